@@ -166,6 +166,16 @@ struct FILETIME {
 };
 using LPFILETIME = FILETIME*;
 static_assert(sizeof(FILETIME) == 8);
+using PFILETIME = FILETIME*;
+
+// Passed by CreateFile, the registry and the kernel object calls; the device ignores it.
+struct SECURITY_ATTRIBUTES {
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+};
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+using PSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 
 union ULARGE_INTEGER {
     struct {

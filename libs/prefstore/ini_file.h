@@ -1,0 +1,28 @@
+#pragma once
+// The small INI engine of the GNSS settings file: Shift-JIS lines ended by CR LF, "[section]"
+// headers and "key=value" entries. Each call reads the file, or rewrites it as a whole.
+
+#include <string>
+#include <string_view>
+
+namespace olza::jkn {
+
+inline constexpr std::u16string_view kGpsSettingsFile = u"\\Disk\\olzadata\\gpjoken.cfg";
+
+// A line holds at most this many bytes with its line end; longer lines are no entries, but a
+// rewrite keeps them as they are.
+inline constexpr size_t kMaxIniLine = 259;
+
+// 1 found; 0 not found, with out = default.
+int IniGetText(std::u16string_view section, std::u16string_view key, std::u16string_view default_text,
+               std::u16string& out, std::u16string_view path = kGpsSettingsFile);
+int IniGetNumber(std::u16string_view section, std::u16string_view key, int default_number,
+                 std::u16string_view path = kGpsSettingsFile);
+// 1 when the entry was written inside its existing section; 0 when it was appended at the end,
+// or when nothing could be written (the file then stays as it was).
+int IniPutText(std::u16string_view section, std::u16string_view key, std::u16string_view text,
+               std::u16string_view path = kGpsSettingsFile);
+int IniPutNumber(std::u16string_view section, std::u16string_view key, int number,
+                 std::u16string_view path = kGpsSettingsFile);
+
+} // namespace olza::jkn

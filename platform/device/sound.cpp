@@ -1,0 +1,52 @@
+#include "platform/device/sound.h"
+
+#include <mutex>
+
+namespace olza {
+namespace {
+
+struct Sink {
+    std::mutex lock;
+    std::vector<SoundEvent> log;
+    std::function<void(const SoundEvent&)> player;
+};
+
+Sink& sink() {
+    static Sink s;
+    return s;
+}
+
+} // namespace
+
+void sound_record(const SoundEvent& event) {
+    std::function<void(const SoundEvent&)> player;
+    {
+        Sink& s = sink();
+        std::lock_guard g(s.lock);
+        s.log.push_back(event);
+        player = s.player;
+    }
+    // The player runs outside the lock: a waiting beep (flag 1) may take a while.
+    if (player)
+        player(event);
+}
+
+std::vector<SoundEvent> sound_log() {
+    Sink& s = sink();
+    std::lock_guard g(s.lock);
+    return s.log;
+}
+
+void sound_log_clear() {
+    Sink& s = sink();
+    std::lock_guard g(s.lock);
+    s.log.clear();
+}
+
+void sound_set_player(std::function<void(const SoundEvent&)> player) {
+    Sink& s = sink();
+    std::lock_guard g(s.lock);
+    s.player = std::move(player);
+}
+
+} // namespace olza

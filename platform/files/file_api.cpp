@@ -1,0 +1,310 @@
+#include "platform/files/file_api.h"
+
+#include "platform/files/device_open.h"
+#include "platform/files/disk_file.h"
+#include "platform/files/file_info.h"
+#include "platform/files/filetime.h"
+#include "platform/files/path_internal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+using namespace olza;
+using namespace olza::files_detail;
+
+namespace {
+
+std::u16string_view view_of(LPCWSTR s) {
+    return std::u16string_view(s);
+}
+
+HANDLE fail(DWORD error) {
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+}
+
+// Closes the descriptor, and removes the file when this call created it, unless released.
+class OpenGuard {
+public:
+    OpenGuard(int fd, const std::filesystem::path& host, bool created)
+        : m_fd(fd), m_host(host), m_created(created) {}
+    ~OpenGuard() {
+        if (m_fd < 0)
+            return;
+        ::close(m_fd);
+        if (m_created)
+            ::unlink(m_host.c_str());
+    }
+    OpenGuard(const OpenGuard&) = delete;
+    OpenGuard& operator=(const OpenGuard&) = delete;
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+    std::filesystem::path m_host;
+    bool m_created;
+};
+
+HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD creation, DWORD flags) {
+    auto mapped = map_path(name, false);
+    if (!mapped)
+        return INVALID_HANDLE_VALUE;
+    const auto& host = mapped->host;
+    bool wants_write = (access & GENERIC_WRITE) != 0;
+    if (mapped->read_only &&
+        (wants_write || creation == CREATE_NEW || creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING))
+        return fail(ERROR_ACCESS_DENIED);
+    if (creation == TRUNCATE_EXISTING && !wants_write)
+        return fail(ERROR_ACCESS_DENIED);
+
+    int mode_flags =
+        O_CLOEXEC | O_NOCTTY | (wants_write ? ((access & GENERIC_READ) ? O_RDWR : O_WRONLY) : O_RDONLY);
+    bool may_create = creation == CREATE_NEW || creation == CREATE_ALWAYS || creation == OPEN_ALWAYS;
+    int fd = -1;
+    bool created = false;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        if (may_create) {
+            if (mapped->read_only) {
+                // OPEN_ALWAYS in a read-only mount: only an existing file will do.
+                fd = ::open(host.c_str(), mode_flags);
+                if (fd < 0 && errno == ENOENT)
+                    return fail(ERROR_ACCESS_DENIED);
+                break;
+            }
+            fd = ::open(host.c_str(), (mode_flags & ~O_ACCMODE) | O_RDWR | O_CREAT | O_EXCL, 0666);
+            if (fd >= 0) {
+                created = true;
+                if (!(access & GENERIC_READ) || !wants_write) {
+                    // Reopen with the access asked for, so that the handle checks stay honest.
+                    int again = ::open(host.c_str(), mode_flags);
+                    ::close(fd);
+                    fd = again;
+                    if (fd < 0) {
+                        int err = errno;
+                        ::unlink(host.c_str());
+                        return fail(error_for(err, host));
+                    }
+                }
+                break;
+            }
+            if (errno != EEXIST)
+                break;
+            if (creation == CREATE_NEW)
+                return fail(ERROR_FILE_EXISTS);
+        }
+        fd = ::open(host.c_str(), mode_flags);
+        if (fd < 0 && errno == ENOENT && may_create)
+            continue; // removed between the two opens: try creating again
+        break;
+    }
+    if (fd < 0)
+        return fail(error_for(errno, host));
+    OpenGuard guard(fd, host, created);
+    // A new read-only file still gives a writable handle, as on the device.
+    if (created && (flags & FILE_ATTRIBUTE_READONLY)) {
+        struct stat st;
+        if (::fstat(fd, &st) == 0)
+            ::fchmod(fd, st.st_mode & 07555);
+    }
+
+    auto info = file_info(fd);
+    if (!info)
+        return fail(win32_error_from_errno(errno));
+    if (info->attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return fail(ERROR_ACCESS_DENIED);
+    // Checked here, not left to the kernel, so that the answer does not depend on who runs us.
+    if (!created && (info->attributes & FILE_ATTRIBUTE_READONLY) &&
+        (wants_write || creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING))
+        return fail(ERROR_ACCESS_DENIED);
+    if (!share_acquire(info->device, info->inode, access, share))
+        return fail(ERROR_SHARING_VIOLATION);
+    auto file = std::make_shared<DiskFile>(guard.release(), access, share, info->device, info->inode);
+    if (!created && (creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING)) {
+        if (::ftruncate(file->fd(), 0) != 0)
+            return fail(win32_error_from_errno(errno));
+    }
+    HANDLE h = handle_insert(file);
+    if (!h)
+        return fail(ERROR_NOT_ENOUGH_MEMORY);
+    bool existed = !created && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS);
+    SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return h;
+}
+
+std::shared_ptr<DiskFile> disk_file(HANDLE h) {
+    auto file = handle_get_as<DiskFile>(h);
+    if (!file)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return file;
+}
+
+} // namespace
+
+HANDLE CreateFile(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
+                  DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
+    if (!lpFileName)
+        return fail(ERROR_INVALID_PARAMETER);
+    if (dwCreationDisposition < CREATE_NEW || dwCreationDisposition > TRUNCATE_EXISTING)
+        return fail(ERROR_INVALID_PARAMETER);
+    std::u16string_view name = view_of(lpFileName);
+    if (is_device_name(name))
+        return open_device(name, dwDesiredAccess, dwShareMode, dwCreationDisposition, dwFlagsAndAttributes);
+    return open_disk_file(name, dwDesiredAccess, dwShareMode, dwCreationDisposition, dwFlagsAndAttributes);
+}
+
+BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
+              LPOVERLAPPED) {
+    if (lpNumberOfBytesRead)
+        *lpNumberOfBytesRead = 0;
+    auto file = handle_get_as<FileObject>(hFile);
+    if (!file) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!lpBuffer && nNumberOfBytesToRead) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    DWORD got = 0;
+    bool ok = file->read(lpBuffer, nNumberOfBytesToRead, &got);
+    if (lpNumberOfBytesRead)
+        *lpNumberOfBytesRead = got;
+    return ok ? TRUE : FALSE;
+}
+
+BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
+               LPOVERLAPPED) {
+    if (lpNumberOfBytesWritten)
+        *lpNumberOfBytesWritten = 0;
+    auto file = handle_get_as<FileObject>(hFile);
+    if (!file) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!lpBuffer && nNumberOfBytesToWrite) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    DWORD written = 0;
+    bool ok = file->write(lpBuffer, nNumberOfBytesToWrite, &written);
+    if (lpNumberOfBytesWritten)
+        *lpNumberOfBytesWritten = written;
+    // A short write that an object reported as success is still a failure.
+    if (ok && written != nNumberOfBytesToWrite) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return FALSE;
+    }
+    return ok ? TRUE : FALSE;
+}
+
+DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh, DWORD dwMoveMethod) {
+    auto file = disk_file(hFile);
+    if (!file)
+        return INVALID_SET_FILE_POINTER;
+    int64_t distance =
+        lpDistanceToMoveHigh
+            ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<DWORD>(*lpDistanceToMoveHigh)) << 32) |
+                                   static_cast<DWORD>(lDistanceToMove))
+            : static_cast<int64_t>(lDistanceToMove);
+    if (!lpDistanceToMoveHigh) {
+        // Without the high part the position must stay below 4 GiB - 1.
+        auto here = file->seek(0, FILE_CURRENT);
+        auto size = file->size();
+        if (!here || !size)
+            return INVALID_SET_FILE_POINTER;
+        int64_t base = dwMoveMethod == FILE_BEGIN     ? 0
+                       : dwMoveMethod == FILE_CURRENT ? static_cast<int64_t>(*here)
+                                                      : static_cast<int64_t>(*size);
+        if (dwMoveMethod <= FILE_END && base + distance >= static_cast<int64_t>(INVALID_SET_FILE_POINTER)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return INVALID_SET_FILE_POINTER;
+        }
+    }
+    auto pos = file->seek(distance, dwMoveMethod);
+    if (!pos)
+        return INVALID_SET_FILE_POINTER;
+    if (lpDistanceToMoveHigh)
+        *lpDistanceToMoveHigh = static_cast<LONG>(*pos >> 32);
+    DWORD low = static_cast<DWORD>(*pos & 0xFFFFFFFFu);
+    // A position whose low part looks like the failure value is told apart by the last error.
+    if (low == INVALID_SET_FILE_POINTER)
+        SetLastError(NO_ERROR);
+    return low;
+}
+
+DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
+    auto file = disk_file(hFile);
+    if (!file)
+        return INVALID_FILE_SIZE;
+    auto size = file->size();
+    if (!size)
+        return INVALID_FILE_SIZE;
+    if (lpFileSizeHigh)
+        *lpFileSizeHigh = static_cast<DWORD>(*size >> 32);
+    DWORD low = static_cast<DWORD>(*size & 0xFFFFFFFFu);
+    if (low == INVALID_FILE_SIZE)
+        SetLastError(NO_ERROR);
+    return low;
+}
+
+BOOL SetEndOfFile(HANDLE hFile) {
+    auto file = disk_file(hFile);
+    return file && file->set_end() ? TRUE : FALSE;
+}
+
+BOOL FlushFileBuffers(HANDLE hFile) {
+    auto file = handle_get_as<FileObject>(hFile);
+    if (!file) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return file->flush() ? TRUE : FALSE;
+}
+
+BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
+                 LPFILETIME lpLastWriteTime) {
+    auto file = disk_file(hFile);
+    if (!file)
+        return FALSE;
+    auto info = file_info(file->fd());
+    if (!info) {
+        SetLastError(win32_error_from_errno(errno));
+        return FALSE;
+    }
+    if (lpCreationTime)
+        *lpCreationTime = info->creation;
+    if (lpLastAccessTime)
+        *lpLastAccessTime = info->access;
+    if (lpLastWriteTime)
+        *lpLastWriteTime = info->write;
+    return TRUE;
+}
+
+BOOL SetFileTime(HANDLE hFile, const FILETIME*, const FILETIME* lpLastAccessTime,
+                 const FILETIME* lpLastWriteTime) {
+    auto file = disk_file(hFile);
+    if (!file)
+        return FALSE;
+    if (!file->can_write()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    timespec times[2];
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_nsec = UTIME_OMIT;
+    if (lpLastAccessTime)
+        times[0] = timespec_from_filetime(*lpLastAccessTime);
+    if (lpLastWriteTime)
+        times[1] = timespec_from_filetime(*lpLastWriteTime);
+    if (::futimens(file->fd(), times) != 0) {
+        SetLastError(win32_error_from_errno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Private to platform/files: what the device sees of a host file (attributes, size, times) and
+// the error a missing name gets.
+
+#include "platform/core/types.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace olza::files_detail {
+
+struct FileInfo {
+    DWORD attributes = 0;
+    uint64_t size = 0;
+    FILETIME creation{};
+    FILETIME access{};
+    FILETIME write{};
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// Follows symbolic links; nullopt with errno set.
+std::optional<FileInfo> file_info(const std::filesystem::path& host);
+std::optional<FileInfo> file_info(int fd);
+
+// ERROR_FILE_NOT_FOUND when the folder that would hold host exists, else ERROR_PATH_NOT_FOUND.
+DWORD missing_error(const std::filesystem::path& host);
+// win32_error_from_errno, with a missing name told apart from a missing folder.
+DWORD error_for(int err, const std::filesystem::path& host);
+
+} // namespace olza::files_detail

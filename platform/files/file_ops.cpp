@@ -1,0 +1,187 @@
+#include "platform/files/file_ops.h"
+
+#include "platform/core/errors.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace olza {
+namespace {
+
+struct Faults {
+    std::mutex lock;
+    std::optional<FileFault> armed;
+    unsigned counts[4] = {0, 0, 0, 0};
+};
+
+Faults& faults() {
+    static Faults f;
+    return f;
+}
+
+// Counts the operation and says whether the armed fault hits it.
+std::optional<FileFault> step(FileOp op) {
+    Faults& f = faults();
+    std::lock_guard g(f.lock);
+    unsigned n = ++f.counts[static_cast<int>(op)];
+    unsigned any = ++f.counts[static_cast<int>(FileOp::any)];
+    if (!f.armed)
+        return std::nullopt;
+    unsigned seen = f.armed->op == FileOp::any ? any : f.armed->op == op ? n : 0;
+    if (seen != f.armed->nth)
+        return std::nullopt;
+    FileFault hit = *f.armed;
+    f.armed.reset();
+    return hit;
+}
+
+bool write_loop(int fd, const char* p, size_t size, std::optional<off_t> offset, size_t* written) {
+    size_t done = 0;
+    auto fault = step(FileOp::write);
+    size_t limit = fault ? std::min(fault->partial, size) : size;
+    while (done < limit) {
+        ssize_t n = offset ? ::pwrite(fd, p + done, limit - done, *offset + static_cast<off_t>(done))
+                           : ::write(fd, p + done, limit - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (written)
+                *written = done;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            if (written)
+                *written = done;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (written)
+        *written = done;
+    if (fault) {
+        errno = fault->error;
+        return false;
+    }
+    return true;
+}
+
+std::atomic<unsigned> g_temp_counter{0};
+
+} // namespace
+
+namespace file_ops {
+
+bool write(int fd, const void* data, size_t size, size_t* written) {
+    return write_loop(fd, static_cast<const char*>(data), size, std::nullopt, written);
+}
+
+bool pwrite(int fd, const void* data, size_t size, off_t offset, size_t* written) {
+    return write_loop(fd, static_cast<const char*>(data), size, offset, written);
+}
+
+bool fsync(int fd) {
+    if (auto fault = step(FileOp::flush)) {
+        errno = fault->error;
+        return false;
+    }
+    return ::fsync(fd) == 0;
+}
+
+bool fsync_folder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = file_ops::fsync(fd);
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
+
+bool rename(const std::filesystem::path& from, const std::filesystem::path& to, bool replace) {
+    if (auto fault = step(FileOp::rename)) {
+        errno = fault->error;
+        return false;
+    }
+    if (replace)
+        return ::rename(from.c_str(), to.c_str()) == 0;
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+void inject(const FileFault& fault) {
+    Faults& f = faults();
+    std::lock_guard g(f.lock);
+    f.armed = fault;
+    for (auto& c : f.counts)
+        c = 0;
+}
+
+void reset() {
+    Faults& f = faults();
+    std::lock_guard g(f.lock);
+    f.armed.reset();
+    for (auto& c : f.counts)
+        c = 0;
+}
+
+unsigned count(FileOp op) {
+    Faults& f = faults();
+    std::lock_guard g(f.lock);
+    return f.counts[static_cast<int>(op)];
+}
+
+} // namespace file_ops
+
+bool write_file_atomically(const std::filesystem::path& host_path, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    fs::path folder = host_path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder / (".olza-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_temp_counter++));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        SetLastError(win32_error_from_errno(errno));
+        return false;
+    }
+    // The new file keeps the permissions of the one it replaces.
+    struct stat old;
+    if (::stat(host_path.c_str(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
+    bool ok = file_ops::write(fd, bytes.data(), bytes.size()) && file_ops::fsync(fd);
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && !file_ops::rename(temp, host_path)) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        SetLastError(win32_error_from_errno(err));
+        return false;
+    }
+    if (!file_ops::fsync_folder(folder)) {
+        SetLastError(win32_error_from_errno(errno));
+        return false;
+    }
+    return true;
+}
+
+} // namespace olza

@@ -1,0 +1,53 @@
+#pragma once
+// The file-operations seam: every write, flush and rename of the platform's files (disk files,
+// the registry, and later the data store and the settings files) passes through here, so that
+// a test can make the Nth one fail and then check that what is on disk is whole.
+
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+
+namespace olza {
+
+enum class FileOp { write, flush, rename, any };
+
+// One armed fault: the nth operation of the kind (counted from when it was armed, 1 = the
+// next) fails with error. A failing write still puts `partial` bytes into the file first,
+// which is how a short write looks.
+struct FileFault {
+    FileOp op = FileOp::any;
+    unsigned nth = 1;
+    int error = EIO;
+    size_t partial = 0;
+};
+
+namespace file_ops {
+
+// Writes all of data, continuing after short writes of the kernel. false with errno set when a
+// write fails; *written (when given) says how many bytes reached the file either way.
+bool write(int fd, const void* data, size_t size, size_t* written = nullptr);
+bool pwrite(int fd, const void* data, size_t size, off_t offset, size_t* written = nullptr);
+bool fsync(int fd);
+bool fsync_folder(const std::filesystem::path& folder);
+// With replace false the rename fails with EEXIST when `to` exists, atomically.
+bool rename(const std::filesystem::path& from, const std::filesystem::path& to, bool replace = true);
+
+// Process-wide, for tests: arm one fault (replacing any armed one) and restart the counts;
+// reset() disarms and zeroes the counts.
+void inject(const FileFault& fault);
+void reset();
+// Operations of the kind since the last inject() or reset(); FileOp::any counts all.
+unsigned count(FileOp op);
+
+} // namespace file_ops
+
+// Replaces a host file's content as a whole: a temporary file beside it (named ".olza-tmp-…",
+// hidden from the device), write, fsync, rename over the file, fsync of the folder. On failure
+// returns false with the last error set and the old content in place — except when only the
+// final folder flush failed: then the new content is in place but may not survive a power loss.
+bool write_file_atomically(const std::filesystem::path& host_path, std::string_view bytes);
+
+} // namespace olza

@@ -1,0 +1,253 @@
+#include "platform/files/file_system.h"
+
+#include "platform/files/disk_file.h"
+#include "platform/files/file_info.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/filetime.h"
+#include "platform/files/path_internal.h"
+#include "platform/files/text_util.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace olza;
+using namespace olza::files_detail;
+
+namespace {
+
+BOOL fail(DWORD error) {
+    SetLastError(error);
+    return FALSE;
+}
+
+std::optional<MappedPath> map_arg(LPCWSTR name, bool for_write) {
+    if (!name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return std::nullopt;
+    }
+    return map_path(std::u16string_view(name), for_write);
+}
+
+std::atomic<unsigned> g_copy_counter{0};
+
+// Copies a regular file into a hidden temporary beside `to` and renames it into place, so that
+// `to` is never seen half written. replace false fails with EEXIST when `to` exists.
+bool copy_file(const fs::path& from, const fs::path& to, bool replace) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st;
+    if (::fstat(in, &st) != 0) {
+        int err = errno;
+        ::close(in);
+        errno = err;
+        return false;
+    }
+    fs::path temp = to.parent_path() /
+                    (".olza-tmp-copy-" + std::to_string(::getpid()) + "-" + std::to_string(g_copy_counter++));
+    int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        int err = errno;
+        ::close(in);
+        errno = err;
+        return false;
+    }
+    bool ok = true;
+    int err = 0;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ok = false, err = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (!file_ops::write(out, buffer, static_cast<size_t>(n))) {
+            ok = false, err = errno;
+            break;
+        }
+    }
+    ::close(in);
+    if (ok) {
+        timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+        if ((st.st_mode & 0222) == 0)
+            ::fchmod(out, st.st_mode & 07555);
+    }
+    if (::close(out) != 0 && ok)
+        ok = false, err = errno;
+    if (ok && !file_ops::rename(temp, to, replace))
+        ok = false, err = errno;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        errno = err;
+    }
+    return ok;
+}
+
+bool is_fixed_or_mount(const MappedPath& m) {
+    return m.is_fixed_folder;
+}
+
+} // namespace
+
+BOOL DeleteFile(LPCWSTR lpFileName) {
+    auto m = map_arg(lpFileName, true);
+    if (!m)
+        return FALSE;
+    auto info = file_info(m->host);
+    if (!info)
+        return fail(error_for(errno, m->host));
+    if ((info->attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) || is_fixed_or_mount(*m))
+        return fail(ERROR_ACCESS_DENIED);
+    if (share_is_open(info->device, info->inode))
+        return fail(ERROR_SHARING_VIOLATION);
+    if (::unlink(m->host.c_str()) != 0)
+        return fail(error_for(errno, m->host));
+    return TRUE;
+}
+
+BOOL MoveFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
+    auto from = map_arg(lpExistingFileName, true);
+    if (!from)
+        return FALSE;
+    auto to = map_arg(lpNewFileName, true);
+    if (!to)
+        return FALSE;
+    auto info = file_info(from->host);
+    if (!info)
+        return fail(error_for(errno, from->host));
+    if (is_fixed_or_mount(*from) || is_fixed_or_mount(*to))
+        return fail(ERROR_ACCESS_DENIED);
+    if (share_is_open(info->device, info->inode))
+        return fail(ERROR_SHARING_VIOLATION);
+    fs::path target = to->host;
+    if (auto existing = file_info(to->host)) {
+        if (existing->device != info->device || existing->inode != info->inode)
+            return fail(ERROR_ALREADY_EXISTS);
+        // The same file under another case: the new name keeps the case given.
+        auto name8 = utf16_to_utf8(to->components.back());
+        if (!name8)
+            return fail(ERROR_INVALID_NAME);
+        target = to->host.parent_path() / *name8;
+        if (target == from->host)
+            return TRUE;
+    }
+    if (file_ops::rename(from->host, target, false))
+        return TRUE;
+    int err = errno;
+    if (err == EXDEV && !(info->attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        // Across mounts a file moves by copy and delete; folders do not move across.
+        if (!copy_file(from->host, target, false))
+            return fail(errno == EEXIST ? ERROR_ALREADY_EXISTS : error_for(errno, target));
+        if (::unlink(from->host.c_str()) != 0) {
+            int unlink_err = errno;
+            ::unlink(target.c_str());
+            return fail(error_for(unlink_err, from->host));
+        }
+        return TRUE;
+    }
+    if (err == EEXIST || err == ENOTEMPTY)
+        return fail(ERROR_ALREADY_EXISTS);
+    if (err == EXDEV)
+        return fail(ERROR_NOT_SAME_DEVICE);
+    return fail(error_for(err, err == ENOENT ? target : from->host));
+}
+
+BOOL CopyFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists) {
+    auto from = map_arg(lpExistingFileName, false);
+    if (!from)
+        return FALSE;
+    auto to = map_arg(lpNewFileName, true);
+    if (!to)
+        return FALSE;
+    auto info = file_info(from->host);
+    if (!info)
+        return fail(error_for(errno, from->host));
+    if (info->attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return fail(ERROR_ACCESS_DENIED);
+    if (auto existing = file_info(to->host)) {
+        if (bFailIfExists)
+            return fail(ERROR_FILE_EXISTS);
+        if (existing->device == info->device && existing->inode == info->inode)
+            return fail(ERROR_SHARING_VIOLATION);
+        if (existing->attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+            return fail(ERROR_ACCESS_DENIED);
+        if (share_is_open(existing->device, existing->inode))
+            return fail(ERROR_SHARING_VIOLATION);
+    }
+    if (!copy_file(from->host, to->host, !bFailIfExists))
+        return fail(errno == EEXIST ? ERROR_FILE_EXISTS : error_for(errno, to->host));
+    return TRUE;
+}
+
+BOOL CreateDirectory(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
+    auto m = map_arg(lpPathName, false);
+    if (!m)
+        return FALSE;
+    if (m->is_fixed_folder)
+        return fail(ERROR_ALREADY_EXISTS);
+    if (m->read_only)
+        return fail(ERROR_ACCESS_DENIED);
+    if (::mkdir(m->host.c_str(), 0777) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return fail(ERROR_PATH_NOT_FOUND);
+        return fail(win32_error_from_errno(errno));
+    }
+    return TRUE;
+}
+
+BOOL RemoveDirectory(LPCWSTR lpPathName) {
+    auto m = map_arg(lpPathName, true);
+    if (!m)
+        return FALSE;
+    if (m->is_fixed_folder)
+        return fail(ERROR_ACCESS_DENIED);
+    // A folder that holds a mount is not empty, whatever the root has in it.
+    if (!mounts_in(m->components).empty())
+        return fail(ERROR_DIR_NOT_EMPTY);
+    if (::rmdir(m->host.c_str()) != 0) {
+        if (errno == ENOTDIR)
+            return fail(ERROR_DIRECTORY);
+        return fail(error_for(errno, m->host));
+    }
+    return TRUE;
+}
+
+DWORD GetFileAttributes(LPCWSTR lpFileName) {
+    auto m = map_arg(lpFileName, false);
+    if (!m)
+        return INVALID_FILE_ATTRIBUTES;
+    auto info = file_info(m->host);
+    if (!info) {
+        SetLastError(error_for(errno, m->host));
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return info->attributes;
+}
+
+BOOL SetFileAttributes(LPCWSTR lpFileName, DWORD dwFileAttributes) {
+    auto m = map_arg(lpFileName, true);
+    if (!m)
+        return FALSE;
+    struct stat st;
+    if (::stat(m->host.c_str(), &st) != 0)
+        return fail(error_for(errno, m->host));
+    if (S_ISDIR(st.st_mode))
+        return TRUE;
+    mode_t mode = st.st_mode & 07777;
+    mode_t wanted = (dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
+    if (wanted != mode && ::chmod(m->host.c_str(), wanted) != 0)
+        return fail(win32_error_from_errno(errno));
+    return TRUE;
+}

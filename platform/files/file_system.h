@@ -1,0 +1,25 @@
+#pragma once
+// Operations on names in the device file system: delete, move, copy, folders, attributes.
+// The root "\" and the folders mounts sit on cannot be deleted, moved or removed.
+
+#include "platform/core/errors.h"
+#include "platform/core/types.h"
+#include "platform/files/file_api.h"
+
+// A read-only file, a folder, or a file open in this process cannot be deleted
+// (ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION).
+BOOL DeleteFile(LPCWSTR lpFileName);
+// Fails with ERROR_ALREADY_EXISTS when the new name exists, as on the device; a change of case
+// only ("a.txt" to "A.TXT") renames. A file moves across mounts by copy and delete.
+BOOL MoveFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName);
+// The new file appears whole or not at all (copied to a hidden temporary, then renamed); it gets
+// the source's read-only attribute and last-write time. ERROR_FILE_EXISTS with bFailIfExists.
+BOOL CopyFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists);
+BOOL CreateDirectory(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
+BOOL RemoveDirectory(LPCWSTR lpPathName);
+// FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_READONLY (a file without write permission) or
+// FILE_ATTRIBUTE_NORMAL; INVALID_FILE_ATTRIBUTES with the last error when there is no such name.
+DWORD GetFileAttributes(LPCWSTR lpFileName);
+// Only FILE_ATTRIBUTE_READONLY of a file is kept (as its write permission bits); the other
+// attributes have no place on Linux and are accepted without effect.
+BOOL SetFileAttributes(LPCWSTR lpFileName, DWORD dwFileAttributes);

@@ -1,0 +1,37 @@
+#pragma once
+// Private to platform/files: what the file calls need of the path mapping beyond device_root.h.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace olza::files_detail {
+
+struct MappedPath {
+    std::filesystem::path host;
+    std::vector<std::u16string> components; // the device path, normalised ("\" is empty)
+    bool read_only = false;
+    // The root itself or the folder a mount sits on: it cannot be deleted, moved or removed.
+    bool is_fixed_folder = false;
+};
+
+// map_device_path with what the file calls need to know; same errors.
+std::optional<MappedPath> map_path(std::u16string_view device_path, bool for_write);
+
+// The mounts whose folder sits directly in the device folder given by components, as
+// (device name, host folder); a listing shows them even when the root holds no such folder.
+std::vector<std::pair<std::u16string, std::filesystem::path>>
+mounts_in(const std::vector<std::u16string>& components);
+
+// Names starting with ".olza-" are the platform's own files beside the device's (the registry,
+// temporaries of atomic writes); the device can neither list nor open them.
+bool is_hidden_name(std::u16string_view name);
+bool is_hidden_name(std::string_view host_name);
+
+// Grows whenever the root changes, so that state kept per root (the registry) reloads.
+uint64_t device_root_generation();
+
+} // namespace olza::files_detail

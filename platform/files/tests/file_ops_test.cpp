@@ -1,0 +1,92 @@
+#include "device_fixture.h"
+
+#include "platform/files/file_ops.h"
+
+namespace fs = std::filesystem;
+
+namespace olza {
+namespace {
+
+class FileOpsTest : public testing::DeviceRootTest {
+protected:
+    std::vector<std::string> names_in(const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(FileOpsTest, AtomicWriteTakesFourSteps) {
+    fs::path file = root() / "settings.dat";
+    write_host(file, "old");
+    ASSERT_TRUE(write_file_atomically(file, "new content"));
+    EXPECT_EQ(read_host(file), "new content");
+    EXPECT_EQ(file_ops::count(FileOp::write), 1u);
+    EXPECT_EQ(file_ops::count(FileOp::flush), 2u); // the file, then its folder
+    EXPECT_EQ(file_ops::count(FileOp::rename), 1u);
+    EXPECT_EQ(file_ops::count(FileOp::any), 4u);
+}
+
+TEST_F(FileOpsTest, AtomicWriteInterruptedAtEveryStep) {
+    fs::path file = root() / "settings.dat";
+    // Steps 1-3 (write, flush, rename) leave the old content; a failing flush of the folder
+    // comes after the rename, so the new content is there but the call still reports it.
+    struct Case {
+        unsigned nth;
+        size_t partial;
+        const char* after;
+    };
+    const Case cases[] = {
+        {1, 0, "old"}, {1, 4, "old"}, {2, 0, "old"}, {3, 0, "old"}, {4, 0, "new content"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "step " << c.nth << " partial " << c.partial);
+        write_host(file, "old");
+        file_ops::inject({FileOp::any, c.nth, EIO, c.partial});
+        SetLastError(0xdeadbeef);
+        EXPECT_FALSE(write_file_atomically(file, "new content"));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_GEN_FAILURE));
+        EXPECT_EQ(read_host(file), c.after);
+        EXPECT_EQ(names_in(root()), std::vector<std::string>{"settings.dat"}); // no temporary left
+    }
+    // A fault armed beyond the last step never fires.
+    file_ops::inject({FileOp::any, 5, EIO, 0});
+    EXPECT_TRUE(write_file_atomically(file, "new content"));
+}
+
+TEST_F(FileOpsTest, FaultsCountPerKind) {
+    fs::path file = root() / "f";
+    write_host(file, "");
+    // The second rename fails: the first atomic write passes, the second does not.
+    file_ops::inject({FileOp::rename, 2, EACCES, 0});
+    EXPECT_TRUE(write_file_atomically(file, "one"));
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(write_file_atomically(file, "two"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(read_host(file), "one");
+    EXPECT_TRUE(write_file_atomically(file, "three"));
+    EXPECT_EQ(read_host(file), "three");
+}
+
+TEST_F(FileOpsTest, RenameWithoutReplace) {
+    write_host(root() / "a", "a");
+    write_host(root() / "b", "b");
+    EXPECT_FALSE(file_ops::rename(root() / "a", root() / "b", false));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(read_host(root() / "b"), "b");
+    EXPECT_TRUE(file_ops::rename(root() / "a", root() / "b", true));
+    EXPECT_EQ(read_host(root() / "b"), "a");
+}
+
+TEST_F(FileOpsTest, AtomicWriteKeepsPermissions) {
+    fs::path file = root() / "p";
+    write_host(file, "x");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(write_file_atomically(file, "y"));
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+} // namespace
+} // namespace olza

@@ -1,0 +1,13 @@
+#pragma once
+// For tests of code that uses serial ports: line errors cannot be made on a pty.
+
+#include "platform/core/types.h"
+
+namespace olza {
+
+// Records line errors (CE_FRAME, CE_RXPARITY, CE_OVERRUN, CE_RXOVER, CE_BREAK) on an open port
+// as if its driver had reported them: ClearCommError returns them and WaitCommEvent reports
+// EV_ERR / EV_BREAK. False (ERROR_INVALID_HANDLE) when the handle is no port.
+bool serial_inject_line_error(HANDLE port, DWORD errors);
+
+} // namespace olza
