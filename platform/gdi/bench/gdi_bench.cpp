@@ -1,0 +1,80 @@
+// Painting a 480 x 640 screen the way a form does: about 40 control-sized frames and labels.
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/surface_dc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 640;
+constexpr int kControls = 40;
+
+RECT control_rect(int i) {
+    const int column = i % 2, row = i / 2;
+    const int left = 8 + column * 236, top = 8 + row * 31;
+    return RECT{left, top, left + 228, top + 27};
+}
+
+struct Screen {
+    std::shared_ptr<olza::Surface> surface = olza::Surface::create(kWidth, kHeight);
+    olza::UniqueDc dc{olza::create_surface_dc(surface, POINT{0, 0}, RECT{0, 0, kWidth, kHeight})};
+    olza::GdiObject<HFONT> font;
+    olza::GdiObject<HBRUSH> face{CreateSolidBrush(RGB(230, 255, 230))};
+    Screen() {
+        LOGFONTW lf{};
+        lf.lfHeight = -12;
+        lf.lfCharSet = SHIFTJIS_CHARSET;
+        std::u16string_view name = u"ＭＳ ゴシック";
+        name.copy(lf.lfFaceName, name.size());
+        font.reset(CreateFontIndirect(&lf));
+        SelectObject(dc, font.get());
+    }
+    void fill() {
+        RECT all{0, 0, kWidth, kHeight};
+        FillRect(dc, &all, face);
+        for (int i = 0; i < kControls; ++i) {
+            RECT r = control_rect(i);
+            FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+        }
+    }
+    void labels() {
+        SetBkMode(dc, TRANSPARENT);
+        for (int i = 0; i < kControls; ++i) {
+            RECT r = control_rect(i);
+            const std::u16string text =
+                i % 2 ? u"器械高  1.500 m" : u"測点名 No." + std::u16string(1, u'0' + i % 10);
+            DrawText(dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        }
+    }
+};
+
+void BM_FillControls(benchmark::State& state) {
+    Screen s;
+    for (auto _ : state)
+        s.fill();
+}
+BENCHMARK(BM_FillControls)->Unit(benchmark::kMicrosecond);
+
+void BM_Labels(benchmark::State& state) {
+    Screen s;
+    s.fill();
+    for (auto _ : state)
+        s.labels();
+}
+BENCHMARK(BM_Labels)->Unit(benchmark::kMicrosecond);
+
+void BM_FullScreen(benchmark::State& state) {
+    Screen s;
+    for (auto _ : state) {
+        s.fill();
+        s.labels();
+    }
+}
+BENCHMARK(BM_FullScreen)->Unit(benchmark::kMicrosecond);
+
+} // namespace

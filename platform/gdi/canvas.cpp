@@ -1,0 +1,117 @@
+#include "platform/gdi/canvas.h"
+
+#include "platform/gdi/raster.h"
+
+#include <algorithm>
+
+namespace olza::gdi {
+namespace {
+
+LONG clamp_add(LONG v, LONG d) {
+    int64_t r = static_cast<int64_t>(v) + d;
+    constexpr int64_t limit = 1 << 29;
+    return static_cast<LONG>(std::clamp<int64_t>(r, -limit, limit));
+}
+
+} // namespace
+
+RECT to_device(const RECT& logical, POINT origin) {
+    return RECT{clamp_add(logical.left, origin.x), clamp_add(logical.top, origin.y),
+                clamp_add(logical.right, origin.x), clamp_add(logical.bottom, origin.y)};
+}
+
+Canvas::Canvas(DeviceContext& dc, const RECT& bounds)
+    : m_dc(dc), m_surface(dc.surface()), m_bitmap(dc.memory() ? dc.bitmap() : nullptr), m_mono(dc.mono()),
+      m_origin(dc.origin()) {
+    m_clip = dc.device_clip().intersect(to_device(rect_normalised(bounds), m_origin));
+    m_synced = m_clip.bounds();
+    if (m_bitmap)
+        m_bitmap->sync_in(m_synced);
+}
+
+Canvas::~Canvas() {
+    if (m_bitmap)
+        m_bitmap->sync_out(m_synced);
+}
+
+void Canvas::restrict(const RECT& logical) {
+    m_clip = m_clip.intersect(to_device(rect_normalised(logical), m_origin));
+}
+
+uint32_t Canvas::ink(COLORREF c) const {
+    uint32_t p = pixel_from_colorref(c);
+    return m_mono ? mono_of(p) : p;
+}
+
+void Canvas::fill(const RECT& device, uint32_t pixel, int rop2_code) {
+    for (const RECT& c : m_clip.rects()) {
+        RECT r = rect_intersect(c, device);
+        if (rect_empty(r))
+            continue;
+        const int w = r.right - r.left;
+        for (int y = r.top; y < r.bottom; ++y) {
+            uint32_t* p = m_surface.row(y) + r.left;
+            if (rop2_code == R2_COPYPEN) {
+                std::fill_n(p, w, pixel);
+            } else {
+                for (int x = 0; x < w; ++x)
+                    p[x] = rop2(rop2_code, pixel, p[x]);
+            }
+        }
+    }
+}
+
+void Canvas::apply(const Mask& mask, uint32_t pixel, int rop2_code) {
+    if (mask.empty())
+        return;
+    for (const RECT& c : m_clip.rects()) {
+        RECT r = rect_intersect(c, mask.box());
+        if (rect_empty(r))
+            continue;
+        for (int y = r.top; y < r.bottom; ++y) {
+            uint32_t* p = m_surface.row(y);
+            const uint8_t* m = mask.row(y) - mask.box().left;
+            for (int x = r.left; x < r.right; ++x)
+                if (m[x])
+                    p[x] = rop2(rop2_code, pixel, p[x]);
+        }
+    }
+}
+
+void Canvas::blend(const Mask& mask, uint32_t pixel) {
+    if (mask.empty())
+        return;
+    const uint32_t cr = (pixel >> 16) & 0xFF, cg = (pixel >> 8) & 0xFF, cb = pixel & 0xFF;
+    for (const RECT& c : m_clip.rects()) {
+        RECT r = rect_intersect(c, mask.box());
+        if (rect_empty(r))
+            continue;
+        for (int y = r.top; y < r.bottom; ++y) {
+            uint32_t* p = m_surface.row(y);
+            const uint8_t* m = mask.row(y) - mask.box().left;
+            for (int x = r.left; x < r.right; ++x) {
+                const uint32_t a = m[x];
+                if (a == 0)
+                    continue;
+                if (m_mono) {
+                    if (a >= 128)
+                        p[x] = pixel;
+                    continue;
+                }
+                if (a == 255) {
+                    p[x] = pixel;
+                    continue;
+                }
+                const uint32_t d = p[x];
+                const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+                const uint32_t ia = 255 - a;
+                const uint32_t r8 = (cr * a + dr * ia + 127) / 255;
+                const uint32_t g8 = (cg * a + dg * ia + 127) / 255;
+                const uint32_t b8 = (cb * a + db * ia + 127) / 255;
+                p[x] = (r8 << 16) | (g8 << 8) | b8;
+            }
+        }
+    }
+}
+
+} // namespace olza::gdi

@@ -1,0 +1,62 @@
+#pragma once
+// Private to platform/gdi. The process-wide table of drawing objects and device contexts.
+// Handles are tagged numbers distinct from the kernel's, never 0 and never reused in a run.
+// Stock objects stay in the table for the whole process; deleting one is a harmless no-op.
+
+#include "platform/core/types.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace olza::gdi {
+
+enum class Kind { Pen, Brush, Font, Bitmap, Region, Dc };
+
+class GdiItem {
+public:
+    virtual ~GdiItem() = default;
+    virtual Kind kind() const = 0;
+
+    bool stock() const { return m_stock; }
+    void mark_stock() { m_stock = true; }
+    // How many device contexts have the object selected right now.
+    int selections() const { return m_selections.load(); }
+
+private:
+    friend bool acquire_selection(const std::shared_ptr<GdiItem>&, bool exclusive);
+    friend void release_selection(const std::shared_ptr<GdiItem>&);
+    bool m_stock = false;
+    std::atomic<int> m_selections{0};
+};
+
+uintptr_t insert(std::shared_ptr<GdiItem> object);
+std::shared_ptr<GdiItem> get(uintptr_t handle);
+// Removes the entry unless the object is selected into a device context; stock objects are
+// never removed. Returns false when there is no entry or it is selected.
+enum class RemoveResult { Removed, NoEntry, Selected, Stock };
+RemoveResult remove(uintptr_t handle);
+// Non-stock entries, for leak checks.
+size_t count();
+
+// Counts a selection; an exclusive object (a bitmap) may be selected into one context only.
+bool acquire_selection(const std::shared_ptr<GdiItem>& object, bool exclusive);
+void release_selection(const std::shared_ptr<GdiItem>& object);
+
+template <typename T>
+std::shared_ptr<T> get_as(uintptr_t handle) {
+    return std::dynamic_pointer_cast<T>(get(handle));
+}
+template <typename T, typename H>
+std::shared_ptr<T> get_as(H* handle) {
+    return get_as<T>(reinterpret_cast<uintptr_t>(handle));
+}
+template <typename H>
+H* handle_cast(uintptr_t value) {
+    return reinterpret_cast<H*>(value);
+}
+inline uintptr_t handle_value(const void* h) {
+    return reinterpret_cast<uintptr_t>(h);
+}
+
+} // namespace olza::gdi

@@ -1,0 +1,28 @@
+#pragma once
+// Process-wide settings that the drawing layer takes from the layers above it: the screen's
+// size and resolution (set by the screen), and the system colours (the window layer installs
+// its GetSysColor). Both start with working defaults, so GDI alone is usable in tests.
+
+#include "platform/core/types.h"
+
+namespace olza {
+
+struct ScreenCaps {
+    int width = 480;
+    int height = 640;
+    // LOGPIXELSX and LOGPIXELSY. Font heights stay in pixels; callers scale point sizes by it.
+    int dpi = 96;
+};
+
+// What GetDeviceCaps answers for memory DCs (a surface DC answers its surface's size).
+void set_screen_caps(const ScreenCaps& caps);
+ScreenCaps screen_caps();
+
+// The system colour of an index (COLOR_BTNFACE = 15 and so on). GDI asks it for DrawEdge,
+// DrawFrameControl and the "(HBRUSH)(COLOR_x + 1)" brushes of FillRect. nullptr restores the
+// built-in defaults (classic grey 3-D colours, white window, black text).
+using SysColorSource = COLORREF (*)(int index);
+void set_sys_color_source(SysColorSource source);
+COLORREF sys_color(int index);
+
+} // namespace olza

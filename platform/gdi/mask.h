@@ -1,0 +1,60 @@
+#pragma once
+// Private to platform/gdi. Coverage masks in device coordinates: shapes, wide lines and text are
+// rasterised into a mask (by cairo or by hand), and the mask is then applied to the pixels with
+// the mix mode, which cairo itself does not offer.
+
+#include "platform/core/types.h"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace olza::gdi {
+
+class Mask {
+public:
+    explicit Mask(const RECT& box);
+
+    const RECT& box() const { return m_box; }
+    bool empty() const { return m_a.empty(); }
+    int stride() const { return m_stride; }
+    uint8_t* data() { return m_a.data(); }
+    uint8_t at(int x, int y) const {
+        if (x < m_box.left || y < m_box.top || x >= m_box.right || y >= m_box.bottom)
+            return 0;
+        return m_a[static_cast<size_t>(y - m_box.top) * m_stride + (x - m_box.left)];
+    }
+    void set(int x, int y, uint8_t value = 255) {
+        if (x < m_box.left || y < m_box.top || x >= m_box.right || y >= m_box.bottom)
+            return;
+        m_a[static_cast<size_t>(y - m_box.top) * m_stride + (x - m_box.left)] = value;
+    }
+    const uint8_t* row(int y) const { return m_a.data() + static_cast<size_t>(y - m_box.top) * m_stride; }
+
+private:
+    RECT m_box{};
+    int m_stride = 0;
+    std::vector<uint8_t> m_a;
+};
+
+// cairo drawing into a mask, in device coordinates. Shapes are not antialiased (the device
+// draws hard pixels); text is, by the font options.
+class MaskPainter {
+public:
+    explicit MaskPainter(Mask& mask);
+    ~MaskPainter();
+    MaskPainter(const MaskPainter&) = delete;
+    MaskPainter& operator=(const MaskPainter&) = delete;
+
+    cairo_t* cr() { return m_cr; }
+
+private:
+    cairo_surface_t* m_surface = nullptr;
+    cairo_t* m_cr = nullptr;
+};
+
+// Coordinates handed to cairo stay inside its fixed-point range.
+double cairo_safe(double v);
+
+} // namespace olza::gdi

@@ -1,0 +1,44 @@
+#pragma once
+// Private to platform/gdi. A region as a set of disjoint, non-empty rectangles: what rectangle
+// regions, clip regions and visible areas are made of. Right and bottom edges are exclusive.
+
+#include "platform/core/types.h"
+
+#include <vector>
+
+namespace olza::gdi {
+
+bool rect_empty(const RECT& r);
+RECT rect_intersect(const RECT& a, const RECT& b);
+RECT rect_normalised(const RECT& r);
+
+class RectSet {
+public:
+    RectSet() = default;
+    explicit RectSet(const RECT& r);
+
+    // A rectangle so large that it stands for "no limit" (still safe to offset and intersect).
+    static RectSet everything();
+
+    bool empty() const { return m_rects.empty(); }
+    const std::vector<RECT>& rects() const { return m_rects; }
+    RECT bounds() const; // all zero when empty
+    // NULLREGION, SIMPLEREGION or COMPLEXREGION.
+    int complexity() const;
+    bool contains(int x, int y) const;
+    bool intersects(const RECT& r) const;
+
+    RectSet intersect(const RectSet& other) const;
+    RectSet intersect(const RECT& r) const;
+    RectSet unite(const RectSet& other) const;
+    RectSet subtract(const RectSet& other) const;
+    RectSet exclusive_or(const RectSet& other) const;
+    RectSet offset(int dx, int dy) const;
+
+private:
+    void add_disjoint(const RECT& r);
+    void simplify();
+    std::vector<RECT> m_rects;
+};
+
+} // namespace olza::gdi

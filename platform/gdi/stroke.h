@@ -1,0 +1,31 @@
+#pragma once
+// Private to platform/gdi. Lines with the selected pen and areas with the selected brush,
+// applied with the DC's mix mode.
+
+#include "platform/gdi/canvas.h"
+
+#include <cairo.h>
+
+#include <functional>
+#include <span>
+
+namespace olza::gdi {
+
+// Calls plot(x, y) for the pixels of a one-pixel line from a to b (device coordinates), end
+// excluded, skipping quickly over steps outside `box`. The step index is passed too, for dashes.
+void line_pixels(POINT a, POINT b, const RECT& box,
+                 const std::function<void(int x, int y, int64_t step)>& plot);
+// Number of steps (pixels) of a one-pixel line.
+int64_t line_steps(POINT a, POINT b);
+
+// Strokes the DC's pen along logical points (closed: back to the first point).
+void stroke_polyline(Canvas& canvas, std::span<const POINT> points, bool closed);
+// Strokes a cairo path (device coordinates) with the DC's pen; for curves.
+void stroke_path(Canvas& canvas, const std::function<void(cairo_t*)>& path);
+// Fills a cairo path (device coordinates) with the DC's brush and mix mode.
+void fill_path(Canvas& canvas, const std::function<void(cairo_t*)>& path, cairo_fill_rule_t rule);
+
+// Bounds that a shape with the DC's pen can touch, in logical coordinates.
+RECT stroke_bounds(const DcState& state, std::span<const POINT> points);
+
+} // namespace olza::gdi
