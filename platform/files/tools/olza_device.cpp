@@ -5,6 +5,7 @@
 #include "platform/files/device_root.h"
 #include "platform/files/file_system.h"
 #include "platform/files/registry.h"
+#include "platform/kernel/module.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -72,6 +73,22 @@ int main(int argc, char** argv) {
                          static_cast<unsigned>(GetLastError()));
             ++failures;
         }
+    }
+
+    // The settings store's first start, in the main program's order, so the registry holds its
+    // defaults and the site's backups exist. Loaded by name: the tool stands below the suite.
+    if (HMODULE store = LoadLibrary(u"prefstore")) {
+        using TypeFn = int (*)(int);
+        using InitFn = int (*)();
+        auto restore = reinterpret_cast<TypeFn>(GetProcAddress(store, "RestoreJkn"));
+        auto init = reinterpret_cast<InitFn>(GetProcAddress(store, "JKJknInit"));
+        auto backup = reinterpret_cast<TypeFn>(GetProcAddress(store, "BackupJkn"));
+        if (restore && init && backup) {
+            restore(-1);
+            init();
+            backup(-1);
+        }
+        FreeLibrary(store);
     }
 
     std::printf("device root     %s\n", olza::device_root().c_str());
