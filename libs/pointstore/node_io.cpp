@@ -1,0 +1,188 @@
+#include "libs/pointstore/node_io.h"
+
+#include "libs/pointstore/site_paths.h"
+#include "platform/core/errors.h"
+
+namespace olza::pointstore {
+namespace {
+
+// Every link of a node must be a node index or -1; anything else comes from a damaged file
+// and must not be followed.
+bool links_valid(const Node& n) {
+    auto link = [&](int f) { return n.f[f] >= -1; };
+    switch (n.kind) {
+    case kRootNode:
+        return link(root_field::first_child) && link(root_field::last_child) &&
+               link(root_field::first_data) && link(root_field::last_data);
+    case kChildNode:
+        for (int f = 0; f < 7; ++f)
+            if (!link(f))
+                return false;
+        return true;
+    case kBlockNode:
+        return link(block_field::prev) && link(block_field::next) && n.f[block_field::offset] >= 0 &&
+               n.f[block_field::length] >= 0;
+    default:
+        return true; // not a node at all; callers check the kind they need
+    }
+}
+
+} // namespace
+
+bool owner_kind(const Node& n) {
+    return n.kind == kRootNode || n.kind == kChildNode;
+}
+
+int first_child_field(const Node& owner) {
+    return owner.kind == kRootNode ? root_field::first_child : node_field::first_child;
+}
+int last_child_field(const Node& owner) {
+    return owner.kind == kRootNode ? root_field::last_child : node_field::last_child;
+}
+int first_data_field(const Node& owner) {
+    return owner.kind == kRootNode ? root_field::first_data : node_field::first_data;
+}
+int last_data_field(const Node& owner) {
+    return owner.kind == kRootNode ? root_field::last_data : node_field::last_data;
+}
+
+NodeIo::NodeIo(int part, int slot) : m_part(part) {
+    PartFiles files = part_files(part);
+    m_index_path = std::move(files.index);
+    m_data_path = std::move(files.data);
+    if (slot >= 0 && slot < kSlots) {
+        CacheSlot& s = work_records().slots[slot];
+        m_walk_slot = &s;
+        if (s.part == part && part != 0 && s.index_file == m_index_path)
+            m_slot = &s;
+    }
+}
+
+StoreFile& NodeIo::index_file(bool for_write) {
+    if (!m_index || (for_write && !m_index_writable)) {
+        m_index = StoreFile();
+        m_index = StoreFile::open(m_index_path,
+                                  for_write ? StoreFile::Mode::update_or_create : StoreFile::Mode::read);
+        m_index_writable = for_write;
+    }
+    return m_index;
+}
+
+void NodeIo::cache(int32_t index, const Node& node) {
+    for (CacheSlot& s : work_records().slots) {
+        if (s.part != m_part || m_part == 0 || s.index_file != m_index_path)
+            continue;
+        auto at = static_cast<size_t>(index);
+        if (at >= s.nodes.size())
+            s.nodes.resize(at + 1);
+        s.nodes[at] = node;
+        if (index + 1 > s.known_nodes)
+            s.known_nodes = index + 1;
+    }
+}
+
+std::optional<Node> NodeIo::read(int32_t index) {
+    if (index < 0)
+        return std::nullopt;
+    Node node{};
+    if (m_slot && static_cast<size_t>(index) < m_slot->nodes.size() &&
+        m_slot->nodes[static_cast<size_t>(index)].kind != kNoNode) {
+        node = m_slot->nodes[static_cast<size_t>(index)];
+    } else {
+        StoreFile& file = index_file(false);
+        if (!file)
+            return std::nullopt;
+        size_t got = 0;
+        if (!file.read_at(static_cast<uint64_t>(index) * sizeof(Node), &node, sizeof node, &got))
+            return std::nullopt;
+        if (got < sizeof node)
+            return Node{}; // beyond the end: no node
+    }
+    if (!links_valid(node)) {
+        SetLastError(ERROR_INVALID_DATA);
+        return std::nullopt;
+    }
+    return node;
+}
+
+std::optional<int32_t> NodeIo::append(const Node& node) {
+    StoreFile& file = index_file(true);
+    if (!file)
+        return std::nullopt;
+    auto index = file.append_record(&node, sizeof node);
+    if (index)
+        cache(*index, node);
+    return index;
+}
+
+bool NodeIo::write(int32_t index, const Node& old, const Node& now) {
+    StoreFile& file = index_file(true);
+    if (!file || !file.replace(static_cast<uint64_t>(index) * sizeof(Node), &old, &now, sizeof now))
+        return false;
+    cache(index, now);
+    m_written.emplace_back(index, old);
+    return true;
+}
+
+void NodeIo::undo() {
+    StoreFile& file = index_file(true);
+    for (auto it = m_written.rbegin(); it != m_written.rend(); ++it) {
+        if (file && file.write_at(static_cast<uint64_t>(it->first) * sizeof(Node), &it->second, sizeof(Node)))
+            cache(it->first, it->second);
+    }
+    m_written.clear();
+}
+
+std::optional<int32_t> NodeIo::append_data(const void* bytes, size_t size) {
+    StoreFile file = StoreFile::open(m_data_path, StoreFile::Mode::update_or_create);
+    if (!file)
+        return std::nullopt;
+    return file.append_bytes(bytes, size);
+}
+
+bool NodeIo::read_data(int32_t offset, void* bytes, size_t size) {
+    if (size == 0)
+        return true;
+    StoreFile file = StoreFile::open(m_data_path, StoreFile::Mode::read);
+    return file && file.read_exact(static_cast<uint64_t>(offset), bytes, size);
+}
+
+bool NodeIo::rewrite_data(int32_t offset, const void* bytes, size_t size) {
+    StoreFile file = StoreFile::open(m_data_path, StoreFile::Mode::update);
+    if (!file)
+        return false;
+    std::vector<char> old(size);
+    if (!file.read_exact(static_cast<uint64_t>(offset), old.data(), size))
+        return false;
+    return file.replace(static_cast<uint64_t>(offset), old.data(), bytes, size);
+}
+
+int64_t NodeIo::node_count() {
+    StoreFile& file = index_file(false);
+    if (!file)
+        return 0;
+    auto size = file.size();
+    return size ? static_cast<int64_t>((*size + sizeof(Node) - 1) / sizeof(Node)) : 0;
+}
+
+bool NodeIo::step(Walk CacheSlot::*walk, int32_t from, int32_t to) {
+    if (!m_walk_slot)
+        return true;
+    Walk& w = m_walk_slot->*walk;
+    if (w.part == m_part && w.expected == from) {
+        ++w.steps;
+    } else {
+        w.part = m_part;
+        w.steps = 1;
+    }
+    w.expected = to;
+    int64_t known = m_slot ? m_slot->known_nodes : 0;
+    if (w.steps > known && w.steps > node_count()) {
+        w = Walk{};
+        SetLastError(ERROR_INVALID_DATA);
+        return false;
+    }
+    return true;
+}
+
+} // namespace olza::pointstore

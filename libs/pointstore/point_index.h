@@ -1,0 +1,39 @@
+#pragma once
+// The in-memory index of the coordinate list: number and flags of every record, and how many
+// records in use carry each point number. A number counts as in use (its mark is set) while
+// any record carries it, so deleting one of two records with the same number keeps the mark.
+
+#include "libs/pointstore/records.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace olza::pointstore {
+
+inline constexpr int kMaxPointNumber = 99999;
+inline constexpr int kMarkedNumbers = 10000; // only numbers 1..9999 are offered by JZaNewNo
+
+struct PointIndex {
+    std::array<int32_t, kRecords> number{}; // 0 for a free record
+    std::array<uint8_t, kRecords> flags{};
+    std::array<uint16_t, kMaxPointNumber + 1> uses{};
+    int count = 0;
+    int z_write = 1; // writing Z is allowed while 1; a refused overwrite sets it otherwise
+    std::u16string legacy_file;
+    std::u16string info_file;
+    std::u16string xyz_file;
+    std::u16string avd_file;
+    bool loaded = false; // false while ZDAT.DAT could not be read: nothing is written then
+};
+
+PointIndex& points();
+
+void index_clear();
+// Enters a record (in use or not) at its index, replacing what the index held there.
+void index_set(int record, const PointRec& rec);
+bool valid_point_number(int number);
+bool valid_point_record(int record);
+bool point_in_use(int record);
+
+} // namespace olza::pointstore

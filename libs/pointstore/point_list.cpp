@@ -1,0 +1,422 @@
+// The coordinate list: ZDAT.DAT (points), ZXYZ.DAT (coordinates), ZAVD.DAT (angle and
+// distance triples), with the in-memory index.
+
+#include "libs/pointstore/boxes.h"
+#include "libs/pointstore/folder_ops.h"
+#include "libs/pointstore/point_index.h"
+#include "libs/pointstore/point_legacy.h"
+#include "libs/pointstore/point_names.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/record_file.h"
+#include "libs/pointstore/records.h"
+#include "libs/pointstore/site_paths.h"
+#include "libs/prefstore/prefstore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace olza::pointstore {
+namespace {
+
+constexpr int32_t kXyBit = 2;
+constexpr int32_t kZBit = 4;
+constexpr int32_t kAvdBit = 8;
+constexpr BackupFolder kBackup{kPointFolder, u"\\ZDAT.DAT", false};
+
+void form_file_names() {
+    PointIndex& p = points();
+    p.legacy_file = store_file(kPointFolder, u"\\ZINF.DAT");
+    p.info_file = store_file(kPointFolder, u"\\ZDAT.DAT");
+    p.xyz_file = store_file(kPointFolder, u"\\ZXYZ.DAT");
+    p.avd_file = store_file(kPointFolder, u"\\ZAVD.DAT");
+}
+
+void set_name(PointRec& rec, const std::u16string& padded) {
+    std::copy(padded.begin(), padded.end(), rec.name);
+    rec.name[kNameChars] = u'\0';
+}
+
+std::u16string stored_name(const PointRec& rec) {
+    std::u16string name(rec.name, rec.name + kNameChars);
+    size_t end = name.find(u'\0');
+    if (end != std::u16string::npos)
+        name.resize(end);
+    return name;
+}
+
+bool read_point(int record, PointRec& rec) {
+    StoreFile file = StoreFile::open(points().info_file, StoreFile::Mode::read);
+    return read_record(file, record, &rec, sizeof rec);
+}
+
+// Reads, changes and writes one point record of a record in use; the index follows.
+template <typename Change>
+int update_point(int record, Change change) {
+    PointIndex& p = points();
+    if (!p.loaded || !point_in_use(record))
+        return -1;
+    StoreFile file = StoreFile::open(p.info_file, StoreFile::Mode::update);
+    PointRec old{};
+    if (!read_record(file, record, &old, sizeof old) || !(old.flags & kInUse))
+        return -1;
+    PointRec now = old;
+    change(now);
+    if (!write_flagged_record(file, record, &old, &now, sizeof now))
+        return -1;
+    index_set(record, now);
+    return 0;
+}
+
+// Stores X and Y, or Z, in the point's ZXYZ record (keeping the other values).
+template <typename Fill>
+int put_coordinates(const PointRec& rec, int record, int32_t bit, Fill fill) {
+    PointIndex& p = points();
+    Triple old{};
+    if (!read_secondary(p.xyz_file, rec.xyz, &old, sizeof old))
+        return -1;
+    Triple now = old;
+    fill(now);
+    auto at = write_secondary(p.xyz_file, rec.xyz, &old, &now, sizeof now);
+    if (!at)
+        return -1;
+    return update_point(record, [&](PointRec& r) {
+        r.xyz = *at;
+        r.flags |= bit;
+    });
+}
+
+template <typename Take>
+int get_triple(int record, int32_t bit, bool xyz, Take take) {
+    PointIndex& p = points();
+    PointRec rec{};
+    if (!point_in_use(record) || !read_point(record, rec) || !(rec.flags & bit))
+        return -1;
+    int32_t at = xyz ? rec.xyz : rec.avd;
+    if (!secondary_index_valid(at))
+        return -1;
+    StoreFile file = StoreFile::open(xyz ? p.xyz_file : p.avd_file, StoreFile::Mode::read);
+    Triple t{};
+    if (!read_record(file, at, &t, sizeof t))
+        return -1;
+    take(t);
+    return 0;
+}
+
+int find_from(int start, int mask) {
+    const PointIndex& p = points();
+    uint8_t bits = static_cast<uint8_t>(mask & 0xFF);
+    for (int i = start < 0 ? 0 : start; i < kRecords; ++i)
+        if (p.flags[static_cast<size_t>(i)] & bits)
+            return i;
+    return -1;
+}
+
+int load_points() {
+    PointIndex& p = points();
+    index_clear();
+    p.loaded = false;
+    std::vector<PointRec> records(kRecords);
+    StoreFile file = StoreFile::open(p.info_file, StoreFile::Mode::read);
+    auto size = file ? file.size() : std::nullopt;
+    if (!size || *size != records.size() * sizeof(PointRec) ||
+        !file.read_exact(0, records.data(), records.size() * sizeof(PointRec)))
+        return -1;
+    for (int i = 0; i < kRecords; ++i)
+        if (records[static_cast<size_t>(i)].flags & kInUse)
+            index_set(i, records[static_cast<size_t>(i)]);
+    p.loaded = true;
+    return 0;
+}
+
+} // namespace
+
+std::vector<PointRec> empty_point_table() {
+    PointRec empty{};
+    empty.xyz = -1;
+    empty.avd = -1;
+    return std::vector<PointRec>(kRecords, empty);
+}
+
+} // namespace olza::pointstore
+
+using namespace olza::pointstore;
+
+extern "C" {
+
+int JZaInit(void) {
+    PointIndex& p = points();
+    form_file_names();
+    p.z_write = 1;
+    recover_folder_swap(store_folder(kPointFolder));
+    if (file_exists(p.info_file))
+        return load_points();
+    if (file_exists(p.legacy_file))
+        return convert_legacy_points();
+    return JZaReset();
+}
+
+int JZaReset(void) {
+    PointIndex& p = points();
+    form_file_names();
+    wipe_folder(store_folder(kPointFolder));
+    make_store_folders(kPointFolder);
+    index_clear();
+    std::vector<PointRec> empty = empty_point_table();
+    p.loaded = write_whole_file(p.info_file, empty.data(), empty.size() * sizeof(PointRec));
+    return p.loaded ? 0 : -1;
+}
+
+int JZaGetCnt(void) {
+    return points().count;
+}
+
+int JZaGetLimit(void) {
+    return JYaGetLimit();
+}
+
+int JZaNewNo(void) {
+    const PointIndex& p = points();
+    for (int n = 1; n < kMarkedNumbers; ++n)
+        if (p.uses[static_cast<size_t>(n)] == 0)
+            return n;
+    return kMarkedNumbers;
+}
+
+int JZaSearchNo(int number) {
+    PointIndex& p = points();
+    p.z_write = 1;
+    if (!valid_point_number(number) || p.uses[static_cast<size_t>(number)] == 0)
+        return -1;
+    // Free records hold number 0 in the index, so the first equal number is in use.
+    auto at = std::find(p.number.begin(), p.number.end(), number);
+    return at == p.number.end() ? -1 : static_cast<int>(at - p.number.begin());
+}
+
+int JZaSearchName(const WCHAR* name) {
+    PointIndex& p = points();
+    p.z_write = 1;
+    if (!name || !name[0])
+        return -1;
+    std::u16string padded = padded_name(name);
+    std::vector<PointRec> records(kRecords);
+    StoreFile file = StoreFile::open(p.info_file, StoreFile::Mode::read);
+    size_t got = 0;
+    if (!file || !file.read_at(0, records.data(), records.size() * sizeof(PointRec), &got))
+        return -1;
+    size_t readable = got / sizeof(PointRec);
+    for (size_t i = 0; i < readable; ++i) {
+        const PointRec& rec = records[i];
+        if (point_in_use(static_cast<int>(i)) && std::equal(padded.begin(), padded.end(), rec.name) &&
+            rec.name[kNameChars] == u'\0')
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int JZaAppendNoName(int number, const WCHAR* name) {
+    PointIndex& p = points();
+    if (!p.loaded)
+        return -1;
+    int record = -1;
+    if (valid_point_number(number) && p.count < kRecords) {
+        auto free = std::find(p.flags.begin(), p.flags.end(), uint8_t{0});
+        if (free != p.flags.end())
+            record = static_cast<int>(free - p.flags.begin());
+    }
+    if (record < 0) {
+        show_box(u"座標データがオーバーしました。", u"エラー", kIconStop);
+        return -1;
+    }
+    StoreFile file = StoreFile::open(p.info_file, StoreFile::Mode::update);
+    PointRec old{};
+    if (!read_record(file, record, &old, sizeof old))
+        return -1;
+    // A reused slot keeps its ZXYZ and ZAVD indexes (and its spare character).
+    PointRec now = old;
+    now.flags = kInUse;
+    now.number = number;
+    std::u16string padded = padded_name(name);
+    set_name(now, padded);
+    if (!write_flagged_record(file, record, &old, &now, sizeof now))
+        return -1;
+    file = StoreFile();
+    index_set(record, now);
+    record_branch_number(padded);
+    if (p.count + 10 > kRecords)
+        show_box(u"座標データがオーバーします。", u"警告", kIconWarning);
+    return record;
+}
+
+int JZaAppendName(const WCHAR* name) {
+    return JZaAppendNoName(JZaNewNo(), name);
+}
+
+int JZaPutNoName(int record, int number, const WCHAR* name) {
+    if (!valid_point_number(number))
+        return -1;
+    std::u16string padded = padded_name(name);
+    bool renamed = false;
+    int result = update_point(record, [&](PointRec& r) {
+        renamed = stored_name(r) != padded;
+        r.number = number;
+        set_name(r, padded);
+    });
+    if (result == 0 && renamed)
+        record_branch_number(padded);
+    return result;
+}
+
+int JZaDelete(int record) {
+    return update_point(record, [](PointRec& r) {
+        r.flags = 0;
+        r.number = 0;
+    });
+}
+
+int JZaGetNo(int record, int* number) {
+    if (!point_in_use(record))
+        return -1;
+    if (number)
+        *number = points().number[static_cast<size_t>(record)];
+    return 0;
+}
+
+int JZaGetName(int record, WCHAR* name) {
+    PointRec rec{};
+    if (!point_in_use(record) || !read_point(record, rec) || !(rec.flags & kInUse))
+        return -1;
+    if (name) {
+        std::copy(rec.name, rec.name + kNameChars, name);
+        name[kNameChars] = u'\0';
+    }
+    return 0;
+}
+
+int JZaHasXY(int record) {
+    return valid_point_record(record) && (points().flags[static_cast<size_t>(record)] & kXyBit) ? 0 : -1;
+}
+
+int JZaHasZ(int record) {
+    return valid_point_record(record) && (points().flags[static_cast<size_t>(record)] & kZBit) ? 0 : -1;
+}
+
+int JZaHasAVD(int record) {
+    return valid_point_record(record) && (points().flags[static_cast<size_t>(record)] & kAvdBit) ? 0 : -1;
+}
+
+int JZaGetXY(int record, double* x, double* y) {
+    return get_triple(record, kXyBit, true, [&](const Triple& t) {
+        if (x)
+            *x = t.v[0];
+        if (y)
+            *y = t.v[1];
+    });
+}
+
+int JZaGetZ(int record, double* z) {
+    return get_triple(record, kZBit, true, [&](const Triple& t) {
+        if (z)
+            *z = t.v[2];
+    });
+}
+
+int JZaGetAVD(int record, double* a, double* b, double* c) {
+    return get_triple(record, kAvdBit, false, [&](const Triple& t) {
+        if (a)
+            *a = t.v[0];
+        if (b)
+            *b = t.v[1];
+        if (c)
+            *c = t.v[2];
+    });
+}
+
+int JZaPutXY(int record, double x, double y) {
+    PointIndex& p = points();
+    PointRec rec{};
+    if (!p.loaded || !point_in_use(record) || !read_point(record, rec) || !(rec.flags & kInUse))
+        return -1;
+    p.z_write = 1;
+    if ((rec.flags & kXyBit) && GetIntJkn(u"ZhyChk") != 0) {
+        std::u16string name = stored_name(rec);
+        OverwriteAnswer answer = ask_overwrite(rec.number, name.c_str());
+        p.z_write = answer.result;
+        if (answer.dont_ask)
+            SetIntJkn(u"ZhyChk", 0);
+        // Declined: nothing is written, and the caller hears so.
+        if (answer.result != 1)
+            return JZA_REFUSED_OVERWRITE;
+    }
+    return put_coordinates(rec, record, kXyBit, [&](Triple& t) {
+        t.v[0] = x;
+        t.v[1] = y;
+    });
+}
+
+int JZaPutZ(int record, double z) {
+    PointIndex& p = points();
+    PointRec rec{};
+    if (!p.loaded || !point_in_use(record) || !read_point(record, rec) || !(rec.flags & kInUse))
+        return -1;
+    // The height of a point whose overwrite was declined is not written either.
+    if (p.z_write != 1)
+        return JZA_REFUSED_OVERWRITE;
+    return put_coordinates(rec, record, kZBit, [&](Triple& t) { t.v[2] = z; });
+}
+
+int JZaPutAVD(int record, double a, double b, double c) {
+    PointIndex& p = points();
+    PointRec rec{};
+    if (!p.loaded || !point_in_use(record) || !read_point(record, rec) || !(rec.flags & kInUse))
+        return -1;
+    Triple now{{a, b, c}};
+    Triple old{};
+    if (secondary_index_valid(rec.avd) && !read_secondary(p.avd_file, rec.avd, &old, sizeof old))
+        return -1;
+    auto at = write_secondary(p.avd_file, rec.avd, &old, &now, sizeof now);
+    if (!at)
+        return -1;
+    return update_point(record, [&](PointRec& r) {
+        r.avd = *at;
+        r.flags |= kAvdBit;
+    });
+}
+
+int JZaFindFirst(int mask) {
+    return find_from(0, mask);
+}
+
+int JZaFindNext(int record, int mask) {
+    if (record >= kRecords - 1)
+        return -1;
+    return find_from(record + 1, mask);
+}
+
+int JZaMakeName(WCHAR* name) {
+    return make_next_name(name);
+}
+
+int JZaBackup(const WCHAR* prefix) {
+    return backup_store_folder(kBackup, prefix);
+}
+
+int JZaRestore(const WCHAR* prefix) {
+    if (restore_store_folder(kBackup, prefix) != 0)
+        return -1;
+    return JZaInit();
+}
+
+int JZaRemove(const WCHAR* prefix) {
+    return remove_store_folder(kBackup, prefix);
+}
+
+int JZaSize(const WCHAR* prefix) {
+    return size_store_folder(kBackup, prefix);
+}
+
+int JZaAccess(const WCHAR* prefix) {
+    return access_store_folder(kBackup, prefix);
+}
+
+} // extern "C"

@@ -1,0 +1,79 @@
+#include "libs/pointstore/record_file.h"
+
+#include "libs/pointstore/records.h"
+#include "platform/files/device_root.h"
+#include "platform/files/file_ops.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace olza::pointstore {
+
+bool read_record(StoreFile& file, int32_t index, void* record, size_t size) {
+    return index >= 0 && file && file.read_exact(static_cast<uint64_t>(index) * size, record, size);
+}
+
+bool write_flagged_record(StoreFile& file, int32_t index, const void* old_record, const void* new_record,
+                          size_t size) {
+    const auto* o = static_cast<const char*>(old_record);
+    const auto* n = static_cast<const char*>(new_record);
+    uint64_t at = static_cast<uint64_t>(index) * size;
+    int32_t old_flags = 0, new_flags = 0;
+    std::memcpy(&old_flags, o, 4);
+    std::memcpy(&new_flags, n, 4);
+    bool clearing = (old_flags & ~new_flags) != 0 && (new_flags & ~old_flags) == 0;
+    auto write_rest = [&] {
+        return std::memcmp(o + 4, n + 4, size - 4) == 0 || file.replace(at + 4, o + 4, n + 4, size - 4);
+    };
+    auto write_flags = [&] { return old_flags == new_flags || file.replace(at, o, n, 4); };
+    if (clearing) {
+        if (!write_flags())
+            return false;
+        if (!write_rest()) {
+            file.write_at(at, o, 4);
+            return false;
+        }
+        return true;
+    }
+    if (!write_rest())
+        return false;
+    if (!write_flags()) {
+        file.write_at(at + 4, o + 4, size - 4);
+        return false;
+    }
+    return true;
+}
+
+bool read_secondary(const std::u16string& path, int32_t index, void* record, size_t size) {
+    std::memset(record, 0, size);
+    if (!secondary_index_valid(index))
+        return true;
+    StoreFile file = StoreFile::open(path, StoreFile::Mode::read);
+    if (!file)
+        return !file_exists(path);
+    size_t got = 0;
+    if (!file.read_at(static_cast<uint64_t>(index) * size, record, size, &got))
+        return false;
+    if (got < size)
+        std::memset(record, 0, size);
+    return true;
+}
+
+std::optional<int32_t> write_secondary(const std::u16string& path, int32_t index, const void* old_record,
+                                       const void* record, size_t size) {
+    StoreFile file = StoreFile::open(path, StoreFile::Mode::update_or_create);
+    if (!file)
+        return std::nullopt;
+    if (!secondary_index_valid(index))
+        return file.append_record(record, size);
+    if (!file.replace(static_cast<uint64_t>(index) * size, old_record, record, size))
+        return std::nullopt;
+    return index;
+}
+
+bool write_whole_file(const std::u16string& path, const void* bytes, size_t size) {
+    auto host = map_device_path(path, true);
+    return host && write_file_atomically(*host, std::string_view(static_cast<const char*>(bytes), size));
+}
+
+} // namespace olza::pointstore

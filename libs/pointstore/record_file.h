@@ -1,0 +1,33 @@
+#pragma once
+// Fixed-size records of the field book and the coordinate list (and their secondary files).
+
+#include "libs/pointstore/store_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace olza::pointstore {
+
+// Reads record index of a file; false when the file or the whole record cannot be read.
+bool read_record(StoreFile& file, int32_t index, void* record, size_t size);
+
+// Rewrites a record whose first int32 is its flags. The flags word is the commit point: bits
+// that are set go in after the rest of the record, bits that are cleared before it. A killed
+// process so never leaves a record marked in use with half its contents, and a failed write
+// puts the old bytes back.
+bool write_flagged_record(StoreFile& file, int32_t index, const void* old_record, const void* new_record,
+                          size_t size);
+
+// A secondary record (three or five doubles) owned by a primary record: read for merging
+// (zeros when the owner has none yet, or it lies past the end of the file), and written at the
+// owner's index or appended when the owner has none. Returns the index written.
+bool read_secondary(const std::u16string& path, int32_t index, void* record, size_t size);
+std::optional<int32_t> write_secondary(const std::u16string& path, int32_t index, const void* old_record,
+                                       const void* record, size_t size);
+
+// Writes a whole file of fixed contents (an empty table), atomically.
+bool write_whole_file(const std::u16string& path, const void* bytes, size_t size);
+
+} // namespace olza::pointstore

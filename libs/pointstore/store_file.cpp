@@ -1,0 +1,230 @@
+#include "libs/pointstore/store_file.h"
+
+#include "platform/core/handles.h"
+#include "platform/files/device_root.h"
+#include "platform/files/file_api.h"
+#include "platform/files/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <limits>
+#include <unordered_map>
+#include <utility>
+
+namespace olza::pointstore {
+namespace {
+
+struct HostPaths {
+    std::filesystem::path root;
+    std::unordered_map<std::u16string, std::filesystem::path> paths;
+};
+
+HostPaths& host_paths() {
+    static HostPaths cache;
+    return cache;
+}
+
+} // namespace
+
+StoreFile StoreFile::open_for_reading(std::u16string_view path) {
+    HostPaths& cache = host_paths();
+    std::filesystem::path root = device_root();
+    if (root != cache.root) {
+        cache.paths.clear();
+        cache.root = root;
+    }
+    std::u16string key(path);
+    auto known = cache.paths.find(key);
+    if (known != cache.paths.end()) {
+        int fd = ::open(known->second.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd >= 0)
+            return StoreFile(fd);
+        cache.paths.erase(known);
+    }
+    auto host = map_device_path(path, false);
+    if (!host)
+        return StoreFile();
+    int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        SetLastError(win32_error_from_errno(errno));
+        return StoreFile();
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return StoreFile();
+    }
+    cache.paths.emplace(std::move(key), std::move(*host));
+    return StoreFile(fd);
+}
+
+StoreFile StoreFile::open(std::u16string_view path, Mode mode) {
+    if (mode == Mode::read)
+        return open_for_reading(path);
+    std::u16string name(path);
+    DWORD access = GENERIC_READ;
+    DWORD creation = OPEN_EXISTING;
+    switch (mode) {
+    case Mode::read:
+        break;
+    case Mode::update:
+        access |= GENERIC_WRITE;
+        break;
+    case Mode::update_or_create:
+        access |= GENERIC_WRITE;
+        creation = OPEN_ALWAYS;
+        break;
+    case Mode::create:
+        access |= GENERIC_WRITE;
+        creation = CREATE_ALWAYS;
+        break;
+    }
+    HANDLE h = CreateFile(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, creation,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return StoreFile();
+    return StoreFile(h);
+}
+
+StoreFile::~StoreFile() {
+    if (m_handle)
+        CloseHandle(m_handle);
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+StoreFile::StoreFile(StoreFile&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, nullptr)), m_fd(std::exchange(other.m_fd, -1)) {}
+
+StoreFile& StoreFile::operator=(StoreFile&& other) noexcept {
+    if (this != &other) {
+        if (m_handle)
+            CloseHandle(m_handle);
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_handle = std::exchange(other.m_handle, nullptr);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+bool StoreFile::seek(uint64_t offset) {
+    if (!m_handle)
+        return false;
+    LONG high = static_cast<LONG>(offset >> 32);
+    DWORD low = SetFilePointer(m_handle, static_cast<LONG>(offset & 0xFFFFFFFFu), &high, FILE_BEGIN);
+    if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
+        return false;
+    return true;
+}
+
+bool StoreFile::read_at(uint64_t offset, void* data, size_t size, size_t* got) {
+    *got = 0;
+    if (m_fd >= 0) {
+        auto* p = static_cast<char*>(data);
+        while (*got < size) {
+            ssize_t n = ::pread(m_fd, p + *got, size - *got, static_cast<off_t>(offset + *got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                SetLastError(win32_error_from_errno(errno));
+                return false;
+            }
+            if (n == 0)
+                break;
+            *got += static_cast<size_t>(n);
+        }
+        return true;
+    }
+    if (size > std::numeric_limits<DWORD>::max() || !seek(offset))
+        return false;
+    DWORD n = 0;
+    if (!ReadFile(m_handle, data, static_cast<DWORD>(size), &n, nullptr))
+        return false;
+    *got = n;
+    return true;
+}
+
+bool StoreFile::read_exact(uint64_t offset, void* data, size_t size) {
+    size_t got = 0;
+    return read_at(offset, data, size, &got) && got == size;
+}
+
+bool StoreFile::write_at(uint64_t offset, const void* data, size_t size) {
+    if (size > std::numeric_limits<DWORD>::max() || !seek(offset))
+        return false;
+    DWORD n = 0;
+    return WriteFile(m_handle, data, static_cast<DWORD>(size), &n, nullptr) && n == size;
+}
+
+std::optional<uint64_t> StoreFile::size() {
+    if (m_fd >= 0) {
+        struct stat st;
+        if (::fstat(m_fd, &st) != 0)
+            return std::nullopt;
+        return static_cast<uint64_t>(st.st_size);
+    }
+    if (!m_handle)
+        return std::nullopt;
+    DWORD high = 0;
+    SetLastError(NO_ERROR);
+    DWORD low = GetFileSize(m_handle, &high);
+    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
+        return std::nullopt;
+    return (static_cast<uint64_t>(high) << 32) | low;
+}
+
+bool StoreFile::truncate(uint64_t size) {
+    return seek(size) && SetEndOfFile(m_handle);
+}
+
+bool StoreFile::replace(uint64_t offset, const void* old_bytes, const void* new_bytes, size_t size) {
+    if (write_at(offset, new_bytes, size))
+        return true;
+    DWORD error = GetLastError();
+    write_at(offset, old_bytes, size);
+    SetLastError(error);
+    return false;
+}
+
+std::optional<int32_t> StoreFile::append_record(const void* data, size_t record_size) {
+    auto length = size();
+    if (!length)
+        return std::nullopt;
+    uint64_t index = (*length + record_size - 1) / record_size;
+    if (index > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+        return std::nullopt;
+    if (!write_at(index * record_size, data, record_size)) {
+        DWORD error = GetLastError();
+        truncate(*length);
+        SetLastError(error);
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(index);
+}
+
+std::optional<int32_t> StoreFile::append_bytes(const void* data, size_t count) {
+    auto length = size();
+    if (!length || *length + count > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+        return std::nullopt;
+    if (!write_at(*length, data, count)) {
+        DWORD error = GetLastError();
+        truncate(*length);
+        SetLastError(error);
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(*length);
+}
+
+bool file_exists(std::u16string_view path) {
+    std::u16string name(path);
+    DWORD attributes = GetFileAttributes(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace olza::pointstore

@@ -1,0 +1,116 @@
+// A writer process killed at random moments: every step it acknowledged before the kill reads
+// back whole when the store opens its files again.
+
+#include "libs/pointstore/tests/store_test.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace pointstore_test {
+namespace {
+
+using KillTest = StoreTest;
+
+// Runs the writer from `first` for about `run_ms`, kills it, and returns the steps it
+// acknowledged.
+std::vector<int> run_and_kill(const std::filesystem::path& root, int first, int run_ms) {
+    int out[2];
+    if (::pipe(out) != 0)
+        return {};
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::setenv("OLZA_DEVICE_ROOT", root.c_str(), 1);
+        std::string start = std::to_string(first);
+        ::execl(POINTSTORE_KILL_CHILD, POINTSTORE_KILL_CHILD, start.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(run_ms));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
+    std::vector<int> steps;
+    std::istringstream lines(text);
+    for (int step; lines >> step;)
+        steps.push_back(step);
+    return steps;
+}
+
+TEST_F(KillTest, AcknowledgedStepsSurviveAKill) {
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> wait_ms(30, 250);
+    std::vector<int> acknowledged;
+    int next = 1;
+    auto started = std::chrono::steady_clock::now();
+    for (int kill = 0; kill < 20; ++kill) {
+        SCOPED_TRACE(kill);
+        std::vector<int> steps = run_and_kill(root(), next, wait_ms(random));
+        acknowledged.insert(acknowledged.end(), steps.begin(), steps.end());
+        if (!acknowledged.empty())
+            next = acknowledged.back() + 1;
+        // The store of this process opens what the killed one left.
+        olza::registry_reset_for_tests();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JYaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        if (acknowledged.empty())
+            continue;
+        int part = 0;
+        ASSERT_EQ(JDbPart0first(&part, 31), 0);
+        JDbNodeLoc h{};
+        std::set<int> observed;
+        if (JDbNode0serch(0, &h, 2, part, u"") == 0) {
+            int data = 0;
+            std::string buffer(96, '\0');
+            if (JDbData0top(part, 0, 0, &data) == 0)
+                while (JDbData0get(part, 0, 0, &data, 96, buffer.data()) == 0)
+                    observed.insert(std::atoi(buffer.c_str() + 4));
+        }
+        for (int step : acknowledged) {
+            SCOPED_TRACE(step);
+            int record = JZaSearchNo(step);
+            ASSERT_GE(record, 0);
+            double x = 0, y = 0, z = 0;
+            ASSERT_EQ(JZaGetXY(record, &x, &y), 0);
+            EXPECT_EQ(x, step);
+            // The last step's point may have been overwritten by the step the kill cut short.
+            if (step != acknowledged.back())
+                EXPECT_EQ(y, -1.0 * step);
+            else
+                EXPECT_TRUE(y == 2.0 * step || y == -1.0 * step) << y;
+            ASSERT_EQ(JZaGetZ(record, &z), 0);
+            EXPECT_EQ(z, 3.0 * step);
+            int set = JYaSearchNo(step, step + 1, step + 2);
+            ASSERT_GE(set, 0);
+            double h1 = 0, v = 0, d = 0;
+            ASSERT_EQ(JYaGetAVD(set, &h1, &v, &d), 0);
+            EXPECT_EQ(d, step + 0.25);
+            EXPECT_TRUE(observed.count(step));
+        }
+        if (HasFailure())
+            return;
+    }
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_GT(acknowledged.size(), 20u);
+    EXPECT_LT(seconds, 30.0);
+}
+
+} // namespace
+} // namespace pointstore_test

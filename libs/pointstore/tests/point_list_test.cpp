@@ -1,0 +1,317 @@
+// The coordinate list and the traverse field book.
+
+#include "libs/pointstore/tests/store_test.h"
+#include "platform/core/constants.h"
+#include "platform/files/registry.h"
+
+namespace pointstore_test {
+namespace {
+
+using PointListTest = StoreTest;
+using FieldBookTest = StoreTest;
+
+std::u16string eda_value(const char16_t* prefix) {
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\olza\\Data\\Joken\\EdaNo", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return u"(no key)";
+    char16_t data[64] = {};
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    LONG rc = RegQueryValueEx(key, prefix, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS ? std::u16string(data) : u"(none)";
+}
+
+// Answers the overwrite question as told and counts the questions.
+struct Answer {
+    static inline int result = 1;
+    static inline bool dont_ask = false;
+    static inline int asked = 0;
+    static olza::pointstore::OverwriteAnswer prompt(int, const char16_t*) {
+        ++asked;
+        return {result, dont_ask};
+    }
+};
+
+TEST_F(PointListTest, FreshListNumbersAndLimits) {
+    EXPECT_EQ(JZaNewNo(), 1);
+    EXPECT_EQ(JZaGetCnt(), 0);
+    EXPECT_EQ(JZaGetLimit(), 10000);
+    EXPECT_EQ(JYaGetLimit(), 10000);
+    EXPECT_EQ(JZaFindFirst(1), -1);
+    for (int bad : {0, 100000, -3})
+        EXPECT_EQ(JZaAppendNoName(bad, u"X"), -1) << bad;
+    EXPECT_EQ(shown_boxes().size(), 3u);
+    EXPECT_EQ(shown_boxes()[0].text, u"座標データがオーバーしました。");
+    EXPECT_EQ(shown_boxes()[0].caption, u"エラー");
+    EXPECT_EQ(shown_boxes()[0].type, 16u);
+}
+
+// JZaDelete used to clear the number's mark although another record still had the number.
+TEST_F(PointListTest, SameNumberTwiceKeepsItsMarkUntilBothAreGone) {
+    ASSERT_EQ(JZaAppendNoName(5, u"A"), 0);
+    ASSERT_EQ(JZaAppendNoName(5, u"B"), 1);
+    EXPECT_EQ(JZaSearchNo(5), 0);
+    ASSERT_EQ(JZaAppendNoName(1, u""), 2);
+    ASSERT_EQ(JZaAppendNoName(2, u""), 3);
+    ASSERT_EQ(JZaAppendNoName(3, u""), 4);
+    ASSERT_EQ(JZaAppendNoName(4, u""), 5);
+    ASSERT_EQ(JZaDelete(0), 0);
+    EXPECT_EQ(JZaSearchNo(5), 1);
+    EXPECT_EQ(JZaNewNo(), 6);
+    ASSERT_EQ(JZaDelete(1), 0);
+    EXPECT_EQ(JZaNewNo(), 5);
+    EXPECT_EQ(JZaSearchNo(5), -1);
+    // Renaming moves the mark the same way.
+    ASSERT_EQ(JZaPutNoName(2, 5, u""), 0);
+    EXPECT_EQ(JZaNewNo(), 1);
+    EXPECT_EQ(JZaSearchNo(5), 2);
+    ASSERT_EQ(JZaAppendNoName(12345, u""), 0);
+    EXPECT_EQ(JZaNewNo(), 1);
+    EXPECT_EQ(JZaGetCnt(), 5);
+}
+
+TEST_F(PointListTest, SearchByNameComparesThePaddedNameExactly) {
+    ASSERT_EQ(JZaAppendNoName(1, u"A1"), 0);
+    struct Case {
+        const char16_t* name;
+        int result;
+    };
+    const Case cases[] = {{u"A1", 0}, {u"A1              ", 0}, {u"a1", -1}, {u"", -1}, {u"A", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(olza::to_utf8(c.name));
+        EXPECT_EQ(JZaSearchName(c.name), c.result);
+    }
+    WCHAR name[17];
+    ASSERT_EQ(JZaGetName(0, name), 0);
+    EXPECT_EQ(std::u16string(name), u"A1              ");
+    int number = 0;
+    ASSERT_EQ(JZaGetNo(0, &number), 0);
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(JZaGetNo(1, &number), -1);
+    EXPECT_EQ(JZaGetNo(10000, &number), -1);
+}
+
+TEST_F(PointListTest, BranchNumbersGoToTheRegistry) {
+    ASSERT_GE(JZaAppendNoName(7, u"ST-3"), 0);
+    EXPECT_EQ(eda_value(u"ST-"), u"3");
+    ASSERT_GE(JZaAppendNoName(8, u"123"), 0);
+    ASSERT_GE(JZaAppendNoName(9, u"ABC"), 0);
+    EXPECT_EQ(eda_value(u""), u"(none)");
+    EXPECT_EQ(eda_value(u"ABC"), u"(none)");
+    int r = JZaSearchNo(7);
+    ASSERT_EQ(JZaPutNoName(r, 7, u"ST-12"), 0);
+    EXPECT_EQ(eda_value(u"ST-"), u"12");
+}
+
+TEST_F(PointListTest, MakeNameProposesTheNextName) {
+    struct Case {
+        int step;
+        int down;
+        const char16_t* name;
+        int result;
+        const char16_t* made;
+    };
+    const Case cases[] = {
+        {1, 0, u"P9", 0, u"P10"},   {1, 0, u"A-009", 0, u"A-010"}, {1, 0, u"12", 0, u"13"},
+        {1, 1, u"P1", 0, u"P0"},    {1, 1, u"P0", 0, u"P"},        {1, 0, u"P 5", 0, u"P06"},
+        {1, 0, u"ABC", -1, u"ABC"}, {0, 0, u"Q7", 0, u"Q8"},       {5, 0, u"X1   ", 0, u"X6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(olza::to_utf8(c.name));
+        SetIntJkn(u"NoMov", c.step);
+        SetIntJkn(u"NoCount", c.down);
+        WCHAR name[17] = {};
+        std::u16string in(c.name);
+        std::copy(in.begin(), in.end(), name);
+        EXPECT_EQ(JZaMakeName(name), c.result);
+        EXPECT_EQ(std::u16string(name), c.made);
+    }
+}
+
+TEST_F(PointListTest, NearlyFullWarnsAndFullRefuses) {
+    for (int n = 1; n <= 9990; ++n)
+        ASSERT_EQ(JZaAppendNoName(n, u""), n - 1);
+    EXPECT_TRUE(shown_boxes().empty());
+    ASSERT_EQ(JZaAppendNoName(9991, u""), 9990);
+    ASSERT_EQ(shown_boxes().size(), 1u);
+    EXPECT_EQ(shown_boxes()[0].text, u"座標データがオーバーします。");
+    EXPECT_EQ(shown_boxes()[0].caption, u"警告");
+    EXPECT_EQ(shown_boxes()[0].type, 48u);
+    for (int n = 9992; n <= 10000; ++n)
+        ASSERT_GE(JZaAppendNoName(n, u""), 0);
+    shown_boxes().clear();
+    EXPECT_EQ(JZaAppendNoName(10001, u""), -1);
+    ASSERT_EQ(shown_boxes().size(), 1u);
+    EXPECT_EQ(shown_boxes()[0].text, u"座標データがオーバーしました。");
+    EXPECT_EQ(JZaNewNo(), 10000);
+}
+
+TEST_F(PointListTest, CoordinatesZAndTriple) {
+    ASSERT_EQ(JZaAppendNoName(1, u"P1"), 0);
+    EXPECT_EQ(JZaHasXY(0), -1);
+    ASSERT_EQ(JZaPutZ(0, 12.5), 0);
+    EXPECT_EQ(JZaHasXY(0), -1);
+    EXPECT_EQ(JZaHasZ(0), 0);
+    double x = 1, y = 1, z = 0;
+    EXPECT_EQ(JZaGetXY(0, &x, &y), -1);
+    ASSERT_EQ(JZaGetZ(0, &z), 0);
+    EXPECT_EQ(z, 12.5);
+    ASSERT_EQ(JZaPutXY(0, 10.0, 20.0), 0);
+    ASSERT_EQ(JZaGetXY(0, &x, &y), 0);
+    EXPECT_EQ(x, 10.0);
+    EXPECT_EQ(y, 20.0);
+    ASSERT_EQ(JZaGetZ(0, &z), 0);
+    EXPECT_EQ(z, 12.5);
+    double a = 0, b = 0, c = 0;
+    EXPECT_EQ(JZaGetAVD(0, &a, &b, &c), -1);
+    ASSERT_EQ(JZaPutAVD(0, 1, 2, 3), 0);
+    ASSERT_EQ(JZaGetAVD(0, &a, &b, &c), 0);
+    EXPECT_EQ(c, 3.0);
+    EXPECT_EQ(JZaFindFirst(8), 0);
+    EXPECT_EQ(JZaFindNext(0, 8), -1);
+    // Free records and indexes outside the list are refused without writing.
+    for (int bad : {1, 10000, -1}) {
+        EXPECT_EQ(JZaPutXY(bad, 1, 1), -1);
+        EXPECT_EQ(JZaPutZ(bad, 1), -1);
+        EXPECT_EQ(JZaHasXY(bad), -1);
+        EXPECT_EQ(JZaDelete(bad), -1);
+    }
+}
+
+TEST_F(PointListTest, FreedSlotReusesItsCoordinateRecord) {
+    for (int n = 1; n <= 6; ++n)
+        ASSERT_EQ(JZaAppendNoName(n, u""), n - 1);
+    ASSERT_EQ(JZaPutXY(5, 1.0, 2.0), 0);
+    ASSERT_EQ(JZaDelete(5), 0);
+    ASSERT_EQ(JZaAppendNoName(50, u"NEW"), 5);
+    EXPECT_EQ(JZaHasXY(5), -1);
+    ASSERT_EQ(JZaPutXY(5, 3.0, 4.0), 0);
+    EXPECT_EQ(file(site_file(u"\\MAN\\ZXYZ.DAT")).size(), 24u);
+    double x = 0, y = 0;
+    ASSERT_EQ(JZaGetXY(5, &x, &y), 0);
+    EXPECT_EQ(x, 3.0);
+}
+
+// JZaPutXY used to return 0 when the user declined the overwrite.
+TEST_F(PointListTest, DeclinedOverwriteWritesNothingAndReportsIt) {
+    olza::pointstore::set_overwrite_prompt(&Answer::prompt);
+    SetIntJkn(u"ZhyChk", 1);
+    ASSERT_EQ(JZaAppendNoName(1, u"P1"), 0);
+    ASSERT_EQ(JZaPutXY(0, 1.0, 2.0), 0);
+    ASSERT_EQ(JZaPutZ(0, 3.0), 0);
+    Answer::asked = 0;
+    Answer::result = IDCANCEL;
+    EXPECT_EQ(JZaPutXY(0, 9.0, 9.0), JZA_REFUSED_OVERWRITE);
+    EXPECT_EQ(JZaPutZ(0, 9.0), JZA_REFUSED_OVERWRITE);
+    EXPECT_EQ(Answer::asked, 1);
+    double x = 0, y = 0, z = 0;
+    ASSERT_EQ(JZaGetXY(0, &x, &y), 0);
+    ASSERT_EQ(JZaGetZ(0, &z), 0);
+    EXPECT_EQ(x, 1.0);
+    EXPECT_EQ(z, 3.0);
+    // A search in between makes the height writable again.
+    EXPECT_EQ(JZaPutXY(0, 9.0, 9.0), JZA_REFUSED_OVERWRITE);
+    JZaSearchNo(1);
+    EXPECT_EQ(JZaPutZ(0, 4.0), 0);
+    // Yes writes; the tick against further questions clears ZhyChk even with no.
+    Answer::result = IDOK;
+    EXPECT_EQ(JZaPutXY(0, 5.0, 6.0), 0);
+    Answer::result = IDCANCEL;
+    Answer::dont_ask = true;
+    EXPECT_EQ(JZaPutXY(0, 7.0, 8.0), JZA_REFUSED_OVERWRITE);
+    EXPECT_EQ(GetIntJkn(u"ZhyChk"), 0);
+    Answer::dont_ask = false;
+    Answer::asked = 0;
+    EXPECT_EQ(JZaPutXY(0, 7.0, 8.0), 0);
+    EXPECT_EQ(Answer::asked, 0);
+    ASSERT_EQ(JZaGetXY(0, &x, &y), 0);
+    EXPECT_EQ(x, 7.0);
+}
+
+TEST_F(PointListTest, WithoutAScreenTheOverwriteTakesTheDefaultYes) {
+    SetIntJkn(u"ZhyChk", 1);
+    ASSERT_EQ(JZaAppendNoName(1, u""), 0);
+    ASSERT_EQ(JZaPutXY(0, 1.0, 2.0), 0);
+    EXPECT_EQ(JZaPutXY(0, 3.0, 4.0), 0);
+    double x = 0, y = 0;
+    ASSERT_EQ(JZaGetXY(0, &x, &y), 0);
+    EXPECT_EQ(x, 3.0);
+}
+
+TEST_F(PointListTest, ReloadRebuildsTheIndex) {
+    ASSERT_EQ(JZaAppendNoName(3, u"A"), 0);
+    ASSERT_EQ(JZaAppendNoName(3, u"B"), 1);
+    ASSERT_EQ(JZaPutXY(1, 1, 1), 0);
+    ASSERT_EQ(JZaInit(), 0);
+    EXPECT_EQ(JZaGetCnt(), 2);
+    EXPECT_EQ(JZaSearchNo(3), 0);
+    EXPECT_EQ(JZaHasXY(1), 0);
+    ASSERT_EQ(JZaDelete(0), 0);
+    EXPECT_EQ(JZaNewNo(), 1);
+    EXPECT_NE(JZaNewNo(), 3);
+}
+
+TEST_F(FieldBookTest, SetsAreFoundByTheirThreeNumbersInOrder) {
+    EXPECT_EQ(JYaGetCnt(), 0);
+    EXPECT_EQ(JYaFindFirst(1), -1);
+    ASSERT_EQ(JYaAppendNo(1, 2, 3), 0);
+    EXPECT_EQ(JYaSearchNo(1, 2, 3), 0);
+    EXPECT_EQ(JYaSearchNo(1, 3, 2), -1);
+    EXPECT_EQ(JYaSearchNo(0, 2, 3), -1);
+    int s = 0, b = 0, t = 0;
+    ASSERT_EQ(JYaGetNo(0, &s, &b, &t), 0);
+    EXPECT_EQ(s * 100 + b * 10 + t, 123);
+    EXPECT_EQ(JYaGetNo(1, &s, &b, &t), -1);
+    ASSERT_EQ(JYaPutNo(0, 4, 5, 6), 0);
+    EXPECT_EQ(JYaSearchNo(4, 5, 6), 0);
+    EXPECT_EQ(JYaPutNo(1, 4, 5, 6), -1);
+    EXPECT_EQ(JYaAppendNo(1, 2, 100000), -1);
+    EXPECT_EQ(shown_boxes().back().text, u"野帳データがオーバーしました。");
+}
+
+TEST_F(FieldBookTest, BothGroupsShareOneRecordAndASlotIsReused) {
+    ASSERT_EQ(JYaAppendNo(1, 2, 3), 0);
+    ASSERT_EQ(JYaPutAVD(0, 10.0, 20.0, 30.0), 0);
+    ASSERT_EQ(JYaPutIHFS(0, 1.5, 1.6), 0);
+    EXPECT_EQ(JYaHasAVD(0), 0);
+    EXPECT_EQ(JYaHasIHFS(0), 0);
+    EXPECT_EQ(file(site_file(u"\\TRV\\YAVD.DAT")).size(), 40u);
+    double h = 0, v = 0, d = 0, ih = 0, th = 0;
+    ASSERT_EQ(JYaGetAVD(0, &h, &v, &d), 0);
+    ASSERT_EQ(JYaGetIHFS(0, &ih, &th), 0);
+    EXPECT_EQ(d, 30.0);
+    EXPECT_EQ(th, 1.6);
+    EXPECT_EQ(JYaFindFirst(4), 0);
+
+    ASSERT_EQ(JYaDelete(0), 0);
+    EXPECT_EQ(JYaGetCnt(), 0);
+    ASSERT_EQ(JYaAppendNo(7, 8, 9), 0);
+    EXPECT_EQ(JYaHasAVD(0), -1);
+    EXPECT_EQ(JYaGetAVD(0, &h, &v, &d), -1);
+    ASSERT_EQ(JYaPutAVD(0, 11.0, 21.0, 31.0), 0);
+    EXPECT_EQ(file(site_file(u"\\TRV\\YAVD.DAT")).size(), 40u);
+    ASSERT_EQ(JYaInit(), 0);
+    ASSERT_EQ(JYaGetAVD(0, &h, &v, &d), 0);
+    EXPECT_EQ(h, 11.0);
+    EXPECT_EQ(JYaGetCnt(), 1);
+}
+
+TEST_F(FieldBookTest, NearlyFullWarnsAndFullRefuses) {
+    for (int i = 0; i < 9990; ++i)
+        ASSERT_EQ(JYaAppendNo(1 + i % 99999, 2, 3), i);
+    EXPECT_TRUE(shown_boxes().empty());
+    ASSERT_EQ(JYaAppendNo(1, 2, 4), 9990);
+    ASSERT_EQ(shown_boxes().size(), 1u);
+    EXPECT_EQ(shown_boxes()[0].text, u"野帳データがオーバーします。");
+    EXPECT_EQ(shown_boxes()[0].type, 48u);
+    for (int i = 9991; i < 10000; ++i)
+        ASSERT_EQ(JYaAppendNo(5, 6, 7), i);
+    EXPECT_EQ(JYaAppendNo(5, 6, 8), -1);
+    EXPECT_EQ(shown_boxes().back().text, u"野帳データがオーバーしました。");
+    EXPECT_EQ(shown_boxes().back().type, 16u);
+}
+
+} // namespace
+} // namespace pointstore_test

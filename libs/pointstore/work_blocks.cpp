@@ -1,0 +1,151 @@
+// The data-block functions of the work records.
+
+#include "libs/pointstore/chains.h"
+#include "libs/pointstore/node_io.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/work_state.h"
+
+namespace olza::pointstore {
+namespace {
+
+bool valid_slot(int slot) {
+    return slot >= 0 && slot < kSlots;
+}
+
+bool valid_buffer(int length, const void* bytes) {
+    return length >= 0 && (bytes || length == 0);
+}
+
+Node block_template(int32_t offset, int32_t length) {
+    Node n{};
+    n.kind = kBlockNode;
+    n.f[block_field::offset] = offset;
+    n.f[block_field::length] = length;
+    return n;
+}
+
+} // namespace
+} // namespace olza::pointstore
+
+using namespace olza::pointstore;
+
+extern "C" {
+
+int JDbData0limit(void) {
+    return 1000;
+}
+
+int JDbData0top(int part, int node, int slot, int* data) {
+    if (!data)
+        return -1;
+    *data = 0;
+    if (!valid_slot(slot))
+        return -1;
+    NodeIo io(part, slot);
+    auto owner = io.read(node);
+    if (!owner || !owner_kind(*owner))
+        return -1;
+    *data = owner->f[first_data_field(*owner)];
+    return *data == -1 ? -1 : 0;
+}
+
+int JDbData0add(int part, int node, int slot, int* data, int length, const void* bytes) {
+    if (!data || !valid_slot(slot) || !valid_buffer(length, bytes))
+        return -1;
+    NodeIo io(part, slot);
+    auto owner = io.read(node);
+    if (!owner || !owner_kind(*owner))
+        return -1;
+    auto offset = io.append_data(bytes, static_cast<size_t>(length));
+    if (!offset)
+        return -1;
+    auto added = link_at_end(io, data_chain(node, *owner), block_template(*offset, length), kBlockNode);
+    if (!added)
+        return -1;
+    *data = *added;
+    return 0;
+}
+
+int JDbData0ins(int part, int node, int slot, int* data, int length, const void* bytes) {
+    if (!data || !valid_slot(slot) || !valid_buffer(length, bytes))
+        return -1;
+    NodeIo io(part, slot);
+    auto before = io.read(*data);
+    if (!before || before->kind != kBlockNode)
+        return -1;
+    auto owner = io.read(node);
+    if (!owner || !owner_kind(*owner))
+        return -1;
+    auto offset = io.append_data(bytes, static_cast<size_t>(length));
+    if (!offset)
+        return -1;
+    auto added = link_before(io, data_chain(node, *owner), *data, *before, block_template(*offset, length),
+                             kBlockNode);
+    if (!added)
+        return -1;
+    *data = *added;
+    return 0;
+}
+
+int JDbData0del(int part, int node, int slot, int data) {
+    if (!valid_slot(slot))
+        return -1;
+    NodeIo io(part, slot);
+    auto entry = io.read(data);
+    if (!entry || entry->kind != kBlockNode)
+        return -1;
+    auto owner = io.read(node);
+    if (!owner || !owner_kind(*owner))
+        return -1;
+    return unlink(io, data_chain(node, *owner), *entry, kBlockNode) ? 0 : -1;
+}
+
+int JDbData0get(int part, int, int slot, int* data, int length, void* buffer) {
+    if (!data || !valid_slot(slot) || !valid_buffer(length, buffer))
+        return -1;
+    NodeIo io(part, slot);
+    auto block = io.read(*data);
+    if (!block || block->kind != kBlockNode || block->f[block_field::length] != length)
+        return -1;
+    if (!io.read_data(block->f[block_field::offset], buffer, static_cast<size_t>(length)))
+        return -1;
+    int32_t next = block->f[block_field::next];
+    if (!io.step(&CacheSlot::data_walk, *data, next))
+        return -1;
+    *data = next;
+    return 0;
+}
+
+int JDbData0put(int part, int, int slot, int* data, int length, const void* bytes) {
+    if (!data || !valid_slot(slot) || !valid_buffer(length, bytes))
+        return -1;
+    NodeIo io(part, slot);
+    auto block = io.read(*data);
+    if (!block || block->kind != kBlockNode)
+        return -1;
+    if (block->f[block_field::length] == length) {
+        if (!io.rewrite_data(block->f[block_field::offset], bytes, static_cast<size_t>(length)))
+            return -1;
+    } else {
+        // Another length goes to the end of the data file; the entry then points there.
+        auto offset = io.append_data(bytes, static_cast<size_t>(length));
+        if (!offset)
+            return -1;
+        Node now = *block;
+        now.f[block_field::offset] = *offset;
+        now.f[block_field::length] = length;
+        if (!io.write(*data, *block, now))
+            return -1;
+    }
+    int32_t next = block->f[block_field::next];
+    if (!io.step(&CacheSlot::data_walk, *data, next))
+        return -1;
+    *data = next;
+    return 0;
+}
+
+int JDbData0cnt(int part, int node, int slot) {
+    return count_chain(part, node, slot, false);
+}
+
+} // extern "C"

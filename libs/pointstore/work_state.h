@@ -1,0 +1,62 @@
+#pragma once
+// Process state of the work records: the part table of PART.DAT and the node cache slots.
+// Single GUI thread, as every caller of the store.
+
+#include "libs/pointstore/records.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace olza::pointstore {
+
+inline constexpr int kSlots = 5;
+inline constexpr int kMaxPart = 999;
+
+// A walk that callers drive one step per call (JDbData0get, JDbNode0next...). A corrupt file
+// can link a chain into a loop, and the caller's loop would never end; a walk that has taken
+// more steps than the index file has nodes must have come round again, so it is stopped.
+struct Walk {
+    int part = 0;
+    int32_t expected = -2; // the index the last step handed out
+    int64_t steps = 0;
+};
+
+// The nodes of the part that JDbNode0serch loaded into the slot. Every node write goes to the
+// file and to each slot holding the part, so the copy stays what the file holds. The whole
+// index is kept, not only its first 1500 nodes: a read from the file costs an open, a read
+// and a close, which a record of 5000 observations cannot afford within its budget. A kind-0
+// entry means "not here", and the file is read.
+struct CacheSlot {
+    int part = 0; // 0: holds no part
+    std::u16string index_file;
+    int64_t known_nodes = 0; // nodes the index file had at load, or since written through us
+    std::vector<Node> nodes;
+    Walk node_walk;
+    Walk data_walk;
+};
+
+struct WorkRecords {
+    std::array<PartEntry, kPartEntries> table{};
+    int count = 0;
+    int last_added = 0;
+    // The PART.DAT whose contents the table holds; the table follows the current site, so a
+    // call on another site reloads it first and one site's table never reaches another's file.
+    std::u16string table_file;
+    bool loaded = false; // false while PART.DAT could not be read: the table is not written then
+    std::array<CacheSlot, kSlots> slots;
+};
+
+WorkRecords& work_records();
+
+bool part_in_use(const WorkRecords& w, int part);
+// Loads the table of the current site when it holds another site's (or none); false when the
+// current site's PART.DAT cannot be read.
+bool ensure_current_table();
+// Writes the whole table as the current site's PART.DAT, atomically.
+bool save_table();
+void clear_slot(CacheSlot& slot);
+void clear_slots_of(int part);
+
+} // namespace olza::pointstore
