@@ -1,0 +1,163 @@
+// The frame: layout, hit testing and drawing.
+
+#include "platform/user/frame.h"
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/text.h"
+#include "platform/user/frame_metrics.h"
+#include "platform/user/geometry.h"
+#include "platform/user/metrics.h"
+#include "platform/user/paint.h"
+#include "platform/user/paint_internal.h"
+#include "platform/user/rects.h"
+#include "platform/user/window.h"
+
+#include <string>
+
+namespace olza::user {
+namespace {
+
+int outer_frame(DWORD style, DWORD ex_style) {
+    if ((style & (WS_DLGFRAME | WS_THICKFRAME)) || (ex_style & WS_EX_DLGMODALFRAME))
+        return kDialogFrame;
+    return (style & WS_BORDER) ? kBorder : 0;
+}
+
+RECT shrink(RECT r, int by) {
+    return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
+
+void fill(HDC dc, RECT r, int colour) {
+    FillRect(dc, &r, GetSysColorBrush(colour));
+}
+
+void draw_button(HDC dc, RECT r, bool pressed, bool ok) {
+    if (rect_is_empty(r))
+        return;
+    RECT face = shrink(r, 2);
+    fill(dc, face, pressed ? COLOR_BTNSHADOW : COLOR_BTNFACE);
+    FrameRect(dc, &face, GetSysColorBrush(COLOR_WINDOWFRAME));
+    if (ok) {
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        DrawText(dc, u"OK", 2, &face, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+        return;
+    }
+    // A plain cross.
+    HPEN pen = CreatePen(PS_SOLID, 2, GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ old = SelectObject(dc, static_cast<HGDIOBJ>(pen));
+    int m = (face.right - face.left) / 4 + 1;
+    MoveToEx(dc, face.left + m, face.top + m, nullptr);
+    LineTo(dc, face.right - m, face.bottom - m);
+    MoveToEx(dc, face.right - m - 1, face.top + m, nullptr);
+    LineTo(dc, face.left + m - 1, face.bottom - m);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+} // namespace
+
+CaptionButtons caption_layout(const Window& w) {
+    CaptionButtons b;
+    if (!has_caption(w.style))
+        return b;
+    int f = outer_frame(w.style, w.ex_style);
+    int width = w.rect.right - w.rect.left;
+    b.caption = RECT{f, f, width - f, f + kCaptionHeight};
+    int right = b.caption.right;
+    if (w.style & WS_SYSMENU) {
+        b.close = RECT{right - kCaptionHeight, b.caption.top, right, b.caption.bottom};
+        right -= kCaptionHeight;
+    }
+    if (w.ex_style & WS_EX_CAPTIONOKBTN)
+        b.ok = RECT{right - kCaptionHeight, b.caption.top, right, b.caption.bottom};
+    return b;
+}
+
+int default_hit_test(const Window& w, POINT screen) {
+    RECT wr = window_rect_screen(w);
+    if (!rect_contains(wr, screen))
+        return HTNOWHERE;
+    POINT local{screen.x - wr.left, screen.y - wr.top};
+    if (rect_contains(w.client, local))
+        return HTCLIENT;
+    CaptionButtons b = caption_layout(w);
+    if (rect_contains(b.close, local))
+        return HTCLOSE;
+    if (rect_contains(b.ok, local))
+        return kHitOkButton;
+    if (rect_contains(b.caption, local))
+        return HTCAPTION;
+    return HTBORDER;
+}
+
+void paint_frame(HWND hwnd) {
+    DWORD style = 0;
+    DWORD ex = 0;
+    RECT window{};
+    RECT client{};
+    bool active = false;
+    int pressed = 0;
+    std::u16string title;
+    CaptionButtons buttons;
+    HDC dc = nullptr;
+    {
+        auto lk = lock();
+        Window* w = find(hwnd);
+        if (!w || !has_frame(*w))
+            return;
+        style = w->style;
+        ex = w->ex_style;
+        window = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+        client = w->client;
+        active = w->nc_active;
+        pressed = w->nc_pressed;
+        title = w->text;
+        buttons = caption_layout(*w);
+        dc = make_window_dc(*w, false);
+    }
+    if (!dc)
+        return;
+    // Only the frame: the client area belongs to the window's own painting.
+    ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+    int f = outer_frame(style, ex);
+    RECT inner = window;
+    if (f > 0) {
+        FrameRect(dc, &inner, GetSysColorBrush(COLOR_WINDOWFRAME));
+        inner = shrink(inner, 1);
+        for (int i = 1; i < f; ++i) {
+            FrameRect(dc, &inner, GetSysColorBrush(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
+            inner = shrink(inner, 1);
+        }
+    }
+    if (!rect_is_empty(buttons.caption)) {
+        fill(dc, buttons.caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        RECT text = buttons.caption;
+        text.left += 4;
+        if (!rect_is_empty(buttons.ok))
+            text.right = buttons.ok.left;
+        else if (!rect_is_empty(buttons.close))
+            text.right = buttons.close.left;
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        HGDIOBJ old_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        DrawText(dc, title.c_str(), static_cast<int>(title.size()), &text,
+                 DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+        SelectObject(dc, old_font);
+        draw_button(dc, buttons.ok, pressed == kHitOkButton, true);
+        draw_button(dc, buttons.close, pressed == HTCLOSE, false);
+        inner.top = buttons.caption.bottom;
+    }
+    if (ex & WS_EX_CLIENTEDGE) {
+        DrawEdge(dc, &inner, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    }
+    if (ex & WS_EX_STATICEDGE) {
+        DrawEdge(dc, &inner, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    }
+    ReleaseDC(hwnd, dc);
+}
+
+} // namespace olza::user
