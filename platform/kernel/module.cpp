@@ -345,4 +345,20 @@ HMODULE module_from_address(const void* address) {
     return as_handle(add(m, std::move(module)));
 }
 
+const void* module_identity(HMODULE module) {
+    auto& m = modules();
+    std::lock_guard g(m.lock);
+    Module* found = find(m, module);
+    return found ? static_cast<const void*>(found->map) : nullptr;
+}
+
+const void* module_identity_of_address(const void* address) {
+    Dl_info info{};
+    link_map* owner = nullptr;
+    if (address == nullptr ||
+        dladdr1(address, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) == 0)
+        return nullptr;
+    return owner;
+}
+
 } // namespace olza

@@ -69,5 +69,11 @@ HMODULE register_builtin_module(std::u16string_view name, std::vector<BuiltinExp
 // The module that contains an address (code or data of a library, or of the program); for
 // "the calling module" in resource lookups. NULL if the address is in no loaded object.
 HMODULE module_from_address(const void* address);
+// The loader's identity of a module (its link map), or nullptr for a built-in or unknown module.
+// Lets code that must match addresses to modules while libraries come and go compare identities
+// without calling into the loader.
+const void* module_identity(HMODULE module);
+// The loader's identity of the module that holds address; nullptr when none does.
+const void* module_identity_of_address(const void* address);
 
 } // namespace olza

@@ -14,9 +14,16 @@
 namespace olza::resource_detail {
 namespace {
 
+struct Registered {
+    const ResourceTable* table;
+    // The loader's identity of the library that holds the table, taken when it registered, so
+    // that look-ups never ask the loader about a library another thread may be unloading.
+    const void* owner;
+};
+
 struct Registry {
     std::mutex lock;
-    std::vector<const ResourceTable*> tables;
+    std::vector<Registered> tables;
 };
 
 // Libraries unregister from their static destructors, which may run after this library's own at
@@ -30,21 +37,21 @@ Registry& registry() {
 // The tables registered by a module. The kernel's module lock is never taken while the registry's
 // is held: LoadLibrary holds the module lock while the library's constructors register here.
 std::vector<const ResourceTable*> tables_of(HMODULE module) {
-    std::vector<const ResourceTable*> all;
-    {
-        auto& r = registry();
-        std::lock_guard g(r.lock);
-        all = r.tables;
-    }
+    const void* identity = module_identity(module);
     std::vector<const ResourceTable*> mine;
-    for (const ResourceTable* table : all)
-        if (module_from_address(table) == module)
-            mine.push_back(table);
+    if (identity == nullptr)
+        return mine;
+    auto& r = registry();
+    std::lock_guard g(r.lock);
+    for (const Registered& entry : r.tables)
+        if (entry.owner == identity)
+            mine.push_back(entry.table);
     return mine;
 }
 
 bool registered_locked(Registry& r, const ResourceTable* table) {
-    return std::find(r.tables.begin(), r.tables.end(), table) != r.tables.end();
+    return std::any_of(r.tables.begin(), r.tables.end(),
+                       [table](const Registered& entry) { return entry.table == table; });
 }
 
 bool equal_nocase(std::u16string_view a, std::u16string_view b) {
@@ -119,7 +126,8 @@ bool is_registered(const ResourceEntry* entry) {
     auto& r = registry();
     std::lock_guard g(r.lock);
     std::less<const ResourceEntry*> before;
-    for (const ResourceTable* table : r.tables) {
+    for (const Registered& registered : r.tables) {
+        const ResourceTable* table = registered.table;
         const ResourceEntry* first = table->entries;
         const ResourceEntry* last = first + table->count;
         if (!before(entry, first) && before(entry, last))
@@ -152,15 +160,18 @@ namespace olza {
 void register_resources(const ResourceTable* table) {
     if (table == nullptr)
         return;
+    // Asked before taking the registry lock: the loader's lock is held while a library's
+    // constructors run, and look-ups never call the loader under the registry lock.
+    const void* owner = module_identity_of_address(table);
     auto& r = resource_detail::registry();
     std::lock_guard g(r.lock);
-    r.tables.push_back(table);
+    r.tables.push_back({table, owner});
 }
 
 void unregister_resources(const ResourceTable* table) {
     auto& r = resource_detail::registry();
     std::lock_guard g(r.lock);
-    r.tables.erase(std::remove(r.tables.begin(), r.tables.end(), table), r.tables.end());
+    std::erase_if(r.tables, [table](const resource_detail::Registered& entry) { return entry.table == table; });
 }
 
 } // namespace olza
