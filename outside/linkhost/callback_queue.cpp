@@ -1,0 +1,70 @@
+#include "outside/linkhost/callback_queue.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace linkhost {
+
+struct CallbackQueue::State {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<std::function<void()>> work;
+    bool busy = false;
+    bool stop = false;
+};
+
+CallbackQueue::CallbackQueue() : m_state(std::make_shared<State>()) {
+    // The thread keeps the state alive, so that a server released from its own callback can
+    // let the thread finish on its own.
+    m_thread = std::thread([state = m_state] {
+        std::unique_lock lock(state->lock);
+        for (;;) {
+            state->wake.wait(lock, [&] { return state->stop || !state->work.empty(); });
+            if (state->work.empty())
+                return;
+            std::function<void()> job = std::move(state->work.front());
+            state->work.pop_front();
+            state->busy = true;
+            lock.unlock();
+            job();
+            job = nullptr;
+            lock.lock();
+            state->busy = false;
+            if (state->work.empty())
+                state->idle.notify_all();
+        }
+    });
+}
+
+CallbackQueue::~CallbackQueue() {
+    {
+        std::lock_guard g(m_state->lock);
+        m_state->stop = true;
+    }
+    m_state->wake.notify_all();
+    if (on_callback_thread())
+        m_thread.detach();
+    else
+        m_thread.join();
+}
+
+void CallbackQueue::post(std::function<void()> work) {
+    {
+        std::lock_guard g(m_state->lock);
+        m_state->work.push_back(std::move(work));
+    }
+    m_state->wake.notify_one();
+}
+
+void CallbackQueue::drain() {
+    std::unique_lock lock(m_state->lock);
+    m_state->idle.wait(lock, [&] { return m_state->work.empty() && !m_state->busy; });
+}
+
+bool CallbackQueue::on_callback_thread() const {
+    return std::this_thread::get_id() == m_thread.get_id();
+}
+
+} // namespace linkhost

@@ -1,0 +1,24 @@
+#pragma once
+// The link server library: an in-process COM server for CLSID_LinkServer.
+//
+// Exports, as a device's in-process server has them: DllGetClassObject, DllCanUnloadNow,
+// DllRegisterServer (writes the class's InProcServer32 entry and the interface names) and
+// DllUnregisterServer. For tests and the main program, the class can also be put into the
+// process's class table directly.
+
+#include "platform/com/unknown.h"
+
+extern "C" {
+HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv);
+HRESULT DllCanUnloadNow();
+HRESULT DllRegisterServer();
+HRESULT DllUnregisterServer();
+}
+
+namespace linkhost {
+
+// Puts the class into (takes it out of) the in-process class table of platform/com.
+HRESULT register_class();
+HRESULT unregister_class();
+
+} // namespace linkhost

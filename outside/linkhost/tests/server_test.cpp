@@ -1,0 +1,210 @@
+// The link server's own rules: how it is registered and created, the link layers without an
+// instrument, the registration events, the radio property and refused sends.
+
+#include "outside/linkhost/linkhost.h"
+#include "outside/linkhost/local_instrument.h"
+#include "outside/linkhost/tests/link_client.h"
+#include "outside/linkhost/tests/sim_process.h"
+
+#include "platform/com/com_api.h"
+#include "platform/files/registry.h"
+#include "platform/kernel/module.h"
+#include "platform/testkit/device_test.h"
+
+#include <gtest/gtest.h>
+
+using link_test::LinkClient;
+
+namespace {
+
+class LinkServer : public olza::testkit::DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        linkhost::set_local_instrument(std::make_shared<tssim::Instrument>(tssim::DefaultWorld()));
+    }
+    void TearDown() override {
+        if (m_server) {
+            EXPECT_EQ(m_server->Release(), 0u);
+        }
+        m_client.reset();
+        linkhost::set_local_instrument(nullptr);
+        linkhost::unregister_class();
+        CoUninitialize();
+        DeviceTest::TearDown();
+    }
+
+    void create() {
+        ASSERT_EQ(linkhost::register_class(), S_OK);
+        ASSERT_EQ(CoCreateInstance(CLSID_LinkServer, nullptr, 23, IID_ILinkServer,
+                                   reinterpret_cast<void**>(&m_server)),
+                  S_OK);
+        m_client = std::make_unique<LinkClient>(m_server);
+        ASSERT_EQ(raw().RegisterApplication(IID_ILinkAppCallback, m_client->app(), LinkClient::kSerial),
+                  S_OK);
+    }
+
+    const link_test::RawServer& raw() { return m_client->raw; }
+
+    // Connects the in-process instrument up to an active network.
+    void connect_local() {
+        ASSERT_EQ(raw().EnableLinkLayer(kLinkLocal), S_OK);
+        ASSERT_TRUE(m_client->wait_event(kEventNodeFound));
+        ASSERT_EQ(raw().OpenNode(kLinkLocal, "TS1234567"), S_OK);
+        ASSERT_EQ(raw().SetActiveNetwork(kLinkLocal, "TS1234567"), S_OK);
+    }
+
+    ILinkServer* m_server = nullptr;
+    std::unique_ptr<LinkClient> m_client;
+};
+
+} // namespace
+
+TEST_F(LinkServer, RegisteredThroughTheProxyLibraryAndCreatedByName) {
+    EXPECT_EQ(
+        CoCreateInstance(CLSID_LinkServer, nullptr, 23, IID_ILinkServer, reinterpret_cast<void**>(&m_server)),
+        REGDB_E_CLASSNOTREG); // the library's "no link server" path
+    HMODULE ps = LoadLibrary(u"\\Windows\\linkhostps.dll");
+    ASSERT_NE(ps, nullptr);
+    using Entry = HRESULT (*)();
+    auto reg = reinterpret_cast<Entry>(GetProcAddress(ps, "DllRegisterServer"));
+    auto unreg = reinterpret_cast<Entry>(GetProcAddress(ps, "DllUnregisterServer"));
+    ASSERT_NE(reg, nullptr);
+    ASSERT_EQ(reg(), S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_LinkServer, nullptr, 23, IID_ILinkServer, reinterpret_cast<void**>(&m_server)),
+        S_OK);
+    IUnknown* other = nullptr;
+    EXPECT_EQ(m_server->QueryInterface(IID_ILinkAppCallback, reinterpret_cast<void**>(&other)),
+              E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+    ASSERT_EQ(unreg(), S_OK);
+    ILinkServer* second = nullptr;
+    EXPECT_EQ(
+        CoCreateInstance(CLSID_LinkServer, nullptr, 23, IID_ILinkServer, reinterpret_cast<void**>(&second)),
+        REGDB_E_CLASSNOTREG);
+    FreeLibrary(ps);
+}
+
+TEST_F(LinkServer, SlotsNobodyCallsAnswerNotImplemented) {
+    create();
+    for (int slot : {7, 13, 14, 18, 19})
+        EXPECT_EQ(raw().call<>(slot), E_NOTIMPL) << slot;
+}
+
+TEST_F(LinkServer, LayersWithoutAnInstrumentShowNoNode) {
+    create();
+    for (LONG kind :
+         {kLinkUsbDevice, kLinkUsbHost, kLinkBluetooth, kLinkRadio, kLinkRs232, kLinkUsbSlip, kLinkTcpIp})
+        EXPECT_EQ(raw().EnableLinkLayer(kind), S_OK) << kind; // TCP/IP without an address
+    EXPECT_EQ(raw().EnableLinkLayer(kLinkUsbSlip), E_LINK_LAYER_ALREADY_ENABLED);
+    EXPECT_FALSE(m_client->wait_event(kEventNodeFound, {}, 300));
+    for (LONG kind : {kLinkNone, 6, 8, 10})
+        EXPECT_EQ(raw().EnableLinkLayer(kind), E_UNSUPPORTED_LINK_LAYER) << kind;
+    EXPECT_EQ(raw().DisableLinkLayer(kLinkUsbSlip), S_OK);
+    EXPECT_EQ(raw().DisableLinkLayer(kLinkUsbSlip), E_LINK_LAYER_NOT_ENABLED);
+    EXPECT_EQ(raw().OpenNode(kLinkRadio, "TS1234567"), E_NODE_NOT_FOUND);
+    EXPECT_EQ(raw().EnumerateNetworks(), E_NO_NODES_AVAILABLE);
+    EXPECT_EQ(raw().EnumerateFIs(), E_NO_ACTIVE_NETWORK_CONNECTION);
+}
+
+TEST_F(LinkServer, RegistrationEvents) {
+    create();
+    const LONG serial = LinkClient::kSerial;
+    struct Step {
+        const char* name;
+        std::function<HRESULT()> call;
+        HRESULT result;
+        LONG event; // 0: none
+    } steps[] = {
+        {"register", [&] { return raw().RegisterFI(IID_ILinkMessageSink, m_client->sink(2), 2, serial); },
+         S_OK, kEventLocalRegistered},
+        {"again", [&] { return raw().RegisterFI(IID_ILinkMessageSink, m_client->sink(2), 2, serial); }, S_OK,
+         kEventLocalAlreadyRegistered},
+        {"another serial", [&] { return raw().RegisterFI(IID_ILinkMessageSink, m_client->sink(2), 2, 99); },
+         S_OK, kEventWrongSerial},
+        {"not a sink", [&] { return raw().RegisterFI(IID_ILinkAppCallback, m_client->app(), 201, serial); },
+         S_OK, kEventLocalRegistrationFailed},
+        {"initialise, other serial", [&] { return raw().SetFIInitialised(2, 99); }, S_OK,
+         kEventLocalInitialisationFailed},
+        {"initialise", [&] { return raw().SetFIInitialised(2, serial); }, S_OK, kEventLocalInitialised},
+        {"unregister, other serial", [&] { return raw().UnregisterFI(2, 99); }, S_OK,
+         kEventUnregistrationRefused},
+        {"unregister", [&] { return raw().UnregisterFI(2, serial); }, S_OK, kEventLocalUnregistered},
+        {"unregister again", [&] { return raw().UnregisterFI(2, serial); }, E_FI_NOT_REGISTERED, 0},
+        {"initialise unregistered", [&] { return raw().SetFIInitialised(80, serial); }, E_FI_NOT_REGISTERED,
+         0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        m_client->clear_events();
+        EXPECT_EQ(s.call(), s.result);
+        if (s.event) {
+            const auto e = m_client->wait_event(s.event);
+            ASSERT_TRUE(e);
+            EXPECT_NE(e->text.find("<FI>"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(LinkServer, RadioProperty) {
+    create();
+    WORD values[3] = {};
+    ASSERT_EQ(raw().GetLinkLayerProperty(kLinkRadio, kLinkRadioProperty, values), S_OK);
+    EXPECT_EQ(values[0], 1);
+    EXPECT_EQ(values[1], 1);
+    WORD set[3] = {12, 200, 0};
+    ASSERT_EQ(raw().SetLinkLayerProperty(kLinkRadio, kLinkRadioProperty, set), S_OK);
+    ASSERT_EQ(raw().GetLinkLayerProperty(kLinkRadio, kLinkRadioProperty, values), S_OK);
+    EXPECT_EQ(values[0], 12);
+    EXPECT_EQ(values[1], 200);
+    WORD bad[3] = {31, 1, 0};
+    EXPECT_EQ(raw().SetLinkLayerProperty(kLinkRadio, kLinkRadioProperty, bad), E_INVALIDARG);
+    EXPECT_EQ(raw().GetLinkLayerProperty(kLinkLocal, kLinkRadioProperty, values), E_INVALIDARG);
+    EXPECT_EQ(raw().GetLinkLayerProperty(kLinkRadio, kLinkRadioProperty, nullptr), E_POINTER);
+}
+
+TEST_F(LinkServer, RefusedSends) {
+    create();
+    LinkMessage m;
+    m.SetClass(kLinkRequest);
+    m.SetMessageId(91);
+    EXPECT_EQ(raw().SendFIMessage(1, 2, m), E_FI_NOT_REGISTERED);
+    ASSERT_EQ(raw().RegisterFI(IID_ILinkMessageSink, m_client->sink(2), 2, LinkClient::kSerial), S_OK);
+    EXPECT_EQ(raw().SendFIMessage(1, 2, m), E_NO_ACTIVE_NETWORK_CONNECTION);
+    connect_local();
+    EXPECT_EQ(raw().SendFIMessage(55, 2, m), S_MESSAGE_COULD_NOT_BE_DELIVERED);
+    LinkMessage empty;
+    EXPECT_EQ(raw().SendFIMessage(1, 2, empty), E_INVALIDARG);
+    EXPECT_EQ(raw().SetActiveNetwork(kLinkLocal, "TS0"), E_NODE_IS_NOT_OPEN);
+    EXPECT_EQ(raw().OpenNode(kLinkLocal, "TS0"), E_NODE_NOT_FOUND);
+    // Reachable: the instrument answers (not authenticated yet).
+    EXPECT_EQ(ImStopMeasurement(*m_client), 0x20000019);
+}
+
+TEST_F(LinkServer, NodeRemovedWhenTheSimulatorProcessEnds) {
+    link_test::SimProcess sim;
+    ASSERT_FALSE(sim.address().empty());
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\linkhost", 0, nullptr, 0, KEY_SET_VALUE,
+                             nullptr, &key, &disposition),
+              ERROR_SUCCESS);
+    const std::u16string address = olza::from_utf8(sim.address());
+    RegSetValueEx(key, u"TcpAddress", 0, REG_SZ, reinterpret_cast<const BYTE*>(address.c_str()),
+                  static_cast<DWORD>((address.size() + 1) * sizeof(char16_t)));
+    RegCloseKey(key);
+    create();
+    ASSERT_EQ(raw().EnableLinkLayer(kLinkTcpIp), S_OK);
+    ASSERT_TRUE(m_client->wait_event(kEventNodeFound, "<LL>9</LL>"));
+    ASSERT_EQ(raw().OpenNode(kLinkTcpIp, "TS1234567"), S_OK);
+    ASSERT_EQ(raw().SetActiveNetwork(kLinkTcpIp, "TS1234567"), S_OK);
+    EXPECT_EQ(sim.control("where").rfind("ha ", 0), 0u); // the process takes control lines
+    sim.stop();
+    const auto removed = m_client->wait_event(kEventNodeRemoved);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->text, "<N>TS1234567</N><LL>9</LL>");
+    EXPECT_EQ(raw().EnumerateFIs(), E_NO_ACTIVE_NETWORK_CONNECTION);
+    EXPECT_EQ(raw().DisableLinkLayer(kLinkTcpIp), S_OK);
+}

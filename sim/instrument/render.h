@@ -1,0 +1,34 @@
+#pragma once
+// The camera's picture of the world: sky above the horizon, ground below, every target drawn
+// where the camera sees it (prisms as orange discs on a pole, reflectorless targets as grey
+// patches), encoded as JPEG. The camera sits at the instrument centre looking along the line
+// of sight: a calibration with every offset and rotation 0, focal length and pixel size chosen
+// so that the full picture spans the world's field of view.
+
+#include "sim/instrument/geometry.h"
+#include "sim/instrument/world.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tssim {
+
+struct CameraView {
+    double ha = 0, va = 0; // circle readings of the telescope
+    int size_code = 4;     // the sensor picture the crop is taken from (1 2048 x 1536 .. 4 256 x 192)
+    int x = 0, y = 0;      // crop origin in that picture
+    int width = 256, height = 192;
+};
+
+// Pixel column and row (top-down) where a direction (face-1 readings) appears in the sensor
+// picture of size_code; false when it lies behind the camera.
+bool project(const World& world, const CameraView& view, double ha, double va, double& column, double& row);
+
+// Empty when the view is not a sensible picture.
+std::vector<uint8_t> render_jpeg(const World& world, const CameraView& view, int quality);
+
+// The calibration the camera reports (128 bytes): focal length 35 mm and the pixel size that
+// makes the full 2048-pixel picture span the world's field of view.
+std::vector<uint8_t> calibration_block(const World& world);
+
+} // namespace tssim

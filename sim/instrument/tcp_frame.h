@@ -1,0 +1,54 @@
+#pragma once
+// The instrument endpoint on TCP: how link messages travel between the link server and a
+// simulator running as its own process. Every frame is a 32-bit little-endian length (of what
+// follows), a type byte and the payload:
+//   1 hello    (instrument to server, first): node name, instrument name, function interfaces
+//   2 message  (both ways): 16-bit destination interface, 16-bit source interface, the message
+// Link messages travel unchanged inside message frames.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tssim {
+
+inline constexpr uint8_t kFrameHello = 1;
+inline constexpr uint8_t kFrameMessage = 2;
+inline constexpr uint32_t kMaxFrameBytes = 1u << 20;
+
+struct Hello {
+    std::string node;
+    std::string name;
+    std::vector<int> interfaces;
+};
+
+struct Frame {
+    uint8_t type = 0;
+    std::vector<uint8_t> payload;
+};
+
+std::vector<uint8_t> hello_frame(const Hello& hello);
+std::vector<uint8_t> message_frame(int destination, int source, const uint8_t* bytes, size_t count);
+bool read_hello(const Frame& frame, Hello& hello);
+// A message frame's interfaces and message.
+bool read_message(const Frame& frame, int& destination, int& source, const uint8_t*& bytes, size_t& count);
+
+// Collects bytes from the stream and cuts them into frames. A length beyond kMaxFrameBytes
+// breaks the stream for good.
+class FrameReader {
+public:
+    void feed(const uint8_t* bytes, size_t count);
+    bool next(Frame& frame);
+    bool broken() const { return m_broken; }
+
+private:
+    std::vector<uint8_t> m_buffer;
+    size_t m_at = 0;
+    bool m_broken = false;
+};
+
+// Writes everything, retrying short writes; false when the connection is gone.
+bool write_all(int fd, const std::vector<uint8_t>& bytes);
+
+} // namespace tssim

@@ -1,0 +1,143 @@
+#include "sim/instrument/tcp_server.h"
+
+#include "sim/instrument/tcp_frame.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tssim {
+
+bool split_address(const std::string& text, std::string& host, uint16_t& port) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size())
+        return false;
+    host = text.substr(0, colon);
+    in_addr a{};
+    if (::inet_pton(AF_INET, host.c_str(), &a) != 1)
+        return false;
+    char* end = nullptr;
+    const long p = std::strtol(text.c_str() + colon + 1, &end, 10);
+    if (*end != '\0' || p < 0 || p > 65535)
+        return false;
+    port = static_cast<uint16_t>(p);
+    return true;
+}
+
+TcpInstrumentServer::~TcpInstrumentServer() {
+    stop();
+    for (int fd : {m_listen, m_wake[0], m_wake[1]})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+bool TcpInstrumentServer::listen(const std::string& host, uint16_t port, std::string* error) {
+    auto fail = [&](const char* what) {
+        if (error)
+            *error = std::string(what) + ": " + std::strerror(errno);
+        return false;
+    };
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) {
+        errno = EINVAL;
+        return fail("address");
+    }
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listen < 0)
+        return fail("socket");
+    const int on = 1;
+    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+        return fail("bind");
+    if (::listen(m_listen, 1) != 0)
+        return fail("listen");
+    socklen_t len = sizeof addr;
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
+    m_port = ntohs(addr.sin_port);
+    if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        return fail("pipe");
+    return true;
+}
+
+void TcpInstrumentServer::start() {
+    m_stopping = false;
+    m_thread = std::thread([this] { run(); });
+}
+
+void TcpInstrumentServer::stop() {
+    if (!m_thread.joinable())
+        return;
+    m_stopping = true;
+    const char c = 0;
+    (void)!::write(m_wake[1], &c, 1);
+    m_thread.join();
+}
+
+void TcpInstrumentServer::run() {
+    while (!m_stopping) {
+        pollfd fds[2] = {{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+            return;
+        if (fds[1].revents)
+            return;
+        if (!(fds[0].revents & POLLIN))
+            continue;
+        const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        serve(fd);
+        ::close(fd);
+    }
+}
+
+void TcpInstrumentServer::serve(int fd) {
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    const Hello hello{m_instrument.node_name(), m_instrument.instrument_name(),
+                      m_instrument.function_interfaces()};
+    if (!write_all(fd, hello_frame(hello)))
+        return;
+    // The outbox runs under the instrument's lock, which already keeps writes apart.
+    m_instrument.attach([fd](int destination, int source, std::vector<uint8_t> message) {
+        write_all(fd, message_frame(destination, source, message.data(), message.size()));
+    });
+    FrameReader reader;
+    uint8_t buffer[16384];
+    while (!m_stopping) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+            break;
+        if (fds[1].revents)
+            break;
+        if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
+            continue;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0 && !(n < 0 && errno == EINTR))
+            break;
+        if (n <= 0)
+            continue;
+        reader.feed(buffer, static_cast<size_t>(n));
+        Frame frame;
+        while (reader.next(frame)) {
+            int destination = 0, source = 0;
+            const uint8_t* bytes = nullptr;
+            size_t count = 0;
+            if (read_message(frame, destination, source, bytes, count))
+                m_instrument.receive(destination, source, bytes, count);
+        }
+        if (reader.broken())
+            break;
+    }
+    m_instrument.detach();
+}
+
+} // namespace tssim

@@ -1,0 +1,477 @@
+// The simulated instrument at the message level, under the manual clock: what it answers, what
+// it reports and when.
+
+#include "sim/instrument/instrument.h"
+#include "sim/instrument/render.h"
+#include "sim/instrument/tests/instrument_link.h"
+#include "sim/instrument/tests/jpeg_probe.h"
+
+#include "libs/tslinkT/link/camera_receiver.h"
+#include "libs/tslinkT/link/im_auth.h"
+#include "libs/tslinkT/link/link_notices.h"
+#include "libs/tslinkT/link/link_units.h"
+
+#include "platform/kernel/clock.h"
+#include "platform/testkit/device_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+using sim_test::InstrumentLink;
+using sim_test::Received;
+using namespace tssim;
+
+namespace {
+
+constexpr double k_arcsec = kPi / 648000.0;
+
+class SimInstrument : public olza::testkit::DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        world = DefaultWorld();
+    }
+
+    // A connected instrument that has accepted the authentication.
+    void connect() {
+        instrument = std::make_unique<Instrument>(world);
+        link = std::make_unique<InstrumentLink>(*instrument);
+        ASSERT_EQ(ImAuthenticate(*link, kDefaultAuthKey), kImSuccess);
+        link->clear();
+    }
+
+    void TearDown() override {
+        link.reset();
+        instrument.reset();
+        DeviceTest::TearDown();
+    }
+
+    // Moves the manual clock and returns the next angle report after it.
+    AngleReport report_after(uint64_t ms) {
+        link->clear();
+        olza::clock_advance(ms);
+        AngleReport r;
+        const auto m = link->wait_notice(kNoticeAngles);
+        EXPECT_TRUE(m);
+        if (m) {
+            LinkMessage msg;
+            msg.Assign(m->bytes.data(), static_cast<int>(m->bytes.size()));
+            EXPECT_TRUE(ImDecodeAngleReport(msg, r));
+        }
+        return r;
+    }
+
+    void expected_readings(int target, double& ha, double& va, double& slope) const {
+        const Target* t = world.target(target);
+        const Sighting s =
+            sight({world.station_x, world.station_y, world.station_z + world.instrument_height},
+                  {t->x, t->y, t->z});
+        readings(s, deg(world.zero_azimuth_deg), false, ha, va);
+        slope = s.slope;
+    }
+
+    World world;
+    std::unique_ptr<Instrument> instrument;
+    std::unique_ptr<InstrumentLink> link;
+};
+
+double angle_gap(double a, double b) {
+    return std::fabs(wrap_half(a - b));
+}
+
+} // namespace
+
+TEST_F(SimInstrument, AuthenticationComesFirst) {
+    instrument = std::make_unique<Instrument>(world);
+    link = std::make_unique<InstrumentLink>(*instrument);
+    EXPECT_EQ(ImStopMeasurement(*link), 0x20000019); // not yet
+    const ImAuthKey wrong{1, 2, 3};
+    EXPECT_EQ(ImAuthenticate(*link, wrong), 0x20000019);
+    EXPECT_FALSE(instrument->state().authenticated);
+    EXPECT_EQ(ImAuthenticate(*link, kDefaultAuthKey), kImSuccess); // the library's key is the world's
+    EXPECT_TRUE(instrument->state().authenticated);
+    EXPECT_EQ(ImStopMeasurement(*link), kImSuccess);
+
+    // A new session asks again.
+    link.reset();
+    link = std::make_unique<InstrumentLink>(*instrument);
+    EXPECT_EQ(ImStopMeasurement(*link), 0x20000019);
+}
+
+TEST_F(SimInstrument, IdentityAndCapabilities) {
+    connect();
+    ImIdentity id{};
+    ASSERT_EQ(ImGetIdentity(*link, &id), kImSuccess); // checks the 233 bytes
+    EXPECT_EQ(id.model_code, world.model_code);
+    EXPECT_EQ(id.identity_word1, world.serial_number);
+    EXPECT_STREQ(id.texts[1], "QRN-SIM 1");
+    EXPECT_STREQ(id.versions[0], "R1.2.0");
+    ImCapabilities caps;
+    ClearCapabilityRecord(caps);
+    ASSERT_EQ(ImGetCapabilities(*link, &caps), kImSuccess); // the whole extension
+    EXPECT_TRUE(caps.flags[0]);
+    EXPECT_TRUE(caps.flags[11]);
+    EXPECT_EQ(caps.words[0], world.capability_words[0]);
+    EXPECT_EQ(ImCapFlag0(caps), 1); // turns carry the extension words
+    EXPECT_DOUBLE_EQ(caps.value_b, world.prism_range_m);
+    bool compensator = false;
+    EXPECT_EQ(ImGetOption159(*link, &compensator), kImSuccess);
+    EXPECT_TRUE(compensator);
+    double value = 0;
+    EXPECT_EQ(ImGetValue162(*link, &value), kImSuccess);
+    EXPECT_EQ(value, world.battery_percent);
+    EXPECT_EQ(ImSetOption104(*link, 4), kImSuccess);
+    EXPECT_EQ(ImSetRadio(*link, 3, 20), kImSuccess);
+    EXPECT_EQ(ImFocusAt(*link, 25.0), kImSuccess);
+}
+
+TEST_F(SimInstrument, ReportsComeAtTheChosenRate) {
+    connect();
+    const AngleReport r = report_after(100);
+    double ha = 0, va = 0, sd = 0;
+    expected_readings(1, ha, va, sd);
+    EXPECT_LT(angle_gap(r.idle_ha, ha), 5 * k_arcsec);
+    EXPECT_LT(angle_gap(r.idle_va, va), 5 * k_arcsec);
+    EXPECT_TRUE(r.flags[1]);
+    EXPECT_FALSE(r.flags[0]);
+    EXPECT_EQ(r.instrument_state, 2);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.bytes[5], world.battery_percent);
+    EXPECT_EQ(r.compensator_state, 0);
+    EXPECT_NEAR(r.tenths[0], 15.0, 1e-9);
+    EXPECT_NEAR(r.tenths[1], 1013.3, 1e-9);
+
+    ASSERT_EQ(ImSetOption104(*link, 1), kImSuccess); // one a second
+    report_after(100);                               // the one already due
+    olza::clock_advance(400);
+    // Nothing is due yet: the next one comes a second after the last.
+    EXPECT_FALSE(link->wait([](const Received& m) { return m.id() == kNoticeAngles; }, 200));
+    report_after(1000);
+}
+
+TEST_F(SimInstrument, TurnTakesTimeAndEndsOnItsAngles) {
+    world.angle_noise_sec = 0;
+    connect();
+    double ha = 0, va = 0, sd = 0;
+    expected_readings(2, ha, va, sd);
+    ASSERT_EQ(ImTurnToAngles(*link, ha, va, true), kImSuccess);
+    const AngleReport moving = report_after(300);
+    EXPECT_EQ(moving.status, 0x10000018); // in progress
+    EXPECT_EQ(moving.instrument_state, 3);
+    EXPECT_GT(angle_gap(moving.idle_ha, ha), deg(10));
+    const AngleReport done = report_after(1500);
+    EXPECT_EQ(done.status, 0);
+    EXPECT_EQ(done.instrument_state, 2);
+    EXPECT_LT(angle_gap(done.idle_ha, ha), 1 * k_arcsec);
+    EXPECT_LT(angle_gap(done.idle_va, va), 1 * k_arcsec);
+
+    ASSERT_EQ(ImChangeFace(*link), kImSuccess);
+    const AngleReport face2 = report_after(3000);
+    EXPECT_LT(angle_gap(face2.idle_ha, ha + kPi), 1 * k_arcsec);
+    EXPECT_LT(angle_gap(face2.idle_va, tssim::kTwoPi - va), 1 * k_arcsec);
+}
+
+TEST_F(SimInstrument, DistancesFollowTheGeometry) {
+    world.seed = 7;
+    connect();
+    const double ppm = atmospheric_ppm(world.temperature_c, world.pressure_hpa);
+    struct Case {
+        const char* name;
+        int target;
+        int code; // 2 prism, 1 reflectorless
+        double constant;
+        int32_t start;
+    } cases[] = {
+        {"prism", 1, 2, 0.0, kImSuccess},
+        {"prism with its constant", 2, 2, -0.030, kImSuccess},
+        {"wall without prism", 3, 1, 0.0, kImSuccess},
+        {"wall in prism mode", 3, 2, 0.0, kImNoTarget},
+        {"prism in reflectorless mode", 1, 1, 0.0, kImSuccess},
+        {"distant wall", 5, 1, 0.0, kImSuccess},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(instrument->aim_at(c.target));
+        ASSERT_EQ(ImStartMeasurement(*link, 1, 3, c.code, 1), kImSuccess);
+        EXPECT_EQ(ImSetOption105(*link, 1), c.start);
+        if (c.start != kImSuccess)
+            continue;
+        link->clear();
+        olza::clock_advance(1600);
+        const auto m = link->wait([](const Received& r) {
+            return r.id() == kNoticeAngles && r.bytes.size() == 61 && (r.bytes[16] & 0x0D) == 0x0D;
+        });
+        ASSERT_TRUE(m);
+        LinkMessage msg;
+        msg.Assign(m->bytes.data(), static_cast<int>(m->bytes.size()));
+        AngleReport r;
+        ASSERT_TRUE(ImDecodeAngleReport(msg, r));
+        double ha = 0, va = 0, sd = 0;
+        expected_readings(c.target, ha, va, sd);
+        const double raw = (sd + c.constant) / (1 + ppm * 1e-6);
+        EXPECT_NEAR(r.distance[0], raw, 0.015);
+        EXPECT_GT(r.distance[1], 0.0); // its standard deviation
+        // The library's correction recovers the true distance.
+        EXPECT_NEAR(r.distance[0] * (1 + ppm * 1e-6) - c.constant, sd, 0.015);
+        EXPECT_TRUE(link->wait_notice(kNoticeMeasureDistance));
+        ASSERT_EQ(ImStopMeasurement(*link), kImSuccess);
+        EXPECT_FALSE(instrument->state().measuring);
+    }
+}
+
+TEST_F(SimInstrument, MeasurementWithoutATargetSaysSo) {
+    connect();
+    EXPECT_EQ(instrument->control("look 200 80"), "ok"); // empty sky
+    ASSERT_EQ(ImStartMeasurement(*link, 1, 3, 2, 1), kImSuccess);
+    EXPECT_EQ(ImSetOption105(*link, 1), kImNoTarget);
+
+    // Turned away while measuring: a new distance cycle without a distance, and it stops.
+    ASSERT_TRUE(instrument->aim_at(1));
+    ASSERT_EQ(ImSetOption105(*link, 1), kImSuccess);
+    EXPECT_EQ(instrument->control("look 200 80"), "ok");
+    link->clear();
+    olza::clock_advance(1600);
+    const auto m =
+        link->wait([](const Received& r) { return r.id() == kNoticeAngles && (r.bytes[16] & 0x08); });
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->bytes[16] & 0x01, 0);
+    EXPECT_FALSE(instrument->state().measuring);
+}
+
+TEST_F(SimInstrument, SearchFindsAndLocksThePrismInTheWindow) {
+    connect();
+    double ha = 0, va = 0, sd = 0;
+    expected_readings(4, ha, va, sd);
+    ASSERT_EQ(ImSearch(*link, va - deg(5), va + deg(5), ha - deg(10), ha + deg(10)), kImSuccess);
+    ASSERT_EQ(ImSetTrackMode(*link, 2, 2, 1, true), kImSuccess);
+    EXPECT_EQ(instrument->state().tracking, 1);
+    const AngleReport searching = report_after(100);
+    EXPECT_EQ(searching.status, 0x10000018);
+    EXPECT_EQ(searching.value1, 1);
+    const AngleReport locked = report_after(4000);
+    EXPECT_EQ(locked.status, 0);
+    EXPECT_EQ(locked.value1, 3); // locked
+    EXPECT_EQ(locked.value2, 3); // the prism's identity
+    EXPECT_LT(angle_gap(locked.idle_ha, ha), 5 * k_arcsec);
+    EXPECT_EQ(instrument->state().locked_target, 4);
+
+    // Turned away by hand, the tracker loses it.
+    EXPECT_EQ(instrument->control("look 0 90"), "ok");
+    EXPECT_EQ(report_after(100).value1, 2);
+
+    // A window without a prism: the search ends without a target.
+    ASSERT_EQ(ImSearch(*link, deg(10), deg(20), deg(0), deg(1)), kImSuccess);
+    ASSERT_EQ(ImSetTrackMode(*link, 2, 2, 1, true), kImSuccess);
+    const AngleReport none = report_after(3000);
+    EXPECT_EQ(none.status, kImNoTarget);
+    EXPECT_EQ(none.value1, 2);
+}
+
+TEST_F(SimInstrument, SerialPortLoopsBack) {
+    connect();
+    LinkMessage set;
+    set.SetClass(kLinkRequest);
+    set.SetMessageId(102);
+    set.AppendU32(9600);
+    set.AppendU8(2);
+    set.AppendU8(0);
+    auto reply = link->request(kFiSerialPort, kFiSerialTunnel, set, 102);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->bytes, std::vector<uint8_t>({102, 0x80, 0}));
+    LinkMessage send;
+    send.SetClass(kLinkRequest);
+    send.SetMessageId(103);
+    send.AppendU16(3);
+    const uint8_t abc[] = {'a', 'b', 'c'};
+    send.AppendBytes(abc, 3);
+    reply = link->request(kFiSerialPort, kFiSerialTunnel, send, 103);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->bytes.back(), 0);
+    const auto echo = link->wait([](const Received& r) { return r.cls() == 3 && r.id() == 20; });
+    ASSERT_TRUE(echo);
+    EXPECT_EQ(echo->destination, kFiSerialTunnel);
+    EXPECT_EQ(echo->bytes, std::vector<uint8_t>({20, 0xC0, 3, 0, 0, 0, 'a', 'b', 'c'}));
+}
+
+TEST_F(SimInstrument, SerialPortOnAPseudoTerminal) {
+    world.serial = SerialPeerKind::Pty;
+    connect();
+    const std::string device = instrument->serial_device();
+    ASSERT_FALSE(device.empty());
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    LinkMessage send;
+    send.SetClass(kLinkRequest);
+    send.SetMessageId(103);
+    send.AppendU16(2);
+    const uint8_t ok[] = {'O', 'K'};
+    send.AppendBytes(ok, 2);
+    ASSERT_TRUE(link->request(kFiSerialPort, kFiSerialTunnel, send, 103));
+    char got[2] = {};
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 2000), 1);
+    EXPECT_EQ(::read(fd, got, 2), 2);
+    EXPECT_EQ(std::string(got, 2), "OK");
+    ASSERT_EQ(::write(fd, "xyz", 3), 3);
+    const auto in = link->wait([](const Received& r) { return r.cls() == 3 && r.id() == 20; });
+    ASSERT_TRUE(in);
+    EXPECT_EQ(std::string(in->bytes.begin() + 6, in->bytes.end()), "xyz");
+    ::close(fd);
+}
+
+TEST_F(SimInstrument, NoSerialPlugAnswersNotConnected) {
+    world.serial = SerialPeerKind::None;
+    connect();
+    LinkMessage send;
+    send.SetClass(kLinkRequest);
+    send.SetMessageId(103);
+    send.AppendU16(1);
+    send.AppendU8('x');
+    const auto reply = link->request(kFiSerialPort, kFiSerialTunnel, send, 103);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->bytes.back(), 'O');
+}
+
+namespace {
+
+LinkMessage camera_request(int id, std::initializer_list<uint32_t> bytes_and_words,
+                           std::initializer_list<int> sizes) {
+    LinkMessage m;
+    m.SetClass(kLinkRequest);
+    m.SetMessageId(id);
+    auto size = sizes.begin();
+    for (uint32_t v : bytes_and_words) {
+        if (*size == 1)
+            m.AppendU8(static_cast<uint8_t>(v));
+        else
+            m.AppendU16(static_cast<uint16_t>(v));
+        ++size;
+    }
+    return m;
+}
+
+} // namespace
+
+TEST_F(SimInstrument, CameraAnswersAndStreams) {
+    connect();
+    auto reply = link->request(kFiCamera, kFiCameraDriver, camera_request(99, {99}, {2}), 99);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->bytes, std::vector<uint8_t>({99, 0x80, 0, 0, 99, 0, 4, 0, 50, 1, 0, 0}));
+    reply = link->request(kFiCamera, kFiCameraDriver, camera_request(99, {100}, {2}), 99);
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->bytes.size(), 8u + 128u); // status, byte, selector, count, then the block
+    EXPECT_EQ(calibration_block(world), std::vector<uint8_t>(reply->bytes.begin() + 8, reply->bytes.end()));
+
+    // A live picture of 256 x 192, every second, in chunks.
+    reply = link->request(
+        kFiCamera, kFiCameraDriver,
+        camera_request(101, {1, 2, 4, 0, 0, 256, 192, 2, 50, 0}, {1, 1, 1, 2, 2, 2, 2, 1, 1, 1}), 101);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->bytes.back(), 0);
+    reply = link->request(kFiCamera, kFiCameraDriver,
+                          camera_request(115, {1, 2, 16, 250, 1000}, {1, 1, 1, 2, 2}), 115);
+    ASSERT_TRUE(reply);
+    const auto first = link->wait_notice(101);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->destination, kFiCameraDriver);
+    EXPECT_EQ(first->bytes[3], 0);     // the first of several chunks
+    EXPECT_EQ(first->bytes[6 + 4], 2); // a live frame
+
+    // An out-of-bounds crop is refused.
+    reply = link->request(
+        kFiCamera, kFiCameraDriver,
+        camera_request(101, {1, 1, 4, 200, 0, 256, 192, 2, 50, 0}, {1, 1, 1, 2, 2, 2, 2, 1, 1, 1}), 101);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->bytes.back(), '`');
+
+    // Stop.
+    reply = link->request(kFiCamera, kFiCameraDriver, camera_request(116, {1}, {1}), 116);
+    ASSERT_TRUE(reply);
+    link->clear();
+    olza::clock_advance(3000);
+    link->wait_notice(kNoticeAngles);
+    EXPECT_EQ(link->count_notices(101), 0u);
+}
+
+TEST_F(SimInstrument, StillBlocksAreSentAgainUntilAcknowledged) {
+    connect();
+    ASSERT_TRUE(link->request(
+        kFiCamera, kFiCameraDriver,
+        camera_request(101, {1, 1, 3, 0, 0, 512, 384, 2, 60, 1}, {1, 1, 1, 2, 2, 2, 2, 1, 1, 1}), 101));
+    ASSERT_TRUE(link->request(kFiCamera, kFiCameraDriver,
+                              camera_request(121, {1, 4, 2000, 2000}, {1, 1, 2, 2}), 121));
+    // Four blocks are out, none acknowledged yet.
+    std::vector<int> blocks;
+    while (auto b = link->wait([](const Received& r) { return r.cls() == 3 && r.id() == 102; })) {
+        blocks.push_back(b->bytes[2] | (b->bytes[3] << 8));
+        if (blocks.size() == 4)
+            break;
+    }
+    EXPECT_EQ(blocks, std::vector<int>({0, 1, 2, 3}));
+    olza::clock_advance(1600); // unacknowledged: the same four again
+    blocks.clear();
+    while (auto b = link->wait([](const Received& r) { return r.cls() == 3 && r.id() == 102; })) {
+        blocks.push_back(b->bytes[2] | (b->bytes[3] << 8));
+        if (blocks.size() == 4)
+            break;
+    }
+    EXPECT_EQ(blocks, std::vector<int>({0, 1, 2, 3}));
+    // An acknowledgement lets the next block go.
+    LinkMessage ack;
+    ack.SetClass(kLinkNotice);
+    ack.SetMessageId(103);
+    ack.AppendU16(0);
+    instrument->receive(kFiCamera, kFiCameraDriver, ack.Bytes(), static_cast<size_t>(ack.Length()));
+    const auto next = link->wait([](const Received& r) { return r.cls() == 3 && r.id() == 102; });
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->bytes[2], 4);
+}
+
+TEST_F(SimInstrument, PicturesShowTheTargetsWhereTheCameraSeesThem) {
+    CameraView view;
+    double ha = 0, va = 0, sd = 0;
+    expected_readings(1, ha, va, sd);
+    view.ha = ha;
+    view.va = va;
+    double col = 0, row = 0;
+    ASSERT_TRUE(project(world, view, ha, va, col, row));
+    EXPECT_NEAR(col, 128, 1e-6); // the line of sight is the picture's centre
+    EXPECT_NEAR(row, 96, 1e-6);
+    ASSERT_TRUE(project(world, view, ha + deg(1), va - deg(1), col, row));
+    EXPECT_GT(col, 128);                                        // further clockwise: to the right
+    EXPECT_LT(row, 96);                                         // higher: nearer the top
+    EXPECT_FALSE(project(world, view, ha + kPi, va, col, row)); // behind the camera
+
+    const auto jpeg = render_jpeg(world, view, 50);
+    const auto size = jpeg_probe::decode(jpeg.data(), jpeg.size());
+    EXPECT_EQ(size.width, 256);
+    EXPECT_EQ(size.height, 192);
+    view.size_code = 9;
+    EXPECT_TRUE(render_jpeg(world, view, 50).empty());
+}
+
+TEST_F(SimInstrument, ControlLines) {
+    connect();
+    EXPECT_EQ(instrument->control("aim 9"), "error: no target 9");
+    EXPECT_EQ(instrument->control("aim 2"), "ok");
+    EXPECT_EQ(instrument->control("battery 30"), "ok");
+    EXPECT_EQ(report_after(100).bytes[5], 30);
+    EXPECT_EQ(instrument->control("power on"), "ok");
+    EXPECT_EQ(report_after(100).bytes[4], 1);
+    EXPECT_EQ(instrument->control("tilt 400 0"), "ok");
+    EXPECT_EQ(report_after(100).compensator_state, 2); // beyond the compensator's range
+    EXPECT_EQ(instrument->control("notify 140 01 60"), "ok");
+    const auto key = link->wait_notice(kNoticeState);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->bytes, std::vector<uint8_t>({0x8C, 0xC0, 0x01, 0x60}));
+    EXPECT_EQ(instrument->control("lock"), "ok");
+    EXPECT_EQ(ImStopMeasurement(*link), 0x2000001E);
+    EXPECT_EQ(instrument->control("unlock"), "ok");
+    EXPECT_EQ(ImStopMeasurement(*link), kImSuccess);
+    EXPECT_EQ(instrument->control("fly away").rfind("error:", 0), 0u);
+    EXPECT_EQ(instrument->control("serial"), "loopback");
+}

@@ -1,0 +1,102 @@
+#include "sim/instrument/geometry.h"
+#include "sim/instrument/world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tssim;
+
+TEST(World, ParsesEveryDirective) {
+    const char* text = "# a survey site\n"
+                       "instrument \"QRN SIM 2\" 7654321 5\n"
+                       "station 100 200 30.5 1.6 90   # zero azimuth east\n"
+                       "atmosphere 25 990\n"
+                       "noise 0.5 1 1.5\n"
+                       "tilt 12 -7\n"
+                       "battery 40 external\n"
+                       "seed 99\n"
+                       "auth 11111111:00000003:0000000A\n"
+                       "serial pty\n"
+                       "camera on 20\n"
+                       "speed 45\n"
+                       "range 2000 300\n"
+                       "capabilities 1 2 3 4\n"
+                       "target 1 A 150 200 31 prism -30 id 5\n"
+                       "target 2 \"north wall\" 200 200 35 surface\n"
+                       "aim 2\n";
+    WorldError error;
+    auto w = ParseWorld(text, &error);
+    ASSERT_TRUE(w) << error.line << ": " << error.message;
+    EXPECT_EQ(w->instrument_name, "QRN SIM 2");
+    EXPECT_EQ(w->serial_number, 7654321u);
+    EXPECT_EQ(w->model_code, 5);
+    EXPECT_EQ(w->station_z, 30.5);
+    EXPECT_EQ(w->zero_azimuth_deg, 90.0);
+    EXPECT_EQ(w->pressure_hpa, 990.0);
+    EXPECT_EQ(w->distance_noise_ppm, 1.5);
+    EXPECT_EQ(w->tilt_y_sec, -7.0);
+    EXPECT_EQ(w->battery_percent, 40);
+    EXPECT_TRUE(w->external_power);
+    EXPECT_EQ(w->seed, 99u);
+    EXPECT_EQ(w->auth[1], 3u);
+    EXPECT_EQ(w->serial, SerialPeerKind::Pty);
+    EXPECT_EQ(w->camera_fov_deg, 20.0);
+    EXPECT_EQ(w->reflectorless_range_m, 300.0);
+    EXPECT_EQ(w->capability_words[3], 4u);
+    ASSERT_EQ(w->targets.size(), 2u);
+    EXPECT_EQ(w->targets[0].constant_mm, -30.0);
+    EXPECT_EQ(w->targets[0].id, 5);
+    EXPECT_EQ(w->targets[1].name, "north wall");
+    EXPECT_EQ(w->targets[1].surface, Target::Reflectorless);
+    EXPECT_EQ(w->aim, 2);
+}
+
+TEST(World, RefusesBadLinesWithTheirNumber) {
+    struct Case {
+        const char* text;
+        int line;
+    } cases[] = {
+        {"station 1 2 3\n", 1},
+        {"\n\nbattery 101\n", 3},
+        {"serial usb\n", 1},
+        {"target 1 A 1 2 3 prism\n", 1},
+        {"target 1 A 1 2 3 glass\n", 1},
+        {"target 1 A 1 2 3 surface\ntarget 1 B 1 2 3 surface\n", 2},
+        {"instrument \"unclosed 1 2\n", 1},
+        {"auth 1:2\n", 1},
+        {"wobble 3\n", 1},
+        {"aim 4\n", 0}, // no such target
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WorldError error;
+        EXPECT_FALSE(ParseWorld(c.text, &error));
+        EXPECT_EQ(error.line, c.line);
+        EXPECT_FALSE(error.message.empty());
+    }
+    WorldError error;
+    EXPECT_FALSE(LoadWorldFile("/nonexistent/world.txt", &error));
+}
+
+TEST(World, DefaultWorldSeenFromTheStation) {
+    const World w = DefaultWorld();
+    ASSERT_EQ(w.targets.size(), 5u);
+    EXPECT_EQ(w.aim, 1);
+    const Vec3 eye = {w.station_x, w.station_y, w.station_z + w.instrument_height};
+    const Sighting p1 = sight(eye, {1100.0, 2050.0, 51.2});
+    EXPECT_NEAR(p1.horizontal, std::hypot(100.0, 50.0), 1e-9);
+    EXPECT_NEAR(p1.azimuth, std::atan2(50.0, 100.0), 1e-12);
+    EXPECT_NEAR(p1.zenith, std::atan2(p1.horizontal, -0.3), 1e-12);
+    double ha = 0, va = 0;
+    readings(p1, deg(90), true, ha, va); // face 2 with the circle's zero towards east
+    EXPECT_NEAR(ha, wrap_turn(p1.azimuth - deg(90) + kPi), 1e-12);
+    EXPECT_NEAR(va, kTwoPi - p1.zenith, 1e-12);
+}
+
+TEST(Geometry, AtmosphericPpm) {
+    // The standard atmosphere's value of the common formula.
+    const double e = 0.6 * 6.1078 * std::exp(17.269 * 15 / 252.3);
+    EXPECT_NEAR(atmospheric_ppm(15, 1013.25), 273.13 - 79.17 * 1013.25 / 288.15 + 11.27 * e / 288.15, 1e-9);
+    EXPECT_GT(atmospheric_ppm(30, 900), atmospheric_ppm(30, 1000)); // thinner air, longer correction
+}
