@@ -1,10 +1,17 @@
 #pragma once
-// The class library, for the suite's class-library code. So far the window-free half:
-// run-time classes, exceptions, strings, geometry, files, collections and drawing wrappers.
+// The class library, for the suite's class-library code: run-time classes, exceptions, strings,
+// geometry, files, collections, drawing wrappers, message maps, windows, dialogs, controls and
+// the application object.
 
 #include "platform/mfc/array.h"
+#include "platform/mfc/button.h"
+#include "platform/mfc/cmd_target.h"
+#include "platform/mfc/combo_box.h"
 #include "platform/mfc/cstring.h"
+#include "platform/mfc/data_exchange.h"
 #include "platform/mfc/dc.h"
+#include "platform/mfc/dialog.h"
+#include "platform/mfc/edit.h"
 #include "platform/mfc/exception.h"
 #include "platform/mfc/file.h"
 #include "platform/mfc/file_exception.h"
@@ -12,7 +19,17 @@
 #include "platform/mfc/geometry.h"
 #include "platform/mfc/hooks.h"
 #include "platform/mfc/list.h"
+#include "platform/mfc/list_box.h"
 #include "platform/mfc/map.h"
+#include "platform/mfc/message_map_macros.h"
+#include "platform/mfc/module_state.h"
 #include "platform/mfc/object.h"
 #include "platform/mfc/position.h"
+#include "platform/mfc/resource_chain.h"
+#include "platform/mfc/scroll_bar.h"
+#include "platform/mfc/static_control.h"
 #include "platform/mfc/stdio_file.h"
+#include "platform/mfc/wait_cursor.h"
+#include "platform/mfc/win_app.h"
+#include "platform/mfc/window_dc.h"
+#include "platform/mfc/wnd.h"

@@ -52,7 +52,7 @@ CString::CString(CString&& other) noexcept : m_text(std::move(other.m_text)) {}
 
 CString::CString(LPCTSTR psz) {
     if (is_resource_id(psz))
-        LoadString(resource_id_of(psz));
+        load_string(resource_id_of(psz), __builtin_return_address(0));
     else
         assign(view_of(psz));
 }
@@ -70,7 +70,7 @@ CString::CString(TCHAR ch, int nRepeat) {
 
 CString::CString(const char* psz) {
     if (is_resource_id(psz))
-        LoadString(resource_id_of(psz));
+        load_string(resource_id_of(psz), __builtin_return_address(0));
     else if (psz)
         assign(olza::cp932_to_utf16(psz));
 }
@@ -98,7 +98,7 @@ CString& CString::operator=(CString&& other) noexcept {
 CString& CString::operator=(LPCTSTR psz) {
     if (is_resource_id(psz)) {
         Empty();
-        LoadString(resource_id_of(psz));
+        load_string(resource_id_of(psz), __builtin_return_address(0));
     } else {
         assign(view_of(psz));
     }
@@ -527,11 +527,15 @@ void CString::ReleaseBuffer(int nNewLength) {
 }
 
 BOOL CString::LoadString(UINT nID) {
+    return load_string(nID, __builtin_return_address(0));
+}
+
+BOOL CString::load_string(UINT nID, const void* caller) {
     auto hook = olza::mfc_load_string_hook;
     if (hook == nullptr)
         return FALSE;
     CString loaded;
-    if (!hook(nID, loaded))
+    if (!hook(nID, loaded, caller))
         return FALSE;
     *this = std::move(loaded);
     return TRUE;

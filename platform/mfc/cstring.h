@@ -112,7 +112,8 @@ public:
     LPTSTR GetBufferSetLength(int nNewLength);
     void ReleaseBuffer(int nNewLength = -1);
 
-    // The string of that id from the resources, through olza::mfc_load_string_hook.
+    // The string of that id from the resources, through olza::mfc_load_string_hook; the calling
+    // code's module is searched first.
     BOOL LoadString(UINT nID);
 
     friend CString operator+(const CString& a, const CString& b);
@@ -122,6 +123,7 @@ public:
     friend CString operator+(TCHAR a, const CString& b);
 
 private:
+    BOOL load_string(UINT nID, const void* caller);
     std::u16string& text();
     std::u16string_view view() const;
     void assign(std::u16string_view s);

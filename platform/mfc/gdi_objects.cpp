@@ -141,15 +141,20 @@ CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) {
 }
 
 BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName) {
-    auto hook = olza::mfc_load_bitmap_hook;
-    if (hook == nullptr || lpszResourceName == nullptr)
-        return FALSE;
-    return Attach(hook(lpszResourceName));
+    return load_bitmap(lpszResourceName, __builtin_return_address(0));
 }
 
 BOOL CBitmap::LoadBitmap(UINT nIDResource) {
     // MAKEINTRESOURCE: the id in the low word of the name pointer.
-    return LoadBitmap(reinterpret_cast<LPCTSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(nIDResource))));
+    return load_bitmap(reinterpret_cast<LPCTSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(nIDResource))),
+                       __builtin_return_address(0));
+}
+
+BOOL CBitmap::load_bitmap(LPCTSTR lpszResourceName, const void* caller) {
+    auto hook = olza::mfc_load_bitmap_hook;
+    if (hook == nullptr || lpszResourceName == nullptr)
+        return FALSE;
+    return Attach(hook(lpszResourceName, caller));
 }
 
 BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits) {

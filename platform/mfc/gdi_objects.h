@@ -86,13 +86,17 @@ public:
 
     static CBitmap* FromHandle(HBITMAP hBitmap);
 
-    // From the resources, through olza::mfc_load_bitmap_hook.
+    // From the resources, through olza::mfc_load_bitmap_hook; the calling code's module is
+    // searched first.
     BOOL LoadBitmap(LPCTSTR lpszResourceName);
     BOOL LoadBitmap(UINT nIDResource);
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     int GetBitmap(BITMAP* pBitMap) const;
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
+
+private:
+    BOOL load_bitmap(LPCTSTR lpszResourceName, const void* caller);
 };
 
 class CRgn : public CGdiObject {

@@ -73,6 +73,21 @@ public:
         }
         return static_cast<T*>(slot.get());
     }
+    // The same for a class known only by its run-time record: make() builds the object.
+    template <typename Make>
+    Base* get_made(Handle h, const CRuntimeClass* cls, Make make) {
+        auto& slot = m_objects[{h, cls}];
+        if (!slot) {
+            slot = make();
+            if (!slot) {
+                m_objects.erase({h, cls});
+                return nullptr;
+            }
+            slot.get()->*Member = h;
+        }
+        return slot.get();
+    }
+    size_t size() const { return m_objects.size(); }
     void clear() {
         auto objects = std::move(m_objects);
         m_objects.clear();
@@ -98,5 +113,6 @@ T* from_handle(Handle h, const CRuntimeClass* cls, PermanentMap<Handle, Base>& p
 
 void delete_temp_gdi_objects();
 void delete_temp_dcs();
+void delete_temp_wnds();
 
 } // namespace olza::mfc_detail

@@ -9,14 +9,15 @@ class CString;
 
 namespace olza {
 
-// Loads string resource nID into text; FALSE when there is none. Null until the resource layer
-// sets it; CString::LoadString then fails.
-using MfcLoadStringHook = BOOL (*)(UINT nID, CString& text);
+// Loads string resource nID into text; FALSE when there is none. caller is an address in the code
+// that asked, so that the lookup can start in that code's own module. Null until the resource
+// layer sets it; CString::LoadString then fails.
+using MfcLoadStringHook = BOOL (*)(UINT nID, CString& text, const void* caller);
 extern MfcLoadStringHook mfc_load_string_hook;
 
-// Loads a bitmap resource by name or MAKEINTRESOURCE id; NULL when there is none. Null until
-// the resource layer sets it; CBitmap::LoadBitmap then fails.
-using MfcLoadBitmapHook = HBITMAP (*)(LPCTSTR name);
+// Loads a bitmap resource by name or MAKEINTRESOURCE id; NULL when there is none. caller as
+// above. Null until the resource layer sets it; CBitmap::LoadBitmap then fails.
+using MfcLoadBitmapHook = HBITMAP (*)(LPCTSTR name, const void* caller);
 extern MfcLoadBitmapHook mfc_load_bitmap_hook;
 
 // Deletes this thread's temporary wrappers made by FromHandle (CDC, CGdiObject and kin). The

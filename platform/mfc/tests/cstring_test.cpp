@@ -386,9 +386,16 @@ TEST(CString, IndexingOutsideTheTextThrows) {
 
 class CStringLoadTest : public ::testing::Test {
 protected:
-    void TearDown() override { olza::mfc_load_string_hook = nullptr; }
+    // The window half of the class library fills the hook when it loads; put it back after.
+    void SetUp() override {
+        m_saved = olza::mfc_load_string_hook;
+        olza::mfc_load_string_hook = nullptr;
+    }
+    void TearDown() override { olza::mfc_load_string_hook = m_saved; }
 
-    static BOOL fake_strings(UINT id, CString& text) {
+    olza::MfcLoadStringHook m_saved = nullptr;
+
+    static BOOL fake_strings(UINT id, CString& text, const void*) {
         if (id == 101) {
             text = u"観測点 %d";
             return TRUE;

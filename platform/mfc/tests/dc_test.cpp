@@ -252,8 +252,16 @@ TEST(CDCWrappers, FromHandleAttachAndTemporaries) {
 
 class CBitmapLoadTest : public ::testing::Test {
 protected:
-    void TearDown() override { olza::mfc_load_bitmap_hook = nullptr; }
-    static HBITMAP fake_bitmaps(LPCTSTR name) {
+    // The window half of the class library fills the hook when it loads; put it back after.
+    void SetUp() override {
+        m_saved = olza::mfc_load_bitmap_hook;
+        olza::mfc_load_bitmap_hook = nullptr;
+    }
+    void TearDown() override { olza::mfc_load_bitmap_hook = m_saved; }
+
+    olza::MfcLoadBitmapHook m_saved = nullptr;
+
+    static HBITMAP fake_bitmaps(LPCTSTR name, const void*) {
         if (reinterpret_cast<uintptr_t>(name) == 818)
             return CreateBitmap(8, 6, 1, 32, nullptr);
         return nullptr;
