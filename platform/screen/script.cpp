@@ -1,0 +1,244 @@
+#include "platform/screen/script.h"
+
+#include "platform/core/constants.h"
+#include "platform/core/utf.h"
+#include "platform/device/power.h"
+#include "platform/kernel/clock.h"
+#include "platform/screen/key_names.h"
+#include "platform/screen/screen.h"
+#include "platform/user/input.h"
+#include "platform/user/position.h"
+#include "platform/user/testing.h"
+#include "platform/user/window.h"
+
+#include <charconv>
+#include <chrono>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace olza {
+namespace {
+
+// The longest wait a script may ask for: a typo should not hang a test run for hours.
+constexpr long kMaxWaitMs = 10 * 60 * 1000;
+
+struct Failure {
+    std::string message;
+};
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Splits off the first word; rest keeps everything after the single separating blank run.
+std::string_view next_word(std::string_view& rest) {
+    rest = trim(rest);
+    size_t end = rest.find_first_of(" \t");
+    std::string_view word = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    return word;
+}
+
+std::optional<long> parse_int(std::string_view word) {
+    long value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || ec != std::errc() || end != word.data() + word.size())
+        return std::nullopt;
+    return value;
+}
+
+long int_argument(std::string_view& rest, const char* what) {
+    std::string_view word = next_word(rest);
+    if (word.empty())
+        throw Failure{std::string("missing ") + what};
+    auto value = parse_int(word);
+    if (!value)
+        throw Failure{std::string("bad ") + what + " \"" + std::string(word) + "\""};
+    return *value;
+}
+
+void expect_end(std::string_view rest) {
+    if (!trim(rest).empty())
+        throw Failure{"unexpected \"" + std::string(trim(rest)) + "\" at the end of the line"};
+}
+
+void pump() {
+    pump_until_idle();
+}
+
+struct IdSearch {
+    int id;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK match_child(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<IdSearch*>(param);
+    if (GetDlgCtrlID(window) == search->id && IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK match_top_level(HWND window, LPARAM param) {
+    if (!IsWindowVisible(window))
+        return TRUE;
+    auto* search = reinterpret_cast<IdSearch*>(param);
+    EnumChildWindows(window, match_child, param);
+    return search->found ? FALSE : TRUE;
+}
+
+// The first visible control with the id, top-level windows from the top of the z-order down.
+HWND find_control(int id) {
+    IdSearch search{id};
+    EnumWindows(match_top_level, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        throw Failure{"no visible control with id " + std::to_string(id)};
+    return search.found;
+}
+
+std::u16string text_of(HWND window) {
+    int length = GetWindowTextLength(window);
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    int got = GetWindowText(window, text.data(), length + 1);
+    text.resize(static_cast<size_t>(got > 0 ? got : 0));
+    return text;
+}
+
+void tap_at(int x, int y) {
+    input_stylus_down(x, y);
+    input_stylus_up(x, y);
+    pump();
+}
+
+void press(const KeyStroke& key) {
+    if (key.shift)
+        input_key_down(VK_SHIFT);
+    input_key_down(key.vk);
+    input_key_up(key.vk);
+    if (key.shift)
+        input_key_up(VK_SHIFT);
+    pump();
+}
+
+void wait_ms(long ms) {
+    if (clock_is_manual()) {
+        clock_advance(static_cast<uint64_t>(ms));
+        pump();
+        return;
+    }
+    const uint64_t deadline = clock_now_ms() + static_cast<uint64_t>(ms);
+    for (;;) {
+        pump();
+        uint64_t now = clock_now_ms();
+        if (now >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint64_t>(deadline - now, 10)));
+    }
+}
+
+void run_line(std::string_view line, const ScriptOptions& options) {
+    std::string_view rest = line;
+    std::string_view command = next_word(rest);
+    if (command == "tap") {
+        long x = int_argument(rest, "x");
+        long y = int_argument(rest, "y");
+        expect_end(rest);
+        tap_at(static_cast<int>(x), static_cast<int>(y));
+    } else if (command == "tap-id") {
+        long id = int_argument(rest, "control id");
+        expect_end(rest);
+        RECT r{};
+        GetWindowRect(find_control(static_cast<int>(id)), &r);
+        tap_at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    } else if (command == "key") {
+        std::string_view name = next_word(rest);
+        if (name.empty())
+            throw Failure{"missing key name"};
+        expect_end(rest);
+        std::optional<BYTE> vk = key_from_name(name);
+        if (!vk)
+            throw Failure{"unknown key \"" + std::string(name) + "\""};
+        press({*vk, false});
+    } else if (command == "type") {
+        std::u16string text = from_utf8(rest);
+        if (text.empty())
+            throw Failure{"missing text to type"};
+        for (char16_t ch : text) {
+            KeyStroke key = key_for_char(ch);
+            if (key.vk == 0) {
+                input_char(ch);
+                pump();
+            } else {
+                press(key);
+            }
+        }
+    } else if (command == "wait") {
+        long ms = int_argument(rest, "milliseconds");
+        expect_end(rest);
+        if (ms < 0 || ms > kMaxWaitMs)
+            throw Failure{"wait of " + std::to_string(ms) + " ms is out of range (0 to " +
+                          std::to_string(kMaxWaitMs) + ")"};
+        wait_ms(ms);
+    } else if (command == "shot") {
+        std::string_view file = trim(rest);
+        if (file.empty())
+            throw Failure{"missing file name"};
+        std::filesystem::path path(file);
+        if (path.extension() != ".png")
+            throw Failure{"shot file \"" + std::string(file) + "\" is not a .png file"};
+        if (path.is_relative() && !options.folder.empty())
+            path = options.folder / path;
+        pump();
+        if (!screen_save_png(path.string()))
+            throw Failure{"cannot write " + path.string()};
+    } else if (command == "expect-text") {
+        long id = int_argument(rest, "control id");
+        std::u16string expected = from_utf8(rest);
+        pump();
+        std::u16string actual = text_of(find_control(static_cast<int>(id)));
+        if (actual != expected)
+            throw Failure{"control " + std::to_string(id) + " shows \"" + to_utf8(actual) +
+                          "\", expected \"" + to_utf8(expected) + "\""};
+    } else if (command == "power") {
+        std::string_view what = next_word(rest);
+        expect_end(rest);
+        if (what == "suspend")
+            power_suspend();
+        else if (what == "resume")
+            power_resume();
+        else
+            throw Failure{"power needs suspend or resume, not \"" + std::string(what) + "\""};
+        pump();
+    } else {
+        throw Failure{"unknown command \"" + std::string(command) + "\""};
+    }
+}
+
+} // namespace
+
+ScriptResult run_script(std::istream& script, const ScriptOptions& options) {
+    std::string text;
+    int number = 0;
+    pump();
+    while (std::getline(script, text)) {
+        ++number;
+        std::string_view line = trim(text);
+        if (line.empty() || line.front() == '#')
+            continue;
+        try {
+            run_line(line, options);
+        } catch (const Failure& failure) {
+            return {false, number, "line " + std::to_string(number) + ": " + failure.message};
+        }
+    }
+    return {};
+}
+
+} // namespace olza

@@ -1,0 +1,239 @@
+#include "platform/screen/sdl_window.h"
+
+#include "platform/core/constants.h"
+#include "platform/core/utf.h"
+#include "platform/screen/front_end.h"
+#include "platform/screen/key_names.h"
+#include "platform/screen/screen.h"
+#include "platform/user/input.h"
+#include "platform/user/queue.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace olza {
+namespace {
+
+// SDL starts once per process; the video subsystem stays while a window is open.
+struct VideoRef {
+    VideoRef() : ok(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    ~VideoRef() {
+        if (ok)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_WasInit(0) == 0)
+            SDL_Quit();
+    }
+    VideoRef(const VideoRef&) = delete;
+    VideoRef& operator=(const VideoRef&) = delete;
+    bool ok;
+};
+
+std::optional<BYTE> vk_from_sdl(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<BYTE>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<BYTE>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<BYTE>(VK_F1 + (key - SDLK_F1));
+    if (key >= SDLK_F13 && key <= SDLK_F24)
+        return static_cast<BYTE>(VK_F1 + 12 + (key - SDLK_F13));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return static_cast<BYTE>('1' + (key - SDLK_KP_1));
+    struct Pair {
+        SDL_Keycode sdl;
+        BYTE vk;
+    };
+    static constexpr Pair kKeys[] = {
+        {SDLK_RETURN, VK_RETURN}, {SDLK_KP_ENTER, VK_RETURN}, {SDLK_TAB, VK_TAB},
+        {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_BACKSPACE, VK_BACK},  {SDLK_DELETE, VK_DELETE},
+        {SDLK_SPACE, VK_SPACE},   {SDLK_UP, VK_UP},           {SDLK_DOWN, VK_DOWN},
+        {SDLK_LEFT, VK_LEFT},     {SDLK_RIGHT, VK_RIGHT},     {SDLK_HOME, VK_HOME},
+        {SDLK_END, VK_END},       {SDLK_PAGEUP, VK_PRIOR},    {SDLK_PAGEDOWN, VK_NEXT},
+        {SDLK_INSERT, VK_INSERT}, {SDLK_LSHIFT, VK_SHIFT},    {SDLK_RSHIFT, VK_SHIFT},
+        {SDLK_LCTRL, VK_CONTROL}, {SDLK_RCTRL, VK_CONTROL},   {SDLK_LALT, VK_MENU},
+        {SDLK_RALT, VK_MENU},     {SDLK_KP_0, '0'},           {SDLK_PERIOD, 0xBE},
+        {SDLK_KP_PERIOD, 0xBE},   {SDLK_MINUS, 0xBD},         {SDLK_KP_MINUS, 0xBD},
+        {SDLK_COMMA, 0xBC},       {SDLK_SLASH, 0xBF},         {SDLK_SEMICOLON, 0xBA},
+        {SDLK_EQUALS, 0xBB},      {SDLK_KP_PLUS, 0xBB},       {SDLK_KP_MULTIPLY, VK_MULTIPLY},
+    };
+    for (const Pair& p : kKeys)
+        if (p.sdl == key)
+            return p.vk;
+    return std::nullopt;
+}
+
+class WindowFrontEnd : public FrontEnd {
+public:
+    explicit WindowFrontEnd(std::shared_ptr<SdlWindow> window) : m_window(std::move(window)) {}
+    void present(const Surface& screen) override { m_window->present(screen); }
+
+private:
+    std::shared_ptr<SdlWindow> m_window;
+};
+
+} // namespace
+
+struct SdlWindow::Sdl {
+    VideoRef video;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texture_width = 0;
+    int texture_height = 0;
+
+    ~Sdl() {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window) {
+            SDL_StopTextInput();
+            SDL_DestroyWindow(window);
+        }
+    }
+};
+
+SdlWindow::SdlWindow(Token, std::unique_ptr<Sdl> sdl, int zoom) : m_sdl(std::move(sdl)), m_zoom(zoom) {}
+
+SdlWindow::~SdlWindow() = default;
+
+std::shared_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string* error) {
+    auto fail = [error](const std::string& what) -> std::shared_ptr<SdlWindow> {
+        if (error)
+            *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    auto sdl = std::make_unique<Sdl>();
+    if (!sdl->video.ok)
+        return fail("cannot start SDL video");
+    const int zoom = std::clamp(options.zoom, 1, 8);
+    const SIZE size = screen_size();
+    sdl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.cx * zoom, size.cy * zoom, SDL_WINDOW_SHOWN);
+    if (!sdl->window)
+        return fail("cannot open the window");
+    // The software renderer works everywhere (a virtual X server too) and is fast enough for a
+    // 480 x 640 screen at 30 pictures a second.
+    sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl->renderer)
+        return fail("cannot draw into the window");
+    SDL_StartTextInput();
+    return std::make_shared<SdlWindow>(Token{}, std::move(sdl), zoom);
+}
+
+void SdlWindow::present(const Surface& screen) {
+    Sdl& s = *m_sdl;
+    if (!s.texture || s.texture_width != screen.width() || s.texture_height != screen.height()) {
+        if (s.texture)
+            SDL_DestroyTexture(s.texture);
+        s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                      screen.width(), screen.height());
+        if (!s.texture)
+            return;
+        s.texture_width = screen.width();
+        s.texture_height = screen.height();
+        SDL_SetWindowSize(s.window, screen.width() * m_zoom, screen.height() * m_zoom);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) != 0)
+        return;
+    // Both are 0x00RRGGBB in host order, one row at a time (the pitches may differ).
+    for (int y = 0; y < screen.height(); ++y)
+        std::memcpy(static_cast<char*>(pixels) + static_cast<ptrdiff_t>(y) * pitch, screen.row(y),
+                    static_cast<size_t>(screen.width()) * sizeof(uint32_t));
+    SDL_UnlockTexture(s.texture);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+    SDL_RenderPresent(s.renderer);
+}
+
+bool SdlWindow::handle_events() {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                open = false;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                m_stylus_down = true;
+                input_stylus_down(e.button.x / m_zoom, e.button.y / m_zoom);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (m_stylus_down)
+                input_stylus_move(e.motion.x / m_zoom, e.motion.y / m_zoom);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && m_stylus_down) {
+                m_stylus_down = false;
+                input_stylus_up(e.button.x / m_zoom, e.button.y / m_zoom);
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (auto vk = vk_from_sdl(e.key.keysym.sym)) {
+                if (e.type == SDL_KEYDOWN)
+                    input_key_down(*vk);
+                else
+                    input_key_up(*vk);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            // Characters a key types already arrive through the key press; the rest (accents,
+            // kana from the desktop's input method) go straight to the focus window.
+            for (char16_t ch : from_utf8(e.text.text))
+                if (key_for_char(ch).vk == 0)
+                    input_char(ch);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!open)
+        PostQuitMessage(0);
+    return open;
+}
+
+std::shared_ptr<Surface> SdlWindow::read_back() {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(m_sdl->renderer, &width, &height) != 0)
+        return nullptr;
+    auto picture = Surface::create(width, height);
+    if (SDL_RenderReadPixels(
+            m_sdl->renderer, nullptr, SDL_PIXELFORMAT_RGB888, picture->row(0),
+            static_cast<int>(picture->stride() * static_cast<ptrdiff_t>(sizeof(uint32_t)))) != 0)
+        return nullptr;
+    return picture;
+}
+
+void screen_use_window(std::shared_ptr<SdlWindow> window) {
+    screen_set_front_end(window ? std::make_unique<WindowFrontEnd>(std::move(window)) : nullptr);
+}
+
+int run_window_loop(SdlWindow& window) {
+    constexpr int kFrameMs = 33;
+    constexpr int kMessagesPerRound = 1000; // a window that never validates must not stall input
+    for (;;) {
+        MSG msg{};
+        for (int n = 0; n < kMessagesPerRound && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
+            if (msg.message == WM_QUIT)
+                return static_cast<int>(msg.wParam);
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        window.handle_events();
+        screen_present();
+        SDL_WaitEventTimeout(nullptr, kFrameMs);
+    }
+}
+
+} // namespace olza

@@ -1,0 +1,185 @@
+// The script front end: a table of scripts run against a small screen of probe controls.
+
+#include "platform/screen/script.h"
+
+#include "platform/core/constants.h"
+#include "platform/device/power.h"
+#include "platform/gdi/gdi.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/focus.h"
+#include "platform/user/hotkey.h"
+#include "platform/user/testing.h"
+#include "platform/user/timer.h"
+#include "platform/user/user.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace olza::test {
+namespace {
+
+constexpr int kProbe = 100;  // visible, has the focus, owns hot key F13
+constexpr int kHidden = 101; // exists but is not shown
+constexpr int kTimed = 102;  // shows "timer" once its 500 ms timer fired
+
+// A control that shows what happened to it: "tapped" after a tap, typed characters appended,
+// "hotkey" on WM_HOTKEY, "timer" on its timer.
+LRESULT CALLBACK probe_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
+    case WM_LBUTTONUP:
+        SetWindowText(hwnd, u"tapped");
+        return 0;
+    case WM_CHAR: {
+        std::u16string text = testkit::text_of(hwnd) + static_cast<char16_t>(wparam);
+        SetWindowText(hwnd, text.c_str());
+        return 0;
+    }
+    case WM_HOTKEY:
+        SetWindowText(hwnd, u"hotkey");
+        return 0;
+    case WM_TIMER:
+        KillTimer(hwnd, wparam);
+        SetWindowText(hwnd, u"timer");
+        return 0;
+    default:
+        return DefWindowProc(hwnd, msg, wparam, lparam);
+    }
+}
+
+void register_classes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.hbrBackground = CreateSolidBrush(RGB(255, 255, 255));
+        wc.lpszClassName = u"ScriptPanel";
+        RegisterClass(&wc);
+        wc.lpfnWndProc = probe_proc;
+        wc.hbrBackground = CreateSolidBrush(RGB(0, 128, 0));
+        wc.lpszClassName = u"ScriptProbe";
+        RegisterClass(&wc);
+    });
+}
+
+class ScriptTest : public testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        register_classes();
+        build_screen();
+    }
+
+    void build_screen() {
+        m_panel = CreateWindowEx(0, u"ScriptPanel", u"Panel", WS_POPUP | WS_VISIBLE, 0, 0, 480, 640, nullptr,
+                                 nullptr, nullptr, nullptr);
+        m_probe = child(kProbe, 50, 50, true);
+        child(kHidden, 50, 150, false);
+        HWND timed = child(kTimed, 50, 250, true);
+        SetWindowText(timed, u"idle");
+        SetTimer(timed, 1, 500, nullptr);
+        SetFocus(m_probe);
+        RegisterHotKey(m_probe, 7, 0, VK_F13);
+        testkit::pump();
+    }
+
+    HWND child(int id, int x, int y, bool visible) {
+        return CreateWindowEx(0, u"ScriptProbe", u"", WS_CHILD | (visible ? WS_VISIBLE : 0), x, y, 100, 50,
+                              m_panel, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+    }
+
+    static ScriptResult run(const std::string& text, const ScriptOptions& options = {}) {
+        std::istringstream in(text);
+        return run_script(in, options);
+    }
+
+    HWND m_panel = nullptr;
+    HWND m_probe = nullptr;
+};
+
+TEST_F(ScriptTest, ScriptsRunOrStopAtTheFailingLine) {
+    struct Case {
+        const char* name;
+        const char* script;
+        int failing_line; // 0: runs through
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tap by id", "tap-id 100\nexpect-text 100 tapped\n", 0, ""},
+        {"tap by point, comments, blanks and CRLF",
+         "# a comment\r\n\r\n   tap 60 60  \r\nexpect-text 100 tapped\r\n", 0, ""},
+        {"typing", "type Hello, 7\nexpect-text 100 Hello, 7\n", 0, ""},
+        {"a key by name", "key a\nkey 5\nexpect-text 100 a5\n", 0, ""},
+        {"a hardware key as hot key", "key F13\nexpect-text 100 hotkey\n", 0, ""},
+        {"the manual clock fires the timer",
+         "wait 499\nexpect-text 102 idle\nwait 1\nexpect-text 102 timer\n", 0, ""},
+        {"expect-text mismatch", "tap-id 100\n\nexpect-text 100 untouched\ntap-id 100\n", 3,
+         "line 3: control 100 shows \"tapped\", expected \"untouched\""},
+        {"unknown tap-id", "# nothing has id 999\ntap-id 999\n", 2, "line 2: no visible control with id 999"},
+        {"hidden control", "tap-id 101\n", 1, "line 1: no visible control with id 101"},
+        {"expect-text on an unknown id", "expect-text 5 x\n", 1, "line 1: no visible control with id 5"},
+        {"unknown command", "tap 1 1\njump 3\n", 2, "line 2: unknown command \"jump\""},
+        {"tap without y", "tap 10\n", 1, "line 1: missing y"},
+        {"tap with a word", "tap x 10\n", 1, "line 1: bad x \"x\""},
+        {"tap with too much", "tap 1 2 3\n", 1, "line 1: unexpected \"3\" at the end of the line"},
+        {"tap-id without id", "tap-id\n", 1, "line 1: missing control id"},
+        {"unknown key", "key F25\n", 1, "line 1: unknown key \"F25\""},
+        {"key without name", "key\n", 1, "line 1: missing key name"},
+        {"type without text", "type\n", 1, "line 1: missing text to type"},
+        {"negative wait", "wait -5\n", 1, "line 1: wait of -5 ms is out of range (0 to 600000)"},
+        {"wait in words", "wait soon\n", 1, "line 1: bad milliseconds \"soon\""},
+        {"shot of no PNG", "shot picture.bmp\n", 1, "line 1: shot file \"picture.bmp\" is not a .png file"},
+        {"power nap", "power nap\n", 1, "line 1: power needs suspend or resume, not \"nap\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user_reset_for_tests();
+        build_screen();
+        ScriptResult r = run(c.script);
+        EXPECT_EQ(r.ok, c.failing_line == 0) << r.message;
+        EXPECT_EQ(r.line, c.failing_line);
+        EXPECT_EQ(r.message, c.message);
+    }
+}
+
+TEST_F(ScriptTest, ShotWritesAPngOfTheScreen) {
+    ScriptOptions options;
+    options.folder = outside();
+    ScriptResult r = run("tap-id 100\nshot shots-a.png\n", options);
+    ASSERT_TRUE(r.ok) << r.message;
+    std::string bytes = read_host(outside() / "shots-a.png");
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+    // A folder that does not exist cannot take the file: the script fails at that line.
+    r = run("# first\nshot no-such-folder/x.png\n", options);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.line, 2);
+    EXPECT_NE(r.message.find("line 2: cannot write"), std::string::npos) << r.message;
+}
+
+TEST_F(ScriptTest, PowerCommandsNotifyTheQueues) {
+    MSGQUEUEOPTIONS options{sizeof(MSGQUEUEOPTIONS), MSGQUEUE_ALLOW_BROKEN, 20, 538, TRUE};
+    HANDLE queue = CreateMsgQueue(nullptr, &options);
+    HANDLE notes = RequestPowerNotifications(queue, PBT_TRANSITION | PBT_RESUME);
+    ScriptResult r = run("power suspend\npower resume\n");
+    EXPECT_TRUE(r.ok) << r.message;
+    std::vector<DWORD> kinds;
+    BYTE buffer[538];
+    DWORD read = 0, flags = 0;
+    while (ReadMsgQueue(queue, buffer, sizeof(buffer), &read, 0, &flags)) {
+        POWER_BROADCAST b{};
+        std::memcpy(&b, buffer, 12);
+        kinds.push_back(b.Message);
+    }
+    EXPECT_EQ(kinds, (std::vector<DWORD>{PBT_TRANSITION, PBT_RESUME, PBT_TRANSITION}));
+    StopPowerNotifications(notes);
+    CloseMsgQueue(queue);
+}
+
+} // namespace
+} // namespace olza::test

@@ -1,0 +1,280 @@
+// The desktop window under a virtual X server: showing the screen zoomed, the mouse as stylus,
+// keys and text as device input, a screenshot read back from the window, and a clean close.
+
+#include "platform/screen/sdl_window.h"
+
+#include "platform/core/constants.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/png.h"
+#include "platform/screen/front_end.h"
+#include "platform/screen/screen.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/focus.h"
+#include "platform/user/hotkey.h"
+#include "platform/user/queue.h"
+#include "platform/user/user.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's input-method support opens the desktop bus, and the bus library keeps global state
+// until the process ends, partly in blocks whose allocation stacks the leak checker cannot
+// unwind (the library has no frame pointers), so no suppression can name them. Leak checking is
+// off for this program only; the address and undefined-behaviour checks stay on.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}
+#endif
+
+namespace olza::test {
+namespace {
+
+// A private X server on a display number it picks itself (-displayfd), for the whole test
+// program; stopped at exit.
+class VirtualDisplay {
+public:
+    static VirtualDisplay& get() {
+        static VirtualDisplay d;
+        return d;
+    }
+    bool ok() const { return m_pid > 0 && !m_display.empty(); }
+    const std::string& why_not() const { return m_error; }
+
+    ~VirtualDisplay() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+        }
+    }
+
+private:
+    VirtualDisplay() {
+        std::string xvfb = find_program("Xvfb");
+        if (xvfb.empty()) {
+            m_error = "Xvfb is not installed (scripts/install-deps installs it)";
+            return;
+        }
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            m_error = "no pipe";
+            return;
+        }
+        std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args = {xvfb, "-displayfd",   fd,          "-screen",
+                                         "0",  "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // The server goes with this program even when a time-out kills it.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::close(fds[0]);
+            if (null_fd >= 0) {
+                ::dup2(null_fd, 1);
+                ::dup2(null_fd, 2);
+            }
+            ::execv(xvfb.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        if (null_fd >= 0)
+            ::close(null_fd);
+        if (m_pid < 0) {
+            m_pid = 0;
+            ::close(fds[0]);
+            m_error = "cannot start Xvfb";
+            return;
+        }
+        // The server writes its display number once it accepts clients; 20 s at most.
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 200) <= 0)
+                continue;
+            char c = 0;
+            if (::read(fds[0], &c, 1) != 1)
+                break;
+            if (c == '\n')
+                break;
+            number += c;
+        }
+        ::close(fds[0]);
+        if (number.empty()) {
+            m_error = "Xvfb did not report a display in time";
+            return;
+        }
+        m_display = ":" + number;
+        ::setenv("DISPLAY", m_display.c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+
+    static std::string find_program(const std::string& name) {
+        const char* path = std::getenv("PATH");
+        std::string dirs = path ? path : "/usr/bin:/bin";
+        size_t start = 0;
+        while (start <= dirs.size()) {
+            size_t end = dirs.find(':', start);
+            std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / name;
+            if (::access(candidate.c_str(), X_OK) == 0)
+                return candidate.string();
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        return {};
+    }
+
+    pid_t m_pid = 0;
+    std::string m_display;
+    std::string m_error;
+};
+
+struct Seen {
+    std::vector<POINT> taps;
+    std::vector<WPARAM> hot_keys;
+    std::u16string chars;
+};
+Seen g_seen;
+
+LRESULT CALLBACK target_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
+    case WM_LBUTTONUP:
+        g_seen.taps.push_back(POINT{static_cast<LONG>(static_cast<int16_t>(lparam & 0xFFFF)),
+                                    static_cast<LONG>(static_cast<int16_t>((lparam >> 16) & 0xFFFF))});
+        return 0;
+    case WM_HOTKEY:
+        g_seen.hot_keys.push_back(wparam);
+        return 0;
+    case WM_CHAR:
+        g_seen.chars += static_cast<char16_t>(wparam);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, msg, wparam, lparam);
+    }
+}
+
+class SdlWindowTest : public testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        if (!VirtualDisplay::get().ok())
+            GTEST_SKIP() << VirtualDisplay::get().why_not();
+        static std::once_flag once;
+        std::call_once(once, [] {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = target_proc;
+            wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
+            wc.lpszClassName = u"SdlTarget";
+            RegisterClass(&wc);
+        });
+        g_seen = {};
+        screen_set_size(240, 320);
+        std::string error;
+        m_window = SdlWindow::open(WindowOptions{2, "olza test"}, &error);
+        ASSERT_TRUE(m_window) << error;
+        screen_use_window(m_window);
+        // A red window at (10, 20)-(110, 120) on the desktop.
+        m_target = CreateWindowEx(0, u"SdlTarget", u"", WS_POPUP | WS_VISIBLE, 10, 20, 100, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+        SetFocus(m_target);
+        testkit::pump();
+    }
+    void TearDown() override {
+        screen_use_window(nullptr);
+        m_window.reset();
+        ScreenTest::TearDown();
+    }
+
+    static void push_button(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void push_key(Uint32 type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+
+    std::shared_ptr<SdlWindow> m_window;
+    HWND m_target = nullptr;
+};
+
+TEST_F(SdlWindowTest, ShowsTheScreenZoomedAndReadsItBack) {
+    screen_present();
+    auto shot = m_window->read_back();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 480);
+    EXPECT_EQ(shot->height(), 640);
+    // Device pixel (50, 60) is inside the red window; zoomed it is at (100, 120)..(101, 121).
+    EXPECT_EQ(shot->pixel(100, 120), 0xFF0000u);
+    EXPECT_EQ(shot->pixel(101, 121), 0xFF0000u);
+    // Device pixel (5, 5) is the desktop.
+    EXPECT_EQ(shot->pixel(10, 10), screen_compose()->pixel(5, 5));
+    auto png = outside() / "window.png";
+    EXPECT_TRUE(write_png(*shot, png.string()));
+    EXPECT_EQ(read_host(png).substr(1, 3), "PNG");
+}
+
+TEST_F(SdlWindowTest, MouseIsTheStylusAndKeysAreTheKeypad) {
+    ASSERT_TRUE(RegisterHotKey(m_target, 21, 0, VK_F21));
+    // A click at window pixel (60, 80) is device point (30, 40), client point (20, 20).
+    push_button(SDL_MOUSEBUTTONDOWN, 60, 80);
+    push_button(SDL_MOUSEBUTTONUP, 60, 80);
+    push_key(SDL_KEYDOWN, SDLK_F21);
+    push_key(SDL_KEYUP, SDLK_F21);
+    push_key(SDL_KEYDOWN, SDLK_7);
+    push_key(SDL_KEYUP, SDLK_7);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "7\xC3\xA9"); // "7é": 7 came with its key, é only as text
+    SDL_PushEvent(&text);
+    EXPECT_TRUE(m_window->handle_events());
+    testkit::pump();
+    ASSERT_EQ(g_seen.taps.size(), 1u);
+    EXPECT_EQ(g_seen.taps[0].x, 20);
+    EXPECT_EQ(g_seen.taps[0].y, 20);
+    EXPECT_EQ(g_seen.hot_keys, std::vector<WPARAM>{21});
+    EXPECT_EQ(g_seen.chars, u"7\u00e9");
+}
+
+TEST_F(SdlWindowTest, ClosingTheWindowEndsTheLoop) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run_window_loop(*m_window), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    // The program's own PostQuitMessage ends it with its exit code.
+    PostQuitMessage(3);
+    EXPECT_EQ(run_window_loop(*m_window), 3);
+}
+
+} // namespace
+} // namespace olza::test

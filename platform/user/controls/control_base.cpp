@@ -1,0 +1,131 @@
+#include "platform/user/controls/control_base.h"
+
+#include "platform/core/text.h"
+
+#include <algorithm>
+
+namespace olza::controls {
+
+void notify_parent(HWND hwnd, WORD code) {
+    HWND parent = GetParent(hwnd);
+    if (!parent)
+        return;
+    SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), reinterpret_cast<LPARAM>(hwnd));
+}
+
+HBRUSH parent_brush(HWND hwnd, HDC dc, UINT message) {
+    HWND parent = GetParent(hwnd);
+    LRESULT brush = 0;
+    if (parent)
+        brush = SendMessage(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd));
+    // A parent procedure that answers nothing (and never called the default) leaves the
+    // default colours to us.
+    if (!brush)
+        brush = DefWindowProc(parent ? parent : hwnd, message, reinterpret_cast<WPARAM>(dc),
+                              reinterpret_cast<LPARAM>(hwnd));
+    return reinterpret_cast<HBRUSH>(brush);
+}
+
+HFONT font_or_system(HFONT font) {
+    return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+}
+
+std::u16string window_text(HWND hwnd) {
+    auto length = static_cast<size_t>(DefWindowProc(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    std::u16string text(length + 1, u'\0');
+    auto copied = static_cast<size_t>(
+        DefWindowProc(hwnd, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data())));
+    text.resize(std::min(copied, length));
+    return text;
+}
+
+void store_window_text(HWND hwnd, const std::u16string& text) {
+    DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+DWORD style_of(HWND hwnd) {
+    return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+}
+
+bool is_class(HWND hwnd, const char16_t* name) {
+    char16_t buffer[64];
+    return GetClassName(hwnd, buffer, 64) > 0 && _wcsicmp(buffer, name) == 0;
+}
+
+bool enabled(HWND hwnd) {
+    return IsWindowEnabled(hwnd) != FALSE;
+}
+
+RECT client_rect(HWND hwnd) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    return r;
+}
+
+void redraw(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+SIZE MeasureDc::extent(const char16_t* text, size_t count) const {
+    SIZE size{};
+    GetTextExtentPoint32(m_dc, text, static_cast<int>(count), &size);
+    return size;
+}
+
+TEXTMETRICW MeasureDc::metrics() const {
+    TEXTMETRICW tm{};
+    GetTextMetrics(m_dc, &tm);
+    return tm;
+}
+
+int font_height(HFONT font) {
+    return MeasureDc(font).metrics().tmHeight;
+}
+
+void fill(HDC dc, const RECT& r, COLORREF colour) {
+    GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+    FillRect(dc, &r, brush);
+}
+
+void frame(HDC dc, const RECT& r, COLORREF colour) {
+    GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+    FrameRect(dc, &r, brush);
+}
+
+void draw_arrow(HDC dc, const RECT& box, Arrow direction, COLORREF colour) {
+    int w = box.right - box.left;
+    int h = box.bottom - box.top;
+    int size = std::max(2, std::min(w, h) / 4);
+    int cx = box.left + w / 2;
+    int cy = box.top + h / 2;
+    POINT p[3];
+    switch (direction) {
+    case Arrow::down:
+        p[0] = {cx - size, cy - size / 2};
+        p[1] = {cx + size, cy - size / 2};
+        p[2] = {cx, cy + size / 2 + 1};
+        break;
+    case Arrow::up:
+        p[0] = {cx - size, cy + size / 2};
+        p[1] = {cx + size, cy + size / 2};
+        p[2] = {cx, cy - size / 2 - 1};
+        break;
+    case Arrow::left:
+        p[0] = {cx + size / 2, cy - size};
+        p[1] = {cx + size / 2, cy + size};
+        p[2] = {cx - size / 2 - 1, cy};
+        break;
+    case Arrow::right:
+        p[0] = {cx - size / 2, cy - size};
+        p[1] = {cx - size / 2, cy + size};
+        p[2] = {cx + size / 2 + 1, cy};
+        break;
+    }
+    GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
+    DcSelect b(dc, brush.get());
+    DcSelect l(dc, pen.get());
+    Polygon(dc, p, 3);
+}
+
+} // namespace olza::controls
