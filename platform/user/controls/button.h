@@ -11,8 +11,9 @@
 // (ODT_BUTTON; ODS_SELECTED while pressed, ODS_FOCUS with the focus, ODS_DISABLED).
 // Checking a radio button gives it WS_TABSTOP and unchecking takes it away, so Tab enters a
 // group of radio buttons at the checked one. A group box is transparent to the stylus
-// (HTTRANSPARENT) and goes to the bottom of its siblings when created, so that the controls
-// it encloses are drawn over it.
+// (HTTRANSPARENT); the first time it is painted over siblings created after it, it goes to the
+// bottom of its siblings (keeping its place in the dialog's Tab and group order), so that the
+// controls it encloses are drawn over it.
 //
 // WM_GETDLGCODE: push DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON, default push DLGC_BUTTON |
 // DLGC_DEFPUSHBUTTON, owner-drawn as a push button, radio DLGC_BUTTON | DLGC_RADIOBUTTON, check

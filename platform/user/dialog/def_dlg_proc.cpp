@@ -190,15 +190,7 @@ void set_dialog_focus(HWND dialog, HWND control) {
 using namespace olza::dialog;
 
 LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    std::shared_ptr<DialogInfo> info = info_of(hwnd);
-    if (message == WM_NCCREATE && !info) {
-        info = attach_info(hwnd);
-        DWORD error = GetLastError();
-        SetLastError(ERROR_SUCCESS);
-        GetWindowLong(hwnd, DWL_USER);
-        info->has_slots = GetLastError() == ERROR_SUCCESS;
-        SetLastError(error);
-    }
+    std::shared_ptr<DialogInfo> info = message == WM_NCCREATE ? attach_info(hwnd) : info_of(hwnd);
     DLGPROC proc =
         info && info->has_slots ? reinterpret_cast<DLGPROC>(GetWindowLong(hwnd, DWL_DLGPROC)) : nullptr;
     if (proc) {

@@ -2,6 +2,7 @@
 
 #include "platform/user/dialog/dialog_internal.h"
 
+#include "platform/core/errors.h"
 #include "platform/user/controls/controls.h"
 
 #include <mutex>
@@ -34,11 +35,21 @@ std::shared_ptr<DialogInfo> info_of(HWND dialog) {
 }
 
 std::shared_ptr<DialogInfo> attach_info(HWND dialog) {
+    if (std::shared_ptr<DialogInfo> known = info_of(dialog))
+        return known;
+    auto info = std::make_shared<DialogInfo>();
+    // A class registered without DLGWINDOWEXTRA has no DWL_ slots; asking must not change the
+    // caller's last error.
+    DWORD error = GetLastError();
+    SetLastError(ERROR_SUCCESS);
+    GetWindowLong(dialog, DWL_USER);
+    info->has_slots = GetLastError() == ERROR_SUCCESS;
+    SetLastError(error);
     Table& t = table();
     std::lock_guard lk(t.lock);
     auto& slot = t.dialogs[dialog];
     if (!slot)
-        slot = std::make_shared<DialogInfo>();
+        slot = std::move(info);
     return slot;
 }
 

@@ -24,6 +24,7 @@ struct DialogInfo {
 // The dialog's record, made when its window is made (WM_NCCREATE in DefDlgProc) and dropped at
 // WM_NCDESTROY; NULL for a window that is not a dialog.
 std::shared_ptr<DialogInfo> info_of(HWND dialog);
+// Made on first use; it also finds out whether the window has the DWL_ slots.
 std::shared_ptr<DialogInfo> attach_info(HWND dialog);
 void detach_info(HWND dialog);
 

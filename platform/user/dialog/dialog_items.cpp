@@ -6,8 +6,6 @@
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/user.h"
 
-#include <cerrno>
-#include <climits>
 #include <string>
 
 namespace {

@@ -72,10 +72,6 @@ LPCWSTR icon_of(UINT type) {
 std::mutex g_hook_lock;
 MessageBoxHook g_hook;
 
-struct Box {
-    const MessageBoxRequest* request = nullptr;
-};
-
 HWND make_child(HWND box, const char16_t* cls, const char16_t* text, DWORD style, int id) {
     auto instance = reinterpret_cast<HINSTANCE>(GetWindowLong(box, GWL_HINSTANCE));
     HWND h = CreateWindowEx(WS_EX_NOPARENTNOTIFY, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, box,

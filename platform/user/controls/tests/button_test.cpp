@@ -173,5 +173,19 @@ TEST_F(ButtonTest, GroupBoxLetsTapsThroughAndGoesBelowWhatItEncloses) {
     EXPECT_EQ(screen_pixel(150, 90), GetSysColor(COLOR_BTNFACE));
 }
 
+// Group boxes that start their groups (WS_GROUP) still bound them after going to the bottom.
+TEST_F(ButtonTest, SunkenGroupBoxesStillBoundTheirGroups) {
+    make(WC_BUTTON, BS_GROUPBOX | WS_GROUP, {10, 10, 200, 80}, 1, u"First");
+    HWND a = make(WC_BUTTON, BS_AUTORADIOBUTTON, {20, 30, 120, 50}, 2, u"A");
+    make(WC_BUTTON, BS_GROUPBOX | WS_GROUP, {10, 90, 200, 160}, 3, u"Second");
+    HWND b = make(WC_BUTTON, BS_AUTORADIOBUTTON, {20, 110, 120, 130}, 4, u"B");
+    pump();
+    EXPECT_NE(GetWindow(m_parent, GW_CHILD), GetDlgItem(m_parent, 1)) << "the group boxes went down";
+    tap(25, 40);
+    tap(25, 120);
+    EXPECT_EQ(SendMessage(a, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessage(b, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
 } // namespace
 } // namespace olza::test

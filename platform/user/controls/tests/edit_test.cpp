@@ -266,6 +266,26 @@ TEST_F(EditTest, TapPutsTheCaretWhereItLands) {
     EXPECT_EQ(selection(h), (std::pair<DWORD, DWORD>{0, 5}));
 }
 
+TEST_F(EditTest, RightAlignedTextEndsAtTheRightMargin) {
+    HWND right = edit(ES_RIGHT | ES_AUTOHSCROLL, {10, 10, 210, 34}, u"1.520");
+    HWND left = make(WC_EDIT, WS_BORDER | ES_AUTOHSCROLL, {10, 40, 210, 64}, kOther, u"1.520");
+    auto x_of = [](HWND h, WPARAM i) {
+        return static_cast<int>(static_cast<SHORT>(LOWORD(SendMessage(h, EM_POSFROMCHAR, i, 0))));
+    };
+    EXPECT_EQ(x_of(left, 0), 2) << "after the left margin";
+    EXPECT_EQ(x_of(right, 5), 198 - 2) << "the end of the text at the right margin";
+    EXPECT_EQ(x_of(right, 5) - x_of(right, 0), x_of(left, 5) - x_of(left, 0));
+}
+
+TEST_F(EditTest, ClassNamesAreFoundWithoutCase) {
+    HWND h = CreateWindowEx(0, u"eDiT", u"", WS_CHILD, 0, 0, 10, 10, m_parent, nullptr, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    char16_t name[16] = {};
+    GetClassName(h, name, 16);
+    EXPECT_EQ(std::u16string(name), u"Edit");
+    EXPECT_EQ(SendMessage(h, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL, DLGC_HASSETSEL);
+}
+
 TEST_F(EditTest, CharFromPosAndBackAgree) {
     HWND h = edit(ES_AUTOHSCROLL, {10, 10, 210, 34}, u"abcdef");
     for (WPARAM i = 0; i <= 6; ++i) {

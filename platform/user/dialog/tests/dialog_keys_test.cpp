@@ -191,6 +191,16 @@ TEST_F(DialogKeysTest, CloseButtonIsIdCancelUnlessCancelIsDisabled) {
     pump_dialog(m_dialog);
     EXPECT_EQ(dialog_commands(m_dialog), (std::vector<std::pair<WORD, WORD>>{{IDCANCEL, BN_CLICKED}}));
     EXPECT_TRUE(IsWindow(m_dialog)) << "the dialog procedure decides";
+    // The close button in the caption does the same.
+    MessageLog::get().clear();
+    RECT w{};
+    GetWindowRect(m_dialog, &w);
+    int frame = GetSystemMetrics(SM_CXDLGFRAME);
+    int caption = GetSystemMetrics(SM_CYCAPTION);
+    input_stylus_down(w.right - frame - caption / 2, w.top + frame + caption / 2);
+    input_stylus_up(w.right - frame - caption / 2, w.top + frame + caption / 2);
+    pump_dialog(m_dialog);
+    EXPECT_EQ(dialog_commands(m_dialog), (std::vector<std::pair<WORD, WORD>>{{IDCANCEL, BN_CLICKED}}));
     MessageLog::get().clear();
     EnableWindow(item(m_dialog, IDCANCEL), FALSE);
     SendMessage(m_dialog, WM_CLOSE, 0, 0);
