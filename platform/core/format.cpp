@@ -57,7 +57,7 @@ private:
 
 enum class Length { none, hh, h, l, ll, z, L };
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool plus = false;
     bool space = false;
@@ -74,12 +74,12 @@ struct Args {
     va_list ap;
 };
 
-size_t padding(const Spec& s, size_t used) {
+size_t padding(const Conversion& s, size_t used) {
     return s.width > used ? s.width - used : 0;
 }
 
 // Sign or blank prefix, zeros, then the body, padded to the width.
-void emit_padded(Out& out, const Spec& s, const char* prefix, size_t prefix_len, size_t zeros,
+void emit_padded(Out& out, const Conversion& s, const char* prefix, size_t prefix_len, size_t zeros,
                  const char* body, size_t body_len) {
     size_t pad = padding(s, prefix_len + zeros + body_len);
     if (!s.left)
@@ -91,7 +91,7 @@ void emit_padded(Out& out, const Spec& s, const char* prefix, size_t prefix_len,
         out.fill(u' ', pad);
 }
 
-void emit_wide_padded(Out& out, const Spec& s, const char16_t* text, size_t n) {
+void emit_wide_padded(Out& out, const Conversion& s, const char16_t* text, size_t n) {
     size_t pad = padding(s, n);
     if (!s.left)
         out.fill(u' ', pad);
@@ -100,7 +100,7 @@ void emit_wide_padded(Out& out, const Spec& s, const char16_t* text, size_t n) {
         out.fill(u' ', pad);
 }
 
-char sign_char(const Spec& s, bool negative) {
+char sign_char(const Conversion& s, bool negative) {
     if (negative)
         return '-';
     if (s.plus)
@@ -111,7 +111,7 @@ char sign_char(const Spec& s, bool negative) {
 }
 
 // is_signed: the conversion shows '+' or blank for non-negative values (d, i, and p as glibc).
-void format_integer(Out& out, Spec s, uint64_t magnitude, bool negative, bool is_signed, unsigned base,
+void format_integer(Out& out, Conversion s, uint64_t magnitude, bool negative, bool is_signed, unsigned base,
                     bool hex_prefix) {
     char digits[24];
     char* end = digits + sizeof digits;
@@ -150,7 +150,7 @@ void format_integer(Out& out, Spec s, uint64_t magnitude, bool negative, bool is
     emit_padded(out, s, prefix, prefix_len, zeros, p, n);
 }
 
-void format_signed(Out& out, const Spec& s, int64_t v) {
+void format_signed(Out& out, const Conversion& s, int64_t v) {
     uint64_t m = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
     format_integer(out, s, m, v < 0, true, 10, false);
 }
@@ -200,7 +200,7 @@ int decimal_exponent(double v, int precision, char* buf, char* buf_end) {
     return x;
 }
 
-void format_double(Out& out, const Spec& s, double v) {
+void format_double(Out& out, const Conversion& s, double v) {
     bool upper = s.conv == u'E' || s.conv == u'G' || s.conv == u'F';
     char sign = sign_char(s, std::signbit(v));
     char prefix[1] = {sign};
@@ -208,7 +208,7 @@ void format_double(Out& out, const Spec& s, double v) {
     double a = std::fabs(v);
     if (!std::isfinite(a)) {
         // glibc pads "inf" and "nan" with blanks even with the '0' flag.
-        Spec plain = s;
+        Conversion plain = s;
         plain.zero = false;
         emit_padded(out, plain, prefix, prefix_len, 0,
                     upper ? (std::isnan(a) ? "NAN" : "INF") : (std::isnan(a) ? "nan" : "inf"), 3);
@@ -289,7 +289,7 @@ size_t bounded_length(const char16_t* s, int precision) {
     return n;
 }
 
-void format_string(Out& out, const Spec& s, Args& a) {
+void format_string(Out& out, const Conversion& s, Args& a) {
     static const char16_t null_text[] = u"(null)";
     if (s.length == Length::h) {
         const char* narrow = va_arg(a.ap, const char*);
@@ -310,7 +310,7 @@ void format_string(Out& out, const Spec& s, Args& a) {
     emit_wide_padded(out, s, text, bounded_length(text, s.precision));
 }
 
-void format_pointer(Out& out, Spec s, Args& a) {
+void format_pointer(Out& out, Conversion s, Args& a) {
     auto v = reinterpret_cast<uintptr_t>(va_arg(a.ap, void*));
     if (v == 0) {
         emit_wide_padded(out, s, u"(nil)", 5);
@@ -348,7 +348,7 @@ size_t format_to(char16_t* buf, size_t capacity, const char16_t* fmt, va_list ap
             continue;
         }
         const char16_t* start = f++;
-        Spec s;
+        Conversion s;
         for (;; ++f) {
             if (*f == u'-')
                 s.left = true;
