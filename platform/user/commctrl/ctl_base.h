@@ -3,37 +3,16 @@
 // parent, and the few drawing helpers they share.
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/state_slot.h"
 #include "platform/user/user.h"
 
 #include <memory>
 
 namespace olza::commctrl {
 
-// Every class reserves one window-extra slot for its state object.
-inline constexpr int kStateSlot = 0;
-inline constexpr int kStateExtra = 4;
-
-// The state object lives from WM_NCCREATE to WM_NCDESTROY. A handler holds a shared reference
-// while it runs, so a parent that destroys the control from a notification does not pull the
-// state away under the handler.
-template <typename State>
-class StateSlot {
-public:
-    static std::shared_ptr<State> get(HWND hwnd) {
-        auto* holder = reinterpret_cast<std::shared_ptr<State>*>(GetWindowLong(hwnd, kStateSlot));
-        return holder ? *holder : nullptr;
-    }
-    static std::shared_ptr<State> create(HWND hwnd) {
-        auto holder = std::make_unique<std::shared_ptr<State>>(std::make_shared<State>());
-        std::shared_ptr<State> state = *holder;
-        SetWindowLong(hwnd, kStateSlot, reinterpret_cast<LONG_PTR>(holder.release()));
-        return state;
-    }
-    static void destroy(HWND hwnd) {
-        std::unique_ptr<std::shared_ptr<State>> holder(
-            reinterpret_cast<std::shared_ptr<State>*>(SetWindowLong(hwnd, kStateSlot, 0)));
-    }
-};
+inline constexpr int kStateSlot = olza::kStateSlotOffset;
+inline constexpr int kStateExtra = olza::kStateSlotExtra;
+using olza::StateSlot;
 
 // Fills hwndFrom, idFrom and code, and sends WM_NOTIFY to the parent; returns its answer
 // (0 when there is no parent).

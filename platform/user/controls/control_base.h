@@ -4,6 +4,7 @@
 // and the paint DC.
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/state_slot.h"
 #include "platform/user/user.h"
 
 #include <memory>
@@ -12,31 +13,9 @@
 
 namespace olza::controls {
 
-// Every control class reserves window-extra bytes for one slot: its state object.
-inline constexpr int kStateSlot = 0;
-inline constexpr int kControlExtra = 4;
-
-// The state object of a control, kept in its window-extra slot from WM_NCCREATE to
-// WM_NCDESTROY. A handler holds a shared reference while it runs, so a parent that destroys
-// the control from a notification does not pull the state away under the handler.
-template <typename State>
-class StateSlot {
-public:
-    static std::shared_ptr<State> get(HWND hwnd) {
-        auto* holder = reinterpret_cast<std::shared_ptr<State>*>(GetWindowLong(hwnd, kStateSlot));
-        return holder ? *holder : nullptr;
-    }
-    static std::shared_ptr<State> create(HWND hwnd) {
-        auto holder = std::make_unique<std::shared_ptr<State>>(std::make_shared<State>());
-        std::shared_ptr<State> state = *holder;
-        SetWindowLong(hwnd, kStateSlot, reinterpret_cast<LONG_PTR>(holder.release()));
-        return state;
-    }
-    static void destroy(HWND hwnd) {
-        std::unique_ptr<std::shared_ptr<State>> holder(
-            reinterpret_cast<std::shared_ptr<State>*>(SetWindowLong(hwnd, kStateSlot, 0)));
-    }
-};
+inline constexpr int kStateSlot = olza::kStateSlotOffset;
+inline constexpr int kControlExtra = olza::kStateSlotExtra;
+using olza::StateSlot;
 
 // WM_COMMAND(MAKEWPARAM(id, code), hwnd) to the parent.
 void notify_parent(HWND hwnd, WORD code);
