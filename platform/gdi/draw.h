@@ -26,6 +26,14 @@ BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipse_width, int ellipse_height);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+// Parts of the ellipse Ellipse draws in the same box, from where the radial through the start
+// point meets it, counter-clockwise, to where the radial through the end point does (the same
+// radial twice: the whole ellipse). Arc draws the curve with the pen and leaves the current
+// position alone; Pie adds the two radials and Chord the line between the curve's ends, and
+// both fill the inside with the brush.
+BOOL Arc(HDC dc, int left, int top, int right, int bottom, int x_start, int y_start, int x_end, int y_end);
+BOOL Pie(HDC dc, int left, int top, int right, int bottom, int x_start, int y_start, int x_end, int y_end);
+BOOL Chord(HDC dc, int left, int top, int right, int bottom, int x_start, int y_start, int x_end, int y_end);
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);

@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <tuple>
+#include <unordered_map>
 
 namespace olza::gdi {
 namespace {
@@ -59,6 +62,36 @@ int pixels(int pango_units) {
     return PANGO_PIXELS(pango_units);
 }
 
+// What a measurement depends on: the face's layout attributes and the text.
+std::string measure_key(const FontFace& f, const std::string& text) {
+    std::string key = f.family;
+    key += '\0';
+    key += std::to_string(f.em) + ',' + std::to_string(f.weight) + (f.italic ? ",i" : ",n");
+    key += '\0';
+    key += text;
+    return key;
+}
+
+// Screens measure the same labels at every repaint, and a Pango layout costs far more than a
+// look-up. Results are deterministic (see the header), so a cache changes nothing but time; it
+// starts over when it holds `Limit` entries rather than growing without bound.
+template <typename Value, size_t Limit>
+class MeasureCache {
+public:
+    const Value* find(const std::string& key) const {
+        auto it = m_map.find(key);
+        return it == m_map.end() ? nullptr : &it->second;
+    }
+    const Value& put(std::string key, Value value) {
+        if (m_map.size() >= Limit)
+            m_map.clear();
+        return m_map.insert_or_assign(std::move(key), std::move(value)).first->second;
+    }
+
+private:
+    std::unordered_map<std::string, Value> m_map;
+};
+
 } // namespace
 
 struct TextEngine::Impl {
@@ -68,6 +101,17 @@ struct TextEngine::Impl {
     GObject<PangoContext> draw;
     cairo_font_options_t* options = nullptr;
     std::map<MetricsKey, Metrics> metrics_cache;
+    MeasureCache<std::vector<int>, 4096> edges_cache;
+    MeasureCache<int, 4096> width_cache;
+    // Layouts for drawing. A layout notices by itself when pango_cairo_update_context changed its
+    // context (another rotation) and lays itself out again, so a kept one always draws as a new
+    // one would.
+    MeasureCache<GObject<PangoLayout>, 512> draw_layouts;
+    // The rotation the drawing context was last updated for. Every update marks the context
+    // changed, which would make each kept layout lay itself out again. Masks are all surfaces of
+    // one kind and fonts ignore translation, so only the rotation can change what an update
+    // gives; the context is updated without the mask's offset, and only when the rotation moved.
+    std::optional<cairo_matrix_t> draw_matrix;
 
     Impl() {
         font_map.reset(pango_cairo_font_map_new());
@@ -105,10 +149,15 @@ struct TextEngine::Impl {
     }
 
     int text_width(const FontFace& f, const std::string& text) {
+        std::string key = measure_key(f, text);
+        if (const int* known = width_cache.find(key))
+            return *known;
         GObject<PangoLayout> l(layout(measure.get(), f, text));
         PangoRectangle logical;
         pango_layout_get_extents(l.get(), nullptr, &logical);
-        return pixels(logical.width);
+        const int width = pixels(logical.width);
+        width_cache.put(std::move(key), width);
+        return width;
     }
 
     Metrics metrics(const std::string& family, int em, int weight, bool italic) {
@@ -197,6 +246,9 @@ std::vector<int> TextEngine::edges(const FontFace& face, std::u16string_view tex
         return out;
     const Utf8Text u = utf8_of(text);
     std::lock_guard g(m->lock);
+    std::string key = measure_key(face, u.text);
+    if (const std::vector<int>* known = m->edges_cache.find(key))
+        return *known;
     GObject<PangoLayout> l(m->layout(m->measure.get(), face, u.text));
     // Cluster starts and ends by byte offset.
     std::map<int, std::pair<int, int>> clusters;
@@ -231,6 +283,7 @@ std::vector<int> TextEngine::edges(const FontFace& face, std::u16string_view tex
     // Left to right: keep the positions from ever going back.
     for (size_t i = 1; i <= n; ++i)
         out[i] = std::max(out[i], out[i - 1]);
+    m->edges_cache.put(std::move(key), out);
     return out;
 }
 
@@ -256,17 +309,31 @@ void TextEngine::render(const FontFace& face, std::u16string_view text, Mask& ma
         cairo_rotate(cr, -angle);
         cairo_translate(cr, -pivot.x, -pivot.y);
     }
-    pango_cairo_update_context(cr, m->draw.get());
-    GObject<PangoLayout> l(m->layout(m->draw.get(), face, u.text));
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    matrix.x0 = matrix.y0 = 0;
+    if (!m->draw_matrix || std::memcmp(&*m->draw_matrix, &matrix, sizeof matrix) != 0) {
+        cairo_save(cr);
+        cairo_set_matrix(cr, &matrix);
+        pango_cairo_update_context(cr, m->draw.get());
+        cairo_restore(cr);
+        m->draw_matrix = matrix;
+    }
+    std::string key = measure_key(face, u.text);
+    const GObject<PangoLayout>* kept = m->draw_layouts.find(key);
+    if (!kept)
+        kept = &m->draw_layouts.put(std::move(key),
+                                    GObject<PangoLayout>(m->layout(m->draw.get(), face, u.text)));
+    PangoLayout* layout = kept->get();
     // Baseline at top + ascent, whatever line height Pango would have used.
-    const int baseline = pixels(pango_layout_get_baseline(l.get()));
+    const int baseline = pixels(pango_layout_get_baseline(layout));
     cairo_move_to(cr, left, top + face.ascent - baseline);
-    pango_cairo_show_layout(cr, l.get());
+    pango_cairo_show_layout(cr, layout);
     // Underline and strike-out lines inside the cell (the face's own underline position lies
     // below it), so an opaque cell or a clip to the line keeps them.
     const int thickness = std::max(1, face.em / 16);
     PangoRectangle logical;
-    pango_layout_get_extents(l.get(), nullptr, &logical);
+    pango_layout_get_extents(layout, nullptr, &logical);
     const int width = pixels(logical.width);
     if (face.underline) {
         const int y =

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 
 namespace olza::gdi {
 namespace {
@@ -27,6 +28,32 @@ void subtract_one(const RECT& a, const RECT& b, std::vector<RECT>& out) {
 
 int64_t area(const RECT& r) {
     return static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top);
+}
+
+// One pass joining neighbours that share a full edge along rows (equal top and bottom) or along
+// columns (equal left and right); true when it joined any.
+bool merge_runs(std::vector<RECT>& rects, bool rows) {
+    if (rects.size() < 2)
+        return false;
+    auto key = [rows](const RECT& r) {
+        return rows ? std::tuple(r.top, r.bottom, r.left) : std::tuple(r.left, r.right, r.top);
+    };
+    std::sort(rects.begin(), rects.end(), [&](const RECT& a, const RECT& b) { return key(a) < key(b); });
+    size_t kept = 0;
+    for (size_t i = 1; i < rects.size(); ++i) {
+        RECT& last = rects[kept];
+        const RECT& r = rects[i];
+        if (rows && last.top == r.top && last.bottom == r.bottom && last.right == r.left) {
+            last.right = r.right;
+        } else if (!rows && last.left == r.left && last.right == r.right && last.bottom == r.top) {
+            last.bottom = r.bottom;
+        } else {
+            rects[++kept] = r;
+        }
+    }
+    const bool merged = kept + 1 < rects.size();
+    rects.resize(kept + 1);
+    return merged;
 }
 
 } // namespace
@@ -56,6 +83,31 @@ RectSet RectSet::everything() {
     // Far beyond any surface, and far enough from the LONG limits that offsets cannot overflow.
     constexpr LONG big = 1 << 28;
     return RectSet(RECT{-big, -big, big, big});
+}
+
+RectSet RectSet::union_of(std::span<const RECT> rects) {
+    // Each rectangle adds what the ones before left uncovered; one simplification at the end
+    // (uniting one at a time would simplify after every rectangle).
+    RectSet out;
+    std::vector<RECT> pieces, next;
+    for (const RECT& r : rects) {
+        if (rect_empty(r))
+            continue;
+        pieces.assign(1, r);
+        for (const RECT& have : out.m_rects) {
+            if (pieces.empty())
+                break;
+            if (rect_empty(rect_intersect(have, r)))
+                continue;
+            next.clear();
+            for (const RECT& p : pieces)
+                subtract_one(p, have, next);
+            pieces.swap(next);
+        }
+        out.m_rects.insert(out.m_rects.end(), pieces.begin(), pieces.end());
+    }
+    out.simplify();
+    return out;
 }
 
 void RectSet::add_disjoint(const RECT& r) {
@@ -165,27 +217,11 @@ void RectSet::simplify() {
         m_rects.assign(1, b);
         return;
     }
+    // Rows, then columns, until a round joins nothing: no two pieces share a full edge then.
     bool merged = true;
     while (merged) {
-        merged = false;
-        for (size_t i = 0; i < m_rects.size() && !merged; ++i) {
-            for (size_t j = i + 1; j < m_rects.size() && !merged; ++j) {
-                RECT& a = m_rects[i];
-                const RECT& c = m_rects[j];
-                if (a.top == c.top && a.bottom == c.bottom && (a.right == c.left || c.right == a.left)) {
-                    a.left = std::min(a.left, c.left);
-                    a.right = std::max(a.right, c.right);
-                    merged = true;
-                } else if (a.left == c.left && a.right == c.right &&
-                           (a.bottom == c.top || c.bottom == a.top)) {
-                    a.top = std::min(a.top, c.top);
-                    a.bottom = std::max(a.bottom, c.bottom);
-                    merged = true;
-                }
-                if (merged)
-                    m_rects.erase(m_rects.begin() + static_cast<ptrdiff_t>(j));
-            }
-        }
+        merged = merge_runs(m_rects, true);
+        merged = merge_runs(m_rects, false) || merged;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/types.h"
 
+#include <span>
 #include <vector>
 
 namespace olza::gdi {
@@ -19,6 +20,8 @@ public:
 
     // A rectangle so large that it stands for "no limit" (still safe to offset and intersect).
     static RectSet everything();
+    // The union of any rectangles (they may overlap; empty ones count as nothing).
+    static RectSet union_of(std::span<const RECT> rects);
 
     bool empty() const { return m_rects.empty(); }
     const std::vector<RECT>& rects() const { return m_rects; }

@@ -2,9 +2,21 @@
 
 #include "platform/gdi/dc_lookup.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace olza::gdi;
 
 namespace olza {
+namespace {
+
+RectSet union_of(std::span<const RECT> rects) {
+    std::vector<RECT> normalised(rects.size());
+    std::transform(rects.begin(), rects.end(), normalised.begin(), rect_normalised);
+    return RectSet::union_of(normalised);
+}
+
+} // namespace
 
 HDC create_surface_dc(std::shared_ptr<Surface> surface, POINT origin, const RECT& visible) {
     return create_surface_dc(std::move(surface), origin, std::span<const RECT>(&visible, 1));
@@ -15,20 +27,15 @@ HDC create_surface_dc(std::shared_ptr<Surface> surface, POINT origin, std::span<
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    RectSet area;
-    for (const RECT& r : visible)
-        area = area.unite(RectSet(rect_normalised(r)));
-    return handle_cast<HDC__>(insert(std::make_shared<DeviceContext>(std::move(surface), origin, area)));
+    return handle_cast<HDC__>(
+        insert(std::make_shared<DeviceContext>(std::move(surface), origin, union_of(visible))));
 }
 
 BOOL restrict_dc_clip(HDC dc, std::span<const RECT> rects) {
     auto p = dc_from(dc);
     if (!p || p->memory())
         return FALSE;
-    RectSet area;
-    for (const RECT& r : rects)
-        area = area.unite(RectSet(rect_normalised(r)));
-    p->restrict_system_clip(area);
+    p->restrict_system_clip(union_of(rects));
     return TRUE;
 }
 

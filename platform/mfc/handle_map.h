@@ -114,5 +114,7 @@ T* from_handle(Handle h, const CRuntimeClass* cls, PermanentMap<Handle, Base>& p
 void delete_temp_gdi_objects();
 void delete_temp_dcs();
 void delete_temp_wnds();
+void delete_temp_menus();
+void delete_temp_image_lists();
 
 } // namespace olza::mfc_detail

@@ -11,6 +11,8 @@ void mfc_delete_temp_maps() {
     mfc_detail::delete_temp_wnds();
     mfc_detail::delete_temp_dcs();
     mfc_detail::delete_temp_gdi_objects();
+    mfc_detail::delete_temp_menus();
+    mfc_detail::delete_temp_image_lists();
 }
 
 } // namespace olza

@@ -1,14 +1,21 @@
 #include "platform/mfc/win_app.h"
 
+#include "platform/core/constants.h"
 #include "platform/files/registry.h"
 #include "platform/kernel/module.h"
+#include "platform/mfc/doc_template.h"
 #include "platform/mfc/hooks.h"
+#include "platform/mfc/message_map_macros.h"
 #include "platform/mfc/resource_chain.h"
 #include "platform/mfc/wnd.h"
 #include "platform/user/resource.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
+
+BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
 
 CWnd* CWinThread::GetMainWnd() {
     return m_pMainWnd;
@@ -117,6 +124,8 @@ CWinApp::CWinApp(LPCTSTR lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
+    // The templates close their documents while the application is still the current one.
+    m_docTemplates.clear();
     if (m_pModuleState->m_pCurrentWinApp == this) {
         m_pModuleState->m_pCurrentWinApp = nullptr;
         m_pModuleState->m_lpszCurrentAppName = nullptr;

@@ -13,13 +13,24 @@
 //
 // A shared library may carry an application object too: it belongs to that library's module
 // state (module_state.h) and leaves the program's alone.
+//
+// Documents: the application owns the document templates given to AddDocTemplate (and deletes
+// them when it goes). OnFileNew opens a new document of the first template;
+// ProcessShellCommand carries out the start command (a new document by default). ID_APP_EXIT
+// comes to OnAppExit, which closes the main window.
 
 #include "platform/mfc/cmd_target.h"
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/module_state.h"
+#include "platform/mfc/position.h"
 #include "platform/user/user.h"
 
+#include <memory>
+#include <vector>
+
 class CWnd;
+class CDocTemplate;
+class CCommandLineInfo;
 
 class CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
@@ -73,6 +84,22 @@ public:
     // The name as described at the constructor (computed on first use).
     LPCTSTR GetAppName();
 
+    // Documents (doc_template.h). The application takes pTemplate over.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    // The command line never names a document here: rCmdInfo keeps FileNew.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    // FileNew: OnFileNew, TRUE when there is a main window afterwards; FileNothing: TRUE; any
+    // other command: FALSE.
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    // A new document of the first template.
+    void OnFileNew();
+    // Closes the main window (WM_CLOSE).
+    void OnAppExit();
+
     LPCTSTR m_pszAppName = nullptr;
     LPCTSTR m_pszExeName = nullptr;
     LPCTSTR m_pszRegistryKey = nullptr;
@@ -81,8 +108,12 @@ public:
     LPTSTR m_lpCmdLine = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
 
+protected:
+    DECLARE_MESSAGE_MAP()
+
 private:
     AFX_MODULE_STATE* m_pModuleState = nullptr;
+    std::vector<std::unique_ptr<CDocTemplate>> m_docTemplates;
     CString m_strAppName;
     CString m_strExeName;
     CString m_strRegistryKey;

@@ -3,6 +3,7 @@
 #include "platform/mfc/hooks.h"
 #include "platform/mfc/win_app.h"
 #include "platform/mfc/wnd.h"
+#include "platform/user/dialog/modal_testing.h"
 
 // The class library's own loop, not the dialog manager's, so that PreTranslateMessage (and with
 // it IsDialogMessage of the dialog) sees every message, as in the application's loop. Idle time
@@ -15,6 +16,8 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
     HWND parent = ::GetParent(m_hWnd);
     HWND self = m_hWnd;
     m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
+    olza::ModalLoop loop{self, olza::modal_loop_next_serial(),
+                         [](MSG* m) { return m->message == WM_KICKIDLE || AfxPreTranslateMessage(m); }};
     MSG peek{};
     for (;;) {
         if (!ContinueModal())
@@ -39,6 +42,11 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
                 goto done;
         }
         do {
+            if (::IsWindowVisible(self)) {
+                olza::modal_loop_idle(loop);
+                if (!ContinueModal() || !::IsWindow(self))
+                    goto done;
+            }
             if (!AfxPumpMessage()) {
                 // WM_QUIT ends every loop: put it back for the next one out.
                 ::PostQuitMessage(0);

@@ -1,15 +1,22 @@
 #include "platform/testkit/ui.h"
+#include "platform/testkit/menu_ui.h"
 
 #include "platform/core/constants.h"
 #include "platform/kernel/clock.h"
 #include "platform/screen/screen.h"
+#include "platform/user/dialog/message_box.h"
+#include "platform/user/dialog/modal_testing.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
+#include "platform/user/queue.h"
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace olza::testkit {
@@ -83,6 +90,96 @@ BOOL CALLBACK match_id(HWND window, LPARAM param) {
     return TRUE;
 }
 
+// Queued answers for modal loops and message boxes. The hooks are process-wide; each answer
+// belongs to the thread that queued it.
+struct ModalAnswer {
+    std::function<void(HWND)> fn;
+    std::thread::id thread;
+};
+
+struct BoxAnswer {
+    int result = 0;
+    std::u16string* text = nullptr;
+    std::u16string* caption = nullptr;
+    std::thread::id thread;
+};
+
+struct Answers {
+    std::mutex lock;
+    std::deque<ModalAnswer> modal;
+    std::deque<BoxAnswer> boxes;
+    // The newest loop served: an outer loop that gets idle again after the box it opened was
+    // answered is not the "next" loop any more.
+    uint64_t served = 0;
+    bool modal_hooked = false;
+    bool box_hooked = false;
+};
+
+Answers& answers() {
+    static Answers a;
+    return a;
+}
+
+// The modal loops this thread is inside of through on_next_modal, innermost last; pump() hands
+// messages to the innermost one's pretranslation.
+thread_local std::vector<const ModalLoop*> t_inside;
+
+struct InsideLoop {
+    explicit InsideLoop(const ModalLoop& loop) { t_inside.push_back(&loop); }
+    ~InsideLoop() { t_inside.pop_back(); }
+    InsideLoop(const InsideLoop&) = delete;
+    InsideLoop& operator=(const InsideLoop&) = delete;
+};
+
+void modal_idle(const ModalLoop& loop) {
+    std::function<void(HWND)> fn;
+    {
+        Answers& a = answers();
+        std::lock_guard lk(a.lock);
+        if (a.modal.empty() || a.modal.front().thread != std::this_thread::get_id() ||
+            loop.serial <= a.served || !IsWindowVisible(loop.window))
+            return;
+        fn = std::move(a.modal.front().fn);
+        a.modal.pop_front();
+        a.served = loop.serial;
+    }
+    InsideLoop inside(loop);
+    fn(loop.window);
+}
+
+int message_box_answer(const MessageBoxRequest& request) {
+    Answers& a = answers();
+    std::lock_guard lk(a.lock);
+    if (a.boxes.empty() || a.boxes.front().thread != std::this_thread::get_id())
+        return 0;
+    BoxAnswer answer = a.boxes.front();
+    a.boxes.pop_front();
+    if (answer.text)
+        *answer.text = request.text;
+    if (answer.caption)
+        *answer.caption = request.caption;
+    return answer.result;
+}
+
+// pump_until_idle, with each message offered to the loop's pretranslation first.
+size_t pump_inside(const ModalLoop& loop) {
+    constexpr size_t kLimit = 100000;
+    size_t n = 0;
+    MSG m{};
+    while (n < kLimit && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        if (!loop.pretranslate || !loop.pretranslate(&m)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+        ++n;
+    }
+    return n;
+}
+
 std::filesystem::path screenshot_folder() {
     if (const char* dir = std::getenv("OLZA_SCREENSHOT_DIR"))
         return dir;
@@ -94,6 +191,8 @@ std::filesystem::path screenshot_folder() {
 } // namespace
 
 size_t pump() {
+    if (!t_inside.empty())
+        return pump_inside(*t_inside.back());
     return pump_until_idle();
 }
 
@@ -160,6 +259,38 @@ void press(BYTE vk) {
     pump();
 }
 
+void on_next_modal(std::function<void(HWND)> fn) {
+    Answers& a = answers();
+    std::lock_guard lk(a.lock);
+    a.modal.push_back({std::move(fn), std::this_thread::get_id()});
+    if (!a.modal_hooked) {
+        modal_set_idle_hook(modal_idle);
+        a.modal_hooked = true;
+    }
+}
+
+void answer_next_message_box(int result, std::u16string* text, std::u16string* caption) {
+    Answers& a = answers();
+    std::lock_guard lk(a.lock);
+    a.boxes.push_back({result, text, caption, std::this_thread::get_id()});
+    if (!a.box_hooked) {
+        message_box_set_hook(message_box_answer);
+        a.box_hooked = true;
+    }
+}
+
+void forget_pending_answers() {
+    Answers& a = answers();
+    std::lock_guard lk(a.lock);
+    a.modal.clear();
+    a.boxes.clear();
+    if (a.modal_hooked)
+        modal_set_idle_hook({});
+    if (a.box_hooked)
+        message_box_set_hook({});
+    a.modal_hooked = a.box_hooked = false;
+}
+
 std::string save_screenshot(const std::string& name) {
     std::error_code ec;
     std::filesystem::path folder = screenshot_folder();
@@ -170,6 +301,8 @@ std::string save_screenshot(const std::string& name) {
 
 void ScreenTest::SetUp() {
     DeviceTest::SetUp();
+    forget_pending_answers();
+    clear_menu_handlers();
     user_reset_for_tests();
     screen_reset_for_tests();
 }
@@ -182,6 +315,8 @@ void ScreenTest::TearDown() {
         if (!saved.empty())
             std::fprintf(stderr, "screenshot of the failing test: %s\n", saved.c_str());
     }
+    forget_pending_answers();
+    clear_menu_handlers();
     user_reset_for_tests();
     screen_reset_for_tests();
     DeviceTest::TearDown();

@@ -6,6 +6,7 @@
 #include "platform/testkit/device_test.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,23 @@ void tap_at(int x, int y);
 void type(std::u16string_view text);
 // Presses and releases one key; then pumps.
 void press(BYTE vk);
+
+// Modal windows. A modal loop (DialogBox, MessageBox, CDialog::DoModal) waits for input the test
+// can only give from inside it, so the test says beforehand what to do there.
+//
+// fn runs once, on this thread, inside the next modal loop that starts, once its window is shown
+// and the loop has nothing left to do; it gets the loop's window and drives it with tap, press,
+// type and text_of (which pump as that loop would: keys go through its IsDialogMessage or
+// PreTranslateMessage). Calls queue up: the first fn answers the next loop, the second the loop
+// after that, whether nested inside the first (a box the dialog opens) or after it.
+void on_next_modal(std::function<void(HWND)> fn);
+// The next MessageBox of this thread returns result (non-zero) without showing; its text and
+// caption are copied where asked. Calls queue up like on_next_modal's; boxes answered here take
+// no on_next_modal turn.
+void answer_next_message_box(int result, std::u16string* text = nullptr, std::u16string* caption = nullptr);
+// Drops what on_next_modal and answer_next_message_box queued and not used yet (ScreenTest
+// does it after each test).
+void forget_pending_answers();
 
 // Saves the screen as build/screenshots/<name>.png (or under $OLZA_SCREENSHOT_DIR); returns the
 // file's path, empty when it could not be written.

@@ -101,7 +101,10 @@ bool is_stylus(const RawInput& ev) {
 bool fixed_target(const RawInput& ev, Target& t) {
     State& s = state();
     if (!is_stylus(ev)) {
-        HWND h = find(s.focus) ? s.focus : (find(s.active) ? s.active : nullptr);
+        // An open popup menu takes every key before the focus does (menu.h).
+        HWND h = find(s.menu_keys) ? s.menu_keys : nullptr;
+        if (!h)
+            h = find(s.focus) ? s.focus : (find(s.active) ? s.active : nullptr);
         t = Target{h, HTCLIENT};
         return true;
     }

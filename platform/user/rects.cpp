@@ -22,6 +22,10 @@ RECT rect_bound(const RECT& a, const RECT& b) {
 void rects_subtract(std::vector<RECT>& area, const RECT& cut) {
     if (rect_is_empty(cut))
         return;
+    // Most cuts (siblings and children elsewhere on the screen) touch nothing: no copy then.
+    auto touches = [&](const RECT& r) { return !rect_is_empty(rect_intersect(r, cut)); };
+    if (std::none_of(area.begin(), area.end(), touches))
+        return;
     std::vector<RECT> out;
     out.reserve(area.size() + 4);
     for (const RECT& r : area) {

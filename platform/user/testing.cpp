@@ -41,7 +41,7 @@ void user_reset_for_tests() {
     }
     s.input.clear();
     s.hotkeys.clear();
-    s.focus = s.focus_notified = s.active = s.capture = s.nc_track = nullptr;
+    s.focus = s.focus_notified = s.active = s.capture = s.nc_track = s.menu_keys = nullptr;
     std::fill(std::begin(s.async_keys), std::end(s.async_keys), BYTE{0});
     std::fill(std::begin(s.sync_keys), std::end(s.sync_keys), BYTE{0});
     s.cursor_pos = POINT{};

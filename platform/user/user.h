@@ -6,6 +6,7 @@
 #include "platform/user/focus.h"
 #include "platform/user/hotkey.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
 #include "platform/user/messages.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"

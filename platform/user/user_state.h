@@ -146,7 +146,8 @@ struct State {
     HWND focus_notified = nullptr; // the window that got WM_SETFOCUS and not yet WM_KILLFOCUS
     HWND active = nullptr;
     HWND capture = nullptr;
-    HWND nc_track = nullptr; // frame press in progress: its moves and release go there
+    HWND nc_track = nullptr;  // frame press in progress: its moves and release go there
+    HWND menu_keys = nullptr; // an open popup menu takes every key (menu.h)
 
     std::deque<RawInput> input;
     uint64_t input_seq = 0;

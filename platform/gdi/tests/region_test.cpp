@@ -71,6 +71,35 @@ TEST(CombineRgn, EdgeCases) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
+TEST(CombineRgn, ManyPiecesJoinAgain) {
+    // A 10 x 10 checkerboard of 3-pixel cells, built one cell at a time, then completed.
+    auto cell = [](int i, int j) { return CreateRectRgn(i * 3, j * 3, i * 3 + 3, j * 3 + 3); };
+    GdiObject<HRGN> board(CreateRectRgn(0, 0, 0, 0));
+    for (int parity : {0, 1}) {
+        for (int j = 0; j < 10; ++j)
+            for (int i = 0; i < 10; ++i)
+                if ((i + j) % 2 == parity) {
+                    GdiObject<HRGN> c(cell(i, j));
+                    CombineRgn(board, board, c, RGN_OR);
+                }
+        if (parity == 0) {
+            RECT box{};
+            EXPECT_EQ(GetRgnBox(board, &box), COMPLEXREGION);
+            EXPECT_EQ(box.right, 30);
+            EXPECT_EQ(box.bottom, 30);
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 30; ++x)
+                    ASSERT_EQ(PtInRegion(board, x, y) != FALSE, ((x / 3 + y / 3) % 2) == 0) << x << "," << y;
+        }
+    }
+    RECT box{};
+    EXPECT_EQ(GetRgnBox(board, &box), SIMPLEREGION) << "the completed board is one rectangle";
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.right, 30);
+    GdiObject<HRGN> whole(CreateRectRgn(0, 0, 30, 30));
+    EXPECT_EQ(CombineRgn(board, board, whole, RGN_XOR), NULLREGION);
+}
+
 TEST(Clip, IntersectExcludeAndReset) {
     DibCanvas c;
     GdiObject<HBRUSH> red(CreateSolidBrush(kRed));

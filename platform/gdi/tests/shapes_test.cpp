@@ -282,6 +282,12 @@ TEST(MixMode, DrawingTwiceRestoresEveryPixel) {
              Polygon(dc, pts, 3);
              RoundRect(dc, 10, 8, 36, 28, 8, 6);
          }},
+        {"arcs",
+         [](HDC dc) {
+             Arc(dc, 2, 2, 38, 28, 38, 15, 2, 2);
+             Pie(dc, 4, 4, 30, 26, 30, 15, 17, 0);
+             Chord(dc, 8, 2, 36, 22, 8, 22, 36, 10);
+         }},
         {"wide dashed pens",
          [](HDC dc) {
              GdiObject<HPEN> dash(CreatePen(PS_DASH, 1, RGB(10, 200, 30)));

@@ -4,6 +4,9 @@
 
 #include "platform/gdi/surface_dc.h"
 
+#include <span>
+#include <vector>
+
 using namespace olza::test;
 using olza::GdiObject;
 using olza::UniqueDc;
@@ -58,6 +61,54 @@ TEST(SurfaceDc, UpdateRegionNarrowsAndTheClipCannotWidenIt) {
     EXPECT_EQ(screen->pixel(14, 9), kRedPixel);
     EXPECT_EQ(screen->pixel(31, 26), kRedPixel);
     EXPECT_EQ(screen->pixel(15, 9), 0u);
+}
+
+TEST(SurfaceDc, VisibleAreaIsTheUnionOfItsPieces) {
+    // Pieces as a window layer hands them over (disjoint) and as any caller may (overlapping,
+    // touching, reversed, empty).
+    struct Case {
+        const char* name;
+        std::vector<RECT> pieces;
+        int complexity;
+        RECT box;
+        int area;
+    };
+    const Case cases[] = {
+        {"overlapping squares", {{0, 0, 10, 10}, {5, 5, 15, 15}}, COMPLEXREGION, {0, 0, 15, 15}, 175},
+        {"strips that make a rectangle",
+         {{0, 0, 10, 2}, {0, 2, 4, 6}, {4, 2, 10, 6}, {0, 6, 10, 8}},
+         SIMPLEREGION,
+         {0, 0, 10, 8},
+         80},
+        {"the same rectangle twice", {{3, 3, 9, 9}, {3, 3, 9, 9}}, SIMPLEREGION, {3, 3, 9, 9}, 36},
+        {"reversed and empty pieces", {{10, 10, 0, 0}, {4, 4, 4, 20}}, SIMPLEREGION, {0, 0, 10, 10}, 100},
+        {"a frame around a hole",
+         {{0, 0, 20, 5}, {0, 15, 20, 20}, {0, 5, 5, 15}, {15, 5, 20, 15}},
+         COMPLEXREGION,
+         {0, 0, 20, 20},
+         300},
+        {"nothing", {{5, 5, 5, 5}}, NULLREGION, {0, 0, 0, 0}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto screen = olza::Surface::create(40, 40);
+        UniqueDc dc(olza::create_surface_dc(screen, POINT{0, 0}, std::span<const RECT>(k.pieces)));
+        ASSERT_TRUE(dc.get());
+        RECT box{};
+        EXPECT_EQ(GetClipBox(dc, &box), k.complexity);
+        EXPECT_EQ(box.left, k.box.left);
+        EXPECT_EQ(box.top, k.box.top);
+        EXPECT_EQ(box.right, k.box.right);
+        EXPECT_EQ(box.bottom, k.box.bottom);
+        GdiObject<HBRUSH> red(CreateSolidBrush(kRed));
+        RECT all{0, 0, 40, 40};
+        FillRect(dc, &all, red);
+        int filled = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                filled += screen->pixel(x, y) == kRedPixel;
+        EXPECT_EQ(filled, k.area);
+    }
 }
 
 TEST(SurfaceDc, OffScreenPaintingThroughAMemoryDc) {

@@ -4,6 +4,7 @@
 #include "dib_canvas.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 using namespace olza::test;
@@ -282,6 +283,49 @@ TEST(TextOut, SameTextSamePixelsEveryTime) {
     }
     EXPECT_EQ(a.snapshot(), b.snapshot());
     EXPECT_GT(a.count_not(kWhite), 30);
+}
+
+TEST(TextOut, RepeatedTextDrawsAsTheFirstTime) {
+    // Drawing keeps what it laid out for the next time. The same string drawn in between with
+    // another size, weight or turn must not change how it draws again. Each string here is
+    // drawn nowhere else, so the first drawing of each is a fresh one.
+    GdiObject<HFONT> upright(make_font(u"ＭＳ ゴシック", -13));
+    GdiObject<HFONT> turned(make_font(u"ＭＳ ゴシック", -13, FW_NORMAL, 450));
+    GdiObject<HFONT> larger(make_font(u"ＭＳ ゴシック", -16));
+    GdiObject<HFONT> bold(make_font(u"ＭＳ ゴシック", -13, FW_BOLD));
+    auto draw = [](HFONT font, int x, int y, std::u16string_view text) {
+        auto c = std::make_unique<DibCanvas>(120, 120);
+        HGDIOBJ old = SelectObject(c->dc(), font);
+        SetBkMode(c->dc(), TRANSPARENT);
+        TextOut(c->dc(), x, y, text.data(), static_cast<int>(text.size()));
+        SelectObject(c->dc(), old);
+        return c;
+    };
+    struct Case {
+        const char* name;
+        HFONT first;
+        HFONT between;
+        std::u16string_view text;
+    };
+    const Case cases[] = {
+        {"upright, turned between", upright.get(), turned.get(), u"後視点 Q-17 再描画"},
+        {"turned, upright between", turned.get(), upright.get(), u"前視点 R-23 再描画"},
+        {"larger between", upright.get(), larger.get(), u"器械点 S-31 再描画"},
+        {"bold between", upright.get(), bold.get(), u"測設点 T-47 再描画"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto first = draw(k.first, 10, 100, k.text);
+        auto between = draw(k.between, 10, 100, k.text);
+        EXPECT_NE(between->count_not(kWhite), first->count_not(kWhite)) << "drawn in its own face";
+        auto again = draw(k.first, 13, 104, k.text);
+        ASSERT_GT(first->count_not(kWhite), 30);
+        int differing = 0;
+        for (int y = 0; y + 4 < 120; ++y)
+            for (int x = 0; x + 3 < 120; ++x)
+                differing += first->at(x, y) != again->at(x + 3, y + 4);
+        EXPECT_EQ(differing, 0) << "the same pixels, moved by (3, 4)";
+    }
 }
 
 TEST(TextOut, EscapementTurnsTheText) {

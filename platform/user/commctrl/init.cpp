@@ -6,6 +6,7 @@
 #include "platform/kernel/module.h"
 #include "platform/user/commctrl/ctl_base.h"
 #include "platform/user/commctrl/imagelist.h"
+#include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/procedures.h"
 #include "platform/user/commctrl/progress.h"
 #include "platform/user/commctrl/tab.h"
@@ -27,6 +28,7 @@ constexpr ClassEntry kClasses[] = {
     {ICC_PROGRESS_CLASS, PROGRESS_CLASS, progress_procedure, CS_GLOBALCLASS},
     {ICC_BAR_CLASSES, TRACKBAR_CLASS, trackbar_procedure, CS_GLOBALCLASS},
     {ICC_UPDOWN_CLASS, UPDOWN_CLASS, updown_procedure, CS_GLOBALCLASS},
+    {ICC_LISTVIEW_CLASSES, WC_LISTVIEW, listview_procedure, CS_DBLCLKS | CS_GLOBALCLASS},
 };
 
 // A class that exists already (registered at load, or by an earlier call) counts as done.

@@ -23,5 +23,5 @@ using LPINITCOMMONCONTROLSEX = INITCOMMONCONTROLSEX*;
 
 void InitCommonControls();
 // FALSE with ERROR_INVALID_PARAMETER for a NULL record or a wrong dwSize. Classes this
-// library does not have yet (list and tree views) are passed over.
+// library does not have (tree views) are passed over.
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);

@@ -9,5 +9,6 @@ WNDPROC tab_procedure();
 WNDPROC progress_procedure();
 WNDPROC trackbar_procedure();
 WNDPROC updown_procedure();
+WNDPROC listview_procedure();
 
 } // namespace olza::commctrl

@@ -3,6 +3,7 @@
 #include "platform/core/constants.h"
 #include "platform/core/errors.h"
 #include "platform/user/dialog/dialog_internal.h"
+#include "platform/user/dialog/modal_testing.h"
 #include "platform/user/user.h"
 
 namespace olza::dialog {
@@ -27,8 +28,13 @@ INT_PTR run_modal(HWND dialog, HWND owner) {
             EnableWindow(owner, FALSE);
             owner_disabled = true;
         }
+        ModalLoop loop{dialog, modal_loop_next_serial(),
+                       [dialog](MSG* m) { return IsDialogMessage(dialog, m) != FALSE; }};
         MSG msg{};
         while (!info->ended && IsWindow(dialog)) {
+            modal_loop_idle(loop);
+            if (info->ended || !IsWindow(dialog))
+                break;
             BOOL got = GetMessage(&msg, nullptr, 0, 0);
             if (got == 0) {
                 // WM_QUIT ends this loop and goes on to the loop outside.

@@ -2,7 +2,7 @@
 // Shared by the window-layer tests: a fresh window layer, the real clock and a 480 x 640
 // display per test, the logging classes, and a bounded real-time wait for other threads.
 
-#include "message_log.h"
+#include "platform/testkit/message_log.h"
 
 #include "platform/core/constants.h"
 #include "platform/core/errors.h"

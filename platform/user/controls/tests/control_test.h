@@ -3,7 +3,7 @@
 // and 480 x 640 screen per test, a plain parent window whose messages are logged, controls
 // whose messages are logged, and input helpers.
 
-#include "platform/user/tests/message_log.h"
+#include "platform/testkit/message_log.h"
 
 #include "platform/core/constants.h"
 #include "platform/core/errors.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Message-sequence checks in Wine's manner: windows of the logging class record every message
-// they get ({window, message, sent/posted/parent, wParam, lParam}); an expectation is a table
-// ended by {}; a mismatch prints both columns.
+// Message-sequence checks in Wine's manner (target olza_testkit_message_log): windows of the
+// logging class record every message they get ({window, message, sent/posted/parent, wParam,
+// lParam}); an expectation is a table ended by {}; a mismatch prints both columns.
 
 #include "platform/user/user.h"
 

@@ -1,4 +1,4 @@
-#include "message_log.h"
+#include "platform/testkit/message_log.h"
 
 #include <iomanip>
 #include <mutex>

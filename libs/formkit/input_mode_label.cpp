@@ -1,0 +1,56 @@
+#include "libs/formkit/input_mode_label.h"
+
+#include "platform/mfc/window_dc.h"
+#include "platform/mfc/wnd.h"
+#include "platform/user/user.h"
+
+namespace olza::formkit {
+
+const WCHAR* input_mode_text(UINT index) {
+    static const WCHAR* const texts[] = {u"12", u"AB", u"ab"};
+    return index < 3 ? texts[index] : nullptr;
+}
+
+RECT input_mode_label_square(HWND dialog) {
+    RECT client{};
+    GetClientRect(dialog, &client);
+    const int h = GetSystemMetrics(SM_CYCAPTION);
+    int left = static_cast<int>(client.right - client.left) - h;
+    int top = 0;
+    left -= GetSystemMetrics(SM_CXDLGFRAME);
+    top += GetSystemMetrics(SM_CYBORDER);
+    // Left of the caption's close and OK buttons.
+    if (static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)) & WS_SYSMENU)
+        left -= h;
+    if (static_cast<DWORD>(GetWindowLong(dialog, GWL_EXSTYLE)) & WS_EX_CAPTIONOKBTN)
+        left -= h;
+    return RECT{left, top, left + h, top + h};
+}
+
+void draw_input_mode_label(CWnd& dialog, UINT index, CFont& font) {
+    const WCHAR* text = input_mode_text(index);
+    if (text == nullptr || GetActiveWindow() != dialog.m_hWnd)
+        return;
+    RECT square = input_mode_label_square(dialog.m_hWnd);
+    square.left += 2;
+    square.top += 2;
+    square.right -= 2;
+    square.bottom -= 2;
+    CWindowDC dc(&dialog);
+    CPen pen(PS_SOLID, 1, GetSysColor(COLOR_CAPTIONTEXT));
+    CBrush brush(GetSysColor(COLOR_WINDOW));
+    CPen* old_pen = dc.SelectObject(&pen);
+    CBrush* old_brush = dc.SelectObject(&brush);
+    CFont* old_font = dc.SelectObject(&font);
+    COLORREF old_colour = dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+    int old_mode = dc.SetBkMode(TRANSPARENT);
+    dc.Rectangle(&square);
+    dc.DrawText(text, -1, &square, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+    dc.SetBkMode(old_mode);
+    dc.SetTextColor(old_colour);
+    dc.SelectObject(old_font);
+    dc.SelectObject(old_brush);
+    dc.SelectObject(old_pen);
+}
+
+} // namespace olza::formkit

@@ -1,0 +1,146 @@
+// The message box's dialog.
+
+#include "libs/formkit/message_box_dialog.h"
+
+#include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/message_box_layout.h"
+#include "libs/formkit/message_box_rules.h"
+#include "libs/tslink/tslink.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/mfc/message_map_macros.h"
+#include "platform/mfc/module_state.h"
+#include "platform/mfc/window_dc.h"
+#include "platform/user/beep.h"
+
+#include <string_view>
+
+using namespace olza::formkit;
+
+namespace {
+
+// The instrument keypad is held while a box is open; holds nest, so boxes opened from boxes
+// keep it held until the outermost one closes.
+class KeypadHold {
+public:
+    KeypadHold() { TSLINKKeybdEnable(0); }
+    ~KeypadHold() { TSLINKKeybdEnable(1); }
+    KeypadHold(const KeypadHold&) = delete;
+    KeypadHold& operator=(const KeypadHold&) = delete;
+};
+
+RECT rect_in_client(const CWnd& parent, HWND child) {
+    RECT r{};
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(nullptr, parent.m_hWnd, reinterpret_cast<LPPOINT>(&r), 2);
+    return r;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(TMessageBoxDialog, CDialog)
+ON_WM_DESTROY()
+ON_COMMAND_RANGE(IDC_TMB_FIRST_BUTTON, IDC_TMB_LAST_BUTTON, OnButton)
+ON_MESSAGE(WM_TMB_FOCUS, OnFocusButton)
+END_MESSAGE_MAP()
+
+TMessageBoxDialog::TMessageBoxDialog(CWnd* pParentWnd, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
+    : CDialog(IDD_TMESSAGEBOX, pParentWnd), m_strText(lpszText ? lpszText : u""),
+      m_strCaption(lpszCaption ? lpszCaption : u""), m_nType(nType) {}
+
+TMessageBoxDialog::~TMessageBoxDialog() = default;
+
+int TMessageBoxDialog::DoModal() {
+    KeypadHold hold;
+    return CDialog::DoModal();
+}
+
+BOOL TMessageBoxDialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    fit_text();
+    SetWindowText(m_strCaption);
+    show_icon();
+    show_buttons();
+    CenterWindow(AfxGetMainWnd());
+    return TRUE;
+}
+
+// There is no OK control: Enter on a button presses that button, and nothing else ends the box.
+void TMessageBoxDialog::OnOK() {}
+
+void TMessageBoxDialog::OnCancel() {
+    if (int result = message_box_cancel_result(m_nType))
+        EndDialog(result);
+}
+
+void TMessageBoxDialog::OnButton(UINT nID) {
+    if (int result = message_box_click_result(static_cast<int>(nID)))
+        EndDialog(result);
+}
+
+LRESULT TMessageBoxDialog::OnFocusButton(WPARAM wParam, LPARAM) {
+    if (CWnd* button = GetDlgItem(static_cast<int>(wParam)))
+        GotoDlgCtrl(button);
+    return 0;
+}
+
+// Measures the broken text in the text control's width with the control's own font, and grows
+// the box (or shrinks an MB_OK box) to it, moving the text and the buttons along.
+void TMessageBoxDialog::fit_text() {
+    const std::u16string text = break_message_lines(
+        std::u16string_view(m_strText.GetString(), static_cast<size_t>(m_strText.GetLength())));
+    CWnd* label = GetDlgItem(IDC_TMB_TEXT);
+    if (label == nullptr)
+        return;
+    RECT client{};
+    ::GetClientRect(label->m_hWnd, &client);
+    RECT measured = client;
+    {
+        CClientDC dc(this);
+        auto font = reinterpret_cast<HFONT>(label->SendMessage(WM_GETFONT));
+        olza::DcSelect select(dc.GetSafeHdc(),
+                              font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+        ::DrawText(dc.GetSafeHdc(), text.c_str(), static_cast<int>(text.size()), &measured,
+                   DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    }
+    const bool may_shrink = (m_nType & 0x0F) == MB_OK;
+    const MessageFit fit =
+        fit_message_box(rect_in_client(*this, label->m_hWnd),
+                        SIZE{measured.right - measured.left, measured.bottom - measured.top}, may_shrink);
+
+    RECT box{};
+    GetWindowRect(&box);
+    SetWindowPos(nullptr, 0, 0, box.right - box.left + fit.grow_width, box.bottom - box.top + fit.grow_height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    label->MoveWindow(&fit.text, FALSE);
+    for (int id = IDC_TMB_FIRST_BUTTON; id <= IDC_TMB_LAST_BUTTON; ++id) {
+        HWND button = ::GetDlgItem(m_hWnd, id);
+        if (button == nullptr)
+            continue;
+        RECT r = rect_in_client(*this, button);
+        ::MoveWindow(button, r.left + fit.button_dx, r.top + fit.button_dy, r.right - r.left,
+                     r.bottom - r.top, FALSE);
+    }
+    label->SetWindowText(text.c_str());
+}
+
+void TMessageBoxDialog::show_icon() {
+    const int icon = message_box_icon_control(m_nType);
+    if (icon != IDC_TMB_ICON_DEFAULT) {
+        ::ShowWindow(::GetDlgItem(m_hWnd, IDC_TMB_ICON_DEFAULT), SW_HIDE);
+        ::ShowWindow(::GetDlgItem(m_hWnd, icon), SW_SHOW);
+    }
+    if (std::optional<UINT> beep = message_box_beep(m_nType))
+        MessageBeep(*beep);
+}
+
+void TMessageBoxDialog::show_buttons() {
+    std::span<const MessageButton> buttons = message_box_buttons(m_nType);
+    if (buttons.front().id != IDC_TMB_OK) {
+        ::ShowWindow(::GetDlgItem(m_hWnd, IDC_TMB_OK), SW_HIDE);
+        for (const MessageButton& b : buttons)
+            ::ShowWindow(::GetDlgItem(m_hWnd, b.id), SW_SHOW);
+    }
+    for (int id : message_box_focus_posts(m_nType))
+        PostMessage(WM_TMB_FOCUS, static_cast<WPARAM>(id));
+}

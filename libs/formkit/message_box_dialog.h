@@ -1,0 +1,37 @@
+#pragma once
+// The message box's dialog: template 990, with one icon and one row of buttons shown out of the
+// template's five icons and six rows, the text broken into lines and the box fitted to it.
+// Only its own buttons end it (it has no control with IDOK); Esc answers by the button set.
+// DoModal holds the instrument keypad for as long as the box runs.
+
+#include "platform/mfc/cstring.h"
+#include "platform/mfc/dialog.h"
+
+// Posted by the box to itself: wParam is the id of the button that gets the focus.
+#define WM_TMB_FOCUS (WM_USER + 100)
+
+class TMessageBoxDialog : public CDialog {
+public:
+    // Null texts are empty.
+    TMessageBoxDialog(CWnd* pParentWnd, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType);
+    ~TMessageBoxDialog() override;
+
+    int DoModal() override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+protected:
+    void OnButton(UINT nID);
+    LRESULT OnFocusButton(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void fit_text();
+    void show_icon();
+    void show_buttons();
+
+    CString m_strText;
+    CString m_strCaption;
+    UINT m_nType = 0;
+};

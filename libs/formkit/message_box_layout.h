@@ -1,0 +1,42 @@
+#pragma once
+// How the message box lays its text out, apart from any window so that it can be tested alone:
+// the line breaking for Japanese text and the fitting of the box to the measured text.
+
+#include "platform/core/types.h"
+
+#include <string>
+#include <string_view>
+
+namespace olza::formkit {
+
+// A line holds at most this many columns; a half-width character is one column, every other
+// character two.
+inline constexpr int k_message_columns = 33;
+
+// Breaks the text into lines of at most k_message_columns columns: a line feed goes in before
+// the character that would overflow when the line holds a full-width character; lines of
+// half-width characters only are left to the text control's own word wrap. "、" and "。" count
+// one column at the end of a full line, so that they stay on it. Line feeds in the text start a
+// new line. A surrogate pair is one full-width character and is never split.
+std::u16string break_message_lines(std::u16string_view text);
+
+// What the box does with the measured text. f grows the box's width (or, for an MB_OK box,
+// shrinks it to the text plus a margin), g grows its height.
+struct MessageFit {
+    int grow_width = 0;  // f: added to the box's and the text's width
+    int grow_height = 0; // g: added to the box's height
+    RECT text{};         // the text control's new rectangle, in the box's client coordinates
+    int button_dx = 0;   // every button moves right by f / 2 ...
+    int button_dy = 0;   // ... and down by g
+};
+
+// Pixels the text keeps on its right when an MB_OK box shrinks.
+inline constexpr int k_shrink_margin = 10;
+
+// text: the text control's rectangle in the box's client coordinates (the control has no
+// border, so its size is its client size); measured: the size of the broken text as DrawText
+// measures it in that width; may_shrink: the box is an MB_OK box. A text shorter than the
+// control is centred vertically in the control's old height.
+MessageFit fit_message_box(const RECT& text, SIZE measured, bool may_shrink);
+
+} // namespace olza::formkit

@@ -1,0 +1,169 @@
+#include "libs/formkit/tdialog.h"
+
+#include "libs/formkit/enter_as_tab.h"
+#include "libs/formkit/input_mode_label.h"
+#include "libs/formkit/message_box.h"
+
+#include "libs/tslink/tslink.h"
+#include "platform/core/constants.h"
+#include "platform/mfc/dc.h"
+#include "platform/mfc/edit.h"
+#include "platform/mfc/message_map_macros.h"
+#include "platform/mfc/module_state.h"
+#include "platform/user/user.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(TDialog, CDialog)
+
+BEGIN_MESSAGE_MAP(TDialog, CDialog)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr COLORREF k_button_colour = 0xC0C0C0;
+constexpr COLORREF k_background_colour = 0xE6FFE6;
+constexpr UINT k_no_input_mode = 255;
+
+const WCHAR k_gothic_face[] = u"ＭＳ ゴシック";
+
+// The dialog's own font as a LOGFONT; the system font when it has none.
+LOGFONT dialog_logfont(CWnd& dialog) {
+    LOGFONT lf{};
+    auto font = reinterpret_cast<HFONT>(dialog.SendMessage(WM_GETFONT, 0, 0));
+    if (font == nullptr || GetObject(font, sizeof lf, &lf) == 0)
+        GetObject(GetStockObject(SYSTEM_FONT), sizeof lf, &lf);
+    return lf;
+}
+
+} // namespace
+
+TDialog::TDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd) {}
+
+TDialog::TDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd) : CDialog(lpszTemplateName, pParentWnd) {}
+
+TDialog::TDialog() = default;
+
+TDialog::~TDialog() = default;
+
+void TDialog::DoDataExchange(CDataExchange*) {}
+
+int TDialog::DoModal() {
+    TSLINKCommandEnable(0);
+    int result = CDialog::DoModal();
+    TSLINKCommandEnable(1);
+    return result;
+}
+
+BOOL TDialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    m_brushButton.DeleteObject();
+    m_brushButton.CreateSolidBrush(k_button_colour);
+    m_brushBackground.DeleteObject();
+    m_brushBackground.CreateSolidBrush(k_background_colour);
+
+    LOGFONT caption = dialog_logfont(*this);
+    caption.lfHeight = 12;
+    caption.lfWeight = 700;
+    m_fontCaption.DeleteObject();
+    m_fontCaption.CreateFontIndirect(&caption);
+
+    LOGFONT gothic = dialog_logfont(*this);
+    std::fill(std::begin(gothic.lfFaceName), std::end(gothic.lfFaceName), WCHAR{0});
+    std::copy(std::begin(k_gothic_face), std::end(k_gothic_face), gothic.lfFaceName);
+    m_fontGothic.DeleteObject();
+    m_fontGothic.CreateFontIndirect(&gothic);
+
+    // Edit fields bound to objects by now (through the screen's data exchange) are monospaced;
+    // fields bound later are set by the screen itself with SetGothicFont.
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CWnd* bound = CWnd::FromHandlePermanent(child);
+        if (bound != nullptr && bound->IsKindOf(RUNTIME_CLASS(CEdit)))
+            SetGothicFont(bound);
+    }
+
+    m_nInputMode = k_no_input_mode;
+    TSLINKSetInpDialog(m_hWnd, 1);
+    return TRUE;
+}
+
+void TDialog::OnDestroy() {
+    CDialog::OnDestroy();
+    TSLINKSetInpDialog(m_hWnd, 0);
+    m_fontCaption.DeleteObject();
+}
+
+void TDialog::SetGothicFont(CWnd* pControl) {
+    if (pControl != nullptr && pControl->m_hWnd != nullptr)
+        pControl->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_fontGothic.GetSafeHandle()), TRUE);
+}
+
+LRESULT TDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CTLCOLORBTN:
+        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<LRESULT>(m_brushButton.GetSafeHandle());
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<LRESULT>(m_brushBackground.GetSafeHandle());
+    case WM_INPSTATE:
+        m_nInputMode = static_cast<UINT>(wParam);
+        [[fallthrough]];
+    case WM_ACTIVATE:
+    case WM_SETTEXT:
+    case WM_PAINT:
+        if (m_nInputMode < 3 && (GetStyle() & WS_CAPTION) == WS_CAPTION) {
+            LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+            draw_input_mode_label();
+            return result;
+        }
+        return CDialog::WindowProc(message, wParam, lParam);
+    default:
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+}
+
+void TDialog::draw_input_mode_label() {
+    if (m_hWnd != nullptr && m_fontCaption.GetSafeHandle() != nullptr)
+        olza::formkit::draw_input_mode_label(*this, m_nInputMode, m_fontCaption);
+}
+
+BOOL TDialog::IsPushButton() const {
+    return olza::formkit::focus_is_push_button(m_hWnd) ? TRUE : FALSE;
+}
+
+BOOL TDialog::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && olza::formkit::enter_moves_focus(m_hWnd))
+        pMsg->wParam = VK_TAB;
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+BOOL TDialog::ShowWindow(int nCmdShow) {
+    if (nCmdShow != SW_SHOWNORMAL)
+        return CWnd::ShowWindow(nCmdShow);
+    RECT area{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    if (HWND status_bar = TSLINKHwnd()) {
+        RECT bar{};
+        // A status bar that does not start inside the work area leaves the work area alone, so a
+        // hidden or misplaced bar can never give the screen a negative height.
+        if (::GetWindowRect(status_bar, &bar) && bar.top > area.top && bar.top < area.bottom)
+            area.bottom = bar.top;
+    }
+    return SetWindowPos(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                        SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
+int TDialog::TMessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
+    if (lpszCaption == nullptr) {
+        lpszCaption = AfxGetModuleState()->m_lpszCurrentAppName;
+        if (lpszCaption == nullptr)
+            lpszCaption = u"";
+    }
+    return ::TMessageBox(m_hWnd, lpszText, lpszCaption, nType);
+}

@@ -1,0 +1,136 @@
+// The message box's line breaking and fitting, without windows.
+
+#include "libs/formkit/message_box_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace olza::formkit;
+
+std::u16string repeat(std::u16string_view piece, int n) {
+    std::u16string s;
+    for (int i = 0; i < n; ++i)
+        s += piece;
+    return s;
+}
+
+// Forty different full-width characters, so that a misplaced break shows where it went.
+const std::u16string k_forty = u"一二三四五六七八九十"
+                               u"壱弐参肆伍陸漆捌玖拾"
+                               u"甲乙丙丁戊己庚辛壬癸"
+                               u"子丑寅卯辰巳午未申酉";
+
+TEST(MessageLineBreaking, BreaksFullWidthLinesAtThirtyTwoColumns) {
+    ASSERT_EQ(k_forty.size(), 40u);
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::u16string broken;
+    };
+    const std::u16string a16 = repeat(u"あ", 16);
+    const Case cases[] = {
+        {"forty full-width characters: after the 16th and the 32nd", k_forty,
+         k_forty.substr(0, 16) + u"\n" + k_forty.substr(16, 16) + u"\n" + k_forty.substr(32)},
+        {"\"。\" arriving at column 32 stays on the line", a16 + u"。いう", a16 + u"。\nいう"},
+        {"\"、\" arriving at column 32 stays on the line", a16 + u"、いう", a16 + u"、\nいう"},
+        {"\"。\" at column 30 still counts two", repeat(u"あ", 15) + u"。い", repeat(u"あ", 15) + u"。\nい"},
+        {"sixty half-width characters: nothing inserted", repeat(u"0123456789", 6), repeat(u"0123456789", 6)},
+        {"forty half-width katakana: nothing inserted", repeat(u"ｿｸﾃﾝ", 10), repeat(u"ｿｸﾃﾝ", 10)},
+        {"a line feed starts the count again", repeat(u"あ", 10) + u"\n" + repeat(u"い", 20),
+         repeat(u"あ", 10) + u"\n" + repeat(u"い", 16) + u"\n" + repeat(u"い", 4)},
+        {"a full-width line may end with a half-width character in column 33", a16 + u"abc", a16 + u"a\nbc"},
+        {"31 half-width and one full-width character fill 33 columns", repeat(u"a", 31) + u"あ",
+         repeat(u"a", 31) + u"あ"},
+        {"a full-width character overflowing a half-width line goes to the next", repeat(u"a", 33) + u"あ",
+         repeat(u"a", 33) + u"\nあ"},
+        // The line after a break starts with its flag clear even though it holds a full-width
+        // character, so its half-width overflow is left to the control's word wrap.
+        {"the line after a break counts as half-width until its next full-width character",
+         repeat(u"あ", 17) + repeat(u"a", 40), a16 + u"\nあ" + repeat(u"a", 40)},
+        {"a surrogate pair is one character and never split", a16 + u"\U00020BB7" + u"x",
+         a16 + u"\n\U00020BB7x"},
+        {"a text of line feeds only", u"\n\n", u"\n\n"},
+        {"empty", u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(break_message_lines(c.text), c.broken);
+    }
+}
+
+TEST(MessageBoxFit, GrowsShrinksAndMovesByTheMeasuredText) {
+    // The template's text control at 30, 8, 120 x 16 dialog units, in pixels.
+    const RECT text{45, 13, 225, 39}; // 180 x 26
+    struct Case {
+        const char* name;
+        SIZE measured;
+        bool may_shrink;
+        int f, g;
+        RECT text;
+        int dx, dy;
+    };
+    const Case cases[] = {
+        {"exactly the control's size", {180, 26}, true, 0, 0, {45, 13, 225, 39}, 0, 0},
+        {"wider text grows the box", {203, 26}, false, 23, 0, {45, 13, 248, 39}, 11, 0},
+        {"taller text grows the box and moves the buttons down",
+         {180, 65},
+         false,
+         0,
+         39,
+         {45, 13, 225, 78},
+         0,
+         39},
+        {"short line in an MB_OK box: narrower by the shortfall less 10, centred vertically",
+         {60, 13},
+         true,
+         -110,
+         0,
+         {45, 19, 115, 45},
+         -55,
+         0},
+        {"the same line in any other box keeps the width", {60, 13}, false, 0, 0, {45, 19, 225, 45}, 0, 0},
+        {"10 pixels short: no change", {170, 26}, true, 0, 0, {45, 13, 225, 39}, 0, 0},
+        {"11 pixels short: one pixel narrower, buttons stay",
+         {169, 26},
+         true,
+         -1,
+         0,
+         {45, 13, 224, 39},
+         0,
+         0},
+        {"13 pixels short: the buttons move half, toward zero",
+         {167, 26},
+         true,
+         -3,
+         0,
+         {45, 13, 222, 39},
+         -1,
+         0},
+        {"an odd shortfall in height moves the text down half, toward zero",
+         {180, 13},
+         false,
+         0,
+         0,
+         {45, 19, 225, 45},
+         0,
+         0},
+        {"nothing measured (an empty text)", {0, 0}, true, -170, 0, {45, 26, 55, 52}, -85, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageFit fit = fit_message_box(text, c.measured, c.may_shrink);
+        EXPECT_EQ(fit.grow_width, c.f);
+        EXPECT_EQ(fit.grow_height, c.g);
+        EXPECT_EQ(fit.text.left, c.text.left);
+        EXPECT_EQ(fit.text.top, c.text.top);
+        EXPECT_EQ(fit.text.right, c.text.right);
+        EXPECT_EQ(fit.text.bottom, c.text.bottom);
+        EXPECT_EQ(fit.button_dx, c.dx);
+        EXPECT_EQ(fit.button_dy, c.dy);
+    }
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+// Between the phone book screen's rows and the settings store's phone book.
+
+#include "libs/gnssprefs/phone_book_rows.h"
+
+#include "libs/prefstore/jkn_text.h"
+#include "libs/prefstore/prefstore.h"
+
+namespace olza::gnssprefs {
+
+std::vector<PhoneRow> load_phone_book() {
+    JtelLoad();
+    std::vector<PhoneRow> rows;
+    int count = JtelGetCnt();
+    // The one entry the store dials is ticked: a file may hold several entries marked 2 (the last
+    // one counts) or lines without a readable mark (0), which must not become ticked either.
+    int normally_used = JtelGetDefIdx();
+    for (int i = 0; i < count; ++i) {
+        WCHAR name[jkn::kTextBuffer] = {};
+        WCHAR number[jkn::kTextBuffer] = {};
+        int flag = 0;
+        if (JtelGet(i, name, number, &flag) != 0)
+            break;
+        rows.push_back({{name, number}, i == normally_used});
+    }
+    return rows;
+}
+
+void store_phone_book(const std::vector<PhoneRow>& rows) {
+    JtelInit();
+    for (const PhoneRow& row : rows)
+        JtelAdd(row.entry.name.c_str(), row.entry.number.c_str(), row.normally_used ? 2 : 1);
+    JtelSave();
+    // Only loading sets the store's default index; without this it would still name the entry
+    // of the last load, which may be another one, or lie past the end of the new book.
+    JtelLoad();
+}
+
+} // namespace olza::gnssprefs

@@ -1,0 +1,24 @@
+#pragma once
+// The phone book as the phone book screen shows it, loaded from and stored into the settings
+// store's phone book.
+
+#include "libs/gnssprefs/tel_book_file.h"
+
+#include <vector>
+
+namespace olza::gnssprefs {
+
+struct PhoneRow {
+    TelEntry entry;
+    bool normally_used = false; // the ticked number (stored flag 2)
+    bool operator==(const PhoneRow&) const = default;
+};
+
+// JtelLoad, then every entry in order; the store's default entry is the ticked one.
+std::vector<PhoneRow> load_phone_book();
+
+// Replaces the stored phone book with the rows (the store keeps the first 200) and saves it.
+// The store's default entry follows the new book, not the book as it was last loaded.
+void store_phone_book(const std::vector<PhoneRow>& rows);
+
+} // namespace olza::gnssprefs

@@ -1,0 +1,40 @@
+#pragma once
+// Phone book files ("*.TEL"): UTF-16 little-endian without a byte-order mark, lines ended by a
+// single line feed, the first line "//olza-Tel-Book", then one "name,number" line per entry.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace olza::gnssprefs {
+
+inline constexpr std::u16string_view kTelBookHeader = u"//olza-Tel-Book";
+
+struct TelEntry {
+    std::u16string name;
+    std::u16string number;
+    bool operator==(const TelEntry&) const = default;
+};
+
+enum class TelWriteStatus { ok, create_failed, write_failed };
+
+// Creates the file anew (exclusive, replacing any old one) and writes the header and the
+// entries in order. A failed write closes and deletes the partly written file.
+TelWriteStatus write_tel_book(std::u16string_view path, const std::vector<TelEntry>& entries);
+
+enum class TelReadStatus { ok, open_failed, read_failed, empty, not_a_tel_book };
+
+struct TelReadResult {
+    TelReadStatus status = TelReadStatus::open_failed;
+    std::vector<TelEntry> entries; // only with ok
+};
+
+// Reads lines as the phone book store does: a line feed, or the 201st code unit, ends a line;
+// a last line without a line feed counts. The first line must begin with the header. Each further
+// line is "name,number" split at the first comma; a line without one is a number alone.
+TelReadResult read_tel_book(std::u16string_view path);
+
+// "%s\%s" of the chooser's folder and file name; the root folder is empty.
+std::u16string tel_book_path(std::u16string_view folder, std::u16string_view name);
+
+} // namespace olza::gnssprefs

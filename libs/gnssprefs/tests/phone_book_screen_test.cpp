@@ -1,0 +1,248 @@
+// The phone book screen: editing, ticking, confirming, export, import and sorting.
+
+#include "libs/gnssprefs/tests/screen_test_env.h"
+
+namespace olza::gnssprefs::test {
+namespace {
+
+// "//olza-Tel-Book" and its line feed.
+const std::string kHeaderBytes = hex("2F 00 2F 00 6F 00 6C 00 7A 00 61 00 2D 00 54 00"
+                                     "65 00 6C 00 2D 00 42 00 6F 00 6F 00 6B 00 0A 00");
+
+class PhoneBookScreen : public GnssScreenTest {
+protected:
+    std::filesystem::path store_file() const { return root() / "Disk" / "olzadata" / "TELPHONE.DAT"; }
+    void store(std::u16string_view lines) { write_host(store_file(), le(lines)); }
+    std::string stored() const { return read_host(store_file()); }
+
+    using Script = std::function<void(HWND screen, HWND list)>;
+    int run(const Script& script) {
+        return with_screen(GpsTelSet, [&](HWND screen) { script(screen, item(screen, IDC_TEL_LIST)); });
+    }
+};
+
+TEST_F(PhoneBookScreen, EntriesTypedAndTickedAreStoredOnOk) {
+    store(u"1,Old,9\n");
+    int result = run([](HWND screen, HWND list) {
+        EXPECT_EQ(rows_of(list), std::vector<std::u16string>{u"Old,9"});
+        EXPECT_FALSE(IsWindowEnabled(item(screen, IDC_TEL_DELETE)));
+        enter_text(item(screen, IDC_TEL_NAME), u"Office");
+        enter_text(item(screen, IDC_TEL_NUMBER), u"0312");
+        tap(item(screen, IDC_TEL_ADD));
+        enter_text(item(screen, IDC_TEL_NAME), u"Base");
+        enter_text(item(screen, IDC_TEL_NUMBER), u"0456");
+        tap(item(screen, IDC_TEL_DEFAULT));
+        tap(item(screen, IDC_TEL_ADD));
+        EXPECT_EQ(rows_of(list), (std::vector<std::u16string>{u"Old,9", u"Office,0312", u"*Base,0456"}));
+        EXPECT_EQ(text_of(item(screen, IDC_TEL_NAME)), u"");
+        EXPECT_FALSE(checked(screen, IDC_TEL_DEFAULT));
+        tap_caption_ok(screen);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(stored(), le(u"1,Old,9\n1,Office,0312\n2,Base,0456\n"));
+    EXPECT_EQ(JtelGetDefIdx(), 2);
+}
+
+TEST_F(PhoneBookScreen, MissingNameOrNumberIsAskedFor) {
+    struct Case {
+        std::u16string name;
+        std::u16string number;
+        const char16_t* message;
+    } cases[] = {{u"", u"1", u"名前を入力して下さい。"}, {u"A", u"", u"電話番号を入力して下さい。"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(to_utf8(c.message));
+        run([&](HWND screen, HWND list) {
+            enter_text(item(screen, IDC_TEL_NAME), c.name);
+            enter_text(item(screen, IDC_TEL_NUMBER), c.number);
+            Box box;
+            answer_box(IDC_TMB_OK, &box);
+            tap(item(screen, IDC_TEL_ADD));
+            EXPECT_EQ(box.text, c.message);
+            EXPECT_EQ(box.caption, u"エラー");
+            EXPECT_TRUE(rows_of(list).empty());
+            EXPECT_EQ(GetFocus(), item(screen, c.name.empty() ? IDC_TEL_NAME : IDC_TEL_NUMBER));
+        });
+    }
+}
+
+TEST_F(PhoneBookScreen, ChangingARowAfterSortingChangesThatRow) {
+    store(u"2,B,2\n1,A,1\n");
+    run([](HWND screen, HWND list) {
+        tap_row(list, 0);
+        EXPECT_EQ(text_of(item(screen, IDC_TEL_NAME)), u"B");
+        EXPECT_EQ(text_of(item(screen, IDC_TEL_NUMBER)), u"2");
+        EXPECT_TRUE(checked(screen, IDC_TEL_DEFAULT));
+        EXPECT_EQ(text_of(item(screen, IDC_TEL_ADD)), u"変更");
+        EXPECT_TRUE(IsWindowEnabled(item(screen, IDC_TEL_DELETE)));
+        tap_header(list, 0); // B moves below A while it is being edited
+        EXPECT_EQ(rows_of(list), (std::vector<std::u16string>{u"A,1", u"*B,2"}));
+        enter_text(item(screen, IDC_TEL_NUMBER), u"22");
+        tap(item(screen, IDC_TEL_ADD));
+        EXPECT_EQ(rows_of(list), (std::vector<std::u16string>{u"A,1", u"*B,22"}));
+        EXPECT_EQ(text_of(item(screen, IDC_TEL_ADD)), u"追加");
+        EXPECT_FALSE(IsWindowEnabled(item(screen, IDC_TEL_DELETE)));
+        press(VK_ESCAPE);
+    });
+    EXPECT_EQ(stored(), le(u"2,B,2\n1,A,1\n")); // cancelled: nothing stored
+}
+
+TEST_F(PhoneBookScreen, OneTickAtMostAndOkNeedsOne) {
+    store(u"2,A,1\n1,B,2\n");
+    int result = run([](HWND screen, HWND list) {
+        tap_tick(list, 1);
+        EXPECT_EQ(rows_of(list), (std::vector<std::u16string>{u"A,1", u"*B,2"}));
+        testkit::advance(1000); // a second tap at once would be a double tap
+        tap_tick(list, 1);
+        EXPECT_EQ(rows_of(list), (std::vector<std::u16string>{u"A,1", u"B,2"}));
+        Box box;
+        answer_box(IDC_TMB_OK, &box);
+        tap_caption_ok(screen);
+        EXPECT_EQ(box.text, u"通常使用する電話番号を指示してください。");
+        EXPECT_TRUE(IsWindowVisible(screen));
+        press(VK_ESCAPE);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(stored(), le(u"2,A,1\n1,B,2\n"));
+}
+
+TEST_F(PhoneBookScreen, DeletingAskedFirst) {
+    store(u"2,A,1\n1,B,2\n");
+    run([](HWND screen, HWND list) {
+        for (int button : {IDC_TMB_OC_CANCEL, IDC_TMB_OC_OK}) {
+            tap_row(list, 0);
+            Box box;
+            answer_box(button, &box);
+            tap(item(screen, IDC_TEL_DELETE));
+            EXPECT_EQ(box.text, without_line_feeds(u"選択されている項目を削除します。\nよろしいですか？"));
+            EXPECT_EQ(box.caption, u"削除");
+        }
+        EXPECT_EQ(rows_of(list), std::vector<std::u16string>{u"B,2"});
+        EXPECT_EQ(text_of(item(screen, IDC_TEL_NAME)), u"");
+        press(VK_ESCAPE);
+    });
+}
+
+TEST_F(PhoneBookScreen, AnEmptyBookIsSavedAfterTheQuestion) {
+    store(u"2,A,1\n");
+    JtelLoad();
+    int result = run([](HWND screen, HWND list) {
+        tap_row(list, 0);
+        answer_box(IDC_TMB_OC_OK);
+        tap(item(screen, IDC_TEL_DELETE));
+        for (int button : {IDC_TMB_OC_CANCEL, IDC_TMB_OC_OK}) {
+            Box box;
+            answer_box(button, &box);
+            tap_caption_ok(screen);
+            EXPECT_EQ(box.text,
+                      without_line_feeds(u"電話帳に1件も登録されていません。\n終了してよろしいですか？"));
+            EXPECT_EQ(box.caption, u"確認");
+        }
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(stored(), "");
+    EXPECT_EQ(JtelGetDefIdx(), -1); // not the entry of the last load
+}
+
+TEST_F(PhoneBookScreen, ExportWritesThePhoneBookFile) {
+    std::filesystem::create_directories(root() / "Disk" / "tel");
+    store(u"2,山田,0312\n1,B,9\n");
+    m_chooser_answer = ChooserAnswer{u"\\Disk\\tel", u"BOOK.TEL"};
+    run([](HWND screen, HWND) {
+        for (int i = 0; i < 2; ++i) {
+            Box box;
+            answer_box(IDC_TMB_OK, &box);
+            tap(item(screen, IDC_TEL_EXPORT));
+            EXPECT_EQ(box.text, u"正常に登録できました。");
+            EXPECT_EQ(box.caption, u"確認");
+        }
+        press(VK_ESCAPE);
+    });
+    EXPECT_EQ(read_host(root() / "Disk" / "tel" / "BOOK.TEL"),
+              kHeaderBytes + hex("71 5C 30 75 2C 00 30 00 33 00 31 00 32 00 0A 00" // 山田,0312
+                                 "42 00 2C 00 39 00 0A 00"));                      // B,9
+    ASSERT_EQ(m_chooser_calls.size(), 2u);
+    EXPECT_TRUE(m_chooser_calls[0].save);
+    EXPECT_EQ(m_chooser_calls[0].name, u"*.TEL");
+    EXPECT_EQ(m_chooser_calls[0].folder, u"");
+    EXPECT_EQ(m_chooser_calls[1].folder, u"\\Disk\\tel"); // the folder of the last export
+}
+
+TEST_F(PhoneBookScreen, ExportNeedsRowsAndAWritableFolder) {
+    run([](HWND screen, HWND) { tap(item(screen, IDC_TEL_EXPORT)); });
+    EXPECT_TRUE(m_chooser_calls.empty()); // no rows: nothing asked
+
+    store(u"2,A,1\n");
+    m_chooser_answer = ChooserAnswer{u"\\Disk\\missing", u"BOOK.TEL"};
+    Box box;
+    run([&](HWND screen, HWND) {
+        answer_box(IDC_TMB_OK, &box);
+        tap(item(screen, IDC_TEL_EXPORT));
+    });
+    EXPECT_EQ(box.text, u"ﾌｧｲﾙを作成する事ができませんでした。");
+    EXPECT_EQ(box.caption, u"エラー");
+}
+
+TEST_F(PhoneBookScreen, ImportReplacesTheListUntickedOrRefusesOtherFiles) {
+    std::filesystem::path file = root() / "Disk" / "tel" / "IN.TEL";
+    struct Case {
+        const char* what;
+        std::optional<std::string> bytes; // nullopt: no such file
+        const char16_t* message;          // nullptr: no box
+        std::vector<std::u16string> rows;
+    } cases[] = {
+        {"phone book", kHeaderBytes + le(u"A,1\nB,2\n"), u"取り込みが終了しました。", {u"A,1", u"B,2"}},
+        {"other first line", le(u"1,A,1\n"), u"指示されたﾌｧｲﾙは、読み込むことができません。", {u"*Old,9"}},
+        {"missing file", std::nullopt, u"ﾌｧｲﾙを開く事ができませんでした。", {u"*Old,9"}},
+        {"empty file", std::string(), nullptr, {u"*Old,9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        if (c.bytes)
+            write_host(file, *c.bytes);
+        store(u"2,Old,9\n");
+        m_chooser_answer = ChooserAnswer{u"\\Disk\\tel", u"IN.TEL"};
+        int result = run([&](HWND screen, HWND list) {
+            Box box;
+            if (c.message)
+                answer_box(IDC_TMB_OK, &box);
+            tap(item(screen, IDC_TEL_IMPORT));
+            if (c.message) {
+                EXPECT_EQ(box.text, c.message);
+            }
+            EXPECT_EQ(rows_of(list), c.rows);
+            press(VK_ESCAPE);
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(stored(), le(u"2,Old,9\n")); // nothing is stored until OK
+        EXPECT_FALSE(m_chooser_calls.back().save);
+    }
+}
+
+TEST_F(PhoneBookScreen, ExportedBookImportsBackUnticked) {
+    std::filesystem::create_directories(root() / "Disk" / "tel");
+    store(u"1,A,0312\n2,B,0456\n");
+    m_chooser_answer = ChooserAnswer{u"\\Disk\\tel", u"RT.TEL"};
+    run([](HWND screen, HWND list) {
+        answer_box(IDC_TMB_OK);
+        tap(item(screen, IDC_TEL_EXPORT));
+        answer_box(IDC_TMB_OK);
+        tap(item(screen, IDC_TEL_IMPORT));
+        EXPECT_EQ(rows_of(list), (std::vector<std::u16string>{u"A,0312", u"B,0456"}));
+        press(VK_ESCAPE);
+    });
+}
+
+TEST_F(PhoneBookScreen, SortingByNumberInNaturalOrderThenReversed) {
+    store(u"2,X,3-1234-567\n1,Y,03-123-4567\n1,Z,2\n");
+    run([](HWND, HWND list) {
+        tap_header(list, 1);
+        EXPECT_EQ(rows_of(list), (std::vector<std::u16string>{u"Z,2", u"Y,03-123-4567", u"*X,3-1234-567"}));
+        tap_header(list, 1);
+        EXPECT_EQ(rows_of(list), (std::vector<std::u16string>{u"*X,3-1234-567", u"Y,03-123-4567", u"Z,2"}));
+        press(VK_ESCAPE);
+    });
+}
+
+} // namespace
+} // namespace olza::gnssprefs::test

@@ -1,0 +1,119 @@
+// Phone book files: the bytes written, reading back, and files that are not phone books.
+
+#include "libs/gnssprefs/tel_book_file.h"
+#include "libs/gnssprefs/tests/gnssprefs_test_env.h"
+#include "platform/files/file_ops.h"
+
+#include <string>
+
+namespace olza::gnssprefs::test {
+namespace {
+
+// "//olza-Tel-Book" and its line feed.
+const std::string kHeaderBytes = hex("2F 00 2F 00 6F 00 6C 00 7A 00 61 00 2D 00 54 00"
+                                     "65 00 6C 00 2D 00 42 00 6F 00 6F 00 6B 00 0A 00");
+
+class TelBookFile : public GnssPrefsTest {
+protected:
+    void SetUp() override {
+        GnssPrefsTest::SetUp();
+        std::filesystem::create_directories(root() / "Disk" / "tel");
+    }
+    std::filesystem::path host() const { return root() / "Disk" / "tel" / "BOOK.TEL"; }
+    static constexpr std::u16string_view kPath = u"\\Disk\\tel\\BOOK.TEL";
+};
+
+TEST_F(TelBookFile, WritesHeaderAndOneLinePerEntry) {
+    std::vector<TelEntry> entries = {{u"山田", u"0312"}, {u"", u"9"}, {u"A,B", u""}};
+    ASSERT_EQ(write_tel_book(kPath, entries), TelWriteStatus::ok);
+    std::string expected = kHeaderBytes + hex("71 5C 30 75 2C 00 30 00 33 00 31 00 32 00 0A 00" // 山田,0312
+                                              "2C 00 39 00 0A 00"                               // ,9
+                                              "41 00 2C 00 42 00 2C 00 0A 00");                 // A,B,
+    EXPECT_EQ(read_host(host()), expected);
+
+    ASSERT_EQ(write_tel_book(kPath, {}), TelWriteStatus::ok); // an old file is replaced whole
+    EXPECT_EQ(read_host(host()), kHeaderBytes);
+}
+
+TEST_F(TelBookFile, ReadsWhatWasWrittenByHand) {
+    std::u16string long_line(250, u'7');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        TelReadStatus status;
+        std::vector<TelEntry> entries;
+    } cases[] = {
+        {"two entries",
+         kHeaderBytes + hex("71 5C 30 75 2C 00 30 00 33 00 0A 00 42 00 2C 00 31 00 0A 00"),
+         TelReadStatus::ok,
+         {{u"山田", u"03"}, {u"B", u"1"}}},
+        {"header only", kHeaderBytes, TelReadStatus::ok, {}},
+        {"header with more text", le(u"//olza-Tel-Book v2\nA,1\n"), TelReadStatus::ok, {{u"A", u"1"}}},
+        {"last line without a line feed",
+         kHeaderBytes + le(u"A,1\nB,2"),
+         TelReadStatus::ok,
+         {{u"A", u"1"}, {u"B", u"2"}}},
+        {"no comma: the whole line is the number",
+         kHeaderBytes + le(u"0312\n"),
+         TelReadStatus::ok,
+         {{u"", u"0312"}}},
+        {"only the first comma splits", kHeaderBytes + le(u"A,1,2\n"), TelReadStatus::ok, {{u"A", u"1,2"}}},
+        {"an empty line is an empty entry",
+         kHeaderBytes + le(u"\nA,1\n"),
+         TelReadStatus::ok,
+         {{u"", u""}, {u"A", u"1"}}},
+        {"a line is cut after 201 code units",
+         kHeaderBytes + le(u"N," + long_line + u"\n"),
+         TelReadStatus::ok,
+         {{u"N", long_line.substr(0, 199)}, {u"", long_line.substr(199)}}},
+        {"a trailing odd byte is dropped",
+         kHeaderBytes + le(u"A,1") + "\x32",
+         TelReadStatus::ok,
+         {{u"A", u"1"}}},
+        {"carriage returns are kept", kHeaderBytes + le(u"A,1\r\n"), TelReadStatus::ok, {{u"A", u"1\r"}}},
+        {"empty file", "", TelReadStatus::empty, {}},
+        {"one odd byte", "\x2F", TelReadStatus::empty, {}},
+        {"other first line", le(u"1,Office,0312\n"), TelReadStatus::not_a_tel_book, {}},
+        {"header with a byte-order mark", hex("FF FE") + kHeaderBytes, TelReadStatus::not_a_tel_book, {}},
+        {"header in 8-bit text", "//olza-Tel-Book\nA,1\n", TelReadStatus::not_a_tel_book, {}},
+        {"header cut short", le(u"//olza-Tel-Boo\nA,1\n"), TelReadStatus::not_a_tel_book, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_host(host(), c.bytes);
+        TelReadResult result = read_tel_book(kPath);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.entries, c.entries);
+    }
+}
+
+TEST_F(TelBookFile, RoundTripKeepsNamesAndNumbers) {
+    std::vector<TelEntry> entries;
+    for (int i = 0; i < 300; ++i) // no limit on the number of lines
+        entries.push_back({u"名前" + std::u16string(static_cast<size_t>(i % 7), u'x'),
+                           u"03-123-" + std::u16string(1, u'0' + i % 10)});
+    ASSERT_EQ(write_tel_book(kPath, entries), TelWriteStatus::ok);
+    TelReadResult back = read_tel_book(kPath);
+    ASSERT_EQ(back.status, TelReadStatus::ok);
+    EXPECT_EQ(back.entries, entries);
+}
+
+TEST_F(TelBookFile, Failures) {
+    EXPECT_EQ(read_tel_book(u"\\Disk\\tel\\MISSING.TEL").status, TelReadStatus::open_failed);
+    EXPECT_EQ(write_tel_book(u"\\Disk\\nofolder\\BOOK.TEL", {{u"A", u"1"}}), TelWriteStatus::create_failed);
+
+    // A write that fails part-way leaves no half file behind.
+    write_host(host(), kHeaderBytes + le(u"old,1\n"));
+    file_ops::inject({FileOp::write, 1, ENOSPC, 10});
+    EXPECT_EQ(write_tel_book(kPath, {{u"A", u"1"}}), TelWriteStatus::write_failed);
+    file_ops::reset();
+    EXPECT_FALSE(std::filesystem::exists(host()));
+}
+
+TEST(TelBookPath, FolderAndName) {
+    EXPECT_EQ(tel_book_path(u"\\Disk\\tel", u"A.TEL"), u"\\Disk\\tel\\A.TEL");
+    EXPECT_EQ(tel_book_path(u"", u"A.TEL"), u"\\A.TEL"); // the root folder
+}
+
+} // namespace
+} // namespace olza::gnssprefs::test
