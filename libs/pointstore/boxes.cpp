@@ -1,22 +1,13 @@
 #include "libs/pointstore/boxes.h"
 
+#include "libs/formkit/message_box.h"
+#include "libs/pointstore/za_overwrite_dialog.h"
 #include "platform/core/constants.h"
-
-#include <dlfcn.h>
 
 namespace olza::pointstore {
 namespace {
 
-using TMessageBoxFn = int (*)(HWND, const WCHAR*, const WCHAR*, UINT);
-using TfxMessageBoxFn = int (*)(const WCHAR*, UINT, UINT);
-
-// Looked up on every box: the dialog library may be loaded after the store.
-template <typename Fn>
-Fn lookup(const char* name) {
-    return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
-}
-
-OverwritePrompt g_prompt = nullptr;
+OverwritePrompt g_prompt = &ask_overwrite_on_screen;
 
 } // namespace
 
@@ -36,15 +27,11 @@ int default_box_result(UINT type) {
 }
 
 int show_box(const char16_t* text, const char16_t* caption, UINT type) {
-    if (auto box = lookup<TMessageBoxFn>("TMessageBox"))
-        return box(nullptr, text, caption, type);
-    return default_box_result(type);
+    return TMessageBox(nullptr, text, caption, type);
 }
 
 int show_app_box(const char16_t* text, UINT type) {
-    if (auto box = lookup<TfxMessageBoxFn>("TfxMessageBox"))
-        return box(text, type, 0);
-    return default_box_result(type);
+    return TfxMessageBox(text, type, 0);
 }
 
 OverwritePrompt set_overwrite_prompt(OverwritePrompt prompt) {

@@ -4,9 +4,12 @@
 // closes them again; results are 0 or a record index for success and a negative number for
 // failure, unless said otherwise. Texts are UTF-16.
 //
-// Failures the store reports beyond the documented -1: JZaPutXY returns kRefusedOverwrite (-2)
-// when the user declined to overwrite stored coordinates (nothing was written), and JZaPutZ
-// returns it for the height that follows such a refusal.
+// Failures the store reports beyond the documented -1: JZaPutXY returns JZA_REFUSED_OVERWRITE
+// (-2) when the user declined to overwrite stored coordinates (nothing was written), and
+// JZaPutZ returns it for the height that follows such a refusal.
+//
+// The screens (JZaInput, JZaZhyInput, JZaZhyList, JZaAppendXY/XYZ, JYaInput, JYaTrvInput, and
+// the overwrite question of JZaPutXY) are modal and run on the caller's (GUI) thread.
 
 #include "platform/core/types.h"
 
@@ -94,6 +97,10 @@ int JYaGetIHFS(int record, double* instrumentHeight, double* targetHeight);
 int JYaPutIHFS(int record, double instrumentHeight, double targetHeight);
 int JYaFindFirst(int mask);
 int JYaFindNext(int record, int mask);
+// The field-book screens: the angles and distance of one given set, and the entry of set after
+// set. Both return when the screen closes.
+void JYaInput(int station, int backsight, int sighted);
+void JYaTrvInput(void);
 
 // Coordinate list (record indexes 0..9999, point numbers 1..99999, names of 16 characters).
 int JZaInit(void);
@@ -123,6 +130,16 @@ int JZaFindFirst(int mask);
 int JZaFindNext(int record, int mask);
 // name: in/out, 17 characters.
 int JZaMakeName(WCHAR* name);
+
+// Coordinate list screens. JZaInput: X, Y (and Z when zFlag is non-zero) of one given point.
+// JZaZhyInput: free entry, point after point. JZaZhyList: the point list; the chosen number, 0
+// when cancelled. JZaAppendXY/XYZ: a new point for known coordinates (z 999999999.0: none); 0
+// when it was registered, -1 otherwise.
+void JZaInput(int number, const WCHAR* name, int zFlag);
+void JZaZhyInput(void);
+void JZaZhyList(int* number);
+int JZaAppendXY(double x, double y);
+int JZaAppendXYZ(double x, double y, double z);
 
 // Coordinate list: the MAN folder against a copy under a drive prefix.
 int JZaBackup(const WCHAR* prefix);

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh device per test with the store loaded for site 0, the message boxes of the dialog
-// library stood in for by this executable (boxes.cpp finds them in the process), and helpers
-// that build expected file bytes by hand.
+// library stood in for by this executable (its exports take the store's calls), the overwrite
+// question answered without a screen, and helpers that build expected file bytes by hand.
 
 #include "libs/pointstore/boxes.h"
 #include "libs/pointstore/pointstore.h"
