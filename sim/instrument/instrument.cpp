@@ -154,6 +154,8 @@ void Instrument::receive(int destination, int source, const uint8_t* bytes, size
     const uint64_t now = olza::clock_now_ms();
     switch (destination) {
     case kFiInstrument:
+        if (m_muted)
+            break; // a link that swallows requests: no reply ever comes
         instrument_request(source, bytes, length, now);
         break;
     case kFiCamera:
@@ -260,7 +262,7 @@ std::string Instrument::control(const std::string& line) {
     }
     if (cmd == "help")
         return "aim N | look HA VA | where | targets | battery N | power on|off | tilt X Y | lock | unlock | "
-               "notify ID HEX... | serial";
+               "mute | unmute | notify ID HEX... | serial";
     std::lock_guard g(m_lock);
     const uint64_t now = olza::clock_now_ms();
     if (cmd == "look") {
@@ -305,6 +307,10 @@ std::string Instrument::control(const std::string& line) {
             return "error: tilt X_SECONDS Y_SECONDS";
         m_world.tilt_x_sec = a;
         m_world.tilt_y_sec = b;
+        return "ok";
+    }
+    if (cmd == "mute" || cmd == "unmute") {
+        m_muted = cmd == "mute";
         return "ok";
     }
     if (cmd == "lock" || cmd == "unlock") {

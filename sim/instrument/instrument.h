@@ -158,6 +158,7 @@ private:
     bool m_authenticated = false;
     uint32_t m_challenge = 0;
     bool m_interface_locked = false;
+    bool m_muted = false; // requests of the instrument interface go unanswered
     uint64_t m_report_period = 100;
     uint64_t m_next_report = 0;
 

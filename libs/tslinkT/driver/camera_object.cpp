@@ -1,0 +1,24 @@
+#include "libs/tslinkT/driver/camera_object.h"
+
+#include "libs/tslinkT/driver/camera_model.h"
+#include "libs/tslinkT/driver/video_state.h"
+
+std::vector<uint8_t> CameraObject::TakeCapturedPicture() {
+    CameraTransfer* t = FindCameraTransfer();
+    return t ? t->Receiver().TakeStill() : std::vector<uint8_t>();
+}
+
+int CameraFirmwareLevel() {
+    CameraTransfer* t = FindCameraTransfer();
+    return t ? t->Interface().FirmwareVersion() : 0;
+}
+
+void CameraModuleStart() {
+    ResetCameraSettings();
+    ResetSharedCalibration();
+    SetVideoState(0);
+}
+
+void CameraModuleStop() {
+    DestroyCameraTransfer();
+}

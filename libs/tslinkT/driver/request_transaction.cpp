@@ -1,0 +1,135 @@
+#include "libs/tslinkT/driver/request_transaction.h"
+
+#include "libs/tslinkT/driver/controller_hooks.h"
+#include "libs/tslinkT/driver/instrument_notices.h"
+#include "libs/tslinkT/driver/link_log_lines.h"
+#include "libs/tslinkT/driver/link_server.h"
+#include "libs/tslinkT/driver/link_server_state.h"
+#include "libs/tslinkT/driver/link_wait.h"
+#include "libs/tslinkT/driver/network_connection.h"
+
+#include "libs/tslinkT/link/link_log.h"
+#include "libs/tslinkT/link/link_status.h"
+#include "libs/tslinkT/link/link_trace.h"
+
+#include "platform/kernel/sync.h"
+
+namespace {
+
+constexpr DWORD k_gate_extra_ms = 5500;
+
+// Set while the thread is inside a request (the gate, the exchange, the recovery): a message
+// served meanwhile that asks for another request on the same thread is refused. Such a message
+// may have been sent by the link server's thread, which then could not deliver the reply.
+thread_local bool t_in_request = false;
+
+class TransactionChannel final : public ImRequestChannel {
+public:
+    int32_t ImSendRequest(uint16_t reply_id, LinkMessage& message) override {
+        return ::ImSendRequest(reply_id, message);
+    }
+};
+
+} // namespace
+
+DWORD ImReplyTimeout() {
+    return ImRadio() ? 10000 : 2000;
+}
+
+int32_t ImSendRequest(uint16_t reply_id, LinkMessage& message) {
+    if (!ImServerReady())
+        return kImUninitialised;
+    if (t_in_request)
+        return kImBusy;
+    NetworkConnection* connection = ImConnection();
+    if (!connection)
+        return kImUninitialised;
+    t_in_request = true;
+    const int32_t gate = connection->AcquireCommandGate(ImReplyTimeout() + k_gate_extra_ms);
+    if (gate != kImSuccess) {
+        t_in_request = false;
+        return gate;
+    }
+    const int request_id = message.GetMessageId();
+    const int32_t result = ImExchange(reply_id, message);
+    if (result == kImTimedOut)
+        connection->RecoverAfterNoReply(request_id, reply_id);
+    ReleaseMutex(ImRequestMutex());
+    t_in_request = false;
+    return result;
+}
+
+int32_t ImExchange(uint16_t reply_id, LinkMessage& message) {
+    LinkServerState& s = link_state();
+    ILinkServer* server = ImServer();
+    if (!server)
+        return kImUninitialised;
+    HRESULT hr = S_OK;
+    // The trace is made before the send: once the lock is released the reply may already be
+    // replacing the message's bytes.
+    const std::string trace = LinkLogOn() ? ImTraceLine(message, false) : std::string();
+    {
+        // Sent with the reply lock held: a reply that comes before the call returns waits on
+        // the lock and is still matched.
+        std::lock_guard g(s.reply_lock);
+        s.expected_reply = reply_id;
+        s.reply_target = &message;
+        ResetEvent(ImReplyEvent());
+        hr = server->SendFIMessage(1, 2, message.Length(), message.Bytes(), message.Flag(), 3);
+    }
+    int32_t result = kImSuccess;
+    if (FAILED(hr)) {
+        LogLine(std::string("COM Error sending msg: ") + LinkErrorText(hr).Chars());
+        result = kImComError;
+    } else {
+        if (!trace.empty())
+            LogLine(trace);
+        for (;;) {
+            const DWORD w = LinkWait({ImLinkLostEvent(), ImReplyEvent()}, ImReplyTimeout());
+            if (w == WAIT_OBJECT_0) {
+                result = kImDisconnected;
+                break;
+            }
+            if (w == WAIT_OBJECT_0 + 1) {
+                result = kImSuccess;
+                break;
+            }
+            if (w == WAIT_TIMEOUT && MayExtendWait())
+                continue;
+            result = w == WAIT_TIMEOUT ? kImTimedOut : kImComError;
+            break;
+        }
+    }
+    std::lock_guard g(s.reply_lock);
+    s.expected_reply = 0;
+    s.reply_target = nullptr;
+    return result;
+}
+
+void ImOnMessage(const LinkMessage& message) {
+    LinkServerState& s = link_state();
+    switch (message.GetClass()) {
+    case kLinkReply: {
+        ImTraceMessage(message, true);
+        std::lock_guard g(s.reply_lock);
+        if (s.reply_target && s.expected_reply != 0 && message.GetMessageId() == s.expected_reply &&
+            message.GetSubKind() == 0) {
+            s.reply_target->Assign(message.Bytes(), message.Length());
+            SetEvent(ImReplyEvent());
+        }
+        return;
+    }
+    case kLinkNotice:
+        ImTraceMessage(message, true);
+        ImNotice(message);
+        return;
+    default:
+        LogLine("Invalid KLP Message type");
+        return;
+    }
+}
+
+ImRequestChannel& ImLink() {
+    static TransactionChannel channel;
+    return channel;
+}
