@@ -1,5 +1,6 @@
-// The input panel's state and the Sip* calls. The window showing the panel is the host's
-// (sip_host.h); every change is made under the lock and reported to the host after it.
+// The input panel's state and the Sip* calls. The window showing the panel and the loaded input
+// method are the host's (sip_host.h); every change is made under the lock and reported to the
+// host after it.
 
 #include "platform/device/sip.h"
 
@@ -21,8 +22,7 @@ struct PanelState {
     std::filesystem::path root; // the device this state belongs to
     bool shown = false;
     bool locked = false;
-    bool keyboard = true; // the built-in method is listed
-    std::optional<CLSID> current;
+    std::optional<CLSID> current; // the chosen method
 };
 
 struct Shared {
@@ -53,40 +53,29 @@ SipHost* host() {
     return shared().host;
 }
 
-void notify_host() {
-    if (SipHost* h = host())
-        h->changed();
-}
-
-std::vector<SipMethod> methods_for(bool keyboard) {
-    std::vector<SipMethod> list;
-    if (keyboard)
-        list.push_back({kKeyboardMethodName, kKeyboardMethodClsid});
-    for (SipMethod& m : registered_input_methods()) {
-        bool listed =
-            std::any_of(list.begin(), list.end(), [&](const SipMethod& l) { return l.clsid == m.clsid; });
-        if (!listed)
-            list.push_back(std::move(m));
+// Tells the host; when it could load no method the panel cannot be on, so a shown state is
+// dropped (and the host told of that too). Answers the host's result.
+HRESULT notify_host() {
+    SipHost* h = host();
+    if (!h)
+        return S_OK;
+    HRESULT hr = h->changed();
+    if (FAILED(hr)) {
+        bool was_shown = false;
+        {
+            std::lock_guard lock(shared().mutex);
+            PanelState& p = panel_locked();
+            was_shown = p.shown;
+            p.shown = false;
+        }
+        if (was_shown)
+            h->changed();
     }
-    return list;
+    return hr;
 }
 
-bool keyboard_listed() {
-    std::lock_guard lock(shared().mutex);
-    return panel_locked().keyboard;
-}
-
-// The current method: the chosen one while it is installed, else the first listed.
-std::optional<SipMethod> current_method() {
-    std::optional<CLSID> chosen;
-    bool keyboard = true;
-    {
-        std::lock_guard lock(shared().mutex);
-        PanelState& p = panel_locked();
-        chosen = p.current;
-        keyboard = p.keyboard;
-    }
-    std::vector<SipMethod> list = methods_for(keyboard);
+// The current method of a list: the chosen one while it is in it, else the first.
+std::optional<SipMethod> current_of(std::vector<SipMethod> list, const std::optional<CLSID>& chosen) {
     if (list.empty())
         return std::nullopt;
     if (chosen)
@@ -96,8 +85,26 @@ std::optional<SipMethod> current_method() {
     return std::move(list.front());
 }
 
+std::optional<CLSID> chosen_method() {
+    std::lock_guard lock(shared().mutex);
+    return panel_locked().current;
+}
+
+std::optional<SipMethod> current_method() {
+    return current_of(registered_input_methods(), chosen_method());
+}
+
+// A device without methods has no panel to be on.
+bool panel_exists() {
+    return !registered_input_methods().empty();
+}
+
 // Shows or hides unless the lock keeps the state; `lock` is the new lock state (SipSetInfo).
 BOOL change_shown(bool shown, std::optional<bool> lock = std::nullopt) {
+    if (!panel_exists()) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
     bool changed = false;
     {
         std::lock_guard guard(shared().mutex);
@@ -111,8 +118,13 @@ BOOL change_shown(bool shown, std::optional<bool> lock = std::nullopt) {
         p.shown = shown;
         p.locked = locked_after;
     }
-    if (changed)
-        notify_host();
+    if (!changed)
+        return TRUE;
+    HRESULT hr = notify_host();
+    if (FAILED(hr) && shown) {
+        SetLastError(static_cast<DWORD>(hr));
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -123,15 +135,27 @@ void sip_set_host(SipHost* h) {
     shared().host = h;
 }
 
+void sip_refresh_host() {
+    notify_host();
+}
+
+void sip_host_loaded(const CLSID& clsid) {
+    std::lock_guard lock(shared().mutex);
+    panel_locked().current = clsid;
+}
+
 SipSnapshot sip_snapshot() {
     SipSnapshot s;
+    s.methods = registered_input_methods();
+    std::optional<CLSID> chosen;
     {
         std::lock_guard lock(shared().mutex);
         PanelState& p = panel_locked();
-        s.shown = p.shown;
+        s.shown = p.shown && !s.methods.empty();
         s.locked = p.locked;
+        chosen = p.current;
     }
-    if (std::optional<SipMethod> m = current_method()) {
+    if (std::optional<SipMethod> m = current_of(s.methods, chosen)) {
         s.has_method = true;
         s.method = m->clsid;
         s.method_name = std::move(m->name);
@@ -145,16 +169,18 @@ RECT sip_docked_rect(const RECT& work) {
 }
 
 std::vector<SipMethod> sip_input_methods() {
-    return methods_for(keyboard_listed());
+    return registered_input_methods();
 }
 
 bool sip_install_input_methods(const std::vector<SipMethod>& methods, bool keyboard) {
     bool ok = unregister_input_methods();
+    if (keyboard)
+        ok = register_input_method({kKeyboardMethodName, kKeyboardMethodClsid}) && ok;
     for (const SipMethod& m : methods)
         ok = register_input_method(m) && ok;
-    {
+    if (!panel_exists()) {
         std::lock_guard lock(shared().mutex);
-        panel_locked().keyboard = keyboard;
+        panel_locked().shown = false;
     }
     notify_host();
     return ok;
@@ -178,8 +204,7 @@ bool sip_is_locked() {
 }
 
 bool sip_is_shown() {
-    std::lock_guard lock(shared().mutex);
-    return panel_locked().shown;
+    return sip_snapshot().shown;
 }
 
 void sip_reset_for_tests() {
@@ -203,26 +228,20 @@ BOOL SipGetInfo(SIPINFO* info) {
         return FALSE;
     }
     SipHost* h = host();
+    SipSnapshot snap = sip_snapshot();
     RECT work = h ? h->work_area() : RECT{};
-    bool shown = false;
-    bool locked = false;
-    {
-        std::lock_guard lock(shared().mutex);
-        PanelState& p = panel_locked();
-        shown = p.shown;
-        locked = p.locked;
-    }
-    info->fdwFlags = SIPF_DOCKED | (shown ? SIPF_ON : 0u) | (locked ? SIPF_LOCKED : 0u);
-    if (h) {
-        info->rcSipRect = sip_docked_rect(work);
-        info->rcVisibleDesktop = work;
-        if (shown)
-            info->rcVisibleDesktop.bottom = info->rcSipRect.top;
-    } else {
-        info->rcSipRect = RECT{};
-        info->rcVisibleDesktop = RECT{};
-    }
     info->dwImDataSize = 0;
+    info->rcVisibleDesktop = work;
+    if (snap.methods.empty()) {
+        // No panel: nothing on, nothing covered.
+        info->fdwFlags = 0;
+        info->rcSipRect = RECT{};
+        return TRUE;
+    }
+    info->fdwFlags = SIPF_DOCKED | (snap.shown ? SIPF_ON : 0u) | (snap.locked ? SIPF_LOCKED : 0u);
+    info->rcSipRect = h ? h->panel_rect() : RECT{};
+    if (h && snap.shown)
+        info->rcVisibleDesktop.bottom = std::max(work.top, std::min(work.bottom, info->rcSipRect.top));
     return TRUE;
 }
 
@@ -243,12 +262,11 @@ BOOL SipShowIM(DWORD flags) {
 }
 
 int SipEnumIM(IMENUMPROC proc) {
-    if (!proc) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
+    std::vector<SipMethod> methods = sip_input_methods();
+    if (!proc)
+        return static_cast<int>(methods.size());
     int calls = 0;
-    for (const SipMethod& m : sip_input_methods()) {
+    for (const SipMethod& m : methods) {
         IMENUMINFO info{};
         size_t n = std::min(m.name.size(), static_cast<size_t>(MAX_PATH - 1));
         std::copy_n(m.name.begin(), n, info.szName);
@@ -286,13 +304,12 @@ BOOL SipSetCurrentIM(CLSID* clsid) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::optional<SipMethod> before = current_method();
+    std::optional<SipMethod> before = current_of(std::move(list), chosen_method());
     {
         std::lock_guard lock(shared().mutex);
         panel_locked().current = *clsid;
     }
-    bool changed = !before || !(before->clsid == *clsid);
-    if (changed)
+    if (!before || !(before->clsid == *clsid))
         notify_host();
     return TRUE;
 }

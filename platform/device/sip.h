@@ -1,18 +1,23 @@
 #pragma once
-// The input panel: a strip of the panel's height at the bottom of the screen that the shell
-// shows and hides for text entry, and the input methods that can fill it.
+// The input panel: a strip at the bottom of the screen that the shell shows and hides for text
+// entry, filled by the current input method.
+//
+// Input methods are the classes registered under HKEY_CLASSES_ROOT "CLSID\{...}" that carry an
+// "IsSIPInputMethod" key with the default value "1"; the class key's own default value is the
+// method's name. They are in-process servers (sip_com.h): the panel host (sip_panel.h) loads the
+// current one and shows the window it draws. There is no built-in method.
 //
 // SipShowIM(SIPF_ON) / SipShowIM(SIPF_OFF) and SipSetInfo with SIPF_ON set or clear show and
 // hide it. While it is shown, rcVisibleDesktop is the work area less the part the panel
 // covers; the work area itself (SPI_GETWORKAREA) does not change. A locked panel
 // (SIPF_LOCKED) keeps its shown state: showing or hiding it fails until it is unlocked.
-// The panel's window comes from the panel host (platform/device/sip_panel.h, started with the
-// shell); without a host the state still works and both rectangles are empty.
-// A new device (another device root) starts hidden, unlocked, with "Keyboard" current.
+// Without a running host the state still works and both rectangles are empty. With a host, a
+// panel whose method cannot be loaded cannot be shown.
+// A new device (another device root) starts hidden, unlocked, with the first method current.
 //
-// Input methods are the classes registered under HKEY_CLASSES_ROOT "CLSID\{...}" that carry an
-// "IsSIPInputMethod" key with the default value "1"; the key's own default value is the method's
-// name. "Keyboard" is built in and comes first; the others follow in registry order.
+// With no input method registered the device has no panel: SipGetInfo answers "off" with an
+// empty panel rectangle and the whole work area visible, SipShowIM and SipSetInfo fail with
+// ERROR_NOT_SUPPORTED, SipEnumIM finds nothing and SipGetCurrentIM fails.
 
 #include "platform/core/types.h"
 
@@ -51,22 +56,29 @@ static_assert(sizeof(IMENUMINFO) == 2 * MAX_PATH + 16);
 typedef int (*IMENUMPROC)(IMENUMINFO*);
 
 // Fills the panel's flags (SIPF_ON, SIPF_DOCKED, SIPF_LOCKED), the visible desktop and the
-// panel's rectangle. dwImDataSize is 0: no input method here keeps data. FALSE with
-// ERROR_INVALID_PARAMETER for a null pointer or a cbSize other than sizeof(SIPINFO).
+// panel's rectangle (the panel window's, when a host shows it). dwImDataSize is 0: no input
+// method here keeps data. Without a registered method: TRUE with fdwFlags 0, rcSipRect empty
+// and rcVisibleDesktop the work area. FALSE with ERROR_INVALID_PARAMETER for a null pointer or a
+// cbSize other than sizeof(SIPINFO).
 BOOL SipGetInfo(SIPINFO* info);
 // Applies SIPF_ON and SIPF_LOCKED from fdwFlags; rectangles and method data are ignored (the
 // panel is always docked at the bottom). FALSE with ERROR_ACCESS_DENIED, changing nothing, when
 // the panel is locked, stays locked and the shown state would change; clearing SIPF_LOCKED
-// unlocks and applies SIPF_ON in the same call.
+// unlocks and applies SIPF_ON in the same call. FALSE with ERROR_NOT_SUPPORTED without a
+// registered method; showing fails with the load's HRESULT as the last error when the running
+// host can load none of the methods.
 BOOL SipSetInfo(SIPINFO* info);
-// SIPF_ON shows, SIPF_OFF hides. FALSE with ERROR_ACCESS_DENIED when locked and the state
-// would change, ERROR_INVALID_PARAMETER for other flags.
+// SIPF_ON shows, SIPF_OFF hides; failures as for SipSetInfo, and ERROR_INVALID_PARAMETER for
+// other flags. Failures answer FALSE (not an HRESULT, which a caller would read as TRUE).
 BOOL SipShowIM(DWORD flags);
-// Calls proc for each input method until it returns 0; answers the number of calls (0 with
-// ERROR_INVALID_PARAMETER for a null proc).
+// Calls proc for each input method until it returns 0; answers the number of calls. A null
+// proc only counts the methods.
 int SipEnumIM(IMENUMPROC proc);
-// The current method; the first listed when the chosen one is no longer installed. FALSE with
-// ERROR_FILE_NOT_FOUND when no method is installed.
+// The current method: the chosen one while it is installed, else the first listed. FALSE with
+// ERROR_FILE_NOT_FOUND when no method is installed. After SipSetCurrentIM of a method the host
+// could not load this names the one it loaded instead.
 BOOL SipGetCurrentIM(CLSID* clsid);
-// FALSE with ERROR_INVALID_PARAMETER for a null pointer or a method that is not installed.
+// FALSE with ERROR_INVALID_PARAMETER for a null pointer or a method that is not installed. A
+// running host loads the method at once; when it cannot, it takes the first listed method that
+// loads and the call still succeeds (SipGetCurrentIM tells which).
 BOOL SipSetCurrentIM(CLSID* clsid);

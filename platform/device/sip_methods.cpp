@@ -110,7 +110,9 @@ bool register_input_method(const SipMethod& method) {
     StringFromGUID2(method.clsid, text, 40);
     std::u16string key = u"CLSID\\" + std::u16string(text);
     return set_default_text(HKEY_CLASSES_ROOT, key, method.name) &&
-           set_default_text(HKEY_CLASSES_ROOT, key + u"\\" + std::u16string(kMarkerKey), u"1");
+           set_default_text(HKEY_CLASSES_ROOT, key + u"\\" + std::u16string(kMarkerKey), u"1") &&
+           (method.server.empty() ||
+            set_default_text(HKEY_CLASSES_ROOT, key + u"\\InProcServer32", method.server));
 }
 
 } // namespace olza

@@ -260,6 +260,33 @@ BOOL CDC::Ellipse(LPCRECT lpRect) {
     return Ellipse(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
 }
 
+BOOL CDC::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    return ::Arc(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+BOOL CDC::Arc(LPCRECT lpRect, POINT ptStart, POINT ptEnd) {
+    return Arc(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, ptStart.x, ptStart.y, ptEnd.x,
+               ptEnd.y);
+}
+
+BOOL CDC::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    return ::Pie(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+BOOL CDC::Pie(LPCRECT lpRect, POINT ptStart, POINT ptEnd) {
+    return Pie(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, ptStart.x, ptStart.y, ptEnd.x,
+               ptEnd.y);
+}
+
+BOOL CDC::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    return ::Chord(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+BOOL CDC::Chord(LPCRECT lpRect, POINT ptStart, POINT ptEnd) {
+    return Chord(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, ptStart.x, ptStart.y, ptEnd.x,
+                 ptEnd.y);
+}
+
 void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush) {
     ::FillRect(m_hDC, lpRect, pBrush ? static_cast<HBRUSH>(pBrush->m_hObject) : nullptr);
 }

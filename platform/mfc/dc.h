@@ -89,6 +89,15 @@ public:
     BOOL RoundRect(LPCRECT lpRect, POINT point);
     BOOL Ellipse(int x1, int y1, int x2, int y2);
     BOOL Ellipse(LPCRECT lpRect);
+    // Parts of the ellipse in the box, counter-clockwise from the radial through the start point
+    // to the radial through the end point: the curve alone (Arc), closed by both radials (Pie) or
+    // by the line between its ends (Chord), those two filled with the brush.
+    BOOL Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    BOOL Arc(LPCRECT lpRect, POINT ptStart, POINT ptEnd);
+    BOOL Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    BOOL Pie(LPCRECT lpRect, POINT ptStart, POINT ptEnd);
+    BOOL Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    BOOL Chord(LPCRECT lpRect, POINT ptStart, POINT ptEnd);
     void FillRect(LPCRECT lpRect, CBrush* pBrush);
     void FrameRect(LPCRECT lpRect, CBrush* pBrush);
     void InvertRect(LPCRECT lpRect);

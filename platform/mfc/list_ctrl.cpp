@@ -197,9 +197,10 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
 }
 
 BOOL CListCtrl::GetCheck(int nItem) const {
-    return static_cast<BOOL>((GetItemState(nItem, LVIS_STATEIMAGEMASK) >> 12)) - 1;
+    return static_cast<BOOL>(ListView_GetCheckState(m_hWnd, nItem));
 }
 
+// What ListView_SetCheckState sends, keeping the message's answer.
 BOOL CListCtrl::SetCheck(int nItem, BOOL fCheck) {
     return SetItemState(nItem, INDEXTOSTATEIMAGEMASK(fCheck ? 2 : 1), LVIS_STATEIMAGEMASK);
 }

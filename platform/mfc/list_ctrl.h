@@ -57,8 +57,9 @@ public:
     UINT GetItemState(int nItem, UINT nMask) const;
     BOOL SetItemState(int nItem, LVITEM* pItem);
     BOOL SetItemState(int nItem, UINT nState, UINT nMask);
-    // Check boxes as state images: 1 clear, 2 ticked. GetCheck answers the state image index
-    // minus one (-1 without a state image).
+    // Check boxes as state images (LVS_EX_CHECKBOXES or the caller's own): 1 clear, 2 ticked.
+    // GetCheck answers the state image index minus one (-1 without a state image), as
+    // ListView_GetCheckState does; SetCheck sends what ListView_SetCheckState sends.
     BOOL GetCheck(int nItem) const;
     BOOL SetCheck(int nItem, BOOL fCheck = TRUE);
     // nCode: LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL or LVIR_SELECTBOUNDS.

@@ -7,6 +7,7 @@
 #include "platform/device/sip_panel.h"
 #include "platform/device/sip_testing.h"
 #include "platform/device/taskbar.h"
+#include "platform/device/tests/sip_test_im.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/dialog/dialog.h"
@@ -38,6 +39,10 @@ void expect_rect(const RECT& r, LONG left, LONG top, LONG right, LONG bottom) {
     EXPECT_EQ(r.bottom, bottom);
 }
 
+// The test method's panel, centred at the bottom.
+constexpr LONG kLeft = (480 - kTestImWidth) / 2;
+constexpr LONG kRight = kLeft + kTestImWidth;
+
 bool topmost(HWND hwnd) {
     return (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
@@ -51,6 +56,8 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         sip_reset_for_tests();
+        // The panel shows a method that can be loaded: the test library's 240 x 80 one.
+        ASSERT_TRUE(sip_install_input_methods({{u"Test A", kTestImA, kTestImServer}}, false));
         WNDCLASS wc{};
         wc.lpfnWndProc = plain_proc;
         wc.lpszClassName = u"ShellTestApp";
@@ -91,7 +98,7 @@ TEST_F(ShellTest, PanelShowsDockedAndTakesNoFocus) {
     testkit::pump();
     EXPECT_TRUE(IsWindowVisible(panel));
     EXPECT_TRUE(topmost(panel));
-    expect_rect(window_rect(panel), 0, 640 - kSipPanelHeight, 480, 640);
+    expect_rect(window_rect(panel), kLeft, 640 - kTestImHeight, kRight, 640);
     EXPECT_EQ(GetFocus(), field) << "the field being typed into keeps the focus";
     EXPECT_EQ(GetActiveWindow(), app);
 
@@ -101,8 +108,8 @@ TEST_F(ShellTest, PanelShowsDockedAndTakesNoFocus) {
     SIPINFO info{};
     info.cbSize = sizeof(info);
     ASSERT_TRUE(SipGetInfo(&info));
-    expect_rect(info.rcSipRect, 0, 640 - kSipPanelHeight, 480, 640);
-    expect_rect(info.rcVisibleDesktop, 0, 0, 480, 640 - kSipPanelHeight);
+    expect_rect(info.rcSipRect, kLeft, 640 - kTestImHeight, kRight, 640);
+    expect_rect(info.rcVisibleDesktop, 0, 0, 480, 640 - kTestImHeight);
 
     // A tap on the panel leaves the activation and the focus where they were.
     testkit::tap(panel);
@@ -148,7 +155,7 @@ TEST_F(ShellTest, TaskbarReservesTheBottomStrip) {
     // The input panel docks above it.
     start_input_panel_host();
     ASSERT_TRUE(SipShowIM(SIPF_ON));
-    expect_rect(window_rect(input_panel_window()), 0, 640 - kTaskbarHeight - kSipPanelHeight, 480,
+    expect_rect(window_rect(input_panel_window()), kLeft, 640 - kTaskbarHeight - kTestImHeight, kRight,
                 640 - kTaskbarHeight);
 
     stop_taskbar();

@@ -1,5 +1,5 @@
-// The input panel's state: showing and hiding, the lock, the rectangles, and the input methods
-// found in the registry.
+// The input panel's state: showing and hiding, the lock, the rectangles, the input methods
+// found in the registry, and a device without any.
 
 #include "platform/device/sip.h"
 
@@ -88,9 +88,18 @@ class FakeHost : public SipHost {
 public:
     RECT work{0, 0, 480, 600};
     int changes = 0;
+    HRESULT result = S_OK; // what loading the methods gives
     RECT work_area() override { return work; }
-    void changed() override { ++changes; }
+    HRESULT changed() override {
+        ++changes;
+        return result;
+    }
 };
+
+// One method, listed and choosable (no host loads it here).
+void install_keyboard() {
+    ASSERT_TRUE(sip_install_input_methods({}));
+}
 
 class SipTest : public testkit::DeviceTest {
 protected:
@@ -106,6 +115,7 @@ protected:
 };
 
 TEST_F(SipTest, ShowAndHideThroughEveryCall) {
+    install_keyboard();
     EXPECT_FALSE(sip_is_shown());
     EXPECT_EQ(info_now().fdwFlags, SIPF_DOCKED);
 
@@ -153,12 +163,10 @@ TEST_F(SipTest, BadArgumentsFailWithoutChange) {
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
         EXPECT_FALSE(sip_is_shown());
     }
-    SetLastError(0);
-    EXPECT_EQ(SipEnumIM(nullptr), 0);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
 TEST_F(SipTest, LockedPanelKeepsItsShownState) {
+    install_keyboard();
     ASSERT_TRUE(SipShowIM(SIPF_ON));
     sip_set_locked(true);
     EXPECT_EQ(info_now().fdwFlags, SIPF_DOCKED | SIPF_ON | SIPF_LOCKED);
@@ -198,6 +206,7 @@ TEST_F(SipTest, LockedPanelKeepsItsShownState) {
 }
 
 TEST_F(SipTest, RectanglesFollowTheHostsWorkArea) {
+    install_keyboard();
     SIPINFO info = info_now();
     EXPECT_EQ(info.rcSipRect.right - info.rcSipRect.left, 0) << "no host: no panel on the screen";
     EXPECT_EQ(info.rcVisibleDesktop.bottom, 0);
@@ -227,6 +236,7 @@ TEST_F(SipTest, RectanglesFollowTheHostsWorkArea) {
 }
 
 TEST_F(SipTest, HostHearsOfChangesOnly) {
+    install_keyboard();
     FakeHost host;
     sip_set_host(&host);
     CLSID keyboard = kKeyboardMethodClsid;
@@ -252,19 +262,73 @@ TEST_F(SipTest, HostHearsOfChangesOnly) {
     EXPECT_EQ(host.changes, 4) << "already current";
 }
 
-TEST_F(SipTest, KeyboardIsBuiltInAndCurrentAtFirst) {
+TEST_F(SipTest, WithoutMethodsThereIsNoPanel) {
+    FakeHost host;
+    sip_set_host(&host);
     int calls = 0;
-    std::vector<Listed> listed = enumerate(&calls);
-    ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(listed[0].name, u"Keyboard");
-    EXPECT_TRUE(listed[0].clsid == kKeyboardMethodClsid);
+    EXPECT_EQ(enumerate(&calls).size(), 0u);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(SipEnumIM(nullptr), 0);
+    CLSID current{};
+    SetLastError(0);
+    EXPECT_FALSE(SipGetCurrentIM(&current));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(sip_snapshot().has_method);
+
+    // Off and not docked, nothing covered, and nothing to show or hide.
+    SIPINFO info = info_now();
+    EXPECT_EQ(info.fdwFlags, 0u);
+    EXPECT_EQ(info.rcSipRect.right - info.rcSipRect.left, 0);
+    EXPECT_EQ(info.rcSipRect.bottom - info.rcSipRect.top, 0);
+    EXPECT_EQ(info.rcVisibleDesktop.bottom, 600);
+    EXPECT_EQ(info.rcVisibleDesktop.right, 480);
+    for (DWORD flags : {SIPF_ON, SIPF_OFF}) {
+        SCOPED_TRACE(flags);
+        SetLastError(0);
+        EXPECT_FALSE(SipShowIM(flags));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    }
+    info.fdwFlags = SIPF_ON;
+    EXPECT_FALSE(SipSetInfo(&info));
+    EXPECT_FALSE(sip_is_shown());
+    EXPECT_EQ(host.changes, 0);
+
+    // The stand-in keyboard registered: listed, current, and the panel can go on.
+    install_keyboard();
+    EXPECT_EQ(names(enumerate()), (std::vector<std::u16string>{u"Keyboard"}));
+    ASSERT_TRUE(SipGetCurrentIM(&current));
+    EXPECT_TRUE(current == kKeyboardMethodClsid);
+    EXPECT_EQ(sip_snapshot().method_name, u"Keyboard");
+    EXPECT_TRUE(SipShowIM(SIPF_ON));
+    EXPECT_EQ(info_now().fdwFlags, SIPF_ON | SIPF_DOCKED);
+
+    // Uninstalled while shown: off again.
+    ASSERT_TRUE(sip_install_input_methods({}, false));
+    EXPECT_FALSE(sip_is_shown());
+    EXPECT_EQ(info_now().fdwFlags, 0u);
+}
+
+TEST_F(SipTest, APanelTheHostCannotLoadStaysOff) {
+    install_keyboard();
+    FakeHost host;
+    host.result = REGDB_E_CLASSNOTREG;
+    sip_set_host(&host);
+    SetLastError(0);
+    EXPECT_FALSE(SipShowIM(SIPF_ON));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(REGDB_E_CLASSNOTREG));
+    EXPECT_FALSE(sip_is_shown());
+    EXPECT_EQ(host.changes, 2) << "told of the show, then of the shown state dropped";
+    EXPECT_TRUE(SipShowIM(SIPF_OFF)) << "hiding needs no method";
+
+    // A host that loaded another method than the chosen one makes it current.
+    host.result = S_OK;
+    ASSERT_TRUE(sip_install_input_methods({{u"NumPad", kNumPad}}));
+    CLSID pick = kNumPad;
+    ASSERT_TRUE(SipSetCurrentIM(&pick));
+    sip_host_loaded(kKeyboardMethodClsid);
     CLSID current{};
     ASSERT_TRUE(SipGetCurrentIM(&current));
     EXPECT_TRUE(current == kKeyboardMethodClsid);
-    SipSnapshot snap = sip_snapshot();
-    EXPECT_TRUE(snap.has_method);
-    EXPECT_EQ(snap.method_name, u"Keyboard");
 }
 
 TEST_F(SipTest, MethodsComeFromTheRegistryAsInstallersWriteThem) {
@@ -282,24 +346,23 @@ TEST_F(SipTest, MethodsComeFromTheRegistryAsInstallersWriteThem) {
     write_default(u"CLSID\\{6a716420-047c-4cc0-b8c0-5997107f7a22}\\IsSIPInputMethod", u"1");
 
     std::vector<Listed> listed = enumerate();
-    ASSERT_EQ(listed.size(), 3u);
-    EXPECT_EQ(listed[0].name, u"Keyboard");
-    EXPECT_EQ(listed[1].name, u"olza KeyPad(T-)");
-    EXPECT_TRUE(listed[1].clsid == kNumPad);
-    EXPECT_EQ(listed[2].name, u"{6a716420-047c-4cc0-b8c0-5997107f7a22}") << "no name: the class id's text";
-    EXPECT_TRUE(listed[2].clsid == kRoman);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].name, u"olza KeyPad(T-)");
+    EXPECT_TRUE(listed[0].clsid == kNumPad);
+    EXPECT_EQ(listed[1].name, u"{6a716420-047c-4cc0-b8c0-5997107f7a22}") << "no name: the class id's text";
+    EXPECT_TRUE(listed[1].clsid == kRoman);
+    EXPECT_EQ(SipEnumIM(nullptr), 2) << "a null callback counts";
 
     // The callback ends the walk by answering 0; the call that stopped it counts.
     int calls = 0;
-    listed = enumerate(&calls, 2);
-    EXPECT_EQ(calls, 2);
-    EXPECT_EQ(listed.size(), 2u);
+    listed = enumerate(&calls, 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(listed.size(), 1u);
 
     // Unregistering (the class key deleted) removes the method.
     ASSERT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, u"CLSID\\{965B0B85-C998-11d4-8266-00A024F092AF}"),
               ERROR_SUCCESS);
-    EXPECT_EQ(names(enumerate()),
-              (std::vector<std::u16string>{u"Keyboard", u"{6a716420-047c-4cc0-b8c0-5997107f7a22}"}));
+    EXPECT_EQ(names(enumerate()), (std::vector<std::u16string>{u"{6a716420-047c-4cc0-b8c0-5997107f7a22}"}));
 }
 
 TEST_F(SipTest, InstallHookWritesTheRegistrationAndReplacesTheList) {
@@ -307,9 +370,15 @@ TEST_F(SipTest, InstallHookWritesTheRegistrationAndReplacesTheList) {
     write_default(u"CLSID\\{6A716420-047C-4cc0-B8C0-5997107F7A22}\\IsSIPInputMethod", u"1");
     write_default(u"CLSID\\{11111111-2222-3333-4444-555555555555}", u"not an input method, stays");
 
-    ASSERT_TRUE(sip_install_input_methods({{u"olza KeyPad(T-)", kNumPad}, {u"Other", kOther}}));
+    ASSERT_TRUE(sip_install_input_methods(
+        {{u"olza KeyPad(T-)", kNumPad, u"\\Windows\\numboard.dll"}, {u"Other", kOther}}));
     EXPECT_EQ(read_default(u"CLSID\\{965B0B85-C998-11D4-8266-00A024F092AF}"), u"olza KeyPad(T-)");
     EXPECT_EQ(read_default(u"CLSID\\{965B0B85-C998-11D4-8266-00A024F092AF}\\IsSIPInputMethod"), u"1");
+    EXPECT_EQ(read_default(u"CLSID\\{965B0B85-C998-11D4-8266-00A024F092AF}\\InProcServer32"),
+              u"\\Windows\\numboard.dll");
+    EXPECT_EQ(read_default(u"CLSID\\{12345678-1234-5678-0102-030405060708}\\InProcServer32"), std::nullopt)
+        << "no server named, none written";
+    EXPECT_EQ(read_default(u"CLSID\\{4C1E3B70-8E21-4F5D-9A30-517B2C64D018}"), u"Keyboard") << "the stand-in";
     EXPECT_EQ(read_default(u"CLSID\\{6A716420-047C-4cc0-B8C0-5997107F7A22}"), std::nullopt);
     EXPECT_EQ(read_default(u"CLSID\\{11111111-2222-3333-4444-555555555555}"), u"not an input method, stays");
     EXPECT_EQ(names(enumerate()), (std::vector<std::u16string>{u"Keyboard", u"olza KeyPad(T-)", u"Other"}));
@@ -317,9 +386,9 @@ TEST_F(SipTest, InstallHookWritesTheRegistrationAndReplacesTheList) {
     ASSERT_TRUE(sip_install_input_methods({{u"Other", kOther}}, false));
     EXPECT_EQ(names(enumerate()), (std::vector<std::u16string>{u"Other"}));
 
-    // A method that claims the keyboard's class id is listed once.
+    // A class registered twice is listed once, under the name written last.
     ASSERT_TRUE(sip_install_input_methods({{u"Keyboard again", kKeyboardMethodClsid}}));
-    EXPECT_EQ(names(enumerate()), (std::vector<std::u16string>{u"Keyboard"}));
+    EXPECT_EQ(names(enumerate()), (std::vector<std::u16string>{u"Keyboard again"}));
 }
 
 TEST_F(SipTest, CurrentMethodIsChosenByClassId) {
@@ -360,7 +429,7 @@ TEST_F(SipTest, LongNamesAreCutToTheRecord) {
     EXPECT_EQ(listed[0].name.size(), static_cast<size_t>(MAX_PATH - 1));
 }
 
-TEST_F(SipTest, ANewDeviceStartsHiddenUnlockedWithTheKeyboard) {
+TEST_F(SipTest, ANewDeviceStartsHiddenUnlockedWithoutMethods) {
     ASSERT_TRUE(sip_install_input_methods({{u"NumPad", kNumPad}}, false));
     CLSID pick = kNumPad;
     ASSERT_TRUE(SipSetCurrentIM(&pick));
@@ -370,10 +439,11 @@ TEST_F(SipTest, ANewDeviceStartsHiddenUnlockedWithTheKeyboard) {
         testkit::TempDevice other;
         EXPECT_FALSE(sip_is_shown());
         EXPECT_FALSE(sip_is_locked());
-        EXPECT_EQ(names(enumerate()), (std::vector<std::u16string>{u"Keyboard"}));
+        EXPECT_EQ(enumerate().size(), 0u) << "its own, empty registry";
+        ASSERT_TRUE(sip_install_input_methods({{u"Roman", kRoman}, {u"NumPad", kNumPad}}, false));
         CLSID current{};
         ASSERT_TRUE(SipGetCurrentIM(&current));
-        EXPECT_TRUE(current == kKeyboardMethodClsid);
+        EXPECT_TRUE(current == kRoman) << "nothing chosen there: the first listed";
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -127,6 +128,49 @@ TEST_F(CanvasTest, Draw3dRectEdges) {
         {"inside", 15, 14, kWhite},
         {"outside right", 20, 14, kWhite},
     });
+}
+
+// The upper-right quarter of the ellipse filling the canvas, from its east point round to its
+// north point: the curve alone, the slice, or the part cut off by the chord.
+TEST_F(CanvasTest, ArcPieAndChordDrawTheQuarterBetweenTheirPoints) {
+    CPen pen(PS_SOLID, 1, kRed);
+    CBrush brush(kBlue);
+    CPen* old_pen = m_dc.SelectObject(&pen);
+    CBrush* old_brush = m_dc.SelectObject(&brush);
+    const CRect box(0, 0, 40, 30);
+    const CPoint east(40, 15);
+    const CPoint north(20, 0);
+    struct Case {
+        const char* what;
+        std::function<BOOL()> draw;
+        COLORREF beyond_the_chord; // (32, 6)
+        COLORREF inside_the_slice; // (26, 10), on the centre's side of the chord
+    };
+    const Case cases[] = {
+        {"arc", [&] { return m_dc.Arc(0, 0, 40, 30, 40, 15, 20, 0); }, kWhite, kWhite},
+        {"pie", [&] { return m_dc.Pie(&box, east, north); }, kBlue, kBlue},
+        {"chord", [&] { return m_dc.Chord(&box, east, north); }, kBlue, kWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dc.FillSolidRect(0, 0, 40, 30, kWhite);
+        EXPECT_TRUE(c.draw());
+        expect_pixels({
+            {"beyond the chord", 32, 6, c.beyond_the_chord},
+            {"inside the slice", 26, 10, c.inside_the_slice},
+            {"the other side of the centre", 14, 18, kWhite},
+        });
+        int upper_right = 0;
+        int elsewhere = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (m_dc.GetPixel(x, y) == kRed)
+                    ++((x >= 19 && y <= 16) ? upper_right : elsewhere);
+        EXPECT_GT(upper_right, 10) << "the curve was drawn";
+        EXPECT_EQ(elsewhere, 0) << "only the quarter between the points";
+    }
+    m_dc.SelectObject(old_brush);
+    m_dc.SelectObject(old_pen);
 }
 
 TEST_F(CanvasTest, XorLineTwiceRestoresEveryPixel) {

@@ -99,6 +99,26 @@ TEST_F(ListCtrlTest, MembersRoundTripThroughTheListView) {
     EXPECT_EQ(list.GetItemCount(), 0);
 }
 
+TEST_F(ListCtrlTest, CheckBoxesOfTheExtendedStyle) {
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 280, 200), &m_parent, 1000));
+    fill(list);
+    list.SetCheck(1);
+    list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    ASSERT_NE(list.GetImageList(LVSIL_STATE), nullptr) << "the control made its boxes";
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        EXPECT_EQ(list.GetCheck(i), FALSE) << "every box starts clear, item " << i;
+    EXPECT_TRUE(list.SetCheck(2));
+    EXPECT_EQ(list.GetCheck(2), TRUE);
+    EXPECT_EQ(ListView_GetCheckState(list.m_hWnd, 2), 1u);
+    // The space key ticks the focused item.
+    list.SetFocus();
+    list.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+    list.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(list.GetCheck(0), TRUE);
+    EXPECT_FALSE(list.SetCheck(9)) << "no such item";
+}
+
 // The suite's sorter: both rows found by their data, their texts compared.
 struct NameSorter {
     CListCtrl* list;

@@ -55,20 +55,24 @@ LRESULT set_image_list(HWND hwnd, ListView& l, WPARAM which, HIMAGELIST list) {
         return 0;
     HIMAGELIST old = *slot;
     *slot = list;
+    // The check boxes the control made go to the caller with the answer.
+    if (old && old == l.own_checks)
+        l.own_checks = nullptr;
     clamp_scroll(hwnd, l);
     redraw(hwnd);
     return reinterpret_cast<LRESULT>(old);
 }
 
-// Image lists belong to the control unless it shares them.
+// Image lists belong to the control unless it shares them; the check boxes it made itself
+// always do.
 void destroy_image_lists(HWND hwnd, ListView& l) {
-    if (style_of(hwnd) & LVS_SHAREIMAGELISTS)
-        return;
+    bool shared = (style_of(hwnd) & LVS_SHAREIMAGELISTS) != 0;
     for (HIMAGELIST* slot : {&l.normal_images, &l.small_images, &l.state_images}) {
-        if (*slot)
+        if (*slot && (!shared || *slot == l.own_checks))
             ImageList_Destroy(*slot);
         *slot = nullptr;
     }
+    l.own_checks = nullptr;
 }
 
 LRESULT set_colour(HWND hwnd, COLORREF* slot, LPARAM value) {
@@ -81,6 +85,8 @@ LRESULT set_extended_style(HWND hwnd, ListView& l, WPARAM mask, LPARAM style) {
     DWORD old = l.ex_style;
     DWORD m = mask ? static_cast<DWORD>(mask) : 0xFFFFFFFFu;
     l.ex_style = (l.ex_style & ~m) | (static_cast<DWORD>(style) & m);
+    if ((old ^ l.ex_style) & LVS_EX_CHECKBOXES)
+        checkboxes_switched(hwnd, l, (l.ex_style & LVS_EX_CHECKBOXES) != 0);
     redraw(hwnd);
     return old;
 }

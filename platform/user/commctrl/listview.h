@@ -7,8 +7,18 @@
 // LVN_GETDISPINFO whenever it is drawn or read, with the item's lParam filled in), an image of
 // the small image list, a state and an lParam. The state holds LVIS_SELECTED, LVIS_FOCUSED and
 // a state image index in bits 12-15 (INDEXTOSTATEIMAGEMASK); state image i is picture i - 1 of
-// the LVSIL_STATE list, drawn left of the icon. The list never changes state images itself:
-// the suite's check boxes are toggled by the parent on NM_CLICK through LVM_HITTEST.
+// the LVSIL_STATE list, drawn left of the icon. Without LVS_EX_CHECKBOXES the list never changes
+// state images itself: the suite's own check boxes are toggled by the parent on NM_CLICK through
+// LVM_HITTEST.
+//
+// LVS_EX_CHECKBOXES turned on makes a state image list of two 16 x 16 check boxes (state image 1
+// clear, 2 ticked) unless the list already has one, whose pictures 1 and 2 then serve, and sets
+// every item to state image 1, without notifications; items inserted later get state image 1
+// when they come without one. A tap on an item's state image and the space key on the focused
+// item switch between 1 and 2 (state image 0 has no box and stays) as a state change: the parent
+// may refuse it in LVN_ITEMCHANGING. The tap changes neither the selection nor the focus; NM_CLICK
+// still follows it, and each tap of a double tap on the box counts. Turning the style off drops
+// the list the control made; the items keep their state images.
 //
 // The header is drawn inside the control (no SysHeader32 window, LVM_GETHEADER answers NULL):
 // a tap on a column head sends LVN_COLUMNCLICK (not with LVS_NOSORTHEADER), and dragging a
@@ -52,6 +62,7 @@
 // control scroll it. WM_SETREDRAW FALSE holds painting until it is turned on again.
 
 #include "platform/user/messages.h"
+#include "platform/user/queue.h"
 
 #define WC_LISTVIEW u"SysListView32"
 
@@ -78,7 +89,8 @@
 #define LVS_NOCOLUMNHEADER 0x4000u
 #define LVS_NOSORTHEADER 0x8000u
 
-// Extended styles (LVM_SETEXTENDEDLISTVIEWSTYLE); only full-row selection changes anything.
+// Extended styles (LVM_SETEXTENDEDLISTVIEWSTYLE); the others are kept and change nothing.
+#define LVS_EX_CHECKBOXES 0x00000004u
 #define LVS_EX_FULLROWSELECT 0x00000020u
 
 #define LVM_FIRST 0x1000u
@@ -326,3 +338,22 @@ using LPNMLVKEYDOWN = NMLVKEYDOWN*;
 using LV_KEYDOWN = NMLVKEYDOWN;
 
 using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+
+// The check-box helpers, as functions rather than macros (each argument is evaluated once).
+// LVM_SETITEMSTATE with only state and stateMask filled; item -1 sets every item.
+inline void ListView_SetItemState(HWND hwnd, int i, UINT state, UINT mask) {
+    LVITEMW item{};
+    item.state = state;
+    item.stateMask = mask;
+    SendMessage(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+}
+// 1 ticked (state image 2), 0 clear (state image 1), (UINT)-1 without a state image.
+inline UINT ListView_GetCheckState(HWND hwnd, int i) {
+    return (static_cast<UINT>(
+                SendMessage(hwnd, LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_STATEIMAGEMASK)) >>
+            12) -
+           1;
+}
+inline void ListView_SetCheckState(HWND hwnd, int i, BOOL check) {
+    ListView_SetItemState(hwnd, i, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK);
+}

@@ -97,8 +97,22 @@ void stylus_down(HWND hwnd, ListView& l, POINT pt, bool double_tap) {
     LVHITTESTINFO hit{};
     hit.pt = pt;
     int index = hit_test(lay, l, &hit);
+    bool on_box = index >= 0 && (l.ex_style & LVS_EX_CHECKBOXES) && (hit.flags & LVHT_ONITEMSTATEICON);
+    if (on_box) {
+        toggle_check(hwnd, l, index);
+        if (!IsWindow(hwnd))
+            return;
+    }
     if (double_tap) {
         notify_activate(hwnd, NM_DBLCLK, hit, param_of(hwnd, l, index));
+        return;
+    }
+    if (on_box) {
+        // Ticking leaves the selection alone; NM_CLICK still follows the lift.
+        l.click = hit;
+        l.press = Press::item;
+        l.edit_on_up = false;
+        capture(hwnd);
         return;
     }
     // A tap on the label of the item that already has the focus and the selection edits it.
@@ -205,6 +219,11 @@ void key_down(HWND hwnd, ListView& l, WPARAM vk) {
         return;
     if (vk == VK_RETURN) {
         notify_simple(hwnd, NM_RETURN);
+        return;
+    }
+    if (vk == VK_SPACE) {
+        if (l.ex_style & LVS_EX_CHECKBOXES)
+            toggle_check(hwnd, l, l.focus);
         return;
     }
     Layout lay = layout(hwnd, l);

@@ -55,6 +55,7 @@ struct ListView {
     HIMAGELIST normal_images = nullptr;
     HIMAGELIST small_images = nullptr;
     HIMAGELIST state_images = nullptr;
+    HIMAGELIST own_checks = nullptr; // the LVS_EX_CHECKBOXES pictures while they are the state list
     COLORREF bk = CLR_DEFAULT;
     COLORREF text_colour = CLR_DEFAULT;
     COLORREF text_bk = CLR_DEFAULT;
@@ -114,6 +115,14 @@ bool change_item(HWND hwnd, ListView& l, int index, const LVITEMW& in);
 // The user's choice of one item: every other item loses its selection, then the item is
 // selected and focused and becomes the selection mark. -1 only clears the selection.
 void select_only(HWND hwnd, ListView& l, int index);
+
+// Check boxes of LVS_EX_CHECKBOXES (listview_checks.cpp).
+// The style turned on or off by LVM_SETEXTENDEDLISTVIEWSTYLE.
+void checkboxes_switched(HWND hwnd, ListView& l, bool on);
+// The state an item gets at insertion: state image 1 when it has none and the list has boxes.
+UINT initial_check(const ListView& l, UINT state);
+// Switches the item between state images 1 and 2 as a state change the parent may refuse.
+void toggle_check(HWND hwnd, ListView& l, int index);
 
 // Columns (listview_columns.cpp).
 LRESULT insert_column(HWND hwnd, ListView& l, int index, const LVCOLUMNW* in);

@@ -124,7 +124,7 @@ LRESULT insert_item(HWND hwnd, ListView& l, const LVITEMW* in) {
     if (in->mask & LVIF_INDENT)
         item.indent = in->iIndent;
     UINT state = (in->mask & LVIF_STATE) ? in->state & in->stateMask : 0;
-    item.state = state & ~(LVIS_SELECTED | LVIS_FOCUSED);
+    item.state = initial_check(l, state & ~(LVIS_SELECTED | LVIS_FOCUSED));
     l.items.insert(l.items.begin() + index, std::move(item));
     shift(l.focus, index, 1);
     shift(l.mark, index, 1);
@@ -264,7 +264,10 @@ LRESULT set_item_count(HWND hwnd, ListView& l, int n) {
     }
     if (l.edit)
         end_edit(hwnd, l, false);
+    size_t before = l.items.size();
     l.items.resize(static_cast<size_t>(n));
+    for (size_t i = before; i < l.items.size(); ++i)
+        l.items[i].state = initial_check(l, 0);
     if (l.focus >= n)
         l.focus = -1;
     if (l.mark >= n)

@@ -61,6 +61,8 @@ class HoldMenuTest : public FieldsTest {
 protected:
     void SetUp() override {
         FieldsTest::SetUp();
+        // A new device lists no input method: register the "Keyboard" stand-in.
+        ASSERT_TRUE(olza::sip_install_input_methods({}));
         olza::formkit::point_store::set_point_list_for_tests({});
         olza::formkit::point_store::set_coordinate_input_for_tests({});
     }
