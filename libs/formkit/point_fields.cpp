@@ -134,7 +134,7 @@ void TEditPno::take_typed_number(bool leaving) {
         return;
     long long n = typed_number(WindowText());
     // Leaving an empty field always clears the pair; otherwise only a changed number counts.
-    if ((leaving && n == k_no_int) || n != m_nValue)
+    if ((leaving && n == k_no_int) || n != m_value.value)
         SetPno(static_cast<long>(clamp_to_int(n)));
 }
 
@@ -283,7 +283,7 @@ void TEditPnm::take_typed_name() {
     if (m_nMode != 1 || m_hWnd == nullptr)
         return;
     std::u16string typed = olza::formkit::trim_right(olza::formkit::to_u16(WindowText()));
-    if (typed != olza::formkit::to_u16(m_strValue))
+    if (typed != olza::formkit::to_u16(m_value.value))
         SetPnm(typed.c_str());
 }
 

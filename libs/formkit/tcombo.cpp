@@ -1,11 +1,8 @@
 #include "libs/formkit/tcombo.h"
 
-#include "libs/formkit/double_tap.h"
-#include "libs/formkit/field_text.h"
+#include "libs/formkit/field_input.h"
 #include "libs/formkit/hold_menu.h"
-#include "libs/formkit/input_panel.h"
 
-#include "outside/padstate/padstate.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/user.h"
@@ -33,11 +30,7 @@ TCombo::TCombo() = default;
 TCombo::~TCombo() = default;
 
 void TCombo::DisplayValText() {
-    if (m_hWnd == nullptr)
-        return;
-    CString text;
-    GetValText(text);
-    SetWindowText(text);
+    olza::formkit::display_value(*this);
 }
 
 BOOL TCombo::IsNull() const {
@@ -47,10 +40,7 @@ BOOL TCombo::IsNull() const {
 }
 
 CString TCombo::WindowText() const {
-    CString text;
-    if (m_hWnd != nullptr)
-        GetWindowText(text);
-    return text;
+    return olza::formkit::field_window_text(*this);
 }
 
 void TCombo::PreSubclassWindow() {
@@ -60,11 +50,8 @@ void TCombo::PreSubclassWindow() {
 }
 
 void TCombo::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (olza::formkit::is_control_char(nChar) || IsValidChar(nChar)) {
+    if (olza::formkit::typed_char_passes(*this, nChar))
         CComboBox::OnChar(nChar, nRepCnt, nFlags);
-        return;
-    }
-    MessageBeep(MB_ICONASTERISK);
 }
 
 void TCombo::OnSetFocus(CWnd* pOldWnd) {
@@ -73,8 +60,7 @@ void TCombo::OnSetFocus(CWnd* pOldWnd) {
 }
 
 BOOL TCombo::OnCbnSetfocus() {
-    if (Padstate_GetMultitapMode() != 0)
-        Padstate_SetMultitapMode(0);
+    olza::formkit::keypad_types_digits();
     return FALSE; // the dialog still hears of it
 }
 
@@ -114,14 +100,8 @@ BOOL TCombo::PreTranslateMessage(MSG* pMsg) {
     const DWORD kind = combo_kind(GetStyle());
     switch (pMsg->message) {
     case WM_KEYDOWN:
-        if (pMsg->wParam == VK_RETURN) {
-            m_nEnter = 1;
-        } else if (pMsg->wParam == VK_ESCAPE) {
-            CString before = WindowText();
-            DisplayValText();
-            if (WindowText() != before)
-                return TRUE;
-        }
+        if (olza::formkit::field_key_used(*this, *pMsg, m_nEnter))
+            return TRUE;
         break;
     case WM_LBUTTONDOWN:
         // A drop-down list opens its list on a tap and has no hold menu.
@@ -136,10 +116,8 @@ BOOL TCombo::PreTranslateMessage(MSG* pMsg) {
             return TRUE;
         break;
     case WM_LBUTTONDBLCLK:
-        if (kind == CBS_DROPDOWN && olza::formkit::double_tap_enabled()) {
-            olza::formkit::toggle_input_panel();
+        if (kind == CBS_DROPDOWN && olza::formkit::double_tap_toggles_panel())
             return TRUE;
-        }
         break;
     case WM_COMMAND:
         if (pMsg->hwnd == m_hWnd &&
@@ -153,15 +131,8 @@ BOOL TCombo::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL TCombo::on_hold_timer(const MSG& msg) {
-    KillTimer(static_cast<UINT>(GetDlgCtrlID()));
-    CPoint point(msg.pt);
-    ScreenToClient(&point);
-    CRect client;
-    GetClientRect(&client);
-    if (!client.PtInRect(point))
+    if (!olza::formkit::hold_timer_fired(*this, msg))
         return FALSE;
-    MessageBeep(MB_ICONQUESTION);
-    SetFocus();
     olza::formkit::UniqueMenu menu = olza::formkit::build_combo_hold_menu();
     olza::formkit::track_hold_menu(m_hWnd, menu.get());
     return TRUE;

@@ -1,13 +1,11 @@
 #include "libs/formkit/tcombo_values.h"
 
-#include "libs/formkit/field_text.h"
+#include "libs/formkit/field_input.h"
 
 #include "platform/mfc/message_map_macros.h"
 
-using olza::formkit::k_no_double;
-using olza::formkit::k_no_double_given;
-using olza::formkit::k_no_double_shown;
-using olza::formkit::k_no_int;
+using olza::formkit::text_view;
+using olza::formkit::to_cstring;
 
 IMPLEMENT_DYNAMIC(TComboStr, TCombo)
 IMPLEMENT_DYNAMIC(TComboInt, TCombo)
@@ -21,14 +19,6 @@ BEGIN_MESSAGE_MAP(TComboDbl, TCombo)
 ON_CONTROL_REFLECT_EX(CBN_SETFOCUS, OnCbnSetfocus)
 END_MESSAGE_MAP()
 
-namespace {
-
-std::u16string_view view(LPCTSTR text) {
-    return text != nullptr ? std::u16string_view(text) : std::u16string_view();
-}
-
-} // namespace
-
 // TComboStr
 
 TComboStr::TComboStr() = default;
@@ -36,25 +26,22 @@ TComboStr::TComboStr() = default;
 TComboStr::~TComboStr() = default;
 
 int TComboStr::Link(CWnd* pDialog, UINT nID, LPCTSTR lpszInit, UINT nMaxLength) {
-    m_strValue = lpszInit != nullptr ? lpszInit : u"";
-    m_strInit = m_strValue;
-    m_nMaxLength = nMaxLength;
+    m_value.link(lpszInit, nMaxLength);
     return SubclassDlgItem(nID, pDialog);
 }
 
 CString TComboStr::GetVal() {
-    if (m_hWnd != nullptr)
-        UpdateValText(WindowText());
-    return m_strValue;
+    olza::formkit::read_value(*this);
+    return m_value.value;
 }
 
 void TComboStr::SetVal(LPCTSTR lpszValue) {
-    m_strValue = olza::formkit::to_cstring(olza::formkit::trim_right(view(lpszValue)));
+    m_value.take(text_view(lpszValue));
     DisplayValText();
 }
 
 UINT TComboStr::GetLimitValText() const {
-    return m_nMaxLength;
+    return m_value.max_length;
 }
 
 BOOL TComboStr::IsValidChar(UINT) const {
@@ -62,7 +49,7 @@ BOOL TComboStr::IsValidChar(UINT) const {
 }
 
 void TComboStr::UpdateValText(LPCTSTR lpszText) {
-    m_strValue = olza::formkit::to_cstring(olza::formkit::trim_right(view(lpszText)));
+    m_value.take(text_view(lpszText));
 }
 
 void TComboStr::GetValText(CString& rString) const {
@@ -70,12 +57,12 @@ void TComboStr::GetValText(CString& rString) const {
 }
 
 void TComboStr::RevertVal() {
-    m_strValue = m_strInit;
+    m_value.revert();
     DisplayValText();
 }
 
 void TComboStr::_GetValText(CString& rString) const {
-    rString = m_strValue;
+    rString = m_value.value;
 }
 
 // TComboInt
@@ -85,34 +72,26 @@ TComboInt::TComboInt() = default;
 TComboInt::~TComboInt() = default;
 
 int TComboInt::Link(CWnd* pDialog, UINT nID, int nInit, int nMin, int nMax, short nDigits) {
-    m_nValue = nInit;
-    m_nInit = nInit;
-    m_nMin = nMin;
-    m_nMax = nMax;
-    m_nWidth = static_cast<short>(olza::formkit::field_width(nMin, nMax, nDigits));
+    m_value.link(nInit, nMin, nMax, nDigits);
     return SubclassDlgItem(nID, pDialog);
 }
 
 int TComboInt::GetVal() {
-    if (m_hWnd != nullptr)
-        UpdateValText(WindowText());
-    return m_nValue;
+    olza::formkit::read_value(*this);
+    return m_value.value;
 }
 
 void TComboInt::SetVal(int nValue) {
-    if (nValue == k_no_int || (nValue >= m_nMin && nValue <= m_nMax))
-        m_nValue = nValue;
+    m_value.set(nValue);
     DisplayValText();
 }
 
 CString TComboInt::GetStr(int nValue) const {
-    if (nValue < m_nMin || nValue > m_nMax)
-        return CString();
-    return olza::formkit::to_cstring(olza::formkit::int_text(nValue));
+    return to_cstring(m_value.text_within(nValue));
 }
 
 UINT TComboInt::GetLimitValText() const {
-    return static_cast<UINT>(m_nWidth);
+    return static_cast<UINT>(m_value.width);
 }
 
 BOOL TComboInt::IsValidChar(UINT nChar) const {
@@ -120,14 +99,7 @@ BOOL TComboInt::IsValidChar(UINT nChar) const {
 }
 
 void TComboInt::UpdateValText(LPCTSTR lpszText) {
-    std::u16string_view text = view(lpszText);
-    if (olza::formkit::is_blank(text)) {
-        m_nValue = k_no_int;
-        return;
-    }
-    long long n = olza::formkit::leading_integer(text);
-    if (n >= m_nMin && n <= m_nMax)
-        m_nValue = static_cast<int>(n);
+    m_value.take(text_view(lpszText));
 }
 
 void TComboInt::GetValText(CString& rString) const {
@@ -135,15 +107,12 @@ void TComboInt::GetValText(CString& rString) const {
 }
 
 void TComboInt::RevertVal() {
-    m_nValue = m_nInit;
+    m_value.revert();
     DisplayValText();
 }
 
 void TComboInt::_GetValText(CString& rString) const {
-    if (m_nValue == k_no_int)
-        rString.Empty();
-    else
-        rString = olza::formkit::to_cstring(olza::formkit::int_text(m_nValue));
+    rString = to_cstring(m_value.text());
 }
 
 // TComboDbl
@@ -154,40 +123,26 @@ TComboDbl::~TComboDbl() = default;
 
 int TComboDbl::Link(CWnd* pDialog, UINT nID, double dInit, double dMin, double dMax, short nDecimals,
                     short nDigits) {
-    m_dValue = dInit > k_no_double_given ? k_no_double : dInit;
-    m_dInit = m_dValue;
-    m_dMin = dMin;
-    m_dMax = dMax;
-    int width =
-        std::max({nDigits < 2 ? 1 : static_cast<int>(nDigits), olza::formkit::digit_count_of_limit(dMin),
-                  olza::formkit::digit_count_of_limit(dMax)});
-    m_nWidth = static_cast<short>(width);
-    m_nDecimals = nDecimals;
+    m_value.link(dInit, dMin, dMax, nDecimals, nDigits);
     return SubclassDlgItem(nID, pDialog);
 }
 
 double TComboDbl::GetVal() {
-    if (m_hWnd != nullptr)
-        UpdateValText(WindowText());
-    return m_dValue;
+    olza::formkit::read_value(*this);
+    return m_value.value;
 }
 
 void TComboDbl::SetVal(double dValue) {
-    if (dValue > k_no_double_given)
-        m_dValue = k_no_double;
-    else if (dValue >= m_dMin && dValue <= m_dMax)
-        m_dValue = dValue;
+    m_value.set(dValue);
     DisplayValText();
 }
 
 CString TComboDbl::GetStr(double dValue) const {
-    if (!(dValue >= m_dMin && dValue <= m_dMax))
-        return CString();
-    return olza::formkit::to_cstring(olza::formkit::fixed_text(dValue, m_nDecimals));
+    return to_cstring(m_value.text_within(dValue));
 }
 
 UINT TComboDbl::GetLimitValText() const {
-    return static_cast<UINT>(m_nWidth + m_nDecimals + 1);
+    return static_cast<UINT>(m_value.width + m_value.decimals + 1);
 }
 
 BOOL TComboDbl::IsValidChar(UINT nChar) const {
@@ -195,14 +150,7 @@ BOOL TComboDbl::IsValidChar(UINT nChar) const {
 }
 
 void TComboDbl::UpdateValText(LPCTSTR lpszText) {
-    std::u16string_view text = view(lpszText);
-    if (olza::formkit::is_blank(text)) {
-        m_dValue = k_no_double;
-        return;
-    }
-    double v = olza::formkit::leading_double(text);
-    if (v >= m_dMin && v <= m_dMax)
-        m_dValue = v;
+    m_value.take(text_view(lpszText));
 }
 
 void TComboDbl::GetValText(CString& rString) const {
@@ -210,13 +158,10 @@ void TComboDbl::GetValText(CString& rString) const {
 }
 
 void TComboDbl::RevertVal() {
-    m_dValue = m_dInit;
+    m_value.revert();
     DisplayValText();
 }
 
 void TComboDbl::_GetValText(CString& rString) const {
-    if (m_dValue >= k_no_double_shown)
-        rString.Empty();
-    else
-        rString = olza::formkit::to_cstring(olza::formkit::fixed_text(m_dValue, m_nDecimals));
+    rString = to_cstring(m_value.text());
 }

@@ -2,6 +2,7 @@
 // The typed combo boxes: TComboStr (text), TComboInt and TComboDbl (numbers with inclusive
 // limits; 999999999 and 1.0e9 for no value, as the edit fields).
 
+#include "libs/formkit/field_value.h"
 #include "libs/formkit/tcombo.h"
 
 class FORMKIT_API TComboStr : public TCombo {
@@ -23,9 +24,7 @@ public:
 protected:
     void _GetValText(CString& rString) const override;
 
-    CString m_strValue;
-    CString m_strInit;
-    UINT m_nMaxLength = 0;
+    olza::formkit::TextValue m_value;
 };
 
 class FORMKIT_API TComboInt : public TCombo {
@@ -52,11 +51,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 protected:
-    int m_nValue = 999999999;
-    int m_nInit = 999999999;
-    int m_nMin = 0;
-    int m_nMax = 0;
-    short m_nWidth = 1;
+    olza::formkit::IntValue m_value;
 };
 
 class FORMKIT_API TComboDbl : public TCombo {
@@ -83,10 +78,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 protected:
-    double m_dValue = 1.0e9;
-    double m_dInit = 1.0e9;
-    double m_dMin = 0.0;
-    double m_dMax = 0.0;
-    short m_nWidth = 1;
-    short m_nDecimals = 0;
+    olza::formkit::DoubleValue m_value;
 };

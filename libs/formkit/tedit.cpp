@@ -1,14 +1,11 @@
 #include "libs/formkit/tedit.h"
 
 #include "libs/formkit/branch_number.h"
-#include "libs/formkit/double_tap.h"
 #include "libs/formkit/field_brush.h"
-#include "libs/formkit/field_text.h"
+#include "libs/formkit/field_input.h"
 #include "libs/formkit/hold_menu.h"
-#include "libs/formkit/input_panel.h"
 #include "libs/formkit/point_store_link.h"
 
-#include "outside/padstate/padstate.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/dc.h"
 #include "platform/mfc/message_map_macros.h"
@@ -28,16 +25,11 @@ TEdit::TEdit() = default;
 TEdit::~TEdit() = default;
 
 void TEdit::DisplayValText() {
-    if (m_hWnd == nullptr)
-        return;
-    CString text;
-    GetValText(text);
-    SetWindowText(text);
+    olza::formkit::display_value(*this);
 }
 
 BOOL TEdit::IsNull() {
-    if (m_hWnd != nullptr)
-        UpdateValText(WindowText());
+    olza::formkit::read_value(*this);
     CString text;
     _GetValText(text);
     return text.IsEmpty() ? TRUE : FALSE;
@@ -57,10 +49,7 @@ int TEdit::OnSelectZahyo(int) {
 }
 
 CString TEdit::WindowText() const {
-    CString text;
-    if (m_hWnd != nullptr)
-        GetWindowText(text);
-    return text;
+    return olza::formkit::field_window_text(*this);
 }
 
 void TEdit::PreSubclassWindow() {
@@ -70,11 +59,8 @@ void TEdit::PreSubclassWindow() {
 }
 
 void TEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (olza::formkit::is_control_char(nChar) || IsValidChar(nChar)) {
+    if (olza::formkit::typed_char_passes(*this, nChar))
         CEdit::OnChar(nChar, nRepCnt, nFlags);
-        return;
-    }
-    MessageBeep(MB_ICONASTERISK);
 }
 
 void TEdit::OnSetFocus(CWnd* pOldWnd) {
@@ -100,8 +86,7 @@ HBRUSH TEdit::CtlColor(CDC* pDC, UINT) {
 }
 
 BOOL TEdit::OnNumericSetFocus() {
-    if (Padstate_GetMultitapMode() != 0)
-        Padstate_SetMultitapMode(0);
+    olza::formkit::keypad_types_digits();
     return FALSE; // the dialog still hears of it
 }
 
@@ -110,15 +95,8 @@ BOOL TEdit::PreTranslateMessage(MSG* pMsg) {
     const UINT id = static_cast<UINT>(GetDlgCtrlID());
     switch (pMsg->message) {
     case WM_KEYDOWN:
-        if (pMsg->wParam == VK_RETURN) {
-            m_nEnter = 1;
-        } else if (pMsg->wParam == VK_ESCAPE) {
-            // Esc first undoes the typing; only an Esc that changes nothing reaches the dialog.
-            CString before = WindowText();
-            DisplayValText();
-            if (WindowText() != before)
-                return TRUE;
-        }
+        if (olza::formkit::field_key_used(*this, *pMsg, m_nEnter))
+            return TRUE;
         break;
     case WM_LBUTTONDOWN:
         SetTimer(id, olza::formkit::k_hold_time_ms, nullptr);
@@ -131,10 +109,8 @@ BOOL TEdit::PreTranslateMessage(MSG* pMsg) {
             return TRUE;
         break;
     case WM_LBUTTONDBLCLK:
-        if (olza::formkit::double_tap_enabled()) {
-            olza::formkit::toggle_input_panel();
+        if (olza::formkit::double_tap_toggles_panel())
             return TRUE;
-        }
         break;
     case WM_COMMAND:
         if (on_menu_command(LOWORD(pMsg->wParam)))
@@ -147,15 +123,8 @@ BOOL TEdit::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL TEdit::on_hold_timer(const MSG& msg) {
-    KillTimer(static_cast<UINT>(GetDlgCtrlID()));
-    CPoint point(msg.pt);
-    ScreenToClient(&point);
-    CRect client;
-    GetClientRect(&client);
-    if (!client.PtInRect(point))
+    if (!olza::formkit::hold_timer_fired(*this, msg))
         return FALSE;
-    MessageBeep(MB_ICONQUESTION);
-    SetFocus();
     show_hold_menu();
     return TRUE;
 }

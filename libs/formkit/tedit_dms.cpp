@@ -1,6 +1,7 @@
 #include "libs/formkit/tedit_dms.h"
 
-#include "libs/formkit/field_text.h"
+#include "libs/formkit/field_input.h"
+#include "libs/formkit/field_value.h"
 
 #include "outside/mathkit/mathkit.h"
 #include "platform/mfc/message_map_macros.h"
@@ -38,8 +39,7 @@ int TEditDms::Link(CWnd* pDialog, UINT nID, double dInit, short nDecimals, short
 }
 
 double TEditDms::GetVal() {
-    if (m_hWnd != nullptr)
-        UpdateValText(WindowText());
+    olza::formkit::read_value(*this);
     return m_dValue;
 }
 
@@ -75,7 +75,7 @@ BOOL TEditDms::IsValidChar(UINT nChar) const {
 }
 
 void TEditDms::UpdateValText(LPCTSTR lpszText) {
-    std::u16string_view text = lpszText != nullptr ? lpszText : u"";
+    std::u16string_view text = olza::formkit::text_view(lpszText);
     if (olza::formkit::is_blank(text)) {
         m_dValue = k_no_double;
         return;
@@ -101,8 +101,5 @@ void TEditDms::RevertVal() {
 }
 
 void TEditDms::_GetValText(CString& rString) const {
-    if (m_dValue >= k_no_double_shown)
-        rString.Empty();
-    else
-        rString = olza::formkit::to_cstring(olza::formkit::fixed_text(m_dValue, m_nDecimals));
+    rString = olza::formkit::to_cstring(olza::formkit::double_value_text(m_dValue, m_nDecimals));
 }

@@ -1,15 +1,10 @@
 #include "libs/formkit/tedit_number.h"
 
-#include "libs/formkit/field_text.h"
+#include "libs/formkit/field_input.h"
 #include "libs/formkit/hold_menu.h"
 #include "libs/formkit/point_store_link.h"
 
 #include "platform/mfc/message_map_macros.h"
-
-using olza::formkit::k_no_double;
-using olza::formkit::k_no_double_given;
-using olza::formkit::k_no_double_shown;
-using olza::formkit::k_no_int;
 
 IMPLEMENT_DYNAMIC(TEditInt, TEdit)
 IMPLEMENT_DYNAMIC(TEditDbl, TEdit)
@@ -30,25 +25,19 @@ TEditInt::~TEditInt() = default;
 
 int TEditInt::Link(CWnd* pDialog, UINT nID, int nInit, int nMin, int nMax, short nDigits) {
     m_nFormat = 0;
-    m_nValue = nInit;
-    m_nInit = nInit;
-    m_nMin = nMin;
-    m_nMax = nMax;
-    m_nWidth = static_cast<short>(olza::formkit::field_width(nMin, nMax, nDigits));
+    m_value.link(nInit, nMin, nMax, nDigits);
     if (nMin == 1 && nMax == 99999 && nDigits == 5)
         ModifyPopupStyle(0, olza::formkit::k_popup_point_list | olza::formkit::k_popup_coordinate_input);
     return SubclassDlgItem(nID, pDialog);
 }
 
 int TEditInt::GetVal() {
-    if (m_hWnd != nullptr)
-        UpdateValText(WindowText());
-    return m_nValue;
+    olza::formkit::read_value(*this);
+    return m_value.value;
 }
 
 void TEditInt::SetVal(int nValue) {
-    if (nValue == k_no_int || (nValue >= m_nMin && nValue <= m_nMax))
-        m_nValue = nValue;
+    m_value.set(nValue);
     DisplayValText();
 }
 
@@ -57,7 +46,7 @@ void TEditInt::SetFormat(int nFormat) {
 }
 
 UINT TEditInt::GetLimitValText() const {
-    return static_cast<UINT>(m_nWidth);
+    return static_cast<UINT>(m_value.width);
 }
 
 BOOL TEditInt::IsValidChar(UINT nChar) const {
@@ -65,36 +54,24 @@ BOOL TEditInt::IsValidChar(UINT nChar) const {
 }
 
 void TEditInt::UpdateValText(LPCTSTR lpszText) {
-    std::u16string_view text = lpszText != nullptr ? lpszText : u"";
-    if (olza::formkit::is_blank(text)) {
-        m_nValue = k_no_int;
-        return;
-    }
-    // Compared before narrowing, so a long text can never wrap into the range.
-    long long n = olza::formkit::leading_integer(text);
-    if (n >= m_nMin && n <= m_nMax)
-        m_nValue = static_cast<int>(n);
+    m_value.take(olza::formkit::text_view(lpszText));
 }
 
 void TEditInt::GetValText(CString& rString) const {
-    if (m_nValue == k_no_int)
-        rString.Empty();
-    else if (m_nFormat != 0)
-        rString = olza::formkit::to_cstring(olza::formkit::zero_padded_int_text(m_nValue, m_nWidth));
+    if (m_nFormat != 0 && m_value.value != olza::formkit::k_no_int)
+        rString =
+            olza::formkit::to_cstring(olza::formkit::zero_padded_int_text(m_value.value, m_value.width));
     else
-        rString = olza::formkit::to_cstring(olza::formkit::int_text(m_nValue));
+        rString = olza::formkit::to_cstring(m_value.text());
 }
 
 void TEditInt::RevertVal() {
-    m_nValue = m_nInit;
+    m_value.revert();
     DisplayValText();
 }
 
 void TEditInt::_GetValText(CString& rString) const {
-    if (m_nValue == k_no_int)
-        rString.Empty();
-    else
-        rString = olza::formkit::to_cstring(olza::formkit::int_text(m_nValue));
+    rString = olza::formkit::to_cstring(m_value.text());
 }
 
 int TEditInt::OnSelectZahyo(int nRecord) {
@@ -113,29 +90,17 @@ TEditDbl::~TEditDbl() = default;
 int TEditDbl::Link(CWnd* pDialog, UINT nID, double dInit, double dMin, double dMax, short nDecimals,
                    short nDigits) {
     m_nFormat = 0;
-    m_dValue = dInit > k_no_double_given ? k_no_double : dInit;
-    m_dInit = m_dValue;
-    m_dMin = dMin;
-    m_dMax = dMax;
-    int width =
-        std::max({nDigits < 2 ? 1 : static_cast<int>(nDigits), olza::formkit::digit_count_of_limit(dMin),
-                  olza::formkit::digit_count_of_limit(dMax)});
-    m_nWidth = static_cast<short>(width);
-    m_nDecimals = nDecimals;
+    m_value.link(dInit, dMin, dMax, nDecimals, nDigits);
     return SubclassDlgItem(nID, pDialog);
 }
 
 double TEditDbl::GetVal() {
-    if (m_hWnd != nullptr)
-        UpdateValText(WindowText());
-    return m_dValue;
+    olza::formkit::read_value(*this);
+    return m_value.value;
 }
 
 void TEditDbl::SetVal(double dValue) {
-    if (dValue > k_no_double_given)
-        m_dValue = k_no_double;
-    else if (dValue >= m_dMin && dValue <= m_dMax)
-        m_dValue = dValue;
+    m_value.set(dValue);
     DisplayValText();
 }
 
@@ -144,7 +109,7 @@ void TEditDbl::SetFormat(int nFormat) {
 }
 
 UINT TEditDbl::GetLimitValText() const {
-    return static_cast<UINT>(m_nWidth + m_nDecimals + 1);
+    return static_cast<UINT>(m_value.width + m_value.decimals + 1);
 }
 
 BOOL TEditDbl::IsValidChar(UINT nChar) const {
@@ -152,31 +117,21 @@ BOOL TEditDbl::IsValidChar(UINT nChar) const {
 }
 
 void TEditDbl::UpdateValText(LPCTSTR lpszText) {
-    std::u16string_view text = lpszText != nullptr ? lpszText : u"";
-    if (olza::formkit::is_blank(text)) {
-        m_dValue = k_no_double;
-        return;
-    }
-    double v = olza::formkit::leading_double(text);
-    if (v >= m_dMin && v <= m_dMax)
-        m_dValue = v;
+    m_value.take(olza::formkit::text_view(lpszText));
 }
 
 void TEditDbl::GetValText(CString& rString) const {
     _GetValText(rString);
     if (m_nFormat != 0 && !rString.IsEmpty())
         rString = olza::formkit::to_cstring(
-            olza::formkit::zero_padded_number(olza::formkit::to_u16(rString), m_nWidth));
+            olza::formkit::zero_padded_number(olza::formkit::to_u16(rString), m_value.width));
 }
 
 void TEditDbl::RevertVal() {
-    m_dValue = m_dInit;
+    m_value.revert();
     DisplayValText();
 }
 
 void TEditDbl::_GetValText(CString& rString) const {
-    if (m_dValue >= k_no_double_shown)
-        rString.Empty();
-    else
-        rString = olza::formkit::to_cstring(olza::formkit::fixed_text(m_dValue, m_nDecimals));
+    rString = olza::formkit::to_cstring(m_value.text());
 }

@@ -5,6 +5,7 @@
 // 1..99999 with 5 digits is a point-number field and offers the point list and the coordinate
 // input in its hold menu.
 
+#include "libs/formkit/field_value.h"
 #include "libs/formkit/tedit.h"
 
 class FORMKIT_API TEditInt : public TEdit {
@@ -36,11 +37,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 protected:
-    int m_nValue = 999999999;
-    int m_nInit = 999999999;
-    int m_nMin = 0;
-    int m_nMax = 0;
-    short m_nWidth = 1;
+    olza::formkit::IntValue m_value;
     int m_nFormat = 0;
 };
 
@@ -69,11 +66,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 protected:
-    double m_dValue = 1.0e9;
-    double m_dInit = 1.0e9;
-    double m_dMin = 0.0;
-    double m_dMax = 0.0;
-    short m_nWidth = 1;
-    short m_nDecimals = 0;
+    olza::formkit::DoubleValue m_value;
     int m_nFormat = 0;
 };

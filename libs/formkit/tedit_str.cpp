@@ -1,6 +1,6 @@
 #include "libs/formkit/tedit_str.h"
 
-#include "libs/formkit/field_text.h"
+#include "libs/formkit/field_input.h"
 #include "libs/formkit/hold_menu.h"
 #include "libs/formkit/point_store_link.h"
 
@@ -18,9 +18,7 @@ TEditStr::TEditStr() = default;
 TEditStr::~TEditStr() = default;
 
 int TEditStr::Link(CWnd* pDialog, UINT nID, LPCTSTR lpszInit, UINT nMaxLength) {
-    m_strValue = lpszInit != nullptr ? lpszInit : u"";
-    m_strInit = m_strValue;
-    m_nMaxLength = nMaxLength;
+    m_value.link(lpszInit, nMaxLength);
     if (nMaxLength == k_point_name_length)
         ModifyPopupStyle(0, olza::formkit::k_popup_point_list | olza::formkit::k_popup_coordinate_input |
                                 olza::formkit::k_popup_branch_search);
@@ -28,18 +26,17 @@ int TEditStr::Link(CWnd* pDialog, UINT nID, LPCTSTR lpszInit, UINT nMaxLength) {
 }
 
 CString TEditStr::GetVal() {
-    if (m_hWnd != nullptr)
-        UpdateValText(WindowText());
-    return m_strValue;
+    olza::formkit::read_value(*this);
+    return m_value.value;
 }
 
 void TEditStr::SetVal(LPCTSTR lpszValue) {
-    m_strValue = olza::formkit::to_cstring(olza::formkit::trim_right(lpszValue != nullptr ? lpszValue : u""));
+    m_value.take(olza::formkit::text_view(lpszValue));
     DisplayValText();
 }
 
 UINT TEditStr::GetLimitValText() const {
-    return m_nMaxLength;
+    return m_value.max_length;
 }
 
 BOOL TEditStr::IsValidChar(UINT) const {
@@ -47,7 +44,7 @@ BOOL TEditStr::IsValidChar(UINT) const {
 }
 
 void TEditStr::UpdateValText(LPCTSTR lpszText) {
-    m_strValue = olza::formkit::to_cstring(olza::formkit::trim_right(lpszText != nullptr ? lpszText : u""));
+    m_value.take(olza::formkit::text_view(lpszText));
 }
 
 void TEditStr::GetValText(CString& rString) const {
@@ -55,12 +52,12 @@ void TEditStr::GetValText(CString& rString) const {
 }
 
 void TEditStr::RevertVal() {
-    m_strValue = m_strInit;
+    m_value.revert();
     DisplayValText();
 }
 
 void TEditStr::_GetValText(CString& rString) const {
-    rString = m_strValue;
+    rString = m_value.value;
 }
 
 int TEditStr::OnSelectZahyo(int nRecord) {

@@ -2,6 +2,7 @@
 // TEditStr: a text field. A field of maximum length 16 is a point-name field and offers the
 // point list, the coordinate input and the branch-number search in its hold menu.
 
+#include "libs/formkit/field_value.h"
 #include "libs/formkit/tedit.h"
 
 class FORMKIT_API TEditStr : public TEdit {
@@ -28,7 +29,5 @@ protected:
     // The record's name, without its blank padding.
     int OnSelectZahyo(int nRecord) override;
 
-    CString m_strValue;
-    CString m_strInit;
-    UINT m_nMaxLength = 0;
+    olza::formkit::TextValue m_value;
 };

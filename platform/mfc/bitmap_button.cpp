@@ -4,6 +4,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/dc.h"
 #include "platform/mfc/resource_chain.h"
+#include "platform/user/bitmap_resource.h"
 #include "platform/user/resource.h"
 
 IMPLEMENT_DYNAMIC(CBitmapButton, CButton)
@@ -43,7 +44,7 @@ BOOL CBitmapButton::load_faces(const LPCTSTR (&names)[4], const void* caller) {
             continue;
         }
         HMODULE module = olza::mfc_detail::find_resource_module(names[i], RT_BITMAP, {first});
-        if (module == nullptr || !faces[i]->Attach(olza::mfc_detail::load_bitmap_resource(module, names[i])))
+        if (module == nullptr || !faces[i]->Attach(LoadBitmap(module, names[i])))
             all = FALSE;
     }
     return all && m_bitmap.GetSafeHandle() != nullptr;

@@ -5,6 +5,7 @@
 #include "platform/mfc/gdi_objects.h"
 #include "platform/mfc/handle_map.h"
 #include "platform/mfc/resource_chain.h"
+#include "platform/user/bitmap_resource.h"
 #include "platform/user/resource.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ BOOL CImageList::create_from(LPCTSTR name, int cx, int nGrow, COLORREF crMask, c
         return FALSE;
     HMODULE module = find_resource_module(name, RT_BITMAP, {olza::module_from_address(caller)});
     CBitmap bitmap;
-    if (module == nullptr || !bitmap.Attach(load_bitmap_resource(module, name)))
+    if (module == nullptr || !bitmap.Attach(LoadBitmap(module, name)))
         return FALSE;
     BITMAP info{};
     if (!bitmap.GetBitmap(&info) || info.bmWidth <= 0 || info.bmHeight <= 0)

@@ -1,15 +1,14 @@
 #include "platform/mfc/resource_chain.h"
 
-#include "platform/gdi/bmp.h"
 #include "platform/kernel/module.h"
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/handle_map.h"
 #include "platform/mfc/hooks.h"
 #include "platform/mfc/module_state.h"
+#include "platform/user/bitmap_resource.h"
 #include "platform/user/resource.h"
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -56,7 +55,7 @@ BOOL load_string_hook(UINT id, CString& text, const void* caller) {
 
 HBITMAP load_bitmap_hook(LPCTSTR name, const void* caller) {
     HMODULE module = find_resource_module(name, RT_BITMAP, {olza::module_from_address(caller)});
-    return module ? load_bitmap_resource(module, name) : nullptr;
+    return module ? LoadBitmap(module, name) : nullptr;
 }
 
 // The class library's resources come from the chain as soon as it is loaded.
@@ -134,30 +133,4 @@ BOOL olza::mfc_detail::load_chain_string(UINT id, CString& text, std::initialize
     }
     SetLastError(saved);
     return FALSE;
-}
-
-HBITMAP olza::mfc_detail::load_bitmap_resource(HMODULE module, LPCTSTR name) {
-    HRSRC found = FindResourceW(module, name, RT_BITMAP);
-    if (found == nullptr)
-        return nullptr;
-    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(module, found)));
-    const DWORD size = SizeofResource(module, found);
-    if (data == nullptr || size < sizeof(BITMAPINFOHEADER))
-        return nullptr;
-    // The resource is the file without its 14-byte header; put one back in front.
-    BITMAPINFOHEADER header;
-    std::memcpy(&header, data, sizeof header);
-    DWORD colours = header.biClrUsed;
-    if (colours == 0 && header.biBitCount <= 8)
-        colours = 1u << header.biBitCount;
-    DWORD masks = (header.biSize == 40 && header.biCompression == BI_BITFIELDS) ? 12 : 0;
-    const DWORD bits_offset = 14 + header.biSize + masks + colours * 4;
-    std::vector<uint8_t> file(14 + size);
-    const DWORD file_size = static_cast<DWORD>(file.size());
-    file[0] = 'B';
-    file[1] = 'M';
-    std::memcpy(&file[2], &file_size, 4);
-    std::memcpy(&file[10], &bits_offset, 4);
-    std::memcpy(&file[14], data, size);
-    return olza::create_bitmap_from_bmp(file);
 }

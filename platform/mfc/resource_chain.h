@@ -49,7 +49,5 @@ namespace olza::mfc_detail {
 HMODULE find_resource_module(LPCTSTR name, LPCTSTR type, std::initializer_list<HMODULE> first);
 // String id along the chain.
 BOOL load_chain_string(UINT id, CString& text, std::initializer_list<HMODULE> first);
-// A bitmap resource of one module as a DIB section; NULL when the module has none.
-HBITMAP load_bitmap_resource(HMODULE module, LPCTSTR name);
 
 } // namespace olza::mfc_detail

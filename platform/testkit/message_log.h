@@ -1,5 +1,5 @@
 #pragma once
-// Message-sequence checks in Wine's manner (target olza_testkit_message_log): windows of the
+// Message-sequence checks (target olza_testkit_message_log): windows of the
 // logging class record every message they get ({window, message, sent/posted/parent, wParam,
 // lParam}); an expectation is a table ended by {}; a mismatch prints both columns.
 

@@ -2,6 +2,7 @@
 // Everything of the window layer that device code calls.
 
 #include "platform/user/beep.h"
+#include "platform/user/bitmap_resource.h"
 #include "platform/user/cursor.h"
 #include "platform/user/focus.h"
 #include "platform/user/hotkey.h"

@@ -5,19 +5,13 @@
 
 #include "libs/filepick/filepick.h"
 #include "libs/filepick/filepick_resource.h"
-#include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/prefstore/prefstore.h"
 
-#include "platform/core/constants.h"
 #include "platform/core/utf.h"
 #include "platform/files/device_root.h"
-#include "platform/mfc/dialog.h"
-#include "platform/testkit/ui.h"
-#include "platform/user/commctrl/listview.h"
-#include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/controls/edit.h"
-#include "platform/user/user.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +34,8 @@ using testkit::tap_at;
 using testkit::text_of;
 using testkit::type;
 
-// What a script leaves open is ended with this result.
-inline constexpr int kLeftOpen = -77;
-
-inline void end_if_open(HWND window) {
-    if (!IsWindow(window))
-        return;
-    if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(window));
-        dialog && dialog->ContinueModal())
-        dialog->EndDialog(kLeftOpen);
-}
+// The screen-driving helpers shared with the other screen tests.
+using namespace formkit::screen_test;
 
 // Whether the screen's modal run goes on (a screen that has ended stays visible until its loop
 // returns).
@@ -58,60 +44,8 @@ inline bool still_open(HWND window) {
     return dialog != nullptr && IsWindow(window) && dialog->ContinueModal();
 }
 
-// Calls an export that opens a screen; script drives the screen from inside its loop.
-inline int with_screen(const std::function<int()>& call, std::function<void(HWND)> script) {
-    on_next_modal([script = std::move(script)](HWND screen) {
-        script(screen);
-        end_if_open(screen);
-    });
-    return call();
-}
-
-// A message box's text without its line breaks: the box breaks long lines where it needs to.
-inline std::u16string flat(std::u16string_view text) {
-    std::u16string out(text);
-    std::erase(out, u'\n');
-    return out;
-}
-
-struct Box {
-    std::u16string text; // flat
-
-    std::u16string caption;
-    int focused = 0; // the id of the button with the focus
-};
-
-// The next message box is answered with the button (IDC_TMB_*), after noting what it said.
-inline void answer_box(int button, Box* seen = nullptr) {
-    on_next_modal([button, seen](HWND box) {
-        if (seen) {
-            *seen = {flat(text_of(GetDlgItem(box, IDC_TMB_TEXT))), text_of(box), GetDlgCtrlID(GetFocus())};
-        }
-        tap(GetDlgItem(box, button));
-        end_if_open(box);
-    });
-}
-
-inline HWND item(HWND dialog, int id) {
-    return GetDlgItem(dialog, id);
-}
-
 inline HWND list_of(HWND dialog) {
     return GetDlgItem(dialog, IDC_ENTRY_LIST);
-}
-
-inline std::u16string cell(HWND list, int row, int column) {
-    WCHAR buffer[MAX_PATH] = {};
-    LVITEMW lv{};
-    lv.iSubItem = column;
-    lv.pszText = buffer;
-    lv.cchTextMax = MAX_PATH;
-    SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&lv));
-    return buffer;
-}
-
-inline int row_count(HWND list) {
-    return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
 }
 
 // The entries as the list shows them, a folder with a "\" after its name.
@@ -133,23 +67,7 @@ inline int row_named(HWND list, std::u16string_view name) {
     return -1;
 }
 
-inline void tap_client(HWND window, POINT point) {
-    ClientToScreen(window, &point);
-    tap_at(point.x, point.y);
-}
-
-inline POINT label_point(HWND list, int row) {
-    RECT r{};
-    r.left = LVIR_LABEL;
-    SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
-    return POINT{r.left + 4, (r.top + r.bottom) / 2};
-}
-
-// A tap on the row's name; a double tap is two taps without time between them.
-inline void tap_row(HWND list, int row) {
-    tap_client(list, label_point(list, row));
-}
-
+// A double tap on the row's name is two taps without time between them.
 inline void double_tap_row(HWND list, int row) {
     const POINT p = label_point(list, row);
     tap_client(list, p);
@@ -173,20 +91,6 @@ inline void type_label(HWND list, std::u16string_view text) {
     SendMessage(edit, EM_SETSEL, 0, -1);
     type(text);
     press(VK_RETURN);
-}
-
-// A tap on the middle of a column's head in the detail list.
-inline void tap_header(HWND list, int column) {
-    auto width = [&](int c) {
-        return static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
-    };
-    int x = width(column) / 2;
-    for (int c = 0; c < column; ++c)
-        x += width(c);
-    RECT first{};
-    first.left = LVIR_BOUNDS;
-    SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
-    tap_client(list, POINT{x, first.top / 2});
 }
 
 // Replaces the file name field's text as the user does.

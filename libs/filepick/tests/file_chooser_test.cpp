@@ -59,7 +59,7 @@ TEST_F(FileChooserTest, OpenListsFoldersThenFilesOfTheTypeAndTakesAnExistingFile
         tap(item(dialog, IDOK));
     });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(missing.text, flat(u"指示されたﾌｧｲﾙが見つかりません。"));
+    EXPECT_EQ(missing.text, without_line_feeds(u"指示されたﾌｧｲﾙが見つかりません。"));
     EXPECT_EQ(missing.caption, u"エラー");
     EXPECT_EQ(std::u16string(b.name), u"x.frm");
     EXPECT_EQ(std::u16string(b.folder), u"\\Disk\\data");
@@ -134,7 +134,8 @@ TEST_F(FileChooserTest, SaveTakesANewNameAndAsksBeforeOverwriting) {
         EXPECT_EQ(open_after, c.result != 0);
         EXPECT_EQ(std::u16string(b.name), c.chosen);
         if (c.answer != 0) {
-            EXPECT_EQ(question.text, flat(u"指示されたﾌｧｲﾙは既に存在します。\n上書きを行いますか？"));
+            EXPECT_EQ(question.text,
+                      without_line_feeds(u"指示されたﾌｧｲﾙは既に存在します。\n上書きを行いますか？"));
             EXPECT_EQ(question.caption, u"上書き確認");
         }
         // The chooser only names the file: nothing is written, nothing left behind.
@@ -181,7 +182,7 @@ TEST_F(FileChooserTest, BadNamesAreRefusedAndNothingIsMadeOutsideTheFolder) {
                 EXPECT_TRUE(still_open(dialog));
             });
             EXPECT_EQ(result, 1);
-            EXPECT_EQ(refused.text, flat(u"ﾌｧｲﾙ名が正しくありません。"));
+            EXPECT_EQ(refused.text, without_line_feeds(u"ﾌｧｲﾙ名が正しくありません。"));
             EXPECT_EQ(refused.caption, u"エラー");
         }
     }

@@ -74,7 +74,7 @@ TEST_F(ListActionsTest, NewFolderThatCannotBeMadeIsReported) {
                         EXPECT_EQ(rows(list_of(dialog)), before);
                     });
         unmount(u"\\Disk\\locked");
-        EXPECT_EQ(failed.text, flat(c.message));
+        EXPECT_EQ(failed.text, without_line_feeds(c.message));
         EXPECT_EQ(failed.caption, u"エラー");
         EXPECT_EQ(names_in(locked).size(), c.plain_name_taken ? 1u : 0u);
     }
@@ -127,7 +127,7 @@ TEST_F(ListActionsTest, RenameToATakenOrBadNameAsksForAnotherName) {
             Box refused;
             answer_box(IDC_TMB_OK, &refused);
             type_label(list, c.typed);
-            EXPECT_EQ(refused.text, flat(c.message));
+            EXPECT_EQ(refused.text, without_line_feeds(c.message));
             EXPECT_EQ(refused.caption, u"ﾌｧｲﾙまたはﾌｫﾙﾀﾞ名の変更ｴﾗｰ");
             // The name is open for editing again; Esc leaves it as it was.
             HWND edit = reinterpret_cast<HWND>(SendMessage(list, LVM_GETEDITCONTROL, 0, 0));
@@ -175,7 +175,7 @@ TEST_F(ListActionsTest, DeleteAsksFirstAndRemovesTheEntry) {
                 press(VK_BACK);
             else
                 tap(item(dialog, IDC_DELETE));
-            EXPECT_EQ(question.text, flat(c.text));
+            EXPECT_EQ(question.text, without_line_feeds(c.text));
             EXPECT_EQ(question.caption, c.caption);
             EXPECT_EQ(question.focused, c.focused);
             const auto names = rows(list);
@@ -216,7 +216,7 @@ TEST_F(ListActionsTest, FolderThatCannotBeDeletedWhollyIsReportedAndKeepsItsEntr
             Box failed;
             answer_box(IDC_TMB_OK, &failed);
             tap(item(dialog, IDC_DELETE));
-            EXPECT_EQ(failed.text, flat(u"ﾌｫﾙﾀﾞの削除に失敗しました。"));
+            EXPECT_EQ(failed.text, without_line_feeds(u"ﾌｫﾙﾀﾞの削除に失敗しました。"));
             EXPECT_EQ(failed.caption, u"エラー");
             EXPECT_GE(row_named(list, u"site"), 0);
         });

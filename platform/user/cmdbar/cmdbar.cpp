@@ -1,15 +1,14 @@
 // The command bar's calls: making it and filling it.
 
 #include "platform/core/errors.h"
-#include "platform/gdi/bmp.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/bitmap_resource.h"
 #include "platform/user/cmdbar/cmdbar_state.h"
 #include "platform/user/metrics.h"
 #include "platform/user/resource.h"
 #include "platform/user/user.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace olza::cmdbar {
 namespace {
@@ -19,30 +18,6 @@ std::shared_ptr<Bar> bar_of(HWND hwnd) {
     if (!bar)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return bar;
-}
-
-// A BITMAP resource is the .bmp file without its 14-byte file header.
-HBITMAP load_bitmap(HINSTANCE instance, int id) {
-    HRSRC found = FindResource(instance, MAKEINTRESOURCE(id), RT_BITMAP);
-    if (!found)
-        return nullptr;
-    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(instance, found)));
-    DWORD size = SizeofResource(instance, found);
-    if (!data || size < sizeof(BITMAPINFOHEADER))
-        return nullptr;
-    BITMAPINFOHEADER h{};
-    std::memcpy(&h, data, sizeof h);
-    size_t table = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) * 4 : 0;
-    if (h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER))
-        table += 12;
-    std::vector<uint8_t> file(14 + size);
-    BITMAPFILEHEADER fh{};
-    fh.bfType = 0x4D42;
-    fh.bfSize = static_cast<DWORD>(file.size());
-    fh.bfOffBits = static_cast<DWORD>(14 + h.biSize + table);
-    std::memcpy(file.data(), &fh, 14);
-    std::memcpy(file.data() + 14, data, size);
-    return create_bitmap_from_bmp(file);
 }
 
 void redraw(HWND hwnd) {
@@ -121,7 +96,7 @@ int CommandBar_AddBitmap(HWND hwnd, HINSTANCE instance, int bitmap_id, int count
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }
-    olza::GdiObject<HBITMAP> strip(load_bitmap(instance, bitmap_id));
+    olza::GdiObject<HBITMAP> strip(LoadBitmap(instance, MAKEINTRESOURCE(bitmap_id)));
     if (!strip)
         return -1;
     if (!bar->images) {

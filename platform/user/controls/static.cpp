@@ -2,17 +2,12 @@
 
 #include "platform/user/controls/static.h"
 
-#include "platform/core/errors.h"
-#include "platform/gdi/bmp.h"
+#include "platform/user/bitmap_resource.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/control_base.h"
 #include "platform/user/controls/icon.h"
 #include "platform/user/controls/registration.h"
 #include "platform/user/resource.h"
-
-#include <cstring>
-#include <span>
-#include <vector>
 
 namespace olza::controls {
 namespace {
@@ -34,30 +29,6 @@ DWORD type_of(DWORD style) {
 bool is_text(DWORD type) {
     return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
            type == SS_LEFTNOWORDWRAP;
-}
-
-// A bitmap resource is a .bmp file without its 14-byte file header.
-HBITMAP load_bitmap_resource(HINSTANCE instance, LPCWSTR name) {
-    HRSRC found = FindResource(instance, name, RT_BITMAP);
-    if (!found)
-        return nullptr;
-    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(instance, found)));
-    DWORD size = SizeofResource(instance, found);
-    if (!data || size < sizeof(BITMAPINFOHEADER))
-        return nullptr;
-    BITMAPINFOHEADER h{};
-    std::memcpy(&h, data, sizeof h);
-    size_t table = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) * 4 : 0;
-    if (h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER))
-        table += 12;
-    std::vector<uint8_t> file(14 + size);
-    BITMAPFILEHEADER fh{};
-    fh.bfType = 0x4D42;
-    fh.bfSize = static_cast<DWORD>(file.size());
-    fh.bfOffBits = static_cast<DWORD>(14 + h.biSize + table);
-    std::memcpy(file.data(), &fh, 14);
-    std::memcpy(file.data() + 14, data, size);
-    return create_bitmap_from_bmp(file);
 }
 
 SIZE picture_size(const Static& s, DWORD type) {
@@ -90,7 +61,7 @@ LRESULT create(HWND hwnd, Static& s, LPARAM lparam) {
             s.own_icon = LoadIcon(cs->hInstance, cs->lpszName);
             s.icon = s.own_icon;
         } else {
-            s.own_bitmap.reset(load_bitmap_resource(cs->hInstance, cs->lpszName));
+            s.own_bitmap.reset(LoadBitmap(cs->hInstance, cs->lpszName));
             s.bitmap = s.own_bitmap.get();
         }
         CREATESTRUCT copy = *cs;

@@ -19,20 +19,6 @@ HWND list_of(HWND dialog) {
     return item(dialog, IDC_ZA_LIST);
 }
 
-std::u16string cell(HWND list, int row, int column) {
-    WCHAR text[260] = {};
-    LVITEMW lv{};
-    lv.iSubItem = column;
-    lv.pszText = text;
-    lv.cchTextMax = 260;
-    SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&lv));
-    return text;
-}
-
-int row_count(HWND list) {
-    return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
-}
-
 std::vector<Row> rows_of(HWND list) {
     std::vector<Row> rows;
     for (int r = 0; r < row_count(list); ++r)
@@ -71,18 +57,6 @@ RECT row_rect(HWND list, int row) {
 void tap_row(HWND list, int row) {
     RECT r = row_rect(list, row);
     tap_client(list, POINT{r.left + 20, (r.top + r.bottom) / 2});
-}
-
-// The middle of a column's head as far as it is in view, away from the dividers.
-void tap_header(HWND list, int column) {
-    int left = 0;
-    for (int c = 0; c < column; ++c)
-        left += static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
-    int right =
-        left + static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
-    RECT client{};
-    GetClientRect(list, &client);
-    tap_client(list, POINT{(left + std::min<int>(right, client.right)) / 2, row_rect(list, 0).top / 2});
 }
 
 int row_of_number(HWND list, const std::u16string& number) {

@@ -4,23 +4,15 @@
 // the holds and sounds. The exports that open screens are called from the test; the screens are
 // driven from inside their modal loops (on_next_modal), the message boxes likewise.
 
-#include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tedit.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/pointstore_resource.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 #include "libs/tslink/tslink_testing.h"
 #include "outside/padstate/padstate.h"
-#include "platform/core/constants.h"
 #include "platform/kernel/module.h"
-#include "platform/mfc/dialog.h"
-#include "platform/testkit/ui.h"
-#include "platform/user/commctrl/listview.h"
-#include "platform/user/controls/button.h"
-#include "platform/user/metrics.h"
-#include "platform/user/position.h"
-#include "platform/user/user.h"
 
 #include <gtest/gtest.h>
 
@@ -39,78 +31,11 @@ using olza::testkit::tap_at;
 using olza::testkit::text_of;
 using olza::testkit::type;
 
-// What a script leaves open is ended with this result.
-inline constexpr int kLeftOpen = -77;
-
-inline void end_if_open(HWND window) {
-    if (!IsWindow(window))
-        return;
-    if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(window));
-        dialog && dialog->ContinueModal())
-        dialog->EndDialog(kLeftOpen);
-}
-
-// Queues the script for the next screen; what it leaves open is closed.
-inline void next_screen(std::function<void(HWND)> script) {
-    on_next_modal([script = std::move(script)](HWND screen) {
-        script(screen);
-        end_if_open(screen);
-    });
-}
-
-// Calls an export that opens a screen; script drives the screen from inside its loop.
-template <typename Call>
-auto with_screen(Call call, std::function<void(HWND)> script) {
-    next_screen(std::move(script));
-    return call();
-}
-
-struct Box {
-    std::u16string text; // without line feeds: the box breaks long lines itself
-    std::u16string caption;
-};
-
-// The next message box is answered with the button (IDC_TMB_*) after noting what it said.
-inline void answer_box(int button, Box* seen) {
-    on_next_modal([button, seen](HWND box) {
-        std::u16string text = text_of(GetDlgItem(box, IDC_TMB_TEXT));
-        std::erase(text, u'\n');
-        if (seen)
-            *seen = {text, text_of(box)};
-        tap(GetDlgItem(box, button));
-        end_if_open(box);
-    });
-}
-
-inline HWND item(HWND dialog, int id) {
-    return GetDlgItem(dialog, id);
-}
-
-inline void focus(HWND control) {
-    SendMessage(GetParent(control), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
-    pump();
-}
-
-// Replaces a field's text as the surveyor does (the field selects its text when it takes the
-// focus), without leaving it.
-inline void type_into(HWND field, std::u16string_view text) {
-    focus(field);
-    press(VK_BACK);
-    type(text);
-}
-
-// ... and leaves it with Tab.
-inline void enter_text(HWND field, std::u16string_view text) {
-    type_into(field, text);
-    press(VK_TAB);
-}
+// The screen-driving helpers shared with the other screen tests.
+using namespace olza::formkit::screen_test;
 
 inline int focus_id() {
     return GetDlgCtrlID(GetFocus());
-}
-
-inline bool checked(HWND dialog, int id) {
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
 }
 
 inline bool visible(HWND dialog, int id) {
@@ -120,21 +45,6 @@ inline bool visible(HWND dialog, int id) {
 // The typed field bound to the control.
 inline TEdit* field(HWND dialog, int id) {
     return dynamic_cast<TEdit*>(CWnd::FromHandlePermanent(item(dialog, id)));
-}
-
-inline void tap_client(HWND window, POINT point) {
-    ClientToScreen(window, &point);
-    tap_at(point.x, point.y);
-}
-
-// The caption's OK button, left of its close button.
-inline void tap_caption_ok(HWND dialog) {
-    RECT r{};
-    GetWindowRect(dialog, &r);
-    int frame = GetSystemMetrics(SM_CXDLGFRAME);
-    int caption = GetSystemMetrics(SM_CYCAPTION);
-    bool close = (GetWindowLong(dialog, GWL_STYLE) & WS_SYSMENU) != 0;
-    tap_at(r.right - frame - caption * (close ? 3 : 1) / 2, r.top + frame + caption / 2);
 }
 
 // A point of the coordinate list as a test sets it up; no_value leaves X, Y or Z out.

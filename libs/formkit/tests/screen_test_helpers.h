@@ -1,0 +1,164 @@
+#pragma once
+// Driving the suite's screens in headless tests: a screen (a TDialog run modally) or one of the
+// suite's message boxes is driven from inside its modal loop (on_next_modal), and a script that
+// leaves its screen open ends it. Shared by the screen tests of the libraries built on formkit.
+
+#include "libs/formkit/formkit_resource.h"
+
+#include "platform/core/constants.h"
+#include "platform/mfc/dialog.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/commctrl/listview.h"
+#include "platform/user/controls/button.h"
+#include "platform/user/metrics.h"
+#include "platform/user/position.h"
+#include "platform/user/user.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace olza::formkit::screen_test {
+
+// What a script leaves open is ended with this result.
+inline constexpr int kLeftOpen = -77;
+
+inline void end_if_open(HWND window) {
+    if (!IsWindow(window))
+        return;
+    if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(window));
+        dialog && dialog->ContinueModal())
+        dialog->EndDialog(kLeftOpen);
+}
+
+// Queues the script for the next screen; what it leaves open is closed.
+inline void next_screen(std::function<void(HWND)> script) {
+    testkit::on_next_modal([script = std::move(script)](HWND screen) {
+        script(screen);
+        end_if_open(screen);
+    });
+}
+
+// Calls an export that opens a screen; script drives the screen from inside its loop.
+template <typename Call>
+auto with_screen(Call call, std::function<void(HWND)> script) {
+    next_screen(std::move(script));
+    return call();
+}
+
+// A message box's text without its line feeds: the box breaks long lines where it needs to.
+inline std::u16string without_line_feeds(std::u16string_view text) {
+    std::u16string out(text);
+    std::erase(out, u'\n');
+    return out;
+}
+
+struct Box {
+    std::u16string text; // without line feeds
+    std::u16string caption;
+    int focused = 0; // the id of the button with the focus
+};
+
+// The next message box is answered with the button (IDC_TMB_*), after noting what it said.
+inline void answer_box(int button, Box* seen = nullptr) {
+    testkit::on_next_modal([button, seen](HWND box) {
+        if (seen)
+            *seen = {without_line_feeds(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT))),
+                     testkit::text_of(box), GetDlgCtrlID(GetFocus())};
+        testkit::tap(GetDlgItem(box, button));
+        end_if_open(box);
+    });
+}
+
+inline HWND item(HWND dialog, int id) {
+    return GetDlgItem(dialog, id);
+}
+
+// Gives the control the focus as the dialog manager does, and lets it settle.
+inline void focus(HWND control) {
+    SendMessage(GetParent(control), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    testkit::pump();
+}
+
+// Replaces a field's text as the surveyor does (the field selects its text when it takes the
+// focus), without leaving it.
+inline void type_into(HWND field, std::u16string_view text) {
+    focus(field);
+    testkit::press(VK_BACK);
+    testkit::type(text);
+}
+
+// ... and leaves it with Tab.
+inline void enter_text(HWND field, std::u16string_view text) {
+    type_into(field, text);
+    testkit::press(VK_TAB);
+}
+
+inline bool checked(HWND dialog, int id) {
+    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+}
+
+// Taps a point given in a window's client coordinates.
+inline void tap_client(HWND window, POINT point) {
+    ClientToScreen(window, &point);
+    testkit::tap_at(point.x, point.y);
+}
+
+// The caption's OK button, left of its close button.
+inline void tap_caption_ok(HWND dialog) {
+    RECT r{};
+    GetWindowRect(dialog, &r);
+    int frame = GetSystemMetrics(SM_CXDLGFRAME);
+    int caption = GetSystemMetrics(SM_CYCAPTION);
+    bool close = (GetWindowLong(dialog, GWL_STYLE) & WS_SYSMENU) != 0;
+    testkit::tap_at(r.right - frame - caption * (close ? 3 : 1) / 2, r.top + frame + caption / 2);
+}
+
+// A list view cell's text.
+inline std::u16string cell(HWND list, int row, int column) {
+    WCHAR buffer[MAX_PATH] = {};
+    LVITEMW lv{};
+    lv.iSubItem = column;
+    lv.pszText = buffer;
+    lv.cchTextMax = MAX_PATH;
+    SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&lv));
+    return buffer;
+}
+
+inline int row_count(HWND list) {
+    return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+}
+
+// A point on a list view row's label, near its left end.
+inline POINT label_point(HWND list, int row) {
+    RECT r{};
+    r.left = LVIR_LABEL;
+    SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    return POINT{r.left + 4, (r.top + r.bottom) / 2};
+}
+
+// A tap on the row's label.
+inline void tap_row(HWND list, int row) {
+    tap_client(list, label_point(list, row));
+}
+
+// A tap on the middle of a column's head as far as it is in view (above the first row, away
+// from the dividers that resize the columns).
+inline void tap_header(HWND list, int column) {
+    auto width = [&](int c) {
+        return static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
+    };
+    int left = 0;
+    for (int c = 0; c < column; ++c)
+        left += width(c);
+    const int right = left + width(column);
+    RECT client{};
+    GetClientRect(list, &client);
+    RECT first{};
+    first.left = LVIR_BOUNDS;
+    SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    tap_client(list, POINT{(left + std::min<int>(right, client.right)) / 2, first.top / 2});
+}
+
+} // namespace olza::formkit::screen_test
