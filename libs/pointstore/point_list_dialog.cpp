@@ -20,12 +20,12 @@ namespace {
 constexpr int kTextBuffer = 260;
 constexpr int kNameLength = 16;
 
-struct ColumnSpec {
+struct ColumnDef {
     const char16_t* header;
     int format;
     const char16_t* sample; // the column is as wide as this text
 };
-constexpr std::array<ColumnSpec, 4> kColumns = {{
+constexpr std::array<ColumnDef, 4> kColumns = {{
     {u"XY", LVCFMT_LEFT, u"OOOOO"},
     {u"Z", LVCFMT_LEFT, u"OOOOO"},
     {u"No ", LVCFMT_RIGHT, u"OOOOOOOO"},
@@ -124,12 +124,12 @@ void ZaZhyListDialog::fit_list() {
 
 void ZaZhyListDialog::insert_columns() {
     for (int c = 0; c < static_cast<int>(kColumns.size()); ++c) {
-        const ColumnSpec& spec = kColumns[static_cast<size_t>(c)];
-        std::u16string header(spec.header);
+        const ColumnDef& def = kColumns[static_cast<size_t>(c)];
+        std::u16string header(def.header);
         LVCOLUMN column{};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        column.fmt = spec.format;
-        column.cx = m_list.GetStringWidth(spec.sample);
+        column.fmt = def.format;
+        column.cx = m_list.GetStringWidth(def.sample);
         column.pszText = header.data();
         column.iSubItem = c;
         m_list.InsertColumn(c, &column);
