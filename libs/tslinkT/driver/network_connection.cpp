@@ -427,15 +427,19 @@ void NetworkConnection::on_node_removed() {
 }
 
 void NetworkConnection::on_node_unavailable() {
-    std::lock_guard g(m_state_lock);
-    if (m_state != Connected)
-        return;
-    const std::string text = GetText(NodeUnavailableText);
-    if (text.find("<N>" + m_active_node + "</N>") == std::string::npos ||
-        text.find("<LL>" + std::to_string(m_active_kind) + "</LL>") == std::string::npos)
-        return;
+    {
+        std::lock_guard g(m_state_lock);
+        if (m_state != Connected)
+            return;
+        const std::string text = GetText(NodeUnavailableText);
+        if (text.find("<N>" + m_active_node + "</N>") == std::string::npos ||
+            text.find("<LL>" + std::to_string(m_active_kind) + "</LL>") == std::string::npos)
+            return;
+        m_state = NodeUnavailable;
+    }
+    // Outside the state lock: the notice is sent to the status bar's thread, which may be
+    // asking for the state at this moment.
     ImOnLinkSuspended();
-    m_state = NodeUnavailable;
 }
 
 void NetworkConnection::on_node_restored() {

@@ -61,20 +61,33 @@ TEST_F(Notices, AnUnavailableNodeSuspendsTheLinkUntilItIsRestoredAndRegisteredAg
     connect();
     LogCapture log;
     NetworkConnection* c = ImConnection();
+    ASSERT_NE(c, nullptr);
     // Another node, or the same node on another link layer: nothing happens.
     raise_event(19, u"<N>TS7654321</N><LL>0</LL>");
     raise_event(19, u"<N>TS1234567</N><LL>9</LL>");
     raise_event(16, u"<N>TS7654321</N><LL>0</LL>");
     raise_event(18, u"<N>TS1234567</N><LL>0</LL>"); // restored while connected: nothing either
-    pump_until([] { return false; }, 0, 100);
+    // The watcher takes the lowest signal first, so once the restored notice is handled the
+    // others are too: none can be left over to meet the notices below.
+    const char* const restored = "KLP COM: A previously temporarily unavailable node, has just been restored";
+    ASSERT_TRUE(pump_until([&] { return log.has(restored); }));
     EXPECT_EQ(c->GetState(), NetworkConnection::Connected);
     EXPECT_EQ(bar.count(kReportSuspended), 0u);
 
+    // The status bar asks for the state while it is told of the suspension.
+    std::atomic<int> state_seen{-1};
+    bar.on_report = [&](const tslink_test::Received& r) {
+        if (r.kind == kReportSuspended)
+            state_seen = static_cast<int>(c->GetState());
+    };
+    const char* const unavailable = "KLP COM: An existing node has just become temporarily unavailable";
+    const size_t unavailable_before = log.count(unavailable);
     raise_event(19, u"<N>TS1234567</N><LL>0</LL>");
-    ASSERT_TRUE(pump_until([&] { return c->GetState() == NetworkConnection::NodeUnavailable; }));
     ASSERT_TRUE(pump_until([&] { return bar.count(kReportSuspended) == 1; }));
+    EXPECT_EQ(state_seen, static_cast<int>(NetworkConnection::NodeUnavailable));
+    EXPECT_EQ(c->GetState(), NetworkConnection::NodeUnavailable);
     EXPECT_TRUE(LinkConnection().suspended);
-    EXPECT_TRUE(log.has("KLP COM: An existing node has just become temporarily unavailable"));
+    EXPECT_EQ(log.count(unavailable), unavailable_before + 1);
 
     // Restored: the driver interface is registered again; the server answers that it is
     // registered already, so the link goes straight back without a link-lost notice.
