@@ -1,6 +1,6 @@
 #include "libs/filepick/chooser_list.h"
 
-#include "libs/filepick/natural_order.h"
+#include "libs/formkit/numbered_name.h"
 
 #include "platform/core/format.h"
 #include "platform/kernel/time.h"
@@ -96,7 +96,7 @@ int CALLBACK ChooserList::compare(LPARAM first, LPARAM second, LPARAM sorter) {
     if (a_file != b_file)
         result = a_file ? 1 : -1;
     else
-        result = CompareNumberedName(s.list->GetItemText(a, s.column).GetString(),
+        result = olza::formkit::CompareNumberedName(s.list->GetItemText(a, s.column).GetString(),
                                      s.list->GetItemText(b, s.column).GetString());
     return s.descending ? -result : result;
 }

@@ -2,7 +2,7 @@
 
 #include "libs/gnssprefs/phone_book_dialog.h"
 
-#include "libs/filepick/natural_order.h"
+#include "libs/formkit/numbered_name.h"
 #include "libs/gnssprefs/gnssprefs_resource.h"
 #include "libs/gnssprefs/phone_book_rows.h"
 #include "libs/gnssprefs/tel_file_chooser.h"
@@ -35,7 +35,7 @@ int CALLBACK compare_rows(LPARAM id1, LPARAM id2, LPARAM context) {
     const auto& c = *reinterpret_cast<const SortContext*>(context);
     CString a = c.list->GetItemText(c.list->find(id1), c.column);
     CString b = c.list->GetItemText(c.list->find(id2), c.column);
-    int result = olza::filepick::CompareNumberedName(a.GetString(), b.GetString());
+    int result = olza::formkit::CompareNumberedName(a.GetString(), b.GetString());
     return c.descending ? -result : result;
 }
 

@@ -1,6 +1,6 @@
 #include "libs/pointstore/point_list_dialog.h"
 
-#include "libs/pointstore/point_order.h"
+#include "libs/formkit/numbered_name.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/pointstore_resource.h"
 #include "libs/pointstore/records.h"
@@ -45,7 +45,7 @@ public:
 
     static int compare(LPARAM first, LPARAM second, LPARAM self) {
         auto* sorter = reinterpret_cast<ZaListSorter*>(self);
-        int order = natural_compare(sorter->text(first), sorter->text(second));
+        int order = olza::formkit::CompareNumberedName(sorter->text(first), sorter->text(second));
         return sorter->m_descending ? -order : order;
     }
 

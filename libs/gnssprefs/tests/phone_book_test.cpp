@@ -1,6 +1,6 @@
 // The phone book screen's rows against the settings store, and the natural sort order.
 
-#include "libs/filepick/natural_order.h"
+#include "libs/formkit/numbered_name.h"
 #include "libs/gnssprefs/phone_book_rows.h"
 #include "libs/gnssprefs/tests/gnssprefs_test_env.h"
 
@@ -104,8 +104,8 @@ TEST(NaturalOrder, Pairs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a.begin(), c.a.end()) + " / " + std::string(c.b.begin(), c.b.end()));
-        EXPECT_EQ(olza::filepick::CompareNumberedName(c.a, c.b), c.result);
-        EXPECT_EQ(olza::filepick::CompareNumberedName(c.b, c.a), -c.result);
+        EXPECT_EQ(olza::formkit::CompareNumberedName(c.a, c.b), c.result);
+        EXPECT_EQ(olza::formkit::CompareNumberedName(c.b, c.a), -c.result);
     }
 }
 

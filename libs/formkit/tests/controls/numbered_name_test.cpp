@@ -1,6 +1,6 @@
-// The numbered-name order the choosers and the point list sort by.
+// The numbered-name order the point list, the choosers and the phone book sort by.
 
-#include "libs/filepick/natural_order.h"
+#include "libs/formkit/numbered_name.h"
 
 #include "platform/core/utf.h"
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace olza::filepick {
+namespace olza::formkit {
 namespace {
 
 struct Case {
@@ -44,6 +44,18 @@ TEST(NumberedNameTest, ComparesPieceByPiece) {
         {u"1-1-1", u"1-1", 1},
         {u"-", u"", 1},
         {u"-1", u"1", -1},
+        // The point list's columns: numbers right-aligned with blanks, names, the empty mark.
+        {u"    5", u"   40", -1},
+        {u"B", u"A-1", 1},
+        {u"A -1", u"A-1", 0},
+        {u" P1 ", u"P1", 0},
+        {u"", u"○", -1},
+        {u"1-", u"1-0", -1},
+        {u"P10", u"P9", -1},
+        {u"a", u"A", 1},
+        // Line breaks and form feeds are white space too.
+        {u"\n12\r", u"12", 0},
+        {u"1\f-2", u"1-2", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(to_utf8(c.a) + " vs " + to_utf8(c.b));
@@ -62,4 +74,4 @@ TEST(NumberedNameTest, SortsNamesAsASurveyorCountsThem) {
 }
 
 } // namespace
-} // namespace olza::filepick
+} // namespace olza::formkit

@@ -1,10 +1,10 @@
-#include "libs/filepick/natural_order.h"
+#include "libs/formkit/numbered_name.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-namespace olza::filepick {
+namespace olza::formkit {
 namespace {
 
 bool is_white(char16_t c) {
@@ -70,4 +70,4 @@ int CompareNumberedName(std::u16string_view a, std::u16string_view b) {
     return (pa.size() > pb.size()) - (pa.size() < pb.size());
 }
 
-} // namespace olza::filepick
+} // namespace olza::formkit
