@@ -11,8 +11,12 @@
 #include "platform/core/handles.h"
 #include "platform/core/utf.h"
 #include "platform/kernel/sync.h"
+#include "platform/user/queue.h"
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -35,7 +39,8 @@ void log_with(const char* text, const std::u16string& p) {
         LogLine(text + narrow(p));
 }
 
-// A sink whose target may change while the server calls it.
+// A sink whose target may change while the server calls it. The target is called without the
+// lock held: it may send to a window thread, and that thread may be the one changing the target.
 class TargetSink final : public ILinkMessageSink {
 public:
     explicit TargetSink(LONG accepts) : m_accepts(accepts) {}
@@ -54,20 +59,49 @@ public:
     HRESULT STDMETHODCALLTYPE OnFIMessage(LONG length, const BYTE* bytes, LONG source) override {
         if (source != m_accepts || length <= 0 || !bytes)
             return S_OK;
+        LinkDataTarget* target = nullptr;
+        {
+            std::lock_guard g(m_lock);
+            target = m_target;
+            if (!target)
+                return S_OK;
+            ++m_calls;
+        }
+        const TargetSink* const outer = t_inside;
+        t_inside = this;
+        target->OnLinkData(bytes, static_cast<size_t>(length));
+        t_inside = outer;
         std::lock_guard g(m_lock);
-        if (m_target)
-            m_target->OnLinkData(bytes, static_cast<size_t>(length));
+        --m_calls;
         return S_OK;
     }
+    // Once this returns, no other thread is still inside the old target. The wait serves what is
+    // sent to this thread, which a call under way may be waiting for.
     void set_target(LinkDataTarget* t) {
-        std::lock_guard g(m_lock);
-        m_target = t;
+        {
+            std::lock_guard g(m_lock);
+            m_target = t;
+        }
+        for (;;) {
+            {
+                std::lock_guard g(m_lock);
+                if (m_calls <= (t_inside == this ? 1 : 0))
+                    return;
+            }
+            MSG msg;
+            PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 
 private:
+    // The sink whose target this thread is calling: a target changed from inside that call
+    // cannot wait for the call itself.
+    static inline thread_local const TargetSink* t_inside = nullptr;
     const LONG m_accepts;
     std::mutex m_lock;
     LinkDataTarget* m_target = nullptr;
+    int m_calls = 0;
 };
 
 class MessageSink final : public ILinkMessageSink {

@@ -9,11 +9,15 @@
 #include "platform/com/bstr.h"
 #include "platform/kernel/sync.h"
 #include "platform/testkit/device_test.h"
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -160,6 +164,47 @@ TEST_F(Callbacks, SinksPassOnlyTheirOwnInterfacesMessages) {
     camera_sink->OnFIMessage(4, bytes, 200);
     EXPECT_EQ(camera.lengths, std::vector<size_t>{4});
     EXPECT_EQ(serial.lengths, std::vector<size_t>{3});
+}
+
+// A frame being handed to the camera while the window thread closes the camera: the handing
+// over sends to that thread, which must serve it while it waits for the call to end.
+TEST_F(Callbacks, ClearingATargetWaitsForACallUnderWayAndServesWhatItSends) {
+    static std::atomic<int> served{0};
+    WNDCLASS wc{};
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_USER)
+            return ++served;
+        return DefWindowProc(h, m, w, l);
+    };
+    wc.lpszClassName = u"SinkTestWindow";
+    RegisterClass(&wc);
+    const HWND window =
+        CreateWindowEx(0, u"SinkTestWindow", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    struct Target : LinkDataTarget {
+        explicit Target(HWND w) : window(w) {}
+        void OnLinkData(const uint8_t*, size_t) override {
+            entered = true;
+            answer = SendMessage(window, WM_USER, 0, 0);
+            left = true;
+        }
+        HWND window;
+        std::atomic<bool> entered{false}, left{false};
+        std::atomic<LRESULT> answer{0};
+    } target(window);
+    SetCameraSinkTarget(&target);
+    std::thread server([] {
+        const BYTE bytes[] = {0x65, 0xC0, 1, 2};
+        static_cast<ILinkMessageSink*>(CameraSink())->OnFIMessage(4, bytes, 200);
+    });
+    while (!target.entered)
+        std::this_thread::yield();
+    SetCameraSinkTarget(nullptr); // must neither deadlock nor return while the call runs
+    EXPECT_TRUE(target.left);
+    EXPECT_EQ(target.answer, 1);
+    server.join();
+    DestroyWindow(window);
 }
 
 } // namespace
