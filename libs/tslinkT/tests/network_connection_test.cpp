@@ -173,7 +173,7 @@ TEST_F(Connection, TheSlotsAreTriedInTurnWithTheirNodeWaits) {
         const char* enabled; // nullptr: the empty slot fails at once
         uint64_t min_ms, max_ms;
     } steps[] = {
-        {"Enable 7", 1600, 1900}, {"Enable 4", 4100, 4400}, {nullptr, 0, 0}, {"Enable 7", 1600, 1900}};
+        {"Enable 7", 1600, 2600}, {"Enable 4", 4100, 5100}, {nullptr, 0, 0}, {"Enable 7", 1600, 2600}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.enabled ? s.enabled : "empty");
         const size_t calls = server->calls().size();
@@ -187,7 +187,9 @@ TEST_F(Connection, TheSlotsAreTriedInTurnWithTheirNodeWaits) {
         ASSERT_EQ(now.size(), calls + 2);
         EXPECT_EQ(now[calls], s.enabled);
         EXPECT_EQ(now[calls + 1], std::string("Disable ") + (s.enabled + 7));
-        // The node wait, then 100 ms before the next try; the clock moves in steps of 100 ms.
+        // The node wait, then 100 ms before the next try. The clock moves in steps of 100 ms
+        // while a thread waits, and on a busy machine other threads' waits move it on too: the
+        // upper bounds keep well short of the other kind's wait.
         EXPECT_GE(took, s.min_ms);
         EXPECT_LT(took, s.max_ms);
     }

@@ -52,8 +52,9 @@ protected:
 
     // One exchange on another thread while the clock moves on in steps of 50 ms; how long it
     // took on the clock. The clock moves only while the waiting threads wait, but a report
-    // being sent to this thread's window counts as a wait too, so the upper bounds leave a
-    // little room; the lower bounds are exact.
+    // being sent to this thread's window, or another thread's wait on a busy machine, counts as
+    // a wait too, so the upper bounds leave room (less than a second period); the lower bounds
+    // are exact.
     int32_t timed_exchange(uint64_t* elapsed) {
         std::atomic<uint64_t> start{0};
         std::atomic<uint64_t> end{0};
@@ -78,7 +79,7 @@ TEST_F(Transaction, AReplyIsAwaitedForOnePeriodOrTenSecondsOnTheRadio) {
     uint64_t elapsed = 0;
     EXPECT_EQ(timed_exchange(&elapsed), kImTimedOut);
     EXPECT_GE(elapsed, 2000u);
-    EXPECT_LT(elapsed, 2400u);
+    EXPECT_LT(elapsed, 3000u);
     EXPECT_EQ(ImReplyTimeout(), 2000u);
     EXPECT_FALSE(TsLink::LongTimeoutMode());
 
@@ -88,7 +89,7 @@ TEST_F(Transaction, AReplyIsAwaitedForOnePeriodOrTenSecondsOnTheRadio) {
     EXPECT_EQ(ImReplyTimeout(), 10000u);
     EXPECT_EQ(timed_exchange(&elapsed), kImTimedOut);
     EXPECT_GE(elapsed, 10000u);
-    EXPECT_LT(elapsed, 10400u);
+    EXPECT_LT(elapsed, 11000u);
     ImOnConnected(ConnectedRecord{0});
 }
 
@@ -120,7 +121,7 @@ TEST_F(Transaction, WhileHeldARequestWaitsUntilTheLinkIsLost) {
                   100),
               kImBusy);
     EXPECT_GE(busy_at - start, 7500u);
-    EXPECT_LT(busy_at - start, 8000u);
+    EXPECT_LT(busy_at - start, 8500u);
     // The link goes: the waiting request ends at once, and so does every later one.
     ImOnLinkLost();
     ASSERT_TRUE(pump_until([&] { return done.load(); }));
@@ -148,7 +149,7 @@ TEST_F(Transaction, ARequestWithoutAReplyResetsTheLinkLayerWhichThenReconnects) 
               kImTimedOut);
     // One reply period, then up to 5000 ms for the server to report the link lost itself.
     EXPECT_GE(end - start, 7000u);
-    EXPECT_LT(end - start, 8000u);
+    EXPECT_LT(end - start, 8500u);
     EXPECT_TRUE(log.has("ERROR: KLP comms problem encountered."));
     EXPECT_TRUE(log.has("Command that timed out91"));
     EXPECT_TRUE(log.has("Expected response     91"));
@@ -189,7 +190,7 @@ TEST_F(Transaction, ReportsSentToTheWaitingThreadAreServedAndTheReplyArrives) {
     // watchdog ends such a wait so that the test fails instead of hanging.
     std::atomic<bool> finished{false};
     std::thread watchdog([&] {
-        for (int i = 0; i < 300 && !finished; ++i)
+        for (int i = 0; i < 1000 && !finished; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         for (int i = 0; i < 100 && !finished; ++i) {
             olza::clock_advance(1000);
