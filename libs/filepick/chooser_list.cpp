@@ -97,7 +97,7 @@ int CALLBACK ChooserList::compare(LPARAM first, LPARAM second, LPARAM sorter) {
         result = a_file ? 1 : -1;
     else
         result = olza::formkit::CompareNumberedName(s.list->GetItemText(a, s.column).GetString(),
-                                     s.list->GetItemText(b, s.column).GetString());
+                                                    s.list->GetItemText(b, s.column).GetString());
     return s.descending ? -result : result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The numbered-name order of the suite's lists (point lists, file choosers, the phone book): texts are split at "-" and compared piece by
-// piece, digit pieces by value (2 before 10, 1-9 before 1-10), other pieces as text.
+// The numbered-name order of the suite's lists (the point list, the file choosers, the phone
+// book): texts are split at "-" and compared piece by piece, digit pieces by value (2 before 10,
+// 1-9 before 1-10), other pieces as text.
 
 #include "libs/formkit/formkit_export.h"
 
