@@ -39,11 +39,9 @@ void log_with(const char* text, const std::u16string& p) {
         LogLine(text + narrow(p));
 }
 
-// A sink whose target may change while the server calls it. The target is called without the
-// lock held: it may send to a window thread, and that thread may be the one changing the target.
-class TargetSink final : public ILinkMessageSink {
+// The sinks live as long as the process, so they count no references.
+class StaticSink : public ILinkMessageSink {
 public:
-    explicit TargetSink(LONG accepts) : m_accepts(accepts) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         if (!ppv)
             return E_POINTER;
@@ -56,6 +54,13 @@ public:
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
+};
+
+// A sink whose target may change while the server calls it. The target is called without the
+// lock held: it may send to a window thread, and that thread may be the one changing the target.
+class TargetSink final : public StaticSink {
+public:
+    explicit TargetSink(LONG accepts) : m_accepts(accepts) {}
     HRESULT STDMETHODCALLTYPE OnFIMessage(LONG length, const BYTE* bytes, LONG source) override {
         if (source != m_accepts || length <= 0 || !bytes)
             return S_OK;
@@ -104,20 +109,8 @@ private:
     int m_calls = 0;
 };
 
-class MessageSink final : public ILinkMessageSink {
+class MessageSink final : public StaticSink {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_ILinkMessageSink) {
-            *ppv = static_cast<ILinkMessageSink*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE OnFIMessage(LONG length, const BYTE* bytes, LONG source) override {
         if (source != 1 || length <= 0 || !bytes || !link_state().delivering)
             return S_OK;
