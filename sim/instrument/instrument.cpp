@@ -62,6 +62,7 @@ void Instrument::attach(Outbox outbox) {
         m_op_status = 0;
         m_next_report = now;
         m_battery_clock = now;
+        m_caught_up_to = 0;
     }
     if (m_peer) {
         m_peer->start([this](const uint8_t* bytes, size_t count) {
@@ -101,6 +102,7 @@ void Instrument::run() {
     std::unique_lock lock(m_lock);
     while (!m_stop) {
         const uint64_t next = step(olza::clock_now_ms());
+        m_caught_up_to = next - 1; // nothing is due before next
         lock.unlock();
         olza::Waitable* objects[] = {&m_wake};
         olza::wait_until(objects, false, next);
@@ -186,6 +188,16 @@ double Instrument::noise(double sigma) {
     return n(m_rng);
 }
 
+void Instrument::wake_worker() {
+    m_caught_up_to = 0;
+    m_wake.set();
+}
+
+uint64_t Instrument::caught_up_to() const {
+    std::lock_guard g(m_lock);
+    return m_caught_up_to;
+}
+
 Instrument::State Instrument::state() const {
     std::lock_guard g(m_lock);
     State s;
@@ -213,7 +225,7 @@ bool Instrument::aim_at(int n) {
     }
     m_lock_due = 0;
     track(now);
-    m_wake.set();
+    wake_worker();
     return true;
 }
 
@@ -272,7 +284,7 @@ std::string Instrument::control(const std::string& line) {
         m_ha = wrap_turn(deg(a));
         m_va = deg(b);
         track(now);
-        m_wake.set();
+        wake_worker();
         return "ok";
     }
     if (cmd == "where") {

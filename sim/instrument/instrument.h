@@ -77,6 +77,9 @@ public:
         bool authenticated = false;
     };
     State state() const;
+    // The clock time up to which the instrument's thread has sent everything due (reports, ends
+    // of motions, results). Tests wait for it to reach the clock before they move it on.
+    uint64_t caught_up_to() const;
 
 private:
     struct Motion {
@@ -108,6 +111,9 @@ private:
     // The instrument's thread: reports, motion, measurements, camera and serial traffic.
     void run();
     uint64_t step(uint64_t now);
+    // With m_lock held: something changed that the thread must look at, so it is no longer
+    // caught up with the clock.
+    void wake_worker();
 
     // Pointing and its changes.
     void pointing_at(uint64_t now, double& ha, double& va) const;
@@ -151,6 +157,7 @@ private:
     Outbox m_outbox;
     std::thread m_worker;
     bool m_stop = false;
+    uint64_t m_caught_up_to = 0;
     olza::EventObject m_wake{false, false};
     std::mt19937 m_rng;
 

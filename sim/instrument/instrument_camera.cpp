@@ -126,7 +126,7 @@ void Instrument::start_still(uint64_t now, int rate) {
     m_still.sent_at.assign(blocks, 0);
     m_still.active = true;
     send_blocks(now);
-    m_wake.set();
+    wake_worker();
 }
 
 void Instrument::send_blocks(uint64_t now) {
@@ -236,7 +236,7 @@ void Instrument::camera_message(int source, const uint8_t* bytes, size_t length,
             m_live_period = std::max<uint64_t>(100, period);
             m_live_piece = piece_for(static_cast<int>(rate));
             m_next_frame = now;
-            m_wake.set();
+            wake_worker();
         } else if (b == 1) {
             if (!m_still_request.set)
                 return answer('Y');

@@ -105,7 +105,7 @@ void Instrument::instrument_request(int source, const uint8_t* bytes, size_t len
             return answer('`');
         m_report_period = report_period(n);
         m_next_report = std::min(m_next_report, now + m_report_period);
-        m_wake.set();
+        wake_worker();
         return answer(0);
     }
     case 105: { // 1 starts the distance measurement, 2 stops it
@@ -232,7 +232,7 @@ void Instrument::instrument_request(int source, const uint8_t* bytes, size_t len
             m_edm_due = now + edm_cycle();
         m_op_status = 0;
         track(now);
-        m_wake.set();
+        wake_worker();
         return answer(0);
     }
     case 158:

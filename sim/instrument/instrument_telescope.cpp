@@ -91,7 +91,7 @@ void Instrument::start_turn(uint64_t now, double ha, double va, uint8_t result) 
         m_track_status = 2;
     m_locked = 0;
     m_lock_due = 0;
-    m_wake.set();
+    wake_worker();
 }
 
 void Instrument::start_search(uint64_t now) {
@@ -140,7 +140,7 @@ void Instrument::start_search(uint64_t now) {
     m_track_status = 1;
     m_locked = 0;
     m_lock_due = 0;
-    m_wake.set();
+    wake_worker();
 }
 
 void Instrument::finish_motion(uint64_t now) {
@@ -222,7 +222,7 @@ void Instrument::track(uint64_t now) {
     }
     if (m_lock_due == 0) {
         m_lock_due = now + k_lock_ms;
-        m_wake.set();
+        wake_worker();
         return;
     }
     if (now >= m_lock_due) {
@@ -250,7 +250,7 @@ bool Instrument::start_edm(uint64_t now) {
         return false;
     m_edm = true;
     m_edm_due = now + k_edm_acquire_ms + edm_cycle();
-    m_wake.set();
+    wake_worker();
     return true;
 }
 

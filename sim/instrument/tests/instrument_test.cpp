@@ -16,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fcntl.h>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 using sim_test::InstrumentLink;
@@ -50,10 +52,22 @@ protected:
         DeviceTest::TearDown();
     }
 
-    // Moves the manual clock and returns the next angle report after it.
-    AngleReport report_after(uint64_t ms) {
+    // Moves the manual clock on, with the inbox emptied of everything sent before: the
+    // instrument's thread first catches up with the clock, so that nothing it still owed for the
+    // earlier time arrives afterwards.
+    void advance(uint64_t ms) {
+        const uint64_t now = olza::clock_now_ms();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (instrument->caught_up_to() < now && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_GE(instrument->caught_up_to(), now) << "the instrument did not catch up with the clock";
         link->clear();
         olza::clock_advance(ms);
+    }
+
+    // Moves the manual clock and returns the next angle report after it.
+    AngleReport report_after(uint64_t ms) {
+        advance(ms);
         AngleReport r;
         const auto m = link->wait_notice(kNoticeAngles);
         EXPECT_TRUE(m);
@@ -200,8 +214,7 @@ TEST_F(SimInstrument, DistancesFollowTheGeometry) {
         EXPECT_EQ(ImSetOption105(*link, 1), c.start);
         if (c.start != kImSuccess)
             continue;
-        link->clear();
-        olza::clock_advance(1600);
+        advance(1600);
         const auto m = link->wait([](const Received& r) {
             return r.id() == kNoticeAngles && r.bytes.size() == 61 && (r.bytes[16] & 0x0D) == 0x0D;
         });
@@ -233,8 +246,7 @@ TEST_F(SimInstrument, MeasurementWithoutATargetSaysSo) {
     ASSERT_TRUE(instrument->aim_at(1));
     ASSERT_EQ(ImSetOption105(*link, 1), kImSuccess);
     EXPECT_EQ(instrument->control("look 200 80"), "ok");
-    link->clear();
-    olza::clock_advance(1600);
+    advance(1600);
     const auto m =
         link->wait([](const Received& r) { return r.id() == kNoticeAngles && (r.bytes[16] & 0x08); });
     ASSERT_TRUE(m);
@@ -391,8 +403,7 @@ TEST_F(SimInstrument, CameraAnswersAndStreams) {
     // Stop.
     reply = link->request(kFiCamera, kFiCameraDriver, camera_request(116, {1}, {1}), 116);
     ASSERT_TRUE(reply);
-    link->clear();
-    olza::clock_advance(3000);
+    advance(3000);
     link->wait_notice(kNoticeAngles);
     EXPECT_EQ(link->count_notices(101), 0u);
 }
