@@ -33,3 +33,40 @@ function(olza_platform_library name)
     add_library(${name} SHARED ${ARGN})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# olza_test_module(NAME name [SHARED] SOURCES a.cpp ... LIBS lib ...)
+# A library that only tests load (fakes, fixtures). It lands in the test module folder, never in
+# the device's program folder, so a program can never bind to a fake.
+set(OLZA_TEST_MODULE_DIR ${CMAKE_BINARY_DIR}/bin)
+function(olza_test_module)
+    cmake_parse_arguments(M "SHARED" "NAME" "SOURCES;LIBS" ${ARGN})
+    if(M_SHARED)
+        add_library(${M_NAME} SHARED ${M_SOURCES})
+    else()
+        add_library(${M_NAME} MODULE ${M_SOURCES})
+    endif()
+    target_link_libraries(${M_NAME} PRIVATE ${M_LIBS})
+    set_target_properties(${M_NAME} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${OLZA_TEST_MODULE_DIR}
+                                               RUNTIME_OUTPUT_DIRECTORY ${OLZA_TEST_MODULE_DIR})
+endfunction()
+
+# olza_fuzz(NAME name SOURCES a.cpp ... LIBS lib ... CORPUS folder)
+# A libFuzzer harness of a reader of outside input, built only in the fuzz build (OLZA_FUZZ, clang);
+# there a short bounded run from the seed corpus is a test.
+function(olza_fuzz)
+    if(NOT OLZA_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+    add_executable(${F_NAME} ${F_SOURCES})
+    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+    target_include_directories(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+    set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_corpus)
+    get_filename_component(seeds ${F_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    add_test(NAME ${F_NAME}_smoke
+             COMMAND ${F_NAME} -max_total_time=5 -max_len=65536 ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_corpus
+                     ${seeds})
+endfunction()
