@@ -7,10 +7,10 @@ function(olza_test)
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_compile_definitions(${T_NAME} PRIVATE OLZA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                               OLZA_BIN_DIR="${OLZA_BIN_DIR}")
+    # The build's folders reach the tests through the environment (platform/testkit/build_paths.h).
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "OLZA_BIN_DIR=${OLZA_BIN_DIR}" TIMEOUT 300)
+                         PROPERTIES ENVIRONMENT "OLZA_BIN_DIR=${OLZA_BIN_DIR};OLZA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                         TIMEOUT 300)
 endfunction()
 
 # olza_bench(NAME name SOURCES a.cpp ... LIBS lib ...)

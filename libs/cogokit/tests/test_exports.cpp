@@ -1,5 +1,6 @@
 // The library as its callers load it: exported names, fresh state blocks, record layouts.
 
+#include "platform/testkit/build_paths.h"
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -63,7 +64,7 @@ protected:
                                              testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_dir);
         fs::path copy = m_dir / "libcogokit.so";
-        fs::copy_file(fs::path(OLZA_BIN_DIR) / "libcogokit.so", copy, fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(olza::testkit::bin_dir()) / "libcogokit.so", copy, fs::copy_options::overwrite_existing);
         m_handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_handle, nullptr) << dlerror();
     }

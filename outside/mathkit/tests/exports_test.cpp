@@ -1,5 +1,6 @@
 // The programs load the library from the program folder and look every function up by name.
 
+#include "platform/testkit/build_paths.h"
 #include "outside/mathkit/mathkit.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ struct Closer {
 };
 
 TEST(MathkitExports, EveryCalcNameResolvesFromTheProgramFolder) {
-    const std::string path = std::string(OLZA_BIN_DIR) + "/libmathkit.so";
+    const std::string path = std::string(olza::testkit::bin_dir()) + "/libmathkit.so";
     std::unique_ptr<void, Closer> lib(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
     ASSERT_TRUE(lib) << dlerror();
     const char* names[] = {

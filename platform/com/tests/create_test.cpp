@@ -1,5 +1,6 @@
 // CoInitializeEx, the class table and in-process servers found through the registry.
 
+#include "platform/testkit/build_paths.h"
 #include "platform/com/com_api.h"
 #include "platform/com/tests/counter.h"
 
@@ -80,7 +81,7 @@ protected:
         ASSERT_TRUE(mkdtemp(pattern.data()));
         m_root = pattern;
         olza::set_device_root(m_root);
-        olza::set_program_folder(OLZA_BIN_DIR);
+        olza::set_program_folder(olza::testkit::bin_dir());
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
     }
     void TearDown() override {

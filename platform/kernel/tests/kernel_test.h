@@ -2,6 +2,7 @@
 // Shared by the kernel tests: a fresh device root per test, the program folder on the build's
 // bin folder, the real clock, and a bounded real-time wait for handles.
 
+#include "platform/testkit/build_paths.h"
 #include "platform/core/errors.h"
 #include "platform/files/device_root.h"
 #include "platform/kernel/clock.h"
@@ -27,7 +28,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
         set_device_root(m_root);
-        set_program_folder(OLZA_BIN_DIR);
+        set_program_folder(olza::testkit::bin_dir());
         clock_reset_for_tests();
         process_logs_reset_for_tests();
     }

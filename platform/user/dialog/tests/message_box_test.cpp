@@ -1,6 +1,7 @@
 // The message box: its buttons and results, Esc and the default button, its beep, its size and
 // place, and the test hook that answers it.
 
+#include "platform/testkit/build_paths.h"
 #include "dialog_test.h"
 
 #include <algorithm>
@@ -201,7 +202,7 @@ TEST_F(MessageBoxTest, ScreenshotOfABox) {
     saved = false;
     SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
-        std::filesystem::path dir = std::filesystem::path(OLZA_BIN_DIR).parent_path() / "screenshots";
+        std::filesystem::path dir = std::filesystem::path(olza::testkit::bin_dir()).parent_path() / "screenshots";
         std::filesystem::create_directories(dir);
         saved = screen_save_png((dir / "message_box.png").string());
         input_key_down(VK_RETURN);

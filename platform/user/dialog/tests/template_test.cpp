@@ -2,6 +2,7 @@
 // exactly where the template puts them, the icon from the library, the layout rules, and a
 // screenshot for people.
 
+#include "platform/testkit/build_paths.h"
 #include "dialog_test.h"
 
 #include "platform/core/text.h"
@@ -135,7 +136,7 @@ TEST_F(TemplateTest, ScreenshotOfTheStationForm) {
     SetDlgItemInt(d, IDC_TARGET, 2, FALSE);
     CheckDlgButton(d, IDC_RECORD, BST_CHECKED);
     pump_dialog(d);
-    std::filesystem::path dir = std::filesystem::path(OLZA_BIN_DIR).parent_path() / "screenshots";
+    std::filesystem::path dir = std::filesystem::path(olza::testkit::bin_dir()).parent_path() / "screenshots";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(screen_save_png((dir / "dialog_station.png").string()));
     // The dialog's own background between the controls.

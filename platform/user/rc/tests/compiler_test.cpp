@@ -2,6 +2,7 @@
 // exit status 1 and writes nothing. And the parser on every cut and damaged copy of the survey
 // script: an error or a result, never a crash.
 
+#include "platform/testkit/build_paths.h"
 #include "platform/user/rc/codegen.h"
 #include "platform/user/rc/parser.h"
 
@@ -265,7 +266,7 @@ TEST_F(ResourceCompilerTest, GoodScriptWritesSourceAndDepfile) {
 // parenthesis, a '#', a BEGIN-like brace, a backslash, a carriage return or an invalid UTF-8 byte: the parser
 // either reads them or stops with an Error, and never crashes.
 TEST_F(ResourceCompilerTest, CutAndDamagedScriptsNeverCrash) {
-    fs::path survey = fs::path(OLZA_SOURCE_DIR) / "platform/user/rc/tests/survey";
+    fs::path survey = fs::path(olza::testkit::source_dir()) / "platform/user/rc/tests/survey";
     for (const char* file : {"resource.h", "logo.bmp", "app.ico", "click.wav", "ce5.bin"})
         fs::copy_file(survey / file, dir() / file);
     std::ifstream in(survey / "survey.rc", std::ios::binary);

@@ -2,6 +2,7 @@
 // Shared by the resource tests: a fresh device root per test and the program folder on the build's
 // bin folder, where the test libraries rctest_survey and rctest_other are loaded from by name.
 
+#include "platform/testkit/build_paths.h"
 #include "platform/core/errors.h"
 #include "platform/files/device_root.h"
 #include "platform/kernel/debug.h"
@@ -23,7 +24,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
         set_device_root(m_root);
-        set_program_folder(OLZA_BIN_DIR);
+        set_program_folder(olza::testkit::bin_dir());
     }
     void TearDown() override {
         set_debug_sink({});

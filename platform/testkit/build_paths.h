@@ -1,0 +1,25 @@
+#pragma once
+// Where the build put the programs and where the sources are, as CTest tells each test through
+// its environment. Kept out of the compile flags so that a checkout in another folder compiles
+// the same tests to the same objects and hits the compiler cache.
+#include <cstdlib>
+#include <string>
+
+namespace olza::testkit {
+
+inline std::string build_path_from_env(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        // A test run outside CTest must say where it is; a silent empty path would look for
+        // libraries in the working folder.
+        std::abort();
+    }
+    return value;
+}
+
+// The device's program folder of this build (build/bin).
+inline std::string bin_dir() { return build_path_from_env("OLZA_BIN_DIR"); }
+// The root of the source checkout.
+inline std::string source_dir() { return build_path_from_env("OLZA_SOURCE_DIR"); }
+
+}  // namespace olza::testkit
