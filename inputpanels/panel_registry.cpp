@@ -45,6 +45,18 @@ bool set_default_text(const std::u16string& path, const std::u16string& text) {
            ERROR_SUCCESS;
 }
 
+// The number's decimal digits (std::to_string would tie a unique symbol to the library, which
+// then could not be unloaded).
+std::u16string decimal(int number) {
+    std::u16string digits;
+    unsigned value = number < 0 ? 0u : static_cast<unsigned>(number);
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+        value /= 10;
+    } while (value > 0);
+    return digits;
+}
+
 } // namespace
 
 std::u16string class_key(const PanelKind& kind) {
@@ -98,8 +110,7 @@ std::u16string registered_string(int number) {
     Key key;
     if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kCommonConditions, 0, KEY_READ, key.out()) != ERROR_SUCCESS)
         return {};
-    const std::string digits = std::to_string(number);
-    const std::u16string name = u"Toroku" + std::u16string(digits.begin(), digits.end());
+    const std::u16string name = u"Toroku" + decimal(number);
     DWORD type = 0;
     DWORD size = 0;
     if (RegQueryValueEx(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
