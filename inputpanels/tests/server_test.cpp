@@ -222,6 +222,12 @@ TEST_F(PanelServerTest, TheHostsCallOrderLeavesNothingBehind) {
         ASSERT_NE(method, nullptr);
         EXPECT_EQ(stored_page(*p.kind), -1);
         ASSERT_EQ(method->Select(parent), S_OK);
+        RECT placed{};
+        GetWindowRect(parent, &placed);
+        EXPECT_EQ(placed.left, 80);
+        EXPECT_EQ(placed.top, 134);
+        EXPECT_EQ(placed.right - placed.left, 240);
+        EXPECT_EQ(placed.bottom - placed.top, 80);
         HWND panel = GetWindow(parent, GW_CHILD);
         ASSERT_NE(panel, nullptr);
         char16_t class_name[64] = {};
