@@ -23,7 +23,7 @@ constexpr const char* kSnapshotName = ".olza-registry";
 constexpr const char* kJournalName = ".olza-registry-journal";
 // The journal is folded into the snapshot once it is this much larger than the snapshot, so
 // that the rewrites cost a constant share of the bytes appended.
-constexpr size_t kJournalSlack = 64 * 1024;
+constexpr size_t kJournalSlack = 1024 * 1024;
 
 std::optional<std::string> read_whole(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -124,16 +124,17 @@ TEST_F(RegistryJournalTest, FlushWritesTheSnapshotAndEmptiesTheJournal) {
 
 TEST_F(RegistryJournalTest, TheJournalIsFoldedInWhenItGrows) {
     HKEY a = create(HKEY_LOCAL_MACHINE, u"A");
-    std::u16string text(100, u'x');
-    for (DWORD i = 0; i < 3000; ++i) {
+    std::u16string text(400, u'x');
+    for (DWORD i = 0; i < 5000; ++i) {
         text[0] = static_cast<char16_t>(u'A' + i % 26);
         ASSERT_EQ(set_sz(a, u"T", text), ERROR_SUCCESS);
         ASSERT_EQ(set_dword(a, u"N", i), ERROR_SUCCESS);
     }
     RegCloseKey(a);
-    EXPECT_LT(fs::file_size(journal()), 80u * 1024);
+    // About 2.5 MB were appended; the journal keeps at most its limit of 1 MiB beyond the snapshot.
+    EXPECT_LT(fs::file_size(journal()), 1100u * 1024);
     registry_reset_for_tests();
-    EXPECT_EQ(dword_of(u"A", u"N"), 2999u);
+    EXPECT_EQ(dword_of(u"A", u"N"), 4999u);
 }
 
 TEST_F(RegistryJournalTest, ACutOrDamagedTailIsDroppedAndKept) {
