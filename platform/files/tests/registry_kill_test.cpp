@@ -3,77 +3,20 @@
 
 #include "registry_files.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/testkit/child_process.h"
 
-#include <chrono>
 #include <random>
-#include <sstream>
-#include <thread>
 
 namespace olza {
 namespace {
 
 using RegistryKillTest = testing::RegistryFilesTest;
+using testkit::ChildRun;
 
-struct ChildRun {
-    std::vector<int> steps;
-    int status = 0;
-};
-
-// Runs the child from step `first` (for `steps` steps, or until killed after about kill_ms once
-// it has acknowledged a first step).
-ChildRun run_child(const std::filesystem::path& root, int first, long steps, int kill_ms) {
-    ChildRun run;
-    int out[2];
-    if (::pipe(out) != 0)
-        return run;
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::close(out[1]);
-        ::setenv("OLZA_DEVICE_ROOT", root.c_str(), 1);
-        std::string start = std::to_string(first);
-        std::string count = std::to_string(steps);
-        ::execl(REGISTRY_KILL_CHILD, REGISTRY_KILL_CHILD, start.c_str(), count.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string text;
-    char buffer[4096];
-    auto read_some = [&](int timeout_ms) {
-        pollfd p{out[0], POLLIN, 0};
-        if (::poll(&p, 1, timeout_ms) <= 0)
-            return false;
-        ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n <= 0)
-            return false;
-        text.append(buffer, static_cast<size_t>(n));
-        return true;
-    };
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    if (steps < 0) {
-        while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < give_up)
-            read_some(100);
-        std::this_thread::sleep_for(std::chrono::milliseconds(kill_ms));
-        ::kill(child, SIGKILL);
-    } else {
-        while (std::chrono::steady_clock::now() < give_up && read_some(1000)) {
-        }
-        ::kill(child, SIGKILL); // only when it hangs
-    }
-    ::waitpid(child, &run.status, 0);
-    while (read_some(0)) {
-    }
-    ::close(out[0]);
-    std::istringstream lines(text);
-    for (int step; lines >> step;)
-        run.steps.push_back(step);
-    return run;
+ChildRun run_child(const std::filesystem::path& root, int first, long steps,
+                   std::optional<std::chrono::milliseconds> kill_after) {
+    return testkit::run_child(REGISTRY_KILL_CHILD, {std::to_string(first), std::to_string(steps)}, root,
+                              kill_after);
 }
 
 DWORD number(const std::u16string& path, const char16_t* name) {
@@ -136,18 +79,18 @@ TEST_F(RegistryKillTest, AcknowledgedChangesSurviveAKill) {
     int runs_with_steps = 0;
     for (int kill = 0; kill < 25; ++kill) {
         SCOPED_TRACE(kill);
-        ChildRun run = run_child(root(), next, -1, wait_ms(random));
+        ChildRun run = run_child(root(), next, -1, std::chrono::milliseconds(wait_ms(random)));
         EXPECT_TRUE(WIFSIGNALED(run.status))
             << "the child stopped by itself with " << WEXITSTATUS(run.status);
-        if (run.steps.empty())
+        if (run.numbers.empty())
             continue;
         ++runs_with_steps;
-        ASSERT_EQ(run.steps.front(), next);
-        expect_steps_up_to(run.steps.back());
+        ASSERT_EQ(run.numbers.front(), next);
+        expect_steps_up_to(run.numbers.back());
         if (HasFailure())
             return;
         // The next run makes again the step this one may have cut short.
-        next = run.steps.back() + 1;
+        next = run.numbers.back() + 1;
         registry_reset_for_tests();
     }
     EXPECT_GE(runs_with_steps, 20);
@@ -156,10 +99,10 @@ TEST_F(RegistryKillTest, AcknowledgedChangesSurviveAKill) {
 }
 
 TEST_F(RegistryKillTest, AProcessThatEndsLeavesEverythingInTheSnapshot) {
-    ChildRun run = run_child(root(), 1, 300, 0);
+    ChildRun run = run_child(root(), 1, 300, std::nullopt);
     ASSERT_TRUE(WIFEXITED(run.status));
     ASSERT_EQ(WEXITSTATUS(run.status), 0);
-    ASSERT_EQ(run.steps.size(), 300u);
+    ASSERT_EQ(run.numbers.size(), 300u);
     std::string snapshot = read_host(file());
     EXPECT_EQ(read_host(journal()), journal_header(snapshot));
     EXPECT_NE(snapshot.find("key HKEY_LOCAL_MACHINE \"Kill\" \"Step300\"\n"), std::string::npos);
