@@ -6,6 +6,7 @@
 #include "platform/files/registry_text.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -103,6 +104,11 @@ Tree Store::open(const fs::path& folder) {
 }
 
 bool Store::commit(const Tree& tree, std::string_view changes) {
+    // Another process that opened the same registry has replaced the journal: an append would go
+    // to a file nobody reads. The whole tree is written instead, as each change once was.
+    struct stat st;
+    if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || st.st_nlink == 0))
+        close();
     if (m_fd < 0)
         return compact(tree);
     std::string group = sealed(changes);

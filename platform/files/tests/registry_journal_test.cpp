@@ -192,6 +192,19 @@ TEST_F(RegistryJournalTest, AJournalOnlyBelongsToItsSnapshot) {
     EXPECT_EQ(names_from(".olza-registry.broken").size(), 1u);
 }
 
+// When another process opened the same registry and replaced the journal, a change is written
+// with the whole tree rather than appended to a file nobody reads any more.
+TEST_F(RegistryJournalTest, AJournalReplacedByAnotherProcessIsNotAppendedTo) {
+    HKEY a = create(HKEY_LOCAL_MACHINE, u"A");
+    fs::path other = root() / ".olza-other";
+    write_host(other, journal_header(std::nullopt));
+    fs::rename(other, journal());
+    ASSERT_EQ(set_dword(a, u"N", 5), ERROR_SUCCESS);
+    RegCloseKey(a);
+    registry_reset_for_tests();
+    EXPECT_EQ(dword_of(u"A", u"N"), 5u);
+}
+
 TEST_F(RegistryJournalTest, KeysNestSixteenLevelsBelowTheirRoot) {
     std::u16string sixteen;
     for (int i = 0; i < 16; ++i)
