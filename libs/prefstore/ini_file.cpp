@@ -139,6 +139,11 @@ int put_text(std::u16string_view section, std::u16string_view key, std::u16strin
     if (entry.size() > kMaxIniLine || header.size() > kMaxIniLine)
         return 0;
 
+    // A last line without its line end is still the line it says (an entry to replace, a
+    // header): end it first, so that a rewrite never leaves it beside a second copy of its key.
+    if (!data->empty() && data->back() != '\n' && data->size() - data->rfind('\n') <= kMaxIniLine - 1)
+        *data += data->back() == '\r' ? "\n" : "\r\n";
+
     std::string out;
     out.reserve(data->size() + entry.size() + header.size() + 2);
     bool inside = false;

@@ -232,6 +232,8 @@ JknLoadResult load_jkn_file(std::u16string_view device_path, std::u16string_view
         return result;
     result.opened = true;
     std::u16string text = utf16le_text(*bytes);
+    // A restore is one change of the registry: written once, and after a kill all of it or none.
+    RegistryBatch batch;
     JknLoader loader(tree_path);
     if (bytes->size() % 2 != 0)
         loader.mark_damaged();

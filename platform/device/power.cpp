@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/handles.h"
+#include "platform/files/registry.h"
 #include "platform/kernel/wait.h"
 
 #include <algorithm>
@@ -111,6 +112,8 @@ void notify(DWORD message, DWORD flags) {
 } // namespace
 
 void power_suspend() {
+    // The device writes its registry out before it sleeps: a power loss while asleep costs nothing.
+    registry_flush();
     notify(PBT_TRANSITION, POWER_STATE_SUSPEND);
 }
 

@@ -115,7 +115,7 @@ DWORD SetSystemPowerState(LPCWSTR state, DWORD flags, DWORD options);
 
 namespace olza {
 
-// Notifies every queue of a suspend, or of a resume.
+// Notifies every queue of a suspend (after the registry is flushed to the disk), or of a resume.
 void power_suspend();
 void power_resume();
 // The battery GetSystemPowerStatusEx2 reports: level 0..100 (or BATTERY_PERCENTAGE_UNKNOWN), on

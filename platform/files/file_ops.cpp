@@ -146,6 +146,12 @@ bool write_file_atomically(const std::filesystem::path& host_path, std::string_v
     fs::path folder = host_path.parent_path();
     if (folder.empty())
         folder = ".";
+    // A file marked read-only (no write permission) is not replaced, as the device refuses to.
+    struct stat target;
+    if (::stat(host_path.c_str(), &target) == 0 && S_ISREG(target.st_mode) && (target.st_mode & 0222) == 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {

@@ -48,6 +48,7 @@ unsigned count(FileOp op);
 // hidden from the device), write, fsync, rename over the file, fsync of the folder. On failure
 // returns false with the last error set and the old content in place — except when only the
 // final folder flush failed: then the new content is in place but may not survive a power loss.
+// A file marked read-only is not replaced: false with ERROR_ACCESS_DENIED.
 bool write_file_atomically(const std::filesystem::path& host_path, std::string_view bytes);
 
 } // namespace olza

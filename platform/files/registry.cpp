@@ -3,31 +3,50 @@
 #include "platform/files/device_root.h"
 #include "platform/files/file_ops.h"
 #include "platform/files/path_internal.h"
-#include "platform/files/registry_tree.h"
+#include "platform/files/registry_journal.h"
+#include "platform/files/registry_store.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
+#include <optional>
+#include <thread>
 
-namespace fs = std::filesystem;
 using namespace olza::registry_detail;
 
 namespace {
-
-constexpr const char* kFileName = ".olza-registry";
-constexpr const char* kBrokenName = ".olza-registry.broken";
-constexpr size_t kMaxKeyName = 255;
 
 struct Registry {
     std::mutex lock;
     Tree tree;
     uint64_t loaded_generation = 0; // 0: not loaded
-    fs::path file;
+    Store store;
     std::map<uintptr_t, std::shared_ptr<Key>> handles;
     uintptr_t next_handle = 0x1000;
+    // An open batch: its thread's changes gather in pending and are written as one group.
+    int batch_depth = 0;
+    std::thread::id batch_thread;
+    std::string pending;
+
+    Registry() {
+        // The file-operation counters must outlive this object, which flushes at exit.
+        olza::file_ops::count(olza::FileOp::any);
+    }
+    ~Registry() {
+        if (loaded_generation != 0 && write_pending())
+            store.flush(tree);
+    }
+
+    bool write_pending() {
+        if (pending.empty())
+            return true;
+        std::string changes = std::move(pending);
+        pending.clear();
+        // A group that cannot be appended is written with the whole tree, so that the disk does
+        // not stay behind the tree in memory.
+        return store.commit(tree, changes) || store.compact(tree);
+    }
 };
 
 Registry& registry() {
@@ -40,31 +59,25 @@ void ensure_loaded(Registry& r) {
     uint64_t generation = olza::files_detail::device_root_generation();
     if (generation == r.loaded_generation)
         return;
+    if (r.loaded_generation != 0)
+        r.write_pending();
     r.handles.clear();
-    r.tree = Tree();
-    r.file = olza::device_root() / kFileName;
+    r.pending.clear();
+    r.tree = r.store.open(olza::device_root());
     r.loaded_generation = generation;
-    std::ifstream in(r.file, std::ios::binary);
-    if (!in)
-        return;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (auto tree = from_text(buffer.str())) {
-        r.tree = std::move(*tree);
-        return;
-    }
-    // Our writes are atomic, so a damaged file was damaged from outside: keep it for a person to
-    // look at and start empty rather than overwrite it at the next change.
-    std::error_code ec;
-    fs::rename(r.file, r.file.parent_path() / kBrokenName, ec);
 }
 
-bool persist(Registry& r) {
-    std::error_code ec;
-    fs::create_directories(r.file.parent_path(), ec);
+// Writes a change that the tree already holds; false when it could not be written. Inside a
+// batch of this thread the change joins the batch; another thread's change first writes the
+// batch so far, so that the journal keeps the order of the changes.
+bool persist(Registry& r, std::string_view changes) {
+    if (r.batch_depth > 0 && r.batch_thread == std::this_thread::get_id()) {
+        r.pending += changes;
+        return true;
+    }
     // Registry calls report through their return value and leave the last error alone.
     DWORD last_error = GetLastError();
-    bool ok = olza::write_file_atomically(r.file, to_text(r.tree));
+    bool ok = r.write_pending() && r.store.commit(r.tree, changes);
     SetLastError(last_error);
     return ok;
 }
@@ -79,7 +92,7 @@ LONG key_of(Registry& r, HKEY h, std::shared_ptr<Key>& out) {
     auto it = r.handles.find(value);
     if (it == r.handles.end())
         return ERROR_INVALID_HANDLE;
-    if (it->second->deleted)
+    if (it->second->deleted())
         return ERROR_KEY_DELETED;
     out = it->second;
     return ERROR_SUCCESS;
@@ -120,12 +133,6 @@ std::shared_ptr<Key> walk(std::shared_ptr<Key> from, const std::vector<std::u16s
             return nullptr;
     }
     return from;
-}
-
-void mark_deleted(Key& key) {
-    key.deleted = true;
-    for (auto& c : key.children)
-        mark_deleted(*c);
 }
 
 std::u16string_view name_or_default(LPCWSTR name) {
@@ -179,22 +186,24 @@ LONG RegCreateKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM, L
     std::vector<std::u16string> parts;
     if (LONG rc = split_path(lpSubKey, parts))
         return rc;
+    // The device nests keys only so deep.
+    if (key->depth() + parts.size() > kMaxDepth)
+        return ERROR_INVALID_PARAMETER;
     std::shared_ptr<Key> first_new;
     for (const auto& p : parts) {
-        auto child = key->find_child(p);
-        if (!child) {
-            child = std::make_shared<Key>();
-            child->name = p;
-            child->parent = key.get();
-            key->children.push_back(child);
-            if (!first_new)
-                first_new = child;
-        }
-        key = child;
+        bool created = false;
+        key = key->child(p, &created);
+        if (created && !first_new)
+            first_new = key;
     }
-    if (first_new && !persist(r)) {
-        first_new->parent->children.pop_back();
-        return ERROR_CANTWRITE;
+    if (first_new) {
+        std::string changes;
+        put_create(changes, *key);
+        if (!persist(r, changes)) {
+            first_new->parent()->remove_child(*first_new);
+            first_new->mark_deleted();
+            return ERROR_CANTWRITE;
+        }
     }
     *phkResult = new_handle(r, key);
     if (lpdwDisposition)
@@ -254,22 +263,22 @@ LONG RegSetValueEx(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BY
     std::shared_ptr<Key> key;
     if (LONG rc = key_of(r, hKey, key))
         return rc;
+    std::u16string_view name = name_or_default(lpValueName);
     std::vector<BYTE> data(lpData, lpData + cbData);
-    if (Value* v = key->find_value(name_or_default(lpValueName))) {
+    std::optional<Value> old;
+    if (Value* v = key->find_value(name)) {
         if (v->type == dwType && v->data == data)
             return ERROR_SUCCESS;
-        Value old = *v;
-        v->type = dwType;
-        v->data = std::move(data);
-        if (!persist(r)) {
-            *key->find_value(old.name) = std::move(old);
-            return ERROR_CANTWRITE;
-        }
-        return ERROR_SUCCESS;
+        old = *v;
     }
-    key->values.push_back(Value{std::u16string(name_or_default(lpValueName)), dwType, std::move(data)});
-    if (!persist(r)) {
-        key->values.pop_back();
+    key->set_value(name, dwType, std::move(data));
+    std::string changes;
+    put_set(changes, *key, *key->find_value(name));
+    if (!persist(r, changes)) {
+        if (old)
+            key->set_value(old->name, old->type, std::move(old->data));
+        else
+            key->remove_value(name, nullptr);
         return ERROR_CANTWRITE;
     }
     return ERROR_SUCCESS;
@@ -283,9 +292,9 @@ LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcName, LPDW
     std::shared_ptr<Key> key;
     if (LONG rc = key_of(r, hKey, key))
         return rc;
-    if (dwIndex >= key->children.size())
+    if (dwIndex >= key->children().size())
         return ERROR_NO_MORE_ITEMS;
-    if (LONG rc = copy_name(key->children[dwIndex]->name, lpName, lpcName))
+    if (LONG rc = copy_name(key->children()[dwIndex]->name(), lpName, lpcName))
         return rc;
     if (lpClass && lpcClass && *lpcClass > 0)
         lpClass[0] = 0;
@@ -304,9 +313,9 @@ LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcValue
     std::shared_ptr<Key> key;
     if (LONG rc = key_of(r, hKey, key))
         return rc;
-    if (dwIndex >= key->values.size())
+    if (dwIndex >= key->values().size())
         return ERROR_NO_MORE_ITEMS;
-    const Value& v = key->values[dwIndex];
+    const Value& v = key->values()[dwIndex];
     if (LONG rc = copy_name(v.name, lpValueName, lpcValueName))
         return rc;
     return copy_data(v, lpType, lpData, lpcbData);
@@ -328,16 +337,15 @@ LONG RegDeleteKey(HKEY hKey, LPCWSTR lpSubKey) {
     auto target = walk(key, parts);
     if (!target)
         return ERROR_FILE_NOT_FOUND;
-    Key* parent = target->parent;
-    auto at = std::find(parent->children.begin(), parent->children.end(), target);
-    size_t index = static_cast<size_t>(at - parent->children.begin());
-    parent->children.erase(at);
-    if (!persist(r)) {
-        parent->children.insert(parent->children.begin() + static_cast<ptrdiff_t>(index), target);
+    std::string changes;
+    put_delete_key(changes, *target);
+    Key* parent = target->parent();
+    size_t index = parent->remove_child(*target);
+    if (!persist(r, changes)) {
+        parent->insert_child(index, target);
         return ERROR_CANTWRITE;
     }
-    target->parent = nullptr;
-    mark_deleted(*target);
+    target->mark_deleted();
     return ERROR_SUCCESS;
 }
 
@@ -348,14 +356,15 @@ LONG RegDeleteValue(HKEY hKey, LPCWSTR lpValueName) {
     std::shared_ptr<Key> key;
     if (LONG rc = key_of(r, hKey, key))
         return rc;
-    Value* v = key->find_value(name_or_default(lpValueName));
-    if (!v)
+    std::u16string_view name = name_or_default(lpValueName);
+    if (!key->find_value(name))
         return ERROR_FILE_NOT_FOUND;
-    size_t index = static_cast<size_t>(v - key->values.data());
-    Value old = std::move(*v);
-    key->values.erase(key->values.begin() + static_cast<ptrdiff_t>(index));
-    if (!persist(r)) {
-        key->values.insert(key->values.begin() + static_cast<ptrdiff_t>(index), std::move(old));
+    std::string changes;
+    put_delete_value(changes, *key, name);
+    Value old;
+    size_t index = key->remove_value(name, &old);
+    if (!persist(r, changes)) {
+        key->insert_value(index, std::move(old));
         return ERROR_CANTWRITE;
     }
     return ERROR_SUCCESS;
@@ -366,7 +375,12 @@ LONG RegFlushKey(HKEY hKey) {
     std::lock_guard g(r.lock);
     ensure_loaded(r);
     std::shared_ptr<Key> key;
-    return key_of(r, hKey, key);
+    if (LONG rc = key_of(r, hKey, key))
+        return rc;
+    DWORD last_error = GetLastError();
+    bool ok = r.write_pending() && r.store.flush(r.tree);
+    SetLastError(last_error);
+    return ok ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
 LONG RegQueryInfoKey(HKEY hKey, LPWSTR lpClass, LPDWORD lpcClass, LPDWORD, LPDWORD lpcSubKeys,
@@ -384,20 +398,20 @@ LONG RegQueryInfoKey(HKEY hKey, LPWSTR lpClass, LPDWORD lpcClass, LPDWORD, LPDWO
     if (lpcClass)
         *lpcClass = 0;
     size_t max_key = 0, max_name = 0, max_data = 0;
-    for (const auto& c : key->children)
-        max_key = std::max(max_key, c->name.size());
-    for (const auto& v : key->values) {
+    for (const auto& c : key->children())
+        max_key = std::max(max_key, c->name().size());
+    for (const auto& v : key->values()) {
         max_name = std::max(max_name, v.name.size());
         max_data = std::max(max_data, v.data.size());
     }
     if (lpcSubKeys)
-        *lpcSubKeys = static_cast<DWORD>(key->children.size());
+        *lpcSubKeys = static_cast<DWORD>(key->children().size());
     if (lpcMaxSubKeyLen)
         *lpcMaxSubKeyLen = static_cast<DWORD>(max_key);
     if (lpcMaxClassLen)
         *lpcMaxClassLen = 0;
     if (lpcValues)
-        *lpcValues = static_cast<DWORD>(key->values.size());
+        *lpcValues = static_cast<DWORD>(key->values().size());
     if (lpcMaxValueNameLen)
         *lpcMaxValueNameLen = static_cast<DWORD>(max_name);
     if (lpcMaxValueLen)
@@ -417,6 +431,46 @@ void registry_reset_for_tests() {
     r.handles.clear();
     r.tree = Tree();
     r.loaded_generation = 0;
+    r.store.close();
+    r.batch_depth = 0;
+    r.pending.clear();
+}
+
+void registry_flush() {
+    Registry& r = registry();
+    std::lock_guard g(r.lock);
+    if (r.loaded_generation == 0)
+        return;
+    DWORD last_error = GetLastError();
+    if (r.write_pending())
+        r.store.flush(r.tree);
+    SetLastError(last_error);
+}
+
+RegistryBatch::RegistryBatch() {
+    Registry& r = registry();
+    std::lock_guard g(r.lock);
+    ensure_loaded(r);
+    if (r.batch_depth++ == 0)
+        r.batch_thread = std::this_thread::get_id();
+}
+
+RegistryBatch::~RegistryBatch() {
+    commit();
+}
+
+bool RegistryBatch::commit() {
+    if (m_done)
+        return m_ok;
+    m_done = true;
+    Registry& r = registry();
+    std::lock_guard g(r.lock);
+    if (r.batch_depth == 0 || --r.batch_depth > 0)
+        return m_ok;
+    DWORD last_error = GetLastError();
+    m_ok = r.write_pending();
+    SetLastError(last_error);
+    return m_ok;
 }
 
 } // namespace olza

@@ -1,10 +1,14 @@
 #pragma once
 // The registry: HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER and HKEY_CLASSES_ROOT as trees of keys whose
 // names compare without case and keep their case. Subkeys and values enumerate in creation order
-// (a value written again keeps its place). Every change is persisted at once, atomically, to
-// ".olza-registry" at the top of the device root's host folder (hidden from the device); when
-// that write fails the change is not made and the call returns ERROR_CANTWRITE. The tree loads
-// when first used and again after set_device_root().
+// (a value written again keeps its place). Keys nest at most 16 levels below their root, as on
+// the device. The tree is kept at the top of the device root's host folder (hidden from the
+// device) as a snapshot and a journal of the changes since (registry_store.h): a change is
+// written to the journal before the call returns, so it survives a killed process; when that
+// write fails the change is not made and the call returns ERROR_CANTWRITE. Like the device's
+// registry, the tree reaches the disk itself lazily: on RegFlushKey, on suspend, at exit and
+// whenever the journal grows large. The tree loads when first used and again after
+// set_device_root().
 
 #include "platform/core/errors.h"
 #include "platform/core/types.h"
@@ -55,7 +59,7 @@ LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcValue
 // any of them then fail with ERROR_KEY_DELETED.
 LONG RegDeleteKey(HKEY hKey, LPCWSTR lpSubKey);
 LONG RegDeleteValue(HKEY hKey, LPCWSTR lpValueName);
-// Every change is already on disk; this only checks the handle.
+// Writes the whole registry to the disk and flushes it; ERROR_CANTWRITE when that failed.
 LONG RegFlushKey(HKEY hKey);
 // Lengths of names in characters without the terminator; of data in bytes.
 LONG RegQueryInfoKey(HKEY hKey, LPWSTR lpClass, LPDWORD lpcClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
@@ -64,6 +68,27 @@ LONG RegQueryInfoKey(HKEY hKey, LPWSTR lpClass, LPDWORD lpcClass, LPDWORD lpRese
                      PFILETIME lpftLastWriteTime);
 
 namespace olza {
+
+// RegFlushKey for the whole registry, for the platform's own moments (suspend).
+void registry_flush();
+
+// Gathers the registry changes that this thread makes while it lives into one write of the
+// journal, for work that changes many values at once (a settings restore). Until then a killed
+// process loses all of them, never a part. Batches nest; the outermost one writes.
+class RegistryBatch {
+public:
+    RegistryBatch();
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+    // Writes the changes now; false when they could not be written.
+    bool commit();
+
+private:
+    bool m_done = false;
+    bool m_ok = true;
+};
+
 // For tests: forgets the tree and every open key handle; the next call loads the file again,
 // as a new process would.
 void registry_reset_for_tests();

@@ -2,420 +2,112 @@
 
 #include "platform/files/text_util.h"
 
-#include <cstdio>
+#include <algorithm>
 
 namespace olza::registry_detail {
 
-using files_detail::equal_nocase;
+using files_detail::folded;
 
-std::shared_ptr<Key> Key::find_child(std::u16string_view child) const {
-    for (const auto& c : children)
-        if (equal_nocase(c->name, child))
-            return c;
-    return nullptr;
+Key::Key(std::u16string name, Key* parent)
+    : m_name(std::move(name)), m_parent(parent), m_depth(parent ? parent->m_depth + 1 : 0) {}
+
+std::shared_ptr<Key> Key::find_child(std::u16string_view name) const {
+    auto it = m_child_index.find(folded(name));
+    return it == m_child_index.end() ? nullptr : it->second;
 }
 
-Value* Key::find_value(std::u16string_view value_name) {
-    for (auto& v : values)
-        if (equal_nocase(v.name, value_name))
-            return &v;
-    return nullptr;
+std::shared_ptr<Key> Key::child(std::u16string_view name, bool* created) {
+    std::u16string key = folded(name);
+    auto it = m_child_index.find(key);
+    if (created)
+        *created = it == m_child_index.end();
+    if (it != m_child_index.end())
+        return it->second;
+    auto fresh = std::make_shared<Key>(std::u16string(name), this);
+    m_children.push_back(fresh);
+    m_child_index.emplace(std::move(key), fresh);
+    return fresh;
+}
+
+size_t Key::remove_child(const Key& child) {
+    auto at =
+        std::find_if(m_children.begin(), m_children.end(), [&](const auto& c) { return c.get() == &child; });
+    size_t index = static_cast<size_t>(at - m_children.begin());
+    if (at != m_children.end()) {
+        m_child_index.erase(folded(child.m_name));
+        m_children.erase(at);
+    }
+    return index;
+}
+
+void Key::insert_child(size_t index, std::shared_ptr<Key> child) {
+    index = std::min(index, m_children.size());
+    m_child_index.emplace(folded(child->m_name), child);
+    m_children.insert(m_children.begin() + static_cast<ptrdiff_t>(index), std::move(child));
+}
+
+Value* Key::find_value(std::u16string_view name) {
+    auto it = m_value_index.find(folded(name));
+    return it == m_value_index.end() ? nullptr : &m_values[it->second];
+}
+
+void Key::set_value(std::u16string_view name, DWORD type, std::vector<BYTE> data) {
+    if (Value* v = find_value(name)) {
+        v->type = type;
+        v->data = std::move(data);
+        return;
+    }
+    m_value_index.emplace(folded(name), m_values.size());
+    m_values.push_back(Value{std::u16string(name), type, std::move(data)});
+}
+
+size_t Key::remove_value(std::u16string_view name, Value* removed) {
+    auto it = m_value_index.find(folded(name));
+    if (it == m_value_index.end())
+        return m_values.size();
+    size_t index = it->second;
+    m_value_index.erase(it);
+    if (removed)
+        *removed = std::move(m_values[index]);
+    m_values.erase(m_values.begin() + static_cast<ptrdiff_t>(index));
+    reindex_values(index);
+    return index;
+}
+
+void Key::insert_value(size_t index, Value value) {
+    index = std::min(index, m_values.size());
+    m_values.insert(m_values.begin() + static_cast<ptrdiff_t>(index), std::move(value));
+    reindex_values(index);
+}
+
+void Key::reindex_values(size_t from) {
+    for (size_t i = from; i < m_values.size(); ++i)
+        m_value_index[folded(m_values[i].name)] = i;
+}
+
+void Key::mark_deleted() {
+    std::vector<Key*> pending{this};
+    while (!pending.empty()) {
+        Key* k = pending.back();
+        pending.pop_back();
+        k->m_deleted = true;
+        for (const auto& c : k->m_children)
+            pending.push_back(c.get());
+    }
+    m_parent = nullptr;
 }
 
 Tree::Tree() {
-    for (size_t i = 0; i < roots.size(); ++i) {
-        roots[i] = std::make_shared<Key>();
-        roots[i]->name = std::u16string(kRootNames[i]);
-    }
+    for (size_t i = 0; i < roots.size(); ++i)
+        roots[i] = std::make_shared<Key>(std::u16string(kRootNames[i]), nullptr);
 }
 
-namespace {
-
-constexpr std::string_view kHeader = "olza-registry 1";
-
-void put_quoted(std::string& out, std::u16string_view text) {
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
-    for (size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
-        bool high = c >= 0xD800 && c <= 0xDBFF;
-        bool low = c >= 0xDC00 && c <= 0xDFFF;
-        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            out += *files_detail::utf16_to_utf8(text.substr(i, 2));
-            ++i;
-        } else if (high || low) {
-            out += "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4)
-                out += hex[(c >> shift) & 0xF];
-        } else if (c == u'\\') {
-            out += "\\\\";
-        } else if (c == u'"') {
-            out += "\\\"";
-        } else if (c == u'\n') {
-            out += "\\n";
-        } else if (c == u'\r') {
-            out += "\\r";
-        } else if (c == u'\t') {
-            out += "\\t";
-        } else if (c < 0x20 || c == 0x7F) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        } else {
-            out += *files_detail::utf16_to_utf8(std::u16string_view(&c, 1));
-        }
-    }
-    out += '"';
-}
-
-std::u16string units_of(const std::vector<BYTE>& data) {
-    std::u16string out;
-    for (size_t i = 0; i + 1 < data.size(); i += 2)
-        out += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-    return out;
-}
-
-std::vector<BYTE> bytes_of(std::u16string_view units) {
-    std::vector<BYTE> out;
-    for (char16_t c : units) {
-        out.push_back(static_cast<BYTE>(c & 0xFF));
-        out.push_back(static_cast<BYTE>(c >> 8));
-    }
-    return out;
-}
-
-std::vector<BYTE> sz_bytes(std::u16string_view text) {
-    std::u16string u(text);
-    u += u'\0';
-    return bytes_of(u);
-}
-
-std::vector<BYTE> multi_sz_bytes(const std::vector<std::u16string>& texts) {
-    std::u16string u;
-    for (const auto& t : texts)
-        u += t, u += u'\0';
-    u += u'\0';
-    return bytes_of(u);
-}
-
-std::vector<std::u16string> split_multi(std::u16string_view units) {
-    std::vector<std::u16string> out;
-    size_t start = 0;
-    while (start < units.size()) {
-        size_t end = units.find(u'\0', start);
-        if (end == std::u16string_view::npos || end == start)
-            break;
-        out.emplace_back(units.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
-void put_value(std::string& out, const Value& v) {
-    out += "value ";
-    put_quoted(out, v.name);
-    if (v.type == 1 && v.data.size() % 2 == 0) {
-        std::u16string units = units_of(v.data);
-        std::u16string_view text(units);
-        if (!text.empty())
-            text.remove_suffix(1);
-        if (sz_bytes(text) == v.data) {
-            out += " sz ";
-            put_quoted(out, text);
-            out += '\n';
-            return;
-        }
-    }
-    if (v.type == 7 && v.data.size() % 2 == 0) {
-        auto texts = split_multi(units_of(v.data));
-        if (multi_sz_bytes(texts) == v.data) {
-            out += " multi_sz";
-            for (const auto& t : texts) {
-                out += ' ';
-                put_quoted(out, t);
-            }
-            out += '\n';
-            return;
-        }
-    }
-    if (v.type == 4 && v.data.size() == 4) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "0x%08x",
-                      static_cast<unsigned>(v.data[0] | (v.data[1] << 8) | (v.data[2] << 16) |
-                                            (static_cast<uint32_t>(v.data[3]) << 24)));
-        out += " dword ";
-        out += buf;
-        out += '\n';
-        return;
-    }
-    out += " hex " + std::to_string(v.type);
-    if (!v.data.empty()) {
-        static const char hex[] = "0123456789abcdef";
-        out += ' ';
-        for (BYTE b : v.data)
-            out += hex[b >> 4], out += hex[b & 0xF];
-    }
-    out += '\n';
-}
-
-void put_key(std::string& out, const Key& key, std::vector<const Key*>& path) {
-    out += "key ";
-    out += *files_detail::utf16_to_utf8(path.front()->name);
-    for (size_t i = 1; i < path.size(); ++i) {
-        out += ' ';
-        put_quoted(out, path[i]->name);
-    }
-    out += '\n';
-    for (const auto& v : key.values)
-        put_value(out, v);
-    for (const auto& child : key.children) {
-        path.push_back(child.get());
-        put_key(out, *child, path);
-        path.pop_back();
-    }
-}
-
-// One token of a line: a bare word, or a quoted text with its escapes resolved.
-struct Token {
-    std::u16string text;
-    bool quoted = false;
-};
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<std::vector<Token>> tokens_of(std::string_view line) {
-    std::vector<Token> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == ' ') {
-            ++i;
-            continue;
-        }
-        Token t;
-        if (line[i] != '"') {
-            size_t end = line.find(' ', i);
-            if (end == std::string_view::npos)
-                end = line.size();
-            t.text = files_detail::utf8_to_utf16(line.substr(i, end - i));
-            out.push_back(std::move(t));
-            i = end;
-            continue;
-        }
-        t.quoted = true;
-        ++i;
-        std::string run;
-        auto flush = [&] {
-            t.text += files_detail::utf8_to_utf16(run);
-            run.clear();
-        };
-        bool closed = false;
-        while (i < line.size()) {
-            char c = line[i++];
-            if (c == '"') {
-                closed = true;
-                break;
-            }
-            if (c != '\\') {
-                run += c;
-                continue;
-            }
-            if (i >= line.size())
-                return std::nullopt;
-            char e = line[i++];
-            switch (e) {
-            case '\\':
-                run += '\\';
-                break;
-            case '"':
-                run += '"';
-                break;
-            case 'n':
-                run += '\n';
-                break;
-            case 'r':
-                run += '\r';
-                break;
-            case 't':
-                run += '\t';
-                break;
-            case 'x':
-            case 'u': {
-                size_t digits = e == 'x' ? 2 : 4;
-                if (i + digits > line.size())
-                    return std::nullopt;
-                unsigned value = 0;
-                for (size_t k = 0; k < digits; ++k) {
-                    int d = hex_digit(line[i + k]);
-                    if (d < 0)
-                        return std::nullopt;
-                    value = value * 16 + static_cast<unsigned>(d);
-                }
-                i += digits;
-                flush();
-                t.text += static_cast<char16_t>(value);
-                break;
-            }
-            default:
-                return std::nullopt;
-            }
-        }
-        if (!closed)
-            return std::nullopt;
-        flush();
-        if (i < line.size() && line[i] != ' ')
-            return std::nullopt;
-        out.push_back(std::move(t));
-    }
-    return out;
-}
-
-std::optional<Value> parse_value(const std::vector<Token>& tokens) {
-    if (tokens.size() < 3 || !tokens[1].quoted || tokens[2].quoted)
-        return std::nullopt;
-    Value v;
-    v.name = tokens[1].text;
-    const std::u16string& form = tokens[2].text;
-    if (form == u"sz") {
-        if (tokens.size() != 4 || !tokens[3].quoted)
-            return std::nullopt;
-        v.type = 1;
-        v.data = sz_bytes(tokens[3].text);
-    } else if (form == u"multi_sz") {
-        std::vector<std::u16string> texts;
-        for (size_t i = 3; i < tokens.size(); ++i) {
-            if (!tokens[i].quoted)
-                return std::nullopt;
-            texts.push_back(tokens[i].text);
-        }
-        v.type = 7;
-        v.data = multi_sz_bytes(texts);
-    } else if (form == u"dword") {
-        if (tokens.size() != 4 || tokens[3].quoted || tokens[3].text.size() != 10 ||
-            tokens[3].text.substr(0, 2) != u"0x")
-            return std::nullopt;
-        uint32_t value = 0;
-        for (size_t i = 2; i < 10; ++i) {
-            char16_t c = tokens[3].text[i];
-            int d = c < 0x80 ? hex_digit(static_cast<char>(c)) : -1;
-            if (d < 0)
-                return std::nullopt;
-            value = value * 16 + static_cast<uint32_t>(d);
-        }
-        v.type = 4;
-        v.data = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
-                  static_cast<BYTE>(value >> 24)};
-    } else if (form == u"hex") {
-        if (tokens.size() < 4 || tokens.size() > 5 || tokens[3].quoted)
-            return std::nullopt;
-        uint64_t type = 0;
-        for (char16_t c : tokens[3].text) {
-            if (c < u'0' || c > u'9' || type > 0xFFFFFFFFull)
-                return std::nullopt;
-            type = type * 10 + (c - u'0');
-        }
-        if (tokens[3].text.empty() || type > 0xFFFFFFFFull)
-            return std::nullopt;
-        v.type = static_cast<DWORD>(type);
-        if (tokens.size() == 5) {
-            const std::u16string& h = tokens[4].text;
-            if (tokens[4].quoted || h.size() % 2 != 0)
-                return std::nullopt;
-            for (size_t i = 0; i < h.size(); i += 2) {
-                int a = h[i] < 0x80 ? hex_digit(static_cast<char>(h[i])) : -1;
-                int b = h[i + 1] < 0x80 ? hex_digit(static_cast<char>(h[i + 1])) : -1;
-                if (a < 0 || b < 0)
-                    return std::nullopt;
-                v.data.push_back(static_cast<BYTE>(a * 16 + b));
-            }
-        }
-    } else {
-        return std::nullopt;
-    }
-    return v;
-}
-
-} // namespace
-
-std::string to_text(const Tree& tree) {
-    std::string out(kHeader);
-    out += '\n';
-    for (const auto& root : tree.roots) {
-        std::vector<const Key*> path{root.get()};
-        put_key(out, *root, path);
-    }
-    return out;
-}
-
-std::optional<Tree> from_text(std::string_view text) {
-    Tree tree;
-    size_t pos = 0;
-    bool first = true;
-    std::shared_ptr<Key> current;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            return std::nullopt; // every line ends with a newline; a cut file does not
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (first) {
-            if (line != kHeader)
-                return std::nullopt;
-            first = false;
-            continue;
-        }
-        auto tokens = tokens_of(line);
-        if (!tokens || tokens->empty() || (*tokens)[0].quoted)
-            return std::nullopt;
-        const std::u16string& tag = (*tokens)[0].text;
-        if (tag == u"key") {
-            if (tokens->size() < 2 || (*tokens)[1].quoted)
-                return std::nullopt;
-            current.reset();
-            for (size_t i = 0; i < kRootNames.size(); ++i)
-                if ((*tokens)[1].text == kRootNames[i])
-                    current = tree.roots[i];
-            if (!current)
-                return std::nullopt;
-            for (size_t i = 2; i < tokens->size(); ++i) {
-                const Token& t = (*tokens)[i];
-                if (!t.quoted || t.text.empty() || t.text.find(u'\\') != std::u16string::npos)
-                    return std::nullopt;
-                auto child = current->find_child(t.text);
-                if (!child) {
-                    child = std::make_shared<Key>();
-                    child->name = t.text;
-                    child->parent = current.get();
-                    current->children.push_back(child);
-                }
-                current = child;
-            }
-        } else if (tag == u"value") {
-            if (!current)
-                return std::nullopt;
-            auto v = parse_value(*tokens);
-            if (!v)
-                return std::nullopt;
-            if (Value* existing = current->find_value(v->name)) {
-                existing->type = v->type;
-                existing->data = std::move(v->data);
-            } else {
-                current->values.push_back(std::move(*v));
-            }
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (first)
-        return std::nullopt;
-    return tree;
+std::vector<const Key*> path_of(const Key& key) {
+    std::vector<const Key*> path;
+    for (const Key* k = &key; k; k = k->parent())
+        path.push_back(k);
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
 } // namespace olza::registry_detail

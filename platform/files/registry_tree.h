@@ -1,16 +1,23 @@
 #pragma once
-// Private to platform/files: the registry's keys and values in memory, and their text file.
+// Private to platform/files: the registry's keys and values in memory. Names compare without case
+// and keep their case; subkeys and values keep their creation order. Each key indexes its
+// subkeys and values by folded name, so that loading and looking up stay linear however many
+// entries a key holds.
 
 #include "platform/core/types.h"
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace olza::registry_detail {
+
+inline constexpr size_t kMaxKeyName = 255;
+// The device nests at most 16 levels of keys below a root.
+inline constexpr size_t kMaxDepth = 16;
 
 struct Value {
     std::u16string name;
@@ -18,15 +25,47 @@ struct Value {
     std::vector<BYTE> data;
 };
 
-struct Key {
-    std::u16string name;
-    Key* parent = nullptr;                      // null for a root and for a deleted key
-    std::vector<std::shared_ptr<Key>> children; // creation order
-    std::vector<Value> values;                  // creation order
-    bool deleted = false;
+class Key {
+public:
+    Key(std::u16string name, Key* parent);
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
 
-    std::shared_ptr<Key> find_child(std::u16string_view child) const;
-    Value* find_value(std::u16string_view value_name);
+    const std::u16string& name() const { return m_name; }
+    Key* parent() const { return m_parent; }
+    size_t depth() const { return m_depth; } // 0 for a root
+    bool deleted() const { return m_deleted; }
+    const std::vector<std::shared_ptr<Key>>& children() const { return m_children; }
+    const std::vector<Value>& values() const { return m_values; }
+
+    std::shared_ptr<Key> find_child(std::u16string_view name) const;
+    // The existing child of that name, or a new last one.
+    std::shared_ptr<Key> child(std::u16string_view name, bool* created = nullptr);
+    // Takes a child out and returns its place; insert_child puts it back there.
+    size_t remove_child(const Key& child);
+    void insert_child(size_t index, std::shared_ptr<Key> child);
+
+    Value* find_value(std::u16string_view name);
+    // Sets the value in its place, or adds it as the last one.
+    void set_value(std::u16string_view name, DWORD type, std::vector<BYTE> data);
+    // Takes the value out and returns its place; insert_value puts it back there.
+    size_t remove_value(std::u16string_view name, Value* removed);
+    void insert_value(size_t index, Value value);
+
+    // Marks this key and every key below it deleted and detaches it from its parent's pointer.
+    void mark_deleted();
+
+private:
+    void reindex_values(size_t from);
+
+    std::u16string m_name;
+    Key* m_parent;
+    size_t m_depth;
+    bool m_deleted = false;
+    std::vector<std::shared_ptr<Key>> m_children;
+    std::vector<Value> m_values;
+    std::unordered_map<std::u16string, std::shared_ptr<Key>> m_child_index; // by folded name
+    std::unordered_map<std::u16string, size_t> m_value_index;               // by folded name
 };
 
 // HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE in the order of their handle values.
@@ -37,16 +76,7 @@ struct Tree {
     Tree();
 };
 
-// The file: a first line "olza-registry 1", then for every key in depth-first creation order a
-// line `key ROOT "name" "name"…` followed by one line per value:
-//   value "name" sz "text"            REG_SZ: UTF-16 text with one terminating NUL
-//   value "name" multi_sz "a" "b"     REG_MULTI_SZ: NUL-terminated texts and a final NUL
-//   value "name" dword 0x0000002a     REG_DWORD of four bytes
-//   value "name" hex 3 01ff           anything else: the type and the bytes
-// Quoted texts are UTF-8 with \\ \" \n \r \t \xHH (other control characters) and \uXXXX (a lone
-// surrogate). Data that would not read back to the same bytes in a text form is written as hex,
-// so the same tree always gives the same bytes.
-std::string to_text(const Tree& tree);
-std::optional<Tree> from_text(std::string_view text);
+// The keys from the root down to key, the root first.
+std::vector<const Key*> path_of(const Key& key);
 
 } // namespace olza::registry_detail

@@ -3,17 +3,11 @@
 
 #include "libs/pointstore/tests/store_test.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/testkit/child_process.h"
 
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <set>
-#include <sstream>
-#include <thread>
 
 namespace pointstore_test {
 namespace {
@@ -23,47 +17,10 @@ using KillTest = StoreTest;
 // Runs the writer from `first` for about `run_ms`, kills it, and returns the steps it
 // acknowledged.
 std::vector<int> run_and_kill(const std::filesystem::path& root, int first, int run_ms) {
-    int out[2];
-    if (::pipe(out) != 0)
-        return {};
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::close(out[1]);
-        ::setenv("OLZA_DEVICE_ROOT", root.c_str(), 1);
-        std::string start = std::to_string(first);
-        ::execl(POINTSTORE_KILL_CHILD, POINTSTORE_KILL_CHILD, start.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    // Kill only once the writer has acknowledged a first step, so a busy machine still tests a
-    // kill in the middle of the writes rather than during start-up.
-    std::string text;
-    char buffer[4096];
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < give_up) {
-        pollfd p{out[0], POLLIN, 0};
-        if (::poll(&p, 1, 100) > 0) {
-            ssize_t n = ::read(out[0], buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            text.append(buffer, static_cast<size_t>(n));
-        }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(run_ms));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
-    ::close(out[0]);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
-    std::vector<int> steps;
-    std::istringstream lines(text);
-    for (int step; lines >> step;)
-        steps.push_back(step);
-    return steps;
+    olza::testkit::ChildRun run = olza::testkit::run_child(POINTSTORE_KILL_CHILD, {std::to_string(first)},
+                                                           root, std::chrono::milliseconds(run_ms));
+    EXPECT_TRUE(WIFSIGNALED(run.status)) << "the writer stopped by itself with " << WEXITSTATUS(run.status);
+    return run.numbers;
 }
 
 TEST_F(KillTest, AcknowledgedStepsSurviveAKill) {

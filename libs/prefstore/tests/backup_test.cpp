@@ -1,8 +1,10 @@
 // Per-site backup files: their bytes, what is written when, what a restore applies.
 
+#include "libs/prefstore/jkn_text.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/prefstore/tests/expected_defaults.h"
 #include "libs/prefstore/tests/settings_test_env.h"
+#include "platform/files/file_system.h"
 
 #include <string>
 
@@ -377,6 +379,46 @@ TEST_F(JknBackup, SettingsFollowTheSite) {
     ASSERT_EQ(RestoreJkn(-1), 0);
     ASSERT_EQ(GetAppJkn(31, u"Hoho", text), 0);
     EXPECT_EQ(std::u16string(text), u"one");
+}
+
+// The device refuses to replace a file marked read-only; so do the backups, and say so.
+TEST_F(JknBackup, ReadOnlyFilesAreNotReplaced) {
+    first_start();
+    std::u16string path = file_of(kSite0, u"JKNREG.JKN");
+    std::string before = jknreg();
+    ASSERT_TRUE(SetFileAttributes(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    SetAppJkn(31, u"Hoho", u"1");
+    EXPECT_EQ(BackupJkn(2), -1);
+    EXPECT_EQ(BackupJkn(-1), -1);
+    EXPECT_TRUE(change_flag(2));
+    EXPECT_EQ(WriteJkn(path.c_str()), -1);
+    EXPECT_EQ(jknreg(), before);
+    ASSERT_TRUE(SetFileAttributes(path.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(BackupJkn(-1), 0);
+    EXPECT_NE(jknreg(), before);
+}
+
+// A restore is one change of the registry, whatever the file's length, and every line of it is in
+// the registry of the next process.
+TEST_F(JknBackup, RestoreIsOneRegistryWrite) {
+    first_start();
+    std::u16string text = u"#,Software\\Morvane\\olza\\Data\\Joken,\n";
+    for (int program = 0; program < 80; ++program) {
+        text += u"#,Software\\Morvane\\olza\\Data\\Joken\\" + decimal_padded(program, 5) + u",\n";
+        for (int i = 0; i < 99; ++i)
+            text += u"&,Value" + decimal(i) + u",1," + decimal(program * 1000 + i) + u"\n";
+    }
+    write_file(file_of(kSite0, u"JKNREG.JKN"), le(text));
+    file_ops::reset();
+    ASSERT_EQ(RestoreJkn(2), 0);
+    // One group; being larger than the journal's limit it is folded into a new snapshot at once
+    // (two more writes, each file and the folder flushed).
+    EXPECT_LE(file_ops::count(FileOp::write), 3u);
+    EXPECT_LE(file_ops::count(FileOp::flush), 4u);
+    registry_reset_for_tests();
+    WCHAR value[260] = {};
+    EXPECT_EQ(GetAppJkn(79, u"Value98", value), 0);
+    EXPECT_EQ(std::u16string(value), u"79098");
 }
 
 TEST_F(JknBackup, WriteJknWritesTheSettingsTreeAnywhere) {

@@ -2,6 +2,7 @@
 
 #include "libs/prefstore/prefstore.h"
 #include "libs/prefstore/tests/settings_test_env.h"
+#include "platform/files/file_system.h"
 
 #include <string>
 
@@ -193,6 +194,45 @@ TEST_F(JknGpsSettings, FailedRewriteKeepsTheFile) {
     std::filesystem::remove_all(host(u"\\Disk\\olzadata"));
     EXPECT_EQ(SetGpsRadio(0, 0), 0);
     EXPECT_EQ(GetGpsRadio(0), 0);
+}
+
+// A last line without its line end is read as no line at all (the reader's rule), but a setter
+// still takes it for what it says: it replaces that entry, and no copy of the key stays behind.
+TEST_F(JknGpsSettings, LastLineWithoutALineEndIsReplaced) {
+    struct Case {
+        const char* what;
+        std::string file;
+        int result;
+        std::string after;
+    } cases[] = {
+        {"the entry", "[Radio]\r\nRtkRadio=1", 1, "[Radio]\r\nRtkRadio=5\r\n"},
+        {"the entry ended by CR only", "[Radio]\r\nRtkRadio=1\r", 1, "[Radio]\r\nRtkRadio=5\r\n"},
+        {"another entry", "[Radio]\r\nVrsRadio=0", 0, "[Radio]\r\nVrsRadio=0\r\nRtkRadio=5\r\n"},
+        {"the header", "[Radio]", 0, "[Radio]\r\nRtkRadio=5\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(kFile, c.file);
+        EXPECT_EQ(SetGpsRadio(0, 5), c.result);
+        EXPECT_EQ(cfg(), c.after);
+        EXPECT_EQ(GetGpsRadio(0), 5);
+    }
+}
+
+// The device refuses to replace a file marked read-only; so does the setter, and says so.
+TEST_F(JknGpsSettings, ReadOnlyFileIsNotReplaced) {
+    const std::string file = "[Radio]\r\nRtkRadio=1\r\n";
+    write_file(kFile, file);
+    std::u16string path(kFile);
+    ASSERT_TRUE(SetFileAttributes(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(SetGpsRadio(0, 5), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(cfg(), file);
+    EXPECT_EQ(GetGpsRadio(0), 1);
+    ASSERT_TRUE(SetFileAttributes(path.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(SetGpsRadio(0, 5), 1);
+    EXPECT_EQ(GetGpsRadio(0), 5);
 }
 
 TEST_F(JknGpsSettings, GarbageFilesAreKept) {

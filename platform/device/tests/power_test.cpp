@@ -3,6 +3,7 @@
 #include "platform/device/power.h"
 
 #include "platform/core/errors.h"
+#include "platform/files/registry.h"
 #include "platform/kernel/wait.h"
 #include "platform/testkit/device_test.h"
 
@@ -89,6 +90,26 @@ TEST_F(PowerTest, SuspendAndResumeReachTheQueuesThatAskedForThem) {
     EXPECT_TRUE(CloseMsgQueue(all));
     EXPECT_TRUE(CloseMsgQueue(resume_only));
     power_suspend(); // nobody listens: nothing happens
+}
+
+// The registry reaches the disk before the device sleeps: its snapshot holds every change and its
+// journal is empty again.
+TEST_F(PowerTest, SuspendFlushesTheRegistry) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Suspend", 0, nullptr, 0, 0, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    DWORD value = 42;
+    ASSERT_EQ(RegSetValueEx(key, u"N", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    file_ops::reset();
+    power_suspend();
+    EXPECT_GE(file_ops::count(FileOp::flush), 2u);
+    std::string snapshot = read_host(root() / ".olza-registry");
+    EXPECT_NE(snapshot.find("key HKEY_LOCAL_MACHINE \"Suspend\"\nvalue \"N\" dword 0x0000002a\n"),
+              std::string::npos);
+    std::string journal = read_host(root() / ".olza-registry-journal");
+    EXPECT_EQ(journal.find('\n'), journal.size() - 1) << journal;
 }
 
 TEST_F(PowerTest, QueueErrors) {

@@ -1,5 +1,6 @@
 #include "device_fixture.h"
 
+#include "platform/core/errors.h"
 #include "platform/files/file_ops.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,19 @@ TEST_F(FileOpsTest, AtomicWriteTakesFourSteps) {
     EXPECT_EQ(file_ops::count(FileOp::flush), 2u); // the file, then its folder
     EXPECT_EQ(file_ops::count(FileOp::rename), 1u);
     EXPECT_EQ(file_ops::count(FileOp::any), 4u);
+}
+
+TEST_F(FileOpsTest, AtomicWriteLeavesAReadOnlyFileAlone) {
+    fs::path file = root() / "settings.dat";
+    write_host(file, "old");
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(write_file_atomically(file, "new content"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(read_host(file), "old");
+    EXPECT_EQ(names_in(root()), std::vector<std::string>{"settings.dat"});
+    EXPECT_EQ(file_ops::count(FileOp::any), 0u);
 }
 
 TEST_F(FileOpsTest, AtomicWriteInterruptedAtEveryStep) {

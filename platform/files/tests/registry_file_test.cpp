@@ -2,6 +2,8 @@
 
 #include "platform/files/registry.h"
 
+#include "registry_files.h"
+
 #include <functional>
 
 namespace fs = std::filesystem;
@@ -9,8 +11,9 @@ namespace fs = std::filesystem;
 namespace olza {
 namespace {
 
-// The registry file as it must look for the tree built by build_tree(), written out by hand.
-const char kTreeText[] = "olza-registry 1\n"
+// The registry file as it must look for the tree built by build_tree(), written out by hand, without
+// its end line (with_end() adds it).
+const char kTreeText[] = "olza-registry 2\n"
                          "key HKEY_CLASSES_ROOT\n"
                          "key HKEY_CURRENT_USER\n"
                          "key HKEY_CURRENT_USER \"ControlPanel\"\n"
@@ -31,10 +34,15 @@ const char kTreeText[] = "olza-registry 1\n"
                          "value \"Lone\\ud800\" sz \"\xF0\x9F\x98\x80\"\n"
                          "key HKEY_LOCAL_MACHINE \"Software\" \"Morvane\" \"olza\" \"Empty Key\"\n";
 
-class RegistryFileTest : public testing::DeviceRootTest {
-protected:
-    fs::path file() const { return root() / ".olza-registry"; }
+// The same tree as the first format wrote it: no end line.
+std::string first_format_text() {
+    std::string text = kTreeText;
+    text[14] = '1';
+    return text;
+}
 
+class RegistryFileTest : public testing::RegistryFilesTest {
+protected:
     static LONG set(HKEY key, const char16_t* name, DWORD type, const void* data, size_t size) {
         return RegSetValueEx(key, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size));
     }
@@ -86,13 +94,28 @@ protected:
 
 TEST_F(RegistryFileTest, TreeIsWrittenAsReadableText) {
     build_tree();
-    EXPECT_EQ(read_host(file()), kTreeText);
+    ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+    EXPECT_EQ(read_host(file()), with_end(kTreeText));
     EXPECT_TRUE(temporaries().empty());
 }
 
 TEST_F(RegistryFileTest, ReloadIsByteStable) {
-    write_host(file(), kTreeText);
-    registry_reset_for_tests();
+    // A file of the first format loads as well, and is written in the second at the next flush.
+    for (const std::string& text : {with_end(kTreeText), first_format_text()}) {
+        SCOPED_TRACE(text.substr(0, 15));
+        replace_files(text);
+        HKEY olza = nullptr;
+        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"SOFTWARE\\morvane\\OLZA\\empty key", 0, 0, &olza),
+                  ERROR_SUCCESS);
+        // A change and its undoing make the flush write the tree.
+        DWORD one = 1;
+        ASSERT_EQ(set(olza, u"Extra", REG_DWORD, &one, 4), ERROR_SUCCESS);
+        ASSERT_EQ(RegDeleteValue(olza, u"Extra"), ERROR_SUCCESS);
+        RegCloseKey(olza);
+        ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+        EXPECT_EQ(read_host(file()), with_end(kTreeText));
+    }
+    replace_files(with_end(kTreeText));
     HKEY olza = nullptr;
     ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"SOFTWARE\\morvane\\OLZA", 0, 0, &olza), ERROR_SUCCESS);
     char16_t text[16];
@@ -118,16 +141,18 @@ TEST_F(RegistryFileTest, ReloadIsByteStable) {
     // A change and its undoing give the same bytes again.
     DWORD one = 1;
     ASSERT_EQ(set(olza, u"Extra", REG_DWORD, &one, 4), ERROR_SUCCESS);
-    EXPECT_NE(read_host(file()), kTreeText);
+    ASSERT_EQ(RegFlushKey(olza), ERROR_SUCCESS);
+    EXPECT_NE(read_host(file()), with_end(kTreeText));
     ASSERT_EQ(RegDeleteValue(olza, u"Extra"), ERROR_SUCCESS);
-    EXPECT_EQ(read_host(file()), kTreeText);
+    ASSERT_EQ(RegFlushKey(olza), ERROR_SUCCESS);
+    EXPECT_EQ(read_host(file()), with_end(kTreeText));
     RegCloseKey(olza);
 
     // Rebuilding the same tree from scratch gives the same bytes as well.
-    fs::remove(file());
-    registry_reset_for_tests();
+    replace_files(std::nullopt);
     build_tree();
-    EXPECT_EQ(read_host(file()), kTreeText);
+    ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+    EXPECT_EQ(read_host(file()), with_end(kTreeText));
 }
 
 TEST_F(RegistryFileTest, UnchangedValueIsNotWrittenAgain) {
@@ -148,15 +173,53 @@ TEST_F(RegistryFileTest, DamagedFileIsSetAsideNotOverwritten) {
     EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Soft", 0, 0, &key), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(read_host(root() / ".olza-registry.broken"), "olza-registry 1\nkey HKEY_LOCAL_MACHINE \"Soft");
     EXPECT_FALSE(fs::exists(file()));
-    for (const char* bad :
-         {"", "olza-registry 2\n", "olza-registry 1\nvalue \"a\" dword 0x1\n",
-          "olza-registry 1\nkey HKEY_USERS\n", "olza-registry 1\nkey HKEY_LOCAL_MACHINE \"a\\q\"\n"}) {
-        SCOPED_TRACE(bad);
-        write_host(file(), bad);
-        registry_reset_for_tests();
-        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"a", 0, 0, &key), ERROR_FILE_NOT_FOUND);
+
+    std::string whole = with_end(kTreeText);
+    std::string cut_at_line_end = std::string(kTreeText).substr(0, std::string(kTreeText).rfind("key "));
+    std::string flipped = whole;
+    flipped[flipped.find("0x0000002a") + 9] = 'b';
+    std::string too_deep = "olza-registry 1\nkey HKEY_LOCAL_MACHINE";
+    for (int i = 0; i < 17; ++i)
+        too_deep += " \"a\"";
+    too_deep += "\n";
+    std::string very_deep = "olza-registry 1\nkey HKEY_LOCAL_MACHINE";
+    for (int i = 0; i < 40000; ++i)
+        very_deep += " \"a\"";
+    very_deep += "\n";
+    const std::string bad[] = {
+        "",
+        "olza-registry 2\n",
+        "olza-registry 1\nvalue \"a\" dword 0x1\n",
+        "olza-registry 1\nkey HKEY_USERS\n",
+        "olza-registry 1\nkey HKEY_LOCAL_MACHINE \"a\\q\"\n",
+        whole.substr(0, whole.size() - 1),       // the end line without its line end
+        std::string(kTreeText),                  // no end line at all
+        cut_at_line_end,                         // cut at a line end: its last key is missing
+        with_end(cut_at_line_end).substr(16),    // the header is missing
+        flipped,                                 // one value changed from outside
+        with_end(std::string(kTreeText) + "\n"), // an empty line
+        too_deep,
+        very_deep,
+    };
+    std::vector<std::string> expected_copies{".olza-registry.broken"};
+    for (size_t i = 0; i < std::size(bad); ++i) {
+        SCOPED_TRACE(bad[i].substr(0, 200));
+        replace_files(bad[i]);
+        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software", 0, 0, &key), ERROR_FILE_NOT_FOUND);
         EXPECT_FALSE(fs::exists(file()));
+        // Every damaged file is kept, none replaces an earlier one.
+        expected_copies.push_back(".olza-registry.broken-" + std::to_string(i + 2));
+        std::vector<std::string> copies = names_from(".olza-registry.broken");
+        std::sort(expected_copies.begin(), expected_copies.end());
+        EXPECT_EQ(copies, expected_copies);
+        EXPECT_EQ(read_host(root() / (".olza-registry.broken-" + std::to_string(i + 2))), bad[i]);
     }
+    // Nothing written later replaces them either.
+    HKEY fresh = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Fresh", 0, nullptr, 0, 0, nullptr, &fresh, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(fresh);
+    EXPECT_EQ(names_from(".olza-registry.broken").size(), expected_copies.size());
 }
 
 TEST_F(RegistryFileTest, EachDeviceRootHasItsRegistry) {
@@ -244,39 +307,42 @@ TEST_F(RegistryFileTest, InterruptedWriteLeavesTheOldOrTheNewTree) {
         {"delete a key", [&] { return RegDeleteKey(HKEY_LOCAL_MACHINE, u"Software\\Morvane"); },
          [&] { return !exists(u"Software\\Morvane"); }},
     };
-    std::string old = read_host(file());
-    for (const auto& op : ops) {
-        SCOPED_TRACE(op.name);
-        ASSERT_EQ(op.run(), ERROR_SUCCESS);
-        std::string fresh = read_host(file());
-        ASSERT_NE(fresh, old);
-        for (unsigned nth = 1;; ++nth) {
-            SCOPED_TRACE(::testing::Message() << "failing step " << nth);
-            ASSERT_LT(nth, 10u);
-            write_host(file(), old);
-            registry_reset_for_tests();
-            // A failing write still gets a few bytes out: a torn temporary file.
-            file_ops::inject({FileOp::any, nth, EIO, 5});
-            LONG rc = op.run();
-            bool fired = file_ops::count(FileOp::any) >= nth;
-            file_ops::reset();
-            if (!fired) {
-                EXPECT_EQ(rc, ERROR_SUCCESS);
-                EXPECT_EQ(read_host(file()), fresh);
-                EXPECT_TRUE(op.applied());
-                break;
+    ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+    const std::string old = read_host(file());
+    // The change is written by the compaction a first change makes when the registry opened
+    // without a journal, or appended to an open journal.
+    for (bool appending : {false, true}) {
+        for (const auto& op : ops) {
+            SCOPED_TRACE(::testing::Message() << op.name << (appending ? ", appended" : ", compacted"));
+            for (unsigned nth = 1;; ++nth) {
+                SCOPED_TRACE(::testing::Message() << "failing step " << nth);
+                ASSERT_LT(nth, 12u);
+                replace_files(old);
+                if (appending) {
+                    DWORD one = 1;
+                    ASSERT_EQ(set(HKEY_CURRENT_USER, u"Warm", REG_DWORD, &one, 4), ERROR_SUCCESS);
+                }
+                // A failing write still gets a few bytes out: a torn temporary file or journal group.
+                file_ops::inject({FileOp::any, nth, EIO, 5});
+                LONG rc = op.run();
+                bool fired = file_ops::count(FileOp::any) >= nth;
+                file_ops::reset();
+                // A new process finds what the disk holds: the change exactly when it was reported.
+                registry_reset_for_tests();
+                EXPECT_EQ(op.applied(), rc == ERROR_SUCCESS);
+                EXPECT_TRUE(exists(u"Software") || op.name == std::string("delete a key"));
+                EXPECT_TRUE(temporaries().empty());
+                EXPECT_TRUE(names_from(".olza-registry.broken").empty());
+                if (!fired) {
+                    EXPECT_EQ(rc, ERROR_SUCCESS);
+                    break;
+                }
+                // Only the final folder flush of a compaction may fail after the change is in place.
+                if (rc == ERROR_SUCCESS)
+                    continue;
+                EXPECT_EQ(rc, ERROR_CANTWRITE);
             }
-            EXPECT_EQ(rc, ERROR_CANTWRITE);
-            std::string disk = read_host(file());
-            EXPECT_TRUE(disk == old || disk == fresh) << disk;
-            EXPECT_FALSE(op.applied());
-            EXPECT_TRUE(temporaries().empty());
-            // Whatever is on disk loads.
-            registry_reset_for_tests();
-            EXPECT_TRUE(exists(u"Software") || op.name == std::string("delete a key"));
         }
-        write_host(file(), old);
-        registry_reset_for_tests();
     }
 }
 
