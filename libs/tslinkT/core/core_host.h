@@ -14,6 +14,8 @@ public:
     virtual void GuideBlinkChanged() {}
     // The electronic level or the wait screen is open.
     virtual bool BlockingScreenOpen() const { return false; }
+    // Any of the library's own screens is open.
+    virtual bool LibraryScreenOpen() const { return BlockingScreenOpen(); }
     virtual bool VideoScreenVisible() const { return false; }
     // The link layer's video state (0 none) while connected.
     virtual int VideoState() const { return 0; }

@@ -2,7 +2,8 @@
 
 #include "libs/tslinkT/core/ts_arith.h"
 
-#include "platform/kernel/module.h"
+#include "libs/tslinkT/core/library_module.h"
+
 #include "platform/user/resource.h"
 
 #include <atomic>
@@ -13,14 +14,12 @@
 
 namespace {
 
-const char g_anchor = 0;
-
 constexpr TsModelCoefficients k_pairs[3] = {
     {273.13, 79.17, true}, {278.27, 80.66, true}, {273.61, 79.31, false}};
 
 std::string_view resource_text() {
     static const std::string text = [] {
-        HMODULE self = olza::module_from_address(&g_anchor);
+        HMODULE self = LibraryModule();
         HRSRC found = FindResource(self, MAKEINTRESOURCE(kModelTableResource), RT_RCDATA);
         if (!found)
             return std::string();

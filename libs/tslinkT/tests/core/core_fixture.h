@@ -9,8 +9,10 @@
 #include "libs/tslinkT/core/model_table.h"
 #include "libs/tslinkT/core/ts_core.h"
 
-#include "platform/testkit/device_test.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/user.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,7 +22,11 @@ namespace tscore_test {
 class RecordingHost : public TsCoreHost {
 public:
     void QueueCommand(int command) override { commands.push_back(command); }
-    void SendEvent(int code, int datum) override { events.emplace_back(code, datum); }
+    void SendEvent(int code, int datum) override {
+        events.emplace_back(code, datum);
+        if (on_event)
+            on_event(code);
+    }
     void ReflectorConstantChanged() override { ++reflector_notices; }
     void GuideBlinkChanged() override { ++guide_notices; }
     bool BlockingScreenOpen() const override { return blocking; }
@@ -38,21 +44,52 @@ public:
     std::vector<std::pair<int, int>> events;
     int reflector_notices = 0;
     int guide_notices = 0;
+    std::function<void(int)> on_event;
     bool blocking = false;
     bool video_visible = false;
     int video_state = 0;
 };
 
-class CoreTest : public olza::testkit::DeviceTest {
+// A window standing in for the status bar: it records the requests the exports send it and
+// answers the joystick speed query with 3.
+struct BarMessage {
+    UINT message;
+    WPARAM wparam;
+    LPARAM lparam;
+    bool operator==(const BarMessage&) const = default;
+};
+
+class TestStatusBar {
+public:
+    TestStatusBar();
+    ~TestStatusBar();
+    HWND hwnd() const { return m_hwnd; }
+    std::vector<BarMessage> messages;
+    // What WM_INSTREPORT 30 does (the status bar's handling of arrived bytes).
+    std::function<void()> on_bytes_arrived;
+
+private:
+    static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    HWND m_hwnd = nullptr;
+};
+
+class CoreTest : public olza::testkit::ScreenTest {
 protected:
     void SetUp() override {
-        DeviceTest::SetUp();
+        ScreenTest::SetUp();
         reset_library();
     }
     void TearDown() override {
         reset_library();
         m_core.reset();
-        DeviceTest::TearDown();
+        m_bar.reset();
+        ScreenTest::TearDown();
+    }
+    // Made on first use, after the screen's reset.
+    TestStatusBar& bar() {
+        if (!m_bar)
+            m_bar = std::make_unique<TestStatusBar>();
+        return *m_bar;
     }
 
     static void reset_library() {
@@ -78,6 +115,7 @@ protected:
 
     RecordingHost host;
     std::unique_ptr<TsCore> m_core;
+    std::unique_ptr<TestStatusBar> m_bar;
 };
 
 } // namespace tscore_test
