@@ -60,7 +60,8 @@ void BM_Face2RenderPackAndDiff(benchmark::State& state) {
     uint8_t packed[kFace2Bytes];
     int i = 0;
     for (auto _ : state) {
-        const std::u16string lines = u"HA 123-45-" + std::u16string(1, u'0' + i % 10) + u"0\nVA 90-00-00\nSD 12.345";
+        const std::u16string lines =
+            u"HA 123-45-" + std::u16string(1, u'0' + i % 10) + u"0\nVA 90-00-00\nSD 12.345";
         canvas.RenderText(lines, u"P12");
         canvas.Pack(packed);
         exchange.Publish(packed);
