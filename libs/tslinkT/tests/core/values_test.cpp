@@ -118,6 +118,23 @@ TEST_F(Values, OneDistanceDerivesEveryItem) {
     EXPECT_EQ(TSLINKGetDistStatus(3), 3);
 }
 
+TEST_F(Values, TheSimulatedInstrumentsDistancesComeBackTrue) {
+    // The simulator shortens a true distance D to a prism of constant c by its air's correction
+    // (model 3, 15 degrees, 1013.25 hPa); the library's formula for model 3 undoes it.
+    open_library();
+    connect(3);
+    TSLINKSetCnfFactor(0, 15.0);
+    TSLINKSetCnfFactor(1, 1013.25);
+    TSLINKSetCnfFactor(20, 0.03);
+    const double e = 0.6 * 6.1078 * std::exp(17.269 * 15 / 252.3);
+    const double ppm = 273.13 - 79.17 * 1013.25 / 288.15 + 11.27 * e / 288.15;
+    const double true_distance = 1234.5678;
+    angles(0, 324000);
+    m().BeginMeasurement(1);
+    distance((true_distance + 0.03) / (1 + ppm * 1e-6));
+    EXPECT_NEAR(TSLINKGetDistData(16), true_distance, 0.0001);
+}
+
 TEST_F(Values, MeanOfThreeIsTheRoundedMeanOfTheRoundedShots) {
     open_library();
     angles(0, 324000);
