@@ -1,5 +1,6 @@
 #include "libs/formkit/tdialog.h"
 
+#include "libs/formkit/dialog_look.h"
 #include "libs/formkit/enter_as_tab.h"
 #include "libs/formkit/input_mode_label.h"
 #include "libs/formkit/message_box.h"
@@ -25,17 +26,6 @@ namespace {
 constexpr COLORREF k_button_colour = 0xC0C0C0;
 constexpr COLORREF k_background_colour = 0xE6FFE6;
 constexpr UINT k_no_input_mode = 255;
-
-const WCHAR k_gothic_face[] = u"ＭＳ ゴシック";
-
-// The dialog's own font as a LOGFONT; the system font when it has none.
-LOGFONT dialog_logfont(CWnd& dialog) {
-    LOGFONT lf{};
-    auto font = reinterpret_cast<HFONT>(dialog.SendMessage(WM_GETFONT, 0, 0));
-    if (font == nullptr || GetObject(font, sizeof lf, &lf) == 0)
-        GetObject(GetStockObject(SYSTEM_FONT), sizeof lf, &lf);
-    return lf;
-}
 
 } // namespace
 
@@ -64,26 +54,10 @@ BOOL TDialog::OnInitDialog() {
     m_brushBackground.DeleteObject();
     m_brushBackground.CreateSolidBrush(k_background_colour);
 
-    LOGFONT caption = dialog_logfont(*this);
-    caption.lfHeight = 12;
-    caption.lfWeight = 700;
-    m_fontCaption.DeleteObject();
-    m_fontCaption.CreateFontIndirect(&caption);
-
-    LOGFONT gothic = dialog_logfont(*this);
-    std::fill(std::begin(gothic.lfFaceName), std::end(gothic.lfFaceName), WCHAR{0});
-    std::copy(std::begin(k_gothic_face), std::end(k_gothic_face), gothic.lfFaceName);
-    m_fontGothic.DeleteObject();
-    m_fontGothic.CreateFontIndirect(&gothic);
-
+    olza::formkit::make_dialog_fonts(*this, m_fontCaption, m_fontGothic);
     // Edit fields bound to objects by now (through the screen's data exchange) are monospaced;
     // fields bound later are set by the screen itself with SetGothicFont.
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-        CWnd* bound = CWnd::FromHandlePermanent(child);
-        if (bound != nullptr && bound->IsKindOf(RUNTIME_CLASS(CEdit)))
-            SetGothicFont(bound);
-    }
+    olza::formkit::set_font_on_bound_edits(m_hWnd, m_fontGothic);
 
     m_nInputMode = k_no_input_mode;
     TSLINKSetInpDialog(m_hWnd, 1);

@@ -7,7 +7,9 @@
 #include "platform/files/registry.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/wait.h"
+#include "platform/serial/comm.h"
 #include "platform/testkit/device_test.h"
+#include "platform/user/dialog/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +35,16 @@ bool threads_become(size_t n) {
     return false;
 }
 
+int (*g_keep_message_box)(HWND, LPCWSTR, LPCWSTR, UINT) = nullptr;
+
 class ModuleLoad : public olza::testkit::DeviceTest {
 protected:
     void SetUp() override {
+        // The platform libraries stay loaded as in the main program (the proxy and the program
+        // link them): the serial ports' opener and the dialog controls are registered with
+        // libraries that outlive tslinkT.
+        olza::serial_register();
+        g_keep_message_box = &MessageBoxW;
         Padstate_AppInitialize(); // its one event lives for the process
         DeviceTest::SetUp();
     }
