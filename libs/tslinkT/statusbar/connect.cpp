@@ -152,7 +152,8 @@ int32_t RunConnect() {
     TsStateRecord state{};
     if (const int32_t r = LinkGetState(&state); failed(r))
         return r;
-    if (c.features.Has2(3) && CameraFirmwareLevel() <= 114)
+    // The level is known once the camera has been reached.
+    if (const int level = CameraFirmwareLevel(); c.features.Has2(3) && level > 0 && level <= 114)
         alert(10);
     report(kReportConnected, kind);
     return 0;

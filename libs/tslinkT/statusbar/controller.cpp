@@ -9,6 +9,7 @@
 
 #include "outside/padstate/padstate.h"
 
+#include "platform/core/handles.h"
 #include "platform/kernel/sync.h"
 #include "platform/kernel/thread.h"
 #include "platform/kernel/wait.h"
@@ -163,6 +164,10 @@ void StopLinkThread() {
         LinkWait({entry->handle}, 5000);
     g_window = nullptr;
     g_app = nullptr;
+    for (HANDLE* h : {&c.stop, &c.suspend, &c.port_close, &c.reply, &c.abort, &c.ended}) {
+        CloseHandle(*h);
+        *h = nullptr;
+    }
 }
 
 bool LinkThreadRunning() {

@@ -75,6 +75,8 @@ DWORD WINAPI poll_thread(void* p) {
         if (!c.connected && !c.suspend_flag && LinkServerExists() &&
             (!link_up || c.refused || c.retry_connect.exchange(false))) {
             SendMessage(args.window, WM_INSTREPORT, kReportNoInstrument, 0);
+            if (WaitForSingleObject(args.stop, 0) != WAIT_TIMEOUT)
+                return 0;
             if (!link_up)
                 LinkLookForInstrument();
         }
@@ -162,6 +164,10 @@ void TsStatusBar::StopPoll() {
     if (!m_poll_thread)
         return;
     SetEvent(m_poll_stop);
+    // Asked from inside the poll thread's own report, the thread cannot end before this handler
+    // returns: it ends by itself after its send, and the window's destruction waits for it.
+    if (m_handling_poll > 0)
+        return;
     // The poll thread may be sending a report to this thread right now: serve it while waiting.
     LinkWait({m_poll_thread}, INFINITE);
     CloseHandle(m_poll_thread);
@@ -246,6 +252,12 @@ void TsStatusBar::OnDestroy() {
 void TsStatusBar::OnControl(WPARAM code) {
     switch (code) {
     case 0:
+        if (m_handling_poll > 0) {
+            // The poll thread waits for this very handler: finish the stop once it has returned.
+            SetEvent(m_poll_stop);
+            PostMessage(m_hwnd, WM_INSTCONTROL, 0, 0);
+            return;
+        }
         StopPoll();
         SetEvent(Controller().stop);
         return;
@@ -271,9 +283,13 @@ INT_PTR TsStatusBar::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     case WM_DESTROY:
         OnDestroy();
         return TRUE;
-    case WM_INSTREPORT:
+    case WM_INSTREPORT: {
+        const bool from_poll = wparam == kReportClear || wparam == kReportNoInstrument;
+        m_handling_poll += from_poll ? 1 : 0;
         OnReport(wparam, lparam);
+        m_handling_poll -= from_poll ? 1 : 0;
         return TRUE;
+    }
     case WM_INSTALERT:
         OnAlert(wparam);
         return TRUE;

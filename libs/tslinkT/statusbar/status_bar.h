@@ -187,6 +187,7 @@ private:
     HWND m_target = nullptr;
     HANDLE m_poll_thread = nullptr;
     HANDLE m_poll_stop = nullptr;
+    int m_handling_poll = 0; // inside a report the poll thread sent
     HFONT m_bold = nullptr;
     HFONT m_small = nullptr;
     TsCommandQueue m_queue;
