@@ -18,6 +18,7 @@ namespace {
 
 struct Module {
     bool started = false;
+    PassThroughPortFactory port_factory = nullptr;
     bool com = false;
     int status_bar_mode = 0;
     std::unique_ptr<TsSerialChannel> port;
@@ -54,7 +55,7 @@ void TsModuleStart() {
     InitRegistry();
     StartPowerMonitor();
     Padstate_AppInitialize();
-    m.port = std::make_unique<TsSerialChannel>(0);
+    m.port = m.port_factory ? m.port_factory() : std::make_unique<TsSerialChannel>(0);
     m.status_bar_mode = read_status_bar_mode();
     CameraModuleStart();
     LinkServerModuleStart();
@@ -78,6 +79,10 @@ void TsModuleStop() {
     if (m.com)
         CoUninitialize();
     m.com = false;
+}
+
+void SetPassThroughPortFactory(PassThroughPortFactory factory) {
+    module().port_factory = factory;
 }
 
 bool TsModuleStarted() {

@@ -8,11 +8,19 @@
 // The shared library runs these from its load and unload; tests that link the library's
 // sources call them themselves.
 
+#include <memory>
+
+class TsSerialChannel;
+
 // The thread that starts the module is registered in the thread registry's slot 0. It holds
 // the link lock while the module objects are built and gives it up at the end: it is the
 // window's thread, whose handlers never take the link lock, and keeping it would leave every
 // thread the library starts waiting for the lock for good.
 void TsModuleStart();
+// What the module makes as its pass-through port (a plain TsSerialChannel unless the library
+// sets its own kind before the start).
+using PassThroughPortFactory = std::unique_ptr<TsSerialChannel> (*)();
+void SetPassThroughPortFactory(PassThroughPortFactory factory);
 void TsModuleStop();
 bool TsModuleStarted();
 

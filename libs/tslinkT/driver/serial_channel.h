@@ -88,6 +88,9 @@ public:
     void OnControlText(const char* text) override;
 
 protected:
+    // The running flag of a channel that a derived class opens on another transport: QueueSend
+    // accepts blocks only while it is set.
+    void MarkRunning(bool on) { m_open = on; }
     void ThreadBody() override { RunInstrumentSerialWorker(); }
     // The received-data entry: one block of bytes from the device.
     virtual void OnReceivedBlock(ByteBlockPtr block) { AppendReceived(std::move(block)); }

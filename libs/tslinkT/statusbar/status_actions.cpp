@@ -1,6 +1,7 @@
 // User actions on the status bar: the command gate, hot keys and instrument keys, buttons,
 // taps and timers.
 
+#include "libs/tslinkT/core/report_hold.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
@@ -45,11 +46,11 @@ void write_display_mode(int mode) {
 bool TsStatusBar::Gate(int code) {
     if (code == 119 || code == 125 || code == 126 || code == 127)
         return true; // act on the device alone
-    if (m_joystick || !m_connected)
+    if (JoystickActive() || !m_connected)
         return false;
     if (m_wait_mode >= 0)
         return false;
-    if (keyboard_holds != 0)
+    if (KeyboardHeld())
         return false;
     if (ScreenOpen())
         return false;
@@ -120,7 +121,7 @@ void TsStatusBar::PressKey(BYTE vk) {
 }
 
 void TsStatusBar::OnKey(int key, int state) {
-    if (!m_connected || reports_on_hold)
+    if (!m_connected || ReportsHeld())
         return;
     switch (key) {
     case 1:

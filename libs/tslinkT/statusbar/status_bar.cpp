@@ -140,6 +140,8 @@ void TsStatusBar::Destroy() {
     StopPoll();
     StopLinkThread();
     SetStatusBarWindow(nullptr);
+    TsCore::MakeCurrent(nullptr);
+    m_core.reset();
     if (m_bold)
         DeleteObject(m_bold);
     if (m_small)
@@ -218,7 +220,8 @@ void TsStatusBar::OnInit() {
             SetWindowLongPtr(b, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TsStatusBar::ButtonProc)));
     }
 
-    m_values = TsValues{};
+    m_core = std::make_unique<TsCore>(m_hwnd, this);
+    TsCore::MakeCurrent(m_core.get());
     m_bold = make_font(m_hwnd, true);
     m_small = make_font(m_hwnd, false);
     for (int id : {IDC_SB_LINE1, IDC_SB_LINE2, IDC_SB_LINE3})

@@ -4,6 +4,8 @@
 // the command queue and every measured value and mode, and runs the distance measurement,
 // the turns, tracking and search on the host's window thread.
 
+#include "libs/tslinkT/core/core_host.h"
+#include "libs/tslinkT/core/ts_core.h"
 #include "libs/tslinkT/driver/ts_report.h"
 #include "libs/tslinkT/statusbar/command_queue.h"
 #include "libs/tslinkT/statusbar/status_controls.h"
@@ -13,39 +15,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
-inline constexpr UINT WM_INSTSCREEN = 0x0400 + 112;
-inline constexpr UINT WM_INSTTURN = 0x0400 + 113;
 inline constexpr UINT WM_INSTREVERSE = 0x0400 + 117;
-
-inline constexpr int kNoAngle = -1;
-inline constexpr double kNoDistance = 1e-37;
-inline constexpr int kNoTilt = 1296000;
-
-// Measured values as the getters read them.
-struct TsValues {
-    int ha = kNoAngle; // horizontal angle, arc-seconds, rounded to the least step
-    int hl = kNoAngle; // left-hand horizontal angle
-    int va = kNoAngle; // vertical angle (zenith)
-    int va_at_distance = kNoAngle;
-    double raw_slope = kNoDistance;
-    double slope = kNoDistance;   // corrected slope distance
-    double slope_r = kNoDistance; // rounded to 3 decimals
-    double horizontal = kNoDistance;
-    double vertical = kNoDistance;
-    double grade = kNoDistance;
-    double x = kNoDistance, y = kNoDistance, z = kNoDistance;
-    double deviation = kNoDistance;
-    double sensor[2] = {kNoDistance, kNoDistance};
-    double tilt_rad[2] = {kNoDistance, kNoDistance};
-    int tilt[2] = {kNoTilt, kNoTilt};
-    bool compensator_in_range = false;
-    int face = 0;
-    int battery = 1001;
-    int injected_ha = kNoAngle, injected_va = kNoAngle;
-    double injected_sd = kNoDistance;
-};
 
 struct TsDistanceState {
     int n = 0;
@@ -73,10 +46,10 @@ const TsScreenHooks& LevelHooks();
 // Windows that get WM_INPSTATE with every change of the keypad mode.
 void RegisterInputWindow(HWND wnd, bool on);
 
-class TsStatusBar {
+class TsStatusBar : public TsCoreHost {
 public:
     explicit TsStatusBar(HWND target);
-    ~TsStatusBar();
+    ~TsStatusBar() override;
     TsStatusBar(const TsStatusBar&) = delete;
     TsStatusBar& operator=(const TsStatusBar&) = delete;
 
@@ -106,7 +79,6 @@ public:
     void StartTracking(int kind);
     void StopTracking();
     void PrismHold();
-    void SetJoystick(bool on) { m_joystick = on; }
     void StartSearch(bool automatic);
     void CancelSearch();
     void ToggleGuideLight(int op);
@@ -123,7 +95,17 @@ public:
     int GuideState() const { return m_guide; }
     void SetApiSearch() { m_api_search = true; }
 
-    const TsValues& Values() const { return m_values; }
+    TsMeasure& M() { return m_core->Measure(); }
+    bool KeyboardHeld() const { return m_core && m_core->KeyboardHolds() != 0; }
+    bool JoystickActive() const { return m_core && m_core->JoystickActive(); }
+
+    // What the core asks of its owner.
+    void QueueCommand(int command) override { m_queue.Append(static_cast<uint16_t>(command)); }
+    void SendEvent(int code, int datum) override;
+    void ReflectorConstantChanged() override { ShowPrismConstant(); }
+    void GuideBlinkChanged() override;
+    bool BlockingScreenOpen() const override { return m_level_open || m_wait_mode >= 0; }
+    bool LibraryScreenOpen() const override { return m_screens_open > 0; }
     const TsDistanceState& Distance() const { return m_dist; }
     int DisplayMode() const { return m_display_mode; }
     int LinkKind() const { return m_link_kind; }
@@ -131,9 +113,6 @@ public:
     uint16_t CapWord2() const { return m_cap2; }
     const TsCommandQueue& CommandQueue() const { return m_queue; }
     std::u16string LineText(int id) const;
-    uint16_t keyboard_holds = 0;
-    uint16_t command_holds = 0;
-    bool reports_on_hold = false;
 
     // The dialog procedure's work.
     INT_PTR Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -163,10 +142,7 @@ private:
     void PressKey(BYTE vk);
     void AfterLevel();
     void HandleInstrumentReport(const TsReport& r);
-    void StoreVertical(int va);
-    void StoreHorizontal(int ha);
-    void ProcessDistance(double d);
-    void RecomputeDerived();
+    void ProcessDistance(double d, double deviation);
     void ShowLines();
     void ShowPrismConstant();
     void SetLine(int id, const std::u16string& text);
@@ -205,7 +181,7 @@ private:
     TsRecordButton m_record;
     WNDPROC m_button_proc = nullptr;
 
-    TsValues m_values;
+    std::unique_ptr<TsCore> m_core;
     TsDistanceState m_dist;
     int m_display_mode = 0;
     int m_link_kind = 0;
@@ -224,7 +200,6 @@ private:
     int m_wait_mode = -1; // the wait screen's mode while it is open
     int m_wait_result = 0;
     bool m_wait_closed = false;
-    bool m_joystick = false;
     int m_last_hotkey = 0;
     int m_tracking_kind = 0; // 0 off, 1 standard, 2 narrow, 3 long-range narrow
     bool m_locked = false;

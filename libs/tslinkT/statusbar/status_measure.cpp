@@ -1,5 +1,8 @@
 // Instrument reports become values, lines and events; the distance measurement runs here.
 
+#include "libs/tslinkT/core/cnf_record.h"
+#include "libs/tslinkT/core/measure.h"
+#include "libs/tslinkT/core/report_hold.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
@@ -37,7 +40,9 @@ std::u16string widen(const char* s) {
 } // namespace
 
 void TsStatusBar::ShowLines() {
-    const TsValues& v = m_values;
+    if (!m_core)
+        return;
+    const TsMeasure& v = M();
     const bool level = m_level_open;
     const std::u16string dashes = u"  -----  ";
     int vdisp = v.va;
@@ -47,80 +52,51 @@ void TsStatusBar::ShowLines() {
     switch (m_display_mode) {
     case 1:
         SetLine(1010, u"HA:" + (level ? dashes : AngleText(v.ha)));
-        SetLine(1011, u"VD:" + dist(v.vertical));
-        SetLine(1012, u"HD:" + dist(v.horizontal));
+        SetLine(1011, u"VD:" + dist(v.vd));
+        SetLine(1012, u"HD:" + dist(v.hd));
         break;
     case 2: {
         std::u16string grade(7, u' ');
         if (has(v.grade)) {
             char buf[32];
-            std::snprintf(buf, sizeof buf, "%7.2f", v.grade);
+            std::snprintf(buf, sizeof buf, "%7.2f", v.grade.get());
             grade = widen(buf);
         }
-        SetLine(1010, u"HL:" + (level ? dashes : AngleText(v.hl)));
+        SetLine(1010, u"HL:" + (level ? dashes : AngleText(v.ha_left)));
         SetLine(1011, u"V%:" + grade + u" %");
-        SetLine(1012, u"HD:" + dist(v.horizontal));
+        SetLine(1012, u"HD:" + dist(v.hd));
         break;
     }
     default:
         SetLine(1010, u"HA:" + (level ? dashes : AngleText(v.ha)));
         SetLine(1011, u"VA:" + (level ? dashes : AngleText(vdisp)));
-        SetLine(1012, u"SD:" + dist(v.slope_r));
+        SetLine(1012, u"SD:" + dist(v.slope));
         break;
     }
 }
 
-void TsStatusBar::RecomputeDerived() {
-    TsValues& v = m_values;
-    if (!has(v.slope_r) || v.va < 0) {
-        v.horizontal = v.vertical = v.grade = v.x = v.y = v.z = kNoDistance;
-        return;
+void TsStatusBar::SendEvent(int code, int datum) {
+    if (code == kEvDistanceFinal) {
+        // A final result ends the measurement first.
+        if (m_dist.n >= 2 && m_dist.beep)
+            PlayWave(888, false);
+        StopDistance();
     }
-    const int va = v.va_at_distance >= 0 ? v.va_at_distance : v.va;
-    const double z = ToRadians(va);
-    v.horizontal = Round3(v.slope * std::sin(z));
-    v.vertical = Round3(v.slope * std::cos(z));
-    v.grade = v.horizontal != 0.0 ? std::round(v.vertical / v.horizontal * 10000.0) / 100.0 : kNoDistance;
-    if (v.ha >= 0) {
-        const double a = ToRadians(v.ha);
-        v.x = Round3(v.slope * std::sin(z) * std::cos(a));
-        v.y = Round3(v.slope * std::sin(z) * std::sin(a));
-    }
-    v.z = v.vertical;
-}
-
-void TsStatusBar::StoreVertical(int va) {
-    m_values.va = RoundToStep(va, cnf::Int(cnf::kAngleStep));
-    if (m_values.va_at_distance < 0)
-        RecomputeDerived();
-}
-
-void TsStatusBar::StoreHorizontal(int ha) {
-    const int step = cnf::Int(cnf::kAngleStep);
-    m_values.ha = RoundToStep(ha, step);
-    m_values.hl = RoundToStep(Normalise(kFullCircle - static_cast<long long>(m_values.ha)), step);
-    RecomputeDerived();
-    ShowLines();
-    Emit(kEvHorizontalAngle);
-    const int face = m_values.va > 647999 ? 1 : 0;
-    if (face != m_values.face) {
-        m_values.face = face;
-        Emit(kEvFaceChanged);
-    }
+    if (code == kEvHorizontalAngle)
+        ShowLines();
+    Emit(code, datum);
 }
 
 void TsStatusBar::HandleInstrumentReport(const TsReport& r) {
     MatchInstrumentReport(r);
-    if (!m_connected || reports_on_hold)
+    if (!m_connected || ReportsHeld())
         return;
     TsController& c = Controller();
-    // Angles.
+    // Angles: the vertical one first, then the horizontal one with its events.
     if (r.state == 2 || r.state == 3) {
         const double* pair = r.first_pair ? r.first : r.second_pair ? r.second : nullptr;
-        if (pair) {
-            StoreVertical(ToArcsec(pair[1]));
-            StoreHorizontal(ToArcsec(pair[0] + cnf::Double(cnf::kHAngleOffset)));
-        }
+        if (pair)
+            M().OnAngles(pair[0], pair[1], CnfSnapshot(), this);
     }
     // Distance.
     const int id_switch = cnf::Int(cnf::kTargetId);
@@ -129,8 +105,8 @@ void TsStatusBar::HandleInstrumentReport(const TsReport& r) {
     if (r.distance_taken && r.first_pair && r.distance_new && m_dist.accepting) {
         if (id_ok) {
             if (m_dist.reflector == 1 && m_dist.mode != 2)
-                m_values.deviation = r.deviation;
-            ProcessDistance(r.slope_distance);
+                M().OnSecondDistance(r.deviation);
+            ProcessDistance(r.slope_distance, r.deviation);
         } else {
             SetLine(1012, u"ﾀｰｹﾞｯﾄID違い");
         }
@@ -142,9 +118,8 @@ void TsStatusBar::HandleInstrumentReport(const TsReport& r) {
         m_queue.InsertFront(2);
     }
     // Battery.
-    m_inst_battery.SetState(r.external_power ? TsBatteryGauge::kExternal
-                                             : static_cast<uint16_t>(r.charge > 100 ? 10 : r.charge / 10));
-    m_values.battery = m_inst_battery.State();
+    M().battery = BatteryLevel(r.charge, r.external_power != 0);
+    m_inst_battery.SetState(static_cast<uint16_t>(M().battery.get()));
     // Tracking lock and loss.
     const int status = r.tracking.status;
     if (m_tracking_kind != 0) {
@@ -154,24 +129,16 @@ void TsStatusBar::HandleInstrumentReport(const TsReport& r) {
             Loss(r);
     }
     m_prev_tracking_status = status;
-    // Tilt.
-    TsValues& v = m_values;
-    if (r.tilt_state > 3) {
-        v.tilt_rad[0] = v.tilt_rad[1] = kNoDistance;
-        v.tilt[0] = v.tilt[1] = kNoTilt;
-    } else if (r.tilt_pair1 || r.tilt_pair2) {
-        const double* t = r.tilt_pair1 ? r.tilt1 : r.tilt2;
-        for (int i = 0; i < 2; ++i) {
-            v.tilt_rad[i] = t[i];
-            v.tilt[i] = static_cast<int>(std::lround(t[i] * 648000.0 / 3.14159265358979323846));
-        }
-    }
-    v.compensator_in_range = r.tilt_state < 2;
+    // Tilt and the two sensor values.
+    const bool tilt_valid = r.tilt_state <= 3 && (r.tilt_pair1 || r.tilt_pair2);
+    const double* t = r.tilt_pair1 ? r.tilt1 : r.tilt2;
+    M().OnStatus(tilt_valid, t[0], t[1], r.tilt_state, r.sensor[0], r.sensor[1]);
+    const bool in_range = r.tilt_state < 2;
     if (m_level_open) {
         if (LevelHooks().level_values)
-            LevelHooks().level_values(c.compensator, v.tilt_rad[0], v.tilt_rad[1], v.compensator_in_range);
+            LevelHooks().level_values(c.compensator, M().tilt1_rad, M().tilt2_rad, in_range);
     } else if (m_tilt_watch) {
-        if (v.compensator_in_range) {
+        if (in_range) {
             m_tilt_count = 0;
         } else if (++m_tilt_count > 2) {
             m_tilt_count = 0;
@@ -183,15 +150,12 @@ void TsStatusBar::HandleInstrumentReport(const TsReport& r) {
             PostMessage(m_hwnd, WM_INSTSCREEN, 0, 0);
         }
     }
-    v.sensor[0] = std::round(r.sensor[0]);
-    v.sensor[1] = std::round(r.sensor[1] * 100.0) / 100.0;
 }
 
-void TsStatusBar::ProcessDistance(double d) {
-    TsValues& v = m_values;
+void TsStatusBar::ProcessDistance(double d, double deviation) {
     if (m_dist.reflector == 1 && m_dist.mode != 2) {
-        if (has(v.deviation) && v.deviation > cnf::Double(cnf::kDeviationLimit)) {
-            SetLine(1012, u"DV:" + DistanceText(v.deviation, 8) + u"m");
+        if (deviation > cnf::Double(cnf::kDeviationLimit)) {
+            SetLine(1012, u"DV:" + DistanceText(deviation, 8) + u"m");
             return;
         }
         if (d < cnf::Int(cnf::kShortest) || d > cnf::Int(cnf::kLongest))
@@ -207,41 +171,12 @@ void TsStatusBar::ProcessDistance(double d) {
         }
     }
     KillTimer(m_hwnd, kDistanceTimer);
-    const double constant =
-        m_dist.reflector == 1 ? cnf::Double(cnf::kNonPrismConstant) : cnf::Double(cnf::kPrismConstant);
-    v.raw_slope = d;
-    v.slope = d * (1.0 + cnf::Double(cnf::kAtmosphericPpm) * 1e-6) - constant;
-    v.slope_r = Round3(v.slope);
-    v.va_at_distance = v.va;
-    RecomputeDerived();
-    ShowLines();
     if (m_dist.beep)
         PlayWave(888, true);
-    if (m_dist.n == 0) {
-        m_dist.last_kind = 3;
-        Emit(kEvDistanceRepeat);
-    } else if (m_dist.n == 1) {
-        StopDistance();
-        m_dist.last_kind = 1;
-        Emit(kEvDistanceFinal);
-    } else {
-        m_dist.last_kind = 2;
-        Emit(kEvDistanceShot);
-        m_dist.sum += v.slope_r;
-        if (++m_dist.shots >= m_dist.n) {
-            v.slope = m_dist.sum / m_dist.n;
-            v.slope_r = Round3(v.slope);
-            RecomputeDerived();
-            ShowLines();
-            if (m_dist.beep)
-                PlayWave(888, false);
-            StopDistance();
-            m_dist.shots = 0;
-            m_dist.sum = 0.0;
-            m_dist.last_kind = 1;
-            Emit(kEvDistanceFinal);
-        }
-    }
+    // Stores the result and emits 22, 21 or 20 (the final one through SendEvent, which stops).
+    M().OnDistance(d, m_dist.reflector, m_dist.mode, CnfSnapshot(), this);
+    ShowLines();
+    m_dist.last_kind = M().last_kind;
 }
 
 void TsStatusBar::StartDistance(int n) {
@@ -263,12 +198,17 @@ void TsStatusBar::StartDistance(int n) {
     m_dist.requested = true;
     m_dist.accepting = false;
     m_queue.Append(3);
-    TsValues& v = m_values;
-    v.slope = v.slope_r = v.horizontal = v.vertical = v.x = v.y = v.z = v.deviation = kNoDistance;
-    v.va_at_distance = kNoAngle;
+    TsMeasure& v = M();
+    v.BeginMeasurement(n);
+    for (Relaxed<double>* f :
+         {&v.slope_unrounded, &v.slope, &v.slope_for_target, &v.hd_unrounded, &v.hd, &v.vd_unrounded, &v.vd,
+          &v.x_unrounded, &v.x, &v.y_unrounded, &v.y, &v.z_unrounded, &v.z, &v.second_unrounded, &v.second})
+        *f = kNoDistance;
+    v.last_kind = 0;
     m_dist.last_kind = 0;
     ShowLines();
     m_dist.measuring = true;
+    M().measuring = 1;
     m_measure.SetState(1);
     SetTimer(m_hwnd, kDistanceTimer, Controller().reflector_param == 1 ? 120000 : 30000, nullptr);
 }
@@ -281,6 +221,7 @@ void TsStatusBar::StopDistance() {
     m_dist.accepting = false;
     m_queue.Append(2);
     m_dist.measuring = false;
+    M().measuring = 0;
     m_measure.SetState(0);
     Emit(kEvDistanceStopped);
     if (m_dist.resume_tracking) {
@@ -300,6 +241,7 @@ int TsStatusBar::SetMeasureMode(int item, int value) {
     }
     if (item == 4 && (value == 0 || value == 1)) {
         m_dist.beep = value;
+        M().beep_on_distance = static_cast<uint16_t>(value);
         return 0;
     }
     return -1;
@@ -328,6 +270,7 @@ void TsStatusBar::SetDistanceMode(int v) {
     }
     m_queue.Append(6);
     m_dist.mode = v;
+    M().distance_mode = static_cast<uint16_t>(v);
     Emit(kEvDistanceMode);
     if (was) {
         const int shots = m_dist.shots;

@@ -1,6 +1,7 @@
 // Turning, reversing, tracking, search, guide light, laser pointer and the horizontal-angle
 // setting: the window queues the commands, the link thread runs them.
 
+#include "libs/tslinkT/core/cnf_record.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
@@ -35,7 +36,7 @@ void TsStatusBar::TurnToStored(bool h, bool v, bool level, bool h_zero) {
     if (v && sv != -1)
         tv = ToRadians(sv);
     if (level)
-        tv = m_values.va < 648000 ? kPi / 2 : 3 * kPi / 2;
+        tv = M().va.get() < 648000 ? kPi / 2 : 3 * kPi / 2;
     if (th == kNoTurn && tv == kNoTurn) {
         PlayWave(893, false);
         return;
@@ -55,8 +56,8 @@ void TsStatusBar::Reverse(int code) {
         ToggleLaser(0);
     TsController& c = Controller();
     if (code == 121 || code == 122) {
-        c.turn_h = code == 121 ? ToRadians(Normalise(m_values.ha + 648000LL)) : kNoTurn;
-        c.turn_v = code == 122 ? ToRadians(Normalise(m_values.va + 648000LL)) : kNoTurn;
+        c.turn_h = code == 121 ? ToRadians(Normalise(M().ha.get() + 648000LL)) : kNoTurn;
+        c.turn_v = code == 122 ? ToRadians(Normalise(M().va.get() + 648000LL)) : kNoTurn;
         m_queue.Append(5);
     } else {
         m_queue.Append(4);
@@ -178,8 +179,8 @@ bool TsStatusBar::AimMethodCheck() {
 void TsStatusBar::MoveSearchWindow() {
     const int hw = Normalise(static_cast<long long>(cnf::Int(cnf::kSearchHTo)) - cnf::Int(cnf::kSearchHFrom));
     const int vw = cnf::Int(cnf::kSearchVTo) - cnf::Int(cnf::kSearchVFrom);
-    const int ha = m_values.ha < 0 ? 0 : m_values.ha;
-    const int va = m_values.va < 0 ? 324000 : m_values.va;
+    const int ha = M().ha.get() < 0 ? 0 : M().ha.get();
+    const int va = M().va.get() < 0 ? 324000 : M().va.get();
     cnf::SetInt(cnf::kSearchHFrom, Normalise(ha - hw / 2));
     cnf::SetInt(cnf::kSearchHTo, Normalise(ha - hw / 2 + static_cast<long long>(hw)));
     cnf::SetInt(cnf::kSearchVFrom, va - vw / 2);
@@ -281,13 +282,21 @@ void TsStatusBar::InputHAngle(int ha, bool from_api) {
 
 void TsStatusBar::ApplyPendingHAngle() {
     const int old_offset = ToArcsec(cnf::Double(cnf::kHAngleOffset));
-    const int current = m_values.ha < 0 ? 0 : m_values.ha;
+    const int current = M().ha < 0 ? 0 : M().ha.get();
     const int offset = Normalise(static_cast<long long>(m_pending_ha) - current + old_offset);
     cnf::SetDouble(cnf::kHAngleOffset, ToRadians(offset));
     cnf::Save();
-    StoreHorizontal(Normalise(m_pending_ha));
+    // The given angle as a report of the instrument's circle, which the new offset turns into it.
+    M().OnHorizontalAngle(ToRadians(Normalise(m_pending_ha)) - ToRadians(offset), CnfSnapshot(), this);
     if (m_pending_from_api)
         Emit(kEvHAngleApplied);
+}
+
+void TsStatusBar::GuideBlinkChanged() {
+    if (m_guide == 0)
+        return;
+    ToggleGuideLight(0);
+    ToggleGuideLight(1);
 }
 
 void TsStatusBar::AutoFocus(double d, bool need_switch) {
@@ -305,9 +314,9 @@ void TsStatusBar::AutoFocus(double d, bool need_switch) {
 }
 
 void TsStatusBar::Inject(int ha, int va, double sd) {
-    m_values.injected_ha = ha;
-    m_values.injected_va = va;
-    m_values.injected_sd = sd;
+    M().injected_ha = ha;
+    M().injected_va = va;
+    M().injected_sd = sd;
     if (m_dist.beep == 1)
         PlayWave(888, true);
     m_queue.Append(27);
@@ -352,14 +361,14 @@ void TsStatusBar::OnTurn(WPARAM code, LPARAM arg) {
         return;
     case 11:
     case 12:
-        turn(kNoTurn, ToRadians(Normalise(m_values.va + (code == 11 ? -3600LL : 3600LL))));
+        turn(kNoTurn, ToRadians(Normalise(M().va.get() + (code == 11 ? -3600LL : 3600LL))));
         break;
     case 13:
     case 14:
-        turn(ToRadians(Normalise(m_values.ha + (code == 13 ? -3600LL : 3600LL))), kNoTurn);
+        turn(ToRadians(Normalise(M().ha.get() + (code == 13 ? -3600LL : 3600LL))), kNoTurn);
         break;
     case 21:
-        turn(kNoTurn, m_values.va < 648000 ? kPi / 2 : 3 * kPi / 2);
+        turn(kNoTurn, M().va.get() < 648000 ? kPi / 2 : 3 * kPi / 2);
         break;
     case 22:
         turn(0.0, kNoTurn);
@@ -372,7 +381,7 @@ void TsStatusBar::OnTurn(WPARAM code, LPARAM arg) {
         if (code >= 49 && code <= 57) {
             static const int degrees[9] = {225, 180, 135, 270, -1, 90, 315, 0, 45};
             const int d = degrees[code - 49];
-            turn(ToRadians(d < 0 ? Normalise(m_values.ha + 324000LL) : d * 3600), kNoTurn);
+            turn(ToRadians(d < 0 ? Normalise(M().ha.get() + 324000LL) : d * 3600), kNoTurn);
             break;
         }
         return;

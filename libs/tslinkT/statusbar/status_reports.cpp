@@ -118,9 +118,8 @@ void TsStatusBar::EnableControls(bool on) {
 
 void TsStatusBar::ResetState() {
     TsController& c = Controller();
-    const int battery = m_values.battery;
-    m_values = TsValues{};
-    m_values.battery = battery;
+    if (m_core)
+        M().Reset();
     const int beep = m_dist.beep;
     m_dist = TsDistanceState{};
     m_dist.beep = beep;
@@ -150,7 +149,8 @@ void TsStatusBar::ResetState() {
     m_link_kind = 0;
     m_cap1 = m_cap2 = 0;
     m_queue.Clear();
-    m_joystick = false;
+    if (m_core)
+        m_core->SetJoystickActive(false);
     m_search_running = false;
     m_api_search = false;
     m_tilt_alarm = false;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-inline constexpr int kFullCircle = 1296000;
+#include "libs/tslinkT/core/ts_arith.h"
 
 int Normalise(long long arcsec);
 int ToArcsec(double radians);
