@@ -152,8 +152,8 @@ void StartLinkThread(HWND window, HWND app) {
 
 void StopLinkThread() {
     TsController& c = Controller();
-    if (!g_running || !c.stop)
-        return;
+    if (!c.stop)
+        return; // never started, or stopped and closed already
     SetEvent(c.stop);
     // The link thread may be sending a report to this very thread: serve it while waiting.
     LockScope scope(false);
