@@ -13,6 +13,7 @@
 #include "sim/instrument/instrument.h"
 
 #include "platform/kernel/clock.h"
+#include "platform/kernel/wait.h"
 #include "platform/screen/screen.h"
 #include "platform/testkit/device_test.h"
 #include "platform/testkit/ui.h"
@@ -78,6 +79,9 @@ public:
     }
     ~Session() {
         TSLINKFini();
+        // Not while the library's power monitor is still starting (it needs the loader).
+        for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         olza_tslink_unload_for_tests();
         DestroyWindow(m_view);
         linkhost::set_local_instrument(nullptr);

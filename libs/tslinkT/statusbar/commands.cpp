@@ -1,6 +1,7 @@
 // The command table of the link thread: what each queued command number sends to the
 // instrument and which answer it waits for.
 
+#include "libs/tslinkT/core/pass_port.h"
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/ts_link.h"
 #include "libs/tslinkT/link/link_status.h"
@@ -210,10 +211,14 @@ int32_t RunCommand(uint16_t command) {
     case 30:
         Expect(Await::AnyReport);
         return WaitForAnswer(1000);
+    case 28:
+        if (TsPassPort* port = TsPassPort::Current())
+            port->SetUp();
+        return 0;
     case 37:
         return tracking_time();
     default:
-        // 13 and the settings, focus, face-2, port, video and snapshot commands whose messages
+        // 13 and the settings, focus, face-2, video and snapshot commands whose messages
         // this link layer does not carry end at once.
         return command <= 40 ? 0 : kResInvalid;
     }

@@ -1,5 +1,6 @@
 #include "libs/tslinkT/statusbar/controller.h"
 
+#include "libs/tslinkT/core/pass_port.h"
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/link_wait.h"
 #include "libs/tslinkT/driver/power_monitor.h"
@@ -73,6 +74,8 @@ void run_next(TsController& c) {
 }
 
 void after_loop(TsController& c) {
+    if (TsPassPort* port = TsPassPort::Current())
+        port->Close();
     if (c.handshake_ok && LinkConnection().link_kind != 2 && LinkConnection().connected) {
         LinkStop();
         LinkLaser(0);
@@ -109,6 +112,8 @@ DWORD link_thread(void*) {
             suspend_loop(c);
         } else if (r == WAIT_OBJECT_0 + 2) {
             ResetEvent(c.port_close);
+            if (TsPassPort* port = TsPassPort::Current())
+                port->Close();
         } else if (r == WAIT_OBJECT_0 + 3) {
             send_report(kReportPadMode, 0);
         } else if (r == WAIT_TIMEOUT && LinkConnection().connected) {

@@ -105,7 +105,9 @@ public:
     void ReflectorConstantChanged() override { ShowPrismConstant(); }
     void GuideBlinkChanged() override;
     bool BlockingScreenOpen() const override { return m_level_open || m_wait_mode >= 0; }
-    bool LibraryScreenOpen() const override { return m_screens_open > 0; }
+    bool LibraryScreenOpen() const override {
+        return m_screens_open > 0 && !(m_wait_mode == 2 && m_search_running);
+    }
     const TsDistanceState& Distance() const { return m_dist; }
     int DisplayMode() const { return m_display_mode; }
     int LinkKind() const { return m_link_kind; }

@@ -302,6 +302,7 @@ void TsStatusBar::SetReflector(int v) {
         m_queue.Append(6);
         m_dist.reflector = 0;
     }
+    M().reflector = static_cast<uint16_t>(m_dist.reflector);
     m_reflector_button.SetState(static_cast<uint16_t>(m_dist.reflector));
     m_measure.SetLongRangeMark(m_dist.reflector == 0 && cnf::Int(cnf::kLongRangePrism) != 0);
     ShowPrismConstant();

@@ -100,6 +100,9 @@ void TsStatusBar::StartTracking(int kind) {
         m_tracking.SetState(1);
     }
     m_locked = false;
+    M().tracking = static_cast<uint16_t>(m_tracking_kind);
+    M().tracking_locked = 0;
+    M().reflector = 0;
     m_queue.Append(6);
     Emit(kEvTracking);
 }
@@ -115,6 +118,8 @@ void TsStatusBar::StopTracking() {
     m_queue.Append(6);
     m_tracking_kind = 0;
     m_locked = false;
+    M().tracking = 0;
+    M().tracking_locked = 0;
     m_tracking.SetState(0);
     Emit(kEvTracking);
 }
@@ -130,6 +135,7 @@ void TsStatusBar::Lock() {
     KillTimer(m_hwnd, 1002);
     KillTimer(m_hwnd, 1004);
     m_locked = true;
+    M().tracking_locked = 1;
     m_tracking.SetState(3);
     if (m_tracking_kind != 1) {
         PlayWave(896, false);
@@ -154,6 +160,7 @@ void TsStatusBar::Loss(const TsReport& r) {
     KillTimer(m_hwnd, 1002);
     KillTimer(m_hwnd, 1004);
     m_locked = false;
+    M().tracking_locked = 0;
     m_tracking.SetState(m_tracking_kind == 1 ? 1 : 2);
     if (m_tracking_kind == 1 && (r.state == 2 || r.state == 3)) {
         PlayWave(891, false);

@@ -1,6 +1,7 @@
 // The status bar's side of the worker threads: reports, connection messages, the next command
 // and its end, the reset of the window state, and the screen requests it serves.
 
+#include "libs/tslinkT/core/pass_port.h"
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/ts_link.h"
 #include "libs/tslinkT/link/link_notices.h"
@@ -182,6 +183,8 @@ void TsStatusBar::OnReport(WPARAM kind, LPARAM datum) {
     case kReportCapabilities:
         m_cap1 = static_cast<uint16_t>(datum & 0xFFFF);
         m_cap2 = static_cast<uint16_t>((static_cast<uint32_t>(datum) >> 16) & 0xFFFF);
+        M().capability1 = m_cap1;
+        M().capability2 = m_cap2;
         if ((cnf::Int(cnf::kAimMethod) == 1 && !(m_cap2 & 1u)) ||
             (cnf::Int(cnf::kAimMethod) == 2 && !(m_cap2 & 2u)))
             cnf::SetInt(cnf::kAimMethod, 0);
@@ -236,11 +239,9 @@ void TsStatusBar::OnReport(WPARAM kind, LPARAM datum) {
                                   widen(std::to_string(n->text_length)) + u"\nInfo String :" + widen(info));
         }
         return;
-    case 30:
-        if (m_connected && (!ScreenOpen() || (m_wait_mode == 2 && m_search_running)))
-            Emit(kEvPassThrough);
-        else
-            PlayWave(893, false);
+    case kReportBytesArrived:
+        if (m_core)
+            HandleBytesArrived(*m_core);
         return;
     case 31:
         OnCommand(static_cast<int>(datum));
@@ -285,6 +286,7 @@ void TsStatusBar::OnAlert(WPARAM number) {
 void TsStatusBar::OnConnected(int kind) {
     TsController& c = Controller();
     m_link_kind = kind;
+    M().link_kind = static_cast<uint16_t>(kind);
     m_queue.Clear();
     m_indicator.SetState(1);
     for (int id = 1010; id <= 1012; ++id)

@@ -118,3 +118,27 @@ TEST_F(Surveyor, SingleDistanceToTargetOneMatchesTheWorld) {
 }
 
 } // namespace
+
+namespace {
+
+using PassThrough = tsbar_test::StatusBarTest;
+
+TEST_F(PassThrough, LoopbackPlugSendsTheBytesBack) {
+    ASSERT_TRUE(tsbar_test::StatusBarTest::ready());
+    ASSERT_EQ(TSLINKComInit(1), 0);
+    tsbar_test::run_for(500);
+    ASSERT_EQ(TSLINKComSend("abc", 3), 0);
+    std::string got;
+    view().on_event = [&](int code) {
+        char ch = 0;
+        if (code == 60)
+            while (TSLINKComRecv(&ch) == 0)
+                got.push_back(ch);
+    };
+    EXPECT_TRUE(tsbar_test::run_until([&] { return got.size() >= 3; }));
+    view().on_event = nullptr;
+    EXPECT_EQ(got, "abc");
+    EXPECT_GE(view().count(60), 1u);
+}
+
+} // namespace

@@ -98,6 +98,8 @@ TEST_F(Connection, FiniWithoutTheStopLeavesNoThreadAndUnloads) {
         ASSERT_TRUE(connect());
         EXPECT_EQ(TSLINKFini(), 0);
         EXPECT_EQ(TSLINKHwnd(), nullptr);
+        for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         olza_tslink_unload_for_tests();
         EXPECT_EQ(GetModuleHandle(u"tslinkT"), nullptr);
         EXPECT_TRUE(run_until([&] { return thread_count() <= before; }, 0, 5000)) << "round " << round;

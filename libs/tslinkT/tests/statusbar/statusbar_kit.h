@@ -15,6 +15,7 @@
 #include "platform/device/play_sound.h"
 #include "platform/device/sound.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/wait.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/focus.h"
 #include "platform/user/queue.h"
@@ -148,6 +149,10 @@ protected:
         if (TSLINKHwnd())
             SendMessage(TSLINKHwnd(), kInstControl, 0, 0);
         TSLINKFini();
+        // A library freed while its power monitor's thread is still starting would wait for
+        // that thread, which needs the loader the unload holds.
+        for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         olza_tslink_unload_for_tests();
         m_view.reset();
         linkhost::set_local_instrument(nullptr);
