@@ -1,0 +1,136 @@
+// The status bar's reports through the proxy with the simulated instrument in the process: an
+// angle report from the simulator to event 10 at the program's window with the lines repainted,
+// and a distance of repeated measuring to event 22. The manual clock moves the instrument on by
+// one report period (or one result) per iteration; the time is what the library and the link
+// server take to deliver it.
+
+#include "libs/tslink/tslink.h"
+#include "libs/tslink/tslink_testing.h"
+
+#include "outside/linkhost/linkhost.h"
+#include "outside/linkhost/local_instrument.h"
+#include "outside/padstate/padstate.h"
+#include "sim/instrument/instrument.h"
+
+#include "platform/kernel/clock.h"
+#include "platform/kernel/wait.h"
+#include "platform/screen/screen.h"
+#include "platform/testkit/device_test.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/focus.h"
+#include "platform/user/paint.h"
+#include "platform/user/testing.h"
+#include "platform/user/window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr UINT kInstEvent = 0x0400 + 100;
+int g_counts[128] = {};
+
+LRESULT view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == kInstEvent) {
+        if (wparam < 128)
+            ++g_counts[wparam];
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+bool pump_until(const std::function<bool()>& done, uint64_t step_ms, int limit_ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    while (std::chrono::steady_clock::now() < end) {
+        olza::testkit::pump();
+        if (done())
+            return true;
+        if (step_ms)
+            olza::clock_advance(step_ms);
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+// The library open and connected, the controls enabled; torn down at the end.
+class Session {
+public:
+    Session() : m_device(std::make_unique<olza::testkit::TempDevice>()) {
+        Padstate_AppInitialize();
+        olza::user_reset_for_tests();
+        olza::screen_reset_for_tests();
+        linkhost::register_class();
+        linkhost::set_local_instrument(std::make_shared<tssim::Instrument>(tssim::DefaultWorld()));
+        WNDCLASS wc{};
+        wc.lpfnWndProc = view_proc;
+        wc.lpszClassName = u"TsBarBenchView";
+        RegisterClass(&wc);
+        m_view = CreateWindowEx(0, u"TsBarBenchView", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                nullptr);
+        std::fill(std::begin(g_counts), std::end(g_counts), 0);
+        m_ok =
+            TSLINKInit(m_view) == 0 && pump_until([] { return g_counts[1] > 0; }, 5, 20000) &&
+            pump_until([] { return IsWindowEnabled(olza::testkit::find_control(TSLINKHwnd(), 1008)) != 0; },
+                       5, 20000);
+    }
+    ~Session() {
+        TSLINKFini();
+        // Not while the library's power monitor is still starting (it needs the loader).
+        for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        olza_tslink_unload_for_tests();
+        DestroyWindow(m_view);
+        linkhost::set_local_instrument(nullptr);
+        linkhost::unregister_class();
+        olza::user_reset_for_tests();
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    std::unique_ptr<olza::testkit::TempDevice> m_device;
+    HWND m_view = nullptr;
+    bool m_ok = false;
+};
+
+void AngleReportToEvent10(benchmark::State& state) {
+    Session session;
+    if (!session.ok()) {
+        state.SkipWithError("the instrument did not connect");
+        return;
+    }
+    const HWND line = olza::testkit::find_control(TSLINKHwnd(), 1010);
+    for (auto _ : state) {
+        const int before = g_counts[10];
+        if (!pump_until([&] { return g_counts[10] > before; }, 100, 2000)) {
+            state.SkipWithError("no angle report");
+            break;
+        }
+        UpdateWindow(line);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(AngleReportToEvent10)->Unit(benchmark::kMicrosecond);
+
+void DistanceToEvent22(benchmark::State& state) {
+    Session session;
+    if (!session.ok() || TSLINKStartDist() != 0) {
+        state.SkipWithError("the instrument did not connect");
+        return;
+    }
+    for (auto _ : state) {
+        const int before = g_counts[22];
+        if (!pump_until([&] { return g_counts[22] > before; }, 100, 5000)) {
+            state.SkipWithError("no distance");
+            break;
+        }
+    }
+    TSLINKStopDist();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(DistanceToEvent22)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,160 @@
+// The connect sequence (command 1): handshake, identity, capabilities and the interface check,
+// the settings, then report 4, which the window turns into event 1.
+
+#include "libs/tslinkT/driver/camera_object.h"
+#include "libs/tslinkT/driver/controller_hooks.h"
+#include "libs/tslinkT/driver/ts_link.h"
+#include "libs/tslinkT/statusbar/controller.h"
+#include "libs/tslinkT/statusbar/instrument_identity.h"
+
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
+
+namespace {
+
+constexpr int32_t kLocked1 = 0x2000000C;
+constexpr int32_t kLocked2 = 0x2000001E;
+
+bool failed(int32_t r) {
+    return (static_cast<uint32_t>(r) & 0xF0000000u) == 0x20000000u;
+}
+
+void report(WPARAM kind, LPARAM datum) {
+    if (const HWND w = StatusBarWindow(); w && IsWindow(w))
+        SendMessage(w, WM_INSTREPORT, kind, datum);
+}
+
+void alert(WPARAM number) {
+    if (const HWND w = StatusBarWindow(); w && IsWindow(w))
+        SendMessage(w, WM_INSTALERT, number, 0);
+}
+
+TsFeatures derive_features(int link_kind) {
+    TsFeatures f;
+    auto set1 = [&](int bit, bool on) { f.word1 |= on ? static_cast<uint16_t>(1u << bit) : 0; };
+    auto set2 = [&](int bit, bool on) { f.word2 |= on ? static_cast<uint16_t>(1u << bit) : 0; };
+    set1(0, LinkHasRadio() && link_kind != 2);
+    set1(1, LinkHasLongRange());
+    set1(2, LinkHasTracking());
+    set1(3, LinkHasTargetIdKinds());
+    set1(4, LinkHasReflectorless());
+    set1(5, LinkHasNonPrismSettings());
+    set1(6, LinkHasNonPrismSettings());
+    set1(8, LinkHasAimMethodChoice());
+    set1(9, LinkHasLaser());
+    set1(10, LinkHasTargetIdKinds());
+    set1(11, LinkHasTargetIdKinds());
+    set1(13, LinkHasFace2Display());
+    set1(14, LinkHasTrackingTime());
+    set1(15, LinkHasTargetIdKinds());
+    set2(2, LinkHasFocus());
+    set2(3, LinkHasCamera());
+    return f;
+}
+
+// Commands the connect sends when the instrument has their feature, in order.
+int32_t send_settings(const TsFeatures& f) {
+    struct Step {
+        uint16_t command;
+        bool wanted;
+    };
+    const Step steps[] = {{6, true},       {14, true},      {15, f.Has1(4)}, {16, f.Has1(13)},
+                          {17, f.Has1(6)}, {18, f.Has1(5)}, {37, f.Has1(14)}};
+    for (const Step& s : steps) {
+        if (!s.wanted)
+            continue;
+        const int32_t r = RunCommand(s.command);
+        if (failed(r))
+            return r;
+    }
+    return 0;
+}
+
+} // namespace
+
+int32_t RunConnect() {
+    TsController& c = Controller();
+    report(kReportConnecting, 0);
+
+    const int32_t hs = LinkHandshake();
+    c.handshake_ok = !failed(hs);
+    if (failed(hs)) {
+        if (hs == kLocked1 || hs == kLocked2) {
+            c.refused = true;
+            alert(0);
+        } else {
+            alert(1);
+        }
+        return kResInterrupted;
+    }
+    const int32_t st = LinkStop();
+    if (failed(st)) {
+        if (st == kLocked2) {
+            c.refused = true;
+            alert(0);
+        }
+        return kResInterrupted;
+    }
+
+    TsIdentity id{};
+    if (failed(LinkGetIdentity(&id)))
+        return kResInterrupted;
+    StoreInstrumentIdentity(id);
+
+    const int kind = LinkConnection().link_kind == 2 ? 2 : 1;
+    c.link_kind = kind;
+    uint8_t bytes[11] = {};
+    int compatibility = 0;
+    if (failed(LinkCheckInterface(bytes, &compatibility)))
+        return kResInterrupted;
+    c.compatibility = compatibility;
+    c.features = derive_features(kind);
+    if (compatibility == 0) {
+        alert(2);
+        return kResInterrupted;
+    }
+    if (compatibility >= 2) {
+        alert(3);
+        return kResInterrupted;
+    }
+    report(kReportCapabilities, static_cast<LPARAM>(c.features.word1 | (uint32_t{c.features.word2} << 16)));
+
+    if (const int32_t r = LinkSetReportMode(4); failed(r))
+        return r;
+    if (kind == 1 && c.features.Has1(13))
+        if (const int32_t r = LinkResetFace2(); failed(r))
+            return r;
+    uint8_t compensator = 1;
+    if (const int32_t r = LinkGetCompensator(&compensator); failed(r))
+        return r;
+    c.compensator = compensator;
+    c.tracking_param = 1;
+    c.distance_param = 3;
+    c.reflector_param = 2;
+    if (const int32_t r = send_settings(c.features); failed(r))
+        return r;
+    if (c.features.Has1(0) && kind == 1) {
+        int channel = 1, network = 1;
+        LinkGetRadioParams(&channel, &network);
+        c.radio_channel = channel;
+        c.radio_network = network;
+        if (const int32_t r = RunCommand(10); failed(r))
+            return r;
+    }
+    if (c.features.Has1(0) && c.features.Has2(3)) {
+        Expect(Await::Radio);
+        const int32_t r = LinkRadioMode(2);
+        if (failed(r))
+            return r;
+        if (const int32_t w = WaitForAnswer(15000); failed(w))
+            return w;
+    }
+    TsStateRecord state{};
+    if (const int32_t r = LinkGetState(&state); failed(r))
+        return r;
+    // The level is known once the camera has been reached.
+    if (const int level = CameraFirmwareLevel(); c.features.Has2(3) && level > 0 && level <= 114)
+        alert(10);
+    report(kReportConnected, kind);
+    return 0;
+}

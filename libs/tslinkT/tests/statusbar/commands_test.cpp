@@ -1,0 +1,144 @@
+// Commands and the connection through the proxy: a turn the instrument never finishes, the
+// locked instrument, a missing link server, and a surveyor's distance to a target compared with
+// the world.
+
+#include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
+
+#include "sim/instrument/geometry.h"
+
+#include "platform/core/constants.h"
+#include "platform/kernel/process.h"
+
+#include <cmath>
+
+namespace {
+
+using tsbar_test::run_for;
+using tsbar_test::run_until;
+using tsbar_test::StatusBarTest;
+
+class SlowMotors : public StatusBarTest {
+protected:
+    tssim::World world() const override {
+        tssim::World w = tssim::DefaultWorld();
+        w.turn_speed_deg_s = 1e-6;
+        return w;
+    }
+};
+
+TEST_F(SlowMotors, TurnThatNeverEndsFailsAfterThirtySeconds) {
+    ASSERT_TRUE(ready());
+    std::u16string text;
+    olza::testkit::answer_next_message_box(IDOK, &text);
+    ASSERT_EQ(TSLINKRotateAngle(0, 324000), 0);
+    run_for(29000, 20);
+    EXPECT_TRUE(text.empty());
+    ASSERT_TRUE(run_until([&] { return !text.empty(); }, 20, 60000))
+        << ::testing::PrintToString(view().since(0));
+    EXPECT_EQ(text.rfind(u"Command Failed [5](0x20000005)\n\n", 0), 0u)
+        << std::string(text.begin(), text.end());
+    EXPECT_GT(text.size(), std::u16string(u"Command Failed [5](0x20000005)\n\n").size());
+}
+
+using StatusBarConnection = StatusBarTest;
+
+TEST_F(StatusBarConnection, LockedInstrumentAsksAgainUntilUnlocked) {
+    instrument().control("lock");
+    std::u16string first, second;
+    olza::testkit::answer_next_message_box(IDOK, &first);
+    olza::testkit::answer_next_message_box(IDOK, &second);
+    ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
+    ASSERT_TRUE(run_until([&] { return !second.empty(); }));
+    EXPECT_EQ(first, u"機器は現在ロックされています。\n機器をリセットしてください。");
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(view().count(1), 0u);
+    olza::testkit::forget_pending_answers();
+    olza::testkit::answer_next_message_box(IDOK);
+    olza::testkit::answer_next_message_box(IDOK);
+    instrument().control("unlock");
+    EXPECT_TRUE(run_until([&] { return view().count(1) > 0; }));
+}
+
+TEST_F(StatusBarConnection, MissingLinkServerIsRegistered) {
+    linkhost::unregister_class();
+    olza::process_logs_reset_for_tests();
+    std::u16string text;
+    olza::testkit::answer_next_message_box(IDOK, &text);
+    ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
+    bool reset = false;
+    ASSERT_TRUE(run_until([&] {
+        for (const auto& call : olza::process_standin_log())
+            reset = reset || call.command_line.find(u"-softreset -noprompt") != std::u16string::npos;
+        return reset || !text.empty();
+    }));
+    // Without the proxy library's registration on this device the user is told to reinstall.
+    if (!reset) {
+        EXPECT_EQ(text, u"KLPコンポーネントが見つかりません。\nOSを再インストールしてください。");
+    }
+    EXPECT_EQ(view().count(0), 0u);
+    ASSERT_EQ(linkhost::register_class(), S_OK);
+}
+
+// A world without noise whose air the library is told about.
+class Surveyor : public StatusBarTest {
+protected:
+    tssim::World world() const override {
+        tssim::World w = tssim::DefaultWorld();
+        w.angle_noise_sec = 0;
+        w.distance_noise_mm = 0;
+        w.distance_noise_ppm = 0;
+        return w;
+    }
+};
+
+TEST_F(Surveyor, SingleDistanceToTargetOneMatchesTheWorld) {
+    ASSERT_TRUE(ready());
+    const tssim::World w = world();
+    TSLINKSetCnfFactor(0, w.temperature_c);
+    TSLINKSetCnfFactor(1, w.pressure_hpa);
+    const tssim::Target* t = w.target(1);
+    const tssim::Sighting s =
+        tssim::sight({w.station_x, w.station_y, w.station_z + w.instrument_height}, {t->x, t->y, t->z});
+    double ha = 0, va = 0;
+    tssim::readings(s, 0.0, false, ha, va);
+    ASSERT_EQ(TSLINKStartDistWithAve(1), 0);
+    ASSERT_TRUE(run_until([&] { return view().count(20) > 0; }));
+    const double dx = t->x - w.station_x, dy = t->y - w.station_y;
+    const double dz = t->z - (w.station_z + w.instrument_height);
+    const double hd = std::hypot(dx, dy);
+    struct Item {
+        int item;
+        double expected;
+    };
+    const Item items[] = {{4, s.slope}, {5, hd}, {6, dz}, {8, dx}, {9, dy}, {10, dz}};
+    for (const Item& i : items)
+        EXPECT_NEAR(TSLINKGetDistData(i.item), i.expected, 0.001 + 1e-9) << "item " << i.item;
+    const double arcsec = 648000.0 / tssim::kPi;
+    EXPECT_NEAR(TSLINKGetAngleData(1), ha * arcsec, 1.0);
+}
+
+} // namespace
+
+namespace {
+
+using PassThrough = tsbar_test::StatusBarTest;
+
+TEST_F(PassThrough, LoopbackPlugSendsTheBytesBack) {
+    ASSERT_TRUE(tsbar_test::StatusBarTest::ready());
+    ASSERT_EQ(TSLINKComInit(1), 0);
+    tsbar_test::run_for(500);
+    ASSERT_EQ(TSLINKComSend("abc", 3), 0);
+    std::string got;
+    view().on_event = [&](int code) {
+        char ch = 0;
+        if (code == 60)
+            while (TSLINKComRecv(&ch) == 0)
+                got.push_back(ch);
+    };
+    EXPECT_TRUE(tsbar_test::run_until([&] { return got.size() >= 3; }));
+    view().on_event = nullptr;
+    EXPECT_EQ(got, "abc");
+    EXPECT_GE(view().count(60), 1u);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// Instrument events through the proxy with the simulated instrument: the sequences of a single,
+// mean and repeated distance, a time-out at the empty sky, a distance-mode change, the face
+// change, the tilt alarm, hot key 135, the horizontal-angle setting and the searches.
+
+#include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
+
+#include "platform/core/handles.h"
+#include "platform/files/file_api.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/file_system.h"
+
+#include <cmath>
+
+namespace {
+
+using tsbar_test::run_for;
+using tsbar_test::run_until;
+using tsbar_test::StatusBarTest;
+
+using StatusBarEvents = StatusBarTest;
+using Ev = std::vector<int>;
+
+TEST_F(StatusBarEvents, DistanceSequences) {
+    ASSERT_TRUE(ready());
+    struct Case {
+        int n;
+        int last;
+        Ev expected;
+    };
+    const Case cases[] = {{1, 20, {26, 20}}, {3, 20, {21, 21, 21, 26, 20}}};
+    for (const Case& c : cases) {
+        const size_t from = view().events().size();
+        ASSERT_EQ(TSLINKStartDistWithAve(c.n), 0);
+        ASSERT_TRUE(
+            run_until([&] { return view().count(c.last) > 0 && view().since(from).back() == c.last; }));
+        run_for(300);
+        EXPECT_EQ(view().since(from), c.expected) << "n = " << c.n;
+        view().clear();
+    }
+    // Repeat measuring: 22 for each result until the stop, then 26.
+    ASSERT_EQ(TSLINKStartDist(), 0);
+    ASSERT_TRUE(run_until([&] { return view().count(22) >= 2; }));
+    EXPECT_EQ(TSLINKStartDist(), 0); // already measuring: nothing changes
+    EXPECT_EQ(TSLINKStopDist(), 0);
+    run_for(300);
+    const Ev seen = view().since(0);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), 26);
+    EXPECT_EQ(view().count(26), 1u);
+    EXPECT_EQ(view().count(20) + view().count(21), 0u);
+}
+
+TEST_F(StatusBarEvents, EmptySkyTimesOutAfterThirtySeconds) {
+    ASSERT_TRUE(ready());
+    instrument().control("look 0 10");
+    run_for(1500);
+    view().clear();
+    ASSERT_EQ(TSLINKStartDistWithAve(1), 0);
+    run_for(29000, 20);
+    EXPECT_EQ(view().count(25), 0u);
+    ASSERT_TRUE(run_until([&] { return view().count(25) > 0; }, 20));
+    EXPECT_EQ(view().since(0), (Ev{26, 25}));
+    EXPECT_TRUE(tsbar_test::beeped(49));
+}
+
+TEST_F(StatusBarEvents, ModeChangeWhileMeasuringStopsThenChanges) {
+    ASSERT_TRUE(ready());
+    ASSERT_EQ(TSLINKStartDist(), 0);
+    run_for(100);
+    const size_t from = view().events().size();
+    EXPECT_EQ(TSLINKSetMsrMode(1, 2), 0);
+    const Ev seen = view().since(from);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(Ev(seen.begin(), seen.begin() + 2), (Ev{26, 23}));
+    EXPECT_EQ(TSLINKSetMsrMode(1, 2), 0); // the same mode: nothing
+    EXPECT_EQ(view().since(from).size(), seen.size());
+    EXPECT_EQ(TSLINKSetMsrMode(1, 3), -1);
+    EXPECT_EQ(TSLINKSetMsrMode(2, 2), -1);
+    TSLINKStopDist();
+}
+
+TEST_F(StatusBarEvents, FaceChangeFollowsAnAngleEvent) {
+    ASSERT_TRUE(ready());
+    view().clear();
+    ASSERT_EQ(TSLINKReverseAngle(), 0);
+    ASSERT_TRUE(run_until([&] { return view().count(13) > 0; }));
+    const auto& ev = view().events();
+    ASSERT_EQ(view().count(11), 1u);
+    const auto at = std::find(ev.begin(), ev.end(), 11);
+    ASSERT_NE(at, ev.begin());
+    EXPECT_EQ(*(at - 1), 10);
+    EXPECT_EQ(TSLINKGetAngleFace(), 1);
+}
+
+TEST_F(StatusBarEvents, TiltAlarmAndItsEnd) {
+    ASSERT_TRUE(ready());
+    view().clear();
+    instrument().control("tilt 200 0");
+    ASSERT_TRUE(run_until([&] { return view().count(111) > 0; }));
+    const Ev seen = view().since(0);
+    const auto a = std::find(seen.begin(), seen.end(), 110);
+    const auto b = std::find(seen.begin(), seen.end(), 111);
+    ASSERT_NE(a, seen.end());
+    EXPECT_LT(a, b);
+    EXPECT_TRUE(tsbar_test::played(890));
+    EXPECT_TRUE(tsbar_test::beeped(31));
+}
+
+TEST_F(StatusBarEvents, HotKey135GivesOneRecordPerHalfSecond) {
+    ASSERT_TRUE(ready());
+    view().clear();
+    olza::testkit::press(135);
+    run_for(200);
+    olza::testkit::press(135);
+    run_for(1000);
+    EXPECT_EQ(view().count(41), 1u);
+    olza::testkit::press(135);
+    run_for(600);
+    olza::testkit::press(135);
+    run_for(1000);
+    EXPECT_EQ(view().count(41), 3u);
+}
+
+TEST_F(StatusBarEvents, HorizontalAngleSetAfterHalfASecond) {
+    CreateDirectory(u"\\Disk", nullptr);
+    CreateDirectory(u"\\Disk\\olzadata", nullptr);
+    ASSERT_TRUE(ready());
+    view().clear();
+    ASSERT_EQ(TSLINKInputHAngle(0), 0);
+    run_for(400);
+    EXPECT_EQ(view().count(15), 0u);
+    ASSERT_TRUE(run_until([&] { return view().count(15) > 0; }));
+    const int ha = TSLINKGetAngleData(1);
+    EXPECT_TRUE(ha <= 2 || ha >= 1296000 - 2) << ha;
+    run_for(500);
+    const int later = TSLINKGetAngleData(1);
+    EXPECT_TRUE(later <= 3 || later >= 1296000 - 3) << later;
+    HANDLE f =
+        CreateFile(u"\\Disk\\olzadata\\tslink.cfg", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileSize(f, nullptr), 256u);
+    CloseHandle(f);
+}
+
+TEST_F(StatusBarEvents, SearchFindsNothingOrIsCancelled) {
+    ASSERT_TRUE(ready());
+    instrument().control("look 0 10");
+    run_for(1500);
+    view().clear();
+    olza::wave_log_clear();
+    ASSERT_EQ(TSLINKSearch(0), 0);
+    run_for(50);
+    EXPECT_EQ(TSLINKSearch(2), 1);
+    ASSERT_TRUE(run_until([&] { return view().count(90) > 0; }, 10, 30000));
+    EXPECT_TRUE(tsbar_test::played(893));
+    EXPECT_EQ(TSLINKSearch(2), 0);
+    EXPECT_EQ(TSLINKSearch(1), -1); // none runs
+
+    view().clear();
+    ASSERT_EQ(TSLINKSearch(0), 0);
+    run_for(50);
+    EXPECT_EQ(TSLINKSearch(1), 0);
+    ASSERT_TRUE(run_until([&] { return view().count(91) > 0; }));
+    EXPECT_EQ(view().count(90), 0u);
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+#pragma once
+// The status bar through the proxy, as a program meets it: the proxy binds the real tslinkT,
+// the link server class is in the process and the simulated instrument stands behind "LL
+// Local"; a view window of the test records every instrument event. Time is the manual clock,
+// moved on in small steps while the test's thread serves its windows.
+
+#include "libs/tslink/tslink.h"
+#include "libs/tslink/tslink_testing.h"
+
+#include "outside/linkhost/linkhost.h"
+#include "outside/linkhost/local_instrument.h"
+#include "outside/padstate/padstate.h"
+#include "sim/instrument/instrument.h"
+
+#include "platform/device/play_sound.h"
+#include "platform/device/sound.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/wait.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/focus.h"
+#include "platform/user/queue.h"
+#include "platform/user/testing.h"
+#include "platform/user/window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tsbar_test {
+
+inline constexpr UINT kInstEvent = 0x0400 + 100;
+inline constexpr UINT kInstControl = 0x8000;
+
+// The view of the test: records instrument events in order.
+class View {
+public:
+    View() {
+        static const bool registered = [] {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = proc;
+            wc.lpszClassName = u"TsBarTestView";
+            return RegisterClass(&wc) != 0;
+        }();
+        (void)registered;
+        s_current = this;
+        m_hwnd = CreateWindowEx(0, u"TsBarTestView", u"view", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+    }
+    ~View() {
+        DestroyWindow(m_hwnd);
+        s_current = nullptr;
+    }
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    HWND hwnd() const { return m_hwnd; }
+    const std::vector<int>& events() const { return m_events; }
+    void clear() { m_events.clear(); }
+    size_t count(int code) const {
+        return static_cast<size_t>(std::count(m_events.begin(), m_events.end(), code));
+    }
+    // The events since `from`, without the repeating 0 and the angle reports (10), which come
+    // and go with the clock.
+    std::vector<int> since(size_t from, std::vector<int> ignore = {0, 10}) const {
+        std::vector<int> out;
+        for (size_t i = from; i < m_events.size(); ++i)
+            if (std::find(ignore.begin(), ignore.end(), m_events[i]) == ignore.end())
+                out.push_back(m_events[i]);
+        return out;
+    }
+    std::function<void(int)> on_event;
+
+private:
+    static LRESULT proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+        if (message == kInstEvent && s_current) {
+            s_current->m_events.push_back(static_cast<int>(wparam));
+            if (s_current->on_event)
+                s_current->on_event(static_cast<int>(wparam));
+            return 0;
+        }
+        return DefWindowProc(hwnd, message, wparam, lparam);
+    }
+    static inline View* s_current = nullptr;
+    HWND m_hwnd = nullptr;
+    std::vector<int> m_events;
+};
+
+// Serves this thread's messages and moves the clock on by step ms a round until done holds or
+// limit_ms of real time have passed.
+inline bool run_until(const std::function<bool()>& done, uint64_t step_ms = 5, int limit_ms = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    for (;;) {
+        olza::testkit::pump();
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        olza::clock_advance(step_ms);
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+}
+
+// Lets simulated time pass.
+inline void run_for(uint64_t ms, uint64_t step_ms = 5) {
+    const uint64_t end = olza::clock_now_ms() + ms;
+    run_until([&] { return olza::clock_now_ms() >= end; }, step_ms, 60000);
+}
+
+inline bool played(int number, bool* waited = nullptr) {
+    std::u16string name = u"#";
+    for (char ch : std::to_string(number))
+        name.push_back(static_cast<char16_t>(ch));
+    for (const olza::WaveSound& w : olza::wave_log())
+        if (w.name == name) {
+            if (waited)
+                *waited = w.wait;
+            return true;
+        }
+    return false;
+}
+
+inline bool beeped(int number) {
+    for (const olza::SoundEvent& e : olza::sound_log())
+        if (e.kind == olza::SoundEvent::Kind::NumberedBeep && e.number == number)
+            return true;
+    return false;
+}
+
+class StatusBarTest : public olza::testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        Padstate_AppInitialize();
+        ScreenTest::SetUp();
+        unsetenv("OLZA_COM1");
+        unsetenv("OLZA_COM2");
+        olza_tslink_unload_for_tests();
+        ASSERT_EQ(linkhost::register_class(), S_OK);
+        m_instrument = std::make_shared<tssim::Instrument>(world());
+        linkhost::set_local_instrument(m_instrument);
+        m_view = std::make_unique<View>();
+    }
+    void TearDown() override {
+        if (TSLINKHwnd())
+            SendMessage(TSLINKHwnd(), kInstControl, 0, 0);
+        TSLINKFini();
+        // A library freed while its power monitor's thread is still starting would wait for
+        // that thread, which needs the loader the unload holds.
+        for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        olza_tslink_unload_for_tests();
+        m_view.reset();
+        linkhost::set_local_instrument(nullptr);
+        m_instrument.reset();
+        linkhost::unregister_class();
+        ScreenTest::TearDown();
+    }
+
+    virtual tssim::World world() const { return tssim::DefaultWorld(); }
+    tssim::Instrument& instrument() { return *m_instrument; }
+    View& view() { return *m_view; }
+
+    // Opens the library and waits for event 1.
+    bool connect() {
+        if (TSLINKInit(m_view->hwnd()) != 0)
+            return false;
+        return run_until([&] { return m_view->count(1) > 0; });
+    }
+    // Connected, with the level screen's steps done (the controls are enabled).
+    bool ready() {
+        if (!connect())
+            return false;
+        return run_until([&] { return IsWindowEnabled(control(1008)) != FALSE; });
+    }
+    HWND control(int id) const { return olza::testkit::find_control(TSLINKHwnd(), id); }
+    std::u16string line(int id) const { return olza::testkit::text_of(control(id)); }
+
+    std::shared_ptr<tssim::Instrument> m_instrument;
+    std::unique_ptr<View> m_view;
+};
+
+} // namespace tsbar_test
