@@ -175,3 +175,55 @@ TEST(ReceiverModel, CodesAndBauds) {
 
 } // namespace
 } // namespace olza::gnss
+
+#include "libs/gnsslink/protocol/zbex_commands.h"
+
+namespace olza::gnss {
+namespace {
+
+TEST(ZbexCommands, SumsOfTheSetUpPayloads) {
+    // 0x89: 89 00 01, 2400.0 (45 16 00 00) at 17, the sum 0x89 + 1 + 0x45 + 0x16 = 0x00E5 at 27.
+    std::vector<uint8_t> want(29, 0);
+    want[0] = 0x89, want[2] = 0x01, want[17] = 0x45, want[18] = 0x16, want[27] = 0x00, want[28] = 0xE5;
+    EXPECT_EQ(ZbexSubCommand89(0), want);
+    EXPECT_EQ(ZbexSubCommand89(2)[2], 4);
+    EXPECT_EQ(ZbexSubCommand89(2)[28], 0xE8);
+
+    // Port configuration of the correction port from a reported configuration of all 0x01 bytes.
+    std::vector<uint8_t> reported(157, 0x01);
+    LineSetting line;
+    line.baud = 9600;
+    line.parity = 1;
+    line.data_bits = 8;
+    line.stop_bits = 0;
+    std::vector<uint8_t> p = ZbexPortConfiguration(38, reported, line);
+    ASSERT_EQ(p.size(), 131u);
+    EXPECT_EQ(p[0], 0x7C);
+    EXPECT_EQ(p[41], 4);
+    EXPECT_EQ(p[43], 7);
+    EXPECT_EQ(p[44], 7);
+    EXPECT_EQ(p[45], 1);
+    EXPECT_EQ(p[46], 3);
+    EXPECT_EQ(p[47], 0);
+    // Bytes 1..126: 119 ones plus 4 + 3 + 7 + 7 + 1 + 3 + 0 = 144 → negated 0xFF70.
+    EXPECT_EQ(p[127], 0xFF);
+    EXPECT_EQ(p[128], 0x70);
+    // Sum of 0..128: 0x7C + 144 + 0xFF + 0x70 = 0x027B.
+    EXPECT_EQ(p[129], 0x02);
+    EXPECT_EQ(p[130], 0x7B);
+    std::vector<uint8_t> p30 = ZbexPortConfiguration(30, reported, line);
+    EXPECT_EQ(p30[49], 1);
+    EXPECT_EQ(p30[50], 2);
+    EXPECT_EQ(p30[41], 1);
+
+    EXPECT_EQ(ZbexFixDimension(2), std::vector<uint8_t>{3});
+    EXPECT_EQ(ZbexFixDimension(3), std::vector<uint8_t>{4});
+    std::vector<uint8_t> op = ZbexOperatingParameters(0);
+    EXPECT_EQ(op, hex("00 00 00 00 00 BF 80 00 00 41 40 00 00 BF 80 00 00"));
+    EXPECT_EQ(BaudCode(4800), 6);
+    EXPECT_EQ(BaudCode(57600), 6);
+    EXPECT_EQ(BaudCode(38400), 9);
+}
+
+} // namespace
+} // namespace olza::gnss
