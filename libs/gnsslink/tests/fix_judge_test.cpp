@@ -1,6 +1,8 @@
 #include "libs/gnsslink/engine/fix_judge.h"
 #include "libs/gnsslink/protocol/frames.h"
 
+#include "libs/gnsslink/tests/fake_events.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -67,21 +69,7 @@ TEST(PositionFrame, FieldsAndSatelliteCounts) {
     EXPECT_EQ(s.week, 0);
 }
 
-struct Events : FixEvents {
-    void notify(int code) override { log.push_back("N" + std::to_string(code)); }
-    void play_sound(int id) override { log.push_back("S" + std::to_string(id)); }
-    void record_button(bool on) override { log.push_back(on ? "B1" : "B0"); }
-    void status_lines(const std::u16string& a, const std::u16string& b) override {
-        line1 = a;
-        line2 = b;
-    }
-    void set_clock_from_gps() override { log.push_back("CLOCK"); }
-    int registration_step() override { return 0; }
-    void stop_registration() override { log.push_back("STOP"); }
-    bool save_float() const override { return false; }
-    std::vector<std::string> log;
-    std::u16string line1, line2;
-};
+using Events = test::RecordingFixEvents;
 
 class FixJudgeTest : public ::testing::Test {
 protected:

@@ -2,23 +2,14 @@
 #include "libs/gnsslink/tests/fake_link.h"
 #include "platform/kernel/clock.h"
 
+#include "libs/gnsslink/tests/fake_events.h"
+
 #include <gtest/gtest.h>
 
 namespace olza::gnss {
 namespace {
 
-struct Events : FixEvents {
-    void notify(int code) override { log.push_back("N" + std::to_string(code)); }
-    void play_sound(int id) override { log.push_back("S" + std::to_string(id)); }
-    void record_button(bool on) override { log.push_back(on ? "B1" : "B0"); }
-    void status_lines(const std::u16string& a, const std::u16string&) override { line1 = a; }
-    void set_clock_from_gps() override {}
-    int registration_step() override { return 0; }
-    void stop_registration() override {}
-    bool save_float() const override { return false; }
-    std::vector<std::string> log;
-    std::u16string line1;
-};
+using Events = test::RecordingFixEvents;
 
 class NmeaReceiverTest : public ::testing::Test {
 protected:

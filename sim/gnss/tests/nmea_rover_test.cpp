@@ -2,6 +2,7 @@
 // step runner drives the NMEA sequence, and the fix judgement reports what the scenario does.
 #include "libs/gnsslink/engine/nmea_receiver.h"
 #include "libs/gnsslink/protocol/receiver_port.h"
+#include "libs/gnsslink/tests/fake_events.h"
 #include "libs/gnsslink/window/step_runner.h"
 #include "platform/testkit/device_test.h"
 #include "sim/gnss/gnss_sim.h"
@@ -16,17 +17,9 @@ namespace {
 
 using namespace olza::gnss;
 
-struct Events : FixEvents {
-    void notify(int code) override { log.push_back("N" + std::to_string(code)); }
-    void play_sound(int id) override { log.push_back("S" + std::to_string(id)); }
-    void record_button(bool) override {}
-    void status_lines(const std::u16string& a, const std::u16string&) override { line1 = a; }
-    void set_clock_from_gps() override {}
-    int registration_step() override { return 0; }
-    void stop_registration() override {}
-    bool save_float() const override { return false; }
-    std::vector<std::string> log;
-    std::u16string line1;
+// Only what is heard and notified: the record button follows the same epochs.
+struct Events : olza::gnss::test::RecordingFixEvents {
+    Events() { record_buttons = false; }
 };
 
 struct Window : StepWindow {
