@@ -34,8 +34,8 @@ struct Client {
 };
 
 Client& client() {
-    static Client* c = new Client; // process lifetime; the host disconnects at shutdown
-    return *c;
+    static Client c;
+    return c;
 }
 
 bool text_ok(const char* text, size_t limit) {

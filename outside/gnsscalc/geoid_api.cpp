@@ -20,8 +20,8 @@ struct GeoidState {
 };
 
 GeoidState& state() {
-    static GeoidState* s = new GeoidState;
-    return *s;
+    static GeoidState s;
+    return s;
 }
 
 std::u16string common_setting(const char16_t* name) {

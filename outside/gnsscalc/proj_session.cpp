@@ -26,8 +26,9 @@ bool finite(const PJ_COORD& c) {
 } // namespace
 
 ProjSession& ProjSession::instance() {
-    static ProjSession* session = new ProjSession; // lives as long as the process; no exit-order issue
-    return *session;
+    // Destroyed when the library is unloaded, before PROJ, on which it depends.
+    static ProjSession session;
+    return session;
 }
 
 ProjSession::ProjSession() : m_context(proj_context_create()) {

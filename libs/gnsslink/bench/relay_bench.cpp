@@ -18,8 +18,8 @@ struct NullSink : olza::gnss::RelaySink {
 };
 
 void BM_RelayCutterGmsd7(benchmark::State& state) {
-    // Run from the build: OLZA_SOURCE_DIR names the checkout beside which the data lie.
-    if (std::getenv("OLZA_SOURCE_DIR") == nullptr) {
+    // Run from the build: OLZA_SOURCE_DIR (or OLZA_BIN_DIR) says where the checkout is.
+    if (std::getenv("OLZA_SOURCE_DIR") == nullptr && std::getenv("OLZA_BIN_DIR") == nullptr) {
         state.SkipWithError("set OLZA_SOURCE_DIR to the checkout to find ../shared/data");
         return;
     }

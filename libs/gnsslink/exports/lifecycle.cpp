@@ -7,8 +7,8 @@ namespace olza::gnss {
 
 namespace {
 std::unique_ptr<ReceiverEngine>& slot() {
-    static std::unique_ptr<ReceiverEngine>* s = new std::unique_ptr<ReceiverEngine>; // process lifetime
-    return *s;
+    static std::unique_ptr<ReceiverEngine> s;
+    return s;
 }
 // The instrument's command buttons, through the instrument proxy bound by name (it carries an
 // ordinal table of its own, so it is not linked into this library).

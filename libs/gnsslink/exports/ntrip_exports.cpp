@@ -13,8 +13,8 @@ namespace {
 constexpr size_t kTextBuffer = 260;
 
 std::vector<std::u16string>& entry_list() {
-    static std::vector<std::u16string>* list = new std::vector<std::u16string>; // library lifetime
-    return *list;
+    static std::vector<std::u16string> list;
+    return list;
 }
 
 std::u16string text_of(const WCHAR* text) {

@@ -3,6 +3,7 @@
 
 #include "platform/testkit/build_paths.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,8 +13,16 @@
 
 namespace olza::gnss::test {
 
+// The checkout: OLZA_SOURCE_DIR when the environment has it, else two levels above the build's
+// program folder (<checkout>/<build>/bin).
+inline std::filesystem::path checkout_dir() {
+    if (const char* dir = std::getenv("OLZA_SOURCE_DIR"); dir != nullptr && *dir != '\0')
+        return dir;
+    return std::filesystem::path(olza::testkit::bin_dir()).parent_path().parent_path();
+}
+
 inline std::filesystem::path shared_data(const std::string& relative) {
-    return std::filesystem::path(olza::testkit::source_dir()) / ".." / "shared" / "data" / relative;
+    return checkout_dir() / ".." / "shared" / "data" / relative;
 }
 
 inline std::optional<std::vector<uint8_t>> read_shared(const std::string& relative) {

@@ -2,8 +2,8 @@
 // recorded RTCM 3 stream. Runs in a private network namespace (CTest starts it under
 // `unshare -rn`), so the fixed loopback ports cannot meet anything else on the machine.
 #include "libs/gnsslink/relay/correction_relay.h"
+#include "libs/gnsslink/tests/shared_data.h"
 #include "outside/castlink/castlink.h"
-#include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +76,7 @@ private:
 };
 
 std::vector<uint8_t> recording() {
-    std::ifstream in(std::filesystem::path(olza::testkit::source_dir()) / ".." / "shared" / "data" / "gnss" /
-                         "GMSD7_20121014.rtcm3",
-                     std::ios::binary);
+    std::ifstream in(olza::gnss::test::shared_data("gnss/GMSD7_20121014.rtcm3"), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 

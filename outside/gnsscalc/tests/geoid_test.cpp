@@ -12,8 +12,10 @@ class GeoidTest : public olza::testkit::DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        std::filesystem::path grid = std::filesystem::path(olza::testkit::source_dir()) / ".." / "shared" /
-                                     "data" / "geoid" / "jp_gsi_gsigeo2011.tif";
+        // The checkout lies two levels above the build's program folder (<checkout>/<build>/bin).
+        std::filesystem::path checkout =
+            std::filesystem::path(olza::testkit::bin_dir()).parent_path().parent_path();
+        std::filesystem::path grid = checkout / ".." / "shared" / "data" / "geoid" / "jp_gsi_gsigeo2011.tif";
         if (!std::filesystem::exists(grid))
             GTEST_SKIP() << "GSIGEO2011 grid not found beside the checkout (../shared/data/geoid)";
         std::filesystem::create_directories(data());
