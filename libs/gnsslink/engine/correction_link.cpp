@@ -1,14 +1,18 @@
 #include "libs/gnsslink/engine/correction_link.h"
 
+#include <algorithm>
 #include <string>
 
 namespace olza::gnss {
 
 std::vector<uint8_t> PassThroughData(uint8_t collector_port, uint8_t radio_port, uint8_t kind,
                                      std::string_view text) {
-    std::vector<uint8_t> data = {collector_port, radio_port, kind, 0};
     text = text.substr(0, 250);
-    data.insert(data.end(), text.begin(), text.end());
+    std::vector<uint8_t> data(4 + text.size(), 0);
+    data[0] = collector_port;
+    data[1] = radio_port;
+    data[2] = kind;
+    std::copy(text.begin(), text.end(), data.begin() + 4);
     return data;
 }
 
@@ -46,8 +50,10 @@ int CorrectionLink::send_rtcm3(std::span<const uint8_t> frame) {
         m_host->show_error(kNoRtcm3Message);
         return kStepNotServed;
     }
-    std::vector<uint8_t> data = {0x06, 0x03};
-    data.insert(data.end(), frame.begin(), frame.end());
+    std::vector<uint8_t> data(2 + frame.size());
+    data[0] = 0x06;
+    data[1] = 0x03;
+    std::copy(frame.begin(), frame.end(), data.begin() + 2);
     return m_link->SendStx(m_step, kRtcm3PacketType, data);
 }
 

@@ -3,6 +3,8 @@
 #include "libs/gnsslink/relay/crc24q.h"
 #include "libs/gnsslink/relay/rtcm2_decoder.h"
 
+#include <algorithm>
+
 namespace olza::gnss::test {
 
 void Rtcm2Writer::word(uint32_t data24, int d29_star) {
@@ -33,9 +35,11 @@ void Rtcm2Writer::message(int type, int station, int z_count, int sequence,
 }
 
 std::vector<uint8_t> rtcm3_frame(const std::vector<uint8_t>& payload) {
-    std::vector<uint8_t> frame = {0xD3, static_cast<uint8_t>((payload.size() >> 8) & 3),
-                                  static_cast<uint8_t>(payload.size() & 0xFF)};
-    frame.insert(frame.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> frame(3 + payload.size());
+    frame[0] = 0xD3;
+    frame[1] = static_cast<uint8_t>((payload.size() >> 8) & 3);
+    frame[2] = static_cast<uint8_t>(payload.size() & 0xFF);
+    std::copy(payload.begin(), payload.end(), frame.begin() + 3);
     uint32_t crc = Rtcm3Crc(frame.data(), frame.size());
     frame.push_back(static_cast<uint8_t>(crc >> 16));
     frame.push_back(static_cast<uint8_t>(crc >> 8));
