@@ -116,16 +116,16 @@ int get_text(std::u16string_view section, std::u16string_view key, std::u16strin
     return 0;
 }
 
-int put_text(std::u16string_view section, std::u16string_view key, std::u16string_view text,
-             std::u16string_view path) {
+IniPut put_text(std::u16string_view section, std::u16string_view key, std::u16string_view text,
+                std::u16string_view path) {
     // A line end inside would break the file's structure.
     if (holds_line_end(section) || holds_line_end(key) || holds_line_end(text))
-        return 0;
+        return IniPut::failed;
     DWORD error = 0;
     std::optional<std::string> data = read_device_file(path, &error);
     if (!data) {
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-            return 0;
+            return IniPut::failed;
         data.emplace();
     }
     CharmapSession charmap;
@@ -137,7 +137,7 @@ int put_text(std::u16string_view section, std::u16string_view key, std::u16strin
     std::string header = to_bytes(u"[" + std::u16string(section) + u"]\r\n");
     // An entry too long to be read back is not written at all.
     if (entry.size() > kMaxIniLine || header.size() > kMaxIniLine)
-        return 0;
+        return IniPut::failed;
 
     // A last line without its line end is still the line it says (an entry to replace, a
     // header): end it first, so that a rewrite never leaves it beside a second copy of its key.
@@ -148,7 +148,7 @@ int put_text(std::u16string_view section, std::u16string_view key, std::u16strin
     out.reserve(data->size() + entry.size() + header.size() + 2);
     bool inside = false;
     bool done = false;
-    bool written = false;
+    IniPut where = IniPut::appended;
     bool last_unended = false;
     for (const RawLine& raw : split_lines(*data)) {
         last_unended = !raw.ended;
@@ -160,7 +160,8 @@ int put_text(std::u16string_view section, std::u16string_view key, std::u16strin
         if (!line.empty() && line[0] == u'[') {
             if (inside) {
                 out += entry;
-                done = written = true;
+                done = true;
+                where = IniPut::before_next_section;
             } else {
                 inside = section_name(line) == section;
             }
@@ -168,10 +169,12 @@ int put_text(std::u16string_view section, std::u16string_view key, std::u16strin
         } else if (inside && !line.empty() && line[0] == u'\n') {
             out += entry;
             out += raw.bytes;
-            done = written = true;
+            done = true;
+            where = IniPut::before_blank;
         } else if (inside && key_of(line) == key) {
             out += entry;
-            done = written = true;
+            done = true;
+            where = IniPut::replaced;
         } else {
             out += raw.bytes;
         }
@@ -185,8 +188,8 @@ int put_text(std::u16string_view section, std::u16string_view key, std::u16strin
         out += entry;
     }
     if (!write_device_file(path, out))
-        return 0;
-    return written ? 1 : 0;
+        return IniPut::failed;
+    return where;
 }
 
 } // namespace
@@ -209,13 +212,21 @@ int IniGetNumber(std::u16string_view section, std::u16string_view key, int defau
     return parse_int(text);
 }
 
-int IniPutText(std::u16string_view section, std::u16string_view key, std::u16string_view text,
-               std::u16string_view path) {
+IniPut IniPutEntry(std::u16string_view section, std::u16string_view key, std::u16string_view text,
+                   std::u16string_view path) {
     try {
         return put_text(section, key, text, path);
     } catch (const std::bad_alloc&) {
-        return 0;
+        return IniPut::failed;
     }
+}
+
+int IniPutText(std::u16string_view section, std::u16string_view key, std::u16string_view text,
+               std::u16string_view path) {
+    IniPut where = IniPutEntry(section, key, text, path);
+    return where == IniPut::replaced || where == IniPut::before_blank || where == IniPut::before_next_section
+               ? 1
+               : 0;
 }
 
 int IniPutNumber(std::u16string_view section, std::u16string_view key, int number, std::u16string_view path) {

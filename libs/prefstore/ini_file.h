@@ -25,4 +25,16 @@ int IniPutText(std::u16string_view section, std::u16string_view key, std::u16str
 int IniPutNumber(std::u16string_view section, std::u16string_view key, int number,
                  std::u16string_view path = kGpsSettingsFile);
 
+// Where a write put the entry, or that it failed (the file then stays as it was): for callers
+// that must tell a failure from an appended entry.
+enum class IniPut {
+    replaced,            // in place of the old entry
+    before_blank,        // before a blank line of its section
+    before_next_section, // at the end of its section
+    appended,            // at the end of the file (with a new header when the section was missing)
+    failed,
+};
+IniPut IniPutEntry(std::u16string_view section, std::u16string_view key, std::u16string_view text,
+                   std::u16string_view path);
+
 } // namespace olza::jkn

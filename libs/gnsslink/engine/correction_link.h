@@ -1,0 +1,53 @@
+#pragma once
+// The rover's correction link: corrections from the caster relayed to the receiver (RTCM 3 frames
+// wrapped in a receiver packet), and the texts for modems and the network service wrapped for the
+// receiver's pass-through port.
+
+#include "libs/gnsslink/protocol/receiver_protocol.h"
+#include "libs/gnsslink/relay/correction_relay.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace olza::gnss {
+
+inline constexpr std::u16string_view kNoRtcm3Message =
+    u"補正データを転送できません。\n\n接続中の受信機は、RTCM 3.0\nに対応していません。";
+
+// Data of the pass-through packet (type 0x85): collector port, radio port, text kind (0 modem
+// command, 1 empty command, 4 NMEA text for the network service), 0, then the 8-bit text, at most
+// 250 characters.
+std::vector<uint8_t> PassThroughData(uint8_t collector_port, uint8_t radio_port, uint8_t kind,
+                                     std::string_view text);
+
+class CorrectionLink : private RelaySink {
+public:
+    CorrectionLink(ReceiverProtocol& link, StepHost& host) : m_link(&link), m_host(&host) {}
+
+    // When the correction link is (re)established: the cutter starts afresh for the stream kind.
+    void reset(bool rtcm_stream);
+    // Relays what the caster sent; a step result (0, -1 write failure, 99 receiver without RTCM 3).
+    int relay(int step, std::span<const uint8_t> bytes, uint8_t rtcm_byte);
+    // Too long RTCM 3 frames seen since the last reset; the status line tells the user once.
+    uint32_t oversize_frames() const { return m_oversize; }
+    // The status text to show, once per connection; empty when there is nothing (new) to say.
+    std::u16string take_oversize_notice();
+
+private:
+    int send_raw(std::span<const uint8_t> bytes) override;
+    int send_rtcm3(std::span<const uint8_t> frame) override;
+
+    ReceiverProtocol* m_link;
+    StepHost* m_host;
+    CorrectionRelay m_relay;
+    int m_step = 0;
+    uint8_t m_rtcm_byte = 0;
+    uint32_t m_oversize = 0;
+    bool m_noticed = false;
+};
+
+} // namespace olza::gnss

@@ -1,0 +1,34 @@
+#pragma once
+// Setting the device clock from the receiver's GPS time on the first RTK fix. The time is
+// worked out in 64 bits and checked; where it goes is injectable: by default it is only logged,
+// since the device's clock belongs to the user and the platform keeps it.
+
+#include "platform/core/types.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace olza::gnss {
+
+struct GpsFixTime {
+    int64_t week = 0;
+    int64_t time_of_week_ms = 0; // leap seconds already removed
+    uint32_t arrival_tick = 0;   // GetTickCount when the frame arrived
+};
+
+// Times before this (2026-01-01 00:00:00 UTC, this build's release) come from a receiver that does
+// not know the time yet, or a corrupt frame; they never reach the clock.
+inline constexpr int64_t kEarliestClockSeconds = 1767225600;
+
+// Unix seconds (UTC) of the fix, advanced by the time since it arrived; nullopt for a time
+// before the earliest clock time or beyond what a SYSTEMTIME holds.
+std::optional<int64_t> GpsFixUnixSeconds(const GpsFixTime& fix, uint32_t now_tick);
+
+using ClockSetter = std::function<void(const SYSTEMTIME& utc)>;
+// Replaces where the clock time goes; an empty setter restores the default (a diagnostic line).
+void SetClockSetter(ClockSetter setter);
+// True when a time was handed to the setter.
+bool SetClockFromGps(const GpsFixTime& fix, uint32_t now_tick);
+
+} // namespace olza::gnss

@@ -1,0 +1,117 @@
+// The receiver port over a pty pair: the test holds the master end as the receiver.
+#include "libs/gnsslink/protocol/receiver_port.h"
+#include "platform/testkit/device_test.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace olza::gnss {
+namespace {
+
+class Pty {
+public:
+    Pty() {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        grantpt(m_master);
+        unlockpt(m_master);
+        char name[128] = {};
+        ptsname_r(m_master, name, sizeof name);
+        m_slave = name;
+    }
+    ~Pty() { ::close(m_master); }
+    const std::string& slave() const { return m_slave; }
+    void send(std::string_view text) {
+        ASSERT_EQ(::write(m_master, text.data(), text.size()), ssize_t(text.size()));
+    }
+    std::string receive() {
+        std::string out;
+        char b[256];
+        for (int i = 0; i < 100; ++i) {
+            ssize_t n = ::read(m_master, b, sizeof b);
+            if (n > 0)
+                out.append(b, static_cast<size_t>(n));
+            else if (!out.empty())
+                break;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return out;
+    }
+
+private:
+    int m_master = -1;
+    std::string m_slave;
+};
+
+class ReceiverPortTest : public testkit::DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        ::setenv("OLZA_COM7", pty.slave().c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("OLZA_COM7");
+        DeviceTest::TearDown();
+    }
+    // Bytes already written by the peer reach the port after a moment.
+    static bool read_within(ReceiverPort& port, uint8_t& byte) {
+        for (int i = 0; i < 200; ++i) {
+            if (port.read_byte(byte))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    Pty pty;
+};
+
+TEST_F(ReceiverPortTest, ReadsWritesAndLineSettings) {
+    ReceiverPort port;
+    EXPECT_EQ(port.open(3), -1); // not configured
+    ASSERT_EQ(port.open(7), 0);
+    EXPECT_TRUE(port.set_line(9600, 1, 8, 0));
+    const uint8_t hello[] = {0x02, 0x00, 0x4A, 0x00, 0x4A, 0x03};
+    EXPECT_TRUE(port.write(hello));
+    EXPECT_EQ(pty.receive(), std::string("\x02\x00\x4A\x00\x4A\x03", 6));
+    uint8_t byte = 0;
+    EXPECT_FALSE(port.read_byte(byte)); // nothing waits: no blocking
+    pty.send("\x06");
+    ASSERT_TRUE(read_within(port, byte));
+    EXPECT_EQ(byte, 0x06);
+    EXPECT_EQ(port.close(), 0);
+    EXPECT_EQ(port.close(), -1);
+    EXPECT_FALSE(port.write(hello));
+}
+
+TEST_F(ReceiverPortTest, DrainerNeverReadsAPortBeingClosed) {
+    ReceiverPort port;
+    ASSERT_EQ(port.open(7), 0);
+    PortDrainer drainer(port);
+    drainer.start();
+    for (int i = 0; i < 50; ++i) {
+        pty.send("$GPGGA,noise\r\n");
+        port.close();
+        ASSERT_EQ(port.open(7), 0);
+    }
+    drainer.stop();
+    EXPECT_FALSE(drainer.running());
+    EXPECT_EQ(port.reads_on_closed_port(), 0u);
+    // The drainer kept the line empty.
+    pty.send("X");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    drainer.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    drainer.stop();
+    uint8_t byte = 0;
+    EXPECT_FALSE(port.read_byte(byte));
+}
+
+} // namespace
+} // namespace olza::gnss

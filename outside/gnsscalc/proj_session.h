@@ -1,0 +1,60 @@
+#pragma once
+// The one PROJ context of the library and the transformations it has built, made on first use.
+
+#include <proj.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace olza::gnsscalc {
+
+struct LatLonH {
+    double lat, lon, h;
+};
+struct Xyz {
+    double x, y, z;
+};
+
+class ProjSession {
+public:
+    static ProjSession& instance();
+
+    // Geographic position of a datum (0 JGD2011, else Tokyo) to its plane zone and back.
+    std::optional<Xyz> to_plane(int datum, int zone, const LatLonH& p);
+    std::optional<LatLonH> from_plane(int datum, int zone, const Xyz& p);
+    // JGD2011 to the Tokyo datum and back; heights stay.
+    std::optional<LatLonH> jgd_to_tokyo(const LatLonH& p);
+    std::optional<LatLonH> tokyo_to_jgd(const LatLonH& p);
+    // GRS80 geocentric coordinates.
+    std::optional<Xyz> to_ecef(const LatLonH& p);
+    std::optional<LatLonH> from_ecef(const Xyz& p);
+    // A vertical-grid sample: N at a JGD2011 position, nullopt where the grid has no value.
+    std::optional<double> geoid_height(const std::string& grid_file, double lat, double lon);
+
+    PJ_CONTEXT* context() { return m_context.get(); }
+    std::mutex& mutex() { return m_mutex; }
+    void release();
+
+private:
+    ProjSession();
+    struct PjDeleter {
+        void operator()(PJ* p) const { proj_destroy(p); }
+    };
+    struct ContextDeleter {
+        void operator()(PJ_CONTEXT* c) const { proj_context_destroy(c); }
+    };
+    using PjPtr = std::unique_ptr<PJ, PjDeleter>;
+
+    PJ* crs_to_crs(const std::string& from, const std::string& to);
+    PJ* pipeline(const std::string& definition);
+    std::optional<PJ_COORD> run(PJ* pj, PJ_DIRECTION direction, PJ_COORD in);
+
+    std::mutex m_mutex;
+    std::unique_ptr<PJ_CONTEXT, ContextDeleter> m_context;
+    std::map<std::string, PjPtr> m_cache;
+};
+
+} // namespace olza::gnsscalc

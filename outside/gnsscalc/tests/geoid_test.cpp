@@ -1,0 +1,103 @@
+#include "libs/prefstore/prefstore.h"
+#include "outside/gnsscalc/gnsscalc.h"
+#include "platform/kernel/module.h"
+#include "platform/testkit/build_paths.h"
+#include "platform/testkit/device_test.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GeoidTest : public olza::testkit::DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        // The checkout lies two levels above the build's program folder (<checkout>/<build>/bin).
+        std::filesystem::path checkout =
+            std::filesystem::path(olza::testkit::bin_dir()).parent_path().parent_path();
+        std::filesystem::path grid = checkout / ".." / "shared" / "data" / "geoid" / "jp_gsi_gsigeo2011.tif";
+        if (!std::filesystem::exists(grid))
+            GTEST_SKIP() << "GSIGEO2011 grid not found beside the checkout (../shared/data/geoid)";
+        std::filesystem::create_directories(data());
+        std::filesystem::copy_file(grid, data() / "geoid.wld");
+    }
+    void TearDown() override {
+        gc_Fini();
+        DeviceTest::TearDown();
+    }
+    std::filesystem::path data() const { return root() / "Disk" / "olzadata"; }
+    static void configure(const char16_t* on) {
+        SetAppJkn(99999, u"GeoHosei", on);
+        SetAppJkn(99999, u"GeoFolder", u"\\Disk\\olzadata");
+        SetAppJkn(99999, u"GeoFile", u"geoid.wld");
+    }
+};
+
+TEST_F(GeoidTest, HeightsInsideAndNoneOutside) {
+    configure(u"1");
+    gc_Init();
+    double n = 0;
+    ASSERT_EQ(gc_GeoidHeight(36.103, 140.087, 0, nullptr, &n), 0);
+    EXPECT_NEAR(n, 40.1817, 0.0001);
+    ASSERT_EQ(gc_GeoidHeight(35.681236, 139.767125, 0, nullptr, &n), 0);
+    EXPECT_NEAR(n, 36.6625, 0.0001);
+    // Okinawa lies outside the area where the mainland heights this geoid serves are defined,
+    // the open sea south of Honshu on no-data cells, Europe outside the grid: never 0.
+    for (auto [lat, lon] : {std::pair{26.2, 127.7}, {30.0, 140.0}, {48.0, 2.0}}) {
+        ASSERT_EQ(gc_GeoidHeight(lat, lon, 0, nullptr, &n), 0);
+        EXPECT_EQ(n, kNoGeoidHeight) << lat << " " << lon;
+    }
+    double elev = 0;
+    ASSERT_EQ(gc_Elevation(36.103, 140.087, 100.0, &elev), 0);
+    EXPECT_NEAR(elev, 100.0 - 40.1817, 0.0001);
+    ASSERT_EQ(gc_Elevation(26.2, 127.7, 100.0, &elev), 0);
+    EXPECT_EQ(elev, 100.0);
+}
+
+TEST_F(GeoidTest, SwitchOffLeavesHeightsButKeepsGeoidHeights) {
+    configure(u"0");
+    gc_Init();
+    double elev = 0, n = 0;
+    ASSERT_EQ(gc_Elevation(36.103, 140.087, 100.0, &elev), 0);
+    EXPECT_EQ(elev, 100.0);
+    ASSERT_EQ(gc_GeoidHeight(36.103, 140.087, 0, nullptr, &n), 0);
+    EXPECT_NEAR(n, 40.1817, 0.0001);
+}
+
+TEST_F(GeoidTest, LoadChecksTheFileAndReadsItsVersion) {
+    configure(u"1");
+    WCHAR version[22] = {};
+    EXPECT_EQ(gc_LoadGeoid(0, u"\\Disk\\olzadata\\geoid.wld", version), 0);
+    EXPECT_EQ(std::u16string(version), u"GSIGEO2011");
+    write_host(data() / "geoid.wld.ver", "GSIGEO2011 Ver.2.1 with a long tail\r\n");
+    EXPECT_EQ(gc_LoadGeoid(0, u"\\Disk\\olzadata\\geoid.wld", version), 0);
+    EXPECT_EQ(std::u16string(version), u"GSIGEO2011 Ver.2.1 wi");
+    write_host(data() / "bad.wld", "not a grid");
+    EXPECT_NE(gc_LoadGeoid(0, u"\\Disk\\olzadata\\bad.wld", version), 0);
+    EXPECT_NE(gc_LoadGeoid(0, u"\\Disk\\olzadata\\missing.wld", version), 0);
+    EXPECT_NE(gc_LoadGeoid(0, nullptr, version), 0);
+}
+
+TEST_F(GeoidTest, EveryOrdinalBindsItsExport) {
+    HMODULE module = LoadLibrary(u"gnsscalc");
+    ASSERT_NE(module, nullptr);
+    const std::pair<int, const char*> table[] = {
+        {1, "gc_PackedToDeg"},  {2, "gc_DegToPacked"},  {3, "gc_GnssToDatum"},   {4, "gc_GnssToEcef"},
+        {5, "gc_GnssToPlane"},  {6, "gc_DatumToGnss"},  {8, "gc_DatumToPlane"},  {9, "gc_EcefToGnss"},
+        {10, "gc_EcefToDatum"}, {13, "gc_PlaneToGnss"}, {14, "gc_PlaneToDatum"}, {16, "gc_Elevation"},
+        {17, "gc_GeoidHeight"}, {18, "gc_LoadGeoid"},   {19, "gc_Init"},         {20, "gc_Fini"}};
+    for (auto [n, name] : table) {
+        FARPROC by_ordinal = GetProcAddress(module, reinterpret_cast<LPCWSTR>(static_cast<uintptr_t>(n)));
+        ASSERT_NE(by_ordinal, nullptr) << n;
+        EXPECT_EQ(by_ordinal, GetProcAddressA(module, name)) << n;
+    }
+    EXPECT_EQ(GetProcAddress(module, reinterpret_cast<LPCWSTR>(uintptr_t{7})), nullptr);
+    using Ord5 = int (*)(int, int, double, double, double, double*, double*, double*);
+    auto to_plane = reinterpret_cast<Ord5>(GetProcAddress(module, reinterpret_cast<LPCWSTR>(uintptr_t{5})));
+    double x = 0, y = 0, h = 0;
+    EXPECT_EQ(to_plane(0, 9, 35.681236, 139.767125, 0, &x, &y, &h), 0);
+    EXPECT_NEAR(x, -35363.2377, 0.0001);
+    FreeLibrary(module);
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// A simulated GNSS receiver behind a pseudo-terminal: a program opens the other end as its
+// receiver port. The receiver speaks plain NMEA: each epoch it sends GGA and a GSV cycle, but
+// only while the port's line settings are the ones it expects, as a real receiver would.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gnsssim {
+
+struct Satellite {
+    int prn, elevation, azimuth, snr;
+};
+
+struct Epoch {
+    int quality = 1;           // GGA quality: 0 none, 1 autonomous, 2 differential, 4 RTK fixed, 5 float
+    double correction_age = 0; // seconds
+};
+
+struct Scenario {
+    double latitude = 36.103;   // degrees, south negative
+    double longitude = 140.087; // degrees, west negative
+    double altitude = 25.0;     // above the geoid, metres
+    double separation = 40.2;   // geoid over the ellipsoid, metres
+    double hdop = 0.8;
+    std::vector<Satellite> satellites;
+    std::vector<Epoch> epochs; // repeats its last epoch when run past the end
+    // The line the receiver's port is set to.
+    int baud = 9600;
+    char parity = 'N';
+    int data_bits = 8;
+    int stop_bits = 1;
+};
+
+// The default scenario of the README.
+Scenario default_scenario();
+
+class GnssSim {
+public:
+    explicit GnssSim(Scenario scenario);
+    ~GnssSim();
+    GnssSim(const GnssSim&) = delete;
+    GnssSim& operator=(const GnssSim&) = delete;
+
+    bool ok() const { return m_master >= 0; }
+    // The path a program opens as its receiver port.
+    const std::string& device_path() const { return m_slave; }
+    // True when the program has set the port to the receiver's line.
+    bool line_matches() const;
+    // Sends the next epoch (GGA and GSV) when the line matches; false when it stayed silent.
+    bool emit_epoch();
+    int epochs_sent() const { return m_sent; }
+    // The sentences of an epoch, as they go out.
+    std::string epoch_text(int index) const;
+
+private:
+    Scenario m_scenario;
+    int m_master = -1;
+    std::string m_slave;
+    int m_next = 0;
+    int m_sent = 0;
+};
+
+} // namespace gnsssim
