@@ -2,6 +2,7 @@
 // back whole when the store opens its files again.
 
 #include "libs/pointstore/tests/store_test.h"
+#include "platform/testkit/build_paths.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -23,6 +24,9 @@ using KillTest = StoreTest;
 // Runs the writer from `first` for about `run_ms`, kills it, and returns the steps it
 // acknowledged.
 std::vector<int> run_and_kill(const std::filesystem::path& root, int first, int run_ms) {
+    // Everything the child needs is ready before the fork: it only calls exec.
+    const std::string program = olza::testkit::test_module_dir() + "/pointstore_kill_child";
+    const std::string start = std::to_string(first);
     int out[2];
     if (::pipe(out) != 0)
         return {};
@@ -32,8 +36,7 @@ std::vector<int> run_and_kill(const std::filesystem::path& root, int first, int 
         ::close(out[0]);
         ::close(out[1]);
         ::setenv("OLZA_DEVICE_ROOT", root.c_str(), 1);
-        std::string start = std::to_string(first);
-        ::execl(POINTSTORE_KILL_CHILD, POINTSTORE_KILL_CHILD, start.c_str(), static_cast<char*>(nullptr));
+        ::execl(program.c_str(), program.c_str(), start.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(out[1]);
