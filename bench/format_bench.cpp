@@ -13,6 +13,10 @@ const char16_t* const names[] = {u"PT-1", u"STATION-0042", u"測点12", u"BM"};
 
 void BM_CoordinateLine(benchmark::State& state) {
     char16_t buf[128];
+    if (swprintf(buf, 128, u"%05d,%-16s", 1, names[0]) != 22) {
+        state.SkipWithError("the formatter wrote a wrong line");
+        return;
+    }
     int i = 0;
     for (auto _ : state) {
         double x = -12345.6785 + i * 0.731;
@@ -27,6 +31,10 @@ void BM_CoordinateLine(benchmark::State& state) {
 BENCHMARK(BM_CoordinateLine);
 
 void BM_CoordinateLineString(benchmark::State& state) {
+    if (olza::format(u"%05d,%-16s", 1, names[0]).size() != 22) {
+        state.SkipWithError("the formatter wrote a wrong line");
+        return;
+    }
     int i = 0;
     for (auto _ : state) {
         double x = -12345.6785 + i * 0.731;

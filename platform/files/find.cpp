@@ -146,7 +146,7 @@ HANDLE FindFirstFile(LPCWSTR lpFileName, LPWIN32_FIND_DATA lpFindFileData) {
         entries.push_back(Entry{std::move(name), *info});
     }
     for (auto& [name, host] : mounts_in(dir->components)) {
-        std::erase_if(entries, [&](const Entry& e) { return equal_nocase(e.name, name); });
+        std::erase_if(entries, [&mounted = name](const Entry& e) { return equal_nocase(e.name, mounted); });
         if (!matches(pattern, name))
             continue;
         if (auto info = file_info(host))

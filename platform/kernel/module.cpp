@@ -165,8 +165,10 @@ std::optional<std::u16string> device_path_of_module(Modules& m, HMODULE h) {
         break;
     }
     DWORD saved = GetLastError();
-    std::u16string folder =
-        device_path_of(module->host_path.parent_path()).value_or(program_folder_device_path());
+    auto device_folder = device_path_of(module->host_path.parent_path());
+    if (!device_folder)
+        device_folder = device_folder_of_added(module->host_path.parent_path());
+    std::u16string folder = device_folder.value_or(program_folder_device_path());
     SetLastError(saved);
     if (!folder.empty() && folder.back() == u'\\')
         folder.pop_back();
@@ -190,8 +192,7 @@ HMODULE LoadLibraryW(LPCWSTR name) {
         if (module.kind == ModuleKind::Builtin && equal_nocase(module.name, parsed->base))
             return as_handle(key);
 
-    fs::path folder = search_folder_for(parsed->directory);
-    auto file = find_nocase(folder, u"lib" + parsed->base + u".so", false);
+    auto file = find_on_search_path(parsed->directory, u"lib" + parsed->base + u".so", false);
     if (!file) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
@@ -355,8 +356,7 @@ const void* module_identity(HMODULE module) {
 const void* module_identity_of_address(const void* address) {
     Dl_info info{};
     link_map* owner = nullptr;
-    if (address == nullptr ||
-        dladdr1(address, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) == 0)
+    if (address == nullptr || dladdr1(address, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) == 0)
         return nullptr;
     return owner;
 }

@@ -228,7 +228,7 @@ BOOL CreateProcessW(LPCWSTR image_name, LPWSTR command_line, LPSECURITY_ATTRIBUT
     auto parsed = parse_program_name(image);
     std::optional<std::filesystem::path> executable;
     if (parsed)
-        executable = find_nocase(search_folder_for(parsed->directory), parsed->base, true);
+        executable = find_on_search_path(parsed->directory, parsed->base, true);
     if (!executable) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;

@@ -17,23 +17,14 @@ LPCTSTR id_name(UINT id) {
 
 } // namespace
 
-BOOL CBitmapButton::LoadBitmaps(LPCTSTR lpszBitmapResource, LPCTSTR lpszBitmapResourceSel,
-                                LPCTSTR lpszBitmapResourceFocus, LPCTSTR lpszBitmapResourceDisabled) {
-    const LPCTSTR names[4] = {lpszBitmapResource, lpszBitmapResourceSel, lpszBitmapResourceFocus,
-                              lpszBitmapResourceDisabled};
-    return load_faces(names, __builtin_return_address(0));
+BOOL CBitmapButton::load_faces(const UINT (&ids)[4], const void* module_anchor) {
+    const LPCTSTR names[4] = {id_name(ids[0]), id_name(ids[1]), id_name(ids[2]), id_name(ids[3])};
+    return load_faces(names, module_anchor);
 }
 
-BOOL CBitmapButton::LoadBitmaps(UINT nIDBitmapResource, UINT nIDBitmapResourceSel,
-                                UINT nIDBitmapResourceFocus, UINT nIDBitmapResourceDisabled) {
-    const LPCTSTR names[4] = {id_name(nIDBitmapResource), id_name(nIDBitmapResourceSel),
-                              id_name(nIDBitmapResourceFocus), id_name(nIDBitmapResourceDisabled)};
-    return load_faces(names, __builtin_return_address(0));
-}
-
-BOOL CBitmapButton::load_faces(const LPCTSTR (&names)[4], const void* caller) {
+BOOL CBitmapButton::load_faces(const LPCTSTR (&names)[4], const void* module_anchor) {
     CBitmap* faces[4] = {&m_bitmap, &m_bitmapSel, &m_bitmapFocus, &m_bitmapDisabled};
-    const HMODULE first = olza::module_from_address(caller);
+    const HMODULE first = olza::module_from_address(module_anchor);
     BOOL all = TRUE;
     for (size_t i = 0; i < 4; ++i) {
         faces[i]->DeleteObject();
@@ -50,7 +41,7 @@ BOOL CBitmapButton::load_faces(const LPCTSTR (&names)[4], const void* caller) {
     return all && m_bitmap.GetSafeHandle() != nullptr;
 }
 
-BOOL CBitmapButton::AutoLoad(UINT nID, CWnd* pParent) {
+BOOL CBitmapButton::auto_load(UINT nID, CWnd* pParent, const void* module_anchor) {
     if (!SubclassDlgItem(nID, pParent))
         return FALSE;
     CString base;
@@ -61,7 +52,7 @@ BOOL CBitmapButton::AutoLoad(UINT nID, CWnd* pParent) {
     const LPCTSTR names[4] = {up, down, focus, disabled};
     // The faces live in the module of the code that made the dialog; missing optional faces
     // are fine.
-    load_faces(names, __builtin_return_address(0));
+    load_faces(names, module_anchor);
     if (m_bitmap.GetSafeHandle() == nullptr)
         return FALSE;
     SizeToContent();

@@ -11,6 +11,7 @@
 // "U", "D", "F" and "X" appended (up, down, focus, disabled; only up is required), then sizes the
 // button to them.
 
+#include "platform/kernel/module_anchor.h"
 #include "platform/mfc/button.h"
 #include "platform/mfc/gdi_objects.h"
 
@@ -19,11 +20,22 @@ class CBitmapButton : public CButton {
 public:
     CBitmapButton() = default;
 
-    BOOL LoadBitmaps(LPCTSTR lpszBitmapResource, LPCTSTR lpszBitmapResourceSel = nullptr,
-                     LPCTSTR lpszBitmapResourceFocus = nullptr, LPCTSTR lpszBitmapResourceDisabled = nullptr);
-    BOOL LoadBitmaps(UINT nIDBitmapResource, UINT nIDBitmapResourceSel = 0, UINT nIDBitmapResourceFocus = 0,
-                     UINT nIDBitmapResourceDisabled = 0);
-    BOOL AutoLoad(UINT nID, CWnd* pParent);
+    OLZA_MODULE_LOCAL BOOL LoadBitmaps(LPCTSTR lpszBitmapResource, LPCTSTR lpszBitmapResourceSel = nullptr,
+                                       LPCTSTR lpszBitmapResourceFocus = nullptr,
+                                       LPCTSTR lpszBitmapResourceDisabled = nullptr) {
+        const LPCTSTR names[4] = {lpszBitmapResource, lpszBitmapResourceSel, lpszBitmapResourceFocus,
+                                  lpszBitmapResourceDisabled};
+        return load_faces(names, &olza::module_anchor);
+    }
+    OLZA_MODULE_LOCAL BOOL LoadBitmaps(UINT nIDBitmapResource, UINT nIDBitmapResourceSel = 0,
+                                       UINT nIDBitmapResourceFocus = 0, UINT nIDBitmapResourceDisabled = 0) {
+        const UINT ids[4] = {nIDBitmapResource, nIDBitmapResourceSel, nIDBitmapResourceFocus,
+                             nIDBitmapResourceDisabled};
+        return load_faces(ids, &olza::module_anchor);
+    }
+    OLZA_MODULE_LOCAL BOOL AutoLoad(UINT nID, CWnd* pParent) {
+        return auto_load(nID, pParent, &olza::module_anchor);
+    }
     // Needs the up bitmap; does nothing without it.
     void SizeToContent();
 
@@ -35,5 +47,8 @@ public:
     CBitmap m_bitmapDisabled;
 
 private:
-    BOOL load_faces(const LPCTSTR (&names)[4], const void* caller);
+    // module_anchor: an address in the calling module (module_anchor.h).
+    BOOL load_faces(const LPCTSTR (&names)[4], const void* module_anchor);
+    BOOL load_faces(const UINT (&ids)[4], const void* module_anchor);
+    BOOL auto_load(UINT nID, CWnd* pParent, const void* module_anchor);
 };

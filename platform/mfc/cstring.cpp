@@ -50,9 +50,9 @@ CString::CString(const CString& other) {
 
 CString::CString(CString&& other) noexcept : m_text(std::move(other.m_text)) {}
 
-CString::CString(LPCTSTR psz) {
+CString::CString(LPCTSTR psz, FromModule from) {
     if (is_resource_id(psz))
-        load_string(resource_id_of(psz), __builtin_return_address(0));
+        load_string(resource_id_of(psz), from.anchor);
     else
         assign(view_of(psz));
 }
@@ -68,9 +68,9 @@ CString::CString(TCHAR ch, int nRepeat) {
         m_text = std::make_unique<std::u16string>(static_cast<size_t>(nRepeat), ch);
 }
 
-CString::CString(const char* psz) {
+CString::CString(const char* psz, FromModule from) {
     if (is_resource_id(psz))
-        load_string(resource_id_of(psz), __builtin_return_address(0));
+        load_string(resource_id_of(psz), from.anchor);
     else if (psz)
         assign(olza::cp932_to_utf16(psz));
 }
@@ -95,10 +95,10 @@ CString& CString::operator=(CString&& other) noexcept {
     return *this;
 }
 
-CString& CString::operator=(LPCTSTR psz) {
+CString& CString::assign_or_load(LPCTSTR psz, const void* module_anchor) {
     if (is_resource_id(psz)) {
         Empty();
-        load_string(resource_id_of(psz), __builtin_return_address(0));
+        load_string(resource_id_of(psz), module_anchor);
     } else {
         assign(view_of(psz));
     }
@@ -460,16 +460,13 @@ void CString::Format(LPCTSTR pszFormat, ...) {
     va_end(args);
 }
 
-void CString::Format(UINT nFormatID, ...) {
+void CString::format_from(UINT nFormatID, const void* module_anchor, va_list args) {
     CString format;
-    if (!format.LoadString(nFormatID)) {
+    if (!format.load_string(nFormatID, module_anchor)) {
         Empty();
         return;
     }
-    va_list args;
-    va_start(args, nFormatID);
     FormatV(format, args);
-    va_end(args);
 }
 
 void CString::FormatV(LPCTSTR pszFormat, va_list args) {
@@ -526,16 +523,12 @@ void CString::ReleaseBuffer(int nNewLength) {
         m_text.reset();
 }
 
-BOOL CString::LoadString(UINT nID) {
-    return load_string(nID, __builtin_return_address(0));
-}
-
-BOOL CString::load_string(UINT nID, const void* caller) {
+BOOL CString::load_string(UINT nID, const void* module_anchor) {
     auto hook = olza::mfc_load_string_hook;
     if (hook == nullptr)
         return FALSE;
     CString loaded;
-    if (!hook(nID, loaded, caller))
+    if (!hook(nID, loaded, module_anchor))
         return FALSE;
     *this = std::move(loaded);
     return TRUE;

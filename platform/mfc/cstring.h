@@ -1,6 +1,7 @@
 #pragma once
 // CString: a UTF-16 text with value semantics. It is one pointer wide, as records that carry it
-// across library boundaries expect, and all its code lives in olza_mfc.
+// across library boundaries expect, and all its code lives in olza_mfc but the inline wrappers
+// that tell a resource lookup which module asked (module_anchor.h).
 //
 // Narrow texts (const char*) are code page 932, the device's ANSI page. Index arguments are
 // clamped the way the class library clamps them (Mid(-1, 2) is Mid(0, 2), Left(99) is the whole
@@ -11,6 +12,7 @@
 // mistake a compile error instead of garbage on the screen.
 
 #include "platform/core/types.h"
+#include "platform/kernel/module_anchor.h"
 
 #include <cstdarg>
 #include <memory>
@@ -18,22 +20,27 @@
 #include <string_view>
 
 class CString {
+    // An address in the module of the code that asked for a string resource.
+    struct FromModule {
+        const void* anchor;
+    };
+
 public:
     CString();
     CString(const CString& other);
     CString(CString&& other) noexcept;
     // A null text is empty; a small integer (MAKEINTRESOURCE) loads that string resource.
-    CString(LPCTSTR psz);
+    OLZA_MODULE_LOCAL CString(LPCTSTR psz) : CString(psz, FromModule{&olza::module_anchor}) {}
     CString(LPCTSTR pch, int nLength);
     CString(TCHAR ch, int nRepeat = 1);
     // Code page 932.
-    CString(const char* psz);
+    OLZA_MODULE_LOCAL CString(const char* psz) : CString(psz, FromModule{&olza::module_anchor}) {}
     CString(const char* pch, int nLength);
     ~CString();
 
     CString& operator=(const CString& other);
     CString& operator=(CString&& other) noexcept;
-    CString& operator=(LPCTSTR psz);
+    OLZA_MODULE_LOCAL CString& operator=(LPCTSTR psz) { return assign_or_load(psz, &olza::module_anchor); }
     CString& operator=(TCHAR ch);
     CString& operator=(const char* psz);
 
@@ -101,7 +108,12 @@ public:
 
     // printf-style through the platform formatter ("C" locale; %s takes a UTF-16 text).
     void Format(LPCTSTR pszFormat, ...);
-    void Format(UINT nFormatID, ...);
+    OLZA_MODULE_LOCAL void Format(UINT nFormatID, ...) {
+        va_list args;
+        va_start(args, nFormatID);
+        format_from(nFormatID, &olza::module_anchor, args);
+        va_end(args);
+    }
     void FormatV(LPCTSTR pszFormat, va_list args);
     void AppendFormat(LPCTSTR pszFormat, ...);
 
@@ -114,7 +126,7 @@ public:
 
     // The string of that id from the resources, through olza::mfc_load_string_hook; the calling
     // code's module is searched first.
-    BOOL LoadString(UINT nID);
+    OLZA_MODULE_LOCAL BOOL LoadString(UINT nID) { return load_string(nID, &olza::module_anchor); }
 
     friend CString operator+(const CString& a, const CString& b);
     friend CString operator+(const CString& a, LPCTSTR b);
@@ -123,7 +135,11 @@ public:
     friend CString operator+(TCHAR a, const CString& b);
 
 private:
-    BOOL load_string(UINT nID, const void* caller);
+    CString(LPCTSTR psz, FromModule from);
+    CString(const char* psz, FromModule from);
+    CString& assign_or_load(LPCTSTR psz, const void* module_anchor);
+    void format_from(UINT nFormatID, const void* module_anchor, va_list args);
+    BOOL load_string(UINT nID, const void* module_anchor);
     std::u16string& text();
     std::u16string_view view() const;
     void assign(std::u16string_view s);

@@ -38,10 +38,8 @@ INT_PTR CDialog::dialog_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return FALSE;
 }
 
-CDialog::CDialog() : m_creator_module(olza::module_from_address(__builtin_return_address(0))) {}
-
-CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
-    : m_pParentWnd(pParentWnd), m_creator_module(olza::module_from_address(__builtin_return_address(0))) {
+CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd, const void* module_anchor)
+    : m_pParentWnd(pParentWnd), m_creator_module(olza::module_from_address(module_anchor)) {
     if (IS_INTRESOURCE(lpszTemplateName)) {
         m_lpszTemplateName = lpszTemplateName;
         m_nIDHelp = LOWORD(reinterpret_cast<ULONG_PTR>(lpszTemplateName));
@@ -50,10 +48,6 @@ CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
         m_lpszTemplateName = m_strTemplateName;
     }
 }
-
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_pParentWnd(pParentWnd), m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_nIDHelp(nIDTemplate),
-      m_creator_module(olza::module_from_address(__builtin_return_address(0))) {}
 
 CDialog::~CDialog() {
     // A modeless dialog still open goes with its object, as every window does.
@@ -220,9 +214,9 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
     return ::MessageBox(owner ? owner->m_hWnd : nullptr, lpszText, AfxGetAppName(), nType);
 }
 
-int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
+int olza::mfc_detail::message_box_from(UINT nIDPrompt, UINT nType, UINT nIDHelp, const void* module_anchor) {
     CString text;
-    if (!load_chain_string(nIDPrompt, text, {olza::module_from_address(__builtin_return_address(0))}))
+    if (!load_chain_string(nIDPrompt, text, {olza::module_from_address(module_anchor)}))
         return 0;
     return AfxMessageBox(text, nType, nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
 }

@@ -26,6 +26,7 @@
 // ends with IDCANCEL (Esc and the caption's close button come here). For a modeless dialog
 // EndDialog hides the window; screens override OnOK and OnCancel to destroy or to do nothing.
 
+#include "platform/kernel/module_anchor.h"
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/wnd.h"
 #include "platform/user/dialog/dialog.h"
@@ -33,9 +34,13 @@
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
-    CDialog();
-    explicit CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
-    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    // The constructing code's module is where the template is looked up after the class's own.
+    OLZA_MODULE_LOCAL CDialog() : CDialog(nullptr, nullptr, &olza::module_anchor) {}
+    OLZA_MODULE_LOCAL explicit CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr)
+        : CDialog(lpszTemplateName, pParentWnd, &olza::module_anchor) {}
+    OLZA_MODULE_LOCAL explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr)
+        : CDialog(reinterpret_cast<LPCTSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(nIDTemplate))),
+                  pParentWnd, &olza::module_anchor) {}
     ~CDialog() override;
 
     // Modeless: TRUE when the window was made.
@@ -72,6 +77,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // module_anchor: an address in the constructing module (module_anchor.h).
+    CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd, const void* module_anchor);
     static INT_PTR dialog_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // The module holding the template and its name; NULL module when there is none.
     HMODULE find_template(LPCTSTR& name) const;
@@ -85,4 +92,11 @@ private:
 // application's name as caption.
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // The text is string resource nIDPrompt, looked up along the resource chain.
-int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
+namespace olza::mfc_detail {
+int message_box_from(UINT nIDPrompt, UINT nType, UINT nIDHelp, const void* module_anchor);
+} // namespace olza::mfc_detail
+// The calling module is asked first.
+OLZA_MODULE_LOCAL inline int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK,
+                                           UINT nIDHelp = static_cast<UINT>(-1)) {
+    return olza::mfc_detail::message_box_from(nIDPrompt, nType, nIDHelp, &olza::module_anchor);
+}

@@ -111,9 +111,9 @@ void CDocTemplate::CloseAllDocuments(BOOL) {
 }
 
 CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
-                                       CRuntimeClass* pViewClass)
+                                       CRuntimeClass* pViewClass, const void* module_anchor)
     : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass,
-                   olza::module_from_address(__builtin_return_address(0))) {}
+                   olza::module_from_address(module_anchor)) {}
 
 CSingleDocTemplate::~CSingleDocTemplate() {
     if (m_pOnlyDoc != nullptr)

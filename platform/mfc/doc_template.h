@@ -12,6 +12,7 @@
 // CSingleDocTemplate keeps one document: a second OpenDocumentFile(nullptr) renews that document
 // (OnNewDocument) in its frame. There are no document files on this platform: a path name fails.
 
+#include "platform/kernel/module_anchor.h"
 #include "platform/mfc/cmd_target.h"
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/position.h"
@@ -79,8 +80,10 @@ protected:
 class CSingleDocTemplate : public CDocTemplate {
     DECLARE_DYNAMIC(CSingleDocTemplate)
 public:
-    CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
-                       CRuntimeClass* pViewClass);
+    // The constructing code's module is asked first for the template's strings.
+    OLZA_MODULE_LOCAL CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass,
+                                         CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass)
+        : CSingleDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass, &olza::module_anchor) {}
     // Closes its document when one is still open.
     ~CSingleDocTemplate() override;
 
@@ -93,6 +96,11 @@ public:
 
 protected:
     CDocument* m_pOnlyDoc = nullptr;
+
+private:
+    // module_anchor: an address in the constructing module (module_anchor.h).
+    CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                       CRuntimeClass* pViewClass, const void* module_anchor);
 };
 
 // What the program was asked to do at its start. Only the default, a new document, and

@@ -140,21 +140,11 @@ CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) {
     return from_handle<CBitmap>(hBitmap, RUNTIME_CLASS(CBitmap));
 }
 
-BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName) {
-    return load_bitmap(lpszResourceName, __builtin_return_address(0));
-}
-
-BOOL CBitmap::LoadBitmap(UINT nIDResource) {
-    // MAKEINTRESOURCE: the id in the low word of the name pointer.
-    return load_bitmap(reinterpret_cast<LPCTSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(nIDResource))),
-                       __builtin_return_address(0));
-}
-
-BOOL CBitmap::load_bitmap(LPCTSTR lpszResourceName, const void* caller) {
+BOOL CBitmap::load_bitmap(LPCTSTR lpszResourceName, const void* module_anchor) {
     auto hook = olza::mfc_load_bitmap_hook;
     if (hook == nullptr || lpszResourceName == nullptr)
         return FALSE;
-    return Attach(hook(lpszResourceName, caller));
+    return Attach(hook(lpszResourceName, module_anchor));
 }
 
 BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits) {

@@ -8,6 +8,7 @@
 // lives until the thread's next idle time (olza::mfc_delete_temp_maps).
 
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/module_anchor.h"
 #include "platform/mfc/object.h"
 
 class CDC;
@@ -88,15 +89,22 @@ public:
 
     // From the resources, through olza::mfc_load_bitmap_hook; the calling code's module is
     // searched first.
-    BOOL LoadBitmap(LPCTSTR lpszResourceName);
-    BOOL LoadBitmap(UINT nIDResource);
+    OLZA_MODULE_LOCAL BOOL LoadBitmap(LPCTSTR lpszResourceName) {
+        return load_bitmap(lpszResourceName, &olza::module_anchor);
+    }
+    OLZA_MODULE_LOCAL BOOL LoadBitmap(UINT nIDResource) {
+        // MAKEINTRESOURCE: the id in the low word of the name pointer.
+        return load_bitmap(reinterpret_cast<LPCTSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(nIDResource))),
+                           &olza::module_anchor);
+    }
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     int GetBitmap(BITMAP* pBitMap) const;
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
 
 private:
-    BOOL load_bitmap(LPCTSTR lpszResourceName, const void* caller);
+    // module_anchor: an address in the calling module (module_anchor.h).
+    BOOL load_bitmap(LPCTSTR lpszResourceName, const void* module_anchor);
 };
 
 class CRgn : public CGdiObject {

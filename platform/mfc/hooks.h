@@ -9,9 +9,9 @@ class CString;
 
 namespace olza {
 
-// Loads string resource nID into text; FALSE when there is none. caller is an address in the code
-// that asked, so that the lookup can start in that code's own module. Null until the resource
-// layer sets it; CString::LoadString then fails.
+// Loads string resource nID into text; FALSE when there is none. caller is an address in the
+// module of the code that asked (its anchor, module_anchor.h), so that the lookup can start in
+// that module. Null until the resource layer sets it; CString::LoadString then fails.
 using MfcLoadStringHook = BOOL (*)(UINT nID, CString& text, const void* caller);
 extern MfcLoadStringHook mfc_load_string_hook;
 

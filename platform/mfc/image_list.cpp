@@ -50,18 +50,10 @@ BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow) {
     return Attach(ImageList_Create(cx, cy, nFlags, nInitial, nGrow));
 }
 
-BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask) {
-    return create_from(MAKEINTRESOURCE(nBitmapID), cx, nGrow, crMask, __builtin_return_address(0));
-}
-
-BOOL CImageList::Create(LPCTSTR lpszBitmapID, int cx, int nGrow, COLORREF crMask) {
-    return create_from(lpszBitmapID, cx, nGrow, crMask, __builtin_return_address(0));
-}
-
-BOOL CImageList::create_from(LPCTSTR name, int cx, int nGrow, COLORREF crMask, const void* caller) {
+BOOL CImageList::create_from(LPCTSTR name, int cx, int nGrow, COLORREF crMask, const void* module_anchor) {
     if (m_hImageList != nullptr || name == nullptr || cx <= 0)
         return FALSE;
-    HMODULE module = find_resource_module(name, RT_BITMAP, {olza::module_from_address(caller)});
+    HMODULE module = find_resource_module(name, RT_BITMAP, {olza::module_from_address(module_anchor)});
     CBitmap bitmap;
     if (module == nullptr || !bitmap.Attach(LoadBitmap(module, name)))
         return FALSE;

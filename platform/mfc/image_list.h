@@ -11,8 +11,10 @@
 // starting with the module of the code that asked; the pictures are cx wide and as high as the
 // bitmap, and with a mask colour other than CLR_NONE the pixels of that colour are transparent.
 
+#include "platform/kernel/module_anchor.h"
 #include "platform/mfc/object.h"
 #include "platform/user/commctrl/imagelist.h"
+#include "platform/user/resource.h"
 
 class CBitmap;
 class CDC;
@@ -29,8 +31,12 @@ public:
 
     // FALSE when the wrapper holds a list already or the list could not be made.
     BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);
-    BOOL Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask);
-    BOOL Create(LPCTSTR lpszBitmapID, int cx, int nGrow, COLORREF crMask);
+    OLZA_MODULE_LOCAL BOOL Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask) {
+        return create_from(MAKEINTRESOURCE(nBitmapID), cx, nGrow, crMask, &olza::module_anchor);
+    }
+    OLZA_MODULE_LOCAL BOOL Create(LPCTSTR lpszBitmapID, int cx, int nGrow, COLORREF crMask) {
+        return create_from(lpszBitmapID, cx, nGrow, crMask, &olza::module_anchor);
+    }
 
     // Takes ownership of hImageList; FALSE for NULL or when the wrapper holds a list already.
     BOOL Attach(HIMAGELIST hImageList);
@@ -53,5 +59,6 @@ public:
     HIMAGELIST m_hImageList = nullptr;
 
 private:
-    BOOL create_from(LPCTSTR name, int cx, int nGrow, COLORREF crMask, const void* caller);
+    // module_anchor: an address in the calling module (module_anchor.h).
+    BOOL create_from(LPCTSTR name, int cx, int nGrow, COLORREF crMask, const void* module_anchor);
 };

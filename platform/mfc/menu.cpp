@@ -66,18 +66,10 @@ BOOL CMenu::CreatePopupMenu() {
     return Attach(::CreatePopupMenu());
 }
 
-BOOL CMenu::LoadMenu(LPCTSTR lpszResourceName) {
-    return load_menu(lpszResourceName, __builtin_return_address(0));
-}
-
-BOOL CMenu::LoadMenu(UINT nIDResource) {
-    return load_menu(MAKEINTRESOURCE(nIDResource), __builtin_return_address(0));
-}
-
-BOOL CMenu::load_menu(LPCTSTR name, const void* caller) {
+BOOL CMenu::load_menu(LPCTSTR name, const void* module_anchor) {
     if (name == nullptr || m_hMenu != nullptr)
         return FALSE;
-    HMODULE module = find_resource_module(name, RT_MENU, {olza::module_from_address(caller)});
+    HMODULE module = find_resource_module(name, RT_MENU, {olza::module_from_address(module_anchor)});
     if (module == nullptr)
         return FALSE;
     return Attach(::LoadMenuW(module, name));

@@ -10,9 +10,11 @@
 // LoadMenu looks the MENU resource up along the resource chain (resource_chain.h), starting with
 // the module of the code that asked.
 
+#include "platform/kernel/module_anchor.h"
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/object.h"
 #include "platform/user/menu.h"
+#include "platform/user/resource.h"
 
 class CWnd;
 
@@ -33,8 +35,12 @@ public:
 
     BOOL CreateMenu();
     BOOL CreatePopupMenu();
-    BOOL LoadMenu(LPCTSTR lpszResourceName);
-    BOOL LoadMenu(UINT nIDResource);
+    OLZA_MODULE_LOCAL BOOL LoadMenu(LPCTSTR lpszResourceName) {
+        return load_menu(lpszResourceName, &olza::module_anchor);
+    }
+    OLZA_MODULE_LOCAL BOOL LoadMenu(UINT nIDResource) {
+        return load_menu(MAKEINTRESOURCE(nIDResource), &olza::module_anchor);
+    }
     // Destroys the menu held (and its submenus); FALSE when there is none.
     BOOL DestroyMenu();
 
@@ -66,5 +72,6 @@ public:
     HMENU m_hMenu = nullptr;
 
 private:
-    BOOL load_menu(LPCTSTR name, const void* caller);
+    // module_anchor: an address in the calling module (module_anchor.h).
+    BOOL load_menu(LPCTSTR name, const void* module_anchor);
 };

@@ -8,6 +8,7 @@
 // application object never takes AfxGetApp or AfxGetMainWnd away from the program's.
 
 #include "platform/core/types.h"
+#include "platform/kernel/module_anchor.h"
 
 class CWinApp;
 class CWinThread;
@@ -40,11 +41,7 @@ private:
 #define AFX_MANAGE_STATE(p) AFX_MAINTAIN_STATE2 _ctlState(p);
 
 // The state of the module whose code says this.
-#define AfxGetStaticModuleState()                                                                            \
-    (::olza::mfc_module_state_at([] {                                                                        \
-        static const char here = 0;                                                                          \
-        return &here;                                                                                        \
-    }()))
+#define AfxGetStaticModuleState() (::olza::mfc_module_state_at(&::olza::module_anchor))
 
 // From the current module state.
 CWinApp* AfxGetApp();

@@ -18,8 +18,21 @@ inline std::string build_path_from_env(const char* name) {
 }
 
 // The device's program folder of this build (build/bin).
-inline std::string bin_dir() { return build_path_from_env("OLZA_BIN_DIR"); }
+inline std::string bin_dir() {
+    return build_path_from_env("OLZA_BIN_DIR");
+}
+// Where the fakes and fixtures that only tests load are (build/testbin); on the module search
+// path of every test program already.
+inline std::string test_module_dir() {
+    return build_path_from_env("OLZA_TEST_MODULE_DIR");
+}
+// The build's own tools (build/tools: the resource compiler).
+inline std::string tools_dir() {
+    return build_path_from_env("OLZA_TOOLS_DIR");
+}
 // The root of the source checkout.
-inline std::string source_dir() { return build_path_from_env("OLZA_SOURCE_DIR"); }
+inline std::string source_dir() {
+    return build_path_from_env("OLZA_SOURCE_DIR");
+}
 
-}  // namespace olza::testkit
+} // namespace olza::testkit

@@ -2,6 +2,7 @@
 // sightings (under 20 us) and the area of a 100,000-vertex polygon (under 1 ms).
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -45,6 +46,10 @@ void BM_MultiResectTenSightings(benchmark::State& state) {
     std::vector<NSTNObs> obs = ten_sightings(state.range(0) != 0);
     NSTNResult station{};
     NSTNResidual residuals[10];
+    if (NSTNMultiResect(10, obs.data(), &station, residuals) != NCOGO_OK) {
+        state.SkipWithError("the sightings give no station");
+        return;
+    }
     for (auto _ : state) {
         int32_t r = NSTNMultiResect(10, obs.data(), &station, residuals);
         benchmark::DoNotOptimize(r);
@@ -60,6 +65,11 @@ void BM_PolygonArea100k(benchmark::State& state) {
     for (int i = 0; i < n; ++i)
         ring.push_back(NCogoPoint{5000 + 250 * std::cos(2 * kPi * i / n),
                                   -7000 + 250 * std::sin(2 * kPi * i / n), 0, NCOGO_XY});
+    // The circle's area, to well within a square metre.
+    if (std::abs(NCogoCalcArea(ring.data(), n) - kPi * 250 * 250) > 1.0) {
+        state.SkipWithError("the ring's area is wrong");
+        return;
+    }
     for (auto _ : state) {
         double a = NCogoCalcArea(ring.data(), n);
         benchmark::DoNotOptimize(a);

@@ -2,6 +2,7 @@
 // back whole when the store opens its files again.
 
 #include "libs/pointstore/tests/store_test.h"
+#include "platform/testkit/build_paths.h"
 
 #include "platform/testkit/child_process.h"
 
@@ -17,7 +18,8 @@ using KillTest = StoreTest;
 // Runs the writer from `first` for about `run_ms`, kills it, and returns the steps it
 // acknowledged.
 std::vector<int> run_and_kill(const std::filesystem::path& root, int first, int run_ms) {
-    olza::testkit::ChildRun run = olza::testkit::run_child(POINTSTORE_KILL_CHILD, {std::to_string(first)},
+    const std::string program = olza::testkit::test_module_dir() + "/pointstore_kill_child";
+    olza::testkit::ChildRun run = olza::testkit::run_child(program.c_str(), {std::to_string(first)},
                                                            root, std::chrono::milliseconds(run_ms));
     EXPECT_TRUE(WIFSIGNALED(run.status)) << "the writer stopped by itself with " << WEXITSTATUS(run.status);
     return run.numbers;

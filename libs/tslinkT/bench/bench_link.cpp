@@ -23,6 +23,10 @@ LinkMessage angle_report() {
 void DecodeAngleReport(benchmark::State& state) {
     const LinkMessage m = angle_report();
     AngleReport r;
+    if (!ImDecodeAngleReport(m, r)) {
+        state.SkipWithError("the report does not decode");
+        return;
+    }
     for (auto _ : state) {
         benchmark::DoNotOptimize(ImDecodeAngleReport(m, r));
         benchmark::DoNotOptimize(r);

@@ -194,7 +194,8 @@ WideText WideText::FromUtf8(const char* text) {
         p += n;
     }
     // Written directly: a decoded zero unit cannot occur, and the block stays exactly sized.
-    std::memcpy(out.m_units.get(), units.data(), units.size() * sizeof(char16_t));
+    if (!units.empty()) // an empty vector may have no buffer, and memcpy takes none
+        std::memcpy(out.m_units.get(), units.data(), units.size() * sizeof(char16_t));
     out.m_length = count;
     out.m_units[static_cast<size_t>(count)] = u'\0';
     return out;

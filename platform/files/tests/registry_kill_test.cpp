@@ -3,6 +3,7 @@
 
 #include "registry_files.h"
 
+#include "platform/testkit/build_paths.h"
 #include "platform/testkit/child_process.h"
 
 #include <random>
@@ -15,7 +16,8 @@ using testkit::ChildRun;
 
 ChildRun run_child(const std::filesystem::path& root, int first, long steps,
                    std::optional<std::chrono::milliseconds> kill_after) {
-    return testkit::run_child(REGISTRY_KILL_CHILD, {std::to_string(first), std::to_string(steps)}, root,
+    const std::string program = testkit::test_module_dir() + "/registry_kill_child";
+    return testkit::run_child(program.c_str(), {std::to_string(first), std::to_string(steps)}, root,
                               kill_after);
 }
 

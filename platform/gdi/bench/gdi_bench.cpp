@@ -33,6 +33,7 @@ struct Screen {
         font.reset(CreateFontIndirect(&lf));
         SelectObject(dc, font.get());
     }
+    bool ready() const { return surface && dc.get() && font && face; }
     void fill() {
         RECT all{0, 0, kWidth, kHeight};
         FillRect(dc, &all, face);
@@ -55,6 +56,10 @@ struct Screen {
 
 void BM_FillControls(benchmark::State& state) {
     Screen s;
+    if (!s.ready()) {
+        state.SkipWithError("no screen to paint");
+        return;
+    }
     for (auto _ : state)
         s.fill();
 }
@@ -62,6 +67,10 @@ BENCHMARK(BM_FillControls)->Unit(benchmark::kMicrosecond);
 
 void BM_Labels(benchmark::State& state) {
     Screen s;
+    if (!s.ready()) {
+        state.SkipWithError("no screen to paint");
+        return;
+    }
     s.fill();
     for (auto _ : state)
         s.labels();
@@ -70,6 +79,10 @@ BENCHMARK(BM_Labels)->Unit(benchmark::kMicrosecond);
 
 void BM_FullScreen(benchmark::State& state) {
     Screen s;
+    if (!s.ready()) {
+        state.SkipWithError("no screen to paint");
+        return;
+    }
     for (auto _ : state) {
         s.fill();
         s.labels();

@@ -2,6 +2,7 @@
 
 #include "platform/kernel/module.h"
 
+#include <filesystem>
 #include <string>
 
 namespace olza::test {
@@ -175,6 +176,22 @@ TEST_F(ModuleTest, ModuleFileNamesAreDevicePaths) {
 
 int builtin_draw() {
     return 77;
+}
+
+// The fixtures above come from the test module folder, which only test programs search: none of
+// them is in the program folder, where a program would find it.
+TEST_F(ModuleTest, FixturesStayOutOfTheProgramFolder) {
+    namespace fs = std::filesystem;
+    const fs::path fixtures(olza::testkit::test_module_dir());
+    const fs::path program(olza::testkit::bin_dir());
+    int seen = 0;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(fixtures)) {
+        if (!e.is_regular_file())
+            continue;
+        ++seen;
+        EXPECT_FALSE(fs::exists(program / fs::relative(e.path(), fixtures))) << e.path();
+    }
+    EXPECT_GT(seen, 0);
 }
 
 TEST_F(ModuleTest, BuiltinModulesResolveToThePlatform) {

@@ -1,5 +1,5 @@
-#include "platform/testkit/build_paths.h"
 #include "kernel_test.h"
+#include "platform/testkit/build_paths.h"
 
 #include "platform/kernel/sync.h"
 
@@ -19,7 +19,7 @@ namespace {
 using NamedMutexTest = KernelTest;
 
 pid_t spawn_helper(const std::filesystem::path& device_root, std::vector<std::string> args) {
-    std::string program = std::string(olza::testkit::bin_dir()) + "/kerneltesthelper";
+    std::string program = std::string(olza::testkit::test_module_dir()) + "/kerneltesthelper";
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::string(*e).rfind("OLZA_DEVICE_ROOT=", 0) != 0)

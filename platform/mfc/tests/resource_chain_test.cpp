@@ -8,6 +8,7 @@
 #include "platform/mfc/module_state.h"
 #include "platform/mfc/tests/window_fixtures/panel.h"
 #include "platform/mfc/tests/window_fixtures/panel_resource.h"
+#include "platform/mfc/tests/window_fixtures/panel_tail_calls.h"
 #include "platform/user/resource.h"
 
 namespace olza::test {
@@ -86,6 +87,29 @@ TEST_F(ResourceChainTest, BitmapsComeThroughTheChainWithTheirPixels) {
 
     PanelJoinChain();
     EXPECT_TRUE(from_program.LoadBitmap(IDB_PANEL));
+}
+
+// Each entry point that loads on behalf of "the calling module", called by the library in tail
+// position: the library's own resource wins over the program's of the same id.
+TEST_F(ResourceChainTest, TailCallsFromALibraryStillAskTheLibraryFirst) {
+    CString text;
+    EXPECT_TRUE(PanelTailLoadString(text, IDS_PANEL_NAME));
+    EXPECT_EQ(text, u"パネル");
+    CString assigned;
+    EXPECT_EQ(PanelTailAssignId(assigned, IDS_PANEL_NAME), u"パネル");
+    CString formatted;
+    PanelTailFormat(formatted, IDS_PANEL_FORMAT, 7);
+    EXPECT_EQ(formatted, u"パネル 7");
+    // The same calls made by the program find the program's.
+    formatted.Format(IDS_PANEL_FORMAT, 7);
+    EXPECT_EQ(formatted, u"program 7");
+
+    // The picture is the library's alone: found only when the library is asked first.
+    CBitmap bitmap;
+    EXPECT_TRUE(PanelTailLoadBitmap(bitmap, IDB_PANEL));
+    CImageList list;
+    ASSERT_TRUE(PanelTailImageList(list, IDB_PANEL, 2));
+    EXPECT_EQ(list.GetImageCount(), 2);
 }
 
 // The program's class over the library's: its own entries first, the library's for the rest.

@@ -32,6 +32,10 @@ HWND bench_window() {
 // Posts a batch, then takes and dispatches it: one item is one message posted and dispatched.
 void BM_PostAndDispatch(benchmark::State& state) {
     HWND h = bench_window();
+    if (h == nullptr) {
+        state.SkipWithError("no window");
+        return;
+    }
     const auto batch = static_cast<int>(state.range(0));
     MSG m;
     for (auto _ : state) {
@@ -48,6 +52,10 @@ BENCHMARK(BM_PostAndDispatch)->Arg(1)->Arg(64)->Arg(1024);
 // The usual loop shape: one post, one GetMessage, one dispatch.
 void BM_PostGetDispatch(benchmark::State& state) {
     HWND h = bench_window();
+    if (h == nullptr) {
+        state.SkipWithError("no window");
+        return;
+    }
     MSG m;
     for (auto _ : state) {
         PostMessage(h, WM_USER, 1, 0);
@@ -61,6 +69,10 @@ BENCHMARK(BM_PostGetDispatch);
 // Same-thread SendMessage, for comparison.
 void BM_SendSameThread(benchmark::State& state) {
     HWND h = bench_window();
+    if (h == nullptr) {
+        state.SkipWithError("no window");
+        return;
+    }
     for (auto _ : state)
         SendMessage(h, WM_USER, 1, 0);
     state.SetItemsProcessed(state.iterations());

@@ -4,6 +4,7 @@
 
 #define IDS_PANEL_NAME 101
 #define IDS_PANEL_ONLY 102
+#define IDS_PANEL_FORMAT 103
 #define IDB_PANEL 201
 #define IDD_PANEL 129
 #define IDC_PANEL_NAME 1001

@@ -85,12 +85,22 @@ HWND make_list(bool on_demand) {
 void BM_PaintThousandRows(benchmark::State& state) {
     olza::user_reset_for_tests();
     olza::screen_reset_for_tests();
+    // The reset forgets every window class, the list view's with them.
+    InitCommonControls();
     HWND host = make_list(state.range(0) != 0);
     olza::pump_until_idle();
-    HWND list = GetWindow(host, GW_CHILD);
+    HWND list = host ? GetWindow(host, GW_CHILD) : nullptr;
+    const LRESULT rows = list ? SendMessage(list, LVM_GETITEMCOUNT, 0, 0) : 0;
+    if (rows != kRows) {
+        state.SkipWithError("the list view was not made with its rows");
+        if (host)
+            DestroyWindow(host);
+        olza::user_reset_for_tests();
+        return;
+    }
     for (auto _ : state)
         RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    state.counters["rows"] = static_cast<double>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+    state.counters["rows"] = static_cast<double>(rows);
     DestroyWindow(host);
     olza::user_reset_for_tests();
 }

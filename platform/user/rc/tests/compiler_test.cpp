@@ -58,17 +58,18 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<std::string> all{OLZA_RC_TOOL};
+        const std::string tool = olza::testkit::tools_dir() + "/olza-rc";
+        std::vector<std::string> all{tool};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : all)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = 0;
-        int spawned = posix_spawn(&pid, OLZA_RC_TOOL, &actions, nullptr, argv.data(), environ);
+        int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
-            return {-1, "cannot start " OLZA_RC_TOOL};
+            return {-1, "cannot start " + tool};
         int status = 0;
         waitpid(pid, &status, 0);
         std::ifstream in(err);
