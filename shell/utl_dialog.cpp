@@ -162,6 +162,11 @@ void UtlDialog::OnCategoryChanged(NMHDR* pNotify, LRESULT* pResult) {
     FillItems();
 }
 
+int UtlDialog::ItemCall(int category, int item, const char16_t** library) {
+    *library = kCategories[category - 1].library;
+    return category == kGnssCategory ? item + 100 : item;
+}
+
 void UtlDialog::OnItemChanged() {
     int selected = m_items.GetCurSel();
     if (selected < 0 || m_category < 1)
@@ -169,13 +174,12 @@ void UtlDialog::OnItemChanged() {
     int item = static_cast<int>(m_items.GetItemData(selected));
     TSLINKStopDist();
     TSLINKKeybdEnable(0);
-    COlzaApp* app = OlzaApp();
-    if (m_category == kInstrumentCategory)
-        TSLINKDlgExecute(item);
-    else if (app != nullptr && m_category == kGnssCategory)
-        app->host().RunUtility(m_hWnd, kCategories[m_category - 1].library, item + 100);
-    else if (app != nullptr)
-        app->host().RunUtility(m_hWnd, kCategories[m_category - 1].library, item);
+    const char16_t* library = nullptr;
+    int number = ItemCall(m_category, item, &library);
+    if (library == nullptr)
+        TSLINKDlgExecute(number);
+    else if (COlzaApp* app = OlzaApp())
+        app->host().RunUtility(m_hWnd, library, number);
     TSLINKKeybdEnable(1);
     BackupJkn(-1);
 }

@@ -16,6 +16,9 @@ public:
 
     void OnInitialUpdate() override;
     int current_category() const { return m_category; }
+    // What an item of a category runs: the utility library and the item number it is given, or
+    // (null library) the instrument library's dialog of that number.
+    static int ItemCall(int category, int item, const char16_t** library);
 
 protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
