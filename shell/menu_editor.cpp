@@ -100,6 +100,7 @@ BOOL MenuEditor::OnInitDialog() {
     for (int pages = 1; pages <= kMaxMenuPages; ++pages)
         combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(format(u"　%2d頁", pages).c_str()));
     combo->SendMessage(CB_SETITEMHEIGHT, 0, 15);
+    combo->SendMessage(CB_SETCURSEL, m_table.max_pages() - 1, 0);
     ModifyStyleEx(0, WS_EX_CAPTIONOKBTN);
     TDialog::ShowWindow(SW_SHOWMAXIMIZED);
     return TRUE;
