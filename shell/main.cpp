@@ -69,18 +69,27 @@ void choose_instrument(const olza::shell::RunOptions& options) {
 // The application's loop, with the class library's PreTranslateMessage, in the desktop window.
 #ifdef OLZA_HAVE_WINDOW
 int run_in_window(olza::SdlWindow& window) {
+    bool closing = false;
     for (;;) {
         MSG msg{};
         for (int n = 0; n < 1000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
-            if (msg.message == WM_QUIT)
+            if (msg.message == WM_QUIT) {
+                // Closing the desktop window ends the program as its exit command does, so the
+                // instrument library and a running program are ended in order.
+                CWnd* main = AfxGetMainWnd();
+                if (!closing && main != nullptr && main->m_hWnd != nullptr) {
+                    closing = true;
+                    main->PostMessage(WM_COMMAND, ID_SYS_EXIT, 0);
+                    continue;
+                }
                 return static_cast<int>(msg.wParam);
+            }
             if (!AfxPreTranslateMessage(&msg)) {
                 TranslateMessage(&msg);
                 DispatchMessage(&msg);
             }
         }
-        if (!window.handle_events())
-            continue;
+        window.handle_events();
         olza::screen_present();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 33, QS_ALLINPUT);
     }

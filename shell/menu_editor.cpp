@@ -78,7 +78,6 @@ ON_BN_CLICKED(IDC_EDIT_PREV, OnPrev)
 ON_BN_CLICKED(IDC_EDIT_NEXT, OnNext)
 ON_BN_CLICKED(IDC_EDIT_CLEAR, OnClearAll)
 ON_BN_CLICKED(IDC_EDIT_ARRANGE, OnArrangeAll)
-ON_COMMAND_RANGE(ID_HOLD_DELETE, ID_HOLD_LIST, OnHoldCommand)
 ON_WM_TIMER()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -272,15 +271,22 @@ void MenuEditor::OnTimer(UINT_PTR nIDEvent) {
     popup->EnableMenuItem(ID_HOLD_CUT, MF_BYCOMMAND | (has_program ? MF_ENABLED : MF_GRAYED));
     popup->EnableMenuItem(ID_HOLD_PASTE, MF_BYCOMMAND | (m_clipboard != 0 ? MF_ENABLED : MF_GRAYED));
     RECT r{};
-    ::GetWindowRect(::GetDlgItem(m_hWnd, m_pressed), &r);
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, r.right, r.top, this);
+    HWND pressed = ::GetDlgItem(m_hWnd, m_pressed);
+    ::GetWindowRect(pressed, &r);
+    // The menu takes the pen over from the button.
+    if (::GetCapture() == pressed)
+        ::ReleaseCapture();
+    ::SendMessage(pressed, BM_SETSTATE, FALSE, 0);
+    // The choice is carried out here, for the button pressed now, whatever the pen does next.
+    int button = m_pressed - IDC_EDIT_BUTTON1 + 1;
+    UINT chosen = static_cast<UINT>(::TrackPopupMenu(popup->GetSafeHmenu(),
+                                                     TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, r.right,
+                                                     r.top, 0, m_hWnd, nullptr));
+    if (chosen != 0)
+        HoldCommand(chosen, button);
 }
 
-void MenuEditor::OnHoldCommand(UINT nID) {
-    int id = m_pressed != -1 ? m_pressed : -1;
-    if (id == -1)
-        return;
-    int button = id - IDC_EDIT_BUTTON1 + 1;
+void MenuEditor::HoldCommand(UINT nID, int button) {
     int page = m_table.current_page();
     switch (nID) {
     case ID_HOLD_DELETE:

@@ -50,7 +50,6 @@ protected:
     void OnNext();
     void OnClearAll();
     void OnArrangeAll();
-    void OnHoldCommand(UINT nID);
     void OnTimer(UINT_PTR nIDEvent);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
@@ -58,6 +57,8 @@ protected:
 private:
     void Refresh();
     void RefreshButton(int button);
+    // A choice of the long-press menu for the button pressed.
+    void HoldCommand(UINT nID, int button);
     void ChooseProgram(int button);
     int ButtonUnder(HWND source, LPARAM position) const;
 
