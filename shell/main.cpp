@@ -15,6 +15,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/registry.h"
 #include "platform/kernel/cmdline.h"
+#include "platform/kernel/module.h"
 #include "platform/mfc/win_app.h"
 #include "platform/screen/front_end.h"
 #include "platform/screen/screen.h"
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -164,11 +166,18 @@ int main(int argc, char** argv) {
     }
 #endif
 
+    // The instrument library stays mapped for the life of the process: freed while the threads
+    // it starts at load are still starting, its unloading would wait for them under the loader's
+    // lock they need (the proxy frees a library that does not offer the instrument interface).
+    HMODULE instrument_library = LoadLibrary(u"tslinkT.dll");
+
     // As the device's shell does before any application: the taskbar and the input panel.
     olza::start_taskbar();
     olza::start_input_panel_host();
 
-    static COlzaApp app;
+    // Ended before main returns, while the platform's process-wide state is still there.
+    auto app_object = std::make_unique<COlzaApp>();
+    COlzaApp& app = *app_object;
     AfxWinInit(nullptr, nullptr, GetCommandLine(), SW_SHOWNORMAL);
     int code = 0;
     if (!app.InitApplication() || !app.InitInstance()) {
@@ -182,7 +191,12 @@ int main(int argc, char** argv) {
 #endif
             code = run_headless(app, options);
     }
+    app_object.reset();
+    // Its threads are stopped while the platform they use is still there.
+    if (instrument_library != nullptr)
+        FreeLibrary(instrument_library);
     olza::stop_input_panel_host();
     olza::stop_taskbar();
+    std::fflush(stdout);
     return code;
 }
