@@ -1,0 +1,114 @@
+#include "shell/run_options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace olza::shell {
+namespace {
+
+bool parse_int(const char* text, int low, int high, int& out) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < low || value > high)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+} // namespace
+
+const char* run_usage() {
+    return "usage: olza [options] [logconventional]\n"
+           "  --device-root DIR        the device's \"\\\" (else $OLZA_DEVICE_ROOT, else "
+           "$XDG_DATA_HOME/olza/device)\n"
+           "  --screen WxH             the device screen in pixels (480x640)\n"
+           "  --zoom N                 the desktop window's zoom, 1 to 8\n"
+           "  --headless               no desktop window, even where a display opens\n"
+           "  --script FILE            runs the script headless (taps, keys, waits, shots)\n"
+           "  --shot FILE.png          saves the screen at the end of a headless run; relative shot\n"
+           "                           files of the script go beside it\n"
+           "  --instrument sim|tcp:HOST:PORT\n"
+           "                           the simulated instrument in process (sim, the default), or\n"
+           "                           a simulator program listening at HOST:PORT\n"
+           "  logconventional          switches the instrument library's diagnostic logs on\n"
+           "  --help                   this text\n";
+}
+
+bool parse_run_options(int argc, char** argv, RunOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--device-root") {
+            const char* v = value("--device-root");
+            if (!v)
+                return false;
+            options.device_root = v;
+        } else if (arg == "--screen") {
+            const char* v = value("--screen");
+            if (!v)
+                return false;
+            std::string text = v;
+            size_t x = text.find('x');
+            if (x == std::string::npos || !parse_int(text.substr(0, x).c_str(), 240, 2000, options.width) ||
+                !parse_int(text.substr(x + 1).c_str(), 240, 2000, options.height)) {
+                error = "--screen wants WIDTHxHEIGHT, each 240 to 2000";
+                return false;
+            }
+        } else if (arg == "--zoom") {
+            const char* v = value("--zoom");
+            if (!v)
+                return false;
+            if (!parse_int(v, 1, 8, options.zoom)) {
+                error = "--zoom wants 1 to 8";
+                return false;
+            }
+        } else if (arg == "--script") {
+            const char* v = value("--script");
+            if (!v)
+                return false;
+            options.script = v;
+            options.headless = true;
+        } else if (arg == "--shot") {
+            const char* v = value("--shot");
+            if (!v)
+                return false;
+            options.shot = v;
+            options.shot_folder = std::filesystem::path(v).parent_path();
+        } else if (arg == "--instrument") {
+            const char* v = value("--instrument");
+            if (!v)
+                return false;
+            std::string text = v;
+            if (text == "sim") {
+                options.tcp_address.clear();
+            } else if (text.rfind("tcp:", 0) == 0 && text.find(':', 4) != std::string::npos) {
+                options.tcp_address = text.substr(4);
+            } else {
+                error = "--instrument wants sim or tcp:HOST:PORT";
+                return false;
+            }
+        } else if (arg == "logconventional" || arg == "LOGCONVENTIONAL") {
+            // Read by the instrument library from the command line.
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    if (options.device_root.empty()) {
+        if (const char* env = std::getenv("OLZA_DEVICE_ROOT"); env && *env)
+            options.device_root = env;
+    }
+    return true;
+}
+
+} // namespace olza::shell

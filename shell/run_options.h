@@ -1,0 +1,27 @@
+#pragma once
+// The main program's command line.
+
+#include <filesystem>
+#include <string>
+
+namespace olza::shell {
+
+struct RunOptions {
+    bool help = false;
+    bool headless = false;
+    std::filesystem::path device_root;
+    int width = 480;
+    int height = 640;
+    int zoom = 1;
+    std::string script;
+    std::filesystem::path shot_folder;
+    std::string shot;
+    // Empty: the simulated instrument in process; else HOST:PORT of a simulator program.
+    std::string tcp_address;
+};
+
+// False with the reason in error for an option it does not know or a bad value.
+bool parse_run_options(int argc, char** argv, RunOptions& options, std::string& error);
+const char* run_usage();
+
+} // namespace olza::shell

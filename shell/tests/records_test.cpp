@@ -1,0 +1,219 @@
+// The work-record tab and the utility tab.
+
+#include "shell/tests/shell_fixture.h"
+
+#include "shell/dat_dialog.h"
+#include "shell/resource.h"
+#include "shell/utl_dialog.h"
+
+#include "common/shell_messages.h"
+#include "libs/pointstore/pointstore.h"
+
+#include "platform/core/utf.h"
+#include "platform/files/file_ops.h"
+#include "platform/user/commctrl/listview.h"
+#include "platform/user/controls/listbox.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::shell::test {
+namespace {
+
+class RecordsTest : public ShellTest {
+protected:
+    void add_record(int part, int program, const char16_t* name, const char16_t* title) {
+        ASSERT_EQ(JDbPart0add(0, part, name, program, title, 0), 0);
+    }
+    // Records 1 and 3 of program 31, 2 of 33, 4 of a program without a row.
+    void start_with_records() {
+        add_on(31, "PLANE");
+        ASSERT_TRUE(start());
+        add_record(1, 31, u"A", u"平面観測");
+        add_record(2, 33, u"B", u"平面データ送信");
+        add_record(3, 31, u"C", u"平面観測");
+        add_record(4, 999, u"D", u"よその観測");
+        select_tab(1);
+    }
+    HWND list(int id) const { return item(id); }
+    std::vector<std::u16string> column(int id, int sub) const {
+        std::vector<std::u16string> out;
+        int n = static_cast<int>(SendMessage(list(id), LVM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            WCHAR text[64] = {};
+            LVITEM it{};
+            it.iSubItem = sub;
+            it.pszText = text;
+            it.cchTextMax = 64;
+            SendMessage(list(id), LVM_GETITEMTEXT, i, reinterpret_cast<LPARAM>(&it));
+            out.push_back(text);
+        }
+        return out;
+    }
+    void tick(int row) {
+        LVITEM it{};
+        it.stateMask = LVIS_STATEIMAGEMASK;
+        it.state = INDEXTOSTATEIMAGEMASK(2);
+        SendMessage(list(IDC_DAT_RECORDS), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&it));
+    }
+    void select(int id, int row) {
+        LVITEM it{};
+        it.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        it.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessage(list(id), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&it));
+        mfc_pump_until_idle();
+    }
+    void click_column(int col) {
+        NMLISTVIEW nm{};
+        nm.hdr.hwndFrom = list(IDC_DAT_RECORDS);
+        nm.hdr.idFrom = IDC_DAT_RECORDS;
+        nm.hdr.code = LVN_COLUMNCLICK;
+        nm.iItem = -1;
+        nm.iSubItem = col;
+        page()->SendMessage(WM_NOTIFY, IDC_DAT_RECORDS, reinterpret_cast<LPARAM>(&nm));
+    }
+};
+
+using V = std::vector<std::u16string>;
+
+TEST_F(RecordsTest, FilterRowsAndSortingEachColumnBothWays) {
+    start_with_records();
+    EXPECT_EQ(column(IDC_DAT_FILTER, 0), (V{u"全データ", u"PLANE", u"平面データ送信"}))
+        << "a program without a row gets no filter row";
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"  1", u"  2", u"  3", u"  4"}));
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_DAT_CALC)));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_DAT_CLEAR)));
+    testkit::save_screenshot("shell_work_records");
+    click_column(0);
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"  1", u"  2", u"  3", u"  4"}));
+    click_column(0);
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"  4", u"  3", u"  2", u"  1"}));
+    click_column(1);
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"A", u"B", u"C", u"D"}));
+    click_column(1);
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"D", u"C", u"B", u"A"}));
+    // The number order is a strict weak order: a row never sorts before itself.
+    auto* records = static_cast<DatDialog*>(page());
+    EXPECT_EQ(records->CompareRows(3, 3, 0), 0);
+    // The filter shows one program's records.
+    select(IDC_DAT_FILTER, 1);
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"A", u"C"}));
+}
+
+TEST_F(RecordsTest, FailedDeletionIsReportedAndKeepsTheRow) {
+    start_with_records();
+    select(IDC_DAT_FILTER, 2);
+    ASSERT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"B"}));
+    tick(0);
+    answer_box(IDC_TMB_OC_OK);
+    Box failure;
+    answer_box(IDC_TMB_OK, &failure);
+    file_ops::inject({FileOp::write, 1});
+    testkit::tap(item(IDC_DAT_DELETE));
+    file_ops::reset();
+    EXPECT_EQ(failure.caption, u"作業記録削除");
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"B"}));
+
+    // Deleted for real, the program's filter row goes and the one above it is selected.
+    answer_box(IDC_TMB_OC_OK);
+    testkit::tap(item(IDC_DAT_DELETE));
+    EXPECT_EQ(column(IDC_DAT_FILTER, 0), (V{u"全データ", u"PLANE"}));
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"A", u"C"}));
+    testkit::forget_pending_answers();
+}
+
+TEST_F(RecordsTest, CalculationStopsAtTheFirstNonzeroResultAndCorrectionReselects) {
+    start_with_records();
+    set_test_value(u"CalcResult1", 7);
+    tick(0);
+    tick(2);
+    answer_box(IDC_TMB_OC_OK);
+    testkit::tap(item(IDC_DAT_CALC));
+    EXPECT_EQ(test_log(), u"calc 31 平面観測 1;") << "record 3 is not calculated after record 1 failed";
+
+    select(IDC_DAT_RECORDS, 2);
+    testkit::tap(item(IDC_DAT_CORRECT));
+    EXPECT_EQ(test_log(), u"calc 31 平面観測 1;init 31 平面観測 3 host;");
+    page()->PostMessage(WM_PROGDONE, 0, 0);
+    mfc_pump_until_idle();
+    EXPECT_EQ(test_log(), u"calc 31 平面観測 1;init 31 平面観測 3 host;exit;");
+    int selected = static_cast<int>(SendMessage(list(IDC_DAT_RECORDS), LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0)[static_cast<size_t>(selected)], u"  3");
+    testkit::forget_pending_answers();
+}
+
+TEST_F(RecordsTest, EmptySiteShowsOnlyAllDataAndDisablesTheActions) {
+    ASSERT_TRUE(start());
+    select_tab(1);
+    EXPECT_EQ(column(IDC_DAT_FILTER, 0), (V{u"全データ"}));
+    EXPECT_TRUE(column(IDC_DAT_RECORDS, 0).empty());
+    for (int id : {IDC_DAT_CALC, IDC_DAT_DELETE, IDC_DAT_CORRECT, IDC_DAT_CLEAR})
+        EXPECT_FALSE(IsWindowEnabled(item(id))) << id;
+}
+
+using UtilityTest = ShellTest;
+
+TEST_F(UtilityTest, StoredCategoryIsClampedAndItemsRunTheirCalls) {
+    ASSERT_TRUE(start());
+    struct Case {
+        DWORD stored;
+        int category;
+    };
+    for (const Case& c : {Case{9, 6}, Case{0, 1}, Case{3, 3}}) {
+        SCOPED_TRACE(c.stored);
+        HKEY key = nullptr;
+        DWORD disposition = 0;
+        RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\olza\\Data\\System\\Utl", 0, nullptr, 0, 0,
+                       nullptr, &key, &disposition);
+        RegSetValueEx(key, u"Def", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&c.stored), sizeof c.stored);
+        RegCloseKey(key);
+        select_tab(2);
+        EXPECT_EQ(static_cast<UtlDialog*>(page())->current_category(), c.category);
+        select_tab(0);
+    }
+    const char16_t* library = nullptr;
+    EXPECT_EQ(UtlDialog::ItemCall(6, 4, &library), 104) << "RTK通信設定";
+    EXPECT_EQ(std::u16string(library), u"SETUPEDIT.DLL");
+    EXPECT_EQ(UtlDialog::ItemCall(2, 6, &library), 6);
+    EXPECT_EQ(std::u16string(library), u"FILEXFER.DLL");
+    EXPECT_EQ(UtlDialog::ItemCall(5, 8, &library), 8);
+    EXPECT_EQ(library, nullptr);
+}
+
+TEST_F(UtilityTest, InstrumentWithACameraListsNineItemsAndRunsItsDialogs) {
+    FakeTsState* ts = use_fake_instrument();
+    ASSERT_NE(ts, nullptr);
+    ts->capability3 = 8;
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    DWORD category = 5;
+    ASSERT_TRUE(start());
+    RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\olza\\Data\\System\\Utl", 0, nullptr, 0, 0,
+                   nullptr, &key, &disposition);
+    RegSetValueEx(key, u"Def", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&category), sizeof category);
+    RegCloseKey(key);
+    select_tab(2);
+    HWND items = item(IDC_UTL_ITEMS);
+    ASSERT_EQ(SendMessage(items, LB_GETCOUNT, 0, 0), 9);
+    for (int i = 0; i < 9; ++i) {
+        WCHAR text[64] = {};
+        SendMessage(items, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        EXPECT_NE(std::u16string(text), u"ガイドビーコン設定");
+    }
+    testkit::save_screenshot("shell_utilities");
+    RECT r{};
+    SendMessage(items, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+    POINT pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(items, &pt);
+    testkit::tap_at(pt.x, pt.y);
+    ASSERT_EQ(ts->dlg_execute_count, 1);
+    EXPECT_EQ(ts->dlg_execute[0], 0);
+    EXPECT_EQ(ts->keybd_holds, 0) << "the hold is released again";
+    // Without a program the utility page starts measuring on the measure key.
+    int started = ts->start_dist;
+    view()->SendMessage(WM_INSTEVENT, 40, 0);
+    EXPECT_EQ(ts->start_dist, started + 1);
+}
+
+} // namespace
+} // namespace olza::shell::test

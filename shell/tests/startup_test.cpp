@@ -1,0 +1,206 @@
+// The main program's start: single instance, device set-up, the warnings, the splash, the
+// taskbar, the data set-up, and the frame with its tabs and the program menu.
+
+#include "shell/tests/shell_fixture.h"
+
+#include "shell/prg_dialog.h"
+#include "shell/resource.h"
+
+#include "platform/core/handles.h"
+#include "platform/core/utf.h"
+#include "platform/device/standins.h"
+#include "platform/device/taskbar.h"
+#include "platform/files/disk.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/sync.h"
+#include "platform/user/commctrl/tab.h"
+#include "platform/user/user.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::shell::test {
+namespace {
+
+bool key_exists(HKEY root, const char16_t* path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(root, path, 0, 0, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+std::u16string text_value(HKEY root, const char16_t* path, const char16_t* name) {
+    HKEY key = nullptr;
+    std::u16string out;
+    if (RegOpenKeyEx(root, path, 0, 0, &key) != ERROR_SUCCESS)
+        return out;
+    WCHAR value[260] = {};
+    DWORD size = sizeof value - sizeof(WCHAR);
+    DWORD type = 0;
+    if (RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS)
+        out = value;
+    RegCloseKey(key);
+    return out;
+}
+
+DWORD dword_value(HKEY root, const char16_t* path, const char16_t* name, DWORD fallback = 0xFFFF) {
+    HKEY key = nullptr;
+    DWORD value = fallback;
+    if (RegOpenKeyEx(root, path, 0, 0, &key) != ERROR_SUCCESS)
+        return value;
+    DWORD size = sizeof value;
+    DWORD type = 0;
+    RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    return value;
+}
+
+using StartupTest = ShellTest;
+
+TEST_F(StartupTest, StartsWithTabsAndTheFirstMenuPage) {
+    start_taskbar();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(testkit::text_of(frame()->m_hWnd), u"olza");
+    ASSERT_NE(view(), nullptr);
+    const char16_t* labels[] = {u"プログラム選択", u"  作業記録  ", u"   ＵＴＬ   ", u"    ＴＳ    "};
+    ASSERT_EQ(view()->SendMessage(TCM_GETITEMCOUNT, 0, 0), 4);
+    for (int i = 0; i < 4; ++i) {
+        WCHAR label[32] = {};
+        TCITEM tab{};
+        tab.mask = TCIF_TEXT;
+        tab.pszText = label;
+        tab.cchTextMax = 32;
+        view()->SendMessage(TCM_GETITEM, i, reinterpret_cast<LPARAM>(&tab));
+        EXPECT_EQ(std::u16string(label), labels[i]);
+    }
+    EXPECT_EQ(view()->current_tab(), 0);
+    ASSERT_TRUE(page()->IsKindOf(RUNTIME_CLASS(PrgDialog)));
+    const char16_t* titles[] = {u"平面観測", u"平面観測(公共)", u"境界点間観測",
+                                u"測設",     u"平面データ送信", u"器械座標算出"};
+    for (int b = 0; b < 6; ++b)
+        EXPECT_EQ(text(IDC_PRG_BUTTON1 + b), titles[b]);
+    EXPECT_EQ(text(IDC_PAGE_TEXT), u"頁: 1/13");
+
+    // The device set-up and the taskbar the user would have set.
+    EXPECT_EQ(text_value(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\FontLink\\SystemLink", u"Tahoma"),
+              u"\\Windows\\msgothic.ttf,MS Gothic");
+    EXPECT_EQ(dword_value(HKEY_LOCAL_MACHINE, u"SYSTEM\\GDI", u"FontLinkMethods"), 1u);
+    EXPECT_EQ(text_value(HKEY_CURRENT_USER, u"ControlPanel\\Desktop", u"WallPaper"),
+              u"\\Disk\\Program Files\\olza\\Morvane.bmp");
+    EXPECT_EQ(dword_value(HKEY_CURRENT_USER, u"ControlPanel\\Desktop", u"Tile"), 0u);
+    EXPECT_TRUE(taskbar_settings().always_on_top);
+    EXPECT_TRUE(taskbar_settings().auto_hide);
+    EXPECT_EQ(taskbar_properties_dialog(), nullptr);
+    // The settings store's defaults and the site's backups are there.
+    EXPECT_TRUE(key_exists(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\olza\\Data\\System"));
+    EXPECT_FALSE(soft_reset_requested());
+    testkit::save_screenshot("shell_program_menu");
+    stop_taskbar();
+}
+
+TEST_F(StartupTest, SecondInstanceEndsTouchingNothing) {
+    HANDLE first = CreateMutex(nullptr, FALSE, u"olza");
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(start());
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+    EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\FontLink\\SystemLink"));
+    EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\olza"));
+    EXPECT_FALSE(std::filesystem::exists(root() / "Disk/olzadata/INP"));
+    CloseHandle(first);
+}
+
+TEST_F(StartupTest, ClearTypeKeyShowsTheNoticeResetsAndEnds) {
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"SYSTEM\\GDI\\ClearType", 0, nullptr, 0, 0, nullptr, &key,
+                             &disposition),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    m_panels = {u"\\Disk\\Program Files\\olza\\shelltestpanel.Dll"};
+    device_requests_reset_for_tests();
+    std::u16string caption;
+    testkit::on_next_modal([&](HWND notice) {
+        caption = testkit::text_of(notice);
+        testkit::save_screenshot("shell_soft_reset_notice");
+        // Its caption's OK closes it.
+        SendMessage(notice, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_FALSE(start());
+    EXPECT_EQ(caption, u"Soft Reset");
+    EXPECT_TRUE(soft_reset_requested());
+    EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, u"SYSTEM\\GDI\\ClearType"));
+    // Everything before the notice was written.
+    EXPECT_EQ(dword_value(HKEY_LOCAL_MACHINE, u"Software\\ShellTest", u"PanelRegistered"), 1u);
+    EXPECT_EQ(dword_value(HKEY_CURRENT_USER, u"ControlPanel\\Desktop", u"Tile"), 0u);
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+}
+
+TEST_F(StartupTest, InputPanelsRegisteredOnceEachAndMissingOnesSkipped) {
+    m_panels = {u"\\Disk\\Program Files\\olza\\kanaboard-missing.Dll",
+                u"\\Disk\\Program Files\\olza\\shelltestpanel.Dll",
+                u"\\Disk\\Program Files\\olza\\numboard-missing.Dll"};
+    ASSERT_TRUE(start());
+    EXPECT_EQ(dword_value(HKEY_LOCAL_MACHINE, u"Software\\ShellTest", u"PanelRegistered"), 1u);
+}
+
+TEST_F(StartupTest, FreeSpaceAndClockWarnings) {
+    struct Case {
+        uint64_t free_bytes;
+        WORD year, month, day;
+        bool asked;
+        int answer; // the button of the warning
+        bool started;
+    };
+    const Case cases[] = {
+        {999999, 2020, 6, 1, true, IDC_TMB_YN_YES, false},
+        {999999, 2020, 6, 1, true, IDC_TMB_YN_NO, true},
+        {1000000, 2020, 6, 1, false, 0, true},
+        {5000000, 2010, 12, 31, true, IDC_TMB_YN_YES, false},
+        {5000000, 2011, 1, 1, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.free_bytes);
+        SCOPED_TRACE(c.year);
+        set_free_space_override(c.free_bytes);
+        SYSTEMTIME wall{};
+        wall.wYear = c.year;
+        wall.wMonth = c.month;
+        wall.wDay = c.day;
+        wall.wHour = 9;
+        ASSERT_TRUE(clock_set_wall(wall));
+        Box seen;
+        bool asked = false;
+        testkit::on_next_modal([&](HWND box) {
+            asked = true;
+            seen.caption = testkit::text_of(box);
+            seen.text = testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT));
+            testkit::tap(GetDlgItem(box, c.answer));
+        });
+        EXPECT_EQ(start(), c.started);
+        EXPECT_EQ(asked, c.asked);
+        if (asked) {
+            EXPECT_EQ(seen.caption, u"警告");
+            if (c.year < 2011) {
+                EXPECT_NE(seen.text.find(u"[2010年12月31日 09時00分]"), std::u16string::npos)
+                    << to_utf8(seen.text);
+            }
+        }
+        testkit::forget_pending_answers();
+        stop();
+    }
+}
+
+TEST_F(StartupTest, SplashHidesAfterTwoSeconds) {
+    ASSERT_TRUE(start(true));
+    HWND splash = m_app->splash().m_hWnd;
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(IsWindowVisible(splash));
+    testkit::advance(1999);
+    EXPECT_TRUE(IsWindowVisible(splash));
+    testkit::advance(1);
+    EXPECT_FALSE(IsWindowVisible(splash));
+    EXPECT_TRUE(IsWindow(splash)) << "hidden, not destroyed";
+}
+
+} // namespace
+} // namespace olza::shell::test
