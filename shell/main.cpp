@@ -15,7 +15,6 @@
 #include "platform/files/file_system.h"
 #include "platform/files/registry.h"
 #include "platform/kernel/cmdline.h"
-#include "platform/kernel/module.h"
 #include "platform/mfc/win_app.h"
 #include "platform/screen/front_end.h"
 #include "platform/screen/screen.h"
@@ -166,11 +165,6 @@ int main(int argc, char** argv) {
     }
 #endif
 
-    // The instrument library stays mapped for the life of the process: freed while the threads
-    // it starts at load are still starting, its unloading would wait for them under the loader's
-    // lock they need (the proxy frees a library that does not offer the instrument interface).
-    HMODULE instrument_library = LoadLibrary(u"tslinkT.dll");
-
     // As the device's shell does before any application: the taskbar and the input panel.
     olza::start_taskbar();
     olza::start_input_panel_host();
@@ -191,10 +185,9 @@ int main(int argc, char** argv) {
 #endif
             code = run_headless(app, options);
     }
+    // The view's end has closed the instrument library (TSLINKFini stops its threads); the
+    // proxy unloads it when the process ends.
     app_object.reset();
-    // Its threads are stopped while the platform they use is still there.
-    if (instrument_library != nullptr)
-        FreeLibrary(instrument_library);
     olza::stop_input_panel_host();
     olza::stop_taskbar();
     std::fflush(stdout);

@@ -50,8 +50,12 @@ struct QueueHolder {
 
 thread_local QueueHolder t_holder;
 thread_local Queue* t_queue = nullptr;
+// Set once the thread's holder has been destroyed: code that runs after it (the main thread's
+// exit handlers unloading a library) gets a queue of its own that the holder no longer owns.
+thread_local bool t_holder_gone = false;
 
 QueueHolder::~QueueHolder() {
+    t_holder_gone = true;
     if (!queue)
         return;
     t_queue = nullptr;
@@ -121,14 +125,15 @@ Queue& current_queue() {
     DWORD id = GetCurrentThreadId();
     auto q = std::make_shared<Queue>(id);
     state().queues[id] = q;
-    t_holder.queue = q;
+    if (!t_holder_gone)
+        t_holder.queue = q;
     t_queue = q.get();
     return *q;
 }
 
 std::shared_ptr<Queue> current_queue_shared() {
     current_queue();
-    return t_holder.queue;
+    return t_holder_gone ? state().queues[GetCurrentThreadId()] : t_holder.queue;
 }
 
 Queue* current_queue_if_any() {
