@@ -88,27 +88,32 @@ protected:
     HWND strip() const { return TSLINKHwnd(); }
     HWND strip_control(int id) const { return testkit::find_control(strip(), id); }
 
-    // Started, connected, and the level screen (if one opened) closed as a surveyor would:
-    // the strip's keys are enabled.
+    // Started, connected, and the level screen (when the library opens one) closed as a
+    // surveyor would: the strip's keys are enabled then.
     bool start_connected() {
-        if (!start() || strip() == nullptr)
-            return false;
-        return run_until([&] {
-            close_level_screen();
-            return IsWindowEnabled(strip_control(kMeasureKey)) != FALSE;
-        });
+        testkit::on_next_modal([this](HWND screen) { close_level_screen(screen); });
+        const bool ready = start() && strip() != nullptr &&
+                           run_until([&] { return IsWindowEnabled(strip_control(kMeasureKey)) != FALSE; });
+        // A library that opens no level screen leaves the answer unused.
+        testkit::forget_pending_answers();
+        EXPECT_FALSE(m_level_left_open) << "the level screen did not take the surveyor's OK";
+        return ready;
     }
 
-    // The level screen is the active window of the library when it is open; its cancel
-    // button (or its close key) ends it.
-    void close_level_screen() {
-        HWND active = GetActiveWindow();
-        if (active == nullptr || active == strip() || active == frame()->m_hWnd || !IsWindowVisible(active))
-            return;
-        if (HWND cancel = GetDlgItem(active, IDCANCEL); cancel != nullptr && IsWindowEnabled(cancel))
-            testkit::tap(cancel);
-        else
-            PostMessage(active, WM_COMMAND, IDCANCEL, 0);
+    // The instrument stands levelled: OK ends the screen once its tilt readings are in.
+    void close_level_screen(HWND screen) {
+        for (int i = 0; i < 100 && modal_open(screen); ++i) {
+            testkit::tap(GetDlgItem(screen, IDOK));
+            if (modal_open(screen))
+                testkit::advance(20);
+        }
+        m_level_left_open = modal_open(screen);
+        formkit::screen_test::end_if_open(screen);
+    }
+
+    static bool modal_open(HWND window) {
+        auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(window));
+        return IsWindow(window) && dialog != nullptr && dialog->ContinueModal();
     }
 
     // The exit command, served until the main window is gone.
@@ -119,6 +124,7 @@ protected:
     }
 
     tssim::World m_world;
+    bool m_level_left_open = false;
     size_t m_threads_before = 0;
 };
 
