@@ -170,6 +170,16 @@ TEST_F(InstrumentTest, EveryTabWithTheStrip) {
         select_tab(tab);
         run_until([] { return false; }, 50);
         EXPECT_TRUE(IsWindowVisible(strip()));
+        // Every control of the page stands above the strip, where a tap reaches it.
+        RECT bar{};
+        GetWindowRect(strip(), &bar);
+        if (tab < 3)
+            for (HWND child = GetWindow(page()->m_hWnd, GW_CHILD); child != nullptr;
+                 child = GetWindow(child, GW_HWNDNEXT)) {
+                RECT r{};
+                GetWindowRect(child, &r);
+                EXPECT_LE(r.bottom, bar.top) << names[tab] << " control " << GetDlgCtrlID(child);
+            }
         testkit::save_screenshot(std::string("shell_instrument_tab_") + names[tab]);
     }
 }
