@@ -108,12 +108,18 @@ protected:
                 testkit::advance(20);
         }
         m_level_left_open = modal_open(screen);
-        formkit::screen_test::end_if_open(screen);
+        // Ended anyway, so that a screen that ignores OK fails the test instead of hanging it.
+        if (dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(screen)) != nullptr)
+            formkit::screen_test::end_if_open(screen);
+        else if (IsWindow(screen))
+            EndDialog(screen, IDCANCEL);
     }
 
     static bool modal_open(HWND window) {
+        if (!IsWindow(window))
+            return false;
         auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(window));
-        return IsWindow(window) && dialog != nullptr && dialog->ContinueModal();
+        return dialog == nullptr || dialog->ContinueModal();
     }
 
     // The exit command, served until the main window is gone.
