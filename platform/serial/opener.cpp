@@ -42,8 +42,16 @@ void serial_register() {
 }
 
 namespace {
-// Loading the library makes the ports reachable through CreateFile.
-[[maybe_unused]] const bool k_registered = (serial_register(), true);
+// Loading the library makes the ports reachable through CreateFile; unloading it takes them
+// away again. The registry lives in the files library, which may outlive this one (a library
+// that pulled the ports in is freed): an opener left behind would point into unmapped code.
+struct Registration {
+    Registration() { serial_register(); }
+    ~Registration() { register_device_opener(u"COM", nullptr); }
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+};
+const Registration k_registration;
 } // namespace
 
 } // namespace olza

@@ -5,7 +5,7 @@
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
-#include "libs/tslinkT/statusbar/status_log.h"
+#include "libs/tslinkT/core/ts_log.h"
 
 #include "outside/padstate/padstate.h"
 
@@ -53,7 +53,7 @@ int gated_then(int code, uint16_t command) {
 
 TSLINK_API int TSLINKInit(HWND target) {
     const std::u16string_view line = GetCommandLineW() ? GetCommandLineW() : u"";
-    SetLoggingOn(line.find(u"logconventional") != std::u16string_view::npos);
+    LogInit(line);
     if (!target)
         return -1;
     if (StatusBar())

@@ -9,7 +9,7 @@
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
-#include "libs/tslinkT/statusbar/status_log.h"
+#include "libs/tslinkT/core/ts_log.h"
 #include "libs/tslinkT/statusbar/statusbar_resource.h"
 
 #include "outside/beeper/beeper.h"
@@ -221,7 +221,7 @@ void TsStatusBar::OnReport(WPARAM kind, LPARAM datum) {
             ResetState();
             const int group = reinterpret_cast<const KeyNotice*>(datum)->code;
             const std::u16string text = u"Quarn Series ERROR:\n Error group: " + widen(group_name(group));
-            LogLine(text);
+            TsLogLine(text);
             error_box(m_hwnd, text);
         }
         return;
@@ -309,10 +309,10 @@ uint16_t TsStatusBar::NextCommand() {
 
 void TsStatusBar::CommandEnded(uint16_t command, int32_t result) {
     if (command < 1 || command > 40) {
-        if (LoggingOn()) {
+        if (LogOn()) {
             char text[64];
             std::snprintf(text, sizeof text, "Unknown Command [%d]", command);
-            LogLine(widen(text));
+            TsLogLine(widen(text));
             error_box(m_hwnd, widen(text));
         }
         return;
@@ -387,7 +387,7 @@ void TsStatusBar::CommandEnded(uint16_t command, int32_t result) {
         std::snprintf(head, sizeof head, "Command Failed [%d](0x%X)\n\n", command,
                       static_cast<unsigned>(result));
         const std::u16string text = widen(head) + widen(LinkResultName(result));
-        LogLine(text);
+        TsLogLine(text);
         error_box(m_hwnd, text);
     }
     if (posted >= 0)

@@ -7,7 +7,6 @@
 #include "platform/files/registry.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/wait.h"
-#include "platform/serial/comm.h"
 #include "platform/testkit/device_test.h"
 #include "platform/user/dialog/message_box.h"
 
@@ -40,10 +39,9 @@ int (*g_keep_message_box)(HWND, LPCWSTR, LPCWSTR, UINT) = nullptr;
 class ModuleLoad : public olza::testkit::DeviceTest {
 protected:
     void SetUp() override {
-        // The platform libraries stay loaded as in the main program (the proxy and the program
-        // link them): the serial ports' opener and the dialog controls are registered with
-        // libraries that outlive tslinkT.
-        olza::serial_register();
+        // The dialog controls and the pad state stay loaded as in the main program (the proxy
+        // and the program link them). The serial ports are left to tslinkT: freeing it unloads
+        // them, their opener with them.
         g_keep_message_box = &MessageBoxW;
         Padstate_AppInitialize(); // its one event lives for the process
         DeviceTest::SetUp();
