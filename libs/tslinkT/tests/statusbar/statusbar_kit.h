@@ -91,6 +91,20 @@ private:
     std::vector<int> m_events;
 };
 
+// The simulated instrument of the running test, if any.
+inline tssim::Instrument* g_instrument = nullptr;
+
+// Waits, bounded in real time, until the instrument has sent everything due up to the clock's
+// time, so that a busy machine cannot move the clock past reports the instrument still owes.
+inline void let_instrument_catch_up() {
+    if (g_instrument == nullptr || !g_instrument->attached())
+        return;
+    const uint64_t now = olza::clock_now_ms();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (g_instrument->caught_up_to() < now && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
 // Serves this thread's messages and moves the clock on by step ms a round until done holds or
 // limit_ms of real time have passed.
 inline bool run_until(const std::function<bool()>& done, uint64_t step_ms = 5, int limit_ms = 20000) {
@@ -101,6 +115,8 @@ inline bool run_until(const std::function<bool()>& done, uint64_t step_ms = 5, i
             return true;
         if (std::chrono::steady_clock::now() > end)
             return false;
+        let_instrument_catch_up();
+        olza::testkit::pump();
         olza::clock_advance(step_ms);
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
@@ -143,6 +159,7 @@ protected:
         ASSERT_EQ(linkhost::register_class(), S_OK);
         m_instrument = std::make_shared<tssim::Instrument>(world());
         linkhost::set_local_instrument(m_instrument);
+        g_instrument = m_instrument.get();
         m_view = std::make_unique<View>();
     }
     void TearDown() override {
@@ -156,6 +173,7 @@ protected:
         olza_tslink_unload_for_tests();
         m_view.reset();
         linkhost::set_local_instrument(nullptr);
+        g_instrument = nullptr;
         m_instrument.reset();
         linkhost::unregister_class();
         ScreenTest::TearDown();
