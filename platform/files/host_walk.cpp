@@ -6,9 +6,12 @@
 #include "platform/files/text_util.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace fs = std::filesystem;
@@ -274,8 +277,50 @@ private:
 
 } // namespace
 
+namespace {
+
+std::atomic<bool> g_no_openat2{false};
+
+// The common case in one call: every name as given, no link anywhere on the host path. The
+// kernel then refuses any link (and with it every way out of the base), so what opens is the
+// object the names lead to; anything else (another case, a link, a missing name) takes the walk.
+std::optional<Walked> direct(const fs::path& base, const std::vector<std::u16string>& names, size_t from,
+                             const WalkOpen* open) {
+    if (g_no_openat2.load(std::memory_order_relaxed) || (open && (open->flags & O_CREAT)))
+        return std::nullopt;
+    Walked out;
+    out.host = base;
+    for (size_t i = from; i < names.size(); ++i) {
+        auto name8 = utf16_to_utf8(names[i]);
+        if (!name8)
+            return std::nullopt;
+        out.host /= *name8;
+    }
+    open_how how{};
+    how.flags = open ? static_cast<uint64_t>(open->flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)
+                     : static_cast<uint64_t>(O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    long fd = ::syscall(SYS_openat2, AT_FDCWD, out.host.c_str(), &how, sizeof how);
+    if (fd < 0) {
+        if (errno == ENOSYS || errno == EPERM)
+            g_no_openat2.store(true, std::memory_order_relaxed);
+        return std::nullopt;
+    }
+    HostFd opened(static_cast<int>(fd));
+    if (is_special(opened.get()))
+        return std::nullopt; // the walk refuses it with the proper error
+    out.exists = true;
+    if (open)
+        out.fd = std::move(opened); // O_NONBLOCK means nothing to a regular file or a folder
+    return out;
+}
+
+} // namespace
+
 std::optional<Walked> walk_host(const fs::path& base, const std::vector<std::u16string>& names, size_t from,
                                 const WalkOpen* open) {
+    if (auto quick = direct(base, names, from, open))
+        return quick;
     return Walker(base, open).run(names, from);
 }
 
