@@ -34,8 +34,8 @@ bool is_good_name(std::u16string_view name, std::u16string_view folder) {
         return false;
     if (std::any_of(name.begin(), name.end(), is_reserved))
         return false;
-    if (name.find(u"..") != std::u16string_view::npos)
-        return false;
+    // Without a separator only a name of dots ("..") could leave the folder; dots within a
+    // name ("a..b") are an ordinary file's.
     return name.find_first_not_of(u". ") != std::u16string_view::npos;
 }
 

@@ -16,7 +16,7 @@ inline constexpr const char16_t* kDefaultFolder = u"\\My Documents";
 std::u16string join_path(std::u16string_view folder, std::u16string_view name);
 
 // A name that names one entry right inside folder and nothing else: not empty, no "\", "/",
-// reserved or control characters, no "..", not only dots or blanks, and short enough that the
+// reserved or control characters, not only dots or blanks (".."), and short enough that the
 // path fits a MAX_PATH buffer. Typed names are checked with this before any path is made of
 // them, so nothing is ever made outside the folder shown.
 bool is_good_name(std::u16string_view name, std::u16string_view folder);

@@ -65,7 +65,9 @@ struct FORMKIT_API DoubleValue {
     void link(double init, double min, double max, short decimal_count, short digits);
     // Above 999999998.0: no value; otherwise only within the limits.
     void set(double given);
-    // Empty or white text: no value; else the text's leading number when within the limits.
+    // Empty or white text: no value, as in integer fields; else the text's leading number when
+    // within the limits. Blanks never become 0: a cleared field must not store a zero that
+    // reads like a measured value.
     void take(std::u16string_view text);
     void revert() { value = initial; }
     // The display text of v within the limits, else empty.

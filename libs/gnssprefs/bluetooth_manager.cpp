@@ -12,6 +12,8 @@
 #include "platform/user/window.h"
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 namespace olza::gnssprefs {
 namespace {
@@ -20,6 +22,7 @@ constexpr std::array<const char16_t*, 2> kManagerImages = {u"\\Windows\\ctlpnl.e
                                                            u"\\Windows\\Shell32.exe"};
 constexpr std::array<std::u16string_view, 2> kManagerCaptions = {u"Bluetooth Manager", u"Inquiry Running..."};
 constexpr DWORD kLookInterval = 1000;
+constexpr int kAppearIntervalMs = 20;
 
 WindowImageLookup& image_lookup() {
     static WindowImageLookup lookup;
@@ -114,6 +117,7 @@ HWND find_bluetooth_manager() {
 void run_bluetooth_manager(HWND owner) {
     KernelHandle process;
     KernelHandle thread;
+    bool started = false;
     if (find_bluetooth_manager() == nullptr) {
         std::u16string command_line = u" \\Windows\\bthpnl.cpl,0";
         PROCESS_INFORMATION info{};
@@ -122,14 +126,26 @@ void run_bluetooth_manager(HWND owner) {
                           nullptr, nullptr, &info)) {
             process = KernelHandle(info.hProcess);
             thread = KernelHandle(info.hThread);
+            started = true;
         }
     }
+    DisabledWindow disabled(owner);
     HWND manager = find_bluetooth_manager();
+    if (manager == nullptr && started) {
+        // Bounded by the device's clock and by real time, whichever ends first.
+        uint64_t appear_by = clock_now_ms() + kManagerAppearLimitMs;
+        auto real_limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kManagerAppearLimitMs);
+        while (manager == nullptr && dispatch_waiting() && IsWindow(owner) && clock_now_ms() < appear_by &&
+               std::chrono::steady_clock::now() < real_limit) {
+            // Real time: the device's clock may stand still (a test's manual clock).
+            std::this_thread::sleep_for(std::chrono::milliseconds(kAppearIntervalMs));
+            manager = find_bluetooth_manager();
+        }
+    }
     if (manager == nullptr)
         return;
     SetForegroundWindow(manager);
 
-    DisabledWindow disabled(owner);
     uint64_t deadline = clock_now_ms() + kManagerWaitLimitMs;
     while (dispatch_waiting() && IsWindow(owner) && find_bluetooth_manager() != nullptr &&
            clock_now_ms() < deadline)

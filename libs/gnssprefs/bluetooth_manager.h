@@ -20,10 +20,13 @@ HWND find_bluetooth_manager();
 
 // How long the screen waits for the manager at most.
 inline constexpr DWORD kManagerWaitLimitMs = 10 * 60 * 1000;
+// How long a manager just started may take to show its window.
+inline constexpr DWORD kManagerAppearLimitMs = 10 * 1000;
 
-// Starts the manager unless one is open, brings it to the foreground and waits until it has
-// closed. The wait dispatches this thread's messages with `owner` disabled, and it ends when the
-// owner goes, when the application quits (WM_QUIT is posted again) or after the wait limit.
+// Starts the manager unless one is open, waits for its window to appear (a manager just started
+// shows it only after a while), brings it to the foreground and waits until it has closed. The wait
+// dispatches this thread's messages with `owner` disabled, and it ends when the owner goes, when the
+// application quits (WM_QUIT is posted again) or after the wait limit.
 void run_bluetooth_manager(HWND owner);
 
 } // namespace olza::gnssprefs

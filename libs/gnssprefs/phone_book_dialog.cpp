@@ -56,8 +56,8 @@ PhoneBookDialog::PhoneBookDialog() : TDialog(IDD_PHONE_BOOK) {}
 BOOL PhoneBookDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     ShowWindow(SW_SHOWMAXIMIZED);
-    LinkEdit(m_name, IDC_TEL_NAME, u"", 50);
-    LinkEdit(m_number, IDC_TEL_NUMBER, u"", 50);
+    LinkEdit(m_name, IDC_TEL_NAME, u"", static_cast<int>(kMaxFieldUnits));
+    LinkEdit(m_number, IDC_TEL_NUMBER, u"", static_cast<int>(kMaxFieldUnits));
 
     m_list.SubclassDlgItem(IDC_TEL_LIST, this);
     CBitmap states;
@@ -145,6 +145,12 @@ void PhoneBookDialog::OnAddOrChange() {
         GotoDlgCtrl(&m_number);
         return;
     }
+    if (!storable({name.GetString(), number.GetString()})) {
+        // A comma would move the rest of the name into the number once stored.
+        TMessageBox(u"名前に「,」は使えません。", kError, MB_ICONHAND);
+        GotoDlgCtrl(&m_name);
+        return;
+    }
     int image = kUnticked;
     if (IsDlgButtonChecked(IDC_TEL_DEFAULT) == BST_CHECKED) {
         m_list.untick_all();
@@ -226,6 +232,14 @@ void PhoneBookDialog::OnImport() {
         return;
     case TelReadStatus::ok:
         break;
+    }
+    // Stored, a longer entry would come back cut in two; the list stays as it was.
+    for (const TelEntry& entry : read.entries) {
+        if (!storable(entry)) {
+            TMessageBox(u"名前または電話番号が50文字を超える行があるため、読み込むことができません。", kError,
+                        MB_ICONHAND);
+            return;
+        }
     }
     m_list.DeleteAllItems();
     // The row being edited is gone with the old list.

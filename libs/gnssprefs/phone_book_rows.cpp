@@ -7,6 +7,12 @@
 
 namespace olza::gnssprefs {
 
+bool storable(const TelEntry& entry) {
+    return entry.name.size() <= kMaxFieldUnits && entry.number.size() <= kMaxFieldUnits &&
+           entry.name.find_first_of(u",\n") == std::u16string::npos &&
+           entry.number.find(u'\n') == std::u16string::npos;
+}
+
 std::vector<PhoneRow> load_phone_book() {
     JtelLoad();
     std::vector<PhoneRow> rows;

@@ -14,6 +14,13 @@ struct PhoneRow {
     bool operator==(const PhoneRow&) const = default;
 };
 
+// The longest name and number the screen takes. The store reads a line of its file back whole
+// only up to 200 code units, and splits the name from the number at the first comma after the
+// flag: an entry within these limits and with no comma or line feed in its name (none in its
+// number either) always reads back as it was stored.
+inline constexpr size_t kMaxFieldUnits = 50;
+bool storable(const TelEntry& entry);
+
 // JtelLoad, then every entry in order; the store's default entry is the ticked one.
 std::vector<PhoneRow> load_phone_book();
 

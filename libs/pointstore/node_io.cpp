@@ -73,9 +73,11 @@ void NodeIo::cache(int32_t index, const Node& node) {
         if (s.part != m_part || m_part == 0 || s.index_file != m_index_path)
             continue;
         auto at = static_cast<size_t>(index);
-        if (at >= s.nodes.size())
-            s.nodes.resize(at + 1);
-        s.nodes[at] = node;
+        if (at < kMaxCachedNodes) {
+            if (at >= s.nodes.size())
+                s.nodes.resize(at + 1);
+            s.nodes[at] = node;
+        }
         if (index + 1 > s.known_nodes)
             s.known_nodes = index + 1;
     }
@@ -165,23 +167,34 @@ int64_t NodeIo::node_count() {
     return size ? static_cast<int64_t>((*size + sizeof(Node) - 1) / sizeof(Node)) : 0;
 }
 
-bool NodeIo::step(Walk CacheSlot::*walk, int32_t from, int32_t to) {
+bool NodeIo::step(Walks CacheSlot::*walk, int32_t from, int32_t to) {
     if (!m_walk_slot)
         return true;
-    Walk& w = m_walk_slot->*walk;
-    if (w.part == m_part && w.expected == from) {
-        ++w.steps;
-    } else {
+    Walks& w = m_walk_slot->*walk;
+    if (w.part != m_part) {
+        w = Walks{};
         w.part = m_part;
-        w.steps = 1;
     }
-    w.expected = to;
+    int64_t steps = 1;
+    if (auto it = w.by_expected.find(from); it != w.by_expected.end()) {
+        steps = it->second.steps + 1;
+        w.by_expected.erase(it);
+    }
     int64_t known = m_slot ? m_slot->known_nodes : 0;
-    if (w.steps > known && w.steps > node_count()) {
-        w = Walk{};
+    if (steps > known && steps > node_count()) {
         SetLastError(ERROR_INVALID_DATA);
         return false;
     }
+    if (to == -1)
+        return true;
+    if (w.by_expected.size() >= Walks::kMax) {
+        // Forget the older half: a walk still stepping has been stepped recently.
+        uint64_t cut = w.clock - Walks::kMax / 2;
+        std::erase_if(w.by_expected, [cut](const auto& e) { return e.second.used < cut; });
+    }
+    auto& entry = w.by_expected[to];
+    entry.steps = std::max(entry.steps, steps);
+    entry.used = ++w.clock;
     return true;
 }
 

@@ -40,7 +40,7 @@ public:
     int64_t node_count();
     // One step of a caller-driven walk from `from` to `to`; false when the walk has gone
     // round a loop.
-    bool step(Walk CacheSlot::*walk, int32_t from, int32_t to);
+    bool step(Walks CacheSlot::*walk, int32_t from, int32_t to);
     CacheSlot* slot() const { return m_slot; }
 
 private:

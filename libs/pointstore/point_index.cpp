@@ -11,6 +11,8 @@ void index_clear() {
     PointIndex& p = points();
     p.number.fill(0);
     p.flags.fill(0);
+    p.xyz.fill(-1);
+    p.avd.fill(-1);
     p.uses.fill(0);
     p.count = 0;
 }
@@ -36,6 +38,8 @@ void index_set(int record, const PointRec& rec) {
             --p.uses[static_cast<size_t>(p.number[at])];
     }
     bool in_use = rec.flags & kInUse;
+    p.xyz[at] = rec.xyz;
+    p.avd[at] = rec.avd;
     p.flags[at] = in_use ? static_cast<uint8_t>(rec.flags & 0xFF) : 0;
     p.number[at] = in_use ? rec.number : 0;
     if (in_use) {
@@ -43,6 +47,22 @@ void index_set(int record, const PointRec& rec) {
         if (valid_point_number(rec.number))
             ++p.uses[static_cast<size_t>(rec.number)];
     }
+}
+
+} // namespace olza::pointstore
+
+namespace olza::pointstore {
+
+bool secondary_shared(int record, bool xyz) {
+    const PointIndex& p = points();
+    const auto& indexes = xyz ? p.xyz : p.avd;
+    int32_t mine = indexes[static_cast<size_t>(record)];
+    if (!secondary_index_valid(mine))
+        return false;
+    for (size_t i = 0; i < indexes.size(); ++i)
+        if (indexes[i] == mine && i != static_cast<size_t>(record))
+            return true;
+    return false;
 }
 
 } // namespace olza::pointstore

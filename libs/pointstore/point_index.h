@@ -17,6 +17,9 @@ inline constexpr int kMarkedNumbers = 10000; // only numbers 1..9999 are offered
 struct PointIndex {
     std::array<int32_t, kRecords> number{}; // 0 for a free record
     std::array<uint8_t, kRecords> flags{};
+    // The ZXYZ and ZAVD indexes of every record, free ones too (a reused slot keeps them).
+    std::array<int32_t, kRecords> xyz{};
+    std::array<int32_t, kRecords> avd{};
     std::array<uint16_t, kMaxPointNumber + 1> uses{};
     int count = 0;
     int z_write = 1; // writing Z is allowed while 1; a refused overwrite sets it otherwise
@@ -35,5 +38,8 @@ void index_set(int record, const PointRec& rec);
 bool valid_point_number(int number);
 bool valid_point_record(int record);
 bool point_in_use(int record);
+// Whether a record other than `record` names the same ZXYZ (or ZAVD) record: a damaged list,
+// where a write for one point would change another's values.
+bool secondary_shared(int record, bool xyz);
 
 } // namespace olza::pointstore

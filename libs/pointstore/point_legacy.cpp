@@ -38,8 +38,7 @@ int convert_legacy_points() {
     if (!write_whole_file(p.info_file, table.data(), table.size() * sizeof(PointRec)))
         return -1;
     for (int i = 0; i < kRecords; ++i)
-        if (table[static_cast<size_t>(i)].flags & kInUse)
-            index_set(i, table[static_cast<size_t>(i)]);
+        index_set(i, table[static_cast<size_t>(i)]);
     p.loaded = true;
     show_app_box(u"座標ＤＢを拡張しました。", kIconInformation);
     return 0;

@@ -11,6 +11,7 @@
 #include "libs/pointstore/records.h"
 #include "libs/pointstore/site_paths.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/core/errors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,10 +69,22 @@ int update_point(int record, Change change) {
     return 0;
 }
 
+// A damaged list may give two points one ZXYZ (or ZAVD) record: writing through it would change
+// the other point too, so the write is refused and the damage reported.
+bool refuse_shared(int record, bool xyz) {
+    if (!secondary_shared(record, xyz))
+        return false;
+    SetLastError(ERROR_INVALID_DATA);
+    show_box(u"座標データが壊れています。", u"エラー", kIconStop);
+    return true;
+}
+
 // Stores X and Y, or Z, in the point's ZXYZ record (keeping the other values).
 template <typename Fill>
 int put_coordinates(const PointRec& rec, int record, int32_t bit, Fill fill) {
     PointIndex& p = points();
+    if (refuse_shared(record, true))
+        return -1;
     Triple old{};
     if (!read_secondary(p.xyz_file, rec.xyz, &old, sizeof old))
         return -1;
@@ -123,8 +136,7 @@ int load_points() {
         !file.read_exact(0, records.data(), records.size() * sizeof(PointRec)))
         return -1;
     for (int i = 0; i < kRecords; ++i)
-        if (records[static_cast<size_t>(i)].flags & kInUse)
-            index_set(i, records[static_cast<size_t>(i)]);
+        index_set(i, records[static_cast<size_t>(i)]);
     p.loaded = true;
     return 0;
 }
@@ -369,6 +381,8 @@ int JZaPutAVD(int record, double a, double b, double c) {
     PointIndex& p = points();
     PointRec rec{};
     if (!p.loaded || !point_in_use(record) || !read_point(record, rec) || !(rec.flags & kInUse))
+        return -1;
+    if (refuse_shared(record, false))
         return -1;
     Triple now{{a, b, c}};
     Triple old{};

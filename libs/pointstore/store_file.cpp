@@ -1,71 +1,15 @@
 #include "libs/pointstore/store_file.h"
 
 #include "platform/core/handles.h"
-#include "platform/files/device_root.h"
 #include "platform/files/file_api.h"
 #include "platform/files/file_system.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <filesystem>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 
 namespace olza::pointstore {
-namespace {
-
-struct HostPaths {
-    std::filesystem::path root;
-    std::unordered_map<std::u16string, std::filesystem::path> paths;
-};
-
-HostPaths& host_paths() {
-    static HostPaths cache;
-    return cache;
-}
-
-} // namespace
-
-StoreFile StoreFile::open_for_reading(std::u16string_view path) {
-    HostPaths& cache = host_paths();
-    std::filesystem::path root = device_root();
-    if (root != cache.root) {
-        cache.paths.clear();
-        cache.root = root;
-    }
-    std::u16string key(path);
-    auto known = cache.paths.find(key);
-    if (known != cache.paths.end()) {
-        int fd = ::open(known->second.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd >= 0)
-            return StoreFile(fd);
-        cache.paths.erase(known);
-    }
-    auto host = map_device_path(path, false);
-    if (!host)
-        return StoreFile();
-    int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        SetLastError(win32_error_from_errno(errno));
-        return StoreFile();
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        SetLastError(ERROR_ACCESS_DENIED);
-        return StoreFile();
-    }
-    cache.paths.emplace(std::move(key), std::move(*host));
-    return StoreFile(fd);
-}
 
 StoreFile StoreFile::open(std::u16string_view path, Mode mode) {
-    if (mode == Mode::read)
-        return open_for_reading(path);
     std::u16string name(path);
     DWORD access = GENERIC_READ;
     DWORD creation = OPEN_EXISTING;
@@ -94,21 +38,15 @@ StoreFile StoreFile::open(std::u16string_view path, Mode mode) {
 StoreFile::~StoreFile() {
     if (m_handle)
         CloseHandle(m_handle);
-    if (m_fd >= 0)
-        ::close(m_fd);
 }
 
-StoreFile::StoreFile(StoreFile&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, nullptr)), m_fd(std::exchange(other.m_fd, -1)) {}
+StoreFile::StoreFile(StoreFile&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
 
 StoreFile& StoreFile::operator=(StoreFile&& other) noexcept {
     if (this != &other) {
         if (m_handle)
             CloseHandle(m_handle);
-        if (m_fd >= 0)
-            ::close(m_fd);
         m_handle = std::exchange(other.m_handle, nullptr);
-        m_fd = std::exchange(other.m_fd, -1);
     }
     return *this;
 }
@@ -125,22 +63,6 @@ bool StoreFile::seek(uint64_t offset) {
 
 bool StoreFile::read_at(uint64_t offset, void* data, size_t size, size_t* got) {
     *got = 0;
-    if (m_fd >= 0) {
-        auto* p = static_cast<char*>(data);
-        while (*got < size) {
-            ssize_t n = ::pread(m_fd, p + *got, size - *got, static_cast<off_t>(offset + *got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                SetLastError(win32_error_from_errno(errno));
-                return false;
-            }
-            if (n == 0)
-                break;
-            *got += static_cast<size_t>(n);
-        }
-        return true;
-    }
     if (size > std::numeric_limits<DWORD>::max() || !seek(offset))
         return false;
     DWORD n = 0;
@@ -163,12 +85,6 @@ bool StoreFile::write_at(uint64_t offset, const void* data, size_t size) {
 }
 
 std::optional<uint64_t> StoreFile::size() {
-    if (m_fd >= 0) {
-        struct stat st;
-        if (::fstat(m_fd, &st) != 0)
-            return std::nullopt;
-        return static_cast<uint64_t>(st.st_size);
-    }
     if (!m_handle)
         return std::nullopt;
     DWORD high = 0;

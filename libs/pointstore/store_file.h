@@ -1,11 +1,8 @@
 #pragma once
 // One store file opened for the duration of one call. Closed when the object goes.
-//
-// Files opened for writing go through the platform's file calls, so that the fault seam sees
-// every write. Files opened only for reading are opened on the host file that the device path
-// maps to, with the mapping kept between calls: the platform resolves every component of a
-// path on every open (some twenty lstat calls here), which alone would cost more than a whole
-// record read may take. A mapping whose file has gone is looked up again.
+// Every file goes through the platform's file calls: the fault seam sees every write, and
+// every open checks the object it opens, so a name swapped for a link out of the device between
+// two calls is refused.
 
 #include "platform/core/types.h"
 
@@ -20,7 +17,7 @@ namespace olza::pointstore {
 class StoreFile {
 public:
     enum class Mode {
-        read,             // existing file, read only (see below)
+        read,             // existing file, read only
         update,           // existing file, read and write
         update_or_create, // read and write, created when missing
         create,           // created anew (emptied when it exists)
@@ -34,7 +31,7 @@ public:
     StoreFile(const StoreFile&) = delete;
     StoreFile& operator=(const StoreFile&) = delete;
 
-    explicit operator bool() const { return m_handle != nullptr || m_fd >= 0; }
+    explicit operator bool() const { return m_handle != nullptr; }
 
     // Reads up to size bytes at offset; *got says how many arrived (fewer at the end of the
     // file). false on an I/O error.
@@ -57,11 +54,8 @@ public:
 
 private:
     explicit StoreFile(HANDLE handle) : m_handle(handle) {}
-    explicit StoreFile(int fd) : m_fd(fd) {}
-    static StoreFile open_for_reading(std::u16string_view path);
     bool seek(uint64_t offset);
-    HANDLE m_handle = nullptr; // written files
-    int m_fd = -1;             // files only read
+    HANDLE m_handle = nullptr;
 };
 
 // Whether a file (not a folder) exists at the device path.

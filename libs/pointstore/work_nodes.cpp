@@ -6,6 +6,7 @@
 #include "libs/pointstore/site_paths.h"
 #include "libs/pointstore/store_file.h"
 #include "libs/pointstore/work_state.h"
+#include "platform/core/errors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,7 +67,11 @@ bool load_slot(CacheSlot& slot, int part) {
     auto size = file.size();
     if (!size)
         return false;
-    slot.nodes.assign(static_cast<size_t>(*size / sizeof(Node)), Node{});
+    if (*size > static_cast<uint64_t>(kMaxNodes) * sizeof(Node)) {
+        SetLastError(ERROR_INVALID_DATA);
+        return false;
+    }
+    slot.nodes.assign(std::min<size_t>(static_cast<size_t>(*size / sizeof(Node)), kMaxCachedNodes), Node{});
     size_t bytes = slot.nodes.size() * sizeof(Node);
     size_t got = 0;
     if (!file.read_at(0, slot.nodes.data(), bytes, &got) || got != bytes) {
@@ -231,7 +236,16 @@ static int move_handle(JDbNodeLoc* handle, int field) {
     if (!node || node->kind != kChildNode)
         return -1;
     int32_t to = node->f[field];
-    if (to == -1 || !io.step(&CacheSlot::node_walk, h.node, to))
+    if (to == -1)
+        return -1;
+    // Nodes are only appended, each after its parent: a parent's index is below its child's.
+    // A link against that order is damage, and refusing it keeps parent and child walks from
+    // ever coming round.
+    if ((field == node_field::parent && to >= h.node) || (field == node_field::first_child && to <= h.node)) {
+        SetLastError(ERROR_INVALID_DATA);
+        return -1;
+    }
+    if (field == node_field::next && !io.step(&CacheSlot::node_walk, h.node, to))
         return -1;
     put_handle(handle, h.part, to, h.slot);
     return 0;

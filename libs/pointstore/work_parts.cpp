@@ -141,8 +141,8 @@ void clear_slot(CacheSlot& slot) {
     slot.index_file.clear();
     slot.known_nodes = 0;
     slot.nodes.clear();
-    slot.node_walk = Walk{};
-    slot.data_walk = Walk{};
+    slot.node_walk = Walks{};
+    slot.data_walk = Walks{};
 }
 
 void clear_slots_of(int part) {

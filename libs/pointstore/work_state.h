@@ -7,34 +7,46 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace olza::pointstore {
 
 inline constexpr int kSlots = 5;
 inline constexpr int kMaxPart = 999;
+// Node indexes are int32: an index file longer than this many nodes is damaged.
+inline constexpr int64_t kMaxNodes = int64_t{1} << 31;
+// A slot keeps at most this many nodes in memory (8 MB); later ones are read from the file.
+inline constexpr size_t kMaxCachedNodes = size_t{1} << 18;
 
-// A walk that callers drive one step per call (JDbData0get, JDbNode0next...). A corrupt file
+// The walks that callers drive one step per call (JDbData0get, JDbNode0next...). A damaged file
 // can link a chain into a loop, and the caller's loop would never end; a walk that has taken
-// more steps than the index file has nodes must have come round again, so it is stopped.
-struct Walk {
+// more steps than the index file has nodes must have come round again, so it is stopped. Each
+// walk is known by the index its last step handed out, so walks that a program interleaves
+// (a child walk at each sibling, another node's blocks) keep their own counts.
+struct Walks {
+    struct Entry {
+        int64_t steps = 0;
+        uint64_t used = 0;
+    };
+    static constexpr size_t kMax = 4096; // the least recently stepped go first beyond this
     int part = 0;
-    int32_t expected = -2; // the index the last step handed out
-    int64_t steps = 0;
+    uint64_t clock = 0;
+    std::unordered_map<int32_t, Entry> by_expected;
 };
 
 // The nodes of the part that JDbNode0serch loaded into the slot. Every node write goes to the
 // file and to each slot holding the part, so the copy stays what the file holds. The whole
 // index is kept, not only its first 1500 nodes: a read from the file costs an open, a read
 // and a close, which a record of 5000 observations cannot afford within its budget. A kind-0
-// entry means "not here", and the file is read.
+// entry means "not here", and the file is read; so is every node past kMaxCachedNodes.
 struct CacheSlot {
     int part = 0; // 0: holds no part
     std::u16string index_file;
     int64_t known_nodes = 0; // nodes the index file had at load, or since written through us
     std::vector<Node> nodes;
-    Walk node_walk;
-    Walk data_walk;
+    Walks node_walk; // sibling steps; parent and child steps cannot loop (see move_handle)
+    Walks data_walk;
 };
 
 struct WorkRecords {

@@ -1,6 +1,7 @@
 #include "platform/files/device_root.h"
 
 #include "platform/core/errors.h"
+#include "platform/files/host_walk.h"
 #include "platform/files/path_internal.h"
 #include "platform/files/text_util.h"
 
@@ -297,7 +298,11 @@ uint64_t device_root_generation() {
     return state().generation.load();
 }
 
-std::optional<MappedPath> map_path(std::u16string_view device_path, bool for_write) {
+namespace {
+
+// Maps and, when open is given, opens in the same walk.
+std::optional<MappedPath> locate(std::u16string_view device_path, bool for_write, const WalkOpen* open,
+                                 Walked* walked) {
     std::vector<std::u16string> comps;
     DWORD error = 0;
     if (device_path.find(u'\0') != std::u16string_view::npos) {
@@ -322,30 +327,32 @@ std::optional<MappedPath> map_path(std::u16string_view device_path, bool for_wri
             (!best || m.components.size() > best->components.size()))
             best = &m;
     }
-    fs::path base = best ? best->host : snap.root;
+    const fs::path& base = best ? best->host : snap.root;
     size_t from = best ? best->components.size() : 0;
     bool read_only = best && best->read_only;
     if (for_write && read_only) {
         SetLastError(ERROR_ACCESS_DENIED);
         return std::nullopt;
     }
-    auto host = resolve_under(base, comps, from, comps.size());
-    if (!host) {
-        SetLastError(ERROR_INVALID_NAME);
+    auto found = walk_host(base, comps, from, open);
+    if (!found)
         return std::nullopt;
-    }
-    auto real_base = real_path(base);
-    auto real_host = real_path(*host);
-    if (!real_base || !real_host) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return std::nullopt;
-    }
-    if (!is_within(*real_host, *real_base)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return std::nullopt;
-    }
     bool fixed = from == comps.size();
-    return MappedPath{*host, std::move(comps), read_only, fixed};
+    MappedPath out{found->host, std::move(comps), read_only, fixed};
+    if (walked)
+        *walked = std::move(*found);
+    return out;
+}
+
+} // namespace
+
+std::optional<MappedPath> map_path(std::u16string_view device_path, bool for_write) {
+    return locate(device_path, for_write, nullptr, nullptr);
+}
+
+std::optional<MappedPath> open_path(std::u16string_view device_path, bool for_write, const WalkOpen& open,
+                                    Walked& walked) {
+    return locate(device_path, for_write, &open, &walked);
 }
 
 std::vector<std::pair<std::u16string, fs::path>> mounts_in(const std::vector<std::u16string>& components) {

@@ -52,57 +52,73 @@ private:
 };
 
 HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD creation, DWORD flags) {
-    auto mapped = map_path(name, false);
+    bool wants_write = (access & GENERIC_WRITE) != 0;
+    int mode_flags = wants_write ? ((access & GENERIC_READ) ? O_RDWR : O_WRONLY) : O_RDONLY;
+    bool may_create = creation == CREATE_NEW || creation == CREATE_ALWAYS || creation == OPEN_ALWAYS;
+    // Each attempt walks the path afresh and opens what that walk checked.
+    Walked walked;
+    auto attempt = [&](int open_flags) {
+        walked = Walked{};
+        return open_path(name, false, WalkOpen{open_flags, 0666}, walked);
+    };
+    auto mapped = attempt(mode_flags);
     if (!mapped)
         return INVALID_HANDLE_VALUE;
-    const auto& host = mapped->host;
-    bool wants_write = (access & GENERIC_WRITE) != 0;
+    std::filesystem::path host = mapped->host;
     if (mapped->read_only &&
         (wants_write || creation == CREATE_NEW || creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING))
         return fail(ERROR_ACCESS_DENIED);
     if (creation == TRUNCATE_EXISTING && !wants_write)
         return fail(ERROR_ACCESS_DENIED);
 
-    int mode_flags =
-        O_CLOEXEC | O_NOCTTY | (wants_write ? ((access & GENERIC_READ) ? O_RDWR : O_WRONLY) : O_RDONLY);
-    bool may_create = creation == CREATE_NEW || creation == CREATE_ALWAYS || creation == OPEN_ALWAYS;
     int fd = -1;
+    int err = walked.error;
     bool created = false;
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        if (may_create) {
-            if (mapped->read_only) {
-                // OPEN_ALWAYS in a read-only mount: only an existing file will do.
-                fd = ::open(host.c_str(), mode_flags);
-                if (fd < 0 && errno == ENOENT)
-                    return fail(ERROR_ACCESS_DENIED);
-                break;
-            }
-            fd = ::open(host.c_str(), (mode_flags & ~O_ACCMODE) | O_RDWR | O_CREAT | O_EXCL, 0666);
-            if (fd >= 0) {
-                created = true;
-                if (!(access & GENERIC_READ) || !wants_write) {
-                    // Reopen with the access asked for, so that the handle checks stay honest.
-                    int again = ::open(host.c_str(), mode_flags);
-                    ::close(fd);
-                    fd = again;
-                    if (fd < 0) {
-                        int err = errno;
-                        ::unlink(host.c_str());
-                        return fail(error_for(err, host));
-                    }
-                }
-                break;
-            }
-            if (errno != EEXIST)
-                break;
-            if (creation == CREATE_NEW)
-                return fail(ERROR_FILE_EXISTS);
-        }
-        fd = ::open(host.c_str(), mode_flags);
-        if (fd < 0 && errno == ENOENT && may_create)
-            continue; // removed between the two opens: try creating again
-        break;
+    if (walked.fd) {
+        if (creation == CREATE_NEW)
+            return fail(ERROR_FILE_EXISTS);
+        fd = walked.fd.release();
+    } else if (err == ENOENT && may_create && mapped->read_only) {
+        // OPEN_ALWAYS in a read-only mount: only an existing file will do.
+        return fail(ERROR_ACCESS_DENIED);
     }
+    for (int tries = 0; fd < 0 && err == ENOENT && may_create && tries < 8; ++tries) {
+        mapped = attempt(O_RDWR | O_CREAT | O_EXCL);
+        if (!mapped)
+            return INVALID_HANDLE_VALUE;
+        host = mapped->host;
+        err = walked.error;
+        if (walked.fd) {
+            created = true;
+            fd = walked.fd.release();
+            if (!(access & GENERIC_READ) || !wants_write) {
+                // Reopen with the access asked for, so that the handle checks stay honest.
+                ::close(fd);
+                fd = -1;
+                auto again = attempt(mode_flags);
+                if (!again || !walked.fd) {
+                    DWORD error = again ? error_for(walked.error, host) : GetLastError();
+                    ::unlink(host.c_str());
+                    return fail(error);
+                }
+                fd = walked.fd.release();
+            }
+            break;
+        }
+        if (err != EEXIST)
+            break;
+        if (creation == CREATE_NEW)
+            return fail(ERROR_FILE_EXISTS);
+        // Created by someone else between the two walks: open what is there now.
+        mapped = attempt(mode_flags);
+        if (!mapped)
+            return INVALID_HANDLE_VALUE;
+        host = mapped->host;
+        err = walked.error;
+        if (walked.fd)
+            fd = walked.fd.release();
+    }
+    errno = err;
     if (fd < 0)
         return fail(error_for(errno, host));
     OpenGuard guard(fd, host, created);

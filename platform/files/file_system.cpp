@@ -37,13 +37,13 @@ std::optional<MappedPath> map_arg(LPCWSTR name, bool for_write) {
 
 std::atomic<unsigned> g_copy_counter{0};
 
-// Copies a regular file into a hidden temporary beside `to` and renames it into place, so that
-// `to` is never seen half written. replace false fails with EEXIST when `to` exists.
-bool copy_file(const fs::path& from, const fs::path& to, bool replace) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+// Copies the open regular file `in` (closed here) into a hidden temporary beside `to` and
+// renames it into place, so that `to` is never seen half written. replace false fails with
+// EEXIST when `to` exists.
+bool copy_file(int in, const fs::path& to, bool replace) {
+    struct stat st;
     if (in < 0)
         return false;
-    struct stat st;
     if (::fstat(in, &st) != 0) {
         int err = errno;
         ::close(in);
@@ -148,7 +148,12 @@ BOOL MoveFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
     int err = errno;
     if (err == EXDEV && !(info->attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         // Across mounts a file moves by copy and delete; folders do not move across.
-        if (!copy_file(from->host, target, false))
+        Walked source;
+        if (!open_path(std::u16string_view(lpExistingFileName), true, WalkOpen{O_RDONLY}, source))
+            return FALSE;
+        if (!source.fd)
+            return fail(error_for(source.error, from->host));
+        if (!copy_file(source.fd.release(), target, false))
             return fail(errno == EEXIST ? ERROR_ALREADY_EXISTS : error_for(errno, target));
         if (::unlink(from->host.c_str()) != 0) {
             int unlink_err = errno;
@@ -165,15 +170,21 @@ BOOL MoveFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
 }
 
 BOOL CopyFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists) {
-    auto from = map_arg(lpExistingFileName, false);
+    if (!lpExistingFileName)
+        return fail(ERROR_INVALID_PARAMETER);
+    // The source is read from the object its walk checked, never from a name looked up again.
+    Walked source;
+    auto from = open_path(std::u16string_view(lpExistingFileName), false, WalkOpen{O_RDONLY}, source);
     if (!from)
         return FALSE;
+    if (!source.fd)
+        return fail(error_for(source.error, from->host));
     auto to = map_arg(lpNewFileName, true);
     if (!to)
         return FALSE;
-    auto info = file_info(from->host);
+    auto info = file_info(source.fd.get());
     if (!info)
-        return fail(error_for(errno, from->host));
+        return fail(win32_error_from_errno(errno));
     if (info->attributes & FILE_ATTRIBUTE_DIRECTORY)
         return fail(ERROR_ACCESS_DENIED);
     if (auto existing = file_info(to->host)) {
@@ -186,7 +197,7 @@ BOOL CopyFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExi
         if (share_is_open(existing->device, existing->inode))
             return fail(ERROR_SHARING_VIOLATION);
     }
-    if (!copy_file(from->host, to->host, !bFailIfExists))
+    if (!copy_file(source.fd.release(), to->host, !bFailIfExists))
         return fail(errno == EEXIST ? ERROR_FILE_EXISTS : error_for(errno, to->host));
     return TRUE;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Private to platform/files: what the file calls need of the path mapping beyond device_root.h.
 
+#include "platform/files/host_walk.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,6 +22,11 @@ struct MappedPath {
 
 // map_device_path with what the file calls need to know; same errors.
 std::optional<MappedPath> map_path(std::u16string_view device_path, bool for_write);
+// Maps and opens the final object in one walk (see host_walk.h): walked.fd is the open object,
+// or walked.error the errno of the failed open. nullopt with the last error when the path is
+// refused (as map_path, and ERROR_ACCESS_DENIED for anything that is not a file or a folder).
+std::optional<MappedPath> open_path(std::u16string_view device_path, bool for_write, const WalkOpen& open,
+                                    Walked& walked);
 
 // The mounts whose folder sits directly in the device folder given by components, as
 // (device name, host folder); a listing shows them even when the root holds no such folder.

@@ -113,6 +113,7 @@ TEST_F(FileChooserTest, SaveTakesANewNameAndAsksBeforeOverwriting) {
         {"an existing file, overwrite agreed", 1, u"x", IDC_TMB_OC_OK, 0, u"x.frm"},
         {"an existing file, overwrite refused", 1, u"x.frm", IDC_TMB_OC_CANCEL, kLeftOpen, u"*.frm"},
         {"an existing file without the question", 0, u"x", 0, 0, u"x.frm"},
+        {"dots within a name", 1, u"a..b", 0, 0, u"a..b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,19 +156,9 @@ TEST_F(FileChooserTest, BadNamesAreRefusedAndNothingIsMadeOutsideTheFolder) {
         bool in_deep_folder;
     };
     static const Case cases[] = {
-        {u"..\\evil", false},
-        {u"..", false},
-        {u"a\\b", false},
-        {u"a/b", false},
-        {u"a..b", false},
-        {u"a:b", false},
-        {u"a*b", false},
-        {u"a?b", false},
-        {u"<a>", false},
-        {u"a|b", false},
-        {u"a\"b", false},
-        {u"...", false},
-        {u"abcdefghijklmnopqrstu", true},
+        {u"..\\evil", false}, {u"..", false},   {u"a\\b", false}, {u"a/b", false},
+        {u"a:b", false},      {u"a*b", false},  {u"a?b", false},  {u"<a>", false},
+        {u"a|b", false},      {u"a\"b", false}, {u"...", false},  {u"abcdefghijklmnopqrstu", true},
     };
     const auto before = tree_of(root());
     for (bool save : {true, false}) {
@@ -191,6 +182,22 @@ TEST_F(FileChooserTest, BadNamesAreRefusedAndNothingIsMadeOutsideTheFolder) {
     auto expected = before;
     std::erase_if(expected, [](const std::string& name) { return name.starts_with(".olza"); });
     EXPECT_EQ(after, expected);
+}
+
+TEST_F(FileChooserTest, ExistingNameWithDotsWithinOpens) {
+    file("Disk/data/x..y.frm");
+    Buffers b(u"*.frm", u"\\Disk\\data");
+    Box refused;
+    const int result = run(false, b, kFormFilter, [&](HWND dialog) {
+        enter_name(dialog, u"x..y.frm");
+        answer_box(IDC_TMB_OK, &refused);
+        tap(item(dialog, IDOK));
+        if (still_open(dialog))
+            press(VK_ESCAPE);
+    });
+    EXPECT_EQ(refused.text, u"");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(std::u16string(b.name), u"x..y.frm");
 }
 
 TEST_F(FileChooserTest, FileTypesChooseTheExtension) {

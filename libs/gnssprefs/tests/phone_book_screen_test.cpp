@@ -48,7 +48,9 @@ TEST_F(PhoneBookScreen, MissingNameOrNumberIsAskedFor) {
         std::u16string name;
         std::u16string number;
         const char16_t* message;
-    } cases[] = {{u"", u"1", u"名前を入力して下さい。"}, {u"A", u"", u"電話番号を入力して下さい。"}};
+    } cases[] = {{u"", u"1", u"名前を入力して下さい。"},
+                 {u"A", u"", u"電話番号を入力して下さい。"},
+                 {u"A,B", u"1", u"名前に「,」は使えません。"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(to_utf8(c.message));
         run([&](HWND screen, HWND list) {
@@ -60,7 +62,7 @@ TEST_F(PhoneBookScreen, MissingNameOrNumberIsAskedFor) {
             EXPECT_EQ(box.text, c.message);
             EXPECT_EQ(box.caption, u"エラー");
             EXPECT_TRUE(rows_of(list).empty());
-            EXPECT_EQ(GetFocus(), item(screen, c.name.empty() ? IDC_TEL_NAME : IDC_TEL_NUMBER));
+            EXPECT_EQ(GetFocus(), item(screen, c.number.empty() ? IDC_TEL_NUMBER : IDC_TEL_NAME));
         });
     }
 }
@@ -194,6 +196,18 @@ TEST_F(PhoneBookScreen, ImportReplacesTheListUntickedOrRefusesOtherFiles) {
         {"other first line", le(u"1,A,1\n"), u"指示されたﾌｧｲﾙは、読み込むことができません。", {u"*Old,9"}},
         {"missing file", std::nullopt, u"ﾌｧｲﾙを開く事ができませんでした。", {u"*Old,9"}},
         {"empty file", std::string(), nullptr, {u"*Old,9"}},
+        {"a name too long to store",
+         kHeaderBytes + le(u"A,1\n" + std::u16string(150, u'N') + u"," + std::u16string(49, u'9') + u"\n"),
+         u"名前または電話番号が50文字を超える行があるため、読み込むことができません。",
+         {u"*Old,9"}},
+        {"a number too long to store",
+         kHeaderBytes + le(u"A," + std::u16string(51, u'9') + u"\n"),
+         u"名前または電話番号が50文字を超える行があるため、読み込むことができません。",
+         {u"*Old,9"}},
+        {"the longest fields",
+         kHeaderBytes + le(std::u16string(50, u'N') + u"," + std::u16string(50, u'9') + u"\n"),
+         u"取り込みが終了しました。",
+         {std::u16string(50, u'N') + u"," + std::u16string(50, u'9')}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

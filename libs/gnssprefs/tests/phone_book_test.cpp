@@ -18,6 +18,25 @@ protected:
     }
 };
 
+TEST_F(PhoneBookRows, WhatTheScreenTakesReadsBackAsStored) {
+    const std::u16string longest_name(kMaxFieldUnits, u'N');
+    const std::u16string longest_number(kMaxFieldUnits, u'9');
+    std::vector<PhoneRow> rows = {
+        {{longest_name, longest_number}, true}, {{u"a;b", u"0,1,2"}, false}, {{u"", u"1"}, false}};
+    for (const PhoneRow& row : rows)
+        EXPECT_TRUE(storable(row.entry));
+    store_phone_book(rows);
+    EXPECT_EQ(load_phone_book(), rows);
+    // Past the screen's limits; the first and the last two would not come back whole.
+    EXPECT_FALSE(storable({u"a", std::u16string(kMaxFieldUnits + 1, u'9')}));
+    for (TelEntry entry : {TelEntry{std::u16string(150, u'N'), std::u16string(49, u'9')},
+                           TelEntry{u"a,b", u"1"}, TelEntry{u"a\nb", u"1"}}) {
+        EXPECT_FALSE(storable(entry));
+        store_phone_book({{entry, false}});
+        EXPECT_NE(load_phone_book(), (std::vector<PhoneRow>{{entry, false}}));
+    }
+}
+
 TEST_F(PhoneBookRows, LoadsEntriesWithTheStoresDefaultTicked) {
     struct Case {
         const char* what;

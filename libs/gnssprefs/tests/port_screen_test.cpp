@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace olza::gnssprefs::test {
@@ -135,6 +136,61 @@ TEST_F(PortScreen, DevicePairedInTheManagerIsListedOnceItCloses) {
     std::vector<ProcessStandinCall> calls = process_standin_log();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].command_line, u" \\Windows\\bthpnl.cpl,0");
+}
+
+// Stands for a manager that shows its window only once the screen dispatches again, and that
+// the user closes a little later after pairing a receiver.
+struct LateManager {
+    static inline std::function<void()> appear;
+    static inline std::function<void()> close;
+    static inline std::thread user;
+    static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        if (message == WM_APP) {
+            appear();
+            user = std::thread([window] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                PostMessage(window, WM_APP + 1, 0, 0);
+            });
+            return 0;
+        }
+        if (message == WM_APP + 1) {
+            close();
+            DestroyWindow(window);
+            return 0;
+        }
+        return DefWindowProc(window, message, wparam, lparam);
+    }
+};
+
+TEST_F(PortScreen, ManagerThatShowsItsWindowLateIsWaitedFor) {
+    WNDCLASS window_class{};
+    window_class.lpfnWndProc = LateManager::proc;
+    window_class.lpszClassName = u"LateManagerTest";
+    RegisterClass(&window_class);
+    LateManager::appear = [&] { open_manager_window(); };
+    LateManager::close = [&] {
+        pair(u"modem", u"CC:DD", u"Late(1)");
+        DestroyWindow(m_manager);
+    };
+    register_process_standin(u"\\Windows\\ctlpnl.exe", [&](std::u16string) {
+        HWND helper = CreateWindowEx(0, u"LateManagerTest", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                     nullptr, nullptr);
+        EXPECT_NE(helper, nullptr);
+        PostMessage(helper, WM_APP, 0, 0);
+        return DWORD{0};
+    });
+    store_port_setting({2, u"", 0});
+    with_screen(GpsPortSet, [&](HWND screen) {
+        tap(item(screen, IDC_BT_SETTINGS));
+        EXPECT_FALSE(IsWindow(m_manager));
+        EXPECT_EQ(list_items(item(screen, IDC_BT_DEVICES)), std::vector<std::u16string>{u"Late"});
+        EXPECT_TRUE(IsWindowEnabled(screen));
+        press(VK_ESCAPE);
+    });
+    if (LateManager::user.joinable())
+        LateManager::user.join();
+    LateManager::appear = nullptr;
+    LateManager::close = nullptr;
 }
 
 TEST_F(PortScreen, WaitForAManagerThatStaysOpenHasAnEnd) {

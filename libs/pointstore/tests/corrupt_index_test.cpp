@@ -3,6 +3,7 @@
 
 #include "libs/pointstore/tests/store_test.h"
 
+#include <filesystem>
 #include <random>
 
 namespace pointstore_test {
@@ -113,6 +114,70 @@ TEST_F(CorruptIndexTest, LoopsAndBadLinksEndInErrors) {
     // A loop that is consistent both ways is still stopped.
     std::string ring = with_field(with_field(m_index, 8, 1, 5), 5, 0, 8);
     exercise(ring);
+}
+
+TEST_F(CorruptIndexTest, LoopsStopWhateverOtherWalksDoBetweenTheSteps) {
+    // Node 1 gets blocks of its own (9 and 10) before the damage.
+    int data = 0;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(JDbData0add(1, 1, 0, &data, 96, std::string(96, 'b').data()), 0);
+    std::string index = file(site_file(u"\\INP\\001.IDX"));
+    struct Case {
+        const char* what;
+        std::string index;
+    };
+    const Case cases[] = {
+        {"sibling loop 1->2->3->1", with_field(index, 3, 1, 1)},
+        {"block loop 5..8->5", with_field(index, 8, 1, 5)},
+        {"block ring consistent both ways", with_field(with_field(index, 8, 1, 5), 5, 0, 8)},
+        {"sibling ring consistent both ways", with_field(with_field(index, 3, 1, 1), 1, 0, 3)},
+    };
+    std::string buffer(96, '\0');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put_file(site_file(u"\\INP\\001.IDX"), c.index);
+        JDbNodeLoc h{};
+        ASSERT_EQ(JDbNode0serch(0, &h, 2, 1, u""), 0);
+        // Siblings, with a child walk and a step up from each on the same slot.
+        JDbNodeLoc walk{1, 1, 0};
+        int steps = 0;
+        while (JDbNode0next(&walk) == 0) {
+            JDbNodeLoc down = walk;
+            JDbNode0Down(&down);
+            JDbNode0next(&down);
+            JDbNodeLoc up = walk;
+            JDbNode0Up(&up);
+            ASSERT_LT(++steps, 1000) << "sibling walk never ends";
+        }
+        // The root's blocks, with node 1's blocks read between every two steps.
+        int at = 5;
+        int other = 9;
+        steps = 0;
+        while (JDbData0get(1, 0, 0, &at, 96, buffer.data()) == 0) {
+            if (other == -1)
+                other = 9;
+            JDbData0get(1, 1, 0, &other, 96, buffer.data());
+            ASSERT_LT(++steps, 1000) << "block walk never ends";
+        }
+    }
+}
+
+TEST_F(CorruptIndexTest, AnIndexLongerThanItsFormatAllowsIsRefused) {
+    std::filesystem::path idx = host(site_file(u"\\INP\\001.IDX"));
+    std::filesystem::resize_file(idx, uint64_t{1} << 40); // sparse: 1 TiB
+    JDbNodeLoc h{};
+    EXPECT_EQ(JDbNode0serch(0, &h, 2, 1, u""), -1);
+    // Long but within the format: served, the nodes past the cache read from the file.
+    std::filesystem::resize_file(idx, 0);
+    put_file(site_file(u"\\INP\\001.IDX"), m_index);
+    std::filesystem::resize_file(idx, uint64_t{64} << 20);
+    ASSERT_EQ(JDbNode0serch(0, &h, 2, 1, u""), 0);
+    EXPECT_EQ(JDbNode0cnt(1, 0, 0), 3);
+    EXPECT_EQ(JDbNode0cnt(1, (64 << 20) / 32 - 1, 0), 0);
+    JDbNodeLoc added{};
+    ASSERT_EQ(JDbNode0add(1, 0, 0, &added), 0);
+    EXPECT_EQ(added.node, (64 << 20) / 32);
+    EXPECT_EQ(JDbNode0cnt(1, 0, 0), 4);
 }
 
 TEST_F(CorruptIndexTest, RandomBytesNeverCrashOrHang) {

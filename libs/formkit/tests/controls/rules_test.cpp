@@ -2,6 +2,7 @@
 
 #include "libs/formkit/branch_number.h"
 #include "libs/formkit/field_text.h"
+#include "libs/formkit/field_value.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,18 @@ TEST(FieldRulesTest, LeadingNumbers) {
         SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
         EXPECT_EQ(leading_double(c.text), c.value);
     }
+}
+
+TEST(FieldRulesTest, BlankTextIsNoValueNotZero) {
+    DoubleValue field;
+    field.link(5.0, -100.0, 100.0, 3, 0);
+    for (const char16_t* text : {u"", u"   ", u"\t "}) {
+        field.value = 5.0;
+        field.take(text);
+        EXPECT_EQ(field.value, k_no_double);
+    }
+    field.take(u" 0 ");
+    EXPECT_EQ(field.value, 0.0);
 }
 
 TEST(FieldRulesTest, TypedCharacters) {

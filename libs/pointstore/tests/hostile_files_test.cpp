@@ -1,0 +1,69 @@
+// Files changed behind the store's back: swapped for links out of the device, or damaged so
+// that two points share one coordinate record.
+
+#include "libs/pointstore/tests/store_test.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace pointstore_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using HostileStoreTest = StoreTest;
+
+TEST_F(HostileStoreTest, FilesSwappedForLinksOutOfTheDeviceAreNotRead) {
+    ASSERT_EQ(JZaAppendNoName(5, u"A"), 0);
+    WCHAR name[32] = {};
+    ASSERT_EQ(JZaGetName(0, name), 0);
+    fs::path zdat = host(site_file(u"\\MAN\\ZDAT.DAT"));
+    std::string saved = read_host(zdat);
+    // The same bytes outside, but with another name in record 0.
+    std::string outside_bytes = saved;
+    const char16_t other[] = u"OUTSIDE";
+    std::memcpy(outside_bytes.data() + 8, other, sizeof other - 2);
+    write_host(outside() / "ZDAT.DAT", outside_bytes);
+    fs::remove(zdat);
+    fs::create_symlink(outside() / "ZDAT.DAT", zdat);
+    std::memset(name, 0, sizeof name);
+    JZaGetName(0, name);
+    EXPECT_NE(std::u16string(name).substr(0, 7), u"OUTSIDE");
+    // The folder swapped instead of the file.
+    fs::remove(zdat);
+    write_host(zdat, saved);
+    fs::path folder = zdat.parent_path();
+    fs::rename(folder, outside() / "MAN-real");
+    fs::create_directories(outside() / "MAN");
+    write_host(outside() / "MAN" / zdat.filename(), outside_bytes);
+    fs::create_symlink(outside() / "MAN", folder);
+    std::memset(name, 0, sizeof name);
+    JZaGetName(0, name);
+    EXPECT_NE(std::u16string(name).substr(0, 7), u"OUTSIDE");
+}
+
+TEST_F(HostileStoreTest, PointsSharingACoordinateRecordAreNotWrittenThrough) {
+    ASSERT_EQ(JZaAppendNoName(1, u"A"), 0);
+    ASSERT_EQ(JZaAppendNoName(2, u"B"), 1);
+    ASSERT_EQ(JZaPutXY(0, 10.0, 20.0), 0);
+    ASSERT_EQ(JZaPutXY(1, 30.0, 40.0), 0);
+    // Damage: record 1 names record 0's coordinates.
+    std::u16string zdat = site_file(u"\\MAN\\ZDAT.DAT");
+    std::string bytes = file(zdat);
+    std::memcpy(bytes.data() + 52 + 44, bytes.data() + 44, 4);
+    put_file(zdat, bytes);
+    ASSERT_EQ(JZaInit(), 0);
+    shown_boxes().clear();
+    SetLastError(0);
+    EXPECT_EQ(JZaPutXY(1, 50.0, 60.0), -1);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+    EXPECT_EQ(shown_boxes().size(), 1u);
+    EXPECT_EQ(JZaPutAVD(1, 1.0, 2.0, 3.0), 0); // its angle record is its own
+    double x = 0, y = 0;
+    ASSERT_EQ(JZaGetXY(0, &x, &y), 0);
+    EXPECT_EQ(x, 10.0);
+    EXPECT_EQ(y, 20.0);
+}
+
+} // namespace
+} // namespace pointstore_test

@@ -1,0 +1,45 @@
+// Budget: CreateFile of an existing file four folders deep under 10 µs, named as programs name
+// it (another case than the folders have) and as stored.
+
+#include "platform/files/file_api.h"
+#include "platform/testkit/device_test.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using olza::testkit::TempDevice;
+
+void open_existing(benchmark::State& state, const char16_t* name) {
+    TempDevice device;
+    auto folder = device.root() / "Disk" / "OlzaData" / "00" / "MAN";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "ZDAT.DAT") << "x";
+    // Folder listings are kept only once their folders have settled.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (auto _ : state) {
+        HANDLE h = CreateFile(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+        CloseHandle(h);
+    }
+}
+
+void BM_OpenFourFoldersDeep(benchmark::State& state) {
+    open_existing(state, u"\\Disk\\OlzaData\\00\\MAN\\ZDAT.DAT");
+}
+BENCHMARK(BM_OpenFourFoldersDeep)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenFourFoldersDeepInAnotherCase(benchmark::State& state) {
+    open_existing(state, u"\\disk\\olzadata\\00\\man\\zdat.dat");
+}
+BENCHMARK(BM_OpenFourFoldersDeepInAnotherCase)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,327 @@
+#include "platform/files/host_walk.h"
+
+#include "platform/core/errors.h"
+#include "platform/files/name_cache.h"
+#include "platform/files/path_internal.h"
+#include "platform/files/text_util.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace fs = std::filesystem;
+
+namespace olza::files_detail {
+
+void HostFd::reset() {
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+}
+
+namespace {
+
+constexpr int kMaxLinks = 40;
+
+struct Item {
+    std::string name;
+    bool device = false; // a name of the device path (not of a link's target): it makes the host path
+};
+
+std::nullopt_t refuse(DWORD error) {
+    SetLastError(error);
+    return std::nullopt;
+}
+
+std::optional<std::string> link_target(int dir, const std::string& name) {
+    std::string buffer(256, '\0');
+    for (;;) {
+        ssize_t n = ::readlinkat(dir, name.c_str(), buffer.data(), buffer.size());
+        if (n < 0)
+            return std::nullopt;
+        if (static_cast<size_t>(n) < buffer.size()) {
+            buffer.resize(static_cast<size_t>(n));
+            return buffer;
+        }
+        if (buffer.size() >= 65536)
+            return std::nullopt;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool is_special(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+}
+
+class Walker {
+public:
+    Walker(const fs::path& base, const WalkOpen* open) : m_base(base), m_open(open) {}
+
+    std::optional<Walked> run(const std::vector<std::u16string>& names, size_t from) {
+        for (size_t i = names.size(); i > from; --i) {
+            auto name8 = utf16_to_utf8(names[i - 1]);
+            if (!name8)
+                return refuse(ERROR_INVALID_NAME);
+            m_todo.push_back(Item{std::move(*name8), true});
+        }
+        m_out.host = m_base;
+        HostFd base(::open(m_base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!base) {
+            mark_missing(errno);
+            return std::move(m_out);
+        }
+        m_dirs.push_back(std::move(base));
+        if (m_todo.empty())
+            return finish_base();
+        while (!m_todo.empty()) {
+            Item item = std::move(m_todo.back());
+            m_todo.pop_back();
+            if (item.name.empty() || item.name == ".")
+                continue;
+            if (item.name == "..") {
+                // Only a link's target can hold "..": device paths come normalised.
+                if (m_dirs.size() == 1)
+                    return refuse(ERROR_ACCESS_DENIED);
+                m_dirs.pop_back();
+                continue;
+            }
+            if (is_hidden_name(std::string_view(item.name)))
+                return refuse(ERROR_ACCESS_DENIED);
+            auto step = m_todo.empty() ? last(item) : middle(item);
+            if (step != Step::go_on)
+                return step == Step::done ? std::optional<Walked>(std::move(m_out)) : std::nullopt;
+        }
+        return std::move(m_out);
+    }
+
+private:
+    enum class Step { go_on, done, refused };
+
+    static Step refused(DWORD error) {
+        SetLastError(error);
+        return Step::refused;
+    }
+
+    int dir() const { return m_dirs.back().get(); }
+
+    // The folder's own entry for a name: the exact spelling, else one equal without regard to case.
+    std::string spelling(const Item& item, bool exact_exists) const {
+        if (exact_exists)
+            return item.name;
+        auto other = find_nocase(dir(), utf8_to_utf16(item.name));
+        return other ? *other : item.name;
+    }
+
+    // The rest of the device names do not exist: they keep the spelling given.
+    void mark_missing(int err) {
+        m_out.exists = false;
+        m_out.error = err;
+        for (auto it = m_todo.rbegin(); it != m_todo.rend(); ++it)
+            if (it->device)
+                m_out.host /= it->name;
+        m_todo.clear();
+    }
+
+    std::optional<Walked> finish_base() {
+        m_out.exists = true;
+        if (m_open) {
+            m_out.fd = HostFd(::openat(dir(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (!m_out.fd)
+                m_out.error = errno;
+        }
+        return std::move(m_out);
+    }
+
+    Step missing_step(const Item& item, const std::string& name, int err) {
+        if (item.device)
+            m_out.host /= name;
+        mark_missing(err);
+        return Step::done;
+    }
+
+    // Queues a link's target in place of the link.
+    Step follow(const std::string& name) {
+        if (++m_links > kMaxLinks)
+            return refused(ERROR_PATH_NOT_FOUND);
+        auto target = link_target(dir(), name);
+        if (!target)
+            return refused(ERROR_ACCESS_DENIED);
+        fs::path t(*target);
+        if (t.is_absolute()) {
+            // Absolute targets are fine only while they stay under the base's real folder.
+            std::error_code ec;
+            fs::path real_base = fs::canonical(m_base, ec);
+            if (ec)
+                return refused(ERROR_ACCESS_DENIED);
+            fs::path rel = t.lexically_normal().lexically_relative(real_base);
+            if (rel.empty() || *rel.begin() == "..")
+                return refused(ERROR_ACCESS_DENIED);
+            while (m_dirs.size() > 1)
+                m_dirs.pop_back();
+            t = rel;
+        }
+        std::vector<Item> more;
+        for (const auto& part : t)
+            more.push_back(Item{part.string(), false});
+        m_todo.insert(m_todo.end(), more.rbegin(), more.rend());
+        return Step::go_on;
+    }
+
+    Step middle(const Item& item) {
+        constexpr int flags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int fd = ::openat(dir(), item.name.c_str(), flags);
+        std::string name = item.name;
+        if (fd < 0 && errno == ENOENT) {
+            name = spelling(item, false);
+            fd = name == item.name ? -1 : ::openat(dir(), name.c_str(), flags);
+            if (fd < 0 && name == item.name)
+                errno = ENOENT;
+        }
+        if (fd >= 0) {
+            if (item.device)
+                m_out.host /= name;
+            m_dirs.emplace_back(fd);
+            return Step::go_on;
+        }
+        int err = errno;
+        if (err == ENOTDIR || err == ELOOP) {
+            struct stat st;
+            if (::fstatat(dir(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+                if (item.device)
+                    m_out.host /= name;
+                return follow(name);
+            }
+        }
+        return missing_step(item, name, err);
+    }
+
+    Step last(const Item& item) {
+        if (!m_open)
+            return look(item);
+        int base_flags = m_open->flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+        // Never create before the case-insensitive look-up: "A.TXT" may be there as "a.txt".
+        int fd = ::openat(dir(), item.name.c_str(), base_flags & ~(O_CREAT | O_EXCL));
+        std::string name = item.name;
+        if (fd < 0 && errno == ENOENT) {
+            name = spelling(item, false);
+            fd = ::openat(dir(), name.c_str(), base_flags, m_open->mode);
+        } else if (fd >= 0 && (m_open->flags & O_CREAT) && (m_open->flags & O_EXCL)) {
+            ::close(fd);
+            fd = -1;
+            errno = EEXIST;
+        }
+        if (fd < 0) {
+            int err = errno;
+            if (err == ELOOP || err == EEXIST) {
+                struct stat st;
+                if (::fstatat(dir(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+                    if (item.device)
+                        m_out.host /= name;
+                    return follow(name);
+                }
+            }
+            if (err == ENXIO) // a pipe nobody reads, a device: the device has only files and folders
+                return refused(ERROR_ACCESS_DENIED);
+            if (item.device)
+                m_out.host /= name;
+            m_out.exists = err != ENOENT;
+            m_out.error = err;
+            return Step::done;
+        }
+        HostFd opened(fd);
+        if (is_special(fd))
+            return refused(ERROR_ACCESS_DENIED);
+        int status = ::fcntl(fd, F_GETFL);
+        if (status >= 0)
+            ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+        if (item.device)
+            m_out.host /= name;
+        m_out.exists = true;
+        m_out.fd = std::move(opened);
+        return Step::done;
+    }
+
+    Step look(const Item& item) {
+        struct stat st;
+        std::string name = item.name;
+        int rc = ::fstatat(dir(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+        if (rc != 0 && errno == ENOENT) {
+            name = spelling(item, false);
+            rc = name == item.name ? -1 : ::fstatat(dir(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+            if (rc != 0 && name == item.name)
+                errno = ENOENT;
+        }
+        int err = errno;
+        if (item.device)
+            m_out.host /= name;
+        if (rc == 0 && S_ISLNK(st.st_mode))
+            return follow(name);
+        m_out.exists = rc == 0;
+        if (rc != 0)
+            m_out.error = err;
+        return Step::done;
+    }
+
+    fs::path m_base;
+    const WalkOpen* m_open;
+    Walked m_out;
+    std::vector<Item> m_todo;
+    std::vector<HostFd> m_dirs;
+    int m_links = 0;
+};
+
+} // namespace
+
+namespace {
+
+std::atomic<bool> g_no_openat2{false};
+
+// The common case in one call: every name as given, no link anywhere on the host path. The
+// kernel then refuses any link (and with it every way out of the base), so what opens is the
+// object the names lead to; anything else (another case, a link, a missing name) takes the walk.
+std::optional<Walked> direct(const fs::path& base, const std::vector<std::u16string>& names, size_t from,
+                             const WalkOpen* open) {
+    if (g_no_openat2.load(std::memory_order_relaxed) || (open && (open->flags & O_CREAT)))
+        return std::nullopt;
+    Walked out;
+    out.host = base;
+    for (size_t i = from; i < names.size(); ++i) {
+        auto name8 = utf16_to_utf8(names[i]);
+        if (!name8)
+            return std::nullopt;
+        out.host /= *name8;
+    }
+    open_how how{};
+    how.flags = open ? static_cast<uint64_t>(open->flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)
+                     : static_cast<uint64_t>(O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    long fd = ::syscall(SYS_openat2, AT_FDCWD, out.host.c_str(), &how, sizeof how);
+    if (fd < 0) {
+        if (errno == ENOSYS || errno == EPERM)
+            g_no_openat2.store(true, std::memory_order_relaxed);
+        return std::nullopt;
+    }
+    HostFd opened(static_cast<int>(fd));
+    if (is_special(opened.get()))
+        return std::nullopt; // the walk refuses it with the proper error
+    out.exists = true;
+    if (open)
+        out.fd = std::move(opened); // O_NONBLOCK means nothing to a regular file or a folder
+    return out;
+}
+
+} // namespace
+
+std::optional<Walked> walk_host(const fs::path& base, const std::vector<std::u16string>& names, size_t from,
+                                const WalkOpen* open) {
+    if (auto quick = direct(base, names, from, open))
+        return quick;
+    return Walker(base, open).run(names, from);
+}
+
+} // namespace olza::files_detail

@@ -1,0 +1,145 @@
+// Names that try to lead a file call to what it must not touch: the platform's hidden files,
+// special files that would block, and folders changed behind the cached name look-up.
+#include "device_fixture.h"
+
+#include "platform/files/file_api.h"
+#include "platform/files/file_system.h"
+#include "platform/files/name_cache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace olza {
+namespace {
+
+class HostileFilesTest : public testing::DeviceRootTest {
+protected:
+    // Runs call, and if it has not returned in five seconds, opens the pipe's other end so that a
+    // blocked open comes back, and fails the test.
+    template <typename F>
+    void returns_at_once(const fs::path& pipe, F call) {
+        auto done = std::async(std::launch::async, call);
+        if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+            return done.get();
+        int unblock = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+        done.wait();
+        if (unblock >= 0)
+            ::close(unblock);
+        ADD_FAILURE() << "the call blocked on the pipe";
+    }
+};
+
+HANDLE open_for(const char16_t* name, DWORD access, DWORD creation) {
+    return CreateFile(name, access, FILE_SHARE_READ, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST_F(HostileFilesTest, LinksToTheHiddenFilesAreRefused) {
+    write_host(root() / ".olza-registry", "secret");
+    write_host(root() / "a.txt", "plain");
+    fs::create_symlink(".olza-registry", root() / "reg.txt");
+    fs::create_directories(root() / "Disk");
+    fs::create_symlink("..", root() / "Disk" / "up");
+    fs::create_symlink(root() / ".olza-registry", root() / "abs.txt");
+    for (const char16_t* name : {u"\\reg.txt", u"\\Disk\\up\\REG.TXT", u"\\abs.txt"}) {
+        SCOPED_TRACE(fs::path(std::u16string(name)).string());
+        for (DWORD access :
+             {DWORD(GENERIC_READ), DWORD(GENERIC_WRITE), DWORD(GENERIC_READ | GENERIC_WRITE)}) {
+            for (DWORD creation : {DWORD(OPEN_EXISTING), DWORD(OPEN_ALWAYS), DWORD(CREATE_ALWAYS)}) {
+                SetLastError(0);
+                HANDLE h = open_for(name, access, creation);
+                EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+                EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+                if (h != INVALID_HANDLE_VALUE)
+                    CloseHandle(h);
+            }
+        }
+        SetLastError(0);
+        EXPECT_FALSE(CopyFile(name, u"\\copy.txt", FALSE));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_FALSE(CopyFile(u"\\a.txt", name, FALSE));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    }
+    EXPECT_EQ(read_host(root() / ".olza-registry"), "secret");
+    EXPECT_FALSE(fs::exists(root() / "copy.txt"));
+    // A link that stays among the device's own files still works.
+    fs::create_symlink("../a.txt", root() / "Disk" / "b.txt");
+    HANDLE h = open_for(u"\\DISK\\B.TXT", GENERIC_READ, OPEN_EXISTING);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+    CloseHandle(h);
+    EXPECT_TRUE(CopyFile(u"\\Disk\\b.txt", u"\\Disk\\c.txt", TRUE));
+    EXPECT_EQ(read_host(root() / "Disk" / "c.txt"), "plain");
+}
+
+TEST_F(HostileFilesTest, SpecialFilesAreRefusedWithoutWaiting) {
+    fs::path pipe = root() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    fs::create_symlink("pipe", root() / "link");
+    struct Case {
+        DWORD access;
+        DWORD creation;
+    };
+    const Case cases[] = {{GENERIC_READ, OPEN_EXISTING},
+                          {GENERIC_WRITE, OPEN_ALWAYS},
+                          {GENERIC_WRITE, CREATE_ALWAYS},
+                          {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING}};
+    for (const char16_t* name : {u"\\PIPE", u"\\link"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "access " << c.access << " creation " << c.creation);
+            returns_at_once(pipe, [&] {
+                SetLastError(0);
+                HANDLE h = open_for(name, c.access, c.creation);
+                EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+                EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+                if (h != INVALID_HANDLE_VALUE)
+                    CloseHandle(h);
+            });
+        }
+        returns_at_once(pipe, [&] {
+            SetLastError(0);
+            EXPECT_FALSE(CopyFile(name, u"\\copy.txt", FALSE));
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        });
+    }
+    EXPECT_FALSE(fs::exists(root() / "copy.txt"));
+}
+
+TEST_F(HostileFilesTest, NameLookUpSeesChangesAtOnceAndReadsASettledFolderOnce) {
+    fs::path folder = root() / "Disk" / "Data";
+    device_root(); // makes the folders that lead to the mounts
+    write_host(folder / "Abc.txt", "1");
+    auto attributes = [](const char16_t* name) { return GetFileAttributes(name); };
+    // A change is trusted only once the folder's time stamps have settled.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    ASSERT_NE(attributes(u"\\disk\\data\\ABC.TXT"), INVALID_FILE_ATTRIBUTES);
+    unsigned listings = files_detail::folder_listings_read();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(attributes(u"\\DISK\\DATA\\abc.txt"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(files_detail::folder_listings_read(), listings);
+
+    // Changes by someone else, seen by the very next call.
+    write_host(folder / "Second.TXT", "2");
+    EXPECT_NE(attributes(u"\\disk\\data\\second.txt"), INVALID_FILE_ATTRIBUTES);
+    fs::rename(folder / "Second.TXT", folder / "Third.txt");
+    EXPECT_EQ(attributes(u"\\disk\\data\\second.txt"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_NE(attributes(u"\\disk\\data\\THIRD.TXT"), INVALID_FILE_ATTRIBUTES);
+    fs::remove(folder / "Abc.txt");
+    EXPECT_EQ(attributes(u"\\disk\\data\\abc.txt"), INVALID_FILE_ATTRIBUTES);
+    // A new file in another case lands on the one that is there now.
+    write_host(folder / "ABC.txt", "3");
+    HANDLE h = open_for(u"\\Disk\\Data\\abc.TXT", GENERIC_WRITE, CREATE_ALWAYS);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+    CloseHandle(h);
+    EXPECT_EQ(read_host(folder / "ABC.txt"), "");
+    EXPECT_FALSE(fs::exists(folder / "abc.TXT"));
+}
+
+} // namespace
+} // namespace olza
