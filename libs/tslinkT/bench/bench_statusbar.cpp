@@ -43,12 +43,27 @@ LRESULT view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
 
+tssim::Instrument* g_instrument = nullptr;
+
+// Moves the clock on only once the instrument has sent what was due, so that a busy machine
+// cannot move the clock past reports it still owes (bounded in real time).
+void let_instrument_catch_up() {
+    if (g_instrument == nullptr || !g_instrument->attached())
+        return;
+    const uint64_t now = olza::clock_now_ms();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (g_instrument->caught_up_to() < now && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::yield();
+}
+
 bool pump_until(const std::function<bool()>& done, uint64_t step_ms, int limit_ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
     while (std::chrono::steady_clock::now() < end) {
         olza::testkit::pump();
         if (done())
             return true;
+        let_instrument_catch_up();
+        olza::testkit::pump();
         if (step_ms)
             olza::clock_advance(step_ms);
         std::this_thread::yield();
@@ -64,7 +79,9 @@ public:
         olza::user_reset_for_tests();
         olza::screen_reset_for_tests();
         linkhost::register_class();
-        linkhost::set_local_instrument(std::make_shared<tssim::Instrument>(tssim::DefaultWorld()));
+        m_instrument = std::make_shared<tssim::Instrument>(tssim::DefaultWorld());
+        g_instrument = m_instrument.get();
+        linkhost::set_local_instrument(m_instrument);
         WNDCLASS wc{};
         wc.lpfnWndProc = view_proc;
         wc.lpszClassName = u"TsBarBenchView";
@@ -85,6 +102,8 @@ public:
         olza_tslink_unload_for_tests();
         DestroyWindow(m_view);
         linkhost::set_local_instrument(nullptr);
+        g_instrument = nullptr;
+        m_instrument.reset();
         linkhost::unregister_class();
         olza::user_reset_for_tests();
     }
@@ -92,6 +111,7 @@ public:
 
 private:
     std::unique_ptr<olza::testkit::TempDevice> m_device;
+    std::shared_ptr<tssim::Instrument> m_instrument;
     HWND m_view = nullptr;
     bool m_ok = false;
 };
