@@ -9,6 +9,7 @@
 #include "platform/kernel/wait.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -191,6 +192,15 @@ double Instrument::noise(double sigma) {
 void Instrument::wake_worker() {
     m_caught_up_to = 0;
     m_wake.set();
+}
+
+void Instrument::wait_caught_up(int limit_ms) const {
+    if (!attached())
+        return;
+    const uint64_t now = olza::clock_now_ms();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    while (caught_up_to() < now && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
 uint64_t Instrument::caught_up_to() const {

@@ -80,6 +80,10 @@ public:
     // The clock time up to which the instrument's thread has sent everything due (reports, ends
     // of motions, results). Tests wait for it to reach the clock before they move it on.
     uint64_t caught_up_to() const;
+    // Waits, at most limit_ms of real time, until an attached instrument has caught up with the
+    // clock's present time; a detached one has nothing to send. Tests call it before each move of
+    // the manual clock, so a busy machine cannot move the clock past reports still owed.
+    void wait_caught_up(int limit_ms = 200) const;
 
 private:
     struct Motion {

@@ -45,24 +45,14 @@ LRESULT view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 
 tssim::Instrument* g_instrument = nullptr;
 
-// Moves the clock on only once the instrument has sent what was due, so that a busy machine
-// cannot move the clock past reports it still owes (bounded in real time).
-void let_instrument_catch_up() {
-    if (g_instrument == nullptr || !g_instrument->attached())
-        return;
-    const uint64_t now = olza::clock_now_ms();
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (g_instrument->caught_up_to() < now && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::yield();
-}
-
 bool pump_until(const std::function<bool()>& done, uint64_t step_ms, int limit_ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
     while (std::chrono::steady_clock::now() < end) {
         olza::testkit::pump();
         if (done())
             return true;
-        let_instrument_catch_up();
+        if (g_instrument)
+            g_instrument->wait_caught_up();
         olza::testkit::pump();
         if (step_ms)
             olza::clock_advance(step_ms);

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -47,8 +48,11 @@ size_t thread_count() {
     return n;
 }
 
-// Serves the application's messages and moves the manual clock on until done holds or
-// limit_ms of real time have passed.
+// The simulated instrument of the running test.
+tssim::Instrument* g_instrument = nullptr;
+
+// Serves the application's messages and moves the manual clock on, once the instrument has sent
+// what was due, until done holds or limit_ms of real time have passed.
 bool run_until(const std::function<bool()>& done, int limit_ms = 30000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
     for (;;) {
@@ -57,6 +61,10 @@ bool run_until(const std::function<bool()>& done, int limit_ms = 30000) {
             return true;
         if (std::chrono::steady_clock::now() > end)
             return false;
+        if (g_instrument) {
+            g_instrument->wait_caught_up();
+            mfc_pump_until_idle();
+        }
         clock_advance(5);
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
@@ -75,13 +83,17 @@ protected:
         world.distance_noise_mm = 0;
         world.distance_noise_ppm = 0;
         m_world = world;
-        linkhost::set_local_instrument(std::make_shared<tssim::Instrument>(world));
+        m_instrument = std::make_shared<tssim::Instrument>(world);
+        g_instrument = m_instrument.get();
+        linkhost::set_local_instrument(m_instrument);
         m_threads_before = thread_count();
     }
 
     void TearDown() override {
         ShellTest::TearDown();
         linkhost::set_local_instrument(nullptr);
+        g_instrument = nullptr;
+        m_instrument.reset();
         linkhost::unregister_class();
     }
 
@@ -130,6 +142,7 @@ protected:
     }
 
     tssim::World m_world;
+    std::shared_ptr<tssim::Instrument> m_instrument;
     bool m_level_left_open = false;
     size_t m_threads_before = 0;
 };

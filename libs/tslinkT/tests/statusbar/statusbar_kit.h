@@ -94,16 +94,6 @@ private:
 // The simulated instrument of the running test, if any.
 inline tssim::Instrument* g_instrument = nullptr;
 
-// Waits, bounded in real time, until the instrument has sent everything due up to the clock's
-// time, so that a busy machine cannot move the clock past reports the instrument still owes.
-inline void let_instrument_catch_up() {
-    if (g_instrument == nullptr || !g_instrument->attached())
-        return;
-    const uint64_t now = olza::clock_now_ms();
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (g_instrument->caught_up_to() < now && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-}
 
 // Serves this thread's messages and moves the clock on by step ms a round until done holds or
 // limit_ms of real time have passed.
@@ -115,7 +105,8 @@ inline bool run_until(const std::function<bool()>& done, uint64_t step_ms = 5, i
             return true;
         if (std::chrono::steady_clock::now() > end)
             return false;
-        let_instrument_catch_up();
+        if (g_instrument)
+            g_instrument->wait_caught_up();
         olza::testkit::pump();
         olza::clock_advance(step_ms);
         std::this_thread::sleep_for(std::chrono::microseconds(300));
