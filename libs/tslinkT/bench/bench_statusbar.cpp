@@ -1,8 +1,8 @@
 // The status bar's reports through the proxy with the simulated instrument in the process: an
 // angle report from the simulator to event 10 at the program's window with the lines repainted,
-// and a distance of repeated measuring to event 22. The manual clock moves the instrument on by
-// one report period (or one result) per iteration; the time is what the library and the link
-// server take to deliver it.
+// and a distance of repeated measuring to event 22. The manual clock moves on in 5 ms steps, each
+// once the instrument has sent what was due, until the event arrives; the time is what the
+// library and the link server take to deliver it, with those steps.
 
 #include "libs/tslink/tslink.h"
 #include "libs/tslink/tslink_testing.h"
@@ -115,7 +115,7 @@ void AngleReportToEvent10(benchmark::State& state) {
     const HWND line = olza::testkit::find_control(TSLINKHwnd(), 1010);
     for (auto _ : state) {
         const int before = g_counts[10];
-        if (!pump_until([&] { return g_counts[10] > before; }, 100, 2000)) {
+        if (!pump_until([&] { return g_counts[10] > before; }, 5, 20000)) {
             state.SkipWithError("no angle report");
             break;
         }
@@ -133,7 +133,7 @@ void DistanceToEvent22(benchmark::State& state) {
     }
     for (auto _ : state) {
         const int before = g_counts[22];
-        if (!pump_until([&] { return g_counts[22] > before; }, 100, 5000)) {
+        if (!pump_until([&] { return g_counts[22] > before; }, 5, 20000)) {
             state.SkipWithError("no distance");
             break;
         }
