@@ -45,4 +45,23 @@ void set_font_on_bound_edits(HWND dialog, CFont& font) {
     }
 }
 
+bool dialog_colour_reply(UINT message, WPARAM wParam, CBrush& button, CBrush& background, LRESULT& result) {
+    CBrush* brush = nullptr;
+    switch (message) {
+    case WM_CTLCOLORBTN:
+        brush = &button;
+        break;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        brush = &background;
+        break;
+    default:
+        return false;
+    }
+    SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+    result = reinterpret_cast<LRESULT>(brush->GetSafeHandle());
+    return true;
+}
+
 } // namespace olza::formkit

@@ -9,6 +9,7 @@
 
 class CWnd;
 class CFont;
+class CBrush;
 
 namespace olza::formkit {
 
@@ -16,5 +17,10 @@ namespace olza::formkit {
 FORMKIT_API void make_dialog_fonts(CWnd& dialog, CFont& caption, CFont& gothic);
 // Gives font to the dialog's children that are bound to CEdit objects by now.
 FORMKIT_API void set_font_on_bound_edits(HWND dialog, CFont& font);
+// The colours of the suite's dialogs: buttons on `button`, the dialog, its scroll bars and
+// statics on `background`, text drawn transparently. True with the brush in `result` when the
+// message is one of those colour requests.
+FORMKIT_API bool dialog_colour_reply(UINT message, WPARAM wParam, CBrush& button, CBrush& background,
+                                     LRESULT& result);
 
 } // namespace olza::formkit

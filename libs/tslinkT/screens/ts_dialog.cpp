@@ -43,15 +43,10 @@ void TsDialog::FinishInit(bool caption_ok) {
 }
 
 LRESULT TsDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT colour = 0;
+        olza::formkit::dialog_colour_reply(message, wParam, m_brushButton, m_brushBackground, colour))
+        return colour;
     switch (message) {
-    case WM_CTLCOLORBTN:
-        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-        return reinterpret_cast<LRESULT>(m_brushButton.GetSafeHandle());
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-        return reinterpret_cast<LRESULT>(m_brushBackground.GetSafeHandle());
     case WM_DESTROY:
         RegisterInputStateWindow(m_hWnd, false);
         return CDialog::WindowProc(message, wParam, lParam);
