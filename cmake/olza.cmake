@@ -25,7 +25,8 @@ endfunction()
 # olza_bench(NAME name SOURCES a.cpp ... LIBS lib ...)
 # Benchmarks are built with everything else. Each is also a test (label "bench") that runs every
 # benchmark once for a moment, to prove that it runs and that its setup worked (a benchmark
-# that calls SkipWithError fails it); its figures count only from a Release build run by hand.
+# that calls SkipWithError fails it, unless it says that the shared data is absent: then it is
+# skipped); its figures count only from a Release build run by hand.
 function(olza_bench)
     if(NOT OLZA_BENCH)
         return()
@@ -37,7 +38,8 @@ function(olza_bench)
     # libbenchmark 1.7 takes the minimum time in seconds as a bare number.
     add_test(NAME ${B_NAME}_runs COMMAND ${B_NAME} --benchmark_min_time=0.001)
     set_tests_properties(${B_NAME}_runs PROPERTIES LABELS bench TIMEOUT 120 ENVIRONMENT "${OLZA_TEST_ENVIRONMENT}"
-                                                   FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
+                                                   FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
+                                                   SKIP_REGULAR_EXPRESSION "shared data is absent")
 endfunction()
 
 # olza_platform_library(name sources...)

@@ -25,7 +25,8 @@ void BM_RelayCutterGmsd7(benchmark::State& state) {
     }
     auto data = olza::gnss::test::read_shared("gnss/GMSD7_20121014.rtcm3");
     if (!data || data->empty()) {
-        state.SkipWithError("GMSD7 recording not found beside the checkout");
+        // The run is reported as skipped, not failed (the benchmark test looks for these words).
+        state.SkipWithError("shared data is absent: GMSD7 recording not found beside the checkout");
         return;
     }
     NullSink sink;
