@@ -31,9 +31,9 @@ TEST_F(SlowMotors, TurnThatNeverEndsFailsAfterThirtySeconds) {
     std::u16string text;
     olza::testkit::answer_next_message_box(IDOK, &text);
     ASSERT_EQ(TSLINKRotateAngle(0, 324000), 0);
-    run_for(29000, 20);
+    run_for(29000, 100);
     EXPECT_TRUE(text.empty());
-    ASSERT_TRUE(run_until([&] { return !text.empty(); }, 20, 60000))
+    ASSERT_TRUE(run_until([&] { return !text.empty(); }, 100, 60000))
         << ::testing::PrintToString(view().since(0));
     EXPECT_EQ(text.rfind(u"Command Failed [5](0x20000005)\n\n", 0), 0u)
         << std::string(text.begin(), text.end());
