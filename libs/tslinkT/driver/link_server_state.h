@@ -33,6 +33,7 @@ struct LinkServerState {
     std::mutex reply_lock;
     uint16_t expected_reply = 0;
     LinkMessage* reply_target = nullptr;
+    DWORD reply_thread = 0; // the thread that made the waiting request
 
     std::unique_ptr<LinkCallback> callback;
 };

@@ -13,6 +13,10 @@
 #include "libs/tslinkT/link/link_trace.h"
 
 #include "platform/kernel/sync.h"
+#include "platform/kernel/thread.h"
+
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -22,6 +26,15 @@ constexpr DWORD k_gate_extra_ms = 5500;
 // served meanwhile that asks for another request on the same thread is refused. Such a message
 // may have been sent by the link server's thread, which then could not deliver the reply.
 thread_local bool t_in_request = false;
+
+// Matched replies by requesting thread (see ImRepliesReceived).
+std::mutex g_replies_lock;
+std::unordered_map<DWORD, uint64_t> g_replies;
+
+void count_reply(DWORD thread_id) {
+    std::lock_guard g(g_replies_lock);
+    ++g_replies[thread_id];
+}
 
 class TransactionChannel final : public ImRequestChannel {
 public:
@@ -74,6 +87,7 @@ int32_t ImExchange(uint16_t reply_id, LinkMessage& message) {
         std::lock_guard g(s.reply_lock);
         s.expected_reply = reply_id;
         s.reply_target = &message;
+        s.reply_thread = GetCurrentThreadId();
         ResetEvent(ImReplyEvent());
         hr = server->SendFIMessage(1, 2, message.Length(), message.Bytes(), message.Flag(), 3);
     }
@@ -115,6 +129,7 @@ void ImOnMessage(const LinkMessage& message) {
         if (s.reply_target && s.expected_reply != 0 && message.GetMessageId() == s.expected_reply &&
             message.GetSubKind() == 0) {
             s.reply_target->Assign(message.Bytes(), message.Length());
+            count_reply(s.reply_thread);
             SetEvent(ImReplyEvent());
         }
         return;
@@ -127,6 +142,12 @@ void ImOnMessage(const LinkMessage& message) {
         LogLine("Invalid KLP Message type");
         return;
     }
+}
+
+uint64_t ImRepliesReceived(DWORD thread_id) {
+    std::lock_guard g(g_replies_lock);
+    const auto it = g_replies.find(thread_id);
+    return it == g_replies.end() ? 0 : it->second;
 }
 
 ImRequestChannel& ImLink() {

@@ -26,6 +26,11 @@ int32_t ImSendRequest(uint16_t reply_id, LinkMessage& message);
 int32_t ImExchange(uint16_t reply_id, LinkMessage& message);
 // Every message the link server delivers to the instrument driver interface.
 void ImOnMessage(const LinkMessage& message);
+// How many replies to requests of the given thread have been matched so far. Replies and
+// notifications come in the instrument's order on one thread of the link server, so a
+// notification handler that reads this knows whether the instrument had answered a request
+// before it sent that notification.
+uint64_t ImRepliesReceived(DWORD thread_id);
 
 // The command set's channel through this transaction.
 ImRequestChannel& ImLink();

@@ -24,7 +24,7 @@ bool failed(int32_t r) {
 // Sends a message whose answer is a later report, then waits for that report.
 template <typename Send>
 int32_t send_and_wait(Await kind, DWORD timeout_ms, Send send) {
-    Expect(kind);
+    ExpectAfterReply(kind);
     const int32_t r = send();
     if (failed(r)) {
         Expect(Await::None);
@@ -116,7 +116,7 @@ int32_t search() {
         LinkSetSearchWindow(c.search[0], c.search[1], to_circle(c.search[2]), to_circle(c.search[3]));
     if (failed(w))
         return w;
-    Expect(Await::SearchEnded);
+    ExpectAfterReply(Await::SearchEnded);
     const int32_t s = LinkStartSearch();
     if (failed(s)) {
         Expect(Await::None);
@@ -138,7 +138,7 @@ int32_t focus_with_distance() {
     }
     const bool locked = c.tracking_param != 1 && status == 3;
     send_parameters(locked ? c.tracking_param.load() : 1, 2, locked ? c.reflector_param.load() : 1);
-    Expect(Await::Distance);
+    ExpectAfterReply(Await::Distance);
     const int32_t started = LinkMeasure(1);
     const int32_t got = failed(started) ? started : WaitForAnswer(6000);
     stop_and_wait();

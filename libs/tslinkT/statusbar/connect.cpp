@@ -142,7 +142,7 @@ int32_t RunConnect() {
             return r;
     }
     if (c.features.Has1(0) && c.features.Has2(3)) {
-        Expect(Await::Radio);
+        ExpectAfterReply(Await::Radio);
         const int32_t r = LinkRadioMode(2);
         if (failed(r))
             return r;

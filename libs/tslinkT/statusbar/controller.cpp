@@ -4,6 +4,7 @@
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/link_wait.h"
 #include "libs/tslinkT/driver/power_monitor.h"
+#include "libs/tslinkT/driver/request_transaction.h"
 #include "libs/tslinkT/driver/thread_registry.h"
 #include "libs/tslinkT/driver/ts_link.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
@@ -183,8 +184,19 @@ void Expect(Await kind) {
     TsController& c = Controller();
     std::lock_guard g(c.lock);
     c.awaited = kind;
+    c.await_thread = 0;
     c.reply_result = 0;
     ResetEvent(c.reply);
+}
+
+void ExpectAfterReply(Await kind) {
+    const DWORD thread = GetCurrentThreadId();
+    const uint64_t replies = ImRepliesReceived(thread) + 1;
+    Expect(kind);
+    TsController& c = Controller();
+    std::lock_guard g(c.lock);
+    c.await_thread = thread;
+    c.await_replies = replies;
 }
 
 void MatchInstrumentReport(const TsReport& r) {
@@ -192,6 +204,10 @@ void MatchInstrumentReport(const TsReport& r) {
     std::lock_guard g(c.lock);
     c.tracking_status = r.tracking.status;
     c.target_id_state = r.tracking.id_state;
+    // A report the instrument sent before it took the request says nothing about that request:
+    // its result is still the one of the operation before.
+    if (c.await_thread && ImRepliesReceived(c.await_thread) < c.await_replies)
+        return;
     bool ends = false;
     switch (c.awaited) {
     case Await::None:
@@ -246,7 +262,7 @@ int32_t WaitForAnswer(DWORD timeout_ms) {
             return 0;
         case WAIT_OBJECT_0 + 4:
             ResetEvent(c.abort);
-            Expect(Await::Stopped);
+            ExpectAfterReply(Await::Stopped);
             LinkStop();
             WaitForAnswer(10000);
             return kResInterrupted;

@@ -70,6 +70,10 @@ struct TsController {
 
     std::mutex lock; // the fields the link layer's thread shares with the link thread
     Await awaited = Await::None;
+    // Set when the awaited answer must come after the reply to the link thread's request: the
+    // thread and the count of its replies that the report has to see.
+    DWORD await_thread = 0;
+    uint64_t await_replies = 0;
     int32_t reply_result = 0;
     int laser_wanted = 0;
     int32_t tracking_status = 0;
@@ -125,5 +129,8 @@ int32_t RunConnect();
 int32_t WaitForAnswer(DWORD timeout_ms);
 // Arms the awaited answer before its message goes out.
 void Expect(Await kind);
+// As Expect, for an answer to the request this thread sends next: reports the instrument sent
+// before it answered that request (still on their way when the wait starts) end nothing.
+void ExpectAfterReply(Await kind);
 // The target code of command 6 from the settings and the capability words.
 int TargetCode(int tracking, int reflector, const TsFeatures& features);

@@ -121,7 +121,17 @@ TEST_F(StatusBarEvents, HotKey135GivesOneRecordPerHalfSecond) {
     EXPECT_EQ(view().count(41), 3u);
 }
 
-TEST_F(StatusBarEvents, HorizontalAngleSetAfterHalfASecond) {
+// Angles without the instrument's reading noise, so that a set angle reads back exactly.
+class QuietAngles : public StatusBarTest {
+protected:
+    tssim::World world() const override {
+        tssim::World w = tssim::DefaultWorld();
+        w.angle_noise_sec = 0;
+        return w;
+    }
+};
+
+TEST_F(QuietAngles, HorizontalAngleSetAfterHalfASecond) {
     CreateDirectory(u"\\Disk", nullptr);
     CreateDirectory(u"\\Disk\\olzadata", nullptr);
     ASSERT_TRUE(ready());
@@ -131,10 +141,10 @@ TEST_F(StatusBarEvents, HorizontalAngleSetAfterHalfASecond) {
     EXPECT_EQ(view().count(15), 0u);
     ASSERT_TRUE(run_until([&] { return view().count(15) > 0; }));
     const int ha = TSLINKGetAngleData(1);
-    EXPECT_TRUE(ha <= 2 || ha >= 1296000 - 2) << ha;
+    EXPECT_TRUE(ha <= 1 || ha >= 1296000 - 1) << ha;
     run_for(500);
     const int later = TSLINKGetAngleData(1);
-    EXPECT_TRUE(later <= 3 || later >= 1296000 - 3) << later;
+    EXPECT_TRUE(later <= 1 || later >= 1296000 - 1) << later;
     HANDLE f =
         CreateFile(u"\\Disk\\olzadata\\tslink.cfg", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
