@@ -31,8 +31,8 @@ TEST_F(StatusBarEvents, DistanceSequences) {
     for (const Case& c : cases) {
         const size_t from = view().events().size();
         ASSERT_EQ(TSLINKStartDistWithAve(c.n), 0);
-        ASSERT_TRUE(
-            run_until([&] { return view().count(c.last) > 0 && view().since(from).back() == c.last; }));
+        ASSERT_TRUE(run_until([&] { return view().count(c.last) > 0 && view().since(from).back() == c.last; }))
+            << "n = " << c.n << ", events " << ::testing::PrintToString(view().since(from));
         run_for(300);
         EXPECT_EQ(view().since(from), c.expected) << "n = " << c.n;
         view().clear();
