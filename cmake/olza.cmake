@@ -45,8 +45,16 @@ endfunction()
 # olza_platform_library(name sources...)
 # A folder of the platform layer. Shared, so that the process-wide state it keeps (handle
 # table, registry tree, device root, clock) exists once even when several suite libraries
-# and dlopen'ed plug-ins use it.
+# and dlopen'ed plug-ins use it. Once loaded it stays, as the system's own libraries do: a suite
+# library that brought one in first must not take that state (the handle tables) with it when it
+# is freed. olza_platform_driver is for a device driver that is loaded and freed by name.
 function(olza_platform_library name)
+    add_library(${name} SHARED ${ARGN})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_options(${name} PRIVATE -Wl,-z,nodelete)
+endfunction()
+
+function(olza_platform_driver name)
     add_library(${name} SHARED ${ARGN})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()

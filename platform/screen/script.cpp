@@ -6,14 +6,17 @@
 #include "platform/kernel/clock.h"
 #include "platform/screen/key_names.h"
 #include "platform/screen/screen.h"
+#include "platform/user/dialog/modal_testing.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
+#include "platform/user/queue.h"
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
 #include <charconv>
 #include <chrono>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -68,8 +71,27 @@ void expect_end(std::string_view rest) {
         throw Failure{"unexpected \"" + std::string(trim(rest)) + "\" at the end of the line"};
 }
 
+// The modal loops a line runs inside of, innermost last: their messages go through the loop's
+// own pretranslation (a dialog's keys), as the loop would pass them.
+thread_local std::vector<const ModalLoop*> t_loops;
+
 void pump() {
-    pump_until_idle();
+    if (t_loops.empty() || !t_loops.back()->pretranslate) {
+        pump_until_idle();
+        return;
+    }
+    const ModalLoop& loop = *t_loops.back();
+    MSG m{};
+    for (int n = 0; n < 100000 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++n) {
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        if (!loop.pretranslate(&m)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    }
 }
 
 struct IdSearch {
@@ -221,24 +243,73 @@ void run_line(std::string_view line, const ScriptOptions& options) {
     }
 }
 
-} // namespace
-
-ScriptResult run_script(std::istream& script, const ScriptOptions& options) {
-    std::string text;
+// The script being run on this thread: the lines go on from wherever the thread is pumping,
+// the main loop of run_script or a modal loop a line (or a wait) opened.
+struct Runner {
+    Runner(std::istream& in, const ScriptOptions& opts) : script(in), options(opts) {}
+    std::istream& script;
+    const ScriptOptions& options;
     int number = 0;
-    pump();
-    while (std::getline(script, text)) {
-        ++number;
+    bool finished = false;
+    ScriptResult result;
+    std::set<uint64_t> cancelled; // the loops told to cancel, each told once
+};
+
+thread_local Runner* t_runner = nullptr;
+
+// Runs the next line; false once the script has ended or failed.
+bool step(Runner& r) {
+    std::string text;
+    while (!r.finished) {
+        if (!std::getline(r.script, text)) {
+            r.finished = true;
+            break;
+        }
+        ++r.number;
         std::string_view line = trim(text);
         if (line.empty() || line.front() == '#')
             continue;
         try {
-            run_line(line, options);
+            run_line(line, r.options);
         } catch (const Failure& failure) {
-            return {false, number, "line " + std::to_string(number) + ": " + failure.message};
+            r.result = {false, r.number, "line " + std::to_string(r.number) + ": " + failure.message};
+            r.finished = true;
         }
+        break;
     }
-    return {};
+    return !r.finished;
+}
+
+void on_modal_idle(const ModalLoop& loop) {
+    Runner* r = t_runner;
+    if (!r || !IsWindowVisible(loop.window))
+        return;
+    if (!r->finished) {
+        t_loops.push_back(&loop);
+        step(*r);
+        t_loops.pop_back();
+        // The loop waits once it is idle again: wake it so that it checks whether the line ended
+        // it, and otherwise comes back here for the next line.
+        PostMessage(loop.window, WM_NULL, 0, 0);
+    } else if (r->cancelled.insert(loop.serial).second) {
+        PostMessage(loop.window, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+} // namespace
+
+ScriptResult run_script(std::istream& script, const ScriptOptions& options) {
+    Runner runner{script, options};
+    Runner* const outer = t_runner;
+    t_runner = &runner;
+    modal_set_idle_hook(on_modal_idle);
+    pump();
+    while (step(runner)) {
+    }
+    t_runner = outer;
+    if (!outer)
+        modal_set_idle_hook({});
+    return runner.result;
 }
 
 } // namespace olza

@@ -15,6 +15,11 @@
 //   power suspend|resume power notifications, as when the device sleeps and wakes
 //
 // '#' starts a comment line; blank lines are skipped. The first failing line stops the script.
+//
+// A screen that runs its own modal loop (a dialog, a box) does not stop the script: the lines go
+// on inside that loop, one each time it has nothing left to do, so the script can read and close
+// the screen. A screen still open when the script has ended (or failed) is cancelled, so that
+// the run can end.
 
 #include <filesystem>
 #include <istream>

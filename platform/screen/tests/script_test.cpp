@@ -6,6 +6,7 @@
 #include "platform/device/power.h"
 #include "platform/gdi/gdi.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/dialog/message_box.h"
 #include "platform/user/focus.h"
 #include "platform/user/hotkey.h"
 #include "platform/user/testing.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr int kProbe = 100;  // visible, has the focus, owns hot key F13
 constexpr int kHidden = 101; // exists but is not shown
 constexpr int kTimed = 102;  // shows "timer" once its 500 ms timer fired
+constexpr int kAsker = 103;  // a tap asks in a box; then shows "answer N"
 
 // A control that shows what happened to it: "tapped" after a tap, typed characters appended,
 // "hotkey" on WM_HOTKEY, "timer" on its timer.
@@ -51,6 +53,15 @@ LRESULT CALLBACK probe_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     }
 }
 
+LRESULT CALLBACK asker_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg == WM_LBUTTONUP) {
+        const int answer = MessageBox(hwnd, u"Go on?", u"Question", MB_OKCANCEL);
+        SetWindowText(hwnd, (u"answer " + std::u16string(1, static_cast<char16_t>(u'0' + answer))).c_str());
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
 void register_classes() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -62,6 +73,9 @@ void register_classes() {
         wc.lpfnWndProc = probe_proc;
         wc.hbrBackground = CreateSolidBrush(RGB(0, 128, 0));
         wc.lpszClassName = u"ScriptProbe";
+        RegisterClass(&wc);
+        wc.lpfnWndProc = asker_proc;
+        wc.lpszClassName = u"ScriptAsker";
         RegisterClass(&wc);
     });
 }
@@ -82,6 +96,8 @@ protected:
         HWND timed = child(kTimed, 50, 250, true);
         SetWindowText(timed, u"idle");
         SetTimer(timed, 1, 500, nullptr);
+        CreateWindowEx(0, u"ScriptAsker", u"", WS_CHILD | WS_VISIBLE, 50, 350, 100, 50, m_panel,
+                       reinterpret_cast<HMENU>(static_cast<intptr_t>(kAsker)), nullptr, nullptr);
         SetFocus(m_probe);
         RegisterHotKey(m_probe, 7, 0, VK_F13);
         testkit::pump();
@@ -144,6 +160,19 @@ TEST_F(ScriptTest, ScriptsRunOrStopAtTheFailingLine) {
         EXPECT_EQ(r.line, c.failing_line);
         EXPECT_EQ(r.message, c.message);
     }
+}
+
+// A box (any modal loop) opened by a line does not hold the script up: the next lines run inside
+// it and can answer it; a box still open when the script ends is cancelled.
+TEST_F(ScriptTest, LinesGoOnInsideAModalLoop) {
+    ScriptResult r = run("tap-id 103\nkey ENTER\nexpect-text 103 answer 1\n");
+    EXPECT_TRUE(r.ok) << r.message;
+    r = run("tap-id 103\n");
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(testkit::text_of(GetDlgItem(m_panel, kAsker)), u"answer 2");
+    r = run("tap-id 103\nexpect-text 100 nothing\n");
+    EXPECT_EQ(r.line, 2);
+    EXPECT_EQ(testkit::text_of(GetDlgItem(m_panel, kAsker)), u"answer 2");
 }
 
 TEST_F(ScriptTest, ShotWritesAPngOfTheScreen) {

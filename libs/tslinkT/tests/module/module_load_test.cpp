@@ -39,9 +39,9 @@ int (*g_keep_message_box)(HWND, LPCWSTR, LPCWSTR, UINT) = nullptr;
 class ModuleLoad : public olza::testkit::DeviceTest {
 protected:
     void SetUp() override {
-        // The dialog controls and the pad state stay loaded as in the main program (the proxy
-        // and the program link them). The serial ports are left to tslinkT: freeing it unloads
-        // them, their opener with them.
+        // The dialog controls, the form library and the pad state stay loaded as in the main
+        // program (the proxy and the program link them). The serial ports are left to tslinkT: freeing it
+        // unloads them, their opener with them.
         g_keep_message_box = &MessageBoxW;
         Padstate_AppInitialize(); // its one event lives for the process
         DeviceTest::SetUp();
