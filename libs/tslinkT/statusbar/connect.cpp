@@ -1,6 +1,7 @@
 // The connect sequence (command 1): handshake, identity, capabilities and the interface check,
 // the settings, then report 4, which the window turns into event 1.
 
+#include "libs/tslinkT/core/inst_info.h"
 #include "libs/tslinkT/driver/camera_object.h"
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/ts_link.h"
@@ -128,6 +129,7 @@ int32_t RunConnect() {
     if (const int32_t r = LinkGetCompensator(&compensator); failed(r))
         return r;
     c.compensator = compensator;
+    SetCompensatorSwitch(compensator != 0 ? 1 : 0);
     c.tracking_param = 1;
     c.distance_param = 3;
     c.reflector_param = 2;

@@ -35,6 +35,9 @@ DWORD registry_mode() {
     return v;
 }
 
+constexpr UINT kInstReport = 0x0400 + 110;
+constexpr WPARAM kReportNoInstrument = 1;
+
 using Connection = StatusBarTest;
 
 TEST_F(Connection, NullWindowOpensNothing) {
@@ -44,6 +47,7 @@ TEST_F(Connection, NullWindowOpensNothing) {
 }
 
 TEST_F(Connection, StripSitsOnTheWorkAreaAndConnects) {
+    tsbar_test::answer_level_screen();
     ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
     const HWND bar = TSLINKHwnd();
     ASSERT_NE(bar, nullptr);
@@ -73,6 +77,56 @@ TEST_F(Connection, StripSitsOnTheWorkAreaAndConnects) {
     EXPECT_EQ(view().count(1), 1u);
     EXPECT_NE(line(1010).find(u"HA:"), std::u16string::npos);
     olza::testkit::save_screenshot("tslinkT_statusbar_connected_mode0");
+}
+
+TEST_F(Connection, LevelScreenAfterTheConnectionThenTheControls) {
+    std::u16string ha, range;
+    bool enabled_inside = true;
+    tsbar_test::inside_next_screen([&](HWND level) {
+        run_until([&] {
+            return line(1010) == u"HA:  -----  " &&
+                   tsbar_test::range_text(level) == u"コンペンセータ：範囲内";
+        });
+        ha = line(1010);
+        range = tsbar_test::range_text(level);
+        enabled_inside = IsWindowEnabled(control(1008)) != FALSE;
+        EXPECT_EQ(olza::testkit::text_of(level), u"気泡管");
+        olza::testkit::save_screenshot("tslinkT_statusbar_level_after_connection");
+        // Switched off here: the compensator and the tilt watch with it.
+        olza::testkit::tap(olza::testkit::find_control(level, IDC_COMPENSATOR_OFF));
+        olza::testkit::tap(olza::testkit::find_control(level, IDOK));
+    });
+    ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
+    ASSERT_TRUE(run_until([&] { return IsWindowEnabled(control(1008)) != FALSE; }));
+    EXPECT_EQ(ha, u"HA:  -----  ");
+    EXPECT_EQ(range, u"コンペンセータ：範囲内");
+    EXPECT_FALSE(enabled_inside);
+    EXPECT_EQ(TSLINKGetCompensatorSw(), 0);
+    instrument().control("tilt 200 0");
+    run_for(1500);
+    EXPECT_EQ(view().count(110), 0u);
+    EXPECT_NE(line(1010), u"HA:  -----  ");
+}
+
+// The poll thread looks for the connection, then reports: a report that no instrument is
+// connected may arrive after the connection has completed. It changes nothing: no event 0, no
+// second connection, the commands queued meanwhile run.
+TEST_F(Connection, LateNoInstrumentReportLeavesTheConnection) {
+    ASSERT_TRUE(ready());
+    // A second connection would open the level screen again.
+    bool second_level = false;
+    tsbar_test::inside_next_screen([&](HWND level) {
+        second_level = true;
+        olza::testkit::tap(olza::testkit::find_control(level, IDC_COMPENSATOR_OFF));
+        olza::testkit::tap(olza::testkit::find_control(level, IDOK));
+    });
+    const size_t zeros = view().count(0);
+    ASSERT_EQ(TSLINKStartDistWithAve(1), 0);
+    SendMessage(TSLINKHwnd(), kInstReport, kReportNoInstrument, 0);
+    EXPECT_TRUE(run_until([&] { return view().count(20) > 0; })) << ::testing::PrintToString(view().since(0));
+    EXPECT_EQ(view().count(0), zeros);
+    EXPECT_EQ(view().count(1), 1u);
+    EXPECT_FALSE(second_level);
 }
 
 TEST_F(Connection, TapsCycleTheDisplayModes) {
