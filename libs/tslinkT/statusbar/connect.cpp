@@ -6,10 +6,13 @@
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/ts_link.h"
 #include "libs/tslinkT/statusbar/controller.h"
+#include "libs/tslinkT/statusbar/face2_refresh.h"
 #include "libs/tslinkT/statusbar/instrument_identity.h"
 
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -101,6 +104,7 @@ int32_t RunConnect() {
     if (failed(LinkGetIdentity(&id)))
         return kResInterrupted;
     StoreInstrumentIdentity(id);
+    SetInstInfo(id.model, id.firmware, std::strtol(id.serial, nullptr, 10), id.model_code);
 
     const int kind = LinkConnection().link_kind == 2 ? 2 : 1;
     c.link_kind = kind;
@@ -125,6 +129,8 @@ int32_t RunConnect() {
     if (kind == 1 && c.features.Has1(13))
         if (const int32_t r = LinkResetFace2(); failed(r))
             return r;
+    // The instrument's display starts empty: the next refresh sends the whole image.
+    Face2Exchange().ForgetSent();
     uint8_t compensator = 1;
     if (const int32_t r = LinkGetCompensator(&compensator); failed(r))
         return r;

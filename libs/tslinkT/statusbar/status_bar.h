@@ -21,6 +21,7 @@
 inline constexpr UINT WM_INSTREVERSE = 0x0400 + 117;
 
 struct TsStatusScreens;
+class TsFace2Canvas;
 
 struct TsDistanceState {
     int n = 0;
@@ -139,6 +140,12 @@ private:
     void ConfirmLevelScreen();
     void OpenWait(int mode);
     void CloseScreens();
+    // The connected model's atmospheric coefficients, with the warning of a model the library
+    // cannot correct for the weather.
+    void CheckConnectedModel();
+    // Draws the face-2 image and hands it to the link thread (status_face2.cpp); false when it
+    // cannot.
+    bool RenderFace2();
     void SearchClosed(int result);
     void PressKey(BYTE vk);
     void AfterLevel();
@@ -201,6 +208,7 @@ private:
     int m_wait_mode = -1;           // the wait screen's mode while it is open
     uint16_t m_running_command = 0; // handed to the link thread and not ended yet
     std::shared_ptr<TsStatusScreens> m_screen_objects;
+    std::shared_ptr<TsFace2Canvas> m_face2_canvas;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // expires with the window object
     int m_last_hotkey = 0;
     int m_tracking_kind = 0; // 0 off, 1 standard, 2 narrow, 3 long-range narrow

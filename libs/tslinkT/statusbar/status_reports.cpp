@@ -1,7 +1,10 @@
 // The status bar's side of the worker threads: reports, connection messages, the next command
 // and its end, the reset of the window state, and the screen requests it serves.
 
+#include "libs/tslinkT/core/cnf_record.h"
+#include "libs/tslinkT/core/model_table.h"
 #include "libs/tslinkT/core/pass_port.h"
+#include "libs/tslinkT/core/report_hold.h"
 #include "libs/tslinkT/core/ts_log.h"
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/ts_link.h"
@@ -9,12 +12,14 @@
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
+#include "libs/tslinkT/statusbar/instrument_identity.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
 #include "libs/tslinkT/statusbar/statusbar_resource.h"
 
 #include "outside/beeper/beeper.h"
 #include "outside/padstate/padstate.h"
 
+#include "platform/core/format.h"
 #include "platform/core/handles.h"
 #include "platform/device/play_sound.h"
 #include "platform/kernel/module.h"
@@ -149,6 +154,7 @@ void TsStatusBar::ResetState() {
     m_face2_suspended = true;
     m_link_kind = 0;
     m_cap1 = m_cap2 = 0;
+    ClearConnectedModel();
     m_queue.Clear();
     if (m_core)
         m_core->SetJoystickActive(false);
@@ -174,6 +180,9 @@ void TsStatusBar::OnReport(WPARAM kind, LPARAM datum) {
             return;
         m_queue.Clear();
         m_queue.Append(1);
+        // This connect is the retry a reset asked for (at the start too): once it has ended
+        // without a failure, none follows.
+        c.retry_connect = false;
         m_indicator.SetState(0);
         for (int id = 1010; id <= 1012; ++id)
             SetLine(id, u"");
@@ -292,6 +301,7 @@ void TsStatusBar::OnConnected(int kind) {
     TsController& c = Controller();
     m_link_kind = kind;
     M().link_kind = static_cast<uint16_t>(kind);
+    CheckConnectedModel();
     m_queue.Clear();
     m_indicator.SetState(1);
     for (int id = 1010; id <= 1012; ++id)
@@ -308,8 +318,26 @@ void TsStatusBar::OnConnected(int kind) {
     PostMessage(m_hwnd, WM_INSTSCREEN, 0, 0);
 }
 
+void TsStatusBar::CheckConnectedModel() {
+    const int model = InstrumentIdentity().model_code;
+    SetConnectedModel(model);
+    CnfUpdate([](TsCnfRecord& r) { r.ppm = CalcPPM(r.temperature, r.pressure); });
+    TsModelCoefficients m;
+    if (ConnectedModel(&m) && !m.formula)
+        MessageBox(m_hwnd,
+                   olza::format(u"モデル番号(%ld)\n\n未対応の機種のため、気象補正を行えません。",
+                                static_cast<long>(model))
+                       .c_str(),
+                   u"", MB_OK | MB_ICONEXCLAMATION);
+}
+
 uint16_t TsStatusBar::NextCommand() {
-    return m_queue.TakeFirst();
+    if (!m_queue.Empty())
+        return m_queue.TakeFirst();
+    // Idle: the instrument's face-2 display follows the lines (or the level screen).
+    if (m_connected && m_link_kind == 1 && !ReportsHeld() && RenderFace2() && !m_face2_suspended)
+        return 22;
+    return 0;
 }
 
 void TsStatusBar::CommandEnded(uint16_t command, int32_t result) {

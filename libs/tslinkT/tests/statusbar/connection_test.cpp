@@ -129,6 +129,39 @@ TEST_F(Connection, LateNoInstrumentReportLeavesTheConnection) {
     EXPECT_FALSE(second_level);
 }
 
+// A model the library has no weather correction for.
+void model_without_weather_correction(tssim::World& w) {
+    w.model_code = 9;
+}
+using UncorrectedModel = tsbar_test::ChangedWorld<model_without_weather_correction>;
+
+TEST_F(UncorrectedModel, WarningAtTheConnection) {
+    std::u16string text;
+    olza::testkit::answer_next_message_box(IDOK, &text);
+    ASSERT_TRUE(connect());
+    EXPECT_EQ(text, u"モデル番号(9)\n\n未対応の機種のため、気象補正を行えません。");
+    EXPECT_EQ(TSLINKCalcPPM(20.0, 1000.0), 0.0);
+}
+
+// An instrument without the capability extension: its interface is too old.
+void without_capability_extension(tssim::World& w) {
+    std::fill(std::begin(w.capability_words), std::end(w.capability_words), 0u);
+}
+using OldInterface = tsbar_test::ChangedWorld<without_capability_extension>;
+
+TEST_F(OldInterface, ToldOnceAndNeverConnected) {
+    std::u16string first, second;
+    olza::testkit::answer_next_message_box(IDOK, &first);
+    olza::testkit::answer_next_message_box(IDOK, &second);
+    ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
+    ASSERT_TRUE(run_until([&] { return !first.empty(); }));
+    run_for(3000);
+    EXPECT_EQ(first,
+              u"インターフェースバージョンが古いため、接続できません。\n機器をアップグレードしてください。");
+    EXPECT_TRUE(second.empty());
+    EXPECT_EQ(view().count(1), 0u);
+}
+
 TEST_F(Connection, TapsCycleTheDisplayModes) {
     ASSERT_TRUE(ready());
     const HWND bar = TSLINKHwnd();

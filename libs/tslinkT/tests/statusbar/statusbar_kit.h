@@ -217,4 +217,15 @@ protected:
     std::unique_ptr<View> m_view;
 };
 
+// A test in a world that change makes from the default one.
+template <void (*change)(tssim::World&)>
+class ChangedWorld : public StatusBarTest {
+protected:
+    tssim::World world() const override {
+        tssim::World w = tssim::DefaultWorld();
+        change(w);
+        return w;
+    }
+};
+
 } // namespace tsbar_test
