@@ -68,15 +68,15 @@ void TsStatusBar::ConfirmLevelScreen() {
 void TsStatusBar::OpenWait(int mode) {
     if (!m_screen_objects || m_wait_mode >= 0)
         return;
-    // The command may have ended before this posted request came: a screen opened now would
-    // have nothing left to close it.
-    const uint16_t command = mode == 2 ? 9 : 0;
-    const bool pending = mode == 2 ? m_queue.Contains(command) || m_running_command == command
-                                   : m_queue.Contains(4) || m_queue.Contains(5) || m_running_command == 4 ||
-                                         m_running_command == 5;
-    if (!pending) {
-        if (mode == 2)
-            SearchClosed(1);
+    // A turn or search may have ended before this posted request came: a screen opened now
+    // would have nothing left to close it.
+    auto pending = [&](uint16_t command) {
+        return m_queue.Contains(command) || m_running_command == command;
+    };
+    if (mode == 1 && !pending(4) && !pending(5))
+        return;
+    if (mode == 2 && !pending(9)) {
+        SearchClosed(1);
         return;
     }
     const std::shared_ptr<TsStatusScreens> screens = m_screen_objects;
