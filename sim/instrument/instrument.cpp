@@ -217,6 +217,8 @@ Instrument::State Instrument::state() const {
     s.measuring = m_edm;
     s.moving = m_motion.kind != Motion::None;
     s.authenticated = m_authenticated;
+    s.face2_updates = m_face2_updates;
+    s.face2_releases = m_face2_releases;
     return s;
 }
 

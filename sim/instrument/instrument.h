@@ -75,6 +75,8 @@ public:
         bool measuring = false;
         bool moving = false;
         bool authenticated = false;
+        int face2_updates = 0;  // image rectangles taken for the face-2 display
+        int face2_releases = 0; // releases of that display (130 with 0)
     };
     State state() const;
     // The clock time up to which the instrument's thread has sent everything due (reports, ends
@@ -169,6 +171,8 @@ private:
     bool m_authenticated = false;
     uint32_t m_challenge = 0;
     bool m_interface_locked = false;
+    int m_face2_updates = 0;
+    int m_face2_releases = 0;
     bool m_muted = false; // requests of the instrument interface go unanswered
     uint64_t m_report_period = 100;
     uint64_t m_next_report = 0;

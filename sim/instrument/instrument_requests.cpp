@@ -212,7 +212,10 @@ void Instrument::instrument_request(int source, const uint8_t* bytes, size_t len
         in.u32();
         in.u16();
         const uint32_t count = in.u16();
-        return answer(body == 8 + count ? 0 : 'Y');
+        if (body != 8 + count)
+            return answer('Y');
+        ++m_face2_updates;
+        return answer(0);
     }
     case 153: { // measuring parameters: tracking kind, distance mode, target code, target identity
         if (!body_is(4))
@@ -303,6 +306,8 @@ void Instrument::instrument_request(int source, const uint8_t* bytes, size_t len
     case 200:
         if (!body_is(1))
             return;
+        if (id == 130 && in.u8() == 0)
+            ++m_face2_releases;
         return answer(0);
     case 135:
     case 165:

@@ -6,12 +6,14 @@
 
 #include "libs/tslink/tslink.h"
 #include "libs/tslink/tslink_testing.h"
+#include "libs/tslinkT/tslinkT_resource.h"
 
 #include "outside/linkhost/linkhost.h"
 #include "outside/linkhost/local_instrument.h"
 #include "outside/padstate/padstate.h"
 #include "sim/instrument/instrument.h"
 
+#include "platform/core/constants.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/wait.h"
 #include "platform/screen/screen.h"
@@ -79,12 +81,20 @@ public:
         m_view = CreateWindowEx(0, u"TsBarBenchView", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
                                 nullptr);
         std::fill(std::begin(g_counts), std::end(g_counts), 0);
+        // The level screen after the connection is modal: confirmed from inside once the tilt
+        // is in range.
+        olza::testkit::on_next_modal([](HWND level) {
+            const HWND range = olza::testkit::find_control(level, IDC_RANGE_TEXT);
+            pump_until([&] { return olza::testkit::text_of(range) == u"コンペンセータ：範囲内"; }, 5, 20000);
+            olza::testkit::tap(olza::testkit::find_control(level, IDOK));
+        });
         m_ok =
             TSLINKInit(m_view) == 0 && pump_until([] { return g_counts[1] > 0; }, 5, 20000) &&
             pump_until([] { return IsWindowEnabled(olza::testkit::find_control(TSLINKHwnd(), 1008)) != 0; },
                        5, 20000);
     }
     ~Session() {
+        olza::testkit::forget_pending_answers();
         TSLINKFini();
         // Not while the library's power monitor is still starting (it needs the loader).
         for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)

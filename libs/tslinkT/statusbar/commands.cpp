@@ -7,6 +7,7 @@
 #include "libs/tslinkT/link/link_status.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
+#include "libs/tslinkT/statusbar/face2_refresh.h"
 
 #include <cmath>
 #include <numbers>
@@ -211,6 +212,11 @@ int32_t RunCommand(uint16_t command) {
     case 30:
         Expect(Await::AnyReport);
         return WaitForAnswer(1000);
+    case 22:
+        // The face-2 display: only in link kind 1 on an instrument that has one.
+        if (c.link_kind == 1 && c.features.Has1(13))
+            Face2Exchange().Send(InstrumentFace2Link());
+        return 0;
     case 28:
         if (TsPassPort* port = TsPassPort::Current())
             port->SetUp();

@@ -1,14 +1,18 @@
 // The connect sequence (command 1): handshake, identity, capabilities and the interface check,
 // the settings, then report 4, which the window turns into event 1.
 
+#include "libs/tslinkT/core/inst_info.h"
 #include "libs/tslinkT/driver/camera_object.h"
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/ts_link.h"
 #include "libs/tslinkT/statusbar/controller.h"
+#include "libs/tslinkT/statusbar/face2_refresh.h"
 #include "libs/tslinkT/statusbar/instrument_identity.h"
 
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -100,6 +104,7 @@ int32_t RunConnect() {
     if (failed(LinkGetIdentity(&id)))
         return kResInterrupted;
     StoreInstrumentIdentity(id);
+    SetInstInfo(id.model, id.firmware, std::strtol(id.serial, nullptr, 10), id.model_code);
 
     const int kind = LinkConnection().link_kind == 2 ? 2 : 1;
     c.link_kind = kind;
@@ -124,10 +129,13 @@ int32_t RunConnect() {
     if (kind == 1 && c.features.Has1(13))
         if (const int32_t r = LinkResetFace2(); failed(r))
             return r;
+    // The instrument's display starts empty: the next refresh sends the whole image.
+    Face2Exchange().ForgetSent();
     uint8_t compensator = 1;
     if (const int32_t r = LinkGetCompensator(&compensator); failed(r))
         return r;
     c.compensator = compensator;
+    SetCompensatorSwitch(compensator != 0 ? 1 : 0);
     c.tracking_param = 1;
     c.distance_param = 3;
     c.reflector_param = 2;

@@ -50,6 +50,10 @@ bool TsStatusBar::Gate(int code) {
         return false;
     if (m_wait_mode >= 0)
         return false;
+    if (code == 135 && m_level_open) {
+        ConfirmLevelScreen();
+        return true;
+    }
     if (KeyboardHeld())
         return false;
     if (ScreenOpen())

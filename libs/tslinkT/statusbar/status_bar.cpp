@@ -11,6 +11,7 @@
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
+#include "libs/tslinkT/statusbar/status_screens.h"
 #include "libs/tslinkT/statusbar/statusbar_resource.h"
 
 #include "platform/device/play_sound.h"
@@ -33,7 +34,6 @@
 namespace {
 
 TsStatusBar* g_bar = nullptr;
-TsScreenHooks g_hooks;
 
 constexpr UINT_PTR kBatteryTimer = 1010;
 constexpr UINT_PTR kCollectorBatteryTimer = 2006;
@@ -111,14 +111,6 @@ void SetStatusBar(TsStatusBar* bar) {
     g_bar = bar;
 }
 
-void SetScreenHooks(TsScreenHooks hooks) {
-    g_hooks = std::move(hooks);
-}
-
-const TsScreenHooks& LevelHooks() {
-    return g_hooks;
-}
-
 TsStatusBar::TsStatusBar(HWND target) : m_target(target) {}
 
 TsStatusBar::~TsStatusBar() {
@@ -133,6 +125,7 @@ bool TsStatusBar::Create() {
 }
 
 void TsStatusBar::Destroy() {
+    CloseScreens();
     if (m_hwnd && IsWindow(m_hwnd))
         DestroyWindow(m_hwnd);
     m_hwnd = nullptr;
@@ -220,6 +213,7 @@ void TsStatusBar::OnInit() {
             SetWindowLongPtr(b, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TsStatusBar::ButtonProc)));
     }
 
+    MakeScreens();
     m_core = std::make_unique<TsCore>(m_hwnd, this);
     TsCore::MakeCurrent(m_core.get());
     m_bold = make_font(m_hwnd, true);

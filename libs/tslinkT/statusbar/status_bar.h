@@ -20,6 +20,9 @@
 
 inline constexpr UINT WM_INSTREVERSE = 0x0400 + 117;
 
+struct TsStatusScreens;
+class TsFace2Canvas;
+
 struct TsDistanceState {
     int n = 0;
     int shots = 0;
@@ -34,15 +37,6 @@ struct TsDistanceState {
     int last_kind = 0;
 };
 
-// Library screens that other parts of the library provide; until one is set the status bar
-// runs a stand-in: the level screen returns "closed" at once, the wait screen is a modal loop
-// without a window that ends when the status bar closes it.
-struct TsScreenHooks {
-    std::function<int()> run_level;                              // 1 OK, 2 closed, 6 compensator off
-    std::function<void(int, double, double, bool)> level_values; // switch, tilt x, y, in range
-};
-void SetScreenHooks(TsScreenHooks hooks);
-const TsScreenHooks& LevelHooks();
 // Windows that get WM_INPSTATE with every change of the keypad mode.
 void RegisterInputWindow(HWND wnd, bool on);
 
@@ -139,7 +133,19 @@ private:
     void CommandEnded(uint16_t command, int32_t result);
     void OnConnected(int kind);
     void OnKey(int key, int state);
+    // The level and wait screens (status_screens.cpp).
+    void MakeScreens();
+    void RunLevelScreen();
+    void FeedLevelScreen(bool in_range);
+    void ConfirmLevelScreen();
     void OpenWait(int mode);
+    void CloseScreens();
+    // The connected model's atmospheric coefficients, with the warning of a model the library
+    // cannot correct for the weather.
+    void CheckConnectedModel();
+    // Draws the face-2 image and hands it to the link thread (status_face2.cpp); false when it
+    // cannot.
+    bool RenderFace2();
     void SearchClosed(int result);
     void PressKey(BYTE vk);
     void AfterLevel();
@@ -199,9 +205,11 @@ private:
     bool m_tilt_alarm = false;
     bool m_face2_suspended = true;
     int m_screens_open = 0;
-    int m_wait_mode = -1; // the wait screen's mode while it is open
-    int m_wait_result = 0;
-    bool m_wait_closed = false;
+    int m_wait_mode = -1;           // the wait screen's mode while it is open
+    uint16_t m_running_command = 0; // handed to the link thread and not ended yet
+    std::shared_ptr<TsStatusScreens> m_screen_objects;
+    std::shared_ptr<TsFace2Canvas> m_face2_canvas;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // expires with the window object
     int m_last_hotkey = 0;
     int m_tracking_kind = 0; // 0 off, 1 standard, 2 narrow, 3 long-range narrow
     bool m_locked = false;

@@ -1,6 +1,7 @@
 // Instrument reports become values, lines and events; the distance measurement runs here.
 
 #include "libs/tslinkT/core/cnf_record.h"
+#include "libs/tslinkT/core/inst_info.h"
 #include "libs/tslinkT/core/measure.h"
 #include "libs/tslinkT/core/report_hold.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
@@ -91,7 +92,6 @@ void TsStatusBar::HandleInstrumentReport(const TsReport& r) {
     MatchInstrumentReport(r);
     if (!m_connected || ReportsHeld())
         return;
-    TsController& c = Controller();
     // Angles: the vertical one first, then the horizontal one with its events.
     if (r.state == 2 || r.state == 3) {
         const double* pair = r.first_pair ? r.first : r.second_pair ? r.second : nullptr;
@@ -134,9 +134,9 @@ void TsStatusBar::HandleInstrumentReport(const TsReport& r) {
     const double* t = r.tilt_pair1 ? r.tilt1 : r.tilt2;
     M().OnStatus(tilt_valid, t[0], t[1], r.tilt_state, r.sensor[0], r.sensor[1]);
     const bool in_range = r.tilt_state < 2;
+    SetCompensatorCheck(in_range ? 1 : 0);
     if (m_level_open) {
-        if (LevelHooks().level_values)
-            LevelHooks().level_values(c.compensator, M().tilt1_rad, M().tilt2_rad, in_range);
+        FeedLevelScreen(in_range);
     } else if (m_tilt_watch) {
         if (in_range) {
             m_tilt_count = 0;
@@ -146,7 +146,7 @@ void TsStatusBar::HandleInstrumentReport(const TsReport& r) {
             PlayWave(890, true);
             SoundBeep(31, 0);
             Emit(kEvTiltAlarm);
-            CloseWaitScreen(0);
+            CloseScreens();
             PostMessage(m_hwnd, WM_INSTSCREEN, 0, 0);
         }
     }

@@ -219,17 +219,18 @@ void TsStatusBar::StartSearch(bool) {
 }
 
 void TsStatusBar::CancelSearch() {
-    if (m_wait_mode != 2)
-        return;
-    TsController& c = Controller();
-    if (!m_queue.RemoveFirst(9) && c.current == 9)
-        SetEvent(c.abort);
-    CloseWaitScreen(3);
+    if (m_wait_mode == 2)
+        CloseWaitScreen(3);
 }
 
 void TsStatusBar::SearchClosed(int result) {
     bool locked = false;
     if (result == 3) {
+        // Cancelled (the screen's button or the export): the search goes from the queue, or
+        // the running one is aborted.
+        TsController& c = Controller();
+        if (!m_queue.RemoveFirst(9) && m_running_command == 9)
+            SetEvent(c.abort);
         if (m_api_search)
             Emit(kEvSearchCancelled);
     } else {

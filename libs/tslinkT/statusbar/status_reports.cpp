@@ -1,20 +1,25 @@
 // The status bar's side of the worker threads: reports, connection messages, the next command
 // and its end, the reset of the window state, and the screen requests it serves.
 
+#include "libs/tslinkT/core/cnf_record.h"
+#include "libs/tslinkT/core/model_table.h"
 #include "libs/tslinkT/core/pass_port.h"
+#include "libs/tslinkT/core/report_hold.h"
+#include "libs/tslinkT/core/ts_log.h"
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/ts_link.h"
 #include "libs/tslinkT/link/link_notices.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
+#include "libs/tslinkT/statusbar/instrument_identity.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
-#include "libs/tslinkT/core/ts_log.h"
 #include "libs/tslinkT/statusbar/statusbar_resource.h"
 
 #include "outside/beeper/beeper.h"
 #include "outside/padstate/padstate.h"
 
+#include "platform/core/format.h"
 #include "platform/core/handles.h"
 #include "platform/device/play_sound.h"
 #include "platform/kernel/module.h"
@@ -125,7 +130,7 @@ void TsStatusBar::ResetState() {
     m_dist = TsDistanceState{};
     m_dist.beep = beep;
     m_measure.SetState(0);
-    CloseWaitScreen(0);
+    CloseScreens();
     m_tracking_kind = 0;
     m_locked = false;
     m_laser = false;
@@ -149,6 +154,7 @@ void TsStatusBar::ResetState() {
     m_face2_suspended = true;
     m_link_kind = 0;
     m_cap1 = m_cap2 = 0;
+    ClearConnectedModel();
     m_queue.Clear();
     if (m_core)
         m_core->SetJoystickActive(false);
@@ -168,8 +174,15 @@ void TsStatusBar::OnReport(WPARAM kind, LPARAM datum) {
             SetLine(id, u"");
         return;
     case kReportNoInstrument:
+        // The poll thread looked before it sent: a connection that has completed or is being
+        // made since then stands, and the commands queued meanwhile stay.
+        if (m_connected || m_running_command == 1)
+            return;
         m_queue.Clear();
         m_queue.Append(1);
+        // This connect is the retry a reset asked for (at the start too): once it has ended
+        // without a failure, none follows.
+        c.retry_connect = false;
         m_indicator.SetState(0);
         for (int id = 1010; id <= 1012; ++id)
             SetLine(id, u"");
@@ -201,8 +214,9 @@ void TsStatusBar::OnReport(WPARAM kind, LPARAM datum) {
         c.connected = false;
         return;
     case kReportNextCommand:
+        m_running_command = NextCommand();
         if (datum)
-            *reinterpret_cast<uint16_t*>(datum) = NextCommand();
+            *reinterpret_cast<uint16_t*>(datum) = m_running_command;
         return;
     case kReportCommandEnded:
         CommandEnded(c.current, static_cast<int32_t>(datum));
@@ -287,6 +301,7 @@ void TsStatusBar::OnConnected(int kind) {
     TsController& c = Controller();
     m_link_kind = kind;
     M().link_kind = static_cast<uint16_t>(kind);
+    CheckConnectedModel();
     m_queue.Clear();
     m_indicator.SetState(1);
     for (int id = 1010; id <= 1012; ++id)
@@ -299,15 +314,34 @@ void TsStatusBar::OnConnected(int kind) {
     m_face2_suspended = false;
     m_level_done = false;
     Emit(kEvConnected);
-    CloseWaitScreen(0);
+    CloseScreens();
     PostMessage(m_hwnd, WM_INSTSCREEN, 0, 0);
 }
 
+void TsStatusBar::CheckConnectedModel() {
+    const int model = InstrumentIdentity().model_code;
+    SetConnectedModel(model);
+    CnfUpdate([](TsCnfRecord& r) { r.ppm = CalcPPM(r.temperature, r.pressure); });
+    TsModelCoefficients m;
+    if (ConnectedModel(&m) && !m.formula)
+        MessageBox(m_hwnd,
+                   olza::format(u"モデル番号(%ld)\n\n未対応の機種のため、気象補正を行えません。",
+                                static_cast<long>(model))
+                       .c_str(),
+                   u"", MB_OK | MB_ICONEXCLAMATION);
+}
+
 uint16_t TsStatusBar::NextCommand() {
-    return m_queue.TakeFirst();
+    if (!m_queue.Empty())
+        return m_queue.TakeFirst();
+    // Idle: the instrument's face-2 display follows the lines (or the level screen).
+    if (m_connected && m_link_kind == 1 && !ReportsHeld() && RenderFace2() && !m_face2_suspended)
+        return 22;
+    return 0;
 }
 
 void TsStatusBar::CommandEnded(uint16_t command, int32_t result) {
+    m_running_command = 0;
     if (command < 1 || command > 40) {
         if (LogOn()) {
             char text[64];
@@ -410,45 +444,13 @@ void TsStatusBar::AfterLevel() {
     }
 }
 
-void TsStatusBar::OpenWait(int mode) {
-    m_wait_mode = mode;
-    ++m_screens_open;
-}
-
-void TsStatusBar::CloseWaitScreen(int result) {
-    if (m_wait_mode < 0)
-        return;
-    const int mode = m_wait_mode;
-    m_wait_mode = -1;
-    --m_screens_open;
-    if (mode == 2)
-        SearchClosed(result);
-}
-
 void TsStatusBar::OnScreen(WPARAM code, LPARAM arg) {
     if (code != 14 && code != 110 && code != 111)
         StopDistance();
     switch (code) {
-    case 0: {
-        m_level_open = true;
-        ++m_screens_open;
-        const int result = LevelHooks().run_level ? LevelHooks().run_level() : 2;
-        --m_screens_open;
-        m_level_open = false;
-        TsController& c = Controller();
-        if (result == 1 || result == 6) {
-            c.compensator = result == 1 ? 1 : 0;
-            m_queue.Append(12);
-        }
-        if (result == 1 || result == 2 || result == 6)
-            AfterLevel();
-        if (m_tilt_alarm) {
-            m_tilt_alarm = false;
-            Emit(kEvTiltAlarmClosed);
-        }
-        ShowLines();
+    case 0:
+        RunLevelScreen();
         return;
-    }
     case 4:
         OpenWait(1);
         return;

@@ -29,12 +29,19 @@ protected:
 TEST_F(SlowMotors, TurnThatNeverEndsFailsAfterThirtySeconds) {
     ASSERT_TRUE(ready());
     std::u16string text;
+    bool early = true, timed_out = false;
     olza::testkit::answer_next_message_box(IDOK, &text);
+    // The wait screen of the turn is open all the while; the failure closes it.
+    tsbar_test::inside_next_screen([&](HWND wait) {
+        run_for(29000, 100);
+        early = !text.empty();
+        timed_out = run_until([&] { return !text.empty(); }, 100, 60000);
+        run_until([&] { return !IsWindowVisible(wait); });
+    });
     ASSERT_EQ(TSLINKRotateAngle(0, 324000), 0);
-    run_for(29000, 100);
-    EXPECT_TRUE(text.empty());
-    ASSERT_TRUE(run_until([&] { return !text.empty(); }, 100, 60000))
-        << ::testing::PrintToString(view().since(0));
+    run_for(100);
+    EXPECT_FALSE(early);
+    ASSERT_TRUE(timed_out) << ::testing::PrintToString(view().since(0));
     EXPECT_EQ(text.rfind(u"Command Failed [5](0x20000005)\n\n", 0), 0u)
         << std::string(text.begin(), text.end());
     EXPECT_GT(text.size(), std::u16string(u"Command Failed [5](0x20000005)\n\n").size());
@@ -55,6 +62,7 @@ TEST_F(StatusBarConnection, LockedInstrumentAsksAgainUntilUnlocked) {
     olza::testkit::forget_pending_answers();
     olza::testkit::answer_next_message_box(IDOK);
     olza::testkit::answer_next_message_box(IDOK);
+    tsbar_test::answer_level_screen();
     instrument().control("unlock");
     EXPECT_TRUE(run_until([&] { return view().count(1) > 0; }));
 }

@@ -35,6 +35,9 @@ DWORD registry_mode() {
     return v;
 }
 
+constexpr UINT kInstReport = 0x0400 + 110;
+constexpr WPARAM kReportNoInstrument = 1;
+
 using Connection = StatusBarTest;
 
 TEST_F(Connection, NullWindowOpensNothing) {
@@ -44,6 +47,7 @@ TEST_F(Connection, NullWindowOpensNothing) {
 }
 
 TEST_F(Connection, StripSitsOnTheWorkAreaAndConnects) {
+    tsbar_test::answer_level_screen();
     ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
     const HWND bar = TSLINKHwnd();
     ASSERT_NE(bar, nullptr);
@@ -73,6 +77,89 @@ TEST_F(Connection, StripSitsOnTheWorkAreaAndConnects) {
     EXPECT_EQ(view().count(1), 1u);
     EXPECT_NE(line(1010).find(u"HA:"), std::u16string::npos);
     olza::testkit::save_screenshot("tslinkT_statusbar_connected_mode0");
+}
+
+TEST_F(Connection, LevelScreenAfterTheConnectionThenTheControls) {
+    std::u16string ha, range;
+    bool enabled_inside = true;
+    tsbar_test::inside_next_screen([&](HWND level) {
+        run_until([&] {
+            return line(1010) == u"HA:  -----  " &&
+                   tsbar_test::range_text(level) == u"コンペンセータ：範囲内";
+        });
+        ha = line(1010);
+        range = tsbar_test::range_text(level);
+        enabled_inside = IsWindowEnabled(control(1008)) != FALSE;
+        EXPECT_EQ(olza::testkit::text_of(level), u"気泡管");
+        olza::testkit::save_screenshot("tslinkT_statusbar_level_after_connection");
+        // Switched off here: the compensator and the tilt watch with it.
+        olza::testkit::tap(olza::testkit::find_control(level, IDC_COMPENSATOR_OFF));
+        olza::testkit::tap(olza::testkit::find_control(level, IDOK));
+    });
+    ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
+    ASSERT_TRUE(run_until([&] { return IsWindowEnabled(control(1008)) != FALSE; }));
+    EXPECT_EQ(ha, u"HA:  -----  ");
+    EXPECT_EQ(range, u"コンペンセータ：範囲内");
+    EXPECT_FALSE(enabled_inside);
+    EXPECT_EQ(TSLINKGetCompensatorSw(), 0);
+    instrument().control("tilt 200 0");
+    run_for(1500);
+    EXPECT_EQ(view().count(110), 0u);
+    EXPECT_NE(line(1010), u"HA:  -----  ");
+}
+
+// The poll thread looks for the connection, then reports: a report that no instrument is
+// connected may arrive after the connection has completed. It changes nothing: no event 0, no
+// second connection, the commands queued meanwhile run.
+TEST_F(Connection, LateNoInstrumentReportLeavesTheConnection) {
+    ASSERT_TRUE(ready());
+    // A second connection would open the level screen again.
+    bool second_level = false;
+    tsbar_test::inside_next_screen([&](HWND level) {
+        second_level = true;
+        olza::testkit::tap(olza::testkit::find_control(level, IDC_COMPENSATOR_OFF));
+        olza::testkit::tap(olza::testkit::find_control(level, IDOK));
+    });
+    const size_t zeros = view().count(0);
+    ASSERT_EQ(TSLINKStartDistWithAve(1), 0);
+    SendMessage(TSLINKHwnd(), kInstReport, kReportNoInstrument, 0);
+    EXPECT_TRUE(run_until([&] { return view().count(20) > 0; })) << ::testing::PrintToString(view().since(0));
+    EXPECT_EQ(view().count(0), zeros);
+    EXPECT_EQ(view().count(1), 1u);
+    EXPECT_FALSE(second_level);
+}
+
+// A model the library has no weather correction for.
+void model_without_weather_correction(tssim::World& w) {
+    w.model_code = 9;
+}
+using UncorrectedModel = tsbar_test::ChangedWorld<model_without_weather_correction>;
+
+TEST_F(UncorrectedModel, WarningAtTheConnection) {
+    std::u16string text;
+    olza::testkit::answer_next_message_box(IDOK, &text);
+    ASSERT_TRUE(connect());
+    EXPECT_EQ(text, u"モデル番号(9)\n\n未対応の機種のため、気象補正を行えません。");
+    EXPECT_EQ(TSLINKCalcPPM(20.0, 1000.0), 0.0);
+}
+
+// An instrument without the capability extension: its interface is too old.
+void without_capability_extension(tssim::World& w) {
+    std::fill(std::begin(w.capability_words), std::end(w.capability_words), 0u);
+}
+using OldInterface = tsbar_test::ChangedWorld<without_capability_extension>;
+
+TEST_F(OldInterface, ToldOnceAndNeverConnected) {
+    std::u16string first, second;
+    olza::testkit::answer_next_message_box(IDOK, &first);
+    olza::testkit::answer_next_message_box(IDOK, &second);
+    ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
+    ASSERT_TRUE(run_until([&] { return !first.empty(); }));
+    run_for(3000);
+    EXPECT_EQ(first,
+              u"インターフェースバージョンが古いため、接続できません。\n機器をアップグレードしてください。");
+    EXPECT_TRUE(second.empty());
+    EXPECT_EQ(view().count(1), 0u);
 }
 
 TEST_F(Connection, TapsCycleTheDisplayModes) {

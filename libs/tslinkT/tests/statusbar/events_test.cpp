@@ -13,6 +13,9 @@
 
 namespace {
 
+using olza::testkit::find_control;
+using olza::testkit::text_of;
+using tsbar_test::inside_next_screen;
 using tsbar_test::run_for;
 using tsbar_test::run_until;
 using tsbar_test::StatusBarTest;
@@ -31,8 +34,10 @@ TEST_F(StatusBarEvents, DistanceSequences) {
     for (const Case& c : cases) {
         const size_t from = view().events().size();
         ASSERT_EQ(TSLINKStartDistWithAve(c.n), 0);
-        ASSERT_TRUE(run_until([&] { return view().count(c.last) > 0 && view().since(from).back() == c.last; }))
-            << "n = " << c.n << ", events " << ::testing::PrintToString(view().since(from));
+        ASSERT_TRUE(run_until([&] {
+            return view().count(c.last) > 0 && view().since(from).back() == c.last;
+        })) << "n = "
+            << c.n << ", events " << ::testing::PrintToString(view().since(from));
         run_for(300);
         EXPECT_EQ(view().since(from), c.expected) << "n = " << c.n;
         view().clear();
@@ -82,8 +87,21 @@ TEST_F(StatusBarEvents, ModeChangeWhileMeasuringStopsThenChanges) {
 TEST_F(StatusBarEvents, FaceChangeFollowsAnAngleEvent) {
     ASSERT_TRUE(ready());
     view().clear();
+    // The wait screen stays while the instrument turns, refusing other actions, and goes when
+    // the turn has ended.
+    std::u16string text;
+    int refused = 0;
+    inside_next_screen([&](HWND wait) {
+        text = text_of(find_control(wait, IDC_WAIT_TEXT));
+        refused = TSLINKReverseAngle();
+        olza::testkit::save_screenshot("tslinkT_statusbar_turning");
+        run_until([&] { return !IsWindowVisible(wait); });
+    });
     ASSERT_EQ(TSLINKReverseAngle(), 0);
-    ASSERT_TRUE(run_until([&] { return view().count(13) > 0; }));
+    ASSERT_TRUE(run_until([&] { return view().count(13) > 0; })) << ::testing::PrintToString(view().since(0));
+    EXPECT_EQ(text, u"機器を旋回中...");
+    EXPECT_EQ(refused, -1);
+    EXPECT_TRUE(tsbar_test::played(894));
     const auto& ev = view().events();
     ASSERT_EQ(view().count(11), 1u);
     const auto at = std::find(ev.begin(), ev.end(), 11);
@@ -92,18 +110,45 @@ TEST_F(StatusBarEvents, FaceChangeFollowsAnAngleEvent) {
     EXPECT_EQ(TSLINKGetAngleFace(), 1);
 }
 
-TEST_F(StatusBarEvents, TiltAlarmAndItsEnd) {
+TEST_F(StatusBarEvents, TiltAlarmOpensTheLevelScreenAndItsEndFollows) {
     ASSERT_TRUE(ready());
     view().clear();
     instrument().control("tilt 200 0");
+    std::u16string range, ha, va;
+    bool stayed = false, beeped_out_of_range = false;
+    inside_next_screen([&](HWND level) {
+        // The first tilt report while it is open.
+        run_until([&] { return line(1010) == u"HA:  -----  "; });
+        range = tsbar_test::range_text(level);
+        ha = line(1010);
+        va = line(1011);
+        olza::testkit::save_screenshot("tslinkT_statusbar_tilt_alarm_level");
+        // Hot key 135 confirms the screen as OK does: out of range that only beeps.
+        olza::wave_log_clear();
+        olza::testkit::press(135);
+        stayed = IsWindowVisible(level) != FALSE;
+        beeped_out_of_range = tsbar_test::played(893);
+        olza::testkit::tap(find_control(level, IDC_COMPENSATOR_OFF));
+        olza::testkit::tap(find_control(level, IDOK));
+    });
     ASSERT_TRUE(run_until([&] { return view().count(111) > 0; }));
+    EXPECT_EQ(range, u"コンペンセータ：範囲外");
+    EXPECT_EQ(ha, u"HA:  -----  ");
+    EXPECT_EQ(va, u"VA:  -----  ");
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(beeped_out_of_range);
     const Ev seen = view().since(0);
     const auto a = std::find(seen.begin(), seen.end(), 110);
     const auto b = std::find(seen.begin(), seen.end(), 111);
     ASSERT_NE(a, seen.end());
     EXPECT_LT(a, b);
-    EXPECT_TRUE(tsbar_test::played(890));
     EXPECT_TRUE(tsbar_test::beeped(31));
+    // Switched off on the screen: the compensator and the tilt watch with it.
+    EXPECT_EQ(TSLINKGetCompensatorSw(), 0);
+    run_for(1500);
+    EXPECT_EQ(view().count(110), 1u);
+    EXPECT_EQ(TSLINKGetCompensatorCheck(), 0);
+    EXPECT_NE(line(1010), u"HA:  -----  ");
 }
 
 TEST_F(StatusBarEvents, HotKey135GivesOneRecordPerHalfSecond) {
@@ -158,20 +203,46 @@ TEST_F(StatusBarEvents, SearchFindsNothingOrIsCancelled) {
     run_for(1500);
     view().clear();
     olza::wave_log_clear();
+    std::u16string text;
+    int running = 0;
+    inside_next_screen([&](HWND wait) {
+        text = text_of(find_control(wait, IDC_WAIT_TEXT));
+        olza::testkit::save_screenshot("tslinkT_statusbar_search_wait");
+        run_for(50);
+        running = TSLINKSearch(2);
+        run_until([&] { return !IsWindowVisible(wait); }, 10, 30000);
+    });
     ASSERT_EQ(TSLINKSearch(0), 0);
-    run_for(50);
-    EXPECT_EQ(TSLINKSearch(2), 1);
     ASSERT_TRUE(run_until([&] { return view().count(90) > 0; }, 10, 30000));
+    EXPECT_EQ(text, u"検索中...");
+    EXPECT_EQ(running, 1);
     EXPECT_TRUE(tsbar_test::played(893));
     EXPECT_EQ(TSLINKSearch(2), 0);
     EXPECT_EQ(TSLINKSearch(1), -1); // none runs
 
-    view().clear();
-    ASSERT_EQ(TSLINKSearch(0), 0);
-    run_for(50);
-    EXPECT_EQ(TSLINKSearch(1), 0);
-    ASSERT_TRUE(run_until([&] { return view().count(91) > 0; }));
-    EXPECT_EQ(view().count(90), 0u);
+    // Cancelled by the export, then by the screen's own button: 91, and the instrument stops.
+    struct Case {
+        const char* how;
+        bool button;
+    } cases[] = {{"export", false}, {"button", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        view().clear();
+        inside_next_screen([&](HWND wait) {
+            run_for(50);
+            if (c.button) {
+                olza::testkit::tap(find_control(wait, IDCANCEL));
+                return;
+            }
+            EXPECT_EQ(TSLINKSearch(1), 0);
+            run_until([&] { return !IsWindowVisible(wait); });
+        });
+        ASSERT_EQ(TSLINKSearch(0), 0);
+        ASSERT_TRUE(run_until([&] { return view().count(91) > 0; }));
+        EXPECT_EQ(view().count(90), 0u);
+        EXPECT_TRUE(run_until([&] { return !instrument().state().moving; }));
+        EXPECT_EQ(TSLINKSearch(2), 0);
+    }
 }
 
 } // namespace

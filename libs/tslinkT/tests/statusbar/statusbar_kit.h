@@ -6,18 +6,21 @@
 
 #include "libs/tslink/tslink.h"
 #include "libs/tslink/tslink_testing.h"
+#include "libs/tslinkT/tslinkT_resource.h"
 
 #include "outside/linkhost/linkhost.h"
 #include "outside/linkhost/local_instrument.h"
 #include "outside/padstate/padstate.h"
 #include "sim/instrument/instrument.h"
 
+#include "platform/core/constants.h"
 #include "platform/device/play_sound.h"
 #include "platform/device/sound.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/wait.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/focus.h"
+#include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
@@ -94,7 +97,6 @@ private:
 // The simulated instrument of the running test, if any.
 inline tssim::Instrument* g_instrument = nullptr;
 
-
 // Serves this thread's messages and moves the clock on by step ms a round until done holds or
 // limit_ms of real time have passed.
 inline bool run_until(const std::function<bool()>& done, uint64_t step_ms = 5, int limit_ms = 20000) {
@@ -117,6 +119,26 @@ inline bool run_until(const std::function<bool()>& done, uint64_t step_ms = 5, i
 inline void run_for(uint64_t ms, uint64_t step_ms = 5) {
     const uint64_t end = olza::clock_now_ms() + ms;
     run_until([&] { return olza::clock_now_ms() >= end; }, step_ms, 60000);
+}
+
+// The level and wait screens the status bar opens are modal: the test's thread is inside their
+// loop until they close, so what happens there is said beforehand (olza::testkit::on_next_modal);
+// fn runs inside the loop and may let time pass with run_until / run_for.
+inline void inside_next_screen(std::function<void(HWND)> fn) {
+    olza::testkit::on_next_modal(std::move(fn));
+}
+
+inline std::u16string range_text(HWND level) {
+    return olza::testkit::text_of(olza::testkit::find_control(level, IDC_RANGE_TEXT));
+}
+
+// Answers the next level screen: once a tilt report in range has reached it, OK (the
+// compensator stays as it is).
+inline void answer_level_screen() {
+    inside_next_screen([](HWND level) {
+        run_until([&] { return range_text(level) == u"コンペンセータ：範囲内"; });
+        olza::testkit::tap(olza::testkit::find_control(level, IDOK));
+    });
 }
 
 inline bool played(int number, bool* waited = nullptr) {
@@ -174,8 +196,10 @@ protected:
     tssim::Instrument& instrument() { return *m_instrument; }
     View& view() { return *m_view; }
 
-    // Opens the library and waits for event 1.
+    // Opens the library and waits for event 1; the level screen that follows will be answered
+    // with OK.
     bool connect() {
+        answer_level_screen();
         if (TSLINKInit(m_view->hwnd()) != 0)
             return false;
         return run_until([&] { return m_view->count(1) > 0; });
@@ -191,6 +215,17 @@ protected:
 
     std::shared_ptr<tssim::Instrument> m_instrument;
     std::unique_ptr<View> m_view;
+};
+
+// A test in a world that change makes from the default one.
+template <void (*change)(tssim::World&)>
+class ChangedWorld : public StatusBarTest {
+protected:
+    tssim::World world() const override {
+        tssim::World w = tssim::DefaultWorld();
+        change(w);
+        return w;
+    }
 };
 
 } // namespace tsbar_test
