@@ -33,7 +33,9 @@ int item_type(char letter) {
     }
 }
 
-int digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : 0; }
+int digit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : 0;
+}
 
 } // namespace
 

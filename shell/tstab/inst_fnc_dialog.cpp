@@ -10,11 +10,11 @@
 #include "common/shell_messages.h"
 #include "libs/tslink/tslink.h"
 
+#include "platform/core/constants.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mfc/dc.h"
-#include "platform/mfc/window_dc.h"
-#include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
+#include "platform/mfc/window_dc.h"
 
 #include <algorithm>
 
@@ -37,7 +37,9 @@ END_MESSAGE_MAP()
 
 InstFncDialog::InstFncDialog(CWnd* owner) : TDialog(IDD_INST_FNC), m_owner(owner) {}
 
-BOOL InstFncDialog::CreatePage() { return Create(IDD_INST_FNC, nullptr); }
+BOOL InstFncDialog::CreatePage() {
+    return Create(IDD_INST_FNC, nullptr);
+}
 
 BOOL InstFncDialog::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -80,7 +82,9 @@ void InstFncDialog::SelectMode(int id) {
     Repaint();
 }
 
-void InstFncDialog::OnModeButton(UINT nID) { SelectMode(static_cast<int>(nID)); }
+void InstFncDialog::OnModeButton(UINT nID) {
+    SelectMode(static_cast<int>(nID));
+}
 
 void InstFncDialog::OnFunction(UINT nID) {
     TSLINKStopDist();
@@ -102,7 +106,9 @@ void InstFncDialog::OnCancel() {
         m_owner->SendMessage(WM_TSPAGE, 0, 0);
 }
 
-bool InstFncDialog::IsDistanceStale() const { return DistanceStale(m_haLastDistance); }
+bool InstFncDialog::IsDistanceStale() const {
+    return DistanceStale(m_haLastDistance);
+}
 
 LRESULT InstFncDialog::OnInstEvent(WPARAM wParam, LPARAM) {
     const int code = static_cast<int>(wParam);

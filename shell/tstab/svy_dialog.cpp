@@ -1,10 +1,10 @@
 #include "shell/tstab/svy_dialog.h"
 
+#include "shell/resource.h"
 #include "shell/tstab/ts_display.h"
 #include "shell/tstab/ts_paint.h"
 #include "shell/tstab/ts_shared.h"
 #include "shell/tstab/tstab_resource.h"
-#include "shell/resource.h"
 
 #include "common/shell_messages.h"
 #include "libs/tslink/tslink.h"
@@ -43,14 +43,16 @@ struct EventReport {
     int error;
 };
 constexpr EventReport kEventReports[] = {
-    {12, 4, -1},  {13, 5, -1},  {23, 10, -1}, {24, 11, -1}, {25, -1, 3},  {31, 2, -1},  {33, 1, -1},
-    {34, 3, -1},  {35, 14, -1}, {36, 13, -1}, {37, 12, -1}, {90, -1, 2},  {91, 8, -1},  {100, 9, -1},
-    {110, 6, -1}, {111, 7, -1},
+    {12, 4, -1}, {13, 5, -1},  {23, 10, -1}, {24, 11, -1}, {25, -1, 3},  {31, 2, -1},
+    {33, 1, -1}, {34, 3, -1},  {35, 14, -1}, {36, 13, -1}, {37, 12, -1}, {90, -1, 2},
+    {91, 8, -1}, {100, 9, -1}, {110, 6, -1}, {111, 7, -1},
 };
 // Event 50: the status report by the library dialog that closed.
 constexpr std::pair<int, int> kVideoReports[] = {{2, 15}, {4, 18}, {5, 17}, {8, 16}};
 
-bool is_distance_event(int code) { return code == kEventFinal || code == kEventShot || code == kEventRepeat; }
+bool is_distance_event(int code) {
+    return code == kEventFinal || code == kEventShot || code == kEventRepeat;
+}
 
 } // namespace
 
@@ -188,7 +190,9 @@ void SvyDialog::UpdatePageLabels() {
         label->ShowWindow(m_mode == kModeXyz ? SW_SHOW : SW_HIDE);
 }
 
-void SvyDialog::OnModeButton(UINT nID) { SelectMode(static_cast<int>(nID)); }
+void SvyDialog::OnModeButton(UINT nID) {
+    SelectMode(static_cast<int>(nID));
+}
 
 void SvyDialog::OnFunctionButton(UINT nID) {
     if (m_joystick != 0) {
@@ -446,7 +450,6 @@ void SvyDialog::OnDestroy() {
     m_measuring = 0;
     TSLINKCommandEnable(1);
     SwapBasePlane();
-    WriteTsDword(kTsKey, u"Def",
-                 static_cast<DWORD>(m_mode - kModeAvd) | (static_cast<DWORD>(m_page) << 16));
+    WriteTsDword(kTsKey, u"Def", static_cast<DWORD>(m_mode - kModeAvd) | (static_cast<DWORD>(m_page) << 16));
     SetSavedShotCount(m_outputShots);
 }

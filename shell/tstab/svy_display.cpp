@@ -10,18 +10,21 @@
 
 #include "libs/tslink/tslink.h"
 
+#include "platform/core/constants.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mfc/dc.h"
 #include "platform/mfc/window_dc.h"
-#include "platform/core/constants.h"
 
 using namespace olza::tstab;
 
-bool SvyDialog::IsDistanceStale() const { return DistanceStale(m_haLastDistance); }
+bool SvyDialog::IsDistanceStale() const {
+    return DistanceStale(m_haLastDistance);
+}
 
 std::array<std::u16string, 3> SvyDialog::DisplayLines() const {
     if (m_mode == kModeXyz)
-        return {u"X:" + DistText(m_point.X, 12), u"Y:" + DistText(m_point.Y, 12), u"Z:" + DistText(m_point.Z, 12)};
+        return {u"X:" + DistText(m_point.X, 12), u"Y:" + DistText(m_point.Y, 12),
+                u"Z:" + DistText(m_point.Z, 12)};
     return AngleModeLines(m_mode - kModeAvd);
 }
 
@@ -47,7 +50,8 @@ void SvyDialog::PaintDisplay(HDC dc) {
     const COLORREF old_colour = SetTextColor(dc, RGB(0, 0, 0));
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     const bool xyz = m_mode == kModeXyz;
-    const std::array<RECT, 3> rects = xyz ? std::array<RECT, 3>{m_xyzLines[0], m_xyzLines[1], m_xyzLines[2]} : m_lines;
+    const std::array<RECT, 3> rects =
+        xyz ? std::array<RECT, 3>{m_xyzLines[0], m_xyzLines[1], m_xyzLines[2]} : m_lines;
     PaintLines(dc, m_display, rects, DisplayLines(), GreyLines(),
                static_cast<HFONT>((xyz ? m_fontXyz : m_fontLarge).GetSafeHandle()));
 

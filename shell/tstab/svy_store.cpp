@@ -26,9 +26,13 @@ constexpr size_t kNameField = 16;
 constexpr size_t kReplyLimit = 127;
 constexpr size_t kDeviceNameBytes = 10;
 
-bool in_range(double v) { return v >= kLowest && v <= kHighest; }
+bool in_range(double v) {
+    return v >= kLowest && v <= kHighest;
+}
 
-NCogoPoint station_point(const StationRecord& s) { return NCogoPoint{s.x, s.y, s.z, NCOGO_XYZ}; }
+NCogoPoint station_point(const StationRecord& s) {
+    return NCogoPoint{s.x, s.y, s.z, NCOGO_XYZ};
+}
 
 } // namespace
 
@@ -128,8 +132,8 @@ int SvyDialog::StoreExtObservation(std::string_view text) {
     const NCogoPoint from = station_point(m_station);
     NCogoPoint to{};
     NCogoAngDistToCoord(&from, &sighting, &to);
-    SetStakeTarget(StakeTarget{1, 1, obs.angle, obs.distance, obs.height, Round3(to.X), Round3(to.Y),
-                               Round3(to.Z)});
+    SetStakeTarget(
+        StakeTarget{1, 1, obs.angle, obs.distance, obs.height, Round3(to.X), Round3(to.Y), Round3(to.Z)});
     TSLINKPlaySound(0);
     return 0;
 }

@@ -22,7 +22,9 @@ constexpr int kHistory = 5;
 constexpr double kLowest = -9.999;
 constexpr double kHighest = 99.999;
 
-std::u16string history_name(int i) { return u"Fs" + std::u16string(1, static_cast<char16_t>(u'0' + i)); }
+std::u16string history_name(int i) {
+    return u"Fs" + std::u16string(1, static_cast<char16_t>(u'0' + i));
+}
 
 } // namespace
 

@@ -7,11 +7,11 @@
 #include "common/shell_messages.h"
 #include "libs/tslink/tslink.h"
 
+#include "platform/core/constants.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mfc/dc.h"
-#include "platform/mfc/window_dc.h"
-#include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
+#include "platform/mfc/window_dc.h"
 #include "platform/user/commctrl/updown.h"
 #include "platform/user/controls/button.h"
 
@@ -29,10 +29,12 @@ constexpr int kSlowSpeed = 4800;
 constexpr int kFastSpeed = 9600;
 
 constexpr int kAverageControls[] = {IDC_TS_COUNT, IDC_TS_SPIN, IDC_TS_COUNT_UNIT, IDC_TS_COUNT_NOTE};
-constexpr int kLinkControls[] = {IDC_TS_SLOPE,     IDC_TS_HORIZONTAL, IDC_TS_PROTOCOL1,
-                                 IDC_TS_HELP1,     IDC_TS_PROTOCOL2,  IDC_TS_HELP2};
+constexpr int kLinkControls[] = {IDC_TS_SLOPE, IDC_TS_HORIZONTAL, IDC_TS_PROTOCOL1,
+                                 IDC_TS_HELP1, IDC_TS_PROTOCOL2,  IDC_TS_HELP2};
 
-const char16_t* protocol_name(int protocol) { return protocol == 1 ? u"ハルボプロトコル" : u"HMRoboプロトコル"; }
+const char16_t* protocol_name(int protocol) {
+    return protocol == 1 ? u"ハルボプロトコル" : u"HMRoboプロトコル";
+}
 
 void make_fonts(CWnd* dialog, CFont* title, CFont* button) {
     LOGFONT lf{};
@@ -147,7 +149,8 @@ BOOL TsModeDialog::OnInitDialog() {
     m_display = ControlRect(this, kDisplayAreaId);
     const int h = (m_display.bottom - m_display.top) / 5;
     for (int n = 0; n < 5; ++n)
-        m_rows[n] = {m_display.left, m_display.top + 3 + n * h, m_display.right, m_display.top + 3 + (n + 1) * h};
+        m_rows[n] = {m_display.left, m_display.top + 3 + n * h, m_display.right,
+                     m_display.top + 3 + (n + 1) * h};
     make_fonts(this, &m_fontTitle, &m_fontButton);
     for (int id = IDC_TS_MODE1; id <= IDC_TS_FUNC4; ++id)
         if (CWnd* button = GetDlgItem(id))
@@ -163,7 +166,9 @@ void TsModeDialog::OnCancel() {
     DestroyWindow();
 }
 
-void TsModeDialog::OnClose() { OnCancel(); }
+void TsModeDialog::OnClose() {
+    OnCancel();
+}
 
 void TsModeDialog::ShowTab(int id) {
     if (id != kTabAverage && id != kTabLink)
@@ -191,7 +196,9 @@ void TsModeDialog::ShowTab(int id) {
     Repaint();
 }
 
-void TsModeDialog::OnTabButton(UINT nID) { ShowTab(static_cast<int>(nID)); }
+void TsModeDialog::OnTabButton(UINT nID) {
+    ShowTab(static_cast<int>(nID));
+}
 
 void TsModeDialog::ProtocolChanged(int protocol) {
     m_protocol = protocol;
@@ -199,8 +206,9 @@ void TsModeDialog::ProtocolChanged(int protocol) {
     CheckDlgButton(IDC_TS_PROTOCOL2, protocol == 2 ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemText(IDC_TS_FUNC3, m_tab == kTabLink && protocol == 1 ? u"速度" : u"");
     if (protocol != 0 && m_distKind == 1) {
-        std::u16string text = std::u16string(protocol_name(protocol)) +
-                              u"では\n通信距離を「水平距離」で\n設定する事はできません。\n通信距離を「斜距離」に\n変更します。";
+        std::u16string text =
+            std::u16string(protocol_name(protocol)) +
+            u"では\n通信距離を「水平距離」で\n設定する事はできません。\n通信距離を「斜距離」に\n変更します。";
         held_box(this, text.c_str(), protocol_name(protocol), MB_ICONINFORMATION);
         m_distKind = 0;
         CheckRadioButton(IDC_TS_SLOPE, IDC_TS_HORIZONTAL, IDC_TS_SLOPE);
@@ -210,15 +218,21 @@ void TsModeDialog::ProtocolChanged(int protocol) {
             radio->EnableWindow(protocol == 0);
 }
 
-void TsModeDialog::OnProtocol1() { ProtocolChanged(IsDlgButtonChecked(IDC_TS_PROTOCOL1) == BST_CHECKED ? 1 : 0); }
-void TsModeDialog::OnProtocol2() { ProtocolChanged(IsDlgButtonChecked(IDC_TS_PROTOCOL2) == BST_CHECKED ? 2 : 0); }
+void TsModeDialog::OnProtocol1() {
+    ProtocolChanged(IsDlgButtonChecked(IDC_TS_PROTOCOL1) == BST_CHECKED ? 1 : 0);
+}
+void TsModeDialog::OnProtocol2() {
+    ProtocolChanged(IsDlgButtonChecked(IDC_TS_PROTOCOL2) == BST_CHECKED ? 2 : 0);
+}
 
 void TsModeDialog::OnDistKind(UINT nID) {
     m_distKind = static_cast<int>(nID) - IDC_TS_SLOPE;
     CheckRadioButton(IDC_TS_SLOPE, IDC_TS_HORIZONTAL, static_cast<int>(nID));
 }
 
-void TsModeDialog::OnCountKillFocus() { TakeTypedCount(m_countEdit, GetDlgItem(IDC_TS_SPIN), &m_count); }
+void TsModeDialog::OnCountKillFocus() {
+    TakeTypedCount(m_countEdit, GetDlgItem(IDC_TS_SPIN), &m_count);
+}
 
 void TsModeDialog::OnConfirm() {
     if (m_tab != kTabLink)
@@ -230,7 +244,8 @@ void TsModeDialog::OnConfirm() {
         text = u"通信速度：";
         for (const char* c = speed; *c != 0; ++c)
             text.push_back(static_cast<char16_t>(*c));
-        text += u"bps\nデータ長：8bit\nパリティ：なし\nストップ：1bit\nハードフロー：設定不要\nXON/XOFF：設定不要\n"
+        text += u"bps\nデータ長：8bit\nパリティ：なし\nストップ：1bit\nハードフロー：設定不要\nXON/"
+                u"XOFF：設定不要\n"
                 u"※通信速度のみ変更できます。";
     } else {
         text = u"通信速度：9600bps\nデータ長：8bit\nパリティ：なし\nストップ：1bit\nハードフロー：設定不要\n"
@@ -261,14 +276,16 @@ void TsModeDialog::OnSave() {
 
 void TsModeDialog::OnHelp1() {
     held_box(this,
-             u"ハルボプロトコルに対応した\n外部機器と接続するときは\nチェックを付けます。\nハルボプロトコルは基本画面と\n"
+             u"ハルボプロトコルに対応した\n外部機器と接続するときは\nチェックを付けます。\nハルボプロトコルは"
+             u"基本画面と\n"
              u"測設中の画面でのみ通信が行えます。",
              u"ハルボプロトコル", MB_ICONINFORMATION);
 }
 
 void TsModeDialog::OnHelp2() {
     held_box(this,
-             u"HMRoboプロトコルに対応した\n外部機器と接続するときは\nチェックを付けます。\nHMRoboプロトコルは基本画面と\n"
+             u"HMRoboプロトコルに対応した\n外部機器と接続するときは\nチェックを付けます。\nHMRoboプロトコルは"
+             u"基本画面と\n"
              u"測設中の画面でのみ通信が行えます。",
              u"HMRoboプロトコル", MB_ICONINFORMATION);
 }
@@ -285,7 +302,8 @@ HBRUSH TsModeDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 }
 
 void TsModeDialog::Paint(HDC dc) {
-    DrawTitleArea(this, dc, kTsTitleAmber, u"ＴＳモード条件設定", static_cast<HFONT>(m_fontTitle.GetSafeHandle()));
+    DrawTitleArea(this, dc, kTsTitleAmber, u"ＴＳモード条件設定",
+                  static_cast<HFONT>(m_fontTitle.GetSafeHandle()));
     const bool average = m_tab == kTabAverage;
     HGDIOBJ old = SelectObject(dc, m_fontTitle.GetSafeHandle());
     const int mode = SetBkMode(dc, TRANSPARENT);
@@ -344,7 +362,9 @@ void AveCountDialog::OnPaint() {
     });
 }
 
-void AveCountDialog::OnClose() { EndDialog(IDCANCEL); }
+void AveCountDialog::OnClose() {
+    EndDialog(IDCANCEL);
+}
 
 void AveCountDialog::OnSave() {
     OnCountKillFocus();
@@ -352,4 +372,6 @@ void AveCountDialog::OnSave() {
     EndDialog(IDOK);
 }
 
-void AveCountDialog::OnCountKillFocus() { TakeTypedCount(m_countEdit, GetDlgItem(IDC_TS_SPIN), &m_count); }
+void AveCountDialog::OnCountKillFocus() {
+    TakeTypedCount(m_countEdit, GetDlgItem(IDC_TS_SPIN), &m_count);
+}

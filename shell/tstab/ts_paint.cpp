@@ -30,8 +30,8 @@ void PaintPage(CWnd* page, HDC dc, const std::function<void(HDC)>& content) {
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    auto background = reinterpret_cast<HBRUSH>(
-        page->SendMessage(WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(page->m_hWnd)));
+    auto background = reinterpret_cast<HBRUSH>(page->SendMessage(WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc),
+                                                                 reinterpret_cast<LPARAM>(page->m_hWnd)));
     if (background != nullptr)
         FillRect(memory, &client, background);
     content(memory);

@@ -98,16 +98,36 @@ void WriteTsDword(const char16_t* sub, const char16_t* name, DWORD value) {
     BackupJkn(3);
 }
 
-int GetAveCount() { return clamp_count(ReadTsDword(kTsKey, u"Ave", 0)); }
-void SetAveCount(int count) { WriteTsDword(kTsKey, u"Ave", static_cast<DWORD>(count)); }
-int GetFncAveCount() { return clamp_count(ReadTsDword(kFncKey, u"Ave", 0)); }
-void SetFncAveCount(int count) { WriteTsDword(kFncKey, u"Ave", static_cast<DWORD>(count)); }
-int GetDistKind() { return ReadTsDword(kTsKey, u"Typ", 0) != 0 ? 1 : 0; }
-void SetDistKind(int kind) { WriteTsDword(kTsKey, u"Typ", static_cast<DWORD>(kind)); }
-int GetProtocol() { return std::min<DWORD>(ReadTsDword(kTsKey, u"Protcal", 0), 2); }
-void SetProtocol(int protocol) { WriteTsDword(kTsKey, u"Protcal", static_cast<DWORD>(protocol)); }
-int GetComSpeed() { return static_cast<int>(ReadTsDword(kTsKey, u"Bps", 9600)); }
-void SetComSpeed(int bps) { WriteTsDword(kTsKey, u"Bps", static_cast<DWORD>(bps)); }
+int GetAveCount() {
+    return clamp_count(ReadTsDword(kTsKey, u"Ave", 0));
+}
+void SetAveCount(int count) {
+    WriteTsDword(kTsKey, u"Ave", static_cast<DWORD>(count));
+}
+int GetFncAveCount() {
+    return clamp_count(ReadTsDword(kFncKey, u"Ave", 0));
+}
+void SetFncAveCount(int count) {
+    WriteTsDword(kFncKey, u"Ave", static_cast<DWORD>(count));
+}
+int GetDistKind() {
+    return ReadTsDword(kTsKey, u"Typ", 0) != 0 ? 1 : 0;
+}
+void SetDistKind(int kind) {
+    WriteTsDword(kTsKey, u"Typ", static_cast<DWORD>(kind));
+}
+int GetProtocol() {
+    return std::min<DWORD>(ReadTsDword(kTsKey, u"Protcal", 0), 2);
+}
+void SetProtocol(int protocol) {
+    WriteTsDword(kTsKey, u"Protcal", static_cast<DWORD>(protocol));
+}
+int GetComSpeed() {
+    return static_cast<int>(ReadTsDword(kTsKey, u"Bps", 9600));
+}
+void SetComSpeed(int bps) {
+    WriteTsDword(kTsKey, u"Bps", static_cast<DWORD>(bps));
+}
 
 void GetStation(StationRecord* station) {
     *station = StationRecord{};
@@ -173,8 +193,8 @@ void SetNextPoint(int number, const std::u16string& name) {
 
 void AdvanceNextPoint(int* number, std::u16string* name) {
     const int step = GetIntJkn(u"NoMov");
-    const long next = GetIntJkn(u"NoCount") != 0 ? static_cast<long>(*number) - step
-                                                 : static_cast<long>(*number) + step;
+    const long next =
+        GetIntJkn(u"NoCount") != 0 ? static_cast<long>(*number) - step : static_cast<long>(*number) + step;
     *number = static_cast<int>(std::clamp<long>(next, 1, kMaxPointNumber));
     WCHAR text[17] = {};
     const size_t n = std::min<size_t>(name->size(), 16);

@@ -7,8 +7,8 @@
 namespace olza::tstab {
 namespace {
 
-constexpr StakeTarget kInitialTarget{1, 1, kNoTargetValue, kNoTargetValue, kNoTargetValue,
-                                     kNoTargetValue, kNoTargetValue, kNoTargetValue};
+constexpr StakeTarget kInitialTarget{
+    1, 1, kNoTargetValue, kNoTargetValue, kNoTargetValue, kNoTargetValue, kNoTargetValue, kNoTargetValue};
 constexpr int kFirstDispMode = 1113;
 constexpr size_t kDeviceNameLength = 10;
 
@@ -31,37 +31,71 @@ Shared& shared() {
 
 } // namespace
 
-void SetStakeTarget(const StakeTarget& target) { shared().target = target; }
-void GetStakeTarget(StakeTarget* target) { *target = shared().target; }
-void SetStakeTargetMode(int mode) { shared().target.mode = mode; }
+void SetStakeTarget(const StakeTarget& target) {
+    shared().target = target;
+}
+void GetStakeTarget(StakeTarget* target) {
+    *target = shared().target;
+}
+void SetStakeTargetMode(int mode) {
+    shared().target.mode = mode;
+}
 
 void PublishStakeGuide(const double values[7]) {
     std::copy_n(values, 7, shared().guide);
     shared().guide_valid = 1;
 }
-void WithdrawStakeGuide() { shared().guide_valid = 0; }
+void WithdrawStakeGuide() {
+    shared().guide_valid = 0;
+}
 int GetStakeGuide(double values[7]) {
     std::copy_n(shared().guide, 7, values);
     return shared().guide_valid;
 }
 
-OfsState& OfsStateRecord() { return shared().ofs; }
-void SwapBasePlane() { std::swap(shared().ofs.active, shared().ofs.kept); }
-void SetOfsObsFromMenu(int fromMenu) { shared().ofs.from_menu = fromMenu; }
-int GetOfsObsFromMenu() { return shared().ofs.from_menu; }
-void SetOfsObsKind(int kind) { shared().ofs.kind = kind; }
-int GetOfsObsKind() { return shared().ofs.kind; }
+OfsState& OfsStateRecord() {
+    return shared().ofs;
+}
+void SwapBasePlane() {
+    std::swap(shared().ofs.active, shared().ofs.kept);
+}
+void SetOfsObsFromMenu(int fromMenu) {
+    shared().ofs.from_menu = fromMenu;
+}
+int GetOfsObsFromMenu() {
+    return shared().ofs.from_menu;
+}
+void SetOfsObsKind(int kind) {
+    shared().ofs.kind = kind;
+}
+int GetOfsObsKind() {
+    return shared().ofs.kind;
+}
 
-void SetTsDispMode(int mode) { shared().disp_mode = mode; }
-int GetTsDispMode() { return shared().disp_mode; }
+void SetTsDispMode(int mode) {
+    shared().disp_mode = mode;
+}
+int GetTsDispMode() {
+    return shared().disp_mode;
+}
 
-double GetMenuTgtHeight() { return shared().menu_target_height; }
-void SetMenuTgtHeight(double metres) { shared().menu_target_height = metres; }
+double GetMenuTgtHeight() {
+    return shared().menu_target_height;
+}
+void SetMenuTgtHeight(double metres) {
+    shared().menu_target_height = metres;
+}
 
-int GetSavedShotCount() { return shared().shot_count; }
-void SetSavedShotCount(int count) { shared().shot_count = count; }
+int GetSavedShotCount() {
+    return shared().shot_count;
+}
+void SetSavedShotCount(int count) {
+    shared().shot_count = count;
+}
 
-const char16_t* GetExtDeviceName() { return shared().device_name.c_str(); }
+const char16_t* GetExtDeviceName() {
+    return shared().device_name.c_str();
+}
 void SetExtDeviceNameText(const char16_t* name) {
     std::u16string text(name);
     if (text.size() > kDeviceNameLength)
@@ -69,8 +103,12 @@ void SetExtDeviceNameText(const char16_t* name) {
     shared().device_name = text;
 }
 
-ExtItemList& ExtItemsRecord() { return shared().items; }
+ExtItemList& ExtItemsRecord() {
+    return shared().items;
+}
 
-void ResetSharedState() { shared() = Shared{}; }
+void ResetSharedState() {
+    shared() = Shared{};
+}
 
 } // namespace olza::tstab
