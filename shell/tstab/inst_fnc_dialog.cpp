@@ -91,7 +91,7 @@ void InstFncDialog::OnFunction(UINT nID) {
     if (nID == IDC_TS_FUNC1) {
         OnCancel();
     } else if (nID == IDC_TS_FUNC4) {
-        AveCountDialog dialog;
+        AveCountDialog dialog(this);
         TSLINKKeybdEnable(0);
         const int result = dialog.DoModal();
         TSLINKKeybdEnable(1);

@@ -74,6 +74,9 @@ BOOL TgtHeightDialog::OnInitDialog() {
 }
 
 int TgtHeightDialog::Apply() {
+    // The fields take what is typed in them now, not only when the focus leaves them.
+    m_list.GetVal();
+    m_plain.GetVal();
     if (m_showPoint != 0 && m_number.IsNull()) {
         TMessageBox(u"登録点を入力してください。", u"入力エラー", MB_ICONSTOP);
         m_number.SetFocusPnonm();

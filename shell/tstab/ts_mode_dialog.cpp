@@ -79,7 +79,7 @@ void TakeTypedCount(TEditInt& edit, CWnd* spin, int* count) {
 
 // ---- ComSpeedDialog ----
 
-ComSpeedDialog::ComSpeedDialog() : TDialog(IDD_COM_SPEED) {}
+ComSpeedDialog::ComSpeedDialog(CWnd* parent) : TDialog(IDD_COM_SPEED, parent) {}
 
 BOOL ComSpeedDialog::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -116,7 +116,7 @@ ON_BN_CLICKED(IDC_TS_HELP1, OnHelp1)
 ON_BN_CLICKED(IDC_TS_HELP2, OnHelp2)
 END_MESSAGE_MAP()
 
-TsModeDialog::TsModeDialog() : TDialog(IDD_TS_MODE) {}
+TsModeDialog::TsModeDialog() : TDialog(IDD_TS_MODE), m_speedDialog(this) {}
 
 TsModeDialog::~TsModeDialog() {
     if (m_hWnd != nullptr)
@@ -338,7 +338,7 @@ ON_BN_CLICKED(IDC_TS_FUNC4, OnSave)
 ON_EN_KILLFOCUS(IDC_TS_COUNT, OnCountKillFocus)
 END_MESSAGE_MAP()
 
-AveCountDialog::AveCountDialog() : TDialog(IDD_AVE_COUNT) {}
+AveCountDialog::AveCountDialog(CWnd* parent) : TDialog(IDD_AVE_COUNT, parent) {}
 
 BOOL AveCountDialog::OnInitDialog() {
     TDialog::OnInitDialog();

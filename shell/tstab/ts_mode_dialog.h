@@ -14,7 +14,8 @@
 
 class ComSpeedDialog : public TDialog {
 public:
-    ComSpeedDialog();
+    // Owned by the dialog it is opened from, which gets the activation back when it closes.
+    explicit ComSpeedDialog(CWnd* parent);
     // The value the dialog edits: 9600 when the second entry is taken, else 4800.
     void SetSpeedTarget(int* speed) { m_speed = speed; }
     BOOL OnInitDialog() override;
@@ -82,7 +83,7 @@ private:
 
 class AveCountDialog : public TDialog {
 public:
-    AveCountDialog();
+    explicit AveCountDialog(CWnd* parent);
     BOOL OnInitDialog() override;
     int count() const { return m_count; }
 
