@@ -4,6 +4,8 @@
 #include "shell/olza_app.h"
 #include "shell/prg_dialog.h"
 #include "shell/utl_dialog.h"
+#include "shell/tstab/inst_fnc_dialog.h"
+#include "shell/tstab/svy_dialog.h"
 
 #include "common/shell_messages.h"
 #include "libs/tslink/tslink.h"
@@ -15,6 +17,8 @@ namespace {
 
 // Posted to itself: function pages closed meanwhile can now be destroyed.
 constexpr UINT WM_RELEASEPAGES = WM_USER + 201;
+// The functions menu's request for the instrument-function page.
+constexpr WPARAM kInstFunctionPage = 71;
 
 struct Tab {
     const char16_t* label;
@@ -71,8 +75,9 @@ CRuntimeClass* COlzaView::GetPageClass(int pageId) {
         return RUNTIME_CLASS(DatDialog);
     case kPageUtilities:
         return RUNTIME_CLASS(UtlDialog);
+    case kPageTotalStation:
+        return RUNTIME_CLASS(SvyDialog);
     default:
-        // The total-station tab has no page yet.
         return nullptr;
     }
 }
@@ -92,9 +97,15 @@ LRESULT COlzaView::OnInstEvent(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-LRESULT COlzaView::OnInstFunc(WPARAM, LPARAM) {
-    // The function pages come with the total-station tab; until then a request only closes.
+LRESULT COlzaView::OnInstFunc(WPARAM wParam, LPARAM lParam) {
+    // Function 71 of type 0 opens the instrument-function page; the other function pages come
+    // with their own steps, and until then a request only closes the open one.
     CloseSubPage();
+    if (wParam == kInstFunctionPage && lParam == 0) {
+        auto page = std::make_unique<InstFncDialog>(this);
+        if (page->CreatePage())
+            OpenSubPage(std::move(page));
+    }
     return 0;
 }
 

@@ -104,6 +104,21 @@ TEST(MathkitAngles, SecondsToSevenDigitText) {
     }
 }
 
+TEST(MathkitAngles, EveryWholeSecondOfATurnRoundTrips) {
+    // The total-station screens turn whole seconds into ddd.mmss and back; no second may carry
+    // into 60" or 60', nor come back as its neighbour.
+    for (int s = 0; s < 1296000; ++s) {
+        const double dms = convert(Calc_secdms, s);
+        const int degrees = static_cast<int>(dms);
+        const long rest = std::lround((dms - degrees) * 10000.0);
+        if (degrees != s / 3600 || rest / 100 != s / 60 % 60 || rest % 100 != s % 60 ||
+            convert(Calc_dmssec, dms) != s) {
+            ADD_FAILURE() << s << " seconds became " << dms;
+            break;
+        }
+    }
+}
+
 TEST(MathkitAngles, DegreesAndRadians) {
     const struct {
         double degrees;

@@ -4,148 +4,18 @@
 // tab with the strip, and the exit command ending it all with the settings file written and no
 // thread of the library left.
 
-#include "shell/tests/shell_fixture.h"
-
-#include "shell/resource.h"
-
-#include "libs/formkit/formkit_resource.h"
-#include "libs/tslink/tslink.h"
-
-#include "outside/linkhost/linkhost.h"
-#include "outside/linkhost/local_instrument.h"
-#include "outside/padstate/padstate.h"
-#include "sim/instrument/instrument.h"
-
-#include "platform/testkit/device_test.h"
-#include "platform/user/window.h"
-
-#include <gtest/gtest.h>
+#include "shell/tests/e2e/instrument_fixture.h"
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
-#include <thread>
 #include <vector>
 
 namespace olza::shell::test {
 namespace {
-
-// The strip's measure key and the first of its status lines.
-constexpr int kMeasureKey = 1008;
-constexpr int kStatusLine = 1010;
-
-size_t thread_count() {
-    size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
-    return n;
-}
-
-// The simulated instrument of the running test.
-tssim::Instrument* g_instrument = nullptr;
-
-// Serves the application's messages and moves the manual clock on, once the instrument has sent
-// what was due, until done holds or limit_ms of real time have passed.
-bool run_until(const std::function<bool()>& done, int limit_ms = 30000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
-    for (;;) {
-        mfc_pump_until_idle();
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        if (g_instrument) {
-            g_instrument->wait_caught_up();
-            mfc_pump_until_idle();
-        }
-        clock_advance(5);
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-}
-
-class InstrumentTest : public ShellTest {
-protected:
-    void SetUp() override {
-        Padstate_AppInitialize(); // its one event lives for the process
-        ShellTest::SetUp();
-        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libtslinkT.so",
-                                        bin() / "libtslinkT.so");
-        ASSERT_EQ(linkhost::register_class(), S_OK);
-        tssim::World world = tssim::DefaultWorld();
-        world.angle_noise_sec = 0;
-        world.distance_noise_mm = 0;
-        world.distance_noise_ppm = 0;
-        m_world = world;
-        m_instrument = std::make_shared<tssim::Instrument>(world);
-        g_instrument = m_instrument.get();
-        linkhost::set_local_instrument(m_instrument);
-        m_threads_before = thread_count();
-    }
-
-    void TearDown() override {
-        ShellTest::TearDown();
-        linkhost::set_local_instrument(nullptr);
-        g_instrument = nullptr;
-        m_instrument.reset();
-        linkhost::unregister_class();
-    }
-
-    HWND strip() const { return TSLINKHwnd(); }
-    HWND strip_control(int id) const { return testkit::find_control(strip(), id); }
-
-    // Started, connected, and the level screen (when the library opens one) closed as a
-    // surveyor would: the strip's keys are enabled then.
-    bool start_connected() {
-        testkit::on_next_modal([this](HWND screen) { close_level_screen(screen); });
-        const bool ready = start() && strip() != nullptr &&
-                           run_until([&] { return IsWindowEnabled(strip_control(kMeasureKey)) != FALSE; });
-        // A library that opens no level screen leaves the answer unused.
-        testkit::forget_pending_answers();
-        EXPECT_FALSE(m_level_left_open) << "the level screen did not take the surveyor's OK";
-        return ready;
-    }
-
-    // The instrument stands levelled: OK ends the screen once its tilt readings are in.
-    void close_level_screen(HWND screen) {
-        for (int i = 0; i < 100 && modal_open(screen); ++i) {
-            testkit::tap(GetDlgItem(screen, IDOK));
-            if (modal_open(screen))
-                testkit::advance(20);
-        }
-        m_level_left_open = modal_open(screen);
-        // Ended anyway, so that a screen that ignores OK fails the test instead of hanging it.
-        if (dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(screen)) != nullptr)
-            formkit::screen_test::end_if_open(screen);
-        else if (IsWindow(screen))
-            EndDialog(screen, IDCANCEL);
-    }
-
-    static bool modal_open(HWND window) {
-        if (!IsWindow(window))
-            return false;
-        auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(window));
-        return dialog == nullptr || dialog->ContinueModal();
-    }
-
-    // The exit command, served until the main window is gone.
-    bool exit_program() {
-        HWND main = frame()->m_hWnd;
-        frame()->PostMessage(WM_COMMAND, ID_SYS_EXIT, 0);
-        return run_until([&] { return !IsWindow(main); });
-    }
-
-    tssim::World m_world;
-    std::shared_ptr<tssim::Instrument> m_instrument;
-    bool m_level_left_open = false;
-    size_t m_threads_before = 0;
-};
 
 TEST_F(InstrumentTest, StripConnectsAndItsMeasureKeyMeasuresTargetOne) {
     ASSERT_TRUE(start_connected());

@@ -1,0 +1,404 @@
+// The total-station tab on the fake instrument: the stored mode and page, the display lines
+// and their grey rule, the reports to the external device by protocol, the measure and record
+// keys, the point store and its label, and the settings kept over a tab life.
+
+#include "shell/tstab/tests/tstab_fixture.h"
+
+#include "shell/tstab/tstab_resource.h"
+
+#include "libs/formkit/formkit_resource.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::tstab::test {
+namespace {
+
+TEST_F(TsTabTest, StoredDefChoosesModeAndPageAndIsWrittenBack) {
+    const struct {
+        bool stored;
+        DWORD def;
+        int mode;
+        int page;
+        const char16_t* first_button;
+        const char16_t* page_button;
+    } cases[] = {
+        {false, 0, kModeAvd, 0, u"器設", u"P1/3"},
+        {true, 3 | (2u << 16), kModeXyz, 2, u"角出", u"P3/3"},
+        {true, 1 | (1u << 16), kModeAeh, 1, u"対辺", u"P2/3"},
+        // Out of range: XYZ on page value 3, which has no texts.
+        {true, 9 | (7u << 16), kModeXyz, 3, u"", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.def);
+        if (c.stored)
+            WriteTsDword(kTsKey, u"Def", c.def);
+        ASSERT_TRUE(start_on_tab());
+        EXPECT_EQ(svy()->mode(), c.mode);
+        EXPECT_EQ(svy()->function_page(), c.page);
+        EXPECT_EQ(text(kFunctionButton1), c.first_button);
+        EXPECT_EQ(text(kFunctionButton4), c.page_button);
+        EXPECT_EQ(IsWindowVisible(item(kPointLabel)) != FALSE, c.mode == kModeXyz);
+        stop();
+    }
+    // Page value 3: the buttons do nothing until the page key moves on to P1/3.
+    ASSERT_TRUE(start_on_tab());
+    tap_item(kFunctionButton1 + 2);
+    EXPECT_EQ(svy()->current_sub_page(), nullptr);
+    tap_item(kFunctionButton4);
+    EXPECT_EQ(text(kFunctionButton4), u"P1/3");
+    EXPECT_EQ(text(kFunctionButton1 + 2), u"設定");
+    tap_item(kModeAeh);
+    select_tab(0);
+    EXPECT_EQ(ReadTsDword(kTsKey, u"Def", 99), 1u) << "AEh on P1/3";
+    EXPECT_EQ(m_ts->command_holds, 0) << "the tab gave its hold back";
+    EXPECT_EQ(m_ts->com_init_last, 0) << "the pass-through port is closed";
+}
+
+TEST_F(TsTabTest, DisplayLinesPerModeAndKind) {
+    ASSERT_TRUE(start_on_tab());
+    m_ts->ha = 45296; // 12-34-56
+    measured(1, 12.3456, 12.0, 2.5, 3.0, 4.0, 2.5);
+    m_ts->percent = 20.83;
+    event(20);
+    auto lines = svy()->DisplayLines();
+    EXPECT_EQ(lines[0], u"HA: 12-34-56");
+    EXPECT_EQ(lines[2], u"SDx  12.346m") << "a final result";
+    testkit::save_screenshot("tstab_mode_avd");
+    m_ts->dist_kind = 3;
+    event(22);
+    EXPECT_EQ(svy()->DisplayLines()[2], u"SD:  12.346m") << "while repeating";
+
+    tap_item(kModeAeh);
+    lines = svy()->DisplayLines();
+    EXPECT_EQ(lines[1], u"VD:   2.500m");
+    EXPECT_EQ(lines[2], u"HD:  12.000m");
+    testkit::save_screenshot("tstab_mode_aeh");
+    tap_item(kModeLe);
+    lines = svy()->DisplayLines();
+    EXPECT_EQ(lines[0], u"HL:347-25-04");
+    EXPECT_EQ(lines[1], u"V%:  20.83 %");
+    testkit::save_screenshot("tstab_mode_le");
+    tap_item(kModeXyz);
+    EXPECT_EQ(svy()->mode(), kModeXyz);
+    testkit::save_screenshot("tstab_mode_xyz");
+}
+
+TEST_F(TsTabTest, DistanceGreysOnceTurnedMoreThanADegree) {
+    ASSERT_TRUE(start_on_tab());
+    measured(1, 10, 10, 0, 10, 0, 0);
+    const struct {
+        int at_distance;
+        int now;
+        bool stale;
+    } cases[] = {
+        {0, 3600, false},       {0, 3601, true},   {3601, 0, true},   {1295000, 2000, false},
+        {2000, 1295000, false}, {0, 648000, true}, {100, 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at_distance) + " -> " + std::to_string(c.now));
+        m_ts->ha = c.at_distance;
+        event(20);
+        m_ts->ha = c.now;
+        event(10);
+        EXPECT_EQ(svy()->IsDistanceStale(), c.stale);
+        EXPECT_EQ(svy()->GreyLines()[2], c.stale);
+    }
+    testkit::save_screenshot("tstab_stale_distance");
+    m_ts->dist_kind = 0;
+    EXPECT_FALSE(svy()->IsDistanceStale()) << "no distance, nothing to grey";
+    m_ts->dist_kind = 1;
+    m_ts->ha = 0;
+    event(20);
+    m_ts->ha = 7200;
+    tap_item(kModeXyz);
+    const auto grey = svy()->GreyLines();
+    EXPECT_TRUE(grey[0]);
+    EXPECT_TRUE(grey[1]);
+    EXPECT_FALSE(grey[2]) << "Z stays black";
+    testkit::save_screenshot("tstab_stale_xyz");
+}
+
+TEST_F(TsTabTest, DistanceReportsByProtocolAndAveraging) {
+    const struct {
+        int protocol;
+        int ave;
+        bool xyz;
+        int events[4];
+        int reports;
+    } cases[] = {
+        {1, 3, false, {21, 21, 21, 20}, 3}, // each shot, not the closing mean
+        {1, 1, false, {20, 0, 0, 0}, 1},
+        {2, 0, false, {22, 22, 0, 0}, 2},
+        {0, 3, false, {21, 20, 0, 0}, 2},
+        {0, 1, true, {20, 22, 0, 0}, 0}, // plain protocol in XYZ: no output
+        {1, 1, true, {20, 0, 0, 0}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("protocol " + std::to_string(c.protocol) + " ave " + std::to_string(c.ave));
+        SetProtocol(c.protocol);
+        SetAveCount(c.ave);
+        ASSERT_TRUE(start_on_tab());
+        if (c.xyz)
+            tap_item(kModeXyz);
+        measured(1, 10, 10, 0, 10, 0, 0);
+        extlink::ResetCalls();
+        for (int e : c.events)
+            if (e != 0)
+                event(e);
+        EXPECT_EQ(extlink::LinkCalls().distance, c.reports);
+        stop();
+    }
+}
+
+TEST_F(TsTabTest, PassThroughBytesAreReadUnlessPlainInXyz) {
+    const struct {
+        int protocol;
+        bool xyz;
+        int reads;
+    } cases[] = {{0, false, 1}, {0, true, 0}, {1, true, 1}, {2, true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.protocol);
+        SetProtocol(c.protocol);
+        ASSERT_TRUE(start_on_tab());
+        if (c.xyz)
+            tap_item(kModeXyz);
+        extlink::ResetCalls();
+        svy()->SendMessage(WM_INSTEVENT, 60, 0);
+        EXPECT_EQ(extlink::LinkCalls().receive, c.reads);
+        stop();
+    }
+}
+
+TEST_F(TsTabTest, MeasureKeyStartsAsTheProtocolSays) {
+    const struct {
+        int protocol;
+        int ave;
+        int with_ave;
+        int repeating;
+    } cases[] = {{0, 3, 3, 0}, {1, 0, -1, 1}, {1, 2, 2, 0}, {2, 0, -1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.protocol);
+        SetProtocol(c.protocol);
+        SetAveCount(c.ave);
+        ASSERT_TRUE(start_on_tab());
+        m_ts->start_ave_count = 0;
+        m_ts->start_dist = 0;
+        event(40);
+        EXPECT_TRUE(svy()->measuring());
+        if (c.with_ave >= 0) {
+            ASSERT_EQ(m_ts->start_ave_count, 1);
+            EXPECT_EQ(m_ts->start_ave[0], c.with_ave);
+        } else {
+            EXPECT_EQ(m_ts->start_ave_count, 0);
+        }
+        EXPECT_EQ(m_ts->start_dist, c.repeating);
+        event(26);
+        EXPECT_FALSE(svy()->measuring());
+        stop();
+    }
+}
+
+TEST_F(TsTabTest, StatusReportsFollowTheEventsEvenUnderASubPage) {
+    ASSERT_TRUE(start_on_tab());
+    const struct {
+        int event;
+        int data;
+        int status;
+        int error;
+    } cases[] = {{12, 0, 4, -1}, {33, 0, 1, -1},  {25, 0, -1, 3},
+                 {90, 0, -1, 2}, {50, 4, 18, -1}, {111, 0, 7, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        extlink::ResetCalls();
+        event(c.event, c.data);
+        EXPECT_EQ(extlink::LinkCalls().last_status, c.status);
+        EXPECT_EQ(extlink::LinkCalls().last_error, c.error);
+    }
+    extlink::ResetCalls();
+    event(50, 3);
+    EXPECT_EQ(extlink::LinkCalls().status, 0) << "no report for another dialog";
+    // The settings page is open: the tab's display stays, only the reports go out.
+    tap_item(kFunctionButton1 + 2);
+    ASSERT_NE(svy()->current_sub_page(), nullptr);
+    m_ts->ha = 1000;
+    measured(1, 10, 10, 0, 10, 0, 0);
+    extlink::ResetCalls();
+    event(20);
+    event(13);
+    EXPECT_EQ(svy()->ha_at_last_distance(), 1000);
+    EXPECT_EQ(extlink::LinkCalls().distance, 0);
+    EXPECT_EQ(extlink::LinkCalls().last_status, 5);
+}
+
+TEST_F(TsTabTest, RecordKeyInXyzStoresThePointAtTheStation) {
+    SetStation(StationRecord{1000.0, 2000.0, 50.0, 1.5});
+    SetTargetHeight(1.2);
+    SetNextPoint(25, u"A-1");
+    SetIntJkn(u"NoMov", 1);
+    ASSERT_TRUE(start_on_tab());
+    tap_item(kModeXyz);
+    EXPECT_EQ(text(kPointLabel), u"(   25:A-1             )\n目標高: 1.200");
+    m_ts->ha = 1000;
+    m_ts->va = 320000;
+    measured(1, 10.0, 9.9, 0.8, 6.0, 8.0, 0.8);
+    event(20);
+    event(41);
+    const int record = JZaSearchNo(25);
+    ASSERT_GE(record, 0);
+    double x = 0, y = 0, z = 0;
+    JZaGetXY(record, &x, &y);
+    JZaGetZ(record, &z);
+    EXPECT_DOUBLE_EQ(x, 1006.0);
+    EXPECT_DOUBLE_EQ(y, 2008.0);
+    EXPECT_NEAR(z, 50.0 + 1.5 + 0.8 - 1.2, 1e-9);
+    ASSERT_EQ(m_ts->sound_count, 1);
+    EXPECT_EQ(m_ts->sounds[0], 1);
+    EXPECT_EQ(m_ts->front_ha, 1000);
+    EXPECT_EQ(m_ts->front_va, 320000);
+    EXPECT_EQ(text(kPointLabel), u"(   26:A-2             )\n目標高: 1.200");
+    testkit::save_screenshot("tstab_point_stored");
+
+    // A name longer than the field is shown whole.
+    SetNextPoint(26, u"LONGNAME-ABCDEFG");
+    svy()->SendMessage(WM_TSPAGE, 0, 0);
+    EXPECT_EQ(text(kPointLabel), u"(   26:LONGNAME-ABCDEFG)\n目標高: 1.200");
+}
+
+TEST_F(TsTabTest, RecordKeyOverwritesAListedPoint) {
+    SetNextPoint(7, u"NEW");
+    ASSERT_TRUE(start_on_tab());
+    ASSERT_EQ(JZaAppendNoName(7, u"OLD"), 0);
+    ASSERT_EQ(JZaPutXY(0, 1.0, 2.0), 0);
+    ASSERT_EQ(JZaPutZ(0, 3.0), 0);
+    tap_item(kModeXyz);
+    measured(1, 5, 5, 0, 3.0, 4.0, 0.5);
+    event(20);
+    EXPECT_EQ(svy()->StorePoint(), 0);
+    WCHAR name[17] = {};
+    JZaGetName(0, name);
+    double x = 0, y = 0, z = 0;
+    JZaGetXY(0, &x, &y);
+    JZaGetZ(0, &z);
+    EXPECT_EQ(std::u16string(name).substr(0, 3), u"OLD") << "the listed name is the one the tab stores";
+    EXPECT_DOUBLE_EQ(x, 3.0);
+    EXPECT_DOUBLE_EQ(y, 4.0);
+    EXPECT_DOUBLE_EQ(z, 0.5);
+    EXPECT_EQ(JZaGetCnt(), 1);
+}
+
+TEST_F(TsTabTest, DeclinedOverwriteChangesNothing) {
+    SetNextPoint(7, u"KEEP");
+    ASSERT_TRUE(start_on_tab());
+    ASSERT_EQ(JZaAppendNoName(7, u"KEEP"), 0);
+    ASSERT_EQ(JZaPutXY(0, 1.0, 2.0), 0);
+    ASSERT_EQ(JZaPutZ(0, 3.0), 0);
+    SetIntJkn(u"ZhyChk", 1);
+    SetIntJkn(u"NoMov", 1);
+    tap_item(kModeXyz);
+    measured(1, 5, 5, 0, 30.0, 40.0, 5.0);
+    event(20);
+    testkit::on_next_modal([](HWND question) {
+        EXPECT_EQ(testkit::text_of(question).substr(0, 5), u"上書き確認");
+        testkit::tap(GetDlgItem(question, IDCANCEL));
+    });
+    event(41);
+    double x = 0, y = 0, z = 0;
+    JZaGetXY(0, &x, &y);
+    JZaGetZ(0, &z);
+    EXPECT_DOUBLE_EQ(x, 1.0);
+    EXPECT_DOUBLE_EQ(z, 3.0);
+    EXPECT_EQ(m_ts->sound_count, 0) << "no success sound";
+    int number = 0;
+    std::u16string name;
+    GetNextPoint(&number, &name);
+    EXPECT_EQ(number, 7) << "the next number stays";
+}
+
+TEST_F(TsTabTest, NoPointNoStoreAndOtherModesAskForAReport) {
+    ASSERT_TRUE(start_on_tab());
+    event(41);
+    EXPECT_TRUE(svy()->record_requested());
+    EXPECT_EQ(extlink::LinkCalls().request, 1);
+    tap_item(kModeXyz);
+    event(41);
+    EXPECT_EQ(JZaGetCnt(), 0) << "no measurement, nothing stored";
+    measured(1, 1e9, 1e9, 0, 1e9, 0, 0);
+    event(20);
+    EXPECT_EQ(svy()->StorePoint(), -1) << "out of range";
+    EXPECT_EQ(m_ts->sound_count, 0);
+}
+
+TEST_F(TsTabTest, ItemInputOnlyWithAList) {
+    ASSERT_TRUE(start_on_tab());
+    tap_item(kFunctionButton4);
+    tap_item(kFunctionButton4);
+    EXPECT_EQ(text(kFunctionButton4), u"P3/3");
+    EXPECT_EQ(text(kFunctionButton1 + 2), u"");
+    tap_item(kFunctionButton1 + 2);
+    EXPECT_EQ(extlink::LinkCalls().item_input, 0);
+    svy()->SetExtItems("1Height    HR5 03");
+    EXPECT_EQ(text(kFunctionButton1 + 2), u"入力");
+    tap_item(kFunctionButton1 + 2);
+    EXPECT_EQ(extlink::LinkCalls().item_input, 1);
+    tap_item(kModeXyz);
+    EXPECT_EQ(text(kFunctionButton1 + 2), u"") << "no item input in XYZ";
+}
+
+TEST_F(TsTabTest, OffsetSetsAreSwappedBackAfterOneTabLife) {
+    OfsStateRecord().active.plane = 0;
+    OfsStateRecord().active.offset_distance = 1.25;
+    ASSERT_TRUE(start_on_tab());
+    EXPECT_EQ(OfsStateRecord().active.plane, -1) << "the tab works on its own set";
+    OfsStateRecord().active.offset_distance = 9.0;
+    select_tab(0);
+    EXPECT_EQ(OfsStateRecord().active.plane, 0);
+    EXPECT_EQ(OfsStateRecord().active.offset_distance, 1.25);
+    EXPECT_EQ(OfsStateRecord().kept.offset_distance, 9.0) << "what the tab left";
+}
+
+TEST_F(TsTabTest, RoboticProtocolGreetsWithNakOnceThePortIsOpen) {
+    SetProtocol(2);
+    m_ts->port_open = 1;
+    ASSERT_TRUE(start_on_tab());
+    svy()->Invalidate();
+    svy()->UpdateWindow();
+    mfc_pump_until_idle();
+    ASSERT_GE(m_ts->sent_length, 8);
+    EXPECT_EQ(std::string(m_ts->sent, 8), std::string("\x01\x54\x43\x15\x4C\x04\x0D\x0A", 8));
+    EXPECT_TRUE(svy()->nak_sent());
+    const int sent = m_ts->sent_length;
+    event(10);
+    EXPECT_EQ(m_ts->sent_length, sent) << "greeted once";
+    EXPECT_EQ(svy()->SendFrame("", false), -1);
+    EXPECT_EQ(svy()->SendFrame("status", true), 0) << "no channel yet: nothing goes";
+    EXPECT_EQ(m_ts->sent_length, sent);
+    svy()->SetExtDeviceName("DEVICE-NAME-TOO-LONG");
+    EXPECT_EQ(std::u16string(GetExtDeviceName()), u"DEVICE-NAM");
+    testkit::save_screenshot("tstab_external_device");
+}
+
+TEST_F(TsTabTest, ExternalTargetsBecomeTheStakeoutTarget) {
+    SetStation(StationRecord{100.0, 200.0, 10.0, 1.5});
+    SetProtocol(1);
+    ASSERT_TRUE(start_on_tab());
+    // Coordinates straight east of the station, 30 m away and 2 m up.
+    EXPECT_EQ(svy()->StoreExtTarget(false, "001000000 002300000 000120000"), 0);
+    StakeTarget target{};
+    GetStakeTarget(&target);
+    EXPECT_EQ(target.mode, 0);
+    EXPECT_NEAR(target.angle, 90.0, 1e-9);
+    EXPECT_NEAR(target.distance, 30.0, 1e-9);
+    EXPECT_NEAR(target.height, 2.0, 1e-9);
+    EXPECT_NEAR(target.y, 230.0, 1e-9);
+    // By angle and distance: 90 degrees, 30 m, 2 m up.
+    EXPECT_EQ(svy()->StoreExtObservation("000020000 00900000 000300000"), 0);
+    GetStakeTarget(&target);
+    EXPECT_EQ(target.mode, 1);
+    EXPECT_NEAR(target.x, 100.0, 1e-3);
+    EXPECT_NEAR(target.y, 230.0, 1e-3);
+    EXPECT_NEAR(target.z, 12.0, 1e-3);
+    EXPECT_EQ(m_ts->sound_count, 2);
+}
+
+} // namespace
+} // namespace olza::tstab::test

@@ -1,0 +1,40 @@
+#pragma once
+// Resource ids of the total-station tab and its dialogs.
+
+#define IDD_TS_MODE 210
+#define IDD_TGT_HEIGHT 229
+#define IDD_INST_FNC 235
+#define IDD_AVE_COUNT 236
+#define IDD_COM_SPEED 237
+
+// Shared by the pages.
+#define IDC_TS_COUNT 1013
+#define IDC_TS_SPIN 1014
+#define IDC_TS_DISPLAY 1044
+#define IDC_TS_MODE1 1045
+#define IDC_TS_MODE2 1046
+#define IDC_TS_MODE3 1047
+#define IDC_TS_MODE4 1048
+#define IDC_TS_FUNC1 1049
+#define IDC_TS_FUNC2 1050
+#define IDC_TS_FUNC3 1051
+#define IDC_TS_FUNC4 1052
+#define IDC_TS_TITLE 1055
+#define IDC_TS_POINT_LABEL 1078
+#define IDC_TS_COUNT_LABEL 1079
+#define IDC_TS_COUNT_UNIT 1080
+#define IDC_TS_COUNT_NOTE 1081
+#define IDC_TS_SLOPE 1082
+#define IDC_TS_HORIZONTAL 1083
+#define IDC_TS_POINT_NO 1105
+#define IDC_TS_POINT_NAME 1106
+#define IDC_TS_HEIGHT_LIST 1107
+#define IDC_TS_INST_AVD 1113
+#define IDC_TS_INST_AEH 1114
+#define IDC_TS_INST_LE 1115
+#define IDC_TS_HEIGHT_PLAIN 1116
+#define IDC_TS_PROTOCOL1 1117
+#define IDC_TS_HELP1 1118
+#define IDC_TS_HELP2 1119
+#define IDC_TS_SPEED IDC_TS_HELP2
+#define IDC_TS_PROTOCOL2 1121
