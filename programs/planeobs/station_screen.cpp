@@ -148,10 +148,13 @@ bool StationScreen::Required(TEdit& edit, const char16_t* message) {
 }
 
 bool StationScreen::Store() {
+    // Temperature and pressure are asked for only where they can be typed: without the
+    // instrument's meteorological input their fields are disabled.
+    const bool meteo = m_temperature.IsWindowEnabled() != FALSE;
     if (!Required(m_scale, u"縮尺係数を入力してください。") ||
         !Required(m_elevation, u"標高を入力してください。") ||
-        !Required(m_temperature, u"気温を入力してください。") ||
-        !Required(m_pressure, u"気圧を入力してください。"))
+        (meteo && (!Required(m_temperature, u"気温を入力してください。") ||
+                   !Required(m_pressure, u"気圧を入力してください。"))))
         return false;
     if (m_no.IsNull() || m_no.GetPno() == 999999999) {
         Box(u"器械点を入力してください。", u"入力エラー", MB_ICONHAND);
@@ -167,12 +170,14 @@ bool StationScreen::Store() {
     r.wind = static_cast<uint8_t>(std::max(0, m_wind.GetCurSel()));
     r.scale = m_scale.GetVal();
     r.elevation = m_elevation.GetVal();
-    if (Connected())
+    if (Connected() && !m_temperature.IsNull() && !m_pressure.IsNull())
         r.ppm = TSLINKCalcPPM(m_temperature.GetVal(), m_pressure.GetVal());
     else if (!stored)
         r.ppm = 0;
-    r.temperature = m_temperature.GetVal();
-    r.pressure = m_pressure.GetVal();
+    if (!m_temperature.IsNull())
+        r.temperature = m_temperature.GetVal();
+    if (!m_pressure.IsNull())
+        r.pressure = m_pressure.GetVal();
     r.stationPoint = m_no.GetPno();
     r.instrumentHeight = m_height.GetVal();
     if (!stored && w.stations[static_cast<size_t>(m_index)].kind == kEntryEmpty &&
