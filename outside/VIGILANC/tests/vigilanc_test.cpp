@@ -1,0 +1,205 @@
+// The safety log: writes read back by id and minute range in writing order, sizes checked per id,
+// a damaged file made anew, old records dropped, and acknowledged records surviving a kill.
+
+#include "outside/VIGILANC/vigilanc.h"
+
+#include "platform/kernel/clock.h"
+#include "platform/kernel/time.h"
+#include "platform/testkit/build_paths.h"
+#include "platform/testkit/child_process.h"
+#include "platform/testkit/device_test.h"
+
+#include <array>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+class VigilancTest : public olza::testkit::DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        SetWall(2026, 12, 13, 5, 10);
+    }
+    void TearDown() override {
+        VigilancyEnd();
+        DeviceTest::TearDown();
+    }
+    static void SetWall(int y, int mo, int d, int h, int mi) {
+        SYSTEMTIME t{};
+        t.wYear = static_cast<WORD>(y);
+        t.wMonth = static_cast<WORD>(mo);
+        t.wDay = static_cast<WORD>(d);
+        t.wHour = static_cast<WORD>(h);
+        t.wMinute = static_cast<WORD>(mi);
+        ASSERT_TRUE(olza::clock_set_wall(t));
+    }
+    // The local time now: records carry local time, whatever the host's time zone.
+    static SYSTEMTIME Local() {
+        SYSTEMTIME t{};
+        GetLocalTime(&t);
+        return t;
+    }
+    std::filesystem::path LogFile() const { return root() / "Disk" / "olzadata" / "VIGILANC.db"; }
+
+    struct Read {
+        int size;
+        int minute;
+        std::vector<unsigned char> bytes;
+    };
+    // Everything of a program from 2000 to 2099, in the order VigilancyRead gives it.
+    static std::vector<Read> ReadAll(int program, uint8_t fromHour = 0, uint8_t toHour = 23) {
+        std::vector<Read> out;
+        EXPECT_EQ(VigilancyReadInit(2000, 1, 1, fromHour, 0, 2099, 12, 31, toHour, 59, program), 0);
+        std::array<unsigned char, 250> buf{};
+        uint16_t y;
+        uint8_t mo, d, h, mi;
+        for (int n; (n = VigilancyRead(&y, &mo, &d, &h, &mi, buf.data())) > 0;)
+            out.push_back({n, h * 100 + mi, {buf.begin(), buf.begin() + n}});
+        return out;
+    }
+};
+
+std::vector<unsigned char> Block(size_t size, unsigned char fill) {
+    return std::vector<unsigned char>(size, fill);
+}
+
+TEST_F(VigilancTest, WritesReadBackByIdInOrder) {
+    ASSERT_EQ(VigilancyStt(nullptr, 31, u"平面観測", 0), 0);
+    const SYSTEMTIME start = Local();
+    const int minute = start.wHour * 100 + start.wMinute;
+    EXPECT_EQ(VigilancyWrite(31, Block(96, 1).data(), 96), 0);
+    EXPECT_EQ(VigilancyWrite(320, Block(216, 9).data(), 216), 0);
+    olza::clock_advance(60'000);
+    EXPECT_EQ(VigilancyWrite(31, Block(96, 2).data(), 96), 0);
+    std::vector<Read> got = ReadAll(31);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].size, 96);
+    EXPECT_EQ(got[0].bytes, Block(96, 1));
+    EXPECT_EQ(got[0].minute, minute);
+    EXPECT_EQ(got[1].bytes, Block(96, 2));
+    EXPECT_EQ(got[1].minute, minute + 1);
+    ASSERT_EQ(ReadAll(320).size(), 1u);
+    EXPECT_EQ(ReadAll(320)[0].size, 216);
+
+    uint16_t y1 = 0, y2 = 0;
+    uint8_t mo1, d1, h1, mi1 = 0, mo2, d2, h2, mi2 = 0;
+    ASSERT_NE(VigilancyGetDate(&y1, &mo1, &d1, &h1, &mi1, &y2, &mo2, &d2, &h2, &mi2), 0);
+    EXPECT_EQ(y1, start.wYear);
+    EXPECT_EQ(mi1, start.wMinute);
+    EXPECT_EQ(mi2, start.wMinute + 1);
+}
+
+TEST_F(VigilancTest, MinuteRangeIncludesBothEnds) {
+    ASSERT_EQ(VigilancyStt(nullptr, 31, u"", 0), 0);
+    const SYSTEMTIME t = Local();
+    for (unsigned char n = 0; n < 4; ++n) {
+        EXPECT_EQ(VigilancyWrite(31, Block(96, n).data(), 96), 0);
+        olza::clock_advance(60'000);
+    }
+    auto y = t.wYear;
+    auto mo = static_cast<uint8_t>(t.wMonth), d = static_cast<uint8_t>(t.wDay),
+         h = static_cast<uint8_t>(t.wHour);
+    auto mi = static_cast<uint8_t>(t.wMinute);
+    ASSERT_EQ(VigilancyReadInit(y, mo, d, h, static_cast<uint8_t>(mi + 1), y, mo, d, h,
+                                static_cast<uint8_t>(mi + 2), 31),
+              0);
+    std::array<unsigned char, 250> buf{};
+    std::vector<int> fills;
+    while (VigilancyRead(nullptr, nullptr, nullptr, nullptr, nullptr, buf.data()) == 96)
+        fills.push_back(buf[0]);
+    EXPECT_EQ(fills, (std::vector<int>{1, 2}));
+}
+
+TEST_F(VigilancTest, SizesCheckedPerId) {
+    ASSERT_EQ(VigilancyStt(nullptr, 31, u"", 0), 0);
+    struct Case {
+        int program;
+        uint32_t size;
+        int result;
+    } cases[] = {
+        {31, 96, 0},
+        {31, 95, kVigilancySizeRefused},
+        {320, 216, 0},
+        {302, 80, 0},
+        {302, 96, kVigilancySizeRefused},
+        {113, 48, 0},
+        {999, 1, 0},
+        {999, 250, 0},
+        {999, 251, kVigilancySizeRefused},
+        {999, 0, kVigilancySizeRefused},
+    };
+    std::array<unsigned char, 300> buf{};
+    for (const Case& c : cases)
+        EXPECT_EQ(VigilancyWrite(static_cast<uint16_t>(c.program), buf.data(), c.size), c.result)
+            << c.program << " " << c.size;
+    EXPECT_EQ(ReadAll(31).size(), 1u);
+    EXPECT_EQ(ReadAll(302).size(), 1u);
+}
+
+TEST_F(VigilancTest, WriteWithoutAStartedLogFails) {
+    EXPECT_EQ(VigilancyWrite(31, Block(96, 0).data(), 96), kVigilancyCannotOpen);
+    EXPECT_EQ(VigilancyGetDate(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr),
+              0);
+}
+
+TEST_F(VigilancTest, DamagedFileIsMovedAsideAndMadeAnew) {
+    write_host(LogFile(), std::string(4096, 'x'));
+    EXPECT_EQ(VigilancyStt(nullptr, 31, u"", 0), kVigilancyDamaged);
+    EXPECT_TRUE(std::filesystem::exists(LogFile().string() + ".damaged"));
+    EXPECT_EQ(VigilancyWrite(31, Block(96, 5).data(), 96), 0);
+    EXPECT_EQ(ReadAll(31).size(), 1u);
+    WCHAR text[100];
+    EXPECT_EQ(VigilancyErrMsg(kVigilancyDamaged, text), 0);
+    EXPECT_NE(text[0], 0);
+    EXPECT_EQ(VigilancyErrMsg(-77, text), -1);
+}
+
+TEST_F(VigilancTest, RecordsOlderThanNinetyDaysGoAtStart) {
+    ASSERT_EQ(VigilancyStt(nullptr, 31, u"", 0), 0);
+    EXPECT_EQ(VigilancyWrite(31, Block(96, 1).data(), 96), 0);
+    VigilancyEnd();
+    SetWall(2027, 3, 13, 5, 10); // exactly 90 days later: kept
+    ASSERT_EQ(VigilancyStt(nullptr, 31, u"", 0), 0);
+    EXPECT_EQ(ReadAll(31).size(), 1u);
+    VigilancyEnd();
+    SetWall(2027, 3, 14, 5, 10);
+    ASSERT_EQ(VigilancyStt(nullptr, 31, u"", 0), 0);
+    EXPECT_EQ(ReadAll(31).size(), 0u);
+}
+
+TEST_F(VigilancTest, AcknowledgedRecordsSurviveAKill) {
+    const std::string program = olza::testkit::test_module_dir() + "/vigilanc_kill_child";
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<int> wait_ms(5, 120);
+    std::vector<int> acknowledged;
+    int next = 1;
+    for (int kill = 0; kill < 12; ++kill) {
+        SCOPED_TRACE(kill);
+        olza::testkit::ChildRun run = olza::testkit::run_child(
+            program.c_str(), {std::to_string(next)}, root(), std::chrono::milliseconds(wait_ms(random)));
+        ASSERT_TRUE(WIFSIGNALED(run.status))
+            << "the writer stopped by itself with " << WEXITSTATUS(run.status);
+        acknowledged.insert(acknowledged.end(), run.numbers.begin(), run.numbers.end());
+        if (!acknowledged.empty())
+            next = acknowledged.back() + 1;
+        // A record the kill cut short may or may not be there; every acknowledged one must be,
+        // whole and in order.
+        ASSERT_EQ(VigilancyStt(nullptr, 31, u"", 0), 0);
+        std::vector<Read> got = ReadAll(31);
+        VigilancyEnd();
+        size_t at = 0;
+        for (int n : acknowledged) {
+            while (at < got.size() && std::memcmp(got[at].bytes.data(), &n, sizeof n) != 0)
+                ++at;
+            ASSERT_LT(at, got.size()) << "acknowledged record " << n << " lost";
+            for (size_t i = 0; i < 96; i += sizeof n)
+                ASSERT_EQ(std::memcmp(got[at].bytes.data() + i, &n, sizeof n), 0) << n;
+        }
+    }
+    EXPECT_GT(acknowledged.size(), 0u);
+}
+
+} // namespace

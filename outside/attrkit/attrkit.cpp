@@ -1,0 +1,74 @@
+#include "outside/attrkit/attrkit.h"
+
+#include "outside/attrkit/attr_file.h"
+#include "outside/attrkit/select_dialog.h"
+
+#include "platform/core/constants.h"
+#include "platform/files/device_root.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <new>
+
+using olza::attrkit::Loaded;
+
+namespace {
+
+constexpr std::u16string_view kAttrFile = u"\\Disk\\olzadata\\ZOKUSEI.TXT";
+
+} // namespace
+
+extern "C" {
+
+int JZokuseiFileLoad(void) {
+    Loaded().clear();
+    auto path = olza::map_device_path(kAttrFile);
+    if (!path)
+        return 0;
+    std::ifstream in(*path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Loaded() = olza::attrkit::ParseFile(bytes);
+    return static_cast<int>(Loaded().size());
+}
+
+int JZokuseiFileSelect(int* code) {
+    if (code == nullptr || Loaded().empty())
+        return 1;
+    try {
+        olza::attrkit::SelectDialog dialog(Loaded(), *code);
+        if (dialog.DoModal() != IDOK || dialog.chosen() < 0)
+            return 1;
+        *code = dialog.chosen();
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+}
+
+int JZokuseiFileZnoGet(int code, void* rec80) {
+    for (const AttrRecord& r : Loaded())
+        if (r.number == code) {
+            if (rec80 != nullptr)
+                std::memcpy(rec80, &r, sizeof r);
+            return 0;
+        }
+    return -1;
+}
+
+int JZokuseiFileCntGet(void) {
+    return static_cast<int>(Loaded().size());
+}
+
+int JZokuseiFileIdxGet(int index, void* rec80) {
+    if (index < 0 || index >= static_cast<int>(Loaded().size()) || rec80 == nullptr)
+        return -1;
+    std::memcpy(rec80, &Loaded()[static_cast<size_t>(index)], sizeof(AttrRecord));
+    return 0;
+}
+
+int CnvZukeiNo(int classCode) {
+    return classCode == 13 || classCode == 15 || classCode == 18 ? classCode : 0;
+}
+
+} // extern "C"

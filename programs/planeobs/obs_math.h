@@ -1,0 +1,50 @@
+#pragma once
+// Distance reduction, target coordinates and the automatic point-number discrimination that the
+// observation screen runs on each measurement.
+
+#include "programs/planeobs/obs_entry.h"
+
+namespace olza::planeobs {
+
+inline constexpr double kEarthRadius = 6370000.0;
+
+double ReduceDistance(const StationContext& c, double hd);
+void ComputeHdVd(const StationContext& c, const ObservationRecord& r, double* hd, double* vd);
+void ComputeTargetXYZ(const StationContext& c, const ObservationRecord& r, double* x, double* y, double* z);
+double ReduceSlopeDistance(const StationContext& c, double scale, double elevation, double vaRad, double sd);
+
+// va in degrees or ddd.mmss.
+bool IsDirectFace(int verticalZeroMode, double va);
+void AlignAngle(double reference, double* angle);
+void ComputeReducedDirections(StationContext& c);
+
+// The face step an observation belongs to within a set (setStart 0, 2 or 4) by its face.
+int FaceStepOf(int setStart, bool direct);
+
+struct Candidate {
+    int index = -1;
+    int pointNo = 0;
+    int type = 0; // 4 for a backsight entry
+};
+
+struct SamePointResult {
+    bool found = false;
+    int index = -1;
+    bool several = false;
+    int faceStep = 0;
+    std::vector<Candidate> candidates;
+};
+
+// ha and va in ddd.mmss.
+SamePointResult FindSamePoint(const StationContext& c, int setStart, double ha, double va,
+                              int backsightIndex);
+
+struct EarlierSetMatch {
+    bool found = false;
+    int type = 0;
+    double va = 0; // ddd.mmss
+};
+
+EarlierSetMatch FindEarlierSet(const StationContext& c, int pointNo, double haDms, int faceStep);
+
+} // namespace olza::planeobs

@@ -1,0 +1,93 @@
+#pragma once
+// The observation screen (131): walks through the station's observation list entry by entry,
+// takes angles and distances from the instrument or the keyboard, stores them, and drives the
+// set order 1r, 1L, 2L, 2r, 3r, 3L.
+
+#include "programs/planeobs/screen_base.h"
+#include "programs/planeobs/work_record.h"
+
+#include "libs/formkit/point_fields.h"
+#include "libs/formkit/tedit_dms.h"
+#include "libs/formkit/tedit_number.h"
+#include "platform/mfc/combo_box.h"
+
+namespace olza::planeobs {
+
+// Posted by the screen to itself: one record step (wParam 0 discriminate, measure and record;
+// 1 record after the second distance; 2 discriminate and read the angles; 3 measure and record).
+inline constexpr UINT WM_RECORDSTEP = 6024;
+
+class ObservationScreen : public ProgramScreen {
+public:
+    ObservationScreen();
+    BOOL OnInitDialog() override;
+
+protected:
+    LRESULT OnInstrumentEvent(WPARAM code, LPARAM datum);
+    LRESULT OnRecordStep(WPARAM kind, LPARAM);
+    void OnPage();
+    void OnButton1();
+    void OnButton2();
+    void OnButton3();
+    void OnButton4();
+    void OnButton5();
+    void OnTypeChanged();
+    void OnValueEnter();
+    void OnValueLeft();
+    void OnDistanceCheck();
+    void OnSightCheck();
+    void OnAttribute();
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ShowEntry(int index);
+    void Layout();
+    void ShowPage();
+    void ShowComputed();
+    void SetFace2String();
+    void ProposeNextPoint();
+    void TurnFace();
+    void ReadAngles();
+    // false when the step must stop.
+    bool Discriminate();
+    void Record();
+    void SetEndRequest();
+    void SetEnd();
+    void EndStation();
+    void NextEntry();
+    bool Shown(int id);
+    double ValueOf(int i);
+    void ShowItem(int id, bool on);
+    int Box(const char16_t* text, const char16_t* caption, unsigned type);
+    const TypeCounts& Counts() const;
+    bool IsTargetKind() const;
+
+    WorkRecord& m_work;
+    ObservationRecord m_record{};
+    ObservationRecord m_original{};
+    int m_entry = 0;
+    int m_newKind = kKindBacksight;
+    bool m_viewing = false;
+    bool m_inserted = false;
+    bool m_pending = false;
+    int m_page = 0;
+    int m_requested = 0;
+    int m_expected = 1;
+    bool m_recordAfter = false;
+    int m_source[4] = {9, 9, 9, 9};
+    double m_entered[4] = {};
+    bool m_hasPrevious = false;
+    double m_prevHa = 0, m_prevVa = 0, m_prevSd = 0;
+    bool m_gate = true;
+
+    CComboBox m_type;
+    TEditDbl m_height;
+    TEditInt m_attribute;
+    TEditPno m_no;
+    TEditPnm m_name;
+    TEditDms m_ha, m_va;
+    TEditDbl m_sd1, m_sd2;
+};
+
+} // namespace olza::planeobs

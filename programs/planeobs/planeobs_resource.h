@@ -1,0 +1,79 @@
+#pragma once
+// Resource ids of the plane observation program.
+
+#define IDD_WORK_SELECT 129
+#define IDD_STATION 130
+#define IDD_OBSERVATION 131
+
+#define IDC_BUTTON0 1000
+#define IDC_BUTTON1 1001
+#define IDC_BUTTON2 1002
+#define IDC_BUTTON3 1003
+#define IDC_BUTTON4 1004
+#define IDC_BUTTON5 1005
+#define IDC_TITLE 1006
+
+// Work selection.
+#define IDC_WORK_NAME 1007
+#define IDC_TO_OBSERVATION 1008
+#define IDC_SET_END 1009
+#define IDC_CONDITIONS 1010
+#define IDC_ROUTE 1011
+#define IDC_OVERALL_FIGURE 1012
+#define IDC_FIELD_BOOK 1013
+
+// Station.
+#define IDC_STATION_INPUT 1014
+#define IDC_SCALE 1015
+#define IDC_ELEVATION 1016
+#define IDC_WEATHER 1017
+#define IDC_WIND 1018
+#define IDC_TEMPERATURE 1019
+#define IDC_PRESSURE 1020
+#define IDC_STATION_NO 1021
+#define IDC_STATION_NAME 1022
+#define IDC_INSTRUMENT_HEIGHT 1023
+#define IDC_PPM 1024
+#define IDC_DATE 1025
+#define IDC_START_TIME 1026
+#define IDC_END_TIME 1027
+
+// Observation.
+#define IDC_FACE_BUTTON 1031
+#define IDC_FACE_LABEL 1032
+#define IDC_POINT_TYPE 1033
+#define IDC_TYPE_LABEL 1034
+#define IDC_TARGET_HEIGHT 1035
+#define IDC_ATTRIBUTE 1036
+#define IDC_POINT_NO 1037
+#define IDC_POINT_NAME 1038
+#define IDC_HA 1039
+#define IDC_VA 1040
+#define IDC_SD1 1041
+#define IDC_SD2 1042
+#define IDC_MEASURE_DISTANCE 1043
+#define IDC_TARGET_HEIGHT_LABEL 1044
+#define IDC_PRISM_LABEL 1045
+#define IDC_ATTRIBUTE_CHOICE 1046
+#define IDC_VA_LABEL 1047
+#define IDC_DISTANCE_LABEL 1048
+#define IDC_X_LABEL 1049
+#define IDC_Y_LABEL 1050
+#define IDC_Z_LABEL 1051
+#define IDC_HD_LABEL 1052
+#define IDC_VD_LABEL 1053
+#define IDC_SD1_LABEL 1054
+#define IDC_SD2_LABEL 1055
+#define IDC_PRISM 1056
+#define IDC_X 1057
+#define IDC_Y 1058
+#define IDC_Z 1059
+#define IDC_HD 1060
+#define IDC_VD 1061
+#define IDC_SOURCE 1105
+#define IDC_ZERO_HINT 1168
+#define IDC_SIGHT_CHECK 1182
+
+// Same-point list.
+#define IDD_SAME_POINT 140
+#define IDC_SAME_POINT_LIST 1140

@@ -1,0 +1,261 @@
+// The program as the main program drives it, headless and without an instrument: the entry
+// points, the work selection, the station screen's required fields, typed observations through
+// a whole first set into the second, and the refusals on the way. Screenshots are saved.
+
+#include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/work_record.h"
+
+#include "common/program_contract.h"
+#include "common/shell_messages.h"
+#include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "outside/VIGILANC/vigilanc.h"
+#include "platform/kernel/module.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::planeobs {
+namespace {
+
+using namespace formkit::screen_test;
+using testkit::find_control;
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+
+// The host window notes the end request the program posts it.
+bool g_endRequested = false;
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_PROGDONE)
+        g_endRequested = true;
+    return DefWindowProc(window, message, w, l);
+}
+
+class ProgramScreens : public testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JYaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = HostProc;
+        wc.lpszClassName = u"PlaneObsTestHost";
+        RegisterClass(&wc);
+        g_endRequested = false;
+        m_host = CreateWindowEx(0, u"PlaneObsTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+        m_module = LoadLibrary(u"planeobs");
+        ASSERT_NE(m_module, nullptr);
+        m_init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));
+        m_event = reinterpret_cast<JAppEventFn>(GetProcAddress(m_module, u"JAppEvent"));
+        m_exit = reinterpret_cast<JAppExitFn>(GetProcAddress(m_module, u"JAppExit"));
+        ASSERT_TRUE(m_init && m_event && m_exit);
+    }
+    void TearDown() override {
+        if (m_started)
+            m_exit();
+        if (m_module)
+            FreeLibrary(m_module);
+        DestroyWindow(m_host);
+        ScreenTest::TearDown();
+    }
+
+    void Start(int programNo = 31, int workRecord = 0) {
+        ASSERT_EQ(m_init(m_host, programNo, u"平面観測(試験)", workRecord), 0);
+        m_started = true;
+        testkit::pump();
+    }
+    static bool EndRequested() {
+        testkit::pump();
+        return g_endRequested;
+    }
+    // The live screen: the top-level window holding the control.
+    static HWND Screen(int control) {
+        HWND c = find_control(nullptr, control);
+        return c ? GetParent(c) : nullptr;
+    }
+    static HWND Item(int id) { return find_control(nullptr, id); }
+    // Taps the button and answers the box it opens with OK, noting its text.
+    static std::u16string TapExpectingBox(int button) {
+        Box seen;
+        answer_box(IDC_TMB_OK, &seen);
+        tap(Item(button));
+        testkit::forget_pending_answers();
+        return seen.text;
+    }
+    // Taps the button where no box may come; one that comes anyway fails the test and is closed.
+    static void TapExpectingNoBox(int button) {
+        std::u16string text = TapExpectingBox(button);
+        EXPECT_EQ(text, u"") << "an unexpected box";
+    }
+    static void SetDistances(bool on) {
+        if (checked(Screen(IDC_MEASURE_DISTANCE), IDC_MEASURE_DISTANCE) != on)
+            tap(Item(IDC_MEASURE_DISTANCE));
+    }
+    void ToStationScreen() {
+        Start();
+        enter_text(Item(IDC_WORK_NAME), u"W1");
+        tap(Item(IDC_TO_OBSERVATION));
+        ASSERT_NE(Item(IDC_STATION_NO), nullptr);
+    }
+    void StoreStation() {
+        ToStationScreen();
+        enter_text(Item(IDC_SCALE), u"1.0");
+        enter_text(Item(IDC_STATION_NO), u"1");
+        enter_text(Item(IDC_INSTRUMENT_HEIGHT), u"1.5");
+        tap(Item(IDC_BUTTON5));
+        ASSERT_NE(Item(IDC_HA), nullptr) << "the observation screen did not open";
+    }
+    // Types one observation and records it with the record button.
+    void TypeObservation(const char16_t* no, const char16_t* ha, const char16_t* va) {
+        enter_text(Item(IDC_POINT_NO), no);
+        enter_text(Item(IDC_HA), ha);
+        enter_text(Item(IDC_VA), va);
+    }
+    // The stored records of station 0, read as another reader would.
+    static std::vector<ObservationRecord> Stored() {
+        WorkRecord w;
+        int part = 0;
+        if (JDbPart0first(&part, 31) != 0)
+            return {};
+        w.Open(31, u"", part);
+        w.LoadStationObservations(0);
+        std::vector<ObservationRecord> out;
+        for (size_t i = 0; i < w.ctx.entries.size(); ++i) {
+            ObservationRecord r;
+            int kind = 0;
+            w.PrepareObservation(static_cast<int>(i), &r, &kind);
+            out.push_back(r);
+        }
+        return out;
+    }
+
+    HWND m_host = nullptr;
+    HMODULE m_module = nullptr;
+    JAppInitFn m_init = nullptr;
+    JAppEventFn m_event = nullptr;
+    JAppExitFn m_exit = nullptr;
+    bool m_started = false;
+};
+
+TEST_F(ProgramScreens, RestrictedModeTitleEndAndSettingsOfProgram31) {
+    Start(30);
+    ASSERT_NE(Item(IDC_TO_OBSERVATION), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_TITLE)), u"平面観測");
+    save_screenshot("planeobs_work_select");
+    tap(Item(IDC_BUTTON0));
+    EXPECT_TRUE(EndRequested());
+    m_exit();
+    m_started = false;
+    WCHAR text[260];
+    EXPECT_EQ(GetAppJkn(31, u"Type", text), 0);
+    EXPECT_EQ(GetAppJkn(30, u"Type", text), 1);
+    EXPECT_EQ(m_event(41, 0), 0); // after the exit: dropped
+}
+
+TEST_F(ProgramScreens, FailedFirstSaveOpensNothing) {
+    for (int n = 1; n <= 999; ++n)
+        ASSERT_EQ(JDbPart0add(0, n, u"other", 40, u"x", 0), 0);
+    Start();
+    enter_text(Item(IDC_WORK_NAME), u"W1");
+    EXPECT_EQ(TapExpectingBox(IDC_TO_OBSERVATION),
+              u"データを書き込む事ができませんでした。本機のメモリ残量を確認してください。");
+    EXPECT_TRUE(EndRequested());
+    EXPECT_EQ(Item(IDC_STATION_NO), nullptr);
+}
+
+TEST_F(ProgramScreens, StationRequiredFieldsInOrder) {
+    ToStationScreen();
+    save_screenshot("planeobs_station_new");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5), u"縮尺係数を入力してください。");
+    enter_text(Item(IDC_SCALE), u"1.0");
+    enter_text(Item(IDC_ELEVATION), u"");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5), u"標高を入力してください。");
+    enter_text(Item(IDC_ELEVATION), u"12.5");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5), u"器械点を入力してください。");
+    enter_text(Item(IDC_STATION_NO), u"1");
+    enter_text(Item(IDC_INSTRUMENT_HEIGHT), u"");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5), u"器械高を入力してください。");
+    enter_text(Item(IDC_INSTRUMENT_HEIGHT), u"1.5");
+    tap(Item(IDC_BUTTON5));
+    ASSERT_NE(Item(IDC_HA), nullptr);
+    // Without an instrument the station keeps ppm 0.
+    WorkRecord w;
+    int part = 0;
+    ASSERT_EQ(JDbPart0first(&part, 31), 0);
+    w.Open(31, u"", part);
+    StationRecord st;
+    ASSERT_EQ(w.ReadStation(0, &st), 1);
+    EXPECT_EQ(st.stationPoint, 1);
+    EXPECT_EQ(st.elevation, 12.5);
+    EXPECT_EQ(st.instrumentHeight, 1.5);
+    EXPECT_EQ(st.ppm, 0.0);
+}
+
+TEST_F(ProgramScreens, TypedFirstSetLeadsIntoTheSecond) {
+    StoreStation();
+    EXPECT_EQ(text_of(Item(IDC_FACE_LABEL)), u"1r");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5), u"観測点を入力してください。");
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    save_screenshot("planeobs_observation_backsight");
+    TapExpectingNoBox(IDC_BUTTON5);
+    SetDistances(true);
+    TypeObservation(u"3", u"60.0000", u"88.0000");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5), u"斜距離１を入力してください。");
+    enter_text(Item(IDC_SD1), u"50.000");
+    enter_text(Item(IDC_SD2), u"50.002");
+    save_screenshot("planeobs_observation_target");
+    TapExpectingNoBox(IDC_BUTTON5);
+    SetDistances(false);
+    TypeObservation(u"3", u"240.0000", u"272.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    SetDistances(false);
+    TypeObservation(u"2", u"180.0000", u"270.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    // Set 2 starts with its backsight, which must be sighted in the reverse face.
+    EXPECT_EQ(text_of(Item(IDC_FACE_LABEL)), u"2L");
+    TypeObservation(u"2", u"270.0000", u"90.0000");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5), u"反側で観測してください。");
+    save_screenshot("planeobs_observation_set2");
+
+    std::vector<ObservationRecord> stored = Stored();
+    ASSERT_EQ(stored.size(), 4u);
+    const int kinds[4] = {kKindBacksight, kKindTarget, kKindTarget, kKindBacksight};
+    const int faces[4] = {0, 0, 1, 1};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(stored[i].kind, kinds[i]) << i;
+        EXPECT_EQ(stored[i].faceStep, faces[i]) << i;
+        EXPECT_EQ(stored[i].serial, static_cast<int>(i + 1)) << i;
+        EXPECT_EQ(stored[i].source, 1) << i; // typed
+    }
+    EXPECT_EQ(stored[1].pointNo, 3);
+    EXPECT_DOUBLE_EQ(stored[1].ha, 60.0);
+    EXPECT_EQ(stored[1].distanceFlag, 1);
+    EXPECT_DOUBLE_EQ(stored[1].sd1, 50.0);
+    EXPECT_DOUBLE_EQ(stored[1].sd2, 50.002);
+}
+
+TEST_F(ProgramScreens, DiscriminationWithoutAMatchStopsTheStep) {
+    StoreStation();
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    // The record key on a new target: the instrument's reverse-face reading matches nothing.
+    Box seen;
+    answer_box(IDC_TMB_OK, &seen);
+    m_event(41, 0);
+    testkit::pump();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.text, u"対回データ見つかりません");
+    EXPECT_EQ(Stored().size(), 1u);
+}
+
+} // namespace
+} // namespace olza::planeobs

@@ -1,0 +1,38 @@
+#include "programs/planeobs/work_select_screen.h"
+
+#include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/program.h"
+
+#include "platform/mfc/message_map_macros.h"
+
+namespace olza::planeobs {
+
+BEGIN_MESSAGE_MAP(WorkSelectScreen, ProgramScreen)
+ON_BN_CLICKED(IDC_BUTTON0, OnEnd)
+ON_BN_CLICKED(IDC_TO_OBSERVATION, OnToObservation)
+END_MESSAGE_MAP()
+
+WorkSelectScreen::WorkSelectScreen() : ProgramScreen(IDD_WORK_SELECT) {}
+
+BOOL WorkSelectScreen::OnInitDialog() {
+    ProgramScreen::OnInitDialog();
+    LinkEdit(m_name, IDC_WORK_NAME, Program::Get().work.name.c_str(), 12);
+    return TRUE;
+}
+
+void WorkSelectScreen::OnEnd() {
+    Program::Get().RequestEnd();
+}
+
+void WorkSelectScreen::OnToObservation() {
+    Program& p = Program::Get();
+    CString text = m_name.GetVal();
+    // A failed first save ends the program: no station screen on a work record that is not there.
+    if (p.work.FirstSave(std::u16string(text.GetString())) != 0) {
+        p.RequestEnd();
+        return;
+    }
+    p.ShowScreen(IDD_STATION);
+}
+
+} // namespace olza::planeobs
