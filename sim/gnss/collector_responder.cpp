@@ -185,7 +185,13 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             w.u8(flags1).u8(flags2).u8(0).u8(flags4).u8(0);
             w.f64(s.latitude).f64(s.longitude).f64(s.height).be(tow, 4).be(s.week, 2);
             w.f32(s.pdop).f32(s.hdop).f32(s.vdop).f32(s.error_scale).f32(e.correction_age);
-            w.u8(static_cast<unsigned>(s.satellites)).u8(0);
+            if (m_averaging)
+                ++m_averaged;
+            // The position statistics block: six values, then the epochs averaged.
+            w.u8(static_cast<unsigned>(s.satellites)).u8(0x0A);
+            for (uint32_t v : {11u, 12u, 13u, 14u, 15u, 16u})
+                w.be(v, 4);
+            w.be(static_cast<uint64_t>(m_averaged), 2).zeros(2).zeros(4);
             for (int i = 0; i < s.satellites; ++i)
                 w.u8(static_cast<unsigned>(i + 1)).u8(0);
             frame(49, w.bytes, out);
@@ -218,6 +224,15 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
         case 52: // base station
             w.zeros(116);
             frame(53, w.bytes, out);
+            break;
+        case 1:
+            m_averaging = true;
+            m_averaged = 0;
+            out.push_back(kAck);
+            break;
+        case 2:
+            m_averaging = false;
+            out.push_back(kAck);
             break;
         default: // settings, restarts, pass-through texts
             out.push_back(kAck);

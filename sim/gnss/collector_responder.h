@@ -50,6 +50,10 @@ public:
     std::vector<uint8_t> feed(std::span<const uint8_t> bytes);
 
     int position_requests() const { return m_positions; }
+    // Epochs averaged since the receiver started or the link restarted its averaging (type 1);
+    // type 2 stops it.
+    bool averaging() const { return m_averaging; }
+    int averaged_epochs() const { return m_averaged; }
     int good_correction_frames() const { return m_good_frames; }
     int bad_correction_frames() const { return m_bad_frames; }
     // Types of the frames received, in order (the relayed corrections left out).
@@ -64,6 +68,8 @@ private:
     Line m_line;
     std::vector<uint8_t> m_pending; // an STX frame not complete yet
     int m_positions = 0;
+    bool m_averaging = true;
+    int m_averaged = 0;
     int m_good_frames = 0;
     int m_bad_frames = 0;
     std::vector<uint8_t> m_commands;

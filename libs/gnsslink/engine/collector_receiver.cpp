@@ -1,5 +1,6 @@
 #include "libs/gnsslink/engine/collector_receiver.h"
 
+#include "libs/gnsslink/engine/pos_rec_fill.h"
 #include "libs/gnsslink/nmea/nmea_sentence.h"
 #include "libs/gnsslink/replies/field_reader.h"
 
@@ -56,8 +57,35 @@ bool ReadOptionsAnswer(std::span<const uint8_t> frame, ReceiverOptions& options)
 
 CollectorReceiver::CollectorReceiver(LinkPort& port, StepHost& host, LineControl& line, FixEvents& events,
                                      CollectorSettings settings)
-    : ReceiverProtocol(port, host), m_line(&line), m_events(&events), m_settings(std::move(settings)),
-      m_judge(m_settings.limits), m_relay(*this, host) {}
+    : ReceiverProtocol(port, host), m_line(&line), m_events(&events), m_registration(host, m_judge_events),
+      m_settings(std::move(settings)), m_judge(m_settings.limits), m_relay(*this, host) {
+    m_judge_events.owner = this;
+}
+
+RegistrationFix CollectorReceiver::current_fix() const {
+    RegistrationFix f;
+    f.protocol_kind = protocol_kind();
+    f.rtk = m_settings.positioning_kind == 0;
+    f.pdop = m_frame.pdop;
+    f.hdop = m_frame.hdop;
+    f.h_precision = Precision(m_frame, m_frame.hdop, m_options.options_byte);
+    f.v_precision = Precision(m_frame, m_frame.vdop, m_options.options_byte);
+    f.statistics_valid = m_frame.statistics_valid();
+    f.statistics_epochs = m_frame.statistics_epochs;
+    f.week = m_frame.week;
+    f.seconds_of_week = m_frame.time_of_week_ms / 1000;
+    f.ecef = GeodeticToEcef(m_frame.latitude, m_frame.longitude, m_frame.height);
+    return f;
+}
+
+int CollectorReceiver::GetPosRec(GpsPosRec& rec) const {
+    if (!m_have_position || protocol_kind() != 0)
+        return -1;
+    RegistrationTimes times{m_registration.week(), m_registration.first_seconds(),
+                            m_registration.last_seconds()};
+    FillPosRec(rec, m_frame, m_rtk, m_settings.packets.antenna_height, m_options.options_byte, times);
+    return 0;
+}
 
 void CollectorReceiver::status(const std::u16string& line1, const std::u16string& line2) {
     m_events->status_lines(line1, line2);
@@ -469,7 +497,7 @@ int CollectorReceiver::monitor_step(int step) {
     case 64:
         for (int next : {65, 67, 69, 71, 73, 77})
             queue(next);
-        m_events->stop_registration();
+        StopRegistration();
         return kStepDone;
     case 77:
         m_relay.reset(m_settings.packets.correction_format >= kRtcm23);
@@ -829,6 +857,7 @@ void CollectorReceiver::OnPacket(int step) {
         break;
     case 49:
         m_frame = ReadPositionFrame(f, m_leap_seconds);
+        m_have_position = true;
         on_position();
         break;
     case 51:
@@ -895,7 +924,7 @@ void CollectorReceiver::on_rtk_status() {
                    m_base_state,
                    Precision(m_frame, m_frame.hdop, m_options.options_byte),
                    Precision(m_frame, m_frame.vdop, m_options.options_byte)};
-    m_previous_usable = m_judge.process(epoch, *m_events) == 1;
+    m_previous_usable = m_judge.process(epoch, m_judge_events) == 1;
 }
 
 bool CollectorReceiver::answer_matches(const std::u16string& text, bool connect) const {

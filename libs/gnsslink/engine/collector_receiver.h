@@ -5,7 +5,9 @@
 
 #include "libs/gnsslink/engine/fix_judge.h"
 #include "libs/gnsslink/engine/position_frame.h"
+#include "libs/gnsslink/engine/registration.h"
 #include "libs/gnsslink/protocol/command_packets.h"
+#include "libs/gnsslink/protocol/gps_pos_rec.h"
 #include "libs/gnsslink/protocol/line_probe.h"
 #include "libs/gnsslink/protocol/receiver_protocol.h"
 #include "libs/gnsslink/replies/receiver_texts.h"
@@ -106,6 +108,17 @@ public:
     bool CheckRtkCapability();
     // The modem texts the phone mode needs: false with the first missing one shown.
     bool CheckModemParams();
+    Registration& registration() { return m_registration; }
+    // Recording switched on by the caller; local seconds of the day for a clock-time start.
+    int StartRegistration(int local_seconds_of_day) {
+        return m_registration.Start(current_fix(), local_seconds_of_day);
+    }
+    void StopRegistration() { m_registration.Stop(protocol_kind()); }
+    // The solution as the registration reads it.
+    RegistrationFix current_fix() const;
+    // The position record of the last position and registration; -1 before any position.
+    int GetPosRec(GpsPosRec& rec) const;
+
     // A rover's restart (step 119) or move of its virtual point (124), queued for the window.
     void RequestRtkStart();
     void RequestNetworkRestart();
@@ -138,8 +151,25 @@ private:
     bool modem_model() const;
     bool answer_matches(const std::u16string& text, bool connect) const;
 
+    // The fix judgement's events: the registration runs inside the engine, the rest goes out.
+    struct JudgeEvents : FixEvents {
+        CollectorReceiver* owner = nullptr;
+        void notify(int code) override { owner->m_events->notify(code); }
+        void play_sound(int id) override { owner->m_events->play_sound(id); }
+        void record_button(bool on) override { owner->m_events->record_button(on); }
+        void status_lines(const std::u16string& a, const std::u16string& b) override {
+            owner->m_events->status_lines(a, b);
+        }
+        void set_clock_from_gps() override { owner->m_events->set_clock_from_gps(); }
+        int registration_step() override { return owner->m_registration.Step(owner->current_fix()); }
+        void stop_registration() override { owner->StopRegistration(); }
+        bool save_float() const override { return owner->m_registration.conditions().report_float; }
+    };
+
     LineControl* m_line;
     FixEvents* m_events;
+    JudgeEvents m_judge_events;
+    Registration m_registration;
     CollectorSettings m_settings;
     LineProbe m_probe;
     CollectorFixJudge m_judge;
@@ -155,6 +185,7 @@ private:
     IdentityTexts m_identity{};
     ReceiverOptions m_options;
     PositionFrame m_frame;
+    bool m_have_position = false;
     RtkStatus m_rtk;
     SatelliteMap m_satellites;
     std::u16string m_modem_answer;

@@ -69,5 +69,7 @@ private:
 
 // "%.Nf" as a wide text.
 std::u16string FixedText(double value, int decimals);
+// "%2d" as a wide text.
+std::u16string TwoDigits(int value);
 
 } // namespace olza::gnss

@@ -108,7 +108,7 @@ TEST_F(CollectorEngineTest, RoverSetupThenFixLossAndFixAgain) {
     };
     EXPECT_TRUE(has(per_epoch[2], {"CLOCK", "S483", "N301", "N303", "N12", "B1"})) << per_epoch[2].size();
     EXPECT_TRUE(has(per_epoch[3], {"N303", "N12", "B1"}));
-    EXPECT_TRUE(has(per_epoch[4], {"STOP", "S482", "N302"}));
+    EXPECT_TRUE(has(per_epoch[4], {"S482", "N302"}));
     // The loss goes on: 302 every epoch, the sound only once.
     EXPECT_TRUE(has(per_epoch[5], {"N302"}));
     EXPECT_FALSE(has(per_epoch[5], {"S482"}));
@@ -116,6 +116,48 @@ TEST_F(CollectorEngineTest, RoverSetupThenFixLossAndFixAgain) {
     // Before the first fix: initialising, nothing lost.
     EXPECT_FALSE(has(per_epoch[1], {"N302"}));
     EXPECT_EQ(w.window.warnings, 0);
+}
+
+TEST_F(CollectorEngineTest, PointOfFiveEpochsWithin20mmIsRegistered) {
+    CollectorScenario scenario = Epochs({4});
+    CollectorWorld w(scenario, Line{38400, 0, 8, 1}, Rover());
+    w.start();
+    ASSERT_TRUE(w.run_until([&] { return w.count("N303") >= 1; }, 20000));
+    RegistrationConditions c;
+    c.flags = kEpochCondition | kDeviationCondition | kSilentRegistration;
+    c.epochs = 5;
+    c.h_limit = c.v_limit = 0.020;
+    w.receiver.registration().set_conditions(c);
+    w.events.log.clear();
+    w.receiver.StartRegistration(9 * 3600);
+    ASSERT_TRUE(w.run_until([&] { return w.count("N321") == 1; }, 15000));
+    EXPECT_TRUE(w.sim.averaged_epochs() >= 5);
+    // Recording ends with the single registration: the receiver stops averaging.
+    ASSERT_TRUE(w.run_until([&] { return !w.sim.averaging(); }, 2000));
+    EXPECT_EQ(w.count("N323"), 1);
+    EXPECT_EQ(w.count("S485"), 5); // one tick per averaged epoch
+    EXPECT_EQ(w.count("S488"), 0); // registered silently
+    EXPECT_FALSE(w.receiver.registration().registering());
+
+    GpsPosRec rec{};
+    ASSERT_EQ(w.receiver.GetPosRec(rec), 0);
+    EXPECT_DOUBLE_EQ(rec.latitude, 36.103);
+    EXPECT_DOUBLE_EQ(rec.longitude, 140.087);
+    EXPECT_NEAR(rec.height, 65.2 - 1.5, 1e-9); // the ground point below the antenna
+    EXPECT_NEAR(rec.horizontal_precision, 0.008, 1e-6);
+    EXPECT_NEAR(rec.vertical_precision, 0.012, 1e-6);
+    EXPECT_EQ(rec.statistics_valid, 1u);
+    EXPECT_GE(rec.epochs, 5);
+    EXPECT_EQ(rec.statistics[0], 11u);
+    EXPECT_EQ(rec.ten, 10);
+    // GPS week 1500 in the first hour of the week: 2008-10-05, 10 o'clock in Japan.
+    EXPECT_EQ(rec.first_epoch.wYear, 2008);
+    EXPECT_EQ(rec.first_epoch.wMonth, 10);
+    EXPECT_EQ(rec.first_epoch.wDay, 5);
+    EXPECT_EQ(rec.first_epoch.wHour, 10);
+    int first = rec.first_epoch.wMinute * 60 + rec.first_epoch.wSecond;
+    int last = rec.last_epoch.wMinute * 60 + rec.last_epoch.wSecond;
+    EXPECT_GE(last - first, 5);
 }
 
 TEST_F(CollectorEngineTest, MonitoringPacesItsRequests) {
