@@ -133,6 +133,11 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
         }
         m_commands.push_back(type);
         Writer w;
+        if (std::find(m_scenario.nak_types.begin(), m_scenario.nak_types.end(), type) !=
+            m_scenario.nak_types.end()) {
+            out.push_back(kNak);
+            continue;
+        }
         const CollectorScenario& s = m_scenario;
         switch (type) {
         case 6: // identity
@@ -234,7 +239,23 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             m_averaging = false;
             out.push_back(kAck);
             break;
-        default: // settings, restarts, pass-through texts
+        case 0x85: { // pass-through: collector port, radio port, text kind, 0, text
+            out.push_back(kAck);
+            if (data.size() < 4 || data[2] != 0)
+                break;
+            std::string text(data.begin() + 4, data.end());
+            m_modem_texts.push_back(text);
+            std::string answer = text.starts_with("ATD")   ? s.dial_answer
+                                 : text.starts_with("ATH") ? "NO CARRIER"
+                                 : text == "+++"           ? ""
+                                                           : "OK";
+            if (!answer.empty()) {
+                w.u8(data[0]).u8(data[1]).u8(0).u8(0).text(answer + "\r\n", answer.size() + 2);
+                frame(0x85, w.bytes, out);
+            }
+            break;
+        }
+        default: // settings, restarts
             out.push_back(kAck);
             break;
         }

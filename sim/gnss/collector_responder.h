@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace gnsssim {
@@ -34,10 +35,14 @@ struct CollectorScenario {
     // A rover fed corrections: float until this many good correction frames arrived, then fixed
     // (0: the epochs alone decide).
     int fix_after_frames = 0;
-    uint8_t model_byte = 31;     // a model with the newer command forms
-    uint8_t options_byte = 0x88; // RTK-OTF, newer forms
-    uint8_t options2 = 0x10;     // VRS
-    uint8_t rtcm_byte = 0x26;    // RTCM 2.3 and RTCM 3 input
+    uint8_t model_byte = 31;        // a model with the newer command forms
+    uint8_t options_byte = 0x88;    // RTK-OTF, newer forms
+    uint8_t options2 = 0x10;        // VRS
+    uint8_t rtcm_byte = 0x26;       // RTCM 2.3 and RTCM 3 input
+    std::vector<uint8_t> nak_types; // commands the receiver refuses
+    // The modem behind the receiver's radio port: its answer to a dial command; other commands
+    // are answered "OK", a hang-up "NO CARRIER", the escape "+++" not at all.
+    std::string dial_answer = "CONNECT";
 };
 
 class CollectorResponder {
@@ -58,6 +63,8 @@ public:
     int bad_correction_frames() const { return m_bad_frames; }
     // Types of the frames received, in order (the relayed corrections left out).
     const std::vector<uint8_t>& commands() const { return m_commands; }
+    // Texts the link passed through to the modem.
+    const std::vector<std::string>& modem_texts() const { return m_modem_texts; }
 
 private:
     void frame(uint8_t type, std::span<const uint8_t> data, std::vector<uint8_t>& out);
@@ -73,6 +80,7 @@ private:
     int m_good_frames = 0;
     int m_bad_frames = 0;
     std::vector<uint8_t> m_commands;
+    std::vector<std::string> m_modem_texts;
 };
 
 // CRC-24Q of RTCM 3 frames.
