@@ -318,8 +318,13 @@ int CollectorReceiver::CollectorSequence(int step) {
         queue(48);
         return kStepDone;
     case 48:
-        if (m_engine_mode == 2 && m_settings.vrs_point_kind != 0)
-            m_settings.packets.correction_format = kRtcm23;
+        if (m_engine_mode == 2 && m_settings.vrs_point_kind != 0) {
+            // A network rover takes what its caster sends: RTCM 2.3 unless the caster's
+            // settings say RTCM 3.0.
+            uint8_t both = kNetworkInput | kCasterInput;
+            bool caster = (m_settings.packets.correction_flags & both) == both;
+            m_settings.packets.correction_format = caster && m_settings.ntrip_form != 0 ? kRtcm30 : kRtcm23;
+        }
         if (m_engine_mode == 1 || m_engine_mode == 2)
             for (int next : {81, 83, 87})
                 queue(next);

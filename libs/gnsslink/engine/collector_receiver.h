@@ -48,6 +48,7 @@ struct CollectorSettings {
     int vrs_point_kind = 0;   // 0 corrections by radio, 1 move, 2 virtual point at a given point
     bool vrs_server = false;
     bool notify_positions = false; // base-station programs: every position is notified
+    int ntrip_form = 0;            // the NTRIP settings' "Form": 0 RTCM 2.3, other RTCM 3.0
     FixLimits limits;
     int phone_mode = 0; // 1 dial-up, 2 hang-up, 3 base answering
     std::string modem_init, modem_dial, modem_hangup, modem_answer;
