@@ -3,6 +3,7 @@
 #include "libs/gnsslink/engine/pos_rec_fill.h"
 #include "libs/gnsslink/nmea/nmea_sentence.h"
 #include "libs/gnsslink/replies/field_reader.h"
+#include "libs/prefstore/prefstore.h"
 
 #include <algorithm>
 #include <array>
@@ -788,6 +789,45 @@ bool CollectorReceiver::CheckRtkCapability() {
     return allowed;
 }
 
+bool CollectorReceiver::SelectInternalAntenna() {
+    uint16_t type = 0;
+    if (protocol_kind() == 0) {
+        switch (ModelCodeFromByte(m_options.model_byte)) {
+        case M10:
+        case M13:
+            type = 97;
+            break;
+        case M11:
+            type = 252;
+            break;
+        case M12:
+            type = 199;
+            break;
+        case M14:
+            type = 198;
+            break;
+        case M15:
+            type = 253;
+            break;
+        case M16:
+            type = 186;
+            break;
+        case M17:
+            type = 381;
+            break;
+        default:
+            break;
+        }
+    }
+    m_internal_antenna = type != 0;
+    if (!m_internal_antenna)
+        return false;
+    m_settings.packets.antenna_type = type;
+    if (m_settings.requested_mode == 2 && m_settings.positioning_kind == 0 && m_settings.option_word == 0)
+        SetIntJkn(u"RovAntenaType", type);
+    return true;
+}
+
 bool CollectorReceiver::CheckModemParams() {
     const CollectorSettings& s = m_settings;
     std::u16string_view missing;
@@ -891,6 +931,7 @@ void CollectorReceiver::OnPacket(int step) {
             if (step == 14 && f[4] != '[') {
                 m_options.ext_flags1 = m_options.ext_flags2 = 0;
                 c.ext_flags1 = c.ext_flags2 = 0;
+                SelectInternalAntenna();
                 if (m_options.options2 >= 128)
                     front(15);
             }

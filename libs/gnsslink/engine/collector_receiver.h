@@ -49,6 +49,7 @@ struct CollectorSettings {
     bool vrs_server = false;
     bool notify_positions = false; // base-station programs: every position is notified
     int ntrip_form = 0;            // the NTRIP settings' "Form": 0 RTCM 2.3, other RTCM 3.0
+    int option_word = 0;           // of the caller's mode request; 0 lets the rover store its antenna
     FixLimits limits;
     int phone_mode = 0; // 1 dial-up, 2 hang-up, 3 base answering
     std::string modem_init, modem_dial, modem_hangup, modem_answer;
@@ -93,6 +94,10 @@ public:
     const RtkStatus& rtk() const { return m_rtk; }
     const SatelliteMap& satellites() const { return m_satellites; }
     int base_state() const { return m_base_state; }
+    bool internal_antenna() const { return m_internal_antenna; }
+    // The built-in antenna of the connected model becomes the antenna (an RTK rover also stores it
+    // as its setting); false for a model without one.
+    bool SelectInternalAntenna();
     bool work_allowed() const { return m_work_allowed; }
     bool modem_success() const { return m_modem_success; }
     bool previous_usable() const { return m_previous_usable; }
@@ -181,6 +186,7 @@ private:
     bool m_resend = false;
     bool m_modem_success = false;
     bool m_previous_usable = false;
+    bool m_internal_antenna = false;
     uint8_t m_frame_status = 0;
     int m_leap_seconds = 0;
     IdentityTexts m_identity{};

@@ -1,5 +1,7 @@
 // Jobs the data-collector engine runs on request against the simulated receiver: a phone modem
 // behind the receiver, a base-station transfer, and a refused end-of-settings command.
+#include "libs/prefstore/prefstore.h"
+#include "platform/testkit/device_test.h"
 #include "sim/gnss/tests/collector_world.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,33 @@ TEST_F(CollectorJobsTest, RefusedEndOfSettingsDoesNotFailTheConnection) {
     EXPECT_EQ(w.count("N1"), 1);
     EXPECT_TRUE(w.host.errors.empty());
     EXPECT_GE(w.count("N303"), 1);
+}
+
+class InternalAntennaTest : public olza::testkit::DeviceTest {};
+
+TEST_F(InternalAntennaTest, ModelWithABuiltInAntennaSelectsItAndARoverStoresIt) {
+    struct Case {
+        uint8_t model_byte;
+        int option_word;
+        uint16_t antenna;
+        int stored;
+    } cases[] = {{' ', 0, 97, 97}, {' ', 1, 97, 5}, {'P', 0, 381, 381}, {31, 0, 7, 5}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(JKJknInit(), 0);
+        SetIntJkn(u"RovAntenaType", 5);
+        CollectorScenario scenario;
+        scenario.model_byte = c.model_byte;
+        CollectorSettings settings;
+        settings.option_word = c.option_word;
+        settings.packets.antenna_type = 7;
+        settings.packets.radio_port = 1;
+        CollectorWorld w(scenario, Line{38400, 0, 8, 1}, settings);
+        w.start();
+        ASSERT_TRUE(w.run_until([&] { return !w.receiver.link_down(); }, 20000));
+        EXPECT_EQ(w.receiver.internal_antenna(), c.antenna != 7) << int(c.model_byte);
+        EXPECT_EQ(w.receiver.settings().packets.antenna_type, c.antenna) << int(c.model_byte);
+        EXPECT_EQ(GetIntJkn(u"RovAntenaType"), c.stored) << int(c.model_byte);
+    }
 }
 
 } // namespace
