@@ -18,6 +18,14 @@ struct Line {
     bool operator==(const Line&) const = default;
 };
 
+// The receiver's side of a protocol: its line, and the answers to what the link wrote.
+class Responder {
+public:
+    virtual ~Responder() = default;
+    virtual const Line& line() const = 0;
+    virtual std::vector<uint8_t> feed(std::span<const uint8_t> bytes) = 0;
+};
+
 // What the receiver reports each epoch.
 struct CollectorEpoch {
     int quality = 4; // 0 none, 1 autonomous, 2 differential, 4 RTK fixed, 5 RTK float
@@ -45,14 +53,14 @@ struct CollectorScenario {
     std::string dial_answer = "CONNECT";
 };
 
-class CollectorResponder {
+class CollectorResponder : public Responder {
 public:
     CollectorResponder(CollectorScenario scenario, Line line)
         : m_scenario(std::move(scenario)), m_line(line) {}
 
-    const Line& line() const { return m_line; }
+    const Line& line() const override { return m_line; }
     // Takes what the link wrote; the answers to send back.
-    std::vector<uint8_t> feed(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> feed(std::span<const uint8_t> bytes) override;
 
     int position_requests() const { return m_positions; }
     // Epochs averaged since the receiver started or the link restarted its averaging (type 1);

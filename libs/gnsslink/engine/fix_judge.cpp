@@ -84,6 +84,35 @@ std::u16string FixedText(double value, int decimals) {
     return widen(text);
 }
 
+int ReportDgpsEpoch(FixEvents& events, bool& fix_reported, bool previous_usable, int fix_class,
+                    const std::u16string& dop_text, const std::u16string& text) {
+    static const char16_t* const kClass[] = {u"DGPS", u"単独測位", u"NOT DGPS", u"NOT DGPS"};
+    if (fix_class <= 1) {
+        if (!fix_reported || !previous_usable) {
+            events.play_sound(kSoundFixObtained);
+            events.notify(kNotifyFixAgain);
+        }
+        events.notify(kNotifyFixUsable);
+        events.notify(kNotifyUsablePosition);
+        events.record_button(true);
+        fix_reported = true;
+        if (events.registration_step() == 0) {
+            std::u16string line = dop_text + u"\n" + kClass[fix_class];
+            events.status_lines(line, line);
+        }
+        return 1;
+    }
+    if (fix_reported) {
+        if (previous_usable)
+            events.play_sound(kSoundFixLost);
+        events.notify(kNotifyFixLost);
+    }
+    std::u16string line = text + u"\n" + kClass[fix_class];
+    events.status_lines(line, line);
+    events.record_button(false);
+    return 0;
+}
+
 int CollectorFixJudge::process(const FixEpoch& e, FixEvents& events) {
     const PositionFrame& f = e.frame;
     bool rtk = e.positioning_kind == 0;

@@ -91,14 +91,14 @@ inline std::string CasterSkipReason() {
     return {};
 }
 
-// The base station: the recording, paced, into the caster's feed port.
-inline void FeedRecording(const std::vector<uint8_t>& data) {
+// The base station: the recording, paced (4 KB, then the pause), into the caster's feed port.
+inline void FeedRecording(const std::vector<uint8_t>& data, std::chrono::milliseconds pause = 5ms) {
     int fd = connect_local(kFeedPort);
     for (size_t at = 0; fd >= 0 && at < data.size(); at += 4096) {
         size_t n = std::min<size_t>(4096, data.size() - at);
         if (::send(fd, data.data() + at, n, MSG_NOSIGNAL) != static_cast<ssize_t>(n))
             break;
-        std::this_thread::sleep_for(5ms);
+        std::this_thread::sleep_for(pause);
     }
     std::this_thread::sleep_for(500ms);
     if (fd >= 0)

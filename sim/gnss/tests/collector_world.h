@@ -25,7 +25,7 @@ inline Line ToSimLine(const LineSetting& l) {
 
 // The receiver port: a write reaches the simulator only at the simulator's line.
 struct SimPort : olza::gnss::test::FakePort, LineControl {
-    explicit SimPort(CollectorResponder& sim) : sim(&sim) {}
+    explicit SimPort(Responder& sim) : sim(&sim) {}
     bool write(std::span<const uint8_t> bytes) override {
         if (!open || unplugged || !(ToSimLine(line) == sim->line()))
             return open;
@@ -47,7 +47,7 @@ struct SimPort : olza::gnss::test::FakePort, LineControl {
         return open;
     }
 
-    CollectorResponder* sim;
+    Responder* sim;
     LineSetting line;
     std::vector<Line> lines;
     std::vector<bool> breaks;
@@ -110,13 +110,9 @@ struct SimHost : StepHost, StepEngine {
     std::vector<int> steps;
 };
 
-struct CollectorWorld {
-    CollectorWorld(CollectorScenario scenario, Line line, CollectorSettings settings)
-        : sim(std::move(scenario), line), port(sim), runner(host, window),
-          receiver(port, host, port, events, std::move(settings)) {
-        host.runner = &runner;
-        host.receiver = &receiver;
-    }
+// The window, its step runner and what the engine tells, on the manual clock.
+struct StepWorld {
+    StepWorld() : runner(host, window) { host.runner = &runner; }
     // One 50 ms tick of the window.
     void tick() {
         host.fire_timers();
@@ -141,12 +137,20 @@ struct CollectorWorld {
         return static_cast<int>(std::count(events.log.begin(), events.log.end(), entry));
     }
 
-    CollectorResponder sim;
-    SimPort port;
     SimWindow window;
     SimHost host;
     StepRunner runner;
     olza::gnss::test::RecordingFixEvents events;
+};
+
+struct CollectorWorld : StepWorld {
+    CollectorWorld(CollectorScenario scenario, Line line, CollectorSettings settings)
+        : sim(std::move(scenario), line), port(sim), receiver(port, host, port, events, std::move(settings)) {
+        host.receiver = &receiver;
+    }
+
+    CollectorResponder sim;
+    SimPort port;
     CollectorReceiver receiver;
 };
 

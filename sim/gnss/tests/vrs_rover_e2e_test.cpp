@@ -48,7 +48,9 @@ TEST_F(VrsRoverTest, CasterCorrectionsTakeTheRoverFromFloatToFixedAndAPointIsReg
     ASSERT_EQ(Ntrip_Set_MountPoint("GMSD7"), 0);
     ASSERT_EQ(Ntrip_Login(), 0);
     std::vector<uint8_t> data = recording();
-    std::thread feeder([&data] { FeedRecording(data); });
+    // About 70 KB/s: the rover relays a second's worth of corrections every 950 ms of its clock,
+    // so the caster never has to drop data for it.
+    std::jthread feeder([&data] { FeedRecording(data, 60ms); });
 
     CollectorScenario scenario;
     scenario.fix_after_frames = 200;
@@ -89,7 +91,6 @@ TEST_F(VrsRoverTest, CasterCorrectionsTakeTheRoverFromFloatToFixedAndAPointIsReg
         w, [&] { return w.sim.good_correction_frames() >= 1143 - 514 - 2; }, 30s))
         << w.sim.good_correction_frames();
     EXPECT_EQ(w.sim.bad_correction_frames(), 0);
-    feeder.join();
 
     RegistrationConditions c;
     c.flags = kEpochCondition | kDeviationCondition | kSilentRegistration;
