@@ -1,6 +1,7 @@
 #include "sim/gnss/collector_responder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -212,7 +213,7 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             break;
         case 22: { // satellites: count as two digits, flags 0, then id, azimuth, elevation
             int count = std::min(s.satellites, 12);
-            char digits[4];
+            char digits[16];
             std::snprintf(digits, sizeof digits, "%02d", count);
             w.text(digits, 2).u8(0);
             for (int i = 0; i < count; ++i)
@@ -226,10 +227,18 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             w.zeros(12);
             frame(85, w.bytes, out);
             break;
-        case 52: // base station
-            w.zeros(116);
+        case 52: { // base station: geocentric X, Y, Z at data bytes 76, 84, 92
+            constexpr double a = 6378137.0, f = 1.0 / 298.257222101, e2 = f * (2 - f);
+            double phi = s.base_latitude * M_PI / 180, lambda = s.base_longitude * M_PI / 180;
+            double n = a / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
+            w.zeros(76);
+            w.f64((n + s.base_height) * std::cos(phi) * std::cos(lambda));
+            w.f64((n + s.base_height) * std::cos(phi) * std::sin(lambda));
+            w.f64((n * (1 - e2) + s.base_height) * std::sin(phi));
+            w.zeros(12);
             frame(53, w.bytes, out);
             break;
+        }
         case 1:
             m_averaging = true;
             m_averaged = 0;

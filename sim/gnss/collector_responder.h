@@ -43,10 +43,12 @@ struct CollectorScenario {
     // A rover fed corrections: float until this many good correction frames arrived, then fixed
     // (0: the epochs alone decide).
     int fix_after_frames = 0;
-    uint8_t model_byte = 31;        // a model with the newer command forms
-    uint8_t options_byte = 0x88;    // RTK-OTF, newer forms
-    uint8_t options2 = 0x10;        // VRS
-    uint8_t rtcm_byte = 0x26;       // RTCM 2.3 and RTCM 3 input
+    uint8_t model_byte = 31;     // a model with the newer command forms
+    uint8_t options_byte = 0x88; // RTK-OTF, newer forms
+    uint8_t options2 = 0x10;     // VRS
+    uint8_t rtcm_byte = 0x26;    // RTCM 2.3 and RTCM 3 input
+    // The base station the corrections come from (for a VRS rover: the virtual point).
+    double base_latitude = 36.1, base_longitude = 140.08, base_height = 60.0;
     std::vector<uint8_t> nak_types; // commands the receiver refuses
     // The modem behind the receiver's radio port: its answer to a dial command; other commands
     // are answered "OK", a hang-up "NO CARRIER", the escape "+++" not at all.

@@ -1,12 +1,14 @@
 #include "libs/gnsslink/engine/collector_receiver.h"
 
 #include "libs/gnsslink/engine/pos_rec_fill.h"
+#include "libs/gnsslink/engine/zbex_receiver.h"
 #include "libs/gnsslink/nmea/nmea_sentence.h"
 #include "libs/gnsslink/replies/field_reader.h"
 #include "libs/prefstore/prefstore.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace olza::gnss {
 
@@ -912,10 +914,8 @@ void CollectorReceiver::OnPacket(int step) {
         }
         break;
     case 53:
-        if (m_work_allowed) {
-            m_base_state = 0;
-            m_events->notify(311);
-        }
+        if (m_work_allowed)
+            on_base(f);
         break;
     case 75:
         if (ReadOptionsAnswer(f, m_options)) {
@@ -961,6 +961,40 @@ void CollectorReceiver::on_position() {
         text = u"バッテリが不足";
     std::u16string pdop = u"PDOP=" + FixedText(m_frame.pdop, 1);
     status(pdop + u"\n" + text, pdop);
+}
+
+void CollectorReceiver::on_base(std::span<const uint8_t> frame) {
+    FieldReader f(frame);
+    std::array<double, 3> base = {f.float64(80), f.float64(88), f.float64(96)};
+    auto distance = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+    };
+    const CollectorSettings& s = m_settings;
+    if (s.vrs_point_kind == 1 && m_base_state != 1 && distance(base, m_base_ecef) < 0.01)
+        return; // the virtual point has not moved yet
+    if (s.vrs_point_kind == 2) {
+        std::array<double, 3> point = GeodeticToEcef(s.point_latitude, s.point_longitude, s.point_height);
+        bool elsewhere = distance(base, point) > 0.01;
+        if (m_base_state == 2 && elsewhere)
+            return; // not yet the point asked for
+        if (m_base_state != 2 && elsewhere)
+            host().show_warning(
+                u"仮想基準点座標が自動的に\n変更されました。\n作業を中止する場合は、\n本画面を閉じて\n"
+                u"「移動局観測(測設)」を\n終了してください。");
+    }
+    m_base_ecef = base;
+    m_base_position = EcefToGeodetic(base[0], base[1], base[2]);
+    m_base_state = 0;
+    m_have_base = true;
+    m_events->notify(311);
+}
+
+bool CollectorReceiver::GetBasePosition(double& latitude, double& longitude, double& height) const {
+    bool known = protocol_kind() == 0 && m_base_state == 0 && m_have_base;
+    latitude = known ? m_base_position[0] : 0.0;
+    longitude = known ? m_base_position[1] : 0.0;
+    height = known ? m_base_position[2] : 0.0;
+    return known;
 }
 
 void CollectorReceiver::on_rtk_status() {

@@ -15,6 +15,7 @@
 
 #include "libs/gnsslink/engine/correction_link.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -94,6 +95,9 @@ public:
     const RtkStatus& rtk() const { return m_rtk; }
     const SatelliteMap& satellites() const { return m_satellites; }
     int base_state() const { return m_base_state; }
+    // The base station's position received with the corrections; false (all zero) while it is
+    // awaited or for other protocols.
+    bool GetBasePosition(double& latitude, double& longitude, double& height) const;
     bool internal_antenna() const { return m_internal_antenna; }
     // The built-in antenna of the connected model becomes the antenna (an RTK rover also stores it
     // as its setting); false for a model without one.
@@ -153,6 +157,7 @@ private:
     void status(const std::u16string& line1, const std::u16string& line2);
     void on_position();
     void on_rtk_status();
+    void on_base(std::span<const uint8_t> frame);
     void on_modem_text(int step);
     bool modem_model() const;
     bool answer_matches(const std::u16string& text, bool connect) const;
@@ -194,6 +199,9 @@ private:
     PositionFrame m_frame;
     bool m_have_position = false;
     RtkStatus m_rtk;
+    std::array<double, 3> m_base_ecef{};
+    std::array<double, 3> m_base_position{}; // latitude, longitude, height
+    bool m_have_base = false;
     SatelliteMap m_satellites;
     std::u16string m_modem_answer;
     CasterLink* m_caster = nullptr;

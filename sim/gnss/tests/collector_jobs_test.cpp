@@ -111,6 +111,37 @@ TEST_F(CollectorJobsTest, RefusedEndOfSettingsDoesNotFailTheConnection) {
     EXPECT_GE(w.count("N303"), 1);
 }
 
+TEST_F(CollectorJobsTest, VirtualPointIsTakenOnlyWhenTheBaseStandsThere) {
+    struct Case {
+        double base_latitude;
+        bool taken;
+    } cases[] = {{36.1, true}, {36.11, false}};
+    for (const Case& c : cases) {
+        CollectorScenario scenario = Scenario();
+        scenario.base_latitude = c.base_latitude;
+        CollectorSettings settings = Settings(2);
+        settings.vrs_point_kind = 2;
+        settings.point_latitude = 36.1;
+        settings.point_longitude = 140.08;
+        settings.point_height = 60.0;
+        CollectorWorld w(scenario, Line{38400, 0, 8, 1}, settings);
+        Connect(w);
+        w.run_for(3000);
+        EXPECT_EQ(w.count("N311"), c.taken ? 1 : 0) << c.base_latitude;
+        EXPECT_EQ(w.receiver.base_state(), c.taken ? 0 : 2) << c.base_latitude;
+        double lat = -1, lon = -1, h = -1;
+        EXPECT_EQ(w.receiver.GetBasePosition(lat, lon, h), c.taken);
+        EXPECT_NEAR(lat, c.taken ? 36.1 : 0.0, 1e-9);
+        EXPECT_NEAR(lon, c.taken ? 140.08 : 0.0, 1e-9);
+        EXPECT_NEAR(h, c.taken ? 60.0 : 0.0, 1e-4);
+        // The rover tells the point to the receiver as a pass-through text.
+        ASSERT_FALSE(w.sim.commands().empty());
+        if (!c.taken) {
+            EXPECT_EQ(w.count("N303"), 0); // still waiting for the base station's position
+        }
+    }
+}
+
 class InternalAntennaTest : public olza::testkit::DeviceTest {};
 
 TEST_F(InternalAntennaTest, ModelWithABuiltInAntennaSelectsItAndARoverStoresIt) {

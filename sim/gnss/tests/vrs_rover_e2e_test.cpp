@@ -54,6 +54,10 @@ TEST_F(VrsRoverTest, CasterCorrectionsTakeTheRoverFromFloatToFixedAndAPointIsReg
 
     CollectorScenario scenario;
     scenario.fix_after_frames = 200;
+    // The caster's virtual base station stands at the point the rover asked for.
+    scenario.base_latitude = 36.1;
+    scenario.base_longitude = 140.08;
+    scenario.base_height = 60.0;
     CollectorSettings settings;
     settings.requested_mode = 2;
     settings.limits = FixLimits{3, 5, 0};
