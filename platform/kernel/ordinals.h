@@ -18,7 +18,10 @@ static_assert(offsetof(OlzaOrdinal, ordinal) == 0);
 static_assert(offsetof(OlzaOrdinal, name) == sizeof(void*));
 static_assert(sizeof(OlzaOrdinal) == 2 * sizeof(void*));
 
-// The table ends with {0, nullptr}, which the macro adds.
+// The table ends with {0, nullptr}, which the macro adds. It is exported with protected visibility:
+// every such library exports a table of this one name, and each library's own references (those
+// AddressSanitizer registers it by, for one) must stay with its own table instead of binding to
+// the table of whichever library was loaded first.
 #define OLZA_ORDINAL_TABLE(...)                                                                              \
-    extern "C" __attribute__((visibility("default")))                                                        \
+    extern "C" __attribute__((visibility("protected")))                                                      \
     const OlzaOrdinal olza_ordinals[] = {__VA_ARGS__, {0, nullptr}}

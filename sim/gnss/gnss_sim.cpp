@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,6 +31,8 @@ std::string angle(double degrees, int width) {
 
 speed_t speed_of(int baud) {
     switch (baud) {
+    case 2400:
+        return B2400;
     case 4800:
         return B4800;
     case 9600:
@@ -69,6 +72,11 @@ GnssSim::GnssSim(Scenario scenario) : m_scenario(std::move(scenario)) {
         return;
     }
     m_slave = name;
+    if (m_scenario.collector)
+        m_responder = std::make_unique<CollectorResponder>(
+            m_scenario.collector_scenario,
+            Line{m_scenario.baud, m_scenario.parity == 'O' ? 1 : (m_scenario.parity == 'E' ? 2 : 0),
+                 m_scenario.data_bits, m_scenario.stop_bits});
 }
 
 GnssSim::~GnssSim() {
@@ -84,7 +92,30 @@ bool GnssSim::line_matches() const {
     if (m_master < 0 || tcgetattr(m_master, &t) != 0)
         return false;
     int stop = (t.c_cflag & CSTOPB) ? 2 : 1;
-    return cfgetospeed(&t) == speed_of(m_scenario.baud) && stop == m_scenario.stop_bits;
+    int baud = m_responder ? m_responder->line().baud : m_scenario.baud;
+    int stop_bits = m_responder ? m_responder->line().stop_bits : m_scenario.stop_bits;
+    return cfgetospeed(&t) == speed_of(baud) && stop == stop_bits;
+}
+
+int GnssSim::serve(int wait_ms) {
+    if (!m_responder || m_master < 0)
+        return 0;
+    pollfd p{m_master, POLLIN, 0};
+    if (::poll(&p, 1, wait_ms) <= 0)
+        return 0;
+    uint8_t buffer[512];
+    ssize_t n = ::read(m_master, buffer, sizeof buffer);
+    if (n <= 0 || !line_matches())
+        return 0;
+    std::vector<uint8_t> answer = m_responder->feed(std::span(buffer, static_cast<size_t>(n)));
+    size_t at = 0;
+    while (at < answer.size()) {
+        ssize_t w = ::write(m_master, answer.data() + at, answer.size() - at);
+        if (w <= 0)
+            break;
+        at += static_cast<size_t>(w);
+    }
+    return static_cast<int>(at);
 }
 
 std::string GnssSim::epoch_text(int index) const {

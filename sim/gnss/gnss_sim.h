@@ -1,9 +1,13 @@
 #pragma once
 // A simulated GNSS receiver behind a pseudo-terminal: a program opens the other end as its
-// receiver port. The receiver speaks plain NMEA: each epoch it sends GGA and a GSV cycle, but
-// only while the port's line settings are the ones it expects, as a real receiver would.
+// receiver port. The receiver speaks plain NMEA (each epoch GGA and a GSV cycle) or the
+// data-collector protocol (it answers requests), but only while the port's line settings are the
+// ones it expects, as a real receiver would.
+
+#include "sim/gnss/collector_responder.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,9 @@ struct Scenario {
     char parity = 'N';
     int data_bits = 8;
     int stop_bits = 1;
+    // The data-collector protocol instead of NMEA, with what it reports; its line is the one above.
+    bool collector = false;
+    CollectorScenario collector_scenario;
 };
 
 // The default scenario of the README.
@@ -51,6 +58,10 @@ public:
     // Sends the next epoch (GGA and GSV) when the line matches; false when it stayed silent.
     bool emit_epoch();
     int epochs_sent() const { return m_sent; }
+    // Data-collector protocol: waits up to wait_ms for what the program wrote and answers it while
+    // the line matches (what arrives at a wrong line is lost); the number of bytes answered.
+    int serve(int wait_ms);
+    const CollectorResponder* responder() const { return m_responder.get(); }
     // The sentences of an epoch, as they go out.
     std::string epoch_text(int index) const;
 
@@ -60,6 +71,7 @@ private:
     std::string m_slave;
     int m_next = 0;
     int m_sent = 0;
+    std::unique_ptr<CollectorResponder> m_responder;
 };
 
 } // namespace gnsssim

@@ -1,6 +1,9 @@
 // olza-gnsssim: the simulated GNSS receiver as a process of its own.
-//   olza-gnsssim --pty   prints the device path to open as the receiver port, then sends one
-//                        epoch a second (while the port is set to 9600 8N1) until stopped.
+//   olza-gnsssim --pty              prints the device path to open as the receiver port, then
+//                                   sends one NMEA epoch a second (while the port is set to
+//                                   9600 8N1) until stopped.
+//   olza-gnsssim --pty --collector  the same, speaking the data-collector protocol: it answers
+//                                   what the link asks, at its own line.
 #include "sim/gnss/gnss_sim.h"
 
 #include <chrono>
@@ -17,11 +20,14 @@ void on_signal(int) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || std::strcmp(argv[1], "--pty") != 0) {
-        std::fprintf(stderr, "usage: olza-gnsssim --pty\n");
+    bool collector = argc == 3 && std::strcmp(argv[2], "--collector") == 0;
+    if ((argc != 2 && !collector) || std::strcmp(argv[1], "--pty") != 0) {
+        std::fprintf(stderr, "usage: olza-gnsssim --pty [--collector]\n");
         return 2;
     }
-    gnsssim::GnssSim sim(gnsssim::default_scenario());
+    gnsssim::Scenario scenario = gnsssim::default_scenario();
+    scenario.collector = collector;
+    gnsssim::GnssSim sim(scenario);
     if (!sim.ok()) {
         std::fprintf(stderr, "olza-gnsssim: no pseudo-terminal\n");
         return 1;
@@ -31,6 +37,10 @@ int main(int argc, char** argv) {
     std::printf("%s\n", sim.device_path().c_str());
     std::fflush(stdout);
     while (!g_stop) {
+        if (collector) {
+            sim.serve(100);
+            continue;
+        }
         sim.emit_epoch();
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }

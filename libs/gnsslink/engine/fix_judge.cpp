@@ -15,12 +15,6 @@ std::u16string widen(const char* text) {
     return out;
 }
 
-std::u16string two_digits(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%2d", value);
-    return widen(text);
-}
-
 std::u16string class_text(bool rtk, int fix_class) {
     static const char16_t* const kRtk[] = {u"RTK=FIX", u"RTK=?????", u"RTK=FLOAT", u"RTK=FLOAT"};
     static const char16_t* const kDgps[] = {u"DGPS", u"単独測位", u"NOT DGPS", u"NOT DGPS"};
@@ -60,17 +54,17 @@ std::u16string initialisation_text(const RtkStatus& rtk, bool fix_reported) {
             u"衛星データが不足", u"L2が不足しています", u"衛星再検索"};
         std::u16string text = rtk.state <= 6 ? kSearch[rtk.state] : u"";
         if (rtk.seconds_left >= 0)
-            text = u"衛星検索あと" + two_digits(rtk.seconds_left) + u"秒";
+            text = u"衛星検索あと" + TwoDigits(rtk.seconds_left) + u"秒";
         return text;
     }
     case 3:
-        return fix_reported ? std::u16string() : two_digits(rtk.searched) + u"衛星検索完了";
+        return fix_reported ? std::u16string() : TwoDigits(rtk.searched) + u"衛星検索完了";
     case 4:
         if (fix_reported)
             return {};
         if (rtk.estimated_seconds < 1)
-            return two_digits(rtk.initialised) + u"衛星初期化完了";
-        return u"完了まで推定" + two_digits(rtk.estimated_seconds) + u"秒";
+            return TwoDigits(rtk.initialised) + u"衛星初期化完了";
+        return u"完了まで推定" + TwoDigits(rtk.estimated_seconds) + u"秒";
     default:
         return {};
     }
@@ -78,10 +72,45 @@ std::u16string initialisation_text(const RtkStatus& rtk, bool fix_reported) {
 
 } // namespace
 
+std::u16string TwoDigits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%2d", value);
+    return widen(text);
+}
+
 std::u16string FixedText(double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return widen(text);
+}
+
+int ReportDgpsEpoch(FixEvents& events, bool& fix_reported, bool previous_usable, int fix_class,
+                    const std::u16string& dop_text, const std::u16string& text) {
+    static const char16_t* const kClass[] = {u"DGPS", u"単独測位", u"NOT DGPS", u"NOT DGPS"};
+    if (fix_class <= 1) {
+        if (!fix_reported || !previous_usable) {
+            events.play_sound(kSoundFixObtained);
+            events.notify(kNotifyFixAgain);
+        }
+        events.notify(kNotifyFixUsable);
+        events.notify(kNotifyUsablePosition);
+        events.record_button(true);
+        fix_reported = true;
+        if (events.registration_step() == 0) {
+            std::u16string line = dop_text + u"\n" + kClass[fix_class];
+            events.status_lines(line, line);
+        }
+        return 1;
+    }
+    if (fix_reported) {
+        if (previous_usable)
+            events.play_sound(kSoundFixLost);
+        events.notify(kNotifyFixLost);
+    }
+    std::u16string line = text + u"\n" + kClass[fix_class];
+    events.status_lines(line, line);
+    events.record_button(false);
+    return 0;
 }
 
 int CollectorFixJudge::process(const FixEpoch& e, FixEvents& events) {

@@ -67,7 +67,16 @@ private:
     bool m_previous_usable = false;
 };
 
+// The end of a DGPS judgement of the packet and NMEA receivers: the caller, the window and the
+// user are told what the epoch's fix class (0 corrected, 1 autonomous, 2 refused, 3 not usable)
+// means. dop_text is "PDOP=x.x" or "HDOP=x.x", text the reason for a class above 1. 1 when usable;
+// the caller keeps that as its previous-epoch flag.
+int ReportDgpsEpoch(FixEvents& events, bool& fix_reported, bool previous_usable, int fix_class,
+                    const std::u16string& dop_text, const std::u16string& text);
+
 // "%.Nf" as a wide text.
 std::u16string FixedText(double value, int decimals);
+// "%2d" as a wide text.
+std::u16string TwoDigits(int value);
 
 } // namespace olza::gnss

@@ -91,31 +91,8 @@ int NmeaReceiver::process_fix(const GgaFix& fix) {
         if (!text.empty())
             fix_class = 2;
     }
-    static const char16_t* const kClass[] = {u"DGPS", u"単独測位", u"NOT DGPS", u"NOT DGPS"};
-    if (fix_class <= 1) {
-        if (!m_fix_reported || !m_previous_usable) {
-            m_events->play_sound(kSoundFixObtained);
-            m_events->notify(kNotifyFixAgain);
-        }
-        m_events->notify(kNotifyFixUsable);
-        m_events->notify(kNotifyUsablePosition);
-        m_events->record_button(true);
-        m_fix_reported = true;
-        if (m_events->registration_step() == 0) {
-            std::u16string line = u"HDOP=" + FixedText(fix.hdop, 1) + u"\n" + kClass[fix_class];
-            m_events->status_lines(line, line);
-        }
-        return 1;
-    }
-    if (m_fix_reported) {
-        if (m_previous_usable)
-            m_events->play_sound(kSoundFixLost);
-        m_events->notify(kNotifyFixLost);
-    }
-    std::u16string line = text + u"\n" + (fix_class == 2 ? u"NOT DGPS" : kClass[fix_class]);
-    m_events->status_lines(line, line);
-    m_events->record_button(false);
-    return 0;
+    return ReportDgpsEpoch(*m_events, m_fix_reported, m_previous_usable, fix_class,
+                           u"HDOP=" + FixedText(fix.hdop, 1), text);
 }
 
 } // namespace olza::gnss

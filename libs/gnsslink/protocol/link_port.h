@@ -37,6 +37,8 @@ public:
     virtual bool ask_continue_after_timeout() = 0;
     // A stop box with an OK button.
     virtual void show_error(std::u16string_view text) = 0;
+    // A warning box titled "警告" (exclamation icon); hosts without one show the stop box.
+    virtual void show_warning(std::u16string_view text) { show_error(text); }
 };
 
 } // namespace olza::gnss

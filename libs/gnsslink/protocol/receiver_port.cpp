@@ -43,6 +43,13 @@ bool ReceiverPort::is_open() const {
     return m_handle != INVALID_HANDLE_VALUE;
 }
 
+bool ReceiverPort::set_break(bool on) {
+    std::lock_guard lock(m_lock);
+    if (m_handle == INVALID_HANDLE_VALUE)
+        return false;
+    return (on ? SetCommBreak(m_handle) : ClearCommBreak(m_handle)) != FALSE;
+}
+
 bool ReceiverPort::set_line(int32_t baud, uint8_t parity, uint8_t data_bits, uint8_t stop_bits) {
     std::lock_guard lock(m_lock);
     if (m_handle == INVALID_HANDLE_VALUE)

@@ -28,6 +28,8 @@ public:
     bool is_open() const;
     // parity 0 none, 1 odd, 2 even; stop bits 0 one, 1 one and a half, 2 two.
     bool set_line(int32_t baud, uint8_t parity, uint8_t data_bits, uint8_t stop_bits);
+    // Holds the line in the break state, or releases it.
+    bool set_break(bool on);
 
     bool write(std::span<const uint8_t> bytes) override;
     bool read_byte(uint8_t& byte) override;

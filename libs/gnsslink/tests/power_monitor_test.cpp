@@ -1,0 +1,63 @@
+#include "libs/gnsslink/engine/power_monitor.h"
+#include "platform/device/power.h"
+#include "platform/testkit/device_test.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace olza::gnss {
+namespace {
+
+// Real time for the monitor's thread, bounded.
+template <typename F>
+bool eventually(F done) {
+    for (int i = 0; i < 400 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+}
+
+class PowerMonitorTest : public testkit::DeviceTest {
+protected:
+    void TearDown() override {
+        monitor.Stop();
+        power_reset_for_tests();
+        DeviceTest::TearDown();
+    }
+    PowerMonitor monitor;
+    std::atomic<int> suspends{0};
+};
+
+TEST_F(PowerMonitorTest, SuspendTellsTheWindowOnceAndResumeRestoresTheFlag) {
+    monitor.Start([this] { ++suspends; });
+    ASSERT_TRUE(monitor.running());
+    // A battery change is no transition: nothing happens.
+    set_battery(50, false);
+    power_suspend();
+    ASSERT_TRUE(eventually([&] { return suspends.load() == 1; }));
+    EXPECT_EQ(monitor.power_flag(), 0);
+    power_resume();
+    ASSERT_TRUE(eventually([&] { return monitor.power_flag() == 1; }));
+    EXPECT_EQ(suspends.load(), 1);
+    monitor.Stop();
+    EXPECT_FALSE(monitor.running());
+    // Stopped: a suspend reaches nobody, and a second stop is harmless.
+    power_suspend();
+    power_resume();
+    monitor.Stop();
+    EXPECT_EQ(suspends.load(), 1);
+}
+
+TEST_F(PowerMonitorTest, StartingAgainLeavesOneMonitor) {
+    monitor.Start([this] { ++suspends; });
+    monitor.Start([this] { ++suspends; });
+    power_suspend();
+    ASSERT_TRUE(eventually([&] { return suspends.load() >= 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(suspends.load(), 1);
+}
+
+} // namespace
+} // namespace olza::gnss

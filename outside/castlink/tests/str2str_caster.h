@@ -1,0 +1,108 @@
+#pragma once
+// RTKLIB's str2str as an NTRIP caster on loopback, fed a recorded RTCM 3 stream, for the tests
+// that run in their own network namespace (CTest starts them under `unshare -rn`).
+
+#include "libs/gnsslink/tests/shared_data.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace olza::castlink::test {
+
+using namespace std::chrono_literals;
+
+constexpr int kCasterPort = 2101;
+constexpr int kFeedPort = 2102;
+
+inline int connect_local(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+class Str2str {
+public:
+    Str2str() {
+        std::string out = "ntripc://rover:secret@:" + std::to_string(kCasterPort) + "/GMSD7";
+        std::string in = "tcpsvr://:" + std::to_string(kFeedPort);
+        const char* argv[] = {"str2str", "-in", in.c_str(), "-out", out.c_str(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&m_pid, "str2str", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        for (int i = 0; i < 100 && m_pid > 0; ++i) {
+            int fd = connect_local(kCasterPort);
+            if (fd >= 0) {
+                ::close(fd);
+                m_ready = true;
+                break;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+    ~Str2str() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool ready() const { return m_ready; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_ready = false;
+};
+
+inline std::vector<uint8_t> recording() {
+    std::ifstream in(olza::gnss::test::shared_data("gnss/GMSD7_20121014.rtcm3"), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Why the caster tests cannot run here; empty when they can.
+inline std::string CasterSkipReason() {
+    if (std::getenv("OLZA_NETNS") == nullptr)
+        return "needs its own network namespace (unshare -rn), which this machine does not offer";
+    if (std::system("command -v str2str > /dev/null 2>&1") != 0)
+        return "str2str (Debian rtklib) is not installed";
+    if (recording().empty())
+        return "GMSD7 recording not found beside the checkout (../shared/data/gnss)";
+    return {};
+}
+
+// The base station: the recording, paced (4 KB, then the pause), into the caster's feed port.
+inline void FeedRecording(const std::vector<uint8_t>& data, std::chrono::milliseconds pause = 5ms) {
+    int fd = connect_local(kFeedPort);
+    for (size_t at = 0; fd >= 0 && at < data.size(); at += 4096) {
+        size_t n = std::min<size_t>(4096, data.size() - at);
+        if (::send(fd, data.data() + at, n, MSG_NOSIGNAL) != static_cast<ssize_t>(n))
+            break;
+        std::this_thread::sleep_for(pause);
+    }
+    std::this_thread::sleep_for(500ms);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace olza::castlink::test

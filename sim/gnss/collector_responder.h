@@ -1,0 +1,99 @@
+#pragma once
+// The receiver's side of the data-collector protocol: handshake bytes and STX frames in, answers
+// out. It keeps its own line setting (a port command switches it), walks through the scenario's
+// epochs one position request at a time, and checks every RTCM 3 frame a rover relays to it.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace gnsssim {
+
+struct Line {
+    int baud = 9600;
+    int parity = 0; // 0 none, 1 odd, 2 even
+    int data_bits = 8;
+    int stop_bits = 1;
+    bool operator==(const Line&) const = default;
+};
+
+// The receiver's side of a protocol: its line, and the answers to what the link wrote.
+class Responder {
+public:
+    virtual ~Responder() = default;
+    virtual const Line& line() const = 0;
+    virtual std::vector<uint8_t> feed(std::span<const uint8_t> bytes) = 0;
+};
+
+// What the receiver reports each epoch.
+struct CollectorEpoch {
+    int quality = 4; // 0 none, 1 autonomous, 2 differential, 4 RTK fixed, 5 RTK float
+    float correction_age = 1.0f;
+};
+
+struct CollectorScenario {
+    double latitude = 36.103, longitude = 140.087, height = 65.2;
+    uint16_t week = 1500;
+    uint32_t time_of_week_ms = 3600000; // at the first epoch; one second an epoch
+    int leap_seconds = 18;
+    float pdop = 1.5f, hdop = 0.8f, vdop = 1.2f, error_scale = 0.01f;
+    int satellites = 8;
+    std::vector<CollectorEpoch> epochs; // repeats its last epoch when run past the end
+    // A rover fed corrections: float until this many good correction frames arrived, then fixed
+    // (0: the epochs alone decide).
+    int fix_after_frames = 0;
+    uint8_t model_byte = 31;     // a model with the newer command forms
+    uint8_t options_byte = 0x88; // RTK-OTF, newer forms
+    uint8_t options2 = 0x10;     // VRS
+    uint8_t rtcm_byte = 0x26;    // RTCM 2.3 and RTCM 3 input
+    // The base station the corrections come from (for a VRS rover: the virtual point).
+    double base_latitude = 36.1, base_longitude = 140.08, base_height = 60.0;
+    std::vector<uint8_t> nak_types; // commands the receiver refuses
+    // The modem behind the receiver's radio port: its answer to a dial command; other commands
+    // are answered "OK", a hang-up "NO CARRIER", the escape "+++" not at all.
+    std::string dial_answer = "CONNECT";
+};
+
+class CollectorResponder : public Responder {
+public:
+    CollectorResponder(CollectorScenario scenario, Line line)
+        : m_scenario(std::move(scenario)), m_line(line) {}
+
+    const Line& line() const override { return m_line; }
+    // Takes what the link wrote; the answers to send back.
+    std::vector<uint8_t> feed(std::span<const uint8_t> bytes) override;
+
+    int position_requests() const { return m_positions; }
+    // Epochs averaged since the receiver started or the link restarted its averaging (type 1);
+    // type 2 stops it.
+    bool averaging() const { return m_averaging; }
+    int averaged_epochs() const { return m_averaged; }
+    int good_correction_frames() const { return m_good_frames; }
+    int bad_correction_frames() const { return m_bad_frames; }
+    // Types of the frames received, in order (the relayed corrections left out).
+    const std::vector<uint8_t>& commands() const { return m_commands; }
+    // Texts the link passed through to the modem.
+    const std::vector<std::string>& modem_texts() const { return m_modem_texts; }
+
+private:
+    void frame(uint8_t type, std::span<const uint8_t> data, std::vector<uint8_t>& out);
+    void check_correction(std::span<const uint8_t> data);
+    CollectorEpoch epoch() const;
+
+    CollectorScenario m_scenario;
+    Line m_line;
+    std::vector<uint8_t> m_pending; // an STX frame not complete yet
+    int m_positions = 0;
+    bool m_averaging = true;
+    int m_averaged = 0;
+    int m_good_frames = 0;
+    int m_bad_frames = 0;
+    std::vector<uint8_t> m_commands;
+    std::vector<std::string> m_modem_texts;
+};
+
+// CRC-24Q of RTCM 3 frames.
+uint32_t Crc24q(std::span<const uint8_t> bytes);
+
+} // namespace gnsssim

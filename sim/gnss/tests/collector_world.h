@@ -1,0 +1,157 @@
+#pragma once
+// A data-collector receiver engine wired to the simulated receiver in process: the port delivers
+// what the engine writes to the simulator only while both ends use the same line, the window's
+// step messages and delayed steps go to the step runner, and time is the manual clock in 50 ms
+// ticks.
+
+#include "libs/gnsslink/engine/collector_receiver.h"
+#include "libs/gnsslink/tests/fake_events.h"
+#include "libs/gnsslink/tests/fake_link.h"
+#include "libs/gnsslink/window/step_runner.h"
+#include "platform/kernel/clock.h"
+#include "sim/gnss/collector_responder.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gnsssim::test {
+
+using namespace olza::gnss;
+
+inline Line ToSimLine(const LineSetting& l) {
+    return Line{l.baud, l.parity, l.data_bits, l.stop_bits == 2 ? 2 : 1};
+}
+
+// The receiver port: a write reaches the simulator only at the simulator's line.
+struct SimPort : olza::gnss::test::FakePort, LineControl {
+    explicit SimPort(Responder& sim) : sim(&sim) {}
+    bool write(std::span<const uint8_t> bytes) override {
+        if (!open || unplugged || !(ToSimLine(line) == sim->line()))
+            return open;
+        arrive(sim->feed(bytes));
+        return true;
+    }
+    bool port_open() const override { return open; }
+    bool reopen() override {
+        incoming.clear();
+        return open;
+    }
+    bool set_break(bool on) override {
+        breaks.push_back(on);
+        return open;
+    }
+    bool set_line(const LineSetting& l) override {
+        line = l;
+        lines.push_back(ToSimLine(l));
+        return open;
+    }
+
+    Responder* sim;
+    LineSetting line;
+    std::vector<Line> lines;
+    std::vector<bool> breaks;
+    bool open = true;
+    bool unplugged = false;
+};
+
+struct SimWindow : StepWindow {
+    void end_phone_job(bool failed) override { phone_jobs.push_back(failed); }
+    void refresh_after(int) override {}
+    void play_warning() override { ++warnings; }
+    void show_status(bool) override {}
+    void set_recording_icon(int) override {}
+    void link_lost() override {}
+    std::vector<bool> phone_jobs;
+    int warnings = 0;
+};
+
+// The GNSS window's message handler and step timers.
+struct SimHost : StepHost, StepEngine {
+    void step_message(int kind, int step) override {
+        if (kind == kClearQueues)
+            timers.clear();
+        runner->on_step_message(static_cast<uint32_t>(kind * 256 + step));
+    }
+    void delayed_step(int kind, int step, uint32_t ms) override {
+        int id = kind * 256 + step;
+        std::erase_if(timers, [id](const Timer& t) { return t.id == id; });
+        timers.push_back({id, olza::clock_now_ms() + ms});
+    }
+    bool ask_continue_after_timeout() override { return false; }
+    void show_error(std::u16string_view text) override { errors.emplace_back(text); }
+    int dispatch_step(int step) override {
+        steps.push_back(step);
+        return receiver->DispatchStep(step);
+    }
+    int engine_mode() const override { return receiver->engine_mode(); }
+
+    void fire_timers() {
+        uint64_t now = olza::clock_now_ms();
+        std::vector<int> due;
+        std::erase_if(timers, [&](const Timer& t) {
+            if (t.due > now)
+                return false;
+            due.push_back(t.id);
+            return true;
+        });
+        for (int id : due)
+            runner->on_step_message(static_cast<uint32_t>(id));
+    }
+
+    struct Timer {
+        int id;
+        uint64_t due;
+    };
+    StepRunner* runner = nullptr;
+    CollectorReceiver* receiver = nullptr;
+    std::vector<Timer> timers;
+    std::vector<std::u16string> errors;
+    std::vector<int> steps;
+};
+
+// The window, its step runner and what the engine tells, on the manual clock.
+struct StepWorld {
+    StepWorld() : runner(host, window) { host.runner = &runner; }
+    // One 50 ms tick of the window.
+    void tick() {
+        host.fire_timers();
+        runner.tick();
+        olza::clock_advance(kTickMs);
+    }
+    // Ticks until done() holds or the time is up; false on time-out.
+    bool run_until(const std::function<bool()>& done, uint32_t max_ms) {
+        for (uint32_t t = 0; t <= max_ms; t += kTickMs) {
+            if (done())
+                return true;
+            tick();
+        }
+        return done();
+    }
+    void run_for(uint32_t ms) {
+        for (uint32_t t = 0; t < ms; t += kTickMs)
+            tick();
+    }
+    void start() { runner.on_step_message(kAppendMain * 256 + 1); }
+    int count(const std::string& entry) const {
+        return static_cast<int>(std::count(events.log.begin(), events.log.end(), entry));
+    }
+
+    SimWindow window;
+    SimHost host;
+    StepRunner runner;
+    olza::gnss::test::RecordingFixEvents events;
+};
+
+struct CollectorWorld : StepWorld {
+    CollectorWorld(CollectorScenario scenario, Line line, CollectorSettings settings)
+        : sim(std::move(scenario), line), port(sim), receiver(port, host, port, events, std::move(settings)) {
+        host.receiver = &receiver;
+    }
+
+    CollectorResponder sim;
+    SimPort port;
+    CollectorReceiver receiver;
+};
+
+} // namespace gnsssim::test
