@@ -37,10 +37,10 @@ std::optional<MappedPath> map_arg(LPCWSTR name, bool for_write) {
 
 std::atomic<unsigned> g_copy_counter{0};
 
-// Copies the open regular file `in` (closed here) into a hidden temporary beside `to` and
-// renames it into place, so that `to` is never seen half written. replace false fails with
-// EEXIST when `to` exists.
-bool copy_file(int in, const fs::path& to, bool replace) {
+// Copies the open regular file `in` (closed here) into a hidden temporary beside `name` of the
+// open folder dir and renames it into place, so that the copy is never seen half written and
+// stays in the folder that was checked. replace false fails with EEXIST when `name` exists.
+bool copy_file(int in, int dir, const std::string& name, bool replace) {
     struct stat st;
     if (in < 0)
         return false;
@@ -50,9 +50,9 @@ bool copy_file(int in, const fs::path& to, bool replace) {
         errno = err;
         return false;
     }
-    fs::path temp = to.parent_path() /
-                    (".olza-tmp-copy-" + std::to_string(::getpid()) + "-" + std::to_string(g_copy_counter++));
-    int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::string temp =
+        ".olza-tmp-copy-" + std::to_string(::getpid()) + "-" + std::to_string(g_copy_counter++);
+    int out = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (out < 0) {
         int err = errno;
         ::close(in);
@@ -86,10 +86,10 @@ bool copy_file(int in, const fs::path& to, bool replace) {
     }
     if (::close(out) != 0 && ok)
         ok = false, err = errno;
-    if (ok && !file_ops::rename(temp, to, replace))
+    if (ok && !file_ops::rename_in(dir, temp.c_str(), name.c_str(), replace))
         ok = false, err = errno;
     if (!ok) {
-        ::unlink(temp.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
         errno = err;
     }
     return ok;
@@ -153,11 +153,14 @@ BOOL MoveFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
             return FALSE;
         if (!source.fd)
             return fail(error_for(source.error, from->host));
-        if (!copy_file(source.fd.release(), target, false))
+        auto folder = open_parent(std::u16string_view(lpNewFileName), true);
+        if (!folder)
+            return FALSE;
+        if (!copy_file(source.fd.release(), folder->dir.get(), folder->name, false))
             return fail(errno == EEXIST ? ERROR_ALREADY_EXISTS : error_for(errno, target));
         if (::unlink(from->host.c_str()) != 0) {
             int unlink_err = errno;
-            ::unlink(target.c_str());
+            ::unlinkat(folder->dir.get(), folder->name.c_str(), 0);
             return fail(error_for(unlink_err, from->host));
         }
         return TRUE;
@@ -179,7 +182,10 @@ BOOL CopyFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExi
         return FALSE;
     if (!source.fd)
         return fail(error_for(source.error, from->host));
-    auto to = map_arg(lpNewFileName, true);
+    if (!lpNewFileName)
+        return fail(ERROR_INVALID_PARAMETER);
+    // The copy is made and renamed within the destination's folder as its walk opened it.
+    auto to = open_parent(std::u16string_view(lpNewFileName), true);
     if (!to)
         return FALSE;
     auto info = file_info(source.fd.get());
@@ -187,7 +193,7 @@ BOOL CopyFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExi
         return fail(win32_error_from_errno(errno));
     if (info->attributes & FILE_ATTRIBUTE_DIRECTORY)
         return fail(ERROR_ACCESS_DENIED);
-    if (auto existing = file_info(to->host)) {
+    if (auto existing = file_info(to->dir.get(), to->name.c_str())) {
         if (bFailIfExists)
             return fail(ERROR_FILE_EXISTS);
         if (existing->device == info->device && existing->inode == info->inode)
@@ -197,8 +203,8 @@ BOOL CopyFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExi
         if (share_is_open(existing->device, existing->inode))
             return fail(ERROR_SHARING_VIOLATION);
     }
-    if (!copy_file(source.fd.release(), to->host, !bFailIfExists))
-        return fail(errno == EEXIST ? ERROR_FILE_EXISTS : error_for(errno, to->host));
+    if (!copy_file(source.fd.release(), to->dir.get(), to->name, !bFailIfExists))
+        return fail(errno == EEXIST ? ERROR_FILE_EXISTS : error_for(errno, to->mapped.host));
     return TRUE;
 }
 
