@@ -65,5 +65,48 @@ TEST_F(HostileStoreTest, PointsSharingACoordinateRecordAreNotWrittenThrough) {
     EXPECT_EQ(y, 20.0);
 }
 
+TEST_F(HostileStoreTest, AnAppendDoesNotTakeARecordAnotherPointNames) {
+    // A cut secondary file: point B names a record past its end, the very one the next append
+    // would take for point C.
+    struct Case {
+        const char* file;
+        int (*put)(int record);
+        int (*get)(int record);
+    };
+    const Case cases[] = {
+        {"\\MAN\\ZXYZ.DAT", [](int r) { return JZaPutXY(r, 5.0, 6.0); },
+         [](int r) {
+             double x = 0, y = 0;
+             return JZaGetXY(r, &x, &y);
+         }},
+        {"\\MAN\\ZAVD.DAT", [](int r) { return JZaPutAVD(r, 5.0, 6.0, 7.0); },
+         [](int r) {
+             double a = 0, b = 0, c = 0;
+             return JZaGetAVD(r, &a, &b, &c);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(JZaReset(), 0);
+        ASSERT_EQ(JZaAppendNoName(1, u"A"), 0);
+        ASSERT_EQ(JZaAppendNoName(2, u"B"), 1);
+        ASSERT_EQ(JZaAppendNoName(3, u"C"), 2);
+        ASSERT_EQ(c.put(0), 0);
+        ASSERT_EQ(c.put(1), 0);
+        std::u16string path = site_file(olza::from_utf8(c.file));
+        put_file(path, file(path).substr(0, 24));
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(c.get(1), -1);
+        shown_boxes().clear();
+        SetLastError(0);
+        EXPECT_EQ(c.put(2), -1);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+        EXPECT_EQ(shown_boxes().size(), 1u);
+        EXPECT_EQ(c.get(1), -1) << "B reads C's values";
+        EXPECT_EQ(file(path).size(), 24u);
+        EXPECT_EQ(c.put(0), 0); // A's own record is still written in place
+    }
+}
+
 } // namespace
 } // namespace pointstore_test
