@@ -98,6 +98,7 @@ void write_some(int slot) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    pointstore_fuzz::forget_boxes();
     static const bool ready = [] {
         pointstore_fuzz::prepare_device();
         return JDbInit() == 0 && JDbPart0add(0, kPart, u"W", 31, u"T", 1) == 0;

@@ -117,10 +117,12 @@ void points() {
         JZaGetZ(r, &a);
         JZaGetAVD(r, &a, &b, &c);
         JZaSearchNo(number);
-        JZaSearchName(name);
+        if (used.size() <= 16)
+            JZaSearchName(name); // reads the whole list: the first points only
     }
-    if (used.size() > 16)
-        used.resize(16);
+    // Writes to the first few points, each checked against the others.
+    if (used.size() > 6)
+        used.resize(6);
     for (size_t i = 0; i < used.size(); ++i) {
         std::vector<Xy> before = coordinates(used);
         if (JZaPutXY(used[i], 1.25, -2.5) == 0) {
@@ -165,8 +167,10 @@ void field_book() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    pointstore_fuzz::forget_boxes();
     pointstore_fuzz::prepare_device();
-    Files f = empty_files();
+    static const Files empty = empty_files();
+    Files f = empty;
     apply(f, data, size);
     for (size_t i = 0; i < kFiles.size(); ++i) {
         std::u16string path = store_file(kFiles[i].folder, kFiles[i].name);

@@ -1,5 +1,6 @@
 #include "libs/pointstore/fuzz/fuzz_store.h"
 
+#include "libs/pointstore/bench/bench_boxes.h"
 #include "libs/pointstore/boxes.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/files/device_root.h"
@@ -42,6 +43,10 @@ void prepare_device() {
         return true;
     }();
     (void)ready;
+}
+
+void forget_boxes() {
+    pointstore_bench::shown_boxes().clear();
 }
 
 void put_file(std::u16string_view device_path, std::string_view bytes) {

@@ -9,6 +9,8 @@ namespace pointstore_fuzz {
 
 // Makes the run's device and loads the settings, once; the overwrite question answers yes.
 void prepare_device();
+// Forgets the boxes the store raised (they are answered at once and only counted).
+void forget_boxes();
 // Replaces the file of a device path by bytes (written on the host, as a memory card holds it).
 void put_file(std::u16string_view device_path, std::string_view bytes);
 void remove_file(std::u16string_view device_path);
