@@ -3,8 +3,14 @@
 
 #include "libs/pointstore/tests/store_test.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 
 namespace pointstore_test {
 namespace {
@@ -40,6 +46,45 @@ TEST_F(HostileStoreTest, FilesSwappedForLinksOutOfTheDeviceAreNotRead) {
     std::memset(name, 0, sizeof name);
     JZaGetName(0, name);
     EXPECT_NE(std::u16string(name).substr(0, 7), u"OUTSIDE");
+}
+
+TEST_F(HostileStoreTest, PipesInPlaceOfTheFilesNeverBlock) {
+    ASSERT_EQ(JZaAppendNoName(5, u"A"), 0);
+    ASSERT_EQ(JDbPart0add(0, 1, u"W", 31, u"T", 1), 0);
+    struct Case {
+        const char16_t* file;
+        int (*call)();
+    };
+    const Case cases[] = {
+        {u"\\MAN\\ZDAT.DAT",
+         [] {
+             WCHAR name[32] = {};
+             return JZaGetName(0, name);
+         }},
+        {u"\\MAN\\ZDAT.DAT", [] { return JZaInit(); }},
+        {u"\\INP\\001.IDX",
+         [] {
+             JDbNodeLoc h{};
+             return JDbNode0serch(0, &h, 2, 1, u"");
+         }},
+        {u"\\INP\\001.IDX", [] { return JDbNode0cnt(1, 0, 2); }},
+    };
+    for (const Case& c : cases) {
+        fs::path path = host(site_file(c.file));
+        SCOPED_TRACE(path.filename().string());
+        fs::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+        auto done = std::async(std::launch::async, c.call);
+        if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            int unblock = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+            done.wait();
+            if (unblock >= 0)
+                ::close(unblock);
+            ADD_FAILURE() << "the call blocked on the pipe";
+        }
+        EXPECT_EQ(done.get(), -1);
+        fs::remove(path);
+    }
 }
 
 TEST_F(HostileStoreTest, PointsSharingACoordinateRecordAreNotWrittenThrough) {
