@@ -102,18 +102,21 @@ bool is_fixed_or_mount(const MappedPath& m) {
 } // namespace
 
 BOOL DeleteFile(LPCWSTR lpFileName) {
-    auto m = map_arg(lpFileName, true);
+    if (!lpFileName)
+        return fail(ERROR_INVALID_PARAMETER);
+    // The name is removed from the folder its walk opened, never from one looked up again.
+    auto m = open_parent(std::u16string_view(lpFileName), true);
     if (!m)
         return FALSE;
-    auto info = file_info(m->host);
+    auto info = file_info(m->dir.get(), m->name.c_str());
     if (!info)
-        return fail(error_for(errno, m->host));
-    if ((info->attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) || is_fixed_or_mount(*m))
+        return fail(error_for(errno, m->mapped.host));
+    if (info->attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
         return fail(ERROR_ACCESS_DENIED);
     if (share_is_open(info->device, info->inode))
         return fail(ERROR_SHARING_VIOLATION);
-    if (::unlink(m->host.c_str()) != 0)
-        return fail(error_for(errno, m->host));
+    if (::unlinkat(m->dir.get(), m->name.c_str(), 0) != 0)
+        return fail(error_for(errno, m->mapped.host));
     return TRUE;
 }
 

@@ -138,8 +138,8 @@ private:
 };
 
 // A folder of the path, or the file itself, is swapped for a link to somewhere the device must
-// not reach while the file is written as a whole: whatever is written lands in the device's own
-// folder or not at all. The swap runs while the calls run, so each iteration tries another
+// not reach while the file is written as a whole, copied or deleted: whatever is written or
+// deleted is in the device's own folder or nowhere. The swap runs while the calls run, so each iteration tries another
 // moment between the look-up of the path and the write.
 TEST_F(HostileFilesTest, WritesRacingALinkSwapStayInTheRoot) {
     write_host(root() / "a.txt", "source");
@@ -158,6 +158,10 @@ TEST_F(HostileFilesTest, WritesRacingALinkSwapStayInTheRoot) {
             CopyFile(u"\\a.txt", u"\\x.txt", FALSE);
             write_device_file_atomically(u"\\D\\whole.txt", "whole");
             write_device_file_atomically(u"\\x.txt", "whole");
+            write_host(away / "victim.txt", "keep");
+            DeleteFile(u"\\D\\victim.txt");
+            ASSERT_TRUE(fs::exists(away / "victim.txt")) << "deleted outside the root";
+            fs::remove(away / "victim.txt");
         }
         folder.stop();
         file.stop();
