@@ -118,12 +118,12 @@ bool rename(const std::filesystem::path& from, const std::filesystem::path& to, 
     return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
-bool rename_in(int dir, const char* from, const char* to, bool replace) {
+bool rename_at(int from_dir, const char* from, int to_dir, const char* to, bool replace) {
     if (auto fault = step(FileOp::rename)) {
         errno = fault->error;
         return false;
     }
-    return ::renameat2(dir, from, dir, to, replace ? 0 : RENAME_NOREPLACE) == 0;
+    return ::renameat2(from_dir, from, to_dir, to, replace ? 0 : RENAME_NOREPLACE) == 0;
 }
 
 void inject(const FileFault& fault) {
@@ -183,7 +183,7 @@ bool replace_in_folder(int dir, const std::string& name, std::string_view bytes)
         ok = false;
         err = errno;
     }
-    if (ok && !file_ops::rename_in(dir, temp.c_str(), name.c_str())) {
+    if (ok && !file_ops::rename_at(dir, temp.c_str(), dir, name.c_str())) {
         ok = false;
         err = errno;
     }

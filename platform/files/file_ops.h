@@ -34,8 +34,8 @@ bool fsync(int fd);
 bool fsync_folder(const std::filesystem::path& folder);
 // With replace false the rename fails with EEXIST when `to` exists, atomically.
 bool rename(const std::filesystem::path& from, const std::filesystem::path& to, bool replace = true);
-// The same for two names of the open folder dir.
-bool rename_in(int dir, const char* from, const char* to, bool replace = true);
+// The same for a name of the open folder from_dir and one of to_dir.
+bool rename_at(int from_dir, const char* from, int to_dir, const char* to, bool replace = true);
 
 // Process-wide, for tests: arm one fault (replacing any armed one) and restart the counts;
 // reset() disarms and zeroes the counts.

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,7 @@ bool copy_file(int in, int dir, const std::string& name, bool replace) {
     }
     if (::close(out) != 0 && ok)
         ok = false, err = errno;
-    if (ok && !file_ops::rename_in(dir, temp.c_str(), name.c_str(), replace))
+    if (ok && !file_ops::rename_at(dir, temp.c_str(), dir, name.c_str(), replace))
         ok = false, err = errno;
     if (!ok) {
         ::unlinkat(dir, temp.c_str(), 0);
@@ -135,18 +136,30 @@ BOOL MoveFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
     if (share_is_open(info->device, info->inode))
         return fail(ERROR_SHARING_VIOLATION);
     fs::path target = to->host;
+    std::optional<std::string> to_name;
     if (auto existing = file_info(to->host)) {
         if (existing->device != info->device || existing->inode != info->inode)
             return fail(ERROR_ALREADY_EXISTS);
         // The same file under another case: the new name keeps the case given.
-        auto name8 = utf16_to_utf8(to->components.back());
-        if (!name8)
+        to_name = utf16_to_utf8(to->components.back());
+        if (!to_name)
             return fail(ERROR_INVALID_NAME);
-        target = to->host.parent_path() / *name8;
+        target = to->host.parent_path() / *to_name;
         if (target == from->host)
             return TRUE;
     }
-    if (file_ops::rename(from->host, target, false))
+    // The name moves between the folders the walks opened, never between names looked up again.
+    auto from_folder = open_parent(std::u16string_view(lpExistingFileName), true);
+    if (!from_folder)
+        return FALSE;
+    auto to_folder = open_parent(std::u16string_view(lpNewFileName), true);
+    if (!to_folder)
+        return FALSE;
+    if (!to_name)
+        to_name = to_folder->name;
+    int from_dir = from_folder->dir.get();
+    int to_dir = to_folder->dir.get();
+    if (file_ops::rename_at(from_dir, from_folder->name.c_str(), to_dir, to_name->c_str(), false))
         return TRUE;
     int err = errno;
     if (err == EXDEV && !(info->attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -156,14 +169,11 @@ BOOL MoveFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
             return FALSE;
         if (!source.fd)
             return fail(error_for(source.error, from->host));
-        auto folder = open_parent(std::u16string_view(lpNewFileName), true);
-        if (!folder)
-            return FALSE;
-        if (!copy_file(source.fd.release(), folder->dir.get(), folder->name, false))
+        if (!copy_file(source.fd.release(), to_dir, *to_name, false))
             return fail(errno == EEXIST ? ERROR_ALREADY_EXISTS : error_for(errno, target));
-        if (::unlink(from->host.c_str()) != 0) {
+        if (::unlinkat(from_dir, from_folder->name.c_str(), 0) != 0) {
             int unlink_err = errno;
-            ::unlinkat(folder->dir.get(), folder->name.c_str(), 0);
+            ::unlinkat(to_dir, to_name->c_str(), 0);
             return fail(error_for(unlink_err, from->host));
         }
         return TRUE;
@@ -219,7 +229,10 @@ BOOL CreateDirectory(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
         return fail(ERROR_ALREADY_EXISTS);
     if (m->read_only)
         return fail(ERROR_ACCESS_DENIED);
-    if (::mkdir(m->host.c_str(), 0777) != 0) {
+    auto folder = open_parent(std::u16string_view(lpPathName), false);
+    if (!folder)
+        return FALSE;
+    if (::mkdirat(folder->dir.get(), folder->name.c_str(), 0777) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return fail(ERROR_PATH_NOT_FOUND);
         return fail(win32_error_from_errno(errno));
@@ -236,7 +249,10 @@ BOOL RemoveDirectory(LPCWSTR lpPathName) {
     // A folder that holds a mount is not empty, whatever the root has in it.
     if (!mounts_in(m->components).empty())
         return fail(ERROR_DIR_NOT_EMPTY);
-    if (::rmdir(m->host.c_str()) != 0) {
+    auto folder = open_parent(std::u16string_view(lpPathName), true);
+    if (!folder)
+        return FALSE;
+    if (::unlinkat(folder->dir.get(), folder->name.c_str(), AT_REMOVEDIR) != 0) {
         if (errno == ENOTDIR)
             return fail(ERROR_DIRECTORY);
         return fail(error_for(errno, m->host));
@@ -257,17 +273,23 @@ DWORD GetFileAttributes(LPCWSTR lpFileName) {
 }
 
 BOOL SetFileAttributes(LPCWSTR lpFileName, DWORD dwFileAttributes) {
-    auto m = map_arg(lpFileName, true);
+    if (!lpFileName)
+        return fail(ERROR_INVALID_PARAMETER);
+    // The mode changes on the object the walk checked and opened.
+    Walked walked;
+    auto m = open_path(std::u16string_view(lpFileName), true, WalkOpen{O_RDONLY}, walked);
     if (!m)
         return FALSE;
     struct stat st;
-    if (::stat(m->host.c_str(), &st) != 0)
+    if (!walked.fd)
+        return fail(error_for(walked.error, m->host));
+    if (::fstat(walked.fd.get(), &st) != 0)
         return fail(error_for(errno, m->host));
     if (S_ISDIR(st.st_mode))
         return TRUE;
     mode_t mode = st.st_mode & 07777;
     mode_t wanted = (dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
-    if (wanted != mode && ::chmod(m->host.c_str(), wanted) != 0)
+    if (wanted != mode && ::fchmod(walked.fd.get(), wanted) != 0)
         return fail(win32_error_from_errno(errno));
     return TRUE;
 }

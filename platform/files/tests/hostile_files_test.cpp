@@ -139,8 +139,8 @@ private:
 
 // A folder of the path, or the file itself, is swapped for a link to somewhere the device must
 // not reach while the file is written as a whole, copied or deleted: whatever is written or
-// deleted is in the device's own folder or nowhere. The swap runs while the calls run, so each iteration tries another
-// moment between the look-up of the path and the write.
+// deleted is in the device's own folder or nowhere. The swap runs while the calls run, so each iteration
+// tries another moment between the look-up of the path and the write.
 TEST_F(HostileFilesTest, WritesRacingALinkSwapStayInTheRoot) {
     write_host(root() / "a.txt", "source");
     write_host(root() / ".olza-registry", "secret");
@@ -158,10 +158,27 @@ TEST_F(HostileFilesTest, WritesRacingALinkSwapStayInTheRoot) {
             CopyFile(u"\\a.txt", u"\\x.txt", FALSE);
             write_device_file_atomically(u"\\D\\whole.txt", "whole");
             write_device_file_atomically(u"\\x.txt", "whole");
+            // Folder calls, attributes and moves, each undone when it landed in the root.
             write_host(away / "victim.txt", "keep");
+            fs::create_directories(away / "keep");
             DeleteFile(u"\\D\\victim.txt");
-            ASSERT_TRUE(fs::exists(away / "victim.txt")) << "deleted outside the root";
+            SetFileAttributes(u"\\D\\victim.txt", FILE_ATTRIBUTE_READONLY);
+            SetFileAttributes(u"\\x.txt", FILE_ATTRIBUTE_READONLY);
+            SetFileAttributes(u"\\x.txt", FILE_ATTRIBUTE_NORMAL);
+            if (MoveFile(u"\\D\\victim.txt", u"\\moved.txt"))
+                ADD_FAILURE() << "moved a file in from outside";
+            MoveFile(u"\\a.txt", u"\\D\\a.txt");
+            MoveFile(u"\\D\\a.txt", u"\\a.txt");
+            RemoveDirectory(u"\\D\\keep");
+            if (CreateDirectory(u"\\D\\made", nullptr))
+                RemoveDirectory(u"\\D\\made");
+            ASSERT_TRUE(fs::exists(away / "keep")) << "removed a folder outside the root";
+            ASSERT_EQ(read_host(away / "victim.txt"), "keep") << "deleted or moved outside the root";
+            ASSERT_EQ(fs::status(away / "victim.txt").permissions() & fs::perms::owner_write,
+                      fs::perms::owner_write)
+                << "made a file outside the root read-only";
             fs::remove(away / "victim.txt");
+            fs::remove(away / "keep");
         }
         folder.stop();
         file.stop();
@@ -173,6 +190,8 @@ TEST_F(HostileFilesTest, WritesRacingALinkSwapStayInTheRoot) {
     EXPECT_TRUE(escaped.empty()) << escaped.size() << " files written outside the root, "
                                  << (escaped.empty() ? fs::path() : escaped.front());
     EXPECT_EQ(read_host(root() / ".olza-registry"), "secret");
+    EXPECT_EQ(fs::status(root() / ".olza-registry").permissions() & fs::perms::owner_write,
+              fs::perms::owner_write);
 }
 
 TEST_F(HostileFilesTest, NameLookUpSeesChangesAtOnceAndReadsASettledFolderOnce) {
