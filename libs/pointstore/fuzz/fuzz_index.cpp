@@ -19,8 +19,10 @@ using namespace olza::pointstore;
 namespace {
 
 constexpr int kPart = 1;
-// Walks start from the first nodes only, so that each input runs quickly.
-constexpr int32_t kStarts = 48;
+// Walks start from the first nodes only, and an index is taken up to 128 nodes: every step of a
+// walk opens the file, and a loop needs only a few nodes to show.
+constexpr int32_t kStarts = 16;
+constexpr size_t kMaxIndexBytes = 128 * sizeof(Node);
 
 struct Input {
     const uint8_t* data;
@@ -105,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     if (!ready)
         __builtin_trap();
+    size = std::min(size, kMaxIndexBytes);
     Input in{data, size, static_cast<int64_t>((size + sizeof(Node) - 1) / sizeof(Node))};
     pointstore_fuzz::put_file(part_index_file(kPart),
                               std::string_view(reinterpret_cast<const char*>(data), size));
