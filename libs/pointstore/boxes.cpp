@@ -1,7 +1,6 @@
 #include "libs/pointstore/boxes.h"
 
 #include "libs/formkit/message_box.h"
-#include "libs/pointstore/za_overwrite_dialog.h"
 #include "platform/core/constants.h"
 
 namespace olza::pointstore {

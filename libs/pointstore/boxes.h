@@ -29,5 +29,8 @@ using OverwritePrompt = OverwriteAnswer (*)(int number, const char16_t* name);
 // (for callers that have no screen). Returns the prompt it replaces.
 OverwritePrompt set_overwrite_prompt(OverwritePrompt prompt);
 OverwriteAnswer ask_overwrite(int number, const char16_t* name);
+// The store's overwrite question on its screen (za_overwrite_dialog.h), the prompt JZaPutXY asks
+// by default: yes is 1, no and a screen that could not be shown answer otherwise.
+OverwriteAnswer ask_overwrite_on_screen(int number, const char16_t* name);
 
 } // namespace olza::pointstore

@@ -53,14 +53,10 @@ void index_set(int record, const PointRec& rec) {
 
 namespace olza::pointstore {
 
-bool secondary_shared(int record, bool xyz) {
-    const PointIndex& p = points();
-    const auto& indexes = xyz ? p.xyz : p.avd;
-    int32_t mine = indexes[static_cast<size_t>(record)];
-    if (!secondary_index_valid(mine))
-        return false;
+bool secondary_named(int32_t index, int record, bool xyz) {
+    const auto& indexes = xyz ? points().xyz : points().avd;
     for (size_t i = 0; i < indexes.size(); ++i)
-        if (indexes[i] == mine && i != static_cast<size_t>(record))
+        if (indexes[i] == index && i != static_cast<size_t>(record))
             return true;
     return false;
 }

@@ -38,8 +38,8 @@ void index_set(int record, const PointRec& rec);
 bool valid_point_number(int number);
 bool valid_point_record(int record);
 bool point_in_use(int record);
-// Whether a record other than `record` names the same ZXYZ (or ZAVD) record: a damaged list,
-// where a write for one point would change another's values.
-bool secondary_shared(int record, bool xyz);
+// Whether a record other than `record` names the ZXYZ (or ZAVD) record `index`: in a damaged
+// list a write for one point through it would change another's values.
+bool secondary_named(int32_t index, int record, bool xyz);
 
 } // namespace olza::pointstore

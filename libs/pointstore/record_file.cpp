@@ -1,7 +1,6 @@
 #include "libs/pointstore/record_file.h"
 
 #include "libs/pointstore/records.h"
-#include "platform/files/device_root.h"
 #include "platform/files/file_ops.h"
 
 #include <cstring>
@@ -72,8 +71,7 @@ std::optional<int32_t> write_secondary(const std::u16string& path, int32_t index
 }
 
 bool write_whole_file(const std::u16string& path, const void* bytes, size_t size) {
-    auto host = map_device_path(path, true);
-    return host && write_file_atomically(*host, std::string_view(static_cast<const char*>(bytes), size));
+    return write_device_file_atomically(path, std::string_view(static_cast<const char*>(bytes), size));
 }
 
 } // namespace olza::pointstore

@@ -8,7 +8,6 @@
 #include "libs/pointstore/store_file.h"
 #include "libs/pointstore/work_state.h"
 #include "platform/core/text.h"
-#include "platform/files/device_root.h"
 #include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
 
@@ -129,11 +128,8 @@ bool save_table() {
     WorkRecords& w = work_records();
     if (!w.loaded || w.table_file != current_table_file())
         return false;
-    auto host = map_device_path(w.table_file, true);
-    if (!host)
-        return false;
-    return write_file_atomically(
-        *host, std::string_view(reinterpret_cast<const char*>(w.table.data()), kTableBytes));
+    return write_device_file_atomically(
+        w.table_file, std::string_view(reinterpret_cast<const char*>(w.table.data()), kTableBytes));
 }
 
 void clear_slot(CacheSlot& slot) {

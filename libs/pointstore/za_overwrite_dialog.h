@@ -28,8 +28,4 @@ private:
     bool m_dont_ask = false;
 };
 
-// The store's overwrite question on this screen (the prompt JZaPutXY asks by default): yes is
-// 1, no and a screen that could not be shown answer otherwise.
-OverwriteAnswer ask_overwrite_on_screen(int number, const char16_t* name);
-
 } // namespace olza::pointstore

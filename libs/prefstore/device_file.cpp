@@ -2,7 +2,6 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/handles.h"
-#include "platform/files/device_root.h"
 #include "platform/files/file_api.h"
 #include "platform/files/file_ops.h"
 #include "platform/files/find.h"
@@ -55,8 +54,7 @@ std::optional<std::string> read_device_file(std::u16string_view path, DWORD* err
 }
 
 bool write_device_file(std::u16string_view path, std::string_view bytes) {
-    std::optional<std::filesystem::path> host = map_device_path(path, true);
-    return host && write_file_atomically(*host, bytes);
+    return write_device_file_atomically(path, bytes);
 }
 
 bool device_file_exists(std::u16string_view path) {

@@ -29,17 +29,26 @@ HANDLE fail(DWORD error) {
     return INVALID_HANDLE_VALUE;
 }
 
+// Removes a file this call created from the folder a fresh walk opens, so that a link swapped
+// into the path meanwhile cannot turn the clean-up into a delete outside the device.
+// The last error is kept for the failure being reported.
+void remove_created(std::u16string_view name) {
+    DWORD error = GetLastError();
+    if (auto folder = open_parent(name, true))
+        ::unlinkat(folder->dir.get(), folder->name.c_str(), 0);
+    SetLastError(error);
+}
+
 // Closes the descriptor, and removes the file when this call created it, unless released.
 class OpenGuard {
 public:
-    OpenGuard(int fd, const std::filesystem::path& host, bool created)
-        : m_fd(fd), m_host(host), m_created(created) {}
+    OpenGuard(int fd, std::u16string_view name, bool created) : m_fd(fd), m_name(name), m_created(created) {}
     ~OpenGuard() {
         if (m_fd < 0)
             return;
         ::close(m_fd);
         if (m_created)
-            ::unlink(m_host.c_str());
+            remove_created(m_name);
     }
     OpenGuard(const OpenGuard&) = delete;
     OpenGuard& operator=(const OpenGuard&) = delete;
@@ -47,7 +56,7 @@ public:
 
 private:
     int m_fd;
-    std::filesystem::path m_host;
+    std::u16string_view m_name;
     bool m_created;
 };
 
@@ -98,7 +107,7 @@ HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD
                 auto again = attempt(mode_flags);
                 if (!again || !walked.fd) {
                     DWORD error = again ? error_for(walked.error, host) : GetLastError();
-                    ::unlink(host.c_str());
+                    remove_created(name);
                     return fail(error);
                 }
                 fd = walked.fd.release();
@@ -121,7 +130,7 @@ HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD
     errno = err;
     if (fd < 0)
         return fail(error_for(errno, host));
-    OpenGuard guard(fd, host, created);
+    OpenGuard guard(fd, name, created);
     // A new read-only file still gives a writable handle, as on the device.
     if (created && (flags & FILE_ATTRIBUTE_READONLY)) {
         struct stat st;

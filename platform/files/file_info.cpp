@@ -74,6 +74,13 @@ std::optional<FileInfo> file_info(int fd) {
     return from_statx(st);
 }
 
+std::optional<FileInfo> file_info(int dir, const char* name) {
+    struct statx st;
+    if (::statx(dir, name, 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+        return std::nullopt;
+    return from_statx(st);
+}
+
 DWORD missing_error(const std::filesystem::path& host) {
     struct stat st;
     if (::stat(host.parent_path().c_str(), &st) == 0 && S_ISDIR(st.st_mode))

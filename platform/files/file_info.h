@@ -25,6 +25,8 @@ struct FileInfo {
 // Follows symbolic links; nullopt with errno set.
 std::optional<FileInfo> file_info(const std::filesystem::path& host);
 std::optional<FileInfo> file_info(int fd);
+// The entry name of the open folder dir, following links.
+std::optional<FileInfo> file_info(int dir, const char* name);
 
 // ERROR_FILE_NOT_FOUND when the folder that would hold host exists, else ERROR_PATH_NOT_FOUND.
 DWORD missing_error(const std::filesystem::path& host);

@@ -1,6 +1,7 @@
 #include "platform/files/file_ops.h"
 
 #include "platform/core/errors.h"
+#include "platform/files/path_internal.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -117,6 +118,14 @@ bool rename(const std::filesystem::path& from, const std::filesystem::path& to, 
     return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
+bool rename_at(int from_dir, const char* from, int to_dir, const char* to, bool replace) {
+    if (auto fault = step(FileOp::rename)) {
+        errno = fault->error;
+        return false;
+    }
+    return ::renameat2(from_dir, from, to_dir, to, replace ? 0 : RENAME_NOREPLACE) == 0;
+}
+
 void inject(const FileFault& fault) {
     Faults& f = faults();
     std::lock_guard g(f.lock);
@@ -141,22 +150,23 @@ unsigned count(FileOp op) {
 
 } // namespace file_ops
 
-bool write_file_atomically(const std::filesystem::path& host_path, std::string_view bytes) {
-    namespace fs = std::filesystem;
-    fs::path folder = host_path.parent_path();
-    if (folder.empty())
-        folder = ".";
+namespace {
+
+// Replaces `name` of the open folder dir as a whole (see write_file_atomically); on failure the
+// last error is set.
+bool replace_in_folder(int dir, const std::string& name, std::string_view bytes) {
     // A file marked read-only (no write permission) is not replaced, as the device refuses to.
-    struct stat target;
-    if (::stat(host_path.c_str(), &target) == 0 && S_ISREG(target.st_mode) && (target.st_mode & 0222) == 0) {
+    struct stat old;
+    bool had_old = ::fstatat(dir, name.c_str(), &old, 0) == 0 && S_ISREG(old.st_mode);
+    if (had_old && (old.st_mode & 0222) == 0) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    fs::path temp;
+    std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / (".olza-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_temp_counter++));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temp = ".olza-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_temp_counter++);
+        fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -165,8 +175,7 @@ bool write_file_atomically(const std::filesystem::path& host_path, std::string_v
         return false;
     }
     // The new file keeps the permissions of the one it replaces.
-    struct stat old;
-    if (::stat(host_path.c_str(), &old) == 0)
+    if (had_old)
         ::fchmod(fd, old.st_mode & 07777);
     bool ok = file_ops::write(fd, bytes.data(), bytes.size()) && file_ops::fsync(fd);
     int err = errno;
@@ -174,20 +183,51 @@ bool write_file_atomically(const std::filesystem::path& host_path, std::string_v
         ok = false;
         err = errno;
     }
-    if (ok && !file_ops::rename(temp, host_path)) {
+    if (ok && !file_ops::rename_at(dir, temp.c_str(), dir, name.c_str())) {
         ok = false;
         err = errno;
     }
     if (!ok) {
-        ::unlink(temp.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
         SetLastError(win32_error_from_errno(err));
         return false;
     }
-    if (!file_ops::fsync_folder(folder)) {
+    if (!file_ops::fsync(dir)) {
         SetLastError(win32_error_from_errno(errno));
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool write_file_atomically(const std::filesystem::path& host_path, std::string_view bytes) {
+    std::filesystem::path folder = host_path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        SetLastError(win32_error_from_errno(errno));
+        return false;
+    }
+    bool ok = replace_in_folder(dir, host_path.filename().string(), bytes);
+    DWORD error = GetLastError();
+    ::close(dir);
+    SetLastError(error);
+    return ok;
+}
+
+bool write_device_file_atomically(std::u16string_view device_path, std::string_view bytes) {
+    auto parent = files_detail::open_parent(device_path, true);
+    if (!parent)
+        return false;
+    struct stat st;
+    if (::fstatat(parent->dir.get(), parent->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(st.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return replace_in_folder(parent->dir.get(), parent->name, bytes);
 }
 
 } // namespace olza

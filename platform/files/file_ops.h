@@ -34,6 +34,8 @@ bool fsync(int fd);
 bool fsync_folder(const std::filesystem::path& folder);
 // With replace false the rename fails with EEXIST when `to` exists, atomically.
 bool rename(const std::filesystem::path& from, const std::filesystem::path& to, bool replace = true);
+// The same for a name of the open folder from_dir and one of to_dir.
+bool rename_at(int from_dir, const char* from, int to_dir, const char* to, bool replace = true);
 
 // Process-wide, for tests: arm one fault (replacing any armed one) and restart the counts;
 // reset() disarms and zeroes the counts.
@@ -50,5 +52,10 @@ unsigned count(FileOp op);
 // final folder flush failed: then the new content is in place but may not survive a power loss.
 // A file marked read-only is not replaced: false with ERROR_ACCESS_DENIED.
 bool write_file_atomically(const std::filesystem::path& host_path, std::string_view bytes);
+// The same for a device path (see device_root.h), with the same errors as the file calls. The
+// folder is opened by the checked walk of the path and the temporary, the rename and the flush
+// are made relative to it, so a link swapped into the path after the check can take the write
+// neither out of the device nor onto the platform's hidden files.
+bool write_device_file_atomically(std::u16string_view device_path, std::string_view bytes);
 
 } // namespace olza

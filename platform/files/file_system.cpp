@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,10 @@ std::optional<MappedPath> map_arg(LPCWSTR name, bool for_write) {
 
 std::atomic<unsigned> g_copy_counter{0};
 
-// Copies the open regular file `in` (closed here) into a hidden temporary beside `to` and
-// renames it into place, so that `to` is never seen half written. replace false fails with
-// EEXIST when `to` exists.
-bool copy_file(int in, const fs::path& to, bool replace) {
+// Copies the open regular file `in` (closed here) into a hidden temporary beside `name` of the
+// open folder dir and renames it into place, so that the copy is never seen half written and
+// stays in the folder that was checked. replace false fails with EEXIST when `name` exists.
+bool copy_file(int in, int dir, const std::string& name, bool replace) {
     struct stat st;
     if (in < 0)
         return false;
@@ -50,9 +51,9 @@ bool copy_file(int in, const fs::path& to, bool replace) {
         errno = err;
         return false;
     }
-    fs::path temp = to.parent_path() /
-                    (".olza-tmp-copy-" + std::to_string(::getpid()) + "-" + std::to_string(g_copy_counter++));
-    int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::string temp =
+        ".olza-tmp-copy-" + std::to_string(::getpid()) + "-" + std::to_string(g_copy_counter++);
+    int out = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (out < 0) {
         int err = errno;
         ::close(in);
@@ -86,10 +87,10 @@ bool copy_file(int in, const fs::path& to, bool replace) {
     }
     if (::close(out) != 0 && ok)
         ok = false, err = errno;
-    if (ok && !file_ops::rename(temp, to, replace))
+    if (ok && !file_ops::rename_at(dir, temp.c_str(), dir, name.c_str(), replace))
         ok = false, err = errno;
     if (!ok) {
-        ::unlink(temp.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
         errno = err;
     }
     return ok;
@@ -102,18 +103,21 @@ bool is_fixed_or_mount(const MappedPath& m) {
 } // namespace
 
 BOOL DeleteFile(LPCWSTR lpFileName) {
-    auto m = map_arg(lpFileName, true);
+    if (!lpFileName)
+        return fail(ERROR_INVALID_PARAMETER);
+    // The name is removed from the folder its walk opened, never from one looked up again.
+    auto m = open_parent(std::u16string_view(lpFileName), true);
     if (!m)
         return FALSE;
-    auto info = file_info(m->host);
+    auto info = file_info(m->dir.get(), m->name.c_str());
     if (!info)
-        return fail(error_for(errno, m->host));
-    if ((info->attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) || is_fixed_or_mount(*m))
+        return fail(error_for(errno, m->mapped.host));
+    if (info->attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
         return fail(ERROR_ACCESS_DENIED);
     if (share_is_open(info->device, info->inode))
         return fail(ERROR_SHARING_VIOLATION);
-    if (::unlink(m->host.c_str()) != 0)
-        return fail(error_for(errno, m->host));
+    if (::unlinkat(m->dir.get(), m->name.c_str(), 0) != 0)
+        return fail(error_for(errno, m->mapped.host));
     return TRUE;
 }
 
@@ -132,18 +136,30 @@ BOOL MoveFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
     if (share_is_open(info->device, info->inode))
         return fail(ERROR_SHARING_VIOLATION);
     fs::path target = to->host;
+    std::optional<std::string> to_name;
     if (auto existing = file_info(to->host)) {
         if (existing->device != info->device || existing->inode != info->inode)
             return fail(ERROR_ALREADY_EXISTS);
         // The same file under another case: the new name keeps the case given.
-        auto name8 = utf16_to_utf8(to->components.back());
-        if (!name8)
+        to_name = utf16_to_utf8(to->components.back());
+        if (!to_name)
             return fail(ERROR_INVALID_NAME);
-        target = to->host.parent_path() / *name8;
+        target = to->host.parent_path() / *to_name;
         if (target == from->host)
             return TRUE;
     }
-    if (file_ops::rename(from->host, target, false))
+    // The name moves between the folders the walks opened, never between names looked up again.
+    auto from_folder = open_parent(std::u16string_view(lpExistingFileName), true);
+    if (!from_folder)
+        return FALSE;
+    auto to_folder = open_parent(std::u16string_view(lpNewFileName), true);
+    if (!to_folder)
+        return FALSE;
+    if (!to_name)
+        to_name = to_folder->name;
+    int from_dir = from_folder->dir.get();
+    int to_dir = to_folder->dir.get();
+    if (file_ops::rename_at(from_dir, from_folder->name.c_str(), to_dir, to_name->c_str(), false))
         return TRUE;
     int err = errno;
     if (err == EXDEV && !(info->attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -153,11 +169,11 @@ BOOL MoveFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
             return FALSE;
         if (!source.fd)
             return fail(error_for(source.error, from->host));
-        if (!copy_file(source.fd.release(), target, false))
+        if (!copy_file(source.fd.release(), to_dir, *to_name, false))
             return fail(errno == EEXIST ? ERROR_ALREADY_EXISTS : error_for(errno, target));
-        if (::unlink(from->host.c_str()) != 0) {
+        if (::unlinkat(from_dir, from_folder->name.c_str(), 0) != 0) {
             int unlink_err = errno;
-            ::unlink(target.c_str());
+            ::unlinkat(to_dir, to_name->c_str(), 0);
             return fail(error_for(unlink_err, from->host));
         }
         return TRUE;
@@ -179,7 +195,10 @@ BOOL CopyFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExi
         return FALSE;
     if (!source.fd)
         return fail(error_for(source.error, from->host));
-    auto to = map_arg(lpNewFileName, true);
+    if (!lpNewFileName)
+        return fail(ERROR_INVALID_PARAMETER);
+    // The copy is made and renamed within the destination's folder as its walk opened it.
+    auto to = open_parent(std::u16string_view(lpNewFileName), true);
     if (!to)
         return FALSE;
     auto info = file_info(source.fd.get());
@@ -187,7 +206,7 @@ BOOL CopyFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExi
         return fail(win32_error_from_errno(errno));
     if (info->attributes & FILE_ATTRIBUTE_DIRECTORY)
         return fail(ERROR_ACCESS_DENIED);
-    if (auto existing = file_info(to->host)) {
+    if (auto existing = file_info(to->dir.get(), to->name.c_str())) {
         if (bFailIfExists)
             return fail(ERROR_FILE_EXISTS);
         if (existing->device == info->device && existing->inode == info->inode)
@@ -197,8 +216,8 @@ BOOL CopyFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExi
         if (share_is_open(existing->device, existing->inode))
             return fail(ERROR_SHARING_VIOLATION);
     }
-    if (!copy_file(source.fd.release(), to->host, !bFailIfExists))
-        return fail(errno == EEXIST ? ERROR_FILE_EXISTS : error_for(errno, to->host));
+    if (!copy_file(source.fd.release(), to->dir.get(), to->name, !bFailIfExists))
+        return fail(errno == EEXIST ? ERROR_FILE_EXISTS : error_for(errno, to->mapped.host));
     return TRUE;
 }
 
@@ -210,7 +229,10 @@ BOOL CreateDirectory(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
         return fail(ERROR_ALREADY_EXISTS);
     if (m->read_only)
         return fail(ERROR_ACCESS_DENIED);
-    if (::mkdir(m->host.c_str(), 0777) != 0) {
+    auto folder = open_parent(std::u16string_view(lpPathName), false);
+    if (!folder)
+        return FALSE;
+    if (::mkdirat(folder->dir.get(), folder->name.c_str(), 0777) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return fail(ERROR_PATH_NOT_FOUND);
         return fail(win32_error_from_errno(errno));
@@ -227,7 +249,10 @@ BOOL RemoveDirectory(LPCWSTR lpPathName) {
     // A folder that holds a mount is not empty, whatever the root has in it.
     if (!mounts_in(m->components).empty())
         return fail(ERROR_DIR_NOT_EMPTY);
-    if (::rmdir(m->host.c_str()) != 0) {
+    auto folder = open_parent(std::u16string_view(lpPathName), true);
+    if (!folder)
+        return FALSE;
+    if (::unlinkat(folder->dir.get(), folder->name.c_str(), AT_REMOVEDIR) != 0) {
         if (errno == ENOTDIR)
             return fail(ERROR_DIRECTORY);
         return fail(error_for(errno, m->host));
@@ -248,17 +273,23 @@ DWORD GetFileAttributes(LPCWSTR lpFileName) {
 }
 
 BOOL SetFileAttributes(LPCWSTR lpFileName, DWORD dwFileAttributes) {
-    auto m = map_arg(lpFileName, true);
+    if (!lpFileName)
+        return fail(ERROR_INVALID_PARAMETER);
+    // The mode changes on the object the walk checked and opened.
+    Walked walked;
+    auto m = open_path(std::u16string_view(lpFileName), true, WalkOpen{O_RDONLY}, walked);
     if (!m)
         return FALSE;
     struct stat st;
-    if (::stat(m->host.c_str(), &st) != 0)
+    if (!walked.fd)
+        return fail(error_for(walked.error, m->host));
+    if (::fstat(walked.fd.get(), &st) != 0)
         return fail(error_for(errno, m->host));
     if (S_ISDIR(st.st_mode))
         return TRUE;
     mode_t mode = st.st_mode & 07777;
     mode_t wanted = (dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
-    if (wanted != mode && ::chmod(m->host.c_str(), wanted) != 0)
+    if (wanted != mode && ::fchmod(walked.fd.get(), wanted) != 0)
         return fail(win32_error_from_errno(errno));
     return TRUE;
 }

@@ -28,6 +28,18 @@ std::optional<MappedPath> map_path(std::u16string_view device_path, bool for_wri
 std::optional<MappedPath> open_path(std::u16string_view device_path, bool for_write, const WalkOpen& open,
                                     Walked& walked);
 
+// The folder that holds a device path's final object, opened by the checked walk, and the final
+// name as that folder spells it (an existing entry's case, else as given). Whatever is made or
+// renamed relative to dir stays in the folder the checks saw, even when a link is swapped into the
+// path afterwards. nullopt with the last error as map_path; ERROR_ACCESS_DENIED for the root or a
+// mount's folder itself, ERROR_PATH_NOT_FOUND when the folder is missing or not a folder.
+struct ParentFolder {
+    MappedPath mapped;
+    HostFd dir;
+    std::string name;
+};
+std::optional<ParentFolder> open_parent(std::u16string_view device_path, bool for_write);
+
 // The mounts whose folder sits directly in the device folder given by components, as
 // (device name, host folder); a listing shows them even when the root holds no such folder.
 std::vector<std::pair<std::u16string, std::filesystem::path>>

@@ -3,8 +3,14 @@
 
 #include "libs/pointstore/tests/store_test.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 
 namespace pointstore_test {
 namespace {
@@ -42,6 +48,45 @@ TEST_F(HostileStoreTest, FilesSwappedForLinksOutOfTheDeviceAreNotRead) {
     EXPECT_NE(std::u16string(name).substr(0, 7), u"OUTSIDE");
 }
 
+TEST_F(HostileStoreTest, PipesInPlaceOfTheFilesNeverBlock) {
+    ASSERT_EQ(JZaAppendNoName(5, u"A"), 0);
+    ASSERT_EQ(JDbPart0add(0, 1, u"W", 31, u"T", 1), 0);
+    struct Case {
+        const char16_t* file;
+        int (*call)();
+    };
+    const Case cases[] = {
+        {u"\\MAN\\ZDAT.DAT",
+         [] {
+             WCHAR name[32] = {};
+             return JZaGetName(0, name);
+         }},
+        {u"\\MAN\\ZDAT.DAT", [] { return JZaInit(); }},
+        {u"\\INP\\001.IDX",
+         [] {
+             JDbNodeLoc h{};
+             return JDbNode0serch(0, &h, 2, 1, u"");
+         }},
+        {u"\\INP\\001.IDX", [] { return JDbNode0cnt(1, 0, 2); }},
+    };
+    for (const Case& c : cases) {
+        fs::path path = host(site_file(c.file));
+        SCOPED_TRACE(path.filename().string());
+        fs::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+        auto done = std::async(std::launch::async, c.call);
+        if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            int unblock = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+            done.wait();
+            if (unblock >= 0)
+                ::close(unblock);
+            ADD_FAILURE() << "the call blocked on the pipe";
+        }
+        EXPECT_EQ(done.get(), -1);
+        fs::remove(path);
+    }
+}
+
 TEST_F(HostileStoreTest, PointsSharingACoordinateRecordAreNotWrittenThrough) {
     ASSERT_EQ(JZaAppendNoName(1, u"A"), 0);
     ASSERT_EQ(JZaAppendNoName(2, u"B"), 1);
@@ -63,6 +108,49 @@ TEST_F(HostileStoreTest, PointsSharingACoordinateRecordAreNotWrittenThrough) {
     ASSERT_EQ(JZaGetXY(0, &x, &y), 0);
     EXPECT_EQ(x, 10.0);
     EXPECT_EQ(y, 20.0);
+}
+
+TEST_F(HostileStoreTest, AnAppendDoesNotTakeARecordAnotherPointNames) {
+    // A cut secondary file: point B names a record past its end, the very one the next append
+    // would take for point C.
+    struct Case {
+        const char* file;
+        int (*put)(int record);
+        int (*get)(int record);
+    };
+    const Case cases[] = {
+        {"\\MAN\\ZXYZ.DAT", [](int r) { return JZaPutXY(r, 5.0, 6.0); },
+         [](int r) {
+             double x = 0, y = 0;
+             return JZaGetXY(r, &x, &y);
+         }},
+        {"\\MAN\\ZAVD.DAT", [](int r) { return JZaPutAVD(r, 5.0, 6.0, 7.0); },
+         [](int r) {
+             double a = 0, b = 0, c = 0;
+             return JZaGetAVD(r, &a, &b, &c);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(JZaReset(), 0);
+        ASSERT_EQ(JZaAppendNoName(1, u"A"), 0);
+        ASSERT_EQ(JZaAppendNoName(2, u"B"), 1);
+        ASSERT_EQ(JZaAppendNoName(3, u"C"), 2);
+        ASSERT_EQ(c.put(0), 0);
+        ASSERT_EQ(c.put(1), 0);
+        std::u16string path = site_file(olza::from_utf8(c.file));
+        put_file(path, file(path).substr(0, 24));
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(c.get(1), -1);
+        shown_boxes().clear();
+        SetLastError(0);
+        EXPECT_EQ(c.put(2), -1);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+        EXPECT_EQ(shown_boxes().size(), 1u);
+        EXPECT_EQ(c.get(1), -1) << "B reads C's values";
+        EXPECT_EQ(file(path).size(), 24u);
+        EXPECT_EQ(c.put(0), 0); // A's own record is still written in place
+    }
 }
 
 } // namespace

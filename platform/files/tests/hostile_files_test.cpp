@@ -3,6 +3,7 @@
 #include "device_fixture.h"
 
 #include "platform/files/file_api.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
 #include "platform/files/name_cache.h"
 
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -108,6 +110,88 @@ TEST_F(HostileFilesTest, SpecialFilesAreRefusedWithoutWaiting) {
         });
     }
     EXPECT_FALSE(fs::exists(root() / "copy.txt"));
+}
+
+// Swaps two names of the root back and forth until stopped.
+class NameSwapper {
+public:
+    NameSwapper(const fs::path& folder, const char* a, const char* b)
+        : m_thread([this, folder, a, b] {
+              while (!m_stop.load()) {
+                  ::renameat2(AT_FDCWD, (folder / a).c_str(), AT_FDCWD, (folder / b).c_str(),
+                              RENAME_EXCHANGE);
+                  ++m_swaps;
+              }
+          }) {}
+    ~NameSwapper() { stop(); }
+    void stop() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    unsigned swaps() const { return m_swaps.load(); }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<unsigned> m_swaps{0};
+    std::thread m_thread;
+};
+
+// A folder of the path, or the file itself, is swapped for a link to somewhere the device must
+// not reach while the file is written as a whole, copied or deleted: whatever is written or
+// deleted is in the device's own folder or nowhere. The swap runs while the calls run, so each iteration
+// tries another moment between the look-up of the path and the write.
+TEST_F(HostileFilesTest, WritesRacingALinkSwapStayInTheRoot) {
+    write_host(root() / "a.txt", "source");
+    write_host(root() / ".olza-registry", "secret");
+    fs::path away = outside() / "away";
+    fs::create_directories(away);
+    fs::create_directories(root() / "D");
+    fs::create_symlink(away, root() / "D.swap");
+    write_host(root() / "x.txt", "plain");
+    fs::create_symlink(".olza-registry", root() / "x.swap");
+    {
+        NameSwapper folder(root(), "D", "D.swap");
+        NameSwapper file(root(), "x.txt", "x.swap");
+        for (int i = 0; i < 400; ++i) {
+            CopyFile(u"\\a.txt", u"\\D\\copy.txt", FALSE);
+            CopyFile(u"\\a.txt", u"\\x.txt", FALSE);
+            write_device_file_atomically(u"\\D\\whole.txt", "whole");
+            write_device_file_atomically(u"\\x.txt", "whole");
+            // Folder calls, attributes and moves, each undone when it landed in the root.
+            write_host(away / "victim.txt", "keep");
+            fs::create_directories(away / "keep");
+            DeleteFile(u"\\D\\victim.txt");
+            SetFileAttributes(u"\\D\\victim.txt", FILE_ATTRIBUTE_READONLY);
+            SetFileAttributes(u"\\x.txt", FILE_ATTRIBUTE_READONLY);
+            SetFileAttributes(u"\\x.txt", FILE_ATTRIBUTE_NORMAL);
+            if (MoveFile(u"\\D\\victim.txt", u"\\moved.txt"))
+                ADD_FAILURE() << "moved a file in from outside";
+            MoveFile(u"\\a.txt", u"\\D\\a.txt");
+            MoveFile(u"\\D\\a.txt", u"\\a.txt");
+            RemoveDirectory(u"\\D\\keep");
+            if (CreateDirectory(u"\\D\\made", nullptr))
+                RemoveDirectory(u"\\D\\made");
+            ASSERT_TRUE(fs::exists(away / "keep")) << "removed a folder outside the root";
+            ASSERT_EQ(read_host(away / "victim.txt"), "keep") << "deleted or moved outside the root";
+            ASSERT_EQ(fs::status(away / "victim.txt").permissions() & fs::perms::owner_write,
+                      fs::perms::owner_write)
+                << "made a file outside the root read-only";
+            fs::remove(away / "victim.txt");
+            fs::remove(away / "keep");
+        }
+        folder.stop();
+        file.stop();
+        EXPECT_GT(folder.swaps(), 0u);
+    }
+    std::vector<fs::path> escaped;
+    for (const auto& entry : fs::directory_iterator(away))
+        escaped.push_back(entry.path().filename());
+    EXPECT_TRUE(escaped.empty()) << escaped.size() << " files written outside the root, "
+                                 << (escaped.empty() ? fs::path() : escaped.front());
+    EXPECT_EQ(read_host(root() / ".olza-registry"), "secret");
+    EXPECT_EQ(fs::status(root() / ".olza-registry").permissions() & fs::perms::owner_write,
+              fs::perms::owner_write);
 }
 
 TEST_F(HostileFilesTest, NameLookUpSeesChangesAtOnceAndReadsASettledFolderOnce) {

@@ -1,0 +1,187 @@
+// libFuzzer harness for the record files of the coordinate list (ZDAT.DAT, ZXYZ.DAT, ZAVD.DAT,
+// the older ZINF.DAT) and of the field book (YINF.DAT, YAVD.DAT). Each input starts from empty
+// files and changes them: a run of pieces, each one byte naming the file (bit 7: cut the file
+// there instead, record 0xFFFF: remove it), a record number (16 bits) and the record's bytes.
+// Every reader runs over the result; a coordinate write that succeeds must change no other
+// point's coordinates.
+
+#include "libs/pointstore/fuzz/fuzz_store.h"
+#include "libs/pointstore/point_legacy.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/records.h"
+#include "libs/pointstore/site_paths.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace olza::pointstore;
+
+namespace {
+
+struct StoreFileSpec {
+    std::u16string_view folder;
+    std::u16string_view name;
+    size_t record_size;
+};
+
+const std::array<StoreFileSpec, 6> kFiles = {{
+    {kPointFolder, u"\\ZDAT.DAT", sizeof(PointRec)},
+    {kPointFolder, u"\\ZXYZ.DAT", sizeof(Triple)},
+    {kPointFolder, u"\\ZAVD.DAT", sizeof(Triple)},
+    {kPointFolder, u"\\ZINF.DAT", sizeof(LegacyPointRec)},
+    {kFieldBookFolder, u"\\YINF.DAT", sizeof(FieldBookRec)},
+    {kFieldBookFolder, u"\\YAVD.DAT", sizeof(FieldBookAvd)},
+}};
+
+struct Files {
+    std::array<std::string, kFiles.size()> bytes;
+    std::array<bool, kFiles.size()> present{};
+};
+
+template <typename T>
+std::string image(const std::vector<T>& records) {
+    return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(T));
+}
+
+// The files as the store makes them empty: full tables of free records, no secondary records,
+// no older file.
+Files empty_files() {
+    Files f;
+    f.bytes[0] = image(empty_point_table());
+    f.bytes[4] = image(std::vector<FieldBookRec>(kRecords, FieldBookRec{0, 0, 0, 0, -1}));
+    f.present = {true, true, true, false, true, false};
+    return f;
+}
+
+void apply(Files& f, const uint8_t* data, size_t size) {
+    size_t at = 0;
+    while (at + 3 <= size) {
+        uint8_t which = data[at];
+        size_t file = (which & 0x7F) % kFiles.size();
+        size_t record = data[at + 1] | (size_t{data[at + 2]} << 8);
+        at += 3;
+        std::string& bytes = f.bytes[file];
+        size_t offset = record * kFiles[file].record_size;
+        if (which & 0x80) {
+            if (record == 0xFFFF)
+                f.present[file] = false;
+            else if (offset < bytes.size())
+                bytes.resize(offset);
+            continue;
+        }
+        size_t take = std::min(kFiles[file].record_size, size - at);
+        if (bytes.size() < offset + take)
+            bytes.resize(offset + take);
+        std::memcpy(bytes.data() + offset, data + at, take);
+        f.present[file] = true;
+        at += take;
+    }
+}
+
+struct Xy {
+    bool readable;
+    double x, y;
+    bool operator==(const Xy& o) const {
+        return readable == o.readable && std::memcmp(&x, &o.x, sizeof x) == 0 &&
+               std::memcmp(&y, &o.y, sizeof y) == 0;
+    }
+};
+
+std::vector<Xy> coordinates(const std::vector<int>& records) {
+    std::vector<Xy> out;
+    for (int r : records) {
+        Xy xy{};
+        xy.readable = JZaGetXY(r, &xy.x, &xy.y) == 0;
+        out.push_back(xy);
+    }
+    return out;
+}
+
+void points() {
+    JZaGetCnt();
+    JZaNewNo();
+    std::vector<int> used;
+    for (int r = JZaFindFirst(0xFF); r >= 0; r = JZaFindNext(r, 0xFF)) {
+        if (used.size() > static_cast<size_t>(kRecords))
+            __builtin_trap();
+        used.push_back(r);
+        int number = 0;
+        JZaGetNo(r, &number);
+        WCHAR name[17] = {};
+        JZaGetName(r, name);
+        double a = 0, b = 0, c = 0;
+        JZaGetZ(r, &a);
+        JZaGetAVD(r, &a, &b, &c);
+        JZaSearchNo(number);
+        if (used.size() <= 16)
+            JZaSearchName(name); // reads the whole list: the first points only
+    }
+    // Writes to the first few points, each checked against the others.
+    if (used.size() > 6)
+        used.resize(6);
+    for (size_t i = 0; i < used.size(); ++i) {
+        std::vector<Xy> before = coordinates(used);
+        if (JZaPutXY(used[i], 1.25, -2.5) == 0) {
+            std::vector<Xy> after = coordinates(used);
+            for (size_t j = 0; j < used.size(); ++j)
+                if (j != i && !(after[j] == before[j]))
+                    __builtin_trap(); // written through another point's record
+        }
+        int r = used[i];
+        JZaPutZ(r, 3.0);
+        JZaPutAVD(r, 1, 2, 3);
+    }
+    JZaAppendNoName(77, u"FUZZ");
+    if (!used.empty()) {
+        JZaPutNoName(used.front(), 78, u"NAME");
+        JZaDelete(used.back());
+    }
+    WCHAR next[17] = u"A1";
+    JZaMakeName(next);
+}
+
+void field_book() {
+    JYaGetCnt();
+    int count = 0;
+    for (int r = JYaFindFirst(0xFF); r >= 0; r = JYaFindNext(r, 0xFF)) {
+        if (++count > kRecords)
+            __builtin_trap();
+        int station = 0, backsight = 0, sighted = 0;
+        JYaGetNo(r, &station, &backsight, &sighted);
+        JYaSearchNo(station, backsight, sighted);
+        double h = 0, v = 0, s = 0;
+        JYaGetAVD(r, &h, &v, &s);
+        JYaGetIHFS(r, &h, &v);
+        if (count <= 16) {
+            JYaPutAVD(r, 1, 2, 3);
+            JYaPutIHFS(r, 1.5, 1.6);
+        }
+    }
+    JYaAppendNo(1, 2, 3);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    pointstore_fuzz::forget_boxes();
+    pointstore_fuzz::prepare_device();
+    static const Files empty = empty_files();
+    Files f = empty;
+    apply(f, data, size);
+    for (size_t i = 0; i < kFiles.size(); ++i) {
+        std::u16string path = store_file(kFiles[i].folder, kFiles[i].name);
+        if (f.present[i])
+            pointstore_fuzz::put_file(path, f.bytes[i]);
+        else
+            pointstore_fuzz::remove_file(path);
+    }
+    if (JZaInit() == 0)
+        points();
+    if (JYaInit() == 0)
+        field_book();
+    return 0;
+}
