@@ -12,6 +12,7 @@
 #include "outside/padstate/padstate.h"
 #include "sim/instrument/instrument.h"
 
+#include "platform/core/constants.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/wait.h"
 #include "platform/screen/screen.h"
@@ -19,6 +20,7 @@
 #include "platform/testkit/ui.h"
 #include "platform/user/focus.h"
 #include "platform/user/paint.h"
+#include "platform/user/queue.h"
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
@@ -79,12 +81,15 @@ public:
         m_view = CreateWindowEx(0, u"TsBarBenchView", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
                                 nullptr);
         std::fill(std::begin(g_counts), std::end(g_counts), 0);
+        // The distance-correction screen of the first connection, closed unchanged.
+        olza::testkit::on_next_modal([](HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); });
         m_ok =
             TSLINKInit(m_view) == 0 && pump_until([] { return g_counts[1] > 0; }, 5, 20000) &&
             pump_until([] { return IsWindowEnabled(olza::testkit::find_control(TSLINKHwnd(), 1008)) != 0; },
                        5, 20000);
     }
     ~Session() {
+        olza::testkit::forget_pending_answers();
         TSLINKFini();
         // Not while the library's power monitor is still starting (it needs the loader).
         for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)

@@ -104,6 +104,8 @@ protected:
     // surveyor would: the strip's keys are enabled then.
     bool start_connected() {
         testkit::on_next_modal([this](HWND screen) { close_level_screen(screen); });
+        // The distance-correction screen of the first connection follows; closed unchanged.
+        testkit::on_next_modal([](HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); });
         const bool ready = start() && strip() != nullptr &&
                            run_until([&] { return IsWindowEnabled(strip_control(kMeasureKey)) != FALSE; });
         // A library that opens no level screen leaves the answer unused.
@@ -114,6 +116,10 @@ protected:
 
     // The instrument stands levelled: OK ends the screen once its tilt readings are in.
     void close_level_screen(HWND screen) {
+        if (GetDlgItem(screen, IDOK) == nullptr) { // not the level screen: the next one
+            SendMessage(screen, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
         for (int i = 0; i < 100 && modal_open(screen); ++i) {
             testkit::tap(GetDlgItem(screen, IDOK));
             if (modal_open(screen))

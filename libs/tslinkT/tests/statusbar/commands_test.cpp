@@ -55,6 +55,7 @@ TEST_F(StatusBarConnection, LockedInstrumentAsksAgainUntilUnlocked) {
     olza::testkit::forget_pending_answers();
     olza::testkit::answer_next_message_box(IDOK);
     olza::testkit::answer_next_message_box(IDOK);
+    olza::testkit::on_next_modal(close_unchanged); // the distance-correction screen
     instrument().control("unlock");
     EXPECT_TRUE(run_until([&] { return view().count(1) > 0; }));
 }

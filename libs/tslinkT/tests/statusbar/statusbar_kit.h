@@ -12,6 +12,7 @@
 #include "outside/padstate/padstate.h"
 #include "sim/instrument/instrument.h"
 
+#include "platform/core/constants.h"
 #include "platform/device/play_sound.h"
 #include "platform/device/sound.h"
 #include "platform/kernel/clock.h"
@@ -94,7 +95,6 @@ private:
 // The simulated instrument of the running test, if any.
 inline tssim::Instrument* g_instrument = nullptr;
 
-
 // Serves this thread's messages and moves the clock on by step ms a round until done holds or
 // limit_ms of real time have passed.
 inline bool run_until(const std::function<bool()>& done, uint64_t step_ms = 5, int limit_ms = 20000) {
@@ -174,8 +174,10 @@ protected:
     tssim::Instrument& instrument() { return *m_instrument; }
     View& view() { return *m_view; }
 
-    // Opens the library and waits for event 1.
-    bool connect() {
+    // Opens the library and waits for event 1. The distance-correction screen, which the library
+    // shows once after the first connection, is closed unchanged unless the test handles it.
+    bool connect(std::function<void(HWND)> start_screen = close_unchanged) {
+        olza::testkit::on_next_modal(std::move(start_screen));
         if (TSLINKInit(m_view->hwnd()) != 0)
             return false;
         return run_until([&] { return m_view->count(1) > 0; });
@@ -186,6 +188,7 @@ protected:
             return false;
         return run_until([&] { return IsWindowEnabled(control(1008)) != FALSE; });
     }
+    static void close_unchanged(HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); }
     HWND control(int id) const { return olza::testkit::find_control(TSLINKHwnd(), id); }
     std::u16string line(int id) const { return olza::testkit::text_of(control(id)); }
 
