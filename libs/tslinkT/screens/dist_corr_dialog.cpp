@@ -6,12 +6,11 @@
 
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
+#include "platform/core/text.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/controls/edit.h"
 #include "platform/user/user.h"
-
-#include <cwchar>
 
 extern "C" double TSLINKGetDistData(int item);
 extern "C" int TSLINKGetStatus(int item);
@@ -94,8 +93,7 @@ void DistCorrDialog::take_field(int id) {
             continue;
         WCHAR text[32] = {};
         GetDlgItemText(id, text, 32);
-        const double v =
-            RoundDecimal(std::wcstod(reinterpret_cast<const wchar_t*>(text), nullptr), f.decimals);
+        const double v = RoundDecimal(wcstod(text, nullptr), f.decimals);
         if (v >= f.low && v <= f.high)
             record.*f.value = v;
         show_field(id);
