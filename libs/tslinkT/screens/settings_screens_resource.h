@@ -22,3 +22,10 @@
 // Angle settings (711).
 #define IDC_AS_VERTICAL_ZERO 1035
 #define IDC_AS_LEAST_STEP 1036
+
+// Horizontal-angle setting (707).
+#define IDD_HANGLE_SET 707
+#define IDC_HA_VALUE 1068
+#define IDC_HA_ZERO 1069
+#define IDC_HA_HOLD 1120
+#define IDC_HA_HELD_TEXT 1121

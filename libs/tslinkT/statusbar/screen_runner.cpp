@@ -4,6 +4,7 @@
 #include "libs/tslinkT/screens/angle_set_dialog.h"
 #include "libs/tslinkT/screens/dist_corr_dialog.h"
 #include "libs/tslinkT/screens/func_menu_dialog.h"
+#include "libs/tslinkT/screens/hangle_set_dialog.h"
 #include "libs/tslinkT/screens/settings_protocol.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
@@ -103,6 +104,7 @@ bool degrees(const std::u16string& field, int& out) {
 
 struct TsScreenRunner::Screens {
     FuncMenuDialog menu;
+    HAngleSetDialog hangle;
     std::array<std::unique_ptr<TsSettingsDialog>, kSettingsScreens> settings;
 };
 
@@ -124,7 +126,11 @@ void TsScreenRunner::OnScreen(TsStatusBar& bar, int code, LPARAM) {
         of(bar).run_menu();
         return;
     }
-    if (code >= 100 && code < 100 + kSettingsScreens)
+    if (code == 6)
+        of(bar).run_hangle();
+    else if (code == 13)
+        of(bar).m_ha_cancelled = false;
+    else if (code >= 100 && code < 100 + kSettingsScreens)
         of(bar).run_settings(code - 100);
 }
 
@@ -296,6 +302,17 @@ void TsScreenRunner::RunAction(int action) {
     default:
         return;
     }
+}
+
+void TsScreenRunner::run_hangle() {
+    HAngleSetDialog& screen = m_screens->hangle;
+    ++m_bar.m_screens_open;
+    const INT_PTR result = screen.DoModal();
+    --m_bar.m_screens_open;
+    if (result == IDOK)
+        m_bar.InputHAngle(screen.value, false);
+    else
+        m_ha_cancelled = true;
 }
 
 void TsScreenRunner::run_settings(int n) {

@@ -31,6 +31,7 @@ public:
 private:
     static TsScreenRunner& of(TsStatusBar& bar);
     void run_menu();
+    void run_hangle();
     void run_settings(int n);
     void after_settings(int n);
     void start_script(bool at_full_minute);
@@ -42,6 +43,7 @@ private:
     struct Screens; // the screen objects, which the status bar's own files need not see
     std::unique_ptr<Screens> m_screens;
     bool m_menu_open = false;
+    bool m_ha_cancelled = false; // the horizontal-angle screen was last left without setting
     std::vector<std::u16string> m_script;
     size_t m_script_next = 0;
 };

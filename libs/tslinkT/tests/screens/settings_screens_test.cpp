@@ -4,6 +4,7 @@
 #include "libs/tslinkT/core/model_table.h"
 #include "libs/tslinkT/screens/angle_set_dialog.h"
 #include "libs/tslinkT/screens/dist_corr_dialog.h"
+#include "libs/tslinkT/screens/hangle_set_dialog.h"
 #include "libs/tslinkT/screens/settings_protocol.h"
 #include "libs/tslinkT/screens/settings_screens_resource.h"
 #include "libs/tslinkT/tests/core/core_fixture.h"
@@ -15,6 +16,7 @@
 #include "platform/user/user.h"
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace tscore_test {
@@ -174,6 +176,69 @@ TEST_F(DistCorr, AngleSettingsSelectTheStoredValuesAndStoreAChoice) {
     });
     EXPECT_EQ(screen.DoModal(), IDOK);
     EXPECT_EQ(screen.record.least_step, 1);
+}
+
+} // namespace
+} // namespace tscore_test
+
+namespace tscore_test {
+namespace {
+
+using HAngle = CoreTest;
+
+TEST_F(HAngle, TypedZeroAndHeldAngles) {
+    TestStatusBar& status_bar = bar();
+    open_library(status_bar.hwnd());
+    m_core->Measure().ha = 3600 * 100 + 61; // the instrument reads 100-01-01
+    struct Case {
+        const char* what;
+        std::function<void(HWND)> act;
+        int32_t value;
+        bool held;
+    };
+    const Case cases[] = {
+        {"typed ddd.mmss",
+         [](HWND d) {
+             SetFocus(GetDlgItem(d, IDC_HA_VALUE));
+             SetDlgItemText(d, IDC_HA_VALUE, u"12.3045");
+             SetFocus(GetDlgItem(d, IDOK));
+             EXPECT_EQ(text_of(GetDlgItem(d, IDC_HA_VALUE)), u" 12-30-45");
+             olza::testkit::save_screenshot("tslinkT_hangle_typed");
+             SendMessage(d, WM_COMMAND, IDOK, 0);
+         },
+         12 * 3600 + 30 * 60 + 45, false},
+        {"zero closes at once",
+         [](HWND d) {
+             SetDlgItemText(d, IDC_HA_VALUE, u"45.0000");
+             olza::testkit::tap(GetDlgItem(d, IDC_HA_ZERO));
+         },
+         0, false},
+        {"held angle, the typed one ignored",
+         [](HWND d) {
+             olza::testkit::tap(GetDlgItem(d, IDC_HA_HOLD));
+             EXPECT_EQ(text_of(GetDlgItem(d, IDOK)), u"解除");
+             EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, IDC_HA_HELD_TEXT)));
+             EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, IDC_HA_ZERO)));
+             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_HA_VALUE)));
+             olza::testkit::save_screenshot("tslinkT_hangle_held");
+             SetDlgItemText(d, IDC_HA_VALUE, u"12.3045");
+             olza::testkit::tap(GetDlgItem(d, IDOK));
+         },
+         3600 * 100 + 61, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        status_bar.messages.clear();
+        HAngleSetDialog screen;
+        on_next_modal(c.act);
+        EXPECT_EQ(screen.DoModal(), IDOK);
+        EXPECT_EQ(screen.value, c.value);
+        EXPECT_EQ(screen.Held(), c.held);
+        EXPECT_EQ(status_bar.messages.size(), c.held ? 1u : 0u);
+        if (c.held) {
+            EXPECT_EQ(status_bar.messages[0], (BarMessage{WM_INSTSCREEN, 13, 0}));
+        }
+    }
 }
 
 } // namespace

@@ -212,5 +212,31 @@ TEST_F(LibraryScreens, DlgExecuteRefusesWithoutAnInstrumentOnlyWhereItMust) {
     EXPECT_TRUE(opened);
 }
 
+// Angles without the instrument's reading noise, so that a set angle reads back exactly.
+class QuietLibraryScreens : public LibraryScreens {
+    tssim::World world() const override {
+        tssim::World w = tssim::DefaultWorld();
+        w.angle_noise_sec = 0;
+        return w;
+    }
+};
+
+TEST_F(QuietLibraryScreens, AngleButtonAndZeroSetTheHorizontalAngle) {
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(run_until([&] { return TSLINKGetAngleData(1) > 0; }));
+    bool ran = false;
+    olza::testkit::on_next_modal([&](HWND screen) {
+        ran = true;
+        EXPECT_EQ(olza::testkit::text_of(screen), u"水平角設定");
+        olza::testkit::tap(GetDlgItem(screen, IDC_HA_ZERO));
+    });
+    olza::testkit::tap(control(1007)); // the strip's angle button
+    ASSERT_TRUE(run_until([&] { return ran; }));
+    EXPECT_TRUE(run_until([&] { return TSLINKGetAngleData(1) == 0; }));
+    run_for(500);
+    EXPECT_EQ(TSLINKGetAngleData(1), 0);
+    EXPECT_EQ(view().count(15), 0u) << "the screen sets the angle without the program's event";
+}
+
 } // namespace
 } // namespace tsbar_test
