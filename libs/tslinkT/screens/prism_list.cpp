@@ -1,7 +1,6 @@
 #include "libs/tslinkT/screens/prism_list.h"
 
-#include "outside/charmap/charmap.h"
-
+#include "platform/core/codepage.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/core/handles.h"
@@ -16,15 +15,16 @@ namespace {
 constexpr size_t kLineMax = 512;
 
 std::u16string from_sjis(std::string_view bytes) {
-    const std::string text(bytes);
     std::array<WCHAR, kLineMax + 1> out{};
-    const int n = CharmapCharToTChar(text.c_str(), out.data(), static_cast<int>(out.size()));
+    const int n = MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(),
+                                      static_cast<int>(out.size()));
     return n > 0 ? std::u16string(out.data(), static_cast<size_t>(n)) : std::u16string();
 }
 
 std::string to_sjis(const std::u16string& text) {
     std::array<char, 2 * kLineMax + 1> out{};
-    const int n = CharmapTCharToChar(text.c_str(), out.data(), static_cast<int>(out.size()));
+    const int n = WideCharToMultiByte(932, 0, text.c_str(), static_cast<int>(text.size()), out.data(),
+                                      static_cast<int>(out.size()), nullptr, nullptr);
     return n > 0 ? std::string(out.data(), static_cast<size_t>(n)) : std::string();
 }
 
