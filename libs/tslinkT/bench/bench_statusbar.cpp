@@ -21,6 +21,7 @@
 #include "platform/testkit/ui.h"
 #include "platform/user/focus.h"
 #include "platform/user/paint.h"
+#include "platform/user/queue.h"
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
@@ -88,6 +89,8 @@ public:
             pump_until([&] { return olza::testkit::text_of(range) == u"コンペンセータ：範囲内"; }, 5, 20000);
             olza::testkit::tap(olza::testkit::find_control(level, IDOK));
         });
+        // The distance-correction screen of the first connection, closed unchanged.
+        olza::testkit::on_next_modal([](HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); });
         m_ok =
             TSLINKInit(m_view) == 0 && pump_until([] { return g_counts[1] > 0; }, 5, 20000) &&
             pump_until([] { return IsWindowEnabled(olza::testkit::find_control(TSLINKHwnd(), 1008)) != 0; },

@@ -5,6 +5,7 @@
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
+#include "libs/tslinkT/statusbar/screen_runner.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
 #include "libs/tslinkT/statusbar/statusbar_resource.h"
 
@@ -109,6 +110,8 @@ bool TsStatusBar::Gate(int code) {
 }
 
 void TsStatusBar::OnHotKey(int id) {
+    if (TsScreenRunner::OnHotKey(*this, id))
+        return;
     if (id == 135) {
         if (m_last_hotkey == 135)
             return;
@@ -333,6 +336,10 @@ void TsStatusBar::OnTimer(UINT_PTR id) {
         break;
     case 1012:
         Emit(kEvRecord);
+        break;
+    case 1007:
+    case 1008:
+        TsScreenRunner::OnTimer(*this, id);
         break;
     case kMeasureHold:
         if (m_measure_down) {

@@ -40,6 +40,8 @@ struct TsDistanceState {
 // Windows that get WM_INPSTATE with every change of the keypad mode.
 void RegisterInputWindow(HWND wnd, bool on);
 
+class TsScreenRunner;
+
 class TsStatusBar : public TsCoreHost {
 public:
     explicit TsStatusBar(HWND target);
@@ -115,6 +117,7 @@ public:
 
 private:
     friend struct TsStatusBarAccess;
+    friend class TsScreenRunner;
     void OnInit();
     void OnDestroy();
     void OnReport(WPARAM kind, LPARAM datum);
@@ -223,6 +226,7 @@ private:
     int m_pending_ha = 0;
     bool m_pending_from_api = false;
     int m_joystick_speed = 2;
+    std::shared_ptr<TsScreenRunner> m_screen_runner; // the menu and settings screens
 };
 
 // The one status bar while the library is open (null otherwise).

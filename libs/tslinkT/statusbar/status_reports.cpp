@@ -13,6 +13,7 @@
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
 #include "libs/tslinkT/statusbar/instrument_identity.h"
+#include "libs/tslinkT/statusbar/screen_runner.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
 #include "libs/tslinkT/statusbar/statusbar_resource.h"
 
@@ -463,6 +464,7 @@ void TsStatusBar::OnScreen(WPARAM code, LPARAM arg) {
         }
         return;
     default:
+        TsScreenRunner::OnScreen(*this, static_cast<int>(code), arg);
         return;
     }
 }

@@ -95,6 +95,8 @@ protected:
     // surveyor would: the strip's keys are enabled then.
     bool start_connected() {
         testkit::on_next_modal([this](HWND screen) { close_level_screen(screen); });
+        // The distance-correction screen of the first connection follows; closed unchanged.
+        testkit::on_next_modal([](HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); });
         const bool ready = start() && strip() != nullptr &&
                            run_until([&] { return IsWindowEnabled(strip_control(kMeasureKey)) != FALSE; });
         // A library that opens no level screen leaves the answer unused.

@@ -63,6 +63,7 @@ TEST_F(StatusBarConnection, LockedInstrumentAsksAgainUntilUnlocked) {
     olza::testkit::answer_next_message_box(IDOK);
     olza::testkit::answer_next_message_box(IDOK);
     tsbar_test::answer_level_screen();
+    olza::testkit::on_next_modal(close_unchanged); // the distance-correction screen
     instrument().control("unlock");
     EXPECT_TRUE(run_until([&] { return view().count(1) > 0; }));
 }

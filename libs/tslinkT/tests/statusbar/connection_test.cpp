@@ -48,6 +48,7 @@ TEST_F(Connection, NullWindowOpensNothing) {
 
 TEST_F(Connection, StripSitsOnTheWorkAreaAndConnects) {
     tsbar_test::answer_level_screen();
+    olza::testkit::on_next_modal(close_unchanged); // the distance-correction screen
     ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
     const HWND bar = TSLINKHwnd();
     ASSERT_NE(bar, nullptr);

@@ -196,10 +196,12 @@ protected:
     tssim::Instrument& instrument() { return *m_instrument; }
     View& view() { return *m_view; }
 
-    // Opens the library and waits for event 1; the level screen that follows will be answered
-    // with OK.
-    bool connect() {
+    // Opens the library and waits for event 1. The level screen that follows is answered with
+    // OK; the distance-correction screen, which the library shows once after the first
+    // connection, is closed unchanged unless the test handles it.
+    bool connect(std::function<void(HWND)> start_screen = close_unchanged) {
         answer_level_screen();
+        olza::testkit::on_next_modal(std::move(start_screen));
         if (TSLINKInit(m_view->hwnd()) != 0)
             return false;
         return run_until([&] { return m_view->count(1) > 0; });
@@ -210,6 +212,7 @@ protected:
             return false;
         return run_until([&] { return IsWindowEnabled(control(1008)) != FALSE; });
     }
+    static void close_unchanged(HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); }
     HWND control(int id) const { return olza::testkit::find_control(TSLINKHwnd(), id); }
     std::u16string line(int id) const { return olza::testkit::text_of(control(id)); }
 

@@ -1,0 +1,19 @@
+#pragma once
+// TsSettingsDialog: a settings screen of TSLINKDlgExecute. It edits its own copy of the
+// settings record; the status bar loads the screen's bytes into the copy before every run and
+// stores them back when the screen closes with OK (settings_protocol.h), so the record is the
+// only state that survives a run.
+
+#include "libs/tslinkT/core/cnf_record.h"
+#include "libs/tslinkT/screens/ts_dialog.h"
+
+class TsSettingsDialog : public TsDialog {
+public:
+    TsSettingsDialog(UINT id, int screen) : TsDialog(id), m_screen(screen) {}
+    int Screen() const { return m_screen; }
+
+    TsCnfRecord record{};
+
+private:
+    int m_screen;
+};

@@ -1,0 +1,242 @@
+// The library's functions menu and settings screens as a program meets them: requested through
+// the status bar, driven headless against the simulated instrument, their actions and the
+// settings-screen protocol seen from the program's side (events, requests, the record).
+
+#include "libs/tslinkT/screens/func_menu_cells.h"
+#include "libs/tslinkT/screens/settings_screens_resource.h"
+#include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
+
+#include "common/shell_messages.h"
+
+#include "platform/core/constants.h"
+#include "platform/core/handles.h"
+#include "platform/files/file_api.h"
+#include "platform/files/file_system.h"
+#include "platform/user/controls/button.h"
+#include "platform/user/controls/combobox.h"
+#include "platform/user/dialog/dialog.h"
+#include "platform/user/user.h"
+
+#include <cmath>
+#include <utility>
+
+namespace tsbar_test {
+namespace {
+
+constexpr UINT kInstScreen = 0x0400 + 112;
+constexpr UINT kHotKeyMenu = 128;
+
+// Records the main program's function requests that reach the view.
+std::vector<std::pair<WPARAM, LPARAM>> g_functions;
+WNDPROC g_view_proc = nullptr;
+LRESULT CALLBACK view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INSTFUNC) {
+        g_functions.emplace_back(wparam, lparam);
+        return 0;
+    }
+    return CallWindowProc(g_view_proc, hwnd, message, wparam, lparam);
+}
+
+class LibraryScreens : public StatusBarTest {
+protected:
+    void SetUp() override {
+        StatusBarTest::SetUp();
+        g_functions.clear();
+        g_view_proc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(view().hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(view_proc)));
+    }
+
+    // Posts a screen request and runs fn inside the screen it opens.
+    bool in_screen(WPARAM code, const std::function<void(HWND)>& fn) {
+        bool ran = false;
+        olza::testkit::on_next_modal([&](HWND screen) {
+            ran = true;
+            fn(screen);
+        });
+        PostMessage(TSLINKHwnd(), kInstScreen, code, 0);
+        const bool opened = run_until([&] { return ran; }, 5, 5000);
+        olza::testkit::forget_pending_answers();
+        return opened;
+    }
+    static POINT cell_centre(HWND menu, int k) {
+        RECT c{};
+        GetClientRect(menu, &c);
+        const FuncMenuRect r = FuncMenuCellRect(k, c.left, c.top, c.right, c.bottom);
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    static void tap_cell(HWND menu, int k) {
+        const POINT p = cell_centre(menu, k);
+        SendMessage(menu, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        SendMessage(menu, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    }
+    // Opens the menu, goes to the cell's page with the function-menu key and taps it.
+    bool menu_tap(int k) {
+        return in_screen(2, [&](HWND menu) {
+            if (k >= 12) {
+                SendMessage(TSLINKHwnd(), WM_HOTKEY, kHotKeyMenu, 0);
+                olza::testkit::pump();
+            }
+            tap_cell(menu, k);
+            if (k >= 12) // back to page one for the next opening
+                SendMessage(TSLINKHwnd(), WM_HOTKEY, kHotKeyMenu, 0);
+        });
+    }
+};
+
+TEST_F(LibraryScreens, MenuPagesAndItsActionsReachTheMainProgram) {
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(in_screen(2, [&](HWND menu) {
+        EXPECT_EQ(olza::testkit::text_of(menu), u"機能メニュー ( [Morvane]キーで頁切替 )");
+        olza::testkit::save_screenshot("tslinkT_funcmenu_simulator_page1");
+        SendMessage(TSLINKHwnd(), WM_HOTKEY, kHotKeyMenu, 0); // the key switches the page
+        olza::testkit::pump();
+        olza::testkit::save_screenshot("tslinkT_funcmenu_simulator_page2");
+        SendMessage(TSLINKHwnd(), WM_HOTKEY, kHotKeyMenu, 0);
+        SendMessage(menu, WM_COMMAND, IDCANCEL, 0);
+    }));
+    // The main program's functions: page two's cells 4, 5, 6, 8, 9 and 12.
+    const struct {
+        int k;
+        WPARAM function;
+        LPARAM variant;
+    } cases[] = {{15, 75, 0}, {16, 75, 1}, {17, 71, 0}, {19, 74, 0}, {20, 73, 0}, {23, 72, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.k);
+        g_functions.clear();
+        ASSERT_TRUE(menu_tap(c.k));
+        EXPECT_EQ(g_functions, (std::vector<std::pair<WPARAM, LPARAM>>{{c.function, c.variant}}));
+    }
+    // While a program holds the instrument commands those six cells are greyed.
+    TSLINKCommandEnable(0);
+    g_functions.clear();
+    ASSERT_TRUE(in_screen(2, [&](HWND menu) {
+        SendMessage(TSLINKHwnd(), WM_HOTKEY, kHotKeyMenu, 0);
+        olza::testkit::pump();
+        olza::testkit::save_screenshot("tslinkT_funcmenu_commands_held");
+        tap_cell(menu, 17);
+        EXPECT_TRUE(IsWindow(menu)) << "a greyed cell closed the menu";
+        SendMessage(TSLINKHwnd(), WM_HOTKEY, kHotKeyMenu, 0);
+        SendMessage(menu, WM_COMMAND, IDCANCEL, 0);
+    }));
+    EXPECT_TRUE(g_functions.empty());
+    TSLINKCommandEnable(1);
+}
+
+TEST_F(LibraryScreens, MenuActionsDriveTheInstrument) {
+    ASSERT_TRUE(ready());
+    struct Case {
+        const char* what;
+        int k;
+        std::vector<int> events;
+    };
+    const Case cases[] = {
+        {"reflector to non-prism", 0, {24}},
+        {"laser on (non-prism now)", 2, {37}},
+        {"tracking distance measurement", 13, {23, 40}},
+        {"standard distance measurement", 14, {23, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t from = view().events().size();
+        ASSERT_TRUE(menu_tap(c.k));
+        run_for(300);
+        std::vector<int> got = view().since(from, {0, 10, 20, 21, 22, 26});
+        EXPECT_EQ(got, c.events);
+    }
+}
+
+TEST_F(LibraryScreens, DanceScriptTurnsTheInstrumentLineByLine) {
+    const std::u16string path = u"\\dance.txt";
+    const char script[] = "30,80\r\n\r\n 45 , \r\n,100\r\n";
+    HANDLE f = CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    WriteFile(f, script, sizeof script - 1, &n, nullptr);
+    CloseHandle(f);
+    ASSERT_TRUE(ready());
+    std::vector<std::pair<int, int>> reached;
+    ASSERT_TRUE(in_screen(2, [&](HWND) { olza::testkit::press('5'); }));
+    // Each turn ends before the next line is taken; the angles after each are those of the line.
+    const auto degrees = [](int item) {
+        return static_cast<int>(std::lround(TSLINKGetAngleData(item) / 3600.0));
+    };
+    ASSERT_TRUE(run_until([&] { return degrees(1) == 30 && degrees(3) == 80; }, 20, 30000));
+    ASSERT_TRUE(run_until([&] { return degrees(1) == 45 && degrees(3) == 80; }, 20, 30000));
+    ASSERT_TRUE(run_until([&] { return degrees(1) == 45 && degrees(3) == 100; }, 20, 30000));
+    DeleteFile(path.c_str());
+}
+
+TEST_F(LibraryScreens, SettingsScreenStoresOnOkOnlyAndSendsEvent50) {
+    ASSERT_TRUE(ready());
+    // Cancel: nothing stored, no event.
+    ASSERT_TRUE(in_screen(101, [&](HWND screen) {
+        EXPECT_EQ(olza::testkit::text_of(screen), u"角度設定");
+        SendDlgItemMessage(screen, IDC_AS_VERTICAL_ZERO, CB_SETCURSEL, 1, 0);
+        SendMessage(screen, WM_COMMAND, MAKEWPARAM(IDC_AS_VERTICAL_ZERO, CBN_SELCHANGE), 0);
+        SendMessage(screen, WM_COMMAND, IDCANCEL, 0);
+    }));
+    run_for(100);
+    EXPECT_EQ(TSLINKGetCnfMode(10), 0);
+    EXPECT_EQ(view().count(50), 0u);
+    // OK: stored, event 50 with the screen's number.
+    const size_t from = view().events().size();
+    ASSERT_TRUE(in_screen(101, [&](HWND screen) {
+        olza::testkit::save_screenshot("tslinkT_angle_settings");
+        SendDlgItemMessage(screen, IDC_AS_VERTICAL_ZERO, CB_SETCURSEL, 1, 0);
+        SendMessage(screen, WM_COMMAND, MAKEWPARAM(IDC_AS_VERTICAL_ZERO, CBN_SELCHANGE), 0);
+        SendMessage(screen, WM_COMMAND, IDOK, 0);
+    }));
+    run_for(100);
+    EXPECT_EQ(TSLINKGetCnfMode(10), 1);
+    EXPECT_EQ(view().since(from), (std::vector<int>{50}));
+    TSLINKSetCnfMode(10, 0);
+}
+
+TEST_F(LibraryScreens, DlgExecuteRefusesWithoutAnInstrumentOnlyWhereItMust) {
+    instrument().control("mute"); // no answer: no instrument connects
+    ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
+    olza::testkit::forget_pending_answers();
+    std::u16string box;
+    olza::testkit::answer_next_message_box(IDOK, &box);
+    EXPECT_EQ(TSLINKDlgExecute(5), 1);
+    EXPECT_EQ(box, u"機器に接続されていないときは\n設定できません。");
+    EXPECT_EQ(TSLINKDlgExecute(12), 1);
+    bool opened = false;
+    olza::testkit::on_next_modal([&](HWND screen) {
+        opened = true;
+        EXPECT_EQ(olza::testkit::text_of(GetDlgItem(screen, IDC_DC_PPM)), u"---");
+        olza::testkit::save_screenshot("tslinkT_distance_correction_no_instrument");
+        SendMessage(screen, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(TSLINKDlgExecute(0), 0);
+    EXPECT_TRUE(opened);
+}
+
+// Angles without the instrument's reading noise, so that a set angle reads back exactly.
+class QuietLibraryScreens : public LibraryScreens {
+    tssim::World world() const override {
+        tssim::World w = tssim::DefaultWorld();
+        w.angle_noise_sec = 0;
+        return w;
+    }
+};
+
+TEST_F(QuietLibraryScreens, AngleButtonAndZeroSetTheHorizontalAngle) {
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(run_until([&] { return TSLINKGetAngleData(1) > 0; }));
+    bool ran = false;
+    olza::testkit::on_next_modal([&](HWND screen) {
+        ran = true;
+        EXPECT_EQ(olza::testkit::text_of(screen), u"水平角設定");
+        olza::testkit::tap(GetDlgItem(screen, IDC_HA_ZERO));
+    });
+    olza::testkit::tap(control(1007)); // the strip's angle button
+    ASSERT_TRUE(run_until([&] { return ran; }));
+    EXPECT_TRUE(run_until([&] { return TSLINKGetAngleData(1) == 0; }));
+    run_for(500);
+    EXPECT_EQ(TSLINKGetAngleData(1), 0);
+    EXPECT_EQ(view().count(15), 0u) << "the screen sets the angle without the program's event";
+}
+
+} // namespace
+} // namespace tsbar_test
