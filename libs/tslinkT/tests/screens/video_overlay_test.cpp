@@ -8,6 +8,7 @@
 #include "libs/tslinkT/screens/video_geometry.h"
 #include "libs/tslinkT/screens/video_overlay.h"
 #include "libs/tslinkT/tests/core/core_fixture.h"
+#include "libs/tslinkT/tests/screens/video_fixture.h"
 
 #include "libs/tslink/tslink.h"
 
@@ -24,23 +25,6 @@ namespace {
 
 constexpr double k_pi = std::numbers::pi;
 constexpr int k_view_w = 480, k_view_h = 272;
-
-// A camera without offsets or rotations: the telescope's own direction falls on the image's
-// middle (the principal point's small offset aside).
-CameraCalibration ideal_calibration() {
-    uint8_t block[kCalibrationBlockBytes] = {};
-    auto put = [&](size_t at, double v) { std::memcpy(block + at, &v, 8); };
-    put(24, 35.0);   // focal length
-    put(88, 0.0048); // pixel sizes
-    put(96, 0.0048);
-    block[118] = 2048 & 0xff;
-    block[119] = 2048 >> 8;
-    block[120] = 1536 & 0xff;
-    block[121] = 1536 >> 8;
-    CameraCalibration c;
-    BuildCalibration(c, block);
-    return c;
-}
 
 // A 256 x 192 frame of the whole image (zoom index 0) in a 480 x 272 view.
 OverlayScene scene(double ha, double va, bool face2 = false) {

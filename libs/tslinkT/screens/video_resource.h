@@ -1,0 +1,15 @@
+#pragma once
+// Ids of the video screen (video_screens.rc).
+
+#define IDD_VIDEO 727
+#define IDC_VIDEO_VIEW 1135
+#define IDC_VIDEO_CLOSE 1136
+#define IDC_VIDEO_PAD 1137
+#define IDC_VIDEO_ZOOM_IN 1138
+#define IDC_VIDEO_ZOOM_OUT 1139
+#define IDC_VIDEO_MENU 1140
+#define IDC_VIDEO_DISPLAY 1141
+#define IDC_VIDEO_SNAPSHOT 1142
+#define IDC_VIDEO_PROGRAM 1171
+#define IDM_VIDEO_ADJUST 1176
+#define IDM_VIDEO_IMAGE 1177
