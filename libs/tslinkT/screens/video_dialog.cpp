@@ -4,6 +4,7 @@
 #include "libs/tslinkT/core/ts_core.h"
 #include "libs/tslinkT/driver/camera_model.h"
 #include "libs/tslinkT/driver/camera_object.h"
+#include "libs/tslinkT/driver/camera_transfer.h"
 #include "libs/tslinkT/screens/video_resource.h"
 #include "libs/tslinkT/screens/video_settings.h"
 
@@ -145,7 +146,7 @@ void VdspDialog::ReleaseKeys() {
 }
 
 void VdspDialog::UpdateZoomButtons() {
-    const int zoom = CurrentVideoSettings().zoom_level;
+    const int zoom = ZoomLevel();
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_VIDEO_ZOOM_IN), zoom < 3);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_VIDEO_ZOOM_OUT), zoom > 0);
     ::InvalidateRect(::GetDlgItem(m_hWnd, IDC_VIDEO_SNAPSHOT), nullptr, FALSE);
@@ -252,7 +253,6 @@ void VdspDialog::show_menu() {
 }
 
 BOOL VdspDialog::OnCommand(WPARAM wParam, LPARAM) {
-    VideoSettings& settings = CurrentVideoSettings();
     switch (LOWORD(wParam)) {
     case IDC_VIDEO_CLOSE:
     case IDCANCEL:
@@ -264,8 +264,10 @@ BOOL VdspDialog::OnCommand(WPARAM wParam, LPARAM) {
         return TRUE;
     case IDC_VIDEO_ZOOM_IN:
     case IDC_VIDEO_ZOOM_OUT: {
-        const int step = LOWORD(wParam) == IDC_VIDEO_ZOOM_IN ? 1 : -1;
-        settings.zoom_level = std::clamp(settings.zoom_level + step, 0, 3);
+        if (LOWORD(wParam) == IDC_VIDEO_ZOOM_IN)
+            ZoomIn();
+        else
+            ZoomOut();
         request(WM_INSTSCREEN, 14, 10);
         UpdateZoomButtons();
         ::SetFocus(m_hWnd);

@@ -5,6 +5,8 @@
 #include "libs/tslinkT/screens/snapshot_names.h"
 #include "libs/tslinkT/screens/video_overlay.h"
 
+#include "libs/tslink/tslink.h"
+
 extern "C" {
 
 int TSLINKAddPntObject(const TsPntObject* point) {

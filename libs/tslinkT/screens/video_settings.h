@@ -1,11 +1,10 @@
 #pragma once
-// The camera and reticle settings the video screen and the picture adjustment share. Initial
-// values hold until stored ones are given.
+// The camera and reticle settings the video screen and the picture adjustment share (the zoom
+// level is the camera transfer's). Initial values hold until stored ones are given.
 
 #include "platform/core/types.h"
 
 struct VideoSettings {
-    int zoom_level = 0;    // 0 to 3
     int brightness = 6;    // 1 to 9
     int contrast = 2;      // 1 to 9
     int white_balance = 1; // 1 daylight, 2 bulb, 3 fluorescent

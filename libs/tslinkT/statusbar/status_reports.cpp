@@ -461,6 +461,8 @@ void TsStatusBar::OnScreen(WPARAM code, LPARAM arg) {
         }
         return;
     default:
+        if (m_video)
+            m_video->OnRequest(code, arg);
         return;
     }
 }

@@ -2,6 +2,7 @@
 // the pad, the keys, touches that turn or select, and the buttons' requests, with screenshots.
 
 #include "libs/tslinkT/driver/camera_model.h"
+#include "libs/tslinkT/driver/camera_transfer.h"
 #include "libs/tslinkT/screens/overlay_settings.h"
 #include "libs/tslinkT/screens/video_dialog.h"
 #include "libs/tslinkT/screens/video_resource.h"
@@ -55,6 +56,7 @@ protected:
         CoreTest::SetUp();
         ResetOverlaySettings();
         CurrentVideoSettings() = {};
+        ResetCameraSettings();
         UpdateSharedCalibration(ideal_calibration());
         open_library(bar().hwnd());
         m_core->Measure().ha_rad = 0.0;
@@ -246,7 +248,7 @@ TEST_F(VideoScreen, ButtonsSendTheirRequests) {
     EXPECT_FALSE(IsWindowEnabled(out)); // level 0
     for (int i = 0; i < 3; ++i)
         tap(in);
-    EXPECT_EQ(CurrentVideoSettings().zoom_level, 3);
+    EXPECT_EQ(ZoomLevel(), 3);
     EXPECT_FALSE(IsWindowEnabled(in));
     EXPECT_TRUE(IsWindowEnabled(out));
     tap(find_control(screen->m_hWnd, IDC_VIDEO_SNAPSHOT)); // no image held: nothing

@@ -1,0 +1,106 @@
+#include "libs/tslinkT/statusbar/video_requests.h"
+
+#include "libs/tslinkT/driver/camera_transfer.h"
+#include "libs/tslinkT/screens/video_dialog.h"
+#include "libs/tslinkT/statusbar/inst_events.h"
+#include "libs/tslinkT/statusbar/status_bar.h"
+
+#include "platform/user/user.h"
+
+namespace {
+
+// Commands of the video: start, stop, zoom, brightness, contrast, white balance, abort a still.
+constexpr uint16_t k_video_start = 31, k_video_stop = 32, k_video_zoom = 33, k_abort_still = 39;
+
+} // namespace
+
+TsVideoRequests::TsVideoRequests(TsStatusBar& bar) : m_bar(bar), m_screen(std::make_unique<VdspDialog>()) {
+    if (!m_screen->CreateHidden(CWnd::FromHandle(bar.Hwnd())))
+        m_screen.reset();
+}
+
+TsVideoRequests::~TsVideoRequests() {
+    if (m_screen && m_screen->m_hWnd)
+        m_screen->DestroyWindow();
+}
+
+bool TsVideoRequests::Visible() const {
+    return m_screen && m_screen->m_hWnd && IsWindowVisible(m_screen->m_hWnd);
+}
+
+void TsVideoRequests::show() {
+    if (!m_screen)
+        return;
+    m_screen->NewFrame(nullptr, 0);
+    m_screen->ReleaseKeys();
+    m_screen->UpdateZoomButtons();
+    m_screen->ShowWindow(SW_SHOW);
+    m_bar.Queue(k_video_start);
+}
+
+void TsVideoRequests::hide() {
+    if (m_screen)
+        m_screen->ShowWindow(SW_HIDE);
+    m_bar.Queue(k_video_stop);
+}
+
+void TsVideoRequests::video(LPARAM arg) {
+    switch (arg) {
+    case 0:
+        show();
+        return;
+    case 1:
+        hide();
+        return;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+        m_bar.Queue(static_cast<uint16_t>(k_video_zoom + arg - 10));
+        return;
+    case 24:
+        m_bar.Queue(k_abort_still);
+        return;
+    case 30:
+        m_bar.Emit(80);
+        return;
+    case 40:
+        m_bar.Emit(81);
+        return;
+    default:
+        // 20 to 23, 50 and 51: the adjustment, image and display settings and the snapshots.
+        return;
+    }
+}
+
+bool TsVideoRequests::OnRequest(WPARAM code, LPARAM arg) {
+    switch (code) {
+    case 14:
+        video(arg);
+        return true;
+    case 110:
+        video(0);
+        return true;
+    case 111:
+        video(1);
+        return true;
+    case 200:
+    case 201:
+        PostMessage(m_bar.Hwnd(), WM_INSTSCREEN, 14, code == 200 ? 50 : 51);
+        return true;
+    case 202:
+    case 203:
+        if (!Visible())
+            return true;
+        if (code == 202)
+            ZoomIn();
+        else
+            ZoomOut();
+        PostMessage(m_bar.Hwnd(), WM_INSTSCREEN, 14, 10);
+        m_screen->UpdateZoomButtons();
+        m_screen->Invalidate();
+        return true;
+    default:
+        return false;
+    }
+}

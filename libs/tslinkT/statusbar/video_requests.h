@@ -1,0 +1,33 @@
+#pragma once
+// TsVideoRequests: the status bar's side of the video screen. It owns the screen (made hidden
+// with the status bar, so the overlay exports work from TSLINKInit on) and carries out the video
+// requests of WM_INSTSCREEN: code 14 by its argument, 110 and 111 (show, hide), 200 and 201 (a
+// direct snapshot and its cancel), 202 and 203 (zoom while the screen is visible).
+
+#include "platform/core/types.h"
+
+#include <memory>
+
+class TsStatusBar;
+class VdspDialog;
+
+class TsVideoRequests {
+public:
+    explicit TsVideoRequests(TsStatusBar& bar);
+    ~TsVideoRequests();
+    TsVideoRequests(const TsVideoRequests&) = delete;
+    TsVideoRequests& operator=(const TsVideoRequests&) = delete;
+
+    // Whether the code was a video request (handled).
+    bool OnRequest(WPARAM code, LPARAM arg);
+    bool Visible() const;
+    VdspDialog* Screen() { return m_screen.get(); }
+
+private:
+    void video(LPARAM arg);
+    void show();
+    void hide();
+
+    TsStatusBar& m_bar;
+    std::unique_ptr<VdspDialog> m_screen;
+};
