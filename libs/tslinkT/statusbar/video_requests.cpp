@@ -1,7 +1,9 @@
 #include "libs/tslinkT/statusbar/video_requests.h"
 
 #include "libs/tslinkT/driver/camera_transfer.h"
+#include "libs/tslinkT/screens/video_adjust_dialog.h"
 #include "libs/tslinkT/screens/video_dialog.h"
+#include "libs/tslinkT/screens/video_range_dialog.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
 
@@ -58,6 +60,16 @@ void TsVideoRequests::video(LPARAM arg) {
     case 13:
         m_bar.Queue(static_cast<uint16_t>(k_video_zoom + arg - 10));
         return;
+    case 20: {
+        VsetDialog adjust(CWnd::FromHandle(m_bar.Hwnd()));
+        adjust.DoModal();
+        return;
+    }
+    case 22: {
+        VdatDialog range(CWnd::FromHandle(m_bar.Hwnd()));
+        range.DoModal();
+        return;
+    }
     case 24:
         m_bar.Queue(k_abort_still);
         return;
@@ -68,7 +80,7 @@ void TsVideoRequests::video(LPARAM arg) {
         m_bar.Emit(81);
         return;
     default:
-        // 20 to 23, 50 and 51: the adjustment, image and display settings and the snapshots.
+        // 21, 23, 50 and 51: the image settings and the snapshots.
         return;
     }
 }
