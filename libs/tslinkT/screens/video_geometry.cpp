@@ -32,8 +32,8 @@ int ZoomFactor(int zoom_index) {
 
 POINT CameraToView(const FrameGeometry& g, double x, double y) {
     const double z = ZoomFactor(g.zoom_index);
-    const double u = g.face2 ? x / z : (g.calib_w - x - 1) / z;
-    const double v = g.face2 ? (g.calib_h - y - 1) / z : y / z;
+    const double u = g.face2 ? (g.calib_w - x - 1) / z : x / z;
+    const double v = g.face2 ? y / z : (g.calib_h - y - 1) / z;
     const PicturePlacement& p = g.placement;
     const double vx = (u - g.origin_x - p.crop_x) * p.scale + p.offset_x;
     const double vy = (v - g.origin_y - p.crop_y) * p.scale + p.offset_y;
@@ -46,9 +46,9 @@ void ViewToCamera(const FrameGeometry& g, int view_x, int view_y, double* x, dou
     double cx = ((view_x - p.offset_x) / p.scale + p.crop_x + g.origin_x) * z;
     double cy = ((view_y - p.offset_y) / p.scale + p.crop_y + g.origin_y) * z;
     if (g.face2)
-        cy = g.calib_h - cy - 1;
-    else
         cx = g.calib_w - cx - 1;
+    else
+        cy = g.calib_h - cy - 1;
     *x = cx;
     *y = cy;
 }

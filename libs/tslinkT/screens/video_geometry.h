@@ -27,7 +27,9 @@ struct FrameGeometry {
 
 int ZoomFactor(int zoom_index);
 
-// A camera pixel to the view pixel that shows it (rounded).
+// Camera pixels count columns rightwards and rows upwards in the picture of face 1, as the
+// camera model and the instrument's frames have them; face 2 shows the picture turned by 180
+// degrees. A camera pixel to the view pixel that shows it (rounded).
 POINT CameraToView(const FrameGeometry& g, double x, double y);
 // A view pixel to the camera pixel it shows.
 void ViewToCamera(const FrameGeometry& g, int view_x, int view_y, double* x, double* y);

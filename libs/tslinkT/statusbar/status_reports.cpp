@@ -262,6 +262,8 @@ void TsStatusBar::OnReport(WPARAM kind, LPARAM datum) {
         SetLine(1012, u"");
         return;
     default:
+        if (m_video)
+            m_video->OnReport(kind);
         return;
     }
 }
@@ -390,6 +392,8 @@ void TsStatusBar::CommandEnded(uint16_t command, int32_t result) {
         TsLogLine(text);
         error_box(m_hwnd, text);
     }
+    if (m_video && (command == 5 || command == 7))
+        m_video->TurnEnded();
     if (posted >= 0)
         Emit(posted);
 }

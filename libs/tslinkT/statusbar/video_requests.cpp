@@ -4,6 +4,7 @@
 #include "libs/tslinkT/screens/video_adjust_dialog.h"
 #include "libs/tslinkT/screens/video_dialog.h"
 #include "libs/tslinkT/screens/video_range_dialog.h"
+#include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
 
@@ -28,6 +29,31 @@ TsVideoRequests::~TsVideoRequests() {
 
 bool TsVideoRequests::Visible() const {
     return m_screen && m_screen->m_hWnd && IsWindowVisible(m_screen->m_hWnd);
+}
+
+void TsVideoRequests::OnReport(WPARAM kind) {
+    constexpr WPARAM k_live_frame = 24;
+    CameraTransfer* camera = FindCameraTransfer();
+    if (kind != k_live_frame || !camera)
+        return;
+    const std::vector<uint8_t> frame = camera->TakeLiveFrame();
+    if (Visible() && !frame.empty())
+        m_screen->NewFrame(frame.data(), frame.size());
+}
+
+bool TsVideoRequests::OnTurn(WPARAM code) {
+    if (code != 48 || !m_screen)
+        return false;
+    TsController& c = Controller();
+    c.turn_h = m_screen->TouchedHa();
+    c.turn_v = m_screen->TouchedVa();
+    m_bar.Queue(5);
+    return true;
+}
+
+void TsVideoRequests::TurnEnded() {
+    if (m_screen && m_screen->m_hWnd)
+        m_screen->ReleaseKeys();
 }
 
 void TsVideoRequests::show() {

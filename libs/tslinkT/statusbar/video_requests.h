@@ -20,6 +20,13 @@ public:
 
     // Whether the code was a video request (handled).
     bool OnRequest(WPARAM code, LPARAM arg);
+    // A live frame arrived (report 24): shown while the screen is visible.
+    void OnReport(WPARAM kind);
+    // Turn requests of the video screen the status bar leaves to it (48, the touched
+    // direction); whether the code was one.
+    bool OnTurn(WPARAM code);
+    // A turn ended: the screen's keys and pad are free again.
+    void TurnEnded();
     bool Visible() const;
     VdspDialog* Screen() { return m_screen.get(); }
 

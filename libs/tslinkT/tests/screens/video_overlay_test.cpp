@@ -83,14 +83,15 @@ TEST(VideoGeometry, ViewAndCameraPixelsUndoEachOtherOnBothFaces) {
             }
         }
     }
-    // Face 1 mirrors x, face 2 mirrors y: the view's top left shows these camera pixels.
+    // Rows count upwards on face 1; face 2 turns the picture: the view's top left shows these
+    // camera pixels.
     double x = 0, y = 0;
     ViewToCamera(scene(0, 0).geometry, 112, 40, &x, &y);
-    EXPECT_EQ(x, 2047);
-    EXPECT_EQ(y, 0);
-    ViewToCamera(scene(0, 0, true).geometry, 112, 40, &x, &y);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 1535);
+    ViewToCamera(scene(0, 0, true).geometry, 112, 40, &x, &y);
+    EXPECT_EQ(x, 2047);
+    EXPECT_EQ(y, 0);
 }
 
 TEST(VideoGeometry, PadDirections) {
