@@ -1,6 +1,8 @@
 #include "libs/tslinkT/statusbar/video_requests.h"
 
+#include "libs/tslinkT/core/cnf_record.h"
 #include "libs/tslinkT/driver/camera_transfer.h"
+#include "libs/tslinkT/screens/jpeg_dialog.h"
 #include "libs/tslinkT/screens/video_adjust_dialog.h"
 #include "libs/tslinkT/screens/video_dialog.h"
 #include "libs/tslinkT/screens/video_range_dialog.h"
@@ -8,6 +10,7 @@
 #include "libs/tslinkT/statusbar/inst_events.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
 
+#include "platform/core/constants.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -56,6 +59,22 @@ void TsVideoRequests::TurnEnded() {
         m_screen->ReleaseKeys();
 }
 
+// The snapshot's size and quality: kept in the settings record (bytes 240 and 244) and given
+// to the next capture.
+void TsVideoRequests::image_settings() {
+    JpegDialog settings(CWnd::FromHandle(m_bar.Hwnd()));
+    settings.size_code = StillSizeCode();
+    settings.quality_code = QualityCode();
+    if (settings.DoModal() != IDOK)
+        return;
+    SetStillSizeCode(settings.size_code);
+    SetQualityCode(settings.quality_code);
+    CnfUpdate([&](TsCnfRecord& r) {
+        r.picture_size = settings.size_code;
+        r.picture_quality = settings.quality_code;
+    });
+}
+
 void TsVideoRequests::show() {
     if (!m_screen)
         return;
@@ -91,6 +110,9 @@ void TsVideoRequests::video(LPARAM arg) {
         adjust.DoModal();
         return;
     }
+    case 21:
+        image_settings();
+        return;
     case 22: {
         VdatDialog range(CWnd::FromHandle(m_bar.Hwnd()));
         range.DoModal();
@@ -106,7 +128,7 @@ void TsVideoRequests::video(LPARAM arg) {
         m_bar.Emit(81);
         return;
     default:
-        // 21, 23, 50 and 51: the image settings and the snapshots.
+        // 23, 50 and 51: the snapshots.
         return;
     }
 }

@@ -33,6 +33,7 @@ public:
 private:
     void video(LPARAM arg);
     void show();
+    void image_settings();
     void hide();
 
     TsStatusBar& m_bar;

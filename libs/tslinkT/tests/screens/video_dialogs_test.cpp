@@ -1,6 +1,7 @@
 // The picture adjustment and display settings dialogs headless: limits and enabling, the
 // camera requests, the range's order and limits, with screenshots.
 
+#include "libs/tslinkT/screens/jpeg_dialog.h"
 #include "libs/tslinkT/screens/overlay_settings.h"
 #include "libs/tslinkT/screens/video_adjust_dialog.h"
 #include "libs/tslinkT/screens/video_range_dialog.h"
@@ -110,6 +111,38 @@ TEST_F(VideoDialogs, RangeKeepsItsOrderAndLimits) {
     range.DoModal();
     EXPECT_EQ(OverlaySettings().minimum, 0);
     EXPECT_EQ(OverlaySettings().maximum, 9999);
+}
+
+TEST_F(VideoDialogs, ImageSettingsShowTheCodesAndTakeTheChoiceOnOk) {
+    const struct {
+        int size, quality;                                  // before the run
+        int shown_size, shown_q;                            // the selected items
+    } cases[] = {{2, 2, 1, 1}, {1, 3, 0, 2}, {0, 9, 3, 2}}; // unknown codes: the last items
+    for (const auto& c : cases) {
+        JpegDialog settings;
+        settings.size_code = c.size;
+        settings.quality_code = c.quality;
+        on_next_modal([&](HWND dialog) {
+            EXPECT_EQ(olza::testkit::text_of(dialog), u"画像設定");
+            EXPECT_EQ(SendDlgItemMessage(dialog, IDC_JPEG_SIZE, CB_GETCURSEL, 0, 0), c.shown_size);
+            EXPECT_EQ(SendDlgItemMessage(dialog, IDC_JPEG_QUALITY, CB_GETCURSEL, 0, 0), c.shown_q);
+            save_screenshot("tslinkT_image_settings");
+            SendDlgItemMessage(dialog, IDC_JPEG_SIZE, CB_SETCURSEL, 3, 0);
+            SendDlgItemMessage(dialog, IDC_JPEG_QUALITY, CB_SETCURSEL, 0, 0);
+            SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(settings.DoModal(), IDOK);
+        EXPECT_EQ(settings.size_code, 4);
+        EXPECT_EQ(settings.quality_code, 1);
+    }
+    // Cancelled: the codes stay.
+    JpegDialog cancelled;
+    on_next_modal([&](HWND dialog) {
+        SendDlgItemMessage(dialog, IDC_JPEG_SIZE, CB_SETCURSEL, 0, 0);
+        SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    cancelled.DoModal();
+    EXPECT_EQ(cancelled.size_code, 2);
 }
 
 } // namespace
