@@ -152,4 +152,39 @@ TEST_F(QuietVideo, TouchOnATargetBringsItToTheReticle) {
     EXPECT_NEAR(va2, va, 0.1);
 }
 
+// Stakeout-like: a reference and three points handed over, the video on, the pin of P2 touched:
+// event 80, and the program reads P2 back as the selection.
+TEST_F(QuietVideo, TouchedPinIsTheProgramsSelection) {
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(instrument().aim_at(2));
+    const auto [ha, va] = where(instrument());
+    const double rad = std::numbers::pi / 180;
+    TSLINKClrPntObject();
+    const TsPntObject points[] = {{0, 0, (ha - 2.5) * rad, std::numbers::pi / 2, 40.0, CString(u"REF")},
+                                  {1, 1, (ha + 2.5) * rad, std::numbers::pi / 2, 20.0, CString(u"P1")},
+                                  {1, 2, ha * rad, std::numbers::pi / 2, 8.5, CString(u"P2")},
+                                  {2, 3, (ha - 5.0) * rad, std::numbers::pi / 2, 30.0, CString(u"P3")}};
+    for (const TsPntObject& p : points)
+        EXPECT_EQ(TSLINKAddPntObject(&p), 0);
+    TSLINKDlgExecute(10);
+    HWND screen = nullptr;
+    ASSERT_TRUE(run_until([&] { return (screen = video_screen()) != nullptr && orange_centre(screen); }, 20));
+    run_for(300, 20); // the overlay drawn for the frame
+    olza::testkit::save_screenshot("tslinkT_video_stakeout_pins");
+    // The pins stand in the lower half of the view, their triangles from M + 37 to M + 57.
+    RECT area{};
+    GetWindowRect(olza::testkit::find_control(screen, 1135), &area);
+    POINT touch{area.left + (area.right - area.left) / 2, area.top + (area.bottom - area.top) / 2 + 42};
+    view().clear();
+    EXPECT_EQ(TSLINKCntSelObject(), 0);
+    olza::testkit::tap_at(touch.x, touch.y);
+    ASSERT_TRUE(run_until([&] { return view().count(80) > 0; }));
+    ASSERT_EQ(TSLINKCntSelObject(), 1);
+    TsPntObject out{};
+    ASSERT_EQ(TSLINKGetSelObject(0, &out), &out);
+    EXPECT_EQ(out.id, 2);
+    EXPECT_EQ(out.name, CString(u"P2"));
+    EXPECT_EQ(TSLINKGetSelObject(1, &out), nullptr);
+}
+
 } // namespace
