@@ -20,8 +20,15 @@ constexpr uint16_t k_video_start = 31, k_video_stop = 32, k_video_zoom = 33, k_a
 
 } // namespace
 
-TsVideoRequests::TsVideoRequests(TsStatusBar& bar) : m_bar(bar), m_screen(std::make_unique<VdspDialog>()) {
-    if (!m_screen->CreateHidden(CWnd::FromHandle(bar.Hwnd())))
+TsVideoRequests::TsVideoRequests(TsStatusBar& bar) : m_bar(bar) {}
+
+// The screen is made on the first show: made with the status bar, the hidden screen kept the
+// status bar's measure key from working.
+void TsVideoRequests::ensure_screen() {
+    if (m_screen)
+        return;
+    m_screen = std::make_unique<VdspDialog>();
+    if (!m_screen->CreateHidden(CWnd::FromHandle(m_bar.Hwnd())))
         m_screen.reset();
 }
 
@@ -76,6 +83,7 @@ void TsVideoRequests::image_settings() {
 }
 
 void TsVideoRequests::show() {
+    ensure_screen();
     if (!m_screen)
         return;
     m_screen->NewFrame(nullptr, 0);

@@ -1,6 +1,6 @@
 #pragma once
-// TsVideoRequests: the status bar's side of the video screen. It owns the screen (made hidden
-// with the status bar, so the overlay exports work from TSLINKInit on) and carries out the video
+// TsVideoRequests: the status bar's side of the video screen. It owns the screen (made on the
+// first show; the overlay exports work from then on) and carries out the video
 // requests of WM_INSTSCREEN: code 14 by its argument, 110 and 111 (show, hide), 200 and 201 (a
 // direct snapshot and its cancel), 202 and 203 (zoom while the screen is visible).
 
@@ -32,6 +32,7 @@ public:
 
 private:
     void video(LPARAM arg);
+    void ensure_screen();
     void show();
     void image_settings();
     void hide();

@@ -31,15 +31,15 @@ TEST_F(VideoRequests, ShowHideAndTheOverlayExportsWhileTheLibraryRuns) {
     EXPECT_EQ(TSLINKSetAppNoNm(25, u""), -1);
 
     ASSERT_TRUE(ready());
+    EXPECT_EQ(TSLINKAddPntObject(&ref), -1); // no video screen yet
+    TSLINKDlgExecute(10);
+    run_for(50);
     EXPECT_EQ(TSLINKAddPntObject(&ref), 0);
     EXPECT_EQ(TSLINKCntSelObject(), 0); // nothing touched yet
     EXPECT_EQ(TSLINKGetSelObject(0, &ref), nullptr);
     EXPECT_EQ(TSLINKSetAppNoNm(25, u""), 0);
     EXPECT_EQ(TSLINKClrAppNoNm(), 0);
 
-    EXPECT_EQ(TSLINKVideoOperation(5), 0);
-    TSLINKDlgExecute(10);
-    run_for(50);
     EXPECT_EQ(TSLINKVideoOperation(5), 1);
     olza::testkit::save_screenshot("tslinkT_video_shown_without_frames");
 
@@ -159,6 +159,7 @@ TEST_F(QuietVideo, TouchedPinIsTheProgramsSelection) {
     ASSERT_TRUE(instrument().aim_at(2));
     const auto [ha, va] = where(instrument());
     const double rad = std::numbers::pi / 180;
+    TSLINKDlgExecute(10);
     TSLINKClrPntObject();
     const TsPntObject points[] = {{0, 0, (ha - 2.5) * rad, std::numbers::pi / 2, 40.0, CString(u"REF")},
                                   {1, 1, (ha + 2.5) * rad, std::numbers::pi / 2, 20.0, CString(u"P1")},
@@ -166,7 +167,6 @@ TEST_F(QuietVideo, TouchedPinIsTheProgramsSelection) {
                                   {2, 3, (ha - 5.0) * rad, std::numbers::pi / 2, 30.0, CString(u"P3")}};
     for (const TsPntObject& p : points)
         EXPECT_EQ(TSLINKAddPntObject(&p), 0);
-    TSLINKDlgExecute(10);
     HWND screen = nullptr;
     ASSERT_TRUE(run_until([&] { return (screen = video_screen()) != nullptr && orange_centre(screen); }, 20));
     run_for(300, 20); // the overlay drawn for the frame
