@@ -14,6 +14,7 @@ int CameraFirmwareLevel() {
 }
 
 void CameraModuleStart() {
+    FindCameraTransfer(); // the holder outlives the module objects (camera_transfer.cpp)
     ResetCameraSettings();
     ResetSharedCalibration();
     SetVideoState(0);

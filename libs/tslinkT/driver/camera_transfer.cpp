@@ -40,6 +40,9 @@ struct TransferHolder {
     std::unique_ptr<CameraTransfer> transfer;
 };
 
+// Made by the module's start (CameraModuleStart), so that it outlives the module objects: their
+// end destroys the transfer through it. Made on first use by a later command, it would be
+// destroyed before them.
 TransferHolder& holder() {
     static TransferHolder h;
     return h;

@@ -8,6 +8,7 @@
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/face2_refresh.h"
+#include "libs/tslinkT/statusbar/video_commands.h"
 
 #include <cmath>
 #include <numbers>
@@ -224,6 +225,8 @@ int32_t RunCommand(uint16_t command) {
     case 37:
         return tracking_time();
     default:
+        if (IsVideoCommand(command))
+            return RunVideoCommand(command);
         // 13 and the settings, focus, face-2, video and snapshot commands whose messages
         // this link layer does not carry end at once.
         return command <= 40 ? 0 : kResInvalid;

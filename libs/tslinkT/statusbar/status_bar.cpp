@@ -228,6 +228,7 @@ void TsStatusBar::OnInit() {
     while (app && GetParent(app))
         app = GetParent(app);
     StartLinkThread(m_hwnd, app);
+    m_video = std::make_unique<TsVideoRequests>(*this);
 
     ResetState();
     m_indicator.SetState(3);
@@ -241,6 +242,7 @@ void TsStatusBar::OnInit() {
 
 void TsStatusBar::OnDestroy() {
     StopPoll();
+    m_video.reset();
     for (int id = 119; id <= 135; ++id)
         if (id != 126)
             UnregisterHotKey(m_hwnd, id);

@@ -9,6 +9,7 @@
 #include "libs/tslinkT/driver/ts_report.h"
 #include "libs/tslinkT/statusbar/command_queue.h"
 #include "libs/tslinkT/statusbar/status_controls.h"
+#include "libs/tslinkT/statusbar/video_requests.h"
 
 #include "platform/core/types.h"
 #include "platform/user/messages.h"
@@ -101,6 +102,7 @@ public:
     void ReflectorConstantChanged() override { ShowPrismConstant(); }
     void GuideBlinkChanged() override;
     bool BlockingScreenOpen() const override { return m_level_open || m_wait_mode >= 0; }
+    bool VideoScreenVisible() const override { return m_video && m_video->Visible(); }
     bool LibraryScreenOpen() const override {
         return m_screens_open > 0 && !(m_wait_mode == 2 && m_search_running);
     }
@@ -193,6 +195,7 @@ private:
     WNDPROC m_button_proc = nullptr;
 
     std::unique_ptr<TsCore> m_core;
+    std::unique_ptr<TsVideoRequests> m_video;
     TsDistanceState m_dist;
     int m_display_mode = 0;
     int m_link_kind = 0;

@@ -392,6 +392,8 @@ void TsStatusBar::OnTurn(WPARAM code, LPARAM arg) {
             turn(ToRadians(d < 0 ? Normalise(M().ha.get() + 324000LL) : d * 3600), kNoTurn);
             break;
         }
+        if (m_video && m_video->OnTurn(code))
+            break;
         return;
     }
     if (m_tracking_kind != 0)

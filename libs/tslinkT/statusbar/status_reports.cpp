@@ -277,6 +277,8 @@ void TsStatusBar::OnReport(WPARAM kind, LPARAM datum) {
         SetLine(1012, u"");
         return;
     default:
+        if (m_video)
+            m_video->OnReport(kind);
         return;
     }
 }
@@ -425,6 +427,8 @@ void TsStatusBar::CommandEnded(uint16_t command, int32_t result) {
         TsLogLine(text);
         error_box(m_hwnd, text);
     }
+    if (m_video && (command == 5 || command == 7))
+        m_video->TurnEnded();
     if (posted >= 0)
         Emit(posted);
 }
@@ -464,6 +468,8 @@ void TsStatusBar::OnScreen(WPARAM code, LPARAM arg) {
         }
         return;
     default:
+        if (m_video && m_video->OnRequest(code, arg))
+            return;
         TsScreenRunner::OnScreen(*this, static_cast<int>(code), arg);
         return;
     }

@@ -1,0 +1,43 @@
+#include "libs/tslinkT/statusbar/video_commands.h"
+
+#include "libs/tslinkT/driver/camera_object.h"
+#include "libs/tslinkT/driver/camera_transfer.h"
+#include "libs/tslinkT/link/camera_image.h"
+#include "libs/tslinkT/link/link_status.h"
+
+namespace {
+
+constexpr int k_live_w = 256, k_live_h = 192;
+
+// A 256 x 192 frame of the sensor picture at the zoom's size code, centred.
+int32_t start_stream(CameraTransfer& camera) {
+    const int code = ZoomLevelSizeCode(ZoomLevel());
+    const int x = (SizeCodeWidth(code) - k_live_w) / 2, y = (SizeCodeHeight(code) - k_live_h) / 2;
+    int32_t result =
+        camera.CameraRequestImage(2, code, x, y, k_live_w, k_live_h, CameraTransfer::LiveQuality(), 1);
+    if (result != kImSuccess)
+        return result;
+    return camera.CameraSetStream(1, 2, camera.StreamRate(), CameraTransfer::LiveStreamParameter(),
+                                  camera.StreamPeriod());
+}
+
+} // namespace
+
+bool IsVideoCommand(int command) {
+    return command >= 31 && command <= 33;
+}
+
+int32_t RunVideoCommand(int command) {
+    if (command == 32) {
+        CameraTransfer* camera = FindCameraTransfer();
+        return camera ? camera->StopImageTransfer() : kImSuccess;
+    }
+    CameraTransfer* camera = GetCameraTransfer();
+    if (!camera)
+        return kImSuccess;
+    if (CameraFirmwareLevel() == 0 && OpenCameraInterface(*camera) != 1)
+        return kImSuccess; // no camera: the screen stays without frames
+    if (command == 33)
+        camera->StopImageTransfer();
+    return start_stream(*camera);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The live video's instrument commands, run on the link thread: 31 starts the stream of live
+// frames at the current zoom, 32 stops it, 33 starts it again at a new zoom. The camera
+// interface is opened on first use.
+
+#include <cstdint>
+
+// Whether the command is one of these.
+bool IsVideoCommand(int command);
+int32_t RunVideoCommand(int command);

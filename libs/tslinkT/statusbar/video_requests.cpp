@@ -1,0 +1,174 @@
+#include "libs/tslinkT/statusbar/video_requests.h"
+
+#include "libs/tslinkT/core/cnf_record.h"
+#include "libs/tslinkT/driver/camera_transfer.h"
+#include "libs/tslinkT/screens/jpeg_dialog.h"
+#include "libs/tslinkT/screens/video_adjust_dialog.h"
+#include "libs/tslinkT/screens/video_dialog.h"
+#include "libs/tslinkT/screens/video_range_dialog.h"
+#include "libs/tslinkT/statusbar/controller.h"
+#include "libs/tslinkT/statusbar/inst_events.h"
+#include "libs/tslinkT/statusbar/status_bar.h"
+
+#include "platform/core/constants.h"
+#include "platform/user/user.h"
+
+namespace {
+
+// Commands of the video: start, stop, zoom, brightness, contrast, white balance, abort a still.
+constexpr uint16_t k_video_start = 31, k_video_stop = 32, k_video_zoom = 33, k_abort_still = 39;
+
+} // namespace
+
+TsVideoRequests::TsVideoRequests(TsStatusBar& bar) : m_bar(bar) {}
+
+// The screen is made on the first show: made with the status bar, the hidden screen kept the
+// status bar's measure key from working.
+void TsVideoRequests::ensure_screen() {
+    if (m_screen)
+        return;
+    m_screen = std::make_unique<VdspDialog>();
+    if (!m_screen->CreateHidden(CWnd::FromHandle(m_bar.Hwnd())))
+        m_screen.reset();
+}
+
+TsVideoRequests::~TsVideoRequests() {
+    if (m_screen && m_screen->m_hWnd)
+        m_screen->DestroyWindow();
+}
+
+bool TsVideoRequests::Visible() const {
+    return m_screen && m_screen->m_hWnd && IsWindowVisible(m_screen->m_hWnd);
+}
+
+void TsVideoRequests::OnReport(WPARAM kind) {
+    constexpr WPARAM k_live_frame = 24;
+    CameraTransfer* camera = FindCameraTransfer();
+    if (kind != k_live_frame || !camera)
+        return;
+    const std::vector<uint8_t> frame = camera->TakeLiveFrame();
+    if (Visible() && !frame.empty())
+        m_screen->NewFrame(frame.data(), frame.size());
+}
+
+bool TsVideoRequests::OnTurn(WPARAM code) {
+    if (code != 48 || !m_screen)
+        return false;
+    TsController& c = Controller();
+    c.turn_h = m_screen->TouchedHa();
+    c.turn_v = m_screen->TouchedVa();
+    m_bar.Queue(5);
+    return true;
+}
+
+void TsVideoRequests::TurnEnded() {
+    if (m_screen && m_screen->m_hWnd)
+        m_screen->ReleaseKeys();
+}
+
+// The snapshot's size and quality: kept in the settings record (bytes 240 and 244) and given
+// to the next capture.
+void TsVideoRequests::image_settings() {
+    JpegDialog settings(CWnd::FromHandle(m_bar.Hwnd()));
+    settings.size_code = StillSizeCode();
+    settings.quality_code = QualityCode();
+    if (settings.DoModal() != IDOK)
+        return;
+    SetStillSizeCode(settings.size_code);
+    SetQualityCode(settings.quality_code);
+    CnfUpdate([&](TsCnfRecord& r) {
+        r.picture_size = settings.size_code;
+        r.picture_quality = settings.quality_code;
+    });
+}
+
+void TsVideoRequests::show() {
+    ensure_screen();
+    if (!m_screen)
+        return;
+    m_screen->NewFrame(nullptr, 0);
+    m_screen->ReleaseKeys();
+    m_screen->UpdateZoomButtons();
+    m_screen->ShowWindow(SW_SHOW);
+    m_bar.Queue(k_video_start);
+}
+
+void TsVideoRequests::hide() {
+    if (m_screen)
+        m_screen->ShowWindow(SW_HIDE);
+    m_bar.Queue(k_video_stop);
+}
+
+void TsVideoRequests::video(LPARAM arg) {
+    switch (arg) {
+    case 0:
+        show();
+        return;
+    case 1:
+        hide();
+        return;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+        m_bar.Queue(static_cast<uint16_t>(k_video_zoom + arg - 10));
+        return;
+    case 20: {
+        VsetDialog adjust(CWnd::FromHandle(m_bar.Hwnd()));
+        adjust.DoModal();
+        return;
+    }
+    case 21:
+        image_settings();
+        return;
+    case 22: {
+        VdatDialog range(CWnd::FromHandle(m_bar.Hwnd()));
+        range.DoModal();
+        return;
+    }
+    case 24:
+        m_bar.Queue(k_abort_still);
+        return;
+    case 30:
+        m_bar.Emit(80);
+        return;
+    case 40:
+        m_bar.Emit(81);
+        return;
+    default:
+        // 23, 50 and 51: the snapshots.
+        return;
+    }
+}
+
+bool TsVideoRequests::OnRequest(WPARAM code, LPARAM arg) {
+    switch (code) {
+    case 14:
+        video(arg);
+        return true;
+    case 110:
+        video(0);
+        return true;
+    case 111:
+        video(1);
+        return true;
+    case 200:
+    case 201:
+        PostMessage(m_bar.Hwnd(), WM_INSTSCREEN, 14, code == 200 ? 50 : 51);
+        return true;
+    case 202:
+    case 203:
+        if (!Visible())
+            return true;
+        if (code == 202)
+            ZoomIn();
+        else
+            ZoomOut();
+        PostMessage(m_bar.Hwnd(), WM_INSTSCREEN, 14, 10);
+        m_screen->UpdateZoomButtons();
+        m_screen->Invalidate();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,190 @@
+// The video requests through the proxy: the screen shown and hidden by TSLINKDlgExecute, the
+// overlay exports while the library runs, the program events of the video screen.
+
+#include "libs/tslinkT/screens/video_point.h"
+#include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
+
+#include "platform/gdi/draw.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/paint.h"
+#include "platform/user/position.h"
+
+#include <numbers>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+using tsbar_test::run_for;
+using tsbar_test::run_until;
+using tsbar_test::StatusBarTest;
+
+constexpr UINT kInstScreen = WM_USER + 112;
+
+using VideoRequests = StatusBarTest;
+
+TEST_F(VideoRequests, ShowHideAndTheOverlayExportsWhileTheLibraryRuns) {
+    TsPntObject ref{0, 0, 0.0, std::numbers::pi / 2, 3.0, CString(u"REF")};
+    EXPECT_EQ(TSLINKAddPntObject(&ref), -1);
+    EXPECT_EQ(TSLINKCntSelObject(), 0);
+    EXPECT_EQ(TSLINKGetSelObject(0, &ref), nullptr);
+    EXPECT_EQ(TSLINKSetAppNoNm(25, u""), -1);
+
+    ASSERT_TRUE(ready());
+    EXPECT_EQ(TSLINKAddPntObject(&ref), -1); // no video screen yet
+    TSLINKDlgExecute(10);
+    run_for(50);
+    EXPECT_EQ(TSLINKAddPntObject(&ref), 0);
+    EXPECT_EQ(TSLINKCntSelObject(), 0); // nothing touched yet
+    EXPECT_EQ(TSLINKGetSelObject(0, &ref), nullptr);
+    EXPECT_EQ(TSLINKSetAppNoNm(25, u""), 0);
+    EXPECT_EQ(TSLINKClrAppNoNm(), 0);
+
+    EXPECT_EQ(TSLINKVideoOperation(5), 1);
+    olza::testkit::save_screenshot("tslinkT_video_shown_without_frames");
+
+    // The screen's program requests become events 80 and 81.
+    SendMessage(TSLINKHwnd(), kInstScreen, 14, 30);
+    SendMessage(TSLINKHwnd(), kInstScreen, 14, 40);
+    EXPECT_TRUE(run_until([&] { return view().count(80) > 0 && view().count(81) > 0; }));
+
+    TSLINKDlgExecute(11);
+    run_for(50);
+    EXPECT_EQ(TSLINKVideoOperation(5), 0);
+    EXPECT_EQ(TSLINKClrPntObject(), 0);
+}
+
+// The video screen: the top-level window holding the close button "×".
+HWND video_screen() {
+    HWND close = olza::testkit::find_window_by_text(u"×");
+    return close ? GetParent(close) : nullptr;
+}
+
+// The middle of the prism discs (orange) seen in the picture (the view's middle 256 x 192), in
+// the screen's client coordinates.
+std::optional<POINT> orange_centre(HWND screen) {
+    RECT view{};
+    GetWindowRect(olza::testkit::find_control(screen, 1135), &view);
+    POINT corner{view.left, view.top};
+    ScreenToClient(screen, &corner);
+    const LONG left = corner.x + (view.right - view.left - 256) / 2,
+               top = corner.y + (view.bottom - view.top - 192) / 2;
+    HDC dc = GetDC(screen);
+    long sx = 0, sy = 0, n = 0;
+    for (int y = top; y < top + 192; ++y) {
+        for (int x = left; x < left + 256; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (GetRValue(c) > 120 && GetRValue(c) > GetGValue(c) + 30 && GetRValue(c) > GetBValue(c) + 60) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+        }
+    }
+    ReleaseDC(screen, dc);
+    if (n == 0)
+        return std::nullopt;
+    return POINT{static_cast<LONG>(sx / n), static_cast<LONG>(sy / n)};
+}
+
+std::pair<double, double> where(tssim::Instrument& instrument) {
+    std::istringstream in(instrument.control("where"));
+    std::string word;
+    double ha = 0, va = 0;
+    in >> word >> ha >> word >> va;
+    return {ha, va};
+}
+
+class QuietVideo : public StatusBarTest {
+protected:
+    tssim::World world() const override {
+        tssim::World w = tssim::DefaultWorld();
+        w.angle_noise_sec = 0;
+        w.distance_noise_mm = 0;
+        w.distance_noise_ppm = 0;
+        // P2 close by, so that its disc is large enough to find in the live picture.
+        for (tssim::Target& t : w.targets) {
+            if (t.name == "P2") {
+                t.x = 997.0;
+                t.y = 2008.0;
+                t.z = 51.3;
+            }
+        }
+        return w;
+    }
+};
+
+// A surveyor sees target P2 beside the middle of the live picture, touches it, and the
+// instrument turns until P2 stands under the reticle, at the picture's middle.
+TEST_F(QuietVideo, TouchOnATargetBringsItToTheReticle) {
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(instrument().aim_at(2));
+    const auto [ha, va] = where(instrument());
+    instrument().control("look " + std::to_string(ha + 1.5) + " " + std::to_string(va - 0.8));
+    run_for(200);
+    TSLINKDlgExecute(10);
+    HWND screen = nullptr;
+    ASSERT_TRUE(run_until([&] { return (screen = video_screen()) != nullptr && orange_centre(screen); }, 20))
+        << "no live frame with the prism";
+    const POINT before = *orange_centre(screen);
+    olza::testkit::save_screenshot("tslinkT_video_live_before_touch");
+    POINT at = before;
+    ClientToScreen(screen, &at);
+    olza::testkit::tap_at(at.x, at.y);
+    // The reticle stands at the middle of the 256 x 192 picture, centred in the view.
+    RECT view{};
+    GetWindowRect(olza::testkit::find_control(screen, 1135), &view);
+    POINT corner{view.left, view.top};
+    ScreenToClient(screen, &corner);
+    const LONG mx = corner.x + (view.right - view.left) / 2, my = corner.y + (view.bottom - view.top) / 2;
+    auto at_reticle = [&](LONG tolerance) {
+        const auto p = orange_centre(screen);
+        return p && std::abs(p->x - mx) <= tolerance && std::abs(p->y - my) <= tolerance;
+    };
+    EXPECT_LT(before.x, mx - 10); // left of the middle and below it: the telescope looks right and up
+    EXPECT_GT(before.y, my + 5);
+    run_for(4000, 20); // the turn, its end and a fresh frame (one every two seconds)
+    EXPECT_TRUE(at_reticle(1));
+    olza::testkit::save_screenshot("tslinkT_video_live_after_touch");
+    // One picture pixel is 8 camera pixels, about 0.06 degrees.
+    const auto [ha2, va2] = where(instrument());
+    EXPECT_NEAR(ha2, ha, 0.1);
+    EXPECT_NEAR(va2, va, 0.1);
+}
+
+// Stakeout-like: a reference and three points handed over, the video on, the pin of P2 touched:
+// event 80, and the program reads P2 back as the selection.
+TEST_F(QuietVideo, TouchedPinIsTheProgramsSelection) {
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(instrument().aim_at(2));
+    const auto [ha, va] = where(instrument());
+    const double rad = std::numbers::pi / 180;
+    TSLINKDlgExecute(10);
+    TSLINKClrPntObject();
+    const TsPntObject points[] = {{0, 0, (ha - 2.5) * rad, std::numbers::pi / 2, 40.0, CString(u"REF")},
+                                  {1, 1, (ha + 2.5) * rad, std::numbers::pi / 2, 20.0, CString(u"P1")},
+                                  {1, 2, ha * rad, std::numbers::pi / 2, 8.5, CString(u"P2")},
+                                  {2, 3, (ha - 5.0) * rad, std::numbers::pi / 2, 30.0, CString(u"P3")}};
+    for (const TsPntObject& p : points)
+        EXPECT_EQ(TSLINKAddPntObject(&p), 0);
+    HWND screen = nullptr;
+    ASSERT_TRUE(run_until([&] { return (screen = video_screen()) != nullptr && orange_centre(screen); }, 20));
+    run_for(300, 20); // the overlay drawn for the frame
+    olza::testkit::save_screenshot("tslinkT_video_stakeout_pins");
+    // The pins stand in the lower half of the view, their triangles from M + 37 to M + 57.
+    RECT area{};
+    GetWindowRect(olza::testkit::find_control(screen, 1135), &area);
+    POINT touch{area.left + (area.right - area.left) / 2, area.top + (area.bottom - area.top) / 2 + 42};
+    view().clear();
+    EXPECT_EQ(TSLINKCntSelObject(), 0);
+    olza::testkit::tap_at(touch.x, touch.y);
+    ASSERT_TRUE(run_until([&] { return view().count(80) > 0; }));
+    ASSERT_EQ(TSLINKCntSelObject(), 1);
+    TsPntObject out{};
+    ASSERT_EQ(TSLINKGetSelObject(0, &out), &out);
+    EXPECT_EQ(out.id, 2);
+    EXPECT_EQ(out.name, CString(u"P2"));
+    EXPECT_EQ(TSLINKGetSelObject(1, &out), nullptr);
+}
+
+} // namespace
