@@ -34,8 +34,10 @@ AntennaDialog::~AntennaDialog() {
 BOOL AntennaDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     m_picture = LoadStrip(IDB_ANTENNA_HEIGHTS, 318, RGB(0, 255, 0));
-    ::SendMessage(::GetDlgItem(GetSafeHwnd(), IDC_AN_PHASE), EM_LIMITTEXT, 5, 0);
-    ::SendMessage(::GetDlgItem(GetSafeHwnd(), IDC_AN_BOTTOM), EM_LIMITTEXT, 6, 0);
+    m_phase.SubclassDlgItem(IDC_AN_PHASE, this);
+    m_bottom.SubclassDlgItem(IDC_AN_BOTTOM, this);
+    m_phase.LimitText(5);
+    m_bottom.LimitText(6);
     m_types.SubclassDlgItem(IDC_AN_TYPE, this);
     for (int row = 0, count = GetAntCnt(); row < count; ++row) {
         int code = 0;

@@ -4,6 +4,7 @@
 // plus the type's offset.
 
 #include "libs/gnsslink/face/child_dialog.h"
+#include "libs/gnsslink/face/input_edit.h"
 #include "platform/mfc/combo_box.h"
 
 namespace olza::gnss {
@@ -29,6 +30,7 @@ private:
     void show_phase(double h);
     void update();
     double offset_of_row() const;
+    GnssInputEdit m_phase, m_bottom;
     CComboBox m_types;
     HIMAGELIST m_picture = nullptr;
     int m_type = 0;

@@ -160,7 +160,8 @@ SatDetailDialog::~SatDetailDialog() {
 
 BOOL SatDetailDialog::OnInitDialog() {
     TDialog::OnInitDialog();
-    ::SendMessage(::GetDlgItem(GetSafeHwnd(), IDC_SD_NAME), EM_LIMITTEXT, 10, 0);
+    m_name.SubclassDlgItem(IDC_SD_NAME, this);
+    m_name.LimitText(10);
     m_bold = DialogFont(GetSafeHwnd(), 700);
     for (int id : {IDC_SD_NAME, IDC_SD_HEALTH, IDC_SD_L1, IDC_SD_L2, IDC_SD_L2C, IDC_SD_L5, IDC_SD_USED,
                    IDC_SD_STATE, IDC_SD_CHANNEL})
@@ -213,7 +214,7 @@ void SatDetailDialog::step(int direction) {
 }
 
 void SatDetailDialog::name_left() {
-    if (!m_enter) {
+    if (!m_name.EnterFlag()) {
         SetControlText(this, IDC_SD_NAME, DetailText(m_current, 0), false);
         return;
     }
@@ -221,20 +222,6 @@ void SatDetailDialog::name_left() {
     if (key == 0 || FindSatellite(key) < 0 || m_table.empty())
         MessageBeep(0);
     Refresh(true);
-}
-
-BOOL SatDetailDialog::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->hwnd == ::GetDlgItem(GetSafeHwnd(), IDC_SD_NAME)) {
-        m_enter = false;
-        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
-            // Enter moves on like Tab; the edit's leaving sees the flag.
-            m_enter = true;
-            name_left();
-            m_enter = false;
-            return TRUE;
-        }
-    }
-    return ChildDialog::PreTranslateMessage(pMsg);
 }
 
 BOOL SatDetailDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -254,7 +241,7 @@ BOOL SatDetailDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
             break;
         }
     }
-    if (id == IDC_SD_NAME && code == EN_KILLFOCUS && !m_enter)
+    if (id == IDC_SD_NAME && code == EN_KILLFOCUS)
         name_left();
     return ChildDialog::OnCommand(wParam, lParam);
 }

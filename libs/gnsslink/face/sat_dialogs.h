@@ -3,6 +3,7 @@
 // (467: one satellite, stepped with 前 and 次 or typed by name, enabled or disabled).
 
 #include "libs/gnsslink/face/child_dialog.h"
+#include "libs/gnsslink/face/input_edit.h"
 #include "libs/gnsslink/face/sat_texts.h"
 #include "libs/gnsslink/face/sky_plot.h"
 
@@ -43,7 +44,6 @@ public:
     SatDetailDialog();
     ~SatDetailDialog() override;
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // From the key of the selected row (or 0): the first satellite at that key or above.
     void ShowSatellite(int key);
@@ -61,7 +61,7 @@ private:
     void name_left();
     TrackedSatellite m_current;
     std::vector<TrackedSatellite> m_table;
-    bool m_enter = false;
+    GnssInputEdit m_name;
     HFONT m_bold = nullptr;
 };
 

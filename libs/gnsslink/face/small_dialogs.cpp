@@ -4,6 +4,7 @@
 #include "libs/gnsslink/face/gnss_resource.h"
 #include "libs/gnsslink/face/recv_texts.h"
 #include "platform/core/constants.h"
+#include "platform/core/format.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/updown.h"
 #include "platform/user/metrics.h"
@@ -63,7 +64,8 @@ MaskDialog::MaskDialog() : ChildDialog(IDD_MASK) {}
 BOOL MaskDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     for (int i = 0; i < 4; ++i) {
-        ::SendMessage(::GetDlgItem(GetSafeHwnd(), kMaskEdits[i]), EM_LIMITTEXT, 2, 0);
+        m_edits[i].SubclassDlgItem(kMaskEdits[i], this);
+        m_edits[i].LimitText(2);
         m_spins[i].SubclassDlgItem(kMaskSpins[i], this);
         m_spins[i].SetBase(10);
         const MaskRange r = MaskRangeOf(i);
@@ -73,11 +75,16 @@ BOOL MaskDialog::OnInitDialog() {
     return TRUE;
 }
 
+void MaskDialog::set_position(int which, int value) {
+    m_spins[which].SetPos(value);
+    SetControlText(this, kMaskEdits[which], olza::format(u"%d", m_spins[which].GetPos()), false);
+}
+
 void MaskDialog::SetMasks(int elevation, int dop, int satellites, uint32_t age) {
-    m_spins[0].SetPos(elevation);
-    m_spins[1].SetPos(dop);
-    m_spins[2].SetPos(satellites);
-    m_spins[3].SetPos(static_cast<int>(age & 0xFFFF));
+    set_position(0, elevation);
+    set_position(1, dop);
+    set_position(2, satellites);
+    set_position(3, static_cast<int>(age & 0xFFFF));
     HWND edit = ::GetDlgItem(GetSafeHwnd(), IDC_MK_ELEVATION);
     ::SetFocus(edit);
     ::SendMessage(edit, EM_SETSEL, 0, -1);
@@ -98,15 +105,15 @@ int MaskDialog::Position(int which) const {
 BOOL MaskDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam), code = HIWORD(wParam);
     if (id == IDC_MK_PUBLIC && code == BN_CLICKED) {
-        m_spins[0].SetPos(15);
-        m_spins[1].SetPos(7);
-        m_spins[2].SetPos(5);
+        set_position(0, 15);
+        set_position(1, 7);
+        set_position(2, 5);
         return TRUE;
     }
     if (code == EN_KILLFOCUS) {
         for (int i = 0; i < 4; ++i)
             if (id == kMaskEdits[i])
-                m_spins[i].SetPos(LimitMask(i, ControlText(this, id)));
+                set_position(i, LimitMask(i, ControlText(this, id)));
     }
     return ChildDialog::OnCommand(wParam, lParam);
 }
@@ -114,7 +121,7 @@ BOOL MaskDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 void MaskDialog::OnOK() {
     // The edit left by OK's own tap is held to its range first.
     for (int i = 0; i < 4; ++i)
-        m_spins[i].SetPos(LimitMask(i, ControlText(this, kMaskEdits[i])));
+        set_position(i, LimitMask(i, ControlText(this, kMaskEdits[i])));
     NotifyWindow(0);
     ChildDialog::OnOK();
 }

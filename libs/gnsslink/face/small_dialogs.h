@@ -2,6 +2,7 @@
 // The receiver information (461), mask settings (464) and progress (465) dialogs.
 
 #include "libs/gnsslink/face/child_dialog.h"
+#include "libs/gnsslink/face/input_edit.h"
 #include "platform/mfc/list_ctrl.h"
 #include "platform/mfc/progress_ctrl.h"
 #include "platform/mfc/spin_button_ctrl.h"
@@ -42,7 +43,10 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The spin's position, shown in its edit.
+    void set_position(int which, int value);
     CSpinButtonCtrl m_spins[4];
+    GnssInputEdit m_edits[4];
 };
 
 class ProgressDialog : public ChildDialog {
