@@ -140,7 +140,7 @@ LRESULT AntennaDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT && m_picture != nullptr) {
         // The drawing of the two heights, over the client area's top left corner.
         HDC dc = ::GetDC(GetSafeHwnd());
-        ImageList_Draw(m_picture, 0, dc, 0, 60, ILD_TRANSPARENT);
+        ImageList_Draw(m_picture, 0, dc, 0, 0, ILD_TRANSPARENT);
         ::ReleaseDC(GetSafeHwnd(), dc);
     }
     return result;
