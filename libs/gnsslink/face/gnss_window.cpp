@@ -1,5 +1,6 @@
 #include "libs/gnsslink/face/gnss_window.h"
 
+#include "libs/formkit/message_box.h"
 #include "libs/gnsslink/face/antenna_dialog.h"
 #include "libs/gnsslink/face/dialog_rules.h"
 #include "libs/gnsslink/face/gdi_helpers.h"
@@ -12,7 +13,6 @@
 #include "platform/device/power.h"
 #include "platform/kernel/module.h"
 #include "platform/user/beep.h"
-#include "platform/user/dialog/message_box.h"
 #include "platform/user/rects.h"
 #include "platform/user/resource.h"
 #include "platform/user/user.h"
@@ -118,8 +118,8 @@ void GnssWindow::ClearQueues() {
 }
 
 void GnssWindow::notify(int code) {
-    if (CWnd* parent = GetParent())
-        ::SendMessage(parent->GetSafeHwnd(), m_notify_message, static_cast<WPARAM>(code), 0);
+    if (HWND caller = ::GetParent(GetSafeHwnd()))
+        ::SendMessage(caller, m_notify_message, static_cast<WPARAM>(code), 0);
 }
 
 void GnssWindow::icons_down() {
@@ -233,8 +233,7 @@ void GnssWindow::link_lost() {
     m_engine.ClosePort();
     if (m_phone_job != 0) {
         // A suspend ends the job silently: the caller learns of it by the link-down notice.
-        if (CWnd* parent = GetParent())
-            parent->EnableWindow(TRUE);
+        ::EnableWindow(::GetParent(GetSafeHwnd()), TRUE);
         m_progress.CloseChild();
         m_phone_job = 0;
     }
@@ -358,12 +357,12 @@ void GnssWindow::on_child_notify(int dialog, int control) {
 int GnssWindow::StartPhoneJob(int kind, bool confirm) {
     if (kind < 1 || kind > 3)
         return -1;
-    CWnd* caller = GetParent();
-    HWND owner = caller != nullptr ? caller->GetSafeHwnd() : nullptr;
+    // The caller's window by its handle: a box's modal loop frees temporary window objects.
+    HWND owner = ::GetParent(GetSafeHwnd());
     if (confirm) {
         if (kind == 1) {
-            if (::MessageBox(owner, u"基準局受信機へ設定データ\nを転送します。\n\nよろしいですか？", u"確認",
-                             MB_YESNO | MB_ICONQUESTION) != IDYES)
+            if (::TMessageBox(owner, u"基準局受信機へ設定データ\nを転送します。\n\nよろしいですか？", u"確認",
+                              MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return -1;
         } else {
             WCHAR init[260]{}, dial[260]{}, answer[260]{}, escape[260]{}, hangup[260]{};
@@ -373,18 +372,18 @@ int GnssWindow::StartPhoneJob(int kind, bool confirm) {
                 int flag = 0;
                 JtelLoad();
                 if (JtelGetDefDat(name, number, &flag) < 0 || number[0] == 0) {
-                    ::MessageBox(owner, u"電話帳が未登録です。", u"エラー", MB_OK | MB_ICONSTOP);
+                    ::TMessageBox(owner, u"電話帳が未登録です。", u"エラー", MB_OK | MB_ICONSTOP);
                     return -1;
                 }
                 const std::u16string question =
                     std::u16string(name) + u"\n" + number + u"\nにダイヤルを行います。\n\nよろしいですか？";
-                if (::MessageBox(owner, question.c_str(), u"確認", MB_YESNO | MB_ICONQUESTION) != IDYES)
+                if (::TMessageBox(owner, question.c_str(), u"確認", MB_YESNO | MB_ICONQUESTION) != IDYES)
                     return -1;
                 GetModemJkn(init, dial, answer, escape, hangup, &wait, &transfer);
                 m_engine.SetModemDial(init, dial, answer, number, wait);
             } else {
-                if (::MessageBox(owner, u"通話を切断します。\n\nよろしいですか？", u"確認",
-                                 MB_YESNO | MB_ICONQUESTION) != IDYES)
+                if (::TMessageBox(owner, u"通話を切断します。\n\nよろしいですか？", u"確認",
+                                  MB_YESNO | MB_ICONQUESTION) != IDYES)
                     return -1;
                 GetModemJkn(init, dial, answer, escape, hangup, &wait, &transfer);
                 m_engine.SetModemHangup(hangup, answer, wait);
@@ -392,8 +391,7 @@ int GnssWindow::StartPhoneJob(int kind, bool confirm) {
         }
     }
     m_phone_job = kind;
-    if (caller != nullptr)
-        caller->EnableWindow(FALSE);
+    ::EnableWindow(owner, FALSE);
     OpenChildDialog(IDD_PROGRESS);
     m_runner.queues().append_main(PhoneJobFirstStep(kind));
     return 0;
@@ -403,17 +401,15 @@ int GnssWindow::EndPhoneJob(bool failed) {
     (void)failed; // the modem-success flag tells the outcome, whoever ended the job
     if (m_phone_job == 0)
         return -1;
-    CWnd* caller = GetParent();
-    if (caller != nullptr)
-        caller->EnableWindow(TRUE);
+    HWND caller = ::GetParent(GetSafeHwnd());
+    ::EnableWindow(caller, TRUE);
     m_progress.CloseChild();
     const int kind = m_phone_job;
     m_phone_job = 0;
     ClearQueues();
     const bool success = m_engine.data.modem_success;
     const PhoneJobOutcome outcome = PhoneJobEnd(kind, success);
-    ::MessageBox(caller != nullptr ? caller->GetSafeHwnd() : nullptr, outcome.text, outcome.title,
-                 MB_OK | outcome.icon);
+    ::TMessageBox(caller, outcome.text, outcome.title, MB_OK | outcome.icon);
     notify(outcome.notification);
     m_runner.queues().append_main(success ? 48 : 4);
     return 0;

@@ -1,5 +1,6 @@
 #include "libs/gnsslink/face/tests/face_fixture.h"
 
+#include "libs/formkit/formkit_resource.h"
 #include "platform/user/user.h"
 
 namespace olza::gnss::face_test {
@@ -63,6 +64,16 @@ SatelliteRecord Satellite(int id, int system, int number, int azimuth, int eleva
     r.signal = {l1, l2, 0, 0};
     r.flag = 1;
     return r;
+}
+
+void FaceTest::answer_box(int button, std::u16string* text, std::u16string* caption) {
+    testkit::on_next_modal([=](HWND box) {
+        if (text != nullptr)
+            *text = testkit::text_of(testkit::find_control(box, IDC_TMB_TEXT));
+        if (caption != nullptr)
+            *caption = testkit::text_of(box);
+        testkit::tap(testkit::find_control(box, button));
+    });
 }
 
 void FaceTest::SetUp() {

@@ -58,6 +58,8 @@ protected:
     void open_window(int port_number = 1, int engine_mode = 2);
     // Queues the steps and ticks until each has run.
     void run_steps(std::initializer_list<int> steps);
+    // The next suite box: its text and caption kept, the button with this id tapped.
+    static void answer_box(int button, std::u16string* text = nullptr, std::u16string* caption = nullptr);
     void tick(int count = 1) { testkit::advance(static_cast<uint64_t>(kTickMs) * count); }
     HWND item(int id) const { return GetDlgItem(window->GetSafeHwnd(), id); }
     HWND dialog_item(CWnd& dialog, int id) const { return GetDlgItem(dialog.GetSafeHwnd(), id); }

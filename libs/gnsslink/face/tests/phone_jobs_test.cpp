@@ -1,6 +1,7 @@
 // Phone jobs of the GNSS window: dial-up, hang-up and base-data transfer with their progress,
 // outcome boxes and notifications; refusals and a suspend in the middle.
 
+#include "libs/formkit/formkit_resource.h"
 #include "libs/gnsslink/face/dialog_rules.h"
 #include "libs/gnsslink/face/tests/face_fixture.h"
 #include "libs/prefstore/prefstore.h"
@@ -15,7 +16,11 @@
 namespace olza::gnss::face_test {
 namespace {
 
-using testkit::answer_next_message_box;
+
+std::u16string flat(std::u16string text) {
+    std::erase(text, u'\n');
+    return text;
+}
 
 class PhoneJobs : public FaceTest {
 protected:
@@ -57,7 +62,7 @@ TEST_F(PhoneJobs, DialUpFromThePhoneBooksDefaultEntry) {
                                     157, 158, 159, 160, 162, 164, 166};
     chain(steps, 164);
     std::u16string question;
-    answer_next_message_box(IDYES, &question);
+    answer_box(IDC_TMB_YN_YES, &question);
     ASSERT_EQ(window->StartPhoneJob(2, true), 0);
     EXPECT_EQ(question, u"基地局\n0298001234\nにダイヤルを行います。\n\nよろしいですか？");
     EXPECT_EQ(engine.phone_mode, 1);
@@ -67,7 +72,7 @@ TEST_F(PhoneJobs, DialUpFromThePhoneBooksDefaultEntry) {
     EXPECT_EQ(testkit::text_of(window->Progress().GetSafeHwnd()), u"接続中");
     testkit::save_screenshot("gnsslink_progress_dialup");
     std::u16string text, caption;
-    answer_next_message_box(IDOK, &text, &caption);
+    answer_box(IDC_TMB_OK, &text, &caption);
     run_job(steps.size());
     EXPECT_EQ(std::vector<int>(engine.ran.begin(), engine.ran.begin() + steps.size()), steps);
     // After 146 the bar reads 10, 147 leaves it, 152 sets 30, and 166 ends the job.
@@ -84,10 +89,10 @@ TEST_F(PhoneJobs, NoCarrierEndsTheDialUpAsFailed) {
     add_phone_book_entry();
     chain({145, 146, 148, 150});
     engine.results[150] = -2; // the modem answered NO CARRIER
-    answer_next_message_box(IDYES);
+    answer_box(IDC_TMB_YN_YES);
     ASSERT_EQ(window->StartPhoneJob(2, true), 0);
     std::u16string text;
-    answer_next_message_box(IDOK, &text);
+    answer_box(IDC_TMB_OK, &text);
     run_job(4);
     EXPECT_EQ(text, u"電話が繋がりませんでした。\n通信状況を確認ください。");
     EXPECT_EQ(notices, std::vector<int>{102});
@@ -120,14 +125,14 @@ TEST_F(PhoneJobs, HangUpAndBaseDataTransfer) {
         bars.clear();
         engine.data.modem_success = false;
         chain(c.steps, c.steps[c.steps.size() - 2]);
-        answer_next_message_box(IDYES);
+        answer_box(IDC_TMB_YN_YES);
         ASSERT_EQ(window->StartPhoneJob(c.kind, true), 0);
         EXPECT_EQ(testkit::text_of(window->Progress().GetSafeHwnd()), PhoneJobTitle(c.kind));
         std::u16string text;
-        answer_next_message_box(IDOK, &text);
+        answer_box(IDC_TMB_OK, &text);
         run_job(c.steps.size());
         EXPECT_EQ(std::vector<int>(bars.begin(), bars.begin() + c.bars.size()), c.bars);
-        EXPECT_EQ(text, c.box);
+        EXPECT_EQ(flat(text), flat(c.box)); // the box breaks long lines where it must
         EXPECT_EQ(notices, std::vector<int>{c.notice});
     }
     EXPECT_EQ(engine.phone_mode, 2); // the hang-up set the modem up
@@ -137,13 +142,13 @@ TEST_F(PhoneJobs, EmptyPhoneBookOrDeclinedQuestionStartsNothing) {
     JtelInit();
     JtelSave();
     std::u16string text, caption;
-    answer_next_message_box(IDOK, &text, &caption);
+    answer_box(IDC_TMB_OK, &text, &caption);
     EXPECT_EQ(window->StartPhoneJob(2, true), -1);
     EXPECT_EQ(text, u"電話帳が未登録です。");
     EXPECT_EQ(caption, u"エラー");
     EXPECT_TRUE(IsWindowEnabled(caller));
     for (int kind : {1, 3}) {
-        answer_next_message_box(IDNO);
+        answer_box(IDC_TMB_YN_NO);
         EXPECT_EQ(window->StartPhoneJob(kind, true), -1);
     }
     EXPECT_TRUE(IsWindowEnabled(caller));
@@ -158,7 +163,7 @@ TEST_F(PhoneJobs, CancelAfterTheModemAnsweredStillReportsTheConnection) {
     tick(2);
     engine.data.modem_success = true;
     std::u16string text;
-    answer_next_message_box(IDOK, &text);
+    answer_box(IDC_TMB_OK, &text);
     testkit::tap(GetDlgItem(window->Progress().GetSafeHwnd(), IDCANCEL));
     EXPECT_EQ(text, u"電話が繋がりました。");
     EXPECT_EQ(notices, std::vector<int>{101});
@@ -169,7 +174,10 @@ TEST_F(PhoneJobs, ASuspendClosesTheProgressWithoutBoxOrNotice) {
     chain({145, 146, 148});
     ASSERT_EQ(window->StartPhoneJob(2, false), 0);
     tick(2);
+    std::u16string box;
+    answer_box(IDC_TMB_OK, &box); // taken only if a box wrongly opened
     SendMessage(window->GetSafeHwnd(), kStepMessage, 6 * 256, 0);
+    EXPECT_EQ(box, u"");
     EXPECT_FALSE(window->Progress().IsWindowVisible());
     EXPECT_TRUE(IsWindowEnabled(caller));
     EXPECT_EQ(window->PhoneJob(), 0);
