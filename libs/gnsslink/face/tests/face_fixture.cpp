@@ -69,7 +69,7 @@ SatelliteRecord Satellite(int id, int system, int number, int azimuth, int eleva
 void FaceTest::answer_box(int button, std::u16string* text, std::u16string* caption) {
     testkit::on_next_modal([=](HWND box) {
         if (text != nullptr)
-            *text = testkit::text_of(testkit::find_control(box, IDC_TMB_TEXT));
+            *text = flat(testkit::text_of(testkit::find_control(box, IDC_TMB_TEXT)));
         if (caption != nullptr)
             *caption = testkit::text_of(box);
         testkit::tap(testkit::find_control(box, button));

@@ -45,6 +45,12 @@ struct ScriptedEngine : FaceEngine {
     std::u16string dialled;
 };
 
+// A box's text without line breaks: the box breaks long lines where it must.
+inline std::u16string flat(std::u16string text) {
+    std::erase(text, u'\n');
+    return text;
+}
+
 // A receiver of the data-collector protocol, as its answers leave it when the link is up.
 void FillReadyReceiver(FaceData& d);
 SatelliteRecord Satellite(int id, int system, int number, int azimuth, int elevation, double l1 = 45.0,
@@ -58,7 +64,7 @@ protected:
     void open_window(int port_number = 1, int engine_mode = 2);
     // Queues the steps and ticks until each has run.
     void run_steps(std::initializer_list<int> steps);
-    // The next suite box: its text and caption kept, the button with this id tapped.
+    // The next suite box: its text (flat) and caption kept, the button with this id tapped.
     static void answer_box(int button, std::u16string* text = nullptr, std::u16string* caption = nullptr);
     void tick(int count = 1) { testkit::advance(static_cast<uint64_t>(kTickMs) * count); }
     HWND item(int id) const { return GetDlgItem(window->GetSafeHwnd(), id); }

@@ -16,12 +16,6 @@
 namespace olza::gnss::face_test {
 namespace {
 
-
-std::u16string flat(std::u16string text) {
-    std::erase(text, u'\n');
-    return text;
-}
-
 class PhoneJobs : public FaceTest {
 protected:
     void SetUp() override {
@@ -64,7 +58,7 @@ TEST_F(PhoneJobs, DialUpFromThePhoneBooksDefaultEntry) {
     std::u16string question;
     answer_box(IDC_TMB_YN_YES, &question);
     ASSERT_EQ(window->StartPhoneJob(2, true), 0);
-    EXPECT_EQ(question, u"基地局\n0298001234\nにダイヤルを行います。\n\nよろしいですか？");
+    EXPECT_EQ(question, flat(u"基地局\n0298001234\nにダイヤルを行います。\n\nよろしいですか？"));
     EXPECT_EQ(engine.phone_mode, 1);
     EXPECT_EQ(engine.dialled, u"0298001234");
     EXPECT_FALSE(IsWindowEnabled(caller));
@@ -94,7 +88,7 @@ TEST_F(PhoneJobs, NoCarrierEndsTheDialUpAsFailed) {
     std::u16string text;
     answer_box(IDC_TMB_OK, &text);
     run_job(4);
-    EXPECT_EQ(text, u"電話が繋がりませんでした。\n通信状況を確認ください。");
+    EXPECT_EQ(text, flat(u"電話が繋がりませんでした。\n通信状況を確認ください。"));
     EXPECT_EQ(notices, std::vector<int>{102});
     EXPECT_TRUE(IsWindowEnabled(caller));
     EXPECT_EQ(window->PhoneJob(), 0);
@@ -132,7 +126,7 @@ TEST_F(PhoneJobs, HangUpAndBaseDataTransfer) {
         answer_box(IDC_TMB_OK, &text);
         run_job(c.steps.size());
         EXPECT_EQ(std::vector<int>(bars.begin(), bars.begin() + c.bars.size()), c.bars);
-        EXPECT_EQ(flat(text), flat(c.box)); // the box breaks long lines where it must
+        EXPECT_EQ(text, flat(c.box));
         EXPECT_EQ(notices, std::vector<int>{c.notice});
     }
     EXPECT_EQ(engine.phone_mode, 2); // the hang-up set the modem up
