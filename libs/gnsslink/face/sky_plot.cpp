@@ -75,6 +75,7 @@ PlotOptions& SavedPlotOptions() {
 SkyPlot::SkyPlot() = default;
 
 SkyPlot::~SkyPlot() {
+    release_memory();
     if (m_strip != nullptr)
         ImageList_Destroy(m_strip);
     if (m_text_font != nullptr)
@@ -135,9 +136,15 @@ void SkyPlot::PaintSkyPlot(HDC target) {
     RECT client;
     GetClientRect(&client);
     const int w = client.right - client.left, h = client.bottom - client.top;
-    HDC dc = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, w, h);
-    HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+    // The memory bitmap is kept between paints: the refresh comes every few seconds.
+    if (m_memory == nullptr || m_memory_size.cx != w || m_memory_size.cy != h) {
+        release_memory();
+        m_memory = CreateCompatibleDC(target);
+        m_memory_bitmap = CreateCompatibleBitmap(target, w, h);
+        m_memory_old = SelectObject(m_memory, m_memory_bitmap);
+        m_memory_size = {w, h};
+    }
+    HDC dc = m_memory;
     const COLORREF old_text = GetTextColor(dc), old_back = GetBkColor(dc);
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     const bool plain = options.plain != 0;
@@ -189,11 +196,15 @@ void SkyPlot::PaintSkyPlot(HDC target) {
         const bool discs = !plain && !options.symbols;
         Selected font(dc, discs ? m_label_font : m_text_font, false);
         const COLORREF before = SetTextColor(dc, RGB(255, 255, 255));
+        HBRUSH discs_of[3] = {};
+        if (discs)
+            for (int i = 0; i < 3; ++i)
+                discs_of[i] = CreateSolidBrush(kSystemColours[i]);
         for (const SatPlotEntry& e : m_entries) {
             if ((e.system_bit & options.shown_systems) == 0)
                 continue;
             if (discs) {
-                Selected fill(dc, CreateSolidBrush(kSystemColours[e.colour]), true);
+                Selected fill(dc, discs_of[e.colour], false);
                 Ellipse(dc, e.hit.left, e.hit.top, e.hit.right, e.hit.bottom);
             } else {
                 SetTextColor(dc, kSystemColours[e.colour]);
@@ -205,6 +216,9 @@ void SkyPlot::PaintSkyPlot(HDC target) {
                      DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOCLIP);
         }
         SetTextColor(dc, before);
+        for (HBRUSH brush : discs_of)
+            if (brush != nullptr)
+                DeleteObject(brush);
     }
     {
         Selected pen(dc, CreatePen(PS_SOLID, 1, RGB(255, 0, 0)), true);
@@ -220,9 +234,15 @@ void SkyPlot::PaintSkyPlot(HDC target) {
     SetTextColor(dc, old_text);
     SetBkColor(dc, old_back);
     BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, old_bitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+}
+
+void SkyPlot::release_memory() {
+    if (m_memory == nullptr)
+        return;
+    SelectObject(m_memory, m_memory_old);
+    DeleteObject(m_memory_bitmap);
+    DeleteDC(m_memory);
+    m_memory = nullptr;
 }
 
 void SkyPlot::RepaintNow() {

@@ -55,7 +55,12 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void release_memory();
     CListCtrl* m_list = nullptr;
+    HDC m_memory = nullptr;
+    HBITMAP m_memory_bitmap = nullptr;
+    HGDIOBJ m_memory_old = nullptr;
+    SIZE m_memory_size{};
     HIMAGELIST m_strip = nullptr;
     PlotCircle m_circle;
     std::vector<SatPlotEntry> m_entries;
