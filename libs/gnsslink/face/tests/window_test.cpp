@@ -92,6 +92,27 @@ TEST_F(WindowTest, ReadyStepsOfTheOtherProtocolsEnableSatellitesAndAntennaOnly) 
     EXPECT_EQ(window->RecvInfo().Options().GetItemCount(), 0); // no option report
 }
 
+TEST_F(WindowTest, IconsRepaintOnlyWhatChanged) {
+    open_window();
+    FillReadyReceiver(engine.data);
+    run_steps({64, 66});
+    BatteryIcon& battery = window->ReceiverBattery();
+    const int paints = battery.Paints();
+    battery.SetIconText(u"55");
+    battery.SetIconText(u"55");
+    EXPECT_EQ(battery.Paints(), paints + 1);
+    ToggleIcon& recording = window->Recording();
+    const int toggles = recording.Paints();
+    recording.SetIconValue(1);
+    recording.SetIconValue(1);
+    EXPECT_EQ(recording.Paints(), toggles + 1);
+    // The same count again paints nothing.
+    window->SatCount().SetIconValue(4, 0);
+    const int counts = window->SatCount().Paints();
+    window->SatCount().SetIconValue(4, 0);
+    EXPECT_EQ(window->SatCount().Paints(), counts);
+}
+
 TEST_F(WindowTest, StatusLinesTakeTurnsEvery1500Ms) {
     open_window();
     engine.data.status_line1 = u"RTK=FIX";
