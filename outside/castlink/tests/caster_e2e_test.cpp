@@ -4,76 +4,25 @@
 #include "libs/gnsslink/relay/correction_relay.h"
 #include "libs/gnsslink/tests/shared_data.h"
 #include "outside/castlink/castlink.h"
+#include "outside/castlink/tests/str2str_caster.h"
 #include "platform/testkit/device_test.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <csignal>
 #include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
+using olza::castlink::test::connect_local;
+using olza::castlink::test::Str2str;
 
 constexpr int kCasterPort = 2101;
 constexpr int kFeedPort = 2102;
-
-int connect_local(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
-        return fd;
-    ::close(fd);
-    return -1;
-}
-
-class Str2str {
-public:
-    Str2str() {
-        std::string out = "ntripc://rover:secret@:" + std::to_string(kCasterPort) + "/GMSD7";
-        std::string in = "tcpsvr://:" + std::to_string(kFeedPort);
-        const char* argv[] = {"str2str", "-in", in.c_str(), "-out", out.c_str(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&m_pid, "str2str", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        for (int i = 0; i < 100 && m_pid > 0; ++i) {
-            int fd = connect_local(kCasterPort);
-            if (fd >= 0) {
-                ::close(fd);
-                m_ready = true;
-                break;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-    }
-    ~Str2str() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool ready() const { return m_ready; }
-
-private:
-    pid_t m_pid = -1;
-    bool m_ready = false;
-};
 
 std::vector<uint8_t> recording() {
     std::ifstream in(olza::gnss::test::shared_data("gnss/GMSD7_20121014.rtcm3"), std::ios::binary);
@@ -104,7 +53,7 @@ protected:
         m_data = recording();
         if (m_data.empty())
             GTEST_SKIP() << "GMSD7 recording not found beside the checkout (../shared/data/gnss)";
-        m_caster = std::make_unique<Str2str>();
+        m_caster = std::make_unique<Str2str>(kCasterPort, kFeedPort, "GMSD7");
         ASSERT_TRUE(m_caster->ready()) << "str2str did not start as a caster";
     }
     void TearDown() override {
