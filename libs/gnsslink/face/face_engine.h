@@ -66,6 +66,17 @@ public:
     virtual void SetModemDial(const std::u16string& init, const std::u16string& dial,
                               const std::u16string& answer, const std::u16string& number, int wait) = 0;
     virtual void SetModemHangup(const std::u16string& hangup, const std::u16string& answer, int wait) = 0;
+    // Position registration and the restarts of the rover's solution; each answers 0 or -1.
+    virtual int StartRegistration() = 0;
+    virtual int StopRegistration() = 0;
+    virtual bool RegistrationRunning() const = 0;
+    virtual int RequestRtkStart() = 0;
+    virtual int RequestNetworkRestart() = 0;
+    // True while the link is up (GpsCommGetConnect 1).
+    virtual bool Connected() const = 0;
+    // The port-draining thread of a paused receiver that keeps sending.
+    virtual void StartDrainer() = 0;
+    virtual void StopDrainer() = 0;
 };
 
 } // namespace olza::gnss

@@ -277,7 +277,56 @@ void GnssWindow::on_timer(UINT_PTR id) {
 
 int GnssWindow::SetPaused(bool pause) {
     m_runner.set_paused(pause);
+    // A plain NMEA receiver keeps sending while the window does not read it.
+    if (pause && m_engine.data.protocol_kind == 2)
+        m_engine.StartDrainer();
+    else if (!pause)
+        m_engine.StopDrainer();
     return 0;
+}
+
+int GnssWindow::RunRequest(int code, bool confirm) {
+    StepQueues& queues = m_runner.queues();
+    // A nested request leaves the flag to the outer one.
+    const bool outer = (queues.flags() & kRequestRunning) == 0;
+    queues.set_flag(kRequestRunning, true);
+    HWND owner = ::GetParent(GetSafeHwnd());
+    const auto confirmed = [&](const char16_t* question) {
+        return ::TMessageBox(owner, question, u"確認", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    };
+    int result = -1;
+    switch (code) {
+    case 0:
+        result = m_engine.StartRegistration();
+        break;
+    case 1:
+        result = m_engine.StopRegistration();
+        break;
+    case 2:
+        result = RunRequest(m_engine.RegistrationRunning() ? 1 : 0, confirm);
+        break;
+    case 3:
+        RunRequest(1, confirm);
+        if (!confirm || confirmed(u"再初期化を行います。\n\nよろしいですか？"))
+            result = m_engine.RequestRtkStart();
+        break;
+    case 4:
+        RunRequest(1, confirm);
+        if (confirmed(u"仮想基準点を移動します。\n\nよろしいですか？"))
+            result = m_engine.RequestNetworkRestart();
+        break;
+    case 5:
+        if (m_engine.Connected()) {
+            RunRequest(1, confirm);
+            queues.append_main(48);
+        }
+        break;
+    default:
+        break;
+    }
+    if (outer)
+        queues.set_flag(kRequestRunning, false);
+    return result;
 }
 
 int GnssWindow::OpenChildDialog(int id) {
@@ -432,6 +481,8 @@ BOOL GnssWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
         case IDC_RECORDING_ICON:
             if (m_recording.GetIconValue() == 0)
                 notify(322);
+            else
+                m_engine.StopRegistration();
             return TRUE;
         default:
             break;

@@ -40,6 +40,9 @@ public:
     void OnCancel() override {}
 
     int SetPaused(bool pause);
+    // The exports' requests: 0 recording on, 1 off, 2 toggle, 3 rover restart, 4 VRS move,
+    // 5 mode change.
+    int RunRequest(int code, bool confirm);
     int OpenChildDialog(int id);
     int StartPhoneJob(int kind, bool confirm);
     int EndPhoneJob(bool failed);

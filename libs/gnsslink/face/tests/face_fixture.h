@@ -32,6 +32,21 @@ struct ScriptedEngine : FaceEngine {
         dialled = number;
     }
     void SetModemHangup(const std::u16string&, const std::u16string&, int) override { phone_mode = 2; }
+    int StartRegistration() override { return record(u"start"); }
+    int StopRegistration() override { return record(u"stop"); }
+    bool RegistrationRunning() const override { return registering; }
+    int RequestRtkStart() override { return record(u"rtk restart"); }
+    int RequestNetworkRestart() override { return record(u"vrs move"); }
+    bool Connected() const override { return data.link_up; }
+    void StartDrainer() override { draining = true; }
+    void StopDrainer() override { draining = false; }
+    // The requests in the order they came.
+    int record(const std::u16string& what) {
+        requests.push_back(what);
+        return 0;
+    }
+    std::vector<std::u16string> requests;
+    bool registering = false, draining = false;
 
     std::map<int, int> results; // step -> result; 0 for the others
     std::function<void(int)> on_step;
