@@ -44,7 +44,10 @@ void ChildDialog::NotifyWindow(LPARAM control) {
 bool ShowChildDialog(ChildDialog& dialog, bool maximised) {
     if (dialog.IsModal())
         return dialog.DoModal() == IDOK;
-    return dialog.TDialog::ShowWindow(maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL) != 0;
+    // TDialog's normal show fills the work area; a dialog in its normal size keeps its template's.
+    if (!maximised)
+        return dialog.CWnd::ShowWindow(SW_SHOW) != 0;
+    return dialog.TDialog::ShowWindow(SW_SHOWMAXIMIZED) != 0;
 }
 
 std::u16string ControlText(const CWnd* dialog, int id) {

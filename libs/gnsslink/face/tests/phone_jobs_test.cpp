@@ -64,7 +64,10 @@ TEST_F(PhoneJobs, DialUpFromThePhoneBooksDefaultEntry) {
     EXPECT_FALSE(IsWindowEnabled(caller));
     ASSERT_TRUE(window->Progress().IsWindowVisible());
     EXPECT_EQ(testkit::text_of(window->Progress().GetSafeHwnd()), u"接続中");
+    window->Progress().SetBar(40);
+    testkit::pump();
     testkit::save_screenshot("gnsslink_progress_dialup");
+    window->Progress().SetBar(0);
     std::u16string text, caption;
     answer_box(IDC_TMB_OK, &text, &caption);
     run_job(steps.size());
