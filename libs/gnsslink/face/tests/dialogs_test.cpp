@@ -234,6 +234,7 @@ TEST_F(DialogsTest, ListKeepsTheSelectedSatelliteThroughInsertsAndDeletes) {
     EXPECT_EQ(row_keys(list), (std::vector<int>{5, 12, 15, 54}));
     SelectKey(list, 15);
     EXPECT_EQ(list.GetItemText(2, 3), u"39.5");
+    testkit::pump();
     save_screenshot("gnsslink_satellite_list");
 
     auto& sats = engine.data.satellites;
