@@ -41,9 +41,10 @@ inline int connect_local(int port) {
 
 class Str2str {
 public:
-    Str2str() {
-        std::string out = "ntripc://rover:secret@:" + std::to_string(kCasterPort) + "/GMSD7";
-        std::string in = "tcpsvr://:" + std::to_string(kFeedPort);
+    explicit Str2str(int caster_port = kCasterPort, int feed_port = kFeedPort,
+                     const std::string& mount_point = "GMSD7") {
+        std::string out = "ntripc://rover:secret@:" + std::to_string(caster_port) + "/" + mount_point;
+        std::string in = "tcpsvr://:" + std::to_string(feed_port);
         const char* argv[] = {"str2str", "-in", in.c_str(), "-out", out.c_str(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -53,7 +54,7 @@ public:
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         for (int i = 0; i < 100 && m_pid > 0; ++i) {
-            int fd = connect_local(kCasterPort);
+            int fd = connect_local(caster_port);
             if (fd >= 0) {
                 ::close(fd);
                 m_ready = true;

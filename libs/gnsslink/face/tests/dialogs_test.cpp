@@ -1,0 +1,305 @@
+// The child dialogs of the GNSS window headless: masks, antenna, satellite detail, the
+// satellite list and plot, with a screenshot of each.
+
+#include "libs/gnsslink/face/antenna_dialog.h"
+#include "libs/gnsslink/face/tests/face_fixture.h"
+
+#include "platform/core/constants.h"
+#include "platform/device/play_sound.h"
+#include "platform/device/sound.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/commctrl/listview.h"
+#include "platform/user/controls/edit.h"
+#include "platform/user/user.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::gnss::face_test {
+namespace {
+
+using testkit::press;
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+using testkit::type;
+
+class DialogsTest : public FaceTest {
+protected:
+    void ready(int engine_mode = 2) {
+        open_window(1, engine_mode);
+        FillReadyReceiver(engine.data);
+        run_steps({14, 64, 66, 70, 76});
+    }
+    // Replaces an edit's text as the user would, then leaves it with Enter.
+    void enter(CWnd& dialog, int id, std::u16string_view text) {
+        HWND edit = dialog_item(dialog, id);
+        SetFocus(edit);
+        SendMessage(edit, EM_SETSEL, 0, -1);
+        press(VK_BACK);
+        type(text);
+        press(VK_RETURN);
+    }
+    int beeps() {
+        int count = 0;
+        for (const SoundEvent& e : sound_log())
+            count += e.kind == SoundEvent::Kind::MessageBeep;
+        return count;
+    }
+};
+
+TEST_F(DialogsTest, MaskValuesAreHeldToTheirRangesAndOkTellsTheCaller) {
+    ready();
+    engine.data.age_limit = 30;
+    tap(item(IDC_SAT_COUNT_ICON));
+    tap(dialog_item(window->SatInfo(), IDC_SI_MASK));
+    MaskDialog& mask = window->Mask();
+    ASSERT_TRUE(mask.IsWindowVisible());
+    EXPECT_EQ(text_of(dialog_item(mask, IDC_MK_ELEVATION)), u"15");
+    EXPECT_EQ(GetFocus(), dialog_item(mask, IDC_MK_ELEVATION));
+    const struct {
+        int id;
+        std::u16string typed, shown;
+    } cases[] = {{IDC_MK_ELEVATION, u"95", u"90"},
+                 {IDC_MK_SATS, u"3", u"4"},
+                 {IDC_MK_SATS, u"33", u"32"},
+                 {IDC_MK_AGE, u"", u"0"},
+                 {IDC_MK_PDOP, u"12", u"12"}};
+    for (const auto& c : cases) {
+        enter(mask, c.id, c.typed);
+        EXPECT_EQ(text_of(dialog_item(mask, c.id)), c.shown) << c.id;
+    }
+    enter(mask, IDC_MK_AGE, u"30");
+    save_screenshot("gnsslink_mask_settings");
+    tap(dialog_item(mask, IDC_MK_PUBLIC));
+    EXPECT_EQ(text_of(dialog_item(mask, IDC_MK_ELEVATION)), u"15");
+    EXPECT_EQ(text_of(dialog_item(mask, IDC_MK_AGE)), u"30");
+    tap(dialog_item(mask, IDOK));
+    EXPECT_FALSE(mask.IsWindowVisible());
+    EXPECT_EQ(engine.masks, (std::vector<int>{15, 7, 5, 30}));
+    EXPECT_EQ(notices, std::vector<int>{21});
+}
+
+TEST_F(DialogsTest, MasksOfOtherProtocolsStartOnTheSatellites) {
+    ready();
+    engine.data.protocol_kind = 2;
+    window->OpenChildDialog(IDD_MASK);
+    EXPECT_FALSE(IsWindowEnabled(dialog_item(window->Mask(), IDC_MK_ELEVATION)));
+    EXPECT_FALSE(IsWindowEnabled(dialog_item(window->Mask(), IDC_MK_PDOP_SPIN)));
+    EXPECT_EQ(GetFocus(), dialog_item(window->Mask(), IDC_MK_SATS));
+}
+
+TEST_F(DialogsTest, AntennaHeightsFromTheBottomWithTheTypesOffset) {
+    ready();
+    tap(item(IDC_ANTENNA_ICON));
+    AntennaDialog& antenna = window->Antennas();
+    ASSERT_TRUE(antenna.IsWindowVisible());
+    EXPECT_EQ(text_of(dialog_item(antenna, IDC_AN_TYPE_NAME)), u"Velmar 50/40 Internal"); // type 97
+    EXPECT_EQ(text_of(dialog_item(antenna, IDC_AN_OFFSET)), u"0.065");
+    EXPECT_FALSE(IsWindowEnabled(dialog_item(antenna, IDC_AN_PHASE)));
+    EXPECT_TRUE(IsWindowVisible(dialog_item(antenna, IDC_AN_UPDATE)));
+    enter(antenna, IDC_AN_BOTTOM, u"1.5");
+    EXPECT_EQ(text_of(dialog_item(antenna, IDC_AN_BOTTOM)), u"1.500");
+    tap(dialog_item(antenna, IDC_AN_UPDATE));
+    EXPECT_EQ(text_of(dialog_item(antenna, IDC_AN_PHASE)), u"1.565");
+    EXPECT_EQ(text_of(dialog_item(antenna, IDC_AN_BOTTOM)), u"1.500");
+    enter(antenna, IDC_AN_BOTTOM, u"9");
+    tap(dialog_item(antenna, IDC_AN_UPDATE));
+    EXPECT_EQ(text_of(dialog_item(antenna, IDC_AN_PHASE)), u"8.000");
+    EXPECT_EQ(text_of(dialog_item(antenna, IDC_AN_BOTTOM)), u"7.935");
+    save_screenshot("gnsslink_antenna");
+    enter(antenna, IDC_AN_BOTTOM, u"1.5");
+    tap(dialog_item(antenna, IDOK)); // OK updates first
+    EXPECT_EQ(notices, std::vector<int>{31});
+    EXPECT_FLOAT_EQ(engine.data.antenna_height, 1.565f);
+    EXPECT_EQ(engine.saved_type, 97);
+    EXPECT_EQ(window->Antenna().Text(), u"1.565");
+}
+
+TEST_F(DialogsTest, AntennaWithoutOffsetTakesThePhaseHeightTyped) {
+    ready();
+    engine.data.antenna_type = 4242; // not in the table: the first row, which has no offset
+    window->OpenChildDialog(IDD_ANTENNA);
+    AntennaDialog& antenna = window->Antennas();
+    EXPECT_EQ(text_of(dialog_item(antenna, IDC_AN_OFFSET)), u"--- ");
+    EXPECT_EQ(text_of(dialog_item(antenna, IDC_AN_BOTTOM)), u"--- ");
+    EXPECT_FALSE(IsWindowEnabled(dialog_item(antenna, IDC_AN_BOTTOM)));
+    EXPECT_FALSE(IsWindowVisible(dialog_item(antenna, IDC_AN_UPDATE)));
+    enter(antenna, IDC_AN_PHASE, u"12");
+    EXPECT_EQ(text_of(dialog_item(antenna, IDC_AN_PHASE)), u"8.000");
+    enter(antenna, IDC_AN_PHASE, u"-1");
+    EXPECT_EQ(text_of(dialog_item(antenna, IDC_AN_PHASE)), u"0.000");
+    enter(antenna, IDC_AN_PHASE, u"2.345");
+    tap(dialog_item(antenna, IDOK));
+    EXPECT_EQ(antenna.Type(), 0);
+    EXPECT_FLOAT_EQ(engine.data.antenna_height, 2.345f);
+}
+
+TEST_F(DialogsTest, BuiltInAntennaHidesTheTypeList) {
+    ready();
+    engine.internal_antenna = true;
+    window->OpenChildDialog(IDD_ANTENNA);
+    EXPECT_FALSE(IsWindowVisible(dialog_item(window->Antennas(), IDC_AN_TYPE)));
+    EXPECT_EQ(text_of(dialog_item(window->Antennas(), IDC_AN_TYPE_NAME)), u"Velmar 50/40 Internal");
+    save_screenshot("gnsslink_antenna_built_in");
+}
+
+TrackedSatellite tracked(int id, int system, int number, bool disabled = false) {
+    TrackedSatellite s;
+    s.id = id;
+    s.system = system;
+    s.number = number;
+    s.channel = system == kGlonass ? -7 : 0;
+    s.flags = {1, 0, static_cast<uint8_t>(disabled), 0, 1, 1, 0, 0, 0, 0};
+    return s;
+}
+
+TEST_F(DialogsTest, DetailTypedNamesAndStepping) {
+    ready();
+    engine.data.tracked = {tracked(1, kGps, 1), tracked(7, kGps, 7), tracked(54, kGlonass, 3, true),
+                           tracked(75, kGlonass, 24)};
+    run_steps({76});
+    window->OpenChildDialog(IDD_SAT_DETAIL);
+    SatDetailDialog& detail = window->SatDetail();
+    ASSERT_TRUE(detail.IsWindowVisible());
+    EXPECT_EQ(detail.Current().id, 1); // nothing selected: from key 0 up
+    sound_log_clear();
+    const struct {
+        std::u16string typed;
+        int key, beeps;
+    } cases[] = {{u"g7", 7, 0}, {u"r3", 54, 0}, {u"r25", 54, 1}, {u"33", 54, 2}, {u"", 54, 3}};
+    for (const auto& c : cases) {
+        HWND edit = dialog_item(detail, IDC_SD_NAME);
+        SetFocus(edit);
+        SendMessage(edit, EM_SETSEL, 0, -1);
+        press(VK_BACK);
+        type(c.typed);
+        press(VK_RETURN);
+        EXPECT_EQ(detail.Current().id, c.key) << std::string(c.typed.begin(), c.typed.end());
+        EXPECT_EQ(beeps(), c.beeps);
+    }
+    EXPECT_EQ(text_of(dialog_item(detail, IDC_SD_NAME)), u"R3");
+    EXPECT_EQ(text_of(dialog_item(detail, IDC_SD_FDMA)), u"FDMA：");
+    EXPECT_EQ(text_of(dialog_item(detail, IDC_SD_CHANNEL)), u"-7");
+    EXPECT_EQ(text_of(dialog_item(detail, IDC_SD_ENABLE)), u"有効にする");
+    save_screenshot("gnsslink_satellite_detail");
+    // A name typed and left by a tap elsewhere comes back.
+    SetWindowText(dialog_item(detail, IDC_SD_NAME), u"g9");
+    SetFocus(dialog_item(detail, IDC_SD_NEXT));
+    EXPECT_EQ(text_of(dialog_item(detail, IDC_SD_NAME)), u"R3");
+    tap(dialog_item(detail, IDC_SD_NEXT));
+    EXPECT_EQ(detail.Current().id, 75);
+    tap(dialog_item(detail, IDC_SD_NEXT));
+    EXPECT_EQ(detail.Current().id, 1);
+    tap(dialog_item(detail, IDC_SD_PREV));
+    EXPECT_EQ(detail.Current().id, 75);
+    // 1035 asks the receiver to enable a disabled satellite (5), to disable any other (4).
+    for (int key : {54, 75}) {
+        detail.FindSatellite(key);
+        engine.ran.clear();
+        tap(dialog_item(detail, IDC_SD_ENABLE));
+        EXPECT_EQ(engine.data.satellite_key, key);
+        EXPECT_EQ(engine.data.satellite_action, key == 54 ? 5 : 4);
+        tick(2);
+        EXPECT_EQ(engine.ran, std::vector<int>{93});
+    }
+}
+
+TEST_F(DialogsTest, DetailSteppingStopsAfterOneTurnWhenNoKeyFits) {
+    ready();
+    engine.data.tracked = {tracked(80, kSbas, 120)};
+    run_steps({76});
+    window->OpenChildDialog(IDD_SAT_DETAIL);
+    SatDetailDialog& detail = window->SatDetail();
+    sound_log_clear();
+    tap(dialog_item(detail, IDC_SD_NEXT));
+    tap(dialog_item(detail, IDC_SD_PREV));
+    EXPECT_EQ(beeps(), 2);
+    EXPECT_EQ(detail.Current().number, 0);
+    EXPECT_EQ(StepKey({tracked(80, kSbas, 120)}, 5, 1), std::nullopt);
+    EXPECT_EQ(StepKey({tracked(3, kGps, 3)}, 3, 1), 3); // a single satellite is found again
+}
+
+std::vector<int> row_keys(CListCtrl& list) {
+    std::vector<int> keys;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        keys.push_back(static_cast<int>(list.GetItemData(row)));
+    return keys;
+}
+
+TEST_F(DialogsTest, ListKeepsTheSelectedSatelliteThroughInsertsAndDeletes) {
+    ready();
+    window->OpenChildDialog(IDD_SAT_INFO);
+    tap(dialog_item(window->SatInfo(), IDC_SI_VIEW));
+    CListCtrl& list = window->SatInfo().List();
+    EXPECT_EQ(row_keys(list), (std::vector<int>{5, 12, 15, 54}));
+    SelectKey(list, 15);
+    EXPECT_EQ(list.GetItemText(2, 3), u"39.5");
+    testkit::pump();
+    save_screenshot("gnsslink_satellite_list");
+
+    auto& sats = engine.data.satellites;
+    sats.erase(sats.begin()); // 5 sets
+    sats.push_back(Satellite(2, kGps, 2, 10, 10));
+    sats.push_back(Satellite(0x1005, kGps, 5, 10, 10)); // a stale mark is no satellite
+    sats[1].signal[0] = 41.25;                          // 15 changes in place
+    run_steps({76});
+    EXPECT_EQ(row_keys(list), (std::vector<int>{2, 12, 15, 54}));
+    EXPECT_EQ(SelectedKey(list), 15);
+    EXPECT_EQ(list.GetItemText(2, 3), u"41.2");
+    EXPECT_EQ(list.GetItemState(2, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1)); // dual frequency
+    EXPECT_EQ(list.GetItemState(1, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+
+    sats.erase(sats.begin() + 1); // 15 sets: nothing stays selected
+    run_steps({76});
+    EXPECT_EQ(SelectedKey(list), 0);
+    EXPECT_EQ(list.GetItemCount(), 3);
+}
+
+TEST_F(DialogsTest, PlotSoundsOnceForANewSatelliteAndHidesUncheckedSystems) {
+    ready();
+    engine.data.correction_flags = 0x40; // GLONASS tracked: its box can be ticked
+    window->OpenChildDialog(IDD_SAT_INFO);
+    SatInfoDialog& info = window->SatInfo();
+    wave_log_clear();
+    engine.data.satellites[0].azimuth += 5; // moving is no change
+    run_steps({76});
+    EXPECT_TRUE(wave_log().empty());
+    engine.data.satellites.push_back(Satellite(20, kGps, 20, 200, 30));
+    run_steps({76, 76});
+    const auto sounds = wave_log();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].name, u"#481");
+    EXPECT_FALSE(sounds[0].wait);
+
+    SatPlotEntry glonass;
+    for (const SatPlotEntry& e : info.Plot().Entries())
+        if (e.key == 54)
+            glonass = e;
+    ASSERT_EQ(glonass.key, 54);
+    HWND plot = info.Plot().GetSafeHwnd();
+    const auto below_name = [&] {
+        HDC dc = GetDC(plot);
+        const COLORREF c = GetPixel(dc, glonass.x, glonass.y + 9);
+        ReleaseDC(plot, dc);
+        return c;
+    };
+    EXPECT_EQ(below_name(), RGB(0, 0, 255));
+    save_screenshot("gnsslink_satellite_plot_glonass");
+    // Without GLONASS tracking the ticked box is cleared: its satellites leave the plot only.
+    engine.data.correction_flags = 0;
+    window->OpenChildDialog(IDD_SAT_INFO);
+    EXPECT_EQ(info.Plot().options.shown_systems, 1);
+    EXPECT_FALSE(IsWindowEnabled(dialog_item(info, IDC_SI_GLONASS)));
+    EXPECT_NE(below_name(), RGB(0, 0, 255));
+    EXPECT_EQ(info.List().GetItemCount(), 5);
+    // A tap on the plot selects the satellite hit and switches to the plain style.
+    POINT p{glonass.x, glonass.y};
+    ClientToScreen(plot, &p);
+    testkit::tap_at(p.x, p.y);
+    EXPECT_EQ(SavedPlotOptions().plain, 1);
+    EXPECT_EQ(SelectedKey(info.List()), 54);
+    save_screenshot("gnsslink_satellite_plot_plain");
+}
+
+} // namespace
+} // namespace olza::gnss::face_test

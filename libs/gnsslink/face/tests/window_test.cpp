@@ -1,0 +1,214 @@
+// The GNSS window headless: docking, icons by link state, the status lines, the suspend and the
+// icon taps, with a screenshot of each link state.
+
+#include "libs/gnsslink/face/tests/face_fixture.h"
+
+#include "platform/core/constants.h"
+#include "platform/device/power.h"
+#include "platform/device/sound.h"
+#include "platform/user/user.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::gnss::face_test {
+namespace {
+
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+
+constexpr int kLinkIcons[] = {IDC_RECEIVER_BATTERY, IDC_RECEIVER_ICON, IDC_SAT_COUNT_ICON, IDC_ANTENNA_ICON};
+
+class WindowTest : public FaceTest {};
+
+TEST_F(WindowTest, WithoutAPortTheWindowDocksAndStaysIdle) {
+    open_window(0);
+    RECT own, client;
+    GetWindowRect(window->GetSafeHwnd(), &own);
+    GetClientRect(caller, &client);
+    EXPECT_EQ(own.bottom, client.bottom);
+    EXPECT_EQ(own.left, 0);
+    EXPECT_EQ(own.right - own.left, client.right);
+    EXPECT_TRUE(IsWindowVisible(window->GetSafeHwnd()));
+    tick(10);
+    EXPECT_TRUE(engine.ran.empty()); // no tick timer
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_DEVICE_BATTERY)));
+    for (int id : kLinkIcons)
+        EXPECT_FALSE(IsWindowEnabled(item(id))) << id;
+    // A rover shows the antenna, not the receiver.
+    EXPECT_TRUE(IsWindowVisible(item(IDC_ANTENNA_ICON)));
+    EXPECT_FALSE(IsWindowVisible(item(IDC_RECEIVER_ICON)));
+    save_screenshot("gnsslink_window_idle");
+}
+
+TEST_F(WindowTest, IconsFollowTheLinkFromConnectingToReadyAndBack) {
+    open_window(1, 1);
+    engine.data.status_line1 = u"受信機接続中...";
+    engine.data.status_line2 = u"COM1 9600bps";
+    run_steps({}); // the first tick runs step 1
+    EXPECT_EQ(engine.ran, std::vector<int>{1});
+    SendMessage(window->GetSafeHwnd(), kStepMessage, 4 * 256 + 0xFF, 0);
+    EXPECT_EQ(text_of(item(IDC_STATUS_LINE1)), u"受信機接続中...");
+    save_screenshot("gnsslink_window_connecting");
+
+    FillReadyReceiver(engine.data);
+    run_steps({14, 64, 66, 70});
+    for (int id : kLinkIcons)
+        EXPECT_TRUE(IsWindowEnabled(item(id))) << id;
+    EXPECT_TRUE(IsWindowVisible(item(IDC_RECEIVER_ICON))); // a base shows its receiver
+    EXPECT_EQ(window->Receiver().Text(), u"VX30-R");
+    EXPECT_EQ(window->Receiver().Picture(), 3); // model byte 7
+    EXPECT_EQ(window->ReceiverBattery().Text(), u"76");
+    EXPECT_EQ(window->SatCount().Text(), u"7+4");
+    EXPECT_EQ(window->SatCount().TextColour(), RGB(0, 0, 255));
+    EXPECT_EQ(window->Antenna().Text(), u"1.565");
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_RECORDING_ICON)));
+    SendMessage(window->GetSafeHwnd(), kRecordIconMessage, 1, 0);
+    SendMessage(window->GetSafeHwnd(), kStepMessage, 7 * 256 + 1, 0);
+    EXPECT_EQ(window->Recording().GetIconValue(), 1);
+    SendMessage(window->GetSafeHwnd(), kStepMessage, 4 * 256 + 0xFF, 0);
+    save_screenshot("gnsslink_window_ready");
+
+    // Step 1 again (the link restarts): every link icon empty and disabled.
+    run_steps({1});
+    for (int id : kLinkIcons) {
+        EXPECT_FALSE(IsWindowEnabled(item(id))) << id;
+        EXPECT_EQ(text_of(item(id)), u"") << id;
+    }
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_RECORDING_ICON)));
+    EXPECT_EQ(window->Recording().GetIconValue(), 0);
+}
+
+TEST_F(WindowTest, ReadyStepsOfTheOtherProtocolsEnableSatellitesAndAntennaOnly) {
+    open_window(1, 2);
+    FillReadyReceiver(engine.data);
+    engine.data.protocol_kind = 2;
+    engine.data.satellite_count = 9;
+    run_steps({243, 244});
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_SAT_COUNT_ICON)));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_ANTENNA_ICON)));
+    EXPECT_FALSE(IsWindowEnabled(item(IDC_RECEIVER_BATTERY)));
+    EXPECT_EQ(window->SatCount().Text(), u"9");
+    EXPECT_EQ(window->RecvInfo().Options().GetItemCount(), 0); // no option report
+}
+
+TEST_F(WindowTest, IconsRepaintOnlyWhatChanged) {
+    open_window();
+    FillReadyReceiver(engine.data);
+    run_steps({64, 66});
+    BatteryIcon& battery = window->ReceiverBattery();
+    const int paints = battery.Paints();
+    battery.SetIconText(u"55");
+    battery.SetIconText(u"55");
+    EXPECT_EQ(battery.Paints(), paints + 1);
+    ToggleIcon& recording = window->Recording();
+    const int toggles = recording.Paints();
+    recording.SetIconValue(1);
+    recording.SetIconValue(1);
+    EXPECT_EQ(recording.Paints(), toggles + 1);
+    // The same count again paints nothing.
+    window->SatCount().SetIconValue(4, 0);
+    const int counts = window->SatCount().Paints();
+    window->SatCount().SetIconValue(4, 0);
+    EXPECT_EQ(window->SatCount().Paints(), counts);
+}
+
+TEST_F(WindowTest, StatusLinesTakeTurnsEvery1500Ms) {
+    open_window();
+    engine.data.status_line1 = u"RTK=FIX";
+    engine.data.status_line2 = u"AGE=1.0";
+    SendMessage(window->GetSafeHwnd(), kStepMessage, 4 * 256 + 0, 0);
+    EXPECT_TRUE(IsWindowVisible(item(IDC_STATUS_LINE1)));
+    EXPECT_FALSE(IsWindowVisible(item(IDC_STATUS_LINE2)));
+    testkit::advance(1400);
+    EXPECT_TRUE(IsWindowVisible(item(IDC_STATUS_LINE1)));
+    testkit::advance(100);
+    EXPECT_FALSE(IsWindowVisible(item(IDC_STATUS_LINE1)));
+    EXPECT_TRUE(IsWindowVisible(item(IDC_STATUS_LINE2)));
+    EXPECT_EQ(text_of(item(IDC_STATUS_LINE2)), u"AGE=1.0");
+    testkit::advance(1500);
+    EXPECT_TRUE(IsWindowVisible(item(IDC_STATUS_LINE1)));
+}
+
+TEST_F(WindowTest, ASuspendWaitsForResumeAndPortThenStartsAtStep3) {
+    open_window();
+    FillReadyReceiver(engine.data);
+    run_steps({64});
+    SendMessage(window->GetSafeHwnd(), kStepMessage, 6 * 256, 0);
+    EXPECT_EQ(engine.closed, 1);
+    EXPECT_EQ(notices, std::vector<int>{1});
+    EXPECT_EQ(text_of(item(IDC_STATUS_LINE1)), u"待機中...");
+    EXPECT_EQ(text_of(item(IDC_STATUS_LINE2)), u"待機中...");
+    for (int id : kLinkIcons)
+        EXPECT_FALSE(IsWindowEnabled(item(id))) << id;
+    save_screenshot("gnsslink_window_suspended");
+    engine.ran.clear();
+    testkit::advance(3000);
+    EXPECT_TRUE(engine.ran.empty()); // still asleep
+    engine.resumed = true;
+    testkit::advance(1000);
+    EXPECT_EQ(text_of(item(IDC_STATUS_LINE1)), u"");
+    testkit::advance(3000);
+    EXPECT_TRUE(engine.ran.empty()); // the port is not back yet
+    engine.port_back = true;
+    testkit::advance(3000);
+    tick(2);
+    EXPECT_EQ(engine.ran, std::vector<int>{3});
+}
+
+TEST_F(WindowTest, FailedStepRestartsAndWarns) {
+    open_window();
+    engine.results[70] = -2;
+    sound_log_clear();
+    run_steps({70});
+    EXPECT_EQ(engine.ran, (std::vector<int>{1, 70, 1}));
+    const auto sounds = sound_log();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].number, IDW_WARNING);
+    EXPECT_EQ(sounds[0].flag, 1);
+}
+
+TEST_F(WindowTest, IconTapsAndEnterOpenTheirDialogs) {
+    open_window(1, 1);
+    FillReadyReceiver(engine.data);
+    run_steps({14, 64, 66, 70, 76});
+    const struct {
+        int icon;
+        CWnd* dialog;
+        const char* shot;
+    } cases[] = {{IDC_RECEIVER_ICON, &window->RecvInfo(), "gnsslink_receiver_info"},
+                 {IDC_RECEIVER_BATTERY, &window->RecvInfo(), nullptr},
+                 {IDC_SAT_COUNT_ICON, &window->SatInfo(), "gnsslink_satellite_plot"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.icon);
+        tap(item(c.icon));
+        ASSERT_TRUE(c.dialog->IsWindowVisible());
+        if (c.shot != nullptr)
+            save_screenshot(c.shot);
+        SendMessage(c.dialog->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+        EXPECT_FALSE(c.dialog->IsWindowVisible());
+    }
+    EXPECT_EQ(testkit::text_of(dialog_item(window->RecvInfo(), IDC_RI_VERSION)), u"3.12");
+    EXPECT_EQ(testkit::text_of(dialog_item(window->RecvInfo(), IDC_RI_MEMORY)), u"3072 / 4096 KB");
+    EXPECT_EQ(testkit::text_of(dialog_item(window->RecvInfo(), IDC_RI_POWER)), u"76%");
+    EXPECT_EQ(window->RecvInfo().Options().GetItemCount(), 17);
+    // Enter on a focused icon is a tap.
+    SetFocus(item(IDC_SAT_COUNT_ICON));
+    testkit::press(VK_RETURN);
+    EXPECT_TRUE(window->SatInfo().IsWindowVisible());
+}
+
+TEST_F(WindowTest, DeviceBatteryWithoutAReadingShowsNoInformation) {
+    set_battery(BATTERY_PERCENTAGE_UNKNOWN, false);
+    open_window(0);
+    EXPECT_EQ(window->DeviceBattery().Text(), u"");
+    set_battery(40, false);
+    testkit::advance(kDeviceBatteryMs);
+    EXPECT_EQ(window->DeviceBattery().Text(), u"40");
+    set_battery(40, true);
+    testkit::advance(kDeviceBatteryMs);
+    EXPECT_EQ(window->DeviceBattery().Text(), u"-1");
+}
+
+} // namespace
+} // namespace olza::gnss::face_test
