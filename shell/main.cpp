@@ -127,7 +127,9 @@ int run_headless(COlzaApp& app, const olza::shell::RunOptions& options) {
             std::printf("olza: screen saved to %s\n", options.shot.c_str());
     }
     std::printf("olza: survey data and settings are in %s\n", olza::device_root().string().c_str());
-    // The run ends as the user would end it: the exit command, then the loop until it quits.
+    // The run ends as the user would end it: the screens still to come closed, the exit
+    // command, then the loop until it quits.
+    olza::cancel_screens_from_now();
     if (CWnd* main = AfxGetMainWnd())
         main->PostMessage(WM_COMMAND, ID_SYS_EXIT, 0);
     int exit_code = app.Run();

@@ -15,8 +15,8 @@
 
 #include <charconv>
 #include <chrono>
+#include <map>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -243,6 +243,23 @@ void run_line(std::string_view line, const ScriptOptions& options) {
     }
 }
 
+// Closes an idle screen as a user would: Cancel, or OK where it takes no cancel (the level
+// screen after a connection takes OK only once its readings are in). Asked again at most twice
+// a second while the screen stays, for 30 seconds.
+struct Closing {
+    int tries = 0;
+    std::chrono::steady_clock::time_point last;
+};
+
+void close_screen(const ModalLoop& loop, std::map<uint64_t, Closing>& closing) {
+    Closing& c = closing[loop.serial];
+    const auto now = std::chrono::steady_clock::now();
+    if (c.tries >= 60 || (c.tries > 0 && now - c.last < std::chrono::milliseconds(500)))
+        return;
+    c.last = now;
+    PostMessage(loop.window, WM_COMMAND, c.tries++ % 2 == 0 ? IDCANCEL : IDOK, 0);
+}
+
 // The script being run on this thread: the lines go on from wherever the thread is pumping,
 // the main loop of run_script or a modal loop a line (or a wait) opened.
 struct Runner {
@@ -252,7 +269,7 @@ struct Runner {
     int number = 0;
     bool finished = false;
     ScriptResult result;
-    std::set<uint64_t> cancelled; // the loops told to cancel, each told once
+    std::map<uint64_t, Closing> closing; // the loops told to close
 };
 
 thread_local Runner* t_runner = nullptr;
@@ -291,8 +308,8 @@ void on_modal_idle(const ModalLoop& loop) {
         // The loop waits once it is idle again: wake it so that it checks whether the line ended
         // it, and otherwise comes back here for the next line.
         PostMessage(loop.window, WM_NULL, 0, 0);
-    } else if (r->cancelled.insert(loop.serial).second) {
-        PostMessage(loop.window, WM_COMMAND, IDCANCEL, 0);
+    } else {
+        close_screen(loop, r->closing);
     }
 }
 
@@ -310,6 +327,13 @@ ScriptResult run_script(std::istream& script, const ScriptOptions& options) {
     if (!outer)
         modal_set_idle_hook({});
     return runner.result;
+}
+
+void cancel_screens_from_now() {
+    modal_set_idle_hook([closing = std::map<uint64_t, Closing>()](const ModalLoop& loop) mutable {
+        if (IsWindowVisible(loop.window))
+            close_screen(loop, closing);
+    });
 }
 
 } // namespace olza

@@ -40,4 +40,8 @@ struct ScriptResult {
 
 ScriptResult run_script(std::istream& script, const ScriptOptions& options = {});
 
+// From now on every screen that runs a modal loop on this thread is closed so once it is idle,
+// as a headless run that has played its script ends with whatever the program still opens.
+void cancel_screens_from_now();
+
 } // namespace olza

@@ -97,6 +97,7 @@ TEST_F(Connection, LevelScreenAfterTheConnectionThenTheControls) {
         olza::testkit::tap(olza::testkit::find_control(level, IDC_COMPENSATOR_OFF));
         olza::testkit::tap(olza::testkit::find_control(level, IDOK));
     });
+    olza::testkit::on_next_modal(close_unchanged); // the distance-correction screen
     ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
     ASSERT_TRUE(run_until([&] { return IsWindowEnabled(control(1008)) != FALSE; }));
     EXPECT_EQ(ha, u"HA:  -----  ");
