@@ -7,6 +7,7 @@
 #include "platform/files/registry.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/wait.h"
+#include "libs/formkit/message_box.h"
 #include "platform/testkit/device_test.h"
 #include "platform/user/dialog/message_box.h"
 
@@ -34,7 +35,8 @@ bool threads_become(size_t n) {
     return false;
 }
 
-int (*g_keep_message_box)(HWND, LPCWSTR, LPCWSTR, UINT) = nullptr;
+int (*volatile g_keep_message_box)(HWND, LPCWSTR, LPCWSTR, UINT) = nullptr;
+decltype(&TMessageBox) volatile g_keep_form_library = nullptr;
 
 class ModuleLoad : public olza::testkit::DeviceTest {
 protected:
@@ -43,6 +45,10 @@ protected:
         // program (the proxy and the program link them). The serial ports are left to tslinkT: freeing it
         // unloads them, their opener with them.
         g_keep_message_box = &MessageBoxW;
+        // Loaded with the program, the form library binds its instrument calls to the proxy.
+        // Were it first loaded as the link library's dependency, it would bind them to the
+        // library itself and, staying loaded, keep the library from unloading.
+        g_keep_form_library = &TMessageBox;
         Padstate_AppInitialize(); // its one event lives for the process
         DeviceTest::SetUp();
     }
