@@ -4,10 +4,10 @@
 
 #include "outside/padstate/padstate.h"
 
+#include "libs/formkit/message_box.h"
 #include "platform/files/registry.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/wait.h"
-#include "libs/formkit/message_box.h"
 #include "platform/testkit/device_test.h"
 #include "platform/user/dialog/message_box.h"
 
