@@ -147,4 +147,9 @@ bool serial_inject_line_error(HANDLE port_handle, DWORD errors) {
     return true;
 }
 
+size_t serial_blocked_calls(HANDLE port_handle) {
+    auto port = port_of(port_handle);
+    return port ? port->blocked_calls() : 0;
+}
+
 } // namespace olza

@@ -396,6 +396,11 @@ void SerialPort::refresh_line_errors() {
     }
 }
 
+size_t SerialPort::blocked_calls() {
+    std::lock_guard g(m_wait_lock);
+    return m_waiters.size();
+}
+
 void SerialPort::inject_line_error(DWORD errors) {
     m_errors.fetch_or(errors);
     m_pending_events.fetch_or(((errors & CE_BREAK) ? EV_BREAK : 0) | ((errors & ~CE_BREAK) ? EV_ERR : 0));

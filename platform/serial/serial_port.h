@@ -51,6 +51,8 @@ public:
     DWORD modem_status();
     // Records line errors as the driver would report them (CE_* bits), for tests of callers.
     void inject_line_error(DWORD errors);
+    // How many calls are blocked on the port now, for tests that must abort a blocked call.
+    size_t blocked_calls();
 
 private:
     struct Waiter;

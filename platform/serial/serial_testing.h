@@ -3,11 +3,17 @@
 
 #include "platform/core/types.h"
 
+#include <cstddef>
+
 namespace olza {
 
 // Records line errors (CE_FRAME, CE_RXPARITY, CE_OVERRUN, CE_RXOVER, CE_BREAK) on an open port
 // as if its driver had reported them: ClearCommError returns them and WaitCommEvent reports
 // EV_ERR / EV_BREAK. False (ERROR_INVALID_HANDLE) when the handle is no port.
 bool serial_inject_line_error(HANDLE port, DWORD errors);
+
+// How many reads, writes and event waits are blocked on the port now (0 when the handle is no
+// port). PurgeComm aborts only calls already under way, so a test waits for this first.
+size_t serial_blocked_calls(HANDLE port);
 
 } // namespace olza

@@ -31,6 +31,17 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
+// Waits, bounded, until a call on the port is blocked in it: a wake or an abort reaches only
+// calls already under way, and a loaded machine may start the calling thread late.
+bool call_blocks(HANDLE port) {
+    for (int i = 0; i < 10000; ++i) {
+        if (olza::serial_blocked_calls(port) > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 long long ms_since(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
@@ -449,7 +460,8 @@ TEST_F(SerialTest, WaitCommEventWakesOnDataAndIsReleased) {
 
     // Data arriving wakes it.
     auto data = std::async(std::launch::async, wait);
-    EXPECT_EQ(data.wait_for(100ms), std::future_status::timeout);
+    ASSERT_TRUE(call_blocks(h));
+    EXPECT_EQ(data.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
     pty.send("$");
     ASSERT_EQ(data.wait_for(2s), std::future_status::ready);
     auto [ok, events] = data.get();
@@ -459,7 +471,8 @@ TEST_F(SerialTest, WaitCommEventWakesOnDataAndIsReleased) {
 
     // A line error wakes it, and ClearCommError reports the error once.
     auto error = std::async(std::launch::async, wait);
-    EXPECT_EQ(error.wait_for(50ms), std::future_status::timeout);
+    ASSERT_TRUE(call_blocks(h));
+    EXPECT_EQ(error.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
     ASSERT_TRUE(olza::serial_inject_line_error(h, CE_FRAME));
     ASSERT_EQ(error.wait_for(2s), std::future_status::ready);
     EXPECT_EQ(error.get().second, EV_ERR);
@@ -471,7 +484,8 @@ TEST_F(SerialTest, WaitCommEventWakesOnDataAndIsReleased) {
 
     // SetCommMask from another thread releases it with no events.
     auto masked = std::async(std::launch::async, wait);
-    EXPECT_EQ(masked.wait_for(50ms), std::future_status::timeout);
+    ASSERT_TRUE(call_blocks(h));
+    EXPECT_EQ(masked.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
     ASSERT_TRUE(SetCommMask(h, 0));
     ASSERT_EQ(masked.wait_for(2s), std::future_status::ready);
     auto released = masked.get();
@@ -481,7 +495,8 @@ TEST_F(SerialTest, WaitCommEventWakesOnDataAndIsReleased) {
     // CloseHandle from another thread releases it with a failure.
     ASSERT_TRUE(SetCommMask(h, EV_RXCHAR));
     auto closing = std::async(std::launch::async, wait);
-    EXPECT_EQ(closing.wait_for(50ms), std::future_status::timeout);
+    ASSERT_TRUE(call_blocks(h));
+    EXPECT_EQ(closing.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
     close_port(h);
     ASSERT_EQ(closing.wait_for(2s), std::future_status::ready);
     EXPECT_FALSE(closing.get().first);
@@ -501,7 +516,8 @@ TEST_F(SerialTest, BlockedCallsEndOnCloseAndOnAbort) {
         return std::make_pair(ok, got);
     };
     auto aborted = std::async(std::launch::async, read);
-    EXPECT_EQ(aborted.wait_for(100ms), std::future_status::timeout);
+    ASSERT_TRUE(call_blocks(h));
+    EXPECT_EQ(aborted.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
     ASSERT_TRUE(PurgeComm(h, PURGE_RXABORT));
     ASSERT_EQ(aborted.wait_for(2s), std::future_status::ready);
     EXPECT_EQ(aborted.get(), std::make_pair(BOOL(TRUE), DWORD(0)));
@@ -513,7 +529,8 @@ TEST_F(SerialTest, BlockedCallsEndOnCloseAndOnAbort) {
         BOOL ok = WriteFile(h, big.data(), static_cast<DWORD>(big.size()), &written, nullptr);
         return std::make_tuple(ok, GetLastError(), written);
     });
-    EXPECT_EQ(write.wait_for(200ms), std::future_status::timeout);
+    ASSERT_TRUE(call_blocks(h));
+    EXPECT_EQ(write.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
     ASSERT_TRUE(PurgeComm(h, PURGE_TXABORT | PURGE_TXCLEAR));
     ASSERT_EQ(write.wait_for(2s), std::future_status::ready);
     auto [ok, error, written] = write.get();
@@ -522,7 +539,8 @@ TEST_F(SerialTest, BlockedCallsEndOnCloseAndOnAbort) {
     EXPECT_LT(written, 4u * 1024 * 1024);
 
     auto closed = std::async(std::launch::async, read);
-    EXPECT_EQ(closed.wait_for(100ms), std::future_status::timeout);
+    ASSERT_TRUE(call_blocks(h));
+    EXPECT_EQ(closed.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
     close_port(h);
     ASSERT_EQ(closed.wait_for(2s), std::future_status::ready);
     EXPECT_FALSE(closed.get().first);
