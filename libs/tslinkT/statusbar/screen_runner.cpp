@@ -10,6 +10,7 @@
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
+#include "libs/tslinkT/statusbar/status_screens.h"
 #include "libs/tslinkT/statusbar/value_math.h"
 
 #include "libs/tslink/tslink.h"
@@ -17,6 +18,7 @@
 #include "common/shell_messages.h"
 
 #include "platform/core/constants.h"
+#include "platform/core/format.h"
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
 #include "platform/kernel/time.h"
@@ -369,17 +371,24 @@ void TsScreenRunner::after_settings(int n) {
 void TsScreenRunner::start_script(bool at_full_minute) {
     m_script = read_script(m_screens->menu.script_path);
     m_script_next = 0;
+    // The run goes on under its wait screen, whose modal run returns only at the run's end or
+    // cancel: its timers are set before the screen opens.
     if (at_full_minute) {
         TsController& c = Controller();
         c.turn_h = 0.0;
         c.turn_v = ToRadians(324000);
         m_bar.m_queue.Append(5);
-        m_bar.OpenWait(8);
         SetTimer(m_bar.m_hwnd, kCountDownTimer, 1, nullptr);
-        return;
+    } else {
+        SetTimer(m_bar.m_hwnd, kScriptTimer, kScriptPeriodMs, nullptr);
     }
-    m_bar.OpenWait(7);
-    SetTimer(m_bar.m_hwnd, kScriptTimer, kScriptPeriodMs, nullptr);
+    m_bar.OpenWait(at_full_minute ? 8 : 7);
+    // Closed by the script's end or cancelled: no further turn.
+    KillTimer(m_bar.m_hwnd, kScriptTimer);
+    KillTimer(m_bar.m_hwnd, kCountDownTimer);
+    m_bar.m_queue.RemoveFirst(5);
+    m_script.clear();
+    m_script_next = 0;
 }
 
 void TsScreenRunner::count_down() {
@@ -388,10 +397,17 @@ void TsScreenRunner::count_down() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     if (now.wSecond != 0) {
+        if (m_bar.m_screen_objects)
+            m_bar.m_screen_objects->wait.SetText(
+                olza::format(u"自動運転開始%d秒前", 60 - now.wSecond).c_str());
         SetTimer(m_bar.m_hwnd, kCountDownTimer, 1, nullptr);
         return;
     }
     m_bar.m_wait_mode = 7; // running
+    if (m_bar.m_screen_objects) {
+        m_bar.m_screen_objects->wait.mode = 7;
+        m_bar.m_screen_objects->wait.SetTextByMode();
+    }
     SetTimer(m_bar.m_hwnd, kScriptTimer, 1, nullptr);
 }
 
@@ -419,10 +435,5 @@ void TsScreenRunner::script_step() {
 }
 
 void TsScreenRunner::end_script() {
-    KillTimer(m_bar.m_hwnd, kScriptTimer);
-    KillTimer(m_bar.m_hwnd, kCountDownTimer);
-    m_bar.m_queue.RemoveFirst(5);
-    m_script.clear();
-    m_script_next = 0;
-    m_bar.CloseWaitScreen(1);
+    m_bar.CloseWaitScreen(1); // start_script ends the run when the screen's run returns
 }
