@@ -1,16 +1,26 @@
 #include "libs/tslinkT/statusbar/screen_runner.h"
 
 #include "libs/tslinkT/core/cnf_record.h"
+#include "libs/tslinkT/core/inst_info.h"
+#include "libs/tslinkT/driver/ts_link.h"
+#include "libs/tslinkT/screens/aim_set_dialog.h"
 #include "libs/tslinkT/screens/angle_set_dialog.h"
 #include "libs/tslinkT/screens/dist_corr_dialog.h"
 #include "libs/tslinkT/screens/func_menu_dialog.h"
+#include "libs/tslinkT/screens/guide_dialog.h"
 #include "libs/tslinkT/screens/hangle_set_dialog.h"
+#include "libs/tslinkT/screens/inst_dialog.h"
+#include "libs/tslinkT/screens/non_prism_dialog.h"
+#include "libs/tslinkT/screens/radio_set_dialog.h"
+#include "libs/tslinkT/screens/search_set_dialog.h"
 #include "libs/tslinkT/screens/settings_protocol.h"
+#include "libs/tslinkT/screens/target_dialog.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
 #include "libs/tslinkT/statusbar/status_screens.h"
+#include "libs/tslinkT/statusbar/statusbar_resource.h"
 #include "libs/tslinkT/statusbar/value_math.h"
 
 #include "libs/tslink/tslink.h"
@@ -107,12 +117,22 @@ bool degrees(const std::u16string& field, int& out) {
 struct TsScreenRunner::Screens {
     FuncMenuDialog menu;
     HAngleSetDialog hangle;
+    RadioSetDialog radio;
+    InstDialog* instrument = nullptr; // settings[7] while it is open
     std::array<std::unique_ptr<TsSettingsDialog>, kSettingsScreens> settings;
 };
 
 TsScreenRunner::TsScreenRunner(TsStatusBar& bar) : m_bar(bar), m_screens(std::make_unique<Screens>()) {
-    m_screens->settings[0] = std::make_unique<DistCorrDialog>();
-    m_screens->settings[1] = std::make_unique<AngleSetDialog>();
+    auto& s = m_screens->settings;
+    s[0] = std::make_unique<DistCorrDialog>();
+    s[1] = std::make_unique<AngleSetDialog>();
+    s[2] = std::make_unique<TrgtDialog>();
+    s[3] = std::make_unique<NonPrismSetDialog>();
+    s[4] = std::make_unique<GuideDialog>();
+    s[5] = std::make_unique<SearchSetDialog>();
+    s[7] = std::make_unique<InstDialog>();
+    s[8] = std::make_unique<AimSetDialog>();
+    s[9] = std::make_unique<FocusSetDialog>();
 }
 
 TsScreenRunner::~TsScreenRunner() = default;
@@ -318,18 +338,79 @@ void TsScreenRunner::run_hangle() {
 }
 
 void TsScreenRunner::run_settings(int n) {
+    if (n == 6) {
+        run_radio();
+        return;
+    }
     TsSettingsDialog* screen = m_screens->settings[static_cast<size_t>(n)].get();
     if (!screen)
         return;
     screen->record = CnfSnapshot();
+    auto* instrument = n == 7 ? static_cast<InstDialog*>(screen) : nullptr;
+    if (instrument) {
+        const TsInstInfo info = InstInfo();
+        instrument->model = info.model;
+        instrument->firmware = info.firmware;
+    }
+    m_screens->instrument = instrument;
     ++m_bar.m_screens_open;
     const INT_PTR result = screen->DoModal();
     --m_bar.m_screens_open;
+    m_screens->instrument = nullptr;
     if (result != IDOK)
         return;
     CnfUpdate([&](TsCnfRecord& r) { CopySettingsBytes(n, screen->record, r); });
     after_settings(n);
     m_bar.Emit(kEvSettingsStored, n);
+}
+
+void TsScreenRunner::run_radio() {
+    RadioSetDialog& screen = m_screens->radio;
+    int channel = 1, network = 1;
+    if (LinkGetRadioParams(&channel, &network) != 0 || channel < 1 || channel > 30 || network < 1 ||
+        network > 255)
+        channel = network = 1;
+    screen.channel = channel;
+    screen.network = network;
+    ++m_bar.m_screens_open;
+    const INT_PTR result = screen.DoModal();
+    --m_bar.m_screens_open;
+    if (result != IDOK)
+        return;
+    if (!m_bar.m_connected) {
+        LinkSetRadioParams(screen.channel, screen.network, 0);
+    } else if (m_bar.m_link_kind == 1) {
+        Controller().radio_channel = screen.channel;
+        Controller().radio_network = screen.network;
+        m_bar.m_queue.Append(10);
+    }
+    m_bar.Emit(kEvSettingsStored, 6);
+}
+
+void TsScreenRunner::OnScreenMessage(TsStatusBar& bar, UINT message, WPARAM code) {
+    if (!bar.m_screen_runner)
+        return;
+    if (message == WM_INSTTRACKSET)
+        bar.m_screen_runner->instrument_settings_changed(static_cast<int>(code));
+}
+
+// The instrument settings screen changed a value: all three go into the record and the one
+// changed to the instrument.
+void TsScreenRunner::instrument_settings_changed(int what) {
+    const InstDialog* screen = m_screens->instrument;
+    if (!screen || what < 0 || what > 2)
+        return;
+    CnfUpdate([&](TsCnfRecord& r) { CopySettingsBytes(7, screen->record, r); });
+    TsStatusBar& b = m_bar;
+    if (what == 0) {
+        b.m_queue.Append(14);
+    } else if (what == 1) {
+        b.m_queue.Append(16);
+    } else {
+        b.m_queue.Append(6);
+        b.m_measure.SetLongRangeMark(screen->record.long_range > 0);
+        InvalidateRect(GetDlgItem(b.m_hwnd, IDC_SB_MEASURE), nullptr, FALSE);
+    }
 }
 
 void TsScreenRunner::after_settings(int n) {

@@ -24,6 +24,8 @@ public:
     static void OnScreen(TsStatusBar& bar, int code, LPARAM arg);
     static bool OnHotKey(TsStatusBar& bar, int id);
     static void OnTimer(TsStatusBar& bar, UINT_PTR id);
+    // WM_INSTTRACKSET, WM_INSTTURNSET and WM_INSTPOWERDLG from the screens while they are open.
+    static void OnScreenMessage(TsStatusBar& bar, UINT message, WPARAM code);
 
     // What the menu chose is carried out here (also for tests of single actions).
     void RunAction(int action);
@@ -34,6 +36,8 @@ private:
     void run_hangle();
     void run_settings(int n);
     void after_settings(int n);
+    void run_radio();
+    void instrument_settings_changed(int what);
     void start_script(bool at_full_minute);
     void script_step();
     void count_down();
