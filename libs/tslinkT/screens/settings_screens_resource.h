@@ -118,6 +118,7 @@
 
 // Soft-reset notice (722).
 #define IDD_SOFT_RESET 722
+#define IDC_SR_ICON 1200
 
 // Aiming (725) and autofocus (726) settings.
 #define IDD_AIM_SET 725

@@ -2,6 +2,8 @@
 
 #include "libs/tslinkT/core/cnf_record.h"
 #include "libs/tslinkT/core/inst_info.h"
+#include "libs/tslinkT/core/ts_log.h"
+#include "libs/tslinkT/driver/power_monitor.h"
 #include "libs/tslinkT/driver/ts_link.h"
 #include "libs/tslinkT/screens/aim_set_dialog.h"
 #include "libs/tslinkT/screens/angle_set_dialog.h"
@@ -12,9 +14,11 @@
 #include "libs/tslinkT/screens/inst_dialog.h"
 #include "libs/tslinkT/screens/non_prism_dialog.h"
 #include "libs/tslinkT/screens/radio_set_dialog.h"
+#include "libs/tslinkT/screens/robot_mode_dialog.h"
 #include "libs/tslinkT/screens/search_set_dialog.h"
 #include "libs/tslinkT/screens/settings_protocol.h"
 #include "libs/tslinkT/screens/target_dialog.h"
+#include "libs/tslinkT/screens/turn_dialog.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
@@ -118,6 +122,8 @@ struct TsScreenRunner::Screens {
     FuncMenuDialog menu;
     HAngleSetDialog hangle;
     RadioSetDialog radio;
+    TurnDialog turn;
+    RobotModeDialog robot;
     InstDialog* instrument = nullptr; // settings[7] while it is open
     std::array<std::unique_ptr<TsSettingsDialog>, kSettingsScreens> settings;
 };
@@ -150,7 +156,16 @@ void TsScreenRunner::OnScreen(TsStatusBar& bar, int code, LPARAM) {
     }
     if (code == 6)
         of(bar).run_hangle();
-    else if (code == 13)
+    else if (code == 7)
+        of(bar).run_turn();
+    else if (code == 8)
+        of(bar).run_robot();
+    else if (code == 9) {
+        // The user works the instrument remotely now: the data collector goes to sleep.
+        if (LogOn())
+            TsLogLine(u"<PowerOffSuspend>");
+        DeviceSuspendNow();
+    } else if (code == 13)
         of(bar).m_ha_cancelled = false;
     else if (code >= 100 && code < 100 + kSettingsScreens)
         of(bar).run_settings(code - 100);
@@ -168,6 +183,8 @@ void TsScreenRunner::OnTimer(TsStatusBar& bar, UINT_PTR id) {
         return;
     if (id == kScriptTimer)
         bar.m_screen_runner->script_step();
+    else if (id == kSearchRunTimer && bar.m_wait_mode == 6)
+        bar.m_screen_runner->start_search_run();
     else if (id == kCountDownTimer)
         bar.m_screen_runner->count_down();
 }
@@ -205,8 +222,8 @@ void TsScreenRunner::RunAction(int action) {
         if (!b.m_connected || b.ScreenOpen())
             return;
         b.SetReflector(1 - b.m_dist.reflector);
-        EnableWindow(GetDlgItem(self, 1006), FALSE);
-        EnableWindow(GetDlgItem(self, 1005), FALSE);
+        EnableWindow(GetDlgItem(self, IDC_SB_REFLECTOR), FALSE);
+        EnableWindow(GetDlgItem(self, IDC_SB_TRACKING), FALSE);
         b.m_queue.Append(30);
         return;
     case 2:
@@ -317,6 +334,23 @@ void TsScreenRunner::RunAction(int action) {
         if (b.m_core)
             TSLINKRotateAngle(b.m_core->FrontPointHa(), b.m_core->FrontPointVa());
         return;
+    case 36:
+        if (!(b.m_cap1 & 0x100))
+            return;
+        {
+            // The window is moved to the telescope for the run and given back at its end.
+            const TsCnfRecord saved = CnfSnapshot();
+            b.MoveSearchWindow();
+            start_search_run();
+            b.OpenWait(6, saved.target_id);
+            b.m_queue.RemoveAll(9);
+            b.m_queue.RemoveAll(4);
+            b.m_queue.RemoveAll(5);
+            KillTimer(self, kSearchRunTimer);
+            CnfUpdate([&](TsCnfRecord& r) { CopySettingsBytes(5, saved, r); });
+            b.SendSearchWindow();
+        }
+        return;
     case 37:
     case 38:
         start_script(action == 38);
@@ -324,6 +358,81 @@ void TsScreenRunner::RunAction(int action) {
     default:
         return;
     }
+}
+
+// A search in the window as it stands (the automatic run's first and repeated searches).
+void TsScreenRunner::start_search_run() {
+    TsStatusBar& b = m_bar;
+    if (!b.AimMethodCheck())
+        return;
+    b.StopDistance();
+    b.StartTracking(-1);
+    b.SendSearchWindow();
+    b.m_queue.Append(9);
+    b.m_locked = false;
+}
+
+void TsScreenRunner::run_turn() {
+    TurnDialog& screen = m_screens->turn;
+    const TsCnfRecord r = CnfSnapshot();
+    screen.speed = r.joystick_speed;
+    screen.ha = r.turn_ha;
+    screen.va = r.turn_va;
+    m_turn_open = true;
+    ++m_bar.m_screens_open;
+    const INT_PTR result = screen.DoModal();
+    --m_bar.m_screens_open;
+    m_turn_open = false;
+    if (result != IDOK)
+        return;
+    CnfUpdate([&](TsCnfRecord& rec) {
+        rec.joystick_speed = screen.speed;
+        rec.turn_ha = screen.ha;
+        rec.turn_va = screen.va;
+    });
+}
+
+// A turn asked on the turning screen while it stays open.
+void TsScreenRunner::turn_request(int request) {
+    TsStatusBar& b = m_bar;
+    switch (request) {
+    case 0: {
+        const TurnDialog& screen = m_screens->turn;
+        CnfUpdate([&](TsCnfRecord& rec) {
+            rec.joystick_speed = screen.speed;
+            rec.turn_ha = screen.ha;
+            rec.turn_va = screen.va;
+        });
+        b.TurnToStored(true, true, false, false);
+        return;
+    }
+    case 1:
+        b.TurnToStored(false, false, false, true);
+        return;
+    case 2:
+        b.TurnToStored(false, false, true, false);
+        return;
+    case 3:
+    case 4:
+        b.Reverse(request == 3 ? 121 : 122);
+        return;
+    default:
+        return;
+    }
+}
+
+void TsScreenRunner::run_robot() {
+    if (!(m_bar.m_cap1 & 0x01))
+        return;
+    m_robot_open = true;
+    ++m_bar.m_screens_open;
+    const INT_PTR result = m_screens->robot.DoModal();
+    --m_bar.m_screens_open;
+    m_robot_open = false;
+    if (result != IDOK)
+        return;
+    m_bar.m_face2_suspended = true;
+    PostMessage(m_bar.m_hwnd, WM_INSTSCREEN, 9, 0);
 }
 
 void TsScreenRunner::run_hangle() {
@@ -390,8 +499,13 @@ void TsScreenRunner::run_radio() {
 void TsScreenRunner::OnScreenMessage(TsStatusBar& bar, UINT message, WPARAM code) {
     if (!bar.m_screen_runner)
         return;
+    TsScreenRunner& r = *bar.m_screen_runner;
     if (message == WM_INSTTRACKSET)
-        bar.m_screen_runner->instrument_settings_changed(static_cast<int>(code));
+        r.instrument_settings_changed(static_cast<int>(code));
+    else if (message == WM_INSTTURNSET && r.m_turn_open)
+        r.turn_request(static_cast<int>(code));
+    else if (message == WM_INSTPOWERDLG && r.m_robot_open)
+        r.m_screens->robot.CloseConfirmed();
 }
 
 // The instrument settings screen changed a value: all three go into the record and the one
@@ -421,7 +535,7 @@ void TsScreenRunner::after_settings(int n) {
         if (b.m_tracking_kind != 0) {
             b.m_queue.Append(6);
             b.m_tracking.SetIdMark(id_mark(CnfSnapshot(), b.m_cap1));
-            InvalidateRect(GetDlgItem(b.m_hwnd, 1005), nullptr, FALSE);
+            InvalidateRect(GetDlgItem(b.m_hwnd, IDC_SB_TRACKING), nullptr, FALSE);
         }
         b.ShowPrismConstant();
         break;

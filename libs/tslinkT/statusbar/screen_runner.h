@@ -37,6 +37,10 @@ private:
     void run_settings(int n);
     void after_settings(int n);
     void run_radio();
+    void run_turn();
+    void run_robot();
+    void turn_request(int request);
+    void start_search_run();
     void instrument_settings_changed(int what);
     void start_script(bool at_full_minute);
     void script_step();
@@ -48,6 +52,8 @@ private:
     std::unique_ptr<Screens> m_screens;
     bool m_menu_open = false;
     bool m_ha_cancelled = false; // the horizontal-angle screen was last left without setting
+    bool m_robot_open = false;
+    bool m_turn_open = false;
     std::vector<std::u16string> m_script;
     size_t m_script_next = 0;
 };

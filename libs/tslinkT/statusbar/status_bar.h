@@ -148,7 +148,7 @@ private:
     void RunLevelScreen();
     void FeedLevelScreen(bool in_range);
     void ConfirmLevelScreen();
-    void OpenWait(int mode);
+    void OpenWait(int mode, int target = 0);
     void CloseScreens();
     // The connected model's atmospheric coefficients, with the warning of a model the library
     // cannot correct for the weather.

@@ -6,8 +6,11 @@
 #include "libs/tslinkT/screens/inst_dialog.h"
 #include "libs/tslinkT/screens/non_prism_dialog.h"
 #include "libs/tslinkT/screens/radio_set_dialog.h"
+#include "libs/tslinkT/screens/robot_mode_dialog.h"
 #include "libs/tslinkT/screens/search_set_dialog.h"
 #include "libs/tslinkT/screens/settings_screens_resource.h"
+#include "libs/tslinkT/screens/soft_reset_dialog.h"
+#include "libs/tslinkT/screens/turn_dialog.h"
 #include "libs/tslinkT/tests/core/core_fixture.h"
 #include "libs/tslinkT/tests/screens/screen_kit.h"
 
@@ -323,6 +326,78 @@ TEST_F(InstrumentScreens, AutofocusSwitchesAreIndependent) {
     EXPECT_EQ(screen.record.focus_linked, 0);
     EXPECT_EQ(screen.record.focus_on_lock, 0);
     EXPECT_EQ(screen.record.trigger_focus, 1);
+}
+
+TEST_F(InstrumentScreens, TurningScreenShowsTheVerticalInItsConventionAndAsksForTurns) {
+    CnfUpdate([](TsCnfRecord& r) { r.horizon_zero = 1; });
+    TestStatusBar& b = bar();
+    TurnDialog screen;
+    screen.speed = 2;
+    screen.ha = 3600;
+    screen.va = 288000; // 80 degrees from the zenith: 10 above the horizon
+    EXPECT_EQ(
+        run(screen,
+            [&](HWND d) {
+                EXPECT_EQ(text(d, IDC_TN_HA), u"1.0000") << "the focused field shows ddd.mmss";
+                EXPECT_EQ(text(d, IDC_TN_VA), u" 10-00-00");
+                enter(d, IDC_TN_VA, u"20.0000", IDC_TN_HA);
+                EXPECT_EQ(text(d, IDC_TN_VA), u" 20-00-00");
+                enter(d, IDC_TN_HA, u"", IDC_TN_VA);
+                EXPECT_EQ(text(d, IDC_TN_HA), u"");
+                save_screenshot("tslinkT_turning");
+                for (int id : {IDC_TN_START, IDC_TN_H_ZERO, IDC_TN_LEVEL, IDC_TN_REVERSE_H, IDC_TN_REVERSE_V})
+                    tap(GetDlgItem(d, id));
+                EXPECT_TRUE(IsWindowVisible(d)) << "the turns leave the screen open";
+                SendMessage(d, WM_COMMAND, IDOK, 0);
+            }),
+        IDOK);
+    EXPECT_EQ(screen.ha, -1);
+    EXPECT_EQ(screen.va, 252000); // 70 degrees from the zenith
+    EXPECT_EQ(screen.speed, 2);
+    std::vector<WPARAM> requests;
+    for (const BarMessage& m : b.messages)
+        if (m.message == WM_USER + 115)
+            requests.push_back(m.wparam);
+    EXPECT_EQ(requests, (std::vector<WPARAM>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(InstrumentScreens, RobotModeAsksForTheSearchSettingsAndConfirmsThePowerOff) {
+    TestStatusBar& b = bar();
+    RobotModeDialog screen;
+    bool greyed = false;
+    EXPECT_EQ(run(screen,
+                  [&](HWND d) {
+                      EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, IDOK)));
+                      save_screenshot("tslinkT_robot_mode");
+                      tap(GetDlgItem(d, IDC_RM_AIM_SEARCH));
+                      // Cancelled, the notice changes nothing; confirmed, the screen greys.
+                      on_next_modal([](HWND notice) { SendMessage(notice, WM_COMMAND, IDCANCEL, 0); });
+                      tap(GetDlgItem(d, IDC_RM_START));
+                      EXPECT_TRUE(IsWindowEnabled(d));
+                      on_next_modal([](HWND notice) {
+                          EXPECT_EQ(olza::testkit::text_of(notice), u"電源OFF");
+                          save_screenshot("tslinkT_power_off");
+                          tap(GetDlgItem(notice, IDOK));
+                      });
+                      tap(GetDlgItem(d, IDC_RM_START));
+                      greyed = !IsWindowEnabled(d);
+                      olza::testkit::pump();
+                      screen.CloseConfirmed(); // what the status bar does for WM_INSTPOWERDLG
+                  }),
+              IDOK);
+    EXPECT_TRUE(greyed);
+    EXPECT_EQ(b.messages, (std::vector<BarMessage>{{WM_INSTSCREEN, 105, 0}, {WM_USER + 116, 0, 0}}));
+}
+
+TEST_F(InstrumentScreens, SoftResetNotice) {
+    SoftResetDialog screen;
+    EXPECT_EQ(run(screen,
+                  [&](HWND d) {
+                      EXPECT_EQ(olza::testkit::text_of(d), u"Soft Reset");
+                      save_screenshot("tslinkT_soft_reset");
+                      tap(GetDlgItem(d, IDOK));
+                  }),
+              IDOK);
 }
 
 } // namespace
