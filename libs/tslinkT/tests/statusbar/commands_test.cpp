@@ -100,13 +100,7 @@ TEST_F(StatusBarConnection, MissingLinkServerIsRegistered) {
 // A world without noise whose air the library is told about.
 class Surveyor : public StatusBarTest {
 protected:
-    tssim::World world() const override {
-        tssim::World w = tssim::DefaultWorld();
-        w.angle_noise_sec = 0;
-        w.distance_noise_mm = 0;
-        w.distance_noise_ppm = 0;
-        return w;
-    }
+    tssim::World world() const override { return tsbar_test::QuietWorld(); }
 };
 
 TEST_F(Surveyor, SingleDistanceToTargetOneMatchesTheWorld) {

@@ -88,13 +88,7 @@ TEST_F(LibrarySettings, EachScreenEndsWithEvent50AndItsFollowUp) {
 // Angles without noise, so that a turn reads back exactly.
 class QuietLibrarySettings : public LibrarySettings {
 protected:
-    tssim::World world() const override {
-        tssim::World w = tssim::DefaultWorld();
-        w.angle_noise_sec = 0;
-        w.distance_noise_mm = 0;
-        w.distance_noise_ppm = 0;
-        return w;
-    }
+    tssim::World world() const override { return QuietWorld(); }
 };
 
 TEST_F(QuietLibrarySettings, TurningScreenTurnsToItsAnglesAndKeepsThem) {

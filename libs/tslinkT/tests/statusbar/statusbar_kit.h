@@ -233,6 +233,15 @@ protected:
     std::unique_ptr<View> m_view;
 };
 
+// The default world without reading noise, so that angles and distances read back exactly.
+inline tssim::World QuietWorld() {
+    tssim::World w = tssim::DefaultWorld();
+    w.angle_noise_sec = 0;
+    w.distance_noise_mm = 0;
+    w.distance_noise_ppm = 0;
+    return w;
+}
+
 // A test in a world that change makes from the default one.
 template <void (*change)(tssim::World&)>
 class ChangedWorld : public StatusBarTest {
