@@ -1,5 +1,7 @@
 #include "libs/tslinkT/screens/prism_list.h"
 
+#include "libs/tslinkT/screens/dialog_items.h"
+
 #include "platform/core/codepage.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
@@ -26,20 +28,6 @@ std::string to_sjis(const std::u16string& text) {
     const int n = WideCharToMultiByte(932, 0, text.c_str(), static_cast<int>(text.size()), out.data(),
                                       static_cast<int>(out.size()), nullptr, nullptr);
     return n > 0 ? std::string(out.data(), static_cast<size_t>(n)) : std::string();
-}
-
-// The integer at the start of the text as wtoi reads it: blanks, a sign, then digits.
-long long leading_integer(std::u16string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    long long v = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        v = std::min(v * 10 + (text[i] - u'0'), 1000000000LL);
-    return negative ? -v : v;
 }
 
 bool write_all(const std::u16string& path, const std::string& bytes) {
@@ -81,7 +69,7 @@ std::vector<PrismEntry> ParsePrismList(std::string_view bytes) {
         PrismEntry e;
         e.name = line.substr(0, std::min(first, kPrismNameMax));
         e.constant = ClampPrismConstant(
-            leading_integer(std::u16string_view(line).substr(first + 1, second - first - 1)));
+            dlg::LeadingInteger(std::u16string_view(line).substr(first + 1, second - first - 1)));
         entries.push_back(std::move(e));
     }
     return entries;

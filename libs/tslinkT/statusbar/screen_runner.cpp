@@ -1,15 +1,30 @@
 #include "libs/tslinkT/statusbar/screen_runner.h"
 
 #include "libs/tslinkT/core/cnf_record.h"
+#include "libs/tslinkT/core/inst_info.h"
+#include "libs/tslinkT/core/ts_log.h"
+#include "libs/tslinkT/driver/power_monitor.h"
+#include "libs/tslinkT/driver/ts_link.h"
+#include "libs/tslinkT/screens/aim_set_dialog.h"
 #include "libs/tslinkT/screens/angle_set_dialog.h"
 #include "libs/tslinkT/screens/dist_corr_dialog.h"
 #include "libs/tslinkT/screens/func_menu_dialog.h"
+#include "libs/tslinkT/screens/guide_dialog.h"
 #include "libs/tslinkT/screens/hangle_set_dialog.h"
+#include "libs/tslinkT/screens/inst_dialog.h"
+#include "libs/tslinkT/screens/non_prism_dialog.h"
+#include "libs/tslinkT/screens/radio_set_dialog.h"
+#include "libs/tslinkT/screens/robot_mode_dialog.h"
+#include "libs/tslinkT/screens/search_set_dialog.h"
 #include "libs/tslinkT/screens/settings_protocol.h"
+#include "libs/tslinkT/screens/target_dialog.h"
+#include "libs/tslinkT/screens/turn_dialog.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
+#include "libs/tslinkT/statusbar/status_screens.h"
+#include "libs/tslinkT/statusbar/statusbar_resource.h"
 #include "libs/tslinkT/statusbar/value_math.h"
 
 #include "libs/tslink/tslink.h"
@@ -17,6 +32,7 @@
 #include "common/shell_messages.h"
 
 #include "platform/core/constants.h"
+#include "platform/core/format.h"
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
 #include "platform/kernel/time.h"
@@ -105,12 +121,24 @@ bool degrees(const std::u16string& field, int& out) {
 struct TsScreenRunner::Screens {
     FuncMenuDialog menu;
     HAngleSetDialog hangle;
+    RadioSetDialog radio;
+    TurnDialog turn;
+    RobotModeDialog robot;
+    InstDialog* instrument = nullptr; // settings[7] while it is open
     std::array<std::unique_ptr<TsSettingsDialog>, kSettingsScreens> settings;
 };
 
 TsScreenRunner::TsScreenRunner(TsStatusBar& bar) : m_bar(bar), m_screens(std::make_unique<Screens>()) {
-    m_screens->settings[0] = std::make_unique<DistCorrDialog>();
-    m_screens->settings[1] = std::make_unique<AngleSetDialog>();
+    auto& s = m_screens->settings;
+    s[0] = std::make_unique<DistCorrDialog>();
+    s[1] = std::make_unique<AngleSetDialog>();
+    s[2] = std::make_unique<TrgtDialog>();
+    s[3] = std::make_unique<NonPrismSetDialog>();
+    s[4] = std::make_unique<GuideDialog>();
+    s[5] = std::make_unique<SearchSetDialog>();
+    s[7] = std::make_unique<InstDialog>();
+    s[8] = std::make_unique<AimSetDialog>();
+    s[9] = std::make_unique<FocusSetDialog>();
 }
 
 TsScreenRunner::~TsScreenRunner() = default;
@@ -128,7 +156,16 @@ void TsScreenRunner::OnScreen(TsStatusBar& bar, int code, LPARAM) {
     }
     if (code == 6)
         of(bar).run_hangle();
-    else if (code == 13)
+    else if (code == 7)
+        of(bar).run_turn();
+    else if (code == 8)
+        of(bar).run_robot();
+    else if (code == 9) {
+        // The user works the instrument remotely now: the data collector goes to sleep.
+        if (LogOn())
+            TsLogLine(u"<PowerOffSuspend>");
+        DeviceSuspendNow();
+    } else if (code == 13)
         of(bar).m_ha_cancelled = false;
     else if (code >= 100 && code < 100 + kSettingsScreens)
         of(bar).run_settings(code - 100);
@@ -146,6 +183,8 @@ void TsScreenRunner::OnTimer(TsStatusBar& bar, UINT_PTR id) {
         return;
     if (id == kScriptTimer)
         bar.m_screen_runner->script_step();
+    else if (id == kSearchRunTimer && bar.m_wait_mode == 6)
+        bar.m_screen_runner->start_search_run();
     else if (id == kCountDownTimer)
         bar.m_screen_runner->count_down();
 }
@@ -183,8 +222,8 @@ void TsScreenRunner::RunAction(int action) {
         if (!b.m_connected || b.ScreenOpen())
             return;
         b.SetReflector(1 - b.m_dist.reflector);
-        EnableWindow(GetDlgItem(self, 1006), FALSE);
-        EnableWindow(GetDlgItem(self, 1005), FALSE);
+        EnableWindow(GetDlgItem(self, IDC_SB_REFLECTOR), FALSE);
+        EnableWindow(GetDlgItem(self, IDC_SB_TRACKING), FALSE);
         b.m_queue.Append(30);
         return;
     case 2:
@@ -295,6 +334,23 @@ void TsScreenRunner::RunAction(int action) {
         if (b.m_core)
             TSLINKRotateAngle(b.m_core->FrontPointHa(), b.m_core->FrontPointVa());
         return;
+    case 36:
+        if (!(b.m_cap1 & 0x100))
+            return;
+        {
+            // The window is moved to the telescope for the run and given back at its end.
+            const TsCnfRecord saved = CnfSnapshot();
+            b.MoveSearchWindow();
+            start_search_run();
+            b.OpenWait(6, saved.target_id);
+            b.m_queue.RemoveAll(9);
+            b.m_queue.RemoveAll(4);
+            b.m_queue.RemoveAll(5);
+            KillTimer(self, kSearchRunTimer);
+            CnfUpdate([&](TsCnfRecord& r) { CopySettingsBytes(5, saved, r); });
+            b.SendSearchWindow();
+        }
+        return;
     case 37:
     case 38:
         start_script(action == 38);
@@ -302,6 +358,81 @@ void TsScreenRunner::RunAction(int action) {
     default:
         return;
     }
+}
+
+// A search in the window as it stands (the automatic run's first and repeated searches).
+void TsScreenRunner::start_search_run() {
+    TsStatusBar& b = m_bar;
+    if (!b.AimMethodCheck())
+        return;
+    b.StopDistance();
+    b.StartTracking(-1);
+    b.SendSearchWindow();
+    b.m_queue.Append(9);
+    b.m_locked = false;
+}
+
+void TsScreenRunner::run_turn() {
+    TurnDialog& screen = m_screens->turn;
+    const TsCnfRecord r = CnfSnapshot();
+    screen.speed = r.joystick_speed;
+    screen.ha = r.turn_ha;
+    screen.va = r.turn_va;
+    m_turn_open = true;
+    ++m_bar.m_screens_open;
+    const INT_PTR result = screen.DoModal();
+    --m_bar.m_screens_open;
+    m_turn_open = false;
+    if (result != IDOK)
+        return;
+    CnfUpdate([&](TsCnfRecord& rec) {
+        rec.joystick_speed = screen.speed;
+        rec.turn_ha = screen.ha;
+        rec.turn_va = screen.va;
+    });
+}
+
+// A turn asked on the turning screen while it stays open.
+void TsScreenRunner::turn_request(int request) {
+    TsStatusBar& b = m_bar;
+    switch (request) {
+    case 0: {
+        const TurnDialog& screen = m_screens->turn;
+        CnfUpdate([&](TsCnfRecord& rec) {
+            rec.joystick_speed = screen.speed;
+            rec.turn_ha = screen.ha;
+            rec.turn_va = screen.va;
+        });
+        b.TurnToStored(true, true, false, false);
+        return;
+    }
+    case 1:
+        b.TurnToStored(false, false, false, true);
+        return;
+    case 2:
+        b.TurnToStored(false, false, true, false);
+        return;
+    case 3:
+    case 4:
+        b.Reverse(request == 3 ? 121 : 122);
+        return;
+    default:
+        return;
+    }
+}
+
+void TsScreenRunner::run_robot() {
+    if (!(m_bar.m_cap1 & 0x01))
+        return;
+    m_robot_open = true;
+    ++m_bar.m_screens_open;
+    const INT_PTR result = m_screens->robot.DoModal();
+    --m_bar.m_screens_open;
+    m_robot_open = false;
+    if (result != IDOK)
+        return;
+    m_bar.m_face2_suspended = true;
+    PostMessage(m_bar.m_hwnd, WM_INSTSCREEN, 9, 0);
 }
 
 void TsScreenRunner::run_hangle() {
@@ -316,18 +447,84 @@ void TsScreenRunner::run_hangle() {
 }
 
 void TsScreenRunner::run_settings(int n) {
+    if (n == 6) {
+        run_radio();
+        return;
+    }
     TsSettingsDialog* screen = m_screens->settings[static_cast<size_t>(n)].get();
     if (!screen)
         return;
     screen->record = CnfSnapshot();
+    auto* instrument = n == 7 ? static_cast<InstDialog*>(screen) : nullptr;
+    if (instrument) {
+        const TsInstInfo info = InstInfo();
+        instrument->model = info.model;
+        instrument->firmware = info.firmware;
+    }
+    m_screens->instrument = instrument;
     ++m_bar.m_screens_open;
     const INT_PTR result = screen->DoModal();
     --m_bar.m_screens_open;
+    m_screens->instrument = nullptr;
     if (result != IDOK)
         return;
     CnfUpdate([&](TsCnfRecord& r) { CopySettingsBytes(n, screen->record, r); });
     after_settings(n);
     m_bar.Emit(kEvSettingsStored, n);
+}
+
+void TsScreenRunner::run_radio() {
+    RadioSetDialog& screen = m_screens->radio;
+    int channel = 1, network = 1;
+    if (LinkGetRadioParams(&channel, &network) != 0 || channel < 1 || channel > 30 || network < 1 ||
+        network > 255)
+        channel = network = 1;
+    screen.channel = channel;
+    screen.network = network;
+    ++m_bar.m_screens_open;
+    const INT_PTR result = screen.DoModal();
+    --m_bar.m_screens_open;
+    if (result != IDOK)
+        return;
+    if (!m_bar.m_connected) {
+        LinkSetRadioParams(screen.channel, screen.network, 0);
+    } else if (m_bar.m_link_kind == 1) {
+        Controller().radio_channel = screen.channel;
+        Controller().radio_network = screen.network;
+        m_bar.m_queue.Append(10);
+    }
+    m_bar.Emit(kEvSettingsStored, 6);
+}
+
+void TsScreenRunner::OnScreenMessage(TsStatusBar& bar, UINT message, WPARAM code) {
+    if (!bar.m_screen_runner)
+        return;
+    TsScreenRunner& r = *bar.m_screen_runner;
+    if (message == WM_INSTTRACKSET)
+        r.instrument_settings_changed(static_cast<int>(code));
+    else if (message == WM_INSTTURNSET && r.m_turn_open)
+        r.turn_request(static_cast<int>(code));
+    else if (message == WM_INSTPOWERDLG && r.m_robot_open)
+        r.m_screens->robot.CloseConfirmed();
+}
+
+// The instrument settings screen changed a value: all three go into the record and the one
+// changed to the instrument.
+void TsScreenRunner::instrument_settings_changed(int what) {
+    const InstDialog* screen = m_screens->instrument;
+    if (!screen || what < 0 || what > 2)
+        return;
+    CnfUpdate([&](TsCnfRecord& r) { CopySettingsBytes(7, screen->record, r); });
+    TsStatusBar& b = m_bar;
+    if (what == 0) {
+        b.m_queue.Append(14);
+    } else if (what == 1) {
+        b.m_queue.Append(16);
+    } else {
+        b.m_queue.Append(6);
+        b.m_measure.SetLongRangeMark(screen->record.long_range > 0);
+        InvalidateRect(GetDlgItem(b.m_hwnd, IDC_SB_MEASURE), nullptr, FALSE);
+    }
 }
 
 void TsScreenRunner::after_settings(int n) {
@@ -338,7 +535,7 @@ void TsScreenRunner::after_settings(int n) {
         if (b.m_tracking_kind != 0) {
             b.m_queue.Append(6);
             b.m_tracking.SetIdMark(id_mark(CnfSnapshot(), b.m_cap1));
-            InvalidateRect(GetDlgItem(b.m_hwnd, 1005), nullptr, FALSE);
+            InvalidateRect(GetDlgItem(b.m_hwnd, IDC_SB_TRACKING), nullptr, FALSE);
         }
         b.ShowPrismConstant();
         break;
@@ -369,17 +566,24 @@ void TsScreenRunner::after_settings(int n) {
 void TsScreenRunner::start_script(bool at_full_minute) {
     m_script = read_script(m_screens->menu.script_path);
     m_script_next = 0;
+    // The run goes on under its wait screen, whose modal run returns only at the run's end or
+    // cancel: its timers are set before the screen opens.
     if (at_full_minute) {
         TsController& c = Controller();
         c.turn_h = 0.0;
         c.turn_v = ToRadians(324000);
         m_bar.m_queue.Append(5);
-        m_bar.OpenWait(8);
         SetTimer(m_bar.m_hwnd, kCountDownTimer, 1, nullptr);
-        return;
+    } else {
+        SetTimer(m_bar.m_hwnd, kScriptTimer, kScriptPeriodMs, nullptr);
     }
-    m_bar.OpenWait(7);
-    SetTimer(m_bar.m_hwnd, kScriptTimer, kScriptPeriodMs, nullptr);
+    m_bar.OpenWait(at_full_minute ? 8 : 7);
+    // Closed by the script's end or cancelled: no further turn.
+    KillTimer(m_bar.m_hwnd, kScriptTimer);
+    KillTimer(m_bar.m_hwnd, kCountDownTimer);
+    m_bar.m_queue.RemoveFirst(5);
+    m_script.clear();
+    m_script_next = 0;
 }
 
 void TsScreenRunner::count_down() {
@@ -388,10 +592,17 @@ void TsScreenRunner::count_down() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     if (now.wSecond != 0) {
+        if (m_bar.m_screen_objects)
+            m_bar.m_screen_objects->wait.SetText(
+                olza::format(u"自動運転開始%d秒前", 60 - now.wSecond).c_str());
         SetTimer(m_bar.m_hwnd, kCountDownTimer, 1, nullptr);
         return;
     }
     m_bar.m_wait_mode = 7; // running
+    if (m_bar.m_screen_objects) {
+        m_bar.m_screen_objects->wait.mode = 7;
+        m_bar.m_screen_objects->wait.SetTextByMode();
+    }
     SetTimer(m_bar.m_hwnd, kScriptTimer, 1, nullptr);
 }
 
@@ -419,10 +630,5 @@ void TsScreenRunner::script_step() {
 }
 
 void TsScreenRunner::end_script() {
-    KillTimer(m_bar.m_hwnd, kScriptTimer);
-    KillTimer(m_bar.m_hwnd, kCountDownTimer);
-    m_bar.m_queue.RemoveFirst(5);
-    m_script.clear();
-    m_script_next = 0;
-    m_bar.CloseWaitScreen(1);
+    m_bar.CloseWaitScreen(1); // start_script ends the run when the screen's run returns
 }

@@ -24,6 +24,8 @@ public:
     static void OnScreen(TsStatusBar& bar, int code, LPARAM arg);
     static bool OnHotKey(TsStatusBar& bar, int id);
     static void OnTimer(TsStatusBar& bar, UINT_PTR id);
+    // WM_INSTTRACKSET, WM_INSTTURNSET and WM_INSTPOWERDLG from the screens while they are open.
+    static void OnScreenMessage(TsStatusBar& bar, UINT message, WPARAM code);
 
     // What the menu chose is carried out here (also for tests of single actions).
     void RunAction(int action);
@@ -34,6 +36,12 @@ private:
     void run_hangle();
     void run_settings(int n);
     void after_settings(int n);
+    void run_radio();
+    void run_turn();
+    void run_robot();
+    void turn_request(int request);
+    void start_search_run();
+    void instrument_settings_changed(int what);
     void start_script(bool at_full_minute);
     void script_step();
     void count_down();
@@ -44,6 +52,8 @@ private:
     std::unique_ptr<Screens> m_screens;
     bool m_menu_open = false;
     bool m_ha_cancelled = false; // the horizontal-angle screen was last left without setting
+    bool m_robot_open = false;
+    bool m_turn_open = false;
     std::vector<std::u16string> m_script;
     size_t m_script_next = 0;
 };

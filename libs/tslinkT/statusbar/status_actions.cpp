@@ -337,6 +337,7 @@ void TsStatusBar::OnTimer(UINT_PTR id) {
     case 1012:
         Emit(kEvRecord);
         break;
+    case 1006:
     case 1007:
     case 1008:
         TsScreenRunner::OnTimer(*this, id);

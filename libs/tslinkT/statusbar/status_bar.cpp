@@ -11,6 +11,7 @@
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
+#include "libs/tslinkT/statusbar/screen_runner.h"
 #include "libs/tslinkT/statusbar/status_screens.h"
 #include "libs/tslinkT/statusbar/statusbar_resource.h"
 
@@ -319,6 +320,11 @@ INT_PTR TsStatusBar::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
         return TRUE;
     case WM_DRAWITEM:
         OnDrawItem(reinterpret_cast<const void*>(lparam));
+        return TRUE;
+    case WM_INSTTRACKSET:
+    case WM_INSTTURNSET:
+    case WM_INSTPOWERDLG:
+        TsScreenRunner::OnScreenMessage(*this, message, wparam);
         return TRUE;
     default:
         return FALSE;

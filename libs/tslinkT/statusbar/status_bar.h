@@ -19,6 +19,11 @@
 #include <memory>
 #include <string>
 
+// From the library's own screens: the instrument settings changed, a turn asked on the turning
+// screen, the robot mode's power-off confirmed.
+inline constexpr UINT WM_INSTTRACKSET = 0x0400 + 114;
+inline constexpr UINT WM_INSTTURNSET = 0x0400 + 115;
+inline constexpr UINT WM_INSTPOWERDLG = 0x0400 + 116;
 inline constexpr UINT WM_INSTREVERSE = 0x0400 + 117;
 
 struct TsStatusScreens;
@@ -143,7 +148,7 @@ private:
     void RunLevelScreen();
     void FeedLevelScreen(bool in_range);
     void ConfirmLevelScreen();
-    void OpenWait(int mode);
+    void OpenWait(int mode, int target = 0);
     void CloseScreens();
     // The connected model's atmospheric coefficients, with the warning of a model the library
     // cannot correct for the weather.

@@ -166,6 +166,9 @@ void TsTextControl::SetText(std::u16string s) {
     if (s == m_text)
         return;
     m_text = std::move(s);
+    // The window's text follows what is drawn, so whoever reads the window sees it.
+    if (Hwnd())
+        SetWindowText(Hwnd(), m_text.c_str());
     Redraw();
 }
 

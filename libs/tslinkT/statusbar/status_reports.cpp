@@ -9,6 +9,7 @@
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/ts_link.h"
 #include "libs/tslinkT/link/link_notices.h"
+#include "libs/tslinkT/screens/soft_reset_dialog.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
@@ -91,6 +92,10 @@ void register_link_server(HWND owner) {
                    MB_OK | MB_ICONSTOP);
         return;
     }
+    // The user learns why the device restarts and what to check afterwards; the reset starts
+    // when the notice is closed.
+    SoftResetDialog notice;
+    notice.DoModal();
     std::u16string reset = u"\\Windows\\unittool.exe -softreset -noprompt";
     CreateProcess(u"\\Windows\\unittool.exe", reset.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                   nullptr, nullptr);

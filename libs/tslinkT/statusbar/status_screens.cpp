@@ -65,7 +65,7 @@ void TsStatusBar::ConfirmLevelScreen() {
         m_screen_objects->level.OnOK();
 }
 
-void TsStatusBar::OpenWait(int mode) {
+void TsStatusBar::OpenWait(int mode, int target) {
     if (!m_screen_objects || m_wait_mode >= 0)
         return;
     // A turn or search may have ended before this posted request came: a screen opened now
@@ -83,7 +83,7 @@ void TsStatusBar::OpenWait(int mode) {
     const std::weak_ptr<bool> alive = m_alive;
     WaitDialog& wait = screens->wait;
     wait.mode = mode;
-    wait.target = 0;
+    wait.target = target;
     m_wait_mode = mode;
     ++m_screens_open;
     const int result = wait.DoModal();

@@ -25,7 +25,10 @@ TestStatusBar::~TestStatusBar() {
 }
 
 LRESULT CALLBACK TestStatusBar::proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (g_bar && (message == WM_INSTSCREEN || message == WM_INSTTURN || message == WM_INSTREPORT)) {
+    // The screens' own requests (WM_USER+114 to +117) are recorded too.
+    const bool from_screen = message >= WM_USER + 114 && message <= WM_USER + 117;
+    if (g_bar &&
+        (message == WM_INSTSCREEN || message == WM_INSTTURN || message == WM_INSTREPORT || from_screen)) {
         g_bar->messages.push_back({message, wparam, lparam});
         if (message == WM_INSTTURN && wparam == 5)
             *reinterpret_cast<int*>(lparam) = 3;

@@ -2,6 +2,7 @@
 // and a save that cannot complete leaving the previous file in place.
 
 #include "libs/tslinkT/screens/prism_list.h"
+#include "libs/tslinkT/tests/screens/screen_kit.h"
 
 #include "platform/core/constants.h"
 #include "platform/core/handles.h"
@@ -15,18 +16,7 @@ namespace {
 
 using Entries = std::vector<PrismEntry>;
 
-std::string read_bytes(const std::u16string& path) {
-    HANDLE f = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-        return "<none>";
-    std::string out;
-    char buffer[1024];
-    DWORD n = 0;
-    while (ReadFile(f, buffer, sizeof buffer, &n, nullptr) && n > 0)
-        out.append(buffer, n);
-    CloseHandle(f);
-    return out;
-}
+using screen_kit::read_file;
 
 TEST(PrismListFile, ReadingRules) {
     const std::string eleven = [] {
@@ -78,7 +68,7 @@ TEST_F(PrismListSave, SavesLoadsAndAFailedSaveKeepsTheOldFile) {
     ASSERT_TRUE(list.Add({u"Standard", -30}));
     ASSERT_TRUE(list.Add({u"Mini", 17}));
     ASSERT_TRUE(list.Save(path));
-    EXPECT_EQ(read_bytes(path), "Standard,-30,\r\nMini,17,\r\n");
+    EXPECT_EQ(read_file(path), "Standard,-30,\r\nMini,17,\r\n");
     PrismList again;
     again.Load(path);
     EXPECT_EQ(again.Entries(), list.Entries());
@@ -87,14 +77,14 @@ TEST_F(PrismListSave, SavesLoadsAndAFailedSaveKeepsTheOldFile) {
     ASSERT_TRUE(CreateDirectory(u"\\prism.prm.new", nullptr));
     list.Remove(0);
     EXPECT_FALSE(list.Save(path));
-    EXPECT_EQ(read_bytes(path), "Standard,-30,\r\nMini,17,\r\n");
+    EXPECT_EQ(read_file(path), "Standard,-30,\r\nMini,17,\r\n");
     RemoveDirectory(u"\\prism.prm.new");
     EXPECT_TRUE(list.Save(path));
-    EXPECT_EQ(read_bytes(path), "Mini,17,\r\n");
+    EXPECT_EQ(read_file(path), "Mini,17,\r\n");
 
     // A folder that does not exist: false, no file.
     EXPECT_FALSE(list.Save(u"\\nowhere\\prism.prm"));
-    EXPECT_EQ(read_bytes(u"\\nowhere\\prism.prm"), "<none>");
+    EXPECT_EQ(read_file(u"\\nowhere\\prism.prm"), "<none>");
 
     // Full at ten.
     list.Clear();
@@ -102,7 +92,7 @@ TEST_F(PrismListSave, SavesLoadsAndAFailedSaveKeepsTheOldFile) {
         EXPECT_TRUE(list.Add({u"P", i}));
     EXPECT_FALSE(list.Add({u"P", 10}));
     EXPECT_TRUE(DeletePrismList(path));
-    EXPECT_EQ(read_bytes(path), "<none>");
+    EXPECT_EQ(read_file(path), "<none>");
     EXPECT_TRUE(DeletePrismList(path));
 }
 

@@ -73,6 +73,13 @@ TEST_F(StatusBarConnection, MissingLinkServerIsRegistered) {
     olza::process_logs_reset_for_tests();
     std::u16string text;
     olza::testkit::answer_next_message_box(IDOK, &text);
+    // The notice before the soft reset, when the registration succeeds.
+    bool notice = false;
+    olza::testkit::on_next_modal([&](HWND screen) {
+        notice = olza::testkit::text_of(screen) == u"Soft Reset";
+        olza::testkit::save_screenshot("tslinkT_soft_reset");
+        olza::testkit::tap(GetDlgItem(screen, IDOK));
+    });
     ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
     bool reset = false;
     ASSERT_TRUE(run_until([&] {
@@ -83,6 +90,8 @@ TEST_F(StatusBarConnection, MissingLinkServerIsRegistered) {
     // Without the proxy library's registration on this device the user is told to reinstall.
     if (!reset) {
         EXPECT_EQ(text, u"KLPコンポーネントが見つかりません。\nOSを再インストールしてください。");
+    } else {
+        EXPECT_TRUE(notice) << "the reset started without its notice";
     }
     EXPECT_EQ(view().count(0), 0u);
     ASSERT_EQ(linkhost::register_class(), S_OK);
@@ -91,13 +100,7 @@ TEST_F(StatusBarConnection, MissingLinkServerIsRegistered) {
 // A world without noise whose air the library is told about.
 class Surveyor : public StatusBarTest {
 protected:
-    tssim::World world() const override {
-        tssim::World w = tssim::DefaultWorld();
-        w.angle_noise_sec = 0;
-        w.distance_noise_mm = 0;
-        w.distance_noise_ppm = 0;
-        return w;
-    }
+    tssim::World world() const override { return tsbar_test::QuietWorld(); }
 };
 
 TEST_F(Surveyor, SingleDistanceToTargetOneMatchesTheWorld) {

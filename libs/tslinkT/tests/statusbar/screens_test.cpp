@@ -146,8 +146,6 @@ TEST_F(LibraryScreens, MenuActionsDriveTheInstrument) {
 }
 
 TEST_F(LibraryScreens, DanceScriptTurnsTheInstrumentLineByLine) {
-    GTEST_SKIP() << "the scripted run does not turn the instrument while the wait screens of its "
-                    "turns are open (known fault, to be mended with the run's own wait screen)";
     const std::u16string path = u"\\dance.txt";
     const char script[] = "30,80\r\n\r\n 45 , \r\n,100\r\n";
     HANDLE f = CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -160,25 +158,39 @@ TEST_F(LibraryScreens, DanceScriptTurnsTheInstrumentLineByLine) {
     const auto degrees = [](int item) {
         return static_cast<int>(std::lround(TSLINKGetAngleData(item) / 3600.0));
     };
-    bool line1 = false, line2 = false, line3 = false;
+    bool line1 = false, line2 = false, line3 = false, closed = false;
     ASSERT_TRUE(in_screen(2, [&](HWND) {
         olza::testkit::press('5');
-        // The scripted run goes on under its wait screen.
+        // The scripted run goes on under its wait screen, which its last line closes.
         tsbar_test::inside_next_screen([&](HWND wait) {
-            // Each turn has its own wait screen, which the turn's end closes.
-            for (int i = 0; i < 3; ++i)
-                tsbar_test::inside_next_screen(
-                    [](HWND turn) { run_until([&] { return !IsWindowVisible(turn); }, 20, 30000); });
             line1 = run_until([&] { return degrees(1) == 30 && degrees(3) == 80; }, 20, 30000);
             line2 = line1 && run_until([&] { return degrees(1) == 45 && degrees(3) == 80; }, 20, 30000);
             line3 = line2 && run_until([&] { return degrees(1) == 45 && degrees(3) == 100; }, 20, 30000);
-            if (!run_until([&] { return !IsWindowVisible(wait); }, 20, 5000))
+            closed = run_until([&] { return !IsWindowVisible(wait); }, 20, 10000);
+            if (!closed)
                 SendMessage(wait, WM_COMMAND, IDCANCEL, 0);
         });
     }));
     EXPECT_TRUE(line1);
     EXPECT_TRUE(line2);
     EXPECT_TRUE(line3);
+    EXPECT_TRUE(closed) << "the end of the script did not close the wait screen";
+    // A run cancelled on its wait screen turns no more.
+    bool cancelled = false;
+    ASSERT_TRUE(in_screen(2, [&](HWND) {
+        olza::testkit::press('5');
+        tsbar_test::inside_next_screen([&](HWND wait) {
+            EXPECT_EQ(olza::testkit::text_of(olza::testkit::find_control(wait, IDC_WAIT_TEXT)),
+                      u"自動運転中...");
+            olza::testkit::save_screenshot("tslinkT_script_run_wait");
+            SendMessage(wait, WM_COMMAND, IDCANCEL, 0);
+            cancelled = true;
+        });
+    }));
+    ASSERT_TRUE(cancelled);
+    run_for(6000, 20);
+    EXPECT_EQ(degrees(1), 45);
+    EXPECT_EQ(degrees(3), 100);
     DeleteFile(path.c_str());
 }
 

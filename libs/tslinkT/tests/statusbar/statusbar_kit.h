@@ -64,7 +64,10 @@ public:
 
     HWND hwnd() const { return m_hwnd; }
     const std::vector<int>& events() const { return m_events; }
-    void clear() { m_events.clear(); }
+    void clear() {
+        m_events.clear();
+        m_data.clear();
+    }
     size_t count(int code) const {
         return static_cast<size_t>(std::count(m_events.begin(), m_events.end(), code));
     }
@@ -77,12 +80,21 @@ public:
                 out.push_back(m_events[i]);
         return out;
     }
+    // The data of the events with this code since `from`, in order.
+    std::vector<LPARAM> data_of(int code, size_t from = 0) const {
+        std::vector<LPARAM> out;
+        for (size_t i = from; i < m_events.size(); ++i)
+            if (m_events[i] == code)
+                out.push_back(m_data[i]);
+        return out;
+    }
     std::function<void(int)> on_event;
 
 private:
     static LRESULT proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         if (message == kInstEvent && s_current) {
             s_current->m_events.push_back(static_cast<int>(wparam));
+            s_current->m_data.push_back(lparam);
             if (s_current->on_event)
                 s_current->on_event(static_cast<int>(wparam));
             return 0;
@@ -92,6 +104,7 @@ private:
     static inline View* s_current = nullptr;
     HWND m_hwnd = nullptr;
     std::vector<int> m_events;
+    std::vector<LPARAM> m_data;
 };
 
 // The simulated instrument of the running test, if any.
@@ -219,6 +232,15 @@ protected:
     std::shared_ptr<tssim::Instrument> m_instrument;
     std::unique_ptr<View> m_view;
 };
+
+// The default world without reading noise, so that angles and distances read back exactly.
+inline tssim::World QuietWorld() {
+    tssim::World w = tssim::DefaultWorld();
+    w.angle_noise_sec = 0;
+    w.distance_noise_mm = 0;
+    w.distance_noise_ppm = 0;
+    return w;
+}
 
 // A test in a world that change makes from the default one.
 template <void (*change)(tssim::World&)>
