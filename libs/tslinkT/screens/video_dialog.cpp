@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int k_pad_size = 60;
+// Posted by the overlay's drawing thread when a pass is drawn: the view shows it.
+constexpr UINT k_overlay_drawn = WM_APP + 27;
 constexpr COLORREF k_background = RGB(0, 0, 0);
 
 int turn_code(int key) {
@@ -77,6 +79,8 @@ BOOL VdspDialog::OnInitDialog() {
         ::ShowWindow(::GetDlgItem(m_hWnd, IDC_VIDEO_DISPLAY), show ? SW_SHOW : SW_HIDE);
         ::ShowWindow(::GetDlgItem(m_hWnd, IDC_VIDEO_PROGRAM), show ? SW_SHOW : SW_HIDE);
     });
+
+    m_overlay.SetDrawnHook([hwnd = m_hWnd] { ::PostMessage(hwnd, k_overlay_drawn, 0, 0); });
 
     ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_VIDEO_VIEW), &m_view);
     POINT corners[2] = {{m_view.left, m_view.top}, {m_view.right, m_view.bottom}};
@@ -137,6 +141,11 @@ void VdspDialog::NewFrame(const uint8_t* image, size_t length) {
     }
     m_overlay.SetScene(scene);
     ::InvalidateRect(m_hWnd, &m_view, FALSE);
+}
+
+void VdspDialog::AnglesChanged(double ha, double va) {
+    if (m_frame.Valid())
+        m_overlay.SetAngles(ha, va);
 }
 
 void VdspDialog::ReleaseKeys() {
@@ -315,6 +324,10 @@ LRESULT VdspDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (key_message(message, wParam))
             return 0;
         break;
+    case k_overlay_drawn:
+        if (m_frame.Valid())
+            ::InvalidateRect(m_hWnd, &m_view, FALSE);
+        return 0;
     case WM_SETFOCUS:
         return 0; // the screen keeps the focus itself: it has no field, and takes the keys
     case WM_GETDLGCODE:

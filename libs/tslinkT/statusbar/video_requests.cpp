@@ -51,6 +51,11 @@ void TsVideoRequests::OnReport(WPARAM kind) {
         m_screen->NewFrame(frame.data(), frame.size());
 }
 
+void TsVideoRequests::OnAngles(double ha, double va) {
+    if (Visible())
+        m_screen->AnglesChanged(ha, va);
+}
+
 bool TsVideoRequests::OnTurn(WPARAM code) {
     if (code != 48 || !m_screen)
         return false;

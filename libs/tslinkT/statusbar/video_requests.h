@@ -22,6 +22,8 @@ public:
     bool OnRequest(WPARAM code, LPARAM arg);
     // A live frame arrived (report 24): shown while the screen is visible.
     void OnReport(WPARAM kind);
+    // The telescope's angles changed (radians): the visible screen's overlay follows them.
+    void OnAngles(double ha, double va);
     // Turn requests of the video screen the status bar leaves to it (48, the touched
     // direction); whether the code was one.
     bool OnTurn(WPARAM code);

@@ -155,8 +155,6 @@ TEST_F(QuietVideo, TouchOnATargetBringsItToTheReticle) {
 // Stakeout-like: a reference and three points handed over, the video on, the pin of P2 touched:
 // event 80, and the program reads P2 back as the selection.
 TEST_F(QuietVideo, TouchedPinIsTheProgramsSelection) {
-    GTEST_SKIP() << "the pins handed over are not drawn since the settings screens came in (known "
-                    "fault, to be found)";
     ASSERT_TRUE(ready());
     ASSERT_TRUE(instrument().aim_at(2));
     const auto [ha, va] = where(instrument());
