@@ -5,6 +5,8 @@
 #include "libs/tslinkT/driver/camera_model.h"
 #include "libs/tslinkT/driver/camera_object.h"
 #include "libs/tslinkT/driver/camera_transfer.h"
+#include "libs/tslinkT/screens/video_ctrl_page.h"
+#include "libs/tslinkT/screens/video_pad_face.h"
 #include "libs/tslinkT/screens/video_resource.h"
 #include "libs/tslinkT/screens/video_settings.h"
 
@@ -311,13 +313,9 @@ BOOL VdspDialog::OnCommand(WPARAM wParam, LPARAM) {
 LRESULT VdspDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
-        paint(dc);
-        ::EndPaint(m_hWnd, &ps);
+    case WM_PAINT:
+        PaintWindow(m_hWnd, [this](HDC dc) { paint(dc); });
         return 0;
-    }
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
@@ -385,24 +383,8 @@ void VdspDialog::draw_pad(HDC dc) const {
     if (::IsDlgButtonChecked(m_hWnd, IDC_VIDEO_PAD) != BST_CHECKED)
         return;
     const int left = m_pad.left - m_view.left, top = m_pad.top - m_view.top;
-    const int cx = left + k_pad_size / 2, cy = top + k_pad_size / 2;
-    olza::GdiObject<HBRUSH> disc(CreateSolidBrush(RGB(200, 200, 200)));
-    {
-        olza::DcSelect use(dc, disc);
-        Ellipse(dc, left, top, left + k_pad_size, top + k_pad_size);
-    }
-    const struct {
-        int key, dx, dy;
-    } arrows[] = {{VK_UP, 0, -1}, {VK_DOWN, 0, 1}, {VK_LEFT, -1, 0}, {VK_RIGHT, 1, 0}};
-    for (const auto& a : arrows) {
-        olza::GdiObject<HBRUSH> fill(CreateSolidBrush(a.key == m_key ? RGB(255, 128, 0) : RGB(80, 80, 80)));
-        olza::DcSelect use(dc, fill);
-        const int tip_x = cx + a.dx * 26, tip_y = cy + a.dy * 26;
-        const int base_x = cx + a.dx * 12, base_y = cy + a.dy * 12;
-        const POINT tri[3] = {
-            {tip_x, tip_y}, {base_x - a.dy * 9, base_y - a.dx * 9}, {base_x + a.dy * 9, base_y + a.dx * 9}};
-        Polygon(dc, tri, 3);
-    }
+    DrawTurnPad(dc, left, top, k_pad_size,
+                is_arrow(m_key) ? static_cast<TurnDirection>(turn_code(m_key)) : kTurnNone);
 }
 
 void VdspDialog::draw_reticle(HDC dc) const {

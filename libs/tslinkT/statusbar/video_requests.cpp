@@ -1,17 +1,25 @@
 #include "libs/tslinkT/statusbar/video_requests.h"
 
 #include "libs/tslinkT/core/cnf_record.h"
+#include "libs/tslinkT/core/ts_texts.h"
 #include "libs/tslinkT/driver/camera_transfer.h"
 #include "libs/tslinkT/screens/jpeg_dialog.h"
 #include "libs/tslinkT/screens/video_adjust_dialog.h"
+#include "libs/tslinkT/screens/video_control_dialog.h"
 #include "libs/tslinkT/screens/video_dialog.h"
 #include "libs/tslinkT/screens/video_range_dialog.h"
+#include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
+#include "libs/tslinkT/statusbar/value_math.h"
+
+#include "libs/tslink/tslink.h"
 
 #include "platform/core/constants.h"
 #include "platform/user/user.h"
+
+#include <cmath>
 
 namespace {
 
@@ -20,7 +28,7 @@ constexpr uint16_t k_video_start = 31, k_video_stop = 32, k_video_zoom = 33, k_a
 
 } // namespace
 
-TsVideoRequests::TsVideoRequests(TsStatusBar& bar) : m_bar(bar) {}
+TsVideoRequests::TsVideoRequests(TsStatusBar& bar) : m_bar(bar), m_control(std::make_shared<CtrlDialog>()) {}
 
 // The screen is made on the first show: made with the status bar, the hidden screen kept the
 // status bar's measure key from working.
@@ -54,12 +62,57 @@ void TsVideoRequests::OnReport(WPARAM kind) {
 void TsVideoRequests::OnAngles(double ha, double va) {
     if (Visible())
         m_screen->AnglesChanged(ha, va);
+    if (m_control_open)
+        show_angles();
+}
+
+// The control screen's angle line when the pair changed, and the protractor's needles.
+void TsVideoRequests::show_angles() {
+    const int ha = m_bar.M().ha.get(), va = m_bar.M().va.get();
+    CtrlDialog& control = *m_control;
+    control.Protractor().SetAngles(ha, va);
+    if (ha == control.shown_ha && va == control.shown_va)
+        return;
+    control.shown_ha = ha;
+    control.shown_va = va;
+    control.SetAngleText(u"HA:" + AngleText(ha, 9) + u"\tVA:" + AngleText(TSLINKXchgV0Dir(va), 9));
+    control.Protractor().Repaint();
+}
+
+void TsVideoRequests::SearchWindowChanged() {
+    m_control->Protractor().SetSearchRange(cnf::Int(cnf::kSearchHFrom), cnf::Int(cnf::kSearchHTo),
+                                           cnf::Int(cnf::kSearchVFrom), cnf::Int(cnf::kSearchVTo));
+    if (m_control_open)
+        m_control->Protractor().Repaint();
+}
+
+void TsVideoRequests::run_control() {
+    if (m_control_open)
+        return;
+    const std::shared_ptr<CtrlDialog> control = m_control;
+    const std::weak_ptr<bool> alive = m_alive;
+    SearchWindowChanged();
+    control->shown_ha = control->shown_va = -1;
+    m_control_open = true;
+    show_angles();
+    control->DoModal();
+    if (alive.expired())
+        return;
+    m_control_open = false;
 }
 
 bool TsVideoRequests::OnTurn(WPARAM code) {
+    TsController& c = Controller();
+    if (code == 31 || code == 32) {
+        // The protractor's target in gon, 3240 arc-seconds each.
+        const int target = Normalise(std::llround(m_control->Protractor().Target() * 3240));
+        c.turn_h = code == 31 ? ToRadians(target) : kNoTurn;
+        c.turn_v = code == 32 ? ToRadians(target) : kNoTurn;
+        m_bar.Queue(5);
+        return true;
+    }
     if (code != 48 || !m_screen)
         return false;
-    TsController& c = Controller();
     c.turn_h = m_screen->TouchedHa();
     c.turn_v = m_screen->TouchedVa();
     m_bar.Queue(5);
@@ -69,6 +122,8 @@ bool TsVideoRequests::OnTurn(WPARAM code) {
 void TsVideoRequests::TurnEnded() {
     if (m_screen && m_screen->m_hWnd)
         m_screen->ReleaseKeys();
+    if (m_control_open)
+        m_control->TurnEnded();
 }
 
 // The snapshot's size and quality: kept in the settings record (bytes 240 and 244) and given
@@ -148,6 +203,9 @@ void TsVideoRequests::video(LPARAM arg) {
 
 bool TsVideoRequests::OnRequest(WPARAM code, LPARAM arg) {
     switch (code) {
+    case 3:
+        run_control();
+        return true;
     case 14:
         video(arg);
         return true;
