@@ -6,6 +6,8 @@
 
 #include "platform/gdi/draw.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/controls/combobox.h"
+#include "platform/user/dialog/dialog.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 
@@ -52,6 +54,30 @@ TEST_F(VideoRequests, ShowHideAndTheOverlayExportsWhileTheLibraryRuns) {
     run_for(50);
     EXPECT_EQ(TSLINKVideoOperation(5), 0);
     EXPECT_EQ(TSLINKClrPntObject(), 0);
+}
+
+// The picture adjustment while the video runs: each change reaches the camera at once.
+TEST_F(VideoRequests, PictureAdjustmentReachesTheCamera) {
+    ASSERT_TRUE(ready());
+    TSLINKDlgExecute(10);
+    run_for(50);
+    bool adjusted = false;
+    olza::testkit::on_next_modal([&](HWND adjust) {
+        olza::testkit::tap(olza::testkit::find_control(adjust, 1144)); // brightness 6 -> 7
+        olza::testkit::tap(olza::testkit::find_control(adjust, 1146)); // contrast 2 -> 1
+        SendDlgItemMessage(adjust, 1149, CB_SETCURSEL, 2, 0);          // white balance 3
+        SendMessage(adjust, WM_COMMAND, MAKEWPARAM(1149, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(olza::testkit::find_control(adjust, 1149)));
+        // Exposure step 7 is 20, contrast 1 level 5.
+        adjusted =
+            run_until([&] { return instrument().control("camera") == "area 20 level108 5 level120 3"; });
+        SendMessage(adjust, WM_COMMAND, IDOK, 0);
+    });
+    PostMessage(TSLINKHwnd(), kInstScreen, 14, 20);
+    run_for(100);
+    EXPECT_TRUE(adjusted) << instrument().control("camera");
+    TSLINKDlgExecute(11);
+    run_for(50);
 }
 
 // The video screen: the top-level window holding the close button "×".
