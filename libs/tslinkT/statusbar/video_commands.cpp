@@ -39,7 +39,7 @@ int32_t send_setting(CameraTransfer& camera, int command) {
 } // namespace
 
 bool IsVideoCommand(int command) {
-    return command >= 31 && command <= 36;
+    return (command >= 31 && command <= 36) || (command >= 38 && command <= 40);
 }
 
 int32_t RunVideoCommand(int command) {
@@ -47,11 +47,23 @@ int32_t RunVideoCommand(int command) {
         CameraTransfer* camera = FindCameraTransfer();
         return camera ? camera->StopImageTransfer() : kImSuccess;
     }
+    if (command == 39) {
+        CameraTransfer* camera = FindCameraTransfer();
+        return camera ? camera->StopImageTransfer() : kImSuccess;
+    }
+    if (command == 40)
+        return kImSuccess; // the progress reaches the wait screen through its observer
     CameraTransfer* camera = GetCameraTransfer();
     if (!camera)
         return kImSuccess;
     if (CameraFirmwareLevel() == 0 && OpenCameraInterface(*camera) != 1)
         return kImSuccess; // no camera: the screen stays without frames
+    if (command == 38) {
+        // A still at the image settings' size and quality, cut from the zoom's picture.
+        const int zoom = ZoomLevel();
+        camera->ResetBlockTransfer();
+        return camera->RequestSnapshot(SnapshotSizeCode(zoom, StillSizeCode()), zoom, QualityCode() - 1, 1);
+    }
     if (command >= 34)
         return send_setting(*camera, command);
     if (command == 33)

@@ -4,19 +4,25 @@
 #include "libs/tslinkT/core/ts_texts.h"
 #include "libs/tslinkT/driver/camera_transfer.h"
 #include "libs/tslinkT/screens/jpeg_dialog.h"
+#include "libs/tslinkT/screens/snapshot_files.h"
 #include "libs/tslinkT/screens/video_adjust_dialog.h"
 #include "libs/tslinkT/screens/video_control_dialog.h"
 #include "libs/tslinkT/screens/video_dialog.h"
 #include "libs/tslinkT/screens/video_range_dialog.h"
+#include "libs/tslinkT/screens/video_snapshot_dialog.h"
+#include "libs/tslinkT/screens/wait_dialog.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
 #include "libs/tslinkT/statusbar/value_math.h"
 
+#include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 
 #include "platform/core/constants.h"
+#include "platform/files/file_system.h"
+#include "platform/kernel/time.h"
 #include "platform/user/user.h"
 
 #include <cmath>
@@ -24,7 +30,9 @@
 namespace {
 
 // Commands of the video: start, stop, zoom, brightness, contrast, white balance, abort a still.
-constexpr uint16_t k_video_start = 31, k_video_stop = 32, k_video_zoom = 33, k_abort_still = 39;
+constexpr uint16_t k_video_start = 31, k_video_stop = 32, k_video_zoom = 33, k_still = 38, k_abort_still = 39,
+                   k_still_done = 40;
+constexpr char16_t k_temp_picture[] = u"\\Disk\\olzadata\\snapshot.tmp";
 
 } // namespace
 
@@ -195,10 +203,73 @@ void TsVideoRequests::video(LPARAM arg) {
     case 40:
         m_bar.Emit(81);
         return;
+    case 23:
+    case 50:
+        capture(arg == 50);
+        return;
+    case 51:
+        if (m_capture_wait)
+            m_capture_wait->Abort();
+        return;
     default:
-        // 23, 50 and 51: the snapshots.
         return;
     }
+}
+
+void TsVideoRequests::capture(bool direct) {
+    CameraTransfer* camera = GetCameraTransfer();
+    if (m_capture_wait || !camera)
+        return;
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::shared_ptr<WaitDialog> wait = std::make_shared<WaitDialog>();
+    wait->mode = 9;
+    m_capture_wait = wait;
+    camera->SetObserver(wait.get());
+    m_bar.Queue(k_video_stop);
+    m_bar.Queue(k_still);
+    const int result = wait->DoModal();
+    if (CameraTransfer* still = FindCameraTransfer())
+        still->RemoveObserver(wait.get());
+    if (alive.expired())
+        return;
+    m_capture_wait.reset();
+    m_bar.Queue(k_still_done);
+    m_bar.Queue(k_video_start);
+    CameraTransfer* done = FindCameraTransfer();
+    if (result != 1 || !done)
+        return;
+    TsJpegFile picture;
+    picture.SetPicture(done->Receiver().TakeStill());
+    if (!picture.HasPicture())
+        return;
+    CreateDirectory(u"\\Disk\\olzadata", nullptr);
+    picture.Write(k_temp_picture);
+    save_capture(k_temp_picture, direct);
+    DeleteFile(k_temp_picture);
+}
+
+void TsVideoRequests::StillStopped() {
+    if (m_capture_wait && m_capture_wait->m_hWnd)
+        m_capture_wait->EndDialog(3);
+}
+
+void TsVideoRequests::save_capture(const std::u16string& temp, bool direct) {
+    WCHAR site[260] = {};
+    GetGenbaName(site);
+    if (!direct) {
+        SnapDialog screen(CWnd::FromHandle(m_bar.Hwnd()));
+        screen.temp_path = temp;
+        screen.site = site;
+        screen.naming = CurrentAppNaming();
+        screen.confirm = &m_confirm;
+        screen.DoModal();
+        return;
+    }
+    bool failed = false;
+    const std::u16string folder = ImageFolder(site, &failed);
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    SaveSnapshotCopy(temp, ImageFilePath(folder, DirectSaveFileName(site, CurrentAppNaming(), now)));
 }
 
 bool TsVideoRequests::OnRequest(WPARAM code, LPARAM arg) {

@@ -9,8 +9,10 @@
 #include "platform/core/types.h"
 
 #include <memory>
+#include <string>
 
 class CtrlDialog;
+class WaitDialog;
 class TsStatusBar;
 class VdspDialog;
 
@@ -33,6 +35,8 @@ public:
     bool OnTurn(WPARAM code);
     // A turn ended (or was taken from the queue): the screens' keys and pads are free again.
     void TurnEnded();
+    // The still's transfer was stopped (command 39): a capture's wait screen ends as aborted.
+    void StillStopped();
     // The search window moved: the open control screen shows the new one.
     void SearchWindowChanged();
     CtrlDialog* Control() { return m_control_open ? m_control.get() : nullptr; }
@@ -46,6 +50,10 @@ private:
     void image_settings();
     void hide();
     void run_control();
+    // A snapshot: the still captured under the wait screen, then the snapshot screen (23) or the
+    // direct save (50).
+    void capture(bool direct);
+    void save_capture(const std::u16string& temp, bool direct);
     void show_angles();
 
     TsStatusBar& m_bar;
@@ -53,5 +61,7 @@ private:
     // Shared with a run, which keeps it when the status bar goes while the screen is open.
     std::shared_ptr<CtrlDialog> m_control;
     bool m_control_open = false;
+    std::shared_ptr<WaitDialog> m_capture_wait; // while a capture runs
+    int m_confirm = 1;                          // the snapshot screen asks before a save
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
