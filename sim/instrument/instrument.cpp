@@ -286,7 +286,7 @@ std::string Instrument::control(const std::string& line) {
     }
     if (cmd == "help")
         return "aim N | look HA VA | where | targets | battery N | power on|off | tilt X Y | lock | unlock | "
-               "mute | unmute | notify ID HEX... | serial";
+               "mute | unmute | notify ID HEX... | serial | camera";
     std::lock_guard g(m_lock);
     const uint64_t now = olza::clock_now_ms();
     if (cmd == "look") {
@@ -313,6 +313,10 @@ std::string Instrument::control(const std::string& line) {
                    degrees_text(va) + " sd " + std::to_string(sighting(t).slope) + "\n";
         }
         return out;
+    }
+    if (cmd == "camera") {
+        return "area " + std::to_string(m_area_value) + " level108 " + std::to_string(m_level108) +
+               " level120 " + std::to_string(m_level120);
     }
     if (cmd == "battery") {
         if (w.size() != 2 || !to_int(w[1], n) || n < 0 || n > 100)

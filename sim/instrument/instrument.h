@@ -203,6 +203,9 @@ private:
     // Camera.
     ImageRequest m_still_request;
     ImageRequest m_live_request;
+    // The picture settings last sent (107 its exposure value, 108 and 120 their levels); -1000
+    // before any.
+    int m_area_value = -1000, m_level108 = -1000, m_level120 = -1000;
     bool m_live = false;
     uint64_t m_live_period = 1000;
     size_t m_live_piece = 1024;

@@ -259,11 +259,22 @@ void Instrument::camera_message(int source, const uint8_t* bytes, size_t length,
     }
     case 105:
         return answer(body == 6 ? 0 : 'Y');
-    case 107:
-        return answer(body == 12 ? 0 : 'Y');
+    case 107: // byte 1, byte a, four words of the area, the exposure value
+        if (body != 11)
+            return answer('Y');
+        in.u8();
+        in.u8();
+        for (int i = 0; i < 4; ++i)
+            in.u16();
+        m_area_value = static_cast<int8_t>(in.u8());
+        return answer(0);
     case 108:
     case 120:
-        return answer(body == 2 ? 0 : 'Y');
+        if (body != 2)
+            return answer('Y');
+        in.u8();
+        (id == 108 ? m_level108 : m_level120) = static_cast<int>(in.u8());
+        return answer(0);
     default:
         return answer('_');
     }

@@ -62,5 +62,5 @@ private:
     Relaxed<int32_t> m_front_ha{-1};
     Relaxed<int32_t> m_front_va{-1};
     Relaxed<uint8_t> m_joystick{0};
-    Relaxed<int32_t> m_back_sight{0};
+    Relaxed<int32_t> m_back_sight{-1}; // arc-seconds; -1 none
 };

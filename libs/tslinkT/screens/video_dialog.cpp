@@ -5,6 +5,8 @@
 #include "libs/tslinkT/driver/camera_model.h"
 #include "libs/tslinkT/driver/camera_object.h"
 #include "libs/tslinkT/driver/camera_transfer.h"
+#include "libs/tslinkT/screens/video_ctrl_page.h"
+#include "libs/tslinkT/screens/video_pad_face.h"
 #include "libs/tslinkT/screens/video_resource.h"
 #include "libs/tslinkT/screens/video_settings.h"
 
@@ -23,6 +25,8 @@
 namespace {
 
 constexpr int k_pad_size = 60;
+// Posted by the overlay's drawing thread when a pass is drawn: the view shows it.
+constexpr UINT k_overlay_drawn = WM_APP + 27;
 constexpr COLORREF k_background = RGB(0, 0, 0);
 
 int turn_code(int key) {
@@ -77,6 +81,8 @@ BOOL VdspDialog::OnInitDialog() {
         ::ShowWindow(::GetDlgItem(m_hWnd, IDC_VIDEO_DISPLAY), show ? SW_SHOW : SW_HIDE);
         ::ShowWindow(::GetDlgItem(m_hWnd, IDC_VIDEO_PROGRAM), show ? SW_SHOW : SW_HIDE);
     });
+
+    m_overlay.SetDrawnHook([hwnd = m_hWnd] { ::PostMessage(hwnd, k_overlay_drawn, 0, 0); });
 
     ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_VIDEO_VIEW), &m_view);
     POINT corners[2] = {{m_view.left, m_view.top}, {m_view.right, m_view.bottom}};
@@ -137,6 +143,11 @@ void VdspDialog::NewFrame(const uint8_t* image, size_t length) {
     }
     m_overlay.SetScene(scene);
     ::InvalidateRect(m_hWnd, &m_view, FALSE);
+}
+
+void VdspDialog::AnglesChanged(double ha, double va) {
+    if (m_frame.Valid())
+        m_overlay.SetAngles(ha, va);
 }
 
 void VdspDialog::ReleaseKeys() {
@@ -302,19 +313,19 @@ BOOL VdspDialog::OnCommand(WPARAM wParam, LPARAM) {
 LRESULT VdspDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
-        paint(dc);
-        ::EndPaint(m_hWnd, &ps);
+    case WM_PAINT:
+        PaintWindow(m_hWnd, [this](HDC dc) { paint(dc); });
         return 0;
-    }
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
         if (key_message(message, wParam))
             return 0;
         break;
+    case k_overlay_drawn:
+        if (m_frame.Valid())
+            ::InvalidateRect(m_hWnd, &m_view, FALSE);
+        return 0;
     case WM_SETFOCUS:
         return 0; // the screen keeps the focus itself: it has no field, and takes the keys
     case WM_GETDLGCODE:
@@ -372,24 +383,8 @@ void VdspDialog::draw_pad(HDC dc) const {
     if (::IsDlgButtonChecked(m_hWnd, IDC_VIDEO_PAD) != BST_CHECKED)
         return;
     const int left = m_pad.left - m_view.left, top = m_pad.top - m_view.top;
-    const int cx = left + k_pad_size / 2, cy = top + k_pad_size / 2;
-    olza::GdiObject<HBRUSH> disc(CreateSolidBrush(RGB(200, 200, 200)));
-    {
-        olza::DcSelect use(dc, disc);
-        Ellipse(dc, left, top, left + k_pad_size, top + k_pad_size);
-    }
-    const struct {
-        int key, dx, dy;
-    } arrows[] = {{VK_UP, 0, -1}, {VK_DOWN, 0, 1}, {VK_LEFT, -1, 0}, {VK_RIGHT, 1, 0}};
-    for (const auto& a : arrows) {
-        olza::GdiObject<HBRUSH> fill(CreateSolidBrush(a.key == m_key ? RGB(255, 128, 0) : RGB(80, 80, 80)));
-        olza::DcSelect use(dc, fill);
-        const int tip_x = cx + a.dx * 26, tip_y = cy + a.dy * 26;
-        const int base_x = cx + a.dx * 12, base_y = cy + a.dy * 12;
-        const POINT tri[3] = {
-            {tip_x, tip_y}, {base_x - a.dy * 9, base_y - a.dx * 9}, {base_x + a.dy * 9, base_y + a.dx * 9}};
-        Polygon(dc, tri, 3);
-    }
+    DrawTurnPad(dc, left, top, k_pad_size,
+                is_arrow(m_key) ? static_cast<TurnDirection>(turn_code(m_key)) : kTurnNone);
 }
 
 void VdspDialog::draw_reticle(HDC dc) const {

@@ -20,6 +20,8 @@ public:
 
     // A completed live image (header and JPEG data), or none (empty) when the video stopped.
     void NewFrame(const uint8_t* image, size_t length);
+    // The telescope's angles from a report: the overlay follows a turn before the next frame.
+    void AnglesChanged(double ha, double va);
     // A turn has ended: the pad and keys are free again.
     void ReleaseKeys();
     void UpdateZoomButtons();

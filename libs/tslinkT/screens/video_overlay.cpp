@@ -168,6 +168,19 @@ void VideoOverlay::SetScene(const OverlayScene& scene) {
         m_work.notify_all();
 }
 
+void VideoOverlay::SetAngles(double ha, double va) {
+    bool restart = false;
+    {
+        std::lock_guard lock(m_lock);
+        m_scene.ha = ha;
+        m_scene.va = va;
+        restart = m_scene.frame_valid &&
+                  (turned(arc_seconds(ha), m_restart_ha) || turned(arc_seconds(va), m_restart_va));
+    }
+    if (restart)
+        Restart(false);
+}
+
 bool VideoOverlay::SelectAt(int x, int y) {
     std::lock_guard lock(m_lock);
     m_selection.clear();
@@ -232,6 +245,8 @@ void VideoOverlay::run() {
         if (m_next < m_count && m_next < m_points.size()) {
             const size_t i = m_next++;
             draw_entry(m_points[i], m_scene, static_cast<int>(i));
+            if (m_next >= m_count && m_drawn_hook)
+                m_drawn_hook();
             // Let additions and touches in between two entries.
             lock.unlock();
             lock.lock();

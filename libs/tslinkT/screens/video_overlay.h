@@ -57,6 +57,15 @@ public:
     // A new frame or none: restarts when the zoom changed or the telescope turned by more
     // than 15" since the last restart; without a frame the bitmap is cleared.
     void SetScene(const OverlayScene& scene);
+    // The telescope's angles from a report between frames: restarts when it turned by more than
+    // 15" since the last restart, so the pins follow the telescope before the next frame.
+    void SetAngles(double ha, double va);
+    // Called on the drawing thread, with the overlay's lock held, when a pass has drawn its last
+    // point; it must not call back into the overlay (the screen posts itself a repaint).
+    void SetDrawnHook(std::function<void()> hook) {
+        std::lock_guard lock(m_lock);
+        m_drawn_hook = std::move(hook);
+    }
 
     // Selects the pins drawn under (x, y), nearest first; whether any was.
     bool SelectAt(int x, int y);
@@ -98,4 +107,5 @@ private:
     HGDIOBJ m_old_bitmap = nullptr;
     std::thread m_thread;
     std::function<void(bool)> m_reference_hook;
+    std::function<void()> m_drawn_hook;
 };

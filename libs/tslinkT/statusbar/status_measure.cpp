@@ -9,6 +9,7 @@
 #include "libs/tslinkT/statusbar/inst_events.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
 #include "libs/tslinkT/statusbar/value_math.h"
+#include "libs/tslinkT/statusbar/video_requests.h"
 
 #include "outside/beeper/beeper.h"
 
@@ -95,8 +96,11 @@ void TsStatusBar::HandleInstrumentReport(const TsReport& r) {
     // Angles: the vertical one first, then the horizontal one with its events.
     if (r.state == 2 || r.state == 3) {
         const double* pair = r.first_pair ? r.first : r.second_pair ? r.second : nullptr;
-        if (pair)
+        if (pair) {
             M().OnAngles(pair[0], pair[1], CnfSnapshot(), this);
+            if (m_video)
+                m_video->OnAngles(M().ha_rad, M().va_rad);
+        }
     }
     // Distance.
     const int id_switch = cnf::Int(cnf::kTargetId);

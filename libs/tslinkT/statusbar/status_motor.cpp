@@ -347,6 +347,8 @@ void TsStatusBar::OnTurn(WPARAM code, LPARAM arg) {
         m_queue.RemoveAll(5);
         if (!queued && (c.current == 7 || c.current == 5))
             SetEvent(c.abort);
+        else if (queued && m_video)
+            m_video->TurnEnded(); // no command will end: the screens are free now
         return;
     }
     case 1:
@@ -382,8 +384,11 @@ void TsStatusBar::OnTurn(WPARAM code, LPARAM arg) {
         turn(0.0, kNoTurn);
         break;
     case 40:
-        if (AimMethodCheck())
+        if (AimMethodCheck()) {
             MoveSearchWindow();
+            if (m_video)
+                m_video->SearchWindowChanged();
+        }
         return;
     default:
         if (code >= 49 && code <= 57) {

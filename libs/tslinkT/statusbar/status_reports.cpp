@@ -419,6 +419,8 @@ void TsStatusBar::CommandEnded(uint16_t command, int32_t result) {
         break;
     case 39:
         CloseWaitScreen(1);
+        if (m_video)
+            m_video->StillStopped();
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 #include "libs/tslinkT/driver/camera_transfer.h"
 #include "libs/tslinkT/link/camera_image.h"
 #include "libs/tslinkT/link/link_status.h"
+#include "libs/tslinkT/screens/video_settings.h"
 
 namespace {
 
@@ -21,10 +22,24 @@ int32_t start_stream(CameraTransfer& camera) {
                                   camera.StreamPeriod());
 }
 
+// The picture settings: brightness as the exposure step of the picture's area, contrast as
+// level 108, white balance as level 120.
+int32_t send_setting(CameraTransfer& camera, int command) {
+    const VideoSettings s = CurrentVideoSettings();
+    switch (command) {
+    case 34:
+        return camera.CameraReapplyArea(s.brightness);
+    case 35:
+        return camera.CameraSetLevel108(s.contrast);
+    default:
+        return camera.CameraSetLevel120(s.white_balance);
+    }
+}
+
 } // namespace
 
 bool IsVideoCommand(int command) {
-    return command >= 31 && command <= 33;
+    return (command >= 31 && command <= 36) || (command >= 38 && command <= 40);
 }
 
 int32_t RunVideoCommand(int command) {
@@ -32,11 +47,25 @@ int32_t RunVideoCommand(int command) {
         CameraTransfer* camera = FindCameraTransfer();
         return camera ? camera->StopImageTransfer() : kImSuccess;
     }
+    if (command == 39) {
+        CameraTransfer* camera = FindCameraTransfer();
+        return camera ? camera->StopImageTransfer() : kImSuccess;
+    }
+    if (command == 40)
+        return kImSuccess; // the progress reaches the wait screen through its observer
     CameraTransfer* camera = GetCameraTransfer();
     if (!camera)
         return kImSuccess;
     if (CameraFirmwareLevel() == 0 && OpenCameraInterface(*camera) != 1)
         return kImSuccess; // no camera: the screen stays without frames
+    if (command == 38) {
+        // A still at the image settings' size and quality, cut from the zoom's picture.
+        const int zoom = ZoomLevel();
+        camera->ResetBlockTransfer();
+        return camera->RequestSnapshot(SnapshotSizeCode(zoom, StillSizeCode()), zoom, QualityCode() - 1, 1);
+    }
+    if (command >= 34)
+        return send_setting(*camera, command);
     if (command == 33)
         camera->StopImageTransfer();
     return start_stream(*camera);

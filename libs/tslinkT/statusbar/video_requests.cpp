@@ -1,26 +1,42 @@
 #include "libs/tslinkT/statusbar/video_requests.h"
 
 #include "libs/tslinkT/core/cnf_record.h"
+#include "libs/tslinkT/core/ts_texts.h"
 #include "libs/tslinkT/driver/camera_transfer.h"
 #include "libs/tslinkT/screens/jpeg_dialog.h"
+#include "libs/tslinkT/screens/snapshot_files.h"
 #include "libs/tslinkT/screens/video_adjust_dialog.h"
+#include "libs/tslinkT/screens/video_control_dialog.h"
 #include "libs/tslinkT/screens/video_dialog.h"
 #include "libs/tslinkT/screens/video_range_dialog.h"
+#include "libs/tslinkT/screens/video_snapshot_dialog.h"
+#include "libs/tslinkT/screens/wait_dialog.h"
+#include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
+#include "libs/tslinkT/statusbar/value_math.h"
+
+#include "libs/prefstore/prefstore.h"
+#include "libs/tslink/tslink.h"
 
 #include "platform/core/constants.h"
+#include "platform/files/file_system.h"
+#include "platform/kernel/time.h"
 #include "platform/user/user.h"
+
+#include <cmath>
 
 namespace {
 
 // Commands of the video: start, stop, zoom, brightness, contrast, white balance, abort a still.
-constexpr uint16_t k_video_start = 31, k_video_stop = 32, k_video_zoom = 33, k_abort_still = 39;
+constexpr uint16_t k_video_start = 31, k_video_stop = 32, k_video_zoom = 33, k_still = 38, k_abort_still = 39,
+                   k_still_done = 40;
+constexpr char16_t k_temp_picture[] = u"\\Disk\\olzadata\\snapshot.tmp";
 
 } // namespace
 
-TsVideoRequests::TsVideoRequests(TsStatusBar& bar) : m_bar(bar) {}
+TsVideoRequests::TsVideoRequests(TsStatusBar& bar) : m_bar(bar), m_control(std::make_shared<CtrlDialog>()) {}
 
 // The screen is made on the first show: made with the status bar, the hidden screen kept the
 // status bar's measure key from working.
@@ -51,10 +67,60 @@ void TsVideoRequests::OnReport(WPARAM kind) {
         m_screen->NewFrame(frame.data(), frame.size());
 }
 
+void TsVideoRequests::OnAngles(double ha, double va) {
+    if (Visible())
+        m_screen->AnglesChanged(ha, va);
+    if (m_control_open)
+        show_angles();
+}
+
+// The control screen's angle line when the pair changed, and the protractor's needles.
+void TsVideoRequests::show_angles() {
+    const int ha = m_bar.M().ha.get(), va = m_bar.M().va.get();
+    CtrlDialog& control = *m_control;
+    control.Protractor().SetAngles(ha, va);
+    if (ha == control.shown_ha && va == control.shown_va)
+        return;
+    control.shown_ha = ha;
+    control.shown_va = va;
+    control.SetAngleText(u"HA:" + AngleText(ha, 9) + u"\tVA:" + AngleText(TSLINKXchgV0Dir(va), 9));
+    control.Protractor().Repaint();
+}
+
+void TsVideoRequests::SearchWindowChanged() {
+    m_control->Protractor().SetSearchRange(cnf::Int(cnf::kSearchHFrom), cnf::Int(cnf::kSearchHTo),
+                                           cnf::Int(cnf::kSearchVFrom), cnf::Int(cnf::kSearchVTo));
+    if (m_control_open)
+        m_control->Protractor().Repaint();
+}
+
+void TsVideoRequests::run_control() {
+    if (m_control_open)
+        return;
+    const std::shared_ptr<CtrlDialog> control = m_control;
+    const std::weak_ptr<bool> alive = m_alive;
+    SearchWindowChanged();
+    control->shown_ha = control->shown_va = -1;
+    m_control_open = true;
+    show_angles();
+    control->DoModal();
+    if (alive.expired())
+        return;
+    m_control_open = false;
+}
+
 bool TsVideoRequests::OnTurn(WPARAM code) {
+    TsController& c = Controller();
+    if (code == 31 || code == 32) {
+        // The protractor's target in gon, 3240 arc-seconds each.
+        const int target = Normalise(std::llround(m_control->Protractor().Target() * 3240));
+        c.turn_h = code == 31 ? ToRadians(target) : kNoTurn;
+        c.turn_v = code == 32 ? ToRadians(target) : kNoTurn;
+        m_bar.Queue(5);
+        return true;
+    }
     if (code != 48 || !m_screen)
         return false;
-    TsController& c = Controller();
     c.turn_h = m_screen->TouchedHa();
     c.turn_v = m_screen->TouchedVa();
     m_bar.Queue(5);
@@ -64,6 +130,8 @@ bool TsVideoRequests::OnTurn(WPARAM code) {
 void TsVideoRequests::TurnEnded() {
     if (m_screen && m_screen->m_hWnd)
         m_screen->ReleaseKeys();
+    if (m_control_open)
+        m_control->TurnEnded();
 }
 
 // The snapshot's size and quality: kept in the settings record (bytes 240 and 244) and given
@@ -135,14 +203,80 @@ void TsVideoRequests::video(LPARAM arg) {
     case 40:
         m_bar.Emit(81);
         return;
+    case 23:
+    case 50:
+        capture(arg == 50);
+        return;
+    case 51:
+        if (m_capture_wait)
+            m_capture_wait->Abort();
+        return;
     default:
-        // 23, 50 and 51: the snapshots.
         return;
     }
 }
 
+void TsVideoRequests::capture(bool direct) {
+    CameraTransfer* camera = GetCameraTransfer();
+    if (m_capture_wait || !camera)
+        return;
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::shared_ptr<WaitDialog> wait = std::make_shared<WaitDialog>();
+    wait->mode = 9;
+    m_capture_wait = wait;
+    camera->SetObserver(wait.get());
+    m_bar.Queue(k_video_stop);
+    m_bar.Queue(k_still);
+    const int result = wait->DoModal();
+    if (CameraTransfer* still = FindCameraTransfer())
+        still->RemoveObserver(wait.get());
+    if (alive.expired())
+        return;
+    m_capture_wait.reset();
+    m_bar.Queue(k_still_done);
+    m_bar.Queue(k_video_start);
+    CameraTransfer* done = FindCameraTransfer();
+    if (result != 1 || !done)
+        return;
+    TsJpegFile picture;
+    picture.SetPicture(done->Receiver().TakeStill());
+    if (!picture.HasPicture())
+        return;
+    CreateDirectory(u"\\Disk\\olzadata", nullptr);
+    picture.Write(k_temp_picture);
+    save_capture(k_temp_picture, direct);
+    DeleteFile(k_temp_picture);
+}
+
+void TsVideoRequests::StillStopped() {
+    if (m_capture_wait && m_capture_wait->m_hWnd)
+        m_capture_wait->EndDialog(3);
+}
+
+void TsVideoRequests::save_capture(const std::u16string& temp, bool direct) {
+    WCHAR site[260] = {};
+    GetGenbaName(site);
+    if (!direct) {
+        SnapDialog screen(CWnd::FromHandle(m_bar.Hwnd()));
+        screen.temp_path = temp;
+        screen.site = site;
+        screen.naming = CurrentAppNaming();
+        screen.confirm = &m_confirm;
+        screen.DoModal();
+        return;
+    }
+    bool failed = false;
+    const std::u16string folder = ImageFolder(site, &failed);
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    SaveSnapshotCopy(temp, ImageFilePath(folder, DirectSaveFileName(site, CurrentAppNaming(), now)));
+}
+
 bool TsVideoRequests::OnRequest(WPARAM code, LPARAM arg) {
     switch (code) {
+    case 3:
+        run_control();
+        return true;
     case 14:
         video(arg);
         return true;

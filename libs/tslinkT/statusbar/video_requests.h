@@ -1,13 +1,18 @@
 #pragma once
-// TsVideoRequests: the status bar's side of the video screen. It owns the screen (made on the
-// first show; the overlay exports work from then on) and carries out the video
-// requests of WM_INSTSCREEN: code 14 by its argument, 110 and 111 (show, hide), 200 and 201 (a
-// direct snapshot and its cancel), 202 and 203 (zoom while the screen is visible).
+// TsVideoRequests: the status bar's side of the video and control screens. It owns the video
+// screen (made on the first show; the overlay exports work from then on) and carries out the
+// video requests of WM_INSTSCREEN: code 14 by its argument, 110 and 111 (show, hide), 200 and
+// 201 (a direct snapshot and its cancel), 202 and 203 (zoom while the screen is visible). It
+// runs the control screen for code 3, turns to its protractor's targets (turn requests 31 and
+// 32) and keeps its angles up to date.
 
 #include "platform/core/types.h"
 
 #include <memory>
+#include <string>
 
+class CtrlDialog;
+class WaitDialog;
 class TsStatusBar;
 class VdspDialog;
 
@@ -22,11 +27,19 @@ public:
     bool OnRequest(WPARAM code, LPARAM arg);
     // A live frame arrived (report 24): shown while the screen is visible.
     void OnReport(WPARAM kind);
-    // Turn requests of the video screen the status bar leaves to it (48, the touched
-    // direction); whether the code was one.
+    // The telescope's angles changed (radians): the visible screen's overlay follows them, the
+    // open control screen shows them.
+    void OnAngles(double ha, double va);
+    // Turn requests of the video and control screens the status bar leaves to them (48, the
+    // touched direction; 31 and 32, the protractor's target); whether the code was one.
     bool OnTurn(WPARAM code);
-    // A turn ended: the screen's keys and pad are free again.
+    // A turn ended (or was taken from the queue): the screens' keys and pads are free again.
     void TurnEnded();
+    // The still's transfer was stopped (command 39): a capture's wait screen ends as aborted.
+    void StillStopped();
+    // The search window moved: the open control screen shows the new one.
+    void SearchWindowChanged();
+    CtrlDialog* Control() { return m_control_open ? m_control.get() : nullptr; }
     bool Visible() const;
     VdspDialog* Screen() { return m_screen.get(); }
 
@@ -36,7 +49,19 @@ private:
     void show();
     void image_settings();
     void hide();
+    void run_control();
+    // A snapshot: the still captured under the wait screen, then the snapshot screen (23) or the
+    // direct save (50).
+    void capture(bool direct);
+    void save_capture(const std::u16string& temp, bool direct);
+    void show_angles();
 
     TsStatusBar& m_bar;
     std::unique_ptr<VdspDialog> m_screen;
+    // Shared with a run, which keeps it when the status bar goes while the screen is open.
+    std::shared_ptr<CtrlDialog> m_control;
+    bool m_control_open = false;
+    std::shared_ptr<WaitDialog> m_capture_wait; // while a capture runs
+    int m_confirm = 1;                          // the snapshot screen asks before a save
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -326,6 +326,28 @@ TEST_F(Overlay, NothingIsDrawnWithoutAFrameAndANewZoomRedraws) {
     ASSERT_EQ(overlay.Markers().size(), 1u);
 }
 
+// An angle report between frames: a turn of more than 15" draws the pins again for the new
+// direction (and tells the screen when they are drawn); a smaller one leaves them.
+TEST_F(Overlay, PinsFollowTheTelescopeBetweenFrames) {
+    std::atomic<int> passes{0};
+    overlay.SetDrawnHook([&] { ++passes; });
+    overlay.Add(point(1, 1, 0.002, 10, u"A"));
+    show(scene(0.0, k_pi / 2));
+    ASSERT_EQ(overlay.Markers().size(), 1u);
+    const LONG first = overlay.Markers()[0].rect.left;
+    EXPECT_EQ(passes.load(), 1);
+    const double second = 1.0 / 206264.8;
+    overlay.SetAngles(10 * second, k_pi / 2);
+    ASSERT_TRUE(overlay.WaitDrawn(5000));
+    EXPECT_EQ(overlay.Markers()[0].rect.left, first);
+    overlay.SetAngles(0.002, k_pi / 2); // now the point is straight ahead
+    ASSERT_TRUE(overlay.WaitDrawn(5000));
+    ASSERT_EQ(overlay.Markers().size(), 1u);
+    EXPECT_NEAR((overlay.Markers()[0].rect.left + overlay.Markers()[0].rect.right) / 2, 240, 2);
+    EXPECT_NE(overlay.Markers()[0].rect.left, first);
+    EXPECT_EQ(passes.load(), 2);
+}
+
 using OverlayExports = CoreTest;
 
 TEST_F(OverlayExports, DoNothingWithoutTheVideoScreen) {

@@ -1,11 +1,17 @@
 // The video requests through the proxy: the screen shown and hidden by TSLINKDlgExecute, the
 // overlay exports while the library runs, the program events of the video screen.
 
+#include "libs/prefstore/prefstore.h"
 #include "libs/tslinkT/screens/video_point.h"
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
 
+#include "platform/files/file_system.h"
 #include "platform/gdi/draw.h"
+#include "platform/kernel/module.h"
+#include "platform/kernel/process.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/controls/combobox.h"
+#include "platform/user/dialog/dialog.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 
@@ -52,6 +58,30 @@ TEST_F(VideoRequests, ShowHideAndTheOverlayExportsWhileTheLibraryRuns) {
     run_for(50);
     EXPECT_EQ(TSLINKVideoOperation(5), 0);
     EXPECT_EQ(TSLINKClrPntObject(), 0);
+}
+
+// The picture adjustment while the video runs: each change reaches the camera at once.
+TEST_F(VideoRequests, PictureAdjustmentReachesTheCamera) {
+    ASSERT_TRUE(ready());
+    TSLINKDlgExecute(10);
+    run_for(50);
+    bool adjusted = false;
+    olza::testkit::on_next_modal([&](HWND adjust) {
+        olza::testkit::tap(olza::testkit::find_control(adjust, 1144)); // brightness 6 -> 7
+        olza::testkit::tap(olza::testkit::find_control(adjust, 1146)); // contrast 2 -> 1
+        SendDlgItemMessage(adjust, 1149, CB_SETCURSEL, 2, 0);          // white balance 3
+        SendMessage(adjust, WM_COMMAND, MAKEWPARAM(1149, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(olza::testkit::find_control(adjust, 1149)));
+        // Exposure step 7 is 20, contrast 1 level 5.
+        adjusted =
+            run_until([&] { return instrument().control("camera") == "area 20 level108 5 level120 3"; });
+        SendMessage(adjust, WM_COMMAND, IDOK, 0);
+    });
+    PostMessage(TSLINKHwnd(), kInstScreen, 14, 20);
+    run_for(100);
+    EXPECT_TRUE(adjusted) << instrument().control("camera");
+    TSLINKDlgExecute(11);
+    run_for(50);
 }
 
 // The video screen: the top-level window holding the close button "×".
@@ -155,8 +185,6 @@ TEST_F(QuietVideo, TouchOnATargetBringsItToTheReticle) {
 // Stakeout-like: a reference and three points handed over, the video on, the pin of P2 touched:
 // event 80, and the program reads P2 back as the selection.
 TEST_F(QuietVideo, TouchedPinIsTheProgramsSelection) {
-    GTEST_SKIP() << "the pins handed over are not drawn since the settings screens came in (known "
-                    "fault, to be found)";
     ASSERT_TRUE(ready());
     ASSERT_TRUE(instrument().aim_at(2));
     const auto [ha, va] = where(instrument());
@@ -187,6 +215,66 @@ TEST_F(QuietVideo, TouchedPinIsTheProgramsSelection) {
     EXPECT_EQ(out.id, 2);
     EXPECT_EQ(out.name, CString(u"P2"));
     EXPECT_EQ(TSLINKGetSelObject(1, &out), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+bool file_exists(const std::u16string& path) {
+    return GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Stakeout-like, on to the camera button: the still is captured under the wait screen (to
+// 100 %), the snapshot screen saves it into the site's image folder under the point's name and
+// starts the image memo tool on it with the two quoted paths.
+TEST_F(QuietVideo, SnapshotIsSavedAndTheMemoToolStarted) {
+    SetGenbaName(u"Genba1");
+    WCHAR module[260] = {};
+    GetModuleFileName(nullptr, module, 260);
+    std::u16string tool(module);
+    tool = tool.substr(0, tool.rfind(u'\\') + 1) + u"photonote.exe";
+    std::vector<std::u16string> memo_lines;
+    olza::register_process_standin(tool, [&](std::u16string line) {
+        memo_lines.push_back(line);
+        return DWORD{0};
+    });
+    const std::u16string folder = u"\\Disk\\olzadata\\images\\Genba1";
+    const std::u16string saved = folder + u"\\Genba1_25.jpg";
+    DeleteFile(saved.c_str());
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(instrument().aim_at(2));
+    EXPECT_EQ(TSLINKSetAppNoNm(25, u""), 0);
+    TSLINKDlgExecute(10);
+    HWND screen = nullptr;
+    ASSERT_TRUE(run_until([&] { return (screen = video_screen()) != nullptr && orange_centre(screen); }, 20));
+    bool snapshot_screen = false;
+    std::u16string confirmed;
+    olza::testkit::on_next_modal([&](HWND wait) {
+        EXPECT_EQ(olza::testkit::text_of(wait), u"スナップショット");
+        // It ends itself when the transfer reports 100 %.
+        run_until([&] { return !IsWindowVisible(wait); }, 20, 30000);
+    });
+    olza::testkit::on_next_modal([&](HWND snap) {
+        snapshot_screen = true;
+        olza::testkit::save_screenshot("tslinkT_snapshot_screen");
+        // Saved from the photo page: the file name is confirmed first.
+        olza::testkit::on_next_modal([&](HWND confirm) {
+            confirmed = olza::testkit::text_of(olza::testkit::find_control(confirm, 1165));
+            SendMessage(confirm, WM_COMMAND, IDOK, 0);
+        });
+        olza::testkit::tap(olza::testkit::find_window_by_text(u"画像を\n保存後\nメモへ", snap));
+    });
+    olza::testkit::tap(olza::testkit::find_window_by_text(u"撮影", screen));
+    EXPECT_TRUE(snapshot_screen);
+    EXPECT_EQ(confirmed, u"Genba1_25.jpg");
+    EXPECT_TRUE(file_exists(saved));
+    EXPECT_FALSE(file_exists(u"\\Disk\\olzadata\\snapshot.tmp"));
+    ASSERT_EQ(memo_lines.size(), 1u);
+    EXPECT_EQ(memo_lines[0], u"\"" + saved + u"\" \"" + folder + u"\\Genba1(memo)_25.jpg\"");
+    olza::register_process_standin(tool, nullptr);
+    TSLINKDlgExecute(11);
+    run_for(50);
 }
 
 } // namespace

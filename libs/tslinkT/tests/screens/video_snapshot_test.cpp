@@ -1,0 +1,125 @@
+// The snapshot screen headless: a user-named save from the file page (no confirmation, "Inp"
+// stepped for the next picture), a save from the photo page confirmed once, and where the
+// memo tool is looked for.
+
+#include "libs/tslinkT/screens/snapshot_files.h"
+#include "libs/tslinkT/screens/video_resource.h"
+#include "libs/tslinkT/screens/video_snapshot_dialog.h"
+#include "libs/tslinkT/tests/core/core_fixture.h"
+#include "libs/tslinkT/tests/jpeg_encode.h"
+
+#include "platform/core/constants.h"
+#include "platform/core/handles.h"
+#include "platform/files/file_api.h"
+#include "platform/files/file_system.h"
+#include "platform/user/controls/button.h"
+
+namespace tscore_test {
+namespace {
+
+using olza::testkit::find_control;
+using olza::testkit::on_next_modal;
+using olza::testkit::tap;
+
+constexpr char16_t k_temp[] = u"\\Disk\\olzadata\\snapshot.tmp";
+constexpr char16_t k_folder[] = u"\\Disk\\olzadata\\images\\North_1";
+
+bool exists(const std::u16string& path) {
+    return GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+class SnapshotScreen : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        open_library(bar().hwnd());
+        CreateDirectory(u"\\Disk", nullptr);
+        CreateDirectory(u"\\Disk\\olzadata", nullptr);
+        const std::vector<uint8_t> jpeg = tslink_test::encode_jpeg(256, 192, [](int x, int) {
+            return tslink_test::Rgb{static_cast<uint8_t>(x < 128 ? 255 : 0), 80, 80};
+        });
+        HANDLE f = CreateFile(k_temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD put = 0;
+        WriteFile(f, jpeg.data(), static_cast<DWORD>(jpeg.size()), &put, nullptr);
+        CloseHandle(f);
+        DeleteFile(kSnapshotCfg.data());
+    }
+    void TearDown() override {
+        DeleteFile(k_temp);
+        DeleteFile(kSnapshotCfg.data());
+        CoreTest::TearDown();
+    }
+    void prepare(SnapDialog& s) {
+        s.temp_path = k_temp;
+        s.site = u"North_1";
+        s.confirm = &confirm;
+    }
+    int confirm = 1;
+};
+
+TEST_F(SnapshotScreen, UserNamedSaveFromTheFilePage) {
+    WriteSnapshotSel(1);
+    WriteSnapshotInp(u"A009");
+    const std::u16string saved = std::u16string(k_folder) + u"\\North_1_A009.jpg";
+    DeleteFile(saved.c_str());
+    SnapDialog snap;
+    prepare(snap);
+    on_next_modal([&](HWND dialog) {
+        tap(find_control(dialog, IDC_SNAP_FILE_PAGE));
+        EXPECT_TRUE(IsWindowVisible(find_control(dialog, IDC_SNAP_USER_NAME)));
+        EXPECT_EQ(olza::testkit::text_of(find_control(dialog, IDC_SNAP_USER_NAME)), u"North_1_A009.jpg");
+        olza::testkit::save_screenshot("tslinkT_snapshot_file_page");
+        tap(find_control(dialog, IDOK)); // no confirmation once the file page was seen
+    });
+    EXPECT_EQ(snap.DoModal(), IDOK);
+    EXPECT_EQ(snap.SavedPath(), saved);
+    EXPECT_TRUE(exists(saved));
+    EXPECT_EQ(ReadSnapshotChoice().inp, u"A010");
+    EXPECT_EQ(ReadSnapshotChoice().sel, 1);
+    EXPECT_EQ(confirm, 1);
+    DeleteFile(saved.c_str());
+}
+
+TEST_F(SnapshotScreen, PhotoPageSaveIsConfirmedUntilToldNotTo) {
+    SetAppNaming(0, u"P-7");
+    const std::u16string saved = std::u16string(k_folder) + u"\\North_1_P-7.jpg";
+    DeleteFile(saved.c_str());
+    for (int run = 0; run < 2; ++run) {
+        std::u16string asked;
+        SnapDialog snap;
+        prepare(snap);
+        snap.naming = CurrentAppNaming();
+        on_next_modal([&](HWND dialog) {
+            on_next_modal([&](HWND confirmation) {
+                asked = olza::testkit::text_of(find_control(confirmation, IDC_SNAP_CONFIRM_NAME));
+                if (run == 0) // cancelled: nothing saved, the screen stays
+                    SendMessage(confirmation, WM_COMMAND, IDCANCEL, 0);
+                else {
+                    tap(find_control(confirmation, IDC_SNAP_CONFIRM_HIDE));
+                    SendMessage(confirmation, WM_COMMAND, IDOK, 0);
+                }
+            });
+            tap(find_control(dialog, IDOK));
+            if (run == 0) {
+                EXPECT_FALSE(exists(saved));
+                SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        snap.DoModal();
+        EXPECT_EQ(asked, u"North_1_P-7.jpg");
+    }
+    EXPECT_TRUE(exists(saved));
+    EXPECT_EQ(confirm, 0);
+    EXPECT_EQ(ReadSnapshotChoice().sel, 0);
+    ClearAppNaming();
+    DeleteFile(saved.c_str());
+}
+
+TEST(SnapshotMemoTool, StandsBesideTheMainProgram) {
+    EXPECT_EQ(MemoToolPath(u"\\Disk\\Program Files\\Olza\\OLZA.EXE"),
+              u"\\disk\\program files\\olza\\photonote.exe");
+    EXPECT_EQ(MemoToolPath(u"\\Windows\\other.exe"), u"\\windows\\photonote.exe");
+}
+
+} // namespace
+} // namespace tscore_test
