@@ -118,27 +118,39 @@ std::unique_ptr<hm::ScbrChannel> MakeChannel(hm::ProviderFinder finder) {
     }
 }
 
-void ReceiveLink(LinkTab& tab, int context) {
+bool TakeByte(LinkTab& tab, char c, std::string* frame) {
     std::string& buffer = tab.receive_buffer();
-    char c = 0;
-    while (TSLINKComRecv(&c) == 0) {
-        if (buffer.empty() && c != kSoh)
-            continue;
-        if (c == kSoh)
-            buffer.clear();
-        buffer.push_back(c);
-        if (buffer.size() > kFrameLimit) {
-            buffer.clear();
-            continue;
-        }
-        if (c == kEot) {
-            // The frame leaves the buffer first: a command may open a box whose message loop
-            // drains the port again.
-            const std::string frame = std::move(buffer);
-            buffer.clear();
-            DispatchFrame(tab, frame, context);
-        }
+    if (buffer.empty() && c != kSoh)
+        return false;
+    if (c == kSoh)
+        buffer.clear();
+    buffer.push_back(c);
+    if (buffer.size() > kFrameLimit) {
+        buffer.clear();
+        return false;
     }
+    if (c != kEot)
+        return false;
+    // The frame leaves the buffer first: a command may open a box whose message loop drains
+    // the port again.
+    *frame = std::move(buffer);
+    buffer.clear();
+    return true;
+}
+
+void ReceiveLink(LinkTab& tab, int context) {
+    char c = 0;
+    std::string frame;
+    while (TSLINKComRecv(&c) == 0)
+        if (TakeByte(tab, c, &frame))
+            DispatchFrame(tab, frame, context);
+}
+
+void ReceiveBytes(LinkTab& tab, std::string_view bytes, int context) {
+    std::string frame;
+    for (const char c : bytes)
+        if (TakeByte(tab, c, &frame))
+            DispatchFrame(tab, frame, context);
 }
 
 void DispatchFrame(LinkTab& tab, std::string_view frame, int context) {
