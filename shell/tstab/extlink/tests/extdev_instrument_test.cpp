@@ -44,7 +44,7 @@ protected:
     // Started on the total-station tab with the device on the serial connector.
     bool start_with_device(int protocol) {
         tstab::SetProtocol(protocol);
-        if (!start_connected())
+        if (!start_patiently())
             return false;
         TSLINKSetCnfFactor(0, m_world.temperature_c);
         TSLINKSetCnfFactor(1, m_world.pressure_hpa);
@@ -53,8 +53,26 @@ protected:
         m_device =
             std::make_unique<extdev::ExtDevice>(protocol, [this](const std::string& b) { m_port->write(b); });
         select_tab(3);
-        EXPECT_TRUE(run_until([] { return TSLINKGetStatus(4) != 0; })) << "the pass-through port did not open";
+        EXPECT_TRUE(run_until([] { return TSLINKGetStatus(4) != 0; }))
+            << "the pass-through port did not open";
         return m_port->ok() && dynamic_cast<SvyDialog*>(page()) != nullptr;
+    }
+
+    // Started and connected; the level screen gets OK once its readings are in, however long
+    // the simulator takes on a loaded machine, the distance-correction screen is closed.
+    bool start_patiently() {
+        testkit::on_next_modal([this](HWND screen) {
+            run_until([&] {
+                testkit::tap(GetDlgItem(screen, IDOK));
+                return !modal_open(screen);
+            });
+            close_level_screen(screen);
+        });
+        testkit::on_next_modal([](HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); });
+        const bool ready = start() && strip() != nullptr &&
+                           run_until([&] { return IsWindowEnabled(strip_control(kMeasureKey)) != FALSE; });
+        testkit::forget_pending_answers();
+        return ready;
     }
 
     // Serves the program and the device until text arrived at the device.

@@ -17,7 +17,8 @@ Bytes bytes(std::initializer_list<int> list) {
 
 Bytes text_bytes(int first, std::string_view rest) {
     Bytes out{static_cast<uint8_t>(first)};
-    out.insert(out.end(), rest.begin(), rest.end());
+    for (const char c : rest)
+        out.push_back(static_cast<uint8_t>(c));
     return out;
 }
 
