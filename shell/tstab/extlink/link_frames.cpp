@@ -146,13 +146,6 @@ void ReceiveLink(LinkTab& tab, int context) {
             DispatchFrame(tab, frame, context);
 }
 
-void ReceiveBytes(LinkTab& tab, std::string_view bytes, int context) {
-    std::string frame;
-    for (const char c : bytes)
-        if (TakeByte(tab, c, &frame))
-            DispatchFrame(tab, frame, context);
-}
-
 void DispatchFrame(LinkTab& tab, std::string_view frame, int context) {
     if (frame.size() <= kShortestFrame)
         return;

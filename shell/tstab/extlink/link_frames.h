@@ -15,8 +15,6 @@ void ReceiveLink(LinkTab& tab, int context);
 // One received byte into the frame being received; true when it ended a whole frame, which
 // then moved to frame.
 bool TakeByte(LinkTab& tab, char c, std::string* frame);
-// The same for bytes at hand (what the port delivered, or a fuzzer's input).
-void ReceiveBytes(LinkTab& tab, std::string_view bytes, int context);
 // Acts on one frame, SOH to EOT.
 void DispatchFrame(LinkTab& tab, std::string_view frame, int context);
 // Frames and sends text: with the cipher only on a keyed channel (0 when nothing went out);
