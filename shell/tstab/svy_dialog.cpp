@@ -1,10 +1,10 @@
 #include "shell/tstab/svy_dialog.h"
 
 #include "shell/resource.h"
+#include "shell/tstab/extlink/link_frames.h"
 #include "shell/tstab/ts_display.h"
 #include "shell/tstab/ts_paint.h"
 #include "shell/tstab/ts_shared.h"
-#include "shell/tstab/extlink/link_frames.h"
 #include "shell/tstab/tstab_resource.h"
 
 #include "common/shell_messages.h"
