@@ -1,6 +1,7 @@
 #include "shell/tstab/svy_dialog.h"
 
 #include "shell/resource.h"
+#include "shell/tstab/extlink/link_frames.h"
 #include "shell/tstab/ts_display.h"
 #include "shell/tstab/ts_paint.h"
 #include "shell/tstab/ts_shared.h"
@@ -14,7 +15,6 @@
 #include "platform/mfc/message_map_macros.h"
 
 #include <algorithm>
-#include <new>
 
 using namespace olza::tstab;
 
@@ -88,7 +88,7 @@ void SvyDialog::OnInitialUpdate() {
     for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
         child->SetFont(&m_fontChild);
     TSLINKSetFrontPointAngle(-1, -1);
-    m_channel.reset(new (std::nothrow) extlink::Channel);
+    m_channel = extlink::MakeChannel();
     m_current = nullptr;
     ReloadStation();
     ReloadSettings();

@@ -31,6 +31,8 @@ inline constexpr int kPointLabel = 1078;
 
 class SvyDialog : public CFormView {
     DECLARE_DYNCREATE(SvyDialog)
+    friend class olza::tstab::extlink::TabLink;
+
 public:
     SvyDialog();
     ~SvyDialog() override;

@@ -23,7 +23,6 @@ constexpr double kNoValue = 1e-37;
 constexpr double kLowest = -9999999.9999;
 constexpr double kHighest = 99999999.9999;
 constexpr size_t kNameField = 16;
-constexpr size_t kReplyLimit = 127;
 constexpr size_t kDeviceNameBytes = 10;
 
 bool in_range(double v) {
@@ -101,20 +100,7 @@ void SvyDialog::UpdatePointLabel() {
 }
 
 int SvyDialog::SendFrame(std::string_view text, bool cipher) {
-    std::string body(text);
-    if (cipher) {
-        if (m_channel == nullptr || !m_channel->established())
-            return 0;
-        body = m_channel->Encrypt(text);
-    }
-    if (text.empty() || body.empty())
-        return -1;
-    // ACK and NAK go alone, whatever the body became.
-    if (text[0] == kAck || text[0] == kNak)
-        body = std::string(1, text[0]);
-    m_replyText = std::string(text.substr(0, kReplyLimit));
-    const std::string frame = BuildFrame(body, m_address, m_protocol);
-    return TSLINKComSend(frame.data(), static_cast<int>(frame.size()));
+    return olza::tstab::extlink::SendFrame(*this, text, cipher);
 }
 
 int SvyDialog::StoreExtObservation(std::string_view text) {

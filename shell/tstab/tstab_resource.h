@@ -38,3 +38,18 @@
 #define IDC_TS_HELP2 1119
 #define IDC_TS_SPEED IDC_TS_HELP2
 #define IDC_TS_PROTOCOL2 1121
+
+// The external device's item input (215): four rows of guide, number field and text field.
+#define IDD_EXT_ITEMS 215
+#define IDC_TS_ITEM_GUIDE1 1066
+#define IDC_TS_ITEM_GUIDE2 1067
+#define IDC_TS_ITEM_GUIDE3 1068
+#define IDC_TS_ITEM_GUIDE4 1069
+#define IDC_TS_ITEM_NUMBER1 1070
+#define IDC_TS_ITEM_NUMBER2 1071
+#define IDC_TS_ITEM_NUMBER3 1072
+#define IDC_TS_ITEM_NUMBER4 1073
+#define IDC_TS_ITEM_TEXT1 1074
+#define IDC_TS_ITEM_TEXT2 1075
+#define IDC_TS_ITEM_TEXT3 1076
+#define IDC_TS_ITEM_TEXT4 1077

@@ -1,10 +1,10 @@
 #pragma once
-// The tab's calls into the external-device link: the reports it sends to the device, the drain
-// of the pass-through port, the item input and the encrypted channel. Inert for now: each call
-// is counted (so the tab's decisions can be checked) and sends nothing; the channel is never
-// established, so replies that need the cipher are not sent.
+// The total-station tab's calls into the external-device link: the reports it sends to the
+// device, the drain of the pass-through port, the item input and the frame send. Each call is
+// also counted, so that the tab's decisions can be checked on their own.
 
-#include <string>
+#include "shell/tstab/extlink/scbr_channel.h"
+
 #include <string_view>
 
 class SvyDialog;
@@ -33,14 +33,15 @@ void ReportStatus(SvyDialog& page, int n);
 void ReportError(SvyDialog& page, int n);
 void ReportAngles(SvyDialog& page);
 void RequestReport(SvyDialog& page);
+// context: 0 the tab itself, 1 forwarded by the stakeout page, 2 by the offset page.
 void ReceiveLink(SvyDialog& page, void* context);
-void RunItemInput(SvyDialog& page);
+int RunItemInput(SvyDialog& page);
+int SendFrame(SvyDialog& page, std::string_view text, bool cipher);
+
+// The link's view of the tab (reaches the tab's link fields).
+class TabLink;
 
 // The encrypted channel in the local role.
-class Channel {
-public:
-    bool established() const { return false; }
-    std::string Encrypt(std::string_view text) const { return std::string(text); }
-};
+using Channel = hm::ScbrChannel;
 
 } // namespace olza::tstab::extlink

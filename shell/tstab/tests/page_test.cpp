@@ -319,6 +319,7 @@ TEST_F(TsTabTest, NoPointNoStoreAndOtherModesAskForAReport) {
     event(41);
     EXPECT_TRUE(svy()->record_requested());
     EXPECT_EQ(extlink::LinkCalls().request, 1);
+    m_ts->sound_count = 0; // the plain-mode report's own sound
     tap_item(kModeXyz);
     event(41);
     EXPECT_EQ(JZaGetCnt(), 0) << "no measurement, nothing stored";
@@ -338,6 +339,10 @@ TEST_F(TsTabTest, ItemInputOnlyWithAList) {
     EXPECT_EQ(extlink::LinkCalls().item_input, 0);
     svy()->SetExtItems("1Height    HR5 03");
     EXPECT_EQ(text(kFunctionButton1 + 2), u"入力");
+    testkit::on_next_modal([](HWND dialog) {
+        testkit::press(VK_ESCAPE);
+        (void)dialog;
+    });
     tap_item(kFunctionButton1 + 2);
     EXPECT_EQ(extlink::LinkCalls().item_input, 1);
     tap_item(kModeXyz);

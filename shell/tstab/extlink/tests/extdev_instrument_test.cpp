@@ -1,0 +1,148 @@
+// The external device on the simulated instrument's serial connector drives olza: the device
+// (sim/extdevice) on the instrument's pseudo-terminal, the instrument in the process, the tab
+// at the other end of the pass-through port.
+
+#include "shell/tests/e2e/instrument_fixture.h"
+
+#include "shell/tstab/svy_dialog.h"
+#include "shell/tstab/ts_settings.h"
+#include "shell/tstab/ts_shared.h"
+
+#include "common/shell_messages.h"
+#include "sim/extdevice/ext_device.h"
+#include "sim/extdevice/pty_port.h"
+#include "sim/instrument/world.h"
+
+#include <algorithm>
+
+namespace olza::shell::test {
+namespace {
+
+// One target due north of the station, level with the instrument, 12.3456 m away.
+constexpr const char* kWorld = R"(station 0 0 0 1.5 0
+noise 0 0 0
+serial pty
+capabilities 8402296D 00101E00 8 0
+target 1 P1 12.3456 0 1.5 prism 0
+aim 1
+)";
+
+class ExtDeviceTest : public InstrumentTest {
+protected:
+    void SetUp() override {
+        InstrumentTest::SetUp();
+        tssim::WorldError error;
+        const auto world = tssim::ParseWorld(kWorld, &error);
+        ASSERT_TRUE(world) << error.message;
+        m_world = *world;
+        m_instrument = std::make_shared<tssim::Instrument>(m_world);
+        g_instrument = m_instrument.get();
+        linkhost::set_local_instrument(m_instrument);
+        tstab::SetAveCount(1);
+    }
+
+    // Started on the total-station tab with the device on the serial connector.
+    bool start_with_device(int protocol) {
+        tstab::SetProtocol(protocol);
+        if (!start_patiently())
+            return false;
+        TSLINKSetCnfFactor(0, m_world.temperature_c);
+        TSLINKSetCnfFactor(1, m_world.pressure_hpa);
+        m_port = std::make_unique<extdev::PtyPort>(m_instrument->serial_device());
+        EXPECT_TRUE(m_port->ok()) << m_instrument->serial_device();
+        m_device =
+            std::make_unique<extdev::ExtDevice>(protocol, [this](const std::string& b) { m_port->write(b); });
+        select_tab(3);
+        EXPECT_TRUE(run_until([] { return TSLINKGetStatus(4) != 0; }))
+            << "the pass-through port did not open";
+        return m_port->ok() && dynamic_cast<SvyDialog*>(page()) != nullptr;
+    }
+
+    // Started and connected; the level screen gets OK once its readings are in, however long
+    // the simulator takes on a loaded machine, the distance-correction screen is closed.
+    bool start_patiently() {
+        testkit::on_next_modal([this](HWND screen) {
+            run_until([&] {
+                testkit::tap(GetDlgItem(screen, IDOK));
+                return !modal_open(screen);
+            });
+            close_level_screen(screen);
+        });
+        testkit::on_next_modal([](HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); });
+        const bool ready = start() && strip() != nullptr &&
+                           run_until([&] { return IsWindowEnabled(strip_control(kMeasureKey)) != FALSE; });
+        testkit::forget_pending_answers();
+        return ready;
+    }
+
+    // Serves the program and the device until text arrived at the device.
+    bool arrives(const std::string& text) {
+        return run_until([&] {
+            m_device->on_bytes(m_port->read(0));
+            auto& got = m_device->received();
+            return std::find(got.begin(), got.end(), text) != got.end();
+        });
+    }
+
+    std::unique_ptr<extdev::PtyPort> m_port;
+    std::unique_ptr<extdev::ExtDevice> m_device;
+};
+
+TEST_F(ExtDeviceTest, RoboticDeviceNegotiatesMeasuresAndTurns) {
+    ASSERT_TRUE(start_with_device(2));
+    ASSERT_TRUE(arrives("NEGOTIATED")) << "greeting NAK, the device's ACK, the negotiation";
+    EXPECT_EQ(m_device->received().front(), "NAK");
+
+    ASSERT_TRUE(m_device->send("!AST100"));
+    EXPECT_TRUE(arrives("@_NON008")) << "no automatic sighting on this instrument";
+
+    ASSERT_TRUE(m_device->send("$MSR1"));
+    EXPECT_TRUE(arrives("@_AVD000000009000000012346"));
+
+    // The library's wait screen stays open while the instrument turns.
+    testkit::on_next_modal([](HWND wait) { run_until([&] { return !IsWindowVisible(wait); }); });
+    ASSERT_TRUE(m_device->send("$ROL0204500000900000"));
+    EXPECT_TRUE(run_until([] { return std::abs(TSLINKGetAngleData(1) - 162000) <= 1; }))
+        << "turned to 45 degrees: " << TSLINKGetAngleData(1);
+    ASSERT_TRUE(m_device->send("!MSGRobot 1"));
+    EXPECT_TRUE(run_until([] { return std::u16string(tstab::GetExtDeviceName()) == u"Robot 1"; }));
+    testkit::save_screenshot("extlink_tab_with_device");
+}
+
+TEST_F(ExtDeviceTest, FirstProtocolDistanceOutput) {
+    ASSERT_TRUE(start_with_device(1));
+    ASSERT_TRUE(m_device->send("$DON"));
+    ASSERT_TRUE(arrives("ACK"));
+    ASSERT_TRUE(m_device->send("$MSR"));
+    EXPECT_TRUE(arrives(" SD:000123460"));
+    m_device->received().clear();
+    ASSERT_TRUE(m_device->send("$DNX"));
+    ASSERT_TRUE(m_device->send("$MSR"));
+    EXPECT_TRUE(run_until([&] {
+        m_device->on_bytes(m_port->read(0));
+        for (const std::string& t : m_device->received())
+            if (t.starts_with(" SD:000123460 HA") && t.ends_with("009000000"))
+                return true;
+        return false;
+    })) << "distance and angles";
+}
+
+TEST_F(ExtDeviceTest, PlainItemInputThroughDialog215) {
+    ASSERT_TRUE(start_with_device(0));
+    ASSERT_TRUE(m_device->send("#A1Count     AI5 00"));
+    ASSERT_TRUE(run_until([&] {
+        m_device->on_bytes(m_port->read(0));
+        return !tstab::ExtItemsRecord().items.empty();
+    }));
+    testkit::on_next_modal([](HWND dialog) {
+        EXPECT_EQ(testkit::text_of(dialog), u"外部項目入力");
+        testkit::type(u"123");
+        testkit::save_screenshot("extlink_item_dialog");
+        testkit::tap(GetDlgItem(dialog, IDOK));
+    });
+    page()->SendMessage(WM_TSPAGE, 215, 0);
+    EXPECT_TRUE(arrives("#BA  123&"));
+}
+
+} // namespace
+} // namespace olza::shell::test
