@@ -668,6 +668,9 @@ void ObservationScreen::Record() {
             return;
         }
     }
+    // 9. The backsight against its coordinates; a target beyond the backsight.
+    if (!DistanceChecksPass(r))
+        return;
     // 10.
     if (!m_viewing && r.faceStep == 0) {
         m_hasPrevious = true;
@@ -731,6 +734,29 @@ void ObservationScreen::Record() {
         return;
     }
     NextEntry();
+}
+
+bool ObservationScreen::DistanceChecksPass(const ObservationRecord& r) {
+    BacksightDistanceCheck b = CheckBacksightDistance(m_work.ctx, r);
+    if (b.applies) {
+        WCHAR c[128], o[128], d[128];
+        Calc_fmpr(b.coordinateDistance, 0, 3, 1, c);
+        Calc_fmpr(b.observedDistance, 0, 3, 1, o);
+        Calc_fmpr(b.difference, 0, 3, 1, d);
+        std::u16string text = std::u16string(u"座標点間距離：") + c + u"m\n観測点間距離：" + o +
+                              u"m\n点間距離差　：" + d + u"m";
+        return Box(text.c_str(), u"後視点間検査", MB_OKCANCEL | MB_ICONASTERISK) == IDOK;
+    }
+    m_work.ctx.sightDistanceCheck = m_work.settings.sijunKyoriChk;
+    ObservationRecord backsight;
+    const ObservationRecord* stored = nullptr;
+    int bs = m_work.ctx.BacksightEntry(0);
+    if (bs >= 0 && m_work.ReadObservation(bs, &backsight))
+        stored = &backsight;
+    if (CheckSightDistance(m_work.ctx, r, stored))
+        return true;
+    return Box(u"視準点距離が後視点距離以上です。\nデータを記録しますか？", u"警告",
+               MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 void ObservationScreen::NextEntry() {
