@@ -123,7 +123,8 @@ BacksightDistanceCheck CheckBacksightDistance(const StationContext& c, const Obs
     return out;
 }
 
-bool CheckSightDistance(const StationContext& c, const ObservationRecord& r, const ObservationRecord* backsight) {
+bool CheckSightDistance(const StationContext& c, const ObservationRecord& r,
+                        const ObservationRecord* backsight) {
     if (!c.sightDistanceCheck || r.kind != kKindTarget || r.faceStep != 0 || r.distanceFlag == 0 ||
         backsight == nullptr || backsight->distanceFlag == 0)
         return true;

@@ -23,7 +23,8 @@ struct BacksightDistanceCheck {
 BacksightDistanceCheck CheckBacksightDistance(const StationContext& c, const ObservationRecord& r);
 // False when the surveyor must be asked: a face-step-0 target at least as far as the face-step-0
 // backsight (stored as `backsight`, null when there is none).
-bool CheckSightDistance(const StationContext& c, const ObservationRecord& r, const ObservationRecord* backsight);
+bool CheckSightDistance(const StationContext& c, const ObservationRecord& r,
+                        const ObservationRecord* backsight);
 
 // va in degrees or ddd.mmss.
 bool IsDirectFace(int verticalZeroMode, double va);

@@ -14,6 +14,8 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/commctrl/tab.h"
+#include "platform/user/controls/combobox.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 
@@ -255,6 +257,152 @@ TEST_F(ProgramScreens, DiscriminationWithoutAMatchStopsTheStep) {
     testkit::forget_pending_answers();
     EXPECT_EQ(seen.text, u"対回データ見つかりません");
     EXPECT_EQ(Stored().size(), 1u);
+}
+
+// The surveyor's choice in a combo, with the notification the control sends.
+void Choose(HWND dialog, int combo, int index) {
+    SendMessage(GetDlgItem(dialog, combo), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, combo)));
+    testkit::pump();
+}
+int Count(HWND dialog, int combo) {
+    return static_cast<int>(SendMessage(GetDlgItem(dialog, combo), CB_GETCOUNT, 0, 0));
+}
+int Selected(HWND dialog, int combo) {
+    return static_cast<int>(SendMessage(GetDlgItem(dialog, combo), CB_GETCURSEL, 0, 0));
+}
+void TapTab(HWND dialog, int tab) {
+    RECT r{};
+    HWND control = GetDlgItem(dialog, IDC_COND_TAB);
+    SendMessage(control, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));
+    tap_client(control, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+// A tap on the spin's upper (up) or lower (down) arrow.
+void Spin(HWND dialog, int spin, bool up, int times) {
+    HWND control = GetDlgItem(dialog, spin);
+    RECT r{};
+    GetClientRect(control, &r);
+    for (int i = 0; i < times; ++i)
+        tap_client(control, POINT{r.right / 2, up ? r.bottom / 4 : r.bottom * 3 / 4});
+}
+bool Enabled(HWND dialog, int id) {
+    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+}
+
+TEST_F(ProgramScreens, ConditionsPerTypeCombosSpinsAndClasses) {
+    Start();
+    bool ran = false;
+    next_screen([&](HWND d) {
+        ran = true;
+        EXPECT_EQ(text_of(d), u"観測条件");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_NO_LABEL)), u"多角点No");
+        // Type 0 by default: two sets, distances of both faces.
+        EXPECT_EQ(Selected(d, IDC_COND_SETS), 2);
+        EXPECT_EQ(Selected(d, IDC_COND_DISTANCE), 2);
+        Choose(d, IDC_COND_SETS, 0);
+        EXPECT_EQ(Count(d, IDC_COND_DISTANCE), 2) << "no distances of face 2 without a second face";
+        EXPECT_EQ(Selected(d, IDC_COND_DISTANCE), 0);
+        EXPECT_FALSE(Enabled(d, IDC_COND_VERTICAL));
+        Choose(d, IDC_COND_SETS, 1);
+        EXPECT_TRUE(Enabled(d, IDC_COND_VERTICAL));
+        EXPECT_EQ(Count(d, IDC_COND_DISTANCE), 2) << "the vertical count is still 0";
+        Choose(d, IDC_COND_VERTICAL, 1);
+        EXPECT_EQ(Count(d, IDC_COND_DISTANCE), 3);
+        Choose(d, IDC_COND_DISTANCE, 2);
+        Choose(d, IDC_COND_VERTICAL, 0);
+        EXPECT_EQ(Count(d, IDC_COND_DISTANCE), 2);
+        EXPECT_EQ(Selected(d, IDC_COND_DISTANCE), 0);
+        // Spins stop at their ends; a class fills the four tolerances.
+        enter_text(GetDlgItem(d, IDC_COND_TOLERANCE0), u"119");
+        Spin(d, IDC_COND_SPIN0, true, 3);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_TOLERANCE0)), u"120");
+        enter_text(GetDlgItem(d, IDC_COND_TOLERANCE0 + 2), u"998");
+        Spin(d, IDC_COND_SPIN0 + 2, true, 2);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_TOLERANCE0 + 2)), u"999");
+        enter_text(GetDlgItem(d, IDC_COND_TOLERANCE0 + 4), u"479");
+        Spin(d, IDC_COND_SPIN0 + 4, true, 2);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_TOLERANCE0 + 4)), u"480");
+        enter_text(GetDlgItem(d, IDC_COND_TOLERANCE0 + 1), u"1");
+        Spin(d, IDC_COND_SPIN0 + 1, false, 2);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_TOLERANCE0 + 1)), u"0");
+        tap(GetDlgItem(d, IDC_COND_CLASS1 + 1));
+        const char16_t* grade2[4] = {u"20", u"30", u"20", u"30"};
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_TOLERANCE0 + k)), grade2[k]) << k;
+        save_screenshot("planeobs_conditions");
+        // The fourth type keeps its number and name editable, nothing else.
+        TapTab(d, 3);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_NO_LABEL)), u"現況点No");
+        EXPECT_TRUE(Enabled(d, IDC_COND_NO));
+        EXPECT_TRUE(Enabled(d, IDC_COND_NAME));
+        for (int id : {IDC_COND_SETS, IDC_COND_VERTICAL, IDC_COND_DISTANCE, IDC_COND_TOLERANCE0,
+                       IDC_COND_SPIN0, IDC_COND_CLASS1, IDC_COND_CLASS1 + 3})
+            EXPECT_FALSE(Enabled(d, id)) << id;
+        enter_text(GetDlgItem(d, IDC_COND_NO), u"500");
+        save_screenshot("planeobs_conditions_type3");
+        tap(GetDlgItem(d, IDOK));
+    });
+    tap(Item(IDC_CONDITIONS));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(GetIntJkn(u"Htuikai0"), 1);
+    EXPECT_EQ(GetIntJkn(u"Vtuikai0"), 0);
+    EXPECT_EQ(GetIntJkn(u"Dsetsuu0"), 0);
+    EXPECT_EQ(GetIntJkn(u"KansokuSa0"), 20);
+    EXPECT_EQ(GetIntJkn(u"JyosuSa0"), 30);
+    EXPECT_EQ(GetIntJkn(u"AutoH"), 480);
+    EXPECT_EQ(GetIntJkn(u"SttNo3"), 500);
+}
+
+TEST_F(ProgramScreens, ConditionsCountsFrozenOnceAStationIsStored) {
+    StoreStation();
+    m_exit();
+    m_started = false;
+    int part = 0;
+    ASSERT_EQ(JDbPart0first(&part, 31), 0);
+    Start(31, part);
+    bool ran = false;
+    next_screen([&](HWND d) {
+        ran = true;
+        EXPECT_FALSE(Enabled(d, IDC_COND_SETS));
+        EXPECT_FALSE(Enabled(d, IDC_COND_DISTANCE));
+        EXPECT_FALSE(Enabled(d, IDC_COND_VERTICAL));
+        EXPECT_TRUE(Enabled(d, IDC_COND_TOLERANCE0)) << "tolerances stay editable";
+        Choose(d, IDC_COND_SETS, 3); // as a message could, past the disabled combo
+        tap(GetDlgItem(d, IDOK));
+    });
+    tap(Item(IDC_CONDITIONS));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(GetIntJkn(u"Htuikai0"), 2);
+}
+
+TEST_F(ProgramScreens, SetEndConditionKeepsTensOfSeconds) {
+    Start();
+    Box seen;
+    next_screen([&](HWND d) {
+        EXPECT_EQ(text_of(d), u"対回終了条件");
+        EXPECT_TRUE(checked(d, IDC_SET_END_BACKSIGHT)) << "the default ends a set on its backsight";
+        enter_text(GetDlgItem(d, IDC_SET_END_HA2L), u"");
+        answer_box(IDC_TMB_OK, &seen);
+        tap(GetDlgItem(d, IDOK));
+        EXPECT_EQ(seen.text, u"2L後視水平角を入力してください。");
+        EXPECT_EQ(seen.caption, u"入力エラー");
+        enter_text(GetDlgItem(d, IDC_SET_END_HA2L), u"90.3015");
+        tap(GetDlgItem(d, IDC_SET_END_BUTTON));
+        save_screenshot("planeobs_set_end");
+        tap(GetDlgItem(d, IDOK));
+    });
+    tap(Item(IDC_SET_END));
+    WCHAR text[260] = {};
+    ASSERT_EQ(GetAppJkn(31, u"TuiEndHa2l", text), 0);
+    EXPECT_EQ(std::u16string(text), u"90301");
+    ASSERT_EQ(GetAppJkn(31, u"TuiEndJoken", text), 0);
+    EXPECT_EQ(std::u16string(text), u"0");
+    ASSERT_EQ(GetAppJkn(31, u"TuiEndHa3r", text), 0);
+    EXPECT_EQ(std::u16string(text), u"120000");
+    // Opened again, the angle reads back to tens of seconds.
+    next_screen([&](HWND d) { EXPECT_EQ(text_of(GetDlgItem(d, IDC_SET_END_HA2L)), u"90.3010"); });
+    tap(Item(IDC_SET_END));
 }
 
 } // namespace
