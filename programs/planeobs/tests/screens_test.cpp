@@ -290,6 +290,86 @@ bool Enabled(HWND dialog, int id) {
     return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
 }
 
+// A work record of 100 stations, the last with a backsight and a target in the direct face,
+// written as another run of the program would have; the work record's number.
+int FullWorkRecord() {
+    WorkRecord w;
+    w.Open(31, u"", 0);
+    EXPECT_EQ(w.FirstSave(u"FULL"), 0);
+    for (int i = 0; i < kMaxStations; ++i) {
+        StationRecord st;
+        st.stationPoint = i + 1;
+        st.instrumentHeight = 1.5;
+        st.scale = 1.0;
+        EXPECT_EQ(w.WriteStation(i, st), i + 1);
+    }
+    w.currentStation = kMaxStations - 1;
+    w.LoadStationObservations(kMaxStations - 1);
+    ObservationRecord bs;
+    bs.kind = kKindBacksight;
+    bs.pointNo = 99;
+    bs.va = 90.0;
+    EXPECT_EQ(w.WriteObservation(kMaxStations - 1, 0, bs), 1);
+    ObservationRecord target = bs;
+    target.kind = kKindTarget;
+    target.pointNo = 300;
+    target.ha = 60.0;
+    target.va = 88.0;
+    EXPECT_EQ(w.WriteObservation(kMaxStations - 1, 1, target), 2);
+    return w.number;
+}
+
+TEST_F(ProgramScreens, HundredStationsTakeNoFurther) {
+    const int part = FullWorkRecord();
+    Start(31, part);
+    tap(Item(IDC_TO_OBSERVATION));
+    ASSERT_NE(Item(IDC_STATION_NO), nullptr);
+    // The station screen stands on the hundredth, stored; inserting a 101st is refused.
+    EXPECT_EQ(text_of(Item(IDC_STATION_NO)), u"100");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON3), u"最大器械点数の制限を超える為、登録できません。");
+    save_screenshot("planeobs_station_full");
+    WorkRecord w;
+    w.Open(31, u"", part);
+    EXPECT_EQ(w.stationCount, kMaxStations);
+    StationRecord last;
+    ASSERT_EQ(w.ReadStation(kMaxStations - 1, &last), 1);
+    EXPECT_EQ(last.stationPoint, 100);
+}
+
+TEST_F(ProgramScreens, Program30StepsThroughStoredValuesWithoutChangingThem) {
+    const int part = FullWorkRecord();
+    Start(30, part);
+    tap(Item(IDC_TO_OBSERVATION));
+    TapExpectingNoBox(IDC_BUTTON5); // the stored station, unchanged
+    ASSERT_NE(Item(IDC_HA), nullptr);
+    // The values come from the instrument only.
+    for (int id : {IDC_HA, IDC_VA, IDC_SD1, IDC_SD2})
+        EXPECT_NE(GetWindowLong(Item(id), GWL_STYLE) & ES_READONLY, 0) << id;
+    // The station's observations are shown from the first; recording one unchanged goes on.
+    EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"99");
+    TapExpectingNoBox(IDC_BUTTON5);
+    EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"300");
+    // A value changed all the same (as an instrument reading would) is refused.
+    const std::u16string before = text_of(Item(IDC_HA));
+    SetWindowText(Item(IDC_HA), u"61.0000");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5), u"観測データの変更は、行えません。");
+    EXPECT_EQ(text_of(Item(IDC_HA)), before) << "the stored value is shown again";
+    // The second page has neither insert nor delete.
+    TapExpectingNoBox(IDC_BUTTON0);
+    EXPECT_EQ(text_of(Item(IDC_BUTTON4)), u"");
+    EXPECT_EQ(text_of(Item(IDC_BUTTON5)), u"");
+    TapExpectingNoBox(IDC_BUTTON4);
+    TapExpectingNoBox(IDC_BUTTON5);
+    save_screenshot("planeobs_observation_program30");
+    WorkRecord w;
+    w.Open(31, u"", part);
+    w.LoadStationObservations(kMaxStations - 1);
+    ObservationRecord stored;
+    ASSERT_EQ(w.ctx.entries.size(), 2u);
+    ASSERT_TRUE(w.ReadObservation(1, &stored));
+    EXPECT_DOUBLE_EQ(stored.ha, 60.0);
+}
+
 TEST_F(ProgramScreens, ConditionsPerTypeCombosSpinsAndClasses) {
     Start();
     bool ran = false;
