@@ -3,6 +3,7 @@
 // a whole first set into the second, and the refusals on the way. Screenshots are saved.
 
 #include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/tests/stored_records.h"
 #include "programs/planeobs/work_record.h"
 
 #include "common/program_contract.h"
@@ -122,23 +123,7 @@ protected:
         enter_text(Item(IDC_HA), ha);
         enter_text(Item(IDC_VA), va);
     }
-    // The stored records of station 0, read as another reader would.
-    static std::vector<ObservationRecord> Stored() {
-        WorkRecord w;
-        int part = 0;
-        if (JDbPart0first(&part, 31) != 0)
-            return {};
-        w.Open(31, u"", part);
-        w.LoadStationObservations(0);
-        std::vector<ObservationRecord> out;
-        for (size_t i = 0; i < w.ctx.entries.size(); ++i) {
-            ObservationRecord r;
-            int kind = 0;
-            w.PrepareObservation(static_cast<int>(i), &r, &kind);
-            out.push_back(r);
-        }
-        return out;
-    }
+    static std::vector<ObservationRecord> Stored() { return StoredObservations(); }
 
     HWND m_host = nullptr;
     HMODULE m_module = nullptr;

@@ -5,6 +5,7 @@
 // readers would.
 
 #include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/tests/stored_records.h"
 #include "programs/planeobs/work_record.h"
 
 #include "shell/tests/e2e/instrument_fixture.h"
@@ -99,19 +100,7 @@ protected:
         return *seen;
     }
 
-    // The stored records of the first station, read as another reader would.
-    static std::vector<ObservationRecord> Stored() {
-        WorkRecord w;
-        int part = 0;
-        if (JDbPart0first(&part, 31) != 0)
-            return {};
-        w.Open(31, u"", part);
-        w.LoadStationObservations(0);
-        std::vector<ObservationRecord> out(w.ctx.entries.size());
-        for (size_t i = 0; i < out.size(); ++i)
-            w.ReadObservation(static_cast<int>(i), &out[i]);
-        return out;
-    }
+    static std::vector<ObservationRecord> Stored() { return StoredObservations(); }
 
     // Aims at the target on the current face and presses the strip's record key; true once the
     // observation is stored.
