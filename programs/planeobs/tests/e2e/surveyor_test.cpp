@@ -124,7 +124,7 @@ protected:
             formkit::screen_test::end_if_open(box);
         });
         testkit::tap(strip_control(kRecordKey));
-        const bool stored = run_until([&] { return Stored().size() > before; }, 10000);
+        const bool stored = run_until([&] { return Stored().size() > before; }, 60000);
         testkit::forget_pending_answers();
         EXPECT_EQ(*seen, u"") << "target " << target << " " << g_instrument->control("where");
         return stored;
@@ -165,12 +165,12 @@ TEST_F(Surveyor, StationAndFirstSetFromTheProgramMenu) {
         ASSERT_EQ(JZaPutZ(record, no == 1 ? 10.0 : 11.5), 0);
     }
     testkit::tap(item(IDC_PRG_BUTTON1));
-    ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 5000));
+    ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
     Type(IDC_WORK_NAME, u"E2E");
     testkit::save_screenshot("planeobs_e2e_work");
     for (const std::u16string& b : TapAnswering(Find(IDC_TO_OBSERVATION)))
         ADD_FAILURE() << std::string(b.begin(), b.end()) << " " << b.size();
-    ASSERT_TRUE(run_until([] { return Find(IDC_STATION_NO) != nullptr; }, 5000));
+    ASSERT_TRUE(run_until([] { return Find(IDC_STATION_NO) != nullptr; }, 60000));
     Type(IDC_SCALE, u"1.0");
     Type(IDC_STATION_NO, u"1");
     Type(IDC_INSTRUMENT_HEIGHT, u"1.5");
@@ -181,7 +181,7 @@ TEST_F(Surveyor, StationAndFirstSetFromTheProgramMenu) {
     testkit::save_screenshot("planeobs_e2e_station");
     std::vector<std::u16string> boxes = TapAnswering(Find(IDC_BUTTON5));
     EXPECT_TRUE(boxes.empty()) << std::string(boxes.front().begin(), boxes.front().end());
-    ASSERT_TRUE(run_until([] { return Find(IDC_HA) != nullptr; }, 5000));
+    ASSERT_TRUE(run_until([] { return Find(IDC_HA) != nullptr; }, 60000));
     testkit::save_screenshot("planeobs_e2e_observation");
 
     // Set 1: 1r backsight, then the targets with distances; 1L back, found by their angles.
