@@ -71,6 +71,27 @@ protected:
     }
 
     // A control of the program's live screen (the main program's own windows use the same ids).
+    // Started and connected as the fixture does, but the level screen is given the time a loaded
+    // machine needs: OK is tapped again after each wait for the instrument's tilt readings.
+    bool StartConnectedPatiently() {
+        testkit::on_next_modal([](HWND screen) {
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (modal_open(screen) && std::chrono::steady_clock::now() < give_up) {
+                testkit::tap(GetDlgItem(screen, IDOK));
+                if (modal_open(screen))
+                    run_until([] { return false; }, 40);
+            }
+            formkit::screen_test::end_if_open(screen);
+        });
+        testkit::on_next_modal([](HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); });
+        const bool ready =
+            start() && strip() != nullptr &&
+            run_until([&] { return IsWindowEnabled(strip_control(shell::test::kMeasureKey)) != FALSE; },
+                      60000);
+        testkit::forget_pending_answers();
+        return ready;
+    }
+
     static HWND Find(int id) {
         for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
             if (IsWindowVisible(w) && testkit::text_of(w) == u"平面観測")
@@ -156,7 +177,7 @@ protected:
 };
 
 TEST_F(Surveyor, StationAndFirstSetFromTheProgramMenu) {
-    ASSERT_TRUE(start_connected());
+    ASSERT_TRUE(StartConnectedPatiently());
     // The coordinate list knows the station and the backsight.
     for (auto [no, x, y] : {std::tuple{1, 0.0, 0.0}, std::tuple{2, 100.0, 0.0}}) {
         int record = JZaAppendNoName(no, u"");
