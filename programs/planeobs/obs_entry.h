@@ -42,6 +42,10 @@ struct StationContext {
     int autoV = 0;
     double stationX = 0, stationY = 0, stationZ = 0;
     double backsightX = 0, backsightY = 0;
+    // Whether the station and the backsight have XY in the coordinate list (the backsight's
+    // stand-in 10 m north does not count).
+    bool stationHasXY = false, backsightHasXY = false;
+    bool sightDistanceCheck = false; // "SijunKyoriChk"
     double instrumentHeight = 0;
     double scale = 0;
     double elevation = 0;

@@ -107,6 +107,33 @@ void ComputeTargetXYZ(const StationContext& c, const ObservationRecord& r, doubl
     *z = Round3(c.instrumentHeight + c.stationZ + vd - r.targetHeight);
 }
 
+BacksightDistanceCheck CheckBacksightDistance(const StationContext& c, const ObservationRecord& r) {
+    BacksightDistanceCheck out;
+    if (r.kind != kKindBacksight || r.faceStep != 0 || r.distanceFlag == 0 || !c.stationHasXY ||
+        !c.backsightHasXY)
+        return out;
+    double distance = 0, azimuth = 0;
+    Calc_larecsub(c.stationX, c.stationY, c.backsightX, c.backsightY, &distance, &azimuth);
+    out.applies = true;
+    out.coordinateDistance = Round3(distance);
+    double va = Radians(r.va);
+    double h = MeanSlopeDistance(r) * (c.verticalZeroMode == 1 ? std::cos(va) : std::sin(va));
+    out.observedDistance = ReduceDistance(c, Round3(h));
+    out.difference = out.coordinateDistance - out.observedDistance;
+    return out;
+}
+
+bool CheckSightDistance(const StationContext& c, const ObservationRecord& r,
+                        const ObservationRecord* backsight) {
+    if (!c.sightDistanceCheck || r.kind != kKindTarget || r.faceStep != 0 || r.distanceFlag == 0 ||
+        backsight == nullptr || backsight->distanceFlag == 0)
+        return true;
+    double targetHd = 0, backsightHd = 0, vd = 0;
+    ComputeHdVd(c, r, &targetHd, &vd);
+    ComputeHdVd(c, *backsight, &backsightHd, &vd);
+    return Round3(targetHd) < Round3(backsightHd);
+}
+
 double ReduceSlopeDistance(const StationContext& c, double scale, double elevation, double vaRad, double sd) {
     double hd = (c.verticalZeroMode == 1 ? std::cos(vaRad) : std::sin(vaRad)) * sd;
     if (elevation != 0)

@@ -13,6 +13,19 @@ void ComputeHdVd(const StationContext& c, const ObservationRecord& r, double* hd
 void ComputeTargetXYZ(const StationContext& c, const ObservationRecord& r, double* x, double* y, double* z);
 double ReduceSlopeDistance(const StationContext& c, double scale, double elevation, double vaRad, double sd);
 
+struct BacksightDistanceCheck {
+    bool applies = false;
+    double coordinateDistance = 0, observedDistance = 0, difference = 0;
+};
+
+// The face-step-0 backsight measured with distances against the distance between the station's
+// and the backsight's coordinates.
+BacksightDistanceCheck CheckBacksightDistance(const StationContext& c, const ObservationRecord& r);
+// False when the surveyor must be asked: a face-step-0 target at least as far as the face-step-0
+// backsight (stored as `backsight`, null when there is none).
+bool CheckSightDistance(const StationContext& c, const ObservationRecord& r,
+                        const ObservationRecord* backsight);
+
 // va in degrees or ddd.mmss.
 bool IsDirectFace(int verticalZeroMode, double va);
 void AlignAngle(double reference, double* angle);

@@ -100,12 +100,13 @@ BOOL ObservationScreen::OnInitDialog() {
     for (const char16_t* t : kTypeNames)
         m_type.AddString(t);
     CheckDlgButton(IDC_SIGHT_CHECK, m_work.settings.sijunKyoriChk ? BST_CHECKED : BST_UNCHECKED);
-    const short angleDigits = static_cast<short>(GetIntJkn(u"AngHoho"));
+    const short angleRounding = static_cast<short>(GetIntJkn(u"AngHoho"));
     LinkEdit(m_height, IDC_TARGET_HEIGHT, m_work.settings.targetHeight, -9.999, 99.999, 3, 2);
     LinkEdit(m_attribute, IDC_ATTRIBUTE, kNoNumber, 0, 9999, 4);
     LinkEdits(m_no, IDC_POINT_NO, m_name, IDC_POINT_NAME);
-    LinkEdit(m_ha, IDC_HA, kNone, 0, angleDigits, 8);
-    LinkEdit(m_va, IDC_VA, kNone, 0, angleDigits, 8);
+    // ddd.mmss with four decimals: whole seconds.
+    LinkEdit(m_ha, IDC_HA, kNone, 4, angleRounding, 8);
+    LinkEdit(m_va, IDC_VA, kNone, 4, angleRounding, 8);
     LinkEdit(m_sd1, IDC_SD1, kNone, 0, 9999.999, 3, 4);
     LinkEdit(m_sd2, IDC_SD2, kNone, 0, 9999.999, 3, 4);
     if (Program::Get().mode == 1)
@@ -521,12 +522,14 @@ LRESULT ObservationScreen::OnRecordStep(WPARAM kind, LPARAM) {
     case 3:
         if (kind == 0 && !Discriminate())
             return 0;
-        if (m_requested == 0 || !Shown(IDC_MEASURE_DISTANCE) ||
-            IsDlgButtonChecked(IDC_MEASURE_DISTANCE) != BST_CHECKED ||
+        // The record key measures first whenever distances are asked for, as the measure key
+        // would have: one distance, or two when the second is shown.
+        if (!Shown(IDC_MEASURE_DISTANCE) || IsDlgButtonChecked(IDC_MEASURE_DISTANCE) != BST_CHECKED ||
             (!m_sd1.IsNull() && m_sd1.GetVal() != 0)) {
             ReadAngles();
             Record();
         } else {
+            m_requested = Shown(IDC_SD2) ? 2 : 1;
             m_recordAfter = true;
             m_expected = 1;
             TSLINKStartDist();
@@ -668,6 +671,9 @@ void ObservationScreen::Record() {
             return;
         }
     }
+    // 9. The backsight against its coordinates; a target beyond the backsight.
+    if (!DistanceChecksPass(r))
+        return;
     // 10.
     if (!m_viewing && r.faceStep == 0) {
         m_hasPrevious = true;
@@ -731,6 +737,29 @@ void ObservationScreen::Record() {
         return;
     }
     NextEntry();
+}
+
+bool ObservationScreen::DistanceChecksPass(const ObservationRecord& r) {
+    BacksightDistanceCheck b = CheckBacksightDistance(m_work.ctx, r);
+    if (b.applies) {
+        WCHAR c[128], o[128], d[128];
+        Calc_fmpr(b.coordinateDistance, 0, 3, 1, c);
+        Calc_fmpr(b.observedDistance, 0, 3, 1, o);
+        Calc_fmpr(b.difference, 0, 3, 1, d);
+        std::u16string text = std::u16string(u"座標点間距離：") + c + u"m\n観測点間距離：" + o +
+                              u"m\n点間距離差　：" + d + u"m";
+        return Box(text.c_str(), u"後視点間検査", MB_OKCANCEL | MB_ICONASTERISK) == IDOK;
+    }
+    m_work.ctx.sightDistanceCheck = m_work.settings.sijunKyoriChk;
+    ObservationRecord backsight;
+    const ObservationRecord* stored = nullptr;
+    int bs = m_work.ctx.BacksightEntry(0);
+    if (bs >= 0 && m_work.ReadObservation(bs, &backsight))
+        stored = &backsight;
+    if (CheckSightDistance(m_work.ctx, r, stored))
+        return true;
+    return Box(u"視準点距離が後視点距離以上です。\nデータを記録しますか？", u"警告",
+               MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 void ObservationScreen::NextEntry() {

@@ -56,6 +56,8 @@ private:
     void SetEnd();
     void EndStation();
     void NextEntry();
+    // The two distance checks before a record is stored; false when the surveyor declined.
+    bool DistanceChecksPass(const ObservationRecord& r);
     bool Shown(int id);
     double ValueOf(int i);
     void ShowItem(int id, bool on);

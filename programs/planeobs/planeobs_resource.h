@@ -77,3 +77,24 @@
 // Same-point list.
 #define IDD_SAME_POINT 140
 #define IDC_SAME_POINT_LIST 1140
+
+// Observation conditions.
+#define IDD_CONDITIONS 133
+#define IDC_COND_TAB 1060
+#define IDC_COND_NO_LABEL 1061
+#define IDC_COND_NO 1063
+#define IDC_COND_NAME 1064
+#define IDC_COND_SETS 1065
+#define IDC_COND_VERTICAL 1066
+#define IDC_COND_DISTANCE 1067
+#define IDC_COND_TOLERANCE0 1068 // 1068..1073: 観測差, 倍角差, 距離差, 定数差, AutoH, AutoV
+#define IDC_COND_SPIN0 1074      // 1074..1079, the spins of the six
+#define IDC_COND_CLASS1 1080     // 1080..1083: 1級..4級
+#define IDC_COND_PRISM 1084
+
+// Set-end condition.
+#define IDD_SET_END 152
+#define IDC_SET_END_BUTTON 1162
+#define IDC_SET_END_BACKSIGHT 1163
+#define IDC_SET_END_HA2L 1164
+#define IDC_SET_END_HA3R 1165

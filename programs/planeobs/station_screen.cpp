@@ -213,6 +213,11 @@ void StationScreen::OnDelete() {
 
 void StationScreen::OnInsert() {
     GateClosed gate(m_gate);
+    // A full list takes no further station: said before the surveyor is asked to confirm.
+    if (Program::Get().work.stationCount >= kMaxStations) {
+        Box(u"最大器械点数の制限を超える為、登録できません。", u"制限オーバー", MB_ICONHAND);
+        return;
+    }
     if (Box(u"現在の器械点の前にデータを\n挿入します。\nよろしいですか？", u"確認",
             MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;

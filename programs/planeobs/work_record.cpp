@@ -247,14 +247,15 @@ void WorkRecord::WriteRouteRecord(const RouteRecord& route) {
 }
 
 void WorkRecord::LoadStationCoordinates() {
-    PointXY(stationPoint, &ctx.stationX, &ctx.stationY);
+    ctx.stationHasXY = PointXY(stationPoint, &ctx.stationX, &ctx.stationY);
     PointZ(stationPoint, &ctx.stationZ);
 }
 
 void WorkRecord::LoadBacksightCoordinates() {
     double sx = 0, sy = 0;
     bool station = PointXY(stationPoint, &sx, &sy);
-    if (!station || !PointXY(backsightPoint, &ctx.backsightX, &ctx.backsightY)) {
+    ctx.backsightHasXY = station && PointXY(backsightPoint, &ctx.backsightX, &ctx.backsightY);
+    if (!ctx.backsightHasXY) {
         ctx.backsightX = ctx.stationX + 10;
         ctx.backsightY = ctx.stationY;
     }
@@ -294,6 +295,7 @@ int WorkRecord::ReadStation(int index, StationRecord* r) {
     r->pressure = settings.pressure;
     r->instrumentHeight = ctx.instrumentHeight;
     ctx.stationX = ctx.stationY = ctx.stationZ = 0;
+    ctx.stationHasXY = false;
     stationPoint = 0;
     endTimeWritten = false;
     return 0;
@@ -399,6 +401,7 @@ int WorkRecord::LoadStationObservations(int index) {
     setNodeExists.fill(false);
     backsightPoint = 0;
     ctx.backsightX = ctx.backsightY = 0;
+    ctx.backsightHasXY = false;
     serial = 0;
     const StationEntry& st = stations[static_cast<size_t>(index)];
     if (st.kind == kKindStation) {
@@ -454,6 +457,21 @@ int WorkRecord::TypeWithMostSets(int types) const {
         if (ctx.SetCount(t) > ctx.SetCount(best))
             best = t;
     return best;
+}
+
+bool WorkRecord::ReadObservation(int i, ObservationRecord* r) const {
+    if (i < 0 || i >= static_cast<int>(ctx.entries.size()))
+        return false;
+    const ObsEntry& e = ctx.entries[static_cast<size_t>(i)];
+    if (e.kind < kKindBacksight || e.kind > kKindOldTarget)
+        return false;
+    int p = e.position;
+    ObservationRecord stored;
+    if (JDbData0get(e.node.part, e.node.node, e.node.slot, &p, kRecordSize, &stored) != 0)
+        return false;
+    *r = ObservationRecord{};
+    std::memcpy(static_cast<void*>(r), &stored, 80);
+    return true;
 }
 
 int WorkRecord::PrepareObservation(int i, ObservationRecord* r, int* kind) {

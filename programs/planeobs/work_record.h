@@ -59,6 +59,8 @@ public:
 
     int LoadStationObservations(int index);
     int PrepareObservation(int entryIndex, ObservationRecord* record, int* kind);
+    // The stored record of a measured entry, without touching the screen's state.
+    bool ReadObservation(int entryIndex, ObservationRecord* record) const;
     // The entry count, or -1 when the store refused the write (nothing else changes then).
     int WriteObservation(int stationIndex, int entryIndex, ObservationRecord record);
     void DeleteObservation(int entryIndex);

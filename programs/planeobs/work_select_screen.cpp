@@ -1,7 +1,9 @@
 #include "programs/planeobs/work_select_screen.h"
 
+#include "programs/planeobs/conditions_dialog.h"
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/program.h"
+#include "programs/planeobs/set_end_dialog.h"
 
 #include "platform/mfc/message_map_macros.h"
 
@@ -10,6 +12,8 @@ namespace olza::planeobs {
 BEGIN_MESSAGE_MAP(WorkSelectScreen, ProgramScreen)
 ON_BN_CLICKED(IDC_BUTTON0, OnEnd)
 ON_BN_CLICKED(IDC_TO_OBSERVATION, OnToObservation)
+ON_BN_CLICKED(IDC_CONDITIONS, OnConditions)
+ON_BN_CLICKED(IDC_SET_END, OnSetEnd)
 END_MESSAGE_MAP()
 
 WorkSelectScreen::WorkSelectScreen() : ProgramScreen(IDD_WORK_SELECT) {}
@@ -33,6 +37,16 @@ void WorkSelectScreen::OnToObservation() {
         return;
     }
     p.ShowScreen(IDD_STATION);
+}
+
+void WorkSelectScreen::OnConditions() {
+    ObsConditionsDialog dialog(Program::Get().work);
+    dialog.DoModal();
+}
+
+void WorkSelectScreen::OnSetEnd() {
+    SetEndDialog dialog;
+    dialog.DoModal();
 }
 
 } // namespace olza::planeobs

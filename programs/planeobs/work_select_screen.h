@@ -16,6 +16,8 @@ public:
 protected:
     void OnEnd();
     void OnToObservation();
+    void OnConditions();
+    void OnSetEnd();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -64,6 +64,64 @@ TEST(ComputeHdVd, BothVerticalZeroModes) {
     }
 }
 
+TEST(DistanceChecks, BacksightAgainstCoordinatesAndTargetBeyondBacksight) {
+    // Station at the origin, backsight 30 m east and 40 m north: 50 m apart.
+    StationContext ctx;
+    ctx.stationHasXY = ctx.backsightHasXY = true;
+    ctx.backsightX = 40;
+    ctx.backsightY = 30;
+    ObservationRecord bs = Shot(90.0, 49.990, 49.994); // mean 49.992
+    bs.kind = kKindBacksight;
+    bs.distanceFlag = 1;
+    BacksightDistanceCheck b = CheckBacksightDistance(ctx, bs);
+    ASSERT_TRUE(b.applies);
+    EXPECT_DOUBLE_EQ(b.coordinateDistance, 50.0);
+    EXPECT_DOUBLE_EQ(b.observedDistance, 49.992);
+    EXPECT_NEAR(b.difference, 0.008, 1e-9);
+    ctx.elevation = 637.0; // the observed distance is reduced as the targets' are
+    EXPECT_NEAR(CheckBacksightDistance(ctx, bs).observedDistance, 49.987, 1e-9);
+    ctx.elevation = 0;
+
+    struct NotApplying {
+        const char* why;
+        bool stationXY, backsightXY;
+        int kind, faceStep, distanceFlag;
+    } none[] = {
+        {"backsight without coordinates", true, false, kKindBacksight, 0, 1},
+        {"station without coordinates", false, true, kKindBacksight, 0, 1},
+        {"no distances", true, true, kKindBacksight, 0, 0},
+        {"a later face", true, true, kKindBacksight, 1, 1},
+        {"a target", true, true, kKindTarget, 0, 1},
+    };
+    for (const NotApplying& n : none) {
+        StationContext c = ctx;
+        c.stationHasXY = n.stationXY;
+        c.backsightHasXY = n.backsightXY;
+        ObservationRecord r = bs;
+        r.kind = n.kind;
+        r.faceStep = static_cast<uint8_t>(n.faceStep);
+        r.distanceFlag = n.distanceFlag;
+        EXPECT_FALSE(CheckBacksightDistance(c, r).applies) << n.why;
+    }
+
+    // The sight check asks (false) for a target not nearer than the backsight.
+    ctx.sightDistanceCheck = true;
+    struct Sight {
+        double sd;
+        bool passes;
+    } sights[] = {{49.0, true}, {49.992, false}, {60.0, false}};
+    for (const Sight& t : sights) {
+        ObservationRecord r = Shot(90.0, t.sd);
+        r.kind = kKindTarget;
+        r.distanceFlag = 1;
+        EXPECT_EQ(CheckSightDistance(ctx, r, &bs), t.passes) << t.sd;
+        EXPECT_TRUE(CheckSightDistance(ctx, r, nullptr)) << "no backsight yet";
+        StationContext off = ctx;
+        off.sightDistanceCheck = false;
+        EXPECT_TRUE(CheckSightDistance(off, r, &bs)) << "the check is off";
+    }
+}
+
 TEST(ComputeTargetXYZ, OrientedOnTheBacksight) {
     StationContext ctx;
     ctx.stationX = 1000;

@@ -3,6 +3,7 @@
 // a whole first set into the second, and the refusals on the way. Screenshots are saved.
 
 #include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/tests/stored_records.h"
 #include "programs/planeobs/work_record.h"
 
 #include "common/program_contract.h"
@@ -14,6 +15,8 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/commctrl/tab.h"
+#include "platform/user/controls/combobox.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 
@@ -120,23 +123,7 @@ protected:
         enter_text(Item(IDC_HA), ha);
         enter_text(Item(IDC_VA), va);
     }
-    // The stored records of station 0, read as another reader would.
-    static std::vector<ObservationRecord> Stored() {
-        WorkRecord w;
-        int part = 0;
-        if (JDbPart0first(&part, 31) != 0)
-            return {};
-        w.Open(31, u"", part);
-        w.LoadStationObservations(0);
-        std::vector<ObservationRecord> out;
-        for (size_t i = 0; i < w.ctx.entries.size(); ++i) {
-            ObservationRecord r;
-            int kind = 0;
-            w.PrepareObservation(static_cast<int>(i), &r, &kind);
-            out.push_back(r);
-        }
-        return out;
-    }
+    static std::vector<ObservationRecord> Stored() { return StoredObservations(); }
 
     HWND m_host = nullptr;
     HMODULE m_module = nullptr;
@@ -255,6 +242,232 @@ TEST_F(ProgramScreens, DiscriminationWithoutAMatchStopsTheStep) {
     testkit::forget_pending_answers();
     EXPECT_EQ(seen.text, u"対回データ見つかりません");
     EXPECT_EQ(Stored().size(), 1u);
+}
+
+// The surveyor's choice in a combo, with the notification the control sends.
+void Choose(HWND dialog, int combo, int index) {
+    SendMessage(GetDlgItem(dialog, combo), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, combo)));
+    testkit::pump();
+}
+int Count(HWND dialog, int combo) {
+    return static_cast<int>(SendMessage(GetDlgItem(dialog, combo), CB_GETCOUNT, 0, 0));
+}
+int Selected(HWND dialog, int combo) {
+    return static_cast<int>(SendMessage(GetDlgItem(dialog, combo), CB_GETCURSEL, 0, 0));
+}
+void TapTab(HWND dialog, int tab) {
+    RECT r{};
+    HWND control = GetDlgItem(dialog, IDC_COND_TAB);
+    SendMessage(control, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));
+    tap_client(control, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+// A tap on the spin's upper (up) or lower (down) arrow.
+void Spin(HWND dialog, int spin, bool up, int times) {
+    HWND control = GetDlgItem(dialog, spin);
+    RECT r{};
+    GetClientRect(control, &r);
+    for (int i = 0; i < times; ++i)
+        tap_client(control, POINT{r.right / 2, up ? r.bottom / 4 : r.bottom * 3 / 4});
+}
+bool Enabled(HWND dialog, int id) {
+    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+}
+
+// A work record of 100 stations, the last with a backsight and a target in the direct face,
+// written as another run of the program would have; the work record's number.
+int FullWorkRecord() {
+    WorkRecord w;
+    w.Open(31, u"", 0);
+    EXPECT_EQ(w.FirstSave(u"FULL"), 0);
+    for (int i = 0; i < kMaxStations; ++i) {
+        StationRecord st;
+        st.stationPoint = i + 1;
+        st.instrumentHeight = 1.5;
+        st.scale = 1.0;
+        EXPECT_EQ(w.WriteStation(i, st), i + 1);
+    }
+    w.currentStation = kMaxStations - 1;
+    w.LoadStationObservations(kMaxStations - 1);
+    ObservationRecord bs;
+    bs.kind = kKindBacksight;
+    bs.pointNo = 99;
+    bs.va = 90.0;
+    EXPECT_EQ(w.WriteObservation(kMaxStations - 1, 0, bs), 1);
+    ObservationRecord target = bs;
+    target.kind = kKindTarget;
+    target.pointNo = 300;
+    target.ha = 60.0;
+    target.va = 88.0;
+    EXPECT_EQ(w.WriteObservation(kMaxStations - 1, 1, target), 2);
+    return w.number;
+}
+
+TEST_F(ProgramScreens, HundredStationsTakeNoFurther) {
+    const int part = FullWorkRecord();
+    Start(31, part);
+    tap(Item(IDC_TO_OBSERVATION));
+    ASSERT_NE(Item(IDC_STATION_NO), nullptr);
+    // The station screen stands on the hundredth, stored; inserting a 101st is refused.
+    EXPECT_EQ(text_of(Item(IDC_STATION_NO)), u"100");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON3), u"最大器械点数の制限を超える為、登録できません。");
+    save_screenshot("planeobs_station_full");
+    WorkRecord w;
+    w.Open(31, u"", part);
+    EXPECT_EQ(w.stationCount, kMaxStations);
+    StationRecord last;
+    ASSERT_EQ(w.ReadStation(kMaxStations - 1, &last), 1);
+    EXPECT_EQ(last.stationPoint, 100);
+}
+
+TEST_F(ProgramScreens, Program30StepsThroughStoredValuesWithoutChangingThem) {
+    const int part = FullWorkRecord();
+    Start(30, part);
+    tap(Item(IDC_TO_OBSERVATION));
+    TapExpectingNoBox(IDC_BUTTON5); // the stored station, unchanged
+    ASSERT_NE(Item(IDC_HA), nullptr);
+    // The values come from the instrument only.
+    for (int id : {IDC_HA, IDC_VA, IDC_SD1, IDC_SD2})
+        EXPECT_NE(GetWindowLong(Item(id), GWL_STYLE) & ES_READONLY, 0) << id;
+    // The station's observations are shown from the first; recording one unchanged goes on.
+    EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"99");
+    TapExpectingNoBox(IDC_BUTTON5);
+    EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"300");
+    // A value changed all the same (as an instrument reading would) is refused.
+    const std::u16string before = text_of(Item(IDC_HA));
+    SetWindowText(Item(IDC_HA), u"61.0000");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5), u"観測データの変更は、行えません。");
+    EXPECT_EQ(text_of(Item(IDC_HA)), before) << "the stored value is shown again";
+    // The second page has neither insert nor delete.
+    TapExpectingNoBox(IDC_BUTTON0);
+    EXPECT_EQ(text_of(Item(IDC_BUTTON4)), u"");
+    EXPECT_EQ(text_of(Item(IDC_BUTTON5)), u"");
+    TapExpectingNoBox(IDC_BUTTON4);
+    TapExpectingNoBox(IDC_BUTTON5);
+    save_screenshot("planeobs_observation_program30");
+    WorkRecord w;
+    w.Open(31, u"", part);
+    w.LoadStationObservations(kMaxStations - 1);
+    ObservationRecord stored;
+    ASSERT_EQ(w.ctx.entries.size(), 2u);
+    ASSERT_TRUE(w.ReadObservation(1, &stored));
+    EXPECT_DOUBLE_EQ(stored.ha, 60.0);
+}
+
+TEST_F(ProgramScreens, ConditionsPerTypeCombosSpinsAndClasses) {
+    Start();
+    bool ran = false;
+    next_screen([&](HWND d) {
+        ran = true;
+        EXPECT_EQ(text_of(d), u"観測条件");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_NO_LABEL)), u"多角点No");
+        // Type 0 by default: two sets, distances of both faces.
+        EXPECT_EQ(Selected(d, IDC_COND_SETS), 2);
+        EXPECT_EQ(Selected(d, IDC_COND_DISTANCE), 2);
+        Choose(d, IDC_COND_SETS, 0);
+        EXPECT_EQ(Count(d, IDC_COND_DISTANCE), 2) << "no distances of face 2 without a second face";
+        EXPECT_EQ(Selected(d, IDC_COND_DISTANCE), 0);
+        EXPECT_FALSE(Enabled(d, IDC_COND_VERTICAL));
+        Choose(d, IDC_COND_SETS, 1);
+        EXPECT_TRUE(Enabled(d, IDC_COND_VERTICAL));
+        EXPECT_EQ(Count(d, IDC_COND_DISTANCE), 2) << "the vertical count is still 0";
+        Choose(d, IDC_COND_VERTICAL, 1);
+        EXPECT_EQ(Count(d, IDC_COND_DISTANCE), 3);
+        Choose(d, IDC_COND_DISTANCE, 2);
+        Choose(d, IDC_COND_VERTICAL, 0);
+        EXPECT_EQ(Count(d, IDC_COND_DISTANCE), 2);
+        EXPECT_EQ(Selected(d, IDC_COND_DISTANCE), 0);
+        // Spins stop at their ends; a class fills the four tolerances.
+        enter_text(GetDlgItem(d, IDC_COND_TOLERANCE0), u"119");
+        Spin(d, IDC_COND_SPIN0, true, 3);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_TOLERANCE0)), u"120");
+        enter_text(GetDlgItem(d, IDC_COND_TOLERANCE0 + 2), u"998");
+        Spin(d, IDC_COND_SPIN0 + 2, true, 2);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_TOLERANCE0 + 2)), u"999");
+        enter_text(GetDlgItem(d, IDC_COND_TOLERANCE0 + 4), u"479");
+        Spin(d, IDC_COND_SPIN0 + 4, true, 2);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_TOLERANCE0 + 4)), u"480");
+        enter_text(GetDlgItem(d, IDC_COND_TOLERANCE0 + 1), u"1");
+        Spin(d, IDC_COND_SPIN0 + 1, false, 2);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_TOLERANCE0 + 1)), u"0");
+        tap(GetDlgItem(d, IDC_COND_CLASS1 + 1));
+        const char16_t* grade2[4] = {u"20", u"30", u"20", u"30"};
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_TOLERANCE0 + k)), grade2[k]) << k;
+        save_screenshot("planeobs_conditions");
+        // The fourth type keeps its number and name editable, nothing else.
+        TapTab(d, 3);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_NO_LABEL)), u"現況点No");
+        EXPECT_TRUE(Enabled(d, IDC_COND_NO));
+        EXPECT_TRUE(Enabled(d, IDC_COND_NAME));
+        for (int id : {IDC_COND_SETS, IDC_COND_VERTICAL, IDC_COND_DISTANCE, IDC_COND_TOLERANCE0,
+                       IDC_COND_SPIN0, IDC_COND_CLASS1, IDC_COND_CLASS1 + 3})
+            EXPECT_FALSE(Enabled(d, id)) << id;
+        enter_text(GetDlgItem(d, IDC_COND_NO), u"500");
+        save_screenshot("planeobs_conditions_type3");
+        tap(GetDlgItem(d, IDOK));
+    });
+    tap(Item(IDC_CONDITIONS));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(GetIntJkn(u"Htuikai0"), 1);
+    EXPECT_EQ(GetIntJkn(u"Vtuikai0"), 0);
+    EXPECT_EQ(GetIntJkn(u"Dsetsuu0"), 0);
+    EXPECT_EQ(GetIntJkn(u"KansokuSa0"), 20);
+    EXPECT_EQ(GetIntJkn(u"JyosuSa0"), 30);
+    EXPECT_EQ(GetIntJkn(u"AutoH"), 480);
+    EXPECT_EQ(GetIntJkn(u"SttNo3"), 500);
+}
+
+TEST_F(ProgramScreens, ConditionsCountsFrozenOnceAStationIsStored) {
+    StoreStation();
+    m_exit();
+    m_started = false;
+    int part = 0;
+    ASSERT_EQ(JDbPart0first(&part, 31), 0);
+    Start(31, part);
+    bool ran = false;
+    next_screen([&](HWND d) {
+        ran = true;
+        EXPECT_FALSE(Enabled(d, IDC_COND_SETS));
+        EXPECT_FALSE(Enabled(d, IDC_COND_DISTANCE));
+        EXPECT_FALSE(Enabled(d, IDC_COND_VERTICAL));
+        EXPECT_TRUE(Enabled(d, IDC_COND_TOLERANCE0)) << "tolerances stay editable";
+        Choose(d, IDC_COND_SETS, 3); // as a message could, past the disabled combo
+        tap(GetDlgItem(d, IDOK));
+    });
+    tap(Item(IDC_CONDITIONS));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(GetIntJkn(u"Htuikai0"), 2);
+}
+
+TEST_F(ProgramScreens, SetEndConditionKeepsTensOfSeconds) {
+    Start();
+    Box seen;
+    next_screen([&](HWND d) {
+        EXPECT_EQ(text_of(d), u"対回終了条件");
+        EXPECT_TRUE(checked(d, IDC_SET_END_BACKSIGHT)) << "the default ends a set on its backsight";
+        enter_text(GetDlgItem(d, IDC_SET_END_HA2L), u"");
+        answer_box(IDC_TMB_OK, &seen);
+        tap(GetDlgItem(d, IDOK));
+        EXPECT_EQ(seen.text, u"2L後視水平角を入力してください。");
+        EXPECT_EQ(seen.caption, u"入力エラー");
+        enter_text(GetDlgItem(d, IDC_SET_END_HA2L), u"90.3015");
+        tap(GetDlgItem(d, IDC_SET_END_BUTTON));
+        save_screenshot("planeobs_set_end");
+        tap(GetDlgItem(d, IDOK));
+    });
+    tap(Item(IDC_SET_END));
+    WCHAR text[260] = {};
+    ASSERT_EQ(GetAppJkn(31, u"TuiEndHa2l", text), 0);
+    EXPECT_EQ(std::u16string(text), u"90301");
+    ASSERT_EQ(GetAppJkn(31, u"TuiEndJoken", text), 0);
+    EXPECT_EQ(std::u16string(text), u"0");
+    ASSERT_EQ(GetAppJkn(31, u"TuiEndHa3r", text), 0);
+    EXPECT_EQ(std::u16string(text), u"120000");
+    // Opened again, the angle reads back to tens of seconds.
+    next_screen([&](HWND d) { EXPECT_EQ(text_of(GetDlgItem(d, IDC_SET_END_HA2L)), u"90.3010"); });
+    tap(Item(IDC_SET_END));
 }
 
 } // namespace

@@ -1,0 +1,286 @@
+// The plane observation program as a surveyor runs it: the main program connected to the
+// simulated robotic instrument (noise off) on the manual clock, 平面観測 started from the program
+// menu, a station stored and its sets observed by aiming the instrument and pressing its record
+// key. The store, the safety log and the instrument's serial port are read afterwards as other
+// readers would.
+
+#include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/tests/stored_records.h"
+#include "programs/planeobs/work_record.h"
+
+#include "shell/tests/e2e/instrument_fixture.h"
+
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/pointstore/pointstore.h"
+#include "outside/VIGILANC/vigilanc.h"
+#include "platform/kernel/time.h"
+#include "platform/user/controls/edit.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <string>
+
+namespace olza::planeobs {
+namespace {
+
+using formkit::screen_test::Box;
+using formkit::screen_test::enter_text;
+using shell::test::g_instrument;
+using shell::test::kRecordKey;
+using shell::test::run_until;
+
+constexpr double kRho = 180.0 / std::numbers::pi;
+
+class Surveyor : public shell::test::InstrumentTest {
+protected:
+    void SetUp() override {
+        InstrumentTest::SetUp();
+        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libplaneobs.so",
+                                        bin() / "libplaneobs.so");
+        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=31\r\n");
+        // Station 1 at the origin, backsight 2 due north; targets 3 and 4 east and south-east.
+        tssim::World world = m_world;
+        world.station_x = 0;
+        world.station_y = 0;
+        world.station_z = 10.0;
+        world.instrument_height = 1.5;
+        world.zero_azimuth_deg = 0;
+        world.serial = tssim::SerialPeerKind::Pty;
+        world.targets = {
+            {2, "BS", 100.0, 0.0, 11.5, tssim::Target::Prism, 0, 0},
+            {3, "T3", 0.0, 80.0, 12.0, tssim::Target::Prism, 0, 0},
+            {4, "T4", -50.0, 60.0, 9.0, tssim::Target::Prism, 0, 0},
+        };
+        world.aim = 2;
+        m_world = world;
+        linkhost::set_local_instrument(nullptr);
+        m_instrument = std::make_shared<tssim::Instrument>(world);
+        g_instrument = m_instrument.get();
+        linkhost::set_local_instrument(m_instrument);
+    }
+
+    void TearDown() override {
+        if (m_serial >= 0)
+            ::close(m_serial);
+        InstrumentTest::TearDown();
+    }
+
+    // A control of the program's live screen (the main program's own windows use the same ids).
+    // Started and connected as the fixture does, but the level screen is given the time a loaded
+    // machine needs: OK is tapped again after each wait for the instrument's tilt readings.
+    bool StartConnectedPatiently() {
+        testkit::on_next_modal([](HWND screen) {
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (modal_open(screen) && std::chrono::steady_clock::now() < give_up) {
+                testkit::tap(GetDlgItem(screen, IDOK));
+                if (modal_open(screen))
+                    run_until([] { return false; }, 40);
+            }
+            formkit::screen_test::end_if_open(screen);
+        });
+        testkit::on_next_modal([](HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); });
+        const bool ready =
+            start() && strip() != nullptr &&
+            run_until([&] { return IsWindowEnabled(strip_control(shell::test::kMeasureKey)) != FALSE; },
+                      60000);
+        testkit::forget_pending_answers();
+        return ready;
+    }
+
+    static HWND Find(int id) {
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+            if (IsWindowVisible(w) && testkit::text_of(w) == u"平面観測")
+                if (HWND c = testkit::find_control(w, id))
+                    return c;
+        return nullptr;
+    }
+    // Types into a field of the program's screen, which the strip may have left inactive.
+    static void Type(int id, std::u16string_view text) {
+        HWND field = Find(id);
+        enter_text(field, text);
+    }
+
+    // Taps and answers every box on the way with OK, keeping their texts.
+    std::vector<std::u16string> TapAnswering(HWND control, int boxes = 3) {
+        auto seen = std::make_shared<std::vector<std::u16string>>();
+        for (int i = 0; i < boxes; ++i)
+            testkit::on_next_modal([seen](HWND box) {
+                seen->push_back(formkit::screen_test::without_line_feeds(
+                    testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT))));
+                testkit::tap(GetDlgItem(box, IDOK));
+                formkit::screen_test::end_if_open(box);
+            });
+        testkit::tap(control);
+        run_until([] { return false; }, 30);
+        testkit::forget_pending_answers();
+        return *seen;
+    }
+
+    static std::vector<ObservationRecord> Stored() { return StoredObservations(); }
+
+    // Aims at the target on the current face and presses the strip's record key; true once the
+    // observation is stored.
+    bool Observe(int target, const char16_t* typedNo = nullptr, bool distance = false) {
+        const size_t before = Stored().size();
+        if (typedNo != nullptr)
+            Type(IDC_POINT_NO, typedNo);
+        HWND measure = Find(IDC_MEASURE_DISTANCE);
+        if (measure != nullptr && IsWindowVisible(measure) &&
+            (IsDlgButtonChecked(GetParent(measure), IDC_MEASURE_DISTANCE) == BST_CHECKED) != distance)
+            testkit::tap(measure);
+        if (!g_instrument->aim_at(target))
+            return false;
+        run_until([] { return false; }, 50);
+        // A box on the way is answered with OK and fails the test.
+        auto seen = std::make_shared<std::u16string>();
+        testkit::on_next_modal([seen](HWND box) {
+            *seen = testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT));
+            if (HWND ok = GetDlgItem(box, IDOK))
+                testkit::tap(ok);
+            formkit::screen_test::end_if_open(box);
+        });
+        testkit::tap(strip_control(kRecordKey));
+        const bool stored = run_until([&] { return Stored().size() > before; }, 60000);
+        testkit::forget_pending_answers();
+        EXPECT_EQ(*seen, u"") << "target " << target << " " << g_instrument->control("where");
+        return stored;
+    }
+
+    // Turns the telescope over to the other face.
+    void Transit(bool toReverse) {
+        g_instrument->control(toReverse ? "look 180 270" : "look 0 90");
+        run_until([] { return false; }, 100);
+    }
+
+    // What the external display received since the last read.
+    std::string ReadSerial() {
+        run_until([] { return false; }, 100);
+        std::string out;
+        char buffer[512];
+        for (ssize_t n; m_serial >= 0 && (n = ::read(m_serial, buffer, sizeof buffer)) > 0;)
+            out.append(buffer, static_cast<size_t>(n));
+        return out;
+    }
+
+    static double DmsDegrees(double dms) {
+        const double d = std::floor(dms + 1e-9);
+        const double m = std::floor((dms - d) * 100 + 1e-7);
+        return d + m / 60 + ((dms - d) * 100 - m) * 100 / 3600;
+    }
+
+    int m_serial = -1;
+};
+
+TEST_F(Surveyor, StationAndFirstSetFromTheProgramMenu) {
+    ASSERT_TRUE(StartConnectedPatiently());
+    // The coordinate list knows the station and the backsight.
+    for (auto [no, x, y] : {std::tuple{1, 0.0, 0.0}, std::tuple{2, 100.0, 0.0}}) {
+        int record = JZaAppendNoName(no, u"");
+        ASSERT_GE(record, 0);
+        ASSERT_EQ(JZaPutXY(record, x, y), 0);
+        ASSERT_EQ(JZaPutZ(record, no == 1 ? 10.0 : 11.5), 0);
+    }
+    testkit::tap(item(IDC_PRG_BUTTON1));
+    ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
+    Type(IDC_WORK_NAME, u"E2E");
+    testkit::save_screenshot("planeobs_e2e_work");
+    for (const std::u16string& b : TapAnswering(Find(IDC_TO_OBSERVATION)))
+        ADD_FAILURE() << std::string(b.begin(), b.end()) << " " << b.size();
+    ASSERT_TRUE(run_until([] { return Find(IDC_STATION_NO) != nullptr; }, 60000));
+    Type(IDC_SCALE, u"1.0");
+    Type(IDC_STATION_NO, u"1");
+    Type(IDC_INSTRUMENT_HEIGHT, u"1.5");
+    if (IsWindowEnabled(Find(IDC_TEMPERATURE))) {
+        Type(IDC_TEMPERATURE, u"15.0");
+        Type(IDC_PRESSURE, u"1013.25");
+    }
+    testkit::save_screenshot("planeobs_e2e_station");
+    std::vector<std::u16string> boxes = TapAnswering(Find(IDC_BUTTON5));
+    EXPECT_TRUE(boxes.empty()) << std::string(boxes.front().begin(), boxes.front().end());
+    ASSERT_TRUE(run_until([] { return Find(IDC_HA) != nullptr; }, 60000));
+    testkit::save_screenshot("planeobs_e2e_observation");
+
+    // Set 1: 1r backsight, then the targets with distances; 1L back, found by their angles.
+    ASSERT_TRUE(Observe(2, u"2"));
+    ASSERT_TRUE(Observe(3, u"3", true));
+    ASSERT_TRUE(Observe(4, u"4", true));
+    testkit::save_screenshot("planeobs_e2e_set1_direct");
+    // The serial port's other end is read as the external display would.
+    m_serial = ::open(m_instrument->serial_device().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(m_serial, 0);
+    termios raw{};
+    ::tcgetattr(m_serial, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(m_serial, TCSANOW, &raw);
+    std::string serial = ReadSerial();
+
+    Transit(true);
+    ASSERT_TRUE(Observe(4, nullptr, true));
+    ASSERT_TRUE(Observe(3, nullptr, true));
+    ASSERT_TRUE(Observe(2));
+    testkit::save_screenshot("planeobs_e2e_set2_start");
+    EXPECT_EQ(testkit::text_of(Find(IDC_FACE_LABEL)), u"2L");
+    // Set 2 starts on the backsight, in the reverse face.
+    ASSERT_TRUE(Observe(2));
+    serial += ReadSerial();
+
+    constexpr size_t kStored = 7;
+    const std::vector<ObservationRecord> stored = Stored();
+    ASSERT_EQ(stored.size(), kStored);
+    struct Expect {
+        int kind, face, no;
+    } expected[kStored] = {{3, 0, 2}, {4, 0, 3}, {4, 0, 4}, {4, 1, 4}, {4, 1, 3}, {3, 1, 2}, {3, 2, 2}};
+    for (size_t i = 0; i < kStored; ++i) {
+        EXPECT_EQ(stored[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(stored[i].faceStep, expected[i].face) << i;
+        EXPECT_EQ(stored[i].pointNo, expected[i].no) << i;
+        EXPECT_EQ(stored[i].serial, static_cast<int>(i + 1)) << i;
+    }
+    // The direct-face targets against the world (1", 1 mm): the backsight reads 0°.
+    for (size_t i : {1u, 2u}) {
+        const tssim::Target* t = m_world.target(stored[i].pointNo);
+        const double dz = t->z - (m_world.station_z + m_world.instrument_height);
+        const double hd = std::hypot(t->x, t->y);
+        double ha = std::atan2(t->y, t->x) * kRho;
+        const double va = std::atan2(hd, dz) * kRho;
+        EXPECT_NEAR(DmsDegrees(stored[i].ha), ha, 1.0 / 3600) << i;
+        EXPECT_NEAR(DmsDegrees(stored[i].va), va, 1.0 / 3600) << i;
+        EXPECT_NEAR(stored[i].sd1, std::hypot(hd, dz), 0.001) << i;
+    }
+
+    // The safety log holds the station and every observation, in the order stored.
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    ASSERT_EQ(VigilancyReadInit(2000, 1, 1, 0, 0, static_cast<uint16_t>(now.wYear + 1), 1, 1, 0, 0, 31), 0);
+    std::vector<std::vector<uint8_t>> safety;
+    uint16_t y = 0;
+    uint8_t mo = 0, d = 0, h = 0, mi = 0;
+    uint8_t buffer[256];
+    for (int size; (size = VigilancyRead(&y, &mo, &d, &h, &mi, buffer)) > 0;)
+        safety.emplace_back(buffer, buffer + size);
+    ASSERT_EQ(safety.size(), kStored + 1);
+    EXPECT_EQ(safety[0][0], kKindStation);
+    for (size_t i = 0; i < kStored; ++i) {
+        ASSERT_EQ(safety[i + 1].size(), static_cast<size_t>(kRecordSize));
+        ObservationRecord r;
+        std::memcpy(static_cast<void*>(&r), safety[i + 1].data(), kRecordSize);
+        EXPECT_EQ(r.serial, stored[i].serial) << i;
+        EXPECT_EQ(r.pointNo, stored[i].pointNo) << i;
+        EXPECT_EQ(r.ha, stored[i].ha) << i;
+    }
+
+    // The external display got the station first, then the direct-face observations.
+    const size_t station = serial.find("\x01\x02M");
+    const size_t observation = serial.find("\x01\x02S");
+    ASSERT_NE(station, std::string::npos) << serial;
+    ASSERT_NE(observation, std::string::npos) << serial;
+    EXPECT_LT(station, observation);
+}
+
+} // namespace
+} // namespace olza::planeobs
