@@ -418,8 +418,10 @@ void LinkEngine::record_button(bool enabled) {
 }
 
 void LinkEngine::status_lines(const std::u16string& line1, const std::u16string& line2) {
+    // The window copies them on the step message; a position's texts show at once.
     data.status_line1 = line1;
     data.status_line2 = line2;
+    step_message(kShowStatus, 0xFF);
 }
 
 void LinkEngine::set_clock_from_gps() {

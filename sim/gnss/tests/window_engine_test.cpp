@@ -1,0 +1,135 @@
+// The GNSS window on the receiver engine, against the simulated receiver in process on the manual
+// clock: connecting, the icons of a fixed rover, the loss of the fix, a lost receiver, and a
+// device suspend with its resume.
+#include "libs/gnsslink/face/gnss_resource.h"
+#include "libs/gnsslink/face/gnss_window.h"
+#include "libs/gnsslink/link/link_engine.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/user.h"
+#include "sim/gnss/tests/caller_window.h"
+#include "sim/gnss/tests/collector_world.h"
+
+#include <gtest/gtest.h>
+
+namespace gnsssim::test {
+namespace {
+
+class WindowOnEngine : public olza::testkit::ScreenTest {
+protected:
+    void SetUp() override { ScreenTest::SetUp(); }
+    void TearDown() override {
+        window.reset();
+        engine.reset();
+        if (caller != nullptr)
+            DestroyWindow(caller);
+        ScreenTest::TearDown();
+    }
+    static LinkSettings Rover() {
+        LinkSettings s;
+        s.port_number = 1;
+        CollectorSettings& e = s.engine;
+        e.requested_mode = 2;
+        e.limits = FixLimits{3, 5, 2};
+        e.packets.correction_format = kRtcm30;
+        e.packets.radio_port = 1;
+        e.packets.radio = LineSetting{9600, 0, 8, 0, 0};
+        e.packets.antenna_type = 97;
+        e.packets.antenna_height = 1.5f;
+        return s;
+    }
+    void open(CollectorScenario scenario) {
+        sim = std::make_unique<CollectorResponder>(std::move(scenario), Line{9600, 0, 8, 1});
+        port = std::make_unique<SimPort>(*sim);
+        engine = std::make_unique<LinkEngine>(Rover(), port.get(), port.get());
+        engine->SetResumeCheck([this] { return resumed; });
+        caller = CreateCallerWindow();
+        window = std::make_unique<GnssWindow>(*engine);
+        ASSERT_TRUE(window->CreateWindowUnder(CWnd::FromHandle(caller), kNotify));
+        engine->Attach(window->GetSafeHwnd(), caller, kNotify);
+    }
+    bool run_until(const std::function<bool()>& done, uint32_t max_ms) {
+        for (uint32_t t = 0; t <= max_ms; t += kTickMs) {
+            if (done())
+                return true;
+            olza::testkit::advance(kTickMs);
+        }
+        return done();
+    }
+    int count(int code) const { return NoticeCount(code); }
+    HWND item(int id) const { return GetDlgItem(window->GetSafeHwnd(), id); }
+    std::u16string shown_line() const {
+        HWND one = item(IDC_STATUS_LINE1);
+        return olza::testkit::text_of(IsWindowVisible(one) ? one : item(IDC_STATUS_LINE2));
+    }
+
+    std::unique_ptr<CollectorResponder> sim;
+    std::unique_ptr<SimPort> port;
+    std::unique_ptr<LinkEngine> engine;
+    std::unique_ptr<GnssWindow> window;
+    HWND caller = nullptr;
+    bool resumed = false;
+};
+
+TEST_F(WindowOnEngine, RoverConnectsFixesLosesTheFixAndTheReceiver) {
+    CollectorScenario scenario;
+    scenario.epochs = {{5, 1.0f}, {4, 1.0f}, {4, 1.0f}, {1, 0.0f}, {4, 1.0f}};
+    open(scenario);
+    olza::testkit::advance(kTickMs);
+    EXPECT_EQ(olza::testkit::text_of(item(IDC_STATUS_LINE1)), u"受信機に接続中...");
+    olza::testkit::save_screenshot("gnsslink_engine_connecting");
+
+    ASSERT_TRUE(run_until([&] { return count(303) > 0; }, 60000));
+    EXPECT_EQ(count(2), 1);
+    EXPECT_EQ(count(301), 1);
+    EXPECT_TRUE(engine->Connected());
+    // The link icons are up with what the receiver reported.
+    for (int id : {IDC_RECEIVER_BATTERY, IDC_SAT_COUNT_ICON, IDC_ANTENNA_ICON})
+        EXPECT_TRUE(IsWindowEnabled(item(id))) << id;
+    EXPECT_EQ(window->Receiver().Text(), u"SIMRX");
+    EXPECT_EQ(window->Antenna().Text(), u"1.500");
+    EXPECT_EQ(window->RecvInfo().GetSafeHwnd() != nullptr, true);
+    EXPECT_EQ(engine->data.status_line2, u"H=0.008m V=0.012m\nRTK=FIX");
+    ASSERT_TRUE(run_until([&] { return shown_line() == u"H=0.008m V=0.012m\nRTK=FIX"; }, 3000));
+    olza::testkit::save_screenshot("gnsslink_engine_fixed");
+    double lat = 0, lon = 0, h = 0;
+    engine->GetPosition(lat, lon, h);
+    EXPECT_NEAR(lat, 36.103, 1e-9);
+    EXPECT_NEAR(h, 65.2 - 1.5, 1e-6);
+
+    // The autonomous epoch loses the fix once; the next fixed one gives it back.
+    ASSERT_TRUE(run_until([&] { return count(302) > 0; }, 10000));
+    ASSERT_TRUE(run_until([&] { return count(301) > 1; }, 10000));
+    EXPECT_EQ(count(302), 1);
+
+    // The receiver goes silent: the window starts over and tells the caller the link is down.
+    Notices().clear();
+    port->unplugged = true;
+    ASSERT_TRUE(run_until([&] { return count(1) > 0; }, 20000));
+    EXPECT_FALSE(engine->Connected());
+    for (int id : {IDC_RECEIVER_BATTERY, IDC_SAT_COUNT_ICON, IDC_ANTENNA_ICON})
+        EXPECT_FALSE(IsWindowEnabled(item(id))) << id;
+    olza::testkit::save_screenshot("gnsslink_engine_lost");
+    port->unplugged = false;
+    ASSERT_TRUE(run_until([&] { return count(2) > 0; }, 60000));
+}
+
+TEST_F(WindowOnEngine, SuspendWaitsForTheResumeThenReconnects) {
+    CollectorScenario scenario;
+    scenario.epochs = {{4, 1.0f}};
+    open(scenario);
+    ASSERT_TRUE(run_until([&] { return count(2) > 0; }, 60000));
+    Notices().clear();
+    // What the power monitor's thread sends when the device suspends.
+    SendMessage(window->GetSafeHwnd(), kStepMessage, kLinkLost * 256, 0);
+    EXPECT_EQ(Notices(), std::vector<int>{1});
+    EXPECT_EQ(olza::testkit::text_of(item(IDC_STATUS_LINE1)), u"待機中...");
+    olza::testkit::save_screenshot("gnsslink_engine_suspended");
+    olza::testkit::advance(5000);
+    EXPECT_EQ(count(2), 0); // nothing runs before the device is back
+    resumed = true;
+    ASSERT_TRUE(run_until([&] { return count(2) > 0; }, 60000));
+    EXPECT_TRUE(engine->Connected());
+}
+
+} // namespace
+} // namespace gnsssim::test
