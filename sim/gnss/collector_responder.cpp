@@ -223,9 +223,23 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             frame(23, w.bytes, out);
             break;
         }
-        case 84:
+        case 84: // satellite systems: action (0 ask, 4 disable, 5 enable), satellite, form
+            if (data.size() != 3 || (data[0] != 0 && data[0] != 4 && data[0] != 5) || data[2] > 1) {
+                out.push_back(kNak);
+                break;
+            }
+            if (data[0] != 0)
+                m_satellite_commands.push_back({data[0], data[1]});
             w.zeros(12);
             frame(85, w.bytes, out);
+            break;
+        case 0x4F: // elevation mask and fix mode: 00 0A, mask, dimension, mode, FF, 0, 0, 8 zeros
+            if (data.size() != 16 || data[0] != 0 || data[1] != 0x0A || data[2] > 90 || data[5] != 0xFF) {
+                out.push_back(kNak);
+                break;
+            }
+            m_elevation_mask = data[2];
+            out.push_back(kAck);
             break;
         case 52: { // base station: geocentric X, Y, Z at data bytes 76, 84, 92
             constexpr double a = 6378137.0, f = 1.0 / 298.257222101, e2 = f * (2 - f);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gnsssim {
@@ -73,6 +74,10 @@ public:
     int bad_correction_frames() const { return m_bad_frames; }
     // Types of the frames received, in order (the relayed corrections left out).
     const std::vector<uint8_t>& commands() const { return m_commands; }
+    // The elevation mask the last type-0x4F command set (-1: none came).
+    int elevation_mask() const { return m_elevation_mask; }
+    // The satellite commands (type 0x54) with an action: action 4 disable, 5 enable; satellite.
+    const std::vector<std::pair<int, int>>& satellite_commands() const { return m_satellite_commands; }
     // Texts the link passed through to the modem.
     const std::vector<std::string>& modem_texts() const { return m_modem_texts; }
 
@@ -91,6 +96,8 @@ private:
     int m_bad_frames = 0;
     std::vector<uint8_t> m_commands;
     std::vector<std::string> m_modem_texts;
+    int m_elevation_mask = -1;
+    std::vector<std::pair<int, int>> m_satellite_commands;
 };
 
 // CRC-24Q of RTCM 3 frames.

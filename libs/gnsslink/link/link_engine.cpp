@@ -114,6 +114,11 @@ bool LinkEngine::Connected() const {
 }
 
 int LinkEngine::dispatch_step(int step) {
+    // The satellite command the detail dialog asked for goes out with step 93.
+    if (data.satellite_action != 0) {
+        settings().packets.satellite_action = static_cast<uint8_t>(data.satellite_action);
+        settings().packets.satellite_number = static_cast<uint8_t>(data.satellite_key);
+    }
     const int result = m_collector->DispatchStep(step);
     refresh();
     return result;
@@ -241,10 +246,6 @@ void LinkEngine::refresh() {
         break;
     default:
         break;
-    }
-    if (d.satellite_action != 0) {
-        settings().packets.satellite_action = static_cast<uint8_t>(d.satellite_action);
-        settings().packets.satellite_number = static_cast<uint8_t>(d.satellite_key);
     }
 }
 

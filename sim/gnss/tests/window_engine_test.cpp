@@ -4,6 +4,8 @@
 #include "libs/gnsslink/face/gnss_resource.h"
 #include "libs/gnsslink/face/gnss_window.h"
 #include "libs/gnsslink/link/link_engine.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/core/constants.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/user.h"
 #include "sim/gnss/tests/caller_window.h"
@@ -38,6 +40,7 @@ protected:
         return s;
     }
     void open(CollectorScenario scenario) {
+        ASSERT_EQ(JKJknInit(), 0); // the settings the dialogs store
         sim = std::make_unique<CollectorResponder>(std::move(scenario), Line{9600, 0, 8, 1});
         port = std::make_unique<SimPort>(*sim);
         engine = std::make_unique<LinkEngine>(Rover(), port.get(), port.get());
@@ -129,6 +132,38 @@ TEST_F(WindowOnEngine, SuspendWaitsForTheResumeThenReconnects) {
     resumed = true;
     ASSERT_TRUE(run_until([&] { return count(2) > 0; }, 60000));
     EXPECT_TRUE(engine->Connected());
+}
+
+TEST_F(WindowOnEngine, MaskAndSatelliteChoicesReachTheReceiver) {
+    CollectorScenario scenario;
+    scenario.epochs = {{4, 1.0f}};
+    open(scenario);
+    ASSERT_TRUE(run_until([&] { return count(303) > 0; }, 60000));
+    olza::testkit::tap(item(IDC_SAT_COUNT_ICON));
+    olza::testkit::tap(GetDlgItem(window->SatInfo().GetSafeHwnd(), IDC_SI_MASK));
+    HWND elevation = GetDlgItem(window->Mask().GetSafeHwnd(), IDC_MK_ELEVATION);
+    ASSERT_TRUE(IsWindowVisible(elevation));
+    SetFocus(elevation);
+    SendMessage(elevation, EM_SETSEL, 0, -1);
+    olza::testkit::press(VK_BACK);
+    olza::testkit::type(u"20");
+    olza::testkit::tap(GetDlgItem(window->Mask().GetSafeHwnd(), IDOK));
+    EXPECT_EQ(count(21), 1);
+    ASSERT_TRUE(run_until([&] { return sim->elevation_mask() == 20; }, 3000));
+    EXPECT_EQ(GetIntJkn(u"InitGyokaku"), 20);
+
+    // The detail dialog's enable/disable button: satellite 7, not disabled, is disabled (action 4).
+    window->SatDetail().SetTable({[] {
+        TrackedSatellite s;
+        s.id = 7;
+        s.system = kGps;
+        s.number = 7;
+        return s;
+    }()});
+    window->SatDetail().ShowSatellite(7);
+    SendMessage(window->GetSafeHwnd(), kChildNotify, IDD_SAT_DETAIL, IDC_SD_ENABLE);
+    ASSERT_TRUE(run_until([&] { return !sim->satellite_commands().empty(); }, 3000));
+    EXPECT_EQ(sim->satellite_commands().front(), (std::pair<int, int>{4, 7}));
 }
 
 } // namespace
