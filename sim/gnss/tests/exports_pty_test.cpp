@@ -36,6 +36,18 @@ protected:
         s.collector_scenario.epochs = {{4, 1.0f}};
         return s;
     }
+    // The ZBEX (1) or plain NMEA (2) DGPS rover: a 9600 8N1 line, positions accepted.
+    void dgps_rover(int protocol) {
+        SetGpsPortJkn(2, u"", 0);
+        SetDgpsProtcal(protocol);
+        SetDgpsRoverJkn(3, 1, 2, 0);
+        SetIntJkn(u"DgpsAntnaHigh", 1000);
+        SetIntJkn(u"InitPdop", 5);
+        SetIntJkn(u"InitEisei", 4);
+        ASSERT_EQ(GpsCommInit(), 0);
+        ASSERT_EQ(GpsCommCreateWin(caller, kNotify, 4), 0);
+        GpsCommSetMode(2, 0);
+    }
     void SetUp() override {
         ScreenTest::SetUp();
         std::filesystem::create_directories(root() / "Disk" / "olzadata");
@@ -76,6 +88,7 @@ protected:
     bool noticed(int code) const { return NoticeCount(code) > 0; }
 
     GnssSim sim{Make()};
+    std::unique_ptr<GnssSim> other; // a receiver of another protocol
     std::atomic<bool> stop{false};
     std::thread server;
     HWND caller = nullptr;
@@ -176,6 +189,74 @@ TEST_F(ExportsOnPty, RoverFixesAndTheGettersReadIt) {
     EXPECT_EQ(GpsCommDestroyWin(), 0);
     EXPECT_EQ(GpsCommGetConnect(), 0);
     EXPECT_EQ(GpsCommFini(), 0);
+}
+
+TEST_F(ExportsOnPty, ZbexRoverSwitchesToPacketsAndFixes) {
+    Scenario scenario;
+    scenario.zbex = true;
+    other = std::make_unique<GnssSim>(scenario);
+    GnssSim* sim = other.get();
+    ASSERT_TRUE(sim->ok());
+    ::setenv("OLZA_COM2", sim->device_path().c_str(), 1);
+    server = std::thread([this, sim] {
+        while (!stop)
+            sim->serve(5);
+    });
+    dgps_rover(1);
+    ASSERT_TRUE(run_until([&] { return noticed(303); }));
+    EXPECT_TRUE(sim->zbex()->packet_mode());
+    EXPECT_EQ(GpsCommGetConnect(), 1);
+    WCHAR model[32], serial[32];
+    GpsCommGetRecvInfo(model, serial);
+    EXPECT_EQ(std::u16string(model), u"ZBEX");
+    EXPECT_EQ(std::u16string(serial), u"");
+    EXPECT_EQ(GpsCommGetSvs(), 6);
+    double lat = 0, lon = 0, h = 0;
+    GpsCommGetPos3(&lat, &lon, &h);
+    EXPECT_NEAR(lat, 35.7, 0.1);
+    EXPECT_NEAR(lon, 139.8, 0.1);
+    // The position record is the data-collector protocol's only.
+    olza::gnss::GpsPosRec rec{};
+    rec.ten = 77;
+    EXPECT_EQ(GpsCommGetPosRec(&rec), -1);
+    EXPECT_EQ(rec.ten, 77);
+    olza::testkit::save_screenshot("gnsslink_exports_zbex_rover");
+    stop = true;
+    server.join();
+}
+
+TEST_F(ExportsOnPty, NmeaRoverTakesGgaAndGoesOnAfterAPause) {
+    other = std::make_unique<GnssSim>(default_scenario());
+    GnssSim& nmea = *other;
+    ASSERT_TRUE(nmea.ok());
+    ::setenv("OLZA_COM2", nmea.device_path().c_str(), 1);
+    dgps_rover(2);
+    // The sender: an epoch every 20 ms of real time while the line is the receiver's.
+    server = std::thread([&] {
+        while (!stop) {
+            nmea.emit_epoch();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    ASSERT_TRUE(run_until([&] { return GpsCommGetSvs() > 0; }));
+    double lat = 0, lon = 0, h = 0;
+    GpsCommGetPos3(&lat, &lon, &h);
+    EXPECT_NEAR(lat, 36.103, 1e-6);
+    EXPECT_NEAR(h, 65.2 - 1.0, 1e-6);
+    olza::gnss::GpsPosRec rec{};
+    EXPECT_EQ(GpsCommGetPosRec(&rec), -1);
+    WCHAR model[32], serial[32];
+    GpsCommGetRecvInfo(model, serial);
+    EXPECT_EQ(std::u16string(model), u"NMEA");
+    // Paused, the receiver keeps sending (the drainer empties the port); resumed, the link goes on.
+    EXPECT_EQ(GpsCommPauseWin(1), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(GpsCommPauseWin(0), 0);
+    const int sent = nmea.epochs_sent();
+    ASSERT_TRUE(run_until([&] { return nmea.epochs_sent() > sent + 3; }));
+    EXPECT_EQ(GpsCommGetConnect(), 1);
+    stop = true;
+    server.join();
 }
 
 } // namespace
