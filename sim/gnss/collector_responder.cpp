@@ -102,9 +102,40 @@ void CollectorResponder::check_correction(std::span<const uint8_t> data) {
     ++(good ? m_good_frames : m_bad_frames);
 }
 
+std::string CollectorResponder::modem_answer(const std::string& text) const {
+    return text.starts_with("ATD")   ? m_scenario.dial_answer
+           : text.starts_with("ATH") ? "NO CARRIER"
+           : text == "+++"           ? ""
+                                     : "OK";
+}
+
+void CollectorResponder::modem_byte(uint8_t byte, std::vector<uint8_t>& out) {
+    m_direct_text.push_back(static_cast<char>(byte));
+    // The escape has no line end; after its guard time the modem answers it.
+    const bool escape = m_direct_text == "+++";
+    if (!escape && byte != '\n')
+        return;
+    std::string text;
+    text.swap(m_direct_text);
+    m_modem_texts.push_back(text);
+    const std::string answer = escape ? "OK" : modem_answer(text);
+    if (!answer.empty())
+        for (char c : answer + "\r\n")
+            out.push_back(static_cast<uint8_t>(c));
+}
+
+void CollectorResponder::line_break() {
+    m_modem_direct = false;
+    m_direct_text.clear();
+}
+
 std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
     std::vector<uint8_t> out;
     for (uint8_t byte : bytes) {
+        if (m_modem_direct) {
+            modem_byte(byte, out);
+            continue;
+        }
         if (m_pending.empty()) {
             if (byte == 0x05)
                 out.push_back(0x06);
@@ -262,16 +293,18 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             m_averaging = false;
             out.push_back(kAck);
             break;
+        case 0x84: // the port goes over to the modem: plain text until a line break
+            out.push_back(kAck);
+            m_modem_direct = true;
+            m_direct_text.clear();
+            break;
         case 0x85: { // pass-through: collector port, radio port, text kind, 0, text
             out.push_back(kAck);
             if (data.size() < 4 || data[2] != 0)
                 break;
             std::string text(data.begin() + 4, data.end());
             m_modem_texts.push_back(text);
-            std::string answer = text.starts_with("ATD")   ? s.dial_answer
-                                 : text.starts_with("ATH") ? "NO CARRIER"
-                                 : text == "+++"           ? ""
-                                                           : "OK";
+            std::string answer = modem_answer(text);
             if (!answer.empty()) {
                 w.u8(data[0]).u8(data[1]).u8(0).u8(0).text(answer + "\r\n", answer.size() + 2);
                 frame(0x85, w.bytes, out);

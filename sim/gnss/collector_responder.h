@@ -25,6 +25,8 @@ public:
     virtual ~Responder() = default;
     virtual const Line& line() const = 0;
     virtual std::vector<uint8_t> feed(std::span<const uint8_t> bytes) = 0;
+    // The link held the line in the break state.
+    virtual void line_break() {}
 };
 
 // What the receiver reports each epoch.
@@ -64,6 +66,9 @@ public:
     const Line& line() const override { return m_line; }
     // Takes what the link wrote; the answers to send back.
     std::vector<uint8_t> feed(std::span<const uint8_t> bytes) override;
+    // A break hands the port back from the modem (type 0x84) to the receiver.
+    void line_break() override;
+    bool modem_direct() const { return m_modem_direct; }
 
     int position_requests() const { return m_positions; }
     // Epochs averaged since the receiver started or the link restarted its averaging (type 1);
@@ -84,6 +89,8 @@ public:
 private:
     void frame(uint8_t type, std::span<const uint8_t> data, std::vector<uint8_t>& out);
     void check_correction(std::span<const uint8_t> data);
+    std::string modem_answer(const std::string& text) const;
+    void modem_byte(uint8_t byte, std::vector<uint8_t>& out);
     CollectorEpoch epoch() const;
 
     CollectorScenario m_scenario;
@@ -96,6 +103,8 @@ private:
     int m_bad_frames = 0;
     std::vector<uint8_t> m_commands;
     std::vector<std::string> m_modem_texts;
+    bool m_modem_direct = false;
+    std::string m_direct_text;
     int m_elevation_mask = -1;
     std::vector<std::pair<int, int>> m_satellite_commands;
 };
