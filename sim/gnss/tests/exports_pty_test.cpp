@@ -134,6 +134,31 @@ TEST_F(ExportsOnPty, WithoutAPortTheWindowIdles) {
     EXPECT_FALSE(IsWindow(strip));
 }
 
+TEST_F(ExportsOnPty, NtripConnectAsksFirstAndTellsTheClientsResult) {
+    using olza::testkit::find_control;
+    using olza::testkit::tap;
+    ASSERT_EQ(GpsCommInit(), 0);
+    std::u16string question;
+    olza::testkit::on_next_modal([&](HWND box) {
+        question = olza::testkit::text_of(find_control(box, IDC_TMB_TEXT));
+        tap(find_control(box, IDC_TMB_OC_CANCEL));
+    });
+    EXPECT_EQ(GpsCommNtripConnect(caller, 1), -1);
+    EXPECT_EQ(question, u"配信サーバーに接続します。");
+    // Disconnecting while not connected: the client's -2, told in the box the wait dialog ends with.
+    std::u16string told;
+    olza::testkit::on_next_modal([](HWND box) { tap(find_control(box, IDC_TMB_OC_OK)); });
+    olza::testkit::on_next_modal([&](HWND) {
+        olza::testkit::on_next_modal([&](HWND box) {
+            told = olza::testkit::text_of(find_control(box, IDC_TMB_TEXT));
+            tap(find_control(box, IDC_TMB_OK));
+        });
+        olza::testkit::advance(1); // the wait dialog's work starts from its timer
+    });
+    EXPECT_EQ(GpsCommNtripConnect(caller, 0), -2);
+    EXPECT_EQ(told, u"現在切断されています。[-2]");
+}
+
 TEST_F(ExportsOnPty, RoverFixesAndTheGettersReadIt) {
     serve();
     SetGpsPortJkn(2, u"", 0);
