@@ -129,6 +129,17 @@ void CollectorResponder::line_break() {
     m_direct_text.clear();
 }
 
+void CollectorResponder::usage(std::vector<uint8_t>& out) {
+    // Kind 0: the satellites of the satellite answer (PRN 1..n) tracked with L1, those not
+    // disabled in use; no GLONASS.
+    const int count = std::min(m_scenario.satellites, 12);
+    const uint32_t tracked = count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1;
+    Writer w;
+    w.u8(0).u8(0).be(tracked & ~m_disabled, 4).be(tracked, 4).be(m_disabled & tracked, 4).be(0, 4);
+    w.be(tracked, 4).zeros(16).zeros(4).zeros(8).zeros(21);
+    frame(85, w.bytes, out);
+}
+
 std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
     std::vector<uint8_t> out;
     for (uint8_t byte : bytes) {
@@ -259,10 +270,14 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
                 out.push_back(kNak);
                 break;
             }
-            if (data[0] != 0)
+            if (data[0] != 0) {
                 m_satellite_commands.push_back({data[0], data[1]});
-            w.zeros(12);
-            frame(85, w.bytes, out);
+                if (data[1] >= 1 && data[1] <= 32) {
+                    const uint32_t bit = 1u << (data[1] - 1);
+                    m_disabled = data[0] == 4 ? (m_disabled | bit) : (m_disabled & ~bit);
+                }
+            }
+            usage(out);
             break;
         case 0x4F: // elevation mask and fix mode: 00 0A, mask, dimension, mode, FF, 0, 0, 8 zeros
             if (data.size() != 16 || data[0] != 0 || data[1] != 0x0A || data[2] > 90 || data[5] != 0xFF) {

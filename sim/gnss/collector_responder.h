@@ -90,6 +90,7 @@ private:
     void frame(uint8_t type, std::span<const uint8_t> data, std::vector<uint8_t>& out);
     void check_correction(std::span<const uint8_t> data);
     std::string modem_answer(const std::string& text) const;
+    void usage(std::vector<uint8_t>& out);
     void modem_byte(uint8_t byte, std::vector<uint8_t>& out);
     CollectorEpoch epoch() const;
 
@@ -106,6 +107,7 @@ private:
     bool m_modem_direct = false;
     std::string m_direct_text;
     int m_elevation_mask = -1;
+    uint32_t m_disabled = 0; // GPS satellites the link disabled
     std::vector<std::pair<int, int>> m_satellite_commands;
 };
 

@@ -1001,6 +1001,9 @@ void CollectorReceiver::OnPacket(int step) {
             }
         }
         break;
+    case 85:
+        ReadSatelliteUsage(f, m_satellites, m_options.options_byte, m_tracked, m_satellite_list);
+        break;
     case 0x85:
         on_modem_text(step);
         break;

@@ -101,6 +101,10 @@ public:
     const PositionFrame& position() const { return m_frame; }
     const RtkStatus& rtk() const { return m_rtk; }
     const SatelliteMap& satellites() const { return m_satellites; }
+    // From the satellite usage answer (type 85): the tracked satellites and the list the satellite
+    // displays draw.
+    const std::vector<TrackedSatellite>& tracked() const { return m_tracked; }
+    const std::vector<SatelliteRecord>& satellite_list() const { return m_satellite_list; }
     int base_state() const { return m_base_state; }
     // The base station's position received with the corrections; false (all zero) while it is
     // awaited or for other protocols.
@@ -219,6 +223,8 @@ private:
     std::array<double, 3> m_base_position{}; // latitude, longitude, height
     bool m_have_base = false;
     SatelliteMap m_satellites;
+    std::vector<TrackedSatellite> m_tracked;
+    std::vector<SatelliteRecord> m_satellite_list;
     std::u16string m_modem_answer;
     CasterLink* m_caster = nullptr;
     CorrectionLink m_relay;

@@ -227,8 +227,13 @@ void LinkEngine::refresh() {
         d.memory_used_percent = f.byte(35);
         d.first_count = r.position().gps_satellites;
         d.second_count = r.position().glonass_satellites;
-        for (const auto& [id, record] : r.satellites())
-            d.satellites.push_back(record);
+        // The usage answer's list once it came; until then what the satellite answer reported.
+        if (r.satellite_list().empty())
+            for (const auto& [id, record] : r.satellites())
+                d.satellites.push_back(record);
+        else
+            d.satellites = r.satellite_list();
+        d.tracked = r.tracked();
         break;
     }
     case 1:

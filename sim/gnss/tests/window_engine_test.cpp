@@ -152,18 +152,21 @@ TEST_F(WindowOnEngine, MaskAndSatelliteChoicesReachTheReceiver) {
     ASSERT_TRUE(run_until([&] { return sim->elevation_mask() == 20; }, 3000));
     EXPECT_EQ(GetIntJkn(u"InitGyokaku"), 20);
 
-    // The detail dialog's enable/disable button: satellite 7, not disabled, is disabled (action 4).
-    window->SatDetail().SetTable({[] {
-        TrackedSatellite s;
-        s.id = 7;
-        s.system = kGps;
-        s.number = 7;
-        return s;
-    }()});
-    window->SatDetail().ShowSatellite(7);
-    SendMessage(window->GetSafeHwnd(), kChildNotify, IDD_SAT_DETAIL, IDC_SD_ENABLE);
+    // The list shows the receiver's satellites in use; the detail dialog of the selected one
+    // disables it (action 4), and the next usage answer reports it disabled.
+    ASSERT_TRUE(run_until([&] { return window->SatInfo().List().GetItemCount() == 8; }, 5000));
+    CListCtrl& list = window->SatInfo().List();
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    const int key = static_cast<int>(list.GetItemData(0));
+    olza::testkit::tap(GetDlgItem(window->SatInfo().GetSafeHwnd(), IDC_SI_VIEW)); // the plot to the list
+    olza::testkit::tap(GetDlgItem(window->SatInfo().GetSafeHwnd(), IDC_SI_DETAIL));
+    ASSERT_TRUE(window->SatDetail().IsWindowVisible());
+    EXPECT_EQ(window->SatDetail().Current().id, key);
+    olza::testkit::save_screenshot("gnsslink_engine_satellite_detail");
+    olza::testkit::tap(GetDlgItem(window->SatDetail().GetSafeHwnd(), IDC_SD_ENABLE));
     ASSERT_TRUE(run_until([&] { return !sim->satellite_commands().empty(); }, 3000));
-    EXPECT_EQ(sim->satellite_commands().front(), (std::pair<int, int>{4, 7}));
+    EXPECT_EQ(sim->satellite_commands().front(), (std::pair<int, int>{4, key}));
+    ASSERT_TRUE(run_until([&] { return window->SatDetail().Current().flags[2] == 1; }, 5000));
 }
 
 } // namespace
