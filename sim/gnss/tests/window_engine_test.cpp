@@ -1,11 +1,13 @@
 // The GNSS window on the receiver engine, against the simulated receiver in process on the manual
 // clock: connecting, the icons of a fixed rover, the loss of the fix, a lost receiver, and a
 // device suspend with its resume.
+#include "libs/formkit/formkit_resource.h"
 #include "libs/gnsslink/face/gnss_resource.h"
 #include "libs/gnsslink/face/gnss_window.h"
 #include "libs/gnsslink/link/link_engine.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
+#include "platform/files/file_system.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/user.h"
 #include "sim/gnss/tests/caller_window.h"
@@ -167,6 +169,54 @@ TEST_F(WindowOnEngine, MaskAndSatelliteChoicesReachTheReceiver) {
     ASSERT_TRUE(run_until([&] { return !sim->satellite_commands().empty(); }, 3000));
     EXPECT_EQ(sim->satellite_commands().front(), (std::pair<int, int>{4, key}));
     ASSERT_TRUE(run_until([&] { return window->SatDetail().Current().flags[2] == 1; }, 5000));
+}
+
+TEST_F(WindowOnEngine, PhoneJobsOnTheReceiversModem) {
+    const struct {
+        int kind;
+        std::string dial_answer;
+        std::u16string told;
+        int notice;
+    } cases[] = {
+        {2, "CONNECT 9600", u"電話が繋がりました。", 101},
+        {2, "NO CARRIER", u"電話が繋がりませんでした。通信状況を確認ください。", 102},
+        {3, "", u"通話を切断しました。", 103},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
+        CollectorScenario scenario;
+        scenario.epochs = {{4, 1.0f}};
+        scenario.dial_answer = c.dial_answer;
+        open(scenario);
+        CreateDirectory(u"\\Disk\\olzadata", nullptr);
+        JtelInit();
+        JtelAdd(u"基地局", u"0298001234", 2);
+        JtelSave();
+        SetModemJkn(u"ATZ", u"ATDT", u"CONNECT", u"+++", u"ATH", 5, 0);
+        ASSERT_TRUE(run_until([&] { return count(303) > 0; }, 60000));
+        Notices().clear();
+        olza::testkit::on_next_modal(
+            [](HWND box) { olza::testkit::tap(olza::testkit::find_control(box, IDC_TMB_YN_YES)); });
+        ASSERT_EQ(window->StartPhoneJob(c.kind, true), 0);
+        EXPECT_FALSE(IsWindowEnabled(caller));
+        std::u16string told;
+        olza::testkit::on_next_modal([&](HWND box) {
+            told = olza::testkit::text_of(olza::testkit::find_control(box, IDC_TMB_TEXT));
+            std::erase(told, u'\n');
+            olza::testkit::tap(olza::testkit::find_control(box, IDC_TMB_OK));
+        });
+        ASSERT_TRUE(run_until([&] { return count(c.notice) > 0; }, 30000));
+        EXPECT_EQ(told, c.told);
+        EXPECT_TRUE(IsWindowEnabled(caller));
+        if (c.kind == 2) {
+            EXPECT_EQ(sim->modem_texts().back(), "ATDT0298001234\r\n");
+        }
+        window.reset();
+        engine.reset();
+        DestroyWindow(caller);
+        caller = nullptr;
+        olza::testkit::forget_pending_answers();
+    }
 }
 
 } // namespace
