@@ -1,6 +1,7 @@
 #include "sim/gnss/collector_responder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -279,6 +280,23 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             }
             usage(out);
             break;
+        case 0x42: { // base record: 1, 29 or 31, "base    ", 50 texts, 1, latitude, longitude, height
+            static constexpr char kName[] = "base    ";
+            if (data.size() != 85 || data[0] != 1 || (data[1] != 29 && data[1] != 31) ||
+                !std::equal(kName, kName + 8, data.begin() + 2) || data[60] != 1) {
+                out.push_back(kNak);
+                break;
+            }
+            const auto f64 = [&](size_t at) {
+                uint64_t bits = 0;
+                for (size_t i = 0; i < 8; ++i)
+                    bits = (bits << 8) | data[at + i];
+                return std::bit_cast<double>(bits);
+            };
+            m_base_records.push_back({f64(61), f64(69), f64(77)});
+            out.push_back(kAck);
+            break;
+        }
         case 0x4F: // elevation mask and fix mode: 00 0A, mask, dimension, mode, FF, 0, 0, 8 zeros
             if (data.size() != 16 || data[0] != 0 || data[1] != 0x0A || data[2] > 90 || data[5] != 0xFF) {
                 out.push_back(kNak);

@@ -3,6 +3,7 @@
 // out. It keeps its own line setting (a port command switches it), walks through the scenario's
 // epochs one position request at a time, and checks every RTCM 3 frame a rover relays to it.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -79,6 +80,8 @@ public:
     int bad_correction_frames() const { return m_bad_frames; }
     // Types of the frames received, in order (the relayed corrections left out).
     const std::vector<uint8_t>& commands() const { return m_commands; }
+    // The base points of the base records (type 0x42) taken: latitude, longitude, height.
+    const std::vector<std::array<double, 3>>& base_records() const { return m_base_records; }
     // The elevation mask the last type-0x4F command set (-1: none came).
     int elevation_mask() const { return m_elevation_mask; }
     // The satellite commands (type 0x54) with an action: action 4 disable, 5 enable; satellite.
@@ -107,6 +110,7 @@ private:
     bool m_modem_direct = false;
     std::string m_direct_text;
     int m_elevation_mask = -1;
+    std::vector<std::array<double, 3>> m_base_records;
     uint32_t m_disabled = 0; // GPS satellites the link disabled
     std::vector<std::pair<int, int>> m_satellite_commands;
 };

@@ -28,6 +28,14 @@ protected:
             DestroyWindow(caller);
         ScreenTest::TearDown();
     }
+    static LinkSettings Base() {
+        LinkSettings s = Rover();
+        s.engine.requested_mode = 1;
+        s.engine.packets.base_latitude = 36.1;
+        s.engine.packets.base_longitude = 140.08;
+        s.engine.packets.base_height = 60.25;
+        return s;
+    }
     static LinkSettings Rover() {
         LinkSettings s;
         s.port_number = 1;
@@ -41,11 +49,11 @@ protected:
         e.packets.antenna_height = 1.5f;
         return s;
     }
-    void open(CollectorScenario scenario) {
+    void open(CollectorScenario scenario, LinkSettings settings = Rover()) {
         ASSERT_EQ(JKJknInit(), 0); // the settings the dialogs store
         sim = std::make_unique<CollectorResponder>(std::move(scenario), Line{9600, 0, 8, 1});
         port = std::make_unique<SimPort>(*sim);
-        engine = std::make_unique<LinkEngine>(Rover(), port.get(), port.get());
+        engine = std::make_unique<LinkEngine>(std::move(settings), port.get(), port.get());
         engine->SetResumeCheck([this] { return resumed; });
         caller = CreateCallerWindow();
         window = std::make_unique<GnssWindow>(*engine);
@@ -217,6 +225,26 @@ TEST_F(WindowOnEngine, PhoneJobsOnTheReceiversModem) {
         caller = nullptr;
         olza::testkit::forget_pending_answers();
     }
+}
+
+TEST_F(WindowOnEngine, BaseDataTransferReachesTheReceiver) {
+    CollectorScenario scenario;
+    scenario.epochs = {{4, 1.0f}};
+    open(scenario, Base());
+    ASSERT_TRUE(run_until([&] { return count(2) > 0 && engine->data.link_up; }, 60000));
+    Notices().clear();
+    olza::testkit::on_next_modal(
+        [](HWND box) { olza::testkit::tap(olza::testkit::find_control(box, IDC_TMB_YN_YES)); });
+    ASSERT_EQ(window->StartPhoneJob(1, true), 0);
+    std::u16string told;
+    olza::testkit::on_next_modal([&](HWND box) {
+        told = olza::testkit::text_of(olza::testkit::find_control(box, IDC_TMB_TEXT));
+        olza::testkit::tap(olza::testkit::find_control(box, IDC_TMB_OK));
+    });
+    ASSERT_TRUE(run_until([&] { return count(201) > 0 || count(202) > 0; }, 30000));
+    EXPECT_EQ(count(201), 1);
+    ASSERT_FALSE(sim->base_records().empty());
+    EXPECT_EQ(sim->base_records().back(), (std::array<double, 3>{36.1, 140.08, 60.25}));
 }
 
 } // namespace
