@@ -48,6 +48,7 @@ LinkEngine::LinkEngine(LinkSettings settings, LinkPort* port, LineControl* line)
       m_link_port(port != nullptr ? port : &m_port), m_line(line != nullptr ? line : &m_port_line),
       m_own_port(port == nullptr) {
     m_collector = std::make_unique<CollectorReceiver>(*m_link_port, *this, *m_line, *this, m_link.engine);
+    m_collector->set_caster(&m_caster);
     build_other();
     data.port_number = m_link.port_number;
     refresh();

@@ -4,6 +4,7 @@
 // steps. Notifications go to the caller's window.
 
 #include "libs/gnsslink/engine/nmea_receiver.h"
+#include "libs/gnsslink/engine/ntrip_caster_link.h"
 #include "libs/gnsslink/engine/port_line.h"
 #include "libs/gnsslink/engine/zbex_receiver.h"
 #include "libs/gnsslink/face/face_engine.h"
@@ -104,6 +105,7 @@ private:
     LinkPort* m_link_port;
     LineControl* m_line;
     bool m_own_port;
+    NtripCasterLink m_caster; // a network rover's corrections, through the NTRIP client
     std::unique_ptr<CollectorReceiver> m_collector;
     std::unique_ptr<ZbexReceiver> m_zbex;
     std::unique_ptr<NmeaReceiver> m_nmea;
