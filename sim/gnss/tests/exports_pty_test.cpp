@@ -204,6 +204,16 @@ TEST_F(ExportsOnPty, RoverFixesAndTheGettersReadIt) {
     EXPECT_EQ(sim.responder()->position_requests(), asked);
     EXPECT_EQ(GpsCommPauseWin(0), 0);
     ASSERT_TRUE(run_until([&] { return sim.responder()->position_requests() > asked; }));
+    // The masks as the settings gave them; recording on, then off again.
+    uint8_t elevation = 0, dop = 0, satellites = 0;
+    uint32_t age = 1;
+    EXPECT_EQ(GpsCommGetMask(&elevation, &dop, &satellites, &age), 0);
+    EXPECT_EQ(std::vector<int>({elevation, dop, satellites, static_cast<int>(age)}),
+              std::vector<int>({15, 7, 5, 0}));
+    Notices().clear();
+    EXPECT_EQ(GpsCommRecON(), 0);
+    EXPECT_EQ(GpsCommRecOFF(), 0);
+    EXPECT_EQ(Notices(), std::vector<int>{323});
     // A restart without asking, a VRS move declined.
     Notices().clear();
     EXPECT_EQ(GpsCommRoverRestart(0), 0);
