@@ -1,6 +1,7 @@
 #include "sim/gnss/collector_responder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -102,9 +103,51 @@ void CollectorResponder::check_correction(std::span<const uint8_t> data) {
     ++(good ? m_good_frames : m_bad_frames);
 }
 
+std::string CollectorResponder::modem_answer(const std::string& text) const {
+    return text.starts_with("ATD")   ? m_scenario.dial_answer
+           : text.starts_with("ATH") ? "NO CARRIER"
+           : text == "+++"           ? ""
+                                     : "OK";
+}
+
+void CollectorResponder::modem_byte(uint8_t byte, std::vector<uint8_t>& out) {
+    m_direct_text.push_back(static_cast<char>(byte));
+    // The escape has no line end; after its guard time the modem answers it.
+    const bool escape = m_direct_text == "+++";
+    if (!escape && byte != '\n')
+        return;
+    std::string text;
+    text.swap(m_direct_text);
+    m_modem_texts.push_back(text);
+    const std::string answer = escape ? "OK" : modem_answer(text);
+    if (!answer.empty())
+        for (char c : answer + "\r\n")
+            out.push_back(static_cast<uint8_t>(c));
+}
+
+void CollectorResponder::line_break() {
+    m_modem_direct = false;
+    m_direct_text.clear();
+}
+
+void CollectorResponder::usage(std::vector<uint8_t>& out) {
+    // Kind 0: the satellites of the satellite answer (PRN 1..n) tracked with L1, those not
+    // disabled in use; no GLONASS.
+    const int count = std::min(m_scenario.satellites, 12);
+    const uint32_t tracked = count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1;
+    Writer w;
+    w.u8(0).u8(0).be(tracked & ~m_disabled, 4).be(tracked, 4).be(m_disabled & tracked, 4).be(0, 4);
+    w.be(tracked, 4).zeros(16).zeros(4).zeros(8).zeros(21);
+    frame(85, w.bytes, out);
+}
+
 std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
     std::vector<uint8_t> out;
     for (uint8_t byte : bytes) {
+        if (m_modem_direct) {
+            modem_byte(byte, out);
+            continue;
+        }
         if (m_pending.empty()) {
             if (byte == 0x05)
                 out.push_back(0x06);
@@ -223,9 +266,44 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             frame(23, w.bytes, out);
             break;
         }
-        case 84:
-            w.zeros(12);
-            frame(85, w.bytes, out);
+        case 84: // satellite systems: action (0 ask, 4 disable, 5 enable), satellite, form
+            if (data.size() != 3 || (data[0] != 0 && data[0] != 4 && data[0] != 5) || data[2] > 1) {
+                out.push_back(kNak);
+                break;
+            }
+            if (data[0] != 0) {
+                m_satellite_commands.push_back({data[0], data[1]});
+                if (data[1] >= 1 && data[1] <= 32) {
+                    const uint32_t bit = 1u << (data[1] - 1);
+                    m_disabled = data[0] == 4 ? (m_disabled | bit) : (m_disabled & ~bit);
+                }
+            }
+            usage(out);
+            break;
+        case 0x42: { // base record: 1, 29 or 31, "base    ", 50 texts, 1, latitude, longitude, height
+            static constexpr char kName[] = "base    ";
+            if (data.size() != 85 || data[0] != 1 || (data[1] != 29 && data[1] != 31) ||
+                !std::equal(kName, kName + 8, data.begin() + 2) || data[60] != 1) {
+                out.push_back(kNak);
+                break;
+            }
+            const auto f64 = [&](size_t at) {
+                uint64_t bits = 0;
+                for (size_t i = 0; i < 8; ++i)
+                    bits = (bits << 8) | data[at + i];
+                return std::bit_cast<double>(bits);
+            };
+            m_base_records.push_back({f64(61), f64(69), f64(77)});
+            out.push_back(kAck);
+            break;
+        }
+        case 0x4F: // elevation mask and fix mode: 00 0A, mask, dimension, mode, FF, 0, 0, 8 zeros
+            if (data.size() != 16 || data[0] != 0 || data[1] != 0x0A || data[2] > 90 || data[5] != 0xFF) {
+                out.push_back(kNak);
+                break;
+            }
+            m_elevation_mask = data[2];
+            out.push_back(kAck);
             break;
         case 52: { // base station: geocentric X, Y, Z at data bytes 76, 84, 92
             constexpr double a = 6378137.0, f = 1.0 / 298.257222101, e2 = f * (2 - f);
@@ -248,16 +326,18 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             m_averaging = false;
             out.push_back(kAck);
             break;
+        case 0x84: // the port goes over to the modem: plain text until a line break
+            out.push_back(kAck);
+            m_modem_direct = true;
+            m_direct_text.clear();
+            break;
         case 0x85: { // pass-through: collector port, radio port, text kind, 0, text
             out.push_back(kAck);
             if (data.size() < 4 || data[2] != 0)
                 break;
             std::string text(data.begin() + 4, data.end());
             m_modem_texts.push_back(text);
-            std::string answer = text.starts_with("ATD")   ? s.dial_answer
-                                 : text.starts_with("ATH") ? "NO CARRIER"
-                                 : text == "+++"           ? ""
-                                                           : "OK";
+            std::string answer = modem_answer(text);
             if (!answer.empty()) {
                 w.u8(data[0]).u8(data[1]).u8(0).u8(0).text(answer + "\r\n", answer.size() + 2);
                 frame(0x85, w.bytes, out);

@@ -3,9 +3,11 @@
 // out. It keeps its own line setting (a port command switches it), walks through the scenario's
 // epochs one position request at a time, and checks every RTCM 3 frame a rover relays to it.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gnsssim {
@@ -24,6 +26,8 @@ public:
     virtual ~Responder() = default;
     virtual const Line& line() const = 0;
     virtual std::vector<uint8_t> feed(std::span<const uint8_t> bytes) = 0;
+    // The link held the line in the break state.
+    virtual void line_break() {}
 };
 
 // What the receiver reports each epoch.
@@ -63,6 +67,9 @@ public:
     const Line& line() const override { return m_line; }
     // Takes what the link wrote; the answers to send back.
     std::vector<uint8_t> feed(std::span<const uint8_t> bytes) override;
+    // A break hands the port back from the modem (type 0x84) to the receiver.
+    void line_break() override;
+    bool modem_direct() const { return m_modem_direct; }
 
     int position_requests() const { return m_positions; }
     // Epochs averaged since the receiver started or the link restarted its averaging (type 1);
@@ -73,12 +80,21 @@ public:
     int bad_correction_frames() const { return m_bad_frames; }
     // Types of the frames received, in order (the relayed corrections left out).
     const std::vector<uint8_t>& commands() const { return m_commands; }
+    // The base points of the base records (type 0x42) taken: latitude, longitude, height.
+    const std::vector<std::array<double, 3>>& base_records() const { return m_base_records; }
+    // The elevation mask the last type-0x4F command set (-1: none came).
+    int elevation_mask() const { return m_elevation_mask; }
+    // The satellite commands (type 0x54) with an action: action 4 disable, 5 enable; satellite.
+    const std::vector<std::pair<int, int>>& satellite_commands() const { return m_satellite_commands; }
     // Texts the link passed through to the modem.
     const std::vector<std::string>& modem_texts() const { return m_modem_texts; }
 
 private:
     void frame(uint8_t type, std::span<const uint8_t> data, std::vector<uint8_t>& out);
     void check_correction(std::span<const uint8_t> data);
+    std::string modem_answer(const std::string& text) const;
+    void usage(std::vector<uint8_t>& out);
+    void modem_byte(uint8_t byte, std::vector<uint8_t>& out);
     CollectorEpoch epoch() const;
 
     CollectorScenario m_scenario;
@@ -91,6 +107,12 @@ private:
     int m_bad_frames = 0;
     std::vector<uint8_t> m_commands;
     std::vector<std::string> m_modem_texts;
+    bool m_modem_direct = false;
+    std::string m_direct_text;
+    int m_elevation_mask = -1;
+    std::vector<std::array<double, 3>> m_base_records;
+    uint32_t m_disabled = 0; // GPS satellites the link disabled
+    std::vector<std::pair<int, int>> m_satellite_commands;
 };
 
 // CRC-24Q of RTCM 3 frames.

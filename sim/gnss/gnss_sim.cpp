@@ -72,11 +72,12 @@ GnssSim::GnssSim(Scenario scenario) : m_scenario(std::move(scenario)) {
         return;
     }
     m_slave = name;
+    const Line line{m_scenario.baud, m_scenario.parity == 'O' ? 1 : (m_scenario.parity == 'E' ? 2 : 0),
+                    m_scenario.data_bits, m_scenario.stop_bits};
     if (m_scenario.collector)
-        m_responder = std::make_unique<CollectorResponder>(
-            m_scenario.collector_scenario,
-            Line{m_scenario.baud, m_scenario.parity == 'O' ? 1 : (m_scenario.parity == 'E' ? 2 : 0),
-                 m_scenario.data_bits, m_scenario.stop_bits});
+        m_responder = std::make_unique<CollectorResponder>(m_scenario.collector_scenario, line);
+    else if (m_scenario.zbex)
+        m_responder = std::make_unique<ZbexResponder>(m_scenario.zbex_scenario, line);
 }
 
 GnssSim::~GnssSim() {

@@ -5,6 +5,7 @@
 // ones it expects, as a real receiver would.
 
 #include "sim/gnss/collector_responder.h"
+#include "sim/gnss/zbex_responder.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,9 @@ struct Scenario {
     // The data-collector protocol instead of NMEA, with what it reports; its line is the one above.
     bool collector = false;
     CollectorScenario collector_scenario;
+    // The packet protocol ZBEX instead, at the same line.
+    bool zbex = false;
+    ZbexScenario zbex_scenario;
 };
 
 // The default scenario of the README.
@@ -61,7 +65,11 @@ public:
     // Data-collector protocol: waits up to wait_ms for what the program wrote and answers it while
     // the line matches (what arrives at a wrong line is lost); the number of bytes answered.
     int serve(int wait_ms);
-    const CollectorResponder* responder() const { return m_responder.get(); }
+    // The receiver of the data-collector protocol, or of ZBEX; null for the other protocols.
+    const CollectorResponder* responder() const {
+        return dynamic_cast<const CollectorResponder*>(m_responder.get());
+    }
+    const ZbexResponder* zbex() const { return dynamic_cast<const ZbexResponder*>(m_responder.get()); }
     // The sentences of an epoch, as they go out.
     std::string epoch_text(int index) const;
 
@@ -71,7 +79,7 @@ private:
     std::string m_slave;
     int m_next = 0;
     int m_sent = 0;
-    std::unique_ptr<CollectorResponder> m_responder;
+    std::unique_ptr<Responder> m_responder;
 };
 
 } // namespace gnsssim

@@ -4,6 +4,7 @@
 //                                   9600 8N1) until stopped.
 //   olza-gnsssim --pty --collector  the same, speaking the data-collector protocol: it answers
 //                                   what the link asks, at its own line.
+//   olza-gnsssim --pty --zbex       the same with the packet protocol ZBEX (9600 8N1).
 #include "sim/gnss/gnss_sim.h"
 
 #include <chrono>
@@ -21,12 +22,14 @@ void on_signal(int) {
 
 int main(int argc, char** argv) {
     bool collector = argc == 3 && std::strcmp(argv[2], "--collector") == 0;
-    if ((argc != 2 && !collector) || std::strcmp(argv[1], "--pty") != 0) {
-        std::fprintf(stderr, "usage: olza-gnsssim --pty [--collector]\n");
+    bool zbex = argc == 3 && std::strcmp(argv[2], "--zbex") == 0;
+    if ((argc != 2 && !collector && !zbex) || std::strcmp(argv[1], "--pty") != 0) {
+        std::fprintf(stderr, "usage: olza-gnsssim --pty [--collector | --zbex]\n");
         return 2;
     }
     gnsssim::Scenario scenario = gnsssim::default_scenario();
     scenario.collector = collector;
+    scenario.zbex = zbex;
     gnsssim::GnssSim sim(scenario);
     if (!sim.ok()) {
         std::fprintf(stderr, "olza-gnsssim: no pseudo-terminal\n");
@@ -37,7 +40,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", sim.device_path().c_str());
     std::fflush(stdout);
     while (!g_stop) {
-        if (collector) {
+        if (collector || zbex) {
             sim.serve(100);
             continue;
         }

@@ -321,13 +321,7 @@ int CollectorReceiver::CollectorSequence(int step) {
         queue(48);
         return kStepDone;
     case 48:
-        if (m_engine_mode == 2 && m_settings.vrs_point_kind != 0) {
-            // A network rover takes what its caster sends: RTCM 2.3 unless the caster's
-            // settings say RTCM 3.0.
-            uint8_t both = kNetworkInput | kCasterInput;
-            bool caster = (m_settings.packets.correction_flags & both) == both;
-            m_settings.packets.correction_format = caster && m_settings.ntrip_form != 0 ? kRtcm30 : kRtcm23;
-        }
+        CheckCorrectionSupport();
         if (m_engine_mode == 1 || m_engine_mode == 2)
             for (int next : {81, 83, 87})
                 queue(next);
@@ -791,6 +785,66 @@ bool CollectorReceiver::CheckRtkCapability() {
     return allowed;
 }
 
+void CollectorReceiver::CheckCorrectionSupport() {
+    if (m_engine_mode == 0)
+        return;
+    PacketContext& c = m_settings.packets;
+    const int track_index = m_engine_mode == 1 ? 0 : 1;
+    if ((c.correction_flags & kL2cTracking) && !((m_options.ext_flags1 >> 21) & 1)) {
+        c.correction_flags &= static_cast<uint8_t>(~kL2cTracking);
+        SetGpsTrack(track_index, GetGpsTrack(track_index) & ~1);
+        host().show_info(u"接続中の受信機は、L2C信号に未対応です。\n条件を「OFF」に変更しました。");
+    }
+    if ((c.correction_flags & kGlonassTracking) &&
+        (m_options.options_byte < 0x80 || !(m_options.ext_flags2 & 1))) {
+        c.correction_flags &= static_cast<uint8_t>(~kGlonassTracking);
+        SetGpsTrack(track_index, GetGpsTrack(track_index) & ~2);
+        host().show_info(u"接続中の受信機は、GLONASS信号に未対応です。\n条件を「OFF」に変更しました。");
+    }
+    std::u16string_view advice = u"補正信号設定を確認してください。";
+    if (m_settings.vrs_point_kind != 0) {
+        if (m_engine_mode != 2)
+            return;
+        advice = u"補正データを確認してください。";
+        c.correction_format = kRtcm23;
+        constexpr uint8_t both = kNetworkInput | kCasterInput;
+        if ((c.correction_flags & both) == both) {
+            const int form = m_settings.ntrip_form;
+            if (m_settings.vrs_server && m_settings.vrs_service == 0) {
+                static constexpr uint8_t kByForm[] = {kRtcm23, kRtcm30, kCmr, kCmrPlus};
+                if (form >= 0 && form <= 3)
+                    c.correction_format = kByForm[form];
+            } else {
+                c.correction_format = form == 0 ? kRtcm23 : kRtcm30;
+            }
+        }
+    }
+    const char16_t* name = nullptr;
+    switch (c.correction_format) {
+    case kCmr:
+        if (m_options.options_byte & (m_engine_mode == 2 ? 0x20 : 0x40))
+            name = u"CMR";
+        break;
+    case kCmrPlus:
+        if (!(m_options.cmr_plus_byte & 0x04))
+            name = u"CMR+";
+        break;
+    case kRtcm23:
+        if (!(m_options.rtcm_byte & 0x02))
+            name = u"RTCM 2.3";
+        break;
+    case kRtcm30:
+        if (!(m_options.rtcm_byte & 0x04))
+            name = u"RTCM 3.0";
+        break;
+    default:
+        break;
+    }
+    if (name != nullptr)
+        host().show_warning(u"接続中の受信機は、" + std::u16string(name) + u"に\n対応していません。\n" +
+                            std::u16string(advice));
+}
+
 bool CollectorReceiver::SelectInternalAntenna() {
     uint16_t type = 0;
     if (protocol_kind() == 0) {
@@ -896,6 +950,14 @@ void CollectorReceiver::OnPacket(int step) {
     case 7:
         m_identity = ReadIdentityAnswer(f);
         break;
+    case 9: {
+        static constexpr std::pair<size_t, size_t> kTexts[] = {{4, 1},  {5, 1},  {6, 2},  {8, 3},
+                                                               {11, 3}, {14, 4}, {19, 4}, {23, 2}};
+        FieldReader r(f);
+        for (size_t i = 0; i < m_status_texts.size(); ++i)
+            m_status_texts[i] = r.text(kTexts[i].first, kTexts[i].second, true);
+        break;
+    }
     case 21:
         m_leap_seconds = FieldReader(f).decimal(15, 2);
         break;
@@ -919,6 +981,7 @@ void CollectorReceiver::OnPacket(int step) {
         break;
     case 75:
         if (ReadOptionsAnswer(f, m_options)) {
+            (f[4] == '[' ? m_extended_frame : m_options_frame).assign(f.begin(), f.end());
             PacketContext& c = m_settings.packets;
             c.collector_port = m_options.collector_port;
             c.port_count = m_options.port_count;
@@ -930,12 +993,16 @@ void CollectorReceiver::OnPacket(int step) {
             c.model = ModelCodeFromByte(m_options.model_byte);
             if (step == 14 && f[4] != '[') {
                 m_options.ext_flags1 = m_options.ext_flags2 = 0;
+                m_extended_frame.clear();
                 c.ext_flags1 = c.ext_flags2 = 0;
                 SelectInternalAntenna();
                 if (m_options.options2 >= 128)
                     front(15);
             }
         }
+        break;
+    case 85:
+        ReadSatelliteUsage(f, m_satellites, m_options.options_byte, m_tracked, m_satellite_list);
         break;
     case 0x85:
         on_modem_text(step);

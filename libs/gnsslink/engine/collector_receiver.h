@@ -47,7 +47,8 @@ struct CollectorSettings {
     int requested_mode = 2;   // 0 link only, 1 base station, 2 rover
     int positioning_kind = 0; // 0 RTK, 1 DGPS, 2 DGPS or autonomous
     int vrs_point_kind = 0;   // 0 corrections by radio, 1 move, 2 virtual point at a given point
-    bool vrs_server = false;
+    bool vrs_server = false;  // the caster is the VRS server
+    int vrs_service = 0;
     bool notify_positions = false; // base-station programs: every position is notified
     int ntrip_form = 0;            // the NTRIP settings' "Form": 0 RTCM 2.3, other RTCM 3.0
     int option_word = 0;           // of the caller's mode request; 0 lets the rover store its antenna
@@ -91,9 +92,19 @@ public:
     LineProbe& probe() { return m_probe; }
     const IdentityTexts& identity() const { return m_identity; }
     const ReceiverOptions& options() const { return m_options; }
+    // The last options answers as they came (the first form, and the extended form beginning
+    // with '['): the receiver information reads its option rows from them.
+    const std::vector<uint8_t>& options_frame() const { return m_options_frame; }
+    const std::vector<uint8_t>& extended_options_frame() const { return m_extended_frame; }
+    // The texts of the receiver-status answer (type 9); the fifth is the battery.
+    const std::array<std::u16string, 8>& status_texts() const { return m_status_texts; }
     const PositionFrame& position() const { return m_frame; }
     const RtkStatus& rtk() const { return m_rtk; }
     const SatelliteMap& satellites() const { return m_satellites; }
+    // From the satellite usage answer (type 85): the tracked satellites and the list the satellite
+    // displays draw.
+    const std::vector<TrackedSatellite>& tracked() const { return m_tracked; }
+    const std::vector<SatelliteRecord>& satellite_list() const { return m_satellite_list; }
     int base_state() const { return m_base_state; }
     // The base station's position received with the corrections; false (all zero) while it is
     // awaited or for other protocols.
@@ -103,7 +114,10 @@ public:
     // as its setting); false for a model without one.
     bool SelectInternalAntenna();
     bool work_allowed() const { return m_work_allowed; }
+    // A mode request of the caller: no RTK status or base answer is taken until step 48.
+    void forbid_work() { m_work_allowed = false; }
     bool modem_success() const { return m_modem_success; }
+    void clear_modem_success() { m_modem_success = false; }
     bool previous_usable() const { return m_previous_usable; }
     const std::u16string& modem_answer() const { return m_modem_answer; }
     CollectorSettings& settings() { return m_settings; }
@@ -114,11 +128,15 @@ public:
     const CorrectionLink& correction_link() const { return m_relay; }
     void set_resend() { m_resend = true; }
 
+    // The correction signals and format against what the receiver supports (step 48): tracking
+    // it lacks is switched off, a network rover takes its caster's format; each finding is shown.
+    void CheckCorrectionSupport();
     // "RTK-OTF" and VRS support of the receiver for the job: false with the reason shown.
     bool CheckRtkCapability();
     // The modem texts the phone mode needs: false with the first missing one shown.
     bool CheckModemParams();
     Registration& registration() { return m_registration; }
+    const Registration& registration() const { return m_registration; }
     // Recording switched on by the caller; local seconds of the day for a clock-time start.
     int StartRegistration(int local_seconds_of_day) {
         return m_registration.Start(current_fix(), local_seconds_of_day);
@@ -196,6 +214,8 @@ private:
     int m_leap_seconds = 0;
     IdentityTexts m_identity{};
     ReceiverOptions m_options;
+    std::vector<uint8_t> m_options_frame, m_extended_frame;
+    std::array<std::u16string, 8> m_status_texts;
     PositionFrame m_frame;
     bool m_have_position = false;
     RtkStatus m_rtk;
@@ -203,6 +223,8 @@ private:
     std::array<double, 3> m_base_position{}; // latitude, longitude, height
     bool m_have_base = false;
     SatelliteMap m_satellites;
+    std::vector<TrackedSatellite> m_tracked;
+    std::vector<SatelliteRecord> m_satellite_list;
     std::u16string m_modem_answer;
     CasterLink* m_caster = nullptr;
     CorrectionLink m_relay;

@@ -1,39 +1,28 @@
 #pragma once
-// The engine object of the process, between GpsCommInit and GpsCommFini: what is known about the
-// connected receiver.
+// The link of the process, between GpsCommInit and GpsCommFini: the receiver engine, the GNSS
+// window over it (once a caller has created it), and the power monitor.
 
-#include "libs/gnsslink/engine/position_frame.h"
-#include "libs/gnsslink/replies/receiver_texts.h"
+#include "libs/gnsslink/engine/power_monitor.h"
+#include "libs/gnsslink/face/gnss_window.h"
+#include "libs/gnsslink/link/link_engine.h"
 
-#include <cstdint>
 #include <memory>
-#include <string>
 
 namespace olza::gnss {
 
-struct ReceiverEngine {
-    uint8_t protocol_kind = 0;
-    int engine_mode = 0;
-    bool port_open = false;
-    bool link_down = true;
-    bool internal_antenna = false;
-    uint16_t antenna_type = 0;
-    float antenna_height = 0.0f;
-    uint8_t elevation_mask = 0, dop_limit = 0, min_satellites = 0;
-    uint32_t age_limit = 0;
-    uint8_t options_byte = 0;
-    uint8_t model_byte = 0;
-    int base_state = 0;
-    double base_latitude = 0, base_longitude = 0, base_height = 0;
-    PositionFrame frame;
-    RtkStatus rtk;
-    IdentityTexts identity;
-    int64_t registration_week = 0, first_epoch_seconds = 0, last_epoch_seconds = 0;
+struct Link {
+    PowerMonitor power;
+    std::unique_ptr<LinkEngine> engine;
+    std::unique_ptr<GnssWindow> window;
 };
 
-// The engine, or null outside GpsCommInit .. GpsCommFini.
-ReceiverEngine* engine();
-void create_engine();
-void destroy_engine();
+// The link, or null outside GpsCommInit .. GpsCommFini.
+Link* link();
+// Its engine, or null.
+LinkEngine* engine();
+// Its GNSS window while one is on screen, or null.
+GnssWindow* window();
+void create_link();
+void destroy_link();
 
 } // namespace olza::gnss

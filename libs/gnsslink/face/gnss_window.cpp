@@ -2,6 +2,7 @@
 
 #include "libs/formkit/message_box.h"
 #include "libs/gnsslink/face/antenna_dialog.h"
+#include "libs/gnsslink/face/control_panel.h"
 #include "libs/gnsslink/face/dialog_rules.h"
 #include "libs/gnsslink/face/gdi_helpers.h"
 #include "libs/gnsslink/face/gnss_resource.h"
@@ -468,6 +469,9 @@ BOOL GnssWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     if (HIWORD(wParam) == BN_CLICKED) {
         switch (id) {
+        case IDC_DEVICE_BATTERY:
+            OpenControlPanel(kPowerPanel);
+            return TRUE;
         case IDC_RECEIVER_BATTERY:
         case IDC_RECEIVER_ICON:
             OpenChildDialog(IDD_RECV_INFO);

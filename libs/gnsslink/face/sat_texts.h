@@ -20,15 +20,6 @@ int SatSignalClass(const SatelliteRecord& record);
 // reach it.
 inline constexpr int32_t kStaleRowBit = 0x1000;
 
-// One satellite of the receiver's tracked-satellite list as the detail dialog shows it.
-struct TrackedSatellite {
-    int32_t id = 0; // GPS n: n; GLONASS slot n: 51 + n
-    int32_t system = kGps;
-    int32_t number = 0;
-    int32_t channel = 0;
-    std::array<uint8_t, 10> flags{}; // 0 used, 2 disabled, 3 unhealthy, 4 L1, 5 L2, 8 L2C, 9 L5/L1P
-};
-
 inline constexpr int kLastDetailKey = 75;
 // Field 0..10 of the detail dialog (controls 1036, 1037..1045, 1035).
 std::u16string DetailText(const TrackedSatellite& entry, int field);

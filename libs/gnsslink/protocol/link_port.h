@@ -39,6 +39,8 @@ public:
     virtual void show_error(std::u16string_view text) = 0;
     // A warning box titled "警告" (exclamation icon); hosts without one show the stop box.
     virtual void show_warning(std::u16string_view text) { show_error(text); }
+    // An information box; hosts without one show the warning box.
+    virtual void show_info(std::u16string_view text) { show_warning(text); }
 };
 
 } // namespace olza::gnss

@@ -2,6 +2,7 @@
 
 #include "libs/gnsslink/settings/ini_access.h"
 #include "platform/files/device_root.h"
+#include "platform/files/file_system.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,11 +15,14 @@ namespace {
 // A new settings file starts empty and private, so that the password written into it later is
 // never readable by others; rewrites keep the mode of the file they replace.
 void create_private(std::u16string_view path) {
+    // The folders through the platform, level by level, as the device's file system checks them.
+    for (size_t slash = path.find(u'\\', 1); slash != std::u16string_view::npos;
+         slash = path.find(u'\\', slash + 1))
+        CreateDirectory(std::u16string(path.substr(0, slash)).c_str(), nullptr);
+    // The platform's files carry no owner-only mode; the empty file is made so on the host.
     std::optional<std::filesystem::path> host = map_device_path(path, true);
     if (!host)
         return;
-    std::error_code ec;
-    std::filesystem::create_directories(host->parent_path(), ec);
     int fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0)
         ::close(fd);

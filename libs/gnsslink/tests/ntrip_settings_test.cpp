@@ -29,6 +29,17 @@ TEST_F(NtripSettingsTest, MissingFileGivesDefaults) {
     EXPECT_EQ(s.mount_check, 0);
 }
 
+TEST_F(NtripSettingsTest, FirstSaveMakesAMissingFolder) {
+    std::filesystem::remove_all(file().parent_path());
+    NtripSettings s;
+    s.password = u"secret";
+    ASSERT_EQ(SaveNtripSettings(s), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(file().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(LoadNtripSettings().password, u"secret");
+}
+
 TEST_F(NtripSettingsTest, FirstSaveWritesTheDocumentedLines) {
     NtripSettings s;
     s.entry = u"LAN";

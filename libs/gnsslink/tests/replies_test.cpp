@@ -44,6 +44,55 @@ TEST(SatelliteAnswer, ShortAnswerReadsOnlyWhatCame) {
     EXPECT_EQ(map.at(0x21).number, 0x21 + 87);
 }
 
+TEST(SatelliteUsage, MasksGiveTheTrackedSatellitesAndTheList) {
+    // Kind 0; g0 (used) PRN 5; g1 (tracked) PRN 5, 12, 20; g2 (disabled) PRN 20; g4 (L1) PRN 5;
+    // g9 PRN 5; r1 (tracked) GLONASS slot 3.
+    const std::vector<uint8_t> frame =
+        hex("02 00 55 47 00 00"
+            " 00000010 00080810 00080000 00000000 00000010 00000000 00000000 00000000 00000000"
+            " 0000 0000 00000010 00000000"
+            " 000000 000004 000000 000000 000000 000000 000000"
+            " 00 03");
+    ASSERT_EQ(frame.size(), 77u);
+    SatelliteMap map;
+    map[5] = SatelliteRecord{5, kGps, 5, 0, 40, 62, {45.0, 38.0, 0, 0}, 0};
+    map[12] = SatelliteRecord{12, kGps, 12, 0, 130, 35, {40.0, 0, 0, 0}, 1};
+    map[54] = SatelliteRecord{54, kGlonass, 3, -2, 300, 48, {44.0, 0, 0, 0}, 1};
+    std::vector<TrackedSatellite> tracked;
+    std::vector<SatelliteRecord> list;
+    ASSERT_TRUE(ReadSatelliteUsage(frame, map, 0x08, tracked, list));
+
+    ASSERT_EQ(tracked.size(), 4u);
+    using F = std::array<uint8_t, 10>;
+    EXPECT_EQ(tracked[0].id, 5);
+    EXPECT_EQ(tracked[0].flags, (F{1, 1, 0, 0, 1, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(tracked[1].flags, (F{0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(tracked[2].flags, (F{0, 1, 1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(tracked[3].id, 54);
+    EXPECT_EQ(tracked[3].system, kGlonass);
+    EXPECT_EQ(tracked[3].number, 3);
+    EXPECT_EQ(tracked[3].channel, -2);
+
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].flag, 1); // in use
+    // An older receiver's second level moves to the fourth.
+    EXPECT_EQ(list[0].signal, (std::array<double, 4>{45.0, 0, 0, 38.0}));
+    EXPECT_EQ(list[1].flag, 0);
+    EXPECT_EQ(list[1].azimuth, 130);
+    // Disabled: a blank row.
+    EXPECT_EQ(list[2].id, 20);
+    EXPECT_EQ(list[2].azimuth, 0);
+    EXPECT_EQ(list[2].flag, 0);
+    EXPECT_EQ(list[3].id, 54);
+    EXPECT_EQ(list[3].flag, 0);
+
+    // Another kind is ignored.
+    std::vector<uint8_t> other = frame;
+    other[4] = 3;
+    EXPECT_FALSE(ReadSatelliteUsage(other, map, 0x08, tracked, list));
+    EXPECT_EQ(list.size(), 4u);
+}
+
 TEST(GsvSentences, ElevenSatellitesInThreeSentences) {
     std::vector<SatelliteRecord> list;
     bool complete = false;

@@ -66,6 +66,34 @@ TEST_F(CollectorJobsTest, DialUpThroughTheReceiverEndsWithTheSuccessSoundOnlyOnC
     }
 }
 
+TEST_F(CollectorJobsTest, OlderReceiverHandsThePortToTheModemForPlainText) {
+    const struct {
+        int phone_mode;
+        std::vector<std::string> texts;
+        bool success;
+    } cases[] = {
+        {1, {"ATZ\r\n", "ATDT0123456789\r\n"}, true},
+        {2, {"+++", "ATH\r\n"}, true},
+    };
+    for (const auto& c : cases) {
+        CollectorScenario scenario = Scenario();
+        scenario.model_byte = 6; // a model before the newer command forms
+        scenario.options_byte = 0x08;
+        CollectorSettings settings = Settings(2);
+        settings.phone_mode = c.phone_mode;
+        settings.modem_answer = c.phone_mode == 1 ? "CONNECT" : "NO CARRIER";
+        settings.answer_wait_seconds = 5;
+        CollectorWorld w(scenario, Line{38400, 0, 8, 1}, settings);
+        Connect(w);
+        w.runner.on_step_message(kAppendMain * 256 + 145);
+        ASSERT_TRUE(w.run_until([&] { return !w.window.phone_jobs.empty(); }, 30000)) << c.phone_mode;
+        EXPECT_EQ(w.sim.modem_texts(), c.texts) << c.phone_mode;
+        EXPECT_EQ(w.receiver.modem_success(), c.success) << c.phone_mode;
+        // The break at the end gave the port back to the receiver.
+        EXPECT_FALSE(w.sim.modem_direct());
+    }
+}
+
 TEST_F(CollectorJobsTest, MissingModemTextFailsTheJob) {
     CollectorSettings settings = Settings(2);
     settings.phone_mode = 2;

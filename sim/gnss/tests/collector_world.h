@@ -39,6 +39,8 @@ struct SimPort : olza::gnss::test::FakePort, LineControl {
     }
     bool set_break(bool on) override {
         breaks.push_back(on);
+        if (on && open)
+            sim->line_break();
         return open;
     }
     bool set_line(const LineSetting& l) override {

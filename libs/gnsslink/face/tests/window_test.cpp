@@ -6,9 +6,13 @@
 #include "platform/core/constants.h"
 #include "platform/device/power.h"
 #include "platform/device/sound.h"
+#include "platform/device/standins.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace olza::gnss::face_test {
 namespace {
@@ -196,6 +200,19 @@ TEST_F(WindowTest, IconTapsAndEnterOpenTheirDialogs) {
     SetFocus(item(IDC_SAT_COUNT_ICON));
     testkit::press(VK_RETURN);
     EXPECT_TRUE(window->SatInfo().IsWindowVisible());
+}
+
+TEST_F(WindowTest, DeviceBatteryTapOpensThePowerApplet) {
+    open_window(0);
+    device_requests_reset_for_tests();
+    tap(item(IDC_DEVICE_BATTERY));
+    // The applet opens on a thread of its own; wait for it a bounded while.
+    for (int i = 0; i < 200 && device_request_log().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::vector<DeviceRequest> log = device_request_log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].kind, DeviceRequest::Kind::Applet);
+    EXPECT_EQ(log[0].detail, u"Power");
 }
 
 TEST_F(WindowTest, DeviceBatteryWithoutAReadingShowsNoInformation) {
