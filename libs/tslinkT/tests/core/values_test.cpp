@@ -73,6 +73,23 @@ TEST_F(Values, AnglesWithOffsetLeftCountAndFace) {
     EXPECT_EQ(TSLINKGetAngleData(3), 324010);
 }
 
+TEST_F(Values, AStoredLeastStepOutsideTheThreeRoundsToOneSecond) {
+    // Byte 76 of the settings file holds the least-step index; the file is not checked.
+    const std::filesystem::path cfg = root() / "Disk" / "olzadata" / "tslink.cfg";
+    std::filesystem::create_directories(cfg.parent_path());
+    ASSERT_TRUE(CnfSave());
+    std::string file = read_host(cfg);
+    ASSERT_EQ(file.size(), 256u);
+    file[76] = 7;
+    write_host(cfg, file);
+    CnfLoad();
+    open_library();
+    angles(1233, 324007);
+    EXPECT_EQ(TSLINKGetAngleData(1), 1233);
+    EXPECT_EQ(TSLINKGetAngleData(3), 324007);
+    EXPECT_EQ(TSLINKRoundAngle(1233, TSLINKGetCnfMode(11)), 1233);
+}
+
 TEST_F(Values, OneDistanceDerivesEveryItem) {
     open_library();
     connect(3);
