@@ -15,6 +15,15 @@ bool parse_int(const char* text, int low, int high, int& out) {
     return true;
 }
 
+// "tcp:HOST:PORT" with a host and a port 1 to 65535 (the last colon ends the host).
+bool valid_tcp_address(const std::string& text) {
+    if (text.rfind("tcp:", 0) != 0)
+        return false;
+    const size_t colon = text.rfind(':');
+    int port = 0;
+    return colon > 4 && parse_int(text.c_str() + colon + 1, 1, 65535, port);
+}
+
 } // namespace
 
 const char* run_usage() {
@@ -91,7 +100,7 @@ bool parse_run_options(int argc, char** argv, RunOptions& options, std::string& 
             std::string text = v;
             if (text == "sim") {
                 options.tcp_address.clear();
-            } else if (text.rfind("tcp:", 0) == 0 && text.find(':', 4) != std::string::npos) {
+            } else if (valid_tcp_address(text)) {
                 options.tcp_address = text.substr(4);
             } else {
                 error = "--instrument wants sim or tcp:HOST:PORT";

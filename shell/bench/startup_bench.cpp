@@ -1,11 +1,16 @@
 // From the start of the program to its painted program menu, headless, on a device that has
 // started before (settings, data files and the layout exist): the splash is left showing, its
-// two seconds are not part of the start. Goal: under 300 ms.
+// two seconds are not part of the start. The instrument library behind the proxy is the tests'
+// fake: the real one, with no link server in this process, would stop the start with its box.
+// Goal: under 300 ms.
 
 #include "shell/olza_app.h"
 #include "shell/olza_view.h"
 #include "shell/prg_dialog.h"
 
+#include "libs/tslink/tslink_testing.h"
+
+#include "platform/kernel/module.h"
 #include "platform/mfc/frame_wnd.h"
 #include "platform/mfc/win_app.h"
 #include "platform/testkit/device_test.h"
@@ -44,6 +49,20 @@ void stop(std::unique_ptr<COlzaApp>& app) {
 void BM_StartToPaintedProgramMenu(benchmark::State& state) {
     olza::testkit::TempDevice device;
     std::filesystem::create_directories(device.root() / "Disk/olzadata");
+    HMODULE fake = LoadLibrary(u"shellfakets");
+    if (fake == nullptr) {
+        state.SkipWithError("the fake instrument library is not there");
+        return;
+    }
+    olza_tslink_set_library_names_for_tests(u"shellfakets", u"shellfakets");
+    struct Unbind {
+        HMODULE fake;
+        ~Unbind() {
+            olza_tslink_unload_for_tests();
+            olza_tslink_set_library_names_for_tests(nullptr, nullptr);
+            FreeLibrary(fake);
+        }
+    } unbind{fake};
     std::unique_ptr<COlzaApp> app;
     // The first start makes the settings, the data files and the backups: afterwards it is warm.
     if (!start_once(app)) {

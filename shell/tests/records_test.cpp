@@ -10,11 +10,14 @@
 #include "libs/pointstore/pointstore.h"
 
 #include "platform/core/utf.h"
+#include "platform/files/file_api.h"
 #include "platform/files/file_ops.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/listbox.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace olza::shell::test {
 namespace {
@@ -32,7 +35,23 @@ protected:
         add_record(2, 33, u"B", u"平面データ送信");
         add_record(3, 31, u"C", u"平面観測");
         add_record(4, 999, u"D", u"よその観測");
+        // Updated in the reverse order of their numbers, an hour apart.
+        for (int part = 1; part <= 4; ++part)
+            set_updated(part, 5 - part);
         select_tab(1);
+    }
+    static void set_updated(int part, int hours) {
+        WCHAR index[MAX_PATH] = {}, data[MAX_PATH] = {};
+        ASSERT_EQ(JDbPart0fil(part, index, data), 0);
+        const uint64_t ticks = 132000000000000000ull + static_cast<uint64_t>(hours) * 36000000000ull;
+        const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+        for (const WCHAR* file : {index, data}) {
+            HANDLE h = CreateFile(file, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            if (h == INVALID_HANDLE_VALUE)
+                continue;
+            SetFileTime(h, nullptr, nullptr, &time);
+            CloseHandle(h);
+        }
     }
     HWND list(int id) const { return item(id); }
     std::vector<std::u16string> column(int id, int sub) const {
@@ -91,9 +110,38 @@ TEST_F(RecordsTest, FilterRowsAndSortingEachColumnBothWays) {
     EXPECT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"A", u"B", u"C", u"D"}));
     click_column(1);
     EXPECT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"D", u"C", u"B", u"A"}));
-    // The number order is a strict weak order: a row never sorts before itself.
+    // The program and the two dates: ascending, then descending, each column on its own.
+    struct Case {
+        int column;
+        V numbers; // ascending by that column
+    };
+    const Case cases[] = {{2, {u"  4", u"  2"}}, {4, {u"  4", u"  3", u"  2", u"  1"}}, {3, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        click_column(c.column);
+        V up = column(IDC_DAT_RECORDS, c.column);
+        EXPECT_TRUE(std::is_sorted(up.begin(), up.end()));
+        V numbers = column(IDC_DAT_RECORDS, 0);
+        EXPECT_TRUE(std::equal(c.numbers.begin(), c.numbers.end(), numbers.begin()));
+        click_column(c.column);
+        V down = column(IDC_DAT_RECORDS, c.column);
+        EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
+        EXPECT_EQ(down.size(), 4u);
+    }
+    EXPECT_NE(column(IDC_DAT_RECORDS, 4)[0], column(IDC_DAT_RECORDS, 4)[3]) << "the dates differ";
+    // Every column's order is a strict weak order: a row never sorts before itself, and two rows
+    // compare opposite ways round.
     auto* records = static_cast<DatDialog*>(page());
-    EXPECT_EQ(records->CompareRows(3, 3, 0), 0);
+    for (int col = 0; col < 5; ++col)
+        for (LPARAM a = 1; a <= 4; ++a)
+            for (LPARAM b = 1; b <= 4; ++b) {
+                SCOPED_TRACE(testing::Message() << "column " << col << " rows " << a << " " << b);
+                const int ab = records->CompareRows(a, b, col), ba = records->CompareRows(b, a, col);
+                EXPECT_EQ((ab > 0) - (ab < 0), -((ba > 0) - (ba < 0)));
+                if (a == b) {
+                    EXPECT_EQ(ab, 0);
+                }
+            }
     // The filter shows one program's records.
     select(IDC_DAT_FILTER, 1);
     EXPECT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"A", u"C"}));
@@ -170,6 +218,12 @@ TEST_F(UtilityTest, StoredCategoryIsClampedAndItemsRunTheirCalls) {
         select_tab(2);
         EXPECT_EQ(static_cast<UtlDialog*>(page())->current_category(), c.category);
         select_tab(0);
+        // The page wrote the category it showed back when it went.
+        DWORD stored = 0, size = sizeof stored;
+        RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\olza\\Data\\System\\Utl", 0, 0, &key);
+        RegQueryValueEx(key, u"Def", nullptr, nullptr, reinterpret_cast<BYTE*>(&stored), &size);
+        RegCloseKey(key);
+        EXPECT_EQ(stored, static_cast<DWORD>(c.category));
     }
     const char16_t* library = nullptr;
     EXPECT_EQ(UtlDialog::ItemCall(6, 4, &library), 104) << "RTK通信設定";

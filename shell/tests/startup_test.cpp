@@ -5,9 +5,11 @@
 
 #include "shell/prg_dialog.h"
 #include "shell/resource.h"
+#include "shell/startup.h"
 
 #include "platform/core/handles.h"
 #include "platform/core/utf.h"
+#include "platform/device/sip.h"
 #include "platform/device/standins.h"
 #include "platform/device/taskbar.h"
 #include "platform/files/disk.h"
@@ -143,6 +145,57 @@ TEST_F(StartupTest, InputPanelsRegisteredOnceEachAndMissingOnesSkipped) {
     EXPECT_EQ(dword_value(HKEY_LOCAL_MACHINE, u"Software\\ShellTest", u"PanelRegistered"), 1u);
 }
 
+TEST_F(StartupTest, TheThreeInputPanelsAreListedAfterTheStart) {
+    for (const char* module : {"libkanaboard.so", "libromanboard.so", "libnumboard.so"})
+        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / module, bin() / module);
+    m_panels = default_input_panels();
+    ASSERT_TRUE(start());
+    const struct {
+        const char16_t* clsid;
+        const char16_t* name;
+        const char16_t* server;
+    } panels[] = {
+        {u"{6E69E007-C588-11d4-8262-00A024F092AF}", u"olza KeyPad(Kana)", u"kanaboard.dll"},
+        {u"{6A716420-047C-4cc0-B8C0-5997107F7A22}", u"olza KeyPad(Roman)", u"romanboard.dll"},
+        {u"{965B0B85-C998-11d4-8266-00A024F092AF}", u"olza KeyPad(T-)", u"numboard.dll"},
+    };
+    EXPECT_EQ(SipEnumIM(nullptr), 3);
+    for (const auto& p : panels) {
+        const std::u16string key = std::u16string(u"CLSID\\") + p.clsid;
+        EXPECT_EQ(text_value(HKEY_CLASSES_ROOT, key.c_str(), nullptr), p.name);
+        EXPECT_EQ(text_value(HKEY_CLASSES_ROOT, (key + u"\\InProcServer32").c_str(), nullptr),
+                  std::u16string(u"\\Disk\\Program Files\\olza\\") + p.server);
+    }
+}
+
+// The site's settings backup as UTF-16LE text with line feeds.
+std::string backup_text(std::string_view ascii) {
+    std::string out;
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+TEST_F(StartupTest, DataSetUpRestoresTheSiteBackupsThenCompletesAndWritesThem) {
+    const std::filesystem::path backup = root() / "Disk/olzadata/00/JKNREG.JKN";
+    write_host(backup, backup_text("#,Software\\Morvane\\olza\\Data\\Joken,\n"
+                                   "#,Software\\Morvane\\olza\\Data\\Joken\\Common,\n"
+                                   "&,ZhyKeta,4,5\n"));
+    ASSERT_TRUE(start());
+    const char16_t* common = u"Software\\Morvane\\olza\\Data\\Joken\\Common";
+    EXPECT_EQ(dword_value(HKEY_LOCAL_MACHINE, common, u"ZhyKeta"), 5u) << "restored, not defaulted";
+    EXPECT_EQ(dword_value(HKEY_LOCAL_MACHINE, common, u"ZhyHoho"), 1u) << "a missing value gets its default";
+    // Written back after the defaults: the restored value and the completed one.
+    const std::string written = read_host(backup);
+    EXPECT_NE(written.find(backup_text("&,ZhyKeta,4,5\n")), std::string::npos);
+    EXPECT_NE(written.find(backup_text("&,ZhyHoho,4,1\n")), std::string::npos);
+    for (const char* file : {"00/SYSREG.JKN", "00/PSTREG.JKN", "00/POPREG.JKN", "00/MAN/ZDAT.DAT",
+                             "00/TRV/YINF.DAT", "00/INP/PART.DAT"})
+        EXPECT_TRUE(std::filesystem::exists(root() / "Disk/olzadata" / file)) << file;
+}
+
 TEST_F(StartupTest, FreeSpaceAndClockWarnings) {
     struct Case {
         uint64_t free_bytes;
@@ -174,6 +227,8 @@ TEST_F(StartupTest, FreeSpaceAndClockWarnings) {
             asked = true;
             seen.caption = testkit::text_of(box);
             seen.text = testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT));
+            if (c.answer == IDC_TMB_YN_YES)
+                testkit::save_screenshot(c.year < 2011 ? "shell_clock_warning" : "shell_free_space_warning");
             testkit::tap(GetDlgItem(box, c.answer));
         });
         EXPECT_EQ(start(), c.started);

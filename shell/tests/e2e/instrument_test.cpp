@@ -6,6 +6,9 @@
 
 #include "shell/tests/e2e/instrument_fixture.h"
 
+#include "platform/device/sip.h"
+#include "platform/files/device_root.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,6 +131,9 @@ TEST(ProgramRun, HeadlessRunEndsByItsExitCommand) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(std::filesystem::exists(device.outside() / "strip.png"));
     EXPECT_EQ(std::filesystem::file_size(device.root() / "Disk" / "olzadata" / "tslink.cfg"), 256u);
+    // The registry it left on the device lists the three input panels it registered at start.
+    set_device_root(device.root());
+    EXPECT_EQ(SipEnumIM(nullptr), 3);
 }
 
 } // namespace

@@ -22,6 +22,7 @@ using tslink_test::pump_until;
 class CountingFace2Link : public TsFace2Link {
 public:
     int32_t SendRect(const TsFace2Rect& rect) override {
+        shapes.push_back({rect.x, rect.y, rect.width, rect.height});
         rects.push_back(InstrumentFace2Link().SendRect(rect));
         return rects.back();
     }
@@ -30,6 +31,7 @@ public:
         return releases.back();
     }
     std::vector<int32_t> rects, releases;
+    std::vector<std::vector<int>> shapes; // x, y, width, height of each rectangle
 };
 
 class InstrumentLink : public tslink_test::LinkLibraryTest {
@@ -109,6 +111,10 @@ TEST_F(InstrumentLink, Face2RectangleThenTheReleaseOnceThenNothing) {
     }
     EXPECT_EQ(link.rects, std::vector<int32_t>{kImSuccess});
     EXPECT_EQ(link.releases, std::vector<int32_t>{kImSuccess});
+    EXPECT_EQ(link.shapes, (std::vector<std::vector<int>>{{30, 40, 1, 8}}));
+    // The instrument took one rectangle and one release.
+    EXPECT_EQ(instrument().state().face2_updates, 1);
+    EXPECT_EQ(instrument().state().face2_releases, 1);
 }
 
 } // namespace

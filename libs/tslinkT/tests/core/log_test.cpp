@@ -20,6 +20,7 @@ protected:
     }
     void TearDown() override {
         LogOff();
+        olza::clock_set_tick_offset(0);
         CoreTest::TearDown();
     }
     std::filesystem::path folder() const { return root() / "Disk" / "olzadata"; }
@@ -48,8 +49,11 @@ TEST_F(Log, LinesAreStampedWithControlCharactersSpelledOut) {
     const std::u16string name = LogFileName();
     EXPECT_EQ(name.rfind(u"\\Disk\\olzadata\\tslink", 0), 0u);
     EXPECT_EQ(name.size(), std::u16string(u"\\Disk\\olzadata\\tslink20261213_014500.log").size());
-    olza::clock_advance(1234567);
-    const std::string first = stamp() + "A<09>B\r\n";
+    // The stamp is the tick count modulo 10^8 in seconds, written out by hand here.
+    olza::clock_set_tick_offset(0);
+    olza::clock_set_tick_offset(101234567u - GetTickCount());
+    const std::string first = "00:01234.567 A<09>B\r\n";
+    ASSERT_EQ(stamp() + "A<09>B\r\n", first);
     TsLogLine(u"A\tB");
     const std::string second = stamp() + "KLP Tx [ 01 ]\r\n";
     LinkLog("KLP Tx [ 01 ]");                                           // the link layer's lines join in

@@ -101,6 +101,9 @@ TEST_F(PassPort, Com1CarriesBytesBothWaysAt9600Baud8N1) {
     com1.write("\x07\x08");
     ASSERT_TRUE(pump_until([&] { return keys_pressed().size() == 1; }));
     EXPECT_TRUE(taken.empty());
+    char none = 'u';
+    EXPECT_EQ(TSLINKComRecv(&none), -1);
+    EXPECT_EQ(none, 'u');
     EXPECT_EQ(keys_pressed(), std::vector<int>{kMeasureKey});
     port->Close();
     EXPECT_EQ(TSLINKGetStatus(4), 0);

@@ -73,6 +73,23 @@ TEST_F(Values, AnglesWithOffsetLeftCountAndFace) {
     EXPECT_EQ(TSLINKGetAngleData(3), 324010);
 }
 
+TEST_F(Values, AStoredLeastStepOutsideTheThreeRoundsToOneSecond) {
+    // Byte 76 of the settings file holds the least-step index; the file is not checked.
+    const std::filesystem::path cfg = root() / "Disk" / "olzadata" / "tslink.cfg";
+    std::filesystem::create_directories(cfg.parent_path());
+    ASSERT_TRUE(CnfSave());
+    std::string file = read_host(cfg);
+    ASSERT_EQ(file.size(), 256u);
+    file[76] = 7;
+    write_host(cfg, file);
+    CnfLoad();
+    open_library();
+    angles(1233, 324007);
+    EXPECT_EQ(TSLINKGetAngleData(1), 1233);
+    EXPECT_EQ(TSLINKGetAngleData(3), 324007);
+    EXPECT_EQ(TSLINKRoundAngle(1233, TSLINKGetCnfMode(11)), 1233);
+}
+
 TEST_F(Values, OneDistanceDerivesEveryItem) {
     open_library();
     connect(3);
@@ -151,6 +168,28 @@ TEST_F(Values, MeanOfThreeIsTheRoundedMeanOfTheRoundedShots) {
     EXPECT_DOUBLE_EQ(TSLINKGetDistData(16), (10.0 + 10.001 + 10.002) / 3);
     EXPECT_EQ(TSLINKGetDistData(5), 10.001);
     EXPECT_EQ(TSLINKGetDistStatus(3), 1);
+}
+
+TEST_F(Values, EachReportChangesItsItemsBeforeItsEvent) {
+    open_library();
+    std::vector<std::pair<int, double>> seen; // each event with the item it announces, as it came
+    host.on_event = [&](int code) {
+        if (code == 10)
+            seen.emplace_back(code, TSLINKGetAngleData(1));
+        if (code == 20 || code == 21)
+            seen.emplace_back(code, TSLINKGetDistData(4));
+    };
+    angles(3600, 324000);
+    EXPECT_EQ(TSLINKGetDistData(25), 1e-37) << "no distance yet: X stays missing";
+    m().BeginMeasurement(2);
+    distance(10.0004);
+    distance(10.0016);
+    // A later horizontal angle turns X and Y with the horizontal distance kept.
+    angles(324000, 324000);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, double>>{
+                        {10, 3600}, {21, 10.0}, {21, 10.002}, {20, 10.001}, {10, 324000}}));
+    EXPECT_NEAR(TSLINKGetDistData(25), 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(TSLINKGetDistData(26), 10.001);
 }
 
 TEST_F(Values, BothFacesOfOneSightingGiveOneHorizontalDistance) {
