@@ -1,0 +1,11 @@
+# The built-in measuring functions of the total-station tab (offset observation, coordinate
+# transform, missing line, remote height): part of the program's code, with their tests.
+target_sources(olzashell PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/fn_reductions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/local_calc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ofs_calc.cpp
+)
+
+olza_test(NAME tsfunc_calc_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ofs_calc_test.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/local_calc_test.cpp
+    LIBS olzashell)
