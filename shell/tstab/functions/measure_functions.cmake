@@ -1,7 +1,17 @@
 # The built-in measuring functions of the total-station tab (offset observation, coordinate
 # transform, missing line, remote height): part of the program's code, with their tests.
 target_sources(olzashell PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/fn_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/fn_pictures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fn_reductions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/function_pages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mlm_dialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ofs_obs_dialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ofs_offset_dialogs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ofs_step_pages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/point_store.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rem_dialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/xfm_obs_dialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/local_calc.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ofs_calc.cpp
 )
