@@ -7,9 +7,9 @@
 #include "common/shell_messages.h"
 #include "libs/tslink/tslink.h"
 
+#include "platform/core/constants.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mfc/dc.h"
-#include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/mfc/window_dc.h"
 

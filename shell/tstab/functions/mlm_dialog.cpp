@@ -88,6 +88,7 @@ LRESULT MlmDialog::OnInstEvent(WPARAM wParam, LPARAM) {
         if (m_state == 1)
             m_chain = MlmChain(m_method == 1);
         m_chain.Take(p, InstrumentReductions(), &m_line);
+        ++m_taken;
         if (m_state < 3)
             ++m_state;
         UpdateButtons();

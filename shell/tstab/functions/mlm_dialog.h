@@ -22,6 +22,8 @@ public:
     int method() const { return m_method; }
     int mode() const { return m_mode; }
     const MlmLine& line() const { return m_line; }
+    // The points measured since the page opened.
+    int taken() const { return m_taken; }
 
 protected:
     const char16_t* Title() const override;
@@ -38,6 +40,7 @@ private:
     int m_method = 0;
     int m_mode = 0;
     int m_count = 0;
+    int m_taken = 0;
     MlmChain m_chain{false};
     MlmLine m_line{};
 };
