@@ -15,6 +15,7 @@
 
 #include "common/shell_messages.h"
 #include "platform/device/sound.h"
+#include "platform/user/controls/edit.h"
 
 #include <cmath>
 #include <numbers>
@@ -123,6 +124,13 @@ protected:
         *va = 90.0 - std::atan2(dz, std::hypot(dx, dy)) * 180.0 / std::numbers::pi;
     }
     static int sounds() { return static_cast<int>(sound_log().size()); }
+    // The text put into a field as typed.
+    static void type_into(HWND field, std::u16string_view text) {
+        testkit::tap(field);
+        SendMessage(field, EM_SETSEL, 0, -1);
+        testkit::type(text);
+    }
+    static void clear_field(HWND field) { SetWindowText(field, u""); }
 };
 
 } // namespace olza::tstab::test
