@@ -2,8 +2,10 @@
 
 #include "shell/tstab/functions/functions_resource.h"
 #include "shell/tstab/functions/ofs_calc.h"
+#include "shell/tstab/functions/ofs_offset_dialogs.h"
 #include "shell/tstab/functions/ofs_step_pages.h"
 #include "shell/tstab/functions/point_store.h"
+#include "shell/tstab/tgt_height_dialog.h"
 #include "shell/tstab/ts_paint.h"
 #include "shell/tstab/tstab_resource.h"
 
@@ -137,9 +139,14 @@ void OfsObsDialog::OnFunction(UINT nID) {
         }
         SetOfsObsKind(kOfsCorner);
     } else if (nID == IDC_TS_FUNC4 && kind == kOfsCorner) {
+        OfsOffset1Dialog one(this);
+        OfsOffset2Dialog two(this);
+        TDialog& dialog = GetOfsTwoPoint() != 0 ? static_cast<TDialog&>(two) : one;
+        m_modal = &dialog;
         TSLINKKeybdEnable(0);
-        const INT_PTR answer = GetOfsTwoPoint() != 0 ? m_offset2.DoModal() : m_offset1.DoModal();
+        const INT_PTR answer = dialog.DoModal();
         TSLINKKeybdEnable(1);
+        m_modal = nullptr;
         if (answer != IDOK)
             return;
         SetOfsObsKind(kOfsCornerOffset);
@@ -153,11 +160,14 @@ void OfsObsDialog::OnFunction(UINT nID) {
 
 void OfsObsDialog::OnPointLabel() {
     TSLINKStopDist();
-    m_tgtHeight.SetOwner(m_owner);
-    m_tgtHeight.SetModes(1, 0);
+    TgtHeightDialog dialog;
+    dialog.SetOwner(m_owner);
+    dialog.SetModes(1, 0);
+    m_modal = &dialog;
     TSLINKKeybdEnable(0);
-    const INT_PTR answer = m_tgtHeight.DoModal();
+    const INT_PTR answer = dialog.DoModal();
     TSLINKKeybdEnable(1);
+    m_modal = nullptr;
     if (answer != IDOK)
         return;
     ReadStation();
@@ -167,7 +177,7 @@ void OfsObsDialog::OnPointLabel() {
 }
 
 bool OfsObsDialog::DialogOpen() const {
-    return m_offset1.m_hWnd != nullptr || m_offset2.m_hWnd != nullptr || m_tgtHeight.m_hWnd != nullptr;
+    return m_modal != nullptr;
 }
 
 LRESULT OfsObsDialog::OnInstEvent(WPARAM wParam, LPARAM) {

@@ -5,8 +5,6 @@
 // it as a point in XYZ, and switches to the corner with offset through the offset dialogs.
 
 #include "shell/tstab/functions/fn_page.h"
-#include "shell/tstab/functions/ofs_offset_dialogs.h"
-#include "shell/tstab/tgt_height_dialog.h"
 #include "shell/tstab/ts_settings.h"
 #include "shell/tstab/ts_shared.h"
 
@@ -54,9 +52,8 @@ private:
     StationRecord m_station{};
     double m_targetHeight = 0.0;
     OfsResult m_result{};
-    OfsOffset1Dialog m_offset1;
-    OfsOffset2Dialog m_offset2;
-    TgtHeightDialog m_tgtHeight;
+    // The offset or target-height dialog while it runs (the page takes no events then).
+    CWnd* m_modal = nullptr;
     CBrush m_brushSelected;
     CBrush m_brushMode;
 };

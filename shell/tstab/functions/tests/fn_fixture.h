@@ -8,6 +8,7 @@
 
 #include "shell/tstab/functions/function_pages.h"
 #include "shell/tstab/functions/functions_resource.h"
+#include "shell/tstab/functions/ofs_calc.h"
 #include "shell/tstab/svy_dialog.h"
 #include "shell/tstab/ts_settings.h"
 #include "shell/tstab/ts_shared.h"
@@ -24,14 +25,14 @@
 namespace olza::tstab::test {
 
 // The wall X = 110 faces the station; the corner is on it. The pillar (radius 0.5) stands
-// 30 m north with its centre at (130, 200, 50).
+// 30 m north with its centre at (130, 200, 50); the prism stands 20 m east, level.
 inline constexpr char kWorld[] = R"(station 100 200 50 1.5
 noise 0 0 0
 target 1 WALL1 110 195 51 surface
 target 2 WALL2 110 205 52 surface
 target 3 CORNER 110 210 53 surface
 target 4 FACE 129.5 200 51.5 surface
-target 5 PRISM 120 200 51.5 prism 0
+target 5 PRISM 100 220 51.5 prism 0
 )";
 inline constexpr double kPillarX = 130.0, kPillarY = 200.0, kPillarZ = 50.0, kPillarRadius = 0.5;
 
@@ -123,7 +124,13 @@ protected:
             *ha += 360.0;
         *va = 90.0 - std::atan2(dz, std::hypot(dx, dy)) * 180.0 / std::numbers::pi;
     }
-    static int sounds() { return static_cast<int>(sound_log().size()); }
+    // The success sounds (the instrument library's sound 1) heard so far.
+    static int success_sounds() {
+        int n = 0;
+        for (const SoundEvent& e : sound_log())
+            n += e.kind == SoundEvent::Kind::Wave && e.number == 889 ? 1 : 0;
+        return n;
+    }
     // The text put into a field as typed.
     static void type_into(HWND field, std::u16string_view text) {
         testkit::tap(field);

@@ -112,15 +112,15 @@ TEST_F(FnTest, RemoteHeightAboveAReflectorFromTheTab) {
     ASSERT_EQ(rem->state(), 2);
     EXPECT_EQ(control_text(rem, IDC_TS_FUNC4), u"") << "averaging only from the menu";
     testkit::save_screenshot("tsfunc_rem_tab_base");
-    // The reflector 20 m north, level with the instrument; then 10 m above it.
+    // The reflector 20 m east, level with the instrument; then 10 m above it.
     aim(5);
     ASSERT_TRUE(measure([&] { return rem->state() == 4; }));
-    look(0.0, 90.0 - std::atan2(10.0, 20.0) * 180.0 / std::numbers::pi);
+    look(90.0, 90.0 - std::atan2(10.0, 20.0) * 180.0 / std::numbers::pi);
     EXPECT_NEAR(rem->pz(), 15.0, 0.002);
     EXPECT_NEAR(rem->px(), 0.0, 0.002);
     testkit::save_screenshot("tsfunc_rem_tab_result");
     // More than 90 degrees from the base: no result.
-    look(95.0, 80.0);
+    look(185.0, 80.0);
     EXPECT_EQ(rem->pz(), kRemNoResult);
     testkit::save_screenshot("tsfunc_rem_tab_no_result");
     EXPECT_DOUBLE_EQ(RemDialog::KeptOriginHeight(0), 5.0);
