@@ -23,6 +23,7 @@ olza_test(NAME tsfunc_calc_tests
 # The pages on the simulated instrument, in both settings.
 olza_test(NAME tsfunc_page_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/line_pages_test.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/ofs_pages_test.cpp
+             ${CMAKE_CURRENT_LIST_DIR}/tests/surveyor_test.cpp
     LIBS olzashell linkhost tssim padstate olza_testkit_ui)
 olza_add_resources(tsfunc_page_tests olza.rc)
 add_dependencies(tsfunc_page_tests tslinkT shellfakets shelltestprog shelltestutl shelltestpanel)
