@@ -27,3 +27,11 @@ olza_test(NAME tsfunc_page_tests
     LIBS olzashell linkhost tssim padstate olza_testkit_ui)
 olza_add_resources(tsfunc_page_tests olza.rc)
 add_dependencies(tsfunc_page_tests tslinkT shellfakets shelltestprog shelltestutl shelltestpanel)
+
+# An angle event to the repainted result page, on the tab tests' fake instrument.
+if(OLZA_BENCH)
+    olza_bench(NAME tsfunc_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench/result_page_bench.cpp
+               LIBS olzashell olza_testkit olza_test_modules)
+    olza_add_resources(tsfunc_bench olza.rc)
+    add_dependencies(tsfunc_bench tstabfakets)
+endif()

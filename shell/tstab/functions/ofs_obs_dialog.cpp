@@ -142,12 +142,7 @@ void OfsObsDialog::OnFunction(UINT nID) {
         OfsOffset1Dialog one(this);
         OfsOffset2Dialog two(this);
         TDialog& dialog = GetOfsTwoPoint() != 0 ? static_cast<TDialog&>(two) : one;
-        m_modal = &dialog;
-        TSLINKKeybdEnable(0);
-        const INT_PTR answer = dialog.DoModal();
-        TSLINKKeybdEnable(1);
-        m_modal = nullptr;
-        if (answer != IDOK)
+        if (RunHeld(dialog) != IDOK)
             return;
         SetOfsObsKind(kOfsCornerOffset);
     } else {
@@ -163,17 +158,21 @@ void OfsObsDialog::OnPointLabel() {
     TgtHeightDialog dialog;
     dialog.SetOwner(m_owner);
     dialog.SetModes(1, 0);
-    m_modal = &dialog;
-    TSLINKKeybdEnable(0);
-    const INT_PTR answer = dialog.DoModal();
-    TSLINKKeybdEnable(1);
-    m_modal = nullptr;
-    if (answer != IDOK)
+    if (RunHeld(dialog) != IDOK)
         return;
     ReadStation();
     UpdatePointLabel();
     Recalc();
     Repaint();
+}
+
+INT_PTR OfsObsDialog::RunHeld(TDialog& dialog) {
+    m_modal = &dialog;
+    TSLINKKeybdEnable(0);
+    const INT_PTR answer = dialog.DoModal();
+    TSLINKKeybdEnable(1);
+    m_modal = nullptr;
+    return answer;
 }
 
 bool OfsObsDialog::DialogOpen() const {

@@ -47,6 +47,8 @@ private:
     void UpdatePointLabel();
     void ReadStation();
     bool DialogOpen() const;
+    // A dialog run modally inside the keyboard hold; the page takes no events meanwhile.
+    INT_PTR RunHeld(TDialog& dialog);
 
     int m_mode = 0;
     StationRecord m_station{};
