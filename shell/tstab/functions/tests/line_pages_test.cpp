@@ -159,6 +159,20 @@ TEST_F(FnTest, RemoteHeightOnAPlaneFromTheMenu) {
     EXPECT_DOUBLE_EQ(RemDialog::KeptOriginHeight(2), 100.0);
     testkit::tap(control(rem, IDC_TS_FUNC1));
     EXPECT_EQ(view()->sub_page(), nullptr);
+
+    // Again, the origin height kept; the +X point on the origin is refused and the page closes.
+    menu(73, 2);
+    rem = menu_page<RemDialog>();
+    ASSERT_NE(rem, nullptr);
+    EXPECT_EQ(control_text(rem, IDC_FN_ORIGIN), u"100.000");
+    testkit::tap(control(rem, IDC_TS_FUNC4));
+    aim(5);
+    ASSERT_TRUE(measure([&] { return rem->state() == 3; }));
+    Box seen;
+    answer_box(IDC_TMB_OK, &seen);
+    ASSERT_TRUE(measure([&] { return view()->sub_page() == nullptr; }));
+    EXPECT_EQ(seen.text, u"計算エラーが発生しました。");
+    EXPECT_EQ(seen.caption, u"遠隔測高測定");
 }
 
 TEST_F(FnTest, TransformOntoALocalAxisFromTheTab) {
