@@ -23,7 +23,6 @@ constexpr char16_t kGothic[] = u"ＭＳ ゴシック";
 
 BEGIN_MESSAGE_MAP(FnPage, TDialog)
 ON_WM_PAINT()
-ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 FnPage::FnPage(UINT templateId) : TDialog(templateId), m_templateId(templateId) {}
@@ -83,14 +82,21 @@ void FnPage::PaintTo(HDC dc) {
     });
 }
 
-HBRUSH FnPage::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-    const int id = pWnd != nullptr && pWnd->m_hWnd != nullptr ? pWnd->GetDlgCtrlID() : 0;
-    if (id >= kFirstButton && id < kFirstButton + 4) {
-        pDC->SetBkMode(TRANSPARENT);
-        pDC->SetTextColor(RGB(0, 0, 0));
-        return static_cast<HBRUSH>(m_brushFunction.GetSafeHandle());
+HBRUSH FnPage::ButtonColour(HDC dc, int id) {
+    if (id < kFirstButton || id >= kFirstButton + 4)
+        return nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    return static_cast<HBRUSH>(m_brushFunction.GetSafeHandle());
+}
+
+LRESULT FnPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CTLCOLORBTN || message == WM_CTLCOLORSTATIC) {
+        const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+        if (HBRUSH brush = ButtonColour(reinterpret_cast<HDC>(wParam), id))
+            return reinterpret_cast<LRESULT>(brush);
     }
-    return TDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    return TDialog::WindowProc(message, wParam, lParam);
 }
 
 void FnPage::SetButtons(const char16_t* b1, const char16_t* b2, const char16_t* b3, const char16_t* b4) {

@@ -40,8 +40,12 @@ protected:
     virtual const char16_t* Title() const = 0;
     virtual void PaintContent(HDC dc) = 0;
 
+    // The brush and text colour of a button of the page, or null for the dialog's own look:
+    // the function buttons black on amber.
+    virtual HBRUSH ButtonColour(HDC dc, int id);
+    // Button colours come before the dialog's own look.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint();
-    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
 
 protected:

@@ -34,7 +34,6 @@ bool is_menu_mode(int id) {
 } // namespace
 
 BEGIN_MESSAGE_MAP(OfsObsDialog, FnPage)
-ON_WM_CTLCOLOR()
 ON_COMMAND_RANGE(IDC_TS_MODE1, IDC_TS_MODE4, OnModeButton)
 ON_COMMAND_RANGE(IDC_TS_INST_AVD, IDC_TS_INST_LE, OnModeButton)
 ON_COMMAND_RANGE(IDC_TS_FUNC1, IDC_TS_FUNC4, OnFunction)
@@ -274,15 +273,13 @@ void OfsObsDialog::PaintContent(HDC dc) {
         DrawLine(dc, lines[i], rows[i], DT_LEFT | (four ? DT_VCENTER : align[i]), font);
 }
 
-HBRUSH OfsObsDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-    const int id = pWnd != nullptr && pWnd->m_hWnd != nullptr ? pWnd->GetDlgCtrlID() : 0;
-    if (is_tab_mode(id) || is_menu_mode(id)) {
-        pDC->SetBkMode(TRANSPARENT);
-        const bool selected = id == m_mode;
-        pDC->SetTextColor(selected ? kTsSelectedText : RGB(0, 0, 0));
-        return static_cast<HBRUSH>((selected ? m_brushSelected : m_brushMode).GetSafeHandle());
-    }
-    return FnPage::OnCtlColor(pDC, pWnd, nCtlColor);
+HBRUSH OfsObsDialog::ButtonColour(HDC dc, int id) {
+    if (!is_tab_mode(id) && !is_menu_mode(id))
+        return FnPage::ButtonColour(dc, id);
+    SetBkMode(dc, TRANSPARENT);
+    const bool selected = id == m_mode;
+    SetTextColor(dc, selected ? kTsSelectedText : RGB(0, 0, 0));
+    return static_cast<HBRUSH>((selected ? m_brushSelected : m_brushMode).GetSafeHandle());
 }
 
 } // namespace olza::tstab

@@ -33,7 +33,7 @@ public:
 protected:
     const char16_t* Title() const override;
     void PaintContent(HDC dc) override;
-    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    HBRUSH ButtonColour(HDC dc, int id) override;
     void OnModeButton(UINT nID);
     void OnFunction(UINT nID);
     void OnPointLabel();
