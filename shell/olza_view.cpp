@@ -3,9 +3,10 @@
 #include "shell/dat_dialog.h"
 #include "shell/olza_app.h"
 #include "shell/prg_dialog.h"
-#include "shell/utl_dialog.h"
+#include "shell/tstab/functions/function_pages.h"
 #include "shell/tstab/inst_fnc_dialog.h"
 #include "shell/tstab/svy_dialog.h"
+#include "shell/utl_dialog.h"
 
 #include "common/shell_messages.h"
 #include "libs/tslink/tslink.h"
@@ -98,19 +99,25 @@ LRESULT COlzaView::OnInstEvent(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT COlzaView::OnInstFunc(WPARAM wParam, LPARAM lParam) {
-    // Function 71 of type 0 opens the instrument-function page; the other function pages come
-    // with their own steps, and until then a request only closes the open one.
+    // Function 71 of type 0 opens the instrument-function page, 72 to 75 the measuring pages;
+    // any other request only closes the open one.
     CloseSubPage();
     if (wParam == kInstFunctionPage && lParam == 0) {
         auto page = std::make_unique<InstFncDialog>(this);
         if (page->CreatePage())
             OpenSubPage(std::move(page));
+    } else if (auto page = olza::tstab::MakeMenuFunctionPage(this, static_cast<int>(wParam),
+                                                             static_cast<int>(lParam))) {
+        OpenSubPage(std::move(page));
     }
     return 0;
 }
 
-LRESULT COlzaView::OnTsPage(WPARAM, LPARAM) {
+LRESULT COlzaView::OnTsPage(WPARAM wParam, LPARAM) {
+    // 231 and 232 open the offset observation's next page; every value closes the open one.
     CloseSubPage();
+    if (auto page = olza::tstab::MakeMenuOffsetPage(this, static_cast<int>(wParam)))
+        OpenSubPage(std::move(page));
     return 0;
 }
 

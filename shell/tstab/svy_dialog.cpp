@@ -2,6 +2,7 @@
 
 #include "shell/resource.h"
 #include "shell/tstab/extlink/link_frames.h"
+#include "shell/tstab/functions/function_pages.h"
 #include "shell/tstab/ts_display.h"
 #include "shell/tstab/ts_paint.h"
 #include "shell/tstab/ts_shared.h"
@@ -242,11 +243,11 @@ std::span<const SvyDialog::FunctionEntry> SvyDialog::FunctionTable() {
         {0, 1049, u"器設", nullptr},
         {0, 1050, u"測設", nullptr},
         {0, 1051, u"設定", &SvyDialog::OpenTsMode},
-        {1, 1049, u"対辺", nullptr},
-        {1, 1050, u"測高", nullptr},
-        {1, 1051, u"P_Z", nullptr},
-        {2, 1049, u"角出", nullptr},
-        {2, 1050, u"芯出", nullptr},
+        {1, 1049, u"対辺", &SvyDialog::OpenMissingLine},
+        {1, 1050, u"測高", &SvyDialog::OpenRemoteHeight},
+        {1, 1051, u"P_Z", &SvyDialog::OpenTransform},
+        {2, 1049, u"角出", &SvyDialog::OpenCorner},
+        {2, 1050, u"芯出", &SvyDialog::OpenCentre},
         {2, 1051, u"入力", &SvyDialog::OpenItemInput},
     };
     return table;
@@ -365,6 +366,10 @@ LRESULT SvyDialog::OnPageRequest(WPARAM wParam, LPARAM lParam) {
     case kItemInputRequest:
         extlink::RunItemInput(*this);
         break;
+    case 231:
+    case 232:
+        OpenOffsetPage(static_cast<int>(wParam));
+        break;
     default:
         // The station set-up, stakeout and offset pages (219 to 232) come with their own steps.
         break;
@@ -437,6 +442,7 @@ HBRUSH SvyDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 
 void SvyDialog::OnDestroy() {
     CFormView::OnDestroy();
+    CloseFunctionPages();
     // The settings page has no parent: it goes with the tab, its keyboard hold released.
     if (m_tsMode.m_hWnd != nullptr)
         m_tsMode.OnCancel();

@@ -29,6 +29,10 @@ inline constexpr int kFunctionButton1 = 1049;
 inline constexpr int kFunctionButton4 = 1052;
 inline constexpr int kPointLabel = 1078;
 
+namespace olza::tstab {
+struct TabFunctionPages;
+}
+
 class SvyDialog : public CFormView {
     DECLARE_DYNCREATE(SvyDialog)
     friend class olza::tstab::extlink::TabLink;
@@ -109,6 +113,16 @@ private:
     void OpenTargetHeight();
     void OpenItemInput();
     void ReportInstEvent(int code, int data);
+    // The built-in measuring pages (functions/function_pages.cpp).
+    olza::tstab::TabFunctionPages& FunctionPages();
+    void CloseFunctionPages();
+    void OpenMissingLine();
+    void OpenRemoteHeight();
+    void OpenTransform();
+    void OpenCorner();
+    void OpenCentre();
+    void OpenOffsetStart(int kind);
+    void OpenOffsetPage(int request);
 
     int m_mode = kModeAvd;
     int m_page = 0;
@@ -152,4 +166,5 @@ private:
     int m_haLastDistance = -1;
     int m_angleStreaming = 0;
     bool m_charmapOpen = false;
+    std::unique_ptr<olza::tstab::TabFunctionPages> m_functions;
 };

@@ -4,6 +4,7 @@
 #include "shell/tstab/svy_dialog.h"
 
 #include "shell/tstab/ext_fields.h"
+#include "shell/tstab/functions/point_store.h"
 #include "shell/tstab/ts_shared.h"
 #include "shell/tstab/ts_text.h"
 
@@ -13,21 +14,12 @@
 #include "outside/charmap/charmap.h"
 #include "outside/mathkit/mathkit.h"
 
-#include <cstdio>
-
 using namespace olza::tstab;
 
 namespace {
 
 constexpr double kNoValue = 1e-37;
-constexpr double kLowest = -9999999.9999;
-constexpr double kHighest = 99999999.9999;
-constexpr size_t kNameField = 16;
 constexpr size_t kDeviceNameBytes = 10;
-
-bool in_range(double v) {
-    return v >= kLowest && v <= kHighest;
-}
 
 NCogoPoint station_point(const StationRecord& s) {
     return NCogoPoint{s.x, s.y, s.z, NCOGO_XYZ};
@@ -46,7 +38,7 @@ void SvyDialog::ComputePoint() {
 }
 
 bool SvyDialog::PointIsValid() const {
-    return m_point.flags == NCOGO_XYZ && in_range(m_point.X) && in_range(m_point.Y) && in_range(m_point.Z);
+    return m_point.flags == NCOGO_XYZ && StorableCoordinates(m_point.X, m_point.Y, m_point.Z);
 }
 
 int SvyDialog::StorePoint() {
@@ -57,21 +49,9 @@ int SvyDialog::StorePoint() {
     int number = 0;
     std::u16string name;
     GetNextPoint(&number, &name);
-    // The coordinates go first: when the surveyor declines the overwrite or a write fails, the
-    // point keeps its name and coordinates, nothing beeps and the next number stays.
-    int record = JZaSearchNo(number);
-    const bool appended = record < 0;
-    if (appended)
-        record = JZaAppendNoName(number, name.c_str());
-    if (record < 0)
+    // Declined or failed: nothing beeps and the next number stays.
+    if (StoreUnderNumber(number, name, m_point.X, m_point.Y, m_point.Z) != 0)
         return -1;
-    const bool written = JZaPutXY(record, m_point.X, m_point.Y) == 0 && JZaPutZ(record, m_point.Z) == 0 &&
-                         (appended || JZaPutNoName(record, number, name.c_str()) == 0);
-    if (!written) {
-        if (appended)
-            JZaDelete(record);
-        return -1;
-    }
     TSLINKSetFrontPointAngle(TSLINKGetAngleData(1), TSLINKGetAngleData(3));
     TSLINKPlaySound(1);
     AdvanceNextPoint(&number, &name);
@@ -83,20 +63,7 @@ void SvyDialog::UpdatePointLabel() {
     int number = 0;
     std::u16string name;
     GetNextPoint(&number, &name);
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%5d", number);
-    char height[32];
-    std::snprintf(height, sizeof height, "%6.3f", m_targetHeight);
-    std::u16string text = u"(";
-    for (const char* c = digits; *c != 0; ++c)
-        text.push_back(static_cast<char16_t>(*c));
-    text += u":" + name;
-    if (name.size() < kNameField)
-        text.append(kNameField - name.size(), u' ');
-    text += u")\n目標高:";
-    for (const char* c = height; *c != 0; ++c)
-        text.push_back(static_cast<char16_t>(*c));
-    SetDlgItemText(kPointLabel, text.c_str());
+    SetDlgItemText(kPointLabel, PointLabelText(number, name, m_targetHeight).c_str());
 }
 
 int SvyDialog::SendFrame(std::string_view text, bool cipher) {

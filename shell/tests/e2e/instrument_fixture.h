@@ -109,6 +109,9 @@ protected:
     void close_level_screen(HWND screen) {
         for (int i = 0; i < 100 && modal_open(screen); ++i) {
             testkit::tap(GetDlgItem(screen, IDOK));
+            // The instrument sends its tilt readings first, however busy the machine is.
+            if (modal_open(screen) && g_instrument)
+                g_instrument->wait_caught_up();
             if (modal_open(screen))
                 testkit::advance(20);
         }
