@@ -23,6 +23,22 @@ double sec_to_dms(double sec) {
     return sec;
 }
 
+// The six values of a target in the record's order; without heights the height difference and
+// Z are the no-value mark.
+struct TargetValues {
+    double angle, distance, height, x, y, z;
+};
+StakeTarget make_target(int mode, bool heights, const TargetValues& v) {
+    return StakeTarget{mode,
+                       heights ? 1 : 0,
+                       v.angle,
+                       v.distance,
+                       heights ? v.height : kNoTargetValue,
+                       v.x,
+                       v.y,
+                       heights ? v.z : kNoTargetValue};
+}
+
 std::u16string angle_text(int seconds, const TextMakers& texts) {
     WCHAR buffer[64] = {};
     texts.angle(seconds, 9, buffer);
@@ -156,16 +172,8 @@ StakeTarget TargetFromAngle(double angle, double distance, bool heights, double 
     obs.height_diff = heights ? heightDiff : 0.0;
     NCogoPoint out{};
     NCogoAngDistToCoord(&from, &obs, &out);
-    StakeTarget t{};
-    t.mode = 1;
-    t.heights = heights ? 1 : 0;
-    t.angle = angle;
-    t.distance = distance;
-    t.height = heights ? heightDiff : kNoTargetValue;
-    t.x = Round3(out.X);
-    t.y = Round3(out.Y);
-    t.z = heights ? Round3(out.Z) : kNoTargetValue;
-    return t;
+    return make_target(1, heights,
+                       {angle, distance, heightDiff, Round3(out.X), Round3(out.Y), Round3(out.Z)});
 }
 
 bool TargetFromCoordinates(double x, double y, double z, bool heights, const StationRecord& station,
@@ -176,16 +184,8 @@ bool TargetFromCoordinates(double x, double y, double z, bool heights, const Sta
     NCogoAngDist out{};
     if (NCogoCoordToAngDist(&from, &to, &out) != NCOGO_OK)
         return false;
-    StakeTarget t{};
-    t.mode = 0;
-    t.heights = heights ? 1 : 0;
-    t.x = x;
-    t.y = y;
-    t.z = heights ? z : kNoTargetValue;
-    t.angle = sec_to_dms(out.azimuth / 16);
-    t.distance = Round3(out.horiz_dist);
-    t.height = heights ? Round3(out.height_diff) : kNoTargetValue;
-    *target = t;
+    *target = make_target(
+        0, heights, {sec_to_dms(out.azimuth / 16), Round3(out.horiz_dist), Round3(out.height_diff), x, y, z});
     return true;
 }
 
