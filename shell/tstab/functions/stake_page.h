@@ -53,7 +53,8 @@ protected:
     // The box of a calculation the library refused, titled "エラー".
     void CalcError(const char16_t* text = u"計算エラーが発生しました。");
     // A modal screen of this page inside the instrument keyboard hold.
-    template <typename Run> auto Held(Run run) {
+    template <typename Run>
+    auto Held(Run run) {
         HoldKeyboard(true);
         auto result = run();
         HoldKeyboard(false);

@@ -2,8 +2,8 @@
 
 #include "shell/tstab/functions/coord_ref_dialog.h"
 #include "shell/tstab/functions/stake_calc.h"
-#include "shell/tstab/functions/station_pages.h"
 #include "shell/tstab/functions/stakeout_resource.h"
+#include "shell/tstab/functions/station_pages.h"
 
 #include "common/shell_messages.h"
 #include "libs/cogokit/cogokit.h"
@@ -19,10 +19,10 @@ constexpr double kNone = 999999999.0;
 constexpr double kCoordLow = -9999999.9999;
 constexpr double kCoordHigh = 99999999.9999;
 
-constexpr int kResectControls[] = {IDC_SO_VALUE1, IDC_SO_VALUE2, IDC_SO_VALUE3, IDC_SO_VALUE4, IDC_SO_VALUE5,
-                                   IDC_SO_CHOICE1, IDC_SO_CHOICE2, IDC_SO_CHOICE3, IDC_SO_LABEL1, IDC_SO_LABEL2,
-                                   IDC_SO_LABEL3,  IDC_SO_LABEL4,  IDC_SO_LABEL5,  IDC_SO_LABEL6, IDC_SO_LABEL7,
-                                   IDC_SO_LABEL8};
+constexpr int kResectControls[] = {IDC_SO_VALUE1, IDC_SO_VALUE2,  IDC_SO_VALUE3,  IDC_SO_VALUE4,
+                                   IDC_SO_VALUE5, IDC_SO_CHOICE1, IDC_SO_CHOICE2, IDC_SO_CHOICE3,
+                                   IDC_SO_LABEL1, IDC_SO_LABEL2,  IDC_SO_LABEL3,  IDC_SO_LABEL4,
+                                   IDC_SO_LABEL5, IDC_SO_LABEL6,  IDC_SO_LABEL7,  IDC_SO_LABEL8};
 
 // The texts of each step, by row (1..5); null rows are empty.
 struct StepTexts {
@@ -93,8 +93,8 @@ void StnResectDialog::Layout() {
         m_x.SetFocus();
         SetButtons(u"終了", u"参照", m_step == 0 ? u"" : u"<前へ", u"次へ>");
     } else if (m_step == 6) {
-        for (int id : {IDC_SO_VALUE3, IDC_SO_VALUE4, IDC_SO_VALUE5, IDC_SO_LABEL3, IDC_SO_LABEL4, IDC_SO_LABEL5,
-                       IDC_SO_LABEL6, IDC_SO_LABEL7, IDC_SO_LABEL8})
+        for (int id : {IDC_SO_VALUE3, IDC_SO_VALUE4, IDC_SO_VALUE5, IDC_SO_LABEL3, IDC_SO_LABEL4,
+                       IDC_SO_LABEL5, IDC_SO_LABEL6, IDC_SO_LABEL7, IDC_SO_LABEL8})
             show(this, id, true);
         m_bm.SetFocus();
         SetButtons(u"終了", u"不要", u"", u"次へ>");
@@ -284,7 +284,8 @@ void StnResectDialog::Advance(bool skip) {
         m_step = 7;
         break;
     case 7: {
-        const double z = stake::StationZFromBenchmark(m_benchmark, m_targetHeight, m_instrumentHeight, m_benchmarkVd);
+        const double z =
+            stake::StationZFromBenchmark(m_benchmark, m_targetHeight, m_instrumentHeight, m_benchmarkVd);
         return Confirm(StationRecord{m_stationX, m_stationY, z, m_instrumentHeight}, true);
     }
     default:

@@ -3,8 +3,8 @@
 
 #include "shell/tstab/functions/coord_ref_dialog.h"
 #include "shell/tstab/functions/stake_calc.h"
-#include "shell/tstab/functions/station_pages.h"
 #include "shell/tstab/functions/stakeout_resource.h"
+#include "shell/tstab/functions/station_pages.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/tslink.h"
@@ -29,8 +29,9 @@ struct MenuChoice {
     int data;
 };
 constexpr MenuChoice kMenuChoices[] = {
-    {IDC_SO_CHOICE1, IDD_STN_HEIGHT, 0}, {IDC_SO_CHOICE2, IDD_STN_HEIGHT, 1}, {IDC_SO_CHOICE3, IDD_STN_RESECT, 0},
-    {IDC_SO_CHOICE4, IDD_STN_RESECT, 1}, {IDC_SO_CHOICE5, IDD_STN_BM, 0},     {IDC_SO_CHOICE6, IDD_STN_INFO, 0},
+    {IDC_SO_CHOICE1, IDD_STN_HEIGHT, 0}, {IDC_SO_CHOICE2, IDD_STN_HEIGHT, 1},
+    {IDC_SO_CHOICE3, IDD_STN_RESECT, 0}, {IDC_SO_CHOICE4, IDD_STN_RESECT, 1},
+    {IDC_SO_CHOICE5, IDD_STN_BM, 0},     {IDC_SO_CHOICE6, IDD_STN_INFO, 0},
 };
 
 // The coordinate reference dialog inside the keyboard hold; true with X, Y (and Z) taken.
@@ -67,7 +68,8 @@ StnMenuDialog::StnMenuDialog() : StakePage(IDD_STN_MENU) {}
 
 BOOL StnMenuDialog::OnInitDialog() {
     TDialog::OnInitDialog();
-    InitFrame({IDC_SO_CHOICE1, IDC_SO_CHOICE2, IDC_SO_CHOICE3, IDC_SO_CHOICE4, IDC_SO_CHOICE5, IDC_SO_CHOICE6});
+    InitFrame(
+        {IDC_SO_CHOICE1, IDC_SO_CHOICE2, IDC_SO_CHOICE3, IDC_SO_CHOICE4, IDC_SO_CHOICE5, IDC_SO_CHOICE6});
     SetButtons(u"終了", u"", u"", u"");
     ShowWindow(SW_SHOWNORMAL);
     return TRUE;
@@ -187,8 +189,8 @@ void StnBackDialog::OnMethod(UINT nID) {
     CalcBackAngle();
     if (m_method == 0) {
         SetDlgItemText(kPageFunc2, u"参照");
-        ShowControls({IDC_SO_VALUE1, IDC_SO_VALUE2, IDC_SO_VALUE3, IDC_SO_LABEL1, IDC_SO_LABEL2, IDC_SO_LABEL3},
-                     true);
+        ShowControls(
+            {IDC_SO_VALUE1, IDC_SO_VALUE2, IDC_SO_VALUE3, IDC_SO_LABEL1, IDC_SO_LABEL2, IDC_SO_LABEL3}, true);
         m_x.SetFocus();
     } else {
         ShowControls({IDC_SO_VALUE4, IDC_SO_LABEL4}, true);
@@ -272,7 +274,8 @@ BOOL StnInfoDialog::OnInitDialog() {
     SetDlgItemText(IDC_SO_VALUE4, fixed3(m_station.z).c_str());
     SetDlgItemText(IDC_SO_VALUE5, fixed3(m_station.z).c_str());
     const bool height = m_mode == 2;
-    ShowControls({IDC_SO_VALUE2, IDC_SO_VALUE3, IDC_SO_VALUE4, IDC_SO_LABEL2, IDC_SO_LABEL3, IDC_SO_LABEL4}, !height);
+    ShowControls({IDC_SO_VALUE2, IDC_SO_VALUE3, IDC_SO_VALUE4, IDC_SO_LABEL2, IDC_SO_LABEL3, IDC_SO_LABEL4},
+                 !height);
     ShowControls({IDC_SO_VALUE5, IDC_SO_LABEL5}, height);
     if (m_mode == 0)
         SetButtons(u"", u"登録", u"", u"了解");
