@@ -88,13 +88,21 @@ protected:
     double distance_to(double x, double y) const {
         return std::hypot(x - m_world.station_x, y - m_world.station_y);
     }
-    // Points the telescope at target n and waits until the reading has arrived.
+    // Points the telescope at target n and waits until the instrument stands still and the
+    // library's reading has settled (the circle may have been set to any value).
     bool aim(int n) {
-        const tssim::Target* t = m_world.target(n);
-        if (t == nullptr || !m_instrument->aim_at(n))
+        if (!m_instrument->aim_at(n))
             return false;
-        const double az = azimuth_to(t->x, t->y);
-        return run_until([&] { return std::abs(TSLINKGetAngleData(1) - az) < 1.5; }, 10000);
+        int last = -2;
+        int same = 0;
+        return run_until(
+            [&] {
+                const int reading = TSLINKGetAngleData(1);
+                same = reading == last ? same + 1 : 0;
+                last = reading;
+                return !m_instrument->state().moving && reading != -1 && same >= 40;
+            },
+            10000);
     }
     // The strip's measure key; true once the page the measurement leads to is current.
     bool measure_until(const std::function<bool()>& done) {
