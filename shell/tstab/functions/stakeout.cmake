@@ -13,3 +13,6 @@ target_sources(olzashell PRIVATE
 )
 target_link_libraries(olzashell PUBLIC beeper)
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/stakeout_tests ${CMAKE_CURRENT_BINARY_DIR}/tstab/functions/stakeout_tests)
+if(OLZA_BENCH)
+    add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/bench ${CMAKE_CURRENT_BINARY_DIR}/tstab/functions/bench)
+endif()
