@@ -5,7 +5,10 @@
 
 #include "shell/tstab/functions/stakeout_tests/stakeout_fixture.h"
 
+#include "shell/tstab/functions/coord_ref_dialog.h"
 #include "shell/tstab/functions/stake_guidance.h"
+
+#include "libs/pointstore/pointstore.h"
 
 namespace olza::shell::test {
 namespace {
@@ -167,6 +170,53 @@ TEST_F(StakeoutTest, ATargetOnTheStationIsRefusedAndThePageStays) {
     EXPECT_EQ(box.caption, u"エラー");
     EXPECT_EQ(sub(), pages().stake_input.m_hWnd) << "the input page stays for a new target";
     EXPECT_FALSE(ReadStakeGuidance().valid);
+}
+
+TEST_F(StakeoutTest, CoordinateReferenceFillsTheTargetFromTheList) {
+    ASSERT_TRUE(start_on_tab());
+    int record = JZaAppendNoName(11, u"A");
+    JZaPutXY(record, 1100.0, 2050.0);
+    JZaPutZ(record, 51.2);
+    record = JZaAppendNoName(12, u"B");
+    JZaPutXY(record, 1200.0, 2100.0);
+    testkit::tap(item(1050));
+    tap_sub(1085);
+    ASSERT_EQ(sub(), pages().stake_input.m_hWnd);
+
+    // No point yet: the message, the dialog stays; point 12 has no height: two lines, no Z.
+    std::u16string message, shown;
+    testkit::on_next_modal([&](HWND ref) {
+        Box box;
+        answer_box(IDC_TMB_OK, &box);
+        testkit::tap(GetDlgItem(ref, IDOK));
+        message = box.text;
+        testkit::tap(GetDlgItem(ref, 1105));
+        testkit::type(u"12\t");
+        shown = testkit::text_of(GetDlgItem(ref, 1108));
+        testkit::save_screenshot("stakeout_coordinate_reference");
+        testkit::tap(GetDlgItem(ref, IDOK));
+        formkit::screen_test::end_if_open(ref);
+    });
+    tap_sub(1050);
+    EXPECT_EQ(message, u"参照点を入力してください。");
+    EXPECT_EQ(shown, u"X:    1200.000\nY:    2100.000\n");
+    EXPECT_EQ(testkit::text_of(sub_item(1093)).substr(0, 8), u"1200.000");
+    EXPECT_EQ(testkit::text_of(sub_item(1095)), u"");
+
+    // Without Z asked for, a point with a height shows X and Y only.
+    CoordRefDialog plain;
+    plain.SetWithZ(0);
+    testkit::on_next_modal([&](HWND ref) {
+        testkit::tap(GetDlgItem(ref, 1105));
+        testkit::type(u"11\t");
+        shown = testkit::text_of(GetDlgItem(ref, 1108));
+        testkit::tap(GetDlgItem(ref, IDOK));
+        formkit::screen_test::end_if_open(ref);
+    });
+    EXPECT_EQ(plain.DoModal(), IDOK);
+    EXPECT_EQ(shown, u"X:    1100.000\nY:    2050.000\n");
+    EXPECT_EQ(plain.z(), 999999999.0);
+    EXPECT_EQ(plain.x(), 1100.0);
 }
 
 } // namespace
