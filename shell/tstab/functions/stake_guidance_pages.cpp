@@ -136,9 +136,10 @@ void StkTurnDialog::CalcTurn() {
 
 void StkTurnDialog::PaintContent(HDC dc) {
     FillDisplay(dc);
-    draw_text(dc, m_font25, m_angleLine, m_upper, DT_CENTER | DT_BOTTOM);
-    draw_text(dc, m_font25, m_distLine, m_lower, DT_CENTER | DT_TOP);
-    draw_arrow(dc, m_arrows, m_arrow, m_upper.left + 87, m_upper.bottom - 25);
+    const RECT upper = Placed(m_upper);
+    draw_text(dc, m_font25, m_angleLine, upper, DT_CENTER | DT_BOTTOM);
+    draw_text(dc, m_font25, m_distLine, Placed(m_lower), DT_CENTER | DT_TOP);
+    draw_arrow(dc, m_arrows, m_arrow, upper.left + 87, upper.bottom - 25);
 }
 
 void StkTurnDialog::OnFunction(int id) {
@@ -169,7 +170,7 @@ void StkTurnDialog::OnInstrument(int code, int) {
         return;
     if (code == 10) {
         CalcTurn();
-        Repaint();
+        RepaintDisplay();
     } else if (is_distance(code)) {
         if (code != 20 || m_ave == 1)
             RequestPage(3, 3);
@@ -284,7 +285,7 @@ void StkGuideDialog::CheckTolerance() {
 
 void StkGuideDialog::Refresh() {
     CalcGuide();
-    Repaint();
+    RepaintDisplay();
 }
 
 void StkGuideDialog::PaintContent(HDC dc) {
@@ -292,10 +293,10 @@ void StkGuideDialog::PaintContent(HDC dc) {
     const auto& lines = m_guide.view[static_cast<size_t>(m_view)];
     const UINT formats[3] = {DT_LEFT | DT_BOTTOM, DT_LEFT | DT_VCENTER, DT_LEFT | DT_TOP};
     for (size_t k = 0; k < 3; ++k)
-        draw_text(dc, m_font25, lines[k].text, m_lines[k], formats[k]);
-    const RECT& r1 = m_lines[0];
-    const RECT& r2 = m_lines[1];
-    const RECT& r3 = m_lines[2];
+        draw_text(dc, m_font25, lines[k].text, Placed(m_lines[k]), formats[k]);
+    const RECT r1 = Placed(m_lines[0]);
+    const RECT r2 = Placed(m_lines[1]);
+    const RECT r3 = Placed(m_lines[2]);
     draw_arrow(dc, m_lists[0], lines[0].arrow, r1.left + 70, r1.bottom - 25);
     draw_arrow(dc, m_lists[1], lines[1].arrow, r2.left + 70, (r2.top + r2.bottom) / 2 - 13);
     draw_arrow(dc, m_lists[2], lines[2].arrow, r3.left + 70, r3.top);

@@ -78,8 +78,12 @@ void StakePage::ShowControls(std::initializer_list<int> ids, bool show) {
 void StakePage::OnInstrument(int, int) {}
 void StakePage::OnPageRequest(int, int) {}
 
+RECT StakePage::Placed(RECT r) const {
+    return RECT{r.left - m_origin.x, r.top - m_origin.y, r.right - m_origin.x, r.bottom - m_origin.y};
+}
+
 void StakePage::DrawRow(HDC dc, int row, const char16_t* text, bool bottom) {
-    RECT r = m_rows[static_cast<size_t>(row - 1)];
+    RECT r = Placed(m_rows[static_cast<size_t>(row - 1)]);
     HGDIOBJ old = SelectObject(dc, m_font16.GetSafeHandle());
     const int mode = SetBkMode(dc, TRANSPARENT);
     DrawText(dc, text, -1, &r, DT_SINGLELINE | DT_CENTER | (bottom ? DT_BOTTOM : DT_TOP) | DT_NOCLIP);
@@ -88,7 +92,7 @@ void StakePage::DrawRow(HDC dc, int row, const char16_t* text, bool bottom) {
 }
 
 void StakePage::FillDisplay(HDC dc) {
-    RECT inner{m_display.left + 1, m_display.top + 1, m_display.right - 1, m_display.bottom - 1};
+    RECT inner = Placed({m_display.left + 1, m_display.top + 1, m_display.right - 1, m_display.bottom - 1});
     FillRect(dc, &inner, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
@@ -119,6 +123,29 @@ void StakePage::Repaint() {
         DrawTitleArea(this, memory, kTsTitleAmber, Title(), static_cast<HFONT>(m_font16.GetSafeHandle()));
         PaintContent(memory);
     });
+}
+
+void StakePage::RepaintDisplay() {
+    if (m_hWnd == nullptr)
+        return;
+    // Inside the display's frame, which stays as painted.
+    const RECT area{m_display.left + 1, m_display.top + 1, m_display.right - 1, m_display.bottom - 1};
+    const int w = area.right - area.left;
+    const int h = area.bottom - area.top;
+    if (w <= 0 || h <= 0)
+        return;
+    CClientDC dc(this);
+    HDC screen = dc.GetSafeHdc();
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, picture);
+    m_origin = {area.left, area.top};
+    PaintContent(memory);
+    m_origin = {};
+    BitBlt(screen, area.left, area.top, w, h, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(picture);
+    DeleteDC(memory);
 }
 
 void StakePage::OnPaint() {

@@ -33,6 +33,9 @@ public:
     // Closes the page the way its "終了" does.
     virtual void ClosePage();
     void Repaint();
+    // Repaints the display area alone, through a picture of its own size (the events of a page
+    // change nothing outside it).
+    void RepaintDisplay();
 
 protected:
     // Rectangles and fonts; the height-14 font on the function buttons and the given buttons.
@@ -48,6 +51,8 @@ protected:
     // Text in row k (1..5) centred, at the top of the row (or its bottom).
     void DrawRow(HDC dc, int row, const char16_t* text, bool bottom = false);
     void FillDisplay(HDC dc);
+    // A rectangle of the page moved to where the current picture draws it.
+    RECT Placed(RECT r) const;
     // The input error box titled "入力エラー", then the focus to the control.
     void InputError(const char16_t* text, int control);
     // The box of a calculation the library refused, titled "エラー".
@@ -79,6 +84,7 @@ protected:
 
 private:
     static void HoldKeyboard(bool hold);
+    POINT m_origin{}; // the page point at the current picture's top left
     UINT m_templateId;
     CWnd* m_owner = nullptr;
     CBrush m_brushFunction;

@@ -36,9 +36,24 @@ protected:
         tstab::SetAveCount(1);
     }
 
-    // Connected, on the tab.
+    // Started and connected, the level screen closed with OK once its readings are in (the clock
+    // moving only after the instrument has caught up, so a loaded machine cannot outrun it) and
+    // the distance-correction screen of the first connection cancelled; then on the tab.
     bool start_on_tab() {
-        if (!start_connected())
+        testkit::on_next_modal([](HWND screen) {
+            run_until([&] {
+                if (modal_open(screen))
+                    testkit::tap(GetDlgItem(screen, IDOK));
+                return !modal_open(screen);
+            });
+            if (modal_open(screen))
+                formkit::screen_test::end_if_open(screen);
+        });
+        testkit::on_next_modal([](HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); });
+        const bool ready = start() && strip() != nullptr &&
+                           run_until([&] { return IsWindowEnabled(strip_control(kMeasureKey)) != FALSE; });
+        testkit::forget_pending_answers();
+        if (!ready)
             return false;
         // The air the simulated distances travel through, so that they come back true.
         TSLINKSetCnfFactor(0, m_world.temperature_c);
