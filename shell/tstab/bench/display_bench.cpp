@@ -3,79 +3,35 @@
 // bitmap at once. The instrument is the tab tests' fake, with a measured distance. Goal: under
 // 2 ms.
 
-#include "shell/olza_app.h"
-#include "shell/olza_view.h"
-#include "shell/tstab/svy_dialog.h"
-
-#include "shell/tstab/tests/fixtures/fake_instrument.h"
+#include "shell/tstab/bench/tab_bench_run.h"
 
 #include "common/shell_messages.h"
-#include "libs/tslink/tslink_testing.h"
-
-#include "platform/kernel/module.h"
-#include "platform/mfc/frame_wnd.h"
-#include "platform/mfc/win_app.h"
-#include "platform/testkit/device_test.h"
-#include "platform/user/testing.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
 namespace {
 
-constexpr int kTotalStationTab = 3;
 constexpr WPARAM kAngleEvent = 10;
 
 void BM_AngleEventToRepaintedDisplay(benchmark::State& state) {
-    olza::testkit::TempDevice device;
-    std::filesystem::create_directories(device.root() / "Disk/olzadata");
-    olza_tslink_set_library_names_for_tests(u"tstabfakets", u"tstabfakets");
-    HMODULE fake = LoadLibrary(u"tstabfakets");
-    auto state_fn = fake != nullptr
-                        ? reinterpret_cast<TstabFakeStateFn>(GetProcAddressA(fake, "tstabfake_state"))
-                        : nullptr;
-    if (state_fn == nullptr) {
+    TabBenchRun run([](TstabFakeState& ts) {
+        ts.ha = 45296;
+        ts.va = 324000;
+        ts.dist_kind = 1;
+        ts.dist[4] = 112.345;
+        ts.dist[5] = 111.8;
+    });
+    if (!run.fake_found()) {
         state.SkipWithError("the fake instrument was not found");
         return;
     }
-    TstabFakeState* ts = state_fn();
-    *ts = TstabFakeState{};
-    ts->ha = 45296;
-    ts->va = 324000;
-    ts->dist_kind = 1;
-    ts->dist[4] = 112.345;
-    ts->dist[5] = 111.8;
-    auto app = std::make_unique<COlzaApp>();
-    app->m_panelLibraries.clear();
-    if (!app->InitInstance()) {
-        state.SkipWithError("the program did not start");
+    SvyDialog* tab = run.tab();
+    if (tab == nullptr || tab->DisplayLines()[0] != u"HA: 12-34-56") {
+        state.SkipWithError("the total-station tab does not show the fake instrument");
         return;
     }
-    olza::mfc_pump_until_idle();
-    auto* frame = dynamic_cast<CFrameWnd*>(app->m_pMainWnd);
-    auto* view = frame != nullptr ? dynamic_cast<COlzaView*>(frame->GetActiveView()) : nullptr;
-    if (view != nullptr)
-        view->SelectTab(kTotalStationTab);
-    olza::mfc_pump_until_idle();
-    auto* tab = view != nullptr ? dynamic_cast<SvyDialog*>(view->current_page()) : nullptr;
-    if (tab == nullptr || tab->m_hWnd == nullptr || tab->DisplayLines()[0] != u"HA: 12-34-56") {
-        state.SkipWithError("the total-station tab does not show the fake instrument");
-    } else {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(view->SendMessage(WM_INSTEVENT, kAngleEvent, 0));
-    }
-    if (app->m_pMainWnd != nullptr && app->m_pMainWnd->m_hWnd != nullptr)
-        app->m_pMainWnd->DestroyWindow();
-    olza::mfc_pump_until_idle();
-    MSG quit{};
-    while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-    app.reset();
-    olza_tslink_unload_for_tests();
-    olza_tslink_set_library_names_for_tests(nullptr, nullptr);
-    FreeLibrary(fake);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(run.view()->SendMessage(WM_INSTEVENT, kAngleEvent, 0));
 }
 BENCHMARK(BM_AngleEventToRepaintedDisplay)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,9 @@
 #include "shell/tstab/functions/coord_ref_dialog.h"
 
+#include "shell/tstab/functions/stake_calc.h"
 #include "shell/tstab/functions/stakeout_resource.h"
+
+#include "libs/tslink/tslink.h"
 
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
@@ -15,9 +18,7 @@ namespace {
 constexpr double kNone = 999999999.0;
 
 std::u16string line(const char* format, double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, v);
-    return std::u16string(text, text + std::char_traits<char>::length(text));
+    return olza::tstab::stake::Formatted(format, v);
 }
 
 } // namespace
@@ -61,4 +62,19 @@ void CoordRefDialog::OnOK() {
         return;
     }
     EndDialog(IDOK);
+}
+
+bool PickPoint(double* x, double* y, double* z) {
+    CoordRefDialog ref;
+    ref.SetWithZ(z != nullptr ? 1 : 0);
+    TSLINKKeybdEnable(0);
+    const auto result = ref.DoModal();
+    TSLINKKeybdEnable(1);
+    if (result != IDOK)
+        return false;
+    *x = ref.x();
+    *y = ref.y();
+    if (z != nullptr)
+        *z = ref.z();
+    return true;
 }

@@ -29,3 +29,7 @@ private:
     double m_y = 999999999.0;
     double m_z = 999999999.0;
 };
+
+// Runs the dialog inside the instrument keyboard hold; true when a point was taken, with its X,
+// Y and, when z is given, Z (999999999.0 for a point without a height).
+bool PickPoint(double* x, double* y, double* z = nullptr);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 namespace olza::tstab::stake {
 namespace {
@@ -227,6 +228,12 @@ std::array<NSTNObs, 3> ResectionSightings(const std::array<NCogoPoint, 3>& known
 
 double StationZFromBenchmark(double benchmark, double targetHeight, double instrumentHeight, double vd) {
     return Round3((targetHeight + benchmark) - vd - instrumentHeight);
+}
+
+std::u16string Formatted(const char* format, double v) {
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, format, v);
+    return std::u16string(text, text + (n > 0 && n < static_cast<int>(sizeof text) ? n : 0));
 }
 
 bool WithinCoordinateLimits(const StationRecord& s) {

@@ -116,6 +116,8 @@ std::array<NSTNObs, 3> ResectionSightings(const std::array<NCogoPoint, 3>& known
                                           const std::array<double, 3>& distances, bool threePoint);
 // Station Z from a benchmark sighting, rounded to 3 decimals.
 double StationZFromBenchmark(double benchmark, double targetHeight, double instrumentHeight, double vd);
+// One number in a printf format, as the pages show it ("%.3f", "X:%12.3f\n").
+std::u16string Formatted(const char* format, double v);
 // X, Y and Z each within -9999999.9999 .. 99999999.9999.
 bool WithinCoordinateLimits(const StationRecord& station);
 

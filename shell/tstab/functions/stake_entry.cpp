@@ -139,15 +139,11 @@ void StkInputDialog::OnFunction(int id) {
         ClosePage();
         break;
     case kPageFunc2: {
-        CoordRefDialog ref;
-        ref.SetWithZ(1);
-        TSLINKKeybdEnable(0);
-        const auto result = ref.DoModal();
-        TSLINKKeybdEnable(1);
-        if (result == IDOK) {
-            m_x.SetVal(ref.x());
-            m_y.SetVal(ref.y());
-            m_z.SetVal(ref.z());
+        double x = 0, y = 0, z = 0;
+        if (PickPoint(&x, &y, &z)) {
+            m_x.SetVal(x);
+            m_y.SetVal(y);
+            m_z.SetVal(z);
         }
         break;
     }

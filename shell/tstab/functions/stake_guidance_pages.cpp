@@ -85,9 +85,52 @@ void draw_arrow(HDC dc, CImageList& list, int index, int x, int y) {
 
 } // namespace
 
+// ---- StakeAimPage ----
+
+void StakeAimPage::ClosePage() {
+    TSLINKStopDist();
+    DestroyWindow();
+}
+
+void StakeAimPage::AimAtTarget() {
+    m_aim = prepare_aim();
+    SetDlgItemText(kPageFunc3, m_aim.aim.vd != stake::kNoReading ? u"目標高" : u"");
+}
+
+void StakeAimPage::OnFunction(int id) {
+    switch (id) {
+    case kPageFunc1:
+        OnEnd();
+        break;
+    case kPageFunc3:
+        TSLINKStopDist();
+        if (m_aim.aim.vd != stake::kNoReading && RunTargetHeight(m_tgtHeight, owner()) == IDOK)
+            OnNewTargetHeight();
+        break;
+    case kPageFunc4:
+        turn_to(m_aim.aim);
+        break;
+    default:
+        break;
+    }
+}
+
+void StakeAimPage::OnInstrument(int code, int) {
+    if (m_tgtHeight.m_hWnd != nullptr)
+        return;
+    if (code == 10)
+        OnAngle();
+    else if (is_distance(code))
+        OnDistance(code);
+    else if (code == 40 || code == 41)
+        TSLINKStartDistWithAve(m_ave);
+    else if (code == 60)
+        RequestPage(1, 1);
+}
+
 // ---- StkTurnDialog ----
 
-StkTurnDialog::StkTurnDialog() : StakePage(IDD_STK_TURN) {}
+StkTurnDialog::StkTurnDialog() : StakeAimPage(IDD_STK_TURN) {}
 
 BOOL StkTurnDialog::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -110,18 +153,12 @@ BOOL StkTurnDialog::OnInitDialog() {
     return TRUE;
 }
 
-void StkTurnDialog::ClosePage() {
-    TSLINKStopDist();
-    DestroyWindow();
-}
-
 void StkTurnDialog::PrepareTarget() {
-    m_aim = prepare_aim();
+    AimAtTarget();
     WCHAR text[64] = {};
     TSLINKGenDistString(m_aim.aim.hd, 8, text);
     m_distLine = u"距離 ： " + std::u16string(text) + u"m";
     m_arrow = -1;
-    SetDlgItemText(kPageFunc3, m_aim.aim.vd != stake::kNoReading ? u"目標高" : u"");
 }
 
 void StkTurnDialog::CalcTurn() {
@@ -142,62 +179,43 @@ void StkTurnDialog::PaintContent(HDC dc) {
     draw_arrow(dc, m_arrows, m_arrow, upper.left + 87, upper.bottom - 25);
 }
 
-void StkTurnDialog::OnFunction(int id) {
-    switch (id) {
-    case kPageFunc1:
-        TSLINKStopDist();
-        RequestPage(IDD_STK_INPUT, 0);
-        ClosePage();
-        break;
-    case kPageFunc3:
-        TSLINKStopDist();
-        if (m_aim.aim.vd != stake::kNoReading && RunTargetHeight(m_tgtHeight, owner()) == IDOK) {
-            PrepareTarget();
-            CalcTurn();
-            Repaint();
-        }
-        break;
-    case kPageFunc4:
-        turn_to(m_aim.aim);
-        break;
-    default:
-        break;
-    }
+void StkTurnDialog::OnEnd() {
+    TSLINKStopDist();
+    RequestPage(IDD_STK_INPUT, 0);
+    ClosePage();
 }
 
-void StkTurnDialog::OnInstrument(int code, int) {
-    if (m_tgtHeight.m_hWnd != nullptr)
-        return;
-    if (code == 10) {
-        CalcTurn();
-        RepaintDisplay();
-    } else if (is_distance(code)) {
-        if (code != 20 || m_ave == 1)
-            RequestPage(3, 3);
-        RequestPage(IDD_STK_GUIDE, 0);
-        DestroyWindow();
-    } else if (code == 40 || code == 41) {
-        TSLINKStartDistWithAve(m_ave);
-    } else if (code == 60) {
-        RequestPage(1, 1);
-    }
-}
-
-void StkTurnDialog::OnPageRequest(int, int) {
-    // The kept target was changed (by the external device): aim again in place.
+void StkTurnDialog::OnNewTargetHeight() {
     PrepareTarget();
     CalcTurn();
     Repaint();
 }
 
+void StkTurnDialog::OnAngle() {
+    CalcTurn();
+    RepaintDisplay();
+}
+
+void StkTurnDialog::OnDistance(int code) {
+    if (Reports(code))
+        RequestPage(3, 3);
+    RequestPage(IDD_STK_GUIDE, 0);
+    DestroyWindow();
+}
+
+void StkTurnDialog::OnPageRequest(int, int) {
+    // The kept target was changed (by the external device): aim again in place.
+    OnNewTargetHeight();
+}
+
 // ---- StkGuideDialog ----
 
-BEGIN_MESSAGE_MAP(StkGuideDialog, StakePage)
+BEGIN_MESSAGE_MAP(StkGuideDialog, StakeAimPage)
 ON_BN_CLICKED(IDC_SO_CHOICE1, OnView)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-StkGuideDialog::StkGuideDialog() : StakePage(IDD_STK_GUIDE) {}
+StkGuideDialog::StkGuideDialog() : StakeAimPage(IDD_STK_GUIDE) {}
 
 int StkGuideDialog::RememberedView() {
     return g_view;
@@ -226,28 +244,17 @@ BOOL StkGuideDialog::OnInitDialog() {
         m_lists[k].Create(lists[k], 25, 0, kWhite);
     }
     SetButtons(u"終了", u"", u"", u"旋回");
-    PrepareTarget();
+    AimAtTarget();
     CheckTolerance();
     CalcGuide();
     ShowWindow(SW_SHOWNORMAL);
     return TRUE;
 }
 
-void StkGuideDialog::ClosePage() {
-    TSLINKStopDist();
-    DestroyWindow();
-}
-
 void StkGuideDialog::OnDestroy() {
     TDialog::OnDestroy();
     g_view = m_view;
     WithdrawStakeGuide();
-}
-
-void StkGuideDialog::PrepareTarget() {
-    m_aim = prepare_aim();
-    m_guide = stake::Guide{};
-    SetDlgItemText(kPageFunc3, m_aim.aim.vd != stake::kNoReading ? u"目標高" : u"");
 }
 
 stake::Guide StkGuideDialog::Compute() const {
@@ -307,44 +314,27 @@ void StkGuideDialog::OnView() {
     Repaint();
 }
 
-void StkGuideDialog::OnFunction(int id) {
-    switch (id) {
-    case kPageFunc1:
-        TSLINKStopDist();
-        TSLINKSetFrontPointAngle(TSLINKGetAngleData(1), TSLINKGetAngleData(3));
-        RequestPage(IDD_STK_INPUT, 0);
-        ClosePage();
-        break;
-    case kPageFunc3:
-        TSLINKStopDist();
-        if (m_aim.aim.vd != stake::kNoReading && RunTargetHeight(m_tgtHeight, owner()) == IDOK) {
-            PrepareTarget();
-            Refresh();
-        }
-        break;
-    case kPageFunc4:
-        turn_to(m_aim.aim);
-        break;
-    default:
-        break;
-    }
+void StkGuideDialog::OnEnd() {
+    TSLINKStopDist();
+    TSLINKSetFrontPointAngle(TSLINKGetAngleData(1), TSLINKGetAngleData(3));
+    RequestPage(IDD_STK_INPUT, 0);
+    ClosePage();
 }
 
-void StkGuideDialog::OnInstrument(int code, int) {
-    if (m_tgtHeight.m_hWnd != nullptr)
-        return;
-    if (code == 10) {
-        Refresh();
-    } else if (is_distance(code)) {
-        CheckTolerance();
-        Refresh();
-        if (code != 20 || m_ave == 1)
-            RequestPage(3, 3);
-    } else if (code == 40 || code == 41) {
-        TSLINKStartDistWithAve(m_ave);
-    } else if (code == 60) {
-        RequestPage(1, 1);
-    }
+void StkGuideDialog::OnNewTargetHeight() {
+    AimAtTarget();
+    Refresh();
+}
+
+void StkGuideDialog::OnAngle() {
+    Refresh();
+}
+
+void StkGuideDialog::OnDistance(int code) {
+    CheckTolerance();
+    Refresh();
+    if (Reports(code))
+        RequestPage(3, 3);
 }
 
 void StkGuideDialog::OnPageRequest(int, int) {

@@ -70,44 +70,66 @@ struct StakeAimState {
     int target_ha = 0;
 };
 
-class StkTurnDialog : public StakePage {
+// What the turning and the guidance page share: the aim, "目標高" and "旋回", the measuring
+// keys and the pass-through port; each page says what an angle and a distance do.
+class StakeAimPage : public StakePage {
 public:
-    StkTurnDialog();
-    BOOL OnInitDialog() override;
+    explicit StakeAimPage(UINT templateId) : StakePage(templateId) {}
     void ClosePage() override;
-
-    const std::u16string& angle_line() const { return m_angleLine; }
-    const std::u16string& distance_line() const { return m_distLine; }
-    int arrow() const { return m_arrow; }
     const StakeAimState& aim() const { return m_aim; }
 
 protected:
     const char16_t* Title() const override { return u"測設"; }
-    void PaintContent(HDC dc) override;
     void OnFunction(int id) override;
     void OnInstrument(int code, int data) override;
+    // The aim from the kept target; "目標高" offered only with heights.
+    void AimAtTarget();
+    // "終了", a new target height, an angle event, a distance event (20, 21, 22).
+    virtual void OnEnd() = 0;
+    virtual void OnNewTargetHeight() = 0;
+    virtual void OnAngle() = 0;
+    virtual void OnDistance(int code) = 0;
+    // Whether a distance event goes on to the external device as a measurement.
+    bool Reports(int code) const { return code != 20 || m_ave == 1; }
+
+    int m_ave = 0;
+    StakeAimState m_aim;
+    CFont m_font25;
+    TgtHeightDialog m_tgtHeight;
+};
+
+class StkTurnDialog : public StakeAimPage {
+public:
+    StkTurnDialog();
+    BOOL OnInitDialog() override;
+
+    const std::u16string& angle_line() const { return m_angleLine; }
+    const std::u16string& distance_line() const { return m_distLine; }
+    int arrow() const { return m_arrow; }
+
+protected:
+    void PaintContent(HDC dc) override;
     void OnPageRequest(int type, int data) override;
+    void OnEnd() override;
+    void OnNewTargetHeight() override;
+    void OnAngle() override;
+    void OnDistance(int code) override;
 
 private:
     void PrepareTarget();
     void CalcTurn();
-    int m_ave = 0;
-    StakeAimState m_aim;
     std::u16string m_angleLine;
     std::u16string m_distLine;
     int m_arrow = -1;
     CImageList m_arrows;
     RECT m_upper{};
     RECT m_lower{};
-    CFont m_font25;
-    TgtHeightDialog m_tgtHeight;
 };
 
-class StkGuideDialog : public StakePage {
+class StkGuideDialog : public StakeAimPage {
 public:
     StkGuideDialog();
     BOOL OnInitDialog() override;
-    void ClosePage() override;
     // Recomputes from the instrument's readings and repaints (the angle event's work).
     void Refresh();
 
@@ -118,33 +140,29 @@ public:
     static int RememberedView();
 
 protected:
-    const char16_t* Title() const override { return u"測設"; }
     void PaintContent(HDC dc) override;
-    void OnFunction(int id) override;
-    void OnInstrument(int code, int data) override;
     void OnPageRequest(int type, int data) override;
+    void OnEnd() override;
+    void OnNewTargetHeight() override;
+    void OnAngle() override;
+    void OnDistance(int code) override;
     void OnView();
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
-    void PrepareTarget();
     stake::Guide Compute() const;
     void CalcGuide();
     void CheckTolerance();
-    int m_ave = 0;
     int m_twoDecimals = 0;
     int m_stopAfter = 0;
     int m_checkTolerance = 0;
     double m_tolerance = 0.0;
     int m_decimals = 3;
     int m_view = 1;
-    StakeAimState m_aim;
     stake::Guide m_guide;
     std::array<CImageList, 3> m_lists;
     std::array<RECT, 3> m_lines{};
-    CFont m_font25;
-    TgtHeightDialog m_tgtHeight;
 };
 
 } // namespace olza::tstab

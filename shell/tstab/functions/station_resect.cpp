@@ -149,14 +149,10 @@ void StnResectDialog::OnFunction(int id) {
         if (m_step == 6) {
             Advance(true);
         } else if (m_step == 0 || m_step == 2 || m_step == 4) {
-            CoordRefDialog ref;
-            ref.SetWithZ(0);
-            TSLINKKeybdEnable(0);
-            const auto result = ref.DoModal();
-            TSLINKKeybdEnable(1);
-            if (result == IDOK) {
-                m_x.SetVal(ref.x());
-                m_y.SetVal(ref.y());
+            double x = 0, y = 0;
+            if (PickPoint(&x, &y)) {
+                m_x.SetVal(x);
+                m_y.SetVal(y);
             }
         }
         break;

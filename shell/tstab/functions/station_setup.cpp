@@ -34,26 +34,8 @@ constexpr MenuChoice kMenuChoices[] = {
     {IDC_SO_CHOICE5, IDD_STN_BM, 0},     {IDC_SO_CHOICE6, IDD_STN_INFO, 0},
 };
 
-// The coordinate reference dialog inside the keyboard hold; true with X, Y (and Z) taken.
-bool pick_point(bool withZ, double* x, double* y, double* z) {
-    CoordRefDialog ref;
-    ref.SetWithZ(withZ ? 1 : 0);
-    TSLINKKeybdEnable(0);
-    const auto result = ref.DoModal();
-    TSLINKKeybdEnable(1);
-    if (result != IDOK)
-        return false;
-    *x = ref.x();
-    *y = ref.y();
-    if (z != nullptr)
-        *z = ref.z();
-    return true;
-}
-
 std::u16string fixed3(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", v);
-    return std::u16string(text, text + std::char_traits<char>::length(text));
+    return stake::Formatted("%.3f", v);
 }
 
 } // namespace
@@ -114,7 +96,7 @@ void StnHeightDialog::OnFunction(int id) {
         ClosePage();
     } else if (id == kPageFunc2) {
         double x = 0, y = 0, z = 0;
-        if (pick_point(true, &x, &y, &z)) {
+        if (PickPoint(&x, &y, &z)) {
             m_x.SetVal(x);
             m_y.SetVal(y);
             m_z.SetVal(z);
@@ -222,7 +204,7 @@ void StnBackDialog::OnFunction(int id) {
         ClosePage();
     } else if (id == kPageFunc2 && m_step == 1 && m_method == 0) {
         double x = 0, y = 0;
-        if (pick_point(false, &x, &y, nullptr)) {
+        if (PickPoint(&x, &y)) {
             m_x.SetVal(x);
             m_y.SetVal(y);
             CalcBackAngle();
