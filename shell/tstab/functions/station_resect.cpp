@@ -208,7 +208,12 @@ bool StnResectDialog::Resect() {
     NSTNResult result{};
     NSTNResidual residuals[3]{};
     if (NSTNMultiResect(three ? 3 : 2, items.data(), &result, residuals) != 0) {
-        CalcError(u"計算エラーが発生しました。\n座標を算出できません。");
+        // Only the two-point step shows the box inside the instrument keyboard hold.
+        constexpr char16_t kText[] = u"計算エラーが発生しました。\n座標を算出できません。";
+        if (three)
+            TMessageBox(kText, u"エラー", MB_OK | MB_ICONSTOP);
+        else
+            CalcError(kText);
         return false;
     }
     m_stationX = Round3(result.station.X);

@@ -137,6 +137,29 @@ TEST_F(StationTest, TwoPointResectionFindsTheStationAndOrients) {
     EXPECT_TRUE(circle_reads(azimuth_of(4))) << TSLINKGetAngleData(1) << " for " << azimuth_of(4);
 }
 
+TEST_F(StationTest, AResectionThatCannotBeComputedStaysOnItsSighting) {
+    ASSERT_TRUE(start_on_tab());
+    ASSERT_TRUE(aim(1));
+    ASSERT_TRUE(open_from_menu(1086));
+    auto& page = pages().resection;
+    // The same point twice gives no figure.
+    for (int step : {0, 2}) {
+        type_point(1);
+        tap_sub(1052);
+        ASSERT_EQ(page.step(), step + 1);
+        if (step == 0) {
+            ASSERT_TRUE(measure_until([&] { return page.step() == 2; }));
+        }
+    }
+    Box box;
+    answer_box(IDC_TMB_OK, &box);
+    ASSERT_TRUE(measure_until([&] { return !box.text.empty(); }));
+    EXPECT_EQ(box.text, u"計算エラーが発生しました。座標を算出できません。");
+    EXPECT_EQ(page.step(), 3) << "a new sighting or <前へ can follow";
+    tap_sub(1051);
+    EXPECT_EQ(page.step(), 2);
+}
+
 TEST_F(StationTest, ThreePointResectionWithTheBenchmarkGivesTheStation) {
     ASSERT_TRUE(start_on_tab());
     ASSERT_TRUE(aim(1));
