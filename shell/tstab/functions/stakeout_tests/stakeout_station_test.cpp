@@ -90,6 +90,27 @@ TEST_F(StationTest, KnownPointThenBackSightByCoordinatesSetsTheCircle) {
     tap_sub(1052);
     EXPECT_EQ(pages().back_sight.m_hWnd, nullptr) << "設定 closes the page";
     EXPECT_TRUE(circle_reads(azimuth_of(2))) << TSLINKGetAngleData(1) << " for " << azimuth_of(2);
+
+    // Target 1 staked out from this set-up with heights: the 1.600 typed against the 1.500 the
+    // instrument really stands sends the prism 0.100 down.
+    const tssim::Target* p1 = m_world.target(1);
+    testkit::tap(item(1050));
+    tap_sub(1085);
+    ASSERT_EQ(sub(), pages().stake_input.m_hWnd);
+    set_text(1093, number(p1->x).c_str());
+    set_text(1094, number(p1->y).c_str());
+    set_text(1095, number(p1->z).c_str());
+    tap_sub(1052);
+    ASSERT_EQ(sub(), pages().stake_turn.m_hWnd);
+    // Turned by hand onto the prism this time.
+    ASSERT_TRUE(aim(1));
+    ASSERT_TRUE(run_until([&] { return pages().stake_turn.arrow() == 0; }))
+        << narrow(pages().stake_turn.angle_line());
+    ASSERT_TRUE(measure_until([&] { return sub() == pages().stake_guide.m_hWnd; }));
+    run_until([] { return false; }, 50);
+    const std::u16string down = pages().stake_guide.guide().view[1][2].text;
+    EXPECT_EQ(down.substr(0, 3), u" 下へ") << narrow(down);
+    EXPECT_NE(down.find(u"0.100m"), std::u16string::npos) << narrow(down);
 }
 
 TEST_F(StationTest, TwoPointResectionFindsTheStationAndOrients) {
