@@ -3,6 +3,7 @@
 #include "shell/resource.h"
 #include "shell/tstab/extlink/link_frames.h"
 #include "shell/tstab/functions/function_pages.h"
+#include "shell/tstab/functions/setup_pages.h"
 #include "shell/tstab/ts_display.h"
 #include "shell/tstab/ts_paint.h"
 #include "shell/tstab/ts_shared.h"
@@ -69,7 +70,7 @@ ON_MESSAGE(WM_INSTEVENT, OnInstEvent)
 ON_MESSAGE(WM_TSPAGE, OnPageRequest)
 END_MESSAGE_MAP()
 
-SvyDialog::SvyDialog() : CFormView(IDD_SVY_PAGE) {}
+SvyDialog::SvyDialog() : CFormView(IDD_SVY_PAGE), m_setupPages(std::make_unique<SetupPages>()) {}
 
 SvyDialog::~SvyDialog() {
     if (m_charmapOpen)
@@ -238,10 +239,25 @@ void SvyDialog::OpenItemInput() {
         extlink::RunItemInput(*this);
 }
 
+void SvyDialog::OpenStationMenu() {
+    OpenSetupPage(218, 0);
+}
+
+void SvyDialog::OpenStakeMenu() {
+    OpenSetupPage(224, 0);
+}
+
+void SvyDialog::OpenSetupPage(int type, int data) {
+    if (CWnd* page = m_setupPages->Page(type)) {
+        m_current = page;
+        m_setupPages->Open(this, type, data);
+    }
+}
+
 std::span<const SvyDialog::FunctionEntry> SvyDialog::FunctionTable() {
     static const FunctionEntry table[] = {
-        {0, 1049, u"器設", nullptr},
-        {0, 1050, u"測設", nullptr},
+        {0, 1049, u"器設", &SvyDialog::OpenStationMenu},
+        {0, 1050, u"測設", &SvyDialog::OpenStakeMenu},
         {0, 1051, u"設定", &SvyDialog::OpenTsMode},
         {1, 1049, u"対辺", &SvyDialog::OpenMissingLine},
         {1, 1050, u"測高", &SvyDialog::OpenRemoteHeight},
@@ -370,8 +386,20 @@ LRESULT SvyDialog::OnPageRequest(WPARAM wParam, LPARAM lParam) {
     case 232:
         OpenOffsetPage(static_cast<int>(wParam));
         break;
+    case 218:
+    case 219:
+    case 220:
+    case 221:
+    case 222:
+    case 223:
+    case 224:
+    case 225:
+    case 226:
+    case 227:
+        OpenSetupPage(static_cast<int>(wParam), static_cast<int>(lParam));
+        break;
     default:
-        // The station set-up, stakeout and offset pages (219 to 232) come with their own steps.
+        // Pages the tab does not hold (the other offset steps open from their own pages).
         break;
     }
     return 0;
@@ -446,6 +474,7 @@ void SvyDialog::OnDestroy() {
     // The settings page has no parent: it goes with the tab, its keyboard hold released.
     if (m_tsMode.m_hWnd != nullptr)
         m_tsMode.OnCancel();
+    m_setupPages->CloseAll();
     if (m_joystick != 0)
         TSLINKJoystickEnd();
     m_joystick = 0;

@@ -21,6 +21,10 @@
 #include <string>
 #include <string_view>
 
+namespace olza::tstab {
+class SetupPages;
+}
+
 inline constexpr int kModeAvd = 1045;
 inline constexpr int kModeAeh = 1046;
 inline constexpr int kModeLe = 1047;
@@ -72,6 +76,8 @@ public:
     const olza::tstab::StationRecord& station() const { return m_station; }
     double target_height() const { return m_targetHeight; }
     CWnd* current_sub_page() const { return m_current; }
+    // The station set-up and stakeout pages (templates 218 to 227).
+    olza::tstab::SetupPages& setup_pages() const { return *m_setupPages; }
     int output_shots() const { return m_outputShots; }
     // 1 when the last distance was measured more than 3600" away from the current direction.
     bool IsDistanceStale() const;
@@ -112,6 +118,9 @@ private:
     void OpenTsMode();
     void OpenTargetHeight();
     void OpenItemInput();
+    void OpenStationMenu();
+    void OpenStakeMenu();
+    void OpenSetupPage(int type, int data);
     void ReportInstEvent(int code, int data);
     // The built-in measuring pages (functions/function_pages.cpp).
     olza::tstab::TabFunctionPages& FunctionPages();
@@ -146,6 +155,7 @@ private:
     double m_targetHeight = 0.0;
     NCogoPoint m_point{};
     TgtHeightDialog m_tgtHeight;
+    std::unique_ptr<olza::tstab::SetupPages> m_setupPages;
     std::unique_ptr<olza::tstab::extlink::Channel> m_channel;
     int m_outputShots = 0;
     int m_outputFlags[2]{};

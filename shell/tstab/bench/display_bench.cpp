@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kTotalStationTab = 3;
 constexpr WPARAM kAngleEvent = 10;
 
 void BM_AngleEventToRepaintedDisplay(benchmark::State& state) {

@@ -1,0 +1,173 @@
+#pragma once
+// The station set-up pages of the total-station tab: the menu (218), the instrument height and
+// known point (219), the back sight (220), the resection (221), the benchmark (222) and the
+// station information (223, modal). They write the tab's station record and set the
+// instrument's horizontal circle.
+
+#include "shell/tstab/functions/stake_page.h"
+#include "shell/tstab/ts_settings.h"
+
+#include "libs/cogokit/cogo_records.h"
+#include "libs/formkit/tedit_dms.h"
+#include "libs/formkit/tedit_number.h"
+
+#include <array>
+
+namespace olza::tstab {
+
+class StnMenuDialog : public StakePage {
+public:
+    StnMenuDialog();
+    BOOL OnInitDialog() override;
+
+protected:
+    const char16_t* Title() const override { return u"器械設置"; }
+    void PaintContent(HDC) override {}
+    void OnFunction(int id) override;
+    void OnChoice(UINT nID);
+    DECLARE_MESSAGE_MAP()
+};
+
+class StnHeightDialog : public StakePage {
+public:
+    StnHeightDialog();
+    void SetKnownPoint(int known) { m_known = known; }
+    BOOL OnInitDialog() override;
+    // 0 stored (and the tab told), -1 an input refused.
+    int Apply();
+
+protected:
+    const char16_t* Title() const override { return u"器械設置"; }
+    void PaintContent(HDC) override {}
+    void OnFunction(int id) override;
+
+private:
+    int m_known = 0;
+    TEditDbl m_height;
+    TEditDbl m_x;
+    TEditDbl m_y;
+    TEditDbl m_z;
+};
+
+class StnBackDialog : public StakePage {
+public:
+    StnBackDialog();
+    BOOL OnInitDialog() override;
+    int step() const { return m_step; }
+    // The direction angle in whole seconds; -1 while the input gives none.
+    int direction() const { return m_direction; }
+
+protected:
+    const char16_t* Title() const override { return u"器械設置"; }
+    void PaintContent(HDC dc) override;
+    void OnFunction(int id) override;
+    void OnMethod(UINT nID);
+    void OnFieldLeft();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void CalcBackAngle();
+    int m_step = 0;
+    int m_method = 0;
+    StationRecord m_station{};
+    int m_direction = -1;
+    TEditDbl m_x;
+    TEditDbl m_y;
+    TEditDms m_angle;
+};
+
+class StnInfoDialog : public StakePage {
+public:
+    StnInfoDialog();
+    // Runs the page modally inside the instrument keyboard hold: 1 store, 2 leave, 4 back.
+    int ShowStation(const StationRecord& station, int mode);
+    BOOL OnInitDialog() override;
+    void ClosePage() override;
+
+protected:
+    const char16_t* Title() const override { return u"器械設置"; }
+    void PaintContent(HDC) override {}
+    void OnFunction(int id) override;
+
+private:
+    bool CheckLimits();
+    StationRecord m_station{};
+    int m_mode = 0;
+};
+
+class StnResectDialog : public StakePage {
+public:
+    StnResectDialog();
+    void SetThreePoints(int three) { m_three = three; }
+    BOOL OnInitDialog() override;
+    void ClosePage() override;
+    int step() const { return m_step; }
+    double station_x() const { return m_stationX; }
+    double station_y() const { return m_stationY; }
+
+protected:
+    const char16_t* Title() const override { return u"器械設置"; }
+    void PaintContent(HDC dc) override;
+    void OnFunction(int id) override;
+    void OnInstrument(int code, int data) override;
+    void OnPageRequest(int type, int data) override;
+    void OnOrient(UINT nID);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Layout();
+    void Advance(bool skip);
+    void Back();
+    bool Resect();
+    void Confirm(const StationRecord& record, bool withHeight);
+    void TakeSighting(int ha, double hd);
+    int m_step = 0;
+    int m_three = 0;
+    int m_ave = 0;
+    std::array<NCogoPoint, 3> m_known{};
+    std::array<int, 3> m_angles{};
+    std::array<double, 3> m_distances{};
+    double m_benchmark = 999999999.0;
+    double m_instrumentHeight = 0.0;
+    double m_targetHeight = 0.0;
+    double m_benchmarkVd = 0.0;
+    double m_stationX = 0.0;
+    double m_stationY = 0.0;
+    TEditDbl m_x;
+    TEditDbl m_y;
+    TEditDbl m_bm;
+    TEditDbl m_ih;
+    TEditDbl m_th;
+    StnInfoDialog m_info;
+};
+
+class StnBmDialog : public StakePage {
+public:
+    StnBmDialog();
+    BOOL OnInitDialog() override;
+    void ClosePage() override;
+    int step() const { return m_step; }
+
+protected:
+    const char16_t* Title() const override { return u"器械設置"; }
+    void PaintContent(HDC dc) override;
+    void OnFunction(int id) override;
+    void OnInstrument(int code, int data) override;
+    void OnPageRequest(int type, int data) override;
+
+private:
+    void Layout();
+    void Advance();
+    int m_step = 0;
+    int m_ave = 0;
+    double m_benchmark = 999999999.0;
+    double m_instrumentHeight = 0.0;
+    double m_targetHeight = 0.0;
+    double m_vd = 0.0;
+    TEditDbl m_bm;
+    TEditDbl m_ih;
+    TEditDbl m_th;
+    StnInfoDialog m_info;
+};
+
+} // namespace olza::tstab
