@@ -3,8 +3,7 @@
 // bitmap at once. The instrument is the tab tests' fake, with a measured distance. Goal: under
 // 2 ms.
 
-#include "shell/tstab/bench/program_on_fake.h"
-#include "shell/tstab/svy_dialog.h"
+#include "shell/tstab/bench/tab_bench_run.h"
 
 #include "common/shell_messages.h"
 
@@ -15,27 +14,24 @@ namespace {
 constexpr WPARAM kAngleEvent = 10;
 
 void BM_AngleEventToRepaintedDisplay(benchmark::State& state) {
-    ProgramOnFake program([](TstabFakeState& ts) {
+    TabBenchRun run([](TstabFakeState& ts) {
         ts.ha = 45296;
         ts.va = 324000;
         ts.dist_kind = 1;
         ts.dist[4] = 112.345;
         ts.dist[5] = 111.8;
     });
-    COlzaView* view = program.view();
-    if (view == nullptr) {
-        state.SkipWithError(*program.error() != 0 ? program.error() : "no view");
+    if (!run.fake_found()) {
+        state.SkipWithError("the fake instrument was not found");
         return;
     }
-    view->SelectTab(kTotalStationTab);
-    olza::mfc_pump_until_idle();
-    auto* tab = dynamic_cast<SvyDialog*>(view->current_page());
-    if (tab == nullptr || tab->m_hWnd == nullptr || tab->DisplayLines()[0] != u"HA: 12-34-56") {
+    SvyDialog* tab = run.tab();
+    if (tab == nullptr || tab->DisplayLines()[0] != u"HA: 12-34-56") {
         state.SkipWithError("the total-station tab does not show the fake instrument");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(view->SendMessage(WM_INSTEVENT, kAngleEvent, 0));
+        benchmark::DoNotOptimize(run.view()->SendMessage(WM_INSTEVENT, kAngleEvent, 0));
 }
 BENCHMARK(BM_AngleEventToRepaintedDisplay)->Unit(benchmark::kMicrosecond);
 

@@ -3,7 +3,7 @@
 // reference face and repaints through its off-screen bitmap at once. The instrument is the tab
 // tests' fake. Goal: under 2 ms.
 
-#include "shell/tstab/bench/program_on_fake.h"
+#include "shell/tstab/bench/tab_bench_run.h"
 #include "shell/tstab/functions/ofs_calc.h"
 #include "shell/tstab/functions/ofs_obs_dialog.h"
 #include "shell/tstab/svy_dialog.h"
@@ -14,15 +14,11 @@
 
 namespace {
 
-constexpr int kTotalStationTab = 3;
 constexpr WPARAM kAngleEvent = 10;
 constexpr WPARAM kResultPage = 232;
 
-// The program on the tab with the result page of a corner on the face X = 10 open, or null.
-olza::tstab::OfsObsDialog* open_result_page(COlzaView* view) {
-    view->SelectTab(kTotalStationTab);
-    olza::mfc_pump_until_idle();
-    auto* tab = dynamic_cast<SvyDialog*>(view->current_page());
+// The result page of a corner on the face X = 10, opened on the tab, or null.
+olza::tstab::OfsObsDialog* open_result_page(SvyDialog* tab) {
     if (tab == nullptr)
         return nullptr;
     olza::tstab::SetOfsObsFromMenu(0);
@@ -35,19 +31,21 @@ olza::tstab::OfsObsDialog* open_result_page(COlzaView* view) {
 }
 
 void BM_AngleEventToRepaintedResultPage(benchmark::State& state) {
-    ProgramOnFake program([](TstabFakeState& ts) {
+    TabBenchRun run([](TstabFakeState& ts) {
         ts.ha = 3600;
         ts.va = 324000;
     });
-    COlzaView* view = program.view();
-    olza::tstab::OfsObsDialog* page = view != nullptr ? open_result_page(view) : nullptr;
+    if (!run.fake_found()) {
+        state.SkipWithError("the fake instrument was not found");
+        return;
+    }
+    olza::tstab::OfsObsDialog* page = open_result_page(run.tab());
     if (page == nullptr || page->m_hWnd == nullptr || page->result().status != 0) {
-        state.SkipWithError(*program.error() != 0 ? program.error()
-                                                  : "the result page does not show a corner");
+        state.SkipWithError("the result page does not show a corner");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(view->SendMessage(WM_INSTEVENT, kAngleEvent, 0));
+        benchmark::DoNotOptimize(run.view()->SendMessage(WM_INSTEVENT, kAngleEvent, 0));
 }
 BENCHMARK(BM_AngleEventToRepaintedResultPage)->Unit(benchmark::kMicrosecond);
 
