@@ -43,13 +43,10 @@ bool IsVideoCommand(int command) {
 }
 
 int32_t RunVideoCommand(int command) {
-    if (command == 32) {
+    if (command == 32 || command == 39) {
+        // A camera never opened has nothing to stop: the stop ends at once, successfully.
         CameraTransfer* camera = FindCameraTransfer();
-        return camera ? camera->StopImageTransfer() : kImSuccess;
-    }
-    if (command == 39) {
-        CameraTransfer* camera = FindCameraTransfer();
-        return camera ? camera->StopImageTransfer() : kImSuccess;
+        return camera && CameraFirmwareLevel() != 0 ? camera->StopImageTransfer() : kImSuccess;
     }
     if (command == 40)
         return kImSuccess; // the progress reaches the wait screen through its observer
