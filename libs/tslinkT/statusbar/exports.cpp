@@ -2,10 +2,10 @@
 // measurement, turns, tracking, search, lights and the input-mode windows.
 
 #include "libs/tslink/tslink.h"
+#include "libs/tslinkT/core/ts_log.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
-#include "libs/tslinkT/core/ts_log.h"
 
 #include "outside/padstate/padstate.h"
 
@@ -27,6 +27,7 @@ std::unique_ptr<TsStatusBar>& owned_bar() {
 
 // Runs a gated action with the given angles as the stored turning targets for this one call.
 int rotate_with(TsStatusBar* bar, int ha, int va) {
+    bar->FlushPendingHAngle();
     const int sh = cnf::Int(cnf::kTurnH), sv = cnf::Int(cnf::kTurnV);
     cnf::SetInt(cnf::kTurnH, ha);
     cnf::SetInt(cnf::kTurnV, va);

@@ -86,6 +86,9 @@ public:
     void ToggleGuideLight(int op);
     void ToggleLaser(int op);
     void InputHAngle(int ha, bool from_api);
+    // Applies a horizontal angle still waiting for its timer, so that a turn asked for at once
+    // aims with the new setting.
+    void FlushPendingHAngle();
     void Queue(uint16_t command) { m_queue.Append(command); }
     void AutoFocus(double d, bool need_switch);
     void Inject(int ha, int va, double sd);
@@ -233,6 +236,7 @@ private:
     bool m_record_down = false;
     int m_pending_ha = 0;
     bool m_pending_from_api = false;
+    bool m_ha_pending = false;
     int m_joystick_speed = 2;
     std::shared_ptr<TsScreenRunner> m_screen_runner; // the menu and settings screens
 };

@@ -285,10 +285,19 @@ void TsStatusBar::ToggleLaser(int op) {
 void TsStatusBar::InputHAngle(int ha, bool from_api) {
     m_pending_ha = ha;
     m_pending_from_api = from_api;
+    m_ha_pending = true;
     SetTimer(m_hwnd, 1011, 500, nullptr);
 }
 
+void TsStatusBar::FlushPendingHAngle() {
+    if (!m_ha_pending)
+        return;
+    KillTimer(m_hwnd, 1011);
+    ApplyPendingHAngle();
+}
+
 void TsStatusBar::ApplyPendingHAngle() {
+    m_ha_pending = false;
     const int old_offset = ToArcsec(cnf::Double(cnf::kHAngleOffset));
     const int current = M().ha < 0 ? 0 : M().ha.get();
     const int offset = Normalise(static_cast<long long>(m_pending_ha) - current + old_offset);

@@ -9,7 +9,9 @@
 #include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -195,6 +197,21 @@ TEST_F(QuietAngles, HorizontalAngleSetAfterHalfASecond) {
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetFileSize(f, nullptr), 256u);
     CloseHandle(f);
+}
+
+// A program that sets the horizontal angle and turns at once: the turn aims with the new
+// setting, though the setting alone would wait for its half second.
+TEST_F(QuietAngles, ATurnAskedRightAfterAnAngleSetAimsWithTheNewSetting) {
+    ASSERT_TRUE(ready());
+    run_for(500);
+    const int set = (TSLINKGetAngleData(1) + 324000) % 1296000; // the circle turned by 90°
+    const int va = TSLINKGetAngleData(3);
+    ASSERT_EQ(TSLINKInputHAngle(set), 0);
+    inside_next_screen([&](HWND wait) { run_until([&] { return !IsWindowVisible(wait); }, 10, 30000); });
+    ASSERT_EQ(TSLINKRotateAngle(set, va), 0); // where the telescope already points
+    run_for(1000);
+    const int off = std::abs(TSLINKGetAngleData(1) - set);
+    EXPECT_LE(std::min(off, 1296000 - off), 10) << TSLINKGetAngleData(1) << " against " << set;
 }
 
 TEST_F(StatusBarEvents, SearchFindsNothingOrIsCancelled) {
