@@ -11,6 +11,7 @@
 
 #include "outside/padstate/padstate.h"
 
+#include "platform/com/com_api.h"
 #include "platform/core/handles.h"
 #include "platform/kernel/sync.h"
 #include "platform/kernel/thread.h"
@@ -93,6 +94,10 @@ DWORD link_thread(void*) {
         ReleaseLinkLock();
     TsController& c = Controller();
     g_thread_id = GetCurrentThreadId();
+    // The link server is made and released on this thread, so it joins the multithreaded
+    // apartment itself: the library's start cannot join it for the program's thread when that
+    // thread is already in a single-threaded one (an input panel loaded before the library).
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
     LinkCreateServer();
     if (!LinkServerExists()) {
         const HWND w = g_window.load();
@@ -122,6 +127,8 @@ DWORD link_thread(void*) {
         }
     }
     after_loop(c);
+    if (com)
+        CoUninitialize();
     g_running = false;
     SetEvent(c.ended);
     return 0;
