@@ -1,11 +1,12 @@
 // Commands and the connection through the proxy: a turn the instrument never finishes, the
-// locked instrument, a missing link server, and a surveyor's distance to a target compared with
-// the world.
+// locked instrument, a missing link server, a program thread in a single-threaded apartment,
+// and a surveyor's distance to a target compared with the world.
 
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
 
 #include "sim/instrument/geometry.h"
 
+#include "platform/com/com_api.h"
 #include "platform/core/constants.h"
 #include "platform/kernel/process.h"
 
@@ -95,6 +96,22 @@ TEST_F(StatusBarConnection, MissingLinkServerIsRegistered) {
     }
     EXPECT_EQ(view().count(0), 0u);
     ASSERT_EQ(linkhost::register_class(), S_OK);
+}
+
+// An input panel loaded before the library puts the program's thread in a single-threaded
+// apartment, which the library's start cannot change: the link server is made all the same, so
+// nothing is registered and no reset is asked for.
+TEST_F(StatusBarConnection, ProgramThreadInSingleThreadedApartmentConnects) {
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+    struct Leave {
+        ~Leave() { CoUninitialize(); }
+    } leave;
+    olza::process_logs_reset_for_tests();
+    std::u16string box;
+    olza::testkit::answer_next_message_box(IDOK, &box);
+    EXPECT_TRUE(connect());
+    EXPECT_EQ(box, u"");
+    EXPECT_TRUE(olza::process_standin_log().empty());
 }
 
 // A world without noise whose air the library is told about.
