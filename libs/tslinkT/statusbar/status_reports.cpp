@@ -79,7 +79,8 @@ void register_link_server(HWND owner) {
         }
         FreeLibrary(ps);
     }
-    std::u16string args = u"\\Windows\\linkhost.exe -regserver";
+    // The command line holds the arguments only, as the device passes them.
+    std::u16string args = u"-regserver";
     PROCESS_INFORMATION pi{};
     if (CreateProcess(u"\\Windows\\linkhost.exe", args.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       nullptr, &pi)) {
@@ -96,7 +97,7 @@ void register_link_server(HWND owner) {
     // when the notice is closed.
     SoftResetDialog notice;
     notice.DoModal();
-    std::u16string reset = u"\\Windows\\unittool.exe -softreset -noprompt";
+    std::u16string reset = u"-softreset -noprompt";
     CreateProcess(u"\\Windows\\unittool.exe", reset.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                   nullptr, nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/com/com_api.h"
 #include "platform/core/constants.h"
+#include "platform/kernel/module.h"
 #include "platform/kernel/process.h"
 
 #include <cmath>
@@ -69,33 +70,90 @@ TEST_F(StatusBarConnection, LockedInstrumentAsksAgainUntilUnlocked) {
     EXPECT_TRUE(run_until([&] { return view().count(1) > 0; }));
 }
 
-TEST_F(StatusBarConnection, MissingLinkServerIsRegistered) {
-    linkhost::unregister_class();
-    olza::process_logs_reset_for_tests();
-    std::u16string text;
-    olza::testkit::answer_next_message_box(IDOK, &text);
-    // The notice before the soft reset, when the registration succeeds.
-    bool notice = false;
-    olza::testkit::on_next_modal([&](HWND screen) {
-        notice = olza::testkit::text_of(screen) == u"Soft Reset";
+// The link server's class is missing at the start: the library registers it through the proxy
+// library and the server's program, then shows the notice and resets the device.
+class MissingLinkServer : public StatusBarTest {
+protected:
+    void SetUp() override {
+        StatusBarTest::SetUp();
+        linkhost::unregister_class();
+        olza::process_logs_reset_for_tests();
+        olza::register_process_standin(u"\\Windows\\linkhost.exe", [](std::u16string) -> DWORD { return 0; });
+        s_registrations = 0;
+    }
+    void TearDown() override {
+        olza::register_process_standin(u"\\Windows\\linkhost.exe", {});
+        StatusBarTest::TearDown();
+    }
+    // The proxy library as this device has it: with its registration function, or without.
+    static void proxy_library(bool registers) {
+        std::vector<olza::BuiltinExport> exports;
+        if (registers)
+            exports.push_back({"DllRegisterServer", 0,
+                               reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(&count_registration))});
+        olza::register_builtin_module(u"linkhostps", std::move(exports));
+    }
+    // The programs started, each as image and command line.
+    static std::vector<std::u16string> started() {
+        std::vector<std::u16string> out;
+        for (const auto& call : olza::process_standin_log())
+            out.push_back(call.image + u" " + call.command_line);
+        return out;
+    }
+    static HRESULT count_registration() {
+        ++s_registrations;
+        return S_OK;
+    }
+    static inline int s_registrations = 0;
+};
+
+const std::u16string kRegisterServer = u"\\Windows\\linkhost.exe -regserver";
+const std::u16string kSoftReset = u"\\Windows\\unittool.exe -softreset -noprompt";
+
+// The notice has only OK; closed either way, the reset follows, and only then.
+class MissingLinkServerNotice : public MissingLinkServer, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MissingLinkServerNotice, ResetStartsOnceTheNoticeIsClosed) {
+    const bool with_esc = GetParam();
+    proxy_library(true);
+    std::u16string caption;
+    std::vector<std::u16string> while_shown;
+    olza::testkit::on_next_modal([&](HWND notice) {
+        caption = olza::testkit::text_of(notice);
+        while_shown = started();
         olza::testkit::save_screenshot("tslinkT_soft_reset");
-        olza::testkit::tap(GetDlgItem(screen, IDOK));
+        if (with_esc)
+            olza::testkit::press(VK_ESCAPE);
+        else
+            olza::testkit::tap(GetDlgItem(notice, IDOK));
     });
     ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
-    bool reset = false;
-    ASSERT_TRUE(run_until([&] {
-        for (const auto& call : olza::process_standin_log())
-            reset = reset || call.command_line.find(u"-softreset -noprompt") != std::u16string::npos;
-        return reset || !text.empty();
-    }));
-    // Without the proxy library's registration on this device the user is told to reinstall.
-    if (!reset) {
-        EXPECT_EQ(text, u"KLPコンポーネントが見つかりません。\nOSを再インストールしてください。");
-    } else {
-        EXPECT_TRUE(notice) << "the reset started without its notice";
-    }
+    ASSERT_TRUE(run_until([&] { return started().size() >= 2; })) << "no reset";
+    EXPECT_EQ(caption, u"Soft Reset");
+    EXPECT_EQ(s_registrations, 1);
+    EXPECT_EQ(while_shown, std::vector<std::u16string>{kRegisterServer});
+    EXPECT_EQ(started(), (std::vector<std::u16string>{kRegisterServer, kSoftReset}));
     EXPECT_EQ(view().count(0), 0u);
-    ASSERT_EQ(linkhost::register_class(), S_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClosedWith, MissingLinkServerNotice, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Esc" : "OK"; });
+
+// Without the proxy library's registration function the user is told to reinstall; no notice,
+// no reset.
+TEST_F(MissingLinkServer, WithoutTheProxyRegistrationTheUserIsToldToReinstall) {
+    proxy_library(false);
+    std::u16string text;
+    bool notice = false;
+    olza::testkit::answer_next_message_box(IDOK, &text);
+    olza::testkit::on_next_modal([&](HWND) { notice = true; });
+    ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
+    ASSERT_TRUE(run_until([&] { return !text.empty(); }));
+    run_for(500);
+    EXPECT_EQ(text, u"KLPコンポーネントが見つかりません。\nOSを再インストールしてください。");
+    EXPECT_FALSE(notice);
+    EXPECT_EQ(started(), std::vector<std::u16string>{kRegisterServer});
+    EXPECT_EQ(view().count(0), 0u);
 }
 
 // An input panel loaded before the library puts the program's thread in a single-threaded
