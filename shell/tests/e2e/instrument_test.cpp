@@ -117,16 +117,21 @@ int run_program(const std::string& program, const std::vector<std::string>& args
     return status;
 }
 
-// The program itself, as ./run starts it: headless with a script, the simulated instrument in
-// the process; the exit command at the script's end ends the process cleanly, its library
-// unloaded by the proxy as the process ends.
-TEST(ProgramRun, HeadlessRunEndsByItsExitCommand) {
-    testkit::TempDevice device;
+// The program itself, as ./run starts it, on this device: headless, a script that waits for the
+// connection and saves the screen as strip.png, the simulated instrument in the process.
+int run_headless(const testkit::TempDevice& device) {
     const std::filesystem::path script = device.outside() / "connect.txt";
     std::ofstream(script) << "wait 3000\nshot strip.png\n";
-    const int status = run_program(testkit::bin_dir() + "/olza",
-                                   {"--headless", "--device-root", device.root().string(), "--script",
-                                    script.string(), "--shot", (device.outside() / "last.png").string()});
+    return run_program(testkit::bin_dir() + "/olza",
+                       {"--headless", "--device-root", device.root().string(), "--script", script.string(),
+                        "--shot", (device.outside() / "last.png").string()});
+}
+
+// The exit command at the script's end ends the process cleanly, its library unloaded by the
+// proxy as the process ends.
+TEST(ProgramRun, HeadlessRunEndsByItsExitCommand) {
+    testkit::TempDevice device;
+    const int status = run_headless(device);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(std::filesystem::exists(device.outside() / "strip.png"));
@@ -134,6 +139,20 @@ TEST(ProgramRun, HeadlessRunEndsByItsExitCommand) {
     // The registry it left on the device lists the three input panels it registered at start.
     set_device_root(device.root());
     EXPECT_EQ(SipEnumIM(nullptr), 3);
+}
+
+// The second start on the same device finds the input panels the first registered, and one of
+// them loaded on the program's thread before the instrument library starts: the library makes
+// its link server all the same, so no registration notice waits for an answer, and the run ends.
+TEST(ProgramRun, SecondRunOnTheSameDeviceEndsToo) {
+    testkit::TempDevice device;
+    for (int run : {1, 2}) {
+        std::filesystem::remove(device.outside() / "strip.png");
+        const int status = run_headless(device);
+        ASSERT_TRUE(WIFEXITED(status)) << "run " << run << " ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "run " << run;
+        EXPECT_TRUE(std::filesystem::exists(device.outside() / "strip.png")) << "run " << run;
+    }
 }
 
 } // namespace
