@@ -118,4 +118,13 @@ protected:
     std::unique_ptr<TestStatusBar> m_bar;
 };
 
+// The library open on the test's status bar, as the screens find it.
+class OpenLibraryTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        open_library(bar().hwnd());
+    }
+};
+
 } // namespace tscore_test

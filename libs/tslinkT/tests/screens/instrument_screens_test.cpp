@@ -28,17 +28,8 @@ using olza::testkit::on_next_modal;
 using olza::testkit::save_screenshot;
 using olza::testkit::tap;
 
-class InstrumentScreens : public CoreTest {
+class InstrumentScreens : public OpenLibraryTest {
 protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        open_library(bar().hwnd());
-    }
-    // Runs a screen with script inside; its result.
-    static INT_PTR run(CDialog& screen, const std::function<void(HWND)>& script) {
-        on_next_modal(script);
-        return screen.DoModal();
-    }
     static int top_of(HWND d, int id) {
         RECT r{};
         GetWindowRect(GetDlgItem(d, id), &r);
@@ -49,11 +40,7 @@ protected:
 };
 
 TEST_F(InstrumentScreens, NonPrismEntriesAndTheWeakSignalBox) {
-    const struct {
-        int id;
-        const char16_t* typed;
-        const char16_t* shown;
-    } cases[] = {
+    const Entry cases[] = {
         {IDC_NP_DEVIATION, u"0", u"5"},     {IDC_NP_DEVIATION, u"1000", u"5"},
         {IDC_NP_DEVIATION, u"3", u"3"},     {IDC_NP_SHORTEST, u"500", u"500"},
         {IDC_NP_SHORTEST, u"501", u"1"},    {IDC_NP_SHORTEST, u"1", u"1"},

@@ -1,21 +1,37 @@
 #pragma once
-// What the settings screens' tests share: typing into a field and moving on, choosing a list
-// item as the user does, answering the suite's message box.
+// What the settings screens' tests share: running a screen with what happens inside it, typing
+// into a field and moving on, choosing a list item as the user does, answering the suite's
+// message box.
 
 #include "libs/formkit/formkit_resource.h"
 
 #include "platform/core/constants.h"
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
+#include "platform/mfc/dialog.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/focus.h"
 #include "platform/user/user.h"
 
+#include <functional>
 #include <string>
 
 namespace screen_kit {
+
+// A row of an entry table: what is typed into a field and what the field shows once left.
+struct Entry {
+    int id;
+    const char16_t* typed;
+    const char16_t* shown;
+};
+
+// Runs a screen with script inside it; the screen's result.
+inline INT_PTR run(CDialog& screen, const std::function<void(HWND)>& script) {
+    olza::testkit::on_next_modal(script);
+    return screen.DoModal();
+}
 
 // Types text into a field and moves the focus to `next`, which takes the value.
 inline void enter(HWND dialog, int id, const char16_t* text, int next) {

@@ -8,6 +8,7 @@
 #include "libs/tslinkT/screens/settings_protocol.h"
 #include "libs/tslinkT/screens/settings_screens_resource.h"
 #include "libs/tslinkT/tests/core/core_fixture.h"
+#include "libs/tslinkT/tests/screens/screen_kit.h"
 
 #include "platform/core/constants.h"
 #include "platform/user/controls/button.h"
@@ -22,6 +23,7 @@
 namespace tscore_test {
 namespace {
 
+using namespace screen_kit;
 using olza::testkit::find_control;
 using olza::testkit::on_next_modal;
 using olza::testkit::text_of;
@@ -54,19 +56,11 @@ TEST(SettingsProtocol, EachScreenTakesAndGivesBackOnlyItsBytes) {
     EXPECT_EQ(to.temperature, 0.0);
 }
 
-class DistCorr : public CoreTest {
+class DistCorr : public OpenLibraryTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
-        open_library(bar().hwnd());
+        OpenLibraryTest::SetUp();
         m_core->Measure().capability1 = 0x1000; // the instrument reports its air pressure
-    }
-    // Types text into a field and moves the focus on, which takes the value.
-    static void enter(HWND screen, int id, const char16_t* text) {
-        SetFocus(GetDlgItem(screen, id));
-        SetDlgItemText(screen, id, text);
-        SetFocus(GetDlgItem(screen, IDC_DC_AT_START));
-        olza::testkit::pump();
     }
     static TsCnfRecord start_record() {
         TsCnfRecord r = DefaultCnfRecord();
@@ -81,11 +75,7 @@ protected:
 };
 
 TEST_F(DistCorr, EntriesAreRoundedAndKeptOnlyInsideTheirRange) {
-    const struct {
-        int id;
-        const char16_t* typed;
-        const char16_t* shown;
-    } cases[] = {
+    const Entry cases[] = {
         {IDC_DC_TEMPERATURE, u"70.04", u"70.0"},    {IDC_DC_TEMPERATURE, u"70.06", u"20.0"},
         {IDC_DC_TEMPERATURE, u"-70", u"-70.0"},     {IDC_DC_PRESSURE, u"499.999", u"500.00"},
         {IDC_DC_PRESSURE, u"1200.01", u"1013.25"},  {IDC_DC_SCALE_FACTOR, u"0.9999995", u"1.000000"},
@@ -98,12 +88,13 @@ TEST_F(DistCorr, EntriesAreRoundedAndKeptOnlyInsideTheirRange) {
         screen.record = start_record();
         screen.record.scale_factor = 1.0;
         screen.record.elevation = 0.0;
-        on_next_modal([&](HWND dialog) {
-            enter(dialog, c.id, c.typed);
-            EXPECT_EQ(text_of(GetDlgItem(dialog, c.id)), c.shown);
-            SendMessage(dialog, WM_COMMAND, IDOK, 0);
-        });
-        EXPECT_EQ(screen.DoModal(), IDOK);
+        EXPECT_EQ(run(screen,
+                      [&](HWND dialog) {
+                          enter(dialog, c.id, c.typed, IDC_DC_AT_START);
+                          EXPECT_EQ(text(dialog, c.id), c.shown);
+                          SendMessage(dialog, WM_COMMAND, IDOK, 0);
+                      }),
+                  IDOK);
     }
 }
 
@@ -170,8 +161,7 @@ TEST_F(DistCorr, AngleSettingsSelectTheStoredValuesAndStoreAChoice) {
     on_next_modal([&](HWND dialog) {
         EXPECT_EQ(text_of(GetDlgItem(dialog, IDC_AS_VERTICAL_ZERO)), u"天頂０度");
         EXPECT_EQ(text_of(GetDlgItem(dialog, IDC_AS_LEAST_STEP)), u" 10秒");
-        SendDlgItemMessage(dialog, IDC_AS_LEAST_STEP, CB_SETCURSEL, 1, 0);
-        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_AS_LEAST_STEP, CBN_SELCHANGE), 0);
+        choose(dialog, IDC_AS_LEAST_STEP, 1);
         SendMessage(dialog, WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(screen.DoModal(), IDOK);
@@ -199,9 +189,7 @@ TEST_F(HAngle, TypedZeroAndHeldAngles) {
     const Case cases[] = {
         {"typed ddd.mmss",
          [](HWND d) {
-             SetFocus(GetDlgItem(d, IDC_HA_VALUE));
-             SetDlgItemText(d, IDC_HA_VALUE, u"12.3045");
-             SetFocus(GetDlgItem(d, IDOK));
+             enter(d, IDC_HA_VALUE, u"12.3045", IDOK);
              EXPECT_EQ(text_of(GetDlgItem(d, IDC_HA_VALUE)), u" 12-30-45");
              olza::testkit::save_screenshot("tslinkT_hangle_typed");
              SendMessage(d, WM_COMMAND, IDOK, 0);

@@ -34,12 +34,8 @@ void write_file(const std::u16string& path, const std::string& bytes) {
     CloseHandle(f);
 }
 
-class TargetScreen : public CoreTest {
+class TargetScreen : public OpenLibraryTest {
 protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        open_library(bar().hwnd());
-    }
     // Runs the screen on a record with the code and ID, then script; the screen's result.
     INT_PTR run(TrgtDialog& screen, int code, int id, const std::function<void(HWND)>& script) {
         screen.record = DefaultCnfRecord();
