@@ -81,6 +81,7 @@ static_assert(offsetof(TsCnfRecord, face2_light) == 168);
 static_assert(offsetof(TsCnfRecord, turn_ha) == 180);
 static_assert(offsetof(TsCnfRecord, target_kind) == 188);
 static_assert(offsetof(TsCnfRecord, video) == 216);
+static_assert(offsetof(TsCnfRecord, video5) == 232);
 static_assert(offsetof(TsCnfRecord, tracking_time) == 236);
 static_assert(offsetof(TsCnfRecord, video6) == 248);
 static_assert(offsetof(TsCnfRecord, target_option) == 252);

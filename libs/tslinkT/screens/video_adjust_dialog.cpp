@@ -93,43 +93,47 @@ void VsetDialog::changed(int request) {
 }
 
 BOOL VsetDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-    VideoSettings& s = CurrentVideoSettings();
+    // Changed on a copy and stored before the request goes out: the link thread reads the
+    // stored settings when it sends the value to the camera.
+    VideoSettings s = CurrentVideoSettings();
     const int id = LOWORD(wParam);
     const bool picked = HIWORD(wParam) == CBN_SELCHANGE;
+    int request = 0;
     switch (id) {
     case IDC_ADJ_BRIGHT_DOWN:
     case IDC_ADJ_BRIGHT_UP:
         s.brightness = std::clamp(s.brightness + (id == IDC_ADJ_BRIGHT_UP ? 1 : -1), 1, 9);
-        changed(11);
-        return TRUE;
+        request = 11;
+        break;
     case IDC_ADJ_CONTRAST_DOWN:
     case IDC_ADJ_CONTRAST_UP:
         s.contrast = std::clamp(s.contrast + (id == IDC_ADJ_CONTRAST_UP ? 1 : -1), 1, 9);
-        changed(12);
-        return TRUE;
+        request = 12;
+        break;
     case IDC_ADJ_BALANCE:
         if (!picked)
-            break;
+            return TsDialog::OnCommand(wParam, lParam);
         s.white_balance = std::clamp(selected_data(m_hWnd, id), 1, 3);
-        changed(13);
-        return TRUE;
+        request = 13;
+        break;
     case IDC_ADJ_RETICLE:
         if (!picked)
-            break;
+            return TsDialog::OnCommand(wParam, lParam);
         s.reticle_mode = std::clamp(selected_data(m_hWnd, id), 0, 2);
-        changed(0);
-        return TRUE;
+        break;
     case IDC_ADJ_SHAPE:
         if (!picked)
-            break;
+            return TsDialog::OnCommand(wParam, lParam);
         s.reticle_shape = std::clamp(selected_data(m_hWnd, id), 0, 2);
-        ::InvalidateRect(::GetDlgItem(m_hWnd, IDC_ADJ_SHAPE_SAMPLE), nullptr, FALSE);
-        changed(0);
-        return TRUE;
-    default:
         break;
+    default:
+        return TsDialog::OnCommand(wParam, lParam);
     }
-    return TsDialog::OnCommand(wParam, lParam);
+    SetVideoSettings(s);
+    if (id == IDC_ADJ_SHAPE)
+        ::InvalidateRect(::GetDlgItem(m_hWnd, IDC_ADJ_SHAPE_SAMPLE), nullptr, FALSE);
+    changed(request);
+    return TRUE;
 }
 
 LRESULT VsetDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -3,6 +3,8 @@
 #include "libs/tslinkT/screens/snapshot_files.h"
 #include "libs/tslinkT/screens/video_resource.h"
 
+#include "libs/filepick/filepick.h"
+
 #include "platform/core/constants.h"
 #include "platform/core/handles.h"
 #include "platform/files/file_system.h"
@@ -88,6 +90,8 @@ SnapDialog::SnapDialog(CWnd* parent) : TsDialog(IDD_SNAPSHOT, parent) {}
 
 BOOL SnapDialog::OnInitDialog() {
     TsDialog::OnInitDialog();
+    m_photo_button.SubclassDlgItem(IDC_SNAP_PHOTO_PAGE, this);
+    m_file_button.SubclassDlgItem(IDC_SNAP_FILE_PAGE, this);
     m_saved.clear();
     m_may_confirm = true;
     if (!m_preview.Load(temp_path.c_str())) {
@@ -106,7 +110,7 @@ BOOL SnapDialog::OnInitDialog() {
     ::CheckDlgButton(m_hWnd, choice.sel == 1 ? IDC_SNAP_USER : IDC_SNAP_AUTO, BST_CHECKED);
     ::SendDlgItemMessage(m_hWnd, IDC_SNAP_PART, EM_LIMITTEXT, 16, 0);
     ::SetDlgItemText(m_hWnd, IDC_SNAP_PART, choice.inp.c_str());
-    ::SetDlgItemText(m_hWnd, IDC_SNAP_FOLDER, m_folder.c_str());
+    show_folder();
     show_names();
     show_page(false);
     return TRUE;
@@ -118,8 +122,28 @@ void SnapDialog::show_names() {
                      UserFileName(site, item_text(m_hWnd, IDC_SNAP_PART)).c_str());
 }
 
+void SnapDialog::show_folder() {
+    WCHAR shown[41] = {};
+    GetDispPathName(m_folder.c_str(), shown, 40);
+    ::SetDlgItemText(m_hWnd, IDC_SNAP_FOLDER, shown);
+}
+
+void SnapDialog::choose_folder() {
+    WCHAR folder[MAX_PATH] = {};
+    std::copy_n(m_folder.begin(), std::min<size_t>(m_folder.size(), MAX_PATH - 1), folder);
+    if (JFolderList(folder) != 0)
+        return;
+    m_folder = folder[0] ? folder : u"\\"; // the chooser answers the root as the empty text
+    show_folder();
+    const std::u16string site_folder = u"\\olzadata\\images\\" + SafeNamePart(site);
+    const bool site_default = m_folder == u"\\Hard Disk" + site_folder || m_folder == u"\\Disk" + site_folder;
+    WriteSnapshotDir(site_default ? std::u16string() : m_folder);
+}
+
 void SnapDialog::show_page(bool file_page) {
     m_file_page = file_page;
+    m_photo_button.SetPageShown(!file_page);
+    m_file_button.SetPageShown(file_page);
     if (file_page)
         m_may_confirm = false; // once the name was seen, no confirmation in this run
     const bool user = ::IsDlgButtonChecked(m_hWnd, IDC_SNAP_USER) == BST_CHECKED;
@@ -168,6 +192,9 @@ BOOL SnapDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_SNAP_AUTO:
     case IDC_SNAP_USER:
         show_page(m_file_page);
+        return TRUE;
+    case IDC_SNAP_FOLDER_LABEL:
+        choose_folder();
         return TRUE;
     case IDC_SNAP_PART:
         if (HIWORD(wParam) == EN_CHANGE)

@@ -6,6 +6,7 @@
 // "ファイル確認") confirms the name before a save from the photo page.
 
 #include "libs/tslinkT/driver/camera_frame.h"
+#include "libs/tslinkT/screens/snap_page_button.h"
 #include "libs/tslinkT/screens/snapshot_names.h"
 #include "libs/tslinkT/screens/ts_dialog.h"
 
@@ -44,10 +45,16 @@ protected:
 private:
     void show_page(bool file_page);
     void show_names();
+    void show_folder();
+    // "保存先：": the folder chooser on the folder; a confirmed folder is the save's and is kept
+    // as "Dir" (empty when it is the site's default folder).
+    void choose_folder();
     bool save();
     void start_memo() const;
 
     TsSnapPreview m_preview;
+    SnapPageButton m_photo_button;
+    SnapPageButton m_file_button;
     std::u16string m_folder;
     std::u16string m_auto_name;
     std::u16string m_saved;

@@ -17,6 +17,7 @@
 #include "libs/tslinkT/statusbar/screen_runner.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
 #include "libs/tslinkT/statusbar/statusbar_resource.h"
+#include "libs/tslinkT/statusbar/video_requests.h"
 
 #include "outside/beeper/beeper.h"
 #include "outside/padstate/padstate.h"
@@ -208,6 +209,7 @@ void TsStatusBar::OnReport(WPARAM kind, LPARAM datum) {
         if ((cnf::Int(cnf::kAimMethod) == 1 && !(m_cap2 & 1u)) ||
             (cnf::Int(cnf::kAimMethod) == 2 && !(m_cap2 & 2u)))
             cnf::SetInt(cnf::kAimMethod, 0);
+        RestoreStoredVideoSettings();
         if (cnf::Int(cnf::kTrackingTime) == 0)
             cnf::SetInt(cnf::kTrackingTime, 3);
         return;

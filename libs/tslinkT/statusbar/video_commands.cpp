@@ -25,7 +25,7 @@ int32_t start_stream(CameraTransfer& camera) {
 // The picture settings: brightness as the exposure step of the picture's area, contrast as
 // level 108, white balance as level 120.
 int32_t send_setting(CameraTransfer& camera, int command) {
-    const VideoSettings s = CurrentVideoSettings();
+    const VideoSettings s = VideoSettingsCopy();
     switch (command) {
     case 34:
         return camera.CameraReapplyArea(s.brightness);

@@ -9,6 +9,7 @@
 #include "libs/tslinkT/screens/video_control_dialog.h"
 #include "libs/tslinkT/screens/video_dialog.h"
 #include "libs/tslinkT/screens/video_range_dialog.h"
+#include "libs/tslinkT/screens/video_settings.h"
 #include "libs/tslinkT/screens/video_snapshot_dialog.h"
 #include "libs/tslinkT/screens/wait_dialog.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
@@ -35,6 +36,14 @@ constexpr uint16_t k_video_start = 31, k_video_stop = 32, k_video_zoom = 33, k_s
 constexpr char16_t k_temp_picture[] = u"\\Disk\\olzadata\\snapshot.tmp";
 
 } // namespace
+
+void RestoreStoredVideoSettings() {
+    const TsCnfRecord r = CnfSnapshot();
+    LoadStoredVideoSettings(r);
+    // Codes outside their ranges (0 in a record that never stored them) are not taken.
+    SetStillSizeCode(r.picture_size);
+    SetQualityCode(r.picture_quality);
+}
 
 TsVideoRequests::TsVideoRequests(TsStatusBar& bar) : m_bar(bar), m_control(std::make_shared<CtrlDialog>()) {}
 
@@ -184,6 +193,8 @@ void TsVideoRequests::video(LPARAM arg) {
     case 20: {
         VsetDialog adjust(CWnd::FromHandle(m_bar.Hwnd()));
         adjust.DoModal();
+        if (adjust.Changed()) // kept in the record for the next connection
+            CnfUpdate([](TsCnfRecord& r) { StoreVideoSettings(CurrentVideoSettings(), r); });
         return;
     }
     case 21:

@@ -11,6 +11,11 @@
 #include <memory>
 #include <string>
 
+// An instrument reported its capabilities: the picture adjustment and the snapshots' size and
+// quality kept in the settings record become the working ones (a record that holds none keeps
+// the current ones).
+void RestoreStoredVideoSettings();
+
 class CtrlDialog;
 class WaitDialog;
 class TsStatusBar;

@@ -26,12 +26,12 @@ class VideoDialogs : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        CurrentVideoSettings() = {};
+        SetVideoSettings({});
         ResetOverlaySettings();
         open_library(bar().hwnd());
     }
     void TearDown() override {
-        CurrentVideoSettings() = {};
+        SetVideoSettings({});
         ResetOverlaySettings();
         CoreTest::TearDown();
     }
@@ -44,8 +44,10 @@ protected:
 };
 
 TEST_F(VideoDialogs, AdjustmentLimitsEnablingAndCameraRequests) {
-    CurrentVideoSettings().brightness = 8;
-    CurrentVideoSettings().contrast = 2;
+    VideoSettings start;
+    start.brightness = 8;
+    start.contrast = 2;
+    SetVideoSettings(start);
     VsetDialog adjust;
     on_next_modal([&](HWND dialog) {
         EXPECT_EQ(olza::testkit::text_of(dialog), u"調整");

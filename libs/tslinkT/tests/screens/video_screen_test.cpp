@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         ResetOverlaySettings();
-        CurrentVideoSettings() = {};
+        SetVideoSettings({});
         ResetCameraSettings();
         UpdateSharedCalibration(ideal_calibration());
         open_library(bar().hwnd());
@@ -133,7 +133,7 @@ TEST_F(VideoScreen, FramesArePlacedAndTurnedOnFace2) {
 TEST_F(VideoScreen, ReticleModesAndShapes) {
     show(frame(256, 192, 4, k_blue));
     const POINT c = picture_centre();
-    VideoSettings& s = CurrentVideoSettings();
+    VideoSettings s = CurrentVideoSettings();
     s.reticle_colour = RGB(255, 0, 0);
     // Where each shape has a pixel and where it has none, near the axis's pixel.
     const struct {
@@ -145,6 +145,7 @@ TEST_F(VideoScreen, ReticleModesAndShapes) {
         for (const auto& shape : shapes) {
             s.reticle_mode = mode;
             s.reticle_shape = shape.shape;
+            SetVideoSettings(s);
             screen->Invalidate();
             pump();
             SCOPED_TRACE(std::to_string(mode) + "/" + std::to_string(shape.shape));

@@ -1,7 +1,8 @@
 // The snapshot screen headless: a user-named save from the file page (no confirmation, "Inp"
-// stepped for the next picture), a save from the photo page confirmed once, and where the
-// memo tool is looked for.
+// stepped for the next picture), a save from the photo page confirmed once, the page buttons,
+// the folder chooser, and where the memo tool is looked for.
 
+#include "libs/filepick/filepick_resource.h"
 #include "libs/tslinkT/screens/snapshot_files.h"
 #include "libs/tslinkT/screens/video_resource.h"
 #include "libs/tslinkT/screens/video_snapshot_dialog.h"
@@ -111,6 +112,81 @@ TEST_F(SnapshotScreen, PhotoPageSaveIsConfirmedUntilToldNotTo) {
     EXPECT_TRUE(exists(saved));
     EXPECT_EQ(confirm, 0);
     EXPECT_EQ(ReadSnapshotChoice().sel, 0);
+    ClearAppNaming();
+    DeleteFile(saved.c_str());
+}
+
+// The page buttons draw themselves: the shown page's button blue inside its black frame, the
+// other white.
+TEST_F(SnapshotScreen, PageButtonsMarkThePageShown) {
+    SnapDialog snap;
+    prepare(snap);
+    const auto face = [](HWND button) {
+        HDC dc = GetDC(button);
+        const COLORREF frame = GetPixel(dc, 0, 0), inside = GetPixel(dc, 2, 2);
+        ReleaseDC(button, dc);
+        EXPECT_EQ(frame, RGB(0, 0, 0));
+        return inside;
+    };
+    on_next_modal([&](HWND dialog) {
+        const HWND photo = find_control(dialog, IDC_SNAP_PHOTO_PAGE),
+                   file = find_control(dialog, IDC_SNAP_FILE_PAGE);
+        EXPECT_EQ(GetWindowLong(photo, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
+        olza::testkit::pump();
+        EXPECT_EQ(face(photo), RGB(0, 0, 255));
+        EXPECT_EQ(face(file), RGB(255, 255, 255));
+        olza::testkit::save_screenshot("tslinkT_snapshot_photo_page");
+        tap(file);
+        olza::testkit::pump();
+        EXPECT_EQ(face(photo), RGB(255, 255, 255));
+        EXPECT_EQ(face(file), RGB(0, 0, 255));
+        tap(photo);
+        olza::testkit::pump();
+        EXPECT_EQ(face(photo), RGB(0, 0, 255));
+        SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    snap.DoModal();
+}
+
+// "保存先：" runs the folder chooser: a cancel changes nothing, the site's own folder is kept as
+// an empty "Dir", any other folder as itself and the picture is saved there.
+TEST_F(SnapshotScreen, ChosenFolderIsKeptAndUsed) {
+    CreateDirectory(u"\\Disk\\olzadata\\images", nullptr);
+    CreateDirectory(k_folder, nullptr);
+    WriteSnapshotDir(k_folder); // the site's folder, chosen once by hand
+    SetAppNaming(25, u"");
+    const std::u16string saved = u"\\Disk\\olzadata\\images\\North_1_25.jpg";
+    DeleteFile(saved.c_str());
+    SnapDialog snap;
+    prepare(snap);
+    snap.naming = CurrentAppNaming();
+    const auto choose = [](HWND dialog, std::function<void(HWND chooser)> answer) {
+        on_next_modal(std::move(answer));
+        tap(find_control(dialog, IDC_SNAP_FOLDER_LABEL));
+    };
+    on_next_modal([&](HWND dialog) {
+        tap(find_control(dialog, IDC_SNAP_FILE_PAGE));
+        const HWND shown = find_control(dialog, IDC_SNAP_FOLDER);
+        EXPECT_EQ(olza::testkit::text_of(shown), k_folder);
+        choose(dialog, [](HWND chooser) {
+            EXPECT_EQ(olza::testkit::text_of(find_control(chooser, IDC_CURRENT_FOLDER)), k_folder);
+            tap(find_control(chooser, IDCANCEL));
+        });
+        EXPECT_EQ(ReadSnapshotChoice().dir, k_folder);
+        choose(dialog, [](HWND chooser) { tap(find_control(chooser, IDOK)); });
+        EXPECT_EQ(ReadSnapshotChoice().dir, u"");
+        choose(dialog, [](HWND chooser) {
+            tap(find_control(chooser, IDC_PARENT_FOLDER));
+            tap(find_control(chooser, IDOK));
+        });
+        EXPECT_EQ(ReadSnapshotChoice().dir, u"\\Disk\\olzadata\\images");
+        EXPECT_EQ(olza::testkit::text_of(shown), u"\\Disk\\olzadata\\images");
+        olza::testkit::save_screenshot("tslinkT_snapshot_folder_chosen");
+        tap(find_control(dialog, IDOK));
+    });
+    EXPECT_EQ(snap.DoModal(), IDOK);
+    EXPECT_EQ(snap.SavedPath(), saved);
+    EXPECT_TRUE(exists(saved));
     ClearAppNaming();
     DeleteFile(saved.c_str());
 }

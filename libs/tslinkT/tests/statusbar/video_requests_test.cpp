@@ -4,6 +4,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslinkT/screens/video_point.h"
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
+#include "libs/tslinkT/tests/test_bytes.h"
 
 #include "platform/files/file_system.h"
 #include "platform/gdi/draw.h"
@@ -15,6 +16,9 @@
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <optional>
 #include <sstream>
@@ -82,6 +86,73 @@ TEST_F(VideoRequests, PictureAdjustmentReachesTheCamera) {
     EXPECT_TRUE(adjusted) << instrument().control("camera");
     TSLINKDlgExecute(11);
     run_for(50);
+}
+
+// The picture adjustment and the snapshots' size and quality kept in the settings record
+// "tslink.cfg": stored ones come back when the instrument reports its capabilities, a changed
+// adjustment is written to bytes 216 to 235 and 248.
+TEST_F(VideoRequests, PictureAdjustmentIsKeptInTheSettingsRecord) {
+    const std::filesystem::path cfg = root() / "Disk" / "olzadata" / "tslink.cfg";
+    const auto read_record = [&] {
+        std::ifstream in(cfg, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    // A first run leaves a record of defaults; the stored values are then written by hand.
+    std::filesystem::create_directories(cfg.parent_path());
+    ASSERT_TRUE(ready());
+    EXPECT_EQ(TSLINKFini(), 0);
+    // Unloaded as in the statusbar's teardown, so that the next start begins from the library's
+    // initial values.
+    for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    olza_tslink_unload_for_tests();
+    std::vector<uint8_t> record = read_record();
+    ASSERT_EQ(record.size(), 256u);
+    // 216 brightness 3, contrast 9, white balance 2, reticle mode 1, colour blue; 236 the
+    // tracking time as saved; 240 size 4, quality 3; 248 shape 2.
+    const std::vector<uint8_t> stored =
+        tslink_test::hex("03 00 00 00  09 00 00 00  02 00 00 00  01 00 00 00  00 00 FF 00  "
+                         "03 00 00 00  04 00 00 00  03 00 00 00  02 00 00 00");
+    std::copy(stored.begin(), stored.end(), record.begin() + 216);
+    std::ofstream(cfg, std::ios::binary).write(reinterpret_cast<const char*>(record.data()), 256);
+
+    ASSERT_TRUE(ready());
+    const auto selected = [](HWND dialog, int id) {
+        return SendDlgItemMessage(dialog, id, CB_GETCURSEL, 0, 0);
+    };
+    bool shown = false;
+    olza::testkit::on_next_modal([&](HWND adjust) {
+        shown = true;
+        EXPECT_EQ(olza::testkit::text_of(olza::testkit::find_control(adjust, 1145)), u"3");
+        EXPECT_EQ(olza::testkit::text_of(olza::testkit::find_control(adjust, 1148)), u"9");
+        EXPECT_EQ(selected(adjust, 1149), 1);                          // 電球
+        EXPECT_EQ(selected(adjust, 1150), 1);                          // 指定色
+        EXPECT_EQ(selected(adjust, 1184), 2);                          // ＋抜
+        olza::testkit::tap(olza::testkit::find_control(adjust, 1144)); // brightness 4
+        SendDlgItemMessage(adjust, 1150, CB_SETCURSEL, 2, 0);          // 反転色
+        SendMessage(adjust, WM_COMMAND, MAKEWPARAM(1150, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(olza::testkit::find_control(adjust, 1150)));
+        SendMessage(adjust, WM_COMMAND, IDOK, 0);
+    });
+    PostMessage(TSLINKHwnd(), kInstScreen, 14, 20);
+    run_for(100);
+    EXPECT_TRUE(shown);
+    olza::testkit::on_next_modal([&](HWND settings) {
+        EXPECT_EQ(selected(settings, 1180), 3); // Ｓサイズ
+        EXPECT_EQ(selected(settings, 1181), 2); // ノーマル
+        SendMessage(settings, WM_COMMAND, IDCANCEL, 0);
+    });
+    PostMessage(TSLINKHwnd(), kInstScreen, 14, 21);
+    run_for(100);
+
+    EXPECT_EQ(TSLINKFini(), 0);
+    record = read_record();
+    ASSERT_EQ(record.size(), 256u);
+    // Brightness 4 and reticle mode 2; the rest as stored.
+    const std::vector<uint8_t> adjusted =
+        tslink_test::hex("04 00 00 00  09 00 00 00  02 00 00 00  02 00 00 00  00 00 FF 00  "
+                         "03 00 00 00  04 00 00 00  03 00 00 00  02 00 00 00");
+    EXPECT_EQ(std::vector<uint8_t>(record.begin() + 216, record.begin() + 252), adjusted);
 }
 
 // The video screen: the top-level window holding the close button "×".
