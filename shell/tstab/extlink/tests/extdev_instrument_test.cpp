@@ -192,7 +192,9 @@ TEST_F(ExtDeviceTest, PlainItemInputThroughDialog215) {
 }
 
 // The device as its own process, run by a line script: the greeting answered and the keys
-// negotiated, a query answered, the instrument turned, and the link still answering after it.
+// negotiated, a query and a measurement answered, the instrument turned and its end reported.
+// (Bytes that arrive while the library's wait screen is open are dropped: the script sends
+// nothing during the turn.)
 TEST_F(ExtDeviceTest, DeviceProcessDrivesTheInstrumentByScript) {
     tstab::SetProtocol(2);
     ASSERT_TRUE(start_patiently());
@@ -205,13 +207,14 @@ TEST_F(ExtDeviceTest, DeviceProcessDrivesTheInstrumentByScript) {
                                      "send $MSR1\n"
                                      "expect @_AVD000000009000000012346\n"
                                      "send $ROL0204500000900000\n"
-                                     "send !AST100\n"
-                                     "expect @_NON008\n");
+                                     "expect @_STS004\n");
     ASSERT_TRUE(run.ended) << "olza-extdev did not end:\n" << run.output;
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status) << ":\n" << run.output;
     EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
-    EXPECT_NE(run.output.find("< NEGOTIATED\n< @_NON008\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("< @_AVD000000009000000012346\n"), std::string::npos) << run.output;
+    // Each "expect" took its text in turn (the exit status says so); they were printed.
+    for (const char* text :
+         {"< NEGOTIATED\n", "< @_NON008\n", "< @_AVD000000009000000012346\n", "< @_STS004\n"})
+        EXPECT_NE(run.output.find(text), std::string::npos) << text << " in:\n" << run.output;
     EXPECT_TRUE(run_until([] { return std::abs(TSLINKGetAngleData(1) - 162000) <= 1; }))
         << "turned to 45 degrees: " << TSLINKGetAngleData(1);
     testkit::save_screenshot("extlink_device_process");
