@@ -8,6 +8,7 @@
 #include "shell/tstab/extlink/ext_link.h"
 #include "shell/tstab/tgt_height_dialog.h"
 #include "shell/tstab/ts_mode_dialog.h"
+#include "shell/tstab/ts_modes.h"
 #include "shell/tstab/ts_settings.h"
 
 #include "libs/cogokit/cogo_records.h"
@@ -25,10 +26,6 @@ namespace olza::tstab {
 class SetupPages;
 }
 
-inline constexpr int kModeAvd = 1045;
-inline constexpr int kModeAeh = 1046;
-inline constexpr int kModeLe = 1047;
-inline constexpr int kModeXyz = 1048;
 inline constexpr int kFunctionButton1 = 1049;
 inline constexpr int kFunctionButton4 = 1052;
 inline constexpr int kPointLabel = 1078;

@@ -6,7 +6,7 @@
 #include "shell/tstab/extlink/link_frames.h"
 #include "shell/tstab/extlink/link_reports.h"
 #include "shell/tstab/extlink/link_text.h"
-#include "shell/tstab/svy_dialog.h"
+#include "shell/tstab/ts_modes.h"
 
 #include "libs/tslink/tslink.h"
 #include "outside/mathkit/mathkit.h"

@@ -13,7 +13,17 @@
 #include "sim/extdevice/pty_port.h"
 #include "sim/instrument/world.h"
 
+#include "platform/testkit/build_paths.h"
+#include "platform/testkit/spawn_program.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace olza::shell::test {
 namespace {
@@ -26,6 +36,38 @@ capabilities 8402296D 00101E00 8 0
 target 1 P1 12.3456 0 1.5 prism 0
 aim 1
 )";
+
+// How the device's own process ended and what it printed.
+struct DeviceRun {
+    bool ended = false;
+    int status = -1;
+    std::string output;
+};
+
+// olza-extdev on the serial line with the script, the program served meanwhile; killed when it
+// has not ended within the limit.
+DeviceRun run_device(const std::filesystem::path& folder, const std::string& line,
+                     const std::string& script) {
+    DeviceRun run;
+    const std::filesystem::path script_file = folder / "extdev-script.txt";
+    const std::filesystem::path output_file = folder / "extdev-output.txt";
+    std::ofstream(script_file) << script;
+    const pid_t child =
+        testkit::spawn_program({testkit::bin_dir() + "/olza-extdev", "--port", line, "--protocol", "2",
+                                "--script", script_file.string(), "--timeout", "20000"},
+                               output_file);
+    if (child < 0)
+        return run;
+    run.ended = run_until([&] { return ::waitpid(child, &run.status, WNOHANG) == child; }, 60000);
+    if (!run.ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &run.status, 0);
+    }
+    std::ostringstream text;
+    text << std::ifstream(output_file).rdbuf();
+    run.output = text.str();
+    return run;
+}
 
 class ExtDeviceTest : public InstrumentTest {
 protected:
@@ -46,16 +88,21 @@ protected:
         tstab::SetProtocol(protocol);
         if (!start_patiently())
             return false;
-        TSLINKSetCnfFactor(0, m_world.temperature_c);
-        TSLINKSetCnfFactor(1, m_world.pressure_hpa);
         m_port = std::make_unique<extdev::PtyPort>(m_instrument->serial_device());
         EXPECT_TRUE(m_port->ok()) << m_instrument->serial_device();
         m_device =
             std::make_unique<extdev::ExtDevice>(protocol, [this](const std::string& b) { m_port->write(b); });
+        return open_tab() && m_port->ok();
+    }
+
+    // The total-station tab opened with its pass-through port.
+    bool open_tab() {
+        TSLINKSetCnfFactor(0, m_world.temperature_c);
+        TSLINKSetCnfFactor(1, m_world.pressure_hpa);
         select_tab(3);
         EXPECT_TRUE(run_until([] { return TSLINKGetStatus(4) != 0; }))
             << "the pass-through port did not open";
-        return m_port->ok() && dynamic_cast<SvyDialog*>(page()) != nullptr;
+        return dynamic_cast<SvyDialog*>(page()) != nullptr;
     }
 
     // Started and connected; the level screen gets OK once its readings are in, however long
@@ -142,6 +189,35 @@ TEST_F(ExtDeviceTest, PlainItemInputThroughDialog215) {
     });
     page()->SendMessage(WM_TSPAGE, 215, 0);
     EXPECT_TRUE(arrives("#BA  123&"));
+}
+
+// The device as its own process, run by a line script: the greeting answered and the keys
+// negotiated, a query and a measurement answered, the instrument turned and its end reported.
+// (Bytes that arrive while the library's wait screen is open are dropped: the script sends
+// nothing during the turn.)
+TEST_F(ExtDeviceTest, DeviceProcessDrivesTheInstrumentByScript) {
+    tstab::SetProtocol(2);
+    ASSERT_TRUE(start_patiently());
+    ASSERT_TRUE(open_tab());
+    testkit::on_next_modal([](HWND wait) { run_until([&] { return !IsWindowVisible(wait); }); });
+    const DeviceRun run = run_device(outside(), m_instrument->serial_device(),
+                                     "expect NEGOTIATED\n"
+                                     "send !AST100\n"
+                                     "expect @_NON008\n"
+                                     "send $MSR1\n"
+                                     "expect @_AVD000000009000000012346\n"
+                                     "send $ROL0204500000900000\n"
+                                     "expect @_STS004\n");
+    ASSERT_TRUE(run.ended) << "olza-extdev did not end:\n" << run.output;
+    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status) << ":\n" << run.output;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
+    // Each "expect" took its text in turn (the exit status says so); they were printed.
+    for (const char* text :
+         {"< NEGOTIATED\n", "< @_NON008\n", "< @_AVD000000009000000012346\n", "< @_STS004\n"})
+        EXPECT_NE(run.output.find(text), std::string::npos) << text << " in:\n" << run.output;
+    EXPECT_TRUE(run_until([] { return std::abs(TSLINKGetAngleData(1) - 162000) <= 1; }))
+        << "turned to 45 degrees: " << TSLINKGetAngleData(1);
+    testkit::save_screenshot("extlink_device_process");
 }
 
 } // namespace

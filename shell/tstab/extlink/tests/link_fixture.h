@@ -3,6 +3,7 @@
 // external device, feeding frames into the pass-through port and reading what the link sent.
 
 #include "shell/tstab/extlink/link_frames.h"
+#include "shell/tstab/extlink/tests/fixtures/fake_link_tab.h"
 #include "shell/tstab/extlink/tests/fixtures/link_fake_instrument.h"
 #include "shell/tstab/ts_shared.h"
 #include "shell/tstab/ts_text.h"
@@ -20,109 +21,6 @@
 #include <vector>
 
 namespace olza::tstab::extlink::test {
-
-class FakeTab : public LinkTab {
-public:
-    int m_protocol = 0;
-    std::string receive, reply;
-    char addr = 'C';
-    std::unique_ptr<hm::ScbrChannel> link_channel = MakeChannel();
-    int measuring_ = 0, joystick_ = 0, restart_ = 0, record_width_ = 1, record_request_ = 0,
-        second_request_ = 0, angle_streaming_ = 0, distance_output_ = 0, output_shots_ = 0,
-        output_counter_ = 0;
-    int output_flags_[2] = {};
-    double output_buffers_[2][4] = {};
-    int ave = 1, kind = 0, current_mode = 1045;
-    double th = 0.0;
-    StationRecord st{};
-    NCogoPoint pt{};
-    // What the link asked of the tab.
-    std::vector<std::string> calls;
-    int checksum_errors = 0;
-    bool sub_page_open = false;
-    // What the item dialog does: its result, and the values "typed".
-    int dialog_result = 1;
-    std::function<void(ExtItemList&)> typing;
-
-    int protocol() const override { return m_protocol; }
-    std::string& receive_buffer() override { return receive; }
-    std::string& reply_text() override { return reply; }
-    char& address() override { return addr; }
-    hm::ScbrChannel* channel() override { return link_channel.get(); }
-    int& measuring() override { return measuring_; }
-    int& joystick() override { return joystick_; }
-    int& restart() override { return restart_; }
-    int& record_width() override { return record_width_; }
-    int& record_request() override { return record_request_; }
-    int& second_request() override { return second_request_; }
-    int& angle_streaming() override { return angle_streaming_; }
-    int& distance_output() override { return distance_output_; }
-    int& output_shots() override { return output_shots_; }
-    int& output_counter() override { return output_counter_; }
-    int* output_flags() override { return output_flags_; }
-    double* output_buffer(int which) override { return output_buffers_[which]; }
-    int ave_count() const override { return ave; }
-    void SetAve(int count) override { ave = count; }
-    int dist_kind() const override { return kind; }
-    double target_height() const override { return th; }
-    StationRecord station() const override { return st; }
-    void ReplaceStation(const StationRecord& s, bool withTh, double h) override {
-        st = s;
-        if (withTh)
-            th = h;
-        calls.push_back("reload");
-    }
-    void ReplaceTargetHeight(double metres) override {
-        th = metres;
-        calls.push_back("reload");
-    }
-    NCogoPoint point() const override { return pt; }
-    int mode() const override { return current_mode; }
-    void SelectMode(int id) override { current_mode = id; }
-    void StartMeasure(int count) override {
-        measuring_ = 1;
-        calls.push_back("measure " + std::to_string(count));
-    }
-    int StoreExtObservation(std::string_view text) override {
-        calls.push_back("observation " + std::string(text));
-        return 0;
-    }
-    int StoreExtTarget(bool wide, std::string_view text) override {
-        calls.push_back((wide ? "wide target " : "target ") + std::string(text));
-        return 0;
-    }
-    void SetExtItems(std::string_view text) override { ExtItemsRecord() = ParseExtItems(text); }
-    void SetExtDeviceName(std::string_view name) override { calls.push_back("name " + std::string(name)); }
-    void ResetOutput(int shots) override {
-        output_shots_ = shots;
-        output_counter_ = output_flags_[0] = output_flags_[1] = 0;
-    }
-    void PostToTab(int type, long) override { calls.push_back("post " + std::to_string(type)); }
-    void SendToSubPage(int type, long) override { calls.push_back("sub-page " + std::to_string(type)); }
-    bool CloseSubPage() override { return std::exchange(sub_page_open, false); }
-    void ShowChecksumError() override { ++checksum_errors; }
-    int OpenItemDialog() override {
-        if (ExtItemsRecord().items.empty())
-            return 2;
-        if (typing)
-            typing(ExtItemsRecord());
-        return dialog_result;
-    }
-};
-
-// A frame as the device sends it: SOH, address, any character, the kind; STX frames carry the
-// payload and ETX; then the checksum over address through ETX, EOT.
-inline std::string device_frame(char kind, std::string_view payload = {}, char address = 'D') {
-    std::string body{address, 'x', kind};
-    if (kind == kStx) {
-        body += payload;
-        body.push_back(kEtx);
-    }
-    unsigned sum = 0;
-    for (char c : body)
-        sum += static_cast<unsigned char>(c);
-    return std::string(1, kSoh) + body + static_cast<char>((sum & 0x3F) + 0x20) + std::string{kEot};
-}
 
 class LinkTest : public testkit::DeviceTest {
 protected:
