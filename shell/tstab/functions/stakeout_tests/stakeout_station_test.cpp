@@ -102,10 +102,14 @@ TEST_F(StationTest, KnownPointThenBackSightByCoordinatesSetsTheCircle) {
     set_text(1095, number(p1->z).c_str());
     tap_sub(1052);
     ASSERT_EQ(sub(), pages().stake_turn.m_hWnd);
-    // Turned by hand onto the prism this time.
-    ASSERT_TRUE(aim(1));
+    // "旋回" right after the back sight aims with the circle the back sight set.
+    turn_page_turn();
     ASSERT_TRUE(run_until([&] { return pages().stake_turn.arrow() == 0; }))
         << narrow(pages().stake_turn.angle_line());
+    const double turned = std::remainder(m_instrument->state().ha * kSecPerRad - azimuth_of(1), 1296000.0);
+    EXPECT_LT(std::abs(turned), 2.0) << "the telescope faces target 1";
+    // The turn aimed at the height typed, 0.100 above the prism: the prism sighted.
+    ASSERT_TRUE(aim(1));
     ASSERT_TRUE(measure_until([&] { return sub() == pages().stake_guide.m_hWnd; }));
     run_until([] { return false; }, 50);
     const std::u16string down = pages().stake_guide.guide().view[1][2].text;
