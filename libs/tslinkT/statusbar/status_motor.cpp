@@ -26,6 +26,8 @@ constexpr double kPi = std::numbers::pi;
 } // namespace
 
 void TsStatusBar::TurnToStored(bool h, bool v, bool level, bool h_zero) {
+    // A setting applied half-way through the motion would take the moving circle for its base.
+    FlushPendingHAngle();
     StopDistance();
     double th = kNoTurn, tv = kNoTurn;
     const int sh = cnf::Int(cnf::kTurnH), sv = cnf::Int(cnf::kTurnV);
@@ -51,6 +53,7 @@ void TsStatusBar::TurnToStored(bool h, bool v, bool level, bool h_zero) {
 }
 
 void TsStatusBar::Reverse(int code) {
+    FlushPendingHAngle();
     StopDistance();
     if (m_laser)
         ToggleLaser(0);

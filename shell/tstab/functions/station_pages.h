@@ -12,6 +12,7 @@
 #include "libs/formkit/tedit_number.h"
 
 #include <array>
+#include <optional>
 
 namespace olza::tstab {
 
@@ -95,6 +96,35 @@ private:
     int m_mode = 0;
 };
 
+// The benchmark inputs the resection and the benchmark page share: the known elevation, the
+// instrument height and the target height in three fields one after the other, the vertical
+// distance measured to the benchmark, and the station Z they give.
+class BenchmarkInputs {
+public:
+    struct Missing {
+        const char16_t* text;
+        int control;
+    };
+    // The fields from first on, starting from the stored instrument height and target height.
+    void Link(TDialog& page, int first);
+    // The three values taken; the message and control of the first empty field instead.
+    std::optional<Missing> Take();
+    void Focus() { m_bm.SetFocus(); }
+    double StationZ() const;
+    double instrument_height() const { return m_instrumentHeight; }
+    double target_height() const { return m_targetHeight; }
+    double vd = 0.0;
+
+private:
+    int m_first = 0;
+    double m_benchmark = 999999999.0;
+    double m_instrumentHeight = 0.0;
+    double m_targetHeight = 0.0;
+    TEditDbl m_bm;
+    TEditDbl m_ih;
+    TEditDbl m_th;
+};
+
 class StnResectDialog : public StakePage {
 public:
     StnResectDialog();
@@ -127,17 +157,11 @@ private:
     std::array<NCogoPoint, 3> m_known{};
     std::array<int, 3> m_angles{};
     std::array<double, 3> m_distances{};
-    double m_benchmark = 999999999.0;
-    double m_instrumentHeight = 0.0;
-    double m_targetHeight = 0.0;
-    double m_benchmarkVd = 0.0;
     double m_stationX = 0.0;
     double m_stationY = 0.0;
     TEditDbl m_x;
     TEditDbl m_y;
-    TEditDbl m_bm;
-    TEditDbl m_ih;
-    TEditDbl m_th;
+    BenchmarkInputs m_bench;
     StnInfoDialog m_info;
 };
 
@@ -160,13 +184,7 @@ private:
     void Advance();
     int m_step = 0;
     int m_ave = 0;
-    double m_benchmark = 999999999.0;
-    double m_instrumentHeight = 0.0;
-    double m_targetHeight = 0.0;
-    double m_vd = 0.0;
-    TEditDbl m_bm;
-    TEditDbl m_ih;
-    TEditDbl m_th;
+    BenchmarkInputs m_bench;
     StnInfoDialog m_info;
 };
 

@@ -42,6 +42,38 @@ void show(CWnd* page, int id, bool on) {
 
 } // namespace
 
+// ---- BenchmarkInputs ----
+
+void BenchmarkInputs::Link(TDialog& page, int first) {
+    StationRecord s{};
+    GetStation(&s);
+    m_first = first;
+    m_benchmark = kNone;
+    m_instrumentHeight = s.height;
+    m_targetHeight = GetTargetHeight();
+    vd = 0.0;
+    page.LinkEdit(m_bm, first, m_benchmark, -9999.999, 9999.999, 3, 9);
+    page.LinkEdit(m_ih, first + 1, m_instrumentHeight, 0.0, 9.999, 3, 6);
+    page.LinkEdit(m_th, first + 2, m_targetHeight, -9.999, 99.999, 3, 7);
+}
+
+std::optional<BenchmarkInputs::Missing> BenchmarkInputs::Take() {
+    if (m_bm.IsNull())
+        return Missing{u"標高を入力してください。", m_first};
+    if (m_ih.IsNull())
+        return Missing{u"器械高を入力してください。", m_first + 1};
+    if (m_th.IsNull())
+        return Missing{u"目標高を入力してください。", m_first + 2};
+    m_benchmark = m_bm.GetVal();
+    m_instrumentHeight = m_ih.GetVal();
+    m_targetHeight = m_th.GetVal();
+    return std::nullopt;
+}
+
+double BenchmarkInputs::StationZ() const {
+    return stake::StationZFromBenchmark(m_benchmark, m_targetHeight, m_instrumentHeight, vd);
+}
+
 // ---- StnResectDialog ----
 
 BEGIN_MESSAGE_MAP(StnResectDialog, StakePage)
@@ -58,17 +90,9 @@ BOOL StnResectDialog::OnInitDialog() {
         p = {kNone, kNone, stake::kNoReading, NCOGO_XY};
     m_angles = {};
     m_distances = {};
-    m_benchmark = kNone;
-    StationRecord s{};
-    GetStation(&s);
-    m_instrumentHeight = s.height;
-    m_targetHeight = GetTargetHeight();
-    m_benchmarkVd = 0.0;
     LinkEdit(m_x, IDC_SO_VALUE1, kNone, kCoordLow, kCoordHigh, 3, 12);
     LinkEdit(m_y, IDC_SO_VALUE2, kNone, kCoordLow, kCoordHigh, 3, 12);
-    LinkEdit(m_bm, IDC_SO_VALUE3, m_benchmark, -9999.999, 9999.999, 3, 9);
-    LinkEdit(m_ih, IDC_SO_VALUE4, m_instrumentHeight, 0.0, 9.999, 3, 6);
-    LinkEdit(m_th, IDC_SO_VALUE5, m_targetHeight, -9.999, 99.999, 3, 7);
+    m_bench.Link(*this, IDC_SO_VALUE3);
     InitFrame({IDC_SO_CHOICE1, IDC_SO_CHOICE2, IDC_SO_CHOICE3});
     Layout();
     ShowWindow(SW_SHOWNORMAL);
@@ -96,7 +120,7 @@ void StnResectDialog::Layout() {
         for (int id : {IDC_SO_VALUE3, IDC_SO_VALUE4, IDC_SO_VALUE5, IDC_SO_LABEL3, IDC_SO_LABEL4,
                        IDC_SO_LABEL5, IDC_SO_LABEL6, IDC_SO_LABEL7, IDC_SO_LABEL8})
             show(this, id, true);
-        m_bm.SetFocus();
+        m_bench.Focus();
         SetButtons(u"終了", u"不要", u"", u"次へ>");
     } else if (m_step == 8) {
         show(this, IDC_SO_CHOICE1, true);
@@ -182,7 +206,7 @@ void StnResectDialog::OnInstrument(int code, int) {
         if (is_sighting_step(m_step))
             TakeSighting(ha, TSLINKGetDistData(5));
         else if (m_step == 7)
-            m_benchmarkVd = TSLINKGetDistData(6);
+            m_bench.vd = TSLINKGetDistData(6);
         if (is_sighting_step(m_step) || m_step == 7)
             PostMessage(WM_TSPAGE, 0, 0);
         TSLINKSetFrontPointAngle(ha, TSLINKGetAngleData(3));
@@ -226,7 +250,7 @@ void StnResectDialog::Confirm(const StationRecord& record, bool withHeight) {
     case 1:
         SetStation(record);
         if (withHeight)
-            SetTargetHeight(m_targetHeight);
+            SetTargetHeight(m_bench.target_height());
         RequestPage(0, 0);
         m_step = 8;
         break;
@@ -273,22 +297,13 @@ void StnResectDialog::Advance(bool skip) {
             record.y = m_stationY;
             return Confirm(record, false);
         }
-        if (m_bm.IsNull())
-            return InputError(u"標高を入力してください。", IDC_SO_VALUE3);
-        if (m_ih.IsNull())
-            return InputError(u"器械高を入力してください。", IDC_SO_VALUE4);
-        if (m_th.IsNull())
-            return InputError(u"目標高を入力してください。", IDC_SO_VALUE5);
-        m_benchmark = m_bm.GetVal();
-        m_instrumentHeight = m_ih.GetVal();
-        m_targetHeight = m_th.GetVal();
+        if (const auto missing = m_bench.Take())
+            return InputError(missing->text, missing->control);
         m_step = 7;
         break;
-    case 7: {
-        const double z =
-            stake::StationZFromBenchmark(m_benchmark, m_targetHeight, m_instrumentHeight, m_benchmarkVd);
-        return Confirm(StationRecord{m_stationX, m_stationY, z, m_instrumentHeight}, true);
-    }
+    case 7:
+        return Confirm(StationRecord{m_stationX, m_stationY, m_bench.StationZ(), m_bench.instrument_height()},
+                       true);
     default:
         return;
     }
@@ -322,15 +337,7 @@ BOOL StnBmDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     m_step = 0;
     m_ave = GetAveCount();
-    StationRecord s{};
-    GetStation(&s);
-    m_instrumentHeight = s.height;
-    m_targetHeight = GetTargetHeight();
-    m_benchmark = kNone;
-    m_vd = 0.0;
-    LinkEdit(m_bm, IDC_SO_VALUE1, kNone, -9999.999, 9999.999, 3, 9);
-    LinkEdit(m_ih, IDC_SO_VALUE2, m_instrumentHeight, 0.0, 9.999, 3, 6);
-    LinkEdit(m_th, IDC_SO_VALUE3, m_targetHeight, -9.999, 99.999, 3, 7);
+    m_bench.Link(*this, IDC_SO_VALUE1);
     InitFrame();
     Layout();
     ShowWindow(SW_SHOWNORMAL);
@@ -349,7 +356,7 @@ void StnBmDialog::Layout() {
                  input);
     if (input) {
         SetButtons(u"終了", u"", u"", u"次へ>");
-        m_bm.SetFocus();
+        m_bench.Focus();
     } else {
         SetButtons(u"終了", u"", u"<前へ", u"");
     }
@@ -384,7 +391,7 @@ void StnBmDialog::OnInstrument(int code, int) {
     if (code == 20 || code == 22) {
         TSLINKStopDist();
         if (m_step == 1) {
-            m_vd = TSLINKGetDistData(6);
+            m_bench.vd = TSLINKGetDistData(6);
             PostMessage(WM_TSPAGE, 0, 0);
         }
     } else if ((code == 40 || code == 41) && m_step == 1) {
@@ -398,27 +405,20 @@ void StnBmDialog::OnPageRequest(int, int) {
 
 void StnBmDialog::Advance() {
     if (m_step == 0) {
-        if (m_bm.IsNull())
-            return InputError(u"標高を入力してください。", IDC_SO_VALUE1);
-        if (m_ih.IsNull())
-            return InputError(u"器械高を入力してください。", IDC_SO_VALUE2);
-        if (m_th.IsNull())
-            return InputError(u"目標高を入力してください。", IDC_SO_VALUE3);
-        m_benchmark = m_bm.GetVal();
-        m_instrumentHeight = m_ih.GetVal();
-        m_targetHeight = m_th.GetVal();
+        if (const auto missing = m_bench.Take())
+            return InputError(missing->text, missing->control);
         m_step = 1;
         Layout();
         return;
     }
     StationRecord record{};
     GetStation(&record);
-    record.z = stake::StationZFromBenchmark(m_benchmark, m_targetHeight, m_instrumentHeight, m_vd);
-    record.height = m_instrumentHeight;
+    record.z = m_bench.StationZ();
+    record.height = m_bench.instrument_height();
     switch (m_info.ShowStation(record, 2)) {
     case 1:
         SetStation(record);
-        SetTargetHeight(m_targetHeight);
+        SetTargetHeight(m_bench.target_height());
         RequestPage(0, 0);
         ClosePage();
         break;

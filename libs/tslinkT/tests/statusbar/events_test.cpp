@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace {
 
@@ -212,6 +213,44 @@ TEST_F(QuietAngles, ATurnAskedRightAfterAnAngleSetAimsWithTheNewSetting) {
     run_for(1000);
     const int off = std::abs(TSLINKGetAngleData(1) - set);
     EXPECT_LE(std::min(off, 1296000 - off), 10) << TSLINKGetAngleData(1) << " against " << set;
+}
+
+// Every turn asked for while a horizontal-angle setting still waits (the stored-angle turn of a
+// program, the reversals) turns on the new circle and ends reading the direction it turned to,
+// not pulled back by the setting applied half-way through the motion.
+TEST_F(QuietAngles, TurnsRightAfterAnAngleSetEndOnTheNewCircle) {
+    ASSERT_TRUE(ready());
+    struct Case {
+        const char* name;
+        int (*turn)(int set);
+        int turned; // arc-seconds the telescope turns
+    } cases[] = {
+        {"stored angles",
+         [](int set) {
+             TSLINKSetRotateAngle((set + 162000) % 1296000, TSLINKGetAngleData(3));
+             return TSLINKSttRotateAngle();
+         },
+         162000},
+        {"horizontal reversal", [](int) { return TSLINKReverseHAngle(); }, 648000},
+    };
+    for (const Case& c : cases) {
+        instrument().control("look 10 90");
+        ASSERT_TRUE(run_until([] { return TSLINKGetAngleData(3) != -1; }));
+        run_for(500);
+        const double raw_before = instrument().state().ha;
+        const int set = (TSLINKGetAngleData(1) + 324000) % 1296000; // the circle turned by 90°
+        ASSERT_EQ(TSLINKInputHAngle(set), 0);
+        inside_next_screen([&](HWND wait) { run_until([&] { return !IsWindowVisible(wait); }, 10, 30000); });
+        ASSERT_EQ(c.turn(set), 0) << c.name;
+        run_for(1000);
+        const int want = (set + c.turned) % 1296000;
+        const int off = std::abs(TSLINKGetAngleData(1) - want);
+        EXPECT_LE(std::min(off, 1296000 - off), 10)
+            << c.name << ": " << TSLINKGetAngleData(1) << " for " << want;
+        const double moved =
+            std::remainder(instrument().state().ha - raw_before, 2 * std::numbers::pi) * 206264.806;
+        EXPECT_NEAR(std::abs(moved), std::min(c.turned, 1296000 - c.turned), 10) << c.name;
+    }
 }
 
 TEST_F(StatusBarEvents, SearchFindsNothingOrIsCancelled) {

@@ -7,6 +7,7 @@
 
 #include "shell/tstab/functions/coord_ref_dialog.h"
 #include "shell/tstab/functions/stake_guidance.h"
+#include "shell/tstab/tstab_resource.h"
 
 #include "libs/pointstore/pointstore.h"
 
@@ -153,6 +154,63 @@ TEST_F(StakeoutTest, BesideTargetOneTheGuidanceSaysWhichWayAndTargetOneItselfBee
     sound_log_clear();
     ASSERT_TRUE(measure_until([&] { return sub() == pages().stake_guide.m_hWnd; }));
     EXPECT_TRUE(beeped(6));
+}
+
+// "目標高" on the turning and guidance pages: the short dialog of the target height alone; the
+// height entered moves the target's height difference at once, without a new measurement.
+TEST_F(StakeoutTest, TargetHeightFromTheTurningAndGuidancePagesMovesTheTarget) {
+    ASSERT_TRUE(start_on_tab());
+    testkit::tap(item(1050));
+    tap_sub(1084);
+    const tssim::Target* p1 = m_world.target(1);
+    set_text(1090, dms_text(azimuth_to(p1->x, p1->y)).c_str());
+    set_text(1091, number(distance_to(p1->x, p1->y)).c_str());
+    set_text(1092, number(p1->z - m_world.station_z).c_str());
+    tap_sub(1052);
+    ASSERT_EQ(sub(), pages().stake_turn.m_hWnd);
+    const tstab::stake::Aim before = pages().stake_turn.aim().aim;
+
+    // Entered on the turning page: an empty field is refused first.
+    const auto enter = [&](const char16_t* height, Box* empty, const char* shot) {
+        testkit::on_next_modal([=, this](HWND dialog) {
+            EXPECT_EQ(testkit::text_of(dialog), u"目標高設定");
+            EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDC_TS_POINT_NO)));
+            EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, IDC_TS_HEIGHT_LIST)));
+            if (empty != nullptr) {
+                SetWindowText(GetDlgItem(dialog, IDC_TS_HEIGHT_LIST), u"");
+                answer_box(IDC_TMB_OK, empty);
+                testkit::tap(GetDlgItem(dialog, IDOK));
+            }
+            SetWindowText(GetDlgItem(dialog, IDC_TS_HEIGHT_LIST), u"");
+            testkit::tap(GetDlgItem(dialog, IDC_TS_HEIGHT_LIST));
+            testkit::type(height);
+            testkit::save_screenshot(shot);
+            testkit::tap(GetDlgItem(dialog, IDOK));
+            formkit::screen_test::end_if_open(dialog);
+        });
+        tap_sub(1051);
+        testkit::forget_pending_answers();
+    };
+    Box empty;
+    enter(u"0.200", &empty, "stakeout_target_height");
+    EXPECT_EQ(empty.text, u"目標高を入力してください。");
+    EXPECT_DOUBLE_EQ(tstab::GetTargetHeight(), 0.2);
+    const tstab::stake::Aim& after = pages().stake_turn.aim().aim;
+    EXPECT_NEAR(after.vd - before.vd, 0.2, 1e-9);
+    EXPECT_GT(before.zenith, after.zenith) << "the prism now higher up";
+
+    // Measured on target 1 with the prism still at its foot: 0.200 up.
+    ASSERT_TRUE(measure_until([&] { return sub() == pages().stake_guide.m_hWnd; }));
+    run_until([] { return false; }, 50);
+    const auto& up_down = pages().stake_guide.guide().view[1][2];
+    EXPECT_EQ(up_down.text.substr(0, 3), u" 上へ") << narrow(up_down.text);
+    EXPECT_TRUE(contains(up_down.text, u"0.200m")) << narrow(up_down.text);
+
+    // Taken back on the guidance page: the same reading now meets the target.
+    enter(u"0.000", nullptr, "stakeout_guidance_target_height");
+    EXPECT_TRUE(contains(up_down.text, u"0.000m")) << narrow(up_down.text);
+    EXPECT_EQ(up_down.arrow, 0);
+    EXPECT_EQ(sub(), pages().stake_guide.m_hWnd);
 }
 
 TEST_F(StakeoutTest, ATargetOnTheStationIsRefusedAndThePageStays) {

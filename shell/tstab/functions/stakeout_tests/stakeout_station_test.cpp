@@ -5,6 +5,9 @@
 
 #include "shell/tstab/functions/stakeout_tests/stakeout_fixture.h"
 
+#include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/pointstore_resource.h"
+
 namespace olza::shell::test {
 namespace {
 
@@ -102,10 +105,14 @@ TEST_F(StationTest, KnownPointThenBackSightByCoordinatesSetsTheCircle) {
     set_text(1095, number(p1->z).c_str());
     tap_sub(1052);
     ASSERT_EQ(sub(), pages().stake_turn.m_hWnd);
-    // Turned by hand onto the prism this time.
-    ASSERT_TRUE(aim(1));
+    // "旋回" right after the back sight aims with the circle the back sight set.
+    turn_page_turn();
     ASSERT_TRUE(run_until([&] { return pages().stake_turn.arrow() == 0; }))
         << narrow(pages().stake_turn.angle_line());
+    const double turned = std::remainder(m_instrument->state().ha * kSecPerRad - azimuth_of(1), 1296000.0);
+    EXPECT_LT(std::abs(turned), 2.0) << "the telescope faces target 1";
+    // The turn aimed at the height typed, 0.100 above the prism: the prism sighted.
+    ASSERT_TRUE(aim(1));
     ASSERT_TRUE(measure_until([&] { return sub() == pages().stake_guide.m_hWnd; }));
     run_until([] { return false; }, 50);
     const std::u16string down = pages().stake_guide.guide().view[1][2].text;
@@ -259,6 +266,54 @@ TEST_F(StationTest, BenchmarkGivesTheStationHeight) {
     tstab::GetStation(&stored);
     EXPECT_DOUBLE_EQ(stored.z, 50.0);
     EXPECT_DOUBLE_EQ(stored.x, 0.0) << "the plan position stays";
+}
+
+// From the menu the stored station can be registered as a point, as often as wanted; the page
+// stays until "了解".
+TEST_F(StationTest, StationInformationRegistersTheStationAsAPoint) {
+    tstab::SetStation({1234.567, -89.012, 45.678, 1.5});
+    ASSERT_TRUE(start_on_tab());
+    const auto register_as = [](HWND info, const char16_t* number, const char16_t* name, bool keep) {
+        testkit::on_next_modal([=](HWND dialog) {
+            EXPECT_EQ(testkit::text_of(dialog), u"座標登録");
+            testkit::tap(GetDlgItem(dialog, IDC_ZA_NUMBER));
+            testkit::type(number);
+            testkit::press(VK_TAB);
+            testkit::tap(GetDlgItem(dialog, IDC_ZA_NAME));
+            testkit::type(name);
+            testkit::press(VK_TAB);
+            if (keep)
+                testkit::save_screenshot("station_info_register");
+            testkit::tap(GetDlgItem(dialog, keep ? IDOK : IDCANCEL));
+            formkit::screen_test::end_if_open(dialog);
+        });
+        testkit::tap(GetDlgItem(info, 1050));
+        testkit::forget_pending_answers();
+    };
+    bool stayed = false;
+    testkit::on_next_modal([&](HWND info) {
+        EXPECT_EQ(testkit::text_of(GetDlgItem(info, 1050)), u"登録");
+        register_as(info, u"30", u"ST-1", true);
+        register_as(info, u"31", u"ST-2", false);
+        stayed = IsWindow(info) != FALSE && IsWindowVisible(info) != FALSE;
+        testkit::tap(GetDlgItem(info, 1052)); // "了解"
+        formkit::screen_test::end_if_open(info);
+    });
+    ASSERT_TRUE(open_from_menu(1089));
+    EXPECT_TRUE(stayed);
+    const int record = JZaSearchNo(30);
+    ASSERT_GE(record, 0);
+    WCHAR name[32] = {};
+    JZaGetName(record, name);
+    EXPECT_EQ(std::u16string(name), u"ST-1            ") << "names are kept 16 wide";
+    double x = 0, y = 0, z = 0;
+    ASSERT_EQ(JZaGetXY(record, &x, &y), 0);
+    ASSERT_EQ(JZaGetZ(record, &z), 0);
+    EXPECT_DOUBLE_EQ(x, 1234.567);
+    EXPECT_DOUBLE_EQ(y, -89.012);
+    EXPECT_DOUBLE_EQ(z, 45.678);
+    EXPECT_EQ(JZaSearchNo(31), -1) << "cancelled";
+    EXPECT_EQ(sub(), nullptr) << "the menu closed when the page opened";
 }
 
 TEST_F(StationTest, StationInformationKeepsItsLimits) {
