@@ -5,6 +5,7 @@
 // readers would.
 
 #include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/settings.h"
 #include "programs/planeobs/tests/stored_records.h"
 #include "programs/planeobs/work_record.h"
 
@@ -14,6 +15,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/kernel/time.h"
+#include "platform/testkit/child_process.h"
 #include "platform/user/controls/edit.h"
 
 #include <fcntl.h>
@@ -173,43 +175,143 @@ protected:
         return d + m / 60 + ((dms - d) * 100 - m) * 100 / 3600;
     }
 
+    // Waits until the instrument has stopped turning and points in the given face.
+    bool InFace(bool reverse) {
+        return run_until(
+            [reverse] {
+                const tssim::Instrument::State st = g_instrument->state();
+                return !st.moving && (st.va > std::numbers::pi) == reverse;
+            },
+            60000);
+    }
+
+    // 平面観測 from the program menu onto the station screen of the work record "E2E".
+    void OpenStationScreen() {
+        testkit::tap(item(IDC_PRG_BUTTON1));
+        ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
+        Type(IDC_WORK_NAME, u"E2E");
+        for (const std::u16string& b : TapAnswering(Find(IDC_TO_OBSERVATION)))
+            ADD_FAILURE() << std::string(b.begin(), b.end());
+        ASSERT_TRUE(run_until([] { return Find(IDC_STATION_NO) != nullptr; }, 60000));
+    }
+
+    // Station 1 with backsight 2, both known, and set 1: 1r on the backsight and the targets
+    // with distances, 1L back by their angles; set 2 then starts on the backsight in the
+    // reverse face, with the circle set to its start angle.
+    void StoreStationAndSetOne() {
+        ASSERT_TRUE(StartConnectedPatiently());
+        // The coordinate list knows the station and the backsight.
+        for (auto [no, x, y] : {std::tuple{1, 0.0, 0.0}, std::tuple{2, 100.0, 0.0}}) {
+            int record = JZaAppendNoName(no, u"");
+            ASSERT_GE(record, 0);
+            ASSERT_EQ(JZaPutXY(record, x, y), 0);
+            ASSERT_EQ(JZaPutZ(record, no == 1 ? 10.0 : 11.5), 0);
+        }
+        SaveSetEndCondition({1, kStart2L, 120});
+        ASSERT_NO_FATAL_FAILURE(OpenStationScreen());
+        testkit::save_screenshot("planeobs_e2e_work");
+        Type(IDC_SCALE, u"1.0");
+        Type(IDC_STATION_NO, u"1");
+        Type(IDC_INSTRUMENT_HEIGHT, u"1.5");
+        if (IsWindowEnabled(Find(IDC_TEMPERATURE))) {
+            Type(IDC_TEMPERATURE, u"15.0");
+            Type(IDC_PRESSURE, u"1013.25");
+        }
+        testkit::save_screenshot("planeobs_e2e_station");
+        std::vector<std::u16string> boxes = TapAnswering(Find(IDC_BUTTON5));
+        EXPECT_TRUE(boxes.empty()) << std::string(boxes.front().begin(), boxes.front().end());
+        ASSERT_TRUE(run_until([] { return Find(IDC_HA) != nullptr; }, 60000));
+        testkit::save_screenshot("planeobs_e2e_observation");
+
+        ASSERT_TRUE(Observe(2, u"2"));
+        ASSERT_TRUE(Observe(3, u"3", true));
+        ASSERT_TRUE(Observe(4, u"4", true));
+        testkit::save_screenshot("planeobs_e2e_set1_direct");
+        Transit(true);
+        ASSERT_TRUE(Observe(4, nullptr, true));
+        ASSERT_TRUE(Observe(3, nullptr, true));
+        ASSERT_TRUE(Observe(2));
+        testkit::save_screenshot("planeobs_e2e_set2_start");
+        EXPECT_EQ(testkit::text_of(Find(IDC_FACE_LABEL)), u"2L");
+        ASSERT_TRUE(Observe(2));
+    }
+
+    // The rest of set 2 from its second target in the reverse face: the screen itself turns
+    // the instrument to the direct face for 2r, and the closing backsight ends the station.
+    void FinishSetTwo() {
+        ASSERT_TRUE(Observe(4));
+        ASSERT_TRUE(InFace(false)) << "the screen turns to the direct face for 2r";
+        ASSERT_TRUE(Observe(4));
+        ASSERT_TRUE(Observe(3));
+        ASSERT_TRUE(Observe(2));
+        ASSERT_TRUE(
+            run_until([] { return Find(IDC_HA) == nullptr && Find(IDC_STATION_NO) != nullptr; }, 60000))
+            << "the last set done leads back to the station screen";
+        testkit::save_screenshot("planeobs_e2e_station_done");
+    }
+
+    // Every stored record against the world (1", 1 mm): directions and the vertical angle of
+    // its face, set 2 on the circle set to its start angle at the 2L backsight.
+    void ExpectWorldGeometry(const std::vector<ObservationRecord>& stored) const {
+        for (size_t i = 0; i < stored.size(); ++i) {
+            const ObservationRecord& r = stored[i];
+            const tssim::Target* t = m_world.target(r.pointNo);
+            ASSERT_NE(t, nullptr) << i;
+            const double dz = t->z - (m_world.station_z + m_world.instrument_height);
+            const double hd = std::hypot(t->x, t->y);
+            const bool reverse = r.faceStep == 1 || r.faceStep == 2 || r.faceStep == 5;
+            const double circle = r.faceStep >= 2 ? DmsDegrees(kStart2L) - 180 : 0;
+            const double ha = std::atan2(t->y, t->x) * kRho + (reverse ? 180 : 0) + circle;
+            const double zenith = std::atan2(hd, dz) * kRho;
+            const double va = reverse ? 360 - zenith : zenith;
+            EXPECT_NEAR(std::remainder(DmsDegrees(r.ha) - ha, 360.0), 0, 1.0 / 3600) << i;
+            EXPECT_NEAR(DmsDegrees(r.va), va, 1.0 / 3600) << i;
+            if (r.distanceFlag) {
+                EXPECT_NEAR(r.sd1, std::hypot(hd, dz), 0.001) << i;
+            }
+        }
+    }
+
+    // The safety log holds the station, then copies of the stored records in their order.
+    static void ExpectSafetyLog(const std::vector<ObservationRecord>& stored) {
+        SYSTEMTIME now{};
+        GetLocalTime(&now);
+        ASSERT_EQ(VigilancyReadInit(2000, 1, 1, 0, 0, static_cast<uint16_t>(now.wYear + 1), 1, 1, 0, 0, 31),
+                  0);
+        std::vector<std::vector<uint8_t>> safety;
+        uint16_t y = 0;
+        uint8_t mo = 0, d = 0, h = 0, mi = 0;
+        uint8_t buffer[256];
+        for (int size; (size = VigilancyRead(&y, &mo, &d, &h, &mi, buffer)) > 0;)
+            safety.emplace_back(buffer, buffer + size);
+        ASSERT_EQ(safety.size(), stored.size() + 1);
+        EXPECT_EQ(safety[0][0], kKindStation);
+        for (size_t i = 0; i < stored.size(); ++i) {
+            ASSERT_EQ(safety[i + 1].size(), static_cast<size_t>(kRecordSize));
+            EXPECT_EQ(std::memcmp(safety[i + 1].data(), &stored[i], 80), 0) << "record " << i;
+        }
+    }
+
+    // Face steps and point numbers of the stored records as the surveyor observed them; kinds
+    // follow from the numbers (the backsight's are kind 3) and serials from the order.
+    static void ExpectSequence(const std::vector<ObservationRecord>& stored, size_t count) {
+        constexpr int kFaces[13] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
+        constexpr int kNumbers[13] = {2, 3, 4, 4, 3, 2, 2, 3, 4, 4, 3, 2};
+        ASSERT_EQ(stored.size(), count);
+        for (size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(stored[i].faceStep, kFaces[i]) << i;
+            EXPECT_EQ(stored[i].pointNo, kNumbers[i]) << i;
+            EXPECT_EQ(stored[i].kind, kNumbers[i] == 2 ? kKindBacksight : kKindTarget) << i;
+            EXPECT_EQ(stored[i].serial, static_cast<int>(i + 1)) << i;
+        }
+    }
+
+    static constexpr double kStart2L = 270.1230; // 270°12'30"
+
     int m_serial = -1;
 };
 
-TEST_F(Surveyor, StationAndFirstSetFromTheProgramMenu) {
-    ASSERT_TRUE(StartConnectedPatiently());
-    // The coordinate list knows the station and the backsight.
-    for (auto [no, x, y] : {std::tuple{1, 0.0, 0.0}, std::tuple{2, 100.0, 0.0}}) {
-        int record = JZaAppendNoName(no, u"");
-        ASSERT_GE(record, 0);
-        ASSERT_EQ(JZaPutXY(record, x, y), 0);
-        ASSERT_EQ(JZaPutZ(record, no == 1 ? 10.0 : 11.5), 0);
-    }
-    testkit::tap(item(IDC_PRG_BUTTON1));
-    ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
-    Type(IDC_WORK_NAME, u"E2E");
-    testkit::save_screenshot("planeobs_e2e_work");
-    for (const std::u16string& b : TapAnswering(Find(IDC_TO_OBSERVATION)))
-        ADD_FAILURE() << std::string(b.begin(), b.end()) << " " << b.size();
-    ASSERT_TRUE(run_until([] { return Find(IDC_STATION_NO) != nullptr; }, 60000));
-    Type(IDC_SCALE, u"1.0");
-    Type(IDC_STATION_NO, u"1");
-    Type(IDC_INSTRUMENT_HEIGHT, u"1.5");
-    if (IsWindowEnabled(Find(IDC_TEMPERATURE))) {
-        Type(IDC_TEMPERATURE, u"15.0");
-        Type(IDC_PRESSURE, u"1013.25");
-    }
-    testkit::save_screenshot("planeobs_e2e_station");
-    std::vector<std::u16string> boxes = TapAnswering(Find(IDC_BUTTON5));
-    EXPECT_TRUE(boxes.empty()) << std::string(boxes.front().begin(), boxes.front().end());
-    ASSERT_TRUE(run_until([] { return Find(IDC_HA) != nullptr; }, 60000));
-    testkit::save_screenshot("planeobs_e2e_observation");
-
-    // Set 1: 1r backsight, then the targets with distances; 1L back, found by their angles.
-    ASSERT_TRUE(Observe(2, u"2"));
-    ASSERT_TRUE(Observe(3, u"3", true));
-    ASSERT_TRUE(Observe(4, u"4", true));
-    testkit::save_screenshot("planeobs_e2e_set1_direct");
+TEST_F(Surveyor, TwoSetsFromTheProgramMenu) {
     // The serial port's other end is read as the external display would.
     m_serial = ::open(m_instrument->serial_device().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(m_serial, 0);
@@ -217,69 +319,86 @@ TEST_F(Surveyor, StationAndFirstSetFromTheProgramMenu) {
     ::tcgetattr(m_serial, &raw);
     ::cfmakeraw(&raw);
     ::tcsetattr(m_serial, TCSANOW, &raw);
-    std::string serial = ReadSerial();
+    ASSERT_NO_FATAL_FAILURE(StoreStationAndSetOne());
+    const std::string serial = ReadSerial();
+    ASSERT_TRUE(Observe(3));
+    ASSERT_NO_FATAL_FAILURE(FinishSetTwo());
 
-    Transit(true);
-    ASSERT_TRUE(Observe(4, nullptr, true));
-    ASSERT_TRUE(Observe(3, nullptr, true));
-    ASSERT_TRUE(Observe(2));
-    testkit::save_screenshot("planeobs_e2e_set2_start");
-    EXPECT_EQ(testkit::text_of(Find(IDC_FACE_LABEL)), u"2L");
-    // Set 2 starts on the backsight, in the reverse face.
-    ASSERT_TRUE(Observe(2));
-    serial += ReadSerial();
-
-    constexpr size_t kStored = 7;
     const std::vector<ObservationRecord> stored = Stored();
-    ASSERT_EQ(stored.size(), kStored);
-    struct Expect {
-        int kind, face, no;
-    } expected[kStored] = {{3, 0, 2}, {4, 0, 3}, {4, 0, 4}, {4, 1, 4}, {4, 1, 3}, {3, 1, 2}, {3, 2, 2}};
-    for (size_t i = 0; i < kStored; ++i) {
-        EXPECT_EQ(stored[i].kind, expected[i].kind) << i;
-        EXPECT_EQ(stored[i].faceStep, expected[i].face) << i;
-        EXPECT_EQ(stored[i].pointNo, expected[i].no) << i;
-        EXPECT_EQ(stored[i].serial, static_cast<int>(i + 1)) << i;
-    }
-    // The direct-face targets against the world (1", 1 mm): the backsight reads 0°.
-    for (size_t i : {1u, 2u}) {
-        const tssim::Target* t = m_world.target(stored[i].pointNo);
-        const double dz = t->z - (m_world.station_z + m_world.instrument_height);
-        const double hd = std::hypot(t->x, t->y);
-        double ha = std::atan2(t->y, t->x) * kRho;
-        const double va = std::atan2(hd, dz) * kRho;
-        EXPECT_NEAR(DmsDegrees(stored[i].ha), ha, 1.0 / 3600) << i;
-        EXPECT_NEAR(DmsDegrees(stored[i].va), va, 1.0 / 3600) << i;
-        EXPECT_NEAR(stored[i].sd1, std::hypot(hd, dz), 0.001) << i;
-    }
+    ExpectSequence(stored, 12);
+    ExpectWorldGeometry(stored);
+    EXPECT_DOUBLE_EQ(stored[6].ha, kStart2L) << "the 2L backsight reads the start angle";
+    ExpectSafetyLog(stored);
 
-    // The safety log holds the station and every observation, in the order stored.
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    ASSERT_EQ(VigilancyReadInit(2000, 1, 1, 0, 0, static_cast<uint16_t>(now.wYear + 1), 1, 1, 0, 0, 31), 0);
-    std::vector<std::vector<uint8_t>> safety;
-    uint16_t y = 0;
-    uint8_t mo = 0, d = 0, h = 0, mi = 0;
-    uint8_t buffer[256];
-    for (int size; (size = VigilancyRead(&y, &mo, &d, &h, &mi, buffer)) > 0;)
-        safety.emplace_back(buffer, buffer + size);
-    ASSERT_EQ(safety.size(), kStored + 1);
-    EXPECT_EQ(safety[0][0], kKindStation);
-    for (size_t i = 0; i < kStored; ++i) {
-        ASSERT_EQ(safety[i + 1].size(), static_cast<size_t>(kRecordSize));
-        ObservationRecord r;
-        std::memcpy(static_cast<void*>(&r), safety[i + 1].data(), kRecordSize);
-        EXPECT_EQ(r.serial, stored[i].serial) << i;
-        EXPECT_EQ(r.pointNo, stored[i].pointNo) << i;
-        EXPECT_EQ(r.ha, stored[i].ha) << i;
-    }
-
-    // The external display got the station first, then the direct-face observations.
+    // The external display got the station first, then the observations.
     const size_t station = serial.find("\x01\x02M");
     const size_t observation = serial.find("\x01\x02S");
     ASSERT_NE(station, std::string::npos) << serial;
     ASSERT_NE(observation, std::string::npos) << serial;
     EXPECT_LT(station, observation);
+}
+
+// The writer half of the next test, run in a process of its own on the device root it is given:
+// it prints each stored observation's count and is killed in the middle of set 2.
+TEST_F(Surveyor, DISABLED_WriterKilledMidSetTwo) {
+    const char* shared = std::getenv("OLZA_PLANEOBS_SHARED_ROOT");
+    ASSERT_NE(shared, nullptr);
+    // This process's own device folder goes with the shared one once the writer is killed.
+    write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
+    set_device_root(shared);
+    ASSERT_NO_FATAL_FAILURE(StoreStationAndSetOne());
+    ASSERT_TRUE(Observe(3));
+    std::printf("%zu\n", Stored().size());
+    std::fflush(stdout);
+    run_until([] { return false; }, 120000);
+}
+
+TEST_F(Surveyor, KilledMidSetTwoResumesWhereItStopped) {
+    // The writer: this test program again, on this test's device root.
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    ::setenv("OLZA_PLANEOBS_SHARED_ROOT", root().c_str(), 1);
+    const testkit::ChildRun writer = testkit::run_child(
+        self.c_str(),
+        {"--gtest_filter=Surveyor.DISABLED_WriterKilledMidSetTwo", "--gtest_also_run_disabled_tests"}, root(),
+        std::chrono::milliseconds(0));
+    ::unsetenv("OLZA_PLANEOBS_SHARED_ROOT");
+    if (const std::string writerDevice = read_host(outside() / "writer-device");
+        writerDevice.find("olza-device-") != std::string::npos)
+        std::filesystem::remove_all(writerDevice);
+    ASSERT_TRUE(WIFSIGNALED(writer.status) && WTERMSIG(writer.status) == SIGKILL) << writer.status;
+    ASSERT_EQ(writer.numbers, std::vector<int>{8}) << "the writer stopped before set 2";
+
+    // Nothing stored before the kill is lost, in the store or in the safety log.
+    const std::vector<ObservationRecord> before = Stored();
+    ExpectSequence(before, 8);
+    ExpectWorldGeometry(before);
+    ExpectSafetyLog(before);
+
+    // The program again: the station reopens on its first record, the same list is stepped
+    // through, and the next new entry is the next point of set 2 in the reverse face.
+    ASSERT_TRUE(StartConnectedPatiently());
+    ASSERT_NO_FATAL_FAILURE(OpenStationScreen());
+    EXPECT_EQ(testkit::text_of(Find(IDC_STATION_NO)), u"1");
+    for (const std::u16string& b : TapAnswering(Find(IDC_BUTTON5)))
+        ADD_FAILURE() << std::string(b.begin(), b.end());
+    ASSERT_TRUE(run_until([] { return Find(IDC_HA) != nullptr; }, 60000));
+    static constexpr const char16_t* kFaceLabels[6] = {u"1r", u"1L", u"2L", u"2r", u"3r", u"3L"};
+    for (const ObservationRecord& r : before) {
+        EXPECT_EQ(testkit::text_of(Find(IDC_FACE_LABEL)), kFaceLabels[r.faceStep]) << r.serial;
+        const std::string no = std::to_string(r.pointNo);
+        EXPECT_EQ(testkit::text_of(Find(IDC_POINT_NO)), std::u16string(no.begin(), no.end())) << r.serial;
+        testkit::tap(Find(IDC_BUTTON5));
+        run_until([] { return false; }, 30);
+    }
+    testkit::save_screenshot("planeobs_e2e_resumed");
+    EXPECT_EQ(testkit::text_of(Find(IDC_FACE_LABEL)), u"2L");
+    EXPECT_EQ(testkit::text_of(Find(IDC_POINT_NO)), u"4");
+    EXPECT_TRUE(InFace(true));
+    ASSERT_NO_FATAL_FAILURE(FinishSetTwo());
+    const std::vector<ObservationRecord> stored = Stored();
+    ExpectSequence(stored, 12);
+    ExpectWorldGeometry(stored);
+    ExpectSafetyLog(stored);
 }
 
 } // namespace
