@@ -25,6 +25,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -292,6 +293,8 @@ protected:
         for (size_t i = 0; i < stored.size(); ++i) {
             ASSERT_EQ(safety[i + 1].size(), static_cast<size_t>(kRecordSize));
             EXPECT_EQ(std::memcmp(safety[i + 1].data(), &stored[i], 80), 0) << "record " << i;
+            EXPECT_EQ(std::count(safety[i + 1].begin() + 80, safety[i + 1].end(), 0), 16)
+                << "reserved, " << i;
         }
     }
 
