@@ -110,28 +110,25 @@ int VigilancyStt(HWND, int program, const WCHAR*, int workRecord) {
 }
 
 int VigilancyErrMsg(int code, WCHAR* text) {
+    static constexpr struct {
+        int code;
+        const char16_t* text;
+    } kMessages[] = {
+        {kVigilancyOk, u"正常に終了しました。"},
+        {kVigilancyCannotOpen, u"セーフティーデータを開けませんでした。"},
+        {kVigilancyDiskFull, u"ディスクの空き容量が不足しているため\nセーフティーデータを書き込めません。"},
+        {kVigilancyDamaged, u"セーフティーデータが壊れていたため\n新しく作成しました。"},
+        {kVigilancySizeRefused, u"セーフティーデータの大きさが不正です。"},
+    };
     if (text == nullptr)
         return -1;
-    switch (code) {
-    case kVigilancyOk:
-        Copy(u"正常に終了しました。", text);
-        return 0;
-    case kVigilancyCannotOpen:
-        Copy(u"セーフティーデータを開けませんでした。", text);
-        return 0;
-    case kVigilancyDiskFull:
-        Copy(u"ディスクの空き容量が不足しているため\nセーフティーデータを書き込めません。", text);
-        return 0;
-    case kVigilancyDamaged:
-        Copy(u"セーフティーデータが壊れていたため\n新しく作成しました。", text);
-        return 0;
-    case kVigilancySizeRefused:
-        Copy(u"セーフティーデータの大きさが不正です。", text);
-        return 0;
-    default:
-        Copy(u"セーフティーデータでエラーが発生しました。", text);
-        return -1;
-    }
+    for (const auto& m : kMessages)
+        if (m.code == code) {
+            Copy(m.text, text);
+            return 0;
+        }
+    Copy(u"セーフティーデータでエラーが発生しました。", text);
+    return -1;
 }
 
 int VigilancyEnd(void) {

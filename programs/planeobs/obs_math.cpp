@@ -176,6 +176,37 @@ int FaceStepOf(int setStart, bool direct) {
     }
 }
 
+NextPoint ProposeNextPoint(const StationContext& c, int setStart) {
+    const int set = setStart / 2 + 1;
+    auto faceOf = [&](const ObsEntry& ref) {
+        double va = ref.va;
+        Calc_raddeg(&va);
+        const bool direct = IsDirectFace(c.verticalZeroMode, va);
+        return set == 1 ? 1 : set == 2 ? (direct ? 3 : 2) : (direct ? 4 : 5);
+    };
+    auto pending = [&](const ObsEntry& ref) {
+        if (!IsMeasured(ref) || (set == 1 ? ref.faceStep != 0 || c.SetCount(ref.type) == 0
+                                          : ref.faceStep > 1 || c.SetCount(ref.type) < set))
+            return false;
+        const int face = faceOf(ref);
+        for (const ObsEntry& e : c.entries)
+            if (IsMeasured(e) && e.faceStep == face && e.pointNo == ref.pointNo && e.type == ref.type)
+                return false;
+        return true;
+    };
+    auto proposal = [&](const ObsEntry& ref) { return NextPoint{true, faceOf(ref), ref.type, ref.pointNo}; };
+    if (set == 3) {
+        for (const ObsEntry& e : c.entries)
+            if (pending(e))
+                return proposal(e);
+    } else {
+        for (auto it = c.entries.rbegin(); it != c.entries.rend(); ++it)
+            if (pending(*it))
+                return proposal(*it);
+    }
+    return {};
+}
+
 SamePointResult FindSamePoint(const StationContext& c, int setStart, double ha, double va,
                               int backsightIndex) {
     SamePointResult result;

@@ -34,6 +34,19 @@ void ComputeReducedDirections(StationContext& c);
 // The face step an observation belongs to within a set (setStart 0, 2 or 4) by its face.
 int FaceStepOf(int setStart, bool direct);
 
+// The point proposed for a new observation at a later face of the set starting at setStart: the
+// references are set 1's first-face observations (set 1) or both faces (sets 2 and 3) of the
+// types observed in that many sets; each asks for the face step of its own side in the set (set
+// 1: the reverse face) and is done once that face step holds its point. Sets 1 and 2 take the
+// last reference not done, set 3 the first.
+struct NextPoint {
+    bool found = false;
+    int faceStep = 0;
+    int type = 0;
+    int pointNo = 0;
+};
+NextPoint ProposeNextPoint(const StationContext& c, int setStart);
+
 struct Candidate {
     int index = -1;
     int pointNo = 0;

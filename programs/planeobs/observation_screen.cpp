@@ -262,50 +262,12 @@ void ObservationScreen::TurnFace() {
 }
 
 void ObservationScreen::ProposeNextPoint() {
-    const StationContext& ctx = m_work.ctx;
-    const int set = m_work.currentSet / 2 + 1;
-    std::vector<const ObsEntry*> refs;
-    for (const ObsEntry& e : ctx.entries) {
-        if (!IsMeasured(e))
-            continue;
-        if (set == 1 ? e.faceStep == 0 && ctx.SetCount(e.type) != 0
-                     : e.faceStep <= 1 && ctx.SetCount(e.type) >= set)
-            refs.push_back(&e);
-    }
-    auto direct = [&](const ObsEntry& e) {
-        double va = e.va;
-        Calc_raddeg(&va);
-        return IsDirectFace(ctx.verticalZeroMode, va);
-    };
-    auto done = [&](const ObsEntry& ref) {
-        for (const ObsEntry& e : ctx.entries)
-            if (IsMeasured(e) && e.faceStep / 2 == m_work.currentSet / 2 && e.pointNo == ref.pointNo &&
-                e.type == ref.type && e.faceStep != ref.faceStep && direct(e) != direct(ref))
-                return true;
-        return false;
-    };
-    const ObsEntry* pick = nullptr;
-    if (set == 3) {
-        for (const ObsEntry* r : refs)
-            if (!done(*r)) {
-                pick = r;
-                break;
-            }
-    } else {
-        for (auto it = refs.rbegin(); it != refs.rend(); ++it)
-            if (!done(**it)) {
-                pick = *it;
-                break;
-            }
-    }
-    if (pick == nullptr)
+    const NextPoint next = planeobs::ProposeNextPoint(m_work.ctx, m_work.currentSet);
+    if (!next.found)
         return;
-    const bool d = direct(*pick);
-    m_record.faceStep = static_cast<uint8_t>(set == 1 ? 1 : set == 2 ? (d ? 2 : 3) : (d ? 5 : 4));
-    if (set == 1)
-        m_record.faceStep = 1;
-    m_record.pointType = static_cast<uint8_t>(pick->type);
-    m_record.pointNo = pick->pointNo;
+    m_record.faceStep = static_cast<uint8_t>(next.faceStep);
+    m_record.pointType = static_cast<uint8_t>(next.type);
+    m_record.pointNo = next.pointNo;
 }
 
 void ObservationScreen::ShowPage() {

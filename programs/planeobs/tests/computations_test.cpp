@@ -263,6 +263,48 @@ TEST(FindEarlierSet, MatchesSetOneByReducedDirection) {
     EXPECT_FALSE(FindEarlierSet(ctx, 3, 150.0, 3).found);
 }
 
+// Three sets of a station walked through: every proposal is stored at its face step (the
+// backsight that opens a later set is the screen's own entry), and the next one follows.
+TEST(ProposeNextPoint, EachFaceOfThreeSetsInTheSurveyorsOrder) {
+    StationContext ctx = FaceZeroStation();
+    ctx.conditions.types[0].sets = 3;
+    auto store = [&](int kind, int face, int no) {
+        ObsEntry e = ctx.entries[static_cast<size_t>(no - 2)];
+        e.kind = kind;
+        e.faceStep = face;
+        const bool reverse = face == 1 || face == 2 || face == 5;
+        e.va = Rad(reverse ? 360.0 - 88.0 : 88.0);
+        ctx.entries.push_back(e);
+    };
+    struct Step {
+        int setStart, face, no;
+    } steps[] = {
+        {0, 1, 4}, {0, 1, 3}, {0, 1, 2},            // 1L back from the last target
+        {2, 2, 3}, {2, 2, 4}, {2, 3, 4}, {2, 3, 3}, // 2L forward, 2r back ...
+        {2, 3, 2},                                  // ... to the backsight
+        {4, 4, 3}, {4, 4, 4}, {4, 5, 4}, {4, 5, 3}, {4, 5, 2},
+    };
+    int setStart = 0;
+    for (const Step& s : steps) {
+        if (s.setStart != setStart) {
+            EXPECT_FALSE(ProposeNextPoint(ctx, setStart).found) << "set " << setStart << " is complete";
+            setStart = s.setStart;
+            store(kKindBacksight, setStart, 2);
+        }
+        const NextPoint p = ProposeNextPoint(ctx, setStart);
+        ASSERT_TRUE(p.found) << s.face << " " << s.no;
+        EXPECT_EQ(p.faceStep, s.face) << s.no;
+        EXPECT_EQ(p.pointNo, s.no) << s.face;
+        EXPECT_EQ(p.type, 0);
+        store(s.no == 2 ? kKindBacksight : kKindTarget, p.faceStep, p.pointNo);
+    }
+    EXPECT_FALSE(ProposeNextPoint(ctx, 4).found);
+    // A type observed in one set only is not proposed in set 2.
+    ctx.conditions.types[0].sets = 1;
+    ctx.entries.resize(6);
+    EXPECT_FALSE(ProposeNextPoint(ctx, 2).found);
+}
+
 TEST(FaceHelpers, DirectFaceAndAlignment) {
     EXPECT_TRUE(IsDirectFace(0, 90));
     EXPECT_FALSE(IsDirectFace(0, 270));

@@ -5,6 +5,7 @@
 // readers would.
 
 #include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/settings.h"
 #include "programs/planeobs/tests/stored_records.h"
 #include "programs/planeobs/work_record.h"
 
@@ -14,12 +15,17 @@
 #include "libs/pointstore/pointstore.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/kernel/time.h"
+#include "platform/kernel/utf.h"
 #include "platform/user/controls/edit.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -173,43 +179,179 @@ protected:
         return d + m / 60 + ((dms - d) * 100 - m) * 100 / 3600;
     }
 
+    // Waits until the instrument has stopped turning and points in the given face.
+    bool InFace(bool reverse) {
+        return run_until(
+            [reverse] {
+                const tssim::Instrument::State st = g_instrument->state();
+                return !st.moving && (st.va > std::numbers::pi) == reverse;
+            },
+            60000);
+    }
+
+    // 平面観測 from the program menu onto the station screen of the work record "E2E".
+    void OpenStationScreen() {
+        testkit::tap(item(IDC_PRG_BUTTON1));
+        ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
+        Type(IDC_WORK_NAME, u"E2E");
+        for (const std::u16string& b : TapAnswering(Find(IDC_TO_OBSERVATION)))
+            ADD_FAILURE() << olza::to_utf8(b);
+        ASSERT_TRUE(run_until([] { return Find(IDC_STATION_NO) != nullptr; }, 60000));
+    }
+
+    // Station 1 with backsight 2, both known, and set 1: 1r on the backsight and the targets
+    // with distances, 1L back by their angles; set 2 then starts on the backsight in the
+    // reverse face, with the circle set to its start angle.
+    void StoreStationAndSetOne() {
+        ASSERT_TRUE(StartConnectedPatiently());
+        // The coordinate list knows the station and the backsight.
+        for (auto [no, x, y] : {std::tuple{1, 0.0, 0.0}, std::tuple{2, 100.0, 0.0}}) {
+            int record = JZaAppendNoName(no, u"");
+            ASSERT_GE(record, 0);
+            ASSERT_EQ(JZaPutXY(record, x, y), 0);
+            ASSERT_EQ(JZaPutZ(record, no == 1 ? 10.0 : 11.5), 0);
+        }
+        SaveSetEndCondition({1, kStart2L, 120});
+        ASSERT_NO_FATAL_FAILURE(OpenStationScreen());
+        testkit::save_screenshot("planeobs_e2e_work");
+        Type(IDC_SCALE, u"1.0");
+        Type(IDC_STATION_NO, u"1");
+        Type(IDC_INSTRUMENT_HEIGHT, u"1.5");
+        if (IsWindowEnabled(Find(IDC_TEMPERATURE))) {
+            Type(IDC_TEMPERATURE, u"15.0");
+            Type(IDC_PRESSURE, u"1013.25");
+        }
+        testkit::save_screenshot("planeobs_e2e_station");
+        std::vector<std::u16string> boxes = TapAnswering(Find(IDC_BUTTON5));
+        EXPECT_TRUE(boxes.empty()) << std::string(boxes.front().begin(), boxes.front().end());
+        ASSERT_TRUE(run_until([] { return Find(IDC_HA) != nullptr; }, 60000));
+        testkit::save_screenshot("planeobs_e2e_observation");
+
+        ASSERT_TRUE(Observe(2, u"2"));
+        ASSERT_TRUE(Observe(3, u"3", true));
+        ASSERT_TRUE(Observe(4, u"4", true));
+        testkit::save_screenshot("planeobs_e2e_set1_direct");
+        Transit(true);
+        ASSERT_TRUE(Observe(4, nullptr, true));
+        ASSERT_TRUE(Observe(3, nullptr, true));
+        ASSERT_TRUE(Observe(2));
+        testkit::save_screenshot("planeobs_e2e_set2_start");
+        EXPECT_EQ(testkit::text_of(Find(IDC_FACE_LABEL)), u"2L");
+        ASSERT_TRUE(Observe(2));
+    }
+
+    // The rest of set 2 from its second target in the reverse face: the screen itself turns
+    // the instrument to the direct face for 2r, and the closing backsight ends the station.
+    void FinishSetTwo() {
+        ASSERT_TRUE(Observe(4));
+        ASSERT_TRUE(InFace(false)) << "the screen turns to the direct face for 2r";
+        ASSERT_TRUE(Observe(4));
+        ASSERT_TRUE(Observe(3));
+        ASSERT_TRUE(Observe(2));
+        ASSERT_TRUE(
+            run_until([] { return Find(IDC_HA) == nullptr && Find(IDC_STATION_NO) != nullptr; }, 60000))
+            << "the last set done leads back to the station screen";
+        testkit::save_screenshot("planeobs_e2e_station_done");
+    }
+
+    // Every stored record against the world (1", 1 mm): directions and the vertical angle of
+    // its face, set 2 on the circle set to its start angle at the 2L backsight.
+    void ExpectWorldGeometry(const std::vector<ObservationRecord>& stored) const {
+        for (size_t i = 0; i < stored.size(); ++i) {
+            const ObservationRecord& r = stored[i];
+            const tssim::Target* t = m_world.target(r.pointNo);
+            ASSERT_NE(t, nullptr) << i;
+            const double dz = t->z - (m_world.station_z + m_world.instrument_height);
+            const double hd = std::hypot(t->x, t->y);
+            const bool reverse = r.faceStep == 1 || r.faceStep == 2 || r.faceStep == 5;
+            const double circle = r.faceStep >= 2 ? DmsDegrees(kStart2L) - 180 : 0;
+            const double ha = std::atan2(t->y, t->x) * kRho + (reverse ? 180 : 0) + circle;
+            const double zenith = std::atan2(hd, dz) * kRho;
+            const double va = reverse ? 360 - zenith : zenith;
+            EXPECT_NEAR(std::remainder(DmsDegrees(r.ha) - ha, 360.0), 0, 1.0 / 3600) << i;
+            EXPECT_NEAR(DmsDegrees(r.va), va, 1.0 / 3600) << i;
+            if (r.distanceFlag) {
+                EXPECT_NEAR(r.sd1, std::hypot(hd, dz), 0.001) << i;
+            }
+        }
+    }
+
+    // The safety log holds the station, then copies of the stored records in their order.
+    static void ExpectSafetyLog(const std::vector<ObservationRecord>& stored) {
+        SYSTEMTIME now{};
+        GetLocalTime(&now);
+        ASSERT_EQ(VigilancyReadInit(2000, 1, 1, 0, 0, static_cast<uint16_t>(now.wYear + 1), 1, 1, 0, 0, 31),
+                  0);
+        std::vector<std::vector<uint8_t>> safety;
+        uint16_t y = 0;
+        uint8_t mo = 0, d = 0, h = 0, mi = 0;
+        uint8_t buffer[256];
+        for (int size; (size = VigilancyRead(&y, &mo, &d, &h, &mi, buffer)) > 0;)
+            safety.emplace_back(buffer, buffer + size);
+        ASSERT_EQ(safety.size(), stored.size() + 1);
+        EXPECT_EQ(safety[0][0], kKindStation);
+        for (size_t i = 0; i < stored.size(); ++i) {
+            ASSERT_EQ(safety[i + 1].size(), static_cast<size_t>(kRecordSize));
+            EXPECT_EQ(std::memcmp(safety[i + 1].data(), &stored[i], 80), 0) << "record " << i;
+            EXPECT_EQ(std::count(safety[i + 1].begin() + 80, safety[i + 1].end(), 0), 16)
+                << "reserved, " << i;
+        }
+    }
+
+    // Face steps and point numbers of the stored records as the surveyor observed them; kinds
+    // follow from the numbers (the backsight's are kind 3) and serials from the order.
+    static void ExpectSequence(const std::vector<ObservationRecord>& stored, size_t count) {
+        constexpr int kFaces[13] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
+        constexpr int kNumbers[13] = {2, 3, 4, 4, 3, 2, 2, 3, 4, 4, 3, 2};
+        ASSERT_EQ(stored.size(), count);
+        for (size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(stored[i].faceStep, kFaces[i]) << i;
+            EXPECT_EQ(stored[i].pointNo, kNumbers[i]) << i;
+            EXPECT_EQ(stored[i].kind, kNumbers[i] == 2 ? kKindBacksight : kKindTarget) << i;
+            EXPECT_EQ(stored[i].serial, static_cast<int>(i + 1)) << i;
+        }
+    }
+
+    // Runs the writer below in a process of its own and kills it (SIGKILL) as soon as its
+    // output holds the mark, or after five minutes; its output up to then.
+    static std::string RunWriterUntil(const std::string& mark) {
+        int out[2];
+        if (::pipe(out) != 0)
+            return {};
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::close(out[1]);
+            const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+            ::execl(self.c_str(), self.c_str(), "--gtest_filter=Surveyor.DISABLED_WriterKilledMidSetTwo",
+                    "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::string text;
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (text.find(mark) == std::string::npos && std::chrono::steady_clock::now() < give_up) {
+            pollfd p{out[0], POLLIN, 0};
+            char buffer[512];
+            ssize_t n = 0;
+            if (::poll(&p, 1, 100) > 0 && (n = ::read(out[0], buffer, sizeof buffer)) <= 0)
+                break;
+            text.append(buffer, static_cast<size_t>(std::max<ssize_t>(n, 0)));
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(out[0]);
+        return text;
+    }
+
+    static constexpr double kStart2L = 270.1230; // 270°12'30"
+
     int m_serial = -1;
 };
 
-TEST_F(Surveyor, StationAndFirstSetFromTheProgramMenu) {
-    ASSERT_TRUE(StartConnectedPatiently());
-    // The coordinate list knows the station and the backsight.
-    for (auto [no, x, y] : {std::tuple{1, 0.0, 0.0}, std::tuple{2, 100.0, 0.0}}) {
-        int record = JZaAppendNoName(no, u"");
-        ASSERT_GE(record, 0);
-        ASSERT_EQ(JZaPutXY(record, x, y), 0);
-        ASSERT_EQ(JZaPutZ(record, no == 1 ? 10.0 : 11.5), 0);
-    }
-    testkit::tap(item(IDC_PRG_BUTTON1));
-    ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
-    Type(IDC_WORK_NAME, u"E2E");
-    testkit::save_screenshot("planeobs_e2e_work");
-    for (const std::u16string& b : TapAnswering(Find(IDC_TO_OBSERVATION)))
-        ADD_FAILURE() << std::string(b.begin(), b.end()) << " " << b.size();
-    ASSERT_TRUE(run_until([] { return Find(IDC_STATION_NO) != nullptr; }, 60000));
-    Type(IDC_SCALE, u"1.0");
-    Type(IDC_STATION_NO, u"1");
-    Type(IDC_INSTRUMENT_HEIGHT, u"1.5");
-    if (IsWindowEnabled(Find(IDC_TEMPERATURE))) {
-        Type(IDC_TEMPERATURE, u"15.0");
-        Type(IDC_PRESSURE, u"1013.25");
-    }
-    testkit::save_screenshot("planeobs_e2e_station");
-    std::vector<std::u16string> boxes = TapAnswering(Find(IDC_BUTTON5));
-    EXPECT_TRUE(boxes.empty()) << std::string(boxes.front().begin(), boxes.front().end());
-    ASSERT_TRUE(run_until([] { return Find(IDC_HA) != nullptr; }, 60000));
-    testkit::save_screenshot("planeobs_e2e_observation");
-
-    // Set 1: 1r backsight, then the targets with distances; 1L back, found by their angles.
-    ASSERT_TRUE(Observe(2, u"2"));
-    ASSERT_TRUE(Observe(3, u"3", true));
-    ASSERT_TRUE(Observe(4, u"4", true));
-    testkit::save_screenshot("planeobs_e2e_set1_direct");
+TEST_F(Surveyor, TwoSetsFromTheProgramMenu) {
     // The serial port's other end is read as the external display would.
     m_serial = ::open(m_instrument->serial_device().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(m_serial, 0);
@@ -217,69 +359,82 @@ TEST_F(Surveyor, StationAndFirstSetFromTheProgramMenu) {
     ::tcgetattr(m_serial, &raw);
     ::cfmakeraw(&raw);
     ::tcsetattr(m_serial, TCSANOW, &raw);
-    std::string serial = ReadSerial();
+    ASSERT_NO_FATAL_FAILURE(StoreStationAndSetOne());
+    const std::string serial = ReadSerial();
+    ASSERT_TRUE(Observe(3));
+    ASSERT_NO_FATAL_FAILURE(FinishSetTwo());
 
-    Transit(true);
-    ASSERT_TRUE(Observe(4, nullptr, true));
-    ASSERT_TRUE(Observe(3, nullptr, true));
-    ASSERT_TRUE(Observe(2));
-    testkit::save_screenshot("planeobs_e2e_set2_start");
-    EXPECT_EQ(testkit::text_of(Find(IDC_FACE_LABEL)), u"2L");
-    // Set 2 starts on the backsight, in the reverse face.
-    ASSERT_TRUE(Observe(2));
-    serial += ReadSerial();
-
-    constexpr size_t kStored = 7;
     const std::vector<ObservationRecord> stored = Stored();
-    ASSERT_EQ(stored.size(), kStored);
-    struct Expect {
-        int kind, face, no;
-    } expected[kStored] = {{3, 0, 2}, {4, 0, 3}, {4, 0, 4}, {4, 1, 4}, {4, 1, 3}, {3, 1, 2}, {3, 2, 2}};
-    for (size_t i = 0; i < kStored; ++i) {
-        EXPECT_EQ(stored[i].kind, expected[i].kind) << i;
-        EXPECT_EQ(stored[i].faceStep, expected[i].face) << i;
-        EXPECT_EQ(stored[i].pointNo, expected[i].no) << i;
-        EXPECT_EQ(stored[i].serial, static_cast<int>(i + 1)) << i;
-    }
-    // The direct-face targets against the world (1", 1 mm): the backsight reads 0°.
-    for (size_t i : {1u, 2u}) {
-        const tssim::Target* t = m_world.target(stored[i].pointNo);
-        const double dz = t->z - (m_world.station_z + m_world.instrument_height);
-        const double hd = std::hypot(t->x, t->y);
-        double ha = std::atan2(t->y, t->x) * kRho;
-        const double va = std::atan2(hd, dz) * kRho;
-        EXPECT_NEAR(DmsDegrees(stored[i].ha), ha, 1.0 / 3600) << i;
-        EXPECT_NEAR(DmsDegrees(stored[i].va), va, 1.0 / 3600) << i;
-        EXPECT_NEAR(stored[i].sd1, std::hypot(hd, dz), 0.001) << i;
-    }
+    ExpectSequence(stored, 12);
+    ExpectWorldGeometry(stored);
+    EXPECT_DOUBLE_EQ(stored[6].ha, kStart2L) << "the 2L backsight reads the start angle";
+    ExpectSafetyLog(stored);
 
-    // The safety log holds the station and every observation, in the order stored.
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    ASSERT_EQ(VigilancyReadInit(2000, 1, 1, 0, 0, static_cast<uint16_t>(now.wYear + 1), 1, 1, 0, 0, 31), 0);
-    std::vector<std::vector<uint8_t>> safety;
-    uint16_t y = 0;
-    uint8_t mo = 0, d = 0, h = 0, mi = 0;
-    uint8_t buffer[256];
-    for (int size; (size = VigilancyRead(&y, &mo, &d, &h, &mi, buffer)) > 0;)
-        safety.emplace_back(buffer, buffer + size);
-    ASSERT_EQ(safety.size(), kStored + 1);
-    EXPECT_EQ(safety[0][0], kKindStation);
-    for (size_t i = 0; i < kStored; ++i) {
-        ASSERT_EQ(safety[i + 1].size(), static_cast<size_t>(kRecordSize));
-        ObservationRecord r;
-        std::memcpy(static_cast<void*>(&r), safety[i + 1].data(), kRecordSize);
-        EXPECT_EQ(r.serial, stored[i].serial) << i;
-        EXPECT_EQ(r.pointNo, stored[i].pointNo) << i;
-        EXPECT_EQ(r.ha, stored[i].ha) << i;
-    }
-
-    // The external display got the station first, then the direct-face observations.
+    // The external display got the station first, then the observations.
     const size_t station = serial.find("\x01\x02M");
     const size_t observation = serial.find("\x01\x02S");
     ASSERT_NE(station, std::string::npos) << serial;
     ASSERT_NE(observation, std::string::npos) << serial;
     EXPECT_LT(station, observation);
+}
+
+// The writer half of the next test, run in a process of its own on the device root it is given:
+// it prints each stored observation's count and is killed in the middle of set 2.
+TEST_F(Surveyor, DISABLED_WriterKilledMidSetTwo) {
+    const char* shared = std::getenv("OLZA_PLANEOBS_SHARED_ROOT");
+    ASSERT_NE(shared, nullptr);
+    // This process's own device folder goes with the shared one once the writer is killed.
+    write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
+    set_device_root(shared);
+    ASSERT_NO_FATAL_FAILURE(StoreStationAndSetOne());
+    ASSERT_TRUE(Observe(3));
+    std::printf("stored %zu\n", Stored().size());
+    std::fflush(stdout);
+    run_until([] { return false; }, 120000);
+}
+
+TEST_F(Surveyor, KilledMidSetTwoLosesNothingStored) {
+    // The writer: this test program again, on this test's device root.
+    ::setenv("OLZA_PLANEOBS_SHARED_ROOT", root().c_str(), 1);
+    const std::string said = RunWriterUntil("stored 8\n");
+    ::unsetenv("OLZA_PLANEOBS_SHARED_ROOT");
+    if (const std::string writerDevice = read_host(outside() / "writer-device");
+        writerDevice.find("olza-device-") != std::string::npos)
+        std::filesystem::remove_all(writerDevice);
+    ASSERT_NE(said.find("stored 8\n"), std::string::npos) << "the writer stopped before set 2:\n" << said;
+
+    // Nothing stored before the kill is lost, in the store or in the safety log.
+    const std::vector<ObservationRecord> before = Stored();
+    ExpectSequence(before, 8);
+    ExpectWorldGeometry(before);
+    ASSERT_EQ(VigilancyStt(nullptr, 31, u"", 0), 0);
+    ExpectSafetyLog(before);
+    VigilancyEnd();
+
+    // The program again, on the work record chosen from the work-record tab as a surveyor
+    // continues one: its name is back, and the station screen offers the station after the
+    // stored one (reopening station 1 itself is the station search's). Station 1's list is what
+    // the observation screen would load, record for record, and the safety log still holds it.
+    ASSERT_TRUE(StartConnectedPatiently());
+    select_tab(1);
+    HWND records = item(IDC_DAT_RECORDS);
+    ASSERT_EQ(SendMessage(records, LVM_GETITEMCOUNT, 0, 0), 1);
+    LVITEM row{};
+    row.stateMask = row.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessage(records, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&row));
+    testkit::tap(item(IDC_DAT_CORRECT));
+    ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
+    EXPECT_EQ(testkit::text_of(Find(IDC_WORK_NAME)), u"E2E");
+    for (const std::u16string& b : TapAnswering(Find(IDC_TO_OBSERVATION)))
+        ADD_FAILURE() << olza::to_utf8(b);
+    ASSERT_TRUE(run_until([] { return Find(IDC_STATION_NO) != nullptr; }, 60000));
+    testkit::save_screenshot("planeobs_e2e_work_reopened");
+    EXPECT_EQ(testkit::text_of(Find(IDC_STATION_NO)), u"") << "a new station after the stored one";
+    const std::vector<ObservationRecord> reopened = Stored();
+    ASSERT_EQ(reopened.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(std::memcmp(&reopened[i], &before[i], 80), 0) << i;
+    ExpectSafetyLog(before);
 }
 
 } // namespace
