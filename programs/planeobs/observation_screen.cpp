@@ -1,9 +1,11 @@
 #include "programs/planeobs/observation_screen.h"
 
+#include "programs/planeobs/accuracy_dialogs.h"
 #include "programs/planeobs/obs_math.h"
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/program.h"
 #include "programs/planeobs/same_point_dialog.h"
+#include "programs/planeobs/sets_resource.h"
 
 #include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
@@ -732,8 +734,8 @@ void ObservationScreen::Record() {
         if (Connected() && TSLINKGetAngleFace() != 0)
             TSLINKReverseAngle();
         SoundBeep(29, 0);
-        // The accuracy check comes with its own screen; until then the set ends as without it.
-        SetEnd();
+        NextEntry();
+        AccuracyCheck();
         return;
     }
     NextEntry();
@@ -771,10 +773,53 @@ void ObservationScreen::SetEndRequest() {
     if (m_work.remeasure) {
         m_work.FinishRemeasure();
         m_work.SetToLastSet();
+        AccuracyCheck();
+        return;
     }
-    // The accuracy question and check come with their own screens; until then a set end goes on
-    // as without them.
+    if (m_work.NeedsAccuracyQuestion()) {
+        GateClosed gate(m_gate);
+        AccuracyAskDialog ask;
+        switch (ask.DoModal()) {
+        case IDC_ACCURACY_DO:
+            AccuracyCheck();
+            break;
+        case IDC_ACCURACY_SKIP:
+            SetEnd();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
     SetEnd();
+}
+
+void ObservationScreen::AccuracyCheck() {
+    int slot = 0;
+    int result = 0;
+    {
+        GateClosed gate(m_gate);
+        AccuracyCheckDialog check(m_work, &slot);
+        result = static_cast<int>(check.DoModal());
+    }
+    switch (result) {
+    case 1:
+        SetEnd();
+        break;
+    case IDC_REMEASURE1:
+    case IDC_REMEASURE2:
+    case IDC_REMEASURE3:
+        m_work.WriteEndTime(m_work.currentStation, true);
+        m_work.StartRemeasure(2 * (result - IDC_REMEASURE1));
+        m_newKind = kKindBacksight;
+        ShowEntry(static_cast<int>(m_work.ctx.entries.size()));
+        break;
+    case IDC_TO_SELECTED:
+        ShowEntry(slot);
+        break;
+    default:
+        break;
+    }
 }
 
 void ObservationScreen::SetEnd() {

@@ -54,6 +54,8 @@ private:
     void Record();
     void SetEndRequest();
     void SetEnd();
+    // The accuracy check of the sets so far, and what it asks for next.
+    void AccuracyCheck();
     void EndStation();
     void NextEntry();
     // The two distance checks before a record is stored; false when the surveyor declined.
