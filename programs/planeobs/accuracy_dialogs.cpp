@@ -1,5 +1,6 @@
 #include "programs/planeobs/accuracy_dialogs.h"
 
+#include "programs/planeobs/display_texts.h"
 #include "programs/planeobs/sets_resource.h"
 #include "programs/planeobs/station_entries.h"
 
@@ -22,12 +23,6 @@ namespace {
 constexpr UINT_PTR kComputeTimer = 1;
 constexpr const char16_t* kNoValue = u"---";
 constexpr const char16_t* kNoAngle = u" ------- ";
-
-std::u16string AngleText(double rad) {
-    WCHAR text[64] = {};
-    Calc_angpr(rad, 9, 0, 1, text);
-    return text;
-}
 
 const char16_t* MarkText(Mark m) {
     switch (m) {

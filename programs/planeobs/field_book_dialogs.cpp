@@ -1,5 +1,6 @@
 #include "programs/planeobs/field_book_dialogs.h"
 
+#include "programs/planeobs/display_texts.h"
 #include "programs/planeobs/point_compare.h"
 #include "programs/planeobs/sets_resource.h"
 #include "programs/planeobs/station_entries.h"
@@ -20,18 +21,6 @@ namespace olza::planeobs {
 namespace {
 
 constexpr UINT_PTR kTickTimer = 1;
-
-std::u16string AngleText(double rad) {
-    WCHAR text[64] = {};
-    Calc_angpr(rad, 9, 0, 1, text);
-    return text;
-}
-
-std::u16string DistanceText(double metres) {
-    WCHAR text[64] = {};
-    Calc_fmpr(metres, 4, 3, 1, text);
-    return text;
-}
 
 } // namespace
 
