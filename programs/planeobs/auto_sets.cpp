@@ -61,6 +61,10 @@ bool AllFace0Distances(const std::vector<CheckEntry>& entries) {
     return true;
 }
 
+bool FullAutoRefused(int instrumentStatus1, const std::vector<CheckEntry>& entries) {
+    return instrumentStatus1 == 1 && !AllFace0Distances(entries);
+}
+
 double Face0Distance(const std::vector<CheckEntry>& entries, int type, int pointNo) {
     for (const CheckEntry& e : entries)
         if ((e.kind == kKindBacksight || e.kind == kKindTarget) && e.faceStep == 0 && e.type == type &&

@@ -21,6 +21,9 @@ AutoCounts CountAutoObservations(const StationContext& c, int currentSet);
 
 // Whether every face-step-0 backsight and target has a measured distance (entries as stored).
 bool AllFace0Distances(const std::vector<CheckEntry>& entries);
+// A fully automatic run is refused when the instrument library reports 1 for its status item 1
+// and some first-face backsight or target has no distance.
+bool FullAutoRefused(int instrumentStatus1, const std::vector<CheckEntry>& entries);
 // The first slope distance stored at face step 0 for the point with distances, else 0.
 double Face0Distance(const std::vector<CheckEntry>& entries, int type, int pointNo);
 

@@ -131,10 +131,12 @@ TEST(AutoSets, FirstFaceDistances) {
         return e;
     };
     std::vector<CheckEntry> entries{entry(kKindBacksight, 2, 80.0), entry(kKindTarget, 3, 50.0)};
-    EXPECT_TRUE(AllFace0Distances(entries));
+    EXPECT_FALSE(FullAutoRefused(1, entries));
     EXPECT_EQ(Face0Distance(entries, 0, 3), 50.0);
     entries.push_back(entry(kKindTarget, 4, 0));
-    EXPECT_FALSE(AllFace0Distances(entries));
+    // Without all 1r distances: refused where the library asks for them, not elsewhere.
+    EXPECT_TRUE(FullAutoRefused(1, entries));
+    EXPECT_FALSE(FullAutoRefused(0, entries));
     EXPECT_EQ(Face0Distance(entries, 0, 4), 0.0);
 }
 
