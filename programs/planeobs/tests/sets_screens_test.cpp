@@ -152,6 +152,7 @@ TEST_F(SetsScreens, AccuracyCheckFromTheSetEndButton) {
     ASSERT_NE(Item(IDC_HA), nullptr);
     testkit::on_next_modal([](HWND ask) {
         EXPECT_EQ(text_of(ask), u"精度検査確認");
+        save_screenshot("planeobs_accuracy_ask");
         tap(GetDlgItem(ask, IDC_ACCURACY_DO));
         end_if_open(ask);
     });
@@ -222,7 +223,14 @@ TEST_F(SetsScreens, FieldBookFromTheWorkMenu) {
         tap(GetDlgItem(select, IDC_CALC_START));
         EXPECT_EQ(seen.text, u"計算データを選択してください。");
         tap(GetDlgItem(select, IDC_CALC_ALL));
-        testkit::on_next_modal([](HWND calc) { RunToEnd(calc, 5); });
+        testkit::on_next_modal([](HWND calc) {
+            testkit::advance(5); // the station loaded
+            testkit::advance(5); // its first entry, the backsight
+            testkit::advance(5); // the first target
+            EXPECT_EQ(text_of(GetDlgItem(calc, IDC_CALC_TARGET_NO)), u"    3");
+            save_screenshot("planeobs_field_book_calc");
+            RunToEnd(calc, 5);
+        });
         tap(GetDlgItem(select, IDC_CALC_START));
         title = text_of(select);
         HWND out = GetDlgItem(select, IDC_CALC_RESULTS);
