@@ -1,5 +1,6 @@
 // The four entry points the main program calls.
 
+#include "programs/planeobs/field_book_dialogs.h"
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/program.h"
 
@@ -75,7 +76,6 @@ PLANEOBS_EXPORT int JAppCalc(HWND host, int programNo, const WCHAR* title, int w
     p.host = host;
     p.work.onWriteError = olza::planeobs::ShowWriteError;
     p.work.Open(programNo, title != nullptr ? title : u"", workRecord);
-    // The field-book calculation screen comes with the route and accuracy screens; until then
-    // there is nothing to recalculate, and the host goes on with the next work record.
-    return 0;
+    olza::planeobs::FieldBookCalcDialog calc(p.work, 0);
+    return calc.DoModal() == 1 ? 0 : 1;
 }

@@ -1,9 +1,11 @@
 #include "programs/planeobs/observation_screen.h"
 
+#include "programs/planeobs/accuracy_dialogs.h"
 #include "programs/planeobs/obs_math.h"
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/program.h"
 #include "programs/planeobs/same_point_dialog.h"
+#include "programs/planeobs/sets_resource.h"
 
 #include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
@@ -57,6 +59,7 @@ bool IsBacksightKind(int kind) {
 BEGIN_MESSAGE_MAP(ObservationScreen, ProgramScreen)
 ON_MESSAGE(WM_INSTEVENT, OnInstrumentEvent)
 ON_MESSAGE(WM_RECORDSTEP, OnRecordStep)
+ON_MESSAGE(WM_AUTOSTEP, OnAutoStep)
 ON_BN_CLICKED(IDC_BUTTON0, OnPage)
 ON_BN_CLICKED(IDC_BUTTON1, OnButton1)
 ON_BN_CLICKED(IDC_BUTTON2, OnButton2)
@@ -150,9 +153,22 @@ void ObservationScreen::ShowEntry(int index) {
     m_viewing = m_work.PrepareObservation(index, &m_record, &kind) == 1;
     m_inserted = !m_viewing && static_cast<size_t>(index) < ctx.entries.size() &&
                  ctx.entries[static_cast<size_t>(index)].kind == kEntryInserted;
-    m_pending = !m_viewing && !m_inserted && m_record.kind == kKindTarget && !m_work.remeasure;
+    m_pending =
+        !m_viewing && !m_inserted && m_record.kind == kKindTarget && !m_work.remeasure && !m_autoRunning;
     if (!m_viewing) {
-        if (m_work.remeasure) {
+        if (m_autoRunning && m_autoRun) {
+            const AutoCurrent& t = m_autoRun->CurrentTarget();
+            m_record.kind = t.kind;
+            m_record.faceStep = static_cast<uint8_t>(t.faceStep);
+            m_record.pointType = static_cast<uint8_t>(t.type);
+            m_record.pointNo = t.pointNo;
+            m_record.distanceFlag = static_cast<uint8_t>(t.distanceFlag);
+            m_record.prismConstant = t.prismConstant;
+            if (t.faceStep == 1 && t.distanceFlag && Counts().distance > 1)
+                TSLINKSetCnfFactor(20, t.prismConstant * 0.001);
+            // The layout below follows the box: no distances left over from the previous target.
+            CheckDlgButton(IDC_MEASURE_DISTANCE, t.distanceFlag ? BST_CHECKED : BST_UNCHECKED);
+        } else if (m_work.remeasure) {
             RemeasureEntry r;
             if (m_work.NextRemeasure(&r)) {
                 m_record.kind = r.kind;
@@ -173,7 +189,7 @@ void ObservationScreen::ShowEntry(int index) {
     }
     m_original = m_record;
     Layout();
-    if (!m_viewing && Connected())
+    if (!m_viewing && Connected() && !m_autoRunning)
         TurnFace();
     // The values.
     m_type.SetCurSel(m_record.pointType);
@@ -282,7 +298,7 @@ void ObservationScreen::ShowPage() {
             Enable(IDC_BUTTON0 + i, true);
         Enable(IDC_BUTTON1, !m_inserted);
         Enable(IDC_BUTTON4, !m_inserted);
-        Enable(IDC_BUTTON3, false); // automatic sets come with their own screens
+        Enable(IDC_BUTTON3, !readOnly && Connected());
         Enable(IDC_BUTTON2, false); // so does the confirmation figure
     } else {
         SetCaption(IDC_BUTTON0, u"P1→");
@@ -345,6 +361,8 @@ LRESULT ObservationScreen::OnInstrumentEvent(WPARAM wCode, LPARAM) {
         return 0;
     const int code = static_cast<int>(wCode);
     const bool old = m_record.kind == kKindOldBacksight || m_record.kind == kKindOldTarget;
+    if (OnAutoEvent(code))
+        return 0;
     switch (code) {
     case 0:
     case 1:
@@ -664,6 +682,11 @@ void ObservationScreen::Record() {
         return;
     const ObsEntry& stored = m_work.ctx.entries[static_cast<size_t>(m_entry)];
     TSLINKSetFrontPointAngle(DmsToSeconds(r.ha), TSLINKXchgV0Dir(DmsToSeconds(r.va)));
+    // 16. An automatic run goes on with its next target.
+    if (m_autoRunning && m_entry < kMaxObservations - 1) {
+        PostMessage(WM_AUTOSTEP, 1, 0);
+        return;
+    }
     // 14. The list is full.
     if (m_entry >= kMaxObservations - 1) {
         m_work.SetBacksightTypes();
@@ -694,8 +717,8 @@ void ObservationScreen::Record() {
         if (Connected() && TSLINKGetAngleFace() != 0)
             TSLINKReverseAngle();
         SoundBeep(29, 0);
-        // The accuracy check comes with its own screen; until then the set ends as without it.
-        SetEnd();
+        NextEntry();
+        AccuracyCheck();
         return;
     }
     NextEntry();
@@ -730,13 +753,60 @@ void ObservationScreen::NextEntry() {
 }
 
 void ObservationScreen::SetEndRequest() {
+    if (m_autoRunning) {
+        SetEnd();
+        return;
+    }
     if (m_work.remeasure) {
         m_work.FinishRemeasure();
         m_work.SetToLastSet();
+        AccuracyCheck();
+        return;
     }
-    // The accuracy question and check come with their own screens; until then a set end goes on
-    // as without them.
+    if (m_work.NeedsAccuracyQuestion()) {
+        GateClosed gate(m_gate);
+        AccuracyAskDialog ask;
+        switch (ask.DoModal()) {
+        case IDC_ACCURACY_DO:
+            AccuracyCheck();
+            break;
+        case IDC_ACCURACY_SKIP:
+            SetEnd();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
     SetEnd();
+}
+
+void ObservationScreen::AccuracyCheck() {
+    int slot = 0;
+    int result = 0;
+    {
+        GateClosed gate(m_gate);
+        AccuracyCheckDialog check(m_work, &slot);
+        result = static_cast<int>(check.DoModal());
+    }
+    switch (result) {
+    case 1:
+        SetEnd();
+        break;
+    case IDC_REMEASURE1:
+    case IDC_REMEASURE2:
+    case IDC_REMEASURE3:
+        m_work.WriteEndTime(m_work.currentStation, true);
+        m_work.StartRemeasure(2 * (result - IDC_REMEASURE1));
+        m_newKind = kKindBacksight;
+        ShowEntry(static_cast<int>(m_work.ctx.entries.size()));
+        break;
+    case IDC_TO_SELECTED:
+        ShowEntry(slot);
+        break;
+    default:
+        break;
+    }
 }
 
 void ObservationScreen::SetEnd() {
@@ -802,7 +872,10 @@ void ObservationScreen::OnButton2() {
 }
 
 void ObservationScreen::OnButton3() {
-    // The automatic sets and the point search come with their own screens.
+    if (m_page == 0) {
+        GateClosed gate(m_gate);
+        StartAutoRun();
+    }
 }
 
 void ObservationScreen::OnButton4() {

@@ -3,6 +3,7 @@
 // takes angles and distances from the instrument or the keyboard, stores them, and drives the
 // set order 1r, 1L, 2L, 2r, 3r, 3L.
 
+#include "programs/planeobs/auto_set_dialogs.h"
 #include "programs/planeobs/screen_base.h"
 #include "programs/planeobs/work_record.h"
 
@@ -10,6 +11,8 @@
 #include "libs/formkit/tedit_dms.h"
 #include "libs/formkit/tedit_number.h"
 #include "platform/mfc/combo_box.h"
+
+#include <memory>
 
 namespace olza::planeobs {
 
@@ -25,6 +28,7 @@ public:
 protected:
     LRESULT OnInstrumentEvent(WPARAM code, LPARAM datum);
     LRESULT OnRecordStep(WPARAM kind, LPARAM);
+    LRESULT OnAutoStep(WPARAM code, LPARAM reason);
     void OnPage();
     void OnButton1();
     void OnButton2();
@@ -54,6 +58,12 @@ private:
     void Record();
     void SetEndRequest();
     void SetEnd();
+    // The accuracy check of the sets so far, and what it asks for next.
+    void AccuracyCheck();
+    void StartAutoRun();
+    // An instrument event of an automatic run; false when the event is not the run's.
+    bool OnAutoEvent(int code);
+    void PostAutoRecord();
     void EndStation();
     void NextEntry();
     // The two distance checks before a record is stored; false when the surveyor declined.
@@ -82,6 +92,11 @@ private:
     bool m_hasPrevious = false;
     double m_prevHa = 0, m_prevVa = 0, m_prevSd = 0;
     bool m_gate = true;
+    // The automatic run: on, semi-automatic, waiting for the instrument at the current target.
+    bool m_autoRunning = false;
+    bool m_semiAuto = true;
+    bool m_autoAwaiting = false;
+    std::unique_ptr<AutoSetRunDialog> m_autoRun;
 
     CComboBox m_type;
     TEditDbl m_height;

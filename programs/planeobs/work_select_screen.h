@@ -18,6 +18,7 @@ protected:
     void OnToObservation();
     void OnConditions();
     void OnSetEnd();
+    void OnFieldBook();
     DECLARE_MESSAGE_MAP()
 
 private:

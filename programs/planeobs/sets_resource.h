@@ -1,0 +1,53 @@
+#pragma once
+// Resource ids of the screens that follow a station's sets: the accuracy check, the automatic
+// sets and the field-book calculation.
+
+// Accuracy question and check.
+#define IDD_ACCURACY_ASK 141
+#define IDC_ACCURACY_DO 1106
+#define IDC_ACCURACY_SKIP 1107
+#define IDC_ACCURACY_BACK 1108
+#define IDD_ACCURACY_CHECK 142
+#define IDC_REMEASURE1 1109
+#define IDC_REMEASURE2 1110
+#define IDC_REMEASURE3 1111
+#define IDC_CHANGE_LIMITS 1112
+#define IDC_TO_SELECTED 1113
+#define IDC_ACCURACY_TAB 1114
+#define IDC_ACCURACY_LIST0 1115 // 1115..1119: 全部, 多角, 境界, 突出, 現況
+#define IDC_INDEX_MAX_NO 1120
+#define IDC_INDEX_MIN_NO 1121
+#define IDC_INDEX_MAX 1122
+#define IDC_INDEX_MIN 1123
+#define IDC_INDEX_DIFF 1124
+#define IDC_INDEX_MARK 1125
+
+// Field-book calculation.
+#define IDD_FIELD_BOOK_CALC 135
+#define IDC_CALC_STATION_NO 1129
+#define IDC_CALC_STATION_NAME 1131
+#define IDC_CALC_TARGET_NO 1133
+#define IDC_CALC_TARGET_NAME 1135
+#define IDC_CALC_ANGLE 1137
+#define IDC_CALC_DISTANCE 1138
+#define IDD_CALC_STATIONS 144
+#define IDC_CALC_STATION_LIST 1028
+#define IDC_CALC_START 1139
+#define IDC_CALC_ALL 1140
+#define IDC_CALC_RESULTS 1141
+
+// Automatic sets.
+#define IDD_AUTO_START 148
+#define IDC_AUTO_PICTURE_PRISM 150
+#define IDC_AUTO_PICTURE_PLAIN 153
+#define IDC_AUTO_EXPLANATION 1159
+#define IDC_AUTO_COUNTS 1160
+#define IDC_AUTO_SEMI 1170
+#define IDC_AUTO_FULL 1171
+#define IDC_AUTO_LOCK_OFF 1169
+#define IDD_AUTO_RUN 151
+#define IDC_AUTO_PROGRESS_COUNT 1142
+#define IDC_AUTO_TARGET 1143
+#define IDC_AUTO_STATE 1144
+#define IDC_AUTO_PROGRESS 1161
+#define IDC_AUTO_ABORT 1172

@@ -1,0 +1,309 @@
+// Automatic sets as a surveyor runs them on the simulated robotic instrument (noise off, manual
+// clock): the first face observed by hand, then the remaining faces turned to, locked on,
+// measured and recorded by the program, ending in the accuracy check; a reflectorless target
+// in a fully automatic run aborts it, and a run started again goes on where it stopped.
+
+#include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/sets_resource.h"
+#include "programs/planeobs/tests/stored_records.h"
+#include "programs/planeobs/work_record.h"
+
+#include "shell/tests/e2e/instrument_fixture.h"
+
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace olza::planeobs {
+namespace {
+
+using formkit::screen_test::end_if_open;
+using formkit::screen_test::enter_text;
+using formkit::screen_test::without_line_feeds;
+using shell::test::g_instrument;
+using shell::test::kRecordKey;
+using shell::test::run_until;
+
+// A stored observation: record kind, face step, point.
+struct Face {
+    int kind, step, no;
+    bool operator==(const Face&) const = default;
+};
+
+class AutoSetsOnInstrument : public shell::test::InstrumentTest {
+protected:
+    // Station 1 at the origin, backsight 2 due north, prisms 3 and 4, 5 a reflectorless mark.
+    void SetUp() override {
+        InstrumentTest::SetUp();
+        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libplaneobs.so",
+                                        bin() / "libplaneobs.so");
+        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=31\r\n");
+        tssim::World world = m_world;
+        world.station_x = world.station_y = 0;
+        world.station_z = 10.0;
+        world.instrument_height = 1.5;
+        world.zero_azimuth_deg = 0;
+        world.targets = {
+            {2, "BS", 100.0, 0.0, 11.5, tssim::Target::Prism, 0, 0},
+            {3, "T3", 0.0, 80.0, 12.0, tssim::Target::Prism, 0, 0},
+            {4, "T4", -50.0, 60.0, 9.0, tssim::Target::Prism, 0, 0},
+            {5, "T5", 40.0, -40.0, 11.0, tssim::Target::Reflectorless, 0, 0},
+        };
+        world.aim = 2;
+        m_world = world;
+        linkhost::set_local_instrument(nullptr);
+        m_instrument = std::make_shared<tssim::Instrument>(world);
+        g_instrument = m_instrument.get();
+        linkhost::set_local_instrument(m_instrument);
+    }
+
+    bool StartConnected() {
+        testkit::on_next_modal([](HWND screen) {
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (modal_open(screen) && std::chrono::steady_clock::now() < give_up) {
+                testkit::tap(GetDlgItem(screen, IDOK));
+                if (modal_open(screen))
+                    run_until([] { return false; }, 40);
+            }
+            end_if_open(screen);
+        });
+        testkit::on_next_modal([](HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); });
+        const bool ready =
+            start() && strip() != nullptr &&
+            run_until([&] { return IsWindowEnabled(strip_control(shell::test::kMeasureKey)) != FALSE; },
+                      60000);
+        testkit::forget_pending_answers();
+        return ready;
+    }
+
+    static HWND Find(int id) {
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+            if (IsWindowVisible(w) && testkit::text_of(w) == u"平面観測")
+                if (HWND c = testkit::find_control(w, id))
+                    return c;
+        return nullptr;
+    }
+
+    // A box is answered with OK after noting its text; whatever is not asked for fails the test.
+    static std::function<void(HWND)> Answer(std::shared_ptr<std::u16string> seen) {
+        return [seen](HWND box) {
+            *seen = without_line_feeds(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT)));
+            for (int id : {IDC_TMB_OK, IDC_TMB_OC_OK, IDC_TMB_YN_YES})
+                if (HWND button = GetDlgItem(box, id); button != nullptr && IsWindowVisible(button)) {
+                    testkit::tap(button);
+                    break;
+                }
+            end_if_open(box);
+        };
+    }
+
+    // The work record, the station and its first face by hand: the backsight, then the targets.
+    void FirstFaceByHand(const std::vector<std::pair<int, bool>>& targets) {
+        ASSERT_TRUE(StartConnected());
+        testkit::tap(item(IDC_PRG_BUTTON1));
+        ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
+        enter_text(Find(IDC_WORK_NAME), u"AUTO");
+        testkit::tap(Find(IDC_TO_OBSERVATION));
+        ASSERT_TRUE(run_until([] { return Find(IDC_STATION_NO) != nullptr; }, 60000));
+        enter_text(Find(IDC_SCALE), u"1.0");
+        enter_text(Find(IDC_STATION_NO), u"1");
+        enter_text(Find(IDC_INSTRUMENT_HEIGHT), u"1.5");
+        if (IsWindowEnabled(Find(IDC_TEMPERATURE))) {
+            enter_text(Find(IDC_TEMPERATURE), u"15.0");
+            enter_text(Find(IDC_PRESSURE), u"1013.25");
+        }
+        auto seen = std::make_shared<std::u16string>();
+        testkit::on_next_modal(Answer(seen));
+        testkit::tap(Find(IDC_BUTTON5));
+        testkit::forget_pending_answers();
+        ASSERT_TRUE(run_until([] { return Find(IDC_HA) != nullptr; }, 60000)) << Narrow(*seen);
+        Observe(2, false);
+        for (auto [no, distance] : targets)
+            Observe(no, distance);
+    }
+
+    void Observe(int target, bool distance) {
+        const size_t before = StoredObservations().size();
+        enter_text(Find(IDC_POINT_NO), Number(target));
+        HWND measure = Find(IDC_MEASURE_DISTANCE);
+        if (measure != nullptr && IsWindowVisible(measure) &&
+            (IsDlgButtonChecked(GetParent(measure), IDC_MEASURE_DISTANCE) == BST_CHECKED) != distance)
+            testkit::tap(measure);
+        ASSERT_TRUE(g_instrument->aim_at(target));
+        run_until([] { return false; }, 50);
+        auto seen = std::make_shared<std::u16string>();
+        testkit::on_next_modal(Answer(seen));
+        testkit::tap(strip_control(kRecordKey));
+        EXPECT_TRUE(run_until([&] { return StoredObservations().size() > before; }, 60000)) << target;
+        testkit::forget_pending_answers();
+        EXPECT_EQ(*seen, u"") << target;
+    }
+
+    // The run window's target line, for messages.
+    static std::u16string Progress() {
+        HWND t = Find(IDC_AUTO_TARGET);
+        return t ? testkit::text_of(t) + u" " + testkit::text_of(Find(IDC_AUTO_STATE)) : u"(none)";
+    }
+
+    // For messages: the text in UTF-8.
+    static std::string Narrow(const std::u16string& text) {
+        std::string out;
+        for (char16_t c : text) {
+            if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else if (c < 0x800) {
+                out += static_cast<char>(0xC0 | (c >> 6));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | (c >> 12));
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return out;
+    }
+
+    static std::u16string Number(int n) {
+        std::string s = std::to_string(n);
+        return std::u16string(s.begin(), s.end());
+    }
+
+    // What the modal screens of a run showed.
+    struct RunScreens {
+        std::vector<std::u16string> boxes;
+        std::u16string checkTitle;
+        std::vector<std::u16string> marks;
+        std::vector<std::u16string> others;
+    };
+
+    // Answers every modal screen of a run from now on: the instrument's waits run their course
+    // on the clock, boxes are noted and answered with OK, the accuracy check is read and closed
+    // with OK; anything else is noted and closed.
+    static void Dispatch(std::shared_ptr<RunScreens> seen) {
+        testkit::on_next_modal([seen](HWND w) {
+            Dispatch(seen); // for what opens inside this one, or after it
+            const std::u16string title = testkit::text_of(w);
+            if (title == u"お待ちください") {
+                const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (modal_open(w) && std::chrono::steady_clock::now() < give_up) {
+                    g_instrument->wait_caught_up();
+                    testkit::advance(5);
+                }
+            } else if (GetDlgItem(w, IDC_TMB_TEXT) != nullptr) {
+                seen->boxes.push_back(without_line_feeds(testkit::text_of(GetDlgItem(w, IDC_TMB_TEXT))));
+                for (int id : {IDC_TMB_OK, IDC_TMB_OC_OK, IDC_TMB_YN_YES})
+                    if (HWND button = GetDlgItem(w, id); button != nullptr && IsWindowVisible(button)) {
+                        testkit::tap(button);
+                        break;
+                    }
+            } else if (title.starts_with(u"精度検査")) {
+                testkit::advance(60);
+                seen->checkTitle = testkit::text_of(w);
+                HWND list = GetDlgItem(w, IDC_ACCURACY_LIST0);
+                for (int r = 0; r < formkit::screen_test::row_count(list); ++r)
+                    seen->marks.push_back(formkit::screen_test::cell(list, r, 0));
+                testkit::save_screenshot("planeobs_auto_accuracy_check");
+                testkit::tap(GetDlgItem(w, IDOK));
+            } else {
+                seen->others.push_back(title);
+            }
+            end_if_open(w);
+        });
+    }
+
+    // Taps "自動" and answers the start screen with the mode; the run's screens are answered
+    // into `seen`. The counts the start screen showed.
+    std::u16string StartRun(bool full, std::shared_ptr<RunScreens> seen) {
+        std::u16string counts;
+        testkit::on_next_modal([&, seen](HWND start) {
+            counts = testkit::text_of(GetDlgItem(start, IDC_AUTO_COUNTS));
+            testkit::tap(GetDlgItem(start, full ? IDC_AUTO_FULL : IDC_AUTO_SEMI));
+            testkit::save_screenshot(full ? "planeobs_auto_start_full" : "planeobs_auto_start_semi");
+            Dispatch(seen);
+            testkit::tap(GetDlgItem(start, IDOK));
+            end_if_open(start);
+        });
+        testkit::tap(Find(IDC_BUTTON3));
+        return counts;
+    }
+
+    static std::vector<Face> Faces() {
+        std::vector<Face> out;
+        for (const ObservationRecord& r : StoredObservations())
+            out.push_back({r.kind, r.faceStep, r.pointNo});
+        return out;
+    }
+};
+
+TEST_F(AutoSetsOnInstrument, FullyAutomaticTwoSetsEndInTheAccuracyCheck) {
+    FirstFaceByHand({{3, true}, {4, true}});
+    // The 2級 tolerances of 多角点, read when the check computes.
+    for (const char16_t* t : {u"KansokuSa0", u"KyoriSa0"})
+        SetIntJkn(t, 20);
+    SetIntJkn(u"BaikakuSa0", 30);
+    auto seen = std::make_shared<RunScreens>();
+    const std::u16string counts = StartRun(true, seen);
+    EXPECT_EQ(counts, u"1L:  3点\n2L:  3点\n2r:  3点\n3r:  0点\n3L:  0点\n計:  9点");
+    ASSERT_TRUE(run_until([&] { return !seen->checkTitle.empty(); }, 60000))
+        << StoredObservations().size() << " " << g_instrument->control("where") << " " << Narrow(Progress())
+        << " " << seen->boxes.size() << " "
+        << (seen->boxes.empty() ? std::string() : Narrow(seen->boxes.back()));
+    testkit::forget_pending_answers();
+    ASSERT_FALSE(seen->boxes.empty());
+    EXPECT_EQ(seen->boxes[0].substr(0, 21), u"自動対回観測を開始します。よろしいですか？");
+    EXPECT_EQ(seen->boxes.size(), 1u);
+    EXPECT_TRUE(seen->others.empty());
+    EXPECT_EQ(seen->checkTitle, u"精度検査(1r～2r)");
+    EXPECT_EQ(seen->marks, (std::vector<std::u16string>{u"", u"○", u"○"}));
+    const std::vector<Face> expected{{3, 0, 2}, {4, 0, 3}, {4, 0, 4}, {4, 1, 4}, {4, 1, 3}, {3, 1, 2},
+                                     {3, 2, 2}, {4, 2, 3}, {4, 2, 4}, {4, 3, 4}, {4, 3, 3}, {3, 3, 2}};
+    const std::vector<Face> faces = Faces();
+    ASSERT_EQ(faces.size(), expected.size());
+    for (size_t i = 0; i < faces.size(); ++i)
+        EXPECT_TRUE(faces[i] == expected[i])
+            << i << ": " << faces[i].kind << " " << faces[i].step << " " << faces[i].no;
+    // 2L of the backsight is read at the start angle of set 2 (270°), the targets turned to from it.
+    const std::vector<ObservationRecord> stored = StoredObservations();
+    EXPECT_NEAR(stored[6].ha, 270.0, 1e-9);
+}
+
+TEST_F(AutoSetsOnInstrument, LostPrismAbortsAndARestartGoesOnWhereItStopped) {
+    FirstFaceByHand({{5, false}, {3, true}, {4, true}});
+    auto seen = std::make_shared<RunScreens>();
+    StartRun(true, seen);
+    // 4 and 3 in 1L, then 5 has no prism: the run ends 10 s after the search began.
+    ASSERT_TRUE(run_until([&] { return seen->boxes.size() >= 2; }, 120000)) << StoredObservations().size();
+    EXPECT_EQ(seen->boxes[1], u"プリズムが見つからないため、処理を中止しました。");
+    std::vector<Face> faces = Faces();
+    ASSERT_EQ(faces.size(), 6u);
+    EXPECT_TRUE((faces[4] == Face{4, 1, 4}));
+    EXPECT_TRUE((faces[5] == Face{4, 1, 3}));
+    // Semi-automatic from here: the instrument turns to 5 in the reverse face; the surveyor aims.
+    testkit::forget_pending_answers();
+    seen->boxes.clear();
+    StartRun(false, seen);
+    ASSERT_TRUE(run_until(
+        [] {
+            return Progress().find(u"5:") != std::u16string::npos && IsWindowVisible(Find(IDC_AUTO_TARGET));
+        },
+        60000))
+        << Narrow(Progress());
+    EXPECT_EQ(testkit::text_of(Find(IDC_AUTO_TARGET)), u"(1L) [多角点] [    5:]");
+    // The instrument's wait screen hands the front to the main window when it closes; the
+    // program's screen is brought back as the surveyor's tap on it would.
+    BringWindowToTop(GetParent(GetParent(Find(IDC_AUTO_ABORT))));
+    run_until([] { return false; }, 20);
+    testkit::save_screenshot("planeobs_auto_run");
+    testkit::tap(Find(IDC_AUTO_ABORT));
+    ASSERT_TRUE(run_until([&] { return seen->boxes.size() >= 2; }, 10000));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen->boxes[1], u"[中止]ボタンにより処理が中止されました。");
+    EXPECT_EQ(Faces().size(), 6u);
+}
+
+} // namespace
+} // namespace olza::planeobs

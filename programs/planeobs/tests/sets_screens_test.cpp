@@ -1,0 +1,282 @@
+// The screens that follow a station's sets, driven headless inside the program: the accuracy
+// check reached from the set-end button on a stored station (marks ○, × and ？ worked out by
+// hand below), the field-book calculation from the work menu with its result list, and the
+// host's recalculation of the work record. Screenshots are saved.
+
+#include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/sets_resource.h"
+#include "programs/planeobs/work_record.h"
+
+#include "common/program_contract.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "outside/VIGILANC/vigilanc.h"
+#include "platform/kernel/module.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/window.h"
+#include "shell/plugin_host.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace olza::planeobs {
+namespace {
+
+using namespace formkit::screen_test;
+using testkit::find_control;
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+
+ObservationRecord Obs(int kind, int type, int step, int no, double ha, double va, double sd1 = 0,
+                      double sd2 = 0) {
+    ObservationRecord r;
+    r.kind = kind;
+    r.pointType = static_cast<uint8_t>(type);
+    r.faceStep = static_cast<uint8_t>(step);
+    r.pointNo = no;
+    r.ha = ha;
+    r.va = va;
+    r.sd1 = sd1;
+    r.sd2 = sd2;
+    r.distanceFlag = sd1 > 0;
+    return r;
+}
+
+// Station 1 with backsight 2 observed in set 1: 3 (多角点) closes within 4", 4 (境界点) is 40" out,
+// 5 (突出点) lacks its 1L; with `far`, also 100000, a number the field book cannot hold. With
+// `last` it is the hundredth station, the one the program opens on, after 99 without
+// observations.
+int StationWorkRecord(bool far, bool last = false) {
+    WorkRecord w;
+    w.Open(31, u"", 0);
+    EXPECT_EQ(w.FirstSave(u"SETS"), 0);
+    const int at = last ? kMaxStations - 1 : 0;
+    for (int i = 0; i <= at; ++i) {
+        StationRecord st;
+        st.stationPoint = i == at ? 1 : 100 + i;
+        st.instrumentHeight = 1.5;
+        st.scale = 1.0;
+        EXPECT_EQ(w.WriteStation(i, st), i + 1);
+    }
+    w.currentStation = at;
+    w.LoadStationObservations(at);
+    std::vector<ObservationRecord> records{
+        Obs(kKindBacksight, 0, 0, 2, 0.0, 90.0),       Obs(kKindTarget, 0, 0, 3, 60.0, 90.0, 50.000, 50.004),
+        Obs(kKindTarget, 1, 0, 4, 120.0, 88.0),        Obs(kKindTarget, 2, 0, 5, 200.0, 92.0),
+        Obs(kKindTarget, 1, 1, 4, 300.0044, 272.0),    Obs(kKindTarget, 0, 1, 3, 240.0008, 270.0),
+        Obs(kKindBacksight, 0, 1, 2, 180.0004, 270.0),
+    };
+    if (far)
+        records.insert(records.begin() + 4, Obs(kKindTarget, 0, 0, 100000, 10.0, 90.0));
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(w.WriteObservation(at, static_cast<int>(i), records[i]), static_cast<int>(i + 1));
+    return w.number;
+}
+
+bool Running(HWND dialog) {
+    auto* d = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(dialog));
+    return IsWindow(dialog) && d != nullptr && d->ContinueModal();
+}
+
+// Lets a timer-driven screen run to its end, within bounds.
+void RunToEnd(HWND dialog, int step) {
+    for (int i = 0; i < 400 && Running(dialog); ++i)
+        testkit::advance(static_cast<uint64_t>(step));
+}
+
+std::vector<std::u16string> Row(HWND list, int row, int columns) {
+    std::vector<std::u16string> out;
+    for (int c = 0; c < columns; ++c)
+        out.push_back(cell(list, row, c));
+    return out;
+}
+
+class SetsScreens : public testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JYaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        // 境界点 observed in one set; 2級 tolerances for the first three types.
+        SetIntJkn(u"Htuikai1", 1);
+        SetIntJkn(u"Dsetsuu1", 1);
+        for (const char16_t* t : {u"0", u"1", u"2"}) {
+            SetIntJkn((std::u16string(u"KansokuSa") + t).c_str(), 20);
+            SetIntJkn((std::u16string(u"BaikakuSa") + t).c_str(), 30);
+            SetIntJkn((std::u16string(u"KyoriSa") + t).c_str(), 20);
+            SetIntJkn((std::u16string(u"JyosuSa") + t).c_str(), 30);
+        }
+        m_host =
+            CreateWindowEx(0, u"STATIC", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        m_module = LoadLibrary(u"planeobs");
+        ASSERT_NE(m_module, nullptr);
+        m_init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));
+        m_exit = reinterpret_cast<JAppExitFn>(GetProcAddress(m_module, u"JAppExit"));
+        ASSERT_TRUE(m_init && m_exit);
+    }
+    void TearDown() override {
+        if (m_started)
+            m_exit();
+        if (m_module)
+            FreeLibrary(m_module);
+        DestroyWindow(m_host);
+        ScreenTest::TearDown();
+    }
+    void Start(int part) {
+        ASSERT_EQ(m_init(m_host, 31, u"平面観測(試験)", part), 0);
+        m_started = true;
+        testkit::pump();
+    }
+    static HWND Item(int id) { return find_control(nullptr, id); }
+
+    HWND m_host = nullptr;
+    HMODULE m_module = nullptr;
+    JAppInitFn m_init = nullptr;
+    JAppExitFn m_exit = nullptr;
+    bool m_started = false;
+};
+
+TEST_F(SetsScreens, AccuracyCheckFromTheSetEndButton) {
+    Start(StationWorkRecord(false, true));
+    tap(Item(IDC_TO_OBSERVATION));
+    Box unexpected;
+    answer_box(IDC_TMB_OK, &unexpected);
+    tap(Item(IDC_BUTTON5)); // the stored station, on to its observations
+    testkit::forget_pending_answers();
+    EXPECT_EQ(unexpected.text, u"");
+    ASSERT_NE(Item(IDC_HA), nullptr);
+    testkit::on_next_modal([](HWND ask) {
+        EXPECT_EQ(text_of(ask), u"精度検査確認");
+        save_screenshot("planeobs_accuracy_ask");
+        tap(GetDlgItem(ask, IDC_ACCURACY_DO));
+        end_if_open(ask);
+    });
+    std::vector<std::vector<std::u16string>> all;
+    std::u16string title;
+    std::array<int, 5> counts{};
+    std::u16string summary;
+    next_screen([&](HWND check) {
+        testkit::advance(60);
+        title = text_of(check);
+        HWND list = GetDlgItem(check, IDC_ACCURACY_LIST0);
+        for (int r = 0; r < row_count(list); ++r)
+            all.push_back(Row(list, r, 10));
+        for (int l = 0; l < 5; ++l)
+            counts[static_cast<size_t>(l)] = row_count(GetDlgItem(check, IDC_ACCURACY_LIST0 + l));
+        summary = text_of(GetDlgItem(check, IDC_INDEX_MAX_NO)) + u"|" +
+                  text_of(GetDlgItem(check, IDC_INDEX_MIN_NO));
+        save_screenshot("planeobs_accuracy_check");
+        // Without a selection "選択点へ" stays.
+        Box seen;
+        answer_box(IDC_TMB_OK, &seen);
+        tap(GetDlgItem(check, IDC_TO_SELECTED));
+        EXPECT_EQ(seen.text, u"データを選択してください。");
+        EXPECT_TRUE(Running(check));
+        SendMessage(check, WM_COMMAND, IDCANCEL, 0);
+    });
+    tap(Item(IDC_BUTTON1)); // 対終
+    testkit::forget_pending_answers();
+    EXPECT_EQ(title, u"精度検査(1r～1l)");
+    ASSERT_EQ(all.size(), 4u);
+    // The backsight: dashes only, its vertical index sum shown.
+    EXPECT_EQ(all[0][0], u"");
+    EXPECT_EQ(all[0][1], u"    2");
+    EXPECT_EQ(all[0][3], u"---");
+    EXPECT_EQ(all[0][7], u"---/---");
+    EXPECT_NE(all[0][6], u" ------- ");
+    // 3: r - L = 60°00'00" - (240°00'08" - 180°00'04") = -4", 4 mm between its distances.
+    EXPECT_EQ(all[1][0], u"○");
+    EXPECT_EQ(all[1][3], u" -4");
+    EXPECT_EQ(all[1][5], u"  4");
+    EXPECT_EQ(all[1][7], u" -4/---");
+    // 4: -40" against 20": failed.
+    EXPECT_EQ(all[2][0], u"×");
+    EXPECT_EQ(all[2][3], u"-40");
+    EXPECT_EQ(all[2][6], u" ------- "); // 境界点 has no vertical count
+    // 5: no 1L.
+    EXPECT_EQ(all[3][0], u"？");
+    EXPECT_EQ(all[3][3], u"---");
+    // Each type list holds the backsight and its own point; 現況 is empty.
+    EXPECT_EQ(counts, (std::array<int, 5>{4, 2, 2, 2, 0}));
+    EXPECT_EQ(summary, u"    2|    3"); // 360° at the backsight, 3 the smaller
+}
+
+TEST_F(SetsScreens, FieldBookFromTheWorkMenu) {
+    const int part = StationWorkRecord(true);
+    Start(part);
+    std::vector<std::vector<std::u16string>> results;
+    std::u16string title;
+    next_screen([&](HWND select) {
+        HWND list = GetDlgItem(select, IDC_CALC_STATION_LIST);
+        EXPECT_EQ(row_count(list), 1);
+        EXPECT_EQ(Row(list, 0, 4), (std::vector<std::u16string>{u"  1", u"    1", u"", u"    2"}));
+        save_screenshot("planeobs_field_book_stations");
+        // Nothing ticked: refused.
+        tap(GetDlgItem(select, IDC_CALC_ALL));
+        Box seen;
+        answer_box(IDC_TMB_OK, &seen);
+        tap(GetDlgItem(select, IDC_CALC_START));
+        EXPECT_EQ(seen.text, u"計算データを選択してください。");
+        tap(GetDlgItem(select, IDC_CALC_ALL));
+        testkit::on_next_modal([](HWND calc) {
+            testkit::advance(5); // the station loaded
+            testkit::advance(5); // its first entry, the backsight
+            testkit::advance(5); // the first target
+            EXPECT_EQ(text_of(GetDlgItem(calc, IDC_CALC_TARGET_NO)), u"    3");
+            save_screenshot("planeobs_field_book_calc");
+            RunToEnd(calc, 5);
+        });
+        tap(GetDlgItem(select, IDC_CALC_START));
+        title = text_of(select);
+        HWND out = GetDlgItem(select, IDC_CALC_RESULTS);
+        for (int r = 0; r < row_count(out); ++r)
+            results.push_back(Row(out, r, 7));
+        EXPECT_TRUE(IsWindowVisible(out));
+        EXPECT_FALSE(IsWindowVisible(list));
+        save_screenshot("planeobs_field_book_results");
+    });
+    tap(Item(IDC_FIELD_BOOK));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(title, u"野帳計算結果");
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results[0][0], u"○");
+    EXPECT_EQ(results[0][3], u"    3");
+    EXPECT_EQ(results[0][6], u"");
+    EXPECT_EQ(results[2][0], u"○"); // 5 in 1r only
+    EXPECT_EQ(results[2][3], u"    5");
+    // 100000 cannot go into the field book: an error, not a success, and nothing written.
+    EXPECT_EQ(results[3][0], u"×");
+    EXPECT_EQ(results[3][3], u"100000");
+    EXPECT_EQ(results[3][6], u"点番号が1～99999の範囲外です。");
+    EXPECT_EQ(JYaGetCnt(), 3);
+    // 3: the mean of 60°00'00" and 60°00'04", level 50.002 m.
+    const int record = JYaSearchNo(1, 2, 3);
+    ASSERT_GE(record, 0);
+    double h = 0, v = 0, d = 0;
+    ASSERT_EQ(JYaGetAVD(record, &h, &v, &d), 0);
+    EXPECT_NEAR(h, 60.0002, 1e-9);
+    EXPECT_EQ(v, 90.0);
+    EXPECT_NEAR(d, 50.002, 1e-9);
+}
+
+TEST_F(SetsScreens, HostRecalculationWritesTheFieldBookOnce) {
+    const int part = StationWorkRecord(false);
+    shell::PluginHost host;
+    for (int run = 0; run < 2; ++run) {
+        next_screen([](HWND calc) { RunToEnd(calc, 5); });
+        EXPECT_EQ(host.RecalcWorkRecord(m_host, u"planeobs", 31, u"SETS", part), 0) << run;
+        testkit::forget_pending_answers();
+        EXPECT_EQ(JYaGetCnt(), 3) << run;
+    }
+    // Cancelled: the host is told to stop.
+    next_screen([](HWND calc) { SendMessage(calc, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_EQ(host.RecalcWorkRecord(m_host, u"planeobs", 31, u"SETS", part), 1);
+}
+
+} // namespace
+} // namespace olza::planeobs
