@@ -275,5 +275,30 @@ TEST_F(WindowOnEngine, BaseDataTransferReachesTheReceiver) {
     EXPECT_EQ(sim->base_records().back(), (std::array<double, 3>{36.1, 140.08, 60.25}));
 }
 
+// A base of an older model answering a phone modem: the receiver's port goes over to the modem,
+// the initialisation text goes out as plain text, a break hands the port back, then the record.
+TEST_F(WindowOnEngine, OlderBaseReadiesItsModemDirectlyThenSendsTheRecord) {
+    CollectorScenario scenario;
+    scenario.epochs = {{4, 1.0f}};
+    scenario.model_byte = 24; // before the models that pass modem texts through
+    open(scenario, Base());
+    ASSERT_TRUE(run_until([&] { return count(2) > 0 && engine->data.link_up; }, 60000));
+    engine->SetModemAnswer(true, u"ATZ", u"OK", 5);
+    Notices().clear();
+    port->breaks.clear(); // those of the connection
+    olza::testkit::on_next_modal(
+        [](HWND box) { olza::testkit::tap(olza::testkit::find_control(box, IDC_TMB_YN_YES)); });
+    ASSERT_EQ(window->StartPhoneJob(1, true), 0);
+    olza::testkit::on_next_modal(
+        [&](HWND box) { olza::testkit::tap(olza::testkit::find_control(box, IDC_TMB_OK)); });
+    ASSERT_TRUE(run_until([&] { return count(201) > 0 || count(202) > 0; }, 30000));
+    EXPECT_EQ(count(201), 1);
+    EXPECT_EQ(sim->modem_texts(), std::vector<std::string>{"ATZ\r\n"});
+    EXPECT_EQ(port->breaks, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(sim->modem_direct());
+    ASSERT_EQ(sim->base_records().size(), 1u);
+    EXPECT_EQ(sim->base_records().back(), (std::array<double, 3>{36.1, 140.08, 60.25}));
+}
+
 } // namespace
 } // namespace gnsssim::test
