@@ -23,10 +23,13 @@ inline Line ToSimLine(const LineSetting& l) {
     return Line{l.baud, l.parity, l.data_bits, l.stop_bits == 2 ? 2 : 1};
 }
 
-// The receiver port: a write reaches the simulator only at the simulator's line.
+// The receiver port: a write reaches the simulator only at the simulator's line. Every write
+// is kept, as the link wrote it.
 struct SimPort : olza::gnss::test::FakePort, LineControl {
     explicit SimPort(Responder& sim) : sim(&sim) {}
     bool write(std::span<const uint8_t> bytes) override {
+        if (open)
+            writes.emplace_back(bytes.begin(), bytes.end());
         if (!open || unplugged || !(ToSimLine(line) == sim->line()))
             return open;
         arrive(sim->feed(bytes));

@@ -226,6 +226,80 @@ TEST_F(ExportsOnPty, RoverFixesAndTheGettersReadIt) {
     EXPECT_EQ(GpsCommFini(), 0);
 }
 
+// A base station whose receiver answers a phone modem: GpsCommSetBase readies the modem behind the
+// receiver (escape, then the initialisation text passed through) and then sends the base record;
+// incomplete modem texts stop the job before anything is sent; without the modem transfer flag
+// the record goes out alone.
+TEST_F(ExportsOnPty, BaseStationAnsweringAPhoneModemThroughTheExports) {
+    serve();
+    SetGpsPortJkn(2, u"", 0);
+    SetRadioJkn(0, 1, 3, 2, 0); // the modem on the receiver's port 1 at 9600 8N1
+    SetGpsFormat(0, 3);
+    SetGpsRadio(0, 1); // a phone modem
+    ASSERT_EQ(GpsCommInit(), 0);
+    ASSERT_EQ(GpsCommCreateWin(caller, kNotify, 0), 0);
+    const struct {
+        const char16_t* init;
+        int transfer;
+        std::vector<std::u16string> boxes;
+        int notice;
+        std::vector<std::string> modem;
+        bool record;
+    } cases[] = {
+        {u"ATZ",
+         1,
+         {u"転送を完了しました。[OK]ボタンを押して、移動局の観測に移って下さい。"},
+         201,
+         {"+++", "ATZ\r\n"},
+         true},
+        {u"", 1, {u"モデム初期化パラメータが設定されていません。", u"転送を中止しました。"}, 202, {}, false},
+        {u"ATZ", 0, {u"転送を完了しました。[OK]ボタンを押して、移動局の観測に移って下さい。"}, 201, {}, true},
+    };
+    double lat = 36.1, lon = 140.08, height = 60.25;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
+        SCOPED_TRACE(c.transfer);
+        ASSERT_TRUE(run_until([&] { return GpsCommGetConnect() == 1 && IsWindowEnabled(caller); }));
+        SetModemJkn(c.init, u"ATDT", u"OK", u"+++", u"ATH", 5, c.transfer);
+        const CollectorResponder& receiver = *sim.responder();
+        const size_t texts = receiver.modem_texts().size(), records = receiver.base_records().size();
+        Notices().clear();
+        std::u16string question;
+        olza::testkit::on_next_modal([&](HWND box) {
+            question = olza::testkit::text_of(olza::testkit::find_control(box, IDC_TMB_TEXT));
+            olza::testkit::tap(olza::testkit::find_control(box, IDC_TMB_YN_YES));
+        });
+        ASSERT_EQ(GpsCommSetBase(&lat, &lon, &height), 0);
+        EXPECT_EQ(question, u"基準局受信機へ設定データ\nを転送します。\n\nよろしいですか？");
+        EXPECT_FALSE(IsWindowEnabled(caller));
+        std::vector<std::u16string> told;
+        for (size_t i = 0; i < c.boxes.size(); ++i)
+            olza::testkit::on_next_modal([&](HWND box) {
+                std::u16string text = olza::testkit::text_of(olza::testkit::find_control(box, IDC_TMB_TEXT));
+                std::erase(text, u'\n');
+                told.push_back(text);
+                olza::testkit::tap(olza::testkit::find_control(box, IDC_TMB_OK));
+            });
+        ASSERT_TRUE(run_until([&] { return noticed(201) || noticed(202); }));
+        EXPECT_EQ(NoticeCount(201) + NoticeCount(202), 1);
+        EXPECT_EQ(NoticeCount(c.notice), 1);
+        EXPECT_EQ(told, c.boxes);
+        EXPECT_TRUE(IsWindowEnabled(caller));
+        const std::vector<std::string>& modem = receiver.modem_texts();
+        EXPECT_EQ(std::vector<std::string>(modem.begin() + static_cast<std::ptrdiff_t>(texts), modem.end()),
+                  c.modem);
+        ASSERT_EQ(receiver.base_records().size(), records + (c.record ? 1 : 0));
+        if (c.record) {
+            EXPECT_EQ(receiver.base_records().back(), (std::array<double, 3>{36.1, 140.08, 60.25}));
+        }
+        olza::testkit::forget_pending_answers();
+        // A failed job starts the link over; the next job waits until it is back.
+        if (c.notice == 202) {
+            ASSERT_TRUE(run_until([&] { return noticed(1) && noticed(2); }));
+        }
+    }
+}
+
 TEST_F(ExportsOnPty, ZbexRoverSwitchesToPacketsAndFixes) {
     Scenario scenario;
     scenario.zbex = true;

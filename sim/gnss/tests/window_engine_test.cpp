@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace gnsssim::test {
 namespace {
 
@@ -177,6 +179,32 @@ TEST_F(WindowOnEngine, MaskAndSatelliteChoicesReachTheReceiver) {
     ASSERT_TRUE(run_until([&] { return !sim->satellite_commands().empty(); }, 3000));
     EXPECT_EQ(sim->satellite_commands().front(), (std::pair<int, int>{4, key}));
     ASSERT_TRUE(run_until([&] { return window->SatDetail().Current().flags[2] == 1; }, 5000));
+    HWND detail = window->SatDetail().GetSafeHwnd();
+    EXPECT_EQ(olza::testkit::text_of(GetDlgItem(detail, IDC_SD_STATE)), u"使用不能");
+    EXPECT_EQ(olza::testkit::text_of(GetDlgItem(detail, IDC_SD_USED)), u"未使用");
+    EXPECT_EQ(olza::testkit::text_of(GetDlgItem(detail, IDC_SD_ENABLE)), u"有効にする");
+    olza::testkit::save_screenshot("gnsslink_engine_satellite_disabled");
+
+    // The same button now enables it: a type-0x54 command with action 5, the satellite and the
+    // newer form (the receiver's options byte is 0x88), answered by the usage frame that shows
+    // the satellite usable and in use again.
+    ASSERT_EQ(key, 1); // the list's first row is GPS 1
+    port->writes.clear();
+    olza::testkit::tap(GetDlgItem(detail, IDC_SD_ENABLE));
+    ASSERT_TRUE(run_until([&] { return sim->satellite_commands().size() == 2; }, 3000));
+    EXPECT_EQ(sim->satellite_commands().back(), (std::pair<int, int>{5, 1}));
+    const std::vector<uint8_t> enable = {0x02, 0x00, 0x54, 0x03, 0x05, 0x01, 0x01, 0x5E, 0x03};
+    EXPECT_EQ(std::count(port->writes.begin(), port->writes.end(), enable), 1);
+    ASSERT_TRUE(run_until([&] { return window->SatDetail().Current().flags[2] == 0; }, 5000));
+    EXPECT_NE(window->SatDetail().Current().flags[0], 0);
+    EXPECT_EQ(window->SatDetail().Current().id, 1);
+    EXPECT_EQ(olza::testkit::text_of(GetDlgItem(detail, IDC_SD_STATE)), u"使用可能");
+    EXPECT_EQ(olza::testkit::text_of(GetDlgItem(detail, IDC_SD_USED)), u"使用中");
+    EXPECT_EQ(olza::testkit::text_of(GetDlgItem(detail, IDC_SD_ENABLE)), u"無効にする");
+    // The list keeps the satellite and its selection.
+    EXPECT_EQ(list.GetItemCount(), 8);
+    EXPECT_EQ(static_cast<int>(list.GetItemData(list.GetNextItem(-1, LVNI_SELECTED))), 1);
+    olza::testkit::save_screenshot("gnsslink_engine_satellite_enabled");
 }
 
 TEST_F(WindowOnEngine, PhoneJobsOnTheReceiversModem) {
@@ -244,6 +272,31 @@ TEST_F(WindowOnEngine, BaseDataTransferReachesTheReceiver) {
     ASSERT_TRUE(run_until([&] { return count(201) > 0 || count(202) > 0; }, 30000));
     EXPECT_EQ(count(201), 1);
     ASSERT_FALSE(sim->base_records().empty());
+    EXPECT_EQ(sim->base_records().back(), (std::array<double, 3>{36.1, 140.08, 60.25}));
+}
+
+// A base of an older model answering a phone modem: the receiver's port goes over to the modem,
+// the initialisation text goes out as plain text, a break hands the port back, then the record.
+TEST_F(WindowOnEngine, OlderBaseReadiesItsModemDirectlyThenSendsTheRecord) {
+    CollectorScenario scenario;
+    scenario.epochs = {{4, 1.0f}};
+    scenario.model_byte = 24; // before the models that pass modem texts through
+    open(scenario, Base());
+    ASSERT_TRUE(run_until([&] { return count(2) > 0 && engine->data.link_up; }, 60000));
+    engine->SetModemAnswer(true, u"ATZ", u"OK", 5);
+    Notices().clear();
+    port->breaks.clear(); // those of the connection
+    olza::testkit::on_next_modal(
+        [](HWND box) { olza::testkit::tap(olza::testkit::find_control(box, IDC_TMB_YN_YES)); });
+    ASSERT_EQ(window->StartPhoneJob(1, true), 0);
+    olza::testkit::on_next_modal(
+        [&](HWND box) { olza::testkit::tap(olza::testkit::find_control(box, IDC_TMB_OK)); });
+    ASSERT_TRUE(run_until([&] { return count(201) > 0 || count(202) > 0; }, 30000));
+    EXPECT_EQ(count(201), 1);
+    EXPECT_EQ(sim->modem_texts(), std::vector<std::string>{"ATZ\r\n"});
+    EXPECT_EQ(port->breaks, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(sim->modem_direct());
+    ASSERT_EQ(sim->base_records().size(), 1u);
     EXPECT_EQ(sim->base_records().back(), (std::array<double, 3>{36.1, 140.08, 60.25}));
 }
 

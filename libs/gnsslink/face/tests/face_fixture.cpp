@@ -47,8 +47,8 @@ void FillReadyReceiver(FaceData& d) {
     d.second_count = 4;
     d.antenna_type = 97;
     d.antenna_height = 1.565f;
-    d.status_line1 = u"RTK=FIX";
-    d.status_line2 = u"PDOP=1.8";
+    d.status_line1 = u"PDOP=1.8\nRTK=FIX";
+    d.status_line2 = u"H=0.015m V=0.025m\nRTK=FIX";
     d.satellites = {Satellite(5, kGps, 5, 40, 62, 48.1, 41.0), Satellite(12, kGps, 12, 130, 35),
                     Satellite(15, kGps, 15, 250, 20, 39.5, 30.2),
                     Satellite(54, kGlonass, 3, 300, 48, 44.0, 38.0)};

@@ -134,6 +134,91 @@ TEST_F(WindowTest, StatusLinesTakeTurnsEvery1500Ms) {
     EXPECT_TRUE(IsWindowVisible(item(IDC_STATUS_LINE1)));
 }
 
+// The height and width a static text needs in its own font, wrapped at its own width.
+SIZE needed(HWND text_control) {
+    const std::u16string text = text_of(text_control);
+    RECT client;
+    GetClientRect(text_control, &client);
+    HDC dc = GetDC(text_control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(text_control, WM_GETFONT, 0, 0)));
+    RECT r{0, 0, client.right, 0};
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(text_control, dc);
+    EXPECT_EQ(r.bottom - r.top, 2 * tm.tmHeight) << "two lines, neither wrapped";
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// The width of an icon's text in the window's font, bold or not.
+int text_width(HWND icon, const std::u16string& text, bool bold) {
+    LOGFONT lf{};
+    GetObject(reinterpret_cast<HFONT>(SendMessage(icon, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    if (bold)
+        lf.lfWeight = FW_BOLD;
+    HFONT font = CreateFontIndirect(&lf);
+    HDC dc = GetDC(icon);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(icon, dc);
+    DeleteObject(font);
+    return size.cx;
+}
+
+TEST_F(WindowTest, BothLinesOfEachStatusTextAreVisible) {
+    open_window(1, 1);
+    FillReadyReceiver(engine.data);
+    // The widest texts the fix judgement writes: a precision over a class, a PDOP over a state.
+    engine.data.status_line1 = u"PDOP=12.5\n完了まで推定99秒";
+    engine.data.status_line2 = u"H=10.015m V=10.025m\nRTK=FLOAT";
+    engine.data.first_count = 12;
+    engine.data.second_count = 10;
+    engine.data.antenna_height = 12.345f;
+    run_steps({14, 64, 66, 70});
+    // The icons' texts fit inside their buttons' frames.
+    const struct {
+        int id;
+        std::u16string text;
+        bool bold;
+    } icons[] = {{IDC_SAT_COUNT_ICON, u"12+10", true},
+                 {IDC_ANTENNA_ICON, u"12.345", false},
+                 {IDC_RECEIVER_ICON, u"VX30", true}};
+    for (const auto& icon : icons) {
+        SCOPED_TRACE(icon.id);
+        EXPECT_TRUE(text_of(item(icon.id)).starts_with(icon.text.substr(0, 4)));
+        RECT client;
+        GetClientRect(item(icon.id), &client);
+        EXPECT_LE(text_width(item(icon.id), icon.text, icon.bold), client.right - 4);
+    }
+    SendMessage(window->GetSafeHwnd(), kStepMessage, 4 * 256 + 0xFF, 0);
+    RECT strip;
+    GetClientRect(window->GetSafeHwnd(), &strip);
+    for (int id : {IDC_STATUS_LINE1, IDC_STATUS_LINE2}) {
+        SCOPED_TRACE(id);
+        HWND line = item(id);
+        RECT own;
+        GetWindowRect(line, &own);
+        MapWindowPoints(nullptr, window->GetSafeHwnd(), reinterpret_cast<POINT*>(&own), 2);
+        const SIZE size = needed(line);
+        EXPECT_LE(size.cy, own.bottom - own.top);
+        EXPECT_LE(size.cx, own.right - own.left);
+        // Inside the strip, right of the icons.
+        EXPECT_GE(own.top, 0);
+        EXPECT_LE(own.bottom, strip.bottom);
+        EXPECT_LE(own.right, strip.right);
+        RECT icon;
+        GetWindowRect(item(IDC_RECORDING_ICON), &icon);
+        MapWindowPoints(nullptr, window->GetSafeHwnd(), reinterpret_cast<POINT*>(&icon), 2);
+        EXPECT_GE(own.left, icon.right);
+    }
+    save_screenshot("gnsslink_window_two_lines");
+    testkit::advance(kLineMs);
+    save_screenshot("gnsslink_window_two_lines_second");
+}
+
 TEST_F(WindowTest, ASuspendWaitsForResumeAndPortThenStartsAtStep3) {
     open_window();
     FillReadyReceiver(engine.data);
