@@ -1,9 +1,11 @@
 #include "programs/planeobs/observation_screen.h"
 
+#include "programs/planeobs/figure_dialogs.h"
 #include "programs/planeobs/obs_math.h"
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/program.h"
 #include "programs/planeobs/same_point_dialog.h"
+#include "programs/planeobs/views_resource.h"
 
 #include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
@@ -80,6 +82,8 @@ END_MESSAGE_MAP()
 
 ObservationScreen::ObservationScreen() : ProgramScreen(IDD_OBSERVATION), m_work(Program::Get().work) {}
 
+ObservationScreen::~ObservationScreen() = default;
+
 int ObservationScreen::Box(const char16_t* text, const char16_t* caption, unsigned type) {
     GateClosed gate(m_gate);
     return TDialog::TMessageBox(text, caption, type);
@@ -115,6 +119,8 @@ BOOL ObservationScreen::OnInitDialog() {
             e->SetReadOnly(TRUE);
     m_newKind = kKindBacksight;
     ShowEntry(0);
+    m_figure = std::make_unique<ConfirmFigureDialog>(m_work);
+    m_figure->Create(IDD_CONFIRM_FIGURE, this);
     return FALSE;
 }
 
@@ -321,7 +327,6 @@ void ObservationScreen::ShowPage() {
         Enable(IDC_BUTTON1, !m_inserted);
         Enable(IDC_BUTTON4, !m_inserted);
         Enable(IDC_BUTTON3, false); // automatic sets come with their own screens
-        Enable(IDC_BUTTON2, false); // so does the confirmation figure
     } else {
         SetCaption(IDC_BUTTON0, u"P1→");
         SetCaption(IDC_BUTTON1, u"終了");
@@ -701,6 +706,8 @@ void ObservationScreen::Record() {
     if (m_work.WriteObservation(m_work.currentStation, m_entry, r) < 0)
         return;
     const ObsEntry& stored = m_work.ctx.entries[static_cast<size_t>(m_entry)];
+    if (m_figure)
+        m_figure->AddObservation(stored.kind, (stored.faceStep << 8) | stored.type, stored.pointNo, r);
     TSLINKSetFrontPointAngle(DmsToSeconds(r.ha), TSLINKXchgV0Dir(DmsToSeconds(r.va)));
     // 14. The list is full.
     if (m_entry >= kMaxObservations - 1) {
@@ -822,6 +829,11 @@ void ObservationScreen::OnButton1() {
 
 void ObservationScreen::OnButton2() {
     GateClosed gate(m_gate);
+    if (m_page == 0) {
+        if (m_figure)
+            m_figure->Show(true);
+        return;
+    }
     if (m_page != 1 || !IsTargetKind() || m_record.faceStep != 0)
         return;
     int bs = m_work.ctx.BacksightEntry(0);
@@ -875,7 +887,10 @@ void ObservationScreen::OnButton5() {
     if (!m_inserted && Box(u"現在の観測点データを削除します\nデータを戻す事はできません\nよろしいですか？",
                            u"確認", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
+    const ObsEntry deleted = m_work.ctx.entries[static_cast<size_t>(m_entry)];
     m_work.DeleteObservation(m_entry);
+    if (m_figure && deleted.faceStep == 0 && IsMeasured(deleted))
+        m_figure->RemovePoint(deleted.pointNo);
     m_newKind = kKindTarget;
     ShowEntry(std::min<int>(m_entry, static_cast<int>(m_work.ctx.entries.size())));
 }

@@ -11,7 +11,11 @@
 #include "libs/formkit/tedit_number.h"
 #include "platform/mfc/combo_box.h"
 
+#include <memory>
+
 namespace olza::planeobs {
+
+class ConfirmFigureDialog;
 
 // Posted by the screen to itself: one record step (wParam 0 discriminate, measure and record;
 // 1 record after the second distance; 2 discriminate and read the angles; 3 measure and record).
@@ -20,6 +24,7 @@ inline constexpr UINT WM_RECORDSTEP = 6024;
 class ObservationScreen : public ProgramScreen {
 public:
     ObservationScreen();
+    ~ObservationScreen() override;
     BOOL OnInitDialog() override;
 
 protected:
@@ -90,6 +95,7 @@ private:
     TEditPnm m_name;
     TEditDms m_ha, m_va;
     TEditDbl m_sd1, m_sd2;
+    std::unique_ptr<ConfirmFigureDialog> m_figure;
 };
 
 } // namespace olza::planeobs

@@ -1,6 +1,7 @@
 #include "programs/planeobs/work_select_screen.h"
 
 #include "programs/planeobs/conditions_dialog.h"
+#include "programs/planeobs/figure_dialogs.h"
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/program.h"
 #include "programs/planeobs/set_end_dialog.h"
@@ -14,6 +15,7 @@ ON_BN_CLICKED(IDC_BUTTON0, OnEnd)
 ON_BN_CLICKED(IDC_TO_OBSERVATION, OnToObservation)
 ON_BN_CLICKED(IDC_CONDITIONS, OnConditions)
 ON_BN_CLICKED(IDC_SET_END, OnSetEnd)
+ON_BN_CLICKED(IDC_OVERALL_FIGURE, OnOverallFigure)
 END_MESSAGE_MAP()
 
 WorkSelectScreen::WorkSelectScreen() : ProgramScreen(IDD_WORK_SELECT) {}
@@ -46,6 +48,11 @@ void WorkSelectScreen::OnConditions() {
 
 void WorkSelectScreen::OnSetEnd() {
     SetEndDialog dialog;
+    dialog.DoModal();
+}
+
+void WorkSelectScreen::OnOverallFigure() {
+    OverallFigureDialog dialog(Program::Get().work);
     dialog.DoModal();
 }
 
