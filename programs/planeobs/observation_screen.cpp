@@ -5,6 +5,7 @@
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/program.h"
 #include "programs/planeobs/same_point_dialog.h"
+#include "programs/planeobs/search_dialogs.h"
 #include "programs/planeobs/views_resource.h"
 
 #include "common/shell_messages.h"
@@ -334,7 +335,7 @@ void ObservationScreen::ShowPage() {
         SetCaption(IDC_BUTTON3, u"検索");
         SetCaption(IDC_BUTTON4, readOnly ? u"" : u"挿入");
         SetCaption(IDC_BUTTON5, readOnly ? u"" : m_inserted ? u"解除" : u"削除");
-        Enable(IDC_BUTTON3, false); // the searches come with their own screens
+        Enable(IDC_BUTTON3, true);
         Enable(IDC_BUTTON4, !readOnly && m_viewing && !old && !fixedBacksight);
         Enable(IDC_BUTTON5, !readOnly && (m_viewing || m_inserted) && !old && !fixedBacksight);
     }
@@ -852,7 +853,11 @@ void ObservationScreen::OnButton2() {
 }
 
 void ObservationScreen::OnButton3() {
-    // The automatic sets and the point search come with their own screens.
+    if (m_page == 1) {
+        Search();
+        return;
+    }
+    // The automatic sets come with their own screens.
 }
 
 void ObservationScreen::OnButton4() {
@@ -963,6 +968,16 @@ void ObservationScreen::OnAttribute() {
         code = 0;
     if (JZokuseiFileSelect(&code) == 0)
         m_attribute.SetVal(code == 0 ? kNoNumber : code);
+}
+
+void ObservationScreen::Search() {
+    GateClosed gate(m_gate);
+    int index = m_entry;
+    ObsSearchDialog dialog(m_work, &index);
+    if (dialog.DoModal() != 1)
+        return;
+    m_newKind = kKindTarget;
+    ShowEntry(index);
 }
 
 } // namespace olza::planeobs

@@ -61,6 +61,7 @@ private:
     void SetEnd();
     void EndStation();
     void NextEntry();
+    void Search();
     // The two distance checks before a record is stored; false when the surveyor declined.
     bool DistanceChecksPass(const ObservationRecord& r);
     bool Shown(int id);

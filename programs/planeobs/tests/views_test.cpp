@@ -2,6 +2,7 @@
 // record written as the observation screens would have written it. Screenshots are saved.
 
 #include "programs/planeobs/figure_dialogs.h"
+#include "programs/planeobs/search_dialogs.h"
 #include "programs/planeobs/views_resource.h"
 #include "programs/planeobs/work_record.h"
 
@@ -10,6 +11,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "outside/resultwin/resultwin.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/commctrl/tab.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +178,160 @@ TEST_F(Views, OverallFigurePlacesStationsFromEarlierTargets) {
     EXPECT_TRUE(ran);
     EXPECT_EQ(KakWin_Wnd(), nullptr);
     EXPECT_EQ(m_work.currentStation, current);
+}
+
+void TapTab(HWND dialog, int id, int tab) {
+    RECT r{};
+    HWND control = GetDlgItem(dialog, id);
+    SendMessage(control, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));
+    tap_client(control, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+bool Enabled(HWND dialog, int id) {
+    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+}
+
+// The "Seq" column of every row, top to bottom.
+std::vector<std::u16string> Seqs(HWND list) {
+    std::vector<std::u16string> out;
+    for (int row = 0; row < row_count(list); ++row)
+        out.push_back(cell(list, row, 0));
+    return out;
+}
+
+TEST_F(Views, StationSearchSortsBothWaysAndAnswersTheStoredPosition) {
+    Station(10, {{kKindBacksight, 0, 0, 5, 0, 90, 0}});
+    Station(2, {{kKindBacksight, 0, 0, 10, 0, 90, 0}});
+    Station(30, {});
+    m_work.WriteEndTime(1, false);
+    int index = 0;
+    next_screen([&](HWND d) {
+        EXPECT_EQ(text_of(d), u"器械点検索");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_SEARCH_COUNT)), u"  1/  3");
+        HWND list = GetDlgItem(d, IDC_SEARCH_LIST);
+        ASSERT_EQ(row_count(list), 3);
+        EXPECT_EQ(cell(list, 0, 1), u"   10");
+        EXPECT_EQ(cell(list, 0, 3), u"    5");
+        EXPECT_EQ(cell(list, 2, 3), u"") << "a station without a backsight";
+        EXPECT_EQ(cell(list, 0, 7), u"--:--:--");
+        EXPECT_NE(cell(list, 1, 7), u"--:--:--");
+        EXPECT_TRUE(Enabled(d, IDC_SEARCH_NEW));
+        tap_header(list, 1);
+        EXPECT_EQ(Seqs(list), (std::vector<std::u16string>{u"  2", u"  1", u"  3"}));
+        tap_header(list, 1);
+        EXPECT_EQ(Seqs(list), (std::vector<std::u16string>{u"  3", u"  1", u"  2"}));
+        tap_row(list, 2);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_SEARCH_COUNT)), u"  2/  3");
+        save_screenshot("planeobs_station_search");
+        tap(GetDlgItem(d, IDOK));
+    });
+    StationSearchDialog dialog(m_work, &index);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(index, 1) << "the stored position of the third row shown";
+}
+
+TEST_F(Views, StationSearchRefusesNoSelectionAndOffersANewStationUntilFull) {
+    Station(10, {});
+    int index = 1; // the empty place after the last: no row is selected
+    Box seen;
+    next_screen([&](HWND d) {
+        answer_box(IDC_TMB_OK, &seen);
+        tap(GetDlgItem(d, IDOK));
+        tap(GetDlgItem(d, IDC_SEARCH_NEW));
+    });
+    StationSearchDialog dialog(m_work, &index);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(seen.text, u"データを選択してください。");
+    EXPECT_EQ(seen.caption, u"選択エラー");
+    EXPECT_EQ(index, 1);
+
+    WorkRecord full;
+    full.stationCount = kMaxStations;
+    next_screen([&](HWND d) {
+        EXPECT_FALSE(Enabled(d, IDC_SEARCH_NEW));
+        tap(GetDlgItem(d, IDCANCEL));
+    });
+    StationSearchDialog fullDialog(full, &index);
+    EXPECT_NE(fullDialog.DoModal(), 1);
+}
+
+TEST_F(Views, ObservationSearchTabsMarksAndChoices) {
+    Point(2, 100, 0);
+    Station(1, {{kKindBacksight, 0, 0, 2, 0, 90, 0},
+                {kKindTarget, 0, 0, 10, 90, 90, 50},
+                {kKindTarget, 1, 0, 11, 45, 90, 0},
+                {kKindTarget, 1, 1, 11, 225, 270, 0},
+                {kKindTarget, 0, 1, 10, 270, 270, 0},
+                {kKindBacksight, 0, 1, 2, 180, 270, 0},
+                {kKindOldBacksight, 0, 2, 2, 180, 270, 0},
+                {kKindOldTarget, 0, 2, 10, 270, 270, 0},
+                {kKindBacksight, 0, 2, 2, 180, 270, 0}});
+    m_work.LoadStationObservations(0);
+    m_work.currentSet = 2;
+    int index = static_cast<int>(m_work.ctx.entries.size()); // the place after the last
+    next_screen([&](HWND d) {
+        EXPECT_EQ(text_of(d), u"観測点検索");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_SEARCH_COUNT)), u"  9");
+        HWND set2 = GetDlgItem(d, IDC_OBS_LIST0 + 4);
+        EXPECT_EQ(SendMessage(GetDlgItem(d, IDC_OBS_TAB), TCM_GETCURSEL, 0, 0), 2) << "starts on 2L";
+        EXPECT_TRUE(IsWindowVisible(set2));
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, IDC_OBS_LIST0)));
+        ASSERT_EQ(row_count(set2), 3);
+        const char16_t* marks[3] = {u"×", u"×", u""};
+        const char16_t* ways[3] = {u"後視点", u"多角点", u"後視点"};
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(cell(set2, row, 1), marks[row]) << row;
+            EXPECT_EQ(cell(set2, row, 2), ways[row]) << row;
+        }
+        save_screenshot("planeobs_obs_search");
+        TapTab(d, IDC_OBS_TAB, 0);
+        HWND set1 = GetDlgItem(d, IDC_OBS_LIST0);
+        EXPECT_TRUE(IsWindowVisible(set1));
+        EXPECT_FALSE(IsWindowVisible(set2));
+        EXPECT_EQ(cell(set1, 2, 2), u"境界点");
+        tap_header(set1, 3);
+        tap_header(set1, 3);
+        EXPECT_EQ(cell(set1, 0, 3), u"   11");
+        tap_row(set1, 0);
+        tap(GetDlgItem(d, IDOK));
+    });
+    ObsSearchDialog dialog(m_work, &index);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(index, 2) << "the stored position of target 11 in the direct face";
+    EXPECT_EQ(m_work.currentSet, 2);
+}
+
+TEST_F(Views, ObservationSearchNewObservationOnlyAfterAnObservedFace) {
+    Station(1, {{kKindBacksight, 0, 0, 2, 0, 90, 0}, {kKindTarget, 0, 0, 10, 90, 90, 0}});
+    m_work.LoadStationObservations(0);
+    m_work.currentSet = 2;
+    int index = 1;
+    Box seen;
+    next_screen([&](HWND d) {
+        EXPECT_EQ(SendMessage(GetDlgItem(d, IDC_OBS_TAB), TCM_GETCURSEL, 0, 0), 0)
+            << "the current entry's face";
+        TapTab(d, IDC_OBS_TAB, 4);
+        answer_box(IDC_TMB_OK, &seen);
+        tap(GetDlgItem(d, IDC_SEARCH_NEW));
+        EXPECT_EQ(seen.text, u"指示された対回は観測されていません。");
+        TapTab(d, IDC_OBS_TAB, 0);
+        tap(GetDlgItem(d, IDC_SEARCH_NEW));
+    });
+    ObsSearchDialog dialog(m_work, &index);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(m_work.currentSet, 0);
+
+    WorkRecord full;
+    full.ctx.entries.resize(kMaxObservations);
+    for (ObsEntry& e : full.ctx.entries)
+        e.kind = kKindTarget;
+    next_screen([&](HWND d) {
+        EXPECT_FALSE(Enabled(d, IDC_SEARCH_NEW));
+        tap(GetDlgItem(d, IDCANCEL));
+    });
+    ObsSearchDialog fullDialog(full, &index);
+    EXPECT_NE(fullDialog.DoModal(), 1);
 }
 
 } // namespace
