@@ -4,6 +4,7 @@
 #include "programs/planeobs/figure_dialogs.h"
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/program.h"
+#include "programs/planeobs/route_dialogs.h"
 #include "programs/planeobs/set_end_dialog.h"
 
 #include "platform/mfc/message_map_macros.h"
@@ -15,6 +16,7 @@ ON_BN_CLICKED(IDC_BUTTON0, OnEnd)
 ON_BN_CLICKED(IDC_TO_OBSERVATION, OnToObservation)
 ON_BN_CLICKED(IDC_CONDITIONS, OnConditions)
 ON_BN_CLICKED(IDC_SET_END, OnSetEnd)
+ON_BN_CLICKED(IDC_ROUTE, OnRoute)
 ON_BN_CLICKED(IDC_OVERALL_FIGURE, OnOverallFigure)
 END_MESSAGE_MAP()
 
@@ -48,6 +50,14 @@ void WorkSelectScreen::OnConditions() {
 
 void WorkSelectScreen::OnSetEnd() {
     SetEndDialog dialog;
+    dialog.DoModal();
+}
+
+void WorkSelectScreen::OnRoute() {
+    // The name goes with the route record, which creates the work record when there is none.
+    Program& p = Program::Get();
+    p.work.name = m_name.GetVal().GetString();
+    RouteInfoDialog dialog(p.work);
     dialog.DoModal();
 }
 

@@ -18,6 +18,7 @@ protected:
     void OnToObservation();
     void OnConditions();
     void OnSetEnd();
+    void OnRoute();
     void OnOverallFigure();
     DECLARE_MESSAGE_MAP()
 

@@ -232,7 +232,7 @@ TEST_F(ProgramScreens, TypedFirstSetLeadsIntoTheSecond) {
     EXPECT_DOUBLE_EQ(stored[1].sd2, 50.002);
 }
 
-TEST_F(ProgramScreens, FiguresAndSearchesOpenFromTheirButtons) {
+TEST_F(ProgramScreens, FiguresSearchesAndRouteOpenFromTheirButtons) {
     StoreStation();
     TypeObservation(u"2", u"0.0000", u"90.0000");
     TapExpectingNoBox(IDC_BUTTON5);
@@ -286,6 +286,12 @@ TEST_F(ProgramScreens, FiguresAndSearchesOpenFromTheirButtons) {
     });
     tap(Item(IDC_OVERALL_FIGURE));
     EXPECT_EQ(title, u"全体図");
+    next_screen([&](HWND d) {
+        title = text_of(d);
+        tap(GetDlgItem(d, IDCANCEL));
+    });
+    tap(Item(IDC_ROUTE));
+    EXPECT_EQ(title, u"路線情報入力");
 }
 
 TEST_F(ProgramScreens, DiscriminationWithoutAMatchStopsTheStep) {

@@ -2,6 +2,7 @@
 // record written as the observation screens would have written it. Screenshots are saved.
 
 #include "programs/planeobs/figure_dialogs.h"
+#include "programs/planeobs/route_dialogs.h"
 #include "programs/planeobs/search_dialogs.h"
 #include "programs/planeobs/views_resource.h"
 #include "programs/planeobs/work_record.h"
@@ -332,6 +333,138 @@ TEST_F(Views, ObservationSearchNewObservationOnlyAfterAnObservedFace) {
     });
     ObsSearchDialog fullDialog(full, &index);
     EXPECT_NE(fullDialog.DoModal(), 1);
+}
+
+TEST_F(Views, RouteInformationChecksItsFieldsAndStoresTheRoute) {
+    Point(1, 0, 0);
+    Point(2, 100, 0);
+    Point(3, 0, 100);
+    Box seen;
+    next_screen([&](HWND d) {
+        EXPECT_EQ(text_of(d), u"路線情報入力");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_ROUTE_ORDER)), u"1");
+        EXPECT_FALSE(checked(d, IDC_ROUTE_NO_ATTACH));
+        EXPECT_TRUE(Enabled(d, IDC_ROUTE_START_BUTTON + 3));
+        enter_text(GetDlgItem(d, IDC_ROUTE_START_NO), u"1");
+        enter_text(GetDlgItem(d, IDC_ROUTE_START_NO + 1), u"2");
+        enter_text(GetDlgItem(d, IDC_ROUTE_START_NO + 2), u"9");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_ROUTE_START_XY)), u"座標有");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_ROUTE_START_XY + 2)), u"座標無");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_ROUTE_START_XY + 3)), u"");
+        // In order: the attachment point is asked for while it is wanted.
+        answer_box(IDC_TMB_OK, &seen);
+        tap(GetDlgItem(d, IDOK));
+        EXPECT_EQ(seen.text, u"取付点を入力してください。");
+        EXPECT_EQ(seen.caption, u"入力エラー");
+        answer_box(IDC_TMB_OK, &seen);
+        tap(GetDlgItem(d, IDC_ROUTE_START_BUTTON + 3));
+        EXPECT_EQ(seen.text, u"取付点No/名称を入力してください。");
+        // The accuracy check wants coordinates of the arrival point, then two stations.
+        answer_box(IDC_TMB_OK, &seen);
+        tap(GetDlgItem(d, IDC_ROUTE_CHECK));
+        EXPECT_EQ(seen.text, u"到着点の座標を入力してください。");
+        enter_text(GetDlgItem(d, IDC_ROUTE_START_NO + 2), u"3");
+        answer_box(IDC_TMB_OK, &seen);
+        tap(GetDlgItem(d, IDC_ROUTE_CHECK));
+        EXPECT_EQ(seen.text, u"2点以上の器械点が必要です。");
+        enter_text(GetDlgItem(d, IDC_ROUTE_START_NO + 3), u"2");
+        tap(GetDlgItem(d, IDC_ROUTE_NO_ATTACH));
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_ROUTE_START_NO + 3)), u"") << "cleared with the box";
+        EXPECT_FALSE(Enabled(d, IDC_ROUTE_START_BUTTON + 3));
+        EXPECT_FALSE(Enabled(d, IDC_ROUTE_START_NAME + 3));
+        enter_text(GetDlgItem(d, IDC_ROUTE_ORDER), u"");
+        answer_box(IDC_TMB_OK, &seen);
+        tap(GetDlgItem(d, IDOK));
+        EXPECT_EQ(seen.text, u"次数を入力してください。");
+        enter_text(GetDlgItem(d, IDC_ROUTE_ORDER), u"3");
+        save_screenshot("planeobs_route_info");
+        tap(GetDlgItem(d, IDOK));
+    });
+    RouteInfoDialog dialog(m_work);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    RouteRecord route;
+    ASSERT_EQ(m_work.ReadRouteRecord(&route), 1);
+    EXPECT_EQ(route.order, 3);
+    EXPECT_EQ(route.startPoint, 1);
+    EXPECT_EQ(route.backsightPoint, 2);
+    EXPECT_EQ(route.arrivalPoint, 3);
+    EXPECT_EQ(route.attachPoint, 0);
+    EXPECT_EQ(route.attachUsed, 0);
+}
+
+// A traverse from 1 (backsight 2, 100 m north) through 3 (100 m east) to the arrival 4 (100 m
+// north of 3), closed on the attachment 5 north of 4, each station observed in the direct face
+// only; the attachment is sighted 10" short and without distance.
+TEST_F(Views, RouteAccuracyChainsTheStationsAndShowsTheClosures) {
+    Point(1, 0, 0);
+    Point(2, 100, 0);
+    Point(4, 100, 100.004);
+    Point(5, 200, 100.004);
+    // Stored out of order: the chain is found by station and backsight.
+    Station(4, {{kKindBacksight, 0, 0, 3, 0, 90, 0}, {kKindTarget, 0, 0, 5, 179.5950, 90, 0}});
+    Station(1, {{kKindBacksight, 0, 0, 2, 0, 90, 0},
+                {kKindTarget, 1, 0, 9, 45, 90, 10},
+                {kKindTarget, 0, 0, 3, 90, 90, 100}});
+    Station(3, {{kKindBacksight, 0, 0, 1, 0, 90, 0}, {kKindTarget, 0, 0, 4, 90, 90, 100}});
+    bool ran = false;
+    next_screen([&](HWND d) {
+        ran = true;
+        EXPECT_EQ(text_of(d), u"路線精度計算中...");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_ACC_PROGRESS0)), u"路線データを構成中です。");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDCANCEL)), u"中止");
+        for (int tick = 0; tick < 12 && text_of(GetDlgItem(d, IDCANCEL)) != u"確認"; ++tick)
+            testkit::advance(60);
+        EXPECT_EQ(text_of(d), u"路線精度検査結果");
+        // Legs 100 and 100 end at (100, 100); the attachment leg adds nothing.
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_ACC_ANGLE)), u" -0-00-10") << "normalised, not 359-59-50";
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_ACC_DX)), u"  0.000");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_ACC_DY)), u" -0.004");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_ACC_DISTANCE)), u"  0.004");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_ACC_TOTAL)), u"  200.000");
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, IDC_ACC_TOTAL)));
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, IDC_ACC_PROGRESS0)));
+        save_screenshot("planeobs_route_accuracy");
+        tap(GetDlgItem(d, IDCANCEL));
+    });
+    RouteAccuracyDialog dialog(m_work, 1, 2, 4, 5);
+    dialog.DoModal();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(Views, RouteAccuracyStopsOnALegThatCannotBeAveraged) {
+    Point(1, 0, 0);
+    Point(2, 100, 0);
+    Point(4, 100, 100);
+    // The forward point of station 1 has 1r, 1L and 2L but no 2r.
+    Station(1, {{kKindBacksight, 0, 0, 2, 0, 90, 0},
+                {kKindTarget, 0, 0, 3, 90, 90, 100},
+                {kKindTarget, 0, 1, 3, 270, 270, 0},
+                {kKindBacksight, 0, 1, 2, 180, 270, 0},
+                {kKindBacksight, 0, 2, 2, 180, 270, 0},
+                {kKindTarget, 0, 2, 3, 270, 270, 0}});
+    Station(3, {{kKindBacksight, 0, 0, 1, 0, 90, 0}, {kKindTarget, 0, 0, 4, 90, 90, 100}});
+    next_screen([&](HWND d) {
+        for (int tick = 0; tick < 5; ++tick)
+            testkit::advance(60);
+        EXPECT_NE(text_of(GetDlgItem(d, 1144)).find(u"を平均計算中エラーが発生しました"),
+                  std::u16string::npos);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDCANCEL)), u"中止") << "the dialog stays with the error";
+        save_screenshot("planeobs_route_accuracy_error");
+        tap(GetDlgItem(d, IDCANCEL));
+    });
+    RouteAccuracyDialog dialog(m_work, 1, 2, 4, 0);
+    dialog.DoModal();
+    // A chain of one leg: the error text instead of closures.
+    WorkRecord single;
+    single.Open(31, u"", m_work.number);
+    next_screen([&](HWND d) {
+        for (int tick = 0; tick < 12 && text_of(GetDlgItem(d, IDCANCEL)) != u"確認"; ++tick)
+            testkit::advance(60);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_ACC_PROGRESS0)), u"ERROR：");
+        tap(GetDlgItem(d, IDCANCEL));
+    });
+    RouteAccuracyDialog chainOfOne(single, 3, 1, 9, 0);
+    chainOfOne.DoModal();
 }
 
 } // namespace
