@@ -1,6 +1,7 @@
 #include "programs/planeobs/conditions_dialog.h"
 
 #include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/prism_const_dialog.h"
 
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
@@ -201,7 +202,8 @@ void ObsConditionsDialog::OnClass(UINT id) {
 }
 
 void ObsConditionsDialog::OnPrism() {
-    // The per-type prism constants have their own screen; until it is there the button is inert.
+    PrismConstDialog dialog;
+    dialog.DoModal();
 }
 
 void ObsConditionsDialog::OnOK() {

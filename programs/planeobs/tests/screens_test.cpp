@@ -292,6 +292,14 @@ TEST_F(ProgramScreens, FiguresSearchesAndRouteOpenFromTheirButtons) {
     });
     tap(Item(IDC_ROUTE));
     EXPECT_EQ(title, u"路線情報入力");
+    // The prism constants from the observation conditions.
+    next_screen([&](HWND d) { tap(GetDlgItem(d, IDC_COND_PRISM)); });
+    next_screen([&](HWND d) {
+        title = text_of(d);
+        tap(GetDlgItem(d, IDCANCEL));
+    });
+    tap(Item(IDC_CONDITIONS));
+    EXPECT_EQ(title, u"プリズム定数個別設定");
 }
 
 TEST_F(ProgramScreens, DiscriminationWithoutAMatchStopsTheStep) {

@@ -2,6 +2,7 @@
 // record written as the observation screens would have written it. Screenshots are saved.
 
 #include "programs/planeobs/figure_dialogs.h"
+#include "programs/planeobs/prism_const_dialog.h"
 #include "programs/planeobs/route_dialogs.h"
 #include "programs/planeobs/search_dialogs.h"
 #include "programs/planeobs/views_resource.h"
@@ -11,8 +12,11 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/resultwin/resultwin.h"
+#include "platform/files/file_api.h"
+#include "platform/files/file_system.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/tab.h"
+#include "platform/user/controls/combobox.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
@@ -465,6 +469,65 @@ TEST_F(Views, RouteAccuracyStopsOnALegThatCannotBeAveraged) {
     });
     RouteAccuracyDialog chainOfOne(single, 3, 1, 9, 0);
     chainOfOne.DoModal();
+}
+
+void WriteDeviceFile(const char16_t* path, const std::string& bytes) {
+    CreateDirectory(u"\\Disk", nullptr);
+    CreateDirectory(u"\\Disk\\olzadata", nullptr);
+    HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::u16string ComboText(HWND combo, int index) {
+    WCHAR text[128] = {};
+    SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+TEST_F(Views, PrismConstantsFromTheListAndWrittenEvenWhenOff) {
+    // "標準" in Shift-JIS is 95 57 8F 80; the line without two commas and those after the empty
+    // line give nothing.
+    WriteDeviceFile(u"\\Disk\\olzadata\\prism.prm",
+                    "\x95\x57\x8F\x80,-30,x\r\nno commas\r\nFAR,1500,\r\n\r\nLATE,5,\r\n");
+    SavePrismConstant(2, 7);
+    next_screen([&](HWND d) {
+        EXPECT_EQ(text_of(d), u"プリズム定数個別設定");
+        EXPECT_FALSE(checked(d, IDC_PRISM_PER_TYPE));
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_FALSE(Enabled(d, IDC_PRISM_EDIT0 + k)) << k;
+            EXPECT_FALSE(Enabled(d, IDC_PRISM_DROP0 + k)) << k;
+        }
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PRISM_EDIT0 + 2)), u"7");
+        HWND combo = GetDlgItem(d, IDC_PRISM_COMBO0 + 1);
+        ASSERT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 2);
+        EXPECT_EQ(ComboText(combo, 0), u"標準 (-30mm)");
+        EXPECT_EQ(ComboText(combo, 1), u"FAR (999mm)");
+        tap(GetDlgItem(d, IDC_PRISM_PER_TYPE));
+        EXPECT_TRUE(Enabled(d, IDC_PRISM_EDIT0 + 4));
+        tap(GetDlgItem(d, IDC_PRISM_DROP0 + 1));
+        EXPECT_NE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+        SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        SendMessage(combo, CB_SETCURSEL, 0, 0);
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_PRISM_COMBO0 + 1, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(combo));
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PRISM_EDIT0 + 1)), u"-30");
+        enter_text(GetDlgItem(d, IDC_PRISM_EDIT0), u"");
+        save_screenshot("planeobs_prism_constants");
+        // Off again: the disabled edits are written all the same.
+        tap(GetDlgItem(d, IDC_PRISM_PER_TYPE));
+        tap(GetDlgItem(d, IDOK));
+    });
+    PrismConstDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_FALSE(PrismPerType());
+    const int expected[5] = {0, -30, 7, 0, 0};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(PrismConstantOf(k), expected[k]) << k;
+    WCHAR text[260] = {};
+    EXPECT_EQ(GetAppJkn(31, u"Type4Pjosu", text), 0) << "all five are written";
 }
 
 } // namespace
