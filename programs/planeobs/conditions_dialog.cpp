@@ -1,6 +1,7 @@
 #include "programs/planeobs/conditions_dialog.h"
 
 #include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/prism_const_dialog.h"
 
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
@@ -15,7 +16,6 @@ namespace olza::planeobs {
 namespace {
 
 constexpr int kEmpty = 999999999;
-constexpr COLORREF kBackground = 0xE6FFE6;
 
 const char16_t* const kTabs[4] = {u"多角点", u"境界点", u"突出点", u"現況点"};
 const char16_t* const kToleranceKeys[4] = {u"KansokuSa", u"BaikakuSa", u"KyoriSa", u"JyosuSa"};
@@ -27,19 +27,6 @@ std::u16string Key(const char16_t* stem, int type) {
 }
 
 } // namespace
-
-BEGIN_MESSAGE_MAP(BgTabCtrl, CTabCtrl)
-ON_WM_ERASEBKGND()
-END_MESSAGE_MAP()
-
-BgTabCtrl::BgTabCtrl() : m_brush(kBackground) {}
-
-BOOL BgTabCtrl::OnEraseBkgnd(CDC* dc) {
-    CRect r;
-    GetClientRect(&r);
-    dc->FillRect(&r, &m_brush);
-    return TRUE;
-}
 
 std::array<int, 4> ClassTolerances(int grade) {
     switch (grade) {
@@ -215,7 +202,8 @@ void ObsConditionsDialog::OnClass(UINT id) {
 }
 
 void ObsConditionsDialog::OnPrism() {
-    // The per-type prism constants have their own screen; until it is there the button is inert.
+    PrismConstDialog dialog;
+    dialog.DoModal();
 }
 
 void ObsConditionsDialog::OnOK() {

@@ -4,6 +4,7 @@
 // the automatic same-point discrimination. The counts are frozen once the work record holds a
 // station.
 
+#include "programs/planeobs/bg_tab_ctrl.h"
 #include "programs/planeobs/work_record.h"
 
 #include "libs/formkit/tdialog.h"
@@ -18,19 +19,6 @@
 #include <string>
 
 namespace olza::planeobs {
-
-// A tab control painted in the screens' background colour.
-class BgTabCtrl : public CTabCtrl {
-public:
-    BgTabCtrl();
-    BOOL OnEraseBkgnd(CDC* dc);
-
-protected:
-    DECLARE_MESSAGE_MAP()
-
-private:
-    CBrush m_brush;
-};
 
 // What the screen edits of one point type.
 struct TypeConditions {

@@ -1,11 +1,14 @@
 #include "programs/planeobs/observation_screen.h"
 
 #include "programs/planeobs/accuracy_dialogs.h"
+#include "programs/planeobs/figure_dialogs.h"
 #include "programs/planeobs/obs_math.h"
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/program.h"
 #include "programs/planeobs/same_point_dialog.h"
+#include "programs/planeobs/search_dialogs.h"
 #include "programs/planeobs/sets_resource.h"
+#include "programs/planeobs/views_resource.h"
 
 #include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
@@ -83,6 +86,8 @@ END_MESSAGE_MAP()
 
 ObservationScreen::ObservationScreen() : ProgramScreen(IDD_OBSERVATION), m_work(Program::Get().work) {}
 
+ObservationScreen::~ObservationScreen() = default;
+
 int ObservationScreen::Box(const char16_t* text, const char16_t* caption, unsigned type) {
     GateClosed gate(m_gate);
     return TDialog::TMessageBox(text, caption, type);
@@ -118,6 +123,8 @@ BOOL ObservationScreen::OnInitDialog() {
             e->SetReadOnly(TRUE);
     m_newKind = kKindBacksight;
     ShowEntry(0);
+    m_figure = std::make_unique<ConfirmFigureDialog>(m_work);
+    m_figure->Create(IDD_CONFIRM_FIGURE, this);
     return FALSE;
 }
 
@@ -299,7 +306,6 @@ void ObservationScreen::ShowPage() {
         Enable(IDC_BUTTON1, !m_inserted);
         Enable(IDC_BUTTON4, !m_inserted);
         Enable(IDC_BUTTON3, !readOnly && Connected());
-        Enable(IDC_BUTTON2, false); // so does the confirmation figure
     } else {
         SetCaption(IDC_BUTTON0, u"P1→");
         SetCaption(IDC_BUTTON1, u"終了");
@@ -307,7 +313,7 @@ void ObservationScreen::ShowPage() {
         SetCaption(IDC_BUTTON3, u"検索");
         SetCaption(IDC_BUTTON4, readOnly ? u"" : u"挿入");
         SetCaption(IDC_BUTTON5, readOnly ? u"" : m_inserted ? u"解除" : u"削除");
-        Enable(IDC_BUTTON3, false); // the searches come with their own screens
+        Enable(IDC_BUTTON3, true);
         Enable(IDC_BUTTON4, !readOnly && m_viewing && !old && !fixedBacksight);
         Enable(IDC_BUTTON5, !readOnly && (m_viewing || m_inserted) && !old && !fixedBacksight);
     }
@@ -681,6 +687,8 @@ void ObservationScreen::Record() {
     if (m_work.WriteObservation(m_work.currentStation, m_entry, r) < 0)
         return;
     const ObsEntry& stored = m_work.ctx.entries[static_cast<size_t>(m_entry)];
+    if (m_figure)
+        m_figure->AddObservation(stored.kind, (stored.faceStep << 8) | stored.type, stored.pointNo, r);
     TSLINKSetFrontPointAngle(DmsToSeconds(r.ha), TSLINKXchgV0Dir(DmsToSeconds(r.va)));
     // 16. An automatic run goes on with its next target.
     if (m_autoRunning && m_entry < kMaxObservations - 1) {
@@ -854,6 +862,11 @@ void ObservationScreen::OnButton1() {
 
 void ObservationScreen::OnButton2() {
     GateClosed gate(m_gate);
+    if (m_page == 0) {
+        if (m_figure)
+            m_figure->Show(true);
+        return;
+    }
     if (m_page != 1 || !IsTargetKind() || m_record.faceStep != 0)
         return;
     int bs = m_work.ctx.BacksightEntry(0);
@@ -875,7 +888,10 @@ void ObservationScreen::OnButton3() {
     if (m_page == 0) {
         GateClosed gate(m_gate);
         StartAutoRun();
+        return;
     }
+    if (m_page == 1)
+        Search();
 }
 
 void ObservationScreen::OnButton4() {
@@ -910,7 +926,10 @@ void ObservationScreen::OnButton5() {
     if (!m_inserted && Box(u"現在の観測点データを削除します\nデータを戻す事はできません\nよろしいですか？",
                            u"確認", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
+    const ObsEntry deleted = m_work.ctx.entries[static_cast<size_t>(m_entry)];
     m_work.DeleteObservation(m_entry);
+    if (m_figure && deleted.faceStep == 0 && IsMeasured(deleted))
+        m_figure->RemovePoint(deleted.pointNo);
     m_newKind = kKindTarget;
     ShowEntry(std::min<int>(m_entry, static_cast<int>(m_work.ctx.entries.size())));
 }
@@ -983,6 +1002,16 @@ void ObservationScreen::OnAttribute() {
         code = 0;
     if (JZokuseiFileSelect(&code) == 0)
         m_attribute.SetVal(code == 0 ? kNoNumber : code);
+}
+
+void ObservationScreen::Search() {
+    GateClosed gate(m_gate);
+    int index = m_entry;
+    ObsSearchDialog dialog(m_work, &index);
+    if (dialog.DoModal() != 1)
+        return;
+    m_newKind = kKindTarget;
+    ShowEntry(index);
 }
 
 } // namespace olza::planeobs

@@ -16,6 +16,8 @@
 
 namespace olza::planeobs {
 
+class ConfirmFigureDialog;
+
 // Posted by the screen to itself: one record step (wParam 0 discriminate, measure and record;
 // 1 record after the second distance; 2 discriminate and read the angles; 3 measure and record).
 inline constexpr UINT WM_RECORDSTEP = 6024;
@@ -23,6 +25,7 @@ inline constexpr UINT WM_RECORDSTEP = 6024;
 class ObservationScreen : public ProgramScreen {
 public:
     ObservationScreen();
+    ~ObservationScreen() override;
     BOOL OnInitDialog() override;
 
 protected:
@@ -66,6 +69,7 @@ private:
     void PostAutoRecord();
     void EndStation();
     void NextEntry();
+    void Search();
     // The two distance checks before a record is stored; false when the surveyor declined.
     bool DistanceChecksPass(const ObservationRecord& r);
     bool Shown(int id);
@@ -105,6 +109,7 @@ private:
     TEditPnm m_name;
     TEditDms m_ha, m_va;
     TEditDbl m_sd1, m_sd2;
+    std::unique_ptr<ConfirmFigureDialog> m_figure;
 };
 
 } // namespace olza::planeobs

@@ -122,6 +122,10 @@ bool PrismPerType() {
     return Int(kSettingsProgram, u"PjosuFlg", 0) != 0;
 }
 
+void SavePrismPerType(bool on) {
+    Put(kSettingsProgram, u"PjosuFlg", FormatInt(on ? 1 : 0));
+}
+
 int PrismConstantOf(int slot) {
     if (slot < 0 || slot > 4)
         return 0;

@@ -37,6 +37,7 @@ SetEndCondition LoadSetEndCondition();
 void SaveSetEndCondition(const SetEndCondition& c);
 
 bool PrismPerType();
+void SavePrismPerType(bool on);
 // The prism constant in mm of a type slot (0 backsight, 1..4 point types 0..3); others 0.
 int PrismConstantOf(int slot);
 void SavePrismConstant(int slot, int mm);

@@ -2,6 +2,7 @@
 
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/program.h"
+#include "programs/planeobs/search_dialogs.h"
 
 #include "common/shell_messages.h"
 #include "libs/pointstore/pointstore.h"
@@ -27,6 +28,7 @@ BEGIN_MESSAGE_MAP(StationScreen, ProgramScreen)
 ON_MESSAGE(WM_INSTEVENT, OnInstrumentEvent)
 ON_WM_TIMER()
 ON_BN_CLICKED(IDC_BUTTON0, OnEnd)
+ON_BN_CLICKED(IDC_BUTTON1, OnSearch)
 ON_BN_CLICKED(IDC_BUTTON2, OnDelete)
 ON_BN_CLICKED(IDC_BUTTON3, OnInsert)
 ON_BN_CLICKED(IDC_BUTTON4, OnBack)
@@ -198,6 +200,14 @@ bool StationScreen::Store() {
 void StationScreen::OnEnd() {
     GateClosed gate(m_gate);
     Program::Get().RequestEnd();
+}
+
+void StationScreen::OnSearch() {
+    GateClosed gate(m_gate);
+    int index = m_index;
+    StationSearchDialog dialog(Program::Get().work, &index);
+    if (dialog.DoModal() == 1)
+        ShowStation(std::clamp(index, 0, kMaxStations - 1));
 }
 
 void StationScreen::OnDelete() {

@@ -20,6 +20,7 @@ protected:
     LRESULT OnInstrumentEvent(WPARAM code, LPARAM datum);
     void OnTimer(UINT_PTR id);
     void OnEnd();
+    void OnSearch();
     void OnDelete();
     void OnInsert();
     void OnBack();

@@ -2,8 +2,10 @@
 
 #include "programs/planeobs/conditions_dialog.h"
 #include "programs/planeobs/field_book_dialogs.h"
+#include "programs/planeobs/figure_dialogs.h"
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/program.h"
+#include "programs/planeobs/route_dialogs.h"
 #include "programs/planeobs/set_end_dialog.h"
 
 #include "platform/mfc/message_map_macros.h"
@@ -16,6 +18,8 @@ ON_BN_CLICKED(IDC_TO_OBSERVATION, OnToObservation)
 ON_BN_CLICKED(IDC_CONDITIONS, OnConditions)
 ON_BN_CLICKED(IDC_SET_END, OnSetEnd)
 ON_BN_CLICKED(IDC_FIELD_BOOK, OnFieldBook)
+ON_BN_CLICKED(IDC_ROUTE, OnRoute)
+ON_BN_CLICKED(IDC_OVERALL_FIGURE, OnOverallFigure)
 END_MESSAGE_MAP()
 
 WorkSelectScreen::WorkSelectScreen() : ProgramScreen(IDD_WORK_SELECT) {}
@@ -48,6 +52,19 @@ void WorkSelectScreen::OnConditions() {
 
 void WorkSelectScreen::OnSetEnd() {
     SetEndDialog dialog;
+    dialog.DoModal();
+}
+
+void WorkSelectScreen::OnRoute() {
+    // The name goes with the route record, which creates the work record when there is none.
+    Program& p = Program::Get();
+    p.work.name = m_name.GetVal().GetString();
+    RouteInfoDialog dialog(p.work);
+    dialog.DoModal();
+}
+
+void WorkSelectScreen::OnOverallFigure() {
+    OverallFigureDialog dialog(Program::Get().work);
     dialog.DoModal();
 }
 

@@ -19,6 +19,8 @@ protected:
     void OnConditions();
     void OnSetEnd();
     void OnFieldBook();
+    void OnRoute();
+    void OnOverallFigure();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -4,6 +4,7 @@
 
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/tests/stored_records.h"
+#include "programs/planeobs/views_resource.h"
 #include "programs/planeobs/work_record.h"
 
 #include "common/program_contract.h"
@@ -13,6 +14,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
+#include "outside/resultwin/resultwin.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/tab.h"
@@ -228,6 +230,76 @@ TEST_F(ProgramScreens, TypedFirstSetLeadsIntoTheSecond) {
     EXPECT_EQ(stored[1].distanceFlag, 1);
     EXPECT_DOUBLE_EQ(stored[1].sd1, 50.0);
     EXPECT_DOUBLE_EQ(stored[1].sd2, 50.002);
+}
+
+TEST_F(ProgramScreens, FiguresSearchesAndRouteOpenFromTheirButtons) {
+    StoreStation();
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    SetDistances(true);
+    TypeObservation(u"3", u"60.0000", u"90.0000");
+    enter_text(Item(IDC_SD1), u"50.000");
+    enter_text(Item(IDC_SD2), u"50.000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    // The confirmation figure: the backsight stands in 10 m north, the target at 60 degrees.
+    tap(Item(IDC_BUTTON2));
+    for (int tick = 0; tick < 5; ++tick)
+        testkit::advance(5);
+    ASSERT_NE(KakWin_Wnd(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(KakWin_Wnd()));
+    double x = 0, y = 0;
+    ASSERT_EQ(KakWin_GetPntCrd(3, &x, &y), 0);
+    EXPECT_NEAR(x, 25.0, 0.001);
+    EXPECT_NEAR(y, 43.301, 0.001);
+    save_screenshot("planeobs_observation_confirm_figure");
+    tap(find_control(nullptr, IDC_FIGURE_CLOSE));
+    EXPECT_FALSE(IsWindowVisible(KakWin_Wnd()));
+    // The observation search on the second page, the station search on the station screen.
+    TapExpectingNoBox(IDC_BUTTON0);
+    std::u16string title;
+    next_screen([&](HWND d) {
+        title = text_of(d);
+        tap(GetDlgItem(d, IDCANCEL));
+    });
+    tap(Item(IDC_BUTTON3));
+    EXPECT_EQ(title, u"観測点検索");
+    TapExpectingNoBox(IDC_BUTTON0);
+    tap(Item(IDC_BUTTON4));
+    tap(Item(IDC_BUTTON4));
+    tap(Item(IDC_BUTTON4));
+    ASSERT_NE(Item(IDC_STATION_NO), nullptr);
+    EXPECT_EQ(KakWin_Wnd(), nullptr) << "the figure went with the observation screen";
+    next_screen([&](HWND d) {
+        title = text_of(d);
+        tap(GetDlgItem(d, IDOK));
+    });
+    tap(Item(IDC_BUTTON1));
+    EXPECT_EQ(title, u"器械点検索");
+    // The overall figure from the work menu.
+    tap(Item(IDC_BUTTON4));
+    ASSERT_NE(Item(IDC_OVERALL_FIGURE), nullptr);
+    next_screen([&](HWND d) {
+        title = text_of(d);
+        testkit::advance(60);
+        EXPECT_EQ(KakWin_GetPntCrd(3, &x, &y), 0);
+        tap(GetDlgItem(d, IDOK));
+    });
+    tap(Item(IDC_OVERALL_FIGURE));
+    EXPECT_EQ(title, u"全体図");
+    next_screen([&](HWND d) {
+        title = text_of(d);
+        tap(GetDlgItem(d, IDCANCEL));
+    });
+    tap(Item(IDC_ROUTE));
+    EXPECT_EQ(title, u"路線情報入力");
+    // The prism constants from the observation conditions.
+    next_screen([&](HWND d) { tap(GetDlgItem(d, IDC_COND_PRISM)); });
+    next_screen([&](HWND d) {
+        title = text_of(d);
+        tap(GetDlgItem(d, IDCANCEL));
+    });
+    tap(Item(IDC_CONDITIONS));
+    EXPECT_EQ(title, u"プリズム定数個別設定");
 }
 
 TEST_F(ProgramScreens, DiscriminationWithoutAMatchStopsTheStep) {

@@ -1,0 +1,123 @@
+#include "outside/resultwin/figure_model.h"
+
+#include "platform/gdi/gdi_types.h"
+
+#include <algorithm>
+
+namespace olza::resultwin {
+
+namespace {
+
+constexpr int kMargin = 16;          // pixels kept free around the extent
+constexpr double kSmallestSpan = 10; // model units shown around a single point
+
+} // namespace
+
+PointStyle PointStyleOf(int kind) {
+    switch (kind) {
+    case 10: // station
+        return {Shape::Triangle, RGB(0, 0, 255), 5};
+    case 11: // backsight
+        return {Shape::Diamond, RGB(255, 0, 0), 5};
+    case 5: // traverse point
+        return {Shape::Circle, RGB(0, 128, 0), 4};
+    case 2: // boundary point
+        return {Shape::Square, RGB(160, 0, 160), 3};
+    case 4: // projection point
+        return {Shape::Cross, RGB(200, 100, 0), 4};
+    case 3: // present-state point
+        return {Shape::Dot, RGB(0, 0, 0), 3};
+    default:
+        return {};
+    }
+}
+
+LineStyle LineStyleOf(int kind) {
+    switch (kind) {
+    case 101: // station to target
+        return {PS_SOLID, RGB(0, 128, 0)};
+    case 103: // station to backsight
+        return {PS_DASH, RGB(255, 0, 0)};
+    default:
+        return {PS_SOLID, RGB(128, 128, 128)};
+    }
+}
+
+void FigureModel::EnterPoint(int id, int shownNo, std::u16string name, double v1, double v2) {
+    Point p{id, shownNo, std::move(name), m_pointKind, v1, v2};
+    for (Point& q : m_points)
+        if (q.id == id) {
+            q = std::move(p);
+            return;
+        }
+    m_points.push_back(std::move(p));
+}
+
+bool FigureModel::EnterLine(int a, int b) {
+    if (!Find(a) || !Find(b))
+        return false;
+    m_lines.push_back({a, b, m_lineKind});
+    return true;
+}
+
+bool FigureModel::RemovePoint(int id) {
+    auto it = std::find_if(m_points.begin(), m_points.end(), [&](const Point& p) { return p.id == id; });
+    if (it == m_points.end())
+        return false;
+    m_points.erase(it);
+    std::erase_if(m_lines, [&](const Line& l) { return l.a == id || l.b == id; });
+    return true;
+}
+
+const Point* FigureModel::Find(int id) const {
+    for (const Point& p : m_points)
+        if (p.id == id)
+            return &p;
+    return nullptr;
+}
+
+void FigureModel::Fit(int width, int height) {
+    m_fitted = true;
+    m_halfWidth = width / 2.0;
+    m_halfHeight = height / 2.0;
+    if (m_points.empty()) {
+        m_centre1 = m_centre2 = 0;
+        m_scale = std::max(1, std::min(width, height) - 2 * kMargin) / kSmallestSpan;
+        return;
+    }
+    double lo1 = m_points[0].v1, hi1 = lo1, lo2 = m_points[0].v2, hi2 = lo2;
+    for (const Point& p : m_points) {
+        lo1 = std::min(lo1, p.v1);
+        hi1 = std::max(hi1, p.v1);
+        lo2 = std::min(lo2, p.v2);
+        hi2 = std::max(hi2, p.v2);
+    }
+    m_centre1 = (lo1 + hi1) / 2;
+    m_centre2 = (lo2 + hi2) / 2;
+    const double span1 = hi1 - lo1, span2 = hi2 - lo2;
+    const double usableW = std::max(1, width - 2 * kMargin), usableH = std::max(1, height - 2 * kMargin);
+    if (span1 <= 0 && span2 <= 0)
+        m_scale = std::min(usableW, usableH) / kSmallestSpan;
+    else if (span1 <= 0)
+        m_scale = usableW / span2;
+    else if (span2 <= 0)
+        m_scale = usableH / span1;
+    else
+        m_scale = std::min(usableW / span2, usableH / span1);
+}
+
+void FigureModel::Zoom(double factor) {
+    if (factor > 0)
+        m_scale *= factor;
+}
+
+void FigureModel::Pan(double dx, double dy) {
+    m_centre2 -= dx / m_scale;
+    m_centre1 += dy / m_scale;
+}
+
+Pixel FigureModel::ToPixel(double v1, double v2) const {
+    return {m_halfWidth + (v2 - m_centre2) * m_scale, m_halfHeight - (v1 - m_centre1) * m_scale};
+}
+
+} // namespace olza::resultwin

@@ -1,0 +1,82 @@
+#pragma once
+// The figure's content and view, apart from any window: the entered points and lines, the
+// titles of the point kinds, the built-in styles, and the transform from model values to pixels
+// (fit to the extent, zoom, pan).
+
+#include "platform/core/types.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace olza::resultwin {
+
+enum class Shape { Dot, Circle, Square, Triangle, Diamond, Cross };
+
+struct PointStyle {
+    Shape shape = Shape::Dot;
+    COLORREF colour = 0;
+    int size = 3; // half width in pixels
+};
+
+struct LineStyle {
+    int pen = 0; // PS_SOLID, PS_DASH, ...
+    COLORREF colour = 0;
+};
+
+// The style of a point or line kind; kinds without a built-in style get a plain one.
+PointStyle PointStyleOf(int kind);
+LineStyle LineStyleOf(int kind);
+
+struct Point {
+    int id = 0;
+    int shownNo = 0;
+    std::u16string name;
+    int kind = 0;
+    double v1 = 0, v2 = 0; // up, right
+};
+
+struct Line {
+    int a = 0, b = 0;
+    int kind = 0;
+};
+
+struct Pixel {
+    double x = 0, y = 0;
+};
+
+class FigureModel {
+public:
+    void SetTitle(int kind, std::u16string title) { m_titles[kind] = std::move(title); }
+    const std::map<int, std::u16string>& Titles() const { return m_titles; }
+    void SelectPointKind(int kind) { m_pointKind = kind; }
+    void SelectLineKind(int kind) { m_lineKind = kind; }
+
+    void EnterPoint(int id, int shownNo, std::u16string name, double v1, double v2);
+    bool EnterLine(int a, int b);
+    bool RemovePoint(int id);
+    const Point* Find(int id) const;
+    const std::vector<Point>& Points() const { return m_points; }
+    const std::vector<Line>& Lines() const { return m_lines; }
+
+    // The view: fit centres the extent of the points in a width × height area with a margin.
+    void Fit(int width, int height);
+    bool Fitted() const { return m_fitted; }
+    void Zoom(double factor);
+    // Moves the view by pixels (positive: the figure moves right and down).
+    void Pan(double dx, double dy);
+    double Scale() const { return m_scale; }
+    Pixel ToPixel(double v1, double v2) const;
+
+private:
+    std::map<int, std::u16string> m_titles;
+    int m_pointKind = 0, m_lineKind = 0;
+    std::vector<Point> m_points;
+    std::vector<Line> m_lines;
+    bool m_fitted = false;
+    double m_scale = 1;                  // pixels per model unit
+    double m_centre1 = 0, m_centre2 = 0; // model values at the area's centre
+    double m_halfWidth = 0, m_halfHeight = 0;
+};
+
+} // namespace olza::resultwin

@@ -1,0 +1,260 @@
+#include "outside/resultwin/figure_window.h"
+
+#include "outside/resultwin/resultwin.h"
+
+#include "platform/core/constants.h"
+#include "platform/core/format.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/gdi_raii.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/text.h"
+#include "platform/user/position.h"
+#include "platform/user/user.h"
+#include "platform/user/window.h"
+
+#include <cmath>
+
+namespace olza::resultwin {
+
+namespace {
+
+constexpr const char16_t* kClassName = u"OlzaResultFigure";
+constexpr int kStripHeight = 18;
+constexpr double kZoomStep = 1.5;
+constexpr double kPanShare = 0.25; // of the area's size per tap
+
+struct ButtonDef {
+    int id;
+    const char16_t* text;
+};
+constexpr ButtonDef kButtons[] = {{kZoomIn, u"+"},  {kZoomOut, u"-"},  {kPanLeft, u"←"}, {kPanUp, u"↑"},
+                                  {kPanDown, u"↓"}, {kPanRight, u"→"}, {kFitAll, u"全"}};
+
+Figure* FigureOf(HWND window) {
+    return reinterpret_cast<Figure*>(GetWindowLongPtr(window, GWLP_USERDATA));
+}
+
+void DrawSymbol(HDC dc, const PointStyle& s, int x, int y) {
+    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, s.colour));
+    GdiObject<HBRUSH> brush(CreateSolidBrush(s.colour));
+    DcSelect usePen(dc, pen.get());
+    DcSelect useBrush(dc, brush.get());
+    const int r = s.size;
+    switch (s.shape) {
+    case Shape::Circle:
+        Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1);
+        break;
+    case Shape::Square:
+        Rectangle(dc, x - r, y - r, x + r + 1, y + r + 1);
+        break;
+    case Shape::Triangle: {
+        const POINT p[3] = {{x, y - r}, {x - r, y + r}, {x + r, y + r}};
+        Polygon(dc, p, 3);
+        break;
+    }
+    case Shape::Diamond: {
+        const POINT p[4] = {{x, y - r}, {x + r, y}, {x, y + r}, {x - r, y}};
+        Polygon(dc, p, 4);
+        break;
+    }
+    case Shape::Cross:
+        MoveToEx(dc, x - r, y - r, nullptr);
+        LineTo(dc, x + r + 1, y + r + 1);
+        MoveToEx(dc, x + r, y - r, nullptr);
+        LineTo(dc, x - r - 1, y + r + 1);
+        break;
+    case Shape::Dot:
+        Rectangle(dc, x - 1, y - 1, x + 2, y + 2);
+        break;
+    }
+}
+
+void PaintFigure(const Figure& f, HDC dc) {
+    RECT client{};
+    GetClientRect(f.window, &client);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const RECT area = f.Area();
+    FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    if (!f.drawn)
+        return;
+    const FigureModel& m = f.model;
+    HRGN clip = CreateRectRgn(area.left + 1, area.top + 1, area.right - 1, area.bottom - 1);
+    SelectClipRgn(dc, clip);
+    DeleteObject(clip);
+    auto pixel = [&](const Point& p) {
+        const Pixel px = m.ToPixel(p.v1, p.v2);
+        return POINT{static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y))};
+    };
+    for (const Line& l : m.Lines()) {
+        const Point* a = m.Find(l.a);
+        const Point* b = m.Find(l.b);
+        if (!a || !b)
+            continue;
+        const LineStyle s = LineStyleOf(l.kind);
+        GdiObject<HPEN> pen(CreatePen(s.pen, 1, s.colour));
+        DcSelect use(dc, pen.get());
+        const POINT pa = pixel(*a), pb = pixel(*b);
+        MoveToEx(dc, pa.x, pa.y, nullptr);
+        LineTo(dc, pb.x, pb.y);
+    }
+    DcSelect font(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    for (const Point& p : m.Points()) {
+        const POINT at = pixel(p);
+        DrawSymbol(dc, PointStyleOf(p.kind), at.x, at.y);
+        std::u16string label;
+        if (f.style & KAKWIN_SHOW_NUMBERS)
+            label = format(u"%d", p.shownNo);
+        if ((f.style & KAKWIN_SHOW_NAMES) && !p.name.empty())
+            label += (label.empty() ? u"" : u" ") + p.name;
+        if (!label.empty())
+            TextOut(dc, at.x + 6, at.y - 6, label.c_str(), static_cast<int>(label.size()));
+    }
+    // The legend: the titled kinds that have points, top left.
+    int y = area.top + 3;
+    for (const auto& [kind, title] : m.Titles()) {
+        bool used = false;
+        for (const Point& p : m.Points())
+            used = used || p.kind == kind;
+        if (!used)
+            continue;
+        DrawSymbol(dc, PointStyleOf(kind), area.left + 8, y + 6);
+        TextOut(dc, area.left + 16, y, title.c_str(), static_cast<int>(title.size()));
+        y += 13;
+    }
+    SelectClipRgn(dc, nullptr);
+}
+
+LRESULT CALLBACK FigureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    Figure* f = FigureOf(window);
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(window, &ps);
+        if (f)
+            PaintFigure(*f, dc);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_COMMAND: {
+        if (!f || HIWORD(w) != BN_CLICKED)
+            break;
+        const RECT a = f->Area();
+        const double panX = (a.right - a.left) * kPanShare, panY = (a.bottom - a.top) * kPanShare;
+        switch (LOWORD(w)) {
+        case kZoomIn:
+            f->model.Zoom(kZoomStep);
+            break;
+        case kZoomOut:
+            f->model.Zoom(1 / kZoomStep);
+            break;
+        case kPanLeft:
+            f->model.Pan(panX, 0);
+            break;
+        case kPanRight:
+            f->model.Pan(-panX, 0);
+            break;
+        case kPanUp:
+            f->model.Pan(0, panY);
+            break;
+        case kPanDown:
+            f->model.Pan(0, -panY);
+            break;
+        case kFitAll:
+            f->model.Fit(a.right - a.left, a.bottom - a.top);
+            break;
+        default:
+            return 0;
+        }
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    }
+    case WM_DESTROY:
+        if (f)
+            f->window = nullptr;
+        SetWindowLongPtr(window, GWLP_USERDATA, 0);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProc(window, message, w, l);
+}
+
+void RegisterFigureClass() {
+    static bool registered = false;
+    if (registered)
+        return;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = FigureProc;
+    wc.lpszClassName = kClassName;
+    registered = RegisterClass(&wc) != 0;
+}
+
+} // namespace
+
+bool Figure::Link(HWND screen, int id, int styleWord) {
+    HWND control = GetDlgItem(screen, id);
+    if (!control)
+        return false;
+    Destroy();
+    RegisterFigureClass();
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, screen, reinterpret_cast<POINT*>(&r), 2);
+    style = styleWord;
+    window = CreateWindowEx(0, kClassName, u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r.left, r.top,
+                            r.right - r.left, r.bottom - r.top, screen,
+                            reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+    if (!window)
+        return false;
+    SetWindowLongPtr(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // Above the control it stands for.
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ShowWindow(control, SW_HIDE);
+    if (style & KAKWIN_OWN_BUTTONS) {
+        const int width = r.right - r.left, count = static_cast<int>(std::size(kButtons));
+        for (int i = 0; i < count; ++i) {
+            const int left = width * i / count, right = width * (i + 1) / count;
+            CreateWindowEx(0, u"BUTTON", kButtons[i].text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, left,
+                           r.bottom - r.top - kStripHeight, right - left, kStripHeight, window,
+                           reinterpret_cast<HMENU>(static_cast<intptr_t>(kButtons[i].id)), nullptr, nullptr);
+        }
+    }
+    return true;
+}
+
+void Figure::Destroy() {
+    if (window && IsWindow(window)) {
+        SetWindowLongPtr(window, GWLP_USERDATA, 0);
+        DestroyWindow(window);
+    }
+    window = nullptr;
+}
+
+RECT Figure::Area() const {
+    RECT r{};
+    if (window)
+        GetClientRect(window, &r);
+    if (style & KAKWIN_OWN_BUTTONS)
+        r.bottom = std::max<LONG>(r.top, r.bottom - kStripHeight);
+    return r;
+}
+
+void Figure::Draw(int mode) {
+    const RECT a = Area();
+    if (mode == 0 || !model.Fitted())
+        model.Fit(a.right - a.left, a.bottom - a.top);
+    drawn = true;
+    if (window)
+        InvalidateRect(window, nullptr, FALSE);
+}
+
+void Figure::Changed() {
+    if (autoRedraw && drawn && window)
+        InvalidateRect(window, nullptr, FALSE);
+}
+
+} // namespace olza::resultwin

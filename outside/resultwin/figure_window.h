@@ -1,0 +1,39 @@
+#pragma once
+// The figure's window: a child of the calling screen over the area of one of its controls,
+// painting the model with the platform's GDI, with a strip of its own zoom and pan buttons when
+// the style word asks for them.
+
+#include "outside/resultwin/figure_model.h"
+
+#include "platform/core/types.h"
+
+namespace olza::resultwin {
+
+struct Figure {
+    FigureModel model;
+    HWND window = nullptr;
+    int style = 0;
+    bool drawn = false;      // drawn once: painting shows the entries
+    bool autoRedraw = false; // entries redraw by themselves
+
+    // Places the window over control id of screen; false when there is no such control.
+    bool Link(HWND screen, int id, int styleWord);
+    void Destroy();
+    // The drawing area of the window (without the button strip).
+    RECT Area() const;
+    void Draw(int mode);
+    void Changed(); // an entry changed: redraw when the figure redraws itself
+};
+
+// Button ids of the figure's own strip, left to right.
+enum FigureButton : int {
+    kZoomIn = 101,
+    kZoomOut,
+    kPanLeft,
+    kPanUp,
+    kPanDown,
+    kPanRight,
+    kFitAll,
+};
+
+} // namespace olza::resultwin

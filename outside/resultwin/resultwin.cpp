@@ -1,0 +1,116 @@
+#include "outside/resultwin/resultwin.h"
+
+#include "outside/resultwin/figure_window.h"
+
+#include "platform/core/constants.h"
+#include "platform/user/position.h"
+
+#include <memory>
+
+using olza::resultwin::Figure;
+
+namespace {
+
+std::unique_ptr<Figure>& TheFigure() {
+    static std::unique_ptr<Figure> figure;
+    return figure;
+}
+
+Figure* Current() {
+    return TheFigure().get();
+}
+
+} // namespace
+
+extern "C" {
+
+int KakWin_Crt(void) {
+    KakWin_Del();
+    TheFigure() = std::make_unique<Figure>();
+    return 0;
+}
+
+void KakWin_Del(void) {
+    if (Figure* f = Current())
+        f->Destroy();
+    TheFigure().reset();
+}
+
+int KakWin_Lnk(HWND screen, int areaCtrlId, int, int style) {
+    Figure* f = Current();
+    return f && f->Link(screen, areaCtrlId, style) ? 0 : -1;
+}
+
+HWND KakWin_Wnd(void) {
+    Figure* f = Current();
+    return f ? f->window : nullptr;
+}
+
+void KakWin_Dsp(int show) {
+    if (Figure* f = Current(); f && f->window)
+        ShowWindow(f->window, show ? SW_SHOW : SW_HIDE);
+}
+
+void KakWin_PntHanTtl(int kind, const WCHAR* title) {
+    if (Figure* f = Current())
+        f->model.SetTitle(kind, title ? title : u"");
+}
+
+void KakWin_SelPntHan(int kind) {
+    if (Figure* f = Current())
+        f->model.SelectPointKind(kind);
+}
+
+void KakWin_SelLinHan(int kind) {
+    if (Figure* f = Current())
+        f->model.SelectLineKind(kind);
+}
+
+int KakWin_EntPnt(int id, int shownNo, const WCHAR* name, double v1, double v2) {
+    Figure* f = Current();
+    if (!f)
+        return -1;
+    f->model.EnterPoint(id, shownNo, name ? name : u"", v1, v2);
+    f->Changed();
+    return 0;
+}
+
+int KakWin_EntLin(int idA, int idB) {
+    Figure* f = Current();
+    if (!f || !f->model.EnterLine(idA, idB))
+        return -1;
+    f->Changed();
+    return 0;
+}
+
+int KakWin_DelEntPnt(int id, int, int, int) {
+    Figure* f = Current();
+    if (!f || !f->model.RemovePoint(id))
+        return -1;
+    f->Changed();
+    return 0;
+}
+
+int KakWin_GetPntCrd(int id, double* v1, double* v2) {
+    Figure* f = Current();
+    const olza::resultwin::Point* p = f ? f->model.Find(id) : nullptr;
+    if (!p)
+        return -1;
+    if (v1)
+        *v1 = p->v1;
+    if (v2)
+        *v2 = p->v2;
+    return 0;
+}
+
+void KakWin_Drw(int mode) {
+    if (Figure* f = Current())
+        f->Draw(mode);
+}
+
+void KakWin_DrwFlg(int on) {
+    if (Figure* f = Current())
+        f->autoRedraw = on != 0;
+}
+
+} // extern "C"

@@ -1,0 +1,52 @@
+#pragma once
+// resultwin: the figure window of the observation programs. One figure per process, drawn into
+// the area of a control of the calling screen, in model coordinates: the first value runs up
+// (plan X, north), the second to the right (plan Y, east). Points and lines carry a kind, a
+// small integer naming a style; titled point kinds make the legend. Loaded by name; calls come
+// from the GUI thread.
+
+#include "platform/core/types.h"
+
+#define RESULTWIN_API __attribute__((visibility("default")))
+
+// Style-word bits of KakWin_Lnk.
+#define KAKWIN_SHOW_NUMBERS 0x100
+#define KAKWIN_SHOW_NAMES 0x200
+#define KAKWIN_OWN_BUTTONS 0x400 // the figure's own zoom and pan buttons
+
+extern "C" {
+
+// Creates the figure (an existing one is destroyed first); 0.
+RESULTWIN_API int KakWin_Crt(void);
+RESULTWIN_API void KakWin_Del(void);
+// Places the figure over control areaCtrlId of screen; 0, or -1 without a figure or control.
+// pickCmd is kept for callers that pick points; this stand-in sends no picks.
+RESULTWIN_API int KakWin_Lnk(HWND screen, int areaCtrlId, int pickCmd, int style);
+// The figure's window, or null.
+RESULTWIN_API HWND KakWin_Wnd(void);
+RESULTWIN_API void KakWin_Dsp(int show);
+
+RESULTWIN_API void KakWin_PntHanTtl(int kind, const WCHAR* title);
+RESULTWIN_API void KakWin_SelPntHan(int kind);
+RESULTWIN_API void KakWin_SelLinHan(int kind);
+
+// Enters a point of the selected kind; the same id replaces. 0, or -1 without a figure.
+RESULTWIN_API int KakWin_EntPnt(int id, int shownNo, const WCHAR* name, double v1, double v2);
+// A line of the selected kind between two entered points; -1 when either is missing.
+RESULTWIN_API int KakWin_EntLin(int idA, int idB);
+// Removes a point and its lines; -1 when it is not entered.
+RESULTWIN_API int KakWin_DelEntPnt(int id, int shownNo, int r1, int r2);
+// The values a point was entered with; 0 when found, else -1 and the outs untouched.
+RESULTWIN_API int KakWin_GetPntCrd(int id, double* v1, double* v2);
+
+// 0 after a full set of entries: fit the view to their extent; 1 after a change: keep the view.
+RESULTWIN_API void KakWin_Drw(int mode);
+// 1: from now on every entry redraws the figure by itself.
+RESULTWIN_API void KakWin_DrwFlg(int on);
+
+} // extern "C"
+
+// The shorter forms callers use for a removal.
+inline int KakWin_DelEntPnt(int id, int shownNo = 0) {
+    return KakWin_DelEntPnt(id, shownNo, 0, 0);
+}

@@ -1,0 +1,195 @@
+// The figure window: entries, the fit to their extent and the kept view, the own zoom and pan
+// buttons, and the pixels of the built-in kinds at the places the fit puts them.
+
+#include "outside/resultwin/figure_model.h"
+#include "outside/resultwin/figure_window.h"
+#include "outside/resultwin/resultwin.h"
+
+#include "platform/core/constants.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/position.h"
+#include "platform/user/user.h"
+#include "platform/user/window.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::resultwin {
+namespace {
+
+using testkit::find_control;
+using testkit::pump;
+using testkit::save_screenshot;
+using testkit::tap;
+
+constexpr int kArea = 1084;
+constexpr COLORREF kStation = RGB(0, 0, 255);
+constexpr COLORREF kBacksight = RGB(255, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+TEST(FigureModel, FitCentresTheExtentAndKeepsAMargin) {
+    struct Case {
+        double v1a, v2a, v1b, v2b;
+        int width, height;
+        double scale;
+    } cases[] = {
+        {0, 0, 100, 100, 200, 140, 108.0 / 100}, // the height limits
+        {0, 0, 10, 100, 200, 140, 168.0 / 100},  // the width limits
+        {5, 5, 5, 5, 200, 140, 108.0 / 10},      // one place: ten units around it
+        {0, 0, 0, 50, 200, 140, 168.0 / 50},     // all on one row
+    };
+    for (const Case& c : cases) {
+        FigureModel m;
+        m.EnterPoint(1, 1, u"", c.v1a, c.v2a);
+        m.EnterPoint(2, 2, u"", c.v1b, c.v2b);
+        m.Fit(c.width, c.height);
+        EXPECT_NEAR(m.Scale(), c.scale, 1e-9) << c.v1b << "," << c.v2b;
+        // The middle of the extent is the middle of the area; north is up.
+        const Pixel mid = m.ToPixel((c.v1a + c.v1b) / 2, (c.v2a + c.v2b) / 2);
+        EXPECT_NEAR(mid.x, c.width / 2.0, 1e-9);
+        EXPECT_NEAR(mid.y, c.height / 2.0, 1e-9);
+        EXPECT_LE(m.ToPixel(c.v1b + 1, c.v2a).y, mid.y);
+    }
+}
+
+TEST(FigureModel, SameIdReplacesAndRemovalTakesItsLines) {
+    FigureModel m;
+    m.SelectPointKind(10);
+    m.EnterPoint(1, 1, u"A", 0, 0);
+    m.SelectPointKind(5);
+    m.EnterPoint(2, 2, u"B", 10, 0);
+    m.EnterPoint(3, 3, u"C", 0, 10);
+    m.SelectLineKind(101);
+    EXPECT_TRUE(m.EnterLine(1, 2));
+    EXPECT_TRUE(m.EnterLine(1, 3));
+    EXPECT_FALSE(m.EnterLine(1, 9)) << "a line needs both ends";
+    m.EnterPoint(2, 7, u"B2", 20, 0);
+    ASSERT_EQ(m.Points().size(), 3u);
+    EXPECT_EQ(m.Find(2)->v1, 20);
+    EXPECT_EQ(m.Find(2)->kind, 5);
+    EXPECT_TRUE(m.RemovePoint(2));
+    EXPECT_FALSE(m.RemovePoint(2));
+    ASSERT_EQ(m.Lines().size(), 1u);
+    EXPECT_EQ(m.Lines()[0].b, 3);
+    EXPECT_EQ(m.Lines()[0].kind, 101);
+}
+
+TEST(FigureModel, ZoomAndPanMoveTheView) {
+    FigureModel m;
+    m.EnterPoint(1, 1, u"", 0, 0);
+    m.EnterPoint(2, 2, u"", 100, 100);
+    m.Fit(200, 140);
+    const Pixel before = m.ToPixel(0, 0);
+    m.Zoom(2);
+    const Pixel zoomed = m.ToPixel(0, 0);
+    EXPECT_NEAR(zoomed.x - 100, 2 * (before.x - 100), 1e-9) << "about the centre";
+    m.Pan(10, -5);
+    EXPECT_NEAR(m.ToPixel(0, 0).x, zoomed.x + 10, 1e-9);
+    EXPECT_NEAR(m.ToPixel(0, 0).y, zoomed.y - 5, 1e-9);
+}
+
+class FigureWindow : public testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = u"FigureTestScreen";
+        RegisterClass(&wc);
+        m_screen = CreateWindowEx(0, u"FigureTestScreen", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
+        CreateWindowEx(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 20, 30, 200, 140, m_screen,
+                       reinterpret_cast<HMENU>(static_cast<intptr_t>(kArea)), nullptr, nullptr);
+        ASSERT_EQ(KakWin_Crt(), 0);
+    }
+    void TearDown() override {
+        KakWin_Del();
+        DestroyWindow(m_screen);
+        ScreenTest::TearDown();
+    }
+    static COLORREF PixelAt(int x, int y) {
+        pump();
+        HDC dc = GetDC(KakWin_Wnd());
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(KakWin_Wnd(), dc);
+        return c;
+    }
+    static void EnterTwo() {
+        KakWin_PntHanTtl(10, u"器械点");
+        KakWin_PntHanTtl(11, u"後視点");
+        KakWin_SelPntHan(10);
+        KakWin_EntPnt(1, 1, u"S", 0, 0);
+        KakWin_SelPntHan(11);
+        KakWin_EntPnt(2, 2, u"B", 100, 100);
+        KakWin_SelLinHan(103);
+        KakWin_EntLin(1, 2);
+    }
+    HWND m_screen = nullptr;
+};
+
+TEST_F(FigureWindow, DrawsOverTheAreaFittedAndKeepsTheViewAfterAChange) {
+    ASSERT_EQ(KakWin_Lnk(m_screen, kArea, 0, 0), 0);
+    HWND w = KakWin_Wnd();
+    ASSERT_NE(w, nullptr);
+    RECT r{};
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 20);
+    EXPECT_EQ(r.top, 30);
+    EXPECT_EQ(r.right - r.left, 200);
+    EnterTwo();
+    EXPECT_EQ(PixelAt(46, 124), kWhite) << "nothing shows before the first draw";
+    KakWin_Drw(0);
+    // 200 × 140 less 16 each side; the extent 100 × 100 takes 1.08 pixels a unit.
+    EXPECT_EQ(PixelAt(46, 124), kStation);
+    EXPECT_EQ(PixelAt(154, 16), kBacksight);
+    double v1 = 0, v2 = 0;
+    EXPECT_EQ(KakWin_GetPntCrd(2, &v1, &v2), 0);
+    EXPECT_EQ(v1, 100);
+    EXPECT_EQ(KakWin_GetPntCrd(3, &v1, &v2), -1);
+    save_screenshot("resultwin_fitted");
+    // A new point far away with a redraw that keeps the view: the station stays where it was.
+    KakWin_SelPntHan(5);
+    KakWin_EntPnt(3, 3, u"", -400, 0);
+    KakWin_Drw(1);
+    EXPECT_EQ(PixelAt(46, 124), kStation);
+    KakWin_Drw(0);
+    EXPECT_NE(PixelAt(46, 124), kStation) << "a full draw fits the new extent";
+    // A removal with a kept view takes the point away.
+    EXPECT_EQ(KakWin_DelEntPnt(3), 0);
+    EXPECT_EQ(KakWin_DelEntPnt(3), -1);
+    KakWin_Drw(0);
+    EXPECT_EQ(PixelAt(46, 124), kStation);
+    KakWin_Dsp(0);
+    EXPECT_FALSE(IsWindowVisible(w));
+}
+
+TEST_F(FigureWindow, MarkedCompleteAnEntryShowsWithoutAnotherDraw) {
+    ASSERT_EQ(KakWin_Lnk(m_screen, kArea, 0, 0), 0);
+    EnterTwo();
+    KakWin_Drw(0);
+    KakWin_DrwFlg(1);
+    KakWin_SelPntHan(11);
+    KakWin_EntPnt(4, 4, u"", 50, 50); // the middle of the area
+    EXPECT_EQ(PixelAt(100, 70), kBacksight);
+}
+
+TEST_F(FigureWindow, OwnButtonsZoomPanAndFitAgain) {
+    ASSERT_EQ(KakWin_Lnk(m_screen, kArea, 0, KAKWIN_OWN_BUTTONS), 0);
+    EnterTwo();
+    KakWin_Drw(0);
+    // The strip takes 18 pixels: the area is 200 × 122, 0.90 pixels a unit.
+    EXPECT_EQ(PixelAt(55, 106), kStation);
+    save_screenshot("resultwin_buttons");
+    tap(find_control(KakWin_Wnd(), kZoomOut));
+    EXPECT_EQ(PixelAt(70, 91), kStation) << "0.60 pixels a unit about the centre";
+    EXPECT_NE(PixelAt(55, 106), kStation);
+    tap(find_control(KakWin_Wnd(), kFitAll));
+    EXPECT_EQ(PixelAt(55, 106), kStation);
+    tap(find_control(KakWin_Wnd(), kPanRight));
+    EXPECT_NE(PixelAt(55, 106), kStation);
+    EXPECT_EQ(PixelAt(5, 106), kStation) << "the view went right, the figure left by a quarter";
+}
+
+} // namespace
+} // namespace olza::resultwin
