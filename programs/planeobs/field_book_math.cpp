@@ -14,18 +14,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// A stored ddd.mmss angle in radians, in whole seconds.
-double ReadAngle(double dms) {
-    Calc_dmsrad(&dms);
-    Calc_angmar(0, 1, &dms);
-    return dms;
-}
-
-double Round(double v, int decimals, int method) {
-    Calc_marrtn(static_cast<int16_t>(decimals), method, &v);
-    return v;
-}
-
 bool ValidNumber(int n) {
     return n >= 1 && n <= 99999;
 }
@@ -89,7 +77,7 @@ FieldBookValues ReduceFieldBookTarget(const FieldBookInput& in, const std::vecto
     // 3. The mean direction from the backsight, each face within half a turn of the first.
     double first = 0, sum = 0;
     for (size_t k = 0; k < static_cast<size_t>(i); ++k) {
-        double d = ReadAngle(own[k]->ha) - ReadAngle(bs[k]->ha);
+        double d = StoredAngleRadians(own[k]->ha) - StoredAngleRadians(bs[k]->ha);
         Calc_angmar(0, in.angleRounding, &d);
         if (k == 0) {
             Calc_radnorm(&d);
@@ -104,9 +92,9 @@ FieldBookValues ReduceFieldBookTarget(const FieldBookInput& in, const std::vecto
     Calc_radnorm(&out.angle);
     // 4. The vertical angle of the direct face with the reverse face's index taken out.
     const size_t type = static_cast<size_t>(std::clamp(target.type, 0, 3));
-    double va = ReadAngle(own[0]->va);
+    double va = StoredAngleRadians(own[0]->va);
     if (in.counts[type].vertical > 0 && i > 1) {
-        const double va1 = ReadAngle(own[1]->va);
+        const double va1 = StoredAngleRadians(own[1]->va);
         if (in.verticalZeroMode == 1)
             va = ((kPi - va1) + (va > kPi ? va - 2 * kPi : va)) * 0.5;
         else
@@ -120,13 +108,13 @@ FieldBookValues ReduceFieldBookTarget(const FieldBookInput& in, const std::vecto
     for (size_t k = 0; k < 2 && k < static_cast<size_t>(i); ++k) {
         if (own[k]->distanceFlag == 0)
             continue;
-        for (double d : {Round(own[k]->sd1, 3, 1), Round(own[k]->sd2, 3, 1)})
+        for (double d : {RoundTo(own[k]->sd1, 3, 1), RoundTo(own[k]->sd2, 3, 1)})
             if (d > 0) {
                 total += d;
                 ++n;
             }
     }
-    out.slope = n > 0 ? Round(total / n, 3, in.distanceRounding) : 0;
+    out.slope = n > 0 ? RoundTo(total / n, 3, in.distanceRounding) : 0;
     // 6. Reduced to the grid.
     StationContext c;
     c.verticalZeroMode = in.verticalZeroMode;

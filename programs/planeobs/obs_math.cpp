@@ -282,6 +282,17 @@ SamePointResult FindSamePoint(const StationContext& c, int setStart, double ha, 
     return result;
 }
 
+double StoredAngleRadians(double dms) {
+    Calc_dmsrad(&dms);
+    Calc_angmar(0, 1, &dms);
+    return dms;
+}
+
+double RoundTo(double v, int decimals, int method) {
+    Calc_marrtn(static_cast<int16_t>(decimals), method, &v);
+    return v;
+}
+
 EarlierSetMatch FindEarlierSet(const StationContext& c, int pointNo, double haDms, int faceStep) {
     EarlierSetMatch match;
     const int s = faceStep & ~1;

@@ -8,6 +8,11 @@ namespace olza::planeobs {
 
 inline constexpr double kEarthRadius = 6370000.0;
 
+// A stored ddd.mmss angle in radians, rounded to whole seconds.
+double StoredAngleRadians(double dms);
+// A value rounded to `decimals` places with the calculation library's rounding `method`.
+double RoundTo(double v, int decimals, int method = 1);
+
 double ReduceDistance(const StationContext& c, double hd);
 void ComputeHdVd(const StationContext& c, const ObservationRecord& r, double* hd, double* vd);
 void ComputeTargetXYZ(const StationContext& c, const ObservationRecord& r, double* x, double* y, double* z);

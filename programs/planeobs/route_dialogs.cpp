@@ -1,5 +1,6 @@
 #include "programs/planeobs/route_dialogs.h"
 
+#include "programs/planeobs/station_entries.h"
 #include "programs/planeobs/views_resource.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -36,20 +37,6 @@ std::u16string Closure(double v, int digits) {
     WCHAR text[128] = {};
     Calc_fmpr(v, digits, 3, 1, text);
     return text;
-}
-
-CheckEntry ToCheck(const ObservationRecord& r) {
-    CheckEntry e;
-    e.kind = r.kind;
-    e.type = r.pointType;
-    e.faceStep = r.faceStep;
-    e.pointNo = r.pointNo;
-    e.distanceFlag = r.distanceFlag;
-    e.ha = r.ha;
-    e.va = r.va;
-    e.sd1 = r.sd1;
-    e.sd2 = r.sd2;
-    return e;
 }
 
 } // namespace
@@ -279,14 +266,14 @@ bool RouteAccuracyDialog::AverageForward(int f) {
         const int bs = ctx.BacksightEntry(k);
         ObservationRecord r;
         if (bs >= 0 && m_work.ReadObservation(bs, &r)) {
-            records[static_cast<size_t>(k)] = ToCheck(r);
+            records[static_cast<size_t>(k)] = ToCheckEntry(r);
             in.backsight[static_cast<size_t>(k)] = &records[static_cast<size_t>(k)];
         }
         for (size_t i = 0; i < ctx.entries.size(); ++i) {
             const ObsEntry& e = ctx.entries[i];
             if (e.kind == kKindTarget && e.faceStep == k && e.type == target.type &&
                 e.pointNo == target.pointNo && m_work.ReadObservation(static_cast<int>(i), &r)) {
-                records[static_cast<size_t>(6 + k)] = ToCheck(r);
+                records[static_cast<size_t>(6 + k)] = ToCheckEntry(r);
                 in.forward[static_cast<size_t>(k)] = &records[static_cast<size_t>(6 + k)];
                 break;
             }

@@ -13,17 +13,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-double Rounded(double dms) {
-    Calc_dmsrad(&dms);
-    Calc_angmar(0, 1, &dms);
-    return dms;
-}
-
-double Round(double v, int decimals, int method = 1) {
-    Calc_marrtn(static_cast<int16_t>(decimals), method, &v);
-    return v;
-}
-
 double Azimuth(XY from, XY to) {
     double distance = 0, azimuth = 0;
     Calc_larecsub(from.x, from.y, to.x, to.y, &distance, &azimuth);
@@ -49,8 +38,8 @@ std::optional<Leg> AverageLeg(const LegInput& in) {
     // The reduced directions, each within half a turn of the first.
     double first = 0, sum = 0;
     for (int k = 0; k < j; ++k) {
-        double d = Rounded(in.forward[static_cast<size_t>(k)]->ha) -
-                   Rounded(in.backsight[static_cast<size_t>(k)]->ha);
+        double d = StoredAngleRadians(in.forward[static_cast<size_t>(k)]->ha) -
+                   StoredAngleRadians(in.backsight[static_cast<size_t>(k)]->ha);
         Calc_angmar(0, in.angleRounding, &d);
         if (k == 0) {
             Calc_radnorm(&d);
@@ -66,9 +55,9 @@ std::optional<Leg> AverageLeg(const LegInput& in) {
     Calc_radnorm(&leg.angle);
     // The vertical angle of the direct face, with the reverse face's index taken out.
     const CheckEntry& f0 = *in.forward[0];
-    double va = Rounded(f0.va);
+    double va = StoredAngleRadians(f0.va);
     if (in.verticalCount > 0 && j > 1) {
-        const double va1 = Rounded(in.forward[1]->va);
+        const double va1 = StoredAngleRadians(in.forward[1]->va);
         if (in.verticalZeroMode == 1) {
             const double v1 = va > kPi ? va - 2 * kPi : va;
             va = ((kPi - va1) + v1) * 0.5;
@@ -84,13 +73,13 @@ std::optional<Leg> AverageLeg(const LegInput& in) {
         const CheckEntry* r = in.forward[static_cast<size_t>(k)];
         if (r->distanceFlag == 0)
             continue;
-        for (double d : {Round(r->sd1, 3), Round(r->sd2, 3)})
+        for (double d : {RoundTo(r->sd1, 3), RoundTo(r->sd2, 3)})
             if (d > 0) {
                 total += d;
                 ++n;
             }
     }
-    const double sd = n > 0 ? Round(total / n, 3) : 0;
+    const double sd = n > 0 ? RoundTo(total / n, 3) : 0;
     StationContext c;
     c.verticalZeroMode = in.verticalZeroMode;
     c.distanceRounding = in.distanceRounding;
@@ -106,9 +95,9 @@ RouteClosure ComputeClosure(XY start, XY backsight, XY arrival, std::optional<XY
     for (size_t k = 0; k < legs.size(); ++k) {
         alpha += legs[k].angle + (k == 0 ? 0 : kPi);
         Calc_radnorm(&alpha);
-        const double c = Round(std::cos(alpha), 6), s = Round(std::sin(alpha), 6);
-        at.x = Round(at.x + legs[k].distance * c, 3);
-        at.y = Round(at.y + legs[k].distance * s, 3);
+        const double c = RoundTo(std::cos(alpha), 6), s = RoundTo(std::sin(alpha), 6);
+        at.x = RoundTo(at.x + legs[k].distance * c, 3);
+        at.y = RoundTo(at.y + legs[k].distance * s, 3);
         out.total += legs[k].distance;
         out.points.push_back(at);
     }
@@ -118,10 +107,10 @@ RouteClosure ComputeClosure(XY start, XY backsight, XY arrival, std::optional<XY
         closure = std::remainder(closure, 2 * kPi);
         out.angular = closure;
     }
-    out.dx = Round(at.x - arrival.x, 3);
-    out.dy = Round(at.y - arrival.y, 3);
-    out.distance = Round(std::hypot(out.dx, out.dy), 3);
-    out.total = Round(out.total, 3);
+    out.dx = RoundTo(at.x - arrival.x, 3);
+    out.dy = RoundTo(at.y - arrival.y, 3);
+    out.distance = RoundTo(std::hypot(out.dx, out.dy), 3);
+    out.total = RoundTo(out.total, 3);
     return out;
 }
 
