@@ -7,6 +7,7 @@
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/settings.h"
 #include "programs/planeobs/tests/stored_records.h"
+#include "programs/planeobs/views_resource.h"
 #include "programs/planeobs/work_record.h"
 
 #include "shell/tests/e2e/instrument_fixture.h"
@@ -16,6 +17,7 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/kernel/time.h"
 #include "platform/kernel/utf.h"
+#include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/edit.h"
 
 #include <fcntl.h>
@@ -435,6 +437,63 @@ TEST_F(Surveyor, KilledMidSetTwoLosesNothingStored) {
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(std::memcmp(&reopened[i], &before[i], 80), 0) << i;
     ExpectSafetyLog(before);
+
+    // Station 1 again through the station search, the observations from the first empty entry
+    // through the observation search's new observation in 2L, and set 2 finished on screen.
+    auto rows = std::make_shared<int>(-1);
+    auto boxText = std::make_shared<std::u16string>();
+    testkit::on_next_modal([rows, boxText](HWND search) {
+        HWND list = GetDlgItem(search, IDC_SEARCH_LIST);
+        *rows = formkit::screen_test::row_count(list);
+        LVITEM first{};
+        first.stateMask = first.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessage(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&first));
+        testkit::on_next_modal([boxText](HWND box) {
+            *boxText = testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT));
+            formkit::screen_test::end_if_open(box);
+        });
+        testkit::tap(GetDlgItem(search, IDOK));
+        formkit::screen_test::end_if_open(search);
+    });
+    testkit::tap(Find(IDC_BUTTON1));
+    run_until([] { return false; }, 30);
+    testkit::forget_pending_answers();
+    EXPECT_EQ(*boxText, u"");
+    EXPECT_EQ(*rows, 1);
+    ASSERT_EQ(testkit::text_of(Find(IDC_STATION_NO)), u"1") << "station 1 chosen in the search";
+    for (const std::u16string& b : TapAnswering(Find(IDC_BUTTON5)))
+        ADD_FAILURE() << olza::to_utf8(b);
+    ASSERT_TRUE(run_until([] { return Find(IDC_HA) != nullptr; }, 60000));
+
+    auto shown = std::make_shared<int>(-1);
+    testkit::on_next_modal([shown, boxText](HWND search) {
+        HWND tabs = GetDlgItem(search, IDC_OBS_TAB);
+        SendMessage(tabs, TCM_SETCURSEL, 2, 0);
+        NMHDR changed{tabs, static_cast<UINT_PTR>(IDC_OBS_TAB), static_cast<UINT>(TCN_SELCHANGE)};
+        SendMessage(search, WM_NOTIFY, IDC_OBS_TAB, reinterpret_cast<LPARAM>(&changed));
+        *shown = formkit::screen_test::row_count(GetDlgItem(search, IDC_OBS_LIST0 + 4));
+        testkit::on_next_modal([boxText](HWND box) {
+            *boxText = testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT));
+            formkit::screen_test::end_if_open(box);
+        });
+        testkit::tap(GetDlgItem(search, IDC_SEARCH_NEW));
+        formkit::screen_test::end_if_open(search);
+    });
+    testkit::tap(Find(IDC_BUTTON0));
+    testkit::tap(Find(IDC_BUTTON3));
+    run_until([] { return false; }, 30);
+    testkit::forget_pending_answers();
+    EXPECT_EQ(*boxText, u"");
+    EXPECT_EQ(*shown, 2) << "2L holds the backsight and target 3";
+    ASSERT_TRUE(InFace(true)) << "the first empty entry is 2L's";
+    testkit::save_screenshot("planeobs_e2e_resumed_set2");
+    ASSERT_NO_FATAL_FAILURE(FinishSetTwo());
+
+    const std::vector<ObservationRecord> finished = Stored();
+    ExpectSequence(finished, 12);
+    ExpectWorldGeometry(finished);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(std::memcmp(&finished[i], &before[i], 80), 0) << i;
 }
 
 } // namespace
