@@ -285,7 +285,9 @@ std::string Instrument::control(const std::string& line) {
         return aim_at(static_cast<int>(n)) ? "ok" : "error: no target " + w[1];
     }
     if (cmd == "help")
-        return "aim N | look HA VA | where | targets | battery N | power on|off | tilt X Y | lock | unlock | "
+        return "aim N | look HA VA | where | targets | battery N | power on|off | tilt X Y | bias N FACE S | "
+               "lock | "
+               "unlock | "
                "mute | unmute | notify ID HEX... | serial | camera";
     std::lock_guard g(m_lock);
     const uint64_t now = olza::clock_now_ms();
@@ -335,6 +337,13 @@ std::string Instrument::control(const std::string& line) {
             return "error: tilt X_SECONDS Y_SECONDS";
         m_world.tilt_x_sec = a;
         m_world.tilt_y_sec = b;
+        return "ok";
+    }
+    if (cmd == "bias") {
+        if (w.size() != 4 || !to_int(w[1], n) || !m_world.target(static_cast<int>(n)) ||
+            (w[2] != "1" && w[2] != "2") || !to_double(w[3], a))
+            return "error: bias TARGET FACE SECONDS";
+        m_ha_bias[w[2] == "2" ? 1 : 0][static_cast<int>(n)] = a;
         return "ok";
     }
     if (cmd == "mute" || cmd == "unmute") {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -153,6 +154,8 @@ private:
     void forward_serial_input();
 
     double noise(double sigma);
+    // The error the horizontal reading carries while target n is sighted on the current face.
+    double ha_bias(int target) const;
 
     World m_world;
     Vec3 m_eye{};
@@ -179,6 +182,7 @@ private:
 
     // Telescope.
     double m_ha = 0, m_va = kPi / 2;
+    std::map<int, double> m_ha_bias[2]; // per face: target -> arc-seconds added to its reading
     Motion m_motion;
     uint8_t m_op_status = 0;
     int m_track_kind = 1;

@@ -44,6 +44,12 @@ void Instrument::target_readings(const Target& t, double& ha, double& va) const 
     readings(sighting(t), m_zero, face2(), ha, va);
 }
 
+double Instrument::ha_bias(int target) const {
+    const auto& biases = m_ha_bias[face2() ? 1 : 0];
+    const auto it = biases.find(target);
+    return it == biases.end() ? 0.0 : it->second * kArcSecond;
+}
+
 void Instrument::pointing_at(uint64_t now, double& ha, double& va) const {
     ha = m_ha;
     va = m_va;
@@ -279,8 +285,9 @@ void Instrument::edm_result(uint64_t now) {
 void Instrument::send_report(uint64_t now, bool result, double distance, double deviation, bool lost) {
     update_pointing(now);
     const double sigma = m_world.angle_noise_sec * kArcSecond;
-    const double ha = m_ha + noise(sigma), va = m_va + noise(sigma);
     const Target* seen = m_locked ? m_world.target(m_locked) : target_near_sight(k_prism_beam, true);
+    const double bias = seen ? ha_bias(seen->number) : 0.0;
+    const double ha = m_ha + bias + noise(sigma), va = m_va + noise(sigma);
     const double tilt = std::hypot(m_world.tilt_x_sec, m_world.tilt_y_sec) * kArcSecond;
     const int compensator = !m_compensator ? 4 : tilt > k_compensator_range ? 2 : 0;
     uint8_t flags = 0x02; // the idle pair is always there

@@ -486,3 +486,24 @@ TEST_F(SimInstrument, ControlLines) {
     EXPECT_EQ(instrument->control("fly away").rfind("error:", 0), 0u);
     EXPECT_EQ(instrument->control("serial"), "loopback");
 }
+
+// A reading error put on one target and one face shows there only.
+TEST_F(SimInstrument, BiasOffsetsOneTargetOnOneFace) {
+    world.angle_noise_sec = 0;
+    connect();
+    EXPECT_EQ(instrument->control("bias 9 2 40").rfind("error:", 0), 0u);
+    EXPECT_EQ(instrument->control("bias 1 3 40").rfind("error:", 0), 0u);
+    ASSERT_EQ(instrument->control("bias 1 2 40"), "ok");
+    double ha = 0, va = 0, sd = 0;
+    expected_readings(1, ha, va, sd);
+    ASSERT_TRUE(instrument->aim_at(1));
+    EXPECT_LT(angle_gap(report_after(100).ha, ha), 0.5 * k_arcsec); // face 1 untouched
+    ASSERT_EQ(ImChangeFace(*link), kImSuccess);
+    advance(3000);
+    ASSERT_TRUE(instrument->aim_at(1));
+    EXPECT_NEAR(wrap_half(report_after(100).ha - (ha + kPi)) / k_arcsec, 40.0, 0.5);
+    ASSERT_TRUE(instrument->aim_at(2));
+    double ha2 = 0;
+    expected_readings(2, ha2, va, sd);
+    EXPECT_LT(angle_gap(report_after(100).ha, ha2 + kPi), 0.5 * k_arcsec); // another target
+}

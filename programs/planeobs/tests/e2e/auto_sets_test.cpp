@@ -1,7 +1,8 @@
 // Automatic sets as a surveyor runs them on the simulated robotic instrument (noise off, manual
 // clock): the first face observed by hand, then the remaining faces turned to, locked on,
 // measured and recorded by the program, ending in the accuracy check; a reflectorless target
-// in a fully automatic run aborts it, and a run started again goes on where it stopped.
+// in a fully automatic run aborts it, and a run started again goes on where it stopped. A
+// reading error the instrument puts on one target in one face fails that target's check only.
 
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/sets_resource.h"
@@ -177,7 +178,10 @@ protected:
         std::vector<std::u16string> boxes;
         std::u16string checkTitle;
         std::vector<std::u16string> marks;
+        std::vector<std::u16string> setDifferences; // the "観測差" column
         std::vector<std::u16string> others;
+        std::string screenshot = "planeobs_auto_accuracy_check";
+        std::function<void()> onStep; // called at every step of the clock during the run
     };
 
     // Answers every modal screen of a run from now on: the instrument's waits run their course
@@ -190,6 +194,8 @@ protected:
             if (title == u"お待ちください") {
                 const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
                 while (modal_open(w) && std::chrono::steady_clock::now() < give_up) {
+                    if (seen->onStep)
+                        seen->onStep();
                     g_instrument->wait_caught_up();
                     testkit::advance(5);
                 }
@@ -204,9 +210,11 @@ protected:
                 testkit::advance(60);
                 seen->checkTitle = testkit::text_of(w);
                 HWND list = GetDlgItem(w, IDC_ACCURACY_LIST0);
-                for (int r = 0; r < formkit::screen_test::row_count(list); ++r)
+                for (int r = 0; r < formkit::screen_test::row_count(list); ++r) {
                     seen->marks.push_back(formkit::screen_test::cell(list, r, 0));
-                testkit::save_screenshot("planeobs_auto_accuracy_check");
+                    seen->setDifferences.push_back(formkit::screen_test::cell(list, r, 3));
+                }
+                testkit::save_screenshot(seen->screenshot);
                 testkit::tap(GetDlgItem(w, IDOK));
             } else {
                 seen->others.push_back(title);
@@ -239,16 +247,47 @@ protected:
     }
 };
 
-TEST_F(AutoSetsOnInstrument, FullyAutomaticTwoSetsEndInTheAccuracyCheck) {
+// The accuracy check after two automatic sets on a noise-free world: every target passes; 40" on
+// target 4's 2L reading fails that target alone, by 40" of set difference.
+struct CheckCase {
+    const char* name;
+    int biasedTarget; // 0 none
+    std::vector<std::u16string> marks, setDifferences;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AutoSetsAccuracy : public AutoSetsOnInstrument, public testing::WithParamInterface<CheckCase> {};
+
+TEST_P(AutoSetsAccuracy, FullyAutomaticTwoSetsEndInTheAccuracyCheck) {
+    const CheckCase& c = GetParam();
     FirstFaceByHand({{3, true}, {4, true}});
     // The 2級 tolerances of 多角点, read when the check computes.
     for (const char16_t* t : {u"KansokuSa0", u"KyoriSa0"})
         SetIntJkn(t, 20);
     SetIntJkn(u"BaikakuSa0", 30);
     auto seen = std::make_shared<RunScreens>();
+    if (c.biasedTarget != 0) {
+        seen->screenshot = "planeobs_auto_accuracy_check_failed";
+        // From the first target of 2L on (face 2 again, after set 1 is recorded).
+        seen->onStep = [done = std::make_shared<bool>(false), target = c.biasedTarget] {
+            if (!*done && Progress().starts_with(u"(2L)")) {
+                *done = true;
+                EXPECT_EQ(g_instrument->control("bias " + std::to_string(target) + " 2 40"), "ok");
+            }
+        };
+    }
     const std::u16string counts = StartRun(true, seen);
     EXPECT_EQ(counts, u"1L:  3点\n2L:  3点\n2r:  3点\n3r:  0点\n3L:  0点\n計:  9点");
-    ASSERT_TRUE(run_until([&] { return !seen->checkTitle.empty(); }, 60000))
+    ASSERT_TRUE(run_until(
+        [&] {
+            if (seen->onStep)
+                seen->onStep();
+            return !seen->checkTitle.empty();
+        },
+        60000))
         << StoredObservations().size() << " " << g_instrument->control("where") << " " << Narrow(Progress())
         << " " << seen->boxes.size() << " "
         << (seen->boxes.empty() ? std::string() : Narrow(seen->boxes.back()));
@@ -258,7 +297,8 @@ TEST_F(AutoSetsOnInstrument, FullyAutomaticTwoSetsEndInTheAccuracyCheck) {
     EXPECT_EQ(seen->boxes.size(), 1u);
     EXPECT_TRUE(seen->others.empty());
     EXPECT_EQ(seen->checkTitle, u"精度検査(1r～2r)");
-    EXPECT_EQ(seen->marks, (std::vector<std::u16string>{u"", u"○", u"○"}));
+    EXPECT_EQ(seen->marks, c.marks);
+    EXPECT_EQ(seen->setDifferences, c.setDifferences);
     const std::vector<Face> expected{{3, 0, 2}, {4, 0, 3}, {4, 0, 4}, {4, 1, 4}, {4, 1, 3}, {3, 1, 2},
                                      {3, 2, 2}, {4, 2, 3}, {4, 2, 4}, {4, 3, 4}, {4, 3, 3}, {3, 3, 2}};
     const std::vector<Face> faces = Faces();
@@ -270,6 +310,12 @@ TEST_F(AutoSetsOnInstrument, FullyAutomaticTwoSetsEndInTheAccuracyCheck) {
     const std::vector<ObservationRecord> stored = StoredObservations();
     EXPECT_NEAR(stored[6].ha, 270.0, 1e-9);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AutoSetsOnInstrument, AutoSetsAccuracy,
+    testing::Values(CheckCase{"NoiseFree", 0, {u"", u"○", u"○"}, {u"---", u"  0", u"  0"}},
+                    CheckCase{"FortySecondsOnOne2L", 4, {u"", u"○", u"×"}, {u"---", u"  0", u" 40"}}),
+    [](const testing::TestParamInfo<CheckCase>& i) { return std::string(i.param.name); });
 
 TEST_F(AutoSetsOnInstrument, LostPrismAbortsAndARestartGoesOnWhereItStopped) {
     FirstFaceByHand({{5, false}, {3, true}, {4, true}});
