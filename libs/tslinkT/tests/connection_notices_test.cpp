@@ -92,10 +92,13 @@ TEST_F(Notices, AnUnavailableNodeSuspendsTheLinkUntilItIsRestoredAndRegisteredAg
     // Restored: the driver interface is registered again; the server answers that it is
     // registered already, so the link goes straight back without a link-lost notice.
     raise_event(18, u"<N>TS1234567</N><LL>0</LL>");
-    ASSERT_TRUE(pump_until([&] { return c->GetState() == NetworkConnection::Connected; }));
+    // The state turns to connected just before the connected event clears the suspension, so
+    // wait for both.
+    ASSERT_TRUE(pump_until([&] {
+        return c->GetState() == NetworkConnection::Connected && !LinkConnection().suspended;
+    }));
     EXPECT_TRUE(log.has("KLP COM: Got registration success - Already registered"));
     EXPECT_TRUE(LinkConnection().connected);
-    EXPECT_FALSE(LinkConnection().suspended);
     EXPECT_EQ(LinkStop(), kImSuccess);
 }
 
