@@ -2,6 +2,7 @@
 // YAVD.DAT (their angles, distance and heights), with the in-memory index of the sets.
 
 #include "libs/pointstore/boxes.h"
+#include "libs/pointstore/field_book_hold.h"
 #include "libs/pointstore/folder_ops.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/record_file.h"
@@ -23,6 +24,7 @@ struct SetEntry {
     int32_t backsight = 0;
     int32_t sighted = 0;
     uint8_t flags = 0;
+    int32_t avd = -1; // the record's YAVD index, kept for free sets too (a reused slot keeps it)
 };
 
 struct FieldBook {
@@ -31,6 +33,9 @@ struct FieldBook {
     std::u16string info_file;
     std::u16string avd_file;
     bool loaded = false; // false while YINF.DAT could not be read: nothing is written then
+    int holds = 0;       // FieldBookHold objects alive
+    StoreFile held_info; // open while held, from the first call that needs it
+    StoreFile held_avd;
 };
 
 FieldBook& book() {
@@ -52,6 +57,21 @@ void set_entry(int record, const FieldBookRec& rec) {
     e.backsight = rec.backsight;
     e.sighted = rec.sighted;
     e.flags = static_cast<uint8_t>(rec.flags & 0xFF);
+    e.avd = rec.avd;
+}
+
+// The file a write works on: the held one while a hold lives (opened at its first use), else
+// one opened for this call, kept in `own`.
+StoreFile& book_file(StoreFile& held, const std::u16string& path, StoreFile::Mode mode, StoreFile& own) {
+    StoreFile& file = book().holds > 0 ? held : own;
+    if (!file)
+        file = StoreFile::open(path, mode);
+    return file;
+}
+
+void close_held_files() {
+    book().held_info = StoreFile();
+    book().held_avd = StoreFile();
 }
 
 // Reads, changes and writes one set; the index follows the record.
@@ -60,7 +80,8 @@ int update_set(int record, Change change) {
     FieldBook& b = book();
     if (!valid_record(record) || !b.loaded)
         return -1;
-    StoreFile file = StoreFile::open(b.info_file, StoreFile::Mode::update);
+    StoreFile own;
+    StoreFile& file = book_file(b.held_info, b.info_file, StoreFile::Mode::update, own);
     FieldBookRec old{};
     if (!read_record(file, record, &old, sizeof old))
         return -1;
@@ -73,26 +94,23 @@ int update_set(int record, Change change) {
     return 0;
 }
 
-// Stores one group of YAVD values (angles and distance, or heights) and marks the set.
+// Stores one group of YAVD values (angles and distance, or heights) and marks the set. The
+// index knows where the set's values live, so a set that already has them costs one open of
+// YAVD.DAT; YINF.DAT is written only when the set gets its YAVD record or the bit.
 template <typename Fill>
 int put_values(int record, int32_t bit, Fill fill) {
     FieldBook& b = book();
     if (!valid_record(record) || !b.loaded)
         return -1;
-    FieldBookRec rec{};
-    {
-        StoreFile file = StoreFile::open(b.info_file, StoreFile::Mode::read);
-        if (!read_record(file, record, &rec, sizeof rec))
-            return -1;
-    }
-    FieldBookAvd old{};
-    if (!read_secondary(b.avd_file, rec.avd, &old, sizeof old))
-        return -1;
-    FieldBookAvd now = old;
-    fill(now);
-    auto at = write_secondary(b.avd_file, rec.avd, &old, &now, sizeof now);
+    const SetEntry& e = b.index[static_cast<size_t>(record)];
+    FieldBookAvd values{};
+    StoreFile own;
+    StoreFile& file = book_file(b.held_avd, b.avd_file, StoreFile::Mode::update_or_create, own);
+    auto at = update_secondary(file, e.avd, &values, sizeof values, [&] { fill(values); });
     if (!at)
         return -1;
+    if (*at == e.avd && (e.flags & bit))
+        return 0;
     return update_set(record, [&](FieldBookRec& r) {
         r.avd = *at;
         r.flags |= bit;
@@ -143,6 +161,16 @@ void clear_index() {
 }
 
 } // namespace
+
+FieldBookHold::FieldBookHold() {
+    ++book().holds;
+}
+
+FieldBookHold::~FieldBookHold() {
+    if (--book().holds == 0)
+        close_held_files();
+}
+
 } // namespace olza::pointstore
 
 using namespace olza::pointstore;
@@ -151,6 +179,7 @@ extern "C" {
 
 int JYaInit(void) {
     FieldBook& b = book();
+    close_held_files();
     form_file_names();
     if (!file_exists(b.info_file))
         return JYaReset();
@@ -167,6 +196,8 @@ int JYaInit(void) {
         if (rec.flags & kInUse) {
             set_entry(i, rec);
             ++b.count;
+        } else {
+            b.index[static_cast<size_t>(i)].avd = rec.avd;
         }
     }
     b.loaded = true;
@@ -175,6 +206,7 @@ int JYaInit(void) {
 
 int JYaReset(void) {
     FieldBook& b = book();
+    close_held_files();
     form_file_names();
     wipe_folder(store_folder(kFieldBookFolder));
     make_store_folders(kFieldBookFolder);

@@ -83,6 +83,17 @@ void NodeIo::cache(int32_t index, const Node& node) {
     }
 }
 
+void NodeIo::drop_data(std::optional<uint64_t> offset, size_t size) {
+    for (CacheSlot& s : work_records().slots) {
+        if (s.part != m_part || m_part == 0 || s.index_file != m_index_path)
+            continue;
+        if (offset)
+            s.data.drop(*offset, size);
+        else
+            s.data.clear();
+    }
+}
+
 std::optional<Node> NodeIo::read(int32_t index) {
     if (index < 0)
         return std::nullopt;
@@ -137,14 +148,16 @@ void NodeIo::undo() {
 
 std::optional<int32_t> NodeIo::append_data(const void* bytes, size_t size) {
     StoreFile file = StoreFile::open(m_data_path, StoreFile::Mode::update_or_create);
-    if (!file)
-        return std::nullopt;
-    return file.append_bytes(bytes, size);
+    auto offset = file ? file.append_bytes(bytes, size) : std::nullopt;
+    drop_data(offset ? std::optional<uint64_t>(static_cast<uint64_t>(*offset)) : std::nullopt, size);
+    return offset;
 }
 
 bool NodeIo::read_data(int32_t offset, void* bytes, size_t size) {
     if (size == 0)
         return true;
+    if (m_slot)
+        return read_through(m_slot->data, m_data_path, static_cast<uint64_t>(offset), bytes, size);
     StoreFile file = StoreFile::open(m_data_path, StoreFile::Mode::read);
     return file && file.read_exact(static_cast<uint64_t>(offset), bytes, size);
 }
@@ -156,7 +169,9 @@ bool NodeIo::rewrite_data(int32_t offset, const void* bytes, size_t size) {
     std::vector<char> old(size);
     if (!file.read_exact(static_cast<uint64_t>(offset), old.data(), size))
         return false;
-    return file.replace(static_cast<uint64_t>(offset), old.data(), bytes, size);
+    bool written = file.replace(static_cast<uint64_t>(offset), old.data(), bytes, size);
+    drop_data(written ? std::optional<uint64_t>(static_cast<uint64_t>(offset)) : std::nullopt, size);
+    return written;
 }
 
 int64_t NodeIo::node_count() {

@@ -46,6 +46,9 @@ public:
 private:
     StoreFile& index_file(bool for_write);
     void cache(int32_t index, const Node& node);
+    // After a write of the data file: drops the pages it touched, or every page when the write
+    // failed (the file may then hold either bytes), in each slot holding the part.
+    void drop_data(std::optional<uint64_t> offset, size_t size);
 
     int m_part;
     CacheSlot* m_slot = nullptr; // only when it holds this part

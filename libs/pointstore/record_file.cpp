@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace olza::pointstore {
 
@@ -43,13 +44,10 @@ bool write_flagged_record(StoreFile& file, int32_t index, const void* old_record
     return true;
 }
 
-bool read_secondary(const std::u16string& path, int32_t index, void* record, size_t size) {
-    std::memset(record, 0, size);
-    if (!secondary_index_valid(index))
-        return true;
-    StoreFile file = StoreFile::open(path, StoreFile::Mode::read);
-    if (!file)
-        return !file_exists(path);
+namespace {
+
+// The record at index of an open secondary file; zeros when it lies past the end.
+bool read_open_secondary(StoreFile& file, int32_t index, void* record, size_t size) {
     size_t got = 0;
     if (!file.read_at(static_cast<uint64_t>(index) * size, record, size, &got))
         return false;
@@ -58,16 +56,45 @@ bool read_secondary(const std::u16string& path, int32_t index, void* record, siz
     return true;
 }
 
-std::optional<int32_t> write_secondary(const std::u16string& path, int32_t index, const void* old_record,
-                                       const void* record, size_t size) {
-    StoreFile file = StoreFile::open(path, StoreFile::Mode::update_or_create);
-    if (!file)
-        return std::nullopt;
+std::optional<int32_t> write_open_secondary(StoreFile& file, int32_t index, const void* old_record,
+                                            const void* record, size_t size) {
     if (!secondary_index_valid(index))
         return file.append_record(record, size);
     if (!file.replace(static_cast<uint64_t>(index) * size, old_record, record, size))
         return std::nullopt;
     return index;
+}
+
+} // namespace
+
+bool read_secondary(const std::u16string& path, int32_t index, void* record, size_t size) {
+    std::memset(record, 0, size);
+    if (!secondary_index_valid(index))
+        return true;
+    StoreFile file = StoreFile::open(path, StoreFile::Mode::read);
+    if (!file)
+        return !file_exists(path);
+    return read_open_secondary(file, index, record, size);
+}
+
+std::optional<int32_t> write_secondary(const std::u16string& path, int32_t index, const void* old_record,
+                                       const void* record, size_t size) {
+    StoreFile file = StoreFile::open(path, StoreFile::Mode::update_or_create);
+    if (!file)
+        return std::nullopt;
+    return write_open_secondary(file, index, old_record, record, size);
+}
+
+std::optional<int32_t> update_secondary(StoreFile& file, int32_t index, void* record, size_t size,
+                                        const std::function<void()>& change) {
+    if (!file)
+        return std::nullopt;
+    std::vector<char> old(size, '\0');
+    if (secondary_index_valid(index) && !read_open_secondary(file, index, old.data(), size))
+        return std::nullopt;
+    std::memcpy(record, old.data(), size);
+    change();
+    return write_open_secondary(file, index, old.data(), record, size);
 }
 
 bool write_whole_file(const std::u16string& path, const void* bytes, size_t size) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,10 @@ bool write_flagged_record(StoreFile& file, int32_t index, const void* old_record
 bool read_secondary(const std::u16string& path, int32_t index, void* record, size_t size);
 std::optional<int32_t> write_secondary(const std::u16string& path, int32_t index, const void* old_record,
                                        const void* record, size_t size);
+// Both on one open file (opened to update, or created): the owner's record (or zeros) is read
+// into record, change alters it there, and it is written back as write_secondary does.
+std::optional<int32_t> update_secondary(StoreFile& file, int32_t index, void* record, size_t size,
+                                        const std::function<void()>& change);
 
 // Writes a whole file of fixed contents (an empty table), atomically.
 bool write_whole_file(const std::u16string& path, const void* bytes, size_t size);

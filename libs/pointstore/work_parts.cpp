@@ -137,6 +137,7 @@ void clear_slot(CacheSlot& slot) {
     slot.index_file.clear();
     slot.known_nodes = 0;
     slot.nodes.clear();
+    slot.data.clear();
     slot.node_walk = Walks{};
     slot.data_walk = Walks{};
 }

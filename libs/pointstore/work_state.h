@@ -2,6 +2,7 @@
 // Process state of the work records: the part table of PART.DAT and the node cache slots.
 // Single GUI thread, as every caller of the store.
 
+#include "libs/pointstore/data_pages.h"
 #include "libs/pointstore/records.h"
 
 #include <array>
@@ -45,6 +46,7 @@ struct CacheSlot {
     std::u16string index_file;
     int64_t known_nodes = 0; // nodes the index file had at load, or since written through us
     std::vector<Node> nodes;
+    DataPages data; // pages of the part's data file, kept on the same terms as the nodes
     Walks node_walk; // sibling steps; parent and child steps cannot loop (see move_handle)
     Walks data_walk;
 };

@@ -39,12 +39,14 @@ BOOL FieldBookCalcDialog::OnInitDialog() {
     m_entry = 0;
     m_phase = 0;
     m_busy = false;
+    m_bookHeld.emplace();
     SetTimer(kTickTimer, 5, nullptr);
     return TRUE;
 }
 
 void FieldBookCalcDialog::OnCancel() {
     KillTimer(kTickTimer);
+    m_bookHeld.reset();
     EndDialog(IDCANCEL);
 }
 
@@ -68,6 +70,7 @@ void FieldBookCalcDialog::NextStation() {
     m_phase = 0;
     if (++m_station >= m_work.stationCount) {
         KillTimer(kTickTimer);
+        m_bookHeld.reset();
         EndDialog(1);
     }
 }

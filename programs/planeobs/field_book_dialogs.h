@@ -7,9 +7,11 @@
 #include "programs/planeobs/work_record.h"
 
 #include "libs/formkit/tdialog.h"
+#include "libs/pointstore/field_book_hold.h"
 #include "platform/mfc/list_ctrl.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace olza::planeobs {
@@ -44,6 +46,8 @@ private:
     StationRecord m_record{};
     FieldBookInput m_input;
     std::vector<CheckEntry> m_entries;
+    // The field book's files stay open from the first tick to the end of the run.
+    std::optional<pointstore::FieldBookHold> m_bookHeld;
 };
 
 class CalcStationDialog : public TDialog {

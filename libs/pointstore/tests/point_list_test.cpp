@@ -1,7 +1,9 @@
 // The coordinate list and the traverse field book.
 
+#include "libs/pointstore/field_book_hold.h"
 #include "libs/pointstore/tests/store_test.h"
 #include "platform/core/constants.h"
+#include "platform/files/file_system.h"
 #include "platform/files/registry.h"
 
 namespace pointstore_test {
@@ -296,6 +298,56 @@ TEST_F(FieldBookTest, BothGroupsShareOneRecordAndASlotIsReused) {
     ASSERT_EQ(JYaGetAVD(0, &h, &v, &d), 0);
     EXPECT_EQ(h, 11.0);
     EXPECT_EQ(JYaGetCnt(), 1);
+}
+
+// Where each set's values live is known without reading YINF.DAT, for free sets too: after a
+// reload, values written again and a set reused both go over their own value records.
+TEST_F(FieldBookTest, ValuesGoToTheSetsOwnRecordAfterAReload) {
+    ASSERT_EQ(JYaAppendNo(1, 2, 3), 0);
+    ASSERT_EQ(JYaAppendNo(4, 5, 6), 1);
+    ASSERT_EQ(JYaPutAVD(1, 10.0, 20.0, 30.0), 0); // value record 0
+    ASSERT_EQ(JYaPutAVD(0, 11.0, 21.0, 31.0), 0); // value record 1
+    ASSERT_EQ(JYaDelete(1), 0);
+    ASSERT_EQ(JYaInit(), 0);
+    ASSERT_EQ(JYaPutAVD(0, 12.0, 22.0, 32.0), 0);
+    ASSERT_EQ(JYaAppendNo(7, 8, 9), 1);
+    EXPECT_EQ(JYaHasAVD(1), -1);
+    ASSERT_EQ(JYaPutAVD(1, 13.0, 23.0, 33.0), 0);
+    for (int reload = 0; reload < 2; ++reload) {
+        SCOPED_TRACE(reload);
+        EXPECT_EQ(file(site_file(u"\\TRV\\YAVD.DAT")), f64(13.0) + f64(23.0) + f64(33.0) + zeros(16) +
+                                                           f64(12.0) + f64(22.0) + f64(32.0) + zeros(16));
+        double h = 0, v = 0, d = 0;
+        ASSERT_EQ(JYaGetAVD(0, &h, &v, &d), 0);
+        EXPECT_EQ(d, 32.0);
+        ASSERT_EQ(JYaGetAVD(1, &h, &v, &d), 0);
+        EXPECT_EQ(d, 33.0);
+        ASSERT_EQ(JYaInit(), 0);
+    }
+}
+
+// While a hold keeps the files open every call is in them when it returns, a reset meanwhile
+// starts new files, and once the hold ends nothing keeps them open.
+TEST_F(FieldBookTest, AHoldWritesThroughAndLetsGoOfTheFiles) {
+    const std::u16string yinf = site_file(u"\\TRV\\YINF.DAT"), yavd = site_file(u"\\TRV\\YAVD.DAT");
+    {
+        olza::pointstore::FieldBookHold held;
+        ASSERT_EQ(JYaAppendNo(1, 2, 3), 0);
+        EXPECT_EQ(record(yinf, 0, 20), le32(1) + le32(1) + le32(2) + le32(3) + le32(-1));
+        ASSERT_EQ(JYaPutAVD(0, 10.0, 20.0, 30.0), 0);
+        EXPECT_EQ(record(yinf, 0, 20), le32(3) + le32(1) + le32(2) + le32(3) + le32(0));
+        EXPECT_EQ(file(yavd), f64(10.0) + f64(20.0) + f64(30.0) + zeros(16));
+        EXPECT_FALSE(DeleteFile(yavd.c_str())); // the platform's sharing rule: it is held open
+
+        ASSERT_EQ(JYaReset(), 0);
+        EXPECT_FALSE(std::filesystem::exists(host(yavd)));
+        ASSERT_EQ(JYaAppendNo(4, 5, 6), 0);
+        ASSERT_EQ(JYaPutAVD(0, 11.0, 21.0, 31.0), 0);
+        EXPECT_EQ(record(yinf, 0, 20), le32(3) + le32(4) + le32(5) + le32(6) + le32(0));
+        EXPECT_EQ(file(yavd), f64(11.0) + f64(21.0) + f64(31.0) + zeros(16));
+    }
+    EXPECT_TRUE(DeleteFile(yavd.c_str()));
+    EXPECT_TRUE(DeleteFile(yinf.c_str()));
 }
 
 TEST_F(FieldBookTest, NearlyFullWarnsAndFullRefuses) {

@@ -3,6 +3,7 @@
 #include "libs/pointstore/tests/store_test.h"
 
 #include <array>
+#include <cstdio>
 
 namespace pointstore_test {
 namespace {
@@ -283,6 +284,52 @@ TEST_F(WorkRecordsTest, NodesPastTheFirst1500BehaveTheSame) {
     int top = 0;
     ASSERT_EQ(JDbData0top(1, last.node, 3, &top), 0);
     EXPECT_EQ(top, data);
+}
+
+// Reads through a loaded slot keep the data file's pages; every write, whichever slot it goes
+// through, must be seen by the next read, also in a block that straddles two pages.
+TEST_F(WorkRecordsTest, ReadsThroughASlotSeeEveryWrite) {
+    add_part(1);
+    JDbNodeLoc h{};
+    ASSERT_EQ(JDbNode0serch(1, &h, 2, 1, u""), 0); // slot 1 holds the part as well
+    auto numbered = [](int i, char fill) {
+        std::string b = block(fill);
+        std::snprintf(b.data(), 8, "%07d", i);
+        return b;
+    };
+    std::vector<std::string> expected;
+    std::vector<int> at;
+    for (int i = 0; i < 400; ++i) {
+        int data = 0;
+        expected.push_back(numbered(i, 'a'));
+        ASSERT_EQ(JDbData0add(1, 0, 0, &data, 96, expected.back().data()), 0);
+        at.push_back(data);
+    }
+    ASSERT_EQ(blocks(1, 0), expected); // every page read once through slot 0
+
+    // Block 341 holds bytes 32736 to 32831 of the file.
+    const struct {
+        int block;
+        int slot;
+    } puts[] = {{341, 1}, {0, 2}, {399, 0}};
+    for (const auto& p : puts) {
+        SCOPED_TRACE(p.block);
+        expected[static_cast<size_t>(p.block)] = numbered(p.block, 'b');
+        int data = at[static_cast<size_t>(p.block)];
+        ASSERT_EQ(JDbData0put(1, 0, p.slot, &data, 96, expected[static_cast<size_t>(p.block)].data()), 0);
+        EXPECT_EQ(blocks(1, 0), expected);
+    }
+    // Appended through slot 1: the last page, short when slot 0 read it, has grown.
+    int data = 0;
+    expected.push_back(block('d'));
+    ASSERT_EQ(JDbData0add(1, 0, 1, &data, 96, expected.back().data()), 0);
+    EXPECT_EQ(blocks(1, 0), expected);
+
+    // A part deleted and made again under its number starts from new files.
+    ASSERT_EQ(JDbPart0del(1), 0);
+    add_part(1);
+    ASSERT_EQ(JDbData0add(1, 0, 0, &data, 96, block('e').data()), 0);
+    EXPECT_EQ(blocks(1, 0), std::vector<std::string>{block('e')});
 }
 
 // The table used to stay with the site of JDbInit while the file names followed the current
