@@ -3,6 +3,7 @@
 // short form widening, and the custom colours kept.
 
 #include "platform/user/commdlg/choose_color.h"
+#include "platform/user/commdlg/colour_chooser_internal.h"
 
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
@@ -11,6 +12,7 @@
 #include "platform/user/controls/controls.h"
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/dialog/message_box.h"
+#include "platform/user/dlglayout.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +217,12 @@ TEST_F(ChooseColour, ShortFormWidensAndOkKeepsAddedCustomColours) {
         EXPECT_FALSE(enabled(box, cc::kDefine));
         olza::testkit::press(VK_ESCAPE);
     });
+}
+
+TEST(ChooseColourLayout, KeepsTheLayoutRulesOnTheDeviceScreen) {
+    const olza::DialogTemplate& t = cc::chooser_template();
+    for (const olza::LayoutProblem& p : olza::check_dialog_layout(t, olza::dialog_base_units(t), {480, 640}))
+        ADD_FAILURE() << p.text;
 }
 
 TEST_F(ChooseColour, AWrongStructureSizeOpensNothing) {
