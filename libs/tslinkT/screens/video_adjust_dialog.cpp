@@ -8,6 +8,7 @@
 #include "platform/core/format.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/gdi_raii.h"
+#include "platform/user/commdlg/choose_color.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/metrics.h"
@@ -56,7 +57,9 @@ void PlaceTopRight(HWND dialog) {
     ::SetWindowPos(dialog, nullptr, r.left + work.right - w, r.top - r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
-VsetDialog::VsetDialog(CWnd* parent) : TsDialog(IDD_VIDEO_ADJUST, parent) {}
+VsetDialog::VsetDialog(CWnd* parent) : TsDialog(IDD_VIDEO_ADJUST, parent) {
+    m_custom.fill(RGB(255, 255, 255));
+}
 
 BOOL VsetDialog::OnInitDialog() {
     TsDialog::OnInitDialog();
@@ -126,14 +129,38 @@ BOOL VsetDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
             return TsDialog::OnCommand(wParam, lParam);
         s.reticle_shape = std::clamp(selected_data(m_hWnd, id), 0, 2);
         break;
+    case IDC_ADJ_COLOUR:
+        if (HIWORD(wParam) != BN_CLICKED)
+            return TsDialog::OnCommand(wParam, lParam);
+        if (COLORREF colour = s.reticle_colour; choose_colour(colour)) {
+            s = CurrentVideoSettings(); // as they are after the chooser's own loop
+            s.reticle_colour = colour;
+            break;
+        }
+        return TRUE; // cancelled: nothing changed
     default:
         return TsDialog::OnCommand(wParam, lParam);
     }
     SetVideoSettings(s);
     if (id == IDC_ADJ_SHAPE)
         ::InvalidateRect(::GetDlgItem(m_hWnd, IDC_ADJ_SHAPE_SAMPLE), nullptr, FALSE);
+    if (id == IDC_ADJ_COLOUR)
+        ::InvalidateRect(::GetDlgItem(m_hWnd, IDC_ADJ_COLOUR), nullptr, FALSE);
     changed(request);
     return TRUE;
+}
+
+bool VsetDialog::choose_colour(COLORREF& colour) {
+    CHOOSECOLOR choose{};
+    choose.lStructSize = sizeof(choose);
+    choose.hwndOwner = m_hWnd;
+    choose.rgbResult = colour;
+    choose.lpCustColors = m_custom.data();
+    choose.Flags = CC_RGBINIT | CC_FULLOPEN;
+    if (!ChooseColor(&choose))
+        return false;
+    colour = choose.rgbResult;
+    return true;
 }
 
 LRESULT VsetDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

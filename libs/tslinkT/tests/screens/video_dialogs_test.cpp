@@ -10,6 +10,7 @@
 #include "libs/tslinkT/tests/core/core_fixture.h"
 
 #include "platform/core/constants.h"
+#include "platform/user/commdlg/choose_color.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/controls/edit.h"
 #include "platform/user/metrics.h"
@@ -84,6 +85,67 @@ TEST_F(VideoDialogs, AdjustmentLimitsEnablingAndCameraRequests) {
     EXPECT_EQ(
         bar().messages,
         (std::vector<BarMessage>{{WM_INSTSCREEN, 14, 11}, {WM_INSTSCREEN, 14, 12}, {WM_INSTSCREEN, 14, 13}}));
+}
+
+TEST_F(VideoDialogs, ColourButtonOpensTheChooserOnTheReticleColour) {
+    namespace cc = olza::colour_chooser;
+    const COLORREF kStart = RGB(0, 0, 255);
+    const struct {
+        const char* what;
+        std::function<void(HWND)> in_chooser;
+        COLORREF expected;
+        bool changed;
+    } cases[] = {
+        {"swatch and OK",
+         [&](HWND chooser) {
+             save_screenshot("tslinkT_video_adjust_colour");
+             tap(find_control(chooser, cc::kBasicFirst + 16));
+             tap(find_control(chooser, IDOK));
+         },
+         cc::basic_colour(16), true},
+        {"typed and OK",
+         [&](HWND chooser) {
+             SendMessage(chooser, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(find_control(chooser, cc::kGreen)),
+                         TRUE);
+             olza::testkit::type(u"128");
+             tap(find_control(chooser, IDOK));
+         },
+         RGB(0, 128, 255), true},
+        {"swatch and Cancel",
+         [&](HWND chooser) {
+             tap(find_control(chooser, cc::kBasicFirst + 16));
+             tap(find_control(chooser, IDCANCEL));
+         },
+         kStart, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VideoSettings start;
+        start.reticle_mode = 1;
+        start.reticle_colour = kStart;
+        SetVideoSettings(start);
+        VsetDialog adjust;
+        on_next_modal([&](HWND dialog) {
+            HWND button = find_control(dialog, IDC_ADJ_COLOUR);
+            on_next_modal([&](HWND chooser) {
+                EXPECT_EQ(olza::testkit::text_of(chooser), u"色の設定");
+                EXPECT_EQ(olza::testkit::text_of(find_control(chooser, cc::kBlue)), u"255"); // the reticle's
+                EXPECT_EQ(olza::testkit::text_of(find_control(chooser, cc::kRed)), u"0");
+                c.in_chooser(chooser);
+            });
+            tap(button);
+            EXPECT_EQ(CurrentVideoSettings().reticle_colour, c.expected);
+            RECT r{};
+            GetClientRect(button, &r);
+            HDC dc = GetDC(button);
+            EXPECT_EQ(GetPixel(dc, r.right / 2, r.bottom / 2), c.expected); // the sample repainted
+            ReleaseDC(button, dc);
+            tap(find_control(dialog, IDOK));
+        });
+        adjust.DoModal();
+        EXPECT_EQ(adjust.Changed(), c.changed);
+        EXPECT_TRUE(bar().messages.empty()); // the colour is no camera setting
+    }
 }
 
 TEST_F(VideoDialogs, RangeKeepsItsOrderAndLimits) {
