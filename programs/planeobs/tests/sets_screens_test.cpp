@@ -5,16 +5,11 @@
 
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/sets_resource.h"
-#include "programs/planeobs/work_record.h"
+#include "programs/planeobs/tests/program_fixture.h"
 
-#include "common/program_contract.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
-#include "libs/pointstore/pointstore.h"
-#include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
-#include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
-#include "platform/user/window.h"
 #include "shell/plugin_host.h"
 
 #include <gtest/gtest.h>
@@ -29,21 +24,6 @@ using testkit::find_control;
 using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
-
-ObservationRecord Obs(int kind, int type, int step, int no, double ha, double va, double sd1 = 0,
-                      double sd2 = 0) {
-    ObservationRecord r;
-    r.kind = kind;
-    r.pointType = static_cast<uint8_t>(type);
-    r.faceStep = static_cast<uint8_t>(step);
-    r.pointNo = no;
-    r.ha = ha;
-    r.va = va;
-    r.sd1 = sd1;
-    r.sd2 = sd2;
-    r.distanceFlag = sd1 > 0;
-    return r;
-}
 
 // Station 1 with backsight 2 observed in set 1: 3 (多角点) closes within 4", 4 (境界点) is 40" out,
 // 5 (突出点) lacks its 1L; with `far`, also 100000, a number the field book cannot hold. With
@@ -64,13 +44,16 @@ int StationWorkRecord(bool far, bool last = false) {
     w.currentStation = at;
     w.LoadStationObservations(at);
     std::vector<ObservationRecord> records{
-        Obs(kKindBacksight, 0, 0, 2, 0.0, 90.0),       Obs(kKindTarget, 0, 0, 3, 60.0, 90.0, 50.000, 50.004),
-        Obs(kKindTarget, 1, 0, 4, 120.0, 88.0),        Obs(kKindTarget, 2, 0, 5, 200.0, 92.0),
-        Obs(kKindTarget, 1, 1, 4, 300.0044, 272.0),    Obs(kKindTarget, 0, 1, 3, 240.0008, 270.0),
-        Obs(kKindBacksight, 0, 1, 2, 180.0004, 270.0),
+        Observation(kKindBacksight, 0, 0, 2, 0.0, 90.0),
+        Observation(kKindTarget, 0, 0, 3, 60.0, 90.0, 50.000, 50.004),
+        Observation(kKindTarget, 1, 0, 4, 120.0, 88.0),
+        Observation(kKindTarget, 2, 0, 5, 200.0, 92.0),
+        Observation(kKindTarget, 1, 1, 4, 300.0044, 272.0),
+        Observation(kKindTarget, 0, 1, 3, 240.0008, 270.0),
+        Observation(kKindBacksight, 0, 1, 2, 180.0004, 270.0),
     };
     if (far)
-        records.insert(records.begin() + 4, Obs(kKindTarget, 0, 0, 100000, 10.0, 90.0));
+        records.insert(records.begin() + 4, Observation(kKindTarget, 0, 0, 100000, 10.0, 90.0));
     for (size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(w.WriteObservation(at, static_cast<int>(i), records[i]), static_cast<int>(i + 1));
     return w.number;
@@ -94,14 +77,10 @@ std::vector<std::u16string> Row(HWND list, int row, int columns) {
     return out;
 }
 
-class SetsScreens : public testkit::ScreenTest {
+class SetsScreens : public ProgramTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JYaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
+        ProgramTest::SetUp();
         // 境界点 observed in one set; 2級 tolerances for the first three types.
         SetIntJkn(u"Htuikai1", 1);
         SetIntJkn(u"Dsetsuu1", 1);
@@ -111,38 +90,11 @@ protected:
             SetIntJkn((std::u16string(u"KyoriSa") + t).c_str(), 20);
             SetIntJkn((std::u16string(u"JyosuSa") + t).c_str(), 30);
         }
-        m_host =
-            CreateWindowEx(0, u"STATIC", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        m_module = LoadLibrary(u"planeobs");
-        ASSERT_NE(m_module, nullptr);
-        m_init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));
-        m_exit = reinterpret_cast<JAppExitFn>(GetProcAddress(m_module, u"JAppExit"));
-        ASSERT_TRUE(m_init && m_exit);
     }
-    void TearDown() override {
-        if (m_started)
-            m_exit();
-        if (m_module)
-            FreeLibrary(m_module);
-        DestroyWindow(m_host);
-        ScreenTest::TearDown();
-    }
-    void Start(int part) {
-        ASSERT_EQ(m_init(m_host, 31, u"平面観測(試験)", part), 0);
-        m_started = true;
-        testkit::pump();
-    }
-    static HWND Item(int id) { return find_control(nullptr, id); }
-
-    HWND m_host = nullptr;
-    HMODULE m_module = nullptr;
-    JAppInitFn m_init = nullptr;
-    JAppExitFn m_exit = nullptr;
-    bool m_started = false;
 };
 
 TEST_F(SetsScreens, AccuracyCheckFromTheSetEndButton) {
-    Start(StationWorkRecord(false, true));
+    Start(31, StationWorkRecord(false, true));
     tap(Item(IDC_TO_OBSERVATION));
     Box unexpected;
     answer_box(IDC_TMB_OK, &unexpected);
@@ -208,7 +160,7 @@ TEST_F(SetsScreens, AccuracyCheckFromTheSetEndButton) {
 
 TEST_F(SetsScreens, FieldBookFromTheWorkMenu) {
     const int part = StationWorkRecord(true);
-    Start(part);
+    Start(31, part);
     std::vector<std::vector<std::u16string>> results;
     std::u16string title;
     next_screen([&](HWND select) {
