@@ -6,10 +6,12 @@
 
 #include "common/program_contract.h"
 #include "common/shell_messages.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/commctrl/tab.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,14 @@ inline ObservationRecord Observation(int kind, int type, int step, int no, doubl
     r.sd2 = sd2;
     r.distanceFlag = sd1 > 0;
     return r;
+}
+
+// A tap on the middle of a tab of a dialog's tab control.
+inline void TapTab(HWND dialog, int control, int tab) {
+    RECT r{};
+    HWND tabs = GetDlgItem(dialog, control);
+    SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));
+    formkit::screen_test::tap_client(tabs, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 // The program library loaded over empty stores, started by Start into a host window that notes

@@ -268,12 +268,6 @@ int Count(HWND dialog, int combo) {
 int Selected(HWND dialog, int combo) {
     return static_cast<int>(SendMessage(GetDlgItem(dialog, combo), CB_GETCURSEL, 0, 0));
 }
-void TapTab(HWND dialog, int tab) {
-    RECT r{};
-    HWND control = GetDlgItem(dialog, IDC_COND_TAB);
-    SendMessage(control, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));
-    tap_client(control, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-}
 // A tap on the spin's upper (up) or lower (down) arrow.
 void Spin(HWND dialog, int spin, bool up, int times) {
     HWND control = GetDlgItem(dialog, spin);
@@ -399,7 +393,7 @@ TEST_F(ProgramScreens, ConditionsPerTypeCombosSpinsAndClasses) {
             EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_TOLERANCE0 + k)), grade2[k]) << k;
         save_screenshot("planeobs_conditions");
         // The fourth type keeps its number and name editable, nothing else.
-        TapTab(d, 3);
+        TapTab(d, IDC_COND_TAB, 3);
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_NO_LABEL)), u"現況点No");
         EXPECT_TRUE(Enabled(d, IDC_COND_NO));
         EXPECT_TRUE(Enabled(d, IDC_COND_NAME));

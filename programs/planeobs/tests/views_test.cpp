@@ -174,13 +174,6 @@ TEST_F(Views, OverallFigurePlacesStationsFromEarlierTargets) {
     EXPECT_EQ(m_work.currentStation, current);
 }
 
-void TapTab(HWND dialog, int id, int tab) {
-    RECT r{};
-    HWND control = GetDlgItem(dialog, id);
-    SendMessage(control, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));
-    tap_client(control, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-}
-
 bool Enabled(HWND dialog, int id) {
     return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
 }
