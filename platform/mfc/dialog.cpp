@@ -115,6 +115,9 @@ int CDialog::DoModal() {
     HMODULE module = find_template(name);
     if (module == nullptr)
         return -1;
+    // A modeless top-level screen without a parent (a program's) is not owned by the main window
+    // that owns the dialog: the activation goes back to it, not to the owner, when the dialog ends.
+    const HWND was_active = ::GetActiveWindow();
     HWND owner = PreModal();
     bool enable_owner = false;
     if (owner != nullptr && ::IsWindowEnabled(owner)) {
@@ -141,10 +144,17 @@ int CDialog::DoModal() {
             ::EnableWindow(owner, TRUE);
     }
     if (m_hWnd != nullptr) {
+        const bool back_to_screen = was_active != nullptr && was_active != owner && was_active != m_hWnd &&
+                                    ::IsWindow(was_active) && ::IsWindowVisible(was_active) &&
+                                    ::IsWindowEnabled(was_active);
+        // Activated while the dialog still shows, so that hiding it hands nothing to the owner.
+        if (back_to_screen)
+            ::SetActiveWindow(was_active);
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (owner != nullptr && ::IsWindow(owner) && ::GetActiveWindow() != owner)
-            ::SetActiveWindow(owner);
+        const HWND back = back_to_screen ? was_active : owner;
+        if (back != nullptr && ::IsWindow(back) && ::GetActiveWindow() != back)
+            ::SetActiveWindow(back);
         DestroyWindow();
     }
     PostModal();

@@ -10,6 +10,7 @@
 #include "platform/mfc/message_map_macros.h"
 #include "platform/mfc/tests/window_fixtures/panel.h"
 #include "platform/mfc/tests/window_fixtures/panel_resource.h"
+#include "platform/mfc/win_app.h"
 #include "platform/user/dialog/message_box.h"
 
 #include <algorithm>
@@ -231,6 +232,35 @@ TEST_F(DialogTest, TheOwnersModalStateFramesTheRun) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(screen.m_calls, (Log{"begin", "end"}));
     EXPECT_TRUE(screen.IsWindowEnabled());
+}
+
+// A dialog without a parent is owned by the main window, also when a modeless top-level screen
+// without a parent (a program's) is in front: when it ends, the window that was active when it
+// opened is active and in front again, not its owner.
+TEST_F(DialogTest, ActivationGoesBackToTheWindowActiveAtTheStart) {
+    CWinApp app(u"dialogs");
+    app.m_pMainWnd = &m_owner;
+    CWnd screen;
+    ASSERT_TRUE(
+        screen.CreateEx(0, nullptr, u"screen", WS_POPUP | WS_VISIBLE, 0, 0, 480, 600, nullptr, nullptr));
+    for (CWnd* active : {&screen, &m_owner}) {
+        SCOPED_TRACE(active == &screen ? "the screen" : "the main window");
+        active->SetActiveWindow();
+        mfc_pump_until_idle();
+        ASSERT_EQ(GetActiveWindow(), active->m_hWnd);
+        CPanelDialog dlg;
+        start_values(dlg);
+        dlg.m_script = {[&](CPanelDialog& d) {
+            EXPECT_EQ(::GetWindow(d.m_hWnd, GW_OWNER), m_owner.m_hWnd);
+            EXPECT_FALSE(m_owner.IsWindowEnabled());
+            press(VK_ESCAPE);
+        }};
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_TRUE(m_owner.IsWindowEnabled());
+        EXPECT_EQ(GetActiveWindow(), active->m_hWnd);
+        EXPECT_EQ(::GetWindow(::GetDesktopWindow(), GW_CHILD), active->m_hWnd) << "not in front";
+    }
+    app.m_pMainWnd = nullptr;
 }
 
 TEST_F(DialogTest, MissingTemplateFailsTheRun) {

@@ -3,24 +3,18 @@
 // a whole first set into the second, and the refusals on the way. Screenshots are saved.
 
 #include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/tests/program_fixture.h"
 #include "programs/planeobs/tests/stored_records.h"
 #include "programs/planeobs/views_resource.h"
-#include "programs/planeobs/work_record.h"
 
-#include "common/program_contract.h"
-#include "common/shell_messages.h"
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
-#include "libs/pointstore/pointstore.h"
-#include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/resultwin/resultwin.h"
-#include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/queue.h"
-#include "platform/user/window.h"
 
 #include <gtest/gtest.h>
 
@@ -33,61 +27,13 @@ using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
 
-// The host window notes the end request the program posts it.
-bool g_endRequested = false;
-
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_PROGDONE)
-        g_endRequested = true;
-    return DefWindowProc(window, message, w, l);
-}
-
-class ProgramScreens : public testkit::ScreenTest {
+class ProgramScreens : public ProgramTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JYaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
-        WNDCLASS wc{};
-        wc.lpfnWndProc = HostProc;
-        wc.lpszClassName = u"PlaneObsTestHost";
-        RegisterClass(&wc);
-        g_endRequested = false;
-        m_host = CreateWindowEx(0, u"PlaneObsTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                nullptr, nullptr);
-        m_module = LoadLibrary(u"planeobs");
-        ASSERT_NE(m_module, nullptr);
-        m_init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));
-        m_event = reinterpret_cast<JAppEventFn>(GetProcAddress(m_module, u"JAppEvent"));
-        m_exit = reinterpret_cast<JAppExitFn>(GetProcAddress(m_module, u"JAppExit"));
-        ASSERT_TRUE(m_init && m_event && m_exit);
-    }
-    void TearDown() override {
-        if (m_started)
-            m_exit();
-        if (m_module)
-            FreeLibrary(m_module);
-        DestroyWindow(m_host);
-        ScreenTest::TearDown();
-    }
-
-    void Start(int programNo = 31, int workRecord = 0) {
-        ASSERT_EQ(m_init(m_host, programNo, u"平面観測(試験)", workRecord), 0);
-        m_started = true;
-        testkit::pump();
-    }
-    static bool EndRequested() {
-        testkit::pump();
-        return g_endRequested;
-    }
     // The live screen: the top-level window holding the control.
     static HWND Screen(int control) {
         HWND c = find_control(nullptr, control);
         return c ? GetParent(c) : nullptr;
     }
-    static HWND Item(int id) { return find_control(nullptr, id); }
     // Taps the button and answers the box it opens with OK, noting its text.
     static std::u16string TapExpectingBox(int button) {
         Box seen;
@@ -126,13 +72,6 @@ protected:
         enter_text(Item(IDC_VA), va);
     }
     static std::vector<ObservationRecord> Stored() { return StoredObservations(); }
-
-    HWND m_host = nullptr;
-    HMODULE m_module = nullptr;
-    JAppInitFn m_init = nullptr;
-    JAppEventFn m_event = nullptr;
-    JAppExitFn m_exit = nullptr;
-    bool m_started = false;
 };
 
 TEST_F(ProgramScreens, RestrictedModeTitleEndAndSettingsOfProgram31) {
@@ -329,12 +268,6 @@ int Count(HWND dialog, int combo) {
 int Selected(HWND dialog, int combo) {
     return static_cast<int>(SendMessage(GetDlgItem(dialog, combo), CB_GETCURSEL, 0, 0));
 }
-void TapTab(HWND dialog, int tab) {
-    RECT r{};
-    HWND control = GetDlgItem(dialog, IDC_COND_TAB);
-    SendMessage(control, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));
-    tap_client(control, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-}
 // A tap on the spin's upper (up) or lower (down) arrow.
 void Spin(HWND dialog, int spin, bool up, int times) {
     HWND control = GetDlgItem(dialog, spin);
@@ -362,17 +295,8 @@ int FullWorkRecord() {
     }
     w.currentStation = kMaxStations - 1;
     w.LoadStationObservations(kMaxStations - 1);
-    ObservationRecord bs;
-    bs.kind = kKindBacksight;
-    bs.pointNo = 99;
-    bs.va = 90.0;
-    EXPECT_EQ(w.WriteObservation(kMaxStations - 1, 0, bs), 1);
-    ObservationRecord target = bs;
-    target.kind = kKindTarget;
-    target.pointNo = 300;
-    target.ha = 60.0;
-    target.va = 88.0;
-    EXPECT_EQ(w.WriteObservation(kMaxStations - 1, 1, target), 2);
+    EXPECT_EQ(w.WriteObservation(kMaxStations - 1, 0, Observation(kKindBacksight, 0, 0, 99, 0.0, 90.0)), 1);
+    EXPECT_EQ(w.WriteObservation(kMaxStations - 1, 1, Observation(kKindTarget, 0, 0, 300, 60.0, 88.0)), 2);
     return w.number;
 }
 
@@ -469,7 +393,7 @@ TEST_F(ProgramScreens, ConditionsPerTypeCombosSpinsAndClasses) {
             EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_TOLERANCE0 + k)), grade2[k]) << k;
         save_screenshot("planeobs_conditions");
         // The fourth type keeps its number and name editable, nothing else.
-        TapTab(d, 3);
+        TapTab(d, IDC_COND_TAB, 3);
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_COND_NO_LABEL)), u"現況点No");
         EXPECT_TRUE(Enabled(d, IDC_COND_NO));
         EXPECT_TRUE(Enabled(d, IDC_COND_NAME));

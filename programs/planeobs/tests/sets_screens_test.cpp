@@ -5,21 +5,20 @@
 
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/sets_resource.h"
-#include "programs/planeobs/work_record.h"
+#include "programs/planeobs/tests/program_fixture.h"
+#include "programs/planeobs/tests/stored_records.h"
 
-#include "common/program_contract.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
-#include "libs/pointstore/pointstore.h"
-#include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
-#include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
-#include "platform/user/window.h"
+#include "platform/user/commctrl/listview.h"
 #include "shell/plugin_host.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace olza::planeobs {
 namespace {
@@ -29,21 +28,6 @@ using testkit::find_control;
 using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
-
-ObservationRecord Obs(int kind, int type, int step, int no, double ha, double va, double sd1 = 0,
-                      double sd2 = 0) {
-    ObservationRecord r;
-    r.kind = kind;
-    r.pointType = static_cast<uint8_t>(type);
-    r.faceStep = static_cast<uint8_t>(step);
-    r.pointNo = no;
-    r.ha = ha;
-    r.va = va;
-    r.sd1 = sd1;
-    r.sd2 = sd2;
-    r.distanceFlag = sd1 > 0;
-    return r;
-}
 
 // Station 1 with backsight 2 observed in set 1: 3 (多角点) closes within 4", 4 (境界点) is 40" out,
 // 5 (突出点) lacks its 1L; with `far`, also 100000, a number the field book cannot hold. With
@@ -64,13 +48,16 @@ int StationWorkRecord(bool far, bool last = false) {
     w.currentStation = at;
     w.LoadStationObservations(at);
     std::vector<ObservationRecord> records{
-        Obs(kKindBacksight, 0, 0, 2, 0.0, 90.0),       Obs(kKindTarget, 0, 0, 3, 60.0, 90.0, 50.000, 50.004),
-        Obs(kKindTarget, 1, 0, 4, 120.0, 88.0),        Obs(kKindTarget, 2, 0, 5, 200.0, 92.0),
-        Obs(kKindTarget, 1, 1, 4, 300.0044, 272.0),    Obs(kKindTarget, 0, 1, 3, 240.0008, 270.0),
-        Obs(kKindBacksight, 0, 1, 2, 180.0004, 270.0),
+        Observation(kKindBacksight, 0, 0, 2, 0.0, 90.0),
+        Observation(kKindTarget, 0, 0, 3, 60.0, 90.0, 50.000, 50.004),
+        Observation(kKindTarget, 1, 0, 4, 120.0, 88.0),
+        Observation(kKindTarget, 2, 0, 5, 200.0, 92.0),
+        Observation(kKindTarget, 1, 1, 4, 300.0044, 272.0),
+        Observation(kKindTarget, 0, 1, 3, 240.0008, 270.0),
+        Observation(kKindBacksight, 0, 1, 2, 180.0004, 270.0),
     };
     if (far)
-        records.insert(records.begin() + 4, Obs(kKindTarget, 0, 0, 100000, 10.0, 90.0));
+        records.insert(records.begin() + 4, Observation(kKindTarget, 0, 0, 100000, 10.0, 90.0));
     for (size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(w.WriteObservation(at, static_cast<int>(i), records[i]), static_cast<int>(i + 1));
     return w.number;
@@ -94,14 +81,10 @@ std::vector<std::u16string> Row(HWND list, int row, int columns) {
     return out;
 }
 
-class SetsScreens : public testkit::ScreenTest {
+class SetsScreens : public ProgramTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JYaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
+        ProgramTest::SetUp();
         // 境界点 observed in one set; 2級 tolerances for the first three types.
         SetIntJkn(u"Htuikai1", 1);
         SetIntJkn(u"Dsetsuu1", 1);
@@ -111,45 +94,37 @@ protected:
             SetIntJkn((std::u16string(u"KyoriSa") + t).c_str(), 20);
             SetIntJkn((std::u16string(u"JyosuSa") + t).c_str(), 30);
         }
-        m_host =
-            CreateWindowEx(0, u"STATIC", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        m_module = LoadLibrary(u"planeobs");
-        ASSERT_NE(m_module, nullptr);
-        m_init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));
-        m_exit = reinterpret_cast<JAppExitFn>(GetProcAddress(m_module, u"JAppExit"));
-        ASSERT_TRUE(m_init && m_exit);
     }
-    void TearDown() override {
-        if (m_started)
-            m_exit();
-        if (m_module)
-            FreeLibrary(m_module);
-        DestroyWindow(m_host);
-        ScreenTest::TearDown();
+    // The program on the hundredth station of StationWorkRecord, on to its observations.
+    void ToObservations() {
+        Start(31, StationWorkRecord(false, true));
+        tap(Item(IDC_TO_OBSERVATION));
+        Box unexpected;
+        answer_box(IDC_TMB_OK, &unexpected);
+        tap(Item(IDC_BUTTON5)); // the stored station, on to its observations
+        testkit::forget_pending_answers();
+        EXPECT_EQ(unexpected.text, u"");
+        ASSERT_NE(Item(IDC_HA), nullptr);
     }
-    void Start(int part) {
-        ASSERT_EQ(m_init(m_host, 31, u"平面観測(試験)", part), 0);
-        m_started = true;
-        testkit::pump();
+    // The set-end button, "する" on the question, and `inside` run in the accuracy check once it
+    // has computed.
+    static void CheckFromSetEnd(const std::function<void(HWND)>& inside) {
+        testkit::on_next_modal([](HWND ask) {
+            tap(GetDlgItem(ask, IDC_ACCURACY_DO));
+            end_if_open(ask);
+        });
+        next_screen([&](HWND check) {
+            testkit::advance(60);
+            inside(check);
+            end_if_open(check);
+        });
+        tap(Item(IDC_BUTTON1)); // 対終
+        testkit::forget_pending_answers();
     }
-    static HWND Item(int id) { return find_control(nullptr, id); }
-
-    HWND m_host = nullptr;
-    HMODULE m_module = nullptr;
-    JAppInitFn m_init = nullptr;
-    JAppExitFn m_exit = nullptr;
-    bool m_started = false;
 };
 
 TEST_F(SetsScreens, AccuracyCheckFromTheSetEndButton) {
-    Start(StationWorkRecord(false, true));
-    tap(Item(IDC_TO_OBSERVATION));
-    Box unexpected;
-    answer_box(IDC_TMB_OK, &unexpected);
-    tap(Item(IDC_BUTTON5)); // the stored station, on to its observations
-    testkit::forget_pending_answers();
-    EXPECT_EQ(unexpected.text, u"");
-    ASSERT_NE(Item(IDC_HA), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ToObservations());
     testkit::on_next_modal([](HWND ask) {
         EXPECT_EQ(text_of(ask), u"精度検査確認");
         save_screenshot("planeobs_accuracy_ask");
@@ -208,7 +183,7 @@ TEST_F(SetsScreens, AccuracyCheckFromTheSetEndButton) {
 
 TEST_F(SetsScreens, FieldBookFromTheWorkMenu) {
     const int part = StationWorkRecord(true);
-    Start(part);
+    Start(31, part);
     std::vector<std::vector<std::u16string>> results;
     std::u16string title;
     next_screen([&](HWND select) {
@@ -276,6 +251,152 @@ TEST_F(SetsScreens, HostRecalculationWritesTheFieldBookOnce) {
     // Cancelled: the host is told to stop.
     next_screen([](HWND calc) { SendMessage(calc, WM_COMMAND, IDCANCEL, 0); });
     EXPECT_EQ(host.RecalcWorkRecord(m_host, u"planeobs", 31, u"SETS", part), 1);
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(SetsScreens, ChangedLimitsComputeAgainAndASetIsMeasuredAgain) {
+    ASSERT_NO_FATAL_FAILURE(ToObservations());
+    RECT area{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    bool maximised = false;
+    std::u16string before, after;
+    Box kept, asked;
+    CheckFromSetEnd([&](HWND check) {
+        RECT r{};
+        GetWindowRect(check, &r);
+        maximised = SameRect(r, area);
+        HWND list = GetDlgItem(check, IDC_ACCURACY_LIST0);
+        before = cell(list, 2, 0);
+        // 境界点 allowed 50" of set difference: 4, 40" out, passes once computed again.
+        next_screen([](HWND conditions) {
+            TapTab(conditions, IDC_COND_TAB, 1);
+            enter_text(GetDlgItem(conditions, IDC_COND_TOLERANCE0), u"50");
+            tap(GetDlgItem(conditions, IDOK));
+        });
+        tap(GetDlgItem(check, IDC_CHANGE_LIMITS));
+        testkit::advance(60);
+        after = cell(list, 2, 0);
+        save_screenshot("planeobs_accuracy_check_new_limits");
+        // The question of "1対回再測": Cancel keeps the check, OK ends it.
+        answer_box(IDC_TMB_OC_CANCEL, &kept);
+        tap(GetDlgItem(check, IDC_REMEASURE1));
+        EXPECT_TRUE(Running(check));
+        answer_box(IDC_TMB_OC_OK, &asked);
+        tap(GetDlgItem(check, IDC_REMEASURE1));
+        EXPECT_FALSE(Running(check));
+    });
+    EXPECT_TRUE(maximised) << "the check fills the work area";
+    EXPECT_EQ(before, u"×");
+    EXPECT_EQ(after, u"○");
+    EXPECT_EQ(GetIntJkn(u"KansokuSa1"), 50);
+    EXPECT_EQ(kept.text, u"１対回目の再測を開始します。よろしいですか？");
+    EXPECT_EQ(asked.text, kept.text);
+    // Set 1 superseded, kept as kinds 5 and 6; the observation starts again with its backsight.
+    const std::vector<ObservationRecord> stored = StoredObservations(kMaxStations - 1);
+    ASSERT_EQ(stored.size(), 7u);
+    for (const ObservationRecord& r : stored)
+        EXPECT_EQ(r.kind, r.pointNo == 2 ? kKindOldBacksight : kKindOldTarget) << r.pointNo;
+    EXPECT_EQ(text_of(Item(IDC_FACE_LABEL)), u"1r");
+    EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"2");
+    save_screenshot("planeobs_remeasure_set1");
+}
+
+// "選択点へ" and a double tap on a row take the observation screen to the point's first-face
+// entry: a target of the tab's type, a backsight on any tab.
+TEST_F(SetsScreens, ChosenRowOfTheCheckIsShownOnTheObservationScreen) {
+    ASSERT_NO_FATAL_FAILURE(ToObservations());
+    const struct {
+        int tab, row;
+        bool doubleTap;
+        const char16_t* point;
+    } cases[] = {{0, 2, false, u"4"}, {2, 1, true, u"4"}, {1, 0, false, u"2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tab " << c.tab << " row " << c.row);
+        enter_text(Item(IDC_POINT_NO), u"");
+        bool ended = false;
+        CheckFromSetEnd([&](HWND check) {
+            TapTab(check, IDC_ACCURACY_TAB, c.tab);
+            HWND list = GetDlgItem(check, IDC_ACCURACY_LIST0 + c.tab);
+            ASSERT_TRUE(IsWindowVisible(list));
+            tap_row(list, c.row);
+            if (c.doubleTap)
+                tap_row(list, c.row);
+            else
+                tap(GetDlgItem(check, IDC_TO_SELECTED));
+            ended = !Running(check);
+        });
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(text_of(Item(IDC_POINT_NO)), c.point);
+        EXPECT_EQ(text_of(Item(IDC_FACE_LABEL)), u"1r");
+    }
+}
+
+// Three stored stations, written out of the order of their numbers: 12 sighting 1, 3 sighting
+// 12 and 100 sighting 3, each with a backsight and one target in the direct face.
+int ThreeStationsWorkRecord() {
+    WorkRecord w;
+    w.Open(31, u"", 0);
+    EXPECT_EQ(w.FirstSave(u"THREE"), 0);
+    const int points[3][3] = {{12, 1, 20}, {3, 12, 30}, {100, 3, 40}};
+    for (int i = 0; i < 3; ++i) {
+        StationRecord st;
+        st.stationPoint = points[i][0];
+        st.instrumentHeight = 1.5;
+        st.scale = 1.0;
+        EXPECT_EQ(w.WriteStation(i, st), i + 1);
+        w.currentStation = i;
+        w.LoadStationObservations(i);
+        EXPECT_EQ(w.WriteObservation(i, 0, Observation(kKindBacksight, 0, 0, points[i][1], 0.0, 90.0)), 1);
+        EXPECT_EQ(
+            w.WriteObservation(i, 1, Observation(kKindTarget, 0, 0, points[i][2], 45.0, 90.0, 10.0, 10.0)),
+            2);
+    }
+    return w.number;
+}
+
+// Screen 144: a column tap sorts by the natural order of the numbers, a second tap reverses it,
+// each row keeps its "Seq" and its tick; a double tap on a row unticks it, and only the ticked
+// stations are calculated.
+TEST_F(SetsScreens, StationSelectionSortsAndTicksByDoubleTap) {
+    Start(31, ThreeStationsWorkRecord());
+    std::vector<std::vector<std::u16string>> up, down;
+    std::vector<std::u16string> targets;
+    next_screen([&](HWND select) {
+        HWND list = GetDlgItem(select, IDC_CALC_STATION_LIST);
+        ASSERT_EQ(row_count(list), 3);
+        auto rows = [&] {
+            std::vector<std::vector<std::u16string>> out;
+            for (int r = 0; r < row_count(list); ++r)
+                out.push_back({cell(list, r, 0), cell(list, r, 1)});
+            return out;
+        };
+        tap_header(list, 1);
+        up = rows();
+        tap_header(list, 1);
+        down = rows();
+        save_screenshot("planeobs_field_book_stations_sorted");
+        // Row 1 of the reversed list is station 12, stored first: untick it with a double tap.
+        tap_row(list, 1);
+        tap_row(list, 1);
+        EXPECT_FALSE(ListView_GetCheckState(list, 1));
+        EXPECT_TRUE(ListView_GetCheckState(list, 0));
+        testkit::on_next_modal([](HWND calc) { RunToEnd(calc, 5); });
+        tap(GetDlgItem(select, IDC_CALC_START));
+        HWND out = GetDlgItem(select, IDC_CALC_RESULTS);
+        for (int r = 0; r < row_count(out); ++r)
+            targets.push_back(cell(out, r, 3));
+    });
+    tap(Item(IDC_FIELD_BOOK));
+    testkit::forget_pending_answers();
+    using Rows = std::vector<std::vector<std::u16string>>;
+    EXPECT_EQ(up, (Rows{{u"  2", u"    3"}, {u"  1", u"   12"}, {u"  3", u"  100"}}));
+    EXPECT_EQ(down, (Rows{{u"  3", u"  100"}, {u"  1", u"   12"}, {u"  2", u"    3"}}));
+    EXPECT_EQ(targets, (std::vector<std::u16string>{u"   30", u"   40"}));
+    EXPECT_EQ(JYaSearchNo(12, 1, 20), -1) << "an unticked station was calculated";
+    EXPECT_GE(JYaSearchNo(100, 3, 40), 0);
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "programs/planeobs/prism_const_dialog.h"
 #include "programs/planeobs/route_dialogs.h"
 #include "programs/planeobs/search_dialogs.h"
+#include "programs/planeobs/tests/program_fixture.h"
 #include "programs/planeobs/views_resource.h"
-#include "programs/planeobs/work_record.h"
 
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
@@ -45,10 +45,7 @@ class Views : public testkit::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JYaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
+        ASSERT_NO_FATAL_FAILURE(OpenStores());
         m_work.Open(31, u"", 0);
         ASSERT_EQ(m_work.FirstSave(u"W1"), 0);
     }
@@ -70,15 +67,7 @@ protected:
         m_work.LoadStationObservations(index);
         int at = 0;
         for (const Obs& o : observations) {
-            ObservationRecord r;
-            r.kind = o.kind;
-            r.pointType = static_cast<uint8_t>(o.type);
-            r.faceStep = static_cast<uint8_t>(o.face);
-            r.pointNo = o.no;
-            r.ha = o.ha;
-            r.va = o.va;
-            r.distanceFlag = o.sd > 0;
-            r.sd1 = r.sd2 = o.sd;
+            const ObservationRecord r = Observation(o.kind, o.type, o.face, o.no, o.ha, o.va, o.sd, o.sd);
             ASSERT_EQ(m_work.WriteObservation(index, at, r), at + 1);
             ++at;
         }
@@ -183,13 +172,6 @@ TEST_F(Views, OverallFigurePlacesStationsFromEarlierTargets) {
     EXPECT_TRUE(ran);
     EXPECT_EQ(KakWin_Wnd(), nullptr);
     EXPECT_EQ(m_work.currentStation, current);
-}
-
-void TapTab(HWND dialog, int id, int tab) {
-    RECT r{};
-    HWND control = GetDlgItem(dialog, id);
-    SendMessage(control, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));
-    tap_client(control, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 bool Enabled(HWND dialog, int id) {

@@ -1,6 +1,7 @@
 // The work record against the real store: first save, stations, the store rules of observations,
 // reopening, and refused writes that must leave no trace in the tables or the safety log.
 
+#include "programs/planeobs/tests/program_fixture.h"
 #include "programs/planeobs/work_record.h"
 
 #include "outside/VIGILANC/vigilanc.h"
@@ -22,10 +23,7 @@ class WorkRecordTest : public testkit::DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JYaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
+        ASSERT_NO_FATAL_FAILURE(OpenStores());
         ASSERT_EQ(VigilancyStt(nullptr, 31, u"平面観測", 0), 0);
         ASSERT_EQ(JZaAppendNoName(1, u"A1"), 0);
         ASSERT_EQ(JZaPutXY(0, 1000.0, 2000.0), 0);
@@ -66,15 +64,7 @@ protected:
     }
 
     ObservationRecord Obs(int kind, int face, int no, double ha, double va, double sd1 = 0, double sd2 = 0) {
-        ObservationRecord r;
-        r.kind = kind;
-        r.faceStep = static_cast<uint8_t>(face);
-        r.pointNo = no;
-        r.ha = ha;
-        r.va = va;
-        r.sd1 = sd1;
-        r.sd2 = sd2;
-        r.distanceFlag = sd1 > 0;
+        ObservationRecord r = Observation(kind, 0, face, no, ha, va, sd1, sd2);
         r.targetHeight = 1.6;
         r.attribute = 5;
         r.prismConstant = -30;

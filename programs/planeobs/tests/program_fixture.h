@@ -1,0 +1,111 @@
+#pragma once
+// What the program's tests share: the stores opened empty, an observation record built from its
+// main values, and the program loaded and started in a host window as the main program does it.
+
+#include "programs/planeobs/work_record.h"
+
+#include "common/program_contract.h"
+#include "common/shell_messages.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/kernel/module.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/commctrl/tab.h"
+#include "platform/user/window.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::planeobs {
+
+// The settings, the point and field-book stores and the work store, empty. Call it through
+// ASSERT_NO_FATAL_FAILURE.
+inline void OpenStores() {
+    JKJknInit();
+    ASSERT_EQ(JZaInit(), 0);
+    ASSERT_EQ(JYaInit(), 0);
+    ASSERT_EQ(JDbInit(), 0);
+}
+
+// One observation; a first distance above 0 marks it as measured.
+inline ObservationRecord Observation(int kind, int type, int step, int no, double ha, double va,
+                                     double sd1 = 0, double sd2 = 0) {
+    ObservationRecord r;
+    r.kind = kind;
+    r.pointType = static_cast<uint8_t>(type);
+    r.faceStep = static_cast<uint8_t>(step);
+    r.pointNo = no;
+    r.ha = ha;
+    r.va = va;
+    r.sd1 = sd1;
+    r.sd2 = sd2;
+    r.distanceFlag = sd1 > 0;
+    return r;
+}
+
+// A tap on the middle of a tab of a dialog's tab control.
+inline void TapTab(HWND dialog, int control, int tab) {
+    RECT r{};
+    HWND tabs = GetDlgItem(dialog, control);
+    SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));
+    formkit::screen_test::tap_client(tabs, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+// The program library loaded over empty stores, started by Start into a host window that notes
+// the end request the program posts it.
+class ProgramTest : public testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenStores());
+        WNDCLASS wc{};
+        wc.lpfnWndProc = HostProc;
+        wc.lpszClassName = u"PlaneObsTestHost";
+        RegisterClass(&wc);
+        s_endRequested = false;
+        m_host = CreateWindowEx(0, u"PlaneObsTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+        m_module = LoadLibrary(u"planeobs");
+        ASSERT_NE(m_module, nullptr);
+        m_init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));
+        m_event = reinterpret_cast<JAppEventFn>(GetProcAddress(m_module, u"JAppEvent"));
+        m_exit = reinterpret_cast<JAppExitFn>(GetProcAddress(m_module, u"JAppExit"));
+        ASSERT_TRUE(m_init && m_event && m_exit);
+    }
+    void TearDown() override {
+        if (m_started)
+            m_exit();
+        if (m_module)
+            FreeLibrary(m_module);
+        DestroyWindow(m_host);
+        ScreenTest::TearDown();
+    }
+
+    void Start(int programNo = 31, int workRecord = 0) {
+        ASSERT_EQ(m_init(m_host, programNo, u"平面観測(試験)", workRecord), 0);
+        m_started = true;
+        testkit::pump();
+    }
+    static bool EndRequested() {
+        testkit::pump();
+        return s_endRequested;
+    }
+    static HWND Item(int id) { return testkit::find_control(nullptr, id); }
+
+    HWND m_host = nullptr;
+    HMODULE m_module = nullptr;
+    JAppInitFn m_init = nullptr;
+    JAppEventFn m_event = nullptr;
+    JAppExitFn m_exit = nullptr;
+    bool m_started = false;
+
+private:
+    static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+        if (message == WM_PROGDONE)
+            s_endRequested = true;
+        return DefWindowProc(window, message, w, l);
+    }
+    static inline bool s_endRequested = false;
+};
+
+} // namespace olza::planeobs
