@@ -3,6 +3,7 @@
 #include "inputpanels/panel_kind.h"
 #include "inputpanels/panel_window.h"
 
+#include "platform/com/ref_counted.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/bitmap_resource.h"
 #include "platform/user/commctrl/imagelist.h"
@@ -42,38 +43,6 @@ HIMAGELIST load_image_list(int cx, int cy, const char16_t* image, const char16_t
         DeleteObject(monochrome);
     return list;
 }
-
-// IUnknown of an object that answers IUnknown and one interface, and ends at its last Release.
-template <typename Interface, const IID& kInterfaceId>
-class RefCounted : public Interface {
-public:
-    RefCounted() = default;
-    RefCounted(const RefCounted&) = delete;
-    RefCounted& operator=(const RefCounted&) = delete;
-    virtual ~RefCounted() = default;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == kInterfaceId) {
-            *ppv = static_cast<Interface*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --m_refs;
-        if (left == 0)
-            delete this; // the COM idiom: the last Release ends the object
-        return left;
-    }
-
-private:
-    std::atomic<ULONG> m_refs{1};
-};
 
 class PanelInputMethod final : public RefCounted<IInputMethod, IID_IInputMethod> {
 public:

@@ -9,5 +9,7 @@ namespace olza {
 
 std::string to_utf8(std::u16string_view text);
 std::u16string from_utf8(std::string_view text);
+// Appends the UTF-8 bytes of one code point.
+void append_utf8(std::string& out, char32_t c);
 
 } // namespace olza

@@ -67,6 +67,15 @@ void ensure_loaded(Registry& r) {
     r.loaded_generation = generation;
 }
 
+// Registry calls report through their return value and leave the last error alone.
+template <typename Write>
+bool keeping_last_error(Write write) {
+    const DWORD last_error = GetLastError();
+    const bool ok = write();
+    SetLastError(last_error);
+    return ok;
+}
+
 // Writes a change that the tree already holds; false when it could not be written. Inside a
 // batch of this thread the change joins the batch; another thread's change first writes the
 // batch so far, so that the journal keeps the order of the changes.
@@ -75,11 +84,7 @@ bool persist(Registry& r, std::string_view changes) {
         r.pending += changes;
         return true;
     }
-    // Registry calls report through their return value and leave the last error alone.
-    DWORD last_error = GetLastError();
-    bool ok = r.write_pending() && r.store.commit(r.tree, changes);
-    SetLastError(last_error);
-    return ok;
+    return keeping_last_error([&] { return r.write_pending() && r.store.commit(r.tree, changes); });
 }
 
 // The key behind a handle, or an error code.
@@ -171,63 +176,87 @@ LONG copy_data(const Value& v, LPDWORD type, LPBYTE data, LPDWORD size) {
     return ERROR_SUCCESS;
 }
 
+// The class and last-write time the keys do not keep: an empty class and time 0.
+void no_class_or_time(LPWSTR cls, LPDWORD cls_size, PFILETIME last_write) {
+    if (cls && cls_size && *cls_size > 0)
+        cls[0] = 0;
+    if (cls_size)
+        *cls_size = 0;
+    if (last_write)
+        *last_write = FILETIME{0, 0};
+}
+
+// Runs use(r, key) with the registry locked and loaded on the key behind a handle; the
+// handle's error code instead when it names no key.
+template <typename Use>
+LONG with_key(HKEY h, Use use) {
+    Registry& r = registry();
+    std::lock_guard g(r.lock);
+    ensure_loaded(r);
+    std::shared_ptr<Key> key;
+    if (LONG rc = key_of(r, h, key))
+        return rc;
+    return use(r, key);
+}
+
+// with_key, and the sub-key path split into its parts for use(r, key, parts).
+template <typename Use>
+LONG with_key_path(HKEY h, LPCWSTR sub_key, Use use) {
+    return with_key(h, [&](Registry& r, std::shared_ptr<Key>& key) {
+        std::vector<std::u16string> parts;
+        if (LONG rc = split_path(sub_key, parts))
+            return rc;
+        return use(r, key, parts);
+    });
+}
+
 } // namespace
 
 LONG RegCreateKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
                     PHKEY phkResult, LPDWORD lpdwDisposition) {
     if (!phkResult)
         return ERROR_INVALID_PARAMETER;
-    Registry& r = registry();
-    std::lock_guard g(r.lock);
-    ensure_loaded(r);
-    std::shared_ptr<Key> key;
-    if (LONG rc = key_of(r, hKey, key))
-        return rc;
-    std::vector<std::u16string> parts;
-    if (LONG rc = split_path(lpSubKey, parts))
-        return rc;
-    // The device nests keys only so deep.
-    if (key->depth() + parts.size() > kMaxDepth)
-        return ERROR_INVALID_PARAMETER;
-    std::shared_ptr<Key> first_new;
-    for (const auto& p : parts) {
-        bool created = false;
-        key = key->child(p, &created);
-        if (created && !first_new)
-            first_new = key;
-    }
-    if (first_new) {
-        std::string changes;
-        put_create(changes, *key);
-        if (!persist(r, changes)) {
-            first_new->parent()->remove_child(*first_new);
-            first_new->mark_deleted();
-            return ERROR_CANTWRITE;
-        }
-    }
-    *phkResult = new_handle(r, key);
-    if (lpdwDisposition)
-        *lpdwDisposition = first_new ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    return ERROR_SUCCESS;
+    return with_key_path(
+        hKey, lpSubKey,
+        [&](Registry& r, std::shared_ptr<Key>& key, const std::vector<std::u16string>& parts) -> LONG {
+            // The device nests keys only so deep.
+            if (key->depth() + parts.size() > kMaxDepth)
+                return ERROR_INVALID_PARAMETER;
+            std::shared_ptr<Key> first_new;
+            for (const auto& p : parts) {
+                bool created = false;
+                key = key->child(p, &created);
+                if (created && !first_new)
+                    first_new = key;
+            }
+            if (first_new) {
+                std::string changes;
+                put_create(changes, *key);
+                if (!persist(r, changes)) {
+                    first_new->parent()->remove_child(*first_new);
+                    first_new->mark_deleted();
+                    return ERROR_CANTWRITE;
+                }
+            }
+            *phkResult = new_handle(r, key);
+            if (lpdwDisposition)
+                *lpdwDisposition = first_new ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+            return ERROR_SUCCESS;
+        });
 }
 
 LONG RegOpenKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult) {
     if (!phkResult)
         return ERROR_INVALID_PARAMETER;
-    Registry& r = registry();
-    std::lock_guard g(r.lock);
-    ensure_loaded(r);
-    std::shared_ptr<Key> key;
-    if (LONG rc = key_of(r, hKey, key))
-        return rc;
-    std::vector<std::u16string> parts;
-    if (LONG rc = split_path(lpSubKey, parts))
-        return rc;
-    key = walk(key, parts);
-    if (!key)
-        return ERROR_FILE_NOT_FOUND;
-    *phkResult = new_handle(r, key);
-    return ERROR_SUCCESS;
+    return with_key_path(
+        hKey, lpSubKey,
+        [&](Registry& r, std::shared_ptr<Key>& key, const std::vector<std::u16string>& parts) -> LONG {
+            key = walk(key, parts);
+            if (!key)
+                return ERROR_FILE_NOT_FOUND;
+            *phkResult = new_handle(r, key);
+            return ERROR_SUCCESS;
+        });
 }
 
 LONG RegCloseKey(HKEY hKey) {
@@ -242,185 +271,141 @@ LONG RegCloseKey(HKEY hKey) {
 
 LONG RegQueryValueEx(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData,
                      LPDWORD lpcbData) {
-    Registry& r = registry();
-    std::lock_guard g(r.lock);
-    ensure_loaded(r);
-    std::shared_ptr<Key> key;
-    if (LONG rc = key_of(r, hKey, key))
-        return rc;
-    const Value* v = key->find_value(name_or_default(lpValueName));
-    if (!v)
-        return ERROR_FILE_NOT_FOUND;
-    return copy_data(*v, lpType, lpData, lpcbData);
+    return with_key(hKey, [&](Registry&, std::shared_ptr<Key>& key) -> LONG {
+        const Value* v = key->find_value(name_or_default(lpValueName));
+        if (!v)
+            return ERROR_FILE_NOT_FOUND;
+        return copy_data(*v, lpType, lpData, lpcbData);
+    });
 }
 
 LONG RegSetValueEx(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
     if (!lpData && cbData)
         return ERROR_INVALID_PARAMETER;
-    Registry& r = registry();
-    std::lock_guard g(r.lock);
-    ensure_loaded(r);
-    std::shared_ptr<Key> key;
-    if (LONG rc = key_of(r, hKey, key))
-        return rc;
-    std::u16string_view name = name_or_default(lpValueName);
-    std::vector<BYTE> data(lpData, lpData + cbData);
-    std::optional<Value> old;
-    if (Value* v = key->find_value(name)) {
-        if (v->type == dwType && v->data == data)
-            return ERROR_SUCCESS;
-        old = *v;
-    }
-    key->set_value(name, dwType, std::move(data));
-    std::string changes;
-    put_set(changes, *key, *key->find_value(name));
-    if (!persist(r, changes)) {
-        if (old)
-            key->set_value(old->name, old->type, std::move(old->data));
-        else
-            key->remove_value(name, nullptr);
-        return ERROR_CANTWRITE;
-    }
-    return ERROR_SUCCESS;
+    return with_key(hKey, [&](Registry& r, std::shared_ptr<Key>& key) -> LONG {
+        std::u16string_view name = name_or_default(lpValueName);
+        std::vector<BYTE> data(lpData, lpData + cbData);
+        std::optional<Value> old;
+        if (Value* v = key->find_value(name)) {
+            if (v->type == dwType && v->data == data)
+                return ERROR_SUCCESS;
+            old = *v;
+        }
+        key->set_value(name, dwType, std::move(data));
+        std::string changes;
+        put_set(changes, *key, *key->find_value(name));
+        if (!persist(r, changes)) {
+            if (old)
+                key->set_value(old->name, old->type, std::move(old->data));
+            else
+                key->remove_value(name, nullptr);
+            return ERROR_CANTWRITE;
+        }
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcName, LPDWORD, LPWSTR lpClass,
                   LPDWORD lpcClass, PFILETIME lpftLastWriteTime) {
-    Registry& r = registry();
-    std::lock_guard g(r.lock);
-    ensure_loaded(r);
-    std::shared_ptr<Key> key;
-    if (LONG rc = key_of(r, hKey, key))
-        return rc;
-    if (dwIndex >= key->children().size())
-        return ERROR_NO_MORE_ITEMS;
-    if (LONG rc = copy_name(key->children()[dwIndex]->name(), lpName, lpcName))
-        return rc;
-    if (lpClass && lpcClass && *lpcClass > 0)
-        lpClass[0] = 0;
-    if (lpcClass)
-        *lpcClass = 0;
-    if (lpftLastWriteTime)
-        *lpftLastWriteTime = FILETIME{0, 0};
-    return ERROR_SUCCESS;
+    return with_key(hKey, [&](Registry&, std::shared_ptr<Key>& key) -> LONG {
+        if (dwIndex >= key->children().size())
+            return ERROR_NO_MORE_ITEMS;
+        if (LONG rc = copy_name(key->children()[dwIndex]->name(), lpName, lpcName))
+            return rc;
+        no_class_or_time(lpClass, lpcClass, lpftLastWriteTime);
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcValueName, LPDWORD, LPDWORD lpType,
                   LPBYTE lpData, LPDWORD lpcbData) {
-    Registry& r = registry();
-    std::lock_guard g(r.lock);
-    ensure_loaded(r);
-    std::shared_ptr<Key> key;
-    if (LONG rc = key_of(r, hKey, key))
-        return rc;
-    if (dwIndex >= key->values().size())
-        return ERROR_NO_MORE_ITEMS;
-    const Value& v = key->values()[dwIndex];
-    if (LONG rc = copy_name(v.name, lpValueName, lpcValueName))
-        return rc;
-    return copy_data(v, lpType, lpData, lpcbData);
+    return with_key(hKey, [&](Registry&, std::shared_ptr<Key>& key) -> LONG {
+        if (dwIndex >= key->values().size())
+            return ERROR_NO_MORE_ITEMS;
+        const Value& v = key->values()[dwIndex];
+        if (LONG rc = copy_name(v.name, lpValueName, lpcValueName))
+            return rc;
+        return copy_data(v, lpType, lpData, lpcbData);
+    });
 }
 
 LONG RegDeleteKey(HKEY hKey, LPCWSTR lpSubKey) {
-    Registry& r = registry();
-    std::lock_guard g(r.lock);
-    ensure_loaded(r);
-    std::shared_ptr<Key> key;
-    if (LONG rc = key_of(r, hKey, key))
-        return rc;
-    std::vector<std::u16string> parts;
-    if (LONG rc = split_path(lpSubKey, parts))
-        return rc;
-    // The key itself or a root is never deleted this way.
-    if (parts.empty())
-        return ERROR_INVALID_PARAMETER;
-    auto target = walk(key, parts);
-    if (!target)
-        return ERROR_FILE_NOT_FOUND;
-    std::string changes;
-    put_delete_key(changes, *target);
-    Key* parent = target->parent();
-    size_t index = parent->remove_child(*target);
-    if (!persist(r, changes)) {
-        parent->insert_child(index, target);
-        return ERROR_CANTWRITE;
-    }
-    target->mark_deleted();
-    return ERROR_SUCCESS;
+    return with_key_path(
+        hKey, lpSubKey,
+        [&](Registry& r, std::shared_ptr<Key>& key, const std::vector<std::u16string>& parts) -> LONG {
+            // The key itself or a root is never deleted this way.
+            if (parts.empty())
+                return ERROR_INVALID_PARAMETER;
+            auto target = walk(key, parts);
+            if (!target)
+                return ERROR_FILE_NOT_FOUND;
+            std::string changes;
+            put_delete_key(changes, *target);
+            Key* parent = target->parent();
+            size_t index = parent->remove_child(*target);
+            if (!persist(r, changes)) {
+                parent->insert_child(index, target);
+                return ERROR_CANTWRITE;
+            }
+            target->mark_deleted();
+            return ERROR_SUCCESS;
+        });
 }
 
 LONG RegDeleteValue(HKEY hKey, LPCWSTR lpValueName) {
-    Registry& r = registry();
-    std::lock_guard g(r.lock);
-    ensure_loaded(r);
-    std::shared_ptr<Key> key;
-    if (LONG rc = key_of(r, hKey, key))
-        return rc;
-    std::u16string_view name = name_or_default(lpValueName);
-    if (!key->find_value(name))
-        return ERROR_FILE_NOT_FOUND;
-    std::string changes;
-    put_delete_value(changes, *key, name);
-    Value old;
-    size_t index = key->remove_value(name, &old);
-    if (!persist(r, changes)) {
-        key->insert_value(index, std::move(old));
-        return ERROR_CANTWRITE;
-    }
-    return ERROR_SUCCESS;
+    return with_key(hKey, [&](Registry& r, std::shared_ptr<Key>& key) -> LONG {
+        std::u16string_view name = name_or_default(lpValueName);
+        if (!key->find_value(name))
+            return ERROR_FILE_NOT_FOUND;
+        std::string changes;
+        put_delete_value(changes, *key, name);
+        Value old;
+        size_t index = key->remove_value(name, &old);
+        if (!persist(r, changes)) {
+            key->insert_value(index, std::move(old));
+            return ERROR_CANTWRITE;
+        }
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegFlushKey(HKEY hKey) {
-    Registry& r = registry();
-    std::lock_guard g(r.lock);
-    ensure_loaded(r);
-    std::shared_ptr<Key> key;
-    if (LONG rc = key_of(r, hKey, key))
-        return rc;
-    DWORD last_error = GetLastError();
-    bool ok = r.write_pending() && r.store.flush(r.tree);
-    SetLastError(last_error);
-    return ok ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    return with_key(hKey, [&](Registry& r, std::shared_ptr<Key>&) -> LONG {
+        return keeping_last_error([&] { return r.write_pending() && r.store.flush(r.tree); })
+                   ? ERROR_SUCCESS
+                   : ERROR_CANTWRITE;
+    });
 }
 
 LONG RegQueryInfoKey(HKEY hKey, LPWSTR lpClass, LPDWORD lpcClass, LPDWORD, LPDWORD lpcSubKeys,
                      LPDWORD lpcMaxSubKeyLen, LPDWORD lpcMaxClassLen, LPDWORD lpcValues,
                      LPDWORD lpcMaxValueNameLen, LPDWORD lpcMaxValueLen, LPDWORD lpcbSecurityDescriptor,
                      PFILETIME lpftLastWriteTime) {
-    Registry& r = registry();
-    std::lock_guard g(r.lock);
-    ensure_loaded(r);
-    std::shared_ptr<Key> key;
-    if (LONG rc = key_of(r, hKey, key))
-        return rc;
-    if (lpClass && lpcClass && *lpcClass > 0)
-        lpClass[0] = 0;
-    if (lpcClass)
-        *lpcClass = 0;
-    size_t max_key = 0, max_name = 0, max_data = 0;
-    for (const auto& c : key->children())
-        max_key = std::max(max_key, c->name().size());
-    for (const auto& v : key->values()) {
-        max_name = std::max(max_name, v.name.size());
-        max_data = std::max(max_data, v.data.size());
-    }
-    if (lpcSubKeys)
-        *lpcSubKeys = static_cast<DWORD>(key->children().size());
-    if (lpcMaxSubKeyLen)
-        *lpcMaxSubKeyLen = static_cast<DWORD>(max_key);
-    if (lpcMaxClassLen)
-        *lpcMaxClassLen = 0;
-    if (lpcValues)
-        *lpcValues = static_cast<DWORD>(key->values().size());
-    if (lpcMaxValueNameLen)
-        *lpcMaxValueNameLen = static_cast<DWORD>(max_name);
-    if (lpcMaxValueLen)
-        *lpcMaxValueLen = static_cast<DWORD>(max_data);
-    if (lpcbSecurityDescriptor)
-        *lpcbSecurityDescriptor = 0;
-    if (lpftLastWriteTime)
-        *lpftLastWriteTime = FILETIME{0, 0};
-    return ERROR_SUCCESS;
+    return with_key(hKey, [&](Registry&, std::shared_ptr<Key>& key) -> LONG {
+        no_class_or_time(lpClass, lpcClass, lpftLastWriteTime);
+        size_t max_key = 0, max_name = 0, max_data = 0;
+        for (const auto& c : key->children())
+            max_key = std::max(max_key, c->name().size());
+        for (const auto& v : key->values()) {
+            max_name = std::max(max_name, v.name.size());
+            max_data = std::max(max_data, v.data.size());
+        }
+        if (lpcSubKeys)
+            *lpcSubKeys = static_cast<DWORD>(key->children().size());
+        if (lpcMaxSubKeyLen)
+            *lpcMaxSubKeyLen = static_cast<DWORD>(max_key);
+        if (lpcMaxClassLen)
+            *lpcMaxClassLen = 0;
+        if (lpcValues)
+            *lpcValues = static_cast<DWORD>(key->values().size());
+        if (lpcMaxValueNameLen)
+            *lpcMaxValueNameLen = static_cast<DWORD>(max_name);
+        if (lpcMaxValueLen)
+            *lpcMaxValueLen = static_cast<DWORD>(max_data);
+        if (lpcbSecurityDescriptor)
+            *lpcbSecurityDescriptor = 0;
+        return ERROR_SUCCESS;
+    });
 }
 
 namespace olza {
@@ -441,10 +426,7 @@ void registry_flush() {
     std::lock_guard g(r.lock);
     if (r.loaded_generation == 0)
         return;
-    DWORD last_error = GetLastError();
-    if (r.write_pending())
-        r.store.flush(r.tree);
-    SetLastError(last_error);
+    keeping_last_error([&] { return r.write_pending() && r.store.flush(r.tree); });
 }
 
 RegistryBatch::RegistryBatch() {
@@ -467,9 +449,7 @@ bool RegistryBatch::commit() {
     std::lock_guard g(r.lock);
     if (r.batch_depth == 0 || --r.batch_depth > 0)
         return m_ok;
-    DWORD last_error = GetLastError();
-    m_ok = r.write_pending();
-    SetLastError(last_error);
+    m_ok = keeping_last_error([&] { return r.write_pending(); });
     return m_ok;
 }
 

@@ -1,15 +1,11 @@
 #include "platform/mfc/combo_box.h"
 
+#include "platform/mfc/item_box.h"
+
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
-namespace {
-int as_int(LRESULT r) {
-    return static_cast<int>(r);
-}
-LPARAM text_param(LPCTSTR text) {
-    return reinterpret_cast<LPARAM>(text);
-}
-} // namespace
+using olza::mfc_detail::as_int;
+using olza::mfc_detail::text_param;
 
 BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(WC_COMBOBOX, nullptr, dwStyle, rect, pParentWnd, nID);
@@ -77,14 +73,8 @@ int CComboBox::GetLBText(int nIndex, LPTSTR lpszText) const {
 }
 
 void CComboBox::GetLBText(int nIndex, CString& rString) const {
-    const int length = GetLBTextLen(nIndex);
-    if (length <= 0) {
-        rString.Empty();
-        return;
-    }
-    LPTSTR buffer = rString.GetBufferSetLength(length);
-    const int copied = GetLBText(nIndex, buffer);
-    rString.ReleaseBuffer(copied < 0 ? 0 : copied);
+    olza::mfc_detail::read_item_text(rString, GetLBTextLen(nIndex),
+                                     [&](LPTSTR buffer) { return GetLBText(nIndex, buffer); });
 }
 
 int CComboBox::GetLBTextLen(int nIndex) const {
@@ -136,13 +126,7 @@ void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message == WM_DRAWITEM)
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    else if (message == WM_MEASUREITEM)
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-    else
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    if (pResult != nullptr)
-        *pResult = TRUE;
-    return TRUE;
+    if (olza::mfc_detail::reflect_owner_draw(*this, message, lParam, pResult))
+        return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

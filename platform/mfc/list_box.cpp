@@ -1,15 +1,11 @@
 #include "platform/mfc/list_box.h"
 
+#include "platform/mfc/item_box.h"
+
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 
-namespace {
-int as_int(LRESULT r) {
-    return static_cast<int>(r);
-}
-LPARAM text_param(LPCTSTR text) {
-    return reinterpret_cast<LPARAM>(text);
-}
-} // namespace
+using olza::mfc_detail::as_int;
+using olza::mfc_detail::text_param;
 
 BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(WC_LISTBOX, nullptr, dwStyle, rect, pParentWnd, nID);
@@ -100,14 +96,8 @@ int CListBox::GetText(int nIndex, LPTSTR lpszBuffer) const {
 }
 
 void CListBox::GetText(int nIndex, CString& rString) const {
-    const int length = GetTextLen(nIndex);
-    if (length <= 0) {
-        rString.Empty();
-        return;
-    }
-    LPTSTR buffer = rString.GetBufferSetLength(length);
-    const int copied = GetText(nIndex, buffer);
-    rString.ReleaseBuffer(copied < 0 ? 0 : copied);
+    olza::mfc_detail::read_item_text(rString, GetTextLen(nIndex),
+                                     [&](LPTSTR buffer) { return GetText(nIndex, buffer); });
 }
 
 int CListBox::GetTextLen(int nIndex) const {
@@ -147,13 +137,7 @@ void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message == WM_DRAWITEM)
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    else if (message == WM_MEASUREITEM)
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-    else
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    if (pResult != nullptr)
-        *pResult = TRUE;
-    return TRUE;
+    if (olza::mfc_detail::reflect_owner_draw(*this, message, lParam, pResult))
+        return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

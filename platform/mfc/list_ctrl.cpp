@@ -1,6 +1,7 @@
 #include "platform/mfc/list_ctrl.h"
 
 #include "platform/mfc/image_list.h"
+#include "platform/mfc/item_box.h"
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
@@ -22,16 +23,14 @@ CEdit* edit_from_handle(HWND hwnd) {
     return static_cast<CEdit*>(olza::mfc_detail::temp_wnd_of_class(hwnd, RUNTIME_CLASS(CListCtrlEdit)));
 }
 
-int as_int(LRESULT r) {
-    return static_cast<int>(r);
-}
-
 template <typename T>
 LPARAM ptr(T* p) {
     return reinterpret_cast<LPARAM>(p);
 }
 
 } // namespace
+
+using olza::mfc_detail::as_int;
 
 BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(WC_LISTVIEW, nullptr, dwStyle, rect, pParentWnd, nID);

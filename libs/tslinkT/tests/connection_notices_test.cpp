@@ -7,6 +7,7 @@
 #include "libs/tslinkT/driver/network_connection.h"
 #include "libs/tslinkT/driver/request_transaction.h"
 #include "libs/tslinkT/driver/ts_link.h"
+#include "libs/tslinkT/tests/connected_link_test.h"
 #include "libs/tslinkT/tests/link_test_kit.h"
 #include "libs/tslinkT/tests/log_capture.h"
 
@@ -24,7 +25,6 @@
 
 namespace {
 
-using tslink_test::LinkLibraryTest;
 using tslink_test::LogCapture;
 using tslink_test::pump_until;
 using tslink_test::run_elsewhere;
@@ -36,25 +36,7 @@ void raise_event(LONG code, const std::u16string& text) {
     SysFreeString(b);
 }
 
-class Notices : public LinkLibraryTest {
-protected:
-    void connect() {
-        LinkCreateServer();
-        ASSERT_EQ(LinkServerExists(), 1);
-        LinkLookForInstrument();
-        ASSERT_TRUE(LinkConnection().connected);
-        ASSERT_EQ(LinkHandshake(), kImSuccess);
-    }
-    void TearDown() override {
-        SetReplyDeadline(1);
-        if (LinkServerExists())
-            run_elsewhere<int>([] {
-                LinkReleaseServer();
-                return 0;
-            });
-        LinkLibraryTest::TearDown();
-    }
-};
+using Notices = tslink_test::ConnectedLinkTest;
 
 TEST_F(Notices, AnUnavailableNodeSuspendsTheLinkUntilItIsRestoredAndRegisteredAgain) {
     StatusBar bar;
@@ -94,9 +76,8 @@ TEST_F(Notices, AnUnavailableNodeSuspendsTheLinkUntilItIsRestoredAndRegisteredAg
     raise_event(18, u"<N>TS1234567</N><LL>0</LL>");
     // The state turns to connected just before the connected event clears the suspension, so
     // wait for both.
-    ASSERT_TRUE(pump_until([&] {
-        return c->GetState() == NetworkConnection::Connected && !LinkConnection().suspended;
-    }));
+    ASSERT_TRUE(pump_until(
+        [&] { return c->GetState() == NetworkConnection::Connected && !LinkConnection().suspended; }));
     EXPECT_TRUE(log.has("KLP COM: Got registration success - Already registered"));
     EXPECT_TRUE(LinkConnection().connected);
     EXPECT_EQ(LinkStop(), kImSuccess);

@@ -13,6 +13,7 @@
 #include "libs/tslinkT/link/link_status.h"
 
 #include "sim/instrument/geometry.h"
+#include "sim/instrument/tests/station_sighting.h"
 
 #include <cmath>
 #include <string>
@@ -29,22 +30,8 @@ double gap(double a, double b) {
     return std::fabs(tssim::wrap_half(a - b));
 }
 
-struct Expected {
-    double ha, va, slope, constant;
-};
-
-// Where a target of the built-in world is seen from its station (face 1).
-Expected expected(int number) {
-    const tssim::World w = tssim::DefaultWorld();
-    const tssim::Target* t = w.target(number);
-    const tssim::Sighting s =
-        tssim::sight({w.station_x, w.station_y, w.station_z + w.instrument_height}, {t->x, t->y, t->z});
-    Expected e{};
-    tssim::readings(s, tssim::deg(w.zero_azimuth_deg), false, e.ha, e.va);
-    e.slope = s.slope;
-    e.constant = t->constant_mm / 1000.0;
-    return e;
-}
+using tssim_test::expected;
+using tssim_test::Expected;
 
 class Conversation : public LinkLibraryTest {
 protected:

@@ -6,6 +6,7 @@
 #include "libs/tslinkT/driver/link_server.h"
 #include "libs/tslinkT/driver/request_transaction.h"
 #include "libs/tslinkT/driver/ts_link.h"
+#include "libs/tslinkT/tests/connected_link_test.h"
 #include "libs/tslinkT/tests/link_test_kit.h"
 #include "libs/tslinkT/tests/log_capture.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-using tslink_test::LinkLibraryTest;
 using tslink_test::LogCapture;
 using tslink_test::pump_until;
 using tslink_test::run_elsewhere;
@@ -31,25 +31,8 @@ LinkMessage stop_request() {
     return m;
 }
 
-class Transaction : public LinkLibraryTest {
+class Transaction : public tslink_test::ConnectedLinkTest {
 protected:
-    void connect() {
-        LinkCreateServer();
-        ASSERT_EQ(LinkServerExists(), 1);
-        LinkLookForInstrument();
-        ASSERT_TRUE(LinkConnection().connected);
-        ASSERT_EQ(LinkHandshake(), kImSuccess);
-    }
-    void TearDown() override {
-        SetReplyDeadline(1);
-        if (LinkServerExists())
-            run_elsewhere<int>([] {
-                LinkReleaseServer();
-                return 0;
-            });
-        LinkLibraryTest::TearDown();
-    }
-
     // One exchange on another thread while the clock moves on in steps of 50 ms; how long it
     // took on the clock. The clock moves only while the waiting threads wait, but a report
     // being sent to this thread's window, or another thread's wait on a busy machine, counts as

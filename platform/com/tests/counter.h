@@ -3,6 +3,7 @@
 // test executable registers it in the class table; comtestserver serves it from a library.
 
 #include "platform/com/com_api.h"
+#include "platform/com/ref_counted.h"
 
 #include <atomic>
 #include <memory>
@@ -25,29 +26,11 @@ inline constexpr CLSID CLSID_TableCounter = {
 inline constexpr CLSID CLSID_ServerCounter = {
     0x1C2D3E4F, 0x5A6B, 0x4C7D, {0x8E, 0x9F, 0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F}};
 
-class Counter final : public ICounter {
+class Counter final : public RefCounted<ICounter, IID_ICounter> {
 public:
-    explicit Counter(std::atomic<int>& live) : m_live(live) { ++m_live; }
-    ~Counter() { --m_live; }
+    explicit Counter(std::atomic<int>& live) : RefCounted(0), m_live(live) { ++m_live; }
+    ~Counter() override { --m_live; }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_ICounter) {
-            *ppv = static_cast<ICounter*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --m_refs;
-        if (left == 0)
-            delete this; // the COM idiom: the last Release ends the object
-        return left;
-    }
     HRESULT STDMETHODCALLTYPE Add(LONG n) override {
         m_total += n;
         return S_OK;
@@ -56,7 +39,6 @@ public:
 
 private:
     std::atomic<int>& m_live;
-    std::atomic<ULONG> m_refs{0};
     LONG m_total = 0;
 };
 
@@ -65,15 +47,7 @@ public:
     explicit CounterFactory(std::atomic<int>& live) : m_live(live) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
+        return query_one_interface<IClassFactory, IID_IClassFactory>(this, riid, ppv);
     }
     // The factory lives as long as its owner; the count only shows that references balance.
     ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }

@@ -2,6 +2,7 @@
 
 #include "platform/device/tests/sip_test_im.h"
 
+#include "platform/com/ref_counted.h"
 #include "platform/device/sip_com.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
@@ -36,29 +37,10 @@ TestIm* method_of(HWND hwnd) {
 
 LRESULT CALLBACK panel_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
-class TestIm final : public IInputMethod {
+class TestIm final : public RefCounted<IInputMethod, IID_IInputMethod> {
 public:
-    explicit TestIm(char which) : m_which(which) { ++g_module_count; }
-    ~TestIm() { --g_module_count; }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IInputMethod) {
-            *ppv = static_cast<IInputMethod*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --m_refs;
-        if (left == 0)
-            delete this; // the COM idiom: the last Release ends the object
-        return left;
-    }
+    explicit TestIm(char which) : RefCounted(0), m_which(which) { ++g_module_count; }
+    ~TestIm() override { --g_module_count; }
 
     HRESULT STDMETHODCALLTYPE Select(HWND hwndSip) override {
         log(m_which, "Select");
@@ -158,7 +140,6 @@ public:
 
 private:
     char m_which;
-    std::atomic<ULONG> m_refs{0};
     HWND m_panel = nullptr;
     IIMCallback* m_callback = nullptr;
 };
@@ -187,15 +168,7 @@ public:
     explicit Factory(char which) : m_which(which) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
+        return query_one_interface<IClassFactory, IID_IClassFactory>(this, riid, ppv);
     }
     // Factories live as long as the library.
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }

@@ -3,6 +3,7 @@
 // parent, and the few drawing helpers they share.
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/control_kit.h"
 #include "platform/user/state_slot.h"
 #include "platform/user/user.h"
 
@@ -18,38 +19,21 @@ using olza::StateSlot;
 // (0 when there is no parent).
 LRESULT send_notify(HWND hwnd, UINT code, NMHDR* header);
 
-DWORD style_of(HWND hwnd);
-RECT client_rect(HWND hwnd);
-bool enabled(HWND hwnd);
+using control_kit::Arrow;
+using control_kit::client_rect;
+using control_kit::contains;
+using control_kit::enabled;
+using control_kit::fill;
+using control_kit::frame;
+using control_kit::PaintDc;
+using control_kit::point_of;
+using control_kit::style_of;
+
+// Invalidates the whole control, background erased.
 void redraw(HWND hwnd);
 
-inline bool contains(const RECT& r, POINT p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-inline POINT point_of(LPARAM lparam) {
-    return POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-}
-
-void fill(HDC dc, const RECT& r, COLORREF colour);
-void frame(HDC dc, const RECT& r, COLORREF colour);
-enum class Arrow { up, down, left, right };
 // A small filled triangle centred in the box.
 void draw_arrow(HDC dc, const RECT& box, Arrow direction, COLORREF colour);
-
-// BeginPaint and EndPaint.
-class PaintDc {
-public:
-    explicit PaintDc(HWND hwnd) : m_hwnd(hwnd), m_dc(BeginPaint(hwnd, &m_ps)) {}
-    ~PaintDc() { EndPaint(m_hwnd, &m_ps); }
-    PaintDc(const PaintDc&) = delete;
-    PaintDc& operator=(const PaintDc&) = delete;
-    operator HDC() const { return m_dc; }
-
-private:
-    HWND m_hwnd;
-    PAINTSTRUCT m_ps{};
-    HDC m_dc;
-};
 
 // The procedure of every class turns exceptions (allocation failures) into a 0 answer, so
 // none leaves a window procedure.

@@ -43,23 +43,9 @@ void store_window_text(HWND hwnd, const std::u16string& text) {
     DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-DWORD style_of(HWND hwnd) {
-    return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
-}
-
 bool is_class(HWND hwnd, const char16_t* name) {
     char16_t buffer[64];
     return GetClassName(hwnd, buffer, 64) > 0 && _wcsicmp(buffer, name) == 0;
-}
-
-bool enabled(HWND hwnd) {
-    return IsWindowEnabled(hwnd) != FALSE;
-}
-
-RECT client_rect(HWND hwnd) {
-    RECT r{};
-    GetClientRect(hwnd, &r);
-    return r;
 }
 
 void redraw(HWND hwnd) {
@@ -82,50 +68,13 @@ int font_height(HFONT font) {
     return MeasureDc(font).metrics().tmHeight;
 }
 
-void fill(HDC dc, const RECT& r, COLORREF colour) {
-    GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
-    FillRect(dc, &r, brush);
-}
-
-void frame(HDC dc, const RECT& r, COLORREF colour) {
-    GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
-    FrameRect(dc, &r, brush);
-}
-
 void draw_arrow(HDC dc, const RECT& box, Arrow direction, COLORREF colour) {
     int w = box.right - box.left;
     int h = box.bottom - box.top;
     int size = std::max(2, std::min(w, h) / 4);
     int cx = box.left + w / 2;
     int cy = box.top + h / 2;
-    POINT p[3];
-    switch (direction) {
-    case Arrow::down:
-        p[0] = {cx - size, cy - size / 2};
-        p[1] = {cx + size, cy - size / 2};
-        p[2] = {cx, cy + size / 2 + 1};
-        break;
-    case Arrow::up:
-        p[0] = {cx - size, cy + size / 2};
-        p[1] = {cx + size, cy + size / 2};
-        p[2] = {cx, cy - size / 2 - 1};
-        break;
-    case Arrow::left:
-        p[0] = {cx + size / 2, cy - size};
-        p[1] = {cx + size / 2, cy + size};
-        p[2] = {cx - size / 2 - 1, cy};
-        break;
-    case Arrow::right:
-        p[0] = {cx - size / 2, cy - size};
-        p[1] = {cx - size / 2, cy + size};
-        p[2] = {cx + size / 2 + 1, cy};
-        break;
-    }
-    GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
-    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
-    DcSelect b(dc, brush.get());
-    DcSelect l(dc, pen.get());
-    Polygon(dc, p, 3);
+    control_kit::draw_triangle(dc, POINT{cx, cy}, size, direction, colour);
 }
 
 } // namespace olza::controls

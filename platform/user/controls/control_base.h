@@ -4,6 +4,7 @@
 // and the paint DC.
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/control_kit.h"
 #include "platform/user/state_slot.h"
 #include "platform/user/user.h"
 
@@ -28,29 +29,15 @@ HFONT font_or_system(HFONT font);
 std::u16string window_text(HWND hwnd);
 // Sets the stored window text without any control's own WM_SETTEXT handling.
 void store_window_text(HWND hwnd, const std::u16string& text);
-DWORD style_of(HWND hwnd);
+using control_kit::client_rect;
+using control_kit::enabled;
+using control_kit::style_of;
 // The window's class is `name` (compared without case).
 bool is_class(HWND hwnd, const char16_t* name);
-bool enabled(HWND hwnd);
-RECT client_rect(HWND hwnd);
 // Redraws the whole control at the next paint.
 void redraw(HWND hwnd);
 
-// BeginPaint and EndPaint.
-class PaintDc {
-public:
-    explicit PaintDc(HWND hwnd) : m_hwnd(hwnd), m_dc(BeginPaint(hwnd, &m_ps)) {}
-    ~PaintDc() { EndPaint(m_hwnd, &m_ps); }
-    PaintDc(const PaintDc&) = delete;
-    PaintDc& operator=(const PaintDc&) = delete;
-    HDC get() const { return m_dc; }
-    operator HDC() const { return m_dc; }
-
-private:
-    HWND m_hwnd;
-    PAINTSTRUCT m_ps{};
-    HDC m_dc;
-};
+using control_kit::PaintDc;
 
 // A memory DC with a font selected, for measuring text outside painting.
 class MeasureDc {
@@ -71,9 +58,7 @@ private:
 int font_height(HFONT font);
 
 // Rectangles.
-inline bool contains(const RECT& r, POINT p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
+using control_kit::contains;
 inline bool intersects(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -83,16 +68,14 @@ inline RECT inset(const RECT& r, int dx, int dy) {
 inline RECT offset(const RECT& r, int dx, int dy) {
     return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
-inline POINT point_of(LPARAM lparam) {
-    return POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-}
+using control_kit::point_of;
 
 // Colours of the drawing: solid fills and lines of a colour.
-void fill(HDC dc, const RECT& r, COLORREF colour);
-void frame(HDC dc, const RECT& r, COLORREF colour);
+using control_kit::fill;
+using control_kit::frame;
 
 // A small filled triangle pointing down (combo box button) or in the scroll direction.
-enum class Arrow { up, down, left, right };
+using control_kit::Arrow;
 void draw_arrow(HDC dc, const RECT& box, Arrow direction, COLORREF colour);
 
 } // namespace olza::controls

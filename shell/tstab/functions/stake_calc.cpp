@@ -11,8 +11,6 @@ namespace olza::tstab::stake {
 namespace {
 
 constexpr double kSecPerRad = 206264.80624709636;
-constexpr double kLowLimit = -9999999.9999;
-constexpr double kHighLimit = 99999999.9999;
 
 double dms_to_sec(double dms) {
     Calc_dmssec(&dms);
@@ -238,7 +236,7 @@ std::u16string Formatted(const char* format, double v) {
 
 bool WithinCoordinateLimits(const StationRecord& s) {
     for (double v : {s.x, s.y, s.z})
-        if (!(v >= kLowLimit && v <= kHighLimit))
+        if (!(v >= kCoordLow && v <= kCoordHigh))
             return false;
     return true;
 }

@@ -21,6 +21,9 @@ inline constexpr double kNoReading = 1e-37; // a distance the instrument has not
 inline constexpr int kFullTurn = 1296000;   // arc-seconds
 inline constexpr int kHalfTurn = 648000;
 inline constexpr double kRadPerSec = 4.84813681109536e-06;
+// The bounds of a coordinate the pages take and a station may hold.
+inline constexpr double kCoordLow = -9999999.9999;
+inline constexpr double kCoordHigh = 99999999.9999;
 
 // The display texts of the instrument library (TSLINKGenAngleString, TSLINKGenDistString).
 using AngleTextFn = void (*)(int arcsec, int width, WCHAR* out);

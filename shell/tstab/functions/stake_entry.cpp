@@ -13,12 +13,6 @@
 #include "platform/user/controls/button.h"
 
 namespace olza::tstab {
-namespace {
-
-constexpr double kCoordLow = -9999999.9999;
-constexpr double kCoordHigh = 99999999.9999;
-
-} // namespace
 
 int RunTargetHeight(TgtHeightDialog& dialog, CWnd* tab) {
     dialog.SetOwner(tab);
@@ -102,9 +96,9 @@ BOOL StkInputDialog::OnInitDialog() {
     LinkEdit(m_angle, IDC_SO_VALUE1, m_target.angle, 4, 0, 0);
     LinkEdit(m_distance, IDC_SO_VALUE2, m_target.distance, 0.0, 9999.999, 3, 8);
     LinkEdit(m_height, IDC_SO_VALUE3, m_target.height, -999.999, 999.999, 3, 8);
-    LinkEdit(m_x, IDC_SO_VALUE4, m_target.x, kCoordLow, kCoordHigh, 3, 12);
-    LinkEdit(m_y, IDC_SO_VALUE5, m_target.y, kCoordLow, kCoordHigh, 3, 12);
-    LinkEdit(m_z, IDC_SO_VALUE6, m_target.z, kCoordLow, kCoordHigh, 3, 12);
+    LinkEdit(m_x, IDC_SO_VALUE4, m_target.x, stake::kCoordLow, stake::kCoordHigh, 3, 12);
+    LinkEdit(m_y, IDC_SO_VALUE5, m_target.y, stake::kCoordLow, stake::kCoordHigh, 3, 12);
+    LinkEdit(m_z, IDC_SO_VALUE6, m_target.z, stake::kCoordLow, stake::kCoordHigh, 3, 12);
     const bool angle = m_target.mode == 1;
     ShowControls({IDC_SO_VALUE1, IDC_SO_VALUE2, IDC_SO_VALUE3}, angle);
     ShowControls({IDC_SO_VALUE4, IDC_SO_VALUE5, IDC_SO_VALUE6}, !angle);

@@ -16,20 +16,28 @@
 
 namespace olza::tstab {
 
-class StnMenuDialog : public StakePage {
+// What every station set-up page shares: the title.
+class StationPage : public StakePage {
+public:
+    using StakePage::StakePage;
+
+protected:
+    const char16_t* Title() const override { return u"器械設置"; }
+};
+
+class StnMenuDialog : public StationPage {
 public:
     StnMenuDialog();
     BOOL OnInitDialog() override;
 
 protected:
-    const char16_t* Title() const override { return u"器械設置"; }
     void PaintContent(HDC) override {}
     void OnFunction(int id) override;
     void OnChoice(UINT nID);
     DECLARE_MESSAGE_MAP()
 };
 
-class StnHeightDialog : public StakePage {
+class StnHeightDialog : public StationPage {
 public:
     StnHeightDialog();
     void SetKnownPoint(int known) { m_known = known; }
@@ -38,7 +46,6 @@ public:
     int Apply();
 
 protected:
-    const char16_t* Title() const override { return u"器械設置"; }
     void PaintContent(HDC) override {}
     void OnFunction(int id) override;
 
@@ -50,7 +57,7 @@ private:
     TEditDbl m_z;
 };
 
-class StnBackDialog : public StakePage {
+class StnBackDialog : public StationPage {
 public:
     StnBackDialog();
     BOOL OnInitDialog() override;
@@ -59,7 +66,6 @@ public:
     int direction() const { return m_direction; }
 
 protected:
-    const char16_t* Title() const override { return u"器械設置"; }
     void PaintContent(HDC dc) override;
     void OnFunction(int id) override;
     void OnMethod(UINT nID);
@@ -77,7 +83,7 @@ private:
     TEditDms m_angle;
 };
 
-class StnInfoDialog : public StakePage {
+class StnInfoDialog : public StationPage {
 public:
     StnInfoDialog();
     // Runs the page modally inside the instrument keyboard hold: 1 store, 2 leave, 4 back.
@@ -86,7 +92,6 @@ public:
     void ClosePage() override;
 
 protected:
-    const char16_t* Title() const override { return u"器械設置"; }
     void PaintContent(HDC) override {}
     void OnFunction(int id) override;
 
@@ -125,18 +130,33 @@ private:
     TEditDbl m_th;
 };
 
-class StnResectDialog : public StakePage {
+// What the resection and the benchmark page share: the steps, the averaging count of the
+// distance measurements, the benchmark inputs, the station information page to confirm with,
+// and a close that stops a running measurement.
+class BenchmarkPage : public StationPage {
+public:
+    using StationPage::StationPage;
+    void ClosePage() override;
+    int step() const { return m_step; }
+
+protected:
+    // Back to the first step with the averaging count of the settings.
+    void Restart();
+    int m_step = 0;
+    int m_ave = 0;
+    BenchmarkInputs m_bench;
+    StnInfoDialog m_info;
+};
+
+class StnResectDialog : public BenchmarkPage {
 public:
     StnResectDialog();
     void SetThreePoints(int three) { m_three = three; }
     BOOL OnInitDialog() override;
-    void ClosePage() override;
-    int step() const { return m_step; }
     double station_x() const { return m_stationX; }
     double station_y() const { return m_stationY; }
 
 protected:
-    const char16_t* Title() const override { return u"器械設置"; }
     void PaintContent(HDC dc) override;
     void OnFunction(int id) override;
     void OnInstrument(int code, int data) override;
@@ -151,9 +171,7 @@ private:
     bool Resect();
     void Confirm(const StationRecord& record, bool withHeight);
     void TakeSighting(int ha, double hd);
-    int m_step = 0;
     int m_three = 0;
-    int m_ave = 0;
     std::array<NCogoPoint, 3> m_known{};
     std::array<int, 3> m_angles{};
     std::array<double, 3> m_distances{};
@@ -161,19 +179,14 @@ private:
     double m_stationY = 0.0;
     TEditDbl m_x;
     TEditDbl m_y;
-    BenchmarkInputs m_bench;
-    StnInfoDialog m_info;
 };
 
-class StnBmDialog : public StakePage {
+class StnBmDialog : public BenchmarkPage {
 public:
     StnBmDialog();
     BOOL OnInitDialog() override;
-    void ClosePage() override;
-    int step() const { return m_step; }
 
 protected:
-    const char16_t* Title() const override { return u"器械設置"; }
     void PaintContent(HDC dc) override;
     void OnFunction(int id) override;
     void OnInstrument(int code, int data) override;
@@ -182,10 +195,6 @@ protected:
 private:
     void Layout();
     void Advance();
-    int m_step = 0;
-    int m_ave = 0;
-    BenchmarkInputs m_bench;
-    StnInfoDialog m_info;
 };
 
 } // namespace olza::tstab

@@ -16,8 +16,6 @@ namespace olza::tstab {
 namespace {
 
 constexpr double kNone = 999999999.0;
-constexpr double kCoordLow = -9999999.9999;
-constexpr double kCoordHigh = 99999999.9999;
 
 constexpr int kResectControls[] = {IDC_SO_VALUE1, IDC_SO_VALUE2,  IDC_SO_VALUE3,  IDC_SO_VALUE4,
                                    IDC_SO_VALUE5, IDC_SO_CHOICE1, IDC_SO_CHOICE2, IDC_SO_CHOICE3,
@@ -74,34 +72,40 @@ double BenchmarkInputs::StationZ() const {
     return stake::StationZFromBenchmark(m_benchmark, m_targetHeight, m_instrumentHeight, vd);
 }
 
+// ---- BenchmarkPage ----
+
+void BenchmarkPage::ClosePage() {
+    TSLINKStopDist();
+    DestroyWindow();
+}
+
+void BenchmarkPage::Restart() {
+    m_step = 0;
+    m_ave = GetAveCount();
+}
+
 // ---- StnResectDialog ----
 
-BEGIN_MESSAGE_MAP(StnResectDialog, StakePage)
+BEGIN_MESSAGE_MAP(StnResectDialog, BenchmarkPage)
 ON_COMMAND_RANGE(IDC_SO_CHOICE1, IDC_SO_CHOICE3, OnOrient)
 END_MESSAGE_MAP()
 
-StnResectDialog::StnResectDialog() : StakePage(IDD_STN_RESECT) {}
+StnResectDialog::StnResectDialog() : BenchmarkPage(IDD_STN_RESECT) {}
 
 BOOL StnResectDialog::OnInitDialog() {
     TDialog::OnInitDialog();
-    m_step = 0;
-    m_ave = GetAveCount();
+    Restart();
     for (NCogoPoint& p : m_known)
         p = {kNone, kNone, stake::kNoReading, NCOGO_XY};
     m_angles = {};
     m_distances = {};
-    LinkEdit(m_x, IDC_SO_VALUE1, kNone, kCoordLow, kCoordHigh, 3, 12);
-    LinkEdit(m_y, IDC_SO_VALUE2, kNone, kCoordLow, kCoordHigh, 3, 12);
+    LinkEdit(m_x, IDC_SO_VALUE1, kNone, stake::kCoordLow, stake::kCoordHigh, 3, 12);
+    LinkEdit(m_y, IDC_SO_VALUE2, kNone, stake::kCoordLow, stake::kCoordHigh, 3, 12);
     m_bench.Link(*this, IDC_SO_VALUE3);
     InitFrame({IDC_SO_CHOICE1, IDC_SO_CHOICE2, IDC_SO_CHOICE3});
     Layout();
     ShowWindow(SW_SHOWNORMAL);
     return TRUE;
-}
-
-void StnResectDialog::ClosePage() {
-    TSLINKStopDist();
-    DestroyWindow();
 }
 
 void StnResectDialog::Layout() {
@@ -331,22 +335,16 @@ void StnResectDialog::OnOrient(UINT nID) {
 
 // ---- StnBmDialog ----
 
-StnBmDialog::StnBmDialog() : StakePage(IDD_STN_BM) {}
+StnBmDialog::StnBmDialog() : BenchmarkPage(IDD_STN_BM) {}
 
 BOOL StnBmDialog::OnInitDialog() {
     TDialog::OnInitDialog();
-    m_step = 0;
-    m_ave = GetAveCount();
+    Restart();
     m_bench.Link(*this, IDC_SO_VALUE1);
     InitFrame();
     Layout();
     ShowWindow(SW_SHOWNORMAL);
     return TRUE;
-}
-
-void StnBmDialog::ClosePage() {
-    TSLINKStopDist();
-    DestroyWindow();
 }
 
 void StnBmDialog::Layout() {

@@ -19,9 +19,6 @@
 namespace olza::tstab {
 namespace {
 
-constexpr double kCoordLow = -9999999.9999;
-constexpr double kCoordHigh = 99999999.9999;
-
 // The menu's choices and the requests they send to the tab.
 struct MenuChoice {
     int button;
@@ -42,11 +39,11 @@ std::u16string fixed3(double v) {
 
 // ---- StnMenuDialog ----
 
-BEGIN_MESSAGE_MAP(StnMenuDialog, StakePage)
+BEGIN_MESSAGE_MAP(StnMenuDialog, StationPage)
 ON_COMMAND_RANGE(IDC_SO_CHOICE1, IDC_SO_CHOICE6, OnChoice)
 END_MESSAGE_MAP()
 
-StnMenuDialog::StnMenuDialog() : StakePage(IDD_STN_MENU) {}
+StnMenuDialog::StnMenuDialog() : StationPage(IDD_STN_MENU) {}
 
 BOOL StnMenuDialog::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -73,7 +70,7 @@ void StnMenuDialog::OnChoice(UINT nID) {
 
 // ---- StnHeightDialog ----
 
-StnHeightDialog::StnHeightDialog() : StakePage(IDD_STN_HEIGHT) {}
+StnHeightDialog::StnHeightDialog() : StationPage(IDD_STN_HEIGHT) {}
 
 BOOL StnHeightDialog::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -81,9 +78,9 @@ BOOL StnHeightDialog::OnInitDialog() {
     StationRecord s{};
     GetStation(&s);
     LinkEdit(m_height, IDC_SO_VALUE1, s.height, 0.0, 9.999, 3, 6);
-    LinkEdit(m_x, IDC_SO_VALUE2, s.x, kCoordLow, kCoordHigh, 3, 12);
-    LinkEdit(m_y, IDC_SO_VALUE3, s.y, kCoordLow, kCoordHigh, 3, 12);
-    LinkEdit(m_z, IDC_SO_VALUE4, s.z, kCoordLow, kCoordHigh, 3, 12);
+    LinkEdit(m_x, IDC_SO_VALUE2, s.x, stake::kCoordLow, stake::kCoordHigh, 3, 12);
+    LinkEdit(m_y, IDC_SO_VALUE3, s.y, stake::kCoordLow, stake::kCoordHigh, 3, 12);
+    LinkEdit(m_z, IDC_SO_VALUE4, s.z, stake::kCoordLow, stake::kCoordHigh, 3, 12);
     ShowControls({IDC_SO_VALUE2, IDC_SO_VALUE3, IDC_SO_VALUE4, IDC_SO_LABEL1, IDC_SO_LABEL2, IDC_SO_LABEL3},
                  m_known != 0);
     SetButtons(u"終了", m_known != 0 ? u"参照" : u"", u"", u"設定");
@@ -135,14 +132,14 @@ int StnHeightDialog::Apply() {
 
 // ---- StnBackDialog ----
 
-BEGIN_MESSAGE_MAP(StnBackDialog, StakePage)
+BEGIN_MESSAGE_MAP(StnBackDialog, StationPage)
 ON_COMMAND_RANGE(IDC_SO_METHOD1, IDC_SO_METHOD2, OnMethod)
 ON_EN_KILLFOCUS(IDC_SO_VALUE1, OnFieldLeft)
 ON_EN_KILLFOCUS(IDC_SO_VALUE2, OnFieldLeft)
 ON_EN_KILLFOCUS(IDC_SO_VALUE4, OnFieldLeft)
 END_MESSAGE_MAP()
 
-StnBackDialog::StnBackDialog() : StakePage(IDD_STN_BACK) {}
+StnBackDialog::StnBackDialog() : StationPage(IDD_STN_BACK) {}
 
 BOOL StnBackDialog::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -151,8 +148,8 @@ BOOL StnBackDialog::OnInitDialog() {
     m_method = 0;
     m_direction = -1;
     GetStation(&m_station);
-    LinkEdit(m_x, IDC_SO_VALUE1, 0.0, kCoordLow, kCoordHigh, 3, 12);
-    LinkEdit(m_y, IDC_SO_VALUE2, 0.0, kCoordLow, kCoordHigh, 3, 12);
+    LinkEdit(m_x, IDC_SO_VALUE1, 0.0, stake::kCoordLow, stake::kCoordHigh, 3, 12);
+    LinkEdit(m_y, IDC_SO_VALUE2, 0.0, stake::kCoordLow, stake::kCoordHigh, 3, 12);
     LinkEdit(m_angle, IDC_SO_VALUE4, 0.0, 4, 0, 0);
     ShowControls({IDC_SO_VALUE1, IDC_SO_VALUE2, IDC_SO_VALUE3, IDC_SO_VALUE4, IDC_SO_LABEL1, IDC_SO_LABEL2,
                   IDC_SO_LABEL3, IDC_SO_LABEL4},
@@ -236,7 +233,7 @@ void StnBackDialog::PaintContent(HDC dc) {
 
 // ---- StnInfoDialog ----
 
-StnInfoDialog::StnInfoDialog() : StakePage(IDD_STN_INFO) {}
+StnInfoDialog::StnInfoDialog() : StationPage(IDD_STN_INFO) {}
 
 int StnInfoDialog::ShowStation(const StationRecord& station, int mode) {
     m_station = station;

@@ -6,6 +6,7 @@
 #include "libs/tslinkT/core/pass_port.h"
 #include "libs/tslinkT/driver/camera_transfer.h"
 #include "libs/tslinkT/driver/ts_link.h"
+#include "libs/tslinkT/tests/connected_link_test.h"
 #include "libs/tslinkT/tests/core/core_fixture.h"
 #include "libs/tslinkT/tests/link_test_kit.h"
 
@@ -16,6 +17,7 @@
 namespace tscore_test {
 namespace {
 
+using tslink_test::connect_instrument;
 using tslink_test::pump_until;
 
 // Passes each message on to the link layer and keeps what the instrument answered.
@@ -54,13 +56,6 @@ protected:
         });
         SetPassThroughPortFactory(nullptr);
         LinkLibraryTest::TearDown();
-    }
-    void connect_instrument() {
-        LinkCreateServer();
-        ASSERT_EQ(LinkServerExists(), 1);
-        LinkLookForInstrument();
-        ASSERT_TRUE(LinkConnection().connected);
-        ASSERT_EQ(LinkHandshake(), kImSuccess);
     }
 };
 

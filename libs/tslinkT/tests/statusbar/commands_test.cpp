@@ -5,6 +5,7 @@
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
 
 #include "sim/instrument/geometry.h"
+#include "sim/instrument/tests/station_sighting.h"
 
 #include "platform/com/com_api.h"
 #include "platform/core/constants.h"
@@ -184,8 +185,7 @@ TEST_F(Surveyor, SingleDistanceToTargetOneMatchesTheWorld) {
     TSLINKSetCnfFactor(0, w.temperature_c);
     TSLINKSetCnfFactor(1, w.pressure_hpa);
     const tssim::Target* t = w.target(1);
-    const tssim::Sighting s =
-        tssim::sight({w.station_x, w.station_y, w.station_z + w.instrument_height}, {t->x, t->y, t->z});
+    const tssim::Sighting s = tssim_test::station_sighting(w, 1);
     double ha = 0, va = 0;
     tssim::readings(s, 0.0, false, ha, va);
     ASSERT_EQ(TSLINKStartDistWithAve(1), 0);

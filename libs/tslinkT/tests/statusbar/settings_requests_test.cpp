@@ -8,6 +8,7 @@
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
 
 #include "sim/instrument/geometry.h"
+#include "sim/instrument/tests/station_sighting.h"
 
 #include "platform/core/handles.h"
 #include "platform/device/power.h"
@@ -161,12 +162,7 @@ TEST_F(LibrarySettings, AutomaticSearchRunGivesTheWindowBack) {
 class SurveyorTargets : public QuietLibrarySettings {
 protected:
     // The slope distance to target n as the world has it.
-    double true_slope(int n) const {
-        const tssim::World w = world();
-        const tssim::Target* t = w.target(n);
-        return tssim::sight({w.station_x, w.station_y, w.station_z + w.instrument_height}, {t->x, t->y, t->z})
-            .slope;
-    }
+    double true_slope(int n) const { return tssim_test::station_sighting(world(), n).slope; }
     bool measure(int n) {
         const size_t from = view().events().size();
         if (!instrument().aim_at(n) || TSLINKStartDistWithAve(1) != 0)
