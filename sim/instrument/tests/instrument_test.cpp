@@ -79,6 +79,18 @@ protected:
         return r;
     }
 
+    // The next angle report that carries a distance with its angles.
+    bool distance_report(AngleReport& r) {
+        const auto m = link->wait([](const Received& d) {
+            return d.id() == kNoticeAngles && d.bytes.size() == 61 && (d.bytes[16] & 0x0D) == 0x0D;
+        });
+        if (!m)
+            return false;
+        LinkMessage msg;
+        msg.Assign(m->bytes.data(), static_cast<int>(m->bytes.size()));
+        return ImDecodeAngleReport(msg, r);
+    }
+
     void expected_readings(int target, double& ha, double& va, double& slope) const {
         const Target* t = world.target(target);
         const Sighting s =
@@ -215,14 +227,8 @@ TEST_F(SimInstrument, DistancesFollowTheGeometry) {
         if (c.start != kImSuccess)
             continue;
         advance(1600);
-        const auto m = link->wait([](const Received& r) {
-            return r.id() == kNoticeAngles && r.bytes.size() == 61 && (r.bytes[16] & 0x0D) == 0x0D;
-        });
-        ASSERT_TRUE(m);
-        LinkMessage msg;
-        msg.Assign(m->bytes.data(), static_cast<int>(m->bytes.size()));
         AngleReport r;
-        ASSERT_TRUE(ImDecodeAngleReport(msg, r));
+        ASSERT_TRUE(distance_report(r));
         double ha = 0, va = 0, sd = 0;
         expected_readings(c.target, ha, va, sd);
         const double raw = (sd + c.constant) / (1 + ppm * 1e-6);
@@ -514,14 +520,8 @@ TEST_F(SimInstrument, StationMovesTheInstrument) {
     ASSERT_EQ(ImStartMeasurement(*link, 1, 3, 2, 1), kImSuccess);
     ASSERT_EQ(ImSetOption105(*link, 1), kImSuccess);
     advance(1600);
-    const auto m = link->wait([](const Received& d) {
-        return d.id() == kNoticeAngles && d.bytes.size() == 61 && (d.bytes[16] & 0x0D) == 0x0D;
-    });
-    ASSERT_TRUE(m);
-    LinkMessage msg;
-    msg.Assign(m->bytes.data(), static_cast<int>(m->bytes.size()));
     AngleReport d;
-    ASSERT_TRUE(ImDecodeAngleReport(msg, d));
+    ASSERT_TRUE(distance_report(d));
     // Target 2's prism reads 30 mm short; the library's correction gives the distance from here.
     const double ppm = atmospheric_ppm(world.temperature_c, world.pressure_hpa);
     EXPECT_NEAR(d.distance[0] * (1 + ppm * 1e-6) + 0.030, sd, 0.0005);
