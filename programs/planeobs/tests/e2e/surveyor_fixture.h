@@ -96,18 +96,41 @@ protected:
     }
     static std::string Narrow(const std::u16string& text) { return to_utf8(text); }
 
-    // Notes a box's text and answers it with its OK (a screen with IDOK too); whatever else
-    // opens is ended.
+    // Notes a box's text and answers it with its OK; the instrument's wait screen runs its
+    // course on the clock; another screen (no box text) is closed with its OK unnoted; whatever
+    // is left open is ended.
     static std::function<void(HWND)> Answer(std::shared_ptr<std::u16string> seen) {
         return [seen](HWND box) {
-            *seen = formkit::screen_test::without_line_feeds(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT)));
-            for (int id : {IDC_TMB_OK, IDC_TMB_OC_OK, IDC_TMB_YN_YES, IDOK})
+            if (testkit::text_of(box) == u"お待ちください") {
+                TickUntilClosed(box, 5);
+                formkit::screen_test::end_if_open(box);
+                return;
+            }
+            HWND text = GetDlgItem(box, IDC_TMB_TEXT);
+            if (text != nullptr)
+                *seen = formkit::screen_test::without_line_feeds(testkit::text_of(text));
+            const std::vector<int> oks = text != nullptr
+                                             ? std::vector<int>{IDC_TMB_OK, IDC_TMB_OC_OK, IDC_TMB_YN_YES}
+                                             : std::vector<int>{IDOK};
+            for (int id : oks)
                 if (HWND button = GetDlgItem(box, id); button != nullptr && IsWindowVisible(button)) {
                     testkit::tap(button);
                     break;
                 }
             formkit::screen_test::end_if_open(box);
         };
+    }
+
+    // One step of the manual clock inside a modal screen, once the instrument has sent what was due.
+    static void Tick(uint64_t ms) {
+        shell::test::g_instrument->wait_caught_up();
+        testkit::advance(ms);
+    }
+    // Steps the clock until the modal screen has ended (at most a minute of real time).
+    static void TickUntilClosed(HWND screen, uint64_t ms) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (modal_open(screen) && std::chrono::steady_clock::now() < give_up)
+            Tick(ms);
     }
 
     // Taps and answers every box on the way with OK, keeping their texts.
@@ -128,9 +151,9 @@ protected:
     static std::vector<ObservationRecord> Stored() { return StoredObservations(); }
 
     // Aims at the target on the current face and presses the strip's record key; true once the
-    // observation is stored. What opens on the way goes to `answer`.
+    // observation is stored. The screens that open on the way go to `answers`, in turn.
     bool ObserveAnswering(int target, const char16_t* typedNo, bool distance,
-                          std::function<void(HWND)> answer) {
+                          std::vector<std::function<void(HWND)>> answers) {
         const size_t before = Stored().size();
         if (typedNo != nullptr)
             Type(IDC_POINT_NO, typedNo);
@@ -141,7 +164,8 @@ protected:
         if (!shell::test::g_instrument->aim_at(target))
             return false;
         shell::test::run_until([] { return false; }, 50);
-        testkit::on_next_modal(std::move(answer));
+        for (auto& answer : answers)
+            testkit::on_next_modal(std::move(answer));
         testkit::tap(strip_control(shell::test::kRecordKey));
         const bool stored = shell::test::run_until([&] { return Stored().size() > before; }, 60000);
         testkit::forget_pending_answers();
@@ -150,7 +174,8 @@ protected:
     // As above; a box on the way is answered with OK and fails the test.
     bool Observe(int target, const char16_t* typedNo = nullptr, bool distance = false) {
         auto seen = std::make_shared<std::u16string>();
-        const bool stored = ObserveAnswering(target, typedNo, distance, Answer(seen));
+        const bool stored =
+            ObserveAnswering(target, typedNo, distance, {Answer(seen), Answer(seen), Answer(seen)});
         EXPECT_EQ(*seen, u"") << "target " << target << " " << shell::test::g_instrument->control("where");
         return stored;
     }
