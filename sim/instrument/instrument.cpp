@@ -285,8 +285,9 @@ std::string Instrument::control(const std::string& line) {
         return aim_at(static_cast<int>(n)) ? "ok" : "error: no target " + w[1];
     }
     if (cmd == "help")
-        return "aim N | look HA VA | where | targets | battery N | power on|off | tilt X Y | bias N FACE S | "
-               "lock | "
+        return "aim N | look HA VA | where | targets | station X Y Z HEIGHT [ZERO] | battery N | power "
+               "on|off | "
+               "tilt X Y | bias N FACE S | lock | "
                "unlock | "
                "mute | unmute | notify ID HEX... | serial | camera";
     std::lock_guard g(m_lock);
@@ -297,6 +298,32 @@ std::string Instrument::control(const std::string& line) {
         stop_motion(now);
         m_ha = wrap_turn(deg(a));
         m_va = deg(b);
+        track(now);
+        wake_worker();
+        return "ok";
+    }
+    if (cmd == "station") {
+        // Carried to another mark and set up there: the telescope keeps its circle readings, so
+        // whatever it was locked on is lost.
+        double xyzh[4] = {}, zero = 0;
+        bool good = w.size() == 5 || w.size() == 6;
+        for (size_t i = 0; good && i < 4; ++i)
+            good = to_double(w[i + 1], xyzh[i]) && xyzh[3] >= 0;
+        if (!good || (w.size() == 6 && !to_double(w[5], zero)))
+            return "error: station X Y Z HEIGHT [ZERO_AZIMUTH]";
+        stop_motion(now);
+        m_edm = false;
+        m_locked = 0;
+        m_lock_due = 0;
+        if (m_track_status == 3)
+            m_track_status = 2;
+        m_world.station_x = xyzh[0];
+        m_world.station_y = xyzh[1];
+        m_world.station_z = xyzh[2];
+        m_world.instrument_height = xyzh[3];
+        m_world.zero_azimuth_deg = zero;
+        m_eye = {xyzh[0], xyzh[1], xyzh[2] + xyzh[3]};
+        m_zero = deg(zero);
         track(now);
         wake_worker();
         return "ok";

@@ -43,6 +43,7 @@ public:
     Instrument(const Instrument&) = delete;
     Instrument& operator=(const Instrument&) = delete;
 
+    // The world it was made with; the `station` control moves the station in it.
     const World& world() const { return m_world; }
     // The name its link node has ("TS" and the serial number) and the instrument's own name.
     std::string node_name() const;

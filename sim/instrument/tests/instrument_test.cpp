@@ -79,6 +79,18 @@ protected:
         return r;
     }
 
+    // The next angle report that carries a distance with its angles.
+    bool distance_report(AngleReport& r) {
+        const auto m = link->wait([](const Received& d) {
+            return d.id() == kNoticeAngles && d.bytes.size() == 61 && (d.bytes[16] & 0x0D) == 0x0D;
+        });
+        if (!m)
+            return false;
+        LinkMessage msg;
+        msg.Assign(m->bytes.data(), static_cast<int>(m->bytes.size()));
+        return ImDecodeAngleReport(msg, r);
+    }
+
     void expected_readings(int target, double& ha, double& va, double& slope) const {
         const Target* t = world.target(target);
         const Sighting s =
@@ -215,14 +227,8 @@ TEST_F(SimInstrument, DistancesFollowTheGeometry) {
         if (c.start != kImSuccess)
             continue;
         advance(1600);
-        const auto m = link->wait([](const Received& r) {
-            return r.id() == kNoticeAngles && r.bytes.size() == 61 && (r.bytes[16] & 0x0D) == 0x0D;
-        });
-        ASSERT_TRUE(m);
-        LinkMessage msg;
-        msg.Assign(m->bytes.data(), static_cast<int>(m->bytes.size()));
         AngleReport r;
-        ASSERT_TRUE(ImDecodeAngleReport(msg, r));
+        ASSERT_TRUE(distance_report(r));
         double ha = 0, va = 0, sd = 0;
         expected_readings(c.target, ha, va, sd);
         const double raw = (sd + c.constant) / (1 + ppm * 1e-6);
@@ -485,6 +491,40 @@ TEST_F(SimInstrument, ControlLines) {
     EXPECT_EQ(ImStopMeasurement(*link), kImSuccess);
     EXPECT_EQ(instrument->control("fly away").rfind("error:", 0), 0u);
     EXPECT_EQ(instrument->control("serial"), "loopback");
+}
+
+// Carried to another mark: readings and distances are taken from there, the lock is gone.
+TEST_F(SimInstrument, StationMovesTheInstrument) {
+    world.angle_noise_sec = 0;
+    world.distance_noise_mm = world.distance_noise_ppm = 0;
+    connect();
+    for (const char* bad :
+         {"station", "station 1 2 3", "station 1 2 3 -1", "station 1 2 x 1.5", "station 1 2 3 1 5 6"})
+        EXPECT_EQ(instrument->control(bad).rfind("error:", 0), 0u) << bad;
+    ASSERT_TRUE(instrument->aim_at(1));
+    report_after(500);
+    ASSERT_EQ(instrument->control("station 1100 2050 51.2 1.6 30"), "ok"); // onto target 1's mark
+    EXPECT_EQ(instrument->state().locked_target, 0);
+    world.station_x = 1100;
+    world.station_y = 2050;
+    world.station_z = 51.2;
+    world.instrument_height = 1.6;
+    world.zero_azimuth_deg = 30;
+    EXPECT_EQ(instrument->world().zero_azimuth_deg, 30);
+    double ha = 0, va = 0, sd = 0;
+    expected_readings(2, ha, va, sd);
+    ASSERT_TRUE(instrument->aim_at(2));
+    const AngleReport r = report_after(100);
+    EXPECT_LT(angle_gap(r.ha, ha), 0.5 * k_arcsec);
+    EXPECT_LT(angle_gap(r.va, va), 0.5 * k_arcsec);
+    ASSERT_EQ(ImStartMeasurement(*link, 1, 3, 2, 1), kImSuccess);
+    ASSERT_EQ(ImSetOption105(*link, 1), kImSuccess);
+    advance(1600);
+    AngleReport d;
+    ASSERT_TRUE(distance_report(d));
+    // Target 2's prism reads 30 mm short; the library's correction gives the distance from here.
+    const double ppm = atmospheric_ppm(world.temperature_c, world.pressure_hpa);
+    EXPECT_NEAR(d.distance[0] * (1 + ppm * 1e-6) + 0.030, sd, 0.0005);
 }
 
 // A reading error put on one target and one face shows there only.

@@ -1,0 +1,329 @@
+#pragma once
+// The plane observation program as a surveyor runs it: the main program connected to the
+// simulated robotic instrument (noise off) on the manual clock, 平面観測 started from the program
+// menu, a station stored and its sets observed by aiming the instrument and pressing its record
+// key. Station 1 stands at the origin with backsight 2 due north and targets 3 and 4 east and
+// south-east; a test reshapes that world before the instrument is made.
+
+#include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/settings.h"
+#include "programs/planeobs/tests/stored_records.h"
+#include "programs/planeobs/work_record.h"
+
+#include "shell/tests/e2e/instrument_fixture.h"
+
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/pointstore/pointstore.h"
+#include "platform/kernel/utf.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace olza::planeobs {
+
+class SurveyorFixture : public shell::test::InstrumentTest {
+protected:
+    static constexpr double kRho = 180.0 / std::numbers::pi;
+    static constexpr double kStart2L = 270.1230; // 270°12'30"
+
+    void SetUp() override {
+        InstrumentTest::SetUp();
+        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libplaneobs.so",
+                                        bin() / "libplaneobs.so");
+        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=31\r\n");
+        tssim::World world = m_world;
+        world.station_x = 0;
+        world.station_y = 0;
+        world.station_z = 10.0;
+        world.instrument_height = 1.5;
+        world.zero_azimuth_deg = 0;
+        world.targets = {
+            {2, "BS", 100.0, 0.0, 11.5, tssim::Target::Prism, 0, 0},
+            {3, "T3", 0.0, 80.0, 12.0, tssim::Target::Prism, 0, 0},
+            {4, "T4", -50.0, 60.0, 9.0, tssim::Target::Prism, 0, 0},
+        };
+        world.aim = 2;
+        ShapeWorld(world);
+        m_world = world;
+        linkhost::set_local_instrument(nullptr);
+        m_instrument = std::make_shared<tssim::Instrument>(world);
+        shell::test::g_instrument = m_instrument.get();
+        linkhost::set_local_instrument(m_instrument);
+    }
+
+    // A test's own targets, serial plug or station.
+    virtual void ShapeWorld(tssim::World&) {}
+
+    // Started and connected as the instrument fixture does, but the level screen is given the
+    // time a loaded machine needs: OK is tapped again after each wait for the tilt readings.
+    bool StartConnected() {
+        testkit::on_next_modal([](HWND screen) {
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (modal_open(screen) && std::chrono::steady_clock::now() < give_up) {
+                testkit::tap(GetDlgItem(screen, IDOK));
+                if (modal_open(screen))
+                    shell::test::run_until([] { return false; }, 40);
+            }
+            formkit::screen_test::end_if_open(screen);
+        });
+        testkit::on_next_modal([](HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); });
+        const bool ready =
+            start() && strip() != nullptr &&
+            shell::test::run_until(
+                [&] { return IsWindowEnabled(strip_control(shell::test::kMeasureKey)) != FALSE; }, 60000);
+        testkit::forget_pending_answers();
+        return ready;
+    }
+
+    // A control of the program's live screen (the main program's own windows use the same ids).
+    static HWND Find(int id) {
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+            if (IsWindowVisible(w) && testkit::text_of(w) == u"平面観測")
+                if (HWND c = testkit::find_control(w, id))
+                    return c;
+        return nullptr;
+    }
+    // Types into a field of the program's screen, which the strip may have left inactive.
+    static void Type(int id, std::u16string_view text) { formkit::screen_test::enter_text(Find(id), text); }
+
+    static std::u16string Number(int n) {
+        const std::string s = std::to_string(n);
+        return std::u16string(s.begin(), s.end());
+    }
+    static std::string Narrow(const std::u16string& text) { return to_utf8(text); }
+
+    // Notes a box's text and answers it with its OK; the instrument's wait screen runs its
+    // course on the clock; another screen (no box text) is closed with its OK unnoted; whatever
+    // is left open is ended.
+    static std::function<void(HWND)> Answer(std::shared_ptr<std::u16string> seen) {
+        return [seen](HWND box) {
+            if (testkit::text_of(box) == u"お待ちください") {
+                TickUntilClosed(box, 5);
+                formkit::screen_test::end_if_open(box);
+                return;
+            }
+            HWND text = GetDlgItem(box, IDC_TMB_TEXT);
+            if (text != nullptr)
+                *seen = formkit::screen_test::without_line_feeds(testkit::text_of(text));
+            const std::vector<int> oks = text != nullptr
+                                             ? std::vector<int>{IDC_TMB_OK, IDC_TMB_OC_OK, IDC_TMB_YN_YES}
+                                             : std::vector<int>{IDOK};
+            for (int id : oks)
+                if (HWND button = GetDlgItem(box, id); button != nullptr && IsWindowVisible(button)) {
+                    testkit::tap(button);
+                    break;
+                }
+            formkit::screen_test::end_if_open(box);
+        };
+    }
+
+    // One step of the manual clock inside a modal screen, once the instrument has sent what was due.
+    static void Tick(uint64_t ms) {
+        shell::test::g_instrument->wait_caught_up();
+        testkit::advance(ms);
+    }
+    // Steps the clock until the modal screen has ended (at most a minute of real time).
+    static void TickUntilClosed(HWND screen, uint64_t ms) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (modal_open(screen) && std::chrono::steady_clock::now() < give_up)
+            Tick(ms);
+    }
+
+    // Taps and answers every box on the way with OK, keeping their texts.
+    std::vector<std::u16string> TapAnswering(HWND control, int boxes = 3) {
+        auto seen = std::make_shared<std::vector<std::u16string>>();
+        for (int i = 0; i < boxes; ++i)
+            testkit::on_next_modal([seen](HWND box) {
+                auto text = std::make_shared<std::u16string>();
+                Answer(text)(box);
+                seen->push_back(*text);
+            });
+        testkit::tap(control);
+        shell::test::run_until([] { return false; }, 30);
+        testkit::forget_pending_answers();
+        return *seen;
+    }
+
+    static std::vector<ObservationRecord> Stored() { return StoredObservations(); }
+
+    // Aims at the target on the current face and presses the strip's record key; true once the
+    // observation is stored. The screens that open on the way go to `answers`, in turn.
+    bool ObserveAnswering(int target, const char16_t* typedNo, bool distance,
+                          std::vector<std::function<void(HWND)>> answers) {
+        const size_t before = Stored().size();
+        if (typedNo != nullptr)
+            Type(IDC_POINT_NO, typedNo);
+        HWND measure = Find(IDC_MEASURE_DISTANCE);
+        if (measure != nullptr && IsWindowVisible(measure) &&
+            (IsDlgButtonChecked(GetParent(measure), IDC_MEASURE_DISTANCE) == BST_CHECKED) != distance)
+            testkit::tap(measure);
+        if (!shell::test::g_instrument->aim_at(target))
+            return false;
+        shell::test::run_until([] { return false; }, 50);
+        for (auto& answer : answers)
+            testkit::on_next_modal(std::move(answer));
+        testkit::tap(strip_control(shell::test::kRecordKey));
+        const bool stored = shell::test::run_until([&] { return Stored().size() > before; }, 60000);
+        testkit::forget_pending_answers();
+        return stored;
+    }
+    // As above; a box on the way is answered with OK and fails the test.
+    bool Observe(int target, const char16_t* typedNo = nullptr, bool distance = false) {
+        auto seen = std::make_shared<std::u16string>();
+        const bool stored =
+            ObserveAnswering(target, typedNo, distance, {Answer(seen), Answer(seen), Answer(seen)});
+        EXPECT_EQ(*seen, u"") << "target " << target << " " << shell::test::g_instrument->control("where");
+        return stored;
+    }
+    // With the target's number typed.
+    bool Observe(int target, bool distance) {
+        const bool stored = Observe(target, Number(target).c_str(), distance);
+        EXPECT_TRUE(stored) << target;
+        return stored;
+    }
+
+    // Turns the telescope over to the other face.
+    static void Transit(bool toReverse) {
+        shell::test::g_instrument->control(toReverse ? "look 180 270" : "look 0 90");
+        shell::test::run_until([] { return false; }, 100);
+    }
+
+    // Waits until the instrument has stopped turning and points in the given face.
+    static bool InFace(bool reverse) {
+        return shell::test::run_until(
+            [reverse] {
+                const tssim::Instrument::State st = shell::test::g_instrument->state();
+                return !st.moving && (st.va > std::numbers::pi) == reverse;
+            },
+            60000);
+    }
+
+    static double DmsDegrees(double dms) {
+        const double d = std::floor(dms + 1e-9);
+        const double m = std::floor((dms - d) * 100 + 1e-7);
+        return d + m / 60 + ((dms - d) * 100 - m) * 100 / 3600;
+    }
+
+    // 平面観測 from the program menu onto the station screen of the named work record.
+    void OpenStationScreen(const char16_t* work = u"E2E") {
+        testkit::tap(item(IDC_PRG_BUTTON1));
+        ASSERT_TRUE(shell::test::run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
+        Type(IDC_WORK_NAME, work);
+        for (const std::u16string& b : TapAnswering(Find(IDC_TO_OBSERVATION)))
+            ADD_FAILURE() << Narrow(b);
+        ASSERT_TRUE(shell::test::run_until([] { return Find(IDC_STATION_NO) != nullptr; }, 60000));
+    }
+
+    // The station screen filled in for station `no` and left for its observation screen.
+    void StoreStation(const char16_t* no, const char16_t* height, const char* screenshot = nullptr) {
+        Type(IDC_SCALE, u"1.0");
+        Type(IDC_STATION_NO, no);
+        Type(IDC_INSTRUMENT_HEIGHT, height);
+        if (IsWindowEnabled(Find(IDC_TEMPERATURE))) {
+            Type(IDC_TEMPERATURE, u"15.0");
+            Type(IDC_PRESSURE, u"1013.25");
+        }
+        if (screenshot != nullptr)
+            testkit::save_screenshot(screenshot);
+        for (const std::u16string& b : TapAnswering(Find(IDC_BUTTON5)))
+            ADD_FAILURE() << Narrow(b);
+        ASSERT_TRUE(shell::test::run_until([] { return Find(IDC_HA) != nullptr; }, 60000));
+    }
+
+    // Known points of the coordinate list: number, X, Y, Z.
+    static void KnownPoints(std::initializer_list<std::tuple<int, double, double, double>> points) {
+        for (auto [no, x, y, z] : points) {
+            const int record = JZaAppendNoName(no, u"");
+            ASSERT_GE(record, 0);
+            ASSERT_EQ(JZaPutXY(record, x, y), 0);
+            ASSERT_EQ(JZaPutZ(record, z), 0);
+        }
+    }
+
+    // Station 1 with backsight 2, both known, and set 1: 1r on the backsight and the targets
+    // with distances, 1L back by their angles; set 2 then starts on the backsight in the
+    // reverse face, with the circle set to its start angle.
+    void StoreStationAndSetOne() {
+        ASSERT_TRUE(StartConnected());
+        ASSERT_NO_FATAL_FAILURE(KnownPoints({{1, 0.0, 0.0, 10.0}, {2, 100.0, 0.0, 11.5}}));
+        SaveSetEndCondition({1, kStart2L, 120});
+        ASSERT_NO_FATAL_FAILURE(OpenStationScreen());
+        testkit::save_screenshot("planeobs_e2e_work");
+        ASSERT_NO_FATAL_FAILURE(StoreStation(u"1", u"1.5", "planeobs_e2e_station"));
+        testkit::save_screenshot("planeobs_e2e_observation");
+
+        ASSERT_TRUE(Observe(2, u"2"));
+        ASSERT_TRUE(Observe(3, u"3", true));
+        ASSERT_TRUE(Observe(4, u"4", true));
+        testkit::save_screenshot("planeobs_e2e_set1_direct");
+        Transit(true);
+        ASSERT_TRUE(Observe(4, nullptr, true));
+        ASSERT_TRUE(Observe(3, nullptr, true));
+        ASSERT_TRUE(Observe(2));
+        testkit::save_screenshot("planeobs_e2e_set2_start");
+        EXPECT_EQ(testkit::text_of(Find(IDC_FACE_LABEL)), u"2L");
+        ASSERT_TRUE(Observe(2));
+    }
+
+    // Set 2 from its second target in the reverse face up to its closing backsight: the screen
+    // itself turns the instrument to the direct face for 2r.
+    void SetTwoUpToItsLastBacksight() {
+        ASSERT_TRUE(Observe(4));
+        ASSERT_TRUE(InFace(false)) << "the screen turns to the direct face for 2r";
+        ASSERT_TRUE(Observe(4));
+        ASSERT_TRUE(Observe(3));
+    }
+
+    // The rest of set 2; the closing backsight ends the station (the accuracy check answered OK).
+    void FinishSetTwo() {
+        ASSERT_NO_FATAL_FAILURE(SetTwoUpToItsLastBacksight());
+        ASSERT_TRUE(Observe(2));
+        ASSERT_TRUE(shell::test::run_until(
+            [] { return Find(IDC_HA) == nullptr && Find(IDC_STATION_NO) != nullptr; }, 60000))
+            << "the last set done leads back to the station screen";
+        testkit::save_screenshot("planeobs_e2e_station_done");
+    }
+
+    // Every stored record against the world (1", 1 mm): directions and the vertical angle of
+    // its face, set 2 on the circle set to its start angle at the 2L backsight.
+    void ExpectWorldGeometry(const std::vector<ObservationRecord>& stored) const {
+        for (size_t i = 0; i < stored.size(); ++i) {
+            const ObservationRecord& r = stored[i];
+            const tssim::Target* t = m_world.target(r.pointNo);
+            ASSERT_NE(t, nullptr) << i;
+            const double dx = t->x - m_world.station_x, dy = t->y - m_world.station_y;
+            const double dz = t->z - (m_world.station_z + m_world.instrument_height);
+            const double hd = std::hypot(dx, dy);
+            const bool reverse = r.faceStep == 1 || r.faceStep == 2 || r.faceStep == 5;
+            const double circle = r.faceStep >= 2 ? DmsDegrees(kStart2L) - 180 : 0;
+            const double ha = std::atan2(dy, dx) * kRho + (reverse ? 180 : 0) + circle;
+            const double zenith = std::atan2(hd, dz) * kRho;
+            const double va = reverse ? 360 - zenith : zenith;
+            EXPECT_NEAR(std::remainder(DmsDegrees(r.ha) - ha, 360.0), 0, 1.0 / 3600) << i;
+            EXPECT_NEAR(DmsDegrees(r.va), va, 1.0 / 3600) << i;
+            if (r.distanceFlag) {
+                EXPECT_NEAR(r.sd1, std::hypot(hd, dz), 0.001) << i;
+            }
+        }
+    }
+
+    // Face steps and point numbers of station 1's two sets as the surveyor observed them; kinds
+    // follow from the numbers (the backsight's are kind 3) and serials from the order.
+    static void ExpectSequence(const std::vector<ObservationRecord>& stored, size_t count) {
+        constexpr int kFaces[12] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
+        constexpr int kNumbers[12] = {2, 3, 4, 4, 3, 2, 2, 3, 4, 4, 3, 2};
+        ASSERT_EQ(stored.size(), count);
+        for (size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(stored[i].faceStep, kFaces[i]) << i;
+            EXPECT_EQ(stored[i].pointNo, kNumbers[i]) << i;
+            EXPECT_EQ(stored[i].kind, kNumbers[i] == 2 ? kKindBacksight : kKindTarget) << i;
+            EXPECT_EQ(stored[i].serial, static_cast<int>(i + 1)) << i;
+        }
+    }
+};
+
+} // namespace olza::planeobs
