@@ -1,5 +1,5 @@
 #pragma once
-// Private to the colour chooser: its template and the ids of the labels of its full form.
+// Private to the colour chooser: its template and the widths of its two forms.
 
 #include "platform/user/commdlg/choose_color.h"
 #include "platform/user/dlgtemplate.h"
@@ -9,11 +9,6 @@ namespace olza::colour_chooser {
 // Widths of the dialog's client area in dialog units: the short form ends left of the sample.
 inline constexpr int kShortWidth = 140;
 inline constexpr int kFullWidth = 237;
-
-inline constexpr int kSampleLabel = 1210;
-inline constexpr int kRedLabel = 1211;
-inline constexpr int kGreenLabel = 1212;
-inline constexpr int kBlueLabel = 1213;
 
 // The full form's template, made once; the dialog hides what lies right of kShortWidth when it
 // opens short.

@@ -75,15 +75,15 @@ std::vector<DialogControl> make_controls() {
     c.push_back({WC_BUTTON, {u"色の作成 >>", 0}, kDefine, kPush | WS_GROUP, 0, 0, kLeft, 142, 126, 14});
     c.push_back({WC_BUTTON, {u"OK", 0}, IDOK, kPush | BS_DEFPUSHBUTTON, 0, 0, kLeft, 162, 61, 14});
     c.push_back({WC_BUTTON, {u"キャンセル", 0}, IDCANCEL, kPush, 0, 0, 72, 162, 61, 14});
-    c.push_back(label(u"選択した色:", kSampleLabel, kRight, 4, 88));
+    c.push_back(label(u"選択した色:", kNoId, kRight, 4, 88));
     c.push_back({WC_STATIC, {u"", 0}, kSample, kChild | SS_OWNERDRAW, 0, 0, kRight, 14, 88, 40});
     const struct {
         const char16_t* text;
-        int label, edit;
-    } values[] = {{u"赤:", kRedLabel, kRed}, {u"緑:", kGreenLabel, kGreen}, {u"青:", kBlueLabel, kBlue}};
+        int edit;
+    } values[] = {{u"赤:", kRed}, {u"緑:", kGreen}, {u"青:", kBlue}};
     SHORT y = 62;
     for (const auto& v : values) {
-        c.push_back(label(v.text, v.label, kRight, y, 24));
+        c.push_back(label(v.text, kNoId, kRight, y, 24));
         c.push_back({WC_EDIT,
                      {u"", 0},
                      static_cast<WORD>(v.edit),
