@@ -164,9 +164,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StoreStation(Number(station).c_str(), u"1.5"));
         ASSERT_TRUE(InFace(false));
         ASSERT_TRUE(Observe(backsight, Number(backsight).c_str()));
-        for (auto [no, distance] : targets) {
+        for (auto [no, distance] : targets)
             ASSERT_TRUE(Observe(no, Number(no).c_str(), distance)) << station << " " << no;
-        }
         testkit::save_screenshot(("planeobs_e2e_traverse_" + std::to_string(station)).c_str());
         Transit(true);
         for (auto it = targets.rbegin(); it != targets.rend(); ++it)
