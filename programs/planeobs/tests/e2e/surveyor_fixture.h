@@ -148,7 +148,8 @@ protected:
         return *seen;
     }
 
-    static std::vector<ObservationRecord> Stored() { return StoredObservations(); }
+    // The stored records of the station the surveyor is at (its index in the work record).
+    std::vector<ObservationRecord> Stored() const { return StoredObservations(m_stationIndex); }
 
     // Aims at the target on the current face and presses the strip's record key; true once the
     // observation is stored. The screens that open on the way go to `answers`, in turn.
@@ -324,6 +325,8 @@ protected:
             EXPECT_EQ(stored[i].serial, static_cast<int>(i + 1)) << i;
         }
     }
+
+    int m_stationIndex = 0;
 };
 
 } // namespace olza::planeobs

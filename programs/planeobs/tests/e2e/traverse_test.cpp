@@ -154,7 +154,9 @@ protected:
     // The instrument carried to the station's mark, the station stored, and its one set: the
     // backsight, then the targets in order (with distances or not), back in the reverse face.
     // The closing backsight ends the set; the accuracy check is answered OK.
-    void ObserveStation(int station, int backsight, const std::vector<std::pair<int, bool>>& targets) {
+    void ObserveStation(int index, int station, int backsight,
+                        const std::vector<std::pair<int, bool>>& targets) {
+        m_stationIndex = index;
         const Mark& at = MarkOf(station);
         ASSERT_EQ(g_instrument->control("station " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
                                         std::to_string(at.z) + " " + std::to_string(kInstrumentHeight)),
@@ -162,9 +164,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StoreStation(Number(station).c_str(), u"1.5"));
         ASSERT_TRUE(InFace(false));
         ASSERT_TRUE(Observe(backsight, Number(backsight).c_str()));
-        for (auto [no, distance] : targets) {
+        for (auto [no, distance] : targets)
             ASSERT_TRUE(Observe(no, Number(no).c_str(), distance)) << station << " " << no;
-        }
         testkit::save_screenshot(("planeobs_e2e_traverse_" + std::to_string(station)).c_str());
         Transit(true);
         for (auto it = targets.rbegin(); it != targets.rend(); ++it)
@@ -185,6 +186,19 @@ protected:
         ASSERT_TRUE(
             run_until([] { return Find(IDC_HA) == nullptr && Find(IDC_STATION_NO) != nullptr; }, 60000))
             << "station " << station << " ends with its set";
+    }
+
+    // Taps a control of the program's screen, brought to the front first as the surveyor's tap
+    // on it would: a closing modal screen hands the front to the main window.
+    static void TapOnScreen(int id) {
+        HWND control = Find(id);
+        ASSERT_NE(control, nullptr) << id;
+        HWND screen = control;
+        while (GetParent(screen) != nullptr)
+            screen = GetParent(screen);
+        BringWindowToTop(screen);
+        run_until([] { return false; }, 20);
+        testkit::tap(control);
     }
 
     // A visible top-level screen whose title starts with `title`.
@@ -233,7 +247,7 @@ protected:
             testkit::tap(GetDlgItem(info, IDOK));
             end_if_open(info);
         });
-        testkit::tap(Find(IDC_ROUTE));
+        TapOnScreen(IDC_ROUTE);
         testkit::forget_pending_answers();
         return seen;
     }
@@ -265,15 +279,15 @@ int ShownSeconds(const std::u16string& text) {
 // distance: the route closes within 3 mm and a few seconds, the field book gets one entry per
 // target with the world's angles and distances, a recalculation from the main program replaces
 // them, and the overall figure places 5 where station 1 saw it.
-TEST_F(Traverse, DISABLED_ThreeStationsCloseOnTheArrivalPoint) {
+TEST_F(Traverse, ThreeStationsCloseOnTheArrivalPoint) {
     ASSERT_TRUE(StartConnected());
     SetIntJkn(u"Htuikai0", 1); // one set per station for traverse points, read when the work opens
     ASSERT_NO_FATAL_FAILURE(
         KnownPoints({{1, 0, 0, 10.0}, {2, 100, 0, 9.9}, {7, 90, 130, 11.0}, {8, 130, 160, 9.6}}));
     ASSERT_NO_FATAL_FAILURE(OpenStationScreen(u"TRAVERSE"));
-    ASSERT_NO_FATAL_FAILURE(ObserveStation(1, 2, {{5, true}, {3, true}}));
-    ASSERT_NO_FATAL_FAILURE(ObserveStation(5, 1, {{7, true}}));
-    ASSERT_NO_FATAL_FAILURE(ObserveStation(7, 5, {{8, false}}));
+    ASSERT_NO_FATAL_FAILURE(ObserveStation(0, 1, 2, {{5, true}, {3, true}}));
+    ASSERT_NO_FATAL_FAILURE(ObserveStation(1, 5, 1, {{7, true}}));
+    ASSERT_NO_FATAL_FAILURE(ObserveStation(2, 7, 5, {{8, false}}));
     testkit::tap(Find(IDC_BUTTON4));
     ASSERT_TRUE(run_until([] { return Find(IDC_ROUTE) != nullptr; }, 60000)) << "back on the work screen";
 
@@ -303,7 +317,7 @@ TEST_F(Traverse, DISABLED_ThreeStationsCloseOnTheArrivalPoint) {
         testkit::save_screenshot("planeobs_e2e_field_book");
         end_if_open(select);
     });
-    testkit::tap(Find(IDC_FIELD_BOOK));
+    TapOnScreen(IDC_FIELD_BOOK);
     testkit::forget_pending_answers();
     const std::vector<std::vector<std::u16string>> expectedRows{
         {u"○", u"    1", u"    2", u"    5", u""},
@@ -340,7 +354,7 @@ TEST_F(Traverse, DISABLED_ThreeStationsCloseOnTheArrivalPoint) {
         testkit::tap(GetDlgItem(figure, IDCANCEL));
         end_if_open(figure);
     });
-    testkit::tap(Find(IDC_OVERALL_FIGURE));
+    TapOnScreen(IDC_OVERALL_FIGURE);
     testkit::forget_pending_answers();
     ASSERT_EQ(placed.size(), 5u);
     for (const auto& [no, xy] : placed) {
@@ -350,7 +364,7 @@ TEST_F(Traverse, DISABLED_ThreeStationsCloseOnTheArrivalPoint) {
     EXPECT_EQ(placed.back().first, 7);
 
     // The main program's recalculation of the stored work record writes the same entries again.
-    testkit::tap(Find(IDC_BUTTON0));
+    TapOnScreen(IDC_BUTTON0);
     ASSERT_TRUE(run_until([] { return Find(IDC_ROUTE) == nullptr; }, 60000)) << "the program ended";
     shell::ProgramRow program;
     ASSERT_TRUE(m_app->table().GetProgramRow(31, &program));
