@@ -133,6 +133,18 @@ protected:
             Tick(ms);
     }
 
+    // Serves the program until done holds (at most limit_ms of real time); an instrument's wait
+    // screen that opens meanwhile runs its course, a box is answered with OK and fails the test.
+    static bool Settle(const std::function<bool()>& done, int limit_ms = 60000) {
+        auto seen = std::make_shared<std::u16string>();
+        for (int i = 0; i < 3; ++i)
+            testkit::on_next_modal(Answer(seen));
+        const bool held = shell::test::run_until(done, limit_ms);
+        testkit::forget_pending_answers();
+        EXPECT_EQ(*seen, u"");
+        return held;
+    }
+
     // Taps and answers every box on the way with OK, keeping their texts.
     std::vector<std::u16string> TapAnswering(HWND control, int boxes = 3) {
         auto seen = std::make_shared<std::vector<std::u16string>>();
@@ -164,7 +176,7 @@ protected:
             testkit::tap(measure);
         if (!shell::test::g_instrument->aim_at(target))
             return false;
-        shell::test::run_until([] { return false; }, 50);
+        Settle([] { return false; }, 50);
         for (auto& answer : answers)
             testkit::on_next_modal(std::move(answer));
         testkit::tap(strip_control(shell::test::kRecordKey));
@@ -190,12 +202,12 @@ protected:
     // Turns the telescope over to the other face.
     static void Transit(bool toReverse) {
         shell::test::g_instrument->control(toReverse ? "look 180 270" : "look 0 90");
-        shell::test::run_until([] { return false; }, 100);
+        Settle([] { return false; }, 100);
     }
 
     // Waits until the instrument has stopped turning and points in the given face.
     static bool InFace(bool reverse) {
-        return shell::test::run_until(
+        return Settle(
             [reverse] {
                 const tssim::Instrument::State st = shell::test::g_instrument->state();
                 return !st.moving && (st.va > std::numbers::pi) == reverse;
@@ -232,7 +244,7 @@ protected:
             testkit::save_screenshot(screenshot);
         for (const std::u16string& b : TapAnswering(Find(IDC_BUTTON5)))
             ADD_FAILURE() << Narrow(b);
-        ASSERT_TRUE(shell::test::run_until([] { return Find(IDC_HA) != nullptr; }, 60000));
+        ASSERT_TRUE(Settle([] { return Find(IDC_HA) != nullptr; }));
     }
 
     // Known points of the coordinate list: number, X, Y, Z.
@@ -283,8 +295,7 @@ protected:
     void FinishSetTwo() {
         ASSERT_NO_FATAL_FAILURE(SetTwoUpToItsLastBacksight());
         ASSERT_TRUE(Observe(2));
-        ASSERT_TRUE(shell::test::run_until(
-            [] { return Find(IDC_HA) == nullptr && Find(IDC_STATION_NO) != nullptr; }, 60000))
+        ASSERT_TRUE(Settle([] { return Find(IDC_HA) == nullptr && Find(IDC_STATION_NO) != nullptr; }))
             << "the last set done leads back to the station screen";
         testkit::save_screenshot("planeobs_e2e_station_done");
     }

@@ -92,7 +92,7 @@ TEST_F(Remeasure, SetTwoMeasuredAgainKeepsTheOldRecords) {
     EXPECT_EQ(second->opened, 1) << "the check opens at once after a re-measure";
     EXPECT_FALSE(second->remeasureTwo) << "a set is measured again once";
     EXPECT_EQ(second->marks, first->marks);
-    ASSERT_TRUE(run_until([] { return Find(IDC_HA) == nullptr && Find(IDC_STATION_NO) != nullptr; }, 60000));
+    ASSERT_TRUE(Settle([] { return Find(IDC_HA) == nullptr && Find(IDC_STATION_NO) != nullptr; }));
 
     const std::vector<ObservationRecord> stored = Stored();
     ASSERT_EQ(stored.size(), 18u);
@@ -183,9 +183,11 @@ protected:
                                       },
                                       Answer(seen), Answer(seen)}));
         EXPECT_EQ(*seen, u"");
-        ASSERT_TRUE(
-            run_until([] { return Find(IDC_HA) == nullptr && Find(IDC_STATION_NO) != nullptr; }, 60000))
+        ASSERT_TRUE(Settle([] { return Find(IDC_HA) == nullptr && Find(IDC_STATION_NO) != nullptr; }))
             << "station " << station << " ends with its set";
+        // The turn back to the direct face over, with its wait screen, before the next screen.
+        ASSERT_TRUE(InFace(false));
+        Settle([] { return false; }, 300);
     }
 
     // Taps a control of the program's screen, brought to the front first as the surveyor's tap
@@ -289,7 +291,7 @@ TEST_F(Traverse, ThreeStationsCloseOnTheArrivalPoint) {
     ASSERT_NO_FATAL_FAILURE(ObserveStation(1, 5, 1, {{7, true}}));
     ASSERT_NO_FATAL_FAILURE(ObserveStation(2, 7, 5, {{8, false}}));
     testkit::tap(Find(IDC_BUTTON4));
-    ASSERT_TRUE(run_until([] { return Find(IDC_ROUTE) != nullptr; }, 60000)) << "back on the work screen";
+    ASSERT_TRUE(Settle([] { return Find(IDC_ROUTE) != nullptr; })) << "back on the work screen";
 
     // The route: legs 1-5 and 5-7 end on 7; the attachment leg has no distance.
     const RouteSeen route = RunRoute();
