@@ -43,6 +43,21 @@ inline ObservationRecord Observation(int kind, int type, int step, int no, doubl
     return r;
 }
 
+// Stations 0 to `at` of a first-saved work record, the last one with station point `point` and
+// current, the ones before it numbered from 100 and without observations. At the hundredth
+// station (kMaxStations - 1) the program opens on the last.
+inline void WriteStations(WorkRecord& w, int at, int point) {
+    for (int i = 0; i <= at; ++i) {
+        StationRecord st;
+        st.stationPoint = i == at ? point : 100 + i;
+        st.instrumentHeight = 1.5;
+        st.scale = 1.0;
+        EXPECT_EQ(w.WriteStation(i, st), i + 1);
+    }
+    w.currentStation = at;
+    w.LoadStationObservations(at);
+}
+
 // A tap on the middle of a tab of a dialog's tab control.
 inline void TapTab(HWND dialog, int control, int tab) {
     RECT r{};

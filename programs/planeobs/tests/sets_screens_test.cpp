@@ -38,15 +38,7 @@ int StationWorkRecord(bool far, bool last = false) {
     w.Open(31, u"", 0);
     EXPECT_EQ(w.FirstSave(u"SETS"), 0);
     const int at = last ? kMaxStations - 1 : 0;
-    for (int i = 0; i <= at; ++i) {
-        StationRecord st;
-        st.stationPoint = i == at ? 1 : 100 + i;
-        st.instrumentHeight = 1.5;
-        st.scale = 1.0;
-        EXPECT_EQ(w.WriteStation(i, st), i + 1);
-    }
-    w.currentStation = at;
-    w.LoadStationObservations(at);
+    WriteStations(w, at, 1);
     std::vector<ObservationRecord> records{
         Observation(kKindBacksight, 0, 0, 2, 0.0, 90.0),
         Observation(kKindTarget, 0, 0, 3, 60.0, 90.0, 50.000, 50.004),
