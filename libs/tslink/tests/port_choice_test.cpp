@@ -6,6 +6,7 @@
 
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
+#include "platform/testkit/pty_pair.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -19,31 +20,7 @@
 namespace tslink_test {
 namespace {
 
-// The far end of a pty pair; the near end is what a port names.
-class Pty {
-public:
-    Pty() {
-        m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        EXPECT_GE(m_master, 0);
-        EXPECT_EQ(grantpt(m_master), 0);
-        EXPECT_EQ(unlockpt(m_master), 0);
-        char name[128] = {};
-        EXPECT_EQ(ptsname_r(m_master, name, sizeof name), 0);
-        m_slave = name;
-    }
-    ~Pty() {
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-
-    const std::string& slave() const { return m_slave; }
-
-private:
-    int m_master = -1;
-    std::string m_slave;
-};
+using Pty = olza::testkit::PtyPair;
 
 HANDLE open_port(LPCWSTR name) {
     return CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -74,9 +51,9 @@ TEST_F(PortChoice, BothPortsChooseTheSecondLibraryAnythingElseTheFirst) {
         Pty pty1, pty2;
         unset_port_variables();
         if (row.com1)
-            setenv("OLZA_COM1", pty1.slave().c_str(), 1);
+            setenv("OLZA_COM1", pty1.near_end().c_str(), 1);
         if (row.com2)
-            setenv("OLZA_COM2", pty2.slave().c_str(), 1);
+            setenv("OLZA_COM2", pty2.near_end().c_str(), 1);
         HANDLE busy = INVALID_HANDLE_VALUE;
         if (row.com1_busy) {
             busy = open_port(u"COM1:");
@@ -100,8 +77,8 @@ TEST_F(PortChoice, BothPortsChooseTheSecondLibraryAnythingElseTheFirst) {
 
 TEST_F(PortChoice, BothPortsChooseTheSecondLibraryEvenWhenItCannotBeLoaded) {
     Pty pty1, pty2;
-    setenv("OLZA_COM1", pty1.slave().c_str(), 1);
-    setenv("OLZA_COM2", pty2.slave().c_str(), 1);
+    setenv("OLZA_COM1", pty1.near_end().c_str(), 1);
+    setenv("OLZA_COM2", pty2.near_end().c_str(), 1);
     use_libraries(k_fake_t, k_missing);
     EXPECT_EQ(TSLINKInit(some_window()), -1);
     EXPECT_FALSE(is_loaded(k_fake_t));
@@ -109,8 +86,8 @@ TEST_F(PortChoice, BothPortsChooseTheSecondLibraryEvenWhenItCannotBeLoaded) {
 
 TEST_F(PortChoice, ThePortsAreFreeAgainAfterInit) {
     Pty pty1, pty2;
-    setenv("OLZA_COM1", pty1.slave().c_str(), 1);
-    setenv("OLZA_COM2", pty2.slave().c_str(), 1);
+    setenv("OLZA_COM1", pty1.near_end().c_str(), 1);
+    setenv("OLZA_COM2", pty2.near_end().c_str(), 1);
     ASSERT_EQ(TSLINKInit(some_window()), k_fake_int_result);
     for (LPCWSTR name : {u"COM1:", u"COM2:"}) {
         HANDLE port = open_port(name);
