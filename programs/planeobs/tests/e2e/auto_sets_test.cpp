@@ -15,8 +15,10 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace olza::planeobs {
@@ -196,8 +198,10 @@ protected:
                 while (modal_open(w) && std::chrono::steady_clock::now() < give_up) {
                     if (seen->onStep)
                         seen->onStep();
-                    g_instrument->wait_caught_up();
+                    linkhost::wait_delivered(g_instrument);
                     testkit::advance(5);
+                    // The clock does not race the library's threads, as in run_until.
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
                 }
             } else if (GetDlgItem(w, IDC_TMB_TEXT) != nullptr) {
                 seen->boxes.push_back(without_line_feeds(testkit::text_of(GetDlgItem(w, IDC_TMB_TEXT))));
