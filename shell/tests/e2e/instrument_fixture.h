@@ -15,6 +15,7 @@
 #include "outside/padstate/padstate.h"
 #include "sim/instrument/instrument.h"
 
+#include "platform/kernel/clock.h"
 #include "platform/testkit/device_test.h"
 #include "platform/user/window.h"
 
@@ -60,6 +61,13 @@ inline bool run_until(const std::function<bool()>& done, int limit_ms = 30000) {
         clock_advance(5);
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
+}
+
+// Lets ms of simulated time pass, for the instrument's reports of what changed to come in;
+// false when limit_ms of real time ran out first.
+inline bool run_for(uint64_t ms, int limit_ms = 60000) {
+    const uint64_t end = clock_now_ms() + ms;
+    return run_until([&] { return clock_now_ms() >= end; }, limit_ms);
 }
 
 class InstrumentTest : public ShellTest {

@@ -137,7 +137,8 @@ protected:
             (IsDlgButtonChecked(GetParent(measure), IDC_MEASURE_DISTANCE) == BST_CHECKED) != distance)
             testkit::tap(measure);
         ASSERT_TRUE(g_instrument->aim_at(target));
-        run_until([] { return false; }, 50);
+        // The reports of the new direction in, whatever the machine's load.
+        shell::test::run_for(500);
         auto seen = std::make_shared<std::u16string>();
         testkit::on_next_modal(Answer(seen));
         testkit::tap(strip_control(kRecordKey));

@@ -143,7 +143,7 @@ protected:
             testkit::tap(measure);
         if (!g_instrument->aim_at(target))
             return false;
-        run_until([] { return false; }, 50);
+        shell::test::run_for(500);
         // A box on the way is answered with OK and fails the test.
         auto seen = std::make_shared<std::u16string>();
         testkit::on_next_modal([seen](HWND box) {
