@@ -1,10 +1,24 @@
 #include "outside/linkhost/callback_queue.h"
 
+#include "outside/linkhost/linkhost.h"
+
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 
 namespace linkhost {
+
+namespace {
+
+// Work posted to any callback thread of the process and not yet run to its end.
+std::atomic<int> g_pending{0};
+
+} // namespace
+
+bool callbacks_pending() {
+    return g_pending.load() > 0;
+}
 
 struct CallbackQueue::State {
     std::mutex lock;
@@ -30,6 +44,7 @@ CallbackQueue::CallbackQueue() : m_state(std::make_shared<State>()) {
             lock.unlock();
             job();
             job = nullptr;
+            --g_pending;
             lock.lock();
             state->busy = false;
             if (state->work.empty())
@@ -51,6 +66,7 @@ CallbackQueue::~CallbackQueue() {
 }
 
 void CallbackQueue::post(std::function<void()> work) {
+    ++g_pending;
     {
         std::lock_guard g(m_state->lock);
         m_state->work.push_back(std::move(work));

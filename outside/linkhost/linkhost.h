@@ -21,4 +21,8 @@ namespace linkhost {
 HRESULT register_class();
 HRESULT unregister_class();
 
+// For tests that step the manual clock: whether an event or message that a link server of this
+// process queued for its caller's callbacks has not been delivered yet (run to its end).
+bool callbacks_pending();
+
 } // namespace linkhost

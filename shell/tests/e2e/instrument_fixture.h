@@ -9,11 +9,13 @@
 #include "libs/formkit/formkit_resource.h"
 #include "libs/tslink/tslink.h"
 
+#include "outside/linkhost/delivery_wait.h"
 #include "outside/linkhost/linkhost.h"
 #include "outside/linkhost/local_instrument.h"
 #include "outside/padstate/padstate.h"
 #include "sim/instrument/instrument.h"
 
+#include "platform/kernel/clock.h"
 #include "platform/testkit/device_test.h"
 #include "platform/user/window.h"
 
@@ -42,8 +44,8 @@ inline size_t thread_count() {
 // The simulated instrument of the running test.
 inline tssim::Instrument* g_instrument = nullptr;
 
-// Serves the application's messages and moves the manual clock on, once the instrument has sent
-// what was due, until done holds or limit_ms of real time have passed.
+// Serves the application's messages and moves the manual clock on, once what the instrument
+// sent has been delivered, until done holds or limit_ms of real time have passed.
 inline bool run_until(const std::function<bool()>& done, int limit_ms = 30000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
     for (;;) {
@@ -53,12 +55,19 @@ inline bool run_until(const std::function<bool()>& done, int limit_ms = 30000) {
         if (std::chrono::steady_clock::now() > end)
             return false;
         if (g_instrument) {
-            g_instrument->wait_caught_up();
+            linkhost::wait_delivered(g_instrument);
             mfc_pump_until_idle();
         }
         clock_advance(5);
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
+}
+
+// Lets ms of simulated time pass, for the instrument's reports of what changed to come in;
+// false when limit_ms of real time ran out first.
+inline bool run_for(uint64_t ms, int limit_ms = 60000) {
+    const uint64_t end = clock_now_ms() + ms;
+    return run_until([&] { return clock_now_ms() >= end; }, limit_ms);
 }
 
 class InstrumentTest : public ShellTest {
@@ -111,7 +120,7 @@ protected:
             testkit::tap(GetDlgItem(screen, IDOK));
             // The instrument sends its tilt readings first, however busy the machine is.
             if (modal_open(screen) && g_instrument)
-                g_instrument->wait_caught_up();
+                linkhost::wait_delivered(g_instrument);
             if (modal_open(screen))
                 testkit::advance(20);
         }

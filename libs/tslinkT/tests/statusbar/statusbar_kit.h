@@ -8,6 +8,7 @@
 #include "libs/tslink/tslink_testing.h"
 #include "libs/tslinkT/tslinkT_resource.h"
 
+#include "outside/linkhost/delivery_wait.h"
 #include "outside/linkhost/linkhost.h"
 #include "outside/linkhost/local_instrument.h"
 #include "outside/padstate/padstate.h"
@@ -121,7 +122,7 @@ inline bool run_until(const std::function<bool()>& done, uint64_t step_ms = 5, i
         if (std::chrono::steady_clock::now() > end)
             return false;
         if (g_instrument)
-            g_instrument->wait_caught_up();
+            linkhost::wait_delivered(g_instrument);
         olza::testkit::pump();
         olza::clock_advance(step_ms);
         std::this_thread::sleep_for(std::chrono::microseconds(300));

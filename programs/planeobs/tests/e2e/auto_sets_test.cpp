@@ -15,8 +15,10 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace olza::planeobs {
@@ -135,7 +137,8 @@ protected:
             (IsDlgButtonChecked(GetParent(measure), IDC_MEASURE_DISTANCE) == BST_CHECKED) != distance)
             testkit::tap(measure);
         ASSERT_TRUE(g_instrument->aim_at(target));
-        run_until([] { return false; }, 50);
+        // The reports of the new direction in, whatever the machine's load.
+        shell::test::run_for(500);
         auto seen = std::make_shared<std::u16string>();
         testkit::on_next_modal(Answer(seen));
         testkit::tap(strip_control(kRecordKey));
@@ -173,6 +176,20 @@ protected:
         return std::u16string(s.begin(), s.end());
     }
 
+    // The texts of a window's controls, for messages.
+    static std::u16string Texts(HWND window) {
+        std::u16string out;
+        EnumChildWindows(
+            window,
+            [](HWND child, LPARAM param) -> BOOL {
+                if (const std::u16string t = testkit::text_of(child); !t.empty())
+                    *reinterpret_cast<std::u16string*>(param) += without_line_feeds(t) + u" ";
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&out));
+        return out;
+    }
+
     // What the modal screens of a run showed.
     struct RunScreens {
         std::vector<std::u16string> boxes;
@@ -182,6 +199,14 @@ protected:
         std::vector<std::u16string> others;
         std::string screenshot = "planeobs_auto_accuracy_check";
         std::function<void()> onStep; // called at every step of the clock during the run
+
+        // The other screens, for messages.
+        std::string Others() const {
+            std::string out;
+            for (const std::u16string& o : others)
+                out += Narrow(o) + "\n";
+            return out;
+        }
     };
 
     // Answers every modal screen of a run from now on: the instrument's waits run their course
@@ -196,9 +221,13 @@ protected:
                 while (modal_open(w) && std::chrono::steady_clock::now() < give_up) {
                     if (seen->onStep)
                         seen->onStep();
-                    g_instrument->wait_caught_up();
+                    linkhost::wait_delivered(g_instrument);
                     testkit::advance(5);
+                    // The clock does not race the library's threads, as in run_until.
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
                 }
+                if (modal_open(w))
+                    seen->others.push_back(title + u": left open");
             } else if (GetDlgItem(w, IDC_TMB_TEXT) != nullptr) {
                 seen->boxes.push_back(without_line_feeds(testkit::text_of(GetDlgItem(w, IDC_TMB_TEXT))));
                 for (int id : {IDC_TMB_OK, IDC_TMB_OC_OK, IDC_TMB_YN_YES})
@@ -217,7 +246,11 @@ protected:
                 testkit::save_screenshot(seen->screenshot);
                 testkit::tap(GetDlgItem(w, IDOK));
             } else {
-                seen->others.push_back(title);
+                // Closed whatever it is: a box of the platform's own (the library's errors) is
+                // no dialog of the class library, which end_if_open leaves open.
+                seen->others.push_back(title + u": " + Texts(w));
+                if (dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(w)) == nullptr)
+                    EndDialog(w, IDCANCEL);
             }
             end_if_open(w);
         });
@@ -295,7 +328,7 @@ TEST_P(AutoSetsAccuracy, FullyAutomaticTwoSetsEndInTheAccuracyCheck) {
     ASSERT_FALSE(seen->boxes.empty());
     EXPECT_EQ(seen->boxes[0].substr(0, 21), u"自動対回観測を開始します。よろしいですか？");
     EXPECT_EQ(seen->boxes.size(), 1u);
-    EXPECT_TRUE(seen->others.empty());
+    EXPECT_TRUE(seen->others.empty()) << seen->Others();
     EXPECT_EQ(seen->checkTitle, u"精度検査(1r～2r)");
     EXPECT_EQ(seen->marks, c.marks);
     EXPECT_EQ(seen->setDifferences, c.setDifferences);
@@ -322,7 +355,8 @@ TEST_F(AutoSetsOnInstrument, LostPrismAbortsAndARestartGoesOnWhereItStopped) {
     auto seen = std::make_shared<RunScreens>();
     StartRun(true, seen);
     // 4 and 3 in 1L, then 5 has no prism: the run ends 10 s after the search began.
-    ASSERT_TRUE(run_until([&] { return seen->boxes.size() >= 2; }, 120000)) << StoredObservations().size();
+    ASSERT_TRUE(run_until([&] { return seen->boxes.size() >= 2; }, 120000))
+        << StoredObservations().size() << " " << seen->Others();
     EXPECT_EQ(seen->boxes[1], u"プリズムが見つからないため、処理を中止しました。");
     std::vector<Face> faces = Faces();
     ASSERT_EQ(faces.size(), 6u);
@@ -337,7 +371,7 @@ TEST_F(AutoSetsOnInstrument, LostPrismAbortsAndARestartGoesOnWhereItStopped) {
             return Progress().find(u"5:") != std::u16string::npos && IsWindowVisible(Find(IDC_AUTO_TARGET));
         },
         60000))
-        << Narrow(Progress());
+        << Narrow(Progress()) << " " << seen->Others();
     EXPECT_EQ(testkit::text_of(Find(IDC_AUTO_TARGET)), u"(1L) [多角点] [    5:]");
     // The instrument's wait screen hands the front to the main window when it closes; the
     // program's screen is brought back as the surveyor's tap on it would.
@@ -345,10 +379,11 @@ TEST_F(AutoSetsOnInstrument, LostPrismAbortsAndARestartGoesOnWhereItStopped) {
     run_until([] { return false; }, 20);
     testkit::save_screenshot("planeobs_auto_run");
     testkit::tap(Find(IDC_AUTO_ABORT));
-    ASSERT_TRUE(run_until([&] { return seen->boxes.size() >= 2; }, 10000));
+    ASSERT_TRUE(run_until([&] { return seen->boxes.size() >= 2; }, 10000)) << seen->Others();
     testkit::forget_pending_answers();
     EXPECT_EQ(seen->boxes[1], u"[中止]ボタンにより処理が中止されました。");
     EXPECT_EQ(Faces().size(), 6u);
+    EXPECT_TRUE(seen->others.empty()) << seen->Others();
 }
 
 } // namespace

@@ -176,7 +176,10 @@ protected:
             testkit::tap(measure);
         if (!shell::test::g_instrument->aim_at(target))
             return false;
-        Settle([] { return false; }, 50);
+        // Half a second of simulated time for the reports of the new direction, whatever the
+        // machine's load; a wait screen a late turn report opens is served meanwhile.
+        const uint64_t reports_in = clock_now_ms() + 500;
+        Settle([&] { return clock_now_ms() >= reports_in; });
         for (auto& answer : answers)
             testkit::on_next_modal(std::move(answer));
         testkit::tap(strip_control(shell::test::kRecordKey));
