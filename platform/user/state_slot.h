@@ -26,6 +26,13 @@ public:
         SetWindowLong(hwnd, kStateSlotOffset, reinterpret_cast<LONG_PTR>(holder.release()));
         return state;
     }
+    // The state a window procedure works on for a message: made first at WM_NCCREATE; null
+    // before that, or where the window has no slot.
+    static std::shared_ptr<State> for_message(HWND hwnd, UINT message) {
+        if (message == WM_NCCREATE)
+            create(hwnd);
+        return get(hwnd);
+    }
     static void destroy(HWND hwnd) {
         std::unique_ptr<std::shared_ptr<State>> holder(
             reinterpret_cast<std::shared_ptr<State>*>(SetWindowLong(hwnd, kStateSlotOffset, 0)));

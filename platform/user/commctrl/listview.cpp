@@ -98,9 +98,7 @@ void focus_changed(HWND hwnd, ListView& l, bool gained) {
 }
 
 LRESULT procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE)
-        Slot::create(hwnd);
-    auto state = Slot::get(hwnd);
+    auto state = Slot::for_message(hwnd, message);
     if (!state)
         return DefWindowProc(hwnd, message, wparam, lparam);
     ListView& l = *state;

@@ -62,9 +62,7 @@ void paint(HWND hwnd, const Progress& p) {
 }
 
 LRESULT procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE)
-        Slot::create(hwnd);
-    auto state = Slot::get(hwnd);
+    auto state = Slot::for_message(hwnd, message);
     if (!state)
         return DefWindowProc(hwnd, message, wparam, lparam);
     Progress& p = *state;

@@ -193,9 +193,7 @@ LRESULT get_item(const Tab& t, int index, TCITEM* out) {
 }
 
 LRESULT procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE)
-        Slot::create(hwnd);
-    auto state = Slot::get(hwnd);
+    auto state = Slot::for_message(hwnd, message);
     if (!state)
         return DefWindowProc(hwnd, message, wparam, lparam);
     Tab& t = *state;

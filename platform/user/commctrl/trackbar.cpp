@@ -269,9 +269,7 @@ void stylus_up(HWND hwnd, Trackbar& t) {
 }
 
 LRESULT procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE)
-        Slot::create(hwnd);
-    auto state = Slot::get(hwnd);
+    auto state = Slot::for_message(hwnd, message);
     if (!state)
         return DefWindowProc(hwnd, message, wparam, lparam);
     Trackbar& t = *state;

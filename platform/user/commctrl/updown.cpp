@@ -237,9 +237,7 @@ void set_pos(HWND hwnd, UpDown& u, int pos) {
 }
 
 LRESULT procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE)
-        Slot::create(hwnd);
-    auto state = Slot::get(hwnd);
+    auto state = Slot::for_message(hwnd, message);
     if (!state)
         return DefWindowProc(hwnd, message, wparam, lparam);
     UpDown& u = *state;

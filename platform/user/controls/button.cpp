@@ -376,9 +376,7 @@ LRESULT set_image(HWND hwnd, Button& b, WPARAM type, LPARAM image) {
 }
 
 LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE)
-        Slot::create(hwnd);
-    std::shared_ptr<Button> b = Slot::get(hwnd);
+    std::shared_ptr<Button> b = Slot::for_message(hwnd, message);
     if (!b)
         return DefWindowProc(hwnd, message, wparam, lparam);
     switch (message) {

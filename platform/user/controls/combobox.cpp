@@ -424,9 +424,7 @@ LRESULT set_font(HWND hwnd, Combo& c, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT combobox_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE)
-        Slot::create(hwnd);
-    std::shared_ptr<Combo> c = Slot::get(hwnd);
+    std::shared_ptr<Combo> c = Slot::for_message(hwnd, message);
     if (!c)
         return DefWindowProc(hwnd, message, wparam, lparam);
     switch (message) {

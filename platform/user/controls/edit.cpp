@@ -266,9 +266,7 @@ LRESULT dialog_code(HWND hwnd, LPARAM lparam) {
 }
 
 LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE)
-        Slot::create(hwnd);
-    std::shared_ptr<Edit> e = Slot::get(hwnd);
+    std::shared_ptr<Edit> e = Slot::for_message(hwnd, message);
     if (!e)
         return DefWindowProc(hwnd, message, wparam, lparam);
     switch (message) {

@@ -658,9 +658,7 @@ LRESULT set_item_height(HWND hwnd, ListBox& l, WPARAM index, LPARAM height) {
 }
 
 LRESULT listbox_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE)
-        Slot::create(hwnd);
-    std::shared_ptr<ListBox> l = Slot::get(hwnd);
+    std::shared_ptr<ListBox> l = Slot::for_message(hwnd, message);
     if (!l)
         return DefWindowProc(hwnd, message, wparam, lparam);
     switch (message) {

@@ -214,9 +214,7 @@ BOOL get_info(const ScrollBar& s, SCROLLINFO* info) {
 }
 
 LRESULT scrollbar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE)
-        Slot::create(hwnd);
-    std::shared_ptr<ScrollBar> s = Slot::get(hwnd);
+    std::shared_ptr<ScrollBar> s = Slot::for_message(hwnd, message);
     if (!s)
         return DefWindowProc(hwnd, message, wparam, lparam);
     switch (message) {

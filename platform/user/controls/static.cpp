@@ -187,9 +187,7 @@ LRESULT set_image(HWND hwnd, Static& s, WPARAM type, HANDLE image) {
 }
 
 LRESULT static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE)
-        Slot::create(hwnd);
-    std::shared_ptr<Static> s = Slot::get(hwnd);
+    std::shared_ptr<Static> s = Slot::for_message(hwnd, message);
     if (!s)
         return DefWindowProc(hwnd, message, wparam, lparam);
     switch (message) {
