@@ -213,7 +213,8 @@ using PassThrough = tsbar_test::StatusBarTest;
 TEST_F(PassThrough, LoopbackPlugSendsTheBytesBack) {
     ASSERT_TRUE(tsbar_test::StatusBarTest::ready());
     ASSERT_EQ(TSLINKComInit(1), 0);
-    tsbar_test::run_for(500);
+    // The link thread opens the port in its own time, which a busy machine may stretch.
+    ASSERT_TRUE(tsbar_test::run_until([] { return TSLINKGetStatus(4) != 0; })) << "the port never opened";
     ASSERT_EQ(TSLINKComSend("abc", 3), 0);
     std::string got;
     view().on_event = [&](int code) {
