@@ -373,10 +373,9 @@ TEST_F(AutoSetsOnInstrument, LostPrismAbortsAndARestartGoesOnWhereItStopped) {
         60000))
         << Narrow(Progress()) << " " << seen->Others();
     EXPECT_EQ(testkit::text_of(Find(IDC_AUTO_TARGET)), u"(1L) [多角点] [    5:]");
-    // The instrument's wait screen hands the front to the main window when it closes; the
-    // program's screen is brought back as the surveyor's tap on it would.
-    BringWindowToTop(GetParent(GetParent(Find(IDC_AUTO_ABORT))));
+    // The instrument's wait screens have closed, and the program's screen is still in front.
     run_until([] { return false; }, 20);
+    EXPECT_EQ(GetActiveWindow(), GetParent(GetParent(Find(IDC_AUTO_ABORT))));
     testkit::save_screenshot("planeobs_auto_run");
     testkit::tap(Find(IDC_AUTO_ABORT));
     ASSERT_TRUE(run_until([&] { return seen->boxes.size() >= 2; }, 10000)) << seen->Others();
