@@ -9,7 +9,7 @@
 #include "programs/planeobs/tests/stored_records.h"
 #include "programs/planeobs/work_record.h"
 
-#include "shell/tests/e2e/instrument_fixture.h"
+#include "programs/planeobs/tests/e2e/surveyor_fixture.h"
 
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
@@ -37,58 +37,11 @@ struct Face {
     bool operator==(const Face&) const = default;
 };
 
-class AutoSetsOnInstrument : public shell::test::InstrumentTest {
+class AutoSetsOnInstrument : public SurveyorFixture {
 protected:
-    // Station 1 at the origin, backsight 2 due north, prisms 3 and 4, 5 a reflectorless mark.
-    void SetUp() override {
-        InstrumentTest::SetUp();
-        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libplaneobs.so",
-                                        bin() / "libplaneobs.so");
-        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=31\r\n");
-        tssim::World world = m_world;
-        world.station_x = world.station_y = 0;
-        world.station_z = 10.0;
-        world.instrument_height = 1.5;
-        world.zero_azimuth_deg = 0;
-        world.targets = {
-            {2, "BS", 100.0, 0.0, 11.5, tssim::Target::Prism, 0, 0},
-            {3, "T3", 0.0, 80.0, 12.0, tssim::Target::Prism, 0, 0},
-            {4, "T4", -50.0, 60.0, 9.0, tssim::Target::Prism, 0, 0},
-            {5, "T5", 40.0, -40.0, 11.0, tssim::Target::Reflectorless, 0, 0},
-        };
-        world.aim = 2;
-        m_world = world;
-        linkhost::set_local_instrument(nullptr);
-        m_instrument = std::make_shared<tssim::Instrument>(world);
-        g_instrument = m_instrument.get();
-        linkhost::set_local_instrument(m_instrument);
-    }
-
-    bool StartConnected() {
-        testkit::on_next_modal([](HWND screen) {
-            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (modal_open(screen) && std::chrono::steady_clock::now() < give_up) {
-                testkit::tap(GetDlgItem(screen, IDOK));
-                if (modal_open(screen))
-                    run_until([] { return false; }, 40);
-            }
-            end_if_open(screen);
-        });
-        testkit::on_next_modal([](HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); });
-        const bool ready =
-            start() && strip() != nullptr &&
-            run_until([&] { return IsWindowEnabled(strip_control(shell::test::kMeasureKey)) != FALSE; },
-                      60000);
-        testkit::forget_pending_answers();
-        return ready;
-    }
-
-    static HWND Find(int id) {
-        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-            if (IsWindowVisible(w) && testkit::text_of(w) == u"平面観測")
-                if (HWND c = testkit::find_control(w, id))
-                    return c;
-        return nullptr;
+    // The surveyor's station, with 5 a reflectorless mark south-west of it.
+    void ShapeWorld(tssim::World& world) override {
+        world.targets.push_back({5, "T5", 40.0, -40.0, 11.0, tssim::Target::Reflectorless, 0, 0});
     }
 
     // A box is answered with OK after noting its text; whatever is not asked for fails the test.
@@ -151,29 +104,6 @@ protected:
     static std::u16string Progress() {
         HWND t = Find(IDC_AUTO_TARGET);
         return t ? testkit::text_of(t) + u" " + testkit::text_of(Find(IDC_AUTO_STATE)) : u"(none)";
-    }
-
-    // For messages: the text in UTF-8.
-    static std::string Narrow(const std::u16string& text) {
-        std::string out;
-        for (char16_t c : text) {
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else if (c < 0x800) {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            } else {
-                out += static_cast<char>(0xE0 | (c >> 12));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            }
-        }
-        return out;
-    }
-
-    static std::u16string Number(int n) {
-        std::string s = std::to_string(n);
-        return std::u16string(s.begin(), s.end());
     }
 
     // The texts of a window's controls, for messages.
