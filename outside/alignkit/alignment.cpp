@@ -32,9 +32,10 @@ bool element_between(const MainPointGeo& a, const MainPointGeo& b, AlignElement*
         curve = straight(length);
         break;
     }
-    if (!usable_curve(curve))
+    if (!usable_curve(curve) || curve.length <= 0)
         return false;
-    if (curve.length == 0)
+    // No element of a route winds round more than twice; a record that says so is damaged.
+    if (std::fabs(curve.k0) * curve.length + std::fabs(curve.c) * curve.length * curve.length / 2 > 4 * M_PI)
         return false;
     const Vec local = local_offset(curve, curve.length);
     out->start = {a.p, direction(chord) - direction(local)};

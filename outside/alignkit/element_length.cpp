@@ -2,6 +2,7 @@
 
 #include "outside/alignkit/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace alignkit {
@@ -9,7 +10,7 @@ namespace {
 
 // The length s >= d with |z(s)| = d. The chord never exceeds the length, so Newton from s = d
 // climbs to the root from below without overshooting while the chord still grows.
-double clothoid_length_at_chord(const Curve& curve, double d) {
+double clothoid_length_at_chord(const Curve& curve, double d, double limit) {
     double s = d;
     for (int i = 0; i < 60; ++i) {
         const Vec z = local_offset(curve, s);
@@ -21,7 +22,9 @@ double clothoid_length_at_chord(const Curve& curve, double d) {
         if (slope < 1e-6)
             return s; // the chord no longer grows: the farthest point of the spiral
         const double step = (d - chord) / slope;
-        s += step;
+        if (!std::isfinite(step))
+            return -1;
+        s = std::clamp(s + step, d, limit);
         if (std::fabs(step) < 1e-11)
             break;
     }
@@ -56,7 +59,7 @@ double element_length(double sx, double sy, double px, double py, int code, doub
         search.length = 2 * curve.length + d;
         if (!usable_curve(search))
             return -1;
-        return clothoid_length_at_chord(curve, d);
+        return clothoid_length_at_chord(curve, d, search.length);
     }
     default:
         return -1;

@@ -66,7 +66,8 @@ Vec local_offset(const Curve& curve, double s) {
     const double kmax = std::max(std::fabs(curve.k0), std::fabs(curve.k0 + curve.c * s));
     const double pieces =
         std::ceil(std::fabs(s) * kmax / 0.5 + std::fabs(s) * std::sqrt(std::fabs(curve.c)) / 0.7);
-    const int n = static_cast<int>(std::clamp(pieces, 1.0, 200000.0));
+    // NaN pieces (a value beyond range) count as one: the answer is not finite then, and seen so.
+    const int n = pieces >= 1 ? static_cast<int>(std::min(pieces, 200000.0)) : 1;
     const double h = s / n;
     Vec sum = 0;
     for (int j = 0; j < n; ++j) {

@@ -4,6 +4,11 @@
 #include "programs/routecalc/route_points.h"
 #include "programs/routecalc/tests/route_fixture.h"
 
+#include "libs/pointstore/records.h"
+
+#include <filesystem>
+#include <fstream>
+
 namespace olza::routecalc {
 namespace {
 
@@ -61,9 +66,26 @@ TEST_F(RouteState_, ANewRouteIsStoredOnlyWhenItsHeaderIsSaved) {
 }
 
 TEST_F(RouteState_, WithEveryWorkRecordNumberInUseANewRouteTakesNoneOver) {
-    for (int part = 1; part <= 999; ++part) {
-        ASSERT_EQ(JDbPart0add(0, part, u"W", 31, u"平面観測", 0), 0) << part;
+    // The part table with all 999 numbers used by another program, written in the store's own
+    // record layout (999 calls of JDbPart0add would take most of a minute).
+    ASSERT_EQ(JDbPart0add(0, 1, u"W", 31, u"平面観測", 0), 0);
+    std::filesystem::path table;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root()))
+        if (entry.path().filename() == "PART.DAT")
+            table = entry.path();
+    ASSERT_FALSE(table.empty());
+    std::vector<pointstore::PartEntry> entries(1000);
+    ASSERT_EQ(std::filesystem::file_size(table), entries.size() * sizeof(pointstore::PartEntry));
+    std::ifstream(table, std::ios::binary).read(reinterpret_cast<char*>(entries.data()), 84000);
+    for (int part = 2; part <= 999; ++part) {
+        entries[static_cast<size_t>(part)] = entries[1];
+        entries[static_cast<size_t>(part)].part = part;
     }
+    write_host(table, std::string_view(reinterpret_cast<const char*>(entries.data()), 84000));
+    ASSERT_EQ(JDbInit(), 0);
+    int free_part = 0;
+    ASSERT_EQ(JDbNext0partno(&free_part, 1), -1);
+
     route.Load(101, u"路線計算", 0);
     route.SetRouteName(u"R1");
     EXPECT_EQ(route.SaveHeader(1, 20), -1);
