@@ -173,6 +173,10 @@ TEST(Elements, ElementLengthOfAPointOnAndBesideEachKind) {
         << "beyond the diameter: half";
     EXPECT_EQ(server.ElementLength(0, 0, 1, 1, 4, 0, 0, 0), -1) << "unknown element code";
     EXPECT_EQ(server.ElementLength(0, 0, NAN, 1, 1, 0, 0, 0), -1);
+    // A point far beyond a short, tight spiral (found by the fuzzer: the search ran off to an
+    // infinite length): an answer within the spiral's reach, never NaN.
+    const double far = server.ElementLength(10, 20, 25, 0.3, 3, 100, 2.000072479248047, 0);
+    EXPECT_TRUE(far == -1 || (std::isfinite(far) && far >= 0)) << far;
 }
 
 } // namespace
