@@ -408,6 +408,16 @@ int RouteState::ReplaceMainPoints(const std::vector<MainPoint>& records) {
     if (!m_hasRoot || !m_hasNode1 || IsMethod4() ||
         records.size() > static_cast<size_t>(records::kMaxMainPoints))
         return -1;
+    // A calculation cut short (power loss) may have left its new node behind node 2: unlinked
+    // first, or the new node would not become node 2 once the old one goes.
+    const JDbNodeLoc base = m_hasNode2 ? m_node2 : m_node1;
+    for (int guard = 0; guard < 1000; ++guard) {
+        JDbNodeLoc stray = base;
+        if (JDbNode0next(&stray) != 0)
+            break;
+        if (JDbNode0del(stray.part, stray.node, stray.slot) != 0)
+            return -1;
+    }
     JDbNodeLoc fresh{};
     if (AddChild(&fresh) != 0)
         return -1;

@@ -266,6 +266,32 @@ TEST_F(Calc, AFailedWriteAtAnyStepLeavesTheOldOrTheNewMainPoints) {
     EXPECT_TRUE(done);
 }
 
+TEST_F(Calc, ANodeLeftBehindByACalculationCutShortIsNotTakenForTheMainPoints) {
+    ASSERT_NO_FATAL_FAILURE(AddPoint(1, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(AddPoint(11, 500, 0, u"IP1"));
+    ASSERT_NO_FATAL_FAILURE(AddPoint(2, 500, 500));
+    ASSERT_NO_FATAL_FAILURE(NewRoute(records::kMethodIpXy));
+    ASSERT_NO_FATAL_FAILURE(PutIp(0, 11, 0, 100, 0));
+    ASSERT_EQ(CalcIpXy(route), 0);
+    // What a power loss between writing the new node and unlinking the old one leaves: a third
+    // child holding part of a set.
+    JDbNodeLoc root{}, stray{};
+    ASSERT_EQ(JDbNode0serch(0, &root, 2, route.WorkRecord(), u""), 0);
+    ASSERT_EQ(JDbNode0add(root.part, root.node, root.slot, &stray), 0);
+    MainPoint partial{};
+    partial.pointNo = 4711;
+    int data = -1;
+    ASSERT_EQ(JDbData0add(stray.part, stray.node, stray.slot, &data, sizeof partial, &partial), 0);
+    route.Load(101, u"路線計算", route.WorkRecord());
+    ASSERT_EQ(route.MainPointCount(), 4) << "node 2 is still the old set";
+    ASSERT_NO_FATAL_FAILURE(PutIp(0, 11, 0, 200, 0));
+    ASSERT_EQ(CalcIpXy(route), 0);
+    ExpectMainPoints({{1, 0, 0, 0, 0, 0},
+                      {1001, 300, 1, 200, 0, 200},
+                      {1002, 300 + 100 * M_PI, 0, 0, 0, 0},
+                      {2, 300 + 100 * M_PI + 300, 3, 0, 0, 0}});
+}
+
 TEST_F(Calc, MoreThan500MainPointsAreRefusedBeforeAnythingIsWritten) {
     // 130 IPs written straight into the work record (the screens stop at 100), 4 points each.
     ASSERT_NO_FATAL_FAILURE(AddPoint(1, 0, 0));
