@@ -144,6 +144,16 @@ TEST_F(Calc, PointsAreNumberedInRouteOrderAndABendKeepsItsIpNumber) {
         EXPECT_EQ(stored[i].kind, kinds[i]) << i;
     }
     EXPECT_EQ(stored[6].startRadius, -200);
+    // The stored route, opened by alignkit as stakeout opens it, runs through every main point.
+    ASSERT_EQ(Rsn_OpnRsn(route.WorkRecord()), 0);
+    for (const MainPoint& m : stored) {
+        double x = 0, y = 0, px = 0, py = 0;
+        ASSERT_EQ(Rsn_GetCyu(m.addDist, &x, &y, nullptr), 0) << m.pointNo;
+        ASSERT_EQ(PointXY(m.pointNo, &px, &py), 0);
+        EXPECT_NEAR(x, px, 1e-6) << m.pointNo;
+        EXPECT_NEAR(y, py, 1e-6) << m.pointNo;
+    }
+    Rsn_ClsRsn();
     EXPECT_EQ(stored[1].paramA, 60);
     EXPECT_EQ(stored[1].endRadius, 150);
 }

@@ -177,6 +177,30 @@ TEST_F(RouteState_, InputListEditCodes) {
     loaded.Free();
 }
 
+TEST_F(RouteState_, ABlockOfAnotherLengthEndsTheListAtLoad) {
+    ASSERT_NO_FATAL_FAILURE(NewRoute(records::kMethodIpXy));
+    for (int i = 0; i < 3; ++i) {
+        const IpRecord r = Ip(i + 1);
+        ASSERT_EQ(route.PutIp(i, &r), 0);
+    }
+    // A 40-byte block where the third record should be.
+    JDbNodeLoc root{}, node1{};
+    ASSERT_EQ(JDbNode0serch(0, &root, 2, route.WorkRecord(), u""), 0);
+    ASSERT_EQ(JDbNode0top(root.part, root.node, root.slot, &node1), 0);
+    int data = -1;
+    ASSERT_EQ(JDbData0top(node1.part, node1.node, node1.slot, &data), 0);
+    std::vector<uint8_t> skip(48);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(JDbData0get(node1.part, node1.node, node1.slot, &data, i == 0 ? 40 : 48, skip.data()), 0);
+    const uint8_t odd[40] = {};
+    ASSERT_EQ(JDbData0put(node1.part, node1.node, node1.slot, &data, 40, odd), 0);
+    RouteState loaded;
+    loaded.Load(101, u"路線計算", route.WorkRecord());
+    EXPECT_EQ(loaded.IpCount(), 2);
+    EXPECT_TRUE(loaded.HasStart());
+    loaded.Free();
+}
+
 TEST_F(RouteState_, EditsWithoutTheirNodes) {
     route.Load(101, u"路線計算", 0);
     ASSERT_EQ(route.SaveHeader(0, 20), 0);
