@@ -91,6 +91,30 @@ TEST_F(Calc, ByAngleAndDistanceTheIpsAreChainedFromBp) {
     EXPECT_EQ(JZaSearchNo(1001), -1) << "a plain bend uses no stake number";
 }
 
+TEST_F(Calc, ByAngleAndDistanceCurvesAreLaidAndARefusedOneRegistersNothing) {
+    SetIntJkn(u"SinKeta", 6);
+    SetIntJkn(u"SinHoho", 1);
+    ASSERT_NO_FATAL_FAILURE(AddPoint(1, 0, 0, u"BP"));
+    ASSERT_NO_FATAL_FAILURE(NewRoute(records::kMethodIpAng));
+    ASSERT_EQ(route.SaveStartAng(10, 1, 2, 0, 500, 1001), 0);
+    ASSERT_NO_FATAL_FAILURE(PutIp(0, 10, 0, 600, 0, 90.0000, 400)); // tangent 600: does not fit
+    EXPECT_EQ(CalcIpAng(route), kCalcCurveRefused);
+    EXPECT_EQ(JZaSearchNo(10), -1);
+    EXPECT_EQ(JZaSearchNo(2), -1);
+    EXPECT_EQ(route.MainPointCount(), 0);
+    ASSERT_NO_FATAL_FAILURE(PutIp(0, 10, 0, 100, 0, 90.0000, 400));
+    ASSERT_EQ(CalcIpAng(route), 0);
+    ExpectXY(10, 500, 0);
+    ExpectXY(2, 500, 400);
+    ExpectXY(1001, 400, 0);
+    ExpectXY(1002, 500, 100);
+    const double arc = 100 * M_PI / 2;
+    ExpectMainPoints({{1, 10, 0, 0, 0, 0},
+                      {1001, 410, 1, 100, 0, 100},
+                      {1002, 410 + arc, 0, 0, 0, 0},
+                      {2, 410 + arc + 300, 3, 0, 0, 0}});
+}
+
 TEST_F(Calc, OneIpLaysItsCurveBetweenBpAndEp) {
     ASSERT_NO_FATAL_FAILURE(AddPoint(1, 0, 0));
     ASSERT_NO_FATAL_FAILURE(AddPoint(10, 500, 0, u"IP1"));
