@@ -30,8 +30,8 @@ int ShowBox(const char16_t* text, const char16_t* caption, unsigned flags) {
 }
 
 void ShowWriteError() {
-    ShowBox(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。", u"書き込みエラー",
-            MB_ICONHAND);
+    ShowBox(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
+            u"書き込みエラー", MB_ICONHAND);
 }
 
 } // namespace olza::setobs

@@ -36,10 +36,10 @@ struct StationSlot {
     JDbNodeLoc node{};
     int calcFlag = 0;
     int accuracyFlag = 1;
-    int endFlag = 0;              // 350
-    double instrumentHeight = 0;  // 350
-    double backsightHeight = 0;   // 350: target height of the first set pair's backsight
-    double foresightHeight = 0;   // 350: target height of the first set pair's foresight
+    int endFlag = 0;             // 350
+    double instrumentHeight = 0; // 350
+    double backsightHeight = 0;  // 350: target height of the first set pair's backsight
+    double foresightHeight = 0;  // 350: target height of the first set pair's foresight
 };
 
 // The tolerances of a survey grade in 351 and 352.

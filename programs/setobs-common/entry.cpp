@@ -2,8 +2,8 @@
 
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/program.h"
-#include "programs/setobs-common/settings.h"
 #include "programs/setobs-common/setobs_resource.h"
+#include "programs/setobs-common/settings.h"
 #include "programs/setobs-common/station_table.h"
 
 #include "common/shell_messages.h"
@@ -49,7 +49,8 @@ SETOBS_EXPORT int JAppEvent(int code, int datum) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CDialog* screen = Program::Get().screen();
     if (screen != nullptr && screen->GetSafeHwnd() != nullptr)
-        SendMessage(screen->GetSafeHwnd(), WM_INSTEVENT, static_cast<WPARAM>(code), static_cast<LPARAM>(datum));
+        SendMessage(screen->GetSafeHwnd(), WM_INSTEVENT, static_cast<WPARAM>(code),
+                    static_cast<LPARAM>(datum));
     return 0;
 }
 

@@ -128,7 +128,8 @@ void PointCoordinates(const ObservationRecord& r, double* x, double* y, double* 
     *z = Round3((c.memos.instrumentHeight + c.stationZ) + Round3(v) - r.targetHeight);
 }
 
-int BacksightDistanceCheck(const ObservationRecord& r, double* coordinate, double* observed, double* difference) {
+int BacksightDistanceCheck(const ObservationRecord& r, double* coordinate, double* observed,
+                           double* difference) {
     const Context& c = Ctx();
     const int backsight = c.control() ? records::kCtrlBacksight : records::kSpurBacksight;
     if (r.kind != backsight || r.setIndex != 0 || r.distanceFlag == 0)

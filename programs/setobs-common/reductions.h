@@ -30,7 +30,8 @@ void PointCoordinates(const ObservationRecord& r, double* x, double* y, double* 
 
 // 1 with the coordinate distance, the observed distance and their difference when the check
 // applies (a first backsight reading with a distance between two points with coordinates).
-int BacksightDistanceCheck(const ObservationRecord& r, double* coordinate, double* observed, double* difference);
+int BacksightDistanceCheck(const ObservationRecord& r, double* coordinate, double* observed,
+                           double* difference);
 // 351, 352: 1 with the difference for a face-left check point with a distance.
 int CheckPointDistance(const ObservationRecord& r, double* difference);
 // 351, 352: 0 when a face-left point is at least as far as the face-left backsight.

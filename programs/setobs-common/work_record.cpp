@@ -62,7 +62,8 @@ int EnsureWorkRecord(const std::u16string& name) {
         int probeProgram = 0, probeValue = 0;
         if (JDbNext0partno(&free, 1) != 0 || free < 1 || free > kMaxPart ||
             JDbPart0inf(free, probe, &probeProgram, probeTitle, &probeValue) == 0 ||
-            JDbPart0add(0, free, kept.c_str(), c.programNo, c.title.c_str(), records::kSetObsDataVersion) != 0) {
+            JDbPart0add(0, free, kept.c_str(), c.programNo, c.title.c_str(), records::kSetObsDataVersion) !=
+                0) {
             ShowWriteError();
             return 1;
         }

@@ -29,8 +29,8 @@ protected:
         wc.lpszClassName = u"SetObsTestHost";
         RegisterClass(&wc);
         s_endRequested = false;
-        m_host = CreateWindowEx(0, u"SetObsTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                nullptr);
+        m_host = CreateWindowEx(0, u"SetObsTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
     }
     void TearDown() override {
         if (m_started)

@@ -20,7 +20,8 @@ using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
 
-const char16_t* const kWriteError = u"データを書き込む事ができませんでした。本機のメモリ残量を確認してください。";
+const char16_t* const kWriteError =
+    u"データを書き込む事ができませんでした。本機のメモリ残量を確認してください。";
 
 class SetObsScreens : public ProgramTest {
 protected:
@@ -44,7 +45,8 @@ protected:
         std::vector<std::array<uint8_t, 104>> out;
         JDbNodeLoc root{};
         int p = -1;
-        if (JDbNode0serch(0, &root, 2, part, u"") != 0 || JDbData0top(root.part, root.node, root.slot, &p) != 0)
+        if (JDbNode0serch(0, &root, 2, part, u"") != 0 ||
+            JDbData0top(root.part, root.node, root.slot, &p) != 0)
             return out;
         std::array<uint8_t, 104> r{};
         while (p >= 0 && JDbData0get(root.part, root.node, root.slot, &p, 104, r.data()) == 0)
@@ -136,12 +138,12 @@ TEST_F(SetObsScreens, RouteConditionsByKindAndGrade) {
     EXPECT_FALSE(Visible(IDC_AUTO_NAME));
     EXPECT_EQ(text_of(Item(IDC_OBSERVATION_CLASS)), u"図根多角");
     EXPECT_EQ(text_of(Item(IDC_ACCURACY_CLASS)), u"甲一");
-    EXPECT_EQ(Limits(), (std::vector<std::u16string>{u"2対回", u"1対回", u"2ｾｯﾄ", u"観測差", u"20”", u"30”", u"60”",
-                                                      u"15mm"}));
+    EXPECT_EQ(Limits(), (std::vector<std::u16string>{u"2対回", u"1対回", u"2ｾｯﾄ", u"観測差", u"20”", u"30”",
+                                                     u"60”", u"15mm"}));
     save_screenshot("ctrlobs_route_conditions_new");
     Select(IDC_ACCURACY_CLASS, 2);
-    EXPECT_EQ(Limits(), (std::vector<std::u16string>{u"1対回", u"1対回", u"2ｾｯﾄ", u"較差", u"20”", u"---", u"60”",
-                                                      u"25mm"}));
+    EXPECT_EQ(Limits(), (std::vector<std::u16string>{u"1対回", u"1対回", u"2ｾｯﾄ", u"較差", u"20”", u"---",
+                                                     u"60”", u"25mm"}));
     save_screenshot("ctrlobs_route_conditions_kou3");
     Select(IDC_OBSERVATION_CLASS, 1);
     const char16_t* distances[6] = {u"10mm", u"15mm", u"20mm", u"30mm", u"30mm", u"30mm"};

@@ -12,7 +12,8 @@ namespace {
 
 using SetObsWorkRecord = StoreTest;
 
-const char16_t* const kWriteError = u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。";
+const char16_t* const kWriteError =
+    u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。";
 
 TEST_F(SetObsWorkRecord, CreatedWithVersionTwoAndRenamedKeepingTheRest) {
     ASSERT_NO_FATAL_FAILURE(Load(350));

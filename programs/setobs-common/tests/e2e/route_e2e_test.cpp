@@ -13,17 +13,14 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/utf.h"
+#include "platform/testkit/self_writer.h"
 #include "platform/user/commctrl/listview.h"
 #include "shell/resource.h"
 #include "shell/tests/shell_fixture.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -39,8 +36,10 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         for (const char* module : {"libctrlobs.so", "libspurobs.so"})
-            std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / module, bin() / module);
-        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=350\r\n01-02=351\r\n");
+            std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / module,
+                                            bin() / module);
+        write_host(root() / "Disk/olzadata/olza.ini",
+                   "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=350\r\n01-02=351\r\n");
     }
 
     // A control of the program's screen: the top-level window titled with the program title.
@@ -133,8 +132,8 @@ protected:
         ASSERT_EQ(records.size(), 2u);
         const uint8_t conditions[13] = {0, 0, 0, 0, 0, 0, 2, 1, 2, 0x14, 0x1E, 0x3C, 0x0F};
         EXPECT_EQ(std::memcmp(records[0].data(), conditions, 13), 0);
-        const uint8_t definition[32] = {1, 0, 0, 0, 1, 0, 0, 0, 11, 0, 0, 0, 12, 0, 0, 0,
-                                        15, 0, 0, 0, 16, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+        const uint8_t definition[32] = {1,  0, 0, 0, 1,  0, 0, 0, 11, 0, 0, 0, 12, 0, 0, 0,
+                                        15, 0, 0, 0, 16, 0, 0, 0, 1,  0, 0, 0, 0,  0, 0, 0};
         EXPECT_EQ(std::memcmp(records[1].data(), definition, 32), 0);
 
         // The safety log: each record after the work-record number and name, 136 bytes each.
@@ -155,40 +154,6 @@ protected:
             EXPECT_EQ(std::memcmp(log[i].data() + 4, routeName, sizeof routeName), 0);
             EXPECT_EQ(std::memcmp(log[i].data() + 32, records[i].data(), 104), 0) << i;
         }
-    }
-
-    // Runs the writer below in a process of its own and kills it (SIGKILL) once its output
-    // holds the mark, or after five minutes; its output up to then.
-    static std::string RunWriterUntil(const std::string& mark) {
-        int out[2];
-        if (::pipe(out) != 0)
-            return {};
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ::close(out[1]);
-            const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-            ::execl(self.c_str(), self.c_str(), "--gtest_filter=SetObsE2E.DISABLED_WriterKilledAfterTheDefinition",
-                    "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string text;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        while (text.find(mark) == std::string::npos && std::chrono::steady_clock::now() < give_up) {
-            pollfd p{out[0], POLLIN, 0};
-            char buffer[512];
-            ssize_t n = 0;
-            if (::poll(&p, 1, 100) > 0 && (n = ::read(out[0], buffer, sizeof buffer)) <= 0)
-                break;
-            text.append(buffer, static_cast<size_t>(std::max<ssize_t>(n, 0)));
-        }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(out[0]);
-        return text;
     }
 };
 
@@ -224,7 +189,8 @@ TEST_F(SetObsE2E, DISABLED_WriterKilledAfterTheDefinition) {
 
 TEST_F(SetObsE2E, KilledAfterTheDefinitionBothRecordsReopen) {
     ::setenv("OLZA_SETOBS_SHARED_ROOT", root().c_str(), 1);
-    const std::string said = RunWriterUntil("definition stored\n");
+    const std::string said =
+        testkit::run_self_until("SetObsE2E.DISABLED_WriterKilledAfterTheDefinition", "definition stored\n");
     ::unsetenv("OLZA_SETOBS_SHARED_ROOT");
     if (const std::string writerDevice = read_host(outside() / "writer-device");
         writerDevice.find("olza-device-") != std::string::npos)
