@@ -8,7 +8,7 @@
 namespace olza::formkit {
 
 // The year with four digits.
-FORMKIT_API void SplitLocalTime(uint16_t* year, uint16_t* month, uint16_t* day, uint16_t* hour, uint16_t* minute,
-                                uint16_t* second);
+FORMKIT_API void SplitLocalTime(uint16_t* year, uint16_t* month, uint16_t* day, uint16_t* hour,
+                                uint16_t* minute, uint16_t* second);
 
 } // namespace olza::formkit
