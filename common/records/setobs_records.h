@@ -84,8 +84,8 @@ struct StationRecord {
     double pressure = 0;
     double instrumentHeight = 0;
     union {
-        int32_t ctrlEndFlag = 0;    // program 350
-        uint8_t spurAccuracyClass;  // programs 351, 352
+        int32_t ctrlEndFlag = 0;   // program 350
+        uint8_t spurAccuracyClass; // programs 351, 352
     };
     int32_t spurEndFlag = 0; // programs 351, 352
     uint8_t reserved5[8]{};

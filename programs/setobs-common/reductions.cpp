@@ -1,6 +1,7 @@
 #include "programs/setobs-common/reductions.h"
 
 #include "libs/formkit/point_lookup.h"
+#include "libs/formkit/point_store_link.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 #include "outside/mathkit/mathkit.h"
@@ -243,9 +244,9 @@ int StepPointName(int step, int* pointNo, std::u16string* name) {
 
 int PointName(int pointNo, std::u16string* name) {
     name->clear();
-    int record = pointNo > 0 ? JZaSearchNo(pointNo) : -1;
+    int record = pointNo > 0 ? formkit::point_store::JZaSearchNo(pointNo) : -1;
     WCHAR text[260] = {};
-    if (record < 0 || JZaGetName(record, text) != 0)
+    if (record < 0 || formkit::point_store::JZaGetName(record, text) != 0)
         return 1;
     *name = text;
     while (!name->empty() && name->back() == u' ')
