@@ -8,6 +8,7 @@
 
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/kernel/time.h"
+#include "platform/testkit/self_writer.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/edit.h"
 
@@ -69,40 +70,6 @@ protected:
         }
     }
 
-    // Runs the writer below in a process of its own and kills it (SIGKILL) as soon as its
-    // output holds the mark, or after five minutes; its output up to then.
-    static std::string RunWriterUntil(const std::string& mark) {
-        int out[2];
-        if (::pipe(out) != 0)
-            return {};
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ::close(out[1]);
-            const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-            ::execl(self.c_str(), self.c_str(), "--gtest_filter=Surveyor.DISABLED_WriterKilledMidSetTwo",
-                    "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string text;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        while (text.find(mark) == std::string::npos && std::chrono::steady_clock::now() < give_up) {
-            pollfd p{out[0], POLLIN, 0};
-            char buffer[512];
-            ssize_t n = 0;
-            if (::poll(&p, 1, 100) > 0 && (n = ::read(out[0], buffer, sizeof buffer)) <= 0)
-                break;
-            text.append(buffer, static_cast<size_t>(std::max<ssize_t>(n, 0)));
-        }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(out[0]);
-        return text;
-    }
-
     int m_serial = -1;
 };
 
@@ -151,7 +118,7 @@ TEST_F(Surveyor, DISABLED_WriterKilledMidSetTwo) {
 TEST_F(Surveyor, KilledMidSetTwoLosesNothingStored) {
     // The writer: this test program again, on this test's device root.
     ::setenv("OLZA_PLANEOBS_SHARED_ROOT", root().c_str(), 1);
-    const std::string said = RunWriterUntil("stored 8\n");
+    const std::string said = testkit::run_self_until("Surveyor.DISABLED_WriterKilledMidSetTwo", "stored 8\n");
     ::unsetenv("OLZA_PLANEOBS_SHARED_ROOT");
     if (const std::string writerDevice = read_host(outside() / "writer-device");
         writerDevice.find("olza-device-") != std::string::npos)

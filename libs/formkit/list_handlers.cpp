@@ -1,0 +1,134 @@
+#include "libs/formkit/list_handlers.h"
+
+#include "libs/formkit/numbered_name.h"
+
+#include "libs/tslink/tslink.h"
+#include "platform/core/constants.h"
+#include "platform/user/cursor.h"
+#include "platform/user/paint.h"
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace olza::formkit {
+
+namespace {
+
+// Holds the instrument's reports and shows the wait cursor for the span of a sort.
+struct SortHeld {
+    SortHeld() : m_cursor(SetCursor(LoadCursor(nullptr, IDC_WAIT))) { TSLINKProcessEnable(0); }
+    ~SortHeld() {
+        SetCursor(m_cursor);
+        TSLINKProcessEnable(1);
+    }
+    SortHeld(const SortHeld&) = delete;
+    SortHeld& operator=(const SortHeld&) = delete;
+    HCURSOR m_cursor;
+};
+
+int ItemOf(HWND list, LPARAM data) {
+    LVFINDINFO find{};
+    find.flags = LVFI_PARAM;
+    find.lParam = data;
+    return static_cast<int>(
+        SendMessage(list, LVM_FINDITEM, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+}
+
+std::u16string TextOf(HWND list, int item, int column) {
+    std::array<WCHAR, 260> text{};
+    LVITEM lv{};
+    lv.iSubItem = column;
+    lv.pszText = text.data();
+    lv.cchTextMax = static_cast<int>(text.size());
+    SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&lv));
+    return text.data();
+}
+
+void ToggleCheck(HWND list, int item) {
+    const UINT state = static_cast<UINT>(
+        SendMessage(list, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK));
+    const UINT image = (state & LVIS_STATEIMAGEMASK) >> 12;
+    LVITEM lv{};
+    lv.stateMask = LVIS_STATEIMAGEMASK;
+    lv.state = INDEXTOSTATEIMAGEMASK(image == 2 ? 1 : 2);
+    SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&lv));
+}
+
+int HitRow(const NMITEMACTIVATE* notify) {
+    LVHITTESTINFO hit{};
+    hit.pt = notify->ptAction;
+    return static_cast<int>(
+        SendMessage(notify->hdr.hwndFrom, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+}
+
+} // namespace
+
+int PointNumberComparator::Compare(LPARAM data1, LPARAM data2, bool descending) const {
+    const std::u16string a = TextOf(m_list, ItemOf(m_list, data1), m_column);
+    const std::u16string b = TextOf(m_list, ItemOf(m_list, data2), m_column);
+    const int c = std::clamp(CompareNumberedName(a, b), -1, 1);
+    return descending ? -c : c;
+}
+
+int ListSortCallback(LPARAM data1, LPARAM data2, LPARAM sort) {
+    const ListSortParam* p = reinterpret_cast<const ListSortParam*>(sort);
+    return p->comparator->Compare(data1, data2, p->descending);
+}
+
+void ListSortToggle(HWND list, int column, unsigned* sortMask) {
+    const unsigned bit = column >= 0 && column < 32 ? 1u << column : 0u;
+    const PointNumberComparator comparator(list, column);
+    ListSortParam param{&comparator, (*sortMask & bit) != 0};
+    if (SendMessage(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&param),
+                    reinterpret_cast<LPARAM>(&ListSortCallback)) != 0)
+        *sortMask ^= bit;
+}
+
+void ListDblClkOk(HWND dialog, const NMHDR* notify, LRESULT* result) {
+    *result = 0;
+    if (SendMessage(notify->hwndFrom, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) >= 0)
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+}
+
+void ListColumnClick(HWND list, const NMLISTVIEW* notify, LRESULT* result,
+                     const std::function<void(int)>& sort) {
+    {
+        SortHeld held;
+        SendMessage(list, WM_SETREDRAW, FALSE, 0);
+        sort(notify->iSubItem);
+        SendMessage(list, WM_SETREDRAW, TRUE, 0);
+    }
+    InvalidateRect(list, nullptr, TRUE);
+    *result = 0;
+}
+
+void ListColumnClickWait(HWND dialog, const NMLISTVIEW* notify, LRESULT* result, unsigned* sortMask) {
+    SortHeld held;
+    ListSortToggle(GetDlgItem(dialog, static_cast<int>(notify->hdr.idFrom)), notify->iSubItem, sortMask);
+    *result = 0;
+}
+
+void CheckListTap(const NMITEMACTIVATE* notify, LRESULT* result) {
+    *result = 0;
+    const int row = HitRow(notify);
+    if (row < 0)
+        return;
+    RECT icon{};
+    icon.left = LVIR_ICON;
+    if (SendMessage(notify->hdr.hwndFrom, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&icon)) &&
+        notify->ptAction.x < icon.left)
+        ToggleCheck(notify->hdr.hwndFrom, row);
+}
+
+void CheckListDblTap(const NMITEMACTIVATE* notify, LRESULT* result) {
+    *result = 0;
+    const int row = HitRow(notify);
+    if (row >= 0)
+        ToggleCheck(notify->hdr.hwndFrom, row);
+}
+
+} // namespace olza::formkit

@@ -1,0 +1,220 @@
+// The drawing and list-view helpers the observation and plane-table screens share: the frame's
+// four edges, an image-list image drawn through the platform's function found by name, sorting
+// by a column both ways, the double tap as OK and the check-box rows.
+
+#include "libs/formkit/draw_helpers.h"
+#include "libs/formkit/list_handlers.h"
+
+#include "platform/core/constants.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/commctrl/imagelist.h"
+#include "platform/user/commctrl/listview.h"
+#include "platform/user/paint.h"
+#include "platform/user/window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace olza::formkit {
+namespace {
+
+class SharedHelpers : public testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = ParentProc;
+        wc.lpszClassName = u"SharedHelpersParent";
+        RegisterClass(&wc);
+        s_oks = 0;
+        m_parent = CreateWindowEx(0, u"SharedHelpersParent", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200,
+                                  nullptr, nullptr, nullptr, nullptr);
+        m_list =
+            CreateWindowEx(0, WC_LISTVIEW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 200, 200, m_parent,
+                           reinterpret_cast<HMENU>(static_cast<uintptr_t>(kListId)), nullptr, nullptr);
+        LVCOLUMN column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.cx = 80;
+        column.pszText = const_cast<LPWSTR>(u"No");
+        SendMessage(m_list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+    }
+    void TearDown() override {
+        DestroyWindow(m_parent);
+        ScreenTest::TearDown();
+    }
+    void AddRows(std::initializer_list<const char16_t*> texts) {
+        LPARAM data = 100;
+        for (const char16_t* t : texts) {
+            LVITEM item{};
+            item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+            item.iItem = static_cast<int>(SendMessage(m_list, LVM_GETITEMCOUNT, 0, 0));
+            item.pszText = const_cast<LPWSTR>(t);
+            item.lParam = data++;
+            item.stateMask = LVIS_STATEIMAGEMASK;
+            item.state = INDEXTOSTATEIMAGEMASK(1);
+            SendMessage(m_list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    std::vector<std::u16string> Rows() const {
+        std::vector<std::u16string> out;
+        const int n = static_cast<int>(SendMessage(m_list, LVM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            WCHAR text[64] = {};
+            LVITEM item{};
+            item.pszText = text;
+            item.cchTextMax = 64;
+            SendMessage(m_list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+            out.emplace_back(text);
+        }
+        return out;
+    }
+    UINT Check(int row) const {
+        return (static_cast<UINT>(
+                    SendMessage(m_list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK)) &
+                LVIS_STATEIMAGEMASK) >>
+               12;
+    }
+    NMITEMACTIVATE Tap(int row, bool leftOfIcon) const {
+        RECT icon{};
+        icon.left = LVIR_ICON;
+        SendMessage(m_list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&icon));
+        NMITEMACTIVATE n{};
+        n.hdr.hwndFrom = m_list;
+        n.hdr.idFrom = kListId;
+        n.ptAction = {leftOfIcon ? icon.left - 1 : icon.left + 2, (icon.top + icon.bottom) / 2};
+        return n;
+    }
+
+    static constexpr int kListId = 1200;
+    HWND m_parent = nullptr;
+    HWND m_list = nullptr;
+    static inline int s_oks = 0;
+
+private:
+    static LRESULT CALLBACK ParentProc(HWND w, UINT message, WPARAM wp, LPARAM lp) {
+        if (message == WM_COMMAND && LOWORD(wp) == IDOK)
+            ++s_oks;
+        return DefWindowProc(w, message, wp, lp);
+    }
+};
+
+TEST_F(SharedHelpers, FrameRectEdgesPaintsOnlyTheEdges) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 10, 10);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT all{0, 0, 10, 10};
+    FillRect(dc, &all, white);
+    RECT r{2, 2, 8, 7};
+    EXPECT_TRUE(FrameRectEdges(dc, &r, red));
+    for (POINT p : {POINT{2, 2}, POINT{7, 2}, POINT{7, 6}, POINT{2, 6}, POINT{5, 2}, POINT{2, 4}})
+        EXPECT_EQ(GetPixel(dc, p.x, p.y), RGB(255, 0, 0)) << p.x << "," << p.y;
+    for (POINT p : {POINT{3, 3}, POINT{6, 5}, POINT{8, 2}, POINT{2, 7}, POINT{1, 1}})
+        EXPECT_EQ(GetPixel(dc, p.x, p.y), RGB(255, 255, 255)) << p.x << "," << p.y;
+    SelectObject(dc, old);
+    DeleteObject(red);
+    DeleteObject(white);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+}
+
+TEST_F(SharedHelpers, DrawImageListItemThroughThePlatformFunction) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP target = CreateCompatibleBitmap(screen, 8, 8);
+    HGDIOBJ old = SelectObject(dc, target);
+    HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR, 1, 1);
+    HBITMAP image = CreateCompatibleBitmap(screen, 4, 4);
+    {
+        HDC idc = CreateCompatibleDC(screen);
+        HGDIOBJ iold = SelectObject(idc, image);
+        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+        RECT r{0, 0, 4, 4};
+        FillRect(idc, &r, blue);
+        SelectObject(idc, iold);
+        DeleteObject(blue);
+        DeleteDC(idc);
+    }
+    ASSERT_EQ(ImageList_Add(list, image, nullptr), 0);
+    EXPECT_TRUE(DrawImageListItem(list, 0, dc, 2, 2, ILD_NORMAL));
+    EXPECT_EQ(GetPixel(dc, 3, 3), RGB(0, 0, 255));
+    EXPECT_FALSE(DrawImageListItem(list, 5, dc, 0, 0, ILD_NORMAL)); // no such image
+    ImageList_Destroy(list);
+    SelectObject(dc, old);
+    DeleteObject(image);
+    DeleteObject(target);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+}
+
+TEST_F(SharedHelpers, SortByColumnTurnsTheDirection) {
+    AddRows({u"10", u"2", u"1-10", u"1-9", u"A"});
+    unsigned mask = 0;
+    ListSortToggle(m_list, 0, &mask);
+    EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"1-9", u"1-10", u"2", u"10", u"A"}));
+    EXPECT_EQ(mask, 1u);
+    // Through the column-click handler of a dialog with several lists: the other way.
+    NMLISTVIEW click{};
+    click.hdr.hwndFrom = m_list;
+    click.hdr.idFrom = kListId;
+    click.iItem = -1;
+    click.iSubItem = 0;
+    LRESULT result = -1;
+    ListColumnClickWait(m_parent, &click, &result, &mask);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"A", u"10", u"2", u"1-10", u"1-9"}));
+    EXPECT_EQ(mask, 0u);
+    // A list window's own sort, called with the clicked column.
+    int sortedBy = -1;
+    click.iSubItem = 3;
+    ListColumnClick(m_list, &click, &result, [&sortedBy](int column) { sortedBy = column; });
+    EXPECT_EQ(sortedBy, 3);
+}
+
+TEST_F(SharedHelpers, DoubleTapIsOkOnlyWithASelectedRow) {
+    AddRows({u"1", u"2"});
+    NMHDR n{m_list, kListId, static_cast<UINT>(NM_DBLCLK)};
+    LRESULT result = -1;
+    ListDblClkOk(m_parent, &n, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(s_oks, 0);
+    LVITEM sel{};
+    sel.stateMask = sel.state = LVIS_SELECTED;
+    SendMessage(m_list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&sel));
+    ListDblClkOk(m_parent, &n, &result);
+    EXPECT_EQ(s_oks, 1);
+}
+
+TEST_F(SharedHelpers, CheckRowsTurnLeftOfTheIconOrOnADoubleTap) {
+    AddRows({u"1", u"2"});
+    LRESULT result = -1;
+    NMITEMACTIVATE right = Tap(0, false);
+    CheckListTap(&right, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Check(0), 1u) << "a tap on the row itself leaves the check";
+    NMITEMACTIVATE left = Tap(0, true);
+    CheckListTap(&left, &result);
+    EXPECT_EQ(Check(0), 2u);
+    CheckListTap(&left, &result);
+    EXPECT_EQ(Check(0), 1u);
+    NMITEMACTIVATE twice = Tap(1, false);
+    CheckListDblTap(&twice, &result);
+    EXPECT_EQ(Check(1), 2u);
+    EXPECT_EQ(Check(0), 1u);
+    NMITEMACTIVATE nowhere{};
+    nowhere.hdr.hwndFrom = m_list;
+    nowhere.ptAction = {5, 190};
+    CheckListDblTap(&nowhere, &result);
+    EXPECT_EQ(Check(1), 2u);
+}
+
+} // namespace
+} // namespace olza::formkit

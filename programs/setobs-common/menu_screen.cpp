@@ -1,0 +1,110 @@
+#include "programs/setobs-common/menu_screen.h"
+
+#include "programs/setobs-common/context.h"
+#include "programs/setobs-common/program.h"
+#include "programs/setobs-common/route_check.h"
+#include "programs/setobs-common/setobs_resource.h"
+#include "programs/setobs-common/work_record.h"
+
+#include "libs/tslink/tslink.h"
+#include "platform/mfc/message_map_macros.h"
+
+namespace olza::setobs {
+
+namespace {
+
+// The controls the route-name rule covers while it is shown.
+constexpr int kRuleCovers[] = {IDC_WORK_GROUP, IDC_MENU1, IDC_MENU2, IDC_MENU3, IDC_MENU4, IDC_MENU5};
+
+// Instrument reports held for the span of the route check.
+struct ProcessingHeld {
+    ProcessingHeld() { TSLINKProcessEnable(0); }
+    ~ProcessingHeld() { TSLINKProcessEnable(1); }
+    ProcessingHeld(const ProcessingHeld&) = delete;
+    ProcessingHeld& operator=(const ProcessingHeld&) = delete;
+};
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(MenuScreen, ProgramScreen)
+ON_BN_CLICKED(IDC_BUTTON0, OnEnd)
+ON_BN_CLICKED(IDC_MENU1, OnToObservation)
+ON_BN_CLICKED(IDC_MENU2, OnSecond)
+ON_BN_CLICKED(IDC_BUTTON2, OnDiscrimination)
+ON_BN_CLICKED(IDC_NAME_RULE, OnNameRule)
+END_MESSAGE_MAP()
+
+MenuScreen::MenuScreen() : ProgramScreen(IDD_MENU) {}
+
+BOOL MenuScreen::OnInitDialog() {
+    ProgramScreen::OnInitDialog();
+    const Context& c = Ctx();
+    LinkEdit(m_name, IDC_WORK_NAME, c.name.c_str(), 12);
+    Show(IDC_NAME_RULE_PICTURE, false);
+    if (c.control()) {
+        SetDlgItemText(IDC_NAME_LABEL, u"路線名");
+        SetDlgItemText(IDC_MENU2, u"路線チェック");
+        SetDlgItemText(IDC_MENU3, u"路線精度検査");
+        SetDlgItemText(IDC_MENU4, u"全体図表示");
+        SetDlgItemText(IDC_MENU5, u"野帳計算");
+    } else {
+        SetDlgItemText(IDC_NAME_LABEL, u"パート名");
+        SetDlgItemText(IDC_MENU2, u"全体図表示");
+        SetDlgItemText(IDC_MENU3, u"野帳計算");
+        for (int id : {IDC_MENU4, IDC_MENU5, IDC_NAME_RULE})
+            Show(id, false);
+        if (c.programNo == 351)
+            SetDlgItemText(IDC_BUTTON2, u"判別条件");
+    }
+    return TRUE;
+}
+
+void MenuScreen::OnEnd() {
+    Program::Get().EndProgram();
+}
+
+void MenuScreen::OnToObservation() {
+    Context& c = Ctx();
+    std::u16string name = m_name.GetVal().GetString();
+    if (c.control()) {
+        // The route's work record is made when its conditions are first stored.
+        c.name = name;
+        Program::Get().SwitchScreen(IDD_ROUTE_CONDITIONS);
+        return;
+    }
+    if (EnsureWorkRecord(name) != 0) {
+        Program::Get().EndProgram();
+        return;
+    }
+    Program::Get().SwitchScreen(IDD_STATION);
+}
+
+void MenuScreen::OnSecond() {
+    if (Ctx().control())
+        RouteCheck();
+    // 351 and 352: the overall diagram comes with its own work.
+}
+
+void MenuScreen::OnDiscrimination() {
+    CString caption;
+    GetDlgItemText(IDC_BUTTON2, caption);
+    if (caption.IsEmpty())
+        return;
+    // 351: the discrimination conditions come with their own work.
+}
+
+void MenuScreen::RouteCheck() {
+    ProcessingHeld held;
+    RouteCheckResult r = CheckRoute(Ctx());
+    TMessageBox(r.message.c_str(), u"路線チェック", r.ok ? MB_ICONINFORMATION : MB_ICONHAND);
+}
+
+void MenuScreen::OnNameRule() {
+    m_ruleShown = !m_ruleShown;
+    Show(IDC_NAME_RULE_PICTURE, m_ruleShown);
+    for (int id : kRuleCovers)
+        Show(id, !m_ruleShown);
+    SetDlgItemText(IDC_NAME_RULE, m_ruleShown ? u"閉じる" : u"路線名ルール");
+}
+
+} // namespace olza::setobs
