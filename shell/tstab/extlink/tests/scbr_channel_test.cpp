@@ -62,6 +62,26 @@ TEST(ScbrChannel, ChangedCharacterAndReplayAreRefused) {
     EXPECT_THROW(link.host.Decrypt(later), scbr_badformat_exception) << "a counter below the last accepted";
 }
 
+TEST(ScbrChannel, ForgedFramesDoNotMoveTheCounter) {
+    // Anyone can build a data frame with a high counter and junk for a cipher: it must not shut
+    // out the keyed peer, whose counter is far below.
+    Linked link;
+    const auto command = [](std::string_view text) { return !text.empty() && text[0] == '@'; };
+    uint8_t junk = 0x9D;
+    for (uint32_t counter : {1000u, 5000u, 0xFFFFFFFFu}) {
+        Bytes cipher;
+        for (int i = 0; i < 9; ++i)
+            cipher.push_back(junk = static_cast<uint8_t>(junk * 73 + 41));
+        EXPECT_THROW(link.host.Decrypt(BuildCounterTail(cipher, counter, kKindData), command),
+                     scbr_badformat_exception)
+            << counter;
+    }
+    for (int i = 0; i < 10; ++i) {
+        const std::string text = "@?BAT" + std::to_string(i);
+        EXPECT_EQ(link.host.Decrypt(link.local.Encrypt(text), command), text) << i;
+    }
+}
+
 TEST(ScbrChannel, ScrambleCodeLength) {
     ScbrChannel local(0);
     EXPECT_THROW(local.Negotiate(std::string(7, '0')), scbr_invalidparams_exception);
