@@ -3,14 +3,14 @@
 #include "libs/gnssprefs/phone_book_rows.h"
 
 #include "libs/prefstore/jkn_text.h"
+#include "libs/prefstore/phone_book_entry.h"
 #include "libs/prefstore/prefstore.h"
 
 namespace olza::gnssprefs {
 
 bool storable(const TelEntry& entry) {
     return entry.name.size() <= kMaxFieldUnits && entry.number.size() <= kMaxFieldUnits &&
-           entry.name.find_first_of(u",\n") == std::u16string::npos &&
-           entry.number.find(u'\n') == std::u16string::npos;
+           jkn::phone_entry_storable(entry.name, entry.number, 2);
 }
 
 std::vector<PhoneRow> load_phone_book() {

@@ -69,23 +69,13 @@ int update_point(int record, Change change) {
     return 0;
 }
 
-// The ZXYZ (or ZAVD) record an append takes: the first whole record past the end of the file.
-int32_t append_target(bool xyz) {
-    const PointIndex& p = points();
-    StoreFile file = StoreFile::open(xyz ? p.xyz_file : p.avd_file, StoreFile::Mode::read);
-    auto size = file ? file.size() : std::optional<uint64_t>(0);
-    if (!size)
-        return -1;
-    uint64_t index = (*size + sizeof(Triple) - 1) / sizeof(Triple);
-    return index < static_cast<uint64_t>(kRecords) ? static_cast<int32_t>(index) : -1;
-}
-
-// A damaged list may give two points one ZXYZ (or ZAVD) record, or (in a cut file) name a record
-// past the end that a point without one would take by appending: writing through it would change
-// the other point too, so the write is refused and the damage reported.
+// A damaged list may give two points one ZXYZ (or ZAVD) record, or name a record past the end
+// of a cut file that the write, appending, would take while another point names it: writing
+// through it would change the other point too, so the write is refused and the damage reported.
 bool refuse_shared(int record, bool xyz) {
-    int32_t mine = (xyz ? points().xyz : points().avd)[static_cast<size_t>(record)];
-    int32_t target = secondary_index_valid(mine) ? mine : append_target(xyz);
+    const PointIndex& p = points();
+    int32_t mine = (xyz ? p.xyz : p.avd)[static_cast<size_t>(record)];
+    int32_t target = secondary_target(xyz ? p.xyz_file : p.avd_file, mine, sizeof(Triple));
     if (!secondary_index_valid(target) || !secondary_named(target, record, xyz))
         return false;
     SetLastError(ERROR_INVALID_DATA);

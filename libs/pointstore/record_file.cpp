@@ -56,9 +56,19 @@ bool read_open_secondary(StoreFile& file, int32_t index, void* record, size_t si
     return true;
 }
 
+// The owner's own record while the whole of it lies in the file; past the end (a stale or
+// damaged index) the write appends instead of padding the file with zero records, which other
+// owners naming them would read as values never given.
+bool owns_stored_record(uint64_t length, int32_t index, size_t size) {
+    return secondary_index_valid(index) && (static_cast<uint64_t>(index) + 1) * size <= length;
+}
+
 std::optional<int32_t> write_open_secondary(StoreFile& file, int32_t index, const void* old_record,
                                             const void* record, size_t size) {
-    if (!secondary_index_valid(index))
+    auto length = file.size();
+    if (!length)
+        return std::nullopt;
+    if (!owns_stored_record(*length, index, size))
         return file.append_record(record, size);
     if (!file.replace(static_cast<uint64_t>(index) * size, old_record, record, size))
         return std::nullopt;
@@ -66,6 +76,17 @@ std::optional<int32_t> write_open_secondary(StoreFile& file, int32_t index, cons
 }
 
 } // namespace
+
+int32_t secondary_target(const std::u16string& path, int32_t index, size_t size) {
+    StoreFile file = StoreFile::open(path, StoreFile::Mode::read);
+    auto length = file ? file.size() : std::optional<uint64_t>(0);
+    if (!length)
+        return -1;
+    if (owns_stored_record(*length, index, size))
+        return index;
+    uint64_t end = (*length + size - 1) / size;
+    return end < static_cast<uint64_t>(kRecords) ? static_cast<int32_t>(end) : -1;
+}
 
 bool read_secondary(const std::u16string& path, int32_t index, void* record, size_t size) {
     std::memset(record, 0, size);

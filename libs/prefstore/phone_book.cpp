@@ -2,6 +2,7 @@
 
 #include "libs/prefstore/device_file.h"
 #include "libs/prefstore/jkn_text.h"
+#include "libs/prefstore/phone_book_entry.h"
 #include "libs/prefstore/phone_book_state.h"
 #include "libs/prefstore/prefstore.h"
 
@@ -19,6 +20,7 @@ constexpr int kMaxEntries = 200;
 constexpr size_t kMaxLineUnits = 201;
 // Entries are handed out into buffers of 260 characters.
 constexpr size_t kMaxFieldUnits = kTextBuffer - 1;
+static_assert(kMaxLineUnits - 1 <= kMaxFieldUnits, "an entry the table takes fits the callers' buffers");
 
 struct JtelEntry {
     int flag = 0; // 1 ordinary, 2 the number normally used, 0 unreadable
@@ -108,6 +110,12 @@ void save() {
 
 namespace olza::jkn {
 
+bool phone_entry_storable(std::u16string_view name, std::u16string_view number, int flag) {
+    size_t line = decimal(flag).size() + 1 + name.size() + 1 + number.size();
+    return line < kMaxLineUnits && name.find_first_of(u",\n") == std::u16string_view::npos &&
+           number.find(u'\n') == std::u16string_view::npos;
+}
+
 void reset_phone_book() {
     book() = PhoneBook{};
 }
@@ -148,18 +156,20 @@ int JtelGet(int index, WCHAR* name, WCHAR* number, int* flag) {
     return 0;
 }
 
+// An entry the file would not give back whole is refused: the screen that edits the book says
+// why before it gets here, and a silent cut would lose a digit of a number.
 void JtelPut(int index, const WCHAR* name, const WCHAR* number, int flag) {
     PhoneBook& b = book();
-    if (index < 0 || index >= b.count)
+    if (index < 0 || index >= b.count || !phone_entry_storable(view(name), view(number), flag))
         return;
-    b.table[static_cast<size_t>(index)] = JtelEntry{flag, bounded(view(name)), bounded(view(number))};
+    b.table[static_cast<size_t>(index)] = JtelEntry{flag, std::u16string(view(name)), std::u16string(view(number))};
 }
 
 void JtelAdd(const WCHAR* name, const WCHAR* number, int flag) {
     PhoneBook& b = book();
-    if (b.count >= kMaxEntries)
+    if (b.count >= kMaxEntries || !phone_entry_storable(view(name), view(number), flag))
         return;
-    b.table[static_cast<size_t>(b.count++)] = JtelEntry{flag, bounded(view(name)), bounded(view(number))};
+    b.table[static_cast<size_t>(b.count++)] = JtelEntry{flag, std::u16string(view(name)), std::u16string(view(number))};
 }
 
 int JtelGetDefIdx(void) {

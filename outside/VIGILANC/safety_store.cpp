@@ -1,5 +1,7 @@
 #include "outside/VIGILANC/safety_store.h"
 
+#include "outside/VIGILANC/hot_log.h"
+
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -75,22 +77,36 @@ int SafetyStore::Open(const std::filesystem::path& file) {
     Close();
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    // The replay keeps the records before a damaged frame and drops the rest: keep the log as it
+    // was, with its database, and say so.
+    bool damagedLog = HotLog(file) && LogDamaged(wal);
+    if (damagedLog) {
+        std::filesystem::path aside = AsideName(file);
+        std::filesystem::path asideWal = aside;
+        asideWal += "-wal";
+        std::filesystem::copy_file(file, aside, std::filesystem::copy_options::overwrite_existing, ec);
+        std::filesystem::copy_file(wal, asideWal, std::filesystem::copy_options::overwrite_existing, ec);
+    }
     int rc = OpenFile(file);
+    if (rc == 0)
+        return damagedLog ? -3 : 0;
     if (rc != -3) {
-        if (rc != 0)
-            Close();
+        Close();
         return rc;
     }
-    // Not readable as a safety log: keep it aside for inspection and start a new one.
+    // Not readable as a safety log: keep it aside (each one, under a name of its own) for
+    // inspection and start a new one.
     Close();
-    std::filesystem::path aside = file;
-    aside += ".damaged";
+    std::filesystem::path aside = AsideName(file);
     std::filesystem::rename(file, aside, ec);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path extra = file;
-        extra += suffix;
-        std::filesystem::remove(extra, ec);
-    }
+    std::filesystem::path asideWal = aside;
+    asideWal += "-wal";
+    std::filesystem::rename(wal, asideWal, ec);
+    std::filesystem::path shm = file;
+    shm += "-shm";
+    std::filesystem::remove(shm, ec);
     if (OpenFile(file) != 0) {
         Close();
         return -1;

@@ -28,7 +28,8 @@ struct Stamp {
 
 class SafetyStore {
 public:
-    // 0, -1 cannot open, -3 damaged and made anew.
+    // 0, -1 cannot open, -3 damaged: made anew, or its write-ahead log replayed only up to a
+    // damaged frame (a copy of both set aside as "<file>.damaged", "-2", ... with "-wal").
     int Open(const std::filesystem::path& file);
     bool IsOpen() const { return m_db != nullptr; }
     void Close();

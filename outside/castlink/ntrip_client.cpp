@@ -18,6 +18,10 @@ constexpr auto kAnswerTime = 10s;
 constexpr size_t kMaxText = 260;
 constexpr size_t kMaxMountPoint = 1024;
 constexpr size_t kMaxHeader = 8192;
+constexpr size_t kMaxSourceTable = 1 << 20;
+// Clearing takes what has come in without waiting; a caster that floods must not hold the caller.
+constexpr size_t kMaxCleared = 1 << 20;
+constexpr auto kClearTime = 50ms;
 
 struct Client {
     std::mutex mutex;
@@ -60,14 +64,20 @@ std::string request(const std::string& path, const Client& c, bool with_login) {
 }
 
 // Reads until the text holds `until` (or the first line ends, when until is empty), the peer closes
-// or the answer time runs out. False when nothing usable came in time.
-bool read_answer(TcpStream& s, std::string& text, std::string_view until) {
+// or the answer time runs out. False when nothing usable came in time, or when the text would
+// pass `most` before `until` came. Each step searches only what it added (and the few bytes
+// before, where `until` may have begun).
+bool read_answer(TcpStream& s, std::string& text, std::string_view until, size_t most) {
     auto deadline = std::chrono::steady_clock::now() + kAnswerTime;
+    std::string_view mark = until.empty() ? std::string_view("\r\n") : until;
+    size_t searched = 0;
     for (;;) {
-        if (until.empty() ? text.find("\r\n") != std::string::npos : text.find(until) != std::string::npos)
+        size_t from = searched >= mark.size() ? searched - mark.size() + 1 : 0;
+        if (text.find(mark, from) != std::string::npos)
             return true;
-        if (text.size() > kMaxHeader && until.empty())
-            return true;
+        searched = text.size();
+        if (text.size() > most)
+            return until.empty(); // a first line without end is still a first line; a table is not
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                           std::chrono::steady_clock::now());
         if (left <= 0ms)
@@ -135,7 +145,7 @@ CASTLINK_EXPORT int Ntrip_Set_MountPoint(const char* mountPoint) {
     if (!table.connect(c.address, c.port, kAnswerTime) || !table.send_all(request("", c, false)))
         return -5;
     std::string text;
-    if (!read_answer(table, text, "ENDSOURCETABLE"))
+    if (!read_answer(table, text, "ENDSOURCETABLE", kMaxSourceTable))
         return -5;
     if (text.find("STR;" + name + ";") == std::string::npos)
         return -1;
@@ -154,7 +164,7 @@ CASTLINK_EXPORT int Ntrip_Login(void) {
     if (!c.data.connect(c.address, c.port, kAnswerTime) || !c.data.send_all(request(c.mount, c, true)))
         return -5;
     std::string answer;
-    if (!read_answer(c.data, answer, "")) {
+    if (!read_answer(c.data, answer, "", kMaxHeader)) {
         c.data.close();
         return -5;
     }
@@ -205,8 +215,16 @@ CASTLINK_EXPORT void Ntrip_Clear(void) {
     Client& c = client();
     std::lock_guard lock(c.mutex);
     c.held.clear();
-    if (c.data.is_open() && c.data.receive_now(c.held, SIZE_MAX) < 0)
-        c.data.close();
+    auto deadline = std::chrono::steady_clock::now() + kClearTime;
+    for (size_t cleared = 0; c.data.is_open() && cleared < kMaxCleared;) {
+        int n = c.data.receive_now(c.held, 64 * 1024);
+        if (n < 0)
+            c.data.close();
+        if (n <= 0 || std::chrono::steady_clock::now() >= deadline)
+            break;
+        cleared += c.held.size();
+        c.held.clear();
+    }
     c.held.clear();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/device/sound.h"
 
+#include <deque>
 #include <mutex>
 
 namespace olza {
@@ -7,7 +8,7 @@ namespace {
 
 struct Sink {
     std::mutex lock;
-    std::vector<SoundEvent> log;
+    std::deque<SoundEvent> log;
     std::function<void(const SoundEvent&)> player;
 };
 
@@ -24,6 +25,8 @@ void sound_record(const SoundEvent& event) {
         Sink& s = sink();
         std::lock_guard g(s.lock);
         s.log.push_back(event);
+        if (s.log.size() > kSoundLogLength)
+            s.log.pop_front();
         player = s.player;
     }
     // The player runs outside the lock: a waiting beep (flag 1) may take a while.
@@ -34,7 +37,7 @@ void sound_record(const SoundEvent& event) {
 std::vector<SoundEvent> sound_log() {
     Sink& s = sink();
     std::lock_guard g(s.lock);
-    return s.log;
+    return {s.log.begin(), s.log.end()};
 }
 
 void sound_log_clear() {

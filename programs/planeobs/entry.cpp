@@ -41,6 +41,7 @@ PLANEOBS_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int w
     JZokuseiFileLoad();
     TSLINKSetFrontPointAngle(-1, -1);
     p.work.onWriteError = olza::planeobs::ShowWriteError;
+    p.work.onSafetyError = olza::planeobs::ShowSafetyError;
     // Settings and work records always belong to program 31.
     p.work.Open(31, p.title, workRecord);
     p.ShowScreen(IDD_WORK_SELECT);
@@ -75,6 +76,7 @@ PLANEOBS_EXPORT int JAppCalc(HWND host, int programNo, const WCHAR* title, int w
     Program& p = Program::Get();
     p.host = host;
     p.work.onWriteError = olza::planeobs::ShowWriteError;
+    p.work.onSafetyError = olza::planeobs::ShowSafetyError;
     p.work.Open(programNo, title != nullptr ? title : u"", workRecord);
     olza::planeobs::FieldBookCalcDialog calc(p.work, 0);
     return calc.DoModal() == 1 ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
 #include "libs/tslink/tslink.h"
+#include "outside/VIGILANC/vigilanc.h"
 #include "platform/user/queue.h"
 
 namespace olza::planeobs {
@@ -56,6 +57,12 @@ int Box(const char16_t* text, const char16_t* caption, unsigned type) {
 void ShowWriteError() {
     Box(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。", u"書き込みエラー",
         MB_ICONHAND);
+}
+
+void ShowSafetyError(int code) {
+    WCHAR text[100] = {};
+    VigilancyErrMsg(code, text);
+    Box(text, u"セーフティーデータエラー", MB_ICONHAND);
 }
 
 void SetUpPassThroughPort() {

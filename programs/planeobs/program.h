@@ -39,6 +39,8 @@ private:
 
 // The store's write error box.
 void ShowWriteError();
+// The safety log's own text for a code of its calls, titled as its errors are.
+void ShowSafetyError(int code);
 // Opens the instrument's pass-through port by the kind of link.
 void SetUpPassThroughPort();
 // A message box owned by the current screen.

@@ -80,6 +80,12 @@ void WorkRecord::ReportWriteError() {
         onWriteError();
 }
 
+void WorkRecord::CopyToSafetyLog(const void* record) {
+    int rc = VigilancyWrite(kSettingsProgram, record, kRecordSize);
+    if (rc != 0 && onSafetyError)
+        onSafetyError(rc);
+}
+
 bool WorkRecord::RootNode(JDbNodeLoc* root) const {
     return number != 0 && JDbNode0serch(0, root, 2, number, u"") == 0;
 }
@@ -346,7 +352,7 @@ int WorkRecord::WriteStation(int index, StationRecord r) {
     ctx.scale = r.scale;
     ctx.elevation = r.elevation;
     LoadStationCoordinates();
-    VigilancyWrite(kSettingsProgram, &r, kRecordSize);
+    CopyToSafetyLog(&r);
     return stationCount;
 }
 
@@ -702,7 +708,7 @@ int WorkRecord::WriteObservation(int stationIndex, int i, ObservationRecord r) {
         settings.nextKikai = r.pointNo;
     ComputeReducedDirections(ctx);
     if (r.kind == kKindBacksight || r.kind == kKindTarget)
-        VigilancyWrite(kSettingsProgram, &r, kRecordSize);
+        CopyToSafetyLog(&r);
     return static_cast<int>(ctx.entries.size());
 }
 

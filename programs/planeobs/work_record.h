@@ -43,6 +43,8 @@ class WorkRecord {
 public:
     // Shows the write-error box; replaced by tests.
     std::function<void()> onWriteError;
+    // Shows the safety log's error box for a code of VigilancyWrite; replaced by tests.
+    std::function<void(int code)> onSafetyError;
 
     void Open(int programNo, const std::u16string& title, int workRecord);
     int FirstSave(const std::u16string& name);
@@ -118,6 +120,8 @@ private:
     void LoadStationCoordinates();
     void SendFrames(int frameKind, const ObservationRecord& record);
     void ReportWriteError();
+    // A stored record's copy in the safety log; a refused copy is reported, as a failed store is.
+    void CopyToSafetyLog(const void* record);
     int Part() const { return number; }
 };
 

@@ -164,6 +164,14 @@ void SvyDialog::OpenPassThrough() {
     }
 }
 
+void SvyDialog::ReceiveOnce(void* context) {
+    if (m_receiveGuard != 0)
+        return;
+    m_receiveGuard = 1;
+    extlink::ReceiveLink(*this, context);
+    m_receiveGuard = 0;
+}
+
 void SvyDialog::SelectMode(int id) {
     if (id < kModeAvd || id > kModeXyz)
         return;
@@ -339,11 +347,7 @@ LRESULT SvyDialog::OnInstEvent(WPARAM wParam, LPARAM lParam) {
     case kEventPassThrough:
         if (m_mode == kModeXyz && m_protocol != 1 && m_protocol != 2)
             break;
-        if (m_receiveGuard == 0) {
-            m_receiveGuard = 1;
-            extlink::ReceiveLink(*this, nullptr);
-            m_receiveGuard = 0;
-        }
+        ReceiveOnce(nullptr);
         break;
     default:
         break;
@@ -363,7 +367,7 @@ LRESULT SvyDialog::OnPageRequest(WPARAM wParam, LPARAM lParam) {
         m_angleStreaming = 0;
         break;
     case 1:
-        extlink::ReceiveLink(*this, reinterpret_cast<void*>(lParam));
+        ReceiveOnce(reinterpret_cast<void*>(lParam));
         break;
     case 2:
         if (const auto* result = reinterpret_cast<const OfsResult*>(lParam)) {

@@ -108,6 +108,9 @@ private:
     void ReloadStation();
     void ReloadSettings();
     void OpenPassThrough();
+    // The link's receive, from the tab's event and from a page that forwards it: a frame's box
+    // runs a message loop that can deliver the next event, and receiving must not nest.
+    void ReceiveOnce(void* context);
     void ComputePoint();
     bool PointIsValid() const;
     void UpdatePointLabel();

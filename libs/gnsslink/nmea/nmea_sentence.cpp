@@ -123,7 +123,10 @@ std::optional<GsvPart> ParseGsv(std::string_view body) {
     part.sentences = integer(field(f, 1));
     part.number = integer(field(f, 2));
     part.in_view = integer(field(f, 3));
-    if (part.sentences < 1 || part.number < 1 || part.number > part.sentences)
+    // The fields are two and three digits wide; larger numbers are no sentence of a receiver
+    // (and would overflow the arithmetic of the readers).
+    if (part.sentences < 1 || part.sentences > 99 || part.number < 1 || part.number > part.sentences ||
+        part.in_view < 0 || part.in_view > 999)
         return std::nullopt;
     for (size_t i = 4; i + 3 < f.size() + 1 && part.satellites.size() < 4; i += 4) {
         if (field(f, i).empty())

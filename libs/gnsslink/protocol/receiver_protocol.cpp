@@ -16,10 +16,8 @@ constexpr int32_t kMaxLine = 256;
 int ReceiverProtocol::SendRaw(int step, std::span<const uint8_t> bytes) {
     if (bytes.empty() || !m_port->write(bytes))
         return kStepMalformed;
-    m_expected = 6;
-    m_count = 0;
-    m_reply.clear();
-    m_line.clear();
+    reset_reader();
+    m_reader = Reader::none;
     m_last_activity = GetTickCount();
     AfterSend(step);
     return kStepDone;
@@ -38,6 +36,20 @@ int ReceiverProtocol::SendDleSub(int step, uint8_t id, uint8_t sub_id) {
 int ReceiverProtocol::SendStx(int step, uint8_t type, std::span<const uint8_t> data) {
     std::vector<uint8_t> frame = BuildStxFrame(type, data);
     return frame.empty() ? kStepMalformed : SendRaw(step, frame);
+}
+
+void ReceiverProtocol::reset_reader() {
+    m_expected = 6;
+    m_count = 0;
+    m_dle_count = 0;
+    m_reply.clear();
+    m_line.clear();
+}
+
+void ReceiverProtocol::begin(Reader reader) {
+    if (m_reader != reader)
+        reset_reader();
+    m_reader = reader;
 }
 
 int ReceiverProtocol::wait_or_timeout(int step, uint32_t limit_ms) {
@@ -70,6 +82,7 @@ int ReceiverProtocol::WaitByte(int step, uint8_t expected) {
 }
 
 int ReceiverProtocol::read_stx(int step, uint8_t type, bool stream, uint32_t seconds) {
+    begin(Reader::stx);
     uint8_t byte = 0;
     while (m_port->read_byte(byte)) {
         if (m_count == 0) {
@@ -82,22 +95,23 @@ int ReceiverProtocol::read_stx(int step, uint8_t type, bool stream, uint32_t sec
             if (byte != kStx)
                 return kStepMalformed;
         }
-        if (m_count == 2 && byte != type)
+        if (m_count == 2 && byte != type) {
+            reset_reader();
             return kStepMalformed;
+        }
         if (m_count == 3)
             m_expected += byte;
         m_buffer[static_cast<size_t>(m_count++)] = byte;
         if (m_count == m_expected) {
             int n = m_expected;
             if (FrameChecksum(m_buffer.data() + 1, n - 3) != m_buffer[static_cast<size_t>(n - 2)] ||
-                m_buffer[static_cast<size_t>(n - 1)] != kEtx)
+                m_buffer[static_cast<size_t>(n - 1)] != kEtx) {
+                reset_reader();
                 return kStepMalformed;
+            }
             OnPacket(step);
-            if (!stream)
-                return OnDone(step);
-            m_expected = 6;
-            m_count = 0;
-            return kStepDone;
+            reset_reader();
+            return stream ? kStepDone : OnDone(step);
         }
         m_last_activity = GetTickCount();
     }
@@ -113,6 +127,7 @@ int ReceiverProtocol::ReadStxStream(int step, uint8_t type, uint32_t seconds) {
 }
 
 int ReceiverProtocol::ReadDle(int step, uint8_t id, uint8_t sub_id) {
+    begin(Reader::dle);
     uint8_t byte = 0;
     int skipped = 0;
     while (m_port->read_byte(byte)) {
@@ -149,6 +164,7 @@ int ReceiverProtocol::ReadDle(int step, uint8_t id, uint8_t sub_id) {
 }
 
 int ReceiverProtocol::ReadTextReply(int step, uint32_t seconds) {
+    begin(Reader::text);
     uint8_t byte = 0;
     while (m_port->read_byte(byte)) {
         m_reply.push_back(static_cast<char16_t>(byte));
@@ -169,6 +185,7 @@ int ReceiverProtocol::ReadTextReply(int step, uint32_t seconds) {
 }
 
 int ReceiverProtocol::ReadNmeaLine(int step) {
+    begin(Reader::nmea);
     uint8_t byte = 0;
     bool complete = false;
     while (m_port->read_byte(byte)) {

@@ -67,6 +67,12 @@ private:
     int wait_or_timeout(int step, uint32_t limit_ms);
     int ask_or_wait(int step, uint32_t seconds);
     int read_stx(int step, uint8_t type, bool stream, uint32_t seconds);
+    // The readers share the buffer and the counts. A step that reads otherwise than the one
+    // before it (a frame after a text, with no send between) starts afresh: counts left by the
+    // other reader would place the frame's bytes past the buffer.
+    enum class Reader { none, stx, dle, text, nmea };
+    void begin(Reader reader);
+    void reset_reader();
 
     LinkPort* m_port;
     StepHost* m_host;
@@ -77,6 +83,7 @@ private:
     std::u16string m_reply;
     std::string m_line;
     int32_t m_dle_count = 0;
+    Reader m_reader = Reader::none;
 };
 
 } // namespace olza::gnss

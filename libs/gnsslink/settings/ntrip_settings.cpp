@@ -6,14 +6,15 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace olza::gnss {
 
 namespace {
 
-// A new settings file starts empty and private, so that the password written into it later is
-// never readable by others; rewrites keep the mode of the file they replace.
+// A new settings file starts empty and private, and an existing one is made private, so that the
+// password written into it is never readable by others; rewrites keep the mode of the file.
 void create_private(std::u16string_view path) {
     // The folders through the platform, level by level, as the device's file system checks them.
     for (size_t slash = path.find(u'\\', 1); slash != std::u16string_view::npos;
@@ -23,9 +24,15 @@ void create_private(std::u16string_view path) {
     std::optional<std::filesystem::path> host = map_device_path(path, true);
     if (!host)
         return;
-    int fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        ::close(fd);
+    int fd = ::open(host->c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    // A file there before (an older save, a copy by hand) loses what others could read, before
+    // the password goes in.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
+        ::fchmod(fd, st.st_mode & 07700);
+    ::close(fd);
 }
 
 } // namespace

@@ -29,15 +29,24 @@ TEST_F(NtripSettingsTest, MissingFileGivesDefaults) {
     EXPECT_EQ(s.mount_check, 0);
 }
 
-TEST_F(NtripSettingsTest, FirstSaveMakesAMissingFolder) {
-    std::filesystem::remove_all(file().parent_path());
-    NtripSettings s;
-    s.password = u"secret";
-    ASSERT_EQ(SaveNtripSettings(s), 0);
-    struct stat st {};
-    ASSERT_EQ(::stat(file().c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(LoadNtripSettings().password, u"secret");
+TEST_F(NtripSettingsTest, FirstSaveMakesAMissingFolderAndAnyFileIsPrivate) {
+    // No folder yet; or a file there before that others could read: the password goes into a
+    // private file either way.
+    for (bool existing : {false, true}) {
+        SCOPED_TRACE(existing);
+        std::filesystem::remove_all(file().parent_path());
+        if (existing) {
+            write_host(file(), "[Ntrip]\r\nAddr=caster\r\n");
+            ASSERT_EQ(::chmod(file().c_str(), 0644), 0);
+        }
+        NtripSettings s;
+        s.password = u"secret";
+        ASSERT_EQ(SaveNtripSettings(s), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat(file().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(LoadNtripSettings().password, u"secret");
+    }
 }
 
 TEST_F(NtripSettingsTest, FirstSaveWritesTheDocumentedLines) {

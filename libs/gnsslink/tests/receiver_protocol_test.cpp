@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace olza::gnss {
 namespace {
 
@@ -161,6 +163,40 @@ TEST_F(ReceiverProtocolTest, OverlongNmeaLineIsThrownAway) {
     ASSERT_EQ(link.lines.size(), 1u);
     EXPECT_EQ(link.lines[0], "$GPGGA,1*00");
     EXPECT_EQ(host.messages.back(), std::make_pair(int{kAppendMain}, 244));
+}
+
+TEST_F(ReceiverProtocolTest, AFrameAfterAnyOtherReadWithoutASendStartsAfresh) {
+    // Whatever another reader left behind (a long text, a DLE frame, an NMEA line, a whole or a
+    // refused frame), the longest frame read next fits the buffer and comes whole.
+    const std::vector<uint8_t> longest = BuildStxFrame(0x4B, std::vector<uint8_t>(255, 0x20));
+    std::vector<uint8_t> bad = BuildStxFrame(0x4B, hex("01"));
+    bad[5] ^= 1;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> before;
+        std::function<void()> read;
+    } cases[] = {
+        {"text", std::vector<uint8_t>(300, 'A'), [&] { link.ReadTextReply(163, 30); }},
+        {"dle", hex("10 8E 7B 00 7B 10 03"), [&] { link.ReadDle(29, 0x8E, 0x7B); }},
+        {"nmea", std::vector<uint8_t>(200, '$'), [&] { link.ReadNmeaLine(244); }},
+        {"frame", longest, [&] { link.ReadStx(14, 0x4B); }},
+        {"stream", longest, [&] { link.ReadStxStream(224, 0x4B, 30); }},
+        {"bad frame", bad, [&] { link.ReadStx(14, 0x4B); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        link.SendStx(13, 0x4A, {});
+        port.incoming.clear();
+        port.arrive(c.before);
+        for (int run = 0; run < 3; ++run)
+            c.read();
+        port.incoming.clear();
+        link.packets.clear();
+        port.arrive(longest);
+        EXPECT_EQ(link.ReadStx(16, 0x4B), kStepDone);
+        ASSERT_EQ(link.packets.size(), 1u);
+        EXPECT_EQ(link.packets[0], longest);
+    }
 }
 
 } // namespace

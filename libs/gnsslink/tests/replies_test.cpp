@@ -115,6 +115,13 @@ TEST(GsvSentences, ElevenSatellitesInThreeSentences) {
     EXPECT_FALSE(ReadGsvSentence("GPGSV,3,3,11,09,15,180,30,10,25,190,31", list, complete));
     EXPECT_EQ(list.size(), 11u);
     EXPECT_FALSE(ReadGsvSentence("GPGGA,1", list, complete));
+    // Numbers no receiver sends are refused before any arithmetic on them.
+    for (const char* b : {"GPGSV,999999999,999999999,12,01,10,100,40", "GPGSV,100,100,12,01,10,100,40",
+                          "GPGSV,2,1,-2147483647,01,10,100,40", "GPGSV,1,1,1000,01,10,100,40"}) {
+        SCOPED_TRACE(b);
+        EXPECT_FALSE(ReadGsvSentence(b, list, complete));
+        EXPECT_EQ(list.size(), 11u);
+    }
 }
 
 TEST(ReceiverTexts, IdentityAndModemAnswers) {

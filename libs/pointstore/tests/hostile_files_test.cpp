@@ -153,5 +153,44 @@ TEST_F(HostileStoreTest, AnAppendDoesNotTakeARecordAnotherPointNames) {
     }
 }
 
+TEST_F(HostileStoreTest, AStaleIndexPastTheEndNeitherPadsTheFileNorTakesAnotherPointsRecord) {
+    // A's coordinates were removed but it keeps index 7935; B names record 0, which the cut
+    // ZXYZ.DAT does not hold. Writing A must not pad the file up to 7935 (B would read zeros
+    // as its coordinates), nor take record 0 by appending.
+    ASSERT_EQ(JZaAppendNoName(1, u"A"), 0);
+    ASSERT_EQ(JZaAppendNoName(2, u"B"), 1);
+    ASSERT_EQ(JZaAppendNoName(3, u"C"), 2);
+    std::u16string zdat = site_file(u"\\MAN\\ZDAT.DAT");
+    std::string bytes = file(zdat);
+    auto set = [&](int record, int32_t flags, int32_t xyz) {
+        std::memcpy(bytes.data() + 52 * record, &flags, 4);
+        std::memcpy(bytes.data() + 52 * record + 44, &xyz, 4);
+    };
+    set(0, 1, 7935);
+    set(1, 1 | 2, 0);
+    set(2, 1, 7000);
+    put_file(zdat, bytes);
+    std::u16string zxyz = site_file(u"\\MAN\\ZXYZ.DAT");
+    put_file(zxyz, "");
+    ASSERT_EQ(JZaInit(), 0);
+    double x = 0, y = 0;
+    ASSERT_EQ(JZaGetXY(1, &x, &y), -1);
+    shown_boxes().clear();
+    SetLastError(0);
+    EXPECT_EQ(JZaPutXY(0, 5.0, 6.0), -1);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+    EXPECT_EQ(shown_boxes().size(), 1u);
+    EXPECT_EQ(file(zxyz).size(), 0u);
+    EXPECT_EQ(JZaGetXY(1, &x, &y), -1) << "B reads coordinates it was never given";
+    // Once B's record exists, C's stale index appends after it instead of padding.
+    put_file(zxyz, std::string(24, '\0'));
+    ASSERT_EQ(JZaInit(), 0);
+    ASSERT_EQ(JZaPutXY(2, 7.0, 8.0), 0);
+    EXPECT_EQ(file(zxyz).size(), 48u);
+    ASSERT_EQ(JZaGetXY(2, &x, &y), 0);
+    EXPECT_EQ(x, 7.0);
+    EXPECT_EQ(y, 8.0);
+}
+
 } // namespace
 } // namespace pointstore_test

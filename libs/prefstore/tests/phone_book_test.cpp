@@ -137,10 +137,51 @@ TEST_F(JtelPhoneBook, TableEditsAndTheirLimits) {
         JtelAdd(u"n", u"0", 1);
     EXPECT_EQ(JtelGetCnt(), 200);
 
-    // Texts longer than the callers' buffers are kept to 259 characters.
+    // Texts longer than the callers' buffers are refused, not cut.
     JtelInit();
     JtelAdd(std::u16string(300, u'a').c_str(), u"1", 1);
-    EXPECT_EQ(entry(0), (Entry{std::u16string(259, u'a'), u"1", 1}));
+    EXPECT_EQ(JtelGetCnt(), 0);
+}
+
+TEST_F(JtelPhoneBook, EveryEntryTakenReadsBackExactly) {
+    // A line of 200 units is the longest the reader gives back whole; 201 came back with an extra
+    // empty entry, 202 (a 150-unit name and a 49-digit number) lost its last digit to a new
+    // entry, and a comma in the name moved the rest of it into the number.
+    struct Case {
+        const char* what;
+        Entry entry;
+        bool taken;
+    } cases[] = {
+        {"200-unit line", {std::u16string(100, u'N'), std::u16string(97, u'9'), 1}, true},
+        {"number with commas", {u"Base", u"0,1,2", 2}, true},
+        {"201-unit line", {std::u16string(100, u'N'), std::u16string(98, u'9'), 1}, false},
+        {"150-unit name, 49 digits", {std::u16string(150, u'N'), std::u16string(49, u'9'), 1}, false},
+        {"200-unit line with a long flag", {u"n", std::u16string(186, u'9'), -1234567890}, true},
+        {"201-unit line with a long flag", {u"n", std::u16string(187, u'9'), -1234567890}, false},
+        {"comma in the name", {u"a,b", u"1", 1}, false},
+        {"line feed in the name", {u"a\nb", u"1", 1}, false},
+        {"line feed in the number", {u"a", u"1\n2", 1}, false},
+    };
+    JtelInit();
+    std::vector<Entry> taken;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int before = JtelGetCnt();
+        JtelAdd(c.entry.name.c_str(), c.entry.number.c_str(), c.entry.flag);
+        EXPECT_EQ(JtelGetCnt(), before + (c.taken ? 1 : 0));
+        if (c.taken)
+            taken.push_back(c.entry);
+        // A refused replacement leaves the entry as it was.
+        JtelPut(0, c.entry.name.c_str(), c.entry.number.c_str(), c.entry.flag);
+        EXPECT_EQ(entry(0), c.taken ? c.entry : taken.front());
+        JtelPut(0, taken.front().name.c_str(), taken.front().number.c_str(), taken.front().flag);
+    }
+    JtelSave();
+    JtelInit();
+    JtelLoad();
+    ASSERT_EQ(JtelGetCnt(), static_cast<int>(taken.size()));
+    for (size_t i = 0; i < taken.size(); ++i)
+        EXPECT_EQ(entry(static_cast<int>(i)), taken[i]);
 }
 
 TEST_F(JtelPhoneBook, SaveWritesOneLinePerEntry) {

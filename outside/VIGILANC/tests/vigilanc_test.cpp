@@ -157,6 +157,63 @@ TEST_F(VigilancTest, DamagedFileIsMovedAsideAndMadeAnew) {
     EXPECT_EQ(VigilancyErrMsg(-77, text), -1);
 }
 
+TEST_F(VigilancTest, EachDamagedLogIsKeptUnderANameOfItsOwn) {
+    char fill = 'a';
+    for (const char* aside : {".damaged", ".damaged-2", ".damaged-3"}) {
+        SCOPED_TRACE(aside);
+        VigilancyEnd();
+        write_host(LogFile(), std::string(4096, ++fill));
+        EXPECT_EQ(VigilancyStt(nullptr, 31, u"", 0), kVigilancyDamaged);
+        EXPECT_EQ(read_host(LogFile().string() + aside), std::string(4096, fill));
+    }
+}
+
+TEST_F(VigilancTest, ADamagedWriteAheadLogIsReportedAndKept) {
+    // The writer stops (killed) with its blocks still in the write-ahead log, not yet in the
+    // database; then a bad sector damages 64 bytes in the middle of that log. The replay drops
+    // every block after the damage: the start says so and keeps a copy of the log as it was.
+    const std::string db = LogFile().string();
+    int next = 1;
+    for (const char* aside : {".damaged", ".damaged-2"}) {
+        SCOPED_TRACE(aside);
+        VigilancyStt(nullptr, 31, u"", 0);
+        for (int i = 0; i < 110; ++i, ++next) {
+            std::vector<unsigned char> block = Block(96, 0);
+            std::memcpy(block.data(), &next, sizeof next);
+            ASSERT_EQ(VigilancyWrite(31, block.data(), 96), 0);
+        }
+        std::string stopped_db = read_host(LogFile());
+        std::string stopped_wal = read_host(db + "-wal");
+        ASSERT_GT(stopped_wal.size(), 100000u) << "the blocks did not stay in the log";
+        VigilancyEnd();
+        std::filesystem::remove(db + "-wal");
+        std::filesystem::remove(db + "-shm");
+        write_host(LogFile(), stopped_db);
+        for (size_t i = 0; i < 64; ++i)
+            stopped_wal[stopped_wal.size() / 2 + i] ^= 0x5A;
+        write_host(db + "-wal", stopped_wal);
+
+        EXPECT_EQ(VigilancyStt(nullptr, 31, u"", 0), kVigilancyDamaged);
+        EXPECT_LT(ReadAll(31).size(), static_cast<size_t>(next - 1)) << "nothing was lost: no damage made";
+        EXPECT_EQ(read_host(db + aside), stopped_db);
+        EXPECT_EQ(read_host(db + aside + "-wal"), stopped_wal);
+        VigilancyEnd();
+    }
+    // A log left whole by a stopped writer is replayed in full without a word.
+    VigilancyStt(nullptr, 31, u"", 0);
+    size_t before = ReadAll(31).size();
+    ASSERT_EQ(VigilancyWrite(31, Block(96, 7).data(), 96), 0);
+    std::string stopped_db = read_host(LogFile());
+    std::string stopped_wal = read_host(db + "-wal");
+    VigilancyEnd();
+    std::filesystem::remove(db + "-wal");
+    write_host(LogFile(), stopped_db);
+    write_host(db + "-wal", stopped_wal);
+    EXPECT_EQ(VigilancyStt(nullptr, 31, u"", 0), 0);
+    EXPECT_EQ(ReadAll(31).size(), before + 1);
+    EXPECT_FALSE(std::filesystem::exists(db + ".damaged-3"));
+}
+
 TEST_F(VigilancTest, RecordsOlderThanNinetyDaysGoAtStart) {
     ASSERT_EQ(VigilancyStt(nullptr, 31, u"", 0), 0);
     EXPECT_EQ(VigilancyWrite(31, Block(96, 1).data(), 96), 0);

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace {
 
 using olza::castlink::test::FakeCaster;
+using olza::castlink::test::FloodCaster;
 
 class CastlinkTest : public olza::testkit::DeviceTest {
 protected:
@@ -114,6 +117,34 @@ TEST_F(CastlinkTest, LoginStreamsDataAndUploads) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(end, -1);
+}
+
+TEST_F(CastlinkTest, AFloodingCasterHoldsNeitherTheTableReadNorTheClear) {
+    // A source table that never ends: refused once it passes 1 MB, long before the answer time.
+    {
+        FloodCaster table("SOURCETABLE 200 OK\r\n\r\n", std::string(64 * 1024, 'S') + "\r\n");
+        ASSERT_EQ(Ntrip_Set_Param("127.0.0.1", table.port(), "rover", "secret", 0), 0);
+        auto set = std::async(std::launch::async, [] { return Ntrip_Set_MountPoint("GMSD7"); });
+        ASSERT_EQ(set.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "read for the whole answer time";
+        EXPECT_EQ(set.get(), -5);
+    }
+    // Correction data faster than it can be read: a clear takes a bounded amount and returns.
+    FakeCaster mounts(caster(""));
+    ASSERT_EQ(Ntrip_Set_Param("127.0.0.1", mounts.port(), "rover", "secret", 0), 0);
+    ASSERT_EQ(Ntrip_Connect("LAN"), 0);
+    ASSERT_EQ(Ntrip_Set_MountPoint("GMSD7"), 0);
+    FloodCaster data("ICY 200 OK\r\n", std::string(64 * 1024, '\xD3'));
+    ASSERT_EQ(Ntrip_Set_Param("127.0.0.1", data.port(), "rover", "secret", 0), 0);
+    ASSERT_EQ(Ntrip_Login(), 0);
+    auto clear = std::async(std::launch::async, [] { Ntrip_Clear(); });
+    if (clear.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "still clearing";
+        data.stop();
+    }
+    clear.wait();
+    char buf[16];
+    EXPECT_GE(Ntrip_Get(buf, sizeof buf), 0) << "the stream stays open";
+    Ntrip_Disconnect();
 }
 
 TEST_F(CastlinkTest, WrongPasswordAndUnknownMountAreRefused) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -17,21 +18,27 @@
 
 namespace olza::castlink::test {
 
+// A listening socket on 127.0.0.1 at a free port.
+inline int listen_on_loopback(int* port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, 4);
+    socklen_t length = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+    *port = ntohs(a.sin_port);
+    return fd;
+}
+
 class FakeCaster {
 public:
     // Gets the request text, answers with bytes; the connection closes afterwards unless keep_open.
     using Answer = std::function<std::string(const std::string& request, bool& keep_open)>;
 
     explicit FakeCaster(Answer answer) : m_answer(std::move(answer)) {
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(m_listen, 4);
-        socklen_t length = sizeof a;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &length);
-        m_port = ntohs(a.sin_port);
+        m_listen = listen_on_loopback(&m_port);
         m_thread = std::thread([this] { serve(); });
     }
     ~FakeCaster() {
@@ -104,6 +111,59 @@ private:
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
     std::string m_uploaded;
+    std::thread m_thread;
+};
+
+// A caster that answers every request with a head and then sends `fill` over and over, as
+// fast as the rover takes it, until it closes the connection or the caster stops.
+class FloodCaster {
+public:
+    FloodCaster(std::string head, std::string fill) : m_head(std::move(head)), m_fill(std::move(fill)) {
+        m_listen = listen_on_loopback(&m_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~FloodCaster() {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listen);
+    }
+    int port() const { return m_port; }
+    // Ends the flood and closes the connection.
+    void stop() { m_stop = true; }
+
+private:
+    void serve() {
+        while (!m_stop) {
+            pollfd p{m_listen, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            int fd = ::accept(m_listen, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            std::string request;
+            char buffer[2048];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                request.append(buffer, static_cast<size_t>(n));
+            }
+            bool open = ::send(fd, m_head.data(), m_head.size(), MSG_NOSIGNAL) >= 0;
+            while (open && !m_stop) {
+                pollfd q{fd, POLLOUT, 0};
+                if (::poll(&q, 1, 50) <= 0)
+                    continue;
+                open = ::send(fd, m_fill.data(), m_fill.size(), MSG_NOSIGNAL | MSG_DONTWAIT) >= 0 || errno == EAGAIN;
+            }
+            ::close(fd);
+        }
+    }
+
+    std::string m_head;
+    std::string m_fill;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
 

@@ -102,5 +102,15 @@ TEST_F(PlaySoundTest, APlayerHearsWhatIsRecorded) {
     EXPECT_EQ(sound_log().size(), 2u);
 }
 
+TEST_F(PlaySoundTest, TheLogKeepsOnlyTheLatestBeeps) {
+    // A device sending refused frames all day beeps for each: the log must not grow with them.
+    for (int i = 0; i < 50000; ++i)
+        sound_record({SoundEvent::Kind::MessageBeep, i, 0});
+    std::vector<SoundEvent> log = sound_log();
+    ASSERT_EQ(log.size(), kSoundLogLength);
+    EXPECT_EQ(log.front().number, 50000 - static_cast<int>(kSoundLogLength));
+    EXPECT_EQ(log.back().number, 49999);
+}
+
 } // namespace
 } // namespace olza::test

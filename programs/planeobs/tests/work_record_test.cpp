@@ -30,6 +30,7 @@ protected:
         ASSERT_EQ(JZaAppendNoName(2, u"B2"), 1);
         ASSERT_EQ(JZaPutXY(1, 1100.0, 2000.0), 0);
         wr.onWriteError = [this] { ++writeErrors; };
+        wr.onSafetyError = [this](int code) { safetyErrors.push_back(code); };
         wr.Open(31, u"平面観測", 0);
     }
     void TearDown() override {
@@ -88,6 +89,7 @@ protected:
 
     WorkRecord wr;
     int writeErrors = 0;
+    std::vector<int> safetyErrors;
 };
 
 TEST_F(WorkRecordTest, FirstSaveRegistersAndRenames) {
@@ -229,6 +231,25 @@ TEST_F(WorkRecordTest, RefusedObservationWriteLeavesNoTrace) {
     }
     EXPECT_EQ(writeErrors, 2);
     EXPECT_EQ(wr.serial, 1);
+}
+
+TEST_F(WorkRecordTest, ARefusedSafetyLogCopyIsReported) {
+    // Both records the log takes, the station and an observation, stored while the log is shut.
+    ASSERT_EQ(wr.FirstSave(u"W1"), 0);
+    VigilancyEnd();
+    StationRecord st;
+    wr.ReadStation(0, &st);
+    st.stationPoint = 1;
+    ASSERT_EQ(wr.WriteStation(0, st), 1);
+    EXPECT_EQ(safetyErrors, std::vector<int>{kVigilancyCannotOpen});
+    wr.currentStation = 0;
+    ASSERT_EQ(wr.LoadStationObservations(0), 0);
+    ASSERT_EQ(wr.WriteObservation(0, 0, Obs(kKindBacksight, 0, 2, 0.0, 90.0, 100.0)), 1);
+    EXPECT_EQ(safetyErrors, (std::vector<int>{kVigilancyCannotOpen, kVigilancyCannotOpen}));
+    EXPECT_EQ(writeErrors, 0); // the store itself took both
+    ASSERT_EQ(VigilancyStt(nullptr, 31, u"平面観測", 0), 0);
+    ASSERT_EQ(wr.WriteObservation(0, 1, Obs(kKindTarget, 0, 3, 60.0, 88.0, 50.0)), 2);
+    EXPECT_EQ(safetyErrors.size(), 2u);
 }
 
 TEST_F(WorkRecordTest, ReopenedStationListsTheSameEntries) {

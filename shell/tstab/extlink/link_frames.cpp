@@ -27,6 +27,11 @@ void stop_measuring(LinkTab& tab) {
     tab.measuring() = 0;
 }
 
+// A command longer than the frame could carry is no command of the protocol.
+bool robotic_command(std::string_view plain) {
+    return !plain.empty() && plain.size() <= kTextLimit && plain[0] == '@';
+}
+
 void on_stx(LinkTab& tab, std::string_view frame, int context) {
     const size_t n = frame.size();
     if (n <= kShortestStx)
@@ -57,13 +62,13 @@ void on_stx(LinkTab& tab, std::string_view frame, int context) {
             break;
         std::string plain;
         try {
-            plain = channel->Decrypt(payload.substr(1));
+            plain = channel->Decrypt(payload.substr(1), robotic_command);
         } catch (const hm::scbr_exception&) {
             MessageBeep(static_cast<UINT>(-1));
             break;
         }
-        // A command longer than the frame could carry is no command of the protocol.
-        if (plain.size() > kTextLimit || plain.empty() || plain[0] != '@')
+        // An empty text and a lone ACK pass the channel unchecked.
+        if (!robotic_command(plain))
             break;
         DoRoboCommand(tab, context, std::string_view(plain).substr(1));
         break;

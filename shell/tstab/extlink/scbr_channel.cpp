@@ -39,6 +39,14 @@ std::array<uint8_t, 4> counter_bytes(uint32_t n) {
             static_cast<uint8_t>(n)};
 }
 
+// Every message of the protocol is text without control characters (a name may be Shift-JIS).
+bool readable(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u != 0x7F;
+    });
+}
+
 void hash(HCRYPTHASH h, std::span<const uint8_t> bytes) {
     if (!CryptHashData(h, bytes.data(), static_cast<DWORD>(bytes.size()), 0))
         throw scbr_exception("hash failed");
@@ -267,7 +275,7 @@ std::string ScbrChannel::Encrypt(std::string_view text) {
     return BuildCounterTail(std::move(body), n, kKindData);
 }
 
-std::string ScbrChannel::Decrypt(std::string_view text) {
+std::string ScbrChannel::Decrypt(std::string_view text, TextCheck wellFormed) {
     std::lock_guard guard(m_lock);
     if (text.empty() || text == "\x06")
         return std::string(text);
@@ -281,8 +289,11 @@ std::string ScbrChannel::Decrypt(std::string_view text) {
     if (tail.counter <= m_lastAccepted)
         throw scbr_badformat_exception();
     Crypt(MessageKey(tail.counter), &tail.cipher, false);
+    std::string plain = DecodeMessageText(tail.cipher);
+    if (!readable(plain) || (wellFormed != nullptr && !wellFormed(plain)))
+        throw scbr_badformat_exception();
     m_lastAccepted = tail.counter;
-    return DecodeMessageText(tail.cipher);
+    return plain;
 }
 
 std::string ScbrChannel::AcceptNegotiation(Bytes bytes, uint32_t n, uint8_t kind) {

@@ -38,7 +38,11 @@ public:
     std::string Encrypt(std::string_view text);
     // Host role: a negotiation message keys the channel and yields "@_ACK" and its scramble code.
     // A data message whose counter is not above the last one accepted since keying is refused.
-    std::string Decrypt(std::string_view text);
+    // Nothing proves a data message came from the keyed peer, so its counter is taken only when
+    // it decrypts to text without control characters that `wellFormed` (when given) accepts; anything else is
+    // refused and leaves the counter, so that a forged frame cannot shut the peer out.
+    using TextCheck = bool (*)(std::string_view text);
+    std::string Decrypt(std::string_view text, TextCheck wellFormed = nullptr);
 
 private:
     void SetKeys(std::string_view scrambleCode, uint64_t shared);

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace olza::tstab::test {
 namespace {
 
@@ -166,6 +169,44 @@ TEST_F(TsTabTest, PassThroughBytesAreReadUnlessPlainInXyz) {
         svy()->SendMessage(WM_INSTEVENT, 60, 0);
         EXPECT_EQ(extlink::LinkCalls().receive, c.reads);
         stop();
+    }
+}
+
+TEST_F(TsTabTest, BadFramesShowOneBoxAtATimeWhicheverPathReceives) {
+    // Ten frames with a bad checksum queued in plain mode. Each box's loop delivers the next
+    // pass-through event, from the tab or forwarded by a page (the offset page's request 1):
+    // neither may start a second receive, and so a second box, inside the first.
+    SetProtocol(0);
+    ASSERT_TRUE(start_on_tab());
+    const std::string bad = "\x01" "Dx\x02#J\x03!\x04";
+    for (int forwarded : {0, 1}) {
+        SCOPED_TRACE(forwarded);
+        std::string queued;
+        for (int i = 0; i < 10; ++i)
+            queued += bad;
+        std::memcpy(m_ts->received, queued.data(), queued.size());
+        m_ts->received_length = static_cast<int>(queued.size());
+        m_ts->received_at = 0;
+        auto receive = [this, forwarded] {
+            if (forwarded)
+                svy()->SendMessage(WM_TSPAGE, 1, 2);
+            else
+                svy()->SendMessage(WM_INSTEVENT, 60, 0);
+        };
+        int open = 0, deepest = 0, shown = 0;
+        for (int i = 0; i < 10; ++i)
+            testkit::on_next_modal([&](HWND box) {
+                ++shown;
+                deepest = std::max(deepest, ++open);
+                receive();
+                SendMessage(box, WM_COMMAND, IDOK, 0);
+                --open;
+            });
+        receive();
+        mfc_pump_until_idle();
+        testkit::forget_pending_answers();
+        EXPECT_EQ(shown, 10);
+        EXPECT_EQ(deepest, 1);
     }
 }
 

@@ -62,6 +62,29 @@ TEST(ScbrChannel, ChangedCharacterAndReplayAreRefused) {
     EXPECT_THROW(link.host.Decrypt(later), scbr_badformat_exception) << "a counter below the last accepted";
 }
 
+TEST(ScbrChannel, ForgedFramesDoNotMoveTheCounter) {
+    // Anyone can build a data frame with a high counter: it must not shut out the keyed peer,
+    // whose counter is far below. The keys are random, so the forged ciphers are ones that no key
+    // turns into a command: none at all, and junk far longer than any command.
+    Linked link;
+    const auto command = [](std::string_view text) { return !text.empty() && text.size() <= 127 && text[0] == '@'; };
+    uint8_t junk = 0x9D;
+    Bytes longJunk;
+    for (int i = 0; i < 300; ++i)
+        longJunk.push_back(junk = static_cast<uint8_t>(junk * 73 + 41));
+    for (uint32_t counter : {1000u, 5000u, 0xFFFFFFFFu}) {
+        for (const Bytes& cipher : {Bytes{}, longJunk}) {
+            EXPECT_THROW(link.host.Decrypt(BuildCounterTail(cipher, counter, kKindData), command),
+                         scbr_badformat_exception)
+                << counter << " " << cipher.size();
+        }
+    }
+    for (int i = 0; i < 10; ++i) {
+        const std::string text = "@?BAT" + std::to_string(i);
+        EXPECT_EQ(link.host.Decrypt(link.local.Encrypt(text), command), text) << i;
+    }
+}
+
 TEST(ScbrChannel, ScrambleCodeLength) {
     ScbrChannel local(0);
     EXPECT_THROW(local.Negotiate(std::string(7, '0')), scbr_invalidparams_exception);
