@@ -12,7 +12,9 @@ namespace olza::records {
 
 // A stored geoid height at or above this value means that no geoid correction was applied.
 inline constexpr double kNoGeoid = 999.0;
-inline bool HasGeoid(double n) { return n < kNoGeoid; }
+inline bool HasGeoid(double n) {
+    return n < kNoGeoid;
+}
 
 // How the three position values of a base position are meant.
 enum PosKind : uint8_t {
@@ -25,12 +27,12 @@ enum PosKind : uint8_t {
 #pragma pack(push, 1)
 
 struct RoverWorkHeader {
-    int32_t zone = 0;        // "ZahyoKei"
-    uint8_t initMsg = 0;     // "InitMsgFlg"
-    uint8_t initCheck = 0;   // "InitChkFlg"
-    uint8_t showDiff = 0;    // "KakusaFlg"
-    uint8_t initMsg2 = 0;    // "InitMsgFlg" again
-    int32_t distLimit = 0;   // "ChokaOnLng", metres
+    int32_t zone = 0;      // "ZahyoKei"
+    uint8_t initMsg = 0;   // "InitMsgFlg"
+    uint8_t initCheck = 0; // "InitChkFlg"
+    uint8_t showDiff = 0;  // "KakusaFlg"
+    uint8_t initMsg2 = 0;  // "InitMsgFlg" again
+    int32_t distLimit = 0; // "ChokaOnLng", metres
 };
 
 struct BaseStationRec {
@@ -86,7 +88,7 @@ struct RtkObsRec {
     uint8_t remeasure = 0; // 1..5 with kind 2
     uint8_t pad1 = 0;
     int32_t point = 0;
-    uint8_t checkStage = 0;  // initialisation check: 0 none, 1 first, 2 second
+    uint8_t checkStage = 0; // initialisation check: 0 none, 1 first, 2 second
     uint8_t secondOfPair = 0;
     uint8_t inPointList = 0;
     uint8_t baselineStart = 0;
@@ -104,10 +106,10 @@ struct RtkObsRec {
     double averaged1 = 0;
     double averaged3 = 0;
     int32_t epochs = 0;
-    int32_t date = 0;   // yyyymmdd
-    int32_t daily = 0;  // daily session number
-    int32_t start = 0;  // hhmmss
-    int32_t end = 0;    // hhmmss
+    int32_t date = 0;  // yyyymmdd
+    int32_t daily = 0; // daily session number
+    int32_t start = 0; // hhmmss
+    int32_t end = 0;   // hhmmss
     int32_t attribute = 0;
     uint8_t solution = 0; // 1 FIX
     uint8_t gpsSats = 0;

@@ -36,7 +36,9 @@ std::u16string FormatDms(double degrees) {
     return Widen(text);
 }
 
-std::u16string FormatLatLon(double packed) { return FormatDms(gc_PackedToDeg(&packed)); }
+std::u16string FormatLatLon(double packed) {
+    return FormatDms(gc_PackedToDeg(&packed));
+}
 
 std::u16string FormatFixed(double value, int decimals) {
     char text[400];

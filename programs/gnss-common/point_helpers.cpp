@@ -71,7 +71,9 @@ int PutPointXYZ(int32_t number, const std::u16string& name, double x, double y, 
     return JZaPutZ(i, z);
 }
 
-int PutPointName(int32_t number, const std::u16string& name) { return PutNumberAndName(number, name) < 0 ? -1 : 0; }
+int PutPointName(int32_t number, const std::u16string& name) {
+    return PutNumberAndName(number, name) < 0 ? -1 : 0;
+}
 
 void InverseLineTransform(double x1, double y1, double x2, double y2, double x, double y, double* outX,
                           double* outY) {

@@ -19,8 +19,12 @@ struct Position {
     double geoid = records::kNoGeoid;
 };
 
-inline Position PositionOf(const records::BaseUseRec& r) { return {r.kind, r.a, r.b, r.c, r.geoid}; }
-inline Position PositionOf(const records::BaseStationRec& r) { return {r.kind, r.a, r.b, r.c, r.geoid}; }
+inline Position PositionOf(const records::BaseUseRec& r) {
+    return {r.kind, r.a, r.b, r.c, r.geoid};
+}
+inline Position PositionOf(const records::BaseStationRec& r) {
+    return {r.kind, r.a, r.b, r.c, r.geoid};
+}
 
 // Plane x (north), y (east) and elevation in the working zone.
 void ToPlaneCoord(const GeoSetting& g, const Position& p, double* x, double* y, double* elev);

@@ -15,8 +15,8 @@ TEST(Formats, Dms) {
         const char16_t* text;
     };
     for (const Case& c : {Case{35.999999999, u" 36-00-00.00000"}, Case{-35.5, u" 35-30-00.00000"},
-                          Case{139.0 + 44.0 / 60 + 28.8 / 3600, u"139-44-28.80000"}, Case{0.0, u"  0-00-00.00000"},
-                          Case{36.103, u" 36-06-10.80000"}})
+                          Case{139.0 + 44.0 / 60 + 28.8 / 3600, u"139-44-28.80000"},
+                          Case{0.0, u"  0-00-00.00000"}, Case{36.103, u" 36-06-10.80000"}})
         EXPECT_EQ(FormatDms(c.degrees), c.text) << c.degrees;
     double deg = 36.103;
     EXPECT_EQ(FormatLatLon(gc_DegToPacked(&deg)), u" 36-06-10.80000");
