@@ -62,3 +62,15 @@
 #define IDC_BP_POINT_NO 1068
 #define IDC_BP_POINT_NAME 1069
 #define IDC_BP_TAB_BOX 1122
+
+// Registered data screen.
+#define IDD_REG_DATA 142
+#define IDC_REG_STEP2 1008
+#define IDC_REG_STEP1 1009
+#define IDC_REG_DELETE 1098
+#define IDC_REG_BASES 1100
+#define IDC_REG_IDS 1101
+#define IDC_REG_OBS 1102
+#define IDC_REG_BY_BASE 1113
+#define IDC_REG_BY_ID 1114
+#define IDC_REG_SHOW 1115

@@ -3,6 +3,7 @@
 #include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/program.h"
+#include "programs/kinobs/reg_data_dialog.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
 
@@ -155,7 +156,10 @@ void MenuPage::OnStart() {
 }
 
 void MenuPage::OnDataCheck() {
-    // The registered-data screen comes with the review screens.
+    Link().pauseWin(1);
+    RegDataDialog dialog(this);
+    dialog.DoModal();
+    Link().pauseWin(0);
 }
 
 } // namespace olza::kinobs

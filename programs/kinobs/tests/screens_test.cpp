@@ -8,6 +8,7 @@
 #include "programs/kinobs/menu_page.h"
 #include "programs/kinobs/navigation.h"
 #include "programs/kinobs/program.h"
+#include "programs/kinobs/reg_data_dialog.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
 
@@ -17,6 +18,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/window.h"
@@ -392,6 +394,165 @@ TEST_F(Screens, BasePointChecksSatellitesAndDistanceAndContinuesTheLastSession) 
         tap(find_control(frame, IDC_PAGE_END));
         tap(find_control(frame, IDC_PAGE_END));
     });
+}
+
+TEST(RegData, ObservationTypes) {
+    struct Case {
+        int kind, remeasure;
+        bool indirect;
+        const char16_t* text;
+    };
+    for (const Case& c : {Case{0, 0, false, u"観測"}, Case{1, 0, false, u"検測"}, Case{2, 2, false, u"再測2"},
+                          Case{3, 0, false, u"点検"}, Case{2, 2, true, u"再測2(→)"},
+                          Case{1, 0, true, u"復路(←)"}, Case{3, 0, true, u"復路(→)"},
+                          Case{0, 0, true, u"往路(→)"}, Case{2, 6, false, u""}, Case{4, 0, true, u""}}) {
+        records::RtkObsRec r;
+        r.kind = static_cast<uint8_t>(c.kind);
+        r.remeasure = static_cast<uint8_t>(c.remeasure);
+        EXPECT_EQ(ObservationTypeText(r, c.indirect), c.text)
+            << c.kind << " " << c.remeasure << " " << c.indirect;
+    }
+}
+
+class RegDataScreen : public Screens {
+protected:
+    // Base 7 with IDs 1 and 3 (three observations), base 8 with ID 2 (one).
+    void Store() {
+        StartProgram(kProgramRtk, u"RTK観測");
+        ASSERT_EQ(VigilancyStt(nullptr, kProgramRtk, u"RTK観測", 0), 0);
+        LoadGeneralSettings();
+        Work().LoadBaseList();
+        ASSERT_EQ(Work().Open(nullptr, 0), 0);
+        Work().SetName(u"REG");
+        ASSERT_EQ(Work().SaveHeader(), 0);
+        ASSERT_GE(JZaAppendNoName(7, u"基準A"), 0);
+        ASSERT_GE(JZaAppendNoName(8, u"基準B"), 0);
+        for (int32_t base : {7, 8}) {
+            records::BaseUseRec b;
+            b.number = base;
+            b.kind = records::kPosGnss;
+            b.a = 36.103;
+            b.b = 140.087;
+            b.c = 50;
+            ASSERT_EQ(Work().PutBaseUse(b), 0);
+        }
+        const struct {
+            int id;
+            int32_t base;
+            int count;
+        } sessions[] = {{1, 7, 2}, {2, 8, 1}, {3, 7, 1}};
+        for (const auto& s : sessions) {
+            records::ObsRunRec run;
+            run.id = static_cast<int16_t>(s.id);
+            run.baseNumber = s.base;
+            run.date = 20241015;
+            ASSERT_EQ(Work().AddSession(run), 0);
+            Work().LoadObservations(s.base);
+            for (int i = 0; i < s.count; ++i) {
+                records::RtkObsRec r;
+                r.id = static_cast<int16_t>(s.id);
+                r.point = 100 * s.id + i;
+                r.kind = static_cast<uint8_t>(i == 1 ? 2 : 0);
+                r.remeasure = static_cast<uint8_t>(i == 1 ? 2 : 0);
+                r.latitude = 36.103;
+                r.longitude = 140.087;
+                r.height = 50;
+                r.solution = 1;
+                r.start = 101112;
+                r.end = 101213;
+                r.date = 20241015;
+                ASSERT_EQ(Work().AddObservation(r), 0);
+            }
+        }
+    }
+    static void SelectRow(HWND dialog, int list, int row) {
+        LVITEM item{};
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessage(find_control(dialog, list), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&item));
+        testkit::pump();
+    }
+    static int Rows(HWND dialog, int list) {
+        return static_cast<int>(SendMessage(find_control(dialog, list), LVM_GETITEMCOUNT, 0, 0));
+    }
+    static std::u16string Cell(HWND dialog, int list, int row, int column) {
+        WCHAR text[260] = {};
+        LVITEM item{};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = 260;
+        SendMessage(find_control(dialog, list), LVM_GETITEMTEXT, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+};
+
+TEST_F(RegDataScreen, StepTwoAndDeletions) {
+    ASSERT_NO_FATAL_FAILURE(Store());
+    testkit::on_next_modal([&](HWND dialog) {
+        EXPECT_EQ(Rows(dialog, IDC_REG_BASES), 2);
+        EXPECT_EQ(Cell(dialog, IDC_REG_BASES, 0, 2), u"基準A");
+        // Nothing selected: the step and the deletion ask for a row.
+        tap(find_control(dialog, IDC_REG_STEP2));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], u"選択エラー|基準点を選択してください。");
+        // By base: every ID of base 7.
+        SelectRow(dialog, IDC_REG_BASES, 0);
+        tap(find_control(dialog, IDC_REG_STEP2));
+        EXPECT_EQ(Rows(dialog, IDC_REG_OBS), 3);
+        EXPECT_EQ(text_of(dialog), u"データ確認　[登録数：3点]");
+        EXPECT_EQ(Cell(dialog, IDC_REG_OBS, 1, 4), u"再測2");
+        EXPECT_EQ(Cell(dialog, IDC_REG_OBS, 0, 6), u"FIX");
+        EXPECT_EQ(Cell(dialog, IDC_REG_OBS, 0, 8), u"10:11:12");
+        EXPECT_EQ(Cell(dialog, IDC_REG_OBS, 0, 10), u" 36-06-10.80000");
+        testkit::save_screenshot("kinobs_reg_data_step2");
+        tap(find_control(dialog, IDC_REG_STEP1));
+        EXPECT_EQ(text_of(dialog), u"データ確認");
+        // By ID: only ID 3 of base 7.
+        tap(find_control(dialog, IDC_REG_BY_ID));
+        EXPECT_EQ(Rows(dialog, IDC_REG_IDS), 3);
+        EXPECT_EQ(Cell(dialog, IDC_REG_IDS, 2, 4), u"24/10/15");
+        SelectRow(dialog, IDC_REG_IDS, 2);
+        tap(find_control(dialog, IDC_REG_STEP2));
+        EXPECT_EQ(Rows(dialog, IDC_REG_OBS), 1);
+        EXPECT_EQ(Cell(dialog, IDC_REG_OBS, 0, 2), u"300");
+        tap(find_control(dialog, IDC_REG_STEP1));
+        testkit::save_screenshot("kinobs_reg_data_ids");
+        // Deleting ID 3 keeps base 7, which still has ID 1.
+        boxes.clear();
+        answers = {IDYES};
+        SelectRow(dialog, IDC_REG_IDS, 2);
+        tap(find_control(dialog, IDC_REG_DELETE));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], u"確認|基準点\n[7:基準A]\nを基準局として観測したID[3]"
+                            u"の\nデータを削除します。\n\nよろしいですか？");
+        EXPECT_EQ(Rows(dialog, IDC_REG_IDS), 2);
+        EXPECT_EQ(Rows(dialog, IDC_REG_BASES), 2);
+        // Deleting base 8's only ID takes the base too.
+        answers = {IDYES};
+        SelectRow(dialog, IDC_REG_IDS, 1);
+        tap(find_control(dialog, IDC_REG_DELETE));
+        EXPECT_EQ(Rows(dialog, IDC_REG_IDS), 1);
+        EXPECT_EQ(Rows(dialog, IDC_REG_BASES), 1);
+        EXPECT_FALSE(Work().BaseInUse(8));
+        // "No" keeps everything.
+        answers = {IDNO};
+        tap(find_control(dialog, IDC_REG_BY_BASE));
+        SelectRow(dialog, IDC_REG_BASES, 0);
+        tap(find_control(dialog, IDC_REG_DELETE));
+        EXPECT_EQ(Rows(dialog, IDC_REG_BASES), 1);
+        tap(find_control(dialog, IDOK));
+    });
+    RegDataDialog dialog;
+    dialog.DoModal();
+    // Reopening rebuilds the same indexes.
+    const int part = Work().Part();
+    ASSERT_EQ(Work().Open(nullptr, part), 0);
+    EXPECT_EQ(Work().BaseUseCount(), 1);
+    EXPECT_EQ(Work().SessionCount(), 1);
+    Work().LoadObservations(7);
+    EXPECT_EQ(Work().ObservationCount(), 2);
 }
 
 } // namespace
