@@ -12,6 +12,7 @@
 #include "platform/kernel/time.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -576,7 +577,13 @@ int RoverWork::Nearest(double lat, double lon, double h, bool all, int32_t* poin
         return -1;
     double best = 2.0;
     bool found = false;
+    // Points several metres away in latitude or longitude cannot lie within 1.42 m: no
+    // projection needed for them.
+    constexpr double kFarDegrees = 1e-4;
+    const double lonSpan = kFarDegrees / std::max(0.01, std::cos(lat * 3.14159265358979323846 / 180.0));
     auto consider = [&](const RtkObsRec& r) {
+        if (std::fabs(r.latitude - lat) > kFarDegrees || std::fabs(r.longitude - lon) > lonSpan)
+            return;
         double rx = 0, ry = 0;
         if (gc_GnssToPlane(s.datum, s.zone, r.latitude, r.longitude, r.height, &rx, &ry, &unused) != 0)
             return;
