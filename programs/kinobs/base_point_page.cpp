@@ -1,0 +1,293 @@
+#include "programs/kinobs/base_point_page.h"
+
+#include "programs/kinobs/gnss_link.h"
+#include "programs/kinobs/kinobs_resource.h"
+#include "programs/kinobs/program.h"
+#include "programs/kinobs/settings.h"
+#include "programs/kinobs/work_record.h"
+
+#include "programs/gnss-common/formats.h"
+#include "programs/gnss-common/point_helpers.h"
+#include "programs/gnss-common/pos_convert.h"
+
+#include "libs/gnssprefs/gnssprefs.h"
+#include "libs/prefstore/prefstore.h"
+#include "outside/gnsscalc/gnsscalc.h"
+#include "platform/mfc/message_map_macros.h"
+#include "platform/user/commctrl/tab.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace olza::kinobs {
+
+using records::BaseStationRec;
+
+namespace {
+
+constexpr UINT kQuestion = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2; // 308
+
+std::u16string Narrow(const char* s) {
+    return std::u16string(s, s + std::strlen(s));
+}
+
+std::u16string StrSetting(const char16_t* key) {
+    WCHAR text[260] = {};
+    GetStrJkn(key, text);
+    return text;
+}
+
+template <size_t N>
+void CopyText(char16_t (&to)[N], const char16_t* from) {
+    size_t i = 0;
+    for (; i + 1 < N && from[i]; ++i)
+        to[i] = from[i];
+    for (; i < N; ++i)
+        to[i] = 0;
+}
+
+template <size_t N>
+std::u16string TextOf(const char16_t (&field)[N]) {
+    size_t n = 0;
+    while (n < N && field[n])
+        ++n;
+    return std::u16string(field, n);
+}
+
+constexpr int kCoordinateFields[] = {IDC_BP_LABEL0, IDC_BP_METHOD};
+constexpr int kPlaneFields[] = {IDC_BP_X, IDC_BP_Y, IDC_BP_ELEV};
+constexpr int kLatLonFields[] = {IDC_BP_LAT, IDC_BP_LON, IDC_BP_HEIGHT};
+constexpr int kAntennaFields[] = {IDC_BP_ANT_TYPE, IDC_BP_ANT_SERIAL, IDC_BP_ANT_HEIGHT};
+constexpr int kReceiverFields[] = {IDC_BP_RECV_MODEL, IDC_BP_RECV_SERIAL};
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(BasePointPage, RoverPage)
+ON_CBN_SELCHANGE(IDC_BP_LIST, OnBaseChanged)
+ON_CBN_SELCHANGE(IDC_BP_METHOD, OnMethodChanged)
+ON_NOTIFY(TCN_SELCHANGE, IDC_BP_TAB, OnTabChanged)
+ON_BN_CLICKED(IDC_PAGE_BACK, OnBack)
+ON_BN_CLICKED(IDC_PAGE_NEXT, OnNext)
+END_MESSAGE_MAP()
+
+BasePointPage::BasePointPage() : RoverPage(IDD_BASE_POINT_PAGE, kSlotBasePoint) {}
+
+BOOL BasePointPage::OnInitDialog() {
+    RoverPage::OnInitDialog();
+    Link().setMode(0, 0);
+    SetTitleText();
+    m_list.SubclassDlgItem(IDC_BP_LIST, this);
+    m_method.SubclassDlgItem(IDC_BP_METHOD, this);
+    if (Program().vrs && GetVrsService() != 0)
+        SetDlgItemText(IDC_BP_GROUP, u"使用する電子基準点を選択");
+    HWND tab = GetDlgItem(IDC_BP_TAB)->GetSafeHwnd();
+    const char16_t* const tabs[] = {u"基準局情報", u"ｱﾝﾃﾅ情報", u"受信機情報"};
+    for (int i = 0; i < (Program().vrs ? 1 : 3); ++i) {
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<WCHAR*>(tabs[i]);
+        ::SendMessage(tab, TCM_INSERTITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+    m_method.AddString(u"平面直角座標");
+    m_method.AddString(u"緯度・経度");
+    m_method.SetCurSel(Settings().planeDisplay ? 0 : 1);
+
+    RoverWork& w = Work();
+    m_list.SetRedraw(FALSE);
+    int select = -1;
+    for (int i = 0; i < w.BaseCount(); ++i) {
+        const int32_t number = w.BaseNumber(i);
+        if (number == 0)
+            continue;
+        std::u16string name;
+        gnsscommon::GetPointName(number, &name);
+        char text[32];
+        std::snprintf(text, sizeof text, "%5d:", number);
+        m_list.AddString((Narrow(text) + name).c_str());
+        m_entries.push_back(i);
+        if (i == w.job.chosenBase)
+            select = static_cast<int>(m_entries.size()) - 1;
+    }
+    m_list.SetRedraw(TRUE);
+    m_list.SetCurSel(select >= 0 ? select : static_cast<int>(m_entries.size()) - 1);
+    ShowTab(0);
+    ShowSelected();
+    return TRUE;
+}
+
+void BasePointPage::ShowMethod() {
+    const bool plane = m_method.GetCurSel() != 1;
+    const char16_t* const labels[2][3] = {{u"緯度", u"経度", u"楕円体高"}, {u"Ｘ", u"Ｙ", u"標高"}};
+    for (int i = 0; i < 3; ++i)
+        SetDlgItemText(IDC_BP_LABEL1 + i, labels[plane ? 1 : 0][i]);
+    for (int id : kPlaneFields)
+        GetDlgItem(id)->ShowWindow(plane ? SW_SHOW : SW_HIDE);
+    for (int id : kLatLonFields)
+        GetDlgItem(id)->ShowWindow(plane ? SW_HIDE : SW_SHOW);
+}
+
+void BasePointPage::ShowTab(int tab) {
+    auto show = [this](const auto& ids, bool on) {
+        for (int id : ids)
+            GetDlgItem(id)->ShowWindow(on ? SW_SHOW : SW_HIDE);
+    };
+    show(kCoordinateFields, tab == 0);
+    show(kPlaneFields, false);
+    show(kLatLonFields, false);
+    show(kAntennaFields, tab == 1);
+    show(kReceiverFields, tab == 2);
+    GetDlgItem(IDC_BP_TAB_BOX)->ShowWindow(tab == 0 ? SW_SHOW : SW_HIDE);
+    if (tab == 0) {
+        SetDlgItemText(IDC_BP_LABEL0, u"表示方法");
+        ShowMethod();
+        return;
+    }
+    const char16_t* const antenna[] = {u"ｱﾝﾃﾅ種類", u"ｱﾝﾃﾅ S/N", u"ｱﾝﾃﾅ高(m)"};
+    const char16_t* const receiver[] = {u"受信機種類", u"受信機 S/N", u""};
+    for (int i = 0; i < 3; ++i)
+        SetDlgItemText(IDC_BP_LABEL1 + i, tab == 1 ? antenna[i] : receiver[i]);
+}
+
+void BasePointPage::ShowSelected() {
+    const int row = m_list.GetCurSel();
+    BaseStationRec base;
+    const int ids[] = {IDC_BP_X,          IDC_BP_Y,          IDC_BP_ELEV,       IDC_BP_LAT,
+                       IDC_BP_LON,        IDC_BP_HEIGHT,     IDC_BP_ANT_TYPE,   IDC_BP_ANT_SERIAL,
+                       IDC_BP_ANT_HEIGHT, IDC_BP_RECV_MODEL, IDC_BP_RECV_SERIAL};
+    if (row < 0 || Work().ReadBase(m_entries[static_cast<size_t>(row)], &base) != 0) {
+        for (int id : ids)
+            SetDlgItemText(id, u"");
+        return;
+    }
+    const auto p = gnsscommon::PositionOf(base);
+    const auto geo = Settings().Geo();
+    double x = 0, y = 0, e = 0, lat = 0, lon = 0, h = 0;
+    gnsscommon::ToPlaneCoord(geo, p, &x, &y, &e);
+    gnsscommon::ToDatumLatLon(geo, p, &lat, &lon, &h);
+    SetDlgItemText(IDC_BP_X, gnsscommon::FormatFixed(x, 3).c_str());
+    SetDlgItemText(IDC_BP_Y, gnsscommon::FormatFixed(y, 3).c_str());
+    SetDlgItemText(IDC_BP_ELEV, gnsscommon::FormatFixed(e, 3).c_str());
+    SetDlgItemText(IDC_BP_LAT, gnsscommon::FormatDms(lat).c_str());
+    SetDlgItemText(IDC_BP_LON, gnsscommon::FormatDms(lon).c_str());
+    SetDlgItemText(IDC_BP_HEIGHT, gnsscommon::FormatFixed(h, 3).c_str());
+    WCHAR antenna[260] = {};
+    GetAntName(base.antennaType, antenna);
+    SetDlgItemText(IDC_BP_ANT_TYPE, antenna);
+    SetDlgItemText(IDC_BP_ANT_SERIAL, TextOf(base.antennaSerial).c_str());
+    SetDlgItemText(IDC_BP_ANT_HEIGHT, gnsscommon::FormatFixed(base.antennaHeight, 3).c_str());
+    SetDlgItemText(IDC_BP_RECV_MODEL, TextOf(base.receiverModel).c_str());
+    SetDlgItemText(IDC_BP_RECV_SERIAL, TextOf(base.receiverSerial).c_str());
+}
+
+void BasePointPage::OnBaseChanged() {
+    ShowSelected();
+}
+
+void BasePointPage::OnMethodChanged() {
+    ShowMethod();
+}
+
+void BasePointPage::OnTabChanged(NMHDR*, LRESULT* result) {
+    const int tab =
+        static_cast<int>(::SendMessage(GetDlgItem(IDC_BP_TAB)->GetSafeHwnd(), TCM_GETCURSEL, 0, 0));
+    ShowTab(tab < 0 ? 0 : tab);
+    *result = 0;
+}
+
+bool BasePointPage::Ask(const std::u16string& text) {
+    return Box(text, u"警告", kQuestion) != IDNO;
+}
+
+void BasePointPage::OnNext() {
+    RoverWork& w = Work();
+    const int row = m_list.GetCurSel();
+    if (row < 0) {
+        Box(u"使用する基準点を選択してください。", u"エラー", MB_ICONHAND);
+        m_list.SetFocus();
+        return;
+    }
+    const int entry = m_entries[static_cast<size_t>(row)];
+    BaseStationRec base;
+    bool withGeoid = false;
+    if (w.ReadBase(entry, &base, &withGeoid) != 0) {
+        Box(u"指示された基準局データを開けませんでした。", u"エラー", MB_ICONHAND);
+        return;
+    }
+    if (withGeoid != (Settings().geoid != 0) &&
+        !Ask(u"指示された基準局データとジオイド補正の設定が違います。\n作業を続けますか？"))
+        return;
+    if (Link().getSvs() <= 4) {
+        if (!Ask(u"衛星数が不足しています。\n作業を続けますか？"))
+            return;
+    } else if (!(Program().vrs && GetVrsService() != 0) && Positions().have) {
+        // The link answers zeros before its first position: only a notified position is tested.
+        double lat = 0, lon = 0, h = 0;
+        if (Link().getPos3(&lat, &lon, &h) == 0) {
+            const auto geo = Settings().Geo();
+            double bx = 0, by = 0, bz = 0, hx = 0, hy = 0, hz = 0;
+            gnsscommon::ToEcef(geo, gnsscommon::PositionOf(base), &bx, &by, &bz);
+            gc_GnssToEcef(geo.datum, lat, lon, h, &hx, &hy, &hz);
+            const double d = std::sqrt((bx - hx) * (bx - hx) + (by - hy) * (by - hy) + (bz - hz) * (bz - hz));
+            if (!Program().vrs && d > kRtkBaseLimit &&
+                !Ask(u"指示された基準局データと\n現在地は500m以上離れています。\n作業を続けますか？"))
+                return;
+            if (Program().vrs && d > kVrsBaseLimit &&
+                !Ask(u"指示された基準局データと\n現在地は3km以上離れています。\n作業を続けますか？"))
+                return;
+        }
+    }
+    if (w.PutBaseUse(records::BaseUseOf(base)) != 0) {
+        Box(u"指示された基準局データを取り込むことができませんでした。\n新しい作業記録で作業を行ってください"
+            u"。",
+            u"エラー", MB_ICONHAND);
+        return;
+    }
+    records::ObsRunRec run;
+    run.id = static_cast<int16_t>(w.NextId());
+    run.method = !Program().vrs ? 0 : w.job.indirect ? 3 : 1;
+    run.baseNumber = base.number;
+    std::memcpy(run.baseReceiverModel, base.receiverModel, sizeof run.baseReceiverModel);
+    std::memcpy(run.baseReceiverSerial, base.receiverSerial, sizeof run.baseReceiverSerial);
+    run.baseAntennaType = base.antennaType;
+    std::memcpy(run.baseAntennaSerial, base.antennaSerial, sizeof run.baseAntennaSerial);
+    run.baseAntennaHeight = base.antennaHeight;
+    const std::u16string roverType = StrSetting(u"RovAntenaType");
+    run.roverAntennaType = std::atoi(std::string(roverType.begin(), roverType.end()).c_str());
+    CopyText(run.roverAntennaSerial, StrSetting(u"RovAntenaSno").c_str());
+    run.date = gnsscommon::TodayYmd();
+
+    bool carryOn = false;
+    records::ObsRunRec last;
+    if (w.SessionCount() > 0 && w.GetSession(w.LastSessionIndex(), &last) == 0) {
+        const bool same =
+            last.baseNumber == run.baseNumber &&
+            std::memcmp(last.baseReceiverModel, run.baseReceiverModel, sizeof run.baseReceiverModel) == 0 &&
+            std::memcmp(last.baseReceiverSerial, run.baseReceiverSerial, sizeof run.baseReceiverSerial) ==
+                0 &&
+            last.baseAntennaType == run.baseAntennaType &&
+            std::memcmp(last.baseAntennaSerial, run.baseAntennaSerial, sizeof run.baseAntennaSerial) == 0 &&
+            !(std::fabs(last.baseAntennaHeight - run.baseAntennaHeight) > 0) && last.marker == run.marker &&
+            last.roverAntennaType == run.roverAntennaType &&
+            std::memcmp(last.roverAntennaSerial, run.roverAntennaSerial, sizeof run.roverAntennaSerial) ==
+                0 &&
+            last.date == run.date;
+        carryOn =
+            same && Box(u"直前の観測作業を引き継ぎますか？", u"確認", MB_YESNO | MB_ICONQUESTION) != IDNO;
+    }
+    if (!carryOn && w.AddSession(run) != 0) {
+        // Say why before going back: 500 sessions or a refused write.
+        Box(w.SessionCount() >= kMaxSessions
+                ? u"観測作業の登録数が上限(500)に達しています。\n新しい作業記録で作業を行ってください。"
+                : u"観測作業を書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
+            u"エラー", MB_ICONHAND);
+        Nav(kNavEnd);
+        return;
+    }
+    w.LoadObservations(base.number);
+    Settings().planeDisplay = m_method.GetCurSel() != 1 ? 1 : 0;
+    w.job.chosenBase = entry;
+    Nav(kNavNext);
+}
+
+} // namespace olza::kinobs

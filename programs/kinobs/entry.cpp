@@ -1,0 +1,73 @@
+// The four entry points the main program calls.
+
+#include "programs/kinobs/frame.h"
+#include "programs/kinobs/gnss_link.h"
+#include "programs/kinobs/program.h"
+#include "programs/kinobs/settings.h"
+#include "programs/kinobs/work_record.h"
+
+#include "common/shell_messages.h"
+#include "libs/prefstore/prefstore.h"
+#include "outside/VIGILANC/vigilanc.h"
+#include "outside/attrkit/attrkit.h"
+#include "outside/gnsscalc/gnsscalc.h"
+#include "platform/mfc/module_state.h"
+#include "platform/user/queue.h"
+
+using namespace olza::kinobs;
+
+#define KINOBS_EXPORT extern "C" __attribute__((visibility("default")))
+
+KINOBS_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int workRecord) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    const int rc = VigilancyStt(host, programNo, title, workRecord);
+    if (rc != 0) {
+        WCHAR text[100] = {};
+        VigilancyErrMsg(rc, text);
+        ShowBox(host, text, u"セーフティーデータエラー", MB_ICONHAND);
+    }
+    StartProgram(programNo, title != nullptr ? title : u"");
+    if (GetIntJkn(u"DisplayMode") == 0)
+        for (const char16_t* key : {u"SaveMode", u"SaveIntpal", u"SaveTimerFlg", u"SaveFloat"})
+            SetIntJkn(key, 0);
+    JZokuseiFileLoad();
+    LoadGeneralSettings();
+    LoadCheckSettings();
+    Work().LoadBaseList();
+    Positions() = PositionWatch{};
+    if (Work().Open(host, workRecord) == 0) {
+        Link().init();
+        gc_Init();
+        {
+            RoverFrame frame;
+            frame.DoModal();
+        }
+        gc_Fini();
+        Link().fini();
+    }
+    SaveGeneralSettings();
+    Work().FreeLists();
+    PostMessage(host, WM_PROGDONE, 0, 0);
+    return 0;
+}
+
+KINOBS_EXPORT int JAppEvent(int, int) {
+    return 0;
+}
+
+KINOBS_EXPORT int JAppExit(void) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    VigilancyEnd();
+    return 0;
+}
+
+// Recomputes a stored work record without the frame. Until the recalculation dialog exists the
+// record is only opened: nothing in it is changed.
+KINOBS_EXPORT int JAppCalc(HWND host, int programNo, const WCHAR* title, int workRecord) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    StartProgram(programNo, title != nullptr ? title : u"");
+    LoadGeneralSettings();
+    const int opened = Work().Open(host, workRecord);
+    Work().FreeLists();
+    return opened == 0 ? 0 : 1;
+}

@@ -1,0 +1,117 @@
+#include "programs/kinobs/frame.h"
+
+#include "programs/kinobs/antenna_page.h"
+#include "programs/kinobs/base_point_page.h"
+#include "programs/kinobs/gnss_link.h"
+#include "programs/kinobs/kinobs_resource.h"
+#include "programs/kinobs/menu_page.h"
+#include "programs/kinobs/program.h"
+#include "programs/kinobs/settings.h"
+#include "programs/kinobs/work_record.h"
+
+#include "libs/prefstore/prefstore.h"
+#include "outside/gnsscalc/gnsscalc.h"
+#include "platform/mfc/message_map_macros.h"
+
+namespace olza::kinobs {
+
+BEGIN_MESSAGE_MAP(RoverFrame, TDialog)
+ON_MESSAGE(kWmGpsNotify, OnGnss)
+ON_MESSAGE(kWmPageNav, OnPageNav)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+std::unique_ptr<RoverPage> MakePage(int slot) {
+    switch (slot) {
+    case kSlotMenu:
+        return std::make_unique<MenuPage>();
+    case kSlotAntenna:
+        return std::make_unique<AntennaPage>();
+    case kSlotBasePoint:
+        return std::make_unique<BasePointPage>();
+    default:
+        // The observation screen and the wizards come later; until then an empty page.
+        if (slot == kSlotObservation || (slot >= kSlotVrsNotice && slot <= kSlotSettingsLast))
+            return std::make_unique<EmptyPage>(slot);
+        return nullptr;
+    }
+}
+
+RoverFrame::RoverFrame() : TDialog(IDD_ROVER_FRAME) {}
+
+RoverFrame::~RoverFrame() = default;
+
+BOOL RoverFrame::OnInitDialog() {
+    TDialog::OnInitDialog();
+    ShowWindow(SW_SHOWNORMAL);
+    SetWindowText(Program().title.c_str());
+    if (GetIntJkn(u"DisplayMode") != 0)
+        ShowPage(kSlotMenu);
+    else
+        ShowPage(Settings().noticePage ? kSlotVrsNotice : kSlotWizardCheck);
+    // After the first page exists, so that every notification finds one.
+    Link().createWin(GetSafeHwnd(), kWmGpsNotify, Program().vrs ? 3 : 2);
+    return TRUE;
+}
+
+void RoverFrame::DropPage() {
+    if (m_page) {
+        if (m_page->GetSafeHwnd())
+            m_page->DestroyWindow();
+        m_retired = std::move(m_page);
+    }
+}
+
+void RoverFrame::ShowPage(int slot) {
+    DropPage();
+    std::unique_ptr<RoverPage> page = MakePage(slot);
+    if (!page)
+        return;
+    m_page = std::move(page);
+    const UINT resource =
+        slot == kSlotMenu || slot == kSlotAntenna || slot == kSlotBasePoint ? slot : IDD_EMPTY_PAGE;
+    if (!m_page->Create(resource, this)) {
+        m_page.reset();
+        return;
+    }
+    RECT client{};
+    GetClientRect(&client);
+    m_page->MoveWindow(&client);
+    m_page->ShowWindow(SW_SHOW);
+}
+
+LRESULT RoverFrame::OnGnss(WPARAM code, LPARAM) {
+    Positions().Notify(code);
+    if (!m_page || !m_page->GetSafeHwnd())
+        return 0;
+    return ::SendMessage(m_page->GetSafeHwnd(), kWmGpsNotify, code, 0);
+}
+
+LRESULT RoverFrame::OnPageNav(WPARAM slotParam, LPARAM codeParam) {
+    const int slot = static_cast<int>(slotParam);
+    const int code = static_cast<int>(codeParam);
+    const bool settingsPage = slot >= kSlotSettingsFirst && slot <= kSlotSettingsLast;
+    if (settingsPage && code == kNavNext)
+        m_settingsChanged = true;
+    if (settingsPage && code == kNavEnd && m_settingsChanged) {
+        Link().recParam();
+        Link().radioParam(Program().vrs ? 3 : 2);
+        gc_Init();
+        m_settingsChanged = false;
+    }
+    const int next = NextSlot(slot, code, {Work().job.baseChoice, Settings().DeviceDials()});
+    if (next == kEndProgram)
+        EndDialog(2);
+    else if (next != kStay)
+        ShowPage(next);
+    return 0;
+}
+
+void RoverFrame::OnDestroy() {
+    TDialog::OnDestroy();
+    DropPage();
+    m_retired.reset();
+    Link().destroyWin();
+}
+
+} // namespace olza::kinobs

@@ -1,0 +1,49 @@
+#include "programs/kinobs/gnss_link.h"
+
+#include "libs/gnsslink/gnsslink.h"
+
+namespace olza::kinobs {
+
+GnssLink& Link() {
+    static GnssLink link = [] {
+        GnssLink l;
+        return l;
+    }();
+    static bool ready = false;
+    if (!ready) {
+        ready = true;
+        ResetLink();
+    }
+    return link;
+}
+
+void ResetLink() {
+    GnssLink& l = Link();
+    l.init = GpsCommInit;
+    l.fini = GpsCommFini;
+    l.createWin = GpsCommCreateWin;
+    l.destroyWin = GpsCommDestroyWin;
+    l.radioParam = GpsCommRadioParam;
+    l.recParam = GpsCommRecParam;
+    l.getConnect = GpsCommGetConnect;
+    l.getRecvInfo = GpsCommGetRecvInfo;
+    l.getInternal = GpsCommGetInternal;
+    l.getAnt = GpsCommGetAnt;
+    l.setAnt = GpsCommSetAnt;
+    l.dlgAnt = GpsCommDlgAnt;
+    l.setMode = GpsCommSetMode;
+    l.getSvs = GpsCommGetSvs;
+    l.getPos3 = GpsCommGetPos3;
+    l.getPosRec = GpsCommGetPosRec;
+    l.pauseWin = GpsCommPauseWin;
+    l.dialup = GpsCommDialup;
+    l.dialcut = GpsCommDialcut;
+    l.ntripConnect = GpsCommNtripConnect;
+}
+
+PositionWatch& Positions() {
+    static PositionWatch watch;
+    return watch;
+}
+
+} // namespace olza::kinobs

@@ -1,0 +1,51 @@
+#pragma once
+// The calls the rover program makes of the GNSS link, behind one table so that the pages can be
+// driven in tests without a receiver. By default every entry calls the link library.
+
+#include "libs/gnsslink/protocol/gps_pos_rec.h"
+#include "platform/core/types.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace olza::kinobs {
+
+struct GnssLink {
+    std::function<int()> init, fini;
+    std::function<int(HWND, UINT, int)> createWin;
+    std::function<int()> destroyWin;
+    std::function<int(int)> radioParam;
+    std::function<int()> recParam;
+    std::function<int()> getConnect;
+    std::function<int(WCHAR*, WCHAR*)> getRecvInfo;
+    std::function<int()> getInternal;
+    std::function<int(uint16_t*, float*)> getAnt;
+    std::function<int(int16_t, float)> setAnt;
+    std::function<int()> dlgAnt;
+    std::function<int(int, int)> setMode;
+    std::function<int()> getSvs;
+    std::function<int(double*, double*, double*)> getPos3;
+    std::function<int(gnss::GpsPosRec*)> getPosRec;
+    std::function<int(int)> pauseWin;
+    std::function<int()> dialup, dialcut;
+    std::function<int(HWND, int)> ntripConnect;
+};
+
+// The table in use; Reset puts the link library's functions back.
+GnssLink& Link();
+void ResetLink();
+
+// Whether a position was notified (11 or 12) since the link last came up: the link answers
+// GpsCommGetPos3 with zeros before its first position, so only a notified position counts.
+struct PositionWatch {
+    bool have = false;
+    void Notify(WPARAM code) {
+        if (code == 11 || code == 12)
+            have = true;
+        else if (code == 1 || code == 2)
+            have = false;
+    }
+};
+PositionWatch& Positions();
+
+} // namespace olza::kinobs

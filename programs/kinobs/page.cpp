@@ -1,0 +1,45 @@
+#include "programs/kinobs/page.h"
+
+#include "programs/kinobs/gnss_link.h"
+#include "programs/kinobs/kinobs_resource.h"
+#include "programs/kinobs/program.h"
+
+#include "platform/mfc/message_map_macros.h"
+
+namespace olza::kinobs {
+
+BEGIN_MESSAGE_MAP(RoverPage, TDialog)
+ON_MESSAGE(kWmGpsNotify, OnGnssMessage)
+ON_BN_CLICKED(IDC_PAGE_END, OnEndButton)
+END_MESSAGE_MAP()
+
+void RoverPage::Nav(int code) {
+    if (CWnd* frame = GetParent())
+        ::SendMessage(frame->GetSafeHwnd(), kWmPageNav, static_cast<WPARAM>(m_slot),
+                      static_cast<LPARAM>(code));
+}
+
+LRESULT RoverPage::OnGnssMessage(WPARAM code, LPARAM) {
+    return OnGnss(code);
+}
+
+int RoverPage::Box(const std::u16string& text, const std::u16string& title, UINT flags) {
+    Link().pauseWin(1);
+    const int answer = ShowBox(GetSafeHwnd(), text, title, flags);
+    Link().pauseWin(0);
+    return answer;
+}
+
+void RoverPage::SetTitleText() {
+    SetDlgItemText(IDC_PAGE_TITLE, Program().title.c_str());
+}
+
+EmptyPage::EmptyPage(int slot) : RoverPage(IDD_EMPTY_PAGE, slot) {}
+
+BOOL EmptyPage::OnInitDialog() {
+    RoverPage::OnInitDialog();
+    SetTitleText();
+    return TRUE;
+}
+
+} // namespace olza::kinobs

@@ -1,0 +1,45 @@
+#pragma once
+// RoverPage: a page of the rover frame, a modeless child dialog made from its own resource.
+// Enter and Escape do nothing; the page asks the frame to move with Nav and receives the GNSS
+// link's notifications through OnGnss.
+
+#include "programs/kinobs/navigation.h"
+
+#include "libs/formkit/tdialog.h"
+
+namespace olza::kinobs {
+
+class RoverPage : public TDialog {
+public:
+    RoverPage(UINT resource, int slot) : TDialog(resource), m_slot(slot) {}
+    int Slot() const { return m_slot; }
+    void OnOK() override {}
+    void OnCancel() override {}
+
+protected:
+    // Sends the navigation code to the frame; the page may be gone when it returns.
+    void Nav(int code);
+    virtual LRESULT OnGnss(WPARAM code) {
+        (void)code;
+        return 0;
+    }
+    // A message box that pauses the GNSS window while it is open.
+    int Box(const std::u16string& text, const std::u16string& title, UINT flags);
+    void SetTitleText();
+    void OnEndButton() { Nav(kNavEnd); }
+    LRESULT OnGnssMessage(WPARAM code, LPARAM);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int m_slot;
+};
+
+// The page that stands where a screen is still to come: its title and an end button.
+class EmptyPage : public RoverPage {
+public:
+    explicit EmptyPage(int slot);
+    BOOL OnInitDialog() override;
+};
+
+} // namespace olza::kinobs

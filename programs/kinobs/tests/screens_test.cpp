@@ -1,0 +1,559 @@
+// The frame and its pages, headless, with a stand-in GNSS link: the navigation table, the menu,
+// the antenna page and the base-point page, with screenshots of each.
+
+#include "programs/kinobs/antenna_page.h"
+#include "programs/kinobs/frame.h"
+#include "programs/kinobs/gnss_link.h"
+#include "programs/kinobs/kinobs_resource.h"
+#include "programs/kinobs/menu_page.h"
+#include "programs/kinobs/navigation.h"
+#include "programs/kinobs/program.h"
+#include "programs/kinobs/reg_data_dialog.h"
+#include "programs/kinobs/settings.h"
+#include "programs/kinobs/work_record.h"
+
+#include "outside/VIGILANC/vigilanc.h"
+#include "outside/gnsscalc/gnsscalc.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/commctrl/listview.h"
+#include "platform/user/controls/button.h"
+#include "platform/user/controls/combobox.h"
+#include "platform/user/window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+
+namespace olza::kinobs {
+namespace {
+
+using testkit::find_control;
+using testkit::tap;
+using testkit::text_of;
+
+TEST(Navigation, Table) {
+    struct Case {
+        int slot, code, baseChoice;
+        bool dials;
+        int next;
+    };
+    for (const Case& c :
+         {Case{130, kNavEnd, 1, false, kEndProgram}, Case{130, kNavStart, 1, false, 134},
+          Case{130, kNavNext, 1, false, kStay},      Case{134, kNavNext, 1, false, 135},
+          Case{134, kNavNext, 0, false, 137},        Case{134, kNavEnd, 1, false, 130},
+          Case{135, kNavBack, 1, false, 134},        Case{135, kNavNext, 1, false, 137},
+          Case{137, kNavAlt, 1, false, 135},         Case{137, kNavEnd, 1, false, 130},
+          Case{151, kNavNext, 1, false, 152},        Case{152, kNavAlt, 1, false, 158},
+          Case{152, kNavStart, 1, false, 153},       Case{154, kNavNext, 1, true, 155},
+          Case{154, kNavNext, 1, false, 156},        Case{156, kNavNext, 1, false, kEndProgram},
+          Case{156, kNavNext, 1, true, 157},         Case{156, kNavBack, 1, false, 154},
+          Case{157, kNavNext, 1, true, kEndProgram}, Case{158, kNavBack, 1, false, kStay},
+          Case{160, kNavNext, 1, false, 161},        Case{164, kNavEnd, 1, false, 152},
+          Case{999, kNavEnd, 1, false, kStay}})
+        EXPECT_EQ(NextSlot(c.slot, c.code, {c.baseChoice, c.dials}), c.next) << c.slot << " " << c.code;
+}
+
+// The receiver the stand-in link reports.
+struct FakeReceiver {
+    int connected = 1;
+    int satellites = 8;
+    bool internal = false;
+    uint16_t antType = 85;
+    float antHeight = 1.5f;
+    double lat = 36.103, lon = 140.087, h = 50.0;
+    int windowMode = -1;
+    int setAntCalls = 0;
+};
+
+class Screens : public testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        SetIntJkn(u"ZahyoKei", 9);
+        SetIntJkn(u"DisplayMode", 1);
+        GnssLink& l = Link();
+        l.init = l.fini = l.destroyWin = l.recParam = l.dlgAnt = l.dialup = l.dialcut = [] { return 0; };
+        l.createWin = [this](HWND, UINT, int mode) {
+            rx.windowMode = mode;
+            return 0;
+        };
+        l.radioParam = l.pauseWin = [](int) { return 0; };
+        l.setMode = [](int, int) { return -1; };
+        l.getConnect = [this] { return rx.connected; };
+        l.getSvs = [this] { return rx.satellites; };
+        l.getInternal = [this] { return rx.internal ? 1 : 0; };
+        l.getAnt = [this](uint16_t* t, float* h) {
+            *t = rx.antType;
+            *h = rx.antHeight;
+            return 0;
+        };
+        l.setAnt = [this](int16_t, float) {
+            ++rx.setAntCalls;
+            return 0;
+        };
+        l.getRecvInfo = [](WCHAR* model, WCHAR* serial) {
+            std::memcpy(model, u"R10", 8);
+            std::memcpy(serial, u"SN-INT", 14);
+            return 0;
+        };
+        l.getPos3 = [this](double* a, double* b, double* c) {
+            *a = rx.lat;
+            *b = rx.lon;
+            *c = rx.h;
+            return 0;
+        };
+        l.ntripConnect = [](HWND, int) { return 0; };
+        MessageBoxHook() = [this](HWND, const std::u16string& text, const std::u16string& title, UINT) {
+            boxes.push_back(title + u"|" + text);
+            if (answers.empty())
+                return IDOK;
+            const int a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+    }
+    void TearDown() override {
+        MessageBoxHook() = nullptr;
+        ResetLink();
+        VigilancyEnd();
+        ScreenTest::TearDown();
+    }
+
+    // Starts the program as JAppInit does (without the host) and drives its frame with fn.
+    void Run(int program, const std::function<void(HWND)>& fn) {
+        StartProgram(program, program == kProgramVrs ? u"VRS観測" : u"RTK観測");
+        ASSERT_EQ(VigilancyStt(nullptr, program, Program().title.c_str(), 0), 0);
+        LoadGeneralSettings();
+        LoadCheckSettings();
+        Work().LoadBaseList();
+        ASSERT_EQ(Work().Open(nullptr, 0), 0);
+        Positions() = PositionWatch{};
+        testkit::on_next_modal(fn);
+        RoverFrame frame;
+        frame.DoModal();
+    }
+
+    // A registered RTK base (program 341) at the given offsets north and east of the receiver.
+    void AddRtkBase(int32_t number, double north, double east, double geoid = 999.0) {
+        double x = 0, y = 0, h = 0, lat = 0, lon = 0, hh = 0;
+        ASSERT_EQ(gc_GnssToPlane(0, 9, rx.lat, rx.lon, rx.h, &x, &y, &h), 0);
+        ASSERT_EQ(gc_PlaneToGnss(0, 9, x + north, y + east, rx.h, &lat, &lon, &hh), 0);
+        records::BaseStationRec b;
+        b.number = number;
+        b.kind = records::kPosGnss;
+        b.a = lat;
+        b.b = lon;
+        b.c = rx.h;
+        b.geoid = geoid;
+        std::memcpy(b.receiverModel, u"B100", 10);
+        b.antennaType = 86;
+        b.antennaHeight = 1.8;
+        int part = 0;
+        ASSERT_EQ(JDbNext0partno(&part, 1), 0);
+        ASSERT_EQ(JDbPart0add(1, part, u"base", kRtkBaseProgram, u"RTK基準局設置", 1), 0);
+        JDbNodeLoc root{};
+        int p = -1;
+        ASSERT_EQ(JDbNode0serch(1, &root, 2, part, u""), 0);
+        ASSERT_EQ(JDbData0add(root.part, root.node, root.slot, &p, sizeof b, &b), 0);
+        ASSERT_GE(JZaAppendNoName(number, number == 1 ? u"近い基準点" : u"遠い基準点"), 0);
+    }
+
+    static bool Enabled(HWND frame, int id) { return IsWindowEnabled(find_control(frame, id)) != FALSE; }
+    static void Select(HWND frame, int id, int index) {
+        HWND combo = find_control(frame, id);
+        SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessage(GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(combo));
+        testkit::pump();
+    }
+    static std::u16string ComboText(HWND frame, int id, int index) {
+        WCHAR text[260] = {};
+        SendMessage(find_control(frame, id), CB_GETLBTEXT, static_cast<WPARAM>(index),
+                    reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    static void Notify(HWND frame, WPARAM code) {
+        SendMessage(frame, kWmGpsNotify, code, 0);
+        testkit::pump();
+    }
+
+    FakeReceiver rx;
+    std::vector<std::u16string> boxes;
+    std::deque<int> answers;
+};
+
+TEST_F(Screens, MenuStartNeedsTheReceiverAndVrsListsFollowTheService) {
+    rx.connected = 0;
+    Run(kProgramRtk, [&](HWND frame) {
+        EXPECT_EQ(rx.windowMode, 2);
+        EXPECT_FALSE(Enabled(frame, IDC_MENU_START));
+        EXPECT_FALSE(IsWindowVisible(find_control(frame, IDC_MENU_BASE)));
+        EXPECT_EQ(text_of(find_control(frame, IDC_MENU_DATUM)), u"世界測地系:9系");
+        testkit::save_screenshot("kinobs_menu_rtk_no_receiver");
+        Notify(frame, 2);
+        EXPECT_TRUE(Enabled(frame, IDC_MENU_START));
+        Notify(frame, 1);
+        EXPECT_FALSE(Enabled(frame, IDC_MENU_START));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+
+    rx.connected = 1;
+    Run(kProgramVrs, [&](HWND frame) {
+        EXPECT_EQ(rx.windowMode, 3);
+        EXPECT_TRUE(IsWindowVisible(find_control(frame, IDC_MENU_BASE)));
+        EXPECT_EQ(ComboText(frame, IDC_MENU_BASE, 0), u"仮想基準点算出");
+        EXPECT_EQ(ComboText(frame, IDC_MENU_BASE, 1), u"既知点に設置");
+        testkit::save_screenshot("kinobs_menu_vrs");
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+
+    SetVrsService(1);
+    Run(kProgramVrs, [&](HWND frame) {
+        EXPECT_EQ(ComboText(frame, IDC_MENU_BASE, 0), u"電子基準点利用");
+        EXPECT_EQ(ComboText(frame, IDC_MENU_BASE, 1), u"登録電子基準点利用");
+        testkit::save_screenshot("kinobs_menu_vrs_service");
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(Screens, TenBasesRefuseTheVirtualReferencePoint) {
+    StartProgram(kProgramVrs, u"VRS観測");
+    ASSERT_EQ(VigilancyStt(nullptr, kProgramVrs, u"VRS観測", 0), 0);
+    Work().Open(nullptr, 0);
+    Work().SetName(u"TEN");
+    ASSERT_EQ(Work().SaveHeader(), 0);
+    for (int n = 1; n <= 10; ++n) {
+        records::BaseUseRec r;
+        r.number = n;
+        ASSERT_EQ(Work().PutBaseUse(r), 0);
+    }
+    const int part = Work().Part();
+    StartProgram(kProgramVrs, u"VRS観測");
+    LoadGeneralSettings();
+    Work().LoadBaseList();
+    ASSERT_EQ(Work().Open(nullptr, part), 0);
+    testkit::on_next_modal([&](HWND frame) {
+        Select(frame, IDC_MENU_BASE, 0);
+        tap(find_control(frame, IDC_MENU_START));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], std::u16string(u"エラー|") + kTooManyBases);
+        EXPECT_TRUE(IsWindowVisible(find_control(frame, IDC_MENU_START))) << "the menu stays";
+        // A known point can still be used.
+        Select(frame, IDC_MENU_BASE, 1);
+        tap(find_control(frame, IDC_MENU_START));
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_NE(find_control(frame, IDC_ANT_TYPE), nullptr) << "on to the antenna page";
+        tap(find_control(frame, IDC_PAGE_END));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+    RoverFrame frame;
+    frame.DoModal();
+}
+
+TEST_F(Screens, AntennaPageLocksABuiltInAntennaAndKeepsItsHistories) {
+    SetStrJkn(u"RovAntenaType", u"85");
+    SetStrJkn(u"RovAntenaHigt", u"8192");
+    // Eleven serial numbers typed one after another, "S3" twice, and heights.
+    const char16_t* const serials[] = {u"S1", u"S2", u"S3", u"S4", u"S5",  u"S6",
+                                       u"S7", u"S8", u"S9", u"S3", u"S10", u"S11"};
+    int round = 0;
+    for (const char16_t* serial : serials) {
+        Run(kProgramRtk, [&](HWND frame) {
+            tap(find_control(frame, IDC_MENU_START));
+            HWND height = find_control(frame, IDC_ANT_HEIGHT);
+            ASSERT_NE(height, nullptr);
+            if (round == 0) {
+                EXPECT_EQ(text_of(height), u"8.192");
+            }
+            SetWindowText(find_control(frame, IDC_ANT_SERIAL), serial);
+            SetWindowText(height, round == 0 ? u"2.046" : u"1.565");
+            tap(find_control(frame, IDC_PAGE_NEXT));
+            EXPECT_EQ(find_control(frame, IDC_ANT_TYPE), nullptr) << "on to the base-point page";
+            tap(find_control(frame, IDC_PAGE_END));
+            tap(find_control(frame, IDC_PAGE_END));
+        });
+        if (round == 0) {
+            WCHAR mm[260] = {};
+            GetStrJkn(u"RovAntenaHigt", mm);
+            EXPECT_EQ(std::u16string(mm), u"2046") << "rounded to the millimetre";
+        }
+        ++round;
+    }
+    const std::vector<std::u16string> expected = {u"S11", u"S10", u"S3", u"S9", u"S8",
+                                                  u"S7",  u"S6",  u"S5", u"S4", u"S2"};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        WCHAR text[260] = {};
+        GetStrJkn((u"GpsAntSnoHist" + std::u16string(1, char16_t(u'0' + i))).c_str(), text);
+        EXPECT_EQ(std::u16string(text), expected[i]) << i;
+    }
+    WCHAR h0[260] = {}, h1[260] = {}, h2[260] = {};
+    GetStrJkn(u"GpsAntHgtHist0", h0);
+    GetStrJkn(u"GpsAntHgtHist1", h1);
+    GetStrJkn(u"GpsAntHgtHist2", h2);
+    EXPECT_EQ(std::u16string(h0), u"1.565");
+    EXPECT_EQ(std::u16string(h1), u"2.046");
+    EXPECT_EQ(std::u16string(h2), u"");
+
+    rx.internal = true;
+    rx.antType = 97;
+    Run(kProgramRtk, [&](HWND frame) {
+        tap(find_control(frame, IDC_MENU_START));
+        EXPECT_FALSE(Enabled(frame, IDC_ANT_TYPE));
+        EXPECT_FALSE(Enabled(frame, IDC_ANT_SERIAL));
+        EXPECT_FALSE(Enabled(frame, IDC_ANT_SERIAL_DROP));
+        EXPECT_EQ(text_of(find_control(frame, IDC_ANT_SERIAL)), u"SN-INT");
+        EXPECT_EQ(text_of(find_control(frame, IDC_ANT_TYPE)), u"Velmar 50/40 Internal");
+        testkit::save_screenshot("kinobs_antenna_builtin");
+        // Another receiver after the link came back.
+        rx.internal = false;
+        Notify(frame, 1);
+        Notify(frame, 2);
+        EXPECT_TRUE(Enabled(frame, IDC_ANT_TYPE));
+        EXPECT_TRUE(Enabled(frame, IDC_ANT_SERIAL));
+        tap(find_control(frame, IDC_PAGE_END));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(Screens, BasePointChecksSatellitesAndDistanceAndContinuesTheLastSession) {
+    AddRtkBase(1, 120.0, 0.0);
+    AddRtkBase(2, 0.0, 600.0);
+    SetStrJkn(u"RovAntenaType", u"85");
+    SetStrJkn(u"RovAntenaHigt", u"1565");
+    auto toBasePage = [&](HWND frame) {
+        tap(find_control(frame, IDC_MENU_START));
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_NE(find_control(frame, IDC_BP_LIST), nullptr);
+    };
+    Run(kProgramRtk, [&](HWND frame) {
+        toBasePage(frame);
+        // The last entry is chosen first: the far base.
+        EXPECT_EQ(text_of(find_control(frame, IDC_BP_LIST)), u"    2:遠い基準点");
+        testkit::save_screenshot("kinobs_base_point_page");
+        // With 4 satellites only the satellite question is asked.
+        rx.satellites = 4;
+        Notify(frame, 11);
+        answers = {IDNO};
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], u"警告|衛星数が不足しています。\n作業を続けますか？");
+        // With 5 the distance: 600 m asks, and No stays.
+        rx.satellites = 5;
+        boxes.clear();
+        answers = {IDNO};
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0],
+                  u"警告|指示された基準局データと\n現在地は500m以上離れています。\n作業を続けますか？");
+        EXPECT_NE(find_control(frame, IDC_BP_LIST), nullptr);
+        EXPECT_EQ(Work().BaseUseCount(), 0) << "nothing written before the checks pass";
+        // The 120 m base opens session 1.
+        boxes.clear();
+        Select(frame, IDC_BP_LIST, 0);
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(Work().SessionCount(), 1);
+        EXPECT_EQ(Work().BaseUseCount(), 1);
+        EXPECT_EQ(Work().CurrentBase(), 1);
+        tap(find_control(frame, IDC_PAGE_END)); // the observation page back to the menu
+        // Again on the same day: continuing adds nothing.
+        toBasePage(frame);
+        Select(frame, IDC_BP_LIST, 0);
+        answers = {IDYES};
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], u"確認|直前の観測作業を引き継ぎますか？");
+        EXPECT_EQ(Work().SessionCount(), 1);
+        tap(find_control(frame, IDC_PAGE_END));
+        // "No" opens session 2.
+        toBasePage(frame);
+        Select(frame, IDC_BP_LIST, 0);
+        answers = {IDNO};
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        EXPECT_EQ(Work().SessionCount(), 2);
+        EXPECT_EQ(Work().LastId(), 2);
+        tap(find_control(frame, IDC_PAGE_END));
+        // After the link came up again no position has been notified: the link's zeros would
+        // put the base 6000 km away, so the distance is not tested.
+        Notify(frame, 1);
+        Notify(frame, 2);
+        toBasePage(frame);
+        Select(frame, IDC_BP_LIST, 1);
+        boxes.clear();
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(Work().BaseUseCount(), 2);
+        tap(find_control(frame, IDC_PAGE_END));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST(RegData, ObservationTypes) {
+    struct Case {
+        int kind, remeasure;
+        bool indirect;
+        const char16_t* text;
+    };
+    for (const Case& c : {Case{0, 0, false, u"観測"}, Case{1, 0, false, u"検測"}, Case{2, 2, false, u"再測2"},
+                          Case{3, 0, false, u"点検"}, Case{2, 2, true, u"再測2(→)"},
+                          Case{1, 0, true, u"復路(←)"}, Case{3, 0, true, u"復路(→)"},
+                          Case{0, 0, true, u"往路(→)"}, Case{2, 6, false, u""}, Case{4, 0, true, u""}}) {
+        records::RtkObsRec r;
+        r.kind = static_cast<uint8_t>(c.kind);
+        r.remeasure = static_cast<uint8_t>(c.remeasure);
+        EXPECT_EQ(ObservationTypeText(r, c.indirect), c.text)
+            << c.kind << " " << c.remeasure << " " << c.indirect;
+    }
+}
+
+class RegDataScreen : public Screens {
+protected:
+    // Base 7 with IDs 1 and 3 (three observations), base 8 with ID 2 (one).
+    void Store() {
+        StartProgram(kProgramRtk, u"RTK観測");
+        ASSERT_EQ(VigilancyStt(nullptr, kProgramRtk, u"RTK観測", 0), 0);
+        LoadGeneralSettings();
+        Work().LoadBaseList();
+        ASSERT_EQ(Work().Open(nullptr, 0), 0);
+        Work().SetName(u"REG");
+        ASSERT_EQ(Work().SaveHeader(), 0);
+        ASSERT_GE(JZaAppendNoName(7, u"基準A"), 0);
+        ASSERT_GE(JZaAppendNoName(8, u"基準B"), 0);
+        for (int32_t base : {7, 8}) {
+            records::BaseUseRec b;
+            b.number = base;
+            b.kind = records::kPosGnss;
+            b.a = 36.103;
+            b.b = 140.087;
+            b.c = 50;
+            ASSERT_EQ(Work().PutBaseUse(b), 0);
+        }
+        const struct {
+            int id;
+            int32_t base;
+            int count;
+        } sessions[] = {{1, 7, 2}, {2, 8, 1}, {3, 7, 1}};
+        for (const auto& s : sessions) {
+            records::ObsRunRec run;
+            run.id = static_cast<int16_t>(s.id);
+            run.baseNumber = s.base;
+            run.date = 20241015;
+            ASSERT_EQ(Work().AddSession(run), 0);
+            Work().LoadObservations(s.base);
+            for (int i = 0; i < s.count; ++i) {
+                records::RtkObsRec r;
+                r.id = static_cast<int16_t>(s.id);
+                r.point = 100 * s.id + i;
+                r.kind = static_cast<uint8_t>(i == 1 ? 2 : 0);
+                r.remeasure = static_cast<uint8_t>(i == 1 ? 2 : 0);
+                r.latitude = 36.103;
+                r.longitude = 140.087;
+                r.height = 50;
+                r.solution = 1;
+                r.start = 101112;
+                r.end = 101213;
+                r.date = 20241015;
+                ASSERT_EQ(Work().AddObservation(r), 0);
+            }
+        }
+    }
+    static void SelectRow(HWND dialog, int list, int row) {
+        LVITEM item{};
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessage(find_control(dialog, list), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&item));
+        testkit::pump();
+    }
+    static int Rows(HWND dialog, int list) {
+        return static_cast<int>(SendMessage(find_control(dialog, list), LVM_GETITEMCOUNT, 0, 0));
+    }
+    static std::u16string Cell(HWND dialog, int list, int row, int column) {
+        WCHAR text[260] = {};
+        LVITEM item{};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = 260;
+        SendMessage(find_control(dialog, list), LVM_GETITEMTEXT, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+};
+
+TEST_F(RegDataScreen, StepTwoAndDeletions) {
+    ASSERT_NO_FATAL_FAILURE(Store());
+    testkit::on_next_modal([&](HWND dialog) {
+        EXPECT_EQ(Rows(dialog, IDC_REG_BASES), 2);
+        EXPECT_EQ(Cell(dialog, IDC_REG_BASES, 0, 2), u"基準A");
+        // Nothing selected: the step and the deletion ask for a row.
+        tap(find_control(dialog, IDC_REG_STEP2));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], u"選択エラー|基準点を選択してください。");
+        // By base: every ID of base 7.
+        SelectRow(dialog, IDC_REG_BASES, 0);
+        tap(find_control(dialog, IDC_REG_STEP2));
+        EXPECT_EQ(Rows(dialog, IDC_REG_OBS), 3);
+        EXPECT_EQ(text_of(dialog), u"データ確認　[登録数：3点]");
+        EXPECT_EQ(Cell(dialog, IDC_REG_OBS, 1, 4), u"再測2");
+        EXPECT_EQ(Cell(dialog, IDC_REG_OBS, 0, 6), u"FIX");
+        EXPECT_EQ(Cell(dialog, IDC_REG_OBS, 0, 8), u"10:11:12");
+        EXPECT_EQ(Cell(dialog, IDC_REG_OBS, 0, 10), u" 36-06-10.80000");
+        testkit::save_screenshot("kinobs_reg_data_step2");
+        tap(find_control(dialog, IDC_REG_STEP1));
+        EXPECT_EQ(text_of(dialog), u"データ確認");
+        // By ID: only ID 3 of base 7.
+        tap(find_control(dialog, IDC_REG_BY_ID));
+        EXPECT_EQ(Rows(dialog, IDC_REG_IDS), 3);
+        EXPECT_EQ(Cell(dialog, IDC_REG_IDS, 2, 4), u"24/10/15");
+        SelectRow(dialog, IDC_REG_IDS, 2);
+        tap(find_control(dialog, IDC_REG_STEP2));
+        EXPECT_EQ(Rows(dialog, IDC_REG_OBS), 1);
+        EXPECT_EQ(Cell(dialog, IDC_REG_OBS, 0, 2), u"300");
+        tap(find_control(dialog, IDC_REG_STEP1));
+        testkit::save_screenshot("kinobs_reg_data_ids");
+        // Deleting ID 3 keeps base 7, which still has ID 1.
+        boxes.clear();
+        answers = {IDYES};
+        SelectRow(dialog, IDC_REG_IDS, 2);
+        tap(find_control(dialog, IDC_REG_DELETE));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], u"確認|基準点\n[7:基準A]\nを基準局として観測したID[3]"
+                            u"の\nデータを削除します。\n\nよろしいですか？");
+        EXPECT_EQ(Rows(dialog, IDC_REG_IDS), 2);
+        EXPECT_EQ(Rows(dialog, IDC_REG_BASES), 2);
+        // Deleting base 8's only ID takes the base too.
+        answers = {IDYES};
+        SelectRow(dialog, IDC_REG_IDS, 1);
+        tap(find_control(dialog, IDC_REG_DELETE));
+        EXPECT_EQ(Rows(dialog, IDC_REG_IDS), 1);
+        EXPECT_EQ(Rows(dialog, IDC_REG_BASES), 1);
+        EXPECT_FALSE(Work().BaseInUse(8));
+        // "No" keeps everything.
+        answers = {IDNO};
+        tap(find_control(dialog, IDC_REG_BY_BASE));
+        SelectRow(dialog, IDC_REG_BASES, 0);
+        tap(find_control(dialog, IDC_REG_DELETE));
+        EXPECT_EQ(Rows(dialog, IDC_REG_BASES), 1);
+        tap(find_control(dialog, IDOK));
+    });
+    RegDataDialog dialog;
+    dialog.DoModal();
+    // Reopening rebuilds the same indexes.
+    const int part = Work().Part();
+    ASSERT_EQ(Work().Open(nullptr, part), 0);
+    EXPECT_EQ(Work().BaseUseCount(), 1);
+    EXPECT_EQ(Work().SessionCount(), 1);
+    Work().LoadObservations(7);
+    EXPECT_EQ(Work().ObservationCount(), 2);
+}
+
+} // namespace
+} // namespace olza::kinobs

@@ -1,0 +1,280 @@
+// The rover work record against the real store: creation, limits, refused writes that must leave
+// no trace, daily session numbers, deletions, reopening, the nearest observation and baselines.
+
+#include "programs/kinobs/tests/store_fixture.h"
+
+#include "outside/gnsscalc/gnsscalc.h"
+
+namespace olza::kinobs {
+namespace {
+
+using WorkRecordTest = StoreTest;
+
+TEST_F(WorkRecordTest, HeaderCreatesTheRecordAndOtherVersionsAreRefused) {
+    Settings().zone = 9;
+    Settings().check.initMsg = 1;
+    Settings().check.showDiff = 1;
+    Settings().check.distLimit = 500;
+    NewWork();
+    const int part = Work().Part();
+    ASSERT_GT(part, 0);
+    WCHAR name[260] = {}, title[260] = {};
+    int program = 0, value = 0;
+    ASSERT_EQ(JDbPart0inf(part, name, &program, title, &value), 0);
+    EXPECT_EQ(std::u16string(name), u"W1");
+    EXPECT_EQ(program, kProgramRtk);
+    EXPECT_EQ(value, 2);
+    JDbNodeLoc root{};
+    ASSERT_EQ(JDbNode0serch(0, &root, 2, part, u""), 0);
+    int p = -1;
+    std::array<uint8_t, 12> header{};
+    ASSERT_EQ(JDbData0top(root.part, root.node, root.slot, &p), 0);
+    ASSERT_EQ(JDbData0get(root.part, root.node, root.slot, &p, 12, header.data()), 0);
+    EXPECT_EQ(header, (std::array<uint8_t, 12>{9, 0, 0, 0, 1, 0, 1, 1, 0xF4, 0x01, 0, 0}));
+    EXPECT_EQ(JDbNode0cnt(root.part, root.node, root.slot), 2);
+    // A rename rewrites the table entry; the header stays one block.
+    Work().SetName(u"W2");
+    ASSERT_EQ(Work().SaveHeader(), 0);
+    ASSERT_EQ(JDbPart0inf(part, name, &program, title, &value), 0);
+    EXPECT_EQ(std::u16string(name), u"W2");
+    EXPECT_EQ(JDbData0cnt(root.part, root.node, root.slot), 1);
+
+    for (int version : {1, 3}) {
+        ASSERT_EQ(JDbPart0add(0, 50 + version, u"old", kProgramRtk, u"t", version), 0);
+        boxes.clear();
+        EXPECT_EQ(Work().Open(nullptr, 50 + version), -1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], u"エラー|旧バージョンのデータのため、\nオープン出来ません。");
+    }
+}
+
+TEST_F(WorkRecordTest, EleventhBaseIsRefusedAndAUsedBaseIsRewrittenInPlace) {
+    NewWork();
+    for (int n = 1; n <= 10; ++n)
+        ASSERT_EQ(Work().PutBaseUse(BaseUse(n)), 0);
+    EXPECT_EQ(Work().PutBaseUse(BaseUse(11)), 1);
+    EXPECT_EQ(Work().BaseUseCount(), 10);
+    EXPECT_EQ(SafetyLog().size(), 10u) << "a refused base-use record has no safety copy";
+    EXPECT_EQ(Work().PutBaseUse(BaseUse(4, 35.0)), 0);
+    EXPECT_EQ(Work().BaseUseCount(), 10);
+    records::BaseUseRec back;
+    ASSERT_EQ(Work().GetBaseUse(3, &back), 0);
+    EXPECT_EQ(back.number, 4);
+    EXPECT_EQ(back.a, 35.0);
+    const auto log = SafetyLog();
+    ASSERT_EQ(log.size(), 11u);
+    EXPECT_EQ(log.back()[0], 0);
+    EXPECT_EQ(std::memcmp(log.back().data() + 8, &back, 40), 0);
+}
+
+TEST_F(WorkRecordTest, FiveHundredFirstSessionAndObservationAreRefused) {
+    NewWork();
+    ASSERT_EQ(Work().PutBaseUse(BaseUse(7)), 0);
+    for (int i = 1; i <= 500; ++i)
+        ASSERT_EQ(Work().AddSession(Session(i, 7)), 0) << i;
+    EXPECT_EQ(Work().AddSession(Session(501, 7)), 1);
+    EXPECT_EQ(Work().SessionCount(), 500);
+    Work().LoadObservations(7);
+    for (int i = 1; i <= 500; ++i)
+        ASSERT_EQ(Work().AddObservation(Observation(500, i)), 0) << i;
+    EXPECT_EQ(Work().AddObservation(Observation(500, 501)), 1);
+    EXPECT_EQ(Work().ObservationCount(), 500);
+    EXPECT_EQ(SafetyLog().size(), 1u + 500 + 500);
+}
+
+// A write the store refuses leaves no index entry and no safety copy, which recovery would revive.
+TEST_F(WorkRecordTest, RefusedWritesLeaveNoTrace) {
+    NewWork();
+    ASSERT_EQ(Work().PutBaseUse(BaseUse(7)), 0);
+    ASSERT_EQ(Work().AddSession(Session(1, 7)), 0);
+    Work().LoadObservations(7);
+    ASSERT_EQ(Work().AddObservation(Observation(1, 100)), 0);
+    const size_t before = SafetyLog().size();
+
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    EXPECT_EQ(Work().PutBaseUse(BaseUse(8)), 1);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    EXPECT_EQ(Work().AddSession(Session(2, 7)), 1);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    EXPECT_EQ(Work().AddObservation(Observation(1, 101)), 1);
+    file_ops::reset();
+
+    EXPECT_EQ(Work().BaseUseCount(), 1);
+    EXPECT_EQ(Work().SessionCount(), 1);
+    EXPECT_EQ(Work().NextId(), 2);
+    EXPECT_EQ(Work().ObservationCount(), 1);
+    EXPECT_EQ(SafetyLog().size(), before);
+    // What reopening finds is what the indexes said.
+    const int part = Work().Part();
+    ASSERT_EQ(Work().Open(nullptr, part), 0);
+    Work().LoadObservations(7);
+    EXPECT_EQ(Work().BaseUseCount(), 1);
+    EXPECT_EQ(Work().SessionCount(), 1);
+    EXPECT_EQ(Work().ObservationCount(), 1);
+}
+
+TEST_F(WorkRecordTest, DailySessionNumbers) {
+    NewWork();
+    ASSERT_EQ(Work().PutBaseUse(BaseUse(7)), 0);
+    ASSERT_EQ(Work().AddSession(Session(1, 7)), 0);
+    Work().LoadObservations(7);
+    struct Step {
+        int id, kind, remeasure;
+        int32_t date;
+        int daily;
+    };
+    // Session 1: one kind shares a number; a new kind or remeasure number draws the next one.
+    // Session 2 draws again for a kind already seen; a new date starts at 1.
+    const Step steps[] = {{1, 0, 0, 20241015, 1}, {1, 0, 0, 20241015, 1}, {1, 1, 0, 20241015, 2},
+                          {1, 2, 1, 20241015, 3}, {1, 2, 2, 20241015, 4}, {1, 0, 0, 20241015, 1},
+                          {2, 0, 0, 20241015, 5}, {2, 1, 0, 20241015, 6}, {2, 0, 0, 20241015, 5},
+                          {3, 0, 0, 20241016, 1}, {3, 1, 0, 20241016, 2}};
+    int index = 0;
+    for (const Step& s : steps) {
+        if (s.id != Work().LastId()) {
+            ASSERT_EQ(Work().AddSession(Session(s.id, 7, s.date)), 0);
+        }
+        ASSERT_EQ(Work().AddObservation(Observation(s.id, 100 + index, s.kind, s.remeasure, s.date)), 0);
+        records::RtkObsRec back;
+        ASSERT_EQ(Work().GetObservation(index, &back), 0);
+        EXPECT_EQ(back.daily, s.daily) << "step " << index;
+        ++index;
+    }
+    // Reloading picks the numbers of the current session up again.
+    Work().LoadObservations(7);
+    ASSERT_EQ(Work().AddObservation(Observation(3, 300, 1, 0, 20241016)), 0);
+    records::RtkObsRec back;
+    ASSERT_EQ(Work().GetObservation(Work().ObservationCount() - 1, &back), 0);
+    EXPECT_EQ(back.daily, 2);
+}
+
+TEST_F(WorkRecordTest, DeletingSessionsAndBasesAndReopening) {
+    NewWork();
+    ASSERT_EQ(Work().PutBaseUse(BaseUse(7)), 0);
+    ASSERT_EQ(Work().PutBaseUse(BaseUse(8)), 0);
+    ASSERT_EQ(Work().AddSession(Session(1, 7)), 0);
+    Work().LoadObservations(7);
+    ASSERT_EQ(Work().AddObservation(Observation(1, 100)), 0);
+    ASSERT_EQ(Work().AddSession(Session(2, 8)), 0);
+    Work().LoadObservations(8);
+    ASSERT_EQ(Work().AddObservation(Observation(2, 200)), 0);
+    ASSERT_EQ(Work().AddSession(Session(3, 8)), 0);
+    ASSERT_EQ(Work().AddObservation(Observation(3, 201)), 0);
+    ASSERT_EQ(Work().AddObservation(Observation(3, 202)), 0);
+
+    // Base 8 keeps its other ID; only ID 3's records go.
+    ASSERT_EQ(Work().DeleteSession(8, 3), 0);
+    EXPECT_TRUE(Work().BaseInUse(8));
+    EXPECT_EQ(Work().SessionCount(), 2);
+    ASSERT_EQ(Work().ObservationCount(), 1);
+    EXPECT_EQ(Work().IndexEntry(0).point, 200);
+
+    // The only ID of base 7 takes the base and its observation node with it.
+    ASSERT_EQ(Work().DeleteSession(7, 1), 0);
+    EXPECT_FALSE(Work().BaseInUse(7));
+    EXPECT_EQ(Work().SessionCount(), 1);
+    Work().LoadObservations(7);
+    EXPECT_EQ(Work().ObservationCount(), 0);
+
+    const int part = Work().Part();
+    ASSERT_EQ(Work().Open(nullptr, part), 0);
+    EXPECT_EQ(Work().BaseUseCount(), 1);
+    EXPECT_EQ(Work().SessionCount(), 1);
+    EXPECT_EQ(Work().LastId(), 2);
+    EXPECT_EQ(Work().NextId(), 3);
+    Work().LoadObservations(8);
+    ASSERT_EQ(Work().ObservationCount(), 1);
+    EXPECT_EQ(Work().IndexEntry(0).point, 200);
+    JDbNodeLoc root{};
+    ASSERT_EQ(JDbNode0serch(0, &root, 2, part, u""), 0);
+    EXPECT_EQ(JDbNode0cnt(root.part, root.node, root.slot), 3) << "base-use, sessions and base 8's node";
+}
+
+TEST_F(WorkRecordTest, NearestObservationWithinTwoMetres) {
+    NewWork();
+    ASSERT_EQ(Work().PutBaseUse(BaseUse(7)), 0);
+    ASSERT_EQ(Work().AddSession(Session(1, 7)), 0);
+    Work().LoadObservations(7);
+    // Points 1.5 m north, 1.5 m east and 1.0 m south-west of (x, y).
+    double x = 0, y = 0, h = 0;
+    ASSERT_EQ(gc_GnssToPlane(0, 9, 36.103, 140.087, 50.0, &x, &y, &h), 0);
+    struct Offset {
+        int32_t point;
+        double dx, dy;
+    };
+    auto add = [&](const Offset& o) {
+        double lat = 0, lon = 0, hh = 0;
+        ASSERT_EQ(gc_PlaneToGnss(0, 9, x + o.dx, y + o.dy, 50.0, &lat, &lon, &hh), 0);
+        records::RtkObsRec r = Observation(1, o.point);
+        r.latitude = lat;
+        r.longitude = lon;
+        ASSERT_EQ(Work().AddObservation(r), 0);
+    };
+    add({11, 1.5, 0});
+    add({12, 0, 1.5});
+    int32_t point = 99;
+    EXPECT_EQ(Work().Nearest(36.103, 140.087, 50.0, false, &point), -1);
+    EXPECT_EQ(point, 0);
+    add({13, -0.8, -0.6});
+    EXPECT_EQ(Work().Nearest(36.103, 140.087, 50.0, false, &point), 0);
+    EXPECT_EQ(point, 13);
+    EXPECT_EQ(Work().Nearest(36.103, 140.087, 50.0, true, &point), 0);
+    EXPECT_EQ(point, 13);
+}
+
+TEST(Baselines, PairingCheckAndLists) {
+    Baselines b;
+    auto obs = [](int32_t point, int kind, int remeasure, bool start) {
+        records::RtkObsRec r;
+        r.point = point;
+        r.kind = static_cast<uint8_t>(kind);
+        r.remeasure = static_cast<uint8_t>(remeasure);
+        r.baselineStart = start ? 1 : 0;
+        return r;
+    };
+    EXPECT_EQ(b.Check(0, 0, 1, 2), 1) << "no pending start";
+    b.Pair(obs(1, 0, 0, true));
+    b.Pair(obs(2, 0, 0, false));
+    ASSERT_EQ(b.OutboundCount(), 1);
+    b.Pair(obs(1, 0, 0, true));
+    struct Case {
+        int kind, remeasure;
+        int32_t start, end;
+        int result;
+    };
+    for (const Case& c : {Case{0, 0, 1, 3, 0}, Case{0, 0, 1, 1, 2}, Case{1, 0, 5, 3, 3}, Case{0, 0, 1, 2, 4},
+                          Case{1, 0, 1, 3, 1}, Case{2, 1, 1, 3, 1}})
+        EXPECT_EQ(b.Check(c.kind, c.remeasure, c.start, c.end), c.result)
+            << c.kind << " " << c.remeasure << " " << c.start << " " << c.end;
+
+    // Another kind forms nothing and keeps the pending start; a remeasure number outside 1 to 5
+    // forms nothing and ends it.
+    b.Pair(obs(3, 1, 0, false));
+    EXPECT_TRUE(b.Pending());
+    b.Pair(obs(2, 2, 7, true));
+    b.Pair(obs(1, 2, 7, false));
+    EXPECT_FALSE(b.Pending());
+
+    // A return from 2 to 1 covers outbound 0 in reverse; undo gives its start back.
+    b.Pair(obs(2, 1, 0, true));
+    b.Pair(obs(1, 1, 0, false));
+    EXPECT_TRUE(b.Coverage(0).reverseReturn);
+    EXPECT_FALSE(b.Coverage(0).forwardReturn);
+    Baseline got;
+    bool found = false;
+    ASSERT_EQ(b.Get(1, 0, 0, &got, &found), 0);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(got.start.point, 2);
+    ASSERT_EQ(b.Get(3, 0, 0, &got, &found), 0);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(got.start.point, 1);
+    EXPECT_EQ(got.end.point, 2);
+    EXPECT_EQ(b.Get(0, 0, 5, &got, &found), -2);
+    b.Undo(1, 0, false);
+    EXPECT_TRUE(b.Pending());
+    EXPECT_EQ(b.PendingPoint(), 2);
+    EXPECT_FALSE(b.Coverage(0).reverseReturn);
+}
+
+} // namespace
+} // namespace olza::kinobs
