@@ -2,6 +2,7 @@
 // made by the first append, records read back byte for byte, a block of another length ending
 // the list, and the point operations on the coordinate list.
 
+#include "programs/crosscalc/computations.h"
 #include "programs/crosscalc/entry_list.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -206,6 +207,23 @@ TEST_F(EntryListTest, LookupAndRegisterPoints) {
     EXPECT_EQ(Trimmed(name), u"RENAMED");
     EXPECT_EQ(x, 7);
     EXPECT_EQ(JZaGetCnt(), 3);
+}
+
+TEST_F(EntryListTest, RoundingComesFromTheCommonSettings) {
+    SetIntJkn(u"ZhyCmp", 1);
+    SetIntJkn(u"ZhyKeta", 4);
+    SetIntJkn(u"ZhyHoho", 2);
+    SetIntJkn(u"DisKeta", 3);
+    SetIntJkn(u"DisHoho", 0);
+    const Rounding r = ReadRounding();
+    EXPECT_EQ(r.zhyCmp, 1);
+    EXPECT_EQ(r.zhyKeta, 4);
+    EXPECT_EQ(r.zhyHoho, 2);
+    EXPECT_EQ(r.disKeta, 3);
+    EXPECT_EQ(r.disHoho, 0);
+    double length = 1.23456;
+    r.Length(&length);
+    EXPECT_NEAR(length, 1.234, 1e-12) << "cut off to mm";
 }
 
 } // namespace
