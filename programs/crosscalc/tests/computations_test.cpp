@@ -29,7 +29,7 @@ struct FourCase {
     int widenedAB, widenedCD;
 };
 
-TEST(CalcFourPoint, Table) {
+TEST(CrossFourPoint, Table) {
     // A-B runs north along Y = 0, C-D runs east along X = 50: they meet at (50, 0).
     const XY A{0, 0}, B{100, 0}, C{50, -50}, D{50, 50};
     const FourCase cases[] = {
@@ -69,7 +69,7 @@ TEST(CalcFourPoint, Table) {
     }
 }
 
-TEST(CalcFourPoint, ShiftedLinesAreReturned) {
+TEST(CrossFourPoint, ShiftedLinesAreReturned) {
     FourPointResult r;
     ASSERT_EQ(CalcFourPoint(kMm, {0, 0}, {100, 0}, 1, 2, {50, -50}, {50, 50}, 0, 3, &r), 0);
     EXPECT_NEAR(r.abx, 0, kHair);
@@ -90,7 +90,7 @@ struct TwoCase {
     double x1, y1, x2, y2;
 };
 
-TEST(CalcTwoCircle, Table) {
+TEST(CrossTwoCircle, Table) {
     struct In {
         XY a;
         double ra;
@@ -123,7 +123,7 @@ TEST(CalcTwoCircle, Table) {
     }
 }
 
-TEST(CalcTwoCircle, TouchingWithinTheToleranceGivesOneSolution) {
+TEST(CrossTwoCircle, TouchingWithinTheToleranceGivesOneSolution) {
     // Nine decimals keep the 5e-8 overlap that a millimetre rounding would hide.
     const Rounding fine{1, 9, 1, 9, 1};
     TwoPointResult r;
@@ -133,7 +133,7 @@ TEST(CalcTwoCircle, TouchingWithinTheToleranceGivesOneSolution) {
     EXPECT_NEAR(r.y1, 0, 1e-3);
 }
 
-TEST(CalcOffsetPoint, Table) {
+TEST(CrossOffsetPoint, Table) {
     struct Case {
         const char* what;
         int forward;
@@ -166,7 +166,7 @@ TEST(CalcOffsetPoint, Table) {
     EXPECT_EQ(CalcOffsetPoint(kMm, {5, 5}, {5, 5}, 1, 10, 0, 0, &r), -1) << "coincident base points";
 }
 
-TEST(CalcTwoDirection, Table) {
+TEST(CrossTwoDirection, Table) {
     struct Case {
         const char* what;
         XY a;
@@ -197,7 +197,7 @@ TEST(CalcTwoDirection, Table) {
     }
 }
 
-TEST(CalcDivideLine, Table) {
+TEST(CrossDivideLine, Table) {
     std::vector<double> xs(100, -1), ys(100, -1);
     ASSERT_EQ(CalcDivideLine(kMm, {0, 0}, {10, 20}, 2, xs.data(), ys.data()), 0);
     EXPECT_NEAR(xs[0], 5, kHair);
@@ -224,7 +224,7 @@ TEST(CalcDivideLine, Table) {
     EXPECT_EQ(xs[0], -1) << "N below 2 writes nothing";
 }
 
-TEST(CalcCircleLine, Table) {
+TEST(CrossCircleLine, Table) {
     struct Case {
         const char* what;
         XY a, b;
@@ -258,7 +258,7 @@ TEST(CalcCircleLine, Table) {
     }
 }
 
-TEST(Rounding, FloatingCoordinatesStayUnrounded) {
+TEST(CrossRounding, FloatingCoordinatesStayUnrounded) {
     const Rounding floating{1, 4, 1, 3, 1};
     std::vector<double> xs(2), ys(2);
     ASSERT_EQ(CalcDivideLine(floating, {0, 0}, {1, 0}, 3, xs.data(), ys.data()), 0);

@@ -38,7 +38,7 @@ bool SameBytes(const CalcRecord& a, const CalcRecord& b) {
     return std::memcmp(a.bytes, b.bytes, kRecordSize) == 0;
 }
 
-class EntryListTest : public testkit::DeviceTest {
+class CrossEntryList : public testkit::DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
@@ -66,7 +66,7 @@ protected:
     EntryList list;
 };
 
-TEST_F(EntryListTest, StartsWithoutWorkRecordAndCreatesItOnSave) {
+TEST_F(CrossEntryList, StartsWithoutWorkRecordAndCreatesItOnSave) {
     list.LoadEntries(kProgramNo, u"交点計算", 0);
     EXPECT_EQ(list.GetEntryCount(), 0);
     EXPECT_EQ(list.GetCurEntry(), 0);
@@ -93,7 +93,7 @@ TEST_F(EntryListTest, StartsWithoutWorkRecordAndCreatesItOnSave) {
     EXPECT_EQ(list.GetEntryCount(), 1);
 }
 
-TEST_F(EntryListTest, RecordsComeBackInStoredOrderUntilABlockOfAnotherLength) {
+TEST_F(CrossEntryList, RecordsComeBackInStoredOrderUntilABlockOfAnotherLength) {
     const int part = Create(u"W");
     const CalcRecord first = Circles(1, 2, u"P-1");
     const CalcRecord second = Circles(3, 4, u"Q9");
@@ -117,7 +117,7 @@ TEST_F(EntryListTest, RecordsComeBackInStoredOrderUntilABlockOfAnotherLength) {
     EXPECT_TRUE(SameBytes(read, second));
 }
 
-TEST_F(EntryListTest, WriteKeepsThePositionAndDeleteMovesTheRestUp) {
+TEST_F(CrossEntryList, WriteKeepsThePositionAndDeleteMovesTheRestUp) {
     const int part = Create(u"W");
     for (int i = 1; i <= 3; ++i)
         ASSERT_EQ(list.AppendEntry(Circles(i, 10 + i, u"P")), 0);
@@ -135,7 +135,7 @@ TEST_F(EntryListTest, WriteKeepsThePositionAndDeleteMovesTheRestUp) {
     EXPECT_EQ(read.as<TwoCircleRecord>().noA, 3);
 }
 
-TEST_F(EntryListTest, AFailedReadHandsOnAZeroRecord) {
+TEST_F(CrossEntryList, AFailedReadHandsOnAZeroRecord) {
     const int part = Create(u"W");
     ASSERT_EQ(list.AppendEntry(Circles(1, 2, u"P")), 0);
     // The block is rewritten with another length under the program: the read fails.
@@ -151,7 +151,7 @@ TEST_F(EntryListTest, AFailedReadHandsOnAZeroRecord) {
     EXPECT_TRUE(SameBytes(read, CalcRecord{}));
 }
 
-TEST_F(EntryListTest, RenamingKeepsTheNumberAndNoFreeNumberTakesNothingOver) {
+TEST_F(CrossEntryList, RenamingKeepsTheNumberAndNoFreeNumberTakesNothingOver) {
     const int part = Create(u"OLD");
     CalcWorkHeader h = list.GetWorkHeader();
     std::u16string(u"RENAMED").copy(h.name, 12);
@@ -180,7 +180,7 @@ TEST_F(EntryListTest, RenamingKeepsTheNumberAndNoFreeNumberTakesNothingOver) {
     }
 }
 
-TEST_F(EntryListTest, LookupAndRegisterPoints) {
+TEST_F(CrossEntryList, LookupAndRegisterPoints) {
     ASSERT_EQ(JZaAppendNoName(1, u"A1"), 0);
     ASSERT_EQ(JZaPutXY(0, 100.5, -20.25), 0);
     ASSERT_EQ(JZaAppendNoName(2, u"NOXY"), 1);
@@ -209,7 +209,7 @@ TEST_F(EntryListTest, LookupAndRegisterPoints) {
     EXPECT_EQ(JZaGetCnt(), 3);
 }
 
-TEST_F(EntryListTest, RoundingComesFromTheCommonSettings) {
+TEST_F(CrossEntryList, RoundingComesFromTheCommonSettings) {
     SetIntJkn(u"ZhyCmp", 1);
     SetIntJkn(u"ZhyKeta", 4);
     SetIntJkn(u"ZhyHoho", 2);

@@ -36,7 +36,7 @@ Bytes Written(const Layout& layout) {
     return out;
 }
 
-TEST(CalcRecordBytes, EveryMethodAtItsOffsets) {
+TEST(CrossRecordBytes, EveryMethodAtItsOffsets) {
     FourPointRecord m1;
     m1.noA = 1;
     m1.noB = 0x0186A0 - 1; // 99999
@@ -160,7 +160,7 @@ TEST(CalcRecordBytes, EveryMethodAtItsOffsets) {
                                .bytes);
 }
 
-TEST(CalcRecordBytes, ReadsBackHandWrittenBytes) {
+TEST(CrossRecordBytes, ReadsBackHandWrittenBytes) {
     const Bytes bytes = Expected{}
                             .at(0, {0x02, 0x00})
                             .at(8, {0x07, 0, 0, 0})
@@ -178,7 +178,7 @@ TEST(CalcRecordBytes, ReadsBackHandWrittenBytes) {
     EXPECT_EQ(std::u16string(m2.resultName2), u"P-1");
 }
 
-TEST(CalcRecordBytes, LongNamesAreCutToSixteenCharacters) {
+TEST(CrossRecordBytes, LongNamesAreCutToSixteenCharacters) {
     DivideLineRecord m5;
     SetName(m5.firstName, u"ABCDEFGHIJKLMNOPQRSTU");
     EXPECT_EQ(std::u16string(m5.firstName), u"ABCDEFGHIJKLMNOP");
