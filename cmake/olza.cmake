@@ -19,7 +19,10 @@ function(olza_test)
     # only its first entry would arrive; the environment comes through the launcher instead.
     set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR
                                                "${CMAKE_COMMAND};-E;env;${OLZA_TEST_ENVIRONMENT}")
-    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
+    # Listing the cases starts the program once, sanitizer runtime and libraries included: on a
+    # busy machine that takes longer than CTest's default of 5 s, and a timed-out listing fails
+    # every test of the folder.
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # olza_bench(NAME name SOURCES a.cpp ... LIBS lib ...)
@@ -90,28 +93,162 @@ function(olza_test_module)
     set_target_properties(${M_NAME} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${dir} RUNTIME_OUTPUT_DIRECTORY ${dir})
 endfunction()
 
-# olza_fuzz(NAME name SOURCES a.cpp ... LIBS lib ... CORPUS folder)
+# olza_fuzz(NAME name SOURCES a.cpp ... LIBS lib ... CORPUS folder [SEED n] [RUNS n])
 # A libFuzzer harness of a reader of outside input, built only in the fuzz build (OLZA_FUZZ,
 # clang; ./test makes it in build-fuzz). There every source, the libraries' too, carries the
 # fuzzer's coverage and the sanitizers (CMakeLists.txt), the target "olza_fuzzers" builds the
-# harnesses alone, and a bounded run from the seed corpus is a test (label "fuzz"). New inputs
-# go to a folder in the build; the seeds are only read.
+# harnesses alone, and a bounded run from the seed corpus is a test (label "fuzz"). That run is
+# reproducible (cmake/run_fuzz.cmake): a fixed seed (SEED, else one taken from the name) and a
+# fixed number of inputs (RUNS, else 300, for a harness that goes through files; a fast one asks
+# for a few seconds' worth), not a time, so it fails only on a change of the code or the seeds,
+# never on luck or load. Longer random runs belong before a parser change lands
+# (README "Fuzzing"). New inputs go to a fresh folder in the build; the seeds are only read.
 function(olza_fuzz)
     if(NOT OLZA_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(F "" "NAME;CORPUS;SEED;RUNS" "SOURCES;LIBS" ${ARGN})
     add_executable(${F_NAME} ${F_SOURCES})
     target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
     target_include_directories(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     add_dependencies(olza_fuzzers ${F_NAME})
-    set(found ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_corpus)
-    file(MAKE_DIRECTORY ${found})
+    if(NOT F_SEED)
+        string(MD5 hash ${F_NAME})
+        string(SUBSTRING ${hash} 0 7 hash)
+        math(EXPR F_SEED "0x${hash}")
+    endif()
+    if(NOT F_RUNS)
+        set(F_RUNS 300)
+    endif()
     get_filename_component(seeds ${F_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     add_test(NAME ${F_NAME}_smoke
-             COMMAND ${F_NAME} -max_total_time=5 -timeout=10 -rss_limit_mb=2048 -max_len=65536
-                     -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}- ${found} ${seeds})
-    set_tests_properties(${F_NAME}_smoke PROPERTIES LABELS fuzz TIMEOUT 120 ENVIRONMENT "${OLZA_TEST_ENVIRONMENT}")
+             COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${F_NAME}> -DFOUND=${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_corpus
+                     -DSEEDS=${seeds} -DSEED=${F_SEED} -DRUNS=${F_RUNS}
+                     -DARTIFACTS=${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}- -P ${PROJECT_SOURCE_DIR}/cmake/run_fuzz.cmake)
+    set_tests_properties(${F_NAME}_smoke PROPERTIES LABELS fuzz TIMEOUT 300 ENVIRONMENT "${OLZA_TEST_ENVIRONMENT}")
+endfunction()
+
+# olza_device_folder()
+# Called once, after every folder: the target "device_folder" builds what the device runs and
+# nothing else: each program and library that lands in the program folder (bin/, where targets
+# land unless they say otherwise) and links no test or benchmark framework; what they link and
+# generate comes with them. ./run builds only this target. A new program or library joins by
+# itself; what only tests use goes elsewhere (olza_test, olza_bench, olza_test_module) or links
+# GoogleTest. The files it makes are listed in device_folder.txt in the build, for the check
+# that a build of this target alone runs (scripts/check-device-folder).
+function(olza_device_folder)
+    _olza_all_targets(all)
+    set(targets)
+    foreach(target IN LISTS all)
+        _olza_runs_on_device(${target} runs)
+        if(runs)
+            list(APPEND targets ${target})
+        endif()
+    endforeach()
+    add_custom_target(device_folder)
+    add_dependencies(device_folder ${targets})
+    set(files)
+    foreach(target IN LISTS targets)
+        list(APPEND files "$<TARGET_FILE:${target}>")
+    endforeach()
+    list(JOIN files "\n" lines)
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/device_folder.txt CONTENT "${lines}\n")
+    add_test(NAME device_folder_is_enough COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-device-folder ${CMAKE_BINARY_DIR})
+    set_tests_properties(device_folder_is_enough PROPERTIES LABELS device TIMEOUT 300)
+endfunction()
+
+# Whether a target is one the device runs: see olza_device_folder.
+function(_olza_runs_on_device target result)
+    set(${result} FALSE PARENT_SCOPE)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+        get_target_property(folder ${target} RUNTIME_OUTPUT_DIRECTORY)
+    elseif(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+        get_target_property(folder ${target} LIBRARY_OUTPUT_DIRECTORY)
+    else()
+        return()
+    endif()
+    if(NOT folder STREQUAL OLZA_BIN_DIR)
+        return()
+    endif()
+    _olza_links_test_framework(${target} tests)
+    if(NOT tests)
+        set(${result} TRUE PARENT_SCOPE)
+    endif()
+endfunction()
+
+# Whether a target links GoogleTest or Google Benchmark, directly or through a library of ours.
+function(_olza_links_test_framework target result)
+    set(seen)
+    set(queue ${target})
+    while(queue)
+        list(POP_FRONT queue item)
+        if(item IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${item})
+        if(item MATCHES "^(GTest::|benchmark::)" OR item MATCHES "^(gtest|gtest_main|gmock|benchmark)$")
+            set(${result} TRUE PARENT_SCOPE)
+            return()
+        endif()
+        if(NOT TARGET ${item})
+            continue()
+        endif()
+        get_target_property(imported ${item} IMPORTED)
+        if(imported)
+            continue()
+        endif()
+        get_target_property(type ${item} TYPE)
+        set(links)
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(direct ${item} LINK_LIBRARIES)
+            if(direct)
+                list(APPEND links ${direct})
+            endif()
+        endif()
+        get_target_property(interface ${item} INTERFACE_LINK_LIBRARIES)
+        if(interface)
+            list(APPEND links ${interface})
+        endif()
+        foreach(link IN LISTS links)
+            # $<LINK_ONLY:x> and other wrappers around a name
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+            list(APPEND queue ${link})
+        endforeach()
+    endwhile()
+    set(${result} FALSE PARENT_SCOPE)
+endfunction()
+
+# Every target the folders define.
+function(_olza_all_targets result)
+    set(targets)
+    set(folders ${PROJECT_SOURCE_DIR})
+    while(folders)
+        list(POP_FRONT folders folder)
+        get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+        list(APPEND folders ${subfolders})
+        get_property(in_folder DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+        list(APPEND targets ${in_folder})
+    endwhile()
+    set(${result} ${targets} PARENT_SCOPE)
+endfunction()
+
+# olza_sanitizer_options()
+# Called once, after every folder, in the sanitizer and fuzz builds: every executable gets the
+# runtime's default options of cmake/sanitizer_options.cpp (the runtime looks for them in the
+# executable only).
+function(olza_sanitizer_options)
+    if(NOT OLZA_SANITIZE AND NOT OLZA_FUZZ)
+        return()
+    endif()
+    add_library(olza_sanitizer_options OBJECT ${PROJECT_SOURCE_DIR}/cmake/sanitizer_options.cpp)
+    _olza_all_targets(all)
+    foreach(target IN LISTS all)
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "EXECUTABLE")
+            target_sources(${target} PRIVATE $<TARGET_OBJECTS:olza_sanitizer_options>)
+        endif()
+    endforeach()
 endfunction()

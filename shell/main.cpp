@@ -3,6 +3,7 @@
 // application and runs it in the desktop window, or headless through a script.
 
 #include "shell/olza_app.h"
+#include "shell/program_check.h"
 #include "shell/resource.h"
 #include "shell/run_options.h"
 
@@ -121,6 +122,8 @@ int run_headless(COlzaApp& app, const olza::shell::RunOptions& options) {
             }
         }
     }
+    if (options.open_programs && olza::shell::open_listed_programs(stdout) != 0)
+        status = 1;
     if (!options.shot.empty()) {
         olza::mfc_pump_until_idle();
         if (olza::screen_save_png(options.shot))

@@ -39,6 +39,8 @@ const char* run_usage() {
            "  --instrument sim|tcp:HOST:PORT\n"
            "                           the simulated instrument in process (sim, the default), or\n"
            "                           a simulator program listening at HOST:PORT\n"
+           "  --open-programs          headless: opens every program library the menu lists and\n"
+           "                           says which opened, failed or are absent\n"
            "  logconventional          switches the instrument library's diagnostic logs on\n"
            "  --help                   this text\n";
 }
@@ -56,6 +58,9 @@ bool parse_run_options(int argc, char** argv, RunOptions& options, std::string& 
         if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--open-programs") {
+            options.open_programs = true;
             options.headless = true;
         } else if (arg == "--device-root") {
             const char* v = value("--device-root");

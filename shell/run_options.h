@@ -18,6 +18,8 @@ struct RunOptions {
     std::string shot;
     // Empty: the simulated instrument in process; else HOST:PORT of a simulator program.
     std::string tcp_address;
+    // Headless: opens each program library the menu lists before the run ends.
+    bool open_programs = false;
 };
 
 // False with the reason in error for an option it does not know or a bad value.

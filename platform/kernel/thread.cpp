@@ -4,6 +4,7 @@
 #include "platform/kernel/debug.h"
 #include "platform/kernel/mutex_object.h"
 #include "platform/kernel/thread_internal.h"
+#include "platform/kernel/thread_joiner.h"
 #include "platform/kernel/thread_object.h"
 #include "platform/kernel/utf.h"
 #include "platform/kernel/wait_internal.h"
@@ -14,8 +15,6 @@
 #include <cstdio>
 #include <cxxabi.h>
 #include <exception>
-#include <system_error>
-#include <thread>
 
 namespace olza::kernel_detail {
 namespace {
@@ -129,11 +128,8 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start,
     if (creation_flags & CREATE_SUSPENDED)
         object->set_suspended();
     HANDLE h = olza::handle_insert(object);
-    try {
-        std::thread([object, start, parameter] {
-            olza::kernel_detail::run_thread(object, start, parameter);
-        }).detach();
-    } catch (const std::system_error&) {
+    if (!olza::kernel_detail::start_joined_thread(
+            [object, start, parameter] { olza::kernel_detail::run_thread(object, start, parameter); })) {
         olza::handle_close(h);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;

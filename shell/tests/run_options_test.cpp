@@ -43,13 +43,19 @@ TEST(RunOptions, TheOptionsAndTheirValues) {
     ASSERT_TRUE(p.ok);
     EXPECT_TRUE(p.options.headless);
     EXPECT_TRUE(p.options.tcp_address.empty());
+    EXPECT_FALSE(p.options.open_programs);
+    // Opening the menu's libraries is a headless run.
+    p = parse({"--open-programs"});
+    ASSERT_TRUE(p.ok);
+    EXPECT_TRUE(p.options.open_programs);
+    EXPECT_TRUE(p.options.headless);
     EXPECT_TRUE(parse({"--help"}).options.help);
 }
 
 TEST(RunOptions, TheUsageListsEveryOption) {
     const std::string usage = run_usage();
     for (const char* option : {"--help", "--headless", "--script", "--shot", "--instrument sim|tcp:HOST:PORT",
-                               "--device-root", "--screen", "--zoom"})
+                               "--device-root", "--screen", "--zoom", "--open-programs"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -198,5 +198,24 @@ TEST_F(ProcessTest, ShellExecuteExRecordsTheRequest) {
     EXPECT_EQ(shell_execute_log().size(), 2u);
 }
 
+// A program ends with threads still inside a library loaded by name, each with its own block of
+// that library's thread-locals, and the main thread with one too. In the sanitizer build the leak
+// check at exit scans them all; a runtime that misreads such a block dies there ("Tracer caught
+// signal 11") and the program ends by a signal instead of with its code.
+TEST_F(ProcessTest, EndingWithThreadsInALibraryLoadedByNameIsClean) {
+    for (int run = 0; run < 5; ++run) {
+        std::u16string args = u"tls-exit 8";
+        PROCESS_INFORMATION pi{};
+        ASSERT_TRUE(CreateProcess(u"kerneltesthelper.exe", args.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  nullptr, nullptr, &pi));
+        ASSERT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+        DWORD code = 0;
+        EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+        EXPECT_EQ(code, 3u) << "run " << run;
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+}
+
 } // namespace
 } // namespace olza::test

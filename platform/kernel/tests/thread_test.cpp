@@ -2,10 +2,12 @@
 
 #include "platform/kernel/sync.h"
 #include "platform/kernel/thread.h"
+#include "platform/kernel/thread_joiner.h"
 
 #include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace olza::test {
 namespace {
@@ -188,6 +190,36 @@ TEST_F(ThreadTest, CreateThreadWithoutRoutineFails) {
     SetLastError(0xdeadbeef);
     EXPECT_EQ(CreateThread(nullptr, 0, nullptr, nullptr, 0, nullptr), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+// A thread still runs its thread-local destructors after its handle is signalled; the kernel
+// joins it once that is done, so that no thread is half gone when the process exits (the leak
+// checker's scan at exit crashes on one).
+struct SlowToGo {
+    static inline std::atomic<bool> release{false};
+    static inline std::atomic<bool> gone{false};
+    ~SlowToGo() {
+        while (!release)
+            std::this_thread::yield();
+        gone = true;
+    }
+};
+thread_local SlowToGo t_slow_to_go;
+
+DWORD touch_slow_to_go(LPVOID) {
+    static_cast<void>(&t_slow_to_go);
+    return 0;
+}
+
+TEST_F(ThreadTest, EndedThreadsAreJoinedOnceTheirThreadLocalsAreGone) {
+    HANDLE t = CreateThread(nullptr, 0, touch_slow_to_go, nullptr, 0, nullptr);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(wait_real(t));
+    CloseHandle(t);
+    EXPECT_FALSE(SlowToGo::gone.load());
+    SlowToGo::release = true;
+    kernel_detail::join_ended_threads();
+    EXPECT_TRUE(SlowToGo::gone.load()) << "joined before its thread-local destructors were done";
 }
 
 } // namespace
