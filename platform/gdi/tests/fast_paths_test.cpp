@@ -109,7 +109,8 @@ void random_clip(std::mt19937& rng, HDC dc, int w, int h) {
     SelectClipRgn(dc, region.get());
 }
 
-const char16_t* const kTexts[] = {u"測点名 No.7", u"器械高  1.500 m", u"Wjgy|Q", u"ｱｲｳ 123.456", u"", u"i"};
+const char16_t* const kTexts[] = {u"測点名 No.7", u"器械高  1.500 m", u"Wjgy|Q",   u"ｱｲｳ 123.456", u"",
+                                  u"i",           u"fffjjj///\\\\",   u"AVAVAWAW", u"ÅÉĝ\u0301x"};
 
 // One random drawing sequence; the destination's pixels at the end.
 std::vector<COLORREF> draw(uint32_t seed, bool fast, std::string& what) {
@@ -128,6 +129,10 @@ std::vector<COLORREF> draw(uint32_t seed, bool fast, std::string& what) {
     lf.lfHeight = -static_cast<LONG>(8 + rng() % 16);
     lf.lfWeight = rng() % 2 ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = static_cast<BYTE>(rng() % 2);
+    lf.lfUnderline = static_cast<BYTE>(rng() % 4 == 0);
+    lf.lfStrikeOut = static_cast<BYTE>(rng() % 4 == 0);
+    lf.lfEscapement = rng() % 6 == 0 ? 900 : 0;
+    lf.lfPitchAndFamily = static_cast<BYTE>(rng() % 2 ? FF_SWISS | VARIABLE_PITCH : FIXED_PITCH);
     GdiObject<HFONT> font{CreateFontIndirect(&lf)};
     SelectObject(dst.dc, font.get());
     for (int step = 0; step < 12; ++step) {
@@ -192,6 +197,42 @@ TEST(FastPaths, SamePixelsAsTheGeneralPaths) {
             differ += fast[i] != general[i];
         ASSERT_EQ(differ, 0u) << "seed " << seed << ": " << what;
     }
+}
+
+// Text alone, in many faces and sizes, glyphs overlapping (italics, bold, tight clips).
+std::vector<COLORREF> text(uint32_t seed, bool fast) {
+    olza::gdi::set_fast_paths(fast);
+    std::mt19937 rng(seed);
+    DibCanvas canvas(90, 60);
+    canvas.fill(static_cast<COLORREF>(rng() & 0xFFFFFF));
+    for (int i = 0; i < 10; ++i) {
+        LOGFONTW lf{};
+        lf.lfHeight = -static_cast<LONG>(6 + rng() % 30);
+        lf.lfWeight = rng() % 2 ? FW_BOLD : FW_NORMAL;
+        lf.lfItalic = static_cast<BYTE>(rng() % 2);
+        lf.lfUnderline = static_cast<BYTE>(rng() % 3 == 0);
+        lf.lfPitchAndFamily = static_cast<BYTE>(rng() % 2 ? FF_SWISS | VARIABLE_PITCH : FIXED_PITCH);
+        GdiObject<HFONT> font{CreateFontIndirect(&lf)};
+        HGDIOBJ old = SelectObject(canvas.dc(), font.get());
+        random_clip(rng, canvas.dc(), 90, 60);
+        SetTextColor(canvas.dc(), static_cast<COLORREF>(rng() & 0xFFFFFF));
+        SetBkMode(canvas.dc(), rng() % 4 ? TRANSPARENT : OPAQUE);
+        const char16_t* t = kTexts[rng() % std::size(kTexts)];
+        const int y = static_cast<int>(rng() % 70) - 10;
+        const int x = static_cast<int>(rng() % 100) - 10;
+        if (getenv("DBG")) printf("%d: h=%d w=%d i=%d u=%d pf=%d text=%zu at %d,%d\n", i, lf.lfHeight, lf.lfWeight, lf.lfItalic, lf.lfUnderline, lf.lfPitchAndFamily, (size_t)(std::find(std::begin(kTexts), std::end(kTexts), t) - std::begin(kTexts)), x, y);
+        if (getenv("DBG") && atoi(getenv("DBG")) != i) { SelectObject(canvas.dc(), old); continue; }
+        TextOutW(canvas.dc(), x, y, t, static_cast<int>(std::char_traits<char16_t>::length(t)));
+        SelectObject(canvas.dc(), old);
+    }
+    olza::gdi::set_fast_paths(true);
+    return canvas.snapshot();
+}
+
+TEST(FastPaths, TextSameThroughTheStringCache) {
+    for (uint32_t seed = 1; seed <= 50; ++seed)
+        { if (getenv("SEED") && seed != static_cast<uint32_t>(atoi(getenv("SEED")))) continue; auto a = text(seed, true), b = text(seed, false); for (size_t k = 0; k < a.size(); ++k) if (a[k] != b[k]) printf("(%zu,%zu) fast %06x general %06x\n", k % 90, k / 90, a[k], b[k]);
+        ASSERT_EQ(a, b) << "seed " << seed; }
 }
 
 // A full-screen copy: every pixel arrives, the unused top byte of a 32-bit DIB never does.
