@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kDefaultEm = 12;
 constexpr int kMaxEm = 1000;
+constexpr size_t kDrawnBytes = 8 << 20;
 
 struct MetricsKey {
     std::string family;
@@ -83,6 +84,7 @@ public:
         auto it = m_map.find(key);
         return it == m_map.end() ? nullptr : &it->second;
     }
+    void clear() { m_map.clear(); }
     const Value& put(std::string key, Value value) {
         if (m_map.size() >= Limit)
             m_map.clear();
@@ -136,6 +138,7 @@ struct TextEngine::Impl {
     std::optional<cairo_matrix_t> draw_matrix;
     // Upright strings drawn at (0, 0), by face, text and the box they were drawn in.
     MeasureCache<DrawnText, 1024> drawn;
+    size_t drawn_bytes = 0; // kept within kDrawnBytes: a few large strings must not hold much
 
     Impl() {
         font_map.reset(pango_cairo_font_map_new());
@@ -384,6 +387,13 @@ bool TextEngine::render_cached(const FontFace& face, std::u16string_view text, c
         DrawnText drawn{Mask(box), RECT{}};
         render(face, text, drawn.mask, 0, 0, POINT{0, 0});
         drawn.ink = ink_box(drawn.mask);
+        const size_t bytes =
+            static_cast<size_t>(drawn.mask.stride()) * static_cast<size_t>(box.bottom - box.top);
+        if (m->drawn_bytes + bytes > kDrawnBytes) {
+            m->drawn.clear();
+            m->drawn_bytes = 0;
+        }
+        m->drawn_bytes += bytes;
         kept = &m->drawn.put(std::move(key), std::move(drawn));
     }
     const RECT ink{kept->ink.left + left, kept->ink.top + top, kept->ink.right + left,
