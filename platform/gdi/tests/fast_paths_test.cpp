@@ -220,8 +220,6 @@ std::vector<COLORREF> text(uint32_t seed, bool fast) {
         const char16_t* t = kTexts[rng() % std::size(kTexts)];
         const int y = static_cast<int>(rng() % 70) - 10;
         const int x = static_cast<int>(rng() % 100) - 10;
-        if (getenv("DBG")) printf("%d: h=%d w=%d i=%d u=%d pf=%d text=%zu at %d,%d\n", i, lf.lfHeight, lf.lfWeight, lf.lfItalic, lf.lfUnderline, lf.lfPitchAndFamily, (size_t)(std::find(std::begin(kTexts), std::end(kTexts), t) - std::begin(kTexts)), x, y);
-        if (getenv("DBG") && atoi(getenv("DBG")) != i) { SelectObject(canvas.dc(), old); continue; }
         TextOutW(canvas.dc(), x, y, t, static_cast<int>(std::char_traits<char16_t>::length(t)));
         SelectObject(canvas.dc(), old);
     }
@@ -231,8 +229,7 @@ std::vector<COLORREF> text(uint32_t seed, bool fast) {
 
 TEST(FastPaths, TextSameThroughTheStringCache) {
     for (uint32_t seed = 1; seed <= 50; ++seed)
-        { if (getenv("SEED") && seed != static_cast<uint32_t>(atoi(getenv("SEED")))) continue; auto a = text(seed, true), b = text(seed, false); for (size_t k = 0; k < a.size(); ++k) if (a[k] != b[k]) printf("(%zu,%zu) fast %06x general %06x\n", k % 90, k / 90, a[k], b[k]);
-        ASSERT_EQ(a, b) << "seed " << seed; }
+        ASSERT_EQ(text(seed, true), text(seed, false)) << "seed " << seed;
 }
 
 // A full-screen copy: every pixel arrives, the unused top byte of a 32-bit DIB never does.
