@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/files/name_cache.h"
+#include "platform/files/path_cache.h"
 #include "platform/files/path_internal.h"
 #include "platform/files/text_util.h"
 
@@ -99,6 +100,13 @@ public:
         return std::move(m_out);
     }
 
+    // The folders the walk went through, when its result can be kept.
+    std::optional<std::vector<FolderStamp>> folders() {
+        if (!m_keepable)
+            return std::nullopt;
+        return std::move(m_folders);
+    }
+
 private:
     enum class Step { go_on, done, refused };
 
@@ -146,6 +154,7 @@ private:
 
     // Queues a link's target in place of the link.
     Step follow(const std::string& name) {
+        m_keepable = false; // the kept path must have no link on the way
         if (++m_links > kMaxLinks)
             return refused(ERROR_PATH_NOT_FOUND);
         auto target = link_target(dir(), name);
@@ -172,7 +181,19 @@ private:
         return Step::go_on;
     }
 
+    // The folder about to decide a name's spelling, stamped before it does.
+    void stamp_folder() {
+        if (!m_keepable)
+            return;
+        auto stamp = stamp_of(dir(), m_out.host.string());
+        if (stamp)
+            m_folders.push_back(std::move(*stamp));
+        else
+            m_keepable = false;
+    }
+
     Step middle(const Item& item) {
+        stamp_folder();
         constexpr int flags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         int fd = ::openat(dir(), item.name.c_str(), flags);
         std::string name = item.name;
@@ -201,6 +222,7 @@ private:
     }
 
     Step last(const Item& item) {
+        stamp_folder();
         if (!m_open)
             return look(item);
         int base_flags = m_open->flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
@@ -269,6 +291,8 @@ private:
 
     fs::path m_base;
     const WalkOpen* m_open;
+    bool m_keepable = true;
+    std::vector<FolderStamp> m_folders;
     Walked m_out;
     std::vector<Item> m_todo;
     std::vector<HostFd> m_dirs;
@@ -281,21 +305,13 @@ namespace {
 
 std::atomic<bool> g_no_openat2{false};
 
-// The common case in one call: every name as given, no link anywhere on the host path. The
-// kernel then refuses any link (and with it every way out of the base), so what opens is the
-// object the names lead to; anything else (another case, a link, a missing name) takes the walk.
-std::optional<Walked> direct(const fs::path& base, const std::vector<std::u16string>& names, size_t from,
-                             const WalkOpen* open) {
-    if (g_no_openat2.load(std::memory_order_relaxed) || (open && (open->flags & O_CREAT)))
+// Opens a host path that has no link on the way: the kernel refuses any link (and with it every
+// way out of the base), so what opens is the object the names lead to. nullopt where that fails.
+std::optional<Walked> open_host(fs::path host, const WalkOpen* open) {
+    if (g_no_openat2.load(std::memory_order_relaxed))
         return std::nullopt;
     Walked out;
-    out.host = base;
-    for (size_t i = from; i < names.size(); ++i) {
-        auto name8 = utf16_to_utf8(names[i]);
-        if (!name8)
-            return std::nullopt;
-        out.host /= *name8;
-    }
+    out.host = std::move(host);
     open_how how{};
     how.flags = open ? static_cast<uint64_t>(open->flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)
                      : static_cast<uint64_t>(O_PATH | O_NOFOLLOW | O_CLOEXEC);
@@ -315,13 +331,51 @@ std::optional<Walked> direct(const fs::path& base, const std::vector<std::u16str
     return out;
 }
 
+// The common case in one call: every name as given, no link anywhere on the host path; anything
+// else (another case, a link, a missing name) takes the kept paths or the walk.
+std::optional<Walked> direct(const fs::path& base, const std::vector<std::u16string>& names, size_t from,
+                             const WalkOpen* open) {
+    fs::path host = base;
+    for (size_t i = from; i < names.size(); ++i) {
+        auto name8 = utf16_to_utf8(names[i]);
+        if (!name8)
+            return std::nullopt;
+        host /= *name8;
+    }
+    return open_host(std::move(host), open);
+}
+
+// What a kept path is kept under: the base and the names as given.
+std::string path_key(const fs::path& base, const std::vector<std::u16string>& names, size_t from) {
+    std::string key = base.string();
+    for (size_t i = from; i < names.size(); ++i) {
+        key += '\0';
+        key.append(reinterpret_cast<const char*>(names[i].data()), names[i].size() * sizeof(char16_t));
+    }
+    return key;
+}
+
 } // namespace
 
 std::optional<Walked> walk_host(const fs::path& base, const std::vector<std::u16string>& names, size_t from,
                                 const WalkOpen* open) {
+    // Creating opens take the walk: it never creates before the case-insensitive look-up.
+    const bool creates = open && (open->flags & O_CREAT);
+    if (creates)
+        return Walker(base, open).run(names, from);
+    // A kept path first: a name in another case would only fail the direct open.
+    std::string key = path_key(base, names, from);
+    if (auto host = kept_path(key))
+        if (auto quick = open_host(std::move(*host), open))
+            return quick;
     if (auto quick = direct(base, names, from, open))
         return quick;
-    return Walker(base, open).run(names, from);
+    Walker walker(base, open);
+    auto out = walker.run(names, from);
+    if (out && out->exists)
+        if (auto folders = walker.folders())
+            keep_path(std::move(key), out->host, std::move(*folders));
+    return out;
 }
 
 } // namespace olza::files_detail

@@ -1,5 +1,7 @@
 #include "platform/files/name_cache.h"
 
+#include "platform/files/folder_stamps.h"
+
 #include "platform/files/path_internal.h"
 #include "platform/files/text_util.h"
 
@@ -17,15 +19,7 @@
 namespace olza::files_detail {
 namespace {
 
-// Time stamps come from a clock that may tick only every few milliseconds: two changes within
-// one tick leave the same stamp, so a listing read within this margin of its folder's last
-// change is not kept.
-constexpr int64_t kRacyNs = 100'000'000;
 constexpr size_t kMaxFolders = 256;
-
-int64_t ns_of(const timespec& t) {
-    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
 
 struct Stamp {
     int64_t mtime = 0;

@@ -32,7 +32,8 @@ std::shared_ptr<Bitmap> Bitmap::make_dib(const DibDesc& desc) {
             std::make_shared<Surface>(reinterpret_cast<uint32_t*>(top), desc.width, desc.height, stride);
     } else {
         b->m_shadow = true;
-        b->m_surface = Surface::create(desc.width, desc.height);
+        // Painted whole from the bits just below.
+        b->m_surface = std::make_shared<Surface>(desc.width, desc.height, Surface::Unfilled{});
         b->sync_in(RECT{0, 0, desc.width, desc.height});
     }
     return b;

@@ -2,7 +2,9 @@
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/dc_lookup.h"
+#include "platform/gdi/fast_paths.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/rows.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -70,10 +72,9 @@ bool blit(DeviceContext& dst, int x, int y, int w, int h, const Source* src, int
             // outside the surface stays outside the copy.
             const RECT have = rect_intersect(RECT{src_left, src_top, src_left + aw, src_top + ah},
                                              RECT{0, 0, spix->width(), spix->height()});
-            copy.emplace(have.right - have.left, have.bottom - have.top);
+            copy.emplace(have.right - have.left, have.bottom - have.top, olza::Surface::Unfilled{});
             for (int j = 0; j < copy->height(); ++j)
-                for (int i = 0; i < copy->width(); ++i)
-                    copy->set_pixel(i, j, spix->pixel(have.left + i, have.top + j));
+                copy_row(copy->row(j), spix->row(have.top + j) + have.left, copy->width());
             spix = &*copy;
             src_left -= have.left;
             src_top -= have.top;
@@ -90,6 +91,32 @@ bool blit(DeviceContext& dst, int x, int y, int w, int h, const Source* src, int
     const uint32_t bk_pixel = olza::pixel_from_colorref(state.bk_color);
     const uint32_t fg = dst_mono ? mono_of(text_pixel) : text_pixel;
     const uint32_t bg = dst_mono ? mono_of(bk_pixel) : bk_pixel;
+
+    // A blit pixel for pixel, without stretching, mirroring, a mask, a key or a colour
+    // conversion: whole rows at once, the source's bounds worked out per clip rectangle.
+    const bool one_to_one = !opt.mask && !opt.key &&
+                            (!uses_source || (src->mono == dst_mono && aw == dw && ah == dh &&
+                                              xmap.front() == 0 && ymap.front() == 0));
+    if (fast_paths() && one_to_one) {
+        for (const RECT& c : canvas.clip().rects()) {
+            RECT r = c;
+            if (uses_source) {
+                // Destination pixels whose source pixel lies on the source surface.
+                const int sx0 = dx0 - src_left, sy0 = dy0 - src_top;
+                r = rect_intersect(r, RECT{sx0, sy0, sx0 + spix->width(), sy0 + spix->height()});
+            }
+            if (rect_empty(r))
+                continue;
+            const int n = r.right - r.left;
+            for (int py = r.top; py < r.bottom; ++py) {
+                uint32_t* row = canvas.surface().row(py) + r.left;
+                const uint32_t* s =
+                    uses_source ? spix->row(src_top + py - dy0) + (src_left + r.left - dx0) : nullptr;
+                rop3_row(table, pat, s, row, n);
+            }
+        }
+        return true;
+    }
 
     for (const RECT& c : canvas.clip().rects()) {
         for (int py = c.top; py < c.bottom; ++py) {

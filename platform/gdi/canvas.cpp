@@ -1,6 +1,7 @@
 #include "platform/gdi/canvas.h"
 
 #include "platform/gdi/raster.h"
+#include "platform/gdi/rows.h"
 
 #include <algorithm>
 
@@ -52,7 +53,7 @@ void Canvas::fill(const RECT& device, uint32_t pixel, int rop2_code) {
         for (int y = r.top; y < r.bottom; ++y) {
             uint32_t* p = m_surface.row(y) + r.left;
             if (rop2_code == R2_COPYPEN) {
-                std::fill_n(p, w, pixel);
+                fill_row(p, w, pixel);
             } else {
                 for (int x = 0; x < w; ++x)
                     p[x] = rop2(rop2_code, pixel, p[x]);

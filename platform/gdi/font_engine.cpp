@@ -2,6 +2,7 @@
 
 #include "platform/gdi/font_map.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/rect_set.h"
 #include "platform/gdi/utf8_index.h"
 
 #include <pango/pangocairo.h>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kDefaultEm = 12;
 constexpr int kMaxEm = 1000;
+constexpr size_t kDrawnBytes = 8 << 20;
 
 struct MetricsKey {
     std::string family;
@@ -82,6 +84,7 @@ public:
         auto it = m_map.find(key);
         return it == m_map.end() ? nullptr : &it->second;
     }
+    void clear() { m_map.clear(); }
     const Value& put(std::string key, Value value) {
         if (m_map.size() >= Limit)
             m_map.clear();
@@ -92,10 +95,31 @@ private:
     std::unordered_map<std::string, Value> m_map;
 };
 
+// A string drawn at (0, 0), and the box of the pixels it covers.
+struct DrawnText {
+    Mask mask;
+    RECT ink;
+};
+
+RECT ink_box(const Mask& mask) {
+    const RECT& b = mask.box();
+    RECT ink{b.right, b.bottom, b.left, b.top};
+    for (int y = b.top; y < b.bottom; ++y) {
+        const uint8_t* row = mask.row(y);
+        for (int x = b.left; x < b.right; ++x) {
+            if (row[x - b.left]) {
+                ink = RECT{std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y),
+                           std::max<LONG>(ink.right, x + 1), std::max<LONG>(ink.bottom, y + 1)};
+            }
+        }
+    }
+    return rect_empty(ink) ? RECT{} : ink;
+}
+
 } // namespace
 
 struct TextEngine::Impl {
-    std::mutex lock;
+    std::recursive_mutex lock; // drawing through the string cache draws a string it lacks
     GObject<PangoFontMap> font_map;
     GObject<PangoContext> measure;
     GObject<PangoContext> draw;
@@ -112,6 +136,9 @@ struct TextEngine::Impl {
     // one kind and fonts ignore translation, so only the rotation can change what an update
     // gives; the context is updated without the mask's offset, and only when the rotation moved.
     std::optional<cairo_matrix_t> draw_matrix;
+    // Upright strings drawn at (0, 0), by face, text and the box they were drawn in.
+    MeasureCache<DrawnText, 1024> drawn;
+    size_t drawn_bytes = 0; // kept within kDrawnBytes: a few large strings must not hold much
 
     Impl() {
         font_map.reset(pango_cairo_font_map_new());
@@ -343,6 +370,44 @@ void TextEngine::render(const FontFace& face, std::u16string_view text, Mask& ma
     if (face.strike_out)
         cairo_rectangle(cr, left, top + face.ascent - (face.em * 3) / 10, width, thickness);
     cairo_fill(cr);
+}
+
+bool TextEngine::render_cached(const FontFace& face, std::u16string_view text, const RECT& box, Mask& mask,
+                               int left, int top) {
+    if (text.empty() || mask.empty())
+        return true;
+    std::string key = measure_key(face, utf8_of(text).text);
+    key += face.underline ? ",u" : ",-";
+    key += face.strike_out ? ",s" : ",-";
+    for (LONG v : {box.left, box.top, box.right, box.bottom})
+        key += ',' + std::to_string(v);
+    std::lock_guard g(m->lock);
+    const DrawnText* kept = m->drawn.find(key);
+    if (!kept) {
+        DrawnText drawn{Mask(box), RECT{}};
+        render(face, text, drawn.mask, 0, 0, POINT{0, 0});
+        drawn.ink = ink_box(drawn.mask);
+        const size_t bytes =
+            static_cast<size_t>(drawn.mask.stride()) * static_cast<size_t>(box.bottom - box.top);
+        if (m->drawn_bytes + bytes > kDrawnBytes) {
+            m->drawn.clear();
+            m->drawn_bytes = 0;
+        }
+        m->drawn_bytes += bytes;
+        kept = &m->drawn.put(std::move(key), std::move(drawn));
+    }
+    const RECT ink{kept->ink.left + left, kept->ink.top + top, kept->ink.right + left,
+                   kept->ink.bottom + top};
+    const RECT& to = mask.box();
+    if (!rect_empty(ink) &&
+        (ink.left < to.left || ink.top < to.top || ink.right > to.right || ink.bottom > to.bottom))
+        return false;
+    const RECT r = rect_intersect(ink, to);
+    for (int y = r.top; y < r.bottom; ++y)
+        std::memcpy(mask.data() + static_cast<size_t>(y - to.top) * mask.stride() + (r.left - to.left),
+                    kept->mask.row(y - top) + (r.left - left - box.left),
+                    static_cast<size_t>(r.right - r.left));
+    return true;
 }
 
 std::string TextEngine::loaded_family(const FontFace& face) {

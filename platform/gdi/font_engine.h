@@ -48,6 +48,13 @@ public:
     // Draws one line of text into the mask: the text's top-left corner at (left, top) before the
     // face's escapement turns it about `pivot` (device coordinates).
     void render(const FontFace& face, std::u16string_view text, Mask& mask, int left, int top, POINT pivot);
+    // The same for upright text through a cache of whole strings: the text's mask over `box`
+    // (the pixels it can reach when drawn at (0, 0)) is kept per face and text, and copied into
+    // `mask` at (left, top). cairo's pixels for a string that runs off its mask can differ by a
+    // level or two from those it draws with room, so a string whose ink would leave `mask` is
+    // not drawn: false, and render() must draw it.
+    bool render_cached(const FontFace& face, std::u16string_view text, const RECT& box, Mask& mask, int left,
+                       int top);
     // The family fontconfig really loads for the face (for checks).
     std::string loaded_family(const FontFace& face);
 

@@ -36,6 +36,21 @@ inline uint32_t rop2(int code, uint32_t pen, uint32_t dst) {
     }
 }
 
+// The sum of the truth table's terms, bit by bit; T is a pixel or a vector of pixels.
+template <typename T>
+T rop3_terms(uint8_t table, T pat, T src, T dst) {
+    T r = pat & ~pat;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (!(table & (1u << i)))
+            continue;
+        T term = (i & 4u) ? pat : ~pat;
+        term &= (i & 2u) ? src : ~src;
+        term &= (i & 1u) ? dst : ~dst;
+        r |= term;
+    }
+    return r;
+}
+
 // A ternary raster operation: bits 16-23 of the code are the truth table over
 // (pattern << 2) | (source << 1) | destination.
 inline uint32_t rop3(uint8_t table, uint32_t pat, uint32_t src, uint32_t dst) {
@@ -58,18 +73,8 @@ inline uint32_t rop3(uint8_t table, uint32_t pat, uint32_t src, uint32_t dst) {
         return 0;
     case 0xFF:
         return kWhite;
-    default: {
-        uint32_t r = 0;
-        for (unsigned i = 0; i < 8; ++i) {
-            if (!(table & (1u << i)))
-                continue;
-            uint32_t term = (i & 4u) ? pat : ~pat;
-            term &= (i & 2u) ? src : ~src;
-            term &= (i & 1u) ? dst : ~dst;
-            r |= term;
-        }
-        return r & kRgbMask;
-    }
+    default:
+        return rop3_terms(table, pat, src, dst) & kRgbMask;
     }
 }
 

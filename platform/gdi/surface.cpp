@@ -1,13 +1,22 @@
 #include "platform/gdi/surface.h"
 
+#include "platform/gdi/fast_paths.h"
+
 #include <algorithm>
 
 namespace olza {
 
-Surface::Surface(int width, int height)
+Surface::Surface(int width, int height) : Surface(width, height, Unfilled{}) {
+    std::fill_n(m_storage.get(), static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0u);
+}
+
+Surface::Surface(int width, int height, Unfilled)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_stride(std::max(width, 0)) {
-    m_storage.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0u);
-    m_top = m_storage.data();
+    const size_t n = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+    m_storage = std::make_unique_for_overwrite<uint32_t[]>(n);
+    m_top = m_storage.get();
+    if (!gdi::fast_paths())
+        std::fill_n(m_top, n, 0u);
 }
 
 Surface::Surface(uint32_t* top_row, int width, int height, ptrdiff_t stride)

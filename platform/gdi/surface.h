@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace olza {
 
@@ -23,6 +22,10 @@ class Surface {
 public:
     // Owned, top-down, every pixel 0 (black). Sizes below 0 count as 0.
     Surface(int width, int height);
+    // Owned, top-down, pixels left as the allocator gives them: only for a surface the caller
+    // paints whole before anything reads it.
+    struct Unfilled {};
+    Surface(int width, int height, Unfilled);
     // Borrowed: `top_row` points at the first pixel of row 0; the caller keeps the memory alive
     // for the surface's lifetime.
     Surface(uint32_t* top_row, int width, int height, ptrdiff_t stride);
@@ -54,7 +57,7 @@ public:
     void fill(uint32_t rgb);
 
 private:
-    std::vector<uint32_t> m_storage;
+    std::unique_ptr<uint32_t[]> m_storage;
     uint32_t* m_top = nullptr;
     int m_width = 0;
     int m_height = 0;

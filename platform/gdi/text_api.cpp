@@ -2,6 +2,7 @@
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/dc_lookup.h"
+#include "platform/gdi/fast_paths.h"
 #include "platform/gdi/font_engine.h"
 #include "platform/gdi/gdi_settings.h"
 #include "platform/gdi/text_layout.h"
@@ -105,8 +106,15 @@ void draw_glyphs(Canvas& canvas, const Run& run, const FontFace& face, COLORREF 
     if (rect_empty(reach))
         return;
     Mask mask(reach);
-    TextEngine::instance().render(face, run.text, mask, run.left + o.x, run.top + o.y,
-                                  POINT{run.pivot.x + o.x, run.pivot.y + o.y});
+    // The run's reach when drawn at (0, 0): the box the cache keeps.
+    Run at_origin = run;
+    at_origin.left = at_origin.top = 0;
+    const bool cached = fast_paths() && face.escapement % 3600 == 0 &&
+                        TextEngine::instance().render_cached(face, run.text, run_bounds(at_origin, face),
+                                                             mask, run.left + o.x, run.top + o.y);
+    if (!cached)
+        TextEngine::instance().render(face, run.text, mask, run.left + o.x, run.top + o.y,
+                                      POINT{run.pivot.x + o.x, run.pivot.y + o.y});
     canvas.blend(mask, canvas.ink(colour));
 }
 

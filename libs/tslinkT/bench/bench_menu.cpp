@@ -26,10 +26,15 @@ void MenuKeyToPaintedPage(benchmark::State& state) {
             state.SkipWithError("the functions menu could not be made");
         } else {
             UpdateWindow(menu.m_hWnd);
+            bool changed = true;
             for (auto _ : state) {
+                const int32_t before = menu.Page();
                 menu.SwitchPage();
                 UpdateWindow(menu.m_hWnd);
+                changed = changed && menu.Page() != before;
             }
+            if (!changed)
+                state.SkipWithError("the page key left the page as it was");
             menu.DestroyWindow();
         }
     }

@@ -1,8 +1,8 @@
 // The status bar's reports through the proxy with the simulated instrument in the process: an
 // angle report from the simulator to event 10 at the program's window with the lines repainted,
-// and a distance of repeated measuring to event 22. The manual clock moves on in 5 ms steps, each
-// once the instrument has sent what was due, until the event arrives; the time is what the
-// library and the link server take to deliver it, with those steps.
+// and a distance of repeated measuring to event 22. The manual clock is moved on untimed to the
+// instrument's next due time; what is timed is the real time from that move until the event has
+// arrived: the instrument sending, the link server and the library delivering.
 
 #include "libs/tslink/tslink.h"
 #include "libs/tslink/tslink_testing.h"
@@ -30,6 +30,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -119,6 +120,28 @@ private:
     bool m_ok = false;
 };
 
+// Moves the clock to the instrument's next due time, once it has sent everything due before, and
+// returns the real time from that move until `arrived` holds (waiting without moving the clock);
+// nullopt when nothing arrives within a second.
+std::optional<double> next_due_to(const std::function<bool()>& arrived) {
+    g_instrument->wait_caught_up();
+    olza::testkit::pump();
+    const uint64_t due = g_instrument->caught_up_to() + 1;
+    const uint64_t now = olza::clock_now_ms();
+    const auto start = std::chrono::steady_clock::now();
+    olza::clock_advance(due > now ? due - now : 0);
+    const auto give_up = start + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < give_up) {
+        olza::testkit::pump();
+        if (arrived())
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::this_thread::yield();
+    }
+    return std::nullopt;
+}
+
+// The time from the moment an angle report falls due until event 10 has reached the program's
+// window and the angle lines are repainted; the clock's steps before it are not timed.
 void AngleReportToEvent10(benchmark::State& state) {
     Session session;
     if (!session.ok()) {
@@ -126,34 +149,58 @@ void AngleReportToEvent10(benchmark::State& state) {
         return;
     }
     const HWND line = olza::testkit::find_control(TSLINKHwnd(), 1010);
+    int misses = 0;
     for (auto _ : state) {
         const int before = g_counts[10];
-        if (!pump_until([&] { return g_counts[10] > before; }, 5, 20000)) {
+        std::optional<double> took;
+        while (!took && misses < 50) {
+            took = next_due_to([&] {
+                if (g_counts[10] == before)
+                    return false;
+                UpdateWindow(line);
+                return true;
+            });
+            misses += !took;
+        }
+        if (!took) {
             state.SkipWithError("no angle report");
             break;
         }
-        UpdateWindow(line);
+        state.SetIterationTime(*took);
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(AngleReportToEvent10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AngleReportToEvent10)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
+// The time from the moment a distance of repeated measuring falls due until event 22 reaches the
+// program's window. Angle reports fall due in between: their steps are not timed.
 void DistanceToEvent22(benchmark::State& state) {
     Session session;
     if (!session.ok() || TSLINKStartDist() != 0) {
         state.SkipWithError("the instrument did not connect");
         return;
     }
+    bool failed = false;
     for (auto _ : state) {
-        const int before = g_counts[22];
-        if (!pump_until([&] { return g_counts[22] > before; }, 5, 20000)) {
-            state.SkipWithError("no distance");
+        std::optional<double> took;
+        for (int step = 0; step < 400 && !took; ++step) {
+            const int distances = g_counts[22], reports = g_counts[10];
+            // Whatever arrives first: an angle report, or the distance.
+            auto first = next_due_to([&] { return g_counts[22] > distances || g_counts[10] > reports; });
+            if (first && g_counts[22] > distances)
+                took = first;
+        }
+        if (!took) {
+            failed = true;
             break;
         }
+        state.SetIterationTime(*took);
     }
     TSLINKStopDist();
+    if (failed)
+        state.SkipWithError("no distance");
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(DistanceToEvent22)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DistanceToEvent22)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace

@@ -6,15 +6,20 @@
 #include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
 #include "platform/files/name_cache.h"
+#include "platform/files/path_cache.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -223,6 +228,65 @@ TEST_F(HostileFilesTest, NameLookUpSeesChangesAtOnceAndReadsASettledFolderOnce) 
     CloseHandle(h);
     EXPECT_EQ(read_host(folder / "ABC.txt"), "");
     EXPECT_FALSE(fs::exists(folder / "abc.TXT"));
+}
+
+// Runs a command as another process and waits for it.
+void run_elsewhere(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0) << args[0];
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args[0];
+}
+
+// The contents of a device file, or "missing" with the error.
+std::string read_device(const char16_t* name) {
+    HANDLE h = CreateFile(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return "missing " + std::to_string(GetLastError());
+    char buffer[64];
+    DWORD got = 0;
+    ReadFile(h, buffer, sizeof buffer, &got, nullptr);
+    CloseHandle(h);
+    return std::string(buffer, got);
+}
+
+TEST_F(HostileFilesTest, KeptPathsSeeWhatAnotherProcessChangedOnTheWay) {
+    device_root();
+    const fs::path disk = root() / "Disk";
+    write_host(disk / "OlzaData" / "00" / "MAN" / "zdat.dat", "1");
+    const char16_t* name = u"\\disk\\olzadata\\00\\man\\Zdat.dat";
+    // A path is kept once its folders have settled: open until it is.
+    const unsigned kept = files_detail::paths_kept();
+    for (int i = 0; i < 300 && files_detail::paths_kept() == kept; ++i) {
+        ASSERT_EQ(read_device(name), "1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(files_detail::paths_kept(), kept) << "the path was never kept";
+    EXPECT_EQ(read_device(name), "1");
+
+    const std::string man = (disk / "OlzaData" / "00" / "MAN").string();
+    // The file renamed between two opens.
+    run_elsewhere({"mv", man + "/zdat.dat", man + "/other.dat"});
+    EXPECT_EQ(read_device(name), "missing " + std::to_string(ERROR_FILE_NOT_FOUND));
+    // Back in another spelling, with other contents.
+    write_host(disk / "OlzaData" / "00" / "MAN" / "ZDAT.dat", "2");
+    EXPECT_EQ(read_device(name), "2");
+    // A name earlier in byte order than the one found comes first.
+    run_elsewhere({"cp", man + "/other.dat", man + "/ZDAT.DAT"});
+    EXPECT_EQ(read_device(name), "1");
+    // A folder on the way renamed, and another put in its place.
+    const std::string data = (disk / "OlzaData").string();
+    run_elsewhere({"mv", data + "/00", data + "/01"});
+    EXPECT_EQ(read_device(name), "missing " + std::to_string(ERROR_PATH_NOT_FOUND));
+    write_host(disk / "OlzaData" / "00" / "Man" / "zDat.dat", "3");
+    EXPECT_EQ(read_device(name), "3");
+    EXPECT_EQ(read_device(u"\\DISK\\OLZADATA\\01\\MAN\\ZDAT.DAT"), "1");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Painting a 480 x 640 screen the way a form does: about 40 control-sized frames and labels.
+// Painting a 480 x 640 screen the way a form does: about 40 control-sized frames and labels;
+// and showing such a screen painted off screen.
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface_dc.h"
@@ -89,5 +90,25 @@ void BM_FullScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullScreen)->Unit(benchmark::kMicrosecond);
+
+// A whole 32-bit screen copied 1:1 (a page painted off screen, then shown).
+void BM_ScreenCopy(benchmark::State& state) {
+    Screen s;
+    olza::UniqueDc page{CreateCompatibleDC(s.dc)};
+    olza::GdiObject<HBITMAP> bitmap{CreateCompatibleBitmap(s.dc, kWidth, kHeight)};
+    if (!s.ready() || !page.get() || !bitmap) {
+        state.SkipWithError("no page to copy");
+        return;
+    }
+    HGDIOBJ old = SelectObject(page, bitmap.get());
+    s.fill();
+    BitBlt(page, 0, 0, kWidth, kHeight, s.dc, 0, 0, SRCCOPY);
+    for (auto _ : state)
+        BitBlt(s.dc, 0, 0, kWidth, kHeight, page, 0, 0, SRCCOPY);
+    if (s.surface->pixel(kWidth / 2, 2) != olza::pixel_from_colorref(RGB(230, 255, 230)))
+        state.SkipWithError("the copy did not arrive");
+    SelectObject(page, old);
+}
+BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -12,6 +12,22 @@
 
 namespace olza::test {
 
+// A BITMAPINFO with room for a colour table.
+struct DibInfo {
+    BITMAPINFOHEADER header{};
+    RGBQUAD colours[256]{};
+    DibInfo(int w, int h, int bits, int colours_used = 0) {
+        header.biSize = sizeof(BITMAPINFOHEADER);
+        header.biWidth = w;
+        header.biHeight = h;
+        header.biPlanes = 1;
+        header.biBitCount = static_cast<WORD>(bits);
+        header.biCompression = BI_RGB;
+        header.biClrUsed = static_cast<DWORD>(colours_used);
+    }
+    const BITMAPINFO* get() const { return reinterpret_cast<const BITMAPINFO*>(this); }
+};
+
 class DibCanvas {
 public:
     explicit DibCanvas(int width = 40, int height = 30, COLORREF background = RGB(255, 255, 255))

@@ -11,21 +11,7 @@ using olza::UniqueDc;
 
 namespace {
 
-// A BITMAPINFO with room for a colour table.
-struct Info {
-    BITMAPINFOHEADER header{};
-    RGBQUAD colours[256]{};
-    Info(int w, int h, int bits, int colours_used = 0) {
-        header.biSize = sizeof(BITMAPINFOHEADER);
-        header.biWidth = w;
-        header.biHeight = h;
-        header.biPlanes = 1;
-        header.biBitCount = static_cast<WORD>(bits);
-        header.biCompression = BI_RGB;
-        header.biClrUsed = static_cast<DWORD>(colours_used);
-    }
-    const BITMAPINFO* get() const { return reinterpret_cast<const BITMAPINFO*>(this); }
-};
+using Info = DibInfo;
 
 struct Section {
     UniqueDc dc{CreateCompatibleDC(nullptr)};

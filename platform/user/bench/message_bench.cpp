@@ -38,14 +38,17 @@ void BM_PostAndDispatch(benchmark::State& state) {
     }
     const auto batch = static_cast<int>(state.range(0));
     MSG m;
+    const long before = g_handled;
+    long posted = 0;
     for (auto _ : state) {
         for (int i = 0; i < batch; ++i)
-            PostMessage(h, WM_USER, 1, 0);
+            posted += PostMessage(h, WM_USER, 1, 0) ? 1 : 0;
         while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
             DispatchMessage(&m);
     }
+    if (posted != static_cast<long>(state.iterations()) * batch || g_handled - before != posted)
+        state.SkipWithError("a posted message was lost or not handled");
     state.SetItemsProcessed(state.iterations() * batch);
-    benchmark::DoNotOptimize(g_handled);
 }
 BENCHMARK(BM_PostAndDispatch)->Arg(1)->Arg(64)->Arg(1024);
 
@@ -57,11 +60,14 @@ void BM_PostGetDispatch(benchmark::State& state) {
         return;
     }
     MSG m;
+    const long before = g_handled;
     for (auto _ : state) {
         PostMessage(h, WM_USER, 1, 0);
         GetMessage(&m, nullptr, 0, 0);
         DispatchMessage(&m);
     }
+    if (g_handled - before != static_cast<long>(state.iterations()))
+        state.SkipWithError("a posted message was not handled");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PostGetDispatch);
@@ -73,8 +79,11 @@ void BM_SendSameThread(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
+    const long before = g_handled;
     for (auto _ : state)
         SendMessage(h, WM_USER, 1, 0);
+    if (g_handled - before != static_cast<long>(state.iterations()))
+        state.SkipWithError("a sent message was not handled");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SendSameThread);

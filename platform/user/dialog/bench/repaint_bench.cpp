@@ -55,6 +55,11 @@ void BM_RepaintFortyControls(benchmark::State& state) {
     int controls = 0;
     for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
         ++controls;
+    if (controls != 40) {
+        state.SkipWithError(("the dialog has " + std::to_string(controls) + " controls, not 40").c_str());
+        DestroyWindow(dialog);
+        return;
+    }
     for (auto _ : state)
         RedrawWindow(dialog, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -62,6 +67,6 @@ void BM_RepaintFortyControls(benchmark::State& state) {
     DestroyWindow(dialog);
     olza::user_reset_for_tests();
 }
-BENCHMARK(BM_RepaintFortyControls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFortyControls)->Unit(benchmark::kMicrosecond);
 
 } // namespace

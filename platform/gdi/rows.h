@@ -1,0 +1,17 @@
+#pragma once
+// Private to platform/gdi. Whole rows of pixels at once. The loops work on four pixels at a
+// time through the compiler's vector types: at -O2 a plain pixel loop is not vectorised, and a
+// row copy would then run at a fifth of the memory's speed.
+
+#include <cstdint>
+
+namespace olza::gdi {
+
+// to[i] = from[i] without the unused top byte (the rows may not overlap).
+void copy_row(uint32_t* to, const uint32_t* from, int n);
+void fill_row(uint32_t* to, int n, uint32_t pixel);
+// One row of a ternary raster operation; `src` is null where the operation reads no source
+// (it then reads as 0). The same bits as rop3() pixel by pixel.
+void rop3_row(uint8_t table, uint32_t pat, const uint32_t* src, uint32_t* dst, int n);
+
+} // namespace olza::gdi
