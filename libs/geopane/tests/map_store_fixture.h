@@ -45,6 +45,8 @@ protected:
         DeviceTest::TearDown();
     }
 
+    static void clock_advance_days(int days) { olza::clock_advance(uint64_t(days) * 24 * 3600 * 1000); }
+
     static MapPntRec point(int32_t number, const char16_t* name = u"P", double x = 0, double y = 0) {
         MapPntRec p{};
         p.number = number;
