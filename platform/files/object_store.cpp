@@ -85,6 +85,7 @@ public:
     std::shared_ptr<Database> db;
     size_t order;
     Cursor cursor;
+    std::vector<PropSpan> spans; // kept between reads
 };
 
 std::shared_ptr<OpenDatabase> open_handle(HANDLE h) {
@@ -245,10 +246,11 @@ CEOID CeReadRecordProps(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROPID
         return fail(ERROR_NO_MORE_ITEMS), 0;
     CEOID oid = open->cursor.pos.oid;
     const std::string& bytes = open->db->records.at(oid).bytes;
-    auto props = parse_record(bytes);
-    if (!props)
+    // Records were checked when they came into memory.
+    std::vector<PropSpan>& props = open->spans;
+    if (!parse_checked_record(bytes, props))
         return fail(ERROR_INVALID_DATA), 0;
-    size_t size = read_buffer_size(bytes, *props);
+    size_t size = read_buffer_size(bytes, props);
     if (!*lplpBuffer || *lpcbBuffer < size) {
         if (!(dwFlags & CEDB_ALLOWREALLOC)) {
             *lpcbBuffer = static_cast<DWORD>(size);
@@ -262,8 +264,8 @@ CEOID CeReadRecordProps(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROPID
         *lplpBuffer = buffer;
         *lpcbBuffer = static_cast<DWORD>(size);
     }
-    read_into(bytes, *props, *lplpBuffer);
-    *lpcPropID = static_cast<WORD>(props->size());
+    read_into(bytes, props, *lplpBuffer);
+    *lpcPropID = static_cast<WORD>(props.size());
     return oid;
 }
 

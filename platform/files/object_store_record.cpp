@@ -25,7 +25,7 @@ void put_le(std::string& out, uint64_t v, size_t width) {
 }
 
 // Width of a fixed-size value, 0 for the counted types, nullopt for a type the store refuses.
-std::optional<size_t> fixed_width(WORD type) {
+inline std::optional<size_t> fixed_width(WORD type) {
     switch (type) {
     case CEVT_I2:
     case CEVT_UI2:
@@ -55,41 +55,50 @@ size_t align8(size_t n) {
 
 } // namespace
 
-std::optional<std::vector<PropSpan>> parse_record(std::string_view bytes) {
+std::optional<std::vector<PropSpan>> parse_record(std::string_view bytes, bool check_numbers) {
     std::vector<PropSpan> props;
+    if (!parse_checked_record(bytes, props))
+        return std::nullopt;
+    if (check_numbers)
+        for (size_t i = 0; i < props.size(); ++i)
+            for (size_t k = 0; k < i; ++k)
+                if (number_of(props[k].propid) == number_of(props[i].propid))
+                    return std::nullopt;
+    return props;
+}
+
+bool parse_checked_record(std::string_view bytes, std::vector<PropSpan>& props) {
+    props.clear();
     size_t at = 0;
     while (at < bytes.size()) {
         if (bytes.size() - at < 4)
-            return std::nullopt;
+            return false;
         PropSpan p;
         p.begin = at;
         p.propid = get32(bytes, at);
         at += 4;
         auto width = fixed_width(TypeFromPropID(p.propid));
         if (!width)
-            return std::nullopt;
+            return false;
         size_t size = *width;
         if (size == 0) {
             if (bytes.size() - at < 4)
-                return std::nullopt;
+                return false;
             p.length = get32(bytes, at);
             at += 4;
             uint64_t wanted = TypeFromPropID(p.propid) == CEVT_LPWSTR ? uint64_t{p.length} * 2 : p.length;
             if (wanted > CEDB_MAXPROPDATASIZE)
-                return std::nullopt;
+                return false;
             size = static_cast<size_t>(wanted);
         }
         if (bytes.size() - at < size)
-            return std::nullopt;
+            return false;
         p.payload = at;
         at += size;
         p.end = at;
-        for (const PropSpan& q : props)
-            if (number_of(q.propid) == number_of(p.propid))
-                return std::nullopt;
         props.push_back(p);
     }
-    return props;
+    return true;
 }
 
 bool encode_prop(const CEPROPVAL& value, std::string& out) {

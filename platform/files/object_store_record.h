@@ -24,8 +24,11 @@ struct PropSpan {
     uint32_t length = 0; // text units or blob bytes
 };
 
-// The properties of an encoded record; nullopt when the bytes are not a whole record.
-std::optional<std::vector<PropSpan>> parse_record(std::string_view bytes);
+// The properties of an encoded record; nullopt when the bytes are not a whole record (or, when
+// checked, hold a property number twice).
+std::optional<std::vector<PropSpan>> parse_record(std::string_view bytes, bool check_numbers = true);
+// The same into props, for a record the store has checked already (reads reuse the vector).
+bool parse_checked_record(std::string_view bytes, std::vector<PropSpan>& props);
 
 // Appends one property; false (and ERROR_INVALID_PARAMETER) for a type the store does not
 // keep, a text without a pointer or a value above CEDB_MAXPROPDATASIZE bytes.

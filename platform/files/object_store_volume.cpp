@@ -276,6 +276,7 @@ std::shared_ptr<Database> Volume::create(std::u16string_view name, DWORD type, s
     db->sorts = std::move(sorts);
     db->orders.assign(std::max<size_t>(1, db->sorts.size()), {});
     m_databases.emplace(db->oid, db);
+    m_changed = true;
     return db;
 }
 
@@ -303,6 +304,7 @@ bool Volume::remove(Database& db) {
         o.clear();
     ++db.generation;
     m_databases.erase(db.oid);
+    m_changed = true;
     return true;
 }
 
@@ -320,6 +322,7 @@ CEOID Volume::insert(Database& db, std::string bytes) {
     }
     auto oid = static_cast<CEOID>(sqlite3_last_insert_rowid(m_db));
     db.put(oid, std::move(bytes));
+    m_changed = true;
     return oid;
 }
 
@@ -336,6 +339,7 @@ bool Volume::update(Database& db, CEOID oid, std::string bytes) {
         return false;
     }
     db.put(oid, std::move(bytes));
+    m_changed = true;
     return true;
 }
 
@@ -351,6 +355,7 @@ bool Volume::erase(Database& db, CEOID oid) {
         return false;
     }
     db.erase(oid);
+    m_changed = true;
     return true;
 }
 
@@ -359,6 +364,7 @@ bool Volume::begin() {
         if (!exec("BEGIN IMMEDIATE"))
             return false;
         m_failed = false;
+        m_changed = false;
     }
     ++m_depth;
     return true;
@@ -374,7 +380,9 @@ bool Volume::end(bool commit) {
     if (!m_failed && exec("COMMIT"))
         return true;
     exec("ROLLBACK");
-    reload_after_rollback();
+    // Memory goes back to what the file holds; nothing to undo when nothing was written.
+    if (m_changed)
+        reload_after_rollback();
     return false;
 }
 

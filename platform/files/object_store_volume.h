@@ -91,6 +91,7 @@ private:
     int64_t m_data_version = 0;
     int m_depth = 0;
     bool m_failed = false;
+    bool m_changed = false; // something was written since the transaction began
 };
 
 std::mutex& volume_lock();

@@ -71,7 +71,7 @@ void BM_AppendTenThousandPoints(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AppendTenThousandPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AppendTenThousandPoints)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_PointGet(benchmark::State& state) {
     big_map();
@@ -162,6 +162,7 @@ void BM_DeletePointWithFourLinesAndTwoPolylines(benchmark::State& state) {
             state.SkipWithError("the delete failed");
     }
 }
-BENCHMARK(BM_DeletePointWithFourLinesAndTwoPolylines)->Unit(benchmark::kMicrosecond);
+// Two polylines an iteration: well inside the 9999 a table can hold.
+BENCHMARK(BM_DeletePointWithFourLinesAndTwoPolylines)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 } // namespace

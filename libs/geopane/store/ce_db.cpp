@@ -189,7 +189,6 @@ bool TCeDBDatabase::ReadRecord(TCeDBRecord& record) {
     if (!oid)
         return false;
     const auto* values = reinterpret_cast<const CEPROPVAL*>(buffer);
-    record.m_values.reserve(count);
     for (WORD i = 0; i < count; ++i)
         record.m_values.push_back(TCeDBProp::FromValue(values[i]));
     record.m_oid = oid;

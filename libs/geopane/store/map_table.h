@@ -44,6 +44,8 @@ public:
     bool read(TCeDBRecord& record) { return m_db.ReadRecord(record); }
 
     TCeDBDatabase& db() { return m_db; }
+    // A record for reads that keep nothing of it past the call (its room is reused).
+    TCeDBRecord& scratch() { return m_scratch; }
     int32_t next_serial = -1;
     int32_t changed = 0;
 
@@ -56,6 +58,7 @@ private:
 
     const TableDef& m_def;
     TCeDBDatabase m_db;
+    TCeDBRecord m_scratch;
     int m_order = kClosed;
 };
 

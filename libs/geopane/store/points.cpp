@@ -14,7 +14,7 @@ constexpr int kById = 0, kByNumber = 1;
 int read_current(PointTable& t, int32_t* id, MapPntRec* rec) {
     if (!t.is_open())
         return -2;
-    TCeDBRecord r;
+    TCeDBRecord& r = t.scratch();
     if (!t.read(r) || r.values().size() < 8)
         return -1;
     // By position, as written.
