@@ -146,7 +146,8 @@ GEOPANE_API int32_t MapdbPnt_GetFreNo(int32_t* number);
 
 // Map lines.
 GEOPANE_API int32_t MapdbLin_Put(int32_t* id, int32_t start, int32_t end, int32_t layer, int32_t lineType,
-                                 int32_t width, int32_t pattern1, int32_t pattern2, int32_t pattern3, int32_t colour);
+                                 int32_t width, int32_t pattern1, int32_t pattern2, int32_t pattern3,
+                                 int32_t colour);
 GEOPANE_API int32_t MapdbLin_Sek(int32_t a, int32_t b, int32_t* count);
 GEOPANE_API int32_t MapdbLin_SekLst(int32_t* ids);
 GEOPANE_API int32_t MapdbLin_Get(int32_t id, MapLinRec* rec);
@@ -157,8 +158,8 @@ GEOPANE_API int32_t MapdbLin_GetCnt(int32_t* count);
 
 // Map polylines. The id list holds the vertices of the polyline read last or the polylines
 // found by the last search.
-GEOPANE_API int32_t MapdbPly_Put(int32_t* id, int32_t layer, int32_t lineType, int32_t width, int32_t pattern1,
-                                 int32_t pattern2, int32_t pattern3, int32_t colour);
+GEOPANE_API int32_t MapdbPly_Put(int32_t* id, int32_t layer, int32_t lineType, int32_t width,
+                                 int32_t pattern1, int32_t pattern2, int32_t pattern3, int32_t colour);
 GEOPANE_API int32_t MapdbPly_Sel(int32_t id);
 GEOPANE_API int32_t MapdbPly_Add(int32_t pointId);
 GEOPANE_API int32_t MapdbPly_PutAll(int32_t* id, int32_t count, const int32_t* pointIds, int32_t layer,

@@ -115,7 +115,8 @@ bool fail(DWORD error) {
 
 using namespace olza::objstore;
 
-CEOID CeCreateDatabase(LPCWSTR lpszName, DWORD dwDbaseType, WORD wNumSortOrder, const SORTORDERSPEC* rgSortSpecs) {
+CEOID CeCreateDatabase(LPCWSTR lpszName, DWORD dwDbaseType, WORD wNumSortOrder,
+                       const SORTORDERSPEC* rgSortSpecs) {
     if (!valid_name(lpszName) || wNumSortOrder > CEDB_MAXSORTORDER || (wNumSortOrder && !rgSortSpecs))
         return fail(ERROR_INVALID_PARAMETER), 0;
     std::vector<SORTORDERSPEC> sorts(rgSortSpecs, rgSortSpecs + wNumSortOrder);
@@ -233,8 +234,8 @@ CEOID CeSeekDatabase(HANDLE hDatabase, DWORD dwSeekType, DWORD_PTR dwValue, LPDW
     return found;
 }
 
-CEOID CeReadRecordProps(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROPID* rgPropID, LPBYTE* lplpBuffer,
-                        LPDWORD lpcbBuffer) {
+CEOID CeReadRecordProps(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROPID* rgPropID,
+                        LPBYTE* lplpBuffer, LPDWORD lpcbBuffer) {
     if (rgPropID || !lpcPropID || !lplpBuffer || !lpcbBuffer)
         return fail(ERROR_INVALID_PARAMETER), 0;
     auto open = open_handle(hDbase);

@@ -143,7 +143,8 @@ using PCEGUID = CEGUID*;
 
 // A new, empty database; 0 and the last error (ERROR_DUP_NAME when the name is taken,
 // ERROR_INVALID_PARAMETER for a bad name or sort order) on failure.
-CEOID CeCreateDatabase(LPCWSTR lpszName, DWORD dwDbaseType, WORD wNumSortOrder, const SORTORDERSPEC* rgSortSpecs);
+CEOID CeCreateDatabase(LPCWSTR lpszName, DWORD dwDbaseType, WORD wNumSortOrder,
+                       const SORTORDERSPEC* rgSortSpecs);
 // Opens a database by name (names compare without case) in the sort order of propid (0: the
 // first one given at creation), positioned on its first record; fills *poid. Flags must be 0.
 // INVALID_HANDLE_VALUE and ERROR_FILE_NOT_FOUND (2) when there is no such database.
@@ -159,8 +160,8 @@ CEOID CeSeekDatabase(HANDLE hDatabase, DWORD dwSeekType, DWORD_PTR dwValue, LPDW
 // Reads every property of the current record, in writing order, without moving the position.
 // rgPropID must be null. The buffer holds *lpcPropID CEPROPVALs followed by their texts and
 // blobs; with CEDB_ALLOWREALLOC a missing or short buffer is replaced by one from LocalAlloc.
-CEOID CeReadRecordProps(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROPID* rgPropID, LPBYTE* lplpBuffer,
-                        LPDWORD lpcbBuffer);
+CEOID CeReadRecordProps(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROPID* rgPropID,
+                        LPBYTE* lplpBuffer, LPDWORD lpcbBuffer);
 // Writes the properties into the record oidRecord (0: a new record), replacing those with the
 // same property id and appending the others; returns the record's object id, 0 on failure.
 CEOID CeWriteRecordProps(HANDLE hDbase, CEOID oidRecord, WORD cPropID, const CEPROPVAL* rgPropVal);

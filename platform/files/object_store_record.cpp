@@ -125,7 +125,8 @@ bool encode_prop(const CEPROPVAL& value, std::string& out) {
         return true;
     }
     if (type == CEVT_BLOB) {
-        if (value.val.blob.dwCount > CEDB_MAXPROPDATASIZE || (value.val.blob.dwCount && !value.val.blob.lpb)) {
+        if (value.val.blob.dwCount > CEDB_MAXPROPDATASIZE ||
+            (value.val.blob.dwCount && !value.val.blob.lpb)) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return false;
         }
@@ -205,7 +206,8 @@ std::optional<std::string> merge_props(std::string_view record, const CEPROPVAL*
     return out;
 }
 
-std::optional<int64_t> integer_prop(std::string_view record, const std::vector<PropSpan>& props, WORD number) {
+std::optional<int64_t> integer_prop(std::string_view record, const std::vector<PropSpan>& props,
+                                    WORD number) {
     for (const PropSpan& p : props) {
         if (number_of(p.propid) != number)
             continue;

@@ -18,9 +18,9 @@ namespace olza::objstore {
 
 struct PropSpan {
     CEPROPID propid = 0;
-    size_t begin = 0;   // of the whole property, id included
-    size_t end = 0;     // one past it
-    size_t payload = 0; // where its value starts (after the id and any count)
+    size_t begin = 0;    // of the whole property, id included
+    size_t end = 0;      // one past it
+    size_t payload = 0;  // where its value starts (after the id and any count)
     uint32_t length = 0; // text units or blob bytes
 };
 

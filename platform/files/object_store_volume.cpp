@@ -141,7 +141,8 @@ sqlite3_stmt* Volume::statement(int which, const char* sql) {
 }
 
 bool Volume::open_file() {
-    if (sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(m_path.c_str(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
         return false;
     sqlite3_busy_timeout(m_db, 5000);
@@ -250,7 +251,8 @@ std::shared_ptr<Database> Volume::find(CEOID oid) const {
     return it == m_databases.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<Database> Volume::create(std::u16string_view name, DWORD type, std::vector<SORTORDERSPEC> sorts) {
+std::shared_ptr<Database> Volume::create(std::u16string_view name, DWORD type,
+                                         std::vector<SORTORDERSPEC> sorts) {
     sqlite3_stmt* s =
         statement(kCreateDb, "INSERT INTO databases (name, folded, type, sorts) VALUES (?1, ?2, ?3, ?4)");
     if (!s)

@@ -7,7 +7,8 @@
 namespace geopane {
 namespace {
 
-constexpr WORD kTypes[] = {CEVT_I2, CEVT_UI2, CEVT_I4, CEVT_UI4, CEVT_FILETIME, CEVT_LPWSTR, CEVT_BLOB, CEVT_BOOL, CEVT_R8};
+constexpr WORD kTypes[] = {CEVT_I2,     CEVT_UI2,  CEVT_I4,   CEVT_UI4, CEVT_FILETIME,
+                           CEVT_LPWSTR, CEVT_BLOB, CEVT_BOOL, CEVT_R8};
 
 int index_of(WORD type) {
     for (int i = 0; i < 9; ++i)

@@ -22,7 +22,7 @@ bool valid_kind(int32_t kind) {
 
 struct HeaderValues {
     int32_t word;
-    int32_t value; // kinds 0 and 1
+    int32_t value;       // kinds 0 and 1
     std::u16string text; // kind 2
     int32_t attribute;
     int32_t kind() const { return word / kKindFactor10M; }
@@ -208,7 +208,8 @@ void draw(int32_t id) {
         globals().window->draw(id);
 }
 
-int put_all(int32_t* id, int32_t count, const int32_t* pointIds, const GenHeadRec& head, const MapTimeRec& time) {
+int put_all(int32_t* id, int32_t count, const int32_t* pointIds, const GenHeadRec& head,
+            const MapTimeRec& time) {
     Store* s = store();
     if (!s || !id)
         return -2;

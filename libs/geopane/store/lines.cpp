@@ -40,8 +40,15 @@ int read_current(LineTable& t, int32_t* id, MapLinRec* rec) {
     if (rec) {
         MapPlyAttr a = unpack_line_words(v[3], v[4], true);
         bool reversed = line_reversed(v[3]);
-        *rec = MapLinRec{reversed ? v[2] : v[1], reversed ? v[1] : v[2], a.layer, a.lineType, a.width,
-                         a.pattern1, a.pattern2, a.pattern3, a.colour};
+        *rec = MapLinRec{reversed ? v[2] : v[1],
+                         reversed ? v[1] : v[2],
+                         a.layer,
+                         a.lineType,
+                         a.width,
+                         a.pattern1,
+                         a.pattern2,
+                         a.pattern3,
+                         a.colour};
     }
     return 0;
 }
@@ -159,7 +166,8 @@ int delete_line(LineTable& t, int32_t id) {
 using namespace geopane;
 
 GEOPANE_API int32_t MapdbLin_Put(int32_t* id, int32_t start, int32_t end, int32_t layer, int32_t lineType,
-                                 int32_t width, int32_t pattern1, int32_t pattern2, int32_t pattern3, int32_t colour) {
+                                 int32_t width, int32_t pattern1, int32_t pattern2, int32_t pattern3,
+                                 int32_t colour) {
     Store* s = store();
     if (!s || !id)
         return -2;

@@ -8,7 +8,16 @@
 namespace geopane {
 namespace {
 
-enum : WORD { kId = 101, kNumber = 102, kName = 103, kX = 104, kY = 105, kZ = 106, kWord = 107, kSource = 108 };
+enum : WORD {
+    kId = 101,
+    kNumber = 102,
+    kName = 103,
+    kX = 104,
+    kY = 105,
+    kZ = 106,
+    kWord = 107,
+    kSource = 108
+};
 constexpr int kById = 0, kByNumber = 1;
 
 int read_current(PointTable& t, int32_t* id, MapPntRec* rec) {

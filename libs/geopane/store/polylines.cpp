@@ -178,8 +178,8 @@ int polyline_replace_vertices(PolylineTable& t, int32_t id, const std::vector<in
 
 using namespace geopane;
 
-GEOPANE_API int32_t MapdbPly_Put(int32_t* id, int32_t layer, int32_t lineType, int32_t width, int32_t pattern1,
-                                 int32_t pattern2, int32_t pattern3, int32_t colour) {
+GEOPANE_API int32_t MapdbPly_Put(int32_t* id, int32_t layer, int32_t lineType, int32_t width,
+                                 int32_t pattern1, int32_t pattern2, int32_t pattern3, int32_t colour) {
     Store* s = store();
     if (!s || !id)
         return -2;
@@ -259,7 +259,8 @@ GEOPANE_API int32_t MapdbPly_PutAll(int32_t* id, int32_t count, const int32_t* p
     if (count < 0 || (count > 0 && !pointIds))
         return -2;
     PolylineTable& t = s->polylines;
-    LineWords w = pack_line_words({layer, lineType, width, pattern1, pattern2, pattern3, colour}, false, false);
+    LineWords w =
+        pack_line_words({layer, lineType, width, pattern1, pattern2, pattern3, colour}, false, false);
     std::vector<int32_t> points(pointIds, pointIds + count);
     int rc = 0;
     if (*id > 0) {
@@ -306,8 +307,9 @@ GEOPANE_API int32_t MapdbPly_Chg(int32_t id, int32_t layer, int32_t lineType, in
         return -2;
     if (int rc = seek_for_change(s->polylines, id))
         return rc;
-    int rc = change_attrs(s->polylines,
-                          pack_line_words({layer, lineType, width, pattern1, pattern2, pattern3, colour}, false, false));
+    int rc = change_attrs(
+        s->polylines,
+        pack_line_words({layer, lineType, width, pattern1, pattern2, pattern3, colour}, false, false));
     if (rc == 0)
         draw(id);
     return rc;

@@ -17,22 +17,30 @@ int32_t plain_serial(int32_t last) {
 }
 
 const TableDef kPoints{u"MJPntDB", 10001, {101, 102}, plain_serial, "PntDB Remove err=%d\n"};
-const TableDef kLines{u"MJLinDB", 10002, {111, 112, 113}, [](int32_t id) { return id - 99999999; },
-                      "LinDB Remove err=%d\n"};
-const TableDef kPolylines{u"MJPlyDB", 10003, {121, 122},
+const TableDef kLines{
+    u"MJLinDB", 10002, {111, 112, 113}, [](int32_t id) { return id - 99999999; }, "LinDB Remove err=%d\n"};
+const TableDef kPolylines{u"MJPlyDB",
+                          10003,
+                          {121, 122},
                           [](int32_t id) { return (id - kPolylineBase) / kRowsPerElement + 1; },
                           "PlyDB Remove err=%d\n"};
-const TableDef kTexts{u"MJStrDB", 10004, {131}, [](int32_t id) { return id - 299999999; }, "StrDB Remove err=%d\n"};
+const TableDef kTexts{
+    u"MJStrDB", 10004, {131}, [](int32_t id) { return id - 299999999; }, "StrDB Remove err=%d\n"};
 const TableDef kHvd{u"MJHvdDB", 10005, {141}, plain_serial, "HvdDB Remove err=%d\n"};
-const TableDef kFigures{u"MjGenDB", 10006, {191, 192},
+const TableDef kFigures{u"MjGenDB",
+                        10006,
+                        {191, 192},
                         [](int32_t id) { return (id - kFigureBase) / kRowsPerElement + 1; },
                         "GenDB Remove err=%d\n"};
 const TableDef kGps{u"MJGpsDB", 10007, {201}, plain_serial, "GpsDB Remove err=%d\n"};
-const TableDef kCadPoints{u"CdPntDB", 10011, {155}, [](int32_t id) { return id - 499999999; },
-                          "CdPntDB Remove err=%d\n"};
-const TableDef kCadLines{u"CdLinDB", 10012, {161}, [](int32_t id) { return id - 599999999; },
-                         "CdLinDB Remove err=%d\n"};
-const TableDef kCadPolylines{u"CdPlyDB", 10013, {171}, [](int32_t id) { return (id - 700000000) / kRowsPerElement + 1; },
+const TableDef kCadPoints{
+    u"CdPntDB", 10011, {155}, [](int32_t id) { return id - 499999999; }, "CdPntDB Remove err=%d\n"};
+const TableDef kCadLines{
+    u"CdLinDB", 10012, {161}, [](int32_t id) { return id - 599999999; }, "CdLinDB Remove err=%d\n"};
+const TableDef kCadPolylines{u"CdPlyDB",
+                             10013,
+                             {171},
+                             [](int32_t id) { return (id - 700000000) / kRowsPerElement + 1; },
                              "CdPlyDB Remove err=%d\n"};
 
 void debug_line(const char* format, DWORD error) {
@@ -54,7 +62,8 @@ Store::Store()
     : cad_points(kCadPoints), cad_lines(kCadLines), cad_polylines(kCadPolylines), hvd(kHvd), gps(kGps) {}
 
 std::vector<MapTable*> Store::in_order() {
-    return {&points, &lines, &polylines, &texts, &cad_points, &cad_lines, &cad_polylines, &hvd, &gps, &figures};
+    return {&points,    &lines,         &polylines, &texts, &cad_points,
+            &cad_lines, &cad_polylines, &hvd,       &gps,   &figures};
 }
 
 Globals& globals() {

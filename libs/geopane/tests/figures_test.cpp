@@ -17,8 +17,8 @@ MapTimeRec local_now() {
 }
 
 bool same(const MapTimeRec& a, const MapTimeRec& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
-           a.second == b.second;
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute && a.second == b.second;
 }
 
 GenHeadRec text_figure(const char16_t* text) {

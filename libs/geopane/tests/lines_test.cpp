@@ -16,8 +16,9 @@ TEST_F(LinesTest, PutWithIdZeroRewritesTheLineOfThePairInItsNewDirection) {
     ASSERT_EQ(MapdbLin_Get(old, &r), 0);
     EXPECT_EQ(r.start, 3);
     EXPECT_EQ(r.end, 7);
-    EXPECT_EQ((std::vector<int32_t>{r.layer, r.lineType, r.width, r.pattern1, r.pattern2, r.pattern3, r.colour}),
-              (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(
+        (std::vector<int32_t>{r.layer, r.lineType, r.width, r.pattern1, r.pattern2, r.pattern3, r.colour}),
+        (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(record(u"MJLinDB", old)[3].val.lVal, 20304); // reversed flag cleared
     // A new pair adds; a missing id is refused.
     id = 0;

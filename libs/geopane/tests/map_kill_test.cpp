@@ -26,7 +26,8 @@ TEST_F(MapKillTest, EveryAcknowledgedPointIsLeftForTheNextProcess) {
         SCOPED_TRACE(kill);
         auto run = olza::testkit::run_child(program.c_str(), {std::to_string(next)}, root(),
                                             std::chrono::milliseconds(wait_ms(random)));
-        ASSERT_TRUE(WIFSIGNALED(run.status)) << "the child stopped by itself with " << WEXITSTATUS(run.status);
+        ASSERT_TRUE(WIFSIGNALED(run.status))
+            << "the child stopped by itself with " << WEXITSTATUS(run.status);
         int last = run.numbers.empty() ? next - 1 : run.numbers.back();
         if (last == 0)
             continue; // killed before it had created the store
@@ -39,10 +40,11 @@ TEST_F(MapKillTest, EveryAcknowledgedPointIsLeftForTheNextProcess) {
             MapPntRec p{};
             ASSERT_EQ(MapdbPnt_Get(n, &p), 0) << n;
             ASSERT_EQ(p.number, n);
-            ASSERT_EQ(std::u16string(p.name), std::u16string(u"") + [&] {
-                std::string s = std::to_string(n);
-                return std::u16string(s.begin(), s.end());
-            }());
+            ASSERT_EQ(
+                std::u16string(p.name), std::u16string(u"") + [&] {
+                    std::string s = std::to_string(n);
+                    return std::u16string(s.begin(), s.end());
+                }());
             ASSERT_EQ(p.x, n / 4.0);
         }
         // The serials go on after the last point.

@@ -71,7 +71,8 @@ protected:
     }
     static int32_t add_polyline(std::vector<int32_t> points) {
         int32_t id = 0;
-        EXPECT_EQ(MapdbPly_PutAll(&id, static_cast<int32_t>(points.size()), points.data(), 1, 1, 1, 0, 0, 0, 3), 0);
+        EXPECT_EQ(
+            MapdbPly_PutAll(&id, static_cast<int32_t>(points.size()), points.data(), 1, 1, 1, 0, 0, 0, 3), 0);
         return id;
     }
     static std::vector<int32_t> polyline_points(int32_t id) {

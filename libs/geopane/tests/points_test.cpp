@@ -96,7 +96,9 @@ TEST_F(PointsTest, DeletingAPointTakesItsLinesAndItsVerticesOfPolylinesAndFigure
     int32_t untouched = add_polyline({p[1], p[2]});
     int32_t fig = 0;
     MapTimeRec observed{2025, 11, 3, 14, 5, 9};
-    ASSERT_EQ(MapdbGen_PutAllTim(&fig, 3, std::vector<int32_t>{common, p[1], p[2]}.data(), line_figure(), observed), 0);
+    ASSERT_EQ(
+        MapdbGen_PutAllTim(&fig, 3, std::vector<int32_t>{common, p[1], p[2]}.data(), line_figure(), observed),
+        0);
     // A header word that happens to equal the point id is no vertex of it: attributes
     // layer 0, type 0, width 1 give word A 1, and a figure of kind 0, mark 0, colour 1 word 1.
     // Taken for users of the point, both would go, having no vertex.
@@ -141,10 +143,10 @@ TEST_F(PointsTest, AChangeErasesAndRedrawsWhatIsDrawnFromThePoint) {
     set_map_redraw(&window);
     int32_t id = a;
     ASSERT_EQ(MapdbPnt_Put(&id, point(1, u"P", 5, 5)), 0);
-    EXPECT_EQ(window.calls,
-              (std::vector<std::string>{"erase 1", "erase " + std::to_string(line), "erase " + std::to_string(ply),
-                                        "index 1", "draw " + std::to_string(line), "draw " + std::to_string(ply),
-                                        "draw 1"}));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"erase 1", "erase " + std::to_string(line),
+                                                      "erase " + std::to_string(ply), "index 1",
+                                                      "draw " + std::to_string(line),
+                                                      "draw " + std::to_string(ply), "draw 1"}));
     window.calls.clear();
     set_immediate_redraw(false);
     ASSERT_EQ(MapdbPnt_Put(&id, point(1, u"P", 6, 6)), 0);

@@ -21,8 +21,9 @@ TEST_F(PolylinesTest, VertexEntryWritesTheRowsThatFollowTheHeader) {
     MapPlyAttr a{};
     ASSERT_EQ(MapdbPly_Get(id, &count, &a), 0);
     EXPECT_EQ(count, 3);
-    EXPECT_EQ((std::vector<int32_t>{a.layer, a.lineType, a.width, a.pattern1, a.pattern2, a.pattern3, a.colour}),
-              (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(
+        (std::vector<int32_t>{a.layer, a.lineType, a.width, a.pattern1, a.pattern2, a.pattern3, a.colour}),
+        (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(polyline_points(id), (std::vector<int32_t>{11, 12, 13}));
     // Changing the attributes ends the entry.
     ASSERT_EQ(MapdbPly_Chg(id, 1, 1, 1, 0, 0, 0, 9), 0);

@@ -102,7 +102,11 @@ TEST_F(StoreTest, WithTheStoreClosedEveryExportAnswersMinusTwo) {
     GenHeadRec gh = line_figure();
     MapTimeRec tr{};
     const std::vector<std::pair<const char*, std::function<int32_t()>>> calls = {
-        {"Pnt_Put", [&] { id = 0; return MapdbPnt_Put(&id, pr); }},
+        {"Pnt_Put",
+         [&] {
+             id = 0;
+             return MapdbPnt_Put(&id, pr);
+         }},
         {"Pnt_Get", [&] { return MapdbPnt_Get(p, &pr); }},
         {"Pnt_GetNo", [&] { return MapdbPnt_GetNo(p, &count); }},
         {"Pnt_GetId", [&] { return MapdbPnt_GetId(5, &id); }},
@@ -112,7 +116,11 @@ TEST_F(StoreTest, WithTheStoreClosedEveryExportAnswersMinusTwo) {
         {"Pnt_DelNo", [&] { return MapdbPnt_DelNo(5); }},
         {"Pnt_GetCnt", [&] { return MapdbPnt_GetCnt(&count); }},
         {"Pnt_GetFreNo", [&] { return MapdbPnt_GetFreNo(&count); }},
-        {"Lin_Put", [&] { id = 0; return MapdbLin_Put(&id, 1, 2, 1, 1, 1, 0, 0, 0, 1); }},
+        {"Lin_Put",
+         [&] {
+             id = 0;
+             return MapdbLin_Put(&id, 1, 2, 1, 1, 1, 0, 0, 0, 1);
+         }},
         {"Lin_Sek", [&] { return MapdbLin_Sek(1, 2, &count); }},
         {"Lin_SekLst", [&] { return MapdbLin_SekLst(list); }},
         {"Lin_Get", [&] { return MapdbLin_Get(100000001, &lr); }},
@@ -120,10 +128,18 @@ TEST_F(StoreTest, WithTheStoreClosedEveryExportAnswersMinusTwo) {
         {"Lin_Red", [&] { return MapdbLin_Red(&id, &lr); }},
         {"Lin_Del", [&] { return MapdbLin_Del(100000001); }},
         {"Lin_GetCnt", [&] { return MapdbLin_GetCnt(&count); }},
-        {"Ply_Put", [&] { id = 0; return MapdbPly_Put(&id, 1, 1, 1, 0, 0, 0, 1); }},
+        {"Ply_Put",
+         [&] {
+             id = 0;
+             return MapdbPly_Put(&id, 1, 1, 1, 0, 0, 0, 1);
+         }},
         {"Ply_Sel", [&] { return MapdbPly_Sel(200010001); }},
         {"Ply_Add", [&] { return MapdbPly_Add(p); }},
-        {"Ply_PutAll", [&] { id = 0; return MapdbPly_PutAll(&id, 1, &p, 1, 1, 1, 0, 0, 0, 1); }},
+        {"Ply_PutAll",
+         [&] {
+             id = 0;
+             return MapdbPly_PutAll(&id, 1, &p, 1, 1, 1, 0, 0, 0, 1);
+         }},
         {"Ply_ChgPnt", [&] { return MapdbPly_ChgPnt(200010001, 1, &p); }},
         {"Ply_Chg", [&] { return MapdbPly_Chg(200010001, 1, 1, 1, 0, 0, 0, 1); }},
         {"Ply_Sek", [&] { return MapdbPly_Sek(p, &count); }},
@@ -133,17 +149,33 @@ TEST_F(StoreTest, WithTheStoreClosedEveryExportAnswersMinusTwo) {
         {"Ply_Red", [&] { return MapdbPly_Red(&id, &count, &pa); }},
         {"Ply_Del", [&] { return MapdbPly_Del(200010001); }},
         {"Ply_GetCnt", [&] { return MapdbPly_GetCnt(&count); }},
-        {"Str_Put", [&] { id = 0; return MapdbStr_Put(&id, sr); }},
+        {"Str_Put",
+         [&] {
+             id = 0;
+             return MapdbStr_Put(&id, sr);
+         }},
         {"Str_Get", [&] { return MapdbStr_Get(300000001, &sr); }},
         {"Str_Top", [&] { return MapdbStr_Top(); }},
         {"Str_Red", [&] { return MapdbStr_Red(&id, &sr); }},
         {"Str_Del", [&] { return MapdbStr_Del(300000001); }},
         {"Str_GetCnt", [&] { return MapdbStr_GetCnt(&count); }},
-        {"Gen_Put", [&] { id = 0; return MapdbGen_Put(&id, gh); }},
+        {"Gen_Put",
+         [&] {
+             id = 0;
+             return MapdbGen_Put(&id, gh);
+         }},
         {"Gen_Sel", [&] { return MapdbGen_Sel(900010001); }},
         {"Gen_Add", [&] { return MapdbGen_Add(p); }},
-        {"Gen_PutAll", [&] { id = 0; return MapdbGen_PutAll(&id, 1, &p, gh); }},
-        {"Gen_PutAllTim", [&] { id = 0; return MapdbGen_PutAllTim(&id, 1, &p, gh, tr); }},
+        {"Gen_PutAll",
+         [&] {
+             id = 0;
+             return MapdbGen_PutAll(&id, 1, &p, gh);
+         }},
+        {"Gen_PutAllTim",
+         [&] {
+             id = 0;
+             return MapdbGen_PutAllTim(&id, 1, &p, gh, tr);
+         }},
         {"Gen_Get", [&] { return MapdbGen_Get(900010001, &count, &gh, &tr); }},
         {"Gen_Top", [&] { return MapdbGen_Top(); }},
         {"Gen_Red", [&] { return MapdbGen_Red(&id, &count, &gh, &tr); }},
@@ -159,8 +191,8 @@ TEST_F(StoreTest, WithTheStoreClosedEveryExportAnswersMinusTwo) {
 }
 
 TEST_F(StoreTest, ElementKindsOfIds) {
-    const std::pair<int32_t, int32_t> cases[] = {{0, -1},         {-5, -1},        {1, 0},  {200010001, 2},
-                                                 {300000001, 3}, {900010001, 9}, {1000000001, 10}};
+    const std::pair<int32_t, int32_t> cases[] = {
+        {0, -1}, {-5, -1}, {1, 0}, {200010001, 2}, {300000001, 3}, {900010001, 9}, {1000000001, 10}};
     for (auto [id, kind] : cases)
         EXPECT_EQ(Mapdb_IdKnd(id), kind) << id;
 }

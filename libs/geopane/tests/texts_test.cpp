@@ -33,7 +33,8 @@ TEST_F(TextsTest, PutAddsUnlessGivenAnIdAndKeepsEveryField) {
     ASSERT_EQ(MapdbStr_Get(id, &r), 0);
     EXPECT_EQ(std::u16string(r.text), longest);
     EXPECT_EQ((std::vector<double>{r.x, r.y, r.size}), (std::vector<double>{1.5, -2.5, 2.5}));
-    EXPECT_EQ((std::vector<int32_t>{r.layer, r.flag, r.aux, r.colour}), (std::vector<int32_t>{998, 1, 42, 17}));
+    EXPECT_EQ((std::vector<int32_t>{r.layer, r.flag, r.aux, r.colour}),
+              (std::vector<int32_t>{998, 1, 42, 17}));
     // Update keeps the id; a missing id changes nothing.
     ASSERT_EQ(MapdbStr_Put(&id, text(u"new", 3, 4)), 0);
     EXPECT_EQ(id, 300000001);

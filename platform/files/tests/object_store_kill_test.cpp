@@ -48,7 +48,8 @@ TEST_F(ObjectStoreKillTest, EveryAcknowledgedRecordReadsBack) {
         SCOPED_TRACE(kill);
         auto run = testkit::run_child(program.c_str(), {std::to_string(next)}, root(),
                                       std::chrono::milliseconds(wait_ms(random)));
-        EXPECT_TRUE(WIFSIGNALED(run.status)) << "the child stopped by itself with " << WEXITSTATUS(run.status);
+        EXPECT_TRUE(WIFSIGNALED(run.status))
+            << "the child stopped by itself with " << WEXITSTATUS(run.status);
         // This process reads what the file holds now.
         set_device_root(root().parent_path());
         set_device_root(root());
@@ -59,7 +60,8 @@ TEST_F(ObjectStoreKillTest, EveryAcknowledgedRecordReadsBack) {
             ASSERT_EQ(run.numbers.front(), next);
         }
         // Records 1..last, and perhaps the one whose write the kill cut short.
-        ASSERT_TRUE(found.size() == static_cast<size_t>(last) || found.size() == static_cast<size_t>(last + 1))
+        ASSERT_TRUE(found.size() == static_cast<size_t>(last) ||
+                    found.size() == static_cast<size_t>(last + 1))
             << found.size() << " records after " << last;
         for (size_t i = 0; i < found.size(); ++i) {
             std::string text = "point " + std::to_string(i + 1);

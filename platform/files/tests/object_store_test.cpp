@@ -136,10 +136,10 @@ TEST_F(ObjectStoreTest, EverySeekKindInEachSortOrder) {
         LONG expected; // id of the record found, 0 for none
     };
     const Case cases[] = {
-        {kId, CEDB_SEEK_BEGINNING, 0, 1},    {kId, CEDB_SEEK_BEGINNING, 2, 3},
-        {kId, CEDB_SEEK_BEGINNING, 5, 0},    {kId, CEDB_SEEK_END, 0, 5},
-        {kId, CEDB_SEEK_END, -1, 4},         {kId, CEDB_SEEK_END, -4, 1},
-        {kId, CEDB_SEEK_END, -5, 0},         {kNumber, CEDB_SEEK_BEGINNING, 0, 4},
+        {kId, CEDB_SEEK_BEGINNING, 0, 1},     {kId, CEDB_SEEK_BEGINNING, 2, 3},
+        {kId, CEDB_SEEK_BEGINNING, 5, 0},     {kId, CEDB_SEEK_END, 0, 5},
+        {kId, CEDB_SEEK_END, -1, 4},          {kId, CEDB_SEEK_END, -4, 1},
+        {kId, CEDB_SEEK_END, -5, 0},          {kNumber, CEDB_SEEK_BEGINNING, 0, 4},
         {kNumber, CEDB_SEEK_BEGINNING, 1, 3}, // equal numbers in writing order: 3 before 2
         {kNumber, CEDB_SEEK_BEGINNING, 2, 2}, {kNumber, CEDB_SEEK_END, 0, 5}, // no number: last
         {kNumber, CEDB_SEEK_END, -1, 1},
@@ -166,7 +166,8 @@ TEST_F(ObjectStoreTest, EverySeekKindInEachSortOrder) {
     EXPECT_EQ(id_at(h), 2);
     // A failed value seek leaves the position.
     CEPROPVAL missing = int_prop(kNumber, 41);
-    EXPECT_EQ(CeSeekDatabase(h, CEDB_SEEK_VALUEFIRSTEQUAL, reinterpret_cast<DWORD_PTR>(&missing), nullptr), 0u);
+    EXPECT_EQ(CeSeekDatabase(h, CEDB_SEEK_VALUEFIRSTEQUAL, reinterpret_cast<DWORD_PTR>(&missing), nullptr),
+              0u);
     EXPECT_EQ(id_at(h), 2);
     // Past the last record there is nothing to read, however often one steps.
     CeSeekDatabase(h, CEDB_SEEK_END, 0, nullptr);
@@ -181,7 +182,8 @@ TEST_F(ObjectStoreTest, EverySeekKindInEachSortOrder) {
 TEST_F(ObjectStoreTest, PropertiesComeBackInWritingOrderAndARewriteKeepsTheirPlaces) {
     create_points();
     HANDLE h = CeOpenDatabase(nullptr, u"MJPntDB", 0, 0, nullptr);
-    CEPROPVAL props[4] = {int_prop(kId, 7), text_prop(kName, u"A-12 杭"), int_prop(kNumber, 12), real_prop(kX, -1.25)};
+    CEPROPVAL props[4] = {int_prop(kId, 7), text_prop(kName, u"A-12 杭"), int_prop(kNumber, 12),
+                          real_prop(kX, -1.25)};
     CEOID oid = CeWriteRecordProps(h, 0, 4, props);
     ASSERT_NE(oid, 0u);
     ASSERT_EQ(CeSeekDatabase(h, CEDB_SEEK_BEGINNING, 0, nullptr), oid);
@@ -281,7 +283,8 @@ TEST_F(ObjectStoreTest, RecordsAndTransactionsAsTheNextProcessFindsThem) {
     h = CeOpenDatabase(nullptr, u"MJPntDB", kNumber, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     std::vector<LONG> ids;
-    for (CEOID r = CeSeekDatabase(h, CEDB_SEEK_BEGINNING, 0, nullptr); r; r = CeSeekDatabase(h, CEDB_SEEK_CURRENT, 1, nullptr))
+    for (CEOID r = CeSeekDatabase(h, CEDB_SEEK_BEGINNING, 0, nullptr); r;
+         r = CeSeekDatabase(h, CEDB_SEEK_CURRENT, 1, nullptr))
         ids.push_back(id_at(h));
     EXPECT_EQ(ids, (std::vector<LONG>{1, 2, 3}));
     CloseHandle(h);

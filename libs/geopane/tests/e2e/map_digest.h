@@ -54,9 +54,9 @@ inline std::string map_text() {
         while (MapdbGen_Red(&id, &count, &h, &t) == 0) {
             std::vector<int32_t> v(static_cast<size_t>(count));
             MapdbGen_RedLst(v.data());
-            std::snprintf(line, sizeof line, "G %d %d %d %d %d %d %d %04d%02d%02d%02d%02d%02d :", id, h.kind, h.layer,
-                          h.colour, h.line.markOrType, h.line.width, h.attribute, t.year, t.month, t.day, t.hour,
-                          t.minute, t.second);
+            std::snprintf(line, sizeof line, "G %d %d %d %d %d %d %d %04d%02d%02d%02d%02d%02d :", id, h.kind,
+                          h.layer, h.colour, h.line.markOrType, h.line.width, h.attribute, t.year, t.month,
+                          t.day, t.hour, t.minute, t.second);
             out += line;
             for (int32_t x : v)
                 out += " " + std::to_string(x);
@@ -65,8 +65,8 @@ inline std::string map_text() {
     MapStrRec s{};
     if (MapdbStr_Top() == 0)
         while (MapdbStr_Red(&id, &s) == 0) {
-            std::snprintf(line, sizeof line, "S %d %s %.17g %.17g %.17g %d %d %d %d\n", id, text(s.text).c_str(),
-                          s.x, s.y, s.size, s.layer, s.flag, s.aux, s.colour);
+            std::snprintf(line, sizeof line, "S %d %s %.17g %.17g %.17g %d %d %d %d\n", id,
+                          text(s.text).c_str(), s.x, s.y, s.size, s.layer, s.flag, s.aux, s.colour);
             out += line;
         }
     return out;

@@ -38,9 +38,11 @@ protected:
         write_host(data / "olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=310\r\n");
         HKEY key = nullptr;
         DWORD disposition = 0;
-        RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\MapProbe", 0, nullptr, 0, 0, nullptr, &key, &disposition);
+        RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\MapProbe", 0, nullptr, 0, 0, nullptr, &key,
+                       &disposition);
         RegSetValueEx(key, u"Points", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&points), sizeof points);
-        RegSetValueEx(key, u"DeletePoint", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&deleted), sizeof deleted);
+        RegSetValueEx(key, u"DeletePoint", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&deleted),
+                      sizeof deleted);
         RegCloseKey(key);
     }
 
@@ -81,8 +83,8 @@ protected:
         MapdbPly_GetCnt(&polylines);
         MapdbGen_GetCnt(&figures);
         std::ostringstream out;
-        out << "map " << fnv1a(text) << " " << text.size() << " " << points << " " << lines << " " << polylines << " "
-            << figures;
+        out << "map " << fnv1a(text) << " " << text.size() << " " << points << " " << lines << " "
+            << polylines << " " << figures;
         return out.str();
     }
 
@@ -105,13 +107,17 @@ TEST_F(MapEndToEnd, DISABLED_MeasuresTheMapAndWaitsToBeKilled) {
 
 TEST_F(MapEndToEnd, FiveHundredObservedPointsAreTakenOverAfterAKill) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string said = testkit::run_child_until(
-        self.c_str(), {"--gtest_filter=MapEndToEnd.DISABLED_MeasuresTheMapAndWaitsToBeKilled", "--gtest_also_run_disabled_tests"},
-        root(), "written\n", std::chrono::seconds(900));
-    if (const std::string writer = read_host(outside() / "writer-device"); writer.find("olza-device-") != std::string::npos)
+    const std::string said =
+        testkit::run_child_until(self.c_str(),
+                                 {"--gtest_filter=MapEndToEnd.DISABLED_MeasuresTheMapAndWaitsToBeKilled",
+                                  "--gtest_also_run_disabled_tests"},
+                                 root(), "written\n", std::chrono::seconds(900));
+    if (const std::string writer = read_host(outside() / "writer-device");
+        writer.find("olza-device-") != std::string::npos)
         std::filesystem::remove_all(writer);
     ASSERT_NE(said.find("written\n"), std::string::npos) << "the writer did not finish:\n" << said;
-    const std::string before = said.substr(said.find("map "), said.find('\n', said.find("map ")) - said.find("map "));
+    const std::string before =
+        said.substr(said.find("map "), said.find('\n', said.find("map ")) - said.find("map "));
 
     // 500 points less the deleted one, 499 lines less its two, five polylines, ten figures.
     EXPECT_NE(before.find(" 499 497 5 10"), std::string::npos) << before;

@@ -22,10 +22,10 @@
 namespace {
 
 HWND g_host = nullptr;
-int g_left = 0;     // what MapWin_ChkDat said at the start
-int g_target = 0;   // points to measure
-int g_delete = 0;   // point to delete after them
-int g_stored = 0;   // points measured and stored
+int g_left = 0;   // what MapWin_ChkDat said at the start
+int g_target = 0; // points to measure
+int g_delete = 0; // point to delete after them
+int g_stored = 0; // points measured and stored
 bool g_done = false;
 int32_t g_previous = 0, g_polyline = 0, g_figure = 0;
 
