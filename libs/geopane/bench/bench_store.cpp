@@ -1,0 +1,168 @@
+// Budgets (release build, device root on tmpfs): 10,000 point appends under 0.5 s;
+// MapdbPnt_Get and MapdbPnt_GetId among 50,000 points under 5 µs; Top/Red over 50,000 points
+// under 5 ms; Mapdb_Opn(0) on a map of 50,000 elements under 50 ms; deleting a point with four
+// lines and two polylines under 1 ms.
+
+#include "libs/geopane/geopane.h"
+
+#include "platform/files/object_store.h"
+#include "platform/testkit/device_test.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using olza::testkit::TempDevice;
+
+std::unique_ptr<TempDevice> tmpfs_device() {
+    // The device root on tmpfs where there is one, as the budgets assume.
+    if (std::filesystem::is_directory("/dev/shm"))
+        ::setenv("TMPDIR", "/dev/shm", 1);
+    return std::make_unique<TempDevice>(olza::testkit::DeviceOptions{.manual_clock = false});
+}
+
+MapPntRec point(int32_t n) {
+    MapPntRec p{};
+    p.number = n;
+    p.name[0] = u'P';
+    p.x = n * 0.5;
+    p.y = n * 0.25;
+    p.mark = 81;
+    p.colour = 32;
+    return p;
+}
+
+// A map of 50,000 points, made once.
+struct BigMap {
+    std::unique_ptr<TempDevice> device = tmpfs_device();
+    BigMap() {
+        Mapdb_Opn(1);
+        olza::ObjectStoreTransaction bulk;
+        for (int n = 1; n <= 50000; ++n) {
+            int32_t id = -1;
+            MapdbPnt_Put(&id, point(n));
+        }
+        bulk.commit();
+    }
+    ~BigMap() { Mapdb_Cls(); }
+};
+
+BigMap& big_map() {
+    static BigMap* map = new BigMap;
+    return *map;
+}
+
+void BM_AppendTenThousandPoints(benchmark::State& state) {
+    auto device = tmpfs_device();
+    for (auto _ : state) {
+        Mapdb_Opn(1);
+        for (int n = 1; n <= 10000; ++n) {
+            int32_t id = -1;
+            if (MapdbPnt_Put(&id, point(n)) != 0) {
+                state.SkipWithError("a put failed");
+                break;
+            }
+        }
+        state.PauseTiming();
+        Mapdb_Cls();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AppendTenThousandPoints)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_PointGet(benchmark::State& state) {
+    big_map();
+    MapPntRec p{};
+    int32_t id = 1;
+    for (auto _ : state) {
+        if (MapdbPnt_Get(id, &p) != 0) {
+            state.SkipWithError("no point");
+            break;
+        }
+        id = id % 50000 + 7919 % 50000;
+        id = id > 50000 ? id - 50000 : id;
+    }
+}
+BENCHMARK(BM_PointGet)->Unit(benchmark::kMicrosecond);
+
+void BM_PointGetId(benchmark::State& state) {
+    big_map();
+    int32_t id = 0, number = 1;
+    for (auto _ : state) {
+        if (MapdbPnt_GetId(number, &id) != 0) {
+            state.SkipWithError("no point");
+            break;
+        }
+        number = (number + 7919) % 50000 + 1;
+    }
+}
+BENCHMARK(BM_PointGetId)->Unit(benchmark::kMicrosecond);
+
+void BM_TopRedFiftyThousandPoints(benchmark::State& state) {
+    big_map();
+    for (auto _ : state) {
+        MapdbPnt_Top();
+        int32_t id = 0, n = 0;
+        MapPntRec p{};
+        while (MapdbPnt_Red(&id, &p) == 0)
+            ++n;
+        if (n != 50000)
+            state.SkipWithError("not every point read");
+    }
+}
+BENCHMARK(BM_TopRedFiftyThousandPoints)->Unit(benchmark::kMillisecond);
+
+void BM_OpenLeftOverMapOfFiftyThousand(benchmark::State& state) {
+    BigMap& map = big_map();
+    Mapdb_Lck();
+    Mapdb_Cls();
+    for (auto _ : state) {
+        // A new process: the object store is read from its file again.
+        state.PauseTiming();
+        olza::set_device_root(map.device->root().parent_path());
+        olza::set_device_root(map.device->root());
+        state.ResumeTiming();
+        Mapdb_Opn(0);
+        state.PauseTiming();
+        int32_t count = 0;
+        if (MapdbPnt_GetCnt(&count) != 0 || count != 50000)
+            state.SkipWithError("the map was not taken over");
+        Mapdb_Lck();
+        Mapdb_Cls();
+        state.ResumeTiming();
+    }
+    Mapdb_Opn(0);
+}
+BENCHMARK(BM_OpenLeftOverMapOfFiftyThousand)->Unit(benchmark::kMillisecond);
+
+void BM_DeletePointWithFourLinesAndTwoPolylines(benchmark::State& state) {
+    big_map();
+    int32_t number = 100000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        int32_t ids[5];
+        for (int32_t& id : ids) {
+            id = -1;
+            MapdbPnt_Put(&id, point(++number));
+        }
+        for (int k = 1; k <= 4; ++k) {
+            int32_t line = -1;
+            MapdbLin_Put(&line, ids[0], ids[k], 1, 1, 1, 0, 0, 0, 1);
+        }
+        for (int k = 0; k < 2; ++k) {
+            int32_t ply = 0;
+            int32_t vertices[3] = {ids[1 + k], ids[0], ids[3 + k]};
+            MapdbPly_PutAll(&ply, 3, vertices, 1, 1, 1, 0, 0, 0, 1);
+        }
+        state.ResumeTiming();
+        if (MapdbPnt_Del(ids[0]) != 0)
+            state.SkipWithError("the delete failed");
+    }
+}
+// Two polylines an iteration: well inside the 9999 a table can hold.
+BENCHMARK(BM_DeletePointWithFourLinesAndTwoPolylines)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+} // namespace

@@ -1,0 +1,205 @@
+#pragma once
+// The map library: the map store's records and exports. One map store per process, driven from
+// one thread (the host's user-interface thread); every export returns 0 for success and a
+// negative code for failure (-1 not found or nothing to do, -2 store or table not open).
+
+#include <cstddef>
+#include <cstdint>
+
+// Element ids: kind x 100000000 + serial part (map point 0, line 1, polyline 2, text 3,
+// CAD point 5, CAD line 6, CAD polyline 7, current-state figure 9, temporary element 10).
+using MapElementId = int32_t;
+
+// A map point.
+struct MapPntRec {
+    int32_t number;
+    char16_t name[20]; // NUL-terminated
+    double x;          // north (m)
+    double y;          // east (m)
+    double z;
+    int32_t zKnown; // 1 when z holds a height; any non-zero value is stored as 1
+    int32_t layer;  // 0-99
+    int32_t mark;   // 0-999
+    int32_t colour; // 0-99
+    int32_t source; // the caller's origin code, kept as given
+};
+static_assert(sizeof(MapPntRec) == 96);
+static_assert(offsetof(MapPntRec, name) == 4);
+static_assert(offsetof(MapPntRec, x) == 48);
+static_assert(offsetof(MapPntRec, y) == 56);
+static_assert(offsetof(MapPntRec, z) == 64);
+static_assert(offsetof(MapPntRec, zKnown) == 72);
+static_assert(offsetof(MapPntRec, layer) == 76);
+static_assert(offsetof(MapPntRec, mark) == 80);
+static_assert(offsetof(MapPntRec, colour) == 84);
+static_assert(offsetof(MapPntRec, source) == 88);
+
+// The seven drawing attributes of a line or polyline, each 0-99.
+struct MapPlyAttr {
+    int32_t layer;
+    int32_t lineType; // 1 solid, 2 dotted, 3 dashed, 4 dash-dot, 5 dash-dot-dot
+    int32_t width;
+    int32_t pattern1;
+    int32_t pattern2;
+    int32_t pattern3;
+    int32_t colour;
+};
+static_assert(sizeof(MapPlyAttr) == 28);
+
+// A map line between two map points (element ids).
+struct MapLinRec {
+    int32_t start;
+    int32_t end;
+    int32_t layer;
+    int32_t lineType;
+    int32_t width;
+    int32_t pattern1;
+    int32_t pattern2;
+    int32_t pattern3;
+    int32_t colour;
+};
+static_assert(sizeof(MapLinRec) == 36);
+static_assert(offsetof(MapLinRec, layer) == 8);
+static_assert(offsetof(MapLinRec, colour) == 32);
+
+// A map text.
+struct MapStrRec {
+    char16_t text[42]; // NUL-terminated, at most 41 characters
+    double x;
+    double y;
+    double size;
+    int32_t layer;  // 0-999
+    int32_t flag;   // 0 or 1
+    int32_t aux;    // 0-99
+    int32_t colour; // 0-99
+};
+static_assert(sizeof(MapStrRec) == 128);
+static_assert(offsetof(MapStrRec, x) == 88);
+static_assert(offsetof(MapStrRec, size) == 104);
+static_assert(offsetof(MapStrRec, layer) == 112);
+static_assert(offsetof(MapStrRec, colour) == 124);
+
+// The header of a current-state figure: kind 0 marks, 1 line, 2 text.
+struct GenHeadRec {
+    int8_t kind;
+    uint8_t unused[3];
+    int32_t layer;
+    int32_t colour;
+    union {
+        struct {
+            int32_t markOrType; // kind 0: mark; kind 1: line type
+            int32_t width;      // kind 1
+            int32_t pattern1;   // kind 1
+            int32_t pattern2;
+            int32_t pattern3;
+        } line;
+        char16_t text[42]; // kind 2: NUL-terminated, at most 41 characters
+    };
+    int32_t attribute;
+};
+static_assert(sizeof(GenHeadRec) == 100);
+static_assert(offsetof(GenHeadRec, layer) == 4);
+static_assert(offsetof(GenHeadRec, colour) == 8);
+static_assert(offsetof(GenHeadRec, line) == 12);
+static_assert(offsetof(GenHeadRec, text) == 12);
+static_assert(offsetof(GenHeadRec, attribute) == 96);
+
+struct MapTimeRec {
+    int32_t year;
+    int32_t month;
+    int32_t day;
+    int32_t hour;
+    int32_t minute;
+    int32_t second;
+};
+static_assert(sizeof(MapTimeRec) == 24);
+
+// A figure's extent as the painter keeps it: computed and flagged valid by the painter, made
+// invalid by the store when the figure changes.
+struct GenExtentEntry {
+    int32_t valid;
+    int32_t extent[4];
+};
+static_assert(sizeof(GenExtentEntry) == 20);
+
+#define GEOPANE_API extern "C" __attribute__((visibility("default")))
+
+// The store: opened (counted) by the map window, its databases outlive the process unless the
+// last close removes them.
+GEOPANE_API int32_t Mapdb_Opn(int32_t fresh);
+GEOPANE_API void Mapdb_Lck();
+GEOPANE_API int32_t Mapdb_Cls();
+GEOPANE_API int32_t MapWin_ChkDat();
+GEOPANE_API int32_t Mapdb_IdKnd(int32_t id);
+
+// Map points.
+GEOPANE_API int32_t MapdbPnt_Put(int32_t* id, MapPntRec rec);
+GEOPANE_API int32_t MapdbPnt_Get(int32_t id, MapPntRec* rec);
+GEOPANE_API int32_t MapdbPnt_GetNo(int32_t id, int32_t* number);
+GEOPANE_API int32_t MapdbPnt_GetId(int32_t number, int32_t* id);
+GEOPANE_API int32_t MapdbPnt_Top();
+GEOPANE_API int32_t MapdbPnt_Red(int32_t* id, MapPntRec* rec);
+GEOPANE_API int32_t MapdbPnt_Del(int32_t id);
+GEOPANE_API int32_t MapdbPnt_DelNo(int32_t number);
+GEOPANE_API int32_t MapdbPnt_GetCnt(int32_t* count);
+GEOPANE_API int32_t MapdbPnt_GetFreNo(int32_t* number);
+
+// Map lines.
+GEOPANE_API int32_t MapdbLin_Put(int32_t* id, int32_t start, int32_t end, int32_t layer, int32_t lineType,
+                                 int32_t width, int32_t pattern1, int32_t pattern2, int32_t pattern3,
+                                 int32_t colour);
+GEOPANE_API int32_t MapdbLin_Sek(int32_t a, int32_t b, int32_t* count);
+GEOPANE_API int32_t MapdbLin_SekLst(int32_t* ids);
+GEOPANE_API int32_t MapdbLin_Get(int32_t id, MapLinRec* rec);
+GEOPANE_API int32_t MapdbLin_Top();
+GEOPANE_API int32_t MapdbLin_Red(int32_t* id, MapLinRec* rec);
+GEOPANE_API int32_t MapdbLin_Del(int32_t id);
+GEOPANE_API int32_t MapdbLin_GetCnt(int32_t* count);
+
+// Map polylines. The id list holds the vertices of the polyline read last or the polylines
+// found by the last search.
+GEOPANE_API int32_t MapdbPly_Put(int32_t* id, int32_t layer, int32_t lineType, int32_t width,
+                                 int32_t pattern1, int32_t pattern2, int32_t pattern3, int32_t colour);
+GEOPANE_API int32_t MapdbPly_Sel(int32_t id);
+GEOPANE_API int32_t MapdbPly_Add(int32_t pointId);
+GEOPANE_API int32_t MapdbPly_PutAll(int32_t* id, int32_t count, const int32_t* pointIds, int32_t layer,
+                                    int32_t lineType, int32_t width, int32_t pattern1, int32_t pattern2,
+                                    int32_t pattern3, int32_t colour);
+GEOPANE_API int32_t MapdbPly_ChgPnt(int32_t id, int32_t count, const int32_t* pointIds);
+GEOPANE_API int32_t MapdbPly_Chg(int32_t id, int32_t layer, int32_t lineType, int32_t width, int32_t pattern1,
+                                 int32_t pattern2, int32_t pattern3, int32_t colour);
+GEOPANE_API int32_t MapdbPly_Sek(int32_t pointId, int32_t* count);
+GEOPANE_API int32_t MapdbPly_Get(int32_t id, int32_t* count, MapPlyAttr* attrs);
+GEOPANE_API int32_t MapdbPly_GetLst(int32_t* ids);
+GEOPANE_API int32_t MapdbPly_RedLst(int32_t* ids);
+GEOPANE_API int32_t MapdbPly_SekLst(int32_t* ids);
+GEOPANE_API int32_t MapdbPly_Top();
+GEOPANE_API int32_t MapdbPly_Red(int32_t* id, int32_t* count, MapPlyAttr* attrs);
+GEOPANE_API int32_t MapdbPly_Del(int32_t id);
+GEOPANE_API int32_t MapdbPly_GetCnt(int32_t* count);
+
+// Map texts.
+GEOPANE_API int32_t MapdbStr_Put(int32_t* id, MapStrRec rec);
+GEOPANE_API int32_t MapdbStr_Get(int32_t id, MapStrRec* rec);
+GEOPANE_API int32_t MapdbStr_Top();
+GEOPANE_API int32_t MapdbStr_Red(int32_t* id, MapStrRec* rec);
+GEOPANE_API int32_t MapdbStr_Del(int32_t id);
+GEOPANE_API int32_t MapdbStr_GetCnt(int32_t* count);
+
+// Current-state figures. The id list holds the vertices of the figure read last or the figures
+// found by the last search.
+GEOPANE_API int32_t MapdbGen_Put(int32_t* id, GenHeadRec head);
+GEOPANE_API int32_t MapdbGen_Sel(int32_t id);
+GEOPANE_API int32_t MapdbGen_Add(int32_t pointId);
+GEOPANE_API int32_t MapdbGen_PutAll(int32_t* id, int32_t count, const int32_t* pointIds, GenHeadRec head);
+GEOPANE_API int32_t MapdbGen_PutAllTim(int32_t* id, int32_t count, const int32_t* pointIds, GenHeadRec head,
+                                       MapTimeRec time);
+GEOPANE_API int32_t MapdbGen_Get(int32_t id, int32_t* count, GenHeadRec* head, MapTimeRec* time);
+GEOPANE_API int32_t MapdbGen_Top();
+GEOPANE_API int32_t MapdbGen_Red(int32_t* id, int32_t* count, GenHeadRec* head, MapTimeRec* time);
+GEOPANE_API int32_t MapdbGen_GetLst(int32_t* ids);
+GEOPANE_API int32_t MapdbGen_RedLst(int32_t* ids);
+GEOPANE_API int32_t MapdbGen_SekLst(int32_t* ids);
+GEOPANE_API int32_t MapdbGen_Sek(int32_t pointId, int32_t* count);
+GEOPANE_API int32_t MapdbGen_Del(int32_t id);
+GEOPANE_API int32_t MapdbGen_GetCnt(int32_t* count);

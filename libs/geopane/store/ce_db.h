@@ -1,0 +1,106 @@
+#pragma once
+// A small object layer over the object-store calls: one database (TCeDBDatabase), one typed
+// property value (TCeDBProp) and the values of one record (TCeDBRecord).
+
+#include "platform/files/object_store.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace geopane {
+
+class TCeDBProp {
+public:
+    // Value types by index: 0 int16, 1 uint16, 2 int32, 3 uint32, 4 file time, 5 text, 6 blob,
+    // 7 boolean, 8 f64.
+    enum : int { kInt16, kUInt16, kInt32, kUInt32, kFileTime, kText, kBlob, kBool, kReal };
+
+    TCeDBProp(int type_index, WORD number);
+    static TCeDBProp Int(int32_t value, WORD number);
+    static TCeDBProp Real(double value, WORD number);
+    static TCeDBProp Text(std::u16string_view text, WORD number);
+    // A value as a read gave it.
+    static TCeDBProp FromValue(const CEPROPVAL& value);
+
+    void SetInt(int32_t value);
+    void SetReal(double value);
+    void SetText(std::u16string_view text);
+    void SetBlob(const BYTE* data, size_t size);
+    void SetNumber(WORD number); // keeps the type
+    void Reset();                // zero value, same property
+
+    int type_index() const { return m_type_index; }
+    WORD number() const { return HIWORD(m_value.propid); }
+    CEPROPID propid() const { return m_value.propid; }
+    bool is_text() const { return m_type_index == kText; }
+    int32_t GetInt() const { return m_value.val.lVal; }
+    double GetReal() const { return m_value.val.dblVal; }
+    const std::u16string& GetText() const { return m_text; }
+    // The value to write; texts and blobs point into this object.
+    CEPROPVAL value() const;
+
+private:
+    int m_type_index;
+    CEPROPVAL m_value{};
+    std::u16string m_text;
+    std::vector<BYTE> m_blob;
+};
+
+class TCeDBRecord {
+public:
+    void Append(TCeDBProp value) { m_values.push_back(std::move(value)); }
+    // The first value with that property number, null when there is none.
+    TCeDBProp* Find(WORD number);
+    const TCeDBProp* Find(WORD number) const;
+    void Clear();
+
+    const std::vector<TCeDBProp>& values() const { return m_values; }
+    CEOID oid() const { return m_oid; }
+
+private:
+    friend class TCeDBDatabase;
+    std::vector<TCeDBProp> m_values;
+    CEOID m_oid = 0;
+};
+
+class TCeDBDatabase {
+public:
+    TCeDBDatabase() = default;
+    ~TCeDBDatabase();
+    TCeDBDatabase(const TCeDBDatabase&) = delete;
+    TCeDBDatabase& operator=(const TCeDBDatabase&) = delete;
+
+    // Creates the database with one ascending int32 sort order per property number.
+    CEOID Create(const char16_t* name, DWORD type, const std::vector<WORD>& sort_numbers);
+    // Opens in the sort order of that property number (0: the first sort order).
+    bool Open(const char16_t* name, WORD sort_number);
+    // True unless opening fails with error 2 (no such database).
+    static bool Exists(const char16_t* name);
+    bool Close();
+    bool Remove();
+    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+    DWORD GetRecordCount() const;
+
+    CEOID Seek(int32_t n, bool from_end);
+    CEOID SeekNext();
+    CEOID SeekCurrent();
+    CEOID SeekValue(int32_t value, WORD number);
+    bool ReadRecord(TCeDBRecord& record);
+    // Back to the record it was read from; else mode 0 a new record, mode 1 the current one.
+    CEOID WriteRecord(const TCeDBRecord& record, int mode);
+    bool DeleteRecord(CEOID oid);
+
+private:
+    struct BufferFree {
+        void operator()(BYTE* p) const;
+    };
+    CEOID m_oid = 0;
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+    std::unique_ptr<BYTE, BufferFree> m_buffer;
+    DWORD m_buffer_size = 0;
+};
+
+} // namespace geopane

@@ -1,0 +1,39 @@
+#pragma once
+// Table operations that one table's exports use of another's (a point delete reaches into
+// lines, polylines and figures), and the helpers the tables share.
+
+#include "libs/geopane/store/tables.h"
+
+#include <string_view>
+
+namespace geopane {
+
+// Copies a NUL-terminated text of a fixed-size field, never reading past the field.
+std::u16string_view field_text(const char16_t* field, size_t units);
+// Fills a fixed-size field with text, cut to units - 1 and NUL-terminated.
+void set_field_text(char16_t* field, size_t units, std::u16string_view text);
+// The ids in the list unless already there.
+void add_unique(std::vector<int32_t>& ids, int32_t id);
+
+// Map lines: the ids of the lines that end at a point (into the table's id list).
+int lines_at_point(LineTable& t, int32_t point);
+int delete_line(LineTable& t, int32_t id);
+
+// Multi-row elements (polylines, figures): the oids of an element's rows from its header on,
+// the elements whose vertex rows name a point, deleting an element.
+int element_rows(MapTable& t, int32_t header, std::vector<CEOID>& rows);
+int elements_at_point(MapTable& t, int order, WORD value_number, int32_t point, std::vector<int32_t>& ids);
+int delete_element(MapTable& t, int32_t id);
+// Number of elements (header rows).
+int count_elements(MapTable& t, int32_t* count);
+// Seeks an element and, with the immediate-redraw switch on, erases it and seeks it again.
+int seek_for_change(MapTable& t, int32_t id);
+
+// Polylines and figures as a point update or delete needs them.
+int polyline_vertices(PolylineTable& t, int32_t id, std::vector<int32_t>& points);
+int polyline_replace_vertices(PolylineTable& t, int32_t id, const std::vector<int32_t>& points);
+int figure_vertices(FigureTable& t, int32_t id, std::vector<int32_t>& points);
+int rewrite_gen_vertices(FigureTable& t, int32_t id, const std::vector<int32_t>& points);
+int invalidate_gen_extent(FigureTable& t, int32_t id);
+
+} // namespace geopane

@@ -1,0 +1,391 @@
+#include "platform/files/object_store_volume.h"
+
+#include "platform/core/text.h"
+#include "platform/files/device_root.h"
+#include "platform/files/object_store_record.h"
+#include "platform/files/path_internal.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace olza::objstore {
+namespace {
+
+constexpr CEOID kDatabaseOidBit = 0x80000000u;
+
+enum Statement { kInsert, kUpdate, kDelete, kDataVersion, kCreateDb, kDeleteDbRecords, kDeleteDb };
+
+struct Current {
+    std::shared_ptr<Volume> volume;
+    uint64_t root_generation = 0;
+};
+
+Current& current_state() {
+    static Current* c = new Current; // lives to the end, past static destructors
+    return *c;
+}
+
+std::string utf16_bytes(std::u16string_view s) {
+    std::string out;
+    for (char16_t c : s) {
+        out.push_back(static_cast<char>(c & 0xFF));
+        out.push_back(static_cast<char>(c >> 8));
+    }
+    return out;
+}
+
+std::u16string utf16_from(const void* data, int size) {
+    std::u16string out;
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (int i = 0; i + 1 < size; i += 2)
+        out.push_back(static_cast<char16_t>(b[i] | (b[i + 1] << 8)));
+    return out;
+}
+
+} // namespace
+
+std::mutex& volume_lock() {
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+
+std::u16string fold_name(std::u16string_view name) {
+    std::u16string out(name);
+    for (char16_t& c : out)
+        c = towlower(c);
+    return out;
+}
+
+Key Database::key_of(CEOID id, const Record& r, size_t order) const {
+    if (sorts.empty())
+        return Key{0, id, id};
+    return Key{static_cast<uint8_t>((r.missing >> order) & 1), r.keys[order], id};
+}
+
+bool Database::put(CEOID id, std::string bytes) {
+    auto props = parse_record(bytes);
+    if (!props)
+        return false;
+    Record r;
+    for (size_t k = 0; k < sorts.size(); ++k) {
+        auto v = integer_prop(bytes, *props, HIWORD(sorts[k].propid));
+        if (v)
+            r.keys[k] = *v;
+        else
+            r.missing |= static_cast<uint8_t>(1u << k);
+    }
+    r.bytes = std::move(bytes);
+    erase(id);
+    for (size_t k = 0; k < orders.size(); ++k)
+        orders[k].insert(key_of(id, r, k));
+    records.emplace(id, std::move(r));
+    ++generation;
+    return true;
+}
+
+void Database::erase(CEOID id) {
+    auto it = records.find(id);
+    if (it == records.end())
+        return;
+    for (size_t k = 0; k < orders.size(); ++k)
+        orders[k].erase(key_of(id, it->second, k));
+    records.erase(it);
+    ++generation;
+}
+
+Volume::Volume(std::string path) : m_path(std::move(path)) {}
+
+Volume::~Volume() {
+    for (sqlite3_stmt* s : m_statements)
+        sqlite3_finalize(s);
+    sqlite3_close(m_db);
+}
+
+std::shared_ptr<Volume> Volume::current() {
+    Current& c = current_state();
+    uint64_t generation = files_detail::device_root_generation();
+    if (c.volume && c.root_generation == generation)
+        return c.volume;
+    std::string path = (device_root() / ".olza-objectstore").string();
+    std::shared_ptr<Volume> v(new Volume(path));
+    if (!v->open_file()) {
+        // A file that cannot be read is set aside, never overwritten, and the store starts anew.
+        v.reset(new Volume(path));
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::rename(path + suffix, path + ".broken" + suffix, ec);
+        if (!v->open_file()) {
+            SetLastError(ERROR_GEN_FAILURE);
+            return nullptr;
+        }
+    }
+    c.volume = v;
+    c.root_generation = generation;
+    return v;
+}
+
+bool Volume::exec(const char* sql) {
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+sqlite3_stmt* Volume::statement(int which, const char* sql) {
+    sqlite3_stmt*& s = m_statements[static_cast<size_t>(which)];
+    if (!s && sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+        return nullptr;
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return s;
+}
+
+bool Volume::open_file() {
+    if (sqlite3_open_v2(m_path.c_str(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(m_db, 5000);
+    // Each commit reaches the log before the call returns; only checkpoints flush the disk.
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL"))
+        return false;
+    if (!exec("CREATE TABLE IF NOT EXISTS databases ("
+              " id INTEGER PRIMARY KEY AUTOINCREMENT, name BLOB NOT NULL, folded BLOB NOT NULL UNIQUE,"
+              " type INTEGER NOT NULL, sorts BLOB NOT NULL);"
+              "CREATE TABLE IF NOT EXISTS records ("
+              " oid INTEGER PRIMARY KEY AUTOINCREMENT, db INTEGER NOT NULL, props BLOB NOT NULL);"
+              "CREATE INDEX IF NOT EXISTS records_db ON records(db);"
+              "PRAGMA user_version=1;"))
+        return false;
+    return load();
+}
+
+bool Volume::load() {
+    sqlite3_stmt* s = statement(kDataVersion, "PRAGMA data_version");
+    if (!s || sqlite3_step(s) != SQLITE_ROW)
+        return false;
+    m_data_version = sqlite3_column_int64(s, 0);
+    sqlite3_reset(s);
+
+    std::unordered_map<CEOID, std::shared_ptr<Database>> loaded;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT id, name, type, sorts FROM databases", -1, &q, nullptr) != SQLITE_OK)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+        CEOID oid = kDatabaseOidBit | static_cast<CEOID>(sqlite3_column_int64(q, 0));
+        auto old = m_databases.find(oid);
+        // Handles open on a database keep it: its records are replaced in place.
+        auto db = old != m_databases.end() ? old->second : std::make_shared<Database>();
+        db->oid = oid;
+        db->name = utf16_from(sqlite3_column_blob(q, 1), sqlite3_column_bytes(q, 1));
+        db->type = static_cast<DWORD>(sqlite3_column_int64(q, 2));
+        db->sorts.clear();
+        const auto* sorts = static_cast<const unsigned char*>(sqlite3_column_blob(q, 3));
+        int n = sqlite3_column_bytes(q, 3) / 8;
+        for (int i = 0; i < n && i < CEDB_MAXSORTORDER; ++i) {
+            SORTORDERSPEC spec{};
+            std::memcpy(&spec, sorts + 8 * i, 8);
+            db->sorts.push_back(spec);
+        }
+        db->records.clear();
+        db->orders.assign(std::max<size_t>(1, db->sorts.size()), {});
+        ++db->generation;
+        loaded.emplace(oid, db);
+    }
+    sqlite3_finalize(q);
+    if (rc != SQLITE_DONE)
+        return false;
+    if (sqlite3_prepare_v2(m_db, "SELECT oid, db, props FROM records", -1, &q, nullptr) != SQLITE_OK)
+        return false;
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+        auto db = loaded.find(kDatabaseOidBit | static_cast<CEOID>(sqlite3_column_int64(q, 1)));
+        if (db == loaded.end())
+            continue;
+        const char* bytes = static_cast<const char*>(sqlite3_column_blob(q, 2));
+        std::string record(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(q, 2)));
+        // A damaged record is left out rather than failing the whole store.
+        db->second->put(static_cast<CEOID>(sqlite3_column_int64(q, 0)), std::move(record));
+    }
+    sqlite3_finalize(q);
+    if (rc != SQLITE_DONE)
+        return false;
+    for (auto& [oid, db] : m_databases)
+        if (!loaded.count(oid)) {
+            db->gone = true;
+            db->records.clear();
+            for (auto& o : db->orders)
+                o.clear();
+            ++db->generation;
+        }
+    m_databases = std::move(loaded);
+    return true;
+}
+
+void Volume::refresh() {
+    if (m_depth > 0)
+        return;
+    sqlite3_stmt* s = statement(kDataVersion, "PRAGMA data_version");
+    if (!s || sqlite3_step(s) != SQLITE_ROW)
+        return;
+    int64_t version = sqlite3_column_int64(s, 0);
+    sqlite3_reset(s);
+    if (version != m_data_version)
+        load();
+}
+
+void Volume::reload_after_rollback() {
+    load();
+}
+
+std::shared_ptr<Database> Volume::find(std::u16string_view name) const {
+    std::u16string folded = fold_name(name);
+    for (const auto& [oid, db] : m_databases)
+        if (fold_name(db->name) == folded)
+            return db;
+    return nullptr;
+}
+
+std::shared_ptr<Database> Volume::find(CEOID oid) const {
+    auto it = m_databases.find(oid);
+    return it == m_databases.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Database> Volume::create(std::u16string_view name, DWORD type,
+                                         std::vector<SORTORDERSPEC> sorts) {
+    sqlite3_stmt* s =
+        statement(kCreateDb, "INSERT INTO databases (name, folded, type, sorts) VALUES (?1, ?2, ?3, ?4)");
+    if (!s)
+        return nullptr;
+    std::string n = utf16_bytes(name), f = utf16_bytes(fold_name(name));
+    std::string spec(sorts.size() * 8, '\0');
+    if (!sorts.empty())
+        std::memcpy(spec.data(), sorts.data(), spec.size());
+    sqlite3_bind_blob(s, 1, n.data(), static_cast<int>(n.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(s, 2, f.data(), static_cast<int>(f.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(s, 3, type);
+    sqlite3_bind_blob(s, 4, spec.data(), static_cast<int>(spec.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE) {
+        SetLastError(rc == SQLITE_CONSTRAINT ? ERROR_DUP_NAME : ERROR_GEN_FAILURE);
+        return nullptr;
+    }
+    auto db = std::make_shared<Database>();
+    db->oid = kDatabaseOidBit | static_cast<CEOID>(sqlite3_last_insert_rowid(m_db));
+    db->name = name;
+    db->type = type;
+    db->sorts = std::move(sorts);
+    db->orders.assign(std::max<size_t>(1, db->sorts.size()), {});
+    m_databases.emplace(db->oid, db);
+    m_changed = true;
+    return db;
+}
+
+bool Volume::remove(Database& db) {
+    if (!begin())
+        return false;
+    bool ok = false;
+    if (sqlite3_stmt* s = statement(kDeleteDbRecords, "DELETE FROM records WHERE db = ?1")) {
+        sqlite3_bind_int64(s, 1, db.oid & ~kDatabaseOidBit);
+        ok = sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_reset(s);
+    }
+    if (sqlite3_stmt* s = ok ? statement(kDeleteDb, "DELETE FROM databases WHERE id = ?1") : nullptr) {
+        sqlite3_bind_int64(s, 1, db.oid & ~kDatabaseOidBit);
+        ok = sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_reset(s);
+    }
+    if (!end(ok) || !ok) {
+        SetLastError(ERROR_GEN_FAILURE);
+        return false;
+    }
+    db.gone = true;
+    db.records.clear();
+    for (auto& o : db.orders)
+        o.clear();
+    ++db.generation;
+    m_databases.erase(db.oid);
+    m_changed = true;
+    return true;
+}
+
+CEOID Volume::insert(Database& db, std::string bytes) {
+    sqlite3_stmt* s = statement(kInsert, "INSERT INTO records (db, props) VALUES (?1, ?2)");
+    if (!s)
+        return 0;
+    sqlite3_bind_int64(s, 1, db.oid & ~kDatabaseOidBit);
+    sqlite3_bind_blob(s, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE) {
+        SetLastError(rc == SQLITE_FULL ? ERROR_DISK_FULL : ERROR_GEN_FAILURE);
+        return 0;
+    }
+    auto oid = static_cast<CEOID>(sqlite3_last_insert_rowid(m_db));
+    db.put(oid, std::move(bytes));
+    m_changed = true;
+    return oid;
+}
+
+bool Volume::update(Database& db, CEOID oid, std::string bytes) {
+    sqlite3_stmt* s = statement(kUpdate, "UPDATE records SET props = ?2 WHERE oid = ?1");
+    if (!s)
+        return false;
+    sqlite3_bind_int64(s, 1, oid);
+    sqlite3_bind_blob(s, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE) {
+        SetLastError(rc == SQLITE_FULL ? ERROR_DISK_FULL : ERROR_GEN_FAILURE);
+        return false;
+    }
+    db.put(oid, std::move(bytes));
+    m_changed = true;
+    return true;
+}
+
+bool Volume::erase(Database& db, CEOID oid) {
+    sqlite3_stmt* s = statement(kDelete, "DELETE FROM records WHERE oid = ?1");
+    if (!s)
+        return false;
+    sqlite3_bind_int64(s, 1, oid);
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE) {
+        SetLastError(ERROR_GEN_FAILURE);
+        return false;
+    }
+    db.erase(oid);
+    m_changed = true;
+    return true;
+}
+
+bool Volume::begin() {
+    if (m_depth == 0) {
+        if (!exec("BEGIN IMMEDIATE"))
+            return false;
+        m_failed = false;
+        m_changed = false;
+    }
+    ++m_depth;
+    return true;
+}
+
+bool Volume::end(bool commit) {
+    if (m_depth == 0)
+        return false;
+    if (!commit)
+        m_failed = true;
+    if (--m_depth > 0)
+        return !m_failed;
+    if (!m_failed && exec("COMMIT"))
+        return true;
+    exec("ROLLBACK");
+    // Memory goes back to what the file holds; nothing to undo when nothing was written.
+    if (m_changed)
+        reload_after_rollback();
+    return false;
+}
+
+} // namespace olza::objstore

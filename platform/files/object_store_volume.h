@@ -1,0 +1,102 @@
+#pragma once
+// The object store's volume: its SQLite file in the device root's host folder and the copy of
+// its databases in memory that every read is served from. All of it is guarded by one mutex
+// (volume_lock()); the functions here expect it held.
+
+#include "platform/files/object_store.h"
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace olza::objstore {
+
+// A record's place in one sort order: records with the key first, by key, then in writing
+// order (object ids grow).
+struct Key {
+    uint8_t missing = 0;
+    int64_t value = 0;
+    CEOID oid = 0;
+    auto operator<=>(const Key&) const = default;
+};
+
+struct Record {
+    std::string bytes;
+    std::array<int64_t, CEDB_MAXSORTORDER> keys{};
+    uint8_t missing = 0; // bit k: no integer value for sort order k
+};
+
+struct Database {
+    CEOID oid = 0;
+    std::u16string name;
+    DWORD type = 0;
+    std::vector<SORTORDERSPEC> sorts;
+    std::unordered_map<CEOID, Record> records;
+    // One ordered index per sort order (one by object id when there is none).
+    std::vector<std::set<Key>> orders;
+    uint64_t generation = 0; // grows with every change, so that cursors find their place again
+    int open_handles = 0;
+    bool gone = false;
+
+    Key key_of(CEOID oid, const Record& r, size_t order) const;
+    // False when the bytes are not a whole record.
+    bool put(CEOID oid, std::string bytes);
+    void erase(CEOID oid);
+};
+
+class Volume {
+public:
+    ~Volume();
+    Volume(const Volume&) = delete;
+    Volume& operator=(const Volume&) = delete;
+
+    // The volume of the current device root, opened (and loaded) on first use.
+    static std::shared_ptr<Volume> current();
+
+    // Picks up what another process committed since the last look.
+    void refresh();
+    std::shared_ptr<Database> find(std::u16string_view name) const;
+    std::shared_ptr<Database> find(CEOID oid) const;
+
+    std::shared_ptr<Database> create(std::u16string_view name, DWORD type, std::vector<SORTORDERSPEC> sorts);
+    bool remove(Database& db);
+    // A new record's object id, 0 on failure.
+    CEOID insert(Database& db, std::string bytes);
+    bool update(Database& db, CEOID oid, std::string bytes);
+    bool erase(Database& db, CEOID oid);
+
+    bool begin();
+    bool end(bool commit);
+
+private:
+    explicit Volume(std::string path);
+    bool open_file();
+    bool load();
+    bool exec(const char* sql);
+    sqlite3_stmt* statement(int which, const char* sql);
+    // Undoes a failed transaction in memory: the records go back to what the file holds.
+    void reload_after_rollback();
+
+    std::string m_path;
+    sqlite3* m_db = nullptr;
+    std::array<sqlite3_stmt*, 8> m_statements{};
+    std::unordered_map<CEOID, std::shared_ptr<Database>> m_databases;
+    int64_t m_data_version = 0;
+    int m_depth = 0;
+    bool m_failed = false;
+    bool m_changed = false; // something was written since the transaction began
+};
+
+std::mutex& volume_lock();
+
+// The case-folded form that names compare in.
+std::u16string fold_name(std::u16string_view name);
+
+} // namespace olza::objstore
