@@ -39,10 +39,11 @@ public:
         return n;
     }
     // Real time for the line and the drainer's thread, bounded.
-    bool waiting_becomes(int n) const {
-        for (int i = 0; i < 1000 && waiting() != n; ++i)
+    template <typename F>
+    bool waiting_becomes(F holds) const {
+        for (int i = 0; i < 1000 && !holds(waiting()); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return waiting() == n;
+        return holds(waiting());
     }
     void send(std::string_view text) {
         ASSERT_EQ(::write(m_master, text.data(), text.size()), ssize_t(text.size()));
@@ -120,11 +121,12 @@ TEST_F(ReceiverPortTest, DrainerNeverReadsAPortBeingClosed) {
     drainer.stop();
     EXPECT_FALSE(drainer.running());
     EXPECT_EQ(port.reads_on_closed_port(), 0u);
-    // A byte waiting in the line is taken by the drainer, not left for the next reader.
+    // Bytes waiting in the line (the X, and noise the stopped drainer may have left) are taken by
+    // the drainer, not left for the next reader.
     pty.send("X");
-    ASSERT_TRUE(pty.waiting_becomes(1)) << "the byte reaches the line";
+    ASSERT_TRUE(pty.waiting_becomes([](int n) { return n > 0; })) << "the byte reaches the line";
     drainer.start();
-    EXPECT_TRUE(pty.waiting_becomes(0)) << "the drainer empties the line";
+    EXPECT_TRUE(pty.waiting_becomes([](int n) { return n == 0; })) << "the drainer empties the line";
     drainer.stop();
     uint8_t byte = 0;
     EXPECT_FALSE(port.read_byte(byte));
