@@ -128,7 +128,8 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE GetImData(DWORD, void*) override { return E_FAIL; }
-    HRESULT STDMETHODCALLTYPE SetImData(DWORD, void*) override { return S_OK; }
+    // No panel keeps data a caller may set: refused rather than answered as stored.
+    HRESULT STDMETHODCALLTYPE SetImData(DWORD, void*) override { return E_NOTIMPL; }
 
     HRESULT STDMETHODCALLTYPE UserOptionsDlg(HWND hwndParent) override {
         MessageBox(hwndParent, kNoOptions, kOptionsCaption, MB_ICONHAND);

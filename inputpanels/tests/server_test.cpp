@@ -194,7 +194,7 @@ TEST_F(PanelServerTest, ComContract) {
         EXPECT_EQ(method->QueryInterface(IID_IIMCallback, &out), E_NOINTERFACE);
         char data[8] = {};
         EXPECT_EQ(method->GetImData(sizeof data, data), E_FAIL);
-        EXPECT_EQ(method->SetImData(sizeof data, data), S_OK);
+        EXPECT_EQ(method->SetImData(sizeof data, data), E_NOTIMPL) << "nothing is stored";
 
         MessageBoxRequest box;
         message_box_set_hook([&](const MessageBoxRequest& r) {

@@ -9,8 +9,6 @@ namespace olza::gnsscalc {
 
 namespace {
 
-constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
-
 struct Box {
     double south, west, north, east;
     bool holds(double lat, double lon) const {
@@ -66,19 +64,9 @@ std::optional<GeoidGrid> open_geoid(int datum, std::u16string_view device_path) 
     GeoidGrid grid;
     grid.host_file = host->string();
     grid.datum = datum;
-    PJ_GRID_INFO info = proj_grid_info(grid.host_file.c_str());
-    if (info.n_lon <= 0 || info.n_lat <= 0)
-        return std::nullopt;
-    grid.west = info.lowerleft.lam * kRadToDeg;
-    grid.south = info.lowerleft.phi * kRadToDeg;
-    grid.east = info.upperright.lam * kRadToDeg;
-    grid.north = info.upperright.phi * kRadToDeg;
-    std::optional<Box> area = vertical_area(session);
-    if (!area || grid.east < area->west || grid.west > area->east || grid.north < area->south ||
-        grid.south > area->north)
-        return std::nullopt;
-    // The grid must answer inside Japan: a file PROJ lists but cannot sample is of no use.
-    if (!session.geoid_height(grid.host_file, 36.0, 140.0))
+    // Opened through the library's own context only, so that a file that is no vertical grid
+    // fails quietly. It must answer inside Japan: a grid PROJ cannot sample there is of no use.
+    if (!vertical_area(session) || !session.geoid_height(grid.host_file, 36.0, 140.0))
         return std::nullopt;
     grid.version = version_of(device_path);
     return grid;
@@ -95,10 +83,9 @@ std::optional<double> sample_geoid(const GeoidGrid& grid, double lat, double lon
         lat = jgd->lat;
         lon = jgd->lon;
     }
-    // PROJ answers 0 outside a grid without an error in some versions: the extent is checked here.
-    Box extent{grid.south, grid.west, grid.north, grid.east};
+    // Outside the grid and on its no-data cells PROJ answers with an error, which is nullopt here.
     std::optional<Box> area = vertical_area(session);
-    if (!extent.holds(lat, lon) || !area || !area->holds(lat, lon))
+    if (!area || !area->holds(lat, lon))
         return std::nullopt;
     return session.geoid_height(grid.host_file, lat, lon);
 }

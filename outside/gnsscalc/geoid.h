@@ -12,12 +12,10 @@ struct GeoidGrid {
     std::string host_file;
     int datum = 0;
     std::u16string version;
-    // The grid's own extent, degrees.
-    double south = 0, west = 0, north = 0, east = 0;
 };
 
-// Opens a grid file given by its device path; nullopt when PROJ cannot read it as a vertical
-// grid or it does not cover Japan.
+// Opens a grid file given by its device path; nullopt when PROJ cannot sample it as a vertical
+// grid inside Japan.
 std::optional<GeoidGrid> open_geoid(int datum, std::u16string_view device_path);
 
 // N at a position of the grid's datum; nullopt outside the grid, on no-data cells, and outside the

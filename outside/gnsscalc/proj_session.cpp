@@ -93,15 +93,30 @@ std::optional<LatLonH> ProjSession::from_plane(int datum, int zone, const Xyz& p
     return LatLonH{out->v[0], out->v[1], p.z};
 }
 
+PJ* ProjSession::tokyo_to_jgd_operation() {
+    // Japan's own three-parameter shift, named by its code. Left to choose the best available
+    // operation, PROJ takes the Korean set north of 33.14 N (Kyushu, Yamaguchi, Tsushima: 6 m off).
+    const std::string key = "EPSG:15483";
+    auto it = m_cache.find(key);
+    if (it != m_cache.end())
+        return it->second.get();
+    PJ* pj = proj_create_from_database(m_context.get(), "EPSG", "15483", PJ_CATEGORY_COORDINATE_OPERATION, 0,
+                                       nullptr);
+    if (pj == nullptr)
+        return nullptr;
+    m_cache.emplace(key, PjPtr(pj));
+    return pj;
+}
+
 std::optional<LatLonH> ProjSession::jgd_to_tokyo(const LatLonH& p) {
-    auto out = run(crs_to_crs("EPSG:6668", "EPSG:4301"), PJ_FWD, proj_coord(p.lat, p.lon, 0, 0));
+    auto out = run(tokyo_to_jgd_operation(), PJ_INV, proj_coord(p.lat, p.lon, 0, 0));
     if (!out)
         return std::nullopt;
     return LatLonH{out->v[0], out->v[1], p.h};
 }
 
 std::optional<LatLonH> ProjSession::tokyo_to_jgd(const LatLonH& p) {
-    auto out = run(crs_to_crs("EPSG:6668", "EPSG:4301"), PJ_INV, proj_coord(p.lat, p.lon, 0, 0));
+    auto out = run(tokyo_to_jgd_operation(), PJ_FWD, proj_coord(p.lat, p.lon, 0, 0));
     if (!out)
         return std::nullopt;
     return LatLonH{out->v[0], out->v[1], p.h};

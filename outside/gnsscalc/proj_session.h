@@ -50,6 +50,7 @@ private:
 
     PJ* crs_to_crs(const std::string& from, const std::string& to);
     PJ* pipeline(const std::string& definition);
+    PJ* tokyo_to_jgd_operation();
     std::optional<PJ_COORD> run(PJ* pj, PJ_DIRECTION direction, PJ_COORD in);
 
     std::mutex m_mutex;

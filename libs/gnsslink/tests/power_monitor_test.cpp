@@ -51,12 +51,16 @@ TEST_F(PowerMonitorTest, SuspendTellsTheWindowOnceAndResumeRestoresTheFlag) {
 }
 
 TEST_F(PowerMonitorTest, StartingAgainLeavesOneMonitor) {
-    monitor.Start([this] { ++suspends; });
+    std::atomic<int> first{0};
+    monitor.Start([&first] { ++first; });
     monitor.Start([this] { ++suspends; });
     power_suspend();
     ASSERT_TRUE(eventually([&] { return suspends.load() >= 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The monitor reads what its queue holds before it sees its stop: once Stop has returned,
+    // every suspend it was told of has been counted.
+    monitor.Stop();
     EXPECT_EQ(suspends.load(), 1);
+    EXPECT_EQ(first.load(), 0) << "the first monitor was stopped by the second start";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,6 +28,23 @@ public:
     }
     ~Pty() { ::close(m_master); }
     const std::string& slave() const { return m_slave; }
+    // Bytes waiting in the line for the port (the input queue of the slave end), -1 on error.
+    int waiting() const {
+        int fd = ::open(m_slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        int n = -1;
+        if (fd >= 0 && ::ioctl(fd, FIONREAD, &n) != 0)
+            n = -1;
+        if (fd >= 0)
+            ::close(fd);
+        return n;
+    }
+    // Real time for the line and the drainer's thread, bounded.
+    template <typename F>
+    bool waiting_becomes(F holds) const {
+        for (int i = 0; i < 1000 && !holds(waiting()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return holds(waiting());
+    }
     void send(std::string_view text) {
         ASSERT_EQ(::write(m_master, text.data(), text.size()), ssize_t(text.size()));
     }
@@ -103,11 +121,12 @@ TEST_F(ReceiverPortTest, DrainerNeverReadsAPortBeingClosed) {
     drainer.stop();
     EXPECT_FALSE(drainer.running());
     EXPECT_EQ(port.reads_on_closed_port(), 0u);
-    // The drainer kept the line empty.
+    // Bytes waiting in the line (the X, and noise the stopped drainer may have left) are taken by
+    // the drainer, not left for the next reader.
     pty.send("X");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(pty.waiting_becomes([](int n) { return n > 0; })) << "the byte reaches the line";
     drainer.start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(pty.waiting_becomes([](int n) { return n == 0; })) << "the drainer empties the line";
     drainer.stop();
     uint8_t byte = 0;
     EXPECT_FALSE(port.read_byte(byte));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,50 @@
 namespace {
 
 constexpr double kTenthMm = 0.0001;
+
+// An independent reference for the Tokyo datum: Japan's published geocentric translation from the
+// Tokyo datum (Bessel 1841) to JGD2011 (GRS80), dX -146.414 m, dY +507.337 m, dZ +680.507 m.
+struct Ellipsoid {
+    double a, f;
+    double e2() const { return f * (2 - f); }
+};
+constexpr Ellipsoid kGrs80{6378137.0, 1 / 298.257222101};
+constexpr Ellipsoid kBessel{6377397.155, 1 / 299.1528128};
+constexpr double kShift[3] = {-146.414, 507.337, 680.507};
+constexpr double kRad = 3.14159265358979323846 / 180;
+
+std::array<double, 3> to_xyz(const Ellipsoid& e, double lat, double lon) {
+    double phi = lat * kRad, lam = lon * kRad;
+    double n = e.a / std::sqrt(1 - e.e2() * std::sin(phi) * std::sin(phi));
+    return {n * std::cos(phi) * std::cos(lam), n * std::cos(phi) * std::sin(lam),
+            n * (1 - e.e2()) * std::sin(phi)};
+}
+
+std::pair<double, double> to_lat_lon(const Ellipsoid& e, const std::array<double, 3>& xyz) {
+    double p = std::hypot(xyz[0], xyz[1]);
+    double phi = std::atan2(xyz[2], p * (1 - e.e2()));
+    for (int i = 0; i < 10; ++i) {
+        double n = e.a / std::sqrt(1 - e.e2() * std::sin(phi) * std::sin(phi));
+        double h = p / std::cos(phi) - n;
+        phi = std::atan2(xyz[2], p * (1 - e.e2() * n / (n + h)));
+    }
+    return {phi / kRad, std::atan2(xyz[1], xyz[0]) / kRad};
+}
+
+// Both ways from a point on the ellipsoid, as a 2D shift does: a round trip is not exact.
+std::pair<double, double> reference_shift(const Ellipsoid& from, const Ellipsoid& to, double sign, double lat,
+                                          double lon) {
+    std::array<double, 3> xyz = to_xyz(from, lat, lon);
+    for (int i = 0; i < 3; ++i)
+        xyz[i] += sign * kShift[i];
+    return to_lat_lon(to, xyz);
+}
+std::pair<double, double> reference_jgd_to_tokyo(double lat, double lon) {
+    return reference_shift(kGrs80, kBessel, -1, lat, lon);
+}
+std::pair<double, double> reference_tokyo_to_jgd(double lat, double lon) {
+    return reference_shift(kBessel, kGrs80, +1, lat, lon);
+}
 
 TEST(GnsscalcPlane, ReferenceValues) {
     double x = 0, y = 0, h = 0;
@@ -65,6 +110,49 @@ TEST(GnsscalcDatum, TokyoShiftIsHundredsOfMetres) {
     EXPECT_NEAR(back_lon, 139.767125, 1e-6);
     ASSERT_EQ(gc_GnssToDatum(0, 35.5, 139.5, 1.0, &lat, &lon, &h), 0);
     EXPECT_EQ(lat, 35.5);
+}
+
+// Northern Kyushu, Yamaguchi and Tsushima lie in the box (33.14-38.64 N, 124.53-131.01 E) where
+// PROJ would rank the Korean parameters first; Tokyo and Okinawa lie outside it.
+TEST(GnsscalcDatum, TokyoShiftUsesJapansParametersEverywhere) {
+    const std::pair<double, double> points[] = {
+        {33.5902, 130.4017}, {33.1399, 130.5},        {33.1401, 130.5}, {34.2, 129.3},
+        {34.1858, 131.4714}, {35.681236, 139.767125}, {26.2, 127.7},    {43.06, 141.35}};
+    constexpr double kMm = 1e-8; // degrees, about 1 mm
+    for (auto [lat, lon] : points) {
+        auto [want_lat, want_lon] = reference_jgd_to_tokyo(lat, lon);
+        double t_lat = 0, t_lon = 0, h = 0;
+        ASSERT_EQ(gc_GnssToDatum(1, lat, lon, 7.5, &t_lat, &t_lon, &h), 0) << lat << " " << lon;
+        EXPECT_NEAR(t_lat, want_lat, kMm) << lat << " " << lon;
+        EXPECT_NEAR(t_lon, want_lon, kMm) << lat << " " << lon;
+        EXPECT_EQ(h, 7.5);
+        // The Tokyo coordinates of the same figures back to JGD2011.
+        auto [jgd_lat, jgd_lon] = reference_tokyo_to_jgd(lat, lon);
+        ASSERT_EQ(gc_DatumToGnss(1, lat, lon, 7.5, &t_lat, &t_lon, &h), 0);
+        EXPECT_NEAR(t_lat, jgd_lat, kMm) << lat << " " << lon;
+        EXPECT_NEAR(t_lon, jgd_lon, kMm) << lat << " " << lon;
+    }
+    // No jump across 33.14 N: the shift 0.0002 degrees apart differs by far less than 0.001".
+    double south_lat = 0, south_lon = 0, north_lat = 0, north_lon = 0, h = 0;
+    ASSERT_EQ(gc_GnssToDatum(1, 33.1399, 130.5, 0, &south_lat, &south_lon, &h), 0);
+    ASSERT_EQ(gc_GnssToDatum(1, 33.1401, 130.5, 0, &north_lat, &north_lon, &h), 0);
+    EXPECT_NEAR(((north_lat - 33.1401) - (south_lat - 33.1399)) * 3600, 0, 0.001);
+    EXPECT_NEAR((north_lon - south_lon) * 3600, 0, 0.001);
+}
+
+// A GNSS position in Fukuoka to a Tokyo-datum zone II plane position: Japan's shift, then zone II.
+TEST(GnsscalcDatum, TokyoPlaneInNorthernKyushu) {
+    auto [t_lat, t_lon] = reference_jgd_to_tokyo(33.5902, 130.4017);
+    double want_x = 0, want_y = 0, x = 0, y = 0, h = 0;
+    ASSERT_EQ(gc_DatumToPlane(1, 2, t_lat, t_lon, 0, &want_x, &want_y, &h), 0);
+    ASSERT_EQ(gc_GnssToPlane(1, 2, 33.5902, 130.4017, 0, &x, &y, &h), 0);
+    EXPECT_NEAR(x, want_x, 0.001);
+    EXPECT_NEAR(y, want_y, 0.001);
+    // Back to a GNSS position within a few millimetres (the shift is 2D both ways).
+    double lat = 0, lon = 0;
+    ASSERT_EQ(gc_PlaneToGnss(1, 2, x, y, 0, &lat, &lon, &h), 0);
+    EXPECT_NEAR(lat, 33.5902, 1e-7);
+    EXPECT_NEAR(lon, 130.4017, 1e-7);
 }
 
 TEST(GnsscalcPacked, DegreesMinutesSeconds) {

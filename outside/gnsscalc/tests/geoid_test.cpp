@@ -1,7 +1,7 @@
+#include "libs/gnsslink/tests/shared_data.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/kernel/module.h"
-#include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +12,7 @@ class GeoidTest : public olza::testkit::DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        // The checkout lies two levels above the build's program folder (<checkout>/<build>/bin).
-        std::filesystem::path checkout =
-            std::filesystem::path(olza::testkit::bin_dir()).parent_path().parent_path();
-        std::filesystem::path grid = checkout / ".." / "shared" / "data" / "geoid" / "jp_gsi_gsigeo2011.tif";
+        std::filesystem::path grid = olza::gnss::test::shared_data("geoid/jp_gsi_gsigeo2011.tif");
         if (!std::filesystem::exists(grid))
             GTEST_SKIP() << "GSIGEO2011 grid not found beside the checkout (../shared/data/geoid)";
         std::filesystem::create_directories(data());
@@ -76,6 +73,30 @@ TEST_F(GeoidTest, LoadChecksTheFileAndReadsItsVersion) {
     EXPECT_NE(gc_LoadGeoid(0, u"\\Disk\\olzadata\\bad.wld", version), 0);
     EXPECT_NE(gc_LoadGeoid(0, u"\\Disk\\olzadata\\missing.wld", version), 0);
     EXPECT_NE(gc_LoadGeoid(0, nullptr, version), 0);
+}
+
+// PROJ reports a grid it cannot read as a geoid through the library's own, silent context: the
+// surveyor's program writes nothing to standard error.
+class GeoidFileTest : public olza::testkit::DeviceTest {};
+
+TEST_F(GeoidFileTest, FilesThatAreNoGeoidFailQuietly) {
+    std::filesystem::path data = root() / "Disk" / "olzadata";
+    std::filesystem::create_directories(data);
+    write_host(data / "text.wld", "not a grid");
+    // A horizontal shift grid of Debian's proj-data: a real grid, but no vertical one.
+    std::filesystem::path horizontal = "/usr/share/proj/ntf_r93.gsb";
+    if (!std::filesystem::exists(horizontal))
+        GTEST_SKIP() << horizontal << " (Debian proj-data) is not installed";
+    std::filesystem::copy_file(horizontal, data / "horizontal.wld");
+    WCHAR version[22] = {};
+    testing::internal::CaptureStderr();
+    int text = gc_LoadGeoid(0, u"\\Disk\\olzadata\\text.wld", version);
+    int grid = gc_LoadGeoid(0, u"\\Disk\\olzadata\\horizontal.wld", version);
+    std::string printed = testing::internal::GetCapturedStderr();
+    gc_Fini();
+    EXPECT_NE(text, 0);
+    EXPECT_NE(grid, 0);
+    EXPECT_EQ(printed, "");
 }
 
 TEST_F(GeoidTest, EveryOrdinalBindsItsExport) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -39,11 +40,23 @@ TEST(CallbackQueue, WorkIsPendingUntilItsCallbackHasReturned) {
 }
 
 TEST(CallbackQueue, WorkLeftAtTheEndIsRunAndCounted) {
+    std::atomic<int> ran{0};
     {
         CallbackQueue queue;
-        for (int i = 0; i < 20; ++i)
-            queue.post([] { std::this_thread::sleep_for(std::chrono::microseconds(100)); });
+        // The first item holds the thread until all twenty are queued, so that the end of the
+        // queue really finds work left.
+        std::promise<void> all_queued;
+        std::shared_future<void> queued = all_queued.get_future().share();
+        queue.post([&ran, queued] {
+            queued.wait();
+            ++ran;
+        });
+        for (int i = 1; i < 20; ++i)
+            queue.post([&ran] { ++ran; });
+        EXPECT_TRUE(callbacks_pending());
+        all_queued.set_value();
     }
+    EXPECT_EQ(ran.load(), 20);
     EXPECT_FALSE(callbacks_pending());
 }
 
