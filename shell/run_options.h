@@ -18,6 +18,10 @@ struct RunOptions {
     std::string shot;
     // Empty: the simulated instrument in process; else HOST:PORT of a simulator program.
     std::string tcp_address;
+    // Where olza-tssim --control listens (HOST:PORT): the script's sim lines go there.
+    std::string sim_control;
+    // The in-process instrument's world file (host path); empty: the built-in world.
+    std::filesystem::path world;
 };
 
 // False with the reason in error for an option it does not know or a bad value.
