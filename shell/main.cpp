@@ -6,8 +6,12 @@
 #include "shell/program_check.h"
 #include "shell/resource.h"
 #include "shell/run_options.h"
+#include "shell/sim_control.h"
+#include "shell/stop_signals.h"
 
 #include "outside/linkhost/linkhost.h"
+#include "outside/linkhost/local_instrument.h"
+#include "sim/instrument/world.h"
 
 #include "platform/core/utf.h"
 #include "platform/device/sip_panel.h"
@@ -21,6 +25,7 @@
 #include "platform/screen/screen.h"
 #include "platform/screen/script.h"
 #include "platform/user/user.h"
+#include "platform/user/wait_service.h"
 #ifdef OLZA_HAVE_WINDOW
 #include "platform/screen/sdl_window.h"
 #endif
@@ -50,14 +55,30 @@ void prepare_device(const olza::shell::RunOptions& options) {
     olza::screen_set_size(options.width, options.height);
 }
 
-// Where the instrument link server finds the simulator: in process, or a simulator program.
-void choose_instrument(const olza::shell::RunOptions& options) {
+// Where the instrument link server finds the simulator: in process (in the world of --world),
+// or a simulator program. False (with the reason printed) for a world file that does not load.
+bool choose_instrument(const olza::shell::RunOptions& options) {
+    if (!options.world.empty()) {
+        if (!options.tcp_address.empty()) {
+            std::fprintf(stderr, "olza: --world is for the instrument in process; give olza-tssim its "
+                                 "own --world\n");
+            return false;
+        }
+        tssim::WorldError error;
+        auto world = tssim::LoadWorldFile(options.world.string(), &error);
+        if (!world) {
+            std::fprintf(stderr, "olza: %s:%d: %s\n", options.world.string().c_str(), error.line,
+                         error.message.c_str());
+            return false;
+        }
+        linkhost::set_local_instrument(std::make_shared<tssim::Instrument>(std::move(*world)));
+    }
     linkhost::register_class();
     HKEY key = nullptr;
     DWORD disposition = 0;
     if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\linkhost", 0, nullptr, 0, 0, nullptr, &key,
                        &disposition) != ERROR_SUCCESS)
-        return;
+        return true;
     if (options.tcp_address.empty()) {
         RegDeleteValue(key, u"TcpAddress");
     } else {
@@ -66,61 +87,113 @@ void choose_instrument(const olza::shell::RunOptions& options) {
                       static_cast<DWORD>((address.size() + 1) * sizeof(char16_t)));
     }
     RegCloseKey(key);
+    return true;
+}
+
+// Paints what the windows have to paint now and shows it, before the first queued message is
+// handled: the main window and its program menu are on the screen before anything queued
+// during start-up (the instrument's screens, once it connects) opens over them.
+void show_first_picture() {
+    MSG msg{};
+    for (int n = 0; n < 1000 && PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++n)
+        DispatchMessage(&msg);
+    olza::screen_present();
 }
 
 // The application's loop, with the class library's PreTranslateMessage, in the desktop window.
+// The window is served from every message wait of this thread, so modal screens show and take
+// input too. Closing it or a stop signal saves the --shot picture as it is then, and WM_QUIT
+// ends every loop and then the program as its exit command does, so the instrument library and
+// a running program end in order.
 #ifdef OLZA_HAVE_WINDOW
-int run_in_window(olza::SdlWindow& window) {
+int run_in_window(olza::SdlWindow& window, const olza::shell::RunOptions& options,
+                  olza::shell::StopSignals& stop_signals) {
+    bool asked_to_end = false;
+    stop_signals.mark_only();
+    olza::set_wait_service(
+        [&] {
+            const bool open = olza::serve_window(window);
+            if (asked_to_end || (open && !stop_signals.stopping()))
+                return;
+            asked_to_end = true;
+            if (!options.shot.empty() && olza::screen_save_png(options.shot))
+                std::printf("olza: screen saved to %s\n", options.shot.c_str());
+            if (open)
+                PostQuitMessage(0);
+        },
+        olza::kWindowFrameMs);
+    show_first_picture();
     bool closing = false;
+    // The application's current message, as its own loop keeps it: ExitInstance answers the
+    // WM_QUIT code from there.
+    MSG& msg = AfxGetApp()->m_msgCur;
     for (;;) {
-        MSG msg{};
-        for (int n = 0; n < 1000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
-            if (msg.message == WM_QUIT) {
-                // Closing the desktop window ends the program as its exit command does, so the
-                // instrument library and a running program are ended in order.
-                CWnd* main = AfxGetMainWnd();
-                if (!closing && main != nullptr && main->m_hWnd != nullptr) {
-                    closing = true;
-                    main->PostMessage(WM_COMMAND, ID_SYS_EXIT, 0);
-                    continue;
-                }
-                return static_cast<int>(msg.wParam);
+        const BOOL got = GetMessage(&msg, nullptr, 0, 0);
+        if (got < 0)
+            return -1;
+        if (got == 0) {
+            CWnd* main = AfxGetMainWnd();
+            if (!closing && main != nullptr && main->m_hWnd != nullptr) {
+                closing = true;
+                // Screens opened by the exit itself are closed once idle.
+                olza::cancel_screens_from_now();
+                main->PostMessage(WM_COMMAND, ID_SYS_EXIT, 0);
+                continue;
             }
-            if (!AfxPreTranslateMessage(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessage(&msg);
-            }
+            return static_cast<int>(msg.wParam);
         }
-        window.handle_events();
-        olza::screen_present();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 33, QS_ALLINPUT);
+        if (!AfxPreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
     }
 }
 #endif
 
-int run_headless(COlzaApp& app, const olza::shell::RunOptions& options) {
-    olza::mfc_pump_until_idle();
+// The script of a headless run, made ready before the program starts so that a box opening
+// during start-up is answered by its lines too.
+struct HeadlessScript {
+    std::ifstream file;
+    olza::ScriptOptions options;
+    std::unique_ptr<olza::shell::SimControl> control;
+    std::unique_ptr<olza::Script> script;
+};
+
+// False (with the reason printed) when the script cannot be read.
+bool prepare_script(const olza::shell::RunOptions& options, HeadlessScript& s) {
+    if (options.script.empty())
+        return true;
+    s.file.open(options.script);
+    if (!s.file) {
+        std::fprintf(stderr, "olza: cannot read the script %s\n", options.script.c_str());
+        return false;
+    }
+    s.options.folder = options.shot_folder;
+    if (!options.sim_control.empty()) {
+        s.control = std::make_unique<olza::shell::SimControl>(options.sim_control);
+        s.options.sim = [control = s.control.get()](const std::string& line) { return control->send(line); };
+    } else if (options.tcp_address.empty()) {
+        s.options.sim = [](const std::string& line) { return linkhost::local_instrument()->control(line); };
+    }
+    s.script = std::make_unique<olza::Script>(s.file, s.options);
+    return true;
+}
+
+int run_headless(COlzaApp& app, const olza::shell::RunOptions& options, HeadlessScript& s) {
     int status = 0;
-    if (!options.script.empty()) {
-        std::ifstream script(options.script);
-        if (!script) {
-            std::fprintf(stderr, "olza: cannot read the script %s\n", options.script.c_str());
-            status = 2;
+    if (s.script) {
+        olza::ScriptResult result = s.script->run();
+        if (!result.ok) {
+            std::fprintf(stderr, "olza: %s\n", result.message.c_str());
+            status = 1;
         } else {
-            olza::ScriptOptions script_options;
-            script_options.folder = options.shot_folder;
-            olza::ScriptResult result = olza::run_script(script, script_options);
-            if (!result.ok) {
-                std::fprintf(stderr, "olza: %s\n", result.message.c_str());
-                status = 1;
-            } else {
-                std::printf(
-                    "olza: script %s done; its screenshots are in %s\n", options.script.c_str(),
-                    (options.shot_folder.empty() ? std::filesystem::current_path() : options.shot_folder)
-                        .string()
-                        .c_str());
-            }
+            std::printf("olza: script %s done; its screenshots are in %s\n", options.script.c_str(),
+                        (options.shot_folder.empty() ? std::filesystem::current_path() : options.shot_folder)
+                            .string()
+                            .c_str());
         }
+    } else {
+        olza::mfc_pump_until_idle();
     }
     if (options.open_programs && olza::shell::open_listed_programs(stdout) != 0)
         status = 1;
@@ -132,6 +205,7 @@ int run_headless(COlzaApp& app, const olza::shell::RunOptions& options) {
     std::printf("olza: survey data and settings are in %s\n", olza::device_root().string().c_str());
     // The run ends as the user would end it: the screens still to come closed, the exit
     // command, then the loop until it quits.
+    s.script.reset();
     olza::cancel_screens_from_now();
     if (CWnd* main = AfxGetMainWnd())
         main->PostMessage(WM_COMMAND, ID_SYS_EXIT, 0);
@@ -153,8 +227,11 @@ int main(int argc, char** argv) {
         std::fputs(olza::shell::run_usage(), stdout);
         return 0;
     }
+    // Before any other thread starts: they inherit the blocked stop signals.
+    olza::shell::StopSignals stop_signals;
     prepare_device(options);
-    choose_instrument(options);
+    if (!choose_instrument(options))
+        return 2;
 
 #ifdef OLZA_HAVE_WINDOW
     std::shared_ptr<olza::SdlWindow> window;
@@ -170,6 +247,10 @@ int main(int argc, char** argv) {
     }
 #endif
 
+    HeadlessScript script;
+    if (!prepare_script(options, script))
+        return 2;
+
     // As the device's shell does before any application: the taskbar and the input panel.
     olza::start_taskbar();
     olza::start_input_panel_host();
@@ -180,21 +261,26 @@ int main(int argc, char** argv) {
     AfxWinInit(nullptr, nullptr, GetCommandLine(), SW_SHOWNORMAL);
     int code = 0;
     if (!app.InitApplication() || !app.InitInstance()) {
+        script.script.reset();
         code = app.ExitInstance();
     } else {
 #ifdef OLZA_HAVE_WINDOW
         if (window != nullptr) {
-            run_in_window(*window);
+            run_in_window(*window, options, stop_signals);
             code = app.ExitInstance();
         } else
 #endif
-            code = run_headless(app, options);
+            code = run_headless(app, options, script);
     }
     // The view's end has closed the instrument library (TSLINKFini stops its threads); the
     // proxy unloads it when the process ends.
     app_object.reset();
     olza::stop_input_panel_host();
     olza::stop_taskbar();
+#ifdef OLZA_HAVE_WINDOW
+    olza::screen_use_window(nullptr);
+    window.reset();
+#endif
     std::fflush(stdout);
     return code;
 }

@@ -64,7 +64,7 @@ BOOL COlzaApp::InitInstance() {
     InitCommonControls();
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COlzaDoc), RUNTIME_CLASS(CMainFrame),
                                           RUNTIME_CLASS(COlzaView)));
-    if (m_splash.Create(IDD_SPLASH)) {
+    if (m_splash.Create(IDD_SPLASH) && m_splash.HasPicture()) {
         m_splash.ShowWindow(SW_SHOW);
         m_splash.UpdateWindow();
     }

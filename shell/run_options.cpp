@@ -15,13 +15,11 @@ bool parse_int(const char* text, int low, int high, int& out) {
     return true;
 }
 
-// "tcp:HOST:PORT" with a host and a port 1 to 65535 (the last colon ends the host).
-bool valid_tcp_address(const std::string& text) {
-    if (text.rfind("tcp:", 0) != 0)
-        return false;
+// "HOST:PORT" with a host and a port 1 to 65535 (the last colon ends the host).
+bool valid_address(const std::string& text) {
     const size_t colon = text.rfind(':');
     int port = 0;
-    return colon > 4 && parse_int(text.c_str() + colon + 1, 1, 65535, port);
+    return colon != std::string::npos && colon > 0 && parse_int(text.c_str() + colon + 1, 1, 65535, port);
 }
 
 } // namespace
@@ -33,14 +31,17 @@ const char* run_usage() {
            "  --screen WxH             the device screen in pixels (480x640)\n"
            "  --zoom N                 the desktop window's zoom, 1 to 8\n"
            "  --headless               no desktop window, even where a display opens\n"
-           "  --script FILE            runs the script headless (taps, keys, waits, shots)\n"
-           "  --shot FILE.png          saves the screen at the end of a headless run; relative shot\n"
-           "                           files of the script go beside it\n"
+           "  --script FILE            runs the script headless (README: \"Scripts\")\n"
+           "  --shot FILE.png          saves the screen at the end of the run (headless, or as the\n"
+           "                           window closes); relative shot files of the script go beside it\n"
            "  --instrument sim|tcp:HOST:PORT\n"
            "                           the simulated instrument in process (sim, the default), or\n"
            "                           a simulator program listening at HOST:PORT\n"
            "  --open-programs          headless: opens every program library the menu lists and\n"
            "                           says which opened, failed or are absent\n"
+           "  --world FILE             the world file of the simulated instrument in process (sim)\n"
+           "  --sim-control HOST:PORT  where olza-tssim --control listens: the script's sim lines\n"
+           "                           go there (with --instrument tcp:...)\n"
            "  logconventional          switches the instrument library's diagnostic logs on\n"
            "  --help                   this text\n";
 }
@@ -105,12 +106,26 @@ bool parse_run_options(int argc, char** argv, RunOptions& options, std::string& 
             std::string text = v;
             if (text == "sim") {
                 options.tcp_address.clear();
-            } else if (valid_tcp_address(text)) {
+            } else if (text.rfind("tcp:", 0) == 0 && valid_address(text.substr(4))) {
                 options.tcp_address = text.substr(4);
             } else {
                 error = "--instrument wants sim or tcp:HOST:PORT";
                 return false;
             }
+        } else if (arg == "--sim-control") {
+            const char* v = value("--sim-control");
+            if (!v)
+                return false;
+            if (!valid_address(v)) {
+                error = "--sim-control wants HOST:PORT";
+                return false;
+            }
+            options.sim_control = v;
+        } else if (arg == "--world") {
+            const char* v = value("--world");
+            if (!v)
+                return false;
+            options.world = v;
         } else if (arg == "logconventional" || arg == "LOGCONVENTIONAL") {
             // Read by the instrument library from the command line.
         } else {

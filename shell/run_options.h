@@ -20,6 +20,10 @@ struct RunOptions {
     std::string tcp_address;
     // Headless: opens each program library the menu lists before the run ends.
     bool open_programs = false;
+    // Where olza-tssim --control listens (HOST:PORT): the script's sim lines go there.
+    std::string sim_control;
+    // The in-process instrument's world file (host path); empty: the built-in world.
+    std::filesystem::path world;
 };
 
 // False with the reason in error for an option it does not know or a bad value.

@@ -1,6 +1,8 @@
 #pragma once
 // The splash window: full screen and topmost, showing the picture beside the program (its path
 // with ".bmp" for ".exe") for 2000 ms, then hidden; it stays created until the program ends.
+// Without a picture it is never shown: an empty splash would only hide the program menu and the
+// instrument's first screens behind a blank screen.
 
 #include "platform/mfc/dialog.h"
 
@@ -12,6 +14,8 @@ public:
     ~CSplashWnd() override;
 
     BOOL OnInitDialog() override;
+    // Whether the picture was there when the window was made.
+    bool HasPicture() const { return m_picture != nullptr; }
     // The splash is closed only by its timer.
     void OnOK() override {}
     void OnCancel() override {}

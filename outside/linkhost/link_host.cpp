@@ -122,7 +122,8 @@ HRESULT LinkHost::EnableLinkLayer(LONG kind) {
         return E_UNSUPPORTED_LINK_LAYER;
     std::shared_ptr<LinkLayer> layer;
     if (kind == kLinkLocal)
-        layer = make_local_layer(*this, kind);
+        // With a simulator program set, the instrument is there and not in this process.
+        layer = tcp_address().empty() ? make_local_layer(*this, kind) : make_empty_layer();
     else if (kind == kLinkTcpIp)
         layer = make_tcp_layer(*this, kind, tcp_address());
     else

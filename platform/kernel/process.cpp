@@ -12,6 +12,7 @@
 #include "platform/kernel/utf.h"
 #include "platform/kernel/wait_internal.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,7 +175,16 @@ BOOL run_program(const fs::path& executable, const std::vector<std::u16string>& 
     auto argv_ptrs = pointers_to(argv);
     auto env_ptrs = pointers_to(env);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, executable.c_str(), nullptr, nullptr, argv_ptrs.data(), env_ptrs.data());
+    // The child starts with no signal blocked, whatever the parent's threads block for their
+    // own handling (the main program reads its stop signals from a descriptor).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    int rc = posix_spawn(&pid, executable.c_str(), nullptr, &attributes, argv_ptrs.data(), env_ptrs.data());
+    posix_spawnattr_destroy(&attributes);
     if (rc != 0) {
         SetLastError(win32_error_from_errno(rc));
         return FALSE;

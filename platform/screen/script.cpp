@@ -7,6 +7,7 @@
 #include "platform/screen/key_names.h"
 #include "platform/screen/screen.h"
 #include "platform/user/dialog/modal_testing.h"
+#include "platform/user/focus.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
@@ -15,6 +16,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -26,6 +28,8 @@ namespace {
 
 // The longest wait a script may ask for: a typo should not hang a test run for hours.
 constexpr long kMaxWaitMs = 10 * 60 * 1000;
+// How long wait-for and wait-for-id wait when the line does not say.
+constexpr long kDefaultWaitForMs = 10000;
 
 struct Failure {
     std::string message;
@@ -116,12 +120,54 @@ BOOL CALLBACK match_top_level(HWND window, LPARAM param) {
     return search->found ? FALSE : TRUE;
 }
 
-// The first visible control with the id, top-level windows from the top of the z-order down.
-HWND find_control(int id) {
+// The first visible control with the id: in the active window (the screen being worked on)
+// first, so that a window that stays on top with controls of the same ids (the instrument's
+// strip) never shadows it, then top-level windows from the top of the z-order down.
+HWND find_control_if_any(int id) {
     IdSearch search{id};
-    EnumWindows(match_top_level, reinterpret_cast<LPARAM>(&search));
+    if (HWND active = GetActiveWindow(); active != nullptr && IsWindowVisible(active))
+        EnumChildWindows(active, match_child, reinterpret_cast<LPARAM>(&search));
     if (!search.found)
+        EnumWindows(match_top_level, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND find_control(int id) {
+    HWND found = find_control_if_any(id);
+    if (!found)
         throw Failure{"no visible control with id " + std::to_string(id)};
+    return found;
+}
+
+struct TextSearch {
+    std::u16string text;
+    bool found = false;
+};
+
+std::u16string text_of(HWND window);
+
+BOOL CALLBACK match_text(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<TextSearch*>(param);
+    if (IsWindowVisible(window) && text_of(window) == search->text) {
+        search->found = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK match_text_top_level(HWND window, LPARAM param) {
+    if (!IsWindowVisible(window))
+        return TRUE;
+    if (match_text(window, param) == FALSE)
+        return FALSE;
+    EnumChildWindows(window, match_text, param);
+    return reinterpret_cast<TextSearch*>(param)->found ? FALSE : TRUE;
+}
+
+// A visible window (a control, or a screen by its title) shows exactly the text.
+bool text_shown(const std::u16string& text) {
+    TextSearch search{text};
+    EnumWindows(match_text_top_level, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -149,20 +195,84 @@ void press(const KeyStroke& key) {
     pump();
 }
 
+// A line waiting for something (wait-for, wait-for-id, a wait on the real clock). A screen with
+// a loop of its own may open while it waits: the wait then goes on from that loop's idle time
+// (on_modal_idle), and only once it is over do the next lines run there.
+struct PendingWait {
+    std::function<bool()> done;
+    long limit_ms = 0;
+    long waited_ms = 0; // under the manual clock
+    std::chrono::steady_clock::time_point deadline;
+    bool satisfied = false;
+    bool timed_out = false;
+    bool over() const { return satisfied || timed_out; }
+};
+
+// The waits in progress on this thread, innermost last.
+thread_local std::vector<PendingWait*> t_waits;
+
+// One step of a wait: looks, else lets 10 ms pass. True once it is over.
+bool tick(PendingWait& w) {
+    constexpr long kStepMs = 10;
+    if (w.done()) {
+        w.satisfied = true;
+    } else if (clock_is_manual()) {
+        if (w.waited_ms >= w.limit_ms) {
+            w.timed_out = true;
+        } else {
+            clock_advance(kStepMs);
+            w.waited_ms += kStepMs;
+        }
+    } else if (std::chrono::steady_clock::now() >= w.deadline) {
+        w.timed_out = true;
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
+    }
+    return w.over();
+}
+
+// Pumps until done() holds, at most ms milliseconds; false when the time ran out.
+bool wait_until(long ms, std::function<bool()> done) {
+    PendingWait w{std::move(done), ms, 0, std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)};
+    t_waits.push_back(&w);
+    for (;;) {
+        pump();
+        if (w.over() || tick(w))
+            break;
+    }
+    t_waits.pop_back();
+    return w.satisfied;
+}
+
 void wait_ms(long ms) {
     if (clock_is_manual()) {
         clock_advance(static_cast<uint64_t>(ms));
         pump();
         return;
     }
-    const uint64_t deadline = clock_now_ms() + static_cast<uint64_t>(ms);
-    for (;;) {
-        pump();
-        uint64_t now = clock_now_ms();
-        if (now >= deadline)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint64_t>(deadline - now, 10)));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    wait_until(ms + 1000, [end] { return std::chrono::steady_clock::now() >= end; });
+}
+
+long checked_wait(long ms) {
+    if (ms < 0 || ms > kMaxWaitMs)
+        throw Failure{"wait of " + std::to_string(ms) + " ms is out of range (0 to " +
+                      std::to_string(kMaxWaitMs) + ")"};
+    return ms;
+}
+
+// wait-for's text and its optional limit: a last word that is a number is the limit, unless it
+// is the whole text.
+long text_wait_limit(std::string_view& rest) {
+    rest = trim(rest);
+    const size_t blank = rest.find_last_of(" \t");
+    if (blank != std::string_view::npos) {
+        if (auto ms = parse_int(rest.substr(blank + 1))) {
+            rest = trim(rest.substr(0, blank));
+            return checked_wait(*ms);
+        }
     }
+    return kDefaultWaitForMs;
 }
 
 void run_line(std::string_view line, const ScriptOptions& options) {
@@ -204,10 +314,7 @@ void run_line(std::string_view line, const ScriptOptions& options) {
     } else if (command == "wait") {
         long ms = int_argument(rest, "milliseconds");
         expect_end(rest);
-        if (ms < 0 || ms > kMaxWaitMs)
-            throw Failure{"wait of " + std::to_string(ms) + " ms is out of range (0 to " +
-                          std::to_string(kMaxWaitMs) + ")"};
-        wait_ms(ms);
+        wait_ms(checked_wait(ms));
     } else if (command == "shot") {
         std::string_view file = trim(rest);
         if (file.empty())
@@ -217,6 +324,10 @@ void run_line(std::string_view line, const ScriptOptions& options) {
             throw Failure{"shot file \"" + std::string(file) + "\" is not a .png file"};
         if (path.is_relative() && !options.folder.empty())
             path = options.folder / path;
+        if (path.has_parent_path()) {
+            std::error_code ec;
+            std::filesystem::create_directories(path.parent_path(), ec);
+        }
         pump();
         if (!screen_save_png(path.string()))
             throw Failure{"cannot write " + path.string()};
@@ -228,6 +339,32 @@ void run_line(std::string_view line, const ScriptOptions& options) {
         if (actual != expected)
             throw Failure{"control " + std::to_string(id) + " shows \"" + to_utf8(actual) +
                           "\", expected \"" + to_utf8(expected) + "\""};
+    } else if (command == "wait-for") {
+        const long ms = text_wait_limit(rest);
+        const std::u16string text = from_utf8(trim(rest));
+        if (text.empty())
+            throw Failure{"missing text to wait for"};
+        if (!wait_until(ms, [&] { return text_shown(text); }))
+            throw Failure{"nothing visible shows \"" + to_utf8(text) + "\" after " + std::to_string(ms) +
+                          " ms"};
+    } else if (command == "wait-for-id") {
+        long id = int_argument(rest, "control id");
+        const long ms =
+            trim(rest).empty() ? kDefaultWaitForMs : checked_wait(int_argument(rest, "milliseconds"));
+        expect_end(rest);
+        if (!wait_until(ms, [&] { return find_control_if_any(static_cast<int>(id)) != nullptr; }))
+            throw Failure{"no visible control with id " + std::to_string(id) + " after " +
+                          std::to_string(ms) + " ms"};
+    } else if (command == "sim") {
+        const std::string text(trim(rest));
+        if (text.empty())
+            throw Failure{"missing line for the simulated instrument"};
+        if (!options.sim)
+            throw Failure{"no simulated instrument to hand \"" + text + "\" to"};
+        const std::string answer = options.sim(text);
+        if (answer.rfind("error", 0) == 0)
+            throw Failure{"the simulated instrument answered \"" + answer + "\" to \"" + text + "\""};
+        pump();
     } else if (command == "power") {
         std::string_view what = next_word(rest);
         expect_end(rest);
@@ -301,6 +438,19 @@ void on_modal_idle(const ModalLoop& loop) {
     Runner* r = t_runner;
     if (!r || !IsWindowVisible(loop.window))
         return;
+    if (!r->finished && !t_waits.empty() && !t_waits.back()->over()) {
+        // A line is still waiting: the wait goes on here, and the next lines only after it.
+        if (!tick(*t_waits.back())) {
+            PostMessage(loop.window, WM_NULL, 0, 0);
+            return;
+        }
+        if (t_waits.back()->timed_out) {
+            // The line fails once its own loop is back; meanwhile the screens are closed.
+            r->finished = true;
+            PostMessage(loop.window, WM_NULL, 0, 0);
+            return;
+        }
+    }
     if (!r->finished) {
         t_loops.push_back(&loop);
         step(*r);
@@ -315,18 +465,35 @@ void on_modal_idle(const ModalLoop& loop) {
 
 } // namespace
 
-ScriptResult run_script(std::istream& script, const ScriptOptions& options) {
-    Runner runner{script, options};
-    Runner* const outer = t_runner;
-    t_runner = &runner;
+struct Script::State {
+    State(std::istream& in, const ScriptOptions& options) : runner(in, options) {}
+    Runner runner;
+    Runner* outer = nullptr;
+};
+
+Script::Script(std::istream& script, const ScriptOptions& options)
+    : m_state(std::make_unique<State>(script, options)) {
+    m_state->outer = t_runner;
+    t_runner = &m_state->runner;
     modal_set_idle_hook(on_modal_idle);
-    pump();
-    while (step(runner)) {
-    }
-    t_runner = outer;
-    if (!outer)
+}
+
+Script::~Script() {
+    t_runner = m_state->outer;
+    if (!m_state->outer)
         modal_set_idle_hook({});
-    return runner.result;
+}
+
+ScriptResult Script::run() {
+    pump();
+    while (step(m_state->runner)) {
+    }
+    return m_state->runner.result;
+}
+
+ScriptResult run_script(std::istream& script, const ScriptOptions& options) {
+    Script s(script, options);
+    return s.run();
 }
 
 void cancel_screens_from_now() {

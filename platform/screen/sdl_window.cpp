@@ -7,11 +7,13 @@
 #include "platform/screen/screen.h"
 #include "platform/user/input.h"
 #include "platform/user/queue.h"
+#include "platform/user/wait_service.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace olza {
 namespace {
@@ -82,6 +84,9 @@ struct SdlWindow::Sdl {
     SDL_Texture* texture = nullptr;
     int texture_width = 0;
     int texture_height = 0;
+    // The picture last shown: an unchanged one is not sent again, unless the desktop asks.
+    std::vector<uint32_t> shown;
+    bool exposed = true;
 
     ~Sdl() {
         if (texture)
@@ -125,6 +130,20 @@ std::shared_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
 
 void SdlWindow::present(const Surface& screen) {
     Sdl& s = *m_sdl;
+    const size_t row_pixels = static_cast<size_t>(screen.width());
+    const size_t count = row_pixels * static_cast<size_t>(screen.height());
+    bool same = !s.exposed && s.shown.size() == count && s.texture_width == screen.width() &&
+                s.texture_height == screen.height();
+    for (int y = 0; same && y < screen.height(); ++y)
+        same = std::memcmp(s.shown.data() + static_cast<size_t>(y) * row_pixels, screen.row(y),
+                           row_pixels * sizeof(uint32_t)) == 0;
+    if (same)
+        return;
+    s.shown.resize(count);
+    for (int y = 0; y < screen.height(); ++y)
+        std::memcpy(s.shown.data() + static_cast<size_t>(y) * row_pixels, screen.row(y),
+                    row_pixels * sizeof(uint32_t));
+    s.exposed = false;
     if (!s.texture || s.texture_width != screen.width() || s.texture_height != screen.height()) {
         if (s.texture)
             SDL_DestroyTexture(s.texture);
@@ -161,6 +180,8 @@ bool SdlWindow::handle_events() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 open = false;
+            else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                m_sdl->exposed = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
@@ -216,23 +237,39 @@ std::shared_ptr<Surface> SdlWindow::read_back() {
 }
 
 void screen_use_window(std::shared_ptr<SdlWindow> window) {
-    screen_set_front_end(window ? std::make_unique<WindowFrontEnd>(std::move(window)) : nullptr);
+    if (!window) {
+        set_wait_service({}, 0);
+        screen_set_front_end(nullptr);
+        return;
+    }
+    // Every loop of this thread waits for messages through the queue (the main loop, a dialog's,
+    // a message box's): served there, the window shows pictures and takes input in all of them.
+    std::weak_ptr<SdlWindow> weak = window;
+    set_wait_service(
+        [weak] {
+            if (auto w = weak.lock())
+                serve_window(*w);
+        },
+        kWindowFrameMs);
+    screen_set_front_end(std::make_unique<WindowFrontEnd>(std::move(window)));
 }
 
-int run_window_loop(SdlWindow& window) {
-    constexpr int kFrameMs = 33;
-    constexpr int kMessagesPerRound = 1000; // a window that never validates must not stall input
+bool serve_window(SdlWindow& window) {
+    const bool open = window.handle_events();
+    screen_present();
+    return open;
+}
+
+int run_window_loop() {
+    MSG msg{};
     for (;;) {
-        MSG msg{};
-        for (int n = 0; n < kMessagesPerRound && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
-            if (msg.message == WM_QUIT)
-                return static_cast<int>(msg.wParam);
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-        window.handle_events();
-        screen_present();
-        SDL_WaitEventTimeout(nullptr, kFrameMs);
+        const BOOL got = GetMessage(&msg, nullptr, 0, 0);
+        if (got == 0)
+            return static_cast<int>(msg.wParam);
+        if (got < 0)
+            return -1;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
     }
 }
 

@@ -3,7 +3,7 @@
 // The mouse is the stylus, the keyboard the keypad (F1 to F24 the hardware keys, which the suite
 // registers as hot keys), characters that no key types come from SDL's text input. Closing the
 // window posts WM_QUIT to the GUI thread, so the program's message loop ends as it does on
-// the device. Everything here runs on the GUI thread.
+// the device. Everything here runs on the GUI thread. An unchanged picture is not shown again.
 
 #include "platform/gdi/surface.h"
 
@@ -48,12 +48,20 @@ private:
     bool m_stylus_down = false;
 };
 
-// Makes the screen's front end the window (screen_present then shows each picture there).
+// Makes the screen's front end the window (screen_present then shows each picture there), and
+// serves it from every message wait of the calling thread, whatever loop waits (the main loop, a
+// dialog's, a message box's): its events become input and a changed picture is shown, about 30
+// times a second. nullptr goes back to headless.
 void screen_use_window(std::shared_ptr<SdlWindow> window);
 
-// The GUI loop with the window: dispatches messages, turns window events into input and shows
-// the screen about 30 times a second, until WM_QUIT (closing the window posts it). Returns the
-// WM_QUIT exit code.
-int run_window_loop(SdlWindow& window);
+// One round of serving the window: its events become input and a changed picture is shown;
+// false once it was asked to close (WM_QUIT has then been posted). A program that does more in
+// each round sets its own wait service (platform/user/wait_service.h) around this one.
+bool serve_window(SdlWindow& window);
+inline constexpr DWORD kWindowFrameMs = 33; // about 30 pictures a second
+
+// A plain GUI loop for the window set with screen_use_window, until WM_QUIT (closing the window
+// posts it). Returns the WM_QUIT exit code.
+int run_window_loop();
 
 } // namespace olza

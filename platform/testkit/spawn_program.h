@@ -14,8 +14,10 @@ extern char** environ;
 
 namespace olza::testkit {
 
-// args[0] is the program's path; the child's process id, -1 when it could not be started.
-inline pid_t spawn_program(std::vector<std::string> args, const std::filesystem::path& output) {
+// args[0] is the program's path; the child's process id, -1 when it could not be started. env:
+// the child's environment (this process's when null).
+inline pid_t spawn_program(std::vector<std::string> args, const std::filesystem::path& output,
+                           char** env = nullptr) {
     if (args.empty())
         return -1;
     std::vector<char*> argv;
@@ -27,7 +29,7 @@ inline pid_t spawn_program(std::vector<std::string> args, const std::filesystem:
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t child = -1;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), env != nullptr ? env : environ) != 0)
         child = -1;
     posix_spawn_file_actions_destroy(&actions);
     return child;

@@ -7,6 +7,7 @@
 #include "platform/kernel/wait.h"
 #include "platform/user/retrieval.h"
 #include "platform/user/user_state.h"
+#include "platform/user/wait_service.h"
 #include "platform/user/window.h"
 
 #include <algorithm>
@@ -160,8 +161,14 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
     for (;;) {
         if (look(*msg, f, true, lk))
             return msg->message == WM_QUIT ? FALSE : TRUE;
+        if (olza::user::wait_service_due()) {
+            // It may add input: look again before waiting.
+            lk.unlock();
+            olza::user::run_wait_service();
+            continue;
+        }
         Queue& q = current_queue();
-        wait_for_queue(q, lk, next_timer_due(q, f));
+        wait_for_queue(q, lk, olza::user::wait_service_slice(next_timer_due(q, f)));
     }
 }
 
@@ -253,12 +260,18 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_al
             continue;
         if (message_waiting(q, wake_mask))
             return WAIT_OBJECT_0 + count;
+        if (olza::user::wait_service_due()) {
+            lk.unlock();
+            olza::user::run_wait_service();
+            continue;
+        }
         std::optional<uint64_t> until = deadline;
         if (wake_mask & QS_TIMER) {
             auto due = next_timer_due(q, Filter{});
             if (due && (!until || *due < *until))
                 until = due;
         }
+        until = olza::user::wait_service_slice(until);
         q.waiting = true;
         lk.unlock();
         std::vector<olza::Waitable*> all = objects;

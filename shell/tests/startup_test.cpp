@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace olza::shell::test {
 namespace {
 
@@ -245,7 +247,36 @@ TEST_F(StartupTest, FreeSpaceAndClockWarnings) {
     }
 }
 
+// The splash's picture beside the program (in the program folder, its name with ".bmp" for
+// ".exe"): one pixel.
+bool write_splash_picture(const std::filesystem::path& program_folder) {
+    WCHAR program[MAX_PATH] = {};
+    GetModuleFileName(nullptr, program, MAX_PATH);
+    std::string name = to_utf8(program);
+    name = name.substr(name.rfind('\\') + 1);
+    if (!name.ends_with(".exe"))
+        return false;
+    name.replace(name.size() - 4, 4, ".bmp");
+    const uint8_t bmp[58] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
+                             1, 0,   24, 0, 0, 0, 0, 0, 4, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             0, 0,   0,  0, 255, 0};
+    std::ofstream out(program_folder / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+    return out.good();
+}
+
+// Without its picture the splash is never shown: a blank screen would hide the program menu
+// and the instrument's first screens.
+TEST_F(StartupTest, NoSplashWithoutItsPicture) {
+    ASSERT_TRUE(start(true));
+    HWND splash = m_app->splash().m_hWnd;
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FALSE(IsWindowVisible(splash));
+    EXPECT_TRUE(IsWindowVisible(frame()->m_hWnd));
+}
+
 TEST_F(StartupTest, SplashHidesAfterTwoSeconds) {
+    ASSERT_TRUE(write_splash_picture(bin()));
     ASSERT_TRUE(start(true));
     HWND splash = m_app->splash().m_hWnd;
     ASSERT_NE(splash, nullptr);

@@ -1,6 +1,7 @@
 // olza-tssim: the simulated total station as its own process, reached over TCP by the link
 // server's "LL TCPIP" layer. Control lines on standard input (README.md) steer it.
 
+#include "sim/instrument/control_server.h"
 #include "sim/instrument/instrument.h"
 #include "sim/instrument/tcp_server.h"
 
@@ -23,8 +24,10 @@ void on_signal(int) {
 }
 
 void usage() {
-    std::puts("usage: olza-tssim --listen HOST:PORT [--world FILE] [--serial loopback|pty|none]\n"
+    std::puts("usage: olza-tssim --listen HOST:PORT [--control HOST:PORT] [--world FILE]\n"
+              "                  [--serial loopback|pty|none]\n"
               "  --listen   where the link server connects (127.0.0.1:0 picks a free port)\n"
+              "  --control  where control lines are taken over TCP (each answered, then an empty line)\n"
               "  --world    the world file (default: the built-in world)\n"
               "  --serial   what is plugged into the instrument's serial port\n"
               "Control lines on standard input: aim N, look HA VA, where, targets, help, quit.");
@@ -33,7 +36,7 @@ void usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string listen, world_path, serial;
+    std::string listen, control, world_path, serial;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
             return true;
         };
         if ((a == "--listen" && value(listen)) || (a == "--world" && value(world_path)) ||
-            (a == "--serial" && value(serial)))
+            (a == "--control" && value(control)) || (a == "--serial" && value(serial)))
             continue;
         usage();
         return a == "--help" ? 0 : 2;
@@ -51,6 +54,12 @@ int main(int argc, char** argv) {
     std::string host;
     uint16_t port = 0;
     if (!tssim::split_address(listen, host, port)) {
+        usage();
+        return 2;
+    }
+    std::string control_host;
+    uint16_t control_port = 0;
+    if (!control.empty() && !tssim::split_address(control, control_host, control_port)) {
         usage();
         return 2;
     }
@@ -89,8 +98,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "olza-tssim: %s\n", error.c_str());
         return 1;
     }
+    tssim::ControlServer control_server(instrument);
+    if (!control.empty() && !control_server.listen(control_host, control_port, &error)) {
+        std::fprintf(stderr, "olza-tssim: control: %s\n", error.c_str());
+        return 1;
+    }
     server.start();
     std::printf("olza-tssim: listening on %s:%u\n", host.c_str(), static_cast<unsigned>(server.port()));
+    if (!control.empty()) {
+        control_server.start();
+        std::printf("olza-tssim: control on %s:%u\n", control_host.c_str(),
+                    static_cast<unsigned>(control_server.port()));
+    }
     const std::string device = instrument.serial_device();
     if (!device.empty())
         std::printf("olza-tssim: serial port %s\n", device.c_str());
@@ -131,6 +150,7 @@ int main(int argc, char** argv) {
         if (quit)
             break;
     }
+    control_server.stop();
     server.stop();
     instrument.detach();
     return 0;

@@ -31,49 +31,61 @@ bool split_address(const std::string& text, std::string& host, uint16_t& port) {
     return true;
 }
 
-TcpInstrumentServer::~TcpInstrumentServer() {
+TcpListener::~TcpListener() {
     stop();
     for (int fd : {m_listen, m_wake[0], m_wake[1]})
         if (fd >= 0)
             ::close(fd);
 }
 
-bool TcpInstrumentServer::listen(const std::string& host, uint16_t port, std::string* error) {
-    auto fail = [&](const char* what) {
+int listen_socket(const std::string& host, uint16_t port, uint16_t& bound_port, std::string* error) {
+    auto fail = [&](const char* what, int fd) {
         if (error)
             *error = std::string(what) + ": " + std::strerror(errno);
-        return false;
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
     };
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
     if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) {
         errno = EINVAL;
-        return fail("address");
+        return fail("address", -1);
     }
-    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listen < 0)
-        return fail("socket");
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return fail("socket", -1);
     const int on = 1;
-    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
-        return fail("bind");
-    if (::listen(m_listen, 1) != 0)
-        return fail("listen");
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+        return fail("bind", fd);
+    if (::listen(fd, 1) != 0)
+        return fail("listen", fd);
     socklen_t len = sizeof addr;
-    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
-    if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
-        return fail("pipe");
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    bound_port = ntohs(addr.sin_port);
+    return fd;
+}
+
+bool TcpListener::listen(const std::string& host, uint16_t port, std::string* error) {
+    m_listen = listen_socket(host, port, m_port, error);
+    if (m_listen < 0)
+        return false;
+    if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        if (error)
+            *error = std::string("pipe: ") + std::strerror(errno);
+        return false;
+    }
     return true;
 }
 
-void TcpInstrumentServer::start() {
+void TcpListener::start() {
     m_stopping = false;
     m_thread = std::thread([this] { run(); });
 }
 
-void TcpInstrumentServer::stop() {
+void TcpListener::stop() {
     if (!m_thread.joinable())
         return;
     m_stopping = true;
@@ -82,7 +94,7 @@ void TcpInstrumentServer::stop() {
     m_thread.join();
 }
 
-void TcpInstrumentServer::run() {
+void TcpListener::run() {
     while (!m_stopping) {
         pollfd fds[2] = {{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0 && errno != EINTR)
@@ -112,8 +124,8 @@ void TcpInstrumentServer::serve(int fd) {
     });
     FrameReader reader;
     uint8_t buffer[16384];
-    while (!m_stopping) {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+    while (!stopping()) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0 && errno != EINTR)
             break;
         if (fds[1].revents)

@@ -122,9 +122,8 @@ void TsMeasure::derive_from_slope(const TsCorrections& c) {
         return;
     const double zr = zenith * kRadPerArcsec;
     const double sin_z = std::sin(zr);
-    // The curvature term takes the face-1 zenith, so that both faces of one sighting give the
-    // same horizontal distance (sin 2z changes its sign on face 2).
-    const double sin_2z = std::sin(2.0 * FoldToFace1(zenith) * kRadPerArcsec);
+    // CalcHD folds a face-2 sighting's sin 2z itself.
+    const double sin_2z = std::sin(2.0 * zr);
     sin_z_at_distance = sin_z;
     hd_unrounded = CalcHD(slope, sin_z, sin_2z, c);
     hd = RoundDist(hd_unrounded);

@@ -77,6 +77,10 @@ double ApplyAtmospheric(double d, const TsCorrections& c) {
 
 double CalcHD(double slope, double sin_z, double sin_2z, const TsCorrections& c) {
     double hd = std::fabs(slope * sin_z);
+    // The curvature term takes the face-1 zenith, as the distance takes |sin z|: sin 2z changes
+    // its sign on face 2 (where sin z < 0), so that both faces of one sighting agree.
+    if (sin_z < 0)
+        sin_2z = -sin_2z;
     if (c.curvature >= 1 && c.curvature <= 3)
         hd -= (1.0 - RefractionK(c.curvature) / 2.0) * slope * slope * sin_2z / (2.0 * kEarthRadius);
     if (c.projection)

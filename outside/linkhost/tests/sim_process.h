@@ -2,6 +2,7 @@
 // For tests: olza-tssim started from the build's program folder on 127.0.0.1 with a free port,
 // ended (SIGTERM, then waited for) when the object goes.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <poll.h>
@@ -46,12 +47,20 @@ public:
         const size_t at = line.find(mark);
         if (at != std::string::npos)
             m_address = line.substr(at + mark.size());
+        if (std::find(extra.begin(), extra.end(), "--control") != extra.end()) {
+            const std::string control = read_line(5000);
+            const std::string control_mark = "control on ";
+            if (const size_t c = control.find(control_mark); c != std::string::npos)
+                m_control_address = control.substr(c + control_mark.size());
+        }
     }
 
     ~SimProcess() { stop(); }
 
     // "127.0.0.1:PORT", empty when the simulator did not come up.
     const std::string& address() const { return m_address; }
+    // Where its --control listens, when it was given one.
+    const std::string& control_address() const { return m_control_address; }
 
     // One control line; returns its answer line.
     std::string control(const std::string& line) {
@@ -108,6 +117,7 @@ private:
     int m_out[2] = {-1, -1};
     int m_in[2] = {-1, -1};
     std::string m_address;
+    std::string m_control_address;
 };
 
 } // namespace link_test

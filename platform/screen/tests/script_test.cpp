@@ -5,6 +5,7 @@
 #include "platform/core/constants.h"
 #include "platform/device/power.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/clock.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/dialog/message_box.h"
 #include "platform/user/focus.h"
@@ -150,6 +151,21 @@ TEST_F(ScriptTest, ScriptsRunOrStopAtTheFailingLine) {
         {"wait in words", "wait soon\n", 1, "line 1: bad milliseconds \"soon\""},
         {"shot of no PNG", "shot picture.bmp\n", 1, "line 1: shot file \"picture.bmp\" is not a .png file"},
         {"power nap", "power nap\n", 1, "line 1: power needs suspend or resume, not \"nap\""},
+        {"wait-for a text a timer shows", "wait-for timer 1000\nexpect-text 102 timer\n", 0, ""},
+        {"wait-for a screen's title", "wait-for Panel 0\n", 0, ""},
+        {"wait-for in vain", "wait-for timer 400\n", 1,
+         "line 1: nothing visible shows \"timer\" after 400 ms"},
+        {"wait-for a text with blanks", "type a b\nwait-for a b\n", 0, ""},
+        {"wait-for without text", "wait-for\n", 1, "line 1: missing text to wait for"},
+        {"wait-for too long", "wait-for x 600001\n", 1,
+         "line 1: wait of 600001 ms is out of range (0 to 600000)"},
+        {"wait-for-id", "wait-for-id 100\nwait-for-id 102 0\n", 0, ""},
+        {"wait-for-id of a hidden control", "wait-for-id 101 50\n", 1,
+         "line 1: no visible control with id 101 after 50 ms"},
+        {"wait-for-id with a word", "wait-for-id 101 soon\n", 1, "line 1: bad milliseconds \"soon\""},
+        {"sim without an instrument", "sim aim 1\n", 1,
+         "line 1: no simulated instrument to hand \"aim 1\" to"},
+        {"sim without a line", "sim\n", 1, "line 1: missing line for the simulated instrument"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,11 +200,91 @@ TEST_F(ScriptTest, ShotWritesAPngOfTheScreen) {
     ASSERT_GE(bytes.size(), 8u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 
-    // A folder that does not exist cannot take the file: the script fails at that line.
-    r = run("# first\nshot no-such-folder/x.png\n", options);
+    // A folder that does not exist yet is made.
+    r = run("shot new-folder/deeper/x.png\n", options);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(std::filesystem::exists(outside() / "new-folder" / "deeper" / "x.png"));
+
+    // A place that cannot take the file (under a file) fails the script at that line.
+    r = run("# first\nshot shots-a.png/x.png\n", options);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.line, 2);
     EXPECT_NE(r.message.find("line 2: cannot write"), std::string::npos) << r.message;
+}
+
+// A window that stays on top with controls of the same ids (the instrument's strip) does not
+// shadow the active screen's: tap-id and expect-text look in the active window first.
+TEST_F(ScriptTest, IdsOfTheActiveWindowComeFirst) {
+    HWND strip = CreateWindowEx(WS_EX_TOPMOST | WS_EX_NOACTIVATE, u"ScriptPanel", u"Strip",
+                                WS_POPUP | WS_VISIBLE, 0, 600, 480, 40, nullptr, nullptr, nullptr, nullptr);
+    HWND shadow = CreateWindowEx(0, u"ScriptProbe", u"strip's", WS_CHILD | WS_VISIBLE, 0, 0, 100, 40, strip,
+                                 reinterpret_cast<HMENU>(static_cast<intptr_t>(kProbe)), nullptr, nullptr);
+    SetActiveWindow(m_panel);
+    testkit::pump();
+    ScriptResult r = run("tap-id 100\nexpect-text 100 tapped\n");
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(testkit::text_of(shadow), u"strip's");
+    // An id the active window lacks is still found in the others.
+    DestroyWindow(m_probe);
+    r = run("tap-id 100\nexpect-text 100 tapped\n");
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(testkit::text_of(shadow), u"tapped");
+}
+
+// sim lines go to the simulated instrument the options name; its error fails the line.
+TEST_F(ScriptTest, SimLinesGoToTheInstrument) {
+    std::vector<std::string> lines;
+    ScriptOptions options;
+    options.sim = [&](const std::string& line) {
+        lines.push_back(line);
+        return line == "aim 9" ? std::string("error: no target 9") : std::string("ok");
+    };
+    ScriptResult r = run("sim aim 1\nsim station 1 2 3 1.5  \nsim aim 9\nsim aim 2\n", options);
+    EXPECT_EQ(r.line, 3);
+    EXPECT_EQ(r.message, "line 3: the simulated instrument answered \"error: no target 9\" to \"aim 9\"");
+    EXPECT_EQ(lines, (std::vector<std::string>{"aim 1", "station 1 2 3 1.5", "aim 9"}));
+}
+
+// A box that opens while a line waits does not cut the wait short: the wait goes on inside the
+// box's loop, and the next line (which answers the box) runs only once the wait is over.
+uint64_t g_box_opened = 0, g_box_closed = 0;
+int g_box_answer = 0;
+void CALLBACK late_box(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    g_box_opened = clock_now_ms();
+    g_box_answer = MessageBox(hwnd, u"Late", u"Question", MB_OKCANCEL);
+    g_box_closed = clock_now_ms();
+}
+
+TEST_F(ScriptTest, AWaitGoesOnInsideABoxThatOpensMeanwhile) {
+    const uint64_t start = clock_now_ms();
+    SetTimer(m_panel, 9, 300, late_box); // the probe's own timer shows "timer" at 500 ms
+    ScriptResult r = run("wait-for timer 2000\nkey ENTER\nexpect-text 102 timer\n");
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(g_box_answer, IDOK);
+    EXPECT_GE(g_box_opened - start, 300u);
+    EXPECT_GE(g_box_closed - start, 500u) << "the box was answered before the wait was over";
+
+    // A wait that runs out inside the box fails its line; the box is closed.
+    g_box_answer = 0;
+    user_reset_for_tests();
+    build_screen();
+    SetTimer(m_panel, 9, 100, late_box);
+    r = run("wait-for never 400\nkey ENTER\n");
+    EXPECT_EQ(r.line, 1);
+    EXPECT_EQ(r.message, "line 1: nothing visible shows \"never\" after 400 ms");
+    EXPECT_EQ(g_box_answer, IDCANCEL);
+}
+
+// A script made ready before the program starts answers a box that opens before it runs (a box
+// during start-up), then plays the rest.
+TEST_F(ScriptTest, AScriptMadeReadyAnswersABoxBeforeItRuns) {
+    std::istringstream in("key ENTER\nexpect-text 103 answer 1\n");
+    Script script(in, {});
+    testkit::tap(GetDlgItem(m_panel, kAsker));
+    EXPECT_EQ(testkit::text_of(GetDlgItem(m_panel, kAsker)), u"answer 1");
+    ScriptResult r = script.run();
+    EXPECT_TRUE(r.ok) << r.message;
 }
 
 TEST_F(ScriptTest, PowerCommandsNotifyTheQueues) {

@@ -6,9 +6,12 @@
 #include "platform/core/constants.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png.h"
+#include "platform/kernel/thread.h"
 #include "platform/screen/front_end.h"
 #include "platform/screen/screen.h"
 #include "platform/testkit/ui.h"
+#include "platform/testkit/virtual_display.h"
+#include "platform/user/dialog/message_box.h"
 #include "platform/user/focus.h"
 #include "platform/user/hotkey.h"
 #include "platform/user/queue.h"
@@ -17,19 +20,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -44,111 +42,6 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
 
 namespace olza::test {
 namespace {
-
-// A private X server on a display number it picks itself (-displayfd), for the whole test
-// program; stopped at exit.
-class VirtualDisplay {
-public:
-    static VirtualDisplay& get() {
-        static VirtualDisplay d;
-        return d;
-    }
-    bool ok() const { return m_pid > 0 && !m_display.empty(); }
-    const std::string& why_not() const { return m_error; }
-
-    ~VirtualDisplay() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
-    }
-
-private:
-    VirtualDisplay() {
-        std::string xvfb = find_program("Xvfb");
-        if (xvfb.empty()) {
-            m_error = "Xvfb is not installed (scripts/install-deps installs it)";
-            return;
-        }
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            m_error = "no pipe";
-            return;
-        }
-        std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {xvfb, "-displayfd",   fd,          "-screen",
-                                         "0",  "1280x1024x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            // The server goes with this program even when a time-out kills it.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            ::close(fds[0]);
-            if (null_fd >= 0) {
-                ::dup2(null_fd, 1);
-                ::dup2(null_fd, 2);
-            }
-            ::execv(xvfb.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        if (null_fd >= 0)
-            ::close(null_fd);
-        if (m_pid < 0) {
-            m_pid = 0;
-            ::close(fds[0]);
-            m_error = "cannot start Xvfb";
-            return;
-        }
-        // The server writes its display number once it accepts clients; 20 s at most.
-        std::string number;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (::poll(&p, 1, 200) <= 0)
-                continue;
-            char c = 0;
-            if (::read(fds[0], &c, 1) != 1)
-                break;
-            if (c == '\n')
-                break;
-            number += c;
-        }
-        ::close(fds[0]);
-        if (number.empty()) {
-            m_error = "Xvfb did not report a display in time";
-            return;
-        }
-        m_display = ":" + number;
-        ::setenv("DISPLAY", m_display.c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    }
-
-    static std::string find_program(const std::string& name) {
-        const char* path = std::getenv("PATH");
-        std::string dirs = path ? path : "/usr/bin:/bin";
-        size_t start = 0;
-        while (start <= dirs.size()) {
-            size_t end = dirs.find(':', start);
-            std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / name;
-            if (::access(candidate.c_str(), X_OK) == 0)
-                return candidate.string();
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
-        return {};
-    }
-
-    pid_t m_pid = 0;
-    std::string m_display;
-    std::string m_error;
-};
 
 struct Seen {
     std::vector<POINT> taps;
@@ -178,8 +71,8 @@ class SdlWindowTest : public testkit::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        if (!VirtualDisplay::get().ok())
-            GTEST_SKIP() << VirtualDisplay::get().why_not();
+        if (!testkit::VirtualDisplay::get().ok())
+            GTEST_SKIP() << testkit::VirtualDisplay::get().why_not();
         static std::once_flag once;
         std::call_once(once, [] {
             WNDCLASS wc{};
@@ -219,6 +112,10 @@ protected:
         e.type = type;
         e.key.keysym.sym = key;
         SDL_PushEvent(&e);
+    }
+
+    void save_png_of(const Surface& picture, const std::string& name) {
+        EXPECT_TRUE(write_png(picture, (outside() / name).string()));
     }
 
     std::shared_ptr<SdlWindow> m_window;
@@ -263,17 +160,55 @@ TEST_F(SdlWindowTest, MouseIsTheStylusAndKeysAreTheKeypad) {
     EXPECT_EQ(g_seen.chars, u"7\u00e9");
 }
 
+// A window that froze on the instrument's first screen: a modal loop waits in its own
+// GetMessage, where nothing served the window, so neither its picture nor a key reached it.
+// Every message wait of the thread serves the window now: a box shows and takes the key that
+// answers it.
+TEST_F(SdlWindowTest, AModalBoxShowsInTheWindowAndTakesItsKeys) {
+    screen_present();
+    auto before = m_window->read_back();
+    ASSERT_TRUE(before);
+    push_key(SDL_KEYDOWN, SDLK_RETURN);
+    push_key(SDL_KEYUP, SDLK_RETURN);
+    // Were the window not served, the box would wait for ever: a watchdog ends it with WM_QUIT.
+    std::mutex lock;
+    std::condition_variable done_cv;
+    bool done = false;
+    const DWORD gui = GetCurrentThreadId();
+    std::thread watchdog([&] {
+        std::unique_lock lk(lock);
+        if (!done_cv.wait_for(lk, std::chrono::seconds(20), [&] { return done; }))
+            PostThreadMessage(gui, WM_QUIT, 0, 0);
+    });
+    const int answer = MessageBox(m_target, u"Go on?", u"Question", MB_OKCANCEL);
+    {
+        std::lock_guard g(lock);
+        done = true;
+    }
+    done_cv.notify_all();
+    watchdog.join();
+    EXPECT_EQ(answer, IDOK);
+    // The window's last picture was shown while the box was open.
+    auto during = m_window->read_back();
+    ASSERT_TRUE(during);
+    EXPECT_NE(std::memcmp(before->row(0), during->row(0),
+                          static_cast<size_t>(before->stride()) * static_cast<size_t>(before->height()) *
+                              sizeof(uint32_t)),
+              0);
+    save_png_of(*during, "modal-box.png");
+}
+
 TEST_F(SdlWindowTest, ClosingTheWindowEndsTheLoop) {
     SDL_Event e{};
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(run_window_loop(*m_window), 0);
+    EXPECT_EQ(run_window_loop(), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 
     // The program's own PostQuitMessage ends it with its exit code.
     PostQuitMessage(3);
-    EXPECT_EQ(run_window_loop(*m_window), 3);
+    EXPECT_EQ(run_window_loop(), 3);
 }
 
 } // namespace

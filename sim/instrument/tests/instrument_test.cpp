@@ -1,6 +1,7 @@
 // The simulated instrument at the message level, under the manual clock: what it answers, what
 // it reports and when.
 
+#include "sim/instrument/control_server.h"
 #include "sim/instrument/instrument.h"
 #include "sim/instrument/render.h"
 #include "sim/instrument/tests/instrument_link.h"
@@ -17,7 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
+#include <arpa/inet.h>
 #include <cmath>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <thread>
@@ -491,6 +496,52 @@ TEST_F(SimInstrument, ControlLines) {
     EXPECT_EQ(ImStopMeasurement(*link), kImSuccess);
     EXPECT_EQ(instrument->control("fly away").rfind("error:", 0), 0u);
     EXPECT_EQ(instrument->control("serial"), "loopback");
+}
+
+// The control lines over TCP (olza-tssim --control): each answer's lines, then an empty line;
+// a second connection after the first one ended is served too.
+TEST_F(SimInstrument, ControlLinesOverTcp) {
+    connect();
+    ControlServer server(*instrument);
+    std::string error;
+    ASSERT_TRUE(server.listen("127.0.0.1", 0, &error)) << error;
+    server.start();
+    auto talk = [&](const std::string& lines, size_t answers) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(server.port());
+        ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+        std::string got;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+            ::send(fd, lines.data(), lines.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(lines.size())) {
+            char buffer[4096];
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            auto blank_lines = [&] {
+                size_t n = 0;
+                for (size_t at = got.find("\n\n"); at != std::string::npos; at = got.find("\n\n", at + 2))
+                    ++n;
+                return n;
+            };
+            while (blank_lines() < answers && std::chrono::steady_clock::now() < end) {
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, 100) == 1) {
+                    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                    if (n <= 0)
+                        break;
+                    got.append(buffer, static_cast<size_t>(n));
+                }
+            }
+        }
+        ::close(fd);
+        return got;
+    };
+    EXPECT_EQ(talk("aim 9\r\naim 2\n", 2), "error: no target 9\n\nok\n\n");
+    const std::string targets = talk("targets\n", 1);
+    EXPECT_EQ(targets.rfind("1 P1 ha ", 0), 0u) << targets;
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), '\n'), 6) << targets; // five targets, then the end
+    EXPECT_EQ(control_answer_text(""), "\n");
+    server.stop();
 }
 
 // Carried to another mark: readings and distances are taken from there, the lock is gone.

@@ -126,6 +126,18 @@ TEST_F(Arith, DistanceReductionsFollowTheSwitches) {
     EXPECT_DOUBLE_EQ(TSLINKCalcHD(s, sz, s2z), hd);
     const double vd = s * std::cos(1.0) + (1 - 0.142) * (s * sz) * (s * sz) / (2 * 6370000.0);
     EXPECT_DOUBLE_EQ(TSLINKCalcVD(s, sz, std::cos(1.0)), vd);
+
+    // Face 2 (zenith 280 degrees, face 2 of 80) gives face 1's distance: the curvature term
+    // folds sin 2z as the distance takes |sin z|. 984.7828 m, not 984.8327 m.
+    CnfUpdate([](TsCnfRecord& r) {
+        r.projection_on = 0;
+        r.scale_on = 0;
+    });
+    const double deg = std::acos(-1.0) / 180.0;
+    for (double zenith : {80.0, 280.0}) {
+        SCOPED_TRACE(zenith);
+        EXPECT_NEAR(TSLINKCalcHD(1000.0, std::sin(zenith * deg), std::sin(2 * zenith * deg)), 984.7828, 0.00005);
+    }
 }
 
 TEST_F(Arith, VerticalZero) {

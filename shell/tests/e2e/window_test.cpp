@@ -1,0 +1,319 @@
+// The main program as a person uses it: olza in its SDL window on a private X server, driven
+// with synthetic input (xdotool), what the window shows read back from the X server and
+// compared with the screenshots a headless run of the same start-up saved. The instrument's
+// level screen, its distance-correction screen, then the program menu; a tab; a stop signal
+// ending the program with its screen saved and its exit clean.
+
+#include "platform/testkit/build_paths.h"
+#include "platform/testkit/device_test.h"
+#include "platform/testkit/spawn_program.h"
+#include "platform/testkit/virtual_display.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace olza::shell::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Every wait for the program is bounded by this, long enough for a sanitizer build on a busy
+// machine; the program normally takes well under a second for each step.
+constexpr auto kPatience = std::chrono::seconds(60);
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels; // 0x00RRGGBB
+};
+
+std::optional<Picture> read_png(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return std::nullopt;
+    image.format = PNG_FORMAT_BGRA;
+    Picture p;
+    p.width = static_cast<int>(image.width);
+    p.height = static_cast<int>(image.height);
+    p.pixels.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
+    if (!png_image_finish_read(&image, nullptr, p.pixels.data(), 0, nullptr))
+        return std::nullopt;
+    for (uint32_t& px : p.pixels)
+        px &= 0x00FFFFFFu;
+    return p;
+}
+
+// The share of pixels two pictures of one size have alike (0 for pictures of different sizes).
+double likeness(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height || a.pixels.empty())
+        return 0;
+    size_t same = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        same += a.pixels[i] == b.pixels[i];
+    return static_cast<double>(same) / static_cast<double>(a.pixels.size());
+}
+
+// Waits for the process to end; its status, nullopt when it had to be killed.
+std::optional<int> wait_end(pid_t pid, std::chrono::milliseconds limit) {
+    int status = 0;
+    const auto give_up = Clock::now() + limit;
+    while (Clock::now() < give_up) {
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return std::nullopt;
+}
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A tool run to its end (20 s at most), its output returned.
+std::string run_tool(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+    const pid_t pid = testkit::spawn_program(args, scratch);
+    if (pid <= 0 || !wait_end(pid, std::chrono::seconds(20)))
+        return {};
+    return read_text(scratch);
+}
+
+// With the window, SDL's input-method support opens the desktop bus, whose library keeps
+// global state until the process ends in blocks the leak checker cannot unwind (as in the
+// window's own tests): leak checking is off for that run of olza only.
+std::vector<std::string> window_environment() {
+    std::vector<std::string> env;
+    bool asan = false;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string entry = *e;
+        if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
+            entry += ":detect_leaks=0";
+            asan = true;
+        }
+        env.push_back(entry);
+    }
+    if (!asan)
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    return env;
+}
+
+pid_t start_olza(const std::vector<std::string>& extra, const std::filesystem::path& output,
+                 bool window = false) {
+    std::vector<std::string> args = {testkit::bin_dir() + "/olza"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<std::string> env = window ? window_environment() : std::vector<std::string>{};
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    return testkit::spawn_program(args, output, window ? envp.data() : nullptr);
+}
+
+// An X request about a window that went (SDL may make its window again while it starts) is
+// noted instead of ending the test program; the window is then looked for again.
+bool g_x_error = false;
+int note_x_error(Display*, XErrorEvent*) {
+    g_x_error = true;
+    return 0;
+}
+
+class WindowRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testkit::VirtualDisplay::get().ok())
+            GTEST_SKIP() << testkit::VirtualDisplay::get().why_not();
+        m_xdotool = testkit::find_on_path("xdotool");
+        if (m_xdotool.empty())
+            GTEST_SKIP() << "xdotool is not installed (scripts/install-deps installs it)";
+        m_x = XOpenDisplay(nullptr);
+        ASSERT_NE(m_x, nullptr) << "cannot open " << testkit::VirtualDisplay::get().display();
+        XSetErrorHandler(note_x_error);
+    }
+    void TearDown() override {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_x != nullptr)
+            XCloseDisplay(m_x);
+        std::error_code ec;
+        std::filesystem::remove(m_scratch, ec);
+    }
+
+    // The headless run of the same start-up saves the pictures the window must show.
+    void make_references(const std::filesystem::path& folder) {
+        testkit::TempDevice device({.manual_clock = false});
+        const auto script = device.outside() / "references.txt";
+        std::ofstream(script) << "wait-for コンペンセータ：範囲内 30000\n"
+                                 "shot level.png\n"
+                                 "tap-id 1\n"
+                                 "wait-for 距離補正設定 30000\n"
+                                 "shot distance-correction.png\n"
+                                 "key ESC\n"
+                                 "wait-for ▼次頁\n"
+                                 "shot program-menu.png\n"
+                                 "tap 140 38\n"
+                                 "wait 300\n"
+                                 "shot work-records.png\n";
+        const auto output = device.outside() / "references.log";
+        const pid_t pid = start_olza({"--headless", "--device-root", device.root().string(), "--script",
+                                      script.string(), "--shot", (folder / "last.png").string()},
+                                     output);
+        ASSERT_GT(pid, 0);
+        const auto status = wait_end(pid, kPatience);
+        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << read_text(output);
+        for (const char* name : {"level", "distance-correction", "program-menu", "work-records"}) {
+            auto picture = read_png((folder / (std::string(name) + ".png")).string());
+            ASSERT_TRUE(picture) << name;
+            m_references.push_back(std::move(*picture));
+        }
+    }
+
+    // The olza window's id, once it is there.
+    std::string find_window() {
+        const auto give_up = Clock::now() + kPatience;
+        while (Clock::now() < give_up) {
+            std::string id = run_tool({m_xdotool, "search", "--name", "^olza$"}, m_scratch);
+            if (const size_t nl = id.find('\n'); nl != std::string::npos && nl > 0)
+                return id.substr(0, nl);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return {};
+    }
+
+    std::optional<Picture> capture() {
+        const Window window = std::stoul(m_window);
+        g_x_error = false;
+        XWindowAttributes attributes{};
+        XImage* image = nullptr;
+        if (XGetWindowAttributes(m_x, window, &attributes) && !g_x_error)
+            image = XGetImage(m_x, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        XSync(m_x, False);
+        if (image == nullptr || g_x_error) {
+            if (image != nullptr)
+                XDestroyImage(image);
+            if (std::string again = find_window(); !again.empty())
+                m_window = again;
+            return std::nullopt;
+        }
+        Picture p;
+        p.width = attributes.width;
+        p.height = attributes.height;
+        p.pixels.reserve(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                p.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0x00FFFFFFu);
+        XDestroyImage(image);
+        return p;
+    }
+
+    // Waits until the window shows reference n (nearly all its pixels: the strip's live
+    // readings may differ), and the time that took; nullopt when it never did.
+    std::optional<std::chrono::milliseconds> wait_for_picture(size_t n) {
+        const auto start = Clock::now();
+        double best = 0;
+        while (Clock::now() - start < kPatience) {
+            if (auto shown = capture()) {
+                const double l = likeness(*shown, m_references[n]);
+                best = std::max(best, l);
+                if (l > 0.99)
+                    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        ADD_FAILURE() << "the window never showed reference " << n << " (best likeness " << best << ")";
+        return std::nullopt;
+    }
+
+    void tap(int x, int y) {
+        run_tool({m_xdotool, "mousemove", "--window", m_window, std::to_string(x), std::to_string(y), "click",
+                  "1"},
+                 m_scratch);
+    }
+    void key(const std::string& name) { run_tool({m_xdotool, "key", "--window", m_window, name}, m_scratch); }
+
+    const std::filesystem::path m_scratch =
+        std::filesystem::temp_directory_path() / ("olza-window-test-" + std::to_string(::getpid()) + ".txt");
+    Display* m_x = nullptr;
+    std::string m_xdotool;
+    std::string m_window;
+    pid_t m_pid = -1;
+    std::vector<Picture> m_references;
+};
+
+// The window reaches the level screen, its distance-correction screen and the program menu,
+// each taking the tap or key a person gives it, and a tab; SIGTERM then ends the program
+// cleanly, the screen saved by --shot as it closes.
+TEST_F(WindowRun, StartUpScreensThenTheMenuThenAStopSignal) {
+    testkit::TempDevice references_folder;
+    make_references(references_folder.outside());
+    if (HasFatalFailure())
+        return;
+
+    testkit::TempDevice device({.manual_clock = false});
+    const auto output = device.outside() / "olza.log";
+    const auto shot = device.outside() / "at-the-end.png";
+    m_pid = start_olza({"--device-root", device.root().string(), "--shot", shot.string()}, output, true);
+    ASSERT_GT(m_pid, 0);
+    m_window = find_window();
+    ASSERT_FALSE(m_window.empty()) << "no olza window appeared\n" << read_text(output);
+
+    auto level = wait_for_picture(0);
+    ASSERT_TRUE(level) << read_text(output);
+    // The level screen's OK, where the headless run tapped it by id.
+    tap(97, 280);
+    ASSERT_TRUE(wait_for_picture(1)) << read_text(output);
+    key("Escape");
+    auto menu = wait_for_picture(2);
+    ASSERT_TRUE(menu) << read_text(output);
+    tap(140, 38);
+    ASSERT_TRUE(wait_for_picture(3)) << read_text(output);
+    std::printf("the level screen showed after %lld ms\n", static_cast<long long>(level->count()));
+
+    const auto stop = Clock::now();
+    ::kill(m_pid, SIGTERM);
+    const auto status = wait_end(m_pid, kPatience);
+    m_pid = -1;
+    ASSERT_TRUE(status) << "SIGTERM did not end olza\n" << read_text(output);
+    std::printf("SIGTERM ended olza after %lld ms\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stop).count()));
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << read_text(output);
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << read_text(output);
+    // The screen as the window closed: the work records.
+    auto last = read_png(shot.string());
+    ASSERT_TRUE(last) << read_text(output);
+    EXPECT_GT(likeness(*last, m_references[3]), 0.99);
+    // The instrument library wrote its settings file as it ended, and the registry was
+    // written whole: its snapshot ends with the checksum line, its journal empty.
+    EXPECT_EQ(std::filesystem::file_size(device.root() / "Disk" / "olzadata" / "tslink.cfg"), 256u);
+    const std::string registry = read_text(device.root() / ".olza-registry");
+    EXPECT_NE(registry.rfind("\nend "), std::string::npos);
+}
+
+} // namespace
+} // namespace olza::shell::test
