@@ -101,7 +101,7 @@ TEST_F(ObjectStoreTest, AMissingDatabaseIsErrorTwoAndNamesCompareWithoutCase) {
     HANDLE h = CeOpenDatabase(&oid, u"mjpntdb", 0, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     EXPECT_EQ(oid, db);
-    // A sort order the database does not have, a bad flag, a bad sort specification.
+    // A sort order the database does not have, a bad flag, a sort order it cannot keep.
     EXPECT_EQ(CeOpenDatabase(&oid, u"MJPntDB", PROPID_MAKE(105, CEVT_I4), 0, nullptr), INVALID_HANDLE_VALUE);
     SORTORDERSPEC text_sort{kName, 0};
     EXPECT_EQ(CeCreateDatabase(u"Other", 1, 1, &text_sort), 0u);
