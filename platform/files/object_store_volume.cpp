@@ -184,9 +184,9 @@ bool Volume::load() {
         const auto* sorts = static_cast<const unsigned char*>(sqlite3_column_blob(q, 3));
         int n = sqlite3_column_bytes(q, 3) / 8;
         for (int i = 0; i < n && i < CEDB_MAXSORTORDER; ++i) {
-            SORTORDERSPEC spec{};
-            std::memcpy(&spec, sorts + 8 * i, 8);
-            db->sorts.push_back(spec);
+            SORTORDERSPEC order{};
+            std::memcpy(&order, sorts + 8 * i, 8);
+            db->sorts.push_back(order);
         }
         db->records.clear();
         db->orders.assign(std::max<size_t>(1, db->sorts.size()), {});
@@ -258,13 +258,13 @@ std::shared_ptr<Database> Volume::create(std::u16string_view name, DWORD type,
     if (!s)
         return nullptr;
     std::string n = utf16_bytes(name), f = utf16_bytes(fold_name(name));
-    std::string spec(sorts.size() * 8, '\0');
+    std::string sort_bytes(sorts.size() * 8, '\0');
     if (!sorts.empty())
-        std::memcpy(spec.data(), sorts.data(), spec.size());
+        std::memcpy(sort_bytes.data(), sorts.data(), sort_bytes.size());
     sqlite3_bind_blob(s, 1, n.data(), static_cast<int>(n.size()), SQLITE_STATIC);
     sqlite3_bind_blob(s, 2, f.data(), static_cast<int>(f.size()), SQLITE_STATIC);
     sqlite3_bind_int64(s, 3, type);
-    sqlite3_bind_blob(s, 4, spec.data(), static_cast<int>(spec.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(s, 4, sort_bytes.data(), static_cast<int>(sort_bytes.size()), SQLITE_STATIC);
     int rc = sqlite3_step(s);
     sqlite3_reset(s);
     if (rc != SQLITE_DONE) {
