@@ -11,8 +11,16 @@ std::shared_ptr<Bitmap> Bitmap::make_device(int width, int height, bool mono) {
     b->m_width = std::max(width, 0);
     b->m_height = std::max(height, 0);
     b->m_mono = mono;
-    b->m_surface = Surface::create(b->m_width, b->m_height);
+    b->m_surface = std::make_shared<Surface>(b->m_width, b->m_height, Surface::Unfilled{});
+    b->m_zeros_owed = true;
     return b;
+}
+
+void Bitmap::settle() {
+    if (!m_zeros_owed)
+        return;
+    m_zeros_owed = false;
+    m_surface->fill(0);
 }
 
 std::shared_ptr<Bitmap> Bitmap::make_dib(const DibDesc& desc) {

@@ -19,7 +19,8 @@ public:
     Bitmap() = default;
     Kind kind() const override { return Kind::Bitmap; }
 
-    // A device bitmap: monochrome (pixels 0 or 0xFFFFFF) or colour; all pixels 0.
+    // A device bitmap: monochrome (pixels 0 or 0xFFFFFF) or colour; all pixels 0. The zeros are
+    // written when the pixels are first reached, unless a fill of every pixel comes first.
     static std::shared_ptr<Bitmap> make_device(int width, int height, bool mono);
     // A DIB section with zeroed bits.
     static std::shared_ptr<Bitmap> make_dib(const DibDesc& desc);
@@ -34,8 +35,17 @@ public:
     uint8_t* dib_bits() { return m_dib ? m_bits.data() : nullptr; }
     const DibDesc& dib() const { return m_desc; }
 
-    Surface& surface() { return *m_surface; }
-    std::shared_ptr<Surface> shared_surface() { return m_surface; }
+    Surface& surface() {
+        settle();
+        return *m_surface;
+    }
+    std::shared_ptr<Surface> shared_surface() {
+        settle();
+        return m_surface;
+    }
+    // Called right before an operation that sets every pixel without reading any: the zeros
+    // still owed are not written.
+    void will_overwrite() { m_zeros_owed = false; }
 
     // Shadow upkeep for an area (surface coordinates); no-ops when the surface is the bits.
     void sync_in(const RECT& area);
@@ -44,11 +54,14 @@ public:
     BITMAP info();
 
 private:
+    void settle();
+
     int m_width = 0;
     int m_height = 0;
     bool m_mono = false;
     bool m_dib = false;
     bool m_shadow = false;
+    bool m_zeros_owed = false;
     DibDesc m_desc;
     std::vector<uint8_t> m_bits;
     std::shared_ptr<Surface> m_surface;

@@ -1,9 +1,11 @@
 #include "platform/gdi/canvas.h"
 
+#include "platform/gdi/fast_paths.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/rows.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace olza::gdi {
 namespace {
@@ -19,6 +21,18 @@ LONG clamp_add(LONG v, LONG d) {
 RECT to_device(const RECT& logical, POINT origin) {
     return RECT{clamp_add(logical.left, origin.x), clamp_add(logical.top, origin.y),
                 clamp_add(logical.right, origin.x), clamp_add(logical.bottom, origin.y)};
+}
+
+void Canvas::before_fill(DeviceContext& dc, const RECT& logical) {
+    Bitmap* bitmap = dc.memory() ? dc.bitmap() : nullptr;
+    if (bitmap == nullptr || bitmap->is_dib())
+        return;
+    const RectSet reached = dc.device_clip().intersect(to_device(rect_normalised(logical), dc.origin()));
+    if (reached.complexity() != SIMPLEREGION)
+        return;
+    const RECT& r = reached.rects()[0];
+    if (r.left == 0 && r.top == 0 && r.right == bitmap->width() && r.bottom == bitmap->height())
+        bitmap->will_overwrite();
 }
 
 Canvas::Canvas(DeviceContext& dc, const RECT& bounds)
@@ -62,9 +76,44 @@ void Canvas::fill(const RECT& device, uint32_t pixel, int rop2_code) {
     }
 }
 
+namespace {
+
+// The first x in [x, end) with coverage, eight mask bytes at a time over empty stretches.
+int skip_empty(const uint8_t* m, int x, int end) {
+    for (; x + 8 <= end; x += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, m + x, sizeof eight);
+        if (eight != 0)
+            break;
+    }
+    while (x < end && m[x] == 0)
+        ++x;
+    return x;
+}
+
+// The first x in [x, end) whose coverage is not `a`.
+int run_end(const uint8_t* m, int x, int end, uint8_t a) {
+    while (x < end && m[x] == a)
+        ++x;
+    return x;
+}
+
+uint32_t blend_pixel(uint32_t pixel, uint32_t d, uint32_t a) {
+    const uint32_t cr = (pixel >> 16) & 0xFF, cg = (pixel >> 8) & 0xFF, cb = pixel & 0xFF;
+    const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+    const uint32_t ia = 255 - a;
+    const uint32_t r8 = (cr * a + dr * ia + 127) / 255;
+    const uint32_t g8 = (cg * a + dg * ia + 127) / 255;
+    const uint32_t b8 = (cb * a + db * ia + 127) / 255;
+    return (r8 << 16) | (g8 << 8) | b8;
+}
+
+} // namespace
+
 void Canvas::apply(const Mask& mask, uint32_t pixel, int rop2_code) {
     if (mask.empty())
         return;
+    const bool runs = fast_paths();
     for (const RECT& c : m_clip.rects()) {
         RECT r = rect_intersect(c, mask.box());
         if (rect_empty(r))
@@ -72,9 +121,25 @@ void Canvas::apply(const Mask& mask, uint32_t pixel, int rop2_code) {
         for (int y = r.top; y < r.bottom; ++y) {
             uint32_t* p = m_surface.row(y);
             const uint8_t* m = mask.row(y) - mask.box().left;
-            for (int x = r.left; x < r.right; ++x)
-                if (m[x])
-                    p[x] = rop2(rop2_code, pixel, p[x]);
+            if (!runs) {
+                for (int x = r.left; x < r.right; ++x)
+                    if (m[x])
+                        p[x] = rop2(rop2_code, pixel, p[x]);
+                continue;
+            }
+            // Covered runs between empty stretches; a copy fills a run as a row.
+            for (int x = skip_empty(m, r.left, r.right); x < r.right; x = skip_empty(m, x, r.right)) {
+                int end = x;
+                while (end < r.right && m[end] != 0)
+                    ++end;
+                if (rop2_code == R2_COPYPEN) {
+                    fill_row(p + x, end - x, pixel & kRgbMask);
+                    x = end;
+                } else {
+                    for (; x < end; ++x)
+                        p[x] = rop2(rop2_code, pixel, p[x]);
+                }
+            }
         }
     }
 }
@@ -82,7 +147,7 @@ void Canvas::apply(const Mask& mask, uint32_t pixel, int rop2_code) {
 void Canvas::blend(const Mask& mask, uint32_t pixel) {
     if (mask.empty())
         return;
-    const uint32_t cr = (pixel >> 16) & 0xFF, cg = (pixel >> 8) & 0xFF, cb = pixel & 0xFF;
+    const bool runs = fast_paths();
     for (const RECT& c : m_clip.rects()) {
         RECT r = rect_intersect(c, mask.box());
         if (rect_empty(r))
@@ -90,6 +155,20 @@ void Canvas::blend(const Mask& mask, uint32_t pixel) {
         for (int y = r.top; y < r.bottom; ++y) {
             uint32_t* p = m_surface.row(y);
             const uint8_t* m = mask.row(y) - mask.box().left;
+            if (runs && !m_mono) {
+                // Full coverage in runs is a row fill; partial coverage is mixed pixel by pixel.
+                for (int x = skip_empty(m, r.left, r.right); x < r.right; x = skip_empty(m, x, r.right)) {
+                    if (m[x] == 255) {
+                        const int end = run_end(m, x, r.right, 255);
+                        fill_row(p + x, end - x, pixel);
+                        x = end;
+                    } else {
+                        p[x] = blend_pixel(pixel, p[x], m[x]);
+                        ++x;
+                    }
+                }
+                continue;
+            }
             for (int x = r.left; x < r.right; ++x) {
                 const uint32_t a = m[x];
                 if (a == 0)
@@ -99,17 +178,7 @@ void Canvas::blend(const Mask& mask, uint32_t pixel) {
                         p[x] = pixel;
                     continue;
                 }
-                if (a == 255) {
-                    p[x] = pixel;
-                    continue;
-                }
-                const uint32_t d = p[x];
-                const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-                const uint32_t ia = 255 - a;
-                const uint32_t r8 = (cr * a + dr * ia + 127) / 255;
-                const uint32_t g8 = (cg * a + dg * ia + 127) / 255;
-                const uint32_t b8 = (cb * a + db * ia + 127) / 255;
-                p[x] = (r8 << 16) | (g8 << 8) | b8;
+                p[x] = a == 255 ? pixel : blend_pixel(pixel, p[x], a);
             }
         }
     }

@@ -10,6 +10,10 @@ namespace olza::gdi {
 
 class Canvas {
 public:
+    // Before a fill of `logical` that sets every pixel it reaches without reading any: a fresh
+    // bitmap wholly inside it need not be zeroed first.
+    static void before_fill(DeviceContext& dc, const RECT& logical);
+
     // `bounds` in logical coordinates: nothing outside it is read or written.
     Canvas(DeviceContext& dc, const RECT& bounds);
     ~Canvas();

@@ -165,6 +165,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     COLORREF colour = 0;
     if (!brush_colour(brush, colour))
         return handle_value(brush) ? 1 : 0; // a null brush paints nothing, successfully
+    Canvas::before_fill(*p, *rect);
     Canvas canvas(*p, *rect);
     fill_logical(canvas, *rect, canvas.ink(colour), R2_COPYPEN);
     return 1;

@@ -17,6 +17,10 @@ Surface::Surface(int width, int height, Unfilled)
     m_top = m_storage.get();
     if (!gdi::fast_paths())
         std::fill_n(m_top, n, 0u);
+#ifndef NDEBUG
+    else // a pixel read before it is painted shows up in the tests' pictures
+        std::fill_n(m_top, n, 0x00A55AA5u);
+#endif
 }
 
 Surface::Surface(uint32_t* top_row, int width, int height, ptrdiff_t stride)

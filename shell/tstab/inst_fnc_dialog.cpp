@@ -147,12 +147,12 @@ void InstFncDialog::Paint(HDC dc) {
 
 void InstFncDialog::OnPaint() {
     CPaintDC dc(this);
-    PaintPage(this, dc.GetSafeHdc(), [this](HDC memory) { Paint(memory); });
+    PaintPage(this, m_pageBuffer, dc.GetSafeHdc(), [this](HDC memory) { Paint(memory); });
 }
 
 void InstFncDialog::Repaint() {
     if (m_hWnd == nullptr)
         return;
     CClientDC dc(this);
-    PaintPage(this, dc.GetSafeHdc(), [this](HDC memory) { Paint(memory); });
+    PaintPage(this, m_pageBuffer, dc.GetSafeHdc(), [this](HDC memory) { Paint(memory); });
 }

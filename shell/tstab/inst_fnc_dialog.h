@@ -3,6 +3,7 @@
 // angles and distances in three modes, measured with the function pages' averaging count.
 
 #include "libs/formkit/tdialog.h"
+#include "shell/tstab/ts_paint.h"
 
 #include "platform/mfc/gdi_objects.h"
 
@@ -45,4 +46,5 @@ private:
     CBrush m_brushSelected;
     CBrush m_brushMode;
     CBrush m_brushFunction;
+    olza::tstab::PageBuffer m_pageBuffer;
 };

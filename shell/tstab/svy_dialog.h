@@ -9,6 +9,7 @@
 #include "shell/tstab/tgt_height_dialog.h"
 #include "shell/tstab/ts_mode_dialog.h"
 #include "shell/tstab/ts_modes.h"
+#include "shell/tstab/ts_paint.h"
 #include "shell/tstab/ts_settings.h"
 
 #include "libs/cogokit/cogo_records.h"
@@ -177,4 +178,5 @@ private:
     int m_angleStreaming = 0;
     bool m_charmapOpen = false;
     std::unique_ptr<olza::tstab::TabFunctionPages> m_functions;
+    olza::tstab::PageBuffer m_pageBuffer;
 };

@@ -36,14 +36,14 @@ std::array<bool, 3> SvyDialog::GreyLines() const {
 }
 
 void SvyDialog::OnDraw(CDC* pDC) {
-    PaintPage(this, pDC->GetSafeHdc(), [this](HDC dc) { PaintDisplay(dc); });
+    PaintPage(this, m_pageBuffer, pDC->GetSafeHdc(), [this](HDC dc) { PaintDisplay(dc); });
 }
 
 void SvyDialog::Repaint() {
     if (m_hWnd == nullptr)
         return;
     CClientDC dc(this);
-    PaintPage(this, dc.GetSafeHdc(), [this](HDC memory) { PaintDisplay(memory); });
+    PaintPage(this, m_pageBuffer, dc.GetSafeHdc(), [this](HDC memory) { PaintDisplay(memory); });
 }
 
 void SvyDialog::PaintDisplay(HDC dc) {

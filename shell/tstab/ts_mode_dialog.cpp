@@ -319,14 +319,14 @@ void TsModeDialog::Paint(HDC dc) {
 
 void TsModeDialog::OnPaint() {
     CPaintDC dc(this);
-    PaintPage(this, dc.GetSafeHdc(), [this](HDC memory) { Paint(memory); });
+    PaintPage(this, m_pageBuffer, dc.GetSafeHdc(), [this](HDC memory) { Paint(memory); });
 }
 
 void TsModeDialog::Repaint() {
     if (m_hWnd == nullptr)
         return;
     CClientDC dc(this);
-    PaintPage(this, dc.GetSafeHdc(), [this](HDC memory) { Paint(memory); });
+    PaintPage(this, m_pageBuffer, dc.GetSafeHdc(), [this](HDC memory) { Paint(memory); });
 }
 
 // ---- AveCountDialog ----
@@ -356,7 +356,7 @@ BOOL AveCountDialog::OnInitDialog() {
 
 void AveCountDialog::OnPaint() {
     CPaintDC dc(this);
-    PaintPage(this, dc.GetSafeHdc(), [this](HDC memory) {
+    PaintPage(this, m_pageBuffer, dc.GetSafeHdc(), [this](HDC memory) {
         DrawTitleArea(this, memory, kTsTitleCyan, u"測距平均回数設定",
                       static_cast<HFONT>(m_fontTitle.GetSafeHandle()));
     });

@@ -6,6 +6,7 @@
 #include "libs/formkit/tcombo_values.h"
 #include "libs/formkit/tdialog.h"
 #include "libs/formkit/tedit_number.h"
+#include "shell/tstab/ts_paint.h"
 
 #include "platform/mfc/combo_box.h"
 #include "platform/mfc/gdi_objects.h"
@@ -79,6 +80,7 @@ private:
     ComSpeedDialog m_speedDialog;
     TEditInt m_countEdit;
     CWnd* m_owner = nullptr;
+    olza::tstab::PageBuffer m_pageBuffer;
 };
 
 class AveCountDialog : public TDialog {
@@ -99,6 +101,7 @@ private:
     CFont m_fontButton;
     TEditInt m_countEdit;
     int m_count = 0;
+    olza::tstab::PageBuffer m_pageBuffer;
 };
 
 // Reads the count typed into the edit: taken only when it lies in 0..99.

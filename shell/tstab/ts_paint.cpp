@@ -22,22 +22,44 @@ int DrawFrameRect(HDC dc, const RECT& r, HBRUSH brush) {
     return result;
 }
 
-void PaintPage(CWnd* page, HDC dc, const std::function<void(HDC)>& content) {
+PageBuffer::~PageBuffer() {
+    if (m_bitmap != nullptr)
+        DeleteObject(m_bitmap);
+}
+
+HBITMAP PageBuffer::Take(HDC dc, int width, int height, bool* own) {
+    *own = GetCurrentObject(dc, OBJ_BITMAP) != nullptr;
+    if (*own)
+        return CreateCompatibleBitmap(dc, width, height);
+    if (m_bitmap == nullptr || width != m_width || height != m_height) {
+        if (m_bitmap != nullptr)
+            DeleteObject(m_bitmap);
+        m_bitmap = CreateCompatibleBitmap(dc, width, height);
+        m_width = width;
+        m_height = height;
+    }
+    return m_bitmap;
+}
+
+void PaintPage(CWnd* page, PageBuffer& buffer, HDC dc, const std::function<void(HDC)>& content) {
     RECT client{};
     ::GetClientRect(page->m_hWnd, &client);
     const int w = client.right - client.left;
     const int h = client.bottom - client.top;
     HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+    bool own = false;
+    HBITMAP bitmap = buffer.Take(dc, w, h, &own);
     HGDIOBJ old = SelectObject(memory, bitmap);
     auto background = reinterpret_cast<HBRUSH>(page->SendMessage(WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc),
                                                                  reinterpret_cast<LPARAM>(page->m_hWnd)));
-    if (background != nullptr)
-        FillRect(memory, &client, background);
+    // Black where the page names no background: what a fresh bitmap holds.
+    FillRect(memory, &client,
+             background != nullptr ? background : static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     content(memory);
     BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
-    DeleteObject(bitmap);
+    if (own)
+        DeleteObject(bitmap);
     DeleteDC(memory);
 }
 

@@ -27,9 +27,29 @@ inline constexpr int kDisplayAreaId = 1044;
 // Fills the top, right, bottom and left one-pixel strips in that order; 0 as soon as a fill
 // fails, else the last fill's result.
 int DrawFrameRect(HDC dc, const RECT& rect, HBRUSH brush);
+// The off-screen bitmap a page paints through, kept from one paint to the next while the size
+// stays (the live pages repaint on every instrument event). Painting onto a memory DC takes a
+// bitmap of its own each time, as that DC may hold a monochrome bitmap.
+class PageBuffer {
+public:
+    PageBuffer() = default;
+    ~PageBuffer();
+    PageBuffer(const PageBuffer&) = delete;
+    PageBuffer& operator=(const PageBuffer&) = delete;
+
+    // A bitmap of width × height compatible with dc, owned by the buffer unless *own is set
+    // (then the caller deletes it).
+    HBITMAP Take(HDC dc, int width, int height, bool* own);
+
+private:
+    HBITMAP m_bitmap = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+};
+
 // Paints the page's client area into a memory bitmap (background from WM_CTLCOLORDLG, then
 // content) and copies it to dc at once.
-void PaintPage(CWnd* page, HDC dc, const std::function<void(HDC)>& content);
+void PaintPage(CWnd* page, PageBuffer& buffer, HDC dc, const std::function<void(HDC)>& content);
 // Frame round the client area, the title rectangle filled and framed with the title centred,
 // and the frame round the display area.
 void DrawTitleArea(CWnd* page, HDC dc, COLORREF fill, const char16_t* title, HFONT titleFont);

@@ -89,6 +89,57 @@ TEST(SelectObject, ABitmapGoesIntoOneMemoryDcAtATime) {
     SelectObject(b, old);
 }
 
+// A new bitmap is black wherever it is first reached: by a read, a blit from it, a partial
+// fill or a fill held back by a clip. Only a fill of every pixel may skip the black.
+TEST(CreateCompatibleBitmap, BlackUntilPainted) {
+    const COLORREF fill = RGB(10, 200, 30);
+    struct Case {
+        const char* what;
+        RECT fill_rect; // logical; empty: no fill
+        bool clipped;   // the fill under a clip of the left half
+        COLORREF at_3_2;
+        COLORREF at_20_10;
+    };
+    const Case cases[] = {
+        {"read at once", {0, 0, 0, 0}, false, kBlack, kBlack},
+        {"part filled", {0, 0, 10, 10}, false, fill, kBlack},
+        {"whole filled", {0, 0, 24, 16}, false, fill, fill},
+        {"more than whole filled", {-5, -5, 50, 50}, false, fill, fill},
+        {"whole fill held back by a clip", {0, 0, 24, 16}, true, fill, kBlack},
+    };
+    DibCanvas window(4, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(window.dc(), 24, 16));
+        UniqueDc memory(CreateCompatibleDC(window.dc()));
+        HGDIOBJ old = SelectObject(memory, bitmap.get());
+        if (c.clipped) {
+            GdiObject<HRGN> left(CreateRectRgn(0, 0, 12, 16));
+            SelectClipRgn(memory, left.get());
+        }
+        if (c.fill_rect.right > c.fill_rect.left) {
+            GdiObject<HBRUSH> brush(CreateSolidBrush(fill));
+            FillRect(memory, &c.fill_rect, brush.get());
+        }
+        SelectClipRgn(memory, nullptr);
+        EXPECT_EQ(GetPixel(memory, 3, 2), c.at_3_2);
+        EXPECT_EQ(GetPixel(memory, 20, 10), c.at_20_10);
+        // What a blit out of it carries.
+        DibCanvas copy(24, 16, kRed);
+        BitBlt(copy.dc(), 0, 0, 24, 16, memory, 0, 0, SRCCOPY);
+        EXPECT_EQ(copy.at(20, 10), c.at_20_10);
+        SelectObject(memory, old);
+    }
+    // Blitted from before it was ever selected for drawing.
+    GdiObject<HBITMAP> fresh(CreateCompatibleBitmap(window.dc(), 8, 8));
+    UniqueDc memory(CreateCompatibleDC(window.dc()));
+    HGDIOBJ old = SelectObject(memory, fresh.get());
+    DibCanvas copy(8, 8, kRed);
+    BitBlt(copy.dc(), 0, 0, 8, 8, memory, 0, 0, SRCCOPY);
+    EXPECT_EQ(copy.at(7, 7), kBlack);
+    SelectObject(memory, old);
+}
+
 TEST(CreateCompatibleBitmap, MonochromeForANewMemoryDc) {
     UniqueDc memory(CreateCompatibleDC(nullptr));
     GdiObject<HBITMAP> mono(CreateCompatibleBitmap(memory, 8, 4));

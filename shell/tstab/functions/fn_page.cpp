@@ -76,7 +76,7 @@ void FnPage::OnPaint() {
 }
 
 void FnPage::PaintTo(HDC dc) {
-    PaintPage(this, dc, [this](HDC memory) {
+    PaintPage(this, m_pageBuffer, dc, [this](HDC memory) {
         DrawTitleArea(this, memory, m_fromMenu ? kTsTitleCyan : kTsTitleAmber, Title(), TitleFont());
         PaintContent(memory);
     });

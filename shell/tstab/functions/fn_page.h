@@ -6,6 +6,7 @@
 // and painting through an off-screen bitmap.
 
 #include "libs/formkit/tdialog.h"
+#include "shell/tstab/ts_paint.h"
 
 #include "platform/mfc/gdi_objects.h"
 
@@ -76,6 +77,7 @@ private:
     CFont m_fontValue[2];
     int m_valueHeight[2]{};
     CBrush m_brushFunction;
+    olza::tstab::PageBuffer m_pageBuffer;
 };
 
 // The instrument library's texts: angle (arc-seconds), distance and grade, at a width.

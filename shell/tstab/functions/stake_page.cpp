@@ -119,7 +119,7 @@ void StakePage::Repaint() {
     if (m_hWnd == nullptr)
         return;
     CClientDC dc(this);
-    PaintPage(this, dc.GetSafeHdc(), [this](HDC memory) {
+    PaintPage(this, m_pageBuffer, dc.GetSafeHdc(), [this](HDC memory) {
         DrawTitleArea(this, memory, kTsTitleAmber, Title(), static_cast<HFONT>(m_font16.GetSafeHandle()));
         PaintContent(memory);
     });
@@ -150,7 +150,7 @@ void StakePage::RepaintDisplay() {
 
 void StakePage::OnPaint() {
     CPaintDC dc(this);
-    PaintPage(this, dc.GetSafeHdc(), [this](HDC memory) {
+    PaintPage(this, m_pageBuffer, dc.GetSafeHdc(), [this](HDC memory) {
         DrawTitleArea(this, memory, kTsTitleAmber, Title(), static_cast<HFONT>(m_font16.GetSafeHandle()));
         PaintContent(memory);
     });

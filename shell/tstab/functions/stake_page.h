@@ -6,6 +6,7 @@
 // the tab their owner; instrument events and page requests reach them through virtuals.
 
 #include "libs/formkit/tdialog.h"
+#include "shell/tstab/ts_paint.h"
 
 #include "platform/mfc/gdi_objects.h"
 
@@ -88,6 +89,7 @@ private:
     UINT m_templateId;
     CWnd* m_owner = nullptr;
     CBrush m_brushFunction;
+    olza::tstab::PageBuffer m_pageBuffer;
 };
 
 } // namespace olza::tstab
