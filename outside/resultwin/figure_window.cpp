@@ -187,6 +187,8 @@ void RegisterFigureClass() {
     static bool registered = false;
     if (registered)
         return;
+    // A class left by an earlier load of this library names a procedure that went with it.
+    UnregisterClass(kClassName, nullptr);
     WNDCLASS wc{};
     wc.lpfnWndProc = FigureProc;
     wc.lpszClassName = kClassName;

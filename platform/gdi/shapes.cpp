@@ -1,6 +1,7 @@
 #include "platform/gdi/draw.h"
 
 #include "platform/gdi/dc_lookup.h"
+#include "platform/gdi/fast_paths.h"
 #include "platform/gdi/gdi_settings.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/stroke.h"
@@ -54,15 +55,21 @@ BOOL box_shape(HDC dc, int left, int top, int right, int bottom, double ew, doub
     const POINT o = canvas.origin();
     const double l = cairo_safe(r.left + o.x), t = cairo_safe(r.top + o.y);
     const double rr = cairo_safe(r.right + o.x - 1.0), b = cairo_safe(r.bottom + o.y - 1.0);
-    fill_path(
-        canvas, [&](cairo_t* cr) { rounded_box(cr, l, t, rr, b, ew, eh); }, CAIRO_FILL_RULE_WINDING);
+    const bool square = ew <= 0 && eh <= 0;
+    // A plain box within cairo's range is the rectangle cairo would fill, without cairo.
+    if (square && fast_paths() && l == r.left + o.x && t == r.top + o.y && rr == r.right + o.x - 1.0 &&
+        b == r.bottom + o.y - 1.0)
+        fill_device_rect(canvas, RECT{r.left + o.x, r.top + o.y, r.right + o.x - 1, r.bottom + o.y - 1});
+    else
+        fill_path(
+            canvas, [&](cairo_t* cr) { rounded_box(cr, l, t, rr, b, ew, eh); }, CAIRO_FILL_RULE_WINDING);
     const Pen& pen = *p->state().pen.object;
-    if (ew <= 0 && eh <= 0 && pen.width() == 1) {
+    if (square && pen.width() == 1) {
         // A one-pixel outline is a closed polyline over the border pixels, so dashes and the mix
         // mode touch each of them once.
         const POINT outline[] = {
             {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
-        if (r.right > r.left && r.bottom > r.top)
+        if (r.right > r.left && r.bottom > r.top && !stroke_box_outline(canvas, r))
             stroke_polyline(canvas, outline, true);
         return TRUE;
     }

@@ -1,8 +1,11 @@
 #include "platform/gdi/stroke.h"
 
+#include "platform/gdi/fast_paths.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace olza::gdi {
@@ -150,6 +153,28 @@ void stroke_polyline(Canvas& canvas, std::span<const POINT> points, bool closed)
     });
 }
 
+bool stroke_box_outline(Canvas& canvas, const RECT& box) {
+    DcState& state = canvas.dc().state();
+    const Pen& pen = *state.pen.object;
+    if (!fast_paths() || pen.null() || pen.width() != 1 || !dash_pattern(pen.style()).empty() ||
+        box.right - box.left < 2 || box.bottom - box.top < 2)
+        return false;
+    if (canvas.empty())
+        return true;
+    const uint32_t ink = canvas.ink(pen.colour());
+    const LONG l = box.left, t = box.top, r = box.right, b = box.bottom;
+    const RECT sides[] = {
+        {l, t, r, t + 1}, {l, b - 1, r, b}, {l, t + 1, l + 1, b - 1}, {r - 1, t + 1, r, b - 1}};
+    for (const RECT& side : sides)
+        canvas.fill(to_device(side, canvas.origin()), ink, state.rop2);
+    const POINT corners[] = {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}, {l, t}};
+    int64_t style_pos = state.style_pos;
+    for (size_t i = 0; i + 1 < std::size(corners); ++i)
+        style_pos += line_steps(corners[i], corners[i + 1]);
+    state.style_pos = static_cast<int>(style_pos % 1000000);
+    return true;
+}
+
 void stroke_path(Canvas& canvas, const std::function<void(cairo_t*)>& path) {
     const DcState& state = canvas.dc().state();
     const Pen& pen = *state.pen.object;
@@ -183,6 +208,14 @@ void stroke_path(Canvas& canvas, const std::function<void(cairo_t*)>& path) {
         canvas.apply(gaps, canvas.ink(state.bk_color), state.rop2);
     }
     canvas.apply(on, canvas.ink(pen.colour()), state.rop2);
+}
+
+void fill_device_rect(Canvas& canvas, const RECT& device) {
+    const DcState& state = canvas.dc().state();
+    const Brush& brush = *state.brush.object;
+    if (brush.null() || canvas.empty())
+        return;
+    canvas.fill(device, canvas.ink(brush.colour()), state.rop2);
 }
 
 void fill_path(Canvas& canvas, const std::function<void(cairo_t*)>& path, cairo_fill_rule_t rule) {

@@ -20,8 +20,14 @@ int64_t line_steps(POINT a, POINT b);
 
 // Strokes the DC's pen along logical points (closed: back to the first point).
 void stroke_polyline(Canvas& canvas, std::span<const POINT> points, bool closed);
+// The one-pixel outline of a box (logical, corners exclusive) at least 2 × 2 with a solid
+// one-pixel pen, as its four sides filled: the pixels and the style position the closed
+// polyline round it gives. False, with nothing done, where that does not apply.
+bool stroke_box_outline(Canvas& canvas, const RECT& box);
 // Strokes a cairo path (device coordinates) with the DC's pen; for curves.
 void stroke_path(Canvas& canvas, const std::function<void(cairo_t*)>& path);
+// Fills a device rectangle with the DC's brush and mix mode (the pixels cairo gives for it).
+void fill_device_rect(Canvas& canvas, const RECT& device);
 // Fills a cairo path (device coordinates) with the DC's brush and mix mode.
 void fill_path(Canvas& canvas, const std::function<void(cairo_t*)>& path, cairo_fill_rule_t rule);
 

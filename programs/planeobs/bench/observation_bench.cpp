@@ -34,8 +34,8 @@
 namespace {
 
 using namespace olza::planeobs;
-using olza::testkit::find_control;
 using olza::formkit::screen_test::enter_text;
+using olza::testkit::find_control;
 
 constexpr double kDistance = 123.456;
 
@@ -99,7 +99,8 @@ public:
         auto init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));
         m_event = reinterpret_cast<JAppEventFn>(GetProcAddress(m_module, u"JAppEvent"));
         m_exit = reinterpret_cast<JAppExitFn>(GetProcAddress(m_module, u"JAppExit"));
-        if (init == nullptr || m_event == nullptr || m_exit == nullptr || init(m_host, 31, u"平面観測", 0) != 0) {
+        if (init == nullptr || m_event == nullptr || m_exit == nullptr ||
+            init(m_host, 31, u"平面観測", 0) != 0) {
             error = "the program did not start";
             return;
         }
@@ -147,8 +148,8 @@ public:
         m_ts->ha = (point * 97 * 60) % 1296000;
         enter_text(Item(IDC_POINT_NO), Number(point));
         if (Shown(IDC_MEASURE_DISTANCE) &&
-            (IsDlgButtonChecked(GetParent(Item(IDC_MEASURE_DISTANCE)), IDC_MEASURE_DISTANCE) == BST_CHECKED) !=
-                distance)
+            (IsDlgButtonChecked(GetParent(Item(IDC_MEASURE_DISTANCE)), IDC_MEASURE_DISTANCE) ==
+             BST_CHECKED) != distance)
             olza::testkit::tap(Item(IDC_MEASURE_DISTANCE));
         m_event(41, 0);
         olza::testkit::pump();
@@ -229,7 +230,8 @@ void BM_DistanceReportToStoredRecord(benchmark::State& state) {
         return;
     }
     const ObservationRecord& last = stored.back();
-    if (last.kind != kKindTarget || last.distanceFlag != 1 || last.sd1 != kDistance || last.pointNo != point - 1) {
+    if (last.kind != kKindTarget || last.distanceFlag != 1 || last.sd1 != kDistance ||
+        last.pointNo != point - 1) {
         state.SkipWithError("the last target was not stored with its distance");
         return;
     }
