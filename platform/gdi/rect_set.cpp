@@ -58,23 +58,6 @@ bool merge_runs(std::vector<RECT>& rects, bool rows) {
 
 } // namespace
 
-bool rect_empty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
-RECT rect_intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (rect_empty(r))
-        return RECT{0, 0, 0, 0};
-    return r;
-}
-
-RECT rect_normalised(const RECT& r) {
-    return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-                std::max(r.top, r.bottom)};
-}
-
 RectSet::RectSet(const RECT& r) {
     add_disjoint(r);
 }

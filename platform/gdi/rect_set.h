@@ -4,14 +4,30 @@
 
 #include "platform/core/types.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
 namespace olza::gdi {
 
-bool rect_empty(const RECT& r);
-RECT rect_intersect(const RECT& a, const RECT& b);
-RECT rect_normalised(const RECT& r);
+// Inline: every drawing call takes them per clip rectangle, and calls across the library's
+// exported functions cannot be inlined by the compiler.
+inline bool rect_empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+inline RECT rect_intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (rect_empty(r))
+        return RECT{0, 0, 0, 0};
+    return r;
+}
+
+inline RECT rect_normalised(const RECT& r) {
+    return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                std::max(r.top, r.bottom)};
+}
 
 class RectSet {
 public:
