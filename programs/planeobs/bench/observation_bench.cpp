@@ -167,6 +167,8 @@ public:
         m_event(22, 0);
         olza::testkit::pump();
     }
+    // TSLINKStartDist calls so far.
+    int DistancesStarted() const { return m_ts->start_dist; }
     bool Record(int point, bool distance) {
         const size_t before = StoredObservations().size();
         Prepare(point, distance);
@@ -216,7 +218,12 @@ void BM_DistanceReportToStoredRecord(benchmark::State& state) {
     int64_t measured = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const int started = run.DistancesStarted();
         run.Prepare(point++, true);
+        if (run.DistancesStarted() == started) {
+            state.SkipWithError("the record key stored without waiting for a distance");
+            break;
+        }
         run.ReportAllButLast();
         state.ResumeTiming();
         run.ReportLast();
