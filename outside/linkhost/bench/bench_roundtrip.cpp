@@ -53,6 +53,7 @@ void RoundTrip(benchmark::State& state) {
     linkhost::unregister_class();
     CoUninitialize();
 }
-BENCHMARK(RoundTrip)->UseRealTime();
+// Round trips are bimodal on a busy machine: the goal is on the median of many runs.
+BENCHMARK(RoundTrip)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
