@@ -5,6 +5,7 @@
 #include "programs/setobs-common/route_conditions_screen.h"
 #include "programs/setobs-common/route_definition_screen.h"
 #include "programs/setobs-common/setobs_resource.h"
+#include "programs/setobs-common/station_screen.h"
 
 #include "common/shell_messages.h"
 #include "platform/user/queue.h"
@@ -39,11 +40,13 @@ void Program::SwitchScreen(int id) {
         if (Ctx().control())
             next = std::make_unique<RouteDefinitionScreen>();
         break;
+    case IDD_STATION:
+        next = std::make_unique<StationScreen>();
+        break;
     default:
         break;
     }
-    // The station and observation screens come with their own work; until then their
-    // buttons stay where they are.
+    // The observation screen comes with its own work; until then its button stays where it is.
     if (!next)
         return;
     DestroyCurrentScreen();

@@ -6,6 +6,22 @@
 
 namespace olza::setobs {
 
+// Clears a screen's flag (events enabled, commands idle) while a handler or a box runs.
+class FlagCleared {
+public:
+    explicit FlagCleared(bool& flag) : m_flag(flag), m_was(flag) { m_flag = false; }
+    ~FlagCleared() { m_flag = m_was; }
+    FlagCleared(const FlagCleared&) = delete;
+    FlagCleared& operator=(const FlagCleared&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
+// Whether an instrument is connected.
+bool Connected();
+
 class ProgramScreen : public TDialog {
 public:
     explicit ProgramScreen(UINT id) : TDialog(id) {}
@@ -17,6 +33,7 @@ public:
 protected:
     void Enable(int id, bool on);
     void Show(int id, bool on);
+    void SetCaption(int id, const char16_t* text);
 };
 
 } // namespace olza::setobs
