@@ -112,11 +112,6 @@ bool WriteEntry(int k, ObservationRecord& r, int storedKind, int nodeIndex) {
     return WriteInPlace(e, r);
 }
 
-int PrismConstantInUse() {
-    const double m = TSLINKGetMsrMode(2) == 0 ? TSLINKGetCnfFactor(20) : TSLINKGetCnfFactor(21);
-    return static_cast<int>(std::trunc(m * 1000.0));
-}
-
 int NextReadingIndex(int point, int index, int last, bool (*reading)(int kind)) {
     const ObservationTable& t = Table();
     const int next = index + 1 > last ? 0 : index + 1;
@@ -136,6 +131,11 @@ int NextReadingIndex(int point, int index, int last, bool (*reading)(int kind)) 
 } // namespace table_detail
 
 using namespace table_detail;
+
+int PrismConstantInUse() {
+    const double m = TSLINKGetMsrMode(2) == 0 ? TSLINKGetCnfFactor(20) : TSLINKGetCnfFactor(21);
+    return static_cast<int>(std::trunc(m * 1000.0));
+}
 
 bool IsStoredKind(int kind) {
     if (Ctx().control())

@@ -69,6 +69,8 @@ int ReadObservationRecordAt(int k, ObservationRecord* out);
 // The count, or -1 after the write-error box (then entry, store and safety log are unchanged).
 int StoreObservation(int slot, int k, ObservationRecord r);
 bool IsStoredKind(int kind);
+// The reflector constant in use, in millimetres truncated toward zero.
+int PrismConstantInUse();
 
 // 350.
 // 0 loaded, 1 prepared, 2 every step of the sequence is present.

@@ -15,8 +15,6 @@ bool WriteInPlace(const ObservationEntry& e, const ObservationRecord& r);
 // `nodeIndex`, which is made under the current station when missing. False when the store
 // refused; then the table is unchanged.
 bool WriteEntry(int k, ObservationRecord& r, int storedKind, int nodeIndex);
-// The reflector constant in use, in millimetres truncated toward zero.
-int PrismConstantInUse();
 // The last entry of a reading kind with that point and index + 1 (after `last` back to 0), else
 // the last with that point and index 0; -1 when none.
 int NextReadingIndex(int point, int index, int last, bool (*reading)(int kind));

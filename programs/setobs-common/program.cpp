@@ -2,6 +2,7 @@
 
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/menu_screen.h"
+#include "programs/setobs-common/observation_screen.h"
 #include "programs/setobs-common/route_conditions_screen.h"
 #include "programs/setobs-common/route_definition_screen.h"
 #include "programs/setobs-common/setobs_resource.h"
@@ -43,10 +44,15 @@ void Program::SwitchScreen(int id) {
     case IDD_STATION:
         next = std::make_unique<StationScreen>();
         break;
+    case IDD_OBSERVATION:
+        // The projection-point observation screen comes with its own work.
+        if (Ctx().control())
+            next = std::make_unique<ObservationScreen>();
+        break;
     default:
         break;
     }
-    // The observation screen comes with its own work; until then its button stays where it is.
+    // A screen not built yet: the current one stays.
     if (!next)
         return;
     DestroyCurrentScreen();

@@ -2,6 +2,7 @@
 // What the program's modeless screens share: the title, placement above the instrument strip,
 // Enter and Esc closing nothing.
 
+#include "libs/formkit/point_fields.h"
 #include "libs/formkit/tdialog.h"
 
 namespace olza::setobs {
@@ -34,6 +35,12 @@ protected:
     void Enable(int id, bool on);
     void Show(int id, bool on);
     void SetCaption(int id, const char16_t* text);
+    // The screen's message box; an observation screen drops instrument events meanwhile.
+    virtual int Box(const char16_t* text, const char16_t* caption, unsigned flags);
+    // False after "入力エラー" with the focus on the empty field.
+    bool Required(TEdit& edit, const char16_t* message);
+    // The scroll bar's line up (+1) and down (-1) on a point number and its name.
+    static void StepPointFields(UINT code, TEditPno& no, TEditPnm& name);
 };
 
 } // namespace olza::setobs

@@ -181,15 +181,7 @@ void StationScreen::OnTimer(UINT_PTR id) {
 }
 
 void StationScreen::OnVScroll(UINT code, UINT, CScrollBar*) {
-    if (code != SB_LINEUP && code != SB_LINEDOWN)
-        return;
-    int no = m_no.IsNull() ? kNoValue : m_no.GetPno();
-    if (no == kNoValue)
-        return;
-    std::u16string name = m_name.GetPnm().GetString();
-    if (StepPointName(code == SB_LINEUP ? 1 : -1, &no, &name) != 0)
-        return;
-    m_no.SetPnonm(no, name.c_str());
+    StepPointFields(code, m_no, m_name);
 }
 
 void StationScreen::OnDestroy() {
@@ -204,14 +196,6 @@ void StationScreen::ShowPpm() {
                    format(u"%.1f", TSLINKCalcPPM(m_temperature.GetVal(), m_pressure.GetVal())).c_str());
 }
 
-bool StationScreen::Required(TEdit& edit, const char16_t* message) {
-    if (!edit.IsNull())
-        return true;
-    TMessageBox(message, u"入力エラー", MB_ICONHAND);
-    edit.SetFocus();
-    return false;
-}
-
 bool StationScreen::Store() {
     if (!Required(m_scale, u"縮尺係数を入力してください。") ||
         !Required(m_elevation, u"標高を入力してください。") ||
@@ -219,7 +203,7 @@ bool StationScreen::Store() {
         !Required(m_pressure, u"気圧を入力してください。"))
         return false;
     if (m_no.IsNull() || m_no.GetPno() == kNoValue) {
-        TMessageBox(u"器械点を入力してください。", u"入力エラー", MB_ICONHAND);
+        Box(u"器械点を入力してください。", u"入力エラー", MB_ICONHAND);
         m_no.SetFocusPnonm();
         return false;
     }

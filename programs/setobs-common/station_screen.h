@@ -36,7 +36,6 @@ private:
     void OnStationButton();
     // The record is stored (or its write was attempted): true; false after a refusal.
     bool Store();
-    bool Required(TEdit& edit, const char16_t* message);
     void ShowPpm();
     bool Inserted() const;
 

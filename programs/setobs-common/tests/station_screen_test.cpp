@@ -4,8 +4,7 @@
 // station limit and the grade of 351. Screenshots are saved.
 
 #include "programs/setobs-common/setobs_resource.h"
-#include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
-#include "programs/setobs-common/tests/program_fixture.h"
+#include "programs/setobs-common/tests/instrument_screens_fixture.h"
 
 #include "common/records/setobs_records.h"
 #include "libs/formkit/local_time.h"
@@ -26,69 +25,7 @@ using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
 
-class SetObsStationScreen : public ProgramTest {
-protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        instrument = std::make_unique<SetObsInstrument>();
-        instrument->Set("status0", 1);
-        instrument->Set("mode0", 1);
-        instrument->Set("factor0", 15.0);
-        instrument->Set("factor1", 1013.0);
-        instrument->Set("factor3", 2.0);
-        instrument->Set("factor4", 0.9999);
-        instrument->Set("factor5", 12.0);
-    }
-    void TearDown() override {
-        ProgramTest::TearDown();
-        instrument.reset();
-    }
-    // 350 through the menu, the route conditions and a route 1 -> 5 with backsight 2.
-    void ToStation() {
-        Start(350);
-        enter_text(Item(IDC_WORK_NAME), u"R1");
-        tap(Item(IDC_MENU1));
-        tap(Item(IDC_BUTTON5));
-        ASSERT_NE(Item(IDC_START_NO), nullptr);
-        enter_text(Item(IDC_START_NO), u"1");
-        enter_text(Item(IDC_BACKSIGHT_NO), u"2");
-        enter_text(Item(IDC_ARRIVAL_NO), u"5");
-        tap(Item(IDC_NO_ATTACH));
-        tap(Item(IDC_BUTTON5));
-        ASSERT_NE(Item(IDC_CS_SCALE), nullptr) << "the station screen did not open";
-    }
-    // The station records of the work record's root, in order.
-    static std::vector<records::StationRecord> Stations(int part = 1) {
-        std::vector<records::StationRecord> out;
-        JDbNodeLoc root{}, child{};
-        if (JDbNode0serch(0, &root, 2, part, u"") != 0 ||
-            JDbNode0top(root.part, root.node, root.slot, &child) != 0)
-            return out;
-        do {
-            int p = -1;
-            records::StationRecord r;
-            if (JDbData0top(child.part, child.node, child.slot, &p) == 0 &&
-                JDbData0get(child.part, child.node, child.slot, &p, 104, &r) == 0)
-                out.push_back(r);
-        } while (JDbNode0next(&child) == 0);
-        return out;
-    }
-    // Taps the button and answers its OK/Cancel box with OK.
-    static formkit::screen_test::Box TapConfirming(int button) {
-        formkit::screen_test::Box seen;
-        formkit::screen_test::answer_box(IDC_TMB_OC_OK, &seen);
-        tap(Item(button));
-        testkit::forget_pending_answers();
-        return seen;
-    }
-    static void Scroll(int bar, int code) {
-        SendMessage(GetParent(Item(bar)), WM_VSCROLL, MAKEWPARAM(code, 0),
-                    reinterpret_cast<LPARAM>(Item(bar)));
-        testkit::pump();
-    }
-
-    std::unique_ptr<SetObsInstrument> instrument;
-};
+using SetObsStationScreen = InstrumentScreens;
 
 TEST_F(SetObsStationScreen, NewStationRequiredFieldsInOrderThenStored) {
     ASSERT_NO_FATAL_FAILURE(ToStation());
@@ -155,9 +92,10 @@ TEST_F(SetObsStationScreen, NewStationRequiredFieldsInOrderThenStored) {
                                         "SetCnfFactor 3 215.0000"}));
     EXPECT_GE(JZaSearchNo(1), 0);
 
-    // Back on the stored station (no observation screen yet): the times stay as stored.
+    // Back on the stored station from the observation screen: the times stay as stored.
+    ASSERT_NE(Item(IDC_OB_HA), nullptr) << "the observation screen did not open";
     testkit::advance(5000);
-    tap(Item(IDC_BUTTON1));
+    tap(Item(IDC_BUTTON4)); // the observation screen's first step goes back
     EXPECT_EQ(text_of(Item(IDC_CS_START)), format(u"[%02d:%02d:%02d]", h, mi, sec));
     EXPECT_TRUE(IsWindowEnabled(Item(IDC_BUTTON2)));
     EXPECT_TRUE(IsWindowEnabled(Item(IDC_BUTTON3)));
@@ -197,7 +135,7 @@ TEST_F(SetObsStationScreen, InsertCancelAndDelete) {
     enter_text(Item(IDC_CS_HEIGHT), u"1.5");
     EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
     ASSERT_EQ(Stations().size(), 1u);
-    tap(Item(IDC_BUTTON1)); // shown again as a stored station
+    tap(Item(IDC_BUTTON4)); // back from the observation screen
     auto box = TapConfirming(IDC_BUTTON3);
     EXPECT_EQ(box.text, u"現在の器械点の前にデータを挿入します。よろしいですか？");
     EXPECT_EQ(box.caption, u"確認");

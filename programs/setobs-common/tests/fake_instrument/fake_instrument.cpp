@@ -37,10 +37,22 @@ void note(const char* format, auto... args) {
     state().log.emplace_back(line);
 }
 
+// UTF-8 of the basic plane, enough for the instrument's texts.
 std::string narrow(const WCHAR* text) {
     std::string out;
-    for (; text != nullptr && *text != 0; ++text)
-        out += *text < 0x80 ? static_cast<char>(*text) : '?';
+    for (; text != nullptr && *text != 0; ++text) {
+        const unsigned c = *text;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
     return out;
 }
 
