@@ -164,7 +164,7 @@ void ObservationScreen::LoadStep(int index) {
     ShowPrismConstant();
     m_sign.SetVal(m_record.signClass);
     m_material.SetVal(m_record.materialClass);
-    m_remark.SetVal(m_record.remark);
+    m_remark.SetVal(RemarkOf(m_record).c_str());
 
     if (!m_exists && !m_automatic && Connected())
         FaceHandling();

@@ -132,6 +132,13 @@ int NextReadingIndex(int point, int index, int last, bool (*reading)(int kind)) 
 
 using namespace table_detail;
 
+std::u16string RemarkOf(const ObservationRecord& r) {
+    size_t n = 0;
+    while (n < 13 && r.remark[n] != 0)
+        ++n;
+    return std::u16string(r.remark, n);
+}
+
 int PrismConstantInUse() {
     const double m = TSLINKGetMsrMode(2) == 0 ? TSLINKGetCnfFactor(20) : TSLINKGetCnfFactor(21);
     return static_cast<int>(std::trunc(m * 1000.0));

@@ -7,6 +7,7 @@
 #include "programs/setobs-common/context.h"
 
 #include <array>
+#include <string>
 
 namespace olza::setobs {
 
@@ -69,6 +70,9 @@ int ReadObservationRecordAt(int k, ObservationRecord* out);
 // The count, or -1 after the write-error box (then entry, store and safety log are unchanged).
 int StoreObservation(int slot, int k, ObservationRecord r);
 bool IsStoredKind(int kind);
+// The remark of a record: at most 13 characters, up to its terminator (a damaged record may
+// lack one).
+std::u16string RemarkOf(const ObservationRecord& r);
 // The reflector constant in use, in millimetres truncated toward zero.
 int PrismConstantInUse();
 

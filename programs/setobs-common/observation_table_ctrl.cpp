@@ -78,7 +78,7 @@ int PrepareObservation(int k, ObservationRecord* out) {
             if (out->kind == records::kCtrlForesight) {
                 c.signClass = out->signClass;
                 c.materialClass = out->materialClass;
-                c.remark = out->remark;
+                c.remark = RemarkOf(*out);
             }
         }
         return 0;
@@ -204,7 +204,7 @@ int StoreObservation(int slot, int k, ObservationRecord r) {
         if (!backsight) {
             c.signClass = r.signClass;
             c.materialClass = r.materialClass;
-            c.remark = r.remark;
+            c.remark = RemarkOf(r);
         }
         if (backsight)
             c.backsightReading = e.ha;

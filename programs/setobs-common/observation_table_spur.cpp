@@ -49,7 +49,7 @@ int PrepareSpurObservation(int k, ObservationRecord* out, int* kind) {
             if (out->kind == records::kSpurPoint) {
                 c.signClass = out->signClass;
                 c.materialClass = out->materialClass;
-                c.remark = out->remark;
+                c.remark = RemarkOf(*out);
             }
             if (out->kind == records::kSpurBacksight)
                 BacksightCoordinates(out->pointNo);
@@ -130,7 +130,7 @@ int table_detail::StoreSpurObservation(int slot, int k, ObservationRecord r) {
     if (r.setIndex == 0 && r.kind == records::kSpurPoint) {
         c.signClass = r.signClass;
         c.materialClass = r.materialClass;
-        c.remark = r.remark;
+        c.remark = RemarkOf(r);
     }
     SafetyCopy(&r);
     return t.count;
@@ -175,7 +175,8 @@ void ComputeDirections() {
         }
         double d = e.ha - At(b).ha;
         Calc_radnorm(&d);
-        e.direction = d;
+        // An angle that is no number (a damaged record) gives no direction either.
+        e.direction = std::isfinite(d) ? d : 0;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "libs/formkit/point_store_link.h"
 
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <tuple>
@@ -509,6 +510,30 @@ TEST_F(SetObsTables, AlternateKindsAreRewrittenAsTheReadingsTheyStandFor) {
     EXPECT_EQ(stored[1].ha, 91.0);
     EXPECT_EQ(stored[0].kind, 8);
     EXPECT_EQ(SafetyLog(350).back()[32], 4);
+}
+
+TEST_F(SetObsTables, DamagedRecordsKeepTheirRemarkAndDirectionsBounded) {
+    ASSERT_NO_FATAL_FAILURE(Work());
+    // A face-left point whose remark has no terminator and a face-right one with an endless angle.
+    const JDbNodeLoc node = Ctx().stations[0].node;
+    JDbNodeLoc obs{};
+    ASSERT_EQ(JDbNode0add(node.part, node.node, node.slot, &obs), 0);
+    ObservationRecord back = Reading(1, 0, 2, 10);
+    ObservationRecord point = Reading(2, 0, 10, 40);
+    std::fill(std::begin(point.remark), std::end(point.remark), u'X');
+    ObservationRecord wild = Reading(2, 1, 10, std::numeric_limits<double>::infinity(), 270);
+    for (ObservationRecord* r : {&back, &point, &wild}) {
+        int p = -1;
+        ASSERT_EQ(JDbData0add(obs.part, obs.node, obs.slot, &p, 104, r), 0);
+    }
+    ASSERT_EQ(LoadStationObservations(0), 3);
+    ObservationRecord r;
+    int kind = 2;
+    ASSERT_EQ(PrepareSpurObservation(1, &r, &kind), 1);
+    EXPECT_EQ(Ctx().remark, std::u16string(13, u'X'));
+    EXPECT_EQ(RemarkOf(r).size(), 13u);
+    EXPECT_NEAR(Table().entries[1].direction, 30 * kPi / 180, 1e-12);
+    EXPECT_EQ(Table().entries[2].direction, 0);
 }
 
 } // namespace
