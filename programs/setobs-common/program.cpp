@@ -2,9 +2,11 @@
 
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/menu_screen.h"
+#include "programs/setobs-common/observation_screen.h"
 #include "programs/setobs-common/route_conditions_screen.h"
 #include "programs/setobs-common/route_definition_screen.h"
 #include "programs/setobs-common/setobs_resource.h"
+#include "programs/setobs-common/station_screen.h"
 
 #include "common/shell_messages.h"
 #include "platform/user/queue.h"
@@ -39,11 +41,18 @@ void Program::SwitchScreen(int id) {
         if (Ctx().control())
             next = std::make_unique<RouteDefinitionScreen>();
         break;
+    case IDD_STATION:
+        next = std::make_unique<StationScreen>();
+        break;
+    case IDD_OBSERVATION:
+        // The projection-point observation screen comes with its own work.
+        if (Ctx().control())
+            next = std::make_unique<ObservationScreen>();
+        break;
     default:
         break;
     }
-    // The station and observation screens come with their own work; until then their
-    // buttons stay where they are.
+    // A screen not built yet: the current one stays.
     if (!next)
         return;
     DestroyCurrentScreen();

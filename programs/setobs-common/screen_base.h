@@ -2,9 +2,26 @@
 // What the program's modeless screens share: the title, placement above the instrument strip,
 // Enter and Esc closing nothing.
 
+#include "libs/formkit/point_fields.h"
 #include "libs/formkit/tdialog.h"
 
 namespace olza::setobs {
+
+// Clears a screen's flag (events enabled, commands idle) while a handler or a box runs.
+class FlagCleared {
+public:
+    explicit FlagCleared(bool& flag) : m_flag(flag), m_was(flag) { m_flag = false; }
+    ~FlagCleared() { m_flag = m_was; }
+    FlagCleared(const FlagCleared&) = delete;
+    FlagCleared& operator=(const FlagCleared&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
+// Whether an instrument is connected.
+bool Connected();
 
 class ProgramScreen : public TDialog {
 public:
@@ -17,6 +34,13 @@ public:
 protected:
     void Enable(int id, bool on);
     void Show(int id, bool on);
+    void SetCaption(int id, const char16_t* text);
+    // The screen's message box; an observation screen drops instrument events meanwhile.
+    virtual int Box(const char16_t* text, const char16_t* caption, unsigned flags);
+    // False after "入力エラー" with the focus on the empty field.
+    bool Required(TEdit& edit, const char16_t* message);
+    // The scroll bar's line up (+1) and down (-1) on a point number and its name.
+    static void StepPointFields(UINT code, TEditPno& no, TEditPnm& name);
 };
 
 } // namespace olza::setobs

@@ -287,6 +287,14 @@ int WriteStationRecord(int slot, StationRecord r) {
     return c.stationCount;
 }
 
+bool StationLimitReached() {
+    const Context& c = Ctx();
+    int stored = 0;
+    for (int i = 0; i < c.stationCount; ++i)
+        stored += c.stations[static_cast<size_t>(i)].kind == c.slotInserted() ? 0 : 1;
+    return stored >= kMaxStations;
+}
+
 int InsertStation(int slot) {
     Context& c = Ctx();
     if (c.stationCount >= kMaxStations || slot < 0 || slot > c.stationCount)

@@ -222,7 +222,7 @@ TEST_F(SetObsScreens, RouteDefinitionMessagesInOrderAndStored) {
     EXPECT_EQ(text_of(Item(IDC_ATTACH_NO)), u"");
     EXPECT_FALSE(Enabled(IDC_ATTACH_BUTTON));
     tap(Item(IDC_REVERSE));
-    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u""); // stored; the station screen is not there yet
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u""); // stored; on to the station screen
     auto root = RootRecords(1);
     ASSERT_EQ(root.size(), 2u);
     records::RouteDefinitionRecord d;

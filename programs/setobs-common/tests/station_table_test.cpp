@@ -273,6 +273,20 @@ TEST_F(SetObsStationTable, RefusedStationWriteLeavesNoTrace) {
     EXPECT_TRUE(Children(Root(1)).empty());
 }
 
+TEST_F(SetObsStationTable, OnlyStoredStationsCountAgainstTheLimit) {
+    ASSERT_NO_FATAL_FAILURE(Route(1, 2, 5, 6, false));
+    for (int i = 0; i < 99; ++i)
+        ASSERT_EQ(Store(i, 100 + i), i + 1);
+    EXPECT_FALSE(StationLimitReached());
+    // The 99 stations and a slot inserted before the first: the slot is no station yet.
+    EXPECT_EQ(InsertStation(0), 100);
+    EXPECT_FALSE(StationLimitReached());
+    EXPECT_EQ(Store(0, 99), 100);
+    EXPECT_TRUE(StationLimitReached());
+    EXPECT_EQ(InsertStation(5), 100); // a full table takes no slot
+    EXPECT_EQ(Ctx().stations[5].kind, records::kCtrlStation);
+}
+
 TEST(SetObsTrimTrailingBlanks, KeepsOneBlankAndInnerBlanks) {
     const struct {
         const char16_t* in;

@@ -1,0 +1,83 @@
+#pragma once
+// The control-point observation screen (8009, 350): one step of the station's set sequence at a
+// time (1r backsight, 1r foresight, 1L foresight, 1L backsight, then 2L and 2r), measured with the
+// instrument or keyed, checked, stored and followed by the next step.
+
+#include "programs/setobs-common/screen_base.h"
+
+#include "common/records/setobs_records.h"
+#include "libs/formkit/point_fields.h"
+#include "libs/formkit/tcombo_values.h"
+#include "libs/formkit/tedit_dms.h"
+#include "libs/formkit/tedit_number.h"
+#include "libs/formkit/tedit_str.h"
+
+#include <string>
+#include <vector>
+
+namespace olza::setobs {
+
+// Posted by the screen to itself: a record step (wParam 0 measure and record, 1 record, 2 angles
+// only, 3 automatic record) and an automatic-set step.
+inline constexpr UINT WM_RECSTEP = 6024;
+inline constexpr UINT WM_AUTOSTEP = 6025;
+
+class ObservationScreen : public ProgramScreen {
+public:
+    ObservationScreen();
+    BOOL OnInitDialog() override;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnInstrumentEvent(WPARAM code, LPARAM datum);
+    LRESULT OnRecordStep(WPARAM step, LPARAM);
+    LRESULT OnAutoStep(WPARAM step, LPARAM reason);
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void LoadStep(int index);
+    void StationComplete();
+    void ShowControls();
+    void FaceHandling();
+    void RefreshFace2Text();
+    void ReadAngles();
+    void Record();
+    void Button(int id);
+    void HalfSetButton();
+    // The value of field i (horizontal, vertical, distance 1, 2); the no-value marker when empty.
+    double Value(int i);
+    void ValueLeft(int i);
+    void ShowPrismConstant();
+    void ShowDistanceFields();
+    void StopDistance();
+    int Box(const char16_t* text, const char16_t* caption, unsigned flags) override;
+    bool Shown(int id);
+    bool DistanceTicked();
+    int Kind() const { return m_record.kind; }
+    bool Superseded() const;
+    std::u16string AutoName() const;
+
+    records::ObservationRecord m_record{};
+    int m_index = 0;
+    bool m_exists = false;
+    int m_source[4] = {9, 9, 9, 9};
+    double m_focusValue[4] = {};
+    int m_distanceCount = 0;
+    int m_phase = 1;
+    bool m_pending = false;
+    bool m_events = true;
+    bool m_automatic = false;
+
+    TComboDbl m_height;
+    TEditInt m_sign, m_material;
+    TEditPno m_no;
+    TEditPnm m_name;
+    TEditDms m_ha, m_va;
+    TEditDbl m_sd1, m_sd2;
+    TEditStr m_remark;
+    std::vector<std::u16string> m_heights; // the target-height list
+};
+
+} // namespace olza::setobs

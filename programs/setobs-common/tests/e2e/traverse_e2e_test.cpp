@@ -1,0 +1,434 @@
+// 図根点観測 as a surveyor runs it inside the main program, connected to the simulated robotic
+// instrument (noise off) on the manual clock: a route of three stations, the instrument carried
+// from mark to mark, each station's two sets observed by aiming and the strip's record key (the
+// instrument's measure command). Every stored reading is checked against the world (1", 1 mm)
+// and against its 136-byte copy in the safety log; a writer killed in the middle of 2L loses no
+// finished step, and the killed station's table resumes at its first missing step.
+
+#include "programs/setobs-common/observation_table.h"
+#include "programs/setobs-common/setobs_resource.h"
+#include "programs/setobs-common/station_table.h"
+
+#include "shell/tests/e2e/instrument_fixture.h"
+
+#include "common/records/setobs_records.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/pointstore/pointstore.h"
+#include "outside/VIGILANC/vigilanc.h"
+#include "platform/kernel/utf.h"
+#include "platform/testkit/self_writer.h"
+#include "platform/user/commctrl/listview.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace olza::setobs {
+namespace {
+
+using records::ObservationRecord;
+using shell::test::run_until;
+
+constexpr double kRho = 180.0 / std::numbers::pi;
+constexpr double kHeight = 1.5;
+
+// The marks: 10 the route's backsight, 1 the start, 2 and 3 the next stations, 4 the arrival.
+struct Mark {
+    int no;
+    double x, y, z;
+};
+constexpr Mark kMarks[] = {{10, -120.0, 40.0, 9.0},
+                           {1, 0.0, 0.0, 10.0},
+                           {2, 95.0, 60.0, 11.2},
+                           {3, 170.0, -20.0, 12.5},
+                           {4, 290.0, 35.0, 10.8}};
+
+const Mark& MarkOf(int no) {
+    for (const Mark& m : kMarks)
+        if (m.no == no)
+            return m;
+    return kMarks[0];
+}
+
+class Traverse : public shell::test::InstrumentTest {
+protected:
+    void SetUp() override {
+        InstrumentTest::SetUp();
+        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libctrlobs.so",
+                                        bin() / "libctrlobs.so");
+        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=350\r\n");
+        tssim::World world = m_world;
+        world.targets.clear();
+        for (const Mark& m : kMarks)
+            world.targets.push_back(
+                {m.no, "M" + std::to_string(m.no), m.x, m.y, m.z + kHeight, tssim::Target::Prism, 0, 0});
+        world.aim = 10;
+        SetStation(world, 1);
+        m_world = world;
+        linkhost::set_local_instrument(nullptr);
+        m_instrument = std::make_shared<tssim::Instrument>(world);
+        shell::test::g_instrument = m_instrument.get();
+        linkhost::set_local_instrument(m_instrument);
+    }
+
+    static void SetStation(tssim::World& w, int no) {
+        const Mark& m = MarkOf(no);
+        w.station_x = m.x;
+        w.station_y = m.y;
+        w.station_z = m.z;
+        w.instrument_height = kHeight;
+        w.zero_azimuth_deg = 0;
+    }
+    // The instrument carried to the mark and set up there.
+    void CarryTo(int no) {
+        SetStation(m_world, no);
+        const Mark& m = MarkOf(no);
+        const std::string said = shell::test::g_instrument->control(
+            "station " + std::to_string(m.x) + " " + std::to_string(m.y) + " " + std::to_string(m.z) + " " +
+            std::to_string(kHeight) + " 0");
+        ASSERT_EQ(said, "ok");
+        shell::test::run_for(200);
+    }
+
+    // A control of the program's screen.
+    static HWND Find(int id) {
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+            if (IsWindowVisible(w) && testkit::text_of(w) == u"図根点観測")
+                if (HWND c = testkit::find_control(w, id))
+                    return c;
+        return nullptr;
+    }
+    static void Type(int id, std::u16string_view text) { formkit::screen_test::enter_text(Find(id), text); }
+
+    // Answers a box: No where it asks yes or no (the automatic set is not wanted), else OK; the
+    // text goes to `seen`.
+    static std::function<void(HWND)> Answer(std::shared_ptr<std::vector<std::u16string>> seen) {
+        return [seen](HWND box) {
+            if (testkit::text_of(box) == u"お待ちください") { // the instrument turning: it runs its course
+                const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (modal_open(box) && std::chrono::steady_clock::now() < give_up) {
+                    shell::test::g_instrument->wait_caught_up();
+                    testkit::advance(5);
+                }
+                formkit::screen_test::end_if_open(box);
+                return;
+            }
+            HWND text = GetDlgItem(box, IDC_TMB_TEXT);
+            seen->push_back(text != nullptr ? formkit::screen_test::without_line_feeds(testkit::text_of(text))
+                                            : testkit::text_of(box));
+            for (int id : {IDC_TMB_YN_NO, IDC_TMB_OK, IDC_TMB_OC_OK, static_cast<int>(IDOK)})
+                if (HWND b = GetDlgItem(box, id); b != nullptr && IsWindowVisible(b)) {
+                    testkit::tap(b);
+                    break;
+                }
+            formkit::screen_test::end_if_open(box);
+        };
+    }
+    std::vector<std::u16string> TapAnswering(HWND control) {
+        auto seen = std::make_shared<std::vector<std::u16string>>();
+        for (int i = 0; i < 3; ++i)
+            testkit::on_next_modal(Answer(seen));
+        testkit::tap(control);
+        run_until([] { return false; }, 30);
+        testkit::forget_pending_answers();
+        return *seen;
+    }
+
+    // The observation records of every station, in store order.
+    static std::vector<std::vector<ObservationRecord>> Stations() {
+        std::vector<std::vector<ObservationRecord>> out;
+        JDbNodeLoc root{}, station{};
+        if (JDbNode0serch(0, &root, 2, 1, u"") != 0 ||
+            JDbNode0top(root.part, root.node, root.slot, &station) != 0)
+            return out;
+        do {
+            out.emplace_back();
+            JDbNodeLoc pair{};
+            if (JDbNode0top(station.part, station.node, station.slot, &pair) != 0)
+                continue;
+            do {
+                int p = -1;
+                ObservationRecord r;
+                if (JDbData0top(pair.part, pair.node, pair.slot, &p) != 0)
+                    continue;
+                while (p >= 0 && JDbData0get(pair.part, pair.node, pair.slot, &p, 104, &r) == 0)
+                    out.back().push_back(r);
+            } while (JDbNode0next(&pair) == 0);
+        } while (JDbNode0next(&station) == 0);
+        return out;
+    }
+    static size_t StoredCount() {
+        size_t n = 0;
+        for (const auto& s : Stations())
+            n += s.size();
+        return n;
+    }
+
+    bool InFace(bool reverse) {
+        return run_until(
+            [reverse] {
+                const tssim::Instrument::State st = shell::test::g_instrument->state();
+                return !st.moving && (st.va > std::numbers::pi) == reverse;
+            },
+            60000);
+    }
+
+    // Aims at the target and presses the strip's record key; true once the reading is stored.
+    // Every box on the way is answered (No to the automatic set, OK to turning over).
+    bool Observe(int target, std::vector<std::u16string>* boxes) {
+        const size_t before = StoredCount();
+        if (!shell::test::g_instrument->aim_at(target))
+            return false;
+        shell::test::run_for(500);
+        auto seen = std::make_shared<std::vector<std::u16string>>();
+        for (int i = 0; i < 3; ++i)
+            testkit::on_next_modal(Answer(seen));
+        testkit::tap(strip_control(shell::test::kRecordKey));
+        const bool stored = run_until([&] { return StoredCount() > before; }, 60000);
+        shell::test::run_for(100);
+        testkit::forget_pending_answers();
+        boxes->insert(boxes->end(), seen->begin(), seen->end());
+        return stored;
+    }
+
+    // 図根点観測 from the program menu: route R1, 甲一, start 1, backsight 10, arrival 4.
+    void StoreRoute() {
+        ASSERT_TRUE(start_connected());
+        testkit::tap(item(IDC_PRG_BUTTON1));
+        ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
+        Type(IDC_WORK_NAME, u"R1");
+        testkit::tap(Find(IDC_MENU1));
+        ASSERT_TRUE(run_until([] { return Find(IDC_ACCURACY_CLASS) != nullptr; }, 60000));
+        for (const std::u16string& b : TapAnswering(Find(IDC_BUTTON5)))
+            ADD_FAILURE() << to_utf8(b);
+        ASSERT_TRUE(run_until([] { return Find(IDC_START_NO) != nullptr; }, 60000));
+        Type(IDC_START_NO, u"1");
+        Type(IDC_BACKSIGHT_NO, u"10");
+        Type(IDC_ARRIVAL_NO, u"4");
+        testkit::tap(Find(IDC_NO_ATTACH));
+        for (const std::u16string& b : TapAnswering(Find(IDC_BUTTON5)))
+            ADD_FAILURE() << to_utf8(b);
+        ASSERT_TRUE(run_until([] { return Find(IDC_CS_SCALE) != nullptr; }, 60000));
+    }
+
+    // The station screen (station point proposed by the route) stored; the observation screen.
+    void StoreStation(const char16_t* expected) {
+        EXPECT_EQ(testkit::text_of(Find(IDC_CS_STATION_NO)), expected);
+        Type(IDC_CS_SCALE, u"1.0");
+        Type(IDC_CS_ELEVATION, u"10.0");
+        if (IsWindowEnabled(Find(IDC_CS_TEMPERATURE))) {
+            Type(IDC_CS_TEMPERATURE, u"15.0");
+            Type(IDC_CS_PRESSURE, u"1013.25");
+        }
+        Type(IDC_CS_HEIGHT, u"1.5");
+        for (const std::u16string& b : TapAnswering(Find(IDC_BUTTON5)))
+            ADD_FAILURE() << to_utf8(b);
+        ASSERT_TRUE(run_until([] { return Find(IDC_OB_HA) != nullptr; }, 60000));
+    }
+
+    // The station on `at` observed from `back` to `fore`, steps [first, last) of its sequence.
+    void ObserveSteps(int back, int fore, int first, int last) {
+        const int sequence[8] = {back, fore, fore, back, back, fore, fore, back};
+        for (int s = first; s < last; ++s) {
+            std::vector<std::u16string> boxes;
+            ASSERT_TRUE(Observe(sequence[s], &boxes)) << "step " << s;
+            if (s == 1) {
+                // The 1L foresight asked for the automatic set (no), then to turn over.
+                ASSERT_EQ(boxes.size(), 2u);
+                EXPECT_EQ(boxes[0], u"1rの観測を終了しました。1L以降の観測を自動計測で行いますか？");
+                EXPECT_EQ(boxes[1], u"機器を反転します。[OK]を押してください。");
+                ASSERT_TRUE(InFace(true));
+            } else {
+                for (const std::u16string& b : boxes)
+                    ADD_FAILURE() << "step " << s << ": " << to_utf8(b);
+            }
+            if (s == 5) {
+                ASSERT_TRUE(InFace(false)) << "the screen turns to the normal face for 2r by itself";
+            }
+        }
+    }
+
+    void Station(int index, int at, int back, int fore, const char* screenshot) {
+        ASSERT_NO_FATAL_FAILURE(CarryTo(at));
+        const std::string text = std::to_string(at);
+        const std::u16string no(text.begin(), text.end());
+        ASSERT_NO_FATAL_FAILURE(StoreStation(no.c_str()));
+        if (index == 0)
+            testkit::save_screenshot("ctrlobs_e2e_observation");
+        ASSERT_NO_FATAL_FAILURE(ObserveSteps(back, fore, 0, 8));
+        ASSERT_TRUE(run_until([] { return Find(IDC_CS_SCALE) != nullptr; }, 60000))
+            << "a complete station leads to the next one";
+        testkit::save_screenshot(screenshot);
+    }
+
+    static double DmsDegrees(double dms) {
+        const double d = std::floor(dms + 1e-9);
+        const double m = std::floor((dms - d) * 100 + 1e-7);
+        return d + m / 60 + ((dms - d) * 100 - m) * 100 / 3600;
+    }
+    static double Azimuth(const Mark& from, const Mark& to) {
+        return std::atan2(to.y - from.y, to.x - from.x) * kRho;
+    }
+
+    // A station's readings in the set order, each against the world: set 1 on the circle as the
+    // instrument was set up (it keeps its readings when carried: oriented by the 1r backsight),
+    // set 2 on the circle that read 270° at its 2L backsight.
+    static void ExpectStation(const std::vector<ObservationRecord>& stored, int at, int back, int fore) {
+        constexpr int kKinds[8] = {3, 4, 4, 3, 3, 4, 4, 3};
+        const Mark& st = MarkOf(at);
+        const double backAz = Azimuth(st, MarkOf(back));
+        ASSERT_FALSE(stored.empty());
+        const double circle = DmsDegrees(stored[0].ha) - backAz;
+        for (size_t i = 0; i < stored.size(); ++i) {
+            const ObservationRecord& r = stored[i];
+            SCOPED_TRACE("station " + std::to_string(at) + " reading " + std::to_string(i));
+            EXPECT_EQ(r.kind, kKinds[i]);
+            EXPECT_EQ(r.setIndex, i < 4 ? (i == 0 || i == 1 ? 0 : 1) : (i == 4 || i == 5 ? 2 : 3));
+            const int point = r.kind == 3 ? back : fore;
+            EXPECT_EQ(r.pointNo, point);
+            EXPECT_EQ(r.sequence, static_cast<int>(i + 1));
+            EXPECT_EQ(r.source, 9);
+            const Mark& t = MarkOf(point);
+            const double hd = std::hypot(t.x - st.x, t.y - st.y);
+            const double dz = (t.z + kHeight) - (st.z + kHeight);
+            const bool reverse = r.setIndex == 1 || r.setIndex == 2;
+            double ha = Azimuth(st, t) + circle + (reverse ? 180 : 0);
+            if (r.setIndex >= 2)
+                ha = Azimuth(st, t) - backAz + (reverse ? 270 : 90);
+            EXPECT_NEAR(std::remainder(DmsDegrees(r.ha) - ha, 360.0), 0, 1.0 / 3600);
+            const double zenith = std::atan2(hd, dz) * kRho;
+            EXPECT_NEAR(DmsDegrees(r.va), reverse ? 360 - zenith : zenith, 1.0 / 3600);
+            if (r.setIndex <= 1 && r.kind == 4) {
+                EXPECT_EQ(r.distanceFlag, 1);
+                EXPECT_NEAR(r.sd1, std::hypot(hd, dz), 0.001);
+                EXPECT_NEAR(r.sd2, std::hypot(hd, dz), 0.001);
+            } else {
+                EXPECT_EQ(r.distanceFlag, 0);
+            }
+        }
+    }
+
+    // The observation copies of the safety log (136 bytes: work record 1, "R1", the record), in
+    // order, against the stored readings.
+    static void ExpectSafetyLog(const std::vector<ObservationRecord>& stored) {
+        ASSERT_EQ(VigilancyStt(nullptr, 350, u"", 0), 0);
+        ASSERT_EQ(VigilancyReadInit(2000, 1, 1, 0, 0, 2099, 12, 31, 23, 59, 350), 0);
+        std::vector<std::vector<uint8_t>> readings;
+        uint8_t buffer[250];
+        uint16_t y = 0;
+        uint8_t mo = 0, d = 0, h = 0, mi = 0;
+        for (int size; (size = VigilancyRead(&y, &mo, &d, &h, &mi, buffer)) > 0;) {
+            EXPECT_EQ(size, 136);
+            EXPECT_EQ(buffer[0], 1);
+            EXPECT_EQ(std::memcmp(buffer + 4, u"R1", 6), 0);
+            if (buffer[32] == 3 || buffer[32] == 4)
+                readings.emplace_back(buffer + 32, buffer + 136);
+        }
+        VigilancyEnd();
+        ASSERT_EQ(readings.size(), stored.size());
+        for (size_t i = 0; i < stored.size(); ++i)
+            EXPECT_EQ(std::memcmp(readings[i].data(), &stored[i], 104), 0) << i;
+    }
+    static std::vector<ObservationRecord> All() {
+        std::vector<ObservationRecord> out;
+        for (const auto& s : Stations())
+            out.insert(out.end(), s.begin(), s.end());
+        return out;
+    }
+};
+
+TEST_F(Traverse, ThreeStationsBySetsFromTheProgramMenu) {
+    ASSERT_NO_FATAL_FAILURE(StoreRoute());
+    ASSERT_NO_FATAL_FAILURE(Station(0, 1, 10, 2, "ctrlobs_e2e_station2"));
+    ASSERT_NO_FATAL_FAILURE(Station(1, 2, 1, 3, "ctrlobs_e2e_station3"));
+    ASSERT_NO_FATAL_FAILURE(Station(2, 3, 2, 4, "ctrlobs_e2e_route_done"));
+    const auto stations = Stations();
+    ASSERT_EQ(stations.size(), 3u);
+    const int legs[3][3] = {{1, 10, 2}, {2, 1, 3}, {3, 2, 4}};
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(stations[i].size(), 8u);
+        ExpectStation(stations[i], legs[i][0], legs[i][1], legs[i][2]);
+    }
+    // At the first mark the circle reads the azimuth as the instrument was set up.
+    EXPECT_NEAR(std::remainder(DmsDegrees(stations[0][0].ha) - Azimuth(MarkOf(1), MarkOf(10)), 360.0), 0,
+                1.0 / 3600);
+    ExpectSafetyLog(All());
+}
+
+// The writer half of the next test, run in a process of its own on the device root it is given:
+// station 1 complete, station 2 up to its 2L backsight, then killed.
+TEST_F(Traverse, DISABLED_WriterKilledInTwoL) {
+    const char* shared = std::getenv("OLZA_SETOBS_TRAVERSE_ROOT");
+    ASSERT_NE(shared, nullptr);
+    write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
+    set_device_root(shared);
+    ASSERT_NO_FATAL_FAILURE(StoreRoute());
+    ASSERT_NO_FATAL_FAILURE(Station(0, 1, 10, 2, "ctrlobs_e2e_writer_station2"));
+    ASSERT_NO_FATAL_FAILURE(CarryTo(2));
+    ASSERT_NO_FATAL_FAILURE(StoreStation(u"2"));
+    ASSERT_NO_FATAL_FAILURE(ObserveSteps(1, 3, 0, 5));
+    std::printf("stored %zu\n", StoredCount());
+    std::fflush(stdout);
+    run_until([] { return false; }, 120000);
+}
+
+TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
+    ::setenv("OLZA_SETOBS_TRAVERSE_ROOT", root().c_str(), 1);
+    const std::string said = testkit::run_self_until("Traverse.DISABLED_WriterKilledInTwoL", "stored 13\n");
+    ::unsetenv("OLZA_SETOBS_TRAVERSE_ROOT");
+    if (const std::string writerDevice = read_host(outside() / "writer-device");
+        writerDevice.find("olza-device-") != std::string::npos)
+        std::filesystem::remove_all(writerDevice);
+    ASSERT_NE(said.find("stored 13\n"), std::string::npos) << "the writer stopped early:\n" << said;
+
+    auto stations = Stations();
+    ASSERT_EQ(stations.size(), 2u);
+    ASSERT_EQ(stations[0].size(), 8u);
+    ASSERT_EQ(stations[1].size(), 5u);
+    ExpectStation(stations[0], 1, 10, 2);
+    ExpectStation(stations[1], 2, 1, 3);
+    ExpectSafetyLog(All());
+
+    // The work record continued from the work-record tab: the route reopens on the station
+    // screen, and station 2's table resumes at its first missing step, the 2L foresight.
+    ASSERT_TRUE(start_connected());
+    select_tab(1);
+    HWND list = item(IDC_DAT_RECORDS);
+    ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 1);
+    LVITEM row{};
+    row.stateMask = row.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessage(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&row));
+    testkit::tap(item(IDC_DAT_CORRECT));
+    ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
+    EXPECT_EQ(testkit::text_of(Find(IDC_WORK_NAME)), u"R1");
+    testkit::tap(Find(IDC_MENU1));
+    ASSERT_TRUE(run_until([] { return Find(IDC_ACCURACY_CLASS) != nullptr; }, 60000));
+    testkit::tap(Find(IDC_BUTTON5));
+    ASSERT_TRUE(run_until([] { return Find(IDC_START_NO) != nullptr; }, 60000));
+    for (const std::u16string& b : TapAnswering(Find(IDC_BUTTON5)))
+        ADD_FAILURE() << to_utf8(b);
+    ASSERT_TRUE(run_until([] { return Find(IDC_CS_SCALE) != nullptr; }, 60000));
+    testkit::save_screenshot("ctrlobs_e2e_reopened");
+    ASSERT_EQ(LoadWorkRecord(350, u"図根点観測", 1), 0);
+    ASSERT_EQ(Ctx().stationCount, 2);
+    Ctx().currentStation = 1;
+    StationRecord st;
+    ASSERT_EQ(ReadStationRecord(1, &st), 1);
+    ASSERT_EQ(LoadStationObservations(1), 5);
+    int set = -1, kind = -1;
+    ASSERT_EQ(FirstMissingStep(&set, &kind), 0);
+    EXPECT_EQ(set, 2);
+    EXPECT_EQ(kind, 4);
+    ObservationRecord next;
+    ASSERT_EQ(PrepareObservation(5, &next), 1);
+    EXPECT_EQ(next.pointNo, 3);
+    stations = Stations();
+    EXPECT_EQ(stations[1].size(), 5u) << "reopening wrote nothing";
+}
+
+} // namespace
+} // namespace olza::setobs

@@ -1,0 +1,174 @@
+// A fake instrument for the tests of the two programs: it answers the readings a test sets
+// (status, modes, factors, angles, distances) and notes every call that commands the
+// instrument, with its arguments, in order. The proxy answers every other name with its
+// defaults.
+
+#include "libs/tslink/tslink.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#define FAKE_API extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+struct State {
+    std::map<std::string, double> values;
+    std::vector<std::string> log;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+double value(const std::string& key, double missing) {
+    auto it = state().values.find(key);
+    return it == state().values.end() ? missing : it->second;
+}
+
+void note(const char* format, auto... args) {
+    char line[200];
+    std::snprintf(line, sizeof line, format, args...);
+    state().log.emplace_back(line);
+}
+
+// UTF-8 of the basic plane, enough for the instrument's texts.
+std::string narrow(const WCHAR* text) {
+    std::string out;
+    for (; text != nullptr && *text != 0; ++text) {
+        const unsigned c = *text;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+FAKE_API void setobsinst_reset(void) {
+    state() = State{};
+}
+// Keys: "status0", "status1", "mode0", "mode10", "mode11", "mode90", "msr2", "factorN",
+// "angleN", "distN".
+FAKE_API void setobsinst_set(const char* key, double v) {
+    state().values[key] = v;
+}
+FAKE_API int setobsinst_log_count(void) {
+    return static_cast<int>(state().log.size());
+}
+FAKE_API int setobsinst_log_line(int i, char* out, int size) {
+    if (i < 0 || i >= setobsinst_log_count() || size <= 0)
+        return 0;
+    std::snprintf(out, static_cast<size_t>(size), "%s", state().log[static_cast<size_t>(i)].c_str());
+    return 1;
+}
+
+int TSLINKInit(HWND) {
+    return 0;
+}
+int TSLINKFini(void) {
+    return 0;
+}
+HWND TSLINKHwnd(void) {
+    return nullptr;
+}
+int TSLINKCommandEnable(int) {
+    return 0;
+}
+int TSLINKKeybdEnable(int) {
+    return 0;
+}
+int TSLINKProcessEnable(int) {
+    return 0;
+}
+int TSLINKGetStatus(int item) {
+    return static_cast<int>(value("status" + std::to_string(item), 0));
+}
+int TSLINKGetCnfMode(int code) {
+    return static_cast<int>(value("mode" + std::to_string(code), 0));
+}
+int TSLINKGetMsrMode(int item) {
+    return static_cast<int>(value("msr" + std::to_string(item), 0));
+}
+double TSLINKGetCnfFactor(int code) {
+    return value("factor" + std::to_string(code), 0);
+}
+int TSLINKSetCnfFactor(int code, double v) {
+    note("SetCnfFactor %d %.4f", code, v);
+    state().values["factor" + std::to_string(code)] = v;
+    return 0;
+}
+int TSLINKGetAngleData(int item) {
+    return static_cast<int>(value("angle" + std::to_string(item), -1));
+}
+double TSLINKGetDistData(int item) {
+    return value("dist" + std::to_string(item), 1e-37);
+}
+int TSLINKGetAngleFace(void) {
+    return value("angle3", 0) >= 648000 ? 1 : 0;
+}
+// Not the instrument's formula: a plain one that tests can work out by hand.
+double TSLINKCalcPPM(double temperature, double pressure) {
+    if (TSLINKGetStatus(0) == 0)
+        return 0;
+    return temperature * 10.0 + pressure / 100.0;
+}
+int TSLINKXchgV0Dir(int v) {
+    if (v < 0 || TSLINKGetCnfMode(10) != 1)
+        return v;
+    int h = (1620000 - v) % 1296000;
+    return h < 0 ? h + 1296000 : h;
+}
+int TSLINKStartDist(void) {
+    note("StartDist");
+    return 0;
+}
+int TSLINKStopDist(void) {
+    note("StopDist");
+    return 0;
+}
+int TSLINKSetBackSight(int arcsec) {
+    note("SetBackSight %d", arcsec);
+    return 0;
+}
+int TSLINKSetFrontPointAngle(int h, int v) {
+    note("SetFrontPointAngle %d %d", h, v);
+    return 0;
+}
+int TSLINKInputHAngle(int arcsec) {
+    note("InputHAngle %d", arcsec);
+    return 0;
+}
+int TSLINKReverseAngle(void) {
+    note("ReverseAngle");
+    return 0;
+}
+int TSLINKReverseVAngle(void) {
+    note("ReverseVAngle");
+    return 0;
+}
+int TSLINKSetFace2String(const WCHAR* text) {
+    note("SetFace2String %s", narrow(text).c_str());
+    return 0;
+}
+int TSLINKClrFace2String(void) {
+    note("ClrFace2String");
+    return 0;
+}
+int TSLINKPlaySound(int n) {
+    note("PlaySound %d", n);
+    return 0;
+}

@@ -1,0 +1,295 @@
+// The control-point observation screen, headless with the fake instrument: the controls of each
+// step, the face boxes, the record step's checks, the second set's vertical angle, the distances
+// of one measure command, the source of an overwritten angle, the backsight distance check, the
+// buttons and the target-height memos. Screenshots are saved.
+
+#include "programs/setobs-common/tests/instrument_screens_fixture.h"
+
+#include "libs/formkit/formkit_resource.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/kernel/utf.h"
+#include "platform/user/controls/combobox.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace olza::setobs {
+namespace {
+
+using formkit::screen_test::answer_box;
+using formkit::screen_test::Box;
+using testkit::save_screenshot;
+using testkit::text_of;
+
+class SetObsObservationScreen : public InstrumentScreens {
+protected:
+    static bool Visible(int id) { return Item(id) != nullptr && IsWindowVisible(Item(id)) != FALSE; }
+    // Station 1 of route R1 stored; the observation screen on its first step.
+    void ToObservation(int sets = 2) {
+        ASSERT_NO_FATAL_FAILURE(ToStationWithSets(sets));
+        enter_text(Item(IDC_CS_HEIGHT), u"1.5");
+        EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+        ASSERT_NE(Item(IDC_OB_HA), nullptr) << "the observation screen did not open";
+    }
+    void ToStationWithSets(int sets) {
+        Start(350);
+        enter_text(Item(IDC_WORK_NAME), u"R1");
+        tap(Item(IDC_MENU1));
+        if (sets == 1) {
+            HWND combo = Item(IDC_ACCURACY_CLASS);
+            SendMessage(combo, CB_SETCURSEL, 5, 0); // 乙三: one set pair
+            SendMessage(GetParent(combo), WM_COMMAND, MAKEWPARAM(IDC_ACCURACY_CLASS, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(combo));
+            testkit::pump();
+        }
+        tap(Item(IDC_BUTTON5));
+        enter_text(Item(IDC_START_NO), u"1");
+        enter_text(Item(IDC_BACKSIGHT_NO), u"2");
+        enter_text(Item(IDC_ARRIVAL_NO), u"5");
+        tap(Item(IDC_NO_ATTACH));
+        tap(Item(IDC_BUTTON5));
+        ASSERT_NE(Item(IDC_CS_SCALE), nullptr);
+    }
+    // Keys the step's angles (and distances where shown) and stores it; the box that came, if any.
+    static Box Keyed(const char16_t* ha, const char16_t* va, const char16_t* sd = nullptr) {
+        enter_text(Item(IDC_OB_HA), ha);
+        if (va != nullptr)
+            enter_text(Item(IDC_OB_VA), va);
+        if (sd != nullptr) {
+            enter_text(Item(IDC_OB_SD1), sd);
+            enter_text(Item(IDC_OB_SD2), sd);
+        }
+        return TapExpectingBox(IDC_BUTTON5);
+    }
+    // The observation records of station 0, in store order.
+    static std::vector<records::ObservationRecord> Readings() {
+        std::vector<records::ObservationRecord> out;
+        JDbNodeLoc root{}, station{}, pair{};
+        if (JDbNode0serch(0, &root, 2, 1, u"") != 0 ||
+            JDbNode0top(root.part, root.node, root.slot, &station) != 0 ||
+            JDbNode0top(station.part, station.node, station.slot, &pair) != 0)
+            return out;
+        do {
+            int p = -1;
+            records::ObservationRecord r;
+            if (JDbData0top(pair.part, pair.node, pair.slot, &p) != 0)
+                continue;
+            while (p >= 0 && JDbData0get(pair.part, pair.node, pair.slot, &p, 104, &r) == 0)
+                out.push_back(r);
+        } while (JDbNode0next(&pair) == 0);
+        return out;
+    }
+    std::string Half() { return to_utf8(text_of(Item(IDC_OB_HALF_LABEL))); }
+};
+
+TEST_F(SetObsObservationScreen, StepsTheirControlsFaceBoxesAndChecks) {
+    ASSERT_NO_FATAL_FAILURE(ToObservation());
+    // 1r backsight: the route's backsight, no classes, the zero-set hint.
+    EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"後視点");
+    EXPECT_EQ(text_of(Item(IDC_OB_HALF_LABEL)), u"1r");
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"2");
+    EXPECT_TRUE(Visible(IDC_OB_ZERO_HINT));
+    EXPECT_TRUE(Visible(IDC_OB_TARGET_HEIGHT));
+    EXPECT_FALSE(Visible(IDC_OB_SIGN));
+    EXPECT_TRUE(Visible(IDC_OB_DISTANCE));
+    EXPECT_FALSE(Visible(IDC_OB_SD1));
+    EXPECT_TRUE(Visible(IDC_OB_SD1_PLACE));
+    EXPECT_FALSE(Visible(IDC_OB_HALF_BUTTON));
+    EXPECT_EQ(text_of(Item(IDC_BUTTON3)), u"");
+    EXPECT_EQ(text_of(Item(IDC_BUTTON2)), u"");
+    save_screenshot("ctrlobs_observation_1r_backsight");
+    // Required values in order.
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"水平角を入力してください。");
+    enter_text(Item(IDC_OB_HA), u"0");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"鉛直角を入力してください。");
+    // The 1r backsight in the reversed face: refused, and the instrument says so.
+    instrument->Mark();
+    Box box = Keyed(u"0", u"270");
+    EXPECT_EQ(box.text, u"正側で観測してください。");
+    EXPECT_EQ(box.caption, u"エラー");
+    const auto said = instrument->Since();
+    EXPECT_NE(std::find(said.begin(), said.end(), "SetFace2String 正側で観測下さい"), said.end());
+    EXPECT_TRUE(Readings().empty());
+    EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+
+    // 1r foresight: classes, distances, the name button.
+    EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"視準点");
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"2"); // station 1 + 1
+    EXPECT_TRUE(Visible(IDC_OB_SIGN));
+    EXPECT_TRUE(Visible(IDC_OB_SD1));
+    EXPECT_FALSE(Visible(IDC_OB_ZERO_HINT));
+    EXPECT_EQ(text_of(Item(IDC_BUTTON2)), u"名称作成");
+    enter_text(Item(IDC_OB_POINT_NO), u"3");
+    tap(Item(IDC_BUTTON2));
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NAME)), u"R1-1");
+    EXPECT_EQ(Keyed(u"90", u"90", u"").text, u"斜距離１を入力してください。");
+    save_screenshot("ctrlobs_observation_1r_foresight");
+    // The 1L step asks for the automatic set (no), then to turn the instrument over.
+    Box automatic, turn;
+    answer_box(IDC_TMB_YN_NO, &automatic);
+    answer_box(IDC_TMB_OK, &turn);
+    instrument->Mark();
+    EXPECT_EQ(Keyed(u"90", u"90", u"50.005").text, u"");
+    testkit::forget_pending_answers();
+    EXPECT_EQ(automatic.text, u"1rの観測を終了しました。1L以降の観測を自動計測で行いますか？");
+    EXPECT_EQ(turn.text, u"機器を反転します。[OK]を押してください。");
+    EXPECT_EQ(turn.caption, u"確認");
+    EXPECT_EQ(instrument->Calls("ReverseAngle").size(), 1u);
+    EXPECT_EQ(Half(), "1L");
+    EXPECT_FALSE(Visible(IDC_OB_TARGET_HEIGHT));
+    EXPECT_FALSE(Visible(IDC_OB_SIGN));
+    EXPECT_TRUE(Visible(IDC_OB_VA));
+    EXPECT_EQ(text_of(Item(IDC_BUTTON3)), u"自動");
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_OB_POINT_NO)));
+    save_screenshot("ctrlobs_observation_1L_foresight");
+    instrument->Set("angle3", 972000); // the instrument has turned over
+    // 1L in the normal face is refused.
+    box = Keyed(u"270", u"90", u"50.004");
+    EXPECT_EQ(box.text, u"反側で観測してください。");
+    EXPECT_EQ(Keyed(u"270", u"270", u"50.004").text, u"");
+    // 2L backsight on face 2: the reading is set to 270°; the vertical angle is not asked.
+    instrument->Mark();
+    EXPECT_EQ(Keyed(u"180", u"270").text, u""); // 1L backsight
+    EXPECT_EQ(Half(), "2L");
+    EXPECT_EQ(instrument->Calls("InputHAngle"), std::vector<std::string>{"InputHAngle 972000"});
+    EXPECT_TRUE(instrument->Calls("ReverseAngle").size() == 1u);
+    EXPECT_FALSE(Visible(IDC_OB_VA));
+    EXPECT_FALSE(Visible(IDC_OB_DISTANCE));
+    save_screenshot("ctrlobs_observation_2L_backsight");
+    EXPECT_EQ(Keyed(u"270", nullptr).text, u"");
+
+    const auto stored = Readings();
+    ASSERT_EQ(stored.size(), 5u);
+    EXPECT_EQ(stored[2].pointNo, 3);
+    EXPECT_EQ(stored[2].sd1, 50.004);
+    EXPECT_EQ(stored[4].kind, 3);
+    EXPECT_EQ(stored[4].setIndex, 2);
+    EXPECT_EQ(stored[4].va, 270.0); // from the 1L backsight
+    EXPECT_EQ(stored[4].pointNo, 2);
+    for (const auto& r : stored)
+        EXPECT_EQ(r.source, 1); // keyed
+}
+
+TEST_F(SetObsObservationScreen, OneMeasureCommandTwoDistancesAndAnOverwrittenAngle) {
+    ASSERT_NO_FATAL_FAILURE(ToObservation());
+    EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+    instrument->Set("factor20", -0.03);
+    instrument->Set("angle1", 324000); // 90°
+    instrument->Set("angle3", 327600); // 91°
+    instrument->Set("dist4", 100.123);
+    instrument->Mark();
+    m_event(41, 0);
+    testkit::pump();
+    EXPECT_EQ(instrument->Calls("StartDist").size(), 1u);
+    m_event(20, 0);
+    instrument->Set("dist4", 100.125);
+    answer_box(IDC_TMB_YN_NO);
+    answer_box(IDC_TMB_OK);
+    m_event(22, 0);
+    testkit::pump();
+    testkit::forget_pending_answers();
+    auto stored = Readings();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].kind, 4);
+    EXPECT_EQ(stored[1].ha, 90.0);
+    EXPECT_EQ(stored[1].va, 91.0);
+    EXPECT_EQ(stored[1].sd1, 100.123);
+    EXPECT_EQ(stored[1].sd2, 100.125);
+    EXPECT_EQ(stored[1].distanceFlag, 1);
+    EXPECT_EQ(stored[1].prismConstant, -30);
+    EXPECT_EQ(stored[1].source, 9);
+    EXPECT_EQ(instrument->Calls("SetFrontPointAngle").back(), "SetFrontPointAngle 324000 327600");
+    // 1L: the record key reads the angles; the horizontal one is then overwritten by hand.
+    instrument->Set("angle1", 972000);
+    instrument->Set("angle3", 968400); // 269°
+    m_event(42, 0);
+    testkit::pump();
+    EXPECT_EQ(text_of(Item(IDC_OB_VA)), u"269.0000");
+    enter_text(Item(IDC_OB_HA), u"270.0010");
+    instrument->Set("dist4", 100.124);
+    m_event(40, 0); // the measure key: distances only
+    m_event(20, 0);
+    m_event(22, 0);
+    testkit::pump();
+    EXPECT_EQ(Readings().size(), 2u);
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    stored = Readings();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[2].ha, 270.001);
+    EXPECT_EQ(stored[2].source, 1);
+    EXPECT_EQ(stored[2].sd2, 100.124);
+}
+
+TEST_F(SetObsObservationScreen, BacksightDistanceCheckAndInjectedObservation) {
+    instrument->Set("factor4", 1.0); // no reduction: the observed distance is the slope's
+    instrument->Set("factor5", 0.0);
+    ASSERT_NE(JZaPutXY(JZaAppendNoName(1, u"P1"), 0.0, 0.0), -1);
+    ASSERT_NE(JZaPutXY(JZaAppendNoName(2, u"P2"), 100.0, 0.0), -1);
+    ASSERT_NO_FATAL_FAILURE(ToObservation());
+    tap(Item(IDC_OB_DISTANCE));
+    EXPECT_TRUE(Visible(IDC_OB_SD1));
+    // An injected observation fills angles and distances from the instrument.
+    instrument->Set("angle19", 0);
+    instrument->Set("angle20", 324000);
+    instrument->Set("dist21", 100.012);
+    m_event(70, 0);
+    EXPECT_EQ(text_of(Item(IDC_OB_SD1)), u"100.012");
+    EXPECT_EQ(text_of(Item(IDC_OB_PRISM)), u"0");
+    Box box;
+    answer_box(IDC_TMB_OC_CANCEL, &box);
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(box.caption, u"後視点間検査");
+    EXPECT_EQ(box.text, u"座標点間距離：100.000m観測点間距離：100.012m点間距離差　：-0.012m");
+    EXPECT_TRUE(Readings().empty()); // cancelled
+    answer_box(IDC_TMB_OC_OK, &box);
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    ASSERT_EQ(Readings().size(), 1u);
+    EXPECT_EQ(Readings()[0].distanceFlag, 1);
+}
+
+TEST_F(SetObsObservationScreen, ButtonsCompletionAndTargetHeightMemos) {
+    SetAppJkn(99999, u"Fs0", u"1.500");
+    SetAppJkn(99999, u"Fs1", u"1.600");
+    SetAppJkn(99999, u"Fs3", u"1.800");
+    ASSERT_NO_FATAL_FAILURE(ToObservation(1));
+    instrument->Set("status0", 0); // keyed, no face boxes
+    EXPECT_EQ(SendMessage(Item(IDC_OB_TARGET_HEIGHT), CB_GETCOUNT, 0, 0), 3);
+    // "<前へ" on the first step: the same station again.
+    tap(Item(IDC_BUTTON4));
+    ASSERT_NE(Item(IDC_CS_SCALE), nullptr);
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    WCHAR text[64] = {};
+    EXPECT_EQ(GetAppJkn(99999, u"Fs2", text), 0);
+    EXPECT_EQ(std::u16string(text), u"1.800"); // written back without the gap
+    // 終了 before the station is complete asks first; cancel keeps the screen.
+    Box box;
+    answer_box(IDC_TMB_OC_CANCEL, &box);
+    tap(Item(IDC_BUTTON0));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(box.text, u"観測終了時刻が書き込まれません。終了してよろしいですか？");
+    ASSERT_NE(Item(IDC_OB_HA), nullptr);
+    // One set pair: four steps, then the station is closed and the next one shown.
+    EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+    EXPECT_EQ(Keyed(u"90", u"90", u"50").text, u"");
+    EXPECT_FALSE(Visible(IDC_OB_DISTANCE)); // one distance set: none in 1L
+    EXPECT_EQ(Keyed(u"270", u"270").text, u"");
+    EXPECT_EQ(Keyed(u"180", u"270").text, u"");
+    ASSERT_NE(Item(IDC_CS_SCALE), nullptr) << "the station screen did not follow";
+    EXPECT_EQ(text_of(Item(IDC_CS_STATION_NO)), u"2"); // the next station stands on the foresight
+    EXPECT_EQ(text_of(Item(IDC_CS_END)), u"[--:--:--]");
+    JDbNodeLoc root{}, station{};
+    ASSERT_EQ(JDbNode0serch(0, &root, 2, 1, u""), 0);
+    ASSERT_EQ(JDbNode0top(root.part, root.node, root.slot, &station), 0);
+    int p = -1;
+    records::StationRecord s;
+    ASSERT_EQ(JDbData0top(station.part, station.node, station.slot, &p), 0);
+    ASSERT_EQ(JDbData0get(station.part, station.node, station.slot, &p, 104, &s), 0);
+    EXPECT_EQ(s.ctrlEndFlag, 1);
+    EXPECT_EQ(Readings().size(), 4u);
+}
+
+} // namespace
+} // namespace olza::setobs

@@ -1,0 +1,211 @@
+// The station screen of both programs, headless with the fake instrument: the required fields
+// in order, the ppm from the instrument, the running start time fixed at storing, the weather
+// sent, the pressure taken on the measure command, delete and insert, the point scroll bar, the
+// station limit and the grade of 351. Screenshots are saved.
+
+#include "programs/setobs-common/setobs_resource.h"
+#include "programs/setobs-common/tests/instrument_screens_fixture.h"
+
+#include "common/records/setobs_records.h"
+#include "libs/formkit/local_time.h"
+#include "platform/core/format.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/utf.h"
+#include "platform/user/controls/combobox.h"
+#include "platform/user/controls/scrollbar.h"
+
+#include <cstring>
+#include <memory>
+
+namespace olza::setobs {
+namespace {
+
+using formkit::screen_test::enter_text;
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+
+using SetObsStationScreen = InstrumentScreens;
+
+TEST_F(SetObsStationScreen, NewStationRequiredFieldsInOrderThenStored) {
+    ASSERT_NO_FATAL_FAILURE(ToStation());
+    EXPECT_EQ(text_of(Item(IDC_TITLE)), u"図根点観測");
+    EXPECT_EQ(text_of(Item(IDC_CS_STATION_NO)), u"1"); // the route's start
+    EXPECT_EQ(text_of(Item(IDC_CS_SCALE)), u"0.999900");
+    EXPECT_EQ(text_of(Item(IDC_CS_ELEVATION)), u"12.000");
+    EXPECT_EQ(text_of(Item(IDC_CS_PPM)), u"2.0");
+    EXPECT_EQ(text_of(Item(IDC_CS_END)), u"[--:--:--]");
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_BUTTON2)));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_BUTTON3)));
+    // The start time runs while the station is new.
+    const std::u16string first = text_of(Item(IDC_CS_START));
+    testkit::advance(2000);
+    EXPECT_NE(text_of(Item(IDC_CS_START)), first);
+    save_screenshot("ctrlobs_station_new");
+
+    for (int id : {IDC_CS_SCALE, IDC_CS_ELEVATION, IDC_CS_TEMPERATURE, IDC_CS_PRESSURE, IDC_CS_STATION_NO,
+                   IDC_CS_HEIGHT})
+        enter_text(Item(id), u"");
+    const struct {
+        int field;
+        const char16_t* text;
+        const char16_t* message;
+    } required[] = {
+        {IDC_CS_SCALE, u"1.0001", u"縮尺係数を入力してください。"},
+        {IDC_CS_ELEVATION, u"35.5", u"標高を入力してください。"},
+        {IDC_CS_TEMPERATURE, u"20.5", u"気温を入力してください。"},
+        {IDC_CS_PRESSURE, u"1000", u"気圧を入力してください。"},
+        {IDC_CS_STATION_NO, u"1", u"器械点を入力してください。"},
+        {IDC_CS_HEIGHT, u"1.456", u"器械高を入力してください。"},
+    };
+    for (const auto& r : required) {
+        const auto box = TapExpectingBox(IDC_BUTTON5);
+        EXPECT_EQ(box.text, r.message);
+        EXPECT_EQ(box.caption, u"入力エラー");
+        enter_text(Item(r.field), r.text);
+    }
+    EXPECT_TRUE(Stations().empty());
+    // Leaving the weather fields works the ppm out through the instrument.
+    EXPECT_EQ(text_of(Item(IDC_CS_PPM)), u"215.0"); // 20.5 * 10 + 1000 / 100 (the fake's formula)
+
+    instrument->Mark();
+    testkit::advance(3000);
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    auto stored = Stations();
+    ASSERT_EQ(stored.size(), 1u);
+    const records::StationRecord& s = stored[0];
+    EXPECT_EQ(s.kind, 2);
+    EXPECT_EQ(s.stationPoint, 1);
+    EXPECT_EQ(s.scale, 1.0001);
+    EXPECT_EQ(s.elevation, 35.5);
+    EXPECT_EQ(s.temperature, 20.5);
+    EXPECT_EQ(s.pressure, 1000.0);
+    EXPECT_EQ(s.ppm, 215.0);
+    EXPECT_EQ(s.instrumentHeight, 1.456);
+    uint16_t y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    formkit::SplitLocalTime(&y, &mo, &d, &h, &mi, &sec);
+    EXPECT_EQ(std::vector<int>({s.date[0], s.date[1], s.date[2], s.start[0], s.start[1], s.start[2]}),
+              std::vector<int>({y % 100, mo, d, h, mi, sec}));
+    // The weather goes to the instrument with the correction on.
+    EXPECT_EQ(instrument->Calls("SetCnfFactor"),
+              (std::vector<std::string>{"SetCnfFactor 0 20.5000", "SetCnfFactor 1 1000.0000",
+                                        "SetCnfFactor 3 215.0000"}));
+    EXPECT_GE(JZaSearchNo(1), 0);
+
+    // Back on the stored station from the observation screen: the times stay as stored.
+    ASSERT_NE(Item(IDC_OB_HA), nullptr) << "the observation screen did not open";
+    testkit::advance(5000);
+    tap(Item(IDC_BUTTON4)); // the observation screen's first step goes back
+    EXPECT_EQ(text_of(Item(IDC_CS_START)), format(u"[%02d:%02d:%02d]", h, mi, sec));
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_BUTTON2)));
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_BUTTON3)));
+    EXPECT_EQ(GetFocus(), Item(IDC_BUTTON5));
+    save_screenshot("ctrlobs_station_stored");
+}
+
+TEST_F(SetObsStationScreen, MeasureCommandTakesThePressureWithoutConnectionNoPpm) {
+    ASSERT_NO_FATAL_FAILURE(ToStation());
+    instrument->Set("dist13", 987.65);
+    m_event(41, 0);
+    EXPECT_EQ(text_of(Item(IDC_CS_PRESSURE)), u"987.65");
+    EXPECT_EQ(text_of(Item(IDC_CS_PPM)), u"159.9"); // 15 * 10 + 9.8765
+    EXPECT_EQ(GetFocus(), Item(IDC_CS_PRESSURE));
+    // Other events, the correction off or an instrument that answers item 1: nothing.
+    instrument->Set("dist13", 1111.0);
+    m_event(40, 0);
+    instrument->Set("status1", 1);
+    m_event(41, 0);
+    instrument->Set("status1", 0);
+    instrument->Set("mode0", 0);
+    m_event(41, 0);
+    EXPECT_EQ(text_of(Item(IDC_CS_PRESSURE)), u"987.65");
+    // Not connected: the label keeps its value and a new station stores ppm 0, nothing is sent.
+    instrument->Set("status0", 0);
+    enter_text(Item(IDC_CS_TEMPERATURE), u"30");
+    EXPECT_EQ(text_of(Item(IDC_CS_PPM)), u"159.9");
+    instrument->Mark();
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    ASSERT_EQ(Stations().size(), 1u);
+    EXPECT_EQ(Stations()[0].ppm, 0);
+    EXPECT_TRUE(instrument->Calls("SetCnfFactor").empty());
+}
+
+TEST_F(SetObsStationScreen, InsertCancelAndDelete) {
+    ASSERT_NO_FATAL_FAILURE(ToStation());
+    enter_text(Item(IDC_CS_HEIGHT), u"1.5");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    ASSERT_EQ(Stations().size(), 1u);
+    tap(Item(IDC_BUTTON4)); // back from the observation screen
+    auto box = TapConfirming(IDC_BUTTON3);
+    EXPECT_EQ(box.text, u"現在の器械点の前にデータを挿入します。よろしいですか？");
+    EXPECT_EQ(box.caption, u"確認");
+    // An inserted slot: 解除, and no way off the screen but storing or cancelling.
+    EXPECT_EQ(text_of(Item(IDC_BUTTON2)), u"解除");
+    for (int id : {IDC_BUTTON0, IDC_BUTTON1, IDC_BUTTON4})
+        EXPECT_FALSE(IsWindowEnabled(Item(id))) << id;
+    save_screenshot("ctrlobs_station_inserted");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON2).text, u""); // no question
+    EXPECT_EQ(text_of(Item(IDC_CS_STATION_NO)), u"1");
+    EXPECT_EQ(text_of(Item(IDC_BUTTON2)), u"削除");
+    box = TapConfirming(IDC_BUTTON2);
+    EXPECT_EQ(box.text,
+              u"現在の器械点データを削除します。削除後はデータを戻す事はできません。よろしいですか？");
+    EXPECT_TRUE(Stations().empty());
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_BUTTON2)));
+}
+
+TEST_F(SetObsStationScreen, ScrollBarStaysWithinThePointRange) {
+    ASSERT_NO_FATAL_FAILURE(ToStation());
+    const struct {
+        const char16_t* no;
+        const char16_t* name;
+        int code;
+        const char16_t* wantNo;
+        const char16_t* wantName;
+    } cases[] = {
+        {u"5", u"T5", SB_LINEUP, u"6", u"T6"},     {u"5", u"T5", SB_LINEDOWN, u"4", u"T4"},
+        {u"99999", u"", SB_LINEUP, u"99999", u""}, {u"1", u"", SB_LINEDOWN, u"1", u""},
+        {u"9", u"A09", SB_LINEUP, u"10", u"A10"},  {u"7", u"T7", SB_THUMBTRACK, u"7", u"T7"},
+    };
+    for (const auto& c : cases) {
+        enter_text(Item(IDC_CS_STATION_NO), c.no);
+        enter_text(Item(IDC_CS_STATION_NAME), c.name);
+        Scroll(IDC_CS_SCROLL, c.code);
+        EXPECT_EQ(text_of(Item(IDC_CS_STATION_NO)), c.wantNo) << to_utf8(c.no);
+        EXPECT_EQ(text_of(Item(IDC_CS_STATION_NAME)), c.wantName) << to_utf8(c.no);
+    }
+}
+
+TEST_F(SetObsStationScreen, ProjectionProgramStoresTheGradeAndHasNoBack) {
+    Start(351);
+    enter_text(Item(IDC_WORK_NAME), u"W1");
+    tap(Item(IDC_MENU1));
+    ASSERT_NE(Item(IDC_SS_GRADE), nullptr) << "the station screen did not open";
+    EXPECT_EQ(text_of(Item(IDC_TITLE)), u"突出点観測");
+    EXPECT_EQ(text_of(Item(IDC_BUTTON4)), u"");
+    tap(Item(IDC_BUTTON4)); // does nothing
+    ASSERT_NE(Item(IDC_SS_GRADE), nullptr);
+    SendMessage(Item(IDC_SS_GRADE), CB_SETCURSEL, 4, 0);
+    SendMessage(Item(IDC_SS_WEATHER), CB_SETCURSEL, 2, 0);
+    SendMessage(Item(IDC_SS_WIND), CB_SETCURSEL, 3, 0);
+    enter_text(Item(IDC_SS_STATION_NO), u"7");
+    enter_text(Item(IDC_SS_HEIGHT), u"1.3");
+    save_screenshot("spurobs_station");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    auto stored = Stations();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].kind, 0);
+    EXPECT_EQ(stored[0].spurAccuracyClass, 4);
+    EXPECT_EQ(stored[0].weather, 2);
+    EXPECT_EQ(stored[0].wind, 3);
+    EXPECT_EQ(stored[0].stationPoint, 7);
+    EXPECT_EQ(stored[0].instrumentHeight, 1.3);
+    // The record's bytes: grade at 88, end flag at 92.
+    uint8_t bytes[104];
+    std::memcpy(bytes, &stored[0], 104);
+    EXPECT_EQ(bytes[88], 4);
+    EXPECT_EQ(bytes[92], 0);
+}
+
+} // namespace
+} // namespace olza::setobs
