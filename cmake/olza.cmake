@@ -1,7 +1,10 @@
 # Small helpers so each folder's CMakeLists.txt reads as "what it builds and what it links".
 
-# olza_test(NAME name SOURCES a.cpp ... LIBS lib ...)
-# One GoogleTest executable; its cases are discovered by CTest when the tests run.
+# olza_test(NAME name [PER_CASE] SOURCES a.cpp ... LIBS lib ...)
+# One GoogleTest executable; its suites are discovered by CTest when the tests run, and each
+# suite is one CTest test, its cases run in one process (cmake/olza_gtest_suites.cmake).
+# PER_CASE: each case is a test of its own, in a process of its own, for a program whose cases
+# rely on a fresh process.
 # The build's folders reach tests through the environment (platform/testkit/build_paths.h), so
 # that no absolute path ends up in an object file.
 set(OLZA_TEST_ENVIRONMENT
@@ -9,20 +12,31 @@ set(OLZA_TEST_ENVIRONMENT
     "OLZA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 
 function(olza_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "PER_CASE" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     # olza_test_modules puts the test module folder on the module search path.
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} olza_test_modules GTest::gtest GTest::gtest_main)
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
                                                BUILD_RPATH "${OLZA_BIN_DIR};${OLZA_TEST_MODULE_DIR}")
-    # The test discovery hands a list-valued ENVIRONMENT property on as separate words, so that
-    # only its first entry would arrive; the environment comes through the launcher instead.
-    set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR
-                                               "${CMAKE_COMMAND};-E;env;${OLZA_TEST_ENVIRONMENT}")
-    # Listing the cases starts the program once, sanitizer runtime and libraries included: on a
-    # busy machine that takes longer than CTest's default of 5 s, and a timed-out listing fails
-    # every test of the folder.
-    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+    # A suite runs all its cases: its time limit is that of several cases.
+    set(timeout 900)
+    if(T_PER_CASE)
+        set(per_case TRUE)
+        set(timeout 300)
+    else()
+        set(per_case FALSE)
+    endif()
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_include.cmake)
+    file(GENERATE OUTPUT ${include_file} CONTENT
+"set(OLZA_SUITES_PROGRAM [==[$<TARGET_FILE:${T_NAME}>]==])
+set(OLZA_SUITES_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_tests.cmake]==])
+set(OLZA_SUITES_LAUNCHER [==[${CMAKE_COMMAND};-E;env;${OLZA_TEST_ENVIRONMENT}]==])
+set(OLZA_SUITES_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(OLZA_SUITES_PER_CASE ${per_case})
+set(OLZA_SUITES_TIMEOUT ${timeout})
+include([==[${PROJECT_SOURCE_DIR}/cmake/olza_gtest_suites.cmake]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # olza_bench(NAME name SOURCES a.cpp ... LIBS lib ...)
