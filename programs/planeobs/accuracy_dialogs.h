@@ -7,6 +7,7 @@
 #include "programs/planeobs/conditions_dialog.h"
 #include "programs/planeobs/work_record.h"
 
+#include "libs/formkit/bg_tab_ctrl.h"
 #include "libs/formkit/tdialog.h"
 #include "platform/mfc/list_ctrl.h"
 
@@ -58,7 +59,7 @@ private:
 
     WorkRecord& m_work;
     int* m_slot;
-    BgTabCtrl m_tab;
+    formkit::BgTabCtrl m_tab;
     std::array<CListCtrl, 5> m_lists;
     int m_shown = 0;
     CheckInput m_input;

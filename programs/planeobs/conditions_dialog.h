@@ -4,9 +4,9 @@
 // the automatic same-point discrimination. The counts are frozen once the work record holds a
 // station.
 
-#include "programs/planeobs/bg_tab_ctrl.h"
 #include "programs/planeobs/work_record.h"
 
+#include "libs/formkit/bg_tab_ctrl.h"
 #include "libs/formkit/tdialog.h"
 #include "libs/formkit/tedit_number.h"
 #include "libs/formkit/tedit_str.h"
@@ -55,7 +55,7 @@ private:
     WorkRecord& m_work;
     std::array<TypeConditions, 4> m_types{};
     int m_shown = 0;
-    BgTabCtrl m_tab;
+    formkit::BgTabCtrl m_tab;
     TEditInt m_number;
     TEditStr m_name;
     CComboBox m_sets, m_vertical, m_distance;

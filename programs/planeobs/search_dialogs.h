@@ -3,9 +3,9 @@
 // observations by face step (143). Both sort on a header tap and answer the stored position of
 // the chosen row, whatever the order shown.
 
-#include "programs/planeobs/bg_tab_ctrl.h"
 #include "programs/planeobs/work_record.h"
 
+#include "libs/formkit/bg_tab_ctrl.h"
 #include "libs/formkit/tdialog.h"
 #include "platform/mfc/list_ctrl.h"
 
@@ -54,7 +54,7 @@ private:
 
     WorkRecord& m_work;
     int* m_index;
-    BgTabCtrl m_tab;
+    formkit::BgTabCtrl m_tab;
     std::array<CListCtrl, 6> m_lists;
     std::array<unsigned, 6> m_directions{};
     int m_shown = 0;

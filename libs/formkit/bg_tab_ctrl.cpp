@@ -1,9 +1,9 @@
-#include "programs/planeobs/bg_tab_ctrl.h"
+#include "libs/formkit/bg_tab_ctrl.h"
 
 #include "platform/mfc/dc.h"
 #include "platform/mfc/message_map_macros.h"
 
-namespace olza::planeobs {
+namespace olza::formkit {
 
 namespace {
 
@@ -24,4 +24,4 @@ BOOL BgTabCtrl::OnEraseBkgnd(CDC* dc) {
     return TRUE;
 }
 
-} // namespace olza::planeobs
+} // namespace olza::formkit

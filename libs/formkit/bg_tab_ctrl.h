@@ -1,12 +1,14 @@
 #pragma once
 // A tab control painted in the screens' background colour.
 
+#include "libs/formkit/formkit_export.h"
+
 #include "platform/mfc/gdi_objects.h"
 #include "platform/mfc/tab_ctrl.h"
 
-namespace olza::planeobs {
+namespace olza::formkit {
 
-class BgTabCtrl : public CTabCtrl {
+class FORMKIT_API BgTabCtrl : public CTabCtrl {
 public:
     BgTabCtrl();
     BOOL OnEraseBkgnd(CDC* dc);
@@ -18,4 +20,4 @@ private:
     CBrush m_brush;
 };
 
-} // namespace olza::planeobs
+} // namespace olza::formkit

@@ -1,0 +1,34 @@
+#pragma once
+// Resource ids of the observation conditions (130) and its pages (131 to 133).
+
+#define IDD_FIX_CONDITIONS 130
+#define IDD_FIX_JOKEN0 131
+#define IDD_FIX_JOKEN1 132
+#define IDD_FIX_JOKEN2 133
+
+#define IDC_FIX_COND_TAB 1013
+#define IDC_FIX_COND_FRAME 1014
+
+// Page 131.
+#define IDC_FIX_FACE1 1015
+#define IDC_FIX_FACE2 1016
+#define IDC_FIX_DIST1 1028
+#define IDC_FIX_DIST2 1029
+#define IDC_FIX_ZERO_SET 1030
+#define IDC_FIX_DIR_SET 1031
+#define IDC_FIX_SCALE_ON 1019
+#define IDC_FIX_SCALE 1032
+#define IDC_FIX_PROJ_ON 1020
+#define IDC_FIX_ELEVATION 1033
+
+// Page 133.
+#define IDC_FIX_TEJUN0 1017
+#define IDC_FIX_TEJUN1 1018
+#define IDC_FIX_JUNBAN0 1025
+#define IDC_FIX_JUNBAN1 1026
+#define IDC_FIX_JUNBAN2 1027
+
+// Page 132.
+#define IDC_FIX_HANGAWA_MSG 1097
+#define IDC_FIX_HANGAWA_FULL 1098
+#define IDC_FIX_HANGAWA_SEMI 1099

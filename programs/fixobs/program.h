@@ -1,0 +1,34 @@
+#pragma once
+// The one loaded fixed-point program: the host window, the current modeless screen and the
+// moves between screens, and the end request.
+
+#include "programs/fixobs/program_state.h"
+
+#include "platform/core/types.h"
+
+#include <memory>
+
+class CDialog;
+
+namespace olza::fixobs {
+
+struct FixProgram {
+    HWND host = nullptr;
+    std::unique_ptr<CDialog> screen;
+    // The screen closed last: it lives on until the next move, which usually starts in one of
+    // its own handlers.
+    std::unique_ptr<CDialog> retired;
+};
+
+FixProgram& Program();
+
+// Closes the current screen and opens the one with that id; a screen this program does not have
+// yet opens the work menu.
+void FixSwitchScreen(int id);
+void FixCloseScreen();
+// Asks the host to end the program.
+void FixPostEnd();
+// The write-error box of the work records.
+void FixShowWriteError();
+
+} // namespace olza::fixobs

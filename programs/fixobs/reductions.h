@@ -1,0 +1,61 @@
+#pragma once
+// The survey calculations of the fixed-point program: rounding and text with the display
+// settings, points of the coordinate list, distance reductions, the mean of both faces, the
+// coordinates of a sighted point and the angles to turn to one. Angles in records are ddd.mmss.
+
+#include "programs/fixobs/program_state.h"
+
+#include <string>
+
+namespace olza::fixobs {
+
+// The display settings, read once when the library is loaded.
+struct FixDisplay {
+    int zhyCmp = 0, zhyKeta = 0, zhyHoho = 0;
+    int higKeta = 0, higHoho = 0;
+    int disKeta = 0, disHoho = 0;
+    int angKeta = 0, angHoho = 0;
+};
+const FixDisplay& Display();
+void FixLoadDisplay();
+
+void FixRoundXY(double* x, double* y);
+void FixRoundXYZ(double* x, double* y, double* z);
+double FixRoundHeight(double v);
+double FixRoundDist(double v);
+double FixRoundAngle(double radians);
+int FixDmsToSec(double dms);
+
+std::u16string FixFmtCoord(double v, int width);
+std::u16string FixFmtHeight(double v, int width);
+std::u16string FixFmtDist(double v, int width);
+std::u16string FixFmtAngle(double dms);
+std::u16string FixFmtAngleCsv(double dms);
+// Applies the three edits of the CSV angle to a formatted text.
+std::u16string FixCsvAngleText(std::u16string text);
+int FixTrimRight(std::u16string* text);
+
+int FixPointName(int number, std::u16string* name);
+int FixPointNameXY(int number, std::u16string* name, double* x, double* y);
+int FixPointXY(int number, double* x, double* y);
+int FixPointXYZ(int number, double* x, double* y, double* z);
+int FixHasXY(int number);
+int FixHasXYZ(int number);
+int FixStorePoint(int number, const std::u16string& name, double x, double y, double z);
+
+// Vertical zero of the instrument: 0 zenith, 1 horizon (TSLINKGetCnfMode 10).
+int FixVerticalZero();
+double FixHorizDist(double vaRadians, double sd);
+double FixVertDist(double vaRadians, double sd);
+int FixMeanObservation(FixState& s, const records::FixPointRecord& r, double* ha, double* va, double* sd);
+int FixPointCoords(FixState& s, double ha, double va, double sd, double th, double* x, double* y, double* z);
+int FixTurnAngles(FixState& s, int face, double x, double y, double z, double th, int* ha, int* va,
+                  double* sd);
+void FixOtherFace(int* ha, int* va);
+double FixToZenith(double vaRadians);
+int FixIsFaceLeft(double v);
+int FixIsFaceLeftFor(double v, int verticalZero);
+void FixAlignAngle(double a, double* b);
+int FixNormSixteenth(int n);
+
+} // namespace olza::fixobs

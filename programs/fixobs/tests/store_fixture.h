@@ -1,0 +1,64 @@
+#pragma once
+// What the program's store tests share: the stores opened empty, the safety log started, write
+// errors counted, and the safety log read back.
+
+#include "programs/fixobs/work_record.h"
+
+#include "outside/VIGILANC/vigilanc.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/files/file_ops.h"
+#include "platform/testkit/device_test.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace olza::fixobs {
+
+class FixStoreTest : public testkit::DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        ASSERT_EQ(VigilancyStt(nullptr, 360, u"定点観測", 0), 0);
+        s = FixState{};
+        s.onWriteError = [this] { ++writeErrors; };
+        FixSetMode(s, 0);
+        FixLoadWork(s, 0);
+    }
+    void TearDown() override {
+        file_ops::reset();
+        VigilancyEnd();
+        DeviceTest::TearDown();
+    }
+
+    // Every 248-byte block of program 360 in the safety log, in writing order.
+    static std::vector<std::array<uint8_t, 248>> SafetyLog() {
+        std::vector<std::array<uint8_t, 248>> out;
+        VigilancyReadInit(2000, 1, 1, 0, 0, 2099, 12, 31, 23, 59, 360);
+        std::array<uint8_t, 300> buf{};
+        while (VigilancyRead(nullptr, nullptr, nullptr, nullptr, nullptr, buf.data()) == 248) {
+            std::array<uint8_t, 248> r;
+            std::memcpy(r.data(), buf.data(), 248);
+            out.push_back(r);
+        }
+        return out;
+    }
+
+    static int32_t Int32At(const std::array<uint8_t, 248>& b, size_t at) {
+        int32_t v = 0;
+        std::memcpy(&v, b.data() + at, 4);
+        return v;
+    }
+
+    FixState s;
+    int writeErrors = 0;
+};
+
+} // namespace olza::fixobs
