@@ -381,16 +381,36 @@ TEST_F(Screens, BasePointChecksSatellitesAndDistanceAndContinuesTheLastSession) 
         EXPECT_EQ(Work().SessionCount(), 2);
         EXPECT_EQ(Work().LastId(), 2);
         tap(find_control(frame, IDC_PAGE_END));
-        // After the link came up again no position has been notified: the link's zeros would
-        // put the base 6000 km away, so the distance is not tested.
+        // The link is up and has read no position yet: its zeros would put the base 6000 km
+        // away, so the distance is not tested.
         Notify(frame, 1);
         Notify(frame, 2);
+        const FakeReceiver before = rx;
+        rx.lat = rx.lon = rx.h = 0.0;
         toBasePage(frame);
         Select(frame, IDC_BP_LIST, 1);
         boxes.clear();
         tap(find_control(frame, IDC_PAGE_NEXT));
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(Work().BaseUseCount(), 2);
+        tap(find_control(frame, IDC_PAGE_END));
+        // Outside the observation screen the link reads positions without notifying them: once
+        // it has one, the distance is tested; with the link down it is not.
+        rx = before;
+        toBasePage(frame);
+        Select(frame, IDC_BP_LIST, 1);
+        boxes.clear();
+        answers = {IDNO};
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0],
+                  u"警告|指示された基準局データと\n現在地は500m以上離れています。\n作業を続けますか？");
+        Notify(frame, 1);
+        boxes.clear();
+        answers = {IDYES};
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        EXPECT_EQ(boxes, std::vector<std::u16string>{u"確認|直前の観測作業を引き継ぎますか？"})
+            << "no distance question while the link is down";
         tap(find_control(frame, IDC_PAGE_END));
         tap(find_control(frame, IDC_PAGE_END));
     });
