@@ -11,6 +11,7 @@
 #include "programs/kinobs/reg_data_dialog.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
+#include "programs/kinobs/tests/registered_base.h"
 
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/gnsscalc/gnsscalc.h"
@@ -156,13 +157,7 @@ protected:
         std::memcpy(b.receiverModel, u"B100", 10);
         b.antennaType = 86;
         b.antennaHeight = 1.8;
-        int part = 0;
-        ASSERT_EQ(JDbNext0partno(&part, 1), 0);
-        ASSERT_EQ(JDbPart0add(1, part, u"base", kRtkBaseProgram, u"RTK基準局設置", 1), 0);
-        JDbNodeLoc root{};
-        int p = -1;
-        ASSERT_EQ(JDbNode0serch(1, &root, 2, part, u""), 0);
-        ASSERT_EQ(JDbData0add(root.part, root.node, root.slot, &p, sizeof b, &b), 0);
+        ASSERT_NO_FATAL_FAILURE(test::RegisterBase(b, u"base"));
         ASSERT_GE(JZaAppendNoName(number, number == 1 ? u"近い基準点" : u"遠い基準点"), 0);
     }
 

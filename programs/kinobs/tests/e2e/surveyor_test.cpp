@@ -10,6 +10,7 @@
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
+#include "programs/kinobs/tests/registered_base.h"
 
 #include "common/records/rtk_records.h"
 #include "libs/formkit/formkit_resource.h"
@@ -95,13 +96,7 @@ protected:
         b.a = lat;
         b.b = lon;
         b.c = 65.2;
-        int part = 0;
-        ASSERT_EQ(JDbNext0partno(&part, 1), 0);
-        ASSERT_EQ(JDbPart0add(1, part, name, kRtkBaseProgram, u"RTK基準局設置", 1), 0);
-        JDbNodeLoc root{};
-        int p = -1;
-        ASSERT_EQ(JDbNode0serch(1, &root, 2, part, u""), 0);
-        ASSERT_EQ(JDbData0add(root.part, root.node, root.slot, &p, sizeof b, &b), 0);
+        ASSERT_NO_FATAL_FAILURE(test::RegisterBase(b, name));
         ASSERT_GE(JZaAppendNoName(number, name), 0);
     }
 
