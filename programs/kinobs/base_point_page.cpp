@@ -220,10 +220,10 @@ void BasePointPage::OnNext() {
     if (Link().getSvs() <= 4) {
         if (!Ask(u"衛星数が不足しています。\n作業を続けますか？"))
             return;
-    } else if (!(Program().vrs && GetVrsService() != 0) && Positions().have) {
-        // The link answers zeros before its first position: only a notified position is tested.
+    } else if (!(Program().vrs && GetVrsService() != 0)) {
+        // Without a position (the link's zeros) the distance is not tested.
         double lat = 0, lon = 0, h = 0;
-        if (Link().getPos3(&lat, &lon, &h) == 0) {
+        if (CurrentPosition(&lat, &lon, &h)) {
             const auto geo = Settings().Geo();
             double bx = 0, by = 0, bz = 0, hx = 0, hy = 0, hz = 0;
             gnsscommon::ToEcef(geo, gnsscommon::PositionOf(base), &bx, &by, &bz);

@@ -46,4 +46,14 @@ PositionWatch& Positions() {
     return watch;
 }
 
+bool CurrentPosition(double* lat, double* lon, double* height) {
+    const PositionWatch& w = Positions();
+    if (!w.have && !w.linkUp)
+        return false;
+    if (Link().getPos3(lat, lon, height) != 0)
+        return false;
+    // Nothing read yet is 0° N 0° E (the height is less the antenna).
+    return w.have || *lat != 0.0 || *lon != 0.0;
+}
+
 } // namespace olza::kinobs

@@ -35,17 +35,25 @@ struct GnssLink {
 GnssLink& Link();
 void ResetLink();
 
-// Whether a position was notified (11 or 12) since the link last came up: the link answers
-// GpsCommGetPos3 with zeros before its first position, so only a notified position counts.
+// What the link told about positions since it last came up. A rover's link in engine mode 0
+// (every page but the observation screens) reads positions without notifying them, and it
+// answers GpsCommGetPos3 with zeros before its first position.
 struct PositionWatch {
-    bool have = false;
+    bool have = false;   // a position notified (11 or 12) since the link came up
+    bool linkUp = false; // notification 2 came and no 1 after it
     void Notify(WPARAM code) {
         if (code == 11 || code == 12)
             have = true;
-        else if (code == 1 || code == 2)
+        else if (code == 1 || code == 2) {
             have = false;
+            linkUp = code == 2;
+        }
     }
 };
 PositionWatch& Positions();
+
+// The receiver's current position (GpsCommGetPos3) when there is one: notified since the link
+// came up, or read while the link is up and no longer the 0° N 0° E of "nothing yet".
+bool CurrentPosition(double* lat, double* lon, double* height);
 
 } // namespace olza::kinobs

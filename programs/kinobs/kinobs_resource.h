@@ -74,3 +74,34 @@
 #define IDC_REG_BY_BASE 1113
 #define IDC_REG_BY_ID 1114
 #define IDC_REG_SHOW 1115
+
+// Check-function settings (131).
+#define IDD_CHECK_SETTINGS 131
+#define IDC_CHK_DIFF 1022
+#define IDC_CHK_DISTANCE 1023
+#define IDC_CHK_INIT_MSG 1024
+#define IDC_CHK_INIT_CHECK 1025
+#define IDC_CHK_LIMIT 1026
+#define IDC_CHK_LIMIT_SPIN 1027
+#define IDC_CHK_TEXT 1029
+#define IDC_CHK_TITLE 1031
+#define IDC_CHK_DIFF_LIMITS 1033
+#define IDC_CHK_BEEP_TEST 1035
+
+// Difference limits (132) and indirect-baseline limits (145).
+#define IDD_DIFF_LIMITS 132
+#define IDC_LIM_XY 1036
+#define IDC_LIM_Z 1037
+#define IDC_LIM_XY_SPIN 1038
+#define IDC_LIM_Z_SPIN 1039
+#define IDD_BASELINE_LIMITS 145
+#define IDC_LIM_NE 1108
+#define IDC_LIM_U 1109
+#define IDC_LIM_NE_SPIN 1110
+#define IDC_LIM_U_SPIN 1111
+
+// Initialisation check (143) and differences (144).
+#define IDD_INIT_CHECK 143
+#define IDD_DIFFERENCES 144
+#define IDC_DIFF_LIST 1100
+#define IDC_DIFF_WITH 1071

@@ -3,6 +3,7 @@
 #include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/program.h"
+#include "programs/kinobs/check_settings_dialog.h"
 #include "programs/kinobs/reg_data_dialog.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
@@ -23,6 +24,7 @@ ON_BN_CLICKED(IDC_MENU_CONNECT, OnConnect)
 ON_BN_CLICKED(IDC_MENU_DISCONNECT, OnDisconnect)
 ON_BN_CLICKED(IDC_MENU_START, OnStart)
 ON_BN_CLICKED(IDC_MENU_DATA_CHECK, OnDataCheck)
+ON_BN_CLICKED(IDC_MENU_CHECK_SETTINGS, OnCheckSettings)
 END_MESSAGE_MAP()
 
 MenuPage::MenuPage() : RoverPage(IDD_ROVER_MENU, kSlotMenu) {}
@@ -158,6 +160,13 @@ void MenuPage::OnStart() {
 void MenuPage::OnDataCheck() {
     Link().pauseWin(1);
     RegDataDialog dialog(this);
+    dialog.DoModal();
+    Link().pauseWin(0);
+}
+
+void MenuPage::OnCheckSettings() {
+    Link().pauseWin(1);
+    CheckSettingsDialog dialog(this);
     dialog.DoModal();
     Link().pauseWin(0);
 }

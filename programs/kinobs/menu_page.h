@@ -30,6 +30,7 @@ protected:
     void OnDisconnect();
     void OnStart();
     void OnDataCheck();
+    void OnCheckSettings();
     DECLARE_MESSAGE_MAP()
 
 private:

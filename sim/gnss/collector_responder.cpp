@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -59,6 +60,28 @@ uint32_t Crc24q(std::span<const uint8_t> bytes) {
         }
     }
     return crc & 0xFFFFFF;
+}
+
+void CollectorResponder::reference_point_text(const std::string& text) {
+    if (text.starts_with("$GPMOV")) {
+        m_base = {m_scenario.latitude, m_scenario.longitude, m_scenario.height};
+        return;
+    }
+    if (!text.starts_with("$GPVPT,"))
+        return;
+    std::vector<std::string> fields;
+    size_t from = 0;
+    for (size_t comma; (comma = text.find(',', from)) != std::string::npos; from = comma + 1)
+        fields.push_back(text.substr(from, comma - from));
+    if (fields.size() < 10 || fields[2].empty() || fields[4].empty() || fields[9].empty())
+        return;
+    // ddmm.mmmm and dddmm.mmmm, signed by their letters.
+    const auto angle = [](const std::string& t, const std::string& letter) {
+        const double v = std::strtod(t.c_str(), nullptr);
+        const double d = std::floor(v / 100.0) + std::fmod(v, 100.0) / 60.0;
+        return letter == "S" || letter == "W" ? -d : d;
+    };
+    m_base = {angle(fields[2], fields[3]), angle(fields[4], fields[5]), std::strtod(fields[9].c_str(), nullptr)};
 }
 
 CollectorEpoch CollectorResponder::epoch() const {
@@ -307,12 +330,12 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             break;
         case 52: { // base station: geocentric X, Y, Z at data bytes 76, 84, 92
             constexpr double a = 6378137.0, f = 1.0 / 298.257222101, e2 = f * (2 - f);
-            double phi = s.base_latitude * M_PI / 180, lambda = s.base_longitude * M_PI / 180;
+            double phi = m_base[0] * M_PI / 180, lambda = m_base[1] * M_PI / 180;
             double n = a / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
             w.zeros(76);
-            w.f64((n + s.base_height) * std::cos(phi) * std::cos(lambda));
-            w.f64((n + s.base_height) * std::cos(phi) * std::sin(lambda));
-            w.f64((n * (1 - e2) + s.base_height) * std::sin(phi));
+            w.f64((n + m_base[2]) * std::cos(phi) * std::cos(lambda));
+            w.f64((n + m_base[2]) * std::cos(phi) * std::sin(lambda));
+            w.f64((n * (1 - e2) + m_base[2]) * std::sin(phi));
             w.zeros(12);
             frame(53, w.bytes, out);
             break;
@@ -333,6 +356,10 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             break;
         case 0x85: { // pass-through: collector port, radio port, text kind, 0, text
             out.push_back(kAck);
+            if (data.size() >= 4 && data[2] == 4 && m_scenario.follow_reference_point) {
+                reference_point_text(std::string(data.begin() + 4, data.end()));
+                break;
+            }
             if (data.size() < 4 || data[2] != 0)
                 break;
             std::string text(data.begin() + 4, data.end());

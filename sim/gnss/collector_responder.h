@@ -53,6 +53,8 @@ struct CollectorScenario {
     uint8_t rtcm_byte = 0x26;    // RTCM 2.3 and RTCM 3 input
     // The base station the corrections come from (for a VRS rover: the virtual point).
     double base_latitude = 36.1, base_longitude = 140.08, base_height = 60.0;
+    // A VRS service behind the radio or phone link: the reference-point texts move the base.
+    bool follow_reference_point = false;
     std::vector<uint8_t> nak_types; // commands the receiver refuses
     // The modem behind the receiver's radio port: its answer to a dial command; other commands
     // are answered "OK", a hang-up "NO CARRIER", the escape "+++" not at all.
@@ -62,7 +64,8 @@ struct CollectorScenario {
 class CollectorResponder : public Responder {
 public:
     CollectorResponder(CollectorScenario scenario, Line line)
-        : m_scenario(std::move(scenario)), m_line(line) {}
+        : m_scenario(std::move(scenario)), m_line(line),
+          m_base{m_scenario.base_latitude, m_scenario.base_longitude, m_scenario.base_height} {}
 
     const Line& line() const override { return m_line; }
     // Takes what the link wrote; the answers to send back.
@@ -86,6 +89,9 @@ public:
     int elevation_mask() const { return m_elevation_mask; }
     // The satellite commands (type 0x54) with an action: action 4 disable, 5 enable; satellite.
     const std::vector<std::pair<int, int>>& satellite_commands() const { return m_satellite_commands; }
+    // The base point the base answer reports: the scenario's, until (with follow_reference_point)
+    // a VRS move through the reference-point link ("$GPMOV" the rover's position, "$GPVPT" the point it gives) moves it.
+    const std::array<double, 3>& base_point() const { return m_base; }
     // Texts the link passed through to the modem.
     const std::vector<std::string>& modem_texts() const { return m_modem_texts; }
 
@@ -95,6 +101,7 @@ private:
     std::string modem_answer(const std::string& text) const;
     void usage(std::vector<uint8_t>& out);
     void modem_byte(uint8_t byte, std::vector<uint8_t>& out);
+    void reference_point_text(const std::string& text);
     CollectorEpoch epoch() const;
 
     CollectorScenario m_scenario;
@@ -111,6 +118,7 @@ private:
     std::string m_direct_text;
     int m_elevation_mask = -1;
     std::vector<std::array<double, 3>> m_base_records;
+    std::array<double, 3> m_base;
     uint32_t m_disabled = 0; // GPS satellites the link disabled
     std::vector<std::pair<int, int>> m_satellite_commands;
 };

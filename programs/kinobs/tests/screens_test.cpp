@@ -11,6 +11,7 @@
 #include "programs/kinobs/reg_data_dialog.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
+#include "programs/kinobs/tests/registered_base.h"
 
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/gnsscalc/gnsscalc.h"
@@ -156,13 +157,7 @@ protected:
         std::memcpy(b.receiverModel, u"B100", 10);
         b.antennaType = 86;
         b.antennaHeight = 1.8;
-        int part = 0;
-        ASSERT_EQ(JDbNext0partno(&part, 1), 0);
-        ASSERT_EQ(JDbPart0add(1, part, u"base", kRtkBaseProgram, u"RTK基準局設置", 1), 0);
-        JDbNodeLoc root{};
-        int p = -1;
-        ASSERT_EQ(JDbNode0serch(1, &root, 2, part, u""), 0);
-        ASSERT_EQ(JDbData0add(root.part, root.node, root.slot, &p, sizeof b, &b), 0);
+        ASSERT_NO_FATAL_FAILURE(test::RegisterBase(b, u"base"));
         ASSERT_GE(JZaAppendNoName(number, number == 1 ? u"近い基準点" : u"遠い基準点"), 0);
     }
 
@@ -381,16 +376,36 @@ TEST_F(Screens, BasePointChecksSatellitesAndDistanceAndContinuesTheLastSession) 
         EXPECT_EQ(Work().SessionCount(), 2);
         EXPECT_EQ(Work().LastId(), 2);
         tap(find_control(frame, IDC_PAGE_END));
-        // After the link came up again no position has been notified: the link's zeros would
-        // put the base 6000 km away, so the distance is not tested.
+        // The link is up and has read no position yet: its zeros would put the base 6000 km
+        // away, so the distance is not tested.
         Notify(frame, 1);
         Notify(frame, 2);
+        const FakeReceiver before = rx;
+        rx.lat = rx.lon = rx.h = 0.0;
         toBasePage(frame);
         Select(frame, IDC_BP_LIST, 1);
         boxes.clear();
         tap(find_control(frame, IDC_PAGE_NEXT));
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(Work().BaseUseCount(), 2);
+        tap(find_control(frame, IDC_PAGE_END));
+        // Outside the observation screen the link reads positions without notifying them: once
+        // it has one, the distance is tested; with the link down it is not.
+        rx = before;
+        toBasePage(frame);
+        Select(frame, IDC_BP_LIST, 1);
+        boxes.clear();
+        answers = {IDNO};
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0],
+                  u"警告|指示された基準局データと\n現在地は500m以上離れています。\n作業を続けますか？");
+        Notify(frame, 1);
+        boxes.clear();
+        answers = {IDYES};
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        EXPECT_EQ(boxes, std::vector<std::u16string>{u"確認|直前の観測作業を引き継ぎますか？"})
+            << "no distance question while the link is down";
         tap(find_control(frame, IDC_PAGE_END));
         tap(find_control(frame, IDC_PAGE_END));
     });

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <string>
+
 namespace gnsssim {
 namespace {
 
@@ -30,6 +34,69 @@ TEST(ResponderCommands, MaskAndSatelliteCommandsAreCheckedAndKept) {
     const std::vector<uint8_t> unknown = {0x02, 0x00, 0x54, 0x03, 0x09, 0x07, 0x01, 0x68, 0x03};
     EXPECT_EQ(sim.feed(unknown), std::vector<uint8_t>{0x15});
     EXPECT_EQ(sim.satellite_commands().size(), 1u);
+}
+
+// An STX frame: status 0, type, length, data, the sum of status to data, ETX.
+std::vector<uint8_t> Frame(uint8_t type, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> f = {0x02, 0x00, type, static_cast<uint8_t>(data.size())};
+    unsigned sum = type + static_cast<unsigned>(data.size());
+    for (uint8_t b : data) {
+        f.push_back(b);
+        sum += b;
+    }
+    f.push_back(static_cast<uint8_t>(sum));
+    f.push_back(0x03);
+    return f;
+}
+
+// A reference-point text passed through to the correction link (kind 4).
+std::vector<uint8_t> LinkText(const std::string& text) {
+    std::vector<uint8_t> data = {0, 1, 4, 0};
+    data.insert(data.end(), text.begin(), text.end());
+    return Frame(0x85, data);
+}
+
+// The geocentric X of the base answer (type 53, big-endian double at data byte 76).
+double BaseAnswerX(CollectorResponder& sim) {
+    const std::vector<uint8_t> answer = sim.feed(Frame(52, {}));
+    EXPECT_GE(answer.size(), 4u + 100u);
+    EXPECT_EQ(answer[2], 53);
+    uint64_t bits = 0;
+    for (size_t i = 0; i < 8; ++i)
+        bits = bits << 8 | answer[4 + 76 + i];
+    return std::bit_cast<double>(bits);
+}
+
+double GeocentricX(double lat, double lon, double h) {
+    constexpr double a = 6378137.0, f = 1.0 / 298.257222101, e2 = f * (2 - f);
+    const double phi = lat * M_PI / 180, n = a / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
+    return (n + h) * std::cos(phi) * std::cos(lon * M_PI / 180);
+}
+
+TEST(ResponderCommands, AVrsMoveMovesTheBaseTheReceiverReports) {
+    // A base that stays where it is, whatever the link tells.
+    CollectorResponder fixed(CollectorScenario{}, Line{});
+    fixed.feed(LinkText("$GPMOV\r\n"));
+    EXPECT_NEAR(BaseAnswerX(fixed), GeocentricX(36.1, 140.08, 60.0), 1e-6);
+
+    CollectorScenario service;
+    service.follow_reference_point = true;
+    CollectorResponder sim(service, Line{});
+    EXPECT_NEAR(BaseAnswerX(sim), GeocentricX(36.1, 140.08, 60.0), 1e-6);
+    // The point given, as the link writes it: 35°30.6' N, 139°45.3' E, 42.5 m.
+    EXPECT_EQ(sim.feed(LinkText("$GPVPT,,3530.600000000,N,13945.300000000,E,,,,42.500000,M,0.00,M,,\r\n")),
+              std::vector<uint8_t>{0x06});
+    EXPECT_NEAR(sim.base_point()[0], 35.51, 1e-9);
+    EXPECT_NEAR(sim.base_point()[1], 139.755, 1e-9);
+    EXPECT_NEAR(sim.base_point()[2], 42.5, 1e-9);
+    EXPECT_NEAR(BaseAnswerX(sim), GeocentricX(35.51, 139.755, 42.5), 1e-6);
+    // A move without a point: the rover's own position.
+    sim.feed(LinkText("$GPMOV\r\n"));
+    EXPECT_NEAR(BaseAnswerX(sim), GeocentricX(36.103, 140.087, 65.2), 1e-6);
+    // Other texts, and a point without its fields, leave it.
+    sim.feed(LinkText("$GPVPT,,,N,,E,,,,,M,0.00,M,,\r\n"));
+    sim.feed(LinkText("$GPGGA,000000.00,3530.6,N,13945.3,E,1,5,0.0,1.0,M,0.0,M,,*00\r\n"));
+    EXPECT_NEAR(BaseAnswerX(sim), GeocentricX(36.103, 140.087, 65.2), 1e-6);
 }
 
 } // namespace

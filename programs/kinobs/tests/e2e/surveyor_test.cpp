@@ -1,0 +1,353 @@
+// RTK観測 as a surveyor runs it in the main program, with the real GNSS link and the simulated
+// receiver (data-collector protocol behind a pseudo-terminal, at 36.103 N 140.087 E): the menu's
+// start waits for the receiver, the antenna height goes in, the 600 m base asks and "No" stays,
+// the 120 m base opens session 1, the same choice again that day is continued without a new
+// session, データ確認 deletes the ID and its base with it, reopening rebuilds the same indexes and
+// the safety log holds the copies in writing order. The program killed (SIGKILL) once session 1
+// is stored keeps it: the work record continued from the work-record tab offers to continue it.
+
+#include "programs/kinobs/kinobs_resource.h"
+#include "programs/kinobs/program.h"
+#include "programs/kinobs/settings.h"
+#include "programs/kinobs/work_record.h"
+#include "programs/kinobs/tests/registered_base.h"
+
+#include "common/records/rtk_records.h"
+#include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/gnssprefs/gnssprefs.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "outside/VIGILANC/vigilanc.h"
+#include "outside/gnsscalc/gnsscalc.h"
+#include "platform/kernel/utf.h"
+#include "platform/testkit/self_writer.h"
+#include "platform/user/commctrl/listview.h"
+#include "platform/user/controls/combobox.h"
+#include "shell/resource.h"
+#include "shell/tests/shell_fixture.h"
+#include "sim/gnss/gnss_sim.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <deque>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace olza::kinobs {
+namespace {
+
+using testkit::find_control;
+using testkit::tap;
+
+class RoverE2E : public shell::test::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libkinobs.so",
+                                        bin() / "libkinobs.so");
+        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=320\r\n");
+        gnsssim::Scenario s;
+        s.collector = true;
+        m_sim = std::make_unique<gnsssim::GnssSim>(s);
+        ASSERT_TRUE(m_sim->ok());
+        ::setenv("OLZA_COM2", m_sim->device_path().c_str(), 1);
+        m_server = std::thread([this] {
+            while (!m_stop)
+                m_sim->serve(5);
+        });
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        m_stop = true;
+        if (m_server.joinable())
+            m_server.join();
+        ::unsetenv("OLZA_COM2");
+    }
+
+    // olza started; the rover's settings (world datum zone 9, the menu first, the receiver on
+    // COM2, a radio that needs no call) and, on a fresh device, the two RTK bases.
+    void StartOlza(bool bases) {
+        ASSERT_TRUE(start());
+        SetIntJkn(u"ZahyoKei", 9);
+        SetIntJkn(u"DisplayMode", 1);
+        SetGpsPortJkn(2, u"", 0);
+        SetGpsRadio(0, 2);
+        if (bases) {
+            ASSERT_NO_FATAL_FAILURE(AddRtkBase(1, u"近い基準点", 120.0, 0.0));
+            ASSERT_NO_FATAL_FAILURE(AddRtkBase(2, u"遠い基準点", 0.0, 600.0));
+        }
+    }
+
+    // A registered RTK base (program 341) north and east of the simulator's position.
+    static void AddRtkBase(int32_t number, const char16_t* name, double north, double east) {
+        double x = 0, y = 0, h = 0, lat = 0, lon = 0, hh = 0;
+        ASSERT_EQ(gc_GnssToPlane(0, 9, 36.103, 140.087, 65.2, &x, &y, &h), 0);
+        ASSERT_EQ(gc_PlaneToGnss(0, 9, x + north, y + east, 65.2, &lat, &lon, &hh), 0);
+        records::BaseStationRec b;
+        b.number = number;
+        b.kind = records::kPosGnss;
+        b.a = lat;
+        b.b = lon;
+        b.c = 65.2;
+        ASSERT_NO_FATAL_FAILURE(test::RegisterBase(b, name));
+        ASSERT_GE(JZaAppendNoName(number, name), 0);
+    }
+
+    // The rover's frame, and in it the current page: of the frame's children the one that fills
+    // it (the GNSS window docked in it is a strip with controls of the same ids).
+    static HWND Frame() {
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+            if (IsWindowVisible(w) && testkit::text_of(w) == u"RTK観測")
+                return w;
+        return nullptr;
+    }
+    static HWND Page() {
+        HWND best = nullptr;
+        long area = 0;
+        for (HWND c = GetWindow(Frame(), GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+            RECT r{};
+            GetWindowRect(c, &r);
+            const long a = static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+            if (IsWindowVisible(c) && a > area) {
+                area = a;
+                best = c;
+            }
+        }
+        return best;
+    }
+    static HWND Ctrl(int id) { return find_control(Page(), id); }
+
+    // 50 ms of the manual clock a tick, and a little real time for the pseudo-terminal.
+    static bool RunUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            testkit::advance(50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    static void Select(int id, int index) {
+        HWND combo = Ctrl(id);
+        SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessage(GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        testkit::pump();
+    }
+
+    // Taps and answers the boxes that open in turn (Yes, No or OK as given), noting their texts.
+    std::vector<std::u16string> TapAnswering(HWND control, std::vector<int> answers = {}) {
+        auto seen = std::make_shared<std::vector<std::u16string>>();
+        auto left = std::make_shared<std::deque<int>>(answers.begin(), answers.end());
+        for (int i = 0; i < 3; ++i)
+            testkit::on_next_modal([seen, left](HWND box) {
+                seen->push_back(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT)));
+                int answer = IDOK;
+                if (!left->empty()) {
+                    answer = left->front();
+                    left->pop_front();
+                }
+                const int button = answer == IDYES  ? IDC_TMB_YN_YES
+                                   : answer == IDNO ? IDC_TMB_YN_NO
+                                                    : IDC_TMB_OK;
+                if (HWND b = GetDlgItem(box, button); b != nullptr && IsWindowVisible(b))
+                    tap(b);
+                formkit::screen_test::end_if_open(box);
+            });
+        tap(control);
+        testkit::pump();
+        testkit::forget_pending_answers();
+        return *seen;
+    }
+
+    // The menu once the receiver is up, the antenna page (1.565 m), the base-point page with the
+    // base of `row` chosen once the link has read a position.
+    void ToBasePage(int row, const char16_t* name = nullptr) {
+        ASSERT_TRUE(RunUntil([] { return IsWindowEnabled(Ctrl(IDC_MENU_START)) != FALSE; }))
+            << "the receiver never came up";
+        if (name != nullptr)
+            SetWindowText(Ctrl(IDC_MENU_NAME), name);
+        tap(Ctrl(IDC_MENU_START));
+        ASSERT_NE(Ctrl(IDC_ANT_HEIGHT), nullptr);
+        SetWindowText(Ctrl(IDC_ANT_HEIGHT), u"1.565");
+        tap(Ctrl(IDC_PAGE_NEXT));
+        ASSERT_NE(Ctrl(IDC_BP_LIST), nullptr);
+        // The link reads positions outside the observation screen without notifying them.
+        const int asked = m_sim->responder()->position_requests();
+        ASSERT_TRUE(RunUntil([&] { return m_sim->responder()->position_requests() > asked + 1; }))
+            << "the link asked for no position";
+        Select(IDC_BP_LIST, row);
+    }
+
+    // The program's work record in the store, its indexes rebuilt as the program opens it.
+    static void Reopen(int part) {
+        StartProgram(kProgramRtk, u"RTK観測");
+        LoadGeneralSettings();
+        Work().LoadBaseList();
+        ASSERT_EQ(Work().Open(nullptr, part), 0);
+    }
+
+    // The safety copies of program 320 in writing order: kind and registration number or ID.
+    static std::vector<std::pair<int, int32_t>> SafetyCopies() {
+        std::vector<std::pair<int, int32_t>> copies;
+        EXPECT_EQ(VigilancyStt(nullptr, kProgramRtk, u"", 0), 0);
+        VigilancyReadInit(2000, 1, 1, 0, 0, 2099, 12, 31, 23, 59, kProgramRtk);
+        std::array<uint8_t, 250> buf{};
+        while (VigilancyRead(nullptr, nullptr, nullptr, nullptr, nullptr, buf.data()) == 216) {
+            int32_t number = 0;
+            const int kind = buf[0] | buf[1] << 8;
+            if (kind == 0)
+                std::memcpy(&number, buf.data() + 8, 4);
+            else
+                number = static_cast<int16_t>(buf[8] | buf[9] << 8);
+            copies.emplace_back(kind, number);
+        }
+        VigilancyEnd();
+        return copies;
+    }
+
+    // The part holding the rover's work record (the bases take the first two).
+    static int RoverPart() {
+        for (int part = 1; part <= JDbPart0cnt() + 2; ++part) {
+            WCHAR name[260] = {}, title[260] = {};
+            int program = 0, value = 0;
+            if (JDbPart0inf(part, name, &program, title, &value) == 0 && program == kProgramRtk)
+                return part;
+        }
+        return 0;
+    }
+
+    std::unique_ptr<gnsssim::GnssSim> m_sim;
+    std::atomic<bool> m_stop{false};
+    std::thread m_server;
+};
+
+TEST_F(RoverE2E, BasesSessionsContinuationAndDeletion) {
+    ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    testkit::on_next_modal([&](HWND) {
+        EXPECT_FALSE(IsWindowEnabled(Ctrl(IDC_MENU_START))) << "no receiver yet";
+        testkit::save_screenshot("kinobs_e2e_menu_waiting");
+        ASSERT_NO_FATAL_FAILURE(ToBasePage(1, u"E2E"));
+        testkit::save_screenshot("kinobs_e2e_base_point");
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDNO}),
+                  std::vector<std::u16string>{u"指示された基準局データと\n現在地は500m以上離れています。\n作業を続けますか？"});
+        ASSERT_NE(Ctrl(IDC_BP_LIST), nullptr) << "No stays";
+        Select(IDC_BP_LIST, 0);
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
+        EXPECT_EQ(Ctrl(IDC_BP_LIST), nullptr) << "session 1 opened";
+        tap(Ctrl(IDC_PAGE_END)); // the observation page, back to the menu
+
+        ASSERT_NO_FATAL_FAILURE(ToBasePage(0));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDYES}),
+                  std::vector<std::u16string>{u"直前の観測作業を引き継ぎますか？"});
+        tap(Ctrl(IDC_PAGE_END));
+        ASSERT_TRUE(RunUntil([] { return IsWindowEnabled(Ctrl(IDC_MENU_START)) != FALSE; }));
+        testkit::save_screenshot("kinobs_e2e_menu_ready");
+
+        // データ確認: ID 1 deleted, and base 1 with it.
+        testkit::on_next_modal([&](HWND dialog) {
+            tap(find_control(dialog, IDC_REG_BY_ID));
+            HWND ids = find_control(dialog, IDC_REG_IDS);
+            EXPECT_EQ(SendMessage(ids, LVM_GETITEMCOUNT, 0, 0), 1) << "continuing added no session";
+            LVITEM item{};
+            item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+            SendMessage(ids, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+            testkit::save_screenshot("kinobs_e2e_registered_data");
+            TapAnswering(find_control(dialog, IDC_REG_DELETE), {IDYES});
+            EXPECT_EQ(SendMessage(find_control(dialog, IDC_REG_BASES), LVM_GETITEMCOUNT, 0, 0), 0);
+            tap(find_control(dialog, IDOK));
+        });
+        tap(Ctrl(IDC_MENU_DATA_CHECK));
+        tap(Ctrl(IDC_PAGE_END));
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+
+    WCHAR mm[260] = {};
+    GetStrJkn(u"RovAntenaHigt", mm);
+    EXPECT_EQ(std::u16string(mm), u"1565");
+    const int part = RoverPart();
+    ASSERT_GT(part, 0);
+    ASSERT_NO_FATAL_FAILURE(Reopen(part));
+    EXPECT_EQ(Work().BaseUseCount(), 0);
+    EXPECT_EQ(Work().SessionCount(), 0);
+    Work().FreeLists();
+    // Base 1's base-use record, session 1, then base 1's base-use record rewritten in place by
+    // the continuation; the refused base wrote none.
+    EXPECT_EQ(SafetyCopies(), (std::vector<std::pair<int, int32_t>>{{0, 1}, {1, 1}, {0, 1}}));
+}
+
+// The writer half of the next test, run in a process of its own on the device root it is given.
+TEST_F(RoverE2E, DISABLED_WriterKilledAfterSessionOne) {
+    const char* shared = std::getenv("OLZA_KINOBS_SHARED_ROOT");
+    ASSERT_NE(shared, nullptr);
+    write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
+    set_device_root(shared);
+    ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    testkit::on_next_modal([&](HWND) {
+        ASSERT_NO_FATAL_FAILURE(ToBasePage(0, u"KILL"));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
+        std::printf("session stored\n");
+        std::fflush(stdout);
+        RunUntil([] { return false; });
+        ::pause();
+    });
+    tap(item(IDC_PRG_BUTTON1));
+}
+
+TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
+    ::setenv("OLZA_KINOBS_SHARED_ROOT", root().c_str(), 1);
+    const std::string said =
+        testkit::run_self_until("RoverE2E.DISABLED_WriterKilledAfterSessionOne", "session stored\n");
+    ::unsetenv("OLZA_KINOBS_SHARED_ROOT");
+    if (const std::string writerDevice = read_host(outside() / "writer-device");
+        writerDevice.find("olza-device-") != std::string::npos)
+        std::filesystem::remove_all(writerDevice);
+    ASSERT_NE(said.find("session stored\n"), std::string::npos) << said;
+
+    ASSERT_NO_FATAL_FAILURE(StartOlza(false));
+    const int part = RoverPart();
+    ASSERT_GT(part, 0);
+    ASSERT_NO_FATAL_FAILURE(Reopen(part));
+    EXPECT_EQ(Work().BaseUseCount(), 1);
+    EXPECT_EQ(Work().SessionCount(), 1);
+    EXPECT_EQ(Work().LastId(), 1);
+    Work().FreeLists();
+    EXPECT_EQ(SafetyCopies(), (std::vector<std::pair<int, int32_t>>{{0, 1}, {1, 1}}));
+
+    // Continued from the work-record tab: the same base that day offers to continue session 1.
+    select_tab(1);
+    HWND records = item(IDC_DAT_RECORDS);
+    int rover = -1;
+    for (int i = 0; i < SendMessage(records, LVM_GETITEMCOUNT, 0, 0); ++i)
+        if (formkit::screen_test::cell(records, i, 1) == u"KILL")
+            rover = i;
+    ASSERT_GE(rover, 0) << "the two bases and the rover's work record are listed";
+    testkit::save_screenshot("kinobs_e2e_work_records_after_kill");
+    LVITEM row{};
+    row.stateMask = row.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessage(records, LVM_SETITEMSTATE, static_cast<WPARAM>(rover), reinterpret_cast<LPARAM>(&row));
+    testkit::on_next_modal([&](HWND) {
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_MENU_NAME)), u"KILL");
+        ASSERT_NO_FATAL_FAILURE(ToBasePage(0));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDYES}),
+                  std::vector<std::u16string>{u"直前の観測作業を引き継ぎますか？"});
+        testkit::save_screenshot("kinobs_e2e_after_restart");
+        tap(Ctrl(IDC_PAGE_END));
+        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
+        tap(Ctrl(IDC_PAGE_END));
+    });
+    tap(item(IDC_DAT_CORRECT));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+    ASSERT_NO_FATAL_FAILURE(Reopen(part));
+    EXPECT_EQ(Work().SessionCount(), 1) << "continuing adds nothing";
+    Work().FreeLists();
+}
+
+} // namespace
+} // namespace olza::kinobs
