@@ -76,10 +76,12 @@ const Point* FigureModel::Find(int id) const {
     return nullptr;
 }
 
-void FigureModel::Fit(int width, int height) {
+void FigureModel::Fit(int width, int height, int top) {
     m_fitted = true;
+    top = std::clamp(top, 0, height);
     m_halfWidth = width / 2.0;
-    m_halfHeight = height / 2.0;
+    m_halfHeight = top + (height - top) / 2.0;
+    height -= top;
     if (m_points.empty()) {
         m_centre1 = m_centre2 = 0;
         m_scale = std::max(1, std::min(width, height) - 2 * kMargin) / kSmallestSpan;

@@ -59,8 +59,9 @@ public:
     const std::vector<Point>& Points() const { return m_points; }
     const std::vector<Line>& Lines() const { return m_lines; }
 
-    // The view: fit centres the extent of the points in a width × height area with a margin.
-    void Fit(int width, int height);
+    // The view: fit centres the extent of the points in a width × height area with a margin,
+    // below the top pixels kept free (the legend's).
+    void Fit(int width, int height, int top = 0);
     bool Fitted() const { return m_fitted; }
     void Zoom(double factor);
     // Moves the view by pixels (positive: the figure moves right and down).

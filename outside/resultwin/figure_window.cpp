@@ -12,7 +12,11 @@
 #include "platform/user/user.h"
 #include "platform/user/window.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace olza::resultwin {
 
@@ -69,6 +73,24 @@ void DrawSymbol(HDC dc, const PointStyle& s, int x, int y) {
     }
 }
 
+constexpr int kLegendTop = 3; // pixels above the legend's first row
+constexpr int kLegendRow = 13;
+
+// The titled kinds that have points, in the legend's order.
+std::vector<std::pair<int, std::u16string>> LegendOf(const FigureModel& m) {
+    std::vector<std::pair<int, std::u16string>> out;
+    for (const auto& [kind, title] : m.Titles())
+        if (std::any_of(m.Points().begin(), m.Points().end(), [&](const Point& p) { return p.kind == kind; }))
+            out.emplace_back(kind, title);
+    return out;
+}
+
+// The pixels at the area's top the legend takes, which a fit keeps free of the drawing.
+int LegendHeight(const FigureModel& m) {
+    const size_t rows = LegendOf(m).size();
+    return rows == 0 ? 0 : kLegendTop + static_cast<int>(rows) * kLegendRow;
+}
+
 void PaintFigure(const Figure& f, HDC dc) {
     RECT client{};
     GetClientRect(f.window, &client);
@@ -111,17 +133,12 @@ void PaintFigure(const Figure& f, HDC dc) {
         if (!label.empty())
             TextOut(dc, at.x + 6, at.y - 6, label.c_str(), static_cast<int>(label.size()));
     }
-    // The legend: the titled kinds that have points, top left.
-    int y = area.top + 3;
-    for (const auto& [kind, title] : m.Titles()) {
-        bool used = false;
-        for (const Point& p : m.Points())
-            used = used || p.kind == kind;
-        if (!used)
-            continue;
+    // The legend: the titled kinds that have points, top left, where the fit leaves room.
+    int y = area.top + kLegendTop;
+    for (const auto& [kind, title] : LegendOf(m)) {
         DrawSymbol(dc, PointStyleOf(kind), area.left + 8, y + 6);
         TextOut(dc, area.left + 16, y, title.c_str(), static_cast<int>(title.size()));
-        y += 13;
+        y += kLegendRow;
     }
     SelectClipRgn(dc, nullptr);
 }
@@ -164,7 +181,7 @@ LRESULT CALLBACK FigureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
             f->model.Pan(0, -panY);
             break;
         case kFitAll:
-            f->model.Fit(a.right - a.left, a.bottom - a.top);
+            f->model.Fit(a.right - a.left, a.bottom - a.top, LegendHeight(f->model));
             break;
         default:
             return 0;
@@ -248,7 +265,7 @@ RECT Figure::Area() const {
 void Figure::Draw(int mode) {
     const RECT a = Area();
     if (mode == 0 || !model.Fitted())
-        model.Fit(a.right - a.left, a.bottom - a.top);
+        model.Fit(a.right - a.left, a.bottom - a.top, LegendHeight(model));
     drawn = true;
     if (window)
         InvalidateRect(window, nullptr, FALSE);

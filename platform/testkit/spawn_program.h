@@ -3,11 +3,17 @@
 // started directly (never through a shell) with its standard output and error going to a file.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -33,6 +39,27 @@ inline pid_t spawn_program(std::vector<std::string> args, const std::filesystem:
         child = -1;
     posix_spawn_file_actions_destroy(&actions);
     return child;
+}
+
+// The exit status of a started program once it has ended; -1 when a signal ended it or it had
+// to be killed after limit (real time).
+inline int wait_program_end(pid_t pid, std::chrono::milliseconds limit) {
+    int status = 0;
+    const auto give_up = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < give_up) {
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+}
+
+// What a program wrote to its output file, for a failing test's message.
+inline std::string read_output(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace olza::testkit

@@ -139,18 +139,14 @@ TEST_F(PortScreen, DevicePairedInTheManagerIsListedOnceItCloses) {
 }
 
 // Stands for a manager that shows its window only once the screen dispatches again, and that
-// the user closes a little later after pairing a receiver.
+// the user closes after pairing a receiver, once the screen has found the window and waits for
+// its end.
 struct LateManager {
-    static inline std::function<void()> appear;
+    static inline std::function<void(HWND helper)> appear;
     static inline std::function<void()> close;
-    static inline std::thread user;
     static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         if (message == WM_APP) {
-            appear();
-            user = std::thread([window] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                PostMessage(window, WM_APP + 1, 0, 0);
-            });
+            appear(window);
             return 0;
         }
         if (message == WM_APP + 1) {
@@ -167,7 +163,19 @@ TEST_F(PortScreen, ManagerThatShowsItsWindowLateIsWaitedFor) {
     window_class.lpfnWndProc = LateManager::proc;
     window_class.lpszClassName = u"LateManagerTest";
     RegisterClass(&window_class);
-    LateManager::appear = [&] { open_manager_window(); };
+    LateManager::appear = [&](HWND helper) {
+        HWND manager = open_manager_window();
+        // The screen looks at the window once when it appears and again in its wait for the end:
+        // the user closes it from that second look on.
+        auto looks = std::make_shared<int>(0);
+        set_window_image_lookup([manager, helper, looks](HWND window) -> std::u16string {
+            if (window != manager)
+                return u"\\Disk\\Program Files\\olza\\olza.exe";
+            if (++*looks == 2)
+                PostMessage(helper, WM_APP + 1, 0, 0);
+            return u"\\WINDOWS\\CTLPNL.EXE";
+        });
+    };
     LateManager::close = [&] {
         pair(u"modem", u"CC:DD", u"Late(1)");
         DestroyWindow(m_manager);
@@ -187,8 +195,6 @@ TEST_F(PortScreen, ManagerThatShowsItsWindowLateIsWaitedFor) {
         EXPECT_TRUE(IsWindowEnabled(screen));
         press(VK_ESCAPE);
     });
-    if (LateManager::user.joinable())
-        LateManager::user.join();
     LateManager::appear = nullptr;
     LateManager::close = nullptr;
 }

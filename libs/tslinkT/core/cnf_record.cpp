@@ -95,7 +95,10 @@ void CnfLoad() {
 }
 
 bool CnfSave() {
-    const TsCnfRecord r = CnfSnapshot();
+    return CnfSaveRecord(CnfSnapshot());
+}
+
+bool CnfSaveRecord(const TsCnfRecord& r) {
     HANDLE file = CreateFile(k_path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;

@@ -104,3 +104,5 @@ void CnfResetToDefaults();
 void CnfLoad();
 // Writes the 256 bytes; false when the file could not be written whole.
 bool CnfSave();
+// Writes the given record in place of the process-wide one.
+bool CnfSaveRecord(const TsCnfRecord& r);

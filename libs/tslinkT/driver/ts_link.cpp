@@ -251,6 +251,15 @@ int LinkHasNonPrismSettings() {
 int LinkHasAimMethodChoice() {
     return feature(false, 2);
 }
+int LinkHasNarrowGrip() {
+    return feature(true, 21);
+}
+int LinkHasLongRangeNarrowGrip() {
+    return feature(true, 22);
+}
+int LinkIsStatusOneKind() {
+    return feature(true, 23);
+}
 
 std::string LinkResultName(HRESULT result) {
     return LinkErrorText(result).Chars();

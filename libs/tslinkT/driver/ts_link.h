@@ -84,6 +84,12 @@ int LinkHasTargetIdKinds();
 int LinkHasLongRange();
 int LinkHasNonPrismSettings();
 int LinkHasAimMethodChoice();
+// Narrow-grip tracking and its long-range kind: word 2 bits 21 and 22, this library's choice (no
+// reply bit is known to carry them).
+int LinkHasNarrowGrip();
+int LinkHasLongRangeNarrowGrip();
+// The instrument kind TSLINKGetStatus(1) reports: word 2 bit 23, also this library's choice.
+int LinkIsStatusOneKind();
 
 // The name of a result of the link server ("Success", "S_MESSAGE_WAS_IGNORED", ...).
 std::string LinkResultName(HRESULT result);

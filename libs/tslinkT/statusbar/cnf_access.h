@@ -50,7 +50,9 @@ void SetDouble(size_t offset, double value);
 // The application flag (setting 101): not part of the record.
 int AppFlag();
 
-// Writes the record to "\Disk\olzadata\tslink.cfg"; a failed write is ignored.
+// Writes the record to "\Disk\olzadata\tslink.cfg" at suspend, at exit and after the library
+// itself changed the horizontal offset or the search window; a failed write is ignored there,
+// with nobody to tell. A settings screen writes on its OK and says so when that fails.
 void Save();
 // Reads it back; a missing file keeps the defaults.
 void Load();

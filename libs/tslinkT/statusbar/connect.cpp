@@ -51,7 +51,10 @@ TsFeatures derive_features(int link_kind) {
     set1(13, LinkHasFace2Display());
     set1(14, LinkHasTrackingTime());
     set1(15, LinkHasTargetIdKinds());
+    set2(0, LinkHasNarrowGrip());
+    set2(1, LinkHasLongRangeNarrowGrip());
     set2(2, LinkHasFocus());
+    set2(4, LinkIsStatusOneKind());
     set2(3, LinkHasCamera());
     return f;
 }

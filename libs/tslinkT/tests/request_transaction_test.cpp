@@ -168,7 +168,9 @@ TEST_F(Transaction, ReportsSentToTheWaitingThreadAreServedAndTheReplyArrives) {
     olza::clock_advance(300);
     ASSERT_TRUE(pump_until([&] { return olza::waiting_thread_count() > 0 && bar.count(kReportAngles) > 0; }));
     olza::clock_advance(300);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The reports of those 300 ms are at the server, behind the blocked one.
+    instrument().wait_caught_up(5000);
+    ASSERT_GE(instrument().caught_up_to(), olza::clock_now_ms());
     // A plain wait would leave the reply behind the blocked reports until the time-out; the
     // watchdog ends such a wait so that the test fails instead of hanging.
     std::atomic<bool> finished{false};

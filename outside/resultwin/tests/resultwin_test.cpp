@@ -53,6 +53,17 @@ TEST(FigureModel, FitCentresTheExtentAndKeepsAMargin) {
     }
 }
 
+TEST(FigureModel, FitKeepsTheTopItIsGivenFree) {
+    FigureModel m;
+    m.EnterPoint(1, 1, u"", 0, 0);
+    m.EnterPoint(2, 2, u"", 100, 0); // north, at the top
+    m.Fit(200, 140, 29);
+    // 140 less the 29 at the top and 16 each side: 79 pixels for 100 units.
+    EXPECT_NEAR(m.Scale(), 0.79, 1e-9);
+    EXPECT_NEAR(m.ToPixel(100, 0).y, 29 + 16, 1e-9) << "the top point stays below the legend";
+    EXPECT_NEAR(m.ToPixel(0, 0).y, 140 - 16, 1e-9);
+}
+
 TEST(FigureModel, SameIdReplacesAndRemovalTakesItsLines) {
     FigureModel m;
     m.SelectPointKind(10);
@@ -138,11 +149,12 @@ TEST_F(FigureWindow, DrawsOverTheAreaFittedAndKeepsTheViewAfterAChange) {
     EXPECT_EQ(r.top, 30);
     EXPECT_EQ(r.right - r.left, 200);
     EnterTwo();
-    EXPECT_EQ(PixelAt(46, 124), kWhite) << "nothing shows before the first draw";
+    EXPECT_EQ(PixelAt(61, 124), kWhite) << "nothing shows before the first draw";
     KakWin_Drw(0);
-    // 200 × 140 less 16 each side; the extent 100 × 100 takes 1.08 pixels a unit.
-    EXPECT_EQ(PixelAt(46, 124), kStation);
-    EXPECT_EQ(PixelAt(154, 16), kBacksight);
+    // 200 × 140 less 16 each side and the legend's two rows (29 pixels) at the top; the extent
+    // 100 × 100 takes 0.79 pixels a unit.
+    EXPECT_EQ(PixelAt(61, 124), kStation);
+    EXPECT_EQ(PixelAt(140, 45), kBacksight);
     double v1 = 0, v2 = 0;
     EXPECT_EQ(KakWin_GetPntCrd(2, &v1, &v2), 0);
     EXPECT_EQ(v1, 100);
@@ -152,14 +164,14 @@ TEST_F(FigureWindow, DrawsOverTheAreaFittedAndKeepsTheViewAfterAChange) {
     KakWin_SelPntHan(5);
     KakWin_EntPnt(3, 3, u"", -400, 0);
     KakWin_Drw(1);
-    EXPECT_EQ(PixelAt(46, 124), kStation);
+    EXPECT_EQ(PixelAt(61, 124), kStation);
     KakWin_Drw(0);
-    EXPECT_NE(PixelAt(46, 124), kStation) << "a full draw fits the new extent";
+    EXPECT_NE(PixelAt(61, 124), kStation) << "a full draw fits the new extent";
     // A removal with a kept view takes the point away.
     EXPECT_EQ(KakWin_DelEntPnt(3), 0);
     EXPECT_EQ(KakWin_DelEntPnt(3), -1);
     KakWin_Drw(0);
-    EXPECT_EQ(PixelAt(46, 124), kStation);
+    EXPECT_EQ(PixelAt(61, 124), kStation);
     KakWin_Dsp(0);
     EXPECT_FALSE(IsWindowVisible(w));
 }
@@ -170,25 +182,25 @@ TEST_F(FigureWindow, MarkedCompleteAnEntryShowsWithoutAnotherDraw) {
     KakWin_Drw(0);
     KakWin_DrwFlg(1);
     KakWin_SelPntHan(11);
-    KakWin_EntPnt(4, 4, u"", 50, 50); // the middle of the area
-    EXPECT_EQ(PixelAt(100, 70), kBacksight);
+    KakWin_EntPnt(4, 4, u"", 50, 50); // the middle of the area below the legend
+    EXPECT_EQ(PixelAt(100, 85), kBacksight);
 }
 
 TEST_F(FigureWindow, OwnButtonsZoomPanAndFitAgain) {
     ASSERT_EQ(KakWin_Lnk(m_screen, kArea, 0, KAKWIN_OWN_BUTTONS), 0);
     EnterTwo();
     KakWin_Drw(0);
-    // The strip takes 18 pixels: the area is 200 × 122, 0.90 pixels a unit.
-    EXPECT_EQ(PixelAt(55, 106), kStation);
+    // The strip takes 18 pixels: the area is 200 × 122, the legend 29 of it, 0.61 pixels a unit.
+    EXPECT_EQ(PixelAt(70, 106), kStation);
     save_screenshot("resultwin_buttons");
     tap(find_control(KakWin_Wnd(), kZoomOut));
-    EXPECT_EQ(PixelAt(70, 91), kStation) << "0.60 pixels a unit about the centre";
-    EXPECT_NE(PixelAt(55, 106), kStation);
+    EXPECT_EQ(PixelAt(80, 96), kStation) << "0.41 pixels a unit about the centre";
+    EXPECT_NE(PixelAt(70, 106), kStation);
     tap(find_control(KakWin_Wnd(), kFitAll));
-    EXPECT_EQ(PixelAt(55, 106), kStation);
+    EXPECT_EQ(PixelAt(70, 106), kStation);
     tap(find_control(KakWin_Wnd(), kPanRight));
-    EXPECT_NE(PixelAt(55, 106), kStation);
-    EXPECT_EQ(PixelAt(5, 106), kStation) << "the view went right, the figure left by a quarter";
+    EXPECT_NE(PixelAt(70, 106), kStation);
+    EXPECT_EQ(PixelAt(20, 106), kStation) << "the view went right, the figure left by a quarter";
 }
 
 } // namespace

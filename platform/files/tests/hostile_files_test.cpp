@@ -5,6 +5,7 @@
 #include "platform/files/file_api.h"
 #include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
+#include "platform/files/folder_stamps.h"
 #include "platform/files/name_cache.h"
 #include "platform/files/path_cache.h"
 
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -199,13 +201,35 @@ TEST_F(HostileFilesTest, WritesRacingALinkSwapStayInTheRoot) {
               fs::perms::owner_write);
 }
 
+// Waits, bounded, until the folders from `top` down to `folder` last changed longer ago than the
+// margin within which the caches keep nothing.
+void wait_until_settled(const fs::path& top, const fs::path& folder) {
+    auto settled = [&] {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        for (fs::path p = folder;; p = p.parent_path()) {
+            struct stat st;
+            if (::stat(p.c_str(), &st) != 0)
+                return false;
+            int64_t changed = std::max(files_detail::ns_of(st.st_mtim), files_detail::ns_of(st.st_ctim));
+            if (files_detail::ns_of(now) - changed <= files_detail::kRacyNs)
+                return false;
+            if (p == top || p == p.parent_path())
+                return true;
+        }
+    };
+    for (int i = 0; i < 500 && !settled(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(settled());
+}
+
 TEST_F(HostileFilesTest, NameLookUpSeesChangesAtOnceAndReadsASettledFolderOnce) {
     fs::path folder = root() / "Disk" / "Data";
     device_root(); // makes the folders that lead to the mounts
     write_host(folder / "Abc.txt", "1");
     auto attributes = [](const char16_t* name) { return GetFileAttributes(name); };
     // A change is trusted only once the folder's time stamps have settled.
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    wait_until_settled(root(), folder);
     ASSERT_NE(attributes(u"\\disk\\data\\ABC.TXT"), INVALID_FILE_ATTRIBUTES);
     unsigned listings = files_detail::folder_listings_read();
     for (int i = 0; i < 3; ++i)

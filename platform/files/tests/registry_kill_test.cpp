@@ -6,7 +6,9 @@
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/child_process.h"
 
+#include <algorithm>
 #include <random>
+#include <string_view>
 
 namespace olza {
 namespace {
@@ -74,6 +76,42 @@ void expect_steps_up_to(int last) {
         EXPECT_TRUE(s == mine || s == next) << std::string(s.begin(), s.end());
 }
 
+// A journal the next process set aside. A kill can cut even one write() (the kernel copies page
+// by page and stops at a fatal signal), so the group being appended may end the journal half
+// written: that group was never acknowledged and its dropping is right. Anything else (a whole
+// group with a wrong checksum, more than one group or other lines after it) would be damage.
+void expect_only_a_cut_group_at_the_end(const std::string& journal) {
+    size_t pos = journal.find('\n');
+    ASSERT_NE(pos, std::string::npos);
+    ++pos;
+    size_t group_start = pos;
+    size_t groups = 0;
+    for (size_t end; (end = journal.find('\n', pos)) != std::string::npos; pos = end + 1) {
+        std::string_view line(journal.data() + pos, end - pos);
+        if (line.substr(0, 7) != "commit ")
+            continue;
+        ASSERT_EQ(line.substr(7), testing::crc_hex(journal.substr(group_start, pos - group_start)))
+            << "group " << groups << " at byte " << group_start;
+        ++groups;
+        group_start = end + 1;
+    }
+    // What follows the last whole group: change lines of one group, the last one perhaps cut.
+    std::string cut = journal.substr(group_start);
+    EXPECT_FALSE(cut.empty()) << "a journal set aside without a dropped tail";
+    EXPECT_LT(cut.size(), 256u) << cut;
+    size_t at = 0;
+    while (at < cut.size()) {
+        size_t end = std::min(cut.find('\n', at), cut.size());
+        std::string_view line(cut.data() + at, end - at);
+        // A line starts with its tag; a cut one may hold only part of the tag.
+        bool known = false;
+        for (std::string_view tag : {"create ", "set ", "delete_key ", "delete_value ", "commit "})
+            known |= line.substr(0, tag.size()) == tag.substr(0, line.size());
+        EXPECT_TRUE(known) << cut;
+        at = end + 1;
+    }
+}
+
 TEST_F(RegistryKillTest, AcknowledgedChangesSurviveAKill) {
     std::mt19937 random(4242);
     std::uniform_int_distribution<int> wait_ms(0, 80);
@@ -96,8 +134,12 @@ TEST_F(RegistryKillTest, AcknowledgedChangesSurviveAKill) {
         registry_reset_for_tests();
     }
     EXPECT_GE(runs_with_steps, 20);
+    // The snapshot is only ever replaced whole.
     EXPECT_TRUE(names_from(".olza-registry.broken").empty());
-    EXPECT_TRUE(names_from(".olza-registry-journal.broken").empty());
+    for (const std::string& name : names_from(".olza-registry-journal.broken")) {
+        SCOPED_TRACE(name);
+        expect_only_a_cut_group_at_the_end(read_host(root() / name));
+    }
 }
 
 TEST_F(RegistryKillTest, AProcessThatEndsLeavesEverythingInTheSnapshot) {

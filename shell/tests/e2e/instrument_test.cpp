@@ -121,7 +121,8 @@ int run_program(const std::string& program, const std::vector<std::string>& args
 // connection and saves the screen as strip.png, the simulated instrument in the process.
 int run_headless(const testkit::TempDevice& device) {
     const std::filesystem::path script = device.outside() / "connect.txt";
-    std::ofstream(script) << "wait 3000\nshot strip.png\n";
+    // The level screen's reading shows that the instrument is connected and reporting.
+    std::ofstream(script) << "wait-for コンペンセータ：範囲内 30000\nshot strip.png\n";
     return run_program(testkit::bin_dir() + "/olza",
                        {"--headless", "--device-root", device.root().string(), "--script", script.string(),
                         "--shot", (device.outside() / "last.png").string()});

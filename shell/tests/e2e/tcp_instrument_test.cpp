@@ -12,34 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
 
 namespace olza::shell::test {
 namespace {
-
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The process's exit status, or -1 when it had to be killed after limit.
-int wait_end(pid_t pid, std::chrono::seconds limit) {
-    int status = 0;
-    const auto give_up = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < give_up) {
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    return -1;
-}
 
 TEST(TcpInstrument, OlzaReadsTheSimulatorsWorld) {
     testkit::TempDevice device({.manual_clock = false});
@@ -76,8 +54,9 @@ TEST(TcpInstrument, OlzaReadsTheSimulatorsWorld) {
          "--shot", (device.outside() / "last.png").string()},
         output);
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(wait_end(pid, std::chrono::seconds(120)), 0) << read_text(output);
-    EXPECT_TRUE(std::filesystem::exists(device.outside() / "strip-on-tcp.png")) << read_text(output);
+    EXPECT_EQ(testkit::wait_program_end(pid, std::chrono::seconds(120)), 0) << testkit::read_output(output);
+    EXPECT_TRUE(std::filesystem::exists(device.outside() / "strip-on-tcp.png"))
+        << testkit::read_output(output);
 }
 
 } // namespace

@@ -359,7 +359,11 @@ TEST_F(ExportsOnPty, NmeaRoverTakesGgaAndGoesOnAfterAPause) {
     EXPECT_EQ(std::u16string(model), u"NMEA");
     // Paused, the receiver keeps sending (the drainer empties the port); resumed, the link goes on.
     EXPECT_EQ(GpsCommPauseWin(1), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Epochs that go out while paused (the clock stays still: the pause is in real time).
+    const int at_pause = nmea.epochs_sent();
+    for (int i = 0; i < 2000 && nmea.epochs_sent() < at_pause + 10; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(nmea.epochs_sent(), at_pause + 10);
     EXPECT_EQ(GpsCommPauseWin(0), 0);
     const int sent = nmea.epochs_sent();
     ASSERT_TRUE(run_until([&] { return nmea.epochs_sent() > sent + 3; }));

@@ -12,6 +12,7 @@
 #include "platform/testkit/ui.h"
 #include "platform/user/user.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -77,6 +78,8 @@ class CoreTest : public olza::testkit::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
+        // The data folder the program makes at start: the settings screens save into it.
+        std::filesystem::create_directories(root() / "Disk/olzadata");
         reset_library();
     }
     void TearDown() override {

@@ -17,6 +17,7 @@
 #include "platform/user/user.h"
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -152,6 +153,41 @@ TEST_F(DistCorr, InstrumentPressureIsTakenOnlyInsideTheFieldRange) {
         EXPECT_EQ(screen.DoModal(), IDOK);
         EXPECT_EQ(screen.record.pressure, c.kept);
     }
+}
+
+TEST_F(DistCorr, AFailedSettingsWriteKeepsTheScreenOpenAndSaysSo) {
+    const std::filesystem::path file = root() / "Disk/olzadata/tslink.cfg";
+    std::filesystem::create_directories(file); // a folder where the file goes: the write fails
+    CnfUpdate([](TsCnfRecord& r) { r.prism_constant = -30.0; });
+    DistCorrDialog screen;
+    screen.record = start_record();
+    screen.record.prism_constant = 12.0; // not one of this screen's bytes
+    std::u16string text, caption;
+    bool stayed_open = false;
+    on_next_modal([&](HWND dialog) {
+        enter(dialog, IDC_DC_TEMPERATURE, u"31.5", IDC_DC_AT_START);
+        olza::testkit::on_next_modal([&](HWND box) {
+            text = olza::testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT));
+            caption = olza::testkit::text_of(box);
+            olza::testkit::tap(GetDlgItem(box, IDC_TMB_OK));
+        });
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        stayed_open = IsWindow(dialog) && IsWindowVisible(dialog);
+        // Once the file can be written, the same OK saves and closes.
+        std::filesystem::remove(file);
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(screen.DoModal(), IDOK);
+    EXPECT_TRUE(stayed_open);
+    EXPECT_EQ(text, u"設定を保存できませんでした。");
+    EXPECT_EQ(caption, u"エラー");
+    ASSERT_EQ(std::filesystem::file_size(file), 256u);
+    TsCnfRecord saved{};
+    std::string bytes = read_host(file);
+    std::memcpy(&saved, bytes.data(), sizeof saved);
+    EXPECT_EQ(saved.temperature, 31.5);
+    // Only the screen's bytes come from the screen; the rest is the library's record.
+    EXPECT_EQ(saved.prism_constant, -30.0);
 }
 
 TEST_F(DistCorr, AngleSettingsSelectTheStoredValuesAndStoreAChoice) {

@@ -164,6 +164,42 @@ TEST_F(OldInterface, ToldOnceAndNeverConnected) {
     EXPECT_EQ(view().count(1), 0u);
 }
 
+// An instrument that offers both narrow-grip kinds (capability reply word 2 bits 21 and 22).
+void with_narrow_grip(tssim::World& w) {
+    w.capability_words[1] |= 0x00600000u;
+}
+using NarrowGrip = tsbar_test::ChangedWorld<with_narrow_grip>;
+
+TEST_F(NarrowGrip, BothKindsAreReportedAndSelectable) {
+    ASSERT_TRUE(ready());
+    EXPECT_EQ(TSLINKGetStatus(3) & 3, 3);
+    const int kinds[][2] = {{0, 0}, {1, 1}, {2, 2}};
+    for (const auto& [setting, status] : kinds) {
+        TSLINKSetCnfMode(90, setting);
+        EXPECT_EQ(TSLINKGetStatus(7), status) << setting;
+    }
+}
+
+TEST_F(Connection, WithoutNarrowGripStatusSevenStaysZero) {
+    ASSERT_TRUE(ready());
+    EXPECT_EQ(TSLINKGetStatus(3) & 3, 0);
+    TSLINKSetCnfMode(90, 1);
+    EXPECT_EQ(TSLINKGetStatus(7), 0);
+    EXPECT_EQ(TSLINKGetStatus(1), 0) << "not the instrument kind of status 1";
+}
+
+// The instrument kind that status 1 reports (capability reply word 2 bit 23).
+void status_one_kind(tssim::World& w) {
+    w.capability_words[1] |= 0x00800000u;
+}
+using StatusOneKind = tsbar_test::ChangedWorld<status_one_kind>;
+
+TEST_F(StatusOneKind, StatusOneIsSetAndStatusThreeKeepsItsFourBits) {
+    ASSERT_TRUE(ready());
+    EXPECT_EQ(TSLINKGetStatus(1), 1);
+    EXPECT_EQ(TSLINKGetStatus(3) & ~0xF, 0);
+}
+
 TEST_F(Connection, TapsCycleTheDisplayModes) {
     ASSERT_TRUE(ready());
     const HWND bar = TSLINKHwnd();

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -180,6 +181,8 @@ protected:
     void SetUp() override {
         Padstate_AppInitialize();
         ScreenTest::SetUp();
+        // The data folder the program makes at start: the settings screens save into it.
+        std::filesystem::create_directories(root() / "Disk/olzadata");
         unsetenv("OLZA_COM1");
         unsetenv("OLZA_COM2");
         olza_tslink_unload_for_tests();
