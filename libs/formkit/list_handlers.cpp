@@ -15,19 +15,16 @@
 
 namespace olza::formkit {
 
-namespace {
+ReportsHeld::ReportsHeld() : m_cursor(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {
+    TSLINKProcessEnable(0);
+}
 
-// Holds the instrument's reports and shows the wait cursor for the span of a sort.
-struct SortHeld {
-    SortHeld() : m_cursor(SetCursor(LoadCursor(nullptr, IDC_WAIT))) { TSLINKProcessEnable(0); }
-    ~SortHeld() {
-        SetCursor(m_cursor);
-        TSLINKProcessEnable(1);
-    }
-    SortHeld(const SortHeld&) = delete;
-    SortHeld& operator=(const SortHeld&) = delete;
-    HCURSOR m_cursor;
-};
+ReportsHeld::~ReportsHeld() {
+    SetCursor(m_cursor);
+    TSLINKProcessEnable(1);
+}
+
+namespace {
 
 int ItemOf(HWND list, LPARAM data) {
     LVFINDINFO find{};
@@ -96,7 +93,7 @@ void ListDblClkOk(HWND dialog, const NMHDR* notify, LRESULT* result) {
 void ListColumnClick(HWND list, const NMLISTVIEW* notify, LRESULT* result,
                      const std::function<void(int)>& sort) {
     {
-        SortHeld held;
+        ReportsHeld held;
         SendMessage(list, WM_SETREDRAW, FALSE, 0);
         sort(notify->iSubItem);
         SendMessage(list, WM_SETREDRAW, TRUE, 0);
@@ -106,7 +103,7 @@ void ListColumnClick(HWND list, const NMLISTVIEW* notify, LRESULT* result,
 }
 
 void ListColumnClickWait(HWND dialog, const NMLISTVIEW* notify, LRESULT* result, unsigned* sortMask) {
-    SortHeld held;
+    ReportsHeld held;
     ListSortToggle(GetDlgItem(dialog, static_cast<int>(notify->hdr.idFrom)), notify->iSubItem, sortMask);
     *result = 0;
 }

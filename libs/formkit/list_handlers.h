@@ -14,6 +14,18 @@
 
 namespace olza::formkit {
 
+// Holds the instrument's reports and shows the wait cursor while a list is filled or sorted.
+class FORMKIT_API ReportsHeld {
+public:
+    ReportsHeld();
+    ~ReportsHeld();
+    ReportsHeld(const ReportsHeld&) = delete;
+    ReportsHeld& operator=(const ReportsHeld&) = delete;
+
+private:
+    HCURSOR m_cursor;
+};
+
 // Compares two rows of a list by their item data; the result is negated when descending.
 class FORMKIT_API ListComparator {
 public:

@@ -1,5 +1,6 @@
 #include "programs/setobs-common/observation_screen.h"
 
+#include "programs/setobs-common/class_list_screen.h"
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/observation_table.h"
 #include "programs/setobs-common/program.h"
@@ -511,6 +512,12 @@ BOOL ObservationScreen::OnCommand(WPARAM wParam, LPARAM lParam) {
         HalfSetButton();
         return TRUE;
     }
+    if (code == BN_CLICKED && (id == IDC_OB_SIGN_BUTTON || id == IDC_OB_MATERIAL_BUTTON)) {
+        StopDistance();
+        FlagCleared off(m_events);
+        PickClasses();
+        return TRUE;
+    }
     if (code == BN_CLICKED && id == IDC_OB_DISTANCE) {
         m_record.distanceFlag =
             static_cast<uint8_t>(IsDlgButtonChecked(IDC_OB_DISTANCE) == BST_CHECKED ? 1 : 0);
@@ -617,6 +624,16 @@ void ObservationScreen::OnDestroy() {
     for (size_t i = 0; i < m_heights.size() && i < 5; ++i)
         SetAppJkn(kSharedKeys, format(u"Fs%d", static_cast<int>(i)).c_str(), m_heights[i].c_str());
     ProgramScreen::OnDestroy();
+}
+
+void ObservationScreen::PickClasses() {
+    int sign = m_sign.IsNull() ? 0 : m_sign.GetVal();
+    int material = m_material.IsNull() ? 0 : m_material.GetVal();
+    ClassListScreen list(&sign, &material);
+    if (list.DoModal() != IDOK)
+        return;
+    m_sign.SetVal(sign);
+    m_material.SetVal(material);
 }
 
 } // namespace olza::setobs

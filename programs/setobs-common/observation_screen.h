@@ -46,6 +46,8 @@ private:
     void Record();
     void Button(int id);
     void HalfSetButton();
+    // The class lists, given the fields' codes; on OK both fields take the picked ones.
+    void PickClasses();
     // The value of field i (horizontal, vertical, distance 1, 2); the no-value marker when empty.
     double Value(int i);
     void ValueLeft(int i);

@@ -6,6 +6,8 @@
 #define IDD_ROUTE_DEFINITION 8006
 #define IDD_STATION 8007
 #define IDD_OBSERVATION 8009
+#define IDD_CLASS_LIST 8010
+#define IDD_SPUR_CLASS_LIST 8011
 #define IDB_ROUTE_NAME_RULE 8018
 
 #define IDC_BUTTON0 1000
@@ -120,3 +122,9 @@
 #define IDC_OB_MATERIAL 1084
 #define IDC_OB_REMARK_LABEL 1162
 #define IDC_OB_REMARK 1163
+
+// Sign and material class lists (the ids differ by program).
+#define IDC_CL_SIGN 1085
+#define IDC_CL_MATERIAL 1086
+#define IDC_SCL_SIGN 1061
+#define IDC_SCL_MATERIAL 1062

@@ -9,6 +9,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/kernel/utf.h"
+#include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
 
 #include <algorithm>
@@ -289,6 +290,112 @@ TEST_F(SetObsObservationScreen, ButtonsCompletionAndTargetHeightMemos) {
     ASSERT_EQ(JDbData0get(station.part, station.node, station.slot, &p, 104, &s), 0);
     EXPECT_EQ(s.ctrlEndFlag, 1);
     EXPECT_EQ(Readings().size(), 4u);
+}
+
+// The rows of a class list ("No", name), its selected row (-1 for none).
+struct ClassRows {
+    std::vector<std::u16string> rows;
+    int selected = -1;
+};
+ClassRows ReadClassList(HWND dialog, int id) {
+    HWND list = GetDlgItem(dialog, id);
+    ClassRows out;
+    const int n = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        std::u16string row;
+        for (int column : {1, 2}) {
+            WCHAR text[32] = {};
+            LVITEM item{};
+            item.iSubItem = column;
+            item.pszText = text;
+            item.cchTextMax = 32;
+            SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+            row += (column == 1 ? u"" : u" ") + std::u16string(text);
+        }
+        out.rows.push_back(row);
+    }
+    if (SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0) > 0)
+        out.selected =
+            static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    return out;
+}
+
+void TapRow(HWND dialog, int id, int row) {
+    HWND list = GetDlgItem(dialog, id);
+    SendMessage(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(list, &p);
+    testkit::tap_at(p.x, p.y);
+}
+
+TEST_F(SetObsObservationScreen, SignAndMaterialPickedFromTheClassLists) {
+    ASSERT_NO_FATAL_FAILURE(ToObservation(1));
+    instrument->Set("status0", 0);
+    EXPECT_EQ(Keyed(u"0", u"90").text, u""); // 1r backsight; the foresight shows the classes
+    ASSERT_TRUE(Visible(IDC_OB_SIGN_BUTTON));
+    enter_text(Item(IDC_OB_SIGN), u"3");
+    SetWindowText(Item(IDC_OB_MATERIAL), u"");
+    ClassRows signs, materials;
+    std::u16string title;
+    testkit::on_next_modal([&](HWND dialog) {
+        title = text_of(dialog);
+        signs = ReadClassList(dialog, IDC_CL_SIGN);
+        materials = ReadClassList(dialog, IDC_CL_MATERIAL);
+        save_screenshot("ctrlobs_class_lists");
+        TapRow(dialog, IDC_CL_MATERIAL, 11);
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    tap(Item(IDC_OB_SIGN_BUTTON));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(title, u"標識区分・材質区分一覧");
+    EXPECT_EQ(signs.rows, (std::vector<std::u16string>{u"0 不明など", u"1 非埋標", u"2 本点", u"3 永久標識",
+                                                       u"4 その他"}));
+    EXPECT_EQ(signs.selected, 3);
+    ASSERT_EQ(materials.rows.size(), 13u);
+    EXPECT_EQ(materials.rows[11], u"11 ﾏﾝﾎｰﾙ利用");
+    EXPECT_EQ(materials.rows[12], u"12 その他");
+    EXPECT_EQ(materials.selected, 0); // an empty field is code 0
+    EXPECT_EQ(text_of(Item(IDC_OB_SIGN)), u"3");
+    EXPECT_EQ(text_of(Item(IDC_OB_MATERIAL)), u"11");
+
+    // A code beyond the list selects nothing and comes back as 0; a double tap is OK.
+    enter_text(Item(IDC_OB_SIGN), u"7");
+    enter_text(Item(IDC_OB_MATERIAL), u"2");
+    testkit::on_next_modal([&](HWND dialog) {
+        signs = ReadClassList(dialog, IDC_CL_SIGN);
+        materials = ReadClassList(dialog, IDC_CL_MATERIAL);
+        NMITEMACTIVATE n{};
+        n.hdr.hwndFrom = GetDlgItem(dialog, IDC_CL_SIGN);
+        n.hdr.idFrom = IDC_CL_SIGN;
+        n.hdr.code = NM_DBLCLK;
+        n.iItem = -1;
+        SendMessage(dialog, WM_NOTIFY, IDC_CL_SIGN, reinterpret_cast<LPARAM>(&n));
+    });
+    tap(Item(IDC_OB_MATERIAL_BUTTON));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(signs.selected, -1);
+    EXPECT_EQ(materials.selected, 2);
+    EXPECT_EQ(text_of(Item(IDC_OB_SIGN)), u"0");
+    EXPECT_EQ(text_of(Item(IDC_OB_MATERIAL)), u"2");
+
+    // Closed otherwise: both fields as they were.
+    testkit::on_next_modal([&](HWND dialog) {
+        TapRow(dialog, IDC_CL_SIGN, 4);
+        SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    tap(Item(IDC_OB_SIGN_BUTTON));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(text_of(Item(IDC_OB_SIGN)), u"0");
+    EXPECT_EQ(text_of(Item(IDC_OB_MATERIAL)), u"2");
+    // The picked codes are what the foresight stores.
+    EXPECT_EQ(Keyed(u"90", u"90", u"50").text, u"");
+    const auto readings = Readings();
+    ASSERT_EQ(readings.size(), 2u);
+    EXPECT_EQ(readings[1].signClass, 0);
+    EXPECT_EQ(readings[1].materialClass, 2);
 }
 
 } // namespace

@@ -172,3 +172,15 @@ int TSLINKPlaySound(int n) {
     note("PlaySound %d", n);
     return 0;
 }
+int TSLINKPrismHold(int op) {
+    note("PrismHold %d", op);
+    return 0;
+}
+int TSLINKRotateAngle(int ha, int va) {
+    note("RotateAngle %d %d", ha, va);
+    return 0;
+}
+int TSLINKAutoFocus(double distance) {
+    note("AutoFocus %.3f", distance);
+    return 0;
+}
