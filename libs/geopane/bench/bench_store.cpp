@@ -117,12 +117,18 @@ BENCHMARK(BM_TopRedFiftyThousandPoints)->Unit(benchmark::kMillisecond);
 
 void BM_OpenLeftOverMapOfFiftyThousand(benchmark::State& state) {
     BigMap& map = big_map();
+    auto elsewhere = tmpfs_device();
+    olza::set_device_root(map.device->root());
     Mapdb_Lck();
     Mapdb_Cls();
     for (auto _ : state) {
-        // A new process: the object store is read from its file again.
+        // A new process: the object store is read from its file again. The copy in memory is
+        // dropped before the clock runs (a new process has none to free) by one look at an
+        // empty device root.
         state.PauseTiming();
-        olza::set_device_root(map.device->root().parent_path());
+        olza::set_device_root(elsewhere->root());
+        CEOIDINFOEX info{};
+        CeOidGetInfoEx(nullptr, 1, &info);
         olza::set_device_root(map.device->root());
         state.ResumeTiming();
         Mapdb_Opn(0);
