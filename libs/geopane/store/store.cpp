@@ -59,7 +59,8 @@ TextTable::TextTable() : MapTable(kTexts) {}
 FigureTable::FigureTable() : MapTable(kFigures) {}
 
 Store::Store()
-    : cad_points(kCadPoints), cad_lines(kCadLines), cad_polylines(kCadPolylines), hvd(kHvd), gps(kGps) {}
+    : cad_points(kCadPoints, false), cad_lines(kCadLines, true), cad_polylines(kCadPolylines), hvd(kHvd),
+      gps(kGps) {}
 
 std::vector<MapTable*> Store::in_order() {
     return {&points,    &lines,         &polylines, &texts, &cad_points,
