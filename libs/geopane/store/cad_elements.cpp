@@ -8,7 +8,6 @@ namespace {
 
 constexpr int32_t kCadPointBase = 500000000;
 constexpr int32_t kCadLineBase = 600000000;
-constexpr int32_t kRefused = -20;
 
 bool field(int32_t v, int32_t limit) {
     return v >= 0 && v < limit;

@@ -12,7 +12,6 @@ namespace {
 
 enum : WORD { kRow = 171, kA = 172, kB = 173 };
 constexpr int32_t kCadPolylineBase = 700000000;
-constexpr int32_t kRefused = -20;
 
 struct Words {
     int32_t a, b;

@@ -208,6 +208,8 @@ int put_all(int32_t* id, int32_t count, const int32_t* pointIds, const GenHeadRe
         return -2;
     if (count < 0 || (count > 0 && !pointIds) || count > kMaxVertices)
         return -2;
+    if (head.kind == 2 && !text_fits(head.text, 42))
+        return kRefused;
     FigureTable& t = s->figures;
     HeaderValues v = values_of(head);
     std::vector<int32_t> points(pointIds, pointIds + count);
@@ -289,6 +291,8 @@ GEOPANE_API int32_t MapdbGen_Put(int32_t* id, GenHeadRec head) {
     Store* s = store();
     if (!s || !id)
         return -2;
+    if (head.kind == 2 && !text_fits(head.text, 42))
+        return kRefused;
     FigureTable& t = s->figures;
     HeaderValues v = values_of(head);
     if (*id <= 0) {

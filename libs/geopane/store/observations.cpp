@@ -30,7 +30,6 @@ struct RowKind {
     MapTable& (*table)(Store&);
 };
 
-constexpr int32_t kRefused = -20;
 
 bool fits_attribute(int32_t a) {
     return a >= 0 && a < 100000;

@@ -132,6 +132,8 @@ GEOPANE_API int32_t MapdbPnt_Put(int32_t* id, MapPntRec rec) {
     Store* s = store();
     if (!s || !id)
         return -2;
+    if (!text_fits(rec.name, 20))
+        return kRefused;
     PointTable& t = s->points;
     globals().read_points = true;
     if (*id == -1)

@@ -10,6 +10,12 @@ namespace geopane {
 
 // Copies a NUL-terminated text of a fixed-size field, never reading past the field.
 std::u16string_view field_text(const char16_t* field, size_t units);
+// What a put answers for a value its row or the saved map file cannot hold (a word's field
+// overflowing, a text that fills its field without an end).
+constexpr int32_t kRefused = -20;
+inline bool text_fits(const char16_t* field, size_t units) {
+    return field_text(field, units).size() < units;
+}
 // Fills a fixed-size field with text, cut to units - 1 and NUL-terminated.
 void set_field_text(char16_t* field, size_t units, std::u16string_view text);
 // The local date and time now, and the two words a row stores them in (year x 10000 + month x
