@@ -1,6 +1,7 @@
 #pragma once
-// What the saved map file takes from and gives to the map window: its display settings and
-// its background image. Without a window the settings are the defaults and there is no image.
+// What the saved map file and the background take from and give to the map window: its display
+// settings and its background image. Without a window the settings are the defaults and there
+// is no image.
 
 #include <cstdint>
 #include <string>
@@ -35,6 +36,8 @@ public:
     virtual int32_t place_background_image(const MapImagePlacement& image) = 0;
     // A load ended well: the point index follows the point table.
     virtual void map_loaded() {}
+    // The background was deleted: the image goes and the view turns back to north up.
+    virtual void background_cleared() {}
 };
 
 // The map window installs itself (null: none).

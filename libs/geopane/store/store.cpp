@@ -1,6 +1,7 @@
 // The store as a whole: the counted open and close, the remove-on-close switch and the check
 // for databases left by an earlier process.
 
+#include "libs/geopane/store/background.h"
 #include "libs/geopane/store/element_ids.h"
 #include "libs/geopane/store/tables.h"
 
@@ -67,6 +68,9 @@ std::vector<MapTable*> Store::in_order() {
             &cad_lines, &cad_polylines, &hvd,       &gps,   &figures};
 }
 
+Globals::Globals() = default;
+Globals::~Globals() = default;
+
 Globals& globals() {
     static Globals g;
     return g;
@@ -94,6 +98,8 @@ GEOPANE_API int32_t Mapdb_Opn(int32_t fresh) {
                 t->create_fresh();
         for (MapTable* t : g.store->in_order())
             t->open();
+        g.background = std::make_unique<BackgroundStore>();
+        g.background->create();
     }
     ++g.open_count;
     return 0;
@@ -116,6 +122,8 @@ GEOPANE_API int32_t Mapdb_Cls() {
             debug_line(t->def().remove_log, GetLastError());
     }
     g.store.reset();
+    g.background->remove();
+    g.background.reset();
     return 0;
 }
 

@@ -91,9 +91,14 @@ struct Store {
     std::vector<MapTable*> in_order();
 };
 
+class BackgroundStore;
+
 struct Globals {
+    Globals();
+    ~Globals();
     int32_t open_count = 0;
     std::unique_ptr<Store> store;
+    std::unique_ptr<BackgroundStore> background;
     bool remove_on_close = true;
     bool redraw = true;
     MapRedraw* window = nullptr;
