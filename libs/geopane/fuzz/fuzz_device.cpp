@@ -18,6 +18,11 @@ const std::filesystem::path& device_root() {
         olza::set_device_root(pattern);
         if (Mapdb_Opn(1) != 0)
             std::abort();
+        // Closed before the platform's own statics go, which its open files need.
+        std::atexit([] {
+            while (Mapdb_Cls() == 0) {
+            }
+        });
         return std::filesystem::path(pattern);
     }();
     return root;
