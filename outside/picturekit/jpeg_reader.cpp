@@ -22,24 +22,26 @@ struct ErrorExit {
 
 void no_message(j_common_ptr) {}
 
-// Reads the rows into out; false when libjpeg gave up. Kept free of C++ objects with
+// Reads the rows into the target; false when libjpeg gave up. Kept free of C++ objects with
 // destructors, which a longjmp must not cross.
-bool run(jpeg_decompress_struct& d, ErrorExit& err, std::span<const uint8_t> bytes, Pixels& out) {
+bool run(jpeg_decompress_struct& d, ErrorExit& err, std::span<const uint8_t> bytes, Target& target) {
     if (setjmp(err.back))
         return false;
     jpeg_mem_src(&d, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&d, TRUE) != JPEG_HEADER_OK)
         return false;
-    d.out_color_space = JCS_RGB;
+    // The DIB's byte order straight from the decoder.
+    d.out_color_space = JCS_EXT_BGR;
     jpeg_calc_output_dimensions(&d);
     if (!fits(static_cast<int>(d.output_width), static_cast<int>(d.output_height)) || d.output_components != 3)
         return false;
-    out.width = static_cast<int>(d.output_width);
-    out.height = static_cast<int>(d.output_height);
-    out.bgr.resize(static_cast<size_t>(out.width) * 3 * static_cast<size_t>(out.height));
+    size_t stride = 0;
+    uint8_t* rows = target.rows(static_cast<int>(d.output_width), static_cast<int>(d.output_height), stride);
+    if (!rows)
+        return false;
     jpeg_start_decompress(&d);
     while (d.output_scanline < d.output_height) {
-        JSAMPROW row = out.bgr.data() + static_cast<size_t>(d.output_scanline) * static_cast<size_t>(out.width) * 3;
+        JSAMPROW row = rows + static_cast<size_t>(d.output_scanline) * stride;
         jpeg_read_scanlines(&d, &row, 1);
     }
     jpeg_finish_decompress(&d);
@@ -48,24 +50,18 @@ bool run(jpeg_decompress_struct& d, ErrorExit& err, std::span<const uint8_t> byt
 
 } // namespace
 
-std::optional<Pixels> decode_jpeg(std::span<const uint8_t> bytes) {
+bool decode_jpeg(std::span<const uint8_t> bytes, Target& target) {
     if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8)
-        return std::nullopt;
+        return false;
     jpeg_decompress_struct d{};
     ErrorExit err{};
     d.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = on_error;
     err.mgr.output_message = no_message;
     jpeg_create_decompress(&d);
-    Pixels out;
-    bool ok = run(d, err, bytes, out);
+    bool ok = run(d, err, bytes, target);
     jpeg_destroy_decompress(&d);
-    if (!ok)
-        return std::nullopt;
-    // libjpeg gives RGB; the DIB holds BGR.
-    for (size_t i = 0; i + 2 < out.bgr.size(); i += 3)
-        std::swap(out.bgr[i], out.bgr[i + 2]);
-    return out;
+    return ok;
 }
 
 } // namespace olza::picturekit

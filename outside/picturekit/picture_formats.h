@@ -1,21 +1,23 @@
 #pragma once
 // Decoders of the picture loader: each turns a whole file into rows of BGR pixels, top row
-// first, or refuses it.
+// first, straight into the bitmap's memory, or refuses it.
 
 #include <cstdint>
-#include <optional>
+#include <cstddef>
 #include <span>
-#include <vector>
 
 namespace olza::picturekit {
 
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<uint8_t> bgr; // width * 3 bytes per row, no padding
+// Where a decoder puts its rows: given the size, the top row's first byte and the bytes from one
+// row to the next (null: the picture is refused).
+struct Target {
+    virtual ~Target() = default;
+    virtual uint8_t* rows(int width, int height, size_t& stride) = 0;
 };
 
-std::optional<Pixels> decode_jpeg(std::span<const uint8_t> bytes);
-std::optional<Pixels> decode_png(std::span<const uint8_t> bytes);
+// Each decodes into the target's BGR rows, top row first; false when it refuses the file.
+bool decode_jpeg(std::span<const uint8_t> bytes, Target& target);
+bool decode_png(std::span<const uint8_t> bytes, Target& target);
 
 bool fits(int width, int height);
 

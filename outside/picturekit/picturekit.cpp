@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 OLZA_ORDINAL_TABLE({1, "PictureLoad"});
@@ -32,6 +33,9 @@ std::optional<std::vector<uint8_t>> read_file(const WCHAR* path) {
     if (f == INVALID_HANDLE_VALUE)
         return std::nullopt;
     std::vector<uint8_t> out;
+    DWORD size = GetFileSize(f, nullptr);
+    if (size != INVALID_FILE_SIZE && size <= kMaxFileBytes)
+        out.reserve(size);
     uint8_t piece[65536];
     bool ok = true;
     for (;;) {
@@ -68,17 +72,24 @@ HBITMAP new_section(int width, int height, uint8_t** bits) {
     return b;
 }
 
-HBITMAP from_pixels(const Pixels& px) {
-    uint8_t* bits = nullptr;
-    HBITMAP b = new_section(px.width, px.height, &bits);
-    if (!b)
-        return nullptr;
-    size_t row = static_cast<size_t>(px.width) * 3;
-    for (int y = 0; y < px.height; ++y)
-        std::memcpy(bits + stride(px.width) * static_cast<size_t>(y), px.bgr.data() + row * static_cast<size_t>(y),
-                    row);
-    return b;
-}
+// The 24-bit section a decoder fills; deleted unless the decode ends well.
+class Section : public Target {
+public:
+    ~Section() override {
+        if (m_bitmap)
+            DeleteObject(m_bitmap);
+    }
+    uint8_t* rows(int width, int height, size_t& row_stride) override {
+        uint8_t* bits = nullptr;
+        m_bitmap = new_section(width, height, &bits);
+        row_stride = stride(width);
+        return m_bitmap ? bits : nullptr;
+    }
+    HBITMAP release() { return std::exchange(m_bitmap, nullptr); }
+
+private:
+    HBITMAP m_bitmap = nullptr;
+};
 
 // Any BMP the platform reads, drawn into the 24-bit section.
 HBITMAP from_bmp(std::span<const uint8_t> bytes) {
@@ -116,8 +127,8 @@ HBITMAP PictureLoad(const WCHAR* path) {
     std::span<const uint8_t> b(*bytes);
     if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M')
         return from_bmp(b);
-    auto px = decode_jpeg(b);
-    if (!px)
-        px = decode_png(b);
-    return px ? from_pixels(*px) : nullptr;
+    Section section;
+    if (decode_jpeg(b, section) || decode_png(b, section))
+        return section.release();
+    return nullptr;
 }

@@ -6,7 +6,7 @@
 #include "libs/geopane/geopane.h"
 
 #include "platform/files/object_store.h"
-#include "platform/testkit/device_test.h"
+#include "libs/geopane/bench/tmpfs_device.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,12 +17,7 @@ namespace {
 
 using olza::testkit::TempDevice;
 
-std::unique_ptr<TempDevice> tmpfs_device() {
-    // The device root on tmpfs where there is one, as the budgets assume.
-    if (std::filesystem::is_directory("/dev/shm"))
-        ::setenv("TMPDIR", "/dev/shm", 1);
-    return std::make_unique<TempDevice>(olza::testkit::DeviceOptions{.manual_clock = false});
-}
+using geopane_bench::tmpfs_device;
 
 MapPntRec point(int32_t n) {
     MapPntRec p{};

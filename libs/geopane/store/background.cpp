@@ -34,9 +34,11 @@ std::optional<DWORD> size_of(HANDLE h) {
     return size;
 }
 
-bool write_at_end(HANDLE h, const void* data, size_t size) {
-    if (SetFilePointer(h, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER)
+// Writes at the end of the file: where the handle stands unless a read moved it.
+bool write_at_end(HANDLE h, bool& at_end, const void* data, size_t size) {
+    if (!at_end && SetFilePointer(h, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER)
         return false;
+    at_end = true;
     DWORD done = 0;
     return WriteFile(h, data, static_cast<DWORD>(size), &done, nullptr) && done == size;
 }
@@ -71,6 +73,8 @@ BackgroundStore::~BackgroundStore() {
 
 bool BackgroundStore::create() {
     remove();
+    m_lengths_known = false;
+    m_records_at_end = m_vertices_at_end = false;
     m_records = open_empty(kRecordFile);
     m_vertices = open_empty(kVertexFile);
     empty = 1;
@@ -106,8 +110,16 @@ int BackgroundStore::write(Kind kind, const uint8_t* attr, size_t attr_size, con
     changed = 1;
     if (m_records == INVALID_HANDLE_VALUE || m_vertices == INVALID_HANDLE_VALUE || vertices.empty())
         return -1;
-    auto records = size_of(m_records);
-    auto xy = size_of(m_vertices);
+    // The store is the files' only writer while it is open: their lengths are known.
+    if (!m_lengths_known) {
+        auto r = size_of(m_records), v = size_of(m_vertices);
+        if (!r || !v)
+            return -1;
+        m_records_length = *r;
+        m_vertices_length = *v;
+        m_lengths_known = true;
+    }
+    std::optional<DWORD> records = m_records_length, xy = m_vertices_length;
     size_t bytes = vertices.size() * sizeof(Vertex);
     // Offsets and counts are 32-bit words of the record.
     if (!records || !xy || bytes > static_cast<size_t>(INT_MAX - *xy))
@@ -151,14 +163,18 @@ int BackgroundStore::write(Kind kind, const uint8_t* attr, size_t attr_size, con
     m_buffer.max_y = widened(e.max_y + 1.0);
     m_buffer.min_x = widened(e.min_x - 1.0);
     m_buffer.min_y = widened(e.min_y - 1.0);
-    if (!write_at_end(m_records, &m_buffer, sizeof m_buffer) || !write_at_end(m_vertices, vertices.data(), bytes)) {
+    if (!write_at_end(m_records, m_records_at_end, &m_buffer, sizeof m_buffer) ||
+        !write_at_end(m_vertices, m_vertices_at_end, vertices.data(), bytes)) {
         // No half item stays: both files back to their lengths, the extent to what it was.
         cut(m_records, *records);
         cut(m_vertices, *xy);
+        m_records_at_end = m_vertices_at_end = true;
         m_extent = running;
         empty = was_empty;
         return -1;
     }
+    m_records_length += static_cast<DWORD>(sizeof m_buffer);
+    m_vertices_length += static_cast<DWORD>(bytes);
     return 0;
 }
 
@@ -170,6 +186,7 @@ int32_t BackgroundStore::count() const {
 }
 
 int BackgroundStore::read_record(int32_t n, BackgroundRecord& out) const {
+    m_records_at_end = false;
     if (n < 0 || m_records == INVALID_HANDLE_VALUE ||
         !read_at(m_records, static_cast<DWORD>(n) * sizeof(BackgroundRecord), &out, sizeof out))
         return -2;
@@ -178,6 +195,7 @@ int BackgroundStore::read_record(int32_t n, BackgroundRecord& out) const {
 
 int BackgroundStore::read_vertices(const BackgroundRecord& record, std::vector<Vertex>& out) const {
     out.clear();
+    m_vertices_at_end = false;
     if (record.count < 0 || record.offset < 0 || m_vertices == INVALID_HANDLE_VALUE)
         return -3;
     // A count the file cannot hold is refused before any room is made for it.

@@ -68,6 +68,10 @@ private:
     HANDLE m_vertices = INVALID_HANDLE_VALUE;
     BackgroundRecord m_buffer{};
     Extent m_extent;
+    // Kept as the store writes, so that a write costs no look at the files.
+    bool m_lengths_known = false;
+    DWORD m_records_length = 0, m_vertices_length = 0;
+    mutable bool m_records_at_end = false, m_vertices_at_end = false;
 };
 
 // The process's background store, null while the map store is closed.

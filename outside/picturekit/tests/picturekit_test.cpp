@@ -2,12 +2,12 @@
 // each read back as a 24-bit top-down DIB; sizes and files it refuses; the ordinal.
 
 #include "outside/picturekit/picturekit.h"
+#include "outside/picturekit/tests/jpeg_maker.h"
 
 #include "platform/gdi/objects.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/device_test.h"
 
-#include <jpeglib.h>
 #include <png.h>
 
 #include <cstdio>
@@ -52,38 +52,11 @@ std::string bmp_2x2() {
            le(0, 4) + le(16, 4) + le(2835, 4) + le(2835, 4) + le(0, 4) + le(0, 4) + rows;
 }
 
+// Red above the middle, blue below.
 std::string jpeg_of(int width, int height) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = static_cast<JDIMENSION>(width);
-    c.image_height = static_cast<JDIMENSION>(height);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-    while (c.next_scanline < c.image_height) {
-        // Red above the middle, blue below.
-        bool top = c.next_scanline < c.image_height / 2;
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = top ? 250 : 0;
-            row[3 * x + 1] = 0;
-            row[3 * x + 2] = top ? 0 : 250;
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    jpeg_destroy_compress(&c);
-    std::free(out);
-    return bytes;
+    return picturekit_testing::make_jpeg(width, height, 95, [height](int, int y) {
+        return y < height / 2 ? std::array<uint8_t, 3>{250, 0, 0} : std::array<uint8_t, 3>{0, 0, 250};
+    });
 }
 
 std::string png_of(int width, int height) {
