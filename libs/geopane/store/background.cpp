@@ -83,6 +83,11 @@ bool BackgroundStore::create() {
     return m_records != INVALID_HANDLE_VALUE && m_vertices != INVALID_HANDLE_VALUE;
 }
 
+void BackgroundStore::close_files() {
+    close(m_records);
+    close(m_vertices);
+}
+
 void BackgroundStore::remove() {
     close(m_records);
     close(m_vertices);

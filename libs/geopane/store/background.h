@@ -46,6 +46,8 @@ public:
     bool create();
     // Both files closed and deleted.
     void remove();
+    // Both files closed, left as they are (the process ends with the store open).
+    void close_files();
 
     // Appends one item: 0, or -1 when a file cannot take it (nothing of it stays).
     int write(Kind kind, const uint8_t* attr, size_t attr_size, const std::vector<Vertex>& vertices);

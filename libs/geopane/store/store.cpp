@@ -9,6 +9,7 @@
 #include "platform/kernel/debug.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace geopane {
 namespace {
@@ -100,6 +101,17 @@ GEOPANE_API int32_t Mapdb_Opn(int32_t fresh) {
             t->open();
         g.background = std::make_unique<BackgroundStore>();
         g.background->create();
+        // A process that ends with the store open closes the background files before the
+        // platform's file statics go (they were made by the create just above, so this runs
+        // first); the files stay, as after a crash, and the next open empties them.
+        static bool at_exit = false;
+        if (!at_exit) {
+            at_exit = true;
+            std::atexit([] {
+                if (globals().background)
+                    globals().background->close_files();
+            });
+        }
     }
     ++g.open_count;
     return 0;
