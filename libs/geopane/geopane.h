@@ -323,7 +323,8 @@ GEOPANE_API int32_t MapdbCdLin_Top();
 GEOPANE_API int32_t MapdbCdLin_Red(int32_t* id, CadLinRec* rec);
 GEOPANE_API int32_t MapdbCdLin_Del(int32_t id);
 GEOPANE_API int32_t MapdbCdLin_GetCnt(int32_t* count);
-GEOPANE_API int32_t MapdbCdPly_Put(int32_t* id, int32_t count, const double* x, const double* y, CadPlyAttr attrs);
+GEOPANE_API int32_t MapdbCdPly_Put(int32_t* id, int32_t count, const double* x, const double* y,
+                                   CadPlyAttr attrs);
 GEOPANE_API int32_t MapdbCdPly_Chg(int32_t id, CadPlyAttr attrs);
 GEOPANE_API int32_t MapdbCdPly_Get(int32_t id, int32_t* count, CadPlyAttr* attrs);
 GEOPANE_API int32_t MapdbCdPly_Top();

@@ -33,7 +33,8 @@ bool run(jpeg_decompress_struct& d, ErrorExit& err, std::span<const uint8_t> byt
     // The DIB's byte order straight from the decoder.
     d.out_color_space = JCS_EXT_BGR;
     jpeg_calc_output_dimensions(&d);
-    if (!fits(static_cast<int>(d.output_width), static_cast<int>(d.output_height)) || d.output_components != 3)
+    if (!fits(static_cast<int>(d.output_width), static_cast<int>(d.output_height)) ||
+        d.output_components != 3)
         return false;
     size_t stride = 0;
     uint8_t* rows = target.rows(static_cast<int>(d.output_width), static_cast<int>(d.output_height), stride);

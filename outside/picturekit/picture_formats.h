@@ -2,8 +2,8 @@
 // Decoders of the picture loader: each turns a whole file into rows of BGR pixels, top row
 // first, straight into the bitmap's memory, or refuses it.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace olza::picturekit {

@@ -6,11 +6,11 @@
 #include "outside/picturekit/picture_formats.h"
 
 #include "platform/core/handles.h"
+#include "platform/files/file_api.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/bmp.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
-#include "platform/files/file_api.h"
 #include "platform/kernel/ordinals.h"
 
 #include <cstring>
@@ -102,8 +102,8 @@ HBITMAP from_bmp(std::span<const uint8_t> bytes) {
         return nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, b);
-    int lines = StretchDIBits(dc, 0, 0, dib->width, dib->height, 0, 0, dib->width, dib->height, dib->bits.data(),
-                              dib->bitmap_info(), DIB_RGB_COLORS, SRCCOPY);
+    int lines = StretchDIBits(dc, 0, 0, dib->width, dib->height, 0, 0, dib->width, dib->height,
+                              dib->bits.data(), dib->bitmap_info(), DIB_RGB_COLORS, SRCCOPY);
     SelectObject(dc, old);
     DeleteDC(dc);
     if (lines == 0) {

@@ -198,7 +198,8 @@ bool Volume::load() {
     if (rc != SQLITE_DONE)
         return false;
     // Room for every record at once, rather than growing table by table.
-    if (sqlite3_prepare_v2(m_db, "SELECT db, count(*) FROM records GROUP BY db", -1, &q, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db, "SELECT db, count(*) FROM records GROUP BY db", -1, &q, nullptr) !=
+        SQLITE_OK)
         return false;
     while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
         auto db = loaded.find(kDatabaseOidBit | static_cast<CEOID>(sqlite3_column_int64(q, 0)));

@@ -5,8 +5,8 @@
 
 #include "libs/geopane/geopane.h"
 
-#include "platform/files/object_store.h"
 #include "libs/geopane/bench/tmpfs_device.h"
+#include "platform/files/object_store.h"
 
 #include <benchmark/benchmark.h>
 

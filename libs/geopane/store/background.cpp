@@ -4,9 +4,9 @@
 #include "platform/files/file_api.h"
 #include "platform/files/file_system.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
-#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -111,7 +111,8 @@ void BackgroundStore::add_to_extent(double x, double y) {
         m_extent.min_y = y;
 }
 
-int BackgroundStore::write(Kind kind, const uint8_t* attr, size_t attr_size, const std::vector<Vertex>& vertices) {
+int BackgroundStore::write(Kind kind, const uint8_t* attr, size_t attr_size,
+                           const std::vector<Vertex>& vertices) {
     changed = 1;
     if (m_records == INVALID_HANDLE_VALUE || m_vertices == INVALID_HANDLE_VALUE || vertices.empty())
         return -1;
@@ -205,13 +206,13 @@ int BackgroundStore::read_vertices(const BackgroundRecord& record, std::vector<V
         return -3;
     // A count the file cannot hold is refused before any room is made for it.
     auto size = size_of(m_vertices);
-    if (!size || uint64_t{static_cast<uint32_t>(record.offset)} + uint64_t{static_cast<uint32_t>(record.count)} *
-                                                                          sizeof(Vertex) >
+    if (!size || uint64_t{static_cast<uint32_t>(record.offset)} +
+                         uint64_t{static_cast<uint32_t>(record.count)} * sizeof(Vertex) >
                      *size)
         return -3;
     out.resize(static_cast<size_t>(record.count));
-    if (record.count && !read_at(m_vertices, static_cast<DWORD>(record.offset), out.data(),
-                                 out.size() * sizeof(Vertex))) {
+    if (record.count &&
+        !read_at(m_vertices, static_cast<DWORD>(record.offset), out.data(), out.size() * sizeof(Vertex))) {
         out.clear();
         return -3;
     }

@@ -18,9 +18,9 @@ struct BackgroundRecord {
     int8_t kind; // 0 point, 1 text, 2 line or polyline, 3 circle
     uint8_t unused[3];
     uint8_t attr[24];
-    uint8_t text_rest[48]; // the rest of a text's attribute block
-    int32_t count;         // vertices
-    int32_t offset;        // of the first vertex in "\HAI.XY"
+    uint8_t text_rest[48];              // the rest of a text's attribute block
+    int32_t count;                      // vertices
+    int32_t offset;                     // of the first vertex in "\HAI.XY"
     int32_t max_x, max_y, min_x, min_y; // the extent widened by 1 m, truncated towards zero
 };
 static_assert(sizeof(BackgroundRecord) == 100);

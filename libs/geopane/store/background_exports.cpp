@@ -13,7 +13,8 @@ BackgroundStore* background() {
 
 namespace {
 
-int write_item(BackgroundStore::Kind kind, const void* attr, size_t size, const std::vector<Vertex>& vertices) {
+int write_item(BackgroundStore::Kind kind, const void* attr, size_t size,
+               const std::vector<Vertex>& vertices) {
     BackgroundStore* b = background();
     if (!b)
         return -2;

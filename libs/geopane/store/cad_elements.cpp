@@ -27,15 +27,26 @@ struct SingleKind {
 };
 
 const SingleKind& point_kind() {
-    static const SingleKind k{kCadPointBase, 155, {156, 157}, {158}, {-4, -5, -9}, &globals().read_cad_points,
-                              [](Store& s) -> CadTable& { return s.cad_points; }, false};
+    static const SingleKind k{kCadPointBase,
+                              155,
+                              {156, 157},
+                              {158},
+                              {-4, -5, -9},
+                              &globals().read_cad_points,
+                              [](Store& s) -> CadTable& { return s.cad_points; },
+                              false};
     return k;
 }
 
 const SingleKind& line_kind() {
-    static const SingleKind k{
-        kCadLineBase,  161, {162, 163, 164, 165}, {166, 167}, {-4, -5, -6, -7, -8, -9}, &globals().read_cad_lines,
-        [](Store& s) -> CadTable& { return s.cad_lines; }, true};
+    static const SingleKind k{kCadLineBase,
+                              161,
+                              {162, 163, 164, 165},
+                              {166, 167},
+                              {-4, -5, -6, -7, -8, -9},
+                              &globals().read_cad_lines,
+                              [](Store& s) -> CadTable& { return s.cad_lines; },
+                              true};
     return k;
 }
 

@@ -18,8 +18,8 @@ struct Words {
 };
 
 bool pack(const CadPlyAttr& at, Words& w) {
-    if (!cad_line_words(at.layer, at.lineType, at.width, at.pattern1, at.pattern2, at.pattern3, at.colour, w.a,
-                        w.b))
+    if (!cad_line_words(at.layer, at.lineType, at.width, at.pattern1, at.pattern2, at.pattern3, at.colour,
+                        w.a, w.b))
         return false;
     w.a += at.closed != 0 ? 1000000 : 0;
     return true;
@@ -201,7 +201,8 @@ int add_cad_polyline_vertex(double x, double y) {
 
 using namespace geopane;
 
-GEOPANE_API int32_t MapdbCdPly_Put(int32_t* id, int32_t count, const double* x, const double* y, CadPlyAttr attrs) {
+GEOPANE_API int32_t MapdbCdPly_Put(int32_t* id, int32_t count, const double* x, const double* y,
+                                   CadPlyAttr attrs) {
     Store* s = store();
     if (!s || !id)
         return -2;

@@ -52,7 +52,8 @@ bool write_new_device_file(std::u16string_view path, std::string_view bytes) {
     std::u16string name(path);
     bool written = false;
     {
-        File f(CreateFile(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        File f(
+            CreateFile(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!f.ok())
             return false;
         written = true;
@@ -74,7 +75,8 @@ bool make_device_folders(std::u16string_view folder) {
         if (at < folder.size() && folder[at] != u'\\')
             continue;
         std::u16string part(folder.substr(0, at));
-        if (GetFileAttributes(part.c_str()) == INVALID_FILE_ATTRIBUTES && !CreateDirectory(part.c_str(), nullptr))
+        if (GetFileAttributes(part.c_str()) == INVALID_FILE_ATTRIBUTES &&
+            !CreateDirectory(part.c_str(), nullptr))
             return false;
     }
     return true;

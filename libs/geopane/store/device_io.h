@@ -1,8 +1,8 @@
 #pragma once
 // Whole files of the device as the map store reads and writes them.
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -79,8 +79,8 @@ bool row_in_range(int32_t id, int32_t base) {
 bool encode_point(const TCeDBRecord& r, std::string& out) {
     PointRow p{};
     bool ok = get_int(r, 101, p.id) && get_int(r, 102, p.number) && get_text(r, 103, p.name, 20) &&
-              get_real(r, 104, p.x) && get_real(r, 105, p.y) && get_real(r, 106, p.z) && get_int(r, 107, p.word) &&
-              get_int(r, 108, p.source);
+              get_real(r, 104, p.x) && get_real(r, 105, p.y) && get_real(r, 106, p.z) &&
+              get_int(r, 107, p.word) && get_int(r, 108, p.source);
     if (ok)
         append(out, p);
     return ok;
@@ -104,8 +104,8 @@ bool decode_point(const char* b, TCeDBRecord& r) {
 
 bool encode_line(const TCeDBRecord& r, std::string& out) {
     LineRow l{};
-    bool ok = get_int(r, 111, l.id) && get_int(r, 112, l.low) && get_int(r, 113, l.high) && get_int(r, 114, l.a) &&
-              get_int(r, 115, l.b);
+    bool ok = get_int(r, 111, l.id) && get_int(r, 112, l.low) && get_int(r, 113, l.high) &&
+              get_int(r, 114, l.a) && get_int(r, 115, l.b);
     if (ok)
         append(out, l);
     return ok;
@@ -166,7 +166,8 @@ constexpr int32_t kCadPointBase = 500000000, kCadLineBase = 600000000, kCadPolyl
 
 bool encode_cad_point(const TCeDBRecord& r, std::string& out) {
     CadPointRow p{};
-    bool ok = get_int(r, 155, p.id) && get_real(r, 156, p.x) && get_real(r, 157, p.y) && get_int(r, 158, p.word);
+    bool ok =
+        get_int(r, 155, p.id) && get_real(r, 156, p.x) && get_real(r, 157, p.y) && get_int(r, 158, p.word);
     if (ok)
         append(out, p);
     return ok;
@@ -185,8 +186,9 @@ bool decode_cad_point(const char* b, TCeDBRecord& r) {
 
 bool encode_cad_line(const TCeDBRecord& r, std::string& out) {
     CadLineRow l{};
-    bool ok = get_int(r, 161, l.id) && get_real(r, 162, l.x1) && get_real(r, 163, l.y1) && get_real(r, 164, l.x2) &&
-              get_real(r, 165, l.y2) && get_int(r, 166, l.a) && get_int(r, 167, l.b);
+    bool ok = get_int(r, 161, l.id) && get_real(r, 162, l.x1) && get_real(r, 163, l.y1) &&
+              get_real(r, 164, l.x2) && get_real(r, 165, l.y2) && get_int(r, 166, l.a) &&
+              get_int(r, 167, l.b);
     if (ok)
         append(out, l);
     return ok;
@@ -325,11 +327,12 @@ const Block kBlocks[] = {
      decode_cad_point},
     {7, sizeof(CadLineRow), [](Store& s) -> MapTable& { return s.cad_lines; }, true, encode_cad_line,
      decode_cad_line},
-    {8, sizeof(CadPolylineRow), [](Store& s) -> MapTable& { return s.cad_polylines; }, true, encode_cad_polyline,
-     decode_cad_polyline},
+    {8, sizeof(CadPolylineRow), [](Store& s) -> MapTable& { return s.cad_polylines; }, true,
+     encode_cad_polyline, decode_cad_polyline},
     {5, sizeof(HvdRow), [](Store& s) -> MapTable& { return s.hvd; }, false, encode_hvd, decode_hvd},
     {12, sizeof(GpsRow), [](Store& s) -> MapTable& { return s.gps; }, false, encode_gps, decode_gps},
-    {9, sizeof(FigureRow), [](Store& s) -> MapTable& { return s.figures; }, false, encode_figure, decode_figure},
+    {9, sizeof(FigureRow), [](Store& s) -> MapTable& { return s.figures; }, false, encode_figure,
+     decode_figure},
 };
 
 } // namespace

@@ -17,7 +17,8 @@ struct PointRow { // tag 1
     int32_t word, source;
 };
 static_assert(sizeof(PointRow) == 80 && offsetof(PointRow, name) == 8 && offsetof(PointRow, x) == 48 &&
-              offsetof(PointRow, z) == 64 && offsetof(PointRow, word) == 72 && offsetof(PointRow, source) == 76);
+              offsetof(PointRow, z) == 64 && offsetof(PointRow, word) == 72 &&
+              offsetof(PointRow, source) == 76);
 
 struct LineRow { // tag 2
     int32_t id, low, high, a, b;
@@ -46,7 +47,8 @@ struct CadPointRow { // tag 6
     int32_t word;
     uint8_t free2[4];
 };
-static_assert(sizeof(CadPointRow) == 32 && offsetof(CadPointRow, x) == 8 && offsetof(CadPointRow, word) == 24);
+static_assert(sizeof(CadPointRow) == 32 && offsetof(CadPointRow, x) == 8 &&
+              offsetof(CadPointRow, word) == 24);
 
 struct CadLineRow { // tag 7
     int32_t id;
@@ -96,7 +98,8 @@ struct FigureRow { // tag 9
     };
     int32_t attribute;
 };
-static_assert(sizeof(FigureRow) == 96 && offsetof(FigureRow, text) == 8 && offsetof(FigureRow, attribute) == 92);
+static_assert(sizeof(FigureRow) == 96 && offsetof(FigureRow, text) == 8 &&
+              offsetof(FigureRow, attribute) == 92);
 
 struct DisplayRecord { // tag 10
     int32_t label_kind, text_size, mark_size, fixed_size, zero;

@@ -30,7 +30,6 @@ struct RowKind {
     MapTable& (*table)(Store&);
 };
 
-
 bool fits_attribute(int32_t a) {
     return a >= 0 && a < 100000;
 }
@@ -39,8 +38,9 @@ bool fits_attribute(int32_t a) {
 std::vector<Value> hvd_values(const HvdRec& r) {
     bool sighting = static_cast<int8_t>(r.kind & 0xFF) == 1;
     int32_t word = (sighting ? 1000000 : 0) + (r.hasDistance != 0 ? 100000 : 0) + r.attribute;
-    return {int_value(r.instrumentPoint), int_value(word),           int_value(r.targetPoint),
-            real_value(r.horizontal),     real_value(r.vertical),    real_value(r.distance),
+    return {int_value(r.instrumentPoint), int_value(word),
+            int_value(r.targetPoint),     real_value(r.horizontal),
+            real_value(r.vertical),       real_value(r.distance),
             real_value(r.targetHeight),   real_value(r.instrumentHeight)};
 }
 
@@ -63,7 +63,8 @@ HvdRec hvd_record(const std::vector<Value>& v) {
 // GNSS rows.
 bool gps_fits(const GpsRec& r) {
     // The packed word must hold all three: method x 1000000 stays inside 32 bits.
-    return r.method >= 0 && r.method <= 2146 && r.fixState >= 0 && r.fixState <= 9 && fits_attribute(r.attribute);
+    return r.method >= 0 && r.method <= 2146 && r.fixState >= 0 && r.fixState <= 9 &&
+           fits_attribute(r.attribute);
 }
 
 std::vector<Value> gps_values(const GpsRec& r) {
@@ -89,14 +90,20 @@ GpsRec gps_record(const std::vector<Value>& v) {
 }
 
 const RowKind& hvd_kind() {
-    static const RowKind k{141, {142, 143, 144, 145, 146, 147, 148, 149}, 150, 151, &globals().read_hvd,
+    static const RowKind k{141,
+                           {142, 143, 144, 145, 146, 147, 148, 149},
+                           150,
+                           151,
+                           &globals().read_hvd,
                            [](Store& s) -> MapTable& { return s.hvd; }};
     return k;
 }
 
 const RowKind& gps_kind() {
-    static const RowKind k{201, {202, 203, 204, 205, 206, 207}, 208, 209, &globals().read_gps,
-                           [](Store& s) -> MapTable& { return s.gps; }};
+    static const RowKind k{
+        201, {202, 203, 204, 205, 206, 207}, 208, 209, &globals().read_gps, [](Store& s) -> MapTable& {
+            return s.gps;
+        }};
     return k;
 }
 
@@ -162,7 +169,8 @@ int read_row(MapTable& t, const RowKind& k, std::vector<Value>& values, MapTimeR
         const TCeDBProp* p = r.Find(k.data[i]);
         if (!p)
             return -3 - static_cast<int>(i);
-        values.push_back(p->type_index() == TCeDBProp::kReal ? real_value(p->GetReal()) : int_value(p->GetInt()));
+        values.push_back(p->type_index() == TCeDBProp::kReal ? real_value(p->GetReal())
+                                                             : int_value(p->GetInt()));
     }
     const TCeDBProp* date = r.Find(k.date);
     if (!date)

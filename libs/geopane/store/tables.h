@@ -63,7 +63,7 @@ class CadPolylineTable : public CadTable {
 public:
     explicit CadPolylineTable(const TableDef& def) : CadTable(def, true) {}
     std::vector<std::pair<double, double>> vertices; // of the polyline read last
-    int32_t vertex_cursor = 0;                        // row id of the next appended vertex, 0 none
+    int32_t vertex_cursor = 0;                       // row id of the next appended vertex, 0 none
 };
 
 class FigureTable : public MapTable {

@@ -10,8 +10,8 @@ namespace {
 
 using CadTest = MapStoreTest;
 
-CadPlyAttr attrs(int32_t closed, int32_t layer, int32_t type, int32_t width, int32_t p1, int32_t p2, int32_t p3,
-                 int32_t colour) {
+CadPlyAttr attrs(int32_t closed, int32_t layer, int32_t type, int32_t width, int32_t p1, int32_t p2,
+                 int32_t p3, int32_t colour) {
     return {closed, layer, type, width, p1, p2, p3, colour};
 }
 
@@ -176,6 +176,26 @@ TEST_F(CadTest, ExtentsOfTheThreeTables) {
     EXPECT_EQ(e.min_x, -5);
 }
 
+TEST_F(CadTest, ChangesEraseAndRedrawWhileTheSwitchIsOn) {
+    RecordingWindow w;
+    set_map_redraw(&w);
+    int32_t p = 0, l = 0, y = 0;
+    ASSERT_EQ(MapdbCdPnt_Put(&p, CadPntRec{}), 0);
+    ASSERT_EQ(MapdbCdPnt_Put(&p, CadPntRec{1, 1, 0, 0, 0, 0}), 0);
+    ASSERT_EQ(MapdbCdLin_Put(&l, CadLinRec{}), 0);
+    double x[] = {0, 1}, yy[] = {0, 1};
+    ASSERT_EQ(MapdbCdPly_Put(&y, 2, x, yy, CadPlyAttr{}), 0);
+    ASSERT_EQ(MapdbCdPly_Chg(y, CadPlyAttr{1, 0, 0, 0, 0, 0, 0, 0}), 0);
+    ASSERT_EQ(MapdbCdPnt_Del(p), 0);
+    ASSERT_EQ(MapdbCdPly_Del(y), 0);
+    set_immediate_redraw(false);
+    ASSERT_EQ(MapdbCdLin_Del(l), 0);
+    const std::string P = std::to_string(p), L = std::to_string(l), Y = std::to_string(y);
+    EXPECT_EQ(w.calls,
+              (std::vector<std::string>{"draw " + P, "erase " + P, "draw " + P, "draw " + L, "draw " + Y,
+                                        "erase " + Y, "draw " + Y, "erase " + P, "erase " + Y}));
+}
+
 TEST_F(CadTest, AFreeHandStrokeIsWrittenVertexByVertex) {
     int32_t id = 0;
     EXPECT_EQ(add_cad_polyline_vertex(1, 1), -1);
@@ -191,8 +211,8 @@ TEST_F(CadTest, AFreeHandStrokeIsWrittenVertexByVertex) {
 
 TEST_F(CadTest, WhatCannotBeStoredIsRefusedAndChangesNothing) {
     int32_t id = 0;
-    const CadPntRec bad_points[] = {{0, 0, 100, 0, 0, 0}, {0, 0, 0, 1000, 0, 0}, {0, 0, 0, 0, 100, 0},
-                                    {0, 0, -1, 0, 0, 0}};
+    const CadPntRec bad_points[] = {
+        {0, 0, 100, 0, 0, 0}, {0, 0, 0, 1000, 0, 0}, {0, 0, 0, 0, 100, 0}, {0, 0, -1, 0, 0, 0}};
     for (const CadPntRec& p : bad_points)
         EXPECT_EQ(MapdbCdPnt_Put(&id, p), -20);
     CadLinRec l{0, 0, 1, 1, 100, 1, 1, 0, 0, 0, 1, 0};

@@ -3,7 +3,6 @@
 
 #include "map_store_fixture.h"
 
-
 namespace geopane::testing {
 namespace {
 

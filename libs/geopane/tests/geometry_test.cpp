@@ -18,7 +18,8 @@ constexpr double kEps = 1e-9;
 TEST(GeometryTest, Directions) {
     struct Case {
         double dx, dy, angle;
-    } cases[] = {{0, 0, 3 * kPi / 2}, {-1, 0, kPi}, {0, -1, 3 * kPi / 2}, {1, -1, 7 * kPi / 4}, {1, 1, kPi / 4}};
+    } cases[] = {
+        {0, 0, 3 * kPi / 2}, {-1, 0, kPi}, {0, -1, 3 * kPi / 2}, {1, -1, 7 * kPi / 4}, {1, 1, kPi / 4}};
     for (const Case& c : cases)
         EXPECT_NEAR(direction(c.dx, c.dy), c.angle, kEps) << c.dx << " " << c.dy;
     EXPECT_EQ(distance_direction({3, 4}, {3, 4}).direction, 0);

@@ -71,42 +71,44 @@ std::string block(int32_t tag, std::initializer_list<std::string> records) {
     return s + i32(0);
 }
 
-const std::string kEmptyStore = hex(
-    "0A 00 00 00 01 00 00 00"
-    "02 00 00 00 0A 00 00 00 0A 00 00 00 00 00 00 00 00 00 00 00"
-    "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
-    "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
-    "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
-    "00 00 00 00"
-    "01 00 00 00 00 00 00 00  02 00 00 00 00 00 00 00  03 00 00 00 00 00 00 00"
-    "04 00 00 00 00 00 00 00  06 00 00 00 00 00 00 00  07 00 00 00 00 00 00 00"
-    "08 00 00 00 00 00 00 00  05 00 00 00 00 00 00 00  0C 00 00 00 00 00 00 00"
-    "09 00 00 00 00 00 00 00"
-    "0B 00 00 00 00 00 00 00");
+const std::string kEmptyStore =
+    hex("0A 00 00 00 01 00 00 00"
+        "02 00 00 00 0A 00 00 00 0A 00 00 00 00 00 00 00 00 00 00 00"
+        "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
+        "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
+        "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
+        "00 00 00 00"
+        "01 00 00 00 00 00 00 00  02 00 00 00 00 00 00 00  03 00 00 00 00 00 00 00"
+        "04 00 00 00 00 00 00 00  06 00 00 00 00 00 00 00  07 00 00 00 00 00 00 00"
+        "08 00 00 00 00 00 00 00  05 00 00 00 00 00 00 00  0C 00 00 00 00 00 00 00"
+        "09 00 00 00 00 00 00 00"
+        "0B 00 00 00 00 00 00 00");
 
 const std::string kLine = hex("01 E1 F5 05 03 00 00 00 07 00 00 00 B5 69 0F 00 03 00 00 00");
 
 // One record of every block, in the order a save writes them.
 std::string every_block(bool with_display = true) {
     std::string display = kEmptyStore.substr(0, 116);
-    std::string point = i32(1) + i32(12) + utf16(u"A1", 20) + f64(100.5) + f64(200.25) + f64(3.0) + i32(11208132) +
-                        i32(2);
+    std::string point =
+        i32(1) + i32(12) + utf16(u"A1", 20) + f64(100.5) + f64(200.25) + f64(3.0) + i32(11208132) + i32(2);
     std::string ply_header = i32(200010001) + i32(10101) + i32(3);
     std::string ply_vertex = i32(200010002) + i32(1) + i32(0);
-    std::string text = i32(300000001) + utf16(u"Hi", 42) + f64(5) + f64(6) + f64(2.5) + i32(1002003) + zeros(4);
+    std::string text =
+        i32(300000001) + utf16(u"Hi", 42) + f64(5) + f64(6) + f64(2.5) + i32(1002003) + zeros(4);
     std::string cad_point = i32(500000001) + zeros(4) + f64(1.5) + f64(2.5) + i32(301207) + zeros(4);
-    std::string cad_line = i32(600000001) + zeros(4) + f64(0) + f64(0) + f64(10) + f64(5) + i32(20101) + i32(5);
+    std::string cad_line =
+        i32(600000001) + zeros(4) + f64(0) + f64(0) + f64(10) + f64(5) + i32(20101) + i32(5);
     std::string cad_header = i32(700010001) + zeros(4) + i32(1040302) + i32(1020309) + zeros(8);
     std::string cad_vertex = i32(700010002) + zeros(4) + f64(-1.25) + f64(4.75);
-    std::string hvd = i32(1) + i32(1) + i32(1100025) + i32(7) + f64(1.25) + f64(1.5) + f64(123.456) + f64(1.6) +
-                      f64(1.45) + i32(20240229) + i32(235958);
-    std::string gps = i32(1) + i32(1100000) + i32(42) + zeros(4) + f64(36.1) + f64(140.2) + f64(55.5) + f64(1.8) +
-                      i32(20240301) + i32(101010);
+    std::string hvd = i32(1) + i32(1) + i32(1100025) + i32(7) + f64(1.25) + f64(1.5) + f64(123.456) +
+                      f64(1.6) + f64(1.45) + i32(20240229) + i32(235958);
+    std::string gps = i32(1) + i32(1100000) + i32(42) + zeros(4) + f64(36.1) + f64(140.2) + f64(55.5) +
+                      f64(1.8) + i32(20240301) + i32(101010);
     std::string fig_header = i32(900010001) + i32(20400011) + utf16(u"Edge", 42) + i32(99);
     std::string fig_vertex = i32(900010002) + i32(1) + i32(20240302) + zeros(80) + i32(120000);
     return (with_display ? display : "") + block(1, {point}) + block(2, {kLine}) +
-           block(3, {ply_header, ply_vertex}) + block(4, {text}) + block(6, {cad_point}) + block(7, {cad_line}) +
-           block(8, {cad_header, cad_vertex}) + block(5, {hvd}) + block(12, {gps}) +
+           block(3, {ply_header, ply_vertex}) + block(4, {text}) + block(6, {cad_point}) +
+           block(7, {cad_line}) + block(8, {cad_header, cad_vertex}) + block(5, {hvd}) + block(12, {gps}) +
            block(9, {fig_header, fig_vertex}) + hex("0B 00 00 00 00 00 00 00");
 }
 
@@ -221,11 +223,10 @@ TEST_F(MapFileTest, CutsUnknownWordsAndRecordsThatAreNotTheTables) {
         {"cut between entries", file.substr(0, 88), 0, 1},
         {"an unknown first word", i32(99) + file, 0, 1},
         {"an id outside the table", i32(1) + entry(i32(100000001) + file.substr(12, 76)) + i32(0), -4, 0},
-        {"ids out of order", i32(1) + entry(i32(5) + file.substr(12, 76)) + entry(i32(5) + file.substr(12, 76)),
-         -4, 1},
-        {"a name without its end", i32(1) + entry(i32(1) + i32(12) + utf16(u"ABCDEFGHIJKLMNOPQRST", 20) +
-                                                  file.substr(56, 32)),
-         -4, 0},
+        {"ids out of order",
+         i32(1) + entry(i32(5) + file.substr(12, 76)) + entry(i32(5) + file.substr(12, 76)), -4, 1},
+        {"a name without its end",
+         i32(1) + entry(i32(1) + i32(12) + utf16(u"ABCDEFGHIJKLMNOPQRST", 20) + file.substr(56, 32)), -4, 0},
         {"a short display record", i32(10) + i32(1) + zeros(50), -1, 0},
         {"an image flag cut short", i32(11) + zeros(2), -1, 0},
         {"an image descriptor cut short", i32(11) + i32(1) + zeros(100), -2, 0},
@@ -286,8 +287,8 @@ TEST_F(MapFileTest, DisplaySettingsAndTheBackgroundImageTravelWithTheFile) {
     w.has_image = true;
     w.image = {u"\\site.jpg", 1, 2, 100.5, 200.5, 640, 480, 150.5, 250.5};
     std::string file = saved();
-    std::string descriptor = utf16(u"\\site.jpg", 256) + i32(1) + i32(2) + f64(100.5) + f64(200.5) + i32(640) +
-                             i32(480) + f64(150.5) + f64(250.5);
+    std::string descriptor = utf16(u"\\site.jpg", 256) + i32(1) + i32(2) + f64(100.5) + f64(200.5) +
+                             i32(640) + i32(480) + f64(150.5) + f64(250.5);
     EXPECT_EQ(file.substr(file.size() - picture.size() - 560 - 8), i32(11) + i32(1) + descriptor + picture);
     EXPECT_EQ(file.substr(8, 8), i32(0) + i32(300));
     EXPECT_EQ(file.substr(8 + 20 + 17 * 4, 4), i32(-1));

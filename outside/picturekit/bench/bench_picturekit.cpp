@@ -19,7 +19,8 @@ namespace {
 std::string photo(int side) {
     return picturekit_testing::make_jpeg(side, side, 90, [side](int x, int y) {
         return std::array<uint8_t, 3>{static_cast<uint8_t>(128 + 100 * std::sin(x * 0.01) + (x * y) % 17),
-                                      static_cast<uint8_t>(y * 255 / side), static_cast<uint8_t>((x + y) % 256)};
+                                      static_cast<uint8_t>(y * 255 / side),
+                                      static_cast<uint8_t>((x + y) % 256)};
     });
 }
 

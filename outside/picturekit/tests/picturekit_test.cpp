@@ -18,7 +18,8 @@ namespace {
 class PicturekitTest : public olza::testkit::DeviceTest {
 protected:
     void put(const char* name, const std::string& bytes) {
-        std::ofstream(root() / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(root() / name, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     // The pixel in memory row y (the top row first in a top-down DIB) as 0xRRGGBB.
     static uint32_t pixel(HBITMAP b, int x, int y) {
@@ -47,9 +48,10 @@ std::string le(uint32_t v, int n) {
 
 // A bottom-up 24-bit BMP of 2 x 2: red, green on the top row; blue, white below.
 std::string bmp_2x2() {
-    std::string rows = std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8) + std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
-    return "BM" + le(54 + 16, 4) + le(0, 4) + le(54, 4) + le(40, 4) + le(2, 4) + le(2, 4) + le(1, 2) + le(24, 2) +
-           le(0, 4) + le(16, 4) + le(2835, 4) + le(2835, 4) + le(0, 4) + le(0, 4) + rows;
+    std::string rows = std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8) +
+                       std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
+    return "BM" + le(54 + 16, 4) + le(0, 4) + le(54, 4) + le(40, 4) + le(2, 4) + le(2, 4) + le(1, 2) +
+           le(24, 2) + le(0, 4) + le(16, 4) + le(2835, 4) + le(2835, 4) + le(0, 4) + le(0, 4) + rows;
 }
 
 // Red above the middle, blue below.
@@ -115,11 +117,8 @@ TEST_F(PicturekitTest, WhatItCannotLoadIsNull) {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"text.jpg", "not a picture at all"},
-        {"empty.png", ""},
-        {"wide.png", png_of(4097, 1)},
-        {"tall.jpg", jpeg_of(8, 4097)},
-        {"short.bmp", bad_bmp},
+        {"text.jpg", "not a picture at all"}, {"empty.png", ""},      {"wide.png", png_of(4097, 1)},
+        {"tall.jpg", jpeg_of(8, 4097)},       {"short.bmp", bad_bmp},
     };
     for (const Case& c : cases) {
         put(c.name, c.bytes);

@@ -80,14 +80,16 @@ inline std::string cad_and_observation_text() {
     CadPntRec p{};
     if (MapdbCdPnt_Top() == 0)
         while (MapdbCdPnt_Red(&id, &p) == 0) {
-            std::snprintf(line, sizeof line, "CP %d %.17g %.17g %d %d %d\n", id, p.x, p.y, p.layer, p.mark, p.colour);
+            std::snprintf(line, sizeof line, "CP %d %.17g %.17g %d %d %d\n", id, p.x, p.y, p.layer, p.mark,
+                          p.colour);
             out += line;
         }
     CadLinRec l{};
     if (MapdbCdLin_Top() == 0)
         while (MapdbCdLin_Red(&id, &l) == 0) {
-            std::snprintf(line, sizeof line, "CL %d %.17g %.17g %.17g %.17g %d %d %d %d %d %d %d\n", id, l.x1, l.y1,
-                          l.x2, l.y2, l.layer, l.lineType, l.width, l.pattern1, l.pattern2, l.pattern3, l.colour);
+            std::snprintf(line, sizeof line, "CL %d %.17g %.17g %.17g %.17g %d %d %d %d %d %d %d\n", id, l.x1,
+                          l.y1, l.x2, l.y2, l.layer, l.lineType, l.width, l.pattern1, l.pattern2, l.pattern3,
+                          l.colour);
             out += line;
         }
     int32_t count = 0;
@@ -96,8 +98,8 @@ inline std::string cad_and_observation_text() {
         while (MapdbCdPly_Red(&id, &count, &a) == 0) {
             std::vector<double> x(static_cast<size_t>(count)), y(static_cast<size_t>(count));
             MapdbCdPly_RedLst(x.data(), y.data());
-            std::snprintf(line, sizeof line, "CY %d %d %d %d %d %d %d %d %d :", id, a.closed, a.layer, a.lineType,
-                          a.width, a.pattern1, a.pattern2, a.pattern3, a.colour);
+            std::snprintf(line, sizeof line, "CY %d %d %d %d %d %d %d %d %d :", id, a.closed, a.layer,
+                          a.lineType, a.width, a.pattern1, a.pattern2, a.pattern3, a.colour);
             out += line;
             for (size_t i = 0; i < x.size(); ++i) {
                 std::snprintf(line, sizeof line, " %.17g,%.17g", x[i], y[i]);
@@ -109,8 +111,9 @@ inline std::string cad_and_observation_text() {
     MapTimeRec t{};
     if (MapdbHvd_Top() == 0)
         while (MapdbHvd_Red(&h, &t) == 0) {
-            std::snprintf(line, sizeof line, "H %d %d %d %.17g %.17g %d %.17g %.17g %.17g %d %04d%02d%02d%02d%02d%02d\n",
-                          h.kind, h.instrumentPoint, h.targetPoint, h.horizontal, h.vertical, h.hasDistance,
+            std::snprintf(line, sizeof line,
+                          "H %d %d %d %.17g %.17g %d %.17g %.17g %.17g %d %04d%02d%02d%02d%02d%02d\n", h.kind,
+                          h.instrumentPoint, h.targetPoint, h.horizontal, h.vertical, h.hasDistance,
                           h.distance, h.targetHeight, h.instrumentHeight, h.attribute, t.year, t.month, t.day,
                           t.hour, t.minute, t.second);
             out += line;
@@ -118,9 +121,10 @@ inline std::string cad_and_observation_text() {
     GpsRec g{};
     if (MapdbGps_Top() == 0)
         while (MapdbGps_Red(&g, &t) == 0) {
-            std::snprintf(line, sizeof line, "N %d %d %d %.17g %.17g %.17g %.17g %d %04d%02d%02d%02d%02d%02d\n",
-                          g.method, g.fixState, g.point, g.position[0], g.position[1], g.position[2],
-                          g.antennaHeight, g.attribute, t.year, t.month, t.day, t.hour, t.minute, t.second);
+            std::snprintf(line, sizeof line,
+                          "N %d %d %d %.17g %.17g %.17g %.17g %d %04d%02d%02d%02d%02d%02d\n", g.method,
+                          g.fixState, g.point, g.position[0], g.position[1], g.position[2], g.antennaHeight,
+                          g.attribute, t.year, t.month, t.day, t.hour, t.minute, t.second);
             out += line;
         }
     return out;
