@@ -8,6 +8,7 @@
 #include "libs/geopane/window/pick_index.h"
 #include "libs/geopane/window/point_index.h"
 #include "libs/geopane/window/view.h"
+#include "libs/geopane/window/visible.h"
 #include "platform/gdi/gdi.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ struct MapDisplaySettings {
 };
 
 // Black on grey, white on black, else each of red, green and blue complemented.
-COLORREF contrast_colour(COLORREF background);
+GEOPANE_VISIBLE COLORREF contrast_colour(COLORREF background);
 
 enum : int32_t {
     kColourBackground = 33,
@@ -44,7 +45,7 @@ enum PickMask : int32_t {
     kPickFigures = 0x100, kPickNoTemporary = 0x200,
 };
 
-class Painter {
+class GEOPANE_VISIBLE Painter {
 public:
     Painter(MapView& view, PointIndex& points, PickIndex& picks);
     ~Painter();
@@ -124,7 +125,13 @@ private:
     COLORREF m_label_colour = 0;
 };
 
+struct ScaleBar {
+    double metres = 0;
+    int32_t pixels = 0;
+    std::u16string label; // empty: no bar
+};
+GEOPANE_VISIBLE ScaleBar scale_bar_for(const MapView& view);
 // The scale bar at the bottom right of a client rectangle, drawn on the screen only.
-void draw_scale_bar(HDC dc, const RECT& client, const MapView& view, COLORREF background);
+GEOPANE_VISIBLE void draw_scale_bar(HDC dc, const RECT& client, const MapView& view, COLORREF background);
 
 } // namespace geopane

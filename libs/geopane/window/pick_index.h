@@ -4,6 +4,7 @@
 // rectangle without touching the store.
 
 #include <cstdint>
+#include "libs/geopane/window/visible.h"
 #include <unordered_set>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct PickEntry {
     double X = 0, Y = 0;    // L4: the vertex's world position
 };
 
-class PickIndex {
+class GEOPANE_VISIBLE PickIndex {
 public:
     void clear_main();      // L0..L7
     void clear_temporary(); // L8, L9

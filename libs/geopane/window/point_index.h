@@ -5,6 +5,7 @@
 
 #include "libs/geopane/geopane.h"
 #include "libs/geopane/window/view.h"
+#include "libs/geopane/window/visible.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +24,7 @@ struct PointEntry {
     int32_t layer, mark, colour;
 };
 
-class PointIndex {
+class GEOPANE_VISIBLE PointIndex {
 public:
     explicit PointIndex(const MapView& view) : m_view(view) {}
 

@@ -186,8 +186,10 @@ void Painter::draw_styled_segment(HDC dc, int32_t type, int32_t dash, int32_t ga
         }
         steps[i] = {v[0][0], v[0][1]};
     }
-    const double lo_x = std::min(X1, X2), hi_x = std::max(X1, X2);
-    const double lo_y = std::min(Y1, Y2), hi_y = std::max(Y1, Y2);
+    // The box has a hair of room: a step along an axis carries rounding across it.
+    constexpr double hair = 1e-7;
+    const double lo_x = std::min(X1, X2) - hair, hi_x = std::max(X1, X2) + hair;
+    const double lo_y = std::min(Y1, Y2) - hair, hi_y = std::max(Y1, Y2) + hair;
     auto outside = [&](double X, double Y) { return X < lo_x || X > hi_x || Y < lo_y || Y > hi_y; };
     double X = X1, Y = Y1;
     for (size_t i = 0;; i = (i + 1) % pattern.size()) {

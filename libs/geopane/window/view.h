@@ -9,6 +9,7 @@
 // saturated (they lie off the screen then anyway).
 
 #include "libs/geopane/window/clip.h"
+#include "libs/geopane/window/visible.h"
 
 #include <cstdint>
 
@@ -18,7 +19,7 @@ struct ScreenPt {
     int64_t x, y;
 };
 
-class MapView {
+class GEOPANE_VISIBLE MapView {
 public:
     static constexpr double kMaxScale = 5000.0;
     static constexpr double kMinScale = 0.00001;
@@ -71,8 +72,8 @@ private:
     void place_screen_centre();
 };
 
-int32_t text_size_clamp(double v);
+GEOPANE_VISIBLE int32_t text_size_clamp(double v);
 // Truncates towards zero into int32, saturating.
-int32_t trunc_i32(double v);
+GEOPANE_VISIBLE int32_t trunc_i32(double v);
 
 } // namespace geopane
