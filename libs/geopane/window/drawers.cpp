@@ -114,7 +114,7 @@ void Painter::draw_figure(HDC dc, int32_t id, const GenHeadRec& head, const std:
                           const Sizes& sz, int32_t colour_override, int32_t extra_width, bool texts) {
     int32_t c = colour_override >= 0 ? colour_override : head.colour;
     const int32_t mark_px = figure_mark_px(sz);
-    GenExtentEntry* extent = figure_extent_entry(id);
+    GenExtentEntry* extent = id > 0 ? figure_extent_entry(id) : nullptr;
     double max_x = -HUGE_VAL, max_y = -HUGE_VAL, min_x = HUGE_VAL, min_y = HUGE_VAL;
     const PointEntry* prev = nullptr;
     SIZE text_size{};
@@ -170,6 +170,33 @@ void Painter::draw_figure(HDC dc, int32_t id, const GenHeadRec& head, const std:
         extent->extent[3] = trunc_i32(min_y - 1);
         extent->valid = 1;
     }
+}
+
+void Painter::draw_edge(HDC dc, int32_t from_point, int32_t to_point, const MapPlyAttr& a) {
+    const PointEntry* p = m_points.find(from_point);
+    const PointEntry* q = m_points.find(to_point);
+    if (!shown(a.layer) || !p || !q)
+        return;
+    int old_mode = SetBkMode(dc, TRANSPARENT);
+    m_reg_id = 0;
+    use_pen(dc, a.colour, a.width);
+    draw_indexed_segment(dc, *p, *q, a.lineType, a.pattern1, a.pattern2, a.pattern3, L2PolySegs);
+    drop_pen(dc);
+    SetBkMode(dc, old_mode);
+}
+
+void Painter::draw_figure_piece(HDC dc, const GenHeadRec& head, int32_t last_point, int32_t new_point) {
+    if (!shown(head.layer))
+        return;
+    std::vector<int32_t> v;
+    if (head.kind == 1 && last_point)
+        v.push_back(last_point);
+    v.push_back(new_point);
+    int old_mode = SetBkMode(dc, TRANSPARENT);
+    m_reg_id = 0;
+    draw_figure(dc, 0, head, v, sizes(), -1, 0, true);
+    drop_pen(dc);
+    SetBkMode(dc, old_mode);
 }
 
 int32_t Painter::map_text_height(double size) const {

@@ -66,6 +66,10 @@ public:
     // The extent of all map data; false (all zero) when there is none.
     bool data_extent(double& min_x, double& min_y, double& max_x, double& max_y) const;
 
+    // The new edge of a polyline, and the new piece of a figure, during vertex entry.
+    void draw_edge(HDC dc, int32_t from_point, int32_t to_point, const MapPlyAttr& attrs);
+    void draw_figure_piece(HDC dc, const GenHeadRec& head, int32_t last_point, int32_t new_point);
+
     // Symbols, drawn with the current pen (public for the moving marker and the tests).
     void draw_segment(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y);
