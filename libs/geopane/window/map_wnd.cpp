@@ -301,34 +301,44 @@ void MapWnd::centre_on_screen_point(int32_t x, int32_t y) {
 }
 
 BOOL MapWnd::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_HOTKEY)
-        return CWnd::PreTranslateMessage(pMsg);
-    // Seam: with the candidate chooser focused, Enter and Escape answer it.
-    const UINT key = UINT(pMsg->wParam);
-    const int32_t L = m_left_strip;
-    const int32_t A = m_client.right - m_left_strip - m_column_width;
-    const int32_t H = m_client.bottom;
+    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_HOTKEY) && handle_key(UINT(pMsg->wParam)))
+        return TRUE;
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+LRESULT MapWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_HOTKEY && handle_key(UINT(wParam)))
+        return 0;
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+bool MapWnd::handle_key(UINT key) {
+    // Seam: with the candidate chooser focused, Enter and Escape answer it; in zoom-window
+    // mode keys do nothing.
     switch (key) {
     case VK_UP:
         SendMessage(WM_COMMAND, 421, 0);
-        return TRUE;
+        return true;
     case VK_DOWN:
         SendMessage(WM_COMMAND, 425, 0);
-        return TRUE;
+        return true;
     case '5':
         SendMessage(WM_COMMAND, 409, 0);
-        return TRUE;
+        return true;
     default:
         break;
     }
     if (key < '1' || key > '9')
-        return CWnd::PreTranslateMessage(pMsg);
-    const int n = int(key - '1'); // keypad: 1 2 3 bottom row, 7 8 9 top row
+        return false;
+    const int32_t L = m_left_strip;
+    const int32_t A = m_client.right - m_left_strip - m_column_width;
+    const int32_t H = m_client.bottom;
+    const int n = int(key - '1'); // keypad: 1 2 3 the bottom row, 7 8 9 the top one
     const int column = n % 3, row = n / 3;
     const int32_t a = column == 0 ? A / 4 : (column == 1 ? A / 2 : 3 * A / 4);
     const int32_t b = row == 0 ? 3 * H / 4 : (row == 1 ? H / 2 : H / 4);
     centre_on_screen_point(L + a, b);
-    return TRUE;
+    return true;
 }
 
 BOOL MapWnd::OnEraseBkgnd(CDC* pDC) {

@@ -32,6 +32,10 @@ public:
     BOOL DestroyWindow() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // A hot key that no message loop translated comes here.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The map's keys (Up, Down, '1' to '9'); false for other keys.
+    bool handle_key(UINT key);
 
     // Rebuilds the image; with no_culling the view draws everything (right after a fit).
     void redraw(bool no_culling = false);
