@@ -7,7 +7,7 @@
 namespace geopane {
 
 // The entry of a figure, made (invalid) when missing; null while the store is closed.
-GenExtentEntry* figure_extent_entry(int32_t id);
+__attribute__((visibility("default"))) GenExtentEntry* figure_extent_entry(int32_t id);
 // Whether any of the drawn tables changed since the flags were last cleared, and clearing them.
 bool drawn_tables_changed();
 void clear_drawn_tables_changed();

@@ -115,7 +115,6 @@ void Painter::draw_figure(HDC dc, int32_t id, const GenHeadRec& head, const std:
     int32_t c = colour_override >= 0 ? colour_override : head.colour;
     const int32_t mark_px = figure_mark_px(sz);
     GenExtentEntry* extent = id > 0 ? figure_extent_entry(id) : nullptr;
-    double max_x = -HUGE_VAL, max_y = -HUGE_VAL, min_x = HUGE_VAL, min_y = HUGE_VAL;
     const PointEntry* prev = nullptr;
     SIZE text_size{};
     std::u16string text;
@@ -137,12 +136,6 @@ void Painter::draw_figure(HDC dc, int32_t id, const GenHeadRec& head, const std:
         use_pen(dc, c, head.line.width + extra_width);
     for (int32_t v : vertices) {
         const PointEntry* p = m_points.find(v);
-        if (p) {
-            max_x = std::max(max_x, p->x);
-            max_y = std::max(max_y, p->y);
-            min_x = std::min(min_x, p->x);
-            min_y = std::min(min_y, p->y);
-        }
         if (head.kind == 0 && p && p->outcode == 0) {
             draw_mark(dc, head.line.markOrType, mark_px, int32_t(p->screen.x), int32_t(p->screen.y));
             if (m_reg_id)
@@ -163,13 +156,8 @@ void Painter::draw_figure(HDC dc, int32_t id, const GenHeadRec& head, const std:
         SelectObject(dc, old_font);
         DeleteObject(font);
     }
-    if (extent && !extent->valid && min_x <= max_x) {
-        extent->extent[0] = trunc_i32(max_x + 1);
-        extent->extent[1] = trunc_i32(max_y + 1);
-        extent->extent[2] = trunc_i32(min_x - 1);
-        extent->extent[3] = trunc_i32(min_y - 1);
-        extent->valid = 1;
-    }
+    if (extent && !extent->valid)
+        fill_extent(*extent, vertices);
 }
 
 void Painter::draw_edge(HDC dc, int32_t from_point, int32_t to_point, const MapPlyAttr& a) {

@@ -110,6 +110,8 @@ private:
                               int32_t gap, int32_t dot, PickList list);
     void draw_label(HDC dc, int32_t size, int32_t x, int32_t y, const PointEntry& p);
     int32_t figure_mark_px(const Sizes& sz) const;
+    // A figure's extent in whole metres from its vertices in the point index.
+    void fill_extent(GenExtentEntry& e, const std::vector<int32_t>& vertices) const;
     HFONT make_font(int32_t height) const;
     int32_t map_text_height(double size) const;
     // One element of any kind: drawn (colour_override -1), erased or highlighted.

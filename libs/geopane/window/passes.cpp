@@ -247,6 +247,24 @@ void Painter::draw_element(HDC dc, int32_t id, bool erase, bool register_pick) {
     SetBkMode(dc, old_mode);
 }
 
+void Painter::fill_extent(GenExtentEntry& e, const std::vector<int32_t>& vertices) const {
+    double max_x = -HUGE_VAL, max_y = -HUGE_VAL, min_x = HUGE_VAL, min_y = HUGE_VAL;
+    for (int32_t pid : vertices)
+        if (const PointEntry* p = m_points.find(pid)) {
+            max_x = std::max(max_x, p->x);
+            max_y = std::max(max_y, p->y);
+            min_x = std::min(min_x, p->x);
+            min_y = std::min(min_y, p->y);
+        }
+    if (min_x > max_x)
+        return;
+    e.extent[0] = trunc_i32(max_x + 1);
+    e.extent[1] = trunc_i32(max_y + 1);
+    e.extent[2] = trunc_i32(min_x - 1);
+    e.extent[3] = trunc_i32(min_y - 1);
+    e.valid = 1;
+}
+
 void Painter::refill_picks(HDC dc, int32_t mask) {
     m_picks.clear_main();
     m_picks.restart_vertex_ids();
@@ -328,6 +346,8 @@ void Painter::refill_picks(HDC dc, int32_t mask) {
                         !m_view.is_extent_visible(e->extent[0], e->extent[1], e->extent[2], e->extent[3]))
                         continue;
                     std::vector<int32_t> v = figure_vertices(count);
+                    if (e && !e->valid)
+                        fill_extent(*e, v);
                     if (head.kind == 1) {
                         enter_chain(L6FigSegs, id, v);
                         continue;

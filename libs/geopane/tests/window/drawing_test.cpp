@@ -1,6 +1,7 @@
 // Pixels of the map's symbols, lines, highlights, erasing and the scale bar, read at places
 // worked out by hand from the coordinates given.
 #include "libs/geopane/tests/map_store_fixture.h"
+#include "libs/geopane/store/window_access.h"
 #include "libs/geopane/window/painter.h"
 #include "platform/gdi/tests/dib_canvas.h"
 
@@ -269,6 +270,56 @@ TEST_F(DrawingTest, LayerEntryOtherThanOneHides) {
     painter.layers[3] = 1;
     painter.draw_all(canvas.dc());
     EXPECT_GT(canvas.count_not(kWhite), 0);
+}
+
+TEST_F(DrawingTest, MaskChangeRefillsMainListsAndKeepsTemporary) {
+    int32_t a = put_point(1, -10, 0, 1);
+    int32_t b = put_point(2, 10, 0, 1);
+    int32_t c = put_point(3, 10, 10, 1);
+    GenHeadRec marks{};
+    marks.kind = 0;
+    marks.line.markOrType = 2;
+    GenHeadRec line{};
+    line.kind = 1;
+    line.line.markOrType = 1;
+    line.line.width = 1;
+    GenHeadRec text{};
+    text.kind = 2;
+    text.text[0] = u'畑';
+    int32_t ids[3] = {a, b, c};
+    int32_t f0 = -1, f1 = -1, f2 = -1;
+    ASSERT_EQ(MapdbGen_PutAll(&f0, 3, ids, marks), 0);
+    ASSERT_EQ(MapdbGen_PutAll(&f1, 3, ids, line), 0);
+    ASSERT_EQ(MapdbGen_PutAll(&f2, 3, ids, text), 0);
+    painter.pick_mask = kPickPoints;
+    DibCanvas canvas(60, 40);
+    painter.draw_all(canvas.dc());
+    EXPECT_EQ(picks.list(L0Points).size(), 3u);
+    EXPECT_TRUE(picks.list(L5FigPoints).empty());
+    picks.add_point(L8TempPoints, 1000000001, 5, 5, 10);
+    picks.add_segment(L9TempSegs, 1000000002, 0, 0, 9, 9);
+
+    painter.refill_picks(canvas.dc(), kPickPoints | kPickFigures);
+    EXPECT_EQ(picks.list(L0Points).size(), 3u);
+    EXPECT_EQ(picks.list(L5FigPoints).size(), 3u);
+    EXPECT_EQ(picks.list(L6FigSegs).size(), 2u);
+    EXPECT_EQ(picks.list(L7FigBoxes).size(), 3u);
+    EXPECT_EQ(picks.list(L8TempPoints).size(), 1u);
+    EXPECT_EQ(picks.list(L9TempSegs).size(), 1u);
+    std::vector<int32_t> hit;
+    picks.nearest(35, 20, 6, true, hit); // between b's mark and the figure line
+    EXPECT_NE(std::find(hit.begin(), hit.end(), f1), hit.end());
+
+    // The refill measured the figures' extents: one out of view is culled unread.
+    GenExtentEntry* e = figure_extent_entry(f1);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->valid, 1);
+    EXPECT_EQ(e->extent[0], 1); // the most northerly vertex lies on X = 0
+    view.set_centre(10000, 10000);
+    painter.refill_picks(canvas.dc(), kPickFigures);
+    EXPECT_TRUE(picks.list(L6FigSegs).empty());
+    painter.refill_picks(canvas.dc(), 0);
+    EXPECT_TRUE(picks.list(L0Points).empty());
 }
 
 TEST(ScaleBarTest, LengthsAndLabels) {
