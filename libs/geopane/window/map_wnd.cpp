@@ -3,6 +3,7 @@
 #include "libs/geopane/store/window_access.h"
 #include "libs/tableprefs/tableprefs.h"
 #include "platform/core/constants.h"
+#include "platform/core/errors.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/mfc/message_map_macros.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr const char16_t* kClassName = u"MapWnd";
 constexpr const char16_t* kSetting = u"MpWn_Han";
 constexpr UINT kHotKeyMods = MOD_CONTROL;
+constexpr UINT kHotKeys[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', VK_UP, VK_DOWN};
 
 bool register_class() {
     static bool registered = false;
@@ -108,11 +110,14 @@ bool MapWnd::create(CWnd* parent, const RECT& rect) {
     m_view.set_screen_size(m_client.right, m_client.bottom);
     if (!create_image())
         return false;
-    const UINT keys[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', VK_UP, VK_DOWN};
-    for (UINT vk : keys)
-        if (!RegisterHotKey(m_hWnd, int(vk), kHotKeyMods, vk))
+    // A key another window holds already (the instrument's strip takes Ctrl+'1') stays with
+    // it; the map still answers that key while it has the focus.
+    for (UINT vk : kHotKeys) {
+        if (RegisterHotKey(m_hWnd, int(vk), kHotKeyMods, vk))
+            m_hot_keys.push_back(vk);
+        else if (GetLastError() != ERROR_HOTKEY_ALREADY_REGISTERED)
             return false;
-    m_hot_keys = true;
+    }
     return true;
 }
 
@@ -158,12 +163,9 @@ void MapWnd::release_image() {
 }
 
 BOOL MapWnd::DestroyWindow() {
-    if (m_hot_keys) {
-        const UINT keys[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', VK_UP, VK_DOWN};
-        for (UINT vk : keys)
-            UnregisterHotKey(m_hWnd, int(vk));
-        m_hot_keys = false;
-    }
+    for (UINT vk : m_hot_keys)
+        UnregisterHotKey(m_hWnd, int(vk));
+    m_hot_keys.clear();
     for (CBitmapButton& b : m_buttons)
         if (b.GetSafeHwnd())
             b.DestroyWindow();

@@ -99,7 +99,7 @@ private:
     HDC m_image_dc = nullptr;
     HBITMAP m_image_bitmap = nullptr;
     HGDIOBJ m_image_old = nullptr;
-    bool m_hot_keys = false;
+    std::vector<UINT> m_hot_keys; // those this window holds
 };
 
 } // namespace geopane
