@@ -5,11 +5,10 @@
 // (only they are drawn again), and the window is destroyed and made again with its settings.
 
 #include "libs/geopane/geopane_window.h"
+#include "libs/geopane/tests/e2e/test_side.h"
 #include "libs/geopane/tests/window/fixture_map.h"
 #include "libs/geopane/window/window_state.h"
 #include "libs/tableprefs/tableprefs.h"
-
-#include "shell/tests/e2e/instrument_fixture.h"
 
 #include "platform/testkit/build_paths.h"
 
@@ -28,12 +27,7 @@ protected:
         const std::filesystem::path data = device_root() / "Disk/olzadata";
         std::filesystem::create_directories(data);
         write_host(data / "olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=310\r\n");
-        HKEY key = nullptr;
-        DWORD disposition = 0, points = 3;
-        RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\MapWinProbe", 0, nullptr, 0, 0, nullptr, &key,
-                       &disposition);
-        RegSetValueEx(key, u"Points", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&points), sizeof points);
-        RegCloseKey(key);
+        write_probe_settings(u"Software\\MapWinProbe", {{u"Points", 3}});
     }
 
     bool RunProbe() {
@@ -47,17 +41,7 @@ protected:
         m_created = reinterpret_cast<int (*)()>(GetProcAddressA(probe, "mapwinprobe_created"));
         if (!done || !m_created)
             return false;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        for (;;) {
-            mfc_pump_until_idle();
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() > give_up)
-                return false;
-            linkhost::wait_delivered(shell::test::g_instrument);
-            mfc_pump_until_idle();
-            clock_advance(50);
-        }
+        return serve_probe([&] { return done() != 0; }, std::chrono::minutes(5));
     }
 
     static MapView& view() { return *window_state().view; }

@@ -10,6 +10,7 @@
 #include "common/shell_messages.h"
 
 #include "libs/geopane/geopane.h"
+#include "libs/geopane/tests/e2e/probe_side.h"
 #include "libs/tslink/tslink.h"
 
 #include "platform/files/registry.h"
@@ -30,13 +31,7 @@ bool g_done = false;
 int32_t g_previous = 0, g_polyline = 0, g_figure = 0;
 
 DWORD setting(const char16_t* name) {
-    HKEY key = nullptr;
-    DWORD value = 0, size = sizeof value, type = 0;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software\\MapProbe", 0, 0, &key) == ERROR_SUCCESS) {
-        RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-        RegCloseKey(key);
-    }
-    return value;
+    return geopane::testing::probe_setting(u"Software\\MapProbe", name);
 }
 
 void finish() {
@@ -48,16 +43,14 @@ void finish() {
 // The observation: plane position from the angles and slope distance, shifted by the point's
 // number so that the points lie apart.
 void store_observation(int n) {
-    const double rad = std::numbers::pi / 180 / 3600;
-    const double ha = TSLINKGetAngleData(1) * rad;
-    const double zenith = TSLINKXchgV0Dir(TSLINKGetAngleData(3)) * rad;
-    const double hd = TSLINKGetDistData(4) * std::sin(zenith);
+    double north = 0, east = 0;
+    geopane::testing::observed_offset(north, east);
     MapPntRec p{};
     p.number = n;
     const std::string name = "OBS" + std::to_string(n);
     std::copy(name.begin(), name.end(), p.name);
-    p.x = hd * std::cos(ha) + n;
-    p.y = hd * std::sin(ha) - n;
+    p.x = north + n;
+    p.y = east - n;
     p.z = 10.0 + n / 100.0;
     p.zKnown = 1;
     p.mark = 81;

@@ -8,6 +8,7 @@
 
 #include "libs/geopane/geopane_window.h"
 #include "libs/geopane/tests/window/fixture_map.h"
+#include "libs/geopane/tests/e2e/probe_side.h"
 #include "libs/tslink/tslink.h"
 
 #include "platform/files/registry.h"
@@ -31,21 +32,13 @@ int32_t g_previous = 0;
 std::unique_ptr<CWnd> g_screen;
 
 DWORD setting(const char16_t* name) {
-    HKEY key = nullptr;
-    DWORD value = 0, size = sizeof value, type = 0;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software\\MapWinProbe", 0, 0, &key) == ERROR_SUCCESS) {
-        RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-        RegCloseKey(key);
-    }
-    return value;
+    return geopane::testing::probe_setting(u"Software\\MapWinProbe", name);
 }
 
 void store_observation(int n) {
-    const double rad = std::numbers::pi / 180 / 3600;
-    const double ha = TSLINKGetAngleData(1) * rad;
-    const double zenith = TSLINKXchgV0Dir(TSLINKGetAngleData(3)) * rad;
-    const double hd = TSLINKGetDistData(4) * std::sin(zenith);
-    MapPntRec p = geopane::testing::fixture_point(1000 + n, hd * std::cos(ha) + 10 * n, hd * std::sin(ha), 2, 2);
+    double north = 0, east = 0;
+    geopane::testing::observed_offset(north, east);
+    MapPntRec p = geopane::testing::fixture_point(1000 + n, north + 10 * n, east, 2, 2);
     int32_t id = -1;
     if (MapdbPnt_Put(&id, p) != 0)
         return;
