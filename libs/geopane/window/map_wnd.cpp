@@ -1,6 +1,7 @@
 #include "libs/geopane/window/map_wnd.h"
 
 #include "libs/geopane/store/window_access.h"
+#include "libs/geopane/window/map_blocks.h"
 #include "libs/tableprefs/tableprefs.h"
 #include "platform/core/constants.h"
 #include "platform/core/errors.h"
@@ -31,10 +32,6 @@ bool register_class() {
     wc.lpszClassName = kClassName;
     registered = RegisterClass(&wc) != 0;
     return registered;
-}
-
-int8_t low_byte(int32_t v) {
-    return static_cast<int8_t>(v & 0xFF);
 }
 
 } // namespace
@@ -406,18 +403,16 @@ std::array<int32_t, 26> MapWnd::state_block() const {
 }
 
 bool MapWnd::apply_state_block(const uint8_t* bytes, size_t size) {
-    if (size < 104)
+    std::optional<StateBlock> b = parse_state_block(bytes, size);
+    if (!b)
         return false;
-    int32_t w[26];
-    std::memcpy(w, bytes, sizeof w);
     MapDisplaySettings s = settings();
-    s.label_kind = low_byte(w[0]);
-    s.text_size = low_byte(w[1]);
-    s.mark_size = low_byte(w[2]);
-    s.fixed = low_byte(w[3]);
+    s.label_kind = b->label_kind;
+    s.text_size = b->text_size;
+    s.mark_size = b->mark_size;
+    s.fixed = b->fixed;
     m_painter.set_settings(s);
-    for (int i = 0; i < kLayers; ++i)
-        m_painter.layers[i] = low_byte(w[5 + i]);
+    std::copy(std::begin(b->layers), std::end(b->layers), m_painter.layers);
     return true;
 }
 
