@@ -17,6 +17,10 @@ WindowState& window_state() {
     return state;
 }
 
+bool background_image_loaded() {
+    return window_state().wnd && window_state().wnd->back_image().loaded();
+}
+
 namespace {
 
 MapWnd* wnd() {

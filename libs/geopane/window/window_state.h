@@ -17,5 +17,8 @@ struct WindowState {
 };
 
 GEOPANE_VISIBLE WindowState& window_state();
+// Whether the window shows a background image (MapdbHai_Cnt counts it when there are no
+// background records).
+GEOPANE_VISIBLE bool background_image_loaded();
 
 } // namespace geopane
