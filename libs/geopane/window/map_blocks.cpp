@@ -35,7 +35,8 @@ std::optional<std::u16string> image_path_of(const ImageDescriptor& d) {
         if (stop == std::u16string::npos)
             stop = lower.size();
         std::u16string_view part(lower.data() + start, stop - start);
-        if (part.empty() || part == u"." || part == u".." || part.find_first_of(u"/:*?\"<>|") != part.npos)
+        // No part may start with a dot: ".", ".." and names that look like them are refused.
+        if (part.empty() || part[0] == u'.' || part.find_first_of(u"/:*?\"<>|") != part.npos)
             return std::nullopt;
         start = stop + 1;
     }

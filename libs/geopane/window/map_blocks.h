@@ -40,7 +40,7 @@ static_assert(offsetof(ImageDescriptor, x2) == 544);
 static_assert(offsetof(ImageDescriptor, y2) == 552);
 
 // The image path a map file may name for the image it carries: a whole device path ending within
-// the field, without "." or ".." parts, of a picture (".bmp", ".png", ".jpg", ".jpeg"), so that
+// the field, with no part starting with a dot (no "." or ".."), of a picture (".bmp", ".png", ".jpg", ".jpeg"), so that
 // loading a map file can re-create its picture and never overwrite anything else. None when the
 // path is not such a path.
 GEOPANE_VISIBLE std::optional<std::u16string> image_path_of(const ImageDescriptor& d);

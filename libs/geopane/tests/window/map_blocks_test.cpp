@@ -46,7 +46,7 @@ TEST(ImagePathTest, OnlyWholePicturePaths) {
         {u"\\My Documents\\site.bmp", true}, {u"\\back.PNG", true},         {u"\\a\\b.jpeg", true},
         {u"\\a\\b.jpg", true},               {u"back.bmp", false},          {u"\\..\\back.bmp", false},
         {u"\\a\\.\\b.bmp", false},           {u"\\Windows\\x.dll", false},  {u"\\a\\\\b.bmp", false},
-        {u"\\.bmp", false},                  {u"\\a:b.bmp", false},         {u"\\", false},
+        {u"\\.bmp", false},                 {u"\\..bmp", false},                  {u"\\a:b.bmp", false},         {u"\\", false},
     };
     for (const Case& c : cases) {
         ImageDescriptor d{};
