@@ -127,6 +127,32 @@ TEST_F(DrawingTest, MarkKindsAtEverySize) {
     }
 }
 
+// Every kind at every size keeps to the box its shape spans: d = max(size, 4) / 2 about the
+// centre, arms of at most 4 for kind 81, one pixel for the dot, and the triangles' own boxes.
+TEST_F(DrawingTest, EveryKindAtEverySizeInItsBox) {
+    const int kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 81, 0, 50};
+    for (int size : {4, 5, 7, 8, 20}) {
+        const int s = std::max(size, 4), d = s / 2, t = int(0.8 * s), u = int(0.2 * s);
+        for (int kind : kinds) {
+            SCOPED_TRACE(::testing::Message() << "kind " << kind << " size " << size);
+            Box want{30 - d, 20 - d, 30 + d, 20 + d};
+            if (kind == 1)
+                want = {30, 20, 30, 20};
+            else if (kind == 81)
+                want = {30 - std::min(d, 4), 20 - std::min(d, 4), 30 + std::min(d, 4), 20 + std::min(d, 4)};
+            else if (kind == 8)
+                want = {30 - d - 1, 20 - t, 30 + d + 1, 20 + u + 1};
+            else if (kind == 9)
+                want = {30 - d - 1, 20 - u - 1, 30 + d + 1, 20 + t};
+            DibCanvas canvas(60, 50);
+            painter.use_pen(canvas.dc(), 0, 1);
+            painter.draw_mark(canvas.dc(), kind, size, 30, 20);
+            painter.drop_pen(canvas.dc());
+            EXPECT_EQ(drawn_box(canvas), want);
+        }
+    }
+}
+
 TEST_F(DrawingTest, OnePixelSegmentShows) {
     DibCanvas canvas(60, 40);
     painter.use_pen(canvas.dc(), 0, 1);
