@@ -9,6 +9,8 @@
 namespace geopane {
 namespace {
 
+constexpr int32_t kMaxPolylineCircle = 32;
+
 constexpr COLORREF kPalette[33] = {
     RGB(0, 0, 0),       RGB(0, 0, 255),     RGB(255, 0, 0),     RGB(255, 0, 255),   RGB(0, 255, 0),
     RGB(0, 255, 255),   RGB(255, 255, 0),   RGB(255, 255, 255), RGB(128, 128, 128), RGB(0, 0, 128),
@@ -18,6 +20,43 @@ constexpr COLORREF kPalette[33] = {
     RGB(180, 255, 150), RGB(220, 255, 200), RGB(240, 180, 240), RGB(100, 100, 255), RGB(150, 150, 255),
     RGB(200, 200, 255), RGB(220, 160, 255), RGB(200, 200, 200),
 };
+
+// The outline pixels of a circle of radius r (midpoint rule), in order round the centre, so that
+// one closed polyline through them draws each once: far cheaper than an ellipse for the small
+// circles of point marks, and within the same box.
+const std::vector<POINT>& circle_outline(int32_t r) {
+    static std::vector<std::vector<POINT>> cache(kMaxPolylineCircle + 1);
+    std::vector<POINT>& pts = cache[size_t(r)];
+    if (!pts.empty())
+        return pts;
+    std::vector<POINT> octant; // from the top going clockwise: x from 0 up to y
+    int32_t x = 0, y = r, f = 1 - r;
+    while (x <= y) {
+        octant.push_back({x, -y});
+        ++x;
+        if (f < 0) {
+            f += 2 * x + 1;
+        } else {
+            --y;
+            f += 2 * (x - y) + 1;
+        }
+    }
+    // Mirror the octant into the other seven, in order round the circle.
+    auto add = [&](int32_t px, int32_t py) {
+        if (pts.empty() || pts.back().x != px || pts.back().y != py)
+            pts.push_back({px, py});
+    };
+    for (auto it = octant.begin(); it != octant.end(); ++it) add(it->x, it->y);
+    for (auto it = octant.rbegin(); it != octant.rend(); ++it) add(-it->y, -it->x);
+    for (auto it = octant.begin(); it != octant.end(); ++it) add(-it->y, it->x);
+    for (auto it = octant.rbegin(); it != octant.rend(); ++it) add(it->x, -it->y);
+    for (auto it = octant.begin(); it != octant.end(); ++it) add(-it->x, -it->y);
+    for (auto it = octant.rbegin(); it != octant.rend(); ++it) add(it->y, it->x);
+    for (auto it = octant.begin(); it != octant.end(); ++it) add(it->y, -it->x);
+    for (auto it = octant.rbegin(); it != octant.rend(); ++it) add(-it->x, it->y);
+    add(pts.front().x, pts.front().y);
+    return pts;
+}
 
 } // namespace
 
@@ -106,7 +145,17 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
         MoveToEx(dc, ax, ay, nullptr);
         LineTo(dc, bx, by);
     };
-    auto circle = [&](int32_t r) { Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1); };
+    auto circle = [&](int32_t r) {
+        if (r > kMaxPolylineCircle || r < 1) {
+            Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1);
+            return;
+        }
+        const std::vector<POINT>& outline = circle_outline(r);
+        std::vector<POINT> at(outline.size());
+        for (size_t i = 0; i < outline.size(); ++i)
+            at[i] = {outline[i].x + x, outline[i].y + y};
+        Polyline(dc, at.data(), int(at.size()));
+    };
     auto dot = [&] { seg(x, y, x + 1, y + 1); };
     auto outline = [&](std::initializer_list<POINT> pts) { Polyline(dc, pts.begin(), int(pts.size())); };
     auto square = [&] { outline({{x - d, y - d}, {x - d, y + d}, {x + d, y + d}, {x + d, y - d}, {x - d, y - d}}); };
