@@ -2,6 +2,8 @@
 // Decoders of the picture loader: each turns a whole file into rows of BGR pixels, top row
 // first, straight into the bitmap's memory, or refuses it.
 
+#include "platform/gdi/gdi_types.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -20,5 +22,9 @@ bool decode_jpeg(std::span<const uint8_t> bytes, Target& target);
 bool decode_png(std::span<const uint8_t> bytes, Target& target);
 
 bool fits(int width, int height);
+
+// A whole picture file (BMP, JPEG or PNG, told by its first bytes) as a 24-bit top-down DIB
+// section the caller owns, or NULL when refused.
+HBITMAP decode_picture(std::span<const uint8_t> bytes);
 
 } // namespace olza::picturekit

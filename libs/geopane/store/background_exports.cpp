@@ -4,6 +4,7 @@
 #include "libs/geopane/store/background.h"
 #include "libs/geopane/store/map_file_window.h"
 #include "libs/geopane/window/plane_geometry.h"
+#include "libs/geopane/window/window_state.h"
 
 namespace geopane {
 
@@ -95,8 +96,5 @@ GEOPANE_API int32_t MapdbHai_Cnt() {
     if (!b)
         return 0;
     int32_t n = b->count();
-    MapImagePlacement image;
-    if (n == 0 && map_file_window() && map_file_window()->background_image(image))
-        return 1;
-    return n;
+    return n == 0 && background_image_loaded() ? 1 : n;
 }

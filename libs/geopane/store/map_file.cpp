@@ -29,8 +29,8 @@ MapFileWindow* g_window = nullptr;
 
 class NoWindow : public MapFileWindow {
 public:
-    MapDisplaySettings display_settings() const override { return {}; }
-    void set_display_settings(const MapDisplaySettings&) override {}
+    MapFileSettings display_settings() const override { return {}; }
+    void set_display_settings(const MapFileSettings&) override {}
     bool background_image(MapImagePlacement&) const override { return false; }
     int32_t place_background_image(const MapImagePlacement&) override { return 0; }
 };
@@ -65,7 +65,7 @@ struct Reader {
 };
 
 void write_display(std::string& out) {
-    MapDisplaySettings s = window().display_settings();
+    MapFileSettings s = window().display_settings();
     DisplayRecord d{};
     d.label_kind = s.label_kind;
     d.text_size = s.text_size;
@@ -139,7 +139,7 @@ int read_display(Reader& in) {
         std::memcpy(&d, p, sizeof d);
         // Only the low byte of every word counts.
         auto low = [](int32_t v) { return static_cast<int8_t>(v & 0xFF); };
-        MapDisplaySettings s;
+        MapFileSettings s;
         s.label_kind = low(d.label_kind);
         s.text_size = low(d.text_size);
         s.mark_size = low(d.mark_size);

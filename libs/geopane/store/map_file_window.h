@@ -8,7 +8,7 @@
 
 namespace geopane {
 
-struct MapDisplaySettings {
+struct MapFileSettings {
     int8_t label_kind = 2; // 0 point number, 1 name, 2 none
     int16_t text_size = 10;
     int16_t mark_size = 10;
@@ -16,20 +16,24 @@ struct MapDisplaySettings {
     int8_t layers[21] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 };
 
-// The background image: its file and the two pixels placed on two world points.
-struct MapImagePlacement {
-    std::u16string path;
+// The background image's two pixels (column, row) placed on two world points (X, Y).
+struct ImagePlacement {
     int32_t column1 = 0, row1 = 0;
     double x1 = 0, y1 = 0;
     int32_t column2 = 0, row2 = 0;
     double x2 = 0, y2 = 0;
 };
 
+// The background image: its placement and its file.
+struct MapImagePlacement : ImagePlacement {
+    std::u16string path;
+};
+
 class MapFileWindow {
 public:
     virtual ~MapFileWindow() = default;
-    virtual MapDisplaySettings display_settings() const = 0;
-    virtual void set_display_settings(const MapDisplaySettings& settings) = 0;
+    virtual MapFileSettings display_settings() const = 0;
+    virtual void set_display_settings(const MapFileSettings& settings) = 0;
     // False when the window shows no background image.
     virtual bool background_image(MapImagePlacement& image) const = 0;
     // Loads and places the image (0, or -1 when it cannot be loaded).

@@ -259,12 +259,12 @@ TEST_F(MapFileTest, LoadingFromAPath) {
 
 class ImageWindow : public MapFileWindow {
 public:
-    MapDisplaySettings settings;
+    MapFileSettings settings;
     bool has_image = false;
     MapImagePlacement image, placed;
     int places = 0;
-    MapDisplaySettings display_settings() const override { return settings; }
-    void set_display_settings(const MapDisplaySettings& s) override { settings = s; }
+    MapFileSettings display_settings() const override { return settings; }
+    void set_display_settings(const MapFileSettings& s) override { settings = s; }
     bool background_image(MapImagePlacement& out) const override {
         out = image;
         return has_image;
@@ -285,7 +285,7 @@ TEST_F(MapFileTest, DisplaySettingsAndTheBackgroundImageTravelWithTheFile) {
     std::string picture = "\xFF\xD8 not really a picture \xFF\xD9";
     write_host(host_file("site.jpg"), picture);
     w.has_image = true;
-    w.image = {u"\\site.jpg", 1, 2, 100.5, 200.5, 640, 480, 150.5, 250.5};
+    w.image = {{1, 2, 100.5, 200.5, 640, 480, 150.5, 250.5}, u"\\site.jpg"};
     std::string file = saved();
     std::string descriptor = utf16(u"\\site.jpg", 256) + i32(1) + i32(2) + f64(100.5) + f64(200.5) +
                              i32(640) + i32(480) + f64(150.5) + f64(250.5);

@@ -113,12 +113,14 @@ TEST_F(PicturekitTest, WhatItCannotLoadIsNull) {
     cut.resize(cut.size() / 2);
     std::string bad_bmp = bmp_2x2();
     bad_bmp.resize(40);
+    std::string half_png = png_of(3, 1);
+    half_png.resize(half_png.size() / 2);
     struct Case {
         const char* name;
         std::string bytes;
     } cases[] = {
         {"text.jpg", "not a picture at all"}, {"empty.png", ""},      {"wide.png", png_of(4097, 1)},
-        {"tall.jpg", jpeg_of(8, 4097)},       {"short.bmp", bad_bmp},
+        {"tall.jpg", jpeg_of(8, 4097)},       {"short.bmp", bad_bmp}, {"half.png", half_png},
     };
     for (const Case& c : cases) {
         put(c.name, c.bytes);

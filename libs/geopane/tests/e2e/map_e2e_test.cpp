@@ -6,6 +6,7 @@
 // 300 observation records is saved, and loaded into a fresh store record for record.
 
 #include "libs/geopane/tests/e2e/map_digest.h"
+#include "libs/geopane/tests/e2e/test_side.h"
 
 #include "shell/tests/e2e/instrument_fixture.h"
 
@@ -39,15 +40,8 @@ protected:
         const std::filesystem::path data = device_root() / "Disk/olzadata";
         std::filesystem::create_directories(data);
         write_host(data / "olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=310\r\n");
-        HKEY key = nullptr;
-        DWORD disposition = 0;
-        RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\MapProbe", 0, nullptr, 0, 0, nullptr, &key,
-                       &disposition);
-        RegSetValueEx(key, u"Points", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&points), sizeof points);
-        RegSetValueEx(key, u"DeletePoint", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&deleted),
-                      sizeof deleted);
-        RegSetValueEx(key, u"Day", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&day), sizeof day);
-        RegCloseKey(key);
+        write_probe_settings(u"Software\\MapProbe",
+                             {{u"Points", points}, {u"DeletePoint", deleted}, {u"Day", day}});
     }
 
     // Starts the main program and the stand-in from the menu; true once it has finished.
@@ -60,23 +54,7 @@ protected:
             return false;
         m_done = reinterpret_cast<int (*)()>(GetProcAddressA(probe, "mapprobe_done"));
         m_left = reinterpret_cast<int (*)()>(GetProcAddressA(probe, "mapprobe_left"));
-        return m_done && m_left && Serve([&] { return m_done() != 0; });
-    }
-
-    // Serves the program while the instrument measures: the manual clock moves in steps of
-    // 50 ms, each once what the instrument sent has been delivered (at most ten minutes).
-    static bool Serve(const std::function<bool()>& done) {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(10);
-        for (;;) {
-            mfc_pump_until_idle();
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() > give_up)
-                return false;
-            linkhost::wait_delivered(shell::test::g_instrument);
-            mfc_pump_until_idle();
-            clock_advance(50);
-        }
+        return m_done && m_left && serve_probe([&] { return m_done() != 0; }, std::chrono::minutes(10));
     }
 
     static std::string Summary() {

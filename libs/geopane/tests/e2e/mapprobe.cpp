@@ -12,6 +12,7 @@
 #include "common/shell_messages.h"
 
 #include "libs/geopane/geopane.h"
+#include "libs/geopane/tests/e2e/probe_side.h"
 #include "libs/tslink/tslink.h"
 
 #include "platform/files/registry.h"
@@ -34,13 +35,7 @@ int g_saved = 1; // MapWin_SavDat's answer
 int32_t g_previous = 0, g_polyline = 0, g_figure = 0;
 
 DWORD setting(const char16_t* name) {
-    HKEY key = nullptr;
-    DWORD value = 0, size = sizeof value, type = 0;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software\\MapProbe", 0, 0, &key) == ERROR_SUCCESS) {
-        RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-        RegCloseKey(key);
-    }
-    return value;
+    return geopane::testing::probe_setting(u"Software\\MapProbe", name);
 }
 
 // The rest of a day's map: what a surveyor adds besides the observed points.
@@ -86,16 +81,14 @@ void finish() {
 // The observation: plane position from the angles and slope distance, shifted by the point's
 // number so that the points lie apart.
 void store_observation(int n) {
-    const double rad = std::numbers::pi / 180 / 3600;
-    const double ha = TSLINKGetAngleData(1) * rad;
-    const double zenith = TSLINKXchgV0Dir(TSLINKGetAngleData(3)) * rad;
-    const double hd = TSLINKGetDistData(4) * std::sin(zenith);
+    double north = 0, east = 0;
+    geopane::testing::observed_offset(north, east);
     MapPntRec p{};
     p.number = n;
     const std::string name = "OBS" + std::to_string(n);
     std::copy(name.begin(), name.end(), p.name);
-    p.x = hd * std::cos(ha) + n;
-    p.y = hd * std::sin(ha) - n;
+    p.x = north + n;
+    p.y = east - n;
     p.z = 10.0 + n / 100.0;
     p.zKnown = 1;
     p.mark = 81;
@@ -126,6 +119,8 @@ void store_observation(int n) {
     }
     MapdbGen_Add(id);
     if (g_day) {
+        double ha = 0, zenith = 0;
+        geopane::testing::observed_angles(ha, zenith);
         HvdRec h{1, 1, n, 0, ha, zenith, 1, 0, TSLINKGetDistData(4), 1.5, 1.45, n % 100, 0};
         MapdbHvd_Put(-1, h);
     }
