@@ -359,6 +359,49 @@ TEST_F(MapPictureTest, ImageTurnsTheViewAndIsDrawnUnderTheMap) {
     EXPECT_EQ(ang, 0);
 }
 
+// The window is the map file's window: its settings, layers and image travel with a saved map,
+// a shown image counts as background, and deleting the background drops it.
+TEST_F(MapPictureTest, SettingsAndImageTravelWithTheSavedMap) {
+    create();
+    const int32_t id = put_point(7, 10, 20);
+    ASSERT_EQ(MapdbHai_Bmp(u"\\back.bmp", 0, 47, 0, 0, 63, 47, -63 * std::sin(0.5236), 63 * std::cos(0.5236)), 0);
+    EXPECT_EQ(MapdbHai_Cnt(), 1) << "an image without records counts";
+    MapDisplaySettings s = wnd().settings();
+    s.label_kind = 0;
+    s.mark_size = 14;
+    wnd().set_settings(s);
+    int32_t layers[21];
+    MapWin_GetLay(layers);
+    layers[5] = 0;
+    MapWin_SetLay(layers);
+    ASSERT_EQ(MapWin_SavDat(u"\\day.map"), 0);
+
+    ASSERT_EQ(MapdbHai_Ini(), 0);
+    EXPECT_FALSE(wnd().back_image().loaded());
+    EXPECT_EQ(MapdbHai_Cnt(), 0);
+    int32_t ang = -1;
+    MapWin_GetAng(&ang);
+    EXPECT_EQ(ang, 0);
+    s.label_kind = 2;
+    s.mark_size = 10;
+    wnd().set_settings(s);
+    layers[5] = 1;
+    MapWin_SetLay(layers);
+    window_state().points->clear();
+
+    ASSERT_EQ(MapWin_LodDat(u"\\day.map"), 0);
+    EXPECT_EQ(wnd().settings().label_kind, 0);
+    EXPECT_EQ(wnd().settings().mark_size, 14);
+    MapWin_GetLay(layers);
+    EXPECT_EQ(layers[5], 0);
+    ASSERT_TRUE(wnd().back_image().loaded());
+    EXPECT_EQ(wnd().back_image().path().rfind(u"\\Disk\\olzadata\\mapimages\\", 0), 0u);
+    EXPECT_EQ(wnd().back_image().placement().column2, 63);
+    MapWin_GetAng(&ang);
+    EXPECT_EQ(ang, 330);
+    EXPECT_NE(window_state().points->find(id), nullptr) << "the point index follows the load";
+}
+
 TEST_F(MapPictureTest, ScreenshotsOfTheFixtureMap) {
     create();
     testing::FixtureMap m = testing::build_fixture_map();
