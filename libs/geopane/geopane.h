@@ -114,6 +114,96 @@ struct MapTimeRec {
 };
 static_assert(sizeof(MapTimeRec) == 24);
 
+// A total-station observation: a station record (kind 0) or a sighting (kind 1).
+struct HvdRec {
+    int32_t kind; // only a low byte of 1 counts as a sighting
+    int32_t instrumentPoint;
+    int32_t targetPoint; // backsight (station record) or sighted point
+    int32_t unused1;
+    double horizontal;
+    double vertical;
+    int32_t hasDistance; // non-zero: a slope distance was measured
+    int32_t unused2;
+    double distance;
+    double targetHeight;
+    double instrumentHeight;
+    int32_t attribute; // 0-99999
+    int32_t unused3;
+};
+static_assert(sizeof(HvdRec) == 72);
+static_assert(offsetof(HvdRec, horizontal) == 16);
+static_assert(offsetof(HvdRec, hasDistance) == 32);
+static_assert(offsetof(HvdRec, distance) == 40);
+static_assert(offsetof(HvdRec, instrumentHeight) == 56);
+static_assert(offsetof(HvdRec, attribute) == 64);
+
+// A GNSS observation.
+struct GpsRec {
+    int32_t method;   // 0 VRS, 1 RTK, 2 DGPS
+    int32_t fixState; // 0 fixed, 1-9 not fixed
+    int32_t point;
+    int32_t unused1;
+    double position[3]; // as the caller gives them
+    double antennaHeight;
+    int32_t attribute; // 0-99999
+    int32_t unused2;
+};
+static_assert(sizeof(GpsRec) == 56);
+static_assert(offsetof(GpsRec, position) == 16);
+static_assert(offsetof(GpsRec, antennaHeight) == 40);
+static_assert(offsetof(GpsRec, attribute) == 48);
+
+// CAD elements: free world coordinates, not tied to map points.
+struct CadPntRec {
+    double x;
+    double y;
+    int32_t layer;  // 0-99
+    int32_t mark;   // 0-999
+    int32_t colour; // 0-99
+    int32_t unused;
+};
+static_assert(sizeof(CadPntRec) == 32);
+static_assert(offsetof(CadPntRec, layer) == 16);
+static_assert(offsetof(CadPntRec, colour) == 24);
+
+struct CadLinRec {
+    double x1, y1, x2, y2;
+    int32_t layer; // each of the seven 0-99
+    int32_t lineType;
+    int32_t width;
+    int32_t pattern1;
+    int32_t pattern2;
+    int32_t pattern3;
+    int32_t colour;
+    int32_t unused;
+};
+static_assert(sizeof(CadLinRec) == 64);
+static_assert(offsetof(CadLinRec, layer) == 32);
+static_assert(offsetof(CadLinRec, colour) == 56);
+
+struct CadPlyAttr {
+    int32_t closed; // 0 open, non-zero closed
+    int32_t layer;  // each of the seven 0-99
+    int32_t lineType;
+    int32_t width;
+    int32_t pattern1;
+    int32_t pattern2;
+    int32_t pattern3;
+    int32_t colour;
+};
+static_assert(sizeof(CadPlyAttr) == 32);
+static_assert(offsetof(CadPlyAttr, colour) == 28);
+
+// The attribute blocks of background drawing items, kept as given (the drawing reads them).
+struct BackgroundAttr {
+    uint8_t bytes[24];
+};
+static_assert(sizeof(BackgroundAttr) == 24);
+struct BackgroundTextAttr {
+    uint8_t bytes[72];
+};
+static_assert(sizeof(BackgroundTextAttr) == 72);
+
 // A figure's extent as the painter keeps it: computed and flagged valid by the painter, made
 // invalid by the store when the figure changes.
 struct GenExtentEntry {
@@ -203,3 +293,62 @@ GEOPANE_API int32_t MapdbGen_SekLst(int32_t* ids);
 GEOPANE_API int32_t MapdbGen_Sek(int32_t pointId, int32_t* count);
 GEOPANE_API int32_t MapdbGen_Del(int32_t id);
 GEOPANE_API int32_t MapdbGen_GetCnt(int32_t* count);
+
+// Observation records, addressed by their 0-based position in id order.
+GEOPANE_API int32_t MapdbHvd_Put(int32_t position, HvdRec rec);
+GEOPANE_API int32_t MapdbHvd_PutTim(int32_t position, HvdRec rec, MapTimeRec time);
+GEOPANE_API int32_t MapdbHvd_Get(int32_t position, HvdRec* rec, MapTimeRec* time);
+GEOPANE_API int32_t MapdbHvd_Top();
+GEOPANE_API int32_t MapdbHvd_Red(HvdRec* rec, MapTimeRec* time);
+GEOPANE_API int32_t MapdbHvd_Del(int32_t position);
+GEOPANE_API int32_t MapdbHvd_GetCnt(int32_t* count);
+GEOPANE_API int32_t MapdbGps_Put(int32_t position, GpsRec rec);
+GEOPANE_API int32_t MapdbGps_PutTim(int32_t position, GpsRec rec, MapTimeRec time);
+GEOPANE_API int32_t MapdbGps_Get(int32_t position, GpsRec* rec, MapTimeRec* time);
+GEOPANE_API int32_t MapdbGps_Top();
+GEOPANE_API int32_t MapdbGps_Red(GpsRec* rec, MapTimeRec* time);
+GEOPANE_API int32_t MapdbGps_Del(int32_t position);
+GEOPANE_API int32_t MapdbGps_GetCnt(int32_t* count);
+
+// CAD points, lines and polylines. The vertex list holds the vertices of the polyline read last.
+GEOPANE_API int32_t MapdbCdPnt_Put(int32_t* id, CadPntRec rec);
+GEOPANE_API int32_t MapdbCdPnt_Get(int32_t id, CadPntRec* rec);
+GEOPANE_API int32_t MapdbCdPnt_Top();
+GEOPANE_API int32_t MapdbCdPnt_Red(int32_t* id, CadPntRec* rec);
+GEOPANE_API int32_t MapdbCdPnt_Del(int32_t id);
+GEOPANE_API int32_t MapdbCdPnt_GetCnt(int32_t* count);
+GEOPANE_API int32_t MapdbCdLin_Put(int32_t* id, CadLinRec rec);
+GEOPANE_API int32_t MapdbCdLin_Get(int32_t id, CadLinRec* rec);
+GEOPANE_API int32_t MapdbCdLin_Top();
+GEOPANE_API int32_t MapdbCdLin_Red(int32_t* id, CadLinRec* rec);
+GEOPANE_API int32_t MapdbCdLin_Del(int32_t id);
+GEOPANE_API int32_t MapdbCdLin_GetCnt(int32_t* count);
+GEOPANE_API int32_t MapdbCdPly_Put(int32_t* id, int32_t count, const double* x, const double* y,
+                                   CadPlyAttr attrs);
+GEOPANE_API int32_t MapdbCdPly_Chg(int32_t id, CadPlyAttr attrs);
+GEOPANE_API int32_t MapdbCdPly_Get(int32_t id, int32_t* count, CadPlyAttr* attrs);
+GEOPANE_API int32_t MapdbCdPly_Top();
+GEOPANE_API int32_t MapdbCdPly_Red(int32_t* id, int32_t* count, CadPlyAttr* attrs);
+GEOPANE_API int32_t MapdbCdPly_GetLst(double* x, double* y);
+GEOPANE_API int32_t MapdbCdPly_RedLst(double* x, double* y);
+GEOPANE_API int32_t MapdbCdPly_GetIdx(int32_t index, double* x, double* y);
+GEOPANE_API int32_t MapdbCdPly_RedIdx(int32_t index, double* x, double* y);
+GEOPANE_API int32_t MapdbCdPly_Del(int32_t id);
+GEOPANE_API int32_t MapdbCdPly_GetCnt(int32_t* count);
+
+// The background drawing ("\HAI.DAT", "\HAI.XY"): display only, not part of the saved map.
+GEOPANE_API int32_t MapdbHai_Pnt(BackgroundAttr attr, double x, double y);
+GEOPANE_API int32_t MapdbHai_Lin(BackgroundAttr attr, double x1, double y1, double x2, double y2);
+GEOPANE_API int32_t MapdbHai_Ply(BackgroundAttr attr, int32_t count, const double* x, const double* y);
+GEOPANE_API int32_t MapdbHai_Cir(BackgroundAttr attr, double x, double y, double radius);
+GEOPANE_API int32_t MapdbHai_Arc(BackgroundAttr attr, double x1, double y1, double x2, double y2, double x3,
+                                 double y3);
+GEOPANE_API int32_t MapdbHai_Clo(BackgroundAttr attr, double x1, double y1, double x2, double y2,
+                                 double startRadius, double parameter, double endRadius);
+GEOPANE_API int32_t MapdbHai_Str(BackgroundTextAttr attr, double x1, double y1, double x2, double y2);
+GEOPANE_API int32_t MapdbHai_Ini();
+GEOPANE_API int32_t MapdbHai_Cnt();
+
+// The saved map file of a work record.
+GEOPANE_API int32_t MapWin_SavDat(const char16_t* path);
+GEOPANE_API int32_t MapWin_LodDat(const char16_t* path);

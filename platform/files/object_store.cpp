@@ -246,7 +246,7 @@ CEOID CeReadRecordProps(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROPID
     if (!open->cursor.on)
         return fail(ERROR_NO_MORE_ITEMS), 0;
     CEOID oid = open->cursor.pos.oid;
-    const std::string& bytes = open->db->records.at(oid).bytes;
+    const std::string& bytes = open->cursor.it->record->bytes;
     // Records were checked when they came into memory.
     std::vector<PropSpan>& props = open->spans;
     if (!parse_checked_record(bytes, props))

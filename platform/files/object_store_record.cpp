@@ -1,21 +1,24 @@
 #include "platform/files/object_store_record.h"
 
+#include <bit>
 #include <cstring>
 
 namespace olza::objstore {
 namespace {
 
+// Every read of the store decodes through these: the host is little-endian, as the file is,
+// so a value is a plain copy.
+static_assert(std::endian::native == std::endian::little);
+
 uint32_t get32(std::string_view b, size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+    uint32_t v;
+    std::memcpy(&v, b.data() + at, 4);
     return v;
 }
 
 uint64_t get_le(std::string_view b, size_t at, size_t width) {
     uint64_t v = 0;
-    for (size_t i = width; i-- > 0;)
-        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    std::memcpy(&v, b.data() + at, width);
     return v;
 }
 
@@ -289,8 +292,8 @@ void read_into(std::string_view record, const std::vector<PropSpan>& props, BYTE
         }
         case CEVT_LPWSTR: {
             auto* text = reinterpret_cast<char16_t*>(extra);
-            for (uint32_t k = 0; k < p.length; ++k)
-                text[k] = static_cast<char16_t>(get_le(record, p.payload + 2 * k, 2));
+            if (p.length)
+                std::memcpy(text, record.data() + p.payload, size_t{p.length} * 2);
             text[p.length] = 0;
             v.val.lpwstr = text;
             v.wLenData = static_cast<WORD>((p.length + 1) * 2);

@@ -61,11 +61,11 @@ std::u16string fold_name(std::u16string_view name) {
 
 Key Database::key_of(CEOID id, const Record& r, size_t order) const {
     if (sorts.empty())
-        return Key{0, id, id};
-    return Key{static_cast<uint8_t>((r.missing >> order) & 1), r.keys[order], id};
+        return Key{0, id, id, &r};
+    return Key{static_cast<uint8_t>((r.missing >> order) & 1), r.keys[order], id, &r};
 }
 
-bool Database::put(CEOID id, std::string bytes) {
+bool Database::put(CEOID id, std::string bytes, bool fresh) {
     auto props = parse_record(bytes);
     if (!props)
         return false;
@@ -78,10 +78,11 @@ bool Database::put(CEOID id, std::string bytes) {
             r.missing |= static_cast<uint8_t>(1u << k);
     }
     r.bytes = std::move(bytes);
-    erase(id);
+    if (!fresh)
+        erase(id);
+    const Record& kept = records.emplace(id, std::move(r)).first->second;
     for (size_t k = 0; k < orders.size(); ++k)
-        orders[k].insert(key_of(id, r, k));
-    records.emplace(id, std::move(r));
+        orders[k].insert(key_of(id, kept, k));
     ++generation;
     return true;
 }
@@ -196,6 +197,18 @@ bool Volume::load() {
     sqlite3_finalize(q);
     if (rc != SQLITE_DONE)
         return false;
+    // Room for every record at once, rather than growing table by table.
+    if (sqlite3_prepare_v2(m_db, "SELECT db, count(*) FROM records GROUP BY db", -1, &q, nullptr) !=
+        SQLITE_OK)
+        return false;
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+        auto db = loaded.find(kDatabaseOidBit | static_cast<CEOID>(sqlite3_column_int64(q, 0)));
+        if (db != loaded.end())
+            db->second->records.reserve(static_cast<size_t>(sqlite3_column_int64(q, 1)));
+    }
+    sqlite3_finalize(q);
+    if (rc != SQLITE_DONE)
+        return false;
     if (sqlite3_prepare_v2(m_db, "SELECT oid, db, props FROM records", -1, &q, nullptr) != SQLITE_OK)
         return false;
     while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
@@ -205,7 +218,8 @@ bool Volume::load() {
         const char* bytes = static_cast<const char*>(sqlite3_column_blob(q, 2));
         std::string record(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(q, 2)));
         // A damaged record is left out rather than failing the whole store.
-        db->second->put(static_cast<CEOID>(sqlite3_column_int64(q, 0)), std::move(record));
+        // Object ids are the file's keys: each comes once, so there is nothing to replace.
+        db->second->put(static_cast<CEOID>(sqlite3_column_int64(q, 0)), std::move(record), true);
     }
     sqlite3_finalize(q);
     if (rc != SQLITE_DONE)

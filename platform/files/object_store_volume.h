@@ -18,19 +18,29 @@ struct sqlite3_stmt;
 
 namespace olza::objstore {
 
-// A record's place in one sort order: records with the key first, by key, then in writing
-// order (object ids grow).
-struct Key {
-    uint8_t missing = 0;
-    int64_t value = 0;
-    CEOID oid = 0;
-    auto operator<=>(const Key&) const = default;
-};
-
 struct Record {
     std::string bytes;
     std::array<int64_t, CEDB_MAXSORTORDER> keys{};
     uint8_t missing = 0; // bit k: no integer value for sort order k
+};
+
+// A record's place in one sort order: records with the key first, by key, then in writing
+// order (object ids grow). An index entry also points at its record, so that a walk in order
+// reads it without a look-up; the pointer takes no part in the order.
+struct Key {
+    uint8_t missing = 0;
+    int64_t value = 0;
+    CEOID oid = 0;
+    const Record* record = nullptr;
+
+    auto operator<=>(const Key& o) const {
+        if (auto c = missing <=> o.missing; c != 0)
+            return c;
+        if (auto c = value <=> o.value; c != 0)
+            return c;
+        return oid <=> o.oid;
+    }
+    bool operator==(const Key& o) const { return (*this <=> o) == 0; }
 };
 
 struct Database {
@@ -47,7 +57,8 @@ struct Database {
 
     Key key_of(CEOID oid, const Record& r, size_t order) const;
     // False when the bytes are not a whole record.
-    bool put(CEOID oid, std::string bytes);
+    // fresh: the oid is known not to be there yet (loading the file).
+    bool put(CEOID oid, std::string bytes, bool fresh = false);
     void erase(CEOID oid);
 };
 

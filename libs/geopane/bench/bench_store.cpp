@@ -5,8 +5,8 @@
 
 #include "libs/geopane/geopane.h"
 
+#include "libs/geopane/bench/tmpfs_device.h"
 #include "platform/files/object_store.h"
-#include "platform/testkit/device_test.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,12 +17,7 @@ namespace {
 
 using olza::testkit::TempDevice;
 
-std::unique_ptr<TempDevice> tmpfs_device() {
-    // The device root on tmpfs where there is one, as the budgets assume.
-    if (std::filesystem::is_directory("/dev/shm"))
-        ::setenv("TMPDIR", "/dev/shm", 1);
-    return std::make_unique<TempDevice>(olza::testkit::DeviceOptions{.manual_clock = false});
-}
+using geopane_bench::tmpfs_device;
 
 MapPntRec point(int32_t n) {
     MapPntRec p{};
@@ -117,12 +112,18 @@ BENCHMARK(BM_TopRedFiftyThousandPoints)->Unit(benchmark::kMillisecond);
 
 void BM_OpenLeftOverMapOfFiftyThousand(benchmark::State& state) {
     BigMap& map = big_map();
+    auto elsewhere = tmpfs_device();
+    olza::set_device_root(map.device->root());
     Mapdb_Lck();
     Mapdb_Cls();
     for (auto _ : state) {
-        // A new process: the object store is read from its file again.
+        // A new process: the object store is read from its file again. The copy in memory is
+        // dropped before the clock runs (a new process has none to free) by one look at an
+        // empty device root.
         state.PauseTiming();
-        olza::set_device_root(map.device->root().parent_path());
+        olza::set_device_root(elsewhere->root());
+        CEOIDINFOEX info{};
+        CeOidGetInfoEx(nullptr, 1, &info);
         olza::set_device_root(map.device->root());
         state.ResumeTiming();
         Mapdb_Opn(0);

@@ -42,14 +42,25 @@ TCeDBProp TCeDBProp::Text(std::u16string_view text, WORD number) {
 }
 
 TCeDBProp TCeDBProp::FromValue(const CEPROPVAL& value) {
-    TCeDBProp p(index_of(TypeFromPropID(value.propid)), HIWORD(value.propid));
-    if (p.m_type_index == kText)
-        p.SetText(value.val.lpwstr ? value.val.lpwstr : u"");
-    else if (p.m_type_index == kBlob)
-        p.SetBlob(value.val.blob.lpb, value.val.blob.dwCount);
-    else
-        p.m_value.val = value.val;
+    TCeDBProp p(kInt32, 0);
+    p.Assign(value);
     return p;
+}
+
+void TCeDBProp::Assign(const CEPROPVAL& value) {
+    m_type_index = index_of(TypeFromPropID(value.propid));
+    m_value.propid = PROPID_MAKE(HIWORD(value.propid), kTypes[m_type_index]);
+    m_value.val = {};
+    m_text.clear();
+    m_blob.clear();
+    if (m_type_index == kText) {
+        if (value.val.lpwstr)
+            m_text.assign(value.val.lpwstr);
+    } else if (m_type_index == kBlob) {
+        m_blob.assign(value.val.blob.lpb, value.val.blob.lpb + value.val.blob.dwCount);
+    } else {
+        m_value.val = value.val;
+    }
 }
 
 void TCeDBProp::SetInt(int32_t value) {
@@ -182,16 +193,24 @@ CEOID TCeDBDatabase::SeekValue(int32_t value, WORD number) {
 }
 
 bool TCeDBDatabase::ReadRecord(TCeDBRecord& record) {
-    record.Clear();
     BYTE* buffer = m_buffer.release();
     WORD count = 0;
     CEOID oid = CeReadRecordProps(m_handle, CEDB_ALLOWREALLOC, &count, nullptr, &buffer, &m_buffer_size);
     m_buffer.reset(buffer);
-    if (!oid)
+    if (!oid) {
+        record.Clear();
         return false;
+    }
     const auto* values = reinterpret_cast<const CEPROPVAL*>(buffer);
-    for (WORD i = 0; i < count; ++i)
-        record.m_values.push_back(TCeDBProp::FromValue(values[i]));
+    // Refilled in place: a record read again and again (a table walk) allocates nothing.
+    if (record.m_values.size() > count)
+        record.m_values.resize(count, TCeDBProp(TCeDBProp::kInt32, 0));
+    for (WORD i = 0; i < count; ++i) {
+        if (i < record.m_values.size())
+            record.m_values[i].Assign(values[i]);
+        else
+            record.m_values.push_back(TCeDBProp::FromValue(values[i]));
+    }
     record.m_oid = oid;
     return true;
 }

@@ -24,6 +24,8 @@ public:
     static TCeDBProp Text(std::u16string_view text, WORD number);
     // A value as a read gave it.
     static TCeDBProp FromValue(const CEPROPVAL& value);
+    // Becomes a value as a read gave it, keeping its own room.
+    void Assign(const CEPROPVAL& value);
 
     void SetInt(int32_t value);
     void SetReal(double value);

@@ -5,7 +5,6 @@
 #include "libs/geopane/store/table_ops.h"
 
 #include "platform/files/object_store.h"
-#include "platform/kernel/time.h"
 
 #include <algorithm>
 
@@ -69,19 +68,13 @@ TCeDBRecord header_row(int32_t id, const HeaderValues& v) {
     return r;
 }
 
-MapTimeRec now() {
-    SYSTEMTIME t{};
-    GetLocalTime(&t);
-    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
-}
-
 TCeDBRecord vertex_row(int32_t row, int32_t point, const MapTimeRec& time) {
     bool first = row % kRowsPerElement == 2;
     TCeDBRecord r;
     r.Append(TCeDBProp::Int(row, kRow));
     r.Append(TCeDBProp::Int(point, kWord));
-    r.Append(TCeDBProp::Int(first ? time.year * 10000 + time.month * 100 + time.day : 0, kValue));
-    r.Append(TCeDBProp::Int(first ? time.hour * 10000 + time.minute * 100 + time.second : 0, kAttr));
+    r.Append(TCeDBProp::Int(first ? pack_date(time) : 0, kValue));
+    r.Append(TCeDBProp::Int(first ? pack_time(time) : 0, kAttr));
     return r;
 }
 
@@ -176,7 +169,7 @@ int read_figure(FigureTable& t, int32_t* id, int32_t* count, GenHeadRec* head, M
                 return -13;
             if (time) {
                 int32_t d = date->GetInt(), c = clock->GetInt();
-                *time = {d / 10000, (d % 10000) / 100, d % 100, c / 10000, (c % 10000) / 100, c % 100};
+                *time = unpack_date_time(d, c);
             }
         }
         t.ids.push_back(point->GetInt());
@@ -215,6 +208,8 @@ int put_all(int32_t* id, int32_t count, const int32_t* pointIds, const GenHeadRe
         return -2;
     if (count < 0 || (count > 0 && !pointIds) || count > kMaxVertices)
         return -2;
+    if (head.kind == 2 && !text_fits(head.text, 42))
+        return kRefused;
     FigureTable& t = s->figures;
     HeaderValues v = values_of(head);
     std::vector<int32_t> points(pointIds, pointIds + count);
@@ -274,7 +269,7 @@ int rewrite_gen_vertices(FigureTable& t, int32_t id, const std::vector<int32_t>&
     if (int rc = t.seek_by_id(id))
         return rc;
     // A rewritten figure keeps the date and time of its observation.
-    MapTimeRec time = now();
+    MapTimeRec time = local_now();
     HeaderValues v;
     if (int rc = read_figure(t, nullptr, nullptr, nullptr, &time, &v))
         return rc;
@@ -296,6 +291,8 @@ GEOPANE_API int32_t MapdbGen_Put(int32_t* id, GenHeadRec head) {
     Store* s = store();
     if (!s || !id)
         return -2;
+    if (head.kind == 2 && !text_fits(head.text, 42))
+        return kRefused;
     FigureTable& t = s->figures;
     HeaderValues v = values_of(head);
     if (*id <= 0) {
@@ -389,7 +386,7 @@ GEOPANE_API int32_t MapdbGen_Add(int32_t pointId) {
     Store* s = store();
     if (!s)
         return -2;
-    int rc = write_vertex(s->figures, pointId, now());
+    int rc = write_vertex(s->figures, pointId, local_now());
     auto& current = globals().figure;
     if (rc == 0 && redraw_on())
         globals().window->draw_figure_piece(current.head, current.last_point, pointId);
@@ -398,7 +395,7 @@ GEOPANE_API int32_t MapdbGen_Add(int32_t pointId) {
 }
 
 GEOPANE_API int32_t MapdbGen_PutAll(int32_t* id, int32_t count, const int32_t* pointIds, GenHeadRec head) {
-    return put_all(id, count, pointIds, head, now());
+    return put_all(id, count, pointIds, head, local_now());
 }
 
 GEOPANE_API int32_t MapdbGen_PutAllTim(int32_t* id, int32_t count, const int32_t* pointIds, GenHeadRec head,

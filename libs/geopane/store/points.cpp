@@ -71,6 +71,17 @@ int add_point(PointTable& t, const MapPntRec& rec, int32_t* id) {
     return 0;
 }
 
+// A new point joins the window's point index and, with immediate redraw, is drawn.
+int add_point_shown(PointTable& t, const MapPntRec& rec, int32_t* id) {
+    int rc = add_point(t, rec, id);
+    if (rc == 0 && globals().window) {
+        globals().window->point_changed(*id);
+        if (redraw_on())
+            globals().window->draw(*id);
+    }
+    return rc;
+}
+
 int update_current(PointTable& t, const MapPntRec& rec) {
     if (!t.is_open())
         return -2;
@@ -132,10 +143,12 @@ GEOPANE_API int32_t MapdbPnt_Put(int32_t* id, MapPntRec rec) {
     Store* s = store();
     if (!s || !id)
         return -2;
+    if (!text_fits(rec.name, 20))
+        return kRefused;
     PointTable& t = s->points;
     globals().read_points = true;
     if (*id == -1)
-        return add_point(t, rec, id);
+        return add_point_shown(t, rec, id);
     bool by_id = *id > 0;
     if (by_id) {
         if (t.seek_by_id(*id) != 0)
@@ -143,7 +156,7 @@ GEOPANE_API int32_t MapdbPnt_Put(int32_t* id, MapPntRec rec) {
     } else {
         int32_t found = 0;
         if (id_by_number(t, rec.number, &found) != 0)
-            return add_point(t, rec, id);
+            return add_point_shown(t, rec, id);
         *id = found;
     }
     bool redraw = redraw_on();

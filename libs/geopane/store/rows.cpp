@@ -5,6 +5,7 @@
 #include "libs/geopane/store/table_ops.h"
 
 #include "platform/files/object_store.h"
+#include "platform/kernel/time.h"
 
 #include <algorithm>
 
@@ -21,6 +22,24 @@ void set_field_text(char16_t* field, size_t units, std::u16string_view text) {
     size_t n = std::min(text.size(), units - 1);
     std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), field);
     std::fill(field + n, field + units, u'\0');
+}
+
+MapTimeRec local_now() {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
+int32_t pack_date(const MapTimeRec& t) {
+    return t.year * 10000 + t.month * 100 + t.day;
+}
+
+int32_t pack_time(const MapTimeRec& t) {
+    return t.hour * 10000 + t.minute * 100 + t.second;
+}
+
+MapTimeRec unpack_date_time(int32_t d, int32_t c) {
+    return {d / 10000, (d % 10000) / 100, d % 100, c / 10000, (c % 10000) / 100, c % 100};
 }
 
 void add_unique(std::vector<int32_t>& ids, int32_t id) {

@@ -1,6 +1,7 @@
 // The store as a whole: the counted open and close, the remove-on-close switch and the check
 // for databases left by an earlier process.
 
+#include "libs/geopane/store/background.h"
 #include "libs/geopane/store/element_ids.h"
 #include "libs/geopane/store/tables.h"
 
@@ -8,6 +9,7 @@
 #include "platform/kernel/debug.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace geopane {
 namespace {
@@ -59,12 +61,16 @@ TextTable::TextTable() : MapTable(kTexts) {}
 FigureTable::FigureTable() : MapTable(kFigures) {}
 
 Store::Store()
-    : cad_points(kCadPoints), cad_lines(kCadLines), cad_polylines(kCadPolylines), hvd(kHvd), gps(kGps) {}
+    : cad_points(kCadPoints, false), cad_lines(kCadLines, true), cad_polylines(kCadPolylines), hvd(kHvd),
+      gps(kGps) {}
 
 std::vector<MapTable*> Store::in_order() {
     return {&points,    &lines,         &polylines, &texts, &cad_points,
             &cad_lines, &cad_polylines, &hvd,       &gps,   &figures};
 }
+
+Globals::Globals() = default;
+Globals::~Globals() = default;
 
 Globals& globals() {
     static Globals g;
@@ -93,6 +99,19 @@ GEOPANE_API int32_t Mapdb_Opn(int32_t fresh) {
                 t->create_fresh();
         for (MapTable* t : g.store->in_order())
             t->open();
+        g.background = std::make_unique<BackgroundStore>();
+        g.background->create();
+        // A process that ends with the store open closes the background files before the
+        // platform's file statics go (they were made by the create just above, so this runs
+        // first); the files stay, as after a crash, and the next open empties them.
+        static bool at_exit = false;
+        if (!at_exit) {
+            at_exit = true;
+            std::atexit([] {
+                if (globals().background)
+                    globals().background->close_files();
+            });
+        }
     }
     ++g.open_count;
     return 0;
@@ -115,6 +134,8 @@ GEOPANE_API int32_t Mapdb_Cls() {
             debug_line(t->def().remove_log, GetLastError());
     }
     g.store.reset();
+    g.background->remove();
+    g.background.reset();
     return 0;
 }
 

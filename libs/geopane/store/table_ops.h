@@ -10,8 +10,20 @@ namespace geopane {
 
 // Copies a NUL-terminated text of a fixed-size field, never reading past the field.
 std::u16string_view field_text(const char16_t* field, size_t units);
+// What a put answers for a value its row or the saved map file cannot hold (a word's field
+// overflowing, a text that fills its field without an end).
+constexpr int32_t kRefused = -20;
+inline bool text_fits(const char16_t* field, size_t units) {
+    return field_text(field, units).size() < units;
+}
 // Fills a fixed-size field with text, cut to units - 1 and NUL-terminated.
 void set_field_text(char16_t* field, size_t units, std::u16string_view text);
+// The local date and time now, and the two words a row stores them in (year x 10000 + month x
+// 100 + day; hour x 10000 + minute x 100 + second).
+MapTimeRec local_now();
+int32_t pack_date(const MapTimeRec& t);
+int32_t pack_time(const MapTimeRec& t);
+MapTimeRec unpack_date_time(int32_t date, int32_t time);
 // The ids in the list unless already there.
 void add_unique(std::vector<int32_t>& ids, int32_t id);
 

@@ -46,6 +46,26 @@ public:
     Extent extent;
 };
 
+// CAD points, lines and polylines, with the extent last computed for the map window.
+class CadTable : public MapTable {
+public:
+    CadTable(const TableDef& def, bool restarts) : MapTable(def), m_restarts(restarts) {}
+    Extent extent;
+
+protected:
+    bool restarts_serials_on_clear() const override { return m_restarts; }
+
+private:
+    bool m_restarts;
+};
+
+class CadPolylineTable : public CadTable {
+public:
+    explicit CadPolylineTable(const TableDef& def) : CadTable(def, true) {}
+    std::vector<std::pair<double, double>> vertices; // of the polyline read last
+    int32_t vertex_cursor = 0;                       // row id of the next appended vertex, 0 none
+};
+
 class FigureTable : public MapTable {
 public:
     FigureTable();
@@ -59,9 +79,9 @@ struct Store {
     LineTable lines;
     PolylineTable polylines;
     TextTable texts;
-    MapTable cad_points;
-    MapTable cad_lines;
-    MapTable cad_polylines;
+    CadTable cad_points;
+    CadTable cad_lines;
+    CadPolylineTable cad_polylines;
     MapTable hvd;
     MapTable gps;
     FigureTable figures;
@@ -71,15 +91,24 @@ struct Store {
     std::vector<MapTable*> in_order();
 };
 
+class BackgroundStore;
+
 struct Globals {
+    Globals();
+    ~Globals();
     int32_t open_count = 0;
     std::unique_ptr<Store> store;
+    std::unique_ptr<BackgroundStore> background;
     bool remove_on_close = true;
     bool redraw = true;
     MapRedraw* window = nullptr;
     bool read_points = true;
     bool read_lines = true;
     bool read_texts = true;
+    bool read_hvd = true;
+    bool read_gps = true;
+    bool read_cad_points = true;
+    bool read_cad_lines = true;
     std::vector<int32_t> line_search; // at most 200 ids
     struct {
         MapPlyAttr attrs{};

@@ -95,6 +95,8 @@ GEOPANE_API int32_t MapdbStr_Put(int32_t* id, MapStrRec rec) {
     Store* s = store();
     if (!s || !id)
         return -2;
+    if (!text_fits(rec.text, 42))
+        return kRefused;
     TextTable& t = s->texts;
     MapRedraw* w = redraw_on() ? globals().window : nullptr;
     int rc;

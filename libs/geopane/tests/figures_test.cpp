@@ -3,23 +3,10 @@
 
 #include "map_store_fixture.h"
 
-#include "platform/kernel/time.h"
-
 namespace geopane::testing {
 namespace {
 
 using FiguresTest = MapStoreTest;
-
-MapTimeRec local_now() {
-    SYSTEMTIME t{};
-    GetLocalTime(&t);
-    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
-}
-
-bool same(const MapTimeRec& a, const MapTimeRec& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
-           a.minute == b.minute && a.second == b.second;
-}
 
 GenHeadRec text_figure(const char16_t* text) {
     GenHeadRec h{};

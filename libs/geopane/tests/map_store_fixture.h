@@ -8,6 +8,7 @@
 
 #include "platform/core/local_memory.h"
 #include "platform/files/object_store.h"
+#include "platform/kernel/time.h"
 #include "platform/testkit/device_test.h"
 
 #include <string>
@@ -30,6 +31,17 @@ public:
     void point_changed(int32_t id) override { calls.push_back("index " + std::to_string(id)); }
     void point_removed(int32_t id) override { calls.push_back("unindex " + std::to_string(id)); }
 };
+
+inline MapTimeRec local_now() {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
+inline bool same(const MapTimeRec& a, const MapTimeRec& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute && a.second == b.second;
+}
 
 class MapStoreTest : public olza::testkit::DeviceTest {
 protected:

@@ -2,12 +2,16 @@
 // the program menu, measures 500 points with the simulated instrument ("LL Local") and builds
 // lines, polylines and line figures through them, then deletes a point used by two lines, a
 // polyline and a figure. The process is killed; the next start finds the map left over and
-// takes it over, every element and serial as before.
+// takes it over, every element and serial as before. A day's map with every kind of element and
+// 300 observation records is saved, and loaded into a fresh store record for record.
 
 #include "libs/geopane/tests/e2e/map_digest.h"
+#include "libs/geopane/tests/e2e/test_side.h"
 
 #include "shell/tests/e2e/instrument_fixture.h"
 
+#include "platform/core/local_memory.h"
+#include "platform/files/object_store.h"
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/child_process.h"
 
@@ -32,18 +36,12 @@ protected:
     }
 
     // The menu with the stand-in on its first button, and what it is to measure.
-    void Prepare(DWORD points, DWORD deleted) {
+    void Prepare(DWORD points, DWORD deleted, DWORD day = 0) {
         const std::filesystem::path data = device_root() / "Disk/olzadata";
         std::filesystem::create_directories(data);
         write_host(data / "olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=310\r\n");
-        HKEY key = nullptr;
-        DWORD disposition = 0;
-        RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\MapProbe", 0, nullptr, 0, 0, nullptr, &key,
-                       &disposition);
-        RegSetValueEx(key, u"Points", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&points), sizeof points);
-        RegSetValueEx(key, u"DeletePoint", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&deleted),
-                      sizeof deleted);
-        RegCloseKey(key);
+        write_probe_settings(u"Software\\MapProbe",
+                             {{u"Points", points}, {u"DeletePoint", deleted}, {u"Day", day}});
     }
 
     // Starts the main program and the stand-in from the menu; true once it has finished.
@@ -56,23 +54,7 @@ protected:
             return false;
         m_done = reinterpret_cast<int (*)()>(GetProcAddressA(probe, "mapprobe_done"));
         m_left = reinterpret_cast<int (*)()>(GetProcAddressA(probe, "mapprobe_left"));
-        return m_done && m_left && Serve([&] { return m_done() != 0; });
-    }
-
-    // Serves the program while the instrument measures: the manual clock moves in steps of
-    // 50 ms, each once what the instrument sent has been delivered (at most ten minutes).
-    static bool Serve(const std::function<bool()>& done) {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(10);
-        for (;;) {
-            mfc_pump_until_idle();
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() > give_up)
-                return false;
-            linkhost::wait_delivered(shell::test::g_instrument);
-            mfc_pump_until_idle();
-            clock_advance(50);
-        }
+        return m_done && m_left && serve_probe([&] { return m_done() != 0; }, std::chrono::minutes(10));
     }
 
     static std::string Summary() {
@@ -153,6 +135,74 @@ TEST_F(MapEndToEnd, FiveHundredObservedPointsAreTakenOverAfterAKill) {
     id = 0;
     ASSERT_EQ(MapdbGen_Put(&id, figure), 0);
     EXPECT_EQ(id, 900110001);
+}
+
+TEST_F(MapEndToEnd, ADaysMapIsSavedAndLoadedRecordForRecord) {
+    Prepare(300, 0, 1);
+    ASSERT_TRUE(RunProbe());
+    HMODULE probe = GetModuleHandle(u"mapprobe");
+    auto saved = reinterpret_cast<int (*)()>(GetProcAddressA(probe, "mapprobe_saved"));
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved(), 0);
+    const std::string before = map_text() + cad_and_observation_text();
+    int32_t hvd = 0, gps = 0, cad = 0, texts = 0;
+    MapdbHvd_GetCnt(&hvd);
+    MapdbGps_GetCnt(&gps);
+    MapdbCdPly_GetCnt(&cad);
+    MapdbStr_GetCnt(&texts);
+    EXPECT_EQ(hvd, 300);
+    EXPECT_EQ(gps, 30);
+    EXPECT_EQ(cad, 6);
+    EXPECT_EQ(texts, 10);
+
+    // The store closed (the saved map removes its databases), a fresh one holding other data.
+    while (Mapdb_Cls() == 0) {
+    }
+    EXPECT_EQ(MapWin_ChkDat(), 0);
+    ASSERT_EQ(Mapdb_Opn(1), 0);
+    int32_t id = -1;
+    MapPntRec other{};
+    other.number = 9999;
+    ASSERT_EQ(MapdbPnt_Put(&id, other), 0);
+    ASSERT_EQ(MapdbHvd_Put(-1, HvdRec{}), 0);
+    id = 0;
+    ASSERT_EQ(MapdbCdLin_Put(&id, CadLinRec{}), 0);
+    ASSERT_EQ(MapWin_LodDat(u"\\Disk\\olzadata\\day.map"), 0);
+    EXPECT_EQ(map_text() + cad_and_observation_text(), before);
+
+    // New elements follow the highest loaded ids.
+    id = -1;
+    ASSERT_EQ(MapdbPnt_Put(&id, other), 0);
+    EXPECT_EQ(id, 301);
+    ASSERT_EQ(MapdbHvd_Put(-1, HvdRec{}), 0);
+    HANDLE h = CeOpenDatabase(nullptr, u"MJHvdDB", 0, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    LPBYTE buffer = nullptr;
+    DWORD size = 0;
+    WORD props = 0;
+    ASSERT_NE(CeSeekDatabase(h, CEDB_SEEK_END, 0, nullptr), 0u);
+    ASSERT_NE(CeReadRecordProps(h, CEDB_ALLOWREALLOC, &props, nullptr, &buffer, &size), 0u);
+    EXPECT_EQ(reinterpret_cast<CEPROPVAL*>(buffer)[0].val.lVal, 301);
+    LocalFree(buffer);
+    CloseHandle(h);
+    id = 0;
+    ASSERT_EQ(MapdbCdLin_Put(&id, CadLinRec{}), 0);
+    EXPECT_EQ(id, 600000007);
+
+    // The same file cut and preceded by a stray word.
+    const std::string file = read_host(device_root() / "Disk/olzadata/day.map");
+    ASSERT_GT(file.size(), 300u);
+    const size_t first_point = 116 + 4 + 4; // the display block, the tag, the first marker
+    write_host(device_root() / "Disk/olzadata/cut.map", file.substr(0, first_point + 40));
+    EXPECT_EQ(MapWin_LodDat(u"\\Disk\\olzadata\\cut.map"), -2);
+    write_host(device_root() / "Disk/olzadata/cut.map", file.substr(0, first_point + 80 + 4 + 80));
+    EXPECT_EQ(MapWin_LodDat(u"\\Disk\\olzadata\\cut.map"), 0);
+    int32_t points = 0;
+    MapdbPnt_GetCnt(&points);
+    EXPECT_EQ(points, 2);
+    write_host(device_root() / "Disk/olzadata/odd.map", std::string("\x63\x00\x00\x00", 4) + file);
+    EXPECT_EQ(MapWin_LodDat(u"\\Disk\\olzadata\\odd.map"), 0);
+    EXPECT_EQ(map_text() + cad_and_observation_text(), before);
 }
 
 } // namespace

@@ -4,12 +4,15 @@
 // DWORD "Points" under HKLM "Software\MapProbe": each distance the instrument reports becomes
 // the next map point, joined by a line to the one before, added to the polyline of its hundred
 // and to the line figure of its fifty (a new one begins with points 1, 101, ... and 1, 51, ...).
-// After the last one it deletes point "DeletePoint" (0: none) with what uses it.
+// After the last one it deletes point "DeletePoint" (0: none) with what uses it. With "Day" set,
+// every observation also becomes a total-station record, and the day ends with texts, CAD
+// elements and GNSS records added and the map saved to "\Disk\olzadata\day.map".
 
 #include "common/program_contract.h"
 #include "common/shell_messages.h"
 
 #include "libs/geopane/geopane.h"
+#include "libs/geopane/tests/e2e/probe_side.h"
 #include "libs/tslink/tslink.h"
 
 #include "platform/files/registry.h"
@@ -27,37 +30,65 @@ int g_target = 0; // points to measure
 int g_delete = 0; // point to delete after them
 int g_stored = 0; // points measured and stored
 bool g_done = false;
+bool g_day = false;
+int g_saved = 1; // MapWin_SavDat's answer
 int32_t g_previous = 0, g_polyline = 0, g_figure = 0;
 
 DWORD setting(const char16_t* name) {
-    HKEY key = nullptr;
-    DWORD value = 0, size = sizeof value, type = 0;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software\\MapProbe", 0, 0, &key) == ERROR_SUCCESS) {
-        RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-        RegCloseKey(key);
+    return geopane::testing::probe_setting(u"Software\\MapProbe", name);
+}
+
+// The rest of a day's map: what a surveyor adds besides the observed points.
+void finish_day() {
+    for (int n = 1; n <= g_stored; ++n) {
+        if (n % 30 == 0) {
+            MapStrRec s{};
+            const std::u16string text = u"Station " + std::u16string(1, static_cast<char16_t>(u'A' + n / 30));
+            std::copy(text.begin(), text.end(), s.text);
+            s.x = n;
+            s.y = -n;
+            s.size = 2.5;
+            s.layer = 4;
+            s.colour = 7;
+            int32_t id = 0;
+            MapdbStr_Put(&id, s);
+        }
+        if (n % 10 == 0) {
+            int32_t id = 0;
+            MapdbCdPnt_Put(&id, CadPntRec{n * 1.5, n * -0.5, 2, 12, 5, 0});
+            GpsRec g{n % 3, n % 2, n, 0, {36.0 + n * 1e-6, 140.0 - n * 1e-6, 50.0 + n}, 1.8, n, 0};
+            MapdbGps_Put(-1, g);
+        }
+        if (n % 50 == 0) {
+            int32_t id = 0;
+            MapdbCdLin_Put(&id, CadLinRec{0, 0, n * 1.0, n * 2.0, 3, 2, 1, 1, 2, 3, 9, 0});
+            double x[] = {0, n * 1.0, n * 2.0}, y[] = {1, 2, 3};
+            id = 0;
+            MapdbCdPly_Put(&id, 3, x, y, CadPlyAttr{n % 100 == 0, 5, 1, 2, 0, 0, 0, 11});
+        }
     }
-    return value;
+    g_saved = MapWin_SavDat(u"\\Disk\\olzadata\\day.map");
 }
 
 void finish() {
     if (g_delete > 0)
         MapdbPnt_Del(g_delete);
+    if (g_day)
+        finish_day();
     g_done = true;
 }
 
 // The observation: plane position from the angles and slope distance, shifted by the point's
 // number so that the points lie apart.
 void store_observation(int n) {
-    const double rad = std::numbers::pi / 180 / 3600;
-    const double ha = TSLINKGetAngleData(1) * rad;
-    const double zenith = TSLINKXchgV0Dir(TSLINKGetAngleData(3)) * rad;
-    const double hd = TSLINKGetDistData(4) * std::sin(zenith);
+    double north = 0, east = 0;
+    geopane::testing::observed_offset(north, east);
     MapPntRec p{};
     p.number = n;
     const std::string name = "OBS" + std::to_string(n);
     std::copy(name.begin(), name.end(), p.name);
-    p.x = hd * std::cos(ha) + n;
-    p.y = hd * std::sin(ha) - n;
+    p.x = north + n;
+    p.y = east - n;
     p.z = 10.0 + n / 100.0;
     p.zKnown = 1;
     p.mark = 81;
@@ -87,6 +118,12 @@ void store_observation(int n) {
         MapdbGen_Put(&g_figure, head);
     }
     MapdbGen_Add(id);
+    if (g_day) {
+        double ha = 0, zenith = 0;
+        geopane::testing::observed_angles(ha, zenith);
+        HvdRec h{1, 1, n, 0, ha, zenith, 1, 0, TSLINKGetDistData(4), 1.5, 1.45, n % 100, 0};
+        MapdbHvd_Put(-1, h);
+    }
     g_previous = id;
     ++g_stored;
 }
@@ -101,6 +138,8 @@ EXPORT int JAppInit(HWND host, int, const WCHAR*, int) {
     Mapdb_Opn(g_left == -1 ? 0 : 1);
     g_target = static_cast<int>(setting(u"Points"));
     g_delete = static_cast<int>(setting(u"DeletePoint"));
+    g_day = setting(u"Day") != 0;
+    g_saved = 1;
     g_stored = 0;
     g_done = g_target == 0;
     if (!g_done)
@@ -131,6 +170,10 @@ EXPORT int mapprobe_left() {
 
 EXPORT int mapprobe_stored() {
     return g_stored;
+}
+
+EXPORT int mapprobe_saved() {
+    return g_saved;
 }
 
 EXPORT int mapprobe_done() {

@@ -1,0 +1,15 @@
+#pragma once
+// What the map window reads of the store beyond the exports: a figure's extent entry, which
+// the painter fills on first drawing and the store makes invalid when the figure changes.
+
+#include "libs/geopane/geopane.h"
+
+namespace geopane {
+
+// The entry of a figure, made (invalid) when missing; null while the store is closed.
+__attribute__((visibility("default"))) GenExtentEntry* figure_extent_entry(int32_t id);
+// Whether any of the drawn tables changed since the flags were last cleared, and clearing them.
+bool drawn_tables_changed();
+void clear_drawn_tables_changed();
+
+} // namespace geopane

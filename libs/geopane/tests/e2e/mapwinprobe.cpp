@@ -1,0 +1,98 @@
+// A stand-in for the plane-table program in the map window's end-to-end test. Started from the
+// program menu it makes the map window in its host window over a fresh store, lays down the
+// fixture map, then measures the number of points given in the DWORD "Points" under HKLM
+// "Software\MapWinProbe" with the instrument: each distance becomes a map point joined by a
+// line to the one before, drawn at once.
+
+#include "common/program_contract.h"
+
+#include "libs/geopane/geopane_window.h"
+#include "libs/geopane/tests/window/fixture_map.h"
+#include "libs/geopane/tests/e2e/probe_side.h"
+#include "libs/tslink/tslink.h"
+
+#include "platform/files/registry.h"
+#include "platform/mfc/hooks.h"
+#include "platform/mfc/wnd.h"
+#include "platform/user/user.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+
+namespace {
+
+int g_target = 0;
+int g_stored = 0;
+bool g_done = false;
+int g_created = -1;
+int32_t g_previous = 0;
+// The program's own screen over the work area, with the map window inside.
+std::unique_ptr<CWnd> g_screen;
+
+DWORD setting(const char16_t* name) {
+    return geopane::testing::probe_setting(u"Software\\MapWinProbe", name);
+}
+
+void store_observation(int n) {
+    double north = 0, east = 0;
+    geopane::testing::observed_offset(north, east);
+    MapPntRec p = geopane::testing::fixture_point(1000 + n, north + 10 * n, east, 2, 2);
+    int32_t id = -1;
+    if (MapdbPnt_Put(&id, p) != 0)
+        return;
+    if (g_previous != 0) {
+        int32_t line = -1;
+        MapdbLin_Put(&line, g_previous, id, 0, 3, 1, 6, 3, 0, 1);
+    }
+    g_previous = id;
+    ++g_stored;
+}
+
+} // namespace
+
+#define EXPORT extern "C" __attribute__((visibility("default")))
+
+EXPORT int JAppInit(HWND host, int, const WCHAR*, int) {
+    olza::mfc_detail::register_wnd_class();
+    g_screen = std::make_unique<CWnd>();
+    g_screen->CreateEx(0, nullptr, u"平板", WS_POPUP | WS_VISIBLE, 0, 26, 480, 520, host, nullptr);
+    g_created = MapWin_Crt(g_screen.get(), 0, 0, 480, 520, 1);
+    geopane::testing::build_fixture_map();
+    g_target = static_cast<int>(setting(u"Points"));
+    g_stored = 0;
+    g_previous = 0;
+    g_done = g_target == 0;
+    if (!g_done)
+        TSLINKStartDist();
+    return 0;
+}
+
+EXPORT int JAppEvent(int code, int) {
+    if ((code == 20 || code == 21 || code == 22) && !g_done) {
+        store_observation(g_stored + 1);
+        if (g_stored < g_target)
+            TSLINKStartDist();
+        else
+            g_done = true;
+    }
+    return 0;
+}
+
+EXPORT int JAppExit(void) {
+    MapWin_Del();
+    if (g_screen) {
+        g_screen->DestroyWindow();
+        g_screen.reset();
+    }
+    return 0;
+}
+
+EXPORT int mapwinprobe_created() {
+    return g_created;
+}
+
+EXPORT int mapwinprobe_done() {
+    return g_done ? 1 : 0;
+}

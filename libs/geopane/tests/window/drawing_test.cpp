@@ -1,0 +1,401 @@
+// Pixels of the map's symbols, lines, highlights, erasing and the scale bar, read at places
+// worked out by hand from the coordinates given.
+#include "libs/geopane/tests/map_store_fixture.h"
+#include "libs/geopane/store/window_access.h"
+#include "libs/geopane/window/painter.h"
+#include "platform/gdi/tests/dib_canvas.h"
+
+#include <gtest/gtest.h>
+
+namespace geopane {
+namespace {
+
+using olza::test::DibCanvas;
+using olza::test::kBlack;
+using olza::test::kRed;
+using olza::test::kWhite;
+
+struct Box {
+    int l, t, r, b;
+    bool operator==(const Box&) const = default;
+};
+
+// The bounding box and count of the pixels that are not white.
+Box drawn_box(const DibCanvas& c, int* count = nullptr) {
+    Box b{c.width(), c.height(), -1, -1};
+    int n = 0;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (c.at(x, y) != kWhite) {
+                b = {std::min(b.l, x), std::min(b.t, y), std::max(b.r, x), std::max(b.b, y)};
+                ++n;
+            }
+    if (count)
+        *count = n;
+    return b;
+}
+
+class DrawingTest : public testing::MapStoreTest {
+protected:
+    void SetUp() override {
+        MapStoreTest::SetUp();
+        view.set_margins(0, 0);
+        view.set_screen_size(60, 40); // screen centre (30, 20), 1 px per metre
+        view.set_centre(0, 0);
+    }
+
+    // A map point east (px) and south (py) of the centre in pixels at scale 1.
+    int32_t put_point(int32_t number, double px, double py, int32_t mark = 81, int32_t colour = 0,
+                      int32_t layer = 0) {
+        MapPntRec p = point(number, u"P", -py, px);
+        p.mark = mark;
+        p.colour = colour;
+        p.layer = layer;
+        int32_t id = -1;
+        EXPECT_EQ(MapdbPnt_Put(&id, p), 0);
+        points.put(id, p);
+        return id;
+    }
+    int32_t put_line(int32_t a, int32_t b, int32_t type, int32_t dash = 0, int32_t gap = 0, int32_t dot = 0,
+                     int32_t width = 1, int32_t colour = 0) {
+        int32_t id = -1;
+        EXPECT_EQ(MapdbLin_Put(&id, a, b, 0, type, width, dash, gap, dot, colour), 0);
+        return id;
+    }
+    // The run lengths of drawn and blank pixels along row y from x0 to x1 inclusive.
+    static std::vector<int> runs(const DibCanvas& c, int y, int x0, int x1) {
+        std::vector<int> out;
+        bool on = c.at(x0, y) != kWhite;
+        int n = 0;
+        for (int x = x0; x <= x1; ++x) {
+            bool now = c.at(x, y) != kWhite;
+            if (now != on) {
+                out.push_back(on ? n : -n);
+                n = 0;
+                on = now;
+            }
+            ++n;
+        }
+        out.push_back(on ? n : -n);
+        return out;
+    }
+
+    MapView view;
+    PointIndex points{view};
+    PickIndex picks;
+    Painter painter{view, points, picks};
+};
+
+TEST_F(DrawingTest, MarkKindsAtEverySize) {
+    struct Case {
+        int kind, size;
+        Box box; // around the centre (30, 20)
+        int pixels; // -1: a circle, checked by its box only
+    };
+    const Case cases[] = {
+        {1, 4, {30, 20, 30, 20}, 1},     {1, 20, {30, 20, 30, 20}, 1},
+        {2, 4, {28, 18, 32, 22}, -1},    {2, 8, {26, 16, 34, 24}, -1},   {2, 20, {20, 10, 40, 30}, -1},
+        {3, 5, {28, 18, 32, 22}, -1},    {4, 7, {27, 17, 33, 23}, -1},   {5, 8, {26, 16, 34, 24}, -1},
+        {6, 20, {20, 10, 40, 30}, -1},   {7, 7, {27, 17, 33, 23}, -1},   {7, 8, {26, 16, 34, 24}, -1},
+        // Triangles: t = 0.8 s, u = 0.2 s, the base one pixel out on each side.
+        {8, 4, {27, 17, 33, 21}, -1},    {8, 20, {19, 4, 41, 25}, -1},   {9, 8, {25, 18, 35, 26}, -1},
+        {9, 5, {27, 18, 33, 24}, -1},
+        // Squares and diamonds of side 2d + 1.
+        {10, 5, {28, 18, 32, 22}, 16 + 1 - 0}, {11, 8, {26, 16, 34, 24}, 32 + 13},
+        {12, 7, {27, 17, 33, 23}, 24 + 5 + 5 - 1}, {13, 7, {27, 17, 33, 23}, 12 + 1},
+        {14, 8, {26, 16, 34, 24}, 16 + 7 + 6},
+        // Plus signs, the small one with arms of at most 4.
+        {15, 20, {20, 10, 40, 30}, 41},  {15, 4, {28, 18, 32, 22}, 9},
+        {81, 20, {26, 16, 34, 24}, 17},  {81, 6, {27, 17, 33, 23}, 13},  {81, 5, {28, 18, 32, 22}, 9},
+        // Any other kind: the diagonal cross.
+        {0, 8, {26, 16, 34, 24}, 17},    {16, 20, {20, 10, 40, 30}, 41}, {999, 5, {28, 18, 32, 22}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " size " << c.size);
+        DibCanvas canvas(60, 40);
+        painter.use_pen(canvas.dc(), 0, 1);
+        painter.draw_mark(canvas.dc(), c.kind, c.size, 30, 20);
+        painter.drop_pen(canvas.dc());
+        int n = 0;
+        EXPECT_EQ(drawn_box(canvas, &n), c.box);
+        if (c.pixels >= 0) {
+            EXPECT_EQ(n, c.pixels);
+        }
+        if (c.kind == 7) {
+            EXPECT_EQ(canvas.at(28, 20) != kWhite, c.size == 8) << "inner circle from size 8 on";
+        }
+    }
+}
+
+// Every kind at every size keeps to the box its shape spans: d = max(size, 4) / 2 about the
+// centre, arms of at most 4 for kind 81, one pixel for the dot, and the triangles' own boxes.
+TEST_F(DrawingTest, EveryKindAtEverySizeInItsBox) {
+    const int kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 81, 0, 50};
+    for (int size : {4, 5, 7, 8, 20}) {
+        const int s = std::max(size, 4), d = s / 2, t = int(0.8 * s), u = int(0.2 * s);
+        for (int kind : kinds) {
+            SCOPED_TRACE(::testing::Message() << "kind " << kind << " size " << size);
+            Box want{30 - d, 20 - d, 30 + d, 20 + d};
+            if (kind == 1)
+                want = {30, 20, 30, 20};
+            else if (kind == 81)
+                want = {30 - std::min(d, 4), 20 - std::min(d, 4), 30 + std::min(d, 4), 20 + std::min(d, 4)};
+            else if (kind == 8)
+                want = {30 - d - 1, 20 - t, 30 + d + 1, 20 + u + 1};
+            else if (kind == 9)
+                want = {30 - d - 1, 20 - u - 1, 30 + d + 1, 20 + t};
+            DibCanvas canvas(60, 50);
+            painter.use_pen(canvas.dc(), 0, 1);
+            painter.draw_mark(canvas.dc(), kind, size, 30, 20);
+            painter.drop_pen(canvas.dc());
+            EXPECT_EQ(drawn_box(canvas), want);
+        }
+    }
+}
+
+TEST_F(DrawingTest, OnePixelSegmentShows) {
+    DibCanvas canvas(60, 40);
+    painter.use_pen(canvas.dc(), 0, 1);
+    painter.draw_segment(canvas.dc(), 10, 10, 10, 10);
+    painter.drop_pen(canvas.dc());
+    int n = 0;
+    EXPECT_EQ(drawn_box(canvas, &n), (Box{10, 10, 10, 10}));
+    EXPECT_EQ(n, 1);
+}
+
+TEST_F(DrawingTest, LineTypesAsPixelRuns) {
+    struct Case {
+        int type, dash, gap, dot;
+        int from, to; // x of the two points on row 20
+        std::vector<int> runs; // drawn > 0, blank < 0, from `from` to `to`
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, 5, 25, {20, -1}},
+        {2, 9, 9, 9, 5, 17, {2, -2, 2, -2, 2, -2, 1}},
+        {3, 6, 3, 0, 5, 29, {6, -3, 6, -3, 6, -1}},
+        {4, 6, 3, 1, 5, 34, {6, -3, 1, -3, 6, -3, 1, -3, 3, -1}},
+        {5, 5, 2, 1, 5, 30, {5, -2, 1, -2, 1, -2, 5, -2, 1, -2, 1, -2}},
+        // A dash longer than the line: drawn solid to the end.
+        {3, 30, 3, 0, 5, 15, {10, -1}},
+        // A pattern length of 0: solid.
+        {3, 0, 3, 0, 5, 15, {10, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type);
+        MapdbLin_Top();
+        DibCanvas canvas(60, 40);
+        // Only the line: the points' layer is hidden.
+        int32_t a = put_point(100 + c.from, c.from - 30, 0, 1, 0, 1);
+        int32_t b = put_point(200 + c.to, c.to - 30, 0, 1, 0, 1);
+        put_line(a, b, c.type, c.dash, c.gap, c.dot);
+        painter.layers[1] = 0;
+        painter.draw_all(canvas.dc());
+        EXPECT_EQ(runs(canvas, 20, c.from, c.to), c.runs);
+        int32_t id;
+        MapLinRec rec;
+        MapdbLin_Top();
+        while (MapdbLin_Red(&id, &rec) == 0)
+            MapdbLin_Del(id);
+        MapdbPnt_Del(a);
+        MapdbPnt_Del(b);
+        points.remove(a);
+        points.remove(b);
+    }
+}
+
+TEST_F(DrawingTest, TypeZeroDrawsNothingButIsPickable) {
+    int32_t a = put_point(1, -20, 0, 99, 0, 1);
+    int32_t b = put_point(2, 20, 0, 99, 0, 1);
+    painter.layers[1] = 0; // points hidden
+    int32_t line = put_line(a, b, 0);
+    painter.pick_mask = kPickLines;
+    DibCanvas canvas(60, 40);
+    painter.draw_all(canvas.dc());
+    EXPECT_EQ(canvas.count_not(kWhite), 0);
+    std::vector<int32_t> hit;
+    picks.nearest(30, 21, 6, true, hit);
+    EXPECT_EQ(hit, (std::vector<int32_t>{line}));
+}
+
+TEST_F(DrawingTest, HighlightOffLeavesNoRedAndEraseLeavesBackground) {
+    int32_t a = put_point(1, -20, -5, 2, 4);
+    int32_t b = put_point(2, 20, 5, 2, 4);
+    int32_t line = put_line(a, b, 1, 0, 0, 0, 1, 12);
+    DibCanvas canvas(60, 40);
+    painter.draw_all(canvas.dc());
+    const auto before = canvas.snapshot();
+    painter.draw_selection(canvas.dc(), {line, a}, true);
+    EXPECT_GT(canvas.count(kRed), 40) << "the line two pixels wide and the mark";
+    painter.draw_selection(canvas.dc(), {line, a}, false);
+    EXPECT_EQ(canvas.count(kRed), 0);
+    EXPECT_EQ(canvas.at(30, 20), painter.colour(12)) << "the line is back in its own colour";
+
+    painter.draw_element(canvas.dc(), line, true, false);
+    painter.draw_element(canvas.dc(), a, true, false);
+    painter.draw_element(canvas.dc(), b, true, false);
+    EXPECT_EQ(canvas.count_not(kWhite), 0);
+    (void)before;
+}
+
+TEST_F(DrawingTest, PointAtItsTransformedPositionAndClippedLines) {
+    view.scale = 2.0;
+    view.set_centre(100, 200);
+    // (110, 190) is (10, 10) px up and left of the centre at scale 2: (10, 0).
+    MapPntRec p = point(7, u"A", 110, 190);
+    p.mark = 15;
+    p.colour = 2;
+    int32_t id = -1;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    points.put(id, p);
+    // A line from far west to far east along the centre row.
+    MapPntRec w = point(8, u"W", 100, -1e6), e = point(9, u"E", 100, 1e6);
+    w.mark = e.mark = 1;
+    int32_t wid = -1, eid = -1;
+    MapdbPnt_Put(&wid, w);
+    MapdbPnt_Put(&eid, e);
+    points.put(wid, w);
+    points.put(eid, e);
+    put_line(wid, eid, 1, 0, 0, 0, 1, 0);
+    DibCanvas canvas(60, 40);
+    painter.draw_all(canvas.dc());
+    // The default mark size, 1 m, is 2 px: a plus with arms of 2.
+    EXPECT_EQ(canvas.at(10, 0), kRed);
+    EXPECT_EQ(canvas.at(12, 0), kRed);
+    EXPECT_EQ(canvas.at(13, 0), kWhite);
+    EXPECT_EQ(canvas.at(10, 2), kRed);
+    EXPECT_EQ(canvas.at(10, 3), kWhite);
+    // Clipped, the line runs from the right edge to the left one, the last pixel left out.
+    EXPECT_EQ(canvas.at(1, 20), kBlack) << "the line reaches the left edge";
+    EXPECT_EQ(canvas.at(59, 20), kBlack) << "and the right edge";
+    EXPECT_EQ(canvas.at(30, 19), kWhite);
+}
+
+TEST_F(DrawingTest, LabelsFrom21PixelsPer10Metres) {
+    MapDisplaySettings s;
+    s.label_kind = 0;
+    s.text_size = 20; // 2 m
+    painter.set_settings(s);
+    put_point(1234, 0, 0, 1);
+    for (double scale : {2.0, 2.1}) {
+        view.scale = scale;
+        view.set_centre(0, 0);
+        DibCanvas canvas(60, 40);
+        painter.draw_all(canvas.dc());
+        int n = 0;
+        drawn_box(canvas, &n);
+        EXPECT_EQ(n > 1, scale > 2.0) << "scale " << scale;
+    }
+}
+
+TEST_F(DrawingTest, LayerEntryOtherThanOneHides) {
+    put_point(1, 0, 0, 15, 0, 3);
+    DibCanvas canvas(60, 40);
+    painter.layers[3] = 2;
+    painter.draw_all(canvas.dc());
+    EXPECT_EQ(canvas.count_not(kWhite), 0);
+    painter.layers[3] = 1;
+    painter.draw_all(canvas.dc());
+    EXPECT_GT(canvas.count_not(kWhite), 0);
+}
+
+TEST_F(DrawingTest, MaskChangeRefillsMainListsAndKeepsTemporary) {
+    int32_t a = put_point(1, -10, 0, 1);
+    int32_t b = put_point(2, 10, 0, 1);
+    int32_t c = put_point(3, 10, 10, 1);
+    GenHeadRec marks{};
+    marks.kind = 0;
+    marks.line.markOrType = 2;
+    GenHeadRec line{};
+    line.kind = 1;
+    line.line.markOrType = 1;
+    line.line.width = 1;
+    GenHeadRec text{};
+    text.kind = 2;
+    text.text[0] = u'畑';
+    int32_t ids[3] = {a, b, c};
+    int32_t f0 = -1, f1 = -1, f2 = -1;
+    ASSERT_EQ(MapdbGen_PutAll(&f0, 3, ids, marks), 0);
+    ASSERT_EQ(MapdbGen_PutAll(&f1, 3, ids, line), 0);
+    ASSERT_EQ(MapdbGen_PutAll(&f2, 3, ids, text), 0);
+    painter.pick_mask = kPickPoints;
+    DibCanvas canvas(60, 40);
+    painter.draw_all(canvas.dc());
+    EXPECT_EQ(picks.list(L0Points).size(), 3u);
+    EXPECT_TRUE(picks.list(L5FigPoints).empty());
+    picks.add_point(L8TempPoints, 1000000001, 5, 5, 10);
+    picks.add_segment(L9TempSegs, 1000000002, 0, 0, 9, 9);
+
+    painter.refill_picks(canvas.dc(), kPickPoints | kPickFigures);
+    EXPECT_EQ(picks.list(L0Points).size(), 3u);
+    EXPECT_EQ(picks.list(L5FigPoints).size(), 3u);
+    EXPECT_EQ(picks.list(L6FigSegs).size(), 2u);
+    EXPECT_EQ(picks.list(L7FigBoxes).size(), 3u);
+    EXPECT_EQ(picks.list(L8TempPoints).size(), 1u);
+    EXPECT_EQ(picks.list(L9TempSegs).size(), 1u);
+    std::vector<int32_t> hit;
+    picks.nearest(35, 20, 6, true, hit); // between b's mark and the figure line
+    EXPECT_NE(std::find(hit.begin(), hit.end(), f1), hit.end());
+
+    // The refill measured the figures' extents: one out of view is culled unread.
+    GenExtentEntry* e = figure_extent_entry(f1);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->valid, 1);
+    EXPECT_EQ(e->extent[0], 1); // the most northerly vertex lies on X = 0
+    view.set_centre(10000, 10000);
+    painter.refill_picks(canvas.dc(), kPickFigures);
+    EXPECT_TRUE(picks.list(L6FigSegs).empty());
+    painter.refill_picks(canvas.dc(), 0);
+    EXPECT_TRUE(picks.list(L0Points).empty());
+}
+
+TEST(ScaleBarTest, LengthsAndLabels) {
+    struct Case {
+        double metres_per_50px;
+        double bar;
+        const char16_t* label;
+    };
+    const Case cases[] = {
+        {0.025, 0.02, u"2cm"}, {2.5, 2, u"2m"}, {0.8, 1, u"1m"}, {100500, 100000, u"100000m"},
+        {20000, 20000, u"20000m"}, {250000, 250000, u"250km"}, {0.01, 0, u""},
+    };
+    for (const Case& c : cases) {
+        MapView v;
+        v.scale = 50 / c.metres_per_50px;
+        ScaleBar bar = scale_bar_for(v);
+        EXPECT_EQ(bar.label, std::u16string(c.label)) << c.metres_per_50px;
+        EXPECT_DOUBLE_EQ(bar.metres, c.bar);
+    }
+    MapView v;
+    v.scale = 50 / 20000.0;
+    EXPECT_EQ(scale_bar_for(v).pixels, 50);
+}
+
+TEST(ScaleBarTest, PlaceAndColours) {
+    MapView v;
+    v.scale = 20; // 50 px = 2.5 m: a bar of 2 m, 40 px
+    const RECT client{0, 0, 200, 100};
+    struct Case {
+        COLORREF background, bar;
+    };
+    for (Case c : {Case{RGB(128, 128, 128), kBlack}, Case{kBlack, kWhite}, Case{kWhite, kBlack}}) {
+        DibCanvas canvas(200, 100, c.background);
+        draw_scale_bar(canvas.dc(), client, v, c.background);
+        // (W - 36 - P, H - 12) to (W - 36, H - 2), right and bottom edges excluded.
+        EXPECT_EQ(canvas.at(124, 88), c.bar);
+        EXPECT_EQ(canvas.at(163, 97), c.bar);
+        EXPECT_EQ(canvas.at(123, 88), c.background);
+        EXPECT_EQ(canvas.at(164, 88), c.background);
+        EXPECT_EQ(canvas.at(140, 98), c.background);
+        EXPECT_EQ(canvas.at(140, 87), c.background);
+    }
+}
+
+TEST(ColourTest, ContrastComplementsEachComponent) {
+    EXPECT_EQ(contrast_colour(0), 0xFFFFFFu);
+    EXPECT_EQ(contrast_colour(0x808080), 0u);
+    EXPECT_EQ(contrast_colour(0xFFFFFF), 0u);
+    EXPECT_EQ(contrast_colour(RGB(10, 20, 30)), RGB(245, 235, 225));
+}
+
+} // namespace
+} // namespace geopane

@@ -1,0 +1,114 @@
+#pragma once
+// MapWnd: the one map window of the process, a child of a host window. It owns the off-screen
+// image everything is drawn into, the button column, the hot keys, the display settings (kept in
+// "MpWn_Han") and the pick index; the view and the point index are the library's. It is also
+// the store's redraw target and the saved map file's window.
+
+#include "libs/geopane/store/map_file_window.h"
+#include "libs/geopane/store/redraw.h"
+#include "libs/geopane/window/back_image.h"
+#include "libs/geopane/window/painter.h"
+#include "libs/geopane/window/visible.h"
+#include "platform/mfc/bitmap_button.h"
+#include "platform/mfc/wnd.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace geopane {
+
+class GEOPANE_VISIBLE MapWnd : public CWnd, public MapRedraw, public MapFileWindow {
+    DECLARE_MESSAGE_MAP()
+public:
+    static constexpr UINT kControlId = 451;
+    static constexpr int kColumnButtons = 7;
+    static constexpr UINT kFirstButton = 401;
+
+    MapWnd(MapView& view, PointIndex& points);
+    ~MapWnd() override;
+
+    // Creates the window, its buttons, image and hot keys; false on any failure.
+    bool create(CWnd* parent, const RECT& rect);
+    BOOL DestroyWindow() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // A hot key that no message loop translated comes here.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The map's keys (Up, Down, '1' to '9'); false for other keys.
+    bool handle_key(UINT key);
+
+    // Rebuilds the image; with no_culling the view draws everything (right after a fit).
+    void redraw(bool no_culling = false);
+    // Fits the view to all data; false when there is none.
+    bool fit_to_data();
+    bool data_extent(double& min_x, double& min_y, double& max_x, double& max_y) const;
+    void set_left_strip(bool shown);
+    void set_column(bool shown);
+    bool column_shown() const { return m_column_width != 0; }
+    void set_settings(const MapDisplaySettings& s) { m_painter.set_settings(s); }
+    const MapDisplaySettings& settings() const { return m_painter.settings(); }
+    Painter& painter() { return m_painter; }
+    PickIndex& picks() { return m_picks; }
+    BackImage& back_image() { return m_image; }
+    HDC image_dc() const { return m_image_dc; }
+    CBitmapButton& button(int i) { return m_buttons[size_t(i)]; }
+    void set_event_window(CWnd* w) { m_event = w; }
+    CWnd* event_window() const { return m_event; }
+    // Whole map: fits again when anything changed, else toggles home and previous.
+    void whole_map();
+    std::vector<int32_t> selection; // drawn highlighted by every redraw
+
+    // Window-state block 10: the 26 words, and applying them (false when too short).
+    std::array<int32_t, 26> state_block() const;
+    bool apply_state_block(const uint8_t* bytes, size_t size);
+
+    // MapRedraw.
+    void erase(int32_t id) override { redraw_element(id, true); }
+    void draw(int32_t id) override { redraw_element(id, false); }
+    void draw_segment(int32_t from_point, int32_t to_point, const MapPlyAttr& attrs) override;
+    void draw_figure_piece(const GenHeadRec& head, int32_t last_point, int32_t new_point) override;
+    void point_changed(int32_t id) override;
+    void point_removed(int32_t id) override { m_points.remove(id); }
+
+    // MapFileWindow: blocks 10 and 11 of the saved map file, and the background's deletion.
+    MapFileSettings display_settings() const override;
+    void set_display_settings(const MapFileSettings& settings) override;
+    bool background_image(MapImagePlacement& image) const override;
+    int32_t place_background_image(const MapImagePlacement& image) override;
+    void map_loaded() override;
+    void background_cleared() override;
+
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* pDC);
+
+private:
+    void redraw_element(int32_t id, bool erase);
+    bool create_image();
+    void release_image();
+    bool create_buttons();
+    void centre_on_screen_point(int32_t x, int32_t y);
+    void read_saved_settings();
+    void write_saved_settings();
+    // Draws with fn on the screen (registering) and then into the image.
+    template <typename Fn> void on_screen_and_image(Fn fn);
+
+    MapView& m_view;
+    PointIndex& m_points;
+    PickIndex m_picks;
+    Painter m_painter;
+    BackImage m_image;
+    std::array<CBitmapButton, kColumnButtons> m_buttons;
+    CWnd* m_event = nullptr;
+    RECT m_client{};
+    int32_t m_left_strip = 60;
+    int32_t m_column_width = 33;
+    int32_t m_column_left = 200;
+    int32_t m_layout_changed = 0;
+    HDC m_image_dc = nullptr;
+    HBITMAP m_image_bitmap = nullptr;
+    HGDIOBJ m_image_old = nullptr;
+    std::vector<UINT> m_hot_keys; // those this window holds
+};
+
+} // namespace geopane

@@ -1,0 +1,143 @@
+#pragma once
+// Everything the map window draws into its off-screen image: the colour table and pen cache,
+// the point marks and labels, line types, texts, the draw-all pass, the selection highlight and
+// the single-element erase and redraw, entering what is drawn into the pick index as it goes.
+// It knows nothing of the window, so that it can draw into any device context.
+
+#include "libs/geopane/geopane.h"
+#include "libs/geopane/window/pick_index.h"
+#include "libs/geopane/window/point_index.h"
+#include "libs/geopane/window/view.h"
+#include "libs/geopane/window/visible.h"
+#include "platform/gdi/gdi.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace geopane {
+
+struct MapDisplaySettings {
+    int8_t label_kind = 2; // 0 point number, 1 name, 2 or more none
+    int16_t mark_size = 10;
+    int16_t text_size = 10;
+    int8_t fixed = 0; // 1: sizes are pixels; 0: tenths of a metre on the ground
+    COLORREF background = 0xFFFFFF;
+    COLORREF contrast = 0;
+};
+
+// Black on grey, white on black, else each of red, green and blue complemented.
+GEOPANE_VISIBLE COLORREF contrast_colour(COLORREF background);
+
+enum : int32_t {
+    kColourBackground = 33,
+    kColourHighlight = 34,
+    kColourUnhighlight = 35,
+    kColourContrast = 36,
+    kColourBackRecords = 32,
+    kBackgroundLayer = 17,
+    kLayers = 21,
+};
+
+enum PickMask : int32_t {
+    kPickPoints = 0x001, kPickLines = 0x002, kPickPolylines = 0x004, kPickCadPoints = 0x008,
+    kPickCadLines = 0x010, kPickCadPolylines = 0x020, kPickTexts = 0x040, kPickVertices = 0x080,
+    kPickFigures = 0x100, kPickNoTemporary = 0x200,
+};
+
+class GEOPANE_VISIBLE Painter {
+public:
+    Painter(MapView& view, PointIndex& points, PickIndex& picks);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Settings, with the colour table's derived entries following the background.
+    void set_settings(const MapDisplaySettings& s);
+    const MapDisplaySettings& settings() const { return m_settings; }
+    COLORREF colour(int32_t number) const;
+
+    // The passes.
+    void draw_all(HDC dc);
+    void draw_selection(HDC dc, const std::vector<int32_t>& ids, bool highlight);
+    void draw_element(HDC dc, int32_t id, bool erase, bool register_pick);
+    // Refills L0..L7 for a new mask (no drawing; texts are measured on dc).
+    void refill_picks(HDC dc, int32_t mask);
+    // The extent of all map data; false (all zero) when there is none.
+    bool data_extent(double& min_x, double& min_y, double& max_x, double& max_y) const;
+
+    // The new edge of a polyline, and the new piece of a figure, during vertex entry.
+    void draw_edge(HDC dc, int32_t from_point, int32_t to_point, const MapPlyAttr& attrs);
+    void draw_figure_piece(HDC dc, const GenHeadRec& head, int32_t last_point, int32_t new_point);
+
+    // Symbols, drawn with the current pen (public for the moving marker and the tests).
+    void draw_segment(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y);
+    void draw_world_segment(HDC dc, double X1, double Y1, double X2, double Y2);
+    void draw_styled_segment(HDC dc, int32_t type, int32_t dash, int32_t gap, int32_t dot, double X1, double Y1,
+                             double X2, double Y2);
+    // Selects a solid pen of the colour number and width unless it is the one selected.
+    void use_pen(HDC dc, int32_t colour_number, int32_t width);
+    void drop_pen(HDC dc);
+
+    int8_t layers[kLayers];
+    int32_t pick_mask = 0;
+    LOGFONTW display_font{};
+
+private:
+    struct Sizes {
+        int32_t mark_px;
+        double mark_m;
+        int32_t text_px;
+    };
+    Sizes sizes() const;
+    bool shown(int32_t layer) const { return layer >= 0 && layer < kLayers && layers[layer] == 1; }
+    // Starts registering id when the mask holds bit; returns the previous state.
+    void begin_element(int32_t id, int32_t bit);
+    void end_element() { m_reg_id = 0; }
+    void enter_segment(PickList list, const ScreenSeg& s);
+
+    // One element each; colour_override -1 draws in the element's own colour.
+    void draw_point(HDC dc, const PointEntry& p, const Sizes& sz, int32_t colour_override, bool label);
+    void draw_line(HDC dc, int32_t id, const MapLinRec& rec, int32_t colour_override, int32_t extra_width);
+    void draw_polyline(HDC dc, int32_t id, const std::vector<int32_t>& vertices, const MapPlyAttr& a,
+                       int32_t colour_override, int32_t extra_width);
+    void draw_figure(HDC dc, int32_t id, const GenHeadRec& head, const std::vector<int32_t>& vertices,
+                     const Sizes& sz, int32_t colour_override, int32_t extra_width, bool texts);
+    void draw_map_text(HDC dc, int32_t id, const MapStrRec& rec, int32_t colour_override);
+    // A segment between two point-index entries, in a line type; registered in list.
+    void draw_indexed_segment(HDC dc, const PointEntry& a, const PointEntry& b, int32_t type, int32_t dash,
+                              int32_t gap, int32_t dot, PickList list);
+    void draw_label(HDC dc, int32_t size, int32_t x, int32_t y, const PointEntry& p);
+    int32_t figure_mark_px(const Sizes& sz) const;
+    // A figure's extent in whole metres from its vertices in the point index.
+    void fill_extent(GenExtentEntry& e, const std::vector<int32_t>& vertices) const;
+    HFONT make_font(int32_t height) const;
+    int32_t map_text_height(double size) const;
+    // One element of any kind: drawn (colour_override -1), erased or highlighted.
+    void draw_one(HDC dc, int32_t id, int32_t colour_override, int32_t extra_width, bool label_erase);
+
+    MapView& m_view;
+    PointIndex& m_points;
+    PickIndex& m_picks;
+    MapDisplaySettings m_settings;
+    COLORREF m_colours[37];
+    int32_t m_reg_id = 0;
+    HPEN m_pen = nullptr;
+    HGDIOBJ m_old_pen = nullptr;
+    int32_t m_pen_colour = -1, m_pen_width = -1;
+    int32_t m_label_kind = 2; // for the pass
+    HFONT m_label_font = nullptr;
+    COLORREF m_label_colour = 0;
+};
+
+struct ScaleBar {
+    double metres = 0;
+    int32_t pixels = 0;
+    std::u16string label; // empty: no bar
+};
+GEOPANE_VISIBLE ScaleBar scale_bar_for(const MapView& view);
+// The scale bar at the bottom right of a client rectangle, drawn on the screen only.
+GEOPANE_VISIBLE void draw_scale_bar(HDC dc, const RECT& client, const MapView& view, COLORREF background);
+
+} // namespace geopane

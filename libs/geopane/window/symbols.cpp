@@ -1,0 +1,260 @@
+// The colour table, the pen cache, point marks and line types.
+#include "libs/geopane/window/painter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace geopane {
+namespace {
+
+constexpr int32_t kMaxPolylineCircle = 32;
+
+constexpr COLORREF kPalette[33] = {
+    RGB(0, 0, 0),       RGB(0, 0, 255),     RGB(255, 0, 0),     RGB(255, 0, 255),   RGB(0, 255, 0),
+    RGB(0, 255, 255),   RGB(255, 255, 0),   RGB(255, 255, 255), RGB(128, 128, 128), RGB(0, 0, 128),
+    RGB(128, 0, 0),     RGB(128, 0, 128),   RGB(0, 128, 0),     RGB(0, 128, 128),   RGB(128, 128, 0),
+    RGB(192, 192, 192), RGB(255, 100, 100), RGB(255, 150, 150), RGB(255, 200, 200), RGB(255, 120, 0),
+    RGB(255, 255, 100), RGB(255, 255, 150), RGB(255, 255, 200), RGB(255, 200, 150), RGB(140, 255, 100),
+    RGB(180, 255, 150), RGB(220, 255, 200), RGB(240, 180, 240), RGB(100, 100, 255), RGB(150, 150, 255),
+    RGB(200, 200, 255), RGB(220, 160, 255), RGB(200, 200, 200),
+};
+
+// The outline pixels of a circle of radius r (midpoint rule), in order round the centre, so that
+// one closed polyline through them draws each once: far cheaper than an ellipse for the small
+// circles of point marks, and within the same box.
+const std::vector<POINT>& circle_outline(int32_t r) {
+    static std::vector<std::vector<POINT>> cache(kMaxPolylineCircle + 1);
+    std::vector<POINT>& pts = cache[size_t(r)];
+    if (!pts.empty())
+        return pts;
+    std::vector<POINT> octant; // from the top going clockwise: x from 0 up to y
+    int32_t x = 0, y = r, f = 1 - r;
+    while (x <= y) {
+        octant.push_back({x, -y});
+        ++x;
+        if (f < 0) {
+            f += 2 * x + 1;
+        } else {
+            --y;
+            f += 2 * (x - y) + 1;
+        }
+    }
+    // Mirror the octant into the other seven, in order round the circle.
+    auto add = [&](int32_t px, int32_t py) {
+        if (pts.empty() || pts.back().x != px || pts.back().y != py)
+            pts.push_back({px, py});
+    };
+    for (auto it = octant.begin(); it != octant.end(); ++it) add(it->x, it->y);
+    for (auto it = octant.rbegin(); it != octant.rend(); ++it) add(-it->y, -it->x);
+    for (auto it = octant.begin(); it != octant.end(); ++it) add(-it->y, it->x);
+    for (auto it = octant.rbegin(); it != octant.rend(); ++it) add(it->x, -it->y);
+    for (auto it = octant.begin(); it != octant.end(); ++it) add(-it->x, -it->y);
+    for (auto it = octant.rbegin(); it != octant.rend(); ++it) add(it->y, it->x);
+    for (auto it = octant.begin(); it != octant.end(); ++it) add(it->y, -it->x);
+    for (auto it = octant.rbegin(); it != octant.rend(); ++it) add(-it->x, it->y);
+    add(pts.front().x, pts.front().y);
+    return pts;
+}
+
+} // namespace
+
+COLORREF contrast_colour(COLORREF bg) {
+    bg &= 0xFFFFFF;
+    if (bg == 0)
+        return 0xFFFFFF;
+    if (bg == 0x808080)
+        return 0;
+    return ~bg & 0xFFFFFF;
+}
+
+Painter::Painter(MapView& view, PointIndex& points, PickIndex& picks)
+    : m_view(view), m_points(points), m_picks(picks) {
+    std::fill(std::begin(layers), std::end(layers), int8_t(1));
+    set_settings(m_settings);
+    display_font.lfHeight = 10;
+    display_font.lfWeight = 400;
+    display_font.lfCharSet = 128;
+    const char16_t face[] = u"ＭＳ ゴシック";
+    std::memcpy(display_font.lfFaceName, face, sizeof face);
+}
+
+Painter::~Painter() {
+    if (m_pen)
+        DeleteObject(m_pen);
+}
+
+void Painter::set_settings(const MapDisplaySettings& s) {
+    m_settings = s;
+    m_settings.contrast = contrast_colour(s.background);
+    std::copy(std::begin(kPalette), std::end(kPalette), m_colours);
+    m_colours[kColourBackground] = s.background;
+    m_colours[kColourHighlight] = kPalette[2];
+    m_colours[kColourUnhighlight] = s.background;
+    m_colours[kColourContrast] = m_settings.contrast;
+}
+
+COLORREF Painter::colour(int32_t number) const {
+    // Element records hold 0-99; numbers without a colour draw black.
+    return number >= 0 && number < 37 ? m_colours[number] : m_colours[0];
+}
+
+void Painter::use_pen(HDC dc, int32_t colour_number, int32_t width) {
+    if (m_pen && colour_number == m_pen_colour && width == m_pen_width)
+        return;
+    HPEN pen = CreatePen(PS_SOLID, width, colour(colour_number));
+    HGDIOBJ old = SelectObject(dc, pen);
+    if (m_pen)
+        DeleteObject(m_pen);
+    else
+        m_old_pen = old;
+    m_pen = pen;
+    m_pen_colour = colour_number;
+    m_pen_width = width;
+}
+
+void Painter::drop_pen(HDC dc) {
+    if (!m_pen)
+        return;
+    SelectObject(dc, m_old_pen);
+    DeleteObject(m_pen);
+    m_pen = nullptr;
+    m_pen_colour = m_pen_width = -1;
+}
+
+void Painter::draw_segment(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    MoveToEx(dc, x1, y1, nullptr);
+    if (x1 == x2 && y1 == y2)
+        LineTo(dc, x1 + 1, y1);
+    else
+        LineTo(dc, x2, y2);
+}
+
+void Painter::draw_world_segment(HDC dc, double X1, double Y1, double X2, double Y2) {
+    int32_t x1, y1, x2, y2;
+    m_view.world_to_screen(X1, Y1, x1, y1);
+    m_view.world_to_screen(X2, Y2, x2, y2);
+    draw_segment(dc, x1, y1, x2, y2);
+}
+
+void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y) {
+    const int32_t s = std::max(size, 4);
+    const int32_t d = s / 2;
+    auto seg = [&](int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+        MoveToEx(dc, ax, ay, nullptr);
+        LineTo(dc, bx, by);
+    };
+    auto circle = [&](int32_t r) {
+        if (r > kMaxPolylineCircle || r < 1) {
+            Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1);
+            return;
+        }
+        const std::vector<POINT>& outline = circle_outline(r);
+        std::vector<POINT> at(outline.size());
+        for (size_t i = 0; i < outline.size(); ++i)
+            at[i] = {outline[i].x + x, outline[i].y + y};
+        Polyline(dc, at.data(), int(at.size()));
+    };
+    auto dot = [&] { seg(x, y, x + 1, y + 1); };
+    auto outline = [&](std::initializer_list<POINT> pts) { Polyline(dc, pts.begin(), int(pts.size())); };
+    auto square = [&] { outline({{x - d, y - d}, {x - d, y + d}, {x + d, y + d}, {x + d, y - d}, {x - d, y - d}}); };
+    auto diamond = [&] { outline({{x - d, y}, {x, y + d}, {x + d, y}, {x, y - d}, {x - d, y}}); };
+    auto cross = [&] {
+        seg(x - d, y, x + d, y);
+        seg(x, y - d, x, y + d);
+    };
+    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const int32_t t = int32_t(0.8 * s), u = int32_t(0.2 * s);
+    switch (kind) {
+    case 1: dot(); break;
+    case 2: circle(d); break;
+    case 3: circle(d); dot(); break;
+    case 4: seg(x - d, y, x + d, y); circle(d); break;
+    case 5: seg(x, y - d, x, y + d + 1); circle(d); break;
+    case 6: cross(); circle(d); break;
+    case 7:
+        circle(d);
+        if (d > 3)
+            circle(d / 2);
+        dot();
+        break;
+    case 8: outline({{x, y - t}, {x - d - 1, y + u + 1}, {x + d + 1, y + u + 1}, {x, y - t}}); dot(); break;
+    case 9: outline({{x, y + t}, {x - d - 1, y - u - 1}, {x + d + 1, y - u - 1}, {x, y + t}}); dot(); break;
+    case 10: square(); dot(); break;
+    case 11: cross(); square(); break;
+    case 12:
+        seg(x - d, y - d, x + d, y + d);
+        seg(x - d, y + d, x + d, y - d);
+        square();
+        break;
+    case 13: diamond(); dot(); break;
+    case 14: cross(); diamond(); break;
+    case 15:
+        seg(x - d, y, x + d + 1, y);
+        seg(x, y - d, x, y + d + 1);
+        break;
+    case 81: {
+        const int32_t e = std::min(d, 4);
+        seg(x - e, y, x + e + 1, y);
+        seg(x, y - e, x, y + e + 1);
+        break;
+    }
+    default:
+        seg(x - d, y - d, x + d + 1, y + d + 1);
+        seg(x - d, y + d, x + d + 1, y - d - 1);
+        break;
+    }
+    SelectObject(dc, old_brush);
+}
+
+void Painter::draw_styled_segment(HDC dc, int32_t type, int32_t dash, int32_t gap, int32_t dot, double X1,
+                                  double Y1, double X2, double Y2) {
+    if (type == 1) {
+        draw_world_segment(dc, X1, Y1, X2, Y2);
+        return;
+    }
+    if (type < 2 || type > 5)
+        return;
+    // The pattern as (length, drawn) pieces.
+    std::vector<std::pair<int32_t, bool>> pattern;
+    switch (type) {
+    case 2: pattern = {{2, true}, {2, false}}; break;
+    case 3: pattern = {{dash, true}, {gap, false}}; break;
+    case 4: pattern = {{dash, true}, {gap, false}, {dot, true}, {gap, false}}; break;
+    case 5: pattern = {{dash, true}, {gap, false}, {dot, true}, {gap, false}, {dot, true}, {gap, false}}; break;
+    }
+    std::vector<std::array<double, 2>> steps(pattern.size());
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        double len = pattern[i].first;
+        double v[1][2];
+        if (m_view.pixel_step_vectors(X1, Y1, X2, Y2, 1, &len, v)) {
+            // A step too short to advance: the whole segment solid.
+            draw_world_segment(dc, X1, Y1, X2, Y2);
+            return;
+        }
+        steps[i] = {v[0][0], v[0][1]};
+    }
+    // The box has a hair of room: a step along an axis carries rounding across it.
+    constexpr double hair = 1e-7;
+    const double lo_x = std::min(X1, X2) - hair, hi_x = std::max(X1, X2) + hair;
+    const double lo_y = std::min(Y1, Y2) - hair, hi_y = std::max(Y1, Y2) + hair;
+    auto outside = [&](double X, double Y) { return X < lo_x || X > hi_x || Y < lo_y || Y > hi_y; };
+    double X = X1, Y = Y1;
+    for (size_t i = 0;; i = (i + 1) % pattern.size()) {
+        double nx = X + steps[i][0], ny = Y + steps[i][1];
+        if (pattern[i].second) {
+            if (outside(nx, ny)) {
+                draw_world_segment(dc, X, Y, X2, Y2);
+                return;
+            }
+            draw_world_segment(dc, X, Y, nx, ny);
+        } else if (outside(nx, ny)) {
+            return;
+        }
+        X = nx;
+        Y = ny;
+    }
+}
+
+} // namespace geopane
