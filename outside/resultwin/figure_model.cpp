@@ -69,6 +69,18 @@ bool FigureModel::RemovePoint(int id) {
     return true;
 }
 
+void FigureModel::AddElement(Polyline points) {
+    if (points.size() >= 2)
+        m_elements.push_back({m_figureKind, std::move(points)});
+}
+
+void FigureModel::Clear() {
+    m_points.clear();
+    m_lines.clear();
+    m_elements.clear();
+    m_inFigure = false;
+}
+
 const Point* FigureModel::Find(int id) const {
     for (const Point& p : m_points)
         if (p.id == id)
@@ -80,18 +92,25 @@ void FigureModel::Fit(int width, int height) {
     m_fitted = true;
     m_halfWidth = width / 2.0;
     m_halfHeight = height / 2.0;
-    if (m_points.empty()) {
+    if (m_points.empty() && m_elements.empty()) {
         m_centre1 = m_centre2 = 0;
         m_scale = std::max(1, std::min(width, height) - 2 * kMargin) / kSmallestSpan;
         return;
     }
-    double lo1 = m_points[0].v1, hi1 = lo1, lo2 = m_points[0].v2, hi2 = lo2;
-    for (const Point& p : m_points) {
-        lo1 = std::min(lo1, p.v1);
-        hi1 = std::max(hi1, p.v1);
-        lo2 = std::min(lo2, p.v2);
-        hi2 = std::max(hi2, p.v2);
-    }
+    // The extent of the points and of the elements (an arc may bulge beyond its ends).
+    const ModelPoint first = m_points.empty() ? m_elements[0].points[0] : ModelPoint{m_points[0].v1, m_points[0].v2};
+    double lo1 = first.v1, hi1 = lo1, lo2 = first.v2, hi2 = lo2;
+    auto take = [&](double v1, double v2) {
+        lo1 = std::min(lo1, v1);
+        hi1 = std::max(hi1, v1);
+        lo2 = std::min(lo2, v2);
+        hi2 = std::max(hi2, v2);
+    };
+    for (const Point& p : m_points)
+        take(p.v1, p.v2);
+    for (const Element& e : m_elements)
+        for (const ModelPoint& p : e.points)
+            take(p.v1, p.v2);
     m_centre1 = (lo1 + hi1) / 2;
     m_centre2 = (lo2 + hi2) / 2;
     const double span1 = hi1 - lo1, span2 = hi2 - lo2;

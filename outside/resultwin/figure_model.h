@@ -3,6 +3,8 @@
 // titles of the point kinds, the built-in styles, and the transform from model values to pixels
 // (fit to the extent, zoom, pan).
 
+#include "outside/resultwin/figure_elements.h"
+
 #include "platform/core/types.h"
 
 #include <map>
@@ -41,6 +43,12 @@ struct Line {
     int kind = 0;
 };
 
+// A figure element (segment, arc, clothoid) drawn as a polyline of its figure's line kind.
+struct Element {
+    int kind = 0;
+    Polyline points;
+};
+
 struct Pixel {
     double x = 0, y = 0;
 };
@@ -58,6 +66,17 @@ public:
     const Point* Find(int id) const;
     const std::vector<Point>& Points() const { return m_points; }
     const std::vector<Line>& Lines() const { return m_lines; }
+    // Figure elements: a figure started with its line kind takes elements until it ends.
+    void StartFigure(int lineKind) {
+        m_figureKind = lineKind;
+        m_inFigure = true;
+    }
+    void EndFigure() { m_inFigure = false; }
+    bool InFigure() const { return m_inFigure; }
+    void AddElement(Polyline points);
+    const std::vector<Element>& Elements() const { return m_elements; }
+    // Removes every point, line and element (titles and kinds stay).
+    void Clear();
 
     // The view: fit centres the extent of the points in a width × height area with a margin.
     void Fit(int width, int height);
@@ -73,6 +92,9 @@ private:
     int m_pointKind = 0, m_lineKind = 0;
     std::vector<Point> m_points;
     std::vector<Line> m_lines;
+    std::vector<Element> m_elements;
+    int m_figureKind = 0;
+    bool m_inFigure = false;
     bool m_fitted = false;
     double m_scale = 1;                  // pixels per model unit
     double m_centre1 = 0, m_centre2 = 0; // model values at the area's centre

@@ -97,6 +97,19 @@ void PaintFigure(const Figure& f, HDC dc) {
         MoveToEx(dc, pa.x, pa.y, nullptr);
         LineTo(dc, pb.x, pb.y);
     }
+    for (const Element& e : m.Elements()) {
+        const LineStyle s = LineStyleOf(e.kind);
+        GdiObject<HPEN> pen(CreatePen(s.pen, 1, s.colour));
+        DcSelect use(dc, pen.get());
+        for (size_t i = 0; i < e.points.size(); ++i) {
+            const Pixel px = m.ToPixel(e.points[i].v1, e.points[i].v2);
+            const int x = static_cast<int>(std::lround(px.x)), y = static_cast<int>(std::lround(px.y));
+            if (i == 0)
+                MoveToEx(dc, x, y, nullptr);
+            else
+                LineTo(dc, x, y);
+        }
+    }
     DcSelect font(dc, GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));

@@ -39,6 +39,18 @@ RESULTWIN_API int KakWin_DelEntPnt(int id, int shownNo, int r1, int r2);
 // The values a point was entered with; 0 when found, else -1 and the outs untouched.
 RESULTWIN_API int KakWin_GetPntCrd(int id, double* v1, double* v2);
 
+// Removes every entry (points, lines, figure elements) before a new set.
+RESULTWIN_API void KakWin_DrwClr(void);
+// A figure element: KakWin_FigStt(element, line kind) starts it, the Mdl calls add its pieces
+// (in model values, ends first; radii signed, positive turning right, 0 infinite), and
+// KakWin_FigEnd ends it. Pieces outside a started figure are ignored.
+RESULTWIN_API void KakWin_FigStt(int element, int lineKind);
+RESULTWIN_API void KakWin_FigMdlLin(double x1, double y1, double x2, double y2);
+RESULTWIN_API void KakWin_FigMdlArc(double x1, double y1, double x2, double y2, double radius);
+RESULTWIN_API void KakWin_FigMdlClo(double x1, double y1, double x2, double y2, double startRadius, double paramA,
+                                    double endRadius);
+RESULTWIN_API void KakWin_FigEnd(void);
+
 // 0 after a full set of entries: fit the view to their extent; 1 after a change: keep the view.
 RESULTWIN_API void KakWin_Drw(int mode);
 // 1: from now on every entry redraws the figure by itself.
