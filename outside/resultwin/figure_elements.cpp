@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kMaxSteps = 64;
 constexpr double kStepAngle = std::numbers::pi / 90; // 2° of turn per piece at most
+constexpr double kFlat = 1e-5;                      // curvature of a 100 km radius
 
 bool Finite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
@@ -71,9 +72,14 @@ Polyline ClothoidPolyline(double x1, double y1, double x2, double y2, double r1,
     local.push_back({0, 0});
     for (int i = 1; i <= steps; ++i) {
         const double k = k1 + (k2 - k1) * i / steps;
+        // A curvature that rounding left a hair from zero is a radius no element has: that
+        // sample is skipped (the last one takes r2 itself).
+        if (i < steps && std::fabs(k) < kFlat)
+            continue;
+        const double r = i == steps ? r2 : 1 / k;
         double ex = 0, ey = 0, dir = 0, add = 0;
         int status = 0;
-        if (kata.CompCrs(0, 0, r1, A, k == 0 ? 0 : 1 / k, 0, 0, ex, ey, dir, add, status, nullptr) != kAlignOk)
+        if (kata.CompCrs(0, 0, r1, A, r, 0, 0, ex, ey, dir, add, status, nullptr) != kAlignOk)
             return SegmentPolyline(x1, y1, x2, y2);
         local.push_back({ex, ey});
     }

@@ -1,6 +1,7 @@
 // The figure window: entries, the fit to their extent and the kept view, the own zoom and pan
 // buttons, and the pixels of the built-in kinds at the places the fit puts them.
 
+#include "outside/resultwin/figure_elements.h"
 #include "outside/resultwin/figure_model.h"
 #include "outside/resultwin/figure_window.h"
 #include "outside/resultwin/resultwin.h"
@@ -14,6 +15,9 @@
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace olza::resultwin {
 namespace {
@@ -189,6 +193,104 @@ TEST_F(FigureWindow, OwnButtonsZoomPanAndFitAgain) {
     tap(find_control(KakWin_Wnd(), kPanRight));
     EXPECT_NE(PixelAt(55, 106), kStation);
     EXPECT_EQ(PixelAt(5, 106), kStation) << "the view went right, the figure left by a quarter";
+}
+
+
+// A point of the clothoid from the origin heading along +X with curvature k1 to k2 over length
+// L, at s along it, by Simpson's rule on the direction k1 t + (k2 - k1) t² / 2L.
+ModelPoint ClothoidAt(double k1, double k2, double L, double s) {
+    const int n = 2000;
+    const double h = s / n;
+    double sx = 0, sy = 0;
+    for (int i = 0; i <= n; ++i) {
+        const double t = i * h;
+        const double theta = k1 * t + (k2 - k1) * t * t / (2 * L);
+        const double w = (i == 0 || i == n) ? 1 : (i % 2 ? 4 : 2);
+        sx += w * std::cos(theta);
+        sy += w * std::sin(theta);
+    }
+    return {sx * h / 3, sy * h / 3};
+}
+
+// The least distance from a point to a polyline.
+double DistanceTo(const Polyline& line, ModelPoint p) {
+    double best = 1e300;
+    for (size_t i = 1; i < line.size(); ++i) {
+        const ModelPoint a = line[i - 1], b = line[i];
+        const double dx = b.v1 - a.v1, dy = b.v2 - a.v2;
+        const double len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((p.v1 - a.v1) * dx + (p.v2 - a.v2) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        best = std::min(best, std::hypot(a.v1 + t * dx - p.v1, a.v2 + t * dy - p.v2));
+    }
+    return best;
+}
+
+TEST(FigureElements, ArcsTurnByTheSignOfTheirRadiusAndStayOnTheirCircle) {
+    // A quarter circle from (0, 0) to (100, 100): turning right its centre is (0, 100), turning
+    // left (100, 0).
+    struct Case {
+        double r, c1, c2;
+    } cases[] = {{100, 0, 100}, {-100, 100, 0}};
+    for (const Case& c : cases) {
+        const Polyline arc = ArcPolyline(0, 0, 100, 100, c.r);
+        ASSERT_GT(arc.size(), 10u);
+        EXPECT_EQ(arc.front().v1, 0);
+        EXPECT_EQ(arc.back().v2, 100);
+        for (const ModelPoint& p : arc)
+            EXPECT_NEAR(std::hypot(p.v1 - c.c1, p.v2 - c.c2), 100, 1e-9) << c.r;
+    }
+    // A chord longer than the diameter, or no radius: the segment.
+    EXPECT_EQ(ArcPolyline(0, 0, 300, 0, 100).size(), 2u);
+    EXPECT_EQ(ArcPolyline(0, 0, 30, 0, 0).size(), 2u);
+}
+
+TEST(FigureElements, ClothoidsFollowTheSeries) {
+    // From radius 100 turning left to straight, A 100: 100 m turning 0.5 rad; and the same
+    // turning right from straight to radius 200, A 150 (112.5 m).
+    struct Case {
+        double r1, A, r2, k1, k2, L;
+    } cases[] = {{-100, 100, 0, -0.01, 0, 100}, {0, 150, 200, 0, 0.005, 112.5}};
+    for (const Case& c : cases) {
+        const ModelPoint end = ClothoidAt(c.k1, c.k2, c.L, c.L);
+        const Polyline clo = ClothoidPolyline(0, 0, end.v1, end.v2, c.r1, c.A, c.r2);
+        ASSERT_GT(clo.size(), 10u) << c.r1;
+        for (double s : {c.L / 4, c.L / 2, 3 * c.L / 4})
+            // Within the pieces' own sagitta (a straight would be metres off).
+            EXPECT_LT(DistanceTo(clo, ClothoidAt(c.k1, c.k2, c.L, s)), 0.05) << c.r1 << " at " << s;
+    }
+    // Turned and moved: the same shape from (10, 20) heading +Y.
+    const ModelPoint end = ClothoidAt(-0.01, 0, 100, 100), mid = ClothoidAt(-0.01, 0, 100, 50);
+    const Polyline turned = ClothoidPolyline(10, 20, 10 - end.v2, 20 + end.v1, -100, 100, 0);
+    EXPECT_LT(DistanceTo(turned, {10 - mid.v2, 20 + mid.v1}), 0.05);
+    // No length: the segment.
+    EXPECT_EQ(ClothoidPolyline(0, 0, 10, 0, 100, 50, 100).size(), 2u);
+    EXPECT_EQ(ClothoidPolyline(0, 0, 10, 0, 100, 0, 200).size(), 2u);
+}
+
+TEST_F(FigureWindow, FigureElementsDrawAsLinesAndClearingRemovesEverything) {
+    ASSERT_EQ(KakWin_Lnk(m_screen, kArea, 0, 0), 0);
+    EnterTwo();
+    KakWin_FigMdlArc(0, 0, 100, 100, 100); // outside a figure: ignored
+    KakWin_FigStt(1, 101);
+    KakWin_FigMdlArc(0, 0, 100, 100, 100);
+    KakWin_FigEnd();
+    KakWin_Drw(0);
+    // The arc's middle (70.71, 29.29) in the fitted area (see above): 1.08 pixels a unit.
+    const int x = static_cast<int>(std::lround(100 + (29.289 - 50) * 1.08));
+    const int y = static_cast<int>(std::lround(70 - (70.711 - 50) * 1.08));
+    bool green = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            green = green || PixelAt(x + dx, y + dy) == RGB(0, 128, 0);
+    EXPECT_TRUE(green);
+    save_screenshot("resultwin_arc");
+    KakWin_DrwClr();
+    KakWin_Drw(0);
+    EXPECT_EQ(PixelAt(46, 124), kWhite);
+    EXPECT_NE(PixelAt(x, y), RGB(0, 128, 0));
+    double v1 = 0, v2 = 0;
+    EXPECT_EQ(KakWin_GetPntCrd(1, &v1, &v2), -1);
 }
 
 } // namespace
