@@ -16,8 +16,6 @@ namespace olza::routecalc {
 namespace {
 constexpr int kMaxIps = 100;
 constexpr double kSame = 1e-7;
-constexpr double kLimit = 99999.9999;
-constexpr double kNoValue = 1.0e9;
 } // namespace
 
 BEGIN_MESSAGE_MAP(IpElemScreen, ElemScreen)
@@ -37,12 +35,12 @@ IpAngElemDialog::IpAngElemDialog(RouteState& route) : IpElemScreen(IDD_IPANG_ELE
 BOOL IpElemScreen::OnInitDialog() {
     TDialog::OnInitDialog();
     LinkEdits(m_no, IDC_POINT_NO, m_name, IDC_POINT_NAME);
-    LinkEdit(m_a1, IDC_A1, kNoValue, -kLimit, kLimit, 4, 5);
-    LinkEdit(m_r, IDC_RADIUS, kNoValue, 0, kLimit, 4, 5);
-    LinkEdit(m_a2, IDC_A2, kNoValue, -kLimit, kLimit, 4, 5);
+    LinkEdit(m_a1, IDC_A1, kNoValue, -kValueLimit, kValueLimit, 4, 5);
+    LinkEdit(m_r, IDC_RADIUS, kNoValue, 0, kValueLimit, 4, 5);
+    LinkEdit(m_a2, IDC_A2, kNoValue, -kValueLimit, kValueLimit, 4, 5);
     if (m_byAngle) {
         LinkEdit(m_ia, IDC_IA, kNoValue, 4, static_cast<short>(GetIntJkn(u"AngHoho")), 4);
-        LinkEdit(m_dist, IDC_NEXT_DIST, kNoValue, 0, kLimit, 4, 5);
+        LinkEdit(m_dist, IDC_NEXT_DIST, kNoValue, 0, kValueLimit, 4, 5);
     }
     Show(0);
     ShowWindow(SW_SHOWNORMAL);
@@ -86,7 +84,7 @@ void IpElemScreen::ShowNew(int p) {
 }
 
 void IpElemScreen::EmptyForInsert() {
-    m_no.SetPno(999999999);
+    m_no.SetPno(kNoNumber);
     m_a1.SetVal(kNoValue);
     m_r.SetVal(kNoValue);
     m_a2.SetVal(kNoValue);

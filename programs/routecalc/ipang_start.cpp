@@ -16,10 +16,10 @@ IpAngStartDialog::IpAngStartDialog(RouteState& route) : StartScreen(IDD_IPANG_ST
 
 BOOL IpAngStartDialog::OnInitDialog() {
     StartScreen::OnInitDialog();
-    LinkEdit(m_direction, IDC_DIRECTION, 1.0e9, 4, static_cast<short>(GetIntJkn(u"AngHoho")), 4);
-    LinkEdit(m_distance, IDC_DISTANCE, 1.0e9, 0, 9999.9999, 4, 4);
+    LinkEdit(m_direction, IDC_DIRECTION, kNoValue, 4, static_cast<short>(GetIntJkn(u"AngHoho")), 4);
+    LinkEdit(m_distance, IDC_DISTANCE, kNoValue, 0, 9999.9999, 4, 4);
     LinkEdits(m_epNo, IDC_EP_NO, m_epName, IDC_EP_NAME);
-    LinkEdit(m_firstStake, IDC_FIRST_STAKE, 999999999, 1, 99999, 5);
+    LinkEdit(m_firstStake, IDC_FIRST_STAKE, kNoNumber, 1, 99999, 5);
     records::RouteStartAng start{};
     if (m_route.GetStartAng(&start) == 0) {
         m_startAdd.SetVal(start.startAddDist);

@@ -17,7 +17,7 @@ IpXyStartDialog::IpXyStartDialog(RouteState& route) : StartScreen(IDD_IPXY_START
 BOOL IpXyStartDialog::OnInitDialog() {
     StartScreen::OnInitDialog();
     LinkEdits(m_epNo, IDC_EP_NO, m_epName, IDC_EP_NAME);
-    LinkEdit(m_firstStake, IDC_FIRST_STAKE, 999999999, 1, 99999, 5);
+    LinkEdit(m_firstStake, IDC_FIRST_STAKE, kNoNumber, 1, 99999, 5);
     records::RouteStartXy start{};
     if (m_route.GetStartXy(&start) == 0) {
         m_startAdd.SetVal(start.startAddDist);

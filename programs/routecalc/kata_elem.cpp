@@ -13,8 +13,6 @@ namespace olza::routecalc {
 
 namespace {
 constexpr int kMaxElements = 100;
-constexpr double kLimit = 99999.9999;
-constexpr double kNoValue = 1.0e9;
 constexpr const char16_t* kKinds[] = {u"直線", u"円弧", u"クロソイド"};
 } // namespace
 
@@ -32,9 +30,9 @@ BOOL KataElemDialog::OnInitDialog() {
     for (const char16_t* k : kKinds)
         m_kind.AddString(k);
     m_kind.SetCurSel(0);
-    LinkEdit(m_v1, IDC_VALUE1, kNoValue, -kLimit, kLimit, 4, 5);
-    LinkEdit(m_v2, IDC_VALUE2, kNoValue, -kLimit, kLimit, 4, 5);
-    LinkEdit(m_v3, IDC_VALUE3, kNoValue, -kLimit, kLimit, 4, 5);
+    LinkEdit(m_v1, IDC_VALUE1, kNoValue, -kValueLimit, kValueLimit, 4, 5);
+    LinkEdit(m_v2, IDC_VALUE2, kNoValue, -kValueLimit, kValueLimit, 4, 5);
+    LinkEdit(m_v3, IDC_VALUE3, kNoValue, -kValueLimit, kValueLimit, 4, 5);
     LinkEdits(m_no, IDC_POINT_NO, m_name, IDC_POINT_NAME);
     Layout(0);
     Show(0);
@@ -90,7 +88,7 @@ void KataElemDialog::ShowNew(int p) {
         NextIpPoint(&no, &name);
         m_no.SetPnonm(no, name.c_str());
     } else {
-        m_no.SetPno(999999999);
+        m_no.SetPno(kNoNumber);
     }
 }
 
@@ -98,7 +96,7 @@ void KataElemDialog::EmptyForInsert() {
     m_v1.SetVal(kNoValue);
     m_v2.SetVal(kNoValue);
     m_v3.SetVal(kNoValue);
-    m_no.SetPno(999999999);
+    m_no.SetPno(kNoNumber);
 }
 
 void KataElemDialog::ValuesFor(int kind, double* r1, double* lengthOrA, double* r2) {

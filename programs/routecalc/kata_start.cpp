@@ -11,7 +11,7 @@ KataStartDialog::KataStartDialog(RouteState& route) : StartScreen(IDD_KATA_START
 BOOL KataStartDialog::OnInitDialog() {
     StartScreen::OnInitDialog();
     // Seconds to hundredths, unlike the angle fields of the IP method.
-    LinkEdit(m_direction, IDC_DIRECTION, 1.0e9, 6, static_cast<short>(GetIntJkn(u"AngHoho")), 4);
+    LinkEdit(m_direction, IDC_DIRECTION, kNoValue, 6, static_cast<short>(GetIntJkn(u"AngHoho")), 4);
     records::RouteStartKata start{};
     if (m_route.GetStartKata(&start) == 0) {
         m_startAdd.SetVal(start.startAddDist);

@@ -10,6 +10,11 @@
 
 namespace olza::routecalc {
 
+// The empty marks the fields hold, and the limit of radii, parameters and lengths.
+inline constexpr double kNoValue = 1.0e9;
+inline constexpr int kNoNumber = 999999999;
+inline constexpr double kValueLimit = 99999.9999;
+
 // Results the screens end with.
 inline constexpr int kBack = 1;
 inline constexpr int kEnd = 2;

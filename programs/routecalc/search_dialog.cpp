@@ -16,22 +16,7 @@ namespace {
 
 constexpr int kMaxInputs = 100;
 constexpr int kMaxMainPoints = 500;
-constexpr double kShowUp = 1e-7; // so that 2.00005 stored as 2.0000499.. shows as 2.0001
-
-int SeqOf(const CListCtrl& list, int row) {
-    if (row < 0)
-        return -1;
-    const CString text = list.GetItemText(row, 0);
-    int n = 0;
-    for (char16_t c : std::u16string_view(text.GetString()))
-        if (c >= u'0' && c <= u'9')
-            n = n * 10 + (c - u'0');
-    return n - 1;
-}
-
-int SelectedRow(const CListCtrl& list) {
-    return list.GetNextItem(-1, LVNI_SELECTED);
-}
+constexpr double kShowUp = 1e-7; // a value stored a hair below its fourth decimal shows it
 
 } // namespace
 
@@ -116,7 +101,7 @@ BOOL RouteSearchDialog::OnInitDialog() {
 }
 
 void RouteSearchDialog::ShowCounter() {
-    const int row = SelectedRow(m_list);
+    const int row = formkit::ListSelectedRow(m_list.GetSafeHwnd());
     const int count = Count();
     SetDlgItemText(IDC_COUNTER, format(u"[%d/%d]", (row >= 0 ? row : count) + 1, count).c_str());
 }
@@ -131,7 +116,7 @@ void RouteSearchDialog::OnDoubleTap(NMHDR* notify, LRESULT* result) {
 }
 
 void RouteSearchDialog::OnOK() {
-    const int seq = SeqOf(m_list, SelectedRow(m_list));
+    const int seq = formkit::ListSeqOfRow(m_list.GetSafeHwnd(), formkit::ListSelectedRow(m_list.GetSafeHwnd()));
     if (seq < 0) {
         TMessageBox(u"データを選択してください。", u"選択エラー", MB_ICONHAND);
         return;

@@ -13,9 +13,6 @@ namespace olza::routecalc {
 
 namespace {
 constexpr int kMaxMainPoints = 500;
-constexpr double kLimit = 99999.9999;
-constexpr double kNoValue = 1.0e9;
-constexpr int kNoNumber = 999999999;
 constexpr const char16_t* kKinds[] = {u"直線", u"円弧", u"クロソイド", u"最終点"};
 } // namespace
 
@@ -40,9 +37,9 @@ BOOL YosoElemDialog::OnInitDialog() {
     for (const char16_t* k : kKinds)
         m_kind.AddString(k);
     m_kind.SetCurSel(0);
-    LinkEdit(m_v1, IDC_VALUE1, kNoValue, -kLimit, kLimit, 4, 5);
-    LinkEdit(m_v2, IDC_VALUE2, kNoValue, -kLimit, kLimit, 4, 5);
-    LinkEdit(m_v3, IDC_VALUE3, kNoValue, -kLimit, kLimit, 4, 5);
+    LinkEdit(m_v1, IDC_VALUE1, kNoValue, -kValueLimit, kValueLimit, 4, 5);
+    LinkEdit(m_v2, IDC_VALUE2, kNoValue, -kValueLimit, kValueLimit, 4, 5);
+    LinkEdit(m_v3, IDC_VALUE3, kNoValue, -kValueLimit, kValueLimit, 4, 5);
     Layout(0);
     ShowMode();
     Show(0);

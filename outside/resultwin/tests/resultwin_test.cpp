@@ -1,6 +1,7 @@
 // The figure window: entries, the fit to their extent and the kept view, the own zoom and pan
 // buttons, and the pixels of the built-in kinds at the places the fit puts them.
 
+#include "outside/alignkit/tests/integrator.h"
 #include "outside/resultwin/figure_elements.h"
 #include "outside/resultwin/figure_model.h"
 #include "outside/resultwin/figure_window.h"
@@ -197,19 +198,10 @@ TEST_F(FigureWindow, OwnButtonsZoomPanAndFitAgain) {
 
 
 // A point of the clothoid from the origin heading along +X with curvature k1 to k2 over length
-// L, at s along it, by Simpson's rule on the direction k1 t + (k2 - k1) t² / 2L.
+// L, at s along it: the alignkit tests' own integration.
 ModelPoint ClothoidAt(double k1, double k2, double L, double s) {
-    const int n = 2000;
-    const double h = s / n;
-    double sx = 0, sy = 0;
-    for (int i = 0; i <= n; ++i) {
-        const double t = i * h;
-        const double theta = k1 * t + (k2 - k1) * t * t / (2 * L);
-        const double w = (i == 0 || i == n) ? 1 : (i % 2 ? 4 : 2);
-        sx += w * std::cos(theta);
-        sy += w * std::sin(theta);
-    }
-    return {sx * h / 3, sy * h / 3};
+    const alignkit_test::State end = alignkit_test::integrate({0, 0, 0}, k1, k1 + (k2 - k1) * s / L, s, 0.01);
+    return {end.x, end.y};
 }
 
 // The least distance from a point to a polyline.

@@ -7,6 +7,7 @@
 #include "programs/routecalc/search_dialog.h"
 #include "programs/routecalc/tests/screen_fixture.h"
 
+#include "outside/alignkit/tests/integrator.h"
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/constants.h"
 #include "platform/gdi/dc.h"
@@ -215,21 +216,12 @@ private:
     double m_scale = 1, m_x0 = 0, m_y0 = 0;
 };
 
-// A point of the clothoid from (x0, y0) heading north with curvature k1 to k2 over length L,
-// at s along it, by Simpson's rule.
+// A point of the clothoid from (x0, y0) heading north with curvature k1 to k2 over length L, at
+// s along it: the alignkit tests' own integration.
 void ClothoidAt(double x0, double y0, double k1, double k2, double L, double s, double* x, double* y) {
-    const int n = 2000;
-    const double h = s / n;
-    double sx = 0, sy = 0;
-    for (int i = 0; i <= n; ++i) {
-        const double t = i * h;
-        const double theta = k1 * t + (k2 - k1) * t * t / (2 * L);
-        const double w = (i == 0 || i == n) ? 1 : (i % 2 ? 4 : 2);
-        sx += w * std::cos(theta);
-        sy += w * std::sin(theta);
-    }
-    *x = x0 + sx * h / 3;
-    *y = y0 + sy * h / 3;
+    const alignkit_test::State end = alignkit_test::integrate({x0, y0, 0}, k1, k1 + (k2 - k1) * s / L, s, 0.01);
+    *x = end.x;
+    *y = end.y;
 }
 
 TEST_F(Views, FigureDrawsAStraightAnArcAndAClothoidAndNothingAfterTheLastPoint) {
