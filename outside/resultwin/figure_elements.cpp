@@ -18,8 +18,12 @@ bool Finite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
+// Pieces for a turn; a turn too large to count (or not a number) takes the most.
 int StepsFor(double turn) {
-    return std::clamp(static_cast<int>(std::ceil(std::fabs(turn) / kStepAngle)), 2, kMaxSteps);
+    const double n = std::ceil(std::fabs(turn) / kStepAngle);
+    if (!(n < kMaxSteps))
+        return kMaxSteps;
+    return std::max(2, static_cast<int>(n));
 }
 
 } // namespace
@@ -40,6 +44,9 @@ Polyline ArcPolyline(double x1, double y1, double x2, double y2, double r) {
     const double side = r > 0 ? 1 : -1;
     const double cx = (x1 + x2) / 2 + side * apothem * std::cos(t + std::numbers::pi / 2);
     const double cy = (y1 + y2) / 2 + side * apothem * std::sin(t + std::numbers::pi / 2);
+    // A radius too large for its square is a straight at any scale a figure shows.
+    if (!std::isfinite(cx) || !std::isfinite(cy))
+        return SegmentPolyline(x1, y1, x2, y2);
     const double a1 = std::atan2(y1 - cy, x1 - cx);
     const double sweep = side * 2 * half; // a right turn sweeps towards +Y from +X: growing angle
     const int steps = StepsFor(sweep);
@@ -91,10 +98,13 @@ Polyline ClothoidPolyline(double x1, double y1, double x2, double y2, double r1,
     const double rot = std::atan2(y2 - y1, x2 - x1) - std::atan2(ly, lx);
     const double scale = chord / localChord;
     const double c = std::cos(rot) * scale, s = std::sin(rot) * scale;
+    if (!std::isfinite(c) || !std::isfinite(s))
+        return SegmentPolyline(x1, y1, x2, y2);
     Polyline out;
     out.reserve(local.size());
     for (const ModelPoint& p : local)
         out.push_back({x1 + c * p.v1 - s * p.v2, y1 + s * p.v1 + c * p.v2});
+    out.front() = {x1, y1};
     out.back() = {x2, y2};
     return out;
 }

@@ -260,6 +260,29 @@ TEST(FigureElements, ClothoidsFollowTheSeries) {
     EXPECT_EQ(ClothoidPolyline(0, 0, 10, 0, 100, 0, 200).size(), 2u);
 }
 
+TEST(FigureElements, ValuesOfADamagedRecordGiveAShortFiniteLine) {
+    // Found by the fuzzer: a turn too large to count in pieces.
+    const double huge = 1e308, tiny = 1e-300;
+    const struct {
+        double r1, A, r2;
+    } clothoids[] = {{tiny, 100, 0}, {0, huge, 100}, {huge, 1e-3, -tiny}, {100, std::nan(""), 0}, {-100, 100, HUGE_VAL}};
+    for (const auto& c : clothoids) {
+        const Polyline line = ClothoidPolyline(0, 0, 100, 50, c.r1, c.A, c.r2);
+        ASSERT_GE(line.size(), 2u);
+        EXPECT_LE(line.size(), 65u);
+        EXPECT_EQ(line.front().v1, 0);
+        EXPECT_EQ(line.back().v2, 50);
+        for (const ModelPoint& p : line)
+            EXPECT_TRUE(std::isfinite(p.v1) && std::isfinite(p.v2)) << c.r1 << " " << c.A << " " << c.r2;
+    }
+    for (double r : {tiny, -tiny, huge, std::nan(""), 50.0000001}) {
+        const Polyline line = ArcPolyline(0, 0, 100, 0, r);
+        EXPECT_LE(line.size(), 65u);
+        for (const ModelPoint& p : line)
+            EXPECT_TRUE(std::isfinite(p.v1) && std::isfinite(p.v2)) << r;
+    }
+}
+
 TEST_F(FigureWindow, FigureElementsDrawAsLinesAndClearingRemovesEverything) {
     ASSERT_EQ(KakWin_Lnk(m_screen, kArea, 0, 0), 0);
     EnterTwo();

@@ -100,6 +100,24 @@ TEST_F(MainScreen, AMethodButtonStoresNameAndPitchBeforeItsScreenOpens) {
     EXPECT_EQ(result, 2);
 }
 
+TEST_F(MainScreen, ConfirmedNameConditionsGiveTheNextDefaultIpName) {
+    RouteMainDialog* shown = nullptr;
+    RouteMainDialog screen(101, u"路線設置計算", 0);
+    shown = &screen;
+    next_screen([&](HWND s) {
+        EXPECT_EQ(shown->Route().GetDefaultIpName(), u"IP");
+        next_screen([](HWND d) {
+            EXPECT_EQ(text_of(d), u"点名条件");
+            enter_text(GetDlgItem(d, 7501), u"KP");
+            tap(GetDlgItem(d, IDOK));
+        });
+        Tap(s, IDC_CMD3);
+        EXPECT_EQ(shown->Route().GetDefaultIpName(), u"KP");
+        Tap(s, IDC_CMD1);
+    });
+    EXPECT_EQ(screen.DoModal(), 2);
+}
+
 TEST_F(MainScreen, StartedWithNothingAndEndedStoresNothing) {
     EXPECT_EQ(RunMain(0, [](HWND s) { Tap(s, IDC_CMD1); }), 2);
     EXPECT_EQ(JDbPart0cnt(), 0);
