@@ -224,6 +224,40 @@ TEST_F(IpXyScreens, AFailedCalculationIsReportedAndShowsNoFigure) {
     });
 }
 
+TEST_F(IpXyScreens, RefusedWritesAreReportedAndNothingMovesOn) {
+    NewRoute(records::kMethodIpXy);
+    AddPoint(1, 0, 0);
+    AddPoint(2, 0, 500);
+    AddPoint(3, 200, 0);
+    // The start record: the write error, and no IP input screen.
+    RunStart([&](HWND s) {
+        Enter(s, IDC_BP_NO, u"1");
+        Enter(s, IDC_EP_NO, u"2");
+        Enter(s, IDC_FIRST_STAKE, u"1001");
+        std::u16string next;
+        next_screen([&](HWND w) { next = text_of(w); });
+        file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+        Tap(s, IDC_CMD6);
+        file_ops::reset();
+        EXPECT_EQ(next, u"書き込みエラー");
+        EXPECT_TRUE(Open(s));
+        testkit::forget_pending_answers();
+    });
+    // An IP: the write error, and the position stays with the fields.
+    RunElem([&](HWND s) {
+        EnterIp(s, u"3", u"", u"100", u"");
+        Box box;
+        answer_box(IDC_TMB_OK, &box);
+        file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+        Tap(s, IDC_CMD6);
+        file_ops::reset();
+        EXPECT_EQ(box.caption, u"書き込みエラー");
+        EXPECT_EQ(Text(s, IDC_COUNTER), u"[1/0]");
+        EXPECT_EQ(Text(s, IDC_POINT_NO), u"3");
+    });
+    EXPECT_EQ(route.IpCount(), 0);
+}
+
 TEST_F(IpXyScreens, StartAddedDistanceIsBoundByThePitch) {
     NewRoute(0, 20);
     struct Case {
