@@ -22,8 +22,8 @@ ROUTECALC_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int 
     {
         olza::routecalc::RouteMainDialog screen(programNo, TextOf(title), workRecord);
         screen.DoModal();
+        TSLINKKeybdEnable(1);
     }
-    TSLINKKeybdEnable(1);
     PostMessage(host, WM_PROGDONE, 0, 0);
     return 0;
 }
