@@ -221,11 +221,27 @@ TEST_F(RouteSurveyor, EntersAKilledRouteAgainCalculatesItAndRecalculatesAfterBpM
     // BP moves 10 m east; the shell's recalculation of the work record moves the main points.
     const double moved[2] = {kBp[0], kBp[1] + 10};
     ASSERT_EQ(JZaPutXY(JZaSearchNo(1), moved[0], moved[1]), 0);
+    // A second route whose BP has no coordinates: the shell recalculates the ticked records in
+    // turn, so its error box shows once the first route's recalculation has finished.
+    {
+        RouteState other;
+        other.Load(101, u"路線設置計算", 0);
+        other.SetRouteName(u"R2");
+        ASSERT_EQ(other.SaveHeader(0, 20), 0);
+        ASSERT_EQ(other.SaveStartXy(0, 98, 99, 2001), 0);
+        IpRecord ip{};
+        ip.ipNo = 11;
+        ASSERT_EQ(other.PutIp(0, &ip), 0);
+        ASSERT_EQ(other.WorkRecord(), 2);
+        other.Free();
+    }
     std::string run3 = kStartUp;
     run3 += "tap 140 38\nwait-for-id 1041 30000\ntap-id 1038\ntap-id 1039\nwait-for 作業記録計算 30000\n"
-            "tap-id 1007\nwait-for を計算中 30000\n"
-            // The progress screen closes itself after its two 10 ms ticks.
-            "wait 3000\nshot after-recalc.png\n";
+            // Script lines run inside the innermost modal loop, so a screen that closes itself can
+            // close only between lines: 5 s pass for the first progress screen's two 10 ms ticks;
+            // the second route's error box then shows that the first recalculation is done.
+            "tap-id 1007\nwait 5000\nwait-for 座標エラー 60000\nexpect-text 1005 BP点座標が存在しません。\ntap-id 1006\n"
+            "shot after-recalc.png\n";
     pid = Start("run3", run3);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(WaitEnd(pid), 0) << ReadText(m_log);
