@@ -22,6 +22,10 @@ Figure* Current() {
 
 } // namespace
 
+Figure* olza::resultwin::CurrentFigure() {
+    return Current();
+}
+
 extern "C" {
 
 int KakWin_Crt(void) {
