@@ -2,6 +2,7 @@
 // Resource ids of the intersection program.
 
 #define IDD_CALC_MENU 129
+#define IDD_SEARCH 136
 #define IDD_RECALC 138
 
 // Menu.
@@ -19,6 +20,11 @@
 #define IDC_METHOD4 1011
 #define IDC_METHOD5 1012
 #define IDC_METHOD6 1013
+
+// Search.
+#define IDC_SEARCH_NEW 1001
+#define IDC_SEARCH_COUNT 1014
+#define IDC_SEARCH_LIST 1034
 
 // Batch recalculation.
 #define IDC_RECALC_PART 1047

@@ -3,7 +3,9 @@
 #include "programs/crosscalc/crosscalc_resource.h"
 #include "programs/crosscalc/program.h"
 #include "programs/crosscalc/screen_codes.h"
+#include "programs/crosscalc/search_dialog.h"
 
+#include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/beep.h"
 
@@ -65,7 +67,14 @@ void CalcMenuDialog::OnEnd() {
 }
 
 void CalcMenuDialog::OnSearch() {
-    // The search screen comes with the method screens; until then the menu stays.
+    EntryList& entries = Program::Get().entries;
+    int index = entries.GetCurEntry();
+    CalcSearchDialog search(index, entries);
+    if (search.DoModal() != IDOK)
+        return;
+    entries.SetCurEntry(index);
+    if (Save())
+        EndDialog(kCodeStoredEntry);
 }
 
 } // namespace olza::crosscalc

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu (129): the work record's name and the choice of method. Each method button
-// saves the work record and ends with the method's screen code; "終了" ends the program.
+// saves the work record and ends with the method's screen code; "検索" opens the search and,
+// when it picks an entry, saves and ends with 100; "終了" ends the program.
 
 #include "libs/formkit/tdialog.h"
 #include "libs/formkit/tedit_str.h"

@@ -50,7 +50,7 @@ int Program::RunScreen(int code) {
         return next < 0 ? kCodeEnd : next;
     }
     // The method screens are not there yet: their codes, like any unknown one, lead back to the
-    // menu.
+    // menu (a search that picked an entry too).
     return kCodeMenu;
 }
 

@@ -83,6 +83,70 @@ bool ViewOf(const CalcRecord& record, MethodView* view) {
     return true;
 }
 
+const char16_t* MethodName(int method) {
+    return method >= kFourPoint && method <= kCircleLine ? kTexts[method - 1].name : u"";
+}
+
+namespace {
+
+template <size_t N>
+std::u16string NameOf(const char16_t (&field)[N]) {
+    size_t n = 0;
+    while (n < N && field[n] != u'\0')
+        ++n;
+    return std::u16string(field, n);
+}
+
+// The first of two slots that is numbered, else the second.
+template <typename Record>
+void FirstNumbered(const Record& r, int32_t* number, std::u16string* name) {
+    const bool first = r.resultNo1 != 0;
+    *number = first ? r.resultNo1 : r.resultNo2;
+    *name = first ? NameOf(r.resultName1) : NameOf(r.resultName2);
+}
+
+} // namespace
+
+void ShownResult(const CalcRecord& record, int32_t* number, std::u16string* name) {
+    *number = 0;
+    name->clear();
+    switch (record.method()) {
+    case kFourPoint: {
+        const auto r = record.as<FourPointRecord>();
+        *number = r.resultNo;
+        *name = NameOf(r.resultName);
+        break;
+    }
+    case kTwoCircle:
+        FirstNumbered(record.as<TwoCircleRecord>(), number, name);
+        break;
+    case kOffsetPoint: {
+        const auto r = record.as<OffsetPointRecord>();
+        const bool offset = r.resultNo2 != 0;
+        *number = offset ? r.resultNo2 : r.resultNo1;
+        *name = offset ? NameOf(r.resultName2) : NameOf(r.resultName1);
+        break;
+    }
+    case kTwoDirection: {
+        const auto r = record.as<TwoDirectionRecord>();
+        *number = r.resultNo;
+        *name = NameOf(r.resultName);
+        break;
+    }
+    case kDivideLine: {
+        const auto r = record.as<DivideLineRecord>();
+        *number = r.firstNo;
+        *name = NameOf(r.firstName);
+        break;
+    }
+    case kCircleLine:
+        FirstNumbered(record.as<CircleLineRecord>(), number, name);
+        break;
+    default:
+        break;
+    }
+}
+
 std::u16string PointText(int number, const std::u16string& name) {
     return format(u"%5d(%-*s)", number, 16, name.c_str());
 }

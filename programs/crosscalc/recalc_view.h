@@ -27,6 +27,12 @@ struct MethodView {
 
 // The view of a record; false for a record of another method code.
 bool ViewOf(const CalcRecord& record, MethodView* view);
+// The method's name; empty for another code.
+const char16_t* MethodName(int method);
+// The result a list shows for a record: its first registered result point (for method 3 the
+// offset point first, for method 5 the first division point); number 0 when none is.
+void ShownResult(const CalcRecord& record, int32_t* number, std::u16string* name);
+
 // "%5d(%-16s)": a looked-up point.
 std::u16string PointText(int number, const std::u16string& name);
 // The text of a value that is not a point: "%8.3lf m", "%8.4lf" (both + 1e-7), "%5d", " ".

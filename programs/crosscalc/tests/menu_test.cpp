@@ -95,15 +95,31 @@ TEST_F(CrossMenu, FiveHundredCalculationsDisableTheMethodsButNotTheSearch) {
     list.LoadEntries(kProgramNo, kTitle, WorkRecord(u"FULL", {}));
     for (int i = 0; i < kMaxEntries; ++i)
         ASSERT_EQ(list.AppendEntry(TwoCircles(1, 5, 2, 5, 0, u"", 0, u"")), 0);
-    Run(list.GetWorkHeader().part, {[](HWND menu) {
+    bool searched = false;
+    Run(list.GetWorkHeader().part, {[&](HWND menu) {
             for (int id = IDC_METHOD1; id <= IDC_METHOD6; ++id)
                 EXPECT_FALSE(IsWindowEnabled(item(menu, id))) << id;
             EXPECT_TRUE(IsWindowEnabled(item(menu, IDC_MENU_SEARCH)));
             save_screenshot("crosscalc_menu_full");
+            // The search: no new calculation at 500; a double tap picks the last
+            // entry.
+            next_screen([&](HWND search) {
+                searched = true;
+                EXPECT_FALSE(IsWindowEnabled(item(search, IDC_SEARCH_NEW)));
+                HWND rows = item(search, IDC_SEARCH_LIST);
+                EXPECT_EQ(row_count(rows), kMaxEntries);
+                EXPECT_EQ(text_of(item(search, IDC_SEARCH_COUNT)), u"[  1/500]");
+                SendMessage(rows, LVM_ENSUREVISIBLE, kMaxEntries - 1, FALSE);
+                testkit::pump();
+                tap_row(rows, kMaxEntries - 1);
+                tap_row(rows, kMaxEntries - 1);
+            });
+            // The picked entry's method screen comes later: the menu opens
+            // again.
+            next_screen([](HWND again) { tap(item(again, IDC_MENU_END)); });
             tap(item(menu, IDC_MENU_SEARCH));
-            EXPECT_TRUE(IsWindowVisible(menu)) << "the search leaves the menu open";
-            tap(item(menu, IDC_MENU_END));
         }});
+    EXPECT_TRUE(searched);
 }
 
 TEST_F(CrossMenu, ARefusedPartTableWriteKeepsTheMenu) {
