@@ -2,6 +2,7 @@
 // rewritten in the coordinate list, within 100 ms (the screen's timer ticks left out; device
 // folders on tmpfs where the machine has one); one computation within 2 µs.
 
+#include "programs/crosscalc/bench/bench_work.h"
 #include "programs/crosscalc/calc_record.h"
 #include "programs/crosscalc/computations.h"
 #include "programs/crosscalc/entry_list.h"
@@ -10,12 +11,9 @@
 #include "libs/pointstore/bench/bench_boxes.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
-#include "platform/testkit/device_test.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -40,28 +38,10 @@ CalcRecord Entry(int i) {
     return CalcRecord::from(m);
 }
 
-struct BenchWork {
-    std::unique_ptr<olza::testkit::TempDevice> device;
-    EntryList entries;
-};
-
-std::unique_ptr<BenchWork> Make(benchmark::State& state) {
-    if (std::filesystem::is_directory("/dev/shm"))
-        ::setenv("TMPDIR", "/dev/shm", 1);
-    auto b = std::make_unique<BenchWork>();
-    b->device = std::make_unique<olza::testkit::TempDevice>();
-    JKJknInit();
-    if (JZaInit() != 0 || JDbInit() != 0) {
-        state.SkipWithError("the store did not open");
+std::unique_ptr<bench::BenchWork> Make(benchmark::State& state) {
+    auto b = bench::MakeBenchWork(state);
+    if (!b)
         return nullptr;
-    }
-    b->entries.LoadEntries(kProgramNo, u"交点計算", 0);
-    CalcWorkHeader h = b->entries.GetWorkHeader();
-    h.name[0] = u'B';
-    if (b->entries.SaveWorkRecord(h) != 0) {
-        state.SkipWithError("the work record could not be saved");
-        return nullptr;
-    }
     for (int i = 0; i < kMaxEntries; ++i) {
         const int a = JZaAppendNoName(2 * i + 1, u"A");
         const int c = JZaAppendNoName(2 * i + 2, u"B");
