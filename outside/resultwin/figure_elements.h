@@ -1,26 +1,55 @@
 #pragma once
-// The figure elements (segments, arcs, clothoids) as polylines in model values, to be drawn
-// like lines. An element is given by its two ends; the curves take their shape from the radii
-// and are fitted onto the ends.
+// Figure elements: numbered groups of pieces (segments, arcs and clothoids as polylines) and
+// hollow circles in model values, drawn with a line kind's style and taken into the fit like the
+// points. An element is collected between KakWin_FigStt and KakWin_FigEnd; ending one under the
+// number of an earlier one replaces it.
 
+#include "outside/resultwin/element_shapes.h"
+
+#include "platform/core/types.h"
+
+#include <optional>
 #include <vector>
 
 namespace olza::resultwin {
 
-struct ModelPoint {
-    double v1 = 0, v2 = 0; // up (X), right (Y)
+struct Circle {
+    double a = 0, b = 0, r = 0; // centre up, right; radius
 };
 
-using Polyline = std::vector<ModelPoint>;
+struct FigureElement {
+    int number = 0;
+    int lineKind = 0;
+    std::vector<Polyline> pieces; // a segment is a polyline of its two ends
+    std::vector<Circle> circles;
+};
 
-Polyline SegmentPolyline(double x1, double y1, double x2, double y2);
-// The shorter arc of radius |r| from one end to the other, turning right (clockwise seen from
-// above) for a positive r and left for a negative one. A chord longer than the diameter, or
-// r = 0, gives the segment.
-Polyline ArcPolyline(double x1, double y1, double x2, double y2, double r);
-// The clothoid of parameter A whose radius runs from r1 to r2 (signed, 0 infinite), shaped by
-// alignkit's clothoid series and turned and scaled so that its ends fall on the given ends. A
-// clothoid without length, or one whose ends meet, gives the segment.
-Polyline ClothoidPolyline(double x1, double y1, double x2, double y2, double r1, double A, double r2);
+struct Extent {
+    double lo1, hi1, lo2, hi2;
+};
+
+class ElementList {
+public:
+    void Start(int number, int lineKind);
+    // Outside Start and End nothing is collected.
+    bool Open() const { return m_open.has_value(); }
+    void AddPiece(Polyline piece);
+    void AddCircle(const Circle& c);
+    void End();
+    // Removes every element, and the one being collected.
+    void Clear();
+    const std::vector<FigureElement>& Elements() const { return m_elements; }
+    // The extent of the elements' pieces and circles, widened into `extent` (set when empty).
+    void Widen(std::optional<Extent>* extent) const;
+
+private:
+    std::optional<FigureElement> m_open;
+    std::vector<FigureElement> m_elements;
+};
+
+class FigureModel;
+
+// Draws the elements into the figure's device context with their line kinds' pens.
+void PaintElements(const FigureModel& model, HDC dc);
 
 } // namespace olza::resultwin

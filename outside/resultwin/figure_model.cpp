@@ -1,5 +1,7 @@
 #include "outside/resultwin/figure_model.h"
 
+#include "outside/resultwin/kind_styles.h"
+
 #include "platform/gdi/gdi_types.h"
 
 #include <algorithm>
@@ -14,6 +16,8 @@ constexpr double kSmallestSpan = 10; // model units shown around a single point
 } // namespace
 
 PointStyle PointStyleOf(int kind) {
+    if (PointStyle changed; ChangedPointStyle(kind, &changed))
+        return changed;
     switch (kind) {
     case 10: // station
         return {Shape::Triangle, RGB(0, 0, 255), 5};
@@ -69,16 +73,10 @@ bool FigureModel::RemovePoint(int id) {
     return true;
 }
 
-void FigureModel::AddElement(Polyline points) {
-    if (points.size() >= 2)
-        m_elements.push_back({m_figureKind, std::move(points)});
-}
-
 void FigureModel::Clear() {
     m_points.clear();
     m_lines.clear();
-    m_elements.clear();
-    m_inFigure = false;
+    m_elements.Clear();
 }
 
 const Point* FigureModel::Find(int id) const {
@@ -92,25 +90,20 @@ void FigureModel::Fit(int width, int height) {
     m_fitted = true;
     m_halfWidth = width / 2.0;
     m_halfHeight = height / 2.0;
-    if (m_points.empty() && m_elements.empty()) {
+    std::optional<Extent> extent;
+    for (const Point& p : m_points) {
+        if (!extent)
+            extent = Extent{p.v1, p.v1, p.v2, p.v2};
+        extent = Extent{std::min(extent->lo1, p.v1), std::max(extent->hi1, p.v1), std::min(extent->lo2, p.v2),
+                        std::max(extent->hi2, p.v2)};
+    }
+    m_elements.Widen(&extent);
+    if (!extent) {
         m_centre1 = m_centre2 = 0;
         m_scale = std::max(1, std::min(width, height) - 2 * kMargin) / kSmallestSpan;
         return;
     }
-    // The extent of the points and of the elements (an arc may bulge beyond its ends).
-    const ModelPoint first = m_points.empty() ? m_elements[0].points[0] : ModelPoint{m_points[0].v1, m_points[0].v2};
-    double lo1 = first.v1, hi1 = lo1, lo2 = first.v2, hi2 = lo2;
-    auto take = [&](double v1, double v2) {
-        lo1 = std::min(lo1, v1);
-        hi1 = std::max(hi1, v1);
-        lo2 = std::min(lo2, v2);
-        hi2 = std::max(hi2, v2);
-    };
-    for (const Point& p : m_points)
-        take(p.v1, p.v2);
-    for (const Element& e : m_elements)
-        for (const ModelPoint& p : e.points)
-            take(p.v1, p.v2);
+    const double lo1 = extent->lo1, hi1 = extent->hi1, lo2 = extent->lo2, hi2 = extent->hi2;
     m_centre1 = (lo1 + hi1) / 2;
     m_centre2 = (lo2 + hi2) / 2;
     const double span1 = hi1 - lo1, span2 = hi2 - lo2;

@@ -26,7 +26,8 @@ struct LineStyle {
     COLORREF colour = 0;
 };
 
-// The style of a point or line kind; kinds without a built-in style get a plain one.
+// The style of a point or line kind: a point kind's changed style (kind_styles.h), else the
+// built-in one; kinds without a built-in style get a plain one.
 PointStyle PointStyleOf(int kind);
 LineStyle LineStyleOf(int kind);
 
@@ -41,12 +42,6 @@ struct Point {
 struct Line {
     int a = 0, b = 0;
     int kind = 0;
-};
-
-// A figure element (segment, arc, clothoid) drawn as a polyline of its figure's line kind.
-struct Element {
-    int kind = 0;
-    Polyline points;
 };
 
 struct Pixel {
@@ -66,19 +61,13 @@ public:
     const Point* Find(int id) const;
     const std::vector<Point>& Points() const { return m_points; }
     const std::vector<Line>& Lines() const { return m_lines; }
-    // Figure elements: a figure started with its line kind takes elements until it ends.
-    void StartFigure(int lineKind) {
-        m_figureKind = lineKind;
-        m_inFigure = true;
-    }
-    void EndFigure() { m_inFigure = false; }
-    bool InFigure() const { return m_inFigure; }
-    void AddElement(Polyline points);
-    const std::vector<Element>& Elements() const { return m_elements; }
-    // Removes every point, line and element (titles and kinds stay).
+    ElementList& Elements() { return m_elements; }
+    const ElementList& Elements() const { return m_elements; }
+    // Removes every point, line and figure element (titles and kinds stay).
     void Clear();
 
-    // The view: fit centres the extent of the points in a width × height area with a margin.
+    // The view: fit centres the extent of the points and the figure elements in a width × height
+    // area with a margin.
     void Fit(int width, int height);
     bool Fitted() const { return m_fitted; }
     void Zoom(double factor);
@@ -92,9 +81,7 @@ private:
     int m_pointKind = 0, m_lineKind = 0;
     std::vector<Point> m_points;
     std::vector<Line> m_lines;
-    std::vector<Element> m_elements;
-    int m_figureKind = 0;
-    bool m_inFigure = false;
+    ElementList m_elements;
     bool m_fitted = false;
     double m_scale = 1;                  // pixels per model unit
     double m_centre1 = 0, m_centre2 = 0; // model values at the area's centre

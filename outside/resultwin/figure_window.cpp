@@ -69,6 +69,26 @@ void DrawSymbol(HDC dc, const PointStyle& s, int x, int y) {
     }
 }
 
+// A black bar of a round length at the bottom left of the area, labelled in metres.
+void PaintScaleBar(const FigureModel& m, HDC dc, const RECT& area) {
+    if (!(m.Scale() > 0))
+        return;
+    // The roundest of 1, 2 and 5 times a power of ten that stays within a quarter of the area.
+    const double most = (area.right - area.left) / 4.0 / m.Scale();
+    double length = std::pow(10.0, std::floor(std::log10(most)));
+    for (double k : {5.0, 2.0})
+        if (length * k <= most) {
+            length *= k;
+            break;
+        }
+    const int x = area.left + 6, y = area.bottom - 6;
+    const int w = static_cast<int>(std::lround(length * m.Scale()));
+    const RECT bar{x, y - 2, x + w, y};
+    FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const std::u16string label = format(u"%gm", length);
+    TextOut(dc, x, y - 16, label.c_str(), static_cast<int>(label.size()));
+}
+
 void PaintFigure(const Figure& f, HDC dc) {
     RECT client{};
     GetClientRect(f.window, &client);
@@ -97,19 +117,7 @@ void PaintFigure(const Figure& f, HDC dc) {
         MoveToEx(dc, pa.x, pa.y, nullptr);
         LineTo(dc, pb.x, pb.y);
     }
-    for (const Element& e : m.Elements()) {
-        const LineStyle s = LineStyleOf(e.kind);
-        GdiObject<HPEN> pen(CreatePen(s.pen, 1, s.colour));
-        DcSelect use(dc, pen.get());
-        for (size_t i = 0; i < e.points.size(); ++i) {
-            const Pixel px = m.ToPixel(e.points[i].v1, e.points[i].v2);
-            const int x = static_cast<int>(std::lround(px.x)), y = static_cast<int>(std::lround(px.y));
-            if (i == 0)
-                MoveToEx(dc, x, y, nullptr);
-            else
-                LineTo(dc, x, y);
-        }
-    }
+    PaintElements(m, dc);
     DcSelect font(dc, GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
@@ -136,6 +144,8 @@ void PaintFigure(const Figure& f, HDC dc) {
         TextOut(dc, area.left + 16, y, title.c_str(), static_cast<int>(title.size()));
         y += 13;
     }
+    if (f.scaleBar)
+        PaintScaleBar(m, dc, area);
     SelectClipRgn(dc, nullptr);
 }
 

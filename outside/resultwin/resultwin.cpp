@@ -22,6 +22,10 @@ Figure* Current() {
 
 } // namespace
 
+Figure* olza::resultwin::CurrentFigure() {
+    return Current();
+}
+
 extern "C" {
 
 int KakWin_Crt(void) {
@@ -106,34 +110,6 @@ int KakWin_GetPntCrd(int id, double* v1, double* v2) {
 void KakWin_DrwClr(void) {
     if (Figure* f = Current()) {
         f->model.Clear();
-        f->Changed();
-    }
-}
-
-void KakWin_FigStt(int, int lineKind) {
-    if (Figure* f = Current())
-        f->model.StartFigure(lineKind);
-}
-
-void KakWin_FigMdlLin(double x1, double y1, double x2, double y2) {
-    if (Figure* f = Current(); f && f->model.InFigure())
-        f->model.AddElement(olza::resultwin::SegmentPolyline(x1, y1, x2, y2));
-}
-
-void KakWin_FigMdlArc(double x1, double y1, double x2, double y2, double radius) {
-    if (Figure* f = Current(); f && f->model.InFigure())
-        f->model.AddElement(olza::resultwin::ArcPolyline(x1, y1, x2, y2, radius));
-}
-
-void KakWin_FigMdlClo(double x1, double y1, double x2, double y2, double startRadius, double paramA,
-                      double endRadius) {
-    if (Figure* f = Current(); f && f->model.InFigure())
-        f->model.AddElement(olza::resultwin::ClothoidPolyline(x1, y1, x2, y2, startRadius, paramA, endRadius));
-}
-
-void KakWin_FigEnd(void) {
-    if (Figure* f = Current()) {
-        f->model.EndFigure();
         f->Changed();
     }
 }

@@ -4,7 +4,7 @@
 // damaged work record can hold must give a short polyline that starts and ends at the element's
 // ends, finite wherever the ends are, and never hang.
 
-#include "outside/resultwin/figure_elements.h"
+#include "outside/resultwin/element_shapes.h"
 
 #include "common/records/route_records.h"
 

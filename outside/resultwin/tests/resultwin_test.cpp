@@ -306,6 +306,91 @@ TEST_F(FigureWindow, FigureElementsDrawAsLinesAndClearingRemovesEverything) {
     EXPECT_NE(PixelAt(x, y), RGB(0, 128, 0));
     double v1 = 0, v2 = 0;
     EXPECT_EQ(KakWin_GetPntCrd(1, &v1, &v2), -1);
+    // Clearing also drops an element being collected: its pieces and its end add nothing.
+    KakWin_FigStt(3, 101);
+    KakWin_DrwClr();
+    KakWin_FigMdlArc(0, 0, 100, 100, 100);
+    KakWin_FigEnd();
+    EnterTwo();
+    KakWin_Drw(0);
+    EXPECT_NE(PixelAt(x, y), RGB(0, 128, 0));
+}
+
+// Two elements fitted without points: a circle of radius 10 about the origin (kind 101, green)
+// and a segment along v1 = -5 (a kind without a style: grey). The extent is 20 across, so the
+// 200 × 140 area shows 5.4 pixels a unit about its middle (100, 70).
+TEST_F(FigureWindow, FigureElementsAreDrawnFittedAndReplacedByNumber) {
+    constexpr COLORREF kGreen = RGB(0, 128, 0), kGrey = RGB(128, 128, 128);
+    ASSERT_EQ(KakWin_Lnk(m_screen, kArea, 0, 0), 0);
+    KakWin_FigStt(1, 101);
+    KakWin_FigMdlCir(0, 0, 10);
+    KakWin_FigEnd();
+    KakWin_FigStt(2, 7);
+    KakWin_FigMdlLin(-5, -10, -5, 10);
+    KakWin_FigEnd();
+    KakWin_FigMdlCir(0, 0, 3); // outside FigStt and FigEnd: nothing
+    KakWin_Drw(0);
+    EXPECT_EQ(PixelAt(100, 16), kGreen) << "the circle's top";
+    EXPECT_EQ(PixelAt(154, 70), kGreen) << "its right";
+    EXPECT_EQ(PixelAt(100, 70), kWhite) << "a circle is not filled";
+    EXPECT_EQ(PixelAt(84, 70), kWhite) << "the stray circle of radius 3";
+    EXPECT_EQ(PixelAt(100, 97), kGrey) << "the segment";
+    save_screenshot("resultwin_elements");
+    // Element 1 again, with radius 5: it replaces the first in the kept view.
+    KakWin_FigStt(1, 101);
+    KakWin_FigMdlCir(0, 0, 5);
+    KakWin_FigEnd();
+    KakWin_Drw(1);
+    EXPECT_EQ(PixelAt(100, 16), kWhite);
+    EXPECT_EQ(PixelAt(100, 43), kGreen);
+    EXPECT_EQ(PixelAt(60, 97), kGrey) << "element 2 stays";
+}
+
+// A point kind restyled (a red circle 12 pixels across) is drawn so in every figure of the
+// process until its old attributes are given back.
+TEST_F(FigureWindow, ARestyledKindDrawsItsShapeColourAndSizeUntilRestored) {
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    int32_t before[6] = {};
+    ASSERT_EQ(KakWin_GetPntHan(3, before), 0);
+    EXPECT_EQ(before[2], static_cast<int32_t>(RGB(0, 0, 0))) << "the built-in black dot";
+    const int32_t mark[6] = {8, before[1], 0x0000FF, 12, 0, 1};
+    ASSERT_EQ(KakWin_ChgPntHan(3, mark), 0);
+    int32_t read[6] = {};
+    ASSERT_EQ(KakWin_GetPntHan(3, read), 0);
+    EXPECT_TRUE(std::equal(read, read + 6, mark));
+    EXPECT_EQ(KakWin_GetPntHan(3, nullptr), -1);
+
+    auto draw = [this] {
+        KakWin_Del();
+        KakWin_Crt();
+        EXPECT_EQ(KakWin_Lnk(m_screen, kArea, 0, 0), 0);
+        KakWin_SelPntHan(3);
+        KakWin_EntPnt(1, 1, u"", 0, 0);
+        KakWin_EntPnt(2, 2, u"", 100, 100);
+        KakWin_Drw(0);
+    };
+    // (0, 0) lands at (46, 124); 4 pixels right of it is inside a circle of radius 6.
+    draw();
+    EXPECT_EQ(PixelAt(46, 124), kRed);
+    EXPECT_EQ(PixelAt(50, 124), kRed);
+    save_screenshot("resultwin_restyled_kind");
+    ASSERT_EQ(KakWin_ChgPntHan(3, before), 0);
+    draw();
+    EXPECT_EQ(PixelAt(46, 124), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(50, 124), kWhite) << "the dot again";
+}
+
+TEST_F(FigureWindow, TheScaleBarShowsOnlyWhenAskedFor) {
+    ASSERT_EQ(KakWin_Lnk(m_screen, kArea, 0, 0), 0);
+    EnterTwo();
+    KakWin_Drw(0);
+    EXPECT_EQ(PixelAt(8, 133), kWhite) << "none as created";
+    KakWin_SclBarDsp(1);
+    KakWin_Drw(1);
+    EXPECT_EQ(PixelAt(8, 133), RGB(0, 0, 0));
+    KakWin_SclBarDsp(0);
+    KakWin_Drw(1);
+    EXPECT_EQ(PixelAt(8, 133), kWhite);
 }
 
 } // namespace
