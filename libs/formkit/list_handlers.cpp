@@ -84,6 +84,20 @@ void ListSortToggle(HWND list, int column, unsigned* sortMask) {
         *sortMask ^= bit;
 }
 
+int ListSelectedRow(HWND list) {
+    return static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+int ListSeqOfRow(HWND list, int row) {
+    if (row < 0)
+        return -1;
+    int n = 0;
+    for (char16_t c : TextOf(list, row, 0))
+        if (c >= u'0' && c <= u'9')
+            n = n * 10 + (c - u'0');
+    return n - 1;
+}
+
 void ListDblClkOk(HWND dialog, const NMHDR* notify, LRESULT* result) {
     *result = 0;
     if (SendMessage(notify->hwndFrom, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) >= 0)

@@ -57,6 +57,11 @@ FORMKIT_API int ListSortCallback(LPARAM data1, LPARAM data2, LPARAM sort);
 // *sortMask is set (columns from 32 on have none), and turns the bit when the sort ran.
 FORMKIT_API void ListSortToggle(HWND list, int column, unsigned* sortMask);
 
+// The selected row, -1 without one.
+FORMKIT_API int ListSelectedRow(HWND list);
+// The 0-based record a row of a search list stands for: the number in its first ("Seq") column
+// less one, whatever order the rows are shown in; -1 for row -1.
+FORMKIT_API int ListSeqOfRow(HWND list, int row);
 // NM_DBLCLK: result 0; with a selected row the dialog's OK runs.
 FORMKIT_API void ListDblClkOk(HWND dialog, const NMHDR* notify, LRESULT* result);
 // LVN_COLUMNCLICK of a sortable list window: its own sort by the column, with the instrument's

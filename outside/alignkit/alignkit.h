@@ -206,7 +206,8 @@ ALIGNKIT_API double Angle_Marrtn(int16_t digits, int16_t method, double rad);
 ALIGNKIT_API double Angle_Normal(int16_t digits, int16_t method, double rad);
 ALIGNKIT_API double Dms_To_Rad(double dms);
 ALIGNKIT_API double Length_Cal(double x1, double y1, double x2, double y2);
-// The point-name conditions dialog; 0 when confirmed. Not built yet: answers 1, not confirmed.
+// The point-name conditions dialog (the name offered for new IP points), owned by screen; 0 when
+// confirmed with OK (the name is stored), 1 otherwise.
 ALIGNKIT_API int SenkeiJoken(HWND screen);
 
 // The centre line of a route-setting work record (program 101), one route open at a time.

@@ -9,8 +9,6 @@
 namespace alignkit {
 namespace {
 
-constexpr char16_t kKey[] = u"Software\\Morvane\\alignkit";
-
 // A REG_DWORD within [low, high], else the fallback.
 int read_number(HKEY key, const char16_t* name, int low, int high, int fallback) {
     DWORD word = 0, type = 0, size = sizeof word;
@@ -48,7 +46,7 @@ AlignConditions default_conditions() {
 AlignConditions load_conditions() {
     AlignConditions c = default_conditions();
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kKey, 0, 0, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kConditionsKey, 0, 0, &key) != ERROR_SUCCESS)
         return c;
     read_text(key, u"IpName", c.ipName, std::size(c.ipName));
     c.angleDigits = static_cast<int16_t>(read_number(key, u"AngleDigits", 0, 2, c.angleDigits));

@@ -2,8 +2,10 @@
 // screen of the suite.
 
 #include "outside/alignkit/alignkit.h"
+#include "outside/alignkit/name_dialog.h"
 
 #include "outside/mathkit/mathkit.h"
+#include "platform/core/constants.h"
 
 #include <cmath>
 
@@ -34,8 +36,9 @@ double Length_Cal(double x1, double y1, double x2, double y2) {
     return std::hypot(x2 - x1, y2 - y1);
 }
 
-int SenkeiJoken(HWND) {
-    return 1;
+int SenkeiJoken(HWND screen) {
+    alignkit::NameConditionsDialog dialog(screen);
+    return dialog.DoModal() == IDOK ? 0 : 1;
 }
 
 } // extern "C"

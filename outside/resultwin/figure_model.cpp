@@ -1,5 +1,7 @@
 #include "outside/resultwin/figure_model.h"
 
+#include "outside/resultwin/kind_styles.h"
+
 #include "platform/gdi/gdi_types.h"
 
 #include <algorithm>
@@ -14,6 +16,8 @@ constexpr double kSmallestSpan = 10; // model units shown around a single point
 } // namespace
 
 PointStyle PointStyleOf(int kind) {
+    if (PointStyle changed; ChangedPointStyle(kind, &changed))
+        return changed;
     switch (kind) {
     case 10: // station
         return {Shape::Triangle, RGB(0, 0, 255), 5};
@@ -69,6 +73,12 @@ bool FigureModel::RemovePoint(int id) {
     return true;
 }
 
+void FigureModel::Clear() {
+    m_points.clear();
+    m_lines.clear();
+    m_elements.Clear();
+}
+
 const Point* FigureModel::Find(int id) const {
     for (const Point& p : m_points)
         if (p.id == id)
@@ -82,18 +92,20 @@ void FigureModel::Fit(int width, int height, int top) {
     m_halfWidth = width / 2.0;
     m_halfHeight = top + (height - top) / 2.0;
     height -= top;
-    if (m_points.empty()) {
+    std::optional<Extent> extent;
+    for (const Point& p : m_points) {
+        if (!extent)
+            extent = Extent{p.v1, p.v1, p.v2, p.v2};
+        extent = Extent{std::min(extent->lo1, p.v1), std::max(extent->hi1, p.v1), std::min(extent->lo2, p.v2),
+                        std::max(extent->hi2, p.v2)};
+    }
+    m_elements.Widen(&extent);
+    if (!extent) {
         m_centre1 = m_centre2 = 0;
         m_scale = std::max(1, std::min(width, height) - 2 * kMargin) / kSmallestSpan;
         return;
     }
-    double lo1 = m_points[0].v1, hi1 = lo1, lo2 = m_points[0].v2, hi2 = lo2;
-    for (const Point& p : m_points) {
-        lo1 = std::min(lo1, p.v1);
-        hi1 = std::max(hi1, p.v1);
-        lo2 = std::min(lo2, p.v2);
-        hi2 = std::max(hi2, p.v2);
-    }
+    const double lo1 = extent->lo1, hi1 = extent->hi1, lo2 = extent->lo2, hi2 = extent->hi2;
     m_centre1 = (lo1 + hi1) / 2;
     m_centre2 = (lo2 + hi2) / 2;
     const double span1 = hi1 - lo1, span2 = hi2 - lo2;

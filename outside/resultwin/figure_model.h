@@ -3,6 +3,8 @@
 // titles of the point kinds, the built-in styles, and the transform from model values to pixels
 // (fit to the extent, zoom, pan).
 
+#include "outside/resultwin/figure_elements.h"
+
 #include "platform/core/types.h"
 
 #include <map>
@@ -24,7 +26,8 @@ struct LineStyle {
     COLORREF colour = 0;
 };
 
-// The style of a point or line kind; kinds without a built-in style get a plain one.
+// The style of a point or line kind: a point kind's changed style (kind_styles.h), else the
+// built-in one; kinds without a built-in style get a plain one.
 PointStyle PointStyleOf(int kind);
 LineStyle LineStyleOf(int kind);
 
@@ -58,9 +61,13 @@ public:
     const Point* Find(int id) const;
     const std::vector<Point>& Points() const { return m_points; }
     const std::vector<Line>& Lines() const { return m_lines; }
+    ElementList& Elements() { return m_elements; }
+    const ElementList& Elements() const { return m_elements; }
+    // Removes every point, line and figure element (titles and kinds stay).
+    void Clear();
 
-    // The view: fit centres the extent of the points in a width × height area with a margin,
-    // below the top pixels kept free (the legend's).
+    // The view: fit centres the extent of the points and the figure elements in a width × height
+    // area with a margin, below the top pixels kept free (the legend's).
     void Fit(int width, int height, int top = 0);
     bool Fitted() const { return m_fitted; }
     void Zoom(double factor);
@@ -74,6 +81,7 @@ private:
     int m_pointKind = 0, m_lineKind = 0;
     std::vector<Point> m_points;
     std::vector<Line> m_lines;
+    ElementList m_elements;
     bool m_fitted = false;
     double m_scale = 1;                  // pixels per model unit
     double m_centre1 = 0, m_centre2 = 0; // model values at the area's centre

@@ -91,6 +91,26 @@ int LegendHeight(const FigureModel& m) {
     return rows == 0 ? 0 : kLegendTop + static_cast<int>(rows) * kLegendRow;
 }
 
+// A black bar of a round length at the bottom left of the area, labelled in metres.
+void PaintScaleBar(const FigureModel& m, HDC dc, const RECT& area) {
+    if (!(m.Scale() > 0))
+        return;
+    // The roundest of 1, 2 and 5 times a power of ten that stays within a quarter of the area.
+    const double most = (area.right - area.left) / 4.0 / m.Scale();
+    double length = std::pow(10.0, std::floor(std::log10(most)));
+    for (double k : {5.0, 2.0})
+        if (length * k <= most) {
+            length *= k;
+            break;
+        }
+    const int x = area.left + 6, y = area.bottom - 6;
+    const int w = static_cast<int>(std::lround(length * m.Scale()));
+    const RECT bar{x, y - 2, x + w, y};
+    FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const std::u16string label = format(u"%gm", length);
+    TextOut(dc, x, y - 16, label.c_str(), static_cast<int>(label.size()));
+}
+
 void PaintFigure(const Figure& f, HDC dc) {
     RECT client{};
     GetClientRect(f.window, &client);
@@ -119,6 +139,7 @@ void PaintFigure(const Figure& f, HDC dc) {
         MoveToEx(dc, pa.x, pa.y, nullptr);
         LineTo(dc, pb.x, pb.y);
     }
+    PaintElements(m, dc);
     DcSelect font(dc, GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
@@ -140,6 +161,8 @@ void PaintFigure(const Figure& f, HDC dc) {
         TextOut(dc, area.left + 16, y, title.c_str(), static_cast<int>(title.size()));
         y += kLegendRow;
     }
+    if (f.scaleBar)
+        PaintScaleBar(m, dc, area);
     SelectClipRgn(dc, nullptr);
 }
 

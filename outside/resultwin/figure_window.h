@@ -15,6 +15,7 @@ struct Figure {
     int style = 0;
     bool drawn = false;      // drawn once: painting shows the entries
     bool autoRedraw = false; // entries redraw by themselves
+    bool scaleBar = false;   // KakWin_SclBarDsp
 
     // Places the window over control id of screen; false when there is no such control.
     bool Link(HWND screen, int id, int styleWord);
@@ -24,6 +25,9 @@ struct Figure {
     void Draw(int mode);
     void Changed(); // an entry changed: redraw when the figure redraws itself
 };
+
+// The process's one figure, or nullptr.
+Figure* CurrentFigure();
 
 // Button ids of the figure's own strip, left to right.
 enum FigureButton : int {

@@ -22,6 +22,10 @@ Figure* Current() {
 
 } // namespace
 
+Figure* olza::resultwin::CurrentFigure() {
+    return Current();
+}
+
 extern "C" {
 
 int KakWin_Crt(void) {
@@ -101,6 +105,13 @@ int KakWin_GetPntCrd(int id, double* v1, double* v2) {
     if (v2)
         *v2 = p->v2;
     return 0;
+}
+
+void KakWin_DrwClr(void) {
+    if (Figure* f = Current()) {
+        f->model.Clear();
+        f->Changed();
+    }
 }
 
 void KakWin_Drw(int mode) {

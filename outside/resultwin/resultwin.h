@@ -7,6 +7,8 @@
 
 #include "platform/core/types.h"
 
+#include <cstdint>
+
 #define RESULTWIN_API __attribute__((visibility("default")))
 
 // Style-word bits of KakWin_Lnk.
@@ -38,6 +40,27 @@ RESULTWIN_API int KakWin_EntLin(int idA, int idB);
 RESULTWIN_API int KakWin_DelEntPnt(int id, int shownNo, int r1, int r2);
 // The values a point was entered with; 0 when found, else -1 and the outs untouched.
 RESULTWIN_API int KakWin_GetPntCrd(int id, double* v1, double* v2);
+
+// Removes every entry (points, lines, figure elements) before a new set; titles stay.
+RESULTWIN_API void KakWin_DrwClr(void);
+// Figure elements: KakWin_FigStt(element, line kind) starts one, the Mdl calls add its pieces in
+// model values (ends first; radii signed, positive turning right, 0 infinite) and KakWin_FigEnd
+// ends it. Ending an element under the number of an earlier one replaces it. Pieces outside a
+// started element are ignored.
+RESULTWIN_API void KakWin_FigStt(int element, int lineKind);
+RESULTWIN_API void KakWin_FigMdlLin(double x1, double y1, double x2, double y2);
+RESULTWIN_API void KakWin_FigMdlArc(double x1, double y1, double x2, double y2, double radius);
+RESULTWIN_API void KakWin_FigMdlClo(double x1, double y1, double x2, double y2, double startRadius, double paramA,
+                                    double endRadius);
+// A hollow circle about (a, b).
+RESULTWIN_API void KakWin_FigMdlCir(double a, double b, double r);
+RESULTWIN_API void KakWin_FigEnd(void);
+// A point kind's six style attributes (0 shape, 2 colour, 3 size; kind_styles.h), read and set;
+// 0, or -1 without an array. Kinds are shared: a caller gives back what it changed.
+RESULTWIN_API int KakWin_GetPntHan(int kind, int32_t attributes[6]);
+RESULTWIN_API int KakWin_ChgPntHan(int kind, const int32_t attributes[6]);
+// 1: a scale bar at the bottom left of the figure; 0 (as created): none.
+RESULTWIN_API void KakWin_SclBarDsp(int on);
 
 // 0 after a full set of entries: fit the view to their extent; 1 after a change: keep the view.
 RESULTWIN_API void KakWin_Drw(int mode);

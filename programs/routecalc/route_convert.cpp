@@ -76,8 +76,9 @@ int StationToAddDist(RouteState& route, int32_t station, double plus, double* ad
 
 int PointNameConditions(RouteState& route, HWND screen) {
     const int result = SenkeiJoken(screen);
+    // The route keeps a copy of the conditions (its default IP name): it takes the new ones too.
     if (result == 0)
-        route.Server()->ReloadConditions();
+        route.ReloadConditions();
     return result;
 }
 

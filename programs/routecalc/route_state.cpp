@@ -218,6 +218,11 @@ int RouteState::GetStartKata(records::RouteStartKata* out) const {
     return 0;
 }
 
+void RouteState::ReloadConditions() {
+    m_server->ReloadConditions();
+    m_server->GetConditions(&m_conditions);
+}
+
 std::u16string RouteState::GetDefaultIpName() const {
     char16_t name[std::size(AlignConditions{}.ipName)];
     std::memcpy(name, m_conditions.ipName, sizeof name);

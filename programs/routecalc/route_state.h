@@ -81,6 +81,8 @@ public:
     double MinAddDist() const;
 
     Cal_Server* Server() { return m_server.get(); }
+    // The server reads its conditions again, and the route takes them (the default IP name).
+    void ReloadConditions();
     const AlignConditions& Conditions() const { return m_conditions; }
     int16_t SinKeta() const { return m_sinKeta; }
     int32_t SinHoho() const { return m_sinHoho; }

@@ -169,7 +169,6 @@ TEST_F(Server, PlainFunctionsRoundThroughMathkit) {
     EXPECT_NEAR(Angle_Normal(1, 1, -rad), 2 * M_PI - (10 + 0.1 / 3600) * M_PI / 180, 1e-14);
     EXPECT_NEAR(Angle_Normal(0, 1, 2 * M_PI + 0.5), Angle_Marrtn(0, 1, 0.5), 1e-12);
     EXPECT_EQ(Length_Cal(1, 2, 4, 6), 5.0);
-    EXPECT_NE(SenkeiJoken(nullptr), 0) << "the dialog is not built: never confirmed";
     Cal_Server server;
     double xy[2] = {1.23456789, 2.3456789}, x = 3.3, y = 4.4, v = 5.55555;
     EXPECT_EQ(server.AdjustPoint(xy), 0);

@@ -1,6 +1,8 @@
 // The figure window: entries, the fit to their extent and the kept view, the own zoom and pan
 // buttons, and the pixels of the built-in kinds at the places the fit puts them.
 
+#include "outside/alignkit/tests/integrator.h"
+#include "outside/resultwin/figure_elements.h"
 #include "outside/resultwin/figure_model.h"
 #include "outside/resultwin/figure_window.h"
 #include "outside/resultwin/resultwin.h"
@@ -14,6 +16,9 @@
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace olza::resultwin {
 namespace {
@@ -201,6 +206,203 @@ TEST_F(FigureWindow, OwnButtonsZoomPanAndFitAgain) {
     tap(find_control(KakWin_Wnd(), kPanRight));
     EXPECT_NE(PixelAt(70, 106), kStation);
     EXPECT_EQ(PixelAt(20, 106), kStation) << "the view went right, the figure left by a quarter";
+}
+
+
+// A point of the clothoid from the origin heading along +X with curvature k1 to k2 over length
+// L, at s along it: the alignkit tests' own integration.
+ModelPoint ClothoidAt(double k1, double k2, double L, double s) {
+    const alignkit_test::State end = alignkit_test::integrate({0, 0, 0}, k1, k1 + (k2 - k1) * s / L, s, 0.01);
+    return {end.x, end.y};
+}
+
+// The least distance from a point to a polyline.
+double DistanceTo(const Polyline& line, ModelPoint p) {
+    double best = 1e300;
+    for (size_t i = 1; i < line.size(); ++i) {
+        const ModelPoint a = line[i - 1], b = line[i];
+        const double dx = b.v1 - a.v1, dy = b.v2 - a.v2;
+        const double len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((p.v1 - a.v1) * dx + (p.v2 - a.v2) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        best = std::min(best, std::hypot(a.v1 + t * dx - p.v1, a.v2 + t * dy - p.v2));
+    }
+    return best;
+}
+
+TEST(FigureElements, ArcsTurnByTheSignOfTheirRadiusAndStayOnTheirCircle) {
+    // A quarter circle from (0, 0) to (100, 100): turning right its centre is (0, 100), turning
+    // left (100, 0).
+    struct Case {
+        double r, c1, c2;
+    } cases[] = {{100, 0, 100}, {-100, 100, 0}};
+    for (const Case& c : cases) {
+        const Polyline arc = ArcPolyline(0, 0, 100, 100, c.r);
+        ASSERT_GT(arc.size(), 10u);
+        EXPECT_EQ(arc.front().v1, 0);
+        EXPECT_EQ(arc.back().v2, 100);
+        for (const ModelPoint& p : arc)
+            EXPECT_NEAR(std::hypot(p.v1 - c.c1, p.v2 - c.c2), 100, 1e-9) << c.r;
+    }
+    // A chord longer than the diameter, or no radius: the segment.
+    EXPECT_EQ(ArcPolyline(0, 0, 300, 0, 100).size(), 2u);
+    EXPECT_EQ(ArcPolyline(0, 0, 30, 0, 0).size(), 2u);
+}
+
+TEST(FigureElements, ClothoidsFollowTheSeries) {
+    // From radius 100 turning left to straight, A 100: 100 m turning 0.5 rad; and the same
+    // turning right from straight to radius 200, A 150 (112.5 m).
+    struct Case {
+        double r1, A, r2, k1, k2, L;
+    } cases[] = {{-100, 100, 0, -0.01, 0, 100}, {0, 150, 200, 0, 0.005, 112.5}};
+    for (const Case& c : cases) {
+        const ModelPoint end = ClothoidAt(c.k1, c.k2, c.L, c.L);
+        const Polyline clo = ClothoidPolyline(0, 0, end.v1, end.v2, c.r1, c.A, c.r2);
+        ASSERT_GT(clo.size(), 10u) << c.r1;
+        for (double s : {c.L / 4, c.L / 2, 3 * c.L / 4})
+            // Within the pieces' own sagitta (a straight would be metres off).
+            EXPECT_LT(DistanceTo(clo, ClothoidAt(c.k1, c.k2, c.L, s)), 0.05) << c.r1 << " at " << s;
+    }
+    // Turned and moved: the same shape from (10, 20) heading +Y.
+    const ModelPoint end = ClothoidAt(-0.01, 0, 100, 100), mid = ClothoidAt(-0.01, 0, 100, 50);
+    const Polyline turned = ClothoidPolyline(10, 20, 10 - end.v2, 20 + end.v1, -100, 100, 0);
+    EXPECT_LT(DistanceTo(turned, {10 - mid.v2, 20 + mid.v1}), 0.05);
+    // No length: the segment.
+    EXPECT_EQ(ClothoidPolyline(0, 0, 10, 0, 100, 50, 100).size(), 2u);
+    EXPECT_EQ(ClothoidPolyline(0, 0, 10, 0, 100, 0, 200).size(), 2u);
+}
+
+TEST(FigureElements, ValuesOfADamagedRecordGiveAShortFiniteLine) {
+    // Found by the fuzzer: a turn too large to count in pieces.
+    const double huge = 1e308, tiny = 1e-300;
+    const struct {
+        double r1, A, r2;
+    } clothoids[] = {{tiny, 100, 0}, {0, huge, 100}, {huge, 1e-3, -tiny}, {100, std::nan(""), 0}, {-100, 100, HUGE_VAL}};
+    for (const auto& c : clothoids) {
+        const Polyline line = ClothoidPolyline(0, 0, 100, 50, c.r1, c.A, c.r2);
+        ASSERT_GE(line.size(), 2u);
+        EXPECT_LE(line.size(), 65u);
+        EXPECT_EQ(line.front().v1, 0);
+        EXPECT_EQ(line.back().v2, 50);
+        for (const ModelPoint& p : line)
+            EXPECT_TRUE(std::isfinite(p.v1) && std::isfinite(p.v2)) << c.r1 << " " << c.A << " " << c.r2;
+    }
+    for (double r : {tiny, -tiny, huge, std::nan(""), 50.0000001}) {
+        const Polyline line = ArcPolyline(0, 0, 100, 0, r);
+        EXPECT_LE(line.size(), 65u);
+        for (const ModelPoint& p : line)
+            EXPECT_TRUE(std::isfinite(p.v1) && std::isfinite(p.v2)) << r;
+    }
+}
+
+TEST_F(FigureWindow, FigureElementsDrawAsLinesAndClearingRemovesEverything) {
+    ASSERT_EQ(KakWin_Lnk(m_screen, kArea, 0, 0), 0);
+    EnterTwo();
+    KakWin_FigMdlArc(0, 0, 100, 100, 100); // outside a figure: ignored
+    KakWin_FigStt(1, 101);
+    KakWin_FigMdlArc(0, 0, 100, 100, 100);
+    KakWin_FigEnd();
+    KakWin_Drw(0);
+    // The arc's middle (70.71, 29.29) in the fitted area (see above): 1.08 pixels a unit.
+    const int x = static_cast<int>(std::lround(100 + (29.289 - 50) * 1.08));
+    const int y = static_cast<int>(std::lround(70 - (70.711 - 50) * 1.08));
+    bool green = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            green = green || PixelAt(x + dx, y + dy) == RGB(0, 128, 0);
+    EXPECT_TRUE(green);
+    save_screenshot("resultwin_arc");
+    KakWin_DrwClr();
+    KakWin_Drw(0);
+    EXPECT_EQ(PixelAt(46, 124), kWhite);
+    EXPECT_NE(PixelAt(x, y), RGB(0, 128, 0));
+    double v1 = 0, v2 = 0;
+    EXPECT_EQ(KakWin_GetPntCrd(1, &v1, &v2), -1);
+    // Clearing also drops an element being collected: its pieces and its end add nothing.
+    KakWin_FigStt(3, 101);
+    KakWin_DrwClr();
+    KakWin_FigMdlArc(0, 0, 100, 100, 100);
+    KakWin_FigEnd();
+    EnterTwo();
+    KakWin_Drw(0);
+    EXPECT_NE(PixelAt(x, y), RGB(0, 128, 0));
+}
+
+// Two elements fitted without points: a circle of radius 10 about the origin (kind 101, green)
+// and a segment along v1 = -5 (a kind without a style: grey). The extent is 20 across, so the
+// 200 × 140 area shows 5.4 pixels a unit about its middle (100, 70).
+TEST_F(FigureWindow, FigureElementsAreDrawnFittedAndReplacedByNumber) {
+    constexpr COLORREF kGreen = RGB(0, 128, 0), kGrey = RGB(128, 128, 128);
+    ASSERT_EQ(KakWin_Lnk(m_screen, kArea, 0, 0), 0);
+    KakWin_FigStt(1, 101);
+    KakWin_FigMdlCir(0, 0, 10);
+    KakWin_FigEnd();
+    KakWin_FigStt(2, 7);
+    KakWin_FigMdlLin(-5, -10, -5, 10);
+    KakWin_FigEnd();
+    KakWin_FigMdlCir(0, 0, 3); // outside FigStt and FigEnd: nothing
+    KakWin_Drw(0);
+    EXPECT_EQ(PixelAt(100, 16), kGreen) << "the circle's top";
+    EXPECT_EQ(PixelAt(154, 70), kGreen) << "its right";
+    EXPECT_EQ(PixelAt(100, 70), kWhite) << "a circle is not filled";
+    EXPECT_EQ(PixelAt(84, 70), kWhite) << "the stray circle of radius 3";
+    EXPECT_EQ(PixelAt(100, 97), kGrey) << "the segment";
+    save_screenshot("resultwin_elements");
+    // Element 1 again, with radius 5: it replaces the first in the kept view.
+    KakWin_FigStt(1, 101);
+    KakWin_FigMdlCir(0, 0, 5);
+    KakWin_FigEnd();
+    KakWin_Drw(1);
+    EXPECT_EQ(PixelAt(100, 16), kWhite);
+    EXPECT_EQ(PixelAt(100, 43), kGreen);
+    EXPECT_EQ(PixelAt(60, 97), kGrey) << "element 2 stays";
+}
+
+// A point kind restyled (a red circle 12 pixels across) is drawn so in every figure of the
+// process until its old attributes are given back.
+TEST_F(FigureWindow, ARestyledKindDrawsItsShapeColourAndSizeUntilRestored) {
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    int32_t before[6] = {};
+    ASSERT_EQ(KakWin_GetPntHan(3, before), 0);
+    EXPECT_EQ(before[2], static_cast<int32_t>(RGB(0, 0, 0))) << "the built-in black dot";
+    const int32_t mark[6] = {8, before[1], 0x0000FF, 12, 0, 1};
+    ASSERT_EQ(KakWin_ChgPntHan(3, mark), 0);
+    int32_t read[6] = {};
+    ASSERT_EQ(KakWin_GetPntHan(3, read), 0);
+    EXPECT_TRUE(std::equal(read, read + 6, mark));
+    EXPECT_EQ(KakWin_GetPntHan(3, nullptr), -1);
+
+    auto draw = [this] {
+        KakWin_Del();
+        KakWin_Crt();
+        EXPECT_EQ(KakWin_Lnk(m_screen, kArea, 0, 0), 0);
+        KakWin_SelPntHan(3);
+        KakWin_EntPnt(1, 1, u"", 0, 0);
+        KakWin_EntPnt(2, 2, u"", 100, 100);
+        KakWin_Drw(0);
+    };
+    // (0, 0) lands at (46, 124); 4 pixels right of it is inside a circle of radius 6.
+    draw();
+    EXPECT_EQ(PixelAt(46, 124), kRed);
+    EXPECT_EQ(PixelAt(50, 124), kRed);
+    save_screenshot("resultwin_restyled_kind");
+    ASSERT_EQ(KakWin_ChgPntHan(3, before), 0);
+    draw();
+    EXPECT_EQ(PixelAt(46, 124), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(50, 124), kWhite) << "the dot again";
+}
+
+TEST_F(FigureWindow, TheScaleBarShowsOnlyWhenAskedFor) {
+    ASSERT_EQ(KakWin_Lnk(m_screen, kArea, 0, 0), 0);
+    EnterTwo();
+    KakWin_Drw(0);
+    EXPECT_EQ(PixelAt(8, 133), kWhite) << "none as created";
+    KakWin_SclBarDsp(1);
+    KakWin_Drw(1);
+    EXPECT_EQ(PixelAt(8, 133), RGB(0, 0, 0));
+    KakWin_SclBarDsp(0);
+    KakWin_Drw(1);
+    EXPECT_EQ(PixelAt(8, 133), kWhite);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "programs/crosscalc/computations.h"
 #include "programs/crosscalc/entry_list.h"
+#include "programs/crosscalc/recompute.h"
+#include "programs/crosscalc/screen_codes.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -149,6 +151,47 @@ TEST_F(CrossEntryList, AFailedReadHandsOnAZeroRecord) {
     EXPECT_EQ(list.ReadEntry(0, &read), -1);
     EXPECT_EQ(read.method(), 0);
     EXPECT_TRUE(SameBytes(read, CalcRecord{}));
+}
+
+// Code 100 opens the current entry in its method's screen; what cannot be shown goes back to
+// the menu instead of looping without a screen.
+TEST_F(CrossEntryList, AStoredEntryOpensItsMethodsScreenOrTheMenu) {
+    const int part = Create(u"W");
+    EXPECT_EQ(StoredEntryScreen(list), kCodeMenu) << "no entries";
+    ASSERT_EQ(list.AppendEntry(Circles(1, 2, u"P")), 0);
+    CalcRecord unknown = Circles(1, 2, u"P");
+    unknown.bytes[0] = 7;
+    ASSERT_EQ(list.AppendEntry(unknown), 0);
+    ASSERT_EQ(list.AppendEntry(Circles(1, 2, u"P")), 0);
+    list.SetCurEntry(0);
+    EXPECT_EQ(StoredEntryScreen(list), 131);
+    list.SetCurEntry(1);
+    EXPECT_EQ(StoredEntryScreen(list), kCodeMenu) << "method 7";
+    list.SetCurEntry(3);
+    EXPECT_EQ(StoredEntryScreen(list), kCodeMenu) << "a new calculation has no record";
+    JDbNodeLoc node{};
+    ASSERT_TRUE(ListNode(part, &node));
+    int data = -1;
+    ASSERT_EQ(JDbData0top(node.part, node.node, node.slot, &data), 0);
+    const uint8_t shorter[64] = {2};
+    ASSERT_EQ(JDbData0put(node.part, node.node, node.slot, &data, 64, shorter), 0);
+    list.SetCurEntry(0);
+    EXPECT_EQ(StoredEntryScreen(list), kCodeMenu) << "a failed read";
+}
+
+// A division count from the store beyond what a record may hold has no result, however large.
+TEST(CrossRecompute, DivisionCountsOutsideTwoToNinetyNineHaveNoResult) {
+    const XY points[4] = {{0, 0}, {10, 20}, {}, {}};
+    for (int n : {-5, 0, 1, 100, 2147483647}) {
+        DivideLineRecord m;
+        m.divisions = n;
+        Outcome o;
+        EXPECT_EQ(Recompute(Rounding{0, 4, 1, 3, 1}, CalcRecord::from(m), points, &o), -1) << n;
+        EXPECT_TRUE(o.xs.empty()) << n;
+    }
+    EXPECT_EQ(NextDivisionNo(10, 0, 0), 11) << "a step of 0 counts as 1";
+    EXPECT_EQ(NextDivisionNo(10, 0, 1), 9);
+    EXPECT_EQ(NextDivisionNo(10, 3, 0), 13);
 }
 
 TEST_F(CrossEntryList, RenamingKeepsTheNumberAndNoFreeNumberTakesNothingOver) {

@@ -422,7 +422,6 @@ TEST_F(Calc, ElementKindAndTheElementScreensConversions) {
     EXPECT_NEAR(plus, 5.5, 1e-12);
     ASSERT_EQ(StationToAddDist(route, -1, 15, &add), 0);
     EXPECT_EQ(add, -5);
-    EXPECT_NE(PointNameConditions(route, nullptr), 0);
 }
 
 } // namespace

@@ -193,6 +193,21 @@ TEST_F(SharedHelpers, DoubleTapIsOkOnlyWithASelectedRow) {
     EXPECT_EQ(s_oks, 1);
 }
 
+TEST_F(SharedHelpers, SearchRowsAnswerTheRecordOfTheirSeqNumber) {
+    // Sorted lists show the rows out of order: the number in the first column says the record.
+    AddRows({u"  3", u" 12", u"  1", u"x"});
+    EXPECT_EQ(ListSelectedRow(m_list), -1);
+    EXPECT_EQ(ListSeqOfRow(m_list, -1), -1);
+    EXPECT_EQ(ListSeqOfRow(m_list, 0), 2);
+    EXPECT_EQ(ListSeqOfRow(m_list, 1), 11);
+    EXPECT_EQ(ListSeqOfRow(m_list, 2), 0);
+    EXPECT_EQ(ListSeqOfRow(m_list, 3), -1) << "a row without a number stands for no record";
+    LVITEM sel{};
+    sel.stateMask = sel.state = LVIS_SELECTED;
+    SendMessage(m_list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&sel));
+    EXPECT_EQ(ListSelectedRow(m_list), 1);
+}
+
 TEST_F(SharedHelpers, CheckRowsTurnLeftOfTheIconOrOnADoubleTap) {
     AddRows({u"1", u"2"});
     LRESULT result = -1;

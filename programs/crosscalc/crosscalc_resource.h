@@ -1,0 +1,39 @@
+#pragma once
+// Resource ids of the intersection program.
+
+#define IDD_CALC_MENU 129
+#define IDD_SEARCH 136
+#define IDD_RECALC 138
+
+// Menu.
+#define IDC_MENU_TITLE 1000
+#define IDC_MENU_END 1001
+#define IDC_MENU_SEARCH 1002
+#define IDC_MENU_SPARE1 1003
+#define IDC_MENU_SPARE2 1004
+#define IDC_MENU_SPARE3 1005
+#define IDC_MENU_SPARE4 1006
+#define IDC_MENU_NAME 1007
+#define IDC_METHOD1 1008
+#define IDC_METHOD2 1009
+#define IDC_METHOD3 1010
+#define IDC_METHOD4 1011
+#define IDC_METHOD5 1012
+#define IDC_METHOD6 1013
+
+// Search.
+#define IDC_SEARCH_NEW 1001
+#define IDC_SEARCH_COUNT 1014
+#define IDC_SEARCH_LIST 1034
+
+// Batch recalculation.
+#define IDC_RECALC_PART 1047
+#define IDC_RECALC_LABEL1 1048
+#define IDC_RECALC_LABEL2 1049
+#define IDC_RECALC_LABEL3 1050
+#define IDC_RECALC_LABEL4 1051
+#define IDC_RECALC_VALUE1 1052
+#define IDC_RECALC_VALUE2 1053
+#define IDC_RECALC_VALUE3 1054
+#define IDC_RECALC_VALUE4 1055
+#define IDC_RECALC_METHOD 1056
