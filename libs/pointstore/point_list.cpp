@@ -121,8 +121,13 @@ bool refuse_shared(int record, bool xyz) {
     const PointIndex& p = points();
     int32_t mine = (xyz ? p.xyz : p.avd)[static_cast<size_t>(record)];
     StoreFile own;
-    int32_t target = secondary_target(triple_file(xyz, StoreFile::Mode::read, own), mine, sizeof(Triple));
-    if (!secondary_index_valid(target) || !secondary_named(target, record, xyz))
+    StoreFile& file = triple_file(xyz, StoreFile::Mode::read, own);
+    int32_t target = secondary_target(file, mine, sizeof(Triple));
+    // An append past a torn last record pads that record whole: a point naming it would read
+    // values never given.
+    int32_t torn = target != mine ? torn_record(file, sizeof(Triple)) : -1;
+    bool shared = secondary_index_valid(target) && secondary_named(target, record, xyz);
+    if (!shared && !(secondary_index_valid(torn) && secondary_named(torn, record, xyz)))
         return false;
     SetLastError(ERROR_INVALID_DATA);
     show_box(u"座標データが壊れています。", u"エラー", kIconStop);

@@ -87,6 +87,13 @@ int32_t secondary_target(StoreFile& file, int32_t index, size_t size) {
     return end < static_cast<uint64_t>(kRecords) ? static_cast<int32_t>(end) : -1;
 }
 
+int32_t torn_record(StoreFile& file, size_t size) {
+    auto length = file ? file.size() : std::nullopt;
+    if (!length || *length % size == 0 || *length / size >= static_cast<uint64_t>(kRecords))
+        return -1;
+    return static_cast<int32_t>(*length / size);
+}
+
 bool read_secondary(StoreFile& file, const std::u16string& path, int32_t index, void* record, size_t size) {
     std::memset(record, 0, size);
     if (!secondary_index_valid(index))

@@ -32,6 +32,9 @@ std::optional<int32_t> write_secondary(StoreFile& file, int32_t index, const voi
 // The index such a write would take (-1 when it would be past the table's records); a file
 // not open counts as empty.
 int32_t secondary_target(StoreFile& file, int32_t index, size_t size);
+// The index of a partial last record (a torn tail that an append skips and so makes whole);
+// -1 when there is none.
+int32_t torn_record(StoreFile& file, size_t size);
 // Both on one open file (opened to update, or created): the owner's record (or zeros) is read
 // into record, change alters it there, and it is written back as write_secondary does.
 std::optional<int32_t> update_secondary(StoreFile& file, int32_t index, void* record, size_t size,
