@@ -226,7 +226,8 @@ TEST_F(LinkServer, DroppedNodeIsRemovedThenFoundAgain) {
     const std::vector<Case> cases = {
         {kLinkLocal, "<N>TS1234567</N><LL>0</LL>",
          [](const std::string& line) { return linkhost::local_instrument()->control(line); }},
-        {kLinkTcpIp, "<N>TS1234567</N><LL>9</LL>", [&](const std::string& line) { return sim.control(line); }},
+        {kLinkTcpIp, "<N>TS1234567</N><LL>9</LL>",
+         [&](const std::string& line) { return sim.control(line); }},
     };
     create();
     ASSERT_EQ(raw().RegisterFI(IID_ILinkMessageSink, m_client->sink(2), 2, LinkClient::kSerial), S_OK);

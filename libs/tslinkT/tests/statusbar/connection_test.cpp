@@ -14,9 +14,9 @@
 
 namespace {
 
+using tsbar_test::inside_next_screen;
 using tsbar_test::run_for;
 using tsbar_test::run_until;
-using tsbar_test::inside_next_screen;
 using tsbar_test::StatusBarTest;
 
 size_t thread_count() {
