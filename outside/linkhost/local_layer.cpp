@@ -1,5 +1,6 @@
 // "LL Local": the simulated instrument in this process. Its node appears as soon as the layer
-// is enabled; opening the node connects the instrument, disabling disconnects it.
+// is enabled; opening the node connects the instrument, disabling disconnects it, and the
+// instrument's `drop` control removes the node.
 
 #include "outside/linkhost/link_layers.h"
 #include "outside/linkhost/local_instrument.h"
@@ -35,9 +36,19 @@ public:
             return;
         LayerEvents& events = m_events;
         const int kind = m_kind;
-        instrument->attach([&events, kind](int destination, int source, std::vector<uint8_t> message) {
-            events.message(kind, destination, source, std::move(message));
-        });
+        const std::weak_ptr<tssim::Instrument> weak = instrument;
+        instrument->attach(
+            [&events, kind](int destination, int source, std::vector<uint8_t> message) {
+                events.message(kind, destination, source, std::move(message));
+            },
+            // Dropped: the node goes as if its cable were pulled; enabling the layer again
+            // finds it anew.
+            [&events, kind, weak] {
+                if (const auto dropped = weak.lock()) {
+                    dropped->detach();
+                    events.node_removed(kind, dropped->node_name());
+                }
+            });
     }
 
     void disable() override {

@@ -48,12 +48,13 @@ std::string Instrument::serial_device() const {
     return m_peer ? m_peer->device_path() : std::string();
 }
 
-void Instrument::attach(Outbox outbox) {
+void Instrument::attach(Outbox outbox, std::function<void()> drop) {
     detach();
     {
         std::lock_guard g(m_lock);
         const uint64_t now = olza::clock_now_ms();
         m_outbox = std::move(outbox);
+        m_drop = std::move(drop);
         m_stop = false;
         m_authenticated = false;
         m_edm = false;
@@ -90,6 +91,7 @@ void Instrument::detach() {
     m_worker.join();
     std::lock_guard g(m_lock);
     m_outbox = nullptr;
+    m_drop = nullptr;
     std::lock_guard s(m_serial_lock);
     m_serial_in.clear();
 }
@@ -289,7 +291,21 @@ std::string Instrument::control(const std::string& line) {
                "on|off | "
                "tilt X Y | bias N FACE S | lock | "
                "unlock | "
-               "mute | unmute | notify ID HEX... | serial | camera";
+               "mute | unmute | drop | notify ID HEX... | serial | camera";
+    if (cmd == "drop") {
+        // Outside the lock: the link's end may detach the instrument.
+        std::function<void()> drop;
+        {
+            std::lock_guard g(m_lock);
+            if (!m_outbox)
+                return "error: not connected";
+            drop = m_drop;
+        }
+        if (!drop)
+            return "error: this link cannot be dropped";
+        drop();
+        return "ok";
+    }
     std::lock_guard g(m_lock);
     const uint64_t now = olza::clock_now_ms();
     if (cmd == "look") {

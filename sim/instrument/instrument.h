@@ -54,8 +54,9 @@ public:
     std::string serial_device() const;
 
     // The link is up: the instrument starts reporting and answers requests. Each attach is a new
-    // session (the authentication is asked for again).
-    void attach(Outbox outbox);
+    // session (the authentication is asked for again). drop is how the link's own end cuts the
+    // link (the `drop` control); it is called outside the instrument's lock and may detach.
+    void attach(Outbox outbox, std::function<void()> drop = {});
     // The link is down: the instrument's thread has ended when this returns.
     void detach();
     bool attached() const;
@@ -165,6 +166,7 @@ private:
 
     mutable std::mutex m_lock;
     Outbox m_outbox;
+    std::function<void()> m_drop;
     std::thread m_worker;
     bool m_stop = false;
     uint64_t m_caught_up_to = 0;

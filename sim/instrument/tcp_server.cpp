@@ -118,10 +118,21 @@ void TcpInstrumentServer::serve(int fd) {
                       m_instrument.function_interfaces()};
     if (!write_all(fd, hello_frame(hello)))
         return;
-    // The outbox runs under the instrument's lock, which already keeps writes apart.
-    m_instrument.attach([fd](int destination, int source, std::vector<uint8_t> message) {
-        write_all(fd, message_frame(destination, source, message.data(), message.size()));
-    });
+    {
+        std::lock_guard g(m_serving_lock);
+        m_serving = fd;
+    }
+    // The outbox runs under the instrument's lock, which already keeps writes apart. A drop
+    // ends the connection as a lost cable would: the loop below sees it closed.
+    m_instrument.attach(
+        [fd](int destination, int source, std::vector<uint8_t> message) {
+            write_all(fd, message_frame(destination, source, message.data(), message.size()));
+        },
+        [this, fd] {
+            std::lock_guard g(m_serving_lock);
+            if (m_serving == fd)
+                ::shutdown(fd, SHUT_RDWR);
+        });
     FrameReader reader;
     uint8_t buffer[16384];
     while (!stopping()) {
@@ -150,6 +161,8 @@ void TcpInstrumentServer::serve(int fd) {
             break;
     }
     m_instrument.detach();
+    std::lock_guard g(m_serving_lock);
+    m_serving = -1;
 }
 
 } // namespace tssim

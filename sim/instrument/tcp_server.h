@@ -6,6 +6,7 @@
 #include "sim/instrument/instrument.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -52,6 +53,9 @@ private:
     void serve(int fd) override;
 
     Instrument& m_instrument;
+    // The connection being served, for the `drop` control (-1 between connections).
+    std::mutex m_serving_lock;
+    int m_serving = -1;
 };
 
 // A listening socket at host (numeric IPv4) and port (0 picks a free one, given in bound_port);

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using link_test::LinkClient;
 
 namespace {
@@ -207,4 +211,57 @@ TEST_F(LinkServer, NodeRemovedWhenTheSimulatorProcessEnds) {
     EXPECT_EQ(removed->text, "<N>TS1234567</N><LL>9</LL>");
     EXPECT_EQ(raw().EnumerateFIs(), E_NO_ACTIVE_NETWORK_CONNECTION);
     EXPECT_EQ(raw().DisableLinkLayer(kLinkTcpIp), S_OK);
+}
+
+// The instrument's end drops a connected node, in process and over TCP: the node is removed, the
+// network is gone, and enabling the layer again finds the node anew with a working session.
+TEST_F(LinkServer, DroppedNodeIsRemovedThenFoundAgain) {
+    link_test::SimProcess sim;
+    ASSERT_FALSE(sim.address().empty());
+    struct Case {
+        LONG kind;
+        std::string text;
+        std::function<std::string(const std::string&)> control;
+    };
+    const std::vector<Case> cases = {
+        {kLinkLocal, "<N>TS1234567</N><LL>0</LL>",
+         [](const std::string& line) { return linkhost::local_instrument()->control(line); }},
+        {kLinkTcpIp, "<N>TS1234567</N><LL>9</LL>",
+         [&](const std::string& line) { return sim.control(line); }},
+    };
+    create();
+    ASSERT_EQ(raw().RegisterFI(IID_ILinkMessageSink, m_client->sink(2), 2, LinkClient::kSerial), S_OK);
+    // In process first: with TcpAddress set, "LL Local" has no node.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.kind == kLinkTcpIp) {
+            HKEY key = nullptr;
+            DWORD disposition = 0;
+            ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\linkhost", 0, nullptr, 0,
+                                     KEY_SET_VALUE, nullptr, &key, &disposition),
+                      ERROR_SUCCESS);
+            const std::u16string address = olza::from_utf8(sim.address());
+            RegSetValueEx(key, u"TcpAddress", 0, REG_SZ, reinterpret_cast<const BYTE*>(address.c_str()),
+                          static_cast<DWORD>((address.size() + 1) * sizeof(char16_t)));
+            RegCloseKey(key);
+        }
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            m_client->clear_events();
+            ASSERT_EQ(raw().EnableLinkLayer(c.kind), S_OK);
+            ASSERT_TRUE(m_client->wait_event(kEventNodeFound, c.text));
+            ASSERT_EQ(raw().OpenNode(c.kind, "TS1234567"), S_OK);
+            ASSERT_EQ(raw().SetActiveNetwork(c.kind, "TS1234567"), S_OK);
+            EXPECT_EQ(ImStopMeasurement(*m_client), 0x20000019); // a fresh, unauthenticated session
+            EXPECT_EQ(c.control("drop"), "ok");
+            const auto removed = m_client->wait_event(kEventNodeRemoved);
+            ASSERT_TRUE(removed);
+            EXPECT_EQ(removed->text, c.text);
+            EXPECT_EQ(raw().EnumerateFIs(), E_NO_ACTIVE_NETWORK_CONNECTION);
+            if (c.kind == kLinkLocal) { // over TCP the simulator sees the close in its own time
+                EXPECT_EQ(c.control("drop"), "error: not connected");
+            }
+            EXPECT_EQ(raw().DisableLinkLayer(c.kind), S_OK);
+        }
+    }
 }

@@ -496,6 +496,11 @@ TEST_F(SimInstrument, ControlLines) {
     EXPECT_EQ(ImStopMeasurement(*link), kImSuccess);
     EXPECT_EQ(instrument->control("fly away").rfind("error:", 0), 0u);
     EXPECT_EQ(instrument->control("serial"), "loopback");
+    // This link has no end that can cut it; unattached there is nothing to drop.
+    EXPECT_EQ(instrument->control("drop"), "error: this link cannot be dropped");
+    EXPECT_TRUE(instrument->attached());
+    instrument->detach();
+    EXPECT_EQ(instrument->control("drop"), "error: not connected");
 }
 
 // The control lines over TCP (olza-tssim --control): each answer's lines, then an empty line;

@@ -14,6 +14,7 @@
 
 namespace {
 
+using tsbar_test::inside_next_screen;
 using tsbar_test::run_for;
 using tsbar_test::run_until;
 using tsbar_test::StatusBarTest;
@@ -245,6 +246,34 @@ TEST_F(Connection, StopWhileThePollThreadSendsDoesNotHang) {
     ASSERT_TRUE(run_until([&] { return stopped; }));
     view().on_event = nullptr;
     EXPECT_EQ(TSLINKFini(), 0);
+}
+
+// The instrument's end drops the link: event 0 comes again, and as soon as the node is found
+// again the instrument connects anew (event 1, the level screen, the controls).
+TEST_F(Connection, DroppedLinkRepeatsEventZeroThenConnectsAgain) {
+    ASSERT_TRUE(ready());
+    bool second_level = false;
+    inside_next_screen([&](HWND level) {
+        second_level = true;
+        run_until([&] { return tsbar_test::range_text(level) == u"コンペンセータ：範囲内"; });
+        olza::testkit::tap(olza::testkit::find_control(level, IDOK));
+    });
+    const size_t from = view().events().size();
+    ASSERT_EQ(instrument().control("drop"), "ok");
+    ASSERT_TRUE(run_until([&] { return view().count(1) == 2; }));
+    ASSERT_TRUE(run_until([&] { return IsWindowEnabled(control(1008)) != FALSE; }));
+    const auto again = view().since(from, {10});
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.front(), 0) << ::testing::PrintToString(again);
+    EXPECT_EQ(std::count(again.begin(), again.end(), 1), 1) << ::testing::PrintToString(again);
+    EXPECT_TRUE(second_level);
+    const size_t zeros = view().count(0);
+    run_for(1500);
+    EXPECT_EQ(view().count(0), zeros) << "event 0 goes on after the second connection";
+    EXPECT_NE(line(1010).find(u"HA:"), std::u16string::npos);
+    // The new session measures.
+    ASSERT_EQ(TSLINKStartDistWithAve(1), 0);
+    EXPECT_TRUE(run_until([&] { return view().count(20) > 0; })) << ::testing::PrintToString(view().since(0));
 }
 
 TEST_F(Connection, NegativeCountStartsNothing) {

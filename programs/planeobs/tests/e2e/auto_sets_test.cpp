@@ -315,6 +315,38 @@ TEST_F(AutoSetsOnInstrument, LostPrismAbortsAndARestartGoesOnWhereItStopped) {
     EXPECT_TRUE(seen->others.empty()) << seen->Others();
 }
 
+// An instrument that offers narrow grip (capability reply word 2 bit 21), with setting 90 on:
+// at each turn's end the run takes the identity-tracking branch (the distance stopped and
+// started again on the held prism) and still ends in the accuracy check with every face.
+class AutoSetsWithNarrowGrip : public AutoSetsOnInstrument {
+protected:
+    void ShapeWorld(tssim::World& world) override {
+        AutoSetsOnInstrument::ShapeWorld(world);
+        world.capability_words[1] |= 0x00200000u;
+    }
+};
+
+TEST_F(AutoSetsWithNarrowGrip, FullyAutomaticRunsTheIdentityTrackingBranch) {
+    FirstFaceByHand({{3, true}, {4, true}});
+    for (const char16_t* t : {u"KansokuSa0", u"KyoriSa0"})
+        SetIntJkn(t, 20);
+    SetIntJkn(u"BaikakuSa0", 30);
+    TSLINKSetCnfMode(90, 1);
+    ASSERT_EQ(TSLINKGetStatus(7), 1);
+    auto seen = std::make_shared<RunScreens>();
+    seen->screenshot = "planeobs_auto_accuracy_check_narrow_grip";
+    StartRun(true, seen);
+    ASSERT_TRUE(run_until([&] { return !seen->checkTitle.empty(); }, 60000))
+        << StoredObservations().size() << " " << g_instrument->control("where") << " " << Narrow(Progress())
+        << " " << seen->Others();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen->boxes.size(), 1u);
+    EXPECT_TRUE(seen->others.empty()) << seen->Others();
+    EXPECT_EQ(seen->checkTitle, u"精度検査(1r～2r)");
+    EXPECT_EQ(seen->marks, (std::vector<std::u16string>{u"", u"○", u"○"}));
+    EXPECT_EQ(Faces().size(), 12u);
+}
+
 // An instrument of the kind the library reports as status 1 (capability reply word 2 bit 23):
 // its full-automatic run needs a distance for every 1r observation.
 class AutoSetsOnStatusOneKind : public AutoSetsOnInstrument {
