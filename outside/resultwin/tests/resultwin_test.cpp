@@ -303,9 +303,10 @@ TEST_F(FigureWindow, FigureElementsDrawAsLinesAndClearingRemovesEverything) {
     KakWin_FigMdlArc(0, 0, 100, 100, 100);
     KakWin_FigEnd();
     KakWin_Drw(0);
-    // The arc's middle (70.71, 29.29) in the fitted area (see above): 1.08 pixels a unit.
-    const int x = static_cast<int>(std::lround(100 + (29.289 - 50) * 1.08));
-    const int y = static_cast<int>(std::lround(70 - (70.711 - 50) * 1.08));
+    // The arc's middle (70.71, 29.29) in the fitted area (see above): below the legend's 29
+    // pixels, 0.79 pixels a unit about (100, 84.5).
+    const int x = static_cast<int>(std::lround(100 + (29.289 - 50) * 0.79));
+    const int y = static_cast<int>(std::lround(84.5 - (70.711 - 50) * 0.79));
     bool green = false;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
