@@ -77,7 +77,8 @@ std::optional<int32_t> write_open_secondary(StoreFile& file, int32_t index, cons
 
 } // namespace
 
-int32_t secondary_target(StoreFile& file, int32_t index, size_t size) {
+int32_t secondary_target(const std::u16string& path, int32_t index, size_t size) {
+    StoreFile file = StoreFile::open(path, StoreFile::Mode::read);
     auto length = file ? file.size() : std::optional<uint64_t>(0);
     if (!length)
         return -1;
@@ -87,24 +88,19 @@ int32_t secondary_target(StoreFile& file, int32_t index, size_t size) {
     return end < static_cast<uint64_t>(kRecords) ? static_cast<int32_t>(end) : -1;
 }
 
-int32_t torn_record(StoreFile& file, size_t size) {
-    auto length = file ? file.size() : std::nullopt;
-    if (!length || *length % size == 0 || *length / size >= static_cast<uint64_t>(kRecords))
-        return -1;
-    return static_cast<int32_t>(*length / size);
-}
-
-bool read_secondary(StoreFile& file, const std::u16string& path, int32_t index, void* record, size_t size) {
+bool read_secondary(const std::u16string& path, int32_t index, void* record, size_t size) {
     std::memset(record, 0, size);
     if (!secondary_index_valid(index))
         return true;
+    StoreFile file = StoreFile::open(path, StoreFile::Mode::read);
     if (!file)
         return !file_exists(path);
     return read_open_secondary(file, index, record, size);
 }
 
-std::optional<int32_t> write_secondary(StoreFile& file, int32_t index, const void* old_record, const void* record,
-                                       size_t size) {
+std::optional<int32_t> write_secondary(const std::u16string& path, int32_t index, const void* old_record,
+                                       const void* record, size_t size) {
+    StoreFile file = StoreFile::open(path, StoreFile::Mode::update_or_create);
     if (!file)
         return std::nullopt;
     return write_open_secondary(file, index, old_record, record, size);
