@@ -31,3 +31,72 @@ GEOPANE_API int32_t MapdbHai_Bmp(const char16_t* path, int32_t column1, int32_t 
 // Drops the background image and turns the view upright (the drawing files belong to the
 // store's background part).
 GEOPANE_API int32_t MapdbHai_Ini();
+
+// Picking: the host arms it and learns of each pick by a posted WM_COMMAND with its id.
+GEOPANE_API void MapWin_SetPicEvt(int32_t elementCommand, int32_t coordinateCommand, int32_t mode,
+                                  int32_t mask);
+GEOPANE_API int32_t MapWin_GetPicCrd(double* x, double* y);
+GEOPANE_API int32_t MapWin_GetPicCnt(int32_t* count);
+GEOPANE_API int32_t MapWin_GetPicId(int32_t* ids);
+GEOPANE_API int32_t MapWin_GetPicIdxId(int32_t position, int32_t* id);
+GEOPANE_API int32_t MapWin_GetElmCrd(int32_t vertexId, double* x, double* y);
+GEOPANE_API int32_t MapWin_SetSelPicId(int32_t keep);
+GEOPANE_API int32_t MapWin_PicWav();
+GEOPANE_API int32_t MapWin_GetDblLen(int32_t pixels, double* metres);
+
+// The selection, drawn highlighted.
+GEOPANE_API int32_t MapWin_SetSelId(int32_t count, const int32_t* ids);
+GEOPANE_API int32_t MapWin_ClrSelId();
+GEOPANE_API int32_t MapWin_DelSelId(int32_t count, const int32_t* ids);
+
+// Ten temporary elements, ids 1000000001 to 1000000010, in memory only.
+GEOPANE_API int32_t MapdbTmp_Put(int32_t* id);
+GEOPANE_API int32_t MapdbTmp_Pnt(int32_t id, int32_t colour, int32_t mark, int32_t size, double x, double y);
+GEOPANE_API int32_t MapdbTmp_Lin(int32_t id, int32_t colour, int32_t lineType, int32_t width, double x1,
+                                 double y1, double x2, double y2);
+GEOPANE_API int32_t MapdbTmp_Cir(int32_t id, int32_t colour, int32_t lineType, int32_t width, double x,
+                                 double y, double radius);
+GEOPANE_API int32_t MapdbTmp_Ply(int32_t id, int32_t colour, int32_t lineType, int32_t width, int32_t count,
+                                 const double* x, const double* y);
+GEOPANE_API int32_t MapdbTmp_Arc(int32_t id, int32_t colour, int32_t lineType, int32_t width, double x1,
+                                 double y1, double x2, double y2, double radius);
+GEOPANE_API int32_t MapdbTmp_Del(int32_t id);
+GEOPANE_API int32_t MapdbTmp_UnDelSet(int32_t id);
+GEOPANE_API int32_t MapdbTmp_DelAll();
+GEOPANE_API int32_t MapdbTmp_DelAllMax();
+
+// Memo strokes and measuring under the stylus.
+GEOPANE_API void MapWin_MemOn();
+GEOPANE_API void MapWin_MemOff();
+GEOPANE_API void MapWin_MesOn(CWnd* readout);
+GEOPANE_API void MapWin_MesOff();
+
+// The moving marker.
+GEOPANE_API int32_t MapdbMvPnt_Stt(int32_t colour, int32_t mark, int32_t size);
+GEOPANE_API int32_t MapdbMvPnt_Rub(double x, double y);
+GEOPANE_API int32_t MapdbMvPnt_Mov(double x, double y);
+GEOPANE_API int32_t MapdbMvPnt_End();
+
+// Vertex entry with its rubber line; every family name of one row is one function.
+GEOPANE_API int32_t MapdbVo_Stt();
+GEOPANE_API int32_t MapdbGen_VoStt();
+GEOPANE_API int32_t MapdbCdPly_VoStt();
+GEOPANE_API int32_t MapdbCdPly_VoInf(CadPlyAttr attrs);
+GEOPANE_API int32_t MapdbVo_Add(double x, double y);
+GEOPANE_API int32_t MapdbGen_VoAddXY(double x, double y);
+GEOPANE_API int32_t MapdbCdPly_VoAdd(double x, double y);
+GEOPANE_API int32_t MapdbGen_VoAdd(int32_t pointId);
+GEOPANE_API int32_t MapdbVo_Del();
+GEOPANE_API int32_t MapdbGen_VoDel();
+GEOPANE_API int32_t MapdbCdPly_VoDel();
+GEOPANE_API int32_t MapdbVo_Get(int32_t* count);
+GEOPANE_API int32_t MapdbGen_VoGet(int32_t* count);
+GEOPANE_API int32_t MapdbCdPly_VoGet(int32_t* count);
+GEOPANE_API int32_t MapdbVo_Lst(double* x, double* y);
+GEOPANE_API int32_t MapdbCdPly_VoLst(double* x, double* y);
+GEOPANE_API int32_t MapdbGen_VoLst(int32_t* ids, double* x, double* y);
+GEOPANE_API int32_t MapdbVo_Idx(int32_t index, double* x, double* y);
+GEOPANE_API int32_t MapdbGen_VoIdx(int32_t index, int32_t* pointId, double* x, double* y);
+GEOPANE_API int32_t MapdbVo_End();
+GEOPANE_API int32_t MapdbGen_VoEnd();
+GEOPANE_API int32_t MapdbCdPly_VoEnd(int32_t store, int32_t* id);

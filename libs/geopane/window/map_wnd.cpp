@@ -38,11 +38,16 @@ bool register_class() {
 
 BEGIN_MESSAGE_MAP(MapWnd, CWnd)
 ON_WM_ERASEBKGND()
+ON_WM_LBUTTONUP()
 ON_WM_PAINT()
+ON_CBN_SELCHANGE(452, chooser_changed)
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 MapWnd::MapWnd(MapView& view, PointIndex& points)
     : m_view(view), m_points(points), m_painter(view, points, m_picks) {
+    m_painter.temporaries = &temporaries;
     read_saved_settings();
 }
 
@@ -70,7 +75,8 @@ void MapWnd::read_saved_settings() {
             bool negative = !word.empty() && word[0] == u'-';
             if (negative)
                 word.remove_prefix(1);
-            if (word.empty() || !std::all_of(word.begin(), word.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+            if (word.empty() ||
+                !std::all_of(word.begin(), word.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
                 break;
             int64_t value = 0;
             for (char16_t c : word)
@@ -89,23 +95,23 @@ void MapWnd::read_saved_settings() {
 
 void MapWnd::write_saved_settings() {
     const MapDisplaySettings& s = m_painter.settings();
-    std::u16string text = olza::format(u"%d %d %d %d %d", s.label_kind, s.mark_size, s.text_size, s.fixed,
-                                       int(s.background));
+    std::u16string text =
+        olza::format(u"%d %d %d %d %d", s.label_kind, s.mark_size, s.text_size, s.fixed, int(s.background));
     SetCmdJkn(kSetting, reinterpret_cast<const WCHAR*>(text.c_str()));
 }
 
 bool MapWnd::create(CWnd* parent, const RECT& rect) {
     if (!parent || !register_class())
         return false;
-    if (!CreateEx(WS_EX_CLIENTEDGE, kClassName, u"確認図", WS_CHILD | WS_VISIBLE | WS_BORDER, rect.left, rect.top,
-                  rect.right - rect.left, rect.bottom - rect.top, parent->GetSafeHwnd(),
+    if (!CreateEx(WS_EX_CLIENTEDGE, kClassName, u"確認図", WS_CHILD | WS_VISIBLE | WS_BORDER, rect.left,
+                  rect.top, rect.right - rect.left, rect.bottom - rect.top, parent->GetSafeHwnd(),
                   reinterpret_cast<HMENU>(uintptr_t(kControlId))))
         return false;
     GetClientRect(&m_client);
     if (!create_buttons())
         return false;
     m_view.set_screen_size(m_client.right, m_client.bottom);
-    if (!create_image())
+    if (!create_image() || !create_chooser())
         return false;
     // A key another window holds already (the instrument's strip takes Ctrl+'1') stays with
     // it; the map still answers that key while it has the focus.
@@ -166,6 +172,14 @@ BOOL MapWnd::DestroyWindow() {
     for (CBitmapButton& b : m_buttons)
         if (b.GetSafeHwnd())
             b.DestroyWindow();
+    for (CWnd* c : {static_cast<CWnd*>(&m_chooser), static_cast<CWnd*>(&m_chooser_ok),
+                    static_cast<CWnd*>(&m_chooser_cancel)})
+        if (c->GetSafeHwnd())
+            c->DestroyWindow();
+    m_chooser_open = false;
+    // The rubber line goes with the window, undrawn.
+    vertices.list.clear();
+    vertices.drawn.clear();
     release_image();
     m_image.free();
     return m_hWnd ? CWnd::DestroyWindow() : FALSE;
@@ -205,15 +219,19 @@ void MapWnd::redraw(bool no_culling) {
         ScreenPt tl = m_view.world_to_screen(m_image.top_left_x, m_image.top_left_y);
         ScreenPt br = m_view.world_to_screen(m_image.bottom_right_x, m_image.bottom_right_y);
         int old = SetStretchBltMode(m_image_dc, COLORONCOLOR);
-        StretchBlt(m_image_dc, trunc_i32(double(tl.x)), trunc_i32(double(tl.y)), trunc_i32(double(br.x - tl.x)),
-                   trunc_i32(double(br.y - tl.y)), m_image.dc(), 0, 0, m_image.width(), m_image.height(), SRCCOPY);
+        StretchBlt(m_image_dc, trunc_i32(double(tl.x)), trunc_i32(double(tl.y)),
+                   trunc_i32(double(br.x - tl.x)), trunc_i32(double(br.y - tl.y)), m_image.dc(), 0, 0,
+                   m_image.width(), m_image.height(), SRCCOPY);
         SetStretchBltMode(m_image_dc, old);
     }
     m_painter.draw_all(m_image_dc);
-    // Seam: the candidate chooser of picking shows only its candidate highlighted.
-    if (!selection.empty())
-        m_painter.draw_selection(m_image_dc, selection, true);
-    // Seam: the rubber line of vertex entry.
+    if (!m_chooser_open) {
+        if (!selection.empty())
+            m_painter.draw_selection(m_image_dc, selection, true);
+    } else if (pick.candidate != 0) {
+        m_painter.draw_selection(m_image_dc, {pick.candidate}, true);
+    }
+    vertex_rebuild(m_image_dc);
     m_view.no_culling = 0;
     if (m_hWnd)
         Invalidate(TRUE);
@@ -262,7 +280,10 @@ void MapWnd::whole_map() {
 }
 
 BOOL MapWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-    switch (LOWORD(wParam)) {
+    const UINT id = LOWORD(wParam);
+    if (id != 452 && !touch.rect_erased)
+        erase_rubber_rect();
+    switch (id) {
     case 405:
         m_points.frozen = true;
         redraw();
@@ -279,13 +300,23 @@ BOOL MapWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         m_view.zoom_out(2.0);
         redraw();
         return TRUE;
-    case 401: // display settings dialog
-    case 413: // pan mode
-    case 417: // zoom window
-    case 429: // angle dialog
-    case 437: // chooser OK
-    case 440: // chooser cancel
-        // Seam: these come with touch interaction, picking and the dialogs.
+    case 401:
+        settings_dialog();
+        return TRUE;
+    case 413:
+        toggle_pan();
+        return TRUE;
+    case 417:
+        toggle_zoom_window();
+        return TRUE;
+    case 429:
+        angle_dialog();
+        return TRUE;
+    case 437:
+        chooser_accept();
+        return TRUE;
+    case 440:
+        chooser_cancel();
         return TRUE;
     default:
         return CWnd::OnCommand(wParam, lParam);
@@ -312,8 +343,16 @@ LRESULT MapWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool MapWnd::handle_key(UINT key) {
-    // Seam: with the candidate chooser focused, Enter and Escape answer it; in zoom-window
-    // mode keys do nothing.
+    if (touch.zoom_mode)
+        return false;
+    if (m_chooser_open && ::GetFocus() == m_chooser.GetSafeHwnd()) {
+        if (key == VK_RETURN || key == VK_ESCAPE) {
+            CBitmapButton& b = key == VK_RETURN ? m_chooser_ok : m_chooser_cancel;
+            PostMessage(WM_COMMAND, key == VK_RETURN ? 437 : 440, LPARAM(b.GetSafeHwnd()));
+            return true;
+        }
+        return false;
+    }
     switch (key) {
     case VK_UP:
         SendMessage(WM_COMMAND, 421, 0);
@@ -352,20 +391,13 @@ void MapWnd::OnPaint() {
     int kind = GetClipBox(dc.m_hDC, &box);
     if (kind == NULLREGION || kind == ERROR)
         return;
-    BitBlt(dc.m_hDC, box.left, box.top, box.right - box.left, box.bottom - box.top, m_image_dc, box.left, box.top,
-           SRCCOPY);
-    // Seam: the moving marker, its rubber line and the measuring line.
+    BitBlt(dc.m_hDC, box.left, box.top, box.right - box.left, box.bottom - box.top, m_image_dc, box.left,
+           box.top, SRCCOPY);
+    if (marker.drawn)
+        draw_marker(dc.m_hDC);
     draw_scale_bar(dc.m_hDC, m_client, m_view, settings().background);
-}
-
-template <typename Fn> void MapWnd::on_screen_and_image(Fn fn) {
-    if (m_hWnd) {
-        HDC screen = ::GetDC(m_hWnd);
-        fn(screen, true);
-        ::ReleaseDC(m_hWnd, screen);
-    }
-    if (m_image_dc)
-        fn(m_image_dc, false);
+    if (touch.measuring && touch.line_shown)
+        draw_measuring_line(dc.m_hDC);
 }
 
 void MapWnd::redraw_element(int32_t id, bool erase) {

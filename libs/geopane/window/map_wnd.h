@@ -7,9 +7,11 @@
 #include "libs/geopane/store/map_file_window.h"
 #include "libs/geopane/store/redraw.h"
 #include "libs/geopane/window/back_image.h"
+#include "libs/geopane/window/interaction_state.h"
 #include "libs/geopane/window/painter.h"
 #include "libs/geopane/window/visible.h"
 #include "platform/mfc/bitmap_button.h"
+#include "platform/mfc/combo_box.h"
 #include "platform/mfc/wnd.h"
 
 #include <array>
@@ -58,6 +60,73 @@ public:
     // Whole map: fits again when anything changed, else toggles home and previous.
     void whole_map();
     std::vector<int32_t> selection; // drawn highlighted by every redraw
+    std::vector<int32_t> pick_list; // the last element pick
+    PickState pick;
+    TempTable temporaries;
+    TouchState touch;
+    MarkerState marker;
+    VertexEntry vertices;
+
+    // Selection (selection.cpp): the highlight change of more than five ids is drawn into the
+    // image and the window invalidated, of five or fewer into both.
+    int32_t select_ids(const int32_t* ids, int32_t count);
+    void clear_selection();
+    int32_t unselect_ids(const int32_t* ids, int32_t count);
+    void highlight(const std::vector<int32_t>& ids, bool on, size_t changed);
+    // Temporary elements: a shape set on the slot (old one erased, new one drawn), and erasing.
+    void set_temporary(int slot, TempElement e);
+    void erase_temporary(int slot);
+
+    // Picking (picking.cpp).
+    void arm_picking(int32_t element_cmd, int32_t coordinate_cmd, int32_t mode, int32_t mask);
+    void release_to_picking(int32_t x, int32_t y, int32_t press_x, int32_t press_y);
+    bool chooser_shown() const;
+    void chooser_changed();
+    void chooser_accept();
+    void chooser_cancel();
+    // The coordinate a coordinate pick at (x, y) snaps to.
+    void snap(int32_t x, int32_t y, double& X, double& Y);
+
+    // Touch (touch.cpp).
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void toggle_pan();
+    void toggle_zoom_window();
+    void measuring_on(CWnd* readout);
+    void measuring_off();
+    void memo(bool on) { touch.memo_mode = on ? 1 : 0; }
+
+    // Moving marker (marker.cpp), drawn with XOR straight onto the window.
+    void marker_move(double X, double Y);
+    void marker_end();
+
+    // Vertex entry (vertex_entry.cpp): the rubber line in XOR on the window and the image.
+    int32_t vertex_add(double X, double Y, int32_t point_id);
+    int32_t vertex_remove_last();
+    void vertex_end();
+    void vertex_rebuild(HDC image);
+
+    // Dialogs (dialogs: 401, 429).
+    void settings_dialog();
+    void angle_dialog();
+
+    // Draws with fn on the screen and then into the image (fn gets the dc and whether it is
+    // the screen).
+    template <typename Fn>
+    void on_screen_and_image(Fn fn) {
+        if (m_hWnd) {
+            HDC screen = ::GetDC(m_hWnd);
+            fn(screen, true);
+            ::ReleaseDC(m_hWnd, screen);
+        }
+        if (m_image_dc)
+            fn(m_image_dc, false);
+    }
+    const RECT& client() const { return m_client; }
+    int32_t left_strip() const { return m_left_strip; }
+    int32_t column_width() const { return m_column_width; }
+    MapView& view() { return m_view; }
 
     // Window-state block 10: the 26 words, and applying them (false when too short).
     std::array<int32_t, 26> state_block() const;
@@ -88,10 +157,20 @@ private:
     void release_image();
     bool create_buttons();
     void centre_on_screen_point(int32_t x, int32_t y);
+    bool create_chooser();
+    void open_chooser();
+    void close_chooser(bool accept);
+    void post_event(int32_t cmd);
+    void draw_rubber_rect(HDC dc);
+    void erase_rubber_rect();
+    void draw_measuring_line(HDC dc);
+    void set_readout(double metres, bool zero);
+    void draw_marker(HDC dc);
+    void draw_memo_segment(double X1, double Y1, double X2, double Y2);
+    void pan_drag(int32_t x, int32_t y);
+    void zoom_release(int32_t x, int32_t y, double X, double Y);
     void read_saved_settings();
     void write_saved_settings();
-    // Draws with fn on the screen (registering) and then into the image.
-    template <typename Fn> void on_screen_and_image(Fn fn);
 
     MapView& m_view;
     PointIndex& m_points;
@@ -99,6 +178,9 @@ private:
     Painter m_painter;
     BackImage m_image;
     std::array<CBitmapButton, kColumnButtons> m_buttons;
+    CComboBox m_chooser;
+    CBitmapButton m_chooser_ok, m_chooser_cancel;
+    bool m_chooser_open = false;
     CWnd* m_event = nullptr;
     RECT m_client{};
     int32_t m_left_strip = 60;

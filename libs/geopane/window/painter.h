@@ -7,6 +7,7 @@
 #include "libs/geopane/geopane.h"
 #include "libs/geopane/window/pick_index.h"
 #include "libs/geopane/window/point_index.h"
+#include "libs/geopane/window/temporaries.h"
 #include "libs/geopane/window/view.h"
 #include "libs/geopane/window/visible.h"
 #include "platform/gdi/gdi.h"
@@ -40,9 +41,16 @@ enum : int32_t {
 };
 
 enum PickMask : int32_t {
-    kPickPoints = 0x001, kPickLines = 0x002, kPickPolylines = 0x004, kPickCadPoints = 0x008,
-    kPickCadLines = 0x010, kPickCadPolylines = 0x020, kPickTexts = 0x040, kPickVertices = 0x080,
-    kPickFigures = 0x100, kPickNoTemporary = 0x200,
+    kPickPoints = 0x001,
+    kPickLines = 0x002,
+    kPickPolylines = 0x004,
+    kPickCadPoints = 0x008,
+    kPickCadLines = 0x010,
+    kPickCadPolylines = 0x020,
+    kPickTexts = 0x040,
+    kPickVertices = 0x080,
+    kPickFigures = 0x100,
+    kPickNoTemporary = 0x200,
 };
 
 class GEOPANE_VISIBLE Painter {
@@ -74,14 +82,22 @@ public:
     void draw_segment(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y);
     void draw_world_segment(HDC dc, double X1, double Y1, double X2, double Y2);
-    void draw_styled_segment(HDC dc, int32_t type, int32_t dash, int32_t gap, int32_t dot, double X1, double Y1,
-                             double X2, double Y2);
+    void draw_styled_segment(HDC dc, int32_t type, int32_t dash, int32_t gap, int32_t dot, double X1,
+                             double Y1, double X2, double Y2);
     // Selects a solid pen of the colour number and width unless it is the one selected.
     void use_pen(HDC dc, int32_t colour_number, int32_t width);
     void drop_pen(HDC dc);
 
+    // One temporary element (colour_override -1: its own colour), entered into L8/L9 when
+    // register_pick and the mask lets temporaries in; and the CAD polylines of the pass.
+    void draw_temporary(HDC dc, int32_t id, int32_t colour_override, bool register_pick);
+    void draw_cad_polyline(HDC dc, int32_t id, int32_t colour_override, int32_t extra_width);
+    void draw_cad_polyline(HDC dc, const std::vector<geom::Vec>& v, const CadPlyAttr& a,
+                           int32_t colour_override, int32_t extra_width);
+
     int8_t layers[kLayers];
     int32_t pick_mask = 0;
+    const TempTable* temporaries = nullptr;
     LOGFONTW display_font{};
 
 private:

@@ -5,6 +5,7 @@
 // places in each pass are marked "seam".
 #include "libs/geopane/window/painter.h"
 
+#include "libs/geopane/store/cad_ops.h"
 #include "libs/geopane/store/window_access.h"
 
 #include <algorithm>
@@ -64,9 +65,23 @@ void Painter::draw_all(HDC dc) {
     HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     const Sizes sz = sizes();
 
-    // Seam: background records (layer entry 17), CAD lines, CAD polylines and CAD points.
+    // Seam: background records (layer entry 17), CAD lines and CAD points.
 
     int32_t id;
+    int32_t count;
+    CadPlyAttr cad;
+    if (MapdbCdPly_Top() == 0)
+        while (MapdbCdPly_Red(&id, &count, &cad) == 0) {
+            if (count <= 0 || !shown(cad.layer))
+                continue;
+            std::vector<double> xs(static_cast<size_t>(count)), ys(static_cast<size_t>(count));
+            MapdbCdPly_RedLst(xs.data(), ys.data());
+            std::vector<geom::Vec> v(static_cast<size_t>(count));
+            for (size_t i = 0; i < v.size(); ++i)
+                v[i] = {xs[i], ys[i]};
+            draw_cad_polyline(dc, v, cad, -1, 0);
+        }
+
     MapLinRec line;
     if (MapdbLin_Top() == 0)
         while (MapdbLin_Red(&id, &line) == 0) {
@@ -77,7 +92,6 @@ void Painter::draw_all(HDC dc) {
             end_element();
         }
 
-    int32_t count;
     MapPlyAttr attrs;
     if (MapdbPly_Top() == 0)
         while (MapdbPly_Red(&id, &count, &attrs) == 0) {
@@ -111,7 +125,8 @@ void Painter::draw_all(HDC dc) {
             if (count <= 0 || !shown(head.layer))
                 continue;
             GenExtentEntry* e = figure_extent_entry(id);
-            if (e && e->valid && !m_view.is_extent_visible(e->extent[0], e->extent[1], e->extent[2], e->extent[3]))
+            if (e && e->valid &&
+                !m_view.is_extent_visible(e->extent[0], e->extent[1], e->extent[2], e->extent[3]))
                 continue;
             std::vector<int32_t> v = figure_vertices(count);
             begin_element(id, kPickFigures);
@@ -129,7 +144,9 @@ void Painter::draw_all(HDC dc) {
             end_element();
         }
 
-    // Seam: temporary elements.
+    if (temporaries)
+        for (int32_t tid : temporaries->used_ids())
+            draw_temporary(dc, tid, -1, true);
 
     drop_pen(dc);
     SelectObject(dc, old_brush);
@@ -152,7 +169,8 @@ void Painter::draw_one(HDC dc, int32_t id, int32_t colour_override, int32_t extr
         m_label_kind = label ? m_settings.label_kind : 2;
         if (label && !m_settings.fixed && m_view.pixels_from_metres(10.0) <= 20)
             m_label_kind = 2;
-        COLORREF label_colour = colour_override == kColourBackground ? m_settings.background : m_settings.contrast;
+        COLORREF label_colour =
+            colour_override == kColourBackground ? m_settings.background : m_settings.contrast;
         LabelScope labels(dc, make_font(std::clamp(sz.text_px, 4, 50)), label_colour);
         draw_point(dc, at, sz, colour_override, label);
         return;
@@ -188,8 +206,14 @@ void Painter::draw_one(HDC dc, int32_t id, int32_t colour_override, int32_t extr
         draw_figure(dc, id, head, v, sz, colour_override, extra_width, figure_mark_px(sz) > 1);
         return;
     }
+    case 7:
+        draw_cad_polyline(dc, id, colour_override, extra_width);
+        return;
+    case 10:
+        draw_temporary(dc, id, colour_override, false);
+        return;
     default:
-        // Seam: CAD points, lines and polylines (5-7) and temporary elements (10).
+        // Seam: CAD points and lines (5, 6).
         return;
     }
 }
@@ -218,15 +242,24 @@ namespace {
 
 int32_t pick_bit(int32_t kind) {
     switch (kind) {
-    case 0: return kPickPoints;
-    case 1: return kPickLines;
-    case 2: return kPickPolylines;
-    case 3: return kPickTexts;
-    case 5: return kPickCadPoints;
-    case 6: return kPickCadLines;
-    case 7: return kPickCadPolylines;
-    case 9: return kPickFigures;
-    default: return 0;
+    case 0:
+        return kPickPoints;
+    case 1:
+        return kPickLines;
+    case 2:
+        return kPickPolylines;
+    case 3:
+        return kPickTexts;
+    case 5:
+        return kPickCadPoints;
+    case 6:
+        return kPickCadLines;
+    case 7:
+        return kPickCadPolylines;
+    case 9:
+        return kPickFigures;
+    default:
+        return 0;
     }
 }
 
@@ -399,7 +432,17 @@ bool Painter::data_extent(double& min_x, double& min_y, double& max_x, double& m
     if (MapdbStr_Top() == 0)
         while (MapdbStr_Red(&id, &rec) == 0)
             merge(rec.x, rec.y);
-    // Seam: CAD points, lines and polylines, temporary elements, background records.
+    double a, b, c, d;
+    if (temporaries && temporaries->extent(a, b, c, d)) {
+        merge(a, b);
+        merge(c, d);
+    }
+    Extent cad;
+    if (get_cad_extent(7, cad) == 0) {
+        merge(cad.min_x, cad.min_y);
+        merge(cad.max_x, cad.max_y);
+    }
+    // Seam: CAD points and lines, background records.
     if (!any)
         min_x = min_y = max_x = max_y = 0;
     return any;

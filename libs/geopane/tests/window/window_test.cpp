@@ -1,7 +1,7 @@
 // The map window headless: creation, buttons, keys, settings, the window functions, immediate
 // redraw, the background image, and screenshots of a fixture map.
 #include "libs/geopane/geopane_window.h"
-#include "libs/geopane/tests/window/fixture_map.h"
+#include "libs/geopane/tests/window/map_window_fixture.h"
 #include "libs/geopane/window/window_state.h"
 #include "libs/tableprefs/tableprefs.h"
 
@@ -19,47 +19,6 @@ namespace geopane {
 namespace {
 
 using namespace olza::testkit;
-
-class MapWindowTest : public ScreenTest {
-protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        olza::mfc_detail::register_wnd_class();
-        ASSERT_TRUE(m_host.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, 0, 0, 480, 640, nullptr, nullptr));
-        m_app.m_pMainWnd = &m_host;
-        pump();
-    }
-    void TearDown() override {
-        MapWin_Del();
-        while (Mapdb_Cls() == 0) {
-        }
-        m_app.m_pMainWnd = nullptr;
-        if (m_host.m_hWnd)
-            m_host.DestroyWindow();
-        olza::mfc_delete_temp_maps();
-        ScreenTest::TearDown();
-    }
-    void create(int32_t fresh = 1) {
-        ASSERT_EQ(MapWin_Crt(&m_host, 0, 0, 480, 600, fresh), 0);
-        pump();
-    }
-    MapWnd& wnd() { return *window_state().wnd; }
-    MapView& view() { return *window_state().view; }
-    COLORREF image_at(int x, int y) { return GetPixel(wnd().image_dc(), x, y); }
-    int32_t put_point(int32_t number, double x, double y, int32_t mark = 15) {
-        MapPntRec p = testing::fixture_point(number, x, y, mark, 0);
-        int32_t id = -1;
-        EXPECT_EQ(MapdbPnt_Put(&id, p), 0);
-        return id;
-    }
-    void command(UINT id) {
-        wnd().SendMessage(WM_COMMAND, id, 0);
-        pump();
-    }
-
-    CWinApp m_app{u"map"};
-    CWnd m_host;
-};
 
 TEST_F(MapWindowTest, CreatedWithItsColumnOfButtons) {
     create();
@@ -364,7 +323,8 @@ TEST_F(MapPictureTest, ImageTurnsTheViewAndIsDrawnUnderTheMap) {
 TEST_F(MapPictureTest, SettingsAndImageTravelWithTheSavedMap) {
     create();
     const int32_t id = put_point(7, 10, 20);
-    ASSERT_EQ(MapdbHai_Bmp(u"\\back.bmp", 0, 47, 0, 0, 63, 47, -63 * std::sin(0.5236), 63 * std::cos(0.5236)), 0);
+    ASSERT_EQ(MapdbHai_Bmp(u"\\back.bmp", 0, 47, 0, 0, 63, 47, -63 * std::sin(0.5236), 63 * std::cos(0.5236)),
+              0);
     EXPECT_EQ(MapdbHai_Cnt(), 1) << "an image without records counts";
     MapDisplaySettings s = wnd().settings();
     s.label_kind = 0;

@@ -1,0 +1,245 @@
+// Picking headless: the snap setting, snapping, the candidate chooser and its keys, multiple
+// picks by tap and rectangle, and the pick list joining the selection.
+#include "libs/geopane/tests/window/map_window_fixture.h"
+#include "libs/tableprefs/tableprefs.h"
+
+#include "platform/device/sound.h"
+#include "platform/user/beep.h"
+
+namespace geopane {
+namespace {
+
+constexpr UINT kElement = 700, kCoordinate = 701;
+constexpr int32_t kPointsAndLines = kPickPoints | kPickLines;
+
+class PickingTest : public MapWindowTest {
+protected:
+    void SetUp() override {
+        MapWindowTest::SetUp();
+        create();
+        make_sink();
+    }
+    int32_t line(int32_t a, int32_t b) {
+        int32_t id = -1;
+        EXPECT_EQ(MapdbLin_Put(&id, a, b, 1, 1, 1, 0, 0, 0, 1), 0);
+        return id;
+    }
+    // The world point under a pixel.
+    std::pair<double, double> world_of(int x, int y) {
+        double X, Y;
+        view().screen_to_world(x, y, X, Y);
+        return {X, Y};
+    }
+    std::vector<int32_t> picked() {
+        int32_t n = -1;
+        MapWin_GetPicCnt(&n);
+        std::vector<int32_t> ids(static_cast<size_t>(std::max(n, 0)));
+        MapWin_GetPicId(ids.data());
+        return ids;
+    }
+    HWND chooser() { return find_control(wnd().m_hWnd, 452); }
+    std::vector<std::u16string> chooser_entries() {
+        std::vector<std::u16string> out;
+        HWND list = chooser();
+        int n = int(::SendMessage(list, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char16_t text[64] = {};
+            ::SendMessage(list, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+            out.emplace_back(text);
+        }
+        return out;
+    }
+};
+
+TEST_F(PickingTest, SnapSettingChoosesElementOrCoordinatePick) {
+    const int32_t p = put_point(12, 10, 10);
+    MapWin_SetPicEvt(kElement, kCoordinate, 1, kPointsAndLines);
+    const POINT at = pixel_of(10, 10);
+    // A missing setting counts as 1; then 1, 0 and 2.
+    struct Case {
+        int snap; // -1: not set
+        UINT posted;
+    };
+    for (Case c : {Case{-1, kElement}, Case{1, kElement}, Case{0, kCoordinate}, Case{2, kCoordinate}}) {
+        if (c.snap >= 0)
+            JknPutSnap(c.snap);
+        m_sink.got.clear();
+        tap_map(at.x + 2, at.y - 1);
+        ASSERT_EQ(m_sink.got, std::vector<UINT>{c.posted}) << "Snap " << c.snap;
+        double X = 0, Y = 0;
+        if (c.posted == kElement) {
+            EXPECT_EQ(picked(), std::vector<int32_t>{p});
+            EXPECT_EQ(MapWin_GetPicCrd(&X, &Y), -1);
+        } else {
+            EXPECT_EQ(MapWin_GetPicCrd(&X, &Y), 0);
+            EXPECT_EQ(X, 10.0);
+            EXPECT_EQ(Y, 10.0);
+            EXPECT_TRUE(picked().empty());
+        }
+    }
+}
+
+TEST_F(PickingTest, CoordinatePickSnapsToPointsAndLineEnds) {
+    MapWin_SetPicEvt(0, kCoordinate, 1, kPointsAndLines);
+    // An empty map gives the tapped position, once.
+    auto [X0, Y0] = world_of(200, 300);
+    tap_map(200, 300);
+    EXPECT_EQ(m_sink.got, std::vector<UINT>{kCoordinate});
+    double X = 0, Y = 0;
+    ASSERT_EQ(MapWin_GetPicCrd(&X, &Y), 0);
+    EXPECT_EQ(X, X0);
+    EXPECT_EQ(Y, Y0);
+    EXPECT_EQ(MapWin_GetPicCrd(&X, &Y), -1);
+
+    // Exactly half-way along a line (its end points out of reach): the second end.
+    auto [Xm, Ym] = world_of(150, 200);
+    const int32_t a = put_point(1, Xm, Ym - 50), b = put_point(2, Xm, Ym + 50);
+    line(a, b);
+    tap_map(150, 200);
+    ASSERT_EQ(MapWin_GetPicCrd(&X, &Y), 0);
+    EXPECT_EQ(X, Xm);
+    EXPECT_EQ(Y, Ym + 50) << "a tie goes to the second end";
+
+    // A point 4 px away beats the line 1 px away.
+    auto [Xl, Yl] = world_of(300, 100);
+    line(put_point(3, Xl + 1, Yl - 60), put_point(4, Xl + 1, Yl + 60));
+    put_point(5, Xl - 4, Yl + 1);
+    tap_map(300, 100);
+    ASSERT_EQ(MapWin_GetPicCrd(&X, &Y), 0);
+    EXPECT_EQ(X, Xl - 4);
+    EXPECT_EQ(Y, Yl + 1);
+}
+
+TEST_F(PickingTest, ChooserLabelsAcceptCancelAndKeys) {
+    MapWin_SetPicEvt(kElement, 0, 1, kPointsAndLines);
+    auto [X, Y] = world_of(200, 300);
+    const int32_t p12 = put_point(12, X, Y + 1);
+    const int32_t gone = put_point(13, X + 3, Y);
+    const int32_t ln = line(put_point(14, X - 2, Y - 80), put_point(15, X - 2, Y + 80));
+    // A point still drawn but no longer in its table.
+    MapWin_DrwFlg(0);
+    ASSERT_EQ(MapdbPnt_Del(gone), 0);
+    MapWin_DrwFlg(1);
+
+    olza::sound_log_clear();
+    tap_map(200, 300);
+    EXPECT_TRUE(m_sink.got.empty()) << "nothing posted while the chooser is open";
+    ASSERT_TRUE(IsWindowVisible(chooser()));
+    EXPECT_TRUE(IsWindowVisible(find_control(wnd().m_hWnd, 437)));
+    EXPECT_EQ(chooser_entries(), (std::vector<std::u16string>{u"点1(   12)", u"点2", u"線1"}));
+    EXPECT_EQ(::SendMessage(chooser(), CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(::GetFocus(), chooser());
+    auto log = olza::sound_log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().kind, olza::SoundEvent::Kind::MessageBeep);
+    EXPECT_EQ(log.back().number, int(MB_ICONQUESTION));
+    EXPECT_EQ(wnd().pick.candidate, p12);
+    save_screenshot("map_pick_chooser");
+
+    // Choosing the third entry, then accepting: that id alone, posted once.
+    ::SendMessage(chooser(), CB_SETCURSEL, 2, 0);
+    wnd().SendMessage(WM_COMMAND, MAKEWPARAM(452, CBN_SELCHANGE), LPARAM(chooser()));
+    EXPECT_EQ(wnd().pick.candidate, ln);
+    tap(find_control(wnd().m_hWnd, 437));
+    EXPECT_EQ(m_sink.got, std::vector<UINT>{kElement});
+    EXPECT_EQ(picked(), std::vector<int32_t>{ln});
+    EXPECT_FALSE(IsWindowVisible(chooser()));
+    EXPECT_EQ(wnd().pick.candidate, 0);
+
+    // Cancel: nothing posted, the list empty.
+    m_sink.got.clear();
+    tap_map(200, 300);
+    tap(find_control(wnd().m_hWnd, 440));
+    EXPECT_TRUE(m_sink.got.empty());
+    EXPECT_TRUE(picked().empty());
+
+    // Enter on the focused list accepts, Escape cancels.
+    tap_map(200, 300);
+    ASSERT_EQ(::GetFocus(), chooser());
+    app_key(VK_RETURN);
+    EXPECT_EQ(m_sink.got, std::vector<UINT>{kElement});
+    EXPECT_EQ(picked(), std::vector<int32_t>{p12});
+    m_sink.got.clear();
+    tap_map(200, 300);
+    app_key(VK_ESCAPE);
+    EXPECT_TRUE(m_sink.got.empty());
+    EXPECT_FALSE(IsWindowVisible(chooser()));
+
+    // A release with no candidate closes an open chooser: no later choice reads a list that
+    // is gone.
+    tap_map(200, 300);
+    ASSERT_TRUE(IsWindowVisible(chooser()));
+    tap_map(400, 100);
+    EXPECT_FALSE(IsWindowVisible(chooser()));
+    wnd().SendMessage(WM_COMMAND, MAKEWPARAM(452, CBN_SELCHANGE), LPARAM(chooser()));
+    wnd().SendMessage(WM_COMMAND, 437, 0);
+    pump();
+    EXPECT_TRUE(m_sink.got.empty());
+    EXPECT_TRUE(picked().empty());
+}
+
+TEST_F(PickingTest, MultiplePickTapsAndRectangles) {
+    MapWin_SetPicEvt(kElement, 0, 0, kPickPoints);
+    auto [X, Y] = world_of(200, 300);
+    std::vector<int32_t> square;
+    for (int i = 0; i < 4; ++i)
+        square.push_back(put_point(20 + i, X + (i / 2) * 20, Y + (i % 2) * 20));
+    const POINT a = pixel_of(X, Y), b = pixel_of(X + 20, Y + 20);
+    const int l = std::min(a.x, b.x), r = std::max(a.x, b.x), t = std::min(a.y, b.y), bo = std::max(a.y, b.y);
+    drag(l - 10, t - 10, r + 10, bo + 10);
+    EXPECT_EQ(m_sink.got, std::vector<UINT>{kElement});
+    auto got = picked();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, square) << "every point inside the rectangle";
+
+    // A release less than 10 px from the press both ways is a tap at the release.
+    m_sink.got.clear();
+    drag(a.x - 9, a.y + 9, a.x, a.y);
+    EXPECT_EQ(picked(), std::vector<int32_t>{square[0]});
+    // 200 x 5 and 50 x 8 px are rectangles (a tap is under 10 px in both): they take the two
+    // points of the row they cross, where a tap at the release would find one or none.
+    const POINT row2 = pixel_of(X, Y + 20);
+    ASSERT_EQ(row2.y, a.y);
+    const std::vector<int32_t> row{square[0], square[1]};
+    for (auto [x1, y1, x2, y2] : {std::array<int, 4>{a.x - 150, a.y - 2, a.x + 50, a.y + 3},
+                                  std::array<int, 4>{a.x - 25, a.y - 4, a.x + 25, a.y + 4}}) {
+        m_sink.got.clear();
+        drag(x1, y1, x2, y2);
+        EXPECT_EQ(m_sink.got, std::vector<UINT>{kElement});
+        got = picked();
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, row) << x2 - x1 << " x " << y2 - y1;
+    }
+}
+
+TEST_F(PickingTest, PickJoinsSelectionOnceAndGettersAnswerOutside) {
+    MapWin_SetPicEvt(kElement, 0, 1, kPickPoints);
+    const int32_t p = put_point(30, 0, 0), q = put_point(31, 50, 50);
+    const int32_t first[] = {q};
+    ASSERT_EQ(MapWin_SetSelId(1, first), 0);
+    const POINT at = pixel_of(50, 50);
+    tap_map(at.x, at.y);
+    ASSERT_EQ(picked(), std::vector<int32_t>{q});
+    MapWin_SetSelPicId(1);
+    EXPECT_EQ(wnd().selection, std::vector<int32_t>{q}) << "never selected twice";
+    const POINT at2 = pixel_of(0, 0);
+    tap_map(at2.x, at2.y);
+    MapWin_SetSelPicId(0);
+    EXPECT_EQ(wnd().selection, std::vector<int32_t>{p});
+
+    int32_t id = 0;
+    EXPECT_EQ(MapWin_GetPicIdxId(-1, &id), -1);
+    EXPECT_EQ(MapWin_GetPicIdxId(1, &id), -1);
+    EXPECT_EQ(MapWin_GetPicIdxId(0, &id), 0);
+    EXPECT_EQ(id, p);
+    double X = 1, Y = 1;
+    EXPECT_EQ(MapWin_GetElmCrd(800000001, &X, &Y), -1);
+    EXPECT_EQ(X, 0.0);
+    EXPECT_EQ(Y, 0.0);
+    double m = 0;
+    EXPECT_EQ(MapWin_GetDblLen(10, &m), 0);
+    EXPECT_DOUBLE_EQ(m, 10 / view().scale);
+}
+
+} // namespace
+} // namespace geopane
