@@ -42,4 +42,12 @@ void clear_drawn_tables_changed() {
         t->changed = 0;
 }
 
+void mark_drawn_tables_changed() {
+    Store* s = store();
+    if (!s)
+        return;
+    for (MapTable* t : drawn_tables(*s))
+        t->changed = 1;
+}
+
 } // namespace geopane

@@ -11,5 +11,7 @@ __attribute__((visibility("default"))) GenExtentEntry* figure_extent_entry(int32
 // Whether any of the drawn tables changed since the flags were last cleared, and clearing them.
 bool drawn_tables_changed();
 void clear_drawn_tables_changed();
+// Marks them changed (a turned view needs the whole-map extent anew).
+void mark_drawn_tables_changed();
 
 } // namespace geopane

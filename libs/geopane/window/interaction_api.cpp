@@ -314,15 +314,6 @@ GEOPANE_API int32_t MapdbMvPnt_End() {
 
 namespace {
 
-int32_t vo_start() {
-    vo_attrs().given = false;
-    MapWnd* w = wnd();
-    if (!w)
-        return -1;
-    w->vertex_end();
-    return 0;
-}
-
 int32_t vo_add(double x, double y) {
     MapWnd* w = wnd();
     return w ? w->vertex_add(x, y, 0) : -1;
@@ -371,6 +362,7 @@ int32_t vo_index(int32_t index, int32_t* id, double* x, double* y) {
     return 0;
 }
 
+// Start and end alike: the attributes forgotten, the rubber line taken off, the lists freed.
 int32_t vo_end() {
     vo_attrs().given = false;
     MapWnd* w = wnd();
@@ -383,13 +375,13 @@ int32_t vo_end() {
 } // namespace
 
 GEOPANE_API int32_t MapdbVo_Stt() {
-    return vo_start();
+    return vo_end();
 }
 GEOPANE_API int32_t MapdbGen_VoStt() {
-    return vo_start();
+    return vo_end();
 }
 GEOPANE_API int32_t MapdbCdPly_VoStt() {
-    return vo_start();
+    return vo_end();
 }
 
 GEOPANE_API int32_t MapdbCdPly_VoInf(CadPlyAttr attrs) {

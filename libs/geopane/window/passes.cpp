@@ -412,40 +412,27 @@ void Painter::refill_picks(HDC dc, int32_t mask) {
 }
 
 bool Painter::data_extent(double& min_x, double& min_y, double& max_x, double& max_y) const {
-    bool any = false;
-    auto merge = [&](double x, double y) {
-        if (!any) {
-            min_x = max_x = x;
-            min_y = max_y = y;
-            any = true;
-            return;
-        }
-        min_x = std::min(min_x, x);
-        max_x = std::max(max_x, x);
-        min_y = std::min(min_y, y);
-        max_y = std::max(max_y, y);
-    };
+    WorldBounds b;
     for (const PointEntry& p : m_points.entries())
-        merge(p.x, p.y);
+        b.add(p.x, p.y);
     int32_t id;
     MapStrRec rec;
     if (MapdbStr_Top() == 0)
         while (MapdbStr_Red(&id, &rec) == 0)
-            merge(rec.x, rec.y);
-    double a, b, c, d;
-    if (temporaries && temporaries->extent(a, b, c, d)) {
-        merge(a, b);
-        merge(c, d);
-    }
+            b.add(rec.x, rec.y);
+    if (temporaries)
+        temporaries->extent(b);
     Extent cad;
     if (get_cad_extent(7, cad) == 0) {
-        merge(cad.min_x, cad.min_y);
-        merge(cad.max_x, cad.max_y);
+        b.add(cad.min_x, cad.min_y);
+        b.add(cad.max_x, cad.max_y);
     }
     // Seam: CAD points and lines, background records.
-    if (!any)
-        min_x = min_y = max_x = max_y = 0;
-    return any;
+    min_x = b.min_x;
+    min_y = b.min_y;
+    max_x = b.max_x;
+    max_y = b.max_y;
+    return b.any;
 }
 
 } // namespace geopane

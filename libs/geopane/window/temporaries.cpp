@@ -58,29 +58,15 @@ bool TempTable::is_protected(int32_t id) const {
     return std::find(m_protected.begin(), m_protected.end(), id) != m_protected.end();
 }
 
-bool TempTable::extent(double& min_x, double& min_y, double& max_x, double& max_y) const {
-    bool any = false;
-    auto merge = [&](double x, double y) {
-        if (!any) {
-            min_x = max_x = x;
-            min_y = max_y = y;
-            any = true;
-            return;
-        }
-        min_x = std::min(min_x, x);
-        max_x = std::max(max_x, x);
-        min_y = std::min(min_y, y);
-        max_y = std::max(max_y, y);
-    };
+void TempTable::extent(WorldBounds& b) const {
     for (const auto& s : m_slots) {
         if (!s)
             continue;
         if (s->shape == 0)
-            merge(s->x, s->y);
+            b.add(s->x, s->y);
         for (const geom::Vec& v : s->vertices)
-            merge(v.x, v.y);
+            b.add(v.x, v.y);
     }
-    return any;
 }
 
 } // namespace geopane

@@ -13,6 +13,24 @@
 
 namespace geopane {
 
+// A world extent grown point by point.
+struct WorldBounds {
+    bool any = false;
+    double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    void add(double x, double y) {
+        if (!any) {
+            min_x = max_x = x;
+            min_y = max_y = y;
+            any = true;
+            return;
+        }
+        min_x = x < min_x ? x : min_x;
+        max_x = x > max_x ? x : max_x;
+        min_y = y < min_y ? y : min_y;
+        max_y = y > max_y ? y : max_y;
+    }
+};
+
 constexpr int32_t kFirstTempId = 1000000001;
 constexpr int32_t kTempSlots = 10;
 constexpr size_t kMaxProtected = 200;
@@ -46,8 +64,8 @@ public:
     bool is_protected(int32_t id) const;
     void forget_protection() { m_protected.clear(); }
 
-    // The extent of all marks and vertices; false when no slot is used.
-    bool extent(double& min_x, double& min_y, double& max_x, double& max_y) const;
+    // Adds every mark and vertex to b.
+    void extent(WorldBounds& b) const;
 
     bool changed = false;
     int current = 0;
