@@ -2,13 +2,15 @@
 // program menu it makes the map window in its host window over a fresh store, lays down the
 // fixture map, then measures the number of points given in the DWORD "Points" under HKLM
 // "Software\MapWinProbe" with the instrument: each distance becomes a map point joined by a
-// line to the one before, drawn at once.
+// line to the one before, drawn at once. It is the map's event window: every pick command it
+// is posted is kept for the test. With the DWORD "Marker" set, the moving marker follows each
+// measured point with a line from the station at (0, 0).
 
 #include "common/program_contract.h"
 
 #include "libs/geopane/geopane_window.h"
-#include "libs/geopane/tests/window/fixture_map.h"
 #include "libs/geopane/tests/e2e/probe_side.h"
+#include "libs/geopane/tests/window/fixture_map.h"
 #include "libs/tslink/tslink.h"
 
 #include "platform/files/registry.h"
@@ -20,6 +22,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,8 +31,18 @@ int g_stored = 0;
 bool g_done = false;
 int g_created = -1;
 int32_t g_previous = 0;
-// The program's own screen over the work area, with the map window inside.
-std::unique_ptr<CWnd> g_screen;
+bool g_marker = false;
+
+// The program's own screen over the work area, with the map window inside; it hears the picks.
+class ProbeScreen : public CWnd {
+public:
+    BOOL OnCommand(WPARAM wParam, LPARAM) override {
+        commands.push_back(LOWORD(wParam));
+        return TRUE;
+    }
+    std::vector<UINT> commands;
+};
+std::unique_ptr<ProbeScreen> g_screen;
 
 DWORD setting(const char16_t* name) {
     return geopane::testing::probe_setting(u"Software\\MapWinProbe", name);
@@ -48,6 +61,8 @@ void store_observation(int n) {
     }
     g_previous = id;
     ++g_stored;
+    if (g_marker)
+        MapdbMvPnt_Mov(p.x, p.y);
 }
 
 } // namespace
@@ -56,10 +71,16 @@ void store_observation(int n) {
 
 EXPORT int JAppInit(HWND host, int, const WCHAR*, int) {
     olza::mfc_detail::register_wnd_class();
-    g_screen = std::make_unique<CWnd>();
+    g_screen = std::make_unique<ProbeScreen>();
     g_screen->CreateEx(0, nullptr, u"平板", WS_POPUP | WS_VISIBLE, 0, 26, 480, 520, host, nullptr);
     g_created = MapWin_Crt(g_screen.get(), 0, 0, 480, 520, 1);
     geopane::testing::build_fixture_map();
+    MapWin_EvtWnd(g_screen.get());
+    g_marker = setting(u"Marker") != 0;
+    if (g_marker) {
+        MapdbMvPnt_Stt(3, 2, 10);
+        MapdbMvPnt_Rub(0, 0);
+    }
     g_target = static_cast<int>(setting(u"Points"));
     g_stored = 0;
     g_previous = 0;
@@ -91,6 +112,15 @@ EXPORT int JAppExit(void) {
 
 EXPORT int mapwinprobe_created() {
     return g_created;
+}
+
+// The pick commands heard so far, oldest first; the number of them.
+EXPORT int mapwinprobe_commands(UINT* out, int room) {
+    int n = 0;
+    for (UINT c : g_screen->commands)
+        if (n < room)
+            out[n++] = c;
+    return int(g_screen->commands.size());
 }
 
 EXPORT int mapwinprobe_done() {
