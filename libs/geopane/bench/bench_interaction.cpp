@@ -92,6 +92,14 @@ struct MapOnScreen {
         MapWin_DrwAll();
         olza::pump_until_idle();
     }
+    ~MapOnScreen() {
+        MapWin_Del();
+        sink.DestroyWindow();
+        app->m_pMainWnd = nullptr;
+        host.DestroyWindow();
+        olza::mfc_delete_temp_maps();
+        olza::pump_until_idle();
+    }
     POINT on_screen(int x, int y) {
         POINT p{x, y};
         ::ClientToScreen(window_state().wnd->m_hWnd, &p);
@@ -99,9 +107,14 @@ struct MapOnScreen {
     }
 };
 
+MapOnScreen* g_map = nullptr;
+
+// Made once for all benchmarks; main takes its windows down after the last one, while the
+// platform's state is whole.
 MapOnScreen& map() {
-    static MapOnScreen* m = new MapOnScreen;
-    return *m;
+    if (!g_map)
+        g_map = new MapOnScreen;
+    return *g_map;
 }
 
 void BM_TapToPostedPick(benchmark::State& state) {
@@ -154,3 +167,13 @@ void BM_PanDragFrame(benchmark::State& state) {
 BENCHMARK(BM_PanDragFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    delete g_map;
+    benchmark::Shutdown();
+    return 0;
+}
