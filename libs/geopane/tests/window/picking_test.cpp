@@ -6,6 +6,8 @@
 #include "platform/device/sound.h"
 #include "platform/user/beep.h"
 
+#include <fstream>
+
 namespace geopane {
 namespace {
 
@@ -236,6 +238,19 @@ TEST_F(PickingTest, PickJoinsSelectionOnceAndGettersAnswerOutside) {
     EXPECT_EQ(MapWin_GetElmCrd(800000001, &X, &Y), -1);
     EXPECT_EQ(X, 0.0);
     EXPECT_EQ(Y, 0.0);
+    // "Pic.wav" plays synchronously from the device's root; without it the call says so.
+    EXPECT_EQ(MapWin_PicWav(), 0);
+    {
+        std::ofstream wav(root() / "Pic.wav", std::ios::binary);
+        const char header[] = "RIFF\x24\0\0\0WAVEfmt ";
+        wav.write(header, sizeof header - 1);
+    }
+    olza::sound_log_clear();
+    EXPECT_NE(MapWin_PicWav(), 0);
+    auto log = olza::sound_log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].kind, olza::SoundEvent::Kind::Wave);
+    EXPECT_EQ(log[0].flag, 1) << "synchronous";
     double m = 0;
     EXPECT_EQ(MapWin_GetDblLen(10, &m), 0);
     EXPECT_DOUBLE_EQ(m, 10 / view().scale);
