@@ -393,6 +393,9 @@ void MapWnd::OnPaint() {
         return;
     BitBlt(dc.m_hDC, box.left, box.top, box.right - box.left, box.bottom - box.top, m_image_dc, box.left,
            box.top, SRCCOPY);
+    // The copy took the XOR overlays off: they are drawn again from their state.
+    if (!touch.rect_erased)
+        draw_rubber_rect(dc.m_hDC);
     if (marker.drawn)
         draw_marker(dc.m_hDC);
     draw_scale_bar(dc.m_hDC, m_client, m_view, settings().background);

@@ -53,6 +53,9 @@ enum PickMask : int32_t {
     kPickNoTemporary = 0x200,
 };
 
+// A CAD polyline's vertices: of the polyline read last (current = false), or got last.
+std::vector<geom::Vec> cad_polyline_vertices(int32_t count, bool current);
+
 class GEOPANE_VISIBLE Painter {
 public:
     Painter(MapView& view, PointIndex& points, PickIndex& picks);
@@ -94,6 +97,8 @@ public:
     void draw_cad_polyline(HDC dc, int32_t id, int32_t colour_override, int32_t extra_width);
     void draw_cad_polyline(HDC dc, const std::vector<geom::Vec>& v, const CadPlyAttr& a,
                            int32_t colour_override, int32_t extra_width);
+    // The vertices inside the window as vertex picks of their polyline.
+    void enter_cad_vertices(int32_t owner, const std::vector<geom::Vec>& v);
 
     int8_t layers[kLayers];
     int32_t pick_mask = 0;

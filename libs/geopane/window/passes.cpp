@@ -74,12 +74,12 @@ void Painter::draw_all(HDC dc) {
         while (MapdbCdPly_Red(&id, &count, &cad) == 0) {
             if (count <= 0 || !shown(cad.layer))
                 continue;
-            std::vector<double> xs(static_cast<size_t>(count)), ys(static_cast<size_t>(count));
-            MapdbCdPly_RedLst(xs.data(), ys.data());
-            std::vector<geom::Vec> v(static_cast<size_t>(count));
-            for (size_t i = 0; i < v.size(); ++i)
-                v[i] = {xs[i], ys[i]};
+            std::vector<geom::Vec> v = cad_polyline_vertices(count, false);
+            begin_element(id, kPickCadPolylines);
             draw_cad_polyline(dc, v, cad, -1, 0);
+            end_element();
+            if (pick_mask & kPickVertices)
+                enter_cad_vertices(id, v);
         }
 
     MapLinRec line;
@@ -269,6 +269,8 @@ void Painter::draw_element(HDC dc, int32_t id, bool erase, bool register_pick) {
     int old_mode = SetBkMode(dc, TRANSPARENT);
     HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     int32_t bit = pick_bit(kind_of(id));
+    if (kind_of(id) == 7)
+        bit |= kPickVertices;
     bool reg = register_pick && (pick_mask & bit);
     if (reg)
         m_picks.remove(id);
@@ -366,7 +368,28 @@ void Painter::refill_picks(HDC dc, int32_t mask) {
                 m_picks.add_box(L3TextBoxes, id, x, y, x + size.cx, y + size.cy);
             }
     }
-    // Seam: CAD points (0x008), CAD lines (0x010), CAD polylines (0x020) and their vertices (0x080).
+    if (mask & (kPickCadPolylines | kPickVertices)) {
+        CadPlyAttr cad;
+        if (MapdbCdPly_Top() == 0)
+            while (MapdbCdPly_Red(&id, &count, &cad) == 0) {
+                if (count <= 0 || !shown(cad.layer))
+                    continue;
+                std::vector<geom::Vec> v = cad_polyline_vertices(count, false);
+                if (mask & kPickVertices)
+                    enter_cad_vertices(id, v);
+                if (!(mask & kPickCadPolylines))
+                    continue;
+                const size_t n = v.size(), segments = cad.closed && n > 2 ? n : n - 1;
+                for (size_t i = 0; i < segments; ++i) {
+                    ScreenSeg s;
+                    const geom::Vec p = v[i], q = v[(i + 1) % n];
+                    if (m_view.clip_segment_screen(p.x, p.y, q.x, q.y, s))
+                        m_picks.add_segment(L2PolySegs, id, int32_t(s.x1), int32_t(s.y1), int32_t(s.x2),
+                                            int32_t(s.y2));
+                }
+            }
+    }
+    // Seam: CAD points (0x008), CAD lines (0x010) and their ends (0x080).
     if (mask & kPickFigures) {
         GenHeadRec head;
         MapTimeRec time;

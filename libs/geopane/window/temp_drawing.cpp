@@ -61,6 +61,7 @@ void Painter::draw_cad_polyline(HDC dc, const std::vector<geom::Vec>& v, const C
         ScreenSeg s;
         if (!m_view.clip_segment_screen(p.x, p.y, q.x, q.y, s))
             continue;
+        enter_segment(L2PolySegs, s);
         if (a.lineType >= 2 && a.lineType <= 5) {
             double X1 = p.x, Y1 = p.y, X2 = q.x, Y2 = q.y;
             ScreenSeg w;
@@ -72,17 +73,35 @@ void Painter::draw_cad_polyline(HDC dc, const std::vector<geom::Vec>& v, const C
     }
 }
 
+void Painter::enter_cad_vertices(int32_t owner, const std::vector<geom::Vec>& v) {
+    for (const geom::Vec& p : v) {
+        ScreenPt s = m_view.world_to_screen(p.x, p.y);
+        if (s.x >= 0 && s.y >= 0 && s.x <= m_view.width && s.y <= m_view.height)
+            m_picks.add_vertex(owner, int32_t(s.x), int32_t(s.y), p.x, p.y);
+    }
+}
+
+std::vector<geom::Vec> cad_polyline_vertices(int32_t count, bool current) {
+    std::vector<double> xs(static_cast<size_t>(count)), ys(static_cast<size_t>(count));
+    if (current)
+        MapdbCdPly_GetLst(xs.data(), ys.data());
+    else
+        MapdbCdPly_RedLst(xs.data(), ys.data());
+    std::vector<geom::Vec> v(static_cast<size_t>(count));
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i] = {xs[i], ys[i]};
+    return v;
+}
+
 void Painter::draw_cad_polyline(HDC dc, int32_t id, int32_t colour_override, int32_t extra_width) {
     int32_t count = 0;
     CadPlyAttr a{};
     if (MapdbCdPly_Get(id, &count, &a) != 0 || count <= 0 || !shown(a.layer))
         return;
-    std::vector<double> xs(static_cast<size_t>(count)), ys(static_cast<size_t>(count));
-    MapdbCdPly_GetLst(xs.data(), ys.data());
-    std::vector<geom::Vec> v(static_cast<size_t>(count));
-    for (size_t i = 0; i < v.size(); ++i)
-        v[i] = {xs[i], ys[i]};
+    std::vector<geom::Vec> v = cad_polyline_vertices(count, true);
     draw_cad_polyline(dc, v, a, colour_override, extra_width);
+    if (m_reg_id == id && (pick_mask & kPickVertices))
+        enter_cad_vertices(id, v);
 }
 
 } // namespace geopane

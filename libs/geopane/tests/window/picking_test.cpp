@@ -214,6 +214,39 @@ TEST_F(PickingTest, MultiplePickTapsAndRectangles) {
     }
 }
 
+TEST_F(PickingTest, CadPolylinesAndTheirVertexPicks) {
+    auto [X, Y] = world_of(200, 300);
+    const double xs[] = {X, X + 40, X + 40}, ys[] = {Y, Y, Y + 60};
+    int32_t ply = 0;
+    ASSERT_EQ(MapdbCdPly_Put(&ply, 3, xs, ys, CadPlyAttr{0, 1, 1, 1, 0, 0, 0, 4}), 0);
+    // Vertex picks only: the vertex under the tap, numbered from 800000001.
+    MapWin_SetPicEvt(kElement, 0, 1, kPickVertices);
+    const POINT v2 = pixel_of(X + 40, Y);
+    tap_map(v2.x + 1, v2.y + 1);
+    ASSERT_EQ(picked().size(), 1u);
+    const int32_t vertex = picked()[0];
+    EXPECT_EQ(vertex, 800000002);
+    double VX = 0, VY = 0;
+    ASSERT_EQ(MapWin_GetElmCrd(vertex, &VX, &VY), 0);
+    EXPECT_EQ(VX, X + 40);
+    EXPECT_EQ(VY, Y);
+    MapWin_SetPicEvt(kElement, 0, 1, kPickVertices);
+    EXPECT_EQ(MapWin_GetElmCrd(vertex, &VX, &VY), 0) << "an unchanged mask keeps the vertex ids";
+
+    // The polyline by its segments; a coordinate pick snaps to its nearest vertex.
+    MapWin_SetPicEvt(kElement, kCoordinate, 1, kPickCadPolylines);
+    EXPECT_EQ(MapWin_GetElmCrd(vertex, &VX, &VY), -1) << "a new mask renumbers";
+    const POINT mid = pixel_of(X + 30, Y);
+    tap_map(mid.x, mid.y);
+    EXPECT_EQ(picked(), std::vector<int32_t>{ply});
+    JknPutSnap(0);
+    tap_map(mid.x, mid.y);
+    double SX = 0, SY = 0;
+    ASSERT_EQ(MapWin_GetPicCrd(&SX, &SY), 0);
+    EXPECT_EQ(SX, X + 40);
+    EXPECT_EQ(SY, Y);
+}
+
 TEST_F(PickingTest, PickJoinsSelectionOnceAndGettersAnswerOutside) {
     MapWin_SetPicEvt(kElement, 0, 1, kPickPoints);
     const int32_t p = put_point(30, 0, 0), q = put_point(31, 50, 50);
