@@ -97,6 +97,16 @@ public:
     void draw_cad_polyline(HDC dc, int32_t id, int32_t colour_override, int32_t extra_width);
     void draw_cad_polyline(HDC dc, const std::vector<geom::Vec>& v, const CadPlyAttr& a,
                            int32_t colour_override, int32_t extra_width);
+    // fn(id, attributes, vertices) for each CAD polyline with vertices in a shown layer.
+    template <typename Fn> void each_cad_polyline(Fn fn) {
+        int32_t id, count;
+        CadPlyAttr a;
+        if (MapdbCdPly_Top() != 0)
+            return;
+        while (MapdbCdPly_Red(&id, &count, &a) == 0)
+            if (count > 0 && shown(a.layer))
+                fn(id, a, cad_polyline_vertices(count, false));
+    }
     // The vertices inside the window as vertex picks of their polyline.
     void enter_cad_vertices(int32_t owner, const std::vector<geom::Vec>& v);
 

@@ -67,20 +67,16 @@ void Painter::draw_all(HDC dc) {
 
     // Seam: background records (layer entry 17), CAD lines and CAD points.
 
+    each_cad_polyline([&](int32_t id, const CadPlyAttr& cad, const std::vector<geom::Vec>& v) {
+        begin_element(id, kPickCadPolylines);
+        draw_cad_polyline(dc, v, cad, -1, 0);
+        end_element();
+        if (pick_mask & kPickVertices)
+            enter_cad_vertices(id, v);
+    });
+
     int32_t id;
     int32_t count;
-    CadPlyAttr cad;
-    if (MapdbCdPly_Top() == 0)
-        while (MapdbCdPly_Red(&id, &count, &cad) == 0) {
-            if (count <= 0 || !shown(cad.layer))
-                continue;
-            std::vector<geom::Vec> v = cad_polyline_vertices(count, false);
-            begin_element(id, kPickCadPolylines);
-            draw_cad_polyline(dc, v, cad, -1, 0);
-            end_element();
-            if (pick_mask & kPickVertices)
-                enter_cad_vertices(id, v);
-        }
 
     MapLinRec line;
     if (MapdbLin_Top() == 0)
@@ -368,27 +364,21 @@ void Painter::refill_picks(HDC dc, int32_t mask) {
                 m_picks.add_box(L3TextBoxes, id, x, y, x + size.cx, y + size.cy);
             }
     }
-    if (mask & (kPickCadPolylines | kPickVertices)) {
-        CadPlyAttr cad;
-        if (MapdbCdPly_Top() == 0)
-            while (MapdbCdPly_Red(&id, &count, &cad) == 0) {
-                if (count <= 0 || !shown(cad.layer))
-                    continue;
-                std::vector<geom::Vec> v = cad_polyline_vertices(count, false);
-                if (mask & kPickVertices)
-                    enter_cad_vertices(id, v);
-                if (!(mask & kPickCadPolylines))
-                    continue;
-                const size_t n = v.size(), segments = cad.closed && n > 2 ? n : n - 1;
-                for (size_t i = 0; i < segments; ++i) {
-                    ScreenSeg s;
-                    const geom::Vec p = v[i], q = v[(i + 1) % n];
-                    if (m_view.clip_segment_screen(p.x, p.y, q.x, q.y, s))
-                        m_picks.add_segment(L2PolySegs, id, int32_t(s.x1), int32_t(s.y1), int32_t(s.x2),
-                                            int32_t(s.y2));
-                }
+    if (mask & (kPickCadPolylines | kPickVertices))
+        each_cad_polyline([&](int32_t pid, const CadPlyAttr& cad, const std::vector<geom::Vec>& v) {
+            if (mask & kPickVertices)
+                enter_cad_vertices(pid, v);
+            if (!(mask & kPickCadPolylines))
+                return;
+            const size_t n = v.size(), segments = cad.closed && n > 2 ? n : n - 1;
+            for (size_t i = 0; i < segments; ++i) {
+                ScreenSeg s;
+                const geom::Vec p = v[i], q = v[(i + 1) % n];
+                if (m_view.clip_segment_screen(p.x, p.y, q.x, q.y, s))
+                    m_picks.add_segment(L2PolySegs, pid, int32_t(s.x1), int32_t(s.y1), int32_t(s.x2),
+                                        int32_t(s.y2));
             }
-    }
+        });
     // Seam: CAD points (0x008), CAD lines (0x010) and their ends (0x080).
     if (mask & kPickFigures) {
         GenHeadRec head;
