@@ -9,6 +9,7 @@
 #include "outside/mathkit/mathkit.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace olza::stake {
 namespace {
@@ -18,6 +19,35 @@ constexpr double kNoDist = 1e-37;
 
 int Record(int number) {
     return number > 0 ? JZaSearchNo(number) : -1;
+}
+
+// The store reads a point's values from its files on every call; the screens ask for the same
+// points over and over (the overlay, the figure, every target value). Kept as stored, unrounded,
+// under the record they came from; StakeForgetPoints drops them after any change.
+struct Cached {
+    int record = -1;
+    bool xy = false, z = false, named = false;
+    double x = 0, y = 0, zv = 0;
+    std::u16string name;
+};
+
+std::unordered_map<int, Cached>& Cache() {
+    static std::unordered_map<int, Cached> cache;
+    return cache;
+}
+
+Cached* Lookup(int number) {
+    const int r = Record(number);
+    if (r < 0)
+        return nullptr;
+    auto it = Cache().find(number);
+    if (it != Cache().end() && it->second.record == r)
+        return &it->second;
+    Cached c;
+    c.record = r;
+    c.xy = JZaHasXY(r) == 0 && JZaGetXY(r, &c.x, &c.y) == 0;
+    c.z = JZaHasZ(r) == 0 && JZaGetZ(r, &c.zv) == 0;
+    return &(Cache()[number] = c);
 }
 
 struct Aim {
@@ -61,12 +91,23 @@ int Compute(int number, bool addHeights, double targetHeight, Aim* out) {
 
 } // namespace
 
+void StakeForgetPoints() {
+    Cache().clear();
+}
+
 int StakePointName(int number, char16_t* out) {
     out[0] = 0;
-    const int r = Record(number);
-    if (r < 0)
+    Cached* c = Lookup(number);
+    if (c == nullptr)
         return -1;
-    JZaGetName(r, out);
+    if (!c->named) {
+        char16_t name[260] = {};
+        JZaGetName(c->record, name);
+        c->name = name;
+        c->named = true;
+    }
+    c->name.copy(out, c->name.size());
+    out[c->name.size()] = 0;
     return 0;
 }
 
@@ -88,9 +129,11 @@ int StakeHasZ(int number) {
 
 int StakePointXY(int number, double* x, double* y) {
     *x = *y = 0;
-    const int r = Record(number);
-    if (r < 0 || JZaHasXY(r) != 0 || JZaGetXY(r, x, y) != 0)
+    const Cached* c = Lookup(number);
+    if (c == nullptr || !c->xy)
         return -1;
+    *x = c->x;
+    *y = c->y;
     StakeRoundCoord(x, y);
     return 0;
 }
@@ -99,11 +142,11 @@ int StakePointXYZ(int number, double* x, double* y, double* z) {
     *z = 0;
     if (StakePointXY(number, x, y) != 0)
         return -1;
-    const int r = Record(number);
-    if (JZaHasZ(r) == 0 && JZaGetZ(r, z) == 0)
+    const Cached* c = Lookup(number);
+    if (c->z) {
+        *z = c->zv;
         StakeRoundCoord(z, nullptr);
-    else
-        *z = 0;
+    }
     return 0;
 }
 

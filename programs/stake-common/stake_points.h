@@ -7,6 +7,10 @@
 
 namespace olza::stake {
 
+// Points are read from the coordinate list once and kept; after anything that may change the
+// list (a coordinate entry, a number given a name, another work record) the kept ones go.
+void StakeForgetPoints();
+
 // The stored name (16 characters, blank padded) and 0; a number not in the list: empty, -1.
 int StakePointName(int number, char16_t* out);
 std::u16string StakePointNameText(int number);

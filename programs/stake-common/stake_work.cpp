@@ -1,5 +1,6 @@
 #include "programs/stake-common/stake_work.h"
 
+#include "programs/stake-common/stake_points.h"
 #include "programs/stake-common/stake_settings.h"
 
 #include "libs/formkit/list_handlers.h"
@@ -65,6 +66,7 @@ SYSTEMTIME Now() {
 
 int StakeLoadWork(int programNo, const char16_t* title, int workRecord) {
     formkit::ReportsHeld held;
+    StakeForgetPoints();
     StakeState& s = StakeStateOf();
     s.entry = StakeEntry{workRecord, u"", programNo, title != nullptr ? title : u"", records::kStakeVersion};
     s.setup = StakeSetupRecord{};

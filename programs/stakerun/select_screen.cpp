@@ -241,6 +241,7 @@ void SelectScreen::OnPointXY() {
         return;
     }
     JZaInput(m_no.GetPno(), m_name.GetPnm().GetString(), StakeIs3D() ? 1 : 0);
+    StakeForgetPoints();
     StakeShowPointInfo();
     StakeBuildOverlay();
     CloseFigure();
@@ -356,6 +357,7 @@ void SelectScreen::OnStart() {
 
 void SelectScreen::OnPointLeft() {
     m_no.PutPnonm();
+    StakeForgetPoints();
     StakeShowPointInfo();
 }
 

@@ -180,6 +180,7 @@ void SetupScreen::OnStationXY() {
     }
     const bool threeD = IsDlgButtonChecked(IDC_SETUP_3D) == BST_CHECKED;
     JZaInput(m_stationNo.GetPno(), m_stationName.GetPnm().GetString(), threeD ? 1 : 0);
+    StakeForgetPoints();
 }
 
 void SetupScreen::OnBacksightXY() {
@@ -189,14 +190,17 @@ void SetupScreen::OnBacksightXY() {
         return;
     }
     JZaInput(m_backsightNo.GetPno(), m_backsightName.GetPnm().GetString(), 0);
+    StakeForgetPoints();
 }
 
 void SetupScreen::OnStationLeft() {
     m_stationNo.PutPnonm();
+    StakeForgetPoints();
 }
 
 void SetupScreen::OnBacksightLeft() {
     m_backsightNo.PutPnonm();
+    StakeForgetPoints();
 }
 
 LRESULT SetupScreen::OnInstrumentEvent(WPARAM code, LPARAM) {

@@ -131,6 +131,15 @@ TEST_F(TargetValues, PointsAreRoundedByTheCoordinateRule) {
     EXPECT_EQ(x, 0.0);
 }
 
+TEST_F(TargetValues, KeptPointsGoWithTheNextLoad) {
+    PutPoint(3, 0, 100, 10);
+    EXPECT_EQ(Target(3).ha, 324000);
+    JZaPutXY(JZaSearchNo(3), -100, 0); // changed behind the program's back
+    StakeLoadWork(112, u"測設", 0);
+    SetUp3D(1.5);
+    EXPECT_EQ(Target(3).ha, 648000);
+}
+
 class Settings : public StakeStoreTest {};
 
 TEST_F(Settings, ModeD3GivesTheNewInstrumentHeight) {

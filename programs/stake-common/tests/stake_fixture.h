@@ -2,6 +2,7 @@
 // What the stakeout store tests share: the stores opened empty, the fake instrument bound, the
 // display rules at three decimals, and points put into the coordinate list.
 
+#include "programs/stake-common/stake_points.h"
 #include "programs/stake-common/stake_state.h"
 #include "programs/stake-common/stake_work.h"
 #include "programs/stake-common/tests/fake_instrument/fake_instrument.h"
@@ -29,6 +30,7 @@ inline int PutPoint(int number, double x, double y, double z = kNoZ, bool xy = t
         JZaPutXY(r, x, y);
     if (z != kNoZ)
         JZaPutZ(r, z);
+    StakeForgetPoints();
     return r;
 }
 

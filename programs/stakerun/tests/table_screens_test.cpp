@@ -116,6 +116,7 @@ TEST_F(TableScreens, EachColumnSortsInItsOwnDirectionAndTheSaveKeepsTheOrder) {
     PutPoint(9, 1, 2);
     JZaPutNoName(JZaSearchNo(9), 9, u"A9");
     JZaPutNoName(JZaSearchNo(4), 4, u"Z4");
+    StakeForgetPoints();
     Setup(kNoZ, {3, 4, 9, 6});
     Register([&](RegisterDialog&, HWND d) {
         HWND list = item(d, IDC_STAKE_TABLE);
@@ -181,6 +182,7 @@ TEST_F(TableScreens, AllCoordinatesAdd) {
 TEST_F(TableScreens, ListSortedByNameThenDoubleTapMakesThatRowCurrent) {
     PutPoint(9, 1, 2);
     JZaPutNoName(JZaSearchNo(9), 9, u"A9");
+    StakeForgetPoints();
     Setup(kNoZ, {3, 4, 9, 5});
     StakeRecord staked;
     staked.pointNo = 4;
