@@ -31,6 +31,8 @@ PointStyle PointStyleOf(int kind) {
         return {Shape::Cross, RGB(200, 100, 0), 4};
     case 3: // present-state point
         return {Shape::Dot, RGB(0, 0, 0), 3};
+    case 8: // staked point
+        return {Shape::Circle, RGB(0, 160, 160), 4};
     default:
         return {};
     }

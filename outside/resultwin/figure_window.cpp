@@ -179,6 +179,10 @@ LRESULT CALLBACK FigureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     }
     case WM_ERASEBKGND:
         return 1;
+    case WM_LBUTTONDOWN:
+        if (f)
+            f->Tap(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
+        return 0;
     case WM_COMMAND: {
         if (!f || HIWORD(w) != BN_CLICKED)
             break;
@@ -237,25 +241,32 @@ void RegisterFigureClass() {
 
 } // namespace
 
-bool Figure::Link(HWND screen, int id, int styleWord) {
-    HWND control = GetDlgItem(screen, id);
+bool Figure::Link(HWND owner, int id, int styleWord) {
+    HWND control = GetDlgItem(owner, id);
     if (!control)
         return false;
-    Destroy();
-    RegisterFigureClass();
     RECT r{};
     GetWindowRect(control, &r);
-    MapWindowPoints(nullptr, screen, reinterpret_cast<POINT*>(&r), 2);
+    MapWindowPoints(nullptr, owner, reinterpret_cast<POINT*>(&r), 2);
+    if (!LinkRect(owner, r, styleWord))
+        return false;
+    SetWindowLongPtr(window, GWLP_ID, id);
+    ShowWindow(control, SW_HIDE);
+    return true;
+}
+
+bool Figure::LinkRect(HWND owner, const RECT& r, int styleWord) {
+    Destroy();
+    RegisterFigureClass();
     style = styleWord;
+    screen = owner;
     window = CreateWindowEx(0, kClassName, u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r.left, r.top,
-                            r.right - r.left, r.bottom - r.top, screen,
-                            reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+                            r.right - r.left, r.bottom - r.top, owner, nullptr, nullptr, nullptr);
     if (!window)
         return false;
     SetWindowLongPtr(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // Above the control it stands for.
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ShowWindow(control, SW_HIDE);
     if (style & KAKWIN_OWN_BUTTONS) {
         const int width = r.right - r.left, count = static_cast<int>(std::size(kButtons));
         for (int i = 0; i < count; ++i) {

@@ -24,6 +24,14 @@ struct Figure {
     RECT Area() const;
     void Draw(int mode);
     void Changed(); // an entry changed: redraw when the figure redraws itself
+
+    // Picks: a tap on a point sends WM_COMMAND (pickCmd, point id) to the screen; 0 sends none.
+    int pickCmd = 0;
+    HWND screen = nullptr;
+    // Places the window over a rectangle of the screen's client area.
+    bool LinkRect(HWND owner, const RECT& r, int styleWord);
+    // The tap at a client pixel of the window: the pick of the nearest point within reach.
+    void Tap(int x, int y);
 };
 
 // The process's one figure, or nullptr.

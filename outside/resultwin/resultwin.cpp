@@ -40,9 +40,12 @@ void KakWin_Del(void) {
     TheFigure().reset();
 }
 
-int KakWin_Lnk(HWND screen, int areaCtrlId, int, int style) {
+int KakWin_Lnk(HWND screen, int areaCtrlId, int pickCmd, int style) {
     Figure* f = Current();
-    return f && f->Link(screen, areaCtrlId, style) ? 0 : -1;
+    if (!f || !f->Link(screen, areaCtrlId, style))
+        return -1;
+    f->pickCmd = pickCmd;
+    return 0;
 }
 
 HWND KakWin_Wnd(void) {

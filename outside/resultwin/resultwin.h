@@ -22,7 +22,8 @@ extern "C" {
 RESULTWIN_API int KakWin_Crt(void);
 RESULTWIN_API void KakWin_Del(void);
 // Places the figure over control areaCtrlId of screen; 0, or -1 without a figure or control.
-// pickCmd is kept for callers that pick points; this stand-in sends no picks.
+// With a pickCmd other than 0 a tap on a point sends the screen WM_COMMAND with wParam pickCmd
+// and lParam the point's id.
 RESULTWIN_API int KakWin_Lnk(HWND screen, int areaCtrlId, int pickCmd, int style);
 // The figure's window, or null.
 RESULTWIN_API HWND KakWin_Wnd(void);
@@ -66,6 +67,9 @@ RESULTWIN_API void KakWin_SclBarDsp(int on);
 RESULTWIN_API void KakWin_Drw(int mode);
 // 1: from now on every entry redraws the figure by itself.
 RESULTWIN_API void KakWin_DrwFlg(int on);
+
+// As KakWin_Lnk, over the rectangle left, top, right, bottom of the window's client area.
+RESULTWIN_API int KakWin_LnkRct(HWND window, int left, int top, int right, int bottom, int pickCmd);
 
 } // extern "C"
 

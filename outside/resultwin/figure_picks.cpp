@@ -1,0 +1,42 @@
+// Picking points on the figure, and the figure placed over a rectangle of its screen.
+
+#include "outside/resultwin/figure_window.h"
+#include "outside/resultwin/resultwin.h"
+
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
+
+#include <cmath>
+
+namespace olza::resultwin {
+
+namespace {
+constexpr double kReach = 10.0; // pixels from a point's centre that still pick it
+}
+
+void Figure::Tap(int x, int y) {
+    if (pickCmd == 0 || !drawn || !screen)
+        return;
+    const Point* best = nullptr;
+    double bestDistance = kReach;
+    for (const Point& p : model.Points()) {
+        const Pixel px = model.ToPixel(p.v1, p.v2);
+        const double d = std::hypot(px.x - x, px.y - y);
+        if (d <= bestDistance) {
+            best = &p;
+            bestDistance = d;
+        }
+    }
+    if (best)
+        PostMessage(screen, WM_COMMAND, static_cast<WPARAM>(pickCmd), static_cast<LPARAM>(best->id));
+}
+
+} // namespace olza::resultwin
+
+extern "C" int KakWin_LnkRct(HWND window, int left, int top, int right, int bottom, int pickCmd) {
+    olza::resultwin::Figure* f = olza::resultwin::CurrentFigure();
+    if (!f || !f->LinkRect(window, RECT{left, top, right, bottom}, 0))
+        return -1;
+    f->pickCmd = pickCmd;
+    return 0;
+}

@@ -1,0 +1,144 @@
+// Picks on the figure: a tap on a point sends its id to the screen as WM_COMMAND, the figure
+// placed over a rectangle of the screen, and the staked-point kind 8.
+
+#include "outside/resultwin/resultwin.h"
+
+#include "platform/core/constants.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/position.h"
+#include "platform/user/queue.h"
+#include "platform/user/user.h"
+#include "platform/user/window.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+using olza::testkit::pump;
+using olza::testkit::save_screenshot;
+using olza::testkit::tap_at;
+
+constexpr int kPick = 1050;
+constexpr COLORREF kStaked = RGB(0, 160, 160);
+constexpr COLORREF kStation = RGB(0, 0, 255);
+
+std::vector<std::pair<WPARAM, LPARAM>>& Commands() {
+    static std::vector<std::pair<WPARAM, LPARAM>> seen;
+    return seen;
+}
+
+LRESULT CALLBACK ScreenProc(HWND w, UINT message, WPARAM wp, LPARAM lp) {
+    if (message == WM_COMMAND)
+        Commands().emplace_back(wp, lp);
+    return DefWindowProc(w, message, wp, lp);
+}
+
+class FigurePicks : public olza::testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        Commands().clear();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = ScreenProc;
+        wc.lpszClassName = u"FigurePickScreen";
+        RegisterClass(&wc);
+        m_screen = CreateWindowEx(0, u"FigurePickScreen", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 220, nullptr,
+                                  nullptr, nullptr, nullptr);
+        ASSERT_EQ(KakWin_Crt(), 0);
+    }
+    void TearDown() override {
+        KakWin_Del();
+        DestroyWindow(m_screen);
+        ScreenTest::TearDown();
+    }
+    // Station 0, backsight -1 and a staked point 7; no titles, so that no legend repeats a colour.
+    static void EnterThree() {
+        KakWin_SelPntHan(10);
+        KakWin_EntPnt(0, 1, u"S", 0, 0);
+        KakWin_SelPntHan(11);
+        KakWin_EntPnt(-1, 2, u"B", 100, 0);
+        KakWin_SelPntHan(8);
+        KakWin_EntPnt(7, 7, u"P", 50, 80);
+        KakWin_Drw(0);
+        pump();
+    }
+    // The centre of the pixels of a colour in the figure, in screen coordinates.
+    static std::optional<POINT> Find(COLORREF colour) {
+        HWND w = KakWin_Wnd();
+        RECT r{};
+        GetClientRect(w, &r);
+        HDC dc = GetDC(w);
+        long sx = 0, sy = 0, n = 0;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x)
+                if (GetPixel(dc, x, y) == colour) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                }
+        ReleaseDC(w, dc);
+        if (n == 0)
+            return std::nullopt;
+        POINT p{static_cast<LONG>(sx / n), static_cast<LONG>(sy / n)};
+        ClientToScreen(w, &p);
+        return p;
+    }
+    HWND m_screen = nullptr;
+};
+
+TEST_F(FigurePicks, TapsOnPointsSendTheirIds) {
+    ASSERT_EQ(KakWin_LnkRct(m_screen, 10, 20, 230, 200, kPick), 0);
+    RECT r{};
+    GetWindowRect(KakWin_Wnd(), &r);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 20);
+    EXPECT_EQ(r.right, 230);
+    EXPECT_EQ(r.bottom, 200);
+    EnterThree();
+    save_screenshot("resultwin_picks");
+    const auto staked = Find(kStaked);
+    const auto station = Find(kStation);
+    ASSERT_TRUE(staked.has_value()) << "kind 8 draws in its own colour";
+    ASSERT_TRUE(station.has_value());
+    tap_at(staked->x, staked->y);
+    pump();
+    tap_at(station->x, station->y);
+    pump();
+    tap_at(r.right - 3, r.bottom - 3); // no point there
+    pump();
+    ASSERT_EQ(Commands().size(), 2u);
+    EXPECT_EQ(Commands()[0].first, static_cast<WPARAM>(kPick));
+    EXPECT_EQ(Commands()[0].second, 7);
+    EXPECT_EQ(Commands()[1].second, 0);
+}
+
+TEST_F(FigurePicks, NoPickCommandSendsNothing) {
+    CreateWindowEx(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 10, 20, 220, 180, m_screen,
+                   reinterpret_cast<HMENU>(static_cast<intptr_t>(900)), nullptr, nullptr);
+    ASSERT_EQ(KakWin_Lnk(m_screen, 900, 0, 0), 0);
+    EnterThree();
+    const auto staked = Find(kStaked);
+    ASSERT_TRUE(staked.has_value());
+    tap_at(staked->x, staked->y);
+    pump();
+    EXPECT_TRUE(Commands().empty());
+    // The same with a pick command sends the id.
+    ASSERT_EQ(KakWin_Lnk(m_screen, 900, kPick, 0), 0);
+    EnterThree();
+    tap_at(staked->x, staked->y);
+    pump();
+    ASSERT_EQ(Commands().size(), 1u);
+    EXPECT_EQ(Commands()[0].second, 7);
+}
+
+TEST_F(FigurePicks, NoFigureNoLink) {
+    KakWin_Del();
+    EXPECT_EQ(KakWin_LnkRct(m_screen, 0, 0, 10, 10, kPick), -1);
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#include "programs/stake-common/stake_state.h"
+
+#include "libs/formkit/message_box.h"
+#include "libs/prefstore/prefstore.h"
+
+namespace olza::stake {
+
+StakeState& StakeStateOf() {
+    static StakeState state;
+    return state;
+}
+
+void StakeLoadDisplay() {
+    StakeDisplay& d = StakeStateOf().display;
+    d.zhyCmp = GetIntJkn(u"ZhyCmp");
+    d.zhyKeta = GetIntJkn(u"ZhyKeta");
+    d.zhyHoho = GetIntJkn(u"ZhyHoho");
+    d.higKeta = GetIntJkn(u"HigKeta");
+    d.higHoho = GetIntJkn(u"HigHoho");
+    d.disKeta = GetIntJkn(u"DisKeta");
+    d.disHoho = GetIntJkn(u"DisHoho");
+    d.sinKeta = GetIntJkn(u"SinKeta");
+    d.sinHoho = GetIntJkn(u"SinHoho");
+    d.inpHoho = GetIntJkn(u"InpHoho");
+}
+
+void StakeShowWriteError(HWND owner) {
+    TMessageBox(owner, u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
+                u"書き込みエラー", MB_ICONHAND);
+}
+
+} // namespace olza::stake

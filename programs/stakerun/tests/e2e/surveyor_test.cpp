@@ -1,0 +1,209 @@
+// The stakeout inside the main program itself (build/bin/olza, played by scripts) with the
+// simulated instrument in its world, as a surveyor meets it: 測設 from the program menu, the
+// set-up with the backsight checked, the stakes registered, the first one shown as the world
+// gives it, a typed point started; olza killed; then the work record opened again from the
+// work-record tab, with the set-up and the stake list as they were stored.
+
+// The system's declaration of environ comes before the one spawn_program.h makes.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "programs/stake-common/stake_state.h"
+#include "programs/stake-common/stake_work.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/files/device_root.h"
+#include "platform/testkit/build_paths.h"
+#include "platform/testkit/device_test.h"
+#include "platform/testkit/spawn_program.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace olza::stakerun {
+namespace {
+
+struct Mark {
+    int no;
+    double x, y, z;
+};
+
+// The station, instrument 1.5 m above it, the circle reading 0 due north; the backsight 2 due
+// north, stake 3 due east; the others around, all nearer than the backsight.
+constexpr Mark kMarks[] = {{1, 1000, 2000, 50},  {2, 1100, 2000, 51.2}, {3, 1000, 2080, 50.5},
+                           {4, 1040, 2030, 50},  {5, 960, 1970, 49},    {6, 1050, 1950, 50.2},
+                           {7, 1020, 2020, 50},  {8, 980, 2040, 50.1},  {9, 1030, 2010, 50.3}};
+
+// The instrument's first screens, then the program menu of one page with 測設 first.
+constexpr const char* kStartUp = "wait-for コンペンセータ：範囲内 60000\n"
+                                 "tap-id 1\n"
+                                 "wait-for 距離補正設定 60000\n"
+                                 "key ESC\n"
+                                 "wait-for-id 1003 30000\n";
+
+std::filesystem::path ShotFolder() {
+    if (const char* dir = std::getenv("OLZA_SCREENSHOT_DIR"))
+        return dir;
+    return std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots";
+}
+
+pid_t Start(const testkit::TempDevice& device, const std::string& name, const std::string& script) {
+    const auto file = device.outside() / (name + ".txt");
+    std::ofstream(file) << script;
+    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
+                                   device.root().string(), "--world", (device.outside() / "site.world").string(),
+                                   "--script", file.string(), "--shot",
+                                   (ShotFolder() / ("stakerun_e2e_" + name + "_end.png")).string()},
+                                  device.outside() / (name + ".log"));
+}
+
+void WriteSite(const testkit::TempDevice& device) {
+    std::filesystem::create_directories(device.root() / "Disk/olzadata");
+    std::ofstream(device.root() / "Disk/olzadata/olza.ini", std::ios::binary)
+        << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=112\r\n";
+    std::ofstream world(device.outside() / "site.world");
+    world << "station 1000 2000 50 1.5 0\nnoise 0 0 0\n"
+          << "target 1 B 1100 2000 51.2 prism 0\n"
+          << "target 2 T3 1000 2080 50.5 prism 0\n"
+          << "aim 1\n";
+    JKJknInit();
+    ASSERT_EQ(JZaInit(), 0);
+    for (const Mark& m : kMarks) {
+        const int r = JZaAppendNoName(m.no, (u"S" + std::u16string(1, static_cast<char16_t>(u'0' + m.no))).c_str());
+        ASSERT_GE(r, 0);
+        ASSERT_EQ(JZaPutXY(r, m.x, m.y), 0);
+        ASSERT_EQ(JZaPutZ(r, m.z), 0);
+    }
+}
+
+std::vector<int> StoredList() {
+    std::vector<int> out;
+    for (const records::StakeRecord& r : stake::StakeStateOf().list)
+        out.push_back(r.pointNo);
+    return out;
+}
+
+TEST(StakeSurveyor, SetUpRegisterStartKillAndReopen) {
+    testkit::TempDevice device({.manual_clock = false});
+    ASSERT_NO_FATAL_FAILURE(WriteSite(device));
+    const std::filesystem::path started = ShotFolder() / "stakerun_e2e_05_started.png";
+    std::filesystem::remove(started);
+
+    // The day: set-up, 0-set on the backsight, its check by the measure key, 点登録 1 to 8, 次へ>,
+    // point 3 as the world has it, then 9 typed and started. The script then waits to be killed.
+    const std::string day = std::string(kStartUp) +
+                            "tap-id 1003\n"
+                            "wait-for パート名 30000\n"
+                            "tap-id 1007\n"
+                            "type STAKE\n"
+                            "tap-id 1008\n"
+                            "key END\nkey BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\n"
+                            "type 1.5\n"
+                            "tap-id 1009\ntype 1\n"
+                            "tap-id 1011\ntype 2\n"
+                            "tap-id 1007\n"
+                            "shot stakerun_e2e_01_setup.png\n"
+                            "tap-id 1004\n"
+                            "wait-for 確認 10000\n"
+                            "tap-id 1007\n"
+                            "wait-for HA:  0-00-00 10000\n"
+                            "tap 315 611\n"
+                            "wait-for 後視点間検査 30000\n"
+                            "shot stakerun_e2e_02_backsight_check.png\n"
+                            "tap-id 1006\n"
+                            "wait-for-id 1002 10000\n"
+                            "tap-id 1002\n"
+                            "wait-for 測設点登録 10000\n"
+                            "tap-id 1017\ntype 1\n"
+                            "tap-id 1018\ntype 8\n"
+                            "tap-id 1021\n"
+                            "shot stakerun_e2e_03_register.png\n"
+                            "tap 437 15\n"
+                            "wait-for 次へ> 10000\n"
+                            "tap-id 1006\n"
+                            "wait-for 測設開始 10000\n"
+                            "expect-text 1031 2\n"
+                            "tap-id 1031\n"
+                            "key END\nkey BACK\n"
+                            "type 3\n"
+                            "tap-id 1030\n"
+                            "expect-text 1027 90.0000\n"
+                            "expect-text 1028   80.000\n"
+                            "expect-text 1029    0.500\n"
+                            "shot stakerun_e2e_04_select.png\n"
+                            "tap-id 1031\n"
+                            "key END\nkey BACK\n"
+                            "type 9\n"
+                            "tap-id 1035\n"
+                            "expect-text 1031 9\n"
+                            "shot stakerun_e2e_05_started.png\n"
+                            "wait-for never-shown 600000\n";
+    const pid_t pid = Start(device, "day", day);
+    ASSERT_GT(pid, 0);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    int status = 0;
+    bool ended = false;
+    while (!std::filesystem::exists(started) && std::chrono::steady_clock::now() < give_up)
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            break;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(std::filesystem::exists(started)) << testkit::read_output(device.outside() / "day.log");
+
+    // What the killed run left in the store.
+    ASSERT_EQ(JDbInit(), 0);
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    int part = 0;
+    ASSERT_EQ(JDbPart0first(&part, 112), 0);
+    stake::StakeStateOf().onVersionError = [](HWND) {};
+    ASSERT_EQ(stake::StakeLoadWork(112, u"測設", part), 0);
+    EXPECT_EQ(stake::StakeStateOf().entry.name, u"STAKE");
+    EXPECT_EQ(stake::StakeStateOf().setup.instrumentHeight, 1.5);
+    EXPECT_EQ(stake::StakeStateOf().setup.instrumentPoint, 1);
+    EXPECT_EQ(stake::StakeStateOf().setup.backsightPoint, 2);
+    EXPECT_EQ(StoredList(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+
+    // Opened again from the work-record tab: the set-up as stored, the list from it.
+    const std::string again = std::string(kStartUp) +
+                              "tap 140 38\n"
+                              "wait-for-id 1037\n"
+                              "tap 100 235\n"
+                              "tap-id 1041\n"
+                              "wait-for パート名 30000\n"
+                              "expect-text 1007 STAKE\n"
+                              "expect-text 1008 1.500\n"
+                              "expect-text 1009 1\n"
+                              "expect-text 1011 2\n"
+                              "shot stakerun_e2e_06_reopened.png\n"
+                              "tap-id 1006\n"
+                              "wait-for 測設開始 10000\n"
+                              "expect-text 1031 2\n"
+                              "tap-id 1002\n"
+                              "wait-for-id 1037 30000\n";
+    const pid_t second = Start(device, "again", again);
+    ASSERT_GT(second, 0);
+    ASSERT_EQ(testkit::wait_program_end(second, std::chrono::seconds(240)), 0)
+        << testkit::read_output(device.outside() / "again.log");
+    ASSERT_EQ(JDbInit(), 0);
+    EXPECT_EQ(JDbPart0cnt(), 1);
+    ASSERT_EQ(stake::StakeLoadWork(112, u"測設", part), 0);
+    EXPECT_EQ(StoredList(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+} // namespace
+} // namespace olza::stakerun

@@ -1,0 +1,257 @@
+// The selection (131) with its pages, the shown point's values, the start checks in their order,
+// the figure (133) with its picks, the live-video overlay, and the stake point information (142).
+
+#include "programs/stakerun/info_dialog.h"
+#include "programs/stakerun/select_screen.h"
+#include "programs/stakerun/stake_overlay.h"
+#include "programs/stakerun/tests/screen_fixture.h"
+
+#include "outside/resultwin/resultwin.h"
+
+#include "platform/kernel/time.h"
+
+#include <cmath>
+
+namespace olza::stakerun {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class SelectScreenTest : public StakeScreenTest {
+protected:
+    SelectScreen* Open() {
+        StakeSwitchScreen(IDD_STAKE_SELECT);
+        pump();
+        return dynamic_cast<SelectScreen*>(Program().screen.get());
+    }
+    static std::vector<std::u16string> Sides(HWND s) {
+        std::vector<std::u16string> out;
+        for (int id = IDC_SEL_SIDE1; id <= IDC_SEL_SIDE6; ++id)
+            out.push_back(text_of(item(s, id)));
+        return out;
+    }
+    void Camera() {
+        instrument->Set("status0", 1);
+        instrument->Set("status3", 8);
+    }
+};
+
+TEST_F(SelectScreenTest, PagesWithAndWithoutCamera) {
+    Setup(1.5, {3, 4});
+    HWND s = Open()->GetSafeHwnd();
+    EXPECT_EQ(Sides(s), (std::vector<std::u16string>{u"P2→", u"終了", u"リスト", u"確認図", u"", u""}));
+    save_screenshot("stakerun_select_p1");
+    tap(item(s, IDC_SEL_SIDE1));
+    EXPECT_EQ(Sides(s), (std::vector<std::u16string>{u"P1→", u"<前へ", u"", u"交点", u"前点", u"次点"}));
+    save_screenshot("stakerun_select_p2");
+    StakeCloseScreen();
+    Camera();
+    s = Open()->GetSafeHwnd();
+    EXPECT_EQ(Sides(s), (std::vector<std::u16string>{u"P2→", u"終了", u"リスト", u"確認図", u"VIDEO", u"旋回"}));
+    save_screenshot("stakerun_select_p1_camera");
+    tap(item(s, IDC_SEL_SIDE1));
+    EXPECT_EQ(Sides(s), (std::vector<std::u16string>{u"P1→", u"<前へ", u"", u"交点", u"前点", u"次点"}));
+    save_screenshot("stakerun_select_p2_camera");
+}
+
+TEST_F(SelectScreenTest, ShownPointValuesAndNeighbours) {
+    Setup(1.5, {3, 4, 5});
+    StakeRecord staked;
+    staked.pointNo = 4;
+    staked.done = 1;
+    StakeSetRecord(1, &staked);
+    SelectScreen* screen = Open();
+    HWND s = screen->GetSafeHwnd();
+    // 3 is east of the station, 50 m, 2 m above it.
+    EXPECT_EQ(text_of(item(s, IDC_SEL_NO)), u"3");
+    EXPECT_EQ(text_of(item(s, IDC_SEL_ANGLE)), u"90.0000");
+    EXPECT_EQ(text_of(item(s, IDC_SEL_DISTANCE)), u"  50.000");
+    EXPECT_EQ(text_of(item(s, IDC_SEL_HEIGHT)), u"   2.000");
+    EXPECT_EQ(text_of(item(s, IDC_SEL_DONE)), u"");
+    tap(item(s, IDC_SEL_SIDE1));
+    tap(item(s, IDC_SEL_SIDE6)); // 次点 skips the staked 4
+    EXPECT_EQ(text_of(item(s, IDC_SEL_NO)), u"5");
+    tap(item(s, IDC_SEL_SIDE6)); // the last: nothing
+    EXPECT_EQ(text_of(item(s, IDC_SEL_NO)), u"5");
+    tap(item(s, IDC_SEL_SIDE5));
+    EXPECT_EQ(text_of(item(s, IDC_SEL_NO)), u"3");
+    screen->StakeSelectIndex(1);
+    EXPECT_EQ(text_of(item(s, IDC_SEL_DONE)), u"測設済");
+    // The drop list holds the points not staked.
+    CComboBox* drop = static_cast<CComboBox*>(screen->GetDlgItem(IDC_SEL_DROP_LIST));
+    ASSERT_EQ(drop->GetCount(), 2);
+    CString first;
+    drop->GetLBText(0, first);
+    EXPECT_EQ(std::u16string(first.GetString()), u"    3:P3              ");
+}
+
+TEST_F(SelectScreenTest, StartChecksAskRangeBeforeBacksightDistance) {
+    Setup(1.5, {3}, 120.0);
+    HWND s = Open()->GetSafeHwnd();
+    enter_text(item(s, IDC_SEL_NO), u"6"); // 150 m: outside the range and beyond the backsight
+    Box range, farther;
+    answer_box(IDC_TMB_OC_OK, &range);
+    answer_box(IDC_TMB_OC_OK, &farther);
+    tap(item(s, IDC_SEL_START));
+    EXPECT_EQ(range.text, u"測設範囲外のデータです。測設を開始しますか？");
+    EXPECT_EQ(farther.text, u"後視距離より長いデータです。測設を開始しますか？");
+    EXPECT_EQ(farther.caption, u"警告");
+    // Appended, current and stored; the target height stored as "Fs".
+    EXPECT_EQ(StakeListCount(), 2);
+    EXPECT_EQ(StakeGetCurrent(), 1);
+    WCHAR fs[32] = {};
+    ASSERT_EQ(GetAppJkn(99999, u"Fs", fs), 0);
+    EXPECT_EQ(std::u16string(fs), u"0.000");
+    StakeLoadWork(112, u"測設", StakeStateOf().entry.number);
+    ASSERT_EQ(StakeListCount(), 2);
+    EXPECT_EQ(StakeStateOf().list[1].pointNo, 6);
+}
+
+TEST_F(SelectScreenTest, StartChecksRefuse) {
+    Setup(1.5, {3});
+    HWND s = Open()->GetSafeHwnd();
+    const struct {
+        const char16_t* number;
+        const char16_t* text;
+        int answer;
+    } cases[] = {
+        {u"1", u"器械点と同一点です。", IDC_TMB_OK},
+        {u"8", u"測設点座標が未登録です。", IDC_TMB_OK},
+        {u"7", u"３次元座標ではありません。測設を開始しますか？", IDC_TMB_OC_CANCEL},
+    };
+    for (const auto& c : cases) {
+        enter_text(item(s, IDC_SEL_NO), c.number);
+        Box box;
+        answer_box(c.answer, &box);
+        tap(item(s, IDC_SEL_START));
+        EXPECT_EQ(box.text, c.text);
+    }
+    EXPECT_EQ(StakeListCount(), 1);
+}
+
+TEST_F(SelectScreenTest, OverlayHasTheStakesAtTheirGroundValues) {
+    Camera();
+    Setup(1.5, {3, 5});
+    StakeBuildOverlay();
+    const std::vector<OverlaySeen> o = instrument->Overlay();
+    ASSERT_EQ(o.size(), 3u);
+    EXPECT_EQ(o[0].kind, 0);
+    EXPECT_EQ(o[0].label, u"2");
+    EXPECT_EQ(o[1].kind, 1);
+    EXPECT_EQ(o[1].id, 0);
+    EXPECT_NEAR(o[1].ha, kPi / 2, 1e-9);
+    EXPECT_NEAR(o[1].dist, 50.0, 1e-9);
+    EXPECT_NEAR(o[1].va, kPi / 2, 1e-12);
+    EXPECT_EQ(o[2].id, 1);
+    EXPECT_NEAR(o[2].ha, kPi, 1e-9);
+    EXPECT_EQ(StakeOverlayLabel(3, false, 2), u"後視点:2");
+    EXPECT_EQ(StakeOverlayLabel(6, true, 3), u"測設点:P3");
+    EXPECT_EQ(StakeOverlayLabel(9, true, 3), u"");
+    // Without a camera the overlay stays empty.
+    instrument->Set("status3", 0);
+    StakeBuildOverlay();
+    EXPECT_TRUE(instrument->Overlay().empty());
+}
+
+TEST_F(SelectScreenTest, FigurePicksOnStationAndBacksightDoNothingAndAStakeAsksToStart) {
+    Setup(1.5, {3, 5});
+    StakeRecord staked;
+    staked.pointNo = 5;
+    staked.done = 1;
+    StakeSetRecord(1, &staked);
+    SelectScreen* screen = Open();
+    tap(item(screen->GetSafeHwnd(), IDC_SEL_SIDE4));
+    pump();
+    ASSERT_NE(screen->Figure(), nullptr);
+    HWND figure = screen->Figure()->GetSafeHwnd();
+    EXPECT_EQ(text_of(figure), u"確認図");
+    save_screenshot("stakerun_figure");
+    double x = 0, y = 0;
+    EXPECT_EQ(KakWin_GetPntCrd(0, &x, &y), 0);
+    EXPECT_EQ(KakWin_GetPntCrd(-1, &x, &y), 0);
+    EXPECT_EQ(x, 100.0);
+    EXPECT_EQ(KakWin_GetPntCrd(5, &x, &y), 0);
+    EXPECT_EQ(x, -60.0);
+    int opened = 0;
+    testkit::on_next_modal([&](HWND) { ++opened; });
+    for (LPARAM id : {0, -1}) {
+        SendMessage(figure, WM_COMMAND, IDC_FIG_PICK, id);
+        pump();
+    }
+    EXPECT_EQ(opened, 0);
+    testkit::forget_pending_answers();
+    // A pick on 5: the information in figure mode, then 測設開始 runs the start checks.
+    std::u16string info;
+    next_screen([&](HWND d) {
+        info = text_of(item(d, IDC_INFO_TEXT));
+        EXPECT_TRUE(IsWindowVisible(item(d, IDC_INFO_STAMP)));
+        save_screenshot("stakerun_info_figure");
+        tap(item(d, IDOK));
+    });
+    SendMessage(figure, WM_COMMAND, IDC_FIG_PICK, 5);
+    pump();
+    EXPECT_NE(info.find(u"Ｘ座標　　:　     -60.000"), std::u16string::npos);
+    EXPECT_NE(info.find(u"比高"), std::u16string::npos);
+    EXPECT_EQ(StakeGetCurrent(), 1);
+    EXPECT_EQ(screen->Figure(), nullptr) << "closed by the start";
+    EXPECT_EQ(text_of(item(screen->GetSafeHwnd(), IDC_SEL_NO)), u"5");
+}
+
+TEST_F(SelectScreenTest, VideoPicksListBacksightAndStakes) {
+    Camera();
+    Setup(1.5, {3, 5});
+    SelectScreen* screen = Open();
+    // Overlay: backsight, 3, 5; picked: 5, the backsight, 3.
+    instrument->Pick({2, 0, 1});
+    std::vector<std::u16string> entries;
+    bool startWithBacksight = true;
+    std::u16string backsightText;
+    next_screen([&](HWND d) {
+        HWND list = item(d, IDC_INFO_LIST);
+        const int n = static_cast<int>(SendMessage(list, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            WCHAR text[64] = {};
+            SendMessage(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            entries.emplace_back(text);
+        }
+        SendMessage(list, CB_SETCURSEL, 1, 0);
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_INFO_LIST, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        startWithBacksight = IsWindowEnabled(item(d, IDOK)) != FALSE;
+        backsightText = text_of(item(d, IDC_INFO_TEXT));
+        save_screenshot("stakerun_info_video");
+        tap(item(d, IDCANCEL));
+    });
+    SendMessage(screen->GetSafeHwnd(), WM_USER + 100, 80, 0);
+    pump();
+    EXPECT_EQ(entries, (std::vector<std::u16string>{u"    5:P5              ", u"    2:P2              ",
+                                                   u"    3:P3              "}));
+    EXPECT_FALSE(startWithBacksight);
+    EXPECT_EQ(backsightText.rfind(u"[後視点情報]\n", 0), 0u);
+    EXPECT_NE(backsightText.find(u"Ｚ座標"), std::u16string::npos);
+}
+
+TEST_F(SelectScreenTest, InformationIn2DHasNeitherZNorHeight) {
+    Setup(kNoZ, {3});
+    const std::u16string text = StakerunObjDialog::InfoText(0);
+    EXPECT_NE(text.find(u"水平角　　:　"), std::u16string::npos);
+    EXPECT_NE(text.find(u"水平距離　:　  50.000m"), std::u16string::npos);
+    EXPECT_EQ(text.find(u"Ｚ座標"), std::u16string::npos);
+    EXPECT_EQ(text.find(u"比高"), std::u16string::npos);
+    EXPECT_EQ(StakerunObjDialog::InfoText(1).find(u"Ｚ座標"), std::u16string::npos);
+}
+
+TEST_F(SelectScreenTest, EndStampsTheEndTimeOnce) {
+    Setup(1.5, {3});
+    HWND s = Open()->GetSafeHwnd();
+    tap(item(s, IDC_SEL_SIDE2));
+    EXPECT_TRUE(Ended());
+    StakeLoadWork(112, u"測設", StakeStateOf().entry.number);
+    const StakeSetupRecord& r = StakeStateOf().setup;
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    EXPECT_EQ(r.ended[0], now.wHour);
+    EXPECT_EQ(r.ended[1], now.wMinute);
+}
+
+} // namespace
+} // namespace olza::stakerun
