@@ -30,5 +30,10 @@ void FixCloseScreen();
 void FixPostEnd();
 // The write-error box of the work records.
 void FixShowWriteError();
+// Whether an instrument is connected.
+bool FixConnected();
+
+// What the benchmark screen posts to the station screen: wParam 1 confirmed, 2 back.
+inline constexpr UINT kFixBenchmarkDone = 6024;
 
 } // namespace olza::fixobs

@@ -57,5 +57,10 @@ int FixIsFaceLeft(double v);
 int FixIsFaceLeftFor(double v, int verticalZero);
 void FixAlignAngle(double a, double* b);
 int FixNormSixteenth(int n);
+// The instrument elevation from a benchmark sighting: benchmark elevation plus target height less
+// the rise to the target (vertical angle ddd.mmss, zenith zero or horizontal zero as the
+// instrument reads it), rounded as heights are and held within ±9999.9999.
+double FixBenchmarkElevation(double benchmark, double targetHeight, double verticalDms, double slope,
+                             bool zenithZero);
 
 } // namespace olza::fixobs

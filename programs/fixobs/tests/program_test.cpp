@@ -4,12 +4,12 @@
 #include "programs/fixobs/conditions_resource.h"
 #include "programs/fixobs/fixobs_resource.h"
 
-#include "libs/formkit/tests/program_host.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/window.h"
+#include "programs/fixobs/tests/program_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +25,6 @@ std::u16string Stored(const char16_t* key) {
     WCHAR text[260] = {};
     return GetAppJkn(360, key, text) == 0 ? std::u16string(text) : u"(missing)";
 }
-
-class ProgramTest : public formkit::screen_test::ProgramHostTest {
-protected:
-    void SetUp() override {
-        ProgramHostTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
-        ASSERT_NO_FATAL_FAILURE(Load(u"fixobs"));
-    }
-    void Start(int workRecord = 0) { Begin(360, u"定点観測", workRecord); }
-};
 
 TEST_F(ProgramTest, WorkMenuConditionsAndEnd) {
     SetAppJkn(360, u"KousiSD", u"2");
@@ -60,8 +48,14 @@ TEST_F(ProgramTest, WorkMenuConditionsAndEnd) {
     EXPECT_TRUE(opened);
     EXPECT_NE(find_control(nullptr, IDC_FIX_TITLE), nullptr);
 
-    // Screens not built yet come back to the menu; the end is asked of the host.
+    // The modes still to come do nothing; 基準座標観測 opens the station screen, whose 終了
+    // comes back; the end is asked of the host.
+    tap(find_control(nullptr, 1009));
+    EXPECT_NE(find_control(nullptr, 1009), nullptr);
     tap(find_control(nullptr, 1007));
+    EXPECT_EQ(find_control(nullptr, 1007), nullptr);
+    EXPECT_NE(find_control(nullptr, IDC_FIX_STATION_NO), nullptr);
+    tap(find_control(nullptr, IDC_FIX_BUTTON0));
     EXPECT_NE(find_control(nullptr, 1007), nullptr);
     EXPECT_FALSE(EndRequested());
     tap(find_control(nullptr, IDC_FIX_BUTTON0));
