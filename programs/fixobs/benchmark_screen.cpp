@@ -3,19 +3,14 @@
 #include "programs/fixobs/fixobs_resource.h"
 #include "programs/fixobs/program.h"
 #include "programs/fixobs/reductions.h"
-
-#include "outside/mathkit/mathkit.h"
+#include "programs/fixobs/target_history.h"
 
 #include "common/shell_messages.h"
-#include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/queue.h"
-
-#include <algorithm>
-#include <string>
 
 namespace olza::fixobs {
 
@@ -23,11 +18,6 @@ namespace {
 
 constexpr double kNone = 1.0e9;
 constexpr double kNotObserved = 999999999.0;
-constexpr int kHistory = 5;
-
-std::u16string HistoryKey(int i) {
-    return u"Fs" + std::u16string(1, static_cast<char16_t>(u'0' + i));
-}
 
 } // namespace
 
@@ -57,11 +47,7 @@ BOOL BenchmarkScreen::OnInitDialog() {
     LinkEdit(m_vertical, IDC_FIX_VERTICAL, kNone, 4, static_cast<short>(Display().angHoho), 5);
     LinkEdit(m_slope, IDC_FIX_SLOPE, kNone, 0.0, 9999.9999, 4, 4);
     LinkEdit(m_elevation, IDC_FIX_INSTRUMENT_ELEVATION, kNone, -9999.9999, 9999.9999, 4, 4);
-    for (int i = 0; i < kHistory; ++i) {
-        WCHAR text[64] = {};
-        if (GetAppJkn(State().programNo, HistoryKey(i).c_str(), text) == 0 && text[0] != 0)
-            m_target.AddString(text);
-    }
+    FixLoadTargetHistory(m_target);
     m_target.SetVal(m_record.benchmarkTargetHeight);
     const bool byHand = m_record.elevationSource == 1;
     CheckRadioButton(IDC_FIX_BY_BM, IDC_FIX_BY_HAND, byHand ? IDC_FIX_BY_HAND : IDC_FIX_BY_BM);
@@ -133,9 +119,7 @@ void BenchmarkScreen::OnFieldLeft() {
 }
 
 void BenchmarkScreen::ReadVertical() {
-    double v = TSLINKGetDistData(15);
-    Calc_raddms(&v);
-    m_vertical.SetVal(v);
+    m_vertical.SetVal(FixToDms(TSLINKGetDistData(15)));
 }
 
 LRESULT BenchmarkScreen::OnInstrumentEvent(WPARAM code, LPARAM) {
@@ -241,12 +225,7 @@ void BenchmarkScreen::OnBack() {
 }
 
 void BenchmarkScreen::OnDestroy() {
-    const int n = std::min(m_target.GetCount(), kHistory);
-    for (int i = 0; i < n; ++i) {
-        CString text;
-        m_target.GetLBText(i, text);
-        SetAppJkn(State().programNo, HistoryKey(i).c_str(), text.GetString());
-    }
+    FixSaveTargetHistory(m_target);
     TDialog::OnDestroy();
 }
 

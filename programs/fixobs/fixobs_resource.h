@@ -53,3 +53,16 @@
 #define IDC_FIX_USE_ELEVATION 1072
 #define IDC_FIX_BM_LABEL_FIRST 1073
 #define IDC_FIX_BM_LABEL_LAST 1076
+
+// The backsight screen (138) and the face-right question (141).
+#define IDD_FIX_FACE_QUESTION 141
+#define IDC_FIX_HA 1021
+#define IDC_FIX_SLOPE2 1071
+#define IDC_FIX_PAGE 1077
+#define IDC_FIX_BS_NO 1078
+#define IDC_FIX_BS_NAME 1079
+#define IDC_FIX_BS_INPUT 1080
+#define IDC_FIX_MEASURE 1082
+#define IDC_FIX_BS_CHECK 1086
+#define IDC_FIX_DONT_ASK 1097
+#define IDC_FIX_NOTE 1100

@@ -1,5 +1,6 @@
 #include "programs/fixobs/program.h"
 
+#include "programs/fixobs/backsight_screen.h"
 #include "programs/fixobs/fixobs_resource.h"
 #include "programs/fixobs/menu_screen.h"
 #include "programs/fixobs/station_screen.h"
@@ -34,6 +35,8 @@ void FixSwitchScreen(int id) {
     FixProgram& p = Program();
     if (id == IDD_FIX_STATION) {
         p.screen = std::make_unique<StationScreen>();
+    } else if (id == IDD_FIX_BACKSIGHT) {
+        p.screen = std::make_unique<BacksightScreen>();
     } else {
         id = IDD_FIX_MENU;
         p.screen = std::make_unique<MenuScreen>();

@@ -103,6 +103,14 @@ double FixRoundAngle(double radians) {
     return radians;
 }
 
+double FixToDms(double radians) {
+    return Dms(radians);
+}
+
+double FixToRadians(double dms) {
+    return Radians(dms);
+}
+
 int FixDmsToSec(double dms) {
     Calc_dmssec(&dms);
     return static_cast<int>(dms);

@@ -25,6 +25,9 @@ double FixRoundHeight(double v);
 double FixRoundDist(double v);
 double FixRoundAngle(double radians);
 int FixDmsToSec(double dms);
+// Angle conversions between radians and ddd.mmss.
+double FixToDms(double radians);
+double FixToRadians(double dms);
 
 std::u16string FixFmtCoord(double v, int width);
 std::u16string FixFmtHeight(double v, int width);

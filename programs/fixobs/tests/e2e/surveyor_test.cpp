@@ -180,8 +180,7 @@ TEST_F(FixObsSurveyor, DISABLED_WriterKilledAfterTheStation) {
     write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
     set_device_root(shared);
     ASSERT_NO_FATAL_FAILURE(StoreStationFromBenchmark());
-    ASSERT_TRUE(run_until([] { return Menu(1007) != nullptr; }, 60000))
-        << "the backsight is still to come: the work menu shows";
+    ASSERT_TRUE(run_until([] { return Station(IDC_FIX_PAGE) != nullptr; }, 60000)) << "the backsight follows";
     std::printf("station stored\n");
     std::fflush(stdout);
     run_until([] { return false; }, 100);
