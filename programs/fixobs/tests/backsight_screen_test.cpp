@@ -237,12 +237,21 @@ TEST_F(BacksightTest, TwoDistancesThenTheRecordStep) {
     EXPECT_EQ(text_of(Station(IDC_FIX_SLOPE)), u"141.4210");
     EXPECT_NE(Station(IDC_FIX_PAGE), nullptr) << "the first distance does not record";
     instrument->Set("dist16", 141.425);
-    Box check;
-    formkit::screen_test::answer_box(IDC_TMB_OC_OK, &check);
+    // The check box opens inside the record step: a measuring key pressed meanwhile is dropped.
+    std::u16string caption;
+    std::vector<std::string> during{"(none)"};
+    testkit::on_next_modal([&](HWND box) {
+        caption = text_of(box);
+        instrument->Mark();
+        m_event(40, 0);
+        during = instrument->Since();
+        tap(GetDlgItem(box, IDC_TMB_OC_OK));
+    });
     m_event(22, 0);
     testkit::pump();
     testkit::forget_pending_answers();
-    EXPECT_EQ(check.caption, u"後視点間検査");
+    EXPECT_EQ(caption, u"後視点間検査");
+    EXPECT_EQ(during, std::vector<std::string>{});
     EXPECT_EQ(Station(IDC_FIX_PAGE), nullptr) << "the second distance records, and one face ends it";
     records::FixPointRecord r;
     ASSERT_TRUE(StoredBacksight(&r));
