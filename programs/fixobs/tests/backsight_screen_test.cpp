@@ -261,5 +261,72 @@ TEST_F(BacksightTest, TwoDistancesThenTheRecordStep) {
     EXPECT_EQ(r.meanSlope, 141.423);
 }
 
+// Fully automatic face right: turned over, locked, measured and recorded by the screen; a
+// failed lock retries once with setting 90 off, a second failure stops with its message.
+TEST_F(BacksightTest, FullyAutomaticFaceRight) {
+    constexpr double kDeg = std::numbers::pi / 180;
+    instrument->Set("status0", 1);
+    instrument->Set("mode90", 2);
+    SetAppJkn(360, u"HangawaMsgFlg", u"0");
+    SetAppJkn(360, u"HangawaAutoMode", u"0");
+    ASSERT_NO_FATAL_FAILURE(ToBacksight({2, 1, 1}));
+    tap(Station(IDC_FIX_BS_CHECK)); // no distance check at the end
+    enter_text(Station(IDC_FIX_BS_NO), u"2");
+    Type(u"45.0000", u"90.0000", u"141.4214", u"");
+    instrument->Mark();
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    EXPECT_EQ(instrument->Since(),
+              (std::vector<std::string>{"SetFace2String  全自動観測中！", "ReverseAngle"}));
+
+    // Turned over; no lock twice: one more search with the setting off, then the stop.
+    instrument->Set("angle3", 700000); // face 2
+    instrument->Mark();
+    m_event(13, 0);
+    m_event(32, 0);
+    EXPECT_EQ(instrument->Since(),
+              (std::vector<std::string>{"PrismHold 1", "StopDist", "PrismHold 0", "PrismHold 1"}));
+    instrument->Mark();
+    std::u16string stop, caption;
+    testkit::on_next_modal([&](HWND box) {
+        stop = without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT)));
+        caption = text_of(box);
+        m_event(40, 0); // the measuring key is dropped while the message shows
+        tap(GetDlgItem(box, IDC_TMB_OK));
+    });
+    m_event(32, 0);
+    testkit::pump();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(stop, u"プリズムが見つからないため、処理を中止しました。");
+    EXPECT_EQ(caption, u"自動観測の中止");
+    EXPECT_EQ(instrument->Since(),
+              (std::vector<std::string>{"PrismHold 0", "ReverseAngle", "StopDist", "ClrFace2String"}));
+    EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"反側") << "face right is left to the surveyor";
+
+    // Asked again from face left; this time it locks: measured, then recorded on face right.
+    tap(Station(IDC_FIX_BUTTON4));
+    instrument->Set("angle3", 0);
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    instrument->Set("angle3", 700000);
+    instrument->Set("dist14", 225 * kDeg);
+    instrument->Set("dist15", 270 * kDeg);
+    instrument->Set("dist16", 141.4224);
+    instrument->Mark();
+    m_event(34, 0);
+    testkit::pump();
+    EXPECT_EQ(instrument->Since(), (std::vector<std::string>{"StartDist"}));
+    m_event(22, 0);
+    testkit::pump();
+    EXPECT_EQ(Station(IDC_FIX_PAGE), nullptr) << "the distance recorded face right and ended the backsight";
+    EXPECT_EQ(instrument->Since(),
+              (std::vector<std::string>{"StartDist", "StopDist", "PlaySound 1", "ClrFace2String",
+                                        "ReverseAngle", "SetBackSight 162000"}));
+    records::FixPointRecord r;
+    ASSERT_TRUE(StoredBacksight(&r));
+    EXPECT_EQ(r.face[1].observed, 1);
+    EXPECT_EQ(r.face[1].horizontal, 225.0);
+    EXPECT_EQ(r.face[1].vertical, 270.0);
+    EXPECT_EQ(r.face[1].slope1, 141.4224);
+}
+
 } // namespace
 } // namespace olza::fixobs
