@@ -1,10 +1,13 @@
 #include "programs/fixobs/program.h"
 
+#include "programs/fixobs/backsight_screen.h"
 #include "programs/fixobs/fixobs_resource.h"
 #include "programs/fixobs/menu_screen.h"
+#include "programs/fixobs/station_screen.h"
 
 #include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
+#include "libs/tslink/tslink.h"
 #include "platform/user/queue.h"
 
 namespace olza::fixobs {
@@ -28,10 +31,17 @@ void FixSwitchScreen(int id) {
     FixCloseScreen();
     if (id == 0)
         return;
-    // Only the work menu is built so far; every other screen shows it.
+    // Screens not built yet show the work menu.
     FixProgram& p = Program();
-    p.screen = std::make_unique<MenuScreen>();
-    p.screen->Create(static_cast<UINT>(IDD_FIX_MENU), nullptr);
+    if (id == IDD_FIX_STATION) {
+        p.screen = std::make_unique<StationScreen>();
+    } else if (id == IDD_FIX_BACKSIGHT) {
+        p.screen = std::make_unique<BacksightScreen>();
+    } else {
+        id = IDD_FIX_MENU;
+        p.screen = std::make_unique<MenuScreen>();
+    }
+    p.screen->Create(static_cast<UINT>(id), nullptr);
 }
 
 void FixPostEnd() {
@@ -41,6 +51,10 @@ void FixPostEnd() {
 void FixShowWriteError() {
     TMessageBox(nullptr, u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
                 u"書き込みエラー", MB_ICONHAND);
+}
+
+bool FixConnected() {
+    return (TSLINKGetStatus(0) & 0xFFFF) != 0;
 }
 
 } // namespace olza::fixobs

@@ -30,5 +30,15 @@ void FixCloseScreen();
 void FixPostEnd();
 // The write-error box of the work records.
 void FixShowWriteError();
+// Whether an instrument is connected.
+bool FixConnected();
+
+// What the benchmark screen posts to the station screen: wParam 1 confirmed, 2 back.
+inline constexpr UINT kFixBenchmarkDone = 6024;
+// What an observing screen posts itself: the record step (wParam 0 measure if needed then
+// record, 1 record, 2 read the angles only, 3 as 0) and the stop of an automatic face-right
+// observation (lParam 1 prism not found, 2 no distance, other another error).
+inline constexpr UINT kFixRecordStep = 6025;
+inline constexpr UINT kFixStopAuto = 6026;
 
 } // namespace olza::fixobs

@@ -10,6 +10,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace olza::fixobs {
@@ -100,6 +101,14 @@ double FixRoundDist(double v) {
 double FixRoundAngle(double radians) {
     Calc_angmar(D(Display().angKeta), Display().angHoho, &radians);
     return radians;
+}
+
+double FixToDms(double radians) {
+    return Dms(radians);
+}
+
+double FixToRadians(double dms) {
+    return Radians(dms);
 }
 
 int FixDmsToSec(double dms) {
@@ -371,6 +380,21 @@ int FixNormSixteenth(int n) {
     while (n > kCircle16 - 1)
         n -= kCircle16;
     return n;
+}
+
+} // namespace olza::fixobs
+
+namespace olza::fixobs {
+
+double FixBenchmarkElevation(double benchmark, double targetHeight, double verticalDms, double slope,
+                             bool zenithZero) {
+    constexpr double kLimit = 9999.9999;
+    const double h = FixRoundHeight(benchmark) + FixRoundHeight(targetHeight);
+    double a = FixRoundAngle(Radians(verticalDms));
+    if (zenithZero)
+        a = kPi / 2 - a;
+    const double vd = FixRoundHeight(FixRoundDist(slope) * std::sin(a));
+    return std::clamp(h - vd, -kLimit, kLimit);
 }
 
 } // namespace olza::fixobs

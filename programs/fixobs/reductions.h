@@ -25,6 +25,9 @@ double FixRoundHeight(double v);
 double FixRoundDist(double v);
 double FixRoundAngle(double radians);
 int FixDmsToSec(double dms);
+// Angle conversions between radians and ddd.mmss.
+double FixToDms(double radians);
+double FixToRadians(double dms);
 
 std::u16string FixFmtCoord(double v, int width);
 std::u16string FixFmtHeight(double v, int width);
@@ -57,5 +60,10 @@ int FixIsFaceLeft(double v);
 int FixIsFaceLeftFor(double v, int verticalZero);
 void FixAlignAngle(double a, double* b);
 int FixNormSixteenth(int n);
+// The instrument elevation from a benchmark sighting: benchmark elevation plus target height less
+// the rise to the target (vertical angle ddd.mmss, zenith zero or horizontal zero as the
+// instrument reads it), rounded as heights are and held within ±9999.9999.
+double FixBenchmarkElevation(double benchmark, double targetHeight, double verticalDms, double slope,
+                             bool zenithZero);
 
 } // namespace olza::fixobs

@@ -4,14 +4,12 @@
 #include "programs/fixobs/conditions_resource.h"
 #include "programs/fixobs/fixobs_resource.h"
 
-#include "common/program_contract.h"
-#include "common/shell_messages.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
-#include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/window.h"
+#include "programs/fixobs/tests/program_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,61 +25,6 @@ std::u16string Stored(const char16_t* key) {
     WCHAR text[260] = {};
     return GetAppJkn(360, key, text) == 0 ? std::u16string(text) : u"(missing)";
 }
-
-class ProgramTest : public testkit::ScreenTest {
-protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
-        WNDCLASS wc{};
-        wc.lpfnWndProc = HostProc;
-        wc.lpszClassName = u"FixObsTestHost";
-        RegisterClass(&wc);
-        s_endRequested = false;
-        m_host = CreateWindowEx(0, u"FixObsTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                nullptr, nullptr);
-        m_module = LoadLibrary(u"fixobs");
-        ASSERT_NE(m_module, nullptr);
-        m_init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));
-        m_exit = reinterpret_cast<JAppExitFn>(GetProcAddress(m_module, u"JAppExit"));
-        m_calc = reinterpret_cast<JAppCalcFn>(GetProcAddress(m_module, u"JAppCalc"));
-        ASSERT_TRUE(m_init && m_exit && m_calc && GetProcAddress(m_module, u"JAppEvent"));
-    }
-    void TearDown() override {
-        if (m_started)
-            m_exit();
-        if (m_module)
-            FreeLibrary(m_module);
-        DestroyWindow(m_host);
-        ScreenTest::TearDown();
-    }
-    void Start(int workRecord = 0) {
-        ASSERT_EQ(m_init(m_host, 360, u"定点観測", workRecord), 0);
-        m_started = true;
-        testkit::pump();
-    }
-    static bool EndRequested() {
-        testkit::pump();
-        return s_endRequested;
-    }
-
-    HWND m_host = nullptr;
-    HMODULE m_module = nullptr;
-    JAppInitFn m_init = nullptr;
-    JAppExitFn m_exit = nullptr;
-    JAppCalcFn m_calc = nullptr;
-    bool m_started = false;
-
-private:
-    static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l) {
-        if (message == WM_PROGDONE)
-            s_endRequested = true;
-        return DefWindowProc(window, message, w, l);
-    }
-    static inline bool s_endRequested = false;
-};
 
 TEST_F(ProgramTest, WorkMenuConditionsAndEnd) {
     SetAppJkn(360, u"KousiSD", u"2");
@@ -105,8 +48,14 @@ TEST_F(ProgramTest, WorkMenuConditionsAndEnd) {
     EXPECT_TRUE(opened);
     EXPECT_NE(find_control(nullptr, IDC_FIX_TITLE), nullptr);
 
-    // Screens not built yet come back to the menu; the end is asked of the host.
+    // The modes still to come do nothing; 基準座標観測 opens the station screen, whose 終了
+    // comes back; the end is asked of the host.
+    tap(find_control(nullptr, 1009));
+    EXPECT_NE(find_control(nullptr, 1009), nullptr);
     tap(find_control(nullptr, 1007));
+    EXPECT_EQ(find_control(nullptr, 1007), nullptr);
+    EXPECT_NE(find_control(nullptr, IDC_FIX_STATION_NO), nullptr);
+    tap(find_control(nullptr, IDC_FIX_BUTTON0));
     EXPECT_NE(find_control(nullptr, 1007), nullptr);
     EXPECT_FALSE(EndRequested());
     tap(find_control(nullptr, IDC_FIX_BUTTON0));

@@ -143,6 +143,24 @@ TEST_F(ReductionsTest, PointCoordsFromInstrumentElevation) {
     EXPECT_NEAR(z, 18.75, 1e-9);
 }
 
+// Benchmark elevation + target height − rise, heights to the millimetre, within ±9999.9999.
+TEST_F(ReductionsTest, BenchmarkElevation) {
+    const struct {
+        double bm, th, va, sd;
+        bool zenithZero;
+        double want;
+    } cases[] = {
+        {100.0, 1.5, 80.0, 25.0, true, 97.159},       // 10° up over 25 m: 4.341 m
+        {100.0, 1.5, 10.0, 25.0, false, 97.159},      // the same with the horizon as zero
+        {100.0, 1.5, 100.0, 25.0, true, 105.841},     // 10° down
+        {9999.0, 1.5, 90.0, 25.0, true, 9999.9999},   // 10000.5 held at the limit
+        {-9999.0, -1.0, 0.0, 0.0, false, -9999.9999}, // and at the lower one
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(FixBenchmarkElevation(c.bm, c.th, c.va, c.sd, c.zenithZero), c.want, 1e-9)
+            << c.bm << " " << c.va;
+}
+
 TEST(FixAngles, FaceTestForBothVerticalZeros) {
     struct Case {
         double v;

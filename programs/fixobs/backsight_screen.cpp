@@ -1,0 +1,476 @@
+#include "programs/fixobs/backsight_screen.h"
+
+#include "programs/fixobs/fixobs_resource.h"
+#include "programs/fixobs/program.h"
+#include "programs/fixobs/reductions.h"
+#include "programs/fixobs/target_history.h"
+#include "programs/fixobs/work_record.h"
+
+#include "outside/beeper/beeper.h"
+#include "outside/mathkit/mathkit.h"
+
+#include "common/shell_messages.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/tslink/tslink.h"
+#include "platform/core/constants.h"
+#include "platform/core/format.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/time.h"
+#include "platform/mfc/message_map_macros.h"
+#include "platform/user/controls/button.h"
+#include "platform/user/queue.h"
+
+namespace olza::fixobs {
+
+namespace {
+
+constexpr double kNone = 1.0e9;
+
+void Show(CWnd* w, bool on) {
+    w->ShowWindow(on ? SW_SHOW : SW_HIDE);
+    w->EnableWindow(on ? TRUE : FALSE);
+}
+
+// The reflector constant in use, in millimetres.
+int32_t ReflectorMm() {
+    const double c = TSLINKGetCnfFactor(TSLINKGetMsrMode(2) == 0 ? 20 : 21);
+    return static_cast<int32_t>(c * 1000);
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(BacksightScreen, TDialog)
+ON_MESSAGE(WM_INSTEVENT, OnInstrumentEvent)
+ON_MESSAGE(kFixRecordStep, OnRecordStep)
+ON_MESSAGE(kFixStopAuto, OnStopAuto)
+ON_BN_CLICKED(IDC_FIX_MEASURE, OnMeasureBox)
+ON_BN_CLICKED(IDC_FIX_BS_CHECK, OnCheckBox)
+ON_BN_CLICKED(IDC_FIX_BUTTON3, OnSet)
+ON_BN_CLICKED(IDC_FIX_BS_INPUT, OnBacksightInput)
+ON_BN_CLICKED(IDC_FIX_BUTTON4, OnBack)
+ON_BN_CLICKED(IDC_FIX_BUTTON0, OnEnd)
+ON_BN_CLICKED(IDC_FIX_BUTTON5, OnNext)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+BacksightScreen::BacksightScreen() : TDialog(IDD_FIX_BACKSIGHT) {}
+
+BOOL BacksightScreen::OnInitDialog() {
+    TDialog::OnInitDialog();
+    FixState& s = State();
+    SetDlgItemText(IDC_FIX_TITLE, s.modeTitle.c_str());
+    FixReadBacksight(s, &m_record);
+    const short rounding = static_cast<short>(Display().angHoho);
+    LinkCombo(m_target, IDC_FIX_TARGET_H, kNone, -9.9999, 99.9999, 4, 2);
+    LinkEdits(m_no, IDC_FIX_BS_NO, m_name, IDC_FIX_BS_NAME);
+    LinkEdit(m_ha, IDC_FIX_HA, kNone, 4, rounding, 5);
+    LinkEdit(m_va, IDC_FIX_VERTICAL, kNone, 4, rounding, 5);
+    LinkEdit(m_sd1, IDC_FIX_SLOPE, kNone, 0.0, 9999.9999, 4, 4);
+    LinkEdit(m_sd2, IDC_FIX_SLOPE2, kNone, 0.0, 9999.9999, 4, 4);
+    FixLoadTargetHistory(m_target);
+    m_target.SetVal(m_record.targetHeight);
+    CheckDlgButton(IDC_FIX_BS_CHECK, s.flags.kousiCheck == 1 ? BST_CHECKED : BST_UNCHECKED);
+    m_page = s.backsightPage;
+    SetUpPage();
+    ShowWindow(SW_SHOWNORMAL);
+    return TRUE;
+}
+
+void BacksightScreen::SetUpPage() {
+    const FixState& s = State();
+    m_turn = FixFaceTurn{};
+    const bool left = m_page == 0;
+    for (int id : {IDC_FIX_TARGET_H, 1074, IDC_FIX_BS_INPUT})
+        GetDlgItem(id)->ShowWindow(left ? SW_SHOW : SW_HIDE);
+    SetDlgItemText(IDC_FIX_PAGE, left ? u"正側" : u"反側");
+    if (!left) {
+        SetDlgItemText(IDC_FIX_PROMPT, u"");
+        SetDlgItemText(IDC_FIX_BUTTON3, u"");
+    } else if (s.cond.backsightSet == 1) {
+        SetDlgItemText(IDC_FIX_PROMPT, u"後視点を視準後、水平角を\n後視方向角にセットしてください。");
+        SetDlgItemText(IDC_FIX_BUTTON3, u"方向ｾｯﾄ");
+    } else {
+        SetDlgItemText(IDC_FIX_PROMPT, u"後視点を視準後、水平角を\n０度にセットしてください。");
+        SetDlgItemText(IDC_FIX_BUTTON3, u"0ｾｯﾄ");
+    }
+    m_no.EnablePnonm(left ? 1 : 0);
+    m_no.SetPno(m_record.pointNo >= 1 ? m_record.pointNo : 999999999);
+    const records::FixFaceBlock& b = m_record.face[m_page];
+    m_ha.SetVal(b.observed != 0 ? b.horizontal : kNone);
+    m_va.SetVal(b.observed != 0 ? b.vertical : kNone);
+    const bool distances = b.observed != 0 && b.distanceMeasured != 0;
+    m_sd1.SetVal(distances ? b.slope1 : kNone);
+    m_sd2.SetVal(distances && s.cond.distanceCount == 2 ? b.slope2 : kNone);
+    const bool measure = !left && m_record.face[1].observed == 0 ? m_record.face[0].distanceMeasured != 0
+                                                                 : b.distanceMeasured != 0;
+    CheckDlgButton(IDC_FIX_MEASURE, measure ? BST_CHECKED : BST_UNCHECKED);
+    ApplyMeasureBox();
+}
+
+void BacksightScreen::ApplyMeasureBox() {
+    const bool on = IsDlgButtonChecked(IDC_FIX_MEASURE) == BST_CHECKED;
+    Show(&m_sd1, on);
+    Show(&m_sd2, on && State().cond.distanceCount == 2);
+    if (!on)
+        CheckDlgButton(IDC_FIX_BS_CHECK, BST_UNCHECKED);
+}
+
+void BacksightScreen::OnMeasureBox() {
+    ApplyMeasureBox();
+}
+
+void BacksightScreen::OnCheckBox() {
+    if (IsDlgButtonChecked(IDC_FIX_BS_CHECK) == BST_CHECKED &&
+        IsDlgButtonChecked(IDC_FIX_MEASURE) != BST_CHECKED) {
+        CheckDlgButton(IDC_FIX_MEASURE, BST_CHECKED);
+        ApplyMeasureBox();
+    }
+}
+
+bool BacksightScreen::Given(CWnd& field, bool empty, const char16_t* message) {
+    if (!empty)
+        return true;
+    TMessageBox(message, u"入力エラー", MB_ICONHAND);
+    field.SetFocus();
+    return false;
+}
+
+void BacksightScreen::OnSet() {
+    const FixState& s = State();
+    if (s.cond.backsightSet != 1) {
+        if (TMessageBox(u"水平角を0度に設定します。\nよろしいですか？", u"確認",
+                        MB_YESNO | MB_ICONQUESTION) == IDYES)
+            TSLINKInputHAngle(0);
+        return;
+    }
+    if (m_no.IsNull() || m_no.GetPno() == 999999999) {
+        TMessageBox(u"後視点を指示してください。", u"入力エラー", MB_ICONHAND);
+        m_no.SetFocusPnonm();
+        return;
+    }
+    double sx = 0, sy = 0, bx = 0, by = 0;
+    if (FixPointXY(s.stationPoint, &sx, &sy) != 0 || FixPointXY(m_no.GetPno(), &bx, &by) != 0) {
+        TMessageBox(u"後視点座標が未登録です。", u"確認", MB_ICONHAND);
+        return;
+    }
+    double distance = 0, direction = 0;
+    Calc_larecsub(sx, sy, bx, by, &distance, &direction);
+    direction = FixRoundAngle(direction);
+    WCHAR text[64] = {};
+    Calc_angpr(direction, 9, 0, Display().angHoho, text);
+    const std::u16string question = format(u"水平角を[%s]に設定します。\nよろしいですか？", text);
+    if (TMessageBox(question.c_str(), u"確認", MB_YESNO | MB_ICONQUESTION) == IDYES)
+        TSLINKInputHAngle(FixDmsToSec(FixToDms(direction)));
+}
+
+void BacksightScreen::OnBacksightInput() {
+    if (m_no.IsNull() || m_no.GetPno() == 999999999) {
+        TMessageBox(u"後視点No/名称を入力してください。", u"確認", MB_ICONHAND);
+        m_no.SetFocusPnonm();
+        return;
+    }
+    CString name = m_name.GetPnm();
+    JZaInput(m_no.GetPno(), name.GetString(), 0);
+}
+
+void BacksightScreen::OnBack() {
+    if (m_page == 1) {
+        m_page = 0;
+        SetUpPage();
+        return;
+    }
+    FixSwitchScreen(IDD_FIX_STATION);
+}
+
+void BacksightScreen::OnEnd() {
+    if (State().openedWithWork != 0)
+        FixPostEnd();
+    else
+        FixSwitchScreen(IDD_FIX_MENU);
+}
+
+void BacksightScreen::SetReflector() {
+    m_record.reflectorMm = ReflectorMm();
+}
+
+void BacksightScreen::OnNext() {
+    FixState& s = State();
+    const bool left = m_page == 0;
+    if (left && !Given(m_target, m_target.IsNull() != FALSE, u"目標高を入力してください。"))
+        return;
+    if (m_no.IsNull() || m_no.GetPno() == 999999999) {
+        TMessageBox(u"後視点を指示してください。", u"入力エラー", MB_ICONHAND);
+        m_no.SetFocusPnonm();
+        return;
+    }
+    const bool sd1Shown = m_sd1.IsWindowVisible() != FALSE, sd2Shown = m_sd2.IsWindowVisible() != FALSE;
+    if (!Given(m_ha, m_ha.IsNull() != FALSE, u"水平角を入力してください。") ||
+        !Given(m_va, m_va.IsNull() != FALSE, u"鉛直角を入力してください。") ||
+        (sd1Shown && !Given(m_sd1, m_sd1.IsNull() != FALSE, u"斜距離を入力してください。")) ||
+        (sd2Shown && !Given(m_sd2, m_sd2.IsNull() != FALSE, u"斜距離を入力してください。")))
+        return;
+    if (left && FixHasXY(m_no.GetPno()) != 0) {
+        TMessageBox(u"後視点座標が未登録です。", u"確認", MB_ICONHAND);
+        return;
+    }
+    const double va = m_va.GetVal();
+    const bool faceLeft = FixIsFaceLeft(va) != 0;
+    if (!left && faceLeft) {
+        TMessageBox(u"反で観測してください。", u"確認", MB_ICONHAND);
+        return;
+    }
+    if (left && !faceLeft) {
+        TMessageBox(u"正で観測してください。", u"確認", MB_ICONHAND);
+        return;
+    }
+    m_no.PutPnonm();
+    const bool measured = IsDlgButtonChecked(IDC_FIX_MEASURE) == BST_CHECKED;
+    s.flags.kousiCheck = IsDlgButtonChecked(IDC_FIX_BS_CHECK) == BST_CHECKED ? 1 : 0;
+    if (left) {
+        m_record.pointNo = m_no.GetPno();
+        m_record.kind = records::kFixKindBacksight;
+        m_record.status = records::kFixStatusComplete;
+        m_record.method = 0;
+        m_record.targetHeight = m_target.GetVal();
+        SetReflector();
+        if (m_record.face[0].observed == 0)
+            s.flags.fs = m_record.targetHeight;
+    }
+    records::FixFaceBlock& b = m_record.face[m_page];
+    b.horizontal = m_ha.GetVal();
+    b.vertical = va;
+    b.distanceMeasured = measured ? 1 : 0;
+    b.slope1 = sd1Shown ? m_sd1.GetVal() : 0;
+    b.slope2 = sd2Shown ? m_sd2.GetVal() : 0;
+    // A face observed again keeps the time it was first observed.
+    if (b.observed == 0) {
+        SYSTEMTIME now{};
+        GetLocalTime(&now);
+        b.hour = static_cast<uint8_t>(now.wHour);
+        b.minute = static_cast<uint8_t>(now.wMinute);
+        b.second = static_cast<uint8_t>(now.wSecond);
+        b.observed = 1;
+    }
+    FixMeanObservation(s, m_record, &m_record.meanHorizontal, &m_record.meanVertical, &m_record.meanSlope);
+    s.flags.kousiSD = measured ? 1 : 0;
+    FixWriteBacksight(s, m_record);
+
+    if (!left) {
+        if (m_turn.full || m_turn.semi) {
+            m_turn = FixFaceTurn{};
+            if (TSLINKGetAngleFace() == 1) {
+                TSLINKClrFace2String();
+                TSLINKReverseAngle();
+            }
+        }
+        Leave();
+    } else if (s.cond.faceCount == 1) {
+        Leave();
+    } else {
+        m_ha.SetFocus();
+        m_page = 1;
+        SetUpPage();
+        if (FixConnected() && m_record.face[1].observed == 0)
+            FixTurnToFaceRight(this, &m_turn);
+    }
+}
+
+bool BacksightScreen::DistanceCheck() {
+    if (IsDlgButtonChecked(IDC_FIX_BS_CHECK) != BST_CHECKED)
+        return true;
+    const FixState& s = State();
+    double sx = 0, sy = 0, bx = 0, by = 0, distance = 0, direction = 0;
+    FixPointXY(s.stationPoint, &sx, &sy);
+    FixPointXY(m_record.pointNo, &bx, &by);
+    Calc_larecsub(sx, sy, bx, by, &distance, &direction);
+    const double coordinate = FixRoundDist(distance);
+    const double observed = FixRoundDist(FixHorizDist(FixToRadians(m_record.meanVertical), m_record.meanSlope));
+    const std::u16string text =
+        format(u"座標点間距離：%sm\n観測点間距離：%sm\n点間距離差　：%sm", FixFmtDist(coordinate, 8).c_str(),
+               FixFmtDist(observed, 8).c_str(), FixFmtDist(coordinate - observed, 8).c_str());
+    return TMessageBox(text.c_str(), u"後視点間検査", MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
+}
+
+void BacksightScreen::Leave() {
+    if (!DistanceCheck())
+        return;
+    if (m_record.face[0].observed != 0)
+        TSLINKSetBackSight(FixDmsToSec(m_record.face[0].horizontal));
+    FixSwitchScreen(State().mode == 0 ? IDD_FIX_ENTRY : IDD_FIX_AUTO);
+}
+
+void BacksightScreen::ReadAngles() {
+    TSLINKStopDist();
+    m_measuring = false;
+    TSLINKPlaySound(1);
+    m_ha.SetVal(FixToDms(TSLINKGetDistData(14)));
+    m_va.SetVal(FixToDms(FixToZenith(TSLINKGetDistData(15))));
+}
+
+LRESULT BacksightScreen::OnRecordStep(WPARAM kind, LPARAM) {
+    const bool was = m_events;
+    m_events = false;
+    const bool measure = IsDlgButtonChecked(IDC_FIX_MEASURE) == BST_CHECKED;
+    if ((kind == 0 || kind == 3) && measure && (m_sd1.IsNull() || m_sd1.GetVal() == 0)) {
+        m_measuring = true;
+        m_distanceState = 1;
+        TSLINKStartDist();
+    } else if (kind == 2) {
+        ReadAngles();
+    } else {
+        ReadAngles();
+        OnNext();
+    }
+    m_events = was;
+    return 0;
+}
+
+LRESULT BacksightScreen::OnStopAuto(WPARAM, LPARAM reason) {
+    m_events = false;
+    m_turn.full = false;
+    TSLINKSetCnfMode(101, 0);
+    TSLINKStopDist();
+    TSLINKClrFace2String();
+    m_measuring = false;
+    const char16_t* text = reason == 1 ? u"プリズムが見つからないため、\n処理を中止しました。"
+                           : reason == 2 ? u"測距が行えないため、\n処理を中止しました。"
+                                         : u"不明なエラーが発生したため、\n処理を中止しました。";
+    TMessageBox(text, u"自動観測の中止", MB_ICONHAND);
+    m_events = true;
+    return 0;
+}
+
+void BacksightScreen::RestoreSetting90() {
+    if (m_saved90 < 0)
+        return;
+    TSLINKPrismHold(0);
+    TSLINKSetCnfMode(90, m_saved90);
+    m_saved90 = -1;
+}
+
+LRESULT BacksightScreen::OnInstrumentEvent(WPARAM code, LPARAM) {
+    if (!m_events)
+        return 0;
+    const bool onFace2 = TSLINKGetAngleFace() == 1;
+    switch (code) {
+    case 0:
+    case 1:
+        TSLINKStopDist();
+        m_measuring = false;
+        break;
+    case 13:
+        if (m_turn.semi) {
+            SoundBeep(30, 0);
+        } else if (m_turn.full) {
+            if (TSLINKGetStatus(7) == 0) {
+                TSLINKPrismHold(1);
+            } else {
+                TSLINKStopDist();
+                TSLINKPrismHold(1);
+                TSLINKSetMsrMode(1, 0);
+                TSLINKStartDist();
+            }
+        }
+        break;
+    case 14:
+        if (m_turn.full)
+            PostMessage(kFixRecordStep, 3, 0);
+        break;
+    case 20:
+    case 21:
+    case 22:
+        SetReflector();
+        if (m_distanceState == 1) {
+            m_sd1.SetVal(TSLINKGetDistData(16));
+            if (m_sd2.IsWindowVisible())
+                m_distanceState = 2;
+            else if (m_measuring)
+                PostMessage(kFixRecordStep, 0, 0);
+        } else {
+            m_sd2.SetVal(TSLINKGetDistData(16));
+            if (m_measuring)
+                PostMessage(kFixRecordStep, 1, 0);
+            else
+                m_distanceState = 1;
+        }
+        break;
+    case 25:
+        if (m_turn.full) {
+            if (onFace2)
+                TSLINKReverseAngle();
+            m_turn.full = false;
+            PostMessage(kFixStopAuto, 0, 2);
+        }
+        break;
+    case 30:
+        if (m_turn.full) {
+            Sleep(200);
+            if (m_saved90 > 0) {
+                TSLINKPrismHold(0);
+                TSLINKSetCnfMode(90, m_saved90);
+                TSLINKStopDist();
+                TSLINKPrismHold(1);
+                TSLINKSetMsrMode(1, 0);
+                TSLINKStartDist();
+            }
+            if (TSLINKGetAngleFace() == 1) {
+                if (m_record.face[0].slope1 > 0)
+                    TSLINKAdjustFace2();
+                else
+                    PostMessage(kFixRecordStep, 3, 0);
+            }
+        }
+        break;
+    case 32:
+        if (m_turn.full) {
+            if (TSLINKGetCnfMode(90) > 0 && m_saved90 < 0) {
+                // One more search with the setting switched off; it is put back afterwards.
+                TSLINKStopDist();
+                TSLINKPrismHold(0);
+                m_saved90 = TSLINKGetCnfMode(90);
+                TSLINKSetCnfMode(90, 0);
+                TSLINKPrismHold(1);
+            } else {
+                RestoreSetting90();
+                if (onFace2)
+                    TSLINKReverseAngle();
+                m_turn.full = false;
+                PostMessage(kFixStopAuto, 0, 1);
+            }
+        }
+        break;
+    case 34:
+        if (m_turn.full) {
+            if (IsDlgButtonChecked(IDC_FIX_MEASURE) != BST_CHECKED)
+                TSLINKStopDist();
+            PostMessage(kFixRecordStep, 3, 0);
+        }
+        break;
+    case 40:
+        m_measuring = false;
+        if (IsDlgButtonChecked(IDC_FIX_MEASURE) == BST_CHECKED) {
+            m_distanceState = 1;
+            TSLINKStartDist();
+        }
+        break;
+    case 41:
+        PostMessage(kFixRecordStep, 0, 0);
+        break;
+    case 42:
+        PostMessage(kFixRecordStep, 2, 0);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void BacksightScreen::OnDestroy() {
+    if (m_saved90 >= 0)
+        TSLINKSetCnfMode(90, m_saved90);
+    m_saved90 = -1;
+    FixSaveTargetHistory(m_target);
+    TDialog::OnDestroy();
+}
+
+} // namespace olza::fixobs

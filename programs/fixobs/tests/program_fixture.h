@@ -1,0 +1,25 @@
+#pragma once
+// The program library loaded over empty stores, as the main program loads it, and started by
+// Start into a host window that notes the end request.
+
+#include "libs/formkit/tests/program_host.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::fixobs {
+
+class ProgramTest : public formkit::screen_test::ProgramHostTest {
+protected:
+    void SetUp() override {
+        ProgramHostTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        ASSERT_NO_FATAL_FAILURE(Load(u"fixobs"));
+    }
+    void Start(int workRecord = 0) { Begin(360, u"定点観測", workRecord); }
+};
+
+} // namespace olza::fixobs
