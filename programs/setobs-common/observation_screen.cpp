@@ -1,5 +1,6 @@
 #include "programs/setobs-common/observation_screen.h"
 
+#include "programs/setobs-common/accuracy_check_screen.h"
 #include "programs/setobs-common/class_list_screen.h"
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/observation_table.h"
@@ -22,6 +23,7 @@
 #include "platform/user/controls/scrollbar.h"
 #include "platform/user/queue.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace olza::setobs {
@@ -378,11 +380,33 @@ void ObservationScreen::StationComplete() {
     Context& c = Ctx();
     if (c.reobservation)
         FinishReobservation();
-    // The set accuracy check comes with its own work: a complete station is accepted as by its OK.
-    SetStationEndTime(c.currentStation, false);
-    if (c.currentStation < kMaxStations - 1)
-        ++c.currentStation;
-    Program::Get().SwitchScreen(IDD_STATION);
+    int result = IDCANCEL;
+    {
+        FlagCleared off(m_events);
+        AccuracyCheckScreen check(this);
+        result = static_cast<int>(check.DoModal());
+    }
+    const int slot = c.currentStation;
+    switch (result) {
+    case IDOK:
+        SetStationEndTime(slot, false);
+        if (c.currentStation < kMaxStations - 1)
+            ++c.currentStation;
+        Program::Get().SwitchScreen(IDD_STATION);
+        return;
+    case IDC_AC_REOBSERVE1:
+    case IDC_AC_REOBSERVE2:
+        SetStationEndTime(slot, true);
+        // A refusal has been reported; the station stays complete and the check comes again.
+        MarkReobservation(result == IDC_AC_REOBSERVE1 ? 0 : 2);
+        return LoadStep(Table().count);
+    case IDC_AC_RESTART:
+        RestartStation(slot); // a refusal has been reported
+        LoadStationObservations(slot);
+        return LoadStep(0);
+    default:
+        return LoadStep(std::max(m_index - 1, 0));
+    }
 }
 
 LRESULT ObservationScreen::OnRecordStep(WPARAM step, LPARAM) {

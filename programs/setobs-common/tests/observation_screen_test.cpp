@@ -13,6 +13,8 @@
 #include "platform/user/controls/combobox.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <cstring>
 
 namespace olza::setobs {
@@ -277,7 +279,17 @@ TEST_F(SetObsObservationScreen, ButtonsCompletionAndTargetHeightMemos) {
     EXPECT_EQ(Keyed(u"90", u"90", u"50").text, u"");
     EXPECT_FALSE(Visible(IDC_OB_DISTANCE)); // one distance set: none in 1L
     EXPECT_EQ(Keyed(u"270", u"270").text, u"");
-    EXPECT_EQ(Keyed(u"180", u"270").text, u"");
+    // The fourth step completes the station: the accuracy check opens, and its OK accepts it.
+    enter_text(Item(IDC_OB_HA), u"180");
+    enter_text(Item(IDC_OB_VA), u"270");
+    std::u16string check;
+    testkit::on_next_modal([&](HWND dialog) {
+        check = text_of(dialog);
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(check, u"精度検査");
     ASSERT_NE(Item(IDC_CS_SCALE), nullptr) << "the station screen did not follow";
     EXPECT_EQ(text_of(Item(IDC_CS_STATION_NO)), u"2"); // the next station stands on the foresight
     EXPECT_EQ(text_of(Item(IDC_CS_END)), u"[--:--:--]");
@@ -396,6 +408,118 @@ TEST_F(SetObsObservationScreen, SignAndMaterialPickedFromTheClassLists) {
     ASSERT_EQ(readings.size(), 2u);
     EXPECT_EQ(readings[1].signClass, 0);
     EXPECT_EQ(readings[1].materialClass, 2);
+}
+
+// What the accuracy check showed and how it was left.
+struct CheckSeen {
+    std::map<int, std::u16string> texts;
+    bool reobserve1 = false, reobserve2Shown = false, reobserve2 = false;
+    std::vector<Box> confirmations;
+};
+// Answers the next accuracy check: each button of `taps` is tapped with its confirmation answered
+// (OK/Cancel as given); `end` ends the check when no tap did (0: none).
+std::function<void(HWND)> AnswerCheck(CheckSeen* seen, std::vector<std::pair<int, int>> taps, int end,
+                                      const char* screenshot = nullptr) {
+    return [=](HWND dialog) {
+        for (int id : {IDC_AC_OBSERVATION, IDC_AC_OBSERVATION_MARK, IDC_AC_DOUBLE, IDC_AC_DOUBLE_MARK, IDC_AC_INDEX,
+                       IDC_AC_DISTANCE, IDC_AC_DISTANCE_MARK, IDC_AC_DIFFERENCE_LABEL, IDC_AC_KIND, IDC_AC_GRADE})
+            seen->texts[id] = text_of(GetDlgItem(dialog, id));
+        seen->reobserve1 = IsWindowEnabled(GetDlgItem(dialog, IDC_AC_REOBSERVE1)) != FALSE;
+        seen->reobserve2Shown = IsWindowVisible(GetDlgItem(dialog, IDC_AC_REOBSERVE2)) != FALSE;
+        seen->reobserve2 = IsWindowEnabled(GetDlgItem(dialog, IDC_AC_REOBSERVE2)) != FALSE;
+        if (screenshot != nullptr)
+            save_screenshot(screenshot);
+        for (auto [id, answer] : taps) {
+            Box box;
+            answer_box(answer, &box);
+            tap(GetDlgItem(dialog, id));
+            seen->confirmations.push_back(box);
+        }
+        if (end != 0 && IsWindow(dialog))
+            SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(end), 0);
+        formkit::screen_test::end_if_open(dialog);
+    };
+}
+
+TEST_F(SetObsObservationScreen, AccuracyCheckFiguresButtonsAndTheirResults) {
+    ASSERT_NO_FATAL_FAILURE(ToObservation(2));
+    instrument->Set("status0", 0);
+    // The station of the hand-worked table test: 25" over the limit, 5", 20", 2 mm.
+    EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+    EXPECT_EQ(Keyed(u"123.4530", u"85.1020", u"50.123").text, u"");
+    EXPECT_EQ(Keyed(u"303.4540", u"274.4930", u"50.121").text, u"");
+    EXPECT_EQ(Keyed(u"180.0005", u"270.0010").text, u"");
+    EXPECT_EQ(Keyed(u"270", nullptr).text, u"");
+    EXPECT_EQ(Keyed(u"33.4550", nullptr).text, u"");
+    EXPECT_EQ(Keyed(u"213.4525", nullptr).text, u"");
+    ASSERT_EQ(Readings().size(), 7u);
+
+    // Set 1's button: Cancel keeps the check open; set 2's with OK starts its re-observation.
+    CheckSeen seen;
+    enter_text(Item(IDC_OB_HA), u"90.0005");
+    instrument->Mark();
+    testkit::on_next_modal(AnswerCheck(&seen, {{IDC_AC_REOBSERVE1, IDC_TMB_OC_CANCEL},
+                                               {IDC_AC_REOBSERVE2, IDC_TMB_OC_OK}},
+                                       0, "ctrlobs_accuracy_check"));
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    const std::map<int, std::u16string> expected = {
+        {IDC_AC_OBSERVATION, u" 25”"}, {IDC_AC_OBSERVATION_MARK, u"×"}, {IDC_AC_DOUBLE, u"  5”"},
+        {IDC_AC_DOUBLE_MARK, u"○"},    {IDC_AC_INDEX, u" 20”"},         {IDC_AC_DISTANCE, u"  2mm"},
+        {IDC_AC_DISTANCE_MARK, u"○"},  {IDC_AC_DIFFERENCE_LABEL, u"観測差"}, {IDC_AC_KIND, u"図根多角"},
+        {IDC_AC_GRADE, u"甲一"},
+    };
+    EXPECT_EQ(seen.texts, expected);
+    EXPECT_TRUE(seen.reobserve1);
+    EXPECT_TRUE(seen.reobserve2Shown);
+    EXPECT_TRUE(seen.reobserve2);
+    ASSERT_EQ(seen.confirmations.size(), 2u);
+    EXPECT_EQ(seen.confirmations[0].text, u"１対回目の再測を開始します。よろしいですか？");
+    EXPECT_EQ(seen.confirmations[0].caption, u"確認");
+    EXPECT_EQ(seen.confirmations[1].text, u"２対回目の再測を開始します。よろしいですか？");
+    const auto said = instrument->Since();
+    const auto shown = std::find(said.begin(), said.end(), "SetFace2String 正に精度結果表示");
+    ASSERT_NE(shown, said.end());
+    EXPECT_NE(std::find(shown, said.end(), "ClrFace2String"), said.end()) << "cleared when the check closes";
+    // Set 2 set aside (kinds 5 and 6), its first reading asked for again; the end time cleared.
+    auto readings = Readings();
+    ASSERT_EQ(readings.size(), 8u);
+    for (size_t i = 4; i < 8; ++i)
+        EXPECT_EQ(readings[i].kind, i == 4 || i == 7 ? 5 : 6) << i;
+    EXPECT_EQ(Stations().at(0).ctrlEndFlag, 0);
+    EXPECT_EQ(Half(), "2L");
+    EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"後視点");
+
+    // Set 2 again, now within the limit: its button is gone from the check; its close goes back
+    // one step.
+    EXPECT_EQ(Keyed(u"270", nullptr).text, u"");
+    EXPECT_EQ(Keyed(u"33.4535", nullptr).text, u"");
+    EXPECT_EQ(Keyed(u"213.4525", nullptr).text, u"");
+    enter_text(Item(IDC_OB_HA), u"90.0005");
+    seen = {};
+    testkit::on_next_modal(AnswerCheck(&seen, {}, IDCANCEL));
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.texts[IDC_AC_OBSERVATION], u" 10”"); // d2 -15"
+    EXPECT_EQ(seen.texts[IDC_AC_OBSERVATION_MARK], u"○");
+    EXPECT_TRUE(seen.reobserve1);
+    EXPECT_FALSE(seen.reobserve2);
+    ASSERT_EQ(Readings().size(), 12u);
+    EXPECT_EQ(Half(), "2r");
+    EXPECT_EQ(text_of(Item(IDC_OB_HA)), u"90.0005"); // the stored last reading
+
+    // Observe again: the station's readings are all gone and its first step comes.
+    seen = {};
+    testkit::on_next_modal(AnswerCheck(&seen, {{IDC_AC_RESTART, IDC_TMB_OC_OK}}, 0));
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    ASSERT_EQ(seen.confirmations.size(), 1u);
+    EXPECT_EQ(seen.confirmations[0].text,
+              u"現在の器械点から観測したデータをすべて削除し観測をやり直します。よろしいですか？");
+    EXPECT_TRUE(Readings().empty());
+    EXPECT_EQ(Stations().size(), 1u);
+    EXPECT_EQ(Half(), "1r");
+    EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"後視点");
 }
 
 } // namespace

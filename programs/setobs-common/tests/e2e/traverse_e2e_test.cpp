@@ -117,6 +117,15 @@ protected:
                 formkit::screen_test::end_if_open(box);
                 return;
             }
+            if (testkit::text_of(box) == u"精度検査") { // a complete station: its judgements, accepted
+                std::u16string marks = u"精度検査 ";
+                for (int id : {IDC_AC_OBSERVATION_MARK, IDC_AC_DOUBLE_MARK, IDC_AC_INDEX_MARK, IDC_AC_DISTANCE_MARK})
+                    marks += testkit::text_of(GetDlgItem(box, id));
+                seen->push_back(marks);
+                SendMessage(box, WM_COMMAND, IDOK, 0);
+                formkit::screen_test::end_if_open(box);
+                return;
+            }
             HWND text = GetDlgItem(box, IDC_TMB_TEXT);
             seen->push_back(text != nullptr ? formkit::screen_test::without_line_feeds(testkit::text_of(text))
                                             : testkit::text_of(box));
@@ -242,6 +251,9 @@ protected:
                 EXPECT_EQ(boxes[0], u"1rの観測を終了しました。1L以降の観測を自動計測で行いますか？");
                 EXPECT_EQ(boxes[1], u"機器を反転します。[OK]を押してください。");
                 ASSERT_TRUE(InFace(true));
+            } else if (s == 7) {
+                // The last step completes the station: the check finds every figure within limits.
+                ASSERT_EQ(boxes, std::vector<std::u16string>{u"精度検査 ○○○○"});
             } else {
                 for (const std::u16string& b : boxes)
                     ADD_FAILURE() << "step " << s << ": " << to_utf8(b);
