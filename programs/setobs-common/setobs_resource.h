@@ -9,6 +9,8 @@
 #define IDD_CLASS_LIST 8010
 #define IDD_SPUR_CLASS_LIST 8011
 #define IDD_ACCURACY 8013
+#define IDD_DIAGRAM 8016
+#define IDD_SPUR_DIAGRAM 8019
 #define IDB_ROUTE_NAME_RULE 8018
 
 #define IDC_BUTTON0 1000
@@ -159,3 +161,7 @@
 #define IDC_AC_SET2_DIFFERENCE_LABEL 1125
 #define IDC_AC_SET1_DOUBLE_LABEL 1126
 #define IDC_AC_SET2_DOUBLE_LABEL 1127
+
+// Overall diagram: the label the figure covers (the ids differ by program).
+#define IDC_DIAGRAM_AREA 1137
+#define IDC_SPUR_DIAGRAM_AREA 1060

@@ -8,6 +8,7 @@
 #include "libs/formkit/formkit_resource.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "outside/resultwin/resultwin.h"
 #include "platform/kernel/utf.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
@@ -520,6 +521,57 @@ TEST_F(SetObsObservationScreen, AccuracyCheckFiguresButtonsAndTheirResults) {
     EXPECT_EQ(Stations().size(), 1u);
     EXPECT_EQ(Half(), "1r");
     EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"後視点");
+}
+
+TEST_F(SetObsObservationScreen, OverallDiagramFromTheMenuOfAStoredRoute) {
+    ASSERT_NE(JZaPutXY(JZaAppendNoName(1, u"P1"), 0.0, 0.0), -1);
+    ASSERT_NE(JZaPutXY(JZaAppendNoName(2, u"P2"), 100.0, 0.0), -1);
+    ASSERT_NO_FATAL_FAILURE(ToObservation(1));
+    instrument->Set("status0", 0);
+    // The backsight's distance is not measured: no check between the known points.
+    EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+    enter_text(Item(IDC_OB_POINT_NO), u"3");
+    EXPECT_EQ(Keyed(u"90", u"90", u"50").text, u"");
+    EXPECT_EQ(Keyed(u"270", u"270").text, u"");
+    enter_text(Item(IDC_OB_HA), u"180");
+    enter_text(Item(IDC_OB_VA), u"270");
+    testkit::on_next_modal([](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDOK, 0); });
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    ASSERT_NE(Item(IDC_CS_SCALE), nullptr);
+    m_exit();
+    m_started = false;
+    FreeLibrary(m_module);
+    m_module = nullptr;
+
+    // The route reopened on its menu: "全体図表示" draws start, backsight and the sighted point.
+    Start(350, 1);
+    struct Seen {
+        std::u16string title;
+        bool start = false, backsight = false, sighted = false;
+        double x = 0, y = 0;
+    } seen;
+    testkit::on_next_modal([&seen](HWND dialog) {
+        seen.title = text_of(dialog);
+        testkit::advance(100);
+        testkit::pump();
+        double x = 0, y = 0;
+        seen.start = KakWin_GetPntCrd(1, &x, &y) == 0;
+        seen.backsight = KakWin_GetPntCrd(2, &x, &y) == 0;
+        seen.sighted = KakWin_GetPntCrd(3, &seen.x, &seen.y) == 0;
+        save_screenshot("ctrlobs_overall_diagram");
+        SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    tap(Item(IDC_MENU4));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.title, u"全体図");
+    EXPECT_TRUE(seen.start);
+    EXPECT_TRUE(seen.backsight);
+    ASSERT_TRUE(seen.sighted);
+    // 90° right of the backsight due north: east, 50 m reduced by the station's scale 0.9999.
+    EXPECT_NEAR(seen.x, 0.0, 1e-9);
+    EXPECT_NEAR(seen.y, 49.995, 1e-9);
+    EXPECT_EQ(KakWin_Wnd(), nullptr) << "the figure goes with its screen";
 }
 
 } // namespace
