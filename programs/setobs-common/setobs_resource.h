@@ -8,10 +8,15 @@
 #define IDD_OBSERVATION 8009
 #define IDD_CLASS_LIST 8010
 #define IDD_SPUR_CLASS_LIST 8011
+#define IDD_AUTO_START 8011
+#define IDD_AUTO_PROGRESS 8012
 #define IDD_ACCURACY 8013
 #define IDD_DIAGRAM 8016
 #define IDD_SPUR_DIAGRAM 8019
 #define IDB_ROUTE_NAME_RULE 8018
+#define IDB_AUTO_ROBOTIC 8000
+#define IDB_AUTO_PRISM 8001
+#define IDB_AUTO_MANUAL 8002
 
 #define IDC_BUTTON0 1000
 #define IDC_BUTTON1 1001
@@ -165,3 +170,18 @@
 // Overall diagram: the label the figure covers (the ids differ by program).
 #define IDC_DIAGRAM_AREA 1137
 #define IDC_SPUR_DIAGRAM_AREA 1060
+
+// Automatic set of 350: start and progress.
+#define IDC_AS_SEMI 1090
+#define IDC_AS_FULL 1091
+#define IDC_AS_EXPLANATION 1092
+#define IDC_AS_REMAINING 1093
+#define IDC_AS_LOCK_OFF 1095
+#define IDC_AS_ROBOTIC 1096
+#define IDC_AS_MANUAL 1097
+#define IDC_AS_PRISM 1098
+#define IDC_AP_BANNER 1000
+#define IDC_AP_COUNTER 1087
+#define IDC_AP_TARGET 1088
+#define IDC_AP_STATE 1089
+#define IDC_AP_PROGRESS 1094
