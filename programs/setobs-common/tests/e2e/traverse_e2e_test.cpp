@@ -19,6 +19,7 @@
 #include "platform/testkit/self_writer.h"
 #include "platform/user/commctrl/listview.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -135,6 +136,28 @@ protected:
                     break;
                 }
             formkit::screen_test::end_if_open(box);
+        };
+    }
+    // As Answer, but Yes to the automatic set, full-automatic in its start dialog and OK to its
+    // confirmation.
+    static std::function<void(HWND)> AnswerAutomatic(std::shared_ptr<std::vector<std::u16string>> seen) {
+        return [seen](HWND box) {
+            if (testkit::text_of(box) == u"自動対回観測開始") {
+                seen->push_back(u"自動対回観測開始");
+                testkit::tap(GetDlgItem(box, IDC_AS_FULL));
+                testkit::on_next_modal(Answer(seen));
+                testkit::tap(GetDlgItem(box, IDOK));
+                formkit::screen_test::end_if_open(box);
+                return;
+            }
+            if (HWND yes = GetDlgItem(box, IDC_TMB_YN_YES); yes != nullptr && IsWindowVisible(yes)) {
+                seen->push_back(formkit::screen_test::without_line_feeds(
+                    testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT))));
+                testkit::tap(yes);
+                formkit::screen_test::end_if_open(box);
+                return;
+            }
+            Answer(seen)(box);
         };
     }
     std::vector<std::u16string> TapAnswering(HWND control) {
@@ -440,6 +463,44 @@ TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
     EXPECT_EQ(next.pointNo, 3);
     stations = Stations();
     EXPECT_EQ(stations[1].size(), 5u) << "reopening wrote nothing";
+}
+
+// Station 1 by the full-automatic set: 1r backsight and foresight by hand, "Yes" to the automatic
+// set, "全自動"; the program turns, locks and records the remaining six readings and the check
+// shows every figure within limits; OK records the end time.
+TEST_F(Traverse, StationByTheFullAutomaticSet) {
+    ASSERT_NO_FATAL_FAILURE(StoreRoute());
+    ASSERT_NO_FATAL_FAILURE(StoreStation(u"1"));
+    std::vector<std::u16string> boxes;
+    ASSERT_TRUE(Observe(10, &boxes));
+    ASSERT_TRUE(shell::test::g_instrument->aim_at(2));
+    shell::test::run_for(500);
+    auto seen = std::make_shared<std::vector<std::u16string>>();
+    for (int i = 0; i < 24; ++i)
+        testkit::on_next_modal(AnswerAutomatic(seen));
+    testkit::tap(strip_control(shell::test::kRecordKey));
+    const bool done = run_until([] { return Find(IDC_CS_SCALE) != nullptr; }, 240000);
+    testkit::forget_pending_answers();
+    std::string said;
+    for (const std::u16string& b : *seen)
+        said += to_utf8(b) + "\n";
+    ASSERT_TRUE(done) << "the run did not reach the next station; boxes:\n" << said;
+    EXPECT_EQ(*seen, (std::vector<std::u16string>{
+                         u"1rの観測を終了しました。1L以降の観測を自動計測で行いますか？",
+                         u"自動対回観測開始",
+                         u"自動対回観測を開始します。よろしいですか？注意：精度劣化の原因となるため、"
+                         u"　　　機器動作中は手を触れないで　　　ください。",
+                         u"精度検査 ○○○○",
+                     }));
+    const auto stations = Stations();
+    ASSERT_EQ(stations.size(), 1u);
+    ASSERT_EQ(stations[0].size(), 8u);
+    ExpectStation(stations[0], 1, 10, 2);
+    ExpectSafetyLog(All());
+    StationRecord st;
+    ASSERT_EQ(LoadWorkRecord(350, u"図根点観測", 1), 0);
+    ASSERT_EQ(ReadStationRecordAt(0, &st), 1);
+    EXPECT_EQ(st.ctrlEndFlag, 1);
 }
 
 } // namespace
