@@ -160,6 +160,23 @@ protected:
             Answer(seen)(box);
         };
     }
+    // 1r by hand at station 1, then the 1r foresight's record key with every box of the automatic
+    // set answered (full-automatic); `seen` collects them.
+    void FirstHalfSetThenAutomatic(std::shared_ptr<std::vector<std::u16string>> seen) {
+        std::vector<std::u16string> boxes;
+        ASSERT_TRUE(Observe(10, &boxes));
+        ASSERT_TRUE(shell::test::g_instrument->aim_at(2));
+        shell::test::run_for(500);
+        for (int i = 0; i < 24; ++i)
+            testkit::on_next_modal(AnswerAutomatic(seen));
+        testkit::tap(strip_control(shell::test::kRecordKey));
+    }
+    static std::string Said(const std::vector<std::u16string>& boxes) {
+        std::string out;
+        for (const std::u16string& b : boxes)
+            out += to_utf8(b) + "\n";
+        return out;
+    }
     std::vector<std::u16string> TapAnswering(HWND control) {
         auto seen = std::make_shared<std::vector<std::u16string>>();
         for (int i = 0; i < 3; ++i)
@@ -471,14 +488,8 @@ TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
 TEST_F(Traverse, StationByTheFullAutomaticSet) {
     ASSERT_NO_FATAL_FAILURE(StoreRoute());
     ASSERT_NO_FATAL_FAILURE(StoreStation(u"1"));
-    std::vector<std::u16string> boxes;
-    ASSERT_TRUE(Observe(10, &boxes));
-    ASSERT_TRUE(shell::test::g_instrument->aim_at(2));
-    shell::test::run_for(500);
     auto seen = std::make_shared<std::vector<std::u16string>>();
-    for (int i = 0; i < 24; ++i)
-        testkit::on_next_modal(AnswerAutomatic(seen));
-    testkit::tap(strip_control(shell::test::kRecordKey));
+    ASSERT_NO_FATAL_FAILURE(FirstHalfSetThenAutomatic(seen));
     const bool done = run_until([] { return Find(IDC_CS_SCALE) != nullptr; }, 240000);
     testkit::forget_pending_answers();
     std::string said;
@@ -501,6 +512,79 @@ TEST_F(Traverse, StationByTheFullAutomaticSet) {
     ASSERT_EQ(LoadWorkRecord(350, u"図根点観測", 1), 0);
     ASSERT_EQ(ReadStationRecordAt(0, &st), 1);
     EXPECT_EQ(st.ctrlEndFlag, 1);
+}
+
+// The backsight taken out of the world during a run: the search for 1L B fails and the run
+// stops with its reason; put back, "自動" goes on with the open targets only.
+TEST_F(Traverse, AutomaticSetStoppedByALostPrismResumes) {
+    ASSERT_NO_FATAL_FAILURE(StoreRoute());
+    ASSERT_NO_FATAL_FAILURE(StoreStation(u"1"));
+    auto seen = std::make_shared<std::vector<std::u16string>>();
+    ASSERT_EQ(shell::test::g_instrument->control("hide 10"), "ok");
+    ASSERT_NO_FATAL_FAILURE(FirstHalfSetThenAutomatic(seen));
+    const bool stopped = run_until(
+        [&seen] {
+            return std::find(seen->begin(), seen->end(), u"プリズムが見つからないため、処理を中止しました。") !=
+                   seen->end();
+        },
+        240000);
+    testkit::forget_pending_answers();
+    ASSERT_TRUE(stopped) << Said(*seen);
+    ASSERT_EQ(StoredCount(), 3u) << "1L F recorded before the lost backsight";
+
+    ASSERT_EQ(shell::test::g_instrument->control("show 10"), "ok");
+    seen->clear();
+    for (int i = 0; i < 24; ++i)
+        testkit::on_next_modal(AnswerAutomatic(seen));
+    testkit::tap(Find(IDC_BUTTON3));
+    const bool done = run_until([] { return Find(IDC_CS_SCALE) != nullptr; }, 240000);
+    testkit::forget_pending_answers();
+    ASSERT_TRUE(done) << Said(*seen);
+    EXPECT_EQ(*seen, (std::vector<std::u16string>{
+                         u"自動対回観測開始",
+                         u"自動対回観測を開始します。よろしいですか？注意：精度劣化の原因となるため、"
+                         u"　　　機器動作中は手を触れないで　　　ください。",
+                         u"精度検査 ○○○○",
+                     }));
+    const auto stations = Stations();
+    ASSERT_EQ(stations.size(), 1u);
+    ASSERT_EQ(stations[0].size(), 8u) << "each target observed once";
+    ExpectStation(stations[0], 1, 10, 2);
+    ExpectSafetyLog(All());
+}
+
+// The writer of the kill test below: a full-automatic run stalled (the instrument muted) once it
+// has recorded 1L F, 1L B and 2L B.
+TEST_F(Traverse, DISABLED_AutomaticWriter) {
+    const char* shared = std::getenv("OLZA_SETOBS_TRAVERSE_ROOT");
+    ASSERT_NE(shared, nullptr);
+    write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
+    set_device_root(shared);
+    ASSERT_NO_FATAL_FAILURE(StoreRoute());
+    ASSERT_NO_FATAL_FAILURE(StoreStation(u"1"));
+    auto seen = std::make_shared<std::vector<std::u16string>>();
+    ASSERT_NO_FATAL_FAILURE(FirstHalfSetThenAutomatic(seen));
+    ASSERT_TRUE(run_until([] { return StoredCount() >= 5; }, 240000)) << Said(*seen);
+    ASSERT_EQ(shell::test::g_instrument->control("mute"), "ok");
+    shell::test::run_for(200);
+    std::printf("stored %zu\n", StoredCount());
+    std::fflush(stdout);
+    run_until([] { return false; }, 120000);
+}
+
+TEST_F(Traverse, KilledDuringAnAutomaticSetLosesNoReading) {
+    ::setenv("OLZA_SETOBS_TRAVERSE_ROOT", root().c_str(), 1);
+    const std::string said = testkit::run_self_until("Traverse.DISABLED_AutomaticWriter", "stored 5\n");
+    ::unsetenv("OLZA_SETOBS_TRAVERSE_ROOT");
+    if (const std::string writerDevice = read_host(outside() / "writer-device");
+        writerDevice.find("olza-device-") != std::string::npos)
+        std::filesystem::remove_all(writerDevice);
+    ASSERT_NE(said.find("stored 5\n"), std::string::npos) << "the writer stopped early:\n" << said;
+    const auto stations = Stations();
+    ASSERT_EQ(stations.size(), 1u);
+    ASSERT_EQ(stations[0].size(), 5u);
+    ExpectStation(stations[0], 1, 10, 2);
+    ExpectSafetyLog(All());
 }
 
 } // namespace
