@@ -177,6 +177,24 @@ protected:
             out += to_utf8(b) + "\n";
         return out;
     }
+    // The writer half of a kill test, in a process of its own on this test's device root, killed
+    // once it has said `until`; what it said.
+    std::string RunWriter(const char* test, const char* until) {
+        ::setenv("OLZA_SETOBS_TRAVERSE_ROOT", root().c_str(), 1);
+        const std::string said = testkit::run_self_until(test, until);
+        ::unsetenv("OLZA_SETOBS_TRAVERSE_ROOT");
+        if (const std::string writerDevice = read_host(outside() / "writer-device");
+            writerDevice.find("olza-device-") != std::string::npos)
+            std::filesystem::remove_all(writerDevice);
+        return said;
+    }
+    // In the writer's process: the device root the killing test gave.
+    void BecomeWriter() {
+        const char* shared = std::getenv("OLZA_SETOBS_TRAVERSE_ROOT");
+        ASSERT_NE(shared, nullptr);
+        write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
+        set_device_root(shared);
+    }
     std::vector<std::u16string> TapAnswering(HWND control) {
         auto seen = std::make_shared<std::vector<std::u16string>>();
         for (int i = 0; i < 3; ++i)
@@ -414,10 +432,7 @@ TEST_F(Traverse, ThreeStationsBySetsFromTheProgramMenu) {
 // The writer half of the next test, run in a process of its own on the device root it is given:
 // station 1 complete, station 2 up to its 2L backsight, then killed.
 TEST_F(Traverse, DISABLED_WriterKilledInTwoL) {
-    const char* shared = std::getenv("OLZA_SETOBS_TRAVERSE_ROOT");
-    ASSERT_NE(shared, nullptr);
-    write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
-    set_device_root(shared);
+    ASSERT_NO_FATAL_FAILURE(BecomeWriter());
     ASSERT_NO_FATAL_FAILURE(StoreRoute());
     ASSERT_NO_FATAL_FAILURE(Station(0, 1, 10, 2, "ctrlobs_e2e_writer_station2"));
     ASSERT_NO_FATAL_FAILURE(CarryTo(2));
@@ -429,12 +444,7 @@ TEST_F(Traverse, DISABLED_WriterKilledInTwoL) {
 }
 
 TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
-    ::setenv("OLZA_SETOBS_TRAVERSE_ROOT", root().c_str(), 1);
-    const std::string said = testkit::run_self_until("Traverse.DISABLED_WriterKilledInTwoL", "stored 13\n");
-    ::unsetenv("OLZA_SETOBS_TRAVERSE_ROOT");
-    if (const std::string writerDevice = read_host(outside() / "writer-device");
-        writerDevice.find("olza-device-") != std::string::npos)
-        std::filesystem::remove_all(writerDevice);
+    const std::string said = RunWriter("Traverse.DISABLED_WriterKilledInTwoL", "stored 13\n");
     ASSERT_NE(said.find("stored 13\n"), std::string::npos) << "the writer stopped early:\n" << said;
 
     auto stations = Stations();
@@ -556,10 +566,7 @@ TEST_F(Traverse, AutomaticSetStoppedByALostPrismResumes) {
 // The writer of the kill test below: a full-automatic run stalled (the instrument muted) once it
 // has recorded 1L F, 1L B and 2L B.
 TEST_F(Traverse, DISABLED_AutomaticWriter) {
-    const char* shared = std::getenv("OLZA_SETOBS_TRAVERSE_ROOT");
-    ASSERT_NE(shared, nullptr);
-    write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
-    set_device_root(shared);
+    ASSERT_NO_FATAL_FAILURE(BecomeWriter());
     ASSERT_NO_FATAL_FAILURE(StoreRoute());
     ASSERT_NO_FATAL_FAILURE(StoreStation(u"1"));
     auto seen = std::make_shared<std::vector<std::u16string>>();
@@ -573,12 +580,7 @@ TEST_F(Traverse, DISABLED_AutomaticWriter) {
 }
 
 TEST_F(Traverse, KilledDuringAnAutomaticSetLosesNoReading) {
-    ::setenv("OLZA_SETOBS_TRAVERSE_ROOT", root().c_str(), 1);
-    const std::string said = testkit::run_self_until("Traverse.DISABLED_AutomaticWriter", "stored 5\n");
-    ::unsetenv("OLZA_SETOBS_TRAVERSE_ROOT");
-    if (const std::string writerDevice = read_host(outside() / "writer-device");
-        writerDevice.find("olza-device-") != std::string::npos)
-        std::filesystem::remove_all(writerDevice);
+    const std::string said = RunWriter("Traverse.DISABLED_AutomaticWriter", "stored 5\n");
     ASSERT_NE(said.find("stored 5\n"), std::string::npos) << "the writer stopped early:\n" << said;
     const auto stations = Stations();
     ASSERT_EQ(stations.size(), 1u);
