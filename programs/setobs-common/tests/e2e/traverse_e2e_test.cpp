@@ -15,6 +15,7 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "outside/VIGILANC/vigilanc.h"
+#include "outside/linkhost/delivery_wait.h"
 #include "platform/kernel/utf.h"
 #include "platform/testkit/self_writer.h"
 #include "platform/user/commctrl/listview.h"
@@ -112,7 +113,9 @@ protected:
             if (testkit::text_of(box) == u"お待ちください") { // the instrument turning: it runs its course
                 const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
                 while (modal_open(box) && std::chrono::steady_clock::now() < give_up) {
-                    shell::test::g_instrument->wait_caught_up();
+                    // Not only caught up: delivered, or the clock overtakes a reply on a busy
+                    // machine, the library's wait for it runs out and its error box hangs the test.
+                    linkhost::wait_delivered(shell::test::g_instrument);
                     testkit::advance(5);
                 }
                 formkit::screen_test::end_if_open(box);
