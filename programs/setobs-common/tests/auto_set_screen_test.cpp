@@ -270,6 +270,24 @@ TEST_F(SetObsAutoSet, FullAutomaticStepsAsAMessageSequence) {
     // Events after the run do nothing.
     Event(15);
     EXPECT_EQ(Readings().size(), 3u);
+
+    // Started again, it goes on with 1L B; a distance that cannot be measured stops it too.
+    Start(true);
+    testkit::pump();
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"2");
+    EXPECT_EQ(text_of(Item(IDC_AP_COUNTER)), u"[  1/  5]");
+    MessageLog::get().clear();
+    answer_box(IDC_TMB_OK, &aborted);
+    Event(25);
+    testkit::forget_pending_answers();
+    const Msg noDistance[] = {
+        {WM_INSTEVENT, kArgs, 25, 0},
+        {WM_AUTOSTEP, kArgs, 4, 2},
+        {},
+    };
+    ok_sequence(noDistance, "no distance");
+    EXPECT_EQ(aborted.text, u"測距が行えないため、処理を中止しました。");
+    EXPECT_FALSE(ProgressShown());
 }
 
 TEST_F(SetObsAutoSet, SemiAutomaticBeepsAndTheEndBackOnFaceOne) {
