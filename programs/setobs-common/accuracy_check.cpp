@@ -135,14 +135,15 @@ std::vector<std::pair<int, std::u16string>> AccuracyTexts(const AccuracyFigures&
     if (!f.computed)
         return out;
     const auto mark = [](bool over) { return std::u16string(over ? u"×" : u"○"); };
-    out.insert(out.end(), {
-                              {IDC_AC_OBSERVATION, format(u"%3d”", f.observation)},
-                              {IDC_AC_OBSERVATION_MARK, mark(conditions.observationLimit < std::abs(f.observation))},
-                              {IDC_AC_INDEX, format(u"%3d”", f.index)},
-                              {IDC_AC_INDEX_MARK, mark(conditions.constantLimit < f.index)},
-                              {IDC_AC_BACKSIGHT_CONSTANT, AngleText(f.backsightConstant)},
-                              {IDC_AC_FORESIGHT_CONSTANT, AngleText(f.foresightConstant)},
-                          });
+    out.insert(out.end(),
+               {
+                   {IDC_AC_OBSERVATION, format(u"%3d”", f.observation)},
+                   {IDC_AC_OBSERVATION_MARK, mark(conditions.observationLimit < std::abs(f.observation))},
+                   {IDC_AC_INDEX, format(u"%3d”", f.index)},
+                   {IDC_AC_INDEX_MARK, mark(conditions.constantLimit < f.index)},
+                   {IDC_AC_BACKSIGHT_CONSTANT, AngleText(f.backsightConstant)},
+                   {IDC_AC_FORESIGHT_CONSTANT, AngleText(f.foresightConstant)},
+               });
     if (f.hasDistance) {
         out.emplace_back(IDC_AC_DISTANCE, format(u"%3dmm", f.distance));
         out.emplace_back(IDC_AC_DISTANCE_MARK, mark(conditions.distanceLimit < f.distance));

@@ -18,7 +18,7 @@ struct AccuracyFigures {
     int doubleAngle = 0; // arc-seconds, 2 sets only
     int index = 0;       // arc-seconds
     bool hasDistance = false;
-    int distance = 0; // mm, at most 999
+    int distance = 0;                      // mm, at most 999
     double d1 = 0, d2 = 0, s1 = 0, s2 = 0; // radians: set differences and double angles
     double backsightConstant = 0, foresightConstant = 0;
 };

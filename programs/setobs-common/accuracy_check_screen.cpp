@@ -13,8 +13,9 @@ namespace olza::setobs {
 
 namespace {
 
-constexpr int kSetRows[] = {IDC_AC_SET1_DIFFERENCE,       IDC_AC_SET2_DIFFERENCE,       IDC_AC_SET1_DOUBLE,
-                            IDC_AC_SET2_DOUBLE,           IDC_AC_SET1_DIFFERENCE_LABEL, IDC_AC_SET2_DIFFERENCE_LABEL,
+constexpr int kSetRows[] = {IDC_AC_SET1_DIFFERENCE,       IDC_AC_SET2_DIFFERENCE,
+                            IDC_AC_SET1_DOUBLE,           IDC_AC_SET2_DOUBLE,
+                            IDC_AC_SET1_DIFFERENCE_LABEL, IDC_AC_SET2_DIFFERENCE_LABEL,
                             IDC_AC_SET1_DOUBLE_LABEL,     IDC_AC_SET2_DOUBLE_LABEL};
 
 const char16_t* Confirmation(int id) {

@@ -13,9 +13,11 @@ namespace olza::setobs {
 
 namespace {
 
-constexpr const char16_t* kSemiText = u"半自動は、観測対象点へ自動的に旋回します。\n※視準作業と記録作業は手動で行います。";
-constexpr const char16_t* kFullText = u"全自動は、観測対象点への旋回→プリズムの捕捉\n→データの取得まで、すべて自動で行います。\n"
-                                      u"※プリズムモードのみでの計測となります。";
+constexpr const char16_t* kSemiText =
+    u"半自動は、観測対象点へ自動的に旋回します。\n※視準作業と記録作業は手動で行います。";
+constexpr const char16_t* kFullText =
+    u"全自動は、観測対象点への旋回→プリズムの捕捉\n→データの取得まで、すべて自動で行います。\n"
+    u"※プリズムモードのみでの計測となります。";
 constexpr const char16_t* kFullDistanceLine = u"\n※すべての1rデータに対して距離計測が必要です。";
 
 } // namespace
@@ -66,12 +68,14 @@ BOOL AutoStartScreen::OnCommand(WPARAM wParam, LPARAM lParam) {
 void AutoStartScreen::OnOK() {
     const bool full = Full();
     if (full && TSLINKGetStatus(1) == 1 && AllFirstSetDistancesMeasured() == 0) {
-        TMessageBox(u"1rの観測データで距離が計測されていない点がありますので全自動で開始できません。\n観測データを確認ください。",
+        TMessageBox(u"1rの観測データで距離が計測されていない点がありますので全自動で開始できません。\n観測デ"
+                    u"ータを確認ください。",
                     u"確認", MB_ICONHAND);
         return;
     }
     if (full && TSLINKGetMsrMode(2) == 1) {
-        if (TMessageBox(u"全自動での観測は、すべてプリズムモードで観測を行います。\nプリズムモードに切り替えます。\nよろしいですか？",
+        if (TMessageBox(u"全自動での観測は、すべてプリズムモードで観測を行います。\nプリズムモードに切り替え"
+                        u"ます。\nよろしいですか？",
                         u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
             return;
         TSLINKSetMsrMode(2, 0);

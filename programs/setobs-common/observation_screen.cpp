@@ -539,7 +539,7 @@ void ObservationScreen::AbortAutomatic(LPARAM reason) {
     TSLINKSetCnfMode(101, 0);
     StopDistance();
     m_progress->ShowWindow(SW_HIDE);
-    const char16_t* text = reason == 1   ? u"プリズムが見つからないため、\n処理を中止しました。"
+    const char16_t* text = reason == 1 ? u"プリズムが見つからないため、\n処理を中止しました。"
                            : reason == 2 ? u"測距が行えないため、\n処理を中止しました。"
                                          : u"[中止]ボタンにより処理が\n中止されました。";
     Box(text, u"自動対回観測の中止", MB_ICONHAND);

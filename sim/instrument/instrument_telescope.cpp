@@ -109,7 +109,8 @@ void Instrument::start_search(uint64_t now) {
     const Target* best = nullptr;
     double best_sep = 0;
     for (const Target& t : m_world.targets) {
-        if (t.surface != Target::Prism || sighting(t).slope > m_world.prism_range_m || m_hidden.count(t.number))
+        if (t.surface != Target::Prism || sighting(t).slope > m_world.prism_range_m ||
+            m_hidden.count(t.number))
             continue;
         double ha = 0, va = 0;
         readings(sighting(t), m_zero, false, ha, va);

@@ -39,7 +39,7 @@ TEST_F(SetObsAccuracy, TwoSetPairsWorkedOutByHand) {
     ASSERT_TRUE(f.computed);
     EXPECT_EQ(f.observation, 25);
     EXPECT_EQ(f.doubleAngle, 5);
-    EXPECT_EQ(f.index, 20); // 360°00'10" against 359°59'50"
+    EXPECT_EQ(f.index, 20);   // 360°00'10" against 359°59'50"
     EXPECT_EQ(f.distance, 4); // 50.125 - 50.121 over all four readings
     const std::map<int, std::u16string> expected = {
         {IDC_AC_DIFFERENCE_LABEL, u"観測差"},
@@ -70,8 +70,8 @@ TEST_F(SetObsAccuracy, TwoSetPairsWorkedOutByHand) {
 TEST_F(SetObsAccuracy, OneSetPairDistancesCapsAndSigns) {
     struct Case {
         const char* what;
-        double fsL;                // 1L foresight reading
-        double r1, r2, l1, l2;     // foresight distances; 0 for none
+        double fsL;            // 1L foresight reading
+        double r1, r2, l1, l2; // foresight distances; 0 for none
         std::u16string observation, observationMark, distance, distanceMark;
     };
     // 1r: backsight 0°, foresight 123°45'30"; 1L backsight 180°00'00".

@@ -19,8 +19,8 @@
 namespace olza::setobs {
 namespace {
 
-using test::Msg;
 using test::MessageLog;
+using test::Msg;
 
 // The observation screen's step messages and instrument events, in the order they arrive.
 WNDPROC g_screenProc = nullptr;
@@ -149,27 +149,30 @@ TEST_F(SetObsAutoSet, StartDialogTextsModesAndRefusals) {
     EXPECT_EQ(seen.title, u"自動対回観測開始");
     EXPECT_EQ(seen.remaining, u"1L:  2点\n2L:  2点\n2r:  2点\n計:  6点");
     EXPECT_TRUE(seen.semi);
-    EXPECT_EQ(seen.semiText, u"半自動は、観測対象点へ自動的に旋回します。\n※視準作業と記録作業は手動で行います。");
+    EXPECT_EQ(seen.semiText,
+              u"半自動は、観測対象点へ自動的に旋回します。\n※視準作業と記録作業は手動で行います。");
     EXPECT_FALSE(seen.lockSemi);
     EXPECT_TRUE(seen.robotic);
     EXPECT_FALSE(seen.manual);
     EXPECT_TRUE(seen.ok);
-    const std::u16string full = u"全自動は、観測対象点への旋回→プリズムの捕捉\n→データの取得まで、すべて自動で行います。\n"
-                                u"※プリズムモードのみでの計測となります。";
+    const std::u16string full =
+        u"全自動は、観測対象点への旋回→プリズムの捕捉\n→データの取得まで、すべて自動で行います。\n"
+        u"※プリズムモードのみでの計測となります。";
     EXPECT_EQ(seen.fullText, full + u"\n※すべての1rデータに対して距離計測が必要です。");
     EXPECT_FALSE(seen.lockFull);
     EXPECT_EQ(seen.manualText, full);
     EXPECT_TRUE(seen.lockManual);
     ASSERT_EQ(seen.boxes.size(), 4u);
-    EXPECT_EQ(seen.boxes[0].text,
-              u"1rの観測データで距離が計測されていない点がありますので全自動で開始できません。観測データを確認ください。");
+    EXPECT_EQ(seen.boxes[0].text, u"1rの観測データで距離が計測されていない点がありますので全自動で開始できま"
+                                  u"せん。観測データを確認ください。");
     EXPECT_EQ(seen.boxes[0].caption, u"確認");
-    EXPECT_EQ(seen.boxes[1].text,
-              u"全自動での観測は、すべてプリズムモードで観測を行います。プリズムモードに切り替えます。よろしいですか？");
+    EXPECT_EQ(seen.boxes[1].text, u"全自動での観測は、すべてプリズムモードで観測を行います。プリズムモードに"
+                                  u"切り替えます。よろしいですか？");
     EXPECT_EQ(seen.switchesAfterCancel, 0u) << "Cancel changes nothing";
     EXPECT_EQ(seen.boxes[2].text, seen.boxes[1].text);
-    EXPECT_EQ(seen.boxes[3].text, u"自動対回観測を開始します。よろしいですか？注意：精度劣化の原因となるため、"
-                                  u"　　　機器動作中は手を触れないで　　　ください。");
+    EXPECT_EQ(seen.boxes[3].text,
+              u"自動対回観測を開始します。よろしいですか？注意：精度劣化の原因となるため、"
+              u"　　　機器動作中は手を触れないで　　　ください。");
     EXPECT_EQ(instrument->Calls("SetMsrMode"), (std::vector<std::string>{"SetMsrMode 2 0"}));
     EXPECT_TRUE(seen.lockHiddenBy90);
     // Started: the application flag on, the progress shown.
@@ -228,15 +231,9 @@ TEST_F(SetObsAutoSet, FullAutomaticStepsAsAMessageSequence) {
     Event(22);
     Event(22);
     const Msg recorded[] = {
-        {WM_INSTEVENT, kArgs, 12, 0},
-        {WM_INSTEVENT, kArgs, 30, 0},
-        {WM_INSTEVENT, kArgs, 14, 0},
-        {WM_RECSTEP, kArgs, 3, 0},
-        {WM_INSTEVENT, kArgs, 22, 0},
-        {WM_INSTEVENT, kArgs, 22, 0},
-        {WM_RECSTEP, kArgs, 1, 0},
-        {WM_AUTOSTEP, kArgs, 1, 0},
-        {},
+        {WM_INSTEVENT, kArgs, 12, 0}, {WM_INSTEVENT, kArgs, 30, 0}, {WM_INSTEVENT, kArgs, 14, 0},
+        {WM_RECSTEP, kArgs, 3, 0},    {WM_INSTEVENT, kArgs, 22, 0}, {WM_INSTEVENT, kArgs, 22, 0},
+        {WM_RECSTEP, kArgs, 1, 0},    {WM_AUTOSTEP, kArgs, 1, 0},   {},
     };
     ok_sequence(recorded, "one observation");
     said = instrument->Since();

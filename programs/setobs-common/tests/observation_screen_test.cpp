@@ -14,14 +14,12 @@
 #include "platform/user/controls/combobox.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
-#include <cstring>
 
 namespace olza::setobs {
 namespace {
-
-
 
 TEST_F(SetObsObservationScreen, StepsTheirControlsFaceBoxesAndChecks) {
     ASSERT_NO_FATAL_FAILURE(ToObservation());
@@ -358,8 +356,9 @@ struct CheckSeen {
 std::function<void(HWND)> AnswerCheck(CheckSeen* seen, std::vector<std::pair<int, int>> taps, int end,
                                       const char* screenshot = nullptr) {
     return [=](HWND dialog) {
-        for (int id : {IDC_AC_OBSERVATION, IDC_AC_OBSERVATION_MARK, IDC_AC_DOUBLE, IDC_AC_DOUBLE_MARK, IDC_AC_INDEX,
-                       IDC_AC_DISTANCE, IDC_AC_DISTANCE_MARK, IDC_AC_DIFFERENCE_LABEL, IDC_AC_KIND, IDC_AC_GRADE})
+        for (int id :
+             {IDC_AC_OBSERVATION, IDC_AC_OBSERVATION_MARK, IDC_AC_DOUBLE, IDC_AC_DOUBLE_MARK, IDC_AC_INDEX,
+              IDC_AC_DISTANCE, IDC_AC_DISTANCE_MARK, IDC_AC_DIFFERENCE_LABEL, IDC_AC_KIND, IDC_AC_GRADE})
             seen->texts[id] = text_of(GetDlgItem(dialog, id));
         seen->reobserve1 = IsWindowEnabled(GetDlgItem(dialog, IDC_AC_REOBSERVE1)) != FALSE;
         seen->reobserve2Shown = IsWindowVisible(GetDlgItem(dialog, IDC_AC_REOBSERVE2)) != FALSE;
@@ -395,16 +394,17 @@ TEST_F(SetObsObservationScreen, AccuracyCheckFiguresButtonsAndTheirResults) {
     CheckSeen seen;
     enter_text(Item(IDC_OB_HA), u"90.0005");
     instrument->Mark();
-    testkit::on_next_modal(AnswerCheck(&seen, {{IDC_AC_REOBSERVE1, IDC_TMB_OC_CANCEL},
-                                               {IDC_AC_REOBSERVE2, IDC_TMB_OC_OK}},
-                                       0, "ctrlobs_accuracy_check"));
+    testkit::on_next_modal(
+        AnswerCheck(&seen, {{IDC_AC_REOBSERVE1, IDC_TMB_OC_CANCEL}, {IDC_AC_REOBSERVE2, IDC_TMB_OC_OK}}, 0,
+                    "ctrlobs_accuracy_check"));
     tap(Item(IDC_BUTTON5));
     testkit::forget_pending_answers();
     const std::map<int, std::u16string> expected = {
-        {IDC_AC_OBSERVATION, u" 25”"}, {IDC_AC_OBSERVATION_MARK, u"×"}, {IDC_AC_DOUBLE, u"  5”"},
-        {IDC_AC_DOUBLE_MARK, u"○"},    {IDC_AC_INDEX, u" 20”"},         {IDC_AC_DISTANCE, u"  2mm"},
-        {IDC_AC_DISTANCE_MARK, u"○"},  {IDC_AC_DIFFERENCE_LABEL, u"観測差"}, {IDC_AC_KIND, u"図根多角"},
-        {IDC_AC_GRADE, u"甲一"},
+        {IDC_AC_OBSERVATION, u" 25”"}, {IDC_AC_OBSERVATION_MARK, u"×"},
+        {IDC_AC_DOUBLE, u"  5”"},      {IDC_AC_DOUBLE_MARK, u"○"},
+        {IDC_AC_INDEX, u" 20”"},       {IDC_AC_DISTANCE, u"  2mm"},
+        {IDC_AC_DISTANCE_MARK, u"○"},  {IDC_AC_DIFFERENCE_LABEL, u"観測差"},
+        {IDC_AC_KIND, u"図根多角"},    {IDC_AC_GRADE, u"甲一"},
     };
     EXPECT_EQ(seen.texts, expected);
     EXPECT_TRUE(seen.reobserve1);

@@ -92,11 +92,8 @@ TEST_F(SetObsDiagram, RouteInReverseFromItsLastStation) {
     BuildOverallDiagram(f);
     EXPECT_EQ(f.calls, (Calls{
                            u"P10 3 [] 0.000 0.000", // no coordinates: unplaced, its backsight not entered
-                           u"P2 4 [] 0.000 -20.000",
-                           u"L101 3-4",
-                           u"P10 1 [P1] 100.000 200.000",
-                           u"P11 2 [] 110.000 200.000",
-                           u"L103 1-2",
+                           u"P2 4 [] 0.000 -20.000", u"L101 3-4", u"P10 1 [P1] 100.000 200.000",
+                           u"P11 2 [] 110.000 200.000", u"L103 1-2",
                            u"L101 1-3", // 3 is in the figure already: only the line
                        }));
 }

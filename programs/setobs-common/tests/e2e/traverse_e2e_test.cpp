@@ -123,7 +123,8 @@ protected:
             }
             if (testkit::text_of(box) == u"精度検査") { // a complete station: its judgements, accepted
                 std::u16string marks = u"精度検査 ";
-                for (int id : {IDC_AC_OBSERVATION_MARK, IDC_AC_DOUBLE_MARK, IDC_AC_INDEX_MARK, IDC_AC_DISTANCE_MARK})
+                for (int id :
+                     {IDC_AC_OBSERVATION_MARK, IDC_AC_DOUBLE_MARK, IDC_AC_INDEX_MARK, IDC_AC_DISTANCE_MARK})
                     marks += testkit::text_of(GetDlgItem(box, id));
                 seen->push_back(marks);
                 SendMessage(box, WM_COMMAND, IDOK, 0);
@@ -537,8 +538,8 @@ TEST_F(Traverse, AutomaticSetStoppedByALostPrismResumes) {
     ASSERT_NO_FATAL_FAILURE(FirstHalfSetThenAutomatic(seen));
     const bool stopped = run_until(
         [&seen] {
-            return std::find(seen->begin(), seen->end(), u"プリズムが見つからないため、処理を中止しました。") !=
-                   seen->end();
+            return std::find(seen->begin(), seen->end(),
+                             u"プリズムが見つからないため、処理を中止しました。") != seen->end();
         },
         240000);
     testkit::forget_pending_answers();
