@@ -1,6 +1,7 @@
 #include "programs/setobs-common/menu_screen.h"
 
 #include "programs/setobs-common/context.h"
+#include "programs/setobs-common/overall_diagram_screen.h"
 #include "programs/setobs-common/program.h"
 #include "programs/setobs-common/route_check.h"
 #include "programs/setobs-common/setobs_resource.h"
@@ -30,6 +31,7 @@ BEGIN_MESSAGE_MAP(MenuScreen, ProgramScreen)
 ON_BN_CLICKED(IDC_BUTTON0, OnEnd)
 ON_BN_CLICKED(IDC_MENU1, OnToObservation)
 ON_BN_CLICKED(IDC_MENU2, OnSecond)
+ON_BN_CLICKED(IDC_MENU4, OnFourth)
 ON_BN_CLICKED(IDC_BUTTON2, OnDiscrimination)
 ON_BN_CLICKED(IDC_NAME_RULE, OnNameRule)
 END_MESSAGE_MAP()
@@ -82,7 +84,18 @@ void MenuScreen::OnToObservation() {
 void MenuScreen::OnSecond() {
     if (Ctx().control())
         RouteCheck();
-    // 351 and 352: the overall diagram comes with its own work.
+    else
+        Diagram();
+}
+
+void MenuScreen::OnFourth() {
+    if (Ctx().control())
+        Diagram();
+}
+
+void MenuScreen::Diagram() {
+    OverallDiagramScreen diagram;
+    diagram.DoModal();
 }
 
 void MenuScreen::OnDiscrimination() {

@@ -17,6 +17,8 @@ protected:
     void OnEnd();
     void OnToObservation();
     void OnSecond();
+    void OnFourth();
+    void Diagram();
     void OnDiscrimination();
     void OnNameRule();
     DECLARE_MESSAGE_MAP()

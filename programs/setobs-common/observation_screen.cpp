@@ -1,5 +1,8 @@
 #include "programs/setobs-common/observation_screen.h"
 
+#include "programs/setobs-common/accuracy_check_screen.h"
+#include "programs/setobs-common/auto_progress_screen.h"
+#include "programs/setobs-common/auto_start_screen.h"
 #include "programs/setobs-common/class_list_screen.h"
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/observation_table.h"
@@ -13,15 +16,18 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
+#include "outside/beeper/beeper.h"
 #include "outside/mathkit/mathkit.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
+#include "platform/kernel/clock.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/controls/scrollbar.h"
 #include "platform/user/queue.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace olza::setobs {
@@ -62,6 +68,7 @@ ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 ObservationScreen::ObservationScreen() : ProgramScreen(IDD_OBSERVATION) {}
+ObservationScreen::~ObservationScreen() = default;
 
 BOOL ObservationScreen::OnInitDialog() {
     ProgramScreen::OnInitDialog();
@@ -85,6 +92,9 @@ BOOL ObservationScreen::OnInitDialog() {
     LinkEdit(m_remark, IDC_OB_REMARK, u"", 12);
     if (CWnd* bar = GetDlgItem(IDC_OB_SCROLL))
         bar->SendMessage(SBM_SETRANGE, 0, 2);
+    m_progress = std::make_unique<AutoProgressScreen>();
+    m_progress->Create(IDD_AUTO_PROGRESS, this);
+    m_progress->ShowWindow(SW_HIDE);
     LoadStep(m_index);
     return FALSE;
 }
@@ -139,7 +149,10 @@ void ObservationScreen::LoadStep(int index) {
     m_exists = prepared == 0;
 
     std::u16string name;
-    if (!m_exists && c.reobservation) {
+    if (!m_exists && m_automatic) {
+        TakeAutoTarget();
+        PointName(m_record.pointNo, &name);
+    } else if (!m_exists && c.reobservation) {
         int setIndex = 0, point = 0, flag = 0, kind = 0;
         if (NextReobservation(&setIndex, &point, &flag, &kind) == 1) {
             m_record.setIndex = static_cast<uint8_t>(setIndex);
@@ -197,6 +210,27 @@ void ObservationScreen::LoadStep(int index) {
     else if (!Connected())
         m_ha.SetFocus();
     RefreshFace2Text();
+    if (m_startAutomatic) {
+        m_startAutomatic = false;
+        PostMessage(WM_COMMAND, MAKEWPARAM(IDC_BUTTON3, BN_CLICKED), 0);
+    }
+}
+
+void ObservationScreen::TakeAutoTarget() {
+    const Context& c = Ctx();
+    const AutoTarget& t = m_progress->Target();
+    const bool backsight = IsBacksightKind(t.sourceKind);
+    m_record.kind = backsight ? records::kCtrlBacksight : records::kCtrlForesight;
+    m_record.setIndex = t.setIndex;
+    m_record.pointNo = t.point;
+    m_record.distanceFlag = t.distanceFlag;
+    m_record.prismConstant = t.prismConstant;
+    if (t.setIndex != 1 || t.distanceFlag == 0 || c.conditions.distanceSets != 2)
+        return;
+    // The reflector in use is set to the constant the 1r reading was measured with.
+    const int code = TSLINKGetMsrMode(2) != 0 ? 21 : 20;
+    if (static_cast<int>(TSLINKGetCnfFactor(code) * 1000) != t.prismConstant)
+        TSLINKSetCnfFactor(code, t.prismConstant * 0.001);
 }
 
 void ObservationScreen::ShowControls() {
@@ -251,7 +285,7 @@ void ObservationScreen::FaceHandling() {
     if (foresight && set == 1 && !c.reobservation &&
         Box(u"1rの観測を終了しました。\n1L以降の観測を自動計測で\n行いますか？", u"確認",
             MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        // The automatic set comes with its own work: nothing runs yet.
+        m_startAutomatic = true;
         return;
     }
     const bool faceTwo = TSLINKGetAngleFace() != 0;
@@ -371,18 +405,43 @@ void ObservationScreen::Record() {
         m_no.PutPnonm();
     StoreObservation(c.currentStation, m_index, r); // a refusal has been reported
     TSLINKSetFrontPointAngle(Seconds(r.ha), TSLINKXchgV0Dir(Seconds(r.va)));
-    LoadStep(m_index + 1);
+    if (m_automatic)
+        PostMessage(WM_AUTOSTEP, 1, 0);
+    else
+        LoadStep(m_index + 1);
 }
 
 void ObservationScreen::StationComplete() {
     Context& c = Ctx();
     if (c.reobservation)
         FinishReobservation();
-    // The set accuracy check comes with its own work: a complete station is accepted as by its OK.
-    SetStationEndTime(c.currentStation, false);
-    if (c.currentStation < kMaxStations - 1)
-        ++c.currentStation;
-    Program::Get().SwitchScreen(IDD_STATION);
+    int result = IDCANCEL;
+    {
+        FlagCleared off(m_events);
+        AccuracyCheckScreen check(this);
+        result = static_cast<int>(check.DoModal());
+    }
+    const int slot = c.currentStation;
+    switch (result) {
+    case IDOK:
+        SetStationEndTime(slot, false);
+        if (c.currentStation < kMaxStations - 1)
+            ++c.currentStation;
+        Program::Get().SwitchScreen(IDD_STATION);
+        return;
+    case IDC_AC_REOBSERVE1:
+    case IDC_AC_REOBSERVE2:
+        SetStationEndTime(slot, true);
+        // A refusal has been reported; the station stays complete and the check comes again.
+        MarkReobservation(result == IDC_AC_REOBSERVE1 ? 0 : 2);
+        return LoadStep(Table().count);
+    case IDC_AC_RESTART:
+        RestartStation(slot); // a refusal has been reported
+        LoadStationObservations(slot);
+        return LoadStep(0);
+    default:
+        return LoadStep(std::max(m_index - 1, 0));
+    }
 }
 
 LRESULT ObservationScreen::OnRecordStep(WPARAM step, LPARAM) {
@@ -414,9 +473,76 @@ LRESULT ObservationScreen::OnRecordStep(WPARAM step, LPARAM) {
     }
 }
 
-LRESULT ObservationScreen::OnAutoStep(WPARAM, LPARAM) {
-    // The automatic set comes with its own work.
-    return 0;
+LRESULT ObservationScreen::OnAutoStep(WPARAM step, LPARAM reason) {
+    Context& c = Ctx();
+    switch (step) {
+    case 0:
+        m_automatic = true;
+        TSLINKSetCnfMode(101, 1);
+        PostMessage(WM_AUTOSTEP, 1, 0);
+        return 0;
+    case 1: {
+        if (!m_automatic)
+            return 0;
+        const int result = m_progress->Next();
+        if (result == kTurning)
+            LoadStep(Table().count);
+        else
+            PostMessage(WM_AUTOSTEP, static_cast<WPARAM>(result), 0);
+        return 0;
+    }
+    case 2:
+        if (!m_automatic)
+            return 0;
+        if (m_semiAutomatic != 0)
+            SoundBeep(c.currentSetPair == 0 ? 8 : 9, 1);
+        if (c.currentSetPair == 0)
+            c.currentSetPair = 2;
+        PostMessage(WM_AUTOSTEP, 1, 0);
+        return 0;
+    case 3:
+        if (m_automatic)
+            FinishAutomatic();
+        return 0;
+    case 4:
+        if (m_automatic)
+            AbortAutomatic(reason);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void ObservationScreen::StartAutomatic() {
+    m_semiAutomatic = 0;
+    AutoStartScreen start(&m_semiAutomatic, this);
+    if (start.DoModal() != IDOK)
+        return;
+    m_progress->ShowWindow(SW_SHOW);
+    m_progress->Reset(RemainingCtrl().total);
+    PostMessage(WM_AUTOSTEP, 0, 0);
+}
+
+void ObservationScreen::FinishAutomatic() {
+    m_automatic = false;
+    TSLINKSetCnfMode(101, 0);
+    if (TSLINKGetAngleFace() != 0)
+        TSLINKReverseAngle();
+    if (TSLINKGetMsrMode(2) == 0)
+        TSLINKPrismHold(0);
+    SoundBeep(29, 0);
+    LoadStep(Table().count); // the station is complete: its accuracy check
+}
+
+void ObservationScreen::AbortAutomatic(LPARAM reason) {
+    m_automatic = false;
+    TSLINKSetCnfMode(101, 0);
+    StopDistance();
+    m_progress->ShowWindow(SW_HIDE);
+    const char16_t* text = reason == 1 ? u"プリズムが見つからないため、\n処理を中止しました。"
+                           : reason == 2 ? u"測距が行えないため、\n処理を中止しました。"
+                                         : u"[中止]ボタンにより処理が\n中止されました。";
+    Box(text, u"自動対回観測の中止", MB_ICONHAND);
 }
 
 LRESULT ObservationScreen::OnInstrumentEvent(WPARAM code, LPARAM) {
@@ -448,6 +574,41 @@ LRESULT ObservationScreen::OnInstrumentEvent(WPARAM code, LPARAM) {
             else
                 m_phase = 1;
         }
+        break;
+    case 12:
+        if (m_automatic && m_semiAutomatic != 0)
+            SoundBeep(30, 0);
+        else if (m_automatic)
+            TSLINKPrismHold(1);
+        break;
+    case 14:
+        if (FullAutomatic())
+            PostMessage(WM_RECSTEP, 3, 0);
+        break;
+    case 15:
+        if (m_automatic && m_semiAutomatic != 0)
+            SoundBeep(56, 0);
+        else if (m_automatic)
+            PostMessage(WM_RECSTEP, 3, 0);
+        break;
+    case 25:
+    case 32:
+        if (FullAutomatic()) {
+            m_progress->ShowWindow(SW_HIDE);
+            PostMessage(WM_AUTOSTEP, 4, code == 32 ? 1 : 2);
+        }
+        break;
+    case 30:
+        if (!m_automatic)
+            break;
+        if (m_semiAutomatic == 0 && Ctx().settings.lockOff) {
+            TSLINKPrismHold(0);
+            Sleep(500);
+        }
+        if (TSLINKGetAngleFace() != 0 && FirstSetDistance(m_record.pointNo) > 0)
+            TSLINKAdjustFace2();
+        else if (m_semiAutomatic == 0)
+            PostMessage(WM_RECSTEP, 3, 0);
         break;
     case 24:
     case 50:
@@ -596,9 +757,11 @@ void ObservationScreen::Button(int id) {
         m_name.SetVal(AutoName().c_str());
         return;
     case IDC_BUTTON3:
-        if (RemainingCtrl().total == 0)
+        if (RemainingCtrl().total == 0) {
             Box(u"自動対回観測を行う点が\n存在しません。", u"確認", MB_ICONHAND);
-        // The automatic set's start dialog comes with its own work.
+            return;
+        }
+        StartAutomatic();
         return;
     case IDC_BUTTON4:
         if (m_index > 0)
@@ -619,6 +782,8 @@ void ObservationScreen::OnVScroll(UINT code, UINT, CScrollBar*) {
 }
 
 void ObservationScreen::OnDestroy() {
+    if (m_progress && m_progress->GetSafeHwnd() != nullptr)
+        m_progress->DestroyWindow();
     TSLINKClrFace2String();
     // The list's texts as held since opening: the drop-down list is gone by now.
     for (size_t i = 0; i < m_heights.size() && i < 5; ++i)

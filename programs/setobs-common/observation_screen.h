@@ -12,6 +12,7 @@
 #include "libs/formkit/tedit_number.h"
 #include "libs/formkit/tedit_str.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,12 @@ namespace olza::setobs {
 inline constexpr UINT WM_RECSTEP = 6024;
 inline constexpr UINT WM_AUTOSTEP = 6025;
 
+class AutoProgressScreen;
+
 class ObservationScreen : public ProgramScreen {
 public:
     ObservationScreen();
+    ~ObservationScreen() override;
     BOOL OnInitDialog() override;
 
 protected:
@@ -39,6 +43,12 @@ protected:
 private:
     void LoadStep(int index);
     void StationComplete();
+    // Takes the automatic set's target into a new step.
+    void TakeAutoTarget();
+    void StartAutomatic();
+    void AbortAutomatic(LPARAM reason);
+    void FinishAutomatic();
+    bool FullAutomatic() const { return m_automatic && m_semiAutomatic == 0; }
     void ShowControls();
     void FaceHandling();
     void RefreshFace2Text();
@@ -71,6 +81,9 @@ private:
     bool m_pending = false;
     bool m_events = true;
     bool m_automatic = false;
+    uint8_t m_semiAutomatic = 0;
+    bool m_startAutomatic = false; // asked for on the first 1L step: started once it is shown
+    std::unique_ptr<AutoProgressScreen> m_progress;
 
     TComboDbl m_height;
     TEditInt m_sign, m_material;

@@ -289,7 +289,7 @@ std::string Instrument::control(const std::string& line) {
     if (cmd == "help")
         return "aim N | look HA VA | where | targets | station X Y Z HEIGHT [ZERO] | battery N | power "
                "on|off | "
-               "tilt X Y | bias N FACE S | lock | "
+               "tilt X Y | bias N FACE S | hide N | show N | lock | "
                "unlock | "
                "mute | unmute | drop | notify ID HEX... | serial | camera";
     if (cmd == "drop") {
@@ -387,6 +387,17 @@ std::string Instrument::control(const std::string& line) {
             (w[2] != "1" && w[2] != "2") || !to_double(w[3], a))
             return "error: bias TARGET FACE SECONDS";
         m_ha_bias[w[2] == "2" ? 1 : 0][static_cast<int>(n)] = a;
+        return "ok";
+    }
+    if (cmd == "hide" || cmd == "show") {
+        if (w.size() != 2 || !to_int(w[1], n) || !m_world.target(static_cast<int>(n)))
+            return "error: " + cmd + " TARGET";
+        if (cmd == "show") {
+            m_hidden.erase(static_cast<int>(n));
+        } else {
+            m_hidden.insert(static_cast<int>(n));
+            track(now); // a lock on it is lost
+        }
         return "ok";
     }
     if (cmd == "mute" || cmd == "unmute") {

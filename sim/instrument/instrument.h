@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -186,6 +187,7 @@ private:
     // Telescope.
     double m_ha = 0, m_va = kPi / 2;
     std::map<int, double> m_ha_bias[2]; // per face: target -> arc-seconds added to its reading
+    std::set<int> m_hidden;             // targets taken out of the world (control "hide")
     Motion m_motion;
     uint8_t m_op_status = 0;
     int m_track_kind = 1;

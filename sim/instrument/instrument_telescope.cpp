@@ -109,7 +109,8 @@ void Instrument::start_search(uint64_t now) {
     const Target* best = nullptr;
     double best_sep = 0;
     for (const Target& t : m_world.targets) {
-        if (t.surface != Target::Prism || sighting(t).slope > m_world.prism_range_m)
+        if (t.surface != Target::Prism || sighting(t).slope > m_world.prism_range_m ||
+            m_hidden.count(t.number))
             continue;
         double ha = 0, va = 0;
         readings(sighting(t), m_zero, false, ha, va);
@@ -183,7 +184,7 @@ const Target* Instrument::target_near_sight(double within, bool prisms_only) con
     const Target* best = nullptr;
     double best_sep = within;
     for (const Target& t : m_world.targets) {
-        if (prisms_only && t.surface != Target::Prism)
+        if ((prisms_only && t.surface != Target::Prism) || m_hidden.count(t.number))
             continue;
         const Sighting s = sighting(t);
         const double sep = separation(los, direction(s.azimuth, s.zenith));
@@ -197,7 +198,7 @@ const Target* Instrument::target_near_sight(double within, bool prisms_only) con
 
 const Target* Instrument::target_in_beam() const {
     const bool reflectorless = m_edm_code == 1;
-    const Target* t = m_locked ? m_world.target(m_locked) : nullptr;
+    const Target* t = m_locked && !m_hidden.count(m_locked) ? m_world.target(m_locked) : nullptr;
     if (!t)
         t = target_near_sight(reflectorless ? k_reflectorless_beam : k_prism_beam, !reflectorless);
     if (!t)

@@ -24,17 +24,6 @@ std::vector<std::string> Commands(const SetObsInstrument& instrument) {
 
 class SetObsAutoDriver : public SetObsTables {
 protected:
-    // Stores the next reading of the 350 sequence (angles ddd.mmss).
-    static void Read(int point, double ha, double va, double sd = 0) {
-        ObservationRecord r;
-        ASSERT_EQ(PrepareObservation(Table().count, &r), 1);
-        r.pointNo = point;
-        r.ha = ha;
-        r.va = va;
-        r.sd1 = r.sd2 = sd;
-        r.distanceFlag = sd > 0 ? 1 : 0;
-        ASSERT_EQ(StoreObservation(0, Table().count, r), Table().count + 1);
-    }
     // 1r: backsight 2 at 0° and foresight 3 at 123°45'30" (zenith 85°10'20", 50.123 m).
     void FirstHalfSet() {
         ASSERT_NO_FATAL_FAILURE(Read(2, 0, 90));

@@ -3,86 +3,23 @@
 // of one measure command, the source of an overwritten angle, the backsight distance check, the
 // buttons and the target-height memos. Screenshots are saved.
 
-#include "programs/setobs-common/tests/instrument_screens_fixture.h"
+#include "programs/setobs-common/tests/observation_screen_fixture.h"
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "outside/resultwin/resultwin.h"
 #include "platform/kernel/utf.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
 
 namespace olza::setobs {
 namespace {
-
-using formkit::screen_test::answer_box;
-using formkit::screen_test::Box;
-using testkit::save_screenshot;
-using testkit::text_of;
-
-class SetObsObservationScreen : public InstrumentScreens {
-protected:
-    static bool Visible(int id) { return Item(id) != nullptr && IsWindowVisible(Item(id)) != FALSE; }
-    // Station 1 of route R1 stored; the observation screen on its first step.
-    void ToObservation(int sets = 2) {
-        ASSERT_NO_FATAL_FAILURE(ToStationWithSets(sets));
-        enter_text(Item(IDC_CS_HEIGHT), u"1.5");
-        EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
-        ASSERT_NE(Item(IDC_OB_HA), nullptr) << "the observation screen did not open";
-    }
-    void ToStationWithSets(int sets) {
-        Start(350);
-        enter_text(Item(IDC_WORK_NAME), u"R1");
-        tap(Item(IDC_MENU1));
-        if (sets == 1) {
-            HWND combo = Item(IDC_ACCURACY_CLASS);
-            SendMessage(combo, CB_SETCURSEL, 5, 0); // 乙三: one set pair
-            SendMessage(GetParent(combo), WM_COMMAND, MAKEWPARAM(IDC_ACCURACY_CLASS, CBN_SELCHANGE),
-                        reinterpret_cast<LPARAM>(combo));
-            testkit::pump();
-        }
-        tap(Item(IDC_BUTTON5));
-        enter_text(Item(IDC_START_NO), u"1");
-        enter_text(Item(IDC_BACKSIGHT_NO), u"2");
-        enter_text(Item(IDC_ARRIVAL_NO), u"5");
-        tap(Item(IDC_NO_ATTACH));
-        tap(Item(IDC_BUTTON5));
-        ASSERT_NE(Item(IDC_CS_SCALE), nullptr);
-    }
-    // Keys the step's angles (and distances where shown) and stores it; the box that came, if any.
-    static Box Keyed(const char16_t* ha, const char16_t* va, const char16_t* sd = nullptr) {
-        enter_text(Item(IDC_OB_HA), ha);
-        if (va != nullptr)
-            enter_text(Item(IDC_OB_VA), va);
-        if (sd != nullptr) {
-            enter_text(Item(IDC_OB_SD1), sd);
-            enter_text(Item(IDC_OB_SD2), sd);
-        }
-        return TapExpectingBox(IDC_BUTTON5);
-    }
-    // The observation records of station 0, in store order.
-    static std::vector<records::ObservationRecord> Readings() {
-        std::vector<records::ObservationRecord> out;
-        JDbNodeLoc root{}, station{}, pair{};
-        if (JDbNode0serch(0, &root, 2, 1, u"") != 0 ||
-            JDbNode0top(root.part, root.node, root.slot, &station) != 0 ||
-            JDbNode0top(station.part, station.node, station.slot, &pair) != 0)
-            return out;
-        do {
-            int p = -1;
-            records::ObservationRecord r;
-            if (JDbData0top(pair.part, pair.node, pair.slot, &p) != 0)
-                continue;
-            while (p >= 0 && JDbData0get(pair.part, pair.node, pair.slot, &p, 104, &r) == 0)
-                out.push_back(r);
-        } while (JDbNode0next(&pair) == 0);
-        return out;
-    }
-    std::string Half() { return to_utf8(text_of(Item(IDC_OB_HALF_LABEL))); }
-};
 
 TEST_F(SetObsObservationScreen, StepsTheirControlsFaceBoxesAndChecks) {
     ASSERT_NO_FATAL_FAILURE(ToObservation());
@@ -268,7 +205,7 @@ TEST_F(SetObsObservationScreen, ButtonsCompletionAndTargetHeightMemos) {
     // 終了 before the station is complete asks first; cancel keeps the screen.
     Box box;
     answer_box(IDC_TMB_OC_CANCEL, &box);
-    tap(Item(IDC_BUTTON0));
+    tap(GetDlgItem(Screen(IDC_OB_HA), IDC_BUTTON0)); // the progress banner shares the id
     testkit::forget_pending_answers();
     EXPECT_EQ(box.text, u"観測終了時刻が書き込まれません。終了してよろしいですか？");
     ASSERT_NE(Item(IDC_OB_HA), nullptr);
@@ -277,7 +214,17 @@ TEST_F(SetObsObservationScreen, ButtonsCompletionAndTargetHeightMemos) {
     EXPECT_EQ(Keyed(u"90", u"90", u"50").text, u"");
     EXPECT_FALSE(Visible(IDC_OB_DISTANCE)); // one distance set: none in 1L
     EXPECT_EQ(Keyed(u"270", u"270").text, u"");
-    EXPECT_EQ(Keyed(u"180", u"270").text, u"");
+    // The fourth step completes the station: the accuracy check opens, and its OK accepts it.
+    enter_text(Item(IDC_OB_HA), u"180");
+    enter_text(Item(IDC_OB_VA), u"270");
+    std::u16string check;
+    testkit::on_next_modal([&](HWND dialog) {
+        check = text_of(dialog);
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(check, u"精度検査");
     ASSERT_NE(Item(IDC_CS_SCALE), nullptr) << "the station screen did not follow";
     EXPECT_EQ(text_of(Item(IDC_CS_STATION_NO)), u"2"); // the next station stands on the foresight
     EXPECT_EQ(text_of(Item(IDC_CS_END)), u"[--:--:--]");
@@ -396,6 +343,171 @@ TEST_F(SetObsObservationScreen, SignAndMaterialPickedFromTheClassLists) {
     ASSERT_EQ(readings.size(), 2u);
     EXPECT_EQ(readings[1].signClass, 0);
     EXPECT_EQ(readings[1].materialClass, 2);
+}
+
+// What the accuracy check showed and how it was left.
+struct CheckSeen {
+    std::map<int, std::u16string> texts;
+    bool reobserve1 = false, reobserve2Shown = false, reobserve2 = false;
+    std::vector<Box> confirmations;
+};
+// Answers the next accuracy check: each button of `taps` is tapped with its confirmation answered
+// (OK/Cancel as given); `end` ends the check when no tap did (0: none).
+std::function<void(HWND)> AnswerCheck(CheckSeen* seen, std::vector<std::pair<int, int>> taps, int end,
+                                      const char* screenshot = nullptr) {
+    return [=](HWND dialog) {
+        for (int id :
+             {IDC_AC_OBSERVATION, IDC_AC_OBSERVATION_MARK, IDC_AC_DOUBLE, IDC_AC_DOUBLE_MARK, IDC_AC_INDEX,
+              IDC_AC_DISTANCE, IDC_AC_DISTANCE_MARK, IDC_AC_DIFFERENCE_LABEL, IDC_AC_KIND, IDC_AC_GRADE})
+            seen->texts[id] = text_of(GetDlgItem(dialog, id));
+        seen->reobserve1 = IsWindowEnabled(GetDlgItem(dialog, IDC_AC_REOBSERVE1)) != FALSE;
+        seen->reobserve2Shown = IsWindowVisible(GetDlgItem(dialog, IDC_AC_REOBSERVE2)) != FALSE;
+        seen->reobserve2 = IsWindowEnabled(GetDlgItem(dialog, IDC_AC_REOBSERVE2)) != FALSE;
+        if (screenshot != nullptr)
+            save_screenshot(screenshot);
+        for (auto [id, answer] : taps) {
+            Box box;
+            answer_box(answer, &box);
+            tap(GetDlgItem(dialog, id));
+            seen->confirmations.push_back(box);
+        }
+        if (end != 0 && IsWindow(dialog))
+            SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(end), 0);
+        formkit::screen_test::end_if_open(dialog);
+    };
+}
+
+TEST_F(SetObsObservationScreen, AccuracyCheckFiguresButtonsAndTheirResults) {
+    ASSERT_NO_FATAL_FAILURE(ToObservation(2));
+    instrument->Set("status0", 0);
+    // The station of the hand-worked table test: 25" over the limit, 5", 20", 2 mm.
+    EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+    EXPECT_EQ(Keyed(u"123.4530", u"85.1020", u"50.123").text, u"");
+    EXPECT_EQ(Keyed(u"303.4540", u"274.4930", u"50.121").text, u"");
+    EXPECT_EQ(Keyed(u"180.0005", u"270.0010").text, u"");
+    EXPECT_EQ(Keyed(u"270", nullptr).text, u"");
+    EXPECT_EQ(Keyed(u"33.4550", nullptr).text, u"");
+    EXPECT_EQ(Keyed(u"213.4525", nullptr).text, u"");
+    ASSERT_EQ(Readings().size(), 7u);
+
+    // Set 1's button: Cancel keeps the check open; set 2's with OK starts its re-observation.
+    CheckSeen seen;
+    enter_text(Item(IDC_OB_HA), u"90.0005");
+    instrument->Mark();
+    testkit::on_next_modal(
+        AnswerCheck(&seen, {{IDC_AC_REOBSERVE1, IDC_TMB_OC_CANCEL}, {IDC_AC_REOBSERVE2, IDC_TMB_OC_OK}}, 0,
+                    "ctrlobs_accuracy_check"));
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    const std::map<int, std::u16string> expected = {
+        {IDC_AC_OBSERVATION, u" 25”"}, {IDC_AC_OBSERVATION_MARK, u"×"},
+        {IDC_AC_DOUBLE, u"  5”"},      {IDC_AC_DOUBLE_MARK, u"○"},
+        {IDC_AC_INDEX, u" 20”"},       {IDC_AC_DISTANCE, u"  2mm"},
+        {IDC_AC_DISTANCE_MARK, u"○"},  {IDC_AC_DIFFERENCE_LABEL, u"観測差"},
+        {IDC_AC_KIND, u"図根多角"},    {IDC_AC_GRADE, u"甲一"},
+    };
+    EXPECT_EQ(seen.texts, expected);
+    EXPECT_TRUE(seen.reobserve1);
+    EXPECT_TRUE(seen.reobserve2Shown);
+    EXPECT_TRUE(seen.reobserve2);
+    ASSERT_EQ(seen.confirmations.size(), 2u);
+    EXPECT_EQ(seen.confirmations[0].text, u"１対回目の再測を開始します。よろしいですか？");
+    EXPECT_EQ(seen.confirmations[0].caption, u"確認");
+    EXPECT_EQ(seen.confirmations[1].text, u"２対回目の再測を開始します。よろしいですか？");
+    const auto said = instrument->Since();
+    const auto shown = std::find(said.begin(), said.end(), "SetFace2String 正に精度結果表示");
+    ASSERT_NE(shown, said.end());
+    EXPECT_NE(std::find(shown, said.end(), "ClrFace2String"), said.end()) << "cleared when the check closes";
+    // Set 2 set aside (kinds 5 and 6), its first reading asked for again; the end time cleared.
+    auto readings = Readings();
+    ASSERT_EQ(readings.size(), 8u);
+    for (size_t i = 4; i < 8; ++i)
+        EXPECT_EQ(readings[i].kind, i == 4 || i == 7 ? 5 : 6) << i;
+    EXPECT_EQ(Stations().at(0).ctrlEndFlag, 0);
+    EXPECT_EQ(Half(), "2L");
+    EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"後視点");
+
+    // Set 2 again, now within the limit: its button is gone from the check; its close goes back
+    // one step.
+    EXPECT_EQ(Keyed(u"270", nullptr).text, u"");
+    EXPECT_EQ(Keyed(u"33.4535", nullptr).text, u"");
+    EXPECT_EQ(Keyed(u"213.4525", nullptr).text, u"");
+    enter_text(Item(IDC_OB_HA), u"90.0005");
+    seen = {};
+    testkit::on_next_modal(AnswerCheck(&seen, {}, IDCANCEL));
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.texts[IDC_AC_OBSERVATION], u" 10”"); // d2 -15"
+    EXPECT_EQ(seen.texts[IDC_AC_OBSERVATION_MARK], u"○");
+    EXPECT_TRUE(seen.reobserve1);
+    EXPECT_FALSE(seen.reobserve2);
+    ASSERT_EQ(Readings().size(), 12u);
+    EXPECT_EQ(Half(), "2r");
+    EXPECT_EQ(text_of(Item(IDC_OB_HA)), u"90.0005"); // the stored last reading
+
+    // Observe again: the station's readings are all gone and its first step comes.
+    seen = {};
+    testkit::on_next_modal(AnswerCheck(&seen, {{IDC_AC_RESTART, IDC_TMB_OC_OK}}, 0));
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    ASSERT_EQ(seen.confirmations.size(), 1u);
+    EXPECT_EQ(seen.confirmations[0].text,
+              u"現在の器械点から観測したデータをすべて削除し観測をやり直します。よろしいですか？");
+    EXPECT_TRUE(Readings().empty());
+    EXPECT_EQ(Stations().size(), 1u);
+    EXPECT_EQ(Half(), "1r");
+    EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"後視点");
+}
+
+TEST_F(SetObsObservationScreen, OverallDiagramFromTheMenuOfAStoredRoute) {
+    ASSERT_NE(JZaPutXY(JZaAppendNoName(1, u"P1"), 0.0, 0.0), -1);
+    ASSERT_NE(JZaPutXY(JZaAppendNoName(2, u"P2"), 100.0, 0.0), -1);
+    ASSERT_NO_FATAL_FAILURE(ToObservation(1));
+    instrument->Set("status0", 0);
+    // The backsight's distance is not measured: no check between the known points.
+    EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+    enter_text(Item(IDC_OB_POINT_NO), u"3");
+    EXPECT_EQ(Keyed(u"90", u"90", u"50").text, u"");
+    EXPECT_EQ(Keyed(u"270", u"270").text, u"");
+    enter_text(Item(IDC_OB_HA), u"180");
+    enter_text(Item(IDC_OB_VA), u"270");
+    testkit::on_next_modal([](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDOK, 0); });
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    ASSERT_NE(Item(IDC_CS_SCALE), nullptr);
+    m_exit();
+    m_started = false;
+    FreeLibrary(m_module);
+    m_module = nullptr;
+
+    // The route reopened on its menu: "全体図表示" draws start, backsight and the sighted point.
+    Start(350, 1);
+    struct Seen {
+        std::u16string title;
+        bool start = false, backsight = false, sighted = false;
+        double x = 0, y = 0;
+    } seen;
+    testkit::on_next_modal([&seen](HWND dialog) {
+        seen.title = text_of(dialog);
+        testkit::advance(100);
+        testkit::pump();
+        double x = 0, y = 0;
+        seen.start = KakWin_GetPntCrd(1, &x, &y) == 0;
+        seen.backsight = KakWin_GetPntCrd(2, &x, &y) == 0;
+        seen.sighted = KakWin_GetPntCrd(3, &seen.x, &seen.y) == 0;
+        save_screenshot("ctrlobs_overall_diagram");
+        SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    tap(Item(IDC_MENU4));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.title, u"全体図");
+    EXPECT_TRUE(seen.start);
+    EXPECT_TRUE(seen.backsight);
+    ASSERT_TRUE(seen.sighted);
+    // 90° right of the backsight due north: east, 50 m reduced by the station's scale 0.9999.
+    EXPECT_NEAR(seen.x, 0.0, 1e-9);
+    EXPECT_NEAR(seen.y, 49.995, 1e-9);
+    EXPECT_EQ(KakWin_Wnd(), nullptr) << "the figure goes with its screen";
 }
 
 } // namespace

@@ -84,6 +84,19 @@ protected:
         EXPECT_EQ(StoreObservation(0, Table().count, r), Table().count + 1);
         return r;
     }
+    // Stores the next reading of the 350 sequence (angles ddd.mmss), flagged when it has
+    // distances; sd2 below 0 takes sd1.
+    static void Read(int point, double ha, double va, double sd1 = 0, double sd2 = -1) {
+        ObservationRecord r;
+        ASSERT_EQ(PrepareObservation(Table().count, &r), 1);
+        r.pointNo = point;
+        r.ha = ha;
+        r.va = va;
+        r.sd1 = sd1;
+        r.sd2 = sd2 < 0 ? sd1 : sd2;
+        r.distanceFlag = sd1 > 0 ? 1 : 0;
+        ASSERT_EQ(StoreObservation(0, Table().count, r), Table().count + 1);
+    }
     static void EightReadings() {
         for (auto [point, ha, sd] : {std::tuple{2, 0.0, 0.0},
                                      {3, 90.0, 50.0},

@@ -294,6 +294,33 @@ TEST_F(SimInstrument, SearchFindsAndLocksThePrismInTheWindow) {
     EXPECT_EQ(none.value1, 2);
 }
 
+// A target taken out of the world is neither found nor kept; put back, it is found again.
+TEST_F(SimInstrument, HiddenTargetIsNotFoundUntilShown) {
+    connect();
+    EXPECT_EQ(instrument->control("hide 9").rfind("error:", 0), 0u);
+    EXPECT_EQ(instrument->control("show").rfind("error:", 0), 0u);
+    double ha = 0, va = 0, sd = 0;
+    expected_readings(4, ha, va, sd);
+    ASSERT_EQ(ImSearch(*link, va - deg(5), va + deg(5), ha - deg(10), ha + deg(10)), kImSuccess);
+    ASSERT_EQ(ImSetTrackMode(*link, 2, 2, 1, true), kImSuccess);
+    ASSERT_EQ(report_after(4000).value1, 3);
+    ASSERT_EQ(instrument->state().locked_target, 4);
+
+    ASSERT_EQ(instrument->control("hide 4"), "ok");
+    EXPECT_EQ(instrument->state().locked_target, 0) << "the lock goes with it";
+    ASSERT_EQ(ImSearch(*link, va - deg(5), va + deg(5), ha - deg(10), ha + deg(10)), kImSuccess);
+    ASSERT_EQ(ImSetTrackMode(*link, 2, 2, 1, true), kImSuccess);
+    const AngleReport none = report_after(4000);
+    EXPECT_EQ(none.status, kImNoTarget);
+    EXPECT_EQ(none.value1, 2);
+
+    ASSERT_EQ(instrument->control("show 4"), "ok");
+    ASSERT_EQ(ImSearch(*link, va - deg(5), va + deg(5), ha - deg(10), ha + deg(10)), kImSuccess);
+    ASSERT_EQ(ImSetTrackMode(*link, 2, 2, 1, true), kImSuccess);
+    EXPECT_EQ(report_after(4000).value1, 3);
+    EXPECT_EQ(instrument->state().locked_target, 4);
+}
+
 TEST_F(SimInstrument, SerialPortLoopsBack) {
     connect();
     LinkMessage set;

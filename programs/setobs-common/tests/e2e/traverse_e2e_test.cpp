@@ -15,10 +15,12 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "outside/VIGILANC/vigilanc.h"
+#include "outside/linkhost/delivery_wait.h"
 #include "platform/kernel/utf.h"
 #include "platform/testkit/self_writer.h"
 #include "platform/user/commctrl/listview.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -111,9 +113,21 @@ protected:
             if (testkit::text_of(box) == u"お待ちください") { // the instrument turning: it runs its course
                 const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
                 while (modal_open(box) && std::chrono::steady_clock::now() < give_up) {
-                    shell::test::g_instrument->wait_caught_up();
+                    // Not only caught up: delivered, or the clock overtakes a reply on a busy
+                    // machine, the library's wait for it runs out and its error box hangs the test.
+                    linkhost::wait_delivered(shell::test::g_instrument);
                     testkit::advance(5);
                 }
+                formkit::screen_test::end_if_open(box);
+                return;
+            }
+            if (testkit::text_of(box) == u"精度検査") { // a complete station: its judgements, accepted
+                std::u16string marks = u"精度検査 ";
+                for (int id :
+                     {IDC_AC_OBSERVATION_MARK, IDC_AC_DOUBLE_MARK, IDC_AC_INDEX_MARK, IDC_AC_DISTANCE_MARK})
+                    marks += testkit::text_of(GetDlgItem(box, id));
+                seen->push_back(marks);
+                SendMessage(box, WM_COMMAND, IDOK, 0);
                 formkit::screen_test::end_if_open(box);
                 return;
             }
@@ -127,6 +141,63 @@ protected:
                 }
             formkit::screen_test::end_if_open(box);
         };
+    }
+    // As Answer, but Yes to the automatic set, full-automatic in its start dialog and OK to its
+    // confirmation.
+    static std::function<void(HWND)> AnswerAutomatic(std::shared_ptr<std::vector<std::u16string>> seen) {
+        return [seen](HWND box) {
+            if (testkit::text_of(box) == u"自動対回観測開始") {
+                seen->push_back(u"自動対回観測開始");
+                testkit::tap(GetDlgItem(box, IDC_AS_FULL));
+                testkit::on_next_modal(Answer(seen));
+                testkit::tap(GetDlgItem(box, IDOK));
+                formkit::screen_test::end_if_open(box);
+                return;
+            }
+            if (HWND yes = GetDlgItem(box, IDC_TMB_YN_YES); yes != nullptr && IsWindowVisible(yes)) {
+                seen->push_back(formkit::screen_test::without_line_feeds(
+                    testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT))));
+                testkit::tap(yes);
+                formkit::screen_test::end_if_open(box);
+                return;
+            }
+            Answer(seen)(box);
+        };
+    }
+    // 1r by hand at station 1, then the 1r foresight's record key with every box of the automatic
+    // set answered (full-automatic); `seen` collects them.
+    void FirstHalfSetThenAutomatic(std::shared_ptr<std::vector<std::u16string>> seen) {
+        std::vector<std::u16string> boxes;
+        ASSERT_TRUE(Observe(10, &boxes));
+        ASSERT_TRUE(shell::test::g_instrument->aim_at(2));
+        shell::test::run_for(500);
+        for (int i = 0; i < 24; ++i)
+            testkit::on_next_modal(AnswerAutomatic(seen));
+        testkit::tap(strip_control(shell::test::kRecordKey));
+    }
+    static std::string Said(const std::vector<std::u16string>& boxes) {
+        std::string out;
+        for (const std::u16string& b : boxes)
+            out += to_utf8(b) + "\n";
+        return out;
+    }
+    // The writer half of a kill test, in a process of its own on this test's device root, killed
+    // once it has said `until`; what it said.
+    std::string RunWriter(const char* test, const char* until) {
+        ::setenv("OLZA_SETOBS_TRAVERSE_ROOT", root().c_str(), 1);
+        const std::string said = testkit::run_self_until(test, until);
+        ::unsetenv("OLZA_SETOBS_TRAVERSE_ROOT");
+        if (const std::string writerDevice = read_host(outside() / "writer-device");
+            writerDevice.find("olza-device-") != std::string::npos)
+            std::filesystem::remove_all(writerDevice);
+        return said;
+    }
+    // In the writer's process: the device root the killing test gave.
+    void BecomeWriter() {
+        const char* shared = std::getenv("OLZA_SETOBS_TRAVERSE_ROOT");
+        ASSERT_NE(shared, nullptr);
+        write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
+        set_device_root(shared);
     }
     std::vector<std::u16string> TapAnswering(HWND control) {
         auto seen = std::make_shared<std::vector<std::u16string>>();
@@ -242,6 +313,9 @@ protected:
                 EXPECT_EQ(boxes[0], u"1rの観測を終了しました。1L以降の観測を自動計測で行いますか？");
                 EXPECT_EQ(boxes[1], u"機器を反転します。[OK]を押してください。");
                 ASSERT_TRUE(InFace(true));
+            } else if (s == 7) {
+                // The last step completes the station: the check finds every figure within limits.
+                ASSERT_EQ(boxes, std::vector<std::u16string>{u"精度検査 ○○○○"});
             } else {
                 for (const std::u16string& b : boxes)
                     ADD_FAILURE() << "step " << s << ": " << to_utf8(b);
@@ -362,10 +436,7 @@ TEST_F(Traverse, ThreeStationsBySetsFromTheProgramMenu) {
 // The writer half of the next test, run in a process of its own on the device root it is given:
 // station 1 complete, station 2 up to its 2L backsight, then killed.
 TEST_F(Traverse, DISABLED_WriterKilledInTwoL) {
-    const char* shared = std::getenv("OLZA_SETOBS_TRAVERSE_ROOT");
-    ASSERT_NE(shared, nullptr);
-    write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
-    set_device_root(shared);
+    ASSERT_NO_FATAL_FAILURE(BecomeWriter());
     ASSERT_NO_FATAL_FAILURE(StoreRoute());
     ASSERT_NO_FATAL_FAILURE(Station(0, 1, 10, 2, "ctrlobs_e2e_writer_station2"));
     ASSERT_NO_FATAL_FAILURE(CarryTo(2));
@@ -377,12 +448,7 @@ TEST_F(Traverse, DISABLED_WriterKilledInTwoL) {
 }
 
 TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
-    ::setenv("OLZA_SETOBS_TRAVERSE_ROOT", root().c_str(), 1);
-    const std::string said = testkit::run_self_until("Traverse.DISABLED_WriterKilledInTwoL", "stored 13\n");
-    ::unsetenv("OLZA_SETOBS_TRAVERSE_ROOT");
-    if (const std::string writerDevice = read_host(outside() / "writer-device");
-        writerDevice.find("olza-device-") != std::string::npos)
-        std::filesystem::remove_all(writerDevice);
+    const std::string said = RunWriter("Traverse.DISABLED_WriterKilledInTwoL", "stored 13\n");
     ASSERT_NE(said.find("stored 13\n"), std::string::npos) << "the writer stopped early:\n" << said;
 
     auto stations = Stations();
@@ -428,6 +494,103 @@ TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
     EXPECT_EQ(next.pointNo, 3);
     stations = Stations();
     EXPECT_EQ(stations[1].size(), 5u) << "reopening wrote nothing";
+}
+
+// Station 1 by the full-automatic set: 1r backsight and foresight by hand, "Yes" to the automatic
+// set, "全自動"; the program turns, locks and records the remaining six readings and the check
+// shows every figure within limits; OK records the end time.
+TEST_F(Traverse, StationByTheFullAutomaticSet) {
+    ASSERT_NO_FATAL_FAILURE(StoreRoute());
+    ASSERT_NO_FATAL_FAILURE(StoreStation(u"1"));
+    auto seen = std::make_shared<std::vector<std::u16string>>();
+    ASSERT_NO_FATAL_FAILURE(FirstHalfSetThenAutomatic(seen));
+    const bool done = run_until([] { return Find(IDC_CS_SCALE) != nullptr; }, 240000);
+    testkit::forget_pending_answers();
+    std::string said;
+    for (const std::u16string& b : *seen)
+        said += to_utf8(b) + "\n";
+    ASSERT_TRUE(done) << "the run did not reach the next station; boxes:\n" << said;
+    EXPECT_EQ(*seen, (std::vector<std::u16string>{
+                         u"1rの観測を終了しました。1L以降の観測を自動計測で行いますか？",
+                         u"自動対回観測開始",
+                         u"自動対回観測を開始します。よろしいですか？注意：精度劣化の原因となるため、"
+                         u"　　　機器動作中は手を触れないで　　　ください。",
+                         u"精度検査 ○○○○",
+                     }));
+    const auto stations = Stations();
+    ASSERT_EQ(stations.size(), 1u);
+    ASSERT_EQ(stations[0].size(), 8u);
+    ExpectStation(stations[0], 1, 10, 2);
+    ExpectSafetyLog(All());
+    StationRecord st;
+    ASSERT_EQ(LoadWorkRecord(350, u"図根点観測", 1), 0);
+    ASSERT_EQ(ReadStationRecordAt(0, &st), 1);
+    EXPECT_EQ(st.ctrlEndFlag, 1);
+}
+
+// The backsight taken out of the world during a run: the search for 1L B fails and the run
+// stops with its reason; put back, "自動" goes on with the open targets only.
+TEST_F(Traverse, AutomaticSetStoppedByALostPrismResumes) {
+    ASSERT_NO_FATAL_FAILURE(StoreRoute());
+    ASSERT_NO_FATAL_FAILURE(StoreStation(u"1"));
+    auto seen = std::make_shared<std::vector<std::u16string>>();
+    ASSERT_EQ(shell::test::g_instrument->control("hide 10"), "ok");
+    ASSERT_NO_FATAL_FAILURE(FirstHalfSetThenAutomatic(seen));
+    const bool stopped = run_until(
+        [&seen] {
+            return std::find(seen->begin(), seen->end(),
+                             u"プリズムが見つからないため、処理を中止しました。") != seen->end();
+        },
+        240000);
+    testkit::forget_pending_answers();
+    ASSERT_TRUE(stopped) << Said(*seen);
+    ASSERT_EQ(StoredCount(), 3u) << "1L F recorded before the lost backsight";
+
+    ASSERT_EQ(shell::test::g_instrument->control("show 10"), "ok");
+    seen->clear();
+    for (int i = 0; i < 24; ++i)
+        testkit::on_next_modal(AnswerAutomatic(seen));
+    testkit::tap(Find(IDC_BUTTON3));
+    const bool done = run_until([] { return Find(IDC_CS_SCALE) != nullptr; }, 240000);
+    testkit::forget_pending_answers();
+    ASSERT_TRUE(done) << Said(*seen);
+    EXPECT_EQ(*seen, (std::vector<std::u16string>{
+                         u"自動対回観測開始",
+                         u"自動対回観測を開始します。よろしいですか？注意：精度劣化の原因となるため、"
+                         u"　　　機器動作中は手を触れないで　　　ください。",
+                         u"精度検査 ○○○○",
+                     }));
+    const auto stations = Stations();
+    ASSERT_EQ(stations.size(), 1u);
+    ASSERT_EQ(stations[0].size(), 8u) << "each target observed once";
+    ExpectStation(stations[0], 1, 10, 2);
+    ExpectSafetyLog(All());
+}
+
+// The writer of the kill test below: a full-automatic run stalled (the instrument muted) once it
+// has recorded 1L F, 1L B and 2L B.
+TEST_F(Traverse, DISABLED_AutomaticWriter) {
+    ASSERT_NO_FATAL_FAILURE(BecomeWriter());
+    ASSERT_NO_FATAL_FAILURE(StoreRoute());
+    ASSERT_NO_FATAL_FAILURE(StoreStation(u"1"));
+    auto seen = std::make_shared<std::vector<std::u16string>>();
+    ASSERT_NO_FATAL_FAILURE(FirstHalfSetThenAutomatic(seen));
+    ASSERT_TRUE(run_until([] { return StoredCount() >= 5; }, 240000)) << Said(*seen);
+    ASSERT_EQ(shell::test::g_instrument->control("mute"), "ok");
+    shell::test::run_for(200);
+    std::printf("stored %zu\n", StoredCount());
+    std::fflush(stdout);
+    run_until([] { return false; }, 120000);
+}
+
+TEST_F(Traverse, KilledDuringAnAutomaticSetLosesNoReading) {
+    const std::string said = RunWriter("Traverse.DISABLED_AutomaticWriter", "stored 5\n");
+    ASSERT_NE(said.find("stored 5\n"), std::string::npos) << "the writer stopped early:\n" << said;
+    const auto stations = Stations();
+    ASSERT_EQ(stations.size(), 1u);
+    ASSERT_EQ(stations[0].size(), 5u);
+    ExpectStation(stations[0], 1, 10, 2);
+    ExpectSafetyLog(All());
 }
 
 } // namespace

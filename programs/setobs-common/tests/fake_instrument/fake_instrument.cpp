@@ -180,6 +180,20 @@ int TSLINKRotateAngle(int ha, int va) {
     note("RotateAngle %d %d", ha, va);
     return 0;
 }
+int TSLINKSetMsrMode(int item, int v) {
+    note("SetMsrMode %d %d", item, v);
+    state().values["msr" + std::to_string(item)] = v;
+    return 0;
+}
+int TSLINKSetCnfMode(int code, int v) {
+    note("SetCnfMode %d %d", code, v);
+    state().values["mode" + std::to_string(code)] = v;
+    return 0;
+}
+int TSLINKAdjustFace2(void) {
+    note("AdjustFace2");
+    return 0;
+}
 int TSLINKAutoFocus(double distance) {
     note("AutoFocus %.3f", distance);
     return 0;

@@ -1,0 +1,92 @@
+#include "programs/setobs-common/auto_start_screen.h"
+
+#include "programs/setobs-common/context.h"
+#include "programs/setobs-common/observation_table.h"
+#include "programs/setobs-common/setobs_resource.h"
+
+#include "libs/tslink/tslink.h"
+#include "platform/core/constants.h"
+#include "platform/core/format.h"
+#include "platform/user/controls/button.h"
+
+namespace olza::setobs {
+
+namespace {
+
+constexpr const char16_t* kSemiText =
+    u"半自動は、観測対象点へ自動的に旋回します。\n※視準作業と記録作業は手動で行います。";
+constexpr const char16_t* kFullText =
+    u"全自動は、観測対象点への旋回→プリズムの捕捉\n→データの取得まで、すべて自動で行います。\n"
+    u"※プリズムモードのみでの計測となります。";
+constexpr const char16_t* kFullDistanceLine = u"\n※すべての1rデータに対して距離計測が必要です。";
+
+} // namespace
+
+AutoStartScreen::AutoStartScreen(uint8_t* semiAutomatic, CWnd* parent)
+    : TDialog(IDD_AUTO_START, parent), m_semiAutomatic(semiAutomatic) {}
+
+BOOL AutoStartScreen::OnInitDialog() {
+    TDialog::OnInitDialog();
+    ShowWindow(SW_SHOW);
+    const bool robotic = TSLINKGetStatus(1) != 0;
+    GetDlgItem(robotic ? IDC_AS_ROBOTIC : IDC_AS_MANUAL)->ShowWindow(SW_SHOW);
+    CheckDlgButton(IDC_AS_LOCK_OFF, Ctx().settings.lockOff ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_AS_SEMI, BST_CHECKED);
+    ShowMode(false);
+    // While the second set pair is observed 1L is done with.
+    const CtrlRemaining left = RemainingCtrl();
+    SetDlgItemText(IDC_AS_REMAINING, format(u"1L:%3d点\n2L:%3d点\n2r:%3d点\n計:%3d点", left.set1L, left.set2L,
+                                            left.set2r, left.total)
+                                         .c_str());
+    GetDlgItem(IDOK)->EnableWindow(left.total != 0);
+    return TRUE;
+}
+
+bool AutoStartScreen::Full() const {
+    return IsDlgButtonChecked(IDC_AS_FULL) == BST_CHECKED;
+}
+
+void AutoStartScreen::ShowMode(bool full) {
+    const bool robotic = TSLINKGetStatus(1) != 0;
+    std::u16string text = full ? kFullText : kSemiText;
+    if (full && robotic)
+        text += kFullDistanceLine;
+    SetDlgItemText(IDC_AS_EXPLANATION, text.c_str());
+    const bool lockOffShown = full && !robotic && TSLINKGetCnfMode(90) == 0;
+    GetDlgItem(IDC_AS_LOCK_OFF)->ShowWindow(lockOffShown ? SW_SHOW : SW_HIDE);
+}
+
+BOOL AutoStartScreen::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED && (id == IDC_AS_SEMI || id == IDC_AS_FULL)) {
+        ShowMode(id == IDC_AS_FULL);
+        return TRUE;
+    }
+    return TDialog::OnCommand(wParam, lParam);
+}
+
+void AutoStartScreen::OnOK() {
+    const bool full = Full();
+    if (full && TSLINKGetStatus(1) == 1 && AllFirstSetDistancesMeasured() == 0) {
+        TMessageBox(u"1rの観測データで距離が計測されていない点がありますので全自動で開始できません。\n観測デ"
+                    u"ータを確認ください。",
+                    u"確認", MB_ICONHAND);
+        return;
+    }
+    if (full && TSLINKGetMsrMode(2) == 1) {
+        if (TMessageBox(u"全自動での観測は、すべてプリズムモードで観測を行います。\nプリズムモードに切り替え"
+                        u"ます。\nよろしいですか？",
+                        u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+            return;
+        TSLINKSetMsrMode(2, 0);
+    }
+    if (TMessageBox(u"自動対回観測を開始します。\nよろしいですか？\n\n注意：精度劣化の原因となるため、\n"
+                    u"　　　機器動作中は手を触れないで\n　　　ください。",
+                    u"確認", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    *m_semiAutomatic = full ? 0 : 1;
+    Ctx().settings.lockOff = TSLINKGetCnfMode(90) == 0 && IsDlgButtonChecked(IDC_AS_LOCK_OFF) == BST_CHECKED;
+    EndDialog(IDOK);
+}
+
+} // namespace olza::setobs

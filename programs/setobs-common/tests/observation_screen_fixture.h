@@ -1,0 +1,83 @@
+#pragma once
+// The control-point observation screen reached headless with the fake instrument: a route R1
+// through the menu and its screens, station 1 stored, the observation screen on its first step;
+// steps keyed and stored, the readings of station 1 read back.
+
+#include "programs/setobs-common/tests/instrument_screens_fixture.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "platform/kernel/utf.h"
+#include "platform/user/controls/combobox.h"
+
+#include <string>
+#include <vector>
+
+namespace olza::setobs {
+
+using formkit::screen_test::answer_box;
+using formkit::screen_test::Box;
+using testkit::save_screenshot;
+using testkit::text_of;
+
+class SetObsObservationScreen : public InstrumentScreens {
+protected:
+    static bool Visible(int id) { return Item(id) != nullptr && IsWindowVisible(Item(id)) != FALSE; }
+    // Station 1 of route R1 stored; the observation screen on its first step.
+    void ToObservation(int sets = 2) {
+        ASSERT_NO_FATAL_FAILURE(ToStationWithSets(sets));
+        enter_text(Item(IDC_CS_HEIGHT), u"1.5");
+        EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+        ASSERT_NE(Item(IDC_OB_HA), nullptr) << "the observation screen did not open";
+    }
+    void ToStationWithSets(int sets) {
+        Start(350);
+        enter_text(Item(IDC_WORK_NAME), u"R1");
+        tap(Item(IDC_MENU1));
+        if (sets == 1) {
+            HWND combo = Item(IDC_ACCURACY_CLASS);
+            SendMessage(combo, CB_SETCURSEL, 5, 0); // 乙三: one set pair
+            SendMessage(GetParent(combo), WM_COMMAND, MAKEWPARAM(IDC_ACCURACY_CLASS, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(combo));
+            testkit::pump();
+        }
+        tap(Item(IDC_BUTTON5));
+        enter_text(Item(IDC_START_NO), u"1");
+        enter_text(Item(IDC_BACKSIGHT_NO), u"2");
+        enter_text(Item(IDC_ARRIVAL_NO), u"5");
+        tap(Item(IDC_NO_ATTACH));
+        tap(Item(IDC_BUTTON5));
+        ASSERT_NE(Item(IDC_CS_SCALE), nullptr);
+    }
+    // Keys the step's angles (and distances where shown) and stores it; the box that came, if any.
+    static Box Keyed(const char16_t* ha, const char16_t* va, const char16_t* sd = nullptr) {
+        enter_text(Item(IDC_OB_HA), ha);
+        if (va != nullptr)
+            enter_text(Item(IDC_OB_VA), va);
+        if (sd != nullptr) {
+            enter_text(Item(IDC_OB_SD1), sd);
+            enter_text(Item(IDC_OB_SD2), sd);
+        }
+        return TapExpectingBox(IDC_BUTTON5);
+    }
+    // The observation records of station 0, in store order.
+    static std::vector<records::ObservationRecord> Readings() {
+        std::vector<records::ObservationRecord> out;
+        JDbNodeLoc root{}, station{}, pair{};
+        if (JDbNode0serch(0, &root, 2, 1, u"") != 0 ||
+            JDbNode0top(root.part, root.node, root.slot, &station) != 0 ||
+            JDbNode0top(station.part, station.node, station.slot, &pair) != 0)
+            return out;
+        do {
+            int p = -1;
+            records::ObservationRecord r;
+            if (JDbData0top(pair.part, pair.node, pair.slot, &p) != 0)
+                continue;
+            while (p >= 0 && JDbData0get(pair.part, pair.node, pair.slot, &p, 104, &r) == 0)
+                out.push_back(r);
+        } while (JDbNode0next(&pair) == 0);
+        return out;
+    }
+    std::string Half() { return to_utf8(text_of(Item(IDC_OB_HALF_LABEL))); }
+};
+
+} // namespace olza::setobs
