@@ -11,6 +11,7 @@
 #include "programs/setobs-common/observation_table.h"
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
+#include "programs/setobs-common/tests/numbered_beeps.h"
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
@@ -63,13 +64,7 @@ protected:
         state.state = row >= 0 ? LVIS_SELECTED | LVIS_FOCUSED : 0;
         SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
     }
-    static std::vector<int> Beeps() {
-        std::vector<int> out;
-        for (const SoundEvent& e : sound_log())
-            if (e.kind == SoundEvent::Kind::NumberedBeep)
-                out.push_back(e.number);
-        return out;
-    }
+    static std::vector<int> Beeps() { return NumberedBeeps(); }
     static int Selected(HWND list) {
         return static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     }
