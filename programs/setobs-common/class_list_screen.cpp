@@ -2,6 +2,7 @@
 
 #include "programs/setobs-common/class_names.h"
 #include "programs/setobs-common/context.h"
+#include "programs/setobs-common/list_cells.h"
 #include "programs/setobs-common/setobs_resource.h"
 
 #include "libs/formkit/list_handlers.h"
@@ -19,22 +20,6 @@ namespace {
 constexpr int kNoWidth = 30;
 constexpr int kNameWidth = 80;
 constexpr int kSpurSignNameWidth = 90;
-
-void AddColumn(HWND list, int index, const char16_t* head, int format, int width) {
-    LVCOLUMN column{};
-    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-    column.fmt = format;
-    column.cx = width;
-    column.pszText = const_cast<LPWSTR>(head);
-    ::SendMessage(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
-}
-
-void SetCell(HWND list, int row, int column, const std::u16string& text) {
-    LVITEM item{};
-    item.iSubItem = column;
-    item.pszText = const_cast<LPWSTR>(text.c_str());
-    ::SendMessage(list, LVM_SETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-}
 
 } // namespace
 
@@ -55,9 +40,9 @@ BOOL ClassListScreen::OnInitDialog() {
 
 void ClassListScreen::Fill(int listId, std::span<const char16_t* const> names, int nameWidth, int code) {
     HWND list = ::GetDlgItem(GetSafeHwnd(), listId);
-    AddColumn(list, 0, u"", LVCFMT_LEFT, 0);
-    AddColumn(list, 1, u"No", LVCFMT_RIGHT, kNoWidth);
-    AddColumn(list, 2, u"区分名称", LVCFMT_LEFT, nameWidth);
+    AddListColumn(list, 0, u"", LVCFMT_LEFT, 0);
+    AddListColumn(list, 1, u"No", LVCFMT_RIGHT, kNoWidth);
+    AddListColumn(list, 2, u"区分名称", LVCFMT_LEFT, nameWidth);
     ::SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     ::SendMessage(list, WM_SETREDRAW, FALSE, 0);
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
@@ -68,8 +53,8 @@ void ClassListScreen::Fill(int listId, std::span<const char16_t* const> names, i
         item.lParam = i;
         const int row =
             static_cast<int>(::SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)));
-        SetCell(list, row, 1, format(u"%d", i));
-        SetCell(list, row, 2, names[static_cast<size_t>(i)]);
+        SetListCell(list, row, 1, format(u"%d", i));
+        SetListCell(list, row, 2, names[static_cast<size_t>(i)]);
     }
     ::SendMessage(list, WM_SETREDRAW, TRUE, 0);
     // A code beyond the list selects nothing.

@@ -1,6 +1,7 @@
 #include "programs/setobs-common/menu_screen.h"
 
 #include "programs/setobs-common/context.h"
+#include "programs/setobs-common/discrimination_conditions_screen.h"
 #include "programs/setobs-common/overall_diagram_screen.h"
 #include "programs/setobs-common/program.h"
 #include "programs/setobs-common/route_check.h"
@@ -103,7 +104,8 @@ void MenuScreen::OnDiscrimination() {
     GetDlgItemText(IDC_BUTTON2, caption);
     if (caption.IsEmpty())
         return;
-    // 351: the discrimination conditions come with their own work.
+    DiscriminationConditionsScreen conditions;
+    conditions.DoModal();
 }
 
 void MenuScreen::RouteCheck() {

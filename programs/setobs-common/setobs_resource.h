@@ -185,3 +185,13 @@
 #define IDC_AP_TARGET 1088
 #define IDC_AP_STATE 1089
 #define IDC_AP_PROGRESS 1094
+
+// 351: the point-number discrimination conditions (its own template of the projection-point
+// programs) and the same-point list.
+#define IDD_DISCRIMINATION_CONDITIONS 8005
+#define IDD_SAME_POINTS 8006
+#define IDC_DC_HORIZONTAL 1011
+#define IDC_DC_VERTICAL 1012
+#define IDC_DC_HORIZONTAL_SPIN 1013
+#define IDC_DC_VERTICAL_SPIN 1014
+#define IDC_SP_LIST 1015

@@ -5,6 +5,7 @@
 // opening the accuracy check. Screenshots are saved.
 
 #include "programs/setobs-common/observation_screen.h"
+#include "programs/setobs-common/tests/numbered_beeps.h"
 #include "programs/setobs-common/tests/observation_screen_fixture.h"
 
 #include "common/shell_messages.h"
@@ -79,13 +80,7 @@ protected:
         HWND counter = Item(IDC_AP_COUNTER);
         return counter != nullptr && IsWindowVisible(GetParent(counter)) != FALSE;
     }
-    static std::vector<int> Beeps() {
-        std::vector<int> out;
-        for (const SoundEvent& e : sound_log())
-            if (e.kind == SoundEvent::Kind::NumberedBeep)
-                out.push_back(e.number);
-        return out;
-    }
+    static std::vector<int> Beeps() { return NumberedBeeps(); }
     using SetObsObservationScreen::Start;
 };
 

@@ -11,6 +11,8 @@
 #include "platform/user/controls/combobox.h"
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace olza::setobs {
 namespace {
@@ -122,6 +124,72 @@ TEST_F(SetObsScreens, ProjectionPointMenus) {
     EXPECT_EQ(std::u16string(title), u"筆界点観測");
     EXPECT_EQ(value, 2);
     EXPECT_FALSE(EndRequested());
+}
+
+// 351's discrimination conditions from the menu: the stored tolerances shown, the spins step the
+// field's own value within 0..480 and leave an empty field alone, OK stores what the fields hold
+// (an empty field keeps its setting), Cancel stores nothing.
+TEST_F(SetObsScreens, DiscriminationConditionsFromTheMenu) {
+    SetIntJkn(u"AutoV", 30);
+    Start(351);
+    // A tap on a spin's upper (up) or lower (down) half.
+    const auto spin = [](HWND dialog, int id, bool up, int times) {
+        HWND control = GetDlgItem(dialog, id);
+        RECT r{};
+        GetClientRect(control, &r);
+        for (int i = 0; i < times; ++i)
+            formkit::screen_test::tap_client(control,
+                                             POINT{r.right / 2, up ? r.bottom / 4 : r.bottom * 3 / 4});
+    };
+    struct Round {
+        std::vector<std::u16string> shown;
+        std::vector<std::u16string> afterSpins;
+    };
+    const auto open = [&](const std::function<void(HWND, Round*)>& script) {
+        Round round;
+        formkit::screen_test::next_screen([&](HWND d) {
+            round.shown = {text_of(d), text_of(GetDlgItem(d, IDC_DC_HORIZONTAL)),
+                           text_of(GetDlgItem(d, IDC_DC_VERTICAL))};
+            script(d, &round);
+            round.afterSpins = {text_of(GetDlgItem(d, IDC_DC_HORIZONTAL)),
+                                text_of(GetDlgItem(d, IDC_DC_VERTICAL))};
+        });
+        tap(Item(IDC_BUTTON2));
+        return round;
+    };
+
+    Round first = open([&](HWND d, Round*) {
+        spin(d, IDC_DC_HORIZONTAL_SPIN, true, 3);
+        spin(d, IDC_DC_HORIZONTAL_SPIN, false, 5); // stops at 0 on the way down
+        spin(d, IDC_DC_HORIZONTAL_SPIN, true, 2);
+        enter_text(GetDlgItem(d, IDC_DC_VERTICAL), u"479");
+        spin(d, IDC_DC_VERTICAL_SPIN, true, 3); // stops at 480
+        save_screenshot("spurobs_discrimination_conditions");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(first.shown, (std::vector<std::u16string>{u"No自動判別条件設定", u"0", u"30"}));
+    EXPECT_EQ(first.afterSpins, (std::vector<std::u16string>{u"2", u"480"}));
+    EXPECT_EQ(GetIntJkn(u"AutoH"), 2);
+    EXPECT_EQ(GetIntJkn(u"AutoV"), 480);
+
+    Round cancelled = open([&](HWND d, Round*) {
+        enter_text(GetDlgItem(d, IDC_DC_HORIZONTAL), u"");
+        spin(d, IDC_DC_HORIZONTAL_SPIN, true, 2); // an empty field is left alone
+        enter_text(GetDlgItem(d, IDC_DC_VERTICAL), u"5");
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(cancelled.shown, (std::vector<std::u16string>{u"No自動判別条件設定", u"2", u"480"}));
+    EXPECT_EQ(cancelled.afterSpins, (std::vector<std::u16string>{u"", u"5"}));
+    EXPECT_EQ(GetIntJkn(u"AutoH"), 2);
+    EXPECT_EQ(GetIntJkn(u"AutoV"), 480);
+
+    open([&](HWND d, Round*) {
+        enter_text(GetDlgItem(d, IDC_DC_HORIZONTAL), u"");
+        enter_text(GetDlgItem(d, IDC_DC_VERTICAL), u"5");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(GetIntJkn(u"AutoH"), 2); // the empty field kept its setting
+    EXPECT_EQ(GetIntJkn(u"AutoV"), 5);
 }
 
 TEST_F(SetObsScreens, ProjectionMenuEndsWhenTheWorkRecordCannotBeMade) {
