@@ -35,10 +35,24 @@ int InstrumentVerticalZero() {
     return TSLINKGetCnfMode(10);
 }
 
+// Without an instrument library bound the proxy answers 1e-37: keyed-in sightings are then
+// reduced without the instrument's corrections.
+constexpr double kNoLibrary = 1e-37;
+
+double InstrumentHD(double sd, double sinZ, double sin2Z) {
+    const double hd = TSLINKCalcHD(sd, sinZ, sin2Z);
+    return hd == kNoLibrary ? std::fabs(sd * sinZ) : hd;
+}
+
+double InstrumentVD(double sd, double sinZ, double cosZ) {
+    const double vd = TSLINKCalcVD(sd, sinZ, cosZ);
+    return vd == kNoLibrary ? sd * cosZ : vd;
+}
+
 } // namespace
 
 ReductionCalls& Calls() {
-    static ReductionCalls calls{InstrumentVerticalZero, TSLINKCalcHD, TSLINKCalcVD};
+    static ReductionCalls calls{InstrumentVerticalZero, InstrumentHD, InstrumentVD};
     return calls;
 }
 
