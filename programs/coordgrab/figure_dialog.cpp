@@ -112,8 +112,12 @@ void FigureDialog::RemovePoint(int pointNo) {
 void FigureDialog::Show(bool on) {
     ShowWindow(on ? SW_SHOWNORMAL : SW_HIDE);
     KakWin_Dsp(on ? 1 : 0);
-    if (on)
+    if (on) {
+        // Points recorded since the fill may lie outside the last fit.
+        if (m_filled)
+            KakWin_Drw(0);
         BringWindowToTop();
+    }
 }
 
 void FigureDialog::OnCancel() {
