@@ -7,6 +7,7 @@
 #include "programs/coordgrab/coordgrab_resource.h"
 
 #include "common/records/grab_records.h"
+#include "common/shell_messages.h"
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
@@ -28,6 +29,7 @@
 namespace olza::coordgrab {
 namespace {
 
+using shell::test::run_for;
 using shell::test::run_until;
 
 class GrabSurveyor : public shell::test::InstrumentTest {
@@ -162,6 +164,18 @@ TEST_F(GrabSurveyor, ThreeTargetsFromTheProgramMenu) {
     testkit::save_screenshot("coordgrab_e2e_observed");
 
     ExpectWorld();
+
+    // The angle key (42) takes the angles and the measure key (40) a distance, neither records.
+    ASSERT_TRUE(shell::test::g_instrument->aim_at(3));
+    run_for(500);
+    HWND screen = GetParent(Find(IDC_GRAB_HA));
+    SendMessage(screen, WM_INSTEVENT, 42, 0);
+    EXPECT_NE(testkit::text_of(Find(IDC_GRAB_HA)), u"");
+    EXPECT_EQ(testkit::text_of(Find(IDC_GRAB_SD)), u"");
+    SendMessage(screen, WM_INSTEVENT, 40, 0);
+    EXPECT_TRUE(run_until([] { return !testkit::text_of(Find(IDC_GRAB_SD)).empty(); }, 60000));
+    run_for(500);
+    EXPECT_EQ(Position(), u"[  4/  3]");
 
     // The figure: station, backsight and rays.
     testkit::tap(Find(IDC_GRAB_BUTTON2));
