@@ -2,7 +2,6 @@
 
 #include "outside/mathkit/mathkit.h"
 
-#include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 
@@ -15,15 +14,6 @@ namespace {
 
 int16_t Digits(const char16_t* key) {
     return static_cast<int16_t>(GetIntJkn(key));
-}
-
-double RoundAngle(double rad) {
-    Calc_angmar(Digits(u"AngKeta"), GetIntJkn(u"AngHoho"), &rad);
-    return rad;
-}
-
-double RoundTrig(double v) {
-    return Calc_marrtnS(Digits(u"SinKeta"), GetIntJkn(u"SinHoho"), v);
 }
 
 double Radians(double dms) {
@@ -56,21 +46,6 @@ ReductionCalls& Calls() {
     return calls;
 }
 
-double RoundCoord(double v) {
-    Calc_marrtnA(GetIntJkn(u"ZhyCmp"), Digits(u"ZhyKeta"), GetIntJkn(u"ZhyHoho"), &v);
-    return v;
-}
-
-double RoundHeight(double v) {
-    Calc_marrtn(Digits(u"HigKeta"), GetIntJkn(u"HigHoho"), &v);
-    return v;
-}
-
-double RoundDistance(double v) {
-    Calc_marrtn(Digits(u"DisKeta"), GetIntJkn(u"DisHoho"), &v);
-    return v;
-}
-
 int CoordDigits() {
     return GetIntJkn(u"ZhyKeta");
 }
@@ -83,53 +58,70 @@ int DistanceDigits() {
     return GetIntJkn(u"DisKeta");
 }
 
-int RegisterPoint(int pointNo, const std::u16string& name, int recordMode, int measure3D, const Reduced& r) {
-    int i = JZaSearchNo(pointNo);
-    if (i < 0)
-        i = JZaAppendNoName(pointNo, name.c_str());
-    else
-        JZaPutNoName(i, pointNo, name.c_str());
-    if (i < 0)
-        return -1;
-    if (recordMode == records::kGrabModeXYZ || recordMode == records::kGrabModeXY)
-        JZaPutXY(i, r.x, r.y);
-    if (measure3D != 0 && (recordMode == records::kGrabModeXYZ || recordMode == records::kGrabModeZ))
-        JZaPutZ(i, r.z);
-    return 0;
-}
+namespace {
+
+// The display and rounding settings, read once per reduction.
+struct Rounding {
+    int zhyCmp = GetIntJkn(u"ZhyCmp");
+    int16_t zhyKeta = Digits(u"ZhyKeta"), higKeta = Digits(u"HigKeta"), disKeta = Digits(u"DisKeta");
+    int16_t sinKeta = Digits(u"SinKeta"), angKeta = Digits(u"AngKeta");
+    int zhyHoho = GetIntJkn(u"ZhyHoho"), higHoho = GetIntJkn(u"HigHoho"), disHoho = GetIntJkn(u"DisHoho");
+    int sinHoho = GetIntJkn(u"SinHoho"), angHoho = GetIntJkn(u"AngHoho");
+
+    double Coord(double v) const {
+        Calc_marrtnA(zhyCmp, zhyKeta, zhyHoho, &v);
+        return v;
+    }
+    double Height(double v) const {
+        Calc_marrtn(higKeta, higHoho, &v);
+        return v;
+    }
+    double Distance(double v) const {
+        Calc_marrtn(disKeta, disHoho, &v);
+        return v;
+    }
+    double Trig(double v) const { return Calc_marrtnS(sinKeta, sinHoho, v); }
+    double Angle(double rad) const {
+        Calc_angmar(angKeta, angHoho, &rad);
+        return rad;
+    }
+};
+
+} // namespace
 
 Reduced ReduceObservation(GrabWork& work, double ha, double va, double sd, double th) {
-    sd = RoundDistance(sd);
-    const double haRad = RoundAngle(Radians(ha));
-    const double vaRad = RoundAngle(Radians(va));
-    th = RoundHeight(th);
-    work.instrumentHeight = RoundHeight(work.instrumentHeight);
-    work.stationX = RoundCoord(work.stationX);
-    work.stationY = RoundCoord(work.stationY);
-    work.stationZ = RoundCoord(work.stationZ);
-    work.backsightX = RoundCoord(work.backsightX);
-    work.backsightY = RoundCoord(work.backsightY);
+    const Rounding k;
+    sd = k.Distance(sd);
+    const double haRad = k.Angle(Radians(ha));
+    const double vaRad = k.Angle(Radians(va));
+    th = k.Height(th);
+    work.instrumentHeight = k.Height(work.instrumentHeight);
+    work.stationX = k.Coord(work.stationX);
+    work.stationY = k.Coord(work.stationY);
+    work.stationZ = k.Coord(work.stationZ);
+    work.backsightX = k.Coord(work.backsightX);
+    work.backsightY = k.Coord(work.backsightY);
 
     double dist = 0, dir = 0;
     Calc_larecsub(work.stationX, work.stationY, work.backsightX, work.backsightY, &dist, &dir);
-    dir = RoundAngle(dir);
+    dir = k.Angle(dir);
     double a = dir + haRad;
     Calc_radnorm(&a);
-    a = RoundAngle(a);
+    a = k.Angle(a);
 
     double v = vaRad;
     if (Calls().verticalZero() == 1) {
         v = std::numbers::pi / 2 - vaRad;
         Calc_radnorm(&v);
-        v = RoundAngle(v);
+        v = k.Angle(v);
     }
-    const double s1 = RoundTrig(std::sin(v)), s2 = RoundTrig(std::sin(2 * v)), c = RoundTrig(std::cos(v));
+    const double s1 = k.Trig(std::sin(v)), s2 = k.Trig(std::sin(2 * v)), c = k.Trig(std::cos(v));
     Reduced r;
-    r.hd = RoundDistance(Calls().calcHD(sd, s1, s2));
-    r.vd = RoundHeight(Calls().calcVD(sd, s1, c));
-    r.z = RoundCoord(work.stationZ + work.instrumentHeight + r.vd - th);
-    r.x = RoundCoord(work.stationX + r.hd * RoundTrig(std::cos(a)));
-    r.y = RoundCoord(work.stationY + r.hd * RoundTrig(std::sin(a)));
+    r.hd = k.Distance(Calls().calcHD(sd, s1, s2));
+    r.vd = k.Height(Calls().calcVD(sd, s1, c));
+    r.z = k.Coord(work.stationZ + work.instrumentHeight + r.vd - th);
+    r.x = k.Coord(work.stationX + r.hd * k.Trig(std::cos(a)));
+    r.y = k.Coord(work.stationY + r.hd * k.Trig(std::sin(a)));
     return r;
 }
 

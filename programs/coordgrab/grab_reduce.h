@@ -28,10 +28,7 @@ Reduced ReduceObservation(GrabWork& work, double ha, double va, double sd, doubl
 // -1 when the point could not be appended.
 int RegisterPoint(int pointNo, const std::u16string& name, int recordMode, int measure3D, const Reduced& r);
 
-// The rounding settings.
-double RoundCoord(double v);
-double RoundHeight(double v);
-double RoundDistance(double v);
+// The display digits of the rounding settings.
 int CoordDigits();
 int HeightDigits();
 int DistanceDigits();
