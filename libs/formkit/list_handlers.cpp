@@ -1,6 +1,6 @@
 #include "libs/formkit/list_handlers.h"
 
-#include "libs/formkit/numbered_name.h"
+#include "libs/formkit/column_sort.h"
 
 #include "libs/tslink/tslink.h"
 #include "platform/core/constants.h"
@@ -26,24 +26,6 @@ ReportsHeld::~ReportsHeld() {
 
 namespace {
 
-int ItemOf(HWND list, LPARAM data) {
-    LVFINDINFO find{};
-    find.flags = LVFI_PARAM;
-    find.lParam = data;
-    return static_cast<int>(
-        SendMessage(list, LVM_FINDITEM, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-}
-
-std::u16string TextOf(HWND list, int item, int column) {
-    std::array<WCHAR, 260> text{};
-    LVITEM lv{};
-    lv.iSubItem = column;
-    lv.pszText = text.data();
-    lv.cchTextMax = static_cast<int>(text.size());
-    SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&lv));
-    return text.data();
-}
-
 void ToggleCheck(HWND list, int item) {
     const UINT state = static_cast<UINT>(
         SendMessage(list, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK));
@@ -64,10 +46,7 @@ int HitRow(const NMITEMACTIVATE* notify) {
 } // namespace
 
 int PointNumberComparator::Compare(LPARAM data1, LPARAM data2, bool descending) const {
-    const std::u16string a = TextOf(m_list, ItemOf(m_list, data1), m_column);
-    const std::u16string b = TextOf(m_list, ItemOf(m_list, data2), m_column);
-    const int c = std::clamp(CompareNumberedName(a, b), -1, 1);
-    return descending ? -c : c;
+    return ColumnTextCompare(m_list, m_column, false).Compare(data1, data2, descending);
 }
 
 int ListSortCallback(LPARAM data1, LPARAM data2, LPARAM sort) {
@@ -76,12 +55,7 @@ int ListSortCallback(LPARAM data1, LPARAM data2, LPARAM sort) {
 }
 
 void ListSortToggle(HWND list, int column, unsigned* sortMask) {
-    const unsigned bit = column >= 0 && column < 32 ? 1u << column : 0u;
-    const PointNumberComparator comparator(list, column);
-    ListSortParam param{&comparator, (*sortMask & bit) != 0};
-    if (SendMessage(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&param),
-                    reinterpret_cast<LPARAM>(&ListSortCallback)) != 0)
-        *sortMask ^= bit;
+    SortColumnToggle(list, column, sortMask, false);
 }
 
 int ListSelectedRow(HWND list) {
@@ -92,7 +66,7 @@ int ListSeqOfRow(HWND list, int row) {
     if (row < 0)
         return -1;
     int n = 0;
-    for (char16_t c : TextOf(list, row, 0))
+    for (char16_t c : ListItemText(list, row, 0))
         if (c >= u'0' && c <= u'9')
             n = n * 10 + (c - u'0');
     return n - 1;

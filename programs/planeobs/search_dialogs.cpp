@@ -1,6 +1,6 @@
 #include "programs/planeobs/search_dialogs.h"
 
-#include "programs/planeobs/list_sort.h"
+#include "libs/formkit/column_sort.h"
 #include "programs/planeobs/views_resource.h"
 
 #include "libs/tslink/tslink.h"
@@ -126,7 +126,7 @@ BOOL StationSearchDialog::OnInitDialog() {
 
 void StationSearchDialog::OnColumn(NMHDR* header, LRESULT* result) {
     *result = 0;
-    SortByColumn(m_list, reinterpret_cast<NMLISTVIEW*>(header)->iSubItem, &m_directions);
+    formkit::SortListByColumn(m_list, reinterpret_cast<NMLISTVIEW*>(header)->iSubItem, &m_directions);
 }
 
 void StationSearchDialog::OnTapRow(NMHDR*, LRESULT* result) {
@@ -235,7 +235,8 @@ void ObsSearchDialog::OnColumn(UINT id, NMHDR* header, LRESULT* result) {
     *result = 0;
     const size_t f = static_cast<size_t>((id - IDC_OBS_LIST0) / 2);
     if (f < m_lists.size())
-        SortByColumn(m_lists[f], reinterpret_cast<NMLISTVIEW*>(header)->iSubItem, &m_directions[f]);
+        formkit::SortListByColumn(m_lists[f], reinterpret_cast<NMLISTVIEW*>(header)->iSubItem,
+                                  &m_directions[f]);
 }
 
 void ObsSearchDialog::OnDoubleTap(UINT, NMHDR*, LRESULT* result) {

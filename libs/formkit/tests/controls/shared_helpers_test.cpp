@@ -2,6 +2,7 @@
 // four edges, an image-list image drawn through the platform's function found by name, sorting
 // by a column both ways, the double tap as OK and the check-box rows.
 
+#include "libs/formkit/column_sort.h"
 #include "libs/formkit/draw_helpers.h"
 #include "libs/formkit/list_handlers.h"
 
@@ -177,6 +178,24 @@ TEST_F(SharedHelpers, SortByColumnTurnsTheDirection) {
     click.iSubItem = 3;
     ListColumnClick(m_list, &click, &result, [&sortedBy](int column) { sortedBy = column; });
     EXPECT_EQ(sortedBy, 3);
+}
+
+// The list screens' column tap: numbered-name order or plain text, the column's bit turned after
+// each sort; a column past the 32 bits of the word always sorts ascending and turns nothing.
+TEST_F(SharedHelpers, ColumnTapSortsByNameOrPlainText) {
+    AddRows({u"12-10", u"7", u"12-3-1", u"12", u"12-3"});
+    unsigned mask = 0;
+    SortListByColumn(m_list, 0, &mask);
+    EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"7", u"12", u"12-3", u"12-3-1", u"12-10"}));
+    EXPECT_EQ(mask, 1u);
+    SortListByColumn(m_list, 0, &mask);
+    EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"12-10", u"12-3-1", u"12-3", u"12", u"7"}));
+    EXPECT_EQ(mask, 0u);
+    SortListByColumn(m_list, 0, &mask, true);
+    EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"12", u"12-10", u"12-3", u"12-3-1", u"7"}));
+    mask = 0x80000000u;
+    SortColumnToggle(m_list, 40, &mask);
+    EXPECT_EQ(mask, 0x80000000u);
 }
 
 TEST_F(SharedHelpers, DoubleTapIsOkOnlyWithASelectedRow) {

@@ -1,0 +1,337 @@
+// The program's screens headless, as the main program drives them without an instrument: the
+// set-up checks and confirmations, keyed-in sightings on the observation screen, the search and
+// the recalculation of a work record.
+
+#include "programs/coordgrab/coordgrab_resource.h"
+#include "programs/coordgrab/grab_work.h"
+#include "programs/coordgrab/recalc_dialog.h"
+#include "programs/coordgrab/search_dialog.h"
+
+#include "common/program_contract.h"
+#include "common/shell_messages.h"
+#include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "outside/VIGILANC/vigilanc.h"
+#include "platform/kernel/module.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace olza::coordgrab {
+namespace {
+
+using namespace formkit::screen_test;
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+
+void Point(int no, const char16_t* name, double x, double y, double z = NAN) {
+    int i = JZaSearchNo(no);
+    if (i < 0)
+        i = JZaAppendNoName(no, name);
+    if (!std::isnan(x))
+        JZaPutXY(i, x, y);
+    if (!std::isnan(z))
+        JZaPutZ(i, z);
+}
+
+class StoresTest : public testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        SetIntJkn(u"ZhyChk", 0);
+    }
+};
+
+class ProgramScreens : public StoresTest {
+protected:
+    void SetUp() override {
+        StoresTest::SetUp();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = HostProc;
+        wc.lpszClassName = u"CoordGrabTestHost";
+        RegisterClass(&wc);
+        s_end = false;
+        m_host = CreateWindowEx(0, u"CoordGrabTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+        m_module = LoadLibrary(u"coordgrab");
+        ASSERT_NE(m_module, nullptr);
+        m_init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));
+        m_exit = reinterpret_cast<JAppExitFn>(GetProcAddress(m_module, u"JAppExit"));
+        ASSERT_TRUE(m_init && m_exit);
+    }
+    void TearDown() override {
+        if (m_started)
+            m_exit();
+        if (m_module)
+            FreeLibrary(m_module);
+        DestroyWindow(m_host);
+        ScreenTest::TearDown();
+    }
+    void Start(int work = 0) {
+        ASSERT_EQ(m_init(m_host, 113, u"座標コレクタ", work), 0);
+        m_started = true;
+        testkit::pump();
+    }
+    static HWND Item(int id) { return testkit::find_control(nullptr, id); }
+    static bool Ended() {
+        testkit::pump();
+        return s_end;
+    }
+    // Taps and notes the box it opens, answered with the button; empty when none opened.
+    static Box TapBox(int id, int button, const std::string& shot = {}) {
+        Box seen;
+        testkit::on_next_modal([&](HWND box) {
+            seen = {without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT))), text_of(box), 0};
+            if (!shot.empty())
+                save_screenshot(shot);
+            tap(GetDlgItem(box, button));
+            end_if_open(box);
+        });
+        tap(Item(id));
+        testkit::forget_pending_answers();
+        return seen;
+    }
+    static void SetUpStation(const char16_t* station, const char16_t* backsight, bool measure3D) {
+        enter_text(Item(IDC_GRAB_STATION_NO), station);
+        enter_text(Item(IDC_GRAB_BACKSIGHT_NO), backsight);
+        if (checked(GetParent(Item(IDC_GRAB_3D)), IDC_GRAB_3D) != measure3D)
+            tap(Item(IDC_GRAB_3D));
+    }
+
+    HWND m_host = nullptr;
+    HMODULE m_module = nullptr;
+    JAppInitFn m_init = nullptr;
+    JAppExitFn m_exit = nullptr;
+    bool m_started = false;
+
+private:
+    static LRESULT CALLBACK HostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        if (m == WM_PROGDONE)
+            s_end = true;
+        return DefWindowProc(w, m, wp, lp);
+    }
+    static inline bool s_end = false;
+};
+
+TEST_F(ProgramScreens, SetUpChecksInOrderThenTheThreeConfirmations) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_TRUE(checked(GetParent(Item(IDC_GRAB_3D)), IDC_GRAB_3D)); // first start: 3-D on
+    save_screenshot("coordgrab_setup");
+    type_into(Item(IDC_GRAB_IH), u"");
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u"器械高を入力してください。");
+    enter_text(Item(IDC_GRAB_IH), u"1.5");
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u"器械点を指示してください。");
+    enter_text(Item(IDC_GRAB_STATION_NO), u"1");
+    const Box backsight = TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK);
+    EXPECT_EQ(backsight.text, u"後視点を指示してください。");
+    EXPECT_EQ(backsight.caption, u"入力エラー");
+
+    // Without 3-D, neither point listed.
+    SetUpStation(u"1", u"2", false);
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_GRAB_IH)));
+    Box b = TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OC_CANCEL, "coordgrab_setup_confirm_2d");
+    EXPECT_EQ(b.text, u"器械点もしくは後視点の座標が未登録です。器械点座標を  X=0.000,Y=0.000後視点座標を  "
+                      u"X=10.000,Y=0.000として作業を進めますか？");
+    EXPECT_EQ(b.caption, u"確認");
+    // 3-D, station with XY but no Z, backsight with XY: Z only.
+    Point(1, u"ST", 0, 0);
+    Point(2, u"BS", 100, 0);
+    SetUpStation(u"1", u"2", true);
+    enter_text(Item(IDC_GRAB_IH), u"1.5");
+    b = TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OC_CANCEL, "coordgrab_setup_confirm_z");
+    EXPECT_EQ(b.text, u"器械点のZ座標が未登録です。器械点のZ座標をZ=0.000として作業を進めますか？");
+    // 3-D, station without XY: the full text; OK goes on to the observation screen.
+    SetUpStation(u"3", u"2", true);
+    b = TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OC_OK, "coordgrab_setup_confirm_3d");
+    EXPECT_EQ(b.text,
+              u"器械点もしくは後視点の座標が未登録です。器械点座標を  X=0.000,Y=0.000,Z=0.000後視点座標を  "
+              u"X=10.000,Y=0.000として作業を進めますか？");
+    ASSERT_NE(Item(IDC_GRAB_POSITION), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_GRAB_POSITION)), u"[  1/  0]");
+}
+
+TEST_F(ProgramScreens, KeyedSightingsWithoutThreeDRecordXYOnly) {
+    Point(1, u"ST", 100, 200, 10);
+    Point(2, u"BS", 100, 300);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SetUpStation(u"1", u"2", false);
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u""); // station and backsight complete
+    ASSERT_NE(Item(IDC_GRAB_Z), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_GRAB_Z)), u"*************");
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_GRAB_MODE)));
+    enter_text(Item(IDC_GRAB_POINT_NO), u"5");
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u"水平角を入力してください。");
+    enter_text(Item(IDC_GRAB_HA), u"90.0000");
+    enter_text(Item(IDC_GRAB_VA), u"90.0000");
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u"斜距離を入力してください。");
+    enter_text(Item(IDC_GRAB_SD), u"50");
+    focus(Item(IDC_GRAB_HA));                               // the surveyor taps another field
+    EXPECT_EQ(text_of(Item(IDC_GRAB_X)), u"       50.000"); // backsight east, 90° on: south
+    EXPECT_EQ(text_of(Item(IDC_GRAB_Z)), u"*************");
+    save_screenshot("coordgrab_observe_keyed");
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u"");
+    EXPECT_EQ(text_of(Item(IDC_GRAB_POSITION)), u"[  2/  1]");
+    const int i = JZaSearchNo(5);
+    ASSERT_GE(i, 0);
+    double x = 0, y = 0;
+    ASSERT_EQ(JZaGetXY(i, &x, &y), 0);
+    EXPECT_NEAR(x, 50.0, 1e-9);
+    EXPECT_NEAR(y, 200.0, 1e-9);
+    EXPECT_NE(JZaHasZ(i), 0); // no Z without 3-D
+    // The end stamps the work record and asks the host to end.
+    tap(Item(IDC_GRAB_BUTTON0));
+    EXPECT_TRUE(Ended());
+}
+
+class ViewScreens : public StoresTest {
+protected:
+    void SetUp() override {
+        StoresTest::SetUp();
+        VigilancyStt(nullptr, 113, u"座標コレクタ", 0);
+        w.onWriteError = [] { ADD_FAILURE() << "write error"; };
+        w.Load(113, u"座標コレクタ", 0);
+    }
+    void TearDown() override {
+        VigilancyEnd();
+        StoresTest::TearDown();
+    }
+    void NewWork(int station, int backsight, int measure3D = 1) {
+        GrabHeader h;
+        h.stationNo = station;
+        h.backsightNo = backsight;
+        h.instrumentHeight = 1.5;
+        h.measure3D = static_cast<uint8_t>(measure3D);
+        ASSERT_EQ(w.SaveHeader(h, u"W1"), 0);
+    }
+    void Observe(int no, const char16_t* name, double ha, int mode = 0) {
+        GrabObservation o;
+        o.pointNo = no;
+        o.horizontalAngle = ha;
+        o.verticalAngle = 90.0;
+        o.slopeDistance = 10.0;
+        o.recordMode = mode;
+        ASSERT_GT(w.WriteObservation(w.count(), o, name), 0);
+    }
+    GrabWork w;
+};
+
+std::vector<std::u16string> Column(HWND list, int column) {
+    std::vector<std::u16string> out;
+    for (int r = 0; r < row_count(list); ++r)
+        out.push_back(cell(list, r, column));
+    return out;
+}
+
+TEST_F(ViewScreens, SearchSortsNumbersAndHyphenatedNames) {
+    ASSERT_NO_FATAL_FAILURE(NewWork(1, 2));
+    Observe(12, u"12-10", 10);
+    Observe(7, u"12-3-1", 20, 2);
+    Observe(30, u"12-3", 30, 1);
+    int slot = 1;
+    SearchDialog search(w, &slot);
+    std::vector<std::u16string> numbers, numbersDown, names, modes;
+    bool newEnabled = false;
+    next_screen([&](HWND d) {
+        HWND list = GetDlgItem(d, IDC_GRAB_SEARCH_LIST);
+        modes = Column(list, 3);
+        newEnabled = IsWindowEnabled(GetDlgItem(d, IDC_GRAB_SEARCH_NEW)) != FALSE;
+        tap_header(list, 1);
+        numbers = Column(list, 1);
+        tap_header(list, 1);
+        numbersDown = Column(list, 1);
+        tap_header(list, 2);
+        names = Column(list, 2);
+        save_screenshot("coordgrab_search");
+        tap_row(list, 0); // 12-3, the third observation
+        tap(GetDlgItem(d, IDOK));
+    });
+    EXPECT_EQ(search.DoModal(), 1);
+    EXPECT_EQ(modes, (std::vector<std::u16string>{u"XYZ", u"Z", u"XY"}));
+    EXPECT_TRUE(newEnabled);
+    EXPECT_EQ(numbers, (std::vector<std::u16string>{u"    7", u"   12", u"   30"}));
+    EXPECT_EQ(numbersDown, (std::vector<std::u16string>{u"   30", u"   12", u"    7"}));
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"12-3", u"12-3-1", u"12-10"}));
+    EXPECT_EQ(slot, 2);
+}
+
+TEST_F(ViewScreens, SearchOffersNoNewObservationAtNineHundred) {
+    ASSERT_NO_FATAL_FAILURE(NewWork(1, 2));
+    for (int i = 0; i < 899; ++i)
+        Observe(i + 1, u"", 1);
+    auto newEnabled = [&] {
+        int slot = 0;
+        bool enabled = false;
+        SearchDialog search(w, &slot);
+        next_screen([&](HWND d) {
+            enabled = IsWindowEnabled(GetDlgItem(d, IDC_GRAB_SEARCH_NEW)) != FALSE;
+            tap(GetDlgItem(d, IDC_GRAB_SEARCH_NEW));
+        });
+        const int result = search.DoModal();
+        if (enabled) { // the first free slot
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(slot, w.count());
+        }
+        return enabled;
+    };
+    EXPECT_TRUE(newEnabled());
+    GrabObservation o;
+    o.pointNo = 900;
+    EXPECT_EQ(w.WriteObservation(899, o, u""), -1);
+    EXPECT_FALSE(newEnabled());
+}
+
+TEST_F(ViewScreens, RecalculationReportsAMissingStationZ) {
+    Point(1, u"ST", 0, 0);
+    Point(2, u"BS", 100, 0);
+    ASSERT_NO_FATAL_FAILURE(NewWork(1, 2, 0)); // without 3-D all the same
+    Observe(5, u"P5", 90);
+    GrabWork calc;
+    calc.Load(113, u"座標コレクタ", w.workNo());
+    RecalcDialog dialog(calc);
+    Box seen;
+    answer_box(IDC_TMB_OC_CANCEL, &seen);
+    EXPECT_EQ(dialog.DoModal(), 2);
+    EXPECT_EQ(seen.text, u"器械点にＺ座標が存在しません。");
+    EXPECT_EQ(seen.caption, u"  1：W1          ");
+}
+
+TEST_F(ViewScreens, RecalculationMovesEveryPointWithItsStation) {
+    Point(1, u"ST", 0, 0, 10);
+    Point(2, u"BS", 100, 0);
+    ASSERT_NO_FATAL_FAILURE(NewWork(1, 2));
+    Observe(5, u"P5", 90);
+    Observe(6, u"P6", 180, 1);
+    Point(1, u"ST", 5, 7, 11);
+    Point(2, u"BS", 105, 7);
+    GrabWork calc;
+    calc.Load(113, u"座標コレクタ", w.workNo());
+    RecalcDialog dialog(calc);
+    next_screen([](HWND d) {
+        save_screenshot("coordgrab_recalc");
+        auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(d));
+        for (int tick = 0; tick < 100 && dialog != nullptr && dialog->ContinueModal(); ++tick)
+            testkit::advance(5);
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    double x = 0, y = 0, z = 0;
+    ASSERT_EQ(JZaGetXY(JZaSearchNo(5), &x, &y), 0);
+    EXPECT_NEAR(x, 5.0, 1e-9);
+    EXPECT_NEAR(y, 17.0, 1e-9);
+    ASSERT_EQ(JZaGetZ(JZaSearchNo(5), &z), 0);
+    EXPECT_NEAR(z, 12.5, 1e-9);
+    ASSERT_EQ(JZaGetXY(JZaSearchNo(6), &x, &y), 0);
+    EXPECT_NEAR(x, -5.0, 1e-9);
+    EXPECT_NE(JZaHasZ(JZaSearchNo(6)), 0); // XY only
+}
+
+} // namespace
+} // namespace olza::coordgrab
