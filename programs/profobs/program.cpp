@@ -2,8 +2,11 @@
 
 #include "programs/profobs/context.h"
 #include "programs/profobs/menu_screen.h"
+#include "programs/profobs/backsight_screen.h"
 #include "programs/profobs/method_screen.h"
+#include "programs/profobs/observation_screen.h"
 #include "programs/profobs/profobs_resource.h"
+#include "programs/profobs/run_screens.h"
 
 #include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
@@ -19,6 +22,14 @@ std::unique_ptr<CDialog> Make(int id) {
         return std::make_unique<MenuScreen>();
     case IDD_PROF_METHOD:
         return std::make_unique<MethodScreen>();
+    case IDD_PROF_OBSERVE:
+        return std::make_unique<ObservationScreen>();
+    case IDD_PROF_RUN:
+        return std::make_unique<RunScreen>();
+    case IDD_PROF_TP_METHOD:
+        return std::make_unique<TpMethodScreen>();
+    case IDD_PROF_TP_BACKSIGHT:
+        return std::make_unique<BacksightScreen>();
     default:
         return nullptr;
     }

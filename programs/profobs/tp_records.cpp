@@ -83,6 +83,13 @@ int ProfGetRecord(ProfObsContext& c, int position, ProfObsRecord* out) {
     return 1;
 }
 
+bool ProfPeekRecord(const ProfObsContext& c, int position, ProfObsRecord* out) {
+    if (position < 0 || position >= static_cast<int>(c.records.size()))
+        return false;
+    const ProfRecSlot& s = c.records[static_cast<size_t>(position)];
+    return (s.kind == kSlotTp || s.kind == kSlotObs) && detail::ReadBlock(TpNode(c), s.dataIndex, kLength, out);
+}
+
 int ProfWriteRecord(ProfObsContext& c, int position, const ProfObsRecord& record) {
     const int index = ProfTpIndex(c);
     ProfTpEntry entry;

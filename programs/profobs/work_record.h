@@ -39,6 +39,8 @@ void ProfLoadTpRecords(ProfObsContext& c);
 int ProfGetRecord(ProfObsContext& c, int position, records::ProfObsRecord* out);
 // 0, or 1 after the write-error message with nothing changed.
 int ProfWriteRecord(ProfObsContext& c, int position, const records::ProfObsRecord& record);
+// The stored record at a position, without the defaults of a new one; false for none.
+bool ProfPeekRecord(const ProfObsContext& c, int position, records::ProfObsRecord* out);
 void ProfInsertSlot(ProfObsContext& c, int position);
 // 0, or 1 after the write-error message.
 int ProfDeleteRecord(ProfObsContext& c, int position);

@@ -11,6 +11,7 @@
 #include "platform/core/constants.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/queue.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
@@ -67,14 +68,16 @@ protected:
     }
     static HWND Id(int id) { return find_control(nullptr, id); }
     static std::u16string Text(int id) { return text_of(Id(id)); }
-    // Puts text into a field as the stylus and keypad would: tap, clear, type, leave with Tab.
+    // Puts text into a field as the stylus and keypad would: tap, clear, type, then leave it
+    // for the next field as the dialog manager's Tab does.
     static void Enter(int id, std::u16string_view text) {
         HWND field = Id(id);
         ASSERT_NE(field, nullptr) << id;
         tap(field);
         SetWindowText(field, u"");
         testkit::type(text);
-        testkit::press(VK_TAB);
+        SendMessage(GetParent(field), WM_NEXTDLGCTL, 0, FALSE);
+        testkit::pump();
     }
     // Taps a control and answers the box it shows with the button (IDC_TMB_*), noting it.
     static formkit::screen_test::Box TapAnswering(int id, int button = IDC_TMB_OK) {
