@@ -48,15 +48,18 @@ std::vector<ProfObsRecord> StoredTp(int run, int t) {
 
 class TpFlowTest : public ProgramTest {
 protected:
-    // From the menu through 131 (結合, BM1 and BM2) to the run choice.
-    void ToRunChoice() {
+    // From the menu through 131 (結合, BM1 and BM2, or another method) to the run choice.
+    void ToRunChoice(int method = IDC_PROF_LINK) {
         ASSERT_NO_FATAL_FAILURE(Start());
         Enter(IDC_PROF_NAME, u"R1");
         tap(Id(IDC_PROF_TO_OBSERVE));
+        tap(Id(method));
         Enter(IDC_PROF_START_NAME, u"BM1");
         Enter(IDC_PROF_START_HEIGHT, u"10");
-        Enter(IDC_PROF_ARRIVAL_NAME, u"BM2");
-        Enter(IDC_PROF_ARRIVAL_HEIGHT, u"11");
+        if (method == IDC_PROF_LINK) {
+            Enter(IDC_PROF_ARRIVAL_NAME, u"BM2");
+            Enter(IDC_PROF_ARRIVAL_HEIGHT, u"11");
+        }
         tap(Id(IDC_PROF_B2007));
         ASSERT_NE(Id(IDC_PROF_OUTBOUND), nullptr);
     }
@@ -242,6 +245,60 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     EXPECT_EQ(Text(IDC_PROF_B2005), u"削除");
     tap(Id(IDC_PROF_B2002));
     EXPECT_EQ(Text(IDC_PROF_OUT_COUNT), u"[  2]点");
+}
+
+TEST_F(TpFlowTest, ReturnRunStartsOnTheArrivalBmWithTheOutboundDistance) {
+    ASSERT_NO_FATAL_FAILURE(ToRunChoice());
+    tap(Id(IDC_PROF_OUTBOUND));
+    tap(Id(IDC_PROF_TS_SETUP));
+    Enter(IDC_PROF_SINGLE, u"30");
+    Enter(IDC_PROF_HA, u"0");
+    Enter(IDC_PROF_VA, u"90");
+    Enter(IDC_PROF_SD, u"30");
+    tap(Id(IDC_PROF_B2007));
+    // The arrival BM: the header's BM2, no pile data, an empty memo; the next position is an
+    // arrival BM again with 終了 in the focus.
+    SelectType(3);
+    EXPECT_TRUE(IsWindowVisible(Id(IDC_PROF_SINGLE)));
+    EXPECT_FALSE(IsWindowVisible(Id(IDC_PROF_PILE)));
+    EXPECT_EQ(Text(IDC_PROF_BM_NAME), u"BM2");
+    Enter(IDC_PROF_SINGLE, u"45.5");
+    Enter(IDC_PROF_TS_MEMO, u"x");
+    Angles(u"45.5");
+    tap(Id(IDC_PROF_B2007));
+    EXPECT_EQ(Combo(IDC_PROF_TYPE), u"到着BM");
+    EXPECT_EQ(GetFocus(), Id(IDC_PROF_B2003));
+    const std::vector<ProfObsRecord> tp1 = StoredTp(0, 0);
+    ASSERT_EQ(tp1.size(), 2u);
+    EXPECT_EQ(tp1[1].type, kProfArrival);
+    EXPECT_EQ(std::u16string(tp1[1].name), u"BM2");
+    EXPECT_DOUBLE_EQ(tp1[1].distance, 45.5);
+    EXPECT_FALSE(ProfHasValue(tp1[1].pile));
+    EXPECT_EQ(tp1[1].memo[0], u'\0');
+
+    tap(Id(IDC_PROF_B2003));
+    tap(Id(IDC_PROF_B2002));
+    ASSERT_NE(Id(IDC_PROF_RETURN), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_OUT_COUNT), u"[  1]点");
+    tap(Id(IDC_PROF_RETURN));
+    tap(Id(IDC_PROF_TS_SETUP));
+    EXPECT_EQ(Text(IDC_PROF_RUN_LABEL), u"復路観測");
+    EXPECT_EQ(Combo(IDC_PROF_BACK_TYPE), u"ＢＭ");
+    EXPECT_EQ(Text(IDC_PROF_BM_NAME), u"BM2");
+    EXPECT_EQ(Text(IDC_PROF_SINGLE), u"45.5000");
+    save_screenshot("profobs_142_return");
+}
+
+TEST_F(TpFlowTest, OpenProfileReturnRunStartsOnATpPoint) {
+    ASSERT_NO_FATAL_FAILURE(ToRunChoice(IDC_PROF_OPEN));
+    tap(Id(IDC_PROF_RETURN));
+    tap(Id(IDC_PROF_TS_SETUP));
+    EXPECT_EQ(Combo(IDC_PROF_BACK_TYPE), u"ＴＰ");
+    EXPECT_FALSE(IsWindowEnabled(Id(IDC_PROF_BACK_TYPE)));
+    EXPECT_TRUE(IsWindowVisible(Id(IDC_PROF_TP_POINT)));
+    EXPECT_FALSE(IsWindowVisible(Id(IDC_PROF_SINGLE)));
+    // Without a name the backsight is refused.
+    EXPECT_EQ(TapAnswering(IDC_PROF_B2007).text, u"後視点名称を入力してください。");
 }
 
 } // namespace
