@@ -6,6 +6,7 @@
 #include "programs/profobs/program.h"
 #include "programs/profobs/run_screens.h"
 #include "programs/profobs/settings.h"
+#include "programs/profobs/tp_pickers.h"
 #include "programs/profobs/work_record.h"
 
 #include "common/shell_messages.h"
@@ -45,6 +46,8 @@ ON_EN_KILLFOCUS(IDC_PROF_ADDED, OnAdded)
 ON_EN_KILLFOCUS(IDC_PROF_STATION, OnStationPlus)
 ON_EN_KILLFOCUS(IDC_PROF_PLUS, OnStationPlus)
 ON_BN_CLICKED(IDC_PROF_B2002, OnEnd)
+ON_BN_CLICKED(IDC_PROF_B2003, OnSearch)
+ON_BN_CLICKED(IDC_PROF_LIST, OnList)
 ON_BN_CLICKED(IDC_PROF_B2004, OnInsert)
 ON_BN_CLICKED(IDC_PROF_B2005, OnDelete)
 ON_BN_CLICKED(IDC_PROF_B2006, OnBack)
@@ -157,9 +160,8 @@ void BacksightScreen::Fill() {
 
     const bool inserted = m_state == static_cast<int>(kTpInserted);
     const bool full = static_cast<int>(c.Run().tps.size()) >= kProfMaxTps;
-    // The TP search comes with the TP pickers; until then 検索 has no caption.
     SetCaption(IDC_PROF_B2002, inserted ? u"" : u"終了");
-    SetCaption(IDC_PROF_B2003, u"");
+    SetCaption(IDC_PROF_B2003, inserted ? u"" : u"検索");
     SetCaption(IDC_PROF_B2004, m_stored && !full ? u"挿入" : u"");
     SetCaption(IDC_PROF_B2005, m_stored ? u"削除" : inserted ? u"解除" : u"");
     SetCaption(IDC_PROF_B2006, m_stored ? u"" : u"<前へ");
@@ -301,6 +303,35 @@ void BacksightScreen::OnEnd() {
     TSLINKStopDist();
     if (Active(IDC_PROF_B2002))
         ProfShowScreen(IDD_PROF_RUN);
+}
+
+void BacksightScreen::OnSearch() {
+    TSLINKStopDist();
+    if (!Active(IDC_PROF_B2003))
+        return;
+    TpSearchDialog search;
+    if (search.DoModal() != IDOK)
+        return;
+    const ProfObsContext& c = Context();
+    if (ProfTpIndex(c) < static_cast<int>(c.Run().tps.size()))
+        Fill();
+    else
+        ProfShowScreen(IDD_PROF_TP_METHOD);
+}
+
+void BacksightScreen::OnList() {
+    TSLINKStopDist();
+    int row = m_point.GetCurSel();
+    if (row < 0)
+        row = m_point.FindStringExact(-1, m_point.GetVal());
+    TSLINKKeybdEnable(0);
+    TpPointListDialog list(&row);
+    const bool chosen = list.DoModal() == IDOK;
+    TSLINKKeybdEnable(1);
+    if (!chosen)
+        return;
+    m_point.SetCurSel(row);
+    ApplyPoint(row);
 }
 
 void BacksightScreen::OnInsert() {

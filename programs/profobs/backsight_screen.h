@@ -26,6 +26,8 @@ protected:
     void OnAdded();
     void OnStationPlus();
     void OnEnd();
+    void OnSearch();
+    void OnList();
     void OnInsert();
     void OnDelete();
     void OnBack();

@@ -3,8 +3,10 @@
 #include "programs/profobs/context.h"
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/program.h"
+#include "programs/profobs/tp_pickers.h"
 #include "programs/profobs/work_record.h"
 
+#include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 
 #include <cstdio>
@@ -76,6 +78,7 @@ BEGIN_MESSAGE_MAP(TpMethodScreen, ProfScreen)
 ON_BN_CLICKED(IDC_PROF_TS_SETUP, OnTs)
 ON_BN_CLICKED(IDC_PROF_LEVEL_SETUP, OnLevel)
 ON_BN_CLICKED(IDC_PROF_B2002, OnEnd)
+ON_BN_CLICKED(IDC_PROF_B2003, OnSearch)
 ON_BN_CLICKED(IDC_PROF_B2005, OnRelease)
 END_MESSAGE_MAP()
 
@@ -88,8 +91,8 @@ BOOL TpMethodScreen::OnInitDialog() {
     ProfTpEntry e;
     ProfGetTp(c, ProfTpIndex(c), &e);
     const bool inserted = e.state == kTpInserted;
-    // The TP search comes with the TP pickers; until then 検索 has no caption.
     SetCaption(IDC_PROF_B2002, inserted ? u"" : u"終了");
+    SetCaption(IDC_PROF_B2003, inserted ? u"" : u"検索");
     SetCaption(IDC_PROF_B2005, inserted ? u"解除" : u"");
     ShowWindow(SW_SHOWNORMAL);
     if (c.method == records::kProfLevel)
@@ -110,6 +113,14 @@ void TpMethodScreen::OnLevel() {
 void TpMethodScreen::OnEnd() {
     if (Active(IDC_PROF_B2002))
         ProfShowScreen(IDD_PROF_RUN);
+}
+
+void TpMethodScreen::OnSearch() {
+    if (!Active(IDC_PROF_B2003))
+        return;
+    TpSearchDialog search;
+    if (search.DoModal() == IDOK)
+        ProfShowTpScreen();
 }
 
 void TpMethodScreen::OnRelease() {

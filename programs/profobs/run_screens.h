@@ -27,6 +27,7 @@ protected:
     void OnTs();
     void OnLevel();
     void OnEnd();
+    void OnSearch();
     void OnRelease();
     DECLARE_MESSAGE_MAP()
 };

@@ -7,6 +7,7 @@
 #include "programs/profobs/tests/program_fixture.h"
 
 #include "common/records/prof_records.h"
+#include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
@@ -245,6 +246,56 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     EXPECT_EQ(Text(IDC_PROF_B2005), u"削除");
     tap(Id(IDC_PROF_B2002));
     EXPECT_EQ(Text(IDC_PROF_OUT_COUNT), u"[  2]点");
+
+    // The TP search (143): without a selection the counter shows the new TP; a BM's distance is
+    // never listed; OK needs a row.
+    namespace st = formkit::screen_test;
+    tap(Id(IDC_PROF_OUTBOUND)); // back on the second TP, where the run was left
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_B2003), u"検索");
+    testkit::on_next_modal([&](HWND d) {
+        HWND list = GetDlgItem(d, IDC_PROF_PICK_LIST);
+        EXPECT_EQ(text_of(d), u"ＴＰ検索");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_PICK_COUNT)), u"  3/  2");
+        ASSERT_EQ(st::row_count(list), 2);
+        const std::u16string row0[4] = {u"BM1", u"", u"TS", u"BM"};
+        const std::u16string row1[4] = {u"No.5", u"100.0000", u"LV", u"TP"};
+        for (int col = 0; col < 4; ++col) {
+            EXPECT_EQ(st::cell(list, 0, col), row0[col]);
+            EXPECT_EQ(st::cell(list, 1, col), row1[col]);
+        }
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_PROF_PICK_NEW)));
+        save_screenshot("profobs_143_tp_search");
+        Box seen;
+        st::answer_box(IDC_TMB_OK, &seen);
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+        EXPECT_EQ(seen.text, u"TP点を選択してください。");
+        EXPECT_EQ(seen.caption, u"選択エラー");
+        st::tap_row(list, 1);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_PICK_COUNT)), u"  2/  2");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+    });
+    tap(Id(IDC_PROF_B2003));
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  2/  2]");
+    EXPECT_EQ(Combo(IDC_PROF_TP_POINT), u"No.5");
+
+    // The TP point list (134) with the current point selected.
+    testkit::on_next_modal([&](HWND d) {
+        HWND list = GetDlgItem(d, IDC_PROF_PICK_LIST);
+        EXPECT_EQ(text_of(d), u"ＴＰリスト");
+        ASSERT_EQ(st::row_count(list), 1);
+        EXPECT_EQ(st::cell(list, 0, 1), u"100.0000");
+        EXPECT_EQ(st::cell(list, 0, 3), u"測点");
+        EXPECT_EQ(SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+        save_screenshot("profobs_134_tp_list");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+    });
+    tap(Id(IDC_PROF_LIST));
+    EXPECT_EQ(Text(IDC_PROF_ADDED), u"100.0000");
 }
 
 TEST_F(TpFlowTest, ReturnRunStartsOnTheArrivalBmWithTheOutboundDistance) {
