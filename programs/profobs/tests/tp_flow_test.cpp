@@ -7,6 +7,7 @@
 #include "programs/profobs/tests/program_fixture.h"
 
 #include "common/records/prof_records.h"
+#include "programs/profobs/work_record.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/button.h"
@@ -338,6 +339,48 @@ TEST_F(TpFlowTest, ReturnRunStartsOnTheArrivalBmWithTheOutboundDistance) {
     EXPECT_EQ(Text(IDC_PROF_BM_NAME), u"BM2");
     EXPECT_EQ(Text(IDC_PROF_SINGLE), u"45.5000");
     save_screenshot("profobs_142_return");
+}
+
+TEST_F(TpFlowTest, AHundredTpsOfferNoNewOrInsertedTp) {
+    // A work record with 100 outbound TPs, stored as another run of the program left it.
+    int part = 0;
+    {
+        ProfObsContext c;
+        ProfLoadWork(c, 302, u"縦断観測", 0);
+        ASSERT_EQ(ProfSaveWork(c, u"FULL"), 0);
+        ProfHeaderRecord h = c.header;
+        ProfPutText(h.startName, u"BM1");
+        h.method = kProfLoop;
+        ASSERT_EQ(ProfWriteHeader(c, h), 0);
+        for (int t = 0; t < kProfMaxTps; ++t) {
+            ProfLoadTpRecords(c);
+            ProfObsRecord r;
+            ProfGetRecord(c, 0, &r);
+            r.kind = kProfKindTp;
+            r.type = kProfBackBm;
+            ProfPutText(r.name, u"BM1");
+            r.distance = 10.0;
+            ASSERT_EQ(ProfWriteRecord(c, 0, r), 0);
+            ProfAdvanceTp(c);
+        }
+        part = c.workNo;
+    }
+    ASSERT_NO_FATAL_FAILURE(Start(part));
+    tap(Id(IDC_PROF_TO_OBSERVE));
+    tap(Id(IDC_PROF_B2007));
+    EXPECT_EQ(Text(IDC_PROF_OUT_COUNT), u"[100]点");
+    tap(Id(IDC_PROF_OUTBOUND));
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[100/100]");
+    EXPECT_EQ(Text(IDC_PROF_B2004), u"");
+    EXPECT_EQ(Text(IDC_PROF_B2005), u"削除");
+    bool disabled = false;
+    testkit::on_next_modal([&](HWND d) {
+        disabled = !IsWindowEnabled(GetDlgItem(d, IDC_PROF_PICK_NEW));
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    tap(Id(IDC_PROF_B2003));
+    EXPECT_TRUE(disabled);
 }
 
 TEST_F(TpFlowTest, OpenProfileReturnRunStartsOnATpPoint) {
