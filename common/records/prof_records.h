@@ -10,7 +10,7 @@
 namespace olza::records {
 
 inline constexpr int kProfProgram = 302;
-inline constexpr int kProfMaxTps = 100;     // per run
+inline constexpr int kProfMaxTps = 100;      // per run
 inline constexpr int kProfMaxPosition = 200; // observation positions 1..200 after the TP record
 inline constexpr double kProfNoValue = 999999999.0;
 // Anything from here up counts as no value.
@@ -71,11 +71,11 @@ struct ProfObsRecord {
     double horizontal = 0;          // ddd.mmss
     double vertical = 0;            // ddd.mmss
     double slope = 0;
-    double pile = 0;        // pile length or foot reading, by pileMode
-    uint8_t pileMode = 1;   // 1 pile length, 0 foot reading
+    double pile = 0;      // pile length or foot reading, by pileMode
+    uint8_t pileMode = 1; // 1 pile length, 0 foot reading
     uint8_t zero = 0;
     char16_t memo[17]{};
-    uint32_t tpList = 0;    // 1: may serve as a later TP backsight
+    uint32_t tpList = 0; // 1: may serve as a later TP backsight
 };
 
 struct ProfConnPoint {
@@ -135,7 +135,8 @@ struct ProfServiceLevel {
 
 static_assert(sizeof(ProfHeaderRecord) == 96);
 static_assert(offsetof(ProfHeaderRecord, startName) == 2 && offsetof(ProfHeaderRecord, startHeight) == 32);
-static_assert(offsetof(ProfHeaderRecord, arrivalName) == 40 && offsetof(ProfHeaderRecord, arrivalHeight) == 72);
+static_assert(offsetof(ProfHeaderRecord, arrivalName) == 40 &&
+              offsetof(ProfHeaderRecord, arrivalHeight) == 72);
 static_assert(offsetof(ProfHeaderRecord, created) == 80 && offsetof(ProfHeaderRecord, pad) == 92);
 
 static_assert(sizeof(ProfObsRecord) == 120);

@@ -97,7 +97,8 @@ void BacksightScreen::Fill() {
     const bool outbound = c.run == kOutbound;
     SetCaption(IDC_PROF_RUN_LABEL, outbound ? u"往路観測" : u"復路観測");
     SetCaption(IDC_PROF_TP_COUNTER, ProfTpCounter());
-    SetCaption(IDC_PROF_BM_NAME, outbound || loop ? ProfText(c.header.startName) : ProfText(c.header.arrivalName));
+    SetCaption(IDC_PROF_BM_NAME,
+               outbound || loop ? ProfText(c.header.startName) : ProfText(c.header.arrivalName));
 
     m_point.ResetContent();
     for (size_t i = 0; i < c.Run().points.size(); ++i) {
@@ -217,7 +218,7 @@ void BacksightScreen::OnStationPlus() {
     const int station = m_station.GetVal();
     const double plus = m_plus.GetVal();
     m_added.SetVal(m_station.IsNull() || m_plus.IsNull() ? kProfNoValue
-                                                          : ProfJoinStation(Context().pitches, station, plus));
+                                                         : ProfJoinStation(Context().pitches, station, plus));
 }
 
 LRESULT BacksightScreen::OnInstrument(WPARAM code, LPARAM) {
@@ -350,8 +351,10 @@ void BacksightScreen::OnDelete() {
     if (!Active(IDC_PROF_B2005))
         return;
     ProfObsContext& c = Context();
-    if (m_stored && TMessageBox(u"現在の設置データを削除します。\n削除後は、データを戻す事はできません。\nよろしいですか？",
-                                u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+    if (m_stored &&
+        TMessageBox(
+            u"現在の設置データを削除します。\n削除後は、データを戻す事はできません。\nよろしいですか？",
+            u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return;
     if (ProfDeleteTp(c, ProfTpIndex(c)) != 0)
         return;

@@ -6,8 +6,8 @@
 #include "programs/profobs/work_record.h"
 
 #include "platform/core/constants.h"
-#include "platform/user/controls/button.h"
 #include "platform/mfc/message_map_macros.h"
+#include "platform/user/controls/button.h"
 
 namespace olza::profobs {
 
@@ -29,7 +29,8 @@ BOOL MethodScreen::OnInitDialog() {
     const ProfObsContext& c = Context();
     const ProfHeaderRecord& h = c.header;
     SetDlgItemText(IDC_PROF_TITLE, c.title.c_str());
-    CheckRadioButton(IDC_PROF_LINK, IDC_PROF_OPEN, IDC_PROF_LINK + (h.method <= records::kProfOpen ? h.method : 0));
+    CheckRadioButton(IDC_PROF_LINK, IDC_PROF_OPEN,
+                     IDC_PROF_LINK + (h.method <= records::kProfOpen ? h.method : 0));
     const bool start = h.startName[0] != u'\0', arrival = h.arrivalName[0] != u'\0';
     LinkEdit(m_startName, IDC_PROF_START_NAME, start ? ProfText(h.startName).c_str() : u"", 12);
     LinkEdit(m_startHeight, IDC_PROF_START_HEIGHT, start ? h.startHeight : records::kProfNoValue, -9999.999,

@@ -244,7 +244,8 @@ void ObservationScreen::UpdateFields() {
     Show(IDC_PROF_STATION, !pole && !arrival && station);
     Show(IDC_PROF_PLUS, !pole && !arrival && station);
     SetCaption(IDC_PROF_FORM, station ? u"ｽﾃｰｼｮﾝ" : u"追加距離");
-    for (CWnd* w : {static_cast<CWnd*>(&m_added), static_cast<CWnd*>(&m_station), static_cast<CWnd*>(&m_plus)})
+    for (CWnd* w :
+         {static_cast<CWnd*>(&m_added), static_cast<CWnd*>(&m_station), static_cast<CWnd*>(&m_plus)})
         w->EnableWindow(type != kProfOffLine);
     if (!pole && ts && arrival)
         for (int id : {IDC_PROF_PILE, IDC_PROF_L_PILE, IDC_PROF_TS_MEMO, IDC_PROF_L_TS_MEMO})
@@ -347,7 +348,8 @@ void ObservationScreen::OnLeaveAdded() {
 void ObservationScreen::OnLeaveStation() {
     const int station = m_station.GetVal();
     const double plus = m_plus.GetVal();
-    m_added.SetVal(m_station.IsNull() || m_plus.IsNull() ? kNone : ProfJoinStation(Context().pitches, station, plus));
+    m_added.SetVal(m_station.IsNull() || m_plus.IsNull() ? kNone
+                                                         : ProfJoinStation(Context().pitches, station, plus));
     NameFromStation(m_station.EnterFocus() ? static_cast<TEdit&>(m_station) : m_plus);
 }
 
@@ -504,11 +506,13 @@ void ObservationScreen::RecordStep() {
             ProfPutText(r.memo, std::u16string(m_lvMemo.GetVal().GetString()));
         }
     }
-    if (GetDlgItem(IDC_PROF_TP_LIST_FLAG)->IsWindowVisible() && IsDlgButtonChecked(IDC_PROF_TP_LIST_FLAG) == BST_CHECKED) {
+    if (GetDlgItem(IDC_PROF_TP_LIST_FLAG)->IsWindowVisible() &&
+        IsDlgButtonChecked(IDC_PROF_TP_LIST_FLAG) == BST_CHECKED) {
         if (r.name[0] != u'\0')
             r.tpList = 1;
         else
-            TMessageBox(u"点名称が未入力のため、ＴＰリストへの追加を取り消しました。", u"取消確認", MB_ICONEXCLAMATION);
+            TMessageBox(u"点名称が未入力のため、ＴＰリストへの追加を取り消しました。", u"取消確認",
+                        MB_ICONEXCLAMATION);
     }
     // Marks of default stations (outbound) and return-run targets (return).
     auto matches = [&](const ProfDefStation& d) {
@@ -534,7 +538,8 @@ void ObservationScreen::RecordStep() {
     // A refused write keeps the position with the values shown: nothing observed is lost.
     if (ProfWriteRecord(c, m_position, r) != 0)
         return;
-    if (m_position == static_cast<int>(c.records.size()) - 1 && (type == kProfStation || type == kProfOffLine))
+    if (m_position == static_cast<int>(c.records.size()) - 1 &&
+        (type == kProfStation || type == kProfOffLine))
         ProfWriteDefTp(ProfText(r.name), r.distance);
     ++m_position;
     if (m_position <= kProfMaxPosition)
@@ -590,8 +595,10 @@ void ObservationScreen::On2007() {
         ProfDeleteRecord(c, m_position);
         return ShowPosition();
     }
-    if (!m_exists || TMessageBox(u"現在の観測点データを削除します。\n削除後は、データを戻す事はできません。\nよろしいですか？",
-                                 u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+    if (!m_exists ||
+        TMessageBox(
+            u"現在の観測点データを削除します。\n削除後は、データを戻す事はできません。\nよろしいですか？",
+            u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return;
     ProfDeleteRecord(c, m_position);
     ShowPosition();

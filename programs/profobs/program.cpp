@@ -1,8 +1,8 @@
 #include "programs/profobs/program.h"
 
+#include "programs/profobs/backsight_screen.h"
 #include "programs/profobs/context.h"
 #include "programs/profobs/menu_screen.h"
-#include "programs/profobs/backsight_screen.h"
 #include "programs/profobs/method_screen.h"
 #include "programs/profobs/observation_screen.h"
 #include "programs/profobs/profobs_resource.h"

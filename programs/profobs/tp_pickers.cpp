@@ -66,8 +66,10 @@ BOOL TpSearchDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     const ProfObsContext& c = Context();
     Filling filling;
-    static constexpr Column kColumns[4] = {
-        {u"名称", LVCFMT_LEFT, 70}, {u"追加距離", LVCFMT_RIGHT, 76}, {u"設置", LVCFMT_CENTER, 34}, {u"TP", LVCFMT_CENTER, 34}};
+    static constexpr Column kColumns[4] = {{u"名称", LVCFMT_LEFT, 70},
+                                           {u"追加距離", LVCFMT_RIGHT, 76},
+                                           {u"設置", LVCFMT_CENTER, 34},
+                                           {u"TP", LVCFMT_CENTER, 34}};
     StartList(*this, m_list, kColumns);
     const std::vector<ProfTpEntry>& tps = c.Run().tps;
     for (size_t i = 0; i < tps.size(); ++i) {
@@ -133,8 +135,10 @@ BOOL TpPointListDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     const ProfObsContext& c = Context();
     Filling filling;
-    static constexpr Column kColumns[4] = {
-        {u"名称", LVCFMT_LEFT, 66}, {u"追加距離", LVCFMT_RIGHT, 72}, {u"方法", LVCFMT_CENTER, 34}, {u"種別", LVCFMT_CENTER, 48}};
+    static constexpr Column kColumns[4] = {{u"名称", LVCFMT_LEFT, 66},
+                                           {u"追加距離", LVCFMT_RIGHT, 72},
+                                           {u"方法", LVCFMT_CENTER, 34},
+                                           {u"種別", LVCFMT_CENTER, 48}};
     StartList(*this, m_list, kColumns);
     static constexpr const char16_t* kKinds[5] = {u"測点", u"変化点", u"線外点", u"ポール", u"到着ＢＭ"};
     int row = 0;

@@ -28,7 +28,7 @@ void Defaults(ProfObsContext& c, int position, ProfObsRecord* r) {
         return;
     }
     r->type = c.lastType == records::kProfPole || c.lastType == records::kProfArrival ? c.lastType
-                                                                                       : records::kProfStation;
+                                                                                      : records::kProfStation;
     c.lastType = records::kProfStation;
     r->pileMode = c.pileMode;
     r->tpList = 0;
@@ -75,7 +75,8 @@ int ProfGetRecord(ProfObsContext& c, int position, ProfObsRecord* out) {
     *out = Cleared(kSlotPastEnd);
     if (position >= 0 && position < static_cast<int>(c.records.size())) {
         const ProfRecSlot& s = c.records[static_cast<size_t>(position)];
-        if ((s.kind == kSlotTp || s.kind == kSlotObs) && detail::ReadBlock(TpNode(c), s.dataIndex, kLength, out))
+        if ((s.kind == kSlotTp || s.kind == kSlotObs) &&
+            detail::ReadBlock(TpNode(c), s.dataIndex, kLength, out))
             return 0;
         *out = Cleared(s.kind == kSlotInsert ? kSlotInsert : kSlotPastEnd);
     }
@@ -87,7 +88,8 @@ bool ProfPeekRecord(const ProfObsContext& c, int position, ProfObsRecord* out) {
     if (position < 0 || position >= static_cast<int>(c.records.size()))
         return false;
     const ProfRecSlot& s = c.records[static_cast<size_t>(position)];
-    return (s.kind == kSlotTp || s.kind == kSlotObs) && detail::ReadBlock(TpNode(c), s.dataIndex, kLength, out);
+    return (s.kind == kSlotTp || s.kind == kSlotObs) &&
+           detail::ReadBlock(TpNode(c), s.dataIndex, kLength, out);
 }
 
 int ProfWriteRecord(ProfObsContext& c, int position, const ProfObsRecord& record) {
@@ -102,9 +104,10 @@ int ProfWriteRecord(ProfObsContext& c, int position, const ProfObsRecord& record
     if (inside) {
         ProfRecSlot& s = c.records[static_cast<size_t>(position)];
         at = s.dataIndex;
-        ok = node.part != 0 && (s.kind == kSlotInsert
-                                    ? JDbData0ins(node.part, node.node, node.slot, &at, kLength, &record) == 0
-                                    : JDbData0put(node.part, node.node, node.slot, &at, kLength, &record) == 0);
+        ok = node.part != 0 &&
+             (s.kind == kSlotInsert
+                  ? JDbData0ins(node.part, node.node, node.slot, &at, kLength, &record) == 0
+                  : JDbData0put(node.part, node.node, node.slot, &at, kLength, &record) == 0);
         if (ok && s.kind == kSlotInsert)
             s = {static_cast<int32_t>(record.kind), at};
         else if (ok)

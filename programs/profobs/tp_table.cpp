@@ -32,7 +32,8 @@ void ProfSetTp(ProfObsContext& c, int index, const ProfTpEntry& entry) {
 
 void ProfInsertTp(ProfObsContext& c, int index) {
     std::vector<ProfTpEntry>& tps = c.Run().tps;
-    if (index < 0 || index >= static_cast<int>(tps.size()) || static_cast<int>(tps.size()) >= records::kProfMaxTps)
+    if (index < 0 || index >= static_cast<int>(tps.size()) ||
+        static_cast<int>(tps.size()) >= records::kProfMaxTps)
         return;
     ProfTpEntry copy = tps[static_cast<size_t>(index)];
     copy.state = kTpInserted;
@@ -88,8 +89,8 @@ void ProfDropTpPoints(ProfObsContext& c, int index) {
 
 int ProfDropDataPoint(ProfObsContext& c, int dataIndex) {
     std::vector<ProfPointEntry>& points = c.Run().points;
-    const auto at =
-        std::find_if(points.begin(), points.end(), [&](const ProfPointEntry& p) { return p.dataIndex == dataIndex; });
+    const auto at = std::find_if(points.begin(), points.end(),
+                                 [&](const ProfPointEntry& p) { return p.dataIndex == dataIndex; });
     if (at == points.end())
         return -1;
     const auto position = at - points.begin();

@@ -105,10 +105,13 @@ int ProfLoadWork(ProfObsContext& c, int programNo, const std::u16string& title, 
         c.root = JDbNodeLoc{};
         return 1;
     }
-    detail::ReadBlock(c.root, [&] {
-        int at = -1;
-        return JDbData0top(c.root.part, c.root.node, c.root.slot, &at) == 0 ? at : -1;
-    }(), sizeof c.header, &c.header);
+    detail::ReadBlock(
+        c.root,
+        [&] {
+            int at = -1;
+            return JDbData0top(c.root.part, c.root.node, c.root.slot, &at) == 0 ? at : -1;
+        }(),
+        sizeof c.header, &c.header);
     const std::vector<JDbNodeLoc> children = detail::Children(c.root);
     auto child = [&](size_t i) { return i < children.size() ? children[i] : JDbNodeLoc{}; };
     LoadRun(c, kOutbound, child(0));

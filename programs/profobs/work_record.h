@@ -63,6 +63,7 @@ int ProfPutReturnEntry(ProfObsContext& c, int n, const records::ProfDefStation& 
 // The observation entry of the profile service: `prepare` readies the 120 bytes for the method
 // (1 total station, 0 level) as the service's own preparation does; without one they start zero.
 using ProfServicePrepare = void (*)(int method, void* entry);
-void ProfToServiceRecord(const records::ProfObsRecord& record, void* entry, ProfServicePrepare prepare = nullptr);
+void ProfToServiceRecord(const records::ProfObsRecord& record, void* entry,
+                         ProfServicePrepare prepare = nullptr);
 
 } // namespace olza::profobs

@@ -10,8 +10,8 @@ inline constexpr int kDefaultPitch = 20;
 inline constexpr size_t kPrefixRoom = 5; // the screen enters at most 3
 
 struct Pitches {
-    int station = kDefaultPitch;    // metres, 1..1000
-    int inter = kDefaultPitch;      // metres, 1..station
+    int station = kDefaultPitch; // metres, 1..1000
+    int inter = kDefaultPitch;   // metres, 1..station
     std::u16string prefix = u"No.";
 };
 

@@ -3,8 +3,8 @@
 #include "programs/section-common/settings_resource.h"
 
 #include "platform/core/constants.h"
-#include "platform/user/controls/button.h"
 #include "platform/mfc/message_map_macros.h"
+#include "platform/user/controls/button.h"
 
 namespace olza::section {
 

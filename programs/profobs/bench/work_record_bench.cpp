@@ -107,7 +107,8 @@ void BM_LoadTwoRunsOf50TpsOf200(benchmark::State& state) {
     const int number = b->c.workNo;
     for (auto _ : state) {
         ProfLoadWork(b->c, 302, u"縦断観測", number);
-        if (b->c.runs[0].tps.size() != 51 || b->c.runs[1].tps.size() != 50 || b->c.runs[1].points.size() != 200) {
+        if (b->c.runs[0].tps.size() != 51 || b->c.runs[1].tps.size() != 50 ||
+            b->c.runs[1].points.size() != 200) {
             const std::string got = std::to_string(b->c.runs[0].tps.size()) + "/" +
                                     std::to_string(b->c.runs[1].tps.size()) + "/" +
                                     std::to_string(b->c.runs[1].points.size());

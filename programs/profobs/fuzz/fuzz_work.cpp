@@ -83,8 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t at = 0; at < size && pieces < 400; ++pieces) {
         const uint8_t op = data[at++];
         const int where = op & 3;
-        const size_t natural = where < 2 ? sizeof(ProfObsRecord) : where == 2 ? sizeof(ProfConnPoint)
-                                                                            : sizeof(ProfDefStation);
+        const size_t natural = where < 2    ? sizeof(ProfObsRecord)
+                               : where == 2 ? sizeof(ProfConnPoint)
+                                            : sizeof(ProfDefStation);
         const size_t length = (op & 8) != 0 ? 1 + (op >> 4) * 7 : natural;
         std::vector<uint8_t> block(length, 0);
         std::memcpy(block.data(), data + at, std::min(length, size - at));

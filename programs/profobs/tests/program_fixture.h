@@ -35,8 +35,8 @@ protected:
         wc.lpszClassName = u"ProfObsTestHost";
         RegisterClass(&wc);
         s_endRequested = false;
-        m_host = CreateWindowEx(0, u"ProfObsTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                nullptr);
+        m_host = CreateWindowEx(0, u"ProfObsTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
         m_module = LoadLibrary(u"profobs");
         ASSERT_NE(m_module, nullptr);
         m_init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));

@@ -47,7 +47,13 @@ TEST(ProfRecords, HeaderAndObservationBytes) {
 
     Bytes obs(120);
     obs.u32(0, 1).u8(4, 1).u8(5, 11).text(6, u"No.12+3.500").f64(32, 243.5).f64(40, 1.6);
-    obs.f64(48, 123.4520).f64(56, 91.0305).f64(64, 45.678).f64(72, 0.3).u8(80, 1).text(82, u"杭あり").u32(116, 1);
+    obs.f64(48, 123.4520)
+        .f64(56, 91.0305)
+        .f64(64, 45.678)
+        .f64(72, 0.3)
+        .u8(80, 1)
+        .text(82, u"杭あり")
+        .u32(116, 1);
     EXPECT_EQ(Bytes::Of(TsStation()), obs.b);
 
     // A name of 12 characters keeps its terminating zero; a longer one is cut.

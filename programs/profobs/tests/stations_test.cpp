@@ -26,10 +26,8 @@ TEST(ProfStations, SplitJoinAndName) {
         std::u16string name;
     };
     const Case cases[] = {
-        {243.5, 12, 3.5, u"No.12+3.500"},
-        {240.0, 12, 0.0, u"No.12"},
-        {-5.0, -1, 15.0, u"No.-1+15.000"},
-        {0.0, 0, 0.0, u"No.0"},
+        {243.5, 12, 3.5, u"No.12+3.500"},        {240.0, 12, 0.0, u"No.12"},
+        {-5.0, -1, 15.0, u"No.-1+15.000"},       {0.0, 0, 0.0, u"No.0"},
         {19.99999, 0, 19.99999, u"No.0+20.000"},
     };
     for (const Case& c : cases) {
@@ -66,8 +64,8 @@ TEST(ProfStations, NextGridPoint) {
         double plus;
     };
     const Case cases[] = {
-        {5, 243.5, 12, 5}, {5, 255.0, 13, 0}, {5, 240.0, 12, 5},
-        {15, 241.0, 12, 15}, {15, 256.0, 13, 0}, {20, 240.0, 13, 0}, {5, -5.0, 0, 0},
+        {5, 243.5, 12, 5},  {5, 255.0, 13, 0},  {5, 240.0, 12, 5}, {15, 241.0, 12, 15},
+        {15, 256.0, 13, 0}, {20, 240.0, 13, 0}, {5, -5.0, 0, 0},
     };
     for (const Case& c : cases) {
         const ProfStationPos p = ProfNextStation({20, c.inter, u"No."}, c.added);
@@ -94,9 +92,9 @@ TEST_F(ProfSettingsTest, PitchesOutOfRangeReadAsDefault) {
     };
     // A stored 0 would divide by zero in every station function.
     const Case cases[] = {
-        {u"0", u"0", 20, 20},      {u"1001", u"5", 20, 5},  {u"-3", u"5", 20, 5},  {u"50", u"60", 50, 20},
-        {u"10", u"0", 10, 10},     {u"10", u"30", 10, 10},  {u"abc", u"x", 20, 20}, {u"1000", u"1000", 1000, 1000},
-        {u"1", u"1", 1, 1},
+        {u"0", u"0", 20, 20},   {u"1001", u"5", 20, 5},         {u"-3", u"5", 20, 5},
+        {u"50", u"60", 50, 20}, {u"10", u"0", 10, 10},          {u"10", u"30", 10, 10},
+        {u"abc", u"x", 20, 20}, {u"1000", u"1000", 1000, 1000}, {u"1", u"1", 1, 1},
     };
     for (const Case& c : cases) {
         SetAppJkn(99999, u"StPichi", c.station);

@@ -65,7 +65,8 @@ protected:
         r.pileMode = 0;
         return r;
     }
-    static records::ProfObsRecord Obs(uint8_t type, const std::u16string& name, double distance, bool tpList = false) {
+    static records::ProfObsRecord Obs(uint8_t type, const std::u16string& name, double distance,
+                                      bool tpList = false) {
         records::ProfObsRecord r;
         r.kind = records::kProfKindObs;
         r.type = type;

@@ -7,7 +7,6 @@
 #include "programs/profobs/tests/program_fixture.h"
 
 #include "common/records/prof_records.h"
-#include "programs/profobs/work_record.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/button.h"
@@ -15,6 +14,7 @@
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/focus.h"
 #include "platform/user/queue.h"
+#include "programs/profobs/work_record.h"
 
 #include <vector>
 

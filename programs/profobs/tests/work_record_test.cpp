@@ -124,14 +124,16 @@ TEST_F(WorkRecordTest, RecordsOfATpWithSlotsAndTheirSafetyCopies) {
     EXPECT_EQ(e.state, kTpStored);
     EXPECT_EQ(ProfText(e.name), u"BM1");
     for (int i = 1; i <= 4; ++i)
-        ASSERT_EQ(ProfWriteRecord(c, i, Obs(kProfStation, u"No." + std::u16string(1, u'0' + i), 20.0 * i)), 0);
+        ASSERT_EQ(ProfWriteRecord(c, i, Obs(kProfStation, u"No." + std::u16string(1, u'0' + i), 20.0 * i)),
+                  0);
     // A slot opened before position 3 and written lands before the old third record.
     ProfInsertSlot(c, 3);
     ProfObsRecord r;
     ASSERT_EQ(ProfGetRecord(c, 3, &r), 1);
     EXPECT_EQ(r.kind, static_cast<uint32_t>(kSlotInsert));
     ASSERT_EQ(ProfWriteRecord(c, 3, Obs(kProfChange, u"CP", 50.0)), 0);
-    EXPECT_EQ(StoredNames(), (std::vector<std::u16string>{u"BM1", u"No.1", u"No.2", u"CP", u"No.3", u"No.4"}));
+    EXPECT_EQ(StoredNames(),
+              (std::vector<std::u16string>{u"BM1", u"No.1", u"No.2", u"CP", u"No.3", u"No.4"}));
     ASSERT_EQ(ProfGetRecord(c, 4, &r), 0);
     EXPECT_EQ(ProfText(r.name), u"No.3");
 
@@ -306,8 +308,9 @@ TEST_F(WorkRecordTest, AHundredAndOneTpsLoadAsAHundred) {
 TEST_F(WorkRecordTest, ReturnListTakesStationsAndOffLinePointsOnly) {
     ASSERT_NO_FATAL_FAILURE(NewWithTp());
     const ProfObsRecord outbound[] = {
-        Obs(kProfStation, u"No.0", 0.0),  Obs(kProfChange, u"CP", 5.0),   Obs(kProfOffLine, u"OFF", kProfNoValue),
-        Obs(kProfPole, u"POLE", 3.0),     Obs(kProfStation, u"No.1", 20.0), Obs(kProfArrival, u"BM2", 33.5),
+        Obs(kProfStation, u"No.0", 0.0),         Obs(kProfChange, u"CP", 5.0),
+        Obs(kProfOffLine, u"OFF", kProfNoValue), Obs(kProfPole, u"POLE", 3.0),
+        Obs(kProfStation, u"No.1", 20.0),        Obs(kProfArrival, u"BM2", 33.5),
         Obs(kProfOffLine, u"", kProfNoValue),
     };
     int p = 1;

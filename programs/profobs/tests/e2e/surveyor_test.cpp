@@ -41,9 +41,9 @@ struct Mark {
 // The instrument 1.5 m above a mark at 10 m, the circle reading 0 due north; the targets at the
 // telescope's height so that every zenith angle is 90°.
 constexpr double kStation[3] = {0, 0, 10}, kHeight = 1.5;
-constexpr Mark kBm1{"BM1", -30.0, 0.0, 11.5};  // due south
-constexpr Mark kNo0{"No.0", 0.0, 20.0, 11.5};  // due east
-constexpr Mark kNo1{"No.1", 25.0, 0.0, 11.5};  // due north
+constexpr Mark kBm1{"BM1", -30.0, 0.0, 11.5}; // due south
+constexpr Mark kNo0{"No.0", 0.0, 20.0, 11.5}; // due east
+constexpr Mark kNo1{"No.1", 25.0, 0.0, 11.5}; // due north
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -88,7 +88,8 @@ TEST(ProfileSurveyor, OutboundTpKilledWithinAndLoadedAgain) {
             << " 0\nnoise 0 0 0\n";
         int n = 1;
         for (const Mark& t : {kBm1, kNo0, kNo1})
-            out << "target " << n++ << ' ' << t.name << ' ' << t.x << ' ' << t.y << ' ' << t.z << " prism 0\n";
+            out << "target " << n++ << ' ' << t.name << ' ' << t.x << ' ' << t.y << ' ' << t.z
+                << " prism 0\n";
         out << "aim 1\n";
     }
     std::string script = kStartUp;
@@ -99,8 +100,9 @@ TEST(ProfileSurveyor, OutboundTpKilledWithinAndLoadedAgain) {
               "wait-for-id 1161 30000\ntap-id 1161\ntype 30\n"
               "sim aim 1\nwait-for HA:180-00-00 10000\nshot 02-backsight.png\n";
     script += kRec;
-    script += "wait-for 観測[  1/  0] 30000\ntap-id 1149\ntype 0\ntap-id 1150\ntype 0\ntap-id 1166\ntype No.0\n"
-              "sim aim 2\nwait-for HA: 90-00-00 10000\n";
+    script +=
+        "wait-for 観測[  1/  0] 30000\ntap-id 1149\ntype 0\ntap-id 1150\ntype 0\ntap-id 1166\ntype No.0\n"
+        "sim aim 2\nwait-for HA: 90-00-00 10000\n";
     script += kRec;
     script += "wait-for 観測[  2/  1] 30000\nexpect-text 1166 No.1\nsim aim 3\nwait-for HA:  0-00-00 10000\n";
     script += kRec;
@@ -108,10 +110,10 @@ TEST(ProfileSurveyor, OutboundTpKilledWithinAndLoadedAgain) {
     const auto file = device.outside() / "run1.txt";
     std::ofstream(file) << script;
     const auto log = device.outside() / "run1.log";
-    const pid_t pid = testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
-                                              device.root().string(), "--world", world.string(), "--script",
-                                              file.string(), "--shot", (device.outside() / "last.png").string()},
-                                             log);
+    const pid_t pid = testkit::spawn_program(
+        {testkit::bin_dir() + "/olza", "--headless", "--device-root", device.root().string(), "--world",
+         world.string(), "--script", file.string(), "--shot", (device.outside() / "last.png").string()},
+        log);
     ASSERT_GT(pid, 0);
     const auto shot = device.outside() / "03-in-tp.png";
     const auto give_up = Clock::now() + std::chrono::seconds(180);
