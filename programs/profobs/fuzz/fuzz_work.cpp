@@ -72,10 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = JDbInit() == 0;
     if (!ready)
         return 0;
+    // A fresh work folder each time: deleted part numbers are not offered again.
+    if (JDbReset() != 0)
+        __builtin_trap();
     ProfObsContext c;
     ProfLoadWork(c, kProfProgram, u"縦断観測", 0);
     if (ProfSaveWork(c, u"FUZZ") != 0)
-        return 0;
+        __builtin_trap();
     const int part = c.workNo;
     const JDbNodeLoc targets[4] = {c.runs[0].node, c.runs[1].node, c.resultNode, c.defNode};
     JDbNodeLoc tp[2] = {};
@@ -105,6 +108,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProfObsContext loaded;
     ProfLoadWork(loaded, kProfProgram, u"縦断観測", part);
     ReadEverything(loaded);
-    JDbPart0del(part);
     return 0;
 }
