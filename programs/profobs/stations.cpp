@@ -17,6 +17,20 @@ namespace {
 
 constexpr size_t kNameChars = 12;
 
+// Station numbers of stored distances that no field can show (or no number at all) are held to a
+// range an int takes; the plus then carries no meaning and is 0.
+constexpr double kStationRange = 1e9;
+
+bool Representable(double station) {
+    return station >= -kStationRange && station <= kStationRange;
+}
+
+int ClampedStation(double station) {
+    if (std::isnan(station))
+        return 0;
+    return static_cast<int>(std::clamp(station, -kStationRange, kStationRange));
+}
+
 std::u16string Widen(const std::string& text) {
     return std::u16string(text.begin(), text.end());
 }
@@ -26,6 +40,8 @@ std::u16string Widen(const std::string& text) {
 ProfStationPos ProfSplitStation(const ProfPitches& p, double added) {
     const double pitch = p.station;
     double station = std::floor(added / pitch);
+    if (!Representable(station))
+        return {ClampedStation(station), 0.0};
     double plus = added - station * pitch;
     // Rounding may leave the plus a hair outside 0 <= plus < pitch.
     if (plus >= pitch) {
@@ -44,6 +60,8 @@ double ProfJoinStation(const ProfPitches& p, int station, double plus) {
 ProfStationPos ProfNextStation(const ProfPitches& p, double added) {
     const double pitch = p.station;
     const double d = std::floor(added / pitch);
+    if (!Representable(d))
+        return {ClampedStation(d), 0.0};
     for (int j = 1;; ++j) {
         const double plus = static_cast<double>(j) * p.inter;
         const double at = d * pitch + plus;

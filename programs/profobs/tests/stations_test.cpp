@@ -39,6 +39,14 @@ TEST(ProfStations, SplitJoinAndName) {
     }
     // Cut to 12 characters.
     EXPECT_EQ(ProfStationName(k20, -999, 12.345), u"No.-999+12.3");
+    // A stored distance no station number can hold (a damaged record) stays within an int.
+    for (double wild : {-4.26836e304, 1e300, std::nan("")}) {
+        const ProfStationPos s = ProfSplitStation(k20, wild);
+        const ProfStationPos n = ProfNextStation(k20, wild);
+        EXPECT_EQ(s.plus, 0.0);
+        EXPECT_EQ(n.plus, 0.0);
+        EXPECT_LE(ProfStationName(k20, n.station, n.plus).size(), 12u);
+    }
 }
 
 TEST(ProfStations, Parse) {
