@@ -1,0 +1,64 @@
+// The four entry points the main program calls.
+
+#include "programs/profobs/context.h"
+#include "programs/profobs/profobs_resource.h"
+#include "programs/profobs/program.h"
+#include "programs/profobs/settings.h"
+#include "programs/profobs/work_record.h"
+
+#include "common/shell_messages.h"
+#include "libs/formkit/message_box.h"
+#include "libs/tslink/tslink.h"
+#include "outside/VIGILANC/vigilanc.h"
+#include "platform/mfc/dialog.h"
+#include "platform/mfc/module_state.h"
+#include "platform/user/queue.h"
+
+using namespace olza::profobs;
+
+#define PROFOBS_EXPORT extern "C" __attribute__((visibility("default")))
+
+PROFOBS_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int workRecord) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    ProfObsContext& c = Context();
+    c.host = host;
+    if (const int rc = VigilancyStt(host, programNo, title, workRecord); rc != 0) {
+        WCHAR text[100] = {};
+        VigilancyErrMsg(rc, text);
+        TMessageBox(host, text, u"セーフティーデータエラー", MB_ICONHAND);
+    }
+    TSLINKSetFrontPointAngle(-1, -1);
+    c.onWriteError = ProfShowWriteError;
+    ProfLoadWork(c, programNo, title != nullptr ? title : u"", workRecord);
+    ProfShowScreen(IDD_PROF_MENU);
+    return 0;
+}
+
+PROFOBS_EXPORT int JAppEvent(int code, int datum) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CDialog* screen = Program().screen.get();
+    if (screen != nullptr && screen->GetSafeHwnd() != nullptr)
+        SendMessage(screen->GetSafeHwnd(), WM_INSTEVENT, static_cast<WPARAM>(code),
+                    static_cast<LPARAM>(datum));
+    return 0;
+}
+
+// The line connection comes with the profile service; until then a recalculation has nothing to
+// do and is not cancelled.
+PROFOBS_EXPORT int JAppCalc(HWND, int programNo, const WCHAR* title, int workRecord) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    ProfObsContext& c = Context();
+    c.onWriteError = ProfShowWriteError;
+    ProfLoadWork(c, programNo, title != nullptr ? title : u"", workRecord);
+    return 0;
+}
+
+PROFOBS_EXPORT int JAppExit(void) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    TSLINKSetFrontPointAngle(-1, -1);
+    ProfShowScreen(0);
+    ProfShowScreen(0); // lets the retired screen object go as well
+    ProfWriteTargetHeight(Context().targetHeight);
+    VigilancyEnd();
+    return 0;
+}

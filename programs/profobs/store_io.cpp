@@ -1,0 +1,101 @@
+#include "programs/profobs/store_io.h"
+
+#include "outside/VIGILANC/vigilanc.h"
+
+#include "libs/tslink/tslink.h"
+
+#include <cstring>
+#include <vector>
+
+namespace olza::profobs::detail {
+
+using records::ProfObsRecord;
+using records::ProfSafetyRecord;
+
+ReportsHeld::ReportsHeld() {
+    TSLINKProcessEnable(0);
+}
+
+ReportsHeld::~ReportsHeld() {
+    TSLINKProcessEnable(1);
+}
+
+void ForEachBlock(const JDbNodeLoc& node, int length, const std::function<bool(int, const void*)>& each) {
+    int at = -1;
+    if (node.part == 0 || JDbData0top(node.part, node.node, node.slot, &at) != 0)
+        return;
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    for (int next = at; next != -1; at = next) {
+        if (JDbData0get(node.part, node.node, node.slot, &next, length, bytes.data()) != 0 ||
+            !each(at, bytes.data()))
+            return;
+    }
+}
+
+bool ReadBlock(const JDbNodeLoc& node, int dataIndex, int length, void* out) {
+    int at = dataIndex;
+    return node.part != 0 && JDbData0get(node.part, node.node, node.slot, &at, length, out) == 0;
+}
+
+std::vector<JDbNodeLoc> Children(const JDbNodeLoc& node) {
+    std::vector<JDbNodeLoc> out;
+    JDbNodeLoc child{};
+    if (node.part == 0 || JDbNode0top(node.part, node.node, node.slot, &child) != 0)
+        return out;
+    do
+        out.push_back(child);
+    while (JDbNode0next(&child) == 0);
+    return out;
+}
+
+ProfTpEntry TpEntryOf(const ProfObsRecord& r, const JDbNodeLoc& node) {
+    ProfTpEntry e;
+    e.state = kTpStored;
+    e.method = r.method;
+    e.type = r.type;
+    std::memcpy(e.name, r.name, sizeof e.name);
+    e.name[12] = u'\0';
+    e.distance = r.distance;
+    e.node = node;
+    return e;
+}
+
+ProfPointEntry PointOf(const ProfObsRecord& r, int tp, int dataIndex) {
+    ProfPointEntry p;
+    p.tp = tp;
+    p.method = r.method;
+    p.type = r.type;
+    std::memcpy(p.name, r.name, sizeof p.name);
+    p.name[12] = u'\0';
+    p.added = r.distance;
+    p.dataIndex = dataIndex;
+    return p;
+}
+
+void WriteError(const ProfObsContext& c) {
+    if (c.onWriteError)
+        c.onWriteError();
+}
+
+void SafetyRecord(const ProfObsContext& c, const ProfObsRecord& record) {
+    ProfSafetyRecord s;
+    const bool tp = record.kind == records::kProfKindTp;
+    s.kind = tp ? records::kProfSafetyTp : records::kProfSafetyObs;
+    s.run = c.run == kOutbound ? 1 : 2;
+    std::memcpy(s.body, &record, tp ? records::kProfTpBytes : sizeof record);
+    VigilancyWrite(static_cast<uint16_t>(c.programNo), &s,
+                   tp ? records::kProfSafetyTpSize : records::kProfSafetyObsSize);
+}
+
+void SafetyHeader(const ProfObsContext& c) {
+    ProfSafetyRecord s;
+    s.kind = records::kProfSafetyHeader;
+    s.run = 0;
+    char16_t name[16]{};
+    ProfPutText(name, c.profileName);
+    std::memcpy(s.body, name, sizeof name);
+    std::memcpy(s.body + sizeof name, &c.header, sizeof c.header);
+    VigilancyWrite(static_cast<uint16_t>(c.programNo), &s, records::kProfSafetyHeaderSize);
+}
+
+} // namespace olza::profobs::detail

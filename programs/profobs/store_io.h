@@ -1,0 +1,36 @@
+#pragma once
+// What the data layer's files share: reading a node's blocks, holding the instrument reports,
+// the write-error call and the safety copies.
+
+#include "programs/profobs/context.h"
+
+#include <functional>
+
+namespace olza::profobs::detail {
+
+// Holds the instrument library's handling of reports while the store is read in bulk.
+struct ReportsHeld {
+    ReportsHeld();
+    ~ReportsHeld();
+    ReportsHeld(const ReportsHeld&) = delete;
+    ReportsHeld& operator=(const ReportsHeld&) = delete;
+};
+
+// Calls `each` (data index, bytes read) for every block of the node that has the length, in
+// order, until it returns false; a block of another length ends the walk.
+void ForEachBlock(const JDbNodeLoc& node, int length, const std::function<bool(int, const void*)>& each);
+// One block at a data index; false when it has another length or cannot be read.
+bool ReadBlock(const JDbNodeLoc& node, int dataIndex, int length, void* out);
+// The child nodes of a node, in order.
+std::vector<JDbNodeLoc> Children(const JDbNodeLoc& node);
+
+// The table entries a stored record makes.
+ProfTpEntry TpEntryOf(const records::ProfObsRecord& r, const JDbNodeLoc& node);
+ProfPointEntry PointOf(const records::ProfObsRecord& r, int tp, int dataIndex);
+
+void WriteError(const ProfObsContext& c);
+// Run byte of the safety payload: 1 outbound, 2 return.
+void SafetyRecord(const ProfObsContext& c, const records::ProfObsRecord& record);
+void SafetyHeader(const ProfObsContext& c);
+
+} // namespace olza::profobs::detail

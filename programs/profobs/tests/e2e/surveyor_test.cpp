@@ -1,0 +1,181 @@
+// The profile program as a surveyor runs it, in the real olza process playing a script (headless,
+// the simulated instrument in the process): 縦断観測 from the program menu, a name, 結合 with BM1
+// and BM2, the outbound run's first TP set up with the total station on BM1 by the strip's REC
+// key, then stations No.0 and No.1 by REC. olza is killed (SIGKILL) within the TP; the stored
+// records match the simulator's world to 1" and 1 mm, the safety log holds every one of them with
+// its kind and run, and the work record loads again with its tables rebuilt. The simulator has no
+// level: the level's TPs are tested headless (tp_flow_test).
+
+#include "programs/profobs/work_record.h"
+
+#include "outside/VIGILANC/vigilanc.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/testkit/build_paths.h"
+#include "platform/testkit/device_test.h"
+#include "platform/testkit/spawn_program.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace olza::profobs {
+namespace {
+
+using namespace records;
+using Clock = std::chrono::steady_clock;
+
+struct Mark {
+    const char* name;
+    double x, y, z;
+};
+// The instrument 1.5 m above a mark at 10 m, the circle reading 0 due north; the targets at the
+// telescope's height so that every zenith angle is 90°.
+constexpr double kStation[3] = {0, 0, 10}, kHeight = 1.5;
+constexpr Mark kBm1{"BM1", -30.0, 0.0, 11.5}; // due south
+constexpr Mark kNo0{"No.0", 0.0, 20.0, 11.5}; // due east
+constexpr Mark kNo1{"No.1", 25.0, 0.0, 11.5}; // due north
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+double DmsDegrees(double dms) {
+    const double d = std::floor(dms + 1e-9);
+    const double m = std::floor((dms - d) * 100 + 1e-7);
+    return d + m / 60 + ((dms - d) * 100 - m) * 100 / 3600;
+}
+
+void ExpectSighted(const ProfObsRecord& r, const Mark& t) {
+    SCOPED_TRACE(t.name);
+    constexpr double kRho = 180.0 / std::numbers::pi;
+    const double dx = t.x - kStation[0], dy = t.y - kStation[1], dz = t.z - (kStation[2] + kHeight);
+    const double hd = std::hypot(dx, dy);
+    EXPECT_NEAR(std::remainder(DmsDegrees(r.horizontal) - std::atan2(dy, dx) * kRho, 360.0), 0, 1.0 / 3600);
+    EXPECT_NEAR(DmsDegrees(r.vertical), std::atan2(hd, dz) * kRho, 1.0 / 3600);
+    EXPECT_NEAR(r.slope, std::hypot(hd, dz), 0.001);
+}
+
+// The olza start-up: the level, the distance correction, the program menu.
+const char* kStartUp = "wait-for コンペンセータ：範囲内 60000\n"
+                       "tap-id 1\n"
+                       "wait-for 距離補正設定 60000\n"
+                       "key ESC\n"
+                       "wait-for 縦断観測 30000\n";
+
+// The strip's REC key, tapped by place; the record follows the distance it starts.
+const char* kRec = "tap 386 611\n";
+
+TEST(ProfileSurveyor, OutboundTpKilledWithinAndLoadedAgain) {
+    testkit::TempDevice device({.manual_clock = false});
+    const auto ini = device.root() / "Disk/olzadata/olza.ini";
+    std::filesystem::create_directories(ini.parent_path());
+    std::ofstream(ini) << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=302\r\n";
+    const auto world = device.outside() / "profile.world";
+    {
+        std::ofstream out(world);
+        out << "station " << kStation[0] << ' ' << kStation[1] << ' ' << kStation[2] << ' ' << kHeight
+            << " 0\nnoise 0 0 0\n";
+        int n = 1;
+        for (const Mark& t : {kBm1, kNo0, kNo1})
+            out << "target " << n++ << ' ' << t.name << ' ' << t.x << ' ' << t.y << ' ' << t.z
+                << " prism 0\n";
+        out << "aim 1\n";
+    }
+    std::string script = kStartUp;
+    script += "tap-id 1003\nwait-for-id 1001 30000\ntap-id 1000\ntype R1\ntap-id 1001\n"
+              "wait-for-id 1036 30000\ntap-id 1030\ntype BM1\ntap-id 1031\ntype 10\n"
+              "tap-id 1032\ntype BM2\ntap-id 1033\ntype 11\nshot 01-method.png\ntap-id 2007\n"
+              "wait-for-id 1039 30000\ntap-id 1039\nwait-for-id 1140 30000\ntap-id 1140\n"
+              "wait-for-id 1161 30000\ntap-id 1161\ntype 30\n"
+              "sim aim 1\nwait-for HA:180-00-00 10000\nshot 02-backsight.png\n";
+    script += kRec;
+    script +=
+        "wait-for 観測[  1/  0] 30000\ntap-id 1149\ntype 0\ntap-id 1150\ntype 0\ntap-id 1166\ntype No.0\n"
+        "sim aim 2\nwait-for HA: 90-00-00 10000\n";
+    script += kRec;
+    script += "wait-for 観測[  2/  1] 30000\nexpect-text 1166 No.1\nsim aim 3\nwait-for HA:  0-00-00 10000\n";
+    script += kRec;
+    script += "wait-for 観測[  3/  2] 30000\nshot 03-in-tp.png\nwait-for never-shown 600000\n";
+    const auto file = device.outside() / "run1.txt";
+    std::ofstream(file) << script;
+    const auto log = device.outside() / "run1.log";
+    const pid_t pid = testkit::spawn_program(
+        {testkit::bin_dir() + "/olza", "--headless", "--device-root", device.root().string(), "--world",
+         world.string(), "--script", file.string(), "--shot", (device.outside() / "last.png").string()},
+        log);
+    ASSERT_GT(pid, 0);
+    const auto shot = device.outside() / "03-in-tp.png";
+    const auto give_up = Clock::now() + std::chrono::seconds(180);
+    while (!std::filesystem::exists(shot) && Clock::now() < give_up && ::waitpid(pid, nullptr, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(std::filesystem::exists(shot)) << ReadText(log);
+
+    // The store as olza left it.
+    JKJknInit();
+    ASSERT_EQ(JZaInit(), 0);
+    ASSERT_EQ(JDbInit(), 0);
+    int part = 0;
+    ASSERT_EQ(JDbPart0first(&part, 302), 0);
+    ProfObsContext c;
+    c.onWriteError = [] { ADD_FAILURE() << "write error"; };
+    ASSERT_EQ(ProfLoadWork(c, 302, u"縦断観測", part), 0);
+    EXPECT_EQ(c.profileName, u"R1");
+    EXPECT_EQ(ProfText(c.header.startName), u"BM1");
+    EXPECT_EQ(ProfText(c.header.arrivalName), u"BM2");
+    ASSERT_EQ(c.runs[0].tps.size(), 1u);
+    EXPECT_EQ(c.runs[0].tpIndex, 1);
+    EXPECT_TRUE(c.runs[1].tps.empty());
+    ProfSetTpIndex(c, 0);
+    ProfLoadTpRecords(c);
+    ASSERT_EQ(c.records.size(), 3u);
+    std::vector<ProfObsRecord> stored(3);
+    for (int p = 0; p < 3; ++p)
+        ASSERT_EQ(ProfGetRecord(c, p, &stored[static_cast<size_t>(p)]), 0);
+    EXPECT_EQ(stored[0].kind, kProfKindTp);
+    EXPECT_EQ(stored[0].type, kProfBackBm);
+    EXPECT_DOUBLE_EQ(stored[0].distance, 30.0);
+    ExpectSighted(stored[0], kBm1);
+    EXPECT_EQ(ProfText(stored[1].name), u"No.0");
+    EXPECT_DOUBLE_EQ(stored[1].distance, 0.0);
+    ExpectSighted(stored[1], kNo0);
+    EXPECT_EQ(ProfText(stored[2].name), u"No.1");
+    EXPECT_DOUBLE_EQ(stored[2].distance, 20.0);
+    ExpectSighted(stored[2], kNo1);
+
+    // The safety log: the header, then the TP record and both observations of the outbound run.
+    ASSERT_EQ(VigilancyStt(nullptr, 302, u"縦断観測", part), 0);
+    VigilancyReadInit(2000, 1, 1, 0, 0, 2099, 12, 31, 23, 59, 302);
+    uint8_t buf[300];
+    std::vector<std::vector<uint8_t>> copies;
+    for (int n; (n = VigilancyRead(nullptr, nullptr, nullptr, nullptr, nullptr, buf)) > 0;)
+        copies.emplace_back(buf, buf + n);
+    VigilancyEnd();
+    ASSERT_EQ(copies.size(), 4u);
+    EXPECT_EQ(copies[0].size(), 136u);
+    EXPECT_EQ(copies[1].size(), 80u);
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(copies[i][0], i == 1 ? kProfSafetyTp : kProfSafetyObs) << i;
+        EXPECT_EQ(copies[i][1], 1) << i;
+        const size_t n = i == 1 ? kProfTpBytes : sizeof(ProfObsRecord);
+        EXPECT_EQ(std::vector<uint8_t>(copies[i].begin() + 8, copies[i].end()),
+                  std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&stored[i - 1]),
+                                       reinterpret_cast<const uint8_t*>(&stored[i - 1]) + n))
+            << i;
+    }
+}
+
+} // namespace
+} // namespace olza::profobs

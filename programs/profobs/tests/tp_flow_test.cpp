@@ -1,0 +1,399 @@
+// The run choice (140), TP set-up (141), backsight (142) and observation (132) of the loaded
+// program, headless with screenshots: a total-station TP on the start BM with stations, the
+// proposal of the next one, the TP-list flag, then a level TP on a TP point with the pile
+// readings and a pole chain; every value checked in the store.
+
+#include "programs/profobs/profobs_resource.h"
+#include "programs/profobs/tests/program_fixture.h"
+
+#include "common/records/prof_records.h"
+#include "platform/user/commctrl/listview.h"
+#include "platform/user/commctrl/tab.h"
+#include "platform/user/controls/button.h"
+#include "platform/user/controls/combobox.h"
+#include "platform/user/dialog/dialog.h"
+#include "platform/user/focus.h"
+#include "platform/user/queue.h"
+#include "programs/profobs/work_record.h"
+
+#include <vector>
+
+namespace olza::profobs {
+namespace {
+
+using namespace records;
+using formkit::screen_test::Box;
+
+// The records of TP t of a run (0 outbound, 1 return) as stored.
+std::vector<ProfObsRecord> StoredTp(int run, int t) {
+    std::vector<ProfObsRecord> out;
+    int part = 0;
+    JDbNodeLoc node{};
+    if (JDbPart0first(&part, 302) != 0 || JDbNode0serch(2, &node, 2, part, u"") != 0 ||
+        JDbNode0top(node.part, node.node, node.slot, &node) != 0)
+        return out;
+    for (int i = 0; i < run; ++i)
+        JDbNode0next(&node);
+    if (JDbNode0top(node.part, node.node, node.slot, &node) != 0)
+        return out;
+    for (int i = 0; i < t; ++i)
+        if (JDbNode0next(&node) != 0)
+            return out;
+    int at = -1;
+    if (JDbData0top(node.part, node.node, node.slot, &at) != 0)
+        return out;
+    ProfObsRecord r;
+    while (at != -1 && JDbData0get(node.part, node.node, node.slot, &at, sizeof r, &r) == 0)
+        out.push_back(r);
+    return out;
+}
+
+class TpFlowTest : public ProgramTest {
+protected:
+    // From the menu through 131 (結合, BM1 and BM2, or another method) to the run choice.
+    void ToRunChoice(int method = IDC_PROF_LINK) {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        Enter(IDC_PROF_NAME, u"R1");
+        tap(Id(IDC_PROF_TO_OBSERVE));
+        tap(Id(method));
+        Enter(IDC_PROF_START_NAME, u"BM1");
+        Enter(IDC_PROF_START_HEIGHT, u"10");
+        if (method == IDC_PROF_LINK) {
+            Enter(IDC_PROF_ARRIVAL_NAME, u"BM2");
+            Enter(IDC_PROF_ARRIVAL_HEIGHT, u"11");
+        }
+        tap(Id(IDC_PROF_B2007));
+        ASSERT_NE(Id(IDC_PROF_OUTBOUND), nullptr);
+    }
+    static std::u16string Combo(int id) { return text_of(Id(id)); }
+    static void SelectType(int index) {
+        HWND list = Id(IDC_PROF_TYPE);
+        SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessage(GetParent(list), WM_COMMAND, MAKEWPARAM(IDC_PROF_TYPE, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(list));
+        testkit::pump();
+    }
+    static void SelectTab(int tab) {
+        HWND tabs = Id(IDC_PROF_TAB);
+        SendMessage(tabs, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+        NMHDR n{tabs, static_cast<UINT_PTR>(IDC_PROF_TAB), static_cast<UINT>(TCN_SELCHANGE)};
+        SendMessage(GetParent(tabs), WM_NOTIFY, IDC_PROF_TAB, reinterpret_cast<LPARAM>(&n));
+        testkit::pump();
+    }
+    // A total-station reading typed in.
+    static void Angles(const char16_t* sd) {
+        Enter(IDC_PROF_OBS_HA, u"10.3");
+        Enter(IDC_PROF_OBS_VA, u"90");
+        Enter(IDC_PROF_OBS_SD, sd);
+    }
+};
+
+TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
+    ASSERT_NO_FATAL_FAILURE(ToRunChoice());
+    EXPECT_EQ(Text(IDC_PROF_OUT_COUNT), u"[  0]点");
+    save_screenshot("profobs_140_run");
+    tap(Id(IDC_PROF_OUTBOUND));
+    ASSERT_NE(Id(IDC_PROF_TS_SETUP), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  1/  0]");
+    save_screenshot("profobs_141_tp_method");
+    tap(Id(IDC_PROF_TS_SETUP));
+
+    // The first outbound TP: a BM, the start BM, an empty single distance.
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    EXPECT_EQ(Combo(IDC_PROF_BACK_TYPE), u"ＢＭ");
+    EXPECT_EQ(Text(IDC_PROF_BM_NAME), u"BM1");
+    EXPECT_EQ(Text(IDC_PROF_SINGLE), u"");
+    EXPECT_EQ(Text(IDC_PROF_RUN_LABEL), u"往路観測");
+    EXPECT_EQ(Text(IDC_PROF_B2004), u"");
+    save_screenshot("profobs_142_ts");
+    Box box = TapAnswering(IDC_PROF_B2007);
+    EXPECT_EQ(box.text, u"単距離を入力してください。");
+    EXPECT_EQ(GetFocus(), Id(IDC_PROF_SINGLE));
+    Enter(IDC_PROF_SINGLE, u"30");
+    Enter(IDC_PROF_TARGET, u"1.5");
+    Enter(IDC_PROF_HA, u"0");
+    Enter(IDC_PROF_VA, u"91");
+    box = TapAnswering(IDC_PROF_B2007);
+    EXPECT_EQ(box.text, u"斜距離を入力してください。");
+    Enter(IDC_PROF_SD, u"30.001");
+    tap(Id(IDC_PROF_B2007));
+
+    // 132: a station typed as station and plus, then the proposal of the next grid point.
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  0]");
+    Enter(IDC_PROF_STATION, u"0");
+    Enter(IDC_PROF_PLUS, u"0");
+    Enter(IDC_PROF_POINT_NAME, u"No.0");
+    Angles(u"12.345");
+    save_screenshot("profobs_132_ts_tab0_page1");
+    tap(Id(IDC_PROF_B2007));
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
+    EXPECT_EQ(Text(IDC_PROF_POINT_NAME), u"No.1");
+    EXPECT_EQ(Text(IDC_PROF_STATION), u"1");
+    // The TP-list flag on an empty name is dropped with a notice; the point is stored.
+    SelectType(2);
+    EXPECT_FALSE(IsWindowEnabled(Id(IDC_PROF_STATION)));
+    Enter(IDC_PROF_POINT_NAME, u"");
+    Angles(u"5");
+    tap(Id(IDC_PROF_TP_LIST_FLAG));
+    box = TapAnswering(IDC_PROF_B2007);
+    EXPECT_EQ(box.text, u"点名称が未入力のため、ＴＰリストへの追加を取り消しました。");
+    EXPECT_EQ(box.caption, u"取消確認");
+    // A TP point at 100.0 for the next TP.
+    SelectType(0);
+    tap(Id(IDC_PROF_FORM)); // to the added distance
+    Enter(IDC_PROF_ADDED, u"100");
+    Enter(IDC_PROF_POINT_NAME, u"No.5");
+    Angles(u"20");
+    tap(Id(IDC_PROF_TP_LIST_FLAG));
+    tap(Id(IDC_PROF_B2007));
+    tap(Id(IDC_PROF_B2002));
+    EXPECT_EQ(Text(IDC_PROF_B2006), u"挿入");
+    save_screenshot("profobs_132_ts_tab0_page2");
+    tap(Id(IDC_PROF_B2002));
+
+    std::vector<ProfObsRecord> tp1 = StoredTp(0, 0);
+    ASSERT_EQ(tp1.size(), 4u);
+    EXPECT_EQ(tp1[0].kind, kProfKindTp);
+    EXPECT_EQ(tp1[0].type, kProfBackBm);
+    EXPECT_EQ(std::u16string(tp1[0].name), u"BM1");
+    EXPECT_DOUBLE_EQ(tp1[0].distance, 30.0);
+    EXPECT_DOUBLE_EQ(tp1[0].slope, 30.001);
+    EXPECT_DOUBLE_EQ(tp1[1].distance, 0.0);
+    EXPECT_DOUBLE_EQ(tp1[1].horizontal, 10.3);
+    EXPECT_DOUBLE_EQ(tp1[1].slope, 12.345);
+    EXPECT_FALSE(ProfHasValue(tp1[1].pile)); // a pile length of 0 has no value
+    EXPECT_EQ(tp1[2].type, kProfOffLine);
+    EXPECT_EQ(tp1[2].tpList, 0u);
+    EXPECT_FALSE(ProfHasValue(tp1[2].distance));
+    EXPECT_EQ(tp1[3].tpList, 1u);
+    EXPECT_DOUBLE_EQ(tp1[3].distance, 100.0);
+
+    // 終了 ends the TP: the next one is new, set up with the level, its backsight the TP point.
+    tap(Id(IDC_PROF_B2003));
+    ASSERT_NE(Id(IDC_PROF_LEVEL_SETUP), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  2/  1]");
+    tap(Id(IDC_PROF_LEVEL_SETUP));
+    EXPECT_EQ(Combo(IDC_PROF_BACK_TYPE), u"ＴＰ");
+    EXPECT_EQ(Combo(IDC_PROF_TP_POINT), u"No.5");
+    EXPECT_EQ(Text(IDC_PROF_METHOD_BUTTON), u"レベル設置");
+    EXPECT_FALSE(IsWindowVisible(Id(IDC_PROF_HA)));
+    save_screenshot("profobs_142_level");
+    Enter(IDC_PROF_STAFF, u"1.5");
+    tap(Id(IDC_PROF_B2007));
+
+    // The pole chain from the TP point at 100.0: 105.0000, then 108.0000.
+    ASSERT_NE(Id(IDC_PROF_TOP), nullptr);
+    SelectTab(1);
+    EXPECT_TRUE(IsWindowVisible(Id(IDC_PROF_POLE_DIST)));
+    EXPECT_EQ(GetFocus(), Id(IDC_PROF_POLE_DIST));
+    EXPECT_EQ(Text(IDC_PROF_RUNNING), u"100.0000");
+    Enter(IDC_PROF_POLE_NAME, u"P1");
+    Enter(IDC_PROF_POLE_DIST, u"5");
+    EXPECT_EQ(Text(IDC_PROF_RUNNING), u"105.0000");
+    Enter(IDC_PROF_POLE_HEIGHT, u"0.2");
+    save_screenshot("profobs_132_level_tab1");
+    tap(Id(IDC_PROF_B2007));
+    EXPECT_EQ(Text(IDC_PROF_RUNNING), u"105.0000"); // the next position defaults to a pole again
+    Enter(IDC_PROF_POLE_NAME, u"P2");
+    Enter(IDC_PROF_POLE_DIST, u"3");
+    EXPECT_EQ(Text(IDC_PROF_RUNNING), u"108.0000");
+    Enter(IDC_PROF_POLE_HEIGHT, u"-0.1");
+    tap(Id(IDC_PROF_B2007));
+
+    // Level: top and foot both 1.250 store no pile value; 1.800 at the foot gives 0.550.
+    SelectTab(0);
+    EXPECT_EQ(Text(IDC_PROF_PILE_MODE), u"杭下読値");
+    tap(Id(IDC_PROF_FORM)); // back to station and plus
+    Enter(IDC_PROF_STATION, u"5");
+    Enter(IDC_PROF_PLUS, u"5");
+    Enter(IDC_PROF_POINT_NAME, u"No.5+5");
+    Enter(IDC_PROF_TOP, u"1.25");
+    EXPECT_EQ(Text(IDC_PROF_FOOT), u"1.250");
+    save_screenshot("profobs_132_level_tab0");
+    tap(Id(IDC_PROF_B2007));
+    Enter(IDC_PROF_TOP, u"1.25");
+    Enter(IDC_PROF_FOOT, u"1.8");
+    EXPECT_EQ(Text(IDC_PROF_LV_PILE), u"0.550");
+    tap(Id(IDC_PROF_PILE_MODE));
+    EXPECT_EQ(Text(IDC_PROF_PILE_MODE), u"杭長");
+    EXPECT_TRUE(IsWindowVisible(Id(IDC_PROF_LV_PILE)));
+    Enter(IDC_PROF_LV_PILE, u"");
+    EXPECT_EQ(Text(IDC_PROF_FOOT), u"");
+
+    const std::vector<ProfObsRecord> tp2 = StoredTp(0, 1);
+    ASSERT_EQ(tp2.size(), 4u);
+    EXPECT_EQ(tp2[0].method, kProfLevel);
+    EXPECT_EQ(tp2[0].type, kProfBackTp);
+    EXPECT_DOUBLE_EQ(tp2[0].distance, 100.0);
+    EXPECT_DOUBLE_EQ(tp2[0].reading, 1.5);
+    EXPECT_EQ(tp2[1].type, kProfPole);
+    EXPECT_DOUBLE_EQ(tp2[1].distance, 5.0);
+    EXPECT_DOUBLE_EQ(tp2[1].reading, 0.2);
+    EXPECT_DOUBLE_EQ(tp2[1].pile, 0.0);
+    EXPECT_EQ(tp2[1].pileMode, 1);
+    EXPECT_EQ(tp2[2].type, kProfPole);
+    EXPECT_DOUBLE_EQ(tp2[3].distance, 105.0);
+    EXPECT_EQ(std::u16string(tp2[3].name), u"No.5+5");
+    EXPECT_DOUBLE_EQ(tp2[3].reading, 1.25);
+    EXPECT_EQ(tp2[3].pileMode, 0);
+    EXPECT_FALSE(ProfHasValue(tp2[3].pile));
+
+    // Back through the positions to the backsight, which now offers 挿入 and 削除.
+    for (int i = 0; i < 4; ++i)
+        tap(Id(IDC_PROF_B2006));
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_B2004), u"挿入");
+    EXPECT_EQ(Text(IDC_PROF_B2005), u"削除");
+    tap(Id(IDC_PROF_B2002));
+    EXPECT_EQ(Text(IDC_PROF_OUT_COUNT), u"[  2]点");
+
+    // The TP search (143): without a selection the counter shows the new TP; a BM's distance is
+    // never listed; OK needs a row.
+    namespace st = formkit::screen_test;
+    tap(Id(IDC_PROF_OUTBOUND)); // back on the second TP, where the run was left
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_B2003), u"検索");
+    testkit::on_next_modal([&](HWND d) {
+        HWND list = GetDlgItem(d, IDC_PROF_PICK_LIST);
+        EXPECT_EQ(text_of(d), u"ＴＰ検索");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_PICK_COUNT)), u"  3/  2");
+        ASSERT_EQ(st::row_count(list), 2);
+        const std::u16string row0[4] = {u"BM1", u"", u"TS", u"BM"};
+        const std::u16string row1[4] = {u"No.5", u"100.0000", u"LV", u"TP"};
+        for (int col = 0; col < 4; ++col) {
+            EXPECT_EQ(st::cell(list, 0, col), row0[col]);
+            EXPECT_EQ(st::cell(list, 1, col), row1[col]);
+        }
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_PROF_PICK_NEW)));
+        save_screenshot("profobs_143_tp_search");
+        Box seen;
+        st::answer_box(IDC_TMB_OK, &seen);
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+        EXPECT_EQ(seen.text, u"TP点を選択してください。");
+        EXPECT_EQ(seen.caption, u"選択エラー");
+        st::tap_row(list, 1);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_PICK_COUNT)), u"  2/  2");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+    });
+    tap(Id(IDC_PROF_B2003));
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  2/  2]");
+    EXPECT_EQ(Combo(IDC_PROF_TP_POINT), u"No.5");
+
+    // The TP point list (134) with the current point selected.
+    testkit::on_next_modal([&](HWND d) {
+        HWND list = GetDlgItem(d, IDC_PROF_PICK_LIST);
+        EXPECT_EQ(text_of(d), u"ＴＰリスト");
+        ASSERT_EQ(st::row_count(list), 1);
+        EXPECT_EQ(st::cell(list, 0, 1), u"100.0000");
+        EXPECT_EQ(st::cell(list, 0, 3), u"測点");
+        EXPECT_EQ(SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+        save_screenshot("profobs_134_tp_list");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+    });
+    tap(Id(IDC_PROF_LIST));
+    EXPECT_EQ(Text(IDC_PROF_ADDED), u"100.0000");
+}
+
+TEST_F(TpFlowTest, ReturnRunStartsOnTheArrivalBmWithTheOutboundDistance) {
+    ASSERT_NO_FATAL_FAILURE(ToRunChoice());
+    tap(Id(IDC_PROF_OUTBOUND));
+    tap(Id(IDC_PROF_TS_SETUP));
+    Enter(IDC_PROF_SINGLE, u"30");
+    Enter(IDC_PROF_HA, u"0");
+    Enter(IDC_PROF_VA, u"90");
+    Enter(IDC_PROF_SD, u"30");
+    tap(Id(IDC_PROF_B2007));
+    // The arrival BM: the header's BM2, no pile data, an empty memo; the next position is an
+    // arrival BM again with 終了 in the focus.
+    SelectType(3);
+    EXPECT_TRUE(IsWindowVisible(Id(IDC_PROF_SINGLE)));
+    EXPECT_FALSE(IsWindowVisible(Id(IDC_PROF_PILE)));
+    EXPECT_EQ(Text(IDC_PROF_BM_NAME), u"BM2");
+    Enter(IDC_PROF_SINGLE, u"45.5");
+    Enter(IDC_PROF_TS_MEMO, u"x");
+    Angles(u"45.5");
+    tap(Id(IDC_PROF_B2007));
+    EXPECT_EQ(Combo(IDC_PROF_TYPE), u"到着BM");
+    EXPECT_EQ(GetFocus(), Id(IDC_PROF_B2003));
+    const std::vector<ProfObsRecord> tp1 = StoredTp(0, 0);
+    ASSERT_EQ(tp1.size(), 2u);
+    EXPECT_EQ(tp1[1].type, kProfArrival);
+    EXPECT_EQ(std::u16string(tp1[1].name), u"BM2");
+    EXPECT_DOUBLE_EQ(tp1[1].distance, 45.5);
+    EXPECT_FALSE(ProfHasValue(tp1[1].pile));
+    EXPECT_EQ(tp1[1].memo[0], u'\0');
+
+    tap(Id(IDC_PROF_B2003));
+    tap(Id(IDC_PROF_B2002));
+    ASSERT_NE(Id(IDC_PROF_RETURN), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_OUT_COUNT), u"[  1]点");
+    tap(Id(IDC_PROF_RETURN));
+    tap(Id(IDC_PROF_TS_SETUP));
+    EXPECT_EQ(Text(IDC_PROF_RUN_LABEL), u"復路観測");
+    EXPECT_EQ(Combo(IDC_PROF_BACK_TYPE), u"ＢＭ");
+    EXPECT_EQ(Text(IDC_PROF_BM_NAME), u"BM2");
+    EXPECT_EQ(Text(IDC_PROF_SINGLE), u"45.5000");
+    save_screenshot("profobs_142_return");
+}
+
+TEST_F(TpFlowTest, AHundredTpsOfferNoNewOrInsertedTp) {
+    // A work record with 100 outbound TPs, stored as another run of the program left it.
+    int part = 0;
+    {
+        ProfObsContext c;
+        ProfLoadWork(c, 302, u"縦断観測", 0);
+        ASSERT_EQ(ProfSaveWork(c, u"FULL"), 0);
+        ProfHeaderRecord h = c.header;
+        ProfPutText(h.startName, u"BM1");
+        h.method = kProfLoop;
+        ASSERT_EQ(ProfWriteHeader(c, h), 0);
+        for (int t = 0; t < kProfMaxTps; ++t) {
+            ProfLoadTpRecords(c);
+            ProfObsRecord r;
+            ProfGetRecord(c, 0, &r);
+            r.kind = kProfKindTp;
+            r.type = kProfBackBm;
+            ProfPutText(r.name, u"BM1");
+            r.distance = 10.0;
+            ASSERT_EQ(ProfWriteRecord(c, 0, r), 0);
+            ProfAdvanceTp(c);
+        }
+        part = c.workNo;
+    }
+    ASSERT_NO_FATAL_FAILURE(Start(part));
+    tap(Id(IDC_PROF_TO_OBSERVE));
+    tap(Id(IDC_PROF_B2007));
+    EXPECT_EQ(Text(IDC_PROF_OUT_COUNT), u"[100]点");
+    tap(Id(IDC_PROF_OUTBOUND));
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[100/100]");
+    EXPECT_EQ(Text(IDC_PROF_B2004), u"");
+    EXPECT_EQ(Text(IDC_PROF_B2005), u"削除");
+    bool disabled = false;
+    testkit::on_next_modal([&](HWND d) {
+        disabled = !IsWindowEnabled(GetDlgItem(d, IDC_PROF_PICK_NEW));
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    tap(Id(IDC_PROF_B2003));
+    EXPECT_TRUE(disabled);
+}
+
+TEST_F(TpFlowTest, OpenProfileReturnRunStartsOnATpPoint) {
+    ASSERT_NO_FATAL_FAILURE(ToRunChoice(IDC_PROF_OPEN));
+    tap(Id(IDC_PROF_RETURN));
+    tap(Id(IDC_PROF_TS_SETUP));
+    EXPECT_EQ(Combo(IDC_PROF_BACK_TYPE), u"ＴＰ");
+    EXPECT_FALSE(IsWindowEnabled(Id(IDC_PROF_BACK_TYPE)));
+    EXPECT_TRUE(IsWindowVisible(Id(IDC_PROF_TP_POINT)));
+    EXPECT_FALSE(IsWindowVisible(Id(IDC_PROF_SINGLE)));
+    // Without a name the backsight is refused.
+    EXPECT_EQ(TapAnswering(IDC_PROF_B2007).text, u"後視点名称を入力してください。");
+}
+
+} // namespace
+} // namespace olza::profobs
