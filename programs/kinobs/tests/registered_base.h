@@ -3,6 +3,7 @@
 // holding its record at the root), as the rover's tests need them in the store.
 
 #include "programs/kinobs/program.h"
+#include "programs/kinobs/work_record.h"
 
 #include "common/records/rtk_records.h"
 #include "libs/pointstore/pointstore.h"

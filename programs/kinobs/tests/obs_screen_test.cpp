@@ -1,0 +1,319 @@
+// The observation screen headless with the stand-in link: its two button pages and displays, the
+// checks of a record request, storing an observation (record, coordinate list, next number),
+// the check types with their point list, UNDO, a refused write, the initialisation-check pair
+// and the distance warning.
+
+#include "programs/kinobs/kinobs_resource.h"
+#include "programs/kinobs/obs_rules.h"
+#include "programs/kinobs/obs_screen.h"
+#include "programs/kinobs/tests/screens_fixture.h"
+
+#include "programs/gnss-common/formats.h"
+#include "programs/gnss-common/point_helpers.h"
+
+#include "platform/device/sound.h"
+#include "platform/files/file_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace olza::kinobs {
+namespace {
+
+using testkit::find_control;
+using testkit::tap;
+using testkit::text_of;
+
+class ObsScreenTest : public test::Screens {
+protected:
+    void SetUp() override {
+        Screens::SetUp();
+        SetStrJkn(u"RovAntenaType", u"85");
+        SetStrJkn(u"RovAntenaHigt", u"1565");
+        SetIntJkn(u"NoMov", 1);
+        SetIntJkn(u"ZhyHoho", 1);
+        rx.pos.latitude = rx.lat;
+        rx.pos.longitude = rx.lon;
+        rx.pos.height = rx.h;
+        rx.pos.satellites = 9;
+        rx.pos.first_epoch.wHour = 9;
+        rx.pos.first_epoch.wMinute = 30;
+        rx.pos.first_epoch.wSecond = 15;
+        rx.pos.last_epoch = rx.pos.first_epoch;
+    }
+    // From the menu through the antenna and base-point pages to the observation screen.
+    static void ToObservation(HWND frame) {
+        tap(find_control(frame, IDC_MENU_START));
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_NE(find_control(frame, IDC_OBS_TYPE), nullptr) << "on the observation screen";
+    }
+    // The link reports a base position this far north of the receiver.
+    void LinkBaseNorth(double metres) {
+        double x = 0, y = 0, e = 0, h = 0;
+        gc_GnssToPlane(0, 9, rx.lat, rx.lon, rx.h, &x, &y, &e);
+        gc_PlaneToGnss(0, 9, x + metres, y, rx.h, &rx.baseLat, &rx.baseLon, &h);
+        rx.baseH = rx.h;
+        rx.haveBase = true;
+    }
+    static std::u16string Text(HWND frame, int id) { return text_of(find_control(frame, id)); }
+    static bool Shown(HWND frame, int id) { return IsWindowVisible(find_control(frame, id)) != FALSE; }
+    static ObsScreen* Screen(HWND frame) {
+        return static_cast<ObsScreen*>(CWnd::FromHandle(GetParent(find_control(frame, IDC_OBS_TYPE))));
+    }
+    // The point typed and the record button pressed; the boxes it raised.
+    std::vector<std::u16string> Request(HWND frame, const char16_t* number) {
+        if (number)
+            SetWindowText(find_control(frame, IDC_OBS_NO), number);
+        boxes.clear();
+        Notify(frame, 322);
+        return boxes;
+    }
+    static int Beeps(int number, int flag) {
+        int n = 0;
+        for (const SoundEvent& e : sound_log())
+            n += e.kind == SoundEvent::Kind::NumberedBeep && e.number == number && e.flag == flag;
+        return n;
+    }
+};
+
+TEST_F(ObsScreenTest, PagesAndDisplays) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        EXPECT_EQ(Text(frame, IDC_PAGE_TITLE), u"RTK観測");
+        EXPECT_EQ(Text(frame, IDC_OBS_BASE), u"1：近い基準点");
+        EXPECT_EQ(Text(frame, IDC_OBS_LABEL1), u"Ｘ");
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1_LABEL), u"基準局点間距離");
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST2_LABEL), u"前点からの距離");
+        EXPECT_EQ(Text(frame, IDC_OBS_X), u"") << "nothing before the first position";
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1), u"");
+        const char16_t* const page1[] = {u"P2→", u"終了", u"登録条件", u"一覧", u"確認図", u"測点誘導"};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(Text(frame, IDC_OBS_PAGE + i), page1[i]);
+        ASSERT_EQ(SendMessage(find_control(frame, IDC_OBS_TYPE), CB_GETCOUNT, 0, 0), 4);
+        EXPECT_EQ(ComboText(frame, IDC_OBS_TYPE, 3), u"再測1");
+
+        // A position without a base position from the link: the base distance is 0.
+        Notify(frame, 12);
+        double x = 0, y = 0, e = 0;
+        gc_GnssToPlane(0, 9, rx.lat, rx.lon, rx.h, &x, &y, &e);
+        EXPECT_EQ(Text(frame, IDC_OBS_X), gnsscommon::FormatFixed(x, 3));
+        EXPECT_EQ(Text(frame, IDC_OBS_HEIGHT), gnsscommon::FormatFixed(e, 3));
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1), u"0.000");
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST2), u"0.000");
+        LinkBaseNorth(120);
+        Notify(frame, 12);
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1).substr(0, 5), u"120.0");
+        testkit::save_screenshot("kinobs_obs_page1");
+
+        // Latitude and longitude.
+        tap(find_control(frame, IDC_OBS_DISPLAY));
+        EXPECT_EQ(Text(frame, IDC_OBS_LABEL1), u"緯度");
+        EXPECT_TRUE(Shown(frame, IDC_OBS_LAT));
+        EXPECT_FALSE(Shown(frame, IDC_OBS_X));
+        tap(find_control(frame, IDC_OBS_DISPLAY));
+
+        tap(find_control(frame, IDC_OBS_PAGE));
+        const char16_t* const page2[] = {u"P1→", u"再初期化", u"", u"", u"", u"測線設定"};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(Text(frame, IDC_OBS_PAGE + i), page2[i]) << i;
+        testkit::save_screenshot("kinobs_obs_page2");
+        // Re-initialise: the receiver restarts with the question.
+        tap(find_control(frame, IDC_OBS_B1));
+        EXPECT_EQ(rx.restarts, std::vector<int>{1});
+        // "移動" is empty on RTK: nothing happens; back to page 1 and end.
+        tap(find_control(frame, IDC_OBS_B4));
+        EXPECT_NE(find_control(frame, IDC_OBS_TYPE), nullptr);
+        tap(find_control(frame, IDC_OBS_PAGE));
+        EXPECT_EQ(Screen(frame)->ButtonPage(), 1);
+        tap(find_control(frame, IDC_OBS_B1));
+        EXPECT_NE(find_control(frame, IDC_MENU_START), nullptr) << "back at the menu";
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(ObsScreenTest, RecordingChecksTypesUndoAndARefusedWrite) {
+    AddRtkBase(1, 120.0, 0.0);
+    ASSERT_GE(JZaAppendNoName(1002, u"杭"), 0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        // The refusals before anything starts.
+        EXPECT_EQ(Request(frame, u"1"), std::vector<std::u16string>{u"入力エラー|基準局と同一Noです。"});
+        EXPECT_EQ(Request(frame, u""),
+                  std::vector<std::u16string>{u"入力エラー|観測点Noを入力してください。"});
+        EXPECT_EQ(rx.recOn, 0);
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{});
+        EXPECT_EQ(rx.recOn, 1);
+        sound_log_clear();
+        Notify(frame, 321);
+        ASSERT_EQ(Work().ObservationCount(), 1);
+        records::RtkObsRec stored;
+        ASSERT_EQ(Work().GetObservation(0, &stored), 0);
+        EXPECT_EQ(stored.point, 1001);
+        EXPECT_EQ(stored.kind, 0);
+        EXPECT_EQ(stored.start, 93015);
+        EXPECT_EQ(stored.antennaHeight, 1.565);
+        EXPECT_EQ(stored.inPointList, 1);
+        EXPECT_EQ(Beeps(0, 1), 1);
+        // The coordinate list holds the point rounded to the millimetre; the next number moves on
+        // and shows its listed name.
+        const PlanePoint p = StoredPlanePoint({0, 9}, false, rx.lat, rx.lon, rx.h, 1);
+        std::u16string name;
+        double x = 0, y = 0;
+        ASSERT_EQ(gnsscommon::GetPointXY(1001, &name, &x, &y), 0);
+        EXPECT_DOUBLE_EQ(x, p.x);
+        EXPECT_DOUBLE_EQ(y, p.y);
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002");
+        EXPECT_EQ(Text(frame, IDC_OBS_NAME), u"杭");
+        EXPECT_TRUE(Screen(frame)->UndoEnabled());
+        // A point observed already is refused.
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{u"入力エラー|観測済みです。"});
+
+        // A refused write: the message, nothing stored, the number kept; then it goes in.
+        EXPECT_EQ(Request(frame, u"1002"), std::vector<std::u16string>{});
+        boxes.clear();
+        file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+        Notify(frame, 321);
+        file_ops::reset();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0],
+                  u"エラー|観測データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。");
+        EXPECT_EQ(Work().ObservationCount(), 1);
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002");
+        Notify(frame, 321);
+        EXPECT_EQ(Work().ObservationCount(), 2);
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1003");
+
+        // 検測: the point list, and 座標登録 hidden.
+        Select(frame, IDC_OBS_TYPE, 1);
+        EXPECT_FALSE(Shown(frame, IDC_OBS_NO));
+        EXPECT_TRUE(Shown(frame, IDC_OBS_POINTS));
+        EXPECT_FALSE(Shown(frame, IDC_OBS_SAVE_POINTS));
+        EXPECT_FALSE(Screen(frame)->UndoEnabled());
+        ASSERT_EQ(SendMessage(find_control(frame, IDC_OBS_POINTS), CB_GETCOUNT, 0, 0), 2);
+        EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 0), u"　  1001 : ");
+        EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 1), u"　  1002 : 杭");
+        testkit::save_screenshot("kinobs_obs_point_list");
+        EXPECT_EQ(Request(frame, nullptr), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        ASSERT_EQ(Work().ObservationCount(), 3);
+        ASSERT_EQ(Work().GetObservation(2, &stored), 0);
+        EXPECT_EQ(stored.kind, 1);
+        EXPECT_EQ(stored.point, 1001);
+        EXPECT_EQ(stored.inPointList, 0);
+        EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 0), u"○  1001 : ");
+        EXPECT_EQ(text_of(find_control(frame, IDC_OBS_POINTS)), u"　  1002 : 杭") << "the next selected";
+        testkit::save_screenshot("kinobs_obs_point_list_done");
+        // A done item is refused; a 321 for it stores nothing.
+        Select(frame, IDC_OBS_POINTS, 0);
+        EXPECT_EQ(Request(frame, nullptr), std::vector<std::u16string>{u"エラー|観測済みです。"});
+        const int offs = rx.recOff;
+        Notify(frame, 321);
+        EXPECT_EQ(Work().ObservationCount(), 3);
+        EXPECT_EQ(rx.recOff, offs + 1);
+
+        // UNDO of the check takes its mark away; the first point stays in the coordinate list.
+        answers = {IDYES};
+        tap(find_control(frame, IDC_OBS_UNDO));
+        EXPECT_EQ(Work().ObservationCount(), 2);
+        EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 0), u"　  1001 : ");
+        EXPECT_FALSE(Screen(frame)->UndoEnabled());
+        EXPECT_EQ(gnsscommon::PointHasXY(1001), 1);
+
+        // Back to 観測: the edits again.
+        Select(frame, IDC_OBS_TYPE, 0);
+        EXPECT_TRUE(Shown(frame, IDC_OBS_NO));
+        EXPECT_TRUE(Shown(frame, IDC_OBS_SAVE_POINTS));
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(ObsScreenTest, LeavingObservationNeedsAStoredPoint) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        boxes.clear();
+        Select(frame, IDC_OBS_TYPE, 2);
+        EXPECT_EQ(boxes, std::vector<std::u16string>{u"エラー|登録点がありません。"});
+        EXPECT_EQ(SendMessage(find_control(frame, IDC_OBS_TYPE), CB_GETCURSEL, 0, 0), 0);
+        EXPECT_TRUE(Shown(frame, IDC_OBS_NO));
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(ObsScreenTest, InitialisationCheckPairAndDistanceWarning) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        Settings().check.initCheck = 1;
+        Settings().check.distWarn = 1;
+        Settings().check.distLimit = 500;
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        EXPECT_TRUE(Shown(frame, IDC_OBS_CHECK_STEP));
+        EXPECT_EQ(Text(frame, IDC_OBS_CHECK_STEP), u"1/2");
+
+        // The base 600 m away: the warning on the first position and then on every fifth.
+        LinkBaseNorth(600);
+        sound_log_clear();
+        std::vector<int> warned;
+        for (int i = 1; i <= 11; ++i) {
+            const int before = Beeps(7, 1);
+            Notify(frame, 12);
+            if (Beeps(7, 1) > before)
+                warned.push_back(i);
+        }
+        EXPECT_EQ(warned, (std::vector<int>{1, 6, 11}));
+        rx.haveBase = false;
+
+        // The first of the pair: armed by a fix, only stored and beeped, the receiver restarts.
+        Notify(frame, 301);
+        EXPECT_TRUE(IsWindowEnabled(find_control(frame, IDC_OBS_CHECK_STOP)));
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{});
+        testkit::on_next_modal([](HWND dialog) {
+            EXPECT_EQ(text_of(dialog), u"初期化チェック(１回目)");
+            SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+        sound_log_clear();
+        Notify(frame, 321);
+        ASSERT_EQ(Work().ObservationCount(), 1);
+        records::RtkObsRec stored;
+        ASSERT_EQ(Work().GetObservation(0, &stored), 0);
+        EXPECT_EQ(stored.checkStage, 1);
+        EXPECT_EQ(Beeps(0, 1), 1);
+        EXPECT_EQ(rx.restarts, std::vector<int>{0});
+        EXPECT_EQ(gnsscommon::PointHasXY(1001), 0) << "no coordinate-list point for the first";
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1001") << "no next number";
+        EXPECT_FALSE(Screen(frame)->UndoEnabled());
+        EXPECT_EQ(Text(frame, IDC_OBS_CHECK_STEP), u"2/2");
+
+        // Cancel on the second stores nothing; OK stores it fully and hides the check.
+        Notify(frame, 301);
+        Request(frame, nullptr);
+        testkit::on_next_modal([](HWND dialog) {
+            EXPECT_EQ(text_of(dialog), u"初期化１回目との較差");
+            SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        Notify(frame, 321);
+        EXPECT_EQ(Work().ObservationCount(), 1);
+        testkit::on_next_modal([](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDOK, 0); });
+        Notify(frame, 321);
+        ASSERT_EQ(Work().ObservationCount(), 2);
+        ASSERT_EQ(Work().GetObservation(1, &stored), 0);
+        EXPECT_EQ(stored.checkStage, 2);
+        EXPECT_EQ(stored.secondOfPair, 1);
+        EXPECT_EQ(stored.count, 2) << "the fixes since the screen opened";
+        EXPECT_EQ(gnsscommon::PointHasXY(1001), 1);
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002");
+        EXPECT_FALSE(Screen(frame)->UndoEnabled()) << "no UNDO after a pair";
+        EXPECT_FALSE(Shown(frame, IDC_OBS_CHECK_STOP));
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+} // namespace
+} // namespace olza::kinobs
