@@ -47,6 +47,28 @@ int32_t NumberOfItem(const std::u16string& item) {
     return std::atoi(std::string(rest.begin(), rest.end()).c_str());
 }
 
+int32_t NumberAfter(const std::u16string& text, size_t from) {
+    if (from >= text.size())
+        return 0;
+    const std::u16string rest = text.substr(from);
+    return std::atoi(std::string(rest.begin(), rest.end()).c_str());
+}
+
+// The start and end numbers of a baseline item: after its one-character mark and after "→".
+int32_t StartOfBaselineItem(const std::u16string& item) {
+    return NumberAfter(item, 1);
+}
+
+int32_t EndOfBaselineItem(const std::u16string& item) {
+    const size_t arrow = item.find(u'→');
+    return arrow == std::u16string::npos ? 0 : NumberAfter(item, arrow + 1);
+}
+
+// The mark of a list item changed, the rest kept.
+std::u16string Marked(const std::u16string& item, bool done) {
+    return (done ? kDone : kOpen) + item.substr(item.empty() ? 0 : 1);
+}
+
 std::u16string ItemText(bool done, int32_t number, const std::u16string& name) {
     return (done ? kDone : kOpen) + format(u" %5d : ", static_cast<int>(number)) + name;
 }
@@ -97,16 +119,58 @@ void ObsScreen::AcceptRecordRequest() {
         EndScreen();
         return;
     }
-    if (type == 0 && w.PointObserved(m_no.GetPno())) {
+    if (Quasi()) {
+        if (!AcceptBaseline(type, m_no.GetPno()))
+            return;
+    } else if (type == 0 && w.PointObserved(m_no.GetPno())) {
         Box(u"観測済みです。", u"入力エラー", MB_ICONHAND);
         m_no.SetFocusPnonm();
         return;
-    }
-    if (type != 0 && SelectedItemDone()) {
+    } else if (type != 0 && SelectedItemDone()) {
         Box(u"観測済みです。", u"エラー", MB_ICONHAND);
         return;
     }
     Link().recOn();
+}
+
+// The baseline checks of a request in quasi-simultaneous mode; false when refused.
+bool ObsScreen::AcceptBaseline(int type, int32_t number) {
+    const Baselines& lines = Work().Lines();
+    if (type == 0) {
+        if (!m_endPointNext)
+            return true;
+        switch (lines.Check(0, 0, lines.PendingPoint(), number)) {
+        case 1:
+            Box(u"始点から観測を行ってください。", u"エラー", MB_ICONHAND);
+            return false;
+        case 2:
+            Box(u"始点と同一点Noです。", u"入力エラー", MB_ICONHAND);
+            return false;
+        case 4:
+            Box(u"観測済み基線です。", u"入力エラー", MB_ICONHAND);
+            return false;
+        default:
+            return true;
+        }
+    }
+    if (SelectedItemDone()) {
+        Box(u"観測済み基線です。", u"エラー", MB_ICONHAND);
+        return false;
+    }
+    if (!m_endPointNext)
+        return true;
+    const std::u16string item = ListItem(m_points, m_points.GetCurSel());
+    const ObservationType t = TypeOfIndex(type);
+    const int result = lines.Check(t.kind, t.remeasure, StartOfBaselineItem(item), EndOfBaselineItem(item));
+    if (result == 3) {
+        Box(u"基線の始終点が合いません。\n始点から観測を行ってください。", u"エラー", MB_ICONHAND);
+        return false;
+    }
+    if (result != 0) {
+        Box(u"始点から観測を行ってください。", u"エラー", MB_ICONHAND);
+        return false;
+    }
+    return true;
 }
 
 // The initialisation check of a stored pair; false when the measurement is dropped.
@@ -145,6 +209,10 @@ void ObsScreen::StoreObservation() {
     if (type == 0) {
         number = m_no.GetPno();
         name = m_name.GetPnm().GetString();
+    } else if (Quasi()) {
+        const std::u16string item = ListItem(m_points, m_points.GetCurSel());
+        number = m_endPointNext ? EndOfBaselineItem(item) : StartOfBaselineItem(item);
+        gnsscommon::GetPointName(number, &name);
     } else {
         number = SelectedListNumber();
         gnsscommon::GetPointName(number, &name);
@@ -162,6 +230,7 @@ void ObsScreen::StoreObservation() {
     in.checkStage = checking ? (m_checkSecond ? 2 : 1) : 0;
     const bool saveVisible = GetDlgItem(IDC_OBS_SAVE_POINTS)->IsWindowVisible() != FALSE;
     in.inPointList = saveVisible && IsDlgButtonChecked(IDC_OBS_SAVE_POINTS) == BST_CHECKED;
+    in.baselineStart = Quasi() && !m_endPointNext;
     in.fixCount = m_fixCount;
     const auto geo = Settings().Geo();
     const bool geoid = Settings().geoid == 1;
@@ -219,6 +288,8 @@ void ObsScreen::StoreObservation() {
 
 void ObsScreen::AfterStored(const records::RtkObsRec& rec, const std::u16string& name) {
     RoverWork& w = Work();
+    if (Quasi())
+        w.Lines().Pair(rec);
     const PlanePoint p = StoredPlanePoint(Settings().Geo(), Settings().geoid == 1, rec.latitude,
                                           rec.longitude, rec.height, GetIntJkn(u"ZhyHoho"));
     if (GetDlgItem(IDC_OBS_SAVE_POINTS)->IsWindowVisible()) {
@@ -235,14 +306,21 @@ void ObsScreen::AfterStored(const records::RtkObsRec& rec, const std::u16string&
     m_prevLat = rec.latitude;
     m_prevLon = rec.longitude;
     m_prevHeight = rec.height;
-    if (rec.kind == 0) {
-        PutNextPoint(0, rec.point, name);
-        LoadNextPoint();
-    } else {
-        const int row = m_points.GetCurSel();
+    const int row = m_points.GetCurSel();
+    auto markSelected = [&](const std::u16string& item) {
         m_points.DeleteString(row);
-        m_points.InsertString(row, ItemText(true, rec.point, name).c_str());
+        m_points.InsertString(row, item.c_str());
         m_points.SetCurSel(row + 1 < m_points.GetCount() ? row + 1 : row);
+    };
+    if (!m_endPointNext) {
+        if (rec.kind == 0) {
+            PutNextPoint(0, rec.point, name);
+            LoadNextPoint();
+        } else if (!Quasi()) {
+            markSelected(ItemText(true, rec.point, name));
+        }
+    } else if (rec.kind != 0) {
+        markSelected(Marked(ListItem(m_points, row), true));
     }
     if (m_attribute.GetVal() != kNoValue) {
         m_history.Add(format(u"%4d", m_attribute.GetVal()));
@@ -256,6 +334,8 @@ void ObsScreen::AfterStored(const records::RtkObsRec& rec, const std::u16string&
         EndScreen();
         return;
     }
+    if (Quasi())
+        SetEndPointNext(!m_endPointNext);
     EnableUndo(rec.checkStage == 0);
     m_recordBusy = false;
 }
@@ -266,7 +346,12 @@ void ObsScreen::OnTypeChanged() {
         return;
     Link().recOff();
     RoverWork& w = Work();
-    if (m_currentType == 0) {
+    if (Quasi() && m_currentType == 0 && w.Lines().OutboundCount() == 0) {
+        Box(u"登録基線がありません。", u"エラー", MB_ICONHAND);
+        m_types.SetCurSel(0);
+        return;
+    }
+    if (!Quasi() && m_currentType == 0) {
         bool any = false;
         for (int i = 0; i < w.ObservationCount() && !any; ++i)
             any = w.IndexEntry(i).checkStage != 1;
@@ -277,7 +362,8 @@ void ObsScreen::OnTypeChanged() {
             return;
         }
     }
-    GetDlgItem(IDC_OBS_SAVE_POINTS)->ShowWindow(k == 1 || k == 2 ? SW_HIDE : SW_SHOW);
+    if (!Quasi())
+        GetDlgItem(IDC_OBS_SAVE_POINTS)->ShowWindow(k == 1 || k == 2 ? SW_HIDE : SW_SHOW);
     EnableUndo(false);
     if (Settings().check.initMsg && Box(u"観測ﾀｲﾌﾟの変更が行なわれました。\n\n再初期化を行いますか？",
                                         u"確認", MB_YESNO | MB_ICONQUESTION) == IDYES) {
@@ -286,9 +372,63 @@ void ObsScreen::OnTypeChanged() {
             ResetInitCheck();
     }
     m_currentType = k;
-    if (k >= 1)
+    if (Quasi()) {
+        SetEndPointNext(false);
+        if (k >= 1)
+            BuildBaselineList();
+    } else if (k >= 1) {
         BuildPointList(0);
+    }
     ShowPointEntry(k == 0);
+}
+
+void ObsScreen::BuildBaselineList() {
+    const Baselines& lines = Work().Lines();
+    const ObservationType t = TypeOfIndex(m_currentType);
+    m_points.ResetContent();
+    const int n = lines.OutboundCount();
+    auto nameOf = [](int32_t number) {
+        std::u16string name;
+        gnsscommon::GetPointName(number, &name);
+        return name.empty() ? std::u16string(u" ") : name;
+    };
+    for (int j = 0; j < n; ++j) {
+        // The return run goes from the last baseline back, each from its end to its start.
+        const int i = t.kind == 1 ? n - 1 - j : j;
+        Baseline b;
+        bool found = false;
+        if (lines.Get(t.kind, t.remeasure, i, &b, &found) != 0)
+            continue;
+        const std::u16string item = (found ? kDone : kOpen) +
+                                    format(u"%5d:", static_cast<int>(b.start.point)) + nameOf(b.start.point) +
+                                    u"→" + format(u"%5d:", static_cast<int>(b.end.point)) +
+                                    nameOf(b.end.point);
+        m_points.AddString(item.c_str());
+    }
+    m_points.SetCurSel(0);
+}
+
+void ObsScreen::UndoBaseline(const records::RtkObsRec& rec, const std::u16string& name) {
+    Baselines& lines = Work().Lines();
+    const bool start = rec.baselineStart == 1;
+    SetEndPointNext(!start);
+    lines.Undo(rec.kind, rec.remeasure, start);
+    if (rec.kind == 0) {
+        m_no.SetPnonm(rec.point, name.c_str());
+        m_no.SetFocusPnonm();
+        return;
+    }
+    if (start)
+        return;
+    for (int row = 0; row < m_points.GetCount(); ++row) {
+        const std::u16string item = ListItem(m_points, row);
+        if (StartOfBaselineItem(item) == lines.PendingPoint() && EndOfBaselineItem(item) == rec.point) {
+            m_points.DeleteString(row);
+            m_points.InsertString(row, Marked(item, false).c_str());
+            m_points.SetCurSel(row);
+            break;
+        }
+    }
 }
 
 void ObsScreen::BuildPointList(int select) {
@@ -332,7 +472,9 @@ void ObsScreen::Undo() {
         return;
     std::u16string name;
     gnsscommon::GetPointName(rec.point, &name);
-    if (rec.kind == 0) {
+    if (Quasi()) {
+        UndoBaseline(rec, name);
+    } else if (rec.kind == 0) {
         m_no.SetPnonm(rec.point, name.c_str());
         m_no.SetFocusPnonm();
     } else {
@@ -354,10 +496,14 @@ void ObsScreen::SearchPoint() {
     if (Link().getPos3(&lat, &lon, &h) != 0)
         return;
     Link().recOff();
+    const int type = m_types.GetCurSel();
+    if (Quasi() && type != 0 && m_endPointNext) {
+        Box(u"終点観測前には検索は行えません。", u"エラー", MB_ICONHAND);
+        return;
+    }
     if (Box(u"現在の測位値より点を検索します。\n\nよろしいですか？", u"確認", MB_YESNO | MB_ICONQUESTION) !=
         IDYES)
         return;
-    const int type = m_types.GetCurSel();
     int32_t found = 0;
     bool shown = false;
     if (Work().Nearest(lat, lon, h, type == 0, &found) == 0) {
@@ -368,7 +514,8 @@ void ObsScreen::SearchPoint() {
             shown = true;
         } else {
             for (int row = 0; row < m_points.GetCount(); ++row)
-                if (NumberOfItem(ListItem(m_points, row)) == found) {
+                if ((Quasi() ? StartOfBaselineItem(ListItem(m_points, row))
+                             : NumberOfItem(ListItem(m_points, row))) == found) {
                     m_points.SetCurSel(row);
                     shown = true;
                     break;

@@ -49,6 +49,7 @@ ON_BN_CLICKED(IDC_OBS_ATTR_DROP, OnAttributeDrop)
 ON_CBN_SELCHANGE(IDC_OBS_ATTR_HISTORY, OnAttributeChosen)
 ON_EN_KILLFOCUS(IDC_OBS_ATTR, OnAttributeLeft)
 ON_CBN_SELCHANGE(IDC_OBS_TYPE, OnTypeChanged)
+ON_BN_CLICKED(IDC_OBS_START_END, OnStartEnd)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -89,6 +90,12 @@ BOOL ObsScreen::OnInitDialog() {
     m_points.SubclassDlgItem(IDC_OBS_POINTS, this);
     m_history.SubclassDlgItem(IDC_OBS_ATTR_HISTORY, this);
     m_history.Load(u"ZokuseiHist");
+    if (Quasi()) {
+        GetDlgItem(IDC_OBS_START_END)->ShowWindow(SW_SHOW);
+        for (int id : {IDC_OBS_ATTR_BUTTON, IDC_OBS_ATTR_HISTORY, IDC_OBS_ATTR, IDC_OBS_ATTR_DROP})
+            GetDlgItem(id)->ShowWindow(SW_HIDE);
+    }
+    SetEndPointNext(false);
     LoadNextPoint();
     FillTypeList();
     m_lastDate = gnsscommon::TodayYmd();
@@ -119,13 +126,34 @@ void ObsScreen::LoadNextPoint() {
     m_no.SetPnonm(number < 1 ? kNoValue : number, name.c_str());
 }
 
+bool ObsScreen::Quasi() const {
+    return Program().vrs && Work().job.indirect != 0;
+}
+
+void ObsScreen::SetEndPointNext(bool end) {
+    m_endPointNext = end;
+    SetDlgItemText(IDC_OBS_START_END, end ? u"終点観測" : u"始点観測");
+}
+
+void ObsScreen::OnStartEnd() {
+    SetEndPointNext(!m_endPointNext);
+}
+
+std::u16string ObsScreen::TypeText(int index) const {
+    const char16_t* const point[] = {u"観測", u"検測", u"点検"};
+    const char16_t* const quasi[] = {u"往路(→)", u"(←)復路", u"復路(→)"};
+    if (index < 3)
+        return (Quasi() ? quasi : point)[index];
+    return format(Quasi() ? u"再測%d(→)" : u"再測%d", index - 2);
+}
+
 void ObsScreen::FillTypeList() {
     m_types.ResetContent();
-    for (const char16_t* t : {u"観測", u"検測", u"点検", u"再測1"})
-        m_types.AddString(t);
+    for (int i = 0; i < 4; ++i)
+        m_types.AddString(TypeText(i).c_str());
     // The further remeasurements as far as the base station's observations went.
     for (int n = 2; n <= 5 && Work().MaxRemeasure() >= n - 1; ++n)
-        m_types.AddString(format(u"再測%d", n).c_str());
+        m_types.AddString(TypeText(n + 2).c_str());
     m_types.SetCurSel(0);
     m_currentType = 0;
     m_points.ResetContent();

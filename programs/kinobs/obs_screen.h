@@ -32,6 +32,7 @@ public:
     // Read by tests.
     int ButtonPage() const { return m_page; }
     int FixCount() const { return m_fixCount; }
+    bool EndPointNext() const { return m_endPointNext; }
     bool UndoEnabled() const;
 
 protected:
@@ -48,6 +49,7 @@ protected:
     void OnAttributeChosen();
     void OnAttributeLeft();
     void OnTypeChanged();
+    void OnStartEnd();
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
@@ -71,6 +73,13 @@ private:
     bool ConfirmCheckPair(const records::RtkObsRec& rec);
     void AfterStored(const records::RtkObsRec& rec, const std::u16string& name);
     void BuildPointList(int select);
+    void BuildBaselineList();
+    // Quasi-simultaneous observation of baselines (VRS only).
+    bool Quasi() const;
+    void SetEndPointNext(bool end);
+    bool AcceptBaseline(int type, int32_t number);
+    void UndoBaseline(const records::RtkObsRec& rec, const std::u16string& name);
+    std::u16string TypeText(int index) const;
     void Undo();
     void SearchPoint();
     int SelectedListNumber() const;
@@ -89,6 +98,7 @@ private:
     bool m_recordBusy = false;
     int32_t m_lastDate = 0;
     int m_currentType = 0;
+    bool m_endPointNext = false;
     OverDistanceWarning m_overDistance;
     bool m_baseShown = false;
 

@@ -315,5 +315,70 @@ TEST_F(ObsScreenTest, InitialisationCheckPairAndDistanceWarning) {
     });
 }
 
+TEST_F(ObsScreenTest, QuasiSimultaneousBaselines) {
+    AddRtkBase(1, 120.0, 0.0, 999.0, kVrsBaseProgram);
+    ASSERT_GE(JZaAppendNoName(1002, u"杭"), 0);
+    Run(kProgramVrs, [&](HWND frame) {
+        Select(frame, IDC_MENU_METHOD, 1);
+        Select(frame, IDC_MENU_BASE, 1);
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        EXPECT_TRUE(Shown(frame, IDC_OBS_START_END));
+        EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"始点観測");
+        EXPECT_FALSE(Shown(frame, IDC_OBS_ATTR));
+        EXPECT_EQ(ComboText(frame, IDC_OBS_TYPE, 0), u"往路(→)");
+        EXPECT_EQ(ComboText(frame, IDC_OBS_TYPE, 3), u"再測1(→)");
+        // No baseline yet: the return run is refused.
+        boxes.clear();
+        Select(frame, IDC_OBS_TYPE, 1);
+        EXPECT_EQ(boxes, std::vector<std::u16string>{u"エラー|登録基線がありません。"});
+
+        // The outbound baseline 1001 → 1002: the start moves the number on, the end does not.
+        Notify(frame, 12);
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        records::RtkObsRec stored;
+        ASSERT_EQ(Work().GetObservation(0, &stored), 0);
+        EXPECT_EQ(stored.baselineStart, 1);
+        EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"終点観測");
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002");
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{u"入力エラー|始点と同一点Noです。"});
+        EXPECT_EQ(Request(frame, u"1002"), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        ASSERT_EQ(Work().GetObservation(1, &stored), 0);
+        EXPECT_EQ(stored.baselineStart, 0);
+        EXPECT_EQ(stored.point, 1002);
+        EXPECT_EQ(Work().Lines().OutboundCount(), 1);
+        EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"始点観測");
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002") << "the end starts the next baseline";
+
+        // The return run goes from the end back to the start.
+        Select(frame, IDC_OBS_TYPE, 1);
+        ASSERT_EQ(SendMessage(find_control(frame, IDC_OBS_POINTS), CB_GETCOUNT, 0, 0), 1);
+        EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 0), u"　 1002:杭→ 1001: ");
+        testkit::save_screenshot("kinobs_obs_baselines");
+        EXPECT_EQ(Request(frame, nullptr), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        ASSERT_EQ(Work().GetObservation(2, &stored), 0);
+        EXPECT_EQ(stored.point, 1002);
+        EXPECT_EQ(stored.kind, 1);
+        EXPECT_EQ(Request(frame, nullptr), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        ASSERT_EQ(Work().GetObservation(3, &stored), 0);
+        EXPECT_EQ(stored.point, 1001);
+        EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 0), u"○ 1002:杭→ 1001: ");
+        EXPECT_EQ(Request(frame, nullptr), std::vector<std::u16string>{u"エラー|観測済み基線です。"});
+
+        // UNDO of the end point: back to "終点観測" and the baseline open again.
+        answers = {IDYES};
+        tap(find_control(frame, IDC_OBS_UNDO));
+        EXPECT_EQ(Work().ObservationCount(), 3);
+        EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"終点観測");
+        EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 0), u"　 1002:杭→ 1001: ");
+        EXPECT_TRUE(Work().Lines().Pending());
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
 } // namespace
 } // namespace olza::kinobs

@@ -144,7 +144,8 @@ protected:
     }
 
     // A registered RTK base (program 341) at the given offsets north and east of the receiver.
-    void AddRtkBase(int32_t number, double north, double east, double geoid = 999.0) {
+    void AddRtkBase(int32_t number, double north, double east, double geoid = 999.0,
+                    int program = kRtkBaseProgram) {
         double x = 0, y = 0, h = 0, lat = 0, lon = 0, hh = 0;
         ASSERT_EQ(gc_GnssToPlane(0, 9, rx.lat, rx.lon, rx.h, &x, &y, &h), 0);
         ASSERT_EQ(gc_PlaneToGnss(0, 9, x + north, y + east, rx.h, &lat, &lon, &hh), 0);
@@ -158,7 +159,7 @@ protected:
         std::memcpy(b.receiverModel, u"B100", 10);
         b.antennaType = 86;
         b.antennaHeight = 1.8;
-        ASSERT_NO_FATAL_FAILURE(test::RegisterBase(b, u"base"));
+        ASSERT_NO_FATAL_FAILURE(test::RegisterBase(b, u"base", program));
         ASSERT_GE(JZaAppendNoName(number, number == 1 ? u"近い基準点" : u"遠い基準点"), 0);
     }
 
