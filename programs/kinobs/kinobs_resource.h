@@ -144,3 +144,19 @@
 #define IDC_OBS_NAME 1090
 #define IDC_OBS_NO_LABEL 1105
 #define IDC_OBS_POINTS 1106
+
+// Virtual reference point registration.
+#define IDD_VRP_REGISTER 136
+#define IDC_VRP_DISPLAY 1017
+#define IDC_VRP_LABEL1 1050
+#define IDC_VRP_LABEL2 1051
+#define IDC_VRP_LABEL3 1052
+#define IDC_VRP_ELEV 1053
+#define IDC_VRP_X 1054
+#define IDC_VRP_Y 1055
+#define IDC_VRP_LAT 1056
+#define IDC_VRP_LON 1057
+#define IDC_VRP_HEIGHT 1058
+#define IDC_VRP_NO 1068
+#define IDC_VRP_NAME 1069
+#define IDC_VRP_SAVE_POINT 1075

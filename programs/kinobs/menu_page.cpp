@@ -1,9 +1,9 @@
 #include "programs/kinobs/menu_page.h"
 
+#include "programs/kinobs/check_settings_dialog.h"
 #include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/program.h"
-#include "programs/kinobs/check_settings_dialog.h"
 #include "programs/kinobs/reg_data_dialog.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"

@@ -274,7 +274,7 @@ void ObsScreen::StoreObservation() {
     if (w.AddObservation(rec) != 0) {
         // Nothing stored: say so and keep the number for another try.
         m_recordBusy = false;
-        Box(u"観測データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。", u"エラー",
+        Box(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください", u"書き込みエラー",
             MB_ICONHAND);
         return;
     }

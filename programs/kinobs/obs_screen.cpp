@@ -1,9 +1,11 @@
 #include "programs/kinobs/obs_screen.h"
 
+#include "programs/kinobs/coordinate_kind.h"
 #include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
+#include "programs/kinobs/vrp_register_dialog.h"
 #include "programs/kinobs/work_record.h"
 
 #include "programs/gnss-common/formats.h"
@@ -108,7 +110,7 @@ BOOL ObsScreen::OnInitDialog() {
 }
 
 int32_t ObsScreen::BaseNumber() const {
-    return Work().job.baseChoice == 1 ? Work().CurrentBase() : 0;
+    return Work().job.baseChoice == 1 || m_virtualBase ? Work().CurrentBase() : 0;
 }
 
 bool ObsScreen::UndoEnabled() const {
@@ -168,14 +170,9 @@ void ObsScreen::ShowPointEntry(bool edits) {
 }
 
 void ObsScreen::ShowLabels() {
-    const bool plane = Settings().planeDisplay != 0;
-    const char16_t* const labels[2][3] = {{u"緯度", u"経度", u"楕円体高"}, {u"Ｘ", u"Ｙ", u"標高"}};
-    for (int i = 0; i < 3; ++i)
-        SetDlgItemText(IDC_OBS_LABEL1 + i, labels[plane ? 1 : 0][i]);
-    for (int id : {IDC_OBS_X, IDC_OBS_Y})
-        GetDlgItem(id)->ShowWindow(plane ? SW_SHOW : SW_HIDE);
-    for (int id : {IDC_OBS_LAT, IDC_OBS_LON})
-        GetDlgItem(id)->ShowWindow(plane ? SW_HIDE : SW_SHOW);
+    constexpr int planeFields[] = {IDC_OBS_X, IDC_OBS_Y};
+    constexpr int latLonFields[] = {IDC_OBS_LAT, IDC_OBS_LON};
+    ShowCoordinateKind(*this, Settings().planeDisplay != 0, IDC_OBS_LABEL1, planeFields, latLonFields);
     const bool line = Settings().line.on;
     SetDlgItemText(IDC_OBS_DIST1_LABEL, line ? u"測線からの距離" : u"基準局点間距離");
     SetDlgItemText(IDC_OBS_DIST2_LABEL, line ? u"始点からの距離" : u"前点からの距離");
@@ -279,6 +276,9 @@ LRESULT ObsScreen::OnGnss(WPARAM code) {
     case 12:
     case 321:
         OnPosition(code);
+        break;
+    case 311:
+        OnNetworkBase();
         break;
     case 322:
         AcceptRecordRequest();
@@ -404,6 +404,7 @@ void ObsScreen::OnPageButton(UINT id) {
         if (Link().vrsMove() == 0) {
             SetDlgItemText(IDC_OBS_BASE, u"");
             m_baseShown = false;
+            m_virtualBase = false;
             ResetInitCheck();
             EnableUndo(false);
         }
@@ -413,6 +414,32 @@ void ObsScreen::OnPageButton(UINT id) {
         Link().recOff();
         return;
     }
+}
+
+// The network reported the reference point it computes the corrections for: register it as
+// the base station of the observations that follow.
+void ObsScreen::OnNetworkBase() {
+    if (Work().job.baseChoice == 1)
+        return;
+    double lat = 0, lon = 0, h = 0;
+    if (GetVrsService() == 1 && Link().getBase(&lat, &lon, &h) == 0) {
+        const double distance =
+            m_havePosition ? SlopeDistance(Settings().datum, lat, lon, h, m_lat, m_lon, m_height) : 0.0;
+        if (Box(format(u"現在位置から電子基準点まで\n約%.0fm離れています。\n利用しますか？", distance),
+                u"確認", MB_OKCANCEL | MB_ICONINFORMATION) == IDCANCEL) {
+            EndScreen();
+            return;
+        }
+    }
+    VrpRegisterDialog dialog(this);
+    if (dialog.DoModal() != IDOK) {
+        EndScreen();
+        return;
+    }
+    m_virtualBase = true;
+    LoadNextPoint();
+    m_fixCount = 0;
+    ShowBaseText();
 }
 
 void ObsScreen::EndScreen() {

@@ -65,6 +65,7 @@ private:
     void FillTypeList();
     void LoadNextPoint();
     void OnPosition(WPARAM code);
+    void OnNetworkBase();
     void EndScreen();
 
     // Recording (obs_recording.cpp).
@@ -101,6 +102,7 @@ private:
     bool m_endPointNext = false;
     OverDistanceWarning m_overDistance;
     bool m_baseShown = false;
+    bool m_virtualBase = false; // a virtual reference point was registered on this screen
 
     TEditPno m_no;
     TEditPnm m_name;

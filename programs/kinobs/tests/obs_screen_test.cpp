@@ -179,8 +179,9 @@ TEST_F(ObsScreenTest, RecordingChecksTypesUndoAndARefusedWrite) {
         Notify(frame, 321);
         file_ops::reset();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0],
-                  u"エラー|観測データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。");
+        EXPECT_EQ(
+            boxes[0],
+            u"書き込みエラー|データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください");
         EXPECT_EQ(Work().ObservationCount(), 1);
         EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002");
         Notify(frame, 321);
@@ -376,6 +377,80 @@ TEST_F(ObsScreenTest, QuasiSimultaneousBaselines) {
         EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 0), u"　 1002:杭→ 1001: ");
         EXPECT_TRUE(Work().Lines().Pending());
         tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(ObsScreenTest, VirtualReferencePointBasePartFirst) {
+    Run(kProgramVrs, [&](HWND frame) {
+        Select(frame, IDC_MENU_BASE, 0); // the point the network computes
+        tap(find_control(frame, IDC_MENU_START));
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_NE(find_control(frame, IDC_OBS_TYPE), nullptr);
+        EXPECT_EQ(Text(frame, IDC_OBS_BASE), u"");
+        EXPECT_EQ(Request(frame, u"1"),
+                  std::vector<std::u16string>{u"エラー|基準点が確定してないため登録できません。"});
+        LinkBaseNorth(30);
+        Notify(frame, 12);
+        Notify(frame, 301);
+        EXPECT_EQ(Screen(frame)->FixCount(), 1);
+        double x = 0, y = 0, e = 0;
+        gc_GnssToPlane(0, 9, rx.baseLat, rx.baseLon, rx.baseH, &x, &y, &e);
+        testkit::on_next_modal([&](HWND dialog) {
+            EXPECT_EQ(text_of(dialog), u"仮想基準点");
+            EXPECT_EQ(text_of(find_control(dialog, IDC_VRP_X)), gnsscommon::FormatFixed(x, 3));
+            // The number typed and left (which looks its name up), then the name.
+            SetWindowText(find_control(dialog, IDC_VRP_NO), u"5001");
+            SendMessage(find_control(dialog, IDC_VRP_NO), WM_KILLFOCUS, 0, 0);
+            SetWindowText(find_control(dialog, IDC_VRP_NAME), u"VRP点");
+            testkit::pump();
+            testkit::save_screenshot("kinobs_vrp_register");
+            // The base part cannot be written: the message, nothing else stored, the screen stays.
+            boxes.clear();
+            file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+            tap(find_control(dialog, IDOK));
+            file_ops::reset();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].starts_with(u"書き込みエラー|")) << "the store's message";
+            EXPECT_TRUE(IsWindowVisible(dialog));
+            EXPECT_LT(JZaSearchNo(5001), 0) << "no coordinate-list point under a base not written";
+            EXPECT_EQ(Work().BaseUseCount(), 0);
+            EXPECT_EQ(Work().SessionCount(), 0);
+            tap(find_control(dialog, IDOK));
+        });
+        Notify(frame, 311);
+        EXPECT_EQ(Text(frame, IDC_OBS_BASE), u"5001：VRP点");
+        EXPECT_EQ(Work().CurrentBase(), 5001);
+        EXPECT_EQ(Work().BaseUseCount(), 1);
+        ASSERT_EQ(Work().SessionCount(), 1);
+        records::ObsRunRec run;
+        ASSERT_EQ(Work().GetSession(0, &run), 0);
+        EXPECT_EQ(run.method, 1);
+        EXPECT_EQ(run.baseNumber, 5001);
+        records::BaseStationRec base;
+        ASSERT_EQ(Work().ReadBase(Work().job.chosenBase, &base), 0);
+        EXPECT_EQ(base.kind, records::kPosDatum);
+        EXPECT_EQ(base.geoid, 999.0);
+        EXPECT_EQ(base.antennaHeight, 0.0);
+        std::u16string name;
+        double px = 0, py = 0;
+        ASSERT_EQ(gnsscommon::GetPointXY(5001, &name, &px, &py), 0) << "座標領域へも登録";
+        EXPECT_EQ(px, StoredPlanePoint({0, 9}, false, rx.baseLat, rx.baseLon, rx.baseH, 1).x);
+        EXPECT_EQ(AppInt(kProgramVrs, u"NextBNo", 0), 5002);
+        EXPECT_EQ(Screen(frame)->FixCount(), 0);
+
+        // A number already a base station is refused; Cancel ends the screen.
+        testkit::on_next_modal([&](HWND dialog) {
+            EXPECT_EQ(text_of(find_control(dialog, IDC_VRP_NO)), u"5002");
+            SetWindowText(find_control(dialog, IDC_VRP_NO), u"5001");
+            boxes.clear();
+            tap(find_control(dialog, IDOK));
+            EXPECT_EQ(boxes,
+                      std::vector<std::u16string>{u"エラー|指示された登録No/名称は既に使用されています。"});
+            tap(find_control(dialog, IDCANCEL));
+        });
+        Notify(frame, 311);
+        EXPECT_NE(find_control(frame, IDC_MENU_START), nullptr) << "back at the menu";
         tap(find_control(frame, IDC_PAGE_END));
     });
 }
