@@ -160,3 +160,8 @@
 #define IDC_VRP_NO 1068
 #define IDC_VRP_NAME 1069
 #define IDC_VRP_SAVE_POINT 1075
+
+// Confirmation diagram.
+#define IDD_CONFIRM_DIAGRAM 139
+#define IDC_DIAG_TITLE 1000
+#define IDC_DIAG_AREA 1020

@@ -298,6 +298,12 @@ void ObsScreen::AfterStored(const records::RtkObsRec& rec, const std::u16string&
         else
             gnsscommon::PutPointName(rec.point, name);
     }
+    if (rec.kind == 0) {
+        if (Quasi())
+            m_diagram.AddBaselinePoint(rec.point, name, p.x, p.y, rec.baselineStart == 1);
+        else
+            m_diagram.AddPoint(rec.point, name, p.x, p.y, rec.attribute);
+    }
     // Remeasuring with the last remeasurement offered opens the next one, up to the fifth.
     const int type = m_types.GetCurSel();
     if (rec.kind == 2 && type == m_types.GetCount() - 1 && rec.remeasure >= 1 && rec.remeasure <= 4)
@@ -472,6 +478,8 @@ void ObsScreen::Undo() {
         return;
     std::u16string name;
     gnsscommon::GetPointName(rec.point, &name);
+    if (rec.kind == 0)
+        m_diagram.RemovePoint(rec.point);
     if (Quasi()) {
         UndoBaseline(rec, name);
     } else if (rec.kind == 0) {

@@ -52,6 +52,7 @@ ON_CBN_SELCHANGE(IDC_OBS_ATTR_HISTORY, OnAttributeChosen)
 ON_EN_KILLFOCUS(IDC_OBS_ATTR, OnAttributeLeft)
 ON_CBN_SELCHANGE(IDC_OBS_TYPE, OnTypeChanged)
 ON_BN_CLICKED(IDC_OBS_START_END, OnStartEnd)
+ON_MESSAGE(kWmDiagNotify, OnDiagNotify)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -61,6 +62,13 @@ BOOL ObsScreen::OnInitDialog() {
     RoverPage::OnInitDialog();
     LoadSurveyLine();
     Link().setMode(2, 1);
+    m_diagram.CreateFor(this);
+    m_diagram.SetLineText(0);
+    m_diagram.SetGuidance(0);
+    if (Settings().line.on) {
+        m_diagram.SetLineText(1);
+        m_diagram.DrawSurveyLine();
+    }
     RoverWork& w = Work();
     if (Program().vrs) {
         if (w.job.baseChoice == 1) {
@@ -104,9 +112,34 @@ BOOL ObsScreen::OnInitDialog() {
     ShowLabels();
     ShowButtonPage();
     ShowBaseText();
+    if (w.job.baseChoice == 1)
+        ShowBaseInDiagram();
     ShowPosition(false, 0, 0, 0, 0);
     ResetInitCheck();
     return TRUE;
+}
+
+// The selected base station's point in the diagram.
+void ObsScreen::ShowBaseInDiagram() {
+    records::BaseStationRec base;
+    if (Work().job.chosenBase < 0 || Work().ReadBase(Work().job.chosenBase, &base) != 0)
+        return;
+    double x = 0, y = 0, e = 0;
+    gnsscommon::ToPlaneCoord(Settings().Geo(), gnsscommon::PositionOf(base), &x, &y, &e);
+    std::u16string name;
+    gnsscommon::GetPointName(base.number, &name);
+    m_diagram.SetBasePoint(base.number, name, x, y);
+}
+
+bool ObsScreen::ChildShown() const {
+    return m_diagram.GetSafeHwnd() && m_diagram.IsWindowVisible();
+}
+
+LRESULT ObsScreen::OnDiagNotify(WPARAM code, LPARAM number) {
+    m_pickBusy = false;
+    (void)code;
+    (void)number;
+    return 0;
 }
 
 int32_t ObsScreen::BaseNumber() const {
@@ -254,6 +287,8 @@ void ObsScreen::ShowPosition(bool have, double x, double y, double value1, doubl
 }
 
 LRESULT ObsScreen::OnGnss(WPARAM code) {
+    if (m_pickBusy)
+        return 0;
     switch (code) {
     case 1:
     case 2:
@@ -312,6 +347,7 @@ void ObsScreen::OnPosition(WPARAM code) {
         SoundBeep(7, 1);
     ShowPosition(true, x, y, baseDistance, prevDistance);
     if (code != 321) {
+        m_diagram.UpdatePosition(x, y, baseDistance, prevDistance, 0, u"");
         switch (TrackingSoundOf(m_baseShown, IsDlgButtonChecked(IDC_OBS_TRACKING) == BST_CHECKED, false, 0,
                                 Settings().line.left, Settings().line.right)) {
         case TrackingSound::SystemBeep:
@@ -325,6 +361,7 @@ void ObsScreen::OnPosition(WPARAM code) {
         }
         return;
     }
+    m_diagram.UpdatePosition(x, y, baseDistance, prevDistance, 0, u"");
     if (m_types.GetCurSel() != 0 && SelectedItemDone()) {
         Link().recOff();
         return;
@@ -333,6 +370,8 @@ void ObsScreen::OnPosition(WPARAM code) {
 }
 
 void ObsScreen::OnPageButton(UINT id) {
+    if (ChildShown())
+        return;
     const int button = static_cast<int>(id) - IDC_OBS_PAGE;
     if (button == 0) {
         m_page = m_page == 1 ? 2 : 1;
@@ -356,6 +395,10 @@ void ObsScreen::OnPageButton(UINT id) {
             GnssprefsSet();
             Link().recParam();
             Link().pauseWin(0);
+            return;
+        case 4:
+            m_diagram.SetOpenedFromGuidance(0);
+            m_diagram.Show(1);
             return;
         default:
             // The data list, the diagram and the guidance come with their own screens.
@@ -440,6 +483,8 @@ void ObsScreen::OnNetworkBase() {
     LoadNextPoint();
     m_fixCount = 0;
     ShowBaseText();
+    if (GetVrsService() == 0)
+        ShowBaseInDiagram();
 }
 
 void ObsScreen::EndScreen() {

@@ -5,6 +5,7 @@
 // has the link collect the epochs and stores the result (obs_recording.cpp): the observation in
 // the work record, the point in the coordinate list, the next point number.
 
+#include "programs/kinobs/confirm_diagram.h"
 #include "programs/kinobs/obs_rules.h"
 #include "programs/kinobs/page.h"
 
@@ -34,6 +35,7 @@ public:
     int FixCount() const { return m_fixCount; }
     bool EndPointNext() const { return m_endPointNext; }
     bool UndoEnabled() const;
+    ConfirmDiagram& Diagram() { return m_diagram; }
 
 protected:
     LRESULT OnGnss(WPARAM code) override;
@@ -50,6 +52,7 @@ protected:
     void OnAttributeLeft();
     void OnTypeChanged();
     void OnStartEnd();
+    LRESULT OnDiagNotify(WPARAM code, LPARAM number);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
@@ -66,6 +69,8 @@ private:
     void LoadNextPoint();
     void OnPosition(WPARAM code);
     void OnNetworkBase();
+    void ShowBaseInDiagram();
+    bool ChildShown() const;
     void EndScreen();
 
     // Recording (obs_recording.cpp).
@@ -110,6 +115,8 @@ private:
     CComboBox m_types, m_points;
     gnsscommon::HistoryCombo m_history;
     CFont m_bold;
+    ConfirmDiagram m_diagram;
+    bool m_pickBusy = false; // the diagram waits for a pick
 };
 
 } // namespace olza::kinobs

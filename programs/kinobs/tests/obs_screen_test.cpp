@@ -11,6 +11,7 @@
 #include "programs/gnss-common/formats.h"
 #include "programs/gnss-common/point_helpers.h"
 
+#include "outside/resultwin/resultwin.h"
 #include "platform/device/sound.h"
 #include "platform/files/file_ops.h"
 
@@ -451,6 +452,111 @@ TEST_F(ObsScreenTest, VirtualReferencePointBasePartFirst) {
         });
         Notify(frame, 311);
         EXPECT_NE(find_control(frame, IDC_MENU_START), nullptr) << "back at the menu";
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST(ConfirmDiagramRules, AttributeLines) {
+    AttributeLine line;
+    struct Step {
+        int32_t number, attribute;
+        bool lineAttribute;
+        int32_t joined;
+    } steps[] = {
+        {1, 0, false, 0},    // no line open
+        {2, 10, true, 0},    // a line attribute opens one here
+        {3, 0, false, 2},    // continued
+        {4, 9999, false, 0}, // neither opens nor closes
+        {5, 0, false, 3},    // continued from the last point of the line
+        {6, 20, false, 0},   // another attribute closes it
+        {7, 0, false, 0},
+    };
+    for (const Step& s : steps)
+        EXPECT_EQ(line.Add(s.number, s.attribute, s.lineAttribute), s.joined) << s.number;
+}
+
+TEST_F(ObsScreenTest, DiagramFollowsTheRoverAndHoldsThePoints) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        ConfirmDiagram& d = Screen(frame)->Diagram();
+        double v1 = 0, v2 = 0;
+        EXPECT_EQ(KakWin_GetPntCrd(1, &v1, &v2), 0) << "the base point";
+        // Stored points enter the diagram; UNDO takes them out again.
+        Notify(frame, 12);
+        Request(frame, u"1001");
+        Notify(frame, 321);
+        EXPECT_EQ(KakWin_GetPntCrd(1001, &v1, &v2), 0);
+        Request(frame, u"1002");
+        Notify(frame, 321);
+        answers = {IDYES};
+        tap(find_control(frame, IDC_OBS_UNDO));
+        EXPECT_EQ(KakWin_GetPntCrd(1002, &v1, &v2), -1);
+
+        tap(find_control(frame, IDC_OBS_B4)); // 確認図
+        EXPECT_TRUE(IsWindowVisible(d.GetSafeHwnd()));
+        EXPECT_EQ(d.Status(), u"確認図");
+        tap(find_control(frame, IDC_OBS_PAGE));
+        EXPECT_EQ(Screen(frame)->ButtonPage(), 1) << "the page buttons wait while the diagram is shown";
+
+        // Walking east a metre a position: the trail never holds more than ten.
+        double x = 0, y = 0, e = 0;
+        gc_GnssToPlane(0, 9, rx.lat, rx.lon, rx.h, &x, &y, &e);
+        auto walkTo = [&](double north, double east) {
+            double h = 0;
+            gc_PlaneToGnss(0, 9, x + north, y + east, rx.h, &rx.lat, &rx.lon, &h);
+            Notify(frame, 12);
+        };
+        for (int i = 1; i <= 12; ++i) {
+            walkTo(0, i);
+            EXPECT_LE(d.TrailCount(), 10) << i;
+        }
+        EXPECT_EQ(KakWin_VoIdx(9, &v1, &v2), -1) << "a new trail began at the eleventh";
+        EXPECT_EQ(KakWin_VoIdx(2, &v1, &v2), 0);
+        testkit::pump();
+        testkit::save_screenshot("kinobs_obs_diagram");
+        // A position outside the view centres it there; one inside keeps it. The view spans a
+        // little over ten metres across (the figure's smallest span), so 5.5 m west of its centre
+        // shows only while the centre stays.
+        int visible = 0;
+        walkTo(5000, 0);
+        KakWin_ChkCrd(x + 5000, y, &visible);
+        EXPECT_EQ(visible, 1);
+        KakWin_ChkCrd(x, y + 12, &visible);
+        EXPECT_EQ(visible, 0) << "re-centred on the far position";
+        KakWin_ChkCrd(x + 5000, y - 5.5, &visible);
+        EXPECT_EQ(visible, 1);
+        walkTo(5000, 1);
+        KakWin_ChkCrd(x + 5000, y - 5.5, &visible);
+        EXPECT_EQ(visible, 1) << "not re-centred on a position inside the view";
+        // Guidance: the target restyled, the status alternating.
+        d.ShowTarget(1001);
+        d.UpdatePosition(x, y, 1.5, -2.25, 2.704, u"北西");
+        EXPECT_EQ(d.Status(), u"誘導点(1001)まで北西へ2.704m");
+        d.UpdatePosition(x, y, 1.5, -2.25, 2.704, u"北西");
+        EXPECT_EQ(d.Status(), u"誘導点(1001)までDX=1.500/DY=-2.250");
+        d.UpdatePosition(x, y, 1.5, -2.25, 2.704, u"北西");
+        EXPECT_EQ(d.Status(), u"誘導点(1001)まで北西へ2.704m");
+        testkit::pump();
+        testkit::save_screenshot("kinobs_obs_diagram_guidance");
+        d.EndTarget();
+        d.SetGuidance(0);
+        EXPECT_EQ(d.Status(), u"確認図");
+
+        // A pick: the beep, the diagram hidden, idle again.
+        d.StartPick(kPickTarget);
+        EXPECT_EQ(d.Status(), u"誘導点を指示してください。");
+        sound_log_clear();
+        SendMessage(d.GetSafeHwnd(), WM_COMMAND, kPickCommand, 1001);
+        testkit::pump();
+        EXPECT_FALSE(d.Picking());
+        EXPECT_FALSE(IsWindowVisible(d.GetSafeHwnd()));
+        EXPECT_EQ(Beeps(1, 0), 1);
+        // Closed while shown: hidden, the page buttons work again.
+        tap(find_control(frame, IDC_OBS_B4));
+        SendMessage(d.GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+        EXPECT_FALSE(IsWindowVisible(d.GetSafeHwnd()));
+        tap(find_control(frame, IDC_OBS_B1));
         tap(find_control(frame, IDC_PAGE_END));
     });
 }
