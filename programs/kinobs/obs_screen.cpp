@@ -16,6 +16,7 @@
 #include "outside/attrkit/attrkit.h"
 #include "outside/beeper/beeper.h"
 #include "outside/gnsscalc/gnsscalc.h"
+#include "outside/mathkit/mathkit.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/beep.h"
@@ -53,6 +54,8 @@ ON_EN_KILLFOCUS(IDC_OBS_ATTR, OnAttributeLeft)
 ON_CBN_SELCHANGE(IDC_OBS_TYPE, OnTypeChanged)
 ON_BN_CLICKED(IDC_OBS_START_END, OnStartEnd)
 ON_MESSAGE(kWmDiagNotify, OnDiagNotify)
+ON_MESSAGE(kWmLineNotify, OnLineNotify)
+ON_MESSAGE(kWmGuideNotify, OnGuideNotify)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -69,6 +72,8 @@ BOOL ObsScreen::OnInitDialog() {
         m_diagram.SetLineText(1);
         m_diagram.DrawSurveyLine();
     }
+    m_lineDialog.CreateFor(this);
+    m_guidance.CreateFor(this);
     RoverWork& w = Work();
     if (Program().vrs) {
         if (w.job.baseChoice == 1) {
@@ -132,13 +137,88 @@ void ObsScreen::ShowBaseInDiagram() {
 }
 
 bool ObsScreen::ChildShown() const {
-    return m_diagram.GetSafeHwnd() && m_diagram.IsWindowVisible();
+    return (m_diagram.GetSafeHwnd() && m_diagram.IsWindowVisible()) ||
+           (m_lineDialog.GetSafeHwnd() && m_lineDialog.IsWindowVisible());
 }
 
 LRESULT ObsScreen::OnDiagNotify(WPARAM code, LPARAM number) {
     m_pickBusy = false;
-    (void)code;
-    (void)number;
+    switch (code) {
+    case 0:
+        m_lineDialog.ShowAgain(true);
+        break;
+    case 1:
+        m_guidance.Show();
+        break;
+    case 2:
+    case 3:
+        if (code == 2)
+            m_lineDialog.SetStart(static_cast<int32_t>(number));
+        else
+            m_lineDialog.SetEnd(static_cast<int32_t>(number));
+        m_lineDialog.ShowAgain(true);
+        break;
+    case 4:
+        m_guidance.SetTarget(static_cast<int32_t>(number));
+        m_guidance.Show();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// The survey line's settings were accepted: labels, the diagram's text and figure.
+void ObsScreen::SurveyLineChanged() {
+    ShowLabels();
+    m_diagram.SetLineText(Settings().line.on ? 1 : 0);
+    m_diagram.DrawSurveyLine();
+}
+
+void ObsScreen::SurveyLineOff() {
+    Settings().line.on = false;
+    SurveyLineChanged();
+}
+
+LRESULT ObsScreen::OnLineNotify(WPARAM code, LPARAM) {
+    if (code == 0) {
+        SurveyLineChanged();
+    } else if (code == 1 || code == 2) {
+        m_pickBusy = true;
+        m_diagram.StartPick(code == 1 ? kPickStart : kPickEnd);
+    }
+    return 0;
+}
+
+LRESULT ObsScreen::OnGuideNotify(WPARAM code, LPARAM target) {
+    switch (code) {
+    case 0:
+        m_guiding = false;
+        break;
+    case 1:
+        m_pickBusy = true;
+        m_diagram.StartPick(kPickTarget);
+        break;
+    case 2: {
+        m_guiding = true;
+        m_diagram.SetGuidance(1);
+        m_diagram.ShowTarget(static_cast<int32_t>(target));
+        std::u16string name;
+        gnsscommon::GetPointXY(static_cast<int32_t>(target), &name, &m_guideX, &m_guideY);
+        break;
+    }
+    case 3:
+        m_guiding = false;
+        m_diagram.SetGuidance(0);
+        m_diagram.EndTarget();
+        break;
+    case 4:
+        m_diagram.SetOpenedFromGuidance(1);
+        m_diagram.Show(1);
+        break;
+    default:
+        break;
+    }
     return 0;
 }
 
@@ -287,7 +367,7 @@ void ObsScreen::ShowPosition(bool have, double x, double y, double value1, doubl
 }
 
 LRESULT ObsScreen::OnGnss(WPARAM code) {
-    if (m_pickBusy)
+    if (m_pickBusy || (m_lineDialog.GetSafeHwnd() && m_lineDialog.IsWindowVisible()))
         return 0;
     switch (code) {
     case 1:
@@ -345,11 +425,29 @@ void ObsScreen::OnPosition(WPARAM code) {
         prevDistance = SlopeDistance(geo.datum, m_prevLat, m_prevLon, m_prevHeight, lat, lon, h);
     if (m_overDistance.Step(Settings().check.distWarn != 0, baseDistance, Settings().check.distLimit))
         SoundBeep(7, 1);
-    ShowPosition(true, x, y, baseDistance, prevDistance);
+    double value1 = baseDistance, value2 = prevDistance, remaining = 0;
+    std::u16string word;
+    const SurveyLine& line = Settings().line;
+    if (line.on) {
+        std::u16string name;
+        double sx = 0, sy = 0, ex = 0, ey = 0;
+        gnsscommon::GetPointXY(line.start, &name, &sx, &sy);
+        gnsscommon::GetPointXY(line.end, &name, &ex, &ey);
+        gnsscommon::InverseLineTransform(sx, sy, ex, ey, x, y, &value2, &value1);
+    } else if (m_guiding) {
+        value1 = x - m_guideX;
+        value2 = y - m_guideY;
+        word = gnsscommon::DirectionWord(value1, value2);
+        double direction = 0;
+        Calc_larecsub(x, y, m_guideX, m_guideY, &remaining, &direction);
+        Calc_marrtn(3, 1, &remaining);
+        m_guidance.ShowValues(value1, value2, remaining, word);
+    }
+    ShowPosition(true, x, y, value1, value2);
+    m_diagram.UpdatePosition(x, y, value1, value2, remaining, word);
     if (code != 321) {
-        m_diagram.UpdatePosition(x, y, baseDistance, prevDistance, 0, u"");
-        switch (TrackingSoundOf(m_baseShown, IsDlgButtonChecked(IDC_OBS_TRACKING) == BST_CHECKED, false, 0,
-                                Settings().line.left, Settings().line.right)) {
+        switch (TrackingSoundOf(m_baseShown, IsDlgButtonChecked(IDC_OBS_TRACKING) == BST_CHECKED, line.on,
+                                value1, line.left, line.right)) {
         case TrackingSound::SystemBeep:
             MessageBeep(0xFFFFFFFF);
             break;
@@ -361,7 +459,6 @@ void ObsScreen::OnPosition(WPARAM code) {
         }
         return;
     }
-    m_diagram.UpdatePosition(x, y, baseDistance, prevDistance, 0, u"");
     if (m_types.GetCurSel() != 0 && SelectedItemDone()) {
         Link().recOff();
         return;
@@ -386,6 +483,8 @@ void ObsScreen::OnPageButton(UINT id) {
     if (m_page == 1) {
         switch (button) {
         case 1:
+            if (Settings().line.on)
+                SurveyLineOff();
             Link().recOff();
             EndScreen();
             return;
@@ -399,6 +498,16 @@ void ObsScreen::OnPageButton(UINT id) {
         case 4:
             m_diagram.SetOpenedFromGuidance(0);
             m_diagram.Show(1);
+            return;
+        case 5:
+            Link().recOff();
+            if (Settings().line.on) {
+                if (Box(u"測線機能をOFFにします。\nよろしいですか？", u"変更確認",
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+                    return;
+                SurveyLineOff();
+            }
+            m_guidance.Show();
             return;
         default:
             // The data list, the diagram and the guidance come with their own screens.
@@ -452,6 +561,10 @@ void ObsScreen::OnPageButton(UINT id) {
             EnableUndo(false);
         }
         Link().pauseWin(0);
+        return;
+    case 5:
+        Link().recOff();
+        m_lineDialog.ShowAgain(false);
         return;
     default:
         Link().recOff();

@@ -6,8 +6,10 @@
 // the work record, the point in the coordinate list, the next point number.
 
 #include "programs/kinobs/confirm_diagram.h"
+#include "programs/kinobs/guidance_dialog.h"
 #include "programs/kinobs/obs_rules.h"
 #include "programs/kinobs/page.h"
+#include "programs/kinobs/survey_line_dialog.h"
 
 #include "programs/gnss-common/history_combo.h"
 
@@ -36,6 +38,8 @@ public:
     bool EndPointNext() const { return m_endPointNext; }
     bool UndoEnabled() const;
     ConfirmDiagram& Diagram() { return m_diagram; }
+    SurveyLineDialog& LineDialog() { return m_lineDialog; }
+    GuidanceDialog& Guidance() { return m_guidance; }
 
 protected:
     LRESULT OnGnss(WPARAM code) override;
@@ -53,6 +57,8 @@ protected:
     void OnTypeChanged();
     void OnStartEnd();
     LRESULT OnDiagNotify(WPARAM code, LPARAM number);
+    LRESULT OnLineNotify(WPARAM code, LPARAM);
+    LRESULT OnGuideNotify(WPARAM code, LPARAM target);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
@@ -71,6 +77,8 @@ private:
     void OnNetworkBase();
     void ShowBaseInDiagram();
     bool ChildShown() const;
+    void SurveyLineChanged();
+    void SurveyLineOff();
     void EndScreen();
 
     // Recording (obs_recording.cpp).
@@ -117,6 +125,10 @@ private:
     CFont m_bold;
     ConfirmDiagram m_diagram;
     bool m_pickBusy = false; // the diagram waits for a pick
+    SurveyLineDialog m_lineDialog;
+    GuidanceDialog m_guidance;
+    bool m_guiding = false;
+    double m_guideX = 0, m_guideY = 0;
 };
 
 } // namespace olza::kinobs

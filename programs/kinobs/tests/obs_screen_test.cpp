@@ -12,6 +12,7 @@
 #include "programs/gnss-common/point_helpers.h"
 
 #include "outside/resultwin/resultwin.h"
+#include "platform/core/format.h"
 #include "platform/device/sound.h"
 #include "platform/files/file_ops.h"
 
@@ -57,6 +58,12 @@ protected:
         gc_PlaneToGnss(0, 9, x + metres, y, rx.h, &rx.baseLat, &rx.baseLon, &h);
         rx.baseH = rx.h;
         rx.haveBase = true;
+    }
+    // The page button pressed even where a child screen covers it.
+    static void PressPageButton(HWND frame) {
+        HWND button = find_control(frame, IDC_OBS_PAGE);
+        SendMessage(GetParent(button), WM_COMMAND, MAKEWPARAM(IDC_OBS_PAGE, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(button));
     }
     static std::u16string Text(HWND frame, int id) { return text_of(find_control(frame, id)); }
     static bool Shown(HWND frame, int id) { return IsWindowVisible(find_control(frame, id)) != FALSE; }
@@ -496,7 +503,7 @@ TEST_F(ObsScreenTest, DiagramFollowsTheRoverAndHoldsThePoints) {
         tap(find_control(frame, IDC_OBS_B4)); // 確認図
         EXPECT_TRUE(IsWindowVisible(d.GetSafeHwnd()));
         EXPECT_EQ(d.Status(), u"確認図");
-        tap(find_control(frame, IDC_OBS_PAGE));
+        PressPageButton(frame);
         EXPECT_EQ(Screen(frame)->ButtonPage(), 1) << "the page buttons wait while the diagram is shown";
 
         // Walking east a metre a position: the trail never holds more than ten.
@@ -552,10 +559,137 @@ TEST_F(ObsScreenTest, DiagramFollowsTheRoverAndHoldsThePoints) {
         EXPECT_FALSE(d.Picking());
         EXPECT_FALSE(IsWindowVisible(d.GetSafeHwnd()));
         EXPECT_EQ(Beeps(1, 0), 1);
+        // The target went to the guidance screen, shown again.
+        HWND guide = Screen(frame)->Guidance().GetSafeHwnd();
+        EXPECT_TRUE(IsWindowVisible(guide));
+        EXPECT_EQ(text_of(find_control(guide, IDC_GUIDE_NO)), u"1001");
+        SendMessage(guide, WM_COMMAND, IDCANCEL, 0);
+        testkit::pump();
+        EXPECT_FALSE(IsWindowVisible(guide));
         // Closed while shown: hidden, the page buttons work again.
         tap(find_control(frame, IDC_OBS_B4));
         SendMessage(d.GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
         EXPECT_FALSE(IsWindowVisible(d.GetSafeHwnd()));
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(ObsScreenTest, SurveyLineWidthsAndGuidance) {
+    AddRtkBase(1, 120.0, 0.0);
+    double x0 = 0, y0 = 0, e0 = 0;
+    ASSERT_EQ(gc_GnssToPlane(0, 9, rx.lat, rx.lon, rx.h, &x0, &y0, &e0), 0);
+    // A line due north from 1001 to 1002; 1003 is listed without coordinates.
+    ASSERT_GE(gnsscommon::PutPointXYZ(1001, u"始", x0, y0, 0), 0);
+    ASSERT_GE(gnsscommon::PutPointXYZ(1002, u"終", x0 + 100, y0, 0), 0);
+    ASSERT_GE(gnsscommon::PutPointName(1003, u"無"), 0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        ObsScreen* screen = Screen(frame);
+        HWND lineDialog = screen->LineDialog().GetSafeHwnd();
+        auto walkTo = [&](double north, double east) {
+            double h = 0;
+            gc_PlaneToGnss(0, 9, x0 + north, y0 + east, rx.h, &rx.lat, &rx.lon, &h);
+            Notify(frame, 12);
+        };
+        auto answered = [&](int id) {
+            boxes.clear();
+            tap(find_control(lineDialog, id));
+            return boxes;
+        };
+        tap(find_control(frame, IDC_OBS_PAGE));
+        tap(find_control(frame, IDC_OBS_B5)); // 測線設定
+        ASSERT_TRUE(IsWindowVisible(lineDialog));
+        PressPageButton(frame);
+        EXPECT_EQ(screen->ButtonPage(), 2) << "the page buttons wait while the line screen is shown";
+        CheckDlgButton(lineDialog, IDC_LINE_ON, BST_CHECKED);
+        EXPECT_EQ(answered(IDOK), std::vector<std::u16string>{u"入力エラー|始点を入力してください。"});
+        SetWindowText(find_control(lineDialog, IDC_LINE_START_NO), u"1001");
+        SetWindowText(find_control(lineDialog, IDC_LINE_END_NO), u"1003");
+        EXPECT_EQ(answered(IDOK), std::vector<std::u16string>{u"入力エラー|終点座標を入力してください。"});
+        // Cancel puts the stored values back.
+        tap(find_control(lineDialog, IDCANCEL));
+        EXPECT_FALSE(IsWindowVisible(lineDialog));
+        EXPECT_EQ(text_of(find_control(lineDialog, IDC_LINE_START_NO)), u"");
+        // Switched off, the values are stored without the tests.
+        tap(find_control(frame, IDC_OBS_B5));
+        SetWindowText(find_control(lineDialog, IDC_LINE_START_NO), u"1001");
+        SetWindowText(find_control(lineDialog, IDC_LINE_END_NO), u"1003");
+        CheckDlgButton(lineDialog, IDC_LINE_ON, BST_UNCHECKED);
+        EXPECT_EQ(answered(IDOK), std::vector<std::u16string>{});
+        EXPECT_FALSE(Settings().line.on);
+        EXPECT_EQ(Settings().line.end, 1003);
+        // On, from 1001 to 1002, 0.1 m each side.
+        tap(find_control(frame, IDC_OBS_B5));
+        EXPECT_EQ(IsDlgButtonChecked(lineDialog, IDC_LINE_ON), BST_UNCHECKED) << "from the line's state";
+        CheckDlgButton(lineDialog, IDC_LINE_ON, BST_CHECKED);
+        SetWindowText(find_control(lineDialog, IDC_LINE_END_NO), u"1002");
+        SetWindowText(find_control(lineDialog, IDC_LINE_LEFT), u"0.1");
+        SetWindowText(find_control(lineDialog, IDC_LINE_RIGHT), u"0.1");
+        testkit::save_screenshot("kinobs_survey_line");
+        EXPECT_EQ(answered(IDOK), std::vector<std::u16string>{});
+        testkit::pump();
+        EXPECT_TRUE(Settings().line.on);
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1_LABEL), u"測線からの距離");
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST2_LABEL), u"始点からの距離");
+        // 0.15 m left of the line: the system beep; 0.05 m: the tracking sound.
+        sound_log_clear();
+        walkTo(10, -0.15);
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1), u"-0.150");
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST2), u"10.000");
+        ASSERT_FALSE(sound_log().empty());
+        EXPECT_EQ(sound_log().back().kind, SoundEvent::Kind::MessageBeep);
+        walkTo(10, -0.05);
+        EXPECT_EQ(sound_log().back().kind, SoundEvent::Kind::NumberedBeep);
+        EXPECT_EQ(sound_log().back().number, 1);
+        EXPECT_EQ(screen->Diagram().Status(), u"測線から-0.050m/始点から10.000m");
+
+        // Guidance asks to switch the line off: No keeps it.
+        tap(find_control(frame, IDC_OBS_PAGE));
+        HWND guide = screen->Guidance().GetSafeHwnd();
+        answers = {IDNO};
+        boxes.clear();
+        tap(find_control(frame, IDC_OBS_B5));
+        EXPECT_EQ(boxes, std::vector<std::u16string>{u"変更確認|測線機能をOFFにします。\nよろしいですか？"});
+        EXPECT_FALSE(IsWindowVisible(guide));
+        EXPECT_TRUE(Settings().line.on);
+        answers = {IDYES};
+        tap(find_control(frame, IDC_OBS_B5));
+        EXPECT_TRUE(IsWindowVisible(guide));
+        EXPECT_FALSE(Settings().line.on);
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1_LABEL), u"基準局点間距離");
+        boxes.clear();
+        tap(find_control(guide, IDOK));
+        EXPECT_EQ(boxes, std::vector<std::u16string>{u"確認|誘導点No/名称を入力してください。"});
+        SetWindowText(find_control(guide, IDC_GUIDE_NO), u"1003");
+        boxes.clear();
+        tap(find_control(guide, IDOK));
+        EXPECT_EQ(boxes, std::vector<std::u16string>{u"確認|誘導点の座標を登録してください。"});
+        SetWindowText(find_control(guide, IDC_GUIDE_NO), u"1002");
+        SendMessage(find_control(guide, IDC_GUIDE_NO), WM_KILLFOCUS, 0, 0);
+        EXPECT_EQ(text_of(find_control(guide, IDC_GUIDE_X)), format(u"%.3f", x0 + 100));
+        tap(find_control(guide, IDOK));
+        testkit::pump();
+        EXPECT_EQ(text_of(find_control(guide, IDOK)), u"誘導完了");
+        // 3 m south and 4 m east of the target: DX, DY, 5 m to go north-west.
+        walkTo(97, 4);
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1), u"-3.000");
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST2), u"4.000");
+        EXPECT_EQ(text_of(find_control(guide, IDC_GUIDE_REST)), u"5.000m");
+        EXPECT_EQ(text_of(find_control(guide, IDC_GUIDE_WORD)), u"北西");
+        EXPECT_EQ(screen->Diagram().Status(), u"誘導点(1002)まで北西へ5.000m");
+        testkit::pump();
+        testkit::save_screenshot("kinobs_guidance");
+        walkTo(97, 4);
+        EXPECT_EQ(screen->Diagram().Status(), u"誘導点(1002)までDX=-3.000/DY=4.000");
+        walkTo(100, 0);
+        EXPECT_EQ(text_of(find_control(guide, IDC_GUIDE_REST)), u"0.000m");
+        tap(find_control(guide, IDOK));
+        testkit::pump();
+        EXPECT_EQ(text_of(find_control(guide, IDOK)), u"誘導開始");
+        EXPECT_EQ(screen->Diagram().Status(), u"確認図");
+        tap(find_control(guide, IDCANCEL));
+        EXPECT_FALSE(IsWindowVisible(guide));
         tap(find_control(frame, IDC_OBS_B1));
         tap(find_control(frame, IDC_PAGE_END));
     });
