@@ -626,6 +626,7 @@ TEST_F(ObsScreenTest, SurveyLineWidthsAndGuidance) {
         SetWindowText(find_control(lineDialog, IDC_LINE_END_NO), u"1002");
         SetWindowText(find_control(lineDialog, IDC_LINE_LEFT), u"0.1");
         SetWindowText(find_control(lineDialog, IDC_LINE_RIGHT), u"0.1");
+        testkit::pump();
         testkit::save_screenshot("kinobs_survey_line");
         EXPECT_EQ(answered(IDOK), std::vector<std::u16string>{});
         testkit::pump();
