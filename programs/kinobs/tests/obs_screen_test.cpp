@@ -6,6 +6,7 @@
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/obs_rules.h"
 #include "programs/kinobs/obs_screen.h"
+#include "programs/kinobs/overview_dialog.h"
 #include "programs/kinobs/tests/screens_fixture.h"
 
 #include "programs/gnss-common/formats.h"
@@ -692,6 +693,59 @@ TEST_F(ObsScreenTest, SurveyLineWidthsAndGuidance) {
         tap(find_control(guide, IDCANCEL));
         EXPECT_FALSE(IsWindowVisible(guide));
         tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(ObsScreenTest, OverviewDrawsBasesPointsAndNotUnregisteredChecks) {
+    AddRtkBase(1, 120.0, 0.0);
+    double x0 = 0, y0 = 0, e0 = 0;
+    ASSERT_EQ(gc_GnssToPlane(0, 9, rx.lat, rx.lon, rx.h, &x0, &y0, &e0), 0);
+    auto observedAt = [&](double north) {
+        double lat = 0, lon = 0, h = 0; // the position record is packed: no pointers into it
+        gc_PlaneToGnss(0, 9, x0 + north, y0, rx.h, &lat, &lon, &h);
+        rx.pos.latitude = lat;
+        rx.pos.longitude = lon;
+    };
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        observedAt(0);
+        Request(frame, u"1001");
+        Notify(frame, 321);
+        // 再測1 registers coordinates; 検測 does not.
+        Select(frame, IDC_OBS_TYPE, 3);
+        observedAt(10);
+        Request(frame, nullptr);
+        Notify(frame, 321);
+        Select(frame, IDC_OBS_TYPE, 1);
+        observedAt(5);
+        Request(frame, nullptr);
+        Notify(frame, 321);
+        ASSERT_EQ(Work().ObservationCount(), 3);
+        tap(find_control(frame, IDC_OBS_B1));
+        testkit::on_next_modal([&](HWND dialog) {
+            // What the dialog's timer runs, run here without waiting for it.
+            auto* overview = static_cast<OverviewDialog*>(CWnd::FromHandle(dialog));
+            overview->Build();
+            double v1 = 0, v2 = 0;
+            EXPECT_EQ(KakWin_GetPntCrd(1001, &v1, &v2), 0);
+            EXPECT_NEAR(v1, x0 + 10, 1e-6) << "the remeasurement drawn, the check not";
+            EXPECT_EQ(KakWin_GetPntCrd(1, &v1, &v2), -1) << "bases not shown";
+            EXPECT_FALSE(IsWindowEnabled(find_control(dialog, IDC_OVERVIEW_RADIAL)));
+            tap(find_control(dialog, IDC_OVERVIEW_BASES));
+            EXPECT_TRUE(IsWindowEnabled(find_control(dialog, IDC_OVERVIEW_RADIAL)));
+            tap(find_control(dialog, IDC_OVERVIEW_REDRAW));
+            EXPECT_EQ(KakWin_GetPntCrd(1001, &v1, &v2), -1) << "cleared for the new drawing";
+            overview->Build();
+            EXPECT_EQ(KakWin_GetPntCrd(1, &v1, &v2), 0);
+            testkit::pump();
+            testkit::save_screenshot("kinobs_overview");
+            SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        tap(find_control(frame, IDC_MENU_OVERVIEW));
+        EXPECT_EQ(AppInt(kCheckProgram, u"ZenzuKijunDisp", 0), 1);
+        EXPECT_EQ(Work().CurrentBase(), 1);
         tap(find_control(frame, IDC_PAGE_END));
     });
 }
