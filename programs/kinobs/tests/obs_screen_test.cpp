@@ -750,5 +750,35 @@ TEST_F(ObsScreenTest, OverviewDrawsBasesPointsAndNotUnregisteredChecks) {
     });
 }
 
+TEST_F(ObsScreenTest, TheFiveHundredthObservationEndsTheScreen) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        for (int i = 0; i < 499; ++i) {
+            records::RtkObsRec r;
+            r.id = static_cast<int16_t>(Work().LastId());
+            r.point = 2000 + i;
+            r.date = gnsscommon::TodayYmd();
+            ASSERT_EQ(Work().AddObservation(r), 0);
+        }
+        Notify(frame, 12);
+        Request(frame, u"1001");
+        boxes.clear();
+        Notify(frame, 321);
+        EXPECT_EQ(Work().ObservationCount(), 500);
+        EXPECT_EQ(boxes,
+                  std::vector<std::u16string>{u"確認|制限登録点数まで登録しました。\n観測を終了します。"});
+        ASSERT_NE(find_control(frame, IDC_MENU_START), nullptr) << "back at the menu";
+        // Once more to the screen: the next request is refused and ends it.
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        const int offs = rx.recOff;
+        EXPECT_EQ(Request(frame, u"1002"),
+                  std::vector<std::u16string>{u"エラー|制限登録点数を超えるため登録できません。"});
+        EXPECT_EQ(rx.recOff, offs + 1);
+        EXPECT_NE(find_control(frame, IDC_MENU_START), nullptr);
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
 } // namespace
 } // namespace olza::kinobs
