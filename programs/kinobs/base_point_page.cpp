@@ -1,7 +1,9 @@
 #include "programs/kinobs/base_point_page.h"
 
+#include "programs/kinobs/coordinate_kind.h"
 #include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/kinobs_resource.h"
+#include "programs/kinobs/obs_run.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
@@ -30,21 +32,6 @@ constexpr UINT kQuestion = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2; // 308
 
 std::u16string Narrow(const char* s) {
     return std::u16string(s, s + std::strlen(s));
-}
-
-std::u16string StrSetting(const char16_t* key) {
-    WCHAR text[260] = {};
-    GetStrJkn(key, text);
-    return text;
-}
-
-template <size_t N>
-void CopyText(char16_t (&to)[N], const char16_t* from) {
-    size_t i = 0;
-    for (; i + 1 < N && from[i]; ++i)
-        to[i] = from[i];
-    for (; i < N; ++i)
-        to[i] = 0;
 }
 
 template <size_t N>
@@ -117,14 +104,7 @@ BOOL BasePointPage::OnInitDialog() {
 }
 
 void BasePointPage::ShowMethod() {
-    const bool plane = m_method.GetCurSel() != 1;
-    const char16_t* const labels[2][3] = {{u"緯度", u"経度", u"楕円体高"}, {u"Ｘ", u"Ｙ", u"標高"}};
-    for (int i = 0; i < 3; ++i)
-        SetDlgItemText(IDC_BP_LABEL1 + i, labels[plane ? 1 : 0][i]);
-    for (int id : kPlaneFields)
-        GetDlgItem(id)->ShowWindow(plane ? SW_SHOW : SW_HIDE);
-    for (int id : kLatLonFields)
-        GetDlgItem(id)->ShowWindow(plane ? SW_HIDE : SW_SHOW);
+    ShowCoordinateKind(*this, m_method.GetCurSel() != 1, IDC_BP_LABEL1, kPlaneFields, kLatLonFields);
 }
 
 void BasePointPage::ShowTab(int tab) {
@@ -243,19 +223,8 @@ void BasePointPage::OnNext() {
             u"エラー", MB_ICONHAND);
         return;
     }
-    records::ObsRunRec run;
+    records::ObsRunRec run = RunFor(base, !Program().vrs ? 0 : w.job.indirect ? 3 : 1);
     run.id = static_cast<int16_t>(w.NextId());
-    run.method = !Program().vrs ? 0 : w.job.indirect ? 3 : 1;
-    run.baseNumber = base.number;
-    std::memcpy(run.baseReceiverModel, base.receiverModel, sizeof run.baseReceiverModel);
-    std::memcpy(run.baseReceiverSerial, base.receiverSerial, sizeof run.baseReceiverSerial);
-    run.baseAntennaType = base.antennaType;
-    std::memcpy(run.baseAntennaSerial, base.antennaSerial, sizeof run.baseAntennaSerial);
-    run.baseAntennaHeight = base.antennaHeight;
-    const std::u16string roverType = StrSetting(u"RovAntenaType");
-    run.roverAntennaType = std::atoi(std::string(roverType.begin(), roverType.end()).c_str());
-    CopyText(run.roverAntennaSerial, StrSetting(u"RovAntenaSno").c_str());
-    run.date = gnsscommon::TodayYmd();
 
     bool carryOn = false;
     records::ObsRunRec last;

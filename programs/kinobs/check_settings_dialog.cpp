@@ -33,12 +33,15 @@ struct Explanation {
 
 constexpr Explanation kExplanations[] = {
     {IDC_CHK_DIFF, u"較差表示",
-     u"同一観測点に対して２回目以降の観測時、較差の\n表示を行います。\nまた、較差制限を設定しておくと較差チェックも\n行えます。"},
+     u"同一観測点に対して２回目以降の観測時、較差の\n表示を行います。\nまた、較差制限を設定しておくと較差チェ"
+     u"ックも\n行えます。"},
     {IDC_CHK_DISTANCE, u"観測距離の超過音",
      u"基準局からの観測距離が、設定した制限距離より\n長くなった時に、警告音を鳴らします。"},
-    {IDC_CHK_INIT_MSG, u"初期化確認メッセージ", u"観測タイプを切り替えた時に、受信機の初期化を\n促す確認メッセージを表示します。"},
+    {IDC_CHK_INIT_MSG, u"初期化確認メッセージ",
+     u"観測タイプを切り替えた時に、受信機の初期化を\n促す確認メッセージを表示します。"},
     {IDC_CHK_INIT_CHECK, u"初期化チェック",
-     u"初期化が発生した時に、初期化を２回行い較差の\n表示を行います。\n１回目は初期化点の座標を表示します。\n２回目は１回目との較差を表示します。"},
+     u"初期化が発生した時に、初期化を２回行い較差の\n表示を行います。\n１回目は初期化点の座標を表示します。\n"
+     u"２回目は１回目との較差を表示します。"},
 };
 
 } // namespace
@@ -98,7 +101,8 @@ void CheckSettingsDialog::OnBeepTest() {
 
 void CheckSettingsDialog::OnSpin(NMHDR* header, LRESULT* result) {
     *result = 1; // the dialog moves the spin itself
-    StepSpinEdit(*this, IDC_CHK_LIMIT, IDC_CHK_LIMIT_SPIN, reinterpret_cast<NMUPDOWN*>(header)->iDelta, 0, 9999);
+    StepSpinEdit(*this, IDC_CHK_LIMIT, IDC_CHK_LIMIT_SPIN, reinterpret_cast<NMUPDOWN*>(header)->iDelta, 0,
+                 9999);
 }
 
 void CheckSettingsDialog::OnOK() {

@@ -18,8 +18,8 @@ void AddRow(CListCtrl& list, const std::u16string& label, const std::u16string& 
 }
 
 void AddDifferenceRows(CListCtrl& list) {
-    for (const char16_t* label : {u"平面直角", u"DX", u"DY", u"標高差", u"", u"地心座標", u"DX", u"DY", u"DZ", u"",
-                                  u"DN", u"DE", u"DU"})
+    for (const char16_t* label : {u"平面直角", u"DX", u"DY", u"標高差", u"", u"地心座標", u"DX", u"DY", u"DZ",
+                                  u"", u"DN", u"DE", u"DU"})
         AddRow(list, label);
 }
 
@@ -29,13 +29,15 @@ void ShowDifferences(CListCtrl& list, const Differences& d, int xyLimit, int zLi
         int row;
         double value;
         int limit; // -1: no judgement
-    } rows[] = {{1, d.dx, xyLimit}, {2, d.dy, xyLimit}, {3, d.dh, zLimit}, {6, d.ex, -1}, {7, d.ey, -1}, {8, d.ez, -1}};
+    } rows[] = {{1, d.dx, xyLimit}, {2, d.dy, xyLimit}, {3, d.dh, zLimit},
+                {6, d.ex, -1},      {7, d.ey, -1},      {8, d.ez, -1}};
     for (const auto& r : rows) {
         list.SetItemText(r.row, 1, gnsscommon::FormatFixed(r.value, 3).c_str());
         list.SetItemText(r.row, 2, r.limit < 0 ? u"" : Judge(r.value, r.limit).c_str());
     }
     for (int i = 0; i < 3; ++i)
-        list.SetItemText(10 + i, 1, d.neu ? gnsscommon::FormatFixed((*d.neu)[static_cast<size_t>(i)], 3).c_str() : u"");
+        list.SetItemText(10 + i, 1,
+                         d.neu ? gnsscommon::FormatFixed((*d.neu)[static_cast<size_t>(i)], 3).c_str() : u"");
     list.SetRedraw(TRUE);
     list.Invalidate();
 }

@@ -32,8 +32,8 @@ Triple Ecef(const gnsscommon::GeoSetting& geo, const records::RtkObsRec& r, int 
 
 } // namespace
 
-Differences Compare(const gnsscommon::GeoSetting& geo, const records::RtkObsRec& a, const records::RtkObsRec& b,
-                    const records::BaseStationRec* base, int zhyHoho) {
+Differences Compare(const gnsscommon::GeoSetting& geo, const records::RtkObsRec& a,
+                    const records::RtkObsRec& b, const records::BaseStationRec* base, int zhyHoho) {
     Differences d;
     // An elevation only against an elevation: with one geoid height missing both stay ellipsoidal.
     const bool elevations = records::HasGeoid(a.geoid) && records::HasGeoid(b.geoid);

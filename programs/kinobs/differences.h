@@ -23,8 +23,8 @@ struct Differences {
 // a minus b. The height difference is between elevations when both records carry a geoid
 // height, else between ellipsoidal heights (never an elevation against an ellipsoidal height).
 // zhyHoho is the coordinate rounding method; base the base station's record, or null.
-Differences Compare(const gnsscommon::GeoSetting& geo, const records::RtkObsRec& a, const records::RtkObsRec& b,
-                    const records::BaseStationRec* base, int zhyHoho);
+Differences Compare(const gnsscommon::GeoSetting& geo, const records::RtkObsRec& a,
+                    const records::RtkObsRec& b, const records::BaseStationRec* base, int zhyHoho);
 
 // "OK" when |d| in whole millimetres is within the limit, "NG" beyond it, empty when the limit is
 // below 1 (no judgement).

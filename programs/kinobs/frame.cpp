@@ -5,6 +5,7 @@
 #include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/menu_page.h"
+#include "programs/kinobs/obs_screen.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
@@ -29,9 +30,11 @@ std::unique_ptr<RoverPage> MakePage(int slot) {
         return std::make_unique<AntennaPage>();
     case kSlotBasePoint:
         return std::make_unique<BasePointPage>();
+    case kSlotObservation:
+        return std::make_unique<ObsScreen>();
     default:
-        // The observation screen and the wizards come later; until then an empty page.
-        if (slot == kSlotObservation || (slot >= kSlotVrsNotice && slot <= kSlotSettingsLast))
+        // The wizards come later; until then an empty page.
+        if (slot >= kSlotVrsNotice && slot <= kSlotSettingsLast)
             return std::make_unique<EmptyPage>(slot);
         return nullptr;
     }
@@ -69,7 +72,9 @@ void RoverFrame::ShowPage(int slot) {
         return;
     m_page = std::move(page);
     const UINT resource =
-        slot == kSlotMenu || slot == kSlotAntenna || slot == kSlotBasePoint ? slot : IDD_EMPTY_PAGE;
+        slot == kSlotMenu || slot == kSlotAntenna || slot == kSlotBasePoint || slot == kSlotObservation
+            ? slot
+            : IDD_EMPTY_PAGE;
     if (!m_page->Create(resource, this)) {
         m_page.reset();
         return;

@@ -39,6 +39,12 @@ void ResetLink() {
     l.dialup = GpsCommDialup;
     l.dialcut = GpsCommDialcut;
     l.ntripConnect = GpsCommNtripConnect;
+    l.getBase = GpsCommGetBase;
+    l.recOn = GpsCommRecON;
+    l.recOff = GpsCommRecOFF;
+    l.roverRestart = GpsCommRoverRestart;
+    l.vrsMode = GpsCommVRSMode;
+    l.vrsMove = GpsCommVRSMove;
 }
 
 PositionWatch& Positions() {

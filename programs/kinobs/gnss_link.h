@@ -29,6 +29,12 @@ struct GnssLink {
     std::function<int(int)> pauseWin;
     std::function<int()> dialup, dialcut;
     std::function<int(HWND, int)> ntripConnect;
+    // The observation screen's calls.
+    std::function<int(double*, double*, double*)> getBase;
+    std::function<int()> recOn, recOff;
+    std::function<int(int)> roverRestart;
+    std::function<int(int, double, double, double)> vrsMode;
+    std::function<int()> vrsMove;
 };
 
 // The table in use; Reset puts the link library's functions back.

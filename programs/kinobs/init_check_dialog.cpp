@@ -25,8 +25,8 @@ std::u16string Rounded3(double v) {
 
 } // namespace
 
-InitCheckDialog::InitCheckDialog(bool second, const records::RtkObsRec& first, const records::RtkObsRec& current,
-                                 CWnd* parent)
+InitCheckDialog::InitCheckDialog(bool second, const records::RtkObsRec& first,
+                                 const records::RtkObsRec& current, CWnd* parent)
     : TDialog(IDD_INIT_CHECK, parent), m_second(second), m_first(first), m_current(current) {}
 
 BOOL InitCheckDialog::OnInitDialog() {

@@ -21,14 +21,21 @@ LimitsDialog::LimitsDialog(const Form& form, int* a, int* b, CWnd* parent)
 
 LimitsDialog LimitsDialog::Differences(int* xy, int* z, CWnd* parent) {
     return LimitsDialog(
-        {IDD_DIFF_LIMITS, {IDC_LIM_XY, IDC_LIM_Z}, {IDC_LIM_XY_SPIN, IDC_LIM_Z_SPIN}, 0, 999, 3, 0, 999, 999}, xy, z,
-        parent);
+        {IDD_DIFF_LIMITS, {IDC_LIM_XY, IDC_LIM_Z}, {IDC_LIM_XY_SPIN, IDC_LIM_Z_SPIN}, 0, 999, 3, 0, 999, 999},
+        xy, z, parent);
 }
 
 LimitsDialog LimitsDialog::Baselines(int* ne, int* u, CWnd* parent) {
-    return LimitsDialog(
-        {IDD_BASELINE_LIMITS, {IDC_LIM_NE, IDC_LIM_U}, {IDC_LIM_NE_SPIN, IDC_LIM_U_SPIN}, 1, 9999, 4, 0, 999, 9999},
-        ne, u, parent);
+    return LimitsDialog({IDD_BASELINE_LIMITS,
+                         {IDC_LIM_NE, IDC_LIM_U},
+                         {IDC_LIM_NE_SPIN, IDC_LIM_U_SPIN},
+                         1,
+                         9999,
+                         4,
+                         0,
+                         999,
+                         9999},
+                        ne, u, parent);
 }
 
 BOOL LimitsDialog::OnInitDialog() {
@@ -43,13 +50,14 @@ void LimitsDialog::OnSpin(UINT id, NMHDR* header, LRESULT* result) {
     *result = 1; // the dialog moves the spin itself
     for (int i = 0; i < 2; ++i)
         if (static_cast<int>(id) == m_form.spins[i])
-            StepSpinEdit(*this, m_form.edits[i], m_form.spins[i], reinterpret_cast<NMUPDOWN*>(header)->iDelta, 0,
-                         m_form.stepHigh);
+            StepSpinEdit(*this, m_form.edits[i], m_form.spins[i], reinterpret_cast<NMUPDOWN*>(header)->iDelta,
+                         0, m_form.stepHigh);
 }
 
 void LimitsDialog::OnOK() {
     for (int i = 0; i < 2; ++i)
-        if (const std::optional<int> v = EditNumber(*this, m_form.edits[i]); v && *v >= m_form.low && *v <= m_form.high)
+        if (const std::optional<int> v = EditNumber(*this, m_form.edits[i]);
+            v && *v >= m_form.low && *v <= m_form.high)
             *m_values[i] = *v;
     EndDialog(IDOK);
 }

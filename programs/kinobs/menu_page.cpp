@@ -1,9 +1,10 @@
 #include "programs/kinobs/menu_page.h"
 
+#include "programs/kinobs/check_settings_dialog.h"
 #include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/kinobs_resource.h"
+#include "programs/kinobs/overview_dialog.h"
 #include "programs/kinobs/program.h"
-#include "programs/kinobs/check_settings_dialog.h"
 #include "programs/kinobs/reg_data_dialog.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
@@ -25,6 +26,7 @@ ON_BN_CLICKED(IDC_MENU_DISCONNECT, OnDisconnect)
 ON_BN_CLICKED(IDC_MENU_START, OnStart)
 ON_BN_CLICKED(IDC_MENU_DATA_CHECK, OnDataCheck)
 ON_BN_CLICKED(IDC_MENU_CHECK_SETTINGS, OnCheckSettings)
+ON_BN_CLICKED(IDC_MENU_OVERVIEW, OnOverview)
 END_MESSAGE_MAP()
 
 MenuPage::MenuPage() : RoverPage(IDD_ROVER_MENU, kSlotMenu) {}
@@ -155,6 +157,13 @@ void MenuPage::OnStart() {
         w.job.baseChoice = 1;
     }
     Nav(w.SaveHeader() != 0 ? kNavEnd : kNavStart);
+}
+
+void MenuPage::OnOverview() {
+    Link().pauseWin(1);
+    OverviewDialog dialog(this);
+    dialog.DoModal();
+    Link().pauseWin(0);
 }
 
 void MenuPage::OnDataCheck() {

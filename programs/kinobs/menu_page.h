@@ -31,6 +31,7 @@ protected:
     void OnStart();
     void OnDataCheck();
     void OnCheckSettings();
+    void OnOverview();
     DECLARE_MESSAGE_MAP()
 
 private:

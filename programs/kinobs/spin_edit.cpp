@@ -12,7 +12,8 @@ std::optional<int> EditNumber(CWnd& dialog, int edit) {
     WCHAR text[32] = {};
     dialog.GetDlgItemText(edit, text, 32);
     std::u16string s(text);
-    if (s.empty() || s.size() > 9 || !std::all_of(s.begin(), s.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+    if (s.empty() || s.size() > 9 ||
+        !std::all_of(s.begin(), s.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
     int v = 0;
     for (char16_t c : s)

@@ -9,8 +9,8 @@
 #include "programs/kinobs/limits_dialog.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
-#include "programs/kinobs/work_record.h"
 #include "programs/kinobs/tests/registered_base.h"
+#include "programs/kinobs/work_record.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -63,7 +63,9 @@ protected:
         testkit::tap_at((r.left + r.right) / 2, r.top + 2);
         testkit::pump();
     }
-    static void SetText(HWND dialog, int id, const char16_t* text) { SetWindowText(find_control(dialog, id), text); }
+    static void SetText(HWND dialog, int id, const char16_t* text) {
+        SetWindowText(find_control(dialog, id), text);
+    }
     static bool Shown(HWND dialog, int id) { return IsWindowVisible(find_control(dialog, id)) != FALSE; }
     static bool Enabled(HWND dialog, int id) { return IsWindowEnabled(find_control(dialog, id)) != FALSE; }
     static std::u16string Cell(HWND dialog, int row, int column) {
@@ -81,7 +83,8 @@ protected:
     }
 
     // An observation of point 7 moved north, east and up from 36.103 N 140.087 E.
-    static records::RtkObsRec Observation(double north, double east, double up, double geoid = records::kNoGeoid) {
+    static records::RtkObsRec Observation(double north, double east, double up,
+                                          double geoid = records::kNoGeoid) {
         double x = 0, y = 0, h = 0;
         EXPECT_EQ(gc_GnssToPlane(0, 9, 36.103, 140.087, 65.2, &x, &y, &h), 0);
         records::RtkObsRec r;
@@ -250,7 +253,8 @@ TEST_F(CheckDialogs, DifferencesOfARepeatedObservation) {
         testkit::save_screenshot("kinobs_differences");
         // Against the check 10 mm further north: DX 0.003.
         SendMessage(with, CB_SETCURSEL, 1, 0);
-        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_DIFF_WITH, CBN_SELCHANGE), reinterpret_cast<LPARAM>(with));
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_DIFF_WITH, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(with));
         testkit::pump();
         EXPECT_EQ(text_of(with), u"検測");
         EXPECT_EQ(Cell(dialog, 1, 1), u"0.003");

@@ -40,7 +40,7 @@ TEST(Differences, JudgedInWholeMillimetresAgainstTheLimit) {
         double d;
         int limit;
         const char16_t* result;
-    } cases[] = {{0.013, 12, u"NG"}, {0.013, 13, u"OK"},  {0.013, 0, u""},   {0.020, 20, u"OK"},
+    } cases[] = {{0.013, 12, u"NG"}, {0.013, 13, u"OK"},  {0.013, 0, u""},     {0.020, 20, u"OK"},
                  {0.021, 20, u"NG"}, {-0.030, 20, u"NG"}, {-0.020, 20, u"OK"}, {0.5, -1, u""}};
     for (const auto& c : cases)
         EXPECT_EQ(Judge(c.d, c.limit), c.result) << c.d << " against " << c.limit;
@@ -61,7 +61,7 @@ TEST(Differences, HeightsAreComparedLikeWithLike) {
     const struct {
         double geoidA, geoidB, dh;
     } cases[] = {
-        {40.0, 41.0, 1.0},                            // two elevations
+        {40.0, 41.0, 1.0},                           // two elevations
         {records::kNoGeoid, records::kNoGeoid, 0.0}, // two ellipsoidal heights
         {40.0, records::kNoGeoid, 0.0},              // one of each: both ellipsoidal, not 40 m apart
         {records::kNoGeoid, 40.0, 0.0},
@@ -93,9 +93,15 @@ TEST(Differences, LabelsOfEarlierObservations) {
     const struct {
         int kind, remeasure;
         const char16_t *plain, *quasi;
-    } cases[] = {{0, 0, u"観測", u"往路(1)→"},  {1, 0, u"検測", u"←復路(1)"},     {2, 3, u"再測3", u"再測3(1)→"},
-                 {3, 0, u"点検", u"復路(1)→"},  {0, 0, u"観測", u"往路(2)→"},     {2, 3, u"再測3", u"再測3(2)→"},
-                 {2, 1, u"再測1", u"再測1(1)→"}, {2, 6, u"", u""},                {5, 0, u"", u""}};
+    } cases[] = {{0, 0, u"観測", u"往路(1)→"},
+                 {1, 0, u"検測", u"←復路(1)"},
+                 {2, 3, u"再測3", u"再測3(1)→"},
+                 {3, 0, u"点検", u"復路(1)→"},
+                 {0, 0, u"観測", u"往路(2)→"},
+                 {2, 3, u"再測3", u"再測3(2)→"},
+                 {2, 1, u"再測1", u"再測1(1)→"},
+                 {2, 6, u"", u""},
+                 {5, 0, u"", u""}};
     std::array<int, 8> plainCounts{}, quasiCounts{};
     for (const auto& c : cases) {
         records::RtkObsRec r;

@@ -60,7 +60,8 @@ TEST(ObservationRecord, FilledFromThePositionRecord) {
     const auto b = Bytes(BuildObservation(pos, in));
     EXPECT_EQ(Slice(b, 0, 2), (std::vector<uint8_t>{0x03, 0x00}));
     EXPECT_EQ(Slice(b, 2, 12), (std::vector<uint8_t>{'S', 0, 'I', 0, 'M', 0, 'R', 0, 'X', 0, 0, 0}));
-    EXPECT_EQ(Slice(b, 72, 8), (std::vector<uint8_t>{0x0A, 0xD7, 0xA3, 0x70, 0x3D, 0x0A, 0xF9, 0x3F})); // 1.565
+    EXPECT_EQ(Slice(b, 72, 8),
+              (std::vector<uint8_t>{0x0A, 0xD7, 0xA3, 0x70, 0x3D, 0x0A, 0xF9, 0x3F})); // 1.565
     EXPECT_EQ(b[80], 255);
     EXPECT_EQ(Slice(b, 84, 4), (std::vector<uint8_t>{0xE9, 0x03, 0x00, 0x00}));
     EXPECT_EQ(Slice(b, 96, 24), Counting(0, 24)) << "latitude, longitude, height";

@@ -240,12 +240,12 @@ TEST_F(RoverE2E, BasesSessionsContinuationAndDeletion) {
         Select(IDC_BP_LIST, 0);
         EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
         EXPECT_EQ(Ctrl(IDC_BP_LIST), nullptr) << "session 1 opened";
-        tap(Ctrl(IDC_PAGE_END)); // the observation page, back to the menu
+        tap(Ctrl(IDC_OBS_B1)); // the observation screen's "終了", back to the menu
 
         ASSERT_NO_FATAL_FAILURE(ToBasePage(0));
         EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDYES}),
                   std::vector<std::u16string>{u"直前の観測作業を引き継ぎますか？"});
-        tap(Ctrl(IDC_PAGE_END));
+        tap(Ctrl(IDC_OBS_B1));
         ASSERT_TRUE(RunUntil([] { return IsWindowEnabled(Ctrl(IDC_MENU_START)) != FALSE; }));
         testkit::save_screenshot("kinobs_e2e_menu_ready");
 
@@ -338,7 +338,7 @@ TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
         EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDYES}),
                   std::vector<std::u16string>{u"直前の観測作業を引き継ぎますか？"});
         testkit::save_screenshot("kinobs_e2e_after_restart");
-        tap(Ctrl(IDC_PAGE_END));
+        tap(Ctrl(IDC_OBS_B1));
         ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
         tap(Ctrl(IDC_PAGE_END));
     });

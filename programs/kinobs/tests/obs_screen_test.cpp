@@ -1,0 +1,784 @@
+// The observation screen headless with the stand-in link: its two button pages and displays, the
+// checks of a record request, storing an observation (record, coordinate list, next number),
+// the check types with their point list, UNDO, a refused write, the initialisation-check pair
+// and the distance warning.
+
+#include "programs/kinobs/kinobs_resource.h"
+#include "programs/kinobs/obs_rules.h"
+#include "programs/kinobs/obs_screen.h"
+#include "programs/kinobs/overview_dialog.h"
+#include "programs/kinobs/tests/screens_fixture.h"
+
+#include "programs/gnss-common/formats.h"
+#include "programs/gnss-common/point_helpers.h"
+
+#include "outside/resultwin/resultwin.h"
+#include "platform/core/format.h"
+#include "platform/device/sound.h"
+#include "platform/files/file_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace olza::kinobs {
+namespace {
+
+using testkit::find_control;
+using testkit::tap;
+using testkit::text_of;
+
+class ObsScreenTest : public test::Screens {
+protected:
+    void SetUp() override {
+        Screens::SetUp();
+        SetStrJkn(u"RovAntenaType", u"85");
+        SetStrJkn(u"RovAntenaHigt", u"1565");
+        SetIntJkn(u"NoMov", 1);
+        SetIntJkn(u"ZhyHoho", 1);
+        rx.pos.latitude = rx.lat;
+        rx.pos.longitude = rx.lon;
+        rx.pos.height = rx.h;
+        rx.pos.satellites = 9;
+        rx.pos.first_epoch.wHour = 9;
+        rx.pos.first_epoch.wMinute = 30;
+        rx.pos.first_epoch.wSecond = 15;
+        rx.pos.last_epoch = rx.pos.first_epoch;
+    }
+    // From the menu through the antenna and base-point pages to the observation screen.
+    static void ToObservation(HWND frame) {
+        tap(find_control(frame, IDC_MENU_START));
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_NE(find_control(frame, IDC_OBS_TYPE), nullptr) << "on the observation screen";
+    }
+    // The link reports a base position this far north of the receiver.
+    void LinkBaseNorth(double metres) {
+        double x = 0, y = 0, e = 0, h = 0;
+        gc_GnssToPlane(0, 9, rx.lat, rx.lon, rx.h, &x, &y, &e);
+        gc_PlaneToGnss(0, 9, x + metres, y, rx.h, &rx.baseLat, &rx.baseLon, &h);
+        rx.baseH = rx.h;
+        rx.haveBase = true;
+    }
+    // The page button pressed even where a child screen covers it.
+    static void PressPageButton(HWND frame) {
+        HWND button = find_control(frame, IDC_OBS_PAGE);
+        SendMessage(GetParent(button), WM_COMMAND, MAKEWPARAM(IDC_OBS_PAGE, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(button));
+    }
+    static std::u16string Text(HWND frame, int id) { return text_of(find_control(frame, id)); }
+    static bool Shown(HWND frame, int id) { return IsWindowVisible(find_control(frame, id)) != FALSE; }
+    static ObsScreen* Screen(HWND frame) {
+        return static_cast<ObsScreen*>(CWnd::FromHandle(GetParent(find_control(frame, IDC_OBS_TYPE))));
+    }
+    // The point typed and the record button pressed; the boxes it raised.
+    std::vector<std::u16string> Request(HWND frame, const char16_t* number) {
+        if (number)
+            SetWindowText(find_control(frame, IDC_OBS_NO), number);
+        boxes.clear();
+        Notify(frame, 322);
+        return boxes;
+    }
+    static int Beeps(int number, int flag) {
+        int n = 0;
+        for (const SoundEvent& e : sound_log())
+            n += e.kind == SoundEvent::Kind::NumberedBeep && e.number == number && e.flag == flag;
+        return n;
+    }
+};
+
+TEST_F(ObsScreenTest, PagesAndDisplays) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        EXPECT_EQ(Text(frame, IDC_PAGE_TITLE), u"RTK観測");
+        EXPECT_EQ(Text(frame, IDC_OBS_BASE), u"1：近い基準点");
+        EXPECT_EQ(Text(frame, IDC_OBS_LABEL1), u"Ｘ");
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1_LABEL), u"基準局点間距離");
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST2_LABEL), u"前点からの距離");
+        EXPECT_EQ(Text(frame, IDC_OBS_X), u"") << "nothing before the first position";
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1), u"");
+        const char16_t* const page1[] = {u"P2→", u"終了", u"登録条件", u"一覧", u"確認図", u"測点誘導"};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(Text(frame, IDC_OBS_PAGE + i), page1[i]);
+        ASSERT_EQ(SendMessage(find_control(frame, IDC_OBS_TYPE), CB_GETCOUNT, 0, 0), 4);
+        EXPECT_EQ(ComboText(frame, IDC_OBS_TYPE, 3), u"再測1");
+
+        // A position without a base position from the link: the base distance is 0.
+        Notify(frame, 12);
+        double x = 0, y = 0, e = 0;
+        gc_GnssToPlane(0, 9, rx.lat, rx.lon, rx.h, &x, &y, &e);
+        EXPECT_EQ(Text(frame, IDC_OBS_X), gnsscommon::FormatFixed(x, 3));
+        EXPECT_EQ(Text(frame, IDC_OBS_HEIGHT), gnsscommon::FormatFixed(e, 3));
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1), u"0.000");
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST2), u"0.000");
+        LinkBaseNorth(120);
+        Notify(frame, 12);
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1).substr(0, 5), u"120.0");
+        testkit::save_screenshot("kinobs_obs_page1");
+
+        // Latitude and longitude.
+        tap(find_control(frame, IDC_OBS_DISPLAY));
+        EXPECT_EQ(Text(frame, IDC_OBS_LABEL1), u"緯度");
+        EXPECT_TRUE(Shown(frame, IDC_OBS_LAT));
+        EXPECT_FALSE(Shown(frame, IDC_OBS_X));
+        tap(find_control(frame, IDC_OBS_DISPLAY));
+
+        tap(find_control(frame, IDC_OBS_PAGE));
+        const char16_t* const page2[] = {u"P1→", u"再初期化", u"", u"", u"", u"測線設定"};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(Text(frame, IDC_OBS_PAGE + i), page2[i]) << i;
+        testkit::save_screenshot("kinobs_obs_page2");
+        // Re-initialise: the receiver restarts with the question.
+        tap(find_control(frame, IDC_OBS_B1));
+        EXPECT_EQ(rx.restarts, std::vector<int>{1});
+        // "移動" is empty on RTK: nothing happens; back to page 1 and end.
+        tap(find_control(frame, IDC_OBS_B4));
+        EXPECT_NE(find_control(frame, IDC_OBS_TYPE), nullptr);
+        tap(find_control(frame, IDC_OBS_PAGE));
+        EXPECT_EQ(Screen(frame)->ButtonPage(), 1);
+        tap(find_control(frame, IDC_OBS_B1));
+        EXPECT_NE(find_control(frame, IDC_MENU_START), nullptr) << "back at the menu";
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(ObsScreenTest, RecordingChecksTypesUndoAndARefusedWrite) {
+    AddRtkBase(1, 120.0, 0.0);
+    ASSERT_GE(JZaAppendNoName(1002, u"杭"), 0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        // The refusals before anything starts.
+        EXPECT_EQ(Request(frame, u"1"), std::vector<std::u16string>{u"入力エラー|基準局と同一Noです。"});
+        EXPECT_EQ(Request(frame, u""),
+                  std::vector<std::u16string>{u"入力エラー|観測点Noを入力してください。"});
+        EXPECT_EQ(rx.recOn, 0);
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{});
+        EXPECT_EQ(rx.recOn, 1);
+        sound_log_clear();
+        Notify(frame, 321);
+        ASSERT_EQ(Work().ObservationCount(), 1);
+        records::RtkObsRec stored;
+        ASSERT_EQ(Work().GetObservation(0, &stored), 0);
+        EXPECT_EQ(stored.point, 1001);
+        EXPECT_EQ(stored.kind, 0);
+        EXPECT_EQ(stored.start, 93015);
+        EXPECT_EQ(stored.antennaHeight, 1.565);
+        EXPECT_EQ(stored.inPointList, 1);
+        EXPECT_EQ(Beeps(0, 1), 1);
+        // The coordinate list holds the point rounded to the millimetre; the next number moves on
+        // and shows its listed name.
+        const PlanePoint p = StoredPlanePoint({0, 9}, false, rx.lat, rx.lon, rx.h, 1);
+        std::u16string name;
+        double x = 0, y = 0;
+        ASSERT_EQ(gnsscommon::GetPointXY(1001, &name, &x, &y), 0);
+        EXPECT_DOUBLE_EQ(x, p.x);
+        EXPECT_DOUBLE_EQ(y, p.y);
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002");
+        EXPECT_EQ(Text(frame, IDC_OBS_NAME), u"杭");
+        EXPECT_TRUE(Screen(frame)->UndoEnabled());
+        // A point observed already is refused.
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{u"入力エラー|観測済みです。"});
+
+        // A refused write: the message, nothing stored, the number kept; then it goes in.
+        EXPECT_EQ(Request(frame, u"1002"), std::vector<std::u16string>{});
+        boxes.clear();
+        file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+        Notify(frame, 321);
+        file_ops::reset();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(
+            boxes[0],
+            u"書き込みエラー|データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください");
+        EXPECT_EQ(Work().ObservationCount(), 1);
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002");
+        Notify(frame, 321);
+        EXPECT_EQ(Work().ObservationCount(), 2);
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1003");
+
+        // 検測: the point list, and 座標登録 hidden.
+        Select(frame, IDC_OBS_TYPE, 1);
+        EXPECT_FALSE(Shown(frame, IDC_OBS_NO));
+        EXPECT_TRUE(Shown(frame, IDC_OBS_POINTS));
+        EXPECT_FALSE(Shown(frame, IDC_OBS_SAVE_POINTS));
+        EXPECT_FALSE(Screen(frame)->UndoEnabled());
+        ASSERT_EQ(SendMessage(find_control(frame, IDC_OBS_POINTS), CB_GETCOUNT, 0, 0), 2);
+        EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 0), u"　  1001 : ");
+        EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 1), u"　  1002 : 杭");
+        testkit::save_screenshot("kinobs_obs_point_list");
+        EXPECT_EQ(Request(frame, nullptr), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        ASSERT_EQ(Work().ObservationCount(), 3);
+        ASSERT_EQ(Work().GetObservation(2, &stored), 0);
+        EXPECT_EQ(stored.kind, 1);
+        EXPECT_EQ(stored.point, 1001);
+        EXPECT_EQ(stored.inPointList, 0);
+        EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 0), u"○  1001 : ");
+        EXPECT_EQ(text_of(find_control(frame, IDC_OBS_POINTS)), u"　  1002 : 杭") << "the next selected";
+        testkit::save_screenshot("kinobs_obs_point_list_done");
+        // A done item is refused; a 321 for it stores nothing.
+        Select(frame, IDC_OBS_POINTS, 0);
+        EXPECT_EQ(Request(frame, nullptr), std::vector<std::u16string>{u"エラー|観測済みです。"});
+        const int offs = rx.recOff;
+        Notify(frame, 321);
+        EXPECT_EQ(Work().ObservationCount(), 3);
+        EXPECT_EQ(rx.recOff, offs + 1);
+
+        // UNDO of the check takes its mark away; the first point stays in the coordinate list.
+        answers = {IDYES};
+        tap(find_control(frame, IDC_OBS_UNDO));
+        EXPECT_EQ(Work().ObservationCount(), 2);
+        EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 0), u"　  1001 : ");
+        EXPECT_FALSE(Screen(frame)->UndoEnabled());
+        EXPECT_EQ(gnsscommon::PointHasXY(1001), 1);
+
+        // Back to 観測: the edits again.
+        Select(frame, IDC_OBS_TYPE, 0);
+        EXPECT_TRUE(Shown(frame, IDC_OBS_NO));
+        EXPECT_TRUE(Shown(frame, IDC_OBS_SAVE_POINTS));
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(ObsScreenTest, LeavingObservationNeedsAStoredPoint) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        boxes.clear();
+        Select(frame, IDC_OBS_TYPE, 2);
+        EXPECT_EQ(boxes, std::vector<std::u16string>{u"エラー|登録点がありません。"});
+        EXPECT_EQ(SendMessage(find_control(frame, IDC_OBS_TYPE), CB_GETCURSEL, 0, 0), 0);
+        EXPECT_TRUE(Shown(frame, IDC_OBS_NO));
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(ObsScreenTest, InitialisationCheckPairAndDistanceWarning) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        Settings().check.initCheck = 1;
+        Settings().check.distWarn = 1;
+        Settings().check.distLimit = 500;
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        EXPECT_TRUE(Shown(frame, IDC_OBS_CHECK_STEP));
+        EXPECT_EQ(Text(frame, IDC_OBS_CHECK_STEP), u"1/2");
+
+        // The base 600 m away: the warning on the first position and then on every fifth.
+        LinkBaseNorth(600);
+        sound_log_clear();
+        std::vector<int> warned;
+        for (int i = 1; i <= 11; ++i) {
+            const int before = Beeps(7, 1);
+            Notify(frame, 12);
+            if (Beeps(7, 1) > before)
+                warned.push_back(i);
+        }
+        EXPECT_EQ(warned, (std::vector<int>{1, 6, 11}));
+        rx.haveBase = false;
+
+        // The first of the pair: armed by a fix, only stored and beeped, the receiver restarts.
+        Notify(frame, 301);
+        EXPECT_TRUE(IsWindowEnabled(find_control(frame, IDC_OBS_CHECK_STOP)));
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{});
+        testkit::on_next_modal([](HWND dialog) {
+            EXPECT_EQ(text_of(dialog), u"初期化チェック(１回目)");
+            SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+        sound_log_clear();
+        Notify(frame, 321);
+        ASSERT_EQ(Work().ObservationCount(), 1);
+        records::RtkObsRec stored;
+        ASSERT_EQ(Work().GetObservation(0, &stored), 0);
+        EXPECT_EQ(stored.checkStage, 1);
+        EXPECT_EQ(Beeps(0, 1), 1);
+        EXPECT_EQ(rx.restarts, std::vector<int>{0});
+        EXPECT_EQ(gnsscommon::PointHasXY(1001), 0) << "no coordinate-list point for the first";
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1001") << "no next number";
+        EXPECT_FALSE(Screen(frame)->UndoEnabled());
+        EXPECT_EQ(Text(frame, IDC_OBS_CHECK_STEP), u"2/2");
+
+        // Cancel on the second stores nothing; OK stores it fully and hides the check.
+        Notify(frame, 301);
+        Request(frame, nullptr);
+        testkit::on_next_modal([](HWND dialog) {
+            EXPECT_EQ(text_of(dialog), u"初期化１回目との較差");
+            SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        Notify(frame, 321);
+        EXPECT_EQ(Work().ObservationCount(), 1);
+        testkit::on_next_modal([](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDOK, 0); });
+        Notify(frame, 321);
+        ASSERT_EQ(Work().ObservationCount(), 2);
+        ASSERT_EQ(Work().GetObservation(1, &stored), 0);
+        EXPECT_EQ(stored.checkStage, 2);
+        EXPECT_EQ(stored.secondOfPair, 1);
+        EXPECT_EQ(stored.count, 2) << "the fixes since the screen opened";
+        EXPECT_EQ(gnsscommon::PointHasXY(1001), 1);
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002");
+        EXPECT_FALSE(Screen(frame)->UndoEnabled()) << "no UNDO after a pair";
+        EXPECT_FALSE(Shown(frame, IDC_OBS_CHECK_STOP));
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(ObsScreenTest, QuasiSimultaneousBaselines) {
+    AddRtkBase(1, 120.0, 0.0, 999.0, kVrsBaseProgram);
+    ASSERT_GE(JZaAppendNoName(1002, u"杭"), 0);
+    Run(kProgramVrs, [&](HWND frame) {
+        Select(frame, IDC_MENU_METHOD, 1);
+        Select(frame, IDC_MENU_BASE, 1);
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        EXPECT_TRUE(Shown(frame, IDC_OBS_START_END));
+        EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"始点観測");
+        EXPECT_FALSE(Shown(frame, IDC_OBS_ATTR));
+        EXPECT_EQ(ComboText(frame, IDC_OBS_TYPE, 0), u"往路(→)");
+        EXPECT_EQ(ComboText(frame, IDC_OBS_TYPE, 3), u"再測1(→)");
+        // No baseline yet: the return run is refused.
+        boxes.clear();
+        Select(frame, IDC_OBS_TYPE, 1);
+        EXPECT_EQ(boxes, std::vector<std::u16string>{u"エラー|登録基線がありません。"});
+
+        // The outbound baseline 1001 → 1002: the start moves the number on, the end does not.
+        Notify(frame, 12);
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        records::RtkObsRec stored;
+        ASSERT_EQ(Work().GetObservation(0, &stored), 0);
+        EXPECT_EQ(stored.baselineStart, 1);
+        EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"終点観測");
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002");
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{u"入力エラー|始点と同一点Noです。"});
+        EXPECT_EQ(Request(frame, u"1002"), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        ASSERT_EQ(Work().GetObservation(1, &stored), 0);
+        EXPECT_EQ(stored.baselineStart, 0);
+        EXPECT_EQ(stored.point, 1002);
+        EXPECT_EQ(Work().Lines().OutboundCount(), 1);
+        EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"始点観測");
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002") << "the end starts the next baseline";
+
+        // The return run goes from the end back to the start.
+        Select(frame, IDC_OBS_TYPE, 1);
+        ASSERT_EQ(SendMessage(find_control(frame, IDC_OBS_POINTS), CB_GETCOUNT, 0, 0), 1);
+        EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 0), u"　 1002:杭→ 1001: ");
+        testkit::save_screenshot("kinobs_obs_baselines");
+        EXPECT_EQ(Request(frame, nullptr), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        ASSERT_EQ(Work().GetObservation(2, &stored), 0);
+        EXPECT_EQ(stored.point, 1002);
+        EXPECT_EQ(stored.kind, 1);
+        EXPECT_EQ(Request(frame, nullptr), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        ASSERT_EQ(Work().GetObservation(3, &stored), 0);
+        EXPECT_EQ(stored.point, 1001);
+        EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 0), u"○ 1002:杭→ 1001: ");
+        EXPECT_EQ(Request(frame, nullptr), std::vector<std::u16string>{u"エラー|観測済み基線です。"});
+
+        // UNDO of the end point: back to "終点観測" and the baseline open again.
+        answers = {IDYES};
+        tap(find_control(frame, IDC_OBS_UNDO));
+        EXPECT_EQ(Work().ObservationCount(), 3);
+        EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"終点観測");
+        EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 0), u"　 1002:杭→ 1001: ");
+        EXPECT_TRUE(Work().Lines().Pending());
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(ObsScreenTest, VirtualReferencePointBasePartFirst) {
+    Run(kProgramVrs, [&](HWND frame) {
+        Select(frame, IDC_MENU_BASE, 0); // the point the network computes
+        tap(find_control(frame, IDC_MENU_START));
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_NE(find_control(frame, IDC_OBS_TYPE), nullptr);
+        EXPECT_EQ(Text(frame, IDC_OBS_BASE), u"");
+        EXPECT_EQ(Request(frame, u"1"),
+                  std::vector<std::u16string>{u"エラー|基準点が確定してないため登録できません。"});
+        LinkBaseNorth(30);
+        Notify(frame, 12);
+        Notify(frame, 301);
+        EXPECT_EQ(Screen(frame)->FixCount(), 1);
+        double x = 0, y = 0, e = 0;
+        gc_GnssToPlane(0, 9, rx.baseLat, rx.baseLon, rx.baseH, &x, &y, &e);
+        testkit::on_next_modal([&](HWND dialog) {
+            EXPECT_EQ(text_of(dialog), u"仮想基準点");
+            EXPECT_EQ(text_of(find_control(dialog, IDC_VRP_X)), gnsscommon::FormatFixed(x, 3));
+            // The number typed and left (which looks its name up), then the name.
+            SetWindowText(find_control(dialog, IDC_VRP_NO), u"5001");
+            SendMessage(find_control(dialog, IDC_VRP_NO), WM_KILLFOCUS, 0, 0);
+            SetWindowText(find_control(dialog, IDC_VRP_NAME), u"VRP点");
+            testkit::pump();
+            testkit::save_screenshot("kinobs_vrp_register");
+            // The base part cannot be written: the message, nothing else stored, the screen stays.
+            boxes.clear();
+            file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+            tap(find_control(dialog, IDOK));
+            file_ops::reset();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].starts_with(u"書き込みエラー|")) << "the store's message";
+            EXPECT_TRUE(IsWindowVisible(dialog));
+            EXPECT_LT(JZaSearchNo(5001), 0) << "no coordinate-list point under a base not written";
+            EXPECT_EQ(Work().BaseUseCount(), 0);
+            EXPECT_EQ(Work().SessionCount(), 0);
+            tap(find_control(dialog, IDOK));
+        });
+        Notify(frame, 311);
+        EXPECT_EQ(Text(frame, IDC_OBS_BASE), u"5001：VRP点");
+        EXPECT_EQ(Work().CurrentBase(), 5001);
+        EXPECT_EQ(Work().BaseUseCount(), 1);
+        ASSERT_EQ(Work().SessionCount(), 1);
+        records::ObsRunRec run;
+        ASSERT_EQ(Work().GetSession(0, &run), 0);
+        EXPECT_EQ(run.method, 1);
+        EXPECT_EQ(run.baseNumber, 5001);
+        records::BaseStationRec base;
+        ASSERT_EQ(Work().ReadBase(Work().job.chosenBase, &base), 0);
+        EXPECT_EQ(base.kind, records::kPosDatum);
+        EXPECT_EQ(base.geoid, 999.0);
+        EXPECT_EQ(base.antennaHeight, 0.0);
+        std::u16string name;
+        double px = 0, py = 0;
+        ASSERT_EQ(gnsscommon::GetPointXY(5001, &name, &px, &py), 0) << "座標領域へも登録";
+        EXPECT_EQ(px, StoredPlanePoint({0, 9}, false, rx.baseLat, rx.baseLon, rx.baseH, 1).x);
+        EXPECT_EQ(AppInt(kProgramVrs, u"NextBNo", 0), 5002);
+        EXPECT_EQ(Screen(frame)->FixCount(), 0);
+
+        // A number already a base station is refused; Cancel ends the screen.
+        testkit::on_next_modal([&](HWND dialog) {
+            EXPECT_EQ(text_of(find_control(dialog, IDC_VRP_NO)), u"5002");
+            SetWindowText(find_control(dialog, IDC_VRP_NO), u"5001");
+            boxes.clear();
+            tap(find_control(dialog, IDOK));
+            EXPECT_EQ(boxes,
+                      std::vector<std::u16string>{u"エラー|指示された登録No/名称は既に使用されています。"});
+            tap(find_control(dialog, IDCANCEL));
+        });
+        Notify(frame, 311);
+        EXPECT_NE(find_control(frame, IDC_MENU_START), nullptr) << "back at the menu";
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST(ConfirmDiagramRules, AttributeLines) {
+    AttributeLine line;
+    struct Step {
+        int32_t number, attribute;
+        bool lineAttribute;
+        int32_t joined;
+    } steps[] = {
+        {1, 0, false, 0},    // no line open
+        {2, 10, true, 0},    // a line attribute opens one here
+        {3, 0, false, 2},    // continued
+        {4, 9999, false, 0}, // neither opens nor closes
+        {5, 0, false, 3},    // continued from the last point of the line
+        {6, 20, false, 0},   // another attribute closes it
+        {7, 0, false, 0},
+    };
+    for (const Step& s : steps)
+        EXPECT_EQ(line.Add(s.number, s.attribute, s.lineAttribute), s.joined) << s.number;
+}
+
+TEST_F(ObsScreenTest, DiagramFollowsTheRoverAndHoldsThePoints) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        ConfirmDiagram& d = Screen(frame)->Diagram();
+        double v1 = 0, v2 = 0;
+        EXPECT_EQ(KakWin_GetPntCrd(1, &v1, &v2), 0) << "the base point";
+        // Stored points enter the diagram; UNDO takes them out again.
+        Notify(frame, 12);
+        Request(frame, u"1001");
+        Notify(frame, 321);
+        EXPECT_EQ(KakWin_GetPntCrd(1001, &v1, &v2), 0);
+        Request(frame, u"1002");
+        Notify(frame, 321);
+        answers = {IDYES};
+        tap(find_control(frame, IDC_OBS_UNDO));
+        EXPECT_EQ(KakWin_GetPntCrd(1002, &v1, &v2), -1);
+
+        tap(find_control(frame, IDC_OBS_B4)); // 確認図
+        EXPECT_TRUE(IsWindowVisible(d.GetSafeHwnd()));
+        EXPECT_EQ(d.Status(), u"確認図");
+        PressPageButton(frame);
+        EXPECT_EQ(Screen(frame)->ButtonPage(), 1) << "the page buttons wait while the diagram is shown";
+
+        // Walking east a metre a position: the trail never holds more than ten.
+        double x = 0, y = 0, e = 0;
+        gc_GnssToPlane(0, 9, rx.lat, rx.lon, rx.h, &x, &y, &e);
+        auto walkTo = [&](double north, double east) {
+            double h = 0;
+            gc_PlaneToGnss(0, 9, x + north, y + east, rx.h, &rx.lat, &rx.lon, &h);
+            Notify(frame, 12);
+        };
+        for (int i = 1; i <= 12; ++i) {
+            walkTo(0, i);
+            EXPECT_LE(d.TrailCount(), 10) << i;
+        }
+        EXPECT_EQ(KakWin_VoIdx(9, &v1, &v2), -1) << "a new trail began at the eleventh";
+        EXPECT_EQ(KakWin_VoIdx(2, &v1, &v2), 0);
+        testkit::pump();
+        testkit::save_screenshot("kinobs_obs_diagram");
+        // A position outside the view centres it there; one inside keeps it. The view spans a
+        // little over ten metres across (the figure's smallest span), so 5.5 m west of its centre
+        // shows only while the centre stays.
+        int visible = 0;
+        walkTo(5000, 0);
+        KakWin_ChkCrd(x + 5000, y, &visible);
+        EXPECT_EQ(visible, 1);
+        KakWin_ChkCrd(x, y + 12, &visible);
+        EXPECT_EQ(visible, 0) << "re-centred on the far position";
+        KakWin_ChkCrd(x + 5000, y - 5.5, &visible);
+        EXPECT_EQ(visible, 1);
+        walkTo(5000, 1);
+        KakWin_ChkCrd(x + 5000, y - 5.5, &visible);
+        EXPECT_EQ(visible, 1) << "not re-centred on a position inside the view";
+        // Guidance: the target restyled, the status alternating.
+        d.ShowTarget(1001);
+        d.UpdatePosition(x, y, 1.5, -2.25, 2.704, u"北西");
+        EXPECT_EQ(d.Status(), u"誘導点(1001)まで北西へ2.704m");
+        d.UpdatePosition(x, y, 1.5, -2.25, 2.704, u"北西");
+        EXPECT_EQ(d.Status(), u"誘導点(1001)までDX=1.500/DY=-2.250");
+        d.UpdatePosition(x, y, 1.5, -2.25, 2.704, u"北西");
+        EXPECT_EQ(d.Status(), u"誘導点(1001)まで北西へ2.704m");
+        testkit::pump();
+        testkit::save_screenshot("kinobs_obs_diagram_guidance");
+        d.EndTarget();
+        d.SetGuidance(0);
+        EXPECT_EQ(d.Status(), u"確認図");
+
+        // A pick: the beep, the diagram hidden, idle again.
+        d.StartPick(kPickTarget);
+        EXPECT_EQ(d.Status(), u"誘導点を指示してください。");
+        sound_log_clear();
+        SendMessage(d.GetSafeHwnd(), WM_COMMAND, kPickCommand, 1001);
+        testkit::pump();
+        EXPECT_FALSE(d.Picking());
+        EXPECT_FALSE(IsWindowVisible(d.GetSafeHwnd()));
+        EXPECT_EQ(Beeps(1, 0), 1);
+        // The target went to the guidance screen, shown again.
+        HWND guide = Screen(frame)->Guidance().GetSafeHwnd();
+        EXPECT_TRUE(IsWindowVisible(guide));
+        EXPECT_EQ(text_of(find_control(guide, IDC_GUIDE_NO)), u"1001");
+        SendMessage(guide, WM_COMMAND, IDCANCEL, 0);
+        testkit::pump();
+        EXPECT_FALSE(IsWindowVisible(guide));
+        // Closed while shown: hidden, the page buttons work again.
+        tap(find_control(frame, IDC_OBS_B4));
+        SendMessage(d.GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+        EXPECT_FALSE(IsWindowVisible(d.GetSafeHwnd()));
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(ObsScreenTest, SurveyLineWidthsAndGuidance) {
+    AddRtkBase(1, 120.0, 0.0);
+    double x0 = 0, y0 = 0, e0 = 0;
+    ASSERT_EQ(gc_GnssToPlane(0, 9, rx.lat, rx.lon, rx.h, &x0, &y0, &e0), 0);
+    // A line due north from 1001 to 1002; 1003 is listed without coordinates.
+    ASSERT_GE(gnsscommon::PutPointXYZ(1001, u"始", x0, y0, 0), 0);
+    ASSERT_GE(gnsscommon::PutPointXYZ(1002, u"終", x0 + 100, y0, 0), 0);
+    ASSERT_GE(gnsscommon::PutPointName(1003, u"無"), 0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        ObsScreen* screen = Screen(frame);
+        HWND lineDialog = screen->LineDialog().GetSafeHwnd();
+        auto walkTo = [&](double north, double east) {
+            double h = 0;
+            gc_PlaneToGnss(0, 9, x0 + north, y0 + east, rx.h, &rx.lat, &rx.lon, &h);
+            Notify(frame, 12);
+        };
+        auto answered = [&](int id) {
+            boxes.clear();
+            tap(find_control(lineDialog, id));
+            return boxes;
+        };
+        tap(find_control(frame, IDC_OBS_PAGE));
+        tap(find_control(frame, IDC_OBS_B5)); // 測線設定
+        ASSERT_TRUE(IsWindowVisible(lineDialog));
+        PressPageButton(frame);
+        EXPECT_EQ(screen->ButtonPage(), 2) << "the page buttons wait while the line screen is shown";
+        CheckDlgButton(lineDialog, IDC_LINE_ON, BST_CHECKED);
+        EXPECT_EQ(answered(IDOK), std::vector<std::u16string>{u"入力エラー|始点を入力してください。"});
+        SetWindowText(find_control(lineDialog, IDC_LINE_START_NO), u"1001");
+        SetWindowText(find_control(lineDialog, IDC_LINE_END_NO), u"1003");
+        EXPECT_EQ(answered(IDOK), std::vector<std::u16string>{u"入力エラー|終点座標を入力してください。"});
+        // Cancel puts the stored values back.
+        tap(find_control(lineDialog, IDCANCEL));
+        EXPECT_FALSE(IsWindowVisible(lineDialog));
+        EXPECT_EQ(text_of(find_control(lineDialog, IDC_LINE_START_NO)), u"");
+        // Switched off, the values are stored without the tests.
+        tap(find_control(frame, IDC_OBS_B5));
+        SetWindowText(find_control(lineDialog, IDC_LINE_START_NO), u"1001");
+        SetWindowText(find_control(lineDialog, IDC_LINE_END_NO), u"1003");
+        CheckDlgButton(lineDialog, IDC_LINE_ON, BST_UNCHECKED);
+        EXPECT_EQ(answered(IDOK), std::vector<std::u16string>{});
+        EXPECT_FALSE(Settings().line.on);
+        EXPECT_EQ(Settings().line.end, 1003);
+        // On, from 1001 to 1002, 0.1 m each side.
+        tap(find_control(frame, IDC_OBS_B5));
+        EXPECT_EQ(IsDlgButtonChecked(lineDialog, IDC_LINE_ON), BST_UNCHECKED) << "from the line's state";
+        CheckDlgButton(lineDialog, IDC_LINE_ON, BST_CHECKED);
+        SetWindowText(find_control(lineDialog, IDC_LINE_END_NO), u"1002");
+        SetWindowText(find_control(lineDialog, IDC_LINE_LEFT), u"0.1");
+        SetWindowText(find_control(lineDialog, IDC_LINE_RIGHT), u"0.1");
+        testkit::pump();
+        testkit::save_screenshot("kinobs_survey_line");
+        EXPECT_EQ(answered(IDOK), std::vector<std::u16string>{});
+        testkit::pump();
+        EXPECT_TRUE(Settings().line.on);
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1_LABEL), u"測線からの距離");
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST2_LABEL), u"始点からの距離");
+        // 0.15 m left of the line: the system beep; 0.05 m: the tracking sound.
+        sound_log_clear();
+        walkTo(10, -0.15);
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1), u"-0.150");
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST2), u"10.000");
+        ASSERT_FALSE(sound_log().empty());
+        EXPECT_EQ(sound_log().back().kind, SoundEvent::Kind::MessageBeep);
+        walkTo(10, -0.05);
+        EXPECT_EQ(sound_log().back().kind, SoundEvent::Kind::NumberedBeep);
+        EXPECT_EQ(sound_log().back().number, 1);
+        EXPECT_EQ(screen->Diagram().Status(), u"測線から-0.050m/始点から10.000m");
+
+        // Guidance asks to switch the line off: No keeps it.
+        tap(find_control(frame, IDC_OBS_PAGE));
+        HWND guide = screen->Guidance().GetSafeHwnd();
+        answers = {IDNO};
+        boxes.clear();
+        tap(find_control(frame, IDC_OBS_B5));
+        EXPECT_EQ(boxes, std::vector<std::u16string>{u"変更確認|測線機能をOFFにします。\nよろしいですか？"});
+        EXPECT_FALSE(IsWindowVisible(guide));
+        EXPECT_TRUE(Settings().line.on);
+        answers = {IDYES};
+        tap(find_control(frame, IDC_OBS_B5));
+        EXPECT_TRUE(IsWindowVisible(guide));
+        EXPECT_FALSE(Settings().line.on);
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1_LABEL), u"基準局点間距離");
+        boxes.clear();
+        tap(find_control(guide, IDOK));
+        EXPECT_EQ(boxes, std::vector<std::u16string>{u"確認|誘導点No/名称を入力してください。"});
+        SetWindowText(find_control(guide, IDC_GUIDE_NO), u"1003");
+        boxes.clear();
+        tap(find_control(guide, IDOK));
+        EXPECT_EQ(boxes, std::vector<std::u16string>{u"確認|誘導点の座標を登録してください。"});
+        SetWindowText(find_control(guide, IDC_GUIDE_NO), u"1002");
+        SendMessage(find_control(guide, IDC_GUIDE_NO), WM_KILLFOCUS, 0, 0);
+        EXPECT_EQ(text_of(find_control(guide, IDC_GUIDE_X)), format(u"%.3f", x0 + 100));
+        tap(find_control(guide, IDOK));
+        testkit::pump();
+        EXPECT_EQ(text_of(find_control(guide, IDOK)), u"誘導完了");
+        // 3 m south and 4 m east of the target: DX, DY, 5 m to go north-west.
+        walkTo(97, 4);
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST1), u"-3.000");
+        EXPECT_EQ(Text(frame, IDC_OBS_DIST2), u"4.000");
+        EXPECT_EQ(text_of(find_control(guide, IDC_GUIDE_REST)), u"5.000m");
+        EXPECT_EQ(text_of(find_control(guide, IDC_GUIDE_WORD)), u"北西");
+        EXPECT_EQ(screen->Diagram().Status(), u"誘導点(1002)まで北西へ5.000m");
+        testkit::pump();
+        testkit::save_screenshot("kinobs_guidance");
+        walkTo(97, 4);
+        EXPECT_EQ(screen->Diagram().Status(), u"誘導点(1002)までDX=-3.000/DY=4.000");
+        walkTo(100, 0);
+        EXPECT_EQ(text_of(find_control(guide, IDC_GUIDE_REST)), u"0.000m");
+        tap(find_control(guide, IDOK));
+        testkit::pump();
+        EXPECT_EQ(text_of(find_control(guide, IDOK)), u"誘導開始");
+        EXPECT_EQ(screen->Diagram().Status(), u"確認図");
+        tap(find_control(guide, IDCANCEL));
+        EXPECT_FALSE(IsWindowVisible(guide));
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(ObsScreenTest, OverviewDrawsBasesPointsAndNotUnregisteredChecks) {
+    AddRtkBase(1, 120.0, 0.0);
+    double x0 = 0, y0 = 0, e0 = 0;
+    ASSERT_EQ(gc_GnssToPlane(0, 9, rx.lat, rx.lon, rx.h, &x0, &y0, &e0), 0);
+    auto observedAt = [&](double north) {
+        double lat = 0, lon = 0, h = 0; // the position record is packed: no pointers into it
+        gc_PlaneToGnss(0, 9, x0 + north, y0, rx.h, &lat, &lon, &h);
+        rx.pos.latitude = lat;
+        rx.pos.longitude = lon;
+    };
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        observedAt(0);
+        Request(frame, u"1001");
+        Notify(frame, 321);
+        // 再測1 registers coordinates; 検測 does not.
+        Select(frame, IDC_OBS_TYPE, 3);
+        observedAt(10);
+        Request(frame, nullptr);
+        Notify(frame, 321);
+        Select(frame, IDC_OBS_TYPE, 1);
+        observedAt(5);
+        Request(frame, nullptr);
+        Notify(frame, 321);
+        ASSERT_EQ(Work().ObservationCount(), 3);
+        tap(find_control(frame, IDC_OBS_B1));
+        testkit::on_next_modal([&](HWND dialog) {
+            // What the dialog's timer runs, run here without waiting for it.
+            auto* overview = static_cast<OverviewDialog*>(CWnd::FromHandle(dialog));
+            overview->Build();
+            double v1 = 0, v2 = 0;
+            EXPECT_EQ(KakWin_GetPntCrd(1001, &v1, &v2), 0);
+            EXPECT_NEAR(v1, x0 + 10, 1e-6) << "the remeasurement drawn, the check not";
+            EXPECT_EQ(KakWin_GetPntCrd(1, &v1, &v2), -1) << "bases not shown";
+            EXPECT_FALSE(IsWindowEnabled(find_control(dialog, IDC_OVERVIEW_RADIAL)));
+            tap(find_control(dialog, IDC_OVERVIEW_BASES));
+            EXPECT_TRUE(IsWindowEnabled(find_control(dialog, IDC_OVERVIEW_RADIAL)));
+            tap(find_control(dialog, IDC_OVERVIEW_REDRAW));
+            EXPECT_EQ(KakWin_GetPntCrd(1001, &v1, &v2), -1) << "cleared for the new drawing";
+            overview->Build();
+            EXPECT_EQ(KakWin_GetPntCrd(1, &v1, &v2), 0);
+            testkit::pump();
+            testkit::save_screenshot("kinobs_overview");
+            SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        tap(find_control(frame, IDC_MENU_OVERVIEW));
+        EXPECT_EQ(AppInt(kCheckProgram, u"ZenzuKijunDisp", 0), 1);
+        EXPECT_EQ(Work().CurrentBase(), 1);
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(ObsScreenTest, TheFiveHundredthObservationEndsTheScreen) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        for (int i = 0; i < 499; ++i) {
+            records::RtkObsRec r;
+            r.id = static_cast<int16_t>(Work().LastId());
+            r.point = 2000 + i;
+            r.date = gnsscommon::TodayYmd();
+            ASSERT_EQ(Work().AddObservation(r), 0);
+        }
+        Notify(frame, 12);
+        Request(frame, u"1001");
+        boxes.clear();
+        Notify(frame, 321);
+        EXPECT_EQ(Work().ObservationCount(), 500);
+        EXPECT_EQ(boxes,
+                  std::vector<std::u16string>{u"確認|制限登録点数まで登録しました。\n観測を終了します。"});
+        ASSERT_NE(find_control(frame, IDC_MENU_START), nullptr) << "back at the menu";
+        // Once more to the screen: the next request is refused and ends it.
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        const int offs = rx.recOff;
+        EXPECT_EQ(Request(frame, u"1002"),
+                  std::vector<std::u16string>{u"エラー|制限登録点数を超えるため登録できません。"});
+        EXPECT_EQ(rx.recOff, offs + 1);
+        EXPECT_NE(find_control(frame, IDC_MENU_START), nullptr);
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+} // namespace
+} // namespace olza::kinobs

@@ -1,0 +1,190 @@
+#pragma once
+// The rover frame driven headless: a stand-in GNSS link answering from a fake receiver, message
+// boxes answered from a queue and recorded, and the program started as the host starts it.
+
+#include "programs/kinobs/frame.h"
+#include "programs/kinobs/gnss_link.h"
+#include "programs/kinobs/navigation.h"
+#include "programs/kinobs/program.h"
+#include "programs/kinobs/settings.h"
+#include "programs/kinobs/tests/registered_base.h"
+#include "programs/kinobs/work_record.h"
+
+#include "outside/VIGILANC/vigilanc.h"
+#include "outside/gnsscalc/gnsscalc.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/controls/combobox.h"
+#include "platform/user/window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace olza::kinobs::test {
+
+using testkit::find_control;
+using testkit::tap;
+using testkit::text_of;
+
+// The receiver the stand-in link reports.
+struct FakeReceiver {
+    int connected = 1;
+    int satellites = 8;
+    bool internal = false;
+    uint16_t antType = 85;
+    float antHeight = 1.5f;
+    double lat = 36.103, lon = 140.087, h = 50.0;
+    int windowMode = -1;
+    int setAntCalls = 0;
+    // The observation screen's calls.
+    bool haveBase = false;
+    double baseLat = 0, baseLon = 0, baseH = 0;
+    int recOn = 0, recOff = 0;
+    std::vector<int> restarts;
+    int posRecResult = 0;
+    gnss::GpsPosRec pos{};
+};
+
+class Screens : public testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        SetIntJkn(u"ZahyoKei", 9);
+        SetIntJkn(u"DisplayMode", 1);
+        GnssLink& l = Link();
+        l.init = l.fini = l.destroyWin = l.recParam = l.dlgAnt = l.dialup = l.dialcut = [] { return 0; };
+        l.createWin = [this](HWND, UINT, int mode) {
+            rx.windowMode = mode;
+            return 0;
+        };
+        l.radioParam = l.pauseWin = [](int) { return 0; };
+        l.setMode = [](int, int) { return -1; };
+        l.getConnect = [this] { return rx.connected; };
+        l.getSvs = [this] { return rx.satellites; };
+        l.getInternal = [this] { return rx.internal ? 1 : 0; };
+        l.getAnt = [this](uint16_t* t, float* h) {
+            *t = rx.antType;
+            *h = rx.antHeight;
+            return 0;
+        };
+        l.setAnt = [this](int16_t, float) {
+            ++rx.setAntCalls;
+            return 0;
+        };
+        l.getRecvInfo = [](WCHAR* model, WCHAR* serial) {
+            std::memcpy(model, u"R10", 8);
+            std::memcpy(serial, u"SN-INT", 14);
+            return 0;
+        };
+        l.getPos3 = [this](double* a, double* b, double* c) {
+            *a = rx.lat;
+            *b = rx.lon;
+            *c = rx.h;
+            return 0;
+        };
+        l.ntripConnect = [](HWND, int) { return 0; };
+        l.getBase = [this](double* a, double* b, double* c) {
+            if (!rx.haveBase)
+                return -1;
+            *a = rx.baseLat;
+            *b = rx.baseLon;
+            *c = rx.baseH;
+            return 0;
+        };
+        l.recOn = [this] { return ++rx.recOn, 0; };
+        l.recOff = [this] { return ++rx.recOff, 0; };
+        l.roverRestart = [this](int confirm) {
+            rx.restarts.push_back(confirm);
+            return 0;
+        };
+        l.vrsMode = [](int, double, double, double) { return 0; };
+        l.vrsMove = [] { return 0; };
+        l.getPosRec = [this](gnss::GpsPosRec* out) {
+            *out = rx.pos;
+            return rx.posRecResult;
+        };
+        MessageBoxHook() = [this](HWND, const std::u16string& text, const std::u16string& title, UINT) {
+            boxes.push_back(title + u"|" + text);
+            if (answers.empty())
+                return IDOK;
+            const int a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+    }
+    void TearDown() override {
+        MessageBoxHook() = nullptr;
+        ResetLink();
+        VigilancyEnd();
+        ScreenTest::TearDown();
+    }
+
+    // Starts the program as JAppInit does (without the host) and drives its frame with fn.
+    void Run(int program, const std::function<void(HWND)>& fn) {
+        StartProgram(program, program == kProgramVrs ? u"VRS観測" : u"RTK観測");
+        ASSERT_EQ(VigilancyStt(nullptr, program, Program().title.c_str(), 0), 0);
+        LoadGeneralSettings();
+        LoadCheckSettings();
+        Work().LoadBaseList();
+        ASSERT_EQ(Work().Open(nullptr, 0), 0);
+        Positions() = PositionWatch{};
+        testkit::on_next_modal(fn);
+        RoverFrame frame;
+        frame.DoModal();
+    }
+
+    // A registered RTK base (program 341) at the given offsets north and east of the receiver.
+    void AddRtkBase(int32_t number, double north, double east, double geoid = 999.0,
+                    int program = kRtkBaseProgram) {
+        double x = 0, y = 0, h = 0, lat = 0, lon = 0, hh = 0;
+        ASSERT_EQ(gc_GnssToPlane(0, 9, rx.lat, rx.lon, rx.h, &x, &y, &h), 0);
+        ASSERT_EQ(gc_PlaneToGnss(0, 9, x + north, y + east, rx.h, &lat, &lon, &hh), 0);
+        records::BaseStationRec b;
+        b.number = number;
+        b.kind = records::kPosGnss;
+        b.a = lat;
+        b.b = lon;
+        b.c = rx.h;
+        b.geoid = geoid;
+        std::memcpy(b.receiverModel, u"B100", 10);
+        b.antennaType = 86;
+        b.antennaHeight = 1.8;
+        ASSERT_NO_FATAL_FAILURE(test::RegisterBase(b, u"base", program));
+        ASSERT_GE(JZaAppendNoName(number, number == 1 ? u"近い基準点" : u"遠い基準点"), 0);
+    }
+
+    static bool Enabled(HWND frame, int id) { return IsWindowEnabled(find_control(frame, id)) != FALSE; }
+    static void Select(HWND frame, int id, int index) {
+        HWND combo = find_control(frame, id);
+        SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessage(GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(combo));
+        testkit::pump();
+    }
+    static std::u16string ComboText(HWND frame, int id, int index) {
+        WCHAR text[260] = {};
+        SendMessage(find_control(frame, id), CB_GETLBTEXT, static_cast<WPARAM>(index),
+                    reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    static void Notify(HWND frame, WPARAM code) {
+        SendMessage(frame, kWmGpsNotify, code, 0);
+        testkit::pump();
+    }
+
+    FakeReceiver rx;
+    std::vector<std::u16string> boxes;
+    std::deque<int> answers;
+};
+
+} // namespace olza::kinobs::test
