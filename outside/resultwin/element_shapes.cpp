@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kMaxSteps = 64;
 constexpr double kStepAngle = std::numbers::pi / 90; // 2° of turn per piece at most
-constexpr double kFlat = 1e-5;                      // curvature of a 100 km radius
+constexpr double kFlat = 1e-5;                       // curvature of a 100 km radius
 
 bool Finite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });

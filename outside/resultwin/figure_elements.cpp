@@ -68,7 +68,7 @@ void PaintElements(const FigureModel& m, HDC dc) {
     DcSelect hollow(dc, GetStockObject(NULL_BRUSH));
     for (const FigureElement& e : m.Elements().Elements()) {
         const LineStyle s = LineStyleOf(e.lineKind);
-        GdiObject<HPEN> pen(CreatePen(s.pen, 1, s.colour));
+        GdiObject<HPEN> pen(CreatePen(s.pen, s.width, s.colour));
         DcSelect use(dc, pen.get());
         for (const Polyline& piece : e.pieces) {
             const POINT first = pixel(piece[0].v1, piece[0].v2);
@@ -84,6 +84,10 @@ void PaintElements(const FigureModel& m, HDC dc) {
             Ellipse(dc, centre.x - r, centre.y - r, centre.x + r + 1, centre.y + r + 1);
         }
     }
+}
+
+bool ElementList::Remove(int number) {
+    return std::erase_if(m_elements, [&](const FigureElement& e) { return e.number == number; }) > 0;
 }
 
 } // namespace olza::resultwin

@@ -38,6 +38,8 @@ public:
     void End();
     // Removes every element, and the one being collected.
     void Clear();
+    // Removes a finished element; false when there is none of that number.
+    bool Remove(int number);
     const std::vector<FigureElement>& Elements() const { return m_elements; }
     // The extent of the elements' pieces and circles, widened into `extent` (set when empty).
     void Widen(std::optional<Extent>* extent) const;

@@ -1,10 +1,12 @@
 #include "outside/resultwin/figure_model.h"
 
+#include "outside/resultwin/added_kinds.h"
 #include "outside/resultwin/kind_styles.h"
 
 #include "platform/gdi/gdi_types.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace olza::resultwin {
 
@@ -39,6 +41,8 @@ PointStyle PointStyleOf(int kind) {
 }
 
 LineStyle LineStyleOf(int kind) {
+    if (LineStyle added; AddedLineStyle(kind, &added))
+        return added;
     switch (kind) {
     case 101: // station to target
         return {PS_SOLID, RGB(0, 128, 0)};
@@ -94,22 +98,35 @@ void FigureModel::Fit(int width, int height, int top) {
     m_halfWidth = width / 2.0;
     m_halfHeight = top + (height - top) / 2.0;
     height -= top;
+    // The extent is taken in the turned view: up and right as shown.
+    const double c = std::cos(m_angle), s = std::sin(m_angle);
     std::optional<Extent> extent;
-    for (const Point& p : m_points) {
+    auto take = [&](double v1, double v2) {
+        const double up = v1 * c + v2 * s, right = v2 * c - v1 * s;
         if (!extent)
-            extent = Extent{p.v1, p.v1, p.v2, p.v2};
-        extent = Extent{std::min(extent->lo1, p.v1), std::max(extent->hi1, p.v1), std::min(extent->lo2, p.v2),
-                        std::max(extent->hi2, p.v2)};
+            extent = Extent{up, up, right, right};
+        extent = Extent{std::min(extent->lo1, up), std::max(extent->hi1, up), std::min(extent->lo2, right),
+                        std::max(extent->hi2, right)};
+    };
+    for (const Point& p : m_points)
+        take(p.v1, p.v2);
+    std::optional<Extent> elements;
+    m_elements.Widen(&elements);
+    if (elements) {
+        take(elements->lo1, elements->lo2);
+        take(elements->lo1, elements->hi2);
+        take(elements->hi1, elements->lo2);
+        take(elements->hi1, elements->hi2);
     }
-    m_elements.Widen(&extent);
     if (!extent) {
         m_centre1 = m_centre2 = 0;
         m_scale = std::max(1, std::min(width, height) - 2 * kMargin) / kSmallestSpan;
         return;
     }
     const double lo1 = extent->lo1, hi1 = extent->hi1, lo2 = extent->lo2, hi2 = extent->hi2;
-    m_centre1 = (lo1 + hi1) / 2;
-    m_centre2 = (lo2 + hi2) / 2;
+    const double up = (lo1 + hi1) / 2, right = (lo2 + hi2) / 2;
+    m_centre1 = up * c - right * s;
+    m_centre2 = up * s + right * c;
     const double span1 = hi1 - lo1, span2 = hi2 - lo2;
     const double usableW = std::max(1, width - 2 * kMargin), usableH = std::max(1, height - 2 * kMargin);
     if (span1 <= 0 && span2 <= 0)
@@ -128,12 +145,32 @@ void FigureModel::Zoom(double factor) {
 }
 
 void FigureModel::Pan(double dx, double dy) {
-    m_centre2 -= dx / m_scale;
-    m_centre1 += dy / m_scale;
+    // The pixels, as up and right of the turned view, back into model values.
+    const double up = dy / m_scale, right = -dx / m_scale;
+    const double c = std::cos(m_angle), s = std::sin(m_angle);
+    m_centre1 += up * c - right * s;
+    m_centre2 += up * s + right * c;
 }
 
 Pixel FigureModel::ToPixel(double v1, double v2) const {
-    return {m_halfWidth + (v2 - m_centre2) * m_scale, m_halfHeight - (v1 - m_centre1) * m_scale};
+    const double d1 = v1 - m_centre1, d2 = v2 - m_centre2;
+    const double c = std::cos(m_angle), s = std::sin(m_angle);
+    const double up = d1 * c + d2 * s, right = d2 * c - d1 * s;
+    return {m_halfWidth + right * m_scale, m_halfHeight - up * m_scale};
+}
+
+bool FigureModel::ChangePointKindOf(int id, int kind) {
+    for (Point& p : m_points)
+        if (p.id == id) {
+            p.kind = kind;
+            return true;
+        }
+    return false;
+}
+
+void FigureModel::CentreOn(double v1, double v2) {
+    m_centre1 = v1;
+    m_centre2 = v2;
 }
 
 } // namespace olza::resultwin

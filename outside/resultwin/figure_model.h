@@ -24,6 +24,7 @@ struct PointStyle {
 struct LineStyle {
     int pen = 0; // PS_SOLID, PS_DASH, ...
     COLORREF colour = 0;
+    int width = 1; // pixels
 };
 
 // The style of a point or line kind: a point kind's changed style (kind_styles.h), else the
@@ -76,6 +77,14 @@ public:
     double Scale() const { return m_scale; }
     Pixel ToPixel(double v1, double v2) const;
 
+    // Restyles an entered point; false when it is not entered.
+    bool ChangePointKindOf(int id, int kind);
+    // The model values at the area's centre (the view's scale and angle stay).
+    void CentreOn(double v1, double v2);
+    // The direction (radians from v1 towards v2) that points up; the view turns about its centre.
+    void SetAngle(double radians) { m_angle = radians; }
+    double Angle() const { return m_angle; }
+
 private:
     std::map<int, std::u16string> m_titles;
     int m_pointKind = 0, m_lineKind = 0;
@@ -86,6 +95,7 @@ private:
     double m_scale = 1;                  // pixels per model unit
     double m_centre1 = 0, m_centre2 = 0; // model values at the area's centre
     double m_halfWidth = 0, m_halfHeight = 0;
+    double m_angle = 0; // the direction shown up
 };
 
 } // namespace olza::resultwin

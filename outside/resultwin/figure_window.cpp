@@ -133,7 +133,7 @@ void PaintFigure(const Figure& f, HDC dc) {
         if (!a || !b)
             continue;
         const LineStyle s = LineStyleOf(l.kind);
-        GdiObject<HPEN> pen(CreatePen(s.pen, 1, s.colour));
+        GdiObject<HPEN> pen(CreatePen(s.pen, s.width, s.colour));
         DcSelect use(dc, pen.get());
         const POINT pa = pixel(*a), pb = pixel(*b);
         MoveToEx(dc, pa.x, pa.y, nullptr);
@@ -153,6 +153,12 @@ void PaintFigure(const Figure& f, HDC dc) {
             label += (label.empty() ? u"" : u" ") + p.name;
         if (!label.empty())
             TextOut(dc, at.x + 6, at.y - 6, label.c_str(), static_cast<int>(label.size()));
+    }
+    PaintTrailAndRubber(m, f.marker, dc);
+    if (f.marker.started && f.marker.at) {
+        const Pixel px = m.ToPixel(f.marker.at->v1, f.marker.at->v2);
+        DrawSymbol(dc, PointStyleOf(f.marker.kind), static_cast<int>(std::lround(px.x)),
+                   static_cast<int>(std::lround(px.y)));
     }
     // The legend: the titled kinds that have points, top left, where the fit leaves room.
     int y = area.top + kLegendTop;
@@ -308,6 +314,14 @@ void Figure::Draw(int mode) {
 void Figure::Changed() {
     if (autoRedraw && drawn && window)
         InvalidateRect(window, nullptr, FALSE);
+}
+
+bool Visible(const Figure& figure, double v1, double v2) {
+    if (!figure.drawn || !figure.model.Fitted())
+        return false;
+    const RECT a = figure.Area();
+    const Pixel p = figure.model.ToPixel(v1, v2);
+    return p.x >= a.left && p.x < a.right && p.y >= a.top && p.y < a.bottom;
 }
 
 } // namespace olza::resultwin

@@ -4,6 +4,7 @@
 // the style word asks for them.
 
 #include "outside/resultwin/figure_model.h"
+#include "outside/resultwin/moving_marker.h"
 
 #include "platform/core/types.h"
 
@@ -16,6 +17,7 @@ struct Figure {
     bool drawn = false;      // drawn once: painting shows the entries
     bool autoRedraw = false; // entries redraw by themselves
     bool scaleBar = false;   // KakWin_SclBarDsp
+    MovingMarker marker;     // KakWin_MvPnt*, KakWin_Vo*
 
     // Places the window over control id of screen; false when there is no such control.
     bool Link(HWND screen, int id, int styleWord);
@@ -33,6 +35,10 @@ struct Figure {
     // The tap at a client pixel of the window: the pick of the nearest point within reach.
     void Tap(int x, int y);
 };
+
+// Whether a model position shows inside the drawing area in the present view (never before the
+// first draw).
+bool Visible(const Figure& figure, double v1, double v2);
 
 // The process's one figure, or nullptr.
 Figure* CurrentFigure();

@@ -51,8 +51,8 @@ RESULTWIN_API void KakWin_DrwClr(void);
 RESULTWIN_API void KakWin_FigStt(int element, int lineKind);
 RESULTWIN_API void KakWin_FigMdlLin(double x1, double y1, double x2, double y2);
 RESULTWIN_API void KakWin_FigMdlArc(double x1, double y1, double x2, double y2, double radius);
-RESULTWIN_API void KakWin_FigMdlClo(double x1, double y1, double x2, double y2, double startRadius, double paramA,
-                                    double endRadius);
+RESULTWIN_API void KakWin_FigMdlClo(double x1, double y1, double x2, double y2, double startRadius,
+                                    double paramA, double endRadius);
 // A hollow circle about (a, b).
 RESULTWIN_API void KakWin_FigMdlCir(double a, double b, double r);
 RESULTWIN_API void KakWin_FigEnd(void);
@@ -77,3 +77,41 @@ RESULTWIN_API int KakWin_LnkRct(HWND window, int left, int top, int right, int b
 inline int KakWin_DelEntPnt(int id, int shownNo = 0) {
     return KakWin_DelEntPnt(id, shownNo, 0, 0);
 }
+
+extern "C" {
+
+// Added kinds: a new point kind from a base kind with its own colour and size (pixels across), a
+// new line kind from a base kind with its own width and colour; the number goes to *kind. 0, or
+// -1 without an out or once the kinds run out. The other arguments are accepted and unused.
+RESULTWIN_API int KakWin_AddPntHan(int base, int a1, COLORREF colour, int size, int a4, int a5,
+                                   int16_t* kind);
+RESULTWIN_API int KakWin_AddLinHan(int base, int a1, int a2, int a3, int width, COLORREF colour,
+                                   int16_t* kind);
+// Restyles an entered point; -1 when it is not entered.
+RESULTWIN_API int KakWin_ChgPntHid(int id, int kind);
+
+// The moving marker: started with a point kind (again to restyle it), moved to a position, with a
+// dashed rubber line from it to a fixed position until KakWin_MvPntEnd.
+RESULTWIN_API void KakWin_MvPntStt(int kind);
+RESULTWIN_API void KakWin_MvPntMov(double v1, double v2);
+RESULTWIN_API void KakWin_MvPntRub(double v1, double v2);
+RESULTWIN_API void KakWin_MvPntEnd(void);
+// The trail: KakWin_VoStt opens a new one (a closed trail is no longer drawn), KakWin_VoAdd adds
+// a position, KakWin_VoEnd closes it. KakWin_VoIdx reads a vertex of the open trail, index 0 the
+// newest; 0, or -1 outside it.
+RESULTWIN_API void KakWin_VoStt(void);
+RESULTWIN_API void KakWin_VoAdd(double v1, double v2);
+RESULTWIN_API void KakWin_VoEnd(void);
+RESULTWIN_API int KakWin_VoIdx(int index, double* v1, double* v2);
+
+// Removes figure element n.
+RESULTWIN_API void KakWin_DelFig(int element);
+
+// The view: centre it on a position (scale and angle stay); whether a position shows in the
+// drawing area (0, or -1 without a figure or an out); the direction, in whole degrees from v1
+// towards v2, that points up (0: north up). A full draw fits the turned view.
+RESULTWIN_API void KakWin_Pan(double v1, double v2);
+RESULTWIN_API int KakWin_ChkCrd(double v1, double v2, int* visible);
+RESULTWIN_API void KakWin_SetAng(int degrees);
+
+} // extern "C"
