@@ -121,7 +121,7 @@ void SelectScreen::ShowFigure() {
         m_figure = std::make_unique<FigureDialog>(this);
         m_figure->Create(IDD_STAKE_FIGURE, this);
     }
-    // Turning the figure to the instrument's view comes with the figure's view functions.
+    StakeFigureDirection();
     m_figure->ShowWindow(SW_SHOWNORMAL);
 }
 

@@ -7,6 +7,7 @@
 #include "programs/stakerun/tests/screen_fixture.h"
 
 #include "outside/resultwin/resultwin.h"
+#include "outside/resultwin/tests/figure_pixels.h"
 
 #include "platform/kernel/time.h"
 
@@ -195,6 +196,33 @@ TEST_F(SelectScreenTest, FigurePicksOnStationAndBacksightDoNothingAndAStakeAsksT
     EXPECT_EQ(StakeGetCurrent(), 1);
     EXPECT_EQ(screen->Figure(), nullptr) << "closed by the start";
     EXPECT_EQ(text_of(item(screen->GetSafeHwnd(), IDC_SEL_NO)), u"5");
+}
+
+TEST_F(SelectScreenTest, FigureTurnsToTheLineOfSightOnlyWithAnInstrument) {
+    Setup(1.5, {3}); // 3 is east of the station, the backsight north
+    constexpr COLORREF kStation = RGB(0, 0, 255), kStake = RGB(160, 0, 160);
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "connected, sighting east" : "no instrument");
+        instrument->Set("status0", connected ? 1 : 0);
+        instrument->Set("angle1", 324000); // 90° from the backsight
+        SelectScreen* screen = Open();
+        tap(item(screen->GetSafeHwnd(), IDC_SEL_SIDE4));
+        pump();
+        save_screenshot(connected ? "stakerun_figure_turned" : "stakerun_figure_north");
+        // The legend's symbols stand left of x = 16.
+        const auto station = resultwin::testing::FigurePixelCentre(kStation, 16);
+        const auto stake = resultwin::testing::FigurePixelCentre(kStake, 16);
+        ASSERT_TRUE(station && stake);
+        if (connected) {
+            EXPECT_NEAR(stake->x, station->x, 2) << "east is up";
+            EXPECT_LT(stake->y, station->y - 10);
+        } else {
+            EXPECT_NEAR(stake->y, station->y, 3) << "north is up";
+            EXPECT_GT(stake->x, station->x + 10);
+        }
+        StakeCloseScreen();
+        pump();
+    }
 }
 
 TEST_F(SelectScreenTest, VideoPicksListBacksightAndStakes) {
