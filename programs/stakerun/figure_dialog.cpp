@@ -13,8 +13,8 @@
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
-#include "platform/user/styles.h"
 #include "platform/user/queue.h"
+#include "platform/user/styles.h"
 
 namespace olza::stakerun {
 

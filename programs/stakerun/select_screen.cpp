@@ -345,10 +345,7 @@ void SelectScreen::Start() {
     TSLINKSetBackSight(0);
     StakeTargetOverlay();
     CloseFigure();
-    // The turning and measuring screens come with the next part of the program; until then the
-    // started point stays shown here, appended and current.
-    StakeFillPointCombo();
-    StakeSelectIndex(StakeGetCurrent());
+    StakeSwitchScreen(IDD_STAKE_TURN);
 }
 
 void SelectScreen::OnStart() {

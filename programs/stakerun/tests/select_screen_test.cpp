@@ -6,6 +6,8 @@
 #include "programs/stakerun/stake_overlay.h"
 #include "programs/stakerun/tests/screen_fixture.h"
 
+#include "programs/stake-common/stake_turn_dialog.h"
+
 #include "outside/resultwin/resultwin.h"
 #include "outside/resultwin/tests/figure_pixels.h"
 
@@ -48,7 +50,8 @@ TEST_F(SelectScreenTest, PagesWithAndWithoutCamera) {
     StakeCloseScreen();
     Camera();
     s = Open()->GetSafeHwnd();
-    EXPECT_EQ(Sides(s), (std::vector<std::u16string>{u"P2→", u"終了", u"リスト", u"確認図", u"VIDEO", u"旋回"}));
+    EXPECT_EQ(Sides(s),
+              (std::vector<std::u16string>{u"P2→", u"終了", u"リスト", u"確認図", u"VIDEO", u"旋回"}));
     save_screenshot("stakerun_select_p1_camera");
     tap(item(s, IDC_SEL_SIDE1));
     EXPECT_EQ(Sides(s), (std::vector<std::u16string>{u"P1→", u"<前へ", u"", u"交点", u"前点", u"次点"}));
@@ -195,7 +198,7 @@ TEST_F(SelectScreenTest, FigurePicksOnStationAndBacksightDoNothingAndAStakeAsksT
     EXPECT_NE(info.find(u"比高"), std::u16string::npos);
     EXPECT_EQ(StakeGetCurrent(), 1);
     EXPECT_EQ(screen->Figure(), nullptr) << "closed by the start";
-    EXPECT_EQ(text_of(item(screen->GetSafeHwnd(), IDC_SEL_NO)), u"5");
+    EXPECT_NE(dynamic_cast<stake::StakeTurnDialog*>(Program().screen.get()), nullptr) << "on to the turning";
 }
 
 TEST_F(SelectScreenTest, FigureTurnsToTheLineOfSightOnlyWithAnInstrument) {
@@ -252,7 +255,7 @@ TEST_F(SelectScreenTest, VideoPicksListBacksightAndStakes) {
     SendMessage(screen->GetSafeHwnd(), WM_USER + 100, 80, 0);
     pump();
     EXPECT_EQ(entries, (std::vector<std::u16string>{u"    5:P5              ", u"    2:P2              ",
-                                                   u"    3:P3              "}));
+                                                    u"    3:P3              "}));
     EXPECT_FALSE(startWithBacksight);
     EXPECT_EQ(backsightText.rfind(u"[後視点情報]\n", 0), 0u);
     EXPECT_NE(backsightText.find(u"Ｚ座標"), std::u16string::npos);
