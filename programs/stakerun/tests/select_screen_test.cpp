@@ -6,6 +6,7 @@
 #include "programs/stakerun/stake_overlay.h"
 #include "programs/stakerun/tests/screen_fixture.h"
 
+#include "programs/stake-common/stake_settings.h"
 #include "programs/stake-common/stake_turn_dialog.h"
 
 #include "outside/resultwin/resultwin.h"
@@ -226,6 +227,31 @@ TEST_F(SelectScreenTest, FigureTurnsToTheLineOfSightOnlyWithAnInstrument) {
         StakeCloseScreen();
         pump();
     }
+}
+
+TEST_F(SelectScreenTest, IntersectionFromPageTwoShowsTheRegisteredStake) {
+    Setup(1.5, {3});
+    SelectScreen* screen = Open();
+    HWND s = screen->GetSafeHwnd();
+    tap(item(s, IDC_SEL_SIDE1));
+    next_screen([&](HWND calc) {
+        HWND page = nullptr;
+        for (HWND c = GetWindow(calc, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+            if (IsWindowVisible(c) && GetDlgItem(c, IDC_CALC_RUN) != nullptr)
+                page = c;
+        ASSERT_NE(page, nullptr);
+        enter_text(item(page, IDC_CALC_A_NO), u"1");
+        enter_text(item(page, IDC_CALC_B_NO), u"3");
+        tap(item(page, IDC_CALC_RUN));
+        enter_text(item(page, IDC_CALC_REG_NO), u"21");
+        tap(item(calc, IDOK));
+    });
+    StakeSaveScreenPage(2); // the midpoint page
+    tap(item(s, IDC_SEL_SIDE4));
+    pump();
+    EXPECT_EQ(text_of(item(s, IDC_SEL_NO)), u"21");
+    EXPECT_EQ(StakeGetCurrent(), 1);
+    EXPECT_EQ(instrument->Calls("KeybdEnable"), (std::vector<std::string>{"KeybdEnable 0", "KeybdEnable 1"}));
 }
 
 TEST_F(SelectScreenTest, VideoPicksListBacksightAndStakes) {
