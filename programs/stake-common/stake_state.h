@@ -53,6 +53,8 @@ struct StakeState {
     int startedFrom = kStartedNowhere;
     // The version box of a refused work record; tests replace it.
     std::function<void(HWND host)> onVersionError;
+    // Closes the current screen and opens the one with this id: the program's own switch.
+    std::function<void(int id)> switchScreen;
 };
 
 StakeState& StakeStateOf();

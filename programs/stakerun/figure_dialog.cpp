@@ -8,17 +8,21 @@
 #include "programs/stake-common/stake_work.h"
 
 #include "libs/formkit/list_handlers.h"
+#include "libs/tslink/tslink.h"
+#include "outside/mathkit/mathkit.h"
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
-#include "platform/user/styles.h"
 #include "platform/user/queue.h"
+#include "platform/user/styles.h"
 
 namespace olza::stakerun {
 
 using namespace olza::stake;
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 void EnterPoint(int id, int number) {
     char16_t name[260] = {};
@@ -54,6 +58,24 @@ void StakeFigureDraw() {
     KakWin_Dsp(1);
 }
 
+void StakeFigureDirection() {
+    if (TSLINKGetStatus(0) == 0)
+        return;
+    const int ha = TSLINKGetAngleData(1);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (ha < 0 || KakWin_GetPntCrd(0, &x0, &y0) != 0 || KakWin_GetPntCrd(-1, &x1, &y1) != 0)
+        return;
+    double distance = 0, bearing = 0;
+    Calc_larecsub(x0, y0, x1, y1, &distance, &bearing);
+    // The azimuth the telescope points at: the backsight's bearing plus the horizontal angle.
+    double sight = ha * kPi / 648000.0 + bearing;
+    Calc_radnorm(&sight);
+    const int seconds = static_cast<int>(sight * 648000.0 / kPi);
+    KakWin_Pan(x0, y0);
+    KakWin_SetAng(seconds / 3600);
+    KakWin_Drw(1);
+}
+
 BEGIN_MESSAGE_MAP(FigureDialog, TDialog)
 ON_BN_CLICKED(IDC_FIG_VIDEO, OnVideo)
 ON_WM_DESTROY()
@@ -63,6 +85,8 @@ FigureDialog::FigureDialog(CWnd* owner) : TDialog(IDD_STAKE_FIGURE, owner), m_ow
 
 BOOL FigureDialog::OnInitDialog() {
     TDialog::OnInitDialog();
+    // Placed over the work area first: the figure takes its size from the client area.
+    ShowWindow(SW_SHOWNORMAL);
     {
         formkit::ReportsHeld held;
         KakWin_Crt();
@@ -79,7 +103,6 @@ BOOL FigureDialog::OnInitDialog() {
         KakWin_LnkRct(GetSafeHwnd(), area.left, area.top, area.right, area.bottom, IDC_FIG_PICK);
         StakeFigureDraw();
     }
-    ShowWindow(SW_SHOWNORMAL);
     return TRUE;
 }
 

@@ -9,6 +9,9 @@ namespace olza::stakerun {
 
 // Fills the figure: legends, station (id 0), backsight (id -1), each stake point with XY.
 void StakeFigureDraw();
+// With an instrument connected, centres the figure on the station and turns it so that the
+// instrument's line of sight points up.
+void StakeFigureDirection();
 
 class FigureDialog : public TDialog {
 public:

@@ -5,6 +5,7 @@
 #include "programs/stakerun/stakerun_resource.h"
 
 #include "programs/stake-common/stake_state.h"
+#include "programs/stake-common/stake_turn_dialog.h"
 
 #include "common/shell_messages.h"
 #include "platform/user/queue.h"
@@ -28,11 +29,19 @@ void StakeCloseScreen() {
 
 void StakeSwitchScreen(int id) {
     StakeCloseScreen();
+    // The shared screens switch through the state.
+    stake::StakeStateOf().switchScreen = StakeSwitchScreen;
+    // Until the measuring screen is here, a distance on the turning screen goes back to the
+    // selection with the stake current.
+    if (id == IDD_STAKE_MEASURE)
+        id = IDD_STAKE_SELECT;
     StakeProgram& p = Program();
     if (id == IDD_STAKE_SETUP)
         p.screen = std::make_unique<SetupScreen>();
     else if (id == IDD_STAKE_SELECT)
         p.screen = std::make_unique<SelectScreen>();
+    else if (id == IDD_STAKE_TURN)
+        p.screen = std::make_unique<stake::StakeTurnDialog>();
     else
         return;
     p.screen->Create(static_cast<UINT>(id), nullptr);

@@ -19,7 +19,7 @@ struct StakeProgram {
 
 StakeProgram& Program();
 
-// Closes the current screen and opens 129 or 131; any other id only closes.
+// Closes the current screen and opens 129, 131 or 134; any other id only closes.
 void StakeSwitchScreen(int id);
 void StakeCloseScreen();
 // Asks the host to end the program.

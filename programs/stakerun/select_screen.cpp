@@ -6,6 +6,7 @@
 #include "programs/stakerun/stake_overlay.h"
 #include "programs/stakerun/stakerun_resource.h"
 
+#include "programs/stake-common/stake_calc_dialog.h"
 #include "programs/stake-common/stake_points.h"
 #include "programs/stake-common/stake_settings.h"
 #include "programs/stake-common/stake_state.h"
@@ -14,8 +15,8 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
-#include "platform/core/format.h"
 #include "platform/core/constants.h"
+#include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/styles.h"
 
@@ -92,8 +93,8 @@ void SelectScreen::ShowPage(int page) {
     m_page = page;
     const bool connected = TSLINKGetStatus(0) != 0;
     if (page == 1) {
-        const char16_t* labels[] = {u"P2→", u"終了", u"リスト", u"確認図", m_camera ? u"VIDEO" : u"",
-                                    connected ? u"旋回" : u""};
+        const char16_t* labels[] = {
+            u"P2→", u"終了", u"リスト", u"確認図", m_camera ? u"VIDEO" : u"", connected ? u"旋回" : u""};
         for (int i = 0; i < 6; ++i)
             SetDlgItemText(IDC_SEL_SIDE1 + i, labels[i]);
     } else {
@@ -121,7 +122,7 @@ void SelectScreen::ShowFigure() {
         m_figure = std::make_unique<FigureDialog>(this);
         m_figure->Create(IDD_STAKE_FIGURE, this);
     }
-    // Turning the figure to the instrument's view comes with the figure's view functions.
+    StakeFigureDirection();
     m_figure->ShowWindow(SW_SHOWNORMAL);
 }
 
@@ -209,9 +210,23 @@ void SelectScreen::OnSide(UINT id) {
         }
         return;
     case IDC_SEL_SIDE4:
-        // 交点 on page 2 comes with the intersection calculator.
-        if (page == 1)
+        if (page == 1) {
             PostMessage(kEvent, 81, 0);
+        } else {
+            int rc = IDCANCEL;
+            {
+                KeyboardHeld held;
+                StakeCalcDialog calc(this);
+                rc = static_cast<int>(calc.DoModal());
+            }
+            if (rc == IDOK) {
+                StakeForgetPoints();
+                StakeFillPointCombo();
+                StakeSelectIndex(StakeGetCurrent());
+                StakeBuildOverlay();
+                CloseFigure();
+            }
+        }
         return;
     case IDC_SEL_SIDE5:
         if (page == 1)
@@ -300,7 +315,8 @@ int SelectScreen::StakeStartCheck() {
         return -1;
     }
     if (StakeIs3D() && StakeHasZ(number) != 0 &&
-        TMessageBox(u"３次元座標ではありません。\n測設を開始しますか？", u"警告", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+        TMessageBox(u"３次元座標ではありません。\n測設を開始しますか？", u"警告",
+                    MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return -1;
     double ix = 0, iy = 0, bx = 0, by = 0, px = 0, py = 0;
     StakePointXY(s.setup.instrumentPoint, &ix, &iy);
@@ -308,15 +324,17 @@ int SelectScreen::StakeStartCheck() {
     StakePointXY(number, &px, &py);
     const double db = StakePlaneDistance(ix, iy, bx, by), dp = StakePlaneDistance(ix, iy, px, py);
     if (StakeHasRange() && dp > s.setup.radius &&
-        TMessageBox(u"測設範囲外のデータです。\n測設を開始しますか？", u"警告", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+        TMessageBox(u"測設範囲外のデータです。\n測設を開始しますか？", u"警告",
+                    MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return -1;
-    if (dp > db &&
-        TMessageBox(u"後視距離より長いデータです。\n測設を開始しますか？", u"警告", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+    if (dp > db && TMessageBox(u"後視距離より長いデータです。\n測設を開始しますか？", u"警告",
+                               MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return -1;
     int index = StakeFindByNumber(number);
     if (index < 0) {
         if (StakeListCount() >= records::kStakeMaxPoints) {
-            TMessageBox(u"最大測設点数登録されています。\nこれ以上登録できません。", u"制限エラー", MB_ICONHAND);
+            TMessageBox(u"最大測設点数登録されています。\nこれ以上登録できません。", u"制限エラー",
+                        MB_ICONHAND);
             return -1;
         }
         StakeRecord r;
@@ -345,10 +363,7 @@ void SelectScreen::Start() {
     TSLINKSetBackSight(0);
     StakeTargetOverlay();
     CloseFigure();
-    // The turning and measuring screens come with the next part of the program; until then the
-    // started point stays shown here, appended and current.
-    StakeFillPointCombo();
-    StakeSelectIndex(StakeGetCurrent());
+    StakeSwitchScreen(IDD_STAKE_TURN);
 }
 
 void SelectScreen::OnStart() {

@@ -47,7 +47,7 @@ private:
     double TargetHeight();
     void CloseFigure();
     void ShowFigure();
-    // After a confirmed start: the checks, then the stakeout (the turning screen comes later).
+    // After a confirmed start: the checks, then the turning screen.
     void Start();
     void Neighbour(int step);
     void Info(int mode, int startedFrom);

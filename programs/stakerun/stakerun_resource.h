@@ -1,12 +1,13 @@
 #pragma once
 // Resource ids of the stakeout program's screens (stakerun.rc).
 
+#include "programs/stake-common/stake_screens_resource.h"
+
 #define IDD_STAKE_SETUP 129
 #define IDD_STAKE_REGISTER 130
 #define IDD_STAKE_SELECT 131
 #define IDD_STAKE_LIST 132
 #define IDD_STAKE_FIGURE 133
-#define IDD_STAKE_TURN 134
 #define IDD_STAKE_MEASURE 135
 #define IDD_STAKE_INFO 142
 

@@ -2,6 +2,7 @@
 // placed over a rectangle of the screen, and the staked-point kind 8.
 
 #include "outside/resultwin/resultwin.h"
+#include "outside/resultwin/tests/figure_pixels.h"
 
 #include "platform/core/constants.h"
 #include "platform/gdi/dc.h"
@@ -69,23 +70,9 @@ protected:
     }
     // The centre of the pixels of a colour in the figure, in screen coordinates.
     static std::optional<POINT> Find(COLORREF colour) {
-        HWND w = KakWin_Wnd();
-        RECT r{};
-        GetClientRect(w, &r);
-        HDC dc = GetDC(w);
-        long sx = 0, sy = 0, n = 0;
-        for (int y = 0; y < r.bottom; ++y)
-            for (int x = 0; x < r.right; ++x)
-                if (GetPixel(dc, x, y) == colour) {
-                    sx += x;
-                    sy += y;
-                    ++n;
-                }
-        ReleaseDC(w, dc);
-        if (n == 0)
-            return std::nullopt;
-        POINT p{static_cast<LONG>(sx / n), static_cast<LONG>(sy / n)};
-        ClientToScreen(w, &p);
+        auto p = olza::resultwin::testing::FigurePixelCentre(colour);
+        if (p)
+            ClientToScreen(KakWin_Wnd(), &*p);
         return p;
     }
     HWND m_screen = nullptr;

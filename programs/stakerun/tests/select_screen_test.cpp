@@ -6,7 +6,11 @@
 #include "programs/stakerun/stake_overlay.h"
 #include "programs/stakerun/tests/screen_fixture.h"
 
+#include "programs/stake-common/stake_settings.h"
+#include "programs/stake-common/stake_turn_dialog.h"
+
 #include "outside/resultwin/resultwin.h"
+#include "outside/resultwin/tests/figure_pixels.h"
 
 #include "platform/kernel/time.h"
 
@@ -47,7 +51,8 @@ TEST_F(SelectScreenTest, PagesWithAndWithoutCamera) {
     StakeCloseScreen();
     Camera();
     s = Open()->GetSafeHwnd();
-    EXPECT_EQ(Sides(s), (std::vector<std::u16string>{u"P2→", u"終了", u"リスト", u"確認図", u"VIDEO", u"旋回"}));
+    EXPECT_EQ(Sides(s),
+              (std::vector<std::u16string>{u"P2→", u"終了", u"リスト", u"確認図", u"VIDEO", u"旋回"}));
     save_screenshot("stakerun_select_p1_camera");
     tap(item(s, IDC_SEL_SIDE1));
     EXPECT_EQ(Sides(s), (std::vector<std::u16string>{u"P1→", u"<前へ", u"", u"交点", u"前点", u"次点"}));
@@ -194,7 +199,59 @@ TEST_F(SelectScreenTest, FigurePicksOnStationAndBacksightDoNothingAndAStakeAsksT
     EXPECT_NE(info.find(u"比高"), std::u16string::npos);
     EXPECT_EQ(StakeGetCurrent(), 1);
     EXPECT_EQ(screen->Figure(), nullptr) << "closed by the start";
-    EXPECT_EQ(text_of(item(screen->GetSafeHwnd(), IDC_SEL_NO)), u"5");
+    EXPECT_NE(dynamic_cast<stake::StakeTurnDialog*>(Program().screen.get()), nullptr) << "on to the turning";
+}
+
+TEST_F(SelectScreenTest, FigureTurnsToTheLineOfSightOnlyWithAnInstrument) {
+    Setup(1.5, {3}); // 3 is east of the station, the backsight north
+    constexpr COLORREF kStation = RGB(0, 0, 255), kStake = RGB(160, 0, 160);
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "connected, sighting east" : "no instrument");
+        instrument->Set("status0", connected ? 1 : 0);
+        instrument->Set("angle1", 324000); // 90° from the backsight
+        SelectScreen* screen = Open();
+        tap(item(screen->GetSafeHwnd(), IDC_SEL_SIDE4));
+        pump();
+        save_screenshot(connected ? "stakerun_figure_turned" : "stakerun_figure_north");
+        // The legend's symbols stand left of x = 16.
+        const auto station = resultwin::testing::FigurePixelCentre(kStation, 16);
+        const auto stake = resultwin::testing::FigurePixelCentre(kStake, 16);
+        ASSERT_TRUE(station && stake);
+        if (connected) {
+            EXPECT_NEAR(stake->x, station->x, 2) << "east is up";
+            EXPECT_LT(stake->y, station->y - 10);
+        } else {
+            EXPECT_NEAR(stake->y, station->y, 3) << "north is up";
+            EXPECT_GT(stake->x, station->x + 10);
+        }
+        StakeCloseScreen();
+        pump();
+    }
+}
+
+TEST_F(SelectScreenTest, IntersectionFromPageTwoShowsTheRegisteredStake) {
+    Setup(1.5, {3});
+    SelectScreen* screen = Open();
+    HWND s = screen->GetSafeHwnd();
+    tap(item(s, IDC_SEL_SIDE1));
+    next_screen([&](HWND calc) {
+        HWND page = nullptr;
+        for (HWND c = GetWindow(calc, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+            if (IsWindowVisible(c) && GetDlgItem(c, IDC_CALC_RUN) != nullptr)
+                page = c;
+        ASSERT_NE(page, nullptr);
+        enter_text(item(page, IDC_CALC_A_NO), u"1");
+        enter_text(item(page, IDC_CALC_B_NO), u"3");
+        tap(item(page, IDC_CALC_RUN));
+        enter_text(item(page, IDC_CALC_REG_NO), u"21");
+        tap(item(calc, IDOK));
+    });
+    StakeSaveScreenPage(2); // the midpoint page
+    tap(item(s, IDC_SEL_SIDE4));
+    pump();
+    EXPECT_EQ(text_of(item(s, IDC_SEL_NO)), u"21");
+    EXPECT_EQ(StakeGetCurrent(), 1);
+    EXPECT_EQ(instrument->Calls("KeybdEnable"), (std::vector<std::string>{"KeybdEnable 0", "KeybdEnable 1"}));
 }
 
 TEST_F(SelectScreenTest, VideoPicksListBacksightAndStakes) {
@@ -224,7 +281,7 @@ TEST_F(SelectScreenTest, VideoPicksListBacksightAndStakes) {
     SendMessage(screen->GetSafeHwnd(), WM_USER + 100, 80, 0);
     pump();
     EXPECT_EQ(entries, (std::vector<std::u16string>{u"    5:P5              ", u"    2:P2              ",
-                                                   u"    3:P3              "}));
+                                                    u"    3:P3              "}));
     EXPECT_FALSE(startWithBacksight);
     EXPECT_EQ(backsightText.rfind(u"[後視点情報]\n", 0), 0u);
     EXPECT_NE(backsightText.find(u"Ｚ座標"), std::u16string::npos);

@@ -189,6 +189,18 @@ int TSLINKRotateAngle(int ha, int va) {
     note("RotateAngle %d %d", ha, va);
     return 0;
 }
+int TSLINKSetRotateAngle(int ha, int va) {
+    note("SetRotateAngle %d %d", ha, va);
+    return 0;
+}
+int TSLINKSttRotateAngle(void) {
+    note("SttRotateAngle");
+    return 0;
+}
+int TSLINKAutoFocus(double distance) {
+    note("AutoFocus %.3f", distance);
+    return 0;
+}
 int TSLINKGuideBeacon(int op) {
     note("GuideBeacon %d", op);
     return 0;

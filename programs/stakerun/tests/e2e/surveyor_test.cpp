@@ -144,7 +144,7 @@ TEST(StakeSurveyor, SetUpRegisterStartKillAndReopen) {
                             "key END\nkey BACK\n"
                             "type 9\n"
                             "tap-id 1035\n"
-                            "expect-text 1031 9\n"
+                            "wait-for 測設中 10000\n"
                             "shot stakerun_e2e_05_started.png\n"
                             "wait-for never-shown 600000\n";
     const pid_t pid = Start(device, "day", day);

@@ -1,0 +1,47 @@
+#pragma once
+// Resource ids of the stakeout screens both stakeout programs share (stake_screens.rc, included
+// by each program's own resource script).
+
+#define IDD_STAKE_TURN 134
+
+#define IDB_STAKE_GUIDE_SIDEWAYS 190 // OK, left arrow, right arrow
+#define IDB_STAKE_GUIDE_ALONG 191    // OK, up arrow, down arrow
+#define IDB_STAKE_GUIDE_HEIGHT 192   // OK, up to a bar, down to a bar
+
+// Turning (134).
+#define IDC_TURN_TITLE 1000
+#define IDC_TURN_ABORT 1001
+#define IDC_TURN_SIDE2 1002
+#define IDC_TURN_ROTATE 1003
+#define IDC_TURN_SIDE4 1004
+#define IDC_TURN_SIDE5 1005
+#define IDC_TURN_SIDE6 1006
+#define IDC_TURN_RUNNING 1026
+#define IDC_TURN_BOX 1037
+#define IDC_TURN_HINT 1038
+
+// Intersection calculator (137) and its pages (138 to 140).
+#define IDD_STAKE_CALC 137
+#define IDD_STAKE_CALC_CROSS 138
+#define IDD_STAKE_CALC_SHIFT 139
+#define IDD_STAKE_CALC_MID 140
+#define IDC_CALC_TAB 1058
+#define IDC_CALC_AREA 1059
+#define IDC_CALC_A_NO 1060
+#define IDC_CALC_A_NAME 1061
+#define IDC_CALC_B_NO 1062
+#define IDC_CALC_B_NAME 1063
+#define IDC_CALC_C_NO 1064
+#define IDC_CALC_C_NAME 1065
+#define IDC_CALC_D_NO 1066
+#define IDC_CALC_D_NAME 1067
+#define IDC_CALC_REG_NO 1068
+#define IDC_CALC_REG_NAME 1069
+#define IDC_CALC_ALONG 1070
+#define IDC_CALC_ACROSS 1071
+#define IDC_CALC_RUN 1072
+#define IDC_CALC_A_XY 1073
+#define IDC_CALC_B_XY 1074
+#define IDC_CALC_C_XY 1075
+#define IDC_CALC_D_XY 1076
+#define IDC_CALC_RESULT 1077

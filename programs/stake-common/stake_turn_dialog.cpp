@@ -1,0 +1,170 @@
+#include "programs/stake-common/stake_turn_dialog.h"
+
+#include "programs/stake-common/stake_conditions.h"
+#include "programs/stake-common/stake_paint.h"
+#include "programs/stake-common/stake_points.h"
+#include "programs/stake-common/stake_screens_resource.h"
+#include "programs/stake-common/stake_state.h"
+#include "programs/stake-common/stake_work.h"
+
+#include "libs/tslink/tslink.h"
+#include "platform/core/constants.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_raii.h"
+#include "platform/mfc/message_map_macros.h"
+#include "platform/user/commctrl/imagelist.h"
+#include "platform/user/paint.h"
+#include "platform/user/position.h"
+#include "platform/user/styles.h"
+
+#include <cmath>
+
+namespace olza::stake {
+
+namespace {
+
+constexpr UINT kEvent = WM_USER + 100;
+constexpr double kNoDist = 1e-37;
+
+std::u16string Text(const WCHAR* from) {
+    return std::u16string(from);
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(StakeTurnDialog, TDialog)
+ON_BN_CLICKED(IDC_TURN_ABORT, OnAbort)
+ON_BN_CLICKED(IDC_TURN_ROTATE, OnRotate)
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_MESSAGE(kEvent, OnInstrumentEvent)
+END_MESSAGE_MAP()
+
+StakeTurnDialog::StakeTurnDialog() : TDialog(IDD_STAKE_TURN) {}
+
+StakeTurnDialog::~StakeTurnDialog() {
+    if (m_images)
+        ImageList_Destroy(m_images);
+}
+
+BOOL StakeTurnDialog::OnInitDialog() {
+    TDialog::OnInitDialog();
+    SetDlgItemText(IDC_TURN_TITLE, StakeStateOf().entry.text.c_str());
+    ShowWindow(SW_SHOWNORMAL);
+    // The rows and the arrow hang on the middle of the hidden box, as laid out on the screen.
+    m_box = StakeControlRect(GetSafeHwnd(), IDC_TURN_BOX);
+    const int m = (m_box.top + m_box.bottom) / 2;
+    m_row1 = RECT{m_box.left, m - 38, m_box.right, m - 13};
+    m_row2 = RECT{m_box.left, m - 12, m_box.right, m + 12};
+    m_arrowAt = POINT{m_box.left + 76, m - 38};
+    StakeSizedFont(GetGothicFont(), 25, 0, &m_font);
+    m_images = StakeLoadGuideImages(IDB_STAKE_GUIDE_SIDEWAYS);
+    StakeTurnTarget();
+    StakeTurnUpdate();
+    return TRUE;
+}
+
+void StakeTurnDialog::Focus() const {
+    if (m_hd > 0)
+        TSLINKAutoFocus(m_vd == kNoDist ? m_hd : std::sqrt(m_hd * m_hd + m_vd * m_vd));
+}
+
+void StakeTurnDialog::StakeTurnTarget() {
+    m_arrow = kStakeArrowNone;
+    StakeRecord r;
+    if (StakeGetRecord(StakeGetCurrent(), &r) != 0 ||
+        StakeTargetValuesFs(r.pointNo, &m_ha, &m_za, &m_hd, &m_vd) != 0) {
+        m_ha = 0;
+        m_hd = 0;
+        m_za = -1;
+        m_vd = kNoDist;
+    } else {
+        TSLINKSetRotateAngle(m_ha, m_za);
+    }
+    WCHAR text[64] = {};
+    TSLINKGenDistString(m_hd, 8, text);
+    m_distanceText = u"距離 ： " + Text(text) + u"m";
+    if (StakeCondition(1) != 0)
+        TSLINKSetMsrMode(1, 2);
+    TSLINKSetMsrMode(4, 0);
+    Focus();
+}
+
+void StakeTurnDialog::StakeTurnUpdate() {
+    const int link = TSLINKGetStatus(0);
+    const int ha = TSLINKGetAngleData(1);
+    if (ha == -1)
+        return;
+    int d = TSLINKRoundAngle(m_ha - ha, TSLINKGetCnfMode(11));
+    if (d < 648001) {
+        m_arrow = d == 0 ? kStakeArrowOk : link == 1 ? kStakeArrowRight : kStakeArrowLeft;
+    } else {
+        m_arrow = link == 1 ? kStakeArrowLeft : kStakeArrowRight;
+        d = 1296000 - d;
+    }
+    WCHAR text[64] = {};
+    TSLINKGenAngleString(d, 9, text);
+    m_angleText = u"αHA    " + Text(text);
+}
+
+void StakeTurnDialog::OnAbort() {
+    TSLINKStopDist();
+    if (TMessageBox(u"測設作業を中止します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONQUESTION) ==
+            IDOK &&
+        StakeStateOf().switchScreen)
+        StakeStateOf().switchScreen(131);
+}
+
+void StakeTurnDialog::OnRotate() {
+    TSLINKStopDist();
+    TSLINKSttRotateAngle();
+    Focus();
+}
+
+LRESULT StakeTurnDialog::OnInstrumentEvent(WPARAM code, LPARAM) {
+    switch (code) {
+    case 10:
+        StakeTurnUpdate();
+        ::RedrawWindow(GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        break;
+    case 22:
+        TSLINKDlgExecute(11);
+        if (StakeStateOf().switchScreen)
+            StakeStateOf().switchScreen(135);
+        break;
+    case 40:
+    case 41:
+        TSLINKStartDist();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void StakeTurnDialog::OnPaint() {
+    PAINTSTRUCT ps{};
+    HDC dc = ::BeginPaint(GetSafeHwnd(), &ps);
+    Paint(dc);
+    ::EndPaint(GetSafeHwnd(), &ps);
+}
+
+void StakeTurnDialog::Paint(HDC dc) {
+    RECT client{};
+    ::GetClientRect(GetSafeHwnd(), &client);
+    UniqueDc mem(CreateCompatibleDC(dc));
+    GdiObject<HBITMAP> canvas(CreateCompatibleBitmap(dc, client.right, client.bottom));
+    DcSelect useCanvas(mem.get(), canvas.get());
+    FillRect(mem.get(), &client, StakeBackgroundBrush(GetSafeHwnd(), mem.get()));
+    StakeWhiteBox(mem.get(), m_box);
+    {
+        DcSelect font(mem.get(), static_cast<HFONT>(m_font));
+        StakeCentredText(mem.get(), m_angleText, m_row1);
+        StakeCentredText(mem.get(), m_distanceText, m_row2);
+    }
+    if (m_arrow != kStakeArrowNone && m_images)
+        ImageList_Draw(m_images, m_arrow, mem.get(), m_arrowAt.x, m_arrowAt.y, ILD_TRANSPARENT);
+    BitBlt(dc, 0, 0, client.right, client.bottom, mem.get(), 0, 0, SRCCOPY);
+}
+
+} // namespace olza::stake
