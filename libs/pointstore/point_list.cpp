@@ -70,13 +70,18 @@ int update_point(int record, Change change) {
 }
 
 // A damaged list may give two points one ZXYZ (or ZAVD) record, or name a record past the end
-// of a cut file that the write, appending, would take while another point names it: writing
-// through it would change the other point too, so the write is refused and the damage reported.
+// of a cut file that the write, appending, would take while another point names it; and an
+// append after a torn last record makes that record whole, so a point naming it would read
+// values it was never given. Writing would change the other point too, so the write is refused
+// and the damage reported.
 bool refuse_shared(int record, bool xyz) {
     const PointIndex& p = points();
     int32_t mine = (xyz ? p.xyz : p.avd)[static_cast<size_t>(record)];
-    int32_t target = secondary_target(xyz ? p.xyz_file : p.avd_file, mine, sizeof(Triple));
-    if (!secondary_index_valid(target) || !secondary_named(target, record, xyz))
+    SecondaryReach reach = secondary_reach(xyz ? p.xyz_file : p.avd_file, mine, sizeof(Triple));
+    auto named_by_another = [&](int32_t at) {
+        return secondary_index_valid(at) && secondary_named(at, record, xyz);
+    };
+    if (!named_by_another(reach.written) && !named_by_another(reach.padded))
         return false;
     SetLastError(ERROR_INVALID_DATA);
     show_box(u"座標データが壊れています。", u"エラー", kIconStop);
