@@ -77,8 +77,7 @@ std::optional<int32_t> write_open_secondary(StoreFile& file, int32_t index, cons
 
 } // namespace
 
-SecondaryReach secondary_reach(const std::u16string& path, int32_t index, size_t size) {
-    StoreFile file = StoreFile::open(path, StoreFile::Mode::read);
+SecondaryReach secondary_reach(StoreFile& file, int32_t index, size_t size) {
     auto length = file ? file.size() : std::optional<uint64_t>(0);
     if (!length)
         return {};
@@ -92,19 +91,17 @@ SecondaryReach secondary_reach(const std::u16string& path, int32_t index, size_t
     return {in_table(whole + (torn ? 1 : 0)), torn ? in_table(whole) : -1};
 }
 
-bool read_secondary(const std::u16string& path, int32_t index, void* record, size_t size) {
+bool read_secondary(StoreFile& file, const std::u16string& path, int32_t index, void* record, size_t size) {
     std::memset(record, 0, size);
     if (!secondary_index_valid(index))
         return true;
-    StoreFile file = StoreFile::open(path, StoreFile::Mode::read);
     if (!file)
         return !file_exists(path);
     return read_open_secondary(file, index, record, size);
 }
 
-std::optional<int32_t> write_secondary(const std::u16string& path, int32_t index, const void* old_record,
+std::optional<int32_t> write_secondary(StoreFile& file, int32_t index, const void* old_record,
                                        const void* record, size_t size) {
-    StoreFile file = StoreFile::open(path, StoreFile::Mode::update_or_create);
     if (!file)
         return std::nullopt;
     return write_open_secondary(file, index, old_record, record, size);
