@@ -53,3 +53,33 @@
 #define IDC_RESULT_XY1 1044
 #define IDC_RESULT_XY2 1045
 #define IDC_RESULT_FRAME 1046
+
+// Method screens (130 to 135, method n is 129 + n).
+#define IDD_METHOD_FIRST 130
+#define IDC_M_TITLE 1000
+#define IDC_M_END 1001
+#define IDC_M_SEARCH 1002
+#define IDC_M_SPARE 1003
+#define IDC_M_DELETE 1004
+#define IDC_M_PREVIOUS 1005
+#define IDC_M_CALC 1006
+#define IDC_M_COUNTER 1014
+#define IDC_M_BUTTON_A 1015
+#define IDC_M_BUTTON_B 1016
+#define IDC_M_BUTTON_C 1017
+#define IDC_M_BUTTON_D 1018
+#define IDC_M_NO_A 1019
+#define IDC_M_NAME_A 1020
+#define IDC_M_NO_B 1021
+#define IDC_M_NAME_B 1022
+#define IDC_M_RADIO1 1023
+#define IDC_M_RADIO2 1024
+#define IDC_M_VALUE1 1025
+#define IDC_M_NO_C 1026
+#define IDC_M_NAME_C 1027
+#define IDC_M_NO_D 1028
+#define IDC_M_NAME_D 1029
+#define IDC_M_RADIO3 1030
+#define IDC_M_RADIO4 1031
+#define IDC_M_VALUE2 1032
+#define IDC_M_COUNT 1033

@@ -69,17 +69,8 @@ bool Shown(HWND screen, int id) {
     return IsWindowVisible(GetDlgItem(screen, id)) != FALSE;
 }
 
-class CrossResult : public ProgramTest {
+class CrossResult : public CalcScreenTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        Point(1, u"A", 0, 0);
-        Point(2, u"B", 8, 0);
-        Point(3, u"C", 4, -4);
-        Point(4, u"D", 4, 4);
-        settings.rounding = ReadRounding();
-        settings.xyDecimals = 4;
-    }
 
     // The record computed from its looked-up input points.
     static Outcome Compute(const CalcRecord& record) {
@@ -108,8 +99,6 @@ protected:
         SendMessage(screen, WM_COMMAND, IDOK, 0);
         testkit::pump();
     }
-
-    DisplaySettings settings;
 };
 
 TEST_F(CrossResult, EachMethodShowsItsCaptionLinesAndMarks) {
