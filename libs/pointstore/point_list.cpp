@@ -5,6 +5,7 @@
 #include "libs/pointstore/folder_ops.h"
 #include "libs/pointstore/point_index.h"
 #include "libs/pointstore/point_legacy.h"
+#include "libs/pointstore/point_list_hold.h"
 #include "libs/pointstore/point_names.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/record_file.h"
@@ -24,6 +25,49 @@ constexpr int32_t kXyBit = 2;
 constexpr int32_t kZBit = 4;
 constexpr int32_t kAvdBit = 8;
 constexpr BackupFolder kBackup{kPointFolder, u"\\ZDAT.DAT", false};
+
+// The files kept open while a PointListHold lives.
+struct HeldFiles {
+    int holds = 0;
+    StoreFile info;
+    StoreFile xyz;
+    StoreFile avd;
+};
+
+HeldFiles& held() {
+    static HeldFiles h;
+    return h;
+}
+
+void close_held_files() {
+    held().info = StoreFile();
+    held().xyz = StoreFile();
+    held().avd = StoreFile();
+}
+
+// The file one step of a call works on. Without a hold it is opened for the step, in `own`.
+// While a hold lives it is the kept one, opened at its first use to read and write (created by
+// a step that may create it) and used by the calls that follow; a step that only reads a file
+// that cannot be opened so opens its own, as without the hold.
+StoreFile& list_file(StoreFile& kept, const std::u16string& path, StoreFile::Mode mode, StoreFile& own) {
+    if (held().holds > 0) {
+        if (!kept)
+            kept = StoreFile::open(path, mode == StoreFile::Mode::read ? StoreFile::Mode::update : mode);
+        if (kept || mode != StoreFile::Mode::read)
+            return kept;
+    }
+    own = StoreFile::open(path, mode);
+    return own;
+}
+
+StoreFile& info_file(StoreFile::Mode mode, StoreFile& own) {
+    return list_file(held().info, points().info_file, mode, own);
+}
+
+StoreFile& triple_file(bool xyz, StoreFile::Mode mode, StoreFile& own) {
+    const PointIndex& p = points();
+    return xyz ? list_file(held().xyz, p.xyz_file, mode, own) : list_file(held().avd, p.avd_file, mode, own);
+}
 
 void form_file_names() {
     PointIndex& p = points();
@@ -47,8 +91,8 @@ std::u16string stored_name(const PointRec& rec) {
 }
 
 bool read_point(int record, PointRec& rec) {
-    StoreFile file = StoreFile::open(points().info_file, StoreFile::Mode::read);
-    return read_record(file, record, &rec, sizeof rec);
+    StoreFile own;
+    return read_record(info_file(StoreFile::Mode::read, own), record, &rec, sizeof rec);
 }
 
 // Reads, changes and writes one point record of a record in use; the index follows.
@@ -57,7 +101,8 @@ int update_point(int record, Change change) {
     PointIndex& p = points();
     if (!p.loaded || !point_in_use(record))
         return -1;
-    StoreFile file = StoreFile::open(p.info_file, StoreFile::Mode::update);
+    StoreFile own;
+    StoreFile& file = info_file(StoreFile::Mode::update, own);
     PointRec old{};
     if (!read_record(file, record, &old, sizeof old) || !(old.flags & kInUse))
         return -1;
@@ -70,13 +115,20 @@ int update_point(int record, Change change) {
 }
 
 // A damaged list may give two points one ZXYZ (or ZAVD) record, or name a record past the end
-// of a cut file that the write, appending, would take while another point names it: writing
-// through it would change the other point too, so the write is refused and the damage reported.
+// of a cut file that the write, appending, would take while another point names it; and an
+// append after a torn last record makes that record whole, so a point naming it would read
+// values it was never given. Writing would change the other point too, so the write is refused
+// and the damage reported.
 bool refuse_shared(int record, bool xyz) {
     const PointIndex& p = points();
     int32_t mine = (xyz ? p.xyz : p.avd)[static_cast<size_t>(record)];
-    int32_t target = secondary_target(xyz ? p.xyz_file : p.avd_file, mine, sizeof(Triple));
-    if (!secondary_index_valid(target) || !secondary_named(target, record, xyz))
+    StoreFile own;
+    SecondaryReach reach =
+        secondary_reach(triple_file(xyz, StoreFile::Mode::read, own), mine, sizeof(Triple));
+    auto named_by_another = [&](int32_t at) {
+        return secondary_index_valid(at) && secondary_named(at, record, xyz);
+    };
+    if (!named_by_another(reach.written) && !named_by_another(reach.padded))
         return false;
     SetLastError(ERROR_INVALID_DATA);
     show_box(u"座標データが壊れています。", u"エラー", kIconStop);
@@ -90,11 +142,18 @@ int put_coordinates(const PointRec& rec, int record, int32_t bit, Fill fill) {
     if (refuse_shared(record, true))
         return -1;
     Triple old{};
-    if (!read_secondary(p.xyz_file, rec.xyz, &old, sizeof old))
-        return -1;
+    {
+        StoreFile own;
+        StoreFile& file =
+            secondary_index_valid(rec.xyz) ? triple_file(true, StoreFile::Mode::read, own) : own;
+        if (!read_secondary(file, p.xyz_file, rec.xyz, &old, sizeof old))
+            return -1;
+    }
     Triple now = old;
     fill(now);
-    auto at = write_secondary(p.xyz_file, rec.xyz, &old, &now, sizeof now);
+    StoreFile own;
+    auto at = write_secondary(triple_file(true, StoreFile::Mode::update_or_create, own), rec.xyz, &old, &now,
+                              sizeof now);
     if (!at)
         return -1;
     return update_point(record, [&](PointRec& r) {
@@ -105,16 +164,15 @@ int put_coordinates(const PointRec& rec, int record, int32_t bit, Fill fill) {
 
 template <typename Take>
 int get_triple(int record, int32_t bit, bool xyz, Take take) {
-    PointIndex& p = points();
     PointRec rec{};
     if (!point_in_use(record) || !read_point(record, rec) || !(rec.flags & bit))
         return -1;
     int32_t at = xyz ? rec.xyz : rec.avd;
     if (!secondary_index_valid(at))
         return -1;
-    StoreFile file = StoreFile::open(xyz ? p.xyz_file : p.avd_file, StoreFile::Mode::read);
+    StoreFile own;
     Triple t{};
-    if (!read_record(file, at, &t, sizeof t))
+    if (!read_record(triple_file(xyz, StoreFile::Mode::read, own), at, &t, sizeof t))
         return -1;
     take(t);
     return 0;
@@ -147,6 +205,15 @@ int load_points() {
 
 } // namespace
 
+PointListHold::PointListHold() {
+    ++held().holds;
+}
+
+PointListHold::~PointListHold() {
+    if (--held().holds == 0)
+        close_held_files();
+}
+
 std::vector<PointRec> empty_point_table() {
     PointRec empty{};
     empty.xyz = -1;
@@ -162,6 +229,7 @@ extern "C" {
 
 int JZaInit(void) {
     PointIndex& p = points();
+    close_held_files();
     form_file_names();
     p.z_write = 1;
     recover_folder_swap(store_folder(kPointFolder));
@@ -174,6 +242,7 @@ int JZaInit(void) {
 
 int JZaReset(void) {
     PointIndex& p = points();
+    close_held_files();
     form_file_names();
     wipe_folder(store_folder(kPointFolder));
     make_store_folders(kPointFolder);
@@ -244,7 +313,8 @@ int JZaAppendNoName(int number, const WCHAR* name) {
         show_box(u"座標データがオーバーしました。", u"エラー", kIconStop);
         return -1;
     }
-    StoreFile file = StoreFile::open(p.info_file, StoreFile::Mode::update);
+    StoreFile own;
+    StoreFile& file = info_file(StoreFile::Mode::update, own);
     PointRec old{};
     if (!read_record(file, record, &old, sizeof old))
         return -1;
@@ -256,7 +326,7 @@ int JZaAppendNoName(int number, const WCHAR* name) {
     set_name(now, padded);
     if (!write_flagged_record(file, record, &old, &now, sizeof now))
         return -1;
-    file = StoreFile();
+    own = StoreFile();
     index_set(record, now);
     record_branch_number(padded);
     if (p.count + 10 > kRecords)
@@ -390,9 +460,11 @@ int JZaPutAVD(int record, double a, double b, double c) {
         return -1;
     Triple now{{a, b, c}};
     Triple old{};
-    if (secondary_index_valid(rec.avd) && !read_secondary(p.avd_file, rec.avd, &old, sizeof old))
+    StoreFile own;
+    StoreFile& file = triple_file(false, StoreFile::Mode::update_or_create, own);
+    if (secondary_index_valid(rec.avd) && !read_secondary(file, p.avd_file, rec.avd, &old, sizeof old))
         return -1;
-    auto at = write_secondary(p.avd_file, rec.avd, &old, &now, sizeof now);
+    auto at = write_secondary(file, rec.avd, &old, &now, sizeof now);
     if (!at)
         return -1;
     return update_point(record, [&](PointRec& r) {
@@ -420,6 +492,7 @@ int JZaBackup(const WCHAR* prefix) {
 }
 
 int JZaRestore(const WCHAR* prefix) {
+    close_held_files();
     if (restore_store_folder(kBackup, prefix) != 0)
         return -1;
     return JZaInit();

@@ -77,30 +77,31 @@ std::optional<int32_t> write_open_secondary(StoreFile& file, int32_t index, cons
 
 } // namespace
 
-int32_t secondary_target(const std::u16string& path, int32_t index, size_t size) {
-    StoreFile file = StoreFile::open(path, StoreFile::Mode::read);
+SecondaryReach secondary_reach(StoreFile& file, int32_t index, size_t size) {
     auto length = file ? file.size() : std::optional<uint64_t>(0);
     if (!length)
-        return -1;
+        return {};
     if (owns_stored_record(*length, index, size))
-        return index;
-    uint64_t end = (*length + size - 1) / size;
-    return end < static_cast<uint64_t>(kRecords) ? static_cast<int32_t>(end) : -1;
+        return {index, -1};
+    auto in_table = [](uint64_t at) {
+        return at < static_cast<uint64_t>(kRecords) ? static_cast<int32_t>(at) : -1;
+    };
+    uint64_t whole = *length / size;
+    bool torn = *length % size != 0;
+    return {in_table(whole + (torn ? 1 : 0)), torn ? in_table(whole) : -1};
 }
 
-bool read_secondary(const std::u16string& path, int32_t index, void* record, size_t size) {
+bool read_secondary(StoreFile& file, const std::u16string& path, int32_t index, void* record, size_t size) {
     std::memset(record, 0, size);
     if (!secondary_index_valid(index))
         return true;
-    StoreFile file = StoreFile::open(path, StoreFile::Mode::read);
     if (!file)
         return !file_exists(path);
     return read_open_secondary(file, index, record, size);
 }
 
-std::optional<int32_t> write_secondary(const std::u16string& path, int32_t index, const void* old_record,
+std::optional<int32_t> write_secondary(StoreFile& file, int32_t index, const void* old_record,
                                        const void* record, size_t size) {
-    StoreFile file = StoreFile::open(path, StoreFile::Mode::update_or_create);
     if (!file)
         return std::nullopt;
     return write_open_secondary(file, index, old_record, record, size);

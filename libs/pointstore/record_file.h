@@ -22,14 +22,21 @@ bool write_flagged_record(StoreFile& file, int32_t index, const void* old_record
                           size_t size);
 
 // A secondary record (three or five doubles) owned by a primary record: read for merging
-// (zeros when the owner has none yet, or it lies past the end of the file), and written at the
-// owner's index or appended when the owner has none or its index lies past the end of the file.
-// Returns the index written.
-bool read_secondary(const std::u16string& path, int32_t index, void* record, size_t size);
-std::optional<int32_t> write_secondary(const std::u16string& path, int32_t index, const void* old_record,
+// (zeros when the owner has none yet, or it lies past the end of the file; a file that could
+// not be opened reads as zeros only when path does not exist), and written at the owner's index
+// or appended when the owner has none or its index lies past the end of the file. Returns the
+// index written.
+bool read_secondary(StoreFile& file, const std::u16string& path, int32_t index, void* record, size_t size);
+std::optional<int32_t> write_secondary(StoreFile& file, int32_t index, const void* old_record,
                                        const void* record, size_t size);
-// The index such a write would take (-1 when it would be past the table's records).
-int32_t secondary_target(const std::u16string& path, int32_t index, size_t size);
+// The records such a write changes: the one it writes, and, when it appends after a torn last
+// record (a cut file), that record too, which the append pads whole with zeros. -1 for none,
+// or for a record past the table's records. A file not open counts as empty.
+struct SecondaryReach {
+    int32_t written = -1;
+    int32_t padded = -1;
+};
+SecondaryReach secondary_reach(StoreFile& file, int32_t index, size_t size);
 // Both on one open file (opened to update, or created): the owner's record (or zeros) is read
 // into record, change alters it there, and it is written back as write_secondary does.
 std::optional<int32_t> update_secondary(StoreFile& file, int32_t index, void* record, size_t size,

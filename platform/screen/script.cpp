@@ -195,21 +195,31 @@ void press(const KeyStroke& key) {
     pump();
 }
 
-// A line waiting for something (wait-for, wait-for-id, a wait on the real clock). A screen with
-// a loop of its own may open while it waits: the wait then goes on from that loop's idle time
-// (on_modal_idle), and only once it is over do the next lines run there.
+// A line waiting for something (wait-for, wait-for-id, a wait on the real clock). The wait
+// belongs to the script, not to the loop its line ran in: the line only starts it, and whatever
+// loop the thread runs goes on with it, a step at a time, from its idle time. So a screen that
+// opens meanwhile does not cut it short, a screen it started in can still end (its loop returns,
+// and the loop outside or the next screen's goes on with the wait), and the next lines run only
+// once it is over, from the loop that runs then.
 struct PendingWait {
     std::function<bool()> done;
     long limit_ms = 0;
-    long waited_ms = 0; // under the manual clock
+    std::string failure; // the line's message when the time runs out; empty: it just ends
+    long waited_ms = 0;  // under the manual clock
     std::chrono::steady_clock::time_point deadline;
     bool satisfied = false;
     bool timed_out = false;
     bool over() const { return satisfied || timed_out; }
 };
 
-// The waits in progress on this thread, innermost last.
-thread_local std::vector<PendingWait*> t_waits;
+PendingWait make_wait(long ms, std::function<bool()> done, std::string failure) {
+    PendingWait w;
+    w.done = std::move(done);
+    w.limit_ms = ms;
+    w.failure = std::move(failure);
+    w.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    return w;
+}
 
 // One step of a wait: looks, else lets 10 ms pass. True once it is over.
 bool tick(PendingWait& w) {
@@ -231,27 +241,16 @@ bool tick(PendingWait& w) {
     return w.over();
 }
 
-// Pumps until done() holds, at most ms milliseconds; false when the time ran out.
-bool wait_until(long ms, std::function<bool()> done) {
-    PendingWait w{std::move(done), ms, 0, std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)};
-    t_waits.push_back(&w);
-    for (;;) {
-        pump();
-        if (w.over() || tick(w))
-            break;
-    }
-    t_waits.pop_back();
-    return w.satisfied;
-}
-
-void wait_ms(long ms) {
+// A wait on the clock: at once under the manual clock, else a wait that cannot fail.
+std::optional<PendingWait> wait_ms(long ms) {
     if (clock_is_manual()) {
         clock_advance(static_cast<uint64_t>(ms));
         pump();
-        return;
+        return std::nullopt;
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    wait_until(ms + 1000, [end] { return std::chrono::steady_clock::now() >= end; });
+    return make_wait(
+        ms + 1000, [end] { return std::chrono::steady_clock::now() >= end; }, "");
 }
 
 long checked_wait(long ms) {
@@ -275,7 +274,8 @@ long text_wait_limit(std::string_view& rest) {
     return kDefaultWaitForMs;
 }
 
-void run_line(std::string_view line, const ScriptOptions& options) {
+// Runs one line; a line that waits returns its wait, begun.
+std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& options) {
     std::string_view rest = line;
     std::string_view command = next_word(rest);
     if (command == "tap") {
@@ -314,7 +314,7 @@ void run_line(std::string_view line, const ScriptOptions& options) {
     } else if (command == "wait") {
         long ms = int_argument(rest, "milliseconds");
         expect_end(rest);
-        wait_ms(checked_wait(ms));
+        return wait_ms(checked_wait(ms));
     } else if (command == "shot") {
         std::string_view file = trim(rest);
         if (file.empty())
@@ -344,17 +344,17 @@ void run_line(std::string_view line, const ScriptOptions& options) {
         const std::u16string text = from_utf8(trim(rest));
         if (text.empty())
             throw Failure{"missing text to wait for"};
-        if (!wait_until(ms, [&] { return text_shown(text); }))
-            throw Failure{"nothing visible shows \"" + to_utf8(text) + "\" after " + std::to_string(ms) +
-                          " ms"};
+        return make_wait(
+            ms, [text] { return text_shown(text); },
+            "nothing visible shows \"" + to_utf8(text) + "\" after " + std::to_string(ms) + " ms");
     } else if (command == "wait-for-id") {
         long id = int_argument(rest, "control id");
         const long ms =
             trim(rest).empty() ? kDefaultWaitForMs : checked_wait(int_argument(rest, "milliseconds"));
         expect_end(rest);
-        if (!wait_until(ms, [&] { return find_control_if_any(static_cast<int>(id)) != nullptr; }))
-            throw Failure{"no visible control with id " + std::to_string(id) + " after " +
-                          std::to_string(ms) + " ms"};
+        return make_wait(
+            ms, [id] { return find_control_if_any(static_cast<int>(id)) != nullptr; },
+            "no visible control with id " + std::to_string(id) + " after " + std::to_string(ms) + " ms");
     } else if (command == "sim") {
         const std::string text(trim(rest));
         if (text.empty())
@@ -378,6 +378,7 @@ void run_line(std::string_view line, const ScriptOptions& options) {
     } else {
         throw Failure{"unknown command \"" + std::string(command) + "\""};
     }
+    return std::nullopt;
 }
 
 // Closes an idle screen as a user would: Cancel, or OK where it takes no cancel (the level
@@ -407,6 +408,8 @@ struct Runner {
     bool finished = false;
     ScriptResult result;
     std::map<uint64_t, Closing> closing; // the loops told to close
+    std::optional<PendingWait> wait;     // begun by the line `wait_line`, not over yet
+    int wait_line = 0;
 };
 
 thread_local Runner* t_runner = nullptr;
@@ -423,10 +426,16 @@ bool step(Runner& r) {
         std::string_view line = trim(text);
         if (line.empty() || line.front() == '#')
             continue;
+        // A line that opens a screen runs the next lines inside it before it returns itself; one
+        // of them may have begun a wait, which this line's own end must not drop.
+        const int number = r.number;
         try {
-            run_line(line, r.options);
+            if (std::optional<PendingWait> wait = run_line(line, r.options)) {
+                r.wait = std::move(wait);
+                r.wait_line = number;
+            }
         } catch (const Failure& failure) {
-            r.result = {false, r.number, "line " + std::to_string(r.number) + ": " + failure.message};
+            r.result = {false, number, "line " + std::to_string(number) + ": " + failure.message};
             r.finished = true;
         }
         break;
@@ -434,22 +443,30 @@ bool step(Runner& r) {
     return !r.finished;
 }
 
+// Goes on with the script's wait by one step; true once there is none left, so that the next
+// line may run (or the script has failed at the waiting line).
+bool wait_settled(Runner& r) {
+    if (!r.wait)
+        return true;
+    if (!tick(*r.wait))
+        return false;
+    if (r.wait->timed_out && !r.wait->failure.empty()) {
+        r.result = {false, r.wait_line, "line " + std::to_string(r.wait_line) + ": " + r.wait->failure};
+        r.finished = true;
+    }
+    r.wait.reset();
+    return true;
+}
+
 void on_modal_idle(const ModalLoop& loop) {
     Runner* r = t_runner;
     if (!r || !IsWindowVisible(loop.window))
         return;
-    if (!r->finished && !t_waits.empty() && !t_waits.back()->over()) {
-        // A line is still waiting: the wait goes on here, and the next lines only after it.
-        if (!tick(*t_waits.back())) {
-            PostMessage(loop.window, WM_NULL, 0, 0);
-            return;
-        }
-        if (t_waits.back()->timed_out) {
-            // The line fails once its own loop is back; meanwhile the screens are closed.
-            r->finished = true;
-            PostMessage(loop.window, WM_NULL, 0, 0);
-            return;
-        }
+    if (!r->finished && !wait_settled(*r)) {
+        // A line is still waiting: the wait goes on here (this loop may also end meanwhile),
+        // and the next lines only after it.
+        PostMessage(loop.window, WM_NULL, 0, 0);
+        return;
     }
     if (!r->finished) {
         t_loops.push_back(&loop);
@@ -485,10 +502,18 @@ Script::~Script() {
 }
 
 ScriptResult Script::run() {
+    Runner& r = m_state->runner;
     pump();
-    while (step(m_state->runner)) {
+    while (!r.finished) {
+        if (r.wait) {
+            // Pumped first: a screen opening now goes on with the wait inside its own loop.
+            pump();
+            wait_settled(r);
+        } else {
+            step(r);
+        }
     }
-    return m_state->runner.result;
+    return r.result;
 }
 
 ScriptResult run_script(std::istream& script, const ScriptOptions& options) {

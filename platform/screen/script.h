@@ -6,8 +6,10 @@
 //
 // A screen that runs its own modal loop (a dialog, a box) does not stop the script: the lines go
 // on inside that loop, one each time it has nothing left to do, so the script can read and close
-// the screen. A screen still open when the script has ended (or failed) is cancelled, so that
-// the run can end.
+// the screen. A line that waits only begins its wait: the loop it ran in may end meanwhile, and
+// the wait goes on in the loop that runs next (the one outside, or the next screen's), where the
+// next line runs once it is over. A screen still open when the script has ended (or failed) is
+// cancelled, so that the run can end.
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "programs/crosscalc/program.h"
 
 #include "programs/crosscalc/menu_dialog.h"
+#include "programs/crosscalc/method_screens.h"
 #include "programs/crosscalc/screen_codes.h"
 
 #include "libs/prefstore/prefstore.h"
@@ -49,8 +50,11 @@ int Program::RunScreen(int code) {
         // A menu that cannot open would otherwise be asked for again and again.
         return next < 0 ? kCodeEnd : next;
     }
-    // The method screens are not there yet: their codes, like any unknown one, lead back to the
-    // menu (a search that picked an entry too).
+    if (code >= kCodeFirstMethod && code <= kCodeLastMethod) {
+        auto screen = MakeMethodDialog(code - kCodeFirstMethod + 1, entries, settings);
+        return static_cast<int>(screen->DoModal());
+    }
+    // An unknown code leads back to the menu.
     return kCodeMenu;
 }
 

@@ -39,6 +39,7 @@ BOOL RecalcDialog::OnInitDialog() {
     m_next = 0;
     m_busy = false;
     m_ended = false;
+    m_pointsHeld.emplace();
     SetTimer(kTickTimer, kTickMs, nullptr);
     return TRUE;
 }
@@ -46,6 +47,7 @@ BOOL RecalcDialog::OnInitDialog() {
 void RecalcDialog::OnDestroy() {
     TDialog::OnDestroy();
     KillTimer(kTickTimer);
+    m_pointsHeld.reset();
 }
 
 void RecalcDialog::OnTimer(UINT_PTR id) {
@@ -68,6 +70,7 @@ void RecalcDialog::OnTimer(UINT_PTR id) {
 void RecalcDialog::End(int result) {
     m_ended = true;
     KillTimer(kTickTimer);
+    m_pointsHeld.reset();
     EndDialog(result);
 }
 

@@ -8,6 +8,9 @@
 #include "programs/crosscalc/entry_list.h"
 
 #include "libs/formkit/tdialog.h"
+#include "libs/pointstore/point_list_hold.h"
+
+#include <optional>
 
 namespace olza::crosscalc {
 
@@ -32,6 +35,8 @@ private:
     int m_next = 0;
     bool m_busy = false;
     bool m_ended = false;
+    // The coordinate list's files stay open from the first step to the end of the run.
+    std::optional<pointstore::PointListHold> m_pointsHeld;
 };
 
 } // namespace olza::crosscalc

@@ -7,6 +7,7 @@
 
 #include "libs/pointstore/fuzz/fuzz_store.h"
 #include "libs/pointstore/point_legacy.h"
+#include "libs/pointstore/point_list_hold.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/records.h"
 #include "libs/pointstore/site_paths.h"
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,8 +181,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         else
             pointstore_fuzz::remove_file(path);
     }
-    if (JZaInit() == 0)
+    if (JZaInit() == 0) {
+        // Inputs of odd length run the coordinate calls with the files held open, as a batch does.
+        std::optional<PointListHold> held;
+        if (size % 2)
+            held.emplace();
         points();
+    }
     if (JYaInit() == 0)
         field_book();
     return 0;

@@ -1,6 +1,7 @@
 // The coordinate list and the traverse field book.
 
 #include "libs/pointstore/field_book_hold.h"
+#include "libs/pointstore/point_list_hold.h"
 #include "libs/pointstore/tests/store_test.h"
 #include "platform/core/constants.h"
 #include "platform/files/file_system.h"
@@ -253,6 +254,69 @@ TEST_F(PointListTest, ReloadRebuildsTheIndex) {
     ASSERT_EQ(JZaDelete(0), 0);
     EXPECT_EQ(JZaNewNo(), 1);
     EXPECT_NE(JZaNewNo(), 3);
+}
+
+// While a hold keeps the files open every call is in them when it returns, where another
+// reader finds it at once; a reset meanwhile starts new files, and once the hold ends nothing
+// keeps them open and a fresh load reads what was written.
+TEST_F(PointListTest, AHoldWritesThroughAndLetsGoOfTheFiles) {
+    const std::u16string zdat = site_file(u"\\MAN\\ZDAT.DAT"), zxyz = site_file(u"\\MAN\\ZXYZ.DAT"),
+                         zavd = site_file(u"\\MAN\\ZAVD.DAT");
+    std::string name_p("P", 2); // "P" blank-padded to 16 characters, the NUL, the spare
+    for (int i = 0; i < 15; ++i)
+        name_p += std::string(" ", 2);
+    name_p += zeros(4);
+    auto other_reader = [](const std::u16string& path, size_t at) {
+        HANDLE h = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return -1.0;
+        double v = 0;
+        DWORD got = 0;
+        SetFilePointer(h, static_cast<LONG>(at), nullptr, FILE_BEGIN);
+        bool read = ReadFile(h, &v, sizeof v, &got, nullptr) && got == sizeof v;
+        CloseHandle(h);
+        return read ? v : -1.0;
+    };
+    {
+        olza::pointstore::PointListHold held;
+        ASSERT_EQ(JZaAppendNoName(7, u"P"), 0);
+        EXPECT_EQ(record(zdat, 0, 52), le32(1) + le32(7) + name_p + le32(-1) + le32(-1));
+        ASSERT_EQ(JZaPutXY(0, 1.5, 2.5), 0);
+        EXPECT_EQ(record(zdat, 0, 52), le32(3) + le32(7) + name_p + le32(0) + le32(-1));
+        EXPECT_EQ(file(zxyz), f64(1.5) + f64(2.5) + zeros(8));
+        EXPECT_EQ(other_reader(zxyz, 8), 2.5);
+        ASSERT_EQ(JZaPutXY(0, 3.5, 4.5), 0); // in place, through the handle kept open
+        ASSERT_EQ(JZaPutZ(0, 9.0), 0);
+        EXPECT_EQ(file(zxyz), f64(3.5) + f64(4.5) + f64(9.0));
+        EXPECT_EQ(other_reader(zxyz, 0), 3.5);
+        ASSERT_EQ(JZaPutAVD(0, 1.0, 2.0, 3.0), 0);
+        EXPECT_EQ(file(zavd), f64(1.0) + f64(2.0) + f64(3.0));
+        ASSERT_EQ(JZaPutNoName(0, 8, u"P"), 0);
+        EXPECT_EQ(record(zdat, 0, 52), le32(15) + le32(8) + name_p + le32(0) + le32(0));
+        double x = 0, y = 0;
+        ASSERT_EQ(JZaGetXY(0, &x, &y), 0);
+        EXPECT_EQ(y, 4.5);
+        EXPECT_FALSE(DeleteFile(zxyz.c_str())); // the platform's sharing rule: it is held open
+
+        ASSERT_EQ(JZaReset(), 0);
+        EXPECT_FALSE(exists(zxyz));
+        ASSERT_EQ(JZaAppendNoName(5, u"P"), 0);
+        ASSERT_EQ(JZaPutXY(0, 6.0, 7.0), 0);
+        EXPECT_EQ(file(zxyz), f64(6.0) + f64(7.0) + zeros(8));
+        EXPECT_EQ(other_reader(zxyz, 0), 6.0);
+    }
+    ASSERT_EQ(JZaInit(), 0);
+    double x = 0, y = 0;
+    ASSERT_EQ(JZaGetXY(JZaSearchNo(5), &x, &y), 0);
+    EXPECT_EQ(x, 6.0);
+    EXPECT_EQ(y, 7.0);
+    {
+        olza::pointstore::PointListHold held;
+        ASSERT_EQ(JZaGetXY(0, &x, &y), 0);
+    }
+    EXPECT_TRUE(DeleteFile(zxyz.c_str()));
+    EXPECT_TRUE(DeleteFile(zdat.c_str()));
 }
 
 TEST_F(FieldBookTest, SetsAreFoundByTheirThreeNumbersInOrder) {

@@ -2,6 +2,7 @@
 // the call must report a failure, and the files must read back as before the call or as after
 // it, never as a mix.
 
+#include "libs/pointstore/point_list_hold.h"
 #include "libs/pointstore/tests/digest.h"
 #include "libs/pointstore/tests/store_test.h"
 
@@ -152,6 +153,62 @@ TEST_F(WriteFaultTest, EveryFailedWriteFailsTheCallAndLeavesOldOrNew) {
             EXPECT_LT(result, 0) << "a failed write was reported as success";
             std::string now = digest();
             EXPECT_TRUE(now == before || now == after) << now;
+        }
+        EXPECT_TRUE(reached_end);
+    }
+}
+
+// The same for the coordinate list's calls while a hold keeps its files open (opened by a
+// lookup before the failing call): the failure is reported, the files are old or new, and the
+// next call through the same open files works again.
+TEST_F(WriteFaultTest, UnderAHoldEveryFailedWriteIsStillReported) {
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+    };
+    const Case cases[] = {
+        {"append point", [] { return JZaAppendNoName(100, u"N") >= 0 ? 0 : -1; }},
+        {"first XY", [] { return JZaPutXY(1, 5.0, 6.0); }},
+        {"overwrite XY", [] { return JZaPutXY(0, 5.0, 6.0); }},
+        {"Z", [] { return JZaPutZ(1, 7.0); }},
+        {"triple", [] { return JZaPutAVD(0, 1.0, 2.0, 3.0); }},
+        {"rename point", [] { return JZaPutNoName(0, 77, u"S"); }},
+        {"delete point", [] { return JZaDelete(0); }},
+    };
+    auto open_files = [] {
+        double x = 0, y = 0, a = 0;
+        return JZaGetXY(0, &x, &y) == 0 && JZaGetAVD(0, &a, &a, &a) == -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restore_baseline();
+        std::string before = digest();
+        std::string after;
+        {
+            olza::pointstore::PointListHold held;
+            ASSERT_EQ(c.call(), 0);
+            after = digest();
+        }
+        ASSERT_NE(before, after);
+        bool reached_end = false;
+        for (unsigned n = 1; n < 200 && !reached_end; ++n) {
+            SCOPED_TRACE(n);
+            restore_baseline();
+            olza::pointstore::PointListHold held;
+            ASSERT_TRUE(open_files());
+            olza::file_ops::inject({olza::FileOp::any, n, EIO, 5});
+            int result = c.call();
+            bool hit = olza::file_ops::count(olza::FileOp::any) >= n;
+            olza::file_ops::reset();
+            if (!hit) {
+                EXPECT_EQ(result, 0);
+                reached_end = true;
+                continue;
+            }
+            EXPECT_LT(result, 0) << "a failed write was reported as success";
+            std::string now = digest();
+            EXPECT_TRUE(now == before || now == after) << now;
+            EXPECT_EQ(JZaPutXY(2, 8.0, 9.0), 0) << "the held files were left unusable";
         }
         EXPECT_TRUE(reached_end);
     }

@@ -276,6 +276,31 @@ TEST_F(ScriptTest, AWaitGoesOnInsideABoxThatOpensMeanwhile) {
     EXPECT_EQ(g_box_answer, IDCANCEL);
 }
 
+// A wait that begins inside a box does not keep the box open: the box may end meanwhile (here
+// a timer answers it at 300 ms), and the wait goes on in the loop outside, or in the next box
+// (a second one at 400 ms), where the next lines run once the wait is over.
+void CALLBACK answer_active_box(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    PostMessage(GetActiveWindow(), WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(ScriptTest, AWaitBegunInABoxGoesOnAfterTheBoxHasEnded) {
+    const uint64_t start = clock_now_ms();
+    SetTimer(m_panel, 8, 300, answer_active_box);
+    ScriptResult r = run("tap-id 103\nwait-for answer 1 2000\nexpect-text 103 answer 1\n");
+    EXPECT_TRUE(r.ok) << r.message;
+
+    g_box_answer = 0;
+    user_reset_for_tests();
+    build_screen();
+    SetTimer(m_panel, 8, 300, answer_active_box);
+    SetTimer(m_panel, 9, 400, late_box);
+    r = run("tap-id 103\nwait-for Late 2000\nexpect-text 103 answer 1\nkey ENTER\n");
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(g_box_answer, IDOK);
+    EXPECT_GE(g_box_opened - start, 400u);
+}
+
 // A script made ready before the program starts answers a box that opens before it runs (a box
 // during start-up), then plays the rest.
 TEST_F(ScriptTest, AScriptMadeReadyAnswersABoxBeforeItRuns) {

@@ -9,6 +9,7 @@
 #include "programs/crosscalc/recalc_entry.h"
 
 #include "libs/pointstore/bench/bench_boxes.h"
+#include "libs/pointstore/point_list_hold.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 
@@ -66,6 +67,8 @@ void BM_BatchOf500(benchmark::State& state) {
     if (!b)
         return;
     for (auto _ : state) {
+        // As the batch screen does: the coordinate list's files open for the whole run.
+        olza::pointstore::PointListHold held;
         int done = 0;
         for (int i = 0; i < b->entries.GetEntryCount(); ++i)
             done += RecalcEntry(b->entries, i, kMm, 1, 0) == StepResult::Done;

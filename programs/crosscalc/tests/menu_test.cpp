@@ -69,7 +69,12 @@ TEST_F(CrossMenu, AMethodCreatesTheWorkRecordWithTheTypedNameOfTwelveCharacters)
                 EXPECT_EQ(text_of(item(menu, IDC_MENU_NAME)), u"ABCDEFGHIJKL");
                 tap(item(menu, IDC_METHOD2));
             },
-            // The method screens come later: the menu opens again on the saved work record.
+            // The method's screen opens on a new calculation; its 終了 opens the menu again on the
+            // saved work record.
+            [](HWND method) {
+                EXPECT_EQ(text_of(item(method, IDC_M_TITLE)), u"２円交点");
+                tap(item(method, IDC_M_END));
+            },
             [&](HWND menu) {
                 EXPECT_EQ(JDbPart0cnt(), 1);
                 JDbPart0first(&partSeen, kProgramNo);
@@ -78,6 +83,7 @@ TEST_F(CrossMenu, AMethodCreatesTheWorkRecordWithTheTypedNameOfTwelveCharacters)
                 enter_text(item(menu, IDC_MENU_NAME), u"RENAMED");
                 tap(item(menu, IDC_METHOD6));
             },
+            [](HWND method) { tap(item(method, IDC_M_END)); },
             [](HWND menu) { tap(item(menu, IDC_MENU_END)); }});
     EXPECT_EQ(JDbPart0cnt(), 1) << "the second save renames the same work record";
     EXPECT_EQ(PartName(partSeen), u"RENAMED");
@@ -114,8 +120,11 @@ TEST_F(CrossMenu, FiveHundredCalculationsDisableTheMethodsButNotTheSearch) {
                 tap_row(rows, kMaxEntries - 1);
                 tap_row(rows, kMaxEntries - 1);
             });
-            // The picked entry's method screen comes later: the menu opens
-            // again.
+            // The picked entry opens in its method's screen; 終了 there, then the menu again.
+            next_screen([](HWND method) {
+                EXPECT_EQ(text_of(item(method, IDC_M_COUNTER)), u"[500/500]");
+                tap(item(method, IDC_M_END));
+            });
             next_screen([](HWND again) { tap(item(again, IDC_MENU_END)); });
             tap(item(menu, IDC_MENU_SEARCH));
         }});

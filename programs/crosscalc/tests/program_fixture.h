@@ -5,6 +5,7 @@
 
 #include "programs/crosscalc/calc_record.h"
 #include "programs/crosscalc/entry_list.h"
+#include "programs/crosscalc/program.h"
 #include "programs/crosscalc/tests/stored_calcs.h"
 
 #include "common/program_contract.h"
@@ -111,6 +112,23 @@ private:
         return DefWindowProc(window, message, w, l);
     }
     static inline bool s_endRequested = false;
+};
+
+// The screens opened on their own (method and result screens): A at the origin, B 8 m north,
+// C and D across AB at its middle, the display settings as read at load.
+class CalcScreenTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        Point(1, u"A", 0, 0);
+        Point(2, u"B", 8, 0);
+        Point(3, u"C", 4, -4);
+        Point(4, u"D", 4, 4);
+        settings.rounding = ReadRounding();
+        settings.xyDecimals = 4;
+    }
+
+    DisplaySettings settings;
 };
 
 } // namespace olza::crosscalc

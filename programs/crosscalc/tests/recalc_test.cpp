@@ -7,7 +7,9 @@
 #include "programs/crosscalc/tests/program_fixture.h"
 
 #include "libs/formkit/formkit_resource.h"
+#include "libs/pointstore/site_paths.h"
 #include "platform/core/format.h"
+#include "platform/files/file_system.h"
 #include "platform/testkit/ui.h"
 
 #include <gtest/gtest.h>
@@ -110,8 +112,14 @@ TEST_F(CrossRecalc, ThreeEntriesShowTheirValuesAndRewriteTheirPoints) {
     const int part =
         WorkRecord(u"KOUTEN", {TwoCircles(1, 5, 2, 5, 101, u"K1", 102, u"K2"), Division(1, 4, 2, 201, u"N1"),
                                CircleAndLine(1, 5, 5, 6, 301, u"C1", 302, u"C2")});
+    const std::u16string zxyz = pointstore::store_file(pointstore::kPointFolder, u"\\ZXYZ.DAT");
     EXPECT_EQ(Calc(part,
-                   [](HWND, int n) {
+                   [&](HWND, int n) {
+                       // The run keeps the coordinate list open (the platform refuses to delete
+                       // a file that is open).
+                       if (n == 2) {
+                           EXPECT_FALSE(DeleteFile(zxyz.c_str()));
+                       }
                        if (n == 1)
                            testkit::save_screenshot("crosscalc_recalc_two_circles");
                        if (n == 3)
@@ -148,6 +156,7 @@ TEST_F(CrossRecalc, ThreeEntriesShowTheirValuesAndRewriteTheirPoints) {
     ExpectAt(201, 5, 10, u"N1");
     ExpectAt(301, 3, 4, u"C1");
     ExpectAt(302, 3, -4, u"C2");
+    EXPECT_TRUE(DeleteFile(zxyz.c_str())) << "the run let go of the coordinate list";
 }
 
 TEST_F(CrossRecalc, EmptySlotsWriteNothingAndTouchingCirclesWriteTheFirstSlotOnly) {

@@ -29,7 +29,7 @@ TEST(CrossSurveyor, TheWorkRecordIsNamedAndCreatedFromTheMenu) {
     e2e::WriteMenuLayout(device.root());
 
     // 交点計算 from the program menu: the name typed, a method chosen (which creates the work
-    // record), then the menu again and 終了.
+    // record and opens its screen), 終了 there, then the menu again and 終了.
     ASSERT_TRUE(Play(device.root(), device.outside(), "menu",
                      std::string(kStartUp) + "tap-id 1003\n"
                                              "wait-for パート名 30000\n"
@@ -37,6 +37,9 @@ TEST(CrossSurveyor, TheWorkRecordIsNamedAndCreatedFromTheMenu) {
                                              "type KOUTEN\n"
                                              "shot crosscalc_e2e_menu.png\n"
                                              "tap-id 1009\n"
+                                             "wait-for ２円交点 30000\n"
+                                             "expect-text 1014 [  1/  0]\n"
+                                             "tap-id 1001\n"
                                              "wait-for パート名 30000\n"
                                              "expect-text 1007 KOUTEN\n"
                                              "tap-id 1001\n"

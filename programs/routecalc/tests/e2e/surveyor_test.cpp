@@ -237,10 +237,9 @@ TEST_F(RouteSurveyor, EntersAKilledRouteAgainCalculatesItAndRecalculatesAfterBpM
     }
     std::string run3 = kStartUp;
     run3 += "tap 140 38\nwait-for-id 1041 30000\ntap-id 1038\ntap-id 1039\nwait-for 作業記録計算 30000\n"
-            // Script lines run inside the innermost modal loop, so a screen that closes itself can
-            // close only between lines: 5 s pass for the first progress screen's two 10 ms ticks;
-            // the second route's error box then shows that the first recalculation is done.
-            "tap-id 1007\nwait 5000\nwait-for 座標エラー 60000\nexpect-text 1005 BP点座標が存在しません。\ntap-id 1006\n"
+            // The wait begins in the first progress screen and goes on once it has closed itself;
+            // the second route's error box shows that the first recalculation is done.
+            "tap-id 1007\nwait-for 座標エラー 60000\nexpect-text 1005 BP点座標が存在しません。\ntap-id 1006\n"
             "shot after-recalc.png\n";
     pid = Start("run3", run3);
     ASSERT_GT(pid, 0);
