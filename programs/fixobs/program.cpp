@@ -33,6 +33,7 @@ void FixSwitchScreen(int id) {
         return;
     // Screens not built yet show the work menu.
     FixProgram& p = Program();
+    p.eventsOn = true;
     if (id == IDD_FIX_STATION) {
         p.screen = std::make_unique<StationScreen>();
     } else if (id == IDD_FIX_BACKSIGHT) {
