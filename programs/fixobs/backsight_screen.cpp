@@ -205,23 +205,9 @@ void BacksightScreen::OnNext() {
     m_no.PutPnonm();
     const bool measured = IsDlgButtonChecked(IDC_FIX_MEASURE) == BST_CHECKED;
     s.flags.kousiCheck = IsDlgButtonChecked(IDC_FIX_BS_CHECK) == BST_CHECKED ? 1 : 0;
-    if (left) {
-        m_record.pointNo = m_no.GetPno();
-        m_record.kind = records::kFixKindBacksight;
-        m_record.status = records::kFixStatusComplete;
-        m_record.method = 0;
-        m_record.targetHeight = m_target.GetVal();
-        SetReflector();
-        if (m_record.face[0].observed == 0)
-            s.flags.fs = m_record.targetHeight;
-    }
-    records::FixFaceBlock& b = m_record.face[m_page];
-    b.horizontal = m_ha.GetVal();
-    b.vertical = va;
-    b.distanceMeasured = measured ? 1 : 0;
-    b.slope1 = sd1Shown ? m_sd1.GetVal() : 0;
-    b.slope2 = sd2Shown ? m_sd2.GetVal() : 0;
-    StampFirstObservation(b);
+    if (left)
+        TakeFaceLeft(records::kFixKindBacksight, m_no.GetPno(), m_target.GetVal());
+    TakeFace(m_page, measured, sd1Shown, sd2Shown);
     FixMeanObservation(s, m_record, &m_record.meanHorizontal, &m_record.meanVertical, &m_record.meanSlope);
     s.flags.kousiSD = measured ? 1 : 0;
     FixWriteBacksight(s, m_record);

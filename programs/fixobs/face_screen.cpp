@@ -62,7 +62,24 @@ void FaceScreen::SetReflector() {
     m_record.reflectorMm = static_cast<int32_t>(c * 1000);
 }
 
-void FaceScreen::StampFirstObservation(records::FixFaceBlock& b) {
+void FaceScreen::TakeFaceLeft(uint8_t kind, int pointNo, double targetHeight) {
+    m_record.pointNo = pointNo;
+    m_record.kind = kind;
+    m_record.status = records::kFixStatusComplete;
+    m_record.method = 0;
+    m_record.targetHeight = targetHeight;
+    SetReflector();
+    if (m_record.face[0].observed == 0)
+        State().flags.fs = targetHeight;
+}
+
+void FaceScreen::TakeFace(int face, bool measured, bool sd1Shown, bool sd2Shown) {
+    records::FixFaceBlock& b = m_record.face[face];
+    b.horizontal = m_ha.GetVal();
+    b.vertical = m_va.GetVal();
+    b.distanceMeasured = measured ? 1 : 0;
+    b.slope1 = sd1Shown ? m_sd1.GetVal() : 0;
+    b.slope2 = sd2Shown ? m_sd2.GetVal() : 0;
     if (b.observed != 0)
         return;
     SYSTEMTIME now{};

@@ -43,8 +43,12 @@ protected:
     void RestoreSetting90();
     // On closing: the saved setting 90 written back.
     void WriteBackSetting90();
-    // Stamps the block with the time it was first observed; a face observed again keeps it.
-    static void StampFirstObservation(records::FixFaceBlock& b);
+    // Face left names the point: number, kind, status 済, method, target height and reflector;
+    // its first observation makes the target height the next default.
+    void TakeFaceLeft(uint8_t kind, int pointNo, double targetHeight);
+    // The face's block from the fields (a hidden distance field gives 0), stamped with the time
+    // it was first observed: a face observed again keeps its time.
+    void TakeFace(int face, bool measured, bool sd1Shown, bool sd2Shown);
 
     records::FixPointRecord m_record;
     FixFaceTurn m_turn;

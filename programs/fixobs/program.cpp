@@ -1,6 +1,7 @@
 #include "programs/fixobs/program.h"
 
 #include "programs/fixobs/backsight_screen.h"
+#include "programs/fixobs/entry_screen.h"
 #include "programs/fixobs/fixobs_resource.h"
 #include "programs/fixobs/menu_screen.h"
 #include "programs/fixobs/station_screen.h"
@@ -38,6 +39,8 @@ void FixSwitchScreen(int id) {
         p.screen = std::make_unique<StationScreen>();
     } else if (id == IDD_FIX_BACKSIGHT) {
         p.screen = std::make_unique<BacksightScreen>();
+    } else if (id == IDD_FIX_ENTRY) {
+        p.screen = std::make_unique<EntryScreen>();
     } else {
         id = IDD_FIX_MENU;
         p.screen = std::make_unique<MenuScreen>();
