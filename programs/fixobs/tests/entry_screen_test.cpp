@@ -305,5 +305,43 @@ TEST_F(EntryTest, RecordStepWithADistanceStoresAtOnce) {
     EXPECT_EQ(StoredPoint(1).face[0].slope1, 50.0);
 }
 
+// With an instrument: face left stored, turned over fully automatically, locked, measured and
+// recorded on face right, then turned back for the next point.
+TEST_F(EntryTest, FullyAutomaticFaceRight) {
+    constexpr double kDeg = std::numbers::pi / 180;
+    instrument->Set("status0", 1);
+    SetAppJkn(360, u"HangawaMsgFlg", u"0");
+    SetAppJkn(360, u"HangawaAutoMode", u"0");
+    ASSERT_NO_FATAL_FAILURE(ToEntry({2, 1, 0}));
+    ASSERT_NO_FATAL_FAILURE(TypePoint3());
+    instrument->Mark();
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    EXPECT_EQ(instrument->Since(),
+              (std::vector<std::string>{"SetFace2String  全自動観測中！", "ReverseAngle"}));
+    EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"反側");
+
+    instrument->Set("angle3", 700000); // face 2
+    instrument->Set("dist14", 225 * kDeg);
+    instrument->Set("dist15", 270 * kDeg);
+    instrument->Set("dist16", 100.002);
+    instrument->Mark();
+    m_event(13, 0);
+    m_event(34, 0);
+    testkit::pump();
+    EXPECT_EQ(instrument->Since(), (std::vector<std::string>{"PrismHold 1", "StartDist"}));
+    instrument->Mark();
+    m_event(22, 0);
+    testkit::pump();
+    EXPECT_EQ(instrument->Since(),
+              (std::vector<std::string>{"StopDist", "PlaySound 1", "ClrFace2String", "ReverseAngle"}));
+    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  2/  1]");
+    EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"正側");
+    const records::FixPointRecord r = StoredPoint(0);
+    EXPECT_EQ(r.face[1].observed, 1);
+    EXPECT_EQ(r.face[1].horizontal, 225.0);
+    EXPECT_EQ(r.face[1].slope1, 100.002);
+    EXPECT_EQ(r.meanSlope, 100.001);
+}
+
 } // namespace
 } // namespace olza::fixobs
