@@ -208,7 +208,7 @@ void BacksightScreen::OnNext() {
     if (left)
         TakeFaceLeft(records::kFixKindBacksight, m_no.GetPno(), m_target.GetVal());
     TakeFace(m_page, measured, sd1Shown, sd2Shown);
-    FixMeanObservation(s, m_record, &m_record.meanHorizontal, &m_record.meanVertical, &m_record.meanSlope);
+    FixStoreMeans(s, &m_record);
     s.flags.kousiSD = measured ? 1 : 0;
     FixWriteBacksight(s, m_record);
 

@@ -274,11 +274,8 @@ void EntryScreen::OnNext() {
     if (left)
         TakeFaceLeft(records::kFixKindPoint, m_no.GetPno(), m_target.GetVal());
     TakeFace(m_face, true, true, sd2Shown);
-    FixMeanObservation(s, m_record, &m_record.meanHorizontal, &m_record.meanVertical, &m_record.meanSlope);
-    records::FixCoordBlock& c = m_record.reference;
-    FixPointCoords(s, m_record.meanHorizontal, m_record.meanVertical, m_record.meanSlope,
-                   m_record.targetHeight, &c.x, &c.y, &c.z);
-    c.valid = 1;
+    FixStoreReference(s, &m_record);
+    const records::FixCoordBlock& c = m_record.reference;
     if (left)
         ShowCoords(true, c.x, c.y, c.z);
     FixWritePoint(s, m_index, m_record, 1);

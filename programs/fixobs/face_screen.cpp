@@ -58,8 +58,7 @@ bool FaceScreen::Given(CWnd& field, bool empty, const char16_t* message) {
 }
 
 void FaceScreen::SetReflector() {
-    const double c = TSLINKGetCnfFactor(TSLINKGetMsrMode(2) == 0 ? 20 : 21);
-    m_record.reflectorMm = static_cast<int32_t>(c * 1000);
+    m_record.reflectorMm = FixReflectorMm();
 }
 
 void FaceScreen::TakeFaceLeft(uint8_t kind, int pointNo, double targetHeight) {

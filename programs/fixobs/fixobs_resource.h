@@ -78,3 +78,10 @@
 #define IDC_FIX_Z 1089
 #define IDC_FIX_SEARCH_NEW 1102
 #define IDC_FIX_SEARCH_LIST 1103
+
+// The batch observation screen (146).
+#define IDC_FIX_PHASE 1065
+#define IDC_FIX_SIGHT_LABEL 1081
+#define IDC_FIX_PROGRESS_BAR 1104
+#define IDC_FIX_MAIN_LIST 1105
+#define IDC_FIX_SIGHT_COUNT 1106

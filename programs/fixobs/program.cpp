@@ -4,6 +4,7 @@
 #include "programs/fixobs/entry_screen.h"
 #include "programs/fixobs/fixobs_resource.h"
 #include "programs/fixobs/menu_screen.h"
+#include "programs/fixobs/sequence_screen.h"
 #include "programs/fixobs/station_screen.h"
 
 #include "common/shell_messages.h"
@@ -41,6 +42,8 @@ void FixSwitchScreen(int id) {
         p.screen = std::make_unique<BacksightScreen>();
     } else if (id == IDD_FIX_ENTRY) {
         p.screen = std::make_unique<EntryScreen>();
+    } else if (id == IDD_FIX_SEQUENCE) {
+        p.screen = std::make_unique<SequenceScreen>();
     } else {
         id = IDD_FIX_MENU;
         p.screen = std::make_unique<MenuScreen>();
