@@ -102,7 +102,7 @@ BOOL SequenceScreen::OnInitDialog() {
                                u" 目標高 ", u"    水平角   ", u"    鉛直角   "};
     for (int c = 0; c < 6; ++c) {
         m_sights.InsertColumn(c, heads[c], c == 2 ? LVCFMT_LEFT : LVCFMT_RIGHT, 0);
-        m_sights.SetColumnWidth(c, c == 0 ? 0 : LVSCW_AUTOSIZE_USEHEADER);
+        m_sights.SetColumnWidth(c, c == 0 ? 0 : m_sights.GetStringWidth(heads[c]) + 12);
     }
     m_main.SubclassDlgItem(IDC_FIX_MAIN_LIST, this);
     m_main.SetExtendedStyle(LVS_EX_FULLROWSELECT);
@@ -110,7 +110,7 @@ BOOL SequenceScreen::OnInitDialog() {
     const int formats[] = {LVCFMT_CENTER, LVCFMT_CENTER, LVCFMT_RIGHT, LVCFMT_LEFT};
     for (int c = 0; c < 4; ++c) {
         m_main.InsertColumn(c, mainHeads[c], formats[c], 0);
-        m_main.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
+        m_main.SetColumnWidth(c, m_main.GetStringWidth(mainHeads[c]) + 12);
     }
     SendDlgItemMessage(IDC_FIX_PROGRESS_BAR, PBM_SETRANGE32, 0, 100);
     SendDlgItemMessage(IDC_FIX_PROGRESS_BAR, PBM_SETSTEP, 1, 0);

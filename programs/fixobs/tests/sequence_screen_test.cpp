@@ -6,10 +6,12 @@
 #include "programs/fixobs/tests/entry_fixture.h"
 
 #include "platform/device/sound.h"
+#include "platform/files/file_ops.h"
 #include "platform/kernel/utf.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -179,6 +181,39 @@ TEST_F(SequenceTest, AFailedPointIsObservedAgainIntoItsRecord) {
     EXPECT_EQ(r.status, records::kFixStatusComplete);
     EXPECT_EQ(r.face[0].slope1, 101.0);
     EXPECT_EQ(r.face[1].slope1, 103.0);
+}
+
+// A record the store refuses: the write-error box, the point failed without a record index, and
+// the next run stores it once, at the index it would have had.
+TEST_F(SequenceTest, ARefusedWriteLeavesThePointFailed) {
+    instrument->Set("status0", 1);
+    SetAppJkn(360, u"AutoJunban", u"0");
+    ASSERT_NO_FATAL_FAILURE(ToSequence({1, 1, 0}));
+    Sight(5, 10);
+    Sight(6, 20);
+    tap(Station(IDC_FIX_BUTTON5));
+    tap(Station(IDC_FIX_BUTTON5));
+    testkit::pump();
+    Box seen;
+    formkit::screen_test::answer_box(IDC_TMB_OK, &seen);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    Observe(100.0);
+    file_ops::reset();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.caption, u"書き込みエラー");
+    instrument->Set("dist14", 20 * kDeg);
+    Observe(101.0);
+    EXPECT_EQ(Phase(), u"観測完了：  1/  2点");
+    EXPECT_EQ(StoredPoints(), std::vector<int>{6}) << "point 6 did not take point 5's index";
+
+    tap(Station(IDC_FIX_BUTTON5)); // 開始 again: point 5 only
+    testkit::pump();
+    instrument->Set("dist14", 10 * kDeg);
+    Observe(102.0);
+    EXPECT_EQ(Phase(), u"観測完了：  2/  2点");
+    EXPECT_EQ(StoredPoints(), (std::vector<int>{6, 5}));
+    EXPECT_EQ(StoredPoint(0).face[0].slope1, 101.0);
+    EXPECT_EQ(StoredPoint(1).face[0].slope1, 102.0);
 }
 
 } // namespace
