@@ -46,6 +46,32 @@ protected:
         m_event(22, 0);
         testkit::pump();
     }
+    // Point 5 alone, two faces in this face order, connected; the run started.
+    void RunPoint5OnTwoFaces(int tejun) {
+        instrument->Set("status0", 1);
+        SetAppJkn(360, u"AutoJunban", u"0");
+        SetAppJkn(360, u"AutoTejun", tejun == 0 ? u"0" : u"1");
+        ASSERT_NO_FATAL_FAILURE(ToSequence({2, 1, 0}));
+        Sight(5, 10);
+        tap(Station(IDC_FIX_BUTTON5));
+        tap(Station(IDC_FIX_BUTTON5));
+        testkit::pump();
+    }
+    // The turns noted since the instrument's mark.
+    std::vector<std::string> TurnsSinceMark() const {
+        std::vector<std::string> turns;
+        for (const std::string& call : instrument->Since())
+            if (call.rfind("RotateAngle", 0) == 0)
+                turns.push_back(call);
+        return turns;
+    }
+    // Whether the numbered beep sounded since the sound log was cleared.
+    static bool Beeped(int number) {
+        for (const SoundEvent& e : sound_log())
+            if (e.kind == SoundEvent::Kind::NumberedBeep && e.number == number)
+                return true;
+        return false;
+    }
     static std::u16string Phase() { return text_of(Station(IDC_FIX_PHASE)); }
 };
 
@@ -89,10 +115,7 @@ TEST_F(SequenceTest, ThreePointsOneFaceInListOrder) {
         EXPECT_EQ(r.face[0].horizontal, 10.0 * (i + 1));
         EXPECT_EQ(r.method, 0);
     }
-    bool beeped = false;
-    for (const SoundEvent& e : sound_log())
-        beeped = beeped || (e.kind == SoundEvent::Kind::NumberedBeep && e.number == 29);
-    EXPECT_TRUE(beeped) << "the end of the run sounds";
+    EXPECT_TRUE(Beeped(29)) << "the end of the run sounds";
 }
 
 TEST_F(SequenceTest, FaceLeftFirstThenFaceRightBackwardsWithAFailedPoint) {
@@ -142,14 +165,7 @@ TEST_F(SequenceTest, TheNineHundredFirstPointIsRefused) {
 // A point whose face right failed is observed again into the record it has, not a second one;
 // 停止 then 再開 handles the current point again from its selection, one progress count lost.
 TEST_F(SequenceTest, AFailedPointIsObservedAgainIntoItsRecord) {
-    instrument->Set("status0", 1);
-    SetAppJkn(360, u"AutoJunban", u"0");
-    SetAppJkn(360, u"AutoTejun", u"0");
-    ASSERT_NO_FATAL_FAILURE(ToSequence({2, 1, 0}));
-    Sight(5, 10);
-    tap(Station(IDC_FIX_BUTTON5));
-    tap(Station(IDC_FIX_BUTTON5));
-    testkit::pump();
+    ASSERT_NO_FATAL_FAILURE(RunPoint5OnTwoFaces(0));
     Observe(100.0);
     m_event(12, 0);
     m_event(25, 0); // face right: no distance
@@ -167,10 +183,7 @@ TEST_F(SequenceTest, AFailedPointIsObservedAgainIntoItsRecord) {
     instrument->Mark();
     tap(Station(IDC_FIX_BUTTON5)); // 再開
     testkit::pump();
-    std::vector<std::string> turns;
-    for (const std::string& call : instrument->Since())
-        if (call.rfind("RotateAngle", 0) == 0)
-            turns.push_back(call);
+    const std::vector<std::string> turns = TurnsSinceMark();
     EXPECT_EQ(turns, std::vector<std::string>{"RotateAngle 36000 324000"}) << "face left of point 5 again";
     EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  1/  2]");
     Observe(101.0);
@@ -214,6 +227,74 @@ TEST_F(SequenceTest, ARefusedWriteLeavesThePointFailed) {
     EXPECT_EQ(StoredPoints(), (std::vector<int>{6, 5}));
     EXPECT_EQ(StoredPoint(0).face[0].slope1, 101.0);
     EXPECT_EQ(StoredPoint(1).face[0].slope1, 102.0);
+}
+
+// "全自動の点から観測": the point switched to semi-automatic by a double tap is left to the second
+// cycle, where the surveyor sights it and the record key measures; stored with method 1.
+TEST_F(SequenceTest, FullyAutomaticPointsFirst) {
+    instrument->Set("status0", 1);
+    SetAppJkn(360, u"AutoJunban", u"1");
+    ASSERT_NO_FATAL_FAILURE(ToSequence({1, 1, 0}));
+    Sight(5, 10);
+    Sight(6, 20);
+    Sight(7, 30);
+    tap(Station(IDC_FIX_BUTTON5));
+    HWND list = Station(IDC_FIX_MAIN_LIST);
+    NMITEMACTIVATE n{};
+    n.hdr.hwndFrom = list;
+    n.hdr.idFrom = IDC_FIX_MAIN_LIST;
+    n.hdr.code = NM_DBLCLK;
+    n.iItem = 1;
+    SendMessage(GetParent(list), WM_NOTIFY, IDC_FIX_MAIN_LIST, reinterpret_cast<LPARAM>(&n));
+    EXPECT_EQ(formkit::screen_test::cell(list, 1, 0), u"半");
+    instrument->Mark();
+    tap(Station(IDC_FIX_BUTTON5));
+    testkit::pump();
+    instrument->Set("dist14", 10 * kDeg);
+    Observe(100.0);
+    instrument->Set("dist14", 30 * kDeg);
+    Observe(102.0);
+    EXPECT_EQ(Phase(), u"半自動観測中");
+    sound_log_clear();
+    m_event(12, 0); // turned to point 6: the surveyor sights it
+    testkit::pump();
+    EXPECT_TRUE(Beeped(30));
+    instrument->Set("dist14", 20 * kDeg);
+    instrument->Set("dist16", 101.0);
+    m_event(41, 0);
+    m_event(22, 0);
+    testkit::pump();
+    const std::vector<std::string> turns = TurnsSinceMark();
+    EXPECT_EQ(turns, (std::vector<std::string>{"RotateAngle 36000 324000", "RotateAngle 108000 324000",
+                                               "RotateAngle 72000 324000"}));
+    EXPECT_EQ(Phase(), u"観測完了：  3/  3点");
+    EXPECT_EQ(StoredPoints(), (std::vector<int>{5, 7, 6}));
+    EXPECT_EQ(StoredPoint(2).method, 1);
+    EXPECT_EQ(StoredPoint(2).face[0].slope1, 101.0);
+}
+
+// A point stored on face left when the run was stopped gets face right only in the next run, its
+// record replaced; 中止 answered いいえ leaves the screen ready to start.
+TEST_F(SequenceTest, APointWithFaceLeftGetsFaceRightOnly) {
+    ASSERT_NO_FATAL_FAILURE(RunPoint5OnTwoFaces(1));
+    Observe(100.0);
+    EXPECT_EQ(StoredPoint(0).status, records::kFixStatusLeft);
+    Box seen = TapAnswering(Station(IDC_FIX_BUTTON0), IDC_TMB_YN_NO);
+    EXPECT_EQ(seen.text, u"自動観測を中止します。よろしいですか？");
+    EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON5)), u"開始");
+    instrument->Mark();
+    tap(Station(IDC_FIX_BUTTON5));
+    testkit::pump();
+    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  1/  1]");
+    Observe(102.0);
+    const std::vector<std::string> turns = TurnsSinceMark();
+    EXPECT_EQ(turns, std::vector<std::string>{"RotateAngle 684000 972000"}) << "face right only";
+    EXPECT_EQ(Phase(), u"観測完了：  1/  1点");
+    EXPECT_EQ(StoredPoints(), std::vector<int>{5});
+    const records::FixPointRecord r = StoredPoint(0);
+    EXPECT_EQ(r.status, records::kFixStatusComplete);
+    EXPECT_EQ(r.face[0].slope1, 100.0);
+    EXPECT_EQ(r.face[1].slope1, 102.0);
 }
 
 } // namespace
