@@ -31,18 +31,9 @@ void Show(CWnd* w, bool on) {
     w->EnableWindow(on ? TRUE : FALSE);
 }
 
-// The reflector constant in use, in millimetres.
-int32_t ReflectorMm() {
-    const double c = TSLINKGetCnfFactor(TSLINKGetMsrMode(2) == 0 ? 20 : 21);
-    return static_cast<int32_t>(c * 1000);
-}
-
 } // namespace
 
-BEGIN_MESSAGE_MAP(BacksightScreen, TDialog)
-ON_MESSAGE(WM_INSTEVENT, OnInstrumentEvent)
-ON_MESSAGE(kFixRecordStep, OnRecordStep)
-ON_MESSAGE(kFixStopAuto, OnStopAuto)
+BEGIN_MESSAGE_MAP(BacksightScreen, FaceScreen)
 ON_BN_CLICKED(IDC_FIX_MEASURE, OnMeasureBox)
 ON_BN_CLICKED(IDC_FIX_BS_CHECK, OnCheckBox)
 ON_BN_CLICKED(IDC_FIX_BUTTON3, OnSet)
@@ -53,20 +44,16 @@ ON_BN_CLICKED(IDC_FIX_BUTTON5, OnNext)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-BacksightScreen::BacksightScreen() : TDialog(IDD_FIX_BACKSIGHT) {}
+BacksightScreen::BacksightScreen() : FaceScreen(IDD_FIX_BACKSIGHT) {}
 
 BOOL BacksightScreen::OnInitDialog() {
     TDialog::OnInitDialog();
     FixState& s = State();
     SetDlgItemText(IDC_FIX_TITLE, s.modeTitle.c_str());
     FixReadBacksight(s, &m_record);
-    const short rounding = static_cast<short>(Display().angHoho);
     LinkCombo(m_target, IDC_FIX_TARGET_H, kNone, -9.9999, 99.9999, 4, 2);
     LinkEdits(m_no, IDC_FIX_BS_NO, m_name, IDC_FIX_BS_NAME);
-    LinkEdit(m_ha, IDC_FIX_HA, kNone, 4, rounding, 5);
-    LinkEdit(m_va, IDC_FIX_VERTICAL, kNone, 4, rounding, 5);
-    LinkEdit(m_sd1, IDC_FIX_SLOPE, kNone, 0.0, 9999.9999, 4, 4);
-    LinkEdit(m_sd2, IDC_FIX_SLOPE2, kNone, 0.0, 9999.9999, 4, 4);
+    LinkFaceFields();
     FixLoadTargetHistory(m_target);
     m_target.SetVal(m_record.targetHeight);
     CheckDlgButton(IDC_FIX_BS_CHECK, s.flags.kousiCheck == 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -127,12 +114,8 @@ void BacksightScreen::OnCheckBox() {
     }
 }
 
-bool BacksightScreen::Given(CWnd& field, bool empty, const char16_t* message) {
-    if (!empty)
-        return true;
-    TMessageBox(message, u"入力エラー", MB_ICONHAND);
-    field.SetFocus();
-    return false;
+bool BacksightScreen::MeasuresDistance() const {
+    return IsDlgButtonChecked(IDC_FIX_MEASURE) == BST_CHECKED;
 }
 
 void BacksightScreen::OnSet() {
@@ -189,10 +172,6 @@ void BacksightScreen::OnEnd() {
         FixSwitchScreen(IDD_FIX_MENU);
 }
 
-void BacksightScreen::SetReflector() {
-    m_record.reflectorMm = ReflectorMm();
-}
-
 void BacksightScreen::OnNext() {
     FixState& s = State();
     const bool left = m_page == 0;
@@ -226,32 +205,10 @@ void BacksightScreen::OnNext() {
     m_no.PutPnonm();
     const bool measured = IsDlgButtonChecked(IDC_FIX_MEASURE) == BST_CHECKED;
     s.flags.kousiCheck = IsDlgButtonChecked(IDC_FIX_BS_CHECK) == BST_CHECKED ? 1 : 0;
-    if (left) {
-        m_record.pointNo = m_no.GetPno();
-        m_record.kind = records::kFixKindBacksight;
-        m_record.status = records::kFixStatusComplete;
-        m_record.method = 0;
-        m_record.targetHeight = m_target.GetVal();
-        SetReflector();
-        if (m_record.face[0].observed == 0)
-            s.flags.fs = m_record.targetHeight;
-    }
-    records::FixFaceBlock& b = m_record.face[m_page];
-    b.horizontal = m_ha.GetVal();
-    b.vertical = va;
-    b.distanceMeasured = measured ? 1 : 0;
-    b.slope1 = sd1Shown ? m_sd1.GetVal() : 0;
-    b.slope2 = sd2Shown ? m_sd2.GetVal() : 0;
-    // A face observed again keeps the time it was first observed.
-    if (b.observed == 0) {
-        SYSTEMTIME now{};
-        GetLocalTime(&now);
-        b.hour = static_cast<uint8_t>(now.wHour);
-        b.minute = static_cast<uint8_t>(now.wMinute);
-        b.second = static_cast<uint8_t>(now.wSecond);
-        b.observed = 1;
-    }
-    FixMeanObservation(s, m_record, &m_record.meanHorizontal, &m_record.meanVertical, &m_record.meanSlope);
+    if (left)
+        TakeFaceLeft(records::kFixKindBacksight, m_no.GetPno(), m_target.GetVal());
+    TakeFace(m_page, measured, sd1Shown, sd2Shown);
+    FixStoreMeans(s, &m_record);
     s.flags.kousiSD = measured ? 1 : 0;
     FixWriteBacksight(s, m_record);
 
@@ -284,7 +241,8 @@ bool BacksightScreen::DistanceCheck() {
     FixPointXY(m_record.pointNo, &bx, &by);
     Calc_larecsub(sx, sy, bx, by, &distance, &direction);
     const double coordinate = FixRoundDist(distance);
-    const double observed = FixRoundDist(FixHorizDist(FixToRadians(m_record.meanVertical), m_record.meanSlope));
+    const double observed =
+        FixRoundDist(FixHorizDist(FixToRadians(m_record.meanVertical), m_record.meanSlope));
     const std::u16string text =
         format(u"座標点間距離：%sm\n観測点間距離：%sm\n点間距離差　：%sm", FixFmtDist(coordinate, 8).c_str(),
                FixFmtDist(observed, 8).c_str(), FixFmtDist(coordinate - observed, 8).c_str());
@@ -299,178 +257,10 @@ void BacksightScreen::Leave() {
     FixSwitchScreen(State().mode == 0 ? IDD_FIX_ENTRY : IDD_FIX_AUTO);
 }
 
-void BacksightScreen::ReadAngles() {
-    TSLINKStopDist();
-    m_measuring = false;
-    TSLINKPlaySound(1);
-    m_ha.SetVal(FixToDms(TSLINKGetDistData(14)));
-    m_va.SetVal(FixToDms(FixToZenith(TSLINKGetDistData(15))));
-}
-
-LRESULT BacksightScreen::OnRecordStep(WPARAM kind, LPARAM) {
-    const bool was = m_events;
-    m_events = false;
-    const bool measure = IsDlgButtonChecked(IDC_FIX_MEASURE) == BST_CHECKED;
-    if ((kind == 0 || kind == 3) && measure && (m_sd1.IsNull() || m_sd1.GetVal() == 0)) {
-        m_measuring = true;
-        m_distanceState = 1;
-        TSLINKStartDist();
-    } else if (kind == 2) {
-        ReadAngles();
-    } else {
-        ReadAngles();
-        OnNext();
-    }
-    m_events = was;
-    return 0;
-}
-
-LRESULT BacksightScreen::OnStopAuto(WPARAM, LPARAM reason) {
-    m_events = false;
-    m_turn.full = false;
-    TSLINKSetCnfMode(101, 0);
-    TSLINKStopDist();
-    TSLINKClrFace2String();
-    m_measuring = false;
-    const char16_t* text = reason == 1 ? u"プリズムが見つからないため、\n処理を中止しました。"
-                           : reason == 2 ? u"測距が行えないため、\n処理を中止しました。"
-                                         : u"不明なエラーが発生したため、\n処理を中止しました。";
-    TMessageBox(text, u"自動観測の中止", MB_ICONHAND);
-    m_events = true;
-    return 0;
-}
-
-void BacksightScreen::RestoreSetting90() {
-    if (m_saved90 < 0)
-        return;
-    TSLINKPrismHold(0);
-    TSLINKSetCnfMode(90, m_saved90);
-    m_saved90 = -1;
-}
-
-LRESULT BacksightScreen::OnInstrumentEvent(WPARAM code, LPARAM) {
-    if (!m_events)
-        return 0;
-    const bool onFace2 = TSLINKGetAngleFace() == 1;
-    switch (code) {
-    case 0:
-    case 1:
-        TSLINKStopDist();
-        m_measuring = false;
-        break;
-    case 13:
-        if (m_turn.semi) {
-            SoundBeep(30, 0);
-        } else if (m_turn.full) {
-            if (TSLINKGetStatus(7) == 0) {
-                TSLINKPrismHold(1);
-            } else {
-                TSLINKStopDist();
-                TSLINKPrismHold(1);
-                TSLINKSetMsrMode(1, 0);
-                TSLINKStartDist();
-            }
-        }
-        break;
-    case 14:
-        if (m_turn.full)
-            PostMessage(kFixRecordStep, 3, 0);
-        break;
-    case 20:
-    case 21:
-    case 22:
-        SetReflector();
-        if (m_distanceState == 1) {
-            m_sd1.SetVal(TSLINKGetDistData(16));
-            if (m_sd2.IsWindowVisible())
-                m_distanceState = 2;
-            else if (m_measuring)
-                PostMessage(kFixRecordStep, 0, 0);
-        } else {
-            m_sd2.SetVal(TSLINKGetDistData(16));
-            if (m_measuring)
-                PostMessage(kFixRecordStep, 1, 0);
-            else
-                m_distanceState = 1;
-        }
-        break;
-    case 25:
-        if (m_turn.full) {
-            if (onFace2)
-                TSLINKReverseAngle();
-            m_turn.full = false;
-            PostMessage(kFixStopAuto, 0, 2);
-        }
-        break;
-    case 30:
-        if (m_turn.full) {
-            Sleep(200);
-            if (m_saved90 > 0) {
-                TSLINKPrismHold(0);
-                TSLINKSetCnfMode(90, m_saved90);
-                TSLINKStopDist();
-                TSLINKPrismHold(1);
-                TSLINKSetMsrMode(1, 0);
-                TSLINKStartDist();
-            }
-            if (TSLINKGetAngleFace() == 1) {
-                if (m_record.face[0].slope1 > 0)
-                    TSLINKAdjustFace2();
-                else
-                    PostMessage(kFixRecordStep, 3, 0);
-            }
-        }
-        break;
-    case 32:
-        if (m_turn.full) {
-            if (TSLINKGetCnfMode(90) > 0 && m_saved90 < 0) {
-                // One more search with the setting switched off; it is put back afterwards.
-                TSLINKStopDist();
-                TSLINKPrismHold(0);
-                m_saved90 = TSLINKGetCnfMode(90);
-                TSLINKSetCnfMode(90, 0);
-                TSLINKPrismHold(1);
-            } else {
-                RestoreSetting90();
-                if (onFace2)
-                    TSLINKReverseAngle();
-                m_turn.full = false;
-                PostMessage(kFixStopAuto, 0, 1);
-            }
-        }
-        break;
-    case 34:
-        if (m_turn.full) {
-            if (IsDlgButtonChecked(IDC_FIX_MEASURE) != BST_CHECKED)
-                TSLINKStopDist();
-            PostMessage(kFixRecordStep, 3, 0);
-        }
-        break;
-    case 40:
-        m_measuring = false;
-        if (IsDlgButtonChecked(IDC_FIX_MEASURE) == BST_CHECKED) {
-            m_distanceState = 1;
-            TSLINKStartDist();
-        }
-        break;
-    case 41:
-        PostMessage(kFixRecordStep, 0, 0);
-        break;
-    case 42:
-        PostMessage(kFixRecordStep, 2, 0);
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
-
 void BacksightScreen::OnDestroy() {
-    if (m_saved90 >= 0)
-        TSLINKSetCnfMode(90, m_saved90);
-    m_saved90 = -1;
+    WriteBackSetting90();
     FixSaveTargetHistory(m_target);
-    TDialog::OnDestroy();
+    FaceScreen::OnDestroy();
 }
 
 } // namespace olza::fixobs

@@ -66,3 +66,22 @@
 #define IDC_FIX_BS_CHECK 1086
 #define IDC_FIX_DONT_ASK 1097
 #define IDC_FIX_NOTE 1100
+
+// The point-by-point screen (139) and its search (144).
+#define IDD_FIX_SEARCH 144
+#define IDC_FIX_SEARCH_TAB 1013
+#define IDC_FIX_POSITION 1043
+#define IDC_FIX_POINT_NO 1078
+#define IDC_FIX_POINT_NAME 1079
+#define IDC_FIX_X 1087
+#define IDC_FIX_Y 1088
+#define IDC_FIX_Z 1089
+#define IDC_FIX_SEARCH_NEW 1102
+#define IDC_FIX_SEARCH_LIST 1103
+
+// The batch observation screen (146).
+#define IDC_FIX_PHASE 1065
+#define IDC_FIX_SIGHT_LABEL 1081
+#define IDC_FIX_PROGRESS_BAR 1104
+#define IDC_FIX_MAIN_LIST 1105
+#define IDC_FIX_SIGHT_COUNT 1106

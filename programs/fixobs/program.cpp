@@ -1,8 +1,10 @@
 #include "programs/fixobs/program.h"
 
 #include "programs/fixobs/backsight_screen.h"
+#include "programs/fixobs/entry_screen.h"
 #include "programs/fixobs/fixobs_resource.h"
 #include "programs/fixobs/menu_screen.h"
+#include "programs/fixobs/sequence_screen.h"
 #include "programs/fixobs/station_screen.h"
 
 #include "common/shell_messages.h"
@@ -33,10 +35,15 @@ void FixSwitchScreen(int id) {
         return;
     // Screens not built yet show the work menu.
     FixProgram& p = Program();
+    p.eventsOn = true;
     if (id == IDD_FIX_STATION) {
         p.screen = std::make_unique<StationScreen>();
     } else if (id == IDD_FIX_BACKSIGHT) {
         p.screen = std::make_unique<BacksightScreen>();
+    } else if (id == IDD_FIX_ENTRY) {
+        p.screen = std::make_unique<EntryScreen>();
+    } else if (id == IDD_FIX_SEQUENCE) {
+        p.screen = std::make_unique<SequenceScreen>();
     } else {
         id = IDD_FIX_MENU;
         p.screen = std::make_unique<MenuScreen>();

@@ -18,6 +18,9 @@ struct FixProgram {
     // The screen closed last: it lives on until the next move, which usually starts in one of
     // its own handlers.
     std::unique_ptr<CDialog> retired;
+    // Instrument events reach the observing screens only while this is set: one flag for the
+    // program, set again for every new screen.
+    bool eventsOn = true;
 };
 
 FixProgram& Program();

@@ -296,6 +296,30 @@ int FixMeanObservation(FixState& s, const records::FixPointRecord& r, double* ha
     return 0;
 }
 
+int32_t FixReflectorMm() {
+    const double c = TSLINKGetCnfFactor(TSLINKGetMsrMode(2) == 0 ? 20 : 21);
+    return static_cast<int32_t>(c * 1000);
+}
+
+void FixStoreMeans(FixState& s, records::FixPointRecord* r) {
+    double ha = r->meanHorizontal, va = r->meanVertical, sd = r->meanSlope;
+    FixMeanObservation(s, *r, &ha, &va, &sd);
+    r->meanHorizontal = ha;
+    r->meanVertical = va;
+    r->meanSlope = sd;
+}
+
+void FixStoreReference(FixState& s, records::FixPointRecord* r) {
+    FixStoreMeans(s, r);
+    records::FixCoordBlock& c = r->reference;
+    double x = c.x, y = c.y, z = c.z;
+    FixPointCoords(s, r->meanHorizontal, r->meanVertical, r->meanSlope, r->targetHeight, &x, &y, &z);
+    c.x = x;
+    c.y = y;
+    c.z = z;
+    c.valid = 1;
+}
+
 int FixPointCoords(FixState& s, double ha, double va, double sd, double th, double* x, double* y, double* z) {
     const double haR = Radians(ha), vaR = Radians(va);
     records::FixStationRecord st;

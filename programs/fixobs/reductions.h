@@ -54,6 +54,12 @@ int FixMeanObservation(FixState& s, const records::FixPointRecord& r, double* ha
 int FixPointCoords(FixState& s, double ha, double va, double sd, double th, double* x, double* y, double* z);
 int FixTurnAngles(FixState& s, int face, double x, double y, double z, double th, int* ha, int* va,
                   double* sd);
+// The instrument's reflector constant in use (prism or sheet), in millimetres, truncated.
+int32_t FixReflectorMm();
+// The record's means, and its reference coordinates from them (valid := 1). Through locals:
+// the packed record's doubles may be misaligned for a pointer.
+void FixStoreMeans(FixState& s, records::FixPointRecord* r);
+void FixStoreReference(FixState& s, records::FixPointRecord* r);
 void FixOtherFace(int* ha, int* va);
 double FixToZenith(double vaRadians);
 int FixIsFaceLeft(double v);

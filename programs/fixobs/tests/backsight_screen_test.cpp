@@ -30,18 +30,8 @@ protected:
     // Work record 1 with station 1 at the origin under these conditions, continued from its
     // station screen onto the backsight; backsight 2 north-east of the station.
     void ToBacksight(records::FixCondRecord cond) {
-        ASSERT_NO_FATAL_FAILURE(Point(1, 0.0, 0.0, 10.0));
-        ASSERT_NO_FATAL_FAILURE(Point(2, 100.0, 100.0, 11.0));
         FixState s;
-        s.onWriteError = [] {};
-        FixSetMode(s, 0);
-        FixLoadWork(s, 0);
-        s.cond = cond;
-        ASSERT_EQ(FixCreateWork(s, u"BS"), 0);
-        records::FixStationRecord r;
-        r.stationPoint = 1;
-        r.instrumentHeight = 1.5;
-        ASSERT_EQ(FixWriteStation(s, r), 0);
+        ASSERT_NO_FATAL_FAILURE(WorkWithStation(cond, s));
         ASSERT_NO_FATAL_FAILURE(Start(1));
         EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
         ASSERT_NE(Station(IDC_FIX_PAGE), nullptr) << "the backsight screen did not open";
@@ -54,14 +44,6 @@ protected:
         enter_text(Station(IDC_FIX_VERTICAL), va);
         enter_text(Station(IDC_FIX_SLOPE), sd1);
         enter_text(Station(IDC_FIX_SLOPE2), sd2);
-    }
-    // Taps and answers the box with the given button; what it said.
-    static Box TapAnswering(HWND control, int button) {
-        Box seen;
-        formkit::screen_test::answer_box(button, &seen);
-        tap(control);
-        testkit::forget_pending_answers();
-        return seen;
     }
     static bool StoredBacksight(records::FixPointRecord* r) {
         FixState s;
@@ -128,7 +110,7 @@ TEST_F(BacksightTest, DirectionSetBothFacesAndTheDistanceCheck) {
     b = TapAnswering(Station(IDC_FIX_BUTTON5), IDC_TMB_OC_CANCEL);
     EXPECT_EQ(b.caption, u"後視点間検査");
     EXPECT_EQ(b.text, u"座標点間距離：     141.421m観測点間距離：     141.422m点間距離差　：      -0.001m");
-    EXPECT_NE(Station(IDC_FIX_PAGE), nullptr) << "キャンセル keeps the screen";
+    EXPECT_NE(Station(IDC_FIX_BS_CHECK), nullptr) << "キャンセル keeps the screen";
     ASSERT_TRUE(StoredBacksight(&r));
     EXPECT_EQ(r.face[1].observed, 1) << "and the stored backsight";
     EXPECT_EQ(r.meanSlope, 141.422);
@@ -136,8 +118,8 @@ TEST_F(BacksightTest, DirectionSetBothFacesAndTheDistanceCheck) {
     instrument->Mark();
     b = TapAnswering(Station(IDC_FIX_BUTTON5), IDC_TMB_OC_OK);
     EXPECT_EQ(b.caption, u"後視点間検査");
-    EXPECT_EQ(Station(IDC_FIX_PAGE), nullptr);
-    EXPECT_NE(Item(1007), nullptr) << "the point observation is still to come: the work menu shows";
+    EXPECT_EQ(Station(IDC_FIX_BS_CHECK), nullptr);
+    EXPECT_NE(Station(IDC_FIX_X), nullptr) << "the point observation opens";
     EXPECT_EQ(instrument->Calls("SetBackSight"), (std::vector<std::string>{"SetBackSight 162000"}));
 }
 
@@ -165,7 +147,7 @@ TEST_F(BacksightTest, ZeroSetWithOneFaceFinishesOnFaceLeft) {
     enter_text(Station(IDC_FIX_HA), u"0.0000");
     enter_text(Station(IDC_FIX_VERTICAL), u"90.0000");
     EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
-    EXPECT_EQ(Station(IDC_FIX_PAGE), nullptr) << "one face: the backsight is done";
+    EXPECT_EQ(Station(IDC_FIX_BS_CHECK), nullptr) << "one face: the backsight is done";
     records::FixPointRecord r;
     ASSERT_TRUE(StoredBacksight(&r));
     EXPECT_EQ(r.face[0].distanceMeasured, 0);
@@ -235,7 +217,7 @@ TEST_F(BacksightTest, TwoDistancesThenTheRecordStep) {
     m_event(22, 0);
     testkit::pump();
     EXPECT_EQ(text_of(Station(IDC_FIX_SLOPE)), u"141.4210");
-    EXPECT_NE(Station(IDC_FIX_PAGE), nullptr) << "the first distance does not record";
+    EXPECT_NE(Station(IDC_FIX_BS_CHECK), nullptr) << "the first distance does not record";
     instrument->Set("dist16", 141.425);
     // The check box opens inside the record step: a measuring key pressed meanwhile is dropped.
     std::u16string caption;
@@ -252,7 +234,7 @@ TEST_F(BacksightTest, TwoDistancesThenTheRecordStep) {
     testkit::forget_pending_answers();
     EXPECT_EQ(caption, u"後視点間検査");
     EXPECT_EQ(during, std::vector<std::string>{});
-    EXPECT_EQ(Station(IDC_FIX_PAGE), nullptr) << "the second distance records, and one face ends it";
+    EXPECT_EQ(Station(IDC_FIX_BS_CHECK), nullptr) << "the second distance records, and one face ends it";
     records::FixPointRecord r;
     ASSERT_TRUE(StoredBacksight(&r));
     EXPECT_EQ(r.face[0].slope1, 141.421);
@@ -316,7 +298,8 @@ TEST_F(BacksightTest, FullyAutomaticFaceRight) {
     EXPECT_EQ(instrument->Since(), (std::vector<std::string>{"StartDist"}));
     m_event(22, 0);
     testkit::pump();
-    EXPECT_EQ(Station(IDC_FIX_PAGE), nullptr) << "the distance recorded face right and ended the backsight";
+    EXPECT_EQ(Station(IDC_FIX_BS_CHECK), nullptr)
+        << "the distance recorded face right and ended the backsight";
     EXPECT_EQ(instrument->Since(),
               (std::vector<std::string>{"StartDist", "StopDist", "PlaySound 1", "ClrFace2String",
                                         "ReverseAngle", "SetBackSight 162000"}));

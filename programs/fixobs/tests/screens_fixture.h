@@ -46,6 +46,21 @@ protected:
             ASSERT_EQ(JZaPutZ(record, z), 0);
         }
     }
+    // Work record 1 under these conditions in `s`: station 1 at the origin (elevation 10,
+    // instrument height 1.5) and point 2 north-east of it, 100 m each way.
+    static void WorkWithStation(records::FixCondRecord cond, FixState& s) {
+        ASSERT_NO_FATAL_FAILURE(Point(1, 0.0, 0.0, 10.0));
+        ASSERT_NO_FATAL_FAILURE(Point(2, 100.0, 100.0, 11.0));
+        s.onWriteError = [] {};
+        FixSetMode(s, 0);
+        FixLoadWork(s, 0);
+        s.cond = cond;
+        ASSERT_EQ(FixCreateWork(s, u"W"), 0);
+        records::FixStationRecord r;
+        r.stationPoint = 1;
+        r.instrumentHeight = 1.5;
+        ASSERT_EQ(FixWriteStation(s, r), 0);
+    }
     // The station screen's own control (137 has controls of the same ids).
     static HWND Station(int id) { return testkit::find_control(StationWindow(), id); }
     static HWND StationWindow() { return ScreenTitled(u"基準座標観測"); }
@@ -61,6 +76,14 @@ protected:
     static Box TapNoting(HWND control) {
         Box seen;
         formkit::screen_test::answer_box(IDC_TMB_OK, &seen);
+        testkit::tap(control);
+        testkit::forget_pending_answers();
+        return seen;
+    }
+    // Taps and answers the box with the given button; what it said.
+    static Box TapAnswering(HWND control, int button) {
+        Box seen;
+        formkit::screen_test::answer_box(button, &seen);
         testkit::tap(control);
         testkit::forget_pending_answers();
         return seen;

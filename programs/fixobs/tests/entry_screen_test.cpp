@@ -1,0 +1,246 @@
+// The point-by-point observation screen (139) and its search (144) in the loaded program:
+// faces stored with 次へ> and the coordinates they give, the preview of typed values, insert
+// with 取消, delete, the 900-point limit, the record step with a distance already filled, and a
+// face observed again keeping its first time. Screenshots are saved.
+
+#include "programs/fixobs/tests/entry_fixture.h"
+
+#include "platform/core/constants.h"
+#include "platform/kernel/utf.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace olza::fixobs {
+namespace {
+
+using formkit::screen_test::enter_text;
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+
+TEST_F(EntryTest, TwoFacesStoredAndTheCoordinatesTheyGive) {
+    ASSERT_NO_FATAL_FAILURE(ToEntry({2, 1, 0}));
+    EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"正側");
+    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  1/  0]");
+    EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON3)), u"一括登録");
+    EXPECT_FALSE(IsWindowVisible(Station(IDC_FIX_SLOPE2))) << "one distance";
+    Box b = TapNoting(Station(IDC_FIX_BUTTON5));
+    EXPECT_EQ(b.text, u"視準点を指示してください。");
+    EXPECT_EQ(GetFocus(), Station(IDC_FIX_POINT_NO));
+
+    ASSERT_NO_FATAL_FAILURE(TypePoint3());
+    EXPECT_EQ(Trim(text_of(Station(IDC_FIX_X))), u"0.000") << to_utf8(Coords());
+    EXPECT_EQ(Trim(text_of(Station(IDC_FIX_Y))), u"100.000");
+    EXPECT_EQ(Trim(text_of(Station(IDC_FIX_Z))), u"10.200");
+    EXPECT_EQ(StoredPoints(), std::vector<int>{}) << "the preview stores nothing";
+    save_screenshot("fixobs_entry_left");
+
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    EXPECT_EQ(StoredPoints(), std::vector<int>{3});
+    records::FixPointRecord r = StoredPoint(0);
+    EXPECT_EQ(r.kind, records::kFixKindPoint);
+    EXPECT_EQ(r.status, records::kFixStatusComplete);
+    EXPECT_EQ(r.targetHeight, 1.3);
+    EXPECT_EQ(r.face[0].observed, 1);
+    EXPECT_EQ(r.face[0].hour, 9);
+    EXPECT_EQ(r.reference.valid, 1);
+    EXPECT_NEAR(r.reference.x, 0.0, 1e-9);
+    EXPECT_NEAR(r.reference.y, 100.0, 1e-9);
+    EXPECT_NEAR(r.reference.z, 10.2, 1e-9);
+    EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"反側");
+    EXPECT_FALSE(IsWindowVisible(Station(IDC_FIX_X)));
+    EXPECT_FALSE(IsWindowEnabled(Station(IDC_FIX_POINT_NO)));
+    EXPECT_EQ(text_of(Station(IDC_FIX_HA)), u"");
+    save_screenshot("fixobs_entry_right");
+
+    clock_advance(65'000);
+    Type(u"225.0000", u"270.0000", u"100.0000");
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"正側");
+    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  2/  1]");
+    EXPECT_EQ(text_of(Station(IDC_FIX_HA)), u"") << "a new point";
+    r = StoredPoint(0);
+    EXPECT_EQ(r.face[1].observed, 1);
+    EXPECT_EQ(r.face[1].minute, 1);
+    EXPECT_EQ(r.meanHorizontal, 45.0);
+    EXPECT_NEAR(r.reference.y, 100.0, 1e-9);
+
+    // Back to face right of point 3, observed again: it keeps its first time.
+    tap(Station(IDC_FIX_BUTTON4));
+    EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"反側");
+    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  1/  1]");
+    clock_advance(120'000);
+    enter_text(Station(IDC_FIX_HA), u"225.0002");
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    r = StoredPoint(0);
+    EXPECT_EQ(r.face[1].horizontal, 225.0002);
+    EXPECT_EQ(r.face[1].minute, 1) << "the first time is kept";
+    EXPECT_EQ(StoredPoints(), std::vector<int>{3});
+
+    // <前へ from face left of the first point: the backsight on its face-right page.
+    tap(Station(IDC_FIX_BUTTON4));
+    tap(Station(IDC_FIX_BUTTON4));
+    tap(Station(IDC_FIX_BUTTON4));
+    ASSERT_NE(Station(IDC_FIX_BS_CHECK), nullptr) << "the backsight screen";
+    EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"反側");
+}
+
+TEST_F(EntryTest, InsertCancelDeleteAndTheMissingInput) {
+    ASSERT_NO_FATAL_FAILURE(ToEntry({1, 1, 0}, 2));
+    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  1/  2]");
+    // 次へ> on the stored points: their fields as stored.
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  3/  2]");
+
+    // A new point: nothing to insert before, nothing to delete; missing input named in order.
+    tap(Station(IDC_FIX_BUTTON0));
+    EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON4)), u"挿入");
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON4)).text, u"新規データの前にデータを挿入できません。");
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"新規データは削除できません。");
+    tap(Station(IDC_FIX_BUTTON0));
+    enter_text(Station(IDC_FIX_TARGET_H), u"1.3");
+    enter_text(Station(IDC_FIX_POINT_NO), u"3");
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"水平角を入力してください。");
+    EXPECT_EQ(GetFocus(), Station(IDC_FIX_HA));
+    enter_text(Station(IDC_FIX_HA), u"45.0000");
+    enter_text(Station(IDC_FIX_VERTICAL), u"90.0000");
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"斜距離を入力してください。");
+    EXPECT_EQ(GetFocus(), Station(IDC_FIX_SLOPE));
+
+    // Before point 1001: the gap opened, then cancelled: the list as it was.
+    tap(Station(IDC_FIX_BUTTON4));
+    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  2/  2]");
+    tap(Station(IDC_FIX_BUTTON0));
+    Box b = TapAnswering(Station(IDC_FIX_BUTTON4), IDC_TMB_YN_YES);
+    EXPECT_EQ(b.text, u"現在の視準点の前にデータを挿入します。よろしいですか？");
+    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  2/  3]");
+    EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON4)), u"取消");
+    EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON0)), u"");
+    EXPECT_EQ(text_of(Station(IDC_FIX_HA)), u"");
+    save_screenshot("fixobs_entry_inserting");
+    tap(Station(IDC_FIX_BUTTON0)); // does nothing while inserting
+    EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON4)), u"取消");
+    tap(Station(IDC_FIX_BUTTON4));
+    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  2/  2]");
+    EXPECT_EQ(text_of(Station(IDC_FIX_POINT_NO)), u"1001");
+    EXPECT_EQ(StoredPoints(), (std::vector<int>{1000, 1001}));
+
+    // Inserted and stored before 1001.
+    tap(Station(IDC_FIX_BUTTON0));
+    TapAnswering(Station(IDC_FIX_BUTTON4), IDC_TMB_YN_YES);
+    ASSERT_NO_FATAL_FAILURE(TypePoint3());
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    EXPECT_EQ(StoredPoints(), (std::vector<int>{1000, 3, 1001}));
+    EXPECT_EQ(text_of(Station(IDC_FIX_POINT_NO)), u"1001");
+
+    // Deleted: the next record moves into its place.
+    tap(Station(IDC_FIX_BUTTON4));
+    tap(Station(IDC_FIX_BUTTON0));
+    save_screenshot("fixobs_entry_page2");
+    EXPECT_EQ(TapAnswering(Station(IDC_FIX_BUTTON5), IDC_TMB_YN_NO).caption, u"確認");
+    EXPECT_EQ(StoredPoints(), (std::vector<int>{1000, 3, 1001}));
+    TapAnswering(Station(IDC_FIX_BUTTON5), IDC_TMB_YN_YES);
+    EXPECT_EQ(StoredPoints(), (std::vector<int>{1000, 1001}));
+    EXPECT_EQ(text_of(Station(IDC_FIX_POINT_NO)), u"1001");
+    EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON0)), u"P2→") << "back on page 1";
+}
+
+TEST_F(EntryTest, NineHundredPointsAndTheSearch) {
+    ASSERT_NO_FATAL_FAILURE(ToEntry({1, 1, 0}, records::kFixMaxPoints));
+    tap(Station(IDC_FIX_BUTTON0));
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON4)).text,
+              u"制限点数まで登録しているため、データを挿入できません。");
+    bool newEnabled = true;
+    std::u16string count;
+    testkit::on_next_modal([&](HWND d) {
+        newEnabled = IsWindowEnabled(GetDlgItem(d, IDC_FIX_SEARCH_NEW)) != FALSE;
+        count = text_of(GetDlgItem(d, IDC_FIX_POSITION));
+        save_screenshot("fixobs_search");
+        HWND list = GetDlgItem(d, IDC_FIX_SEARCH_LIST);
+        ListView_SetItemState(list, 4, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        tap(GetDlgItem(d, IDOK));
+    });
+    tap(Station(IDC_FIX_BUTTON3));
+    EXPECT_FALSE(newEnabled);
+    EXPECT_EQ(count, u"登録点数：900");
+    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  5/900]");
+    EXPECT_EQ(text_of(Station(IDC_FIX_POINT_NO)), u"1004");
+    EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON0)), u"P1→") << "the search keeps page 2";
+}
+
+TEST_F(EntryTest, RecordStepWithADistanceStoresAtOnce) {
+    instrument->Set("dist14", 45 * std::numbers::pi / 180);
+    instrument->Set("dist15", std::numbers::pi / 2);
+    ASSERT_NO_FATAL_FAILURE(ToEntry({1, 1, 0}));
+    enter_text(Station(IDC_FIX_TARGET_H), u"1.3");
+    enter_text(Station(IDC_FIX_POINT_NO), u"3");
+    enter_text(Station(IDC_FIX_SLOPE), u"100.0000");
+    instrument->Mark();
+    m_event(41, 0);
+    testkit::pump();
+    EXPECT_EQ(instrument->Since(), (std::vector<std::string>{"StopDist", "PlaySound 1"}));
+    EXPECT_EQ(StoredPoints(), std::vector<int>{3});
+    records::FixPointRecord r = StoredPoint(0);
+    EXPECT_EQ(r.face[0].horizontal, 45.0);
+    EXPECT_EQ(r.face[0].vertical, 90.0);
+    EXPECT_EQ(r.face[0].slope1, 100.0);
+    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  2/  1]");
+
+    // Without a distance it measures first; the distance then records.
+    enter_text(Station(IDC_FIX_POINT_NO), u"4");
+    instrument->Mark();
+    m_event(41, 0);
+    testkit::pump();
+    EXPECT_EQ(instrument->Since(), (std::vector<std::string>{"StartDist"}));
+    instrument->Set("dist16", 50.0);
+    m_event(22, 0);
+    testkit::pump();
+    EXPECT_EQ(StoredPoints(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(StoredPoint(1).face[0].slope1, 50.0);
+}
+
+// With an instrument: face left stored, turned over fully automatically, locked, measured and
+// recorded on face right, then turned back for the next point.
+TEST_F(EntryTest, FullyAutomaticFaceRight) {
+    constexpr double kDeg = std::numbers::pi / 180;
+    instrument->Set("status0", 1);
+    SetAppJkn(360, u"HangawaMsgFlg", u"0");
+    SetAppJkn(360, u"HangawaAutoMode", u"0");
+    ASSERT_NO_FATAL_FAILURE(ToEntry({2, 1, 0}));
+    ASSERT_NO_FATAL_FAILURE(TypePoint3());
+    instrument->Mark();
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    EXPECT_EQ(instrument->Since(),
+              (std::vector<std::string>{"SetFace2String  全自動観測中！", "ReverseAngle"}));
+    EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"反側");
+
+    instrument->Set("angle3", 700000); // face 2
+    instrument->Set("dist14", 225 * kDeg);
+    instrument->Set("dist15", 270 * kDeg);
+    instrument->Set("dist16", 100.002);
+    instrument->Mark();
+    m_event(13, 0);
+    m_event(34, 0);
+    testkit::pump();
+    EXPECT_EQ(instrument->Since(), (std::vector<std::string>{"PrismHold 1", "StartDist"}));
+    instrument->Mark();
+    m_event(22, 0);
+    testkit::pump();
+    EXPECT_EQ(instrument->Since(),
+              (std::vector<std::string>{"StopDist", "PlaySound 1", "ClrFace2String", "ReverseAngle"}));
+    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  2/  1]");
+    EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"正側");
+    const records::FixPointRecord r = StoredPoint(0);
+    EXPECT_EQ(r.face[1].observed, 1);
+    EXPECT_EQ(r.face[1].horizontal, 225.0);
+    EXPECT_EQ(r.face[1].slope1, 100.002);
+    EXPECT_EQ(r.meanSlope, 100.001);
+}
+
+} // namespace
+} // namespace olza::fixobs
