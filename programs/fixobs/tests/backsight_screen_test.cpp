@@ -266,7 +266,7 @@ TEST_F(BacksightTest, FullyAutomaticFaceRight) {
     m_event(13, 0);
     m_event(32, 0);
     EXPECT_EQ(instrument->Since(),
-              (std::vector<std::string>{"PrismHold 1", "StopDist", "PrismHold 0", "PrismHold 1"}));
+              (std::vector<std::string>{"PrismHold 1", "StopDist", "PrismHold 0", "SetCnfMode 90 0", "PrismHold 1"}));
     instrument->Mark();
     std::u16string stop, caption;
     testkit::on_next_modal([&](HWND box) {
@@ -281,7 +281,8 @@ TEST_F(BacksightTest, FullyAutomaticFaceRight) {
     EXPECT_EQ(stop, u"プリズムが見つからないため、処理を中止しました。");
     EXPECT_EQ(caption, u"自動観測の中止");
     EXPECT_EQ(instrument->Since(),
-              (std::vector<std::string>{"PrismHold 0", "ReverseAngle", "StopDist", "ClrFace2String"}));
+              (std::vector<std::string>{"PrismHold 0", "SetCnfMode 90 2", "ReverseAngle", "SetCnfMode 101 0",
+                                        "StopDist", "ClrFace2String"}));
     EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"反側") << "face right is left to the surveyor";
 
     // Asked again from face left; this time it locks: measured, then recorded on face right.
