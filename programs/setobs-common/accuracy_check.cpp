@@ -31,13 +31,26 @@ double Rounded3(double v) {
     return v;
 }
 
+} // namespace
+
 std::u16string AngleText(double radians) {
     WCHAR text[128] = {};
     Calc_angpr(radians, 9, 0, 1, text);
     return text;
 }
 
-} // namespace
+int DistanceDifferenceMm(const ObservationRecord& r) {
+    double mm = std::fabs(Rounded3(r.sd1) - Rounded3(r.sd2)) * 1000.0;
+    Calc_marrtn(0, 1, &mm);
+    return std::min(static_cast<int>(mm), kCap);
+}
+
+double IndexConstant(double vaLeft, double vaRight, int verticalZeroMode) {
+    double c = Radians(vaLeft) + Radians(vaRight);
+    if (verticalZeroMode == 1)
+        Calc_radnorm(&c);
+    return c;
+}
 
 int AccuracySeconds(double radians) {
     Calc_angmar(0, GetIntJkn(u"AngHoho"), &radians);
@@ -77,12 +90,9 @@ AccuracyFigures ComputeAccuracy() {
     }
 
     // Index constants of set 1.
-    double bc = Radians(backsight[0].va) + Radians(backsight[1].va);
-    double fc = Radians(foresight[0].va) + Radians(foresight[1].va);
-    if (TSLINKGetCnfMode(10) == 1) {
-        Calc_radnorm(&bc);
-        Calc_radnorm(&fc);
-    }
+    const int zero = TSLINKGetCnfMode(10);
+    const double bc = IndexConstant(backsight[0].va, backsight[1].va, zero);
+    const double fc = IndexConstant(foresight[0].va, foresight[1].va, zero);
     f.backsightConstant = bc;
     f.foresightConstant = fc;
     f.index = AccuracySeconds(std::max(bc, fc) - std::min(bc, fc));
@@ -92,18 +102,13 @@ AccuracyFigures ComputeAccuracy() {
     const ObservationRecord& r = foresight[0];
     const ObservationRecord& l = foresight[1];
     f.hasDistance = r.distanceFlag != 0 || l.distanceFlag != 0;
-    if (f.hasDistance) {
-        double spread = 0;
-        if (r.distanceFlag != 0 && l.distanceFlag != 0) {
-            const double v[4] = {Rounded3(r.sd1), Rounded3(r.sd2), Rounded3(l.sd1), Rounded3(l.sd2)};
-            spread = *std::max_element(v, v + 4) - *std::min_element(v, v + 4);
-        } else {
-            const ObservationRecord& one = r.distanceFlag != 0 ? r : l;
-            spread = std::fabs(Rounded3(one.sd1) - Rounded3(one.sd2));
-        }
-        double mm = spread * 1000.0;
+    if (f.hasDistance && r.distanceFlag != 0 && l.distanceFlag != 0) {
+        const double v[4] = {Rounded3(r.sd1), Rounded3(r.sd2), Rounded3(l.sd1), Rounded3(l.sd2)};
+        double mm = (*std::max_element(v, v + 4) - *std::min_element(v, v + 4)) * 1000.0;
         Calc_marrtn(0, 1, &mm);
         f.distance = std::min(static_cast<int>(mm), kCap);
+    } else if (f.hasDistance) {
+        f.distance = DistanceDifferenceMm(r.distanceFlag != 0 ? r : l);
     }
 
     f.d1 = a[0] - a[1];

@@ -29,6 +29,13 @@ AccuracyFigures ComputeAccuracy();
 
 // Whole arc-seconds of an angle (rounded by "AngHoho"), limited to -999..999.
 int AccuracySeconds(double radians);
+// The two slope distances of one record apart, in whole mm, at most 999.
+int DistanceDifferenceMm(const records::ObservationRecord& r);
+// The index constant of a face-left and a face-right vertical reading (ddd.mmss), in radians,
+// within one turn when the vertical zero is at the horizon (mode 1).
+double IndexConstant(double vaLeft, double vaRight, int verticalZeroMode);
+// An angle as the checks show it (ddd-mm-ss).
+std::u16string AngleText(double radians);
 
 // The dialog's texts by control id: the limits, labels and row titles always; the figures and
 // their judgements when they were computed.

@@ -195,3 +195,9 @@
 #define IDC_DC_HORIZONTAL_SPIN 1013
 #define IDC_DC_VERTICAL_SPIN 1014
 #define IDC_SP_LIST 1015
+
+// 351: whether to run the accuracy check on ending a station.
+#define IDD_SPUR_ACCURACY_CONFIRM 8015
+#define IDC_AQ_DO 1077
+#define IDC_AQ_SKIP 1078
+#define IDC_AQ_BACK 1079
