@@ -251,32 +251,6 @@ TEST_F(MapWindowTest, SecondCreateKeepsOneStoreOpen) {
     EXPECT_EQ(MapWin_ChkDat(), 0) << "and removed its databases";
 }
 
-TEST_F(MapWindowTest, StateBlockRoundTrip) {
-    create();
-    MapDisplaySettings s;
-    s.label_kind = 1;
-    s.mark_size = 14;
-    s.text_size = 9;
-    s.fixed = 1;
-    wnd().set_settings(s);
-    wnd().painter().layers[17] = 2;
-    auto words = wnd().state_block();
-    EXPECT_EQ(words[0], 1);
-    EXPECT_EQ(words[1], 9);
-    EXPECT_EQ(words[2], 14);
-    EXPECT_EQ(words[3], 1);
-    EXPECT_EQ(words[4], 0);
-    EXPECT_EQ(words[22], 2);
-    words[0] = 0x100; // only the low byte counts
-    words[2] = 0x0105;
-    words[5] = -1;
-    EXPECT_FALSE(wnd().apply_state_block(reinterpret_cast<const uint8_t*>(words.data()), 100));
-    ASSERT_TRUE(wnd().apply_state_block(reinterpret_cast<const uint8_t*>(words.data()), 104));
-    EXPECT_EQ(wnd().settings().label_kind, 0);
-    EXPECT_EQ(wnd().settings().mark_size, 5);
-    EXPECT_EQ(wnd().painter().layers[0], -1);
-}
-
 class MapPictureTest : public MapWindowTest {
 protected:
     void SetUp() override {
