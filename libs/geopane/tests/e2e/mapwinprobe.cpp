@@ -1,10 +1,11 @@
 // A stand-in for the plane-table program in the map window's end-to-end test. Started from the
 // program menu it makes the map window in its host window over a fresh store, lays down the
-// fixture map, then measures the number of points given in the DWORD "Points" under HKLM
-// "Software\MapWinProbe" with the instrument: each distance becomes a map point joined by a
-// line to the one before, drawn at once. It is the map's event window: every pick command it
-// is posted is kept for the test. With the DWORD "Marker" set, the moving marker follows each
-// measured point with a line from the station at (0, 0).
+// fixture map (with the DWORD "LoadMap" set: loads the map file "\Disk\olzadata\fixture.map"
+// and draws the fixture background under it), then measures the number of points given in the DWORD "Points"
+// under HKLM "Software\MapWinProbe" with the instrument: each distance becomes a map point joined by a line
+// to the one before, drawn at once. It is the map's event window: every pick command it is posted is kept for
+// the test. With the DWORD "Marker" set, the moving marker follows each measured point with a line from the
+// station at (0, 0).
 
 #include "common/program_contract.h"
 
@@ -30,6 +31,7 @@ int g_target = 0;
 int g_stored = 0;
 bool g_done = false;
 int g_created = -1;
+int g_loaded = -1;
 int32_t g_previous = 0;
 bool g_marker = false;
 
@@ -74,7 +76,12 @@ EXPORT int JAppInit(HWND host, int, const WCHAR*, int) {
     g_screen = std::make_unique<ProbeScreen>();
     g_screen->CreateEx(0, nullptr, u"平板", WS_POPUP | WS_VISIBLE, 0, 26, 480, 520, host, nullptr);
     g_created = MapWin_Crt(g_screen.get(), 0, 0, 480, 520, 1);
-    geopane::testing::build_fixture_map();
+    if (setting(u"LoadMap") != 0) {
+        g_loaded = MapWin_LodDat(u"\\Disk\\olzadata\\fixture.map");
+        geopane::testing::build_fixture_background();
+    } else {
+        geopane::testing::build_fixture_map();
+    }
     MapWin_EvtWnd(g_screen.get());
     g_marker = setting(u"Marker") != 0;
     if (g_marker) {
@@ -112,6 +119,10 @@ EXPORT int JAppExit(void) {
 
 EXPORT int mapwinprobe_created() {
     return g_created;
+}
+
+EXPORT int mapwinprobe_loaded() {
+    return g_loaded;
 }
 
 // The pick commands heard so far, oldest first; the number of them.

@@ -339,6 +339,7 @@ TEST_F(MapPictureTest, SettingsAndImageTravelWithTheSavedMap) {
 TEST_F(MapPictureTest, ScreenshotsOfTheFixtureMap) {
     create();
     testing::FixtureMap m = testing::build_fixture_map();
+    testing::build_fixture_background();
     ASSERT_EQ(MapdbHai_Bmp(u"\\back.bmp", 0, 47, -10, -10, 63, 47, -10, 120), 0);
     MapDisplaySettings s = wnd().settings();
     s.label_kind = 0;
@@ -356,7 +357,8 @@ TEST_F(MapPictureTest, ScreenshotsOfTheFixtureMap) {
     pump();
     save_screenshot("map_window_fixture_turned_30");
     MapWin_SetAng(0);
-    wnd().selection = {m.lines[2], m.polylines[1], m.points[12], m.figures[1], m.texts[0]};
+    wnd().selection = {m.lines[2], m.polylines[1],  m.points[12],  m.figures[1],
+                       m.texts[0], m.cad_points[1], m.cad_lines[0]};
     ASSERT_EQ(MapWin_DrwAll(), 0);
     pump();
     save_screenshot("map_window_fixture_selection");
