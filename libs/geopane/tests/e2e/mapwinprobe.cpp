@@ -27,9 +27,7 @@
 
 namespace {
 
-int g_target = 0;
-int g_stored = 0;
-bool g_done = false;
+geopane::testing::MeasuringRun g_run;
 int g_created = -1;
 int g_loaded = -1;
 int32_t g_previous = 0;
@@ -50,21 +48,21 @@ DWORD setting(const char16_t* name) {
     return geopane::testing::probe_setting(u"Software\\MapWinProbe", name);
 }
 
-void store_observation(int n) {
+bool store_observation(int n) {
     double north = 0, east = 0;
     geopane::testing::observed_offset(north, east);
     MapPntRec p = geopane::testing::fixture_point(1000 + n, north + 10 * n, east, 2, 2);
     int32_t id = -1;
     if (MapdbPnt_Put(&id, p) != 0)
-        return;
+        return false;
     if (g_previous != 0) {
         int32_t line = -1;
         MapdbLin_Put(&line, g_previous, id, 0, 3, 1, 6, 3, 0, 1);
     }
     g_previous = id;
-    ++g_stored;
     if (g_marker)
         MapdbMvPnt_Mov(p.x, p.y);
+    return true;
 }
 
 } // namespace
@@ -88,23 +86,13 @@ EXPORT int JAppInit(HWND host, int, const WCHAR*, int) {
         MapdbMvPnt_Stt(3, 2, 10);
         MapdbMvPnt_Rub(0, 0);
     }
-    g_target = static_cast<int>(setting(u"Points"));
-    g_stored = 0;
     g_previous = 0;
-    g_done = g_target == 0;
-    if (!g_done)
-        TSLINKStartDist();
+    g_run.start(static_cast<int>(setting(u"Points")));
     return 0;
 }
 
 EXPORT int JAppEvent(int code, int) {
-    if ((code == 20 || code == 21 || code == 22) && !g_done) {
-        store_observation(g_stored + 1);
-        if (g_stored < g_target)
-            TSLINKStartDist();
-        else
-            g_done = true;
-    }
+    g_run.distance(code, store_observation);
     return 0;
 }
 
@@ -135,5 +123,5 @@ EXPORT int mapwinprobe_commands(UINT* out, int room) {
 }
 
 EXPORT int mapwinprobe_done() {
-    return g_done ? 1 : 0;
+    return g_run.done() ? 1 : 0;
 }
