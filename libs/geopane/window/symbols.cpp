@@ -94,8 +94,8 @@ Painter::Painter(MapView& view, PointIndex& points, PickIndex& picks)
 }
 
 Painter::~Painter() {
-    if (m_pen)
-        DeleteObject(m_pen);
+    for (const PassPen& p : m_pens)
+        DeleteObject(p.pen);
 }
 
 void Painter::set_settings(const MapDisplaySettings& s) {
@@ -116,23 +116,29 @@ COLORREF Painter::colour(int32_t number) const {
 void Painter::use_pen(HDC dc, int32_t colour_number, int32_t width, int32_t style) {
     if (m_pen && colour_number == m_pen_colour && width == m_pen_width && style == m_pen_style)
         return;
-    HPEN pen = CreatePen(style, width, colour(colour_number));
-    HGDIOBJ old = SelectObject(dc, pen);
-    if (m_pen)
-        DeleteObject(m_pen);
-    else
+    // The pens of a pass are kept until its end: elements in table order change colour all the
+    // time, and making and deleting a pen for each costs more than drawing it.
+    auto it = std::find_if(m_pens.begin(), m_pens.end(), [&](const PassPen& p) {
+        return p.colour == colour_number && p.width == width && p.style == style;
+    });
+    if (it == m_pens.end())
+        it = m_pens.insert(m_pens.end(), PassPen{colour_number, width, style,
+                                                 CreatePen(style, width, colour(colour_number))});
+    HGDIOBJ old = SelectObject(dc, it->pen);
+    if (!m_pen)
         m_old_pen = old;
-    m_pen = pen;
+    m_pen = it->pen;
     m_pen_colour = colour_number;
     m_pen_width = width;
     m_pen_style = style;
 }
 
 void Painter::drop_pen(HDC dc) {
-    if (!m_pen)
-        return;
-    SelectObject(dc, m_old_pen);
-    DeleteObject(m_pen);
+    if (m_pen)
+        SelectObject(dc, m_old_pen);
+    for (const PassPen& p : m_pens)
+        DeleteObject(p.pen);
+    m_pens.clear();
     m_pen = nullptr;
     m_pen_colour = m_pen_width = m_pen_style = -1;
 }
