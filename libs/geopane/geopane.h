@@ -204,6 +204,25 @@ struct BackgroundTextAttr {
 };
 static_assert(sizeof(BackgroundTextAttr) == 72);
 
+// What the map window reads of those blocks when it draws them (little-endian).
+struct BackgroundStyle { // in BackgroundAttr
+    int32_t colour;      // colour number
+    int32_t style;       // points: mark kind; others: line type (1 solid, any other dashed)
+    int32_t width;       // pen width in pixels (lines, polylines, circles)
+    int32_t unused;
+    double size; // points: mark size in metres
+};
+static_assert(sizeof(BackgroundStyle) == sizeof(BackgroundAttr));
+static_assert(offsetof(BackgroundStyle, width) == 8 && offsetof(BackgroundStyle, size) == 16);
+struct BackgroundTextStyle { // in BackgroundTextAttr
+    int32_t colour;
+    int32_t unused;
+    double height;     // metres
+    char16_t text[28]; // ends at its first NUL, else after 28 units
+};
+static_assert(sizeof(BackgroundTextStyle) == sizeof(BackgroundTextAttr));
+static_assert(offsetof(BackgroundTextStyle, height) == 8 && offsetof(BackgroundTextStyle, text) == 16);
+
 // A figure's extent as the painter keeps it: computed and flagged valid by the painter, made
 // invalid by the store when the figure changes.
 struct GenExtentEntry {

@@ -10,6 +10,7 @@ class CButton : public CWnd {
 public:
     CButton() = default;
 
+    using CWnd::Create; // the window's Create stays callable beside this one
     BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     UINT GetState() const;

@@ -11,6 +11,8 @@ class CComboBox : public CWnd {
 public:
     CComboBox() = default;
 
+    using CWnd::Create; // the window's Create stays callable beside this one
+
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     int GetCount() const;

@@ -44,6 +44,7 @@ public:
     ~CDialog() override;
 
     // Modeless: TRUE when the window was made.
+    using CWnd::Create; // the window's Create stays callable beside these
     virtual BOOL Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
     virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     virtual int DoModal();

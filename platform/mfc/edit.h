@@ -9,6 +9,8 @@ class CEdit : public CWnd {
 public:
     CEdit() = default;
 
+    using CWnd::Create; // the window's Create stays callable beside this one
+
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     // The selection: start in the low word, end in the high word.

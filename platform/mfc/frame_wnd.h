@@ -95,4 +95,9 @@ protected:
     CView* m_pViewActive = nullptr;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The window's Create is not hidden, yet a frame call that would pick it (a 0 menu name
+    // read as a control id) fails to compile rather than creating a child window.
+    using CWnd::Create;
 };

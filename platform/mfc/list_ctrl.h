@@ -16,6 +16,8 @@ class CListCtrl : public CWnd {
 public:
     CListCtrl() = default;
 
+    using CWnd::Create; // the window's Create stays callable beside this one
+
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     // Columns. The second InsertColumn leaves the width out when nWidth is -1 and the subitem

@@ -10,6 +10,8 @@ class CProgressCtrl : public CWnd {
 public:
     CProgressCtrl() = default;
 
+    using CWnd::Create; // the window's Create stays callable beside this one
+
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     // 0 to 65535 each; a range whose lower end is not below its upper end is refused.

@@ -9,6 +9,8 @@ class CScrollBar : public CWnd {
 public:
     CScrollBar() = default;
 
+    using CWnd::Create; // the window's Create stays callable beside this one
+
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     int GetScrollPos() const;

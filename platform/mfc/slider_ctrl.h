@@ -10,6 +10,8 @@ class CSliderCtrl : public CWnd {
 public:
     CSliderCtrl() = default;
 
+    using CWnd::Create; // the window's Create stays callable beside this one
+
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     int GetRangeMin() const;

@@ -10,6 +10,8 @@ class CSpinButtonCtrl : public CWnd {
 public:
     CSpinButtonCtrl() = default;
 
+    using CWnd::Create; // the window's Create stays callable beside this one
+
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     // 10 or 16; the previous base, 0 when nBase is neither.

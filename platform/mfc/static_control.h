@@ -11,6 +11,8 @@ class CStatic : public CWnd {
 public:
     CStatic() = default;
 
+    using CWnd::Create; // the window's Create stays callable beside this one
+
     BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF);
 
     HICON SetIcon(HICON hIcon);

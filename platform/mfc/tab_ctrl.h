@@ -10,6 +10,8 @@ class CTabCtrl : public CWnd {
 public:
     CTabCtrl() = default;
 
+    using CWnd::Create; // the window's Create stays callable beside this one
+
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     int GetItemCount() const;

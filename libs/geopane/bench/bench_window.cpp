@@ -1,8 +1,8 @@
 // Budgets (release build, 480 x 640, device root on tmpfs): a full redraw of the whole map
 // fitted to all under 16 ms; the same map zoomed in to about 500 labelled points under 16 ms;
 // a point put that redraws its four lines under 1 ms; a refill of the pick index for a new
-// mask under 16 ms. The map: 25,000 points, 15,000 lines and 5,000 polylines of four
-// segments (CAD lines have no table yet and are left out).
+// mask under 16 ms. The map: 25,000 points, 15,000 lines, 5,000 polylines of four segments
+// and 5,000 CAD lines.
 
 #include "libs/geopane/geopane.h"
 #include "libs/geopane/store/redraw.h"
@@ -79,7 +79,8 @@ struct BigMap {
             int lines = 0;
             for (int n = 0; n + kSide < 25000 && lines < 15000; ++n) {
                 int32_t id = -1;
-                int32_t other = (n % kSide + 1 < kSide && lines % 2 == 0) ? ids[size_t(n + 1)] : ids[size_t(n + kSide)];
+                int32_t other =
+                    (n % kSide + 1 < kSide && lines % 2 == 0) ? ids[size_t(n + 1)] : ids[size_t(n + kSide)];
                 MapdbLin_Put(&id, ids[size_t(n)], other, 0, 1 + lines % 3, 1, 6, 3, 1, lines % 13);
                 ++lines;
             }
@@ -89,6 +90,12 @@ struct BigMap {
                                 ids[size_t(n + 2 * kSide + 1)], ids[size_t(n + 3 * kSide)]};
                 int32_t id = -1;
                 MapdbPly_PutAll(&id, 5, v, 0, 1, 1, 0, 0, 0, 9);
+            }
+            // 5,000 CAD lines across the grid.
+            for (int k = 0; k < 5000; ++k) {
+                const double x = (k % 150) * 10.5, y = (k / 150) * 47.0;
+                int32_t id = -1;
+                MapdbCdLin_Put(&id, CadLinRec{x, y, x + 12.0, y + 7.0, 0, 1 + k % 3, 1, 6, 3, 1, k % 13, 0});
             }
             bulk.commit();
         }

@@ -294,10 +294,7 @@ GEOPANE_API int32_t MapdbCdPnt_Put(int32_t* id, CadPntRec rec) {
 
 GEOPANE_API int32_t MapdbCdPnt_Get(int32_t id, CadPntRec* rec) {
     Values v;
-    int rc = get(point_kind(), id, v);
-    if (rc == 0 && rec)
-        *rec = point_record(v);
-    return rc;
+    return read_answer(get(point_kind(), id, v), v, rec, point_record);
 }
 
 GEOPANE_API int32_t MapdbCdPnt_Top() {
@@ -306,10 +303,7 @@ GEOPANE_API int32_t MapdbCdPnt_Top() {
 
 GEOPANE_API int32_t MapdbCdPnt_Red(int32_t* id, CadPntRec* rec) {
     Values v;
-    int rc = red(point_kind(), id, v);
-    if (rc == 0 && rec)
-        *rec = point_record(v);
-    return rc;
+    return read_answer(red(point_kind(), id, v), v, rec, point_record);
 }
 
 GEOPANE_API int32_t MapdbCdPnt_Del(int32_t id) {
@@ -329,10 +323,7 @@ GEOPANE_API int32_t MapdbCdLin_Put(int32_t* id, CadLinRec rec) {
 
 GEOPANE_API int32_t MapdbCdLin_Get(int32_t id, CadLinRec* rec) {
     Values v;
-    int rc = get(line_kind(), id, v);
-    if (rc == 0 && rec)
-        *rec = line_record(v);
-    return rc;
+    return read_answer(get(line_kind(), id, v), v, rec, line_record);
 }
 
 GEOPANE_API int32_t MapdbCdLin_Top() {
@@ -341,10 +332,7 @@ GEOPANE_API int32_t MapdbCdLin_Top() {
 
 GEOPANE_API int32_t MapdbCdLin_Red(int32_t* id, CadLinRec* rec) {
     Values v;
-    int rc = red(line_kind(), id, v);
-    if (rc == 0 && rec)
-        *rec = line_record(v);
-    return rc;
+    return read_answer(red(line_kind(), id, v), v, rec, line_record);
 }
 
 GEOPANE_API int32_t MapdbCdLin_Del(int32_t id) {

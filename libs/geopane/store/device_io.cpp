@@ -70,6 +70,17 @@ bool write_new_device_file(std::u16string_view path, std::string_view bytes) {
     return written;
 }
 
+bool append_debug_trace(std::u16string_view text) {
+    text = text.substr(0, 255);
+    File f(CreateFile(u"debug.txt", GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.ok() || SetFilePointer(f.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER)
+        return false;
+    const DWORD n = static_cast<DWORD>(text.size() * sizeof(char16_t));
+    DWORD done = 0;
+    return WriteFile(f.get(), text.data(), n, &done, nullptr) && done == n;
+}
+
 bool make_device_folders(std::u16string_view folder) {
     for (size_t at = 1; at <= folder.size(); ++at) {
         if (at < folder.size() && folder[at] != u'\\')

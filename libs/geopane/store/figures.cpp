@@ -361,21 +361,9 @@ GEOPANE_API int32_t MapdbGen_Sel(int32_t id) {
         return -7;
     }
     globals().figure.head = head_of(v);
-    int32_t last_row = id, last_point = 0;
-    while (t.db().SeekNext()) {
-        if (!t.read(r))
-            return -8;
-        const TCeDBProp* row = r.Find(kRow);
-        if (!row)
-            return -9;
-        if (row->GetInt() / kRowsPerElement != id / kRowsPerElement)
-            break;
-        const TCeDBProp* point = r.Find(kWord);
-        if (!point)
-            return -10;
-        last_row = row->GetInt();
-        last_point = point->GetInt();
-    }
+    int32_t last_row, last_point;
+    if (int rc = last_vertex_row(t, id, kWord, last_row, last_point))
+        return -7 + rc;
     t.vertex_cursor = last_row + 1;
     globals().figure.last_point = v.kind() == 1 ? last_point : 0;
     invalidate_gen_extent(t, id);

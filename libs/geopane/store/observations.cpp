@@ -273,10 +273,7 @@ GEOPANE_API int32_t MapdbHvd_PutTim(int32_t position, HvdRec rec, MapTimeRec tim
 
 GEOPANE_API int32_t MapdbHvd_Get(int32_t position, HvdRec* rec, MapTimeRec* time) {
     std::vector<Value> v;
-    int rc = get(hvd_kind(), position, v, time ? time : &ignored_time);
-    if (rc == 0 && rec)
-        *rec = hvd_record(v);
-    return rc;
+    return read_answer(get(hvd_kind(), position, v, time ? time : &ignored_time), v, rec, hvd_record);
 }
 
 GEOPANE_API int32_t MapdbHvd_Top() {
@@ -285,10 +282,7 @@ GEOPANE_API int32_t MapdbHvd_Top() {
 
 GEOPANE_API int32_t MapdbHvd_Red(HvdRec* rec, MapTimeRec* time) {
     std::vector<Value> v;
-    int rc = red(hvd_kind(), v, time ? time : &ignored_time);
-    if (rc == 0 && rec)
-        *rec = hvd_record(v);
-    return rc;
+    return read_answer(red(hvd_kind(), v, time ? time : &ignored_time), v, rec, hvd_record);
 }
 
 GEOPANE_API int32_t MapdbHvd_Del(int32_t position) {
@@ -313,10 +307,7 @@ GEOPANE_API int32_t MapdbGps_PutTim(int32_t position, GpsRec rec, MapTimeRec tim
 
 GEOPANE_API int32_t MapdbGps_Get(int32_t position, GpsRec* rec, MapTimeRec* time) {
     std::vector<Value> v;
-    int rc = get(gps_kind(), position, v, time ? time : &ignored_time);
-    if (rc == 0 && rec)
-        *rec = gps_record(v);
-    return rc;
+    return read_answer(get(gps_kind(), position, v, time ? time : &ignored_time), v, rec, gps_record);
 }
 
 GEOPANE_API int32_t MapdbGps_Top() {
@@ -325,10 +316,7 @@ GEOPANE_API int32_t MapdbGps_Top() {
 
 GEOPANE_API int32_t MapdbGps_Red(GpsRec* rec, MapTimeRec* time) {
     std::vector<Value> v;
-    int rc = red(gps_kind(), v, time ? time : &ignored_time);
-    if (rc == 0 && rec)
-        *rec = gps_record(v);
-    return rc;
+    return read_answer(red(gps_kind(), v, time ? time : &ignored_time), v, rec, gps_record);
 }
 
 GEOPANE_API int32_t MapdbGps_Del(int32_t position) {

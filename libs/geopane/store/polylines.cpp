@@ -218,21 +218,9 @@ GEOPANE_API int32_t MapdbPly_Sel(int32_t id) {
     if (!b)
         return -5;
     globals().polyline.attrs = unpack_line_words(a->GetInt(), b->GetInt(), false);
-    int32_t last_row = id, last_point = 0;
-    while (t.db().SeekNext()) {
-        if (!t.read(r))
-            return -6;
-        const TCeDBProp* v = r.Find(kRow);
-        if (!v)
-            return -7;
-        if (v->GetInt() / kRowsPerElement != id / kRowsPerElement)
-            break;
-        const TCeDBProp* p = r.Find(kWordA);
-        if (!p)
-            return -8;
-        last_row = v->GetInt();
-        last_point = p->GetInt();
-    }
+    int32_t last_row, last_point;
+    if (int rc = last_vertex_row(t, id, kWordA, last_row, last_point))
+        return -5 + rc;
     t.vertex_cursor = last_row + 1;
     globals().polyline.last_point = last_point;
     return 0;

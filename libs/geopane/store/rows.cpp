@@ -63,6 +63,27 @@ int element_rows(MapTable& t, int32_t header, std::vector<CEOID>& rows) {
     return 0;
 }
 
+int last_vertex_row(MapTable& t, int32_t header, WORD point_number, int32_t& last_row, int32_t& last_point) {
+    last_row = header;
+    last_point = 0;
+    TCeDBRecord r;
+    while (t.db().SeekNext()) {
+        if (!t.read(r))
+            return -1;
+        const TCeDBProp* row = r.Find(t.id_number());
+        if (!row)
+            return -2;
+        if (row->GetInt() / kRowsPerElement != header / kRowsPerElement)
+            break;
+        const TCeDBProp* point = r.Find(point_number);
+        if (!point)
+            return -3;
+        last_row = row->GetInt();
+        last_point = point->GetInt();
+    }
+    return 0;
+}
+
 int elements_at_point(MapTable& t, int order, WORD number, int32_t point, std::vector<int32_t>& ids) {
     if (t.reopen(order) != 0)
         return -2;

@@ -5,8 +5,8 @@
 #include "libs/geopane/store/element_ids.h"
 #include "libs/geopane/store/tables.h"
 
+#include "libs/geopane/store/device_io.h"
 #include "platform/core/format.h"
-#include "platform/kernel/debug.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +49,7 @@ void debug_line(const char* format, DWORD error) {
     char line[64];
     std::snprintf(line, sizeof line, format, static_cast<int>(error));
     std::u16string text(line, line + std::char_traits<char>::length(line));
-    OutputDebugString(text.c_str());
+    append_debug_trace(text);
 }
 
 } // namespace

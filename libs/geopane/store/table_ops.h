@@ -24,6 +24,14 @@ MapTimeRec local_now();
 int32_t pack_date(const MapTimeRec& t);
 int32_t pack_time(const MapTimeRec& t);
 MapTimeRec unpack_date_time(int32_t date, int32_t time);
+// A read's answer: the record made from the values read when the read succeeded and the caller
+// wants it, and the read's result.
+template <typename Rec, typename Values, typename Make>
+int32_t read_answer(int rc, const Values& v, Rec* out, Make make) {
+    if (rc == 0 && out)
+        *out = make(v);
+    return rc;
+}
 // The ids in the list unless already there.
 void add_unique(std::vector<int32_t>& ids, int32_t id);
 
@@ -34,6 +42,10 @@ int delete_line(LineTable& t, int32_t id);
 // Multi-row elements (polylines, figures): the oids of an element's rows from its header on,
 // the elements whose vertex rows name a point, deleting an element.
 int element_rows(MapTable& t, int32_t header, std::vector<CEOID>& rows);
+// With the cursor on an element's header row: walks its vertex rows to the last. 0 with the last
+// row's number (the header's when there is none) and its point word from column point_number;
+// -1 a row unread, -2 a row without its number, -3 a vertex row without its point.
+int last_vertex_row(MapTable& t, int32_t header, WORD point_number, int32_t& last_row, int32_t& last_point);
 int elements_at_point(MapTable& t, int order, WORD value_number, int32_t point, std::vector<int32_t>& ids);
 int delete_element(MapTable& t, int32_t id);
 // Number of elements (header rows).

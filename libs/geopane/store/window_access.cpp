@@ -1,5 +1,6 @@
 #include "libs/geopane/store/window_access.h"
 
+#include "libs/geopane/store/background.h"
 #include "libs/geopane/store/tables.h"
 
 #include <array>
@@ -31,7 +32,8 @@ bool drawn_tables_changed() {
     for (MapTable* t : drawn_tables(*s))
         if (t->changed)
             return true;
-    return false;
+    const BackgroundStore* b = background();
+    return b && b->changed;
 }
 
 void clear_drawn_tables_changed() {
@@ -40,6 +42,8 @@ void clear_drawn_tables_changed() {
         return;
     for (MapTable* t : drawn_tables(*s))
         t->changed = 0;
+    if (BackgroundStore* b = background())
+        b->changed = 0;
 }
 
 void mark_drawn_tables_changed() {
@@ -48,6 +52,8 @@ void mark_drawn_tables_changed() {
         return;
     for (MapTable* t : drawn_tables(*s))
         t->changed = 1;
+    if (BackgroundStore* b = background())
+        b->changed = 1;
 }
 
 } // namespace geopane

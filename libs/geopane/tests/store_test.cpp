@@ -3,7 +3,10 @@
 
 #include "map_store_fixture.h"
 
+#include "libs/geopane/store/device_io.h"
+
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 namespace geopane::testing {
@@ -188,6 +191,23 @@ TEST_F(StoreTest, WithTheStoreClosedEveryExportAnswersMinusTwo) {
         EXPECT_EQ(call(), -2) << name;
     EXPECT_EQ(Mapdb_Cls(), -1);
     EXPECT_EQ(MapWin_ChkDat(), 0);
+}
+
+TEST_F(StoreTest, TraceLinesAreAppendedToDebugTxtAsUtf16) {
+    ASSERT_TRUE(append_debug_trace(u"PntDB Remove err=5\n"));
+    ASSERT_TRUE(append_debug_trace(std::u16string(300, u'x')));
+    std::ifstream in(root() / "debug.txt", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // No byte-order mark, the line as given, then 255 of the 300 characters.
+    const std::string first("P\0n\0t\0D\0B\0 \0R\0e\0m\0o\0v\0e\0 \0e\0r\0r\0=\0"
+                            "5\0\n\0",
+                            38);
+    ASSERT_EQ(bytes.size(), first.size() + 255 * 2);
+    EXPECT_EQ(bytes.substr(0, first.size()), first);
+    std::string xs;
+    for (int i = 0; i < 255; ++i)
+        xs.append("x\0", 2);
+    EXPECT_EQ(bytes.substr(first.size()), xs);
 }
 
 TEST_F(StoreTest, ElementKindsOfIds) {

@@ -67,25 +67,30 @@ void Painter::draw_point(HDC dc, const PointEntry& p, const Sizes& sz, int32_t c
         draw_label(dc, sz.mark_px, x, y, p);
 }
 
-void Painter::draw_indexed_segment(HDC dc, const PointEntry& a, const PointEntry& b, int32_t type, int32_t dash,
-                                   int32_t gap, int32_t dot, PickList list) {
+void Painter::draw_indexed_segment(HDC dc, const PointEntry& a, const PointEntry& b, int32_t type,
+                                   int32_t dash, int32_t gap, int32_t dot, PickList list) {
     if (a.outcode & b.outcode)
         return;
     ScreenSeg s{a.screen.x, a.screen.y, b.screen.x, b.screen.y};
-    if (!m_view.clip_screen_segment(a.outcode == 0, b.outcode == 0, s))
-        return;
+    if (m_view.clip_screen_segment(a.outcode == 0, b.outcode == 0, s))
+        draw_clipped_segment(dc, s, {a.x, a.y}, {b.x, b.y}, type, dash, gap, dot, list);
+}
+
+void Painter::draw_clipped_segment(HDC dc, const ScreenSeg& s, geom::Vec p, geom::Vec q, int32_t type,
+                                   int32_t dash, int32_t gap, int32_t dot, PickList list) {
     enter_segment(list, s);
     if (type == 1) {
         draw_segment(dc, int32_t(s.x1), int32_t(s.y1), int32_t(s.x2), int32_t(s.y2));
     } else if (type >= 2 && type <= 5) {
-        double X1 = a.x, Y1 = a.y, X2 = b.x, Y2 = b.y;
+        double X1 = p.x, Y1 = p.y, X2 = q.x, Y2 = q.y;
         ScreenSeg w;
         if (m_view.clip_segment_world(X1, Y1, X2, Y2, w))
             draw_styled_segment(dc, type, dash, gap, dot, X1, Y1, X2, Y2);
     }
 }
 
-void Painter::draw_line(HDC dc, int32_t id, const MapLinRec& rec, int32_t colour_override, int32_t extra_width) {
+void Painter::draw_line(HDC dc, int32_t id, const MapLinRec& rec, int32_t colour_override,
+                        int32_t extra_width) {
     const PointEntry* a = m_points.find(rec.start);
     const PointEntry* b = m_points.find(rec.end);
     if (!a || !b)
@@ -105,7 +110,8 @@ void Painter::draw_polyline(HDC dc, int32_t id, const std::vector<int32_t>& vert
     for (int32_t v : vertices) {
         const PointEntry* p = m_points.find(v);
         if (prev && p)
-            draw_indexed_segment(dc, *prev, *p, at.lineType, at.pattern1, at.pattern2, at.pattern3, L2PolySegs);
+            draw_indexed_segment(dc, *prev, *p, at.lineType, at.pattern1, at.pattern2, at.pattern3,
+                                 L2PolySegs);
         prev = p;
     }
 }

@@ -1,7 +1,6 @@
 #include "libs/geopane/window/map_wnd.h"
 
 #include "libs/geopane/store/window_access.h"
-#include "libs/geopane/window/map_blocks.h"
 #include "libs/tableprefs/tableprefs.h"
 #include "platform/core/constants.h"
 #include "platform/core/errors.h"
@@ -265,7 +264,6 @@ bool MapWnd::fit_to_data() {
 }
 
 void MapWnd::whole_map() {
-    // Seam: the temporary-element list and the background drawing store report changes too.
     if (drawn_tables_changed() || m_image.changed || m_layout_changed) {
         if (fit_to_data()) {
             clear_drawn_tables_changed();
@@ -422,33 +420,6 @@ void MapWnd::point_changed(int32_t id) {
     MapPntRec rec;
     if (MapdbPnt_Get(id, &rec) == 0)
         m_points.put(id, rec);
-}
-
-std::array<int32_t, 26> MapWnd::state_block() const {
-    std::array<int32_t, 26> words{};
-    const MapDisplaySettings& s = settings();
-    words[0] = s.label_kind;
-    words[1] = s.text_size;
-    words[2] = s.mark_size;
-    words[3] = s.fixed;
-    words[4] = 0;
-    for (int i = 0; i < kLayers; ++i)
-        words[size_t(5 + i)] = m_painter.layers[i];
-    return words;
-}
-
-bool MapWnd::apply_state_block(const uint8_t* bytes, size_t size) {
-    std::optional<StateBlock> b = parse_state_block(bytes, size);
-    if (!b)
-        return false;
-    MapDisplaySettings s = settings();
-    s.label_kind = b->label_kind;
-    s.text_size = b->text_size;
-    s.mark_size = b->mark_size;
-    s.fixed = b->fixed;
-    m_painter.set_settings(s);
-    std::copy(std::begin(b->layers), std::end(b->layers), m_painter.layers);
-    return true;
 }
 
 MapFileSettings MapWnd::display_settings() const {

@@ -128,10 +128,6 @@ public:
     int32_t column_width() const { return m_column_width; }
     MapView& view() { return m_view; }
 
-    // Window-state block 10: the 26 words, and applying them (false when too short).
-    std::array<int32_t, 26> state_block() const;
-    bool apply_state_block(const uint8_t* bytes, size_t size);
-
     // MapRedraw.
     void erase(int32_t id) override { redraw_element(id, true); }
     void draw(int32_t id) override { redraw_element(id, false); }

@@ -53,6 +53,8 @@ enum PickMask : int32_t {
     kPickNoTemporary = 0x200,
 };
 
+struct Vertex; // of a background record
+
 // A CAD polyline's vertices: of the polyline read last (current = false), or got last.
 std::vector<geom::Vec> cad_polyline_vertices(int32_t count, bool current);
 
@@ -87,8 +89,8 @@ public:
     void draw_world_segment(HDC dc, double X1, double Y1, double X2, double Y2);
     void draw_styled_segment(HDC dc, int32_t type, int32_t dash, int32_t gap, int32_t dot, double X1,
                              double Y1, double X2, double Y2);
-    // Selects a solid pen of the colour number and width unless it is the one selected.
-    void use_pen(HDC dc, int32_t colour_number, int32_t width);
+    // Selects a pen of the colour number, width and style unless it is the one selected.
+    void use_pen(HDC dc, int32_t colour_number, int32_t width, int32_t style = PS_SOLID);
     void drop_pen(HDC dc);
 
     // One temporary element (colour_override -1: its own colour), entered into L8/L9 when
@@ -98,7 +100,8 @@ public:
     void draw_cad_polyline(HDC dc, const std::vector<geom::Vec>& v, const CadPlyAttr& a,
                            int32_t colour_override, int32_t extra_width);
     // fn(id, attributes, vertices) for each CAD polyline with vertices in a shown layer.
-    template <typename Fn> void each_cad_polyline(Fn fn) {
+    template <typename Fn>
+    void each_cad_polyline(Fn fn) {
         int32_t id, count;
         CadPlyAttr a;
         if (MapdbCdPly_Top() != 0)
@@ -109,6 +112,10 @@ public:
     }
     // The vertices inside the window as vertex picks of their polyline.
     void enter_cad_vertices(int32_t owner, const std::vector<geom::Vec>& v);
+    // CAD lines and points, drawn and entered into the pick index under the id in registration.
+    void draw_cad_line(HDC dc, int32_t id, const CadLinRec& r, int32_t colour_override, int32_t extra_width);
+    // The background records in view, under the map (layer entry 17 above 0); never picked.
+    void draw_background(HDC dc);
 
     int8_t layers[kLayers];
     int32_t pick_mask = 0;
@@ -136,6 +143,20 @@ private:
     void draw_figure(HDC dc, int32_t id, const GenHeadRec& head, const std::vector<int32_t>& vertices,
                      const Sizes& sz, int32_t colour_override, int32_t extra_width, bool texts);
     void draw_map_text(HDC dc, int32_t id, const MapStrRec& rec, int32_t colour_override);
+    void draw_cad_point(HDC dc, const CadPntRec& r, const Sizes& sz, int32_t colour_override);
+    // A world segment in a line type (1 solid, 2-5 patterned, others not drawn), clipped to the
+    // window; the clipped piece is entered into list.
+    // A segment already clipped to the window (s) in a line type, from the world ends p, q.
+    void draw_clipped_segment(HDC dc, const ScreenSeg& s, geom::Vec p, geom::Vec q, int32_t type,
+                              int32_t dash, int32_t gap, int32_t dot, PickList list);
+    void draw_free_segment(HDC dc, geom::Vec p, geom::Vec q, int32_t type, int32_t dash, int32_t gap,
+                           int32_t dot, PickList list);
+    // One background record of each kind, in colour number colour.
+    void draw_back_point(HDC dc, const BackgroundStyle& s, int32_t colour, double X, double Y);
+    void draw_back_polyline(HDC dc, const std::vector<Vertex>& v);
+    void draw_back_circle(HDC dc, double X, double Y, double radius);
+    void draw_back_text(HDC dc, const BackgroundTextStyle& s, int32_t colour, double X1, double Y1, double X2,
+                        double Y2);
     // A segment between two point-index entries, in a line type; registered in list.
     void draw_indexed_segment(HDC dc, const PointEntry& a, const PointEntry& b, int32_t type, int32_t dash,
                               int32_t gap, int32_t dot, PickList list);
@@ -154,13 +175,28 @@ private:
     MapDisplaySettings m_settings;
     COLORREF m_colours[37];
     int32_t m_reg_id = 0;
-    HPEN m_pen = nullptr;
+    struct PassPen {
+        int32_t colour, width, style;
+        HPEN pen;
+    };
+    std::vector<PassPen> m_pens; // made during the pass, deleted by drop_pen
+    HPEN m_pen = nullptr;        // the one selected
     HGDIOBJ m_old_pen = nullptr;
-    int32_t m_pen_colour = -1, m_pen_width = -1;
+    int32_t m_pen_colour = -1, m_pen_width = -1, m_pen_style = -1;
     int32_t m_label_kind = 2; // for the pass
     HFONT m_label_font = nullptr;
     COLORREF m_label_colour = 0;
 };
+
+// The direction of a screen vector: whole degrees clockwise from the right, and radians (0 on
+// the axes).
+struct ScreenAngle {
+    int32_t degrees;
+    double radians;
+};
+GEOPANE_VISIBLE ScreenAngle screen_angle(double dx, double dy);
+// The default font description: 10 points of the device's Gothic face.
+GEOPANE_VISIBLE LOGFONTW default_font();
 
 struct ScaleBar {
     double metres = 0;

@@ -1,10 +1,9 @@
 // The passes over the store: draw all, highlight a selection, erase or draw one element, refill
 // the pick index for a new mask, and the extent of all data.
 //
-// CAD elements, background records and temporary elements have no tables here yet; their
-// places in each pass are marked "seam".
 #include "libs/geopane/window/painter.h"
 
+#include "libs/geopane/store/background.h"
 #include "libs/geopane/store/cad_ops.h"
 #include "libs/geopane/store/window_access.h"
 
@@ -23,6 +22,10 @@ std::vector<int32_t> polyline_vertices(int32_t count) {
     if (count > 0)
         MapdbPly_RedLst(v.data());
     return v;
+}
+
+std::vector<geom::Vec> cad_line_ends(const CadLinRec& r) {
+    return {{r.x1, r.y1}, {r.x2, r.y2}};
 }
 
 std::vector<int32_t> figure_vertices(int32_t count) {
@@ -65,7 +68,23 @@ void Painter::draw_all(HDC dc) {
     HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     const Sizes sz = sizes();
 
-    // Seam: background records (layer entry 17), CAD lines and CAD points.
+    if (layers[kBackgroundLayer] > 0)
+        draw_background(dc);
+
+    int32_t id;
+    int32_t count;
+
+    CadLinRec cad_line;
+    if (MapdbCdLin_Top() == 0)
+        while (MapdbCdLin_Red(&id, &cad_line) == 0) {
+            if (!shown(cad_line.layer))
+                continue;
+            begin_element(id, kPickCadLines);
+            draw_cad_line(dc, id, cad_line, -1, 0);
+            end_element();
+            if (pick_mask & kPickVertices)
+                enter_cad_vertices(id, cad_line_ends(cad_line));
+        }
 
     each_cad_polyline([&](int32_t id, const CadPlyAttr& cad, const std::vector<geom::Vec>& v) {
         begin_element(id, kPickCadPolylines);
@@ -75,8 +94,15 @@ void Painter::draw_all(HDC dc) {
             enter_cad_vertices(id, v);
     });
 
-    int32_t id;
-    int32_t count;
+    CadPntRec cad_point;
+    if (MapdbCdPnt_Top() == 0)
+        while (MapdbCdPnt_Red(&id, &cad_point) == 0) {
+            if (!shown(cad_point.layer))
+                continue;
+            begin_element(id, kPickCadPoints);
+            draw_cad_point(dc, cad_point, sz, -1);
+            end_element();
+        }
 
     MapLinRec line;
     if (MapdbLin_Top() == 0)
@@ -202,6 +228,21 @@ void Painter::draw_one(HDC dc, int32_t id, int32_t colour_override, int32_t extr
         draw_figure(dc, id, head, v, sz, colour_override, extra_width, figure_mark_px(sz) > 1);
         return;
     }
+    case 5: {
+        CadPntRec rec;
+        if (MapdbCdPnt_Get(id, &rec) == 0 && shown(rec.layer))
+            draw_cad_point(dc, rec, sz, colour_override);
+        return;
+    }
+    case 6: {
+        CadLinRec rec;
+        if (MapdbCdLin_Get(id, &rec) != 0 || !shown(rec.layer))
+            return;
+        draw_cad_line(dc, id, rec, colour_override, extra_width);
+        if (m_reg_id == id && (pick_mask & kPickVertices))
+            enter_cad_vertices(id, cad_line_ends(rec));
+        return;
+    }
     case 7:
         draw_cad_polyline(dc, id, colour_override, extra_width);
         return;
@@ -209,7 +250,6 @@ void Painter::draw_one(HDC dc, int32_t id, int32_t colour_override, int32_t extr
         draw_temporary(dc, id, colour_override, false);
         return;
     default:
-        // Seam: CAD points and lines (5, 6).
         return;
     }
 }
@@ -265,7 +305,7 @@ void Painter::draw_element(HDC dc, int32_t id, bool erase, bool register_pick) {
     int old_mode = SetBkMode(dc, TRANSPARENT);
     HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     int32_t bit = pick_bit(kind_of(id));
-    if (kind_of(id) == 7)
+    if (kind_of(id) == 6 || kind_of(id) == 7)
         bit |= kPickVertices;
     bool reg = register_pick && (pick_mask & bit);
     if (reg)
@@ -379,7 +419,32 @@ void Painter::refill_picks(HDC dc, int32_t mask) {
                                         int32_t(s.y2));
             }
         });
-    // Seam: CAD points (0x008), CAD lines (0x010) and their ends (0x080).
+    if (mask & kPickCadPoints) {
+        CadPntRec rec;
+        const int64_t r = sz.mark_px;
+        if (MapdbCdPnt_Top() == 0)
+            while (MapdbCdPnt_Red(&id, &rec) == 0) {
+                if (!shown(rec.layer))
+                    continue;
+                ScreenPt p = m_view.world_to_screen(rec.x, rec.y);
+                if (p.x + r >= 0 && p.y + r >= 0 && p.x - r <= m_view.width && p.y - r <= m_view.height)
+                    m_picks.add_point(L0Points, id, trunc_i32(double(p.x)), trunc_i32(double(p.y)));
+            }
+    }
+    if (mask & (kPickCadLines | kPickVertices)) {
+        CadLinRec rec;
+        if (MapdbCdLin_Top() == 0)
+            while (MapdbCdLin_Red(&id, &rec) == 0) {
+                if (!shown(rec.layer))
+                    continue;
+                if (mask & kPickVertices)
+                    enter_cad_vertices(id, cad_line_ends(rec));
+                ScreenSeg s;
+                if ((mask & kPickCadLines) && m_view.clip_segment_screen(rec.x1, rec.y1, rec.x2, rec.y2, s))
+                    m_picks.add_segment(L1Lines, id, int32_t(s.x1), int32_t(s.y1), int32_t(s.x2),
+                                        int32_t(s.y2));
+            }
+    }
     if (mask & kPickFigures) {
         GenHeadRec head;
         MapTimeRec time;
@@ -433,14 +498,18 @@ bool Painter::data_extent(double& min_x, double& min_y, double& max_x, double& m
     if (MapdbStr_Top() == 0)
         while (MapdbStr_Red(&id, &rec) == 0)
             b.add(rec.x, rec.y);
+    Extent e;
+    for (int32_t kind : {5, 6, 7})
+        if (get_cad_extent(kind, e) == 0) {
+            b.add(e.min_x, e.min_y);
+            b.add(e.max_x, e.max_y);
+        }
     if (temporaries)
         temporaries->extent(b);
-    Extent cad;
-    if (get_cad_extent(7, cad) == 0) {
-        b.add(cad.min_x, cad.min_y);
-        b.add(cad.max_x, cad.max_y);
+    if (const BackgroundStore* back = background(); back && back->extent(e) == 0) {
+        b.add(e.min_x, e.min_y);
+        b.add(e.max_x, e.max_y);
     }
-    // Seam: CAD points and lines, background records.
     min_x = b.min_x;
     min_y = b.min_y;
     max_x = b.max_x;

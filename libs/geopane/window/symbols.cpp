@@ -46,14 +46,22 @@ const std::vector<POINT>& circle_outline(int32_t r) {
         if (pts.empty() || pts.back().x != px || pts.back().y != py)
             pts.push_back({px, py});
     };
-    for (auto it = octant.begin(); it != octant.end(); ++it) add(it->x, it->y);
-    for (auto it = octant.rbegin(); it != octant.rend(); ++it) add(-it->y, -it->x);
-    for (auto it = octant.begin(); it != octant.end(); ++it) add(-it->y, it->x);
-    for (auto it = octant.rbegin(); it != octant.rend(); ++it) add(it->x, -it->y);
-    for (auto it = octant.begin(); it != octant.end(); ++it) add(-it->x, -it->y);
-    for (auto it = octant.rbegin(); it != octant.rend(); ++it) add(it->y, it->x);
-    for (auto it = octant.begin(); it != octant.end(); ++it) add(it->y, -it->x);
-    for (auto it = octant.rbegin(); it != octant.rend(); ++it) add(-it->x, it->y);
+    for (auto it = octant.begin(); it != octant.end(); ++it)
+        add(it->x, it->y);
+    for (auto it = octant.rbegin(); it != octant.rend(); ++it)
+        add(-it->y, -it->x);
+    for (auto it = octant.begin(); it != octant.end(); ++it)
+        add(-it->y, it->x);
+    for (auto it = octant.rbegin(); it != octant.rend(); ++it)
+        add(it->x, -it->y);
+    for (auto it = octant.begin(); it != octant.end(); ++it)
+        add(-it->x, -it->y);
+    for (auto it = octant.rbegin(); it != octant.rend(); ++it)
+        add(it->y, it->x);
+    for (auto it = octant.begin(); it != octant.end(); ++it)
+        add(it->y, -it->x);
+    for (auto it = octant.rbegin(); it != octant.rend(); ++it)
+        add(-it->x, it->y);
     add(pts.front().x, pts.front().y);
     return pts;
 }
@@ -69,20 +77,25 @@ COLORREF contrast_colour(COLORREF bg) {
     return ~bg & 0xFFFFFF;
 }
 
+LOGFONTW default_font() {
+    LOGFONTW f{};
+    f.lfHeight = 10;
+    f.lfWeight = 400;
+    f.lfCharSet = 128;
+    const char16_t face[] = u"ＭＳ ゴシック";
+    std::memcpy(f.lfFaceName, face, sizeof face);
+    return f;
+}
+
 Painter::Painter(MapView& view, PointIndex& points, PickIndex& picks)
-    : m_view(view), m_points(points), m_picks(picks) {
+    : display_font(default_font()), m_view(view), m_points(points), m_picks(picks) {
     std::fill(std::begin(layers), std::end(layers), int8_t(1));
     set_settings(m_settings);
-    display_font.lfHeight = 10;
-    display_font.lfWeight = 400;
-    display_font.lfCharSet = 128;
-    const char16_t face[] = u"ＭＳ ゴシック";
-    std::memcpy(display_font.lfFaceName, face, sizeof face);
 }
 
 Painter::~Painter() {
-    if (m_pen)
-        DeleteObject(m_pen);
+    for (const PassPen& p : m_pens)
+        DeleteObject(p.pen);
 }
 
 void Painter::set_settings(const MapDisplaySettings& s) {
@@ -100,27 +113,34 @@ COLORREF Painter::colour(int32_t number) const {
     return number >= 0 && number < 37 ? m_colours[number] : m_colours[0];
 }
 
-void Painter::use_pen(HDC dc, int32_t colour_number, int32_t width) {
-    if (m_pen && colour_number == m_pen_colour && width == m_pen_width)
+void Painter::use_pen(HDC dc, int32_t colour_number, int32_t width, int32_t style) {
+    if (m_pen && colour_number == m_pen_colour && width == m_pen_width && style == m_pen_style)
         return;
-    HPEN pen = CreatePen(PS_SOLID, width, colour(colour_number));
-    HGDIOBJ old = SelectObject(dc, pen);
-    if (m_pen)
-        DeleteObject(m_pen);
-    else
+    // The pens of a pass are kept until its end: elements in table order change colour all the
+    // time, and making and deleting a pen for each costs more than drawing it.
+    auto it = std::find_if(m_pens.begin(), m_pens.end(), [&](const PassPen& p) {
+        return p.colour == colour_number && p.width == width && p.style == style;
+    });
+    if (it == m_pens.end())
+        it = m_pens.insert(m_pens.end(), PassPen{colour_number, width, style,
+                                                 CreatePen(style, width, colour(colour_number))});
+    HGDIOBJ old = SelectObject(dc, it->pen);
+    if (!m_pen)
         m_old_pen = old;
-    m_pen = pen;
+    m_pen = it->pen;
     m_pen_colour = colour_number;
     m_pen_width = width;
+    m_pen_style = style;
 }
 
 void Painter::drop_pen(HDC dc) {
-    if (!m_pen)
-        return;
-    SelectObject(dc, m_old_pen);
-    DeleteObject(m_pen);
+    if (m_pen)
+        SelectObject(dc, m_old_pen);
+    for (const PassPen& p : m_pens)
+        DeleteObject(p.pen);
+    m_pens.clear();
     m_pen = nullptr;
-    m_pen_colour = m_pen_width = -1;
+    m_pen_colour = m_pen_width = m_pen_style = -1;
 }
 
 void Painter::draw_segment(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -158,7 +178,9 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
     };
     auto dot = [&] { seg(x, y, x + 1, y + 1); };
     auto outline = [&](std::initializer_list<POINT> pts) { Polyline(dc, pts.begin(), int(pts.size())); };
-    auto square = [&] { outline({{x - d, y - d}, {x - d, y + d}, {x + d, y + d}, {x + d, y - d}, {x - d, y - d}}); };
+    auto square = [&] {
+        outline({{x - d, y - d}, {x - d, y + d}, {x + d, y + d}, {x + d, y - d}, {x - d, y - d}});
+    };
     auto diamond = [&] { outline({{x - d, y}, {x, y + d}, {x + d, y}, {x, y - d}, {x - d, y}}); };
     auto cross = [&] {
         seg(x - d, y, x + d, y);
@@ -167,29 +189,63 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
     HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     const int32_t t = int32_t(0.8 * s), u = int32_t(0.2 * s);
     switch (kind) {
-    case 1: dot(); break;
-    case 2: circle(d); break;
-    case 3: circle(d); dot(); break;
-    case 4: seg(x - d, y, x + d, y); circle(d); break;
-    case 5: seg(x, y - d, x, y + d + 1); circle(d); break;
-    case 6: cross(); circle(d); break;
+    case 1:
+        dot();
+        break;
+    case 2:
+        circle(d);
+        break;
+    case 3:
+        circle(d);
+        dot();
+        break;
+    case 4:
+        seg(x - d, y, x + d, y);
+        circle(d);
+        break;
+    case 5:
+        seg(x, y - d, x, y + d + 1);
+        circle(d);
+        break;
+    case 6:
+        cross();
+        circle(d);
+        break;
     case 7:
         circle(d);
         if (d > 3)
             circle(d / 2);
         dot();
         break;
-    case 8: outline({{x, y - t}, {x - d - 1, y + u + 1}, {x + d + 1, y + u + 1}, {x, y - t}}); dot(); break;
-    case 9: outline({{x, y + t}, {x - d - 1, y - u - 1}, {x + d + 1, y - u - 1}, {x, y + t}}); dot(); break;
-    case 10: square(); dot(); break;
-    case 11: cross(); square(); break;
+    case 8:
+        outline({{x, y - t}, {x - d - 1, y + u + 1}, {x + d + 1, y + u + 1}, {x, y - t}});
+        dot();
+        break;
+    case 9:
+        outline({{x, y + t}, {x - d - 1, y - u - 1}, {x + d + 1, y - u - 1}, {x, y + t}});
+        dot();
+        break;
+    case 10:
+        square();
+        dot();
+        break;
+    case 11:
+        cross();
+        square();
+        break;
     case 12:
         seg(x - d, y - d, x + d, y + d);
         seg(x - d, y + d, x + d, y - d);
         square();
         break;
-    case 13: diamond(); dot(); break;
-    case 14: cross(); diamond(); break;
+    case 13:
+        diamond();
+        dot();
+        break;
+    case 14:
+        cross();
+        diamond();
+        break;
     case 15:
         seg(x - d, y, x + d + 1, y);
         seg(x, y - d, x, y + d + 1);
@@ -219,10 +275,18 @@ void Painter::draw_styled_segment(HDC dc, int32_t type, int32_t dash, int32_t ga
     // The pattern as (length, drawn) pieces.
     std::vector<std::pair<int32_t, bool>> pattern;
     switch (type) {
-    case 2: pattern = {{2, true}, {2, false}}; break;
-    case 3: pattern = {{dash, true}, {gap, false}}; break;
-    case 4: pattern = {{dash, true}, {gap, false}, {dot, true}, {gap, false}}; break;
-    case 5: pattern = {{dash, true}, {gap, false}, {dot, true}, {gap, false}, {dot, true}, {gap, false}}; break;
+    case 2:
+        pattern = {{2, true}, {2, false}};
+        break;
+    case 3:
+        pattern = {{dash, true}, {gap, false}};
+        break;
+    case 4:
+        pattern = {{dash, true}, {gap, false}, {dot, true}, {gap, false}};
+        break;
+    case 5:
+        pattern = {{dash, true}, {gap, false}, {dot, true}, {gap, false}, {dot, true}, {gap, false}};
+        break;
     }
     std::vector<std::array<double, 2>> steps(pattern.size());
     for (size_t i = 0; i < pattern.size(); ++i) {

@@ -56,21 +56,9 @@ void Painter::draw_cad_polyline(HDC dc, const std::vector<geom::Vec>& v, const C
     use_pen(dc, colour_override >= 0 ? colour_override : a.colour, std::max(a.width, 1) + extra_width);
     const size_t n = v.size();
     const size_t segments = a.closed && n > 2 ? n : (n > 0 ? n - 1 : 0);
-    for (size_t i = 0; i < segments; ++i) {
-        const geom::Vec p = v[i], q = v[(i + 1) % n];
-        ScreenSeg s;
-        if (!m_view.clip_segment_screen(p.x, p.y, q.x, q.y, s))
-            continue;
-        enter_segment(L2PolySegs, s);
-        if (a.lineType >= 2 && a.lineType <= 5) {
-            double X1 = p.x, Y1 = p.y, X2 = q.x, Y2 = q.y;
-            ScreenSeg w;
-            if (m_view.clip_segment_world(X1, Y1, X2, Y2, w))
-                draw_styled_segment(dc, a.lineType, a.pattern1, a.pattern2, a.pattern3, X1, Y1, X2, Y2);
-            continue;
-        }
-        draw_segment(dc, int32_t(s.x1), int32_t(s.y1), int32_t(s.x2), int32_t(s.y2));
-    }
+    for (size_t i = 0; i < segments; ++i)
+        draw_free_segment(dc, v[i], v[(i + 1) % n], a.lineType, a.pattern1, a.pattern2, a.pattern3,
+                          L2PolySegs);
 }
 
 void Painter::enter_cad_vertices(int32_t owner, const std::vector<geom::Vec>& v) {

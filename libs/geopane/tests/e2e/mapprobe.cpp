@@ -26,10 +26,9 @@ namespace {
 
 HWND g_host = nullptr;
 int g_left = 0;   // what MapWin_ChkDat said at the start
-int g_target = 0; // points to measure
 int g_delete = 0; // point to delete after them
-int g_stored = 0; // points measured and stored
-bool g_done = false;
+geopane::testing::MeasuringRun g_run;
+bool g_done = false; // the run and what follows it
 bool g_day = false;
 int g_saved = 1; // MapWin_SavDat's answer
 int32_t g_previous = 0, g_polyline = 0, g_figure = 0;
@@ -40,7 +39,7 @@ DWORD setting(const char16_t* name) {
 
 // The rest of a day's map: what a surveyor adds besides the observed points.
 void finish_day() {
-    for (int n = 1; n <= g_stored; ++n) {
+    for (int n = 1; n <= g_run.stored(); ++n) {
         if (n % 30 == 0) {
             MapStrRec s{};
             const std::u16string text = u"Station " + std::u16string(1, static_cast<char16_t>(u'A' + n / 30));
@@ -80,7 +79,7 @@ void finish() {
 
 // The observation: plane position from the angles and slope distance, shifted by the point's
 // number so that the points lie apart.
-void store_observation(int n) {
+bool store_observation(int n) {
     double north = 0, east = 0;
     geopane::testing::observed_offset(north, east);
     MapPntRec p{};
@@ -96,7 +95,7 @@ void store_observation(int n) {
     p.source = 1;
     int32_t id = -1;
     if (MapdbPnt_Put(&id, p) != 0)
-        return;
+        return false;
     if (g_previous != 0) {
         int32_t line = -1;
         MapdbLin_Put(&line, g_previous, id, 1, 1, 1, 0, 0, 0, 4);
@@ -125,7 +124,7 @@ void store_observation(int n) {
         MapdbHvd_Put(-1, h);
     }
     g_previous = id;
-    ++g_stored;
+    return true;
 }
 
 } // namespace
@@ -136,26 +135,16 @@ EXPORT int JAppInit(HWND host, int, const WCHAR*, int) {
     g_host = host;
     g_left = MapWin_ChkDat();
     Mapdb_Opn(g_left == -1 ? 0 : 1);
-    g_target = static_cast<int>(setting(u"Points"));
     g_delete = static_cast<int>(setting(u"DeletePoint"));
     g_day = setting(u"Day") != 0;
     g_saved = 1;
-    g_stored = 0;
-    g_done = g_target == 0;
-    if (!g_done)
-        TSLINKStartDist();
+    g_done = g_run.start(static_cast<int>(setting(u"Points")));
     return 0;
 }
 
 EXPORT int JAppEvent(int code, int) {
-    // A distance arrived.
-    if ((code == 20 || code == 21 || code == 22) && !g_done) {
-        store_observation(g_stored + 1);
-        if (g_stored < g_target)
-            TSLINKStartDist();
-        else
-            finish();
-    }
+    if (g_run.distance(code, store_observation))
+        finish();
     return 0;
 }
 
@@ -169,7 +158,7 @@ EXPORT int mapprobe_left() {
 }
 
 EXPORT int mapprobe_stored() {
-    return g_stored;
+    return g_run.stored();
 }
 
 EXPORT int mapprobe_saved() {

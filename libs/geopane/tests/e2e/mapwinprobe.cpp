@@ -1,10 +1,11 @@
 // A stand-in for the plane-table program in the map window's end-to-end test. Started from the
 // program menu it makes the map window in its host window over a fresh store, lays down the
-// fixture map, then measures the number of points given in the DWORD "Points" under HKLM
-// "Software\MapWinProbe" with the instrument: each distance becomes a map point joined by a
-// line to the one before, drawn at once. It is the map's event window: every pick command it
-// is posted is kept for the test. With the DWORD "Marker" set, the moving marker follows each
-// measured point with a line from the station at (0, 0).
+// fixture map (with the DWORD "LoadMap" set: loads the map file "\Disk\olzadata\fixture.map"
+// and draws the fixture background under it), then measures the number of points given in the DWORD "Points"
+// under HKLM "Software\MapWinProbe" with the instrument: each distance becomes a map point joined by a line
+// to the one before, drawn at once. It is the map's event window: every pick command it is posted is kept for
+// the test. With the DWORD "Marker" set, the moving marker follows each measured point with a line from the
+// station at (0, 0).
 
 #include "common/program_contract.h"
 
@@ -26,10 +27,9 @@
 
 namespace {
 
-int g_target = 0;
-int g_stored = 0;
-bool g_done = false;
+geopane::testing::MeasuringRun g_run;
 int g_created = -1;
+int g_loaded = -1;
 int32_t g_previous = 0;
 bool g_marker = false;
 
@@ -48,21 +48,21 @@ DWORD setting(const char16_t* name) {
     return geopane::testing::probe_setting(u"Software\\MapWinProbe", name);
 }
 
-void store_observation(int n) {
+bool store_observation(int n) {
     double north = 0, east = 0;
     geopane::testing::observed_offset(north, east);
     MapPntRec p = geopane::testing::fixture_point(1000 + n, north + 10 * n, east, 2, 2);
     int32_t id = -1;
     if (MapdbPnt_Put(&id, p) != 0)
-        return;
+        return false;
     if (g_previous != 0) {
         int32_t line = -1;
         MapdbLin_Put(&line, g_previous, id, 0, 3, 1, 6, 3, 0, 1);
     }
     g_previous = id;
-    ++g_stored;
     if (g_marker)
         MapdbMvPnt_Mov(p.x, p.y);
+    return true;
 }
 
 } // namespace
@@ -74,30 +74,25 @@ EXPORT int JAppInit(HWND host, int, const WCHAR*, int) {
     g_screen = std::make_unique<ProbeScreen>();
     g_screen->CreateEx(0, nullptr, u"平板", WS_POPUP | WS_VISIBLE, 0, 26, 480, 520, host, nullptr);
     g_created = MapWin_Crt(g_screen.get(), 0, 0, 480, 520, 1);
-    geopane::testing::build_fixture_map();
+    if (setting(u"LoadMap") != 0) {
+        g_loaded = MapWin_LodDat(u"\\Disk\\olzadata\\fixture.map");
+        geopane::testing::build_fixture_background();
+    } else {
+        geopane::testing::build_fixture_map();
+    }
     MapWin_EvtWnd(g_screen.get());
     g_marker = setting(u"Marker") != 0;
     if (g_marker) {
         MapdbMvPnt_Stt(3, 2, 10);
         MapdbMvPnt_Rub(0, 0);
     }
-    g_target = static_cast<int>(setting(u"Points"));
-    g_stored = 0;
     g_previous = 0;
-    g_done = g_target == 0;
-    if (!g_done)
-        TSLINKStartDist();
+    g_run.start(static_cast<int>(setting(u"Points")));
     return 0;
 }
 
 EXPORT int JAppEvent(int code, int) {
-    if ((code == 20 || code == 21 || code == 22) && !g_done) {
-        store_observation(g_stored + 1);
-        if (g_stored < g_target)
-            TSLINKStartDist();
-        else
-            g_done = true;
-    }
+    g_run.distance(code, store_observation);
     return 0;
 }
 
@@ -114,6 +109,10 @@ EXPORT int mapwinprobe_created() {
     return g_created;
 }
 
+EXPORT int mapwinprobe_loaded() {
+    return g_loaded;
+}
+
 // The pick commands heard so far, oldest first; the number of them.
 EXPORT int mapwinprobe_commands(UINT* out, int room) {
     int n = 0;
@@ -124,5 +123,5 @@ EXPORT int mapwinprobe_commands(UINT* out, int room) {
 }
 
 EXPORT int mapwinprobe_done() {
-    return g_done ? 1 : 0;
+    return g_run.done() ? 1 : 0;
 }

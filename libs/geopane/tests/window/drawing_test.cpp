@@ -1,11 +1,15 @@
 // Pixels of the map's symbols, lines, highlights, erasing and the scale bar, read at places
 // worked out by hand from the coordinates given.
-#include "libs/geopane/tests/map_store_fixture.h"
 #include "libs/geopane/store/window_access.h"
+#include "libs/geopane/tests/map_store_fixture.h"
 #include "libs/geopane/window/painter.h"
 #include "platform/gdi/tests/dib_canvas.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string_view>
+#include <tuple>
 
 namespace geopane {
 namespace {
@@ -89,26 +93,42 @@ protected:
 TEST_F(DrawingTest, MarkKindsAtEverySize) {
     struct Case {
         int kind, size;
-        Box box; // around the centre (30, 20)
+        Box box;    // around the centre (30, 20)
         int pixels; // -1: a circle, checked by its box only
     };
     const Case cases[] = {
-        {1, 4, {30, 20, 30, 20}, 1},     {1, 20, {30, 20, 30, 20}, 1},
-        {2, 4, {28, 18, 32, 22}, -1},    {2, 8, {26, 16, 34, 24}, -1},   {2, 20, {20, 10, 40, 30}, -1},
-        {3, 5, {28, 18, 32, 22}, -1},    {4, 7, {27, 17, 33, 23}, -1},   {5, 8, {26, 16, 34, 24}, -1},
-        {6, 20, {20, 10, 40, 30}, -1},   {7, 7, {27, 17, 33, 23}, -1},   {7, 8, {26, 16, 34, 24}, -1},
+        {1, 4, {30, 20, 30, 20}, 1},
+        {1, 20, {30, 20, 30, 20}, 1},
+        {2, 4, {28, 18, 32, 22}, -1},
+        {2, 8, {26, 16, 34, 24}, -1},
+        {2, 20, {20, 10, 40, 30}, -1},
+        {3, 5, {28, 18, 32, 22}, -1},
+        {4, 7, {27, 17, 33, 23}, -1},
+        {5, 8, {26, 16, 34, 24}, -1},
+        {6, 20, {20, 10, 40, 30}, -1},
+        {7, 7, {27, 17, 33, 23}, -1},
+        {7, 8, {26, 16, 34, 24}, -1},
         // Triangles: t = 0.8 s, u = 0.2 s, the base one pixel out on each side.
-        {8, 4, {27, 17, 33, 21}, -1},    {8, 20, {19, 4, 41, 25}, -1},   {9, 8, {25, 18, 35, 26}, -1},
+        {8, 4, {27, 17, 33, 21}, -1},
+        {8, 20, {19, 4, 41, 25}, -1},
+        {9, 8, {25, 18, 35, 26}, -1},
         {9, 5, {27, 18, 33, 24}, -1},
         // Squares and diamonds of side 2d + 1.
-        {10, 5, {28, 18, 32, 22}, 16 + 1 - 0}, {11, 8, {26, 16, 34, 24}, 32 + 13},
-        {12, 7, {27, 17, 33, 23}, 24 + 5 + 5 - 1}, {13, 7, {27, 17, 33, 23}, 12 + 1},
+        {10, 5, {28, 18, 32, 22}, 16 + 1 - 0},
+        {11, 8, {26, 16, 34, 24}, 32 + 13},
+        {12, 7, {27, 17, 33, 23}, 24 + 5 + 5 - 1},
+        {13, 7, {27, 17, 33, 23}, 12 + 1},
         {14, 8, {26, 16, 34, 24}, 16 + 7 + 6},
         // Plus signs, the small one with arms of at most 4.
-        {15, 20, {20, 10, 40, 30}, 41},  {15, 4, {28, 18, 32, 22}, 9},
-        {81, 20, {26, 16, 34, 24}, 17},  {81, 6, {27, 17, 33, 23}, 13},  {81, 5, {28, 18, 32, 22}, 9},
+        {15, 20, {20, 10, 40, 30}, 41},
+        {15, 4, {28, 18, 32, 22}, 9},
+        {81, 20, {26, 16, 34, 24}, 17},
+        {81, 6, {27, 17, 33, 23}, 13},
+        {81, 5, {28, 18, 32, 22}, 9},
         // Any other kind: the diagonal cross.
-        {0, 8, {26, 16, 34, 24}, 17},    {16, 20, {20, 10, 40, 30}, 41}, {999, 5, {28, 18, 32, 22}, 9},
+        {0, 8, {26, 16, 34, 24}, 17},
+        {16, 20, {20, 10, 40, 30}, 41},
+        {999, 5, {28, 18, 32, 22}, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " size " << c.size);
@@ -166,7 +186,7 @@ TEST_F(DrawingTest, OnePixelSegmentShows) {
 TEST_F(DrawingTest, LineTypesAsPixelRuns) {
     struct Case {
         int type, dash, gap, dot;
-        int from, to; // x of the two points on row 20
+        int from, to;          // x of the two points on row 20
         std::vector<int> runs; // drawn > 0, blank < 0, from `from` to `to`
     };
     const Case cases[] = {
@@ -355,8 +375,13 @@ TEST(ScaleBarTest, LengthsAndLabels) {
         const char16_t* label;
     };
     const Case cases[] = {
-        {0.025, 0.02, u"2cm"}, {2.5, 2, u"2m"}, {0.8, 1, u"1m"}, {100500, 100000, u"100000m"},
-        {20000, 20000, u"20000m"}, {250000, 250000, u"250km"}, {0.01, 0, u""},
+        {0.025, 0.02, u"2cm"},
+        {2.5, 2, u"2m"},
+        {0.8, 1, u"1m"},
+        {100500, 100000, u"100000m"},
+        {20000, 20000, u"20000m"},
+        {250000, 250000, u"250km"},
+        {0.01, 0, u""},
     };
     for (const Case& c : cases) {
         MapView v;
@@ -395,6 +420,226 @@ TEST(ColourTest, ContrastComplementsEachComponent) {
     EXPECT_EQ(contrast_colour(0x808080), 0u);
     EXPECT_EQ(contrast_colour(0xFFFFFF), 0u);
     EXPECT_EQ(contrast_colour(RGB(10, 20, 30)), RGB(245, 235, 225));
+}
+
+} // namespace
+} // namespace geopane
+
+namespace geopane {
+namespace {
+
+// A CAD point and CAD lines at places worked out on the 60 x 40 window at 1 px per metre:
+// world (X, Y) lies at screen (30 + Y, 20 - X).
+class CadDrawingTest : public DrawingTest {
+protected:
+    int32_t put_cad_point(double X, double Y, int32_t mark, int32_t colour) {
+        CadPntRec r{X, Y, 0, mark, colour, 0};
+        int32_t id = -1;
+        EXPECT_EQ(MapdbCdPnt_Put(&id, r), 0);
+        return id;
+    }
+    int32_t put_cad_line(double X1, double Y1, double X2, double Y2, int32_t type, int32_t colour,
+                         int32_t dash = 0, int32_t gap = 0) {
+        CadLinRec r{X1, Y1, X2, Y2, 0, type, 1, dash, gap, 0, colour, 0};
+        int32_t id = -1;
+        EXPECT_EQ(MapdbCdLin_Put(&id, r), 0);
+        return id;
+    }
+};
+
+TEST_F(CadDrawingTest, PointsAndLinesAreDrawnPickedAndErased) {
+    const int32_t pnt = put_cad_point(0, 10, 15, 2);              // a plus at (40, 20), arms of 2 (size 4)
+    const int32_t solid = put_cad_line(10, -20, 10, 20, 1, 1);    // row 10 from x 10 to 50
+    put_cad_line(-10, -20, -10, 20, 3, 12, 4, 2);                 // row 30, dashed
+    const int32_t hidden = put_cad_line(-15, -20, -15, 20, 0, 0); // type 0: picked, not drawn
+    painter.pick_mask = kPickCadPoints | kPickCadLines | kPickVertices;
+    DibCanvas canvas(60, 40);
+    painter.draw_all(canvas.dc());
+
+    for (int x : {38, 39, 40, 41, 42})
+        EXPECT_EQ(canvas.at(x, 20), kRed) << x;
+    EXPECT_EQ(canvas.at(43, 20), kWhite);
+    EXPECT_EQ(canvas.at(40, 18), kRed);
+    EXPECT_EQ(canvas.at(40, 23), kWhite);
+    EXPECT_EQ(runs(canvas, 10, 9, 50), (std::vector<int>{-1, 40, -1})) << "the last pixel left out";
+    EXPECT_EQ(canvas.at(30, 10), painter.colour(1));
+    EXPECT_EQ(runs(canvas, 30, 10, 27), (std::vector<int>{4, -2, 4, -2, 4, -2}));
+    EXPECT_EQ(canvas.count_not(kWhite) - canvas.count(kRed) - 40 - canvas.count(painter.colour(12)), 0)
+        << "nothing of the type-0 line";
+
+    EXPECT_EQ(picks.list(L0Points).size(), 1u);
+    EXPECT_EQ(picks.list(L0Points)[0].id, pnt);
+    EXPECT_EQ(picks.list(L1Lines).size(), 3u);
+    ASSERT_EQ(picks.list(L4Vertices).size(), 6u) << "both ends of the three lines";
+    EXPECT_EQ(picks.list(L4Vertices)[0].id, kFirstVertexPickId);
+    EXPECT_EQ(picks.list(L4Vertices)[0].owner, solid);
+    EXPECT_EQ(picks.list(L4Vertices)[1].X, 10.0);
+    EXPECT_EQ(picks.list(L4Vertices)[1].Y, 20.0);
+    std::vector<int32_t> hit;
+    picks.nearest(30, 35, 3, true, hit);
+    EXPECT_EQ(hit, (std::vector<int32_t>{hidden}));
+    hit.clear();
+    picks.nearest(40, 21, 3, false, hit);
+    EXPECT_EQ(hit, (std::vector<int32_t>{pnt}));
+
+    // A mask refill enters the same.
+    const auto l0 = picks.list(L0Points).size(), l1 = picks.list(L1Lines).size();
+    const auto l4 = picks.list(L4Vertices);
+    painter.refill_picks(canvas.dc(), kPickCadPoints | kPickCadLines | kPickVertices);
+    EXPECT_EQ(picks.list(L0Points).size(), l0);
+    EXPECT_EQ(picks.list(L1Lines).size(), l1);
+    ASSERT_EQ(picks.list(L4Vertices).size(), l4.size());
+    for (size_t i = 0; i < l4.size(); ++i)
+        EXPECT_EQ(std::tie(picks.list(L4Vertices)[i].id, picks.list(L4Vertices)[i].owner,
+                           picks.list(L4Vertices)[i].a, picks.list(L4Vertices)[i].b),
+                  std::tie(l4[i].id, l4[i].owner, l4[i].a, l4[i].b));
+    painter.refill_picks(canvas.dc(), kPickCadLines);
+    EXPECT_TRUE(picks.list(L0Points).empty());
+    EXPECT_TRUE(picks.list(L4Vertices).empty());
+
+    // Highlighted, un-highlighted, erased.
+    painter.refill_picks(canvas.dc(), kPickCadPoints | kPickCadLines | kPickVertices);
+    painter.draw_selection(canvas.dc(), {solid, pnt}, true);
+    EXPECT_EQ(canvas.at(30, 10), kRed);
+    EXPECT_EQ((canvas.at(30, 9) == kRed) + (canvas.at(30, 11) == kRed), 1) << "two pixels wide";
+    painter.draw_selection(canvas.dc(), {solid, pnt}, false);
+    EXPECT_EQ(canvas.at(30, 9), kWhite);
+    EXPECT_EQ(canvas.at(30, 11), kWhite);
+    EXPECT_EQ(canvas.at(30, 10), painter.colour(1));
+    EXPECT_EQ(canvas.at(40, 20), kRed);
+    painter.pick_mask = kPickCadLines | kPickVertices;
+    painter.draw_element(canvas.dc(), solid, true, true);
+    EXPECT_EQ(runs(canvas, 10, 9, 50), (std::vector<int>{-42}));
+    EXPECT_EQ(picks.list(L4Vertices).size(), 4u) << "its ends left the pick index with it";
+    painter.draw_element(canvas.dc(), solid, false, true);
+    EXPECT_EQ(picks.list(L4Vertices).size(), 6u);
+    painter.draw_element(canvas.dc(), pnt, true, false);
+    EXPECT_EQ(canvas.count(kRed), 0);
+
+    // The extent of all data takes CAD points and line ends.
+    put_cad_point(100, -50, 1, 0);
+    double min_x, min_y, max_x, max_y;
+    ASSERT_TRUE(painter.data_extent(min_x, min_y, max_x, max_y));
+    EXPECT_EQ(std::tie(min_x, min_y, max_x, max_y), std::make_tuple(-15.0, -50.0, 100.0, 20.0));
+}
+
+TEST_F(CadDrawingTest, HiddenLayerIsNeitherDrawnNorPicked) {
+    CadLinRec r{10, -20, 10, 20, 4, 1, 1, 0, 0, 0, 1, 0};
+    int32_t id = -1;
+    ASSERT_EQ(MapdbCdLin_Put(&id, r), 0);
+    CadPntRec p{0, 0, 4, 15, 1, 0};
+    id = -1;
+    ASSERT_EQ(MapdbCdPnt_Put(&id, p), 0);
+    painter.layers[4] = 0;
+    painter.pick_mask = kPickCadPoints | kPickCadLines | kPickVertices;
+    DibCanvas canvas(60, 40);
+    painter.draw_all(canvas.dc());
+    EXPECT_EQ(canvas.count_not(kWhite), 0);
+    EXPECT_TRUE(picks.list(L0Points).empty());
+    EXPECT_TRUE(picks.list(L1Lines).empty());
+    EXPECT_TRUE(picks.list(L4Vertices).empty());
+}
+
+BackgroundAttr back_style(int32_t colour, int32_t style, int32_t width, double size = 0) {
+    BackgroundStyle s{colour, style, width, 0, size};
+    BackgroundAttr a;
+    std::memcpy(&a, &s, sizeof a);
+    return a;
+}
+
+BackgroundTextAttr back_text(int32_t colour, double height, std::u16string_view text) {
+    BackgroundTextStyle s{colour, 0, height, {}};
+    std::copy(text.begin(), text.end(), s.text);
+    BackgroundTextAttr a;
+    std::memcpy(&a, &s, sizeof a);
+    return a;
+}
+
+TEST_F(DrawingTest, BackgroundRecordsByLayerEntry17) {
+    ASSERT_EQ(MapdbHai_Pnt(back_style(4, 15, 1, 4.0), 0, 0), 0);        // a plus at (30, 20)
+    ASSERT_EQ(MapdbHai_Lin(back_style(1, 1, 1), -10, -25, -10, 25), 0); // row 30, x 5 to 55
+    ASSERT_EQ(MapdbHai_Cir(back_style(12, 1, 1), 10, 15, 5), 0);        // box (40, 5)-(50, 15)
+    ASSERT_EQ(MapdbHai_Str(back_text(2, 8, u"AB"), 0, -20, 0, -10), 0); // along row 20 from x 10
+    painter.pick_mask = 0x1FF;
+    DibCanvas canvas(60, 40);
+    painter.draw_all(canvas.dc());
+
+    EXPECT_EQ(canvas.at(28, 20), painter.colour(4));
+    EXPECT_EQ(canvas.at(30, 22), painter.colour(4));
+    EXPECT_EQ(runs(canvas, 30, 4, 56), (std::vector<int>{-1, 50, -2})) << "the last pixel left out";
+    EXPECT_EQ(canvas.at(30, 30), painter.colour(1));
+    EXPECT_EQ(canvas.at(45, 5), painter.colour(12)) << "top of the circle";
+    EXPECT_EQ(canvas.at(40, 10), painter.colour(12)) << "its left";
+    EXPECT_EQ(canvas.at(45, 10), kWhite) << "hollow";
+    // The text lies above its line, from its first point to the right (its glyphs smoothed).
+    auto in_text = [](int x, int y) { return x < 26 && y < 20; };
+    int above = 0, below = 0;
+    for (int y = 0; y < 29; ++y)
+        for (int x = 0; x < 26; ++x)
+            if (canvas.at(x, y) != kWhite && !(x >= 28 && y >= 18))
+                (in_text(x, y) ? above : below) += 1;
+    EXPECT_GT(above, 8);
+    EXPECT_EQ(below, 0);
+    int reddish = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 26; ++x)
+            reddish += GetRValue(canvas.at(x, y)) > GetGValue(canvas.at(x, y)) + 50;
+    EXPECT_GT(reddish, 4) << "in its own colour";
+    for (int l = 0; l < L8TempPoints; ++l)
+        EXPECT_TRUE(picks.list(PickList(l)).empty()) << "never picked: list " << l;
+
+    // Entry 2: the same pixels, all in colour 32; entry 0: none.
+    const auto own = canvas.snapshot();
+    painter.layers[kBackgroundLayer] = 2;
+    DibCanvas second(60, 40);
+    painter.draw_all(second.dc());
+    const auto grey = second.snapshot();
+    ASSERT_EQ(own.size(), grey.size());
+    for (size_t i = 0; i < own.size(); ++i) {
+        const int x = int(i % 60), y = int(i / 60);
+        if (in_text(x, y)) // smoothed glyphs: grey where they were red
+            ASSERT_TRUE(GetRValue(grey[i]) == GetGValue(grey[i]) && GetGValue(grey[i]) == GetBValue(grey[i]))
+                << i;
+        else
+            ASSERT_EQ(grey[i], own[i] == kWhite ? kWhite : painter.colour(kColourBackRecords)) << i;
+    }
+    painter.layers[kBackgroundLayer] = 0;
+    DibCanvas none(60, 40);
+    painter.draw_all(none.dc());
+    EXPECT_EQ(none.count_not(kWhite), 0);
+
+    // Culled by its stored extent out of view; in the extent of all data.
+    painter.layers[kBackgroundLayer] = 1;
+    view.set_centre(1000, 1000);
+    DibCanvas away(60, 40);
+    painter.draw_all(away.dc());
+    EXPECT_EQ(away.count_not(kWhite), 0);
+    double min_x, min_y, max_x, max_y;
+    ASSERT_TRUE(painter.data_extent(min_x, min_y, max_x, max_y));
+    EXPECT_EQ(std::tie(min_x, min_y, max_x, max_y), std::make_tuple(-10.0, -25.0, 15.0, 25.0));
+}
+
+TEST_F(DrawingTest, BackgroundDashedLineAndChangedFlag) {
+    clear_drawn_tables_changed();
+    EXPECT_FALSE(drawn_tables_changed());
+    const double xs[] = {0, 0, 0}, ys[] = {-25, 0, 25};
+    ASSERT_EQ(MapdbHai_Ply(back_style(0, 3, 1), 3, xs, ys), 0);
+    EXPECT_TRUE(drawn_tables_changed()) << "the whole-map command fits again";
+    DibCanvas canvas(60, 40);
+    painter.draw_all(canvas.dc());
+    const std::vector<int> r = runs(canvas, 20, 5, 54);
+    EXPECT_GT(r.size(), 4u) << "a dashed pen";
+    EXPECT_GT(canvas.count_not(kWhite), 20);
+}
+
+TEST(ScreenAngleTest, AxesQuadrantsAndSmallComponents) {
+    struct Case {
+        double dx, dy;
+        int32_t degrees;
+    } cases[] = {{10, 0, 0},     {0, 10, 90},     {-10, 0, 180},  {0, -10, 270}, {10, 10, 45},
+                 {-10, 10, 135}, {-10, -10, 225}, {10, -10, 315}, {1e-6, 5, 90}, {0, 0, 180}};
+    for (const Case& c : cases)
+        EXPECT_EQ(screen_angle(c.dx, c.dy).degrees, c.degrees) << c.dx << ", " << c.dy;
 }
 
 } // namespace

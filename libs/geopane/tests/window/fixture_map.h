@@ -1,10 +1,11 @@
 #pragma once
-// A small map of every element kind the store holds, over about 100 x 100 m, and a background
-// image file tied to it, for the window tests, the screenshots and the end-to-end test.
+// A small map of every element kind the store holds, over about 100 x 100 m, background records
+// and a background image file tied to it, for the window tests, the screenshots and the end-to-end test.
 
 #include "libs/geopane/geopane.h"
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 namespace geopane::testing {
 
 struct FixtureMap {
-    std::vector<int32_t> points, lines, polylines, texts, figures;
+    std::vector<int32_t> points, lines, polylines, texts, figures, cad_points, cad_lines;
 };
 
 inline MapPntRec fixture_point(int32_t number, double x, double y, int32_t mark, int32_t colour) {
@@ -40,8 +41,8 @@ inline FixtureMap build_fixture_map() {
     // Lines of every type along the rows.
     for (int row = 0; row < 5; ++row) {
         int32_t id = -1;
-        MapdbLin_Put(&id, m.points[size_t(row * 5)], m.points[size_t(row * 5 + 4)], 0, row + 1, 1 + row % 2, 6, 3,
-                     1, 1 + row);
+        MapdbLin_Put(&id, m.points[size_t(row * 5)], m.points[size_t(row * 5 + 4)], 0, row + 1, 1 + row % 2,
+                     6, 3, 1, 1 + row);
         m.lines.push_back(id);
     }
     // Polylines zig-zagging up the columns.
@@ -82,12 +83,48 @@ inline FixtureMap build_fixture_map() {
             h.line.pattern2 = 3;
             h.line.pattern3 = 2;
         }
-        int32_t ids[3] = {m.points[size_t(6 + kind)], m.points[size_t(12 + kind)], m.points[size_t(18 - kind)]};
+        int32_t ids[3] = {m.points[size_t(6 + kind)], m.points[size_t(12 + kind)],
+                          m.points[size_t(18 - kind)]};
         int32_t id = -1;
         MapdbGen_PutAll(&id, 3, ids, h);
         m.figures.push_back(id);
     }
+    // CAD points north of the grid, CAD lines of three types west of it.
+    for (int i = 0; i < 4; ++i) {
+        CadPntRec p{10.0 + i * 25.0, 95.0, 0, i == 3 ? 81 : 2 + 4 * i, 1 + i, 0};
+        int32_t id = -1;
+        MapdbCdPnt_Put(&id, p);
+        m.cad_points.push_back(id);
+    }
+    for (int i = 0; i < 3; ++i) {
+        CadLinRec l{-8.0 - 4 * i, 0, -8.0 - 4 * i, 80, 0, 1 + i, 1, 6, 3, 1, 16 + i, 0};
+        int32_t id = -1;
+        MapdbCdLin_Put(&id, l);
+        m.cad_lines.push_back(id);
+    }
     return m;
+}
+
+// Background records under the grid: a point, a polyline, a dashed outline, a circle and a
+// text (background files are not part of a saved map).
+inline void build_fixture_background() {
+    auto style = [](int32_t colour, int32_t kind_or_type, int32_t width, double size) {
+        BackgroundStyle s{colour, kind_or_type, width, 0, size};
+        BackgroundAttr a;
+        std::memcpy(&a, &s, sizeof a);
+        return a;
+    };
+    MapdbHai_Pnt(style(13, 12, 1, 3.0), 50, 50);
+    const double xs[] = {-15, 30, 45, 100}, ys[] = {-15, 10, 50, 105};
+    MapdbHai_Ply(style(24, 1, 3, 0), 4, xs, ys);
+    MapdbHai_Lin(style(8, 2, 1, 0), 85, -10, 85, 110);
+    MapdbHai_Cir(style(29, 1, 2, 0), 30, 70, 12);
+    BackgroundTextStyle t{19, 0, 4.0, {}};
+    const std::u16string w = u"背景";
+    std::copy(w.begin(), w.end(), t.text);
+    BackgroundTextAttr ta;
+    std::memcpy(&ta, &t, sizeof ta);
+    MapdbHai_Str(ta, 5, 55, 45, 95);
 }
 
 // A 24-bit BMP of w x h pixels: a light checker with a dark frame, written to host_path.
@@ -113,11 +150,12 @@ inline void write_fixture_image(const std::string& host_path, int w, int h) {
             bool frame = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
             bool check = ((x / 8) + (y / 8)) % 2 == 0;
             uint8_t* p = &b[54 + size_t(y) * size_t(stride) + size_t(x) * 3];
-            p[0] = frame ? 80 : (check ? 230 : 200);  // blue
-            p[1] = frame ? 60 : (check ? 245 : 225);  // green
-            p[2] = frame ? 40 : (check ? 210 : 190);  // red
+            p[0] = frame ? 80 : (check ? 230 : 200); // blue
+            p[1] = frame ? 60 : (check ? 245 : 225); // green
+            p[2] = frame ? 40 : (check ? 210 : 190); // red
         }
-    std::ofstream(host_path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(size));
+    std::ofstream(host_path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(size));
 }
 
 } // namespace geopane::testing

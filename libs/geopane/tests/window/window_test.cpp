@@ -251,32 +251,6 @@ TEST_F(MapWindowTest, SecondCreateKeepsOneStoreOpen) {
     EXPECT_EQ(MapWin_ChkDat(), 0) << "and removed its databases";
 }
 
-TEST_F(MapWindowTest, StateBlockRoundTrip) {
-    create();
-    MapDisplaySettings s;
-    s.label_kind = 1;
-    s.mark_size = 14;
-    s.text_size = 9;
-    s.fixed = 1;
-    wnd().set_settings(s);
-    wnd().painter().layers[17] = 2;
-    auto words = wnd().state_block();
-    EXPECT_EQ(words[0], 1);
-    EXPECT_EQ(words[1], 9);
-    EXPECT_EQ(words[2], 14);
-    EXPECT_EQ(words[3], 1);
-    EXPECT_EQ(words[4], 0);
-    EXPECT_EQ(words[22], 2);
-    words[0] = 0x100; // only the low byte counts
-    words[2] = 0x0105;
-    words[5] = -1;
-    EXPECT_FALSE(wnd().apply_state_block(reinterpret_cast<const uint8_t*>(words.data()), 100));
-    ASSERT_TRUE(wnd().apply_state_block(reinterpret_cast<const uint8_t*>(words.data()), 104));
-    EXPECT_EQ(wnd().settings().label_kind, 0);
-    EXPECT_EQ(wnd().settings().mark_size, 5);
-    EXPECT_EQ(wnd().painter().layers[0], -1);
-}
-
 class MapPictureTest : public MapWindowTest {
 protected:
     void SetUp() override {
@@ -365,6 +339,7 @@ TEST_F(MapPictureTest, SettingsAndImageTravelWithTheSavedMap) {
 TEST_F(MapPictureTest, ScreenshotsOfTheFixtureMap) {
     create();
     testing::FixtureMap m = testing::build_fixture_map();
+    testing::build_fixture_background();
     ASSERT_EQ(MapdbHai_Bmp(u"\\back.bmp", 0, 47, -10, -10, 63, 47, -10, 120), 0);
     MapDisplaySettings s = wnd().settings();
     s.label_kind = 0;
@@ -382,7 +357,8 @@ TEST_F(MapPictureTest, ScreenshotsOfTheFixtureMap) {
     pump();
     save_screenshot("map_window_fixture_turned_30");
     MapWin_SetAng(0);
-    wnd().selection = {m.lines[2], m.polylines[1], m.points[12], m.figures[1], m.texts[0]};
+    wnd().selection = {m.lines[2], m.polylines[1],  m.points[12],  m.figures[1],
+                       m.texts[0], m.cad_points[1], m.cad_lines[0]};
     ASSERT_EQ(MapWin_DrwAll(), 0);
     pump();
     save_screenshot("map_window_fixture_selection");
