@@ -214,9 +214,8 @@ GuideReading StakeGuideDialog::Reading() const {
     GuideReading r;
     r.link1 = TSLINKGetStatus(0) == 1;
     const int ha = TSLINKGetAngleData(1);
-    r.d = ha == -1 ? -1 : TSLINKRoundAngle(m_ha - ha, TSLINKGetCnfMode(11));
-    if (r.d < -1)
-        r.d += 1296000;
+    if (ha != -1) // kept in [0, 1296000), so -1 only ever means "no angle"
+        r.d = ((TSLINKRoundAngle(m_ha - ha, TSLINKGetCnfMode(11)) % 1296000) + 1296000) % 1296000;
     r.hd = TSLINKGetDistData(5);
     r.vd = TSLINKGetDistData(6);
     r.targetHd = m_hd;
