@@ -57,6 +57,17 @@ void StakeWhiteBox(HDC dc, RECT r) {
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
 }
 
+void StakePaintOffScreen(HWND screen, HDC dc, const std::function<void(HDC canvas)>& draw) {
+    RECT client{};
+    GetClientRect(screen, &client);
+    UniqueDc mem(CreateCompatibleDC(dc));
+    GdiObject<HBITMAP> canvas(CreateCompatibleBitmap(dc, client.right, client.bottom));
+    DcSelect useCanvas(mem.get(), canvas.get());
+    FillRect(mem.get(), &client, StakeBackgroundBrush(screen, mem.get()));
+    draw(mem.get());
+    BitBlt(dc, 0, 0, client.right, client.bottom, mem.get(), 0, 0, SRCCOPY);
+}
+
 RECT StakeControlRect(HWND screen, int id) {
     RECT r{};
     HWND control = GetDlgItem(screen, id);

@@ -4,6 +4,7 @@
 
 #include "platform/core/types.h"
 
+#include <functional>
 #include <string>
 
 class CDialog;
@@ -22,6 +23,9 @@ void StakeSizedFont(CFont* from, int height, int weight, CFont* out);
 void StakeCentredText(HDC dc, const std::u16string& text, RECT r);
 // A rectangle drawn with a black pen and a white brush.
 void StakeWhiteBox(HDC dc, RECT r);
+// Paints the screen's client area: draw() fills an off-screen canvas that starts with the
+// background, which then reaches dc in one copy, so the screen is never seen half drawn.
+void StakePaintOffScreen(HWND screen, HDC dc, const std::function<void(HDC canvas)>& draw);
 // The client rectangle of a control of the screen, in the screen's client coordinates.
 RECT StakeControlRect(HWND screen, int id);
 

@@ -2,6 +2,7 @@
 
 #include "libs/formkit/message_box.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/user/beep.h"
 
 namespace olza::stake {
 
@@ -27,6 +28,13 @@ void StakeLoadDisplay() {
 void StakeShowWriteError(HWND owner) {
     TMessageBox(owner, u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
                 u"書き込みエラー", MB_ICONHAND);
+}
+
+void StakeAskAbort(HWND owner) {
+    if (TMessageBox(owner, u"測設作業を中止します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONQUESTION) ==
+            IDOK &&
+        StakeStateOf().switchScreen)
+        StakeStateOf().switchScreen(131);
 }
 
 } // namespace olza::stake

@@ -62,6 +62,9 @@ StakeState& StakeStateOf();
 // Reads the display settings into the state (at load).
 void StakeLoadDisplay();
 
+// The stakeout is abandoned after the user confirms: back to the stake selection.
+void StakeAskAbort(HWND owner);
+
 // The write-error box of the work records, over owner.
 void StakeShowWriteError(HWND owner);
 

@@ -109,10 +109,7 @@ void StakeTurnDialog::StakeTurnUpdate() {
 
 void StakeTurnDialog::OnAbort() {
     TSLINKStopDist();
-    if (TMessageBox(u"測設作業を中止します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONQUESTION) ==
-            IDOK &&
-        StakeStateOf().switchScreen)
-        StakeStateOf().switchScreen(131);
+    StakeAskAbort(GetSafeHwnd());
 }
 
 void StakeTurnDialog::OnRotate() {
@@ -150,21 +147,16 @@ void StakeTurnDialog::OnPaint() {
 }
 
 void StakeTurnDialog::Paint(HDC dc) {
-    RECT client{};
-    ::GetClientRect(GetSafeHwnd(), &client);
-    UniqueDc mem(CreateCompatibleDC(dc));
-    GdiObject<HBITMAP> canvas(CreateCompatibleBitmap(dc, client.right, client.bottom));
-    DcSelect useCanvas(mem.get(), canvas.get());
-    FillRect(mem.get(), &client, StakeBackgroundBrush(GetSafeHwnd(), mem.get()));
-    StakeWhiteBox(mem.get(), m_box);
-    {
-        DcSelect font(mem.get(), static_cast<HFONT>(m_font));
-        StakeCentredText(mem.get(), m_angleText, m_row1);
-        StakeCentredText(mem.get(), m_distanceText, m_row2);
-    }
-    if (m_arrow != kStakeArrowNone && m_images)
-        ImageList_Draw(m_images, m_arrow, mem.get(), m_arrowAt.x, m_arrowAt.y, ILD_TRANSPARENT);
-    BitBlt(dc, 0, 0, client.right, client.bottom, mem.get(), 0, 0, SRCCOPY);
+    StakePaintOffScreen(GetSafeHwnd(), dc, [this](HDC canvas) {
+        StakeWhiteBox(canvas, m_box);
+        {
+            DcSelect font(canvas, static_cast<HFONT>(m_font));
+            StakeCentredText(canvas, m_angleText, m_row1);
+            StakeCentredText(canvas, m_distanceText, m_row2);
+        }
+        if (m_arrow != kStakeArrowNone && m_images)
+            ImageList_Draw(m_images, m_arrow, canvas, m_arrowAt.x, m_arrowAt.y, ILD_TRANSPARENT);
+    });
 }
 
 } // namespace olza::stake

@@ -4,6 +4,7 @@
 #include "programs/stakerun/setup_screen.h"
 #include "programs/stakerun/stakerun_resource.h"
 
+#include "programs/stake-common/stake_guide_dialog.h"
 #include "programs/stake-common/stake_state.h"
 #include "programs/stake-common/stake_turn_dialog.h"
 
@@ -31,10 +32,6 @@ void StakeSwitchScreen(int id) {
     StakeCloseScreen();
     // The shared screens switch through the state.
     stake::StakeStateOf().switchScreen = StakeSwitchScreen;
-    // Until the measuring screen is here, a distance on the turning screen goes back to the
-    // selection with the stake current.
-    if (id == IDD_STAKE_MEASURE)
-        id = IDD_STAKE_SELECT;
     StakeProgram& p = Program();
     if (id == IDD_STAKE_SETUP)
         p.screen = std::make_unique<SetupScreen>();
@@ -42,6 +39,8 @@ void StakeSwitchScreen(int id) {
         p.screen = std::make_unique<SelectScreen>();
     else if (id == IDD_STAKE_TURN)
         p.screen = std::make_unique<stake::StakeTurnDialog>();
+    else if (id == IDD_STAKE_GUIDE)
+        p.screen = std::make_unique<stake::StakeGuideDialog>();
     else
         return;
     p.screen->Create(static_cast<UINT>(id), nullptr);

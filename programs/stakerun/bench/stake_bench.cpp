@@ -1,9 +1,12 @@
 // Goals (release): the live-video overlay and the confirmation figure's fill for 500 stakes each
-// within 16 ms; the target values of one stake within 20 µs. The instrument is the tests' fake
+// within 16 ms; the target values of one stake within 20 µs; a repeated distance result on the
+// measuring screen to its repainted screen (guidance, off-screen paint, copy) within 4 ms. The instrument is the tests' fake
 // (a camera, readings at rest), the figure in a window of its own, headless. FigurePaint, the
 // figure library's painting of that fill, is measured beside it without a goal of ours.
 
 #include "programs/stakerun/figure_dialog.h"
+#include "programs/stakerun/program.h"
+#include "programs/stakerun/stakerun_resource.h"
 #include "programs/stakerun/stake_overlay.h"
 
 #include "programs/stake-common/stake_points.h"
@@ -139,5 +142,35 @@ void TargetValues(benchmark::State& state) {
     }
 }
 BENCHMARK(TargetValues)->Unit(benchmark::kMicrosecond);
+
+void GuideResult(benchmark::State& state) {
+    Site site;
+    if (!site.ok) {
+        state.SkipWithError("the stakes could not be stored");
+        return;
+    }
+    StakeSetCurrent(kStakes / 2);
+    olza::stakerun::StakeSwitchScreen(IDD_STAKE_GUIDE);
+    CDialog* screen = olza::stakerun::Program().screen.get();
+    if (screen == nullptr || screen->GetSafeHwnd() == nullptr) {
+        state.SkipWithError("the measuring screen did not open");
+        return;
+    }
+    // The prism 0.2 m off the stake, moving a little each result.
+    int ha = 0, za = 0;
+    double hd = 0, vd = 0;
+    StakeTargetValuesFs(100 + kStakes / 2, &ha, &za, &hd, &vd);
+    site.instrument->Set("angle1", ha + 20);
+    site.instrument->Set("angle3", za);
+    site.instrument->Set("dist6", vd + 0.01);
+    int i = 0;
+    for (auto _ : state) {
+        site.instrument->Set("dist5", hd + 0.2 + (i++ % 7) * 0.001);
+        SendMessage(screen->GetSafeHwnd(), WM_USER + 100, 22, 0);
+    }
+    olza::stakerun::StakeCloseScreen();
+    olza::stakerun::StakeCloseScreen();
+}
+BENCHMARK(GuideResult)->Unit(benchmark::kMillisecond);
 
 } // namespace

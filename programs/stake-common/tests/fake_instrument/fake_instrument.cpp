@@ -61,7 +61,7 @@ void copy_out(const std::string& text, WCHAR* out) {
 FAKE_API void stakeinst_reset(void) {
     state() = State{};
 }
-// Keys: "statusN", "modeN", "msrN", "angleN", "distN", "face".
+// Keys: "statusN", "modeN", "msrN", "angleN", "distN", "factorN", "face".
 FAKE_API void stakeinst_set(const char* key, double v) {
     state().values[key] = v;
 }
@@ -172,6 +172,17 @@ int TSLINKStopDist(void) {
 int TSLINKSetBackSight(int v) {
     note("SetBackSight %d", v);
     return 0;
+}
+int TSLINKPlaySound(int n) {
+    note("PlaySound %d", n);
+    return 0;
+}
+// The fake's angles are kept as zenith readings.
+int TSLINKXchgV0Dir(int zenith) {
+    return zenith;
+}
+double TSLINKGetCnfFactor(int code) {
+    return value("factor" + std::to_string(code), 0.0);
 }
 int TSLINKSetFrontPointAngle(int h, int v) {
     note("SetFrontPointAngle %d %d", h, v);

@@ -1,0 +1,185 @@
+// The measuring and guidance screen (135): rows, figure and plan from the instrument's readings,
+// one sound per result, the modes, 測設済 stored and on to the next stake, and a failed write
+// that keeps the screen and its measurement.
+
+#include "programs/stakerun/tests/screen_fixture.h"
+
+#include "programs/stake-common/stake_guide_dialog.h"
+
+#include "platform/device/sound.h"
+#include "platform/files/file_ops.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+
+#include <cerrno>
+
+namespace olza::stakerun {
+namespace {
+
+constexpr COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(255, 0, 0);
+
+class GuideScreenTest : public StakeScreenTest {
+protected:
+    StakeGuideDialog* Open() {
+        StakeSetCurrent(0);
+        StakeSwitchScreen(IDD_STAKE_GUIDE);
+        pump();
+        return dynamic_cast<StakeGuideDialog*>(Program().screen.get());
+    }
+    // A repeated result with the prism at hd along the line of sight, at angle ha.
+    void Result(HWND s, int ha, double hd) {
+        instrument->Set("angle1", ha);
+        instrument->Set("angle3", 324000);
+        instrument->Set("dist4", hd);
+        instrument->Set("dist5", hd);
+        SendMessage(s, WM_USER + 100, 22, 0);
+        pump();
+    }
+    static COLORREF Pixel(HWND s, POINT p) {
+        HDC dc = GetDC(s);
+        const COLORREF c = GetPixel(dc, p.x, p.y);
+        ReleaseDC(s, dc);
+        return c;
+    }
+    static int NumberedBeeps() {
+        int n = 0;
+        for (const SoundEvent& e : sound_log())
+            n += e.kind == SoundEvent::Kind::NumberedBeep;
+        return n;
+    }
+};
+
+TEST_F(GuideScreenTest, RowsFigureAndOneSoundPerResult) {
+    Setup(kNoZ, {3, 4}); // 2D; 3 is east at 90° from the backsight, 50 m
+    StakeGuideDialog* g = Open();
+    ASSERT_NE(g, nullptr);
+    HWND s = g->GetSafeHwnd();
+    EXPECT_EQ(instrument->Calls("PlaySound"), std::vector<std::string>{"PlaySound 0"}) << "once at opening";
+    EXPECT_EQ(g->Rows().code[3], -1) << "no reading yet";
+    EXPECT_EQ(g->Mark().zoom, 3);
+    EXPECT_FALSE(g->HasMeasuredPoint());
+
+    // 0.2 m beyond the stake on the line: 前へ, up arrow, mark two rings below the centre.
+    Result(s, 324000, 50.2);
+    EXPECT_EQ(instrument->Calls("PlaySound").size(), 2u);
+    EXPECT_EQ(g->Rows().code[3], 0);
+    EXPECT_EQ(g->Rows().text[3], u"左へ      0.000m");
+    EXPECT_EQ(g->Rows().code[4], 1);
+    EXPECT_EQ(g->Rows().text[4], u"前へ      0.200m");
+    EXPECT_EQ(g->Rows().code[5], -1) << "2D has no vertical row";
+    EXPECT_EQ(g->Rows().text[0], u"αHA     0-00-00");
+    EXPECT_EQ(g->Mark().zoom, 1);
+    EXPECT_EQ(text_of(item(s, IDC_GUIDE_RING1)), u"○10cm");
+    ASSERT_TRUE(g->HasMeasuredPoint());
+    const POINT c = g->FigureCentre();
+    const int r = g->RingUnit();
+    ASSERT_GT(r, 5);
+    EXPECT_EQ(Pixel(s, c), kRed) << "stake at the centre";
+    EXPECT_EQ(Pixel(s, POINT{c.x, c.y + 2 * r}), kBlue) << "the prism 0.2 m on the 30 cm scale";
+    EXPECT_EQ(g->Mark().dy, 2 * r);
+    save_screenshot("stakerun_guide_words");
+
+    // The angle mode, and the figure centred on the prism.
+    tap(item(s, IDC_GUIDE_TEXT_MODE));
+    tap(item(s, IDC_GUIDE_FIGURE_MODE));
+    pump();
+    EXPECT_EQ(g->TextMode(), 0);
+    EXPECT_EQ(Pixel(s, c), kBlue);
+    EXPECT_EQ(Pixel(s, POINT{c.x, c.y - 2 * r}), kRed);
+    save_screenshot("stakerun_guide_angles");
+
+    // 3 m away the mark leaves the figure and the labels stay on metres.
+    Result(s, 324000, 53.0);
+    EXPECT_EQ(g->Mark().zoom, 3);
+    EXPECT_EQ(text_of(item(s, IDC_GUIDE_RING1)), u"○1m");
+    Result(s, 324000, 52.999);
+    EXPECT_EQ(g->Mark().zoom, 2);
+    EXPECT_EQ(instrument->Calls("PlaySound").size(), 4u) << "one sound per result";
+    EXPECT_EQ(NumberedBeeps(), 0) << "acceptance is off without the conditions";
+}
+
+TEST_F(GuideScreenTest, DoneStoresTheLastMeasurementAndMovesOn) {
+    Setup(kNoZ, {3, 4});
+    instrument->Set("factor20", -0.03);
+    StakeGuideDialog* g = Open();
+    ASSERT_NE(g, nullptr);
+    HWND s = g->GetSafeHwnd();
+    Result(s, 324010, 50.2);
+    tap(item(s, IDC_GUIDE_DONE));
+    pump();
+    EXPECT_NE(find_control(Screen(), IDC_SEL_START), nullptr) << "back on the selection";
+    EXPECT_EQ(StakeGetCurrent(), 1);
+    EXPECT_EQ(instrument->Calls("SetFrontPointAngle"), std::vector<std::string>{"SetFrontPointAngle 324010 324000"});
+    // Read back from the stored work record.
+    StakeLoadWork(112, u"測設", StakeStateOf().entry.number);
+    StakeRecord rec;
+    ASSERT_EQ(StakeGetRecord(0, &rec), 0);
+    EXPECT_EQ(rec.pointNo, 3);
+    EXPECT_EQ(rec.done, 1);
+    EXPECT_EQ(rec.targetHeight, 0.0) << "2D";
+    EXPECT_EQ(rec.reflectorMm, -30);
+    EXPECT_DOUBLE_EQ(rec.horizontal, 90.0010);
+    EXPECT_DOUBLE_EQ(rec.vertical, 90.0);
+    EXPECT_DOUBLE_EQ(rec.slope, 50.2);
+    EXPECT_DOUBLE_EQ(rec.longitudinal, 0.2);
+    EXPECT_DOUBLE_EQ(rec.lateral, -0.002) << "10\" counter-clockwise at 50 m";
+    EXPECT_EQ(rec.height, 0.0);
+}
+
+TEST_F(GuideScreenTest, DoneWithoutAnyReadingStoresZeros) {
+    Setup(kNoZ, {3});
+    HWND s = Open()->GetSafeHwnd();
+    tap(item(s, IDC_GUIDE_DONE));
+    pump();
+    EXPECT_EQ(instrument->Calls("SetFrontPointAngle"), std::vector<std::string>{"SetFrontPointAngle 0 0"});
+    StakeRecord rec;
+    ASSERT_EQ(StakeGetRecord(0, &rec), 0);
+    EXPECT_EQ(rec.done, 1);
+    EXPECT_EQ(rec.horizontal, 0.0);
+    EXPECT_EQ(rec.slope, 0.0);
+    EXPECT_EQ(rec.longitudinal, 0.0);
+}
+
+TEST_F(GuideScreenTest, FailedWriteStaysWithTheMeasurement) {
+    Setup(kNoZ, {3, 4});
+    StakeGuideDialog* g = Open();
+    HWND s = g->GetSafeHwnd();
+    Result(s, 324000, 50.2);
+    Box box;
+    answer_box(IDC_TMB_OK, &box);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    tap(item(s, IDC_GUIDE_DONE));
+    pump();
+    file_ops::reset();
+    EXPECT_EQ(box.caption, u"書き込みエラー");
+    EXPECT_EQ(Screen(), s) << "stays on the measuring screen";
+    EXPECT_EQ(StakeGetCurrent(), 0);
+    StakeRecord rec;
+    ASSERT_EQ(StakeGetRecord(0, &rec), 0);
+    EXPECT_EQ(rec.done, 0) << "the list keeps what is stored";
+    EXPECT_TRUE(instrument->Calls("SetFrontPointAngle").empty());
+    EXPECT_EQ(g->Rows().text[4], u"前へ      0.200m") << "the measurement is kept";
+    // A second try once the store takes it.
+    tap(item(s, IDC_GUIDE_DONE));
+    pump();
+    EXPECT_EQ(StakeGetCurrent(), 1);
+}
+
+TEST_F(GuideScreenTest, AbortAndRotate) {
+    Setup(kNoZ, {3});
+    HWND s = Open()->GetSafeHwnd();
+    tap(item(s, IDC_GUIDE_ROTATE));
+    EXPECT_EQ(instrument->Calls("SttRotateAngle").size(), 1u);
+    EXPECT_EQ(instrument->Calls("AutoFocus").back(), "AutoFocus 50.000") << "2D: the horizontal distance";
+    answer_box(IDC_TMB_OC_CANCEL);
+    tap(item(s, IDC_GUIDE_ABORT));
+    pump();
+    EXPECT_EQ(Screen(), s);
+    answer_box(IDC_TMB_OC_OK);
+    tap(item(s, IDC_GUIDE_ABORT));
+    pump();
+    EXPECT_NE(find_control(Screen(), IDC_SEL_START), nullptr);
+}
+
+} // namespace
+} // namespace olza::stakerun
