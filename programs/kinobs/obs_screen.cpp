@@ -2,6 +2,7 @@
 
 #include "programs/kinobs/coordinate_kind.h"
 #include "programs/kinobs/gnss_link.h"
+#include "programs/kinobs/inspect_dialog.h"
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
@@ -495,6 +496,21 @@ void ObsScreen::OnPageButton(UINT id) {
             Link().recParam();
             Link().pauseWin(0);
             return;
+        case 3: {
+            Link().recOff();
+            Link().pauseWin(1);
+            const int before = w.ObservationCount();
+            InspectDialog(this).DoModal();
+            Link().pauseWin(0);
+            // Deletions there change what the point or baseline list offers.
+            if (w.ObservationCount() != before && m_currentType >= 1) {
+                if (Quasi())
+                    BuildBaselineList();
+                else
+                    BuildPointList(0);
+            }
+            return;
+        }
         case 4:
             m_diagram.SetOpenedFromGuidance(0);
             m_diagram.Show(1);
@@ -510,7 +526,6 @@ void ObsScreen::OnPageButton(UINT id) {
             m_guidance.Show();
             return;
         default:
-            // The data list, the diagram and the guidance come with their own screens.
             Link().recOff();
             return;
         }

@@ -16,6 +16,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/window.h"
 
@@ -163,6 +164,28 @@ protected:
         ASSERT_GE(JZaAppendNoName(number, number == 1 ? u"近い基準点" : u"遠い基準点"), 0);
     }
 
+    // List-view rows of a dialog: select one, count them, read a cell.
+    static void SelectRow(HWND dialog, int list, int row) {
+        LVITEM item{};
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessage(find_control(dialog, list), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&item));
+        testkit::pump();
+    }
+    static int Rows(HWND dialog, int list) {
+        return static_cast<int>(SendMessage(find_control(dialog, list), LVM_GETITEMCOUNT, 0, 0));
+    }
+    static std::u16string Cell(HWND dialog, int list, int row, int column) {
+        WCHAR text[260] = {};
+        LVITEM item{};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = 260;
+        SendMessage(find_control(dialog, list), LVM_GETITEMTEXT, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
     static bool Enabled(HWND frame, int id) { return IsWindowEnabled(find_control(frame, id)) != FALSE; }
     static void Select(HWND frame, int id, int index) {
         HWND combo = find_control(frame, id);

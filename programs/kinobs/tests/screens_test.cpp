@@ -358,27 +358,6 @@ protected:
             }
         }
     }
-    static void SelectRow(HWND dialog, int list, int row) {
-        LVITEM item{};
-        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        item.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessage(find_control(dialog, list), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
-                    reinterpret_cast<LPARAM>(&item));
-        testkit::pump();
-    }
-    static int Rows(HWND dialog, int list) {
-        return static_cast<int>(SendMessage(find_control(dialog, list), LVM_GETITEMCOUNT, 0, 0));
-    }
-    static std::u16string Cell(HWND dialog, int list, int row, int column) {
-        WCHAR text[260] = {};
-        LVITEM item{};
-        item.iSubItem = column;
-        item.pszText = text;
-        item.cchTextMax = 260;
-        SendMessage(find_control(dialog, list), LVM_GETITEMTEXT, static_cast<WPARAM>(row),
-                    reinterpret_cast<LPARAM>(&item));
-        return text;
-    }
 };
 
 TEST_F(RegDataScreen, StepTwoAndDeletions) {
