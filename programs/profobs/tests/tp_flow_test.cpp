@@ -65,6 +65,17 @@ protected:
         tap(Id(IDC_PROF_B2007));
         ASSERT_NE(Id(IDC_PROF_OUTBOUND), nullptr);
     }
+    // The first outbound TP set up with the total station on BM1, 30 m, recorded.
+    void FirstTsTpOnBm1() {
+        ASSERT_NO_FATAL_FAILURE(ToRunChoice());
+        tap(Id(IDC_PROF_OUTBOUND));
+        tap(Id(IDC_PROF_TS_SETUP));
+        Enter(IDC_PROF_SINGLE, u"30");
+        Enter(IDC_PROF_HA, u"0");
+        Enter(IDC_PROF_VA, u"90");
+        Enter(IDC_PROF_SD, u"30");
+        tap(Id(IDC_PROF_B2007));
+    }
     static std::u16string Combo(int id) { return text_of(Id(id)); }
     static void SelectType(int index) {
         HWND list = Id(IDC_PROF_TYPE);
@@ -300,15 +311,7 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
 }
 
 TEST_F(TpFlowTest, TotalStationChangePointWithoutAddedDistanceIsComputed) {
-    ASSERT_NO_FATAL_FAILURE(ToRunChoice());
-    tap(Id(IDC_PROF_OUTBOUND));
-    tap(Id(IDC_PROF_TS_SETUP));
-    Enter(IDC_PROF_SINGLE, u"30");
-    Enter(IDC_PROF_TARGET, u"1.5");
-    Enter(IDC_PROF_HA, u"0");
-    Enter(IDC_PROF_VA, u"90");
-    Enter(IDC_PROF_SD, u"30");
-    tap(Id(IDC_PROF_B2007));
+    ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1());
     ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
 
     // Right after the backsight of a BM nothing can give it.
@@ -347,14 +350,7 @@ TEST_F(TpFlowTest, TotalStationChangePointWithoutAddedDistanceIsComputed) {
 }
 
 TEST_F(TpFlowTest, ReturnRunStartsOnTheArrivalBmWithTheOutboundDistance) {
-    ASSERT_NO_FATAL_FAILURE(ToRunChoice());
-    tap(Id(IDC_PROF_OUTBOUND));
-    tap(Id(IDC_PROF_TS_SETUP));
-    Enter(IDC_PROF_SINGLE, u"30");
-    Enter(IDC_PROF_HA, u"0");
-    Enter(IDC_PROF_VA, u"90");
-    Enter(IDC_PROF_SD, u"30");
-    tap(Id(IDC_PROF_B2007));
+    ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1());
     // The arrival BM: the header's BM2, no pile data, an empty memo; the next position is an
     // arrival BM again with 終了 in the focus.
     SelectType(3);
