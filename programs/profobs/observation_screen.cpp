@@ -13,6 +13,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 #include "outside/mathkit/mathkit.h"
+#include "outside/profserv/profserv.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/commctrl/tab.h"
@@ -484,10 +485,20 @@ void ObservationScreen::RecordStep() {
             r.pile = kNone;
             ProfPutText(r.memo, u"");
         }
-        // A change point without its added distance is computed by the profile service, which
-        // comes with the next part of the program: until then it must be entered.
-        if (type == kProfChange && !ProfHasValue(r.distance))
-            return (void)needAdded();
+        // A change point without its added distance takes it from an earlier sighting of this set-up.
+        if (type == kProfChange && !ProfHasValue(r.distance)) {
+            r.distance =
+                ProfChangePointAdded(c, m_position, r.horizontal, r.vertical, r.slope, Sign(), &Jdn_CalKyori);
+            if (!ProfHasValue(r.distance))
+                return (void)needAdded();
+            ShowAdded(r.distance);
+            if (r.name[0] == u'\0') {
+                const ProfStationPos at = ProfSplitStation(c.pitches, r.distance);
+                const std::u16string name = ProfStationName(c.pitches, at.station, at.plus);
+                ProfPutText(r.name, name);
+                m_name.SetVal(name.c_str());
+            }
+        }
         TSLINKSetFrontPointAngle(ArcSeconds(r.horizontal), TSLINKXchgV0Dir(ArcSeconds(r.vertical)));
     } else {
         if (m_top.GetVal(), m_top.IsNull())

@@ -2,6 +2,8 @@
 
 #include "programs/profobs/work_record.h"
 
+#include <cmath>
+
 namespace olza::profobs {
 
 using namespace records;
@@ -23,6 +25,32 @@ double ProfRunningAdded(const ProfObsContext& c, int position, double extra, int
     ProfObsRecord tp;
     if (ProfPeekRecord(c, 0, &tp) && tp.type == kProfBackTp && ProfHasValue(tp.distance))
         return tp.distance + s * sum;
+    return kProfNoValue;
+}
+
+double ProfChangePointAdded(const ProfObsContext& c, int position, double ha, double va, double sd, int s,
+                            ProfDistanceCalc calc) {
+    auto from = [&](const ProfObsRecord& r) {
+        double d = 0.0;
+        if (calc(r.horizontal, r.vertical, r.slope, ha, va, sd, &d) != 0)
+            return kProfNoValue;
+        const double added = r.distance + s * d;
+        return std::isfinite(added) ? added : kProfNoValue;
+    };
+    for (int p = position - 1; p >= 1; --p) {
+        ProfObsRecord r;
+        if (!ProfPeekRecord(c, p, &r) || (r.type != kProfStation && r.type != kProfChange))
+            continue;
+        // A point without its added distance cannot anchor this one.
+        if (!ProfHasValue(r.distance))
+            continue;
+        const double added = from(r);
+        if (ProfHasValue(added))
+            return added;
+    }
+    ProfObsRecord tp;
+    if (ProfPeekRecord(c, 0, &tp) && tp.type == kProfBackTp && ProfHasValue(tp.distance))
+        return from(tp);
     return kProfNoValue;
 }
 

@@ -13,6 +13,17 @@ namespace olza::profobs {
 // backsight); anything else gives no value. `extra` joins the sum; s is +1 outbound, −1 return.
 double ProfRunningAdded(const ProfObsContext& c, int position, double extra, int s);
 
+// The profile service's distance between two sightings from one set-up (angles ddd.mmss): 0 and
+// the distance, or nonzero.
+using ProfDistanceCalc = int (*)(double ha1, double va1, double sd1, double ha2, double va2, double sd2,
+                                 double* dist);
+// The added distance of a total-station change point observed without one: walking back from
+// position − 1, the first station or change point with an added distance for which `calc`
+// answers gives its added distance ± the distance; failing that, the TP record when it is a
+// TP-point backsight with an added distance. No value when nothing gives one.
+double ProfChangePointAdded(const ProfObsContext& c, int position, double ha, double va, double sd, int s,
+                            ProfDistanceCalc calc);
+
 struct ProfProposal {
     std::u16string name;
     double added = records::kProfNoValue;

@@ -10,6 +10,7 @@
 
 #include "libs/pointstore/fuzz/fuzz_store.h"
 #include "libs/pointstore/pointstore.h"
+#include "outside/profserv/profserv.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -48,6 +49,8 @@ void ReadEverything(ProfObsContext& c) {
                 uint8_t entry[120];
                 ProfToServiceRecord(r, entry);
                 ProfRunningAdded(c, p, 1.0, run == kOutbound ? 1 : -1);
+                ProfChangePointAdded(c, p, r.horizontal, r.vertical, r.slope, run == kOutbound ? 1 : -1,
+                                     &Jdn_CalKyori);
             }
             ProfPropose(c, n);
         }

@@ -65,6 +65,17 @@ protected:
         tap(Id(IDC_PROF_B2007));
         ASSERT_NE(Id(IDC_PROF_OUTBOUND), nullptr);
     }
+    // The first outbound TP set up with the total station on BM1, 30 m, recorded.
+    void FirstTsTpOnBm1() {
+        ASSERT_NO_FATAL_FAILURE(ToRunChoice());
+        tap(Id(IDC_PROF_OUTBOUND));
+        tap(Id(IDC_PROF_TS_SETUP));
+        Enter(IDC_PROF_SINGLE, u"30");
+        Enter(IDC_PROF_HA, u"0");
+        Enter(IDC_PROF_VA, u"90");
+        Enter(IDC_PROF_SD, u"30");
+        tap(Id(IDC_PROF_B2007));
+    }
     static std::u16string Combo(int id) { return text_of(Id(id)); }
     static void SelectType(int index) {
         HWND list = Id(IDC_PROF_TYPE);
@@ -299,15 +310,47 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     EXPECT_EQ(Text(IDC_PROF_ADDED), u"100.0000");
 }
 
-TEST_F(TpFlowTest, ReturnRunStartsOnTheArrivalBmWithTheOutboundDistance) {
-    ASSERT_NO_FATAL_FAILURE(ToRunChoice());
-    tap(Id(IDC_PROF_OUTBOUND));
-    tap(Id(IDC_PROF_TS_SETUP));
-    Enter(IDC_PROF_SINGLE, u"30");
-    Enter(IDC_PROF_HA, u"0");
-    Enter(IDC_PROF_VA, u"90");
-    Enter(IDC_PROF_SD, u"30");
+TEST_F(TpFlowTest, TotalStationChangePointWithoutAddedDistanceIsComputed) {
+    ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1());
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+
+    // Right after the backsight of a BM nothing can give it.
+    SelectType(1);
+    tap(Id(IDC_PROF_FORM)); // to the added distance
+    Enter(IDC_PROF_ADDED, u"");
+    Enter(IDC_PROF_POINT_NAME, u"");
+    Enter(IDC_PROF_OBS_HA, u"30");
+    Enter(IDC_PROF_OBS_VA, u"90");
+    Enter(IDC_PROF_OBS_SD, u"22.5");
+    Box box = TapAnswering(IDC_PROF_B2007);
+    EXPECT_EQ(box.text, u"追加距離を入力してください。");
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  0]");
+
+    // A station at 240.0 sighted 10 m out, then the change point 22.5 m out on the same line.
+    SelectType(0);
+    Enter(IDC_PROF_ADDED, u"240");
+    Enter(IDC_PROF_POINT_NAME, u"No.12");
+    Enter(IDC_PROF_OBS_SD, u"10");
     tap(Id(IDC_PROF_B2007));
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
+    SelectType(1);
+    Enter(IDC_PROF_ADDED, u"");
+    Enter(IDC_PROF_POINT_NAME, u"");
+    Enter(IDC_PROF_OBS_HA, u"30");
+    Enter(IDC_PROF_OBS_VA, u"90");
+    Enter(IDC_PROF_OBS_SD, u"22.5");
+    tap(Id(IDC_PROF_B2007));
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  3/  2]");
+
+    const std::vector<ProfObsRecord> tp = StoredTp(0, 0);
+    ASSERT_EQ(tp.size(), 3u);
+    EXPECT_EQ(tp[2].type, kProfChange);
+    EXPECT_NEAR(tp[2].distance, 252.5, 1e-9);
+    EXPECT_EQ(std::u16string(tp[2].name), u"No.12+12.500");
+}
+
+TEST_F(TpFlowTest, ReturnRunStartsOnTheArrivalBmWithTheOutboundDistance) {
+    ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1());
     // The arrival BM: the header's BM2, no pile data, an empty memo; the next position is an
     // arrival BM again with 終了 in the focus.
     SelectType(3);
