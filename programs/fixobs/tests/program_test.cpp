@@ -4,12 +4,10 @@
 #include "programs/fixobs/conditions_resource.h"
 #include "programs/fixobs/fixobs_resource.h"
 
-#include "common/program_contract.h"
-#include "common/shell_messages.h"
+#include "libs/formkit/tests/program_host.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
-#include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/window.h"
 
@@ -28,59 +26,16 @@ std::u16string Stored(const char16_t* key) {
     return GetAppJkn(360, key, text) == 0 ? std::u16string(text) : u"(missing)";
 }
 
-class ProgramTest : public testkit::ScreenTest {
+class ProgramTest : public formkit::screen_test::ProgramHostTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        ProgramHostTest::SetUp();
         JKJknInit();
         ASSERT_EQ(JZaInit(), 0);
         ASSERT_EQ(JDbInit(), 0);
-        WNDCLASS wc{};
-        wc.lpfnWndProc = HostProc;
-        wc.lpszClassName = u"FixObsTestHost";
-        RegisterClass(&wc);
-        s_endRequested = false;
-        m_host = CreateWindowEx(0, u"FixObsTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                nullptr, nullptr);
-        m_module = LoadLibrary(u"fixobs");
-        ASSERT_NE(m_module, nullptr);
-        m_init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));
-        m_exit = reinterpret_cast<JAppExitFn>(GetProcAddress(m_module, u"JAppExit"));
-        m_calc = reinterpret_cast<JAppCalcFn>(GetProcAddress(m_module, u"JAppCalc"));
-        ASSERT_TRUE(m_init && m_exit && m_calc && GetProcAddress(m_module, u"JAppEvent"));
+        ASSERT_NO_FATAL_FAILURE(Load(u"fixobs"));
     }
-    void TearDown() override {
-        if (m_started)
-            m_exit();
-        if (m_module)
-            FreeLibrary(m_module);
-        DestroyWindow(m_host);
-        ScreenTest::TearDown();
-    }
-    void Start(int workRecord = 0) {
-        ASSERT_EQ(m_init(m_host, 360, u"定点観測", workRecord), 0);
-        m_started = true;
-        testkit::pump();
-    }
-    static bool EndRequested() {
-        testkit::pump();
-        return s_endRequested;
-    }
-
-    HWND m_host = nullptr;
-    HMODULE m_module = nullptr;
-    JAppInitFn m_init = nullptr;
-    JAppExitFn m_exit = nullptr;
-    JAppCalcFn m_calc = nullptr;
-    bool m_started = false;
-
-private:
-    static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l) {
-        if (message == WM_PROGDONE)
-            s_endRequested = true;
-        return DefWindowProc(window, message, w, l);
-    }
-    static inline bool s_endRequested = false;
+    void Start(int workRecord = 0) { Begin(360, u"定点観測", workRecord); }
 };
 
 TEST_F(ProgramTest, WorkMenuConditionsAndEnd) {

@@ -4,12 +4,10 @@
 
 #include "programs/planeobs/work_record.h"
 
-#include "common/program_contract.h"
-#include "common/shell_messages.h"
+#include "libs/formkit/tests/program_host.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
-#include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/window.h"
@@ -68,59 +66,15 @@ inline void TapTab(HWND dialog, int control, int tab) {
 
 // The program library loaded over empty stores, started by Start into a host window that notes
 // the end request the program posts it.
-class ProgramTest : public testkit::ScreenTest {
+class ProgramTest : public formkit::screen_test::ProgramHostTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        ProgramHostTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(OpenStores());
-        WNDCLASS wc{};
-        wc.lpfnWndProc = HostProc;
-        wc.lpszClassName = u"PlaneObsTestHost";
-        RegisterClass(&wc);
-        s_endRequested = false;
-        m_host = CreateWindowEx(0, u"PlaneObsTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                nullptr, nullptr);
-        m_module = LoadLibrary(u"planeobs");
-        ASSERT_NE(m_module, nullptr);
-        m_init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));
-        m_event = reinterpret_cast<JAppEventFn>(GetProcAddress(m_module, u"JAppEvent"));
-        m_exit = reinterpret_cast<JAppExitFn>(GetProcAddress(m_module, u"JAppExit"));
-        ASSERT_TRUE(m_init && m_event && m_exit);
-    }
-    void TearDown() override {
-        if (m_started)
-            m_exit();
-        if (m_module)
-            FreeLibrary(m_module);
-        DestroyWindow(m_host);
-        ScreenTest::TearDown();
+        ASSERT_NO_FATAL_FAILURE(Load(u"planeobs"));
     }
 
-    void Start(int programNo = 31, int workRecord = 0) {
-        ASSERT_EQ(m_init(m_host, programNo, u"平面観測(試験)", workRecord), 0);
-        m_started = true;
-        testkit::pump();
-    }
-    static bool EndRequested() {
-        testkit::pump();
-        return s_endRequested;
-    }
-    static HWND Item(int id) { return testkit::find_control(nullptr, id); }
-
-    HWND m_host = nullptr;
-    HMODULE m_module = nullptr;
-    JAppInitFn m_init = nullptr;
-    JAppEventFn m_event = nullptr;
-    JAppExitFn m_exit = nullptr;
-    bool m_started = false;
-
-private:
-    static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l) {
-        if (message == WM_PROGDONE)
-            s_endRequested = true;
-        return DefWindowProc(window, message, w, l);
-    }
-    static inline bool s_endRequested = false;
+    void Start(int programNo = 31, int workRecord = 0) { Begin(programNo, u"平面観測(試験)", workRecord); }
 };
 
 } // namespace olza::planeobs
