@@ -1,14 +1,7 @@
 // The data layer against the work store: new observations from the settings, blocks in order
 // across a reload, rewrites and deletions, the two children made once, and refused writes.
 
-#include "programs/stationcalc/station_work.h"
-
-#include "libs/pointstore/pointstore.h"
-#include "libs/prefstore/prefstore.h"
-#include "platform/files/file_ops.h"
-#include "platform/testkit/device_test.h"
-
-#include <gtest/gtest.h>
+#include "programs/stationcalc/tests/store_fixture.h"
 
 #include <cstring>
 #include <vector>
@@ -18,21 +11,8 @@ namespace {
 
 constexpr int kProgram = 111;
 
-class StationWorkTest : public testkit::DeviceTest {
+class StationWorkTest : public StationStoreTest {
 protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
-        w.onWriteError = [this] { ++writeErrors; };
-        w.Load(kProgram, u"器械座標算出", 0);
-    }
-    void TearDown() override {
-        file_ops::reset();
-        w.onWriteError = nullptr;
-        DeviceTest::TearDown();
-    }
     static KnownPointObservation Obs(int point, double ha) {
         KnownPointObservation o;
         o.pointNo = point;
@@ -55,9 +35,6 @@ protected:
         return out;
     }
     void Reload() { w.Load(kProgram, u"器械座標算出", w.part().workNo); }
-
-    StationWork& w = StationWork::Get();
-    int writeErrors = 0;
 };
 
 TEST_F(StationWorkTest, NewObservationBytesFromTheSettings) {
