@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace olza::stationcalc {
 
@@ -16,11 +17,17 @@ namespace {
 constexpr double kLow = -9999999.9999;
 constexpr double kHigh = 99999999.9999;
 constexpr double kSigmaLimit = 999.999;
+constexpr const char16_t* kComputationError = u"計算エラーが発生しました。\n座標を算出できません。";
 constexpr double kRadPerSixteenth = 3.14159265358979323846 / (180.0 * 3600.0 * 16.0);
 
-int32_t WholeSeconds(double dms) {
+// Whole arc-seconds of a stored angle; false for one no instrument gives (a damaged or
+// foreign block), which would not fit the resection's 1/16-second integers.
+bool WholeSeconds(double dms, int32_t* seconds) {
+    if (!(std::fabs(dms) <= 720.0))
+        return false;
     Calc_dmssec(&dms);
-    return static_cast<int32_t>(dms);
+    *seconds = static_cast<int32_t>(dms);
+    return true;
 }
 
 std::u16string ListName(int number) {
@@ -33,8 +40,9 @@ std::u16string ListName(int number) {
     return s;
 }
 
-// The known point as the resection takes it; flags 0 when it lacks what it needs.
-NCogoPoint KnownPoint(const KnownPointObservation& o, const formkit::RoundingSettings& k) {
+} // namespace
+
+NCogoPoint ListedKnownPoint(const KnownPointObservation& o) {
     NCogoPoint p{};
     const int i = JZaSearchNo(o.pointNo);
     double x = 0, y = 0, z = 0;
@@ -42,12 +50,14 @@ NCogoPoint KnownPoint(const KnownPointObservation& o, const formkit::RoundingSet
         return p;
     if (o.elevationPoint != 0 && (JZaHasZ(i) != 0 || JZaGetZ(i, &z) != 0))
         return p;
-    p.X = k.Coord(x);
-    p.Y = k.Coord(y);
-    p.Z = o.elevationPoint != 0 ? k.Coord(z) : 0.0;
+    p.X = x;
+    p.Y = y;
+    p.Z = o.elevationPoint != 0 ? z : 0.0;
     p.flags = o.elevationPoint != 0 ? 3 : 1;
     return p;
 }
+
+namespace {
 
 bool OutOfRange(double v) {
     return !(v >= kLow && v <= kHigh);
@@ -64,16 +74,17 @@ InstrumentCalls& Instrument() {
     return calls;
 }
 
-int ComputeResection(const StationWork& work, Resection* out, std::u16string* message) {
-    const int n = work.count();
+int ComputeResection(const std::vector<KnownPointObservation>& list,
+                     NCogoPoint (*knownPoint)(const KnownPointObservation&), Resection* out,
+                     std::u16string* message) {
+    const int n = std::min(static_cast<int>(list.size()), records::kStationMaxKnownPoints);
     *out = Resection{};
     out->count = n;
     if (n < 2) {
         *message = u"既知点は、２点以上観測してください。\n角度のみの観測の時は、３点以上観測してください。";
         return 1;
     }
-    if (n == 2 &&
-        (work.ReadKnownPoint(0).distanceMeasured == 0 || work.ReadKnownPoint(1).distanceMeasured == 0)) {
+    if (n == 2 && (list[0].distanceMeasured == 0 || list[1].distanceMeasured == 0)) {
         *message = u"既知点数が２点の場合は、必ず距離を計測してください。";
         return 2;
     }
@@ -81,17 +92,25 @@ int ComputeResection(const StationWork& work, Resection* out, std::u16string* me
     std::array<NSTNObs, records::kStationMaxKnownPoints> items{};
     int withDistance = 0;
     for (int i = 0; i < n; ++i) {
-        const KnownPointObservation o = work.ReadKnownPoint(i);
+        const KnownPointObservation& o = list[size_t(i)];
         NSTNObs& item = items[size_t(i)];
-        item.point = KnownPoint(o, k);
+        item.point = knownPoint(o);
         if (item.point.flags == 0) {
             *message = format(u"既知点の座標が登録されていません\n\n%5ld:%s", long(o.pointNo),
                               ListName(o.pointNo).c_str());
             return 3;
         }
+        item.point.X = k.Coord(item.point.X);
+        item.point.Y = k.Coord(item.point.Y);
+        item.point.Z = k.Coord(item.point.Z);
         out->pointFlags[size_t(i)] = item.point.flags;
-        item.horiz_angle = WholeSeconds(o.horizontalAngle) * 16;
-        item.zenith = Instrument().xchgV0Dir(WholeSeconds(o.verticalAngle)) * 16;
+        int32_t ha = 0, va = 0;
+        if (!WholeSeconds(o.horizontalAngle, &ha) || !WholeSeconds(o.verticalAngle, &va)) {
+            *message = kComputationError;
+            return -1;
+        }
+        item.horiz_angle = ha * 16;
+        item.zenith = Instrument().xchgV0Dir(va) * 16;
         item.height_offset = k.Height(o.targetHeight);
         if (o.distanceMeasured != 0) {
             const double v = item.zenith * kRadPerSixteenth;
@@ -107,7 +126,7 @@ int ComputeResection(const StationWork& work, Resection* out, std::u16string* me
     if (NSTNMultiResect(n, items.data(), &s, out->residuals.data()) != 0 ||
         ((s.station.flags & 1) != 0 && (OutOfRange(s.station.X) || OutOfRange(s.station.Y))) ||
         ((s.station.flags & 2) != 0 && OutOfRange(s.station.Z))) {
-        *message = u"計算エラーが発生しました。\n座標を算出できません。";
+        *message = kComputationError;
         return -1;
     }
     if ((s.station.flags & 2) == 0) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace olza::stationcalc {
 
@@ -35,7 +36,19 @@ InstrumentCalls& Instrument();
 // 0 with the result; 1 fewer than 2 points, 2 two points without both distances, 3 a known
 // point without the coordinates it needs, -1 a failed or out-of-range computation. On failure
 // `message` holds the box's text (captioned "エラー").
-int ComputeResection(const StationWork& work, Resection* out, std::u16string* message);
+// Over given observations, their known points from `knownPoint` (flags 0: missing).
+int ComputeResection(const std::vector<KnownPointObservation>& list,
+                     NCogoPoint (*knownPoint)(const KnownPointObservation&), Resection* out,
+                     std::u16string* message);
+// X, Y (and Z for an elevation point) of the observation's point from the coordinate list.
+NCogoPoint ListedKnownPoint(const KnownPointObservation& o);
+// The work's observations against the coordinate list.
+inline int ComputeResection(const StationWork& work, Resection* out, std::u16string* message) {
+    std::vector<KnownPointObservation> list;
+    for (int i = 0; i < work.count(); ++i)
+        list.push_back(work.ReadKnownPoint(i));
+    return ComputeResection(list, ListedKnownPoint, out, message);
+}
 
 // The angle residual (1/16") as shown: whole seconds, ddd.mmss.
 double ResidualDms(int32_t sixteenths);

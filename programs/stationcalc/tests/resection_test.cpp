@@ -174,6 +174,18 @@ TEST_F(ResectionTest, OutOfRangeStationIsAComputationError) {
     EXPECT_EQ(message, u"計算エラーが発生しました。\n座標を算出できません。");
 }
 
+TEST_F(ResectionTest, DamagedAngleIsAComputationError) {
+    for (int no : {1, 2, 3})
+        ASSERT_NO_FATAL_FAILURE(Observe(no, true, false));
+    // A block no instrument gives: the "none" value as an angle.
+    KnownPointObservation o = w.ReadKnownPoint(1);
+    o.horizontalAngle = 999999999.0;
+    w.current = 1;
+    ASSERT_TRUE(w.SaveKnownPoint(o));
+    EXPECT_EQ(ComputeResection(w, &r, &message), -1);
+    EXPECT_EQ(message, u"計算エラーが発生しました。\n座標を算出できません。");
+}
+
 TEST(ResidualDisplay, SixteenthsToWholeSecondsDms) {
     const struct {
         int32_t sixteenths;
