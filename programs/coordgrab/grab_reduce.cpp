@@ -2,6 +2,7 @@
 
 #include "outside/mathkit/mathkit.h"
 
+#include "libs/formkit/survey_rounding.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 
@@ -12,10 +13,6 @@ namespace olza::coordgrab {
 
 namespace {
 
-int16_t Digits(const char16_t* key) {
-    return static_cast<int16_t>(GetIntJkn(key));
-}
-
 double Radians(double dms) {
     Calc_dmsrad(&dms);
     return dms;
@@ -25,24 +22,10 @@ int InstrumentVerticalZero() {
     return TSLINKGetCnfMode(10);
 }
 
-// Without an instrument library bound the proxy answers 1e-37: keyed-in sightings are then
-// reduced without the instrument's corrections.
-constexpr double kNoLibrary = 1e-37;
-
-double InstrumentHD(double sd, double sinZ, double sin2Z) {
-    const double hd = TSLINKCalcHD(sd, sinZ, sin2Z);
-    return hd == kNoLibrary ? std::fabs(sd * sinZ) : hd;
-}
-
-double InstrumentVD(double sd, double sinZ, double cosZ) {
-    const double vd = TSLINKCalcVD(sd, sinZ, cosZ);
-    return vd == kNoLibrary ? sd * cosZ : vd;
-}
-
 } // namespace
 
 ReductionCalls& Calls() {
-    static ReductionCalls calls{InstrumentVerticalZero, InstrumentHD, InstrumentVD};
+    static ReductionCalls calls{InstrumentVerticalZero, formkit::InstrumentHD, formkit::InstrumentVD};
     return calls;
 }
 
@@ -58,39 +41,8 @@ int DistanceDigits() {
     return GetIntJkn(u"DisKeta");
 }
 
-namespace {
-
-// The display and rounding settings, read once per reduction.
-struct Rounding {
-    int zhyCmp = GetIntJkn(u"ZhyCmp");
-    int16_t zhyKeta = Digits(u"ZhyKeta"), higKeta = Digits(u"HigKeta"), disKeta = Digits(u"DisKeta");
-    int16_t sinKeta = Digits(u"SinKeta"), angKeta = Digits(u"AngKeta");
-    int zhyHoho = GetIntJkn(u"ZhyHoho"), higHoho = GetIntJkn(u"HigHoho"), disHoho = GetIntJkn(u"DisHoho");
-    int sinHoho = GetIntJkn(u"SinHoho"), angHoho = GetIntJkn(u"AngHoho");
-
-    double Coord(double v) const {
-        Calc_marrtnA(zhyCmp, zhyKeta, zhyHoho, &v);
-        return v;
-    }
-    double Height(double v) const {
-        Calc_marrtn(higKeta, higHoho, &v);
-        return v;
-    }
-    double Distance(double v) const {
-        Calc_marrtn(disKeta, disHoho, &v);
-        return v;
-    }
-    double Trig(double v) const { return Calc_marrtnS(sinKeta, sinHoho, v); }
-    double Angle(double rad) const {
-        Calc_angmar(angKeta, angHoho, &rad);
-        return rad;
-    }
-};
-
-} // namespace
-
 Reduced ReduceObservation(GrabWork& work, double ha, double va, double sd, double th) {
-    const Rounding k;
+    const formkit::RoundingSettings k; // read once per reduction
     sd = k.Distance(sd);
     const double haRad = k.Angle(Radians(ha));
     const double vaRad = k.Angle(Radians(va));

@@ -4,6 +4,7 @@
 
 #include "libs/formkit/list_handlers.h"
 #include "libs/formkit/message_box.h"
+#include "libs/formkit/program_settings.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 #include "platform/core/format.h"
@@ -20,13 +21,6 @@ namespace {
 constexpr int kShared = 99999;
 constexpr int kMax = records::kGrabMaxObservations;
 constexpr int kBlock = records::kGrabBlockSize;
-
-std::string Narrow(const WCHAR* text) {
-    std::string out;
-    for (const WCHAR* p = text; *p; ++p)
-        out.push_back(*p < 0x80 ? static_cast<char>(*p) : '?');
-    return out;
-}
 
 std::u16string TrimRight(std::u16string s) {
     while (!s.empty() && (s.back() == u' ' || s.back() == u'\0'))
@@ -53,16 +47,6 @@ std::u16string ListName(int number) {
     return TrimRight(name);
 }
 
-double ReadSettingDouble(int program, const char16_t* key, double fallback) {
-    WCHAR text[260] = {};
-    return GetAppJkn(program, key, text) == 0 ? std::strtod(Narrow(text).c_str(), nullptr) : fallback;
-}
-
-int ReadSettingInt(int program, const char16_t* key, int fallback) {
-    WCHAR text[260] = {};
-    return GetAppJkn(program, key, text) == 0 ? std::atoi(Narrow(text).c_str()) : fallback;
-}
-
 void WriteSetting(int program, const char16_t* key, const std::u16string& text) {
     SetAppJkn(program, key, text.c_str());
 }
@@ -75,9 +59,9 @@ void GrabWork::Load(int programNo, const std::u16string& title, int workNo) {
     m_workName.clear();
     instrumentHeight = 0;
     m_stationNo = m_backsightNo = 0;
-    m_targetHeight = ReadSettingDouble(kShared, u"Fs", 0);
-    m_recordMode = ReadSettingInt(m_programNo, u"KirokuHoho", 0);
-    m_measure3D = ReadSettingInt(m_programNo, u"D3Flg", 1);
+    m_targetHeight = formkit::SettingDouble(kShared, u"Fs", 0);
+    m_recordMode = formkit::SettingInt(m_programNo, u"KirokuHoho", 0);
+    m_measure3D = formkit::SettingInt(m_programNo, u"D3Flg", 1);
     m_slots.fill(GrabSlot{});
     m_root = m_obsNode = JDbNodeLoc{};
     if (m_workNo == 0)
@@ -237,7 +221,7 @@ int GrabWork::ReadObservation(int slot, GrabObservation* obs, std::u16string* na
     }
     *obs = GrabObservation{};
     obs->kind = records::kGrabKindNew;
-    obs->pointNo = ReadSettingInt(kShared, u"NextNo", 0);
+    obs->pointNo = formkit::SettingInt(kShared, u"NextNo", 0);
     obs->targetHeight = m_targetHeight;
     obs->recordMode = m_recordMode;
     if (m_measure3D == 0) {

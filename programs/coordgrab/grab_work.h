@@ -96,8 +96,6 @@ private:
 std::u16string ListName(int number);
 
 // The program's settings of the common settings and its own.
-double ReadSettingDouble(int program, const char16_t* key, double fallback);
-int ReadSettingInt(int program, const char16_t* key, int fallback);
 void WriteSetting(int program, const char16_t* key, const std::u16string& text);
 
 } // namespace olza::coordgrab

@@ -10,6 +10,7 @@
 #include "common/program_contract.h"
 #include "common/shell_messages.h"
 #include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/program_host.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -40,52 +41,31 @@ void Point(int no, const char16_t* name, double x, double y, double z = NAN) {
         JZaPutZ(i, z);
 }
 
+void OpenStores() {
+    JKJknInit();
+    ASSERT_EQ(JZaInit(), 0);
+    ASSERT_EQ(JDbInit(), 0);
+    SetIntJkn(u"ZhyChk", 0);
+}
+
 class StoresTest : public testkit::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
-        SetIntJkn(u"ZhyChk", 0);
+        ASSERT_NO_FATAL_FAILURE(OpenStores());
     }
 };
 
-class ProgramScreens : public StoresTest {
+// The library loaded over the opened stores; the host window comes from the shared fixture.
+class ProgramScreens : public ProgramHostTest {
 protected:
     void SetUp() override {
-        StoresTest::SetUp();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = HostProc;
-        wc.lpszClassName = u"CoordGrabTestHost";
-        RegisterClass(&wc);
-        s_end = false;
-        m_host = CreateWindowEx(0, u"CoordGrabTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                nullptr, nullptr);
-        m_module = LoadLibrary(u"coordgrab");
-        ASSERT_NE(m_module, nullptr);
-        m_init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));
-        m_exit = reinterpret_cast<JAppExitFn>(GetProcAddress(m_module, u"JAppExit"));
-        ASSERT_TRUE(m_init && m_exit);
+        ProgramHostTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenStores());
+        ASSERT_NO_FATAL_FAILURE(Load(u"coordgrab"));
     }
-    void TearDown() override {
-        if (m_started)
-            m_exit();
-        if (m_module)
-            FreeLibrary(m_module);
-        DestroyWindow(m_host);
-        ScreenTest::TearDown();
-    }
-    void Start(int work = 0) {
-        ASSERT_EQ(m_init(m_host, 113, u"座標コレクタ", work), 0);
-        m_started = true;
-        testkit::pump();
-    }
-    static HWND Item(int id) { return testkit::find_control(nullptr, id); }
-    static bool Ended() {
-        testkit::pump();
-        return s_end;
-    }
+    void Start(int work = 0) { Begin(113, u"座標コレクタ", work); }
+    static bool Ended() { return EndRequested(); }
     // Taps and notes the box it opens, answered with the button; empty when none opened.
     static Box TapBox(int id, int button, const std::string& shot = {}) {
         Box seen;
@@ -106,20 +86,6 @@ protected:
         if (checked(GetParent(Item(IDC_GRAB_3D)), IDC_GRAB_3D) != measure3D)
             tap(Item(IDC_GRAB_3D));
     }
-
-    HWND m_host = nullptr;
-    HMODULE m_module = nullptr;
-    JAppInitFn m_init = nullptr;
-    JAppExitFn m_exit = nullptr;
-    bool m_started = false;
-
-private:
-    static LRESULT CALLBACK HostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-        if (m == WM_PROGDONE)
-            s_end = true;
-        return DefWindowProc(w, m, wp, lp);
-    }
-    static inline bool s_end = false;
 };
 
 TEST_F(ProgramScreens, SetUpChecksInOrderThenTheThreeConfirmations) {

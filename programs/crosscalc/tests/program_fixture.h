@@ -1,19 +1,17 @@
 #pragma once
 // What the program's screen tests share: the stores opened empty with millimetre rounding, the
-// program library loaded as the main program does it, a host window that notes the end
-// request, and points, work records and stored calculations made directly in the stores.
+// program library loaded through the shared host fixture, and points, work records and stored
+// calculations made directly in the stores.
 
 #include "programs/crosscalc/calc_record.h"
 #include "programs/crosscalc/entry_list.h"
 #include "programs/crosscalc/program.h"
 #include "programs/crosscalc/tests/stored_calcs.h"
 
-#include "common/program_contract.h"
-#include "common/shell_messages.h"
+#include "libs/formkit/tests/program_host.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
-#include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/window.h"
 
@@ -24,10 +22,10 @@
 
 namespace olza::crosscalc {
 
-class ProgramTest : public testkit::ScreenTest {
+class ProgramTest : public formkit::screen_test::ProgramHostTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        ProgramHostTest::SetUp();
         JKJknInit();
         ASSERT_EQ(JZaInit(), 0);
         ASSERT_EQ(JDbInit(), 0);
@@ -37,36 +35,10 @@ protected:
         SetIntJkn(u"ZhyHoho", 1);
         SetIntJkn(u"DisKeta", 3);
         SetIntJkn(u"DisHoho", 1);
-        WNDCLASS wc{};
-        wc.lpfnWndProc = HostProc;
-        wc.lpszClassName = u"CrossCalcTestHost";
-        RegisterClass(&wc);
-        s_endRequested = false;
-        m_host = CreateWindowEx(0, u"CrossCalcTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                nullptr, nullptr);
-    }
-    void TearDown() override {
-        if (m_module)
-            FreeLibrary(m_module);
-        DestroyWindow(m_host);
-        ScreenTest::TearDown();
     }
 
     // Loads the library (its settings are read now).
-    void Load() {
-        m_module = LoadLibrary(u"crosscalc");
-        ASSERT_NE(m_module, nullptr);
-        m_init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));
-        m_calc = reinterpret_cast<JAppCalcFn>(GetProcAddress(m_module, u"JAppCalc"));
-        m_event = reinterpret_cast<JAppEventFn>(GetProcAddress(m_module, u"JAppEvent"));
-        m_exit = reinterpret_cast<JAppExitFn>(GetProcAddress(m_module, u"JAppExit"));
-        ASSERT_TRUE(m_init && m_calc && m_event && m_exit);
-    }
-
-    static bool EndRequested() {
-        testkit::pump();
-        return s_endRequested;
-    }
+    void Load() { ProgramHostTest::Load(u"crosscalc"); }
 
     // A point of the coordinate list; without coordinates when x is NaN.
     static void Point(int number, const char16_t* name, double x, double y) {
@@ -97,21 +69,6 @@ protected:
     static int WorkRecord(const char16_t* name, std::initializer_list<CalcRecord> records) {
         return MakeWorkRecord(name, records);
     }
-
-    HWND m_host = nullptr;
-    HMODULE m_module = nullptr;
-    JAppInitFn m_init = nullptr;
-    JAppCalcFn m_calc = nullptr;
-    JAppEventFn m_event = nullptr;
-    JAppExitFn m_exit = nullptr;
-
-private:
-    static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l) {
-        if (message == WM_PROGDONE)
-            s_endRequested = true;
-        return DefWindowProc(window, message, w, l);
-    }
-    static inline bool s_endRequested = false;
 };
 
 // The screens opened on their own (method and result screens): A at the origin, B 8 m north,
