@@ -26,6 +26,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -196,9 +197,11 @@ protected:
     std::string find_window() {
         const auto give_up = Clock::now() + kPatience;
         while (Clock::now() < give_up) {
-            std::string id = run_tool({m_xdotool, "search", "--name", "^olza$"}, m_scratch);
-            if (const size_t nl = id.find('\n'); nl != std::string::npos && nl > 0)
-                return id.substr(0, nl);
+            // The tool's warnings share its output file: the id is the first line of digits.
+            std::istringstream lines(run_tool({m_xdotool, "search", "--name", "^olza$"}, m_scratch));
+            for (std::string line; std::getline(lines, line);)
+                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                    return line;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return {};
