@@ -17,6 +17,7 @@ struct Figure {
     bool drawn = false;      // drawn once: painting shows the entries
     bool autoRedraw = false; // entries redraw by themselves
     bool scaleBar = false;   // KakWin_SclBarDsp
+    int ownButtons = -1;     // KakWin_SetBtn: -1 as the style word says, 0 none, 1 the strip
     MovingMarker marker;     // KakWin_MvPnt*, KakWin_Vo*
 
     // Places the window over control id of screen; false when there is no such control.

@@ -42,10 +42,17 @@ void KakWin_Del(void) {
 
 int KakWin_Lnk(HWND screen, int areaCtrlId, int pickCmd, int style) {
     Figure* f = Current();
+    if (f && f->ownButtons >= 0)
+        style = f->ownButtons != 0 ? style | KAKWIN_OWN_BUTTONS : style & ~KAKWIN_OWN_BUTTONS;
     if (!f || !f->Link(screen, areaCtrlId, style))
         return -1;
     f->pickCmd = pickCmd;
     return 0;
+}
+
+void KakWin_SetBtn(int on) {
+    if (Figure* f = Current())
+        f->ownButtons = on != 0 ? 1 : 0;
 }
 
 HWND KakWin_Wnd(void) {

@@ -25,6 +25,9 @@ RESULTWIN_API void KakWin_Del(void);
 // With a pickCmd other than 0 a tap on a point sends the screen WM_COMMAND with wParam pickCmd
 // and lParam the point's id.
 RESULTWIN_API int KakWin_Lnk(HWND screen, int areaCtrlId, int pickCmd, int style);
+// Whether the next KakWin_Lnk gives the figure its own zoom and pan buttons (1) or none (0),
+// whatever its style word says; until called, the style word decides.
+RESULTWIN_API void KakWin_SetBtn(int on);
 // The figure's window, or null.
 RESULTWIN_API HWND KakWin_Wnd(void);
 RESULTWIN_API void KakWin_Dsp(int show);

@@ -208,6 +208,24 @@ TEST_F(FigureWindow, OwnButtonsZoomPanAndFitAgain) {
     EXPECT_EQ(PixelAt(20, 106), kStation) << "the view went right, the figure left by a quarter";
 }
 
+TEST_F(FigureWindow, SetBtnDecidesTheStripOverTheStyleWord) {
+    const struct {
+        int setBtn, style;
+        bool strip;
+    } cases[] = {{-1, KAKWIN_OWN_BUTTONS, true}, {-1, 0, false}, {0, KAKWIN_OWN_BUTTONS, false}, {1, 0, true}};
+    for (const auto& c : cases) {
+        KakWin_Crt();
+        if (c.setBtn >= 0)
+            KakWin_SetBtn(c.setBtn);
+        ASSERT_EQ(KakWin_Lnk(m_screen, kArea, 0, c.style), 0);
+        EnterTwo();
+        KakWin_Drw(0);
+        EXPECT_EQ(find_control(KakWin_Wnd(), kZoomIn) != nullptr, c.strip) << c.setBtn << " " << c.style;
+        // Without the strip the drawing area reaches the bottom: the station lower down.
+        EXPECT_EQ(PixelAt(70, 106) == kStation, c.strip) << c.setBtn << " " << c.style;
+    }
+}
+
 
 // A point of the clothoid from the origin heading along +X with curvature k1 to k2 over length
 // L, at s along it: the alignkit tests' own integration.
