@@ -7,6 +7,7 @@
 #include "programs/coordgrab/search_dialog.h"
 
 #include "common/shell_messages.h"
+#include "libs/formkit/height_history.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 #include "outside/mathkit/mathkit.h"
@@ -20,7 +21,6 @@ namespace olza::coordgrab {
 namespace {
 
 constexpr double kNone = 999999999.0;
-constexpr int kShared = 99999;
 
 int WholeSeconds(double dms) {
     Calc_dmssec(&dms);
@@ -53,11 +53,7 @@ BOOL ObserveScreen::OnInitDialog() {
     for (const char16_t* m : {u"XYZ記録", u"XY記録", u"Zのみ記録"})
         m_mode.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m));
     LinkCombo(m_height, IDC_GRAB_TH, kNone, -9.999, 99.999, 3, 1);
-    for (int i = 0; i < 5; ++i) {
-        WCHAR text[261] = {};
-        if (GetAppJkn(kShared, format(u"Fs%d", i).c_str(), text) == 0 && text[0] != 0)
-            m_height.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-    }
+    formkit::FillHeightHistory(m_height);
     LinkEdits(m_no, IDC_GRAB_POINT_NO, m_name, IDC_GRAB_POINT_NAME);
     const short rounding = static_cast<short>(GetIntJkn(u"AngHoho"));
     LinkEdit(m_ha, IDC_GRAB_HA, kNone, 4, rounding, 3);
@@ -308,12 +304,7 @@ void ObserveScreen::OnButton(UINT id) {
 
 void ObserveScreen::OnDestroy() {
     // The target-height list as it is now, while the combo still exists.
-    const int items = static_cast<int>(m_height.SendMessage(CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < items && i < 5; ++i) {
-        WCHAR text[261] = {};
-        m_height.SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        SetAppJkn(kShared, format(u"Fs%d", i).c_str(), text);
-    }
+    formkit::SaveHeightHistory(m_height);
     m_events = false;
     TDialog::OnDestroy();
     TSLINKSetBackSight(-1);

@@ -30,7 +30,9 @@ bool WholeSeconds(double dms, int32_t* seconds) {
     return true;
 }
 
-std::u16string ListName(int number) {
+} // namespace
+
+std::u16string KnownPointName(int number) {
     const int i = JZaSearchNo(number);
     WCHAR name[64] = {};
     if (i < 0 || JZaGetName(i, name) != 0)
@@ -39,8 +41,6 @@ std::u16string ListName(int number) {
     s.erase(s.find_last_not_of(u' ') + 1);
     return s;
 }
-
-} // namespace
 
 NCogoPoint ListedKnownPoint(const KnownPointObservation& o) {
     NCogoPoint p{};
@@ -97,7 +97,7 @@ int ComputeResection(const std::vector<KnownPointObservation>& list,
         item.point = knownPoint(o);
         if (item.point.flags == 0) {
             *message = format(u"既知点の座標が登録されていません\n\n%5ld:%s", long(o.pointNo),
-                              ListName(o.pointNo).c_str());
+                              KnownPointName(o.pointNo).c_str());
             return 3;
         }
         item.point.X = k.Coord(item.point.X);
@@ -129,6 +129,12 @@ int ComputeResection(const std::vector<KnownPointObservation>& list,
         *message = kComputationError;
         return -1;
     }
+    FinishResult(k, n, withDistance, &s);
+    return 0;
+}
+
+void FinishResult(const formkit::RoundingSettings& k, int n, int withDistance, NSTNResult* result) {
+    NSTNResult& s = *result;
     if ((s.station.flags & 2) == 0) {
         s.station.Z = 0;
         s.height_spread = kNotAvailable;
@@ -143,7 +149,6 @@ int ComputeResection(const std::vector<KnownPointObservation>& list,
     // Too few redundant observations: no error estimate.
     if (n == 2 || (n == 3 && withDistance < 2))
         s.sd_x = s.sd_y = s.height_spread = kNotAvailable;
-    return 0;
 }
 
 double ResidualDms(int32_t sixteenths) {

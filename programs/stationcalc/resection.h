@@ -6,6 +6,7 @@
 #include "programs/stationcalc/station_work.h"
 
 #include "libs/cogokit/cogokit.h"
+#include "libs/formkit/survey_rounding.h"
 
 #include <array>
 #include <string>
@@ -49,6 +50,13 @@ inline int ComputeResection(const StationWork& work, Resection* out, std::u16str
         list.push_back(work.ReadKnownPoint(i));
     return ComputeResection(list, ListedKnownPoint, out, message);
 }
+
+// The checked result made ready to show: Z dropped without bit 1, coordinates rounded, the σ
+// clamped to ±999.999, and withheld for n = 2 or n = 3 with fewer than 2 distances.
+void FinishResult(const formkit::RoundingSettings& k, int n, int withDistance, NSTNResult* result);
+
+// The name of point `number` in the coordinate list, trailing blanks dropped; empty when absent.
+std::u16string KnownPointName(int number);
 
 // The angle residual (1/16") as shown: whole seconds, ddd.mmss.
 double ResidualDms(int32_t sixteenths);

@@ -3,6 +3,7 @@
 // its errors and the failures the program reports.
 
 #include "programs/stationcalc/resection.h"
+#include "programs/stationcalc/station_math.h"
 
 #include "programs/stationcalc/tests/store_fixture.h"
 
@@ -184,6 +185,45 @@ TEST_F(ResectionTest, DamagedAngleIsAComputationError) {
     ASSERT_TRUE(w.SaveKnownPoint(o));
     EXPECT_EQ(ComputeResection(w, &r, &message), -1);
     EXPECT_EQ(message, u"計算エラーが発生しました。\n座標を算出できません。");
+}
+
+TEST_F(ResectionTest, SigmaClampedAndWithheldAsTheResultIsMadeReady) {
+    const formkit::RoundingSettings k;
+    const struct {
+        int n, withDistance;
+        double sx, sy, sz;
+        bool withZ;
+        double shownX, shownY, shownZ;
+    } cases[] = {
+        {4, 4, 1234.5, -1234.5, 1234.5, true, 999.999, -999.999, 999.999},
+        {4, 4, 12.5, 0.25, 7.0, false, 12.5, 0.25, kNotAvailable}, // no Z: its spread is not available
+        {3, 1, 1234.5, 1.0, 1.0, true, kNotAvailable, kNotAvailable, kNotAvailable},
+        {2, 2, 1.0, 1.0, 1.0, true, kNotAvailable, kNotAvailable, kNotAvailable},
+    };
+    for (const auto& c : cases) {
+        NSTNResult s{};
+        s.station = {1000.00004, 2000.00006, 50.0, uint16_t(c.withZ ? 3 : 1)};
+        s.sd_x = c.sx;
+        s.sd_y = c.sy;
+        s.height_spread = c.sz;
+        FinishResult(k, c.n, c.withDistance, &s);
+        EXPECT_EQ(s.sd_x, c.shownX) << c.n << " " << c.sx;
+        EXPECT_EQ(s.sd_y, c.shownY) << c.n << " " << c.sy;
+        EXPECT_EQ(s.height_spread, c.shownZ) << c.n << " " << c.sz;
+        EXPECT_EQ(s.station.X, 1000.0);
+        EXPECT_EQ(s.station.Y, 2000.0001);
+        EXPECT_EQ(s.station.Z, c.withZ ? 50.0 : 0.0);
+    }
+}
+
+TEST_F(ResectionTest, StationElevationFromALevelSighting) {
+    const formkit::RoundingSettings k;
+    // Z = T + E − VD − I: a level sight (zenith 90°) at 10 m has VD 0.
+    EXPECT_NEAR(StationElevation(k, 100.0, 1.5, 1.5, 90 * 3600, 10.0), 100.0, 1e-9);
+    // Looking up 5 m over 10 m horizontal: the station lies 5 m lower.
+    const int zenith = int(std::lround(std::atan2(10.0, 5.0) * 180.0 / std::numbers::pi * 3600.0));
+    EXPECT_NEAR(StationElevation(k, 100.0, 1.5, 1.3, zenith, std::hypot(10.0, 5.0)), 94.8, 0.001);
+    EXPECT_NEAR(SightHorizontalDistance(k, zenith, std::hypot(10.0, 5.0)), 10.0, 0.0001);
 }
 
 TEST(ResidualDisplay, SixteenthsToWholeSecondsDms) {
