@@ -13,9 +13,9 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
-#include "platform/testkit/self_writer.h"
 #include "shell/resource.h"
 #include "shell/tests/e2e/instrument_fixture.h"
+#include "shell/tests/e2e/killed_writer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -227,9 +227,8 @@ void GrabSurveyor::ExpectWorld(double dx, double dy) const {
 // The writer half of the next test, in a process of its own on the device root it is given:
 // killed once it has said that the third observation was recorded.
 TEST_F(GrabSurveyor, DISABLED_WriterKilledAfterTheThird) {
-    const char* shared = std::getenv("OLZA_COORDGRAB_SHARED_ROOT");
-    ASSERT_NE(shared, nullptr);
-    write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
+    const std::string shared = shell::test::shared_root_for_writer("OLZA_COORDGRAB_SHARED_ROOT", outside());
+    ASSERT_FALSE(shared.empty());
     set_device_root(shared);
     ASSERT_NO_FATAL_FAILURE(ObserveThree());
     std::printf("recorded 3\n");
@@ -238,13 +237,9 @@ TEST_F(GrabSurveyor, DISABLED_WriterKilledAfterTheThird) {
 }
 
 TEST_F(GrabSurveyor, KilledAfterTheThirdLosesNothingAndTheShellRecalculates) {
-    ::setenv("OLZA_COORDGRAB_SHARED_ROOT", root().c_str(), 1);
     const std::string said =
-        testkit::run_self_until("GrabSurveyor.DISABLED_WriterKilledAfterTheThird", "recorded 3\n");
-    ::unsetenv("OLZA_COORDGRAB_SHARED_ROOT");
-    if (const std::string writerDevice = read_host(outside() / "writer-device");
-        writerDevice.find("olza-device-") != std::string::npos)
-        std::filesystem::remove_all(writerDevice);
+        shell::test::run_killed_writer("OLZA_COORDGRAB_SHARED_ROOT", root(), outside(),
+                                       "GrabSurveyor.DISABLED_WriterKilledAfterTheThird", "recorded 3\n");
     ASSERT_NE(said.find("recorded 3\n"), std::string::npos) << said;
 
     ASSERT_TRUE(StartConnected());
