@@ -10,6 +10,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
+#include "libs/formkit/write_error_box.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
@@ -152,8 +153,7 @@ void ElevationScreen::OnRegister() {
     const double z = Compute();
     StationWork& w = StationWork::Get();
     if (JZaPutZ(m_no.GetZADDR(), z) != 0) {
-        Box(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。", u"書き込みエラー",
-            MB_ICONHAND);
+        formkit::WriteErrorBox(GetSafeHwnd());
         return;
     }
     StationRegistration r;

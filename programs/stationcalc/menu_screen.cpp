@@ -4,6 +4,7 @@
 #include "programs/stationcalc/station_work.h"
 #include "programs/stationcalc/stationcalc_resource.h"
 
+#include "libs/formkit/write_error_box.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 
@@ -29,8 +30,7 @@ BOOL MenuScreen::OnInitDialog() {
 bool MenuScreen::SaveWork() {
     if (StationWork::Get().Create(m_name.GetVal().GetString()) == 0)
         return true;
-    Box(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。", u"書き込みエラー",
-        MB_ICONHAND);
+    formkit::WriteErrorBox(GetSafeHwnd());
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/tslink.h"
 #include "outside/resultwin/resultwin.h"
+#include "libs/formkit/write_error_box.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 
@@ -119,8 +120,7 @@ void StationResultDialog::OnRegister() {
     if (xy == JZA_REFUSED_OVERWRITE)
         return; // the surveyor kept the stored coordinates
     if (xy != 0 || (WithZ() && JZaPutZ(record, formkit::RoundingSettings().Height(p.Z - ih)) != 0)) {
-        Box(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。", u"書き込みエラー",
-            MB_ICONHAND);
+        formkit::WriteErrorBox(GetSafeHwnd());
         return;
     }
     StationRegistration r;

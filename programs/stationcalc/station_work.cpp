@@ -1,7 +1,7 @@
 #include "programs/stationcalc/station_work.h"
 
 #include "libs/formkit/list_handlers.h"
-#include "libs/formkit/message_box.h"
+#include "libs/formkit/write_error_box.h"
 #include "libs/formkit/program_settings.h"
 #include "libs/prefstore/prefstore.h"
 
@@ -168,8 +168,7 @@ void StationWork::WriteError() const {
         onWriteError();
         return;
     }
-    TMessageBox(nullptr, u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
-                u"書き込みエラー", MB_ICONHAND);
+    formkit::WriteErrorBox();
 }
 
 } // namespace olza::stationcalc
