@@ -59,8 +59,8 @@ struct SideRecord {
         SideSighting obs1{}; // A from O (1, 3), B from A (2)
         TapeFields tape;
     };
-    SideSighting obs2{}; // B from O (1), B from E (3)
-    SideSighting obs3{}; // E from O (3)
+    SideSighting obs2{};  // B from O (1), B from E (3)
+    SideSighting obs3{};  // E from O (3)
     double stationHa = 0; // O from E (3)
 };
 

@@ -2,8 +2,8 @@
 
 #include "libs/formkit/tcombo.h"
 #include "libs/prefstore/prefstore.h"
-#include "platform/user/controls/combobox.h"
 #include "platform/core/format.h"
+#include "platform/user/controls/combobox.h"
 
 namespace olza::formkit {
 

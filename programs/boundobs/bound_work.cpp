@@ -3,8 +3,8 @@
 #include "programs/boundobs/bound_settings.h"
 
 #include "libs/formkit/list_handlers.h"
-#include "libs/formkit/write_error_box.h"
 #include "libs/formkit/program_settings.h"
+#include "libs/formkit/write_error_box.h"
 #include "outside/VIGILANC/vigilanc.h"
 
 #include <cstring>
@@ -134,8 +134,8 @@ int BoundWork::ReadSide(int k, SideRecord* side, int* carried) {
     side->pointA = previous == nullptr ? 0 : radial != 0 ? previous->pointA : previous->pointB;
     side->pointB = 0;
     side->method = methodIndex + 1;
-    if ((side->method == records::kSideTwoSides || side->method == records::kSideTape) && previous != nullptr &&
-        previous->method == side->method) {
+    if ((side->method == records::kSideTwoSides || side->method == records::kSideTape) &&
+        previous != nullptr && previous->method == side->method) {
         SideRecord before;
         int at = previous->dataIndex;
         if (JDbData0get(m_sides.part, m_sides.node, m_sides.slot, &at, kBlock, &before) != 0) {
@@ -180,6 +180,16 @@ void BoundWork::DeleteSide(int k) {
         m_table[size_t(i)] = m_table[size_t(i + 1)];
     m_table[size_t(m_count - 1)] = SideEntry{};
     --m_count;
+}
+
+int BoundWork::PointName(int number, std::u16string* name) {
+    name->clear();
+    const int i = JZaSearchNo(number);
+    WCHAR text[64] = {};
+    if (i < 0 || JZaGetName(i, text) != 0)
+        return 1;
+    *name = text;
+    return 0;
 }
 
 void BoundWork::WriteError() const {

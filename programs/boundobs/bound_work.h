@@ -45,6 +45,7 @@ public:
     int SaveSide(int k, const SideRecord& side);
     void DeleteSide(int k);
 
+    const BoundConditions& conditions() const { return m_conditions; }
     int count() const { return m_count; }
     const SideEntry& entry(int k) const { return m_table[size_t(k)]; }
     int workNo() const { return m_workNo; }
@@ -55,6 +56,10 @@ public:
 
     // The write-error box; tests count instead.
     std::function<void()> onWriteError;
+
+    // The name of point `number` in the coordinate list (16 characters, blank-padded): 0, or 1
+    // with an empty name when it is not listed.
+    static int PointName(int number, std::u16string* name);
 
 private:
     bool FindRoot();

@@ -65,20 +65,24 @@ double EccentricSideDistance(const Reduction& r, const records::SideRecord& side
     const double beta = Rad(side.obs2.ha), b = Reduced(r, side.obs2);
     // At E the direction back to O is ε + π: B lies at b in direction β − ι + ε + π.
     const double phi = beta - Rad(side.stationHa) + epsilon + kPi;
-    return Round3(std::sqrt(std::pow(a * std::cos(alpha) - (e * std::cos(epsilon) + b * std::cos(phi)), 2.0) +
-                            std::pow(a * std::sin(alpha) - (e * std::sin(epsilon) + b * std::sin(phi)), 2.0)));
+    return Round3(
+        std::sqrt(std::pow(a * std::cos(alpha) - (e * std::cos(epsilon) + b * std::cos(phi)), 2.0) +
+                  std::pow(a * std::sin(alpha) - (e * std::sin(epsilon) + b * std::sin(phi)), 2.0)));
 }
 
 double TapeSideDistance(const Reduction& r, const records::SideRecord& side) {
     const records::BoundConditions& c = r.conditions;
     const records::TapeFields& t = side.tape;
+    // The temperature difference taken whole; a damaged block's values must not overflow it.
     const double length =
-        t.tapeLength * (1 + static_cast<double>(t.airTemperature - c.standardTemperature) * c.expansionCoefficient +
-                        c.constantCorrection * 0.001 * 0.02);
+        t.tapeLength *
+        (1 + static_cast<double>(int64_t{t.airTemperature} - c.standardTemperature) * c.expansionCoefficient +
+         c.constantCorrection * 0.001 * 0.02);
     const double dh = t.elevationA - t.elevationB;
     if (!(length > std::fabs(dh)))
         return 0;
-    return Round3(ReduceDistance(c.scaleFactor, c.meanElevation, std::sqrt(std::pow(length, 2.0) - std::pow(dh, 2.0))));
+    return Round3(
+        ReduceDistance(c.scaleFactor, c.meanElevation, std::sqrt(std::pow(length, 2.0) - std::pow(dh, 2.0))));
 }
 
 double ObservedDistance(const Reduction& r, const records::SideRecord& side) {

@@ -7,10 +7,10 @@
 
 #include "common/shell_messages.h"
 #include "libs/formkit/height_history.h"
+#include "libs/formkit/write_error_box.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
-#include "libs/formkit/write_error_box.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"

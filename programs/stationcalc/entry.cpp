@@ -30,7 +30,8 @@ STATIONCALC_EXPORT int JAppEvent(int code, int datum) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CDialog* screen = StationProgram::Get().screen();
     if (screen != nullptr && screen->GetSafeHwnd() != nullptr)
-        SendMessage(screen->GetSafeHwnd(), WM_INSTEVENT, static_cast<WPARAM>(code), static_cast<LPARAM>(datum));
+        SendMessage(screen->GetSafeHwnd(), WM_INSTEVENT, static_cast<WPARAM>(code),
+                    static_cast<LPARAM>(datum));
     return 0;
 }
 

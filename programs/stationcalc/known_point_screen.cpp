@@ -123,7 +123,8 @@ int KnownPointScreen::Save(bool messages) {
     }
     o.pointNo = m_no.GetPno();
     if (w.IsDuplicate(o.pointNo)) {
-        Box(u"指示された既知点は既に存在します。\n他の既知点を指示してください。", u"既知点重複", MB_ICONHAND);
+        Box(u"指示された既知点は既に存在します。\n他の既知点を指示してください。", u"既知点重複",
+            MB_ICONHAND);
         m_no.SetFocusPnonm();
         return -1;
     }

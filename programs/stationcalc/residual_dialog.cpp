@@ -38,7 +38,8 @@ BOOL ResidualDialog::OnInitDialog() {
                    {u"水平誤差", u"9999999.999"},
                    {u"鉛直誤差", u"9999999.999"}};
     for (int c = 0; c < 5; ++c)
-        m_list.InsertColumn(c, columns[c].title, LVCFMT_LEFT, m_list.GetStringWidth(columns[c].sample) + kPadding);
+        m_list.InsertColumn(c, columns[c].title, LVCFMT_LEFT,
+                            m_list.GetStringWidth(columns[c].sample) + kPadding);
     const formkit::RoundingSettings k;
     for (int i = 0; i < m_result.count && i < m_work.count(); ++i) {
         const int no = m_work.ReadKnownPoint(i).pointNo;

@@ -4,10 +4,10 @@
 #include "programs/stationcalc/stationcalc_resource.h"
 
 #include "libs/formkit/survey_rounding.h"
+#include "libs/formkit/write_error_box.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/tslink.h"
 #include "outside/resultwin/resultwin.h"
-#include "libs/formkit/write_error_box.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 
@@ -88,7 +88,8 @@ void StationResultDialog::DrawFigure() {
 
 void StationResultDialog::ShowZ() {
     const double ih = m_ih.IsNull() ? 0.0 : m_ih.GetVal();
-    SetText(IDC_STATION_Z_SHOWN, CoordText(formkit::RoundingSettings().Height(m_result.station.station.Z - ih)));
+    SetText(IDC_STATION_Z_SHOWN,
+            CoordText(formkit::RoundingSettings().Height(m_result.station.station.Z - ih)));
     SetText(IDC_STATION_SZ, SigmaText(m_result.station.height_spread));
 }
 

@@ -38,11 +38,12 @@ BOOL KnownPointSearchDialog::OnInitDialog() {
     const struct {
         const char16_t* title;
         int format;
-    } columns[] = {{u"Seq", LVCFMT_LEFT},      {u"既知標高", LVCFMT_CENTER}, {u" No  ", LVCFMT_LEFT},
+    } columns[] = {{u"Seq", LVCFMT_LEFT},          {u"既知標高", LVCFMT_CENTER}, {u" No  ", LVCFMT_LEFT},
                    {u"    名称    ", LVCFMT_LEFT}, {u" 水平角 ", LVCFMT_RIGHT},  {u" 鉛直角 ", LVCFMT_RIGHT},
-                   {u" 斜距離 ", LVCFMT_RIGHT},  {u"水平距離", LVCFMT_RIGHT}};
+                   {u" 斜距離 ", LVCFMT_RIGHT},    {u"水平距離", LVCFMT_RIGHT}};
     for (int c = 0; c < 8; ++c)
-        m_list.InsertColumn(c, columns[c].title, columns[c].format, m_list.GetStringWidth(columns[c].title) + kPadding);
+        m_list.InsertColumn(c, columns[c].title, columns[c].format,
+                            m_list.GetStringWidth(columns[c].title) + kPadding);
     const formkit::RoundingSettings k;
     for (int i = 0; i < m_work.count(); ++i) {
         const KnownPointObservation o = m_work.ReadKnownPoint(i);
@@ -58,7 +59,8 @@ BOOL KnownPointSearchDialog::OnInitDialog() {
             m_list.SetItemText(row, 6, format(u"%.3f", o.slopeDistance).c_str());
             m_list.SetItemText(
                 row, 7,
-                format(u"%.3f", SightHorizontalDistance(k, static_cast<int>(seconds), o.slopeDistance)).c_str());
+                format(u"%.3f", SightHorizontalDistance(k, static_cast<int>(seconds), o.slopeDistance))
+                    .c_str());
         }
     }
     if (*m_index >= 0 && *m_index < m_work.count())

@@ -12,7 +12,8 @@ constexpr double kRadPerSecond = 3.14159265358979323846 / (180.0 * 3600.0);
 
 } // namespace
 
-double SightHorizontalDistance(const formkit::RoundingSettings& k, int verticalSeconds, double slopeDistance) {
+double SightHorizontalDistance(const formkit::RoundingSettings& k, int verticalSeconds,
+                               double slopeDistance) {
     const double v = Instrument().xchgV0Dir(verticalSeconds) * kRadPerSecond;
     return Instrument().calcHD(slopeDistance, k.Trig(std::sin(v)), k.Trig(std::sin(2 * v)));
 }

@@ -1,8 +1,8 @@
 #include "programs/stationcalc/station_work.h"
 
 #include "libs/formkit/list_handlers.h"
-#include "libs/formkit/write_error_box.h"
 #include "libs/formkit/program_settings.h"
+#include "libs/formkit/write_error_box.h"
 #include "libs/prefstore/prefstore.h"
 
 namespace olza::stationcalc {

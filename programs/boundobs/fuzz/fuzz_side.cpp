@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     BoundRootBlock root;
     std::memcpy(static_cast<void*>(&root), data, sizeof root);
-    for (size_t at = sizeof root; at + sizeof(SideRecord) + sizeof s_xy <= size; at += sizeof(SideRecord) + sizeof s_xy) {
+    for (size_t at = sizeof root; at + sizeof(SideRecord) + sizeof s_xy <= size;
+         at += sizeof(SideRecord) + sizeof s_xy) {
         SideRecord side;
         std::memcpy(static_cast<void*>(&side), data + at, sizeof side);
         std::memcpy(s_xy, data + at + sizeof side, sizeof s_xy);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -129,7 +130,12 @@ TEST(SideReduction, Tape) {
     // 30 °C against 20 °C; the correction in mm per 50 m.
     s.tape = {0.0, 0.0, 30, {}, 50.0};
     r.conditions.constantCorrection = 5.0;
-    EXPECT_DOUBLE_EQ(ObservedDistance(r, s), 50.011) << "50 × (1 + 10 × 1.16e-5 + 5 × 0.001 × 0.02) = 50.0108";
+    EXPECT_DOUBLE_EQ(ObservedDistance(r, s), 50.011)
+        << "50 × (1 + 10 × 1.16e-5 + 5 × 0.001 × 0.02) = 50.0108";
+    // A damaged block's temperature: the difference does not overflow, the length is negative.
+    s.tape = {0.0, 0.0, INT32_MIN, {}, 1.0};
+    r.conditions.standardTemperature = 235;
+    EXPECT_EQ(ObservedDistance(r, s), 0.0);
     s.method = 9;
     EXPECT_EQ(ObservedDistance(r, s), 0.0) << "an unknown method";
 }
@@ -152,7 +158,8 @@ TEST(SideReduction, TwoSidesAndEccentricAgainstThePoints) {
     ecc.method = records::kSideEccentric;
     ecc.obs1 = two.obs1;
     ecc.obs3 = {Dms(Azimuth(0, 0, ex, ey)), 90.0, std::hypot(ex, ey), std::hypot(ex, ey)};
-    ecc.obs2 = {Dms(Azimuth(ex, ey, bx, by) - turn), 90.0, std::hypot(bx - ex, by - ey), std::hypot(bx - ex, by - ey)};
+    ecc.obs2 = {Dms(Azimuth(ex, ey, bx, by) - turn), 90.0, std::hypot(bx - ex, by - ey),
+                std::hypot(bx - ex, by - ey)};
     ecc.stationHa = Dms(Azimuth(ex, ey, 0, 0) - turn);
     EXPECT_NEAR(ObservedDistance(r, ecc), ab, 0.001);
 }

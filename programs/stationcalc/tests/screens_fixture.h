@@ -29,9 +29,10 @@ struct Known {
     int no;
     double x, y, z;
 };
-inline constexpr Known kPoints[] = {{1, 1080.0, 2030.0, 53.2}, {2, 1010.0, 2090.0, 49.0}, {3, 940.0, 2040.0, 55.0},
-                                    {4, 960.0, 1930.0, 47.3},  {5, 1100.0, 1950.0, 50.0}, {6, 1050.0, 2150.0, 52.0},
-                                    {7, 900.0, 1990.0, 48.0},  {8, 1020.0, 1880.0, 51.0}, {9, 880.0, 2110.0, 53.0}};
+inline constexpr Known kPoints[] = {
+    {1, 1080.0, 2030.0, 53.2}, {2, 1010.0, 2090.0, 49.0}, {3, 940.0, 2040.0, 55.0},
+    {4, 960.0, 1930.0, 47.3},  {5, 1100.0, 1950.0, 50.0}, {6, 1050.0, 2150.0, 52.0},
+    {7, 900.0, 1990.0, 48.0},  {8, 1020.0, 1880.0, 51.0}, {9, 880.0, 2110.0, 53.0}};
 
 // ddd.mmss of whole seconds, a fifth of a second over so that truncation keeps the second.
 inline double Dms(double degrees) {
@@ -83,7 +84,8 @@ protected:
         }
         instrument = std::make_unique<stake::StakeInstrument>();
         saved = Instrument();
-        Instrument() = {[](int s) { return s; }, [](double sd, double s1, double) { return std::fabs(sd * s1); },
+        Instrument() = {[](int s) { return s; },
+                        [](double sd, double s1, double) { return std::fabs(sd * s1); },
                         [](double sd, double, double c) { return sd * c; }};
         work.onWriteError = [this] { ++writeErrors; };
         work.Load(records::kStationProgram, u"器械座標算出", 0);

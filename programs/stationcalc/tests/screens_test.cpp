@@ -7,9 +7,9 @@
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "outside/mathkit/mathkit.h"
 #include "platform/core/utf.h"
 #include "platform/testkit/ui.h"
-#include "outside/mathkit/mathkit.h"
 
 namespace olza::stationcalc::screen_test {
 namespace {
@@ -199,7 +199,8 @@ TEST_F(ProgramScreens, ResectionFailureKeepsTheScreen) {
     answer_box(IDC_TMB_OK, &seen);
     tap(Item(IDC_STATION_COMPUTE));
     testkit::pump();
-    EXPECT_EQ(seen.text, u"既知点は、２点以上観測してください。角度のみの観測の時は、３点以上観測してください。");
+    EXPECT_EQ(seen.text,
+              u"既知点は、２点以上観測してください。角度のみの観測の時は、３点以上観測してください。");
     EXPECT_EQ(seen.caption, u"エラー");
     EXPECT_EQ(Index(), u"1点目観測");
     EXPECT_FALSE(EndRequested());

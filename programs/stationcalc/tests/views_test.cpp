@@ -155,17 +155,19 @@ TEST_F(ViewScreens, SearchAtNineOffersNoNewObservation) {
     }
     int index = 9;
     KnownPointSearchDialog search(nullptr, work, &index);
-    const int answer = with_screen([&] { return int(search.DoModal()); }, [](HWND screen) {
-        HWND list = GetDlgItem(screen, IDC_STATION_SEARCH_LIST);
-        EXPECT_EQ(row_count(list), 9);
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(screen, IDC_STATION_SEARCH_NEW)));
-        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_STATION_SEARCH_COUNT)), u"登録観測点：10/9");
-        EXPECT_EQ(cell(list, 1, 6), u"") << "no distance";
-        EXPECT_FALSE(cell(list, 2, 7).empty());
-        tap_row(list, 4);
-        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_STATION_SEARCH_COUNT)), u"登録観測点：5/9");
-        tap(GetDlgItem(screen, IDOK));
-    });
+    const int answer =
+        with_screen([&] { return int(search.DoModal()); },
+                    [](HWND screen) {
+                        HWND list = GetDlgItem(screen, IDC_STATION_SEARCH_LIST);
+                        EXPECT_EQ(row_count(list), 9);
+                        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(screen, IDC_STATION_SEARCH_NEW)));
+                        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_STATION_SEARCH_COUNT)), u"登録観測点：10/9");
+                        EXPECT_EQ(cell(list, 1, 6), u"") << "no distance";
+                        EXPECT_FALSE(cell(list, 2, 7).empty());
+                        tap_row(list, 4);
+                        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_STATION_SEARCH_COUNT)), u"登録観測点：5/9");
+                        tap(GetDlgItem(screen, IDOK));
+                    });
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(index, 4);
 }
