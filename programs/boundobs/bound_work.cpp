@@ -108,14 +108,14 @@ bool BoundWork::SaveConditions(const BoundConditions& c) {
         else
             stored = JDbData0add(m_root.part, m_root.node, m_root.slot, &at, kBlock, &block) == 0;
     }
-    // A refused write is reported and gets no safety copy: the log must not hold what the work
-    // record does not.
+    // The accepted conditions hold in memory and in the settings either way; a refused write is
+    // reported and gets no safety copy: the log must not hold what the work record does not.
+    m_conditions = block.conditions;
+    WriteConditionSettings(m_programNo, block.conditions);
     if (!stored) {
         WriteError();
         return false;
     }
-    m_conditions = block.conditions;
-    WriteConditionSettings(m_programNo, block.conditions);
     SafetyCopy(&block);
     return true;
 }

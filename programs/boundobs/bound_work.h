@@ -34,8 +34,8 @@ public:
     int EnsureRecord();
     // The conditions of the open work record's block, else of the settings.
     BoundConditions LoadConditions();
-    // Writes the conditions block and the settings; false (reported, no safety copy) when the
-    // store refused it.
+    // Writes the conditions block, the settings and the safety copy; false (reported, no safety
+    // copy, the conditions kept in memory and in the settings) when the store refused the block.
     bool SaveConditions(const BoundConditions& c);
 
     // 1 with a stored side, 0 with a new one prepared from the previous side (*carried 1 when its
@@ -49,6 +49,7 @@ public:
     int count() const { return m_count; }
     const SideEntry& entry(int k) const { return m_table[size_t(k)]; }
     int workNo() const { return m_workNo; }
+    const std::u16string& title() const { return m_title; }
     std::u16string partName;
     int methodIndex = 0;
     int radial = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Resource ids of the boundary distance program (boundobs.rc).
 
+#define IDD_BOUND_CONDITIONS 129
 #define IDD_BOUND_RESULT 132
 #define IDD_BOUND_SEARCH 133
 #define IDD_BOUND_FIGURE 134
@@ -18,3 +19,30 @@
 
 // Figure.
 #define IDC_BOUND_FIGURE_AREA 1067
+
+// Conditions: the buttons down the right edge, the title, the fields of the three pages.
+#define IDC_BOUND_END 1000
+#define IDC_BOUND_BUTTON1 1001
+#define IDC_BOUND_DEFAULTS 1002
+#define IDC_BOUND_BUTTON3 1003
+#define IDC_BOUND_BUTTON4 1004
+#define IDC_BOUND_NEXT 1005
+#define IDC_BOUND_TITLE 1006
+#define IDC_BOUND_PART_NAME 1007
+#define IDC_BOUND_FLAT 1008
+#define IDC_BOUND_HILLY 1009
+#define IDC_BOUND_MEAN_ELEVATION 1010
+#define IDC_BOUND_SCALE 1011
+#define IDC_BOUND_LABEL1 1012
+#define IDC_BOUND_LABEL2 1013
+#define IDC_BOUND_LABEL3 1014
+#define IDC_BOUND_UNIT_ELEVATION 1016
+#define IDC_BOUND_DIVISOR 1017
+#define IDC_BOUND_FIXED 1018
+#define IDC_BOUND_UNIT_FIXED 1019
+#define IDC_BOUND_STANDARD_TEMP 1020
+#define IDC_BOUND_EXPANSION 1021
+#define IDC_BOUND_CORRECTION 1022
+#define IDC_BOUND_UNIT_CORRECTION 1023
+#define IDC_BOUND_UNIT_TEMP 1024
+#define IDC_BOUND_TAB 1025

@@ -1,6 +1,7 @@
 // The result, search and figure screens opened on their own over sides stored in the test.
 
 #include "programs/boundobs/boundobs_resource.h"
+#include "programs/boundobs/conditions_screen.h"
 #include "programs/boundobs/figure_dialog.h"
 #include "programs/boundobs/result_dialog.h"
 #include "programs/boundobs/search_dialog.h"
@@ -14,6 +15,8 @@
 #include "platform/testkit/ui.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace olza::boundobs {
 namespace {
@@ -108,7 +111,7 @@ TEST_F(BoundViews, SearchChoosesBySeqWhateverTheOrder) {
                         tap_header(list, 2);
                         EXPECT_EQ(cell(list, 0, 2).substr(0, 3), u"P-2");
                         EXPECT_EQ(cell(list, 1, 2).substr(0, 3), u"P-3");
-        EXPECT_EQ(cell(list, 2, 2).substr(0, 4), u"P-10");
+                        EXPECT_EQ(cell(list, 2, 2).substr(0, 4), u"P-10");
                         tap_header(list, 0);
                         tap_header(list, 0);
                         EXPECT_EQ(cell(list, 0, 0), u"  3");
@@ -153,6 +156,100 @@ TEST_F(BoundViews, FigureDrawsEverySideOnItsFirstTick) {
                     save_screenshot("boundobs_figure");
                     SendMessage(screen, WM_COMMAND, IDCANCEL, 0);
                 });
+}
+
+// The conditions screen is modeless in the program; here it runs in a modal loop of its own so
+// that keys reach its fields as the host's loop hands them over.
+class ConditionsScreen : public BoundViews {
+protected:
+    void Run(std::function<void()> script) {
+        BoundConditionsDialog screen(
+            w, [this] { ++accepted; }, [this] { ++ended; });
+        with_screen([&] { return int(screen.DoModal()); },
+                    [&](HWND s) {
+                        m_hwnd = s;
+                        script();
+                    });
+    }
+    HWND Item(int id) const { return GetDlgItem(m_hwnd, id); }
+    bool Shown(int id) const { return IsWindowVisible(Item(id)) != FALSE; }
+
+    HWND m_hwnd = nullptr;
+    int accepted = 0, ended = 0;
+};
+
+TEST_F(ConditionsScreen, EnterMovesOnAcceptChecksInOrderWithTheirPage) {
+    w.Load(records::kBoundProgram, u"境界点間観測", 0);
+    Run([&] {
+        EXPECT_TRUE(Shown(IDC_BOUND_MEAN_ELEVATION));
+        EXPECT_FALSE(Shown(IDC_BOUND_DIVISOR));
+        EXPECT_FALSE(Shown(IDC_BOUND_FLAT));
+        EXPECT_EQ(text_of(Item(IDC_BOUND_LABEL2)), u"縮尺係数");
+        save_screenshot("boundobs_conditions");
+        // Enter in the scale factor: page 1, focus on n.
+        type_into(Item(IDC_BOUND_SCALE), u"1.000000");
+        testkit::press(VK_RETURN);
+        testkit::pump();
+        EXPECT_TRUE(Shown(IDC_BOUND_DIVISOR));
+        EXPECT_TRUE(Shown(IDC_BOUND_FLAT));
+        EXPECT_EQ(GetFocus(), Item(IDC_BOUND_DIVISOR));
+        EXPECT_EQ(text_of(Item(IDC_BOUND_LABEL1)), u"許容範囲 S/");
+        tap(Item(IDC_BOUND_HILLY));
+        EXPECT_EQ(text_of(Item(IDC_BOUND_DIVISOR)), u"1000");
+        EXPECT_EQ(text_of(Item(IDC_BOUND_FIXED)), u"20");
+
+        // Empty fields reported in order, each on its page.
+        const struct {
+            int field;
+            const char16_t* message;
+            int shownWith;
+            const char16_t* value;
+        } checks[] = {{IDC_BOUND_MEAN_ELEVATION, u"平均標高を入力してください", IDC_BOUND_SCALE, u"0"},
+                      {IDC_BOUND_DIVISOR, u"精度を入力してください", IDC_BOUND_FIXED, u"1000"},
+                      {IDC_BOUND_CORRECTION, u"定数補正値を入力してください", IDC_BOUND_EXPANSION, u"0"}};
+        for (const auto& c : checks) {
+            focus(Item(c.field));
+            SetWindowText(Item(c.field), u"");
+        }
+        for (const auto& c : checks) {
+            Box seen;
+            answer_box(IDC_TMB_OK, &seen);
+            tap(Item(IDC_BOUND_NEXT));
+            EXPECT_EQ(seen.text, c.message);
+            EXPECT_EQ(seen.caption, u"入力エラー");
+            EXPECT_TRUE(Shown(c.shownWith)) << "its page";
+            EXPECT_EQ(GetFocus(), Item(c.field));
+            type_into(Item(c.field), c.value);
+            testkit::press(VK_TAB);
+        }
+        EXPECT_EQ(accepted, 0);
+        enter_text(Item(IDC_BOUND_PART_NAME), u"BND");
+        tap(Item(IDC_BOUND_NEXT));
+        EXPECT_EQ(accepted, 1);
+        EXPECT_NE(w.workNo(), 0) << "the first acceptance makes the work record";
+        EXPECT_EQ(w.partName, u"BND");
+        EXPECT_EQ(w.conditions().toleranceDivisor, 1000);
+        WCHAR text[32] = {};
+        ASSERT_EQ(GetAppJkn(records::kBoundProgram, u"Seido", text), 0);
+        EXPECT_EQ(std::u16string(text), u"1000f");
+        tap(Item(IDC_BOUND_END));
+        EXPECT_EQ(ended, 1);
+    });
+}
+
+TEST_F(ConditionsScreen, DefaultsOnOkOnly) {
+    Run([&] {
+        enter_text(Item(IDC_BOUND_MEAN_ELEVATION), u"123.456");
+        answer_box(IDC_TMB_OC_CANCEL);
+        tap(Item(IDC_BOUND_DEFAULTS));
+        EXPECT_EQ(text_of(Item(IDC_BOUND_MEAN_ELEVATION)), u"123.456");
+        Box seen;
+        answer_box(IDC_TMB_OC_OK, &seen);
+        tap(Item(IDC_BOUND_DEFAULTS));
+        EXPECT_EQ(seen.text, u"条件を初期化します。よろしいですか？");
+        EXPECT_EQ(text_of(Item(IDC_BOUND_MEAN_ELEVATION)), u"0.000");
+        EXPECT_EQ(text_of(Item(IDC_BOUND_DIVISOR)), u"2000");
+    });
 }
 
 } // namespace

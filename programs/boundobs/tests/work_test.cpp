@@ -181,8 +181,11 @@ TEST_F(BoundWorkTest, SafetyCopiesOnlyOfWhatWasStored) {
     ASSERT_EQ(w.EnsureRecord(), 0);
     const unsigned renameOps = file_ops::count(FileOp::any);
     file_ops::inject({FileOp::any, renameOps + 1, ENOSPC, 0});
-    EXPECT_FALSE(w.SaveConditions(BoundConditions{}));
+    BoundConditions refused;
+    refused.toleranceDivisor = 1234;
+    EXPECT_FALSE(w.SaveConditions(refused));
     EXPECT_EQ(writeErrors, 3);
+    EXPECT_EQ(w.conditions().toleranceDivisor, 1234) << "kept in memory";
     file_ops::reset();
     ASSERT_EQ(w.SaveSide(1, Side(2, 2, 3)), 2);
     EXPECT_EQ(Log(), (std::vector<std::pair<int, int>>{{0, 0}, {2, 2}, {2, 3}}));
