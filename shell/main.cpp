@@ -19,6 +19,7 @@
 #include "platform/files/device_root.h"
 #include "platform/files/file_system.h"
 #include "platform/files/registry.h"
+#include "platform/gdi/text.h"
 #include "platform/kernel/cmdline.h"
 #include "platform/mfc/win_app.h"
 #include "platform/screen/front_end.h"
@@ -191,6 +192,9 @@ int run_headless(COlzaApp& app, const olza::shell::RunOptions& options, Headless
                         (options.shot_folder.empty() ? std::filesystem::current_path() : options.shot_folder)
                             .string()
                             .c_str());
+            // At once, not as the process ends: whoever runs olza sees the script end when it
+            // does (the process-start benchmark times the start up to this line).
+            std::fflush(stdout);
         }
     } else {
         olza::mfc_pump_until_idle();
@@ -229,6 +233,7 @@ int main(int argc, char** argv) {
     }
     // Before any other thread starts: they inherit the blocked stop signals.
     olza::shell::StopSignals stop_signals;
+    olza::start_font_setup();
     prepare_device(options);
     if (!choose_instrument(options))
         return 2;
