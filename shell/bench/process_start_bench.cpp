@@ -69,7 +69,8 @@ Run start_olza(const std::vector<std::string>& args) {
     char buffer[4096];
     for (;;) {
         pollfd p{fds[0], POLLIN, 0};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(give_up - Clock::now()).count();
         if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
             break;
         const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
@@ -99,8 +100,12 @@ void BM_ProcessStartToPaintedProgramMenu(benchmark::State& state) {
     olza::testkit::TempDevice device({.manual_clock = false});
     const auto script = device.outside() / "menu.txt";
     std::ofstream(script) << "wait-for ▼次頁 30000\n";
-    const std::vector<std::string> args = {olza::testkit::bin_dir() + "/olza", "--headless", "--device-root",
-                                           device.root().string(), "--script", script.string()};
+    const std::vector<std::string> args = {olza::testkit::bin_dir() + "/olza",
+                                           "--headless",
+                                           "--device-root",
+                                           device.root().string(),
+                                           "--script",
+                                           script.string()};
     // The first start makes the settings, the data files and the backups: afterwards it is warm.
     if (Run first = start_olza(args); !first.ok) {
         state.SkipWithError(("the first start failed: " + first.output).c_str());
@@ -110,7 +115,8 @@ void BM_ProcessStartToPaintedProgramMenu(benchmark::State& state) {
     for (auto _ : state) {
         const Run run = start_olza(args);
         if (!run.ok) {
-            state.SkipWithError(("olza did not reach its program menu and end cleanly: " + run.output).c_str());
+            state.SkipWithError(
+                ("olza did not reach its program menu and end cleanly: " + run.output).c_str());
             return;
         }
         state.SetIterationTime(run.to_menu_s);

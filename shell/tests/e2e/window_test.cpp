@@ -265,7 +265,8 @@ protected:
     // Waits until the window shows reference n (nearly all its pixels: the strip's live
     // readings may differ; rows [exact_top, exact_bottom) exactly), and the time that took;
     // nullopt when it never did.
-    std::optional<std::chrono::milliseconds> wait_for_picture(size_t n, int exact_top = 0, int exact_bottom = 0) {
+    std::optional<std::chrono::milliseconds> wait_for_picture(size_t n, int exact_top = 0,
+                                                              int exact_bottom = 0) {
         const auto start = Clock::now();
         double best = 0;
         while (Clock::now() - start < kPatience) {
