@@ -3,12 +3,17 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace olza::shell {
 
 const WindowCalls* load_window_calls(std::string* why) {
-    // Found beside olza through its run path; never unloaded, as the platform's libraries are not.
-    void* library = dlopen(kWindowLibrary, RTLD_NOW | RTLD_LOCAL);
+    // Beside olza, named by its whole path: a sanitizer's runtime that wraps dlopen hides olza's
+    // run path. Never unloaded, as the platform's libraries are not.
+    std::error_code ec;
+    const auto folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    const std::string path = ec ? std::string(kWindowLibrary) : (folder / kWindowLibrary).string();
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         *why = dlerror();
         return nullptr;
