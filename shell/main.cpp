@@ -19,6 +19,7 @@
 #include "platform/files/device_root.h"
 #include "platform/files/file_system.h"
 #include "platform/files/registry.h"
+#include "platform/gdi/text.h"
 #include "platform/kernel/cmdline.h"
 #include "platform/mfc/win_app.h"
 #include "platform/screen/front_end.h"
@@ -27,7 +28,7 @@
 #include "platform/user/user.h"
 #include "platform/user/wait_service.h"
 #ifdef OLZA_HAVE_WINDOW
-#include "platform/screen/sdl_window.h"
+#include "shell/window_library.h"
 #endif
 
 #include <cstdio>
@@ -106,13 +107,13 @@ void show_first_picture() {
 // ends every loop and then the program as its exit command does, so the instrument library and
 // a running program end in order.
 #ifdef OLZA_HAVE_WINDOW
-int run_in_window(olza::SdlWindow& window, const olza::shell::RunOptions& options,
-                  olza::shell::StopSignals& stop_signals) {
+int run_in_window(const olza::WindowCalls& front, olza::SdlWindow& window,
+                  const olza::shell::RunOptions& options, olza::shell::StopSignals& stop_signals) {
     bool asked_to_end = false;
     stop_signals.mark_only();
     olza::set_wait_service(
         [&] {
-            const bool open = olza::serve_window(window);
+            const bool open = front.serve(window);
             if (asked_to_end || (open && !stop_signals.stopping()))
                 return;
             asked_to_end = true;
@@ -191,6 +192,9 @@ int run_headless(COlzaApp& app, const olza::shell::RunOptions& options, Headless
                         (options.shot_folder.empty() ? std::filesystem::current_path() : options.shot_folder)
                             .string()
                             .c_str());
+            // At once, not as the process ends: whoever runs olza sees the script end when it
+            // does (the process-start benchmark times the start up to this line).
+            std::fflush(stdout);
         }
     } else {
         olza::mfc_pump_until_idle();
@@ -229,21 +233,25 @@ int main(int argc, char** argv) {
     }
     // Before any other thread starts: they inherit the blocked stop signals.
     olza::shell::StopSignals stop_signals;
+    olza::start_font_setup();
     prepare_device(options);
     if (!choose_instrument(options))
         return 2;
 
 #ifdef OLZA_HAVE_WINDOW
+    const olza::WindowCalls* front = nullptr;
     std::shared_ptr<olza::SdlWindow> window;
     if (!options.headless) {
         olza::WindowOptions window_options;
         window_options.zoom = options.zoom;
         std::string why;
-        window = olza::SdlWindow::open(window_options, &why);
+        front = olza::shell::load_window_calls(&why);
+        if (front != nullptr)
+            window = front->open(window_options, &why);
         if (window == nullptr)
             std::fprintf(stderr, "olza: no desktop window (%s); running headless\n", why.c_str());
         else
-            olza::screen_use_window(window);
+            front->use(window);
     }
 #endif
 
@@ -266,7 +274,7 @@ int main(int argc, char** argv) {
     } else {
 #ifdef OLZA_HAVE_WINDOW
         if (window != nullptr) {
-            run_in_window(*window, options, stop_signals);
+            run_in_window(*front, *window, options, stop_signals);
             code = app.ExitInstance();
         } else
 #endif
@@ -278,7 +286,8 @@ int main(int argc, char** argv) {
     olza::stop_input_panel_host();
     olza::stop_taskbar();
 #ifdef OLZA_HAVE_WINDOW
-    olza::screen_use_window(nullptr);
+    if (front != nullptr)
+        front->use(nullptr);
     window.reset();
 #endif
     std::fflush(stdout);

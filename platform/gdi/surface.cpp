@@ -3,17 +3,40 @@
 #include "platform/gdi/fast_paths.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 
 namespace olza {
 
-Surface::Surface(int width, int height) : Surface(width, height, Unfilled{}) {
-    std::fill_n(m_storage.get(), static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0u);
+namespace {
+
+uint32_t* allocate_pixels(size_t n, bool zeroed) {
+    if (n > SIZE_MAX / sizeof(uint32_t))
+        throw std::bad_alloc();
+    void* p = zeroed ? std::calloc(std::max<size_t>(n, 1), sizeof(uint32_t))
+                     : std::malloc(std::max<size_t>(n, 1) * sizeof(uint32_t));
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return static_cast<uint32_t*>(p);
+}
+
+} // namespace
+
+void Surface::FreePixels::operator()(uint32_t* p) const {
+    std::free(p);
+}
+
+Surface::Surface(int width, int height)
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_stride(std::max(width, 0)) {
+    m_storage.reset(allocate_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), true));
+    m_top = m_storage.get();
 }
 
 Surface::Surface(int width, int height, Unfilled)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_stride(std::max(width, 0)) {
     const size_t n = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
-    m_storage = std::make_unique_for_overwrite<uint32_t[]>(n);
+    m_storage.reset(allocate_pixels(n, false));
     m_top = m_storage.get();
     if (!gdi::fast_paths())
         std::fill_n(m_top, n, 0u);

@@ -57,7 +57,12 @@ public:
     void fill(uint32_t rgb);
 
 private:
-    std::unique_ptr<uint32_t[]> m_storage;
+    // Owned pixels come from calloc/malloc: a large zeroed buffer is then fresh pages the system
+    // zeroes as they are first touched, so the parts of a window nothing paints cost nothing.
+    struct FreePixels {
+        void operator()(uint32_t* p) const;
+    };
+    std::unique_ptr<uint32_t[], FreePixels> m_storage;
     uint32_t* m_top = nullptr;
     int m_width = 0;
     int m_height = 0;

@@ -348,4 +348,10 @@ std::string font_family_in_use(HFONT font) {
         return {};
     return gdi::TextEngine::instance().loaded_family(f->face());
 }
+
+// The text engine's font map starts fontconfig's set-up in a thread of Pango's; only the first
+// font looked up waits for it.
+void start_font_setup() {
+    gdi::TextEngine::instance();
+}
 } // namespace olza

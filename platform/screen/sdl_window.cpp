@@ -274,3 +274,9 @@ int run_window_loop() {
 }
 
 } // namespace olza
+
+const olza::WindowCalls* olza_window_calls() {
+    static const olza::WindowCalls table{&olza::SdlWindow::open, &olza::screen_use_window,
+                                         &olza::serve_window};
+    return &table;
+}

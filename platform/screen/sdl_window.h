@@ -64,4 +64,17 @@ inline constexpr DWORD kWindowFrameMs = 33; // about 30 pictures a second
 // posts it). Returns the WM_QUIT exit code.
 int run_window_loop();
 
+// The calls above, for a program that loads this library only when it opens a window (SDL and
+// the 40-odd libraries it brings cost a headless start tens of milliseconds): dlsym finds
+// kWindowCallsSymbol, a function that returns this table.
+struct WindowCalls {
+    std::shared_ptr<SdlWindow> (*open)(const WindowOptions& options, std::string* error);
+    void (*use)(std::shared_ptr<SdlWindow> window);
+    bool (*serve)(SdlWindow& window);
+};
+inline constexpr const char* kWindowLibrary = "libolza_screen_sdl.so";
+inline constexpr const char* kWindowCallsSymbol = "olza_window_calls";
+
 } // namespace olza
+
+extern "C" const olza::WindowCalls* olza_window_calls();

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -74,6 +75,33 @@ double likeness(const Picture& a, const Picture& b) {
         same += a.pixels[i] == b.pixels[i];
     return static_cast<double>(same) / static_cast<double>(a.pixels.size());
 }
+
+// Whether rows [top, bottom) of two pictures of one size are exactly alike.
+bool rows_alike(const Picture& a, const Picture& b, int top, int bottom) {
+    if (a.width != b.width || a.height != b.height || top < 0 || bottom > a.height)
+        return false;
+    const auto begin = static_cast<size_t>(top) * static_cast<size_t>(a.width);
+    const auto end = static_cast<size_t>(bottom) * static_cast<size_t>(a.width);
+    return std::equal(a.pixels.begin() + static_cast<std::ptrdiff_t>(begin),
+                      a.pixels.begin() + static_cast<std::ptrdiff_t>(end),
+                      b.pixels.begin() + static_cast<std::ptrdiff_t>(begin));
+}
+
+// Whether rows [top, bottom) of a picture hold more than one colour (some ink).
+bool rows_inked(const Picture& p, int top, int bottom) {
+    if (top < 0 || bottom > p.height || top >= bottom)
+        return false;
+    const auto begin = p.pixels.begin() + static_cast<std::ptrdiff_t>(top) * p.width;
+    const auto end = p.pixels.begin() + static_cast<std::ptrdiff_t>(bottom) * p.width;
+    return std::find_if(begin, end, [&](uint32_t px) { return px != *begin; }) != end;
+}
+
+// The level screen's compensator line ("コンペンセータ：範囲内" once the instrument's tilt is in
+// range), rows of the screen. Until the first tilt report the screen shows no bubbles and
+// "範囲外", and its OK is refused (a sound) while the compensator is out of range: that picture
+// differs from the reference in under 1 % of its pixels, so the line itself must match before
+// the OK is tapped.
+constexpr int kRangeLineTop = 212, kRangeLineBottom = 238;
 
 // Waits for the process to end; its status, nullopt when it had to be killed.
 std::optional<int> wait_end(pid_t pid, std::chrono::milliseconds limit) {
@@ -235,15 +263,17 @@ protected:
     }
 
     // Waits until the window shows reference n (nearly all its pixels: the strip's live
-    // readings may differ), and the time that took; nullopt when it never did.
-    std::optional<std::chrono::milliseconds> wait_for_picture(size_t n) {
+    // readings may differ; rows [exact_top, exact_bottom) exactly), and the time that took;
+    // nullopt when it never did.
+    std::optional<std::chrono::milliseconds> wait_for_picture(size_t n, int exact_top = 0,
+                                                              int exact_bottom = 0) {
         const auto start = Clock::now();
         double best = 0;
         while (Clock::now() - start < kPatience) {
             if (auto shown = capture()) {
                 const double l = likeness(*shown, m_references[n]);
                 best = std::max(best, l);
-                if (l > 0.99)
+                if (l > 0.99 && rows_alike(*shown, m_references[n], exact_top, exact_bottom))
                     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -285,7 +315,10 @@ TEST_F(WindowRun, StartUpScreensThenTheMenuThenAStopSignal) {
     m_window = find_window();
     ASSERT_FALSE(m_window.empty()) << "no olza window appeared\n" << read_text(output);
 
-    auto level = wait_for_picture(0);
+    ASSERT_TRUE(rows_inked(m_references[0], kRangeLineTop, kRangeLineBottom))
+        << "the level screen's compensator line is no longer where the test looks for it";
+    // The OK is tapped only once the first tilt report has put the compensator in range.
+    auto level = wait_for_picture(0, kRangeLineTop, kRangeLineBottom);
     ASSERT_TRUE(level) << read_text(output);
     // The level screen's OK, where the headless run tapped it by id.
     tap(97, 280);
