@@ -255,20 +255,14 @@ GEOPANE_API int32_t MapdbLin_Top() {
     if (!s)
         return -2;
     globals().read_lines = true;
-    return s->lines.top(kById);
+    return walk_top(s->lines, s->lines.walk, read_current);
 }
 
 GEOPANE_API int32_t MapdbLin_Red(int32_t* id, MapLinRec* rec) {
     Store* s = store();
     if (!s)
         return -2;
-    if (!globals().read_lines)
-        return -1;
-    if (int rc = read_current(s->lines, id, rec))
-        return rc;
-    if (s->lines.next() != 0)
-        globals().read_lines = false;
-    return 0;
+    return walk_red(s->lines, s->lines.walk, globals().read_lines, id, rec, read_current);
 }
 
 GEOPANE_API int32_t MapdbLin_Del(int32_t id) {
