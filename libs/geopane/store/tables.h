@@ -33,11 +33,18 @@ protected:
     bool restarts_serials_on_clear() const override { return true; }
 };
 
+// A polyline as a walk reads it.
+struct PolylineRead {
+    MapPlyAttr attrs{};
+    std::vector<int32_t> vertices;
+};
+
 class PolylineTable : public MapTable {
 public:
     PolylineTable();
     int32_t vertex_cursor = 0;
     std::vector<int32_t> ids; // vertices of the polyline read last, or polylines found
+    WalkCache<PolylineRead> walk;
 
 protected:
     bool restarts_serials_on_clear() const override { return true; }

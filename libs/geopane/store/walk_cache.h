@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace geopane {
@@ -20,8 +21,10 @@ public:
     // copy up to date, reading the table once with decode(t, id, rec) when it changed, and
     // serves the walk from it. A record that does not decode, or ids not rising, leave the
     // walk to the table.
+    // steps: decode reads a whole element of several rows and leaves the handle on the next
+    // one's first row (else the walk steps on after each record).
     template <class Decode>
-    void start(MapTable& t, Decode decode) {
+    void start(MapTable& t, Decode decode, bool steps = false) {
         m_walking = false;
         const uint64_t stamp = t.db().ChangeStamp();
         if (stamp == 0)
@@ -35,8 +38,8 @@ public:
                     m_usable = false;
                     break;
                 }
-                m_rows.push_back(r);
-            } while (t.next() == 0);
+                m_rows.push_back(std::move(r));
+            } while (steps ? t.db().SeekCurrent() != 0 : t.next() == 0);
             m_stamp = stamp;
             if (!m_usable)
                 m_rows = {};
@@ -55,15 +58,21 @@ public:
     // False when the walk is not served (the caller reads the table); else *more is whether a
     // record follows.
     bool serve(MapTable& t, int32_t* id, Rec* rec, bool* more) {
+        const Rec* r = next(t, id, more);
+        if (r && rec)
+            *rec = *r;
+        return r != nullptr;
+    }
+
+    // As serve, giving the record in the copy (valid until the copy changes).
+    const Rec* next(MapTable& t, int32_t* id, bool* more) {
         if (!m_walking || t.db().Moves() != m_moves || TCeDBDatabase::Epoch() != m_epoch) {
             m_walking = false;
-            return false;
+            return nullptr;
         }
         const Row& r = m_rows[m_pos];
         if (id)
             *id = r.id;
-        if (rec)
-            *rec = r.rec;
         if (++m_pos < m_rows.size()) {
             t.db().Defer(m_rows[m_pos].id, t.id_number());
             *more = true;
@@ -72,7 +81,7 @@ public:
             m_walking = false;
             *more = false;
         }
-        return true;
+        return &r.rec;
     }
 
 private:

@@ -194,5 +194,49 @@ TEST_F(WalkTest, LinesTextsAndCadElementsAreWalkedAgainWithTheirChanges) {
     }
 }
 
+TEST_F(WalkTest, PolylinesWithTheirVerticesAndTheWalkMovedByAGet) {
+    int32_t a = add_polyline({ids[0], ids[1]});
+    int32_t b = add_polyline({ids[1], ids[2], ids[3]});
+    int32_t c = add_polyline({ids[4], ids[0]});
+    auto read_all = [] {
+        std::vector<std::vector<int32_t>> out;
+        int32_t id = 0, count = 0;
+        MapPlyAttr attrs{};
+        while (MapdbPly_Red(&id, &count, &attrs) == 0) {
+            std::vector<int32_t> v(size_t(count) + 1);
+            v[0] = id;
+            MapdbPly_RedLst(v.data() + 1);
+            out.push_back(v);
+            EXPECT_EQ(attrs.colour, 3);
+        }
+        return out;
+    };
+    const std::vector<std::vector<int32_t>> all = {
+        {a, ids[0], ids[1]}, {b, ids[1], ids[2], ids[3]}, {c, ids[4], ids[0]}};
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(MapdbPly_Top(), 0);
+        EXPECT_EQ(read_all(), all);
+    }
+    // The id list of a get survives a Top.
+    EXPECT_EQ(polyline_points(b), (std::vector<int32_t>{ids[1], ids[2], ids[3]}));
+    ASSERT_EQ(MapdbPly_Top(), 0);
+    std::vector<int32_t> list(3);
+    MapdbPly_GetLst(list.data());
+    EXPECT_EQ(list, (std::vector<int32_t>{ids[1], ids[2], ids[3]}));
+    // A get stands after the polyline it read.
+    int32_t id = 0, count = 0;
+    MapPlyAttr attrs{};
+    ASSERT_EQ(MapdbPly_Red(&id, &count, &attrs), 0);
+    ASSERT_EQ(MapdbPly_Red(&id, &count, &attrs), 0);
+    EXPECT_EQ(polyline_points(a).size(), 2u);
+    EXPECT_EQ(read_all(), (std::vector<std::vector<int32_t>>{all[1], all[2]}));
+    // A change is seen by the next walk.
+    int32_t changed = b;
+    int32_t v[] = {ids[2], ids[3]};
+    ASSERT_EQ(MapdbPly_PutAll(&changed, 2, v, 1, 1, 1, 0, 0, 0, 3), 0);
+    ASSERT_EQ(MapdbPly_Top(), 0);
+    EXPECT_EQ(read_all(), (std::vector<std::vector<int32_t>>{all[0], {b, ids[2], ids[3]}, all[2]}));
+}
+
 } // namespace
 } // namespace geopane::testing
