@@ -167,7 +167,10 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
     };
     auto circle = [&](int32_t r) {
         if (r > kMaxPolylineCircle || r < 1) {
+            // Only an ellipse fills; lines never use the brush.
+            HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
             Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1);
+            SelectObject(dc, old_brush);
             return;
         }
         const std::vector<POINT>& outline = circle_outline(r);
@@ -186,7 +189,6 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
         seg(x - d, y, x + d, y);
         seg(x, y - d, x, y + d);
     };
-    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     const int32_t t = int32_t(0.8 * s), u = int32_t(0.2 * s);
     switch (kind) {
     case 1:
@@ -261,7 +263,6 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
         seg(x - d, y + d, x + d + 1, y - d - 1);
         break;
     }
-    SelectObject(dc, old_brush);
 }
 
 void Painter::draw_styled_segment(HDC dc, int32_t type, int32_t dash, int32_t gap, int32_t dot, double X1,
