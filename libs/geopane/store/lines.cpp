@@ -9,7 +9,7 @@ namespace geopane {
 namespace {
 
 enum : WORD { kId = 111, kLow = 112, kHigh = 113, kWordA = 114, kWordB = 115 };
-constexpr int kById = 0, kByLow = 1, kByHigh = 2;
+constexpr int kByLow = 1, kByHigh = 2; // sort orders; 0 is by id
 constexpr size_t kMaxFound = 200;
 
 struct LineValues {

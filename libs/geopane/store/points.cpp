@@ -20,7 +20,7 @@ enum : WORD {
     kWord = 107,
     kSource = 108
 };
-constexpr int kById = 0, kByNumber = 1;
+constexpr int kByNumber = 1; // sort order; 0 is by id
 
 int read_current(PointTable& t, int32_t* id, MapPntRec* rec) {
     if (!t.is_open())
