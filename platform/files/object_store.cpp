@@ -366,6 +366,14 @@ BOOL CeOidGetInfoEx(PCEGUID pceguid, CEOID oid, CEOIDINFOEX* poidInfo) {
 
 namespace olza {
 
+uint64_t object_store_change_stamp(HANDLE hDatabase) {
+    auto open = handle_get_as<objstore::OpenDatabase>(hDatabase);
+    if (!open)
+        return 0;
+    std::lock_guard g(objstore::volume_lock());
+    return open->db->generation;
+}
+
 ObjectStoreTransaction::ObjectStoreTransaction() {
     std::lock_guard g(objstore::volume_lock());
     m_volume = objstore::Volume::current();

@@ -175,6 +175,11 @@ BOOL CeOidGetInfoEx(PCEGUID pceguid, CEOID oid, CEOIDINFOEX* poidInfo);
 
 namespace olza {
 
+// A value that changes with every change of the handle's database, by this process or picked
+// up from the file, and never comes back (0 for a bad handle): what a reader's own copy of the
+// records checks before it is trusted.
+uint64_t object_store_change_stamp(HANDLE hDatabase);
+
 namespace objstore {
 class Volume;
 }

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 
@@ -59,6 +60,11 @@ std::u16string fold_name(std::u16string_view name) {
     return out;
 }
 
+uint64_t next_generation() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 Key Database::key_of(CEOID id, const Record& r, size_t order) const {
     if (sorts.empty())
         return Key{0, id, id, &r};
@@ -83,7 +89,7 @@ bool Database::put(CEOID id, std::string bytes, bool fresh) {
     const Record& kept = records.emplace(id, std::move(r)).first->second;
     for (size_t k = 0; k < orders.size(); ++k)
         orders[k].insert(key_of(id, kept, k));
-    ++generation;
+    generation = next_generation();
     return true;
 }
 
@@ -94,7 +100,7 @@ void Database::erase(CEOID id) {
     for (size_t k = 0; k < orders.size(); ++k)
         orders[k].erase(key_of(id, it->second, k));
     records.erase(it);
-    ++generation;
+    generation = next_generation();
 }
 
 Volume::Volume(std::string path) : m_path(std::move(path)) {}
@@ -191,7 +197,7 @@ bool Volume::load() {
         }
         db->records.clear();
         db->orders.assign(std::max<size_t>(1, db->sorts.size()), {});
-        ++db->generation;
+        db->generation = next_generation();
         loaded.emplace(oid, db);
     }
     sqlite3_finalize(q);
@@ -230,7 +236,7 @@ bool Volume::load() {
             db->records.clear();
             for (auto& o : db->orders)
                 o.clear();
-            ++db->generation;
+            db->generation = next_generation();
         }
     m_databases = std::move(loaded);
     return true;
@@ -318,7 +324,7 @@ bool Volume::remove(Database& db) {
     db.records.clear();
     for (auto& o : db.orders)
         o.clear();
-    ++db.generation;
+    db.generation = next_generation();
     m_databases.erase(db.oid);
     m_changed = true;
     return true;

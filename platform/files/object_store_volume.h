@@ -43,6 +43,10 @@ struct Key {
     bool operator==(const Key& o) const { return (*this <=> o) == 0; }
 };
 
+// Process-wide, so that a value names one state of one database (a database made anew never
+// repeats an old one's value).
+uint64_t next_generation();
+
 struct Database {
     CEOID oid = 0;
     std::u16string name;
@@ -51,7 +55,7 @@ struct Database {
     std::unordered_map<CEOID, Record> records;
     // One ordered index per sort order (one by object id when there is none).
     std::vector<std::set<Key>> orders;
-    uint64_t generation = 0; // grows with every change, so that cursors find their place again
+    uint64_t generation = next_generation(); // new with every change, so that cursors find their place again
     int open_handles = 0;
     bool gone = false;
 

@@ -110,6 +110,29 @@ void BM_TopRedFiftyThousandPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_TopRedFiftyThousandPoints)->Unit(benchmark::kMillisecond);
 
+// The same after every point table change (one point moved): the first walk after a change
+// reads the table itself and decodes it for the walks that follow.
+void BM_TopRedFiftyThousandPointsAfterAChange(benchmark::State& state) {
+    big_map();
+    MapPntRec moved{};
+    MapdbPnt_Get(25000, &moved);
+    for (auto _ : state) {
+        state.PauseTiming();
+        moved.x += 0.001;
+        int32_t id = 25000;
+        MapdbPnt_Put(&id, moved);
+        state.ResumeTiming();
+        MapdbPnt_Top();
+        int32_t n = 0;
+        MapPntRec p{};
+        while (MapdbPnt_Red(&id, &p) == 0)
+            ++n;
+        if (n != 50000)
+            state.SkipWithError("not every point read");
+    }
+}
+BENCHMARK(BM_TopRedFiftyThousandPointsAfterAChange)->Unit(benchmark::kMillisecond);
+
 void BM_OpenLeftOverMapOfFiftyThousand(benchmark::State& state) {
     BigMap& map = big_map();
     auto elsewhere = tmpfs_device();

@@ -35,8 +35,12 @@ struct ImageTarget : MapRedraw {
     Painter* painter = nullptr;
     PointIndex* points = nullptr;
     HDC dc = nullptr;
+    int64_t drawn = 0; // elements drawn, to see that a put redraws what it should
     void erase(int32_t id) override { painter->draw_element(dc, id, true, false); }
-    void draw(int32_t id) override { painter->draw_element(dc, id, false, false); }
+    void draw(int32_t id) override {
+        ++drawn;
+        painter->draw_element(dc, id, false, false);
+    }
     void draw_segment(int32_t, int32_t, const MapPlyAttr&) override {}
     void draw_figure_piece(const GenHeadRec&, int32_t, int32_t) override {}
     void point_changed(int32_t id) override {
@@ -57,6 +61,7 @@ struct BigMap {
     ImageTarget target;
     std::vector<int32_t> ids;
     int32_t centre_point = 0;
+    const char* fault = nullptr;
 
     BigMap() {
         Mapdb_Opn(1);
@@ -126,6 +131,22 @@ struct BigMap {
         }
         set_immediate_redraw(true);
         points.build_from_store();
+        // The map the budgets name, or the benchmarks say why not.
+        int32_t n[4] = {};
+        MapdbPnt_GetCnt(&n[0]);
+        MapdbLin_GetCnt(&n[1]);
+        MapdbPly_GetCnt(&n[2]);
+        MapdbCdLin_GetCnt(&n[3]);
+        if (n[0] != 25005 || n[1] != 15004 || n[2] != 5000 || n[3] != 5000 ||
+            points.entries().size() != 25005)
+            fault = "the map is not 25,000 points, 15,000 lines, 5,000 polylines and 5,000 CAD lines";
+    }
+    // Points drawn inside the image at the last pass.
+    size_t points_on_screen() const {
+        size_t n = 0;
+        for (const PointEntry& p : points.entries())
+            n += p.outcode == 0;
+        return n;
     }
     ~BigMap() {
         set_map_redraw(nullptr);
@@ -145,11 +166,15 @@ BigMap& big_map() {
 
 void BM_FullRedrawFittedToAll(benchmark::State& state) {
     BigMap& m = big_map();
+    if (m.fault)
+        return state.SkipWithError(m.fault);
     m.fit();
     m.view.no_culling = 1;
     for (auto _ : state)
         m.painter.draw_all(m.canvas.dc());
     m.view.no_culling = 0;
+    if (m.points_on_screen() != 25005)
+        state.SkipWithError("the fit does not show every point");
 }
 BENCHMARK(BM_FullRedrawFittedToAll)->Unit(benchmark::kMillisecond);
 
@@ -161,9 +186,15 @@ void BM_RedrawZoomedToLabelledPoints(benchmark::State& state) {
     // 480 x 640 px over about 22 x 22 points: some 500 points, 10 m = 22 px, labels on.
     m.view.scale = 2.2;
     m.view.set_centre(800, 800);
+    if (m.fault)
+        return state.SkipWithError(m.fault);
     for (auto _ : state)
         m.painter.draw_all(m.canvas.dc());
     m.painter.set_settings(MapDisplaySettings{});
+    const size_t shown = m.points_on_screen();
+    state.counters["points_shown"] = double(shown);
+    if (shown < 400 || shown > 700 || m.view.pixels_from_metres(10.0) <= 20)
+        state.SkipWithError("not some 500 points with their labels");
 }
 BENCHMARK(BM_RedrawZoomedToLabelledPoints)->Unit(benchmark::kMillisecond);
 
@@ -175,12 +206,18 @@ void BM_PointPutRedrawsItsLines(benchmark::State& state) {
     set_map_redraw(&m.target);
     MapPntRec p;
     MapdbPnt_Get(m.centre_point, &p);
+    m.target.drawn = 0;
+    int64_t puts = 0;
     for (auto _ : state) {
         p.x += 0.01;
         int32_t id = m.centre_point;
         MapdbPnt_Put(&id, p);
+        ++puts;
     }
     set_map_redraw(nullptr);
+    // The point and its four lines, each put.
+    if (m.fault || m.target.drawn != 5 * puts)
+        state.SkipWithError("a put did not redraw the point and its four lines");
 }
 BENCHMARK(BM_PointPutRedrawsItsLines)->Unit(benchmark::kMicrosecond);
 
@@ -191,6 +228,10 @@ void BM_MaskRefill(benchmark::State& state) {
     int k = 0;
     for (auto _ : state)
         m.painter.refill_picks(m.canvas.dc(), (k++ % 2) ? 0x007 : 0x107);
+    m.painter.refill_picks(m.canvas.dc(), 0x107);
+    if (m.fault || m.picks.list(L0Points).size() != 25005 || m.picks.list(L1Lines).empty() ||
+        m.picks.list(L2PolySegs).empty())
+        state.SkipWithError("the refill did not enter the points, lines and polylines");
 }
 BENCHMARK(BM_MaskRefill)->Unit(benchmark::kMillisecond);
 

@@ -180,18 +180,32 @@ int top(const SingleKind& k) {
     return t.top(0);
 }
 
-int red(const SingleKind& k, int32_t* id, Values& v) {
+// The current record decoded into its export record.
+template <class Rec>
+int decode(CadTable& t, const SingleKind& k, int32_t* id, Rec* rec, Rec (*make)(const Values&)) {
+    Values v;
+    return read_answer(read_current(t, k, id, v), v, rec, make);
+}
+
+template <class Rec>
+int32_t walk_top_of(const SingleKind& k, WalkCache<Rec> CadTable::*cache, Rec (*make)(const Values&)) {
+    int rc = top(k);
+    if (rc == 0) {
+        CadTable& t = k.table(*store());
+        (t.*cache).start(t, [&](MapTable&, int32_t* id, Rec* rec) { return decode(t, k, id, rec, make); });
+    }
+    return rc;
+}
+
+template <class Rec>
+int32_t walk_red_of(const SingleKind& k, WalkCache<Rec> CadTable::*cache, int32_t* id, Rec* rec,
+                    Rec (*make)(const Values&)) {
     Store* s = store();
     if (!s)
         return -2;
-    if (!*k.read_flag)
-        return -1;
     CadTable& t = k.table(*s);
-    if (int rc = read_current(t, k, id, v))
-        return rc;
-    if (t.next() != 0)
-        *k.read_flag = false;
-    return 0;
+    return walk_red(t, t.*cache, *k.read_flag, id, rec,
+                    [&](CadTable& table, int32_t* i, Rec* r) { return decode(table, k, i, r, make); });
 }
 
 int del(const SingleKind& k, int32_t id) {
@@ -298,12 +312,11 @@ GEOPANE_API int32_t MapdbCdPnt_Get(int32_t id, CadPntRec* rec) {
 }
 
 GEOPANE_API int32_t MapdbCdPnt_Top() {
-    return top(point_kind());
+    return walk_top_of(point_kind(), &CadTable::point_walk, point_record);
 }
 
 GEOPANE_API int32_t MapdbCdPnt_Red(int32_t* id, CadPntRec* rec) {
-    Values v;
-    return read_answer(red(point_kind(), id, v), v, rec, point_record);
+    return walk_red_of(point_kind(), &CadTable::point_walk, id, rec, point_record);
 }
 
 GEOPANE_API int32_t MapdbCdPnt_Del(int32_t id) {
@@ -327,12 +340,11 @@ GEOPANE_API int32_t MapdbCdLin_Get(int32_t id, CadLinRec* rec) {
 }
 
 GEOPANE_API int32_t MapdbCdLin_Top() {
-    return top(line_kind());
+    return walk_top_of(line_kind(), &CadTable::line_walk, line_record);
 }
 
 GEOPANE_API int32_t MapdbCdLin_Red(int32_t* id, CadLinRec* rec) {
-    Values v;
-    return read_answer(red(line_kind(), id, v), v, rec, line_record);
+    return walk_red_of(line_kind(), &CadTable::line_walk, id, rec, line_record);
 }
 
 GEOPANE_API int32_t MapdbCdLin_Del(int32_t id) {

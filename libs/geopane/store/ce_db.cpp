@@ -7,6 +7,8 @@
 namespace geopane {
 namespace {
 
+uint64_t g_epoch = 0;
+
 constexpr WORD kTypes[] = {CEVT_I2,     CEVT_UI2,  CEVT_I4,   CEVT_UI4, CEVT_FILETIME,
                            CEVT_LPWSTR, CEVT_BLOB, CEVT_BOOL, CEVT_R8};
 
@@ -128,7 +130,78 @@ TCeDBDatabase::~TCeDBDatabase() {
     Close();
 }
 
+uint64_t TCeDBDatabase::Epoch() {
+    return g_epoch;
+}
+
+uint64_t TCeDBDatabase::ChangeStamp() const {
+    return olza::object_store_change_stamp(m_handle);
+}
+
+// Handles with a deferred place, linked through themselves (the store is driven by one thread;
+// nothing here is destroyed at exit before the last handle).
+TCeDBDatabase* TCeDBDatabase::s_first_deferred = nullptr;
+
+void TCeDBDatabase::Link() {
+    if (m_deferred != Deferred::None)
+        return;
+    m_next_deferred = s_first_deferred;
+    if (s_first_deferred)
+        s_first_deferred->m_prev_deferred = this;
+    s_first_deferred = this;
+    m_prev_deferred = nullptr;
+}
+
+void TCeDBDatabase::Unlink() {
+    if (m_deferred == Deferred::None)
+        return;
+    m_deferred = Deferred::None;
+    if (m_prev_deferred)
+        m_prev_deferred->m_next_deferred = m_next_deferred;
+    else
+        s_first_deferred = m_next_deferred;
+    if (m_next_deferred)
+        m_next_deferred->m_prev_deferred = m_prev_deferred;
+    m_prev_deferred = m_next_deferred = nullptr;
+}
+
+void TCeDBDatabase::Defer(int32_t key, WORD number) {
+    Link();
+    m_deferred = Deferred::Key;
+    m_deferred_key = key;
+    m_deferred_number = number;
+}
+
+void TCeDBDatabase::DeferPastEnd() {
+    Link();
+    m_deferred = Deferred::PastEnd;
+}
+
+void TCeDBDatabase::Settle() {
+    ++m_moves;
+    if (m_deferred == Deferred::None)
+        return;
+    Deferred d = m_deferred;
+    Unlink();
+    if (d == Deferred::Key) {
+        CEPROPVAL v{};
+        v.propid = PROPID_MAKE(m_deferred_number, CEVT_I4);
+        v.val.lVal = m_deferred_key;
+        CeSeekDatabase(m_handle, CEDB_SEEK_VALUEFIRSTEQUAL, reinterpret_cast<DWORD_PTR>(&v), nullptr);
+    } else {
+        // Beyond the last record: as a step past the end leaves it.
+        CeSeekDatabase(m_handle, CEDB_SEEK_BEGINNING, 0x7FFFFFFF, nullptr);
+    }
+}
+
+void TCeDBDatabase::SettleAll() {
+    ++g_epoch;
+    while (s_first_deferred)
+        s_first_deferred->Settle();
+}
+
 CEOID TCeDBDatabase::Create(const char16_t* name, DWORD type, const std::vector<WORD>& sort_numbers) {
+    SettleAll();
     std::vector<SORTORDERSPEC> specs;
     for (WORD n : sort_numbers)
         specs.push_back({PROPID_MAKE(n, CEVT_I4), 0});
@@ -137,12 +210,15 @@ CEOID TCeDBDatabase::Create(const char16_t* name, DWORD type, const std::vector<
 }
 
 bool TCeDBDatabase::Open(const char16_t* name, WORD sort_number) {
+    DropDeferred();
+    ++g_epoch;
     m_oid = 0;
     m_handle = CeOpenDatabase(&m_oid, name, sort_number ? PROPID_MAKE(sort_number, CEVT_I4) : 0, 0, nullptr);
     return IsOpen();
 }
 
 bool TCeDBDatabase::Exists(const char16_t* name) {
+    ++g_epoch;
     CEOID oid = 0;
     HANDLE h = CeOpenDatabase(&oid, name, 0, 0, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
@@ -152,7 +228,13 @@ bool TCeDBDatabase::Exists(const char16_t* name) {
     return GetLastError() != ERROR_FILE_NOT_FOUND;
 }
 
+void TCeDBDatabase::DropDeferred() {
+    ++m_moves;
+    Unlink();
+}
+
 bool TCeDBDatabase::Close() {
+    DropDeferred();
     if (!IsOpen())
         return false;
     bool closed = CloseHandle(m_handle);
@@ -162,30 +244,36 @@ bool TCeDBDatabase::Close() {
 
 bool TCeDBDatabase::Remove() {
     Close();
+    SettleAll();
     bool removed = CeDeleteDatabase(m_oid);
     m_oid = 0;
     return removed;
 }
 
 DWORD TCeDBDatabase::GetRecordCount() const {
+    ++g_epoch; // may pick up the file anew
     CEOIDINFOEX info{};
     return CeOidGetInfoEx(nullptr, m_oid, &info) ? info.infDatabase.dwNumRecords : 0;
 }
 
 CEOID TCeDBDatabase::Seek(int32_t n, bool from_end) {
+    Settle();
     return CeSeekDatabase(m_handle, from_end ? CEDB_SEEK_END : CEDB_SEEK_BEGINNING,
                           static_cast<DWORD>(from_end ? -n : n), nullptr);
 }
 
 CEOID TCeDBDatabase::SeekNext() {
+    Settle();
     return CeSeekDatabase(m_handle, CEDB_SEEK_CURRENT, 1, nullptr);
 }
 
 CEOID TCeDBDatabase::SeekCurrent() {
+    Settle();
     return CeSeekDatabase(m_handle, CEDB_SEEK_CURRENT, 0, nullptr);
 }
 
 CEOID TCeDBDatabase::SeekValue(int32_t value, WORD number) {
+    Settle();
     CEPROPVAL v{};
     v.propid = PROPID_MAKE(number, CEVT_I4);
     v.val.lVal = value;
@@ -193,6 +281,7 @@ CEOID TCeDBDatabase::SeekValue(int32_t value, WORD number) {
 }
 
 bool TCeDBDatabase::ReadRecord(TCeDBRecord& record) {
+    Settle();
     BYTE* buffer = m_buffer.release();
     WORD count = 0;
     CEOID oid = CeReadRecordProps(m_handle, CEDB_ALLOWREALLOC, &count, nullptr, &buffer, &m_buffer_size);
@@ -216,6 +305,7 @@ bool TCeDBDatabase::ReadRecord(TCeDBRecord& record) {
 }
 
 CEOID TCeDBDatabase::WriteRecord(const TCeDBRecord& record, int mode) {
+    SettleAll();
     if (record.m_values.empty())
         return 0;
     CEOID target = record.m_oid;
@@ -232,6 +322,7 @@ CEOID TCeDBDatabase::WriteRecord(const TCeDBRecord& record, int mode) {
 }
 
 bool TCeDBDatabase::DeleteRecord(CEOID oid) {
+    SettleAll();
     return CeDeleteRecord(m_handle, oid);
 }
 

@@ -86,6 +86,19 @@ public:
     bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
     DWORD GetRecordCount() const;
 
+    // A value that changes with every change of the database (object_store_change_stamp).
+    uint64_t ChangeStamp() const;
+
+    // A walk served from a copy of the records moves without the handle: the handle takes the
+    // place it would have (the record with that value of the open sort order's unique key, or
+    // past the end) before its next call, and before any database of the store changes.
+    void Defer(int32_t key, WORD number);
+    void DeferPastEnd();
+    // Grows with every call that may move or read through the handle.
+    uint64_t Moves() const { return m_moves; }
+    // Grows with every change, open or look at the file in this process, any database.
+    static uint64_t Epoch();
+
     CEOID Seek(int32_t n, bool from_end);
     CEOID SeekNext();
     CEOID SeekCurrent();
@@ -96,6 +109,16 @@ public:
     bool DeleteRecord(CEOID oid);
 
 private:
+    // Takes a deferred place; counts a move.
+    void Settle();
+    // A new handle or none: the deferred place goes.
+    void DropDeferred();
+    void Link();
+    void Unlink();
+    static TCeDBDatabase* s_first_deferred;
+    // Before a change: every deferred handle takes its place first.
+    static void SettleAll();
+
     struct BufferFree {
         void operator()(BYTE* p) const;
     };
@@ -103,6 +126,12 @@ private:
     HANDLE m_handle = INVALID_HANDLE_VALUE;
     std::unique_ptr<BYTE, BufferFree> m_buffer;
     DWORD m_buffer_size = 0;
+    uint64_t m_moves = 0;
+    enum class Deferred { None, Key, PastEnd } m_deferred = Deferred::None;
+    int32_t m_deferred_key = 0;
+    WORD m_deferred_number = 0;
+    TCeDBDatabase* m_prev_deferred = nullptr;
+    TCeDBDatabase* m_next_deferred = nullptr;
 };
 
 } // namespace geopane

@@ -3,6 +3,7 @@
 
 #include "libs/geopane/store/element_ids.h"
 #include "libs/geopane/store/table_ops.h"
+#include "libs/geopane/store/window_access.h"
 
 #include "platform/files/object_store.h"
 
@@ -280,6 +281,22 @@ int invalidate_gen_extent(FigureTable& t, int32_t id) {
     auto it = t.extents.find(id);
     if (it != t.extents.end())
         it->second->valid = 0;
+    return 0;
+}
+
+int32_t read_gen_for_drawing(int32_t* id, int32_t* count, GenHeadRec* head, GenExtentEntry** extent) {
+    Store* s = store();
+    if (count)
+        *count = 0;
+    if (!s)
+        return -2;
+    int32_t figure = 0;
+    if (int rc = read_figure(s->figures, &figure, count, head, nullptr))
+        return rc;
+    if (id)
+        *id = figure;
+    if (extent)
+        *extent = figure_extent_entry(figure);
     return 0;
 }
 

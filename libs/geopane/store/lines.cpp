@@ -9,7 +9,7 @@ namespace geopane {
 namespace {
 
 enum : WORD { kId = 111, kLow = 112, kHigh = 113, kWordA = 114, kWordB = 115 };
-constexpr int kById = 0, kByLow = 1, kByHigh = 2;
+constexpr int kByLow = 1, kByHigh = 2; // sort orders; 0 is by id
 constexpr size_t kMaxFound = 200;
 
 struct LineValues {
@@ -255,20 +255,14 @@ GEOPANE_API int32_t MapdbLin_Top() {
     if (!s)
         return -2;
     globals().read_lines = true;
-    return s->lines.top(kById);
+    return walk_top(s->lines, s->lines.walk, read_current);
 }
 
 GEOPANE_API int32_t MapdbLin_Red(int32_t* id, MapLinRec* rec) {
     Store* s = store();
     if (!s)
         return -2;
-    if (!globals().read_lines)
-        return -1;
-    if (int rc = read_current(s->lines, id, rec))
-        return rc;
-    if (s->lines.next() != 0)
-        globals().read_lines = false;
-    return 0;
+    return walk_red(s->lines, s->lines.walk, globals().read_lines, id, rec, read_current);
 }
 
 GEOPANE_API int32_t MapdbLin_Del(int32_t id) {

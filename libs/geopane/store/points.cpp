@@ -1,7 +1,9 @@
 // Map points: the point table and its exports.
 
 #include "libs/geopane/store/element_ids.h"
+#include "libs/geopane/store/table_extent.h"
 #include "libs/geopane/store/table_ops.h"
+#include "libs/geopane/store/window_access.h"
 
 #include "platform/files/object_store.h"
 
@@ -18,7 +20,7 @@ enum : WORD {
     kWord = 107,
     kSource = 108
 };
-constexpr int kById = 0, kByNumber = 1;
+constexpr int kByNumber = 1; // sort order; 0 is by id
 
 int read_current(PointTable& t, int32_t* id, MapPntRec* rec) {
     if (!t.is_open())
@@ -135,6 +137,16 @@ Dependents erase_dependents(Store& s, int32_t point) {
 }
 
 } // namespace
+
+int map_point_extent(Extent& e) {
+    Store* s = store();
+    if (!s) {
+        e = Extent{};
+        return -2;
+    }
+    return position_extent(s->points, s->points.walk, read_current, e);
+}
+
 } // namespace geopane
 
 using namespace geopane;
@@ -225,20 +237,14 @@ GEOPANE_API int32_t MapdbPnt_Top() {
     if (!s)
         return -2;
     globals().read_points = true;
-    return s->points.top(kById);
+    return walk_top(s->points, s->points.walk, read_current);
 }
 
 GEOPANE_API int32_t MapdbPnt_Red(int32_t* id, MapPntRec* rec) {
     Store* s = store();
     if (!s)
         return -2;
-    if (!globals().read_points)
-        return -1;
-    if (int rc = read_current(s->points, id, rec))
-        return rc;
-    if (s->points.next() != 0)
-        globals().read_points = false;
-    return 0;
+    return walk_red(s->points, s->points.walk, globals().read_points, id, rec, read_current);
 }
 
 GEOPANE_API int32_t MapdbPnt_Del(int32_t id) {

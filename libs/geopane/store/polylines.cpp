@@ -340,7 +340,23 @@ GEOPANE_API int32_t MapdbPly_Top() {
     Store* s = store();
     if (!s)
         return -2;
-    return s->polylines.top(kByRow);
+    PolylineTable& t = s->polylines;
+    int rc = t.top(kByRow);
+    if (rc == 0) {
+        // Reading every polyline leaves the id list alone.
+        std::vector<int32_t> kept = t.ids;
+        t.walk.start(
+            t,
+            [&](MapTable&, int32_t* id, PolylineRead* p) {
+                int32_t count = 0;
+                int got = read_current(t, id, &count, &p->attrs);
+                p->vertices = t.ids;
+                return got;
+            },
+            true);
+        t.ids = std::move(kept);
+    }
+    return rc;
 }
 
 GEOPANE_API int32_t MapdbPly_Red(int32_t* id, int32_t* count, MapPlyAttr* attrs) {
@@ -349,7 +365,17 @@ GEOPANE_API int32_t MapdbPly_Red(int32_t* id, int32_t* count, MapPlyAttr* attrs)
         *count = 0;
         return -2;
     }
-    return read_current(s->polylines, id, count, attrs);
+    PolylineTable& t = s->polylines;
+    bool more = true;
+    if (const PolylineRead* p = t.walk.next(t, id, &more)) {
+        t.ids.assign(p->vertices.begin(), p->vertices.end());
+        if (count)
+            *count = static_cast<int32_t>(p->vertices.size());
+        if (attrs)
+            *attrs = p->attrs;
+        return 0;
+    }
+    return read_current(t, id, count, attrs);
 }
 
 GEOPANE_API int32_t MapdbPly_Del(int32_t id) {

@@ -4,6 +4,7 @@
 
 #include "libs/geopane/store/map_table.h"
 #include "libs/geopane/store/redraw.h"
+#include "libs/geopane/store/walk_cache.h"
 
 #include <map>
 #include <memory>
@@ -19,15 +20,23 @@ class PointTable : public MapTable {
 public:
     PointTable();
     Extent extent;
+    WalkCache<MapPntRec> walk;
 };
 
 class LineTable : public MapTable {
 public:
     LineTable();
     std::vector<int32_t> ids; // lines at a point, from the last search
+    WalkCache<MapLinRec> walk;
 
 protected:
     bool restarts_serials_on_clear() const override { return true; }
+};
+
+// A polyline as a walk reads it.
+struct PolylineRead {
+    MapPlyAttr attrs{};
+    std::vector<int32_t> vertices;
 };
 
 class PolylineTable : public MapTable {
@@ -35,6 +44,7 @@ public:
     PolylineTable();
     int32_t vertex_cursor = 0;
     std::vector<int32_t> ids; // vertices of the polyline read last, or polylines found
+    WalkCache<PolylineRead> walk;
 
 protected:
     bool restarts_serials_on_clear() const override { return true; }
@@ -44,6 +54,7 @@ class TextTable : public MapTable {
 public:
     TextTable();
     Extent extent;
+    WalkCache<MapStrRec> walk;
 };
 
 // CAD points, lines and polylines, with the extent last computed for the map window.
@@ -51,6 +62,9 @@ class CadTable : public MapTable {
 public:
     CadTable(const TableDef& def, bool restarts) : MapTable(def), m_restarts(restarts) {}
     Extent extent;
+    // Walks of the CAD point and CAD line tables (each table uses its own kind).
+    WalkCache<CadPntRec> point_walk;
+    WalkCache<CadLinRec> line_walk;
 
 protected:
     bool restarts_serials_on_clear() const override { return m_restarts; }

@@ -1,7 +1,9 @@
 // Map texts: the text table and its exports.
 
 #include "libs/geopane/store/element_ids.h"
+#include "libs/geopane/store/table_extent.h"
 #include "libs/geopane/store/table_ops.h"
+#include "libs/geopane/store/window_access.h"
 
 namespace geopane {
 namespace {
@@ -87,6 +89,16 @@ int update_current(TextTable& t, const MapStrRec& rec) {
 }
 
 } // namespace
+
+int map_text_extent(Extent& e) {
+    Store* s = store();
+    if (!s) {
+        e = Extent{};
+        return -2;
+    }
+    return position_extent(s->texts, s->texts.walk, read_current, e);
+}
+
 } // namespace geopane
 
 using namespace geopane;
@@ -135,20 +147,14 @@ GEOPANE_API int32_t MapdbStr_Top() {
     globals().read_texts = true;
     if (!t.is_open() && t.open() != 0 && !t.is_open())
         return -2;
-    return t.top(0);
+    return walk_top(t, t.walk, read_current);
 }
 
 GEOPANE_API int32_t MapdbStr_Red(int32_t* id, MapStrRec* rec) {
     Store* s = store();
     if (!s)
         return -2;
-    if (!globals().read_texts)
-        return -1;
-    if (int rc = read_current(s->texts, id, rec))
-        return rc;
-    if (s->texts.next() != 0)
-        globals().read_texts = false;
-    return 0;
+    return walk_red(s->texts, s->texts.walk, globals().read_texts, id, rec, read_current);
 }
 
 GEOPANE_API int32_t MapdbStr_Del(int32_t id) {

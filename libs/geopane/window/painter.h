@@ -179,8 +179,9 @@ private:
         int32_t colour, width, style;
         HPEN pen;
     };
-    std::vector<PassPen> m_pens; // made during the pass, deleted by drop_pen
-    HPEN m_pen = nullptr;        // the one selected
+    std::vector<PassPen> m_pens;        // made during the pass, deleted by drop_pen
+    std::vector<POINT> m_circle_points; // a small circle mark placed, reused
+    HPEN m_pen = nullptr;               // the one selected
     HGDIOBJ m_old_pen = nullptr;
     int32_t m_pen_colour = -1, m_pen_width = -1, m_pen_style = -1;
     int32_t m_label_kind = 2; // for the pass

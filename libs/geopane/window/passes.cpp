@@ -141,12 +141,11 @@ void Painter::draw_all(HDC dc) {
     }
 
     GenHeadRec head;
-    MapTimeRec time;
+    GenExtentEntry* e = nullptr;
     if (MapdbGen_Top() == 0)
-        while (MapdbGen_Red(&id, &count, &head, &time) == 0) {
+        while (read_gen_for_drawing(&id, &count, &head, &e) == 0) {
             if (count <= 0 || !shown(head.layer))
                 continue;
-            GenExtentEntry* e = figure_extent_entry(id);
             if (e && e->valid &&
                 !m_view.is_extent_visible(e->extent[0], e->extent[1], e->extent[2], e->extent[3]))
                 continue;
@@ -447,12 +446,10 @@ void Painter::refill_picks(HDC dc, int32_t mask) {
     }
     if (mask & kPickFigures) {
         GenHeadRec head;
-        MapTimeRec time;
-        std::vector<std::pair<int32_t, GenHeadRec>> figures;
+        GenExtentEntry* e = nullptr;
         if (MapdbGen_Top() == 0)
-            while (MapdbGen_Red(&id, &count, &head, &time) == 0)
+            while (read_gen_for_drawing(&id, &count, &head, &e) == 0)
                 if (count > 0 && shown(head.layer)) {
-                    GenExtentEntry* e = figure_extent_entry(id);
                     if (e && e->valid &&
                         !m_view.is_extent_visible(e->extent[0], e->extent[1], e->extent[2], e->extent[3]))
                         continue;
@@ -491,14 +488,12 @@ void Painter::refill_picks(HDC dc, int32_t mask) {
 
 bool Painter::data_extent(double& min_x, double& min_y, double& max_x, double& max_y) const {
     WorldBounds b;
-    for (const PointEntry& p : m_points.entries())
-        b.add(p.x, p.y);
-    int32_t id;
-    MapStrRec rec;
-    if (MapdbStr_Top() == 0)
-        while (MapdbStr_Red(&id, &rec) == 0)
-            b.add(rec.x, rec.y);
     Extent e;
+    for (auto* table_extent : {map_point_extent, map_text_extent})
+        if (table_extent(e) == 0) {
+            b.add(e.min_x, e.min_y);
+            b.add(e.max_x, e.max_y);
+        }
     for (int32_t kind : {5, 6, 7})
         if (get_cad_extent(kind, e) == 0) {
             b.add(e.min_x, e.min_y);

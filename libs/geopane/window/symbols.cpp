@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace geopane {
 namespace {
@@ -167,11 +168,15 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
     };
     auto circle = [&](int32_t r) {
         if (r > kMaxPolylineCircle || r < 1) {
+            // Only an ellipse fills; lines never use the brush.
+            HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
             Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1);
+            SelectObject(dc, old_brush);
             return;
         }
         const std::vector<POINT>& outline = circle_outline(r);
-        std::vector<POINT> at(outline.size());
+        std::vector<POINT>& at = m_circle_points; // kept: marks are many
+        at.resize(outline.size());
         for (size_t i = 0; i < outline.size(); ++i)
             at[i] = {outline[i].x + x, outline[i].y + y};
         Polyline(dc, at.data(), int(at.size()));
@@ -186,7 +191,6 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
         seg(x - d, y, x + d, y);
         seg(x, y - d, x, y + d);
     };
-    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     const int32_t t = int32_t(0.8 * s), u = int32_t(0.2 * s);
     switch (kind) {
     case 1:
@@ -261,7 +265,6 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
         seg(x - d, y + d, x + d + 1, y - d - 1);
         break;
     }
-    SelectObject(dc, old_brush);
 }
 
 void Painter::draw_styled_segment(HDC dc, int32_t type, int32_t dash, int32_t gap, int32_t dot, double X1,
@@ -272,23 +275,30 @@ void Painter::draw_styled_segment(HDC dc, int32_t type, int32_t dash, int32_t ga
     }
     if (type < 2 || type > 5)
         return;
-    // The pattern as (length, drawn) pieces.
-    std::vector<std::pair<int32_t, bool>> pattern;
+    // The pattern as (length, drawn) pieces; no room taken per segment (lines are many).
+    using Piece = std::pair<int32_t, bool>;
+    std::array<Piece, 6> pieces{};
+    size_t count = 0;
+    auto set = [&](std::initializer_list<Piece> p) {
+        std::copy(p.begin(), p.end(), pieces.begin());
+        count = p.size();
+    };
     switch (type) {
     case 2:
-        pattern = {{2, true}, {2, false}};
+        set({{2, true}, {2, false}});
         break;
     case 3:
-        pattern = {{dash, true}, {gap, false}};
+        set({{dash, true}, {gap, false}});
         break;
     case 4:
-        pattern = {{dash, true}, {gap, false}, {dot, true}, {gap, false}};
+        set({{dash, true}, {gap, false}, {dot, true}, {gap, false}});
         break;
     case 5:
-        pattern = {{dash, true}, {gap, false}, {dot, true}, {gap, false}, {dot, true}, {gap, false}};
+        set({{dash, true}, {gap, false}, {dot, true}, {gap, false}, {dot, true}, {gap, false}});
         break;
     }
-    std::vector<std::array<double, 2>> steps(pattern.size());
+    const std::span<const Piece> pattern(pieces.data(), count);
+    std::array<std::array<double, 2>, 6> steps{};
     for (size_t i = 0; i < pattern.size(); ++i) {
         double len = pattern[i].first;
         double v[1][2];
