@@ -3,7 +3,6 @@
 #include "programs/stake-common/stake_coord_store.h"
 #include "programs/stake-common/stake_points.h"
 #include "programs/stake-common/stake_screens_resource.h"
-#include "programs/stake-common/stake_settings.h"
 #include "programs/stake-common/stake_work.h"
 
 #include "libs/cogokit/cogokit.h"
@@ -49,17 +48,12 @@ ZaKanskDialog::ZaKanskDialog(HWND notify, const StakeObserveFrom& from)
 BOOL ZaKanskDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     LinkEdits(m_no, IDC_COORD_NO, m_name, IDC_COORD_NAME);
-    int number = 0;
-    char16_t name[17] = {};
-    StakeLoadNextPoint(&number, name);
-    m_no.SetPnonm(number, name);
+    StakePresetNextPoint(m_no);
     const short rounding = static_cast<short>(GetIntJkn(u"AngHoho"));
     LinkEdit(m_haField, IDC_COORD_HA, kEmpty, 4, rounding, 4);
     LinkEdit(m_vaField, IDC_COORD_VA, kEmpty, 4, rounding, 4);
     LinkEdit(m_sdField, IDC_COORD_SD, kEmpty, 0.0, 9999.999, 3, 4);
-    const int showZ = StakeIs3D() ? SW_SHOW : SW_HIDE;
-    ::ShowWindow(::GetDlgItem(GetSafeHwnd(), IDC_COORD_Z), showZ);
-    ::ShowWindow(::GetDlgItem(GetSafeHwnd(), IDC_COORD_Z_LABEL), showZ);
+    StakeShowZ(GetSafeHwnd(), StakeIs3D());
     RefreshReflector();
     Show();
     Compute();

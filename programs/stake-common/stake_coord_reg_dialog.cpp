@@ -2,7 +2,6 @@
 
 #include "programs/stake-common/stake_coord_store.h"
 #include "programs/stake-common/stake_screens_resource.h"
-#include "programs/stake-common/stake_settings.h"
 
 #include "libs/tslink/tslink.h"
 #include "platform/core/constants.h"
@@ -16,10 +15,7 @@ StakeCoordRegDialog::StakeCoordRegDialog(const StakeMeasuredPoint& measured, CWn
 BOOL StakeCoordRegDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     LinkEdits(m_no, IDC_COORD_NO, m_name, IDC_COORD_NAME);
-    int number = 0;
-    char16_t name[17] = {};
-    StakeLoadNextPoint(&number, name);
-    m_no.SetPnonm(number, name);
+    StakePresetNextPoint(m_no);
     const bool measured = (m_point.flags & 1) != 0;
     if (measured) {
         m_point.x = StakeRoundCoordNow(m_point.x);
@@ -31,9 +27,7 @@ BOOL StakeCoordRegDialog::OnInitDialog() {
     }
     // Nothing measured yet: registering would store a point at X = Y = 0.
     ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDOK), measured);
-    const int showZ = measured && (m_point.flags & 2) != 0 ? SW_SHOW : SW_HIDE;
-    ::ShowWindow(::GetDlgItem(GetSafeHwnd(), IDC_COORD_Z), showZ);
-    ::ShowWindow(::GetDlgItem(GetSafeHwnd(), IDC_COORD_Z_LABEL), showZ);
+    StakeShowZ(GetSafeHwnd(), measured && (m_point.flags & 2) != 0);
     m_no.SetFocusPnonm();
     return FALSE;
 }

@@ -1,13 +1,16 @@
 #include "programs/stake-common/stake_coord_store.h"
 
 #include "programs/stake-common/stake_points.h"
+#include "programs/stake-common/stake_screens_resource.h"
 #include "programs/stake-common/stake_settings.h"
 #include "programs/stake-common/stake_state.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/mathkit/mathkit.h"
+#include "platform/core/constants.h"
 #include "platform/core/format.h"
+#include "platform/user/window.h"
 
 #include <algorithm>
 
@@ -21,6 +24,18 @@ double StakeRoundCoordNow(double v) {
 std::u16string StakeCoordText(double v) {
     const int decimals = std::max(0, GetIntJkn(u"ZhyKeta"));
     return format(u"%*.*f", 8 + 1 + decimals, decimals, v);
+}
+
+void StakePresetNextPoint(TEditPno& no) {
+    int number = 0;
+    char16_t name[17] = {};
+    StakeLoadNextPoint(&number, name);
+    no.SetPnonm(number, name);
+}
+
+void StakeShowZ(HWND screen, bool show) {
+    for (int id : {IDC_COORD_Z, IDC_COORD_Z_LABEL})
+        ::ShowWindow(::GetDlgItem(screen, id), show ? SW_SHOW : SW_HIDE);
 }
 
 int StakeStorePair(TEditPno& no) {

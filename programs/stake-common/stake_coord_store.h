@@ -14,6 +14,11 @@ double StakeRoundCoordNow(double v);
 // "ZhyKeta" decimals, right-aligned with at least 8 integer digits.
 std::u16string StakeCoordText(double v);
 
+// Presets the pair with the next point number and name of the settings.
+void StakePresetNextPoint(TEditPno& no);
+// Shows or hides the Z field and its label.
+void StakeShowZ(HWND screen, bool show);
+
 // Stores the pair; its coordinate record, or -1 with the focus on the number field.
 int StakeStorePair(TEditPno& no);
 // Writes X and Y (and Z when z is given) to the record, then advances the next point number and

@@ -20,12 +20,7 @@ constexpr COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(255, 0, 0);
 
 class GuideScreenTest : public StakeScreenTest {
 protected:
-    StakeGuideDialog* Open() {
-        StakeSetCurrent(0);
-        StakeSwitchScreen(IDD_STAKE_GUIDE);
-        pump();
-        return dynamic_cast<StakeGuideDialog*>(Program().screen.get());
-    }
+    static StakeGuideDialog* Open() { return OpenGuide(); }
     // A repeated result with the prism at hd along the line of sight, at angle ha.
     void Result(HWND s, int ha, double hd) {
         instrument->Set("angle1", ha);

@@ -7,6 +7,7 @@
 #include "programs/stakerun/program.h"
 #include "programs/stakerun/stakerun_resource.h"
 
+#include "programs/stake-common/stake_guide_dialog.h"
 #include "programs/stake-common/stake_points.h"
 #include "programs/stake-common/stake_state.h"
 #include "programs/stake-common/stake_work.h"
@@ -17,6 +18,7 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/files/registry.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/window.h"
 
@@ -99,6 +101,23 @@ protected:
         }
         ASSERT_EQ(StakeRewriteList(), 0);
         StakeRefreshStation();
+    }
+    // A stakeout condition as the conditions library stores it (it reads them at each call).
+    static void SetCondition(int n, DWORD value) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\stakeprefs", 0, nullptr, 0, 0, nullptr,
+                                 &key, nullptr),
+                  ERROR_SUCCESS);
+        const std::u16string name = u"Cond" + std::u16string(1, static_cast<char16_t>(u'0' + n));
+        RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        RegCloseKey(key);
+    }
+    // The measuring screen (135) on the first stake.
+    static stake::StakeGuideDialog* OpenGuide() {
+        StakeSetCurrent(0);
+        StakeSwitchScreen(IDD_STAKE_GUIDE);
+        pump();
+        return dynamic_cast<stake::StakeGuideDialog*>(Program().screen.get());
     }
     static HWND Screen() {
         CDialog* d = Program().screen.get();

@@ -61,7 +61,7 @@ void copy_out(const std::string& text, WCHAR* out) {
 FAKE_API void stakeinst_reset(void) {
     state() = State{};
 }
-// Keys: "statusN", "modeN", "msrN", "angleN", "distN", "factorN", "face".
+// Keys: "statusN", "modeN", "msrN", "angleN", "distN", "factorN", "face", "v0horizon".
 FAKE_API void stakeinst_set(const char* key, double v) {
     state().values[key] = v;
 }
@@ -177,9 +177,11 @@ int TSLINKPlaySound(int n) {
     note("PlaySound %d", n);
     return 0;
 }
-// The fake's angles are kept as zenith readings.
+// The fake's angles are kept as zenith readings; "v0horizon" 1 shows them from the horizon.
 int TSLINKXchgV0Dir(int zenith) {
-    return zenith;
+    if (value("v0horizon", 0) == 0 || zenith == -1 || zenith == 999999999)
+        return zenith;
+    return ((1620000 - zenith) % 1296000 + 1296000) % 1296000;
 }
 double TSLINKGetCnfFactor(int code) {
     return value("factor" + std::to_string(code), 0.0);
