@@ -93,6 +93,42 @@ TEST_F(GuideScreenTest, RowsFigureAndOneSoundPerResult) {
     EXPECT_EQ(NumberedBeeps(), 0) << "acceptance is off without the conditions";
 }
 
+TEST_F(GuideScreenTest, AcceptanceAndDecimalsUnderTheConditions) {
+    SetCondition(2, 1); // two decimals while tracking
+    SetCondition(3, 1); // stop after a reading unless tracking
+    SetCondition(4, 1); // tolerance check on
+    SetCondition(5, 1); // 1 cm
+    Setup(kNoZ, {3});
+    StakeGuideDialog* g = Open();
+    ASSERT_NE(g, nullptr);
+    HWND s = g->GetSafeHwnd();
+    struct Case {
+        int tracking;
+        double hd;
+        bool accepted;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {0, 50.004, true, u"前へ      0.004m"},
+        {0, 50.010, false, u"前へ      0.010m"}, // a miss equal to the tolerance
+        {0, 49.991, true, u"後へ      0.009m"},
+        {2, 50.006, false, u"前へ      0.01 m"}, // rounded to 0.01 first
+        {2, 50.004, true, u"後へ      0.00 m"}, // on target in two decimals
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hd);
+        instrument->Set("diststatus1", c.tracking);
+        const size_t plays = instrument->Calls("PlaySound").size(), stops = instrument->Calls("StopDist").size();
+        const int beeps = NumberedBeeps();
+        Result(s, 324000, c.hd);
+        EXPECT_EQ(g->Rows().text[4], c.text);
+        EXPECT_EQ(NumberedBeeps(), beeps + (c.accepted ? 1 : 0));
+        EXPECT_EQ(instrument->Calls("PlaySound").size(), plays + (c.accepted ? 0 : 1)) << "one sound per result";
+        EXPECT_EQ(instrument->Calls("StopDist").size(), stops + (c.tracking == 2 ? 0 : 1));
+    }
+    EXPECT_EQ(sound_log().back().number, 6);
+}
+
 TEST_F(GuideScreenTest, DoneStoresTheLastMeasurementAndMovesOn) {
     Setup(kNoZ, {3, 4});
     instrument->Set("factor20", -0.03);
