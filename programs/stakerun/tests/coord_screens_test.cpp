@@ -23,19 +23,6 @@ std::u16string Trimmed(const std::u16string& s) {
     return a == std::u16string::npos ? u"" : s.substr(a, s.find_last_not_of(u' ') - a + 1);
 }
 
-// The stored bytes of the i-th record of the observation node.
-std::vector<uint8_t> ObservationBytes(int i) {
-    const JDbNodeLoc& n = StakeStateOf().obsNode;
-    int at = -1;
-    std::vector<uint8_t> out(72);
-    if (JDbData0top(n.part, n.node, n.slot, &at) != 0)
-        return {};
-    for (int k = 0; k <= i; ++k)
-        if (JDbData0get(n.part, n.node, n.slot, &at, 72, out.data()) != 0)
-            return {};
-    return out;
-}
-
 class CoordScreensTest : public StakeScreenTest {
 protected:
     static StakeGuideDialog* Open() { return OpenGuide(); }
@@ -255,7 +242,7 @@ TEST_F(CoordScreensTest, ObservationInThreeDimensionsAndItsRecord) {
         0, 0, 0, 0, 0, 0, 0, 0,                         // differences 0.0
         0, 0, 0, 0, 0, 0, 0, 0,                         //
         0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(ObservationBytes(0), expected);
+    EXPECT_EQ(RecordBytes(StakeStateOf().obsNode, 0), expected);
     double x = 0, y = 0, z = 0;
     ASSERT_EQ(StakePointXYZ(20, &x, &y, &z), 0);
     EXPECT_DOUBLE_EQ(x, -0.582);

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,18 @@ using testkit::pump;
 using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
+
+// The stored bytes of the i-th 72-byte record of a node of the work record (empty when missing).
+inline std::vector<uint8_t> RecordBytes(const JDbNodeLoc& n, int i) {
+    int at = -1;
+    std::vector<uint8_t> out(72);
+    if (JDbData0top(n.part, n.node, n.slot, &at) != 0)
+        return {};
+    for (int k = 0; k <= i; ++k)
+        if (JDbData0get(n.part, n.node, n.slot, &at, 72, out.data()) != 0)
+            return {};
+    return out;
+}
 
 class StakeScreenTest : public testkit::ScreenTest {
 protected:
