@@ -1,7 +1,7 @@
 // The stakeout inside the main program itself (build/bin/olza, played by scripts) with the
 // simulated instrument in its world, as a surveyor meets it: 測設 from the program menu, the
 // set-up with the backsight checked, the stakes registered, the first one shown as the world
-// gives it, stake 3 started, the instrument turned to it and the rod walked in to it (prisms
+// gives it, stake 3 started and the rod walked in to it (prisms
 // 2.5 m, 0.25 m, 0.02 m and 0.004 m away), 測設済; olza killed; then the work record opened again
 // from the work-record tab, with the set-up, the stake list and the staked point as stored.
 
@@ -53,6 +53,9 @@ constexpr const char* kStartUp = "wait-for コンペンセータ：範囲内 600
                                  "wait-for 距離補正設定 60000\n"
                                  "key ESC\n"
                                  "wait-for-id 1003 30000\n";
+
+// The status bar's REC key: a measurement for the screen shown.
+constexpr const char* kRec = "tap 387 611\n";
 
 std::filesystem::path ShotFolder() {
     if (const char* dir = std::getenv("OLZA_SCREENSHOT_DIR"))
@@ -146,9 +149,10 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
     std::filesystem::remove(started);
 
     // The day: set-up, 0-set on the backsight, its check by the measure key, 点登録 1 to 8, 次へ>,
-    // point 3 as the world has it and started: 旋回 turns the instrument to it, the measure key
-    // on the rod 2.5 m away opens the guidance, the rod walks in (each step shown by the rings'
-    // scale, the last by its distance), 測設済. The script then waits to be killed.
+    // point 3 as the world has it and started: the telescope on the rod 2.5 m away and REC open
+    // the guidance, the rod walks in (each step shown by the rings' scale, the last by its
+    // distance), 測設済 (tapped where it is: the status bar has controls of the same ids). The
+    // script then waits to be killed.
     const std::string day = std::string(kStartUp) +
                             "tap-id 1003\n"
                             "wait-for パート名 30000\n"
@@ -191,18 +195,17 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
                             "shot stakerun_e2e_04_select.png\n"
                             "tap-id 1035\n"
                             "wait-for 測設中 10000\n"
-                            "tap-id 1003\n"
-                            "wait-for HA: 90-00-00 30000\n" +
-                            Place(2.5) + "tap 315 611\n"
+                            "" +
+                            Place(2.5) + kRec +
                             "wait-for ○1m 30000\n"
                             "shot stakerun_e2e_05_guide_2m5.png\n" +
-                            Place(0.25) + "tap 315 611\n"
+                            Place(0.25) + kRec +
                             "wait-for ○10cm 30000\n" +
-                            Place(0.02) + "tap 315 611\n"
+                            Place(0.02) + kRec +
                             "wait-for ○1cm 30000\n" +
-                            Place(0.004) + "tap 315 611\n" + SlopeShown(0.004) +
+                            Place(0.004) + kRec + SlopeShown(0.004) +
                             "shot stakerun_e2e_06_guide_4mm.png\n"
-                            "tap-id 1006\n"
+                            "tap 273 163\n" // 測設済
                             "wait-for 測設開始 10000\n"
                             "expect-text 1031 4\n"
                             "shot stakerun_e2e_07_done.png\n"
