@@ -54,13 +54,22 @@ LineStyle LineStyleOf(int kind) {
 }
 
 void FigureModel::EnterPoint(int id, int shownNo, std::u16string name, double v1, double v2) {
-    Point p{id, shownNo, std::move(name), m_pointKind, v1, v2};
+    Point p{id, shownNo, std::move(name), m_pointKind, v1, v2, {}};
     for (Point& q : m_points)
         if (q.id == id) {
             q = std::move(p);
             return;
         }
     m_points.push_back(std::move(p));
+}
+
+bool FigureModel::SetMemo(int id, std::u16string memo) {
+    for (Point& q : m_points)
+        if (q.id == id) {
+            q.memo = std::move(memo);
+            return true;
+        }
+    return false;
 }
 
 bool FigureModel::EnterLine(int a, int b) {

@@ -38,6 +38,7 @@ struct Point {
     std::u16string name;
     int kind = 0;
     double v1 = 0, v2 = 0; // up, right
+    std::u16string memo;   // the caller's own text kept with the point
 };
 
 struct Line {
@@ -60,6 +61,8 @@ public:
     bool EnterLine(int a, int b);
     bool RemovePoint(int id);
     const Point* Find(int id) const;
+    // Keeps a memo with an entered point; false when it is not entered.
+    bool SetMemo(int id, std::u16string memo);
     const std::vector<Point>& Points() const { return m_points; }
     const std::vector<Line>& Lines() const { return m_lines; }
     ElementList& Elements() { return m_elements; }

@@ -5,6 +5,7 @@
 #include "platform/core/constants.h"
 #include "platform/user/position.h"
 
+#include <algorithm>
 #include <memory>
 
 using olza::resultwin::Figure;
@@ -114,6 +115,22 @@ int KakWin_GetPntCrd(int id, double* v1, double* v2) {
         *v1 = p->v1;
     if (v2)
         *v2 = p->v2;
+    return 0;
+}
+
+int KakWin_EntPntMem(int id, const WCHAR* memo) {
+    Figure* f = Current();
+    return f && f->model.SetMemo(id, memo ? memo : u"") ? 0 : -1;
+}
+
+int KakWin_GetPntMem(int id, WCHAR* text, int size) {
+    Figure* f = Current();
+    const olza::resultwin::Point* p = f ? f->model.Find(id) : nullptr;
+    if (!p || !text || size <= 0)
+        return -1;
+    const size_t n = std::min(p->memo.size(), static_cast<size_t>(size - 1));
+    std::copy_n(p->memo.begin(), n, text);
+    text[n] = 0;
     return 0;
 }
 

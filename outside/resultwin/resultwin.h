@@ -45,6 +45,12 @@ RESULTWIN_API int KakWin_DelEntPnt(int id, int shownNo, int r1, int r2);
 // The values a point was entered with; 0 when found, else -1 and the outs untouched.
 RESULTWIN_API int KakWin_GetPntCrd(int id, double* v1, double* v2);
 
+// A memo kept with an entered point (entering the point again drops it); 0, or -1 when the
+// point is not entered. Read back into text of size units (cut, always ended); 0, or -1 and
+// text untouched when the point is not entered.
+RESULTWIN_API int KakWin_EntPntMem(int id, const WCHAR* memo);
+RESULTWIN_API int KakWin_GetPntMem(int id, WCHAR* text, int size);
+
 // Removes every entry (points, lines, figure elements) before a new set; titles stay.
 RESULTWIN_API void KakWin_DrwClr(void);
 // Figure elements: KakWin_FigStt(element, line kind) starts one, the Mdl calls add its pieces in

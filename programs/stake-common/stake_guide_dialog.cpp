@@ -15,6 +15,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_raii.h"
 #include "platform/mfc/dc.h"
+#include "platform/mfc/menu.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/commctrl/imagelist.h"
 #include "platform/user/paint.h"
@@ -79,6 +80,11 @@ ON_BN_CLICKED(IDC_GUIDE_DONE, OnDone)
 ON_BN_CLICKED(IDC_GUIDE_VIDEO, OnVideo)
 ON_BN_CLICKED(IDC_GUIDE_TEXT_MODE, OnTextMode)
 ON_BN_CLICKED(IDC_GUIDE_FIGURE_MODE, OnFigureMode)
+ON_BN_CLICKED(IDC_GUIDE_COORD, OnCoord)
+ON_BN_CLICKED(IDC_GUIDE_HEIGHT, OnHeight)
+ON_COMMAND(IDM_STAKE_COORD_REGISTER, OnRegister)
+ON_COMMAND(IDM_STAKE_COORD_OBSERVE, OnObserve)
+ON_MESSAGE(WM_USER + 1, OnChildDone)
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_CTLCOLOR()
@@ -136,9 +142,6 @@ BOOL StakeGuideDialog::OnInitDialog() {
     }
     HandleResult();
     Update();
-    // Screens 136, 141 and 143 are not here yet: their buttons stay off.
-    ::EnableWindow(::GetDlgItem(self, IDC_GUIDE_COORD), FALSE);
-    ::EnableWindow(::GetDlgItem(self, IDC_GUIDE_HEIGHT), FALSE);
     if (m_vd != kGuideNone)
         SetDlgItemText(IDC_GUIDE_HEIGHT, u"");
     ::ShowWindow(::GetDlgItem(self, IDC_GUIDE_VIDEO), (TSLINKGetStatus(3) & 8) != 0 ? SW_SHOW : SW_HIDE);
@@ -162,6 +165,7 @@ void StakeGuideDialog::Target() {
     StakePointXY(have ? r.pointNo : 0, &m_stake[0], &y);
     m_stake[1] = y;
     m_hasMeasured = false;
+    m_measuredZ = false;
     // Azimuth from the instrument point to the backsight (X north, Y east), in whole seconds.
     const double dx = m_backsight[0] - m_station[0], dy = m_backsight[1] - m_station[1];
     m_backsightAzimuth = 0;
@@ -254,7 +258,8 @@ void StakeGuideDialog::Update() {
     const double azimuth = TSLINKRoundAngle((m_backsightAzimuth + ha) % 1296000, TSLINKGetCnfMode(11)) * kPi / 648000;
     m_measured[0] = m_station[0] + r.hd * std::cos(azimuth);
     m_measured[1] = m_station[1] + r.hd * std::sin(azimuth);
-    m_measured[2] = (m_vd != kGuideNone && r.vd != kGuideNone) ? StakeRoundHeight(r.vd) + m_station[2] : 0.0;
+    m_measuredZ = m_vd != kGuideNone && r.vd != kGuideNone;
+    m_measured[2] = m_measuredZ ? StakeRoundHeight(r.vd) + m_station[2] : 0.0;
     StakeRoundCoord(&m_measured[0], &m_measured[1], &m_measured[2]);
     m_hasMeasured = true;
     const int zoom = m_mark.zoom;
@@ -279,6 +284,17 @@ POINT StakeGuideDialog::IconAt(int row) const {
 }
 
 LRESULT StakeGuideDialog::OnInstrumentEvent(WPARAM code, LPARAM) {
+    // An open child screen takes the events; the modal registration drops them.
+    if (m_heightScreen) {
+        ::SendMessage(m_heightScreen->GetSafeHwnd(), kEvent, code, 0);
+        return 0;
+    }
+    if (m_observeScreen) {
+        ::SendMessage(m_observeScreen->GetSafeHwnd(), kEvent, code, 0);
+        return 0;
+    }
+    if (m_registering)
+        return 0;
     switch (code) {
     case 22:
         OnResult();
@@ -350,6 +366,73 @@ void StakeGuideDialog::OnDone() {
         StakeStateOf().switchScreen(131);
 }
 
+StakeMeasuredPoint StakeGuideDialog::MeasuredPoint() const {
+    StakeMeasuredPoint p;
+    if (m_hasMeasured) {
+        p.x = m_measured[0];
+        p.y = m_measured[1];
+        p.z = m_measured[2];
+        p.flags = m_measuredZ ? 3 : 1;
+    }
+    return p;
+}
+
+void StakeGuideDialog::OnCoord() {
+    TSLINKStopDist();
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_STAKE_COORD_MENU))
+        return;
+    RECT button{};
+    ::GetWindowRect(::GetDlgItem(GetSafeHwnd(), IDC_GUIDE_COORD), &button);
+    if (CMenu* popup = menu.GetSubMenu(0))
+        popup->TrackPopupMenu(TPM_RIGHTALIGN | TPM_TOPALIGN, button.left, button.top, this);
+}
+
+void StakeGuideDialog::OnRegister() {
+    StakeCoordRegDialog screen(MeasuredPoint(), this);
+    m_registering = true;
+    screen.DoModal();
+    m_registering = false;
+}
+
+void StakeGuideDialog::OnObserve() {
+    if (m_heightScreen || m_observeScreen)
+        return;
+    TSLINKStopDist();
+    StakeObserveFrom from;
+    from.x = m_station[0];
+    from.y = m_station[1];
+    from.z = m_station[2];
+    from.targetHeight = m_last.targetHeight;
+    from.backsightAzimuth = m_backsightAzimuth;
+    m_observeScreen = std::make_unique<ZaKanskDialog>(GetSafeHwnd(), from);
+    m_observeScreen->Create(IDD_STAKE_COORD_OBS, this);
+    m_observeScreen->ShowWindow(SW_SHOW);
+    EnableWindow(FALSE);
+}
+
+void StakeGuideDialog::OnHeight() {
+    TSLINKStopDist();
+    if (m_vd != kGuideNone || m_heightScreen || m_observeScreen)
+        return;
+    m_heightScreen = std::make_unique<StakeHeightDialog>(GetSafeHwnd());
+    m_heightScreen->Create(IDD_STAKE_HEIGHT, this);
+    m_heightScreen->ShowWindow(SW_SHOW);
+    EnableWindow(FALSE);
+}
+
+LRESULT StakeGuideDialog::OnChildDone(WPARAM, LPARAM child) {
+    EnableWindow(TRUE);
+    std::unique_ptr<TDialog> closing;
+    if (child == IDD_STAKE_HEIGHT)
+        closing = std::move(m_heightScreen);
+    else
+        closing = std::move(m_observeScreen);
+    if (closing && closing->GetSafeHwnd() != nullptr)
+        closing->DestroyWindow();
+    return 0;
+}
+
 void StakeGuideDialog::OnTextMode() {
     m_textMode = m_textMode == 0 ? 1 : 0;
     Redraw();
@@ -361,6 +444,9 @@ void StakeGuideDialog::OnFigureMode() {
 }
 
 void StakeGuideDialog::OnDestroy() {
+    for (TDialog* child : {static_cast<TDialog*>(m_heightScreen.get()), static_cast<TDialog*>(m_observeScreen.get())})
+        if (child != nullptr && child->GetSafeHwnd() != nullptr)
+            child->DestroyWindow();
     StakeSaveModeD0(m_textMode);
     StakeSaveModeD1(m_figureMode);
     TDialog::OnDestroy();

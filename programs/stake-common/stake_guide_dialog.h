@@ -4,11 +4,15 @@
 // rings and a small plan; a beep when it is inside the tolerance; 測設済 stores the last
 // measurement into the stake record. Modeless; painted off screen and copied in one step.
 
+#include "programs/stake-common/stake_coord_obs_dialog.h"
+#include "programs/stake-common/stake_coord_reg_dialog.h"
 #include "programs/stake-common/stake_guide.h"
+#include "programs/stake-common/stake_height_dialog.h"
 
 #include "libs/formkit/tdialog.h"
 #include "platform/mfc/gdi_objects.h"
 
+#include <memory>
 #include <string>
 
 namespace olza::stake {
@@ -35,6 +39,10 @@ public:
     int TextMode() const { return m_textMode; }
     int FigureMode() const { return m_figureMode; }
     bool HasMeasuredPoint() const { return m_hasMeasured; }
+    StakeMeasuredPoint MeasuredPoint() const;
+    // The open child screens (nullptr when closed).
+    StakeHeightDialog* HeightScreen() const { return m_heightScreen.get(); }
+    ZaKanskDialog* ObserveScreen() const { return m_observeScreen.get(); }
     // The figure's centre and ring unit, in client pixels.
     POINT FigureCentre() const { return m_centre; }
     int RingUnit() const { return m_unit; }
@@ -54,6 +62,11 @@ protected:
     void OnVideo();
     void OnTextMode();
     void OnFigureMode();
+    void OnCoord();
+    void OnHeight();
+    void OnRegister();
+    void OnObserve();
+    LRESULT OnChildDone(WPARAM, LPARAM child);
     void OnPaint();
     void OnDestroy();
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
@@ -79,7 +92,10 @@ private:
     int m_ha = 0, m_za = -1;
     double m_hd = 0, m_vd = kGuideNone;
     double m_station[3]{}, m_backsight[2]{}, m_stake[2]{}, m_measured[3]{};
-    bool m_hasMeasured = false;
+    bool m_hasMeasured = false, m_measuredZ = false;
+    bool m_registering = false;
+    std::unique_ptr<StakeHeightDialog> m_heightScreen;
+    std::unique_ptr<ZaKanskDialog> m_observeScreen;
     int m_backsightAzimuth = 0;
     GuideRows m_rows;
     GuideMark m_mark;

@@ -227,6 +227,23 @@ int StakeTargetValuesFs(int number, int* ha, int* za, double* hd, double* vd) {
     return StakeTargetValues(number, StakeLoadFs(), ha, za, hd, vd);
 }
 
+int StakePlanTargetValues(int from, int backsight, int number, int* ha, double* hd) {
+    NCogoPoint s{}, b{}, p{};
+    s.flags = b.flags = p.flags = 1;
+    StakePointXY(from, &s.X, &s.Y);
+    StakePointXY(backsight, &b.X, &b.Y);
+    if (StakePointXY(number, &p.X, &p.Y) != 0)
+        return -1;
+    NCogoAngDist ab{}, ap{};
+    if (NCogoCoordToAngDist(&s, &b, &ab) != 0)
+        ab = NCogoAngDist{0, kZenithLevel, 0, 0, 0};
+    if (NCogoCoordToAngDist(&s, &p, &ap) != 0)
+        ap = NCogoAngDist{ab.azimuth, kZenithLevel, 0, 0, 0};
+    *ha = TSLINKRoundAngle((ap.azimuth - ab.azimuth) / 16, TSLINKGetCnfMode(11));
+    *hd = StakeRoundDist(ap.horiz_dist);
+    return 0;
+}
+
 int StakeGroundValues(int number, int* ha, double* hd, double* vd) {
     Aim a;
     if (Compute(number, false, 0, &a) != 0)

@@ -42,6 +42,10 @@ void StakeGetStation(double* ix, double* iy, double* iz, double* bx, double* by,
 // 0, or -1 when the point is missing or has no XY (outputs untouched).
 int StakeTargetValues(int number, double targetHeight, int* ha, int* za, double* hd, double* vd);
 int StakeTargetValuesFs(int number, int* ha, int* za, double* hd, double* vd);
+// Plan aim values of point `number` from station `from` with backsight `backsight` (no heights):
+// horizontal angle and distance as StakeTargetValues gives them in 2D. -1 when the point has no
+// plan position (outputs untouched); a backsight in the station's place counts as azimuth 0.
+int StakePlanTargetValues(int from, int backsight, int number, int* ha, double* hd);
 // The same between the point heights, without instrument and target height and zenith.
 int StakeGroundValues(int number, int* ha, double* hd, double* vd);
 

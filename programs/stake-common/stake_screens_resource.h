@@ -68,3 +68,32 @@
 #define IDC_CALC_C_XY 1075
 #define IDC_CALC_D_XY 1076
 #define IDC_CALC_RESULT 1077
+
+// The measuring screen's 座標 menu (32773) and its entries.
+#define IDR_STAKE_COORD_MENU 32773
+#define IDM_STAKE_COORD_OBSERVE 32773
+#define IDM_STAKE_COORD_REGISTER 32776
+
+// Height observation (136).
+#define IDD_STAKE_HEIGHT 136
+#define IDC_HEIGHT_STATION_Z 1051
+#define IDC_HEIGHT_IH 1052
+#define IDC_HEIGHT_TH 1053
+#define IDC_HEIGHT_VA 1054
+#define IDC_HEIGHT_SD 1055
+#define IDC_HEIGHT_RESULT 1056
+#define IDC_HEIGHT_STORE 1057
+
+// Coordinate registration (141) and coordinate observation (143).
+#define IDD_STAKE_COORD_REG 141
+#define IDD_STAKE_COORD_OBS 143
+#define IDC_COORD_NO 1079
+#define IDC_COORD_NAME 1080
+#define IDC_COORD_X 1081
+#define IDC_COORD_Y 1082
+#define IDC_COORD_Z 1083
+#define IDC_COORD_Z_LABEL 1084
+#define IDC_COORD_HA 1086
+#define IDC_COORD_VA 1087
+#define IDC_COORD_SD 1088
+#define IDC_COORD_HINT 1089

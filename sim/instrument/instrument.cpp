@@ -289,7 +289,7 @@ std::string Instrument::control(const std::string& line) {
     if (cmd == "help")
         return "aim N | look HA VA | where | targets | station X Y Z HEIGHT [ZERO] | battery N | power "
                "on|off | "
-               "tilt X Y | bias N FACE S | hide N | show N | lock | "
+               "tilt X Y | bias N FACE S | place N X Y Z | hide N | show N | lock | "
                "unlock | "
                "mute | unmute | drop | notify ID HEX... | serial | camera";
     if (cmd == "drop") {
@@ -387,6 +387,22 @@ std::string Instrument::control(const std::string& line) {
             (w[2] != "1" && w[2] != "2") || !to_double(w[3], a))
             return "error: bias TARGET FACE SECONDS";
         m_ha_bias[w[2] == "2" ? 1 : 0][static_cast<int>(n)] = a;
+        return "ok";
+    }
+    if (cmd == "place") {
+        // The rod carried to another spot: the telescope stays where it points.
+        double xyz[3] = {};
+        bool good = w.size() == 5 && to_int(w[1], n);
+        for (size_t i = 0; good && i < 3; ++i)
+            good = to_double(w[i + 2], xyz[i]);
+        auto t = std::find_if(m_world.targets.begin(), m_world.targets.end(),
+                              [n](const Target& c) { return c.number == n; });
+        if (!good || t == m_world.targets.end())
+            return "error: place TARGET X Y Z";
+        t->x = xyz[0];
+        t->y = xyz[1];
+        t->z = xyz[2];
+        track(now); // a lock holds only while the prism stays in the beam
         return "ok";
     }
     if (cmd == "hide" || cmd == "show") {

@@ -191,6 +191,27 @@ TEST_F(FigureWindow, MarkedCompleteAnEntryShowsWithoutAnotherDraw) {
     EXPECT_EQ(PixelAt(100, 85), kBacksight);
 }
 
+// A memo goes with its point: read back cut to the buffer, dropped when the point is entered
+// again, removed or cleared.
+TEST_F(FigureWindow, MemosStayWithTheirPoint) {
+    WCHAR text[8] = {u'x', 0};
+    EXPECT_EQ(KakWin_EntPntMem(1, u"12"), -1) << "not entered";
+    EXPECT_EQ(KakWin_GetPntMem(1, text, 8), -1);
+    EXPECT_EQ(std::u16string(text), u"x") << "untouched";
+    EnterTwo();
+    ASSERT_EQ(KakWin_EntPntMem(1, u"12"), 0);
+    ASSERT_EQ(KakWin_EntPntMem(2, u"a memo longer than the buffer"), 0);
+    ASSERT_EQ(KakWin_GetPntMem(1, text, 8), 0);
+    EXPECT_EQ(std::u16string(text), u"12");
+    ASSERT_EQ(KakWin_GetPntMem(2, text, 8), 0);
+    EXPECT_EQ(std::u16string(text), u"a memo ");
+    KakWin_EntPnt(1, 1, u"S", 0, 0);
+    ASSERT_EQ(KakWin_GetPntMem(1, text, 8), 0);
+    EXPECT_EQ(std::u16string(text), u"") << "a point entered again starts without one";
+    KakWin_DrwClr();
+    EXPECT_EQ(KakWin_GetPntMem(2, text, 8), -1);
+}
+
 TEST_F(FigureWindow, OwnButtonsZoomPanAndFitAgain) {
     ASSERT_EQ(KakWin_Lnk(m_screen, kArea, 0, KAKWIN_OWN_BUTTONS), 0);
     EnterTwo();

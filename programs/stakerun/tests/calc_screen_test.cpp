@@ -177,5 +177,43 @@ TEST_F(CalcScreenTest, ShiftAndMidPagesAndTheReopenedPage) {
     Run([&](StakeCalcDialog& calc, HWND) { EXPECT_EQ(calc.CurrentPage(), 2) << "reopens on its last page"; });
 }
 
+TEST_F(CalcScreenTest, PointButtonsOpenTheCoordinateEntry) {
+    Setup(1.5, {3});
+    Run([&](StakeCalcDialog&, HWND page) {
+        Box box;
+        answer_box(IDC_TMB_OK, &box);
+        tap(item(page, IDC_CALC_B_XY));
+        EXPECT_EQ(box.text, u"Ｂ点を入力してください。");
+        EXPECT_EQ(box.caption, u"確認");
+        Points(page, {1, 2});
+        HWND entry = nullptr;
+        next_screen([&](HWND screen) { entry = screen; });
+        tap(item(page, IDC_CALC_B_XY));
+        EXPECT_NE(entry, nullptr) << "the coordinate entry of point 2";
+    });
+}
+
+TEST_F(CalcScreenTest, NameInputRegistersANewPointByName) {
+    Setup(1.5, {3});
+    SetIntJkn(u"InpHoho", 1);
+    const int before = JZaGetCnt();
+    const int rc = Run([&](StakeCalcDialog& calc, HWND page) {
+        // Points are named here: P1 to P4.
+        for (int i = 0; i < 4; ++i)
+            enter_text(item(page, IDC_CALC_A_NAME + 2 * i), u"P" + Digits(i + 1));
+        tap(item(page, IDC_CALC_RUN));
+        enter_text(item(page, IDC_CALC_REG_NAME), u"KOTEN");
+        tap(item(calc.GetSafeHwnd(), IDOK));
+    });
+    EXPECT_EQ(rc, IDOK);
+    EXPECT_EQ(JZaGetCnt(), before + 1) << "a new point, numbered by the list";
+    ASSERT_EQ(StakeListCount(), 2);
+    StakeRecord r;
+    StakeGetRecord(1, &r);
+    EXPECT_EQ(StakeGetCurrent(), 1);
+    EXPECT_EQ(StakePointNameText(r.pointNo).rfind(u"KOTEN", 0), 0u);
+    EXPECT_EQ(StoredX(r.pointNo), 150.0);
+}
+
 } // namespace
 } // namespace olza::stakerun

@@ -5,6 +5,7 @@
 #include "programs/stakerun/tests/screen_fixture.h"
 
 #include "programs/stake-common/stake_guide_dialog.h"
+#include "programs/stake-common/stake_settings.h"
 
 #include "platform/device/sound.h"
 #include "platform/files/file_ops.h"
@@ -20,12 +21,7 @@ constexpr COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(255, 0, 0);
 
 class GuideScreenTest : public StakeScreenTest {
 protected:
-    StakeGuideDialog* Open() {
-        StakeSetCurrent(0);
-        StakeSwitchScreen(IDD_STAKE_GUIDE);
-        pump();
-        return dynamic_cast<StakeGuideDialog*>(Program().screen.get());
-    }
+    static StakeGuideDialog* Open() { return OpenGuide(); }
     // A repeated result with the prism at hd along the line of sight, at angle ha.
     void Result(HWND s, int ha, double hd) {
         instrument->Set("angle1", ha);
@@ -98,6 +94,42 @@ TEST_F(GuideScreenTest, RowsFigureAndOneSoundPerResult) {
     EXPECT_EQ(NumberedBeeps(), 0) << "acceptance is off without the conditions";
 }
 
+TEST_F(GuideScreenTest, AcceptanceAndDecimalsUnderTheConditions) {
+    SetCondition(2, 1); // two decimals while tracking
+    SetCondition(3, 1); // stop after a reading unless tracking
+    SetCondition(4, 1); // tolerance check on
+    SetCondition(5, 1); // 1 cm
+    Setup(kNoZ, {3});
+    StakeGuideDialog* g = Open();
+    ASSERT_NE(g, nullptr);
+    HWND s = g->GetSafeHwnd();
+    struct Case {
+        int tracking;
+        double hd;
+        bool accepted;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {0, 50.004, true, u"前へ      0.004m"},
+        {0, 50.010, false, u"前へ      0.010m"}, // a miss equal to the tolerance
+        {0, 49.991, true, u"後へ      0.009m"},
+        {2, 50.006, false, u"前へ      0.01 m"}, // rounded to 0.01 first
+        {2, 50.004, true, u"後へ      0.00 m"}, // on target in two decimals
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hd);
+        instrument->Set("diststatus1", c.tracking);
+        const size_t plays = instrument->Calls("PlaySound").size(), stops = instrument->Calls("StopDist").size();
+        const int beeps = NumberedBeeps();
+        Result(s, 324000, c.hd);
+        EXPECT_EQ(g->Rows().text[4], c.text);
+        EXPECT_EQ(NumberedBeeps(), beeps + (c.accepted ? 1 : 0));
+        EXPECT_EQ(instrument->Calls("PlaySound").size(), plays + (c.accepted ? 0 : 1)) << "one sound per result";
+        EXPECT_EQ(instrument->Calls("StopDist").size(), stops + (c.tracking == 2 ? 0 : 1));
+    }
+    EXPECT_EQ(sound_log().back().number, 6);
+}
+
 TEST_F(GuideScreenTest, DoneStoresTheLastMeasurementAndMovesOn) {
     Setup(kNoZ, {3, 4});
     instrument->Set("factor20", -0.03);
@@ -124,6 +156,61 @@ TEST_F(GuideScreenTest, DoneStoresTheLastMeasurementAndMovesOn) {
     EXPECT_DOUBLE_EQ(rec.longitudinal, 0.2);
     EXPECT_DOUBLE_EQ(rec.lateral, -0.002) << "10\" counter-clockwise at 50 m";
     EXPECT_EQ(rec.height, 0.0);
+}
+
+TEST_F(GuideScreenTest, ThreeDimensionsEveryZoomAndTheStoredBytes) {
+    Setup(1.5, {3, 4}); // 3 at Z 12; station 10 + 1.5 − 1.2 = 10.3 folded: 1.7 up to the stake
+    StakeSaveFs(1.2);
+    instrument->Set("factor20", -0.03);
+    StakeGuideDialog* g = Open();
+    ASSERT_NE(g, nullptr);
+    HWND s = g->GetSafeHwnd();
+    instrument->Set("dist6", 1.6);
+    struct Case {
+        double hd;
+        int zoom;
+        const char16_t* ring;
+        const char* shot;
+    };
+    for (const Case& c : {Case{50.02, 0, u"○1cm", "stakerun_guide_zoom0"}, Case{50.2, 1, u"○10cm", "stakerun_guide_zoom1"},
+                          Case{52.0, 2, u"○1m", "stakerun_guide_zoom2"}}) {
+        Result(s, 324000, c.hd);
+        EXPECT_EQ(g->Mark().zoom, c.zoom);
+        EXPECT_EQ(text_of(item(s, IDC_GUIDE_RING1)), c.ring);
+        save_screenshot(c.shot);
+    }
+    EXPECT_EQ(g->Rows().text[5], u"上へ      0.100m");
+    EXPECT_EQ(g->Rows().code[5], 1);
+    tap(item(s, IDC_GUIDE_TEXT_MODE));
+    pump();
+    EXPECT_EQ(g->Rows().text[2], u"αVD      0.100m");
+    save_screenshot("stakerun_guide_3d_angles");
+    EXPECT_EQ(text_of(item(s, IDC_GUIDE_HEIGHT)), u"") << "no height observation in 3D";
+
+    instrument->Set("angle3", 320000);
+    instrument->Set("dist6", 1.6);
+    instrument->Set("dist4", 50.3);
+    instrument->Set("dist5", 50.2);
+    instrument->Set("angle1", 324010);
+    SendMessage(s, WM_USER + 100, 22, 0);
+    pump();
+    tap(item(s, IDC_GUIDE_DONE));
+    pump();
+    EXPECT_EQ(StakeGetCurrent(), 1);
+    const std::vector<uint8_t> expected = {
+        0x03, 0, 0, 0,                                  // stake 3
+        0x01, 0, 0, 0,                                  // done
+        0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0xF3, 0x3F, // target height 1.2
+        0xE2, 0xFF, 0xFF, 0xFF,                         // reflector −30 mm
+        0, 0, 0, 0,                                     //
+        0xF2, 0xD2, 0x4D, 0x62, 0x10, 0x80, 0x56, 0x40, // 90.0010
+        0x35, 0x5E, 0xBA, 0x49, 0x0C, 0x22, 0x56, 0x40, // 88.5320
+        0x66, 0x66, 0x66, 0x66, 0x66, 0x26, 0x49, 0x40, // 50.3
+        0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xC9, 0x3F, // 0.200 beyond
+        0xFC, 0xA9, 0xF1, 0xD2, 0x4D, 0x62, 0x60, 0xBF, // −0.002 aside
+        0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0xBF};// −0.100 low
+    EXPECT_EQ(RecordBytes(StakeStateOf().stakeNode, 0), expected);
+    EXPECT_EQ(instrument->Calls("SetFrontPointAngle").back(), "SetFrontPointAngle 324010 320000");
 }
 
 TEST_F(GuideScreenTest, DoneWithoutAnyReadingStoresZeros) {

@@ -6,14 +6,11 @@
 
 #include "programs/stake-common/tests/fake_instrument/fake_instrument.h"
 
-#include "common/program_contract.h"
-#include "common/shell_messages.h"
+#include "libs/formkit/tests/program_host.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
-#include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
-#include "platform/user/window.h"
 
 #include <gtest/gtest.h>
 
@@ -28,64 +25,31 @@ using testkit::find_control;
 using testkit::pump;
 using testkit::text_of;
 
-class ProgramTest : public testkit::ScreenTest {
+class ProgramTest : public formkit::screen_test::ProgramHostTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        ProgramHostTest::SetUp();
         JKJknInit();
         ASSERT_EQ(JZaInit(), 0);
         ASSERT_EQ(JDbInit(), 0);
         instrument = std::make_unique<stake::StakeInstrument>();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = HostProc;
-        wc.lpszClassName = u"StakeProgramHost";
-        RegisterClass(&wc);
-        s_ended = 0;
-        m_host = CreateWindowEx(0, u"StakeProgramHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                nullptr);
-        m_module = LoadLibrary(u"stakerun");
-        ASSERT_NE(m_module, nullptr);
-        m_init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));
-        m_event = reinterpret_cast<JAppEventFn>(GetProcAddress(m_module, u"JAppEvent"));
-        m_exit = reinterpret_cast<JAppExitFn>(GetProcAddress(m_module, u"JAppExit"));
-        m_calc = reinterpret_cast<JAppCalcFn>(GetProcAddress(m_module, u"JAppCalc"));
-        ASSERT_TRUE(m_init && m_exit && m_calc && m_event);
+        ASSERT_NO_FATAL_FAILURE(Load(u"stakerun"));
     }
     void TearDown() override {
-        if (m_module) {
+        // The program ends while the instrument it talks to is still bound.
+        if (m_started)
             m_exit();
-            FreeLibrary(m_module);
-        }
-        DestroyWindow(m_host);
+        m_started = false;
         instrument.reset();
-        ScreenTest::TearDown();
-    }
-    static int Ended() {
-        pump();
-        return s_ended;
+        ProgramHostTest::TearDown();
     }
 
     std::unique_ptr<stake::StakeInstrument> instrument;
-    HWND m_host = nullptr;
-    HMODULE m_module = nullptr;
-    JAppInitFn m_init = nullptr;
-    JAppEventFn m_event = nullptr;
-    JAppExitFn m_exit = nullptr;
-    JAppCalcFn m_calc = nullptr;
-
-private:
-    static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l) {
-        if (message == WM_PROGDONE)
-            ++s_ended;
-        return DefWindowProc(window, message, w, l);
-    }
-    static inline int s_ended = 0;
 };
 
 TEST_F(ProgramTest, FreshStartShowsTheSetUp) {
     EXPECT_EQ(m_event(40, 0), 0) << "no screen yet";
-    EXPECT_EQ(m_init(m_host, 112, u"測設", 0), 0);
-    pump();
+    ASSERT_NO_FATAL_FAILURE(Begin(112, u"測設", 0));
     HWND title = find_control(nullptr, IDC_STAKE_TITLE);
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(text_of(title), u"測設");
@@ -94,8 +58,9 @@ TEST_F(ProgramTest, FreshStartShowsTheSetUp) {
     EXPECT_EQ(instrument->Calls("StartDist").size(), 1u);
     EXPECT_EQ(m_calc(m_host, 112, u"", 1), 0);
     testkit::tap(find_control(nullptr, IDC_SETUP_END));
-    EXPECT_EQ(Ended(), 1);
+    EXPECT_TRUE(EndRequested());
     m_exit();
+    m_started = false;
     EXPECT_EQ(find_control(nullptr, IDC_STAKE_TITLE), nullptr);
     m_event(40, 0);
     EXPECT_EQ(instrument->Calls("StartDist").size(), 1u);
@@ -106,10 +71,11 @@ TEST_F(ProgramTest, OtherVersionIsRefusedAndTheProgramEnds) {
     Box box;
     answer_box(IDC_TMB_OK, &box);
     EXPECT_EQ(m_init(m_host, 112, u"測設", 3), 0);
+    m_started = true;
     EXPECT_EQ(box.text, u"旧バージョンのデータのため、オープン出来ません。");
     EXPECT_EQ(box.caption, u"エラー");
     EXPECT_EQ(find_control(nullptr, IDC_STAKE_TITLE), nullptr);
-    EXPECT_EQ(Ended(), 1);
+    EXPECT_TRUE(EndRequested());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "programs/stakerun/program.h"
 #include "programs/stakerun/stakerun_resource.h"
 
+#include "programs/stake-common/stake_guide_dialog.h"
 #include "programs/stake-common/stake_points.h"
 #include "programs/stake-common/stake_state.h"
 #include "programs/stake-common/stake_work.h"
@@ -17,11 +18,13 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/files/registry.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +45,18 @@ using testkit::pump;
 using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
+
+// The stored bytes of the i-th 72-byte record of a node of the work record (empty when missing).
+inline std::vector<uint8_t> RecordBytes(const JDbNodeLoc& n, int i) {
+    int at = -1;
+    std::vector<uint8_t> out(72);
+    if (JDbData0top(n.part, n.node, n.slot, &at) != 0)
+        return {};
+    for (int k = 0; k <= i; ++k)
+        if (JDbData0get(n.part, n.node, n.slot, &at, 72, out.data()) != 0)
+            return {};
+    return out;
+}
 
 class StakeScreenTest : public testkit::ScreenTest {
 protected:
@@ -99,6 +114,23 @@ protected:
         }
         ASSERT_EQ(StakeRewriteList(), 0);
         StakeRefreshStation();
+    }
+    // A stakeout condition as the conditions library stores it (it reads them at each call).
+    static void SetCondition(int n, DWORD value) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\stakeprefs", 0, nullptr, 0, 0, nullptr,
+                                 &key, nullptr),
+                  ERROR_SUCCESS);
+        const std::u16string name = u"Cond" + std::u16string(1, static_cast<char16_t>(u'0' + n));
+        RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        RegCloseKey(key);
+    }
+    // The measuring screen (135) on the first stake.
+    static stake::StakeGuideDialog* OpenGuide() {
+        StakeSetCurrent(0);
+        StakeSwitchScreen(IDD_STAKE_GUIDE);
+        pump();
+        return dynamic_cast<stake::StakeGuideDialog*>(Program().screen.get());
     }
     static HWND Screen() {
         CDialog* d = Program().screen.get();

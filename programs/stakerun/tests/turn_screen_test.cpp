@@ -77,6 +77,13 @@ TEST_F(TurnScreenTest, RemainingAngleAndArrowForBothLinkKinds) {
     }
 }
 
+TEST_F(TurnScreenTest, TrackingUnderConditionOne) {
+    SetCondition(1, 1);
+    Setup(999999999.0, {3});
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(instrument->Calls("SetMsrMode"), (std::vector<std::string>{"SetMsrMode 1 2", "SetMsrMode 4 0"}));
+}
+
 TEST_F(TurnScreenTest, FramesAsPainted) {
     Setup(999999999.0, {3});
     instrument->Set("status0", 1);

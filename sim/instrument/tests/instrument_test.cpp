@@ -321,6 +321,27 @@ TEST_F(SimInstrument, HiddenTargetIsNotFoundUntilShown) {
     EXPECT_EQ(instrument->state().locked_target, 4);
 }
 
+// A prism carried elsewhere is sighted and measured where it now stands.
+TEST_F(SimInstrument, PlacedTargetIsMeasuredWhereItStands) {
+    connect();
+    EXPECT_EQ(instrument->control("place 9 1 2 3").rfind("error:", 0), 0u);
+    EXPECT_EQ(instrument->control("place 4 1 2").rfind("error:", 0), 0u);
+    double ha = 0, va = 0, sd = 0;
+    expected_readings(4, ha, va, sd);
+    ASSERT_EQ(instrument->control("aim 4"), "ok");
+    EXPECT_LT(angle_gap(report_after(100).idle_ha, ha), 5 * k_arcsec);
+    // Carried 1 m across the line of sight (about 750 m long): some 275" to the side.
+    const Target before = *instrument->world().target(4);
+    const std::string to = "place 4 " + std::to_string(before.x - 0.6) + " " + std::to_string(before.y + 0.8) + " " +
+                           std::to_string(before.z);
+    ASSERT_EQ(instrument->control(to), "ok");
+    EXPECT_NEAR(instrument->world().target(4)->y, before.y + 0.8, 1e-6);
+    ASSERT_EQ(instrument->control("aim 4"), "ok");
+    const double moved = angle_gap(report_after(100).idle_ha, ha);
+    EXPECT_GT(moved, 200 * k_arcsec);
+    EXPECT_LT(moved, 350 * k_arcsec);
+}
+
 TEST_F(SimInstrument, SerialPortLoopsBack) {
     connect();
     LinkMessage set;

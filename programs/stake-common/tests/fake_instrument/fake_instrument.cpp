@@ -61,7 +61,7 @@ void copy_out(const std::string& text, WCHAR* out) {
 FAKE_API void stakeinst_reset(void) {
     state() = State{};
 }
-// Keys: "statusN", "modeN", "msrN", "angleN", "distN", "factorN", "face".
+// Keys: "statusN", "modeN", "msrN", "diststatusN", "angleN", "distN", "factorN", "face", "v0horizon".
 FAKE_API void stakeinst_set(const char* key, double v) {
     state().values[key] = v;
 }
@@ -118,6 +118,12 @@ int TSLINKSetInpDialog(HWND, int) {
 }
 int TSLINKGetStatus(int item) {
     return static_cast<int>(value("status" + std::to_string(item), 0));
+}
+int TSLINKGetMsrMode(int item) {
+    return static_cast<int>(value("msr" + std::to_string(item), 0));
+}
+int TSLINKGetDistStatus(int item) {
+    return static_cast<int>(value("diststatus" + std::to_string(item), 0));
 }
 int TSLINKGetCnfMode(int code) {
     return static_cast<int>(value("mode" + std::to_string(code), 0));
@@ -177,9 +183,11 @@ int TSLINKPlaySound(int n) {
     note("PlaySound %d", n);
     return 0;
 }
-// The fake's angles are kept as zenith readings.
+// The fake's angles are kept as zenith readings; "v0horizon" 1 shows them from the horizon.
 int TSLINKXchgV0Dir(int zenith) {
-    return zenith;
+    if (value("v0horizon", 0) == 0 || zenith == -1 || zenith == 999999999)
+        return zenith;
+    return ((1620000 - zenith) % 1296000 + 1296000) % 1296000;
 }
 double TSLINKGetCnfFactor(int code) {
     return value("factor" + std::to_string(code), 0.0);

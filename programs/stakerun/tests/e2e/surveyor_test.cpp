@@ -1,8 +1,9 @@
 // The stakeout inside the main program itself (build/bin/olza, played by scripts) with the
 // simulated instrument in its world, as a surveyor meets it: 測設 from the program menu, the
 // set-up with the backsight checked, the stakes registered, the first one shown as the world
-// gives it, a typed point started; olza killed; then the work record opened again from the
-// work-record tab, with the set-up and the stake list as they were stored.
+// gives it, stake 3 started and the rod walked in to it (prisms
+// 2.5 m, 0.25 m, 0.02 m and 0.004 m away), 測設済; olza killed; then the work record opened again
+// from the work-record tab, with the set-up, the stake list and the staked point as stored.
 
 // The system's declaration of environ comes before the one spawn_program.h makes.
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/files/device_root.h"
+#include "platform/files/registry.h"
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
 #include "platform/testkit/spawn_program.h"
@@ -22,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +53,9 @@ constexpr const char* kStartUp = "wait-for コンペンセータ：範囲内 600
                                  "wait-for 距離補正設定 60000\n"
                                  "key ESC\n"
                                  "wait-for-id 1003 30000\n";
+
+// The status bar's REC key: a measurement for the screen shown.
+constexpr const char* kRec = "tap 387 611\n";
 
 std::filesystem::path ShotFolder() {
     if (const char* dir = std::getenv("OLZA_SCREENSHOT_DIR"))
@@ -85,6 +92,41 @@ void WriteSite(const testkit::TempDevice& device) {
     }
 }
 
+// The rod on its walk in to stake 3 (1000, 2080, 50.5): d metres off it, north-east.
+struct Rod {
+    double x, y, z;
+};
+Rod RodAt(double d) {
+    return {1000 + d / std::sqrt(2.0), 2080 + d / std::sqrt(2.0), 50.5};
+}
+// What the instrument (centre 1.5 m above the station, no noise) reads to the rod: slope
+// distance, horizontal angle and zenith angle in degrees (north is the circle's zero).
+void Readings(const Rod& r, double* sd, double* ha, double* za) {
+    const double dx = r.x - 1000, dy = r.y - 2000, dz = r.z - 51.5;
+    const double hd = std::hypot(dx, dy);
+    *sd = std::hypot(hd, dz);
+    *ha = std::atan2(dy, dx) * 180 / 3.14159265358979323846;
+    *za = std::atan2(hd, dz) * 180 / 3.14159265358979323846;
+}
+std::string Place(double d) {
+    char line[96];
+    const Rod r = RodAt(d);
+    std::snprintf(line, sizeof line, "sim place 2 %.6f %.6f %.3f\nsim aim 2\n", r.x, r.y, r.z);
+    return line;
+}
+std::string SlopeShown(double d) {
+    double sd = 0, ha = 0, za = 0;
+    Readings(RodAt(d), &sd, &ha, &za);
+    char line[64];
+    std::snprintf(line, sizeof line, "wait-for SD:%8.3fm 20000\n", sd);
+    return line;
+}
+// ddd.mmss of degrees, to the second.
+double Dms(double degrees) {
+    const long s = std::lround(degrees * 3600);
+    return s / 3600 + (s / 60 % 60) / 100.0 + (s % 60) / 10000.0;
+}
+
 std::vector<int> StoredList() {
     std::vector<int> out;
     for (const records::StakeRecord& r : stake::StakeStateOf().list)
@@ -92,14 +134,25 @@ std::vector<int> StoredList() {
     return out;
 }
 
-TEST(StakeSurveyor, SetUpRegisterStartKillAndReopen) {
+TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
     testkit::TempDevice device({.manual_clock = false});
     ASSERT_NO_FATAL_FAILURE(WriteSite(device));
-    const std::filesystem::path started = ShotFolder() / "stakerun_e2e_05_started.png";
+    // The stakeout conditions: accepted within 1 cm.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\stakeprefs", 0, nullptr, 0, 0, nullptr, &key,
+                             nullptr),
+              ERROR_SUCCESS);
+    const DWORD centimetre = 1;
+    RegSetValueEx(key, u"Cond5", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&centimetre), sizeof centimetre);
+    RegCloseKey(key);
+    const std::filesystem::path started = ShotFolder() / "stakerun_e2e_07_done.png";
     std::filesystem::remove(started);
 
     // The day: set-up, 0-set on the backsight, its check by the measure key, 点登録 1 to 8, 次へ>,
-    // point 3 as the world has it, then 9 typed and started. The script then waits to be killed.
+    // point 3 as the world has it and started: the telescope on the rod 2.5 m away and REC open
+    // the guidance, the rod walks in (each step shown by the rings' scale, the last by its
+    // distance), 測設済 (tapped where it is: the status bar has controls of the same ids). The
+    // script then waits to be killed.
     const std::string day = std::string(kStartUp) +
                             "tap-id 1003\n"
                             "wait-for パート名 30000\n"
@@ -140,12 +193,22 @@ TEST(StakeSurveyor, SetUpRegisterStartKillAndReopen) {
                             "expect-text 1028   80.000\n"
                             "expect-text 1029    0.500\n"
                             "shot stakerun_e2e_04_select.png\n"
-                            "tap-id 1031\n"
-                            "key END\nkey BACK\n"
-                            "type 9\n"
                             "tap-id 1035\n"
                             "wait-for 測設中 10000\n"
-                            "shot stakerun_e2e_05_started.png\n"
+                            "" +
+                            Place(2.5) + kRec +
+                            "wait-for ○1m 30000\n"
+                            "shot stakerun_e2e_05_guide_2m5.png\n" +
+                            Place(0.25) + kRec +
+                            "wait-for ○10cm 30000\n" +
+                            Place(0.02) + kRec +
+                            "wait-for ○1cm 30000\n" +
+                            Place(0.004) + kRec + SlopeShown(0.004) +
+                            "shot stakerun_e2e_06_guide_4mm.png\n"
+                            "tap 273 163\n" // 測設済
+                            "wait-for 測設開始 10000\n"
+                            "expect-text 1031 4\n"
+                            "shot stakerun_e2e_07_done.png\n"
                             "wait-for never-shown 600000\n";
     const pid_t pid = Start(device, "day", day);
     ASSERT_GT(pid, 0);
@@ -176,7 +239,18 @@ TEST(StakeSurveyor, SetUpRegisterStartKillAndReopen) {
     EXPECT_EQ(stake::StakeStateOf().setup.instrumentHeight, 1.5);
     EXPECT_EQ(stake::StakeStateOf().setup.instrumentPoint, 1);
     EXPECT_EQ(stake::StakeStateOf().setup.backsightPoint, 2);
-    EXPECT_EQ(StoredList(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(StoredList(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+    // 測設済 stored the last measurement, the rod 4 mm off, as the world gives it.
+    double sd = 0, ha = 0, za = 0;
+    Readings(RodAt(0.004), &sd, &ha, &za);
+    records::StakeRecord staked;
+    ASSERT_EQ(stake::StakeGetRecord(1, &staked), 0);
+    EXPECT_EQ(staked.pointNo, 3);
+    EXPECT_EQ(staked.done, 1);
+    EXPECT_NEAR(staked.slope, sd, 0.001);
+    EXPECT_NEAR(staked.horizontal, Dms(ha), 0.00011) << "to 1\"";
+    EXPECT_NEAR(staked.vertical, Dms(za), 0.00011);
+    EXPECT_NEAR(std::hypot(staked.longitudinal, staked.lateral), 0.004, 0.0015);
 
     // Opened again from the work-record tab: the set-up as stored, the list from it.
     const std::string again = std::string(kStartUp) +
@@ -202,7 +276,10 @@ TEST(StakeSurveyor, SetUpRegisterStartKillAndReopen) {
     ASSERT_EQ(JDbInit(), 0);
     EXPECT_EQ(JDbPart0cnt(), 1);
     ASSERT_EQ(stake::StakeLoadWork(112, u"測設", part), 0);
-    EXPECT_EQ(StoredList(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(StoredList(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_EQ(stake::StakeGetRecord(1, &staked), 0);
+    EXPECT_EQ(staked.done, 1) << "3 still staked after the restart";
+    EXPECT_NEAR(staked.slope, sd, 0.001);
 }
 
 } // namespace

@@ -1,0 +1,198 @@
+// Width-stake routes (program 102) as another program writes them: the records against bytes
+// written out by hand, stations and groups as loaded, the next stake not done, the nearest
+// station, and the done flag written into the route with nothing else changed.
+
+#include "programs/alignstake/align_route.h"
+
+#include "libs/prefstore/prefstore.h"
+#include "platform/files/file_ops.h"
+#include "platform/testkit/device_test.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace olza::align {
+namespace {
+
+using records::RouteStakeRecord;
+
+template <typename T>
+std::vector<uint8_t> Bytes(const T& r) {
+    std::vector<uint8_t> out(sizeof r);
+    std::memcpy(out.data(), &r, sizeof r);
+    return out;
+}
+
+TEST(RouteStakeRecords, ByHand) {
+    RouteStakeRecord r;
+    r.kind = 2;
+    r.value = 5.0;
+    r.pointNo = 0x0102;
+    r.done = 1;
+    const uint8_t keep1[4] = {0xA1, 0xA2, 0xA3, 0xA4}, keep2[3] = {0xB1, 0xB2, 0xB3};
+    std::memcpy(r.keep1, keep1, 4);
+    std::memcpy(r.keep2, keep2, 3);
+    const std::vector<uint8_t> expected = {
+        0x02, 0, 0, 0,                // left width stake
+        0xA1, 0xA2, 0xA3, 0xA4,       // kept
+        0, 0, 0, 0, 0, 0, 0x14, 0x40, // 5.0 m wide
+        0x02, 0x01, 0, 0,             // point 258
+        0x01,                         // done
+        0xB1, 0xB2, 0xB3};            // kept
+    EXPECT_EQ(Bytes(r), expected);
+    records::RouteStakeHeader h;
+    h.alignmentId = 7;
+    h.pitch = 20;
+    const std::vector<uint8_t> header = {7, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(Bytes(h), header);
+}
+
+// A record as the width-stake program writes it, with bytes this system does not read.
+RouteStakeRecord Stake(int kind, double value, int point, int done = 0) {
+    RouteStakeRecord r;
+    r.kind = kind;
+    r.value = value;
+    r.pointNo = point;
+    r.done = static_cast<uint8_t>(done);
+    r.keep1[0] = 0x5A;
+    r.keep1[3] = 0xC3;
+    r.keep2[1] = 0x7E;
+    return r;
+}
+
+class AlignRouteTest : public testkit::DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JDbInit(), 0);
+    }
+    void TearDown() override {
+        file_ops::reset();
+        DeviceTest::TearDown();
+    }
+    // Route `part` of program 102, one child node per station. A station given as empty gets a
+    // node without blocks; one whose first block is short gets a 10-byte block.
+    void Route(int part, const std::vector<std::vector<RouteStakeRecord>>& stations,
+               const std::vector<int>& shortFirst = {}) {
+        ASSERT_EQ(JDbPart0add(0, part, u"ROUTE", records::kStakeRouteProgram, u"幅杭", 1), 0);
+        JDbNodeLoc root{};
+        ASSERT_EQ(JDbNode0serch(1, &root, 2, part, u""), 0);
+        records::RouteStakeHeader h;
+        h.alignmentId = 3;
+        int at = -1;
+        ASSERT_EQ(JDbData0add(root.part, root.node, root.slot, &at, sizeof h, &h), 0);
+        for (size_t s = 0; s < stations.size(); ++s) {
+            JDbNodeLoc node{};
+            ASSERT_EQ(JDbNode0add(root.part, root.node, root.slot, &node), 0);
+            if (std::find(shortFirst.begin(), shortFirst.end(), static_cast<int>(s)) != shortFirst.end()) {
+                const uint8_t bytes[10] = {};
+                ASSERT_EQ(JDbData0add(node.part, node.node, node.slot, &at, sizeof bytes, bytes), 0);
+            }
+            for (const RouteStakeRecord& r : stations[s])
+                ASSERT_EQ(JDbData0add(node.part, node.node, node.slot, &at, sizeof r, &r), 0);
+        }
+    }
+    static std::vector<int> Points(int group) {
+        std::vector<int> out;
+        RouteStakeRecord r;
+        for (int i = 0; AlignGroupRecord(group, i, &r) == 0; ++i)
+            out.push_back(r.pointNo);
+        return out;
+    }
+    static std::vector<int> Selection() {
+        const AlignSelection& s = AlignRouteOf().current;
+        return {s.station, s.group, s.index};
+    }
+};
+
+TEST_F(AlignRouteTest, StationsAndGroupsAsLoaded) {
+    Route(5, {{Stake(0, 0.0, 1), Stake(2, 5.0, 11), Stake(3, 5.0, 21), Stake(2, 10.0, 12)},
+              {},                                          // no blocks: no station
+              {Stake(1, 20.0, 2), Stake(3, 5.0, 22)},      // right stakes without left ones
+              {Stake(0, 30.0, 3)},                         // its first block is short: skipped
+              {Stake(2, 5.0, 14), Stake(3, 5.0, 24)},      // begins with a width stake
+              {Stake(1, 60.0, 5), Stake(0, 70.0, 6)}},     // a centre point ends the station
+          {3});
+    ASSERT_EQ(AlignLoadRoute(5), 4) << "numbered without gaps";
+    EXPECT_EQ(AlignRouteOf().header.alignmentId, 3);
+    EXPECT_EQ(AlignRouteOf().smallestAdd, 0.0);
+    EXPECT_EQ(AlignRouteOf().largestAdd, 60.0);
+    struct Case {
+        int station;
+        std::vector<int> centre, left, right;
+    };
+    const Case cases[] = {{0, {1}, {11, 12}, {21}}, {1, {2}, {}, {22}}, {2, {}, {14}, {24}}, {3, {5}, {}, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station);
+        AlignBuildGroups(c.station);
+        EXPECT_EQ(Points(kCentreGroup), c.centre);
+        EXPECT_EQ(Points(kLeftGroup), c.left);
+        EXPECT_EQ(Points(kRightGroup), c.right);
+    }
+    RouteStakeRecord r;
+    ASSERT_EQ(AlignStationRecord(2, &r), 0);
+    EXPECT_EQ(r.pointNo, 14);
+    EXPECT_NE(AlignStationRecord(4, &r), 0);
+    EXPECT_EQ(AlignLoadRoute(99), 0) << "no such route";
+}
+
+TEST_F(AlignRouteTest, NearestStationTakesTheEarlierOnATie) {
+    Route(5, {{Stake(0, 0.0, 1)}, {Stake(1, 20.0, 2)}, {Stake(1, 40.0, 3)}});
+    ASSERT_EQ(AlignLoadRoute(5), 3);
+    EXPECT_EQ(AlignNearestStation(10.0), 0);
+    EXPECT_EQ(AlignNearestStation(30.0), 1);
+    EXPECT_EQ(AlignNearestStation(30.01), 2);
+    EXPECT_EQ(AlignNearestStation(-5.0), 0);
+    EXPECT_EQ(AlignNearestStation(1e6), 2);
+}
+
+// Four stations; the search runs centre, right, left in a station and every later station from
+// its first entry: an undone centre point or right stake there is never passed over.
+TEST_F(AlignRouteTest, NextUndoneOverFourStations) {
+    Route(5, {{Stake(0, 0.0, 1, 1), Stake(2, 5.0, 11, 1), Stake(2, 10.0, 12), Stake(3, 5.0, 21, 1)},
+              {Stake(1, 20.0, 2), Stake(2, 5.0, 13), Stake(3, 5.0, 22)},
+              {Stake(1, 40.0, 3, 1), Stake(2, 5.0, 14, 1), Stake(3, 5.0, 23, 1)},
+              {Stake(1, 60.0, 4, 1), Stake(3, 5.0, 24)}});
+    ASSERT_EQ(AlignLoadRoute(5), 4);
+    EXPECT_EQ(Selection(), (std::vector<int>{0, kLeftGroup, 1})) << "centre and right done: left 12";
+    ASSERT_EQ(AlignMarkDone(), 0);
+    ASSERT_EQ(AlignFindNextUndone(), 0);
+    EXPECT_EQ(Selection(), (std::vector<int>{1, kCentreGroup, 0})) << "station 1 from its centre point";
+    for (const std::vector<int>& next : {std::vector<int>{1, kRightGroup, 0}, std::vector<int>{1, kLeftGroup, 0},
+                                         std::vector<int>{3, kRightGroup, 0}}) {
+        ASSERT_EQ(AlignMarkDone(), 0);
+        ASSERT_EQ(AlignFindNextUndone(), 0);
+        EXPECT_EQ(Selection(), next);
+    }
+    // The last undone stake marked: the selection stays on it.
+    ASSERT_EQ(AlignMarkDone(), 0);
+    EXPECT_NE(AlignFindNextUndone(), 0);
+    EXPECT_EQ(Selection(), (std::vector<int>{3, kRightGroup, 0}));
+}
+
+TEST_F(AlignRouteTest, DoneChangesByteTwentyOnlyAndARefusedWriteChangesNothing) {
+    Route(5, {{Stake(0, 0.0, 1), Stake(3, 5.0, 21)}});
+    ASSERT_EQ(AlignLoadRoute(5), 1);
+    const RouteStakeEntry& first = AlignRouteOf().list[0];
+    const std::vector<uint8_t> before = Bytes(first.record);
+    // The store refuses: the stake stays undone in memory and in the route.
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    EXPECT_NE(AlignMarkDone(), 0);
+    file_ops::reset();
+    EXPECT_EQ(AlignRouteOf().list[0].record.done, 0);
+    ASSERT_EQ(AlignMarkDone(), 0);
+    ASSERT_EQ(AlignLoadRoute(5), 1) << "read back from the store";
+    std::vector<uint8_t> expected = before;
+    expected[20] = 1;
+    EXPECT_EQ(Bytes(AlignRouteOf().list[0].record), expected);
+    EXPECT_EQ(Bytes(AlignRouteOf().list[1].record), Bytes(Stake(3, 5.0, 21))) << "the next record untouched";
+    EXPECT_EQ(Selection(), (std::vector<int>{0, kRightGroup, 0}));
+}
+
+} // namespace
+} // namespace olza::align

@@ -1,0 +1,66 @@
+#include "programs/stake-common/stake_coord_store.h"
+
+#include "programs/stake-common/stake_points.h"
+#include "programs/stake-common/stake_screens_resource.h"
+#include "programs/stake-common/stake_settings.h"
+#include "programs/stake-common/stake_state.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "outside/mathkit/mathkit.h"
+#include "platform/core/constants.h"
+#include "platform/core/format.h"
+#include "platform/user/window.h"
+
+#include <algorithm>
+
+namespace olza::stake {
+
+double StakeRoundCoordNow(double v) {
+    Calc_marrtnA(GetIntJkn(u"ZhyCmp"), static_cast<int16_t>(GetIntJkn(u"ZhyKeta")), GetIntJkn(u"ZhyHoho"), &v);
+    return v;
+}
+
+std::u16string StakeCoordText(double v) {
+    const int decimals = std::max(0, GetIntJkn(u"ZhyKeta"));
+    return format(u"%*.*f", 8 + 1 + decimals, decimals, v);
+}
+
+void StakePresetNextPoint(TEditPno& no) {
+    int number = 0;
+    char16_t name[17] = {};
+    StakeLoadNextPoint(&number, name);
+    no.SetPnonm(number, name);
+}
+
+void StakeShowZ(HWND screen, bool show) {
+    for (int id : {IDC_COORD_Z, IDC_COORD_Z_LABEL})
+        ::ShowWindow(::GetDlgItem(screen, id), show ? SW_SHOW : SW_HIDE);
+}
+
+int StakeStorePair(TEditPno& no) {
+    if (no.PutPnonm() != 0 || no.GetZADDR() == -1) {
+        no.SetFocusPnonm();
+        return -1;
+    }
+    StakeForgetPoints();
+    return no.GetZADDR();
+}
+
+int StakeStoreCoordinates(HWND owner, int record, double x, double y, const double* z, TEditPno& no,
+                          TEditPnm& name) {
+    if (JZaPutXY(record, x, y) != 0 || (z != nullptr && JZaPutZ(record, *z) != 0)) {
+        StakeForgetPoints();
+        StakeShowWriteError(owner);
+        return -1;
+    }
+    StakeForgetPoints();
+    int number = no.GetPno();
+    char16_t next[17] = {};
+    const CString registered = name.GetPnm();
+    std::copy_n(registered.GetString(), std::min<int>(registered.GetLength(), 16), next);
+    StakeStepNextPoint(&number, next);
+    return 0;
+}
+
+} // namespace olza::stake

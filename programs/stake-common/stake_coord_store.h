@@ -1,0 +1,29 @@
+#pragma once
+// What the coordinate registration (141) and coordinate observation (143) screens share: the
+// coordinate rule as the settings say now, the text of a coordinate field, and storing a point
+// under the number and name of the screen's pair.
+
+#include "libs/formkit/point_fields.h"
+
+#include <string>
+
+namespace olza::stake {
+
+// The coordinate rule with "ZhyCmp", "ZhyKeta" and "ZhyHoho" read at this call.
+double StakeRoundCoordNow(double v);
+// "ZhyKeta" decimals, right-aligned with at least 8 integer digits.
+std::u16string StakeCoordText(double v);
+
+// Presets the pair with the next point number and name of the settings.
+void StakePresetNextPoint(TEditPno& no);
+// Shows or hides the Z field and its label.
+void StakeShowZ(HWND screen, bool show);
+
+// Stores the pair; its coordinate record, or -1 with the focus on the number field.
+int StakeStorePair(TEditPno& no);
+// Writes X and Y (and Z when z is given) to the record, then advances the next point number and
+// name from the registered pair. 0, or -1 after the write-error box over owner.
+int StakeStoreCoordinates(HWND owner, int record, double x, double y, const double* z, TEditPno& no,
+                          TEditPnm& name);
+
+} // namespace olza::stake

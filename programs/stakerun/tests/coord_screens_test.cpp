@@ -1,0 +1,319 @@
+// The screens the measuring screen opens: height observation (136), coordinate registration
+// (141) and coordinate observation (143), with the events the measuring screen hands them, what
+// they store and the observation record against bytes written out by hand.
+
+#include "programs/stakerun/tests/screen_fixture.h"
+
+#include "programs/stake-common/stake_guide_dialog.h"
+#include "programs/stake-common/stake_settings.h"
+
+#include "platform/testkit/menu_ui.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace olza::stakerun {
+namespace {
+
+using formkit::screen_test::tap_caption_ok;
+
+std::u16string Trimmed(const std::u16string& s) {
+    const size_t a = s.find_first_not_of(u' ');
+    return a == std::u16string::npos ? u"" : s.substr(a, s.find_last_not_of(u' ') - a + 1);
+}
+
+class CoordScreensTest : public StakeScreenTest {
+protected:
+    static StakeGuideDialog* Open() { return OpenGuide(); }
+    void Event(HWND s, int code) {
+        SendMessage(s, WM_USER + 100, static_cast<WPARAM>(code), 0);
+        pump();
+    }
+    // A value typed into a field of a child screen, which is then left (its value taken).
+    static void Enter(HWND screen, int id, std::u16string_view text) {
+        formkit::screen_test::type_into(item(screen, id), text);
+        const int first = GetDlgItem(screen, IDC_HEIGHT_STATION_Z) ? IDC_HEIGHT_STATION_Z : IDC_COORD_NO;
+        formkit::screen_test::focus(item(screen, first));
+    }
+    // The 座標 menu's entry chosen.
+    static void Menu(HWND s, const char16_t* entry) {
+        testkit::on_next_menu([entry](HMENU m) { testkit::choose_menu_item(m, entry); });
+        tap(item(s, IDC_GUIDE_COORD));
+        pump();
+    }
+};
+
+TEST_F(CoordScreensTest, HeightObservationConvertsAndStoresTheHeight) {
+    Setup(kNoZ, {3}); // 2D; station 1 at Z 10
+    StakeGuideDialog* g = Open();
+    ASSERT_NE(g, nullptr);
+    HWND s = g->GetSafeHwnd();
+    instrument->Set("face", 1);
+    tap(item(s, IDC_GUIDE_HEIGHT));
+    pump();
+    StakeHeightDialog* h = g->HeightScreen();
+    ASSERT_NE(h, nullptr);
+    HWND hw = h->GetSafeHwnd();
+    EXPECT_FALSE(IsWindowEnabled(s)) << "the measuring screen waits";
+    EXPECT_EQ(text_of(hw).rfind(u"標高観測(    3:P3", 0), 0u);
+    EXPECT_EQ(instrument->Calls("ReverseVAngle").size(), 1u) << "face 2 at opening";
+    EXPECT_EQ(Trimmed(text_of(item(hw, IDC_HEIGHT_STATION_Z))), u"10.000");
+    EXPECT_FALSE(IsWindowEnabled(item(hw, IDC_HEIGHT_STORE)));
+
+    // A zenith of exactly 90°: E + IH − TH whatever the distance.
+    Enter(hw, IDC_HEIGHT_IH, u"1.5");
+    Enter(hw, IDC_HEIGHT_TH, u"1.2");
+    Enter(hw, IDC_HEIGHT_VA, u"90");
+    Enter(hw, IDC_HEIGHT_SD, u"50");
+    EXPECT_EQ(text_of(item(hw, IDC_HEIGHT_RESULT)), u"10.300");
+    EXPECT_TRUE(IsWindowEnabled(item(hw, IDC_HEIGHT_STORE)));
+
+    // Event 22 after the measuring button changes only the distance.
+    instrument->Set("angle3", 270000);
+    instrument->Set("dist4", 20);
+    Event(s, 40);
+    EXPECT_EQ(h->State(), 40);
+    Event(s, 22);
+    EXPECT_EQ(Trimmed(text_of(item(hw, IDC_HEIGHT_SD))), u"20.000");
+    EXPECT_EQ(Trimmed(text_of(item(hw, IDC_HEIGHT_VA))), u"90.0000") << "the angle stays";
+    EXPECT_EQ(text_of(item(hw, IDC_HEIGHT_RESULT)), u"10.300");
+
+    // Shown from the horizon: 0 is level (E + IH − TH), 30° up lifts by half the distance.
+    instrument->Set("v0horizon", 1);
+    Enter(hw, IDC_HEIGHT_VA, u"0");
+    EXPECT_EQ(text_of(item(hw, IDC_HEIGHT_RESULT)), u"10.300");
+    Enter(hw, IDC_HEIGHT_VA, u"30");
+    EXPECT_EQ(text_of(item(hw, IDC_HEIGHT_RESULT)), u"20.300");
+    // The record key takes the instrument's angle (zenith 75° = 15° up from the horizon).
+    instrument->Set("angle3", 270000);
+    Event(s, 42);
+    EXPECT_EQ(Trimmed(text_of(item(hw, IDC_HEIGHT_VA))), u"15.0000");
+    save_screenshot("stakerun_height");
+
+    instrument->Set("angle3", 216000); // 60° up from the horizon: 20 × 0.5
+    Enter(hw, IDC_HEIGHT_VA, u"30");
+    tap(item(hw, IDC_HEIGHT_STORE));
+    pump();
+    EXPECT_EQ(g->HeightScreen(), nullptr) << "closed by the measuring screen";
+    EXPECT_TRUE(IsWindowEnabled(s));
+    EXPECT_EQ(instrument->Calls("PlaySound").back(), "PlaySound 1");
+    double x = 0, y = 0, z = 0;
+    ASSERT_EQ(StakePointXYZ(3, &x, &y, &z), 0);
+    EXPECT_DOUBLE_EQ(z, 20.3) << "10 + 1.5 − 1.2 + 20 × sin 30°";
+}
+
+TEST_F(CoordScreensTest, HeightOfAStakeMissingFromTheListIsRefused) {
+    Setup(kNoZ, {9}); // 9 is not in the coordinate list
+    StakeGuideDialog* g = Open();
+    HWND s = g->GetSafeHwnd();
+    tap(item(s, IDC_GUIDE_HEIGHT));
+    pump();
+    ASSERT_NE(g->HeightScreen(), nullptr);
+    HWND hw = g->HeightScreen()->GetSafeHwnd();
+    Enter(hw, IDC_HEIGHT_IH, u"1.5");
+    Enter(hw, IDC_HEIGHT_TH, u"1.2");
+    Enter(hw, IDC_HEIGHT_VA, u"90");
+    Enter(hw, IDC_HEIGHT_SD, u"50");
+    Box box;
+    answer_box(IDC_TMB_OK, &box);
+    tap(item(hw, IDC_HEIGHT_STORE));
+    pump();
+    EXPECT_EQ(box.text, u"座標が登録されていません。");
+    EXPECT_EQ(box.caption, u"エラー");
+    EXPECT_NE(g->HeightScreen(), nullptr) << "the screen stays";
+    // Closing reports back; the measuring screen takes the events again.
+    SendMessage(hw, WM_COMMAND, IDCANCEL, 0);
+    pump();
+    EXPECT_EQ(g->HeightScreen(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(s));
+}
+
+TEST_F(CoordScreensTest, RegistrationWaitsForAMeasuredPointThenStoresIt) {
+    Setup(1.5, {3}); // 3D: the station folded to 10 + 1.5 − 0
+    StakeSaveNextPoint(30, u"N30");
+    StakeGuideDialog* g = Open();
+    HWND s = g->GetSafeHwnd();
+    bool seen = false;
+    next_screen([&](HWND reg) {
+        seen = true;
+        EXPECT_FALSE(IsWindowEnabled(item(reg, IDOK))) << "nothing measured: nothing to store";
+        EXPECT_EQ(Trimmed(text_of(item(reg, IDC_COORD_X))), u"");
+        EXPECT_FALSE(IsWindowVisible(item(reg, IDC_COORD_Z)));
+    });
+    Menu(s, u"座標登録");
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(JZaSearchNo(30), -1) << "no point at X = Y = 0";
+
+    instrument->Set("angle1", 324000);
+    instrument->Set("angle3", 324000);
+    instrument->Set("dist4", 50.2);
+    instrument->Set("dist5", 50.2);
+    instrument->Set("dist6", 0.5);
+    Event(s, 22);
+    const std::u16string rowBefore = g->Rows().text[4];
+    const size_t sounds = instrument->Calls("PlaySound").size();
+    seen = false;
+    next_screen([&](HWND reg) {
+        seen = true;
+        EXPECT_EQ(Trimmed(text_of(item(reg, IDC_COORD_X))), u"0.000");
+        EXPECT_EQ(Trimmed(text_of(item(reg, IDC_COORD_Y))), u"50.200");
+        EXPECT_EQ(Trimmed(text_of(item(reg, IDC_COORD_Z))), u"12.000");
+        EXPECT_TRUE(IsWindowVisible(item(reg, IDC_COORD_Z)));
+        EXPECT_EQ(Trimmed(text_of(item(reg, IDC_COORD_NO))), u"30");
+        save_screenshot("stakerun_coord_register");
+        // Results while the registration is open are lost.
+        instrument->Set("dist5", 51.0);
+        SendMessage(s, WM_USER + 100, 22, 0);
+        tap(item(reg, IDOK));
+    });
+    Menu(s, u"座標登録");
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(g->Rows().text[4], rowBefore);
+    EXPECT_EQ(instrument->Calls("PlaySound").size(), sounds + 1);
+    EXPECT_EQ(instrument->Calls("PlaySound").back(), "PlaySound 1");
+    double x = 1, y = 0, z = 0;
+    ASSERT_EQ(StakePointXYZ(30, &x, &y, &z), 0);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_DOUBLE_EQ(y, 50.2);
+    EXPECT_DOUBLE_EQ(z, 12.0);
+    int next = 0;
+    char16_t name[17] = {};
+    StakeLoadNextPoint(&next, name);
+    EXPECT_EQ(next, 31);
+}
+
+TEST_F(CoordScreensTest, ObservationInThreeDimensionsAndItsRecord) {
+    Setup(1.5, {3});
+    StakeSaveNextPoint(20, u"N20");
+    instrument->Set("factor20", -0.03);
+    StakeGuideDialog* g = Open();
+    HWND s = g->GetSafeHwnd();
+    Menu(s, u"座標観測");
+    ZaKanskDialog* o = g->ObserveScreen();
+    ASSERT_NE(o, nullptr);
+    HWND ow = o->GetSafeHwnd();
+    EXPECT_FALSE(IsWindowEnabled(s));
+    EXPECT_TRUE(IsWindowVisible(item(ow, IDC_COORD_Z)));
+
+    // REC without a distance measures first; the result completes it.
+    instrument->Set("angle1", 324000);
+    instrument->Set("angle3", 320000);
+    instrument->Set("dist4", 20.1);
+    instrument->Set("dist5", 20.0);
+    instrument->Set("dist6", 1.0);
+    const size_t starts = instrument->Calls("StartDist").size();
+    Event(s, 41);
+    EXPECT_EQ(instrument->Calls("StartDist").size(), starts + 1);
+    Event(s, 22);
+    EXPECT_EQ(instrument->Calls("PlaySound").back(), "PlaySound 1");
+    EXPECT_EQ(Trimmed(text_of(item(ow, IDC_COORD_HA))), u"90.0000");
+    EXPECT_EQ(Trimmed(text_of(item(ow, IDC_COORD_VA))), u"88.5320");
+    EXPECT_EQ(Trimmed(text_of(item(ow, IDC_COORD_SD))), u"20.100");
+    EXPECT_EQ(Trimmed(text_of(item(ow, IDC_COORD_X))), u"0.000");
+    EXPECT_EQ(Trimmed(text_of(item(ow, IDC_COORD_Y))), u"20.000");
+    EXPECT_EQ(Trimmed(text_of(item(ow, IDC_COORD_Z))), u"12.500") << "11.5 folded + 1.0";
+
+    // REC with a distance present takes the angles only.
+    instrument->Set("angle1", 330000); // 91°40'
+    instrument->Set("dist4", 99.0);
+    instrument->Set("dist5", 99.0);
+    Event(s, 41);
+    EXPECT_EQ(o->Slope(), 20.1);
+    EXPECT_EQ(o->HorizontalAngle(), 330000);
+    EXPECT_EQ(Trimmed(text_of(item(ow, IDC_COORD_X))), u"-0.582");
+    EXPECT_EQ(Trimmed(text_of(item(ow, IDC_COORD_Y))), u"19.992");
+    save_screenshot("stakerun_coord_observe");
+
+    tap(item(ow, IDOK));
+    pump();
+    EXPECT_EQ(g->ObserveScreen(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(s));
+    EXPECT_EQ(StakeObservationCount(), 1);
+    const std::vector<uint8_t> expected = {
+        0x14, 0, 0, 0,                                  // point 20
+        0, 0, 0, 0,                                     // not a stake: done 0
+        0, 0, 0, 0, 0, 0, 0, 0,                         // target height 0.0
+        0xE2, 0xFF, 0xFF, 0xFF,                         // reflector −30 mm
+        0, 0, 0, 0,                                     //
+        0x9A, 0x99, 0x99, 0x99, 0x99, 0xD9, 0x56, 0x40, // 91.4000
+        0x35, 0x5E, 0xBA, 0x49, 0x0C, 0x22, 0x56, 0x40, // 88.5320
+        0x9A, 0x99, 0x99, 0x99, 0x99, 0x19, 0x34, 0x40, // 20.1
+        0, 0, 0, 0, 0, 0, 0, 0,                         // differences 0.0
+        0, 0, 0, 0, 0, 0, 0, 0,                         //
+        0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(RecordBytes(StakeStateOf().obsNode, 0), expected);
+    double x = 0, y = 0, z = 0;
+    ASSERT_EQ(StakePointXYZ(20, &x, &y, &z), 0);
+    EXPECT_DOUBLE_EQ(x, -0.582);
+    EXPECT_DOUBLE_EQ(y, 19.992);
+    EXPECT_DOUBLE_EQ(z, 12.5);
+    int next = 0;
+    char16_t name[17] = {};
+    StakeLoadNextPoint(&next, name);
+    EXPECT_EQ(next, 21);
+}
+
+TEST_F(CoordScreensTest, ObservationTypedInTwoDimensionsAndTheLimit) {
+    Setup(kNoZ, {3});
+    StakeSaveNextPoint(40, u"N40");
+    StakeGuideDialog* g = Open();
+    HWND s = g->GetSafeHwnd();
+    Menu(s, u"座標観測");
+    ASSERT_NE(g->ObserveScreen(), nullptr);
+    ZaKanskDialog* o = g->ObserveScreen();
+    HWND ow = o->GetSafeHwnd();
+    EXPECT_FALSE(IsWindowVisible(item(ow, IDC_COORD_Z))) << "2D";
+
+    Box box;
+    answer_box(IDC_TMB_OK, &box);
+    tap(item(ow, IDOK));
+    pump();
+    EXPECT_EQ(box.text, u"水平角を入力してください。");
+    EXPECT_EQ(box.caption, u"入力エラー");
+
+    Enter(ow, IDC_COORD_HA, u"90");
+    Enter(ow, IDC_COORD_VA, u"60");
+    Enter(ow, IDC_COORD_SD, u"10");
+    EXPECT_EQ(o->HorizontalDistance(), 10 * std::sin(60 * 3.14159265358979323846 / 180)) << "not rounded";
+    EXPECT_EQ(Trimmed(text_of(item(ow, IDC_COORD_Y))), u"8.660");
+    Enter(ow, IDC_COORD_SD, u"20");
+    EXPECT_EQ(Trimmed(text_of(item(ow, IDC_COORD_Y))), u"17.321");
+
+    // 500 observations already: the 501st is refused and nothing is stored.
+    StakeRecord r;
+    for (int i = 0; i < 500; ++i)
+        ASSERT_EQ(StakeAddObservation(&r), 0);
+    answer_box(IDC_TMB_OK, &box);
+    tap(item(ow, IDOK));
+    pump();
+    EXPECT_EQ(box.text, formkit::screen_test::without_line_feeds(u"最大座標観測点数が登録されています。\nこれ以上登録できません。"));
+    EXPECT_EQ(box.caption, u"制限エラー");
+    EXPECT_EQ(StakeObservationCount(), 500);
+    double x = 0, y = 0;
+    EXPECT_NE(StakePointXY(40, &x, &y), 0);
+    EXPECT_NE(g->ObserveScreen(), nullptr);
+}
+
+TEST_F(CoordScreensTest, ObservationInTwoDimensionsStoresXYOnly) {
+    Setup(kNoZ, {3});
+    StakeSaveNextPoint(41, u"N41");
+    StakeGuideDialog* g = Open();
+    Menu(g->GetSafeHwnd(), u"座標観測");
+    ASSERT_NE(g->ObserveScreen(), nullptr);
+    HWND ow = g->ObserveScreen()->GetSafeHwnd();
+    Enter(ow, IDC_COORD_HA, u"90");
+    Enter(ow, IDC_COORD_VA, u"60");
+    Enter(ow, IDC_COORD_SD, u"10");
+    tap(item(ow, IDOK));
+    pump();
+    EXPECT_EQ(g->ObserveScreen(), nullptr);
+    double x = 1, y = 0;
+    ASSERT_EQ(StakePointXY(41, &x, &y), 0);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_DOUBLE_EQ(y, 8.66);
+    EXPECT_NE(StakeHasZ(41), 0) << "no Z in 2D";
+}
+
+} // namespace
+} // namespace olza::stakerun
