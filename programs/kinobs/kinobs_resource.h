@@ -215,3 +215,9 @@
 #define IDC_INSP_DELETE 1098
 #define IDC_INSP_CHECK 1107
 #define IDC_INSP_REDRAW 1021
+
+// Observation and baseline data (146).
+#define IDD_OBS_DATA 146
+#define IDC_DATA_FIRST 1112
+#define IDC_DATA_SECOND 1074
+#define IDC_DATA_LIST 1100
