@@ -1,10 +1,8 @@
-// The detail screens of the data inspection screen and its redraw of the confirmation figure,
-// on positions of a fix of the GEONET 0759 log (35°09.6525012' N 139°36.8303131' E, ellipsoidal
-// height 70.273) and points at exact millimetre Earth-centred positions around it. The expected
-// Earth-centred and plane coordinates were worked out apart from the code with PROJ's cs2cs
-// (EPSG:6667 -> EPSG:6666 and EPSG:6677).
+// The detail screens of the data inspection screen and its redraw of the confirmation figure, on
+// the fix positions of fix_points.h (expected values from cs2cs).
 
 #include "programs/kinobs/kinobs_resource.h"
+#include "programs/kinobs/tests/fix_points.h"
 #include "programs/kinobs/tests/screens_fixture.h"
 
 #include "outside/resultwin/resultwin.h"
@@ -21,15 +19,10 @@ using testkit::find_control;
 using testkit::tap;
 using testkit::text_of;
 
-struct Pt {
-    double lat, lon, h;
-};
-// A (-3976219.660, 3382372.541, 3652513.052), plane IX (-93070.597, -19995.998): the fix.
-constexpr Pt kA{35.16087502175, 139.61383855052, 70.27283873782};
-// B (-3976231.102, 3382262.661, 3652604.748), plane IX (-92959.865, -19904.654).
-constexpr Pt kB{35.16187502449, 139.61483854676, 72.00011146069};
-// B moved by (-9, +7, -16) mm: B minus this is 20 mm north at B (19.640 mm).
-constexpr Pt kBNorth{35.16187484746, 139.61483855224, 72.00020955689};
+using test::At;
+using test::kA;
+using test::kB;
+using test::kBNorth;
 
 class DataScreens : public test::Screens {
 protected:
@@ -38,17 +31,6 @@ protected:
         rx.lat = kA.lat;
         rx.lon = kA.lon;
         rx.h = kA.h;
-    }
-    static records::RtkObsRec At(int32_t point, const Pt& p, int kind, int remeasure = 0) {
-        records::RtkObsRec r;
-        r.id = static_cast<int16_t>(Work().LastId());
-        r.point = point;
-        r.kind = static_cast<uint8_t>(kind);
-        r.remeasure = static_cast<uint8_t>(remeasure);
-        r.latitude = p.lat;
-        r.longitude = p.lon;
-        r.height = p.h;
-        return r;
     }
     struct RowText {
         int row;
