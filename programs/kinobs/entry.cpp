@@ -3,6 +3,7 @@
 #include "programs/kinobs/frame.h"
 #include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/program.h"
+#include "programs/kinobs/recalc_dialog.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
 
@@ -61,13 +62,21 @@ KINOBS_EXPORT int JAppExit(void) {
     return 0;
 }
 
-// Recomputes a stored work record without the frame. Until the recalculation dialog exists the
-// record is only opened: nothing in it is changed.
+// Recomputes a stored work record without the frame: 0 when every record was done, 1 when it was
+// refused, cancelled or records were skipped.
 KINOBS_EXPORT int JAppCalc(HWND host, int programNo, const WCHAR* title, int workRecord) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     StartProgram(programNo, title != nullptr ? title : u"");
     LoadGeneralSettings();
-    const int opened = Work().Open(host, workRecord);
+    if (Work().Open(host, workRecord) != 0)
+        return 1;
+    gc_Init();
+    int result = 0;
+    {
+        RecalcDialog dialog;
+        result = dialog.DoModal() == IDOK ? 0 : 1;
+    }
+    gc_Fini();
     Work().FreeLists();
-    return opened == 0 ? 0 : 1;
+    return result;
 }

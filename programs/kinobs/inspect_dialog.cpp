@@ -1,8 +1,11 @@
 #include "programs/kinobs/inspect_dialog.h"
 
+#include "programs/kinobs/baseline_data_dialog.h"
+#include "programs/kinobs/figure_redraw.h"
 #include "programs/kinobs/inspection.h"
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/limits_dialog.h"
+#include "programs/kinobs/obs_data_dialog.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
@@ -61,6 +64,7 @@ ON_BN_CLICKED(IDC_INSP_DELETE, OnDelete)
 ON_BN_CLICKED(IDC_INSP_CHECK, OnInspect)
 ON_BN_CLICKED(IDC_INSP_DETAIL, OnDetail)
 ON_NOTIFY(NM_DBLCLK, IDC_INSP_LIST0, OnListDoubleClick)
+ON_BN_CLICKED(IDC_INSP_REDRAW, OnRedraw)
 END_MESSAGE_MAP()
 
 InspectDialog::InspectDialog(CWnd* parent) : TDialog(IDD_INSPECT, parent) {}
@@ -336,8 +340,26 @@ void InspectDialog::OnInspect() {
 }
 
 void InspectDialog::OnDetail() {
-    if (m_lists[0].GetNextItem(-1, LVNI_SELECTED) < 0)
+    const int row = m_lists[0].GetNextItem(-1, LVNI_SELECTED);
+    if (row < 0) {
         ShowBox(GetSafeHwnd(), u"詳細表示するデータを選択してください。", u"選択エラー", MB_ICONHAND);
+        return;
+    }
+    const CString text = m_lists[0].GetItemText(row, 0);
+    if (m_indirect) {
+        BaselineDataDialog detail(row, text.GetString(), this);
+        detail.DoModal();
+    } else {
+        ObsDataDialog detail(LeadingNumber(text), text.GetString(), this);
+        detail.DoModal();
+    }
+}
+
+void InspectDialog::OnRedraw() {
+    if (ShowBox(GetSafeHwnd(), u"すべての登録点を確認図へ再登録します。\n\nよろしいですか？", u"確認",
+                MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    RedrawRegistered(m_indirect);
 }
 
 void InspectDialog::OnListDoubleClick(NMHDR*, LRESULT* result) {

@@ -22,6 +22,7 @@ protected:
     void OnDelete();
     void OnInspect();
     void OnDetail();
+    void OnRedraw();
     void OnListDoubleClick(NMHDR* header, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 

@@ -22,11 +22,6 @@ Triple Ecef(const gnsscommon::GeoSetting& geo, const BaselineHalf& h) {
     return {Rounded(p[0]), Rounded(p[1]), Rounded(p[2])};
 }
 
-Triple Vector(const gnsscommon::GeoSetting& geo, const Baseline& b) {
-    const Triple s = Ecef(geo, b.start), e = Ecef(geo, b.end);
-    return {e[0] - s[0], e[1] - s[1], e[2] - s[2]};
-}
-
 bool PairAgrees(const gnsscommon::GeoSetting& geo, const Baseline& a, const Baseline& b, double ne,
                 double u) {
     const Triple d = BaselineDifferenceMm(geo, a, b);
@@ -81,17 +76,27 @@ std::vector<Baseline> InspectionSet(const Baselines& lists, int outbound) {
     return set;
 }
 
-std::array<double, 3> BaselineDifferenceMm(const gnsscommon::GeoSetting& geo, const Baseline& a,
-                                           const Baseline& b) {
-    const Triple va = Vector(geo, a), vb = Vector(geo, b);
+std::array<double, 3> BaselineVector(const gnsscommon::GeoSetting& geo, const Baseline& b) {
+    const Triple s = Ecef(geo, b.start), e = Ecef(geo, b.end);
+    return {e[0] - s[0], e[1] - s[1], e[2] - s[2]};
+}
+
+BaselineDifference DifferenceOf(const gnsscommon::GeoSetting& geo, const Baseline& a, const Baseline& b) {
+    const Triple va = BaselineVector(geo, a), vb = BaselineVector(geo, b);
     const double dX = va[0] - vb[0], dY = va[1] - vb[1], dZ = va[2] - vb[2];
     double phi = 0, lambda = 0, h = 0;
     gc_GnssToDatum(geo.datum, b.end.latitude, b.end.longitude, b.end.height, &phi, &lambda, &h);
     Calc_degrad(&phi);
     Calc_degrad(&lambda);
     const double sp = std::sin(phi), cp = std::cos(phi), sl = std::sin(lambda), cl = std::cos(lambda);
-    Triple neu = {-sp * cl * dX - sp * sl * dY + cp * dZ, -sl * dX + cl * dY,
-                  cp * cl * dX + cp * sl * dY + sp * dZ};
+    return {
+        {dX, dY, dZ},
+        {-sp * cl * dX - sp * sl * dY + cp * dZ, -sl * dX + cl * dY, cp * cl * dX + cp * sl * dY + sp * dZ}};
+}
+
+std::array<double, 3> BaselineDifferenceMm(const gnsscommon::GeoSetting& geo, const Baseline& a,
+                                           const Baseline& b) {
+    Triple neu = DifferenceOf(geo, a, b).neu;
     for (double& v : neu)
         v = Rounded(v) * 1000.0;
     return neu;

@@ -20,6 +20,17 @@ namespace olza::kinobs {
 // outbound start, the forward return, remeasures 1 to 5; each only when found.
 std::vector<Baseline> InspectionSet(const Baselines& lists, int outbound);
 
+// The vector of a baseline in metres: its Earth-centred end minus its start, each rounded to the
+// millimetre.
+std::array<double, 3> BaselineVector(const gnsscommon::GeoSetting& geo, const Baseline& b);
+
+// vector(a) minus vector(b) in metres, and its north, east and up at the end of b, unrounded.
+struct BaselineDifference {
+    std::array<double, 3> ecef{};
+    std::array<double, 3> neu{};
+};
+BaselineDifference DifferenceOf(const gnsscommon::GeoSetting& geo, const Baseline& a, const Baseline& b);
+
 // North, east and up of vector(a) minus vector(b) in millimetres, at the end of b; each vector
 // from Earth-centred ends rounded to the millimetre, each component rounded to the millimetre.
 std::array<double, 3> BaselineDifferenceMm(const gnsscommon::GeoSetting& geo, const Baseline& a,

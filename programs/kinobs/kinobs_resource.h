@@ -215,3 +215,20 @@
 #define IDC_INSP_DELETE 1098
 #define IDC_INSP_CHECK 1107
 #define IDC_INSP_REDRAW 1021
+
+// Observation and baseline data (146).
+#define IDD_OBS_DATA 146
+#define IDC_DATA_FIRST 1112
+#define IDC_DATA_SECOND 1074
+#define IDC_DATA_LIST 1100
+
+// Recalculation (147).
+#define IDD_RECALC 147
+#define IDC_RECALC_WORK 1117
+#define IDC_RECALC_BASE_NO 1118
+#define IDC_RECALC_BASE_NAME 1119
+#define IDC_RECALC_ROVER_NO 1120
+#define IDC_RECALC_ROVER_NAME 1121
+#define IDC_RECALC_X 1054
+#define IDC_RECALC_Y 1055
+#define IDC_RECALC_Z 1053

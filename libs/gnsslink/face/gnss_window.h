@@ -23,7 +23,6 @@ inline constexpr UINT_PTR kLineTimer = 2;
 inline constexpr UINT_PTR kResumeTimer = 3;
 inline constexpr UINT_PTR kPortTimer = 4;
 inline constexpr UINT kLineMs = 1500, kResumeMs = 1000, kPortMs = 3000, kDeviceBatteryMs = 5000;
-inline constexpr UINT kRecordIconMessage = WM_USER + 12;
 
 class GnssWindow : public TDialog, public StepWindow {
 public:

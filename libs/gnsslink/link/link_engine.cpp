@@ -420,8 +420,11 @@ void LinkEngine::play_sound(int resource) {
     PlaySound(MAKEINTRESOURCE(resource), FaceModule(), SND_RESOURCE | (background ? SND_ASYNC : SND_SYNC));
 }
 
+// Whether the recording icon can be tapped; its picture (recording or not) is the
+// registration's, by the step message of kind kRecordingIcon.
 void LinkEngine::record_button(bool enabled) {
-    step_message(kRecordingIcon, enabled ? 1 : 0);
+    if (m_window != nullptr)
+        ::SendMessage(m_window, kRecordIconMessage, enabled ? 1 : 0, 0);
 }
 
 void LinkEngine::status_lines(const std::u16string& line1, const std::u16string& line2) {

@@ -12,6 +12,8 @@ namespace olza::gnss {
 
 inline constexpr uint32_t kTickMs = 50;
 inline constexpr uint32_t kStepMessage = 0x40A; // WM_USER + 10
+// Enables (wParam 1) or disables (0) the window's recording icon; the fix judgement sends it.
+inline constexpr uint32_t kRecordIconMessage = 0x40C; // WM_USER + 12
 
 class StepEngine {
 public:

@@ -1,8 +1,10 @@
 // Speed goals of the rover work record on tmpfs: loading a base's 500 observations and
 // rebuilding the baselines of 10 bases × 500 observations under 50 ms; the nearest stored
-// point among 5000 under 30 ms.
+// point among 5000 under 30 ms; one step of the recalculation (conversion, rounding and the
+// coordinate-list write) under 0.5 ms.
 
 #include "programs/kinobs/program.h"
+#include "programs/kinobs/recalculation.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
 
@@ -109,6 +111,27 @@ void NearestAmongFiveThousand(benchmark::State& state) {
         state.SkipWithError("the nearest point is not the one stored there");
 }
 BENCHMARK(NearestAmongFiveThousand)->Unit(benchmark::kMillisecond);
+
+// Every step of the walk over the 5000 observations, base steps (each loading 500 records)
+// included; the walk starts again once it is done.
+void RecalculationStep(benchmark::State& state) {
+    Fixture f;
+    Store(state, f);
+    if (!f.ready)
+        return;
+    auto calc = std::make_unique<Recalculation>(Work(), Settings().Geo(), 1);
+    int written = 0;
+    for (auto _ : state) {
+        const RecalcStep s = calc->Step();
+        if (s.kind == RecalcStep::kDone)
+            calc = std::make_unique<Recalculation>(Work(), Settings().Geo(), 1);
+        written += s.x ? 1 : 0;
+    }
+    // The first step of a walk loads a base and writes nothing.
+    if (calc->Skipped() != 0 || (state.iterations() > 1 && written == 0))
+        state.SkipWithError("the recalculation skipped records or wrote nothing");
+}
+BENCHMARK(RecalculationStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace olza::kinobs

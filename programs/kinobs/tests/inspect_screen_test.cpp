@@ -22,12 +22,6 @@ using testkit::text_of;
 
 class InspectScreen : public test::Screens {
 protected:
-    static void ToObservation(HWND frame) {
-        tap(find_control(frame, IDC_MENU_START));
-        tap(find_control(frame, IDC_PAGE_NEXT));
-        tap(find_control(frame, IDC_PAGE_NEXT));
-        ASSERT_NE(find_control(frame, IDC_OBS_TYPE), nullptr) << "on the observation screen";
-    }
     static void Store(int32_t point, int kind, int remeasure = 0, int stage = 0, int second = 0,
                       bool start = false, double north = 0) {
         records::RtkObsRec r;

@@ -46,12 +46,6 @@ protected:
         rx.pos.last_epoch = rx.pos.first_epoch;
     }
     // From the menu through the antenna and base-point pages to the observation screen.
-    static void ToObservation(HWND frame) {
-        tap(find_control(frame, IDC_MENU_START));
-        tap(find_control(frame, IDC_PAGE_NEXT));
-        tap(find_control(frame, IDC_PAGE_NEXT));
-        ASSERT_NE(find_control(frame, IDC_OBS_TYPE), nullptr) << "on the observation screen";
-    }
     // The link reports a base position this far north of the receiver.
     void LinkBaseNorth(double metres) {
         double x = 0, y = 0, e = 0, h = 0;

@@ -4,6 +4,7 @@
 
 #include "programs/kinobs/frame.h"
 #include "programs/kinobs/gnss_link.h"
+#include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/navigation.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
@@ -162,6 +163,14 @@ protected:
         b.antennaHeight = 1.8;
         ASSERT_NO_FATAL_FAILURE(test::RegisterBase(b, u"base", program));
         ASSERT_GE(JZaAppendNoName(number, number == 1 ? u"近い基準点" : u"遠い基準点"), 0);
+    }
+
+    // From the menu through the antenna and base-point pages to the observation screen.
+    static void ToObservation(HWND frame) {
+        tap(find_control(frame, IDC_MENU_START));
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_NE(find_control(frame, IDC_OBS_TYPE), nullptr) << "on the observation screen";
     }
 
     // List-view rows of a dialog: select one, count them, read a cell.

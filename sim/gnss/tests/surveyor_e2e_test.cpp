@@ -130,6 +130,7 @@ TEST_F(SurveyorE2e, NetworkRoverFromStartToFixAndDisconnect) {
     feeder = std::thread([] { FeedRecording(recording(), std::chrono::milliseconds(60)); });
     ASSERT_TRUE(run_until([&] { return IsWindowEnabled(strip_item(IDC_SAT_COUNT_ICON)) != 0; }))
         << NoticeCount(1) << " " << NoticeCount(2);
+    EXPECT_FALSE(IsWindowEnabled(strip_item(IDC_RECORDING_ICON))) << "no fix yet";
     EXPECT_TRUE(IsWindowEnabled(strip_item(IDC_ANTENNA_ICON)));
 
     // Plot and list; the first satellite of the list disabled from its detail dialog.
@@ -172,6 +173,7 @@ TEST_F(SurveyorE2e, NetworkRoverFromStartToFixAndDisconnect) {
     EXPECT_EQ(sim->responder()->bad_correction_frames(), 0);
     HWND line2 = strip_item(IDC_STATUS_LINE2);
     ASSERT_TRUE(run_until([&] { return IsWindowVisible(line2) && text_of(line2).ends_with(u"RTK=FIX"); }));
+    EXPECT_TRUE(IsWindowEnabled(strip_item(IDC_RECORDING_ICON))) << "a usable fix enables the recording icon";
     olza::testkit::save_screenshot("gnsslink_surveyor_fixed");
 
     // Off the caster again.

@@ -9,17 +9,19 @@
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
-#include "programs/kinobs/work_record.h"
 #include "programs/kinobs/tests/registered_base.h"
+#include "programs/kinobs/work_record.h"
 
 #include "common/records/rtk_records.h"
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/gnsslink/face/gnss_resource.h"
 #include "libs/gnssprefs/gnssprefs.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/gnsscalc/gnsscalc.h"
+#include "platform/core/format.h"
 #include "platform/kernel/utf.h"
 #include "platform/testkit/self_writer.h"
 #include "platform/user/commctrl/listview.h"
@@ -31,10 +33,11 @@
 #include <unistd.h>
 
 #include <array>
-#include <deque>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -136,7 +139,8 @@ protected:
     static void Select(int id, int index) {
         HWND combo = Ctrl(id);
         SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        SendMessage(GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        SendMessage(GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(combo));
         testkit::pump();
     }
 
@@ -235,7 +239,8 @@ TEST_F(RoverE2E, BasesSessionsContinuationAndDeletion) {
         ASSERT_NO_FATAL_FAILURE(ToBasePage(1, u"E2E"));
         testkit::save_screenshot("kinobs_e2e_base_point");
         EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDNO}),
-                  std::vector<std::u16string>{u"指示された基準局データと\n現在地は500m以上離れています。\n作業を続けますか？"});
+                  std::vector<std::u16string>{
+                      u"指示された基準局データと\n現在地は500m以上離れています。\n作業を続けますか？"});
         ASSERT_NE(Ctrl(IDC_BP_LIST), nullptr) << "No stays";
         Select(IDC_BP_LIST, 0);
         EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
@@ -280,6 +285,65 @@ TEST_F(RoverE2E, BasesSessionsContinuationAndDeletion) {
     // Base 1's base-use record, session 1, then base 1's base-use record rewritten in place by
     // the continuation; the refused base wrote none.
     EXPECT_EQ(SafetyCopies(), (std::vector<std::pair<int, int32_t>>{{0, 1}, {1, 1}, {0, 1}}));
+}
+
+// GPS-REC as a surveyor records with it: once the rover fixes, the GNSS window's recording icon
+// is enabled; each tap records the point in the edit (1001 to 1003), the next number follows;
+// UNDO takes the last observation back. The store then holds 1001 and 1002, rounded into the
+// coordinate list, and 1003 stays in the coordinate list.
+TEST_F(RoverE2E, RecordingFromTheGnssWindowAndUndo) {
+    ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    testkit::on_next_modal([&](HWND) {
+        ASSERT_NO_FATAL_FAILURE(ToBasePage(0, u"REC"));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
+        ASSERT_NE(Ctrl(IDC_OBS_TYPE), nullptr) << "on the observation screen";
+        HWND icon = find_control(Frame(), IDC_RECORDING_ICON);
+        ASSERT_NE(icon, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }))
+            << "the fix never enabled the icon";
+        SetWindowText(Ctrl(IDC_OBS_NO), u"1001");
+        for (int point = 1001; point <= 1003; ++point) {
+            EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{}) << point;
+            const std::u16string next = format(u"%d", point + 1);
+            ASSERT_TRUE(RunUntil([&] { return testkit::text_of(Ctrl(IDC_OBS_NO)) == next; }))
+                << "point " << point << " was not recorded";
+            ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
+        }
+        testkit::save_screenshot("kinobs_e2e_recorded");
+        ASSERT_TRUE(IsWindowEnabled(Ctrl(IDC_OBS_UNDO)));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_OBS_UNDO), {IDYES}),
+                  std::vector<std::u16string>{u"UNDOを行います。\n\nよろしいですか？"});
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_NO)), u"1003") << "the number back to the undone point";
+        tap(Ctrl(IDC_OBS_B1));
+        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
+        tap(Ctrl(IDC_PAGE_END));
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+
+    const int part = RoverPart();
+    ASSERT_GT(part, 0);
+    ASSERT_NO_FATAL_FAILURE(Reopen(part));
+    ASSERT_EQ(Work().BaseUseCount(), 1);
+    Work().LoadObservations(1);
+    ASSERT_EQ(Work().ObservationCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        records::RtkObsRec r;
+        ASSERT_EQ(Work().GetObservation(i, &r), 0);
+        EXPECT_EQ(r.point, 1001 + i);
+        EXPECT_EQ(r.kind, 0);
+        EXPECT_EQ(r.antennaHeight, 1.565);
+        double x = 0, y = 0, h = 0, lx = 0, ly = 0;
+        ASSERT_EQ(gc_GnssToPlane(0, 9, r.latitude, r.longitude, r.height, &x, &y, &h), 0);
+        const int at = JZaSearchNo(r.point);
+        ASSERT_GE(at, 0);
+        ASSERT_EQ(JZaGetXY(at, &lx, &ly), 0);
+        EXPECT_NEAR(lx, x, 0.0005 + 1e-9) << "rounded to the millimetre";
+        EXPECT_NEAR(ly, y, 0.0005 + 1e-9);
+        EXPECT_DOUBLE_EQ(lx * 1000, std::round(lx * 1000));
+    }
+    EXPECT_GE(JZaSearchNo(1003), 0) << "UNDO keeps the coordinate list";
+    Work().FreeLists();
 }
 
 // The writer half of the next test, run in a process of its own on the device root it is given.
