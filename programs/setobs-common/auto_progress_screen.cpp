@@ -23,7 +23,8 @@ const ProgressIds& Ids() {
 
 } // namespace
 
-AutoProgressScreen::AutoProgressScreen() : TDialog(Ctx().control() ? IDD_AUTO_PROGRESS : IDD_SPUR_AUTO_PROGRESS) {
+AutoProgressScreen::AutoProgressScreen()
+    : TDialog(Ctx().control() ? IDD_AUTO_PROGRESS : IDD_SPUR_AUTO_PROGRESS) {
     m_banner.m_state = formkit::ColorIndicator::kRed;
 }
 

@@ -24,9 +24,9 @@ constexpr const char16_t* kFullDistanceLine = u"\n※すべての1rデータに�
 struct StartIds {
     int semi, full, explanation, remaining, lockOff, robotic, manual;
 };
-constexpr StartIds kCtrlIds{IDC_AS_SEMI,      IDC_AS_FULL,    IDC_AS_EXPLANATION, IDC_AS_REMAINING,
+constexpr StartIds kCtrlIds{IDC_AS_SEMI,     IDC_AS_FULL,    IDC_AS_EXPLANATION, IDC_AS_REMAINING,
                             IDC_AS_LOCK_OFF, IDC_AS_ROBOTIC, IDC_AS_MANUAL};
-constexpr StartIds kSpurIds{IDC_SAS_SEMI,      IDC_SAS_FULL,    IDC_SAS_EXPLANATION, IDC_SAS_REMAINING,
+constexpr StartIds kSpurIds{IDC_SAS_SEMI,     IDC_SAS_FULL,    IDC_SAS_EXPLANATION, IDC_SAS_REMAINING,
                             IDC_SAS_LOCK_OFF, IDC_SAS_ROBOTIC, IDC_SAS_MANUAL};
 const StartIds& Ids() {
     return Ctx().control() ? kCtrlIds : kSpurIds;
@@ -35,7 +35,8 @@ const StartIds& Ids() {
 } // namespace
 
 AutoStartScreen::AutoStartScreen(uint8_t* semiAutomatic, CWnd* parent)
-    : TDialog(Ctx().control() ? IDD_AUTO_START : IDD_SPUR_AUTO_START, parent), m_semiAutomatic(semiAutomatic) {}
+    : TDialog(Ctx().control() ? IDD_AUTO_START : IDD_SPUR_AUTO_START, parent),
+      m_semiAutomatic(semiAutomatic) {}
 
 BOOL AutoStartScreen::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -51,8 +52,8 @@ BOOL AutoStartScreen::OnInitDialog() {
         // While the second set pair is observed 1L is done with.
         const CtrlRemaining left = RemainingCtrl();
         total = left.total;
-        SetDlgItemText(ids.remaining, format(u"1L:%3d点\n2L:%3d点\n2r:%3d点\n計:%3d点", left.set1L, left.set2L,
-                                             left.set2r, left.total)
+        SetDlgItemText(ids.remaining, format(u"1L:%3d点\n2L:%3d点\n2r:%3d点\n計:%3d点", left.set1L,
+                                             left.set2L, left.set2r, left.total)
                                           .c_str());
     } else {
         total = RemainingSpur().face1;

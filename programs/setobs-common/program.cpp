@@ -3,10 +3,10 @@
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/menu_screen.h"
 #include "programs/setobs-common/observation_screen.h"
-#include "programs/setobs-common/spur_observation_screen.h"
 #include "programs/setobs-common/route_conditions_screen.h"
 #include "programs/setobs-common/route_definition_screen.h"
 #include "programs/setobs-common/setobs_resource.h"
+#include "programs/setobs-common/spur_observation_screen.h"
 #include "programs/setobs-common/station_screen.h"
 
 #include "common/shell_messages.h"

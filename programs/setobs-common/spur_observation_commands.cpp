@@ -136,9 +136,10 @@ void SpurObservationScreen::StartAutomatic() {
     }
     const int entries = Table().count;
     if (entries + left.total > kSpurEntries) {
-        const std::u16string text = format(u"測点数が制限を超えるため\n自動計測は行えません。\n1rの視準点を[%d]点削除"
-                                           u"すれば\n自動計測を行うことができます。",
-                                           (entries + left.total - kSpurEntries) / 2);
+        const std::u16string text =
+            format(u"測点数が制限を超えるため\n自動計測は行えません。\n1rの視準点を[%d]点削除"
+                   u"すれば\n自動計測を行うことができます。",
+                   (entries + left.total - kSpurEntries) / 2);
         Box(text.c_str(), u"確認", MB_ICONHAND);
         return;
     }
@@ -165,14 +166,14 @@ void SpurObservationScreen::BacksightCheck() {
     Calc_dmsrad(&ha);
     Calc_dmsrad(&va);
     TSLINKRotateAngle(Seconds(ha), TSLINKXchgV0Dir(Seconds(va)));
-    if (Box(u"後視点方向のチェックを完了後、\n[OK]ボタンを押してください。\n元の方向へ旋回します。", u"後視点方向チェック",
-            MB_OKCANCEL | MB_ICONINFORMATION) == IDOK)
+    if (Box(u"後視点方向のチェックを完了後、\n[OK]ボタンを押してください。\n元の方向へ旋回します。",
+            u"後視点方向チェック", MB_OKCANCEL | MB_ICONINFORMATION) == IDOK)
         TSLINKRotateAngle(h, TSLINKXchgV0Dir(v));
 }
 
 void SpurObservationScreen::Insert() {
-    if (Box(u"現在の観測点の前にデータを\n挿入します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONQUESTION) !=
-        IDOK)
+    if (Box(u"現在の観測点の前にデータを\n挿入します。\nよろしいですか？", u"確認",
+            MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     InsertObservation(m_index); // a full table takes nothing
     m_nextMode = 2;
@@ -249,7 +250,7 @@ void SpurObservationScreen::AbortAutomatic(LPARAM reason) {
     TSLINKSetCnfMode(101, 0);
     StopDistance();
     m_progress->ShowWindow(SW_HIDE);
-    const char16_t* text = reason == 0   ? u"[中止]ボタンにより処理が\n中止されました。"
+    const char16_t* text = reason == 0 ? u"[中止]ボタンにより処理が\n中止されました。"
                            : reason == 1 ? u"プリズムが見つからないため、\n処理を中止しました。"
                            : reason == 2 ? u"測距が行えないため、\n処理を中止しました。"
                                          : u"";

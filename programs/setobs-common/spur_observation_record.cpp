@@ -110,7 +110,8 @@ void SpurObservationScreen::Record() {
     ObservationRecord r = m_record;
     r.targetHeight = Shown(IDC_KS_TARGET_HEIGHT) && !m_height.IsNull() ? m_height.GetVal() : 0;
     r.signClass = static_cast<uint8_t>(Shown(IDC_KS_SIGN) && !m_sign.IsNull() ? m_sign.GetVal() : 0);
-    r.materialClass = static_cast<uint8_t>(Shown(IDC_KS_MATERIAL) && !m_material.IsNull() ? m_material.GetVal() : 0);
+    r.materialClass =
+        static_cast<uint8_t>(Shown(IDC_KS_MATERIAL) && !m_material.IsNull() ? m_material.GetVal() : 0);
     std::fill(std::begin(r.remark), std::end(r.remark), u'\0');
     if (Shown(IDC_KS_REMARK)) {
         const CString text = m_remark.GetVal();
@@ -145,7 +146,8 @@ void SpurObservationScreen::Record() {
     }
     if (!m_exists)
         r.setIndex = static_cast<uint8_t>(left ? 0 : 1);
-    const bool keyed = m_source[0] == 1 || m_source[1] == 1 || (sd1 && m_source[2] == 1) || (sd2 && m_source[3] == 1);
+    const bool keyed =
+        m_source[0] == 1 || m_source[1] == 1 || (sd1 && m_source[2] == 1) || (sd2 && m_source[3] == 1);
     r.source = keyed ? 1 : 9;
     const LRESULT kind = SendDlgItemMessage(IDC_KS_POINT_KIND, CB_GETCURSEL, 0, 0);
     r.pointType = static_cast<uint8_t>(kind == 1 ? 1 : 0);
@@ -180,12 +182,12 @@ bool SpurObservationScreen::Checked(const ObservationRecord& r) {
         Calc_fmpr(coordinate, 1, 3, 1, a);
         Calc_fmpr(observed, 1, 3, 1, b);
         Calc_fmpr(difference, 1, 3, 1, d);
-        const std::u16string text = format(u"座標点間距離：%sm\n観測点間距離：%sm\n点間距離差　：%sm", a, b, d);
+        const std::u16string text =
+            format(u"座標点間距離：%sm\n観測点間距離：%sm\n点間距離差　：%sm", a, b, d);
         if (Box(text.c_str(), u"後視点間検査", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
             return false;
-    } else if (DistanceOrderOk(r) == 0 &&
-               Box(u"視準点距離が後視点距離以上です。\nデータを記録しますか？", u"警告", MB_YESNO | MB_ICONEXCLAMATION) !=
-                   IDYES) {
+    } else if (DistanceOrderOk(r) == 0 && Box(u"視準点距離が後視点距離以上です。\nデータを記録しますか？",
+                                              u"警告", MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
         return false;
     }
     double checkDifference = 0;

@@ -15,9 +15,9 @@
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 #include "outside/beeper/beeper.h"
-#include "platform/kernel/clock.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
+#include "platform/kernel/clock.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
@@ -90,13 +90,7 @@ BOOL SpurObservationScreen::OnInitDialog() {
     for (const char16_t* kind : {boundary ? u"筆界点" : u"突出点", boundary ? u"点検点" : u"検測点"})
         SendDlgItemMessage(IDC_KS_POINT_KIND, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kind));
     LinkCombo(m_height, IDC_KS_TARGET_HEIGHT, kNoDouble, -9.999, 99.999, 3, 1);
-    for (int i = 0; i < 5; ++i) {
-        WCHAR text[261] = {};
-        if (GetAppJkn(kSharedKeys, format(u"Fs%d", i).c_str(), text) == 0 && text[0] != 0) {
-            m_height.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-            m_heights.emplace_back(text);
-        }
-    }
+    m_heights = LoadTargetHeights(m_height);
     CheckDlgButton(IDC_KS_AUTO_NAME, Ctx().settings.autoName ? BST_CHECKED : BST_UNCHECKED);
     LinkEdit(m_sign, IDC_KS_SIGN, kNoValue, 0, 9999, 4);
     LinkEdit(m_material, IDC_KS_MATERIAL, kNoValue, 0, 9999, 4);
@@ -180,20 +174,11 @@ void SpurObservationScreen::LoadStep(int index) {
     } else {
         // The last face-left reading still waiting for its face-right one.
         const ObservationTable& t = Table();
-        const auto faceRight = [&t](int point) {
-            for (int k = 0; k < t.count; ++k) {
-                const ObservationEntry& e = t.entries[static_cast<size_t>(k)];
-                if ((e.kind == records::kSpurBacksight || e.kind == records::kSpurPoint) && e.setIndex == 1 &&
-                    e.point == point)
-                    return true;
-            }
-            return false;
-        };
         m_record.pointNo = 0;
         for (int k = t.count - 1; k >= 0; --k) {
             const ObservationEntry& e = t.entries[static_cast<size_t>(k)];
             if ((e.kind == records::kSpurBacksight || e.kind == records::kSpurPoint) && e.setIndex == 0 &&
-                !faceRight(e.point)) {
+                !SpurHasFaceRight(e.point)) {
                 m_record.pointNo = e.point;
                 break;
             }
@@ -283,8 +268,8 @@ void SpurObservationScreen::ShowControls() {
     }
     const bool point = first && !backsight;
     Show(IDC_KS_AUTO_NAME, point && !byName);
-    for (int id : {IDC_KS_POINT_KIND, IDC_KS_POINT_KIND_LABEL, IDC_KS_SIGN, IDC_KS_MATERIAL, IDC_KS_SIGN_BUTTON,
-                   IDC_KS_MATERIAL_BUTTON, IDC_KS_REMARK, IDC_KS_REMARK_LABEL})
+    for (int id : {IDC_KS_POINT_KIND, IDC_KS_POINT_KIND_LABEL, IDC_KS_SIGN, IDC_KS_MATERIAL,
+                   IDC_KS_SIGN_BUTTON, IDC_KS_MATERIAL_BUTTON, IDC_KS_REMARK, IDC_KS_REMARK_LABEL})
         Show(id, point);
     Enable(IDC_KS_POINT_KIND, point);
     const bool classes = point && m_record.pointType == 0;
@@ -572,9 +557,7 @@ void SpurObservationScreen::OnDestroy() {
     TSLINKClrFace2String();
     if (m_progress && m_progress->GetSafeHwnd() != nullptr)
         m_progress->DestroyWindow();
-    // The list's texts as held since opening: the drop-down list is gone by now.
-    for (size_t i = 0; i < m_heights.size() && i < 5; ++i)
-        SetAppJkn(kSharedKeys, format(u"Fs%d", static_cast<int>(i)).c_str(), m_heights[i].c_str());
+    SaveTargetHeights(m_heights);
     ProgramScreen::OnDestroy();
 }
 

@@ -60,6 +60,40 @@ protected:
         m_event(code, 0);
         testkit::pump();
     }
+    // Readings appended to the station's observation node behind the screen's back (kind, face,
+    // point); the screen sees them once the station is entered again.
+    static void Append(const std::vector<std::array<int, 3>>& readings) {
+        JDbNodeLoc root{}, station{}, node{};
+        ASSERT_EQ(JDbNode0serch(0, &root, 2, 1, u""), 0);
+        ASSERT_EQ(JDbNode0top(root.part, root.node, root.slot, &station), 0);
+        ASSERT_EQ(JDbNode0top(station.part, station.node, station.slot, &node), 0);
+        int sequence = static_cast<int>(Readings().size());
+        for (const auto& [kind, face, point] : readings) {
+            records::ObservationRecord r;
+            r.kind = kind;
+            r.setIndex = static_cast<uint8_t>(face);
+            r.pointNo = point;
+            r.ha = face == 0 ? 10.0 : 190.0;
+            r.va = face == 0 ? 90.0 : 270.0;
+            r.source = 1;
+            r.sequence = ++sequence;
+            int p = -1;
+            ASSERT_EQ(JDbData0add(node.part, node.node, node.slot, &p, 104, &r), 0);
+        }
+    }
+    // "<前へ" on the first entry and "次へ>" on the station screen: the table read again.
+    void Reenter() {
+        tap(Fn(IDC_BUTTON4));
+        ASSERT_NE(Item(IDC_SS_GRADE), nullptr);
+        EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+        ASSERT_NE(Item(IDC_KS_HA), nullptr);
+    }
+    static std::vector<std::array<int, 3>> Points(int face, int first, int count) {
+        std::vector<std::array<int, 3>> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back({2, face, first + i});
+        return out;
+    }
     static std::u16string Setting(int program, const char16_t* key) {
         WCHAR text[261] = {};
         return GetAppJkn(program, key, text) == 0 ? std::u16string(text) : u"-";
@@ -104,7 +138,8 @@ TEST_F(SetObsSpurScreen, FaceLeftPointsThenFaceRightFoundByDiscrimination) {
     EXPECT_EQ(Recorded(u"60", u"95", u"40.001").text, u"");
     // The second page of an observed point in face 1r not stored yet.
     tap(Fn(IDC_BUTTON0));
-    EXPECT_EQ(Labels(), (std::array<std::u16string, 6>{u"P1→", u"自動", u"後視ﾁｪｯｸ", u"検索", u"挿入", u"削除"}));
+    EXPECT_EQ(Labels(),
+              (std::array<std::u16string, 6>{u"P1→", u"自動", u"後視ﾁｪｯｸ", u"検索", u"挿入", u"削除"}));
     EXPECT_TRUE(IsWindowEnabled(Fn(IDC_BUTTON1)));
     EXPECT_FALSE(IsWindowEnabled(Fn(IDC_BUTTON4)));
     EXPECT_FALSE(IsWindowEnabled(Fn(IDC_BUTTON5)));
@@ -124,7 +159,8 @@ TEST_F(SetObsSpurScreen, FaceLeftPointsThenFaceRightFoundByDiscrimination) {
     Event(41);
     auto stored = Readings();
     ASSERT_EQ(stored.size(), 6u);
-    const std::array<std::array<int, 3>, 6> want{{{1, 0, 8}, {2, 0, 20}, {2, 0, 21}, {2, 1, 20}, {2, 1, 21}, {1, 1, 8}}};
+    const std::array<std::array<int, 3>, 6> want{
+        {{1, 0, 8}, {2, 0, 20}, {2, 0, 21}, {2, 1, 20}, {2, 1, 21}, {1, 1, 8}}};
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(stored[i].kind, want[i][0]) << i;
         EXPECT_EQ(stored[i].setIndex, want[i][1]) << i;
@@ -225,6 +261,100 @@ TEST_F(SetObsSpurScreen, BoundaryPointsOnlyInTheNormalFace) {
     tap(Fn(IDC_BUTTON1));
     ASSERT_NE(Item(IDC_SS_GRADE), nullptr);
     EXPECT_EQ(text_of(Item(IDC_SS_STATION_NO)), u"30"); // a new station, on the first point
+    const auto stations = Stations();
+    ASSERT_EQ(stations.size(), 1u);
+    EXPECT_NE(stations[0].spurEndFlag, 0);
+}
+
+TEST_F(SetObsSpurScreen, AutomaticStartAgainstTheEntryLimit) {
+    ASSERT_NO_FATAL_FAILURE(ToSpurObservation(351));
+    instrument->Set("angle3", 90 * 3600);
+    enter_text(Item(IDC_KS_POINT_NO), u"8");
+    EXPECT_EQ(Recorded(u"0", u"90").text, u"");
+    // 200 entries (backsight, 125 points, 74 of them in face 1L): 52 readings still needed.
+    ASSERT_NO_FATAL_FAILURE(Append(Points(0, 100, 125)));
+    ASSERT_NO_FATAL_FAILURE(Append(Points(1, 100, 74)));
+    tap(Fn(IDC_BUTTON4));
+    ASSERT_NO_FATAL_FAILURE(Reenter());
+    tap(Fn(IDC_BUTTON0));
+    EXPECT_EQ(Labels()[1], u"自動");
+    Box box;
+    answer_box(IDC_TMB_OK, &box);
+    tap(Fn(IDC_BUTTON1));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(box.text,
+              u"測点数が制限を超えるため自動計測は行えません。1rの視準点を[1]点削除すれば自動計測を行うこ"
+              u"とができます。");
+    EXPECT_EQ(box.caption, u"確認");
+    // One face-1r point fewer: 199 entries and 51 needed fit, and the start dialog opens.
+    JDbNodeLoc root{}, station{}, node{};
+    ASSERT_EQ(JDbNode0serch(0, &root, 2, 1, u""), 0);
+    ASSERT_EQ(JDbNode0top(root.part, root.node, root.slot, &station), 0);
+    ASSERT_EQ(JDbNode0top(station.part, station.node, station.slot, &node), 0);
+    ASSERT_EQ(JDbData0del(node.part, node.node, node.slot, 125), 0); // point 224, face 1r
+    tap(Fn(IDC_BUTTON0));
+    ASSERT_NO_FATAL_FAILURE(Reenter());
+    std::u16string start, remaining;
+    testkit::on_next_modal([&](HWND dialog) {
+        start = text_of(dialog);
+        remaining = text_of(GetDlgItem(dialog, IDC_SAS_REMAINING));
+        save_screenshot("spurobs_auto_start");
+        SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    tap(Fn(IDC_BUTTON0));
+    tap(Fn(IDC_BUTTON1));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(start, u"自動対回観測開始");
+    EXPECT_EQ(remaining, u"1L: 51点");
+}
+
+TEST_F(SetObsSpurScreen, InsertAtTheLimitAndTheStationFull) {
+    ASSERT_NO_FATAL_FAILURE(ToSpurObservation(351));
+    instrument->Set("angle3", 90 * 3600);
+    enter_text(Item(IDC_KS_POINT_NO), u"8");
+    EXPECT_EQ(Recorded(u"0", u"90").text, u"");
+    ASSERT_NO_FATAL_FAILURE(Append(Points(0, 100, 248))); // 249 entries
+    tap(Fn(IDC_BUTTON4));
+    ASSERT_NO_FATAL_FAILURE(Reenter());
+    // The first point: a placeholder inserted before it (250 entries), then observed.
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"100");
+    tap(Fn(IDC_BUTTON0));
+    EXPECT_EQ(TapConfirming(IDC_BUTTON4).text, u"現在の観測点の前にデータを挿入します。よろしいですか？");
+    EXPECT_EQ(Labels()[5], u"次へ>"); // the first page again, with "<前へ" off for a placeholder
+    EXPECT_FALSE(IsWindowEnabled(Fn(IDC_BUTTON4)));
+    enter_text(Item(IDC_KS_POINT_NO), u"99");
+    EXPECT_EQ(Recorded(u"5", u"90", u"30").text, u"");
+    ASSERT_EQ(Readings().size(), 250u);
+    EXPECT_EQ(Readings()[1].pointNo, 99);
+    // At 250 entries "挿入" inserts nothing and shows the same entry.
+    EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"100");
+    tap(Fn(IDC_BUTTON0));
+    EXPECT_EQ(TapConfirming(IDC_BUTTON4).text, u"現在の観測点の前にデータを挿入します。よろしいですか？");
+    EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"100");
+    EXPECT_TRUE(IsWindowVisible(Item(IDC_KS_FACE_BUTTON)));
+    // "選択点へ" from the check to the last point (entry 249); recording it ends the station.
+    testkit::on_next_modal(
+        [](HWND dialog) { SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_AQ_DO, BN_CLICKED), 0); });
+    testkit::on_next_modal([](HWND dialog) {
+        testkit::advance(100);
+        testkit::pump();
+        HWND list = GetDlgItem(dialog, IDC_SA_LIST);
+        const int last = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)) - 1;
+        LVITEM state{};
+        state.stateMask = LVIS_SELECTED;
+        state.state = LVIS_SELECTED;
+        SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(last), reinterpret_cast<LPARAM>(&state));
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_SA_GO_TO, BN_CLICKED), 0);
+    });
+    tap(Fn(IDC_BUTTON1));
+    testkit::forget_pending_answers();
+    ASSERT_NE(Item(IDC_KS_HA), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"347");
+    Box box = TapExpectingBox(IDC_BUTTON5);
+    EXPECT_EQ(box.text, u"最大点数を観測しました。");
+    EXPECT_EQ(box.caption, u"確認");
+    ASSERT_NE(Item(IDC_SS_GRADE), nullptr) << "the station screen did not follow";
     const auto stations = Stations();
     ASSERT_EQ(stations.size(), 1u);
     EXPECT_NE(stations[0].spurEndFlag, 0);
