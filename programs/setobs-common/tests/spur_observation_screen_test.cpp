@@ -9,9 +9,11 @@
 #include "libs/formkit/formkit_resource.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/device/sound.h"
 #include "platform/kernel/utf.h"
 #include "platform/user/commctrl/listview.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -358,6 +360,64 @@ TEST_F(SetObsSpurScreen, InsertAtTheLimitAndTheStationFull) {
     const auto stations = Stations();
     ASSERT_EQ(stations.size(), 1u);
     EXPECT_NE(stations[0].spurEndFlag, 0);
+}
+
+TEST_F(SetObsSpurScreen, FullAutomaticSetEndingOnTheLastEntry) {
+    ASSERT_NO_FATAL_FAILURE(ToSpurObservation(351));
+    instrument->Set("angle3", 90 * 3600);
+    enter_text(Item(IDC_KS_POINT_NO), u"8");
+    EXPECT_EQ(Recorded(u"0", u"90").text, u"");
+    // 249 entries: only the backsight's face-1L reading is left.
+    ASSERT_NO_FATAL_FAILURE(Append(Points(0, 100, 124)));
+    ASSERT_NO_FATAL_FAILURE(Append(Points(1, 100, 124)));
+    tap(Fn(IDC_BUTTON4));
+    ASSERT_NO_FATAL_FAILURE(Reenter());
+    sound_log_clear();
+    testkit::on_next_modal([](HWND d) {
+        tap(GetDlgItem(d, IDC_SAS_FULL));
+        answer_box(IDC_TMB_OC_OK);
+        tap(GetDlgItem(d, IDOK));
+        formkit::screen_test::end_if_open(d);
+    });
+    tap(Fn(IDC_BUTTON0));
+    tap(Fn(IDC_BUTTON1));
+    testkit::forget_pending_answers();
+    testkit::pump();
+    // Turned to the backsight in face 1L: the new entry takes it from the run.
+    EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"8");
+    EXPECT_EQ(text_of(Item(IDC_KS_FACE_LABEL)), u"1L");
+    EXPECT_EQ(text_of(Item(IDC_KS_KIND_LABEL)), u"後視点");
+    EXPECT_EQ(text_of(Item(IDC_SAP_COUNTER)), u"[  1/  1]");
+    save_screenshot("spurobs_auto_progress");
+    const auto modes = instrument->Calls("SetCnfMode");
+    EXPECT_NE(std::find(modes.begin(), modes.end(), "SetCnfMode 101 1"), modes.end());
+    // Turned, locked, recorded without a stop at entry 249; the end turns back and checks.
+    instrument->Set("angle1", 190 * 3600);
+    instrument->Set("angle3", 270 * 3600);
+    instrument->Mark();
+    std::u16string check, during;
+    testkit::on_next_modal([&](HWND d) {
+        check = text_of(d);
+        during = text_of(Item(IDC_KS_POINT_NO)) + u" " + text_of(Item(IDC_KS_FACE_BUTTON));
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    Event(12);
+    Event(30);
+    testkit::pump();
+    testkit::forget_pending_answers();
+    const auto stored = Readings();
+    ASSERT_EQ(stored.size(), 250u);
+    EXPECT_EQ(stored[249].kind, 1);
+    EXPECT_EQ(stored[249].setIndex, 1);
+    EXPECT_EQ(stored[249].pointNo, 8);
+    EXPECT_EQ(stored[249].ha, 190.0);
+    EXPECT_EQ(check, u"精度検査");
+    EXPECT_EQ(during, u"8 1L"); // entry 249 again, not past it
+    const auto said = instrument->Since();
+    for (const char* call : {"PrismHold 1", "SetCnfMode 101 0", "ReverseAngle", "PrismHold 0"})
+        EXPECT_NE(std::find(said.begin(), said.end(), call), said.end()) << call;
+    EXPECT_EQ(NumberedBeeps().back(), 29);
+    ASSERT_NE(Item(IDC_KS_HA), nullptr) << "the check cancelled: the screen stays";
 }
 
 } // namespace
