@@ -155,20 +155,11 @@ int AutoDriver::NextSpur() {
         return kSpurFinished;
     }
     const ObservationTable& t = Table();
-    auto faceLeftDone = [&t](int point) {
-        for (int k = 0; k < t.count; ++k) {
-            const ObservationEntry& e = t.entries[static_cast<size_t>(k)];
-            if ((e.kind == records::kSpurBacksight || e.kind == records::kSpurPoint) && e.setIndex == 1 &&
-                e.point == point)
-                return true;
-        }
-        return false;
-    };
     int found = -1;
     for (int k = t.count - 1; k >= 0 && found < 0; --k) {
         const ObservationEntry& e = t.entries[static_cast<size_t>(k)];
         if ((e.kind == records::kSpurBacksight || e.kind == records::kSpurPoint) && e.setIndex == 0 &&
-            !faceLeftDone(e.point))
+            !SpurHasFaceRight(e.point))
             found = k;
     }
     if (found < 0) {

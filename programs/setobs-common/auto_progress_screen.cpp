@@ -1,5 +1,6 @@
 #include "programs/setobs-common/auto_progress_screen.h"
 
+#include "programs/setobs-common/context.h"
 #include "programs/setobs-common/observation_screen.h"
 #include "programs/setobs-common/setobs_resource.h"
 
@@ -8,7 +9,22 @@
 
 namespace olza::setobs {
 
-AutoProgressScreen::AutoProgressScreen() : TDialog(IDD_AUTO_PROGRESS) {
+namespace {
+
+// The controls of 350's template and of 351/352's; the banner is 1000 in both.
+struct ProgressIds {
+    int counter, target, state, bar;
+};
+const ProgressIds& Ids() {
+    static constexpr ProgressIds ctrl{IDC_AP_COUNTER, IDC_AP_TARGET, IDC_AP_STATE, IDC_AP_PROGRESS};
+    static constexpr ProgressIds spur{IDC_SAP_COUNTER, IDC_SAP_TARGET, IDC_SAP_STATE, IDC_SAP_PROGRESS};
+    return Ctx().control() ? ctrl : spur;
+}
+
+} // namespace
+
+AutoProgressScreen::AutoProgressScreen()
+    : TDialog(Ctx().control() ? IDD_AUTO_PROGRESS : IDD_SPUR_AUTO_PROGRESS) {
     m_banner.m_state = formkit::ColorIndicator::kRed;
 }
 
@@ -39,7 +55,7 @@ void AutoProgressScreen::Place() {
 void AutoProgressScreen::Reset(int total) {
     Place();
     m_driver.Reset(total);
-    SendDlgItemMessage(IDC_AP_PROGRESS, PBM_SETRANGE32, 0, total);
+    SendDlgItemMessage(Ids().bar, PBM_SETRANGE32, 0, total);
     ShowProgress();
 }
 
@@ -51,10 +67,11 @@ int AutoProgressScreen::Next() {
 
 void AutoProgressScreen::ShowProgress() {
     const AutoProgress& p = m_driver.progress();
-    SetDlgItemText(IDC_AP_COUNTER, p.counter.c_str());
-    SetDlgItemText(IDC_AP_TARGET, p.target.c_str());
-    SetDlgItemText(IDC_AP_STATE, p.state.c_str());
-    SendDlgItemMessage(IDC_AP_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(p.count), 0);
+    const ProgressIds& ids = Ids();
+    SetDlgItemText(ids.counter, p.counter.c_str());
+    SetDlgItemText(ids.target, p.target.c_str());
+    SetDlgItemText(ids.state, p.state.c_str());
+    SendDlgItemMessage(ids.bar, PBM_SETPOS, static_cast<WPARAM>(p.count), 0);
     if (!p.visible)
         ShowWindow(SW_HIDE);
 }
@@ -62,7 +79,7 @@ void AutoProgressScreen::ShowProgress() {
 void AutoProgressScreen::OnCancel() {
     ShowWindow(SW_HIDE);
     if (CWnd* parent = GetParent())
-        parent->PostMessage(WM_AUTOSTEP, 4, 0);
+        parent->PostMessage(WM_AUTOSTEP, Ctx().control() ? 4 : 3, 0);
 }
 
 } // namespace olza::setobs

@@ -1,7 +1,7 @@
 #pragma once
-// The automatic set's progress (8012, 350): a modeless window owned by the observation screen, hidden
-// until a run starts. It holds the driver that picks and turns to the next target and shows its
-// counter, target and state under a blue banner. "中止" hides it and posts the abort step.
+// The automatic set's progress (8012 in 350, 8014 in 351 and 352): a modeless window owned by the observation
+// screen, hidden until a run starts. It holds the driver that picks and turns to the next target and shows
+// its counter, target and state under a blue banner. "中止" hides it and posts the abort step.
 
 #include "programs/setobs-common/auto_driver.h"
 

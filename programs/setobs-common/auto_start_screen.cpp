@@ -20,30 +20,52 @@ constexpr const char16_t* kFullText =
     u"※プリズムモードのみでの計測となります。";
 constexpr const char16_t* kFullDistanceLine = u"\n※すべての1rデータに対して距離計測が必要です。";
 
+// The controls of 350's template and of 351/352's.
+struct StartIds {
+    int semi, full, explanation, remaining, lockOff, robotic, manual;
+};
+constexpr StartIds kCtrlIds{IDC_AS_SEMI,     IDC_AS_FULL,    IDC_AS_EXPLANATION, IDC_AS_REMAINING,
+                            IDC_AS_LOCK_OFF, IDC_AS_ROBOTIC, IDC_AS_MANUAL};
+constexpr StartIds kSpurIds{IDC_SAS_SEMI,     IDC_SAS_FULL,    IDC_SAS_EXPLANATION, IDC_SAS_REMAINING,
+                            IDC_SAS_LOCK_OFF, IDC_SAS_ROBOTIC, IDC_SAS_MANUAL};
+const StartIds& Ids() {
+    return Ctx().control() ? kCtrlIds : kSpurIds;
+}
+
 } // namespace
 
 AutoStartScreen::AutoStartScreen(uint8_t* semiAutomatic, CWnd* parent)
-    : TDialog(IDD_AUTO_START, parent), m_semiAutomatic(semiAutomatic) {}
+    : TDialog(Ctx().control() ? IDD_AUTO_START : IDD_SPUR_AUTO_START, parent),
+      m_semiAutomatic(semiAutomatic) {}
 
 BOOL AutoStartScreen::OnInitDialog() {
     TDialog::OnInitDialog();
     ShowWindow(SW_SHOW);
     const bool robotic = TSLINKGetStatus(1) != 0;
-    GetDlgItem(robotic ? IDC_AS_ROBOTIC : IDC_AS_MANUAL)->ShowWindow(SW_SHOW);
-    CheckDlgButton(IDC_AS_LOCK_OFF, Ctx().settings.lockOff ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(IDC_AS_SEMI, BST_CHECKED);
+    const StartIds& ids = Ids();
+    GetDlgItem(robotic ? ids.robotic : ids.manual)->ShowWindow(SW_SHOW);
+    CheckDlgButton(ids.lockOff, Ctx().settings.lockOff ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(ids.semi, BST_CHECKED);
     ShowMode(false);
-    // While the second set pair is observed 1L is done with.
-    const CtrlRemaining left = RemainingCtrl();
-    SetDlgItemText(IDC_AS_REMAINING, format(u"1L:%3d点\n2L:%3d点\n2r:%3d点\n計:%3d点", left.set1L, left.set2L,
-                                            left.set2r, left.total)
-                                         .c_str());
-    GetDlgItem(IDOK)->EnableWindow(left.total != 0);
+    int total = 0;
+    if (Ctx().control()) {
+        // While the second set pair is observed 1L is done with.
+        const CtrlRemaining left = RemainingCtrl();
+        total = left.total;
+        SetDlgItemText(ids.remaining, format(u"1L:%3d点\n2L:%3d点\n2r:%3d点\n計:%3d点", left.set1L,
+                                             left.set2L, left.set2r, left.total)
+                                          .c_str());
+    } else {
+        total = RemainingSpur().face1;
+        SetGothicFont(GetDlgItem(ids.remaining));
+        SetDlgItemText(ids.remaining, format(u"1L:%3d点", total).c_str());
+    }
+    GetDlgItem(IDOK)->EnableWindow(total != 0);
     return TRUE;
 }
 
 bool AutoStartScreen::Full() const {
-    return IsDlgButtonChecked(IDC_AS_FULL) == BST_CHECKED;
+    return IsDlgButtonChecked(Ids().full) == BST_CHECKED;
 }
 
 void AutoStartScreen::ShowMode(bool full) {
@@ -51,15 +73,15 @@ void AutoStartScreen::ShowMode(bool full) {
     std::u16string text = full ? kFullText : kSemiText;
     if (full && robotic)
         text += kFullDistanceLine;
-    SetDlgItemText(IDC_AS_EXPLANATION, text.c_str());
+    SetDlgItemText(Ids().explanation, text.c_str());
     const bool lockOffShown = full && !robotic && TSLINKGetCnfMode(90) == 0;
-    GetDlgItem(IDC_AS_LOCK_OFF)->ShowWindow(lockOffShown ? SW_SHOW : SW_HIDE);
+    GetDlgItem(Ids().lockOff)->ShowWindow(lockOffShown ? SW_SHOW : SW_HIDE);
 }
 
 BOOL AutoStartScreen::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
-    if (HIWORD(wParam) == BN_CLICKED && (id == IDC_AS_SEMI || id == IDC_AS_FULL)) {
-        ShowMode(id == IDC_AS_FULL);
+    if (HIWORD(wParam) == BN_CLICKED && (id == Ids().semi || id == Ids().full)) {
+        ShowMode(id == Ids().full);
         return TRUE;
     }
     return TDialog::OnCommand(wParam, lParam);
@@ -67,7 +89,8 @@ BOOL AutoStartScreen::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void AutoStartScreen::OnOK() {
     const bool full = Full();
-    if (full && TSLINKGetStatus(1) == 1 && AllFirstSetDistancesMeasured() == 0) {
+    const int measured = Ctx().control() ? AllFirstSetDistancesMeasured() : AllFaceLeftDistancesMeasured();
+    if (full && TSLINKGetStatus(1) == 1 && measured == 0) {
         TMessageBox(u"1rの観測データで距離が計測されていない点がありますので全自動で開始できません。\n観測デ"
                     u"ータを確認ください。",
                     u"確認", MB_ICONHAND);
@@ -85,7 +108,7 @@ void AutoStartScreen::OnOK() {
                     u"確認", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     *m_semiAutomatic = full ? 0 : 1;
-    Ctx().settings.lockOff = TSLINKGetCnfMode(90) == 0 && IsDlgButtonChecked(IDC_AS_LOCK_OFF) == BST_CHECKED;
+    Ctx().settings.lockOff = TSLINKGetCnfMode(90) == 0 && IsDlgButtonChecked(Ids().lockOff) == BST_CHECKED;
     EndDialog(IDOK);
 }
 

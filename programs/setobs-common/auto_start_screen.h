@@ -1,6 +1,6 @@
 #pragma once
-// The automatic set's start (8011, 350): semi- or full-automatic, what is left to observe, the
-// lock-off switch, and the refusals of a full-automatic start. On OK the caller's semi-automatic
+// The automatic set's start (8011 in 350, 8013 in 351 and 352): semi- or full-automatic, what is left to
+// observe, the lock-off switch, and the refusals of a full-automatic start. On OK the caller's semi-automatic
 // flag and the lock-off setting take the surveyor's choice.
 
 #include "libs/formkit/tdialog.h"

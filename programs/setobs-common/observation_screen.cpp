@@ -73,14 +73,7 @@ ObservationScreen::~ObservationScreen() = default;
 BOOL ObservationScreen::OnInitDialog() {
     ProgramScreen::OnInitDialog();
     LinkCombo(m_height, IDC_OB_TARGET_HEIGHT, kNoDouble, -9.999, 99.999, 3, 1);
-    for (int i = 0; i < 5; ++i) {
-        WCHAR text[261] = {};
-        const std::u16string key = format(u"Fs%d", i);
-        if (GetAppJkn(kSharedKeys, key.c_str(), text) == 0 && text[0] != 0) {
-            m_height.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-            m_heights.emplace_back(text);
-        }
-    }
+    m_heights = LoadTargetHeights(m_height);
     LinkEdit(m_sign, IDC_OB_SIGN, kNoValue, 0, 9999, 4);
     LinkEdit(m_material, IDC_OB_MATERIAL, kNoValue, 0, 9999, 4);
     LinkEdits(m_no, IDC_OB_POINT_NO, m_name, IDC_OB_POINT_NAME);
@@ -785,9 +778,7 @@ void ObservationScreen::OnDestroy() {
     if (m_progress && m_progress->GetSafeHwnd() != nullptr)
         m_progress->DestroyWindow();
     TSLINKClrFace2String();
-    // The list's texts as held since opening: the drop-down list is gone by now.
-    for (size_t i = 0; i < m_heights.size() && i < 5; ++i)
-        SetAppJkn(kSharedKeys, format(u"Fs%d", static_cast<int>(i)).c_str(), m_heights[i].c_str());
+    SaveTargetHeights(m_heights);
     ProgramScreen::OnDestroy();
 }
 

@@ -115,5 +115,7 @@ double FaceLeftDistance(int point);
 int SpurBacksightOf(int face);
 int SpurNextReadingOf(int point, int face);
 int SpurPointOf(int point, int face);
+// Whether the point (backsight or observed) has a face-right reading.
+bool SpurHasFaceRight(int point);
 
 } // namespace olza::setobs

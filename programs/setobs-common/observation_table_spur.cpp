@@ -255,4 +255,12 @@ int SpurPointOf(int point, int face) {
     });
 }
 
+bool SpurHasFaceRight(int point) {
+    const ObservationTable& t = Table();
+    for (int k = 0; k < t.count; ++k)
+        if (IsReading(At(k).kind) && At(k).setIndex == 1 && At(k).point == point)
+            return true;
+    return false;
+}
+
 } // namespace olza::setobs

@@ -6,6 +6,7 @@
 #include "programs/setobs-common/route_conditions_screen.h"
 #include "programs/setobs-common/route_definition_screen.h"
 #include "programs/setobs-common/setobs_resource.h"
+#include "programs/setobs-common/spur_observation_screen.h"
 #include "programs/setobs-common/station_screen.h"
 
 #include "common/shell_messages.h"
@@ -45,9 +46,10 @@ void Program::SwitchScreen(int id) {
         next = std::make_unique<StationScreen>();
         break;
     case IDD_OBSERVATION:
-        // The projection-point observation screen comes with its own work.
         if (Ctx().control())
             next = std::make_unique<ObservationScreen>();
+        else
+            next = std::make_unique<SpurObservationScreen>();
         break;
     default:
         break;

@@ -5,6 +5,9 @@
 #include "libs/formkit/point_fields.h"
 #include "libs/formkit/tdialog.h"
 
+#include <string>
+#include <vector>
+
 namespace olza::setobs {
 
 // Clears a screen's flag (events enabled, commands idle) while a handler or a box runs.
@@ -19,6 +22,12 @@ private:
     bool& m_flag;
     bool m_was;
 };
+
+// The shared target-height list ("Fs0".."Fs4", those that exist) put into the combo; the texts.
+std::vector<std::u16string> LoadTargetHeights(CWnd& combo);
+// Written back as held since opening (the drop-down list is gone when a screen closes), without
+// gaps.
+void SaveTargetHeights(const std::vector<std::u16string>& heights);
 
 // Whether an instrument is connected.
 bool Connected();

@@ -9,15 +9,13 @@
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/station_table.h"
 
-#include "shell/tests/e2e/instrument_fixture.h"
+#include "programs/setobs-common/tests/e2e/survey_fixture.h"
 
 #include "common/records/setobs_records.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "outside/VIGILANC/vigilanc.h"
-#include "outside/linkhost/delivery_wait.h"
 #include "platform/kernel/utf.h"
-#include "platform/testkit/self_writer.h"
 #include "platform/user/commctrl/listview.h"
 
 #include <algorithm>
@@ -35,14 +33,8 @@ namespace {
 using records::ObservationRecord;
 using shell::test::run_until;
 
-constexpr double kRho = 180.0 / std::numbers::pi;
-constexpr double kHeight = 1.5;
-
 // The marks: 10 the route's backsight, 1 the start, 2 and 3 the next stations, 4 the arrival.
-struct Mark {
-    int no;
-    double x, y, z;
-};
+using Mark = SurveyMark;
 constexpr Mark kMarks[] = {{10, -120.0, 40.0, 9.0},
                            {1, 0.0, 0.0, 10.0},
                            {2, 95.0, 60.0, 11.2},
@@ -56,45 +48,15 @@ const Mark& MarkOf(int no) {
     return kMarks[0];
 }
 
-class Traverse : public shell::test::InstrumentTest {
+constexpr const char* kWriterRoot = "OLZA_SETOBS_TRAVERSE_ROOT";
+
+class Traverse : public SurveyTest {
 protected:
     void SetUp() override {
-        InstrumentTest::SetUp();
-        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libctrlobs.so",
-                                        bin() / "libctrlobs.so");
-        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=350\r\n");
-        tssim::World world = m_world;
-        world.targets.clear();
-        for (const Mark& m : kMarks)
-            world.targets.push_back(
-                {m.no, "M" + std::to_string(m.no), m.x, m.y, m.z + kHeight, tssim::Target::Prism, 0, 0});
-        world.aim = 10;
-        SetStation(world, 1);
-        m_world = world;
-        linkhost::set_local_instrument(nullptr);
-        m_instrument = std::make_shared<tssim::Instrument>(world);
-        shell::test::g_instrument = m_instrument.get();
-        linkhost::set_local_instrument(m_instrument);
+        SurveyTest::SetUp();
+        SetUpSurvey("libctrlobs.so", "01-01=350\r\n", kMarks, MarkOf(1), 10);
     }
-
-    static void SetStation(tssim::World& w, int no) {
-        const Mark& m = MarkOf(no);
-        w.station_x = m.x;
-        w.station_y = m.y;
-        w.station_z = m.z;
-        w.instrument_height = kHeight;
-        w.zero_azimuth_deg = 0;
-    }
-    // The instrument carried to the mark and set up there.
-    void CarryTo(int no) {
-        SetStation(m_world, no);
-        const Mark& m = MarkOf(no);
-        const std::string said = shell::test::g_instrument->control(
-            "station " + std::to_string(m.x) + " " + std::to_string(m.y) + " " + std::to_string(m.z) + " " +
-            std::to_string(kHeight) + " 0");
-        ASSERT_EQ(said, "ok");
-        shell::test::run_for(200);
-    }
+    void CarryTo(int no) { SurveyTest::CarryTo(MarkOf(no)); }
 
     // A control of the program's screen.
     static HWND Find(int id) {
@@ -110,17 +72,8 @@ protected:
     // text goes to `seen`.
     static std::function<void(HWND)> Answer(std::shared_ptr<std::vector<std::u16string>> seen) {
         return [seen](HWND box) {
-            if (testkit::text_of(box) == u"お待ちください") { // the instrument turning: it runs its course
-                const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-                while (modal_open(box) && std::chrono::steady_clock::now() < give_up) {
-                    // Not only caught up: delivered, or the clock overtakes a reply on a busy
-                    // machine, the library's wait for it runs out and its error box hangs the test.
-                    linkhost::wait_delivered(shell::test::g_instrument);
-                    testkit::advance(5);
-                }
-                formkit::screen_test::end_if_open(box);
+            if (RanWaitBox(box))
                 return;
-            }
             if (testkit::text_of(box) == u"精度検査") { // a complete station: its judgements, accepted
                 std::u16string marks = u"精度検査 ";
                 for (int id :
@@ -174,30 +127,6 @@ protected:
         for (int i = 0; i < 24; ++i)
             testkit::on_next_modal(AnswerAutomatic(seen));
         testkit::tap(strip_control(shell::test::kRecordKey));
-    }
-    static std::string Said(const std::vector<std::u16string>& boxes) {
-        std::string out;
-        for (const std::u16string& b : boxes)
-            out += to_utf8(b) + "\n";
-        return out;
-    }
-    // The writer half of a kill test, in a process of its own on this test's device root, killed
-    // once it has said `until`; what it said.
-    std::string RunWriter(const char* test, const char* until) {
-        ::setenv("OLZA_SETOBS_TRAVERSE_ROOT", root().c_str(), 1);
-        const std::string said = testkit::run_self_until(test, until);
-        ::unsetenv("OLZA_SETOBS_TRAVERSE_ROOT");
-        if (const std::string writerDevice = read_host(outside() / "writer-device");
-            writerDevice.find("olza-device-") != std::string::npos)
-            std::filesystem::remove_all(writerDevice);
-        return said;
-    }
-    // In the writer's process: the device root the killing test gave.
-    void BecomeWriter() {
-        const char* shared = std::getenv("OLZA_SETOBS_TRAVERSE_ROOT");
-        ASSERT_NE(shared, nullptr);
-        write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
-        set_device_root(shared);
     }
     std::vector<std::u16string> TapAnswering(HWND control) {
         auto seen = std::make_shared<std::vector<std::u16string>>();
@@ -339,15 +268,6 @@ protected:
         testkit::save_screenshot(screenshot);
     }
 
-    static double DmsDegrees(double dms) {
-        const double d = std::floor(dms + 1e-9);
-        const double m = std::floor((dms - d) * 100 + 1e-7);
-        return d + m / 60 + ((dms - d) * 100 - m) * 100 / 3600;
-    }
-    static double Azimuth(const Mark& from, const Mark& to) {
-        return std::atan2(to.y - from.y, to.x - from.x) * kRho;
-    }
-
     // A station's readings in the set order, each against the world: set 1 on the circle as the
     // instrument was set up (it keeps its readings when carried: oriented by the 1r backsight),
     // set 2 on the circle that read 270° at its 2L backsight.
@@ -436,7 +356,7 @@ TEST_F(Traverse, ThreeStationsBySetsFromTheProgramMenu) {
 // The writer half of the next test, run in a process of its own on the device root it is given:
 // station 1 complete, station 2 up to its 2L backsight, then killed.
 TEST_F(Traverse, DISABLED_WriterKilledInTwoL) {
-    ASSERT_NO_FATAL_FAILURE(BecomeWriter());
+    ASSERT_NO_FATAL_FAILURE(BecomeWriter(kWriterRoot));
     ASSERT_NO_FATAL_FAILURE(StoreRoute());
     ASSERT_NO_FATAL_FAILURE(Station(0, 1, 10, 2, "ctrlobs_e2e_writer_station2"));
     ASSERT_NO_FATAL_FAILURE(CarryTo(2));
@@ -448,7 +368,7 @@ TEST_F(Traverse, DISABLED_WriterKilledInTwoL) {
 }
 
 TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
-    const std::string said = RunWriter("Traverse.DISABLED_WriterKilledInTwoL", "stored 13\n");
+    const std::string said = RunWriter(kWriterRoot, "Traverse.DISABLED_WriterKilledInTwoL", "stored 13\n");
     ASSERT_NE(said.find("stored 13\n"), std::string::npos) << "the writer stopped early:\n" << said;
 
     auto stations = Stations();
@@ -570,7 +490,7 @@ TEST_F(Traverse, AutomaticSetStoppedByALostPrismResumes) {
 // The writer of the kill test below: a full-automatic run stalled (the instrument muted) once it
 // has recorded 1L F, 1L B and 2L B.
 TEST_F(Traverse, DISABLED_AutomaticWriter) {
-    ASSERT_NO_FATAL_FAILURE(BecomeWriter());
+    ASSERT_NO_FATAL_FAILURE(BecomeWriter(kWriterRoot));
     ASSERT_NO_FATAL_FAILURE(StoreRoute());
     ASSERT_NO_FATAL_FAILURE(StoreStation(u"1"));
     auto seen = std::make_shared<std::vector<std::u16string>>();
@@ -584,7 +504,7 @@ TEST_F(Traverse, DISABLED_AutomaticWriter) {
 }
 
 TEST_F(Traverse, KilledDuringAnAutomaticSetLosesNoReading) {
-    const std::string said = RunWriter("Traverse.DISABLED_AutomaticWriter", "stored 5\n");
+    const std::string said = RunWriter(kWriterRoot, "Traverse.DISABLED_AutomaticWriter", "stored 5\n");
     ASSERT_NE(said.find("stored 5\n"), std::string::npos) << "the writer stopped early:\n" << said;
     const auto stations = Stations();
     ASSERT_EQ(stations.size(), 1u);
