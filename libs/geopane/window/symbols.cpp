@@ -122,6 +122,7 @@ void Painter::use_pen(HDC dc, int32_t colour_number, int32_t width, int32_t styl
     auto it = std::find_if(m_pens.begin(), m_pens.end(), [&](const PassPen& p) {
         return p.colour == colour_number && p.width == width && p.style == style;
     });
+    flush_run(dc); // a run is drawn in the pen it was made with
     if (it == m_pens.end())
         it = m_pens.insert(m_pens.end(), PassPen{colour_number, width, style,
                                                  CreatePen(style, width, colour(colour_number))});
@@ -135,6 +136,7 @@ void Painter::use_pen(HDC dc, int32_t colour_number, int32_t width, int32_t styl
 }
 
 void Painter::drop_pen(HDC dc) {
+    end_run(dc);
     if (m_pen)
         SelectObject(dc, m_old_pen);
     for (const PassPen& p : m_pens)
@@ -144,12 +146,45 @@ void Painter::drop_pen(HDC dc) {
     m_pen_colour = m_pen_width = m_pen_style = -1;
 }
 
+void Painter::stroke(HDC dc, POINT a, POINT b) {
+    const bool solid = m_pen && m_pen_style == PS_SOLID;
+    if (m_joining && solid && m_pen_width <= 1) {
+        if (!m_run.empty() && m_run.back().x == a.x && m_run.back().y == a.y) {
+            m_run.push_back(b);
+            return;
+        }
+        flush_run(dc);
+        m_run = {a, b};
+        return;
+    }
+    flush_run(dc);
+    if (solid) {
+        const POINT pts[2] = {a, b};
+        Polyline(dc, pts, 2);
+    } else {
+        MoveToEx(dc, a.x, a.y, nullptr);
+        LineTo(dc, b.x, b.y);
+    }
+}
+
+void Painter::begin_run() {
+    m_joining = true;
+}
+
+void Painter::flush_run(HDC dc) {
+    if (m_run.size() >= 2)
+        Polyline(dc, m_run.data(), int(m_run.size()));
+    m_run.clear();
+}
+
+void Painter::end_run(HDC dc) {
+    flush_run(dc);
+    m_joining = false;
+}
+
 void Painter::draw_segment(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    MoveToEx(dc, x1, y1, nullptr);
-    if (x1 == x2 && y1 == y2)
-        LineTo(dc, x1 + 1, y1);
-    else
-        LineTo(dc, x2, y2);
+    // A segment of no length still covers its one pixel.
+    stroke(dc, {x1, y1}, {x1 == x2 && y1 == y2 ? x1 + 1 : x2, y2});
 }
 
 void Painter::draw_world_segment(HDC dc, double X1, double Y1, double X2, double Y2) {
@@ -162,10 +197,7 @@ void Painter::draw_world_segment(HDC dc, double X1, double Y1, double X2, double
 void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y) {
     const int32_t s = std::max(size, 4);
     const int32_t d = s / 2;
-    auto seg = [&](int32_t ax, int32_t ay, int32_t bx, int32_t by) {
-        MoveToEx(dc, ax, ay, nullptr);
-        LineTo(dc, bx, by);
-    };
+    auto seg = [&](int32_t ax, int32_t ay, int32_t bx, int32_t by) { stroke(dc, {ax, ay}, {bx, by}); };
     auto circle = [&](int32_t r) {
         if (r > kMaxPolylineCircle || r < 1) {
             // Only an ellipse fills; lines never use the brush.
