@@ -224,6 +224,45 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
         seg(x, y - d, x, y + d);
     };
     const int32_t t = int32_t(0.8 * s), u = int32_t(0.2 * s);
+    // In a pass (the painter's one-pixel solid pen, the copy mix) a mark whose strokes meet is
+    // one polyline that runs back only over its own pixels: the same pixels in one call. The
+    // moving marker draws with XOR and its own pen: stroke by stroke as ever.
+    if (m_pen && m_pen_style == PS_SOLID && m_pen_width <= 1) {
+        const POINT l{x - d, y}, r{x + d, y}, c{x, y}, top{x, y - d}, bottom{x, y + d};
+        const POINT tl{x - d, y - d}, tr{x + d, y - d}, bl{x - d, y + d}, br{x + d, y + d};
+        const POINT cross_run[] = {l, {x + d - 1, y}, c, top, bottom};
+        auto joined = [&](std::initializer_list<POINT> tail) {
+            flush_run(dc);
+            POINT pts[12];
+            std::copy(std::begin(cross_run), std::end(cross_run), pts);
+            std::copy(tail.begin(), tail.end(), pts + std::size(cross_run));
+            Polyline(dc, pts, int(std::size(cross_run) + tail.size()));
+        };
+        switch (kind) {
+        case 11: // the cross, then the square from where the cross ends on its bottom side
+            joined({bl, tl, tr, br, bl});
+            return;
+        case 14: // the cross, then the diamond from its bottom corner
+            joined({r, top, l, bottom});
+            return;
+        case 12:
+            outline({tl, br, bl, tr, br, tr, tl, bl}); // both diagonals, the right side twice
+            return;
+        case 15:
+            outline({l, r, c, top, {x, y + d + 1}});
+            return;
+        case 81: {
+            const int32_t e = std::min(d, 4);
+            outline({{x - e, y}, {x + e, y}, c, {x, y - e}, {x, y + e + 1}});
+            return;
+        }
+        default:
+            if ((kind >= 1 && kind <= 15) || kind == 81)
+                break;
+            outline({tl, br, c, bl, {x + d + 1, y - d - 1}});
+            return;
+        }
+    }
     switch (kind) {
     case 1:
         dot();
