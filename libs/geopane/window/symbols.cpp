@@ -238,7 +238,44 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
             std::copy(tail.begin(), tail.end(), pts + std::size(cross_run));
             Polyline(dc, pts, int(std::size(cross_run) + tail.size()));
         };
+        // A circle drawn as a polyline closes where it starts: started at its left point it
+        // runs on into a stroke from there (kinds 4 and 6), started at its top into the
+        // upright of kind 5.
+        auto circle_then = [&](POINT start, std::initializer_list<POINT> tail) {
+            if (d > kMaxPolylineCircle || d < 1)
+                return false;
+            const std::vector<POINT>& ring = circle_outline(d);
+            const bool closed = ring.back().x == ring.front().x && ring.back().y == ring.front().y;
+            const size_t n = ring.size() - (closed ? 1 : 0); // the points once each
+            size_t from = 0;
+            while (from < n && (ring[from].x != start.x - x || ring[from].y != start.y - y))
+                ++from;
+            if (from == n)
+                return false;
+            flush_run(dc);
+            std::vector<POINT>& at = m_circle_points;
+            at.clear();
+            for (size_t i = 0; i <= n; ++i) {
+                const POINT& o = ring[(from + i) % n];
+                at.push_back({o.x + x, o.y + y});
+            }
+            at.insert(at.end(), tail.begin(), tail.end());
+            Polyline(dc, at.data(), int(at.size()));
+            return true;
+        };
         switch (kind) {
+        case 4:
+            if (circle_then(l, {r}))
+                return;
+            break;
+        case 5:
+            if (circle_then(top, {{x, y + d + 1}}))
+                return;
+            break;
+        case 6:
+            if (circle_then(l, {{x + d - 1, y}, c, top, bottom}))
+                return;
+            break;
         case 11: // the cross, then the square from where the cross ends on its bottom side
             joined({bl, tl, tr, br, bl});
             return;
@@ -258,7 +295,7 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
         }
         default:
             if ((kind >= 1 && kind <= 15) || kind == 81)
-                break;
+                break; // a dot apart from the rest: stroke by stroke
             outline({tl, br, c, bl, {x + d + 1, y - d - 1}});
             return;
         }

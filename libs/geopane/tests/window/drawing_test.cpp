@@ -178,7 +178,8 @@ TEST_F(DrawingTest, EveryKindAtEverySizeInItsBox) {
 TEST_F(DrawingTest, MarkAsOnePolylineGivesThePixelsOfItsStrokes) {
     HPEN black = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
     for (int32_t kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 81, 99}) {
-        for (int32_t size = 1; size <= 30; ++size) {
+        for (int32_t size : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+                             23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 64, 65, 66, 67, 70}) {
             DibCanvas pass(60, 40), strokes(60, 40);
             pass.fill_pattern();
             strokes.fill_pattern();
