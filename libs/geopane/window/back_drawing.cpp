@@ -89,6 +89,7 @@ void Painter::draw_back_polyline(HDC dc, const std::vector<Vertex>& v) {
     int32_t prev_code = 0;
     ScreenSeg last{};
     bool drawn = false;
+    begin_run();
     for (size_t i = 0; i < v.size(); ++i) {
         ScreenPt p;
         const int32_t code = m_view.out_code(v[i].x, v[i].y, p);
@@ -105,6 +106,7 @@ void Painter::draw_back_polyline(HDC dc, const std::vector<Vertex>& v) {
         prev = p;
         prev_code = code;
     }
+    end_run(dc);
 }
 
 void Painter::draw_back_circle(HDC dc, double X, double Y, double radius) {

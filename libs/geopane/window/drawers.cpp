@@ -107,6 +107,7 @@ void Painter::draw_polyline(HDC dc, int32_t id, const std::vector<int32_t>& vert
     int32_t c = colour_override >= 0 ? colour_override : at.colour;
     use_pen(dc, c, at.width + extra_width);
     const PointEntry* prev = nullptr;
+    begin_run(); // its segments only: one Polyline where they meet
     for (int32_t v : vertices) {
         const PointEntry* p = m_points.find(v);
         if (prev && p)
@@ -114,6 +115,7 @@ void Painter::draw_polyline(HDC dc, int32_t id, const std::vector<int32_t>& vert
                                  L2PolySegs);
         prev = p;
     }
+    end_run(dc);
 }
 
 void Painter::draw_figure(HDC dc, int32_t id, const GenHeadRec& head, const std::vector<int32_t>& vertices,
@@ -140,6 +142,8 @@ void Painter::draw_figure(HDC dc, int32_t id, const GenHeadRec& head, const std:
         use_pen(dc, c, c > kColourBackground ? 2 : 1);
     else if (head.kind == 1)
         use_pen(dc, c, head.line.width + extra_width);
+    if (head.kind == 1)
+        begin_run(); // a line figure draws nothing but its segments
     for (int32_t v : vertices) {
         const PointEntry* p = m_points.find(v);
         if (head.kind == 0 && p && p->outcode == 0) {
@@ -158,6 +162,7 @@ void Painter::draw_figure(HDC dc, int32_t id, const GenHeadRec& head, const std:
         }
         prev = p;
     }
+    end_run(dc);
     if (font) {
         SelectObject(dc, old_font);
         DeleteObject(font);

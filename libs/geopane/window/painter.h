@@ -133,6 +133,17 @@ private:
     // Starts registering id when the mask holds bit; returns the previous state.
     void begin_element(int32_t id, int32_t bit);
     void end_element() { m_reg_id = 0; }
+    // A one-pixel stroke from a to b, b left out: with the painter's solid pen selected one
+    // Polyline call (the same pixels as MoveToEx and LineTo, one platform call fewer), else the
+    // two calls (a dashed pen's pattern starts again at MoveToEx; the moving marker uses its own
+    // pen). Inside a joined run it goes on the run when it starts where the run ends.
+    void stroke(HDC dc, POINT a, POINT b);
+    // Joins the strokes that follow into runs drawn as one Polyline each, while the painter's
+    // pen is solid and one pixel wide (in the copy mix a polyline covers exactly the pixels of
+    // its segments drawn one by one); end_run draws what is left.
+    void begin_run();
+    void end_run(HDC dc);
+    void flush_run(HDC dc);
     void enter_segment(PickList list, const ScreenSeg& s);
 
     // One element each; colour_override -1 draws in the element's own colour.
@@ -181,6 +192,8 @@ private:
     };
     std::vector<PassPen> m_pens;        // made during the pass, deleted by drop_pen
     std::vector<POINT> m_circle_points; // a small circle mark placed, reused
+    std::vector<POINT> m_run;           // the joined strokes not yet drawn
+    bool m_joining = false;
     HPEN m_pen = nullptr;               // the one selected
     HGDIOBJ m_old_pen = nullptr;
     int32_t m_pen_colour = -1, m_pen_width = -1, m_pen_style = -1;

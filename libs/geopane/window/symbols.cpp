@@ -122,6 +122,7 @@ void Painter::use_pen(HDC dc, int32_t colour_number, int32_t width, int32_t styl
     auto it = std::find_if(m_pens.begin(), m_pens.end(), [&](const PassPen& p) {
         return p.colour == colour_number && p.width == width && p.style == style;
     });
+    flush_run(dc); // a run is drawn in the pen it was made with
     if (it == m_pens.end())
         it = m_pens.insert(m_pens.end(), PassPen{colour_number, width, style,
                                                  CreatePen(style, width, colour(colour_number))});
@@ -135,6 +136,7 @@ void Painter::use_pen(HDC dc, int32_t colour_number, int32_t width, int32_t styl
 }
 
 void Painter::drop_pen(HDC dc) {
+    end_run(dc);
     if (m_pen)
         SelectObject(dc, m_old_pen);
     for (const PassPen& p : m_pens)
@@ -144,12 +146,45 @@ void Painter::drop_pen(HDC dc) {
     m_pen_colour = m_pen_width = m_pen_style = -1;
 }
 
+void Painter::stroke(HDC dc, POINT a, POINT b) {
+    const bool solid = m_pen && m_pen_style == PS_SOLID;
+    if (m_joining && solid && m_pen_width <= 1) {
+        if (!m_run.empty() && m_run.back().x == a.x && m_run.back().y == a.y) {
+            m_run.push_back(b);
+            return;
+        }
+        flush_run(dc);
+        m_run = {a, b};
+        return;
+    }
+    flush_run(dc);
+    if (solid) {
+        const POINT pts[2] = {a, b};
+        Polyline(dc, pts, 2);
+    } else {
+        MoveToEx(dc, a.x, a.y, nullptr);
+        LineTo(dc, b.x, b.y);
+    }
+}
+
+void Painter::begin_run() {
+    m_joining = true;
+}
+
+void Painter::flush_run(HDC dc) {
+    if (m_run.size() >= 2)
+        Polyline(dc, m_run.data(), int(m_run.size()));
+    m_run.clear();
+}
+
+void Painter::end_run(HDC dc) {
+    flush_run(dc);
+    m_joining = false;
+}
+
 void Painter::draw_segment(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    MoveToEx(dc, x1, y1, nullptr);
-    if (x1 == x2 && y1 == y2)
-        LineTo(dc, x1 + 1, y1);
-    else
-        LineTo(dc, x2, y2);
+    // A segment of no length still covers its one pixel.
+    stroke(dc, {x1, y1}, {x1 == x2 && y1 == y2 ? x1 + 1 : x2, y2});
 }
 
 void Painter::draw_world_segment(HDC dc, double X1, double Y1, double X2, double Y2) {
@@ -162,10 +197,7 @@ void Painter::draw_world_segment(HDC dc, double X1, double Y1, double X2, double
 void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y) {
     const int32_t s = std::max(size, 4);
     const int32_t d = s / 2;
-    auto seg = [&](int32_t ax, int32_t ay, int32_t bx, int32_t by) {
-        MoveToEx(dc, ax, ay, nullptr);
-        LineTo(dc, bx, by);
-    };
+    auto seg = [&](int32_t ax, int32_t ay, int32_t bx, int32_t by) { stroke(dc, {ax, ay}, {bx, by}); };
     auto circle = [&](int32_t r) {
         if (r > kMaxPolylineCircle || r < 1) {
             // Only an ellipse fills; lines never use the brush.
@@ -192,6 +224,82 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
         seg(x, y - d, x, y + d);
     };
     const int32_t t = int32_t(0.8 * s), u = int32_t(0.2 * s);
+    // In a pass (the painter's one-pixel solid pen, the copy mix) a mark whose strokes meet is
+    // one polyline that runs back only over its own pixels: the same pixels in one call. The
+    // moving marker draws with XOR and its own pen: stroke by stroke as ever.
+    if (m_pen && m_pen_style == PS_SOLID && m_pen_width <= 1) {
+        const POINT l{x - d, y}, r{x + d, y}, c{x, y}, top{x, y - d}, bottom{x, y + d};
+        const POINT tl{x - d, y - d}, tr{x + d, y - d}, bl{x - d, y + d}, br{x + d, y + d};
+        const POINT cross_run[] = {l, {x + d - 1, y}, c, top, bottom};
+        auto joined = [&](std::initializer_list<POINT> tail) {
+            flush_run(dc);
+            POINT pts[12];
+            std::copy(std::begin(cross_run), std::end(cross_run), pts);
+            std::copy(tail.begin(), tail.end(), pts + std::size(cross_run));
+            Polyline(dc, pts, int(std::size(cross_run) + tail.size()));
+        };
+        // A circle drawn as a polyline closes where it starts: started at its left point it
+        // runs on into a stroke from there (kinds 4 and 6), started at its top into the
+        // upright of kind 5.
+        auto circle_then = [&](POINT start, std::initializer_list<POINT> tail) {
+            if (d > kMaxPolylineCircle || d < 1)
+                return false;
+            const std::vector<POINT>& ring = circle_outline(d);
+            const bool closed = ring.back().x == ring.front().x && ring.back().y == ring.front().y;
+            const size_t n = ring.size() - (closed ? 1 : 0); // the points once each
+            size_t from = 0;
+            while (from < n && (ring[from].x != start.x - x || ring[from].y != start.y - y))
+                ++from;
+            if (from == n)
+                return false;
+            flush_run(dc);
+            std::vector<POINT>& at = m_circle_points;
+            at.clear();
+            for (size_t i = 0; i <= n; ++i) {
+                const POINT& o = ring[(from + i) % n];
+                at.push_back({o.x + x, o.y + y});
+            }
+            at.insert(at.end(), tail.begin(), tail.end());
+            Polyline(dc, at.data(), int(at.size()));
+            return true;
+        };
+        switch (kind) {
+        case 4:
+            if (circle_then(l, {r}))
+                return;
+            break;
+        case 5:
+            if (circle_then(top, {{x, y + d + 1}}))
+                return;
+            break;
+        case 6:
+            if (circle_then(l, {{x + d - 1, y}, c, top, bottom}))
+                return;
+            break;
+        case 11: // the cross, then the square from where the cross ends on its bottom side
+            joined({bl, tl, tr, br, bl});
+            return;
+        case 14: // the cross, then the diamond from its bottom corner
+            joined({r, top, l, bottom});
+            return;
+        case 12:
+            outline({tl, br, bl, tr, br, tr, tl, bl}); // both diagonals, the right side twice
+            return;
+        case 15:
+            outline({l, r, c, top, {x, y + d + 1}});
+            return;
+        case 81: {
+            const int32_t e = std::min(d, 4);
+            outline({{x - e, y}, {x + e, y}, c, {x, y - e}, {x, y + e + 1}});
+            return;
+        }
+        default:
+            if ((kind >= 1 && kind <= 15) || kind == 81)
+                break; // a dot apart from the rest: stroke by stroke
+            outline({tl, br, c, bl, {x + d + 1, y - d - 1}});
+            return;
+        }
+    }
     switch (kind) {
     case 1:
         dot();

@@ -56,9 +56,11 @@ void Painter::draw_cad_polyline(HDC dc, const std::vector<geom::Vec>& v, const C
     use_pen(dc, colour_override >= 0 ? colour_override : a.colour, std::max(a.width, 1) + extra_width);
     const size_t n = v.size();
     const size_t segments = a.closed && n > 2 ? n : (n > 0 ? n - 1 : 0);
+    begin_run();
     for (size_t i = 0; i < segments; ++i)
         draw_free_segment(dc, v[i], v[(i + 1) % n], a.lineType, a.pattern1, a.pattern2, a.pattern3,
                           L2PolySegs);
+    end_run(dc);
 }
 
 void Painter::enter_cad_vertices(int32_t owner, const std::vector<geom::Vec>& v) {

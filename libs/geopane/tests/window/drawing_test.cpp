@@ -173,6 +173,32 @@ TEST_F(DrawingTest, EveryKindAtEverySizeInItsBox) {
     }
 }
 
+// In a pass a mark whose strokes meet is drawn as one polyline; outside one (the moving marker,
+// with its own pen) stroke by stroke. Both must give the same pixels, byte for byte.
+TEST_F(DrawingTest, MarkAsOnePolylineGivesThePixelsOfItsStrokes) {
+    HPEN black = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    for (int32_t kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 81, 99}) {
+        for (int32_t size : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+                             23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 64, 65, 66, 67, 70}) {
+            DibCanvas pass(60, 40), strokes(60, 40);
+            pass.fill_pattern();
+            strokes.fill_pattern();
+            painter.use_pen(pass.dc(), 0, 1);
+            painter.draw_mark(pass.dc(), kind, size, 30, 20);
+            painter.drop_pen(pass.dc());
+            HGDIOBJ old = SelectObject(strokes.dc(), black);
+            painter.draw_mark(strokes.dc(), kind, size, 30, 20);
+            SelectObject(strokes.dc(), old);
+            bool same = true;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 60; ++x)
+                    same = same && pass.at(x, y) == strokes.at(x, y);
+            EXPECT_TRUE(same) << "kind " << kind << ", size " << size;
+        }
+    }
+    DeleteObject(black);
+}
+
 TEST_F(DrawingTest, OnePixelSegmentShows) {
     DibCanvas canvas(60, 40);
     painter.use_pen(canvas.dc(), 0, 1);
