@@ -22,24 +22,11 @@ bool callbacks_pending() {
 
 struct CallbackQueue::State {
     std::mutex lock;
-    // The thread sleeps on this word rather than on a condition variable: a condition variable
-    // hands the lock back marked as contended, so every reply cost the thread one more system
-    // call to release it. Changed (and notified) only while the thread sleeps.
-    std::atomic<uint32_t> signal{0};
+    std::condition_variable wake;
     std::condition_variable idle;
     std::deque<std::function<void()>> work;
-    bool sleeping = false;
     bool busy = false;
     bool stop = false;
-
-    // With the lock held; true when the caller must notify once it has released the lock.
-    bool wake_sleeper() {
-        if (!sleeping)
-            return false;
-        sleeping = false;
-        signal.fetch_add(1);
-        return true;
-    }
 };
 
 CallbackQueue::CallbackQueue() : m_state(std::make_shared<State>()) {
@@ -48,16 +35,9 @@ CallbackQueue::CallbackQueue() : m_state(std::make_shared<State>()) {
     m_thread = std::thread([state = m_state] {
         std::unique_lock lock(state->lock);
         for (;;) {
-            if (state->work.empty()) {
-                if (state->stop)
-                    return;
-                state->sleeping = true;
-                const uint32_t seen = state->signal.load();
-                lock.unlock();
-                state->signal.wait(seen);
-                lock.lock();
-                continue;
-            }
+            state->wake.wait(lock, [&] { return state->stop || !state->work.empty(); });
+            if (state->work.empty())
+                return;
             std::function<void()> job = std::move(state->work.front());
             state->work.pop_front();
             state->busy = true;
@@ -74,14 +54,11 @@ CallbackQueue::CallbackQueue() : m_state(std::make_shared<State>()) {
 }
 
 CallbackQueue::~CallbackQueue() {
-    bool notify = false;
     {
         std::lock_guard g(m_state->lock);
         m_state->stop = true;
-        notify = m_state->wake_sleeper();
     }
-    if (notify)
-        m_state->signal.notify_one();
+    m_state->wake.notify_all();
     if (on_callback_thread())
         m_thread.detach();
     else
@@ -90,14 +67,11 @@ CallbackQueue::~CallbackQueue() {
 
 void CallbackQueue::post(std::function<void()> work) {
     ++g_pending;
-    bool notify = false;
     {
         std::lock_guard g(m_state->lock);
         m_state->work.push_back(std::move(work));
-        notify = m_state->wake_sleeper();
     }
-    if (notify)
-        m_state->signal.notify_one();
+    m_state->wake.notify_one();
 }
 
 void CallbackQueue::drain() {

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <list>
-#include <memory>
 #include <vector>
 
 namespace olza {
@@ -32,9 +31,7 @@ struct Waiter {
     bool timed = false;
     bool done = false;
     DWORD result = WAIT_TIMEOUT;
-    // Shared with a waker that notifies after releasing the engine's lock: once done is set the
-    // waiter may leave and end, while the waker still holds the variable.
-    std::shared_ptr<std::condition_variable> wake = std::make_shared<std::condition_variable>();
+    std::condition_variable wake;
 };
 
 struct Engine {
@@ -75,19 +72,7 @@ void complete_waiters(Engine& e) {
     for (Waiter* w : e.waiters) {
         if (!w->done && try_complete(w->objects, w->all, w->thread_id, w->result)) {
             w->done = true;
-            w->wake->notify_one();
-        }
-    }
-}
-
-// As complete_waiters, but the woken are notified by the caller once the lock is released: a
-// thread woken while the waker still holds the lock would block on it at once and have to be
-// woken a second time.
-void complete_waiters_later(Engine& e, std::vector<std::shared_ptr<std::condition_variable>>& woken) {
-    for (Waiter* w : e.waiters) {
-        if (!w->done && try_complete(w->objects, w->all, w->thread_id, w->result)) {
-            w->done = true;
-            woken.push_back(w->wake);
+            w->wake.notify_one();
         }
     }
 }
@@ -107,7 +92,7 @@ void wake_timed_waiters() {
     std::lock_guard g(e.lock);
     for (Waiter* w : e.waiters)
         if (w->timed)
-            w->wake->notify_one();
+            w->wake.notify_one();
 }
 
 } // namespace kernel_detail
@@ -119,11 +104,8 @@ WaitStateChange::WaitStateChange() {
 }
 
 WaitStateChange::~WaitStateChange() {
-    std::vector<std::shared_ptr<std::condition_variable>> woken;
-    kernel_detail::complete_waiters_later(engine(), woken);
+    kernel_detail::complete_waiters(engine());
     engine().lock.unlock();
-    for (auto& wake : woken)
-        wake->notify_one();
 }
 
 DWORD wait_until(std::span<Waitable* const> objects, bool wait_all, std::optional<uint64_t> deadline_ms) {
@@ -144,7 +126,7 @@ DWORD wait_until(std::span<Waitable* const> objects, bool wait_all, std::optiona
     auto it = e.waiters.insert(e.waiters.end(), &w);
     while (!w.done) {
         if (!deadline_ms) {
-            w.wake->wait(lk);
+            w.wake.wait(lk);
             continue;
         }
         uint64_t now = clock_now_ms();
@@ -152,9 +134,9 @@ DWORD wait_until(std::span<Waitable* const> objects, bool wait_all, std::optiona
             break;
         // Under the manual clock only clock_advance() moves time, and it wakes us.
         if (clock_is_manual())
-            w.wake->wait(lk);
+            w.wake.wait(lk);
         else
-            w.wake->wait_for(lk, std::chrono::milliseconds(*deadline_ms - now));
+            w.wake.wait_for(lk, std::chrono::milliseconds(*deadline_ms - now));
     }
     e.waiters.erase(it);
     return w.done ? w.result : WAIT_TIMEOUT;
