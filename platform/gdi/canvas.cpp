@@ -1,5 +1,6 @@
 #include "platform/gdi/canvas.h"
 
+#include "platform/gdi/blend.h"
 #include "platform/gdi/fast_paths.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/rows.h"
@@ -96,16 +97,6 @@ int run_end(const uint8_t* m, int x, int end, uint8_t a) {
     while (x < end && m[x] == a)
         ++x;
     return x;
-}
-
-uint32_t blend_pixel(uint32_t pixel, uint32_t d, uint32_t a) {
-    const uint32_t cr = (pixel >> 16) & 0xFF, cg = (pixel >> 8) & 0xFF, cb = pixel & 0xFF;
-    const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-    const uint32_t ia = 255 - a;
-    const uint32_t r8 = (cr * a + dr * ia + 127) / 255;
-    const uint32_t g8 = (cg * a + dg * ia + 127) / 255;
-    const uint32_t b8 = (cb * a + db * ia + 127) / 255;
-    return (r8 << 16) | (g8 << 8) | b8;
 }
 
 } // namespace

@@ -82,8 +82,8 @@ bool acquire_selection(const std::shared_ptr<GdiItem>& object, bool exclusive) {
 }
 
 void release_selection(const std::shared_ptr<GdiItem>& object) {
-    Table& t = table();
-    std::lock_guard g(t.lock);
+    // No lock: a removal that reads the count meanwhile sees the selection still held, as if it
+    // had come first. Taking a selection stays under the lock, against a removal in between.
     --object->m_selections;
 }
 

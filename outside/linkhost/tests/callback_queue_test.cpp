@@ -9,7 +9,10 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace linkhost {
 namespace {
@@ -58,6 +61,50 @@ TEST(CallbackQueue, WorkLeftAtTheEndIsRunAndCounted) {
     }
     EXPECT_EQ(ran.load(), 20);
     EXPECT_FALSE(callbacks_pending());
+}
+
+// Events and messages reach the caller on the server's one callback thread, in the order they
+// were posted: from several posting threads at once, and one at a time with the thread asleep
+// in between (each post then has to wake it).
+TEST(CallbackQueue, RunsEverythingOnOneThreadInPostingOrder) {
+    CallbackQueue queue;
+    std::mutex lock;
+    std::vector<std::thread::id> ran_on;
+    std::vector<std::pair<int, int>> ran; // (poster, sequence)
+    constexpr int k_posters = 4;
+    constexpr int k_each = 500;
+    auto post = [&](int poster, int sequence) {
+        queue.post([&, poster, sequence] {
+            std::lock_guard g(lock);
+            ran_on.push_back(std::this_thread::get_id());
+            ran.emplace_back(poster, sequence);
+        });
+    };
+    std::vector<std::thread> posters;
+    for (int p = 0; p < k_posters; ++p)
+        posters.emplace_back([&, p] {
+            for (int i = 0; i < k_each; ++i)
+                post(p, i);
+        });
+    for (auto& t : posters)
+        t.join();
+    // One at a time: each waits until the one before has run, so the thread has gone to sleep.
+    for (int i = 0; i < 200; ++i) {
+        std::promise<void> done;
+        queue.post([&done] { done.set_value(); });
+        ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready) << i;
+        post(k_posters, i);
+    }
+    queue.drain();
+    std::lock_guard g(lock);
+    ASSERT_EQ(ran.size(), size_t{k_posters * k_each + 200});
+    for (const auto& id : ran_on) {
+        EXPECT_EQ(id, ran_on.front());
+        EXPECT_NE(id, std::this_thread::get_id());
+    }
+    std::vector<int> next(k_posters + 1, 0);
+    for (const auto& [poster, sequence] : ran)
+        EXPECT_EQ(sequence, next[poster]++) << "poster " << poster;
 }
 
 } // namespace
