@@ -88,6 +88,12 @@ protected:
         return false;
     }
     static std::u16string Phase() { return text_of(Station(IDC_FIX_PHASE)); }
+    // The state image of a main-list row: 1 全 (fully automatic), 2 半.
+    static int MethodMark(int row) {
+        const auto state = static_cast<UINT>(
+            SendMessage(Station(IDC_FIX_MAIN_LIST), LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK));
+        return static_cast<int>(state >> 12);
+    }
     static void SelectRow(int list, int row) {
         LVITEM item{};
         item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
@@ -269,7 +275,19 @@ TEST_F(SequenceTest, FullyAutomaticPointsFirst) {
     n.hdr.code = NM_DBLCLK;
     n.iItem = 1;
     SendMessage(GetParent(list), WM_NOTIFY, IDC_FIX_MAIN_LIST, reinterpret_cast<LPARAM>(&n));
-    EXPECT_EQ(formkit::screen_test::cell(list, 1, 0), u"半");
+    EXPECT_EQ(MethodMark(1), 2) << "state image 2, 半";
+    EXPECT_EQ(MethodMark(0), 1) << "state image 1, 全";
+    // A tap on a row's mark switches it too, and back.
+    for (int expected : {2, 1}) {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        SendMessage(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
+        n.hdr.code = NM_CLICK;
+        n.iItem = 2;
+        n.ptAction = {r.left + 8, (r.top + r.bottom) / 2};
+        SendMessage(GetParent(list), WM_NOTIFY, IDC_FIX_MAIN_LIST, reinterpret_cast<LPARAM>(&n));
+        EXPECT_EQ(MethodMark(2), expected);
+    }
     instrument->Mark();
     tap(Station(IDC_FIX_BUTTON5));
     testkit::pump();
