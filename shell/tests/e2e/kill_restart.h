@@ -65,7 +65,15 @@ protected:
         if (testkit::text_of(screen) != u"お待ちください")
             return false;
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (modal_open(screen) && std::chrono::steady_clock::now() < give_up) {
+        // Served until no wait screen is left: one that opened under this one before its loop
+        // was served gets no turn of its own.
+        const auto open = [] {
+            for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+                if (IsWindowVisible(w) && testkit::text_of(w) == u"お待ちください" && modal_open(w))
+                    return true;
+            return false;
+        };
+        while ((modal_open(screen) || open()) && std::chrono::steady_clock::now() < give_up) {
             // Delivered first, so that the clock never overtakes a reply the library waits for.
             linkhost::wait_delivered(g_instrument);
             testkit::advance(5);

@@ -18,7 +18,6 @@
 #include "platform/kernel/utf.h"
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <cstring>
 #include <map>
@@ -198,9 +197,7 @@ protected:
     }
 };
 
-// Not run yet: an instrument wait screen that opens while the turn to face right or back is
-// served sometimes gets no modal turn and waits on a clock nobody moves (see the fixed-point note).
-TEST_F(ObservationSurveyor, DISABLED_PointByPointThenTheBatchRun) {
+TEST_F(ObservationSurveyor, PointByPointThenTheBatchRun) {
     ASSERT_NO_FATAL_FAILURE(ToEntry());
     ASSERT_NO_FATAL_FAILURE(ObserveOnEntry(3));
     ASSERT_NO_FATAL_FAILURE(ObserveOnEntry(4));
@@ -217,6 +214,8 @@ TEST_F(ObservationSurveyor, DISABLED_PointByPointThenTheBatchRun) {
         ExpectWorld(stored[i]);
     }
     EXPECT_EQ(TSLINKGetAngleFace(), 0) << "the run ends on face left";
+    for (const std::u16string& b : *m_boxes)
+        ADD_FAILURE() << "unexpected box: " << to_utf8(b);
 }
 
 // The writer half of the next test: killed once points 5 and 6 are stored on face left, while
@@ -232,7 +231,7 @@ TEST_F(ObservationSurveyor, DISABLED_WriterKilledDuringTheRun) {
     Serve([] { return false; }, 120000);
 }
 
-TEST_F(ObservationSurveyor, DISABLED_KilledDuringTheRunLosesNothingStored) {
+TEST_F(ObservationSurveyor, KilledDuringTheRunLosesNothingStored) {
     const std::string said =
         run_killed_writer("ObservationSurveyor.DISABLED_WriterKilledDuringTheRun", "five and six stored\n");
     ASSERT_NE(said.find("five and six stored\n"), std::string::npos) << said;
