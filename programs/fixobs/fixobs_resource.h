@@ -11,6 +11,9 @@
 #define IDD_FIX_SEQUENCE 146
 #define IDD_FIX_RESULTS 149
 
+// The method marks of the batch screen's main list (state images 1 全, 2 半).
+#define IDB_FIX_AUTO_STATES 147
+
 // The six screen buttons and the title.
 #define IDC_FIX_BUTTON0 1000
 #define IDC_FIX_BUTTON1 1001

@@ -106,6 +106,8 @@ BOOL SequenceScreen::OnInitDialog() {
     }
     m_main.SubclassDlgItem(IDC_FIX_MAIN_LIST, this);
     m_main.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    if (m_states.Create(IDB_FIX_AUTO_STATES, 48, 1, RGB(255, 0, 0)))
+        m_main.SetImageList(&m_states, LVSIL_STATE);
     const char16_t* mainHeads[] = {u" 自動 ", u"状況", u"  No  ", u"   名称      "};
     const int formats[] = {LVCFMT_CENTER, LVCFMT_CENTER, LVCFMT_RIGHT, LVCFMT_LEFT};
     for (int c = 0; c < 4; ++c) {
@@ -148,7 +150,8 @@ void SequenceScreen::SelectRow(CListCtrl& list, int row) {
 }
 
 void SequenceScreen::ShowMethod(int row) {
-    m_main.SetItemText(row, 0, m_chain.entries[static_cast<size_t>(row)].semi ? u"半" : u"全");
+    const bool semi = m_chain.entries[static_cast<size_t>(row)].semi;
+    m_main.SetItemState(row, INDEXTOSTATEIMAGEMASK(semi ? 2 : 1), LVIS_STATEIMAGEMASK);
 }
 
 LRESULT SequenceScreen::OnSighting(WPARAM, LPARAM) {

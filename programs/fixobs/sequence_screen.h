@@ -8,6 +8,7 @@
 #include "libs/formkit/point_fields.h"
 #include "libs/formkit/tcombo_values.h"
 #include "libs/formkit/tdialog.h"
+#include "platform/mfc/image_list.h"
 #include "platform/mfc/list_ctrl.h"
 
 namespace olza::fixobs {
@@ -50,6 +51,7 @@ private:
     TEditPno m_no;
     TEditPnm m_name;
     CListCtrl m_sights, m_main;
+    CImageList m_states;
 };
 
 } // namespace olza::fixobs

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -57,6 +58,20 @@ protected:
         tap(Station(IDC_FIX_BUTTON5));
         testkit::pump();
     }
+    // Connected, one face in list order, points 5, 6, ... sighted at 10, 20, ... degrees.
+    void SightedOnOneFace(int points) {
+        instrument->Set("status0", 1);
+        SetAppJkn(360, u"AutoJunban", u"0");
+        ASSERT_NO_FATAL_FAILURE(ToSequence({1, 1, 0}));
+        for (int i = 0; i < points; ++i)
+            Sight(5 + i, 10.0 * (i + 1));
+    }
+    // 本観測へ, 開始.
+    static void StartRun() {
+        tap(Station(IDC_FIX_BUTTON5));
+        tap(Station(IDC_FIX_BUTTON5));
+        testkit::pump();
+    }
     // The turns noted since the instrument's mark.
     std::vector<std::string> TurnsSinceMark() const {
         std::vector<std::string> turns;
@@ -73,6 +88,26 @@ protected:
         return false;
     }
     static std::u16string Phase() { return text_of(Station(IDC_FIX_PHASE)); }
+    // The state image of a main-list row: 1 全 (fully automatic), 2 半.
+    static int MethodMark(int row) {
+        const auto state = static_cast<UINT>(
+            SendMessage(Station(IDC_FIX_MAIN_LIST), LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK));
+        return static_cast<int>(state >> 12);
+    }
+    static void SelectRow(int list, int row) {
+        LVITEM item{};
+        item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessage(Station(list), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    }
+    // The calls since the mark that start with one of these names.
+    std::vector<std::string> CallsSinceMark(std::initializer_list<const char*> names) const {
+        std::vector<std::string> out;
+        for (const std::string& call : instrument->Since())
+            for (const char* name : names)
+                if (call.rfind(name, 0) == 0)
+                    out.push_back(call);
+        return out;
+    }
 };
 
 TEST_F(SequenceTest, ThreePointsOneFaceInListOrder) {
@@ -199,14 +234,8 @@ TEST_F(SequenceTest, AFailedPointIsObservedAgainIntoItsRecord) {
 // A record the store refuses: the write-error box, the point failed without a record index, and
 // the next run stores it once, at the index it would have had.
 TEST_F(SequenceTest, ARefusedWriteLeavesThePointFailed) {
-    instrument->Set("status0", 1);
-    SetAppJkn(360, u"AutoJunban", u"0");
-    ASSERT_NO_FATAL_FAILURE(ToSequence({1, 1, 0}));
-    Sight(5, 10);
-    Sight(6, 20);
-    tap(Station(IDC_FIX_BUTTON5));
-    tap(Station(IDC_FIX_BUTTON5));
-    testkit::pump();
+    ASSERT_NO_FATAL_FAILURE(SightedOnOneFace(2));
+    StartRun();
     Box seen;
     formkit::screen_test::answer_box(IDC_TMB_OK, &seen);
     file_ops::inject({FileOp::any, 1, ENOSPC, 0});
@@ -246,7 +275,19 @@ TEST_F(SequenceTest, FullyAutomaticPointsFirst) {
     n.hdr.code = NM_DBLCLK;
     n.iItem = 1;
     SendMessage(GetParent(list), WM_NOTIFY, IDC_FIX_MAIN_LIST, reinterpret_cast<LPARAM>(&n));
-    EXPECT_EQ(formkit::screen_test::cell(list, 1, 0), u"半");
+    EXPECT_EQ(MethodMark(1), 2) << "state image 2, 半";
+    EXPECT_EQ(MethodMark(0), 1) << "state image 1, 全";
+    // A tap on a row's mark switches it too, and back.
+    for (int expected : {2, 1}) {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        SendMessage(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
+        n.hdr.code = NM_CLICK;
+        n.iItem = 2;
+        n.ptAction = {r.left + 8, (r.top + r.bottom) / 2};
+        SendMessage(GetParent(list), WM_NOTIFY, IDC_FIX_MAIN_LIST, reinterpret_cast<LPARAM>(&n));
+        EXPECT_EQ(MethodMark(2), expected);
+    }
     instrument->Mark();
     tap(Station(IDC_FIX_BUTTON5));
     testkit::pump();
@@ -295,6 +336,114 @@ TEST_F(SequenceTest, APointWithFaceLeftGetsFaceRightOnly) {
     EXPECT_EQ(r.status, records::kFixStatusComplete);
     EXPECT_EQ(r.face[0].slope1, 100.0);
     EXPECT_EQ(r.face[1].slope1, 102.0);
+}
+
+// With an identification tracking the lock is not awaited: the turn's end locks, switches the
+// measuring mode and measures after 500 ms on the manual clock.
+TEST_F(SequenceTest, IdentificationTrackingMeasuresAfterAWait) {
+    instrument->Set("status7", 1);
+    ASSERT_NO_FATAL_FAILURE(SightedOnOneFace(1));
+    StartRun();
+    instrument->Mark();
+    const uint64_t turned = clock_now_ms();
+    m_event(12, 0);
+    testkit::pump();
+    EXPECT_GE(clock_now_ms() - turned, 500u) << "the wait before measuring";
+    EXPECT_LT(clock_now_ms() - turned, 1000u);
+    EXPECT_EQ(CallsSinceMark({"PrismHold", "SetMsrMode", "StartDist"}),
+              (std::vector<std::string>{"PrismHold 1", "SetMsrMode 1 0", "SetMsrMode 2 0", "StartDist"}));
+    instrument->Set("dist16", 100.0);
+    m_event(22, 0);
+    testkit::pump();
+    EXPECT_EQ(Phase(), u"観測完了：  1/  1点");
+    EXPECT_EQ(StoredPoint(0).face[0].slope1, 100.0);
+}
+
+// Setting 90 at 2: a lost prism is searched once more with the setting at 0, put back after the
+// lock; a second loss fails the point and puts it back; a screen closed during the retry too.
+TEST_F(SequenceTest, LostPrismRetriedOnceWithSetting90Off) {
+    instrument->Set("mode90", 2);
+    ASSERT_NO_FATAL_FAILURE(SightedOnOneFace(2));
+    StartRun();
+    const std::initializer_list<const char*> link{"PrismHold", "SetCnfMode 90", "StopDist", "StartDist",
+                                                  "SetMsrMode"};
+    m_event(12, 0);
+    testkit::pump();
+    instrument->Mark();
+    m_event(32, 0); // point 5 lost: searched again with the plain tracking
+    testkit::pump();
+    EXPECT_EQ(CallsSinceMark(link),
+              (std::vector<std::string>{"StopDist", "PrismHold 0", "SetCnfMode 90 0", "PrismHold 1"}));
+    instrument->Mark();
+    m_event(30, 0); // locked: the setting back, then the distance
+    testkit::pump();
+    EXPECT_EQ(CallsSinceMark(link), (std::vector<std::string>{"StopDist", "PrismHold 0", "SetCnfMode 90 2",
+                                                              "PrismHold 1", "SetMsrMode 1 0", "StartDist"}));
+    instrument->Set("dist16", 100.0);
+    m_event(22, 0);
+    testkit::pump();
+    EXPECT_EQ(StoredPoints(), std::vector<int>{5});
+
+    m_event(12, 0); // point 6 lost twice: failed, the setting back
+    testkit::pump();
+    m_event(32, 0);
+    testkit::pump();
+    instrument->Mark();
+    m_event(32, 0);
+    testkit::pump();
+    EXPECT_EQ(CallsSinceMark(link),
+              (std::vector<std::string>{"PrismHold 0", "SetCnfMode 90 2", "StopDist", "PrismHold 0"}));
+    EXPECT_EQ(Phase(), u"観測完了：  1/  2点");
+    EXPECT_EQ(formkit::screen_test::cell(Station(IDC_FIX_MAIN_LIST), 1, 1), u"×");
+
+    tap(Station(IDC_FIX_BUTTON5)); // point 6 again, lost, and the screen left during the retry
+    testkit::pump();
+    m_event(12, 0);
+    m_event(32, 0);
+    testkit::pump();
+    EXPECT_EQ(instrument->Calls("SetCnfMode 90").back(), "SetCnfMode 90 0");
+    EXPECT_EQ(TapAnswering(Station(IDC_FIX_BUTTON0), IDC_TMB_YN_YES).text,
+              u"自動観測を中止します。よろしいですか？");
+    EXPECT_EQ(TapAnswering(Station(IDC_FIX_BUTTON0), IDC_TMB_YN_YES).caption, u"確認");
+    ASSERT_EQ(Station(IDC_FIX_MAIN_LIST), nullptr) << "back on 139";
+    EXPECT_EQ(instrument->Calls("SetCnfMode 90").back(), "SetCnfMode 90 2");
+    EXPECT_EQ(instrument->Calls("SetCnfMode 101").back(), "SetCnfMode 101 0");
+}
+
+// 旋回 turns to the chosen sighting in both lists; 削除 asks and removes the chosen one; paused
+// with a point done (mode 3) the screen offers 再開.
+TEST_F(SequenceTest, TurnDeleteAndPausedWithAPointDone) {
+    ASSERT_NO_FATAL_FAILURE(SightedOnOneFace(3));
+    SelectRow(IDC_FIX_SEARCH_LIST, 1);
+    instrument->Mark();
+    tap(Station(IDC_FIX_BUTTON2));
+    EXPECT_EQ(TurnsSinceMark(), std::vector<std::string>{"RotateAngle 72000 324000"});
+    EXPECT_EQ(TapAnswering(Station(IDC_FIX_BUTTON3), IDC_TMB_YN_NO).text,
+              u"選択されているデータを削除します。よろしいですか？");
+    EXPECT_EQ(text_of(Station(IDC_FIX_SIGHT_COUNT)), u"登録：3点");
+    EXPECT_EQ(TapAnswering(Station(IDC_FIX_BUTTON3), IDC_TMB_YN_YES).caption, u"確認");
+    EXPECT_EQ(text_of(Station(IDC_FIX_SIGHT_COUNT)), u"登録：2点");
+    EXPECT_EQ(formkit::screen_test::cell(Station(IDC_FIX_SEARCH_LIST), 1, 1), u"7");
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON3)).text, u"削除するデータを選択してください。");
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON2)).text, u"データを選択してください。");
+
+    StartRun();
+    Observe(100.0);
+    tap(Station(IDC_FIX_BUTTON5)); // 停止 with point 5 done
+    EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON5)), u"再開");
+    EXPECT_EQ(formkit::screen_test::cell(Station(IDC_FIX_MAIN_LIST), 0, 1), u"済");
+    EXPECT_EQ(formkit::screen_test::cell(Station(IDC_FIX_MAIN_LIST), 1, 1), u"未");
+    save_screenshot("fixobs_sequence_paused_done");
+    SelectRow(IDC_FIX_MAIN_LIST, 1);
+    instrument->Mark();
+    tap(Station(IDC_FIX_BUTTON2));
+    EXPECT_EQ(TurnsSinceMark(), std::vector<std::string>{"RotateAngle 108000 324000"});
+    EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON5)), u"再開") << "旋回 keeps the run paused";
+    tap(Station(IDC_FIX_BUTTON5));
+    testkit::pump();
+    Observe(102.0);
+    EXPECT_EQ(Phase(), u"観測完了：  2/  2点");
+    EXPECT_EQ(StoredPoints(), (std::vector<int>{5, 7}));
 }
 
 } // namespace

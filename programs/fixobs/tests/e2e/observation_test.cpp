@@ -1,0 +1,286 @@
+// Reference-coordinate observation as a surveyor runs it on the simulated robotic instrument:
+// station 1, backsight 2 set to 0 on both faces (face right turned, locked and measured by the
+// program), check points 3 and 4 observed one by one on both faces, 5 to 7 sighted once for the
+// batch and observed by the automatic run in the order 正正反反..: every stored direction within
+// 1" of the world and every reference coordinate within 1 mm. Killed (SIGKILL) during the run
+// and restarted on the work record, the store and the safety log hold exactly the points whose
+// store step finished.
+
+#include "programs/fixobs/program_state.h"
+#include "programs/fixobs/reductions.h"
+#include "programs/fixobs/work_record.h"
+
+#include "programs/fixobs/tests/e2e/surveyor_fixture.h"
+
+#include "common/records/fix_records.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/kernel/utf.h"
+
+#include <cmath>
+#include <functional>
+#include <cstring>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace olza::fixobs {
+namespace {
+
+using formkit::screen_test::enter_text;
+using formkit::screen_test::without_line_feeds;
+using shell::test::kRecordKey;
+using shell::test::run_until;
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kSecond = kPi / 648000;
+
+class ObservationSurveyor : public FixObsSurveyor {
+protected:
+    // Served until done holds, the boxes on the way answered affirmatively (noted in m_boxes)
+    // and the instrument's wait screens run their course.
+    bool Serve(const std::function<bool()>& done, int limitMs = 60000) {
+        answer_boxes_affirmatively(m_boxes);
+        const bool ok = run_until(done, limitMs);
+        testkit::forget_pending_answers();
+        return ok;
+    }
+    // Simulated time passing, served so.
+    void Pass(uint64_t ms) {
+        const uint64_t end = clock_now_ms() + ms;
+        Serve([end] { return clock_now_ms() >= end; });
+    }
+    // The record key, then served until done holds.
+    bool RecordKeyUntil(const std::function<bool()>& done) {
+        answer_boxes_affirmatively(m_boxes);
+        testkit::tap(strip_control(kRecordKey));
+        return Serve(done);
+    }
+    std::shared_ptr<std::vector<std::u16string>> m_boxes = std::make_shared<std::vector<std::u16string>>();
+
+    // The stored check points of work record 1, in index order.
+    static std::vector<records::FixPointRecord> Stored() {
+        FixState s;
+        s.onWriteError = [] {};
+        FixLoadWork(s, 1);
+        std::vector<records::FixPointRecord> out;
+        for (int i = 0; i < FixPointCount(s); ++i) {
+            records::FixPointRecord r;
+            if (FixReadPoint(s, i, &r) == 0)
+                out.push_back(r);
+        }
+        return out;
+    }
+    static int StoredWith(int pointNo, uint8_t status) {
+        int n = 0;
+        for (const records::FixPointRecord& r : Stored())
+            n += r.pointNo == pointNo && r.status == status ? 1 : 0;
+        return n;
+    }
+
+    // Menu, station 1 (instrument 1.5 m), backsight 2 set to 0 and measured on both faces:
+    // screen 139 opens. Backsight by 0-set, face right turned fully automatically.
+    void ToEntry() {
+        ASSERT_TRUE(start_connected());
+        for (const auto& [no, x, y] : {std::tuple{1, 0.0, 0.0}, std::tuple{2, 100.0, 0.0}}) {
+            const int record = JZaAppendNoName(no, u"");
+            ASSERT_GE(record, 0);
+            ASSERT_EQ(JZaPutXY(record, x, y), 0);
+            ASSERT_EQ(JZaPutZ(record, 10.0), 0);
+        }
+        SetAppJkn(360, u"BackSet", u"0");
+        SetAppJkn(360, u"HangawaMsgFlg", u"0");
+        SetAppJkn(360, u"HangawaAutoMode", u"0");
+        SetAppJkn(360, u"AutoTejun", u"1");
+        SetAppJkn(360, u"AutoJunban", u"0");
+        testkit::tap(item(IDC_PRG_BUTTON1));
+        ASSERT_TRUE(run_until([] { return Menu(1007) != nullptr; }, 60000));
+        testkit::tap(Menu(1007));
+        ASSERT_TRUE(run_until([] { return Station(IDC_FIX_HEIGHT) != nullptr; }, 60000));
+        enter_text(Station(IDC_FIX_HEIGHT), u"1.5");
+        enter_text(Station(IDC_FIX_STATION_NO), u"1");
+        for (const std::u16string& b : TapNoting(Station(IDC_FIX_BUTTON5)))
+            ADD_FAILURE() << to_utf8(b);
+        ASSERT_TRUE(run_until([] { return Station(IDC_FIX_BS_CHECK) != nullptr; }, 60000));
+        enter_text(Station(IDC_FIX_TARGET_H), u"1.3");
+        enter_text(Station(IDC_FIX_BS_NO), u"2");
+        // Distances measured; the distance check (its box) is the screen tests'.
+        if (IsDlgButtonChecked(GetParent(Station(IDC_FIX_MEASURE)), IDC_FIX_MEASURE) != BST_CHECKED)
+            testkit::tap(Station(IDC_FIX_MEASURE));
+        if (IsDlgButtonChecked(GetParent(Station(IDC_FIX_BS_CHECK)), IDC_FIX_BS_CHECK) == BST_CHECKED)
+            testkit::tap(Station(IDC_FIX_BS_CHECK));
+        ASSERT_TRUE(m_instrument->aim_at(2));
+        Pass(500);
+        const std::vector<std::u16string> set = TapNoting(Station(IDC_FIX_BUTTON3));
+        ASSERT_EQ(set.size(), 1u);
+        EXPECT_EQ(without_line_feeds(set[0]), u"水平角を0度に設定します。よろしいですか？");
+        Pass(500);
+        testkit::save_screenshot("fixobs_e2e_backsight");
+        // The record key: face left measured and stored, face right turned to, locked, measured
+        // and stored by the program, then the distance check.
+        ASSERT_TRUE(RecordKeyUntil([] { return Station(IDC_FIX_X) != nullptr; })) << "screen 139 did not open";
+        FixState s;
+        s.onWriteError = [] {};
+        FixLoadWork(s, 1);
+        records::FixPointRecord bs;
+        ASSERT_EQ(FixReadBacksight(s, &bs), 0);
+        EXPECT_EQ(bs.status, records::kFixStatusComplete);
+        EXPECT_NEAR(FixToRadians(bs.face[0].horizontal), 0.0, kSecond);
+        EXPECT_NEAR(FixToRadians(bs.face[1].horizontal), kPi, kSecond);
+    }
+
+    // Point `no` on 139: typed, sighted, the record key; both faces stored.
+    void ObserveOnEntry(int no) {
+        enter_text(Station(IDC_FIX_TARGET_H), u"1.3");
+        enter_text(Station(IDC_FIX_POINT_NO), std::u16string(1, static_cast<char16_t>(u'0' + no)));
+        ASSERT_TRUE(m_instrument->aim_at(no));
+        Pass(500);
+        // Both faces stored, and the instrument turned back to face left for the next point.
+        ASSERT_TRUE(RecordKeyUntil(
+            [no] { return StoredWith(no, records::kFixStatusComplete) == 1 && TSLINKGetAngleFace() == 0; }))
+            << "point " << no << " was not stored on both faces";
+        Pass(500);
+    }
+
+    // 一括登録, points 5 to 7 sighted with the record key, 本観測へ, 開始.
+    void StartBatchRun() {
+        testkit::tap(Station(IDC_FIX_BUTTON3));
+        ASSERT_TRUE(run_until([] { return Station(IDC_FIX_MAIN_LIST) != nullptr; }, 60000));
+        for (int no = 5; no <= 7; ++no) {
+            enter_text(Station(IDC_FIX_POINT_NO), std::u16string(1, static_cast<char16_t>(u'0' + no)));
+            ASSERT_TRUE(m_instrument->aim_at(no));
+            Pass(500);
+            const std::u16string count = u"登録：" + std::u16string(1, static_cast<char16_t>(u'0' + no - 4)) + u"点";
+            ASSERT_TRUE(RecordKeyUntil([&] { return testkit::text_of(Station(IDC_FIX_SIGHT_COUNT)) == count; }))
+                << "point " << no << " was not sighted";
+        }
+        testkit::save_screenshot("fixobs_e2e_batch_sighted");
+        testkit::tap(Station(IDC_FIX_BUTTON5));
+        // 開始 turns to the first point at once (the instrument's wait screen); the run is
+        // served by whoever waits on it next.
+        answer_boxes_affirmatively(m_boxes);
+        testkit::tap(Station(IDC_FIX_BUTTON5));
+        testkit::forget_pending_answers();
+        EXPECT_EQ(testkit::text_of(Station(IDC_FIX_BUTTON5)), u"停止");
+    }
+
+    // A stored point against the world: reference coordinates to 1 mm, each stored face's
+    // directions to 1".
+    void ExpectWorld(const records::FixPointRecord& r) const {
+        const tssim::Target* t = m_world.target(r.pointNo);
+        ASSERT_NE(t, nullptr) << r.pointNo;
+        SCOPED_TRACE("point " + std::to_string(r.pointNo));
+        EXPECT_EQ(r.reference.valid, 1);
+        EXPECT_NEAR(r.reference.x, t->x, 0.001);
+        EXPECT_NEAR(r.reference.y, t->y, 0.001);
+        EXPECT_NEAR(r.reference.z, t->z - kTargetHeight, 0.001);
+        const double dx = t->x - m_world.station_x, dy = t->y - m_world.station_y;
+        const double dz = t->z - (m_world.station_z + m_world.instrument_height);
+        // Backsight 2 is due north: the circle reads the azimuth.
+        double ha = std::atan2(dy, dx);
+        if (ha < 0)
+            ha += 2 * kPi;
+        const double zenith = std::atan2(std::hypot(dx, dy), dz);
+        const auto near = [](double dms, double radians) {
+            double d = std::remainder(FixToRadians(dms) - radians, 2 * kPi);
+            return std::fabs(d) <= kSecond;
+        };
+        const int faces = r.status == records::kFixStatusComplete ? 2 : 1;
+        for (int f = 0; f < faces; ++f) {
+            const records::FixFaceBlock& b = r.face[f];
+            EXPECT_EQ(b.observed, 1) << "face " << f;
+            EXPECT_TRUE(near(b.horizontal, f == 0 ? ha : ha + kPi)) << "face " << f << " " << b.horizontal;
+            EXPECT_TRUE(near(b.vertical, f == 0 ? zenith : 2 * kPi - zenith)) << "face " << f << " " << b.vertical;
+            EXPECT_GT(b.slope1, 0) << "face " << f;
+        }
+    }
+};
+
+TEST_F(ObservationSurveyor, PointByPointThenTheBatchRun) {
+    ASSERT_NO_FATAL_FAILURE(ToEntry());
+    ASSERT_NO_FATAL_FAILURE(ObserveOnEntry(3));
+    ASSERT_NO_FATAL_FAILURE(ObserveOnEntry(4));
+    ASSERT_NO_FATAL_FAILURE(StartBatchRun());
+    ASSERT_TRUE(Serve([] { return testkit::text_of(Station(IDC_FIX_PHASE)).starts_with(u"観測完了"); }, 120000))
+        << to_utf8(testkit::text_of(Station(IDC_FIX_PHASE)));
+    EXPECT_EQ(testkit::text_of(Station(IDC_FIX_PHASE)), u"観測完了：  3/  3点");
+    testkit::save_screenshot("fixobs_e2e_batch_done");
+    const std::vector<records::FixPointRecord> stored = Stored();
+    ASSERT_EQ(stored.size(), 5u);
+    for (size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i].pointNo, static_cast<int>(i) + 3);
+        EXPECT_EQ(stored[i].status, records::kFixStatusComplete);
+        ExpectWorld(stored[i]);
+    }
+    EXPECT_EQ(TSLINKGetAngleFace(), 0) << "the run ends on face left";
+    for (const std::u16string& b : *m_boxes)
+        ADD_FAILURE() << "unexpected box: " << to_utf8(b);
+}
+
+// The writer half of the next test: killed once points 5 and 6 are stored on face left, while
+// the run goes on.
+TEST_F(ObservationSurveyor, DISABLED_WriterKilledDuringTheRun) {
+    ASSERT_NO_FATAL_FAILURE(become_writer());
+    ASSERT_NO_FATAL_FAILURE(ToEntry());
+    ASSERT_NO_FATAL_FAILURE(ObserveOnEntry(3));
+    ASSERT_NO_FATAL_FAILURE(ObserveOnEntry(4));
+    ASSERT_NO_FATAL_FAILURE(StartBatchRun());
+    ASSERT_TRUE(Serve([] { return StoredWith(6, records::kFixStatusLeft) == 1; }, 120000));
+    say("five and six stored\n");
+    Serve([] { return false; }, 120000);
+}
+
+TEST_F(ObservationSurveyor, KilledDuringTheRunLosesNothingStored) {
+    const std::string said =
+        run_killed_writer("ObservationSurveyor.DISABLED_WriterKilledDuringTheRun", "five and six stored\n");
+    ASSERT_NE(said.find("five and six stored\n"), std::string::npos) << said;
+
+    // Every point whose store step finished is in the store, as its last safety copy has it,
+    // and the safety log names no other point.
+    const std::vector<records::FixPointRecord> stored = Stored();
+    ASSERT_GE(stored.size(), 4u);
+    const std::vector<std::vector<uint8_t>> log = shell::test::read_safety_log(360);
+    std::map<int, records::FixPointRecord> lastCopy;
+    std::vector<int32_t> kinds;
+    for (const std::vector<uint8_t>& entry : log) {
+        ASSERT_EQ(entry.size(), sizeof(records::FixSafetyRecord));
+        records::FixSafetyRecord one;
+        std::memcpy(&one, entry.data(), sizeof one);
+        kinds.push_back(one.kind);
+        if (one.kind == records::kFixSafetyPoint) {
+            records::FixPointRecord r;
+            std::memcpy(&r, one.body, sizeof r);
+            lastCopy[r.pointNo] = r;
+        }
+    }
+    ASSERT_GE(kinds.size(), 4u);
+    EXPECT_EQ(kinds[0], records::kFixSafetyConditions);
+    EXPECT_EQ(kinds[1], records::kFixSafetyStation);
+    EXPECT_EQ(kinds[2], records::kFixSafetyBacksight);
+    EXPECT_EQ(lastCopy.size(), stored.size()) << "a point in the safety log that is not stored";
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const records::FixPointRecord& r = stored[i];
+        EXPECT_EQ(r.pointNo, static_cast<int>(i) + 3);
+        ASSERT_EQ(lastCopy.count(r.pointNo), 1u) << r.pointNo;
+        EXPECT_EQ(std::memcmp(&lastCopy[r.pointNo], &r, sizeof r), 0) << "point " << r.pointNo;
+        ExpectWorld(r);
+    }
+    EXPECT_EQ(stored[0].status, records::kFixStatusComplete);
+    EXPECT_EQ(stored[1].status, records::kFixStatusComplete);
+
+    // Restarted on the work record: the station it was stored with, and nothing lost.
+    ASSERT_TRUE(start_connected());
+    ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
+    ASSERT_TRUE(run_until([] { return Station(IDC_FIX_STATION_NO) != nullptr; }, 60000));
+    EXPECT_EQ(testkit::text_of(Station(IDC_FIX_STATION_NO)), u"1");
+    testkit::save_screenshot("fixobs_e2e_run_restarted");
+    const std::vector<records::FixPointRecord> reopened = Stored();
+    ASSERT_EQ(reopened.size(), stored.size());
+    for (size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(std::memcmp(&reopened[i], &stored[i], sizeof stored[i]), 0) << i;
+    EXPECT_EQ(shell::test::read_safety_log(360).size(), log.size());
+}
+
+} // namespace
+} // namespace olza::fixobs
