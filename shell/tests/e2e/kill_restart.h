@@ -8,6 +8,7 @@
 //     TEST_F(T, Killed) { const std::string said = run_killed_writer("T.DISABLED_Writer", "stored\n"); ... }
 
 #include "shell/tests/e2e/instrument_fixture.h"
+#include "shell/tests/e2e/killed_writer.h"
 
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/testkit/self_writer.h"
@@ -99,21 +100,13 @@ protected:
     // The writer half, this test program again on this test's device root, killed once it has
     // said `mark`; what it said up to then.
     std::string run_killed_writer(const char* test, const char* mark) {
-        ::setenv(kSharedRoot, root().c_str(), 1);
-        const std::string said = testkit::run_self_until(test, mark);
-        ::unsetenv(kSharedRoot);
-        // The writer's own device folder goes with it.
-        if (const std::string writerDevice = read_host(outside() / "writer-device");
-            writerDevice.find("olza-device-") != std::string::npos)
-            std::filesystem::remove_all(writerDevice);
-        return said;
+        return ::olza::shell::test::run_killed_writer(kSharedRoot, root(), outside(), test, mark);
     }
 
     // In the writer's process: the device root the killing test gave.
     void become_writer() {
-        const char* shared = std::getenv(kSharedRoot);
-        ASSERT_NE(shared, nullptr) << "run by run_killed_writer only";
-        write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
+        const std::string shared = shared_root_for_writer(kSharedRoot, outside());
+        ASSERT_FALSE(shared.empty()) << "run by run_killed_writer only";
         set_device_root(shared);
     }
 
