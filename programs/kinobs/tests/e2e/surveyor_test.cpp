@@ -136,6 +136,13 @@ protected:
         }
         return done();
     }
+    static std::u16string ComboItem(int id, int index) {
+        HWND combo = Ctrl(id);
+        const auto n = SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+        std::u16string text(static_cast<size_t>(n < 0 ? 0 : n), u'\0');
+        SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+        return text;
+    }
     static void Select(int id, int index) {
         HWND combo = Ctrl(id);
         SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
@@ -167,6 +174,17 @@ protected:
         testkit::pump();
         testkit::forget_pending_answers();
         return *seen;
+    }
+
+    // GPS-REC with a dialog of the recording to answer: the recording ends in the link's 321,
+    // after the tap has returned, so the answer is queued before the tap and dropped only once
+    // `recorded` holds.
+    bool RecordAnswering(HWND icon, std::function<void(HWND)> answer, const std::function<bool()>& recorded) {
+        testkit::on_next_modal(std::move(answer));
+        tap(icon);
+        const bool done = RunUntil(recorded);
+        testkit::forget_pending_answers();
+        return done;
     }
 
     // The menu once the receiver is up, the antenna page (1.565 m), the base-point page with the
@@ -289,10 +307,15 @@ TEST_F(RoverE2E, BasesSessionsContinuationAndDeletion) {
 
 // GPS-REC as a surveyor records with it: once the rover fixes, the GNSS window's recording icon
 // is enabled; each tap records the point in the edit (1001 to 1003), the next number follows;
-// UNDO takes the last observation back. The store then holds 1001 and 1002, rounded into the
-// coordinate list, and 1003 stays in the coordinate list.
+// UNDO takes the last observation back. 検測 on 1001 shows its differences against the
+// observation before it is stored (the settings screen's "差の表示" on, limits 20/30 mm). The store
+// then holds 1001 and 1002, rounded into the coordinate list, and the check of 1001; 1003 stays in
+// the coordinate list.
 TEST_F(RoverE2E, RecordingFromTheGnssWindowAndUndo) {
     ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    PutAppInt(kCheckProgram, u"KakusaFlg", 1);
+    PutAppInt(kCheckProgram, u"KakusaXY", 20);
+    PutAppInt(kCheckProgram, u"KakusaZ", 30);
     testkit::on_next_modal([&](HWND) {
         ASSERT_NO_FATAL_FAILURE(ToBasePage(0, u"REC"));
         EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
@@ -314,6 +337,30 @@ TEST_F(RoverE2E, RecordingFromTheGnssWindowAndUndo) {
         EXPECT_EQ(TapAnswering(Ctrl(IDC_OBS_UNDO), {IDYES}),
                   std::vector<std::u16string>{u"UNDOを行います。\n\nよろしいですか？"});
         EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_NO)), u"1003") << "the number back to the undone point";
+
+        // 検測 on 1001: the differences against its observation, within the limits, then stored.
+        Select(IDC_OBS_TYPE, 1);
+        const std::u16string item1001 = ComboItem(IDC_OBS_POINTS, 0);
+        ASSERT_EQ(item1001.substr(0, 7), u"　  1001") << "1001 offered first";
+        ASSERT_EQ(testkit::text_of(Ctrl(IDC_OBS_POINTS)), item1001);
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
+        std::vector<std::u16string> shown;
+        ASSERT_TRUE(RecordAnswering(
+            icon,
+            [&](HWND dialog) {
+                HWND with = find_control(dialog, IDC_DIFF_WITH);
+                shown.push_back(testkit::text_of(with));
+                HWND list = find_control(dialog, IDC_DIFF_LIST);
+                for (int row : {1, 2, 3})
+                    shown.push_back(formkit::screen_test::cell(list, row, 2));
+                testkit::save_screenshot("kinobs_e2e_check_differences");
+                SendMessage(dialog, WM_COMMAND, IDOK, 0);
+            },
+            [&] { return ComboItem(IDC_OBS_POINTS, 0) != item1001; }))
+            << "the check of 1001 was not recorded";
+        EXPECT_EQ(shown, (std::vector<std::u16string>{u"観測", u"OK", u"OK", u"OK"}));
+        EXPECT_EQ(ComboItem(IDC_OBS_POINTS, 0), u"○" + item1001.substr(1)) << "1001 checked";
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_POINTS)), ComboItem(IDC_OBS_POINTS, 1)) << "1002 next";
         tap(Ctrl(IDC_OBS_B1));
         ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
         tap(Ctrl(IDC_PAGE_END));
@@ -326,7 +373,12 @@ TEST_F(RoverE2E, RecordingFromTheGnssWindowAndUndo) {
     ASSERT_NO_FATAL_FAILURE(Reopen(part));
     ASSERT_EQ(Work().BaseUseCount(), 1);
     Work().LoadObservations(1);
-    ASSERT_EQ(Work().ObservationCount(), 2);
+    ASSERT_EQ(Work().ObservationCount(), 3);
+    records::RtkObsRec check;
+    ASSERT_EQ(Work().GetObservation(2, &check), 0);
+    EXPECT_EQ(check.point, 1001);
+    EXPECT_EQ(check.kind, 1) << "検測";
+    EXPECT_EQ(check.inPointList, 0);
     for (int i = 0; i < 2; ++i) {
         records::RtkObsRec r;
         ASSERT_EQ(Work().GetObservation(i, &r), 0);
