@@ -398,6 +398,77 @@ TEST_F(RoverE2E, RecordingFromTheGnssWindowAndUndo) {
     Work().FreeLists();
 }
 
+// The initialisation check as a surveyor runs it (the settings screen's "初期化チェック" on): once
+// the rover fixes, GPS-REC on 1001 records the first of the pair, which only beeps and restarts the
+// rover; the fix after the restart arms the second, which is compared with the first and stored.
+// The number then moves on, and a pair cannot be undone.
+TEST_F(RoverE2E, InitialisationCheckPair) {
+    ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    PutAppInt(kCheckProgram, u"InitChkFlg", 1);
+    PutAppInt(kCheckProgram, u"KakusaXY", 20);
+    PutAppInt(kCheckProgram, u"KakusaZ", 30);
+    testkit::on_next_modal([&](HWND) {
+        ASSERT_NO_FATAL_FAILURE(ToBasePage(0, u"CHK"));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
+        ASSERT_NE(Ctrl(IDC_OBS_TYPE), nullptr) << "on the observation screen";
+        HWND icon = find_control(Frame(), IDC_RECORDING_ICON);
+        ASSERT_NE(icon, nullptr);
+        ASSERT_TRUE(RunUntil([&] {
+            return IsWindowEnabled(icon) != FALSE && IsWindowEnabled(Ctrl(IDC_OBS_CHECK_STOP)) != FALSE;
+        })) << "the fix never armed the check";
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_CHECK_STEP)), u"1/2");
+        SetWindowText(Ctrl(IDC_OBS_NO), u"1001");
+
+        std::vector<std::u16string> titles;
+        auto answer = [&](HWND dialog) {
+            titles.push_back(testkit::text_of(dialog));
+            testkit::save_screenshot(titles.size() == 1 ? "kinobs_e2e_init_check_first"
+                                                        : "kinobs_e2e_init_check_second");
+            if (titles.size() == 2) {
+                HWND list = find_control(dialog, IDC_DIFF_LIST);
+                for (int row : {1, 2, 3})
+                    titles.push_back(formkit::screen_test::cell(list, row, 2));
+            }
+            SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        };
+        ASSERT_TRUE(RecordAnswering(icon, answer, [&] {
+            return !titles.empty() && testkit::text_of(Ctrl(IDC_OBS_CHECK_STEP)) == u"2/2";
+        })) << "the first of the pair was not taken";
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_NO)), u"1001") << "the first stops there";
+        EXPECT_FALSE(IsWindowEnabled(Ctrl(IDC_OBS_UNDO)));
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) == FALSE; })) << "the rover was not restarted";
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; })) << "no fix after the restart";
+
+        ASSERT_TRUE(RecordAnswering(icon, answer, [&] { return testkit::text_of(Ctrl(IDC_OBS_NO)) == u"1002"; }))
+            << "the second of the pair was not stored";
+        EXPECT_EQ(titles, (std::vector<std::u16string>{u"初期化チェック(１回目)", u"初期化１回目との較差", u"OK",
+                                                      u"OK", u"OK"}));
+        EXPECT_FALSE(IsWindowEnabled(Ctrl(IDC_OBS_UNDO))) << "a pair is not undone";
+        EXPECT_FALSE(IsWindowVisible(Ctrl(IDC_OBS_CHECK_STEP))) << "the pair is complete";
+        tap(Ctrl(IDC_OBS_B1));
+        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
+        tap(Ctrl(IDC_PAGE_END));
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+
+    const int part = RoverPart();
+    ASSERT_GT(part, 0);
+    ASSERT_NO_FATAL_FAILURE(Reopen(part));
+    Work().LoadObservations(1);
+    ASSERT_EQ(Work().ObservationCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        records::RtkObsRec r;
+        ASSERT_EQ(Work().GetObservation(i, &r), 0);
+        EXPECT_EQ(r.point, 1001);
+        EXPECT_EQ(r.kind, 0);
+        EXPECT_EQ(r.checkStage, i + 1);
+        EXPECT_EQ(r.secondOfPair, i);
+    }
+    EXPECT_GE(JZaSearchNo(1001), 0) << "the second of the pair goes into the coordinate list";
+    Work().FreeLists();
+}
+
 // The writer half of the next test, run in a process of its own on the device root it is given.
 TEST_F(RoverE2E, DISABLED_WriterKilledAfterSessionOne) {
     const char* shared = std::getenv("OLZA_KINOBS_SHARED_ROOT");
