@@ -206,8 +206,34 @@ protected:
         Select(IDC_BP_LIST, row);
     }
 
+    // The settings screen's check function `flag` on, with limits of 20 mm across and 30 mm in
+    // height; the program reads them as it starts.
+    static void UseCheckFunction(const char16_t* flag) {
+        PutAppInt(kCheckProgram, flag, 1);
+        PutAppInt(kCheckProgram, u"KakusaXY", 20);
+        PutAppInt(kCheckProgram, u"KakusaZ", 30);
+    }
+
+    // The observation screen on base 1 in a new work record named `name`, and the GNSS window's
+    // recording icon.
+    void ToObservationScreen(const char16_t* name, HWND* icon) {
+        ASSERT_NO_FATAL_FAILURE(ToBasePage(0, name));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
+        ASSERT_NE(Ctrl(IDC_OBS_TYPE), nullptr) << "on the observation screen";
+        *icon = find_control(Frame(), IDC_RECORDING_ICON);
+        ASSERT_NE(*icon, nullptr);
+    }
+
+    // The observation screen's "終了", back to the menu, and the menu's end.
+    static void LeaveProgram() {
+        tap(Ctrl(IDC_OBS_B1));
+        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
+        tap(Ctrl(IDC_PAGE_END));
+    }
+
     // The program's work record in the store, its indexes rebuilt as the program opens it.
     static void Reopen(int part) {
+        ASSERT_GT(part, 0) << "no work record of the rover";
         StartProgram(kProgramRtk, u"RTK観測");
         LoadGeneralSettings();
         Work().LoadBaseList();
@@ -294,9 +320,7 @@ TEST_F(RoverE2E, BasesSessionsContinuationAndDeletion) {
     WCHAR mm[260] = {};
     GetStrJkn(u"RovAntenaHigt", mm);
     EXPECT_EQ(std::u16string(mm), u"1565");
-    const int part = RoverPart();
-    ASSERT_GT(part, 0);
-    ASSERT_NO_FATAL_FAILURE(Reopen(part));
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
     EXPECT_EQ(Work().BaseUseCount(), 0);
     EXPECT_EQ(Work().SessionCount(), 0);
     Work().FreeLists();
@@ -313,15 +337,10 @@ TEST_F(RoverE2E, BasesSessionsContinuationAndDeletion) {
 // the coordinate list.
 TEST_F(RoverE2E, RecordingFromTheGnssWindowAndUndo) {
     ASSERT_NO_FATAL_FAILURE(StartOlza(true));
-    PutAppInt(kCheckProgram, u"KakusaFlg", 1);
-    PutAppInt(kCheckProgram, u"KakusaXY", 20);
-    PutAppInt(kCheckProgram, u"KakusaZ", 30);
+    UseCheckFunction(u"KakusaFlg");
     testkit::on_next_modal([&](HWND) {
-        ASSERT_NO_FATAL_FAILURE(ToBasePage(0, u"REC"));
-        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
-        ASSERT_NE(Ctrl(IDC_OBS_TYPE), nullptr) << "on the observation screen";
-        HWND icon = find_control(Frame(), IDC_RECORDING_ICON);
-        ASSERT_NE(icon, nullptr);
+        HWND icon = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"REC", &icon));
         ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }))
             << "the fix never enabled the icon";
         SetWindowText(Ctrl(IDC_OBS_NO), u"1001");
@@ -361,16 +380,12 @@ TEST_F(RoverE2E, RecordingFromTheGnssWindowAndUndo) {
         EXPECT_EQ(shown, (std::vector<std::u16string>{u"観測", u"OK", u"OK", u"OK"}));
         EXPECT_EQ(ComboItem(IDC_OBS_POINTS, 0), u"○" + item1001.substr(1)) << "1001 checked";
         EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_POINTS)), ComboItem(IDC_OBS_POINTS, 1)) << "1002 next";
-        tap(Ctrl(IDC_OBS_B1));
-        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
-        tap(Ctrl(IDC_PAGE_END));
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
     });
     tap(item(IDC_PRG_BUTTON1));
     ASSERT_EQ(Frame(), nullptr) << "the program ended";
 
-    const int part = RoverPart();
-    ASSERT_GT(part, 0);
-    ASSERT_NO_FATAL_FAILURE(Reopen(part));
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
     ASSERT_EQ(Work().BaseUseCount(), 1);
     Work().LoadObservations(1);
     ASSERT_EQ(Work().ObservationCount(), 3);
@@ -404,15 +419,10 @@ TEST_F(RoverE2E, RecordingFromTheGnssWindowAndUndo) {
 // The number then moves on, and a pair cannot be undone.
 TEST_F(RoverE2E, InitialisationCheckPair) {
     ASSERT_NO_FATAL_FAILURE(StartOlza(true));
-    PutAppInt(kCheckProgram, u"InitChkFlg", 1);
-    PutAppInt(kCheckProgram, u"KakusaXY", 20);
-    PutAppInt(kCheckProgram, u"KakusaZ", 30);
+    UseCheckFunction(u"InitChkFlg");
     testkit::on_next_modal([&](HWND) {
-        ASSERT_NO_FATAL_FAILURE(ToBasePage(0, u"CHK"));
-        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
-        ASSERT_NE(Ctrl(IDC_OBS_TYPE), nullptr) << "on the observation screen";
-        HWND icon = find_control(Frame(), IDC_RECORDING_ICON);
-        ASSERT_NE(icon, nullptr);
+        HWND icon = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"CHK", &icon));
         ASSERT_TRUE(RunUntil([&] {
             return IsWindowEnabled(icon) != FALSE && IsWindowEnabled(Ctrl(IDC_OBS_CHECK_STOP)) != FALSE;
         })) << "the fix never armed the check";
@@ -436,25 +446,23 @@ TEST_F(RoverE2E, InitialisationCheckPair) {
         })) << "the first of the pair was not taken";
         EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_NO)), u"1001") << "the first stops there";
         EXPECT_FALSE(IsWindowEnabled(Ctrl(IDC_OBS_UNDO)));
-        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) == FALSE; })) << "the rover was not restarted";
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) == FALSE; }))
+            << "the rover was not restarted";
         ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; })) << "no fix after the restart";
 
-        ASSERT_TRUE(RecordAnswering(icon, answer, [&] { return testkit::text_of(Ctrl(IDC_OBS_NO)) == u"1002"; }))
-            << "the second of the pair was not stored";
-        EXPECT_EQ(titles, (std::vector<std::u16string>{u"初期化チェック(１回目)", u"初期化１回目との較差", u"OK",
-                                                      u"OK", u"OK"}));
+        ASSERT_TRUE(RecordAnswering(icon, answer, [&] {
+            return testkit::text_of(Ctrl(IDC_OBS_NO)) == u"1002";
+        })) << "the second of the pair was not stored";
+        EXPECT_EQ(titles, (std::vector<std::u16string>{u"初期化チェック(１回目)", u"初期化１回目との較差",
+                                                       u"OK", u"OK", u"OK"}));
         EXPECT_FALSE(IsWindowEnabled(Ctrl(IDC_OBS_UNDO))) << "a pair is not undone";
         EXPECT_FALSE(IsWindowVisible(Ctrl(IDC_OBS_CHECK_STEP))) << "the pair is complete";
-        tap(Ctrl(IDC_OBS_B1));
-        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
-        tap(Ctrl(IDC_PAGE_END));
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
     });
     tap(item(IDC_PRG_BUTTON1));
     ASSERT_EQ(Frame(), nullptr) << "the program ended";
 
-    const int part = RoverPart();
-    ASSERT_GT(part, 0);
-    ASSERT_NO_FATAL_FAILURE(Reopen(part));
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
     Work().LoadObservations(1);
     ASSERT_EQ(Work().ObservationCount(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -498,9 +506,7 @@ TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
     ASSERT_NE(said.find("session stored\n"), std::string::npos) << said;
 
     ASSERT_NO_FATAL_FAILURE(StartOlza(false));
-    const int part = RoverPart();
-    ASSERT_GT(part, 0);
-    ASSERT_NO_FATAL_FAILURE(Reopen(part));
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
     EXPECT_EQ(Work().BaseUseCount(), 1);
     EXPECT_EQ(Work().SessionCount(), 1);
     EXPECT_EQ(Work().LastId(), 1);
@@ -525,13 +531,11 @@ TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
         EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDYES}),
                   std::vector<std::u16string>{u"直前の観測作業を引き継ぎますか？"});
         testkit::save_screenshot("kinobs_e2e_after_restart");
-        tap(Ctrl(IDC_OBS_B1));
-        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
-        tap(Ctrl(IDC_PAGE_END));
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
     });
     tap(item(IDC_DAT_CORRECT));
     ASSERT_EQ(Frame(), nullptr) << "the program ended";
-    ASSERT_NO_FATAL_FAILURE(Reopen(part));
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
     EXPECT_EQ(Work().SessionCount(), 1) << "continuing adds nothing";
     Work().FreeLists();
 }
