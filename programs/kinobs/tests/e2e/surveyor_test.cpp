@@ -136,6 +136,13 @@ protected:
         }
         return done();
     }
+    static std::u16string ComboItem(int id, int index) {
+        HWND combo = Ctrl(id);
+        const auto n = SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+        std::u16string text(static_cast<size_t>(n < 0 ? 0 : n), u'\0');
+        SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+        return text;
+    }
     static void Select(int id, int index) {
         HWND combo = Ctrl(id);
         SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
@@ -169,6 +176,17 @@ protected:
         return *seen;
     }
 
+    // GPS-REC with a dialog of the recording to answer: the recording ends in the link's 321,
+    // after the tap has returned, so the answer is queued before the tap and dropped only once
+    // `recorded` holds.
+    bool RecordAnswering(HWND icon, std::function<void(HWND)> answer, const std::function<bool()>& recorded) {
+        testkit::on_next_modal(std::move(answer));
+        tap(icon);
+        const bool done = RunUntil(recorded);
+        testkit::forget_pending_answers();
+        return done;
+    }
+
     // The menu once the receiver is up, the antenna page (1.565 m), the base-point page with the
     // base of `row` chosen once the link has read a position.
     void ToBasePage(int row, const char16_t* name = nullptr) {
@@ -188,8 +206,34 @@ protected:
         Select(IDC_BP_LIST, row);
     }
 
+    // The settings screen's check function `flag` on, with limits of 20 mm across and 30 mm in
+    // height; the program reads them as it starts.
+    static void UseCheckFunction(const char16_t* flag) {
+        PutAppInt(kCheckProgram, flag, 1);
+        PutAppInt(kCheckProgram, u"KakusaXY", 20);
+        PutAppInt(kCheckProgram, u"KakusaZ", 30);
+    }
+
+    // The observation screen on base 1 in a new work record named `name`, and the GNSS window's
+    // recording icon.
+    void ToObservationScreen(const char16_t* name, HWND* icon) {
+        ASSERT_NO_FATAL_FAILURE(ToBasePage(0, name));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
+        ASSERT_NE(Ctrl(IDC_OBS_TYPE), nullptr) << "on the observation screen";
+        *icon = find_control(Frame(), IDC_RECORDING_ICON);
+        ASSERT_NE(*icon, nullptr);
+    }
+
+    // The observation screen's "終了", back to the menu, and the menu's end.
+    static void LeaveProgram() {
+        tap(Ctrl(IDC_OBS_B1));
+        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
+        tap(Ctrl(IDC_PAGE_END));
+    }
+
     // The program's work record in the store, its indexes rebuilt as the program opens it.
     static void Reopen(int part) {
+        ASSERT_GT(part, 0) << "no work record of the rover";
         StartProgram(kProgramRtk, u"RTK観測");
         LoadGeneralSettings();
         Work().LoadBaseList();
@@ -276,9 +320,7 @@ TEST_F(RoverE2E, BasesSessionsContinuationAndDeletion) {
     WCHAR mm[260] = {};
     GetStrJkn(u"RovAntenaHigt", mm);
     EXPECT_EQ(std::u16string(mm), u"1565");
-    const int part = RoverPart();
-    ASSERT_GT(part, 0);
-    ASSERT_NO_FATAL_FAILURE(Reopen(part));
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
     EXPECT_EQ(Work().BaseUseCount(), 0);
     EXPECT_EQ(Work().SessionCount(), 0);
     Work().FreeLists();
@@ -289,16 +331,16 @@ TEST_F(RoverE2E, BasesSessionsContinuationAndDeletion) {
 
 // GPS-REC as a surveyor records with it: once the rover fixes, the GNSS window's recording icon
 // is enabled; each tap records the point in the edit (1001 to 1003), the next number follows;
-// UNDO takes the last observation back. The store then holds 1001 and 1002, rounded into the
-// coordinate list, and 1003 stays in the coordinate list.
+// UNDO takes the last observation back. 検測 on 1001 shows its differences against the
+// observation before it is stored (the settings screen's "差の表示" on, limits 20/30 mm). The store
+// then holds 1001 and 1002, rounded into the coordinate list, and the check of 1001; 1003 stays in
+// the coordinate list.
 TEST_F(RoverE2E, RecordingFromTheGnssWindowAndUndo) {
     ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    UseCheckFunction(u"KakusaFlg");
     testkit::on_next_modal([&](HWND) {
-        ASSERT_NO_FATAL_FAILURE(ToBasePage(0, u"REC"));
-        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
-        ASSERT_NE(Ctrl(IDC_OBS_TYPE), nullptr) << "on the observation screen";
-        HWND icon = find_control(Frame(), IDC_RECORDING_ICON);
-        ASSERT_NE(icon, nullptr);
+        HWND icon = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"REC", &icon));
         ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }))
             << "the fix never enabled the icon";
         SetWindowText(Ctrl(IDC_OBS_NO), u"1001");
@@ -314,19 +356,44 @@ TEST_F(RoverE2E, RecordingFromTheGnssWindowAndUndo) {
         EXPECT_EQ(TapAnswering(Ctrl(IDC_OBS_UNDO), {IDYES}),
                   std::vector<std::u16string>{u"UNDOを行います。\n\nよろしいですか？"});
         EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_NO)), u"1003") << "the number back to the undone point";
-        tap(Ctrl(IDC_OBS_B1));
-        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
-        tap(Ctrl(IDC_PAGE_END));
+
+        // 検測 on 1001: the differences against its observation, within the limits, then stored.
+        Select(IDC_OBS_TYPE, 1);
+        const std::u16string item1001 = ComboItem(IDC_OBS_POINTS, 0);
+        ASSERT_EQ(item1001.substr(0, 7), u"　  1001") << "1001 offered first";
+        ASSERT_EQ(testkit::text_of(Ctrl(IDC_OBS_POINTS)), item1001);
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
+        std::vector<std::u16string> shown;
+        ASSERT_TRUE(RecordAnswering(
+            icon,
+            [&](HWND dialog) {
+                HWND with = find_control(dialog, IDC_DIFF_WITH);
+                shown.push_back(testkit::text_of(with));
+                HWND list = find_control(dialog, IDC_DIFF_LIST);
+                for (int row : {1, 2, 3})
+                    shown.push_back(formkit::screen_test::cell(list, row, 2));
+                testkit::save_screenshot("kinobs_e2e_check_differences");
+                SendMessage(dialog, WM_COMMAND, IDOK, 0);
+            },
+            [&] { return ComboItem(IDC_OBS_POINTS, 0) != item1001; }))
+            << "the check of 1001 was not recorded";
+        EXPECT_EQ(shown, (std::vector<std::u16string>{u"観測", u"OK", u"OK", u"OK"}));
+        EXPECT_EQ(ComboItem(IDC_OBS_POINTS, 0), u"○" + item1001.substr(1)) << "1001 checked";
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_POINTS)), ComboItem(IDC_OBS_POINTS, 1)) << "1002 next";
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
     });
     tap(item(IDC_PRG_BUTTON1));
     ASSERT_EQ(Frame(), nullptr) << "the program ended";
 
-    const int part = RoverPart();
-    ASSERT_GT(part, 0);
-    ASSERT_NO_FATAL_FAILURE(Reopen(part));
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
     ASSERT_EQ(Work().BaseUseCount(), 1);
     Work().LoadObservations(1);
-    ASSERT_EQ(Work().ObservationCount(), 2);
+    ASSERT_EQ(Work().ObservationCount(), 3);
+    records::RtkObsRec check;
+    ASSERT_EQ(Work().GetObservation(2, &check), 0);
+    EXPECT_EQ(check.point, 1001);
+    EXPECT_EQ(check.kind, 1) << "検測";
+    EXPECT_EQ(check.inPointList, 0);
     for (int i = 0; i < 2; ++i) {
         records::RtkObsRec r;
         ASSERT_EQ(Work().GetObservation(i, &r), 0);
@@ -343,6 +410,70 @@ TEST_F(RoverE2E, RecordingFromTheGnssWindowAndUndo) {
         EXPECT_DOUBLE_EQ(lx * 1000, std::round(lx * 1000));
     }
     EXPECT_GE(JZaSearchNo(1003), 0) << "UNDO keeps the coordinate list";
+    Work().FreeLists();
+}
+
+// The initialisation check as a surveyor runs it (the settings screen's "初期化チェック" on): once
+// the rover fixes, GPS-REC on 1001 records the first of the pair, which only beeps and restarts the
+// rover; the fix after the restart arms the second, which is compared with the first and stored.
+// The number then moves on, and a pair cannot be undone.
+TEST_F(RoverE2E, InitialisationCheckPair) {
+    ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    UseCheckFunction(u"InitChkFlg");
+    testkit::on_next_modal([&](HWND) {
+        HWND icon = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"CHK", &icon));
+        ASSERT_TRUE(RunUntil([&] {
+            return IsWindowEnabled(icon) != FALSE && IsWindowEnabled(Ctrl(IDC_OBS_CHECK_STOP)) != FALSE;
+        })) << "the fix never armed the check";
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_CHECK_STEP)), u"1/2");
+        SetWindowText(Ctrl(IDC_OBS_NO), u"1001");
+
+        std::vector<std::u16string> titles;
+        auto answer = [&](HWND dialog) {
+            titles.push_back(testkit::text_of(dialog));
+            testkit::save_screenshot(titles.size() == 1 ? "kinobs_e2e_init_check_first"
+                                                        : "kinobs_e2e_init_check_second");
+            if (titles.size() == 2) {
+                HWND list = find_control(dialog, IDC_DIFF_LIST);
+                for (int row : {1, 2, 3})
+                    titles.push_back(formkit::screen_test::cell(list, row, 2));
+            }
+            SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        };
+        ASSERT_TRUE(RecordAnswering(icon, answer, [&] {
+            return !titles.empty() && testkit::text_of(Ctrl(IDC_OBS_CHECK_STEP)) == u"2/2";
+        })) << "the first of the pair was not taken";
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_NO)), u"1001") << "the first stops there";
+        EXPECT_FALSE(IsWindowEnabled(Ctrl(IDC_OBS_UNDO)));
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) == FALSE; }))
+            << "the rover was not restarted";
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; })) << "no fix after the restart";
+
+        ASSERT_TRUE(RecordAnswering(icon, answer, [&] {
+            return testkit::text_of(Ctrl(IDC_OBS_NO)) == u"1002";
+        })) << "the second of the pair was not stored";
+        EXPECT_EQ(titles, (std::vector<std::u16string>{u"初期化チェック(１回目)", u"初期化１回目との較差",
+                                                       u"OK", u"OK", u"OK"}));
+        EXPECT_FALSE(IsWindowEnabled(Ctrl(IDC_OBS_UNDO))) << "a pair is not undone";
+        EXPECT_FALSE(IsWindowVisible(Ctrl(IDC_OBS_CHECK_STEP))) << "the pair is complete";
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
+    Work().LoadObservations(1);
+    ASSERT_EQ(Work().ObservationCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        records::RtkObsRec r;
+        ASSERT_EQ(Work().GetObservation(i, &r), 0);
+        EXPECT_EQ(r.point, 1001);
+        EXPECT_EQ(r.kind, 0);
+        EXPECT_EQ(r.checkStage, i + 1);
+        EXPECT_EQ(r.secondOfPair, i);
+    }
+    EXPECT_GE(JZaSearchNo(1001), 0) << "the second of the pair goes into the coordinate list";
     Work().FreeLists();
 }
 
@@ -375,9 +506,7 @@ TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
     ASSERT_NE(said.find("session stored\n"), std::string::npos) << said;
 
     ASSERT_NO_FATAL_FAILURE(StartOlza(false));
-    const int part = RoverPart();
-    ASSERT_GT(part, 0);
-    ASSERT_NO_FATAL_FAILURE(Reopen(part));
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
     EXPECT_EQ(Work().BaseUseCount(), 1);
     EXPECT_EQ(Work().SessionCount(), 1);
     EXPECT_EQ(Work().LastId(), 1);
@@ -402,13 +531,11 @@ TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
         EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDYES}),
                   std::vector<std::u16string>{u"直前の観測作業を引き継ぎますか？"});
         testkit::save_screenshot("kinobs_e2e_after_restart");
-        tap(Ctrl(IDC_OBS_B1));
-        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
-        tap(Ctrl(IDC_PAGE_END));
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
     });
     tap(item(IDC_DAT_CORRECT));
     ASSERT_EQ(Frame(), nullptr) << "the program ended";
-    ASSERT_NO_FATAL_FAILURE(Reopen(part));
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
     EXPECT_EQ(Work().SessionCount(), 1) << "continuing adds nothing";
     Work().FreeLists();
 }
