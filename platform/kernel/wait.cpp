@@ -158,6 +158,15 @@ size_t waiting_thread_count() {
     return n;
 }
 
+bool thread_is_waiting(DWORD thread_id) {
+    auto& e = engine();
+    std::lock_guard g(e.lock);
+    for (auto* w : e.waiters)
+        if (w->thread_id == thread_id && !w->done)
+            return true;
+    return false;
+}
+
 std::shared_ptr<Waitable> waitable_from_handle(HANDLE h) {
     if (h == GetCurrentThread())
         return kernel_detail::current_thread_object();

@@ -73,6 +73,8 @@ DWORD wait_until(std::span<Waitable* const> objects, bool wait_all, std::optiona
 // How many threads are blocked in a wait right now: lets a test (or the testkit's "until idle")
 // know that a worker has reached its wait without sleeping on it.
 size_t waiting_thread_count();
+// Whether the thread with this id is blocked in a wait right now.
+bool thread_is_waiting(DWORD thread_id);
 
 // The object behind a handle, the pseudo handle of GetCurrentThread() included; nullptr (and
 // ERROR_INVALID_HANDLE) when the handle is unknown or cannot be waited on.

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -153,7 +154,14 @@ inline bool pump_until(const std::function<bool()>& done, uint64_t step_ms = 0, 
 // within limit_ms of real time, after which the test fails).
 template <typename T>
 T run_elsewhere(std::function<T()> work, uint64_t step_ms = 0, int limit_ms = 30000) {
-    std::packaged_task<T()> task(std::move(work));
+    // The clock moves only while the work itself waits: another thread that starts waiting
+    // meanwhile (a callback thread, a busy machine's late wake) must not move it while the
+    // work runs between two of its waits.
+    std::atomic<DWORD> worker{0};
+    std::packaged_task<T()> task([&worker, work = std::move(work)] {
+        worker = GetCurrentThreadId();
+        return work();
+    });
     std::future<T> result = task.get_future();
     std::thread t(std::move(task));
     const bool ended =
@@ -168,8 +176,8 @@ T run_elsewhere(std::function<T()> work, uint64_t step_ms = 0, int limit_ms = 30
     return result.get();
 }
 
-// As run_elsewhere, but the clock moves on only while the work (and every thread that waited
-// before it started) is blocked in a wait, so that a thread slow to run never sees the clock
+// As run_elsewhere, but the clock moves on only while the work is blocked in a wait (and every
+// thread that waited before it started is too), so that a thread slow to run never sees the clock
 // race past its deadline: how long the work took on the clock is then exact to one step.
 template <typename T>
 T run_while_waiting(std::function<T()> work, uint64_t step_ms, int limit_ms = 30000) {
@@ -180,7 +188,14 @@ T run_while_waiting(std::function<T()> work, uint64_t step_ms, int limit_ms = 30
         baseline = std::max(baseline, olza::waiting_thread_count());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::packaged_task<T()> task(std::move(work));
+    // The clock moves only while the work itself waits: another thread that starts waiting
+    // meanwhile (a callback thread, a busy machine's late wake) must not move it while the
+    // work runs between two of its waits.
+    std::atomic<DWORD> worker{0};
+    std::packaged_task<T()> task([&worker, work = std::move(work)] {
+        worker = GetCurrentThreadId();
+        return work();
+    });
     std::future<T> result = task.get_future();
     std::thread t(std::move(task));
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
@@ -192,7 +207,8 @@ T run_while_waiting(std::function<T()> work, uint64_t step_ms, int limit_ms = 30
             ended = true;
             break;
         }
-        if (olza::waiting_thread_count() > baseline) {
+        const DWORD id = worker.load();
+        if (olza::waiting_thread_count() > baseline && id != 0 && olza::thread_is_waiting(id)) {
             olza::clock_advance(step_ms);
             idle_rounds = 0;
         } else if (++idle_rounds > 1000 && baseline > 0) {

@@ -75,17 +75,22 @@ DWORD wait_all_of_two(LPVOID p) {
 TEST_F(WaitTest, WaitAllTakesAtomically) {
     EventSet events(2, false);
     AllWaiter w{{events.handles[0], events.handles[1]}};
-    HANDLE t = CreateThread(nullptr, 0, wait_all_of_two, &w, 0, nullptr);
+    DWORD id = 0;
+    HANDLE t = CreateThread(nullptr, 0, wait_all_of_two, &w, 0, &id);
     ASSERT_TRUE(until_waiting(1));
+    EXPECT_TRUE(thread_is_waiting(id));
+    EXPECT_FALSE(thread_is_waiting(GetCurrentThreadId()));
 
     SetEvent(events.handles[0]);
     // Half of the set does not satisfy the waiter, and it did not consume the first event.
     EXPECT_EQ(waiting_thread_count(), 1u);
+    EXPECT_TRUE(thread_is_waiting(id));
     EXPECT_EQ(WaitForSingleObject(events.handles[0], 0), WAIT_OBJECT_0);
 
     SetEvent(events.handles[0]);
     SetEvent(events.handles[1]);
     ASSERT_TRUE(wait_real(t));
+    EXPECT_FALSE(thread_is_waiting(id));
     DWORD code = 0;
     GetExitCodeThread(t, &code);
     EXPECT_EQ(code, WAIT_OBJECT_0);
