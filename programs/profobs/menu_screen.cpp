@@ -1,11 +1,13 @@
 #include "programs/profobs/menu_screen.h"
 
+#include "programs/profobs/accuracy_screen.h"
 #include "programs/profobs/context.h"
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/program.h"
 #include "programs/profobs/work_record.h"
 #include "programs/section-common/settings_dialog.h"
 
+#include "outside/profserv/profserv.h"
 #include "libs/tslink/tslink.h"
 #include "platform/mfc/message_map_macros.h"
 
@@ -40,6 +42,7 @@ void MenuScreen::OnToObserve() {
         return;
     if (TSLINKGetAngleFace() == 1)
         TSLINKReverseVAngle();
+    Jdn_CalcSyubo(0, 1); // the service is not open here: it answers nonzero, as expected
     ProfShowScreen(IDD_PROF_METHOD);
 }
 
@@ -50,9 +53,11 @@ void MenuScreen::OnSettings() {
     dialog.DoModal();
 }
 
-// The accuracy check and the line connection come with the profile service.
 void MenuScreen::OnAccuracy() {
-    SaveName();
+    if (!SaveName())
+        return;
+    AccuracyDialog dialog;
+    dialog.DoModal();
 }
 
 void MenuScreen::OnConnect() {

@@ -1,5 +1,6 @@
 #include "programs/profobs/tp_pickers.h"
 
+#include "programs/profobs/busy.h"
 #include "programs/profobs/context.h"
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/settings.h"
@@ -41,16 +42,6 @@ std::u16string Added(double v) {
     return v < kProfNoValue ? format(u"%.4f", v) : u"";
 }
 
-// Holds the instrument's reports while a list is filled.
-struct Filling {
-    HCURSOR previous;
-    Filling() : previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) { TSLINKProcessEnable(0); }
-    ~Filling() {
-        SetCursor(previous);
-        TSLINKProcessEnable(1);
-    }
-};
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(TpSearchDialog, TDialog)
@@ -65,7 +56,7 @@ TpSearchDialog::TpSearchDialog() : TDialog(IDD_PROF_TP_SEARCH) {}
 BOOL TpSearchDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     const ProfObsContext& c = Context();
-    Filling filling;
+    ProfBusy filling;
     static constexpr Column kColumns[4] = {{u"名称", LVCFMT_LEFT, 70},
                                            {u"追加距離", LVCFMT_RIGHT, 76},
                                            {u"設置", LVCFMT_CENTER, 34},
@@ -134,7 +125,7 @@ TpPointListDialog::TpPointListDialog(int* row) : TDialog(IDD_PROF_TP_LIST), m_ro
 BOOL TpPointListDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     const ProfObsContext& c = Context();
-    Filling filling;
+    ProfBusy filling;
     static constexpr Column kColumns[4] = {{u"名称", LVCFMT_LEFT, 66},
                                            {u"追加距離", LVCFMT_RIGHT, 72},
                                            {u"方法", LVCFMT_CENTER, 34},
