@@ -408,3 +408,27 @@ TEST_F(FigureWindow, TheScaleBarShowsOnlyWhenAskedFor) {
 
 } // namespace
 } // namespace olza::resultwin
+
+namespace {
+
+// A profile's scale factors stay as set, through a clear and a draw, until read back; without
+// a figure there is nothing to read.
+TEST(FigureScales, KeptUntilReadBack) {
+    double v = 0, h = 0;
+    KakWin_Del();
+    EXPECT_EQ(KakWin_GetTatYok(&v, &h), -1);
+    ASSERT_EQ(KakWin_Crt(), 0);
+    ASSERT_EQ(KakWin_GetTatYok(&v, &h), 0);
+    EXPECT_EQ(v, 1.0);
+    EXPECT_EQ(h, 1.0);
+    KakWin_SetTatYok(5.0, 2.0);
+    KakWin_DrwClr();
+    KakWin_Drw(0);
+    ASSERT_EQ(KakWin_GetTatYok(&v, &h), 0);
+    EXPECT_EQ(v, 5.0);
+    EXPECT_EQ(h, 2.0);
+    EXPECT_EQ(KakWin_GetTatYok(nullptr, &h), -1);
+    KakWin_Del();
+}
+
+} // namespace
