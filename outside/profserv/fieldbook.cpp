@@ -102,6 +102,10 @@ void TpRow(const State& s, int run, const Entry& e, RunWalk& w, JdnSyubo& row, J
         }
     } else {
         back = Known(s, e.name);
+        // The first outbound set-up stands on the start BM whatever its name (a TP looked at
+        // alone is opened with a start BM of its own name).
+        if (!HasValue(back) && w.tp == 0 && run == 1)
+            back = s.startHeight;
         w.chainAdded = w.chainGround = kNoValue;
     }
     double horizontal, rise;

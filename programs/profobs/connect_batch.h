@@ -41,7 +41,6 @@ private:
     int m_result = 0;
     int m_resultCount = 0;
     int m_lastWritten = -1;
-    bool m_closed = false;
 };
 
 } // namespace olza::profobs

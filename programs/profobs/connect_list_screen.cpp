@@ -51,7 +51,7 @@ BOOL ConnectListDialog::OnInitDialog() {
         m_list.InsertColumn(i, kColumns[i].title, kColumns[i].format, kColumns[i].width);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
 
-    ProfOpenFigure(GetSafeHwnd(), IDC_PROF_CONNECT_FIGURE);
+    ProfOpenFigure(GetSafeHwnd(), IDC_PROF_CONNECT_FIGURE, IDC_PROF_FIG_PICK);
     KakWin_PntHanTtl(kProfPointKind, u"縦断点");
     KakWin_SelPntHan(kProfPointKind);
     KakWin_FigStt(1, kProfLineKind);

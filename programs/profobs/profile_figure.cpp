@@ -1,15 +1,14 @@
 #include "programs/profobs/profile_figure.h"
 
-#include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/settings.h"
 
 #include "outside/resultwin/resultwin.h"
 
 namespace olza::profobs {
 
-void ProfOpenFigure(HWND screen, int area) {
+void ProfOpenFigure(HWND screen, int area, int pickCmd) {
     KakWin_Crt();
-    KakWin_Lnk(screen, area, IDC_PROF_FIG_PICK, KAKWIN_SHOW_NUMBERS | KAKWIN_SHOW_NAMES | KAKWIN_OWN_BUTTONS);
+    KakWin_Lnk(screen, area, pickCmd, KAKWIN_SHOW_NUMBERS | KAKWIN_SHOW_NAMES | KAKWIN_OWN_BUTTONS);
     int vertical = 1, horizontal = 1;
     ProfReadFigScale(&vertical, &horizontal);
     KakWin_SetTatYok(vertical, horizontal);

@@ -11,7 +11,8 @@ inline constexpr int kProfPointKind = 2;  // 縦断点
 inline constexpr int kProfChangeKind = 8; // 変化点
 inline constexpr int kProfLineKind = 101;
 
-void ProfOpenFigure(HWND screen, int area);
+// pickCmd 0: no pick is reported.
+void ProfOpenFigure(HWND screen, int area, int pickCmd);
 void ProfCloseFigure();
 
 } // namespace olza::profobs

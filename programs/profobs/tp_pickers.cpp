@@ -2,10 +2,15 @@
 
 #include "programs/profobs/busy.h"
 #include "programs/profobs/context.h"
+#include "programs/profobs/profile_figure.h"
+#include "programs/profobs/service_feed.h"
+#include "programs/profobs/work_record.h"
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/settings.h"
 
 #include "libs/tslink/tslink.h"
+#include "outside/profserv/profserv.h"
+#include "outside/resultwin/resultwin.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
@@ -49,6 +54,7 @@ ON_NOTIFY(LVN_ITEMCHANGED, IDC_PROF_PICK_LIST, OnItemChanged)
 ON_NOTIFY(NM_DBLCLK, IDC_PROF_PICK_LIST, OnDoubleTap)
 ON_BN_CLICKED(IDC_PROF_PICK_NEW, OnNew)
 ON_BN_CLICKED(IDC_PROF_PICK_FIGURE_ON, OnFigureOn)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 TpSearchDialog::TpSearchDialog() : TDialog(IDD_PROF_TP_SEARCH) {}
@@ -75,7 +81,55 @@ BOOL TpSearchDialog::OnInitDialog() {
     GetDlgItem(IDC_PROF_PICK_NEW)->EnableWindow(static_cast<int>(tps.size()) < kProfMaxTps);
     CheckDlgButton(IDC_PROF_PICK_FIGURE_ON, ProfReadKakuDsp() == 1 ? BST_CHECKED : BST_UNCHECKED);
     WriteCounter();
+    ProfOpenFigure(GetSafeHwnd(), IDC_PROF_PICK_FIGURE, 0);
+    KakWin_PntHanTtl(kProfPointKind, u"縦断点");
+    KakWin_PntHanTtl(kProfChangeKind, u"変化点");
+    KakWin_SelLinHan(kProfLineKind);
     return TRUE;
+}
+
+void TpSearchDialog::OnDestroy() {
+    ProfCloseFigure();
+    TDialog::OnDestroy();
+}
+
+void TpSearchDialog::DrawTp(int row) {
+    ProfObsContext& c = Context();
+    ProfBusy busy;
+    KakWin_DrwClr();
+    Jdn_OpnLib(kProfOpen, u"SBM", 0.0, u"", 0.0);
+    Jdn_OpnSokDat(kOutbound);
+    const int current = ProfTpIndex(c);
+    ProfSetTpIndex(c, row);
+    ProfLoadTpRecords(c);
+    for (int p = 0; p < static_cast<int>(c.records.size()); ++p) {
+        ProfObsRecord r;
+        if (ProfGetRecord(c, p, &r) != 0)
+            continue;
+        if (r.kind == kProfKindTp && r.type == kProfBackTp)
+            r.type = kProfBackBm; // the TP alone: its backsight stands for the start
+        ProfAddToService(r);
+    }
+    Jdn_ClsSokDat();
+    Jdn_CalcSyubo(0, 0);
+    Jdn_CalcSeika();
+    int count = 0, unused = 0;
+    Jdn_GetSeikaCnt(&count, &unused);
+    for (int i = 0; i < count; ++i) {
+        JdnSeika s;
+        if (Jdn_GetSeika(i, &s) != 0)
+            continue;
+        KakWin_SelPntHan(s.change != 0 ? kProfChangeKind : kProfPointKind);
+        KakWin_EntPnt(i + 1, i + 1, ProfText(s.name).c_str(), s.pileHeight, s.added);
+        if (i > 0)
+            KakWin_EntLin(i, i + 1);
+    }
+    Jdn_InitSyubo();
+    Jdn_InitSeika();
+    Jdn_ClsLib();
+    KakWin_Drw(0);
+    ProfSetTpIndex(c, current);
+    ProfLoadTpRecords(c);
 }
 
 void TpSearchDialog::WriteCounter() {
@@ -84,10 +138,14 @@ void TpSearchDialog::WriteCounter() {
     SetDlgItemText(IDC_PROF_PICK_COUNT, format(u"%3d/%3d", (row < 0 ? count : row) + 1, count).c_str());
 }
 
-// The confirmation figure of the selected TP comes with the profile service.
 void TpSearchDialog::OnItemChanged(NMHDR*, LRESULT* result) {
     *result = 0;
     WriteCounter();
+    const int row = Selected(m_list);
+    if (row >= 0 && row != m_drawn && IsDlgButtonChecked(IDC_PROF_PICK_FIGURE_ON) == BST_CHECKED) {
+        m_drawn = row;
+        DrawTp(row);
+    }
 }
 
 void TpSearchDialog::OnDoubleTap(NMHDR*, LRESULT* result) {

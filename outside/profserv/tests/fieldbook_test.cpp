@@ -259,6 +259,21 @@ TEST_F(ProfservBook, NothingIsComputedBeforeTheServiceIsOpened) {
     EXPECT_NEAR(D(GetBook(1, 1).b, 96), 10.3, 1e-9);
 }
 
+// One TP looked at alone: opened on a start BM of another name, its backsight passed as a BM.
+TEST_F(ProfservBook, FirstBacksightStandsOnTheStartBm) {
+    ASSERT_EQ(Jdn_OpnLib(2, u"SBM", 0.0, u"", 0.0), 0);
+    Feed(1, {Level(1, u"No.5", 100.0, 1.5), Level(11, u"No.6", 120.0, 1.0), Level(12, u"CP", 125.0, 2.0)});
+    ASSERT_EQ(Jdn_CalcSyubo(0, 0), 0);
+    ASSERT_EQ(Jdn_CalcSeika(), 0);
+    int n = 0;
+    ASSERT_EQ(Jdn_GetSeikaCnt(&n, nullptr), 0);
+    ASSERT_EQ(n, 2);
+    JdnSeika r;
+    ASSERT_EQ(Jdn_GetSeika(1, &r), 0);
+    EXPECT_NEAR(r.pileHeight, -0.5, 1e-12);
+    EXPECT_EQ(r.change, 1);
+}
+
 TEST_F(ProfservBook, UnknownBacksightLeavesTheTpWithoutHeights) {
     ASSERT_EQ(Jdn_OpnLib(2, u"BM1", 10.0, u"", kNone), 0);
     Feed(1, {Level(1, u"BM1", kNone, 1.5), Level(11, u"No.0", 0.0, 1.2),
