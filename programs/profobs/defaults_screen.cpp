@@ -131,6 +131,13 @@ int DefaultsDialog::Selected() {
     return m_list.GetSelectedCount() == 0 ? -1 : m_list.GetNextItem(-1, LVNI_SELECTED);
 }
 
+int DefaultsDialog::SelectedOrRefused() {
+    const int row = Selected();
+    if (row < 0)
+        TMessageBox(u"測点を選択してください。", u"選択エラー", MB_ICONHAND);
+    return row;
+}
+
 ProfDefaultRow DefaultsDialog::Row(int index) {
     return {std::u16string(m_list.GetItemText(index, 1).GetString()),
             std::u16string(m_list.GetItemText(index, 2).GetString())};
@@ -207,11 +214,9 @@ void DefaultsDialog::OnAdd() {
 }
 
 void DefaultsDialog::OnUpdate() {
-    const int row = Selected();
-    if (row < 0) {
-        TMessageBox(u"測点を選択してください。", u"選択エラー", MB_ICONHAND);
+    const int row = SelectedOrRefused();
+    if (row < 0)
         return;
-    }
     if (!FieldsChecked())
         return;
     SetRow(row, FieldRow(), false);
@@ -221,11 +226,9 @@ void DefaultsDialog::OnUpdate() {
 }
 
 void DefaultsDialog::OnInsert() {
-    const int row = Selected();
-    if (row < 0) {
-        TMessageBox(u"測点を選択してください。", u"選択エラー", MB_ICONHAND);
+    const int row = SelectedOrRefused();
+    if (row < 0)
         return;
-    }
     if (!FieldsChecked())
         return;
     SetRow(row, FieldRow(), true);
@@ -236,11 +239,9 @@ void DefaultsDialog::OnInsert() {
 }
 
 void DefaultsDialog::OnDelete() {
-    const int row = Selected();
-    if (row < 0) {
-        TMessageBox(u"測点を選択してください。", u"選択エラー", MB_ICONHAND);
+    const int row = SelectedOrRefused();
+    if (row < 0)
         return;
-    }
     m_list.DeleteItem(row);
     const int count = m_list.GetItemCount();
     if (count > 0) {

@@ -37,6 +37,8 @@ private:
     void SetRows(const std::vector<ProfDefaultRow>& rows);
     ProfDefaultRow Row(int index);
     int Selected();
+    // The selected row; none (-1) after the selection error.
+    int SelectedOrRefused();
     void ShowUpdate(bool update);
     void Propose();
 
