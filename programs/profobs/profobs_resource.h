@@ -163,3 +163,11 @@
 #define IDC_PROF_ROUTE_PROGRESS 1186
 #define IDC_PROF_ROUTE_POINT 1187
 #define IDC_PROF_ROUTE_NOTE 1188
+
+// The pickers of the observation: distance search 146 and observation point search 137.
+#define IDD_PROF_DIST_FIND 146
+#define IDD_PROF_OBS_FIND 137
+#define IDC_PROF_FIND_BY_ADDED 1123
+#define IDC_PROF_FIND_BY_STATION 1302
+#define IDC_PROF_FIND_COUNT 1079
+#define IDC_PROF_FIND_NEW 1085

@@ -376,6 +376,25 @@ TEST_F(TpFlowTest, TotalStationChangePointWithoutAddedDistanceIsComputed) {
     EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  3/  2]");
     tap(Id(IDC_PROF_B2006));
     EXPECT_EQ(Text(IDC_PROF_POINT_NAME), u"No.12+12.500");
+
+    // The observation point search (137): the current position selected; a chosen row shown.
+    namespace st = formkit::screen_test;
+    testkit::on_next_modal([&](HWND d) {
+        HWND list = GetDlgItem(d, IDC_PROF_PICK_LIST);
+        EXPECT_EQ(text_of(d), u"観測点検索");
+        ASSERT_EQ(st::row_count(list), 2);
+        EXPECT_EQ(st::cell(list, 1, 1), u"252.5000");
+        EXPECT_EQ(st::cell(list, 1, 3), u"変化点");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIND_COUNT)), u"観測[  2/  2]");
+        save_screenshot("profobs_137_observation_search");
+        st::tap_row(list, 0);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIND_COUNT)), u"観測[  1/  2]");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(Text(IDC_PROF_B2004), u"検索");
+    tap(Id(IDC_PROF_B2004));
+    EXPECT_EQ(Text(IDC_PROF_POINT_NAME), u"No.12");
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  2]");
 }
 
 TEST_F(TpFlowTest, ReturnRunStartsOnTheArrivalBmWithTheOutboundDistance) {
