@@ -50,7 +50,8 @@ const JdnSyubo* FindTransfer(const State& s, int run, const Entry& e) {
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
             if (it->kind != 1 || it->type < 11 || it->type > 14 || !HasValue(it->added))
                 continue;
-            if (GetName(it->name) == e.name && HasValue(e.distance) && std::fabs(it->added - e.distance) <= kSame)
+            if (GetName(it->name) == e.name && HasValue(e.distance) &&
+                std::fabs(it->added - e.distance) <= kSame)
                 return &*it;
         }
         if (r == 1)
@@ -95,8 +96,9 @@ void TpRow(const State& s, int run, const Entry& e, RunWalk& w, JdnSyubo& row, J
             w.chainGround = p->ground;
             // The foresight that carried the height here belongs to the run's length.
             if (p->run == run)
-                w.lengthM += p->method == 1 ? ValueOrZero(p->horizontal)
-                                            : (HasValue(w.firstAdded) ? std::fabs(p->added - w.firstAdded) : 0.0);
+                w.lengthM += p->method == 1
+                                 ? ValueOrZero(p->horizontal)
+                                 : (HasValue(w.firstAdded) ? std::fabs(p->added - w.firstAdded) : 0.0);
         } else {
             w.chainAdded = w.chainGround = kNoValue;
         }
@@ -140,7 +142,8 @@ void ObservationRow(const Entry& e, int run, RunWalk& w, JdnSyubo& row, JdnSyubo
     row.backsight = kNoValue;
     if (e.type == 14) {
         const double sign = run == 1 ? 1.0 : -1.0;
-        row.added = HasValue(w.chainAdded) && HasValue(e.distance) ? w.chainAdded + sign * e.distance : kNoValue;
+        row.added =
+            HasValue(w.chainAdded) && HasValue(e.distance) ? w.chainAdded + sign * e.distance : kNoValue;
         row.ground = Plus(w.chainGround, e.reading);
         row.pileHeight = row.ground;
         row.pileLength = 0.0;
@@ -196,8 +199,8 @@ void ComputeRun(State& s, int run) {
     rows.reserve(s.runs[run].size());
     JdnSyuboInf sum{};
     for (double* v : {&sum.distanceKm, &sum.observedArrival, &sum.knownDifference, &sum.startElevation,
-                      &sum.reserved96, &sum.knownArrival, &sum.observedDiff, &sum.reserved120, &sum.reserved128,
-                      &sum.misclosure, &sum.distanceM})
+                      &sum.reserved96, &sum.knownArrival, &sum.observedDiff, &sum.reserved120,
+                      &sum.reserved128, &sum.misclosure, &sum.distanceM})
         *v = kNoValue;
     RunWalk w;
     for (const Entry& e : s.runs[run]) {

@@ -20,17 +20,17 @@ struct JdnSyuboInf {
     int32_t tps;
     int32_t entries;
     int32_t pad0;
-    double distanceKm;       // 64: S in km
-    double observedArrival;  // 72: start elevation + observed height difference
-    double knownDifference;  // 80: known arrival − start elevation
-    double startElevation;   // 88
-    double reserved96;       // 96
-    double knownArrival;     // 104: known elevation of the end point
-    double observedDiff;     // 112: observed height difference of the run
-    double reserved120;      // 120
-    double reserved128;      // 128
-    double misclosure;       // 136: observed − known arrival elevation (較差)
-    double distanceM;        // 144: S in metres
+    double distanceKm;      // 64: S in km
+    double observedArrival; // 72: start elevation + observed height difference
+    double knownDifference; // 80: known arrival − start elevation
+    double startElevation;  // 88
+    double reserved96;      // 96
+    double knownArrival;    // 104: known elevation of the end point
+    double observedDiff;    // 112: observed height difference of the run
+    double reserved120;     // 120
+    double reserved128;     // 128
+    double misclosure;      // 136: observed − known arrival elevation (較差)
+    double distanceM;       // 144: S in metres
 };
 
 // A field-book row (Jdn_GetSyubo): one per entry fed, in order.
@@ -39,23 +39,23 @@ struct JdnSyubo {
     uint8_t method; // 1 total station, 0 level
     uint8_t kind;   // 0 TP (backsight) row, 1 observation row
     uint8_t pad0;
-    char16_t name[14];   // 4
-    double added;        // 32: added distance (no value for TP rows, off-line points and BMs)
-    double distance;     // 40: offset 32 of the entry as fed
-    double reading;      // 48: target height, staff reading or pole height difference
-    double horizontal;   // 56: horizontal length of the sight
-    double rise;         // 64: SD·cos z (total station) or the staff reading (level)
-    double instrument;   // 72: axis height (total station) or instrument height (level) of the TP
-    double pileLength;   // 80
-    double backsight;    // 88: elevation of the TP's backsight point
-    double pileHeight;   // 96: elevation of the observed point (pile top)
-    double reserved104;  // 104
-    double ground;       // 112: ground height
-    char16_t memo[17];   // 120
-    uint8_t pad1[25];    // 154
-    uint8_t type;        // 179: 1, 2 TP rows; 11..15 observations
-    int16_t tp;          // 180: TP index within the run
-    int16_t position;    // 182: position within the TP
+    char16_t name[14];  // 4
+    double added;       // 32: added distance (no value for TP rows, off-line points and BMs)
+    double distance;    // 40: offset 32 of the entry as fed
+    double reading;     // 48: target height, staff reading or pole height difference
+    double horizontal;  // 56: horizontal length of the sight
+    double rise;        // 64: SD·cos z (total station) or the staff reading (level)
+    double instrument;  // 72: axis height (total station) or instrument height (level) of the TP
+    double pileLength;  // 80
+    double backsight;   // 88: elevation of the TP's backsight point
+    double pileHeight;  // 96: elevation of the observed point (pile top)
+    double reserved104; // 104
+    double ground;      // 112: ground height
+    char16_t memo[17];  // 120
+    uint8_t pad1[25];   // 154
+    uint8_t type;       // 179: 1, 2 TP rows; 11..15 observations
+    int16_t tp;         // 180: TP index within the run
+    int16_t position;   // 182: position within the TP
 };
 
 // A connection result (Jdn_GetSeika): one per station or change point of the profile.
@@ -92,7 +92,8 @@ static_assert(offsetof(JdnSeika, pileHeight) == 48 && offsetof(JdnSeika, change)
 extern "C" {
 // Opens the service for one profile: method (0 結合, 1 閉合, 2 開放), start BM and arrival BM with
 // their known elevations. Everything of an earlier opening is dropped.
-int Jdn_OpnLib(uint8_t method, const char16_t* startBm, double startBmH, const char16_t* arrBm, double arrBmH);
+int Jdn_OpnLib(uint8_t method, const char16_t* startBm, double startBmH, const char16_t* arrBm,
+               double arrBmH);
 void Jdn_ClsLib(void);
 
 // Observation data of one run (1 outbound, 0 return): opening empties the run.

@@ -22,7 +22,8 @@ void ComputeResults(State& s) {
                 outbound.emplace(name, b.added);
             } else {
                 auto [first, last] = outbound.equal_range(name);
-                if (std::any_of(first, last, [&](const auto& p) { return std::fabs(p.second - b.added) <= 1e-7; }))
+                if (std::any_of(first, last,
+                                [&](const auto& p) { return std::fabs(p.second - b.added) <= 1e-7; }))
                     continue;
             }
             JdnSeika r{};

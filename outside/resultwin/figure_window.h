@@ -17,9 +17,9 @@ struct Figure {
     bool drawn = false;      // drawn once: painting shows the entries
     bool autoRedraw = false; // entries redraw by themselves
     bool scaleBar = false;   // KakWin_SclBarDsp
+    MovingMarker marker;     // KakWin_MvPnt*, KakWin_Vo*
     // KakWin_SetTatYok: a profile's vertical and horizontal scale factors, kept for the caller.
     double vertical = 1.0, horizontal = 1.0;
-    MovingMarker marker;     // KakWin_MvPnt*, KakWin_Vo*
 
     // Places the window over control id of screen; false when there is no such control.
     bool Link(HWND screen, int id, int styleWord);

@@ -44,7 +44,7 @@ BOOL ConnectListDialog::OnInitDialog() {
         int format;
         int width;
     };
-    static constexpr Column kColumns[6] = {{u"Seq", LVCFMT_LEFT, 30},     {u"名称", LVCFMT_LEFT, 66},
+    static constexpr Column kColumns[6] = {{u"Seq", LVCFMT_LEFT, 30},       {u"名称", LVCFMT_LEFT, 66},
                                            {u"追加距離", LVCFMT_RIGHT, 66}, {u"地盤高", LVCFMT_RIGHT, 66},
                                            {u"杭標高", LVCFMT_RIGHT, 66},   {u"区分", LVCFMT_CENTER, 54}};
     for (int i = 0; i < 6; ++i)

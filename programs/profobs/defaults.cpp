@@ -36,7 +36,8 @@ ProfDefaultRow ProfProposeDefault(const ProfPitches& p, const ProfDefaultRow& la
     if (last.added.empty())
         return {u"", last.name};
     const ProfStationPos next = ProfNextStation(p, ProfAddedValue(last.added));
-    return {ProfAddedText(ProfJoinStation(p, next.station, next.plus)), ProfStationName(p, next.station, next.plus)};
+    return {ProfAddedText(ProfJoinStation(p, next.station, next.plus)),
+            ProfStationName(p, next.station, next.plus)};
 }
 
 bool ProfReadAlignmentPart(int part, std::vector<ProfDefaultRow>* rows) {

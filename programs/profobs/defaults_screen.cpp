@@ -99,7 +99,8 @@ void DefaultsDialog::OnImport() {
             TMessageBox(u"ファイルが見つかりません。", u"エラー", MB_ICONHAND);
             return;
         }
-        if (TMessageBox(u"取り込みを開始します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        if (TMessageBox(u"取り込みを開始します。\nよろしいですか？", u"確認",
+                        MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return;
         RouteReadDialog reading(path);
         if (reading.DoModal() != IDOK)
@@ -114,13 +115,14 @@ void DefaultsDialog::OnImport() {
     if (item < 0)
         return;
     WCHAR text[128] = {};
-    SendDlgItemMessage(IDC_PROF_DEF_PARTS, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text));
+    SendDlgItemMessage(IDC_PROF_DEF_PARTS, CB_GETLBTEXT, static_cast<WPARAM>(item),
+                       reinterpret_cast<LPARAM>(text));
     std::string digits;
     for (char16_t ch : std::u16string(text))
         digits.push_back(ch < 0x80 ? static_cast<char>(ch) : ' ');
     const int part = std::atoi(digits.c_str());
-    if (part == 0 ||
-        TMessageBox(u"取り込みを開始します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    if (part == 0 || TMessageBox(u"取り込みを開始します。\nよろしいですか？", u"確認",
+                                 MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     ProfBusy busy;
     if (ProfReadAlignmentPart(part, &rows))

@@ -17,7 +17,8 @@ ON_BN_CLICKED(IDC_PROF_FIND_BY_ADDED, OnForm)
 ON_BN_CLICKED(IDC_PROF_FIND_BY_STATION, OnForm)
 END_MESSAGE_MAP()
 
-DistanceFindDialog::DistanceFindDialog(bool stationForm) : TDialog(IDD_PROF_DIST_FIND), m_stationForm(stationForm) {}
+DistanceFindDialog::DistanceFindDialog(bool stationForm)
+    : TDialog(IDD_PROF_DIST_FIND), m_stationForm(stationForm) {}
 
 BOOL DistanceFindDialog::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -79,7 +80,8 @@ ON_NOTIFY(NM_DBLCLK, IDC_PROF_PICK_LIST, OnDoubleTap)
 ON_BN_CLICKED(IDC_PROF_FIND_NEW, OnNew)
 END_MESSAGE_MAP()
 
-ObservationFindDialog::ObservationFindDialog(int position) : TDialog(IDD_PROF_OBS_FIND), m_position(position) {}
+ObservationFindDialog::ObservationFindDialog(int position)
+    : TDialog(IDD_PROF_OBS_FIND), m_position(position) {}
 
 BOOL ObservationFindDialog::OnInitDialog() {
     TDialog::OnInitDialog();

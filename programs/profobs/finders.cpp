@@ -74,7 +74,9 @@ std::vector<ProfObsRow> ProfObservationRows(ProfObsContext& c) {
         } else {
             v = records::kProfNoValue;
         }
-        row.method = r.type == records::kProfPole ? u"ポール" : r.method == records::kProfLevel ? u"レベル" : u"ＴＳ";
+        row.method = r.type == records::kProfPole      ? u"ポール"
+                     : r.method == records::kProfLevel ? u"レベル"
+                                                       : u"ＴＳ";
         if (r.type >= records::kProfStation && r.type <= records::kProfArrival)
             row.type = kTypes[r.type - records::kProfStation];
         rows.push_back(row);

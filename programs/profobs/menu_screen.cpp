@@ -9,8 +9,8 @@
 #include "programs/profobs/work_record.h"
 #include "programs/section-common/settings_dialog.h"
 
-#include "outside/profserv/profserv.h"
 #include "libs/tslink/tslink.h"
+#include "outside/profserv/profserv.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 

@@ -19,7 +19,8 @@ BEGIN_MESSAGE_MAP(RouteReadDialog, TDialog)
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-RouteReadDialog::RouteReadDialog(std::u16string path) : TDialog(IDD_PROF_ROUTE_READ), m_path(std::move(path)) {
+RouteReadDialog::RouteReadDialog(std::u16string path)
+    : TDialog(IDD_PROF_ROUTE_READ), m_path(std::move(path)) {
     CharmapCharToTChar_Open();
 }
 

@@ -3,10 +3,10 @@
 #include "programs/profobs/busy.h"
 #include "programs/profobs/context.h"
 #include "programs/profobs/profile_figure.h"
-#include "programs/profobs/service_feed.h"
-#include "programs/profobs/work_record.h"
 #include "programs/profobs/profobs_resource.h"
+#include "programs/profobs/service_feed.h"
 #include "programs/profobs/settings.h"
+#include "programs/profobs/work_record.h"
 
 #include "libs/tslink/tslink.h"
 #include "outside/profserv/profserv.h"

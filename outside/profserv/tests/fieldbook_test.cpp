@@ -96,8 +96,8 @@ protected:
 TEST_F(ProfservBook, LevelRunCarriesTheHeightThroughTheInstrument) {
     ASSERT_EQ(Jdn_OpnLib(0, u"BM1", 10.0, u"BM2", 9.5), 0);
     Feed(1, {Level(1, u"BM1", 12.0, 1.500), Level(11, u"No.0", 0.0, 1.200),
-             Level(11, u"No.1", 20.0, 1.300, 0, 1.800),     // foot reading 1.800
-             Level(11, u"No.2", 40.0, 1.250, 1, 0.400),     // pile length 0.400
+             Level(11, u"No.1", 20.0, 1.300, 0, 1.800), // foot reading 1.800
+             Level(11, u"No.2", 40.0, 1.250, 1, 0.400), // pile length 0.400
              Level(15, u"BM2", 15.0, 2.000)});
     Feed(0, {});
     ASSERT_EQ(Jdn_CalcSyubo(0, 0), 0);
@@ -143,7 +143,8 @@ protected:
                  Ts(11, u"T1", 30.0, 1.0, 90.0, 6.0), Ts(2, u"T1", 30.0, 1.0, 100.0, 5.0),
                  Ts(11, u"No.2", 40.0, 1.0, 90.0, 10.0, 0.2), Ts(15, u"BM2", 20.0, 1.2, 95.0, 20.0)});
         // Return run by level from BM2 over No.2 back to BM1.
-        Feed(0, {Level(1, u"BM2", 15.0, 1.000), Level(11, u"No.2", 40.0, 1.200), Level(15, u"BM1", 25.0, 2.420)});
+        Feed(0, {Level(1, u"BM2", 15.0, 1.000), Level(11, u"No.2", 40.0, 1.200),
+                 Level(15, u"BM1", 25.0, 2.420)});
     }
 };
 
@@ -276,8 +277,8 @@ TEST_F(ProfservBook, FirstBacksightStandsOnTheStartBm) {
 
 TEST_F(ProfservBook, UnknownBacksightLeavesTheTpWithoutHeights) {
     ASSERT_EQ(Jdn_OpnLib(2, u"BM1", 10.0, u"", kNone), 0);
-    Feed(1, {Level(1, u"BM1", kNone, 1.5), Level(11, u"No.0", 0.0, 1.2),
-             Level(2, u"No.9", 180.0, 1.0), Level(11, u"No.10", 200.0, 1.1)});
+    Feed(1, {Level(1, u"BM1", kNone, 1.5), Level(11, u"No.0", 0.0, 1.2), Level(2, u"No.9", 180.0, 1.0),
+             Level(11, u"No.10", 200.0, 1.1)});
     ASSERT_EQ(Jdn_CalcSyubo(0, 1), 0);
     EXPECT_GE(D(GetBook(1, 3).b, 96), 999999998.0);
     // Open ended (開放): the return run starts on an outbound point.

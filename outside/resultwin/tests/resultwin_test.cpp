@@ -208,7 +208,6 @@ TEST_F(FigureWindow, OwnButtonsZoomPanAndFitAgain) {
     EXPECT_EQ(PixelAt(20, 106), kStation) << "the view went right, the figure left by a quarter";
 }
 
-
 // A point of the clothoid from the origin heading along +X with curvature k1 to k2 over length
 // L, at s along it: the alignkit tests' own integration.
 ModelPoint ClothoidAt(double k1, double k2, double L, double s) {
@@ -277,7 +276,8 @@ TEST(FigureElements, ValuesOfADamagedRecordGiveAShortFiniteLine) {
     const double huge = 1e308, tiny = 1e-300;
     const struct {
         double r1, A, r2;
-    } clothoids[] = {{tiny, 100, 0}, {0, huge, 100}, {huge, 1e-3, -tiny}, {100, std::nan(""), 0}, {-100, 100, HUGE_VAL}};
+    } clothoids[] = {
+        {tiny, 100, 0}, {0, huge, 100}, {huge, 1e-3, -tiny}, {100, std::nan(""), 0}, {-100, 100, HUGE_VAL}};
     for (const auto& c : clothoids) {
         const Polyline line = ClothoidPolyline(0, 0, 100, 50, c.r1, c.A, c.r2);
         ASSERT_GE(line.size(), 2u);

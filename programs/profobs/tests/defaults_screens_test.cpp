@@ -64,8 +64,9 @@ protected:
 
 TEST_F(DefaultsScreenTest, RouteFileRowsByHandAndStored) {
     // BP and EP as main points, BP, No.1 and EP as intermediate ones; EP's distance from them.
-    write_host(root() / "route.sim", "G00,01,\x8b\x4e\x93\x5f\r\nF00,03,,2,\r\nB01,,BP\r\nB03,0\r\nB01,,EP\r\nF99\r\n"
-                                     "F00,03,,3,\r\nB01,,BP\r\nB03,0\r\nB01,,No.1\r\nB03,20\r\nB01,,EP\r\nB03,32.5\r\nF99");
+    write_host(root() / "route.sim",
+               "G00,01,\x8b\x4e\x93\x5f\r\nF00,03,,2,\r\nB01,,BP\r\nB03,0\r\nB01,,EP\r\nF99\r\n"
+               "F00,03,,3,\r\nB01,,BP\r\nB03,0\r\nB01,,No.1\r\nB03,20\r\nB01,,EP\r\nB03,32.5\r\nF99");
     ASSERT_NO_FATAL_FAILURE(ToMethod());
     bool ran = false;
     testkit::on_next_modal([&](HWND d) {

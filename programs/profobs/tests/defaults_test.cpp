@@ -22,7 +22,8 @@ TEST(ProfDefaults, ProposalOfTheNextRow) {
         {{u"", u"IP3"}, {u"", u"IP3"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ProfProposeDefault(p, c.last), c.next) << std::string(c.last.added.begin(), c.last.added.end());
+        EXPECT_EQ(ProfProposeDefault(p, c.last), c.next)
+            << std::string(c.last.added.begin(), c.last.added.end());
     EXPECT_EQ(ProfAddedText(245.5), u"245.5000");
     EXPECT_EQ(ProfAddedText(12.34565), u"12.3457"); // + 0.0000001 before rounding
     EXPECT_EQ(ProfAddedText(kProfNoValue), u"");

@@ -36,9 +36,14 @@ TEST_F(FindersTest, NearestPointAndObservationRows) {
         const char16_t* name;
         const char16_t* added;
         const char16_t* type;
-    } want[] = {{u"OFF", u"9.0000", u"線外点"}, {u"A", u"8.0000", u"測点"}, {u"P", u"9.5000", u"ポール"},
-                {u"B", u"12.0000", u"変化点"}, {u"", u"", u""},              {u"", u"10.0000", u"測点"},
-                {u"BM2", u"", u"到着ＢＭ"}, {u"Q", u"", u"ポール"}};
+    } want[] = {{u"OFF", u"9.0000", u"線外点"},
+                {u"A", u"8.0000", u"測点"},
+                {u"P", u"9.5000", u"ポール"},
+                {u"B", u"12.0000", u"変化点"},
+                {u"", u"", u""},
+                {u"", u"10.0000", u"測点"},
+                {u"BM2", u"", u"到着ＢＭ"},
+                {u"Q", u"", u"ポール"}};
     for (size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(rows[i].name, want[i].name) << i;
         EXPECT_EQ(rows[i].added, want[i].added) << i;

@@ -41,8 +41,9 @@ constexpr std::string_view kMain = "G00,01,\x8b\x4e\x93\x5f\r\n"
                                    "F99,\r\n";
 
 TEST_F(RouteFileTest, MainAndIntermediatePointsMerged) {
-    const std::string inter = "F00,03,,3,\r\nB01,,BP\r\nB03,0.0\r\nB01,,No.1\r\nB03,20.0\r\nB01,,IP1\r\nB03,35.0\r\n"
-                              "B01,,No.2\r\nB03,40.0\r\n";
+    const std::string inter =
+        "F00,03,,3,\r\nB01,,BP\r\nB03,0.0\r\nB01,,No.1\r\nB03,20.0\r\nB01,,IP1\r\nB03,35.0\r\n"
+        "B01,,No.2\r\nB03,40.0\r\n";
     EXPECT_EQ(Read(std::string(kMain) + inter + "B01,,EP\r\nB03,55.5\r\nF99\r\n"),
               (Rows{{u"BP", 0.0}, {u"No.1", 20.0}, {u"IP1", 150.0}, {u"No.2", 40.0}, {u"EP", 55.5}}));
     // Without the intermediate EP, No.2 follows all main points.
@@ -51,7 +52,8 @@ TEST_F(RouteFileTest, MainAndIntermediatePointsMerged) {
 }
 
 TEST_F(RouteFileTest, BlocksOfOtherTypesAndUnfinishedPointsDrop) {
-    EXPECT_EQ(Read("F00,03,,1,\r\nB01,,A\r\nB03,1\r\nF99\r\nF00,03,,4,\r\nB01,,B\r\nB03,2\r\nF99\r\n"), Rows{});
+    EXPECT_EQ(Read("F00,03,,1,\r\nB01,,A\r\nB03,1\r\nF99\r\nF00,03,,4,\r\nB01,,B\r\nB03,2\r\nF99\r\n"),
+              Rows{});
     // An F00 without F99 before it drops the pending point; lines outside a block are ignored.
     EXPECT_EQ(Read("F00,03,,3,\r\nB01,,C\r\nF00,03,,3,\r\nB01,,D\r\nB03,4\r\nF99\r\nB01,,E\r\nB03,5\r\n"),
               (Rows{{u"D", 4.0}}));

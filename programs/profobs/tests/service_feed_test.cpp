@@ -10,7 +10,8 @@ namespace {
 
 using namespace records;
 
-JdnSyuboInf Summary(const std::u16string& start, const std::u16string& end, double known, double diff, double s) {
+JdnSyuboInf Summary(const std::u16string& start, const std::u16string& end, double known, double diff,
+                    double s) {
     JdnSyuboInf x{};
     ProfPutText(x.startName, start);
     ProfPutText(x.endName, end);
@@ -29,14 +30,25 @@ TEST(ProfAccuracyFields, FromTheRunSummary) {
         JdnSyuboInf s;
         ProfAccuracyRow want;
     } cases[] = {
-        {"loop, LimitKan 40, S 250 m", 3, Summary(u"BM1", u"BM1", 10.0, 0.004, 250.0),
+        {"loop, LimitKan 40, S 250 m",
+         3,
+         Summary(u"BM1", u"BM1", 10.0, 0.004, 250.0),
          {u"10.000", u"10.004", u"0.004", u"0.020"}},
-        {"known to known, LimitHei 50", 3, Summary(u"BM1", u"BM2", 10.5, 0.49, 250.0),
+        {"known to known, LimitHei 50",
+         3,
+         Summary(u"BM1", u"BM2", 10.5, 0.49, 250.0),
          {u"10.500", u"10.490", u"-0.010", u"0.025"}},
-        {"S 0.0001 m: no limit", 3, Summary(u"BM1", u"BM2", 10.5, 0.5, 0.0001), {u"10.500", u"10.500", u"0.000", u""}},
-        {"no arrival elevation: no difference", 3, Summary(u"BM1", u"X", kProfNoValue, 0.25, 100.0),
+        {"S 0.0001 m: no limit",
+         3,
+         Summary(u"BM1", u"BM2", 10.5, 0.5, 0.0001),
+         {u"10.500", u"10.500", u"0.000", u""}},
+        {"no arrival elevation: no difference",
+         3,
+         Summary(u"BM1", u"X", kProfNoValue, 0.25, 100.0),
          {u"", u"10.250", u"", u"0.016"}},
-        {"no observed difference", 3, Summary(u"BM1", u"BM2", 10.5, kProfNoValue, 100.0),
+        {"no observed difference",
+         3,
+         Summary(u"BM1", u"BM2", 10.5, kProfNoValue, 100.0),
          {u"10.500", u"", u"", u"0.016"}},
         {"no entries", 0, Summary(u"BM1", u"BM1", 10.0, 0.0, 250.0), {u"", u"", u"", u""}},
     };
@@ -64,7 +76,8 @@ TEST_F(ServiceFeedTest, EveryStoredRecordReachesTheService) {
     EXPECT_EQ(c.run, kReturn);
     c.run = kOutbound;
     EXPECT_EQ(ProfTpIndex(c), 1);
-    EXPECT_EQ(a.outbound, (ProfAccuracyRow{u"", u"", u"", u"0.012"})) << "no arrival BM; S = 20 + 20 m, 60 mm × √0.04";
+    EXPECT_EQ(a.outbound, (ProfAccuracyRow{u"", u"", u"", u"0.012"}))
+        << "no arrival BM; S = 20 + 20 m, 60 mm × √0.04";
     WCHAR text[16] = {};
     ASSERT_EQ(GetAppJkn(302, u"LimitKan", text), 0);
     EXPECT_EQ(std::u16string(text), u"30");

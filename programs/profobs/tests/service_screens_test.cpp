@@ -8,9 +8,9 @@
 #include "programs/profobs/work_record.h"
 
 #include "common/records/prof_records.h"
-#include "platform/user/dialog/dialog.h"
 #include "platform/mfc/dialog.h"
 #include "platform/user/commctrl/listview.h"
+#include "platform/user/dialog/dialog.h"
 #include "platform/user/focus.h"
 
 #include <cstring>
@@ -83,7 +83,8 @@ protected:
         // No.0 to No.4 every 20 m, each 0.1 m lower: 10.000 to 9.600.
         for (int i = 0; i < 5; ++i) {
             const std::u16string name = u"No." + std::u16string(1, static_cast<char16_t>(u'0' + i));
-            EXPECT_EQ(ProfWriteRecord(c, 1 + i, Ts(kProfKindObs, kProfStation, name, 20.0 * i, 1.5 + 0.1 * i, 20.0)),
+            EXPECT_EQ(ProfWriteRecord(c, 1 + i,
+                                      Ts(kProfKindObs, kProfStation, name, 20.0 * i, 1.5 + 0.1 * i, 20.0)),
                       0);
         }
         EXPECT_EQ(ProfWriteRecord(c, 6, Ts(kProfKindObs, kProfArrival, arrival, 150.0, 1.46, 150.0)), 0);
@@ -128,7 +129,8 @@ TEST_F(AccuracyTest, KnownToKnownAndLoopClosures) {
         Enter(IDC_PROF_LIMIT_KNOWN, u"50");
         for (int twice = 0; twice < 2; ++twice) {
             tap(GetDlgItem(d, IDC_PROF_CALC_START));
-            const std::array<std::u16string, 8> want{u"10.050", u"10.040", u"-0.010", u"0.025", u"", u"", u"", u""};
+            const std::array<std::u16string, 8> want{u"10.050", u"10.040", u"-0.010", u"0.025",
+                                                     u"",       u"",       u"",       u""};
             EXPECT_EQ(Shown(d), want) << twice;
         }
         save_screenshot("profobs_136_accuracy");
@@ -190,7 +192,8 @@ TEST_F(AccuracyTest, LineConnectionAndItsCheck) {
         EXPECT_EQ(Cell(list, 4, 5), u"測点");
         SendMessage(d, WM_COMMAND, IDC_PROF_FIG_PICK, 5);
         testkit::pump();
-        EXPECT_EQ(static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)), 4);
+        EXPECT_EQ(
+            static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)), 4);
         save_screenshot("profobs_138_connection_check");
         SendMessage(d, WM_COMMAND, IDCANCEL, 0);
         listed = true;
@@ -204,7 +207,8 @@ TEST_F(AccuracyTest, LineConnectionAndItsCheck) {
     EXPECT_EQ(ticks, 20);
 
     testkit::on_next_modal([&](HWND d) {
-        EXPECT_EQ(static_cast<int>(SendMessage(GetDlgItem(d, IDC_PROF_CONNECT_LIST), LVM_GETITEMCOUNT, 0, 0)), 5);
+        EXPECT_EQ(static_cast<int>(SendMessage(GetDlgItem(d, IDC_PROF_CONNECT_LIST), LVM_GETITEMCOUNT, 0, 0)),
+                  5);
         SendMessage(d, WM_COMMAND, IDCANCEL, 0);
     });
     tap(Id(IDC_PROF_CONNECT_CHECK));
