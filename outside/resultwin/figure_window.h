@@ -19,6 +19,8 @@ struct Figure {
     bool scaleBar = false;   // KakWin_SclBarDsp
     int ownButtons = -1;     // KakWin_SetBtn: -1 as the style word says, 0 none, 1 the strip
     MovingMarker marker;     // KakWin_MvPnt*, KakWin_Vo*
+    // KakWin_SetTatYok: a profile's vertical and horizontal scale factors, kept for the caller.
+    double vertical = 1.0, horizontal = 1.0;
 
     // Places the window over control id of screen; false when there is no such control.
     bool Link(HWND screen, int id, int styleWord);

@@ -69,6 +69,10 @@ RESULTWIN_API void KakWin_FigEnd(void);
 // 0, or -1 without an array. Kinds are shared: a caller gives back what it changed.
 RESULTWIN_API int KakWin_GetPntHan(int kind, int32_t attributes[6]);
 RESULTWIN_API int KakWin_ChgPntHan(int kind, const int32_t attributes[6]);
+// A profile figure's vertical and horizontal scale factors: kept as set (1 and 1 as created)
+// until read back; the drawing does not stretch by them. Get: 0, or -1 without a figure or out.
+RESULTWIN_API void KakWin_SetTatYok(double vertical, double horizontal);
+RESULTWIN_API int KakWin_GetTatYok(double* vertical, double* horizontal);
 // 1: a scale bar at the bottom left of the figure; 0 (as created): none.
 RESULTWIN_API void KakWin_SclBarDsp(int on);
 

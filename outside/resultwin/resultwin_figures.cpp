@@ -65,6 +65,22 @@ int KakWin_ChgPntHan(int kind, const int32_t attributes[6]) {
     return 0;
 }
 
+void KakWin_SetTatYok(double vertical, double horizontal) {
+    if (Figure* f = CurrentFigure()) {
+        f->vertical = vertical;
+        f->horizontal = horizontal;
+    }
+}
+
+int KakWin_GetTatYok(double* vertical, double* horizontal) {
+    const Figure* f = CurrentFigure();
+    if (f == nullptr || vertical == nullptr || horizontal == nullptr)
+        return -1;
+    *vertical = f->vertical;
+    *horizontal = f->horizontal;
+    return 0;
+}
+
 void KakWin_SclBarDsp(int on) {
     if (Figure* f = CurrentFigure()) {
         f->scaleBar = on != 0;

@@ -1,6 +1,7 @@
 #include "programs/profobs/backsight_screen.h"
 
 #include "programs/profobs/context.h"
+#include "programs/profobs/finder_screens.h"
 #include "programs/profobs/measure_fields.h"
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/program.h"
@@ -48,6 +49,7 @@ ON_EN_KILLFOCUS(IDC_PROF_PLUS, OnStationPlus)
 ON_BN_CLICKED(IDC_PROF_B2002, OnEnd)
 ON_BN_CLICKED(IDC_PROF_B2003, OnSearch)
 ON_BN_CLICKED(IDC_PROF_LIST, OnList)
+ON_BN_CLICKED(IDC_PROF_DIST_SEARCH, OnDistanceSearch)
 ON_BN_CLICKED(IDC_PROF_B2004, OnInsert)
 ON_BN_CLICKED(IDC_PROF_B2005, OnDelete)
 ON_BN_CLICKED(IDC_PROF_B2006, OnBack)
@@ -318,6 +320,15 @@ void BacksightScreen::OnSearch() {
         Fill();
     else
         ProfShowScreen(IDD_PROF_TP_METHOD);
+}
+
+void BacksightScreen::OnDistanceSearch() {
+    TSLINKStopDist();
+    DistanceFindDialog find(Context().stationInput == 1);
+    if (find.DoModal() != IDOK)
+        return;
+    m_point.SetVal(find.Found().name.c_str());
+    ShowAdded(find.Found().added);
 }
 
 void BacksightScreen::OnList() {

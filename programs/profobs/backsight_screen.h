@@ -28,6 +28,7 @@ protected:
     void OnEnd();
     void OnSearch();
     void OnList();
+    void OnDistanceSearch();
     void OnInsert();
     void OnDelete();
     void OnBack();

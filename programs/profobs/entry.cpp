@@ -1,5 +1,6 @@
 // The four entry points the main program calls.
 
+#include "programs/profobs/connect_screen.h"
 #include "programs/profobs/context.h"
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/program.h"
@@ -10,6 +11,7 @@
 #include "libs/formkit/message_box.h"
 #include "libs/tslink/tslink.h"
 #include "outside/VIGILANC/vigilanc.h"
+#include "platform/core/constants.h"
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/module_state.h"
 #include "platform/user/queue.h"
@@ -50,7 +52,8 @@ PROFOBS_EXPORT int JAppCalc(HWND, int programNo, const WCHAR* title, int workRec
     ProfObsContext& c = Context();
     c.onWriteError = ProfShowWriteError;
     ProfLoadWork(c, programNo, title != nullptr ? title : u"", workRecord);
-    return 0;
+    ConnectDialog connect;
+    return connect.DoModal() == IDCANCEL ? 1 : 0;
 }
 
 PROFOBS_EXPORT int JAppExit(void) {

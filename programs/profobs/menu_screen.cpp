@@ -1,5 +1,8 @@
 #include "programs/profobs/menu_screen.h"
 
+#include "programs/profobs/accuracy_screen.h"
+#include "programs/profobs/connect_list_screen.h"
+#include "programs/profobs/connect_screen.h"
 #include "programs/profobs/context.h"
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/program.h"
@@ -7,6 +10,8 @@
 #include "programs/section-common/settings_dialog.h"
 
 #include "libs/tslink/tslink.h"
+#include "outside/profserv/profserv.h"
+#include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 
 namespace olza::profobs {
@@ -40,6 +45,7 @@ void MenuScreen::OnToObserve() {
         return;
     if (TSLINKGetAngleFace() == 1)
         TSLINKReverseVAngle();
+    Jdn_CalcSyubo(0, 1); // the service is not open here: it answers nonzero, as expected
     ProfShowScreen(IDD_PROF_METHOD);
 }
 
@@ -50,24 +56,42 @@ void MenuScreen::OnSettings() {
     dialog.DoModal();
 }
 
-// The accuracy check and the line connection come with the profile service.
 void MenuScreen::OnAccuracy() {
-    SaveName();
+    if (!SaveName())
+        return;
+    AccuracyDialog dialog;
+    dialog.DoModal();
 }
 
 void MenuScreen::OnConnect() {
     if (!SaveName())
         return;
     const ProfObsContext& c = Context();
-    if (c.runs[0].tps.empty() && c.runs[1].tps.empty())
+    if (c.runs[0].tps.empty() && c.runs[1].tps.empty()) {
         TMessageBox(u"観測データが不足しています。", u"エラー", MB_ICONHAND);
+        return;
+    }
+    ConnectDialog connect;
+    if (connect.DoModal() != IDOK) {
+        TMessageBox(u"結線作成を中止しました。", u"エラー", MB_ICONHAND);
+        return;
+    }
+    TMessageBox(u"結線作成を終了しました。", u"確認", MB_ICONASTERISK);
+    if (!Context().results.empty()) {
+        ConnectListDialog list;
+        list.DoModal();
+    }
 }
 
 void MenuScreen::OnConnectCheck() {
     if (!SaveName())
         return;
-    if (Context().results.empty())
+    if (Context().results.empty()) {
         TMessageBox(u"「結線作成」を行って下さい。", u"エラー", MB_ICONHAND);
+        return;
+    }
+    ConnectListDialog list;
+    list.DoModal();
 }
 
 void MenuScreen::OnEnd() {

@@ -1,6 +1,7 @@
 #include "programs/profobs/method_screen.h"
 
 #include "programs/profobs/context.h"
+#include "programs/profobs/defaults_screen.h"
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/program.h"
 #include "programs/profobs/work_record.h"
@@ -90,9 +91,11 @@ void MethodScreen::OnNext() {
         ProfShowScreen(IDD_PROF_RUN);
 }
 
-// The default stations come with the route files of the next part; the method is stored.
 void MethodScreen::OnStations() {
-    Save();
+    if (!Save())
+        return;
+    DefaultsDialog defaults;
+    defaults.DoModal();
 }
 
 void MethodScreen::OnEnd() {

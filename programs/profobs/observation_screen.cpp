@@ -1,6 +1,8 @@
 #include "programs/profobs/observation_screen.h"
 
 #include "programs/profobs/context.h"
+#include "programs/profobs/figure_screen.h"
+#include "programs/profobs/finder_screens.h"
 #include "programs/profobs/measure_fields.h"
 #include "programs/profobs/observation_walk.h"
 #include "programs/profobs/profobs_resource.h"
@@ -70,6 +72,8 @@ ON_EN_KILLFOCUS(IDC_PROF_POLE_DIST, OnLeavePoleDist)
 ON_EN_KILLFOCUS(IDC_PROF_POLE_HEIGHT, OnLeavePoleHeight)
 ON_BN_CLICKED(IDC_PROF_B2002, On2002)
 ON_BN_CLICKED(IDC_PROF_B2003, On2003)
+ON_BN_CLICKED(IDC_PROF_B2004, On2004)
+ON_BN_CLICKED(IDC_PROF_B2005, On2005)
 ON_BN_CLICKED(IDC_PROF_B2006, On2006)
 ON_BN_CLICKED(IDC_PROF_B2007, On2007)
 END_MESSAGE_MAP()
@@ -267,15 +271,16 @@ void ObservationScreen::UpdateButtons() {
     char counter[32];
     std::snprintf(counter, sizeof counter, "[%3d/%3d]", m_position, count - 1);
     SetCaption(IDC_PROF_COUNTER, u"観測" + std::u16string(counter, counter + std::strlen(counter)));
-    // The point search and the figure come with the profile service's screens: no caption yet.
     const bool one = m_page == 1;
     SetCaption(IDC_PROF_B2002, one ? u"P2→" : u"P1→");
     SetCaption(IDC_PROF_B2003, one ? u"終了" : u"");
-    SetCaption(IDC_PROF_B2004, u"");
-    SetCaption(IDC_PROF_B2005, u"");
+    SetCaption(IDC_PROF_B2004, one ? u"検索" : u"");
+    SetCaption(IDC_PROF_B2005, one ? u"確認図" : u"");
     SetCaption(IDC_PROF_B2006, one ? u"<前へ" : u"挿入");
     SetCaption(IDC_PROF_B2007, one ? u"次へ>" : m_inserting ? u"解除" : u"削除");
     GetDlgItem(IDC_PROF_B2003)->EnableWindow(!one || !m_inserting);
+    GetDlgItem(IDC_PROF_B2004)->EnableWindow(!one || !m_inserting);
+    GetDlgItem(IDC_PROF_B2005)->EnableWindow(!one || !m_inserting);
     GetDlgItem(IDC_PROF_B2006)->EnableWindow(one ? !m_inserting : m_exists && count < 201);
     GetDlgItem(IDC_PROF_B2007)->EnableWindow(one || m_exists || m_inserting);
 }
@@ -577,6 +582,30 @@ void ObservationScreen::On2003() {
     TSLINKStopDist();
     if (m_page == 1 && !m_inserting)
         EndTp();
+}
+
+void ObservationScreen::On2004() {
+    TSLINKStopDist();
+    if (m_page != 1 || m_inserting)
+        return;
+    TSLINKKeybdEnable(0);
+    ObservationFindDialog find(m_position);
+    const bool chosen = find.DoModal() == IDOK;
+    TSLINKKeybdEnable(1);
+    if (!chosen)
+        return;
+    m_position = find.Position();
+    ShowPosition();
+}
+
+void ObservationScreen::On2005() {
+    TSLINKStopDist();
+    if (m_page != 1 || m_inserting)
+        return;
+    TSLINKKeybdEnable(0);
+    FigureDialog figure;
+    figure.DoModal();
+    TSLINKKeybdEnable(1);
 }
 
 void ObservationScreen::On2006() {

@@ -37,6 +37,8 @@ protected:
     void OnLeavePoleHeight();
     void On2002();
     void On2003();
+    void On2004();
+    void On2005();
     void On2006();
     void On2007();
     DECLARE_MESSAGE_MAP()

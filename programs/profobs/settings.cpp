@@ -103,6 +103,15 @@ void ProfWriteFigScale(int vertical, int horizontal) {
     WriteInt(u"KakYoko", horizontal);
 }
 
+int ProfReadLimit(bool loop) {
+    return loop ? ReadInt(u"LimitKan", 40) : ReadInt(u"LimitHei", 50);
+}
+
+void ProfWriteLimits(int limitLoop, int limitKnown) {
+    WriteInt(u"LimitKan", limitLoop);
+    WriteInt(u"LimitHei", limitKnown);
+}
+
 int ProfReadKakuDsp() {
     return ReadInt(u"KakuDsp", 0);
 }

@@ -22,6 +22,10 @@ int ProfReadDefTp(std::u16string* name, double* added);
 void ProfReadFigScale(int* vertical, int* horizontal);
 void ProfWriteFigScale(int vertical, int horizontal);
 
+// `LimitKan` (loop, 40 when missing) and `LimitHei` (known to known, 50 when missing).
+int ProfReadLimit(bool loop);
+void ProfWriteLimits(int limitLoop, int limitKnown);
+
 int ProfReadKakuDsp();
 void ProfWriteKakuDsp(int on);
 

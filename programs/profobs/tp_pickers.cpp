@@ -1,10 +1,16 @@
 #include "programs/profobs/tp_pickers.h"
 
+#include "programs/profobs/busy.h"
 #include "programs/profobs/context.h"
+#include "programs/profobs/profile_figure.h"
 #include "programs/profobs/profobs_resource.h"
+#include "programs/profobs/service_feed.h"
 #include "programs/profobs/settings.h"
+#include "programs/profobs/work_record.h"
 
 #include "libs/tslink/tslink.h"
+#include "outside/profserv/profserv.h"
+#include "outside/resultwin/resultwin.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
@@ -41,16 +47,6 @@ std::u16string Added(double v) {
     return v < kProfNoValue ? format(u"%.4f", v) : u"";
 }
 
-// Holds the instrument's reports while a list is filled.
-struct Filling {
-    HCURSOR previous;
-    Filling() : previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) { TSLINKProcessEnable(0); }
-    ~Filling() {
-        SetCursor(previous);
-        TSLINKProcessEnable(1);
-    }
-};
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(TpSearchDialog, TDialog)
@@ -58,6 +54,7 @@ ON_NOTIFY(LVN_ITEMCHANGED, IDC_PROF_PICK_LIST, OnItemChanged)
 ON_NOTIFY(NM_DBLCLK, IDC_PROF_PICK_LIST, OnDoubleTap)
 ON_BN_CLICKED(IDC_PROF_PICK_NEW, OnNew)
 ON_BN_CLICKED(IDC_PROF_PICK_FIGURE_ON, OnFigureOn)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 TpSearchDialog::TpSearchDialog() : TDialog(IDD_PROF_TP_SEARCH) {}
@@ -65,7 +62,7 @@ TpSearchDialog::TpSearchDialog() : TDialog(IDD_PROF_TP_SEARCH) {}
 BOOL TpSearchDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     const ProfObsContext& c = Context();
-    Filling filling;
+    ProfBusy filling;
     static constexpr Column kColumns[4] = {{u"名称", LVCFMT_LEFT, 70},
                                            {u"追加距離", LVCFMT_RIGHT, 76},
                                            {u"設置", LVCFMT_CENTER, 34},
@@ -84,7 +81,55 @@ BOOL TpSearchDialog::OnInitDialog() {
     GetDlgItem(IDC_PROF_PICK_NEW)->EnableWindow(static_cast<int>(tps.size()) < kProfMaxTps);
     CheckDlgButton(IDC_PROF_PICK_FIGURE_ON, ProfReadKakuDsp() == 1 ? BST_CHECKED : BST_UNCHECKED);
     WriteCounter();
+    ProfOpenFigure(GetSafeHwnd(), IDC_PROF_PICK_FIGURE, 0);
+    KakWin_PntHanTtl(kProfPointKind, u"縦断点");
+    KakWin_PntHanTtl(kProfChangeKind, u"変化点");
+    KakWin_SelLinHan(kProfLineKind);
     return TRUE;
+}
+
+void TpSearchDialog::OnDestroy() {
+    ProfCloseFigure();
+    TDialog::OnDestroy();
+}
+
+void TpSearchDialog::DrawTp(int row) {
+    ProfObsContext& c = Context();
+    ProfBusy busy;
+    KakWin_DrwClr();
+    Jdn_OpnLib(kProfOpen, u"SBM", 0.0, u"", 0.0);
+    Jdn_OpnSokDat(kOutbound);
+    const int current = ProfTpIndex(c);
+    ProfSetTpIndex(c, row);
+    ProfLoadTpRecords(c);
+    for (int p = 0; p < static_cast<int>(c.records.size()); ++p) {
+        ProfObsRecord r;
+        if (ProfGetRecord(c, p, &r) != 0)
+            continue;
+        if (r.kind == kProfKindTp && r.type == kProfBackTp)
+            r.type = kProfBackBm; // the TP alone: its backsight stands for the start
+        ProfAddToService(r);
+    }
+    Jdn_ClsSokDat();
+    Jdn_CalcSyubo(0, 0);
+    Jdn_CalcSeika();
+    int count = 0, unused = 0;
+    Jdn_GetSeikaCnt(&count, &unused);
+    for (int i = 0; i < count; ++i) {
+        JdnSeika s;
+        if (Jdn_GetSeika(i, &s) != 0)
+            continue;
+        KakWin_SelPntHan(s.change != 0 ? kProfChangeKind : kProfPointKind);
+        KakWin_EntPnt(i + 1, i + 1, ProfText(s.name).c_str(), s.pileHeight, s.added);
+        if (i > 0)
+            KakWin_EntLin(i, i + 1);
+    }
+    Jdn_InitSyubo();
+    Jdn_InitSeika();
+    Jdn_ClsLib();
+    KakWin_Drw(0);
+    ProfSetTpIndex(c, current);
+    ProfLoadTpRecords(c);
 }
 
 void TpSearchDialog::WriteCounter() {
@@ -93,10 +138,14 @@ void TpSearchDialog::WriteCounter() {
     SetDlgItemText(IDC_PROF_PICK_COUNT, format(u"%3d/%3d", (row < 0 ? count : row) + 1, count).c_str());
 }
 
-// The confirmation figure of the selected TP comes with the profile service.
 void TpSearchDialog::OnItemChanged(NMHDR*, LRESULT* result) {
     *result = 0;
     WriteCounter();
+    const int row = Selected(m_list);
+    if (row >= 0 && row != m_drawn && IsDlgButtonChecked(IDC_PROF_PICK_FIGURE_ON) == BST_CHECKED) {
+        m_drawn = row;
+        DrawTp(row);
+    }
 }
 
 void TpSearchDialog::OnDoubleTap(NMHDR*, LRESULT* result) {
@@ -134,7 +183,7 @@ TpPointListDialog::TpPointListDialog(int* row) : TDialog(IDD_PROF_TP_LIST), m_ro
 BOOL TpPointListDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     const ProfObsContext& c = Context();
-    Filling filling;
+    ProfBusy filling;
     static constexpr Column kColumns[4] = {{u"名称", LVCFMT_LEFT, 66},
                                            {u"追加距離", LVCFMT_RIGHT, 72},
                                            {u"方法", LVCFMT_CENTER, 34},

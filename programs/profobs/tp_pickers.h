@@ -18,11 +18,15 @@ protected:
     void OnDoubleTap(NMHDR*, LRESULT* result);
     void OnNew();
     void OnFigureOn();
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
     void WriteCounter();
+    // The profile of the selected TP alone, computed by the service.
+    void DrawTp(int row);
     CListCtrl m_list;
+    int m_drawn = -1; // the row the figure shows
 };
 
 // `row` is the row of the points before the current TP, in list order: in, the one selected at

@@ -5,6 +5,7 @@
 // list and the observation entry of the profile service. Every stored record is copied to the
 // safety log once the store has taken it. All results: 0 for success.
 
+#include "outside/profserv/profserv.h"
 #include "programs/profobs/context.h"
 
 namespace olza::profobs {
@@ -61,9 +62,10 @@ int ProfGetReturnEntry(const ProfObsContext& c, int n, records::ProfDefStation* 
 int ProfPutReturnEntry(ProfObsContext& c, int n, const records::ProfDefStation& entry);
 
 // The observation entry of the profile service: `prepare` readies the 120 bytes for the method
-// (1 total station, 0 level) as the service's own preparation does; without one they start zero.
+// (1 total station, 0 level); the service's own preparation unless a test passes another (or
+// none: the bytes then start zero).
 using ProfServicePrepare = void (*)(int method, void* entry);
 void ProfToServiceRecord(const records::ProfObsRecord& record, void* entry,
-                         ProfServicePrepare prepare = nullptr);
+                         ProfServicePrepare prepare = Jdn_NulSokDat);
 
 } // namespace olza::profobs

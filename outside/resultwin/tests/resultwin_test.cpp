@@ -247,7 +247,6 @@ TEST_F(FigureWindow, SetBtnDecidesTheStripOverTheStyleWord) {
     }
 }
 
-
 // A point of the clothoid from the origin heading along +X with curvature k1 to k2 over length
 // L, at s along it: the alignkit tests' own integration.
 ModelPoint ClothoidAt(double k1, double k2, double L, double s) {
@@ -316,7 +315,8 @@ TEST(FigureElements, ValuesOfADamagedRecordGiveAShortFiniteLine) {
     const double huge = 1e308, tiny = 1e-300;
     const struct {
         double r1, A, r2;
-    } clothoids[] = {{tiny, 100, 0}, {0, huge, 100}, {huge, 1e-3, -tiny}, {100, std::nan(""), 0}, {-100, 100, HUGE_VAL}};
+    } clothoids[] = {
+        {tiny, 100, 0}, {0, huge, 100}, {huge, 1e-3, -tiny}, {100, std::nan(""), 0}, {-100, 100, HUGE_VAL}};
     for (const auto& c : clothoids) {
         const Polyline line = ClothoidPolyline(0, 0, 100, 50, c.r1, c.A, c.r2);
         ASSERT_GE(line.size(), 2u);
@@ -447,3 +447,27 @@ TEST_F(FigureWindow, TheScaleBarShowsOnlyWhenAskedFor) {
 
 } // namespace
 } // namespace olza::resultwin
+
+namespace {
+
+// A profile's scale factors stay as set, through a clear and a draw, until read back; without
+// a figure there is nothing to read.
+TEST(FigureScales, KeptUntilReadBack) {
+    double v = 0, h = 0;
+    KakWin_Del();
+    EXPECT_EQ(KakWin_GetTatYok(&v, &h), -1);
+    ASSERT_EQ(KakWin_Crt(), 0);
+    ASSERT_EQ(KakWin_GetTatYok(&v, &h), 0);
+    EXPECT_EQ(v, 1.0);
+    EXPECT_EQ(h, 1.0);
+    KakWin_SetTatYok(5.0, 2.0);
+    KakWin_DrwClr();
+    KakWin_Drw(0);
+    ASSERT_EQ(KakWin_GetTatYok(&v, &h), 0);
+    EXPECT_EQ(v, 5.0);
+    EXPECT_EQ(h, 2.0);
+    EXPECT_EQ(KakWin_GetTatYok(nullptr, &h), -1);
+    KakWin_Del();
+}
+
+} // namespace

@@ -5,7 +5,9 @@
 // every reader of the data layer and of the observation screen's walks runs over it: nothing may
 // crash, and the tables must keep their bounds.
 
+#include "programs/profobs/connect_batch.h"
 #include "programs/profobs/observation_walk.h"
+#include "programs/profobs/service_feed.h"
 #include "programs/profobs/work_record.h"
 
 #include "libs/pointstore/fuzz/fuzz_store.h"
@@ -66,6 +68,17 @@ void ReadEverything(ProfObsContext& c) {
         ProfGetDefStation(c, n, &d);
     for (int n = 0; n < static_cast<int>(c.results.size()); ++n)
         ProfGetConnPoint(c, n, &p);
+
+    // The profile service over whatever was stored: the accuracy check and a full connection.
+    ProfComputeAccuracy(c, 40, 50);
+    {
+        ProfConnectBatch batch(c);
+        int steps = 0;
+        while (batch.Step() == ProfConnectBatch::State::Running)
+            Check(++steps < 1000000);
+    }
+    for (int n = 0; n < static_cast<int>(c.results.size()); ++n)
+        Check(ProfGetConnPoint(c, n, &p) == 0);
 }
 
 } // namespace

@@ -131,7 +131,13 @@ TEST_F(FrameScreensTest, MethodChecksAndStoresTheHeader) {
     // 閉合 stores no arrival BM even with the fields filled.
     tap(Id(IDC_PROF_LOOP));
     EXPECT_FALSE(IsWindowEnabled(Id(IDC_PROF_ARRIVAL_NAME)));
+    bool defaults = false;
+    testkit::on_next_modal([&](HWND d) { // 測点登録 stores the method first, then opens 135
+        defaults = text_of(d) == u"測点デフォルト登録";
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
     tap(Id(IDC_PROF_B2004));
+    EXPECT_TRUE(defaults);
     ProfHeaderRecord h = StoredHeader(part);
     EXPECT_EQ(h.method, kProfLoop);
     EXPECT_EQ(std::u16string(h.startName), u"BM1");

@@ -284,8 +284,11 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
         testkit::pump();
         EXPECT_EQ(seen.text, u"TP点を選択してください。");
         EXPECT_EQ(seen.caption, u"選択エラー");
+        // With the figure on, the selected TP is drawn alone.
+        tap(GetDlgItem(d, IDC_PROF_PICK_FIGURE_ON));
         st::tap_row(list, 1);
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_PICK_COUNT)), u"  2/  2");
+        save_screenshot("profobs_143_tp_search_figure");
         SendMessage(d, WM_COMMAND, IDOK, 0);
         testkit::pump();
     });
@@ -347,6 +350,51 @@ TEST_F(TpFlowTest, TotalStationChangePointWithoutAddedDistanceIsComputed) {
     EXPECT_EQ(tp[2].type, kProfChange);
     EXPECT_NEAR(tp[2].distance, 252.5, 1e-9);
     EXPECT_EQ(std::u16string(tp[2].name), u"No.12+12.500");
+
+    // The confirmation figure (144): both points on the TP's axis height less the target
+    // height (10.000); a pick shows the point's data, and the screen goes on with its TP.
+    bool shown = false;
+    testkit::on_next_modal([&](HWND d) {
+        EXPECT_EQ(text_of(d), u"確認図");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIG_NAME)), u"");
+        SendMessage(d, WM_COMMAND, IDC_PROF_FIG_PICK, 3);
+        testkit::pump();
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIG_ADDED)), u"252.5000");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIG_NAME)), u"No.12+12.500");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIG_PILE)), u"10.000");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIG_GROUND)), u"10.000");
+        save_screenshot("profobs_144_figure");
+        SendMessage(d, WM_COMMAND, IDC_PROF_FIG_PICK, 1); // the TP row: no added distance
+        testkit::pump();
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIG_ADDED)), u"");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        shown = true;
+    });
+    EXPECT_EQ(Text(IDC_PROF_B2005), u"確認図");
+    tap(Id(IDC_PROF_B2005));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  3/  2]");
+    tap(Id(IDC_PROF_B2006));
+    EXPECT_EQ(Text(IDC_PROF_POINT_NAME), u"No.12+12.500");
+
+    // The observation point search (137): the current position selected; a chosen row shown.
+    namespace st = formkit::screen_test;
+    testkit::on_next_modal([&](HWND d) {
+        HWND list = GetDlgItem(d, IDC_PROF_PICK_LIST);
+        EXPECT_EQ(text_of(d), u"観測点検索");
+        ASSERT_EQ(st::row_count(list), 2);
+        EXPECT_EQ(st::cell(list, 1, 1), u"252.5000");
+        EXPECT_EQ(st::cell(list, 1, 3), u"変化点");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIND_COUNT)), u"観測[  2/  2]");
+        save_screenshot("profobs_137_observation_search");
+        st::tap_row(list, 0);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIND_COUNT)), u"観測[  1/  2]");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(Text(IDC_PROF_B2004), u"検索");
+    tap(Id(IDC_PROF_B2004));
+    EXPECT_EQ(Text(IDC_PROF_POINT_NAME), u"No.12");
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  2]");
 }
 
 TEST_F(TpFlowTest, ReturnRunStartsOnTheArrivalBmWithTheOutboundDistance) {

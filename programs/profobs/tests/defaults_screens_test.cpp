@@ -1,0 +1,168 @@
+// The default stations (135) and the reading of a route file (145) in the loaded program,
+// headless with screenshots: a Shift-JIS route file read a line a tick on the manual clock, rows
+// edited by hand, the stored list with its flags; a file that cannot be opened keeps the list.
+
+#include "programs/profobs/profobs_resource.h"
+#include "programs/profobs/tests/program_fixture.h"
+
+#include "common/records/prof_records.h"
+#include "platform/mfc/dialog.h"
+#include "platform/user/commctrl/listview.h"
+#include "platform/user/controls/button.h"
+#include "platform/user/focus.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace olza::profobs {
+namespace {
+
+using namespace records;
+namespace st = formkit::screen_test;
+
+class DefaultsScreenTest : public ProgramTest {
+protected:
+    // From the menu to the method screen with BM1, then 測点登録.
+    void ToMethod() {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        Enter(IDC_PROF_NAME, u"R1");
+        tap(Id(IDC_PROF_TO_OBSERVE));
+        Enter(IDC_PROF_START_NAME, u"BM1");
+        Enter(IDC_PROF_START_HEIGHT, u"10");
+        Enter(IDC_PROF_ARRIVAL_NAME, u"BM2");
+        Enter(IDC_PROF_ARRIVAL_HEIGHT, u"11");
+    }
+    static bool Running(HWND d) {
+        auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(d));
+        return dialog != nullptr && dialog->ContinueModal();
+    }
+    static std::vector<std::u16string> Rows(HWND d) {
+        HWND list = GetDlgItem(d, IDC_PROF_DEF_LIST);
+        std::vector<std::u16string> out;
+        for (int i = 0; i < st::row_count(list); ++i)
+            out.push_back(st::cell(list, i, 1) + u"|" + st::cell(list, i, 2));
+        return out;
+    }
+    static std::vector<ProfDefStation> Stored() {
+        std::vector<ProfDefStation> out;
+        int part = 0;
+        JDbNodeLoc node{};
+        if (JDbPart0first(&part, 302) != 0 || JDbNode0serch(2, &node, 2, part, u"") != 0 ||
+            JDbNode0top(node.part, node.node, node.slot, &node) != 0)
+            return out;
+        for (int i = 0; i < 3; ++i)
+            JDbNode0next(&node);
+        int at = -1;
+        ProfDefStation d;
+        if (JDbData0top(node.part, node.node, node.slot, &at) != 0)
+            return out;
+        while (at != -1 && JDbData0get(node.part, node.node, node.slot, &at, sizeof d, &d) == 0)
+            out.push_back(d);
+        return out;
+    }
+};
+
+TEST_F(DefaultsScreenTest, RouteFileRowsByHandAndStored) {
+    // BP and EP as main points, BP, No.1 and EP as intermediate ones; EP's distance from them.
+    write_host(root() / "route.sim",
+               "G00,01,\x8b\x4e\x93\x5f\r\nF00,03,,2,\r\nB01,,BP\r\nB03,0\r\nB01,,EP\r\nF99\r\n"
+               "F00,03,,3,\r\nB01,,BP\r\nB03,0\r\nB01,,No.1\r\nB03,20\r\nB01,,EP\r\nB03,32.5\r\nF99");
+    ASSERT_NO_FATAL_FAILURE(ToMethod());
+    bool ran = false;
+    testkit::on_next_modal([&](HWND d) {
+        EXPECT_EQ(text_of(d), u"測点デフォルト登録");
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_PROF_DEF_PARTS)));
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, IDC_PROF_DEF_ADD)));
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, IDC_PROF_DEF_UPDATE)));
+        st::Box box;
+        st::answer_box(IDC_TMB_OK, &box);
+        tap(GetDlgItem(d, IDC_PROF_DEF_IMPORT));
+        EXPECT_EQ(box.text, u"ファイル名を入力してください。");
+        Enter(IDC_PROF_DEF_PATH, u"\\route.sim");
+        st::answer_box(IDC_TMB_OC_OK, &box); // 取り込みを開始します。
+        int ticks = 0;
+        testkit::on_next_modal([&](HWND r) {
+            EXPECT_EQ(text_of(r), u"路線ファイル 読み込み中");
+            save_screenshot("profobs_145_route_read");
+            while (Running(r) && ticks < 100) {
+                testkit::advance(1);
+                ++ticks;
+            }
+        });
+        st::Box end;
+        st::answer_box(IDC_TMB_OK, &end);
+        tap(GetDlgItem(d, IDC_PROF_DEF_IMPORT));
+        EXPECT_EQ(box.text, u"取り込みを開始します。よろしいですか？");
+        EXPECT_EQ(end.text, u"取り込みを終了しました。");
+        EXPECT_EQ(ticks, 15) << "one line a tick, the end on the next";
+        EXPECT_EQ(Rows(d), (std::vector<std::u16string>{u"0.0000|BP", u"20.0000|No.1", u"32.5000|EP"}));
+
+        // By hand: the name of 45.5 on leaving the distance, then 追加 proposes the next grid point.
+        Enter(IDC_PROF_DEF_ADDED, u"");
+        Enter(IDC_PROF_DEF_NAME, u"No.2+5.5");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_DEF_ADDED)), u"45.5000");
+        tap(GetDlgItem(d, IDC_PROF_DEF_ADD));
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_DEF_NAME)), u"No.3");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_DEF_ADDED)), u"60.0000");
+        // A tap on a row loads it with 更新 shown; 削除 without a selection is refused.
+        st::tap_row(GetDlgItem(d, IDC_PROF_DEF_LIST), 1);
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_DEF_NAME)), u"No.1");
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, IDC_PROF_DEF_UPDATE)));
+        Enter(IDC_PROF_DEF_NAME, u"No.1A");
+        tap(GetDlgItem(d, IDC_PROF_DEF_UPDATE));
+        save_screenshot("profobs_135_defaults");
+        st::answer_box(IDC_TMB_OK, &box);
+        tap(GetDlgItem(d, IDC_PROF_DEF_DELETE));
+        EXPECT_EQ(box.text, u"測点を選択してください。");
+        EXPECT_EQ(Rows(d), (std::vector<std::u16string>{u"0.0000|BP", u"20.0000|No.1A", u"32.5000|EP",
+                                                        u"45.5000|No.2+5.5"}));
+
+        // A file that cannot be opened any more: the list stays.
+        std::filesystem::remove(root() / "route.sim");
+        st::answer_box(IDC_TMB_OK, &box);
+        tap(GetDlgItem(d, IDC_PROF_DEF_IMPORT));
+        EXPECT_EQ(box.text, u"ファイルが見つかりません。");
+        EXPECT_EQ(Rows(d).size(), 4u);
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        ran = true;
+    });
+    tap(Id(IDC_PROF_B2004));
+    EXPECT_TRUE(ran);
+    const std::vector<ProfDefStation> stored = Stored();
+    ASSERT_EQ(stored.size(), 4u);
+    EXPECT_EQ(std::u16string(stored[1].name), u"No.1A");
+    EXPECT_DOUBLE_EQ(stored[3].added, 45.5);
+    EXPECT_EQ(stored[0].observed, 0u);
+}
+
+// A row without a name is refused on OK and loaded for editing.
+TEST_F(DefaultsScreenTest, RowWithoutNameRefusedOnOk) {
+    write_host(root() / "noname.sim", "F00,03,,3,\r\nB03,7.5\r\nF99\r\n");
+    ASSERT_NO_FATAL_FAILURE(ToMethod());
+    bool ran = false;
+    testkit::on_next_modal([&](HWND d) {
+        Enter(IDC_PROF_DEF_PATH, u"\\noname.sim");
+        st::answer_box(IDC_TMB_OC_OK);
+        testkit::on_next_modal([&](HWND r) {
+            for (int i = 0; i < 20 && Running(r); ++i)
+                testkit::advance(1);
+        });
+        st::answer_box(IDC_TMB_OK);
+        tap(GetDlgItem(d, IDC_PROF_DEF_IMPORT));
+        st::Box box;
+        st::answer_box(IDC_TMB_OK, &box);
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+        EXPECT_EQ(box.text, u"名称/追加距離がない測点があります。");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_DEF_ADDED)), u"7.5000");
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, IDC_PROF_DEF_UPDATE)));
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+        ran = true;
+    });
+    tap(Id(IDC_PROF_B2004));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(Stored().empty());
+}
+
+} // namespace
+} // namespace olza::profobs
