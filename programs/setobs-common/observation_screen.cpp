@@ -117,11 +117,6 @@ std::u16string ObservationScreen::AutoName() const {
     return format(u"%s-%d", c.name.c_str(), c.currentStation + 1).substr(0, 16);
 }
 
-void ObservationScreen::StopDistance() {
-    TSLINKStopDist();
-    m_pending = false;
-}
-
 void ObservationScreen::ShowPrismConstant() {
     SetDlgItemText(IDC_OB_PRISM, format(u"%d", m_record.prismConstant).c_str());
 }
@@ -340,16 +335,8 @@ void ObservationScreen::Record() {
             r.va = m_va.GetVal();
         }
     }
-    r.targetHeight = Shown(IDC_OB_TARGET_HEIGHT) && !m_height.IsNull() ? m_height.GetVal() : 0;
-    r.signClass = static_cast<uint8_t>(Shown(IDC_OB_SIGN) && !m_sign.IsNull() ? m_sign.GetVal() : 0);
-    r.materialClass =
-        static_cast<uint8_t>(Shown(IDC_OB_MATERIAL) && !m_material.IsNull() ? m_material.GetVal() : 0);
-    std::fill(std::begin(r.remark), std::end(r.remark), u'\0');
-    if (Shown(IDC_OB_REMARK)) {
-        const CString text = m_remark.GetVal();
-        std::u16string s(text.GetString());
-        std::copy_n(s.begin(), std::min<size_t>(s.size(), 13), r.remark);
-    }
+    TakeEntryFields(r, Shown(IDC_OB_TARGET_HEIGHT), Shown(IDC_OB_SIGN), Shown(IDC_OB_MATERIAL),
+                    Shown(IDC_OB_REMARK));
     if (m_no.IsNull() || m_no.GetPno() == kNoValue) {
         Box(u"観測点を入力してください。", u"入力エラー", MB_ICONHAND);
         m_no.SetFocusPnonm();
@@ -709,16 +696,6 @@ void ObservationScreen::OnDestroy() {
     TSLINKClrFace2String();
     SaveTargetHeights(m_heights);
     ProgramScreen::OnDestroy();
-}
-
-void ObservationScreen::PickClasses() {
-    int sign = m_sign.IsNull() ? 0 : m_sign.GetVal();
-    int material = m_material.IsNull() ? 0 : m_material.GetVal();
-    ClassListScreen list(&sign, &material);
-    if (list.DoModal() != IDOK)
-        return;
-    m_sign.SetVal(sign);
-    m_material.SetVal(material);
 }
 
 } // namespace olza::setobs

@@ -54,11 +54,8 @@ private:
     void Record();
     void Button(int id);
     void HalfSetButton();
-    // The class lists, given the fields' codes; on OK both fields take the picked ones.
-    void PickClasses();
     void ShowPrismConstant();
     void ShowDistanceFields();
-    void StopDistance();
     int Box(const char16_t* text, const char16_t* caption, unsigned flags) override;
     bool Shown(int id);
     bool DistanceTicked();
@@ -72,11 +69,8 @@ private:
     bool m_events = true;
     bool m_startAutomatic = false; // asked for on the first 1L step: started once it is shown
 
-    TComboDbl m_height;
-    TEditInt m_sign, m_material;
     TEditPno m_no;
     TEditPnm m_name;
-    TEditStr m_remark;
     std::vector<std::u16string> m_heights; // the target-height list
 };
 

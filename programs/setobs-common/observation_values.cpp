@@ -1,13 +1,18 @@
 #include "programs/setobs-common/observation_values.h"
 
 #include "programs/setobs-common/auto_progress_screen.h"
+#include "programs/setobs-common/class_list_screen.h"
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/settings.h"
 
 #include "libs/tslink/tslink.h"
 #include "outside/beeper/beeper.h"
+#include "platform/core/constants.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/messages.h"
+
+#include <algorithm>
+#include <string>
 
 namespace olza::setobs {
 
@@ -50,6 +55,34 @@ void ObservationValues::TrackValueFocus(const int (&ids)[4], int id, int code) {
         else if (code == EN_KILLFOCUS)
             ValueLeft(i);
     }
+}
+
+void ObservationValues::TakeEntryFields(records::ObservationRecord& r, bool height, bool sign, bool material,
+                                        bool remark) {
+    r.targetHeight = height && !m_height.IsNull() ? m_height.GetVal() : 0;
+    r.signClass = static_cast<uint8_t>(sign && !m_sign.IsNull() ? m_sign.GetVal() : 0);
+    r.materialClass = static_cast<uint8_t>(material && !m_material.IsNull() ? m_material.GetVal() : 0);
+    std::fill(std::begin(r.remark), std::end(r.remark), u'\0');
+    if (remark) {
+        const CString text = m_remark.GetVal();
+        std::u16string s(text.GetString());
+        std::copy_n(s.begin(), std::min<size_t>(s.size(), 13), r.remark);
+    }
+}
+
+void ObservationValues::PickClasses() {
+    int sign = m_sign.IsNull() ? 0 : m_sign.GetVal();
+    int material = m_material.IsNull() ? 0 : m_material.GetVal();
+    ClassListScreen list(&sign, &material);
+    if (list.DoModal() != IDOK)
+        return;
+    m_sign.SetVal(sign);
+    m_material.SetVal(material);
+}
+
+void ObservationValues::StopDistance() {
+    TSLINKStopDist();
+    m_pending = false;
 }
 
 int ObservationValues::TakeDistance(int count) {

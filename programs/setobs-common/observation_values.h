@@ -3,8 +3,10 @@
 // each value came from, the distance readings and the instrument's automatic-set events.
 
 #include "common/records/setobs_records.h"
+#include "libs/formkit/tcombo_values.h"
 #include "libs/formkit/tedit_dms.h"
 #include "libs/formkit/tedit_number.h"
+#include "libs/formkit/tedit_str.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +34,11 @@ protected:
     // The automatic set's events 12, 14, 15 and 30; `distanceOf` is the point's face-left
     // distance. Gives the record step to post, or -1.
     int AutomaticEvent(unsigned code, double (*distanceOf)(int point));
+    // The target height, classes and remark of a record, each from its field when it is shown.
+    void TakeEntryFields(records::ObservationRecord& r, bool height, bool sign, bool material, bool remark);
+    // The class lists, given the fields' codes; on OK both fields take the picked ones.
+    void PickClasses();
+    void StopDistance();
     bool FullAutomatic() const { return m_automatic && m_semiAutomatic == 0; }
 
     records::ObservationRecord m_record{};
@@ -45,6 +52,9 @@ protected:
 
     TEditDms m_ha, m_va;
     TEditDbl m_sd1, m_sd2;
+    TComboDbl m_height;
+    TEditInt m_sign, m_material;
+    TEditStr m_remark;
 };
 
 } // namespace olza::setobs

@@ -136,11 +136,6 @@ std::u16string SpurObservationScreen::AutoName() const {
     return ProjectionPointName(station, CountFaceLeftPoints());
 }
 
-void SpurObservationScreen::StopDistance() {
-    TSLINKStopDist();
-    m_pending = false;
-}
-
 void SpurObservationScreen::ShowPrismConstant() {
     SetDlgItemText(IDC_KS_PRISM, format(u"%d", m_record.prismConstant).c_str());
 }
@@ -337,16 +332,6 @@ void SpurObservationScreen::FaceButton() {
     const int k = SpurNextReadingOf(point, m_record.setIndex);
     if (k >= 0 && k != m_index)
         LoadStep(k);
-}
-
-void SpurObservationScreen::PickClasses() {
-    int sign = m_sign.IsNull() ? 0 : m_sign.GetVal();
-    int material = m_material.IsNull() ? 0 : m_material.GetVal();
-    ClassListScreen list(&sign, &material);
-    if (list.DoModal() != IDOK)
-        return;
-    m_sign.SetVal(sign);
-    m_material.SetVal(material);
 }
 
 BOOL SpurObservationScreen::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -54,8 +54,6 @@ private:
     void RefreshFace2Text();
     void PointKindChanged();
     void FaceButton();
-    void PickClasses();
-    void StopDistance();
     int Box(const char16_t* text, const char16_t* caption, unsigned flags) override;
     bool Shown(int id);
     int DistanceCount();
@@ -93,11 +91,8 @@ private:
     bool m_events = true;
     DiscriminationConditions m_conditions;
 
-    TComboDbl m_height;
-    TEditInt m_sign, m_material;
     TEditPno m_no;
     TEditPnm m_name;
-    TEditStr m_remark;
     std::vector<std::u16string> m_heights; // the target-height list
 };
 
