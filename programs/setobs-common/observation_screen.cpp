@@ -117,11 +117,6 @@ std::u16string ObservationScreen::AutoName() const {
     return format(u"%s-%d", c.name.c_str(), c.currentStation + 1).substr(0, 16);
 }
 
-void ObservationScreen::StopDistance() {
-    TSLINKStopDist();
-    m_pending = false;
-}
-
 void ObservationScreen::ShowPrismConstant() {
     SetDlgItemText(IDC_OB_PRISM, format(u"%d", m_record.prismConstant).c_str());
 }
@@ -340,16 +335,8 @@ void ObservationScreen::Record() {
             r.va = m_va.GetVal();
         }
     }
-    r.targetHeight = Shown(IDC_OB_TARGET_HEIGHT) && !m_height.IsNull() ? m_height.GetVal() : 0;
-    r.signClass = static_cast<uint8_t>(Shown(IDC_OB_SIGN) && !m_sign.IsNull() ? m_sign.GetVal() : 0);
-    r.materialClass =
-        static_cast<uint8_t>(Shown(IDC_OB_MATERIAL) && !m_material.IsNull() ? m_material.GetVal() : 0);
-    std::fill(std::begin(r.remark), std::end(r.remark), u'\0');
-    if (Shown(IDC_OB_REMARK)) {
-        const CString text = m_remark.GetVal();
-        std::u16string s(text.GetString());
-        std::copy_n(s.begin(), std::min<size_t>(s.size(), 13), r.remark);
-    }
+    TakeEntryFields(r, Shown(IDC_OB_TARGET_HEIGHT), Shown(IDC_OB_SIGN), Shown(IDC_OB_MATERIAL),
+                    Shown(IDC_OB_REMARK));
     if (m_no.IsNull() || m_no.GetPno() == kNoValue) {
         Box(u"観測点を入力してください。", u"入力エラー", MB_ICONHAND);
         m_no.SetFocusPnonm();
@@ -552,37 +539,15 @@ LRESULT ObservationScreen::OnInstrumentEvent(WPARAM code, LPARAM) {
     case 22:
         m_record.prismConstant = PrismConstantInUse();
         ShowPrismConstant();
-        if (m_phase == 1) {
-            m_sd1.SetVal(TSLINKGetDistData(4));
-            m_source[2] = 9;
-            if (m_distanceCount == 2)
-                m_phase = 2;
-            else if (m_pending)
-                PostMessage(WM_RECSTEP, 0, 0);
-        } else {
-            m_sd2.SetVal(TSLINKGetDistData(4));
-            m_source[3] = 9;
-            if (m_pending)
-                PostMessage(WM_RECSTEP, 1, 0);
-            else
-                m_phase = 1;
-        }
+        if (const int step = TakeDistance(m_distanceCount); step >= 0)
+            PostMessage(WM_RECSTEP, static_cast<WPARAM>(step), 0);
         break;
     case 12:
-        if (m_automatic && m_semiAutomatic != 0)
-            SoundBeep(30, 0);
-        else if (m_automatic)
-            TSLINKPrismHold(1);
-        break;
     case 14:
-        if (FullAutomatic())
-            PostMessage(WM_RECSTEP, 3, 0);
-        break;
     case 15:
-        if (m_automatic && m_semiAutomatic != 0)
-            SoundBeep(56, 0);
-        else if (m_automatic)
-            PostMessage(WM_RECSTEP, 3, 0);
+    case 30:
+        if (const int step = AutomaticEvent(static_cast<unsigned>(code), FirstSetDistance); step >= 0)
+            PostMessage(WM_RECSTEP, static_cast<WPARAM>(step), 0);
         break;
     case 25:
     case 32:
@@ -590,18 +555,6 @@ LRESULT ObservationScreen::OnInstrumentEvent(WPARAM code, LPARAM) {
             m_progress->ShowWindow(SW_HIDE);
             PostMessage(WM_AUTOSTEP, 4, code == 32 ? 1 : 2);
         }
-        break;
-    case 30:
-        if (!m_automatic)
-            break;
-        if (m_semiAutomatic == 0 && Ctx().settings.lockOff) {
-            TSLINKPrismHold(0);
-            Sleep(500);
-        }
-        if (TSLINKGetAngleFace() != 0 && FirstSetDistance(m_record.pointNo) > 0)
-            TSLINKAdjustFace2();
-        else if (m_semiAutomatic == 0)
-            PostMessage(WM_RECSTEP, 3, 0);
         break;
     case 24:
     case 50:
@@ -632,16 +585,7 @@ LRESULT ObservationScreen::OnInstrumentEvent(WPARAM code, LPARAM) {
         if (live) {
             m_record.prismConstant = 0;
             ShowPrismConstant();
-            if (DistanceTicked()) {
-                m_sd1.SetVal(TSLINKGetDistData(21));
-                m_sd2.SetVal(TSLINKGetDistData(21));
-                m_source[2] = m_source[3] = 9;
-            }
-            m_phase = 1;
-            m_pending = false;
-            m_source[0] = m_source[1] = 9;
-            m_ha.SetSec(TSLINKGetAngleData(19));
-            m_va.SetSec(TSLINKXchgV0Dir(TSLINKGetAngleData(20)));
+            TakeMeasurement(DistanceTicked() ? 2 : 0);
             GetDlgItem(IDC_BUTTON5)->SetFocus();
         }
         break;
@@ -680,38 +624,10 @@ BOOL ObservationScreen::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     if (code == CBN_KILLFOCUS && id == IDC_OB_TARGET_HEIGHT && m_height.IsNull())
         m_height.SetVal(0);
-    for (int i = 0; i < 4; ++i) {
-        if (id != kValueIds[i])
-            continue;
-        if (code == EN_SETFOCUS)
-            m_focusValue[i] = Value(i);
-        else if (code == EN_KILLFOCUS)
-            ValueLeft(i);
-    }
+    TrackValueFocus(kValueIds, id, code);
     if (code == EN_KILLFOCUS && (id == IDC_OB_POINT_NO || id == IDC_OB_POINT_NAME))
         RefreshFace2Text();
     return ProgramScreen::OnCommand(wParam, lParam);
-}
-
-double ObservationScreen::Value(int i) {
-    switch (i) {
-    case 0:
-        return m_ha.IsNull() ? kNoDouble : m_ha.GetVal();
-    case 1:
-        return m_va.IsNull() ? kNoDouble : m_va.GetVal();
-    case 2:
-        return m_sd1.IsNull() ? kNoDouble : m_sd1.GetVal();
-    default:
-        return m_sd2.IsNull() ? kNoDouble : m_sd2.GetVal();
-    }
-}
-
-void ObservationScreen::ValueLeft(int i) {
-    const double records[4] = {m_record.ha, m_record.va, m_record.sd1, m_record.sd2};
-    const TEdit* fields[4] = {&m_ha, &m_va, &m_sd1, &m_sd2};
-    const double before = fields[i]->EnterFocus() != 0 ? records[i] : m_focusValue[i];
-    if (Value(i) != before)
-        m_source[i] = 1;
 }
 
 void ObservationScreen::HalfSetButton() {
@@ -780,16 +696,6 @@ void ObservationScreen::OnDestroy() {
     TSLINKClrFace2String();
     SaveTargetHeights(m_heights);
     ProgramScreen::OnDestroy();
-}
-
-void ObservationScreen::PickClasses() {
-    int sign = m_sign.IsNull() ? 0 : m_sign.GetVal();
-    int material = m_material.IsNull() ? 0 : m_material.GetVal();
-    ClassListScreen list(&sign, &material);
-    if (list.DoModal() != IDOK)
-        return;
-    m_sign.SetVal(sign);
-    m_material.SetVal(material);
 }
 
 } // namespace olza::setobs

@@ -3,6 +3,7 @@
 // time (1r backsight, 1r foresight, 1L foresight, 1L backsight, then 2L and 2r), measured with the
 // instrument or keyed, checked, stored and followed by the next step.
 
+#include "programs/setobs-common/observation_values.h"
 #include "programs/setobs-common/screen_base.h"
 
 #include "common/records/setobs_records.h"
@@ -23,9 +24,7 @@ namespace olza::setobs {
 inline constexpr UINT WM_RECSTEP = 6024;
 inline constexpr UINT WM_AUTOSTEP = 6025;
 
-class AutoProgressScreen;
-
-class ObservationScreen : public ProgramScreen {
+class ObservationScreen : public ProgramScreen, protected ObservationValues {
 public:
     ObservationScreen();
     ~ObservationScreen() override;
@@ -48,7 +47,6 @@ private:
     void StartAutomatic();
     void AbortAutomatic(LPARAM reason);
     void FinishAutomatic();
-    bool FullAutomatic() const { return m_automatic && m_semiAutomatic == 0; }
     void ShowControls();
     void FaceHandling();
     void RefreshFace2Text();
@@ -56,14 +54,8 @@ private:
     void Record();
     void Button(int id);
     void HalfSetButton();
-    // The class lists, given the fields' codes; on OK both fields take the picked ones.
-    void PickClasses();
-    // The value of field i (horizontal, vertical, distance 1, 2); the no-value marker when empty.
-    double Value(int i);
-    void ValueLeft(int i);
     void ShowPrismConstant();
     void ShowDistanceFields();
-    void StopDistance();
     int Box(const char16_t* text, const char16_t* caption, unsigned flags) override;
     bool Shown(int id);
     bool DistanceTicked();
@@ -71,27 +63,14 @@ private:
     bool Superseded() const;
     std::u16string AutoName() const;
 
-    records::ObservationRecord m_record{};
     int m_index = 0;
     bool m_exists = false;
-    int m_source[4] = {9, 9, 9, 9};
-    double m_focusValue[4] = {};
     int m_distanceCount = 0;
-    int m_phase = 1;
-    bool m_pending = false;
     bool m_events = true;
-    bool m_automatic = false;
-    uint8_t m_semiAutomatic = 0;
     bool m_startAutomatic = false; // asked for on the first 1L step: started once it is shown
-    std::unique_ptr<AutoProgressScreen> m_progress;
 
-    TComboDbl m_height;
-    TEditInt m_sign, m_material;
     TEditPno m_no;
     TEditPnm m_name;
-    TEditDms m_ha, m_va;
-    TEditDbl m_sd1, m_sd2;
-    TEditStr m_remark;
     std::vector<std::u16string> m_heights; // the target-height list
 };
 

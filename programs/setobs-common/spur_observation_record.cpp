@@ -108,16 +108,8 @@ void SpurObservationScreen::Record() {
     Context& c = Ctx();
     StopDistance();
     ObservationRecord r = m_record;
-    r.targetHeight = Shown(IDC_KS_TARGET_HEIGHT) && !m_height.IsNull() ? m_height.GetVal() : 0;
-    r.signClass = static_cast<uint8_t>(Shown(IDC_KS_SIGN) && !m_sign.IsNull() ? m_sign.GetVal() : 0);
-    r.materialClass =
-        static_cast<uint8_t>(Shown(IDC_KS_MATERIAL) && !m_material.IsNull() ? m_material.GetVal() : 0);
-    std::fill(std::begin(r.remark), std::end(r.remark), u'\0');
-    if (Shown(IDC_KS_REMARK)) {
-        const CString text = m_remark.GetVal();
-        std::u16string s(text.GetString());
-        std::copy_n(s.begin(), std::min<size_t>(s.size(), 13), r.remark);
-    }
+    TakeEntryFields(r, Shown(IDC_KS_TARGET_HEIGHT), Shown(IDC_KS_SIGN), Shown(IDC_KS_MATERIAL),
+                    Shown(IDC_KS_REMARK));
     if (m_no.IsNull() || m_no.GetPno() == kNoValue) {
         Box(u"観測点を入力してください。", u"入力エラー", MB_ICONHAND);
         m_no.SetFocusPnonm();

@@ -136,11 +136,6 @@ std::u16string SpurObservationScreen::AutoName() const {
     return ProjectionPointName(station, CountFaceLeftPoints());
 }
 
-void SpurObservationScreen::StopDistance() {
-    TSLINKStopDist();
-    m_pending = false;
-}
-
 void SpurObservationScreen::ShowPrismConstant() {
     SetDlgItemText(IDC_KS_PRISM, format(u"%d", m_record.prismConstant).c_str());
 }
@@ -339,37 +334,6 @@ void SpurObservationScreen::FaceButton() {
         LoadStep(k);
 }
 
-void SpurObservationScreen::PickClasses() {
-    int sign = m_sign.IsNull() ? 0 : m_sign.GetVal();
-    int material = m_material.IsNull() ? 0 : m_material.GetVal();
-    ClassListScreen list(&sign, &material);
-    if (list.DoModal() != IDOK)
-        return;
-    m_sign.SetVal(sign);
-    m_material.SetVal(material);
-}
-
-double SpurObservationScreen::Value(int i) {
-    switch (i) {
-    case 0:
-        return m_ha.IsNull() ? kNoDouble : m_ha.GetVal();
-    case 1:
-        return m_va.IsNull() ? kNoDouble : m_va.GetVal();
-    case 2:
-        return m_sd1.IsNull() ? kNoDouble : m_sd1.GetVal();
-    default:
-        return m_sd2.IsNull() ? kNoDouble : m_sd2.GetVal();
-    }
-}
-
-void SpurObservationScreen::ValueLeft(int i) {
-    const double records[4] = {m_record.ha, m_record.va, m_record.sd1, m_record.sd2};
-    const TEdit* fields[4] = {&m_ha, &m_va, &m_sd1, &m_sd2};
-    const double before = fields[i]->EnterFocus() != 0 ? records[i] : m_focusValue[i];
-    if (Value(i) != before)
-        m_source[i] = 1;
-}
-
 BOOL SpurObservationScreen::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
@@ -418,14 +382,7 @@ BOOL SpurObservationScreen::OnCommand(WPARAM wParam, LPARAM lParam) {
             m_height.SetVal(0);
         resetPage();
     }
-    for (int i = 0; i < 4; ++i) {
-        if (id != kValueIds[i])
-            continue;
-        if (code == EN_SETFOCUS)
-            m_focusValue[i] = Value(i);
-        else if (code == EN_KILLFOCUS)
-            ValueLeft(i);
-    }
+    TrackValueFocus(kValueIds, id, code);
     if (code == EN_KILLFOCUS && id >= IDC_KS_SIGN && id <= IDC_KS_SD2) {
         if (id == IDC_KS_POINT_NO || id == IDC_KS_POINT_NAME)
             RefreshFace2Text();
@@ -447,41 +404,19 @@ LRESULT SpurObservationScreen::OnInstrumentEvent(WPARAM code, LPARAM) {
             LoadStep(m_index);
         break;
     case 12:
-        if (m_automatic && m_semiAutomatic != 0)
-            SoundBeep(30, 0);
-        else if (m_automatic)
-            TSLINKPrismHold(1);
-        break;
     case 14:
-        if (FullAutomatic())
-            PostMessage(WM_RECSTEP, 3, 0);
-        break;
     case 15:
-        if (m_automatic && m_semiAutomatic != 0)
-            SoundBeep(56, 0);
-        else if (m_automatic)
-            PostMessage(WM_RECSTEP, 3, 0);
+    case 30:
+        if (const int step = AutomaticEvent(static_cast<unsigned>(code), FaceLeftDistance); step >= 0)
+            PostMessage(WM_RECSTEP, static_cast<WPARAM>(step), 0);
         break;
     case 20:
     case 21:
     case 22:
         m_record.prismConstant = PrismConstantInUse();
         ShowPrismConstant();
-        if (m_phase == 1) {
-            m_sd1.SetVal(TSLINKGetDistData(4));
-            m_source[2] = 9;
-            if (DistanceCount() == 2)
-                m_phase = 2;
-            else if (m_pending)
-                PostMessage(WM_RECSTEP, 0, 0);
-        } else {
-            m_sd2.SetVal(TSLINKGetDistData(4));
-            m_source[3] = 9;
-            if (m_pending)
-                PostMessage(WM_RECSTEP, 1, 0);
-            else
-                m_phase = 1;
-        }
+        if (const int step = TakeDistance(DistanceCount()); step >= 0)
+            PostMessage(WM_RECSTEP, static_cast<WPARAM>(step), 0);
         break;
     case 24:
     case 50:
@@ -496,18 +431,6 @@ LRESULT SpurObservationScreen::OnInstrumentEvent(WPARAM code, LPARAM) {
             m_progress->ShowWindow(SW_HIDE);
             PostMessage(WM_AUTOSTEP, 3, code == 32 ? 1 : 2);
         }
-        break;
-    case 30:
-        if (!m_automatic)
-            break;
-        if (m_semiAutomatic == 0 && Ctx().settings.lockOff) {
-            TSLINKPrismHold(0);
-            Sleep(500);
-        }
-        if (TSLINKGetAngleFace() != 0 && FaceLeftDistance(m_record.pointNo) > 0)
-            TSLINKAdjustFace2();
-        else if (m_semiAutomatic == 0)
-            PostMessage(WM_RECSTEP, 3, 0);
         break;
     case 40:
         m_pending = false;
@@ -525,20 +448,7 @@ LRESULT SpurObservationScreen::OnInstrumentEvent(WPARAM code, LPARAM) {
     case 70: {
         m_record.prismConstant = 0;
         ShowPrismConstant();
-        const int count = DistanceCount();
-        if (count > 0) {
-            m_sd1.SetVal(TSLINKGetDistData(21));
-            m_source[2] = 9;
-        }
-        if (count > 1) {
-            m_sd2.SetVal(TSLINKGetDistData(21));
-            m_source[3] = 9;
-        }
-        m_phase = 1;
-        m_pending = false;
-        m_source[0] = m_source[1] = 9;
-        m_ha.SetSec(TSLINKGetAngleData(19));
-        m_va.SetSec(TSLINKXchgV0Dir(TSLINKGetAngleData(20)));
+        TakeMeasurement(DistanceCount());
         if (!m_secondPage)
             GetDlgItem(IDC_BUTTON5)->SetFocus();
         break;

@@ -4,6 +4,7 @@
 // stored and followed by the next; two pages of function buttons, the point-number
 // discrimination of a face-right reading and the automatic set of face 1L.
 
+#include "programs/setobs-common/observation_values.h"
 #include "programs/setobs-common/point_discrimination.h"
 #include "programs/setobs-common/screen_base.h"
 
@@ -20,8 +21,6 @@
 
 namespace olza::setobs {
 
-class AutoProgressScreen;
-
 // The automatic name of the next projection point (351): the station point's name and a letter,
 // from the 27th point on a digit too, at most 16 characters; empty when the station has no name.
 std::u16string ProjectionPointName(const std::u16string& stationName, int faceLeftPoints);
@@ -29,7 +28,7 @@ std::u16string ProjectionPointName(const std::u16string& stationName, int faceLe
 // The number after `no` by "NoMov" and "NoCount", or `no` itself when that leaves 1..99999.
 int NextPointNumber(int no, int step, bool countDown);
 
-class SpurObservationScreen : public ProgramScreen {
+class SpurObservationScreen : public ProgramScreen, protected ObservationValues {
 public:
     SpurObservationScreen();
     ~SpurObservationScreen() override;
@@ -55,10 +54,6 @@ private:
     void RefreshFace2Text();
     void PointKindChanged();
     void FaceButton();
-    void PickClasses();
-    void StopDistance();
-    double Value(int i);
-    void ValueLeft(int i);
     int Box(const char16_t* text, const char16_t* caption, unsigned flags) override;
     bool Shown(int id);
     int DistanceCount();
@@ -86,32 +81,18 @@ private:
     void TakeAutoTarget();
     void FinishAutomatic();
     void AbortAutomatic(LPARAM reason);
-    bool FullAutomatic() const { return m_automatic && m_semiAutomatic == 0; }
 
-    records::ObservationRecord m_record{};
     int m_index = 0;
     int m_nextMode = 1; // a new entry is 1 a backsight, 2 an observed point
     bool m_exists = false;
     bool m_placeholder = false;
     bool m_armed = false; // the discrimination runs before the next reading
     bool m_secondPage = false;
-    int m_source[4] = {9, 9, 9, 9};
-    double m_focusValue[4] = {};
-    int m_phase = 1;
-    bool m_pending = false;
     bool m_events = true;
-    bool m_automatic = false;
-    uint8_t m_semiAutomatic = 0;
     DiscriminationConditions m_conditions;
-    std::unique_ptr<AutoProgressScreen> m_progress;
 
-    TComboDbl m_height;
-    TEditInt m_sign, m_material;
     TEditPno m_no;
     TEditPnm m_name;
-    TEditDms m_ha, m_va;
-    TEditDbl m_sd1, m_sd2;
-    TEditStr m_remark;
     std::vector<std::u16string> m_heights; // the target-height list
 };
 
