@@ -15,6 +15,7 @@
 #include "sim/instrument/instrument.h"
 
 #include "platform/kernel/clock.h"
+#include "platform/kernel/thread.h"
 #include "platform/kernel/wait.h"
 #include "platform/testkit/device_test.h"
 #include "platform/user/queue.h"
@@ -154,14 +155,7 @@ inline bool pump_until(const std::function<bool()>& done, uint64_t step_ms = 0, 
 // within limit_ms of real time, after which the test fails).
 template <typename T>
 T run_elsewhere(std::function<T()> work, uint64_t step_ms = 0, int limit_ms = 30000) {
-    // The clock moves only while the work itself waits: another thread that starts waiting
-    // meanwhile (a callback thread, a busy machine's late wake) must not move it while the
-    // work runs between two of its waits.
-    std::atomic<DWORD> worker{0};
-    std::packaged_task<T()> task([&worker, work = std::move(work)] {
-        worker = GetCurrentThreadId();
-        return work();
-    });
+    std::packaged_task<T()> task(std::move(work));
     std::future<T> result = task.get_future();
     std::thread t(std::move(task));
     const bool ended =
