@@ -3,6 +3,7 @@
 // station, and the done flag written into the route with nothing else changed.
 
 #include "programs/alignstake/align_route.h"
+#include "programs/alignstake/align_route_list.h"
 #include "programs/alignstake/align_server.h"
 
 #include "libs/prefstore/prefstore.h"
@@ -231,6 +232,31 @@ TEST_F(AlignRouteTest, StationAndPlusFollowTheRoutesPitch) {
     AlignServerEnd();
     EXPECT_EQ(AlignServer(), nullptr);
     EXPECT_EQ(AlignAddDistance(1, 0.0, &plus), -1);
+}
+
+// The set-up screen's routes: only the width-stake program's, in ascending part number, the
+// loaded one selected, else the first.
+TEST_F(AlignRouteTest, RouteListOfTheWidthStakeProgram) {
+    int selected = -1;
+    EXPECT_TRUE(AlignRouteList(0, &selected).empty());
+    EXPECT_EQ(selected, 0);
+    ASSERT_EQ(JDbPart0add(0, 12, u"ROUTE-C", records::kStakeRouteProgram, u"幅杭", 1), 0);
+    ASSERT_EQ(JDbPart0add(0, 3, u"ROUTE-A", records::kStakeRouteProgram, u"幅杭", 1), 0);
+    ASSERT_EQ(JDbPart0add(0, 5, u"OTHER", 112, u"測設", 1), 0);
+    ASSERT_EQ(JDbPart0add(0, 7, u"ROUTE-B", records::kStakeRouteProgram, u"幅杭", 1), 0);
+    struct Case {
+        int loaded, selected;
+    };
+    for (const Case c : {Case{7, 1}, Case{12, 2}, Case{0, 0}, Case{5, 0}}) {
+        SCOPED_TRACE(c.loaded);
+        const std::vector<AlignRouteItem> list = AlignRouteList(c.loaded, &selected);
+        ASSERT_EQ(list.size(), 3u);
+        EXPECT_EQ(list[0].part, 3);
+        EXPECT_EQ(list[0].text, u"  3:ROUTE-A");
+        EXPECT_EQ(list[1].text, u"  7:ROUTE-B");
+        EXPECT_EQ(list[2].text, u" 12:ROUTE-C");
+        EXPECT_EQ(selected, c.selected);
+    }
 }
 
 } // namespace
