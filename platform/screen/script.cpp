@@ -274,6 +274,19 @@ long text_wait_limit(std::string_view& rest) {
     return kDefaultWaitForMs;
 }
 
+// wait-for (shown) and wait-gone (no longer shown) of a text.
+PendingWait text_wait(std::string_view rest, bool shown) {
+    const long ms = text_wait_limit(rest);
+    const std::u16string text = from_utf8(trim(rest));
+    if (text.empty())
+        throw Failure{"missing text to wait for"};
+    const std::string quoted = "\"" + to_utf8(text) + "\"";
+    return make_wait(
+        ms, [text, shown] { return text_shown(text) == shown; },
+        (shown ? "nothing visible shows " + quoted : quoted + " still shows") + " after " +
+            std::to_string(ms) + " ms");
+}
+
 // Runs one line; a line that waits returns its wait, begun.
 std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& options) {
     std::string_view rest = line;
@@ -340,13 +353,10 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
             throw Failure{"control " + std::to_string(id) + " shows \"" + to_utf8(actual) +
                           "\", expected \"" + to_utf8(expected) + "\""};
     } else if (command == "wait-for") {
-        const long ms = text_wait_limit(rest);
-        const std::u16string text = from_utf8(trim(rest));
-        if (text.empty())
-            throw Failure{"missing text to wait for"};
-        return make_wait(
-            ms, [text] { return text_shown(text); },
-            "nothing visible shows \"" + to_utf8(text) + "\" after " + std::to_string(ms) + " ms");
+        return text_wait(rest, true);
+    } else if (command == "wait-gone") {
+        // A screen that closes on its own (a wait screen at a turn's end) before the next tap.
+        return text_wait(rest, false);
     } else if (command == "wait-for-id") {
         long id = int_argument(rest, "control id");
         const long ms =

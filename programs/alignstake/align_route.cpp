@@ -1,4 +1,5 @@
 #include "programs/alignstake/align_route.h"
+#include "programs/alignstake/align_server.h"
 
 #include <cmath>
 
@@ -76,6 +77,8 @@ int AlignLoadRoute(int part) {
     if (JDbNode0serch(1, &root, 2, part, u"") != 0 || JDbData0top(root.part, root.node, root.slot, &at) != 0 ||
         JDbData0get(root.part, root.node, root.slot, &at, sizeof r.header, &r.header) != 0)
         return 0;
+    // The server's station and plus conversions follow this route's pitch.
+    AlignServerSetPitch(r.header.pitch);
     JDbNodeLoc node{};
     for (int rc = JDbNode0top(root.part, root.node, root.slot, &node); rc == 0; rc = JDbNode0next(&node))
         ReadStation(r, node);

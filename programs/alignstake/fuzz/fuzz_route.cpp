@@ -6,6 +6,7 @@
 // crash, the search must end, and the selection must name an entry of its station.
 
 #include "programs/alignstake/align_route.h"
+#include "programs/alignstake/align_server.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +83,9 @@ int JDbData0put(int, int node, int, int* data, int length, const void* bytes) {
     return 0;
 }
 }
+
+// The outside alignment server is stood in too: loading only hands it the pitch.
+void olza::align::AlignServerSetPitch(int) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t at = 0;

@@ -3,6 +3,8 @@
 // station, and the done flag written into the route with nothing else changed.
 
 #include "programs/alignstake/align_route.h"
+#include "programs/alignstake/align_route_list.h"
+#include "programs/alignstake/align_server.h"
 
 #include "libs/prefstore/prefstore.h"
 #include "platform/files/file_ops.h"
@@ -78,12 +80,13 @@ protected:
     // Route `part` of program 102, one child node per station. A station given as empty gets a
     // node without blocks; one whose first block is short gets a 10-byte block.
     void Route(int part, const std::vector<std::vector<RouteStakeRecord>>& stations,
-               const std::vector<int>& shortFirst = {}) {
+               const std::vector<int>& shortFirst = {}, int pitch = 20) {
         ASSERT_EQ(JDbPart0add(0, part, u"ROUTE", records::kStakeRouteProgram, u"幅杭", 1), 0);
         JDbNodeLoc root{};
         ASSERT_EQ(JDbNode0serch(1, &root, 2, part, u""), 0);
         records::RouteStakeHeader h;
         h.alignmentId = 3;
+        h.pitch = pitch;
         int at = -1;
         ASSERT_EQ(JDbData0add(root.part, root.node, root.slot, &at, sizeof h, &h), 0);
         for (size_t s = 0; s < stations.size(); ++s) {
@@ -192,6 +195,68 @@ TEST_F(AlignRouteTest, DoneChangesByteTwentyOnlyAndARefusedWriteChangesNothing) 
     EXPECT_EQ(Bytes(AlignRouteOf().list[0].record), expected);
     EXPECT_EQ(Bytes(AlignRouteOf().list[1].record), Bytes(Stake(3, 5.0, 21))) << "the next record untouched";
     EXPECT_EQ(Selection(), (std::vector<int>{0, kRightGroup, 0}));
+}
+
+// Station and plus follow the pitch of the route loaded last: pitch 20 gives pluses from 0 to
+// 19.9999; a route of pitch 10 after it changes the station; no server, no conversion.
+TEST_F(AlignRouteTest, StationAndPlusFollowTheRoutesPitch) {
+    int32_t station = -7;
+    double plus = -7;
+    EXPECT_EQ(AlignStationPlus(45.0, &station, &plus), -1) << "before the program starts";
+    EXPECT_EQ(station, -7);
+    AlignServerStart();
+    Route(5, {{Stake(0, 0.0, 1)}});
+    ASSERT_EQ(AlignLoadRoute(5), 1);
+    struct Case {
+        double add;
+        int32_t station;
+        double plus;
+    };
+    const Case cases[] = {{0.0, 0, 0.0}, {19.9999, 0, 19.9999}, {20.0, 1, 0.0}, {45.5, 2, 5.5}, {139.9999, 6, 19.9999}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.add);
+        ASSERT_EQ(AlignStationPlus(c.add, &station, &plus), 0);
+        EXPECT_EQ(station, c.station);
+        EXPECT_NEAR(plus, c.plus, 1e-9);
+        EXPECT_GE(plus, 0.0);
+        EXPECT_LT(plus, 20.0);
+        double back = 0;
+        ASSERT_EQ(AlignAddDistance(c.station, c.plus, &back), 0);
+        EXPECT_NEAR(back, c.add, 1e-9);
+    }
+    Route(6, {{Stake(0, 0.0, 1)}}, {}, 10);
+    ASSERT_EQ(AlignLoadRoute(6), 1);
+    ASSERT_EQ(AlignStationPlus(45.5, &station, &plus), 0);
+    EXPECT_EQ(station, 4);
+    EXPECT_NEAR(plus, 5.5, 1e-9);
+    AlignServerEnd();
+    EXPECT_EQ(AlignServer(), nullptr);
+    EXPECT_EQ(AlignAddDistance(1, 0.0, &plus), -1);
+}
+
+// The set-up screen's routes: only the width-stake program's, in ascending part number, the
+// loaded one selected, else the first.
+TEST_F(AlignRouteTest, RouteListOfTheWidthStakeProgram) {
+    int selected = -1;
+    EXPECT_TRUE(AlignRouteList(0, &selected).empty());
+    EXPECT_EQ(selected, 0);
+    ASSERT_EQ(JDbPart0add(0, 12, u"ROUTE-C", records::kStakeRouteProgram, u"幅杭", 1), 0);
+    ASSERT_EQ(JDbPart0add(0, 3, u"ROUTE-A", records::kStakeRouteProgram, u"幅杭", 1), 0);
+    ASSERT_EQ(JDbPart0add(0, 5, u"OTHER", 112, u"測設", 1), 0);
+    ASSERT_EQ(JDbPart0add(0, 7, u"ROUTE-B", records::kStakeRouteProgram, u"幅杭", 1), 0);
+    struct Case {
+        int loaded, selected;
+    };
+    for (const Case c : {Case{7, 1}, Case{12, 2}, Case{0, 0}, Case{5, 0}}) {
+        SCOPED_TRACE(c.loaded);
+        const std::vector<AlignRouteItem> list = AlignRouteList(c.loaded, &selected);
+        ASSERT_EQ(list.size(), 3u);
+        EXPECT_EQ(list[0].part, 3);
+        EXPECT_EQ(list[0].text, u"  3:ROUTE-A");
+        EXPECT_EQ(list[1].text, u"  7:ROUTE-B");
+        EXPECT_EQ(list[2].text, u" 12:ROUTE-C");
+        EXPECT_EQ(selected, c.selected);
+    }
 }
 
 } // namespace

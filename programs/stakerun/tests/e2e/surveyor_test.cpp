@@ -1,7 +1,7 @@
 // The stakeout inside the main program itself (build/bin/olza, played by scripts) with the
 // simulated instrument in its world, as a surveyor meets it: 測設 from the program menu, the
 // set-up with the backsight checked, the stakes registered, the first one shown as the world
-// gives it, stake 3 started and the rod walked in to it (prisms
+// gives it, stake 3 started, 旋回 turning the telescope to it and the rod walked in to it (prisms
 // 2.5 m, 0.25 m, 0.02 m and 0.004 m away), 測設済; olza killed; then the work record opened again
 // from the work-record tab, with the set-up, the stake list and the staked point as stored.
 
@@ -149,8 +149,8 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
     std::filesystem::remove(started);
 
     // The day: set-up, 0-set on the backsight, its check by the measure key, 点登録 1 to 8, 次へ>,
-    // point 3 as the world has it and started: the telescope on the rod 2.5 m away and REC open
-    // the guidance, the rod walks in (each step shown by the rings' scale, the last by its
+    // point 3 as the world has it and started: 旋回 turns the telescope to the rod held on the line
+    // 2.5 m beyond the stake, REC (once the turn's wait screen has closed) opens the guidance, the rod walks in (each step shown by the rings' scale, the last by its
     // distance), 測設済 (tapped where it is: the status bar has controls of the same ids). The
     // script then waits to be killed.
     const std::string day = std::string(kStartUp) +
@@ -195,8 +195,15 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
                             "shot stakerun_e2e_04_select.png\n"
                             "tap-id 1035\n"
                             "wait-for 測設中 10000\n"
-                            "" +
-                            Place(2.5) + kRec +
+                            // The rod on the line 2.5 m beyond the stake: after 旋回 the telescope
+                            // sees it. REC is dropped while the turn's wait screen is up (the
+                            // circle shows 90-00-00 before the instrument has settled).
+                            "sim place 2 1000 2082.5 50.5\n"
+                            "tap-id 1003\n"
+                            "wait-for HA: 90-00-00 30000\n"
+                            "shot stakerun_e2e_05_turned.png\n"
+                            "wait-gone 機器を旋回中... 30000\n" +
+                            kRec +
                             "wait-for ○1m 30000\n"
                             "shot stakerun_e2e_05_guide_2m5.png\n" +
                             Place(0.25) + kRec +
