@@ -28,7 +28,7 @@ namespace {
 
 // The longest wait a script may ask for: a typo should not hang a test run for hours.
 constexpr long kMaxWaitMs = 10 * 60 * 1000;
-// How long wait-for and wait-for-id wait when the line does not say.
+// How long wait-for, wait-for-id and wait-gone-id wait when the line does not say.
 constexpr long kDefaultWaitForMs = 10000;
 
 struct Failure {
@@ -347,6 +347,14 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
         return make_wait(
             ms, [text] { return text_shown(text); },
             "nothing visible shows \"" + to_utf8(text) + "\" after " + std::to_string(ms) + " ms");
+    } else if (command == "wait-gone-id") {
+        long id = int_argument(rest, "control id");
+        const long ms =
+            trim(rest).empty() ? kDefaultWaitForMs : checked_wait(int_argument(rest, "milliseconds"));
+        expect_end(rest);
+        return make_wait(
+            ms, [id] { return find_control_if_any(static_cast<int>(id)) == nullptr; },
+            "a control with id " + std::to_string(id) + " still visible after " + std::to_string(ms) + " ms");
     } else if (command == "wait-for-id") {
         long id = int_argument(rest, "control id");
         const long ms =

@@ -24,7 +24,9 @@
 namespace olza::crosscalc {
 namespace {
 
+using e2e::kShellRecalc;
 using e2e::kStartUp;
+using e2e::OpenStores;
 using e2e::Play;
 using e2e::ReadText;
 
@@ -97,13 +99,6 @@ std::string OneCalculation(const Calc& c, int n, bool enterCentres) {
     std::snprintf(counter, sizeof counter, "[%3d/%3d]", n + 1, n);
     s += "wait-for " + std::string(counter) + " 30000\n";
     return s;
-}
-
-void OpenStores(const std::filesystem::path& root) {
-    set_device_root(root);
-    JKJknInit();
-    ASSERT_EQ(JZaInit(), 0);
-    ASSERT_EQ(JDbInit(), 0);
 }
 
 XY PointAt(int no) {
@@ -222,19 +217,15 @@ TEST(CrossSurveyor, ThreeCalculationsSurviveAKillAndAreReopenedAndRecalculated) 
                                              "wait-for-id 1037 30000\n"))
         << ReadText(device.outside() / "reopen.log");
 
-    // Centre B moved; the shell's recalculation from the work-record tab follows it.
+    // Centre B moved; the shell's recalculation from the work-record tab follows it (the
+    // script waits for its progress screen to close itself: ending the script would cancel it).
     ASSERT_NO_FATAL_FAILURE(OpenStores(device.root()));
     const XY moved{128.5, 243.25};
     ASSERT_EQ(JZaPutXY(JZaSearchNo(2), moved.x, moved.y), 0);
     ASSERT_TRUE(Play(device.root(), device.outside(), "recalc",
-                     std::string(kStartUp) + "tap 140 38\n"
-                                             "wait-for-id 1041 30000\n"
-                                             "tap-id 1038\n"
-                                             "tap-id 1039\n"
-                                             "wait-for 作業記録計算 30000\n"
-                                             "tap-id 1007\n"
-                                             "wait-for-id 1041 60000\n"
-                                             "shot crosscalc_e2e_day_recalculated.png\n"))
+                     std::string(kStartUp) + kShellRecalc +
+                         "wait-gone-id 1047 60000\n"
+                         "shot crosscalc_e2e_day_recalculated.png\n"))
         << ReadText(device.outside() / "recalc.log");
     ASSERT_NO_FATAL_FAILURE(OpenStores(device.root()));
     ExpectDay(moved);
