@@ -28,7 +28,7 @@ namespace {
 
 // The longest wait a script may ask for: a typo should not hang a test run for hours.
 constexpr long kMaxWaitMs = 10 * 60 * 1000;
-// How long wait-for and wait-for-id wait when the line does not say.
+// How long wait-for, wait-for-id and wait-gone-id wait when the line does not say.
 constexpr long kDefaultWaitForMs = 10000;
 
 struct Failure {
@@ -287,6 +287,17 @@ PendingWait text_wait(std::string_view rest, bool shown) {
             std::to_string(ms) + " ms");
 }
 
+// `wait-for-id` (shown) and `wait-gone-id`: ID [MS].
+PendingWait id_wait(std::string_view rest, bool shown) {
+    long id = int_argument(rest, "control id");
+    const long ms = trim(rest).empty() ? kDefaultWaitForMs : checked_wait(int_argument(rest, "milliseconds"));
+    expect_end(rest);
+    return make_wait(
+        ms, [id, shown] { return (find_control_if_any(static_cast<int>(id)) != nullptr) == shown; },
+        (shown ? "no visible control with id " : "a control with id ") + std::to_string(id) +
+            (shown ? "" : " still visible") + " after " + std::to_string(ms) + " ms");
+}
+
 // Runs one line; a line that waits returns its wait, begun.
 std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& options) {
     std::string_view rest = line;
@@ -357,14 +368,11 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
     } else if (command == "wait-gone") {
         // A screen that closes on its own (a wait screen at a turn's end) before the next tap.
         return text_wait(rest, false);
+    } else if (command == "wait-gone-id") {
+        // A screen that closes itself (a progress screen at its end) before the script goes on.
+        return id_wait(rest, false);
     } else if (command == "wait-for-id") {
-        long id = int_argument(rest, "control id");
-        const long ms =
-            trim(rest).empty() ? kDefaultWaitForMs : checked_wait(int_argument(rest, "milliseconds"));
-        expect_end(rest);
-        return make_wait(
-            ms, [id] { return find_control_if_any(static_cast<int>(id)) != nullptr; },
-            "no visible control with id " + std::to_string(id) + " after " + std::to_string(ms) + " ms");
+        return id_wait(rest, true);
     } else if (command == "sim") {
         const std::string text(trim(rest));
         if (text.empty())

@@ -8,8 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/files/device_root.h"
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/spawn_program.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -27,6 +32,22 @@ inline constexpr const char* kStartUp = "wait-for コンペンセータ：範囲
                                         "wait-for 距離補正設定 60000\n"
                                         "key ESC\n"
                                         "wait-for 交点計算 30000\n";
+
+// The work-record tab, every work record ticked, 計算 and its question answered.
+inline constexpr const char* kShellRecalc = "tap 140 38\n"
+                                            "wait-for-id 1041 30000\n"
+                                            "tap-id 1038\n"
+                                            "tap-id 1039\n"
+                                            "wait-for 作業記録計算 30000\n"
+                                            "tap-id 1007\n";
+
+// The test's own view of the device's stores, opened afresh after a run.
+inline void OpenStores(const std::filesystem::path& root) {
+    set_device_root(root);
+    JKJknInit();
+    ASSERT_EQ(JZaInit(), 0);
+    ASSERT_EQ(JDbInit(), 0);
+}
 
 inline void WriteMenuLayout(const std::filesystem::path& root) {
     std::filesystem::create_directories(root / "Disk/olzadata");

@@ -18,16 +18,11 @@
 namespace olza::crosscalc {
 namespace {
 
+using e2e::kShellRecalc;
 using e2e::kStartUp;
+using e2e::OpenStores;
 using e2e::Play;
 using e2e::ReadText;
-
-void OpenStores(const std::filesystem::path& root) {
-    set_device_root(root);
-    JKJknInit();
-    ASSERT_EQ(JZaInit(), 0);
-    ASSERT_EQ(JDbInit(), 0);
-}
 
 TEST(CrossSurveyor, TheShellsRecalculationMovesTheResultsAndAMissingPointStopsIt) {
     testkit::TempDevice device({.manual_clock = false});
@@ -38,17 +33,12 @@ TEST(CrossSurveyor, TheShellsRecalculationMovesTheResultsAndAMissingPointStopsIt
     // The work-record tab, all ticked, 計算 and its question answered; the first work record's
     // progress screen closes itself, the second's stops at its box.
     ASSERT_TRUE(Play(device.root(), device.outside(), "recalc",
-                     std::string(kStartUp) + "tap 140 38\n"
-                                             "wait-for-id 1041 30000\n"
-                                             "tap-id 1038\n"
-                                             "tap-id 1039\n"
-                                             "wait-for 作業記録計算 30000\n"
-                                             "tap-id 1007\n"
-                                             "wait-for 座標エラー 60000\n"
-                                             "expect-text 1005 座標が存在しません。\n"
-                                             "shot crosscalc_e2e_recalc_stop.png\n"
-                                             "tap-id 1006\n"
-                                             "wait-for-id 1041 30000\n"))
+                     std::string(kStartUp) + kShellRecalc +
+                         "wait-for 座標エラー 60000\n"
+                         "expect-text 1005 座標が存在しません。\n"
+                         "shot crosscalc_e2e_recalc_stop.png\n"
+                         "tap-id 1006\n"
+                         "wait-for-id 1041 30000\n"))
         << ReadText(device.outside() / "recalc.log");
 
     ASSERT_NO_FATAL_FAILURE(OpenStores(device.root()));
