@@ -11,8 +11,8 @@
 #include "shell/tests/e2e/killed_writer.h"
 
 #include "outside/VIGILANC/vigilanc.h"
-#include "platform/testkit/self_writer.h"
 #include "platform/kernel/utf.h"
+#include "platform/testkit/self_writer.h"
 #include "platform/user/commctrl/listview.h"
 
 #include <chrono>
@@ -69,7 +69,8 @@ protected:
         // Served until no wait screen is left: one that opened under this one before its loop
         // was served gets no turn of its own.
         const auto open = [] {
-            for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+            for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr;
+                 w = GetWindow(w, GW_HWNDNEXT))
                 if (IsWindowVisible(w) && testkit::text_of(w) == u"お待ちください" && modal_open(w))
                     return true;
             return false;
