@@ -23,10 +23,10 @@
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/core/format.h"
 #include "platform/kernel/utf.h"
-#include "platform/testkit/self_writer.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
 #include "shell/resource.h"
+#include "shell/tests/e2e/killed_writer.h"
 #include "shell/tests/shell_fixture.h"
 #include "sim/gnss/gnss_sim.h"
 
@@ -479,9 +479,8 @@ TEST_F(RoverE2E, InitialisationCheckPair) {
 
 // The writer half of the next test, run in a process of its own on the device root it is given.
 TEST_F(RoverE2E, DISABLED_WriterKilledAfterSessionOne) {
-    const char* shared = std::getenv("OLZA_KINOBS_SHARED_ROOT");
-    ASSERT_NE(shared, nullptr);
-    write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
+    const std::string shared = shell::test::shared_root_for_writer("OLZA_KINOBS_SHARED_ROOT", outside());
+    ASSERT_FALSE(shared.empty());
     set_device_root(shared);
     ASSERT_NO_FATAL_FAILURE(StartOlza(true));
     testkit::on_next_modal([&](HWND) {
@@ -496,13 +495,9 @@ TEST_F(RoverE2E, DISABLED_WriterKilledAfterSessionOne) {
 }
 
 TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
-    ::setenv("OLZA_KINOBS_SHARED_ROOT", root().c_str(), 1);
     const std::string said =
-        testkit::run_self_until("RoverE2E.DISABLED_WriterKilledAfterSessionOne", "session stored\n");
-    ::unsetenv("OLZA_KINOBS_SHARED_ROOT");
-    if (const std::string writerDevice = read_host(outside() / "writer-device");
-        writerDevice.find("olza-device-") != std::string::npos)
-        std::filesystem::remove_all(writerDevice);
+        shell::test::run_killed_writer("OLZA_KINOBS_SHARED_ROOT", root(), outside(),
+                                       "RoverE2E.DISABLED_WriterKilledAfterSessionOne", "session stored\n");
     ASSERT_NE(said.find("session stored\n"), std::string::npos) << said;
 
     ASSERT_NO_FATAL_FAILURE(StartOlza(false));

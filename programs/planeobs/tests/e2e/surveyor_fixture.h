@@ -10,7 +10,7 @@
 #include "programs/planeobs/tests/stored_records.h"
 #include "programs/planeobs/work_record.h"
 
-#include "shell/tests/e2e/instrument_fixture.h"
+#include "shell/tests/e2e/kill_restart.h"
 
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
@@ -25,7 +25,7 @@
 
 namespace olza::planeobs {
 
-class SurveyorFixture : public shell::test::InstrumentTest {
+class SurveyorFixture : public shell::test::KillRestartTest {
 protected:
     static constexpr double kRho = 180.0 / std::numbers::pi;
     static constexpr double kStart2L = 270.1230; // 270°12'30"

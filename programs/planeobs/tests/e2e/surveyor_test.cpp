@@ -8,14 +8,11 @@
 
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/kernel/time.h"
-#include "platform/testkit/self_writer.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/edit.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -103,26 +100,16 @@ TEST_F(Surveyor, TwoSetsFromTheProgramMenu) {
 // The writer half of the next test, run in a process of its own on the device root it is given:
 // it prints each stored observation's count and is killed in the middle of set 2.
 TEST_F(Surveyor, DISABLED_WriterKilledMidSetTwo) {
-    const char* shared = std::getenv("OLZA_PLANEOBS_SHARED_ROOT");
-    ASSERT_NE(shared, nullptr);
-    // This process's own device folder goes with the shared one once the writer is killed.
-    write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
-    set_device_root(shared);
+    ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(StoreStationAndSetOne());
     ASSERT_TRUE(Observe(3));
-    std::printf("stored %zu\n", Stored().size());
-    std::fflush(stdout);
+    say(("stored " + std::to_string(Stored().size()) + "\n").c_str());
     run_until([] { return false; }, 120000);
 }
 
 TEST_F(Surveyor, KilledMidSetTwoLosesNothingStored) {
     // The writer: this test program again, on this test's device root.
-    ::setenv("OLZA_PLANEOBS_SHARED_ROOT", root().c_str(), 1);
-    const std::string said = testkit::run_self_until("Surveyor.DISABLED_WriterKilledMidSetTwo", "stored 8\n");
-    ::unsetenv("OLZA_PLANEOBS_SHARED_ROOT");
-    if (const std::string writerDevice = read_host(outside() / "writer-device");
-        writerDevice.find("olza-device-") != std::string::npos)
-        std::filesystem::remove_all(writerDevice);
+    const std::string said = run_killed_writer("Surveyor.DISABLED_WriterKilledMidSetTwo", "stored 8\n");
     ASSERT_NE(said.find("stored 8\n"), std::string::npos) << "the writer stopped before set 2:\n" << said;
 
     // Nothing stored before the kill is lost, in the store or in the safety log.
@@ -138,13 +125,7 @@ TEST_F(Surveyor, KilledMidSetTwoLosesNothingStored) {
     // stored one (reopening station 1 itself is the station search's). Station 1's list is what
     // the observation screen would load, record for record, and the safety log still holds it.
     ASSERT_TRUE(StartConnected());
-    select_tab(1);
-    HWND records = item(IDC_DAT_RECORDS);
-    ASSERT_EQ(SendMessage(records, LVM_GETITEMCOUNT, 0, 0), 1);
-    LVITEM row{};
-    row.stateMask = row.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessage(records, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&row));
-    testkit::tap(item(IDC_DAT_CORRECT));
+    ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
     ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
     EXPECT_EQ(testkit::text_of(Find(IDC_WORK_NAME)), u"E2E");
     for (const std::u16string& b : TapAnswering(Find(IDC_TO_OBSERVATION)))

@@ -13,9 +13,9 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/utf.h"
-#include "platform/testkit/self_writer.h"
 #include "platform/user/commctrl/listview.h"
 #include "shell/resource.h"
+#include "shell/tests/e2e/killed_writer.h"
 #include "shell/tests/shell_fixture.h"
 
 #include <unistd.h>
@@ -176,9 +176,8 @@ TEST_F(SetObsE2E, RouteFromTheProgramMenu) {
 
 // The writer half of the next test, run in a process of its own on the device root it is given.
 TEST_F(SetObsE2E, DISABLED_WriterKilledAfterTheDefinition) {
-    const char* shared = std::getenv("OLZA_SETOBS_SHARED_ROOT");
-    ASSERT_NE(shared, nullptr);
-    write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
+    const std::string shared = shell::test::shared_root_for_writer("OLZA_SETOBS_SHARED_ROOT", outside());
+    ASSERT_FALSE(shared.empty());
     set_device_root(shared);
     ASSERT_NO_FATAL_FAILURE(StoreRoute());
     std::printf("definition stored\n");
@@ -188,13 +187,9 @@ TEST_F(SetObsE2E, DISABLED_WriterKilledAfterTheDefinition) {
 }
 
 TEST_F(SetObsE2E, KilledAfterTheDefinitionBothRecordsReopen) {
-    ::setenv("OLZA_SETOBS_SHARED_ROOT", root().c_str(), 1);
-    const std::string said =
-        testkit::run_self_until("SetObsE2E.DISABLED_WriterKilledAfterTheDefinition", "definition stored\n");
-    ::unsetenv("OLZA_SETOBS_SHARED_ROOT");
-    if (const std::string writerDevice = read_host(outside() / "writer-device");
-        writerDevice.find("olza-device-") != std::string::npos)
-        std::filesystem::remove_all(writerDevice);
+    const std::string said = shell::test::run_killed_writer(
+        "OLZA_SETOBS_SHARED_ROOT", root(), outside(), "SetObsE2E.DISABLED_WriterKilledAfterTheDefinition",
+        "definition stored\n");
     ASSERT_NE(said.find("definition stored\n"), std::string::npos) << said;
     ASSERT_NO_FATAL_FAILURE(ExpectRouteStored());
 

@@ -42,8 +42,6 @@ constexpr Mark kMarks[] = {{10, 120.0, 0.0, 9.0},  {1, 0.0, 0.0, 10.0},    {21, 
                            {25, -5.0, -50.0, 9.1}, {26, 35.0, -30.0, 11.3}};
 constexpr int kPoints[] = {21, 22, 23, 24, 25, 26};
 
-constexpr const char* kWriterRoot = "OLZA_SETOBS_SPUR_ROOT";
-
 const Mark& MarkOf(int no) {
     for (const Mark& m : kMarks)
         if (m.no == no)
@@ -95,7 +93,7 @@ protected:
     static std::function<void(HWND)> Answer(std::shared_ptr<std::vector<std::u16string>> seen) {
         return [seen](HWND box) {
             const std::u16string title = testkit::text_of(box);
-            if (RanWaitBox(box))
+            if (serve_wait_screen(box))
                 return;
             if (title == u"精度検査確認") {
                 seen->push_back(title);
@@ -324,7 +322,7 @@ TEST_F(SpurSurvey, FaceRightByDiscrimination) {
 
 // The writer of the kill test below: the face-left readings and three face-right ones.
 TEST_F(SpurSurvey, DISABLED_WriterKilledInFaceRight) {
-    ASSERT_NO_FATAL_FAILURE(BecomeWriter(kWriterRoot));
+    ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(StoreStation(IDC_PRG_BUTTON1, 1));
     ASSERT_NO_FATAL_FAILURE(FaceLeft(10, {21, 22, 23, 24, 25, 26}));
     ASSERT_NO_FATAL_FAILURE(TurnOver());
@@ -336,8 +334,7 @@ TEST_F(SpurSurvey, DISABLED_WriterKilledInFaceRight) {
 }
 
 TEST_F(SpurSurvey, KilledInFaceRightLosesNoReading) {
-    const std::string said =
-        RunWriter(kWriterRoot, "SpurSurvey.DISABLED_WriterKilledInFaceRight", "stored 10\n");
+    const std::string said = run_killed_writer("SpurSurvey.DISABLED_WriterKilledInFaceRight", "stored 10\n");
     ASSERT_NE(said.find("stored 10\n"), std::string::npos) << "the writer stopped early:\n" << said;
     auto stations = Stations();
     ASSERT_EQ(stations.size(), 1u);
@@ -348,13 +345,7 @@ TEST_F(SpurSurvey, KilledInFaceRightLosesNoReading) {
     // Continued from the work-record tab: the station reopens on the same table, and face right
     // goes on with the next point.
     ASSERT_TRUE(start_connected());
-    select_tab(1);
-    HWND list = item(IDC_DAT_RECORDS);
-    ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 1);
-    LVITEM row{};
-    row.stateMask = row.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessage(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&row));
-    testkit::tap(item(IDC_DAT_CORRECT));
+    ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
     ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
     testkit::tap(Find(IDC_MENU1));
     ASSERT_TRUE(run_until([] { return Find(IDC_SS_GRADE) != nullptr; }, 60000));

@@ -1,15 +1,13 @@
 #pragma once
 // What the surveyor's end-to-end tests of both programs share: the main program connected to the
-// simulated instrument (noise off) over a world of prism marks, the instrument set up on a mark,
-// its turning wait box run to its end, readings in degrees, and the writer half of a kill test in
-// a process of its own on the killing test's device root.
+// simulated instrument (noise off) over a world of prism marks, the instrument set up on a mark
+// and readings in degrees; the wait screens and the kill-and-restart steps are KillRestartTest's.
 
-#include "shell/tests/e2e/instrument_fixture.h"
+#include "shell/tests/e2e/kill_restart.h"
 
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "outside/linkhost/delivery_wait.h"
 #include "platform/kernel/utf.h"
-#include "platform/testkit/self_writer.h"
 
 #include <chrono>
 #include <cmath>
@@ -28,7 +26,7 @@ struct SurveyMark {
     double x, y, z;
 };
 
-class SurveyTest : public shell::test::InstrumentTest {
+class SurveyTest : public shell::test::KillRestartTest {
 protected:
     static constexpr double kRho = 180.0 / std::numbers::pi;
     static constexpr double kHeight = 1.5;
@@ -77,44 +75,11 @@ protected:
         return d + m / 60 + ((dms - d) * 100 - m) * 100 / 3600;
     }
 
-    // The instrument's turning wait box ("お待ちください") run to its end; false for another box.
-    static bool RanWaitBox(HWND box) {
-        if (testkit::text_of(box) != u"お待ちください")
-            return false;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (modal_open(box) && std::chrono::steady_clock::now() < give_up) {
-            // Not only caught up: delivered, or the clock overtakes a reply on a busy machine,
-            // the library's wait for it runs out and its error box hangs the test.
-            linkhost::wait_delivered(shell::test::g_instrument);
-            testkit::advance(5);
-        }
-        formkit::screen_test::end_if_open(box);
-        return true;
-    }
     static std::string Said(const std::vector<std::u16string>& boxes) {
         std::string out;
         for (const std::u16string& b : boxes)
             out += to_utf8(b) + "\n";
         return out;
-    }
-
-    // The writer half of a kill test, in a process of its own on this test's device root (handed
-    // over in the environment variable `env`), killed once it has said `until`; what it said.
-    std::string RunWriter(const char* env, const char* test, const char* until) {
-        ::setenv(env, root().c_str(), 1);
-        const std::string said = testkit::run_self_until(test, until);
-        ::unsetenv(env);
-        if (const std::string writerDevice = read_host(outside() / "writer-device");
-            writerDevice.find("olza-device-") != std::string::npos)
-            std::filesystem::remove_all(writerDevice);
-        return said;
-    }
-    // In the writer's process: the device root the killing test gave.
-    void BecomeWriter(const char* env) {
-        const char* shared = std::getenv(env);
-        ASSERT_NE(shared, nullptr);
-        write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
-        set_device_root(shared);
     }
 };
 

@@ -48,8 +48,6 @@ const Mark& MarkOf(int no) {
     return kMarks[0];
 }
 
-constexpr const char* kWriterRoot = "OLZA_SETOBS_TRAVERSE_ROOT";
-
 class Traverse : public SurveyTest {
 protected:
     void SetUp() override {
@@ -72,7 +70,7 @@ protected:
     // text goes to `seen`.
     static std::function<void(HWND)> Answer(std::shared_ptr<std::vector<std::u16string>> seen) {
         return [seen](HWND box) {
-            if (RanWaitBox(box))
+            if (serve_wait_screen(box))
                 return;
             if (testkit::text_of(box) == u"精度検査") { // a complete station: its judgements, accepted
                 std::u16string marks = u"精度検査 ";
@@ -356,7 +354,7 @@ TEST_F(Traverse, ThreeStationsBySetsFromTheProgramMenu) {
 // The writer half of the next test, run in a process of its own on the device root it is given:
 // station 1 complete, station 2 up to its 2L backsight, then killed.
 TEST_F(Traverse, DISABLED_WriterKilledInTwoL) {
-    ASSERT_NO_FATAL_FAILURE(BecomeWriter(kWriterRoot));
+    ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(StoreRoute());
     ASSERT_NO_FATAL_FAILURE(Station(0, 1, 10, 2, "ctrlobs_e2e_writer_station2"));
     ASSERT_NO_FATAL_FAILURE(CarryTo(2));
@@ -368,7 +366,7 @@ TEST_F(Traverse, DISABLED_WriterKilledInTwoL) {
 }
 
 TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
-    const std::string said = RunWriter(kWriterRoot, "Traverse.DISABLED_WriterKilledInTwoL", "stored 13\n");
+    const std::string said = run_killed_writer("Traverse.DISABLED_WriterKilledInTwoL", "stored 13\n");
     ASSERT_NE(said.find("stored 13\n"), std::string::npos) << "the writer stopped early:\n" << said;
 
     auto stations = Stations();
@@ -382,13 +380,7 @@ TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
     // The work record continued from the work-record tab: the route reopens on the station
     // screen, and station 2's table resumes at its first missing step, the 2L foresight.
     ASSERT_TRUE(start_connected());
-    select_tab(1);
-    HWND list = item(IDC_DAT_RECORDS);
-    ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 1);
-    LVITEM row{};
-    row.stateMask = row.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessage(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&row));
-    testkit::tap(item(IDC_DAT_CORRECT));
+    ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
     ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
     EXPECT_EQ(testkit::text_of(Find(IDC_WORK_NAME)), u"R1");
     testkit::tap(Find(IDC_MENU1));
@@ -490,7 +482,7 @@ TEST_F(Traverse, AutomaticSetStoppedByALostPrismResumes) {
 // The writer of the kill test below: a full-automatic run stalled (the instrument muted) once it
 // has recorded 1L F, 1L B and 2L B.
 TEST_F(Traverse, DISABLED_AutomaticWriter) {
-    ASSERT_NO_FATAL_FAILURE(BecomeWriter(kWriterRoot));
+    ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(StoreRoute());
     ASSERT_NO_FATAL_FAILURE(StoreStation(u"1"));
     auto seen = std::make_shared<std::vector<std::u16string>>();
@@ -504,7 +496,7 @@ TEST_F(Traverse, DISABLED_AutomaticWriter) {
 }
 
 TEST_F(Traverse, KilledDuringAnAutomaticSetLosesNoReading) {
-    const std::string said = RunWriter(kWriterRoot, "Traverse.DISABLED_AutomaticWriter", "stored 5\n");
+    const std::string said = run_killed_writer("Traverse.DISABLED_AutomaticWriter", "stored 5\n");
     ASSERT_NE(said.find("stored 5\n"), std::string::npos) << "the writer stopped early:\n" << said;
     const auto stations = Stations();
     ASSERT_EQ(stations.size(), 1u);
