@@ -232,3 +232,14 @@
 #define IDC_RECALC_X 1054
 #define IDC_RECALC_Y 1055
 #define IDC_RECALC_Z 1053
+
+// Environment wizard: its steps' pages and their controls.
+#define IDD_ENV_DATUM 158
+#define IDD_ENV_ZONE 159
+#define IDD_ENV_GEOID 160
+#define IDC_ENV_STEPS 1123
+#define IDC_ENV_WORLD 1141
+#define IDC_ENV_JAPAN 1142
+#define IDC_ENV_LIST 1143
+#define IDC_ENV_GEOID_OFF 1044
+#define IDC_ENV_GEOID_ON 1045
