@@ -11,6 +11,7 @@
 #include "programs/kinobs/wizard/coord_datum_page.h"
 #include "programs/kinobs/wizard/coord_zone_page.h"
 #include "programs/kinobs/wizard/geoid_page.h"
+#include "programs/kinobs/wizard/link_device_page.h"
 #include "programs/kinobs/work_record.h"
 
 #include "libs/prefstore/prefstore.h"
@@ -41,6 +42,8 @@ std::unique_ptr<RoverPage> MakePage(int slot) {
         return std::make_unique<CoordZonePage>();
     case kSlotGeoid:
         return std::make_unique<GeoidPage>();
+    case kSlotDevice:
+        return std::make_unique<LinkDevicePage>();
     default:
         // The wizards come later; until then an empty page.
         if (slot >= kSlotVrsNotice && slot <= kSlotSettingsLast)

@@ -5,6 +5,7 @@
 #include "programs/kinobs/tests/screens_fixture.h"
 #include "programs/kinobs/wizard/coord_zone_page.h"
 
+#include "libs/prefstore/prefstore.h"
 #include "platform/user/controls/button.h"
 
 #include <filesystem>
@@ -92,6 +93,8 @@ TEST_F(EnvWizard, DatumZoneAndGeoidStepsSaveOnNextOnly) {
         tap(find_control(frame, IDC_PAGE_NEXT));
         EXPECT_EQ(find_control(frame, IDC_ENV_GEOID_ON), nullptr) << "on to the device step";
         EXPECT_EQ(reloads, 0);
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        tap(find_control(frame, IDC_PAGE_BACK));
         // 設定中止 back to the check page: the choices stay and the receiver is told once.
         tap(find_control(frame, IDC_PAGE_END));
         EXPECT_EQ(reloads, 1);
@@ -127,6 +130,66 @@ TEST_F(EnvWizard, UnusableGeoidFileKeepsTheStepAndCancelWithoutNextReloadsNothin
         EXPECT_EQ(GetIntJkn(u"GeoHosei"), 0);
         tap(find_control(frame, IDC_PAGE_END));
         EXPECT_EQ(reloads, 1);
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(EnvWizard, DeviceStepListsPerProgramAndDecidesThePath) {
+    Run(kProgramRtk, [&](HWND frame) {
+        OpenWizard(frame);
+        for (int i = 0; i < 3; ++i)
+            tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_NE(find_control(frame, IDC_ENV_PROVIDER), nullptr) << "on the device step";
+        EXPECT_EQ(Selected(frame), 3);
+        ASSERT_EQ(SendMessage(find_control(frame, IDC_ENV_LIST), CB_GETCOUNT, 0, 0), 3);
+        EXPECT_EQ(ComboText(frame, IDC_ENV_LIST, 0), u"RM-24");
+        EXPECT_EQ(ComboText(frame, IDC_ENV_LIST, 2), u"その他無線機");
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_LIST)), u"RM-24") << "the stored kind 0";
+        EXPECT_FALSE(IsWindowVisible(find_control(frame, IDC_ENV_PROVIDER)));
+        EXPECT_FALSE(IsWindowVisible(find_control(frame, IDC_ENV_VRS_LABEL)));
+        EXPECT_TRUE(IsWindowVisible(find_control(frame, IDC_ENV_RTK_NOTE)));
+        testkit::save_screenshot("kinobs_env_device_rtk");
+        Select(frame, IDC_ENV_LIST, 1);
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        EXPECT_EQ(GetGpsRadio(0), kDevicePhone) << "RTK stores the position";
+        EXPECT_TRUE(Settings().DeviceDials());
+        tap(find_control(frame, IDC_PAGE_END));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+    SetVrsServer(1);
+    Run(kProgramVrs, [&](HWND frame) {
+        OpenWizard(frame);
+        for (int i = 0; i < 3; ++i)
+            tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_NE(find_control(frame, IDC_ENV_PROVIDER), nullptr) << "on the device step";
+        EXPECT_EQ(ComboText(frame, IDC_ENV_LIST, 0), u"携帯電話");
+        EXPECT_EQ(ComboText(frame, IDC_ENV_LIST, 1), u"インターネット(Ntrip)");
+        EXPECT_EQ(ComboText(frame, IDC_ENV_LIST, 2), u"その他無線機");
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_LIST)), u"携帯電話") << "VRS's fresh kind 1";
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_PROVIDER)), u"ＮＧＤＳ");
+        EXPECT_TRUE(IsWindowVisible(find_control(frame, IDC_ENV_PROVIDER)));
+        EXPECT_TRUE(IsWindowVisible(find_control(frame, IDC_ENV_VRS_NOTE)));
+        EXPECT_FALSE(IsWindowVisible(find_control(frame, IDC_ENV_RTK_NOTE)));
+        EXPECT_EQ(Cell(frame, IDC_ENV_STEPS, 4, 0), u"⑤通信ポート");
+        // From the phone to NTRIP: the kind the entry carries, and the NTRIP path from then on.
+        Select(frame, IDC_ENV_LIST, 1);
+        Select(frame, IDC_ENV_PROVIDER, 0);
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        EXPECT_EQ(GetGpsRadio(1), kDeviceNtrip);
+        EXPECT_EQ(GetVrsServer(), 0);
+        tap(find_control(frame, IDC_PAGE_END));
+        OpenWizard(frame);
+        EXPECT_EQ(Cell(frame, IDC_ENV_STEPS, 4, 0), u"⑤接続設定");
+        EXPECT_EQ(Cell(frame, IDC_ENV_STEPS, 5, 0), u"⑥アクセス設定");
+        for (int i = 0; i < 3; ++i)
+            tap(find_control(frame, IDC_PAGE_NEXT));
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_LIST)), u"インターネット(Ntrip)");
+        testkit::save_screenshot("kinobs_env_device_vrs");
+        // その他無線機 carries kind 2, not its position.
+        Select(frame, IDC_ENV_LIST, 2);
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        EXPECT_EQ(GetGpsRadio(1), kDeviceOtherRadio);
+        tap(find_control(frame, IDC_PAGE_END));
         tap(find_control(frame, IDC_PAGE_END));
     });
 }
