@@ -12,6 +12,7 @@
 #include "programs/kinobs/wizard/coord_zone_page.h"
 #include "programs/kinobs/wizard/geoid_page.h"
 #include "programs/kinobs/wizard/link_device_page.h"
+#include "programs/kinobs/wizard/record_cond_page.h"
 #include "programs/kinobs/work_record.h"
 
 #include "libs/prefstore/prefstore.h"
@@ -44,6 +45,8 @@ std::unique_ptr<RoverPage> MakePage(int slot) {
         return std::make_unique<GeoidPage>();
     case kSlotDevice:
         return std::make_unique<LinkDevicePage>();
+    case kSlotRecord:
+        return std::make_unique<RecordCondPage>();
     default:
         // The wizards come later; until then an empty page.
         if (slot >= kSlotVrsNotice && slot <= kSlotSettingsLast)

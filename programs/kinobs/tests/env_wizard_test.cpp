@@ -194,5 +194,52 @@ TEST_F(EnvWizard, DeviceStepListsPerProgramAndDecidesThePath) {
     });
 }
 
+TEST_F(EnvWizard, RecordConditionsPublicValuesAndEmptyEdits) {
+    SetIntJkn(u"SaveEpocFlg", 0);
+    SetIntJkn(u"SaveEpoc", 5);
+    SetIntJkn(u"SaveHensaFlg", 1);
+    SetIntJkn(u"SaveHensaH", 20);
+    SetIntJkn(u"SaveHensaV", 30);
+    Link().recParam = [this] { return ++reloads, 0; };
+    Run(kProgramRtk, [&](HWND frame) {
+        // The last step as 163's 次へ reaches it.
+        SendMessage(frame, kWmPageNav, 163, kNavNext);
+        testkit::pump();
+        ASSERT_NE(find_control(frame, IDC_ENV_PUBLIC), nullptr) << "on the registration step";
+        EXPECT_EQ(Selected(frame), 6);
+        EXPECT_EQ(text_of(find_control(frame, IDC_PAGE_NEXT)), u"設定完了");
+        EXPECT_FALSE(Checked(frame, IDC_ENV_EPOCH_ON));
+        EXPECT_FALSE(Enabled(frame, IDC_ENV_EPOCH));
+        EXPECT_FALSE(Enabled(frame, IDC_ENV_EPOCH_SPIN));
+        EXPECT_TRUE(Checked(frame, IDC_ENV_DEV_ON));
+        EXPECT_TRUE(Enabled(frame, IDC_ENV_DEV_V_SPIN));
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_EPOCH)), u"5");
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_DEV_H)), u"20");
+        testkit::save_screenshot("kinobs_env_record");
+        // 公共値: 10 epochs on, the deviation limits off.
+        tap(find_control(frame, IDC_ENV_PUBLIC));
+        EXPECT_TRUE(Checked(frame, IDC_ENV_EPOCH_ON));
+        EXPECT_TRUE(Enabled(frame, IDC_ENV_EPOCH));
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_EPOCH)), u"10");
+        EXPECT_FALSE(Checked(frame, IDC_ENV_DEV_ON));
+        EXPECT_FALSE(Enabled(frame, IDC_ENV_DEV_H));
+        // Checking a box moves the focus to its first edit.
+        Check(frame, IDC_ENV_DEV_ON);
+        EXPECT_EQ(GetFocus(), find_control(frame, IDC_ENV_DEV_H));
+        // Emptied edits are written as 1, 10 and 15.
+        for (int id : {IDC_ENV_EPOCH, IDC_ENV_DEV_H, IDC_ENV_DEV_V})
+            SetWindowText(find_control(frame, id), u"");
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        EXPECT_EQ(GetIntJkn(u"SaveEpocFlg"), 1);
+        EXPECT_EQ(GetIntJkn(u"SaveEpoc"), 1);
+        EXPECT_EQ(GetIntJkn(u"SaveHensaFlg"), 1);
+        EXPECT_EQ(GetIntJkn(u"SaveHensaH"), 10);
+        EXPECT_EQ(GetIntJkn(u"SaveHensaV"), 15);
+        EXPECT_EQ(find_control(frame, IDC_ENV_PUBLIC), nullptr) << "設定完了 ends the wizard";
+        EXPECT_EQ(reloads, 1) << "reached by a 次へ";
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
 } // namespace
 } // namespace olza::kinobs::test

@@ -45,7 +45,7 @@ BOOL EnvPage::OnInitDialog() {
 
 void EnvPage::OnNextButton() {
     if (Save())
-        Nav(kNavNext);
+        Nav(NextCode());
 }
 
 } // namespace olza::kinobs

@@ -16,6 +16,8 @@ public:
 protected:
     // Checks and stores the page's values; false (its message shown) keeps the page.
     virtual bool Save() = 0;
+    // The last step ends the wizard instead of moving on.
+    virtual int NextCode() const { return kNavNext; }
     void OnBack() { Nav(kNavBack); }
     void OnNextButton();
     DECLARE_MESSAGE_MAP()
