@@ -8,6 +8,11 @@
 #include "programs/kinobs/obs_screen.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
+#include "programs/kinobs/wizard/coord_datum_page.h"
+#include "programs/kinobs/wizard/coord_zone_page.h"
+#include "programs/kinobs/wizard/geoid_page.h"
+#include "programs/kinobs/wizard/link_device_page.h"
+#include "programs/kinobs/wizard/record_cond_page.h"
 #include "programs/kinobs/work_record.h"
 
 #include "libs/prefstore/prefstore.h"
@@ -32,6 +37,16 @@ std::unique_ptr<RoverPage> MakePage(int slot) {
         return std::make_unique<BasePointPage>();
     case kSlotObservation:
         return std::make_unique<ObsScreen>();
+    case kSlotDatum:
+        return std::make_unique<CoordDatumPage>();
+    case kSlotZone:
+        return std::make_unique<CoordZonePage>();
+    case kSlotGeoid:
+        return std::make_unique<GeoidPage>();
+    case kSlotDevice:
+        return std::make_unique<LinkDevicePage>();
+    case kSlotRecord:
+        return std::make_unique<RecordCondPage>();
     default:
         // The wizards come later; until then an empty page.
         if (slot >= kSlotVrsNotice && slot <= kSlotSettingsLast)
@@ -71,11 +86,7 @@ void RoverFrame::ShowPage(int slot) {
     if (!page)
         return;
     m_page = std::move(page);
-    const UINT resource =
-        slot == kSlotMenu || slot == kSlotAntenna || slot == kSlotBasePoint || slot == kSlotObservation
-            ? slot
-            : IDD_EMPTY_PAGE;
-    if (!m_page->Create(resource, this)) {
+    if (!m_page->Create(m_page->Resource(), this)) {
         m_page.reset();
         return;
     }

@@ -232,3 +232,29 @@
 #define IDC_RECALC_X 1054
 #define IDC_RECALC_Y 1055
 #define IDC_RECALC_Z 1053
+
+// Environment wizard: its steps' pages and their controls.
+#define IDD_ENV_DATUM 158
+#define IDD_ENV_ZONE 159
+#define IDD_ENV_GEOID 160
+#define IDC_ENV_STEPS 1123
+#define IDC_ENV_WORLD 1141
+#define IDC_ENV_JAPAN 1142
+#define IDC_ENV_LIST 1143
+#define IDC_ENV_GEOID_OFF 1044
+#define IDC_ENV_GEOID_ON 1045
+#define IDD_ENV_DEVICE 161
+#define IDC_ENV_PROVIDER 1154
+#define IDC_ENV_VRS_LABEL 1049
+#define IDC_ENV_VRS_NOTE 1050
+#define IDC_ENV_RTK_NOTE 1051
+#define IDD_ENV_RECORD 164
+#define IDC_ENV_PUBLIC 1001
+#define IDC_ENV_EPOCH_ON 1022
+#define IDC_ENV_DEV_ON 1023
+#define IDC_ENV_EPOCH 1148
+#define IDC_ENV_DEV_H 1149
+#define IDC_ENV_DEV_V 1150
+#define IDC_ENV_EPOCH_SPIN 1151
+#define IDC_ENV_DEV_H_SPIN 1152
+#define IDC_ENV_DEV_V_SPIN 1153

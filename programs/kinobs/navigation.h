@@ -17,6 +17,11 @@ inline constexpr int kSlotVrsNotice = 151;
 inline constexpr int kSlotWizardCheck = 152;
 inline constexpr int kSlotSettingsFirst = 158;
 inline constexpr int kSlotSettingsLast = 164;
+inline constexpr int kSlotDatum = 158;
+inline constexpr int kSlotZone = 159;
+inline constexpr int kSlotGeoid = 160;
+inline constexpr int kSlotDevice = 161;
+inline constexpr int kSlotRecord = 164;
 
 inline constexpr int kStay = 0;        // the code means nothing on this slot
 inline constexpr int kEndProgram = -1; // close the frame

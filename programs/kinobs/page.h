@@ -11,8 +11,9 @@ namespace olza::kinobs {
 
 class RoverPage : public TDialog {
 public:
-    RoverPage(UINT resource, int slot) : TDialog(resource), m_slot(slot) {}
+    RoverPage(UINT resource, int slot) : TDialog(resource), m_resource(resource), m_slot(slot) {}
     int Slot() const { return m_slot; }
+    UINT Resource() const { return m_resource; }
     void OnOK() override {}
     void OnCancel() override {}
 
@@ -32,6 +33,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    UINT m_resource;
     int m_slot;
 };
 
