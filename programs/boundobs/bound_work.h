@@ -54,6 +54,8 @@ public:
     int methodIndex = 0;
     int radial = 0;
     int position = 0;
+    // The side shown when the observation screen opens: at most the last of the table.
+    void SetSidePosition(int k) { position = k < records::kBoundMaxSides ? k : records::kBoundMaxSides - 1; }
 
     // The write-error box; tests count instead.
     std::function<void()> onWriteError;

@@ -2,6 +2,8 @@
 // Resource ids of the boundary distance program (boundobs.rc).
 
 #define IDD_BOUND_CONDITIONS 129
+#define IDD_BOUND_MENU 130
+#define IDD_BOUND_SIDE 131
 #define IDD_BOUND_RESULT 132
 #define IDD_BOUND_SEARCH 133
 #define IDD_BOUND_FIGURE 134
@@ -46,3 +48,13 @@
 #define IDC_BOUND_UNIT_CORRECTION 1023
 #define IDC_BOUND_UNIT_TEMP 1024
 #define IDC_BOUND_TAB 1025
+
+// Method menu: the side count, the four methods, and its own meanings of 1001, 1002 and 1004.
+#define IDC_BOUND_MENU_COUNT 1026
+#define IDC_BOUND_METHOD_TWO_SIDES 1027
+#define IDC_BOUND_METHOD_DIRECT 1028
+#define IDC_BOUND_METHOD_ECCENTRIC 1029
+#define IDC_BOUND_METHOD_TAPE 1030
+#define IDC_BOUND_MENU_SEARCH 1001
+#define IDC_BOUND_MENU_FIGURE 1002
+#define IDC_BOUND_MENU_BACK 1004

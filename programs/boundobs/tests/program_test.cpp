@@ -1,0 +1,160 @@
+// The program loaded as the main program loads it, driven headless: the conditions screen, the
+// method menu with the count of stored sides, the way back, and the end from either screen.
+
+#include "programs/boundobs/bound_work.h"
+#include "programs/boundobs/boundobs_resource.h"
+
+#include "libs/formkit/tests/program_host.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/commctrl/listview.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::boundobs {
+namespace {
+
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+
+class BoundProgramTest : public formkit::screen_test::ProgramHostTest {
+protected:
+    void SetUp() override {
+        ProgramHostTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        ASSERT_NO_FATAL_FAILURE(Load(u"boundobs"));
+        work.onWriteError = [] {};
+    }
+    void TearDown() override {
+        work.onWriteError = nullptr;
+        ProgramHostTest::TearDown();
+    }
+    void Start(int workNo = 0, const char16_t* title = u"境界点間観測") {
+        Begin(records::kBoundProgram, title, workNo);
+    }
+    // A work record made here with `sides` direct sides and n 1000.
+    int StoredWork(int sides) {
+        work.Load(records::kBoundProgram, u"境界点間観測", 0);
+        work.partName = u"OLD";
+        EXPECT_EQ(work.EnsureRecord(), 0);
+        BoundConditions c = work.LoadConditions();
+        c.toleranceDivisor = 1000;
+        EXPECT_TRUE(work.SaveConditions(c));
+        for (int k = 0; k < sides; ++k) {
+            records::SideRecord s;
+            s.method = records::kSideDirect;
+            s.pointA = k + 1;
+            s.pointB = k + 2;
+            s.obs1 = {0.0, 90.0, 10.0, 10.0};
+            EXPECT_EQ(work.SaveSide(k, s), k + 1);
+        }
+        return work.workNo();
+    }
+    static bool Shown(int id) {
+        HWND item = Item(id);
+        return item != nullptr && IsWindowVisible(item) != FALSE;
+    }
+
+    BoundWork& work = BoundWork::Get(); // the test's own, over the same stores
+};
+
+TEST_F(BoundProgramTest, FreshStartConditionsThenMenuAndBack) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Shown(IDC_BOUND_MEAN_ELEVATION)) << "the conditions screen opens first";
+    EXPECT_EQ(text_of(Item(IDC_BOUND_TITLE)), u"境界点間観測");
+    EXPECT_EQ(text_of(Item(IDC_BOUND_PART_NAME)), u"");
+    EXPECT_EQ(text_of(Item(IDC_BOUND_SCALE)), u"1.000000") << "fresh defaults";
+    tap(Item(IDC_BOUND_TAB)); // harmless: the page stays
+    tap(Item(IDC_BOUND_NEXT));
+    testkit::pump();
+    ASSERT_NE(Item(IDC_BOUND_METHOD_DIRECT), nullptr) << "the menu follows acceptance";
+    EXPECT_EQ(Item(IDC_BOUND_MEAN_ELEVATION), nullptr) << "one screen at a time";
+    EXPECT_EQ(text_of(Item(IDC_BOUND_TITLE)), u"境界点間観測");
+    EXPECT_EQ(text_of(Item(IDC_BOUND_MENU_COUNT)), u"0");
+    for (auto [id, text] :
+         {std::pair{IDC_BOUND_METHOD_TWO_SIDES, u"２辺夾角観測"},
+          std::pair{IDC_BOUND_METHOD_DIRECT, u"直接観測"},
+          std::pair{IDC_BOUND_METHOD_ECCENTRIC, u"相互偏心観測"},
+          std::pair{IDC_BOUND_METHOD_TAPE, u"テープ観測"}, std::pair{IDC_BOUND_END, u"終了"},
+          std::pair{IDC_BOUND_MENU_SEARCH, u"検索"}, std::pair{IDC_BOUND_MENU_FIGURE, u"確認図"},
+          std::pair{IDC_BOUND_MENU_BACK, u"<前へ"}})
+        EXPECT_EQ(text_of(Item(id)), text);
+    save_screenshot("boundobs_menu");
+    // The first acceptance made the work record, under the first free number.
+    work.Load(records::kBoundProgram, u"", 1);
+    WCHAR name[64] = {}, text[64] = {};
+    int program = 0, value = 0;
+    ASSERT_EQ(JDbPart0inf(1, name, &program, text, &value), 0);
+    EXPECT_EQ(program, records::kBoundProgram);
+    EXPECT_EQ(std::u16string(text), u"境界点間観測");
+    EXPECT_EQ(work.LoadConditions().toleranceDivisor, 2000);
+
+    tap(Item(IDC_BOUND_MENU_BACK));
+    testkit::pump();
+    ASSERT_TRUE(Shown(IDC_BOUND_MEAN_ELEVATION)) << "<前へ goes back to the conditions";
+    EXPECT_EQ(Item(IDC_BOUND_METHOD_DIRECT), nullptr);
+    EXPECT_FALSE(EndRequested());
+    tap(Item(IDC_BOUND_END));
+    EXPECT_TRUE(EndRequested()) << "終了 on the conditions ends the program";
+    EXPECT_EQ(m_calc(m_host, records::kBoundProgram, u"", 1), 0);
+}
+
+TEST_F(BoundProgramTest, ExistingWorkRecordItsConditionsAndSides) {
+    const int workNo = StoredWork(2);
+    SetAppJkn(records::kBoundProgram, u"Seido", u"3000f");
+    ASSERT_NO_FATAL_FAILURE(Start(workNo));
+    EXPECT_EQ(text_of(Item(IDC_BOUND_PART_NAME)), u"OLD");
+    tap(Item(IDC_BOUND_TAB));
+    EXPECT_EQ(text_of(Item(IDC_BOUND_DIVISOR)), u"1000") << "from the block, not the settings";
+    tap(Item(IDC_BOUND_NEXT));
+    testkit::pump();
+    ASSERT_NE(Item(IDC_BOUND_MENU_COUNT), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_BOUND_MENU_COUNT)), u"2");
+    // 検索 and 確認図 open over the menu with the stored sides; closing them keeps the menu.
+    for (auto [id, caption] :
+         {std::pair{IDC_BOUND_MENU_SEARCH, u"観測データ検索"}, std::pair{IDC_BOUND_MENU_FIGURE, u"確認図"}}) {
+        std::u16string seen;
+        int rows = -1;
+        testkit::on_next_modal([&](HWND dialog) {
+            seen = text_of(dialog);
+            if (HWND list = GetDlgItem(dialog, IDC_BOUND_SEARCH_LIST))
+                rows = int(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+            formkit::screen_test::end_if_open(dialog);
+        });
+        tap(Item(id));
+        testkit::forget_pending_answers();
+        EXPECT_EQ(seen, caption);
+        EXPECT_EQ(rows, id == IDC_BOUND_MENU_SEARCH ? 2 : -1);
+        EXPECT_NE(Item(IDC_BOUND_MENU_COUNT), nullptr);
+    }
+    // A method button stays on the menu until the side observation screen exists; it chose the
+    // method without harm.
+    tap(Item(IDC_BOUND_METHOD_TAPE));
+    testkit::pump();
+    EXPECT_NE(Item(IDC_BOUND_MENU_COUNT), nullptr);
+    tap(Item(IDC_BOUND_END));
+    EXPECT_TRUE(EndRequested()) << "終了 on the menu ends the program";
+    work.Load(records::kBoundProgram, u"", workNo);
+    EXPECT_EQ(work.count(), 2) << "nothing lost";
+}
+
+TEST_F(BoundProgramTest, FullTableMenuShowsThreeHundred) {
+    const int workNo = StoredWork(records::kBoundMaxSides);
+    ASSERT_NO_FATAL_FAILURE(Start(workNo));
+    tap(Item(IDC_BOUND_NEXT));
+    testkit::pump();
+    EXPECT_EQ(text_of(Item(IDC_BOUND_MENU_COUNT)), u"300");
+}
+
+TEST_F(BoundProgramTest, LongTitleCutToNineteen) {
+    ASSERT_NO_FATAL_FAILURE(Start(0, u"境界点間観測境界点間観測境界点間観測境界"));
+    EXPECT_EQ(text_of(Item(IDC_BOUND_TITLE)), u"境界点間観測境界点間観測境界点間観測境");
+}
+
+} // namespace
+} // namespace olza::boundobs
