@@ -1,0 +1,232 @@
+// The observation (132) and backsight (142) headless on a stored work record: the instrument's
+// distance event filling the fields and recording on both screens, the 200th position ending the
+// TP, and the default-station mark by name and added distance.
+
+#include "programs/profobs/profobs_resource.h"
+#include "programs/profobs/tests/program_fixture.h"
+
+#include "common/records/prof_records.h"
+#include "platform/user/commctrl/tab.h"
+#include "programs/profobs/defaults.h"
+#include "programs/profobs/work_record.h"
+#include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace olza::profobs {
+namespace {
+
+using namespace records;
+
+// A 結合 work record (BM1, BM2) with its first outbound TP on BM1 by the total station and
+// `points` stations after it (No.i at 20 i), and the default stations given.
+int StoredWork(int points, const std::vector<ProfDefaultRow>& defaults = {}) {
+    ProfObsContext c;
+    ProfLoadWork(c, 302, u"縦断観測", 0);
+    if (ProfSaveWork(c, u"R1") != 0)
+        return 0;
+    ProfHeaderRecord h = c.header;
+    ProfPutText(h.startName, u"BM1");
+    ProfPutText(h.arrivalName, u"BM2");
+    h.method = kProfLink;
+    ProfWriteHeader(c, h);
+    ProfLoadTpRecords(c);
+    ProfObsRecord tp;
+    tp.kind = kProfKindTp;
+    tp.type = kProfBackBm;
+    ProfPutText(tp.name, u"BM1");
+    tp.distance = 30.0;
+    tp.vertical = 90.0;
+    tp.slope = 30.0;
+    if (ProfWriteRecord(c, 0, tp) != 0)
+        return 0;
+    for (int i = 1; i <= points; ++i) {
+        ProfObsRecord r;
+        ProfPutText(r.name, u"No." + std::u16string(1, u'0' + i % 10));
+        r.distance = 20.0 * i;
+        r.vertical = 90.0;
+        r.slope = 10.0;
+        if (ProfWriteRecord(c, i, r) != 0)
+            return 0;
+    }
+    if (!defaults.empty())
+        ProfStoreDefaults(c, defaults);
+    return c.workNo;
+}
+
+class ObservationLimitsTest : public ProgramTest {
+protected:
+    // The stored work record opened on its first outbound TP (142): the run goes on at a new TP,
+    // the TP search picks the stored one.
+    void OpenTp(int part) {
+        ASSERT_NE(part, 0);
+        ASSERT_NO_FATAL_FAILURE(Start(part));
+        tap(Id(IDC_PROF_TO_OBSERVE));
+        tap(Id(IDC_PROF_B2007));
+        tap(Id(IDC_PROF_OUTBOUND));
+        ASSERT_NE(Id(IDC_PROF_TS_SETUP), nullptr);
+        testkit::on_next_modal([](HWND d) {
+            formkit::screen_test::tap_row(GetDlgItem(d, IDC_PROF_PICK_LIST), 0);
+            SendMessage(d, WM_COMMAND, IDOK, 0);
+            testkit::pump();
+        });
+        tap(Id(IDC_PROF_B2003));
+        ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+        EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  1/  1]");
+    }
+    // On to 132 at position 1.
+    void OpenObservation(int part) {
+        ASSERT_NO_FATAL_FAILURE(OpenTp(part));
+        tap(Id(IDC_PROF_B2007));
+        ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    }
+    static ProfObsContext Stored(int part) {
+        ProfObsContext c;
+        ProfLoadWork(c, 302, u"縦断観測", part);
+        c.run = kOutbound;
+        ProfSetTpIndex(c, 0);
+        ProfLoadTpRecords(c);
+        return c;
+    }
+};
+
+// The distance event on both screens: the measuring key first starts a distance when none is
+// shown, and the distance that follows fills the fields and records the point.
+struct EventCase {
+    const char* name;
+    bool observation; // 132, else 142
+    int sdField;
+    int position; // where the record lands
+};
+
+class InstrumentEventTest : public ObservationLimitsTest, public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(InstrumentEventTest, DistanceFillsTheFieldsAndRecords) {
+    const EventCase& k = GetParam();
+    setobs::SetObsInstrument instrument;
+    const int part = StoredWork(k.observation ? 1 : 0);
+    if (k.observation)
+        ASSERT_NO_FATAL_FAILURE(OpenObservation(part));
+    else
+        ASSERT_NO_FATAL_FAILURE(OpenTp(part));
+    if (k.observation) {
+        tap(Id(IDC_PROF_B2007)); // past the stored No.1 to a new position
+        EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
+        Enter(IDC_PROF_POINT_NAME, u"No.2");
+    }
+    instrument.Set("angle1", 37230);  // 10°20'30"
+    instrument.Set("angle3", 325815); // 90°30'15"
+    // 40 measures: the distance fills its field and records nothing.
+    instrument.Set("dist4", 12.5);
+    m_event(40, 0);
+    m_event(22, 0);
+    testkit::pump();
+    EXPECT_EQ(Text(k.sdField), u"12.500");
+    // 41 without a distance shown measures first; the distance that follows records.
+    SetWindowText(Id(k.sdField), u"");
+    instrument.Mark();
+    m_event(41, 0);
+    testkit::pump();
+    EXPECT_EQ(instrument.Since(), (std::vector<std::string>{"StopDist", "StartDist"}));
+    EXPECT_EQ(Text(k.sdField), u"");
+    instrument.Set("dist4", 41.234);
+    m_event(22, 0);
+    testkit::pump();
+    ProfObsContext c = Stored(part);
+    ProfObsRecord r;
+    ASSERT_EQ(ProfGetRecord(c, k.position, &r), 0) << "the distance records the point";
+    EXPECT_DOUBLE_EQ(r.slope, 41.234);
+    EXPECT_NEAR(r.horizontal, 10.2030, 1e-9);
+    EXPECT_NEAR(r.vertical, 90.3015, 1e-9);
+    if (k.observation) {
+        EXPECT_EQ(std::u16string(r.name), u"No.2");
+        EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  3/  2]");
+    } else {
+        EXPECT_EQ(r.kind, kProfKindTp);
+        EXPECT_NE(Id(IDC_PROF_TAB), nullptr) << "142 goes on to 132";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, InstrumentEventTest,
+                         ::testing::Values(EventCase{"Backsight142", false, IDC_PROF_SD, 0},
+                                           EventCase{"Observation132", true, IDC_PROF_OBS_SD, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ObservationLimitsTest, TheTwoHundredthPositionEndsTheTp) {
+    const int part = StoredWork(kProfMaxPosition - 1);
+    ASSERT_NO_FATAL_FAILURE(OpenObservation(part));
+    // Any box on the way is answered and fails the test; the answer left waiting is dropped.
+    for (int i = 1; i < kProfMaxPosition; ++i) {
+        const std::u16string seen = TapAnswering(IDC_PROF_B2007).text;
+        testkit::forget_pending_answers();
+        ASSERT_EQ(seen, u"") << "at position " << i;
+    }
+    ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[200/199]");
+    Enter(IDC_PROF_POINT_NAME, u"LAST");
+    Enter(IDC_PROF_OBS_HA, u"10");
+    Enter(IDC_PROF_OBS_VA, u"90");
+    Enter(IDC_PROF_OBS_SD, u"7");
+    formkit::screen_test::Box box = TapAnswering(IDC_PROF_B2007);
+    EXPECT_EQ(box.text, u"最大点数を観測しました。");
+    EXPECT_EQ(box.caption, u"確認");
+    EXPECT_NE(Id(IDC_PROF_TS_SETUP), nullptr) << "the next TP is set up";
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  2/  1]");
+    ProfObsContext c = Stored(part);
+    ASSERT_EQ(c.records.size(), static_cast<size_t>(kProfMaxPosition) + 1);
+    ProfObsRecord r;
+    ASSERT_EQ(ProfGetRecord(c, kProfMaxPosition, &r), 0);
+    EXPECT_EQ(std::u16string(r.name), u"LAST");
+    EXPECT_DOUBLE_EQ(r.slope, 7.0);
+}
+
+// A default station is marked by its name and an added distance within 1e-7; a pole by its name
+// alone (its distance is no added distance).
+struct MarkCase {
+    const char* name;
+    bool pole;
+    const char16_t* value; // added distance, or the pole distance
+    uint32_t marked;
+};
+
+class DefaultMarkTest : public ObservationLimitsTest, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(DefaultMarkTest, MarkedByNameAndAddedDistance) {
+    const MarkCase& k = GetParam();
+    const int part = StoredWork(1, {{u"40.0000", u"No.2"}});
+    ASSERT_NO_FATAL_FAILURE(OpenObservation(part));
+    tap(Id(IDC_PROF_B2007));
+    if (k.pole) {
+        HWND tabs = Id(IDC_PROF_TAB);
+        SendMessage(tabs, TCM_SETCURSEL, 1, 0);
+        NMHDR n{tabs, static_cast<UINT_PTR>(IDC_PROF_TAB), static_cast<UINT>(TCN_SELCHANGE)};
+        SendMessage(GetParent(tabs), WM_NOTIFY, IDC_PROF_TAB, reinterpret_cast<LPARAM>(&n));
+        testkit::pump();
+        Enter(IDC_PROF_POLE_NAME, u"No.2");
+        Enter(IDC_PROF_POLE_DIST, k.value);
+        Enter(IDC_PROF_POLE_HEIGHT, u"0.2");
+    } else {
+        tap(Id(IDC_PROF_FORM)); // to the added distance
+        Enter(IDC_PROF_ADDED, k.value);
+        Enter(IDC_PROF_POINT_NAME, u"No.2");
+        Enter(IDC_PROF_OBS_HA, u"10");
+        Enter(IDC_PROF_OBS_VA, u"90");
+        Enter(IDC_PROF_OBS_SD, u"7");
+    }
+    tap(Id(IDC_PROF_B2007));
+    ProfObsContext c = Stored(part);
+    ASSERT_EQ(c.records.size(), 3u) << "the point is stored";
+    ProfDefStation d;
+    ASSERT_EQ(ProfGetDefStation(c, 0, &d), 0);
+    EXPECT_EQ(d.observed, k.marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultMarkTest,
+                         ::testing::Values(MarkCase{"StationOnIt", false, u"40", 1},
+                                           MarkCase{"StationAMillimetreOff", false, u"40.001", 0},
+                                           MarkCase{"PoleAMillimetreOff", true, u"0.001", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace olza::profobs
