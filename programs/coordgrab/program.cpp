@@ -4,9 +4,6 @@
 #include "programs/coordgrab/observe_screen.h"
 #include "programs/coordgrab/setup_screen.h"
 
-#include "common/shell_messages.h"
-#include "platform/user/queue.h"
-
 namespace olza::coordgrab {
 
 GrabProgram& GrabProgram::Get() {
@@ -15,23 +12,12 @@ GrabProgram& GrabProgram::Get() {
 }
 
 void GrabProgram::ShowScreen(int id) {
-    m_retired.reset();
-    if (m_screen) {
-        if (m_screen->GetSafeHwnd() != nullptr)
-            m_screen->DestroyWindow();
-        m_retired = std::move(m_screen);
-    }
+    std::unique_ptr<CDialog> next;
     if (id == IDD_GRAB_SETUP)
-        m_screen = std::make_unique<SetupScreen>();
+        next = std::make_unique<SetupScreen>();
     else if (id == IDD_GRAB_OBSERVE)
-        m_screen = std::make_unique<ObserveScreen>();
-    else
-        return;
-    m_screen->Create(static_cast<UINT>(id), nullptr);
-}
-
-void GrabProgram::RequestEnd() const {
-    PostMessage(host, WM_PROGDONE, 0, 0);
+        next = std::make_unique<ObserveScreen>();
+    Replace(std::move(next), id);
 }
 
 } // namespace olza::coordgrab

@@ -5,9 +5,6 @@
 #include "programs/stationcalc/menu_screen.h"
 #include "programs/stationcalc/stationcalc_resource.h"
 
-#include "common/shell_messages.h"
-#include "platform/user/queue.h"
-
 namespace olza::stationcalc {
 
 StationProgram& StationProgram::Get() {
@@ -16,25 +13,14 @@ StationProgram& StationProgram::Get() {
 }
 
 void StationProgram::ShowScreen(int id) {
-    m_retired.reset();
-    if (m_screen) {
-        if (m_screen->GetSafeHwnd() != nullptr)
-            m_screen->DestroyWindow();
-        m_retired = std::move(m_screen);
-    }
+    std::unique_ptr<CDialog> next;
     if (id == IDD_STATION_MENU)
-        m_screen = std::make_unique<MenuScreen>();
+        next = std::make_unique<MenuScreen>();
     else if (id == IDD_STATION_KNOWN)
-        m_screen = std::make_unique<KnownPointScreen>();
+        next = std::make_unique<KnownPointScreen>();
     else if (id == IDD_STATION_ELEVATION)
-        m_screen = std::make_unique<ElevationScreen>();
-    else
-        return;
-    m_screen->Create(static_cast<UINT>(id), nullptr);
-}
-
-void StationProgram::RequestEnd() const {
-    PostMessage(host, WM_PROGDONE, 0, 0);
+        next = std::make_unique<ElevationScreen>();
+    Replace(std::move(next), id);
 }
 
 } // namespace olza::stationcalc
