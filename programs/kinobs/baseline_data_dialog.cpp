@@ -1,6 +1,6 @@
 #include "programs/kinobs/baseline_data_dialog.h"
 
-#include "programs/kinobs/inspection.h"
+#include "programs/kinobs/baseline_check.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
 

@@ -2,7 +2,7 @@
 
 #include "programs/kinobs/coordinate_kind.h"
 #include "programs/kinobs/gnss_link.h"
-#include "programs/kinobs/inspect_dialog.h"
+#include "programs/kinobs/check_list_dialog.h"
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"

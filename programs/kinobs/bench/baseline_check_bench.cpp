@@ -2,7 +2,7 @@
 // remeasures that all disagree by 5 cm, so that every pair of every baseline is computed (the
 // lists of the screen are not part of it). Goal: under 100 ms.
 
-#include "programs/kinobs/inspection.h"
+#include "programs/kinobs/baseline_check.h"
 
 #include <benchmark/benchmark.h>
 

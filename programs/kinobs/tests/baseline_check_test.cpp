@@ -4,7 +4,7 @@
 // and height with PROJ's cs2cs (EPSG:6666 -> EPSG:6667); the north/east/up of each difference was
 // computed apart from the code. And the marks of the direct method's point list.
 
-#include "programs/kinobs/inspection.h"
+#include "programs/kinobs/baseline_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "programs/kinobs/inspection.h"
+#include "programs/kinobs/baseline_check.h"
 
 #include "outside/gnsscalc/gnsscalc.h"
 #include "outside/mathkit/mathkit.h"
