@@ -1,8 +1,8 @@
 #include "programs/kinobs/check_list_dialog.h"
 
+#include "programs/kinobs/baseline_check.h"
 #include "programs/kinobs/baseline_data_dialog.h"
 #include "programs/kinobs/figure_redraw.h"
-#include "programs/kinobs/baseline_check.h"
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/limits_dialog.h"
 #include "programs/kinobs/obs_data_dialog.h"

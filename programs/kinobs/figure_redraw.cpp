@@ -1,7 +1,7 @@
 #include "programs/kinobs/figure_redraw.h"
 
-#include "programs/kinobs/confirm_diagram.h"
 #include "programs/kinobs/baseline_check.h"
+#include "programs/kinobs/confirm_diagram.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
 

@@ -1,7 +1,7 @@
 #include "programs/kinobs/obs_data_dialog.h"
 
-#include "programs/kinobs/differences.h"
 #include "programs/kinobs/baseline_check.h"
+#include "programs/kinobs/differences.h"
 #include "programs/kinobs/reg_data_dialog.h"
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"

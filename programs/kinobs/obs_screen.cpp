@@ -1,8 +1,8 @@
 #include "programs/kinobs/obs_screen.h"
 
+#include "programs/kinobs/check_list_dialog.h"
 #include "programs/kinobs/coordinate_kind.h"
 #include "programs/kinobs/gnss_link.h"
-#include "programs/kinobs/check_list_dialog.h"
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
