@@ -6,7 +6,6 @@
 
 #include "common/shell_messages.h"
 #include "platform/mfc/module_state.h"
-#include "platform/mfc/wnd.h"
 #include "platform/user/queue.h"
 
 #define PLANESEND_EXPORT extern "C" __attribute__((visibility("default")))
@@ -15,7 +14,7 @@ PLANESEND_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int 
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     olza::planesend::SetProgramContext(programNo, title);
     olza::planesend::LoadSendSettings();
-    olza::planesend::RunPageSequence(CWnd::FromHandle(host));
+    olza::planesend::RunPageSequence(host);
     PostMessage(host, WM_PROGDONE, 0, 0);
     return 0;
 }

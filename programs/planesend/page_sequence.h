@@ -2,10 +2,10 @@
 // The pages of a visit: the main screen, then the selection screen. A page's result steers:
 // 0 ends, 1 goes back one page, 2 goes forward one page.
 
-class CWnd;
+#include "platform/core/types.h"
 
 namespace olza::planesend {
 
-void RunPageSequence(CWnd* host);
+void RunPageSequence(HWND host);
 
 } // namespace olza::planesend
