@@ -1,81 +1,24 @@
 // A whole transfer from the send transport through the serial library and a pty to the
 // receiving computer: what it accepted equals what the same lines give in a file.
 
-#include "sim/pcpeer/receiver.h"
+#include "sim/pcpeer/peer_thread.h"
 
 #include "programs/planesend/send_settings.h"
 #include "programs/planesend/send_transport.h"
 
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
-#include "platform/testkit/pty_pair.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 using namespace olza::planesend;
-
-// The receiver on the far end of a pty, served from a thread until it is done or told to stop.
-class PeerThread {
-public:
-    PeerThread(pcpeer::Protocol protocol, std::deque<pcpeer::Answer> script) {
-        m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        char name[128] = {};
-        EXPECT_TRUE(m_master >= 0 && grantpt(m_master) == 0 && unlockpt(m_master) == 0 &&
-                    ptsname_r(m_master, name, sizeof name) == 0);
-        m_near = name;
-        m_receiver = std::make_unique<pcpeer::Receiver>(protocol, [this](const std::string& b) {
-            EXPECT_EQ(::write(m_master, b.data(), b.size()), static_cast<ssize_t>(b.size()));
-        });
-        m_receiver->script(std::move(script));
-        m_thread = std::thread([this] { run(); });
-    }
-    ~PeerThread() {
-        join();
-        ::close(m_master);
-    }
-    const std::string& near_end() const { return m_near; }
-    pcpeer::Receiver& receiver() { return *m_receiver; }
-    void join() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    void run() {
-        int polls = 0;
-        while (!m_stop && !m_receiver->done()) {
-            if (polls++ % 20 == 0)
-                m_receiver->poll_start();
-            pollfd p{m_master, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0 || !(p.revents & POLLIN))
-                continue;
-            char b[2048];
-            const ssize_t n = ::read(m_master, b, sizeof b);
-            if (n > 0)
-                m_receiver->on_bytes(std::string(b, static_cast<size_t>(n)));
-        }
-    }
-
-    int m_master = -1;
-    std::string m_near;
-    std::unique_ptr<pcpeer::Receiver> m_receiver;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
+using pcpeer::PeerThread;
 
 class Send : public olza::testkit::DeviceTest {
 protected:
