@@ -9,14 +9,12 @@
 #include "programs/planesend/select_dialog.h"
 #include "programs/planesend/send_settings.h"
 
-#include "common/program_contract.h"
-#include "common/shell_messages.h"
 #include "libs/formkit/numbered_name.h"
+#include "libs/formkit/tests/program_host.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
-#include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
@@ -31,6 +29,7 @@ namespace {
 
 using namespace olza::planesend;
 using namespace olza::formkit::screen_test;
+using olza::formkit::screen_test::ProgramHostTest;
 using olza::testkit::find_control;
 using olza::testkit::tap;
 using olza::testkit::text_of;
@@ -430,50 +429,21 @@ TEST_F(Selection, DetailSettings) {
 
 // The program as the main program starts it: its own copy of the settings, reached through
 // the store and the screens.
-class Program : public olza::testkit::ScreenTest {
+class Program : public ProgramHostTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        ProgramHostTest::SetUp();
         JKJknInit();
         ASSERT_EQ(JDbInit(), 0);
         std::filesystem::create_directories(root() / "My Documents");
-        WNDCLASS wc{};
-        wc.lpfnWndProc = HostProc;
-        wc.lpszClassName = u"SendTestHost";
-        RegisterClass(&wc);
-        s_ends = 0;
-        host = CreateWindowEx(0, u"SendTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                              nullptr);
-        module = LoadLibrary(u"planesend");
-        ASSERT_NE(module, nullptr);
-        init = reinterpret_cast<JAppInitFn>(GetProcAddress(module, u"JAppInit"));
-        exit = reinterpret_cast<JAppExitFn>(GetProcAddress(module, u"JAppExit"));
-        ASSERT_TRUE(init && exit && GetProcAddress(module, u"JAppEvent") && GetProcAddress(module, u"JAppCalc"));
+        ASSERT_NO_FATAL_FAILURE(Load(u"planesend"));
     }
-    void TearDown() override {
-        if (module)
-            FreeLibrary(module);
-        DestroyWindow(host);
-        ScreenTest::TearDown();
-    }
-    static LRESULT CALLBACK HostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-        if (m == WM_PROGDONE)
-            ++s_ends;
-        return DefWindowProc(w, m, wp, lp);
-    }
-    static inline int s_ends = 0;
-    HWND host = nullptr;
-    HMODULE module = nullptr;
-    JAppInitFn init = nullptr;
-    JAppExitFn exit = nullptr;
 };
 
 TEST_F(Program, EndsOnTheFirstScreen) {
     next_screen([](HWND d) { tap(GetDlgItem(d, IDC_SEND_END)); });
-    EXPECT_EQ(init(host, 353, u"平面データ送信", 0), 0);
-    olza::testkit::pump();
-    EXPECT_EQ(s_ends, 1);
-    EXPECT_EQ(exit(), 0);
+    Begin(353, u"平面データ送信", 0);
+    EXPECT_EQ(EndRequests(), 1);
 }
 
 TEST_F(Program, BackKeepsChoicesAndOneSendEndsTheProgram) {
@@ -504,9 +474,8 @@ TEST_F(Program, BackKeepsChoicesAndOneSendEndsTheProgram) {
         answer_box(IDC_TMB_OK, &done);
         tap(GetDlgItem(d, IDC_SEND_NEXT));
     });
-    EXPECT_EQ(init(host, 33, u"平面データ送信", 0), 0);
-    olza::testkit::pump();
-    EXPECT_EQ(s_ends, 1);
+    Begin(33, u"平面データ送信", 0);
+    EXPECT_EQ(EndRequests(), 1);
     EXPECT_EQ(done.text, u"送信が終了しました。");
     // No writers yet: the transfer carries only its end line.
     EXPECT_EQ(read_host(root() / "My Documents" / "sent.35"), "/EOF\r\n");
