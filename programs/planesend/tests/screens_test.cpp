@@ -9,6 +9,8 @@
 #include "programs/planesend/select_dialog.h"
 #include "programs/planesend/send_settings.h"
 
+#include "outside/seriallink/seriallink_resource.h"
+
 #include "libs/formkit/numbered_name.h"
 #include "libs/formkit/tests/program_host.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
@@ -220,6 +222,23 @@ TEST_F(Screens, NextRefusesBadFileNames) {
     GetAppJkn(33, u"SendFormat", text);
     EXPECT_EQ(std::u16string(text), u"1");
     EXPECT_EQ(GetSendKind(), 4);
+}
+
+TEST_F(Screens, SerialSettingsFromTheMainScreen) {
+    SetRsPara(0, 1, 2, 0);
+    Main([&](HWND d) {
+        next_screen([](HWND settings) {
+            EXPECT_EQ(text_of(settings), u"通信設定");
+            HWND speed = GetDlgItem(settings, IDC_RS_SPEED);
+            SendMessage(speed, CB_SETCURSEL, 3, 0);
+            tap(GetDlgItem(settings, IDOK));
+        });
+        tap(GetDlgItem(d, IDC_SEND_SERIAL));
+        EXPECT_TRUE(IsWindow(d));
+    });
+    WCHAR text[260] = {};
+    GetRsParaSt(text);
+    EXPECT_EQ(std::u16string(text), u"1200,N,8,1");
 }
 
 // The comparison the selection list sorts by.
