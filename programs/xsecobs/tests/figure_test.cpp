@@ -1,0 +1,129 @@
+// The section figure over the real figure window and service: handles and pick table in drawing
+// order, the points where the figure puts them, and the width lines as the settings ask.
+
+#include "programs/xsecobs/section_figure.h"
+
+#include "outside/resultwin/resultwin.h"
+#include "outside/resultwin/tests/figure_pixels.h"
+#include "outside/xsecserv/tests/work_builder.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/user.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::xsecobs {
+namespace {
+
+using records::XsecConnPoint;
+using resultwin::testing::FigurePixelCentre;
+using namespace xsecserv::testing;
+
+constexpr int kArea = 1012, kPick = 1013;
+constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000;
+
+XsecConnPoint Stored(const std::u16string& name, double cross, double ground, uint8_t cls, uint8_t section) {
+    XsecConnPoint p;
+    Put(p.name, name);
+    p.crossDistance = cross;
+    p.groundHeight = ground;
+    p.pileElevation = ground;
+    p.pointClass = cls;
+    p.section = section;
+    return p;
+}
+
+class SectionFigureTest : public testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JDbInit(), 0);
+        m_screen = CreateWindowEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 260, nullptr, nullptr,
+                                  nullptr, nullptr);
+        CreateWindowEx(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 0, 0, 240, 260, m_screen,
+                       reinterpret_cast<HMENU>(static_cast<intptr_t>(kArea)), nullptr, nullptr);
+        m_widthKind = OpenSectionFigure(m_screen, kArea, kPick);
+    }
+    void TearDown() override {
+        KakWin_Del();
+        DestroyWindow(m_screen);
+        ScreenTest::TearDown();
+    }
+    HWND m_screen = nullptr;
+    int16_t m_widthKind = 0;
+    PickTable m_picks;
+};
+
+TEST_F(SectionFigureTest, StoredPointsGetHandlesInDrawingOrderMainSectionFirst) {
+    // Stored as the batch writes them, but an auxiliary point between main ones.
+    const std::vector<XsecConnPoint> stored = {
+        Stored(u"", -5.0, 9.9, 1, 0), Stored(u"A1", -3.0, 9.0, 1, 1), Stored(u"CL", 0.0, 10.0, 0, 0),
+        Stored(u"", 5.0, 10.1, 1, 0), Stored(u"A2", 3.0, 9.5, 1, 1)};
+    DrawStoredSection(stored, &m_picks);
+    ASSERT_EQ(m_picks.size(), 5u);
+    const std::u16string order[] = {u"", u"CL", u"", u"A1", u"A2"};
+    const double cross[] = {-5.0, 0.0, 5.0, -3.0, 3.0};
+    for (int h = 1; h <= 5; ++h) {
+        SCOPED_TRACE(h);
+        ASSERT_NE(m_picks.Find(h), nullptr);
+        EXPECT_EQ(std::u16string(m_picks.Find(h)->name), order[h - 1]);
+        double v1 = 0, v2 = 0;
+        ASSERT_EQ(KakWin_GetPntCrd(h, &v1, &v2), 0);
+        EXPECT_EQ(v1, m_picks.Find(h)->groundHeight); // height up
+        EXPECT_EQ(v2, cross[h - 1]);                  // cross distance to the right
+    }
+    EXPECT_EQ(m_picks.Find(0), nullptr);
+    EXPECT_EQ(m_picks.Find(6), nullptr);
+
+    // No points: nothing is drawn, the table stays.
+    DrawStoredSection({}, &m_picks);
+    EXPECT_EQ(m_picks.size(), 5u);
+}
+
+TEST_F(SectionFigureTest, WidthLinesOnlyWhereSetAndShown) {
+    WorkBuilder w;
+    ASSERT_TRUE(w.Add(Known(u"CL", 0, 0.0, 10.000, 10.000)));
+    ASSERT_TRUE(w.Add(Instrument(kXsecTsDirect, u"CL", 1.500)));
+    ASSERT_TRUE(w.Add(WithMemo(Ts(1, 1.300, 90.0, 90.0, 5.000), u"HB1.5W0.3")));
+    ASSERT_TRUE(w.Add(Ts(0, 1.600, 270.0, 90.0, 5.000)));
+
+    WriteWidths({false, false, 4.0, 4.0, true, true});
+    DrawComputedSection(w.number(), -1, true, m_widthKind, &m_picks);
+    testkit::pump();
+    ASSERT_EQ(m_picks.size(), 3u);
+    WCHAR memo[20] = {};
+    ASSERT_EQ(KakWin_GetPntMem(3, memo, 20), 0);
+    EXPECT_EQ(std::u16string(memo), u"HB1.5W0.3");
+    EXPECT_FALSE(FigurePixelCentre(kRed)) << "HabaDsp 0 draws no width line";
+    const auto centre = FigurePixelCentre(kGreen);
+    ASSERT_TRUE(centre);
+
+    WriteWidths({true, false, 0.0, 4.0, true, true}); // no left width: the right line alone
+    DrawComputedSection(w.number(), -1, true, m_widthKind, &m_picks);
+    testkit::pump();
+    auto red = FigurePixelCentre(kRed);
+    ASSERT_TRUE(red);
+    EXPECT_GT(red->x, centre->x + 20);
+
+    WriteWidths({true, false, 4.0, 4.0, true, true}); // both, either side of the centre line
+    DrawComputedSection(w.number(), -1, true, m_widthKind, &m_picks);
+    testkit::pump();
+    red = FigurePixelCentre(kRed);
+    ASSERT_TRUE(red);
+    EXPECT_NEAR(red->x, centre->x, 2);
+
+    DrawComputedSection(w.number(), -1, false, m_widthKind, &m_picks); // not asked for
+    testkit::pump();
+    EXPECT_FALSE(FigurePixelCentre(kRed));
+
+    // A work record the service cannot read: an empty figure and table.
+    DrawComputedSection(w.number() + 1, -1, true, m_widthKind, &m_picks);
+    testkit::pump();
+    EXPECT_EQ(m_picks.size(), 0u);
+    EXPECT_FALSE(FigurePixelCentre(kGreen));
+}
+
+} // namespace
+} // namespace olza::xsecobs
