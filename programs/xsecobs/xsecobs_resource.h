@@ -39,3 +39,14 @@
 #define IDC_XSEC_INTER_PITCH 1093
 #define IDC_XSEC_PREFIX 1094
 #define IDC_XSEC_PREFIX_ON 1095
+
+// 確認図: the section computed from the whole work record, a picked point's data.
+#define IDD_XSEC_FIGURE 143
+#define IDC_XSEC_FIG_AREA 1012
+#define IDC_XSEC_FIG_PICK 1013
+#define IDC_XSEC_FIG_SECTION 1124
+#define IDC_XSEC_FIG_CLASS 1125
+#define IDC_XSEC_FIG_NAME 1126
+#define IDC_XSEC_FIG_CROSS 1127
+#define IDC_XSEC_FIG_GROUND 1128
+#define IDC_XSEC_FIG_MEMO 1129

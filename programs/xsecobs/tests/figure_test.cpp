@@ -1,13 +1,16 @@
 // The section figure over the real figure window and service: handles and pick table in drawing
 // order, the points where the figure puts them, and the width lines as the settings ask.
 
+#include "programs/xsecobs/figure_screen.h"
 #include "programs/xsecobs/section_figure.h"
+#include "programs/xsecobs/xsecobs_resource.h"
 
 #include "outside/resultwin/resultwin.h"
 #include "outside/resultwin/tests/figure_pixels.h"
 #include "outside/xsecserv/tests/work_builder.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/user.h"
 
@@ -123,6 +126,48 @@ TEST_F(SectionFigureTest, WidthLinesOnlyWhereSetAndShown) {
     testkit::pump();
     EXPECT_EQ(m_picks.size(), 0u);
     EXPECT_FALSE(FigurePixelCentre(kGreen));
+}
+
+TEST_F(SectionFigureTest, ConfirmationFigureShowsAPickAndATapEmptiesIt) {
+    WorkBuilder w;
+    ASSERT_TRUE(w.Add(Known(u"CL", 0, 0.0, 10.000, 10.000)));
+    ASSERT_TRUE(w.Add(Instrument(kXsecTsDirect, u"CL", 1.500)));
+    ASSERT_TRUE(w.Add(WithMemo(Ts(1, 1.300, 90.0, 90.0, 5.000, 0.100), u"HB1.5W0.3")));
+    ASSERT_TRUE(w.Add(Auxiliary(Ts(0, 1.600, 270.0, 90.0, 2.000))));
+    SetIntJkn(u"DisKeta", 3);
+    SetIntJkn(u"HigKeta", 3);
+    SetIntJkn(u"DisHoho", 1);
+    SetIntJkn(u"HigHoho", 1);
+    WriteWidths({true, false, 4.0, 6.0, true, true});
+    KakWin_Del(); // the screen makes its own figure
+    FigureScreen screen(w.number());
+    formkit::screen_test::next_screen([](HWND d) {
+        auto text = [d](int id) { return testkit::text_of(GetDlgItem(d, id)); };
+        EXPECT_EQ(testkit::text_of(d), u"確認図");
+        EXPECT_EQ(text(IDC_XSEC_FIG_NAME), u"");
+        SendMessage(d, WM_COMMAND, IDC_XSEC_FIG_PICK, 2); // handle 2: the observed point right
+        testkit::pump();
+        EXPECT_EQ(text(IDC_XSEC_FIG_SECTION), u"主断面");
+        EXPECT_EQ(text(IDC_XSEC_FIG_CLASS), u"観測点");
+        EXPECT_EQ(text(IDC_XSEC_FIG_CROSS), u"5.000");
+        EXPECT_EQ(text(IDC_XSEC_FIG_GROUND), u"10.100");
+        EXPECT_EQ(text(IDC_XSEC_FIG_MEMO), u"HB1.5W0.3");
+        testkit::save_screenshot("xsecobs_143_figure");
+        SendMessage(d, WM_COMMAND, IDC_XSEC_FIG_PICK, 3); // the auxiliary point
+        testkit::pump();
+        EXPECT_EQ(text(IDC_XSEC_FIG_SECTION), u"補助断面");
+        EXPECT_EQ(text(IDC_XSEC_FIG_CROSS), u"-2.000");
+        RECT r{};
+        GetWindowRect(KakWin_Wnd(), &r);
+        testkit::tap_at(r.left + 3, r.top + 3); // away from every point
+        EXPECT_EQ(text(IDC_XSEC_FIG_SECTION), u"");
+        EXPECT_EQ(text(IDC_XSEC_FIG_MEMO), u"");
+        SendMessage(d, WM_COMMAND, IDC_XSEC_FIG_PICK, 9); // not in the table
+        testkit::pump();
+        EXPECT_EQ(text(IDC_XSEC_FIG_NAME), u"");
+    });
+    screen.DoModal();
+    EXPECT_EQ(KakWin_Wnd(), nullptr);
 }
 
 } // namespace
