@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (JDbNodeLoc& n : nodes)
         if (JDbNode0add(root.part, root.node, root.slot, &n) != 0)
             __builtin_trap();
-    int pieces = 0;
+    int pieces = 0, nodes_added = 0;
     for (size_t at = 0; at < size && pieces < 400; ++pieces) {
         const uint8_t op = data[at++];
         const int where = op & 3;
@@ -75,9 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += std::min(length, size - at);
         JDbNodeLoc node = where < 2 ? nodes[where] : setup;
         if (where >= 2) {
-            if (where == 3 || setup.part == 0)
+            if (where == 3 || setup.part == 0) {
                 if (JDbNode0add(nodes[2].part, nodes[2].node, nodes[2].slot, &setup) != 0)
                     break;
+                ++nodes_added;
+            }
             node = setup;
         }
         int index = -1;
@@ -85,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
     }
     Walk(OsrvKsncal(part));
-    for (int s = -1; s <= kXsecMaxSetups; ++s)
+    // Each set-up alone, and the first index past them.
+    for (int s = -1; s <= std::min(nodes_added, kXsecMaxSetups); ++s)
         Walk(OsrvKsncalLocal(part, s));
     return 0;
 }
