@@ -50,3 +50,7 @@
 #define IDC_XSEC_FIG_CROSS 1127
 #define IDC_XSEC_FIG_GROUND 1128
 #define IDC_XSEC_FIG_MEMO 1129
+
+// 結線確認: the stored connection points listed beside their figure.
+#define IDD_XSEC_CONNECT_LIST 131
+#define IDC_XSEC_CONNECT_LIST 1010

@@ -1,6 +1,7 @@
 // The section figure over the real figure window and service: handles and pick table in drawing
 // order, the points where the figure puts them, and the width lines as the settings ask.
 
+#include "programs/xsecobs/connect_list_screen.h"
 #include "programs/xsecobs/figure_screen.h"
 #include "programs/xsecobs/section_figure.h"
 #include "programs/xsecobs/xsecobs_resource.h"
@@ -12,6 +13,8 @@
 #include "libs/prefstore/prefstore.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/commctrl/listview.h"
+#include "platform/user/focus.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +168,39 @@ TEST_F(SectionFigureTest, ConfirmationFigureShowsAPickAndATapEmptiesIt) {
         SendMessage(d, WM_COMMAND, IDC_XSEC_FIG_PICK, 9); // not in the table
         testkit::pump();
         EXPECT_EQ(text(IDC_XSEC_FIG_NAME), u"");
+    });
+    screen.DoModal();
+    EXPECT_EQ(KakWin_Wnd(), nullptr);
+}
+
+TEST_F(SectionFigureTest, ConnectionListRowsAndAPickSelectsItsRow) {
+    SetIntJkn(u"DisKeta", 3);
+    SetIntJkn(u"HigKeta", 3);
+    SetIntJkn(u"DisHoho", 1);
+    SetIntJkn(u"HigHoho", 1);
+    const std::vector<XsecConnPoint> stored = {Stored(u"", -5.0, 9.9, 1, 0), Stored(u"CL", 0.0, 10.0, 0, 0),
+                                               Stored(u"TP1", 5.0, 10.1, 1, 0), Stored(u"", -3.0, 9.0, 1, 1)};
+    KakWin_Del();
+    ConnectListScreen screen(stored);
+    formkit::screen_test::next_screen([](HWND d) {
+        EXPECT_EQ(testkit::text_of(d), u"結線確認");
+        HWND list = GetDlgItem(d, IDC_XSEC_CONNECT_LIST);
+        ASSERT_EQ(formkit::screen_test::row_count(list), 4);
+        auto cell = [list](int row, int col) { return formkit::screen_test::cell(list, row, col); };
+        EXPECT_EQ(cell(0, 0), u"  1");
+        EXPECT_EQ(cell(1, 1), u"CL");
+        EXPECT_EQ(cell(2, 2), u"5.000");
+        EXPECT_EQ(cell(0, 3), u"9.900");
+        EXPECT_EQ(cell(2, 4), u"10.100");
+        EXPECT_EQ(cell(1, 5), u"主断面");
+        EXPECT_EQ(cell(3, 5), u"補助");
+        EXPECT_EQ(cell(1, 6), u"既知点");
+        EXPECT_EQ(cell(3, 6), u"観測点");
+        SendMessage(d, WM_COMMAND, IDC_XSEC_FIG_PICK, 3); // handle 3: TP1, the third row
+        testkit::pump();
+        EXPECT_EQ(static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)), 2);
+        EXPECT_EQ(GetFocus(), list);
+        testkit::save_screenshot("xsecobs_131_connect_list");
     });
     screen.DoModal();
     EXPECT_EQ(KakWin_Wnd(), nullptr);
