@@ -5,6 +5,7 @@
 #include "libs/tslink/tslink.h"
 #include "platform/core/constants.h"
 #include "platform/user/cursor.h"
+#include "platform/user/focus.h"
 #include "platform/user/paint.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
@@ -60,6 +61,17 @@ void ListSortToggle(HWND list, int column, unsigned* sortMask) {
 
 int ListSelectedRow(HWND list) {
     return static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void ListShowRow(HWND list, int row) {
+    if (row < 0 || row >= static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)))
+        return;
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    SendMessage(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    SetFocus(list);
 }
 
 int ListSeqOfRow(HWND list, int row) {

@@ -59,6 +59,9 @@ FORMKIT_API void ListSortToggle(HWND list, int column, unsigned* sortMask);
 
 // The selected row, -1 without one.
 FORMKIT_API int ListSelectedRow(HWND list);
+// Selects a row, scrolls it into view and gives the list the focus (the row of a point picked in
+// a figure beside the list); a row outside the list changes nothing.
+FORMKIT_API void ListShowRow(HWND list, int row);
 // The 0-based record a row of a search list stands for: the number in its first ("Seq") column
 // less one, whatever order the rows are shown in; -1 for row -1.
 FORMKIT_API int ListSeqOfRow(HWND list, int row);

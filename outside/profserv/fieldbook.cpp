@@ -5,8 +5,6 @@
 
 #include "outside/profserv/state.h"
 
-#include "outside/mathkit/mathkit.h"
-
 #include <cmath>
 #include <cstring>
 
@@ -16,18 +14,8 @@ namespace {
 
 constexpr double kSame = 1e-7;
 
-double Radians(double dms) {
-    Calc_dmsrad(&dms);
-    return dms;
-}
-
-double Plus(double a, double b) {
-    return HasValue(a) && HasValue(b) ? a + b : kNoValue;
-}
-
-double Minus(double a, double b) {
-    return HasValue(a) && HasValue(b) ? a - b : kNoValue;
-}
+using levelling::Minus;
+using levelling::Plus;
 
 double ValueOrZero(double v) {
     return HasValue(v) ? v : 0.0;
@@ -63,9 +51,9 @@ const JdnSyubo* FindTransfer(const State& s, int run, const Entry& e) {
 // Horizontal length and vertical component of a sight.
 void Sight(const Entry& e, double* horizontal, double* rise) {
     if (e.ts) {
-        const double z = Radians(e.vertical);
-        *horizontal = e.slope * std::sin(z);
-        *rise = e.slope * std::cos(z);
+        const levelling::Sight sight = levelling::TsSight(e.vertical, e.slope);
+        *horizontal = sight.horizontal;
+        *rise = sight.rise;
     } else {
         *horizontal = kNoValue;
         *rise = e.reading;
@@ -113,10 +101,10 @@ void TpRow(const State& s, int run, const Entry& e, RunWalk& w, JdnSyubo& row, J
     double horizontal, rise;
     Sight(e, &horizontal, &rise);
     if (e.ts) {
-        w.instrument = Minus(Plus(back, e.reading), rise);
+        w.instrument = levelling::TsAxis(back, e.reading, rise);
         w.lengthM += ValueOrZero(horizontal);
     } else {
-        w.instrument = Plus(back, e.reading);
+        w.instrument = levelling::LevelInstrument(back, e.reading);
         if (e.type == 1)
             w.lengthM += ValueOrZero(e.distance);
     }
@@ -151,7 +139,8 @@ void ObservationRow(const Entry& e, int run, RunWalk& w, JdnSyubo& row, JdnSyubo
         w.chainGround = row.ground;
     } else {
         Sight(e, &horizontal, &rise);
-        const double top = e.ts ? Minus(Plus(w.instrument, rise), e.reading) : Minus(w.instrument, e.reading);
+        const double top = e.ts ? levelling::TsPointTop(w.instrument, rise, e.reading)
+                                : levelling::LevelPointTop(w.instrument, e.reading);
         double pileLength = 0.0;
         double ground = top;
         if (e.type != 15 && HasValue(e.pile)) {

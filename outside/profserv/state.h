@@ -2,6 +2,7 @@
 // The service's state between calls: the profile opened, the entries of both runs, the field
 // book with its summaries and the connection results. One profile at a time, GUI thread only.
 
+#include "outside/profserv/levelling.h"
 #include "outside/profserv/profserv.h"
 
 #include <algorithm>
@@ -11,11 +12,8 @@
 
 namespace profserv {
 
-inline constexpr double kNoValue = 999999999.0;
-
-inline bool HasValue(double v) {
-    return v == v && v < 999999998.0 && v > -999999998.0;
-}
+using levelling::HasValue;
+using levelling::kNoValue;
 
 // An entry as fed, read out of its 120 bytes.
 struct Entry {

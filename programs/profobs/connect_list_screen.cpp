@@ -6,6 +6,7 @@
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/work_record.h"
 
+#include "libs/formkit/list_handlers.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/beeper/beeper.h"
 #include "outside/mathkit/mathkit.h"
@@ -82,12 +83,7 @@ BOOL ConnectListDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != IDC_PROF_FIG_PICK)
         return TDialog::OnCommand(wParam, lParam);
     SoundBeep(1, 0);
-    const int row = static_cast<int>(lParam) - 1;
-    if (row >= 0 && row < m_list.GetItemCount()) {
-        m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        m_list.EnsureVisible(row, FALSE);
-        m_list.SetFocus();
-    }
+    formkit::ListShowRow(m_list.GetSafeHwnd(), static_cast<int>(lParam) - 1);
     return TRUE;
 }
 

@@ -44,10 +44,10 @@ Pitches CheckedPitches(int station, int inter, std::u16string prefix) {
     return p;
 }
 
-Pitches ReadPitches() {
+Pitches ReadPitches(int interMissing) {
     WCHAR prefix[260] = {};
     std::u16string text = GetAppJkn(kShared, u"FKname", prefix) == 0 ? std::u16string(prefix) : u"No.";
-    return CheckedPitches(StoredInt(u"StPichi", kDefaultPitch), StoredInt(u"ClPichi", kDefaultPitch),
+    return CheckedPitches(StoredInt(u"StPichi", kDefaultPitch), StoredInt(u"ClPichi", interMissing),
                           std::move(text));
 }
 

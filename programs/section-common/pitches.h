@@ -20,8 +20,9 @@ struct Pitches {
 // divides by zero; a prefix is cut to its room.
 Pitches CheckedPitches(int station, int inter, std::u16string prefix);
 
-// The stored unit (missing keys read as 20, 20 and "No.").
-Pitches ReadPitches();
+// The stored unit (missing keys read as 20, interMissing and "No."; the profile program shows
+// 20 for a missing intermediate pitch, the cross-section program 10).
+Pitches ReadPitches(int interMissing = kDefaultPitch);
 // Writes StPichi and ClPichi as "%d" and FKname as the prefix.
 void WritePitches(const Pitches& p);
 

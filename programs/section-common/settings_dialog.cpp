@@ -3,31 +3,35 @@
 #include "programs/section-common/settings_resource.h"
 
 #include "platform/core/constants.h"
-#include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
 
 namespace olza::section {
 
-BEGIN_MESSAGE_MAP(SettingsDialog, TDialog)
-ON_BN_CLICKED(IDC_SECTION_PREFIX_ON, OnPrefixOn)
-END_MESSAGE_MAP()
+static_assert(kProfileSettingsIds.dialog == IDD_SECTION_SETTINGS && kProfileSettingsIds.station == IDC_SECTION_STATION_PITCH &&
+              kProfileSettingsIds.inter == IDC_SECTION_INTER_PITCH && kProfileSettingsIds.prefix == IDC_SECTION_PREFIX &&
+              kProfileSettingsIds.prefixOn == IDC_SECTION_PREFIX_ON);
 
-SettingsDialog::SettingsDialog(Pitches* pitches, UINT id) : TDialog(id), m_pitches(pitches) {}
+SettingsDialog::SettingsDialog(Pitches* pitches, const SettingsIds& ids)
+    : TDialog(ids.dialog), m_pitches(pitches), m_ids(ids) {}
 
 BOOL SettingsDialog::OnInitDialog() {
     TDialog::OnInitDialog();
-    LinkEdit(m_station, IDC_SECTION_STATION_PITCH, m_pitches->station, 1, 1000, 4);
-    LinkEdit(m_inter, IDC_SECTION_INTER_PITCH, m_pitches->inter, 1, 1000, 4);
+    LinkEdit(m_station, m_ids.station, m_pitches->station, 1, 1000, 4);
+    LinkEdit(m_inter, m_ids.inter, m_pitches->inter, 1, 1000, 4);
     const bool on = !m_pitches->prefix.empty();
-    LinkEdit(m_prefix, IDC_SECTION_PREFIX, m_pitches->prefix.c_str(), 3);
-    CheckDlgButton(IDC_SECTION_PREFIX_ON, on ? BST_CHECKED : BST_UNCHECKED);
+    LinkEdit(m_prefix, m_ids.prefix, m_pitches->prefix.c_str(), 3);
+    CheckDlgButton(m_ids.prefixOn, on ? BST_CHECKED : BST_UNCHECKED);
     m_prefix.EnableWindow(on);
     ShowWindow(SW_SHOWNORMAL);
     return TRUE;
 }
 
-void SettingsDialog::OnPrefixOn() {
-    m_prefix.EnableWindow(IsDlgButtonChecked(IDC_SECTION_PREFIX_ON) == BST_CHECKED);
+BOOL SettingsDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == m_ids.prefixOn && HIWORD(wParam) == BN_CLICKED) {
+        m_prefix.EnableWindow(IsDlgButtonChecked(m_ids.prefixOn) == BST_CHECKED);
+        return TRUE;
+    }
+    return TDialog::OnCommand(wParam, lParam);
 }
 
 void SettingsDialog::OnOK() {
@@ -43,7 +47,7 @@ void SettingsDialog::OnOK() {
         return refuse(u"中間ﾋﾟｯﾁを入力してください。", m_inter);
     if (station < inter)
         return refuse(u"中間ﾋﾟｯﾁの入力に誤りがあります。", m_inter);
-    const bool on = IsDlgButtonChecked(IDC_SECTION_PREFIX_ON) == BST_CHECKED;
+    const bool on = IsDlgButtonChecked(m_ids.prefixOn) == BST_CHECKED;
     *m_pitches = CheckedPitches(station, inter, on ? std::u16string(m_prefix.GetVal().GetString()) : u"");
     WritePitches(*m_pitches);
     TDialog::OnOK();

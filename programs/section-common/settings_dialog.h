@@ -10,18 +10,24 @@
 
 namespace olza::section {
 
+// The identifiers of the screen and its four controls in the program that shows it.
+struct SettingsIds {
+    UINT dialog, station, inter, prefix, prefixOn;
+};
+inline constexpr SettingsIds kProfileSettingsIds{130, 1020, 1021, 1022, 1023};
+
 class SettingsDialog : public TDialog {
 public:
-    explicit SettingsDialog(Pitches* pitches, UINT id = 130);
+    explicit SettingsDialog(Pitches* pitches, const SettingsIds& ids = kProfileSettingsIds);
     BOOL OnInitDialog() override;
     void OnOK() override;
 
 protected:
-    void OnPrefixOn();
-    DECLARE_MESSAGE_MAP()
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
     Pitches* m_pitches;
+    SettingsIds m_ids;
     TEditInt m_station, m_inter;
     TEditStr m_prefix;
 };
