@@ -1,0 +1,257 @@
+// The program loaded as the main program loads it, driven headless: the main window's layout and
+// buttons, its menus, hot keys and end prompt, and saving the map into work records.
+
+#include "programs/tableobs/table_layout.h"
+#include "programs/tableobs/tableobs_resource.h"
+
+#include "common/cad_contract.h"
+#include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/program_host.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/geopane/geopane.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "libs/tableprefs/tableprefs.h"
+#include "libs/tablestore/tablestore.h"
+#include "platform/core/constants.h"
+#include "platform/screen/screen.h"
+#include "platform/testkit/menu_ui.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/menu.h"
+#include "platform/user/menu_testing.h"
+#include "platform/user/messages.h"
+#include "platform/user/position.h"
+#include "platform/user/queue.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::tableobs {
+namespace {
+
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+
+class TableFrameTest : public formkit::screen_test::ProgramHostTest {
+protected:
+    void SetUp() override {
+        ProgramHostTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        SetIntJkn(u"ZahyoKei", 9); // else the GNSS settings ask for the zone at start
+        ASSERT_NO_FATAL_FAILURE(Load(u"tableobs"));
+    }
+    void Start(int work = 0) { ASSERT_NO_FATAL_FAILURE(Begin(310, u"平板観測", work)); }
+    static HWND Main() { return GetParent(Item(IDC_TABLE_SYSTEM)); }
+    static RECT InMain(int id) {
+        RECT r{};
+        GetWindowRect(Item(id), &r);
+        POINT a{r.left, r.top}, b{r.right, r.bottom};
+        ScreenToClient(Main(), &a);
+        ScreenToClient(Main(), &b);
+        return {a.x, a.y, b.x, b.y};
+    }
+    static void Command(int id, LPARAM lParam = 0) {
+        PostMessage(Main(), WM_COMMAND, static_cast<WPARAM>(id), lParam);
+        testkit::pump();
+    }
+    // The face colour of an owner-drawn button, a few pixels inside its frame.
+    static COLORREF Face(int id) {
+        RECT r{};
+        GetWindowRect(Item(id), &r);
+        return screen_pixel(r.left + 5, r.top + 5);
+    }
+    // The state of a menu item in the pop-up the button opens.
+    static UINT ItemStateInPopUp(int button, UINT item) {
+        UINT state = 0xFFFF;
+        testkit::on_next_menu([&](HMENU menu) {
+            state = GetMenuState(menu, item, MF_BYCOMMAND);
+            testkit::close_menu();
+        });
+        tap(Item(button));
+        return state;
+    }
+    static std::u16string WorkName(int work) {
+        WCHAR name[64]{}, text[64]{};
+        int program = 0, value = 0;
+        if (JDbPart0inf(work, name, &program, text, &value) != 0)
+            return u"<none>";
+        return name;
+    }
+    // Answers the name dialog with `name`; its caption goes to *caption.
+    static void NameDialog(const std::u16string& name, std::u16string* caption, bool ok = true) {
+        testkit::on_next_modal([=](HWND dialog) {
+            *caption = text_of(dialog);
+            SetWindowText(GetDlgItem(dialog, IDC_TABLE_PART_NAME), name.c_str());
+            tap(GetDlgItem(dialog, ok ? IDOK : IDCANCEL));
+        });
+    }
+};
+
+TEST_F(TableFrameTest, LayoutLabelsAndButtonStates) {
+    JknPutColorNo(4);
+    JknPutLayNo(3);
+    JknPutSnap(1);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    RECT client{};
+    GetClientRect(Main(), &client);
+    const TableLayout l = table_layout(client);
+    EXPECT_EQ(l.map.left, 15);
+    EXPECT_EQ(l.map.right, client.right - 15);
+    const int h = (client.bottom - 2 - 6) / 9;
+    for (int i = 0; i < 9; ++i) {
+        const RECT r = InMain(IDC_TABLE_SYSTEM + i);
+        EXPECT_EQ(r.left, 18) << i;
+        EXPECT_EQ(r.top, 4 + i * h) << i;
+        EXPECT_EQ(r.right - r.left, 2 * h) << i;
+        EXPECT_EQ(r.bottom - r.top, h) << i;
+    }
+    EXPECT_EQ(InMain(IDC_TABLE_LEFT_EDGE).left, 1);
+    EXPECT_EQ(InMain(IDC_TABLE_LEFT_EDGE).right, 14);
+    EXPECT_EQ(InMain(IDC_TABLE_RIGHT_EDGE).left, client.right - 14);
+
+    EXPECT_EQ(text_of(Item(IDC_TABLE_PEN)), u"P:5");
+    EXPECT_EQ(text_of(Item(IDC_TABLE_LAYER)), u"L:3");
+    EXPECT_EQ(text_of(Item(IDC_TABLE_SNAP)), u"ﾋﾟｯｸ");
+    EXPECT_EQ(Face(IDC_TABLE_SYSTEM), RGB(0, 128, 0));
+    EXPECT_EQ(Face(IDC_TABLE_COMMAND), RGB(255, 204, 0));
+    EXPECT_EQ(Face(IDC_TABLE_TS), RGB(255, 255, 255));
+    save_screenshot("tableobs_main");
+
+    tap(Item(IDC_TABLE_SNAP));
+    EXPECT_EQ(text_of(Item(IDC_TABLE_SNAP)), u"ﾌﾘｰ");
+    EXPECT_EQ(JknGetSnap(), 0);
+    Command(2101 + 9); // pen colour 10
+    EXPECT_EQ(text_of(Item(IDC_TABLE_PEN)), u"P:10");
+    EXPECT_EQ(JknGetColorNo(), 9);
+    Command(1022 + 16);
+    EXPECT_EQ(text_of(Item(IDC_TABLE_LAYER)), u"L:16");
+    EXPECT_EQ(JknGetLayNo(), 16);
+
+    // A plug-in sets the TS state: the button turns yellow and stops opening its menu.
+    Command(kCadEvent, 0x30001);
+    EXPECT_EQ(Face(IDC_TABLE_TS), RGB(255, 255, 0));
+    Command(kCadEvent, 0x30003);
+    EXPECT_EQ(Face(IDC_TABLE_GPS), RGB(255, 255, 0));
+    save_screenshot("tableobs_ts_gps_on");
+    Command(kCadEvent, 0x30000);
+    EXPECT_EQ(Face(IDC_TABLE_TS), RGB(255, 255, 255));
+}
+
+TEST_F(TableFrameTest, MenusGreyWhatCannotRun) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_TRUE(ItemStateInPopUp(IDC_TABLE_FILE, ID_TABLE_BACK_DELETE) & MF_GRAYED); // no background
+    EXPECT_TRUE(ItemStateInPopUp(IDC_TABLE_TS, ID_TABLE_TS_SIGHT) & MF_GRAYED);      // no station held
+    const records::StationRecord held{1, 2, 0.0, 0};
+    HeiDbPutBs(&held);
+    EXPECT_FALSE(ItemStateInPopUp(IDC_TABLE_TS, ID_TABLE_TS_SIGHT) & MF_GRAYED);
+    HeiDbClrBs();
+    // The menus open at the top-right corner of their button.
+    RECT button{};
+    GetWindowRect(Item(IDC_TABLE_SYSTEM), &button);
+    std::vector<RECT> open;
+    testkit::on_next_menu([&](HMENU menu) {
+        EXPECT_EQ(testkit::menu_texts(menu).back(), u"プログラム終了");
+        open = olza::menu_open_rects();
+        testkit::close_menu();
+    });
+    tap(Item(IDC_TABLE_SYSTEM));
+    ASSERT_FALSE(open.empty());
+    EXPECT_EQ(open[0].left, button.right);
+    EXPECT_EQ(open[0].top, button.top);
+}
+
+TEST_F(TableFrameTest, HotKeysToggleTheButtonColumnAndMapButtons) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SendMessage(Main(), WM_HOTKEY, 37, 0);
+    testkit::pump();
+    EXPECT_FALSE(IsWindowVisible(Item(IDC_TABLE_SYSTEM)));
+    EXPECT_EQ(text_of(Item(IDC_TABLE_LEFT_EDGE)), u">");
+    tap(Item(IDC_TABLE_LEFT_EDGE));
+    EXPECT_TRUE(IsWindowVisible(Item(IDC_TABLE_GPS)));
+    EXPECT_EQ(text_of(Item(IDC_TABLE_LEFT_EDGE)), u"<");
+    const std::u16string before = text_of(Item(IDC_TABLE_RIGHT_EDGE));
+    SendMessage(Main(), WM_HOTKEY, 39, 0);
+    testkit::pump();
+    EXPECT_NE(text_of(Item(IDC_TABLE_RIGHT_EDGE)), before);
+}
+
+TEST_F(TableFrameTest, EndPromptYesThenCancelKeepsRunning) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    formkit::screen_test::Box box;
+    std::u16string nameCaption;
+    formkit::screen_test::answer_box(IDC_TMB_YNC_YES, &box);
+    NameDialog(u"X", &nameCaption, false);
+    Command(ID_TABLE_END);
+    EXPECT_EQ(box.text, u"平板観測を終了します。データを保存しますか？");
+    EXPECT_EQ(box.caption, u"登録確認");
+    EXPECT_EQ(nameCaption, u"新規登録");
+    EXPECT_FALSE(EndRequested());
+    EXPECT_NE(Main(), nullptr);
+    formkit::screen_test::answer_box(IDC_TMB_YNC_CANCEL);
+    Command(ID_TABLE_END);
+    EXPECT_FALSE(EndRequested());
+    formkit::screen_test::answer_box(IDC_TMB_YNC_NO);
+    Command(ID_TABLE_END);
+    EXPECT_TRUE(EndRequested());
+}
+
+TEST_F(TableFrameTest, SavingIntoWorkRecords) {
+    JknPutAutoSave(1, 1);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    int32_t id = -1;
+    MapPntRec p{};
+    p.number = 7;
+    p.x = 12.5;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+
+    // Overwrite without a work record asks for a name and makes one.
+    std::u16string caption;
+    NameDialog(u"A", &caption);
+    Command(ID_TABLE_SAVE);
+    EXPECT_EQ(caption, u"新規登録");
+    EXPECT_EQ(WorkName(1), u"A");
+    // Again: no dialog, the same work record.
+    caption.clear();
+    Command(ID_TABLE_SAVE);
+    EXPECT_TRUE(caption.empty());
+    EXPECT_EQ(WorkName(2), u"<none>");
+
+    // Automatic saves go to their own work record and leave the user's current.
+    testkit::advance(60000);
+    EXPECT_EQ(WorkName(2), u"自動保存");
+    testkit::advance(60000);
+    EXPECT_EQ(WorkName(3), u"<none>");
+    p.number = 8;
+    id = -1;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    Command(ID_TABLE_SAVE);
+    EXPECT_TRUE(caption.empty());
+    EXPECT_EQ(WorkName(1), u"A");
+    EXPECT_EQ(WorkName(2), u"自動保存");
+
+    // The user's work record holds the map with both points: load it back.
+    WCHAR index[MAX_PATH]{}, data[MAX_PATH]{};
+    ASSERT_EQ(JDbPart0fil(1, index, data), 0);
+    ASSERT_EQ(MapdbPnt_DelNo(7), 0);
+    ASSERT_EQ(MapWin_LodDat(data), 0);
+    int32_t count = 0;
+    MapdbPnt_GetCnt(&count);
+    EXPECT_EQ(count, 2);
+
+    // Save-as always asks ("新規登録") and makes a new work record.
+    NameDialog(u"B", &caption);
+    Command(ID_TABLE_SAVE_AS);
+    EXPECT_EQ(caption, u"新規登録");
+    EXPECT_EQ(WorkName(3), u"B");
+    // At exit it asks with "上書き登録" now that a work record is current.
+    formkit::screen_test::answer_box(IDC_TMB_YNC_YES);
+    NameDialog(u"B", &caption);
+    Command(ID_TABLE_END);
+    EXPECT_EQ(caption, u"上書き登録");
+    EXPECT_TRUE(EndRequested());
+}
+
+} // namespace
+} // namespace olza::tableobs
