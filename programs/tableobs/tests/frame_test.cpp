@@ -10,6 +10,7 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/geopane/geopane.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/records.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tableprefs/tableprefs.h"
 #include "libs/tablestore/tablestore.h"
@@ -24,6 +25,10 @@
 #include "platform/user/queue.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace olza::tableobs {
 namespace {
@@ -71,6 +76,10 @@ protected:
         });
         tap(Item(button));
         return state;
+    }
+    static int32_t PointId(int32_t number) {
+        int32_t id = 0;
+        return MapdbPnt_GetId(number, &id) == 0 ? id : 0;
     }
     static std::u16string WorkName(int work) {
         WCHAR name[64]{}, text[64]{};
@@ -251,6 +260,69 @@ TEST_F(TableFrameTest, SavingIntoWorkRecords) {
     Command(ID_TABLE_END);
     EXPECT_EQ(caption, u"上書き登録");
     EXPECT_TRUE(EndRequested());
+}
+
+TEST_F(TableFrameTest, NoFreeWorkRecordIsReported) {
+    // Every work record number in use: the part table written whole, then read again.
+    std::filesystem::path table;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root()))
+        if (e.path().filename() == "PART.DAT")
+            table = e.path();
+    ASSERT_FALSE(table.empty());
+    std::vector<pointstore::PartEntry> entries(pointstore::kPartEntries);
+    for (int n = 1; n <= 999; ++n) {
+        entries[static_cast<size_t>(n)].part = n;
+        entries[static_cast<size_t>(n)].name[0] = u'F';
+        entries[static_cast<size_t>(n)].program = 310;
+    }
+    std::ofstream(table, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(entries.data()),
+               static_cast<std::streamsize>(entries.size() * sizeof(pointstore::PartEntry)));
+    ASSERT_EQ(JDbInit(), 0);
+    int free = 0;
+    ASSERT_EQ(JDbNext0partno(&free, 1), -1);
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    formkit::screen_test::Box box;
+    std::u16string caption;
+    NameDialog(u"C", &caption);
+    formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+    Command(ID_TABLE_SAVE_AS);
+    EXPECT_EQ(box.text, u"新しいパートが作成できません。");
+    EXPECT_EQ(box.caption, u"保存エラー");
+    // Instrument processing was given back: the next save runs through again.
+    NameDialog(u"C", &caption);
+    formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+    box = {};
+    Command(ID_TABLE_SAVE);
+    EXPECT_EQ(box.caption, u"保存エラー");
+}
+
+TEST_F(TableFrameTest, LeftoverMapIsTakenOverWithoutItsWorkRecord) {
+    ASSERT_EQ(JDbPart0add(0, 1, u"A", 310, u"平板観測", 1), 0);
+    // A map left by a run that did not end: its tables stay.
+    ASSERT_EQ(Mapdb_Opn(1), 0);
+    int32_t id = -1;
+    MapPntRec p{};
+    p.number = 5;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    Mapdb_Lck();
+    ASSERT_EQ(Mapdb_Cls(), 0);
+    ASSERT_NE(MapWin_ChkDat(), 0);
+
+    formkit::screen_test::Box box;
+    formkit::screen_test::answer_box(IDC_TMB_OC_OK, &box);
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    EXPECT_EQ(box.text, u"正常終了できていないため以前のデータが残っています。読み込みますか？");
+    EXPECT_EQ(box.caption, u"確認");
+    EXPECT_EQ(PointId(5) != 0, true);
+    // The map belongs to no work record now: overwriting asks for a new one.
+    std::u16string caption;
+    NameDialog(u"N", &caption);
+    Command(ID_TABLE_SAVE);
+    EXPECT_EQ(caption, u"新規登録");
+    EXPECT_EQ(WorkName(1), u"A");
+    EXPECT_EQ(WorkName(2), u"N");
 }
 
 } // namespace
