@@ -3,6 +3,7 @@
 
 #include "programs/tableobs/table_layout.h"
 #include "programs/tableobs/tableobs_resource.h"
+#include "programs/tableobs/tests/plugin/cad_log.h"
 
 #include "common/cad_contract.h"
 #include "libs/formkit/formkit_resource.h"
@@ -323,6 +324,29 @@ TEST_F(TableFrameTest, LeftoverMapIsTakenOverWithoutItsWorkRecord) {
     EXPECT_EQ(caption, u"新規登録");
     EXPECT_EQ(WorkName(1), u"A");
     EXPECT_EQ(WorkName(2), u"N");
+}
+
+TEST_F(TableFrameTest, PalettesMenusAndInstrumentEventsReachThePlugIns) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    cad_log().clear();
+    Command(1005); // a palette button without a command
+    Command(2207);
+    EXPECT_TRUE(cad_log().empty());
+    Command(1010);              // "マーク" of the command palette
+    Command(ID_TABLE_BACK_ZVQ); // the ZVQ background import: slot 0, closes slot 1 first
+    Command(1011);              // "単線" beside it
+    m_event(22, 7);             // the instrument's events go to slot 0, which does not listen
+    Command(kCadEvent, 0x30001);
+    tap(Item(IDC_TABLE_TS)); // the TS state is on: event 5 to slot 0
+    Command(kCadClose, 0x00000);
+    m_event(22, 8);
+    EXPECT_EQ(cad_log(), (std::vector<std::string>{"MARK main 105 0 1", "MARK close", "ZVQ main 65 0 0",
+                                                   "LINE main 106 0 1", "ZVQ event 5", "ZVQ close",
+                                                   "LINE event 6002", "LINE message 22 8"}));
+    cad_log().clear();
+    ASSERT_EQ(m_exit(), 0); // the main window goes, and every plug-in with it
+    m_started = false;
+    EXPECT_EQ(cad_log(), std::vector<std::string>{"LINE close"});
 }
 
 } // namespace
