@@ -2,10 +2,12 @@
 // plug-ins' requests.
 
 #include "programs/tableobs/save_map.h"
+#include "programs/tableobs/settings_dialogs.h"
 #include "programs/tableobs/table_window.h"
 #include "programs/tableobs/tableobs_resource.h"
 
 #include "libs/tableprefs/tableprefs.h"
+#include "libs/tslink/tslink.h"
 
 #include <array>
 
@@ -115,9 +117,43 @@ bool PlaneTableWindow::MenuCommand(int id) {
     case ID_TABLE_BACK_DELETE:
         DeleteBackground();
         return true;
+    case ID_TABLE_DATA_USAGE: {
+        HideOpenList();
+        DataUsageDialog dialog(this);
+        RunSettings(dialog, true);
+        return true;
+    }
+    case ID_TABLE_START_NUMBERS: {
+        StartNumberDialog dialog(this);
+        RunSettings(dialog, true);
+        return true;
+    }
+    case ID_TABLE_LAYERS: {
+        LayerDisplayDialog dialog(this);
+        RunSettings(dialog, true);
+        return true;
+    }
+    case ID_TABLE_AUTO_SAVE: {
+        KillTimer(1);
+        AutoSaveDialog dialog(this);
+        RunSettings(dialog, false);
+        StartAutoSaveTimer();
+        m_savingNow = false;
+        return true;
+    }
     default:
         return false;
     }
+}
+
+void PlaneTableWindow::RunSettings(TDialog& dialog, bool holdKeypad) {
+    m_cad.Enable(FALSE);
+    if (holdKeypad)
+        TSLINKKeybdEnable(0);
+    dialog.DoModal();
+    if (holdKeypad)
+        TSLINKKeybdEnable(1);
+    m_cad.Enable(TRUE);
 }
 
 } // namespace olza::tableobs

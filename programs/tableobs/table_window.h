@@ -52,6 +52,8 @@ private:
     void SetButtonState(int k);
     void StartAutoSaveTimer();
     void DeleteBackground();
+    // A modal settings screen with the plug-ins' windows disabled meanwhile.
+    void RunSettings(TDialog& dialog, bool holdKeypad);
     void HideOpenList() {} // the data lists come with their windows
 
     HWND m_host;

@@ -10,6 +10,7 @@
 #include "libs/formkit/tests/program_host.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/geopane/geopane.h"
+#include "libs/geopane/geopane_window.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/records.h"
 #include "libs/prefstore/prefstore.h"
@@ -19,14 +20,19 @@
 #include "platform/screen/screen.h"
 #include "platform/testkit/menu_ui.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/commctrl/progress.h"
+#include "platform/user/controls/button.h"
 #include "platform/user/menu.h"
 #include "platform/user/menu_testing.h"
 #include "platform/user/messages.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
+#include "programs/tableobs/usage_scale.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -347,6 +353,109 @@ TEST_F(TableFrameTest, PalettesMenusAndInstrumentEventsReachThePlugIns) {
     ASSERT_EQ(m_exit(), 0); // the main window goes, and every plug-in with it
     m_started = false;
     EXPECT_EQ(cad_log(), std::vector<std::string>{"LINE close"});
+}
+
+TEST_F(TableFrameTest, DataUsageShowsCountsAgainstTheirScales) {
+    EXPECT_EQ(usage_percent(1200, 1000), 120);
+    EXPECT_EQ(usage_percent(999, 2000), 49);
+    EXPECT_EQ(usage_percent(5, 0.05), 100);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (int n = 0; n < 1200; ++n)
+        ASSERT_EQ(MapdbHvd_Put(-1, HvdRec{1, 1, n + 1, 0, 0, 90, 1, 0, 10, 1.5, 1.5, 0, 0}), 0);
+    int32_t id = -1;
+    MapPntRec p{};
+    p.number = 1;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    std::u16string obs, entity, points, bar;
+    LRESULT position = 0;
+    formkit::screen_test::next_screen([&](HWND d) {
+        obs = text_of(GetDlgItem(d, IDC_TABLE_USAGE_OBS));
+        entity = text_of(GetDlgItem(d, IDC_TABLE_USAGE_ENTITY));
+        points = text_of(GetDlgItem(d, IDC_TABLE_USAGE_POINTS));
+        position = SendMessage(GetDlgItem(d, IDC_TABLE_USAGE_OBS_BAR), PBM_GETPOS, 0, 0);
+        save_screenshot("tableobs_data_usage");
+    });
+    Command(ID_TABLE_DATA_USAGE);
+    EXPECT_EQ(obs, u"1200/1000");
+    EXPECT_EQ(entity, u"1/2000");
+    EXPECT_EQ(points, u"1");
+    EXPECT_EQ(position, 100); // full
+}
+
+TEST_F(TableFrameTest, AutoSaveAsksForItsIntervalEvenWhenOff) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    formkit::screen_test::Box box;
+    bool stayed = false;
+    formkit::screen_test::next_screen([&](HWND d) {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_TABLE_AUTO_SAVE_MINUTES)));
+        SetWindowText(GetDlgItem(d, IDC_TABLE_AUTO_SAVE_MINUTES), u"");
+        formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+        stayed = IsWindowVisible(d) != FALSE;
+        tap(GetDlgItem(d, IDC_TABLE_AUTO_SAVE_ON));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_TABLE_AUTO_SAVE_MINUTES)));
+        SetWindowText(GetDlgItem(d, IDC_TABLE_AUTO_SAVE_MINUTES), u"5");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_TABLE_AUTO_SAVE);
+    EXPECT_EQ(box.text, u"自動保存間隔を入力してください。");
+    EXPECT_EQ(box.caption, u"入力エラー");
+    EXPECT_TRUE(stayed);
+    int minutes = 0;
+    EXPECT_EQ(JknGetAutoSave(&minutes), 1);
+    EXPECT_EQ(minutes, 5);
+    // The timer runs from the new setting: five minutes on, the first automatic save.
+    testkit::advance(5 * 60000);
+    EXPECT_EQ(WorkName(1), u"自動保存");
+}
+
+TEST_F(TableFrameTest, LayerDisplayWritesEntriesZeroToSeventeen) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    std::array<int32_t, 32> before{};
+    MapWin_GetLay(before.data());
+    bool allSet = false;
+    formkit::screen_test::next_screen([&](HWND d) {
+        allSet = IsDlgButtonChecked(d, IDC_TABLE_LAYER_ALL) == BST_CHECKED;
+        tap(GetDlgItem(d, IDC_TABLE_LAYER_ALL));        // clears all 18
+        tap(GetDlgItem(d, IDC_TABLE_LAYER_FIRST + 16)); // "背景" back on
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_TABLE_LAYERS);
+    std::array<int32_t, 32> after{};
+    MapWin_GetLay(after.data());
+    EXPECT_EQ(allSet, std::all_of(before.begin(), before.begin() + 18, [](int32_t v) { return v != 0; }));
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ(after[static_cast<size_t>(i)], i == 16 ? 1 : 0) << i;
+    for (int i = 18; i < 21; ++i)
+        EXPECT_EQ(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)]) << i;
+}
+
+TEST_F(TableFrameTest, StartNumbersNeedEveryNumber) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    bool stayed = false;
+    formkit::screen_test::next_screen([&](HWND d) {
+        SetWindowText(GetDlgItem(d, IDC_TABLE_GPS_NUMBER), u"");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+        stayed = IsWindowVisible(d) != FALSE;
+        SetWindowText(GetDlgItem(d, IDC_TABLE_TS_NUMBER), u"120");
+        SetWindowText(GetDlgItem(d, IDC_TABLE_TS_NAME), u"T120");
+        SetWindowText(GetDlgItem(d, IDC_TABLE_GPS_NUMBER), u"500");
+        SetWindowText(GetDlgItem(d, IDC_TABLE_MAP_NUMBER), u"7000");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_TABLE_START_NUMBERS);
+    EXPECT_TRUE(stayed);
+    int number = 0;
+    WCHAR name[64]{};
+    JknGetSttNoNm(&number, name);
+    EXPECT_EQ(number, 120);
+    EXPECT_EQ(std::u16string(name), u"T120");
+    JknGetGpsNoNm(&number, name);
+    EXPECT_EQ(number, 500);
+    JknGetMapNoNm(&number, name);
+    EXPECT_EQ(number, 7000);
 }
 
 } // namespace
