@@ -8,6 +8,7 @@
 
 #include "libs/tableprefs/tableprefs.h"
 #include "libs/tslink/tslink.h"
+#include "platform/user/position.h"
 
 #include <array>
 
@@ -133,6 +134,10 @@ bool PlaneTableWindow::MenuCommand(int id) {
         RunSettings(dialog, true);
         return true;
     }
+    case ID_TABLE_AREA:
+        m_cad.CloseDrawing();
+        m_area->ShowWindow(SW_SHOWMAXIMIZED);
+        return true;
     case ID_TABLE_AUTO_SAVE: {
         KillTimer(1);
         AutoSaveDialog dialog(this);

@@ -1,5 +1,6 @@
 #include "programs/tableobs/table_window.h"
 
+#include "programs/tableobs/area_frame.h"
 #include "programs/tableobs/pen_colours.h"
 #include "programs/tableobs/save_map.h"
 #include "programs/tableobs/table_state.h"
@@ -69,6 +70,8 @@ BOOL PlaneTableWindow::OnInitDialog() {
     }
     m_cad.Reset();
     m_cad.onButtonState = [this](int k) { SetButtonState(k); };
+    m_area = std::make_unique<AreaSet>(this);
+    m_area->Create(IDD_TABLE_AREA, this);
     m_menu.LoadMenu(IDR_TABLE_MENU);
     m_ts = m_gps = 0;
     RegisterHotKey(m_hWnd, kHotKeyLeft, MOD_CONTROL, VK_LEFT);
@@ -80,7 +83,7 @@ BOOL PlaneTableWindow::OnInitDialog() {
     }
     gc_Init();
     JknIniSokusen();
-    MapdbTmp_DelAllMax(); // the observation area frame comes with its settings window
+    ShowAreaFrame();
     MapWin_DrwAll();
     SetCursor(cursor);
     TSLINKProcessEnable(1);
@@ -306,6 +309,9 @@ void PlaneTableWindow::OnDestroy() {
     gc_Fini();
     m_cad.CloseAll();
     UnregisterHotKey(m_hWnd, kHotKeyLeft);
+    if (m_area && m_area->GetSafeHwnd() != nullptr)
+        m_area->DestroyWindow();
+    m_area.reset();
     UnregisterHotKey(m_hWnd, kHotKeyRight);
     MapWin_Del();
     TDialog::OnDestroy();

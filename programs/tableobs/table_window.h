@@ -2,6 +2,7 @@
 // The plane-table main window (544): the map with the nine-button column and the two edge
 // buttons, the menus, the map plug-in host, automatic saving and the end of the program.
 
+#include "programs/tableobs/area_set.h"
 #include "programs/tableobs/cad_host.h"
 #include "programs/tableobs/table_layout.h"
 
@@ -10,6 +11,7 @@
 #include "platform/mfc/menu.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace olza::tableobs {
@@ -58,6 +60,7 @@ private:
 
     HWND m_host;
     CadHost m_cad;
+    std::unique_ptr<AreaSet> m_area;
     CMenu m_menu;
     CFont m_bold;
     int m_ts = 0;

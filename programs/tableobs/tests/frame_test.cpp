@@ -27,6 +27,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
+#include "programs/tableobs/area_frame.h"
 #include "programs/tableobs/usage_scale.h"
 
 #include <gtest/gtest.h>
@@ -456,6 +457,77 @@ TEST_F(TableFrameTest, StartNumbersNeedEveryNumber) {
     EXPECT_EQ(number, 500);
     JknGetMapNoNm(&number, name);
     EXPECT_EQ(number, 7000);
+}
+
+TEST_F(TableFrameTest, AreaFrameRunsFromOriginOrAroundCentre) {
+    const auto centre = area_frame_sides(1, 100, 200, 300, 100);
+    const double expected[4][4] = {
+        {50, 50, 50, 350}, {50, 350, 150, 350}, {150, 350, 150, 50}, {150, 50, 50, 50}};
+    for (int i = 0; i < 4; ++i) {
+        const AreaSegment& a = centre[static_cast<size_t>(i)];
+        EXPECT_EQ((std::array<double, 4>{a.x1, a.y1, a.x2, a.y2}),
+                  (std::array<double, 4>{expected[i][0], expected[i][1], expected[i][2], expected[i][3]}))
+            << i;
+    }
+    EXPECT_EQ(area_frame_sides(0, 100, 200, 300, 100)[0].x1, 100);
+    EXPECT_EQ(area_frame_sides(0, 100, 200, 300, 100)[1].y2, 500);
+}
+
+TEST_F(TableFrameTest, AreaSettingsNeedEveryValueAndCancelRestores) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Command(ID_TABLE_AREA);
+    HWND area = GetParent(Item(IDC_TABLE_AREA_Y));
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(IsWindowVisible(area));
+    EXPECT_EQ(text_of(Item(IDC_TABLE_AREA_POINT_LABEL)), u"原点座標");
+    save_screenshot("tableobs_area");
+    // An empty Y: nothing happens, no message.
+    SetWindowText(Item(IDC_TABLE_AREA_Y), u"");
+    SendMessage(area, WM_COMMAND, IDOK, 0);
+    testkit::pump();
+    EXPECT_TRUE(IsWindowVisible(area));
+    int kind = -1, width = 0, height = 0;
+    double x = -1, y = -1;
+    JknGetKansokuArea(&kind, &x, &y, &width, &height);
+    EXPECT_EQ(y, 0.0);
+    // Cancel after editing: the stored values come back.
+    SendMessage(area, WM_COMMAND, IDCANCEL, 0);
+    testkit::pump();
+    EXPECT_FALSE(IsWindowVisible(area));
+    EXPECT_EQ(text_of(Item(IDC_TABLE_AREA_Y)), u"0.000");
+    // Centre 100, 200, 300 wide, 100 high, drawn.
+    Command(ID_TABLE_AREA);
+    tap(Item(IDC_TABLE_AREA_CENTRE));
+    EXPECT_EQ(text_of(Item(IDC_TABLE_AREA_POINT_LABEL)), u"中心座標");
+    tap(Item(IDC_TABLE_AREA_DRAW));
+    SetWindowText(Item(IDC_TABLE_AREA_X), u"100");
+    SetWindowText(Item(IDC_TABLE_AREA_Y), u"200");
+    SetWindowText(Item(IDC_TABLE_AREA_HEIGHT), u"100");
+    SendMessage(area, WM_COMMAND, IDOK, 0);
+    testkit::pump();
+    EXPECT_FALSE(IsWindowVisible(area));
+    JknGetKansokuArea(&kind, &x, &y, &width, &height);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(x, 100.0);
+    EXPECT_EQ(y, 200.0);
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 100);
+    EXPECT_EQ(JknGetKansokuAreaDsp(), 1);
+    save_screenshot("tableobs_area_frame");
+
+    // The pick prompt: a pick of nothing leaves it armed; its Cancel brings the window back.
+    Command(ID_TABLE_AREA);
+    tap(Item(IDC_TABLE_AREA_PICK));
+    HWND prompt = testkit::find_window_by_text(u"中心点を指示してください。");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_FALSE(IsWindowVisible(area));
+    SendMessage(prompt, WM_COMMAND, kCadPick, 0);
+    testkit::pump();
+    EXPECT_TRUE(IsWindowVisible(prompt));
+    SendMessage(prompt, WM_COMMAND, IDCANCEL, 0);
+    testkit::pump();
+    EXPECT_FALSE(IsWindowVisible(prompt));
+    EXPECT_TRUE(IsWindowVisible(area));
 }
 
 } // namespace
