@@ -8,6 +8,7 @@
 
 #include "libs/tableprefs/tableprefs.h"
 #include "libs/tslink/tslink.h"
+#include "outside/attrkit/attrkit.h"
 #include "platform/user/position.h"
 
 #include <array>
@@ -134,6 +135,10 @@ bool PlaneTableWindow::MenuCommand(int id) {
         RunSettings(dialog, true);
         return true;
     }
+    case ID_TABLE_ATTRIBUTES:
+        m_cad.CloseAll();
+        JZokuseiFileEdit();
+        return true;
     case ID_TABLE_AREA:
         m_cad.CloseDrawing();
         m_area->ShowWindow(SW_SHOWMAXIMIZED);

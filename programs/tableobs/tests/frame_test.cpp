@@ -530,5 +530,19 @@ TEST_F(TableFrameTest, AreaSettingsNeedEveryValueAndCancelRestores) {
     EXPECT_TRUE(IsWindowVisible(area));
 }
 
+TEST_F(TableFrameTest, AttributeTableClosesThePlugInsFirst) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Command(1010);
+    cad_log().clear();
+    std::u16string title;
+    formkit::screen_test::next_screen([&](HWND d) {
+        title = text_of(d);
+        tap(GetDlgItem(d, IDCANCEL));
+    });
+    Command(ID_TABLE_ATTRIBUTES);
+    EXPECT_EQ(title, u"属性表");
+    EXPECT_EQ(cad_log(), std::vector<std::string>{"MARK close"});
+}
+
 } // namespace
 } // namespace olza::tableobs
