@@ -1,6 +1,7 @@
 #include "outside/attrkit/attr_file.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 namespace olza::attrkit {
@@ -77,6 +78,17 @@ std::vector<AttrRecord> ParseFile(std::string_view bytes) {
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
         if (auto r = ParseLine(line))
             out.push_back(*r);
+    }
+    return out;
+}
+
+std::string FormatFile(const std::vector<AttrRecord>& list) {
+    std::string out;
+    for (const AttrRecord& r : list) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%d,%d,%d,%.22s,%d,%d\r\n", r.number, r.classCode, r.mark, r.name,
+                      r.layer, r.colour);
+        out += line;
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "outside/attrkit/attrkit.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace olza::attrkit {
 // line that is blank, a comment (';') or malformed.
 std::optional<AttrRecord> ParseLine(std::string_view line);
 std::vector<AttrRecord> ParseFile(std::string_view bytes);
+// The file's bytes: one line a record, in list order, CR LF.
+std::string FormatFile(const std::vector<AttrRecord>& list);
 
 // The loaded list, shared by the exports.
 std::vector<AttrRecord>& Loaded();

@@ -1,6 +1,7 @@
 #include "outside/attrkit/attrkit.h"
 
 #include "outside/attrkit/attr_file.h"
+#include "outside/attrkit/edit_dialog.h"
 #include "outside/attrkit/select_dialog.h"
 
 #include "platform/core/constants.h"
@@ -30,6 +31,15 @@ int JZokuseiFileLoad(void) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Loaded() = olza::attrkit::ParseFile(bytes);
     return static_cast<int>(Loaded().size());
+}
+
+int JZokuseiFileEdit(void) {
+    try {
+        olza::attrkit::EditDialog dialog(Loaded());
+        return dialog.DoModal() == IDOK ? 0 : 1;
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
 }
 
 int JZokuseiFileSelect(int* code) {

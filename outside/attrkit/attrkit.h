@@ -34,6 +34,8 @@ extern "C" {
 
 // Reads the attribute file; a missing file leaves an empty list. The number of attributes read.
 ATTRKIT_API int JZokuseiFileLoad(void);
+// The attribute table editor: 0 when the table was saved (and is loaded), 1 when cancelled.
+ATTRKIT_API int JZokuseiFileEdit(void);
 // The attribute choice screen: in, the current code (preselected); out, the chosen code.
 // 0 when one was chosen, 1 when cancelled or the list is empty.
 ATTRKIT_API int JZokuseiFileSelect(int* code);

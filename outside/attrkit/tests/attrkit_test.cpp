@@ -8,6 +8,7 @@
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/listbox.h"
 #include "platform/user/queue.h"
+#include "platform/user/window.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,65 @@ TEST_F(AttrScreen, SelectPicksOrCancels) {
     on_next_modal([](HWND screen) { olza::testkit::tap(olza::testkit::find_control(screen, IDCANCEL)); });
     EXPECT_EQ(JZokuseiFileSelect(&code), 1);
     EXPECT_EQ(code, 20);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AttrFile, WrittenFileReadsBack) {
+    const std::string bytes = "10,13,0,\x93\xB9\x98\x48,1,2\r\n20,15,4,pole,0,3\r\n";
+    const auto list = olza::attrkit::ParseFile(bytes);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(olza::attrkit::FormatFile(list), bytes);
+}
+
+// The editor: a row changed through its fields, a bad value refused, a row deleted, a new row
+// added, and the file written and loaded again.
+TEST_F(AttrScreen, EditorChangesAddsDeletesAndSaves) {
+    WriteFile("10,13,0,road,1,2\r\n20,15,4,pole,0,3\r\n");
+    ASSERT_EQ(JZokuseiFileLoad(), 2);
+    std::u16string refused;
+    on_next_modal([&](HWND d) {
+        HWND list = GetDlgItem(d, IDC_ATTR_LIST);
+        SendMessage(list, LB_SETCURSEL, 0, 0);
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_ATTR_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        olza::testkit::pump();
+        EXPECT_EQ(olza::testkit::text_of(GetDlgItem(d, IDC_ATTR_NUMBER)), u"10");
+        EXPECT_EQ(olza::testkit::text_of(GetDlgItem(d, IDC_ATTR_NAME)), u"road");
+        SetWindowText(GetDlgItem(d, IDC_ATTR_NAME), u"道路");
+        SetWindowText(GetDlgItem(d, IDC_ATTR_LAYER), u"5");
+        olza::testkit::tap(GetDlgItem(d, IDC_ATTR_PUT));
+        // A class above 255 and a name with a comma are refused.
+        SetWindowText(GetDlgItem(d, IDC_ATTR_CLASS), u"999");
+        olza::testkit::answer_next_message_box(IDOK, &refused);
+        olza::testkit::tap(GetDlgItem(d, IDC_ATTR_PUT));
+        SetWindowText(GetDlgItem(d, IDC_ATTR_CLASS), u"13");
+        SetWindowText(GetDlgItem(d, IDC_ATTR_NAME), u"a,b");
+        olza::testkit::answer_next_message_box(IDOK);
+        olza::testkit::tap(GetDlgItem(d, IDC_ATTR_PUT));
+        // Row 2 deleted; a new number 30 added.
+        SendMessage(list, LB_SETCURSEL, 1, 0);
+        olza::testkit::tap(GetDlgItem(d, IDC_ATTR_DELETE));
+        SetWindowText(GetDlgItem(d, IDC_ATTR_NUMBER), u"30");
+        SetWindowText(GetDlgItem(d, IDC_ATTR_CLASS), u"18");
+        SetWindowText(GetDlgItem(d, IDC_ATTR_NAME), u"label");
+        olza::testkit::tap(GetDlgItem(d, IDC_ATTR_PUT));
+        EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 2);
+        olza::testkit::tap(GetDlgItem(d, IDOK));
+    });
+    EXPECT_EQ(JZokuseiFileEdit(), 0);
+    EXPECT_EQ(refused, u"属性の値が正しくありません。");
+    EXPECT_EQ(read_host(root() / "Disk" / "olzadata" / "ZOKUSEI.TXT"),
+              "10,13,0,\x93\xB9\x98\x48,5,2\r\n30,18,0,label,5,2\r\n");
+    EXPECT_EQ(JZokuseiFileCntGet(), 2);
+    AttrRecord r{};
+    ASSERT_EQ(JZokuseiFileZnoGet(30, &r), 0);
+    EXPECT_EQ(r.classCode, 18);
+    // Cancel keeps file and list.
+    on_next_modal([](HWND d) { olza::testkit::tap(GetDlgItem(d, IDCANCEL)); });
+    EXPECT_EQ(JZokuseiFileEdit(), 1);
+    EXPECT_EQ(JZokuseiFileCntGet(), 2);
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+// GNSS observations: stored, reduced to map points and copied to the safety log.
+
+#include "libs/tablestore/gnss_reduce.h"
+#include "libs/tablestore/observed_point.h"
+#include "libs/tablestore/safety_copy.h"
+#include "libs/tablestore/tablestore.h"
+
+#include "libs/geopane/geopane.h"
+#include "libs/tableprefs/tableprefs.h"
+
+using namespace olza::tablestore;
+using olza::records::GnssObservation;
+
+int HeiDbCalGps(const GnssObservation* observation, double* xyz) {
+    if (observation == nullptr)
+        return -1;
+    const Xyz r = gnss_xyz(*observation);
+    if (xyz != nullptr) {
+        xyz[0] = r.x;
+        xyz[1] = r.y;
+        xyz[2] = r.z;
+    }
+    return 0;
+}
+
+int HeiDbPutGps(int log, GnssObservation o) {
+    State& s = state();
+    const Xyz xyz = gnss_xyz(o);
+    PointNumber number;
+    if (!resolve_number(o.pointNo, &number))
+        return -2;
+
+    GpsRec rec{};
+    rec.method = o.solution;
+    rec.fixState = o.floatFlag;
+    rec.point = number.number;
+    rec.position[0] = o.latitude;
+    rec.position[1] = o.longitude;
+    rec.position[2] = o.height;
+    rec.antennaHeight = o.antennaHeight;
+    rec.attribute = o.attribute;
+    // An observation the map store did not take is not logged either: the log replays the store.
+    if (MapdbGps_Put(-1, rec) != 0)
+        return -1;
+
+    int result = 0;
+    if (log != 0) {
+        olza::records::TableGnssObservation r;
+        r.solution = o.solution;
+        r.floatFlag = o.floatFlag;
+        r.pointNo = number.number;
+        r.latitude = o.latitude;
+        r.longitude = o.longitude;
+        r.height = o.height;
+        r.antennaHeight = o.antennaHeight;
+        r.attribute = o.attribute;
+        r.connectSetting = static_cast<uint8_t>(JknGetKessen());
+        r.chainCount = s.chain.count;
+        if (write_safety_copy(r) != 0)
+            result = -1;
+    }
+    if (s.chain.count == 0) {
+        s.chain.figureId = -1;
+        s.chain.figureMode = 0;
+    }
+    ObservedPoint p;
+    p.number = number;
+    p.xyz = xyz;
+    p.zKnown = true;
+    p.attribute = o.attribute;
+    p.connect = o.connect;
+    p.radial = 0;
+    if (create_observed_point(p) != 0)
+        result = -1;
+    return result;
+}
+
+void HeiDbCmpGps(int mode, GnssObservation o) {
+    const Xyz xyz = gnss_xyz(o);
+    const int32_t source = state().source;
+    int32_t id = 0;
+    MapPntRec rec{};
+    if (MapdbPnt_GetId(o.pointNo, &id) == 0 && MapdbPnt_Get(id, &rec) == 0) {
+        if (mode == 0 || mode == 1) {
+            rec.x = xyz.x;
+            rec.y = xyz.y;
+            rec.source = source;
+        }
+        if (mode == 0 || mode == 2) {
+            rec.z = xyz.z;
+            rec.zKnown = 1;
+        }
+    } else {
+        rec = observed_record(o.pointNo, u"", xyz, true);
+    }
+    id = 0;
+    MapdbPnt_Put(&id, rec);
+}

@@ -1,0 +1,31 @@
+#include "libs/tablestore/safety_copy.h"
+
+#include "outside/VIGILANC/vigilanc.h"
+
+#include <array>
+#include <cstring>
+
+namespace olza::tablestore {
+namespace {
+
+template <typename Record>
+int write_block(const Record& r) {
+    static_assert(sizeof(Record) == records::kTableRecoveryRecordSize);
+    std::array<uint8_t, records::kTableRecoveryBlockSize> block{};
+    std::memcpy(block.data(), &r, sizeof r);
+    return VigilancyWrite(records::kTableProgram, block.data(), block.size()) == kVigilancyOk ? 0 : -1;
+}
+
+} // namespace
+
+int write_safety_copy(const records::TableStationSetup& r) {
+    return write_block(r);
+}
+int write_safety_copy(const records::TableTsObservation& r) {
+    return write_block(r);
+}
+int write_safety_copy(const records::TableGnssObservation& r) {
+    return write_block(r);
+}
+
+} // namespace olza::tablestore

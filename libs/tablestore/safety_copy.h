@@ -1,0 +1,13 @@
+#pragma once
+// The safety-log copies of program 310: one record at the start of a zeroed 250-byte block.
+
+#include "common/records/table_records.h"
+
+namespace olza::tablestore {
+
+// 0, or -1 when the safety log refused the block.
+int write_safety_copy(const records::TableStationSetup& r);
+int write_safety_copy(const records::TableTsObservation& r);
+int write_safety_copy(const records::TableGnssObservation& r);
+
+} // namespace olza::tablestore

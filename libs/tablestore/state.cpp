@@ -1,0 +1,10 @@
+#include "libs/tablestore/state.h"
+
+namespace olza::tablestore {
+
+State& state() {
+    static State s;
+    return s;
+}
+
+} // namespace olza::tablestore

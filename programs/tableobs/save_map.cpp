@@ -1,0 +1,98 @@
+#include "programs/tableobs/save_map.h"
+
+#include "programs/tableobs/part_name_dialog.h"
+#include "programs/tableobs/table_state.h"
+
+#include "libs/formkit/message_box.h"
+#include "libs/geopane/geopane.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/tslink/tslink.h"
+#include "platform/mfc/wnd.h"
+#include "platform/user/cursor.h"
+
+#include <string>
+
+namespace olza::tableobs {
+namespace {
+
+constexpr char16_t kAutoSaveName[] = u"自動保存";
+constexpr char16_t kWriteFailed[] =
+    u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。\n";
+constexpr char16_t kWriteFailedAtExit[] =
+    u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。\n"
+    u"平板データは一時的に退避しますのでメモリ残量を増やした上で平板観測を再度起動してください。";
+
+// Instrument processing held and the wait cursor shown while the map is written.
+class SavingHold {
+public:
+    SavingHold() : m_cursor(SetCursor(LoadCursor(nullptr, IDC_WAIT))) { TSLINKProcessEnable(0); }
+    ~SavingHold() {
+        SetCursor(m_cursor);
+        TSLINKProcessEnable(1);
+    }
+    SavingHold(const SavingHold&) = delete;
+    SavingHold& operator=(const SavingHold&) = delete;
+
+private:
+    HCURSOR m_cursor;
+};
+
+bool asks_name(SaveMode mode, int current) {
+    return mode == SaveMode::AtExit || mode == SaveMode::SaveAs ||
+           (mode == SaveMode::Overwrite && current == 0);
+}
+
+bool register_work(int work, const std::u16string& name) {
+    const PlaneTableState& s = PlaneTableState::Get();
+    return JDbPart0add(0, work, name.c_str(), s.programNo, s.title.c_str(), 1) == 0;
+}
+
+bool write_map(int work) {
+    WCHAR index[MAX_PATH]{}, data[MAX_PATH]{};
+    return JDbPart0fil(work, index, data) == 0 && MapWin_SavDat(data) == 0;
+}
+
+} // namespace
+
+int SaveMap(CWnd* owner, SaveMode mode, int* autoSaveWork) {
+    PlaneTableState& s = PlaneTableState::Get();
+    const HWND box = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
+    if (asks_name(mode, s.workNo)) {
+        PartNameDialog dialog(mode == SaveMode::SaveAs || s.workNo == 0, owner);
+        TSLINKKeybdEnable(0);
+        const int answer = static_cast<int>(dialog.DoModal());
+        TSLINKKeybdEnable(1);
+        if (answer != IDOK)
+            return -1;
+    }
+
+    bool written = false;
+    {
+        SavingHold hold;
+        int work = s.workNo;
+        if (mode == SaveMode::Automatic)
+            work = *autoSaveWork;
+        else if (mode == SaveMode::SaveAs)
+            work = 0;
+        if (work == 0 && JDbNext0partno(&work, 1) != 0)
+            work = 0;
+        if (work <= 0) {
+            TMessageBox(box, u"新しいパートが作成できません。",
+                        mode == SaveMode::Automatic ? u"自動保存エラー" : u"保存エラー", MB_ICONHAND);
+            return 0;
+        }
+        if (mode == SaveMode::Automatic) {
+            *autoSaveWork = work;
+            written = register_work(work, kAutoSaveName) && write_map(work);
+        } else if (register_work(work, s.workName)) {
+            s.workNo = work;
+            written = write_map(work);
+        }
+    }
+    if (!written)
+        TMessageBox(box, mode == SaveMode::AtExit ? kWriteFailedAtExit : kWriteFailed, u"書き込みエラー",
+                    MB_ICONHAND);
+    return 0;
+}
+
+} // namespace olza::tableobs

@@ -1,0 +1,169 @@
+// The main window's commands: its buttons, menu 500, the palettes' forwarded ids and the
+// plug-ins' requests.
+
+#include "programs/tableobs/save_map.h"
+#include "programs/tableobs/settings_dialogs.h"
+#include "programs/tableobs/table_window.h"
+#include "programs/tableobs/tableobs_resource.h"
+
+#include "libs/tableprefs/tableprefs.h"
+#include "libs/tslink/tslink.h"
+#include "outside/attrkit/attrkit.h"
+#include "platform/user/position.h"
+
+#include <array>
+
+namespace olza::tableobs {
+namespace {
+
+// The commands of the command and check palettes' buttons (0: none).
+constexpr std::array<int, 16> kCommandPalette{101, 102, 0,   0,   114, 115, 104, 105,
+                                              106, 107, 122, 112, 108, 111, 110, 109};
+constexpr std::array<int, 8> kCheckPalette{116, 117, 118, 119, 120, 121, 0, 123};
+
+struct MenuLaunch {
+    int item;
+    int command;
+    bool exclusive; // every slot closed first (the TS and GPS menus)
+};
+constexpr MenuLaunch kMenuLaunches[] = {
+    {ID_TABLE_REGISTER_POINTS, 50, false}, {ID_TABLE_REGISTER_BOOK, 51, false},
+    {ID_TABLE_CORVEX_IN, 60, false},       {ID_TABLE_CORVEX_OUT, 61, false},
+    {ID_TABLE_SIMA_IN, 62, false},         {ID_TABLE_SIMA_OUT, 63, false},
+    {ID_TABLE_DXF_OUT, 67, false},         {ID_TABLE_ZVQ_OUT, 68, false},
+    {ID_TABLE_BACK_DXF, 64, false},        {ID_TABLE_BACK_ZVQ, 65, false},
+    {ID_TABLE_BACK_PICTURE, 66, false},    {ID_TABLE_TS_STATION, 1, true},
+    {ID_TABLE_TS_SIGHT, 2, true},          {ID_TABLE_GPS_LOCAL, 3, true},
+    {ID_TABLE_GPS_VRS, 4, true},           {ID_TABLE_GPS_RTK_BASE, 5, true},
+    {ID_TABLE_GPS_RTK_ROVER, 6, true},     {ID_TABLE_GPS_DGPS, 7, true},
+};
+
+} // namespace
+
+BOOL PlaneTableWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    if (m_cad.OnCommand(id, lParam))
+        return TRUE;
+    if (id >= 1003 && id <= 1018) {
+        if (const int command = kCommandPalette[static_cast<size_t>(id - 1003)]; command != 0)
+            Launch(command);
+        return TRUE;
+    }
+    if (id >= 2201 && id <= 2208) {
+        if (const int command = kCheckPalette[static_cast<size_t>(id - 2201)]; command != 0)
+            Launch(command);
+        return TRUE;
+    }
+    if (id >= 2101 && id <= 2132) {
+        JknPutColorNo(id - 2101);
+        Redraw(IDC_TABLE_PEN);
+        return TRUE;
+    }
+    if (id >= 1023 && id <= 1038) {
+        JknPutLayNo(id - 1022);
+        Redraw(IDC_TABLE_LAYER);
+        return TRUE;
+    }
+    if (MenuCommand(id))
+        return TRUE;
+    return TDialog::OnCommand(wParam, lParam);
+}
+
+bool PlaneTableWindow::MenuCommand(int id) {
+    for (const MenuLaunch& m : kMenuLaunches)
+        if (m.item == id) {
+            if (m.exclusive)
+                LaunchExclusive(m.command);
+            else
+                Launch(m.command);
+            return true;
+        }
+    switch (id) {
+    case IDC_TABLE_SYSTEM:
+    case IDC_TABLE_FILE:
+        PopUp(id - IDC_TABLE_SYSTEM, id);
+        return true;
+    case IDC_TABLE_SNAP:
+        JknPutSnap(JknGetSnap() != 0 ? 0 : 1);
+        Redraw(IDC_TABLE_SNAP);
+        return true;
+    case IDC_TABLE_TS:
+        if (m_ts != 0)
+            m_cad.SendEvent(0, kCadEventTsButton);
+        else
+            PopUp(7, id);
+        return true;
+    case IDC_TABLE_GPS:
+        if (m_gps != 0)
+            m_cad.SendEvent(0, kCadEventGpsButton);
+        else
+            PopUp(8, id);
+        return true;
+    case IDC_TABLE_CHECK:
+    case IDC_TABLE_COMMAND:
+    case IDC_TABLE_PEN:
+    case IDC_TABLE_LAYER:
+        return true; // their tool windows come with the palettes
+    case IDC_TABLE_LEFT_EDGE:
+        ToggleButtonColumn();
+        return true;
+    case IDC_TABLE_RIGHT_EDGE:
+        ToggleMapButtons();
+        return true;
+    case ID_TABLE_SAVE:
+        SaveMap(this, SaveMode::Overwrite, &m_autoSaveWork);
+        return true;
+    case ID_TABLE_SAVE_AS:
+        SaveMap(this, SaveMode::SaveAs, &m_autoSaveWork);
+        return true;
+    case ID_TABLE_BACK_DELETE:
+        DeleteBackground();
+        return true;
+    case ID_TABLE_DATA_USAGE: {
+        HideOpenList();
+        DataUsageDialog dialog(this);
+        RunSettings(dialog, true);
+        return true;
+    }
+    case ID_TABLE_START_NUMBERS: {
+        StartNumberDialog dialog(this);
+        RunSettings(dialog, true);
+        return true;
+    }
+    case ID_TABLE_LAYERS: {
+        LayerDisplayDialog dialog(this);
+        RunSettings(dialog, true);
+        return true;
+    }
+    case ID_TABLE_ATTRIBUTES:
+        m_cad.CloseAll();
+        JZokuseiFileEdit();
+        return true;
+    case ID_TABLE_AREA:
+        m_cad.CloseDrawing();
+        m_area->ShowWindow(SW_SHOWMAXIMIZED);
+        return true;
+    case ID_TABLE_AUTO_SAVE: {
+        KillTimer(1);
+        AutoSaveDialog dialog(this);
+        RunSettings(dialog, false);
+        StartAutoSaveTimer();
+        m_savingNow = false;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void PlaneTableWindow::RunSettings(TDialog& dialog, bool holdKeypad) {
+    m_cad.Enable(FALSE);
+    if (holdKeypad)
+        TSLINKKeybdEnable(0);
+    dialog.DoModal();
+    if (holdKeypad)
+        TSLINKKeybdEnable(1);
+    m_cad.Enable(TRUE);
+}
+
+} // namespace olza::tableobs

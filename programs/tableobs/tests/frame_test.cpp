@@ -1,0 +1,548 @@
+// The program loaded as the main program loads it, driven headless: the main window's layout and
+// buttons, its menus, hot keys and end prompt, and saving the map into work records.
+
+#include "programs/tableobs/table_layout.h"
+#include "programs/tableobs/tableobs_resource.h"
+#include "programs/tableobs/tests/plugin/cad_log.h"
+
+#include "common/cad_contract.h"
+#include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/program_host.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/geopane/geopane.h"
+#include "libs/geopane/geopane_window.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/records.h"
+#include "libs/prefstore/prefstore.h"
+#include "libs/tableprefs/tableprefs.h"
+#include "libs/tablestore/tablestore.h"
+#include "platform/core/constants.h"
+#include "platform/screen/screen.h"
+#include "platform/testkit/menu_ui.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/commctrl/progress.h"
+#include "platform/user/controls/button.h"
+#include "platform/user/menu.h"
+#include "platform/user/menu_testing.h"
+#include "platform/user/messages.h"
+#include "platform/user/position.h"
+#include "platform/user/queue.h"
+#include "programs/tableobs/area_frame.h"
+#include "programs/tableobs/usage_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace olza::tableobs {
+namespace {
+
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+
+class TableFrameTest : public formkit::screen_test::ProgramHostTest {
+protected:
+    void SetUp() override {
+        ProgramHostTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        SetIntJkn(u"ZahyoKei", 9); // else the GNSS settings ask for the zone at start
+        ASSERT_NO_FATAL_FAILURE(Load(u"tableobs"));
+    }
+    void Start(int work = 0) { ASSERT_NO_FATAL_FAILURE(Begin(310, u"平板観測", work)); }
+    static HWND Main() { return GetParent(Item(IDC_TABLE_SYSTEM)); }
+    static RECT InMain(int id) {
+        RECT r{};
+        GetWindowRect(Item(id), &r);
+        POINT a{r.left, r.top}, b{r.right, r.bottom};
+        ScreenToClient(Main(), &a);
+        ScreenToClient(Main(), &b);
+        return {a.x, a.y, b.x, b.y};
+    }
+    static void Command(int id, LPARAM lParam = 0) {
+        PostMessage(Main(), WM_COMMAND, static_cast<WPARAM>(id), lParam);
+        testkit::pump();
+    }
+    // The face colour of an owner-drawn button, a few pixels inside its frame.
+    static COLORREF Face(int id) {
+        RECT r{};
+        GetWindowRect(Item(id), &r);
+        return screen_pixel(r.left + 5, r.top + 5);
+    }
+    // The state of a menu item in the pop-up the button opens.
+    static UINT ItemStateInPopUp(int button, UINT item) {
+        UINT state = 0xFFFF;
+        testkit::on_next_menu([&](HMENU menu) {
+            state = GetMenuState(menu, item, MF_BYCOMMAND);
+            testkit::close_menu();
+        });
+        tap(Item(button));
+        return state;
+    }
+    static int32_t PointId(int32_t number) {
+        int32_t id = 0;
+        return MapdbPnt_GetId(number, &id) == 0 ? id : 0;
+    }
+    static std::u16string WorkName(int work) {
+        WCHAR name[64]{}, text[64]{};
+        int program = 0, value = 0;
+        if (JDbPart0inf(work, name, &program, text, &value) != 0)
+            return u"<none>";
+        return name;
+    }
+    // Answers the name dialog with `name`; its caption goes to *caption.
+    static void NameDialog(const std::u16string& name, std::u16string* caption, bool ok = true) {
+        testkit::on_next_modal([=](HWND dialog) {
+            *caption = text_of(dialog);
+            SetWindowText(GetDlgItem(dialog, IDC_TABLE_PART_NAME), name.c_str());
+            tap(GetDlgItem(dialog, ok ? IDOK : IDCANCEL));
+        });
+    }
+};
+
+TEST_F(TableFrameTest, LayoutLabelsAndButtonStates) {
+    JknPutColorNo(4);
+    JknPutLayNo(3);
+    JknPutSnap(1);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    RECT client{};
+    GetClientRect(Main(), &client);
+    const TableLayout l = table_layout(client);
+    EXPECT_EQ(l.map.left, 15);
+    EXPECT_EQ(l.map.right, client.right - 15);
+    const int h = (client.bottom - 2 - 6) / 9;
+    for (int i = 0; i < 9; ++i) {
+        const RECT r = InMain(IDC_TABLE_SYSTEM + i);
+        EXPECT_EQ(r.left, 18) << i;
+        EXPECT_EQ(r.top, 4 + i * h) << i;
+        EXPECT_EQ(r.right - r.left, 2 * h) << i;
+        EXPECT_EQ(r.bottom - r.top, h) << i;
+    }
+    EXPECT_EQ(InMain(IDC_TABLE_LEFT_EDGE).left, 1);
+    EXPECT_EQ(InMain(IDC_TABLE_LEFT_EDGE).right, 14);
+    EXPECT_EQ(InMain(IDC_TABLE_RIGHT_EDGE).left, client.right - 14);
+
+    EXPECT_EQ(text_of(Item(IDC_TABLE_PEN)), u"P:5");
+    EXPECT_EQ(text_of(Item(IDC_TABLE_LAYER)), u"L:3");
+    EXPECT_EQ(text_of(Item(IDC_TABLE_SNAP)), u"ﾋﾟｯｸ");
+    EXPECT_EQ(Face(IDC_TABLE_SYSTEM), RGB(0, 128, 0));
+    EXPECT_EQ(Face(IDC_TABLE_COMMAND), RGB(255, 204, 0));
+    EXPECT_EQ(Face(IDC_TABLE_TS), RGB(255, 255, 255));
+    save_screenshot("tableobs_main");
+
+    tap(Item(IDC_TABLE_SNAP));
+    EXPECT_EQ(text_of(Item(IDC_TABLE_SNAP)), u"ﾌﾘｰ");
+    EXPECT_EQ(JknGetSnap(), 0);
+    Command(2101 + 9); // pen colour 10
+    EXPECT_EQ(text_of(Item(IDC_TABLE_PEN)), u"P:10");
+    EXPECT_EQ(JknGetColorNo(), 9);
+    Command(1022 + 16);
+    EXPECT_EQ(text_of(Item(IDC_TABLE_LAYER)), u"L:16");
+    EXPECT_EQ(JknGetLayNo(), 16);
+
+    // A plug-in sets the TS state: the button turns yellow and stops opening its menu.
+    Command(kCadEvent, 0x30001);
+    EXPECT_EQ(Face(IDC_TABLE_TS), RGB(255, 255, 0));
+    Command(kCadEvent, 0x30003);
+    EXPECT_EQ(Face(IDC_TABLE_GPS), RGB(255, 255, 0));
+    save_screenshot("tableobs_ts_gps_on");
+    Command(kCadEvent, 0x30000);
+    EXPECT_EQ(Face(IDC_TABLE_TS), RGB(255, 255, 255));
+}
+
+TEST_F(TableFrameTest, MenusGreyWhatCannotRun) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_TRUE(ItemStateInPopUp(IDC_TABLE_FILE, ID_TABLE_BACK_DELETE) & MF_GRAYED); // no background
+    EXPECT_TRUE(ItemStateInPopUp(IDC_TABLE_TS, ID_TABLE_TS_SIGHT) & MF_GRAYED);      // no station held
+    const records::StationRecord held{1, 2, 0.0, 0};
+    HeiDbPutBs(&held);
+    EXPECT_FALSE(ItemStateInPopUp(IDC_TABLE_TS, ID_TABLE_TS_SIGHT) & MF_GRAYED);
+    HeiDbClrBs();
+    // The menus open at the top-right corner of their button.
+    RECT button{};
+    GetWindowRect(Item(IDC_TABLE_SYSTEM), &button);
+    std::vector<RECT> open;
+    testkit::on_next_menu([&](HMENU menu) {
+        EXPECT_EQ(testkit::menu_texts(menu).back(), u"プログラム終了");
+        open = olza::menu_open_rects();
+        testkit::close_menu();
+    });
+    tap(Item(IDC_TABLE_SYSTEM));
+    ASSERT_FALSE(open.empty());
+    EXPECT_EQ(open[0].left, button.right);
+    EXPECT_EQ(open[0].top, button.top);
+}
+
+TEST_F(TableFrameTest, HotKeysToggleTheButtonColumnAndMapButtons) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SendMessage(Main(), WM_HOTKEY, 37, 0);
+    testkit::pump();
+    EXPECT_FALSE(IsWindowVisible(Item(IDC_TABLE_SYSTEM)));
+    EXPECT_EQ(text_of(Item(IDC_TABLE_LEFT_EDGE)), u">");
+    tap(Item(IDC_TABLE_LEFT_EDGE));
+    EXPECT_TRUE(IsWindowVisible(Item(IDC_TABLE_GPS)));
+    EXPECT_EQ(text_of(Item(IDC_TABLE_LEFT_EDGE)), u"<");
+    const std::u16string before = text_of(Item(IDC_TABLE_RIGHT_EDGE));
+    SendMessage(Main(), WM_HOTKEY, 39, 0);
+    testkit::pump();
+    EXPECT_NE(text_of(Item(IDC_TABLE_RIGHT_EDGE)), before);
+}
+
+TEST_F(TableFrameTest, EndPromptYesThenCancelKeepsRunning) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    formkit::screen_test::Box box;
+    std::u16string nameCaption;
+    formkit::screen_test::answer_box(IDC_TMB_YNC_YES, &box);
+    NameDialog(u"X", &nameCaption, false);
+    Command(ID_TABLE_END);
+    EXPECT_EQ(box.text, u"平板観測を終了します。データを保存しますか？");
+    EXPECT_EQ(box.caption, u"登録確認");
+    EXPECT_EQ(nameCaption, u"新規登録");
+    EXPECT_FALSE(EndRequested());
+    EXPECT_NE(Main(), nullptr);
+    formkit::screen_test::answer_box(IDC_TMB_YNC_CANCEL);
+    Command(ID_TABLE_END);
+    EXPECT_FALSE(EndRequested());
+    formkit::screen_test::answer_box(IDC_TMB_YNC_NO);
+    Command(ID_TABLE_END);
+    EXPECT_TRUE(EndRequested());
+}
+
+TEST_F(TableFrameTest, SavingIntoWorkRecords) {
+    JknPutAutoSave(1, 1);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    int32_t id = -1;
+    MapPntRec p{};
+    p.number = 7;
+    p.x = 12.5;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+
+    // Overwrite without a work record asks for a name and makes one.
+    std::u16string caption;
+    NameDialog(u"A", &caption);
+    Command(ID_TABLE_SAVE);
+    EXPECT_EQ(caption, u"新規登録");
+    EXPECT_EQ(WorkName(1), u"A");
+    // Again: no dialog, the same work record.
+    caption.clear();
+    Command(ID_TABLE_SAVE);
+    EXPECT_TRUE(caption.empty());
+    EXPECT_EQ(WorkName(2), u"<none>");
+
+    // Automatic saves go to their own work record and leave the user's current.
+    testkit::advance(60000);
+    EXPECT_EQ(WorkName(2), u"自動保存");
+    testkit::advance(60000);
+    EXPECT_EQ(WorkName(3), u"<none>");
+    p.number = 8;
+    id = -1;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    Command(ID_TABLE_SAVE);
+    EXPECT_TRUE(caption.empty());
+    EXPECT_EQ(WorkName(1), u"A");
+    EXPECT_EQ(WorkName(2), u"自動保存");
+
+    // The user's work record holds the map with both points: load it back.
+    WCHAR index[MAX_PATH]{}, data[MAX_PATH]{};
+    ASSERT_EQ(JDbPart0fil(1, index, data), 0);
+    ASSERT_EQ(MapdbPnt_DelNo(7), 0);
+    ASSERT_EQ(MapWin_LodDat(data), 0);
+    int32_t count = 0;
+    MapdbPnt_GetCnt(&count);
+    EXPECT_EQ(count, 2);
+
+    // Save-as always asks ("新規登録") and makes a new work record.
+    NameDialog(u"B", &caption);
+    Command(ID_TABLE_SAVE_AS);
+    EXPECT_EQ(caption, u"新規登録");
+    EXPECT_EQ(WorkName(3), u"B");
+    // At exit it asks with "上書き登録" now that a work record is current.
+    formkit::screen_test::answer_box(IDC_TMB_YNC_YES);
+    NameDialog(u"B", &caption);
+    Command(ID_TABLE_END);
+    EXPECT_EQ(caption, u"上書き登録");
+    EXPECT_TRUE(EndRequested());
+}
+
+TEST_F(TableFrameTest, NoFreeWorkRecordIsReported) {
+    // Every work record number in use: the part table written whole, then read again.
+    std::filesystem::path table;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root()))
+        if (e.path().filename() == "PART.DAT")
+            table = e.path();
+    ASSERT_FALSE(table.empty());
+    std::vector<pointstore::PartEntry> entries(pointstore::kPartEntries);
+    for (int n = 1; n <= 999; ++n) {
+        entries[static_cast<size_t>(n)].part = n;
+        entries[static_cast<size_t>(n)].name[0] = u'F';
+        entries[static_cast<size_t>(n)].program = 310;
+    }
+    std::ofstream(table, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(entries.data()),
+               static_cast<std::streamsize>(entries.size() * sizeof(pointstore::PartEntry)));
+    ASSERT_EQ(JDbInit(), 0);
+    int free = 0;
+    ASSERT_EQ(JDbNext0partno(&free, 1), -1);
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    formkit::screen_test::Box box;
+    std::u16string caption;
+    NameDialog(u"C", &caption);
+    formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+    Command(ID_TABLE_SAVE_AS);
+    EXPECT_EQ(box.text, u"新しいパートが作成できません。");
+    EXPECT_EQ(box.caption, u"保存エラー");
+    // Instrument processing was given back: the next save runs through again.
+    NameDialog(u"C", &caption);
+    formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+    box = {};
+    Command(ID_TABLE_SAVE);
+    EXPECT_EQ(box.caption, u"保存エラー");
+}
+
+TEST_F(TableFrameTest, LeftoverMapIsTakenOverWithoutItsWorkRecord) {
+    ASSERT_EQ(JDbPart0add(0, 1, u"A", 310, u"平板観測", 1), 0);
+    // A map left by a run that did not end: its tables stay.
+    ASSERT_EQ(Mapdb_Opn(1), 0);
+    int32_t id = -1;
+    MapPntRec p{};
+    p.number = 5;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    Mapdb_Lck();
+    ASSERT_EQ(Mapdb_Cls(), 0);
+    ASSERT_NE(MapWin_ChkDat(), 0);
+
+    formkit::screen_test::Box box;
+    formkit::screen_test::answer_box(IDC_TMB_OC_OK, &box);
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    EXPECT_EQ(box.text, u"正常終了できていないため以前のデータが残っています。読み込みますか？");
+    EXPECT_EQ(box.caption, u"確認");
+    EXPECT_EQ(PointId(5) != 0, true);
+    // The map belongs to no work record now: overwriting asks for a new one.
+    std::u16string caption;
+    NameDialog(u"N", &caption);
+    Command(ID_TABLE_SAVE);
+    EXPECT_EQ(caption, u"新規登録");
+    EXPECT_EQ(WorkName(1), u"A");
+    EXPECT_EQ(WorkName(2), u"N");
+}
+
+TEST_F(TableFrameTest, PalettesMenusAndInstrumentEventsReachThePlugIns) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    cad_log().clear();
+    Command(1005); // a palette button without a command
+    Command(2207);
+    EXPECT_TRUE(cad_log().empty());
+    Command(1010);              // "マーク" of the command palette
+    Command(ID_TABLE_BACK_ZVQ); // the ZVQ background import: slot 0, closes slot 1 first
+    Command(1011);              // "単線" beside it
+    m_event(22, 7);             // the instrument's events go to slot 0, which does not listen
+    Command(kCadEvent, 0x30001);
+    tap(Item(IDC_TABLE_TS)); // the TS state is on: event 5 to slot 0
+    Command(kCadClose, 0x00000);
+    m_event(22, 8);
+    EXPECT_EQ(cad_log(), (std::vector<std::string>{"MARK main 105 0 1", "MARK close", "ZVQ main 65 0 0",
+                                                   "LINE main 106 0 1", "ZVQ event 5", "ZVQ close",
+                                                   "LINE event 6002", "LINE message 22 8"}));
+    cad_log().clear();
+    ASSERT_EQ(m_exit(), 0); // the main window goes, and every plug-in with it
+    m_started = false;
+    EXPECT_EQ(cad_log(), std::vector<std::string>{"LINE close"});
+}
+
+TEST_F(TableFrameTest, DataUsageShowsCountsAgainstTheirScales) {
+    EXPECT_EQ(usage_percent(1200, 1000), 120);
+    EXPECT_EQ(usage_percent(999, 2000), 49);
+    EXPECT_EQ(usage_percent(5, 0.05), 100);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (int n = 0; n < 1200; ++n)
+        ASSERT_EQ(MapdbHvd_Put(-1, HvdRec{1, 1, n + 1, 0, 0, 90, 1, 0, 10, 1.5, 1.5, 0, 0}), 0);
+    int32_t id = -1;
+    MapPntRec p{};
+    p.number = 1;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    std::u16string obs, entity, points, bar;
+    LRESULT position = 0;
+    formkit::screen_test::next_screen([&](HWND d) {
+        obs = text_of(GetDlgItem(d, IDC_TABLE_USAGE_OBS));
+        entity = text_of(GetDlgItem(d, IDC_TABLE_USAGE_ENTITY));
+        points = text_of(GetDlgItem(d, IDC_TABLE_USAGE_POINTS));
+        position = SendMessage(GetDlgItem(d, IDC_TABLE_USAGE_OBS_BAR), PBM_GETPOS, 0, 0);
+        save_screenshot("tableobs_data_usage");
+    });
+    Command(ID_TABLE_DATA_USAGE);
+    EXPECT_EQ(obs, u"1200/1000");
+    EXPECT_EQ(entity, u"1/2000");
+    EXPECT_EQ(points, u"1");
+    EXPECT_EQ(position, 100); // full
+}
+
+TEST_F(TableFrameTest, AutoSaveAsksForItsIntervalEvenWhenOff) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    formkit::screen_test::Box box;
+    bool stayed = false;
+    formkit::screen_test::next_screen([&](HWND d) {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_TABLE_AUTO_SAVE_MINUTES)));
+        SetWindowText(GetDlgItem(d, IDC_TABLE_AUTO_SAVE_MINUTES), u"");
+        formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+        stayed = IsWindowVisible(d) != FALSE;
+        tap(GetDlgItem(d, IDC_TABLE_AUTO_SAVE_ON));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_TABLE_AUTO_SAVE_MINUTES)));
+        SetWindowText(GetDlgItem(d, IDC_TABLE_AUTO_SAVE_MINUTES), u"5");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_TABLE_AUTO_SAVE);
+    EXPECT_EQ(box.text, u"自動保存間隔を入力してください。");
+    EXPECT_EQ(box.caption, u"入力エラー");
+    EXPECT_TRUE(stayed);
+    int minutes = 0;
+    EXPECT_EQ(JknGetAutoSave(&minutes), 1);
+    EXPECT_EQ(minutes, 5);
+    // The timer runs from the new setting: five minutes on, the first automatic save.
+    testkit::advance(5 * 60000);
+    EXPECT_EQ(WorkName(1), u"自動保存");
+}
+
+TEST_F(TableFrameTest, LayerDisplayWritesEntriesZeroToSeventeen) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    std::array<int32_t, 32> before{};
+    MapWin_GetLay(before.data());
+    bool allSet = false;
+    formkit::screen_test::next_screen([&](HWND d) {
+        allSet = IsDlgButtonChecked(d, IDC_TABLE_LAYER_ALL) == BST_CHECKED;
+        tap(GetDlgItem(d, IDC_TABLE_LAYER_ALL));        // clears all 18
+        tap(GetDlgItem(d, IDC_TABLE_LAYER_FIRST + 16)); // "背景" back on
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_TABLE_LAYERS);
+    std::array<int32_t, 32> after{};
+    MapWin_GetLay(after.data());
+    EXPECT_EQ(allSet, std::all_of(before.begin(), before.begin() + 18, [](int32_t v) { return v != 0; }));
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ(after[static_cast<size_t>(i)], i == 16 ? 1 : 0) << i;
+    for (int i = 18; i < 21; ++i)
+        EXPECT_EQ(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)]) << i;
+}
+
+TEST_F(TableFrameTest, StartNumbersNeedEveryNumber) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    bool stayed = false;
+    formkit::screen_test::next_screen([&](HWND d) {
+        SetWindowText(GetDlgItem(d, IDC_TABLE_GPS_NUMBER), u"");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+        stayed = IsWindowVisible(d) != FALSE;
+        SetWindowText(GetDlgItem(d, IDC_TABLE_TS_NUMBER), u"120");
+        SetWindowText(GetDlgItem(d, IDC_TABLE_TS_NAME), u"T120");
+        SetWindowText(GetDlgItem(d, IDC_TABLE_GPS_NUMBER), u"500");
+        SetWindowText(GetDlgItem(d, IDC_TABLE_MAP_NUMBER), u"7000");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_TABLE_START_NUMBERS);
+    EXPECT_TRUE(stayed);
+    int number = 0;
+    WCHAR name[64]{};
+    JknGetSttNoNm(&number, name);
+    EXPECT_EQ(number, 120);
+    EXPECT_EQ(std::u16string(name), u"T120");
+    JknGetGpsNoNm(&number, name);
+    EXPECT_EQ(number, 500);
+    JknGetMapNoNm(&number, name);
+    EXPECT_EQ(number, 7000);
+}
+
+TEST_F(TableFrameTest, AreaFrameRunsFromOriginOrAroundCentre) {
+    const auto centre = area_frame_sides(1, 100, 200, 300, 100);
+    const double expected[4][4] = {
+        {50, 50, 50, 350}, {50, 350, 150, 350}, {150, 350, 150, 50}, {150, 50, 50, 50}};
+    for (int i = 0; i < 4; ++i) {
+        const AreaSegment& a = centre[static_cast<size_t>(i)];
+        EXPECT_EQ((std::array<double, 4>{a.x1, a.y1, a.x2, a.y2}),
+                  (std::array<double, 4>{expected[i][0], expected[i][1], expected[i][2], expected[i][3]}))
+            << i;
+    }
+    EXPECT_EQ(area_frame_sides(0, 100, 200, 300, 100)[0].x1, 100);
+    EXPECT_EQ(area_frame_sides(0, 100, 200, 300, 100)[1].y2, 500);
+}
+
+TEST_F(TableFrameTest, AreaSettingsNeedEveryValueAndCancelRestores) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Command(ID_TABLE_AREA);
+    HWND area = GetParent(Item(IDC_TABLE_AREA_Y));
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(IsWindowVisible(area));
+    EXPECT_EQ(text_of(Item(IDC_TABLE_AREA_POINT_LABEL)), u"原点座標");
+    save_screenshot("tableobs_area");
+    // An empty Y: nothing happens, no message.
+    SetWindowText(Item(IDC_TABLE_AREA_Y), u"");
+    SendMessage(area, WM_COMMAND, IDOK, 0);
+    testkit::pump();
+    EXPECT_TRUE(IsWindowVisible(area));
+    int kind = -1, width = 0, height = 0;
+    double x = -1, y = -1;
+    JknGetKansokuArea(&kind, &x, &y, &width, &height);
+    EXPECT_EQ(y, 0.0);
+    // Cancel after editing: the stored values come back.
+    SendMessage(area, WM_COMMAND, IDCANCEL, 0);
+    testkit::pump();
+    EXPECT_FALSE(IsWindowVisible(area));
+    EXPECT_EQ(text_of(Item(IDC_TABLE_AREA_Y)), u"0.000");
+    // Centre 100, 200, 300 wide, 100 high, drawn.
+    Command(ID_TABLE_AREA);
+    tap(Item(IDC_TABLE_AREA_CENTRE));
+    EXPECT_EQ(text_of(Item(IDC_TABLE_AREA_POINT_LABEL)), u"中心座標");
+    tap(Item(IDC_TABLE_AREA_DRAW));
+    SetWindowText(Item(IDC_TABLE_AREA_X), u"100");
+    SetWindowText(Item(IDC_TABLE_AREA_Y), u"200");
+    SetWindowText(Item(IDC_TABLE_AREA_HEIGHT), u"100");
+    SendMessage(area, WM_COMMAND, IDOK, 0);
+    testkit::pump();
+    EXPECT_FALSE(IsWindowVisible(area));
+    JknGetKansokuArea(&kind, &x, &y, &width, &height);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(x, 100.0);
+    EXPECT_EQ(y, 200.0);
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 100);
+    EXPECT_EQ(JknGetKansokuAreaDsp(), 1);
+    save_screenshot("tableobs_area_frame");
+
+    // The pick prompt: a pick of nothing leaves it armed; its Cancel brings the window back.
+    Command(ID_TABLE_AREA);
+    tap(Item(IDC_TABLE_AREA_PICK));
+    HWND prompt = testkit::find_window_by_text(u"中心点を指示してください。");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_FALSE(IsWindowVisible(area));
+    SendMessage(prompt, WM_COMMAND, kCadPick, 0);
+    testkit::pump();
+    EXPECT_TRUE(IsWindowVisible(prompt));
+    SendMessage(prompt, WM_COMMAND, IDCANCEL, 0);
+    testkit::pump();
+    EXPECT_FALSE(IsWindowVisible(prompt));
+    EXPECT_TRUE(IsWindowVisible(area));
+}
+
+TEST_F(TableFrameTest, AttributeTableClosesThePlugInsFirst) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Command(1010);
+    cad_log().clear();
+    std::u16string title;
+    formkit::screen_test::next_screen([&](HWND d) {
+        title = text_of(d);
+        tap(GetDlgItem(d, IDCANCEL));
+    });
+    Command(ID_TABLE_ATTRIBUTES);
+    EXPECT_EQ(title, u"属性表");
+    EXPECT_EQ(cad_log(), std::vector<std::string>{"MARK close"});
+}
+
+} // namespace
+} // namespace olza::tableobs
