@@ -105,3 +105,7 @@
 #define IDD_FIX_REGISTER_RUN 150
 #define IDC_FIX_RUN_NO 1107
 #define IDC_FIX_RUN_NAME 1108
+
+// The confirmation figure of the point-by-point observation (143).
+#define IDD_FIX_FIGURE 143
+#define IDC_FIX_FIGURE_AREA 1101
