@@ -59,7 +59,15 @@ BOOL EntryScreen::OnInitDialog() {
     ShowRecord();
     SetCaptions();
     ShowWindow(SW_SHOWNORMAL);
+    // The figure fills itself in the background and shows only when asked for.
+    m_figure = std::make_unique<FigureWindow>();
+    m_figure->Create(IDD_FIX_FIGURE, this);
     return TRUE;
+}
+
+void EntryScreen::OnFigure() {
+    if (m_buttons == 1 && !m_inserting && m_figure)
+        m_figure->Show(true);
 }
 
 void EntryScreen::ReadRecord() {
@@ -216,6 +224,8 @@ void EntryScreen::OnDelete() {
                     u"データを戻す事はできません。\nよろしいですか？",
                     u"確認", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
+    if (m_figure)
+        m_figure->RemovePoint(m_record.pointNo);
     FixDeletePoint(State(), m_index);
     m_face = 0;
     ReadRecord();
@@ -279,6 +289,8 @@ void EntryScreen::OnNext() {
     if (left)
         ShowCoords(true, c.x, c.y, c.z);
     FixWritePoint(s, m_index, m_record, 1);
+    if (m_figure)
+        m_figure->EnterPoint(m_record);
     m_inserting = false;
 
     if (left && s.cond.faceCount == 2) {
@@ -318,6 +330,9 @@ void EntryScreen::StepToNextPoint() {
 }
 
 void EntryScreen::OnDestroy() {
+    if (m_figure && m_figure->GetSafeHwnd() != nullptr)
+        m_figure->DestroyWindow();
+    m_figure.reset();
     WriteBackSetting90();
     FixSaveTargetHistory(m_target);
     FaceScreen::OnDestroy();

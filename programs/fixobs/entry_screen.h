@@ -5,9 +5,12 @@
 // the current point, deleting, and the batch observation (146) start here.
 
 #include "programs/fixobs/face_screen.h"
+#include "programs/fixobs/figure_window.h"
 
 #include "libs/formkit/point_fields.h"
 #include "libs/formkit/tcombo_values.h"
+
+#include <memory>
 
 namespace olza::fixobs {
 
@@ -19,7 +22,7 @@ public:
 protected:
     void OnPageButton();
     void OnEnd();
-    void OnFigure() {}
+    void OnFigure();
     void OnBatchOrSearch();
     void OnBackOrInsert();
     void OnNextOrDelete();
@@ -48,6 +51,7 @@ private:
     bool m_inserting = false;
     bool m_faceData = false;
     TComboDbl m_target;
+    std::unique_ptr<FigureWindow> m_figure;
     TEditPno m_no;
     TEditPnm m_name;
 };

@@ -88,3 +88,24 @@
 #define IDC_FIX_PROGRESS_BAR 1104
 #define IDC_FIX_MAIN_LIST 1105
 #define IDC_FIX_SIGHT_COUNT 1106
+
+// The check-point registration (134) and its target height (135).
+#define IDD_FIX_TARGET 135
+#define IDC_FIX_FROM 1035
+#define IDC_FIX_TO 1036
+#define IDC_FIX_REGISTER_LIST 1037
+#define IDC_FIX_ADD_RANGE 1038
+#define IDC_FIX_DELETE_ROW 1039
+#define IDC_FIX_DELETE_ALL 1040
+#define IDC_FIX_ADD_ALL 1041
+#define IDC_FIX_SET_TARGET 1042
+#define IDC_FIX_TO_THE_END 1045
+
+// The registration progress (150).
+#define IDD_FIX_REGISTER_RUN 150
+#define IDC_FIX_RUN_NO 1107
+#define IDC_FIX_RUN_NAME 1108
+
+// The confirmation figure of the point-by-point observation (143).
+#define IDD_FIX_FIGURE 143
+#define IDC_FIX_FIGURE_AREA 1101

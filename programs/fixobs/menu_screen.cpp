@@ -27,12 +27,14 @@ BOOL MenuScreen::OnInitDialog() {
 void MenuScreen::OnMode(UINT id) {
     FixState& s = State();
     s.selectedData = 0;
-    // Registration, data selection and results come with the next screens of the program.
-    if (id != IDC_FIX_MODE0)
-        return;
-    FixSetMode(s, 0);
-    FixLoadWork(s, 0);
-    FixSwitchScreen(IDD_FIX_STATION);
+    const int mode = static_cast<int>(id) - IDC_FIX_MODE0;
+    FixSetMode(s, mode);
+    // Modes 0 to 2 start a new work record; the others work on the data chosen next.
+    if (mode <= 2)
+        FixLoadWork(s, 0);
+    static constexpr int kFirstScreen[] = {IDD_FIX_STATION, IDD_FIX_REGISTER, IDD_FIX_SELECT,
+                                           IDD_FIX_SELECT,  IDD_FIX_SELECT,   IDD_FIX_SELECT};
+    FixSwitchScreen(kFirstScreen[mode]);
 }
 
 void MenuScreen::OnEnd() {

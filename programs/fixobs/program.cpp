@@ -4,6 +4,9 @@
 #include "programs/fixobs/entry_screen.h"
 #include "programs/fixobs/fixobs_resource.h"
 #include "programs/fixobs/menu_screen.h"
+#include "programs/fixobs/register_screen.h"
+#include "programs/fixobs/results_screen.h"
+#include "programs/fixobs/select_screen.h"
 #include "programs/fixobs/sequence_screen.h"
 #include "programs/fixobs/station_screen.h"
 
@@ -44,6 +47,12 @@ void FixSwitchScreen(int id) {
         p.screen = std::make_unique<EntryScreen>();
     } else if (id == IDD_FIX_SEQUENCE) {
         p.screen = std::make_unique<SequenceScreen>();
+    } else if (id == IDD_FIX_REGISTER) {
+        p.screen = std::make_unique<RegisterScreen>();
+    } else if (id == IDD_FIX_SELECT) {
+        p.screen = std::make_unique<SelectScreen>();
+    } else if (id == IDD_FIX_RESULTS) {
+        p.screen = std::make_unique<ResultsScreen>();
     } else {
         id = IDD_FIX_MENU;
         p.screen = std::make_unique<MenuScreen>();

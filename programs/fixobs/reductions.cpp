@@ -340,6 +340,25 @@ int FixPointCoords(FixState& s, double ha, double va, double sd, double th, doub
     return 0;
 }
 
+int FixCompareWithReference(FixState& s, records::FixPointRecord* r) {
+    double x = 0, y = 0, z = 0;
+    if (FixPointCoords(s, r->meanHorizontal, r->meanVertical, r->meanSlope, r->targetHeight, &x, &y, &z) != 0)
+        return -1;
+    r->observed.x = x;
+    r->observed.y = y;
+    r->observed.z = z;
+    const double rx = r->reference.x, ry = r->reference.y, rz = r->reference.z;
+    r->dx = rx - x;
+    r->dy = ry - y;
+    r->dz = rz - z;
+    const NCogoPoint reference{rx, ry, rz, 3}, observed{x, y, z, 3};
+    NCogoAngDist d{};
+    const double slope =
+        NCogoCoordToAngDist(&reference, &observed, &d) == 0 ? d.slope_dist : std::fabs(rz - z);
+    r->difference3d = FixRoundDist(slope);
+    return 0;
+}
+
 int FixTurnAngles(FixState& s, int face, double x, double y, double z, double th, int* ha, int* va,
                   double* sd) {
     records::FixStationRecord st;

@@ -60,6 +60,11 @@ int32_t FixReflectorMm();
 // the packed record's doubles may be misaligned for a pointer.
 void FixStoreMeans(FixState& s, records::FixPointRecord* r);
 void FixStoreReference(FixState& s, records::FixPointRecord* r);
+// The observed coordinates from the record's means and the differences reference minus observed
+// with the 3D difference (|dZ| when the two points coincide in plan), rounded as distances. The
+// valid flags and the status stay as they are; -1 and the record unchanged when the station or
+// the backsight has no coordinates.
+int FixCompareWithReference(FixState& s, records::FixPointRecord* r);
 void FixOtherFace(int* ha, int* va);
 double FixToZenith(double vaRadians);
 int FixIsFaceLeft(double v);

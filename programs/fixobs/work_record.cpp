@@ -393,6 +393,33 @@ void FixGetIndexEntry(const FixState& s, int index, FixIndexEntry* out) {
     *out = index >= 0 && index < kMax ? s.index[static_cast<size_t>(index)] : FixIndexEntry{};
 }
 
+bool FixSummarizeData(int number, FixDataSummary* out) {
+    *out = FixDataSummary{};
+    constexpr int kSummarySlot = 2;
+    JDbNodeLoc root{};
+    if (number == 0 || JDbNode0serch(kSummarySlot, &root, 2, number, u"") != 0)
+        return false;
+    Header h;
+    if (ReadHeader(root, &h) < 2)
+        return false;
+    out->mode = h.mode;
+    out->ref = h.ref;
+    JDbNodeLoc child{};
+    int p = -1;
+    if (JDbNode0top(root.part, root.node, root.slot, &child) != 0 ||
+        JDbData0top(child.part, child.node, child.slot, &p) != 0)
+        return true;
+    FixPointRecord r;
+    while (JDbData0get(child.part, child.node, child.slot, &p, sizeof r, &r) == 0) {
+        out->hasPoints = true;
+        if (r.status != records::kFixStatusComplete) {
+            out->allComplete = false;
+            break;
+        }
+    }
+    return true;
+}
+
 int FixLoadSelHeader(FixState& s) {
     if (s.selectedData == 0 || JDbNode0serch(1, &s.selRoot, 2, s.selectedData, u"") != 0)
         return 2;

@@ -27,6 +27,15 @@ int FixCopyHeader(FixState& s);
 int FixCopyPoints(FixState& s);
 int FixLoadSelHeader(FixState& s);
 
+// What the data selection needs of a stored data set, read through its own cache slot: root
+// items 1 and 2, whether it has a check point and whether every one is complete (reading stops at
+// the first that is not). false when a root item is missing.
+struct FixDataSummary {
+    int mode = 0, ref = 0;
+    bool hasPoints = false, allComplete = true;
+};
+bool FixSummarizeData(int number, FixDataSummary* out);
+
 void FixWriteCondSafety(const FixState& s, const records::FixCondRecord& cond);
 
 } // namespace olza::fixobs

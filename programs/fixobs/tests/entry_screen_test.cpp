@@ -5,6 +5,7 @@
 
 #include "programs/fixobs/tests/entry_fixture.h"
 
+#include "outside/resultwin/resultwin.h"
 #include "platform/core/constants.h"
 #include "platform/kernel/utf.h"
 
@@ -87,6 +88,40 @@ TEST_F(EntryTest, TwoFacesStoredAndTheCoordinatesTheyGive) {
     tap(Station(IDC_FIX_BUTTON4));
     ASSERT_NE(Station(IDC_FIX_BS_CHECK), nullptr) << "the backsight screen";
     EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"反側");
+}
+
+// The confirmation figure fills itself one point per 5 ms tick while hidden, shows on 確認図
+// under its blue title, hides on ×, takes a stored point and gives up a deleted one.
+TEST_F(EntryTest, ConfirmationFigure) {
+    ASSERT_NO_FATAL_FAILURE(ToEntry({1, 1, 0}, 2));
+    HWND area = Station(IDC_FIX_FIGURE_AREA);
+    ASSERT_NE(area, nullptr);
+    HWND figure = GetParent(area);
+    EXPECT_FALSE(IsWindowVisible(figure));
+    double a = 0, b = 0;
+    EXPECT_EQ(KakWin_GetPntCrd(1, &a, &b), 0) << "the station";
+    EXPECT_EQ(KakWin_GetPntCrd(2, &a, &b), 0) << "the backsight";
+    EXPECT_EQ(KakWin_GetPntCrd(1000, &a, &b), -1);
+    testkit::advance(5);
+    EXPECT_EQ(KakWin_GetPntCrd(1000, &a, &b), 0);
+    EXPECT_EQ(KakWin_GetPntCrd(1001, &a, &b), -1);
+    testkit::advance(5);
+    testkit::advance(5);
+    EXPECT_EQ(KakWin_GetPntCrd(1001, &a, &b), 0);
+
+    tap(Station(IDC_FIX_BUTTON2));
+    EXPECT_TRUE(IsWindowVisible(figure));
+    EXPECT_EQ(text_of(GetDlgItem(figure, IDC_FIX_BUTTON0)), u"確認図");
+    save_screenshot("fixobs_figure");
+    tap(GetDlgItem(figure, IDCANCEL));
+    EXPECT_FALSE(IsWindowVisible(figure));
+
+    // The first point deleted leaves the figure (139's own buttons: the figure has a 1000 too).
+    HWND entry = GetParent(figure);
+    tap(GetDlgItem(entry, IDC_FIX_BUTTON0));
+    TapAnswering(GetDlgItem(entry, IDC_FIX_BUTTON5), IDC_TMB_YN_YES);
+    EXPECT_EQ(KakWin_GetPntCrd(1000, &a, &b), -1);
+    EXPECT_EQ(KakWin_GetPntCrd(1001, &a, &b), 0);
 }
 
 TEST_F(EntryTest, InsertCancelDeleteAndTheMissingInput) {

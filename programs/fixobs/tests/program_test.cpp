@@ -8,6 +8,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "programs/fixobs/tests/program_fixture.h"
 
@@ -48,9 +49,13 @@ TEST_F(ProgramTest, WorkMenuConditionsAndEnd) {
     EXPECT_TRUE(opened);
     EXPECT_NE(find_control(nullptr, IDC_FIX_TITLE), nullptr);
 
-    // The modes still to come do nothing; 基準座標観測 opens the station screen, whose 終了
-    // comes back; the end is asked of the host.
+    // 定点観測作業へ opens the data selection, whose Cancel comes back; 基準座標観測 opens the
+    // station screen, whose 終了 comes back; the end is asked of the host.
     tap(find_control(nullptr, 1009));
+    EXPECT_EQ(find_control(nullptr, 1009), nullptr);
+    ASSERT_NE(find_control(nullptr, IDC_FIX_PROMPT), nullptr);
+    SendMessage(GetParent(find_control(nullptr, IDC_FIX_PROMPT)), WM_COMMAND, IDCANCEL, 0);
+    testkit::pump();
     EXPECT_NE(find_control(nullptr, 1009), nullptr);
     tap(find_control(nullptr, 1007));
     EXPECT_EQ(find_control(nullptr, 1007), nullptr);

@@ -16,21 +16,7 @@ class ReductionsTest : public FixStoreTest {
 protected:
     void SetUp() override {
         FixStoreTest::SetUp();
-        for (auto [key, value] : {std::pair{u"ZhyKeta", 3},
-                                  {u"ZhyHoho", 1},
-                                  {u"HigKeta", 3},
-                                  {u"HigHoho", 1},
-                                  {u"DisKeta", 3},
-                                  {u"DisHoho", 1},
-                                  {u"AngKeta", 1},
-                                  {u"AngHoho", 1}})
-            SetIntJkn(key, value);
-        FixLoadDisplay();
-    }
-    void TearDown() override {
-        JKJknInit();
-        FixLoadDisplay();
-        FixStoreTest::TearDown();
+        UseDisplay(1);
     }
 
     // Station 1 at the origin (Z 10), backsight 2 due east; a work record with both and a
@@ -141,6 +127,43 @@ TEST_F(ReductionsTest, PointCoordsFromInstrumentElevation) {
     ASSERT_EQ(FixWriteStation(s, st), 0);
     ASSERT_EQ(FixPointCoords(s, 270, 90, 50, 1.5, &x, &y, &z), 0);
     EXPECT_NEAR(z, 18.75, 1e-9);
+}
+
+// Reference minus observed: a point observed 5 mm north of its reference gives dX −0.005; one
+// 4 mm low in the same plan position gives dZ 0.004 and the 3D difference |dZ|.
+TEST_F(ReductionsTest, ComparisonWithReference) {
+    ASSERT_NO_FATAL_FAILURE(StationAndBacksight());
+    const struct {
+        double rx, ry, rz;
+        double dx, dy, dz, d3;
+    } cases[] = {
+        {49.995, 0, 10, -0.005, 0, 0, 0.005},
+        {50, 0, 10.004, 0, 0, 0.004, 0.004},
+        {50.003, 0.004, 10, 0.003, 0.004, 0, 0.005},
+    };
+    for (const auto& c : cases) {
+        FixPointRecord r;
+        r.status = records::kFixStatusLeft;
+        r.reference = {1, {}, c.rx, c.ry, c.rz};
+        r.meanHorizontal = 270;
+        r.meanVertical = 90;
+        r.meanSlope = 50;
+        r.targetHeight = 1.5;
+        ASSERT_EQ(FixCompareWithReference(s, &r), 0);
+        EXPECT_NEAR(r.observed.x, 50, 1e-9);
+        EXPECT_NEAR(r.dx, c.dx, 1e-9);
+        EXPECT_NEAR(r.dy, c.dy, 1e-9);
+        EXPECT_NEAR(r.dz, c.dz, 1e-9);
+        EXPECT_NEAR(r.difference3d, c.d3, 1e-9);
+        EXPECT_EQ(r.observed.valid, 0) << "the flags stay as they were";
+        EXPECT_EQ(r.status, records::kFixStatusLeft);
+    }
+    // Without the station's coordinates nothing changes.
+    ASSERT_EQ(JZaDelete(JZaSearchNo(1)), 0);
+    FixPointRecord r;
+    r.dx = 7;
+    EXPECT_EQ(FixCompareWithReference(s, &r), -1);
+    EXPECT_EQ(r.dx, 7);
 }
 
 // Benchmark elevation + target height − rise, heights to the millimetre, within ±9999.9999.

@@ -80,14 +80,6 @@ protected:
         testkit::forget_pending_answers();
         return seen;
     }
-    // Taps and answers the box with the given button; what it said.
-    static Box TapAnswering(HWND control, int button) {
-        Box seen;
-        formkit::screen_test::answer_box(button, &seen);
-        testkit::tap(control);
-        testkit::forget_pending_answers();
-        return seen;
-    }
     static bool Shown(HWND c) { return c != nullptr && IsWindowVisible(c) != FALSE; }
 
     // The stored station of work record `work`; false when there is none.

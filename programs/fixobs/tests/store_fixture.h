@@ -2,6 +2,7 @@
 // What the program's store tests share: the stores opened empty, the safety log started, write
 // errors counted, and the safety log read back.
 
+#include "programs/fixobs/reductions.h"
 #include "programs/fixobs/work_record.h"
 
 #include "outside/VIGILANC/vigilanc.h"
@@ -21,6 +22,21 @@ namespace olza::fixobs {
 
 class FixStoreTest : public testkit::DeviceTest {
 protected:
+    // Display settings of three decimals, rounded, with angles to `angleDecimals` decimals of a
+    // second; the settings store is emptied and the defaults read back at the end of the test.
+    static void UseDisplay(int angleDecimals) {
+        for (auto [key, value] : {std::pair{u"ZhyKeta", 3},
+                                  {u"ZhyHoho", 1},
+                                  {u"HigKeta", 3},
+                                  {u"HigHoho", 1},
+                                  {u"DisKeta", 3},
+                                  {u"DisHoho", 1},
+                                  {u"AngKeta", angleDecimals},
+                                  {u"AngHoho", 1}})
+            SetIntJkn(key, value);
+        FixLoadDisplay();
+    }
+
     void SetUp() override {
         DeviceTest::SetUp();
         JKJknInit();
@@ -33,6 +49,8 @@ protected:
         FixLoadWork(s, 0);
     }
     void TearDown() override {
+        JKJknInit();
+        FixLoadDisplay();
         file_ops::reset();
         VigilancyEnd();
         DeviceTest::TearDown();
