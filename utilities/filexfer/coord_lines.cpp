@@ -85,7 +85,8 @@ std::string PointLine(int format, const StoredPoint& p, bool threeD) {
     switch (format) {
     case kStandard: {
         const std::string name = Sjis(p.name, 17);
-        return z ? Printf("\"Z\",%d,\"%s\",%s,%s,%s\r\n", p.number, name.c_str(), n.x.c_str(), n.y.c_str(), n.z.c_str())
+        return z ? Printf("\"Z\",%d,\"%s\",%s,%s,%s\r\n", p.number, name.c_str(), n.x.c_str(), n.y.c_str(),
+                          n.z.c_str())
                  : Printf("\"Z\",%d,\"%s\",%s,%s\r\n", p.number, name.c_str(), n.x.c_str(), n.y.c_str());
     }
     case kApa: {
@@ -94,7 +95,8 @@ std::string PointLine(int format, const StoredPoint& p, bool threeD) {
             name.pop_back();
         if (name.empty())
             name = Printf("%d", p.number);
-        return WithChecksum(Printf("G,%s,%s,%s,%s,", name.c_str(), n.x.c_str(), n.y.c_str(), z ? n.z.c_str() : ""));
+        return WithChecksum(
+            Printf("G,%s,%s,%s,%s,", name.c_str(), n.x.c_str(), n.y.c_str(), z ? n.z.c_str() : ""));
     }
     case kSima: {
         const std::string name = Sjis(p.name, 27);

@@ -8,8 +8,8 @@
 #include "outside/beeper/beeper.h"
 #include "outside/charmap/charmap.h"
 #include "platform/core/format.h"
-#include "platform/files/file_api.h"
 #include "platform/core/handles.h"
+#include "platform/files/file_api.h"
 #include "platform/files/file_system.h"
 
 namespace olza::filexfer {
@@ -53,7 +53,8 @@ ExportRun::~ExportRun() {
 
 bool ExportRun::Open(const std::u16string& path) {
     m_path = ExportPath(path);
-    m_file = CreateFile(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    m_file =
+        CreateFile(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (!Usable(m_file)) {
         m_file = nullptr;
         return false;
@@ -164,8 +165,8 @@ ImportRun::~ImportRun() {
 }
 
 bool ImportRun::Open(const std::u16string& path) {
-    m_file = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                        nullptr);
+    m_file = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (!Usable(m_file)) {
         m_file = nullptr;
         return false;
@@ -184,7 +185,8 @@ bool ImportRun::NextByte(uint8_t* byte) {
     if (m_chunkAt >= m_chunk.size()) {
         m_chunk.resize(kChunk);
         DWORD got = 0;
-        if (m_file == nullptr || ReadFile(m_file, m_chunk.data(), kChunk, &got, nullptr) == FALSE || got == 0) {
+        if (m_file == nullptr || ReadFile(m_file, m_chunk.data(), kChunk, &got, nullptr) == FALSE ||
+            got == 0) {
             m_chunk.clear();
             m_chunkAt = 0;
             return false;
@@ -240,7 +242,8 @@ StepResult ImportRun::Step(ShownLines* shown) {
     const auto point = ParseImportLine(m_format, text);
     if (!point)
         return StepResult::kMore;
-    *shown = {m_format == kApa ? point->name : PointWithName(point->number, point->name), u"を受信中です....."};
+    *shown = {m_format == kApa ? point->name : PointWithName(point->number, point->name),
+              u"を受信中です....."};
     return Store(*point) ? StepResult::kMore : StepResult::kFailed;
 }
 

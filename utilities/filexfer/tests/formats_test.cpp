@@ -39,15 +39,16 @@ TEST(PointLines, EachFormatAndModeByHand) {
     // A Japanese name travels as Shift-JIS.
     StoredPoint kanji = A1(false);
     kanji.name = u"現場1           ";
-    EXPECT_EQ(PointLine(kSima, kanji, false),
-              "A01,   12,\x8c\xbb\x8f\xea" "1           ,100.0001,200.0000,,\r\n");
+    EXPECT_EQ(PointLine(kSima, kanji, false), "A01,   12,\x8c\xbb\x8f\xea"
+                                              "1           ,100.0001,200.0000,,\r\n");
 }
 
-const std::string kSimaHeader = "Z00,*** \x82\x72\x82\x68\x82\x6c\x82\x60\x83\x74\x83\x48\x81\x5b\x83\x7d\x83\x62\x83\x67"
-                                " olza+ for QRV ***,\r\n"
-                                "G00,01,Genba1,\r\n"
-                                "Z00,--- \x8d\xc0\x95\x57\x83\x66\x81\x5b\x83\x5e ---,\r\n"
-                                "A00,\r\n";
+const std::string kSimaHeader =
+    "Z00,*** \x82\x72\x82\x68\x82\x6c\x82\x60\x83\x74\x83\x48\x81\x5b\x83\x7d\x83\x62\x83\x67"
+    " olza+ for QRV ***,\r\n"
+    "G00,01,Genba1,\r\n"
+    "Z00,--- \x8d\xc0\x95\x57\x83\x66\x81\x5b\x83\x5e ---,\r\n"
+    "A00,\r\n";
 
 TEST(PointLines, OpeningAndClosingLines) {
     EXPECT_EQ(FormatHeader(kStandard, u"Genba1"), "");
@@ -102,15 +103,15 @@ TEST_F(ExportTest, EveryPointInStoreOrderInEachFormat) {
     ExportRun apa(kApa, false);
     ASSERT_TRUE(apa.Open(u"\\pts.txt"));
     EXPECT_EQ(Run(apa), StepResult::kDone);
-    EXPECT_EQ(Bytes(u"\\pts.txt"), "A,01,Z,\r\nG,A-1,100.0001,200.0000,,\",\r\nG,3,1.0000,2.0000,,5,\r\nZ,&,\r\n");
+    EXPECT_EQ(Bytes(u"\\pts.txt"),
+              "A,01,Z,\r\nG,A-1,100.0001,200.0000,,\",\r\nG,3,1.0000,2.0000,,5,\r\nZ,&,\r\n");
 
     ExportRun sima(kSima, false);
     ASSERT_TRUE(sima.Open(u"\\pts.sim"));
     EXPECT_EQ(Run(sima), StepResult::kDone);
-    EXPECT_EQ(Bytes(u"\\pts.sim"), kSimaHeader +
-                                       "A01,   12,A-1             ,100.0001,200.0000,,\r\n"
-                                       "A01,    3,                ,1.0000,2.0000,,\r\n"
-                                       "A99,\r\nG99,\r\n");
+    EXPECT_EQ(Bytes(u"\\pts.sim"), kSimaHeader + "A01,   12,A-1             ,100.0001,200.0000,,\r\n"
+                                                 "A01,    3,                ,1.0000,2.0000,,\r\n"
+                                                 "A99,\r\nG99,\r\n");
     // No companion file for a path without ".ZHY".
     ExportRun plain(kStandard, false);
     ASSERT_TRUE(plain.Open(u"\\plain.dat"));
@@ -120,8 +121,9 @@ TEST_F(ExportTest, EveryPointInStoreOrderInEachFormat) {
 }
 
 TEST_F(ExportTest, EmptyStoresGiveOnlyTheOpeningAndClosingLines) {
-    for (auto [format, bytes] : {std::pair{kSima, kSimaHeader + "A99,\r\nG99,\r\n"},
-                                 std::pair{kApa, std::string("A,01,Z,\r\nZ,&,\r\n")}, std::pair{kStandard, std::string()}}) {
+    for (auto [format, bytes] :
+         {std::pair{kSima, kSimaHeader + "A99,\r\nG99,\r\n"},
+          std::pair{kApa, std::string("A,01,Z,\r\nZ,&,\r\n")}, std::pair{kStandard, std::string()}}) {
         ExportRun run(format, true);
         ASSERT_TRUE(run.Open(u"\\empty.dat"));
         EXPECT_EQ(Run(run), StepResult::kDone);
@@ -179,7 +181,8 @@ TEST(Settings, PercentAndExtensions) {
     EXPECT_EQ(PercentOf(0, 0), 100);
     EXPECT_EQ(PercentOf(1, 3), 33);
     EXPECT_EQ(PercentOf(3, 3), 100);
-    EXPECT_EQ(std::u16string(ExtensionOf(0)) + ExtensionOf(1) + ExtensionOf(2) + ExtensionOf(3), u"ZHYtxtsimIDX");
+    EXPECT_EQ(std::u16string(ExtensionOf(0)) + ExtensionOf(1) + ExtensionOf(2) + ExtensionOf(3),
+              u"ZHYtxtsimIDX");
 }
 
 } // namespace

@@ -48,9 +48,9 @@ TEST(ParseLine, KindsOfLines) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p->name, u"A very long name");
     EXPECT_FALSE(p->z);
-    for (auto [format, line] : {std::pair{kSima, u"A00,\r"}, std::pair{kSima, u"Z00,--- x ---,\r"},
-                                std::pair{kApa, u"A,01,Z,\r"}, std::pair{kApa, u"Z,&,\r"},
-                                std::pair{kStandard, u"\"G\",1,\"n\",1,2"}, std::pair{kStandard, u""}})
+    for (auto [format, line] :
+         {std::pair{kSima, u"A00,\r"}, std::pair{kSima, u"Z00,--- x ---,\r"}, std::pair{kApa, u"A,01,Z,\r"},
+          std::pair{kApa, u"Z,&,\r"}, std::pair{kStandard, u"\"G\",1,\"n\",1,2"}, std::pair{kStandard, u""}})
         EXPECT_FALSE(ParseImportLine(format, line)) << format;
     // No infinity or NaN reaches the store; a long run of digits does not overflow.
     p = ParseImportLine(kStandard, u"\"Z\",99999999999999999999,\"n\",inf,nan,1e999");
@@ -160,7 +160,8 @@ TEST_F(ImportTest, ApaAppendsUnderNewNumbersEveryTime) {
 TEST_F(ImportTest, ARefusedAppendStopsTheRunAfterTheStoresBox) {
     Put(u"\\in.ZHY", "\"Z\",3,\"OK\",1,1\r\n\"Z\",100000,\"BAD\",1,1\r\n\"Z\",4,\"AFTER\",1,1\r\n");
     EXPECT_EQ(Run(kStandard, false, u"\\in.ZHY"), StepResult::kFailed);
-    EXPECT_EQ(pointstore_bench::shown_boxes(), std::vector<std::u16string>{u"座標データがオーバーしました。"});
+    EXPECT_EQ(pointstore_bench::shown_boxes(),
+              std::vector<std::u16string>{u"座標データがオーバーしました。"});
     EXPECT_GE(JZaSearchNo(3), 0); // stored before: stays
     EXPECT_LT(JZaSearchNo(4), 0);
 }

@@ -7,6 +7,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
+#include "utilities/filexfer/tests/points.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +24,6 @@ protected:
         ASSERT_EQ(JZaInit(), 0);
         SetIntJkn(u"ZhyChk", 0);
         pointstore_bench::shown_boxes().clear();
-    }
-
-    static int Point(int no, const char16_t* name, double x = NAN, double y = NAN, double z = NAN) {
-        int i = JZaSearchNo(no);
-        if (i < 0)
-            i = JZaAppendNoName(no, name);
-        if (!std::isnan(x))
-            JZaPutXY(i, x, y);
-        if (!std::isnan(z))
-            JZaPutZ(i, z);
-        return i;
     }
 
     // The host path of a device path such as u"\\My Documents\\a.ZHY".
