@@ -194,3 +194,63 @@ TEST_F(ImportTest, LongLinesAreCutAndAMissingFileDoesNotOpen) {
 
 } // namespace
 } // namespace olza::filexfer
+
+namespace olza::filexfer {
+namespace {
+
+// 200 points out to a file and back into an emptied list, in each format and mode: standard and
+// SIMA give back every number, name, X, Y (and Z in 3D) to 0.1 mm; APA the names and coordinates
+// under new numbers.
+TEST_F(ImportTest, RoundTripOf200PointsInEachFormatAndMode) {
+    struct Kept {
+        int no;
+        std::u16string name;
+        double x, y;
+        bool hasZ;
+        double z;
+    };
+    std::vector<Kept> kept;
+    for (int i = 0; i < 200; ++i) {
+        const int no = 1000 + i * 7;
+        std::u16string name = i % 3 == 0 ? u"境界" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10))
+                                         : u"P-" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
+        kept.push_back(
+            {no, name, -45678.12345 + i * 13.37651, 12345.6789 - i * 7.00049, i % 4 != 0, 12.3456 + i});
+    }
+    for (int format : {kStandard, kApa, kSima}) {
+        for (bool threeD : {false, true}) {
+            JZaReset();
+            for (const Kept& k : kept)
+                Point(k.no, k.name.c_str(), k.x, k.y, k.hasZ ? k.z : NAN);
+            ExportRun out(format, threeD);
+            ASSERT_TRUE(out.Open(u"\\trip.dat"));
+            ShownLines shown;
+            StepResult r = StepResult::kMore;
+            while (r == StepResult::kMore)
+                r = out.Step(&shown);
+            ASSERT_EQ(r, StepResult::kDone);
+            JZaReset();
+            ASSERT_EQ(Run(format, threeD, u"\\trip.dat"), StepResult::kDone);
+            ASSERT_EQ(JZaGetCnt(), 200) << format << threeD;
+            for (size_t i = 0; i < kept.size(); ++i) {
+                const Kept& k = kept[i];
+                const int record = format == kApa ? JZaSearchNo(static_cast<int>(i) + 1) : JZaSearchNo(k.no);
+                ASSERT_GE(record, 0) << format << " " << k.no;
+                std::u16string padded = k.name;
+                padded.resize(16, u' ');
+                EXPECT_EQ(Name(record), padded);
+                const auto [x, y] = XY(record);
+                EXPECT_NEAR(x, k.x, 1e-4);
+                EXPECT_NEAR(y, k.y, 1e-4);
+                double z = 0;
+                EXPECT_EQ(JZaGetZ(record, &z) == 0, threeD && k.hasZ) << format << " " << k.no;
+                if (threeD && k.hasZ) {
+                    EXPECT_NEAR(z, k.z, 1e-4);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace olza::filexfer
