@@ -202,25 +202,11 @@ namespace {
 // SIMA give back every number, name, X, Y (and Z in 3D) to 0.1 mm; APA the names and coordinates
 // under new numbers.
 TEST_F(ImportTest, RoundTripOf200PointsInEachFormatAndMode) {
-    struct Kept {
-        int no;
-        std::u16string name;
-        double x, y;
-        bool hasZ;
-        double z;
-    };
-    std::vector<Kept> kept;
-    for (int i = 0; i < 200; ++i) {
-        const int no = 1000 + i * 7;
-        std::u16string name = i % 3 == 0 ? u"境界" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10))
-                                         : u"P-" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
-        kept.push_back(
-            {no, name, -45678.12345 + i * 13.37651, 12345.6789 - i * 7.00049, i % 4 != 0, 12.3456 + i});
-    }
+    const std::vector<KeptPoint> kept = TwoHundredPoints(1000, 7);
     for (int format : {kStandard, kApa, kSima}) {
         for (bool threeD : {false, true}) {
             JZaReset();
-            for (const Kept& k : kept)
+            for (const KeptPoint& k : kept)
                 Point(k.no, k.name.c_str(), k.x, k.y, k.hasZ ? k.z : NAN);
             ExportRun out(format, threeD);
             ASSERT_TRUE(out.Open(u"\\trip.dat"));
@@ -233,7 +219,7 @@ TEST_F(ImportTest, RoundTripOf200PointsInEachFormatAndMode) {
             ASSERT_EQ(Run(format, threeD, u"\\trip.dat"), StepResult::kDone);
             ASSERT_EQ(JZaGetCnt(), 200) << format << threeD;
             for (size_t i = 0; i < kept.size(); ++i) {
-                const Kept& k = kept[i];
+                const KeptPoint& k = kept[i];
                 const int record = format == kApa ? JZaSearchNo(static_cast<int>(i) + 1) : JZaSearchNo(k.no);
                 ASSERT_GE(record, 0) << format << " " << k.no;
                 std::u16string padded = k.name;

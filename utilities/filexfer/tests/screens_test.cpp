@@ -3,6 +3,7 @@
 // serial settings, and the list and plot display.
 
 #include "utilities/filexfer/filexfer_resource.h"
+#include "utilities/filexfer/tests/drive.h"
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "common/program_contract.h"
@@ -78,23 +79,8 @@ std::u16string ComboText(HWND screen, int id) {
     return text_of(item(screen, id));
 }
 
-void Choose(HWND screen, int id, int index) {
-    HWND combo = item(screen, id);
-    SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    SendMessage(screen, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-    testkit::pump();
-}
-
-bool Open(HWND window) {
-    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(window));
-    return IsWindow(window) && dialog != nullptr && dialog->ContinueModal();
-}
-
-// Lets the run screen's timer tick until the screen has closed itself.
-void RunToEnd(HWND run) {
-    for (int i = 0; i < 200000 && Open(run); ++i)
-        testkit::advance(1);
-}
+using drive::Choose;
+using drive::RunToEnd;
 
 TEST_F(Utility, ItemsOutsideTheTableAndItemsStillToComeDoNothing) {
     for (int i : {-1, 8, 100, 0, 3, 4, 5})
