@@ -92,9 +92,11 @@ TEST_F(ExportTest, EveryPointInStoreOrderInEachFormat) {
     Point(7, u"NAMEONLY");
     const std::string pts = "\"Z\",12,\"A-1             \",100.0001,200.0000,30.0000\r\n"
                             "\"Z\",3,\"                \",1.0000,2.0000\r\n";
+    sound_log_clear();
     ExportRun standard(kStandard, true);
     ASSERT_TRUE(standard.Open(u"\\pts.zhy"));
     EXPECT_EQ(Run(standard), StepResult::kDone);
+    EXPECT_EQ(NumberedBeeps(), std::vector<int>{48}); // once, as the run starts
     EXPECT_EQ(Bytes(u"\\pts.ZHY"), pts);
     EXPECT_EQ(Bytes(u"\\pts.IDX"), "Z,\r\n");
     EXPECT_EQ(standard.percent(), 100);

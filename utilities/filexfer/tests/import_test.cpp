@@ -133,11 +133,13 @@ TEST_F(ImportTest, StandardReplacesByNumberAndZOnlyIn3DWithAField) {
 }
 
 TEST_F(ImportTest, SimaSkipsOtherLinesAndReadsALastLineWithoutLineFeed) {
+    sound_log_clear();
     Put(u"\\in.sim", "Z00,header,\r\nG00,01,Genba1,\r\nA00,\r\n"
                      "A01,   12,A-1             ,100.0001,200.0000,30.0000,\r\n"
                      "A99,\r\nG99,\r\n"
                      "A01,13,LAST,1,2,,");
     EXPECT_EQ(Run(kSima, true, u"\\in.sim"), StepResult::kDone);
+    EXPECT_EQ(NumberedBeeps(), std::vector<int>{41});
     EXPECT_EQ(JZaGetCnt(), 2);
     EXPECT_EQ(Name(JZaSearchNo(12)), u"A-1             ");
     EXPECT_EQ(XY(JZaSearchNo(12)), std::pair(100.0001, 200.0));

@@ -3,6 +3,7 @@
 // coordinate out. The record index.
 
 #include "libs/pointstore/pointstore.h"
+#include "platform/device/sound.h"
 
 #include <cmath>
 #include <string>
@@ -19,6 +20,15 @@ inline int Point(int no, const char16_t* name, double x = NAN, double y = NAN, d
     if (!std::isnan(z))
         JZaPutZ(i, z);
     return i;
+}
+
+// The numbered beeps sounded since the log was last cleared, in order.
+inline std::vector<int> NumberedBeeps() {
+    std::vector<int> out;
+    for (const SoundEvent& e : sound_log())
+        if (e.kind == SoundEvent::Kind::NumberedBeep)
+            out.push_back(e.number);
+    return out;
 }
 
 // A point of a round trip as it went out.

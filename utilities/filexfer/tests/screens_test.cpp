@@ -411,9 +411,11 @@ TEST_F(Utility, ListAndPlotOfRangesAndNameOnlyPoints) {
             // A tap on point 6 as the figure reports it.
             Box tapped;
             answer_box(IDC_TMB_OK, &tapped);
+            sound_log_clear();
             SendMessage(view, WM_COMMAND, MAKEWPARAM(IDC_VIEW_PICK, 0), 6);
             testkit::pump();
             EXPECT_EQ(tapped.caption, u"    6:SIX                 ");
+            EXPECT_EQ(NumberedBeeps(), std::vector<int>{1});
             EXPECT_EQ(tapped.text, u" X[       1.2345] Y[      -2.5000] Z[       3.0000]");
         });
         tap(item(s, IDC_LIST_PLOT));
