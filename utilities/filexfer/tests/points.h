@@ -1,9 +1,9 @@
 #pragma once
-// Puts a point into the coordinate list (a new one unless the number is there); NAN leaves a
-// coordinate out. The record index.
+// What the utility's tests share about points: putting one into the list, the points of a round
+// trip, and the beeps heard (the helper of the observation screens' tests).
 
 #include "libs/pointstore/pointstore.h"
-#include "platform/device/sound.h"
+#include "programs/setobs-common/tests/numbered_beeps.h"
 
 #include <cmath>
 #include <string>
@@ -11,6 +11,9 @@
 
 namespace olza::filexfer {
 
+using setobs::NumberedBeeps;
+
+// A new point unless the number is there; NAN leaves a coordinate out. The record index.
 inline int Point(int no, const char16_t* name, double x = NAN, double y = NAN, double z = NAN) {
     int i = JZaSearchNo(no);
     if (i < 0)
@@ -20,15 +23,6 @@ inline int Point(int no, const char16_t* name, double x = NAN, double y = NAN, d
     if (!std::isnan(z))
         JZaPutZ(i, z);
     return i;
-}
-
-// The numbered beeps sounded since the log was last cleared, in order.
-inline std::vector<int> NumberedBeeps() {
-    std::vector<int> out;
-    for (const SoundEvent& e : sound_log())
-        if (e.kind == SoundEvent::Kind::NumberedBeep)
-            out.push_back(e.number);
-    return out;
 }
 
 // A point of a round trip as it went out.
