@@ -1,0 +1,250 @@
+#include "utilities/filexfer/file_runs.h"
+
+#include "utilities/filexfer/coord_lines.h"
+#include "utilities/filexfer/xfer_settings.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "outside/beeper/beeper.h"
+#include "outside/charmap/charmap.h"
+#include "platform/core/format.h"
+#include "platform/core/handles.h"
+#include "platform/files/file_api.h"
+#include "platform/files/file_system.h"
+
+namespace olza::filexfer {
+namespace {
+
+constexpr int kStartExportSound = 48;
+constexpr int kStartImportSound = 41;
+constexpr size_t kChunk = 4096;
+constexpr size_t kWriteBlock = 32768;
+
+bool Usable(HANDLE h) {
+    return h != nullptr && h != INVALID_HANDLE_VALUE;
+}
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
+    DWORD written = 0;
+    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != FALSE &&
+           written == bytes.size();
+}
+
+std::u16string PointWithName(int number, const std::u16string& name) {
+    return format(u"%5d:%-s", number, name.c_str());
+}
+
+} // namespace
+
+ExportRun::ExportRun(int format, bool threeD, Ranges ranges)
+    : m_format(format), m_threeD(threeD), m_ranges(std::move(ranges)) {
+    if (m_ranges.empty()) {
+        m_total = JZaGetCnt();
+    } else {
+        for (auto [first, last] : m_ranges)
+            m_total += static_cast<double>(last) - first + 1;
+        m_nextNo = m_ranges.front().first;
+    }
+}
+
+ExportRun::~ExportRun() {
+    Abort();
+}
+
+bool ExportRun::Open(const std::u16string& path) {
+    m_path = ExportPath(path);
+    m_file =
+        CreateFile(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!Usable(m_file)) {
+        m_file = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void ExportRun::Abort() {
+    if (m_file == nullptr)
+        return;
+    CloseHandle(m_file);
+    m_file = nullptr;
+    DeleteFile(m_path.c_str());
+}
+
+int ExportRun::percent() const {
+    return PercentOf(m_done, m_total);
+}
+
+bool ExportRun::Write(const std::string& bytes) {
+    m_pending += bytes;
+    return m_pending.size() < kWriteBlock || Flush();
+}
+
+bool ExportRun::Flush() {
+    const bool ok = WriteAll(m_file, m_pending);
+    m_pending.clear();
+    return ok;
+}
+
+StepResult ExportRun::Fail() {
+    Abort();
+    return StepResult::kFailed;
+}
+
+bool ExportRun::NextRecord(int* record, int* number) {
+    if (m_ranges.empty()) {
+        m_record = m_record < 0 && m_done == 0 ? JZaFindFirst(1) : JZaFindNext(m_record, 1);
+        if (m_record < 0)
+            return false;
+        *record = m_record;
+        return true;
+    }
+    while (m_range < m_ranges.size() && m_nextNo > m_ranges[m_range].second) {
+        if (++m_range < m_ranges.size())
+            m_nextNo = m_ranges[m_range].first;
+    }
+    if (m_range >= m_ranges.size())
+        return false;
+    *number = m_nextNo++;
+    *record = JZaSearchNo(*number);
+    return true;
+}
+
+StepResult ExportRun::Step(ShownLines* shown) {
+    if (m_file == nullptr)
+        return StepResult::kFailed;
+    if (!m_started) {
+        m_started = true;
+        WCHAR site[101] = {};
+        GetGenbaName(site);
+        if (!Write(FormatHeader(m_format, site)))
+            return Fail();
+        SoundBeep(kStartExportSound, 0);
+        return StepResult::kMore;
+    }
+    int record = -1;
+    int number = 0;
+    if (!NextRecord(&record, &number)) {
+        if (!Write(FormatTrailer(m_format)) || !Flush())
+            return Fail();
+        const BOOL closed = CloseHandle(m_file);
+        m_file = nullptr;
+        if (closed == FALSE) {
+            DeleteFile(m_path.c_str());
+            return StepResult::kFailed;
+        }
+        if (const auto companion = CompanionPath(m_path); m_format == kStandard && companion) {
+            HANDLE idx = CreateFile(companion->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (Usable(idx)) {
+                WriteAll(idx, std::string(kCompanionBytes));
+                CloseHandle(idx);
+            }
+        }
+        return StepResult::kDone;
+    }
+    m_done += 1;
+    StoredPoint p;
+    if (record < 0 || !ReadStoredPoint(record, &p)) {
+        // Only a number of a range has no record.
+        *shown = {format(u"%5d:", number), u"を検索しました....."};
+        return StepResult::kMore;
+    }
+    if (!p.hasXY) {
+        *shown = {PointWithName(p.number, p.name), u"の座標を検索しました....."};
+        return StepResult::kMore;
+    }
+    *shown = {PointWithName(p.number, p.name), u"を送信中です....."};
+    return Write(PointLine(m_format, p, m_threeD)) ? StepResult::kMore : Fail();
+}
+
+ImportRun::ImportRun(int format, bool threeD) : m_format(format), m_threeD(threeD) {}
+
+ImportRun::~ImportRun() {
+    if (m_file != nullptr)
+        CloseHandle(m_file);
+}
+
+bool ImportRun::Open(const std::u16string& path) {
+    m_file = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!Usable(m_file)) {
+        m_file = nullptr;
+        return false;
+    }
+    SoundBeep(kStartImportSound, 0);
+    m_length = GetFileSize(m_file, nullptr);
+    return true;
+}
+
+int ImportRun::percent() const {
+    return PercentOf(m_position, m_length);
+}
+
+// Bytes come one at a time as the format is read; the file is read in chunks underneath.
+bool ImportRun::NextByte(uint8_t* byte) {
+    if (m_chunkAt >= m_chunk.size()) {
+        m_chunk.resize(kChunk);
+        DWORD got = 0;
+        if (m_file == nullptr || ReadFile(m_file, m_chunk.data(), kChunk, &got, nullptr) == FALSE ||
+            got == 0) {
+            m_chunk.clear();
+            m_chunkAt = 0;
+            return false;
+        }
+        m_chunk.resize(got);
+        m_chunkAt = 0;
+    }
+    *byte = m_chunk[m_chunkAt++];
+    m_position += 1;
+    return true;
+}
+
+bool ImportRun::Store(const ImportedPoint& p) {
+    int record = -1;
+    if (m_format == kApa) {
+        record = JZaAppendName(p.name.c_str());
+        if (record < 0)
+            return false;
+    } else {
+        record = JZaSearchNo(p.number);
+        if (record < 0)
+            record = JZaAppendNoName(p.number, p.name.c_str());
+        else if (JZaPutNoName(record, p.number, p.name.c_str()) != 0)
+            return false;
+        if (record < 0)
+            return false;
+    }
+    // A refused overwrite (the store's question answered No) leaves the point and goes on.
+    if (JZaPutXY(record, p.x, p.y) == -1)
+        return false;
+    if (m_threeD && p.z && JZaPutZ(record, *p.z) == -1)
+        return false;
+    return true;
+}
+
+StepResult ImportRun::Step(ShownLines* shown) {
+    if (m_atEnd)
+        return StepResult::kDone;
+    bool line = false;
+    uint8_t byte = 0;
+    while (!line) {
+        if (!NextByte(&byte)) {
+            m_atEnd = true;
+            // A last line without a line feed is read like the others.
+            if (!m_lines.Finish())
+                return StepResult::kDone;
+            break;
+        }
+        line = m_lines.Feed(byte);
+    }
+    WCHAR text[LineSplitter::kBuffer] = {};
+    CharmapCharToTChar(m_lines.line(), text, static_cast<int>(LineSplitter::kBuffer));
+    const auto point = ParseImportLine(m_format, text);
+    if (!point)
+        return StepResult::kMore;
+    *shown = {m_format == kApa ? point->name : PointWithName(point->number, point->name),
+              u"を受信中です....."};
+    return Store(*point) ? StepResult::kMore : StepResult::kFailed;
+}
+
+} // namespace olza::filexfer

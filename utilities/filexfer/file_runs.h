@@ -1,0 +1,102 @@
+#pragma once
+// The export of the coordinate list to a file and the import of a file into it, one step at a
+// time so that a run screen can do one step per timer tick. No windows here: the run screens
+// show what a step reports and ask the questions.
+
+#include "utilities/filexfer/import_lines.h"
+
+#include "libs/pointstore/point_list_hold.h"
+#include "platform/core/types.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace olza::filexfer {
+
+// The two text lines a step shows above the progress bar.
+struct ShownLines {
+    std::u16string point;
+    std::u16string what;
+};
+
+using Ranges = std::vector<std::pair<int, int>>; // first and last numbers, in list order
+
+enum class StepResult { kMore, kDone, kFailed };
+
+class ExportRun {
+public:
+    // Without ranges every point of the store is written.
+    ExportRun(int format, bool threeD, Ranges ranges = {});
+    ~ExportRun();
+    ExportRun(const ExportRun&) = delete;
+    ExportRun& operator=(const ExportRun&) = delete;
+
+    // Creates the file (replacing one); false when it cannot be created.
+    bool Open(const std::u16string& path);
+    // The first step writes the opening lines; each later one handles one point or number; the
+    // step that finds nothing left writes the closing lines, closes the file and, for the
+    // standard format, writes the companion index file (kDone). kFailed: a write failed; the
+    // partial file is gone.
+    StepResult Step(ShownLines* shown);
+    // Cancelled: the partial file is closed and deleted; no companion file.
+    void Abort();
+    int percent() const;
+    const std::u16string& path() const { return m_path; }
+
+private:
+    // Lines gather in memory and reach the file in blocks; Flush writes what is gathered.
+    bool Write(const std::string& bytes);
+    bool Flush();
+    // The store record of the next point to write, -1 for a number without a point; false when
+    // nothing is left.
+    bool NextRecord(int* record, int* number);
+    StepResult Fail();
+
+    // The list's files stay open for the run: a run reads or writes every point.
+    pointstore::PointListHold m_hold;
+    int m_format;
+    bool m_threeD;
+    Ranges m_ranges;
+    std::u16string m_path;
+    HANDLE m_file = nullptr;
+    std::string m_pending;
+    bool m_started = false;
+    double m_total = 0;
+    double m_done = 0;
+    int m_record = -1; // last record of a whole-store run
+    size_t m_range = 0;
+    int m_nextNo = 0; // next number of the current range
+};
+
+class ImportRun {
+public:
+    ImportRun(int format, bool threeD);
+    ~ImportRun();
+    ImportRun(const ImportRun&) = delete;
+    ImportRun& operator=(const ImportRun&) = delete;
+
+    // Opens an existing file; false when it cannot be opened.
+    bool Open(const std::u16string& path);
+    // One line: stored, or skipped when of another kind (kMore); kDone at the end of the file;
+    // kFailed when the store refused the point (its own box has been shown).
+    StepResult Step(ShownLines* shown);
+    int percent() const;
+
+private:
+    bool NextByte(uint8_t* byte);
+    bool Store(const ImportedPoint& p);
+
+    pointstore::PointListHold m_hold;
+    int m_format;
+    bool m_threeD;
+    HANDLE m_file = nullptr;
+    double m_length = 0;
+    double m_position = 0;
+    LineSplitter m_lines;
+    bool m_atEnd = false;
+    std::vector<uint8_t> m_chunk;
+    size_t m_chunkAt = 0;
+};
+
+} // namespace olza::filexfer

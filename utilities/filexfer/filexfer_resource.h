@@ -1,0 +1,64 @@
+#pragma once
+// Resource ids of the coordinate utility (filexfer.rc).
+
+#define IDD_ZHY_SEND 130
+#define IDD_ZHY_RECEIVE 131
+#define IDD_ZHY_LIST 135
+#define IDD_RS_SETTING 138
+#define IDD_ZHY_VIEW 142
+#define IDD_ZHY_LINE_SEND 143
+#define IDD_ZHY_FILE_READ 145
+
+// Send screen.
+#define IDC_SEND_DEVICE 1010
+#define IDC_SEND_FORMAT 1011
+#define IDC_SEND_SELECTED 1012
+#define IDC_SEND_ALL 1013
+#define IDC_SEND_FROM 1014
+#define IDC_SEND_TO 1015
+#define IDC_SEND_ADD 1016
+#define IDC_SEND_REMOVE 1017
+#define IDC_SEND_RANGES 1018
+#define IDC_SEND_START 1019
+#define IDC_SEND_SERIAL 1020
+#define IDC_SEND_MODE 1021
+#define IDC_SEND_PATH 1119
+#define IDC_SEND_BROWSE 1121
+
+// Receive screen.
+#define IDC_RECV_DEVICE 1031
+#define IDC_RECV_FORMAT 1032
+#define IDC_RECV_START 1033
+#define IDC_RECV_SERIAL 1034
+#define IDC_RECV_MODE 1035
+#define IDC_RECV_BROWSE 1122
+#define IDC_RECV_PATH 1123
+
+// Serial settings.
+#define IDC_RS_SPEED 1091
+#define IDC_RS_LENGTH 1092
+#define IDC_RS_PARITY 1093
+#define IDC_RS_STOP 1094
+#define IDC_RS_PORT 1116
+#define IDC_RS_NOTE 1117
+
+// List selection and display.
+#define IDC_LIST_FROM 1071
+#define IDC_LIST_TO 1072
+#define IDC_LIST_ADD 1073
+#define IDC_LIST_REMOVE 1074
+#define IDC_LIST_RANGES 1075
+#define IDC_LIST_SHOW 1076
+#define IDC_LIST_SELECTED 1130
+#define IDC_LIST_ALL 1131
+#define IDC_LIST_NAME_ONLY 1136
+#define IDC_LIST_PLOT 1137
+#define IDC_VIEW_LINES 1102
+#define IDC_VIEW_FRAME 1138
+#define IDC_VIEW_PICK 1139
+
+// Run screens.
+#define IDC_READ_PROGRESS 1070
+#define IDC_SEND_PROGRESS 1112
+#define IDC_RUN_POINT 1133
+#define IDC_RUN_WHAT 1134

@@ -1,0 +1,141 @@
+#include "utilities/filexfer/run_screens.h"
+
+#include "utilities/filexfer/filexfer_resource.h"
+
+#include "platform/core/constants.h"
+#include "platform/mfc/message_map_macros.h"
+#include "platform/user/commctrl/progress.h"
+#include "platform/user/controls/button.h"
+
+namespace olza::filexfer {
+namespace {
+
+constexpr UINT_PTR kRunTimer = 1;
+constexpr UINT kFileTickMs = 1;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(RunScreen, TDialog)
+ON_WM_TIMER()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+RunScreen::RunScreen(UINT id, int progressId) : TDialog(id), m_progressId(progressId) {}
+
+void RunScreen::Start(UINT milliseconds) {
+    SendDlgItemMessage(m_progressId, PBM_SETPOS, 0, 0);
+    m_ready = true;
+    SetTimer(kRunTimer, milliseconds, nullptr);
+}
+
+void RunScreen::OnTimer(UINT_PTR id) {
+    if (id != kRunTimer || !m_ready || m_closing)
+        return;
+    m_ready = false;
+    ShownLines shown;
+    int percent = 0;
+    const StepResult r = Step(&shown, &percent);
+    if (!shown.point.empty()) {
+        SetDlgItemText(IDC_RUN_POINT, shown.point.c_str());
+        SetDlgItemText(IDC_RUN_WHAT, shown.what.c_str());
+    }
+    SendDlgItemMessage(m_progressId, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+    if (r != StepResult::kMore) {
+        KillTimer(kRunTimer);
+        Ended(r);
+        return;
+    }
+    m_ready = true;
+}
+
+void RunScreen::OnCancel() {
+    if (m_closing)
+        return;
+    const bool was = m_ready;
+    m_ready = false;
+    if (TMessageBox(u"中止してもよろしいですか？", u"確認", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        KillTimer(kRunTimer);
+        m_closing = true;
+        Abandon();
+        EndDialog(IDCANCEL);
+        return;
+    }
+    m_ready = was;
+}
+
+void RunScreen::Close(const char16_t* text, const char16_t* caption, UINT flags, int result) {
+    m_ready = false;
+    m_closing = true;
+    TMessageBox(text, caption, flags);
+    EndDialog(result);
+}
+
+void RunScreen::OnDestroy() {
+    KillTimer(kRunTimer);
+    TDialog::OnDestroy();
+}
+
+ZhyLineSendDialog::ZhyLineSendDialog(int mode)
+    : RunScreen(IDD_ZHY_LINE_SEND, IDC_SEND_PROGRESS), m_mode(mode) {}
+
+BOOL ZhyLineSendDialog::OnInitDialog() {
+    RunScreen::OnInitDialog();
+    if (m_path.empty()) {
+        // The line formats over RS-232C are not built yet: nothing to run.
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    m_run = std::make_unique<ExportRun>(m_format, m_mode == 1, m_ranges);
+    if (!m_run->Open(m_path)) {
+        Close(u"ファイルのオープンに失敗しました。", u"エラー", MB_ICONSTOP, IDCANCEL);
+        return TRUE;
+    }
+    Start(kFileTickMs);
+    return TRUE;
+}
+
+StepResult ZhyLineSendDialog::Step(ShownLines* shown, int* percent) {
+    const StepResult r = m_run->Step(shown);
+    *percent = m_run->percent();
+    return r;
+}
+
+void ZhyLineSendDialog::Abandon() {
+    m_run->Abort();
+}
+
+void ZhyLineSendDialog::Ended(StepResult result) {
+    if (result == StepResult::kDone)
+        Close(u"座標送信を終了しました。", u"確認", MB_ICONINFORMATION, IDOK);
+    else // the partial file is gone already
+        Close(u"ファイルの書き込みに失敗しました。", u"エラー", MB_ICONSTOP, IDCANCEL);
+}
+
+ZhyFileReadDialog::ZhyFileReadDialog(int mode, const std::u16string& path, int format)
+    : RunScreen(IDD_ZHY_FILE_READ, IDC_READ_PROGRESS), m_run(std::make_unique<ImportRun>(format, mode == 1)),
+      m_path(path) {}
+
+BOOL ZhyFileReadDialog::OnInitDialog() {
+    RunScreen::OnInitDialog();
+    if (!m_run->Open(m_path)) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    Start(kFileTickMs);
+    return TRUE;
+}
+
+StepResult ZhyFileReadDialog::Step(ShownLines* shown, int* percent) {
+    const StepResult r = m_run->Step(shown);
+    *percent = m_run->percent();
+    return r;
+}
+
+void ZhyFileReadDialog::Ended(StepResult result) {
+    if (result == StepResult::kDone)
+        Close(u"座標受信を終了しました。", u"終了", MB_ICONINFORMATION, IDOK);
+    else // the store's own box came first
+        Close(u"座標の登録に失敗しました。", u"登録エラー", MB_ICONSTOP, IDCANCEL);
+}
+
+} // namespace olza::filexfer

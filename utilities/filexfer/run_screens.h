@@ -1,0 +1,81 @@
+#pragma once
+// The run screens of the coordinate utility: a modal screen that does one step of its run per
+// window timer tick, shows the current point and the progress, and asks before it cancels.
+
+#include "utilities/filexfer/file_runs.h"
+
+#include "libs/formkit/tdialog.h"
+
+#include <memory>
+#include <string>
+
+namespace olza::filexfer {
+
+class RunScreen : public TDialog {
+public:
+    RunScreen(UINT id, int progressId);
+    void OnOK() override {}
+    // "中止": asks first; the run pauses while the question is open.
+    void OnCancel() override;
+    // A tick does nothing unless the run is ready for it (not inside a step or a question).
+    bool ready() const { return m_ready; }
+
+protected:
+    virtual StepResult Step(ShownLines* shown, int* percent) = 0;
+    // Yes to the cancel question.
+    virtual void Abandon() = 0;
+    // The end of the run: done or failed.
+    virtual void Ended(StepResult result) = 0;
+
+    void Start(UINT milliseconds);
+    // The box owned by this screen, with the ticks held, then the screen closes.
+    void Close(const char16_t* text, const char16_t* caption, UINT flags, int result);
+    void OnTimer(UINT_PTR id);
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int m_progressId;
+    bool m_ready = false;
+    bool m_closing = false;
+};
+
+// The export to a file (the line formats over RS-232C come with the serial transfers).
+class ZhyLineSendDialog : public RunScreen {
+public:
+    explicit ZhyLineSendDialog(int mode);
+    void SetFormat(int format) { m_format = format; }
+    void SetRanges(Ranges ranges) { m_ranges = std::move(ranges); }
+    // Puts the screen into file mode.
+    void SetFileName(const std::u16string& path) { m_path = path; }
+    BOOL OnInitDialog() override;
+
+protected:
+    StepResult Step(ShownLines* shown, int* percent) override;
+    void Abandon() override;
+    void Ended(StepResult result) override;
+
+private:
+    int m_mode;
+    int m_format = 0;
+    Ranges m_ranges;
+    std::u16string m_path;
+    std::unique_ptr<ExportRun> m_run;
+};
+
+class ZhyFileReadDialog : public RunScreen {
+public:
+    ZhyFileReadDialog(int mode, const std::u16string& path, int format);
+    BOOL OnInitDialog() override;
+
+protected:
+    StepResult Step(ShownLines* shown, int* percent) override;
+    void Abandon() override {}
+    void Ended(StepResult result) override;
+
+private:
+    std::unique_ptr<ImportRun> m_run;
+    std::u16string m_path;
+};
+
+} // namespace olza::filexfer

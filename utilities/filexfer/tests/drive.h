@@ -1,0 +1,28 @@
+#pragma once
+// Driving the utility's screens headless: a combo's choice as the user makes it, and a run
+// screen's timer let tick until the screen has closed itself.
+
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/controls/combobox.h"
+
+namespace olza::filexfer::drive {
+
+inline void Choose(HWND screen, int id, int index) {
+    HWND combo = GetDlgItem(screen, id);
+    SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessage(screen, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    testkit::pump();
+}
+
+inline bool Open(HWND window) {
+    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(window));
+    return IsWindow(window) && dialog != nullptr && dialog->ContinueModal();
+}
+
+inline void RunToEnd(HWND run) {
+    for (int i = 0; i < 200000 && Open(run); ++i)
+        testkit::advance(1);
+}
+
+} // namespace olza::filexfer::drive

@@ -1,0 +1,40 @@
+#pragma once
+// A fresh device with the settings and the coordinate list open, points put into the list, and
+// device files written and read back as bytes. The store's boxes are answered by the stand-in
+// the test executable exports and noted in shown_boxes().
+
+#include "libs/pointstore/bench/bench_boxes.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/testkit/device_test.h"
+#include "utilities/filexfer/tests/points.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace olza::filexfer {
+
+class StoreTest : public testkit::DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        SetIntJkn(u"ZhyChk", 0);
+        pointstore_bench::shown_boxes().clear();
+    }
+
+    // The host path of a device path such as u"\\My Documents\\a.ZHY".
+    std::filesystem::path Host(std::u16string_view device) const {
+        std::string rel;
+        for (char16_t c : device)
+            rel.push_back(c == u'\\' ? '/' : static_cast<char>(c));
+        return root() / rel.substr(1);
+    }
+    std::string Bytes(std::u16string_view device) const { return read_host(Host(device)); }
+    void Put(std::u16string_view device, std::string_view bytes) const { write_host(Host(device), bytes); }
+};
+
+} // namespace olza::filexfer
