@@ -96,8 +96,8 @@ bool ResultLineReader::NextLine(std::u16string* line) {
 }
 
 std::u16string ResultLineText(const std::string& bytes) {
-    WCHAR wide[kResultLineMax] = {};
-    CharmapCharToTChar(bytes.c_str(), wide, static_cast<int>(kResultLineMax));
+    WCHAR wide[kResultLineMax + 1] = {};
+    CharmapCharToTChar(bytes.c_str(), wide, static_cast<int>(kResultLineMax + 1));
     return wide;
 }
 

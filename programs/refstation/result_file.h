@@ -66,7 +66,7 @@ private:
     bool m_eof = false;
 };
 
-// Shift-JIS bytes of one line as UTF-16 (at most 511 characters).
+// Shift-JIS bytes of one line as UTF-16 (at most kResultLineMax characters).
 std::u16string ResultLineText(const std::string& bytes);
 // true with the row when the line is a point line.
 bool ParseResultLine(const std::u16string& line, ResultRow* row);
