@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace olza::refstation {
 
@@ -31,6 +32,14 @@ std::u16string Printed(const char* format, auto... values) {
     char text[64];
     std::snprintf(text, sizeof text, format, values...);
     return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+// A text's width in half-width characters: full-width ones count two.
+int TextUnits(const std::u16string& text) {
+    int units = 0;
+    for (char16_t c : text)
+        units += c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) ? 1 : 2;
+    return units;
 }
 
 } // namespace
@@ -79,11 +88,45 @@ BOOL ResultListDialog::OnInitDialog() {
     int column = 0;
     for (const Column& c : kColumns)
         m_list.InsertColumn(column++, c.header, c.format);
+    SizeColumns(column);
     m_list.SetItemCount(static_cast<int>(m_rows.size()));
-    for (int i = 0; i < column; ++i)
-        m_list.SetColumnWidth(i, m_rows.empty() ? LVSCW_AUTOSIZE_USEHEADER : LVSCW_AUTOSIZE);
     m_list.SetRedraw(TRUE);
     return TRUE;
+}
+
+// Each column as wide as its widest text. Measuring every text of a long file costs far too much,
+// so only the few texts that are widest by their characters are measured, each shown alone as
+// the list's one row while the list sizes the column to it.
+void ResultListDialog::SizeColumns(int columns) {
+    if (m_rows.empty()) {
+        for (int c = 0; c < columns; ++c)
+            m_list.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
+        return;
+    }
+    constexpr size_t kCandidates = 8;
+    m_list.SetItemCount(1);
+    for (int c = 0; c < columns; ++c) {
+        std::vector<std::pair<int, int>> widest; // (estimated width, row), widest first
+        for (size_t row = 0; row < m_rows.size(); ++row) {
+            const int units = TextUnits(ResultColumnText(m_rows, static_cast<int>(row), c));
+            if (widest.size() == kCandidates && units <= widest.back().first)
+                continue;
+            if (widest.size() == kCandidates)
+                widest.pop_back();
+            const std::pair<int, int> entry{units, static_cast<int>(row)};
+            widest.insert(std::upper_bound(widest.begin(), widest.end(), entry,
+                                           [](const auto& a, const auto& b) { return a.first > b.first; }),
+                          entry);
+        }
+        int width = 0;
+        for (const auto& [units, row] : widest) {
+            m_sizingRow = row;
+            m_list.SetColumnWidth(c, LVSCW_AUTOSIZE);
+            width = std::max(width, m_list.GetColumnWidth(c));
+        }
+        m_list.SetColumnWidth(c, width);
+    }
+    m_sizingRow = -1;
 }
 
 void ResultListDialog::OnOK() {
@@ -97,7 +140,8 @@ void ResultListDialog::OnOK() {
 void ResultListDialog::OnGetDispInfo(NMHDR* notify, LRESULT* result) {
     auto* info = reinterpret_cast<NMLVDISPINFO*>(notify);
     if ((info->item.mask & LVIF_TEXT) && info->item.cchTextMax > 0) {
-        m_text = ResultColumnText(m_rows, info->item.iItem, info->item.iSubItem);
+        const int row = m_sizingRow >= 0 ? m_sizingRow : info->item.iItem;
+        m_text = ResultColumnText(m_rows, row, info->item.iSubItem);
         const size_t n = std::min(m_text.size(), static_cast<size_t>(info->item.cchTextMax - 1));
         std::copy_n(m_text.c_str(), n, info->item.pszText);
         info->item.pszText[n] = 0;

@@ -30,10 +30,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void SizeColumns(int columns);
     const std::vector<ResultRow>& m_rows;
     CListCtrl m_list;
     std::u16string m_text;
     int m_chosen = -1;
+    int m_sizingRow = -1; // while the columns are sized: the row the list's one row shows
 };
 
 // "成果参照": the user picks a result file, its point lines are listed and one is chosen. 1 with

@@ -22,10 +22,7 @@
 namespace olza::refstation {
 namespace {
 
-void BM_ReadAndList5000Lines(benchmark::State& state) {
-    if (std::filesystem::is_directory("/dev/shm"))
-        ::setenv("TMPDIR", "/dev/shm", 1);
-    testkit::TempDevice device;
+std::string ResultFile() {
     std::string file = "H00,result,\r\n";
     for (int i = 1; i <= 5000; ++i) {
         char line[160];
@@ -33,7 +30,37 @@ void BM_ReadAndList5000Lines(benchmark::State& state) {
                       i, 1000000 + i * 7, 2000000 + i * 11, 10 + i % 900);
         file += line;
     }
-    std::ofstream(device.root() / "result.txt", std::ios::binary) << file;
+    return file;
+}
+
+class Device {
+public:
+    Device() {
+        if (std::filesystem::is_directory("/dev/shm"))
+            ::setenv("TMPDIR", "/dev/shm", 1);
+        m_device = std::make_unique<testkit::TempDevice>();
+        std::ofstream(m_device->root() / "result.txt", std::ios::binary) << ResultFile();
+    }
+
+private:
+    std::unique_ptr<testkit::TempDevice> m_device;
+};
+
+// The reading alone.
+void BM_Read5000Lines(benchmark::State& state) {
+    Device device;
+    for (auto _ : state) {
+        std::vector<ResultRow> rows;
+        if (!ReadResultFile(u"\\result.txt", &rows) || rows.size() != 5000) {
+            state.SkipWithError("every point line should be read");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Read5000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndList5000Lines(benchmark::State& state) {
+    Device device;
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = u"RefstationBenchHost";

@@ -69,6 +69,13 @@ TEST_F(ResultListTest, PointLinesAreListedAndTheChosenRowTaken) {
             EXPECT_EQ(Cell(d, 1, c), want[c]) << c;
         EXPECT_EQ(Cell(d, 0, 3), u" 35-40-12.34500");
         EXPECT_EQ(Cell(d, 2, 5), u" 1234.500");
+        // Each column as wide as the list itself makes it for all its texts.
+        HWND list = GetDlgItem(d, IDC_RESULT_LIST);
+        for (int c = 0; c < 6; ++c) {
+            const LRESULT sized = SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0);
+            SendMessage(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), LVSCW_AUTOSIZE);
+            EXPECT_EQ(sized, SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0)) << c;
+        }
         testkit::save_screenshot("refstation_140_result_list");
         SendMessage(d, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(IsWindowVisible(d)) << "OK without a row keeps the list open";
