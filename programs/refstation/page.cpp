@@ -15,7 +15,8 @@ END_MESSAGE_MAP()
 
 void BasePage::Report(int button) {
     if (CWnd* frame = GetParent())
-        ::SendMessage(frame->GetSafeHwnd(), kWmBasePage, static_cast<WPARAM>(m_id), static_cast<LPARAM>(button));
+        ::SendMessage(frame->GetSafeHwnd(), kWmBasePage, static_cast<WPARAM>(m_id),
+                      static_cast<LPARAM>(button));
 }
 
 void BasePage::OnEndButton() {

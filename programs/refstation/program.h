@@ -21,11 +21,11 @@ inline constexpr int kProgramRtkBase = 341;
 
 // The settings the program reads once at start and again after the environment wizard.
 struct SettingsSnapshot {
-    int datum = 0;         // "SokuchiKei"
-    int zone = 9;          // "ZahyoKei"
-    int geoid = 0;         // geoid correction on
-    int inputMethod = 0;   // how the base position is entered
-    int writeCoords = 0;   // also write the base point's coordinates to the coordinate list
+    int datum = 0;       // "SokuchiKei"
+    int zone = 9;        // "ZahyoKei"
+    int geoid = 0;       // geoid correction on
+    int inputMethod = 0; // how the base position is entered
+    int writeCoords = 0; // also write the base point's coordinates to the coordinate list
 };
 
 struct ProgramState {

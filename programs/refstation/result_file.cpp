@@ -49,8 +49,8 @@ bool ResultLineReader::Open(const std::u16string& path) {
 int ResultLineReader::Byte() {
     if (m_at == m_size) {
         DWORD got = 0;
-        if (m_eof || m_file == nullptr || ReadFile(m_file, m_buffer, sizeof m_buffer, &got, nullptr) == FALSE ||
-            got == 0) {
+        if (m_eof || m_file == nullptr ||
+            ReadFile(m_file, m_buffer, sizeof m_buffer, &got, nullptr) == FALSE || got == 0) {
             m_eof = true;
             return -1;
         }

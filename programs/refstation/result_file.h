@@ -15,7 +15,7 @@ namespace olza::refstation {
 #pragma pack(push, 1)
 struct ResultRow {
     int32_t number = 0;
-    char16_t name[18]{}; // at most 16 characters
+    char16_t name[18]{};  // at most 16 characters
     double latitude = 0;  // packed ddd.mmss as in the file
     double longitude = 0; // packed ddd.mmss
     double field5 = 0;

@@ -24,7 +24,7 @@ struct Column {
     int format;
 };
 constexpr Column kColumns[] = {
-    {u"Seq", LVCFMT_LEFT},  {u"点No", LVCFMT_RIGHT}, {u"点名称", LVCFMT_LEFT},
+    {u"Seq", LVCFMT_LEFT},   {u"点No", LVCFMT_RIGHT}, {u"点名称", LVCFMT_LEFT},
     {u"緯度", LVCFMT_RIGHT}, {u"経度", LVCFMT_RIGHT}, {u"楕円体高", LVCFMT_RIGHT},
 };
 

@@ -26,8 +26,9 @@ std::string ResultFile() {
     std::string file = "H00,result,\r\n";
     for (int i = 1; i <= 5000; ++i) {
         char line[160];
-        std::snprintf(line, sizeof line, "A01,%d,\x8a\xee\x8f\x80\x93\x5f%d,35.%07d,139.%07d,0,0,0,%d.123,0,\r\n", i,
-                      i, 1000000 + i * 7, 2000000 + i * 11, 10 + i % 900);
+        std::snprintf(line, sizeof line,
+                      "A01,%d,\x8a\xee\x8f\x80\x93\x5f%d,35.%07d,139.%07d,0,0,0,%d.123,0,\r\n", i, i,
+                      1000000 + i * 7, 2000000 + i * 11, 10 + i % 900);
         file += line;
     }
     return file;
@@ -65,8 +66,8 @@ void BM_ReadAndList5000Lines(benchmark::State& state) {
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = u"RefstationBenchHost";
     RegisterClass(&wc);
-    HWND host = CreateWindowEx(0, u"RefstationBenchHost", u"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr, nullptr,
-                               nullptr);
+    HWND host = CreateWindowEx(0, u"RefstationBenchHost", u"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr,
+                               nullptr, nullptr);
     size_t listed = 0;
     for (auto _ : state) {
         std::vector<ResultRow> rows;

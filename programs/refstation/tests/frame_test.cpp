@@ -24,15 +24,15 @@ TEST(Navigation, TableOfBothModes) {
         int next;
     };
     const Case cases[] = {
-        {130, 1000, true, kEndProgram}, {130, 1004, true, 133},        {130, 1005, true, kStay},
-        {133, 1000, true, 130},         {133, 1005, false, 130},       {133, 1004, true, kStay},
-        {141, 1000, true, kEndProgram}, {141, 1001, true, 147},        {141, 1005, true, 143},
-        {141, 1004, true, kStay},       {143, 1005, true, 144},        {144, 1005, true, 145},
-        {145, 1005, true, 146},         {143, 1005, false, 146},       {146, 1005, true, kStay},
+        {130, 1000, true, kEndProgram}, {130, 1004, true, 133},          {130, 1005, true, kStay},
+        {133, 1000, true, 130},         {133, 1005, false, 130},         {133, 1004, true, kStay},
+        {141, 1000, true, kEndProgram}, {141, 1001, true, 147},          {141, 1005, true, 143},
+        {141, 1004, true, kStay},       {143, 1005, true, 144},          {144, 1005, true, 145},
+        {145, 1005, true, 146},         {143, 1005, false, 146},         {146, 1005, true, kStay},
         {144, 1000, true, kEndProgram}, {146, 1000, false, kEndProgram}, {143, 1004, true, kStay},
-        {147, 1000, true, 141},         {150, 1000, false, 141},       {147, 1004, true, kStay},
-        {148, 1004, true, 147},         {147, 1005, true, 148},        {153, 1005, true, kStay},
-        {152, 1005, true, 153},         {142, 1000, true, kStay},      {139, 1005, true, kStay},
+        {147, 1000, true, 141},         {150, 1000, false, 141},         {147, 1004, true, kStay},
+        {148, 1004, true, 147},         {147, 1005, true, 148},          {153, 1005, true, kStay},
+        {152, 1005, true, 153},         {142, 1000, true, kStay},        {139, 1005, true, kStay},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NextPage(c.page, c.button, c.rtk), c.next) << c.page << " " << c.button << " " << c.rtk;

@@ -100,13 +100,15 @@ TEST_F(ResultFileTest, LastLineLongLinesAndMissingFiles) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].number, 2);
     // A line of 600 bytes is skipped, and the lines after it are read.
-    rows = Read(Point(1) + "\n" + Point(2) + std::string(600 - Point(2).size() - 1, 'x') + "\n" + Point(3) + "\n");
+    rows = Read(Point(1) + "\n" + Point(2) + std::string(600 - Point(2).size() - 1, 'x') + "\n" + Point(3) +
+                "\n");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].number, 1);
     EXPECT_EQ(rows[1].number, 3);
     // 512 bytes with the line feed is still a line; 513 is not.
     const std::string p = Point(4);
-    rows = Read(p + std::string(511 - p.size(), 'x') + "\n" + Point(5) + std::string(512 - p.size(), 'x') + "\n");
+    rows = Read(p + std::string(511 - p.size(), 'x') + "\n" + Point(5) + std::string(512 - p.size(), 'x') +
+                "\n");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].number, 4);
     // A long last line without a line feed is dropped too.

@@ -63,8 +63,8 @@ TEST_F(ResultListTest, PointLinesAreListedAndTheChosenRowTaken) {
     on_next_modal([&](HWND d) {
         EXPECT_EQ(testkit::text_of(d), u"成果数値参照");
         ASSERT_EQ(SendDlgItemMessage(d, IDC_RESULT_LIST, LVM_GETITEMCOUNT, 0, 0), 3);
-        const std::u16string want[] = {u"   2", u"    7", u"ＢＭ１２            ", u" 35-09-39.12400", u"139-36-49.84200",
-                                       u"   -1.500"};
+        const std::u16string want[] = {
+            u"   2", u"    7", u"ＢＭ１２            ", u" 35-09-39.12400", u"139-36-49.84200", u"   -1.500"};
         for (int c = 0; c < 6; ++c)
             EXPECT_EQ(Cell(d, 1, c), want[c]) << c;
         EXPECT_EQ(Cell(d, 0, 3), u" 35-40-12.34500");
