@@ -72,35 +72,15 @@ BOOL RoverFrame::OnInitDialog() {
     return TRUE;
 }
 
-void RoverFrame::DropPage() {
-    if (m_page) {
-        if (m_page->GetSafeHwnd())
-            m_page->DestroyWindow();
-        m_retired = std::move(m_page);
-    }
-}
-
 void RoverFrame::ShowPage(int slot) {
-    DropPage();
-    std::unique_ptr<RoverPage> page = MakePage(slot);
-    if (!page)
-        return;
-    m_page = std::move(page);
-    if (!m_page->Create(m_page->Resource(), this)) {
-        m_page.reset();
-        return;
-    }
-    RECT client{};
-    GetClientRect(&client);
-    m_page->MoveWindow(&client);
-    m_page->ShowWindow(SW_SHOW);
+    Replace(this, MakePage(slot));
 }
 
 LRESULT RoverFrame::OnGnss(WPARAM code, LPARAM) {
     Positions().Notify(code);
-    if (!m_page || !m_page->GetSafeHwnd())
+    if (!Current() || !Current()->GetSafeHwnd())
         return 0;
-    return ::SendMessage(m_page->GetSafeHwnd(), kWmGpsNotify, code, 0);
+    return ::SendMessage(Current()->GetSafeHwnd(), kWmGpsNotify, code, 0);
 }
 
 LRESULT RoverFrame::OnPageNav(WPARAM slotParam, LPARAM codeParam) {
@@ -125,8 +105,7 @@ LRESULT RoverFrame::OnPageNav(WPARAM slotParam, LPARAM codeParam) {
 
 void RoverFrame::OnDestroy() {
     TDialog::OnDestroy();
-    DropPage();
-    m_retired.reset();
+    DropAll();
     Link().destroyWin();
 }
 

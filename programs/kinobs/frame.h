@@ -4,13 +4,15 @@
 
 #include "programs/kinobs/page.h"
 
+#include "programs/gnss-common/page_host.h"
+
 #include "libs/formkit/tdialog.h"
 
 #include <memory>
 
 namespace olza::kinobs {
 
-class RoverFrame : public TDialog {
+class RoverFrame : public TDialog, public gnsscommon::PageHost<RoverPage> {
 public:
     RoverFrame();
     ~RoverFrame() override;
@@ -19,7 +21,7 @@ public:
     void OnCancel() override {}
 
     void ShowPage(int slot);
-    RoverPage* Page() const { return m_page.get(); }
+    RoverPage* Page() const { return Current(); }
     bool SettingsChanged() const { return m_settingsChanged; }
 
 protected:
@@ -29,11 +31,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void DropPage();
-    std::unique_ptr<RoverPage> m_page;
-    // The page left last: it lives on until the next move, since moves are asked for from
-    // inside the page's own handlers.
-    std::unique_ptr<RoverPage> m_retired;
     bool m_settingsChanged = false;
 };
 

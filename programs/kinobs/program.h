@@ -2,11 +2,12 @@
 // The state of one run of the rover program: which program the host started (320 RTK, 330 VRS),
 // its title, and the message box every part of the program shows its questions and errors with.
 
+#include "programs/gnss-common/message_box.h"
+
 #include "platform/core/constants.h"
 #include "platform/core/types.h"
 #include "platform/user/beep.h"
 
-#include <functional>
 #include <string>
 
 namespace olza::kinobs {
@@ -26,10 +27,8 @@ struct ProgramState {
 ProgramState& Program();
 void StartProgram(int number, const std::u16string& title);
 
-// Shows a message box; the answer (IDYES, IDNO, IDOK ...). Tests replace it.
-using BoxFunction =
-    std::function<int(HWND owner, const std::u16string& text, const std::u16string& title, UINT flags)>;
-BoxFunction& MessageBoxHook();
-int ShowBox(HWND owner, const std::u16string& text, const std::u16string& title, UINT flags);
+using gnsscommon::BoxFunction;
+using gnsscommon::MessageBoxHook;
+using gnsscommon::ShowBox;
 
 } // namespace olza::kinobs

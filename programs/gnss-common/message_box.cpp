@@ -1,0 +1,18 @@
+#include "programs/gnss-common/message_box.h"
+
+#include "libs/formkit/message_box.h"
+
+namespace olza::gnsscommon {
+
+BoxFunction& MessageBoxHook() {
+    static BoxFunction hook;
+    return hook;
+}
+
+int ShowBox(HWND owner, const std::u16string& text, const std::u16string& title, UINT flags) {
+    if (MessageBoxHook())
+        return MessageBoxHook()(owner, text, title, flags);
+    return TMessageBox(owner, text.c_str(), title.c_str(), flags);
+}
+
+} // namespace olza::gnsscommon

@@ -1,0 +1,20 @@
+#pragma once
+// The message box every part of the RTK programs shows its questions and errors with, which
+// tests replace to answer it without a screen.
+
+#include "platform/core/constants.h"
+#include "platform/core/types.h"
+#include "platform/user/beep.h"
+
+#include <functional>
+#include <string>
+
+namespace olza::gnsscommon {
+
+// Shows a message box; the answer (IDYES, IDNO, IDOK ...).
+using BoxFunction =
+    std::function<int(HWND owner, const std::u16string& text, const std::u16string& title, UINT flags)>;
+BoxFunction& MessageBoxHook();
+int ShowBox(HWND owner, const std::u16string& text, const std::u16string& title, UINT flags);
+
+} // namespace olza::gnsscommon

@@ -1,0 +1,85 @@
+#include "programs/refstation/frame.h"
+
+#include "programs/refstation/gnss_link.h"
+#include "programs/refstation/navigation.h"
+#include "programs/refstation/program.h"
+#include "programs/refstation/refstation_resource.h"
+
+#include "libs/prefstore/prefstore.h"
+#include "platform/mfc/message_map_macros.h"
+
+#include <cstring>
+
+namespace olza::refstation {
+
+BEGIN_MESSAGE_MAP(BaseFrame, TDialog)
+ON_MESSAGE(kWmGpsNotify, OnGnss)
+ON_MESSAGE(kWmBasePage, OnBasePage)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+records::BaseStationRec ZeroBase() {
+    records::BaseStationRec r;
+    std::memset(static_cast<void*>(&r), 0, sizeof r);
+    return r;
+}
+
+std::unique_ptr<BasePage> MakePage(int id) {
+    const bool known = id == kPageMain || id == kPageRegister || id == kPageCheck ||
+                       (id >= kPageBasePoint && id <= kPageCoordinates) ||
+                       (id >= kPageSettingsFirst && id <= kPageSettingsLast);
+    // The pages come one by one; until then one that says where the user is.
+    return known ? std::make_unique<PendingPage>(id) : nullptr;
+}
+
+BaseFrame::BaseFrame() : TDialog(IDD_BASE_FRAME), m_building(ZeroBase()) {}
+
+BaseFrame::~BaseFrame() = default;
+
+BOOL BaseFrame::OnInitDialog() {
+    TDialog::OnInitDialog();
+    ShowWindow(SW_SHOWNORMAL);
+    SetWindowText(Program().title.c_str());
+    ShowPage(GetIntJkn(u"DisplayMode") != 0 ? kPageMain : kPageCheck);
+    Link().createWin(GetSafeHwnd(), kWmGpsNotify, Program().Rtk() ? 0 : 1);
+    return TRUE;
+}
+
+void BaseFrame::ShowPage(int id) {
+    Replace(this, MakePage(id));
+}
+
+LRESULT BaseFrame::OnGnss(WPARAM code, LPARAM datum) {
+    if (!Current() || !Current()->GetSafeHwnd())
+        return 0;
+    return ::SendMessage(Current()->GetSafeHwnd(), kWmGpsNotify, code, datum);
+}
+
+LRESULT BaseFrame::OnBasePage(WPARAM pageParam, LPARAM buttonParam) {
+    const int page = static_cast<int>(pageParam);
+    const int button = static_cast<int>(buttonParam);
+    const bool settingsPage = page >= kPageSettingsFirst && page <= kPageSettingsLast;
+    if (settingsPage && button == kButtonNext)
+        m_settingsChanged = true;
+    if (settingsPage && button == kButtonEnd && m_settingsChanged) {
+        Link().radioParam(Program().Rtk() ? 0 : 1);
+        Link().calcInit();
+        m_settingsChanged = false;
+    }
+    if (page == kPageCheck && button == kButtonNext)
+        m_building = ZeroBase();
+    const int next = NextPage(page, button, Program().Rtk());
+    if (next == kEndProgram)
+        EndDialog(IDCANCEL);
+    else if (next != kStay)
+        ShowPage(next);
+    return 0;
+}
+
+void BaseFrame::OnDestroy() {
+    TDialog::OnDestroy();
+    Link().destroyWin();
+    DropAll();
+}
+
+} // namespace olza::refstation

@@ -1,0 +1,10 @@
+#pragma once
+// The settings the program works with, read into Program().settings at start.
+
+namespace olza::refstation {
+
+// Geodetic system, plane zone (asked of the user when none is stored), geoid correction, input
+// method and also-store flag from the settings store; missing ones read 0.
+void LoadSettings();
+
+} // namespace olza::refstation
