@@ -20,10 +20,17 @@ int Listed(int number) {
     return number > 0 ? JZaSearchNo(number) : -1;
 }
 
+// Without an instrument library bound the proxy answers -1: the reading is then taken as the
+// zenith angle it is in the default vertical-zero convention.
+int InstrumentZenith(int reading) {
+    const int z = TSLINKXchgV0Dir(reading);
+    return z == -1 ? reading : z;
+}
+
 } // namespace
 
 InstrumentCalls& Calls() {
-    static InstrumentCalls calls{TSLINKXchgV0Dir, formkit::InstrumentHD, formkit::InstrumentVD};
+    static InstrumentCalls calls{InstrumentZenith, formkit::InstrumentHD, formkit::InstrumentVD};
     return calls;
 }
 
