@@ -33,6 +33,7 @@ bool Low16(int v) {
 } // namespace
 
 BEGIN_MESSAGE_MAP(AutoScreen, ModelessScreen)
+ON_NOTIFY(LVN_GETDISPINFO, IDC_CHECK_RUN_LIST, OnCellText)
 ON_MESSAGE(WM_INSTEVENT, OnInstrumentEvent)
 ON_MESSAGE(WM_CHECKSTEP, OnStep)
 ON_COMMAND_RANGE(IDC_CHECK_BUTTON1, IDC_CHECK_BUTTON6, OnButton)
@@ -405,6 +406,11 @@ void AutoScreen::OnDoubleTap(NMHDR*, LRESULT* result) {
         return;
     ResetPoint(row);
     m_rows.Refresh(row);
+}
+
+void AutoScreen::OnCellText(NMHDR* notify, LRESULT* result) {
+    *result = 0;
+    m_rows.DispInfo(reinterpret_cast<NMLVDISPINFO*>(notify));
 }
 
 } // namespace olza::coordcheck

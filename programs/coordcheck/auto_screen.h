@@ -29,6 +29,7 @@ protected:
     void OnButton(UINT id);
     void OnDoubleTap(NMHDR* notify, LRESULT* result);
     void OnDestroy();
+    void OnCellText(NMHDR* notify, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -16,6 +16,7 @@
 namespace olza::coordcheck {
 
 BEGIN_MESSAGE_MAP(ResultDialog, CheckScreen)
+ON_NOTIFY(LVN_GETDISPINFO, IDC_CHECK_RESULT_LIST, OnCellText)
 ON_BN_CLICKED(IDC_CHECK_CSV, OnCsv)
 END_MESSAGE_MAP()
 
@@ -52,6 +53,11 @@ void ResultDialog::OnCsv() {
         Box(u"ファイルを作成できませんでした\nメモリ領域の残容量などを確認してください", u"エラー", MB_ICONHAND);
     else
         Box(u"CSV出力を終了しました。", u"確認", MB_ICONINFORMATION);
+}
+
+void ResultDialog::OnCellText(NMHDR* notify, LRESULT* result) {
+    *result = 0;
+    m_rows.DispInfo(reinterpret_cast<NMLVDISPINFO*>(notify));
 }
 
 } // namespace olza::coordcheck

@@ -15,6 +15,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     void OnCsv();
+    void OnCellText(NMHDR* notify, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,11 +1,14 @@
 #pragma once
 // The check-point result list of the automatic measurement (1029) and the results (1032): 14
-// columns, one row per check point in list order with its index as item data, and beside it the
-// view of each row.
+// columns, one row per check point in list order (a row's index is its check point's), and beside
+// it the view and the name of each row; the texts are given when the list asks for them.
 
 #include "programs/coordcheck/check_geometry.h"
 
 #include "platform/mfc/list_ctrl.h"
+#include "platform/user/commctrl/listview.h"
+
+#include <string>
 
 #include <vector>
 
@@ -19,13 +22,17 @@ public:
     void Refresh(int i);
     // Selected and focused, and scrolled into view.
     void Select(int i);
+    // LVN_GETDISPINFO of the list: the cell's text.
+    void DispInfo(NMLVDISPINFO* info);
     const std::vector<CheckPointView>& views() const { return m_views; }
     CListCtrl* list() const { return m_list; }
 
 private:
-    void SetRow(int i);
     CListCtrl* m_list = nullptr;
+    CListCtrl* m_columnsOn = nullptr; // the list that has the columns already
     std::vector<CheckPointView> m_views;
+    std::vector<std::u16string> m_names;
+    std::u16string m_text; // the text last given
 };
 
 } // namespace olza::coordcheck
