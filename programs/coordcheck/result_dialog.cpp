@@ -11,8 +11,6 @@
 #include "platform/mfc/data_exchange.h"
 #include "platform/mfc/message_map_macros.h"
 
-#include <algorithm>
-
 namespace olza::coordcheck {
 
 BEGIN_MESSAGE_MAP(ResultDialog, CheckScreen)
@@ -32,11 +30,11 @@ BOOL ResultDialog::OnInitDialog() {
     {
         formkit::ReportsHeld held;
         m_rows.Fill(m_list);
-        const auto& v = m_rows.views();
-        const long measured = std::count_if(v.begin(), v.end(), [](const CheckPointView& p) {
-            return p.record.state == records::kCheckMeasured;
-        });
-        SetText(IDC_CHECK_DONE, format(u"%3d/%3d点", int(measured), int(v.size())));
+        const CheckWork& w = CheckWork::Get();
+        int measured = 0;
+        for (int i = 0; i < w.count(); ++i)
+            measured += w.point(i).state == records::kCheckMeasured ? 1 : 0;
+        SetText(IDC_CHECK_DONE, format(u"%3d/%3d点", measured, w.count()));
     }
     ShowWindow(SW_SHOWMAXIMIZED);
     return TRUE;

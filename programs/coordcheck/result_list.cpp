@@ -10,7 +10,6 @@ namespace olza::coordcheck {
 void ResultList::Fill(CListCtrl& list) {
     m_list = &list;
     const CheckWork& w = CheckWork::Get();
-    const CheckGeometry& g = CheckGeometry::Get();
     list.SetRedraw(FALSE);
     list.DeleteAllItems();
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
@@ -21,14 +20,9 @@ void ResultList::Fill(CListCtrl& list) {
         for (int c = 0; c < kResultColumns; ++c)
             list.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
     }
-    m_views.clear();
-    m_names.clear();
-    m_views.reserve(size_t(w.count()));
-    m_names.reserve(size_t(w.count()));
-    for (int i = 0; i < w.count(); ++i) {
-        m_views.push_back(g.MakeView(w.point(i)));
-        m_names.push_back(GetPointName(w.point(i).pointNo));
-    }
+    m_views.assign(size_t(w.count()), CheckPointView{});
+    m_names.assign(size_t(w.count()), std::u16string());
+    m_built.assign(size_t(w.count()), false);
     // A row per check point, its index the check point's; every text is asked for when shown.
     list.SetItemCount(w.count());
     list.SetRedraw(TRUE);
@@ -38,6 +32,7 @@ void ResultList::DispInfo(NMLVDISPINFO* info) {
     const size_t i = static_cast<size_t>(info->item.iItem);
     if ((info->item.mask & LVIF_TEXT) == 0 || i >= m_views.size() || info->item.cchTextMax <= 0)
         return;
+    Build(i);
     m_text = ResultCellText(m_views[i], info->item.iSubItem, m_names[i]);
     const size_t n = std::min(m_text.size(), static_cast<size_t>(info->item.cchTextMax - 1));
     std::copy_n(m_text.c_str(), n, info->item.pszText);
@@ -47,10 +42,25 @@ void ResultList::DispInfo(NMLVDISPINFO* info) {
 void ResultList::Refresh(int i) {
     if (m_list == nullptr || i < 0 || size_t(i) >= m_views.size())
         return;
-    m_views[size_t(i)] = CheckGeometry::Get().MakeView(CheckWork::Get().point(i));
-    m_names[size_t(i)] = GetPointName(CheckWork::Get().point(i).pointNo);
+    m_built[size_t(i)] = false;
+    Build(size_t(i));
     m_list->RedrawItems(i, i);
     Select(i);
+}
+
+void ResultList::Build(size_t i) {
+    if (m_built[i])
+        return;
+    const CheckPointRecord& r = CheckWork::Get().point(static_cast<int>(i));
+    m_views[i] = CheckGeometry::Get().MakeView(r);
+    m_names[i] = GetPointName(r.pointNo);
+    m_built[i] = true;
+}
+
+const std::vector<CheckPointView>& ResultList::views() {
+    for (size_t i = 0; i < m_views.size(); ++i)
+        Build(i);
+    return m_views;
 }
 
 void ResultList::Select(int i) {

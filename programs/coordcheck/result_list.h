@@ -24,14 +24,19 @@ public:
     void Select(int i);
     // LVN_GETDISPINFO of the list: the cell's text.
     void DispInfo(NMLVDISPINFO* info);
-    const std::vector<CheckPointView>& views() const { return m_views; }
+    // The view of every row, those not shown yet built now (for the CSV file).
+    const std::vector<CheckPointView>& views();
+    int count() const { return static_cast<int>(m_views.size()); }
     CListCtrl* list() const { return m_list; }
 
 private:
     CListCtrl* m_list = nullptr;
     CListCtrl* m_columnsOn = nullptr; // the list that has the columns already
+    // Built when a row is first shown: the coordinate list is read for the rows in view only.
+    void Build(size_t i);
     std::vector<CheckPointView> m_views;
     std::vector<std::u16string> m_names;
+    std::vector<bool> m_built;
     std::u16string m_text; // the text last given
 };
 

@@ -1,6 +1,7 @@
 // Goals (release, device folders on tmpfs): a distance result (event 22) to the written record
 // and its redrawn row within 5 ms (the coordinates, the check-point block and the row's view and
-// texts); 900 check points listed within 16 ms; their CSV file within 50 ms.
+// texts); 900 check points listed within 16 ms (the rows in view drawn); their CSV file within
+// 50 ms.
 
 #include "programs/coordcheck/check_geometry.h"
 #include "programs/coordcheck/check_texts.h"
@@ -134,7 +135,20 @@ void BM_List900(benchmark::State& state) {
         return;
     for (auto _ : state) {
         b->rows.Fill(b->list);
-        benchmark::DoNotOptimize(b->rows.views().size());
+        // The rows in view of a maximised list are drawn at once: their texts as the list asks.
+        for (int i = 0; i < 20; ++i)
+            for (int c = 0; c < kResultColumns; ++c) {
+                WCHAR text[260] = {};
+                NMLVDISPINFO info{};
+                info.item.mask = LVIF_TEXT;
+                info.item.iItem = i;
+                info.item.iSubItem = c;
+                info.item.pszText = text;
+                info.item.cchTextMax = 260;
+                b->rows.DispInfo(&info);
+                benchmark::DoNotOptimize(text[0]);
+            }
+        benchmark::DoNotOptimize(b->rows.count());
     }
 }
 BENCHMARK(BM_List900)->Unit(benchmark::kMillisecond);
@@ -143,8 +157,11 @@ void BM_Csv900(benchmark::State& state) {
     auto b = Make(state, 900);
     if (!b)
         return;
-    b->rows.Fill(b->list);
     for (auto _ : state) {
+        // From a list just opened: every check point's comparison is read for the file.
+        state.PauseTiming();
+        b->rows.Fill(b->list);
+        state.ResumeTiming();
         if (WriteCheckCsv(u"\\bench.csv", b->rows.views()) != 0) {
             state.SkipWithError("the CSV file was not written");
             return;
