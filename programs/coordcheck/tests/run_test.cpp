@@ -181,5 +181,41 @@ TEST_F(Run, AbortAnsweredCancelGoesOnWithTheSamePoint) {
     EXPECT_NE(Item(IDC_CHECK_REGISTER), nullptr);
 }
 
+TEST_F(Run, TurnToASelectedPointAndResetOne) {
+    CheckPointRecord measured = Check(3, 1.2);
+    measured.state = records::kCheckMeasured;
+    measured.horizontalAngle = 30.1530; // 30°15'30" = 108930"
+    measured.verticalAngle = 89.3000;   // 322200"
+    measured.slopeDistance = 55.5;
+    CheckPointRecord lost = Check(9); // no longer in the coordinate list
+    ASSERT_NO_FATAL_FAILURE(OpenRun(35, {measured, Check(4), lost}));
+    HWND list = Item(IDC_CHECK_RUN_LIST);
+    // A measured point: its own angles and distance.
+    tap_row(list, 0);
+    tap(Item(IDC_CHECK_BUTTON4));
+    EXPECT_EQ(Count("RotateAngle 108930 322200"), 1);
+    EXPECT_EQ(Count("AutoFocus 55.500"), 1);
+    // A point without coordinates cannot be turned to.
+    tap_row(list, 2);
+    Box seen;
+    answer_box(IDC_TMB_OK, &seen);
+    tap(Item(IDC_CHECK_BUTTON4));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.text, u"旋回角度を計算できません。");
+    EXPECT_EQ(seen.caption, u"計算エラー");
+    // A double tap on the measured point resets it, its target height kept.
+    tap_row(list, 0);
+    NMHDR tapped{list, UINT_PTR(IDC_CHECK_RUN_LIST), UINT(NM_DBLCLK)};
+    answer_box(IDC_TMB_OC_OK, &seen);
+    SendMessage(GetParent(list), WM_NOTIFY, IDC_CHECK_RUN_LIST, reinterpret_cast<LPARAM>(&tapped));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.text, u"選択データを初期化します。よろしいですか？");
+    EXPECT_EQ(States()[0], u" 未 ");
+    const CheckWork w = Stored(work);
+    EXPECT_EQ(w.point(0).state, records::kCheckOpen);
+    EXPECT_EQ(w.point(0).horizontalAngle, 0);
+    EXPECT_EQ(w.point(0).targetHeight, 1.2);
+}
+
 } // namespace
 } // namespace olza::coordcheck
