@@ -3,6 +3,7 @@
 // (and gives it back after), Enter and Esc do nothing on the modeless screens, and the set-up
 // screens' instrument-event rule.
 
+#include "libs/formkit/setup_events.h"
 #include "libs/formkit/tdialog.h"
 
 #include <string>
@@ -30,9 +31,8 @@ public:
     void OnCancel() override {}
 };
 
-// The set-up screen's instrument events: with ID tracking, 0, 1, 20, 21 and 22 stop a distance
-// measurement and 40 starts one; anything else, and everything without it, does nothing.
-LRESULT OnSetupInstrumentEvent(WPARAM code, LPARAM datum);
+// The set-up screen's instrument events (shared with the coordinate check).
+using formkit::OnSetupInstrumentEvent;
 
 // "%13.*f" of a coordinate or "*************" for none.
 std::u16string CoordText(double v, bool shown);

@@ -1,0 +1,120 @@
+#include "programs/coordcheck/calc_dialog.h"
+
+#include "programs/coordcheck/check_geometry.h"
+#include "programs/coordcheck/check_texts.h"
+#include "programs/coordcheck/check_work.h"
+#include "programs/coordcheck/coordcheck_resource.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "platform/core/constants.h"
+#include "platform/core/format.h"
+#include "platform/mfc/message_map_macros.h"
+
+namespace olza::coordcheck {
+
+namespace {
+
+constexpr UINT_PTR kCalcTimer = 1;
+constexpr UINT kCalcMs = 5;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CalcDialog, CheckScreen)
+ON_WM_TIMER()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CalcDialog::CalcDialog(Mode mode, CWnd* parent) : CheckScreen(IDD_CHECK_CALC, parent), m_mode(mode) {}
+
+BOOL CalcDialog::OnInitDialog() {
+    CheckScreen::OnInitDialog();
+    SetWindowText(m_mode == kRegister ? u"座標データ更新中..." : u"点検点再計算中...");
+    if (const int end = PreCheck(); end != 0) {
+        m_ended = true;
+        EndDialog(end);
+        return TRUE;
+    }
+    ShowWindow(SW_SHOW);
+    m_next = 0;
+    m_busy = false;
+    SetTimer(kCalcTimer, kCalcMs, nullptr);
+    return TRUE;
+}
+
+int CalcDialog::PreCheck() {
+    const CheckWork& w = CheckWork::Get();
+    if (m_mode == kRegister)
+        return Box(u"計測結果座標を座標データ領域に登録します。\nよろしいですか？", u"確認",
+                   MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK
+                   ? 0
+                   : IDOK;
+    const CheckSetupRecord& s = w.setup();
+    const char16_t* station = PointXYMissing(s.stationNo) != 0  ? u"器械点座標が存在しません。"
+                              : PointZMissing(s.stationNo) != 0 ? u"器械点にＺ座標が存在しません。"
+                                                                : u"";
+    const char16_t* backsight = PointXYMissing(s.backsightNo) != 0 ? u"後視点座標が存在しません。" : u"";
+    if (station[0] != 0 || backsight[0] != 0) {
+        const std::u16string title = format(u"%3d：%-12s", w.header().number, w.header().name.c_str());
+        const std::u16string text = format(u"%s\n%s", station, backsight);
+        return Box(text.c_str(), title.c_str(), MB_OKCANCEL | MB_ICONHAND) == IDOK ? IDOK : IDCANCEL;
+    }
+    CheckGeometry::Get().ComputeStation(s);
+    return 0;
+}
+
+void CalcDialog::Step() {
+    if (m_busy || m_ended)
+        return;
+    m_busy = true;
+    CheckWork& w = CheckWork::Get();
+    if (m_next >= w.count()) {
+        m_ended = true;
+        EndDialog(IDOK);
+        return;
+    }
+    CheckPointRecord r = w.point(m_next);
+    std::u16string name;
+    GetPointName(r.pointNo, &name);
+    SetText(IDC_CHECK_CALC_NO, format(u"%5ld", long{r.pointNo}));
+    SetText(IDC_CHECK_CALC_NAME, name);
+    std::u16string tx = u"*************", ty = tx, tz = tx;
+    if (r.state == records::kCheckMeasured) {
+        if (m_mode != kRegister) {
+            CheckGeometry::Get().ComputeCoords(r.horizontalAngle, r.verticalAngle, r.slopeDistance, r.targetHeight,
+                                               &r.x, &r.y, &r.z);
+            w.PutPoint(m_next, r);
+            w.WritePoint(m_next);
+        } else {
+            int i = JZaSearchNo(r.pointNo);
+            if (i < 0)
+                i = JZaAppendNoName(r.pointNo, name.c_str());
+            if (i < 0) {
+                m_ended = true;
+                EndDialog(IDCANCEL);
+                return;
+            }
+            JZaPutXY(i, r.x, r.y);
+            JZaPutZ(i, r.z);
+        }
+        tx = format(u"%.3f", r.x);
+        ty = format(u"%.3f", r.y);
+        tz = format(u"%.3f", r.z);
+    }
+    SetText(IDC_CHECK_CALC_X, tx);
+    SetText(IDC_CHECK_CALC_Y, ty);
+    SetText(IDC_CHECK_CALC_Z, tz);
+    ++m_next;
+    m_busy = false;
+}
+
+void CalcDialog::OnTimer(UINT_PTR id) {
+    if (id == kCalcTimer)
+        Step();
+}
+
+void CalcDialog::OnDestroy() {
+    KillTimer(kCalcTimer);
+    CheckScreen::OnDestroy();
+}
+
+} // namespace olza::coordcheck

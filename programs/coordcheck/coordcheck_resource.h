@@ -1,0 +1,70 @@
+#pragma once
+// Resource ids of the coordinate check program (coordcheck.rc).
+
+#define IDD_CHECK_MENU 129
+#define IDD_CHECK_SETUP 130
+#define IDD_CHECK_POINTS 131
+#define IDD_CHECK_PART_PICK 132
+#define IDD_CHECK_AUTO 133
+#define IDD_CHECK_RESULT 134
+#define IDD_CHECK_CALC 135
+#define IDD_CHECK_TARGET_HEIGHT 136
+
+// The title and the six buttons along the bottom of the modeless screens.
+#define IDC_CHECK_TITLE 1000
+#define IDC_CHECK_BUTTON1 1001
+#define IDC_CHECK_BUTTON2 1002
+#define IDC_CHECK_BUTTON3 1003
+#define IDC_CHECK_BUTTON4 1004
+#define IDC_CHECK_BUTTON5 1005
+#define IDC_CHECK_BUTTON6 1006
+
+// Work menu.
+#define IDC_CHECK_WORK_NAME 1007
+#define IDC_CHECK_REGISTER 1008
+#define IDC_CHECK_OBSERVE 1009
+#define IDC_CHECK_RESULTS 1010
+#define IDC_CHECK_RECALC 1011
+#define IDC_CHECK_STORE 1012
+
+// Station set-up.
+#define IDC_CHECK_IH 1013
+#define IDC_CHECK_STATION_NO 1014
+#define IDC_CHECK_STATION_NAME 1015
+#define IDC_CHECK_BACKSIGHT_NO 1016
+#define IDC_CHECK_BACKSIGHT_NAME 1017
+#define IDC_CHECK_STATION_INPUT 1018
+#define IDC_CHECK_BACKSIGHT_INPUT 1019
+
+// Check-point registration and the work-record picker.
+#define IDC_CHECK_FROM 1020
+#define IDC_CHECK_TO 1021
+#define IDC_CHECK_POINT_LIST 1022
+#define IDC_CHECK_ADD 1023
+#define IDC_CHECK_REMOVE 1024
+#define IDC_CHECK_REMOVE_ALL 1025
+#define IDC_CHECK_ADD_ALL 1026
+#define IDC_CHECK_IMPORT 1027
+#define IDC_CHECK_HEIGHT 1040
+
+// Automatic measurement.
+#define IDC_CHECK_STATUS 1028
+#define IDC_CHECK_RUN_LIST 1029
+#define IDC_CHECK_COUNTER 1030
+#define IDC_CHECK_PROGRESS 1031
+
+// Results.
+#define IDC_CHECK_RESULT_LIST 1032
+#define IDC_CHECK_DONE 1033
+#define IDC_CHECK_CSV 1039
+
+// Calculation.
+#define IDC_CHECK_CALC_NO 1034
+#define IDC_CHECK_CALC_NAME 1035
+#define IDC_CHECK_CALC_X 1036
+#define IDC_CHECK_CALC_Y 1037
+#define IDC_CHECK_CALC_Z 1038
+
+// Target height.
+#define IDC_CHECK_TH 1041
+#define IDC_CHECK_TH_ONWARD 1042

@@ -1,0 +1,73 @@
+#include "programs/coordcheck/result_list.h"
+
+#include "programs/coordcheck/check_texts.h"
+#include "programs/coordcheck/check_work.h"
+
+#include <algorithm>
+
+namespace olza::coordcheck {
+
+void ResultList::Fill(CListCtrl& list) {
+    m_list = &list;
+    const CheckWork& w = CheckWork::Get();
+    list.SetRedraw(FALSE);
+    list.DeleteAllItems();
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    if (m_columnsOn != &list) {
+        m_columnsOn = &list;
+        for (int c = 0; c < kResultColumns; ++c)
+            list.InsertColumn(c, ResultColumnTitles()[size_t(c)], ResultColumnRight(c) ? LVCFMT_RIGHT : LVCFMT_LEFT);
+        for (int c = 0; c < kResultColumns; ++c)
+            list.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
+    }
+    m_views.assign(size_t(w.count()), CheckPointView{});
+    m_names.assign(size_t(w.count()), std::u16string());
+    m_built.assign(size_t(w.count()), false);
+    // A row per check point, its index the check point's; every text is asked for when shown.
+    list.SetItemCount(w.count());
+    list.SetRedraw(TRUE);
+}
+
+void ResultList::DispInfo(NMLVDISPINFO* info) {
+    const size_t i = static_cast<size_t>(info->item.iItem);
+    if ((info->item.mask & LVIF_TEXT) == 0 || i >= m_views.size() || info->item.cchTextMax <= 0)
+        return;
+    Build(i);
+    m_text = ResultCellText(m_views[i], info->item.iSubItem, m_names[i]);
+    const size_t n = std::min(m_text.size(), static_cast<size_t>(info->item.cchTextMax - 1));
+    std::copy_n(m_text.c_str(), n, info->item.pszText);
+    info->item.pszText[n] = 0;
+}
+
+void ResultList::Refresh(int i) {
+    if (m_list == nullptr || i < 0 || size_t(i) >= m_views.size())
+        return;
+    m_built[size_t(i)] = false;
+    Build(size_t(i));
+    m_list->RedrawItems(i, i);
+    Select(i);
+}
+
+void ResultList::Build(size_t i) {
+    if (m_built[i])
+        return;
+    const CheckPointRecord& r = CheckWork::Get().point(static_cast<int>(i));
+    m_views[i] = CheckGeometry::Get().MakeView(r);
+    m_names[i] = GetPointName(r.pointNo);
+    m_built[i] = true;
+}
+
+const std::vector<CheckPointView>& ResultList::views() {
+    for (size_t i = 0; i < m_views.size(); ++i)
+        Build(i);
+    return m_views;
+}
+
+void ResultList::Select(int i) {
+    if (m_list == nullptr || i < 0)
+        return;
+    m_list->SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_list->EnsureVisible(i, FALSE);
+}
+
+} // namespace olza::coordcheck

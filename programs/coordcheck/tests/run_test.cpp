@@ -1,0 +1,221 @@
+// The automatic run step by step on the manual clock, with the fake instrument noting the calls
+// and the events sent as the main program forwards them: the turn, the lock, the measurement,
+// failures, pause and resume, the abort question, stale events, the estimate and the end.
+
+#include "programs/coordcheck/tests/screens_fixture.h"
+
+#include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace olza::coordcheck {
+namespace {
+
+class Run : public CheckScreens {
+protected:
+    void SetUp() override {
+        CheckScreens::SetUp();
+        instrument = std::make_unique<setobs::SetObsInstrument>();
+        instrument->Set("status0", 1);
+        instrument->Set("angle1", 324000); // 90°
+        instrument->Set("angle3", 324000); // level
+        instrument->Set("dist4", 100.0);
+        Point(1, u"ST", 0, 0, 10);
+        Point(2, u"BS", 100, 0);
+        for (int no : {3, 4, 5})
+            Point(no, u"P", 10.0 * no, 100, 10);
+    }
+    void TearDown() override {
+        CheckScreens::TearDown();
+        instrument.reset();
+    }
+
+    // The run screen of a work record of three check points (3, 4, 5).
+    void OpenRun(int program, std::vector<CheckPointRecord> points = {Check(3), Check(4), Check(5)}) {
+        work = StoredWork(program, points);
+        ASSERT_NO_FATAL_FAILURE(Start(program, work));
+        tap(Item(IDC_CHECK_OBSERVE));
+        tap(Item(IDC_CHECK_BUTTON6));
+        ASSERT_NE(Item(IDC_CHECK_RUN_LIST), nullptr);
+        instrument->Mark();
+    }
+    void Event(int code) {
+        m_event(code, 0);
+        testkit::pump();
+    }
+    int Count(const std::string& prefix) const {
+        const auto since = instrument->Since();
+        return int(std::count_if(since.begin(), since.end(),
+                                 [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+    }
+    std::vector<std::u16string> States() const { return Column(Item(IDC_CHECK_RUN_LIST), 0); }
+    static std::u16string Text(int id) { return text_of(Item(id)); }
+
+    std::unique_ptr<setobs::SetObsInstrument> instrument;
+    int work = 0;
+};
+
+TEST_F(Run, SurfaceTargetsMeasureAfterTheTurnAndNeverHoldAPrism) {
+    ASSERT_NO_FATAL_FAILURE(OpenRun(35));
+    tap(Item(IDC_CHECK_BUTTON6));
+    EXPECT_EQ(Text(IDC_CHECK_BUTTON6), u"停止");
+    EXPECT_EQ(Text(IDC_CHECK_STATUS), u"自動計測中");
+    EXPECT_EQ(Text(IDC_CHECK_COUNTER), u"[  1/  3]");
+    EXPECT_EQ(Count("RotateAngle"), 1);
+    Event(40); // the measure key while the telescope still turns: nothing is stored
+    EXPECT_EQ(Count("StartDist"), 0);
+    Event(12);
+    EXPECT_EQ(Count("SetMsrMode 2 1"), 1);
+    EXPECT_EQ(Count("StartDist"), 1);
+    testkit::advance(60000); // a minute a point
+    Event(22);
+    EXPECT_EQ(States()[0], u" 済 ");
+    // The second point shows the estimate: 60 s a point, two to go.
+    EXPECT_EQ(Text(IDC_CHECK_STATUS), u"推定残り  2分    ");
+    EXPECT_EQ(Text(IDC_CHECK_COUNTER), u"[  2/  3]");
+    Event(12);
+    Event(25); // distance time-out
+    EXPECT_EQ(States()[1], u" × ");
+    Event(12);
+    Event(22);
+    EXPECT_EQ(States(), (std::vector<std::u16string>{u" 済 ", u" × ", u" 済 "}));
+    EXPECT_EQ(Text(IDC_CHECK_STATUS), u"計測完了：  2/  3点");
+    EXPECT_EQ(Text(IDC_CHECK_BUTTON6), u"開始");
+    EXPECT_EQ(Count("PrismHold"), 0);
+    save_screenshot("coordcheck_run_surface");
+    const CheckWork w = Stored(work);
+    EXPECT_EQ(w.point(0).state, records::kCheckMeasured);
+    EXPECT_EQ(w.point(1).state, records::kCheckFailed);
+    EXPECT_NE(w.point(0).slopeDistance, 0);
+    const CheckSetupRecord first = w.setup();
+    EXPECT_TRUE(first.endHour != 0 || first.endMinute != 0 || first.endSecond != 0);
+    // Again: only the failed point is tried; the end stamp stays.
+    instrument->Mark();
+    testkit::advance(3600000);
+    tap(Item(IDC_CHECK_BUTTON6));
+    EXPECT_EQ(Text(IDC_CHECK_COUNTER), u"[  1/  1]");
+    Event(12);
+    Event(22);
+    EXPECT_EQ(Count("RotateAngle"), 1);
+    EXPECT_EQ(Text(IDC_CHECK_STATUS), u"計測完了：  3/  3点");
+    EXPECT_EQ(Stored(work).setup().endHour, first.endHour);
+    // All measured: nothing to start.
+    Box seen;
+    answer_box(IDC_TMB_OK, &seen);
+    tap(Item(IDC_CHECK_BUTTON6));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.text, u"計測点がありませんでした。");
+    // 初期化: every point back to 未, the target heights kept.
+    answer_box(IDC_TMB_OC_OK);
+    tap(Item(IDC_CHECK_BUTTON2));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(States(), (std::vector<std::u16string>{u" 未 ", u" 未 ", u" 未 "}));
+    EXPECT_EQ(Stored(work).point(0).slopeDistance, 0);
+}
+
+TEST_F(Run, PrismsAreLockedBeforeTheyAreMeasured) {
+    ASSERT_NO_FATAL_FAILURE(OpenRun(36));
+    tap(Item(IDC_CHECK_BUTTON6));
+    EXPECT_EQ(Count("PrismHold 0"), 1); // no tracking: the target is let go before the turn
+    Event(12);
+    EXPECT_EQ(Count("PrismHold 1"), 1);
+    EXPECT_EQ(Count("StartDist"), 0);
+    Event(40); // before the lock: nothing
+    EXPECT_EQ(Count("StartDist"), 0);
+    Event(30);
+    EXPECT_EQ(Count("SetMsrMode 2 0"), 1);
+    EXPECT_EQ(Count("StartDist"), 1);
+    Event(22);
+    Event(12);
+    // ID tracking from now on: the next point is measured right after its turn.
+    instrument->Set("status7", 1);
+    Event(32); // no lock in the search window
+    EXPECT_EQ(States()[1], u" × ");
+    Event(12);
+    EXPECT_EQ(Count("SetMsrMode 1 0"), 1);
+    EXPECT_EQ(Count("StartDist"), 2);
+    Event(22);
+    EXPECT_EQ(States(), (std::vector<std::u16string>{u" 済 ", u" × ", u" 済 "}));
+    EXPECT_EQ(Count("PrismHold 0"), 2); // not for the third aim: tracking holds the prism
+}
+
+TEST_F(Run, PauseMidTurnAndResumeFromTheSameOrASelectedPoint) {
+    ASSERT_NO_FATAL_FAILURE(OpenRun(35));
+    tap(Item(IDC_CHECK_BUTTON6));
+    tap(Item(IDC_CHECK_BUTTON6)); // 停止 while turning
+    EXPECT_EQ(Text(IDC_CHECK_BUTTON6), u"再開");
+    Event(12); // the turn ends: ignored
+    EXPECT_EQ(Count("StartDist"), 0);
+    EXPECT_EQ(Count("RotateAngle"), 1);
+    tap(Item(IDC_CHECK_BUTTON6)); // 再開 aims at the same point again
+    EXPECT_EQ(Count("RotateAngle"), 2);
+    EXPECT_EQ(Text(IDC_CHECK_COUNTER), u"[  1/  3]");
+    tap(Item(IDC_CHECK_BUTTON6));
+    tap_row(Item(IDC_CHECK_RUN_LIST), 2);
+    tap(Item(IDC_CHECK_BUTTON6)); // from the third point
+    EXPECT_EQ(Text(IDC_CHECK_COUNTER), u"[  1/  1]");
+    Event(12);
+    Event(22);
+    EXPECT_EQ(States(), (std::vector<std::u16string>{u" 未 ", u" 未 ", u" 済 "}));
+}
+
+TEST_F(Run, AbortAnsweredCancelGoesOnWithTheSamePoint) {
+    ASSERT_NO_FATAL_FAILURE(OpenRun(35));
+    tap(Item(IDC_CHECK_BUTTON6));
+    Box seen;
+    answer_box(IDC_TMB_OC_CANCEL, &seen);
+    tap(Item(IDC_CHECK_BUTTON1)); // 中止
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.text, u"自動計測を中止します。よろしいですか？");
+    EXPECT_EQ(Text(IDC_CHECK_BUTTON6), u"停止");
+    EXPECT_EQ(Count("RotateAngle"), 2); // aimed again
+    EXPECT_EQ(Text(IDC_CHECK_COUNTER), u"[  1/  3]");
+    Event(12);
+    Event(22);
+    EXPECT_EQ(States()[0], u" 済 ");
+    // OK leaves for the work menu.
+    answer_box(IDC_TMB_OC_OK);
+    tap(Item(IDC_CHECK_BUTTON1));
+    testkit::forget_pending_answers();
+    EXPECT_NE(Item(IDC_CHECK_REGISTER), nullptr);
+}
+
+TEST_F(Run, TurnToASelectedPointAndResetOne) {
+    CheckPointRecord measured = Check(3, 1.2);
+    measured.state = records::kCheckMeasured;
+    measured.horizontalAngle = 30.1530; // 30°15'30" = 108930"
+    measured.verticalAngle = 89.3000;   // 322200"
+    measured.slopeDistance = 55.5;
+    CheckPointRecord lost = Check(9); // no longer in the coordinate list
+    ASSERT_NO_FATAL_FAILURE(OpenRun(35, {measured, Check(4), lost}));
+    HWND list = Item(IDC_CHECK_RUN_LIST);
+    // A measured point: its own angles and distance.
+    tap_row(list, 0);
+    tap(Item(IDC_CHECK_BUTTON4));
+    EXPECT_EQ(Count("RotateAngle 108930 322200"), 1);
+    EXPECT_EQ(Count("AutoFocus 55.500"), 1);
+    // A point without coordinates cannot be turned to.
+    tap_row(list, 2);
+    Box seen;
+    answer_box(IDC_TMB_OK, &seen);
+    tap(Item(IDC_CHECK_BUTTON4));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.text, u"旋回角度を計算できません。");
+    EXPECT_EQ(seen.caption, u"計算エラー");
+    // A double tap on the measured point resets it, its target height kept.
+    tap_row(list, 0);
+    NMHDR tapped{list, UINT_PTR(IDC_CHECK_RUN_LIST), UINT(NM_DBLCLK)};
+    answer_box(IDC_TMB_OC_OK, &seen);
+    SendMessage(GetParent(list), WM_NOTIFY, IDC_CHECK_RUN_LIST, reinterpret_cast<LPARAM>(&tapped));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.text, u"選択データを初期化します。よろしいですか？");
+    EXPECT_EQ(States()[0], u" 未 ");
+    const CheckWork w = Stored(work);
+    EXPECT_EQ(w.point(0).state, records::kCheckOpen);
+    EXPECT_EQ(w.point(0).horizontalAngle, 0);
+    EXPECT_EQ(w.point(0).targetHeight, 1.2);
+}
+
+} // namespace
+} // namespace olza::coordcheck
