@@ -5,18 +5,19 @@
 // point per step, so that a screen can run it on a timer.
 
 #include "programs/setobs-common/context.h"
+#include "programs/setobs-common/face_reduction.h"
 
 #include <string>
 
 namespace olza::setobs {
 
-// Result codes of a point.
-inline constexpr int kBookStored = 0;
-inline constexpr int kBookBacksightFaces = 1; // fewer backsight faces than point faces
-inline constexpr int kBookUnfinished = 2;     // an odd number of faces above 1
-inline constexpr int kBookBacksightMissing = 3;
-inline constexpr int kBookPointMissing = 4;
-inline constexpr int kBookNotWritten = 5; // the field book refused the entry
+// Result codes of a point: stored, the reduction's refusals, or refused by the field book.
+inline constexpr int kBookStored = kReduced;
+inline constexpr int kBookBacksightFaces = kFewerBacksightFaces;
+inline constexpr int kBookUnfinished = kOddFaces;
+inline constexpr int kBookBacksightMissing = kBacksightFaceMissing;
+inline constexpr int kBookPointMissing = kPointFaceMissing;
+inline constexpr int kBookNotWritten = 5;
 
 // The code's text (empty for a stored point).
 const char16_t* FieldBookText(int code);

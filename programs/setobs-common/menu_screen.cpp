@@ -4,6 +4,7 @@
 #include "programs/setobs-common/discrimination_conditions_screen.h"
 #include "programs/setobs-common/overall_diagram_screen.h"
 #include "programs/setobs-common/program.h"
+#include "programs/setobs-common/route_accuracy_screen.h"
 #include "programs/setobs-common/route_check.h"
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/work_record.h"
@@ -32,6 +33,7 @@ BEGIN_MESSAGE_MAP(MenuScreen, ProgramScreen)
 ON_BN_CLICKED(IDC_BUTTON0, OnEnd)
 ON_BN_CLICKED(IDC_MENU1, OnToObservation)
 ON_BN_CLICKED(IDC_MENU2, OnSecond)
+ON_BN_CLICKED(IDC_MENU3, OnThird)
 ON_BN_CLICKED(IDC_MENU4, OnFourth)
 ON_BN_CLICKED(IDC_BUTTON2, OnDiscrimination)
 ON_BN_CLICKED(IDC_NAME_RULE, OnNameRule)
@@ -87,6 +89,13 @@ void MenuScreen::OnSecond() {
         RouteCheck();
     else
         Diagram();
+}
+
+void MenuScreen::OnThird() {
+    if (Ctx().control()) {
+        RouteAccuracyScreen inspection;
+        inspection.DoModal();
+    }
 }
 
 void MenuScreen::OnFourth() {

@@ -17,6 +17,7 @@ protected:
     void OnEnd();
     void OnToObservation();
     void OnSecond();
+    void OnThird();
     void OnFourth();
     void Diagram();
     void OnDiscrimination();
