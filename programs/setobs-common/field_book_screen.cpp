@@ -16,12 +16,6 @@ namespace {
 constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT kTickMs = 5;
 
-std::u16string NameOf(int point) {
-    std::u16string name;
-    PointName(point, &name);
-    return name;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(FieldBookScreen, TDialog)
@@ -86,7 +80,7 @@ void FieldBookScreen::Step() {
         const int point = m_walk->station().stationPoint;
         if (m_walk->loaded()) {
             SetDlgItemText(stationNo, format(u"%5d", point).c_str());
-            SetDlgItemText(stationName, NameOf(point).c_str());
+            SetDlgItemText(stationName, PointNameOf(point).c_str());
         }
         break;
     }
@@ -95,7 +89,7 @@ void FieldBookScreen::Step() {
         ClearPoint();
         const int point = m_walk->pointNo();
         SetDlgItemText(Id(IDC_BC_POINT_NO, IDC_SBC_POINT_NO), format(u"%5d", point).c_str());
-        SetDlgItemText(Id(IDC_BC_POINT_NAME, IDC_SBC_POINT_NAME), NameOf(point).c_str());
+        SetDlgItemText(Id(IDC_BC_POINT_NAME, IDC_SBC_POINT_NAME), PointNameOf(point).c_str());
         const FieldBookRow& row = m_walk->row();
         WCHAR text[64] = {};
         double angle = row.angle;

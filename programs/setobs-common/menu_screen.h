@@ -19,6 +19,8 @@ protected:
     void OnSecond();
     void OnThird();
     void OnFourth();
+    void OnFifth();
+    void FieldBook();
     void Diagram();
     void OnDiscrimination();
     void OnNameRule();

@@ -43,9 +43,7 @@ constexpr int kResultControls[] = {
 };
 
 std::u16string Named(int point) {
-    std::u16string name;
-    PointName(point, &name);
-    return format(u"%5d:%s", point, name.c_str());
+    return format(u"%5d:%s", point, PointNameOf(point).c_str());
 }
 
 } // namespace

@@ -308,3 +308,24 @@
 #define IDC_RA_ANGLE_LIMIT 1158
 #define IDC_RA_X_LIMIT 1159
 #define IDC_RA_Y_LIMIT 1160
+
+// The station search (8008) and the computing-station selection (8014 of 350, 8017 of 351 and
+// 352) with its check-box states (8003); ids by program.
+#define IDD_STATION_SEARCH 8008
+#define IDD_CALC_STATIONS 8014
+#define IDD_SPUR_CALC_STATIONS 8017
+#define IDB_CHECK_STATES 8003
+#define IDC_SR_LIST 1059
+#define IDC_SR_NEW 1058
+#define IDC_SR_COUNTER 1057
+#define IDC_SSR_LIST 1057
+#define IDC_SSR_NEW 1056
+#define IDC_SSR_COUNTER 1055
+#define IDC_KC_START 1128
+#define IDC_KC_ALL 1129
+#define IDC_KC_LIST 1059
+#define IDC_KC_RESULTS 1130
+#define IDC_SKC_START 1097
+#define IDC_SKC_ALL 1098
+#define IDC_SKC_LIST 1057
+#define IDC_SKC_RESULTS 1099

@@ -5,9 +5,7 @@
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/tests/program_fixture.h"
 
-#include "programs/setobs-common/observation_table.h"
-#include "programs/setobs-common/station_table.h"
-#include "programs/setobs-common/work_record.h"
+#include "programs/setobs-common/tests/spur_work_fixture.h"
 
 #include "libs/formkit/formkit_resource.h"
 #include "platform/core/constants.h"
@@ -21,36 +19,7 @@ using testkit::text_of;
 
 class SetObsFieldBookRun : public ProgramTest {
 protected:
-    // A 351 work record of one station (point 1, backsight 2) with its points in face 0, written
-    // through this process's own context; its number.
-    static int WorkRecord(const std::vector<int>& points) {
-        EXPECT_EQ(VigilancyStt(nullptr, 351, u"突出点観測", 0), 0);
-        EXPECT_EQ(LoadWorkRecord(351, u"突出点観測", 0), 0);
-        EXPECT_EQ(EnsureWorkRecord(u"W1"), 0);
-        StationRecord s;
-        ReadStationRecord(0, &s);
-        s.stationPoint = 1;
-        EXPECT_GT(WriteStationRecord(0, s), 0);
-        Ctx().currentStation = 0;
-        LoadStationObservations(0);
-        std::vector<std::pair<int, int>> readings{{records::kSpurBacksight, 2}};
-        for (int p : points)
-            readings.emplace_back(records::kSpurPoint, p);
-        double ha = 0;
-        for (auto [kind, point] : readings) {
-            ObservationRecord r;
-            r.kind = kind;
-            r.pointNo = point;
-            r.ha = ha;
-            r.va = 90;
-            r.sd1 = r.sd2 = kind == records::kSpurPoint ? 25.0 : 0.0;
-            r.distanceFlag = r.sd1 > 0 ? 1 : 0;
-            EXPECT_EQ(StoreObservation(0, Table().count, r), Table().count + 1);
-            ha += 10;
-        }
-        VigilancyEnd();
-        return Ctx().workRecord;
-    }
+    static int WorkRecord(const std::vector<int>& points) { return SpurWork({{1, 2, points}}); }
     static bool Open(HWND screen) {
         auto* d = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(screen));
         return IsWindow(screen) && d != nullptr && d->ContinueModal();
