@@ -329,3 +329,14 @@
 #define IDC_SKC_ALL 1098
 #define IDC_SKC_LIST 1057
 #define IDC_SKC_RESULTS 1099
+
+// 351, 352: the confirmation drawing (8010) and the observation-point search (8012).
+#define IDD_SPUR_DRAWING 8010
+#define IDC_CD_TITLE 1000
+#define IDC_CD_AREA 1060
+#define IDD_POINT_SEARCH 8012
+#define IDC_PS_COUNT 1055
+#define IDC_PS_NEW 1056
+#define IDC_PS_FACE0 1062
+#define IDC_PS_FACE1 1063
+#define IDC_PS_TABS 1064
