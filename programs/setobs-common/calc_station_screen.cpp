@@ -73,6 +73,7 @@ BOOL CalcStationScreen::OnInitDialog() {
         AddListColumn(results, 6, u"エラー内容", LVCFMT_LEFT, 200);
     FullRowSelect(results);
 
+    formkit::ReportsHeld held;
     ::SendMessage(list, WM_SETREDRAW, FALSE, 0);
     int rows = 0;
     for (int i = 0; i < c.stationCount; ++i) {
