@@ -359,7 +359,8 @@ bool ModalOpen(HWND screen) {
 
 // The route observed, then 野帳計算 of every station from the menu: every row "○", and the field
 // book read back through pointstore holds the world's angles and reduced distances (1", 1 mm);
-// 路線精度検査 with the start, backsight and arrival in the coordinate list closes within 1 mm.
+// 路線精度検査 with the start, backsight and arrival in the coordinate list closes within 1 mm, and
+// shows "ERROR：" once a station's observations are deleted.
 TEST_F(Traverse, FieldBookAndRouteInspectionOfTheRoute) {
     ASSERT_NO_FATAL_FAILURE(StoreRoute());
     ASSERT_NO_FATAL_FAILURE(Station(0, 1, 10, 2, "ctrlobs_e2e_station2"));
@@ -423,6 +424,28 @@ TEST_F(Traverse, FieldBookAndRouteInspectionOfTheRoute) {
     EXPECT_EQ(shown[3], u"○");
     EXPECT_EQ(shown[4], u"○");
     EXPECT_EQ(shown[5], u"--");
+
+    // The second station's first set pair deleted behind the program: the route breaks there.
+    JDbNodeLoc root{}, station{}, pair{};
+    ASSERT_EQ(JDbNode0serch(0, &root, 2, 1, u""), 0);
+    ASSERT_EQ(JDbNode0top(root.part, root.node, root.slot, &station), 0);
+    ASSERT_EQ(JDbNode0next(&station), 0);
+    ASSERT_EQ(JDbNode0top(station.part, station.node, station.slot, &pair), 0);
+    for (int p = -1; JDbData0top(pair.part, pair.node, pair.slot, &p) == 0 && p >= 0;)
+        ASSERT_EQ(JDbData0del(pair.part, pair.node, pair.slot, p), 0);
+    std::vector<std::u16string> lines;
+    testkit::on_next_modal([&lines](HWND inspection) {
+        run_until(
+            [inspection] { return testkit::text_of(GetDlgItem(inspection, IDC_RA_LINE1)) == u"ERROR："; },
+            60000);
+        lines = {testkit::text_of(GetDlgItem(inspection, IDC_RA_LINE1)),
+                 testkit::text_of(GetDlgItem(inspection, IDC_RA_LINE2))};
+        formkit::screen_test::end_if_open(inspection);
+    });
+    testkit::tap(Find(IDC_MENU3));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(lines, (std::vector<std::u16string>{
+                         u"ERROR：", u"路線が正しく構成できていません。\n観測データを確認して下さい。"}));
 }
 
 // The writer half of the next test, run in a process of its own on the device root it is given:
