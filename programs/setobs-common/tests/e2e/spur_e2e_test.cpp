@@ -16,8 +16,8 @@
 #include "common/records/setobs_records.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
-#include "outside/resultwin/resultwin.h"
 #include "outside/VIGILANC/vigilanc.h"
+#include "outside/resultwin/resultwin.h"
 #include "platform/kernel/utf.h"
 #include "platform/user/commctrl/listview.h"
 
