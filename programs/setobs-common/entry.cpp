@@ -1,6 +1,7 @@
 // The four entry points the main program calls.
 
 #include "programs/setobs-common/context.h"
+#include "programs/setobs-common/field_book_screen.h"
 #include "programs/setobs-common/program.h"
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/settings.h"
@@ -67,9 +68,8 @@ SETOBS_EXPORT int JAppExit(void) {
 
 SETOBS_EXPORT int JAppCalc(HWND host, int programNo, const WCHAR* title, int workRecord) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    (void)host;
+    Program::Get().host = host;
     if (olza::setobs::LoadWorkRecord(programNo, TitleOf(title), workRecord) != 0)
         return 1;
-    // The field-book calculation is not part of these programs yet: nothing was recalculated.
-    return 1;
+    return olza::setobs::RunFieldBookSilently();
 }

@@ -1,9 +1,11 @@
 #include "programs/setobs-common/menu_screen.h"
 
+#include "programs/setobs-common/calc_station_screen.h"
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/discrimination_conditions_screen.h"
 #include "programs/setobs-common/overall_diagram_screen.h"
 #include "programs/setobs-common/program.h"
+#include "programs/setobs-common/route_accuracy_screen.h"
 #include "programs/setobs-common/route_check.h"
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/work_record.h"
@@ -32,7 +34,9 @@ BEGIN_MESSAGE_MAP(MenuScreen, ProgramScreen)
 ON_BN_CLICKED(IDC_BUTTON0, OnEnd)
 ON_BN_CLICKED(IDC_MENU1, OnToObservation)
 ON_BN_CLICKED(IDC_MENU2, OnSecond)
+ON_BN_CLICKED(IDC_MENU3, OnThird)
 ON_BN_CLICKED(IDC_MENU4, OnFourth)
+ON_BN_CLICKED(IDC_MENU5, OnFifth)
 ON_BN_CLICKED(IDC_BUTTON2, OnDiscrimination)
 ON_BN_CLICKED(IDC_NAME_RULE, OnNameRule)
 END_MESSAGE_MAP()
@@ -87,6 +91,25 @@ void MenuScreen::OnSecond() {
         RouteCheck();
     else
         Diagram();
+}
+
+void MenuScreen::OnThird() {
+    if (Ctx().control()) {
+        RouteAccuracyScreen inspection;
+        inspection.DoModal();
+    } else {
+        FieldBook();
+    }
+}
+
+void MenuScreen::OnFifth() {
+    if (Ctx().control())
+        FieldBook();
+}
+
+void MenuScreen::FieldBook() {
+    CalcStationScreen selection;
+    selection.DoModal();
 }
 
 void MenuScreen::OnFourth() {

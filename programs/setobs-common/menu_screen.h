@@ -17,7 +17,10 @@ protected:
     void OnEnd();
     void OnToObservation();
     void OnSecond();
+    void OnThird();
     void OnFourth();
+    void OnFifth();
+    void FieldBook();
     void Diagram();
     void OnDiscrimination();
     void OnNameRule();

@@ -2,6 +2,7 @@
 
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/overall_diagram.h"
+#include "programs/setobs-common/result_window_figure.h"
 #include "programs/setobs-common/setobs_resource.h"
 
 #include "libs/formkit/list_handlers.h"
@@ -14,19 +15,6 @@ namespace {
 
 constexpr UINT_PTR kDrawTimer = 1;
 constexpr UINT kDrawDelayMs = 60;
-
-class ResultWindowFigure : public DiagramFigure {
-public:
-    bool Placed(int pointNo, double* x, double* y) override { return KakWin_GetPntCrd(pointNo, x, y) == 0; }
-    void Point(int figureClass, int pointNo, const std::u16string& name, double x, double y) override {
-        KakWin_SelPntHan(figureClass);
-        KakWin_EntPnt(pointNo, pointNo, name.c_str(), x, y);
-    }
-    void Line(int figureClass, int from, int to) override {
-        KakWin_SelLinHan(figureClass);
-        KakWin_EntLin(from, to);
-    }
-};
 
 } // namespace
 

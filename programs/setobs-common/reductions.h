@@ -54,5 +54,11 @@ int SplitTrailingNumber(const std::u16string& name, std::u16string* prefix, std:
 int StepPointName(int step, int* pointNo, std::u16string* name);
 // 0 with the coordinate list's name (blanks at the end dropped), 1 with an empty name.
 int PointName(int pointNo, std::u16string* name);
+// The same name as a value, empty when the point is not in the list.
+inline std::u16string PointNameOf(int pointNo) {
+    std::u16string name;
+    PointName(pointNo, &name);
+    return name;
+}
 
 } // namespace olza::setobs

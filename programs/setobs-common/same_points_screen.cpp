@@ -51,13 +51,7 @@ BOOL SamePointsScreen::OnInitDialog() {
         SetListCell(list, row, 2, name);
     }
     if (m_initialRow >= 0 && m_initialRow < static_cast<int>(m_matches.size())) {
-        LVITEM state{};
-        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        ::SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(m_initialRow),
-                      reinterpret_cast<LPARAM>(&state));
-        ::SendMessage(list, LVM_SETSELECTIONMARK, 0, m_initialRow);
-        ::SendMessage(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(m_initialRow), FALSE);
+        SelectListRow(list, m_initialRow);
     }
     return TRUE;
 }

@@ -261,3 +261,82 @@
 #define IDC_SA_SPREAD 1086
 #define IDC_SA_JUDGEMENT 1087
 #define IDC_SA_LIMITS 1088
+
+// The field-book calculation's progress (8015 of 350, 8018 of 351 and 352).
+#define IDD_BOOK_CALC 8015
+#define IDD_SPUR_BOOK_CALC 8018
+#define IDC_BC_STATION_NO 1131
+#define IDC_BC_STATION_NAME 1132
+#define IDC_BC_POINT_NO 1133
+#define IDC_BC_POINT_NAME 1134
+#define IDC_BC_ANGLE 1135
+#define IDC_BC_DISTANCE 1136
+#define IDC_SBC_STATION_NO 1091
+#define IDC_SBC_STATION_NAME 1092
+#define IDC_SBC_POINT_NO 1093
+#define IDC_SBC_POINT_NAME 1094
+#define IDC_SBC_ANGLE 1095
+#define IDC_SBC_DISTANCE 1096
+
+// 350: the route accuracy inspection.
+#define IDD_ROUTE_ACCURACY 8017
+#define IDC_RA_LINE1 1087
+#define IDC_RA_LINE2 1088
+#define IDC_RA_LINE3 1089
+#define IDC_RA_KIND 1122
+#define IDC_RA_GRADE 1123
+#define IDC_RA_ANGLE_FORMULA 1138
+#define IDC_RA_COORD_FORMULA 1139
+#define IDC_RA_N_LABEL 1140
+#define IDC_RA_ANGLE_LABEL 1141
+#define IDC_RA_COORD_LABEL 1142
+#define IDC_RA_X_LABEL 1143
+#define IDC_RA_Y_LABEL 1144
+#define IDC_RA_LINEAR_LABEL 1145
+#define IDC_RA_LENGTH_LABEL 1146
+#define IDC_RA_MARK_HEAD 1147
+#define IDC_RA_LIMIT_HEAD 1148
+#define IDC_RA_N 1149
+#define IDC_RA_ANGLE 1150
+#define IDC_RA_X 1151
+#define IDC_RA_Y 1152
+#define IDC_RA_LINEAR 1153
+#define IDC_RA_LENGTH 1154
+#define IDC_RA_ANGLE_MARK 1155
+#define IDC_RA_X_MARK 1156
+#define IDC_RA_Y_MARK 1157
+#define IDC_RA_ANGLE_LIMIT 1158
+#define IDC_RA_X_LIMIT 1159
+#define IDC_RA_Y_LIMIT 1160
+
+// The station search (8008) and the computing-station selection (8014 of 350, 8017 of 351 and
+// 352) with its check-box states (8003); ids by program.
+#define IDD_STATION_SEARCH 8008
+#define IDD_CALC_STATIONS 8014
+#define IDD_SPUR_CALC_STATIONS 8017
+#define IDB_CHECK_STATES 8003
+#define IDC_SR_LIST 1059
+#define IDC_SR_NEW 1058
+#define IDC_SR_COUNTER 1057
+#define IDC_SSR_LIST 1057
+#define IDC_SSR_NEW 1056
+#define IDC_SSR_COUNTER 1055
+#define IDC_KC_START 1128
+#define IDC_KC_ALL 1129
+#define IDC_KC_LIST 1059
+#define IDC_KC_RESULTS 1130
+#define IDC_SKC_START 1097
+#define IDC_SKC_ALL 1098
+#define IDC_SKC_LIST 1057
+#define IDC_SKC_RESULTS 1099
+
+// 351, 352: the confirmation drawing (8010) and the observation-point search (8012).
+#define IDD_SPUR_DRAWING 8010
+#define IDC_CD_TITLE 1000
+#define IDC_CD_AREA 1060
+#define IDD_POINT_SEARCH 8012
+#define IDC_PS_COUNT 1055
+#define IDC_PS_NEW 1056
+#define IDC_PS_FACE0 1062
+#define IDC_PS_FACE1 1063
+#define IDC_PS_TABS 1064

@@ -6,9 +6,11 @@
 #include "programs/setobs-common/accuracy_confirm_screen.h"
 #include "programs/setobs-common/auto_progress_screen.h"
 #include "programs/setobs-common/auto_start_screen.h"
+#include "programs/setobs-common/confirmation_drawing_screen.h"
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/observation_screen.h"
 #include "programs/setobs-common/observation_table.h"
+#include "programs/setobs-common/point_search_screen.h"
 #include "programs/setobs-common/program.h"
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/spur_accuracy_screen.h"
@@ -68,8 +70,12 @@ void SpurObservationScreen::Button(int id) {
         return LoadStep(m_index);
     case SpurCommand::Delete:
         return Delete();
-    case SpurCommand::Drawing: // the confirmation drawing and the search are still to come
+    case SpurCommand::Drawing:
+        if (m_drawing && m_drawing->GetSafeHwnd() != nullptr)
+            m_drawing->Display(true);
+        return;
     case SpurCommand::Search:
+        return Search();
     case SpurCommand::None:
         return;
     }
@@ -184,10 +190,26 @@ void SpurObservationScreen::Delete() {
     if (Box(u"現在の観測点データを削除します\nデータを戻す事はできません\nよろしいですか？", u"確認",
             MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return;
+    const ObservationEntry e = Table().entries[static_cast<size_t>(m_index)];
     if (!DeleteObservation(m_index))
         return; // the write error has been reported
-    // The confirmation drawing is still to come: nothing to take out of it.
+    if (e.setIndex == 0 && m_drawing && m_drawing->GetSafeHwnd() != nullptr)
+        m_drawing->Remove(e.point);
     LoadStep(m_index);
+}
+
+void SpurObservationScreen::Search() {
+    int index = m_index;
+    INT_PTR result = IDCANCEL;
+    {
+        FlagCleared off(m_events);
+        PointSearchScreen search(&index);
+        result = search.DoModal();
+    }
+    if (result != IDOK)
+        return;
+    m_nextMode = 2;
+    LoadStep(index);
 }
 
 void SpurObservationScreen::TakeAutoTarget() {

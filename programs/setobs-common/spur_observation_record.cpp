@@ -3,6 +3,7 @@
 
 #include "programs/setobs-common/spur_observation_screen.h"
 
+#include "programs/setobs-common/confirmation_drawing_screen.h"
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/discrimination_run.h"
 #include "programs/setobs-common/observation_screen.h"
@@ -149,6 +150,8 @@ void SpurObservationScreen::Record() {
     if (StoreObservation(c.currentStation, m_index, r) < 0)
         return; // the write error has been reported; nothing changed
     m_record = r;
+    if (m_drawing && m_drawing->GetSafeHwnd() != nullptr)
+        m_drawing->Add(m_index);
     TSLINKSetFrontPointAngle(Seconds(r.ha), TSLINKXchgV0Dir(Seconds(r.va)));
     if (m_index >= 249 && !m_automatic) {
         SetStationEndTime(c.currentStation, false);

@@ -2,6 +2,7 @@
 
 #include "programs/setobs-common/auto_progress_screen.h"
 #include "programs/setobs-common/class_list_screen.h"
+#include "programs/setobs-common/confirmation_drawing_screen.h"
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/observation_screen.h"
 #include "programs/setobs-common/observation_table.h"
@@ -84,6 +85,8 @@ BOOL SpurObservationScreen::OnInitDialog() {
     m_progress = std::make_unique<AutoProgressScreen>();
     m_progress->Create(IDD_SPUR_AUTO_PROGRESS, this);
     m_progress->ShowWindow(SW_HIDE);
+    m_drawing = std::make_unique<ConfirmationDrawingScreen>();
+    m_drawing->Open(this);
     m_conditions = LoadDiscriminationConditions();
 
     const bool boundary = Ctx().programNo == 352;
@@ -467,6 +470,8 @@ void SpurObservationScreen::OnDestroy() {
     TSLINKClrFace2String();
     if (m_progress && m_progress->GetSafeHwnd() != nullptr)
         m_progress->DestroyWindow();
+    if (m_drawing && m_drawing->GetSafeHwnd() != nullptr)
+        m_drawing->DestroyWindow();
     SaveTargetHeights(m_heights);
     ProgramScreen::OnDestroy();
 }

@@ -21,6 +21,8 @@
 
 namespace olza::setobs {
 
+class ConfirmationDrawingScreen;
+
 // The automatic name of the next projection point (351): the station point's name and a letter,
 // from the 27th point on a digit too, at most 16 characters; empty when the station has no name.
 std::u16string ProjectionPointName(const std::u16string& stationName, int faceLeftPoints);
@@ -78,10 +80,12 @@ private:
     void BacksightCheck();
     void Insert();
     void Delete();
+    void Search();
     void TakeAutoTarget();
     void FinishAutomatic();
     void AbortAutomatic(LPARAM reason);
 
+    std::unique_ptr<ConfirmationDrawingScreen> m_drawing;
     int m_index = 0;
     int m_nextMode = 1; // a new entry is 1 a backsight, 2 an observed point
     bool m_exists = false;

@@ -5,6 +5,7 @@
 #include "programs/setobs-common/program.h"
 #include "programs/setobs-common/reductions.h"
 #include "programs/setobs-common/setobs_resource.h"
+#include "programs/setobs-common/station_search_screen.h"
 #include "programs/setobs-common/station_table.h"
 
 #include "common/shell_messages.h"
@@ -248,10 +249,13 @@ void StationScreen::Button(int id) {
     case IDC_BUTTON0:
         Program::Get().SwitchScreen(IDD_MENU);
         return;
-    case IDC_BUTTON1:
-        // The station search comes with its own work: the station is shown again.
-        ShowStation(m_index);
+    case IDC_BUTTON1: {
+        int index = m_index;
+        StationSearchScreen search(&index);
+        if (search.DoModal() == IDOK)
+            ShowStation(index);
         return;
+    }
     case IDC_BUTTON2:
         if (!Inserted() &&
             TMessageBox(

@@ -6,12 +6,15 @@
 #include "programs/setobs-common/tests/numbered_beeps.h"
 #include "programs/setobs-common/tests/observation_screen_fixture.h"
 
+#include "libs/formkit/column_sort.h"
 #include "libs/formkit/formkit_resource.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "outside/resultwin/resultwin.h"
 #include "platform/device/sound.h"
 #include "platform/kernel/utf.h"
 #include "platform/user/commctrl/listview.h"
+#include "platform/user/commctrl/tab.h"
 
 #include <algorithm>
 #include <array>
@@ -418,6 +421,76 @@ TEST_F(SetObsSpurScreen, FullAutomaticSetEndingOnTheLastEntry) {
         EXPECT_NE(std::find(said.begin(), said.end(), call), said.end()) << call;
     EXPECT_EQ(NumberedBeeps().back(), 29);
     ASSERT_NE(Item(IDC_KS_HA), nullptr) << "the check cancelled: the screen stays";
+}
+
+} // namespace
+} // namespace olza::setobs
+
+namespace olza::setobs {
+namespace {
+
+// The confirmation drawing follows the readings: the station, the backsight and a point with a
+// distance are in the figure, a point recorded without one is not, "確認図" shows the window and
+// "×" hides it, and a deleted point leaves it. The search lists the face-0 readings on "1r" and
+// jumps to the chosen one.
+TEST_F(SetObsSpurScreen, ConfirmationDrawingAndSearch) {
+    ASSERT_GE(JZaAppendNoName(8, u"BS"), 0);
+    ASSERT_NO_FATAL_FAILURE(ToSpurObservation(351));
+    instrument->Set("angle3", 90 * 3600);
+    enter_text(Item(IDC_KS_POINT_NO), u"8");
+    EXPECT_EQ(Recorded(u"0", u"90").text, u"");
+    enter_text(Item(IDC_KS_POINT_NO), u"20");
+    EXPECT_EQ(Recorded(u"30", u"90", u"25.000").text, u"");
+    enter_text(Item(IDC_KS_POINT_NO), u"21");
+    tap(Item(IDC_KS_DISTANCE)); // no distance for this one
+    EXPECT_EQ(Recorded(u"60", u"90").text, u"");
+    testkit::advance(50); // the initial drawing's ticks
+    double x = 0, y = 0;
+    EXPECT_EQ(KakWin_GetPntCrd(7, &x, &y), 0);
+    EXPECT_EQ(KakWin_GetPntCrd(8, &x, &y), 0);
+    ASSERT_EQ(KakWin_GetPntCrd(20, &x, &y), 0);
+    EXPECT_EQ(KakWin_GetPntCrd(21, &x, &y), -1);
+
+    HWND drawing = GetParent(testkit::find_control(nullptr, IDC_CD_AREA));
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_FALSE(IsWindowVisible(drawing));
+    tap(Fn(IDC_BUTTON2)); // 確認図
+    EXPECT_TRUE(IsWindowVisible(drawing));
+    save_screenshot("spurobs_confirmation_drawing");
+    tap(GetDlgItem(drawing, IDCANCEL));
+    EXPECT_FALSE(IsWindowVisible(drawing));
+
+    // The search: the face-0 readings, the jump to point 20.
+    std::vector<std::u16string> seqs, numbers;
+    LRESULT tabs = 0;
+    tap(Fn(IDC_BUTTON0)); // P2→
+    formkit::screen_test::next_screen([&](HWND d) {
+        HWND list = GetDlgItem(d, IDC_PS_FACE0);
+        tabs = SendMessage(GetDlgItem(d, IDC_PS_TABS), TCM_GETITEMCOUNT, 0, 0);
+        for (int row = 0; row < 3; ++row) {
+            seqs.push_back(formkit::ListItemText(list, row, 0));
+            numbers.push_back(formkit::ListItemText(list, row, 1));
+        }
+        LVITEM state{};
+        state.stateMask = LVIS_SELECTED;
+        state.state = LVIS_SELECTED;
+        SendMessage(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    tap(Fn(IDC_BUTTON3)); // 検索
+    EXPECT_EQ(tabs, 2);
+    EXPECT_EQ(seqs, (std::vector<std::u16string>{u"  1", u"  2", u"  3"}));
+    EXPECT_EQ(numbers, (std::vector<std::u16string>{u"    8", u"   20", u"   21"}));
+    EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"20");
+
+    // Point 20 deleted: out of the figure.
+    tap(Fn(IDC_BUTTON0));
+    Box box;
+    formkit::screen_test::answer_box(IDC_TMB_OC_OK, &box);
+    tap(Fn(IDC_BUTTON5)); // 削除
+    testkit::forget_pending_answers();
+    EXPECT_EQ(box.caption, u"確認");
+    EXPECT_EQ(KakWin_GetPntCrd(20, &x, &y), -1);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "outside/VIGILANC/vigilanc.h"
+#include "outside/resultwin/resultwin.h"
 #include "platform/kernel/utf.h"
 #include "platform/user/commctrl/listview.h"
 
@@ -293,6 +294,11 @@ TEST_F(SpurSurvey, FaceRightByDiscrimination) {
     ASSERT_NO_FATAL_FAILURE(StoreStation(IDC_PRG_BUTTON1, 1));
     ASSERT_NO_FATAL_FAILURE(FaceLeft(10, {21, 22, 23, 24, 25, 26}));
     testkit::save_screenshot("spurobs_e2e_face_left");
+    // The confirmation drawing holds the station, the backsight and every point measured.
+    for (int p : {1, 10, 21, 22, 23, 24, 25, 26}) {
+        double x = 0, y = 0;
+        EXPECT_EQ(KakWin_GetPntCrd(p, &x, &y), 0) << p;
+    }
     // Face right: aimed only; the discrimination gives each reading its number.
     ASSERT_NO_FATAL_FAILURE(TurnOver());
     for (int p : kPoints)

@@ -12,6 +12,7 @@
 #include "programs/setobs-common/tests/e2e/survey_fixture.h"
 
 #include "common/records/setobs_records.h"
+#include "libs/formkit/column_sort.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "outside/VIGILANC/vigilanc.h"
@@ -349,6 +350,102 @@ TEST_F(Traverse, ThreeStationsBySetsFromTheProgramMenu) {
     EXPECT_NEAR(std::remainder(DmsDegrees(stations[0][0].ha) - Azimuth(MarkOf(1), MarkOf(10)), 360.0), 0,
                 1.0 / 3600);
     ExpectSafetyLog(All());
+}
+
+bool ModalOpen(HWND screen) {
+    auto* d = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(screen));
+    return IsWindow(screen) && d != nullptr && d->ContinueModal();
+}
+
+// The route observed, then 野帳計算 of every station from the menu: every row "○", and the field
+// book read back through pointstore holds the world's angles and reduced distances (1", 1 mm);
+// 路線精度検査 with the start, backsight and arrival in the coordinate list closes within 1 mm, and
+// shows "ERROR：" once a station's observations are deleted.
+TEST_F(Traverse, FieldBookAndRouteInspectionOfTheRoute) {
+    ASSERT_NO_FATAL_FAILURE(StoreRoute());
+    ASSERT_NO_FATAL_FAILURE(Station(0, 1, 10, 2, "ctrlobs_e2e_station2"));
+    ASSERT_NO_FATAL_FAILURE(Station(1, 2, 1, 3, "ctrlobs_e2e_station3"));
+    ASSERT_NO_FATAL_FAILURE(Station(2, 3, 2, 4, "ctrlobs_e2e_route_done"));
+    testkit::tap(Find(IDC_BUTTON0)); // 終了: the menu
+    ASSERT_TRUE(run_until([] { return Find(IDC_MENU5) != nullptr; }, 60000));
+
+    std::vector<std::u16string> marks;
+    testkit::on_next_modal([&marks](HWND selection) {
+        testkit::on_next_modal([](HWND calc) { run_until([calc] { return !ModalOpen(calc); }, 60000); });
+        testkit::tap(GetDlgItem(selection, IDC_KC_START));
+        HWND results = GetDlgItem(selection, IDC_KC_RESULTS);
+        const int rows = static_cast<int>(SendMessage(results, LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < rows; ++row)
+            marks.push_back(formkit::ListItemText(results, row, 0));
+        formkit::screen_test::end_if_open(selection);
+    });
+    testkit::tap(Find(IDC_MENU5));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(marks, (std::vector<std::u16string>{u"○", u"○", u"○"}));
+    const int legs[3][3] = {{1, 10, 2}, {2, 1, 3}, {3, 2, 4}};
+    for (const auto& leg : legs) {
+        SCOPED_TRACE(leg[0]);
+        const int entry = JYaSearchNo(leg[0], leg[1], leg[2]);
+        ASSERT_GE(entry, 0);
+        double angle = 0, vertical = 0, distance = 0;
+        ASSERT_EQ(JYaGetAVD(entry, &angle, &vertical, &distance), 0);
+        const Mark& at = MarkOf(leg[0]);
+        const Mark& to = MarkOf(leg[2]);
+        const double expected = std::fmod(Azimuth(at, to) - Azimuth(at, MarkOf(leg[1])) + 720.0, 360.0);
+        EXPECT_NEAR(std::remainder(DmsDegrees(angle) - expected, 360.0), 0, 1.0 / 3600);
+        EXPECT_EQ(vertical, 90.0);
+        // Scale factor 1.0, elevation 10 m.
+        EXPECT_NEAR(distance, std::hypot(to.x - at.x, to.y - at.y) * 6370000.0 / 6370010.0, 0.001);
+    }
+    EXPECT_EQ(JYaGetCnt(), 3);
+
+    for (int no : {1, 10, 4}) {
+        // The station screens entered the stations' numbers into the list already.
+        int record = JZaSearchNo(no);
+        if (record < 0)
+            record = JZaAppendNoName(no, u"");
+        ASSERT_GE(record, 0);
+        ASSERT_EQ(JZaPutXY(record, MarkOf(no).x, MarkOf(no).y), 0);
+    }
+    std::vector<std::u16string> shown;
+    testkit::on_next_modal([&shown](HWND inspection) {
+        run_until([inspection] { return testkit::text_of(inspection) == u"路線精度検査結果"; }, 60000);
+        for (int id : {IDC_RA_N, IDC_RA_X, IDC_RA_Y, IDC_RA_X_MARK, IDC_RA_Y_MARK, IDC_RA_ANGLE_MARK})
+            shown.push_back(testkit::text_of(GetDlgItem(inspection, id)));
+        testkit::save_screenshot("ctrlobs_e2e_route_accuracy");
+        formkit::screen_test::end_if_open(inspection);
+    });
+    testkit::tap(Find(IDC_MENU3));
+    testkit::forget_pending_answers();
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[0], u"3点");
+    EXPECT_LE(std::fabs(std::stod(to_utf8(shown[1]))), 0.001);
+    EXPECT_LE(std::fabs(std::stod(to_utf8(shown[2]))), 0.001);
+    EXPECT_EQ(shown[3], u"○");
+    EXPECT_EQ(shown[4], u"○");
+    EXPECT_EQ(shown[5], u"--");
+
+    // The second station's first set pair deleted behind the program: the route breaks there.
+    JDbNodeLoc root{}, station{}, pair{};
+    ASSERT_EQ(JDbNode0serch(0, &root, 2, 1, u""), 0);
+    ASSERT_EQ(JDbNode0top(root.part, root.node, root.slot, &station), 0);
+    ASSERT_EQ(JDbNode0next(&station), 0);
+    ASSERT_EQ(JDbNode0top(station.part, station.node, station.slot, &pair), 0);
+    for (int p = -1; JDbData0top(pair.part, pair.node, pair.slot, &p) == 0 && p >= 0;)
+        ASSERT_EQ(JDbData0del(pair.part, pair.node, pair.slot, p), 0);
+    std::vector<std::u16string> lines;
+    testkit::on_next_modal([&lines](HWND inspection) {
+        run_until(
+            [inspection] { return testkit::text_of(GetDlgItem(inspection, IDC_RA_LINE1)) == u"ERROR："; },
+            60000);
+        lines = {testkit::text_of(GetDlgItem(inspection, IDC_RA_LINE1)),
+                 testkit::text_of(GetDlgItem(inspection, IDC_RA_LINE2))};
+        formkit::screen_test::end_if_open(inspection);
+    });
+    testkit::tap(Find(IDC_MENU3));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(lines, (std::vector<std::u16string>{
+                         u"ERROR：", u"路線が正しく構成できていません。\n観測データを確認して下さい。"}));
 }
 
 // The writer half of the next test, run in a process of its own on the device root it is given:
