@@ -1,5 +1,7 @@
 #include "programs/gnss-common/formats.h"
 
+#include "programs/gnss-common/dms_entry.h"
+
 #include "outside/gnsscalc/gnsscalc.h"
 #include "outside/mathkit/mathkit.h"
 
@@ -23,16 +25,9 @@ std::u16string Widen(const char* text) {
 } // namespace
 
 std::u16string FormatDms(double degrees) {
-    double s = std::fabs(degrees) * 3600.0;
-    Calc_marrtn(5, 1, &s);
-    const long long totalMinutes = static_cast<long long>(std::floor(s / 60.0));
-    s -= 60.0 * static_cast<double>(totalMinutes);
-    if (s < 0)
-        s = 0; // -0.00000 would print with a sign
-    const long long d = totalMinutes / 60;
-    const long long m = totalMinutes - 60 * d;
+    const DmsParts p = SplitDms(degrees);
     char text[64];
-    std::snprintf(text, sizeof text, "%3lld-%02lld-%08.5f", d, m, s);
+    std::snprintf(text, sizeof text, "%3d-%02d-%08.5f", p.degrees, p.minutes, p.seconds);
     return Widen(text);
 }
 
