@@ -1,0 +1,282 @@
+// The standard writer of plane observation work records: head, route section, one station
+// section or one sight section per call, "/EOP".
+
+#include "programs/planesend/send_collect.h"
+#include "programs/planesend/send_settings.h"
+#include "programs/planesend/send_writers.h"
+#include "programs/planesend/std_format.h"
+
+#include "common/records/plane_records.h"
+#include "libs/pointstore/pointstore.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace olza::planesend {
+
+namespace {
+
+namespace rec = records::plane;
+
+enum Step { kHead, kRoute, kStation, kSight, kEnd, kPartEnd };
+
+struct PlaneWriter {
+    int step = kHead;
+    int workRecord = 0;
+    HWND dialog = nullptr;
+    bool routeForm = false;
+    int stationIndex = 0;
+    int stationCount = 0;
+    int sightIndex = 0;
+    int sightCount = 0;
+    bool filter = false;
+    int filterClass = 0;
+    int faceMarks[kFaceSteps] = {};
+};
+
+PlaneWriter g_w;
+
+TraverseCollection& tables() {
+    return PlaneCollection();
+}
+
+// Lines until the first refusal, whose code is returned unchanged.
+int send_all(std::initializer_list<std::string> lines) {
+    for (const std::string& line : lines)
+        if (const int rc = WriterLine(line.c_str()); rc != 0)
+            return rc;
+    return 0;
+}
+
+int settings_count(int pointClass, int which) {
+    return tables().settings()[4 + 3 * pointClass + which];
+}
+
+bool read_record(const JDbNodeLoc& node, int dataIndex, void* record) {
+    int pos = dataIndex;
+    return JDbData0get(node.part, node.node, node.slot, &pos, rec::kRecordSize, record) == 0;
+}
+
+bool read_station(int index, rec::StationRecord* station) {
+    const JDbNodeLoc node = tables().station(index).node;
+    int pos = -1;
+    return JDbData0top(node.part, node.node, node.slot, &pos) == 0 && read_record(node, pos, station);
+}
+
+std::string fmt(const char* format, auto... values) {
+    char line[256];
+    std::snprintf(line, sizeof line, format, values...);
+    return line;
+}
+
+int head() {
+    std::string lines[4] = {g_w.routeForm ? "/HEAD,ROUTECALC,3.3" : "/HEAD,TUIKAI,3.3"};
+    for (int c = 0; c < 3; ++c)
+        lines[c + 1] = ToleranceLine(c, SetCount(settings_count(c, 0)), SetCount(settings_count(c, 2)),
+                                     SetCount(settings_count(c, 1)));
+    return send_all({lines[0], lines[1], lines[2], lines[3]});
+}
+
+int route_section() {
+    const std::string name = WorkRecordName(g_w.workRecord);
+    if (const int rc = send_all(
+            {"/ROUTECALC", fmt("%3d,%-12s", g_w.workRecord, name.c_str()), fmt("%-12s", name.c_str())});
+        rc != 0)
+        return rc;
+    if (!g_w.routeForm)
+        return send_all({",,,", ",,,,", ",,,", ",,,,", ",,,,", ",,,,", ",,,,"});
+    rec::RouteRecord route;
+    std::memcpy(static_cast<void*>(&route), tables().route(), 28);
+    rec::StationRecord first{};
+    if (!read_station(0, &first))
+        first = rec::StationRecord{};
+    SendTexts t;
+    LoadSendTexts(&t);
+    const std::string date = SixDigits(first.start[0], first.start[1], first.start[2]);
+    const std::string instrument =
+        t.serial[0] != 0
+            ? fmt("%s,%s,%s %s,%s,%s", date.c_str(), t.observer, t.model, t.serial, t.model, t.serial)
+            : fmt("%s,%s,%s,%s,%s", date.c_str(), t.observer, t.model, t.model, "");
+    return send_all({fmt("%2d,%8.3f,%8.6f,", route.order, first.elevation, first.scale), instrument,
+                     WeatherFields(first.weather, first.wind, first.temperature, first.pressure) +
+                         fmt(",%.2f", first.pressure),
+                     FormatPointLine(true, route.startPoint), FormatPointLine(true, route.backsightPoint),
+                     FormatPointLine(true, route.arrivalPoint), FormatPointLine(true, route.attachPoint)});
+}
+
+int station_section() {
+    const StationEntry& e = tables().station(g_w.stationIndex);
+    rec::StationRecord st;
+    if (!read_station(g_w.stationIndex, &st))
+        return 0;
+    SendTexts t;
+    LoadSendTexts(&t);
+    const std::string instrument =
+        t.serial[0] != 0
+            ? fmt("B=C=P,%s %s,%s,%s,%s,%s", t.model, t.serial, t.site, t.observer, t.model, t.serial)
+            : fmt("B=C=P,%s,%s,%s,%s,%s", t.model, t.site, t.observer, t.model, "");
+    return send_all({"/KIKAI", FormatPointLine(true, e.station), FormatPointLine(true, e.backsight),
+                     fmt("2,%8.3f,%6.3f,%8.6f,,", st.elevation, st.instrumentHeight, st.scale), instrument,
+                     SixDigits(st.start[0], st.start[1], st.start[2]) + "," +
+                         SixDigits(st.start[3], st.start[4], st.start[5]) + "," +
+                         SixDigits(st.end[0], st.end[1], st.end[2]),
+                     WeatherFields(st.weather, st.wind, st.temperature, st.pressure) +
+                         fmt(",%3d,%4.1f,%.2f", st.carried, st.ppm, st.pressure),
+                     FormatPointLine(false, e.foresight)});
+}
+
+// Whether the type filter lets the sight through.
+bool passes_filter(const SightEntry& s) {
+    if (!g_w.filter || s.pointClass == g_w.filterClass)
+        return true;
+    return (s.kind == rec::kKindBacksight || s.kind == rec::kKindOldBacksight) && s.faceStep < kFaceSteps &&
+           g_w.faceMarks[s.faceStep] != 0;
+}
+
+int sight_section(const SightEntry& s) {
+    double second1 = 0, second2 = 0;
+    if (s.faceStep == 0 && settings_count(s.pointClass & 3, 2) >= 2) {
+        int partner = -1;
+        for (int i = 0; i < tables().collected(); ++i) {
+            const SightEntry& p = tables().sight(i);
+            if (p.faceStep == 1 && p.pointClass == s.pointClass && p.pointNo == s.pointNo &&
+                p.kind == s.kind) {
+                partner = i;
+                break;
+            }
+        }
+        if (partner >= 0) {
+            second1 = tables().sight(partner).distance1;
+            second2 = tables().sight(partner).distance2;
+        }
+    }
+    rec::ObservationRecord r;
+    if (!read_record(s.node, s.dataIndex, &r))
+        return 0;
+    ShowWriterPoint(g_w.dialog, r.pointNo);
+    const bool first = r.faceStep == 0;
+    const bool superseded = r.kind == rec::kKindOldBacksight || r.kind == rec::kKindOldTarget;
+    const std::string attribute = r.attribute == 0 || r.attribute > 9999 ? "    " : fmt("%4d", r.attribute);
+    return send_all(
+        {fmt("/SHIJYUN,%d", r.serial),
+         fmt("%1d,%1d,%4d,", r.pointType + 1, r.faceStep, first ? r.prismConstant : 0),
+         FormatPointLine(false, r.pointNo),
+         first ? fmt("%8.4f,%8.4f,%8.3f,%8.3f,%8.3f,%8.3f,%6.3f", r.ha, r.va, r.sd1, r.sd2, second1, second2,
+                     r.targetHeight)
+               : fmt("%8.4f,%8.4f,%8.3f,%8.3f,%8.3f,%8.3f,%6.3f", r.ha, r.va, 0.0, 0.0, 0.0, 0.0, 0.0),
+         fmt("%d,%s,%d", superseded ? 2 : r.source, attribute.c_str(),
+             r.attribute >= 1 && r.attribute <= 3 ? r.attribute : 0)});
+}
+
+int next_station_step() {
+    if (g_w.routeForm) {
+        g_w.stationIndex = tables().NextRouteStation(g_w.stationCount, g_w.stationIndex);
+        return g_w.stationIndex >= 0 ? kStation : kPartEnd;
+    }
+    return ++g_w.stationIndex < g_w.stationCount ? kStation : kPartEnd;
+}
+
+int station_step() {
+    const int station = tables().station(g_w.stationIndex).station;
+    int partial = 0, low = 0, high = 0;
+    GetPartialRange(&partial, &low, &high);
+    if (!g_w.routeForm && partial != 0 && (station < low || station > high)) {
+        g_w.step = ++g_w.stationIndex < g_w.stationCount ? kStation : kPartEnd;
+        return -1;
+    }
+    g_w.sightCount = tables().CollectSights(g_w.stationIndex);
+    if (g_w.sightCount == 0) {
+        g_w.step = kEnd;
+        return -1;
+    }
+    if (g_w.filter) {
+        int classes[4];
+        tables().MarkClasses(tables().collected(), classes);
+        if (g_w.filterClass < 0 || g_w.filterClass > 3 || classes[g_w.filterClass] == 0) {
+            g_w.step = kEnd;
+            return -1;
+        }
+        tables().MarkFaceSteps(tables().collected(), g_w.filterClass, g_w.faceMarks);
+    }
+    ShowWriterStation(g_w.dialog, station);
+    if (const int rc = station_section(); rc != 0)
+        return rc;
+    g_w.sightIndex = 0;
+    g_w.step = kSight;
+    return -1;
+}
+
+} // namespace
+
+int StdPlaneStart(HWND dialog, int workRecord) {
+    g_w = PlaneWriter{};
+    g_w.workRecord = workRecord;
+    g_w.dialog = dialog;
+    WCHAR name[260] = {}, title[260] = {};
+    int program = 0, value = 0;
+    JDbNodeLoc root{}, child{};
+    if (JDbPart0inf(workRecord, name, &program, title, &value) != 0 || program != rec::kProgram ||
+        JDbNode0serch(0, &root, 2, workRecord, u"") != 0)
+        return -1;
+    TraverseCollection& t = tables();
+    if (t.LoadSettingsRecord(root) == 0 || JDbNode0top(root.part, root.node, root.slot, &child) != 0)
+        return -1;
+    g_w.routeForm = GetStationSendMode() == 1;
+    if (g_w.routeForm && t.LoadRouteRecord(root) == 0)
+        return -1;
+    g_w.stationCount = t.CollectStations(root);
+    if (g_w.stationCount == 0)
+        return -1;
+    if (g_w.routeForm) {
+        rec::RouteRecord route;
+        std::memcpy(static_cast<void*>(&route), t.route(), 28);
+        if (t.FindStationEntry(g_w.stationCount, route.startPoint, route.backsightPoint, &g_w.stationIndex) ==
+            0)
+            return -1;
+    }
+    g_w.filter = GetTypeFilterOn() != 0;
+    g_w.filterClass = GetTypeFilterIndex();
+    return 0;
+}
+
+int StdPlaneStep() {
+    switch (g_w.step) {
+    case kHead:
+        if (const int rc = head(); rc != 0)
+            return rc;
+        g_w.step = kRoute;
+        return -1;
+    case kRoute:
+        if (const int rc = route_section(); rc != 0)
+            return rc;
+        g_w.step = kStation;
+        return -1;
+    case kStation:
+        return station_step();
+    case kSight: {
+        if (g_w.sightIndex >= g_w.sightCount) {
+            g_w.step = kEnd;
+            return -1;
+        }
+        const SightEntry& s = tables().sight(tables().order(g_w.sightIndex));
+        if (passes_filter(s))
+            if (const int rc = sight_section(s); rc != 0)
+                return rc;
+        if (++g_w.sightIndex >= g_w.sightCount)
+            g_w.step = kEnd;
+        return -1;
+    }
+    case kEnd:
+        if (const int rc = WriterLine("/END"); rc != 0)
+            return rc;
+        g_w.step = next_station_step();
+        return -1;
+    default:
+        if (const int rc = WriterLine("/EOP"); rc != 0)
+            return rc;
+        return 0;
+    }
+}
+
+} // namespace olza::planesend
