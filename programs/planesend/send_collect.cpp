@@ -50,12 +50,28 @@ int TraverseCollection::LoadRootKind(const JDbNodeLoc& root, int kind, uint8_t* 
     return 0;
 }
 
+int TraverseCollection::LoadRootBlock(const JDbNodeLoc& root, int index, int kind, uint8_t* copy, size_t n) {
+    uint8_t block[kMaxRecord];
+    int pos = -1;
+    if (JDbData0top(root.part, root.node, root.slot, &pos) != 0)
+        return 0;
+    for (int i = 0; i <= index; ++i)
+        if (JDbData0get(root.part, root.node, root.slot, &pos, family_.recordSize, block) != 0)
+            return 0;
+    if (int_at(block, 0) != kind)
+        return 0;
+    std::memcpy(copy, block, n);
+    return 1;
+}
+
 int TraverseCollection::LoadSettingsRecord(const JDbNodeLoc& root) {
-    return LoadRootKind(root, 0, settings_.data(), 16);
+    return family_.fixedRoot ? LoadRootBlock(root, 0, 0, settings_.data(), 16)
+                             : LoadRootKind(root, 0, settings_.data(), 16);
 }
 
 int TraverseCollection::LoadRouteRecord(const JDbNodeLoc& root) {
-    return LoadRootKind(root, 1, route_.data(), 28);
+    return family_.fixedRoot ? LoadRootBlock(root, 1, 1, route_.data(), 32)
+                             : LoadRootKind(root, 1, route_.data(), 28);
 }
 
 int TraverseCollection::CollectStations(const JDbNodeLoc& root) {
@@ -152,6 +168,8 @@ int TraverseCollection::CollectSights(int stationIndex) {
                     s.distance2 = double_at(block, 56);
                 }
                 s.sequence = int_at(block, 72);
+                if (family_.fixedRoot)
+                    s.target = IsBack(s.kind) ? 1 : 2;
                 s.node = set;
                 s.dataIndex = at;
                 maxFace = std::max<int>(maxFace, s.faceStep);
@@ -174,7 +192,8 @@ int TraverseCollection::CollectSights(int stationIndex) {
                     best = j;
             std::swap(order_[static_cast<size_t>(i)], order_[static_cast<size_t>(best)]);
         }
-        NumberTargets(n);
+        if (!family_.fixedRoot)
+            NumberTargets(n);
         for (int i = 0; i < n; ++i) {
             SightEntry& s = sights_[static_cast<size_t>(i)];
             if ((s.kind == family_.backKind || s.kind == family_.foreKind) && s.faceStep < kFaceSteps &&
@@ -293,6 +312,11 @@ void TraverseCollection::MarkFaceSteps(int n, int pointClass, int flags[kFaceSte
 
 TraverseCollection& PlaneCollection() {
     static TraverseCollection tables(kPlaneFamily);
+    return tables;
+}
+
+TraverseCollection& CtrlCollection() {
+    static TraverseCollection tables(kCtrlFamily);
     return tables;
 }
 

@@ -19,9 +19,13 @@ struct TraverseFamily {
     int classOffset; // -1: no point classes
     int sightCapacity;
     bool hasDistances;
+    // Control points: settings and route record are the first and second root block, and each
+    // sighting's target number is fixed by its kind.
+    bool fixedRoot;
 };
 
-inline constexpr TraverseFamily kPlaneFamily{96, 3, 5, 4, 6, 5, 4, 300, true};
+inline constexpr TraverseFamily kPlaneFamily{96, 3, 5, 4, 6, 5, 4, 300, true, false};
+inline constexpr TraverseFamily kCtrlFamily{104, 3, 5, 4, 6, 4, -1, 20, true, true};
 
 inline constexpr int kStationCapacity = 100;
 inline constexpr int kSightCapacity = 300;
@@ -52,7 +56,8 @@ class TraverseCollection {
 public:
     explicit constexpr TraverseCollection(const TraverseFamily& family) : family_(family) {}
 
-    // Plane records: the first root block of kind 0 (16 bytes kept) / kind 1 (28 bytes kept).
+    // Plane records: the first root block of kind 0 (16 bytes kept) / kind 1 (28 bytes kept);
+    // control points: the first block, of kind 0 / the second, of kind 1 (32 bytes kept).
     int LoadSettingsRecord(const JDbNodeLoc& root);
     int LoadRouteRecord(const JDbNodeLoc& root);
     int CollectStations(const JDbNodeLoc& root);
@@ -79,6 +84,7 @@ private:
     bool IsFore(int kind) const;
     bool IsOld(int kind) const;
     int LoadRootKind(const JDbNodeLoc& root, int kind, uint8_t* copy, size_t n);
+    int LoadRootBlock(const JDbNodeLoc& root, int index, int kind, uint8_t* copy, size_t n);
     int StandardOrder(int n, int maxFace, const bool* superseded);
 
     TraverseFamily family_;
@@ -90,7 +96,8 @@ private:
     int collected_ = 0;
 };
 
-// The plane observation tables (one set for the program's run).
+// The tables of plane and of control-point observation (one set each for the program's run).
 TraverseCollection& PlaneCollection();
+TraverseCollection& CtrlCollection();
 
 } // namespace olza::planesend

@@ -25,34 +25,15 @@ int step_none() {
 constexpr SendWriter kNone{start_none, step_none};
 
 // Kind by kind, standard then APA.
+// clang-format off
 const SendWriter kProgramWriters[kSendKindCount * 2] = {
-    {StdPlaneStart, StdPlaneStep},
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
-    kNone,
+    {StdPlaneStart, StdPlaneStep}, kNone, // 0 plane observation
+    kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, // 1-7
+    {StdCtrlStart, StdCtrlStep}, kNone,   // 8 control-point observation
+    kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, // 9-12
 };
+// clang-format on
+static_assert(sizeof kProgramWriters / sizeof kProgramWriters[0] == 26);
 
 const SendWriter* g_table = nullptr;
 int (*g_sink)(const char*) = nullptr;

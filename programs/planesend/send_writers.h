@@ -31,5 +31,8 @@ void ShowWriterPoint(HWND dialog, int pointNo);
 // The standard writer of plane observation work records.
 int StdPlaneStart(HWND dialog, int workRecord);
 int StdPlaneStep();
+// The standard writer of control-point observation work records.
+int StdCtrlStart(HWND dialog, int workRecord);
+int StdCtrlStep();
 
 } // namespace olza::planesend

@@ -5,6 +5,7 @@
 #include "programs/planesend/send_settings.h"
 #include "programs/planesend/send_writers.h"
 #include "programs/planesend/std_format.h"
+#include "programs/planesend/std_traverse.h"
 
 #include "common/records/plane_records.h"
 #include "libs/pointstore/pointstore.h"
@@ -19,10 +20,8 @@ namespace {
 
 namespace rec = records::plane;
 
-enum Step { kHead, kRoute, kStation, kSight, kEnd, kPartEnd };
-
 struct PlaneWriter {
-    int step = kHead;
+    int step = kStepHead;
     int workRecord = 0;
     HWND dialog = nullptr;
     bool routeForm = false;
@@ -41,14 +40,6 @@ TraverseCollection& tables() {
     return PlaneCollection();
 }
 
-// Lines until the first refusal, whose code is returned unchanged.
-int send_all(std::initializer_list<std::string> lines) {
-    for (const std::string& line : lines)
-        if (const int rc = WriterLine(line.c_str()); rc != 0)
-            return rc;
-    return 0;
-}
-
 int settings_count(int pointClass, int which) {
     return tables().settings()[4 + 3 * pointClass + which];
 }
@@ -64,45 +55,30 @@ bool read_station(int index, rec::StationRecord* station) {
     return JDbData0top(node.part, node.node, node.slot, &pos) == 0 && read_record(node, pos, station);
 }
 
-std::string fmt(const char* format, auto... values) {
-    char line[256];
-    std::snprintf(line, sizeof line, format, values...);
-    return line;
-}
-
 int head() {
     std::string lines[4] = {g_w.routeForm ? "/HEAD,ROUTECALC,3.3" : "/HEAD,TUIKAI,3.3"};
     for (int c = 0; c < 3; ++c)
         lines[c + 1] = ToleranceLine(c, SetCount(settings_count(c, 0)), SetCount(settings_count(c, 2)),
                                      SetCount(settings_count(c, 1)));
-    return send_all({lines[0], lines[1], lines[2], lines[3]});
+    return SendLines({lines[0], lines[1], lines[2], lines[3]});
+}
+
+StationValues values_of(const rec::StationRecord& st) {
+    return StationValuesOf(st, st.start, st.start + 3, st.end);
 }
 
 int route_section() {
-    const std::string name = WorkRecordName(g_w.workRecord);
-    if (const int rc = send_all(
-            {"/ROUTECALC", fmt("%3d,%-12s", g_w.workRecord, name.c_str()), fmt("%-12s", name.c_str())});
-        rc != 0)
+    if (const int rc = SendRouteHead(g_w.workRecord); rc != 0)
         return rc;
     if (!g_w.routeForm)
-        return send_all({",,,", ",,,,", ",,,", ",,,,", ",,,,", ",,,,", ",,,,"});
+        return SendLines({",,,", ",,,,", ",,,", ",,,,", ",,,,", ",,,,", ",,,,"});
     rec::RouteRecord route;
     std::memcpy(static_cast<void*>(&route), tables().route(), 28);
     rec::StationRecord first{};
     if (!read_station(0, &first))
         first = rec::StationRecord{};
-    SendTexts t;
-    LoadSendTexts(&t);
-    const std::string date = SixDigits(first.start[0], first.start[1], first.start[2]);
-    const std::string instrument =
-        t.serial[0] != 0
-            ? fmt("%s,%s,%s %s,%s,%s", date.c_str(), t.observer, t.model, t.serial, t.model, t.serial)
-            : fmt("%s,%s,%s,%s,%s", date.c_str(), t.observer, t.model, t.model, "");
-    return send_all({fmt("%2d,%8.3f,%8.6f,", route.order, first.elevation, first.scale), instrument,
-                     WeatherFields(first.weather, first.wind, first.temperature, first.pressure) +
-                         fmt(",%.2f", first.pressure),
-                     FormatPointLine(true, route.startPoint), FormatPointLine(true, route.backsightPoint),
-                     FormatPointLine(true, route.arrivalPoint), FormatPointLine(true, route.attachPoint)});
+    const int points[4] = {route.startPoint, route.backsightPoint, route.arrivalPoint, route.attachPoint};
+    return SendRouteLines(route.order, values_of(first), "", points);
 }
 
 int station_section() {
@@ -110,20 +86,7 @@ int station_section() {
     rec::StationRecord st;
     if (!read_station(g_w.stationIndex, &st))
         return 0;
-    SendTexts t;
-    LoadSendTexts(&t);
-    const std::string instrument =
-        t.serial[0] != 0
-            ? fmt("B=C=P,%s %s,%s,%s,%s,%s", t.model, t.serial, t.site, t.observer, t.model, t.serial)
-            : fmt("B=C=P,%s,%s,%s,%s,%s", t.model, t.site, t.observer, t.model, "");
-    return send_all({"/KIKAI", FormatPointLine(true, e.station), FormatPointLine(true, e.backsight),
-                     fmt("2,%8.3f,%6.3f,%8.6f,,", st.elevation, st.instrumentHeight, st.scale), instrument,
-                     SixDigits(st.start[0], st.start[1], st.start[2]) + "," +
-                         SixDigits(st.start[3], st.start[4], st.start[5]) + "," +
-                         SixDigits(st.end[0], st.end[1], st.end[2]),
-                     WeatherFields(st.weather, st.wind, st.temperature, st.pressure) +
-                         fmt(",%3d,%4.1f,%.2f", st.carried, st.ppm, st.pressure),
-                     FormatPointLine(false, e.foresight)});
+    return SendStationSection(values_of(st), e.station, e.backsight, e.foresight);
 }
 
 // Whether the type filter lets the sight through.
@@ -157,24 +120,22 @@ int sight_section(const SightEntry& s) {
     ShowWriterPoint(g_w.dialog, r.pointNo);
     const bool first = r.faceStep == 0;
     const bool superseded = r.kind == rec::kKindOldBacksight || r.kind == rec::kKindOldTarget;
-    const std::string attribute = r.attribute == 0 || r.attribute > 9999 ? "    " : fmt("%4d", r.attribute);
-    return send_all(
-        {fmt("/SHIJYUN,%d", r.serial),
-         fmt("%1d,%1d,%4d,", r.pointType + 1, r.faceStep, first ? r.prismConstant : 0),
-         FormatPointLine(false, r.pointNo),
-         first ? fmt("%8.4f,%8.4f,%8.3f,%8.3f,%8.3f,%8.3f,%6.3f", r.ha, r.va, r.sd1, r.sd2, second1, second2,
-                     r.targetHeight)
-               : fmt("%8.4f,%8.4f,%8.3f,%8.3f,%8.3f,%8.3f,%6.3f", r.ha, r.va, 0.0, 0.0, 0.0, 0.0, 0.0),
-         fmt("%d,%s,%d", superseded ? 2 : r.source, attribute.c_str(),
-             r.attribute >= 1 && r.attribute <= 3 ? r.attribute : 0)});
+    const std::string attribute =
+        r.attribute == 0 || r.attribute > 9999 ? "    " : Format("%4d", r.attribute);
+    return SendLines({Format("/SHIJYUN,%d", r.serial),
+                      Format("%1d,%1d,%4d,", r.pointType + 1, r.faceStep, first ? r.prismConstant : 0),
+                      FormatPointLine(false, r.pointNo),
+                      DistanceLine(first, r.ha, r.va, r.sd1, r.sd2, second1, second2, r.targetHeight),
+                      Format("%d,%s,%d", superseded ? 2 : r.source, attribute.c_str(),
+                             r.attribute >= 1 && r.attribute <= 3 ? r.attribute : 0)});
 }
 
 int next_station_step() {
     if (g_w.routeForm) {
         g_w.stationIndex = tables().NextRouteStation(g_w.stationCount, g_w.stationIndex);
-        return g_w.stationIndex >= 0 ? kStation : kPartEnd;
+        return g_w.stationIndex >= 0 ? kStepStation : kStepPartEnd;
     }
-    return ++g_w.stationIndex < g_w.stationCount ? kStation : kPartEnd;
+    return ++g_w.stationIndex < g_w.stationCount ? kStepStation : kStepPartEnd;
 }
 
 int station_step() {
@@ -182,19 +143,19 @@ int station_step() {
     int partial = 0, low = 0, high = 0;
     GetPartialRange(&partial, &low, &high);
     if (!g_w.routeForm && partial != 0 && (station < low || station > high)) {
-        g_w.step = ++g_w.stationIndex < g_w.stationCount ? kStation : kPartEnd;
+        g_w.step = ++g_w.stationIndex < g_w.stationCount ? kStepStation : kStepPartEnd;
         return -1;
     }
     g_w.sightCount = tables().CollectSights(g_w.stationIndex);
     if (g_w.sightCount == 0) {
-        g_w.step = kEnd;
+        g_w.step = kStepEnd;
         return -1;
     }
     if (g_w.filter) {
         int classes[4];
         tables().MarkClasses(tables().collected(), classes);
         if (g_w.filterClass < 0 || g_w.filterClass > 3 || classes[g_w.filterClass] == 0) {
-            g_w.step = kEnd;
+            g_w.step = kStepEnd;
             return -1;
         }
         tables().MarkFaceSteps(tables().collected(), g_w.filterClass, g_w.faceMarks);
@@ -203,9 +164,27 @@ int station_step() {
     if (const int rc = station_section(); rc != 0)
         return rc;
     g_w.sightIndex = 0;
-    g_w.step = kSight;
+    g_w.step = kStepSight;
     return -1;
 }
+
+int sight_call() {
+    if (g_w.sightIndex >= g_w.sightCount)
+        return 0;
+    const SightEntry& s = tables().sight(tables().order(g_w.sightIndex));
+    if (passes_filter(s))
+        if (const int rc = sight_section(s); rc != 0)
+            return rc;
+    ++g_w.sightIndex;
+    return 0;
+}
+
+bool sights_done() {
+    return g_w.sightIndex >= g_w.sightCount;
+}
+
+constexpr TraverseSections kSections{head,       route_section, station_step,
+                                     sight_call, sights_done,   next_station_step};
 
 } // namespace
 
@@ -241,42 +220,7 @@ int StdPlaneStart(HWND dialog, int workRecord) {
 }
 
 int StdPlaneStep() {
-    switch (g_w.step) {
-    case kHead:
-        if (const int rc = head(); rc != 0)
-            return rc;
-        g_w.step = kRoute;
-        return -1;
-    case kRoute:
-        if (const int rc = route_section(); rc != 0)
-            return rc;
-        g_w.step = kStation;
-        return -1;
-    case kStation:
-        return station_step();
-    case kSight: {
-        if (g_w.sightIndex >= g_w.sightCount) {
-            g_w.step = kEnd;
-            return -1;
-        }
-        const SightEntry& s = tables().sight(tables().order(g_w.sightIndex));
-        if (passes_filter(s))
-            if (const int rc = sight_section(s); rc != 0)
-                return rc;
-        if (++g_w.sightIndex >= g_w.sightCount)
-            g_w.step = kEnd;
-        return -1;
-    }
-    case kEnd:
-        if (const int rc = WriterLine("/END"); rc != 0)
-            return rc;
-        g_w.step = next_station_step();
-        return -1;
-    default:
-        if (const int rc = WriterLine("/EOP"); rc != 0)
-            return rc;
-        return 0;
-    }
+    return TraverseStepCall(g_w.step, kSections);
 }
 
 } // namespace olza::planesend

@@ -8,8 +8,7 @@
 
 #include "common/records/plane_records.h"
 #include "libs/pointstore/pointstore.h"
-#include "libs/prefstore/prefstore.h"
-#include "platform/testkit/device_test.h"
+#include "programs/planesend/tests/writer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +20,8 @@ namespace {
 using namespace olza::planesend;
 namespace rec = olza::records::plane;
 
-std::vector<std::string> g_lines;
-int g_failAt = -1; // the line number that the sink refuses with 3
-int sink(const char* line) {
-    if (static_cast<int>(g_lines.size()) == g_failAt)
-        return 3;
-    g_lines.emplace_back(line);
-    return 0;
-}
+using namespace olza::planesend::testing;
 
-const std::string k16(16, ' ');
 // "多角", "境界", "突出", "晴れ", "曇り" in Shift-JIS.
 const std::string kTaKaku = "\x91\xBD\x8A\x70", kKyokai = "\x8B\xAB\x8A\x45", kTosshutsu = "\x93\xCB\x8F\x6F";
 const std::string kHare = "\x90\xB0\x82\xEA", kKumori = "\x93\xDC\x82\xE8";
@@ -51,38 +42,11 @@ rec::ObservationRecord sight(int kind, int cls, int face, int point, double ha, 
     return r;
 }
 
-class StdPlane : public olza::testkit::DeviceTest {
+class StdPlane : public WriterTest {
 public:
     static constexpr int kWork = 5;
-
-    void SetUp() override {
-        DeviceTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JDbInit(), 0);
-        ASSERT_EQ(JZaInit(), 0);
-        JZaReset();
-        const int a = JZaAppendNoName(10, u"A10");
-        ASSERT_EQ(JZaPutXY(a, 100.0, 200.0), 0);
-        ASSERT_EQ(JZaPutZ(a, 5.0), 0);
-        ASSERT_EQ(JZaPutXY(JZaAppendNoName(1, u"BM1"), 1.5, -2.25), 0);
-        ASSERT_GE(JZaAppendNoName(20, u"P20"), 0);
-        SetStrJkn(u"UsrKisyu", u"TS-9");
-        SetStrJkn(u"UsrKisyuNo", u"A1");
-        SetStrJkn(u"KanName", u"YAMADA,T");
-        SetGenbaName(u"ABCDEFGHIJKLMNO\u73FE"); // a double-byte character across byte 16
-        SetProgramContext(33, u"");
-        LoadSendSettings();
-        SetSendFormat(0);
-        SetPartialRange(0, 0, 0);
-        SetTypeFilterOn(0);
-        SetWriterLineSink(sink);
-        g_lines.clear();
-        g_failAt = -1;
-    }
-    void TearDown() override {
-        SetWriterLineSink(nullptr);
-        DeviceTest::TearDown();
-    }
+    int ProgramNo() const override { return 33; }
+    void Add(const JDbNodeLoc& node, const void* record) { WriterTest::Add(node, record, rec::kRecordSize); }
 
     JDbNodeLoc MakeWorkRecord(bool withSettings = true, bool withRoute = true) {
         EXPECT_EQ(JDbPart0add(0, kWork, u"ROUTE1", rec::kProgram, u"", 1), 0);
@@ -104,15 +68,6 @@ public:
             Add(root, &r);
         }
         return root;
-    }
-    void Add(const JDbNodeLoc& node, const void* record) {
-        int at = -1;
-        ASSERT_EQ(JDbData0add(node.part, node.node, node.slot, &at, rec::kRecordSize, record), 0);
-    }
-    JDbNodeLoc Child(const JDbNodeLoc& parent) {
-        JDbNodeLoc child{};
-        EXPECT_EQ(JDbNode0add(parent.part, parent.node, parent.slot, &child), 0);
-        return child;
     }
     // Station 10 (backsight 1, foresight 20, faces 0 and 1), then station 20 (backsight 10,
     // foresight 30 of class 1).
@@ -174,9 +129,6 @@ public:
         return rc;
     }
 };
-
-const std::string kA10 = "   10,A10" + std::string(13, ' ') + ",     100.000,     200.000,       5.000";
-const std::string kBM1 = "    1,BM1" + std::string(13, ' ') + ",       1.500,      -2.250,";
 
 std::vector<std::string> station_b_section() {
     return {"/KIKAI",
