@@ -158,11 +158,8 @@ int StdCtrlStart(HWND dialog, int workRecord) {
     g_w = CtrlWriter{};
     g_w.workRecord = workRecord;
     g_w.dialog = dialog;
-    WCHAR name[260] = {}, title[260] = {};
-    int program = 0, value = 0;
     JDbNodeLoc root{}, child{};
-    if (JDbPart0inf(workRecord, name, &program, title, &value) != 0 || program != kCtrlProgram ||
-        JDbNode0serch(0, &root, 2, workRecord, u"") != 0)
+    if (!OpenWorkRecord(workRecord, kCtrlProgram, &root))
         return -1;
     TraverseCollection& t = tables();
     if (t.LoadSettingsRecord(root) == 0 || t.LoadRouteRecord(root) == 0 ||

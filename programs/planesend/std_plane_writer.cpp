@@ -192,11 +192,8 @@ int StdPlaneStart(HWND dialog, int workRecord) {
     g_w = PlaneWriter{};
     g_w.workRecord = workRecord;
     g_w.dialog = dialog;
-    WCHAR name[260] = {}, title[260] = {};
-    int program = 0, value = 0;
     JDbNodeLoc root{}, child{};
-    if (JDbPart0inf(workRecord, name, &program, title, &value) != 0 || program != rec::kProgram ||
-        JDbNode0serch(0, &root, 2, workRecord, u"") != 0)
+    if (!OpenWorkRecord(workRecord, rec::kProgram, &root))
         return -1;
     TraverseCollection& t = tables();
     if (t.LoadSettingsRecord(root) == 0 || JDbNode0top(root.part, root.node, root.slot, &child) != 0)

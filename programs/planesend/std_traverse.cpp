@@ -5,6 +5,13 @@
 
 namespace olza::planesend {
 
+bool OpenWorkRecord(int workRecord, int program, JDbNodeLoc* root) {
+    WCHAR name[260] = {}, title[260] = {};
+    int owner = 0, value = 0;
+    return JDbPart0inf(workRecord, name, &owner, title, &value) == 0 && owner == program &&
+           JDbNode0serch(0, root, 2, workRecord, u"") == 0;
+}
+
 int SendLines(std::initializer_list<std::string> lines) {
     for (const std::string& line : lines)
         if (const int rc = WriterLine(line.c_str()); rc != 0)

@@ -2,6 +2,8 @@
 // Sections of the standard text that the traverse writers (plane, control point) share: the
 // route lines and the station section, filled from the values of a station record.
 
+#include "libs/pointstore/pointstore.h"
+
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -58,6 +60,9 @@ struct TraverseSections {
 // One step call: -1 more to come, 0 the part is finished, or the first send code unchanged
 // with the step kept.
 int TraverseStepCall(int& step, const TraverseSections& s);
+
+// The work record's program must be `program`; then its root node. False skips the record.
+bool OpenWorkRecord(int workRecord, int program, JDbNodeLoc* root);
 
 // The lines in order until the first refusal, whose code is returned unchanged.
 int SendLines(std::initializer_list<std::string> lines);
