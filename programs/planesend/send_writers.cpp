@@ -1,13 +1,19 @@
 #include "programs/planesend/send_writers.h"
 
+#include "programs/planesend/planesend_resource.h"
 #include "programs/planesend/send_kinds.h"
+#include "programs/planesend/send_transport.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "platform/user/dialog/dialog.h"
+
+#include <string>
 
 namespace olza::planesend {
 
 namespace {
 
-// No record collection yet: every work record is passed over, so a transfer carries only its
-// start and end lines.
+// Kinds without a writer yet: every work record is passed over.
 int start_none(HWND, int) {
     return -1;
 }
@@ -18,18 +24,60 @@ int step_none() {
 
 constexpr SendWriter kNone{start_none, step_none};
 
+// Kind by kind, standard then APA.
+// clang-format off
+const SendWriter kProgramWriters[kSendKindCount * 2] = {
+    {StdPlaneStart, StdPlaneStep}, kNone, // 0 plane observation
+    kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, // 1-7
+    {StdCtrlStart, StdCtrlStep}, kNone,   // 8 control-point observation
+    kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, // 9-12
+};
+// clang-format on
+static_assert(sizeof kProgramWriters / sizeof kProgramWriters[0] == 26);
+
 const SendWriter* g_table = nullptr;
+int (*g_sink)(const char*) = nullptr;
+
+void show(HWND dialog, int noId, int nameId, int pointNo) {
+    if (dialog == nullptr)
+        return;
+    const std::string digits = std::to_string(pointNo);
+    const std::u16string no(digits.begin(), digits.end());
+    SetDlgItemText(dialog, noId, no.c_str());
+    WCHAR name[32] = {};
+    const int record = pointNo == 0 ? -1 : JZaSearchNo(pointNo);
+    if (record < 0 || JZaGetName(record, name) != 0)
+        name[0] = 0;
+    SetDlgItemText(dialog, nameId, name);
+}
 
 } // namespace
 
 const SendWriter& WriterFor(int kind, int format) {
-    if (g_table == nullptr || kind < 0 || kind >= kSendKindCount)
+    if (kind < 0 || kind >= kSendKindCount)
         return kNone;
-    return g_table[kind * 2 + (format == 1 ? 1 : 0)];
+    const SendWriter* table = g_table != nullptr ? g_table : kProgramWriters;
+    return table[kind * 2 + (format == 1 ? 1 : 0)];
 }
 
 void SetSendWriters(const SendWriter* table) {
     g_table = table;
+}
+
+int WriterLine(const char* line) {
+    return g_sink != nullptr ? g_sink(line) : SendLine(line);
+}
+
+void SetWriterLineSink(int (*sink)(const char* line)) {
+    g_sink = sink;
+}
+
+void ShowWriterStation(HWND dialog, int pointNo) {
+    show(dialog, IDC_SEND_A_NO, IDC_SEND_A_NAME, pointNo);
+}
+
+void ShowWriterPoint(HWND dialog, int pointNo) {
+    show(dialog, IDC_SEND_B_NO, IDC_SEND_B_NAME, pointNo);
 }
 
 } // namespace olza::planesend

@@ -19,4 +19,20 @@ const SendWriter& WriterFor(int kind, int format);
 // program's own back.
 void SetSendWriters(const SendWriter* table);
 
+// Every line a writer produces passes here (SendLine unless a test puts its own sink in;
+// nullptr puts SendLine back).
+int WriterLine(const char* line);
+void SetWriterLineSink(int (*sink)(const char* line));
+
+// The station (controls 1022, 1023) and the sighted point (1024, 1025) on the progress screen.
+void ShowWriterStation(HWND dialog, int pointNo);
+void ShowWriterPoint(HWND dialog, int pointNo);
+
+// The standard writer of plane observation work records.
+int StdPlaneStart(HWND dialog, int workRecord);
+int StdPlaneStep();
+// The standard writer of control-point observation work records.
+int StdCtrlStart(HWND dialog, int workRecord);
+int StdCtrlStep();
+
 } // namespace olza::planesend

@@ -1,11 +1,15 @@
 // Goals: 10,000 standard lines of 80 bytes through SendLine into a file on tmpfs within 10 ms;
-// one tick of the send loop with a stub writer within 20 µs.
+// one tick of the send loop with a stub writer within 20 µs; a plane observation work record of
+// 100 stations x 24 sights collected and written to a file within 30 ms, one step call (one
+// sight section) within 50 µs.
 
 #include "programs/planesend/send_loop.h"
 #include "programs/planesend/send_settings.h"
 #include "programs/planesend/send_transport.h"
 #include "programs/planesend/send_writers.h"
 
+#include "common/records/plane_records.h"
+#include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
 
@@ -89,5 +93,74 @@ void BM_LoopTick(benchmark::State& state) {
     SetSendWriters(nullptr);
 }
 BENCHMARK(BM_LoopTick)->Unit(benchmark::kMicrosecond);
+
+// Work record 1: 100 stations, each with 12 sightings on face 0 and 12 on face 1.
+bool MakePlaneWorkRecord() {
+    namespace rec = olza::records::plane;
+    if (JDbInit() != 0 || JDbPart0add(0, 1, u"BENCH", rec::kProgram, u"", 1) != 0)
+        return false;
+    JDbNodeLoc root{};
+    if (JDbNode0serch(0, &root, 2, 1, u"") != 0)
+        return false;
+    int at = -1;
+    rec::ConditionsRecord conditions;
+    conditions.types[0] = {2, 1, 2};
+    if (JDbData0add(root.part, root.node, root.slot, &at, rec::kRecordSize, &conditions) != 0)
+        return false;
+    for (int s = 0; s < 100; ++s) {
+        JDbNodeLoc station{}, set{};
+        rec::StationRecord st;
+        st.stationPoint = 1000 + s;
+        st.pressure = 1013;
+        if (JDbNode0add(root.part, root.node, root.slot, &station) != 0 ||
+            JDbData0add(station.part, station.node, station.slot, &at, rec::kRecordSize, &st) != 0 ||
+            JDbNode0add(station.part, station.node, station.slot, &set) != 0)
+            return false;
+        for (int i = 0; i < 24; ++i) {
+            rec::ObservationRecord r;
+            r.kind = i % 12 == 0 ? rec::kKindBacksight : rec::kKindTarget;
+            r.faceStep = static_cast<uint8_t>(i / 12);
+            r.pointNo = i % 12 == 0 ? 999 + s : 5000 + i % 12;
+            r.ha = 12.3456;
+            r.va = 90.0102;
+            r.sd1 = r.sd2 = 123.456;
+            r.serial = i + 1;
+            if (JDbData0add(set.part, set.node, set.slot, &at, rec::kRecordSize, &r) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+void BM_PlaneWorkRecord(benchmark::State& state) {
+    auto device = Device();
+    SetStationSendMode(0);
+    if (!MakePlaneWorkRecord()) {
+        state.SkipWithError("the work record was not stored");
+        return;
+    }
+    int64_t steps = 0;
+    for (auto _ : state) {
+        if (OpenSendDevice() != 0 || StdPlaneStart(nullptr, 1) != 0) {
+            state.SkipWithError("the work record does not send");
+            return;
+        }
+        int rc = -1;
+        while (rc == -1) {
+            rc = StdPlaneStep();
+            ++steps;
+        }
+        SendEndOfData();
+        CloseSendDevice();
+        if (rc != 0) {
+            state.SkipWithError("a step failed");
+            return;
+        }
+    }
+    // The mean time of one step call.
+    state.counters["step"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate |
+                                                                              benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlaneWorkRecord)->Unit(benchmark::kMillisecond);
 
 } // namespace
