@@ -1,5 +1,6 @@
 // UtlMain: the items of the utility tab's "座標管理", each run modally on the host's GUI thread.
 
+#include "utilities/filexfer/input_screen.h"
 #include "utilities/filexfer/list_screens.h"
 #include "utilities/filexfer/transfer_screens.h"
 #include "utilities/filexfer/xfer_settings.h"
@@ -38,6 +39,9 @@ void RunModal() {
 extern "C" __attribute__((visibility("default"))) int UtlMain(HWND host, int item) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     switch (item) {
+    case kInput:
+        RunModal<olza::filexfer::ZhyInputDialog>();
+        break;
     case kSend:
         RunModal<olza::filexfer::ZhySendDialog>();
         break;
@@ -50,8 +54,7 @@ extern "C" __attribute__((visibility("default"))) int UtlMain(HWND host, int ite
     case kReset:
         ResetCoordinateArea(host);
         break;
-    case kInput: // the input, delete, move and copy screens are still to come
-    case kDelete:
+    case kDelete: // the delete, move and copy screens are still to come
     case kMove:
     case kCopy:
     default:

@@ -1,6 +1,7 @@
 #pragma once
 // Resource ids of the coordinate utility (filexfer.rc).
 
+#define IDD_ZHY_INPUT 129
 #define IDD_ZHY_SEND 130
 #define IDD_ZHY_RECEIVE 131
 #define IDD_ZHY_LIST 135
@@ -62,3 +63,13 @@
 #define IDC_SEND_PROGRESS 1112
 #define IDC_RUN_POINT 1133
 #define IDC_RUN_WHAT 1134
+
+// Input screen.
+#define IDC_INPUT_NO 1000
+#define IDC_INPUT_NAME 1001
+#define IDC_INPUT_X 1002
+#define IDC_INPUT_Y 1003
+#define IDC_INPUT_Z 1004
+#define IDC_INPUT_Z_LABEL 1005
+#define IDC_INPUT_STORE 1006
+#define IDC_INPUT_ZFLAG 1007
