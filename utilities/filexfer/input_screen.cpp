@@ -1,5 +1,6 @@
 #include "utilities/filexfer/input_screen.h"
 
+#include "utilities/filexfer/edit_runs.h"
 #include "utilities/filexfer/filexfer_resource.h"
 
 #include "libs/formkit/hold_menu.h"
@@ -26,13 +27,6 @@ int ReadZFlag() {
     if (GetAppJkn(kCommonKeys, u"Zflg", text) != 0)
         return 0;
     return text[0] == u'1' && text[1] == 0 ? 1 : 0;
-}
-
-std::u16string Trimmed(const WCHAR* padded) {
-    std::u16string s(padded);
-    while (!s.empty() && s.back() == u' ')
-        s.pop_back();
-    return s;
 }
 
 } // namespace
@@ -89,9 +83,7 @@ void ZhyInputDialog::EmptyCoordinates() {
 }
 
 void ZhyInputDialog::ShowPoint(int record) {
-    WCHAR name[17] = {};
-    JZaGetName(record, name);
-    m_name.SetVal(Trimmed(name).c_str());
+    m_name.SetVal(PointName(record).c_str());
     EmptyCoordinates();
     double x = 0, y = 0, z = 0;
     if (JZaHasXY(record) == 0 && JZaGetXY(record, &x, &y) >= 0) {
@@ -167,7 +159,7 @@ void ZhyInputDialog::OnStore() {
         JZaMakeName(advanced);
         m_no.SetVal(next);
         m_no.DisplayValText();
-        m_name.SetVal(Trimmed(advanced).c_str());
+        m_name.SetVal(advanced);
         m_name.DisplayValText();
         EmptyCoordinates();
         for (TEdit* f : {&m_x, &m_y, &m_z})

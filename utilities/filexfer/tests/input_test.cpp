@@ -29,14 +29,6 @@ protected:
         SetIntJkn(u"NoMov", 1);
         SetIntJkn(u"NoCount", 0);
     }
-    static std::u16string Name(int no) {
-        WCHAR name[17] = {};
-        JZaGetName(JZaSearchNo(no), name);
-        std::u16string s(name);
-        while (!s.empty() && s.back() == u' ')
-            s.pop_back();
-        return s;
-    }
     static void Key(HWND s, std::u16string_view no, std::u16string_view name, std::u16string_view x,
                     std::u16string_view y) {
         if (!no.empty())
@@ -74,12 +66,12 @@ TEST_F(Input, ByNumberStepsToTheNextNumberAndShowsAnExistingPoint) {
     });
     double x = 0, y = 0;
     ASSERT_GE(JZaSearchNo(10), 0);
-    EXPECT_EQ(Name(10), u"P10");
+    EXPECT_EQ(NameAt(10), u"P10");
     JZaGetXY(JZaSearchNo(10), &x, &y);
     EXPECT_DOUBLE_EQ(x, 100.1234);
     EXPECT_DOUBLE_EQ(y, -200.5);
     EXPECT_EQ(JZaHasZ(JZaSearchNo(10)), -1); // the Z field was not in use
-    EXPECT_EQ(Name(11), u"Q7");              // the name replaced, the number kept
+    EXPECT_EQ(NameAt(11), u"Q7");            // the name replaced, the number kept
     EXPECT_EQ(JZaSearchNo(12), -1);
 }
 
@@ -150,7 +142,7 @@ TEST_F(Input, CountingDownFromPointOneKeepsTheFields) {
         EXPECT_NE(Field(s, IDC_INPUT_X).find(u"3"), std::u16string::npos);
     });
     EXPECT_GE(JZaSearchNo(2), 0);
-    EXPECT_EQ(Name(1), u"D1");
+    EXPECT_EQ(NameAt(1), u"D1");
 }
 
 TEST_F(Input, ByNameTheNumberFollowsTheName) {

@@ -41,7 +41,7 @@ using drive::Choose;
 using drive::RunToEnd;
 
 TEST_F(Utility, ItemsOutsideTheTableAndItemsStillToComeDoNothing) {
-    for (int i : {-1, 8, 100, 3, 4, 5})
+    for (int i : {-1, 8, 100})
         EXPECT_EQ(Run(i), 0) << i;
 }
 
