@@ -214,5 +214,43 @@ TEST_F(EditScreens, DeleteInListOrderAndACancelledRunKeepsTheList) {
     EXPECT_GE(JZaSearchNo(32), 0);
 }
 
+TEST_F(EditScreens, CancellingACopyOrAMoveKeepsWhatIsDone) {
+    Point(1, u"A", 1, 1);
+    Point(2, u"B", 2, 2);
+    Point(3, u"C", 3, 3);
+    RunWith(kMove, [](HWND s) {
+        enter_text(item(s, IDC_MOVE_FIRST), u"1");
+        enter_text(item(s, IDC_MOVE_LAST), u"3");
+        enter_text(item(s, IDC_MOVE_DEST), u"40");
+        answer_box(IDC_TMB_OC_OK);
+        tap(item(s, IDC_MOVE_START));
+        testkit::advance(1);
+        tap(item(Progress(u"座標移動中"), IDCANCEL));
+        Box box;
+        answer_box(IDC_TMB_OK, &box);
+        RunUntilIdle(s);
+        EXPECT_EQ(box.text, u"座標移動を中止しました。");
+        EXPECT_TRUE(IsWindowEnabled(s));
+    });
+    EXPECT_EQ(NameAt(40), u"A");
+    EXPECT_EQ(NameAt(2), u"B");
+    EXPECT_EQ(NameAt(41), u"-");
+    RunWith(kCopy, [](HWND s) {
+        enter_text(item(s, IDC_COPY_FIRST), u"2");
+        enter_text(item(s, IDC_COPY_LAST), u"3");
+        enter_text(item(s, IDC_COPY_DEST), u"50");
+        answer_box(IDC_TMB_OC_OK);
+        tap(item(s, IDC_COPY_START));
+        testkit::advance(1);
+        tap(item(Progress(u"座標読取中"), IDCANCEL));
+        Box box;
+        answer_box(IDC_TMB_OK, &box);
+        RunUntilIdle(s);
+        EXPECT_EQ(box.text, u"座標複写を中止しました。");
+    });
+    EXPECT_EQ(NameAt(50), u"-");
+    EXPECT_EQ(JZaGetCnt(), 3);
+}
+
 } // namespace
 } // namespace olza::filexfer
