@@ -1,5 +1,7 @@
 // UtlMain: the items of the utility tab's "座標管理", each run modally on the host's GUI thread.
 
+#include "utilities/filexfer/edit_screens.h"
+#include "utilities/filexfer/input_screen.h"
 #include "utilities/filexfer/list_screens.h"
 #include "utilities/filexfer/transfer_screens.h"
 #include "utilities/filexfer/xfer_settings.h"
@@ -38,6 +40,9 @@ void RunModal() {
 extern "C" __attribute__((visibility("default"))) int UtlMain(HWND host, int item) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     switch (item) {
+    case kInput:
+        RunModal<olza::filexfer::ZhyInputDialog>();
+        break;
     case kSend:
         RunModal<olza::filexfer::ZhySendDialog>();
         break;
@@ -50,10 +55,15 @@ extern "C" __attribute__((visibility("default"))) int UtlMain(HWND host, int ite
     case kReset:
         ResetCoordinateArea(host);
         break;
-    case kInput: // the input, delete, move and copy screens are still to come
     case kDelete:
+        RunModal<olza::filexfer::ZhyDeleteDialog>();
+        break;
     case kMove:
+        RunModal<olza::filexfer::ZhyMoveDialog>();
+        break;
     case kCopy:
+        RunModal<olza::filexfer::ZhyCopyDialog>();
+        break;
     default:
         break;
     }

@@ -1,13 +1,19 @@
 #pragma once
 // Resource ids of the coordinate utility (filexfer.rc).
 
+#define IDD_ZHY_INPUT 129
 #define IDD_ZHY_SEND 130
 #define IDD_ZHY_RECEIVE 131
+#define IDD_ZHY_DELETE 132
+#define IDD_ZHY_MOVE 133
+#define IDD_ZHY_COPY 134
 #define IDD_ZHY_LIST 135
 #define IDD_RS_SETTING 138
 #define IDD_ZHY_VIEW 142
 #define IDD_ZHY_LINE_SEND 143
 #define IDD_ZHY_FILE_READ 145
+#define IDD_ZHY_PROGRESS2 148
+#define IDD_ZHY_PROGRESS3 149
 
 // Send screen.
 #define IDC_SEND_DEVICE 1010
@@ -62,3 +68,41 @@
 #define IDC_SEND_PROGRESS 1112
 #define IDC_RUN_POINT 1133
 #define IDC_RUN_WHAT 1134
+
+// Input screen.
+#define IDC_INPUT_NO 1000
+#define IDC_INPUT_NAME 1001
+#define IDC_INPUT_X 1002
+#define IDC_INPUT_Y 1003
+#define IDC_INPUT_Z 1004
+#define IDC_INPUT_Z_LABEL 1005
+#define IDC_INPUT_STORE 1006
+#define IDC_INPUT_ZFLAG 1007
+
+// Delete screen.
+#define IDC_DEL_FROM 1041
+#define IDC_DEL_TO 1042
+#define IDC_DEL_ADD 1043
+#define IDC_DEL_REMOVE 1044
+#define IDC_DEL_LIST 1045
+#define IDC_DEL_START 1046
+
+// Move screen.
+#define IDC_MOVE_FIRST 1051
+#define IDC_MOVE_LAST 1052
+#define IDC_MOVE_DEST 1053
+#define IDC_MOVE_MODE 1054
+#define IDC_MOVE_EXPLAIN 1055
+#define IDC_MOVE_START 1056
+
+// Copy screen.
+#define IDC_COPY_FIRST 1061
+#define IDC_COPY_LAST 1062
+#define IDC_COPY_DEST 1063
+#define IDC_COPY_MODE 1064
+#define IDC_COPY_EXPLAIN 1065
+#define IDC_COPY_START 1066
+
+// Progress window of the delete, copy and move runs (lines 1133 and 1134 as the run screens).
+#define IDC_RUN_THIRD 1135
+#define IDC_EDIT_PROGRESS 1136

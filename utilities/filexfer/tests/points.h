@@ -25,6 +25,17 @@ inline int Point(int no, const char16_t* name, double x = NAN, double y = NAN, d
     return i;
 }
 
+// The name of the point numbered no without its blank padding; "-" when there is none.
+inline std::u16string NameAt(int no) {
+    WCHAR name[17] = {};
+    if (JZaGetName(JZaSearchNo(no), name) < 0)
+        return u"-";
+    std::u16string s(name);
+    while (!s.empty() && s.back() == u' ')
+        s.pop_back();
+    return s;
+}
+
 // A point of a round trip as it went out.
 struct KeptPoint {
     int no;

@@ -4,6 +4,7 @@
 
 #include "utilities/filexfer/filexfer_resource.h"
 #include "utilities/filexfer/tests/drive.h"
+#include "utilities/filexfer/tests/utility_fixture.h"
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "common/program_contract.h"
@@ -32,49 +33,6 @@ using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
 
-class Utility : public testkit::ScreenTest {
-protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        SetIntJkn(u"ZhyChk", 0);
-        SetIntJkn(u"ZhyHoho", 0); // cut off: read as the library loads
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = u"UtilityTestHost";
-        RegisterClass(&wc);
-        m_host = CreateWindowEx(0, u"UtilityTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                nullptr, nullptr);
-        m_module = LoadLibrary(u"FILEXFER.DLL");
-        ASSERT_NE(m_module, nullptr);
-        m_main = reinterpret_cast<UtlMainFn>(GetProcAddress(m_module, u"UtlMain"));
-        ASSERT_NE(m_main, nullptr);
-    }
-    void TearDown() override {
-        if (m_module)
-            FreeLibrary(m_module);
-        DestroyWindow(m_host);
-        ScreenTest::TearDown();
-    }
-    int Run(int item) { return m_main(m_host, item); }
-    // Runs the item with the script driving its screen.
-    void RunWith(int item, std::function<void(HWND)> script) {
-        next_screen(std::move(script));
-        EXPECT_EQ(Run(item), 0);
-    }
-    std::filesystem::path Host(std::u16string_view name) const {
-        std::string n;
-        for (char16_t c : name)
-            n.push_back(static_cast<char>(c));
-        return root() / n;
-    }
-
-    HWND m_host = nullptr;
-    HMODULE m_module = nullptr;
-    UtlMainFn m_main = nullptr;
-};
-
 std::u16string ComboText(HWND screen, int id) {
     return text_of(item(screen, id));
 }
@@ -83,7 +41,7 @@ using drive::Choose;
 using drive::RunToEnd;
 
 TEST_F(Utility, ItemsOutsideTheTableAndItemsStillToComeDoNothing) {
-    for (int i : {-1, 8, 100, 0, 3, 4, 5})
+    for (int i : {-1, 8, 100})
         EXPECT_EQ(Run(i), 0) << i;
 }
 

@@ -1,0 +1,201 @@
+// The delete, copy and move runs over a fresh store: the order of deletion, the two copy and
+// move modes, the limit of 99999, and moves into their own range that never leave two points
+// under one number.
+
+#include "utilities/filexfer/edit_runs.h"
+#include "utilities/filexfer/tests/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+namespace olza::filexfer {
+namespace {
+
+class EditRuns : public StoreTest {
+protected:
+    template <typename Run>
+    static std::vector<EditLines> RunAll(Run& run, EditStep* last = nullptr) {
+        std::vector<EditLines> shown;
+        for (int i = 0; i < 1000000; ++i) {
+            EditLines l;
+            const EditStep s = run.Step(&l);
+            if (s == EditStep::kMore) {
+                shown.push_back(l);
+                continue;
+            }
+            if (s == EditStep::kRead) {
+                if (!l.first.empty())
+                    shown.push_back(l);
+                continue;
+            }
+            if (s == EditStep::kLimit && !l.first.empty())
+                shown.push_back(l);
+            if (last)
+                *last = s;
+            break;
+        }
+        return shown;
+    }
+    // Number → name of every point in the store.
+    static std::map<int, std::u16string> Numbers() {
+        std::map<int, std::u16string> out;
+        for (int r = JZaFindFirst(0xFF); r >= 0; r = JZaFindNext(r, 0xFF)) {
+            int no = 0;
+            JZaGetNo(r, &no);
+            EXPECT_TRUE(out.emplace(no, NameAt(no)).second) << "two points numbered " << no;
+        }
+        return out;
+    }
+};
+
+TEST_F(EditRuns, DeleteGoesRowAfterRowInListOrder) {
+    for (int no : {5, 6, 8, 9})
+        Point(no, u"P", 1, 2);
+    DeleteRun run({{8, 9}, {5, 5}, {20, 21}});
+    EXPECT_EQ(run.total(), 5);
+    const auto shown = RunAll(run);
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0].first, u"    8:P");
+    EXPECT_EQ(shown[0].second, u"を削除中です.....");
+    EXPECT_EQ(shown[2].first, u"    5:P");
+    EXPECT_EQ(shown[3].first, u"   20:");
+    EXPECT_EQ(shown[3].second, u"を検索しました.....");
+    EXPECT_EQ(Numbers(), (std::map<int, std::u16string>{{6, u"P"}}));
+}
+
+TEST_F(EditRuns, CopyModesAndTheLimit) {
+    struct Case {
+        int mode;
+        std::map<int, std::u16string> after;
+    };
+    const Case cases[] = {
+        {kNextFree,
+         {{1, u"A"}, {2, u"B"}, {3, u"C"}, {5, u"T5"}, {6, u"T6"}, {7, u"A"}, {8, u"B"}, {9, u"C"}}},
+        {kReplace, {{1, u"A"}, {2, u"B"}, {3, u"C"}, {5, u"A"}, {6, u"B"}, {7, u"C"}}},
+    };
+    for (const Case& c : cases) {
+        JZaReset();
+        Point(1, u"A", 1, 2, 3);
+        Point(2, u"B", 4, 5);
+        Point(3, u"C");
+        Point(5, u"T5", 9, 9);
+        Point(6, u"T6", 9, 9);
+        CopyRun run(1, 3, 5, c.mode);
+        EditStep end{};
+        const auto shown = RunAll(run, &end);
+        EXPECT_EQ(end, EditStep::kDone);
+        EXPECT_EQ(Numbers(), c.after) << c.mode;
+        EXPECT_EQ(shown[0].second, u"のデータを読み取り中です.....");
+        EXPECT_EQ(shown[3].first, u"    1:A   を");
+        EXPECT_EQ(shown[3].third, u"に複写中です.....");
+        // Coordinates travel with the flags: A has XY and Z, B only XY, C none.
+        const int to = c.mode == kNextFree ? 7 : 5;
+        double x = 0, y = 0, z = 0;
+        JZaGetXY(JZaSearchNo(to), &x, &y);
+        JZaGetZ(JZaSearchNo(to), &z);
+        EXPECT_EQ(x + y + z, 6.0);
+        EXPECT_EQ(JZaHasZ(JZaSearchNo(to + 1)), -1);
+        EXPECT_EQ(JZaHasXY(JZaSearchNo(to + 2)), -1);
+    }
+    // A single point onto 99999 is written, then the run stops at the limit.
+    JZaReset();
+    Point(4, u"LAST", 1, 1);
+    CopyRun one(4, 4, 99999, kNextFree);
+    EditStep end{};
+    RunAll(one, &end);
+    EXPECT_EQ(end, EditStep::kLimit);
+    EXPECT_EQ(NameAt(99999), u"LAST");
+    // No free number up to 99999: nothing written.
+    Point(99998, u"X");
+    CopyRun none(4, 4, 99998, kNextFree);
+    RunAll(none, &end);
+    EXPECT_EQ(end, EditStep::kLimit);
+    EXPECT_EQ(Numbers().size(), 3u);
+}
+
+TEST_F(EditRuns, MoveModesAndMissingNumbers) {
+    struct Case {
+        int mode;
+        std::map<int, std::u16string> after;
+    };
+    const Case cases[] = {
+        {kNextFree, {{20, u"A"}, {21, u"T"}, {22, u"C"}, {23, u"D"}}},
+        {kReplace, {{20, u"A"}, {21, u"C"}, {22, u"D"}}},
+    };
+    for (const Case& c : cases) {
+        JZaReset();
+        Point(10, u"A", 1, 1);
+        Point(12, u"C", 3, 3); // 11 missing: uses no destination
+        Point(13, u"D", 4, 4, 4);
+        Point(21, u"T", 9, 9);
+        MoveRun run(10, 13, 20, c.mode);
+        EditStep end{};
+        const auto shown = RunAll(run, &end);
+        EXPECT_EQ(end, EditStep::kDone);
+        EXPECT_EQ(Numbers(), c.after) << c.mode;
+        EXPECT_EQ(shown[1].first, u"   11:");
+        EXPECT_EQ(shown[0].second, u"   20:A");
+        EXPECT_EQ(shown[0].third, u"に移動中です.....");
+    }
+    double z = 0;
+    JZaGetZ(JZaSearchNo(22), &z);
+    EXPECT_EQ(z, 4.0); // the coordinates stay with the point
+    // Past 99999 the run stops; what moved stays moved.
+    JZaReset();
+    Point(1, u"A");
+    Point(2, u"B");
+    MoveRun limit(1, 2, 99999, kNextFree);
+    EditStep end{};
+    RunAll(limit, &end);
+    EXPECT_EQ(end, EditStep::kLimit);
+    EXPECT_EQ(Numbers(), (std::map<int, std::u16string>{{2, u"B"}, {99999, u"A"}}));
+}
+
+// Random ranges moved onto numbers inside, below and above them: every point of the range ends
+// where the ascending rule puts it, nothing else changes, and no number is held twice.
+TEST_F(EditRuns, MovesIntoTheirOwnRangeNeverCollide) {
+    std::mt19937 rng(77);
+    for (int trial = 0; trial < 150; ++trial) {
+        JZaReset();
+        const int first = 10 + static_cast<int>(rng() % 10);
+        const int last = first + static_cast<int>(rng() % 12);
+        const int dest = first - 5 + static_cast<int>(rng() % (last - first + 15));
+        const int mode = static_cast<int>(rng() % 2);
+        std::map<int, std::u16string> before;
+        for (int no = 1; no <= 45; ++no)
+            if (rng() % 2 == 0) {
+                const std::u16string name = u"N" + std::u16string(1, static_cast<char16_t>(u'A' + no % 26)) +
+                                            std::u16string(1, static_cast<char16_t>(u'0' + no / 10)) +
+                                            std::u16string(1, static_cast<char16_t>(u'0' + no % 10));
+                Point(no, name.c_str(), no, no);
+                before[no] = name;
+            }
+        // The ascending rule on the store as it was.
+        std::map<int, std::u16string> expected;
+        auto inside = [&](int n) { return n >= first && n <= last; };
+        for (auto& [no, name] : before)
+            if (!inside(no))
+                expected[no] = name;
+        int to = dest;
+        for (int no = first; no <= last; ++no) {
+            if (!before.count(no))
+                continue;
+            if (mode == kNextFree)
+                while (!inside(to) && before.count(to))
+                    ++to;
+            expected[to] = before[no];
+            ++to;
+        }
+        MoveRun run(first, last, dest, mode);
+        EditStep end{};
+        RunAll(run, &end);
+        ASSERT_EQ(end, EditStep::kDone);
+        EXPECT_EQ(Numbers(), expected) << first << "-" << last << " onto " << dest << " mode " << mode;
+    }
+}
+
+} // namespace
+} // namespace olza::filexfer
