@@ -25,14 +25,14 @@ protected:
     // (elevation 10, instrument height 1.5), backsight 2; check points 3 east, 4 north and 5
     // south of it, 10 m away with their prisms (1.3) level with the instrument; point 6 without
     // reference coordinates. Continued through the station and backsight onto 140.
-    void ToAuto(uint8_t status = records::kFixStatusNone) {
+    void ToAuto(uint8_t status = records::kFixStatusNone, int faces = 1) {
         ASSERT_NO_FATAL_FAILURE(Point(1, 0.0, 0.0, 10.0));
         ASSERT_NO_FATAL_FAILURE(Point(2, 100.0, 100.0, 11.0));
         FixState s;
         s.onWriteError = [] {};
         FixSetMode(s, 2);
         FixLoadWork(s, 0);
-        s.cond = {1, 1, 1};
+        s.cond = {faces, 1, 1};
         ASSERT_EQ(FixCreateWork(s, u"W"), 0);
         records::FixStationRecord st;
         st.stationPoint = 1;
@@ -46,6 +46,9 @@ protected:
         bs.face[0].observed = 1;
         bs.face[0].horizontal = 45.0;
         bs.face[0].vertical = 90.0;
+        bs.face[1] = bs.face[0];
+        bs.face[1].horizontal = 225.0;
+        bs.face[1].vertical = 270.0;
         ASSERT_EQ(FixWriteBacksight(s, bs), 0);
         const double refs[][3] = {{0, 10, 10.2}, {10, 0, 10.2}, {-10, 0, 10.2}};
         for (int i = 0; i < 4; ++i) {
@@ -71,7 +74,8 @@ protected:
         ASSERT_NE(check, nullptr) << "the backsight screen did not open";
         if (IsDlgButtonChecked(GetParent(check), IDC_FIX_BS_CHECK) == BST_CHECKED)
             tap(check);
-        EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+        for (int f = 0; f < faces; ++f)
+            EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
         ASSERT_NE(Item(IDC_FIX_SEARCH_LIST), nullptr) << "screen 140 did not open";
         ASSERT_EQ(Item(IDC_FIX_POINT_NO), nullptr);
     }
@@ -158,6 +162,58 @@ TEST_F(AutoTest, RunComparesWithTheReferenceCoordinates) {
     EXPECT_EQ(Cell(2, 2), u"0.004");
     EXPECT_EQ(Cell(3, 1), u"×");
     EXPECT_EQ(Cell(3, 12), u"");
+}
+
+// 正正反反: face left 3, 4 (its prism not found), 5, 6 (no reference); face right from the last
+// point back to the first, the failed ones passed and counted; a row switched to 半 by a double tap
+// observed semi-automatically (the record key measures) and stored with method 1.
+TEST_F(AutoTest, TwoFacesForwardThenBackward) {
+    SetAppJkn(360, u"AutoTejun", u"1");
+    SetAppJkn(360, u"HangawaAutoMode", u"0");
+    ASSERT_NO_FATAL_FAILURE(ToAuto(records::kFixStatusNone, 2));
+    HWND list = Item(IDC_FIX_SEARCH_LIST);
+    NMITEMACTIVATE n{};
+    n.hdr.hwndFrom = list;
+    n.hdr.idFrom = IDC_FIX_SEARCH_LIST;
+    n.hdr.code = NM_DBLCLK;
+    n.iItem = 2;
+    SendMessage(GetParent(list), WM_NOTIFY, IDC_FIX_SEARCH_LIST, reinterpret_cast<LPARAM>(&n));
+    tap(Item(IDC_FIX_BUTTON5));
+    testkit::pump();
+    EXPECT_EQ(text_of(Item(IDC_FIX_POSITION)), u"[  1/  8]");
+    Observe(90, 90, 10);
+    m_event(12, 0);
+    m_event(25, 0); // point 4: no distance
+    testkit::pump();
+    instrument->Set("dist14", 180 * kDeg);
+    instrument->Set("dist15", 90 * kDeg);
+    instrument->Set("dist16", 10);
+    m_event(12, 0);
+    m_event(41, 0); // point 5 semi-automatic: the record key measures
+    m_event(22, 0);
+    testkit::pump();
+    // Face right: 6 and 4 passed, 5 and 3 observed.
+    instrument->Set("dist14", 0.0);
+    instrument->Set("dist15", 270 * kDeg);
+    m_event(12, 0);
+    m_event(41, 0);
+    m_event(22, 0);
+    testkit::pump();
+    Observe(270, 270, 10);
+    testkit::pump();
+    EXPECT_EQ(text_of(Item(IDC_FIX_POSITION)), u"[  8/  8]");
+    EXPECT_EQ(text_of(Item(IDC_FIX_PHASE)), u"観測完了：  2/  4点");
+    const records::FixPointRecord p3 = StoredPoint(0), p4 = StoredPoint(1), p5 = StoredPoint(2);
+    EXPECT_EQ(p3.status, records::kFixStatusComplete);
+    EXPECT_EQ(p3.face[1].observed, 1);
+    EXPECT_NEAR(p3.dx, 0, 1e-9);
+    EXPECT_NEAR(p3.dy, 0, 1e-9);
+    EXPECT_EQ(p4.status, records::kFixStatusFailed);
+    EXPECT_EQ(p4.face[1].observed, 0);
+    EXPECT_EQ(p5.status, records::kFixStatusComplete);
+    EXPECT_EQ(p5.method, 1);
+    EXPECT_NEAR(p5.dx, 0, 1e-9);
+    EXPECT_EQ(p3.method, 0);
 }
 
 // 停止 puts the instrument's constant back; 中止 answered いいえ goes on as 再開 does: the current
