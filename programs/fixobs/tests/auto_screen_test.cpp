@@ -171,13 +171,7 @@ TEST_F(AutoTest, TwoFacesForwardThenBackward) {
     SetAppJkn(360, u"AutoTejun", u"1");
     SetAppJkn(360, u"HangawaAutoMode", u"0");
     ASSERT_NO_FATAL_FAILURE(ToAuto(records::kFixStatusNone, 2));
-    HWND list = Item(IDC_FIX_SEARCH_LIST);
-    NMITEMACTIVATE n{};
-    n.hdr.hwndFrom = list;
-    n.hdr.idFrom = IDC_FIX_SEARCH_LIST;
-    n.hdr.code = NM_DBLCLK;
-    n.iItem = 2;
-    SendMessage(GetParent(list), WM_NOTIFY, IDC_FIX_SEARCH_LIST, reinterpret_cast<LPARAM>(&n));
+    DoubleTapRow(Item(IDC_FIX_SEARCH_LIST), 2);
     tap(Item(IDC_FIX_BUTTON5));
     testkit::pump();
     EXPECT_EQ(text_of(Item(IDC_FIX_POSITION)), u"[  1/  8]");
