@@ -1,5 +1,6 @@
 #include "programs/fixobs/program.h"
 
+#include "programs/fixobs/auto_screen.h"
 #include "programs/fixobs/backsight_screen.h"
 #include "programs/fixobs/entry_screen.h"
 #include "programs/fixobs/fixobs_resource.h"
@@ -47,6 +48,8 @@ void FixSwitchScreen(int id) {
         p.screen = std::make_unique<EntryScreen>();
     } else if (id == IDD_FIX_SEQUENCE) {
         p.screen = std::make_unique<SequenceScreen>();
+    } else if (id == IDD_FIX_AUTO) {
+        p.screen = std::make_unique<AutoScreen>();
     } else if (id == IDD_FIX_REGISTER) {
         p.screen = std::make_unique<RegisterScreen>();
     } else if (id == IDD_FIX_SELECT) {

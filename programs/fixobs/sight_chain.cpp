@@ -59,6 +59,13 @@ void FixSightChain::Pause() {
         m_saved90 = -1;
     }
     running = false;
+    RestorePrism();
+}
+
+void FixSightChain::RestorePrism() {
+    if (m_prismSaved)
+        TSLINKSetCnfFactor(20, m_prism);
+    m_prismSaved = false;
 }
 
 void FixSightChain::Resume() {
@@ -72,6 +79,7 @@ void FixSightChain::Close() {
     if (m_saved90 > 0)
         TSLINKSetCnfMode(90, m_saved90);
     m_saved90 = -1;
+    RestorePrism();
     TSLINKSetCnfMode(101, 0);
 }
 
@@ -111,6 +119,10 @@ bool FixSightChain::PassEnd() const {
 void FixSightChain::Select() {
     FixState& s = State();
     m_saved90 = -1;
+    if (!PassEnd() && checkRun) {
+        m_view.PostStep(kTurn);
+        return;
+    }
     if (!PassEnd()) {
         const FixSightEntry& e = Current();
         if (e.state == records::kFixStatusNone || e.state == records::kFixStatusFailed) {
@@ -151,6 +163,7 @@ void FixSightChain::Select() {
     m_current = 0;
     m_face = 0;
     TSLINKPrismHold(0);
+    RestorePrism();
     if (TSLINKGetAngleFace() == 1)
         TSLINKReverseAngle();
     m_view.Finished();
@@ -166,6 +179,10 @@ void FixSightChain::Turn() {
     m_full = !e.semi;
     TSLINKSetFace2String(m_full ? u" 全自動観測中！" : u" 半自動観測中！");
     m_view.Handling(m_current, m_full ? u"全自動観測中" : u"半自動観測中");
+    if (checkRun) {
+        TurnToReference();
+        return;
+    }
     if (e.state == records::kFixStatusComplete || (e.state == records::kFixStatusLeft && m_face == 0)) {
         m_view.PostStep(kAdvance);
         return;
@@ -182,7 +199,48 @@ void FixSightChain::Turn() {
     m_turning = true;
 }
 
+// The turn of a check point: its record read afresh, the instrument turned to its reference
+// coordinates; a point without them fails at once.
+void FixSightChain::TurnToReference() {
+    FixState& s = State();
+    FixSightEntry& e = Current();
+    m_recordIndex = m_current;
+    FixReadPoint(s, m_recordIndex, &m_record);
+    e.state = m_record.status;
+    e.recordIndex = m_current;
+    if (e.state == records::kFixStatusComplete || (e.state == records::kFixStatusLeft && m_face == 0)) {
+        m_view.PostStep(kAdvance);
+        return;
+    }
+    ++progress;
+    m_view.ProgressChanged();
+    if (e.state == records::kFixStatusFailed && m_face == 1) {
+        m_view.PostStep(kAdvance);
+        return;
+    }
+    int ha = 0, va = 0;
+    double sd = 0;
+    const records::FixCoordBlock ref = m_record.reference;
+    if (ref.valid == 0 ||
+        FixTurnAngles(s, m_face, ref.x, ref.y, ref.z, m_record.targetHeight, &ha, &va, &sd) != 0) {
+        m_view.PostStep(kFail);
+        return;
+    }
+    if (TSLINKGetStatus(1) == 0 && TSLINKGetStatus(7) == 0)
+        TSLINKPrismHold(0);
+    TSLINKRotateAngle(ha, va);
+    m_turning = true;
+    TSLINKAutoFocus(sd);
+}
+
 void FixSightChain::Measure() {
+    if (checkRun) {
+        // Measured with the record's constant; the instrument's own is kept to be put back.
+        if (!m_prismSaved)
+            m_prism = TSLINKGetCnfFactor(20);
+        m_prismSaved = true;
+        TSLINKSetCnfFactor(20, m_record.reflectorMm / 1000.0);
+    }
     TSLINKSetMsrMode(2, 0);
     // With an identification tracking the lock is not awaited: give the instrument a moment.
     if (TSLINKGetStatus(7) != 0)
@@ -209,7 +267,13 @@ void FixSightChain::Store() {
     b.hour = static_cast<uint8_t>(now.wHour);
     b.minute = static_cast<uint8_t>(now.wMinute);
     b.second = static_cast<uint8_t>(now.wSecond);
-    FixStoreReference(s, &m_record);
+    if (checkRun) {
+        FixStoreMeans(s, &m_record);
+        if (FixCompareWithReference(s, &m_record) == 0)
+            m_record.observed.valid = 1;
+    } else {
+        FixStoreReference(s, &m_record);
+    }
     m_record.method = m_full ? 0 : 1;
     const uint8_t status =
         m_face == 0 && s.cond.faceCount == 2 ? records::kFixStatusLeft : records::kFixStatusComplete;
@@ -229,6 +293,10 @@ void FixSightChain::Store() {
 
 void FixSightChain::Fail() {
     Current().state = records::kFixStatusFailed;
+    if (checkRun) {
+        m_record.status = records::kFixStatusFailed;
+        FixWritePoint(State(), m_recordIndex, m_record, 1);
+    }
     m_view.RowChanged(m_current);
     m_view.PostStep(kAdvance);
 }
@@ -281,7 +349,8 @@ void FixSightChain::Event(int code) {
     case 22:
         if (!running)
             break;
-        m_record.reflectorMm = FixReflectorMm();
+        if (!checkRun) // the check run set the instrument from the record
+            m_record.reflectorMm = FixReflectorMm();
         if (m_distanceState == 1) {
             Block().slope1 = TSLINKGetDistData(16);
             if (State().cond.distanceCount == 2)

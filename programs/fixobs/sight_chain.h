@@ -38,6 +38,10 @@ public:
     explicit FixSightChain(FixChainView& view) : m_view(view) {}
 
     std::vector<FixSightEntry> entries;
+    // The run over the stored check points (one entry per record, in index order): each turn
+    // reads its record, turns to the reference coordinates, measures with the record's reflector
+    // constant and stores the comparison with the reference coordinates.
+    bool checkRun = false;
     bool running = false;
     int planned = 0;
     int progress = 0;
@@ -52,6 +56,8 @@ public:
     void Event(int code);
     // On closing: a setting 90 switched off for a retry is put back.
     void Close();
+    // The instrument's own prism constant put back once the check run has set a record's.
+    void RestorePrism();
     // Whether the point handled now is sighted by the surveyor, whose record key measures.
     bool SemiNow() const { return !m_full; }
     void RecordKey();
@@ -64,6 +70,7 @@ private:
     void Store();
     void Fail();
     void Advance();
+    void TurnToReference();
     bool PassEnd() const;
     FixSightEntry& Current() { return entries[static_cast<size_t>(m_current)]; }
     records::FixFaceBlock& Block() { return m_record.face[m_face]; }
@@ -80,6 +87,8 @@ private:
     int m_recordIndex = -1;
     records::FixPointRecord m_record;
     int m_saved90 = -1;
+    bool m_prismSaved = false;
+    double m_prism = 0; // the instrument's own prism constant, put back when the run halts
 };
 
 } // namespace olza::fixobs

@@ -6,6 +6,7 @@
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/time.h"
+#include "platform/user/commctrl/listview.h"
 
 #include <string>
 #include <vector>
@@ -99,6 +100,15 @@ protected:
     static std::u16string Coords() {
         return text_of(Station(IDC_FIX_X)) + u"|" + text_of(Station(IDC_FIX_Y)) + u"|" +
                text_of(Station(IDC_FIX_Z));
+    }
+    // A double tap on a row of the list, as the list reports it to its screen.
+    static void DoubleTapRow(HWND list, int row) {
+        NMITEMACTIVATE n{};
+        n.hdr.hwndFrom = list;
+        n.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+        n.hdr.code = NM_DBLCLK;
+        n.iItem = row;
+        SendMessage(GetParent(list), WM_NOTIFY, n.hdr.idFrom, reinterpret_cast<LPARAM>(&n));
     }
     static std::u16string Trim(std::u16string t) {
         t.erase(0, t.find_first_not_of(u' '));

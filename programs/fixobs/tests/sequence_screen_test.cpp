@@ -269,12 +269,10 @@ TEST_F(SequenceTest, FullyAutomaticPointsFirst) {
     Sight(7, 30);
     tap(Station(IDC_FIX_BUTTON5));
     HWND list = Station(IDC_FIX_MAIN_LIST);
+    DoubleTapRow(list, 1);
     NMITEMACTIVATE n{};
     n.hdr.hwndFrom = list;
     n.hdr.idFrom = IDC_FIX_MAIN_LIST;
-    n.hdr.code = NM_DBLCLK;
-    n.iItem = 1;
-    SendMessage(GetParent(list), WM_NOTIFY, IDC_FIX_MAIN_LIST, reinterpret_cast<LPARAM>(&n));
     EXPECT_EQ(MethodMark(1), 2) << "state image 2, 半";
     EXPECT_EQ(MethodMark(0), 1) << "state image 1, 全";
     // A tap on a row's mark switches it too, and back.
