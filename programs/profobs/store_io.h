@@ -3,6 +3,7 @@
 // the write-error call and the safety copies.
 
 #include "programs/profobs/context.h"
+#include "programs/section-common/store_walk.h"
 
 #include <functional>
 
@@ -16,13 +17,12 @@ struct ReportsHeld {
     ReportsHeld& operator=(const ReportsHeld&) = delete;
 };
 
-// Calls `each` (data index, bytes read) for every block of the node that has the length, in
-// order, until it returns false; a block of another length ends the walk.
-void ForEachBlock(const JDbNodeLoc& node, int length, const std::function<bool(int, const void*)>& each);
-// One block at a data index; false when it has another length or cannot be read.
-bool ReadBlock(const JDbNodeLoc& node, int dataIndex, int length, void* out);
+using section::ForEachBlock;
+using section::ReadBlock;
 // The child nodes of a node, in order.
-std::vector<JDbNodeLoc> Children(const JDbNodeLoc& node);
+inline std::vector<JDbNodeLoc> Children(const JDbNodeLoc& node) {
+    return section::ChildNodes(node);
+}
 
 // The table entries a stored record makes.
 ProfTpEntry TpEntryOf(const records::ProfObsRecord& r, const JDbNodeLoc& node);

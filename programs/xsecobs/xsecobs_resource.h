@@ -54,3 +54,21 @@
 // 結線確認: the stored connection points listed beside their figure.
 #define IDD_XSEC_CONNECT_LIST 131
 #define IDC_XSEC_CONNECT_LIST 1010
+
+// Main menu.
+#define IDD_XSEC_MENU 129
+#define IDC_XSEC_TITLE 1000
+#define IDC_XSEC_ADDED 1036
+#define IDC_XSEC_STATION 1037
+#define IDC_XSEC_TO_OBSERVE 1038
+#define IDC_XSEC_KNOWN 1039
+#define IDC_XSEC_CONNECT 1040
+#define IDC_XSEC_CONNECT_CHECK 1041
+#define IDC_XSEC_SETTINGS_BTN 1042
+#define IDC_XSEC_AUTO_NAME 1091
+#define IDC_XSEC_B1112 1112
+#define IDC_XSEC_B1113 1113
+#define IDC_XSEC_B1114 1114
+#define IDC_XSEC_B1115 1115
+#define IDC_XSEC_B1116 1116
+#define IDC_XSEC_B1117 1117

@@ -1,0 +1,73 @@
+// The four entry points the main program calls.
+
+#include "programs/xsecobs/program.h"
+#include "programs/xsecobs/xsecobs_resource.h"
+
+#include "common/shell_messages.h"
+#include "libs/formkit/message_box.h"
+#include "libs/prefstore/prefstore.h"
+#include "libs/tslink/tslink.h"
+#include "outside/VIGILANC/vigilanc.h"
+#include "platform/core/constants.h"
+#include "platform/mfc/dialog.h"
+#include "platform/mfc/module_state.h"
+#include "platform/user/queue.h"
+
+#include <cstdio>
+#include <string>
+
+using namespace olza::xsecobs;
+
+#define XSECOBS_EXPORT extern "C" __attribute__((visibility("default")))
+
+XSECOBS_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int workRecord) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    XsecProgram& p = Program();
+    p.host = host;
+    p.programNo = programNo;
+    p.title = title != nullptr ? title : u"";
+    if (const int rc = VigilancyStt(host, programNo, title, workRecord); rc != 0) {
+        WCHAR text[100] = {};
+        VigilancyErrMsg(rc, text);
+        TMessageBox(host, text, u"セーフティーデータエラー", MB_ICONHAND);
+    }
+    TSLINKSetFrontPointAngle(-1, -1);
+    XsecOpenWork(workRecord); // a refusal has shown its box; the menu comes all the same
+    XsecShowScreen(IDD_XSEC_MENU);
+    return 0;
+}
+
+XSECOBS_EXPORT int JAppEvent(int code, int datum) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CDialog* screen = Program().screen.get();
+    if (screen != nullptr && screen->GetSafeHwnd() != nullptr)
+        SendMessage(screen->GetSafeHwnd(), WM_INSTEVENT, static_cast<WPARAM>(code), static_cast<LPARAM>(datum));
+    return 0;
+}
+
+// The host's recalculation: the connection batch on the work record, without a screen of its
+// own yet; 1 only for a batch the surveyor stopped, which cannot happen here.
+XSECOBS_EXPORT int JAppCalc(HWND, int programNo, const WCHAR* title, int workRecord) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    XsecProgram& p = Program();
+    p.programNo = programNo;
+    p.title = title != nullptr ? title : u"";
+    XsecOpenWork(workRecord);
+    if (p.work.SetupCount() == 0)
+        return 0;
+    XsecRunConnection();
+    return 0;
+}
+
+XSECOBS_EXPORT int JAppExit(void) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    TSLINKSetFrontPointAngle(-1, -1);
+    XsecShowScreen(0);
+    XsecShowScreen(0); // lets the retired screen object go as well
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", Program().work.lastTarget());
+    const std::string t(text);
+    SetAppJkn(99999, u"Fs", std::u16string(t.begin(), t.end()).c_str());
+    VigilancyEnd();
+    return 0;
+}

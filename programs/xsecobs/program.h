@@ -1,0 +1,38 @@
+#pragma once
+// The one loaded cross-section program: the host, the open work record, the current modeless
+// screen and the switch between screens, the end request and the write-error box.
+
+#include "programs/xsecobs/work_record.h"
+
+#include "platform/core/types.h"
+
+#include <memory>
+#include <string>
+
+class CDialog;
+
+namespace olza::xsecobs {
+
+struct XsecProgram {
+    HWND host = nullptr;
+    int programNo = records::kXsecProgram;
+    std::u16string title;
+    XsecWork work;
+    std::unique_ptr<CDialog> screen;
+    // The screen closed last: it lives on until the next switch, which usually starts in one of
+    // its own handlers.
+    std::unique_ptr<CDialog> retired;
+};
+
+XsecProgram& Program();
+
+// Opens (0: creates) a work record with the program's number and title.
+int XsecOpenWork(int workNo);
+// Destroys the current screen and opens screen id when it is one this program has; 0 leaves none.
+void XsecShowScreen(int id);
+void XsecEndProgram();
+void XsecShowWriteError();
+// The connection batch run to its end on the open work record: true when done.
+bool XsecRunConnection();
+
+} // namespace olza::xsecobs

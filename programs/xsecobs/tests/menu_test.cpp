@@ -1,0 +1,143 @@
+// The loaded program's main menu (129) headless, with screenshots: the station stored with the
+// next proposed added distance, the generated name, the checks before the connection, 新規断面
+// on a work record with a set-up, the end request and the host's recalculation.
+
+#include "programs/xsecobs/work_record.h"
+#include "programs/xsecobs/xsecobs_resource.h"
+
+#include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/program_host.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/queue.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::xsecobs {
+namespace {
+
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+
+std::u16string Stored(int program, const char16_t* key) {
+    WCHAR text[260] = {};
+    return GetAppJkn(program, key, text) == 0 ? std::u16string(text) : u"(missing)";
+}
+
+std::vector<int> WorkRecords() {
+    std::vector<int> out;
+    int part = 0;
+    for (int rc = JDbPart0first(&part, 301); rc == 0; rc = JDbPart0next(&part, 301))
+        out.push_back(part);
+    return out;
+}
+
+class XsecMenuTest : public formkit::screen_test::ProgramHostTest {
+protected:
+    void SetUp() override {
+        ProgramHostTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        ASSERT_NO_FATAL_FAILURE(Load(u"xsecobs"));
+    }
+    void Start(int workRecord = 0) { Begin(301, u"横断観測", workRecord); }
+    static HWND Id(int id) { return Item(id); }
+    static std::u16string Text(int id) { return text_of(Id(id)); }
+    // Taps a control and answers the box it shows with OK, noting it.
+    static formkit::screen_test::Box Answered(int id) {
+        formkit::screen_test::Box seen;
+        formkit::screen_test::answer_box(IDC_TMB_OK, &seen);
+        tap(Id(id));
+        return seen;
+    }
+};
+
+TEST_F(XsecMenuTest, StationStoredNameGeneratedAndTheChecksBeforeTheConnection) {
+    SetAppJkn(99999, u"StPichi", u"0"); // out of range: reads as 20
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_EQ(WorkRecords().size(), 1u);
+    EXPECT_EQ(Text(IDC_XSEC_TITLE), u"横断観測");
+    EXPECT_EQ(Text(IDC_XSEC_B1117), u""); // no set-up yet
+    EXPECT_EQ(Text(IDC_XSEC_B1112), u"終了");
+    save_screenshot("xsecobs_129_menu");
+
+    // An empty added distance stops every work button with the focus on it.
+    SetWindowText(Id(IDC_XSEC_ADDED), u"");
+    auto box = Answered(IDC_XSEC_CONNECT_CHECK);
+    EXPECT_EQ(box.text, u"追加距離を入力してください。");
+    EXPECT_EQ(box.caption, u"入力エラー");
+    EXPECT_EQ(GetFocus(), Id(IDC_XSEC_ADDED));
+
+    // 25 with the name box entered empty: the generated name.
+    formkit::screen_test::enter_text(Id(IDC_XSEC_ADDED), u"25");
+    tap(Id(IDC_XSEC_STATION));
+    testkit::pump();
+    EXPECT_EQ(Text(IDC_XSEC_STATION), u"No.1+5.000");
+    save_screenshot("xsecobs_129_generated_name");
+
+    box = Answered(IDC_XSEC_CONNECT_CHECK);
+    EXPECT_EQ(box.text, u"「結線作成」を行って下さい。");
+    EXPECT_EQ(Stored(301, u"NextTuikaL"), u"40.0000");
+    WCHAR name[64] = {}, title[64] = {};
+    int program = 0, value = 0;
+    ASSERT_EQ(JDbPart0inf(WorkRecords()[0], name, &program, title, &value), 0);
+    EXPECT_EQ(std::u16string(name), u"No.1+5.000");
+    box = Answered(IDC_XSEC_CONNECT);
+    EXPECT_EQ(box.text, u"観測データが不足しています。");
+    EXPECT_EQ(box.caption, u"エラー");
+
+    // 名称作成 off: the setting at once, and an emptied name box stays empty.
+    tap(Id(IDC_XSEC_AUTO_NAME));
+    EXPECT_EQ(Stored(301, u"AutoFlg"), u"0");
+    SetWindowText(Id(IDC_XSEC_STATION), u"");
+    formkit::screen_test::enter_text(Id(IDC_XSEC_ADDED), u"40");
+    tap(Id(IDC_XSEC_STATION));
+    testkit::pump();
+    EXPECT_EQ(Text(IDC_XSEC_STATION), u"");
+
+    tap(Id(IDC_XSEC_B1112));
+    EXPECT_TRUE(EndRequested());
+}
+
+TEST_F(XsecMenuTest, NewSectionOnAWorkRecordWithASetup) {
+    SetAppJkn(301, u"NextTuikaL", u"60.0000");
+    int first = 0;
+    {
+        XsecWork w;
+        ASSERT_EQ(w.Open(301, u"横断観測", 0), 0);
+        ASSERT_EQ(w.SetStation(40.0, u"No.2"), 0);
+        w.Select(0);
+        records::XsecSetupRecord s;
+        std::u16string(u"CL").copy(s.name, 6);
+        s.height = 1.5;
+        ASSERT_EQ(w.WritePoint(0, FromSetup(s)), 0);
+        first = w.workNo();
+    }
+    ASSERT_NO_FATAL_FAILURE(Start(first));
+    EXPECT_EQ(Text(IDC_XSEC_B1117), u"新規断面");
+    EXPECT_EQ(Text(IDC_XSEC_STATION), u"No.2");
+    EXPECT_EQ(Text(IDC_XSEC_ADDED), u"40.0000");
+    save_screenshot("xsecobs_129_new_section");
+
+    tap(Id(IDC_XSEC_B1117));
+    testkit::pump();
+    ASSERT_EQ(WorkRecords().size(), 2u);
+    EXPECT_EQ(Text(IDC_XSEC_B1117), u"");
+    EXPECT_EQ(Text(IDC_XSEC_ADDED), u"60.0000"); // the proposal
+    EXPECT_EQ(Text(IDC_XSEC_STATION), u"");
+    // The previous work record is left as it was.
+    XsecWork before;
+    ASSERT_EQ(before.Open(301, u"横断観測", first), 0);
+    EXPECT_EQ(before.SetupCount(), 1);
+    EXPECT_EQ(before.stationName(), u"No.2");
+
+    // The host's recalculation on the new work record: no set-up, nothing to do.
+    EXPECT_EQ(m_calc(m_host, 301, u"横断観測", WorkRecords()[1]), 0);
+}
+
+} // namespace
+} // namespace olza::xsecobs
