@@ -300,8 +300,10 @@ LRESULT StakeGuideDialog::OnInstrumentEvent(WPARAM code, LPARAM) {
         OnResult();
         break;
     case 10:
+        // Angles come ten times a second, each handed over by the link while the messages behind
+        // it wait: painted when the queue is idle, so that a slow device falls no further behind.
         Update();
-        Redraw();
+        ::RedrawWindow(GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE);
         break;
     case 40:
     case 41:

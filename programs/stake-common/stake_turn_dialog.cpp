@@ -122,7 +122,8 @@ LRESULT StakeTurnDialog::OnInstrumentEvent(WPARAM code, LPARAM) {
     switch (code) {
     case 10:
         StakeTurnUpdate();
-        ::RedrawWindow(GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        // Painted when the queue is idle: the link waits on every angle report handed over.
+        ::RedrawWindow(GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE);
         break;
     case 22:
         TSLINKDlgExecute(11);
