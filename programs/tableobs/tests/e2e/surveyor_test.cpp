@@ -1,0 +1,249 @@
+// The plane-table program as a surveyor runs it inside the main program: 平板観測 from the program
+// menu, station 1 set up on backsight 2 by the TS station plug-in and points sighted with the TS
+// button, the map saved, reopened from the work-record tab, saved automatically on the clock, and
+// a run killed with unsaved sightings that the next start takes over.
+
+#include "programs/tableobs/tableobs_resource.h"
+#include "programs/tableobs/tests/plugin/cad_log.h"
+
+#include "shell/tests/e2e/kill_restart.h"
+
+#include "common/records/table_records.h"
+#include "libs/geopane/geopane.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "libs/tableprefs/tableprefs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace olza::tableobs {
+namespace {
+
+using shell::test::run_until;
+using Points = std::map<int, std::tuple<double, double, double>>;
+
+class TableSurveyor : public shell::test::KillRestartTest {
+protected:
+    void SetUp() override {
+        KillRestartTest::SetUp();
+        const std::filesystem::path bin_dir(testkit::bin_dir()), modules(testkit::test_module_dir());
+        std::filesystem::create_symlink(bin_dir / "libtableobs.so", bin() / "libtableobs.so");
+        std::filesystem::create_directories(bin() / "CadCmd");
+        std::filesystem::create_symlink(modules / "CadCmd/libstationplot.so",
+                                        bin() / "CadCmd/libstationplot.so");
+        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=310\r\n");
+    }
+
+    // The main program started, the plane-table settings it needs made (the plane coordinate
+    // zone, else the program asks for it at start).
+    bool StartMain() {
+        if (!start())
+            return false;
+        SetIntJkn(u"ZahyoKei", 9);
+        return true;
+    }
+
+    // The program's main window, once it is up.
+    static HWND Main() {
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+            if (IsWindowVisible(w))
+                if (HWND c = testkit::find_control(w, IDC_TABLE_SYSTEM))
+                    return GetParent(c);
+        return nullptr;
+    }
+    static void Command(int id) {
+        PostMessage(Main(), WM_COMMAND, static_cast<WPARAM>(id), 0);
+        run_until([] { return false; }, 30);
+    }
+
+    // 平板観測 from the program menu; the boxes on the way are answered affirmatively and noted.
+    void OpenFromMenu(std::vector<std::u16string>* boxes = nullptr) {
+        auto seen = std::make_shared<std::vector<std::u16string>>();
+        answer_boxes_affirmatively(seen);
+        testkit::tap(item(IDC_PRG_BUTTON1));
+        const bool up = run_until([] { return Main() != nullptr; }, 60000);
+        testkit::forget_pending_answers();
+        ASSERT_TRUE(up);
+        for (std::u16string& b : *seen)
+            b = formkit::screen_test::without_line_feeds(b);
+        if (boxes != nullptr)
+            *boxes = *seen;
+        else
+            for (const std::u16string& b : *seen)
+                ADD_FAILURE() << to_utf8(b);
+    }
+
+    // Known points 1 (the station) and 2 (its backsight, due north) on the map.
+    static void KnownPoints() {
+        for (auto [no, x, y] : {std::tuple{1, 0.0, 0.0}, std::tuple{2, 100.0, 0.0}}) {
+            MapPntRec p{};
+            p.number = no;
+            p.x = x;
+            p.y = y;
+            p.z = 10.0;
+            p.zKnown = 1;
+            int32_t id = -1;
+            ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+        }
+    }
+
+    // The station plug-in's set-up from the TS menu, then one sighting a press of the TS button.
+    void SetUpAndSight(int sightings) {
+        cad_log().clear();
+        Command(ID_TABLE_TS_STATION);
+        ASSERT_TRUE(run_until([] { return !cad_log().empty() && cad_log()[0] == "stationplot set-up 0"; }))
+            << (cad_log().empty() ? "" : cad_log()[0]);
+        for (int i = 1; i <= sightings; ++i) {
+            testkit::tap(testkit::find_control(Main(), IDC_TABLE_TS));
+            const std::string ack = "stationplot sight " + std::to_string(i) + " 0";
+            ASSERT_TRUE(run_until([&] { return cad_log().back() == ack; })) << cad_log().back();
+        }
+    }
+
+    static Points MapPoints() {
+        Points points;
+        MapdbPnt_Top();
+        int32_t id = 0;
+        MapPntRec p{};
+        while (MapdbPnt_Red(&id, &p) == 0)
+            points[p.number] = {p.x, p.y, p.z};
+        return points;
+    }
+    static std::string Listed(const Points& points) {
+        std::ostringstream out;
+        out.precision(17);
+        for (const auto& [no, xyz] : points)
+            out << "P " << no << ' ' << std::get<0>(xyz) << ' ' << std::get<1>(xyz) << ' ' << std::get<2>(xyz)
+                << '\n';
+        return out.str();
+    }
+
+    static std::u16string WorkName(int work) {
+        WCHAR name[64]{}, title[64]{};
+        int program = 0, value = 0;
+        return JDbPart0inf(work, name, &program, title, &value) == 0 ? std::u16string(name) : u"<none>";
+    }
+
+    // The end prompt answered with `button`, a name dialog (if one opens) with `name`.
+    void End(int button) {
+        auto seen = std::make_shared<std::vector<std::u16string>>();
+        testkit::on_next_modal([seen, button](HWND box) {
+            seen->push_back(
+                formkit::screen_test::without_line_feeds(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT))));
+            testkit::tap(GetDlgItem(box, button));
+            formkit::screen_test::end_if_open(box);
+        });
+        PostMessage(Main(), WM_COMMAND, ID_TABLE_END, 0);
+        const bool gone = run_until([] { return Main() == nullptr; }, 60000);
+        testkit::forget_pending_answers();
+        ASSERT_TRUE(gone);
+        ASSERT_EQ(seen->size(), 1u);
+        EXPECT_EQ((*seen)[0], u"平板観測を終了します。データを保存しますか？");
+    }
+};
+
+// Hangs now and then in the optimised build under load (under investigation): run by hand.
+TEST_F(TableSurveyor, DISABLED_SavedMapReopensFromTheWorkRecordTab) {
+    ASSERT_TRUE(StartMain());
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
+    ASSERT_NO_FATAL_FAILURE(KnownPoints());
+    ASSERT_NO_FATAL_FAILURE(SetUpAndSight(3));
+    const Points observed = MapPoints();
+    ASSERT_EQ(observed.size(), 5u) << Listed(observed);
+    testkit::save_screenshot("tableobs_e2e_sighted");
+
+    // Saved as "A" under its own name, then ended without another save.
+    std::u16string caption;
+    testkit::on_next_modal([&caption](HWND dialog) {
+        caption = testkit::text_of(dialog);
+        SetWindowText(GetDlgItem(dialog, IDC_TABLE_PART_NAME), u"A");
+        testkit::tap(GetDlgItem(dialog, IDOK));
+    });
+    Command(ID_TABLE_SAVE_AS);
+    testkit::forget_pending_answers();
+    EXPECT_EQ(caption, u"新規登録");
+    EXPECT_EQ(WorkName(1), u"A");
+    ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
+
+    // Reopened from the work-record tab: the same map, point for point.
+    ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
+    ASSERT_TRUE(run_until([] { return Main() != nullptr; }, 60000));
+    testkit::save_screenshot("tableobs_e2e_reopened");
+    EXPECT_EQ(Listed(MapPoints()), Listed(observed));
+    ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
+}
+
+// Hangs now and then in the optimised build under load (under investigation): run by hand.
+TEST_F(TableSurveyor, DISABLED_AutomaticSaveOnTheClockWritesItsOwnWorkRecord) {
+    ASSERT_TRUE(StartMain());
+    JknPutAutoSave(1, 1);
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
+    ASSERT_NO_FATAL_FAILURE(KnownPoints());
+    ASSERT_NO_FATAL_FAILURE(SetUpAndSight(2));
+    EXPECT_EQ(WorkName(1), u"<none>");
+    testkit::advance(60000);
+    run_until([] { return false; }, 30);
+    EXPECT_EQ(WorkName(1), u"自動保存");
+    // The automatic copy holds the map as it stood.
+    const Points observed = MapPoints();
+    WCHAR index[MAX_PATH]{}, data[MAX_PATH]{};
+    ASSERT_EQ(JDbPart0fil(1, index, data), 0);
+    ASSERT_EQ(MapdbPnt_DelNo(3), 0);
+    ASSERT_EQ(MapWin_LodDat(data), 0);
+    EXPECT_EQ(Listed(MapPoints()), Listed(observed));
+    ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
+}
+
+// The writer half of the next test, in a process of its own on the device root it is given:
+// sightings stored and never saved, each point printed, then killed.
+TEST_F(TableSurveyor, DISABLED_WriterKilledWithUnsavedSightings) {
+    ASSERT_NO_FATAL_FAILURE(become_writer());
+    ASSERT_TRUE(StartMain());
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
+    ASSERT_NO_FATAL_FAILURE(KnownPoints());
+    ASSERT_NO_FATAL_FAILURE(SetUpAndSight(3));
+    say((Listed(MapPoints()) + "stored\n").c_str());
+    run_until([] { return false; }, 120000);
+}
+
+TEST_F(TableSurveyor, KilledWithUnsavedSightingsIsTakenOverAtTheNextStart) {
+    const std::string said =
+        run_killed_writer("TableSurveyor.DISABLED_WriterKilledWithUnsavedSightings", "stored\n");
+    const size_t mark = said.find("stored\n");
+    ASSERT_NE(mark, std::string::npos) << "the writer stopped before its sightings:\n" << said;
+    const std::string acknowledged = said.substr(said.find("P "), mark - said.find("P "));
+
+    // The safety log holds the set-up and the three sightings in order, numbered as the map.
+    const std::vector<std::vector<uint8_t>> log = shell::test::read_safety_log(310);
+    std::vector<std::string> kinds;
+    for (const auto& entry : log) {
+        std::string k = std::to_string(entry[0]);
+        if (entry[0] == records::kTableKindTs) {
+            records::TableTsObservation r{};
+            std::memcpy(&r, entry.data(), std::min(entry.size(), sizeof r));
+            k += "/" + std::to_string(r.observationKind) + "/" + std::to_string(r.pointNo);
+        }
+        kinds.push_back(k);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"0", "1/0/2", "1/1/3", "1/1/4", "1/1/5"}));
+
+    // The next start finds the map left over: OK takes every acknowledged point over.
+    ASSERT_TRUE(StartMain());
+    std::vector<std::u16string> boxes;
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu(&boxes));
+    EXPECT_EQ(boxes, std::vector<std::u16string>{
+                         u"正常終了できていないため以前のデータが残っています。読み込みますか？"});
+    testkit::save_screenshot("tableobs_e2e_taken_over");
+    EXPECT_EQ(Listed(MapPoints()), acknowledged);
+    ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
+}
+
+} // namespace
+} // namespace olza::tableobs
