@@ -108,7 +108,13 @@ WaitStateChange::~WaitStateChange() {
     engine().lock.unlock();
 }
 
-DWORD wait_until(std::span<Waitable* const> objects, bool wait_all, std::optional<uint64_t> deadline_ms) {
+namespace {
+
+// real_end: for a time-out given as a length in real mode, the real instant it ends. The
+// millisecond clock's deadline alone ends such a wait up to a millisecond early (its start was
+// truncated); a switch to the manual clock leaves only the clock's deadline.
+DWORD wait_until_ends(std::span<Waitable* const> objects, bool wait_all, std::optional<uint64_t> deadline_ms,
+                      std::optional<std::chrono::steady_clock::time_point> real_end) {
     auto& e = engine();
     DWORD thread_id = GetCurrentThreadId();
     std::unique_lock lk(e.lock);
@@ -129,24 +135,36 @@ DWORD wait_until(std::span<Waitable* const> objects, bool wait_all, std::optiona
             w.wake.wait(lk);
             continue;
         }
+        const bool manual = clock_is_manual();
         uint64_t now = clock_now_ms();
-        if (now >= *deadline_ms)
+        const auto real_now = std::chrono::steady_clock::now();
+        if (now >= *deadline_ms && (manual || !real_end || real_now >= *real_end))
             break;
         // Under the manual clock only clock_advance() moves time, and it wakes us.
-        if (clock_is_manual())
+        if (manual)
             w.wake.wait(lk);
-        else
+        else if (now < *deadline_ms)
             w.wake.wait_for(lk, std::chrono::milliseconds(*deadline_ms - now));
+        else
+            w.wake.wait_until(lk, *real_end);
     }
     e.waiters.erase(it);
     return w.done ? w.result : WAIT_TIMEOUT;
 }
 
+} // namespace
+
+DWORD wait_until(std::span<Waitable* const> objects, bool wait_all, std::optional<uint64_t> deadline_ms) {
+    return wait_until_ends(objects, wait_all, deadline_ms, std::nullopt);
+}
+
 DWORD wait_for(std::span<Waitable* const> objects, bool wait_all, DWORD timeout_ms) {
-    std::optional<uint64_t> deadline;
-    if (timeout_ms != INFINITE)
-        deadline = clock_now_ms() + timeout_ms;
-    return wait_until(objects, wait_all, deadline);
+    if (timeout_ms == INFINITE)
+        return wait_until_ends(objects, wait_all, std::nullopt, std::nullopt);
+    std::optional<std::chrono::steady_clock::time_point> real_end;
+    if (!clock_is_manual())
+        real_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    return wait_until_ends(objects, wait_all, clock_now_ms() + timeout_ms, real_end);
 }
 
 size_t waiting_thread_count() {

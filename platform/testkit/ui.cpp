@@ -16,6 +16,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -108,9 +109,10 @@ struct Answers {
     std::mutex lock;
     std::deque<ModalAnswer> modal;
     std::deque<BoxAnswer> boxes;
-    // The newest loop served: an outer loop that gets idle again after the box it opened was
-    // answered is not the "next" loop any more.
-    uint64_t served = 0;
+    // The loops served so far: an outer loop that gets idle again after the box it opened was
+    // answered is not the "next" loop any more. One whose messages opened a box before it was
+    // ever idle (a wait screen shown on idle, say) still is, however new the box was.
+    std::set<uint64_t> served;
     bool modal_hooked = false;
     bool box_hooked = false;
 };
@@ -137,11 +139,11 @@ void modal_idle(const ModalLoop& loop) {
         Answers& a = answers();
         std::lock_guard lk(a.lock);
         if (a.modal.empty() || a.modal.front().thread != std::this_thread::get_id() ||
-            loop.serial <= a.served || !IsWindowVisible(loop.window))
+            a.served.contains(loop.serial) || !IsWindowVisible(loop.window))
             return;
         fn = std::move(a.modal.front().fn);
         a.modal.pop_front();
-        a.served = loop.serial;
+        a.served.insert(loop.serial);
     }
     InsideLoop inside(loop);
     fn(loop.window);

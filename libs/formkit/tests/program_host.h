@@ -22,6 +22,7 @@ protected:
         wc.lpszClassName = u"ProgramTestHost";
         RegisterClass(&wc);
         s_endRequested = false;
+        s_endRequests = 0;
         m_host = CreateWindowEx(0, u"ProgramTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 nullptr, nullptr);
     }
@@ -54,6 +55,11 @@ protected:
         testkit::pump();
         return s_endRequested;
     }
+    // How many end requests the program posted.
+    static int EndRequests() {
+        testkit::pump();
+        return s_endRequests;
+    }
     static HWND Item(int id) { return testkit::find_control(nullptr, id); }
 
     HWND m_host = nullptr;
@@ -66,11 +72,14 @@ protected:
 
 private:
     static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM w, LPARAM l) {
-        if (message == WM_PROGDONE)
+        if (message == WM_PROGDONE) {
             s_endRequested = true;
+            ++s_endRequests;
+        }
         return DefWindowProc(window, message, w, l);
     }
     static inline bool s_endRequested = false;
+    static inline int s_endRequests = 0;
 };
 
 } // namespace olza::formkit::screen_test

@@ -130,6 +130,9 @@ void TsStatusBar::StopTracking() {
 void TsStatusBar::PrismHold() {
     StopTracking();
     StartTracking(-1);
+    // The stop and the start go out as one tracking command: an instrument locked already stays
+    // locked and reports no new lock. Its next locked report counts as the lock of this hold.
+    m_prev_tracking_status = 0;
     m_prism_hold = true;
     SetTimer(m_hwnd, 1003, 10000, nullptr);
 }

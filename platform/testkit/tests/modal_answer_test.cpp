@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -181,6 +184,46 @@ TEST_F(ModalAnswers, NestedBoxesAreAnsweredInOrder) {
     EXPECT_EQ(MessageBox(nullptr, u"Outer", u"First", MB_YESNO), IDYES);
     EXPECT_EQ(inner, IDCANCEL);
     EXPECT_EQ(captions, (std::vector<std::u16string>{u"First", u"Second"}));
+}
+
+// A dialog whose first message, dispatched before its loop was ever idle, opens a box.
+std::atomic<HWND> g_asking{nullptr};
+
+INT_PTR CALLBACK asks_at_once_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INITDIALOG) {
+        g_asking = dialog;
+        PostMessage(dialog, WM_COMMAND, kAsk, 0);
+        return TRUE;
+    }
+    return station_proc(dialog, message, wparam, lparam);
+}
+
+TEST_F(ModalAnswers, DialogThatOpenedABoxBeforeItsFirstIdleIsStillServed) {
+    // The box's loop is newer and is answered first; the dialog, idle only after that, takes the
+    // next answer. Cancelled from outside after a while instead of hanging when it does not.
+    std::vector<std::u16string> order;
+    on_next_modal([&](HWND box) {
+        order.push_back(text_of(box));
+        tap(find_window_by_text(u"はい", box));
+    });
+    on_next_modal([&](HWND d) {
+        order.push_back(text_of(d));
+        tap(GetDlgItem(d, IDOK));
+    });
+    std::atomic<bool> done{false};
+    std::thread guard([&] {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (HWND d = g_asking.load(); !done && d != nullptr)
+            PostMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    const INT_PTR result = DialogBoxIndirectParam(nullptr, &m_template, nullptr, asks_at_once_proc, 0);
+    done = true;
+    guard.join();
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(g_box_answer, IDYES);
+    EXPECT_EQ(order, (std::vector<std::u16string>{u"Confirm", u"Station"}));
 }
 
 TEST_F(ModalAnswers, ConsecutiveBoxesTakeTheQueuedAnswersInOrder) {

@@ -113,6 +113,26 @@ TEST_F(StatusBarEvents, FaceChangeFollowsAnAngleEvent) {
     EXPECT_EQ(TSLINKGetAngleFace(), 1);
 }
 
+TEST_F(StatusBarEvents, PrismHoldOnAPrismLockedAlreadyIsHeld) {
+    // The first hold locks the prism in sight and reports it held; a second one asked while it
+    // is locked is held again, never timed out as lost.
+    ASSERT_TRUE(ready());
+    for (int hold = 1; hold <= 2; ++hold) {
+        SCOPED_TRACE("hold " + std::to_string(hold));
+        const size_t from = view().events().size();
+        ASSERT_EQ(TSLINKPrismHold(1), 0);
+        ASSERT_TRUE(run_until([&] {
+            const Ev seen = view().since(from);
+            return std::find(seen.begin(), seen.end(), 30) != seen.end() ||
+                   std::find(seen.begin(), seen.end(), 32) != seen.end();
+        })) << ::testing::PrintToString(view().since(from));
+        const Ev seen = view().since(from);
+        EXPECT_NE(std::find(seen.begin(), seen.end(), 30), seen.end()) << ::testing::PrintToString(seen);
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), 32), seen.end()) << ::testing::PrintToString(seen);
+        EXPECT_EQ(TSLINKPrismHold(2), 2);
+    }
+}
+
 TEST_F(StatusBarEvents, TiltAlarmOpensTheLevelScreenAndItsEndFollows) {
     ASSERT_TRUE(ready());
     view().clear();

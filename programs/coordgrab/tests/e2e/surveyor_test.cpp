@@ -148,7 +148,9 @@ void GrabSurveyor::ObserveThree() {
     // The circle zeroed while the telescope is on the backsight.
     for (const std::u16string& b : TapAnswering(Find(IDC_GRAB_BUTTON3)))
         EXPECT_EQ(formkit::screen_test::without_line_feeds(b), u"水平角を0度に設定します。よろしいですか？");
-    run_until([] { return false; }, 500);
+    // The instrument takes the new circle reading after half a second of its own time, however
+    // slowly the machine runs.
+    run_for(1000);
     for (const std::u16string& b : TapAnswering(Find(IDC_GRAB_BUTTON5)))
         ADD_FAILURE() << "unexpected box on 次へ>: " << b.size();
     ASSERT_TRUE(run_until([] { return Find(IDC_GRAB_HA) != nullptr; }, 60000));

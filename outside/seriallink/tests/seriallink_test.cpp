@@ -1,0 +1,185 @@
+// The serial transfer library on pty pairs: the far end sees the settings, bytes pass both
+// ways, reads never wait, line errors stay until a flush, the settings screen edits the store.
+
+#include "outside/seriallink/line_params.h"
+#include "outside/seriallink/seriallink.h"
+#include "outside/seriallink/seriallink_resource.h"
+#include "outside/seriallink/seriallink_testing.h"
+
+#include "libs/prefstore/prefstore.h"
+#include "platform/core/constants.h"
+#include "platform/serial/comm.h"
+#include "platform/serial/serial_testing.h"
+#include "platform/testkit/pty_pair.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/controls/combobox.h"
+#include "platform/user/queue.h"
+
+#include <gtest/gtest.h>
+
+#include <termios.h>
+
+#include <string>
+
+namespace {
+
+using olza::testkit::PtyPair;
+
+class SerialLink : public olza::testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        write_host(root() / "ports.conf", "COM2=" + pty.near_end() + "\n");
+    }
+    void TearDown() override {
+        Rs_Close();
+        ScreenTest::TearDown();
+    }
+    // The next byte the port has, polled a bounded number of times; -1 when none came.
+    int recv_byte() {
+        for (int i = 0; i < 2000; ++i) {
+            unsigned char b = 0;
+            if (Rs_Recv(&b, 1) == 1)
+                return b;
+            pty.read(0); // gives the far end's bytes time to cross
+        }
+        return -1;
+    }
+    PtyPair pty;
+};
+
+TEST_F(SerialLink, FarEndSeesTheSettings) {
+    // A pty keeps speed, stop bits and the odd-parity flag but forces 8 bits without parity:
+    // those two are read back from the port itself.
+    struct Case {
+        const char16_t* params;
+        speed_t speed;
+        BYTE size, parity;
+        bool odd, two_stop;
+    } cases[] = {
+        {u"9600,N,8,1", B9600, 8, NOPARITY, false, false},
+        {u"1200,N,8,2", B1200, 8, NOPARITY, false, true},
+        {u"4800,E,7,2", B4800, 7, EVENPARITY, false, true},
+        {u"2400,O,7,1", B2400, 7, ODDPARITY, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.params, c.params + std::char_traits<char16_t>::length(c.params)));
+        ASSERT_EQ(Rs_Open(u"COM2:", c.params), 0);
+        const termios t = pty.settings();
+        EXPECT_EQ(cfgetospeed(&t), c.speed);
+        EXPECT_EQ((t.c_cflag & PARODD) != 0, c.odd);
+        EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.two_stop);
+        DCB dcb{};
+        dcb.DCBlength = sizeof dcb;
+        ASSERT_TRUE(GetCommState(olza::seriallink::open_port_handle(), &dcb));
+        EXPECT_EQ(dcb.ByteSize, c.size);
+        EXPECT_EQ(dcb.Parity, c.parity);
+        Rs_Close();
+    }
+    // The second way of opening takes the same text.
+    ASSERT_EQ(Rs_OpenX(u"COM2:", u"1200,N,8,2"), 0);
+    const termios t = pty.settings();
+    EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B1200));
+}
+
+TEST_F(SerialLink, BytesBothWaysAndReadsNeverWait) {
+    ASSERT_EQ(Rs_Open(u"COM2:", u"9600,N,8,1"), 0);
+    unsigned char b = 0;
+    EXPECT_EQ(Rs_Recv(&b, 1), 0); // nothing there: back at once
+    EXPECT_EQ(Rs_Send("\x01" "AB\x04", 4), 4);
+    EXPECT_EQ(pty.read(4), std::string("\x01" "AB\x04"));
+    pty.write("\x15");
+    EXPECT_EQ(recv_byte(), 0x15);
+    EXPECT_EQ(Rs_Recv(&b, 1), 0);
+}
+
+TEST_F(SerialLink, RefusalsAndHarmlessCallsWithoutAPort) {
+    EXPECT_NE(Rs_Open(u"COM5:", u"9600,N,8,1"), 0); // no device behind the name
+    // After a failed open the abort path still sends and closes, twice.
+    EXPECT_EQ(Rs_Send("\x04", 1), 0);
+    unsigned char b = 0;
+    EXPECT_EQ(Rs_Recv(&b, 1), 0);
+    EXPECT_EQ(Rs_Error(), 0);
+    Rs_Flush(0);
+    Rs_Close();
+    Rs_Close();
+    for (const char16_t* bad : {u"", u"9600,N,8", u"9601,N,8,1", u"9600,X,8,1", u"9600,N,6,1", u"9600,N,8,3",
+                                u"9600,N,8,1,0", u"96OO,N,8,1"})
+        EXPECT_NE(Rs_Open(u"COM2:", bad), 0);
+    EXPECT_NE(Rs_Open(nullptr, u"9600,N,8,1"), 0);
+    EXPECT_NE(Rs_Open(u"COM2:", nullptr), 0);
+    // Blanks around the fields are allowed.
+    EXPECT_EQ(Rs_Open(u"COM2:", u" 9600 , n , 8 , 1 "), 0);
+}
+
+TEST_F(SerialLink, FlushDiscardsWhatCame) {
+    ASSERT_EQ(Rs_Open(u"COM2:", u"9600,N,8,1"), 0);
+    for (int which : {0, 1}) {
+        pty.write("XYZ");
+        ASSERT_EQ(recv_byte(), 'X');
+        Rs_Flush(which);
+        unsigned char b = 0;
+        EXPECT_EQ(Rs_Recv(&b, 1), 0) << which;
+        // The port still works after the flush.
+        pty.write("Q");
+        EXPECT_EQ(recv_byte(), 'Q');
+    }
+}
+
+TEST_F(SerialLink, LineErrorStaysUntilAFlush) {
+    ASSERT_EQ(Rs_Open(u"COM2:", u"4800,E,7,2"), 0);
+    EXPECT_EQ(Rs_Error(), 0);
+    ASSERT_TRUE(olza::serial_inject_line_error(olza::seriallink::open_port_handle(), CE_RXPARITY));
+    EXPECT_NE(Rs_Error(), 0);
+    EXPECT_NE(Rs_Error(), 0); // still pending: asking does not clear it
+    Rs_Flush(1);
+    EXPECT_EQ(Rs_Error(), 0);
+    // One seen by a read is pending too.
+    ASSERT_TRUE(olza::serial_inject_line_error(olza::seriallink::open_port_handle(), CE_FRAME));
+    unsigned char b = 0;
+    Rs_Recv(&b, 1);
+    EXPECT_NE(Rs_Error(), 0);
+    Rs_Flush(0);
+    EXPECT_EQ(Rs_Error(), 0);
+}
+
+TEST_F(SerialLink, SettingsScreenEditsTheStore) {
+    JKJknInit();
+    SetRsPara(0, 1, 2, 0);
+    WCHAR text[260] = {};
+    GetRsParaSt(text);
+    ASSERT_EQ(std::u16string(text), u"9600,N,8,1");
+    olza::testkit::on_next_modal([](HWND screen) {
+        auto pick = [&](int id, int index) {
+            HWND box = olza::testkit::find_control(screen, id);
+            ASSERT_NE(box, nullptr);
+            SendMessage(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        };
+        EXPECT_EQ(SendMessage(olza::testkit::find_control(screen, IDC_RS_PARITY), CB_GETCURSEL, 0, 0), 2);
+        pick(IDC_RS_SPEED, 1);
+        pick(IDC_RS_PARITY, 0);
+        pick(IDC_RS_LENGTH, 0);
+        pick(IDC_RS_STOP, 1);
+        olza::testkit::save_screenshot("seriallink_settings");
+        olza::testkit::tap(olza::testkit::find_control(screen, IDOK));
+    });
+    Rs_Joken_Set(u"");
+    GetRsParaSt(text);
+    EXPECT_EQ(std::u16string(text), u"4800,E,7,2");
+    // Cancel stores nothing; what the screen stored opens the port.
+    olza::testkit::on_next_modal([](HWND screen) {
+        SendMessage(olza::testkit::find_control(screen, IDC_RS_SPEED), CB_SETCURSEL, 3, 0);
+        olza::testkit::tap(olza::testkit::find_control(screen, IDCANCEL));
+    });
+    Rs_Joken_Set(u"");
+    GetRsParaSt(text);
+    EXPECT_EQ(std::u16string(text), u"4800,E,7,2");
+    ASSERT_EQ(Rs_Open(u"COM2:", text), 0);
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    ASSERT_TRUE(GetCommState(olza::seriallink::open_port_handle(), &dcb));
+    EXPECT_EQ(dcb.ByteSize, 7);
+    EXPECT_EQ(dcb.Parity, EVENPARITY);
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+// The send program as a surveyor reaches it: the main program connected to the simulated
+// instrument, 平面データ送信 started from the program menu, a plane observation work record sent
+// to a file, then over COM2 (a pty) to the receiving computer: the computer holds what the file
+// holds.
+
+#include "programs/planesend/planesend_resource.h"
+
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "shell/resource.h"
+#include "shell/tests/e2e/instrument_fixture.h"
+#include "sim/pcpeer/peer_thread.h"
+#include "platform/user/controls/combobox.h"
+
+#include <string>
+
+namespace {
+
+using namespace olza;
+using formkit::screen_test::answer_box;
+using formkit::screen_test::Box;
+using formkit::screen_test::next_screen;
+
+class SendSurveyor : public shell::test::InstrumentTest {
+protected:
+    void SetUp() override {
+        InstrumentTest::SetUp();
+        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libplanesend.so",
+                                        bin() / "libplanesend.so");
+        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=33\r\n");
+        std::filesystem::create_directories(root() / "My Documents");
+    }
+
+    // One visit: the device chosen on the main screen, the first work record ticked and sent.
+    void Visit(int device, Box* done) {
+        next_screen([device](HWND d) {
+            HWND box = GetDlgItem(d, IDC_SEND_DEVICE);
+            SendMessage(box, CB_SETCURSEL, static_cast<WPARAM>(device), 0);
+            SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_SEND_DEVICE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+            if (device == 1)
+                SetDlgItemText(d, IDC_SEND_FILE, u"\\My Documents\\e2e.35");
+            testkit::tap(GetDlgItem(d, IDC_SEND_NEXT));
+        });
+        next_screen([done](HWND d) {
+            ListView_SetCheckState(GetDlgItem(d, IDC_SEND_LIST), 0, TRUE);
+            answer_box(IDC_TMB_OC_OK);
+            next_screen([](HWND progress) {
+                for (int i = 0; i < 400 && IsWindow(progress); ++i)
+                    testkit::advance(5);
+            });
+            answer_box(IDC_TMB_OK, done);
+            testkit::tap(GetDlgItem(d, IDC_SEND_NEXT));
+        });
+        testkit::tap(item(IDC_PRG_BUTTON1));
+    }
+};
+
+TEST_F(SendSurveyor, FileAndComputerHoldTheSame) {
+    ASSERT_TRUE(start_connected());
+    ASSERT_EQ(JDbPart0add(0, 1, u"E2E", 31, u"平面観測", 1), 0);
+
+    Box done;
+    Visit(1, &done);
+    EXPECT_EQ(done.text, u"送信が終了しました。");
+    const std::string file = read_host(root() / "My Documents" / "e2e.35");
+    EXPECT_FALSE(file.empty());
+
+    pcpeer::PeerThread peer(pcpeer::Protocol::block, {});
+    write_host(root() / "ports.conf", "COM2=" + peer.near_end() + "\n");
+    SetRsPort(u"COM2:");
+    done = {};
+    Visit(0, &done);
+    EXPECT_EQ(done.text, u"送信が終了しました。");
+    peer.join();
+    EXPECT_TRUE(peer.receiver().done());
+    EXPECT_FALSE(peer.receiver().failed()) << peer.receiver().problem();
+    EXPECT_EQ(peer.receiver().accepted(), file);
+    testkit::save_screenshot("planesend_e2e_menu");
+}
+
+} // namespace
