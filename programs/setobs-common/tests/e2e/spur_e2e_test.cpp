@@ -369,6 +369,68 @@ TEST_F(SpurSurvey, KilledInFaceRightLosesNoReading) {
     }
 }
 
+// The full-automatic 1L set: the backsight with its distances and two points in face left, then
+// "自動" → "全自動"; the program turns, locks and records every target in face 1L, and the
+// accuracy check it opens at the end gives every point "○"; OK ends the station.
+TEST_F(SpurSurvey, FullAutomaticFaceRight) {
+    ASSERT_NO_FATAL_FAILURE(StoreStation(IDC_PRG_BUTTON1, 1));
+    ASSERT_NO_FATAL_FAILURE(FaceLeft(10, {21, 22}, true));
+    auto seen = std::make_shared<std::vector<std::u16string>>();
+    testkit::on_next_modal([seen](HWND d) {
+        seen->push_back(testkit::text_of(d) + u" " + testkit::text_of(GetDlgItem(d, IDC_SAS_REMAINING)));
+        testkit::tap(GetDlgItem(d, IDC_SAS_FULL));
+        // The instrument's wait screen of each turn takes an answer too.
+        for (int i = 0; i < 24; ++i)
+            testkit::on_next_modal(Answer(seen));
+        testkit::tap(GetDlgItem(d, IDOK));
+        formkit::screen_test::end_if_open(d);
+    });
+    testkit::tap(Find(IDC_BUTTON0));
+    testkit::tap(Find(IDC_BUTTON1));
+    // Each target within 20 s of the instrument's clock: a run that stalls fails at once.
+    bool done = false;
+    for (bool moving = true; moving && !done;) {
+        const size_t before = StoredCount();
+        moving = run_until(
+            [&] {
+                done = Find(IDC_SS_GRADE) != nullptr;
+                return done || StoredCount() > before;
+            },
+            20000);
+        if (StoredCount() == 4)
+            testkit::save_screenshot("spurobs_e2e_auto_running");
+    }
+    testkit::forget_pending_answers();
+    const auto stations = Stations();
+    ASSERT_EQ(stations.size(), 1u);
+    const tssim::Instrument::State at = shell::test::g_instrument->state();
+    ASSERT_TRUE(done) << "the run did not end the station; " << stations[0].size()
+                      << " readings, instrument at " << at.ha * kRho << " " << at.va * kRho << " tracking "
+                      << at.tracking << " on " << at.locked_target << "; boxes:\n"
+                      << Said(*seen);
+    testkit::save_screenshot("spurobs_e2e_auto_done");
+    EXPECT_EQ(*seen, (std::vector<std::u16string>{
+                         u"自動対回観測開始 1L:  3点",
+                         u"自動対回観測を開始します。よろしいですか？注意：精度劣化の原因となるため、"
+                         u"　　　機器動作中は手を触れないで　　　ください。",
+                         u"精度検査 ○○○ ○",
+                     }));
+    // Turned in reverse order of the face-left readings: 22, 21, then the backsight.
+    ASSERT_EQ(stations[0].size(), 6u);
+    const int order[] = {10, 21, 22, 22, 21, 10};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(stations[0][i].pointNo, order[i]) << i;
+        EXPECT_EQ(stations[0][i].setIndex, i < 3 ? 0 : 1) << i;
+    }
+    ExpectReadings(stations[0], 1, 10);
+    // The backsight's face-left distances, as the full-automatic set needs them.
+    const Mark& st = MarkOf(1);
+    const Mark& bs = MarkOf(10);
+    EXPECT_EQ(stations[0][0].distanceFlag, 1);
+    EXPECT_NEAR(stations[0][0].sd1, std::hypot(std::hypot(bs.x - st.x, bs.y - st.y), bs.z - st.z), 0.001);
+    ExpectSafetyLog(All());
+}
+
 TEST_F(SpurSurvey, BoundaryPointsRefuseTheReversedFace) {
     ASSERT_NO_FATAL_FAILURE(StoreStation(IDC_PRG_BUTTON1 + 1, 1));
     EXPECT_EQ(testkit::text_of(Find(IDC_TITLE)), u"筆界点観測");
