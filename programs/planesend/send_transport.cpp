@@ -3,6 +3,7 @@
 #include "programs/planesend/send_settings.h"
 #include "programs/planesend/send_transport_testing.h"
 
+#include "common/text_checksum.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/seriallink/seriallink.h"
 #include "platform/core/handles.h"
@@ -178,10 +179,7 @@ void SetSerialCalls(const SerialCalls* calls) {
 }
 
 char FrameChecksum(const char* text) {
-    unsigned sum = 0;
-    for (const char* p = text; *p != 0; ++p)
-        sum += static_cast<unsigned char>(*p);
-    return static_cast<char>((sum & 0x3F) + 0x20);
+    return TextChecksum(text);
 }
 
 int OpenSendDevice() {

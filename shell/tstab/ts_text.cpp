@@ -1,5 +1,7 @@
 #include "shell/tstab/ts_text.h"
 
+#include "common/text_checksum.h"
+
 #include <cctype>
 #include <limits>
 
@@ -70,13 +72,9 @@ int SpacesToZeros(std::string* text) {
 }
 
 char FrameChecksum(std::string_view text, int n) {
-    size_t count = text.size();
-    if (n > 0 && static_cast<size_t>(n) < count)
-        count = static_cast<size_t>(n);
-    unsigned sum = 0;
-    for (size_t i = 0; i < count; ++i)
-        sum += static_cast<unsigned char>(text[i]);
-    return static_cast<char>((sum & 0x3F) + 0x20);
+    if (n > 0 && static_cast<size_t>(n) < text.size())
+        text = text.substr(0, static_cast<size_t>(n));
+    return TextChecksum(text);
 }
 
 std::string BuildFrame(std::string_view text, char address, int protocol) {
