@@ -41,10 +41,12 @@ protected:
         write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=310\r\n");
     }
 
-    // The main program started, the plane-table settings it needs made (the plane coordinate
-    // zone, else the program asks for it at start).
+    // The main program started and connected to the instrument (its level screen closed, as a
+    // surveyor does: left to come up later, it would wait unanswered in the middle of a step),
+    // the plane-table settings it needs made (the plane coordinate zone, else the program asks
+    // for it at start).
     bool StartMain() {
-        if (!start())
+        if (!start_connected())
             return false;
         SetIntJkn(u"ZahyoKei", 9);
         return true;
@@ -149,8 +151,7 @@ protected:
     }
 };
 
-// Hangs now and then in the optimised build under load (under investigation): run by hand.
-TEST_F(TableSurveyor, DISABLED_SavedMapReopensFromTheWorkRecordTab) {
+TEST_F(TableSurveyor, SavedMapReopensFromTheWorkRecordTab) {
     ASSERT_TRUE(StartMain());
     ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
     ASSERT_NO_FATAL_FAILURE(KnownPoints());
@@ -180,16 +181,16 @@ TEST_F(TableSurveyor, DISABLED_SavedMapReopensFromTheWorkRecordTab) {
     ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
 }
 
-// Hangs now and then in the optimised build under load (under investigation): run by hand.
-TEST_F(TableSurveyor, DISABLED_AutomaticSaveOnTheClockWritesItsOwnWorkRecord) {
+TEST_F(TableSurveyor, AutomaticSaveOnTheClockWritesItsOwnWorkRecord) {
     ASSERT_TRUE(StartMain());
     JknPutAutoSave(1, 1);
     ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
     ASSERT_NO_FATAL_FAILURE(KnownPoints());
     ASSERT_NO_FATAL_FAILURE(SetUpAndSight(2));
     EXPECT_EQ(WorkName(1), u"<none>");
-    testkit::advance(60000);
-    run_until([] { return false; }, 30);
+    // The minute passes in the instrument's small steps: one jump would time out the link's
+    // requests in flight.
+    ASSERT_TRUE(shell::test::run_for(60000, 120000));
     EXPECT_EQ(WorkName(1), u"自動保存");
     // The automatic copy holds the map as it stood.
     const Points observed = MapPoints();
