@@ -460,6 +460,13 @@ TEST_F(SpurSurvey, FullAutomaticFaceRight) {
         EXPECT_EQ(KakWin_GetPntCrd(p, &x, &y), 0) << p;
     }
     EXPECT_NE(KakWin_GetPntCrd(1, nullptr, nullptr), 0);
+    testkit::tap(Find(IDC_BUTTON2)); // 確認図
+    HWND drawing = GetParent(testkit::find_control(nullptr, IDC_CD_AREA));
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_TRUE(IsWindowVisible(drawing));
+    testkit::save_screenshot("spurobs_e2e_station2_drawing");
+    testkit::tap(GetDlgItem(drawing, IDCANCEL));
+    EXPECT_FALSE(IsWindowVisible(drawing));
     ASSERT_NO_FATAL_FAILURE(
         FullAutomatic(1, "spurobs_e2e_auto_station2_running", "spurobs_e2e_auto_station2_done"));
     stations = Stations();
