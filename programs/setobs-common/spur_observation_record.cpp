@@ -161,7 +161,6 @@ void SpurObservationScreen::Record() {
         Program::Get().SwitchScreen(IDD_STATION);
         return;
     }
-    // The confirmation drawing is still to come: nothing is drawn.
     if (m_automatic) {
         PostMessage(WM_AUTOSTEP, 1, 0);
         return;

@@ -4,7 +4,8 @@
 // the discrimination finding every point's number; the accuracy check ending the station. Every
 // stored reading is checked against the world (1", 1 mm) and against its copy in the safety log.
 // A writer killed in the middle of face right loses no recorded reading and the station's table
-// reads back the same. 筆界点観測 refuses a face-right reading.
+// reads back the same. The full-automatic 1L run on a station and, after the instrument is carried
+// to another mark, on the next one. 筆界点観測 refuses a face-right reading.
 
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/observation_table.h"
@@ -230,7 +231,8 @@ protected:
     void FaceLeft(int backsight, const std::vector<int>& points, bool backsightDistance = false) {
         const std::string b = std::to_string(backsight);
         Type(IDC_KS_POINT_NO, std::u16string(b.begin(), b.end()));
-        if (backsightDistance)
+        // The box may come ticked from the station before.
+        if (backsightDistance && SendMessage(Find(IDC_KS_DISTANCE), BM_GETCHECK, 0, 0) != BST_CHECKED)
             testkit::tap(Find(IDC_KS_DISTANCE));
         ObserveQuietly(backsight);
         ASSERT_EQ(testkit::text_of(Find(IDC_KS_KIND_LABEL)), u"視準点");
@@ -287,6 +289,70 @@ protected:
         ASSERT_EQ(readings.size(), stored.size());
         for (size_t i = 0; i < stored.size(); ++i)
             EXPECT_EQ(std::memcmp(readings[i].data(), &stored[i], 104), 0) << i;
+    }
+
+    // "自動" → "全自動" on the observation screen of station `station` (0-based), the start
+    // confirmed; waits for the run to end the station at the check, each target within 20 s of
+    // the instrument's clock so that a stall fails at once with what it reached.
+    void FullAutomatic(size_t station, const char* runningShot, const char* doneShot) {
+        auto seen = std::make_shared<std::vector<std::u16string>>();
+        testkit::on_next_modal([seen](HWND d) {
+            seen->push_back(testkit::text_of(d) + u" " + testkit::text_of(GetDlgItem(d, IDC_SAS_REMAINING)));
+            testkit::tap(GetDlgItem(d, IDC_SAS_FULL));
+            // The instrument's wait screen of each turn takes an answer too.
+            for (int i = 0; i < 24; ++i)
+                testkit::on_next_modal(Answer(seen));
+            testkit::tap(GetDlgItem(d, IDOK));
+            formkit::screen_test::end_if_open(d);
+        });
+        testkit::tap(Find(IDC_BUTTON0));
+        testkit::tap(Find(IDC_BUTTON1));
+        const auto readings = [station] {
+            const auto stations = Stations();
+            return stations.size() > station ? stations[station].size() : 0;
+        };
+        bool done = false;
+        for (bool moving = true; moving && !done;) {
+            const size_t before = readings();
+            moving = run_until(
+                [&] {
+                    done = Find(IDC_SS_GRADE) != nullptr;
+                    return done || readings() > before;
+                },
+                20000);
+            if (readings() == 4)
+                testkit::save_screenshot(runningShot);
+        }
+        testkit::forget_pending_answers();
+        const tssim::Instrument::State at = shell::test::g_instrument->state();
+        ASSERT_TRUE(done) << "the run did not end the station; " << readings() << " readings, instrument at "
+                          << at.ha * kRho << " " << at.va * kRho << " tracking " << at.tracking << " on "
+                          << at.locked_target << "; boxes:\n"
+                          << Said(*seen);
+        testkit::save_screenshot(doneShot);
+        EXPECT_EQ(*seen, (std::vector<std::u16string>{
+                             u"自動対回観測開始 1L:  3点",
+                             u"自動対回観測を開始します。よろしいですか？注意：精度劣化の原因となるため、"
+                             u"　　　機器動作中は手を触れないで　　　ください。",
+                             u"精度検査 ○○○ ○",
+                         }));
+    }
+    // A station of the full-automatic run: the backsight and both points in face left, then face
+    // 1L in reverse order; every reading against the world and the backsight's face-left
+    // distance, which the full-automatic set needs.
+    static void ExpectFullAutomatic(const std::vector<ObservationRecord>& stored, int at, int back,
+                                    const std::vector<int>& points) {
+        ASSERT_EQ(stored.size(), 6u);
+        const int order[] = {back, points[0], points[1], points[1], points[0], back};
+        for (size_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(stored[i].pointNo, order[i]) << i;
+            EXPECT_EQ(stored[i].setIndex, i < 3 ? 0 : 1) << i;
+        }
+        ExpectReadings(stored, at, back);
+        const Mark& st = MarkOf(at);
+        const Mark& bs = MarkOf(back);
+        EXPECT_EQ(stored[0].distanceFlag, 1);
+        EXPECT_NEAR(stored[0].sd1, std::hypot(std::hypot(bs.x - st.x, bs.y - st.y), bs.z - st.z), 0.001);
     }
 };
 
@@ -369,65 +435,45 @@ TEST_F(SpurSurvey, KilledInFaceRightLosesNoReading) {
     }
 }
 
-// The full-automatic 1L set: the backsight with its distances and two points in face left, then
-// "自動" → "全自動"; the program turns, locks and records every target in face 1L, and the
-// accuracy check it opens at the end gives every point "○"; OK ends the station.
+// The full-automatic 1L set on two stations: on each, the backsight with its distances and two
+// points in face left, then "自動" → "全自動"; the program turns, locks and records every target in
+// face 1L, and the accuracy check it opens at the end gives every point "○"; OK ends the station.
+// The second station is observed after the instrument is carried to another mark and set up anew.
 TEST_F(SpurSurvey, FullAutomaticFaceRight) {
     ASSERT_NO_FATAL_FAILURE(StoreStation(IDC_PRG_BUTTON1, 1));
     ASSERT_NO_FATAL_FAILURE(FaceLeft(10, {21, 22}, true));
-    auto seen = std::make_shared<std::vector<std::u16string>>();
-    testkit::on_next_modal([seen](HWND d) {
-        seen->push_back(testkit::text_of(d) + u" " + testkit::text_of(GetDlgItem(d, IDC_SAS_REMAINING)));
-        testkit::tap(GetDlgItem(d, IDC_SAS_FULL));
-        // The instrument's wait screen of each turn takes an answer too.
-        for (int i = 0; i < 24; ++i)
-            testkit::on_next_modal(Answer(seen));
-        testkit::tap(GetDlgItem(d, IDOK));
-        formkit::screen_test::end_if_open(d);
-    });
-    testkit::tap(Find(IDC_BUTTON0));
-    testkit::tap(Find(IDC_BUTTON1));
-    // Each target within 20 s of the instrument's clock: a run that stalls fails at once.
-    bool done = false;
-    for (bool moving = true; moving && !done;) {
-        const size_t before = StoredCount();
-        moving = run_until(
-            [&] {
-                done = Find(IDC_SS_GRADE) != nullptr;
-                return done || StoredCount() > before;
-            },
-            20000);
-        if (StoredCount() == 4)
-            testkit::save_screenshot("spurobs_e2e_auto_running");
-    }
-    testkit::forget_pending_answers();
-    const auto stations = Stations();
+    ASSERT_NO_FATAL_FAILURE(FullAutomatic(0, "spurobs_e2e_auto_running", "spurobs_e2e_auto_done"));
+    auto stations = Stations();
     ASSERT_EQ(stations.size(), 1u);
-    const tssim::Instrument::State at = shell::test::g_instrument->state();
-    ASSERT_TRUE(done) << "the run did not end the station; " << stations[0].size()
-                      << " readings, instrument at " << at.ha * kRho << " " << at.va * kRho << " tracking "
-                      << at.tracking << " on " << at.locked_target << "; boxes:\n"
-                      << Said(*seen);
-    testkit::save_screenshot("spurobs_e2e_auto_done");
-    EXPECT_EQ(*seen, (std::vector<std::u16string>{
-                         u"自動対回観測開始 1L:  3点",
-                         u"自動対回観測を開始します。よろしいですか？注意：精度劣化の原因となるため、"
-                         u"　　　機器動作中は手を触れないで　　　ください。",
-                         u"精度検査 ○○○ ○",
-                     }));
     // Turned in reverse order of the face-left readings: 22, 21, then the backsight.
-    ASSERT_EQ(stations[0].size(), 6u);
-    const int order[] = {10, 21, 22, 22, 21, 10};
-    for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(stations[0][i].pointNo, order[i]) << i;
-        EXPECT_EQ(stations[0][i].setIndex, i < 3 ? 0 : 1) << i;
+    ExpectFullAutomatic(stations[0], 1, 10, {21, 22});
+
+    // The next station: the instrument carried to 21, the backsight on 10, points 22 and 23.
+    ASSERT_NO_FATAL_FAILURE(CarryTo(MarkOf(21)));
+    ASSERT_NO_FATAL_FAILURE(StoreNextStation(21));
+    ASSERT_NO_FATAL_FAILURE(FaceLeft(10, {22, 23}, true));
+    testkit::save_screenshot("spurobs_e2e_auto_station2_face_left");
+    // The confirmation drawing is the new station's: its own marks, none of the first station's
+    // other points.
+    for (int p : {21, 10, 22, 23}) {
+        double x = 0, y = 0;
+        EXPECT_EQ(KakWin_GetPntCrd(p, &x, &y), 0) << p;
     }
-    ExpectReadings(stations[0], 1, 10);
-    // The backsight's face-left distances, as the full-automatic set needs them.
-    const Mark& st = MarkOf(1);
-    const Mark& bs = MarkOf(10);
-    EXPECT_EQ(stations[0][0].distanceFlag, 1);
-    EXPECT_NEAR(stations[0][0].sd1, std::hypot(std::hypot(bs.x - st.x, bs.y - st.y), bs.z - st.z), 0.001);
+    EXPECT_NE(KakWin_GetPntCrd(1, nullptr, nullptr), 0);
+    testkit::tap(Find(IDC_BUTTON2)); // 確認図
+    HWND drawing = GetParent(testkit::find_control(nullptr, IDC_CD_AREA));
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_TRUE(IsWindowVisible(drawing));
+    testkit::save_screenshot("spurobs_e2e_station2_drawing");
+    testkit::tap(GetDlgItem(drawing, IDCANCEL));
+    EXPECT_FALSE(IsWindowVisible(drawing));
+    ASSERT_NO_FATAL_FAILURE(
+        FullAutomatic(1, "spurobs_e2e_auto_station2_running", "spurobs_e2e_auto_station2_done"));
+    stations = Stations();
+    ASSERT_EQ(stations.size(), 2u);
+    EXPECT_EQ(stations[0].size(), 6u) << "the first station is left as it was";
+    ExpectFullAutomatic(stations[1], 21, 10, {22, 23});
+    // Read once, at the end: reading closes the log that the program writes to in this process.
     ExpectSafetyLog(All());
 }
 
