@@ -21,7 +21,8 @@ void BoundProgram::ShowScreen(int id) {
     else if (id == IDD_BOUND_MENU)
         next = std::make_unique<BoundMenuDialog>(BoundWork::Get());
     else if (id == IDD_BOUND_SIDE)
-        next = std::make_unique<SideObservationDialog>(BoundWork::Get());
+        next = std::make_unique<SideObservationDialog>(
+            BoundWork::Get(), [](int screen) { Get().ShowScreen(screen); }, [] { Get().RequestEnd(); });
     Replace(std::move(next), id);
 }
 

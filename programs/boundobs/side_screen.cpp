@@ -2,7 +2,6 @@
 
 #include "programs/boundobs/boundobs_resource.h"
 #include "programs/boundobs/figure_dialog.h"
-#include "programs/boundobs/program.h"
 #include "programs/boundobs/result_dialog.h"
 #include "programs/boundobs/search_dialog.h"
 
@@ -84,7 +83,9 @@ ON_EN_KILLFOCUS(IDC_BOUND_B_NAME, OnNameBLeft)
 ON_COMMAND_RANGE(IDC_BOUND_END, IDC_BOUND_NEXT, OnButton)
 END_MESSAGE_MAP()
 
-SideObservationDialog::SideObservationDialog(BoundWork& work) : BoundScreen(IDD_BOUND_SIDE), m_work(work) {}
+SideObservationDialog::SideObservationDialog(BoundWork& work, std::function<void(int)> showScreen,
+                                             std::function<void()> end)
+    : BoundScreen(IDD_BOUND_SIDE), m_work(work), m_showScreen(std::move(showScreen)), m_end(std::move(end)) {}
 
 BOOL SideObservationDialog::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -362,7 +363,7 @@ void SideObservationDialog::OnButton(UINT id) {
     StopMeasuring();
     switch (id) {
     case IDC_BOUND_END:
-        BoundProgram::Get().ShowScreen(IDD_BOUND_MENU);
+        m_showScreen(IDD_BOUND_MENU);
         return;
     case IDC_BOUND_SIDE_SEARCH: {
         m_active = false;
@@ -394,7 +395,7 @@ void SideObservationDialog::OnButton(UINT id) {
             ShowSide(m_k - 1);
             m_work.SetSidePosition(m_k);
         } else {
-            BoundProgram::Get().ShowScreen(IDD_BOUND_MENU);
+            m_showScreen(IDD_BOUND_MENU);
         }
         return;
     case IDC_BOUND_NEXT:
@@ -553,7 +554,7 @@ void SideObservationDialog::FinishSide() {
         return;
     if (m_k + 1 >= records::kBoundMaxSides) {
         TMessageBox(u"最大辺数を観測しました。", u"確認", MB_ICONEXCLAMATION);
-        BoundProgram::Get().RequestEnd();
+        m_end();
         return;
     }
     m_work.SetSidePosition(m_k + 1);

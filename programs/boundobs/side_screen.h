@@ -11,6 +11,8 @@
 #include "libs/formkit/tedit_dms.h"
 #include "libs/formkit/tedit_number.h"
 
+#include <functional>
+
 namespace olza::boundobs {
 
 // The record step the screen posts itself: wParam 0 from the REC key, 1 after the second
@@ -19,7 +21,8 @@ inline constexpr UINT kSideRecordStep = 6024;
 
 class SideObservationDialog : public BoundScreen {
 public:
-    explicit SideObservationDialog(BoundWork& work);
+    // showScreen opens the menu (130) in its place; end ends the program.
+    SideObservationDialog(BoundWork& work, std::function<void(int)> showScreen, std::function<void()> end);
     BOOL OnInitDialog() override;
 
 protected:
@@ -64,6 +67,8 @@ private:
     static bool NoPoint(TEditPno& no);
 
     BoundWork& m_work;
+    std::function<void(int)> m_showScreen;
+    std::function<void()> m_end;
     int m_k = 0;
     records::SideRecord m_side;
     int m_method = records::kSideDirect;
