@@ -304,6 +304,31 @@ TEST_F(SideScreenTest, EccentricEnterAdvanceAndTheStationAngleOnly) {
     EXPECT_EQ(Text(IDC_BOUND_G2_VA), u"88.0000");
 }
 
+TEST_F(SideScreenTest, InjectedObservationAndANewSideInFaceOne) {
+    // The telescope in face 2: a new side turns it to face 1.
+    instrument->Set("angle3", 300 * kDegree);
+    ASSERT_NO_FATAL_FAILURE(OpenSide(IDC_BOUND_METHOD_TWO_SIDES));
+    EXPECT_EQ(Calls("ReverseVAngle"), 1u);
+    // An observation handed in whole fills both readings and the angles, then points on.
+    instrument->Set("dist21", 15.432);
+    instrument->Set("angle19", 30 * kDegree);
+    instrument->Set("angle20", 91 * kDegree);
+    Event(70);
+    EXPECT_EQ(Text(IDC_BOUND_G1_SD1), u"15.432");
+    EXPECT_EQ(Text(IDC_BOUND_G1_SD2), u"15.432");
+    EXPECT_EQ(Text(IDC_BOUND_G1_HA), u"30.0000");
+    EXPECT_EQ(Text(IDC_BOUND_G1_VA), u"91.0000");
+    EXPECT_EQ(GetFocus(), Item(IDC_BOUND_STEP_NEXT));
+    tap(Item(IDC_BOUND_STEP_NEXT));
+    Event(70);
+    EXPECT_EQ(Text(IDC_BOUND_G2_SD2), u"15.432");
+    EXPECT_EQ(GetFocus(), Item(IDC_BOUND_NEXT)) << "the last step";
+    // No instrument any more: a measurement in progress stops.
+    instrument->Mark();
+    Event(0);
+    EXPECT_EQ(instrument->Since(), (std::vector<std::string>{"StopDist"}));
+}
+
 TEST_F(SideScreenTest, MissingFieldsReportedInOrderOnTheirStep) {
     ASSERT_NO_FATAL_FAILURE(OpenSide(IDC_BOUND_METHOD_TWO_SIDES));
     Box b = TapBox(IDC_BOUND_NEXT);
