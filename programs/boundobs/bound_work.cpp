@@ -5,6 +5,7 @@
 #include "libs/formkit/list_handlers.h"
 #include "libs/formkit/program_settings.h"
 #include "libs/formkit/write_error_box.h"
+#include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
 
 #include <cstring>
@@ -151,8 +152,10 @@ int BoundWork::ReadSide(int k, SideRecord* side, int* carried) {
     return 0;
 }
 
-int BoundWork::SaveSide(int k, const SideRecord& side) {
-    if (k < 0 || k >= records::kBoundMaxSides)
+int BoundWork::SaveSide(int k, const SideRecord& side, bool* stored) {
+    if (stored != nullptr)
+        *stored = false;
+    if (k < 0 || k >= records::kBoundMaxSides || k > m_count)
         return m_count;
     SideEntry& e = m_table[size_t(k)];
     int at = e.dataIndex;
@@ -169,7 +172,14 @@ int BoundWork::SaveSide(int k, const SideRecord& side) {
     e = {side.method, side.pointA, side.pointB, at};
     methodIndex = side.method - 1;
     SafetyCopy(&side);
+    if (stored != nullptr)
+        *stored = true;
     return m_count;
+}
+
+void BoundWork::SetRadialMode(int on) {
+    radial = on != 0 ? 1 : 0;
+    SetAppJkn(m_programNo, u"Ren", radial != 0 ? u"1" : u"0");
 }
 
 void BoundWork::DeleteSide(int k) {

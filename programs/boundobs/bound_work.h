@@ -41,8 +41,9 @@ public:
     // 1 with a stored side, 0 with a new one prepared from the previous side (*carried 1 when its
     // observation or elevation was carried over).
     int ReadSide(int k, SideRecord* side, int* carried);
-    // The side count after the store; unchanged (reported, no safety copy) when refused.
-    int SaveSide(int k, const SideRecord& side);
+    // The side count after the store; unchanged (reported, no safety copy) when refused, and
+    // *stored false then.
+    int SaveSide(int k, const SideRecord& side, bool* stored = nullptr);
     void DeleteSide(int k);
 
     const BoundConditions& conditions() const { return m_conditions; }
@@ -56,6 +57,8 @@ public:
     int position = 0;
     // The side shown when the observation screen opens: at most the last of the table.
     void SetSidePosition(int k) { position = k < records::kBoundMaxSides ? k : records::kBoundMaxSides - 1; }
+    // "連続" (0) or "放射" (1), kept in the settings for the next start.
+    void SetRadialMode(int on);
 
     // The write-error box; tests count instead.
     std::function<void()> onWriteError;

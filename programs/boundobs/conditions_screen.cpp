@@ -45,7 +45,7 @@ constexpr int kPageControls[] = {IDC_BOUND_MEAN_ELEVATION, IDC_BOUND_SCALE,     
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(BoundConditionsDialog, TDialog)
+BEGIN_MESSAGE_MAP(BoundConditionsDialog, BoundScreen)
 ON_NOTIFY(TCN_SELCHANGE, IDC_BOUND_TAB, OnTabChange)
 ON_EN_KILLFOCUS(IDC_BOUND_SCALE, OnScaleLeft)
 ON_EN_KILLFOCUS(IDC_BOUND_FIXED, OnFixedLeft)
@@ -58,7 +58,7 @@ END_MESSAGE_MAP()
 
 BoundConditionsDialog::BoundConditionsDialog(BoundWork& work, std::function<void()> accepted,
                                              std::function<void()> ended)
-    : TDialog(IDD_BOUND_CONDITIONS), m_work(work), m_accepted(std::move(accepted)),
+    : BoundScreen(IDD_BOUND_CONDITIONS), m_work(work), m_accepted(std::move(accepted)),
       m_ended(std::move(ended)) {}
 
 BOOL BoundConditionsDialog::OnInitDialog() {
@@ -83,6 +83,11 @@ BOOL BoundConditionsDialog::OnInitDialog() {
 
 void BoundConditionsDialog::ShowPage(int page) {
     m_tab.SetCurSel(page);
+    // The current page's tab is marked beside the selection.
+    if (m_highlighted >= 0)
+        m_tab.HighlightItem(m_highlighted, FALSE);
+    m_highlighted = m_tab.GetCurSel();
+    m_tab.HighlightItem(m_highlighted, TRUE);
     const PageLayout& layout = kPages[page];
     SetDlgItemText(IDC_BOUND_LABEL1, layout.label1);
     SetDlgItemText(IDC_BOUND_LABEL2, layout.label2);

@@ -4,10 +4,10 @@
 // to the next page, and their acceptance into the work record. What follows acceptance and the
 // end are the caller's (the program's screen switch).
 
+#include "programs/boundobs/bound_screen.h"
 #include "programs/boundobs/bound_work.h"
 
 #include "libs/formkit/bg_tab_ctrl.h"
-#include "libs/formkit/tdialog.h"
 #include "libs/formkit/tedit_number.h"
 #include "libs/formkit/tedit_str.h"
 
@@ -15,14 +15,10 @@
 
 namespace olza::boundobs {
 
-class BoundConditionsDialog : public TDialog {
+class BoundConditionsDialog : public BoundScreen {
 public:
     BoundConditionsDialog(BoundWork& work, std::function<void()> accepted, std::function<void()> ended);
     BOOL OnInitDialog() override;
-    void BeginModalState() override { EnableWindow(FALSE); }
-    void EndModalState() override { EnableWindow(TRUE); }
-    void OnOK() override {}
-    void OnCancel() override {}
 
     void ShowPage(int page);
 
@@ -44,6 +40,7 @@ private:
     BoundWork& m_work;
     std::function<void()> m_accepted, m_ended;
     formkit::BgTabCtrl m_tab;
+    int m_highlighted = -1;
     TEditStr m_name;
     TEditDbl m_meanElevation, m_scale, m_expansion, m_correction;
     TEditInt m_divisor, m_fixed, m_temperature;

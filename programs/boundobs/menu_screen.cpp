@@ -10,7 +10,7 @@
 
 namespace olza::boundobs {
 
-BEGIN_MESSAGE_MAP(BoundMenuDialog, TDialog)
+BEGIN_MESSAGE_MAP(BoundMenuDialog, BoundScreen)
 ON_BN_CLICKED(IDC_BOUND_METHOD_TWO_SIDES, OnTwoSides)
 ON_BN_CLICKED(IDC_BOUND_METHOD_DIRECT, OnDirect)
 ON_BN_CLICKED(IDC_BOUND_METHOD_ECCENTRIC, OnEccentric)
@@ -21,7 +21,7 @@ ON_BN_CLICKED(IDC_BOUND_MENU_BACK, OnBack)
 ON_BN_CLICKED(IDC_BOUND_END, OnEnd)
 END_MESSAGE_MAP()
 
-BoundMenuDialog::BoundMenuDialog(BoundWork& work) : TDialog(IDD_BOUND_MENU), m_work(work) {}
+BoundMenuDialog::BoundMenuDialog(BoundWork& work) : BoundScreen(IDD_BOUND_MENU), m_work(work) {}
 
 BOOL BoundMenuDialog::OnInitDialog() {
     TDialog::OnInitDialog();

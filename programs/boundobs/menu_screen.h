@@ -2,20 +2,15 @@
 // The method menu (130): the number of stored sides, the four observation methods, the search
 // and the figure of the stored sides, and the way back to the conditions.
 
+#include "programs/boundobs/bound_screen.h"
 #include "programs/boundobs/bound_work.h"
-
-#include "libs/formkit/tdialog.h"
 
 namespace olza::boundobs {
 
-class BoundMenuDialog : public TDialog {
+class BoundMenuDialog : public BoundScreen {
 public:
     explicit BoundMenuDialog(BoundWork& work);
     BOOL OnInitDialog() override;
-    void BeginModalState() override { EnableWindow(FALSE); }
-    void EndModalState() override { EnableWindow(TRUE); }
-    void OnOK() override {}
-    void OnCancel() override {}
 
 protected:
     void OnTwoSides() { Observe(0); }

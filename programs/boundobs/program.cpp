@@ -4,6 +4,7 @@
 #include "programs/boundobs/boundobs_resource.h"
 #include "programs/boundobs/conditions_screen.h"
 #include "programs/boundobs/menu_screen.h"
+#include "programs/boundobs/side_screen.h"
 
 namespace olza::boundobs {
 
@@ -13,15 +14,15 @@ BoundProgram& BoundProgram::Get() {
 }
 
 void BoundProgram::ShowScreen(int id) {
-    // The side observation screen is still to come: until then the menu stays open.
-    if (id == IDD_BOUND_SIDE)
-        return;
     std::unique_ptr<CDialog> next;
     if (id == IDD_BOUND_CONDITIONS)
         next = std::make_unique<BoundConditionsDialog>(
             BoundWork::Get(), [] { Get().ShowScreen(IDD_BOUND_MENU); }, [] { Get().RequestEnd(); });
     else if (id == IDD_BOUND_MENU)
         next = std::make_unique<BoundMenuDialog>(BoundWork::Get());
+    else if (id == IDD_BOUND_SIDE)
+        next = std::make_unique<SideObservationDialog>(
+            BoundWork::Get(), [](int screen) { Get().ShowScreen(screen); }, [] { Get().RequestEnd(); });
     Replace(std::move(next), id);
 }
 

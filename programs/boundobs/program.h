@@ -9,7 +9,7 @@ class BoundProgram : public formkit::ProgramScreens {
 public:
     static BoundProgram& Get();
 
-    // Closes the current screen and opens 129 or 130 (any other id only closes).
+    // Closes the current screen and opens 129, 130 or 131 (any other id only closes).
     void ShowScreen(int id);
 };
 

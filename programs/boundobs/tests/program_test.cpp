@@ -3,8 +3,8 @@
 
 #include "programs/boundobs/bound_work.h"
 #include "programs/boundobs/boundobs_resource.h"
+#include "programs/boundobs/tests/program_fixture.h"
 
-#include "libs/formkit/tests/program_host.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -20,47 +20,15 @@ using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
 
-class BoundProgramTest : public formkit::screen_test::ProgramHostTest {
+class BoundProgramTest : public BoundProgramFixture {
 protected:
-    void SetUp() override {
-        ProgramHostTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
-        ASSERT_NO_FATAL_FAILURE(Load(u"boundobs"));
-        work.onWriteError = [] {};
-    }
-    void TearDown() override {
-        work.onWriteError = nullptr;
-        ProgramHostTest::TearDown();
-    }
     void Start(int workNo = 0, const char16_t* title = u"境界点間観測") {
         Begin(records::kBoundProgram, title, workNo);
-    }
-    // A work record made here with `sides` direct sides and n 1000.
-    int StoredWork(int sides) {
-        work.Load(records::kBoundProgram, u"境界点間観測", 0);
-        work.partName = u"OLD";
-        EXPECT_EQ(work.EnsureRecord(), 0);
-        BoundConditions c = work.LoadConditions();
-        c.toleranceDivisor = 1000;
-        EXPECT_TRUE(work.SaveConditions(c));
-        for (int k = 0; k < sides; ++k) {
-            records::SideRecord s;
-            s.method = records::kSideDirect;
-            s.pointA = k + 1;
-            s.pointB = k + 2;
-            s.obs1 = {0.0, 90.0, 10.0, 10.0};
-            EXPECT_EQ(work.SaveSide(k, s), k + 1);
-        }
-        return work.workNo();
     }
     static bool Shown(int id) {
         HWND item = Item(id);
         return item != nullptr && IsWindowVisible(item) != FALSE;
     }
-
-    BoundWork& work = BoundWork::Get(); // the test's own, over the same stores
 };
 
 TEST_F(BoundProgramTest, FreshStartConditionsThenMenuAndBack) {
@@ -105,7 +73,7 @@ TEST_F(BoundProgramTest, FreshStartConditionsThenMenuAndBack) {
 }
 
 TEST_F(BoundProgramTest, ExistingWorkRecordItsConditionsAndSides) {
-    const int workNo = StoredWork(2);
+    const int workNo = StoredWork(2, 1000);
     SetAppJkn(records::kBoundProgram, u"Seido", u"3000f");
     ASSERT_NO_FATAL_FAILURE(Start(workNo));
     EXPECT_EQ(text_of(Item(IDC_BOUND_PART_NAME)), u"OLD");
@@ -132,11 +100,15 @@ TEST_F(BoundProgramTest, ExistingWorkRecordItsConditionsAndSides) {
         EXPECT_EQ(rows, id == IDC_BOUND_MENU_SEARCH ? 2 : -1);
         EXPECT_NE(Item(IDC_BOUND_MENU_COUNT), nullptr);
     }
-    // A method button stays on the menu until the side observation screen exists; it chose the
-    // method without harm.
+    // A method button opens a new side after the stored ones; 終了 there goes back to the menu.
     tap(Item(IDC_BOUND_METHOD_TAPE));
     testkit::pump();
-    EXPECT_NE(Item(IDC_BOUND_MENU_COUNT), nullptr);
+    EXPECT_EQ(Item(IDC_BOUND_METHOD_TAPE), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_BOUND_SIDE_POSITION)), u"[  3/  2]");
+    EXPECT_EQ(text_of(Item(IDC_BOUND_STEP_TITLE)), u"テープ観測データ");
+    tap(Item(IDC_BOUND_END));
+    testkit::pump();
+    ASSERT_NE(Item(IDC_BOUND_MENU_COUNT), nullptr);
     tap(Item(IDC_BOUND_END));
     EXPECT_TRUE(EndRequested()) << "終了 on the menu ends the program";
     work.Load(records::kBoundProgram, u"", workNo);

@@ -13,10 +13,12 @@
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/format.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/commctrl/tab.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace olza::boundobs {
 namespace {
@@ -173,6 +175,19 @@ protected:
     }
     HWND Item(int id) const { return GetDlgItem(m_hwnd, id); }
     bool Shown(int id) const { return IsWindowVisible(Item(id)) != FALSE; }
+    // The tabs marked as the current page.
+    std::vector<int> Highlighted() const {
+        std::vector<int> marked;
+        for (int i = 0; i < 3; ++i) {
+            TCITEM t{};
+            t.mask = TCIF_STATE;
+            t.dwStateMask = TCIS_HIGHLIGHTED;
+            SendMessage(Item(IDC_BOUND_TAB), TCM_GETITEM, WPARAM(i), LPARAM(&t));
+            if ((t.dwState & TCIS_HIGHLIGHTED) != 0)
+                marked.push_back(i);
+        }
+        return marked;
+    }
 
     HWND m_hwnd = nullptr;
     int accepted = 0, ended = 0;
@@ -185,6 +200,7 @@ TEST_F(ConditionsScreen, EnterMovesOnAcceptChecksInOrderWithTheirPage) {
         EXPECT_FALSE(Shown(IDC_BOUND_DIVISOR));
         EXPECT_FALSE(Shown(IDC_BOUND_FLAT));
         EXPECT_EQ(text_of(Item(IDC_BOUND_LABEL2)), u"縮尺係数");
+        EXPECT_EQ(Highlighted(), (std::vector<int>{0}));
         save_screenshot("boundobs_conditions");
         // Enter in the scale factor: page 1, focus on n.
         type_into(Item(IDC_BOUND_SCALE), u"1.000000");
@@ -194,6 +210,7 @@ TEST_F(ConditionsScreen, EnterMovesOnAcceptChecksInOrderWithTheirPage) {
         EXPECT_TRUE(Shown(IDC_BOUND_FLAT));
         EXPECT_EQ(GetFocus(), Item(IDC_BOUND_DIVISOR));
         EXPECT_EQ(text_of(Item(IDC_BOUND_LABEL1)), u"許容範囲 S/");
+        EXPECT_EQ(Highlighted(), (std::vector<int>{1})) << "only the page's tab is marked";
         tap(Item(IDC_BOUND_HILLY));
         EXPECT_EQ(text_of(Item(IDC_BOUND_DIVISOR)), u"1000");
         EXPECT_EQ(text_of(Item(IDC_BOUND_FIXED)), u"20");

@@ -168,12 +168,15 @@ TEST_F(BoundWorkTest, SafetyCopiesOnlyOfWhatWasStored) {
     ASSERT_EQ(w.SaveSide(0, Side(2, 1, 2)), 1);
     // A refused append: the count stays, no copy.
     file_ops::inject({FileOp::any, 1, ENOSPC, 0});
-    EXPECT_EQ(w.SaveSide(1, Side(2, 2, 3)), 1);
+    bool stored = true;
+    EXPECT_EQ(w.SaveSide(1, Side(2, 2, 3), &stored), 1);
+    EXPECT_FALSE(stored);
     EXPECT_EQ(writeErrors, 1);
     EXPECT_EQ(w.entry(1).method, SideEntry::kEmptyMethod);
     // Refused rewrites of a stored side and of the conditions: reported, no copy.
     file_ops::inject({FileOp::any, 1, ENOSPC, 0});
-    EXPECT_EQ(w.SaveSide(0, Side(2, 1, 7)), 1);
+    EXPECT_EQ(w.SaveSide(0, Side(2, 1, 7), &stored), 1);
+    EXPECT_FALSE(stored);
     EXPECT_EQ(writeErrors, 2);
     EXPECT_EQ(w.entry(0).pointB, 2);
     // The conditions' own write, past the rename of the part entry that comes first.
@@ -187,7 +190,8 @@ TEST_F(BoundWorkTest, SafetyCopiesOnlyOfWhatWasStored) {
     EXPECT_EQ(writeErrors, 3);
     EXPECT_EQ(w.conditions().toleranceDivisor, 1234) << "kept in memory";
     file_ops::reset();
-    ASSERT_EQ(w.SaveSide(1, Side(2, 2, 3)), 2);
+    ASSERT_EQ(w.SaveSide(1, Side(2, 2, 3), &stored), 2);
+    EXPECT_TRUE(stored);
     EXPECT_EQ(Log(), (std::vector<std::pair<int, int>>{{0, 0}, {2, 2}, {2, 3}}));
 }
 
