@@ -17,6 +17,7 @@ constexpr uint64_t kMaxImageBytes = uint64_t{4} << 20;
 constexpr uint64_t kUnixEpochIn1601 = 116'444'736'000'000'000;
 
 unsigned g_images_read = 0;
+uint64_t g_settle = kSettle;
 
 uint64_t host_now() {
     auto since = std::chrono::system_clock::now().time_since_epoch();
@@ -60,8 +61,8 @@ const std::vector<char>* FileImage::current(const std::u16string& path, StoreFil
         return &m_bytes;
     forget();
     const uint64_t changed = std::max(stamp->write, stamp->creation);
-    if (changed + kSettle > now) {
-        m_quiet_until = changed + kSettle;
+    if (changed + g_settle > now) {
+        m_quiet_until = changed + g_settle;
         return nullptr;
     }
     if (stamp->size > kMaxImageBytes)
@@ -89,7 +90,7 @@ const std::vector<char>* FileImage::current(const std::u16string& path, StoreFil
 
 void FileImage::forget_after_write() {
     forget();
-    m_quiet_until = host_now() + kSettle;
+    m_quiet_until = host_now() + g_settle;
 }
 
 void FileImage::forget() {
@@ -109,6 +110,10 @@ bool read_image_record(const std::vector<char>& bytes, int32_t index, void* reco
 
 unsigned file_images_read() {
     return g_images_read;
+}
+
+void copy_unsettled_files(bool copy) {
+    g_settle = copy ? 0 : kSettle;
 }
 
 } // namespace olza::pointstore

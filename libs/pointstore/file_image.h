@@ -46,5 +46,8 @@ bool read_image_record(const std::vector<char>& bytes, int32_t index, void* reco
 
 // For tests: how many copies have been read whole since the process started.
 unsigned file_images_read();
+// For the fuzz harnesses, whose inputs write the files just before the calls: copies are made
+// however recently the files changed (true), or only once they have settled (false).
+void copy_unsettled_files(bool copy);
 
 } // namespace olza::pointstore
