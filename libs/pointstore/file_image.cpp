@@ -3,6 +3,7 @@
 #include "platform/files/file_api.h"
 #include "platform/files/file_system.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -21,7 +22,8 @@ uint64_t g_settle = kSettle;
 
 uint64_t host_now() {
     auto since = std::chrono::system_clock::now().time_since_epoch();
-    return kUnixEpochIn1601 + static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100);
+    return kUnixEpochIn1601 +
+           static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100);
 }
 
 uint64_t ticks(const FILETIME& t) {
@@ -60,9 +62,10 @@ const std::vector<char>* FileImage::current(const std::u16string& path, StoreFil
     if (m_stamp && *m_stamp == *stamp && m_path == path)
         return &m_bytes;
     forget();
+    // Stamps come from the same (host) clock; one in the future is never trusted.
     const uint64_t changed = std::max(stamp->write, stamp->creation);
-    if (changed + g_settle > now) {
-        m_quiet_until = changed + g_settle;
+    if (changed > now || now - changed < g_settle) {
+        m_quiet_until = changed > now ? now + g_settle : changed + g_settle;
         return nullptr;
     }
     if (stamp->size > kMaxImageBytes)

@@ -47,7 +47,8 @@ int read_data_run(int part, int slot, int* data, int length, int count, void* bu
     NodeIo io(part, slot);
     auto* out = static_cast<char*>(buffer);
     int read = 0;
-    while (read < count && *data != -1 && get_block(io, data, length, out + static_cast<size_t>(read) * length))
+    while (read < count && *data != -1 &&
+           get_block(io, data, length, out + static_cast<size_t>(read) * length))
         ++read;
     return read;
 }

@@ -23,8 +23,8 @@ std::vector<Record> ReadBlocks(const JDbNodeLoc& node, size_t limit) {
     if (JDbData0top(node.part, node.node, node.slot, &data) != 0)
         return out;
     out.resize(limit);
-    int got = olza::pointstore::read_data_run(node.part, node.slot, &data, sizeof(Record), static_cast<int>(limit),
-                                              out.data());
+    int got = olza::pointstore::read_data_run(node.part, node.slot, &data, sizeof(Record),
+                                              static_cast<int>(limit), out.data());
     out.resize(static_cast<size_t>(std::max(got, 0)));
     return out;
 }
@@ -39,8 +39,8 @@ void ReadSetup(const JDbNodeLoc& node, WorkRecord* out) {
         s.record.kind != kXsecKindSetup)
         return;
     std::vector<XsecObsRecord> run(static_cast<size_t>(kXsecMaxPoints));
-    int got = olza::pointstore::read_data_run(node.part, node.slot, &data, sizeof(XsecObsRecord), kXsecMaxPoints,
-                                              run.data());
+    int got = olza::pointstore::read_data_run(node.part, node.slot, &data, sizeof(XsecObsRecord),
+                                              kXsecMaxPoints, run.data());
     s.observations.reserve(run.size());
     for (int i = 0; i < got; ++i)
         if (run[static_cast<size_t>(i)].kind == kXsecKindObs)

@@ -61,12 +61,14 @@ protected:
     }
 
     // Writes bytes at offset of a store file through a handle of its own, as another program.
-    static void write_through_own_handle(std::u16string_view device_path, uint64_t offset, const std::string& bytes) {
+    static void write_through_own_handle(std::u16string_view device_path, uint64_t offset,
+                                         const std::string& bytes) {
         std::u16string path(device_path);
-        HANDLE h = CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
-        ASSERT_NE(SetFilePointer(h, static_cast<LONG>(offset), nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+        ASSERT_NE(SetFilePointer(h, static_cast<LONG>(offset), nullptr, FILE_BEGIN),
+                  INVALID_SET_FILE_POINTER);
         DWORD written = 0;
         ASSERT_TRUE(WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
         CloseHandle(h);

@@ -290,8 +290,8 @@ TEST_F(CreateFileTest, FileTimes) {
 // Size, times, links and identity in one look; a name deleted or renamed over leaves the open
 // file without links.
 TEST_F(CreateFileTest, InformationByHandle) {
-    HANDLE h = CreateFile(u"\\i.txt", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          CREATE_ALWAYS, 0, nullptr);
+    HANDLE h = CreateFile(u"\\i.txt", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     ASSERT_TRUE(WriteFile(h, "12345", 5, &written, nullptr));

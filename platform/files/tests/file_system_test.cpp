@@ -73,7 +73,8 @@ TEST_F(FileSystemTest, AttributesWithSizeAndTimes) {
     EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(data.nFileSizeHigh, 0u);
     EXPECT_EQ(data.nFileSizeLow, 70000u);
-    HANDLE h = CreateFile(u"\\Disk\\big.bin", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h =
+        CreateFile(u"\\Disk\\big.bin", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     FILETIME c{}, w{};
     ASSERT_TRUE(GetFileTime(h, &c, nullptr, &w));
