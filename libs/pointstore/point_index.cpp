@@ -7,12 +7,27 @@ PointIndex& points() {
     return p;
 }
 
+namespace {
+
+// One record that named `from` names `to` now.
+void rename_secondary(std::unordered_map<int32_t, int>& names, int32_t from, int32_t to) {
+    if (from == to)
+        return;
+    if (auto it = names.find(from); it != names.end() && --it->second == 0)
+        names.erase(it);
+    ++names[to];
+}
+
+} // namespace
+
 void index_clear() {
     PointIndex& p = points();
     p.number.fill(0);
     p.flags.fill(0);
     p.xyz.fill(-1);
     p.avd.fill(-1);
+    p.xyz_names = {{-1, kRecords}};
+    p.avd_names = {{-1, kRecords}};
     p.uses.fill(0);
     p.count = 0;
 }
@@ -38,6 +53,8 @@ void index_set(int record, const PointRec& rec) {
             --p.uses[static_cast<size_t>(p.number[at])];
     }
     bool in_use = rec.flags & kInUse;
+    rename_secondary(p.xyz_names, p.xyz[at], rec.xyz);
+    rename_secondary(p.avd_names, p.avd[at], rec.avd);
     p.xyz[at] = rec.xyz;
     p.avd[at] = rec.avd;
     p.flags[at] = in_use ? static_cast<uint8_t>(rec.flags & 0xFF) : 0;
@@ -54,11 +71,13 @@ void index_set(int record, const PointRec& rec) {
 namespace olza::pointstore {
 
 bool secondary_named(int32_t index, int record, bool xyz) {
-    const auto& indexes = xyz ? points().xyz : points().avd;
-    for (size_t i = 0; i < indexes.size(); ++i)
-        if (indexes[i] == index && i != static_cast<size_t>(record))
-            return true;
-    return false;
+    const PointIndex& p = points();
+    const auto& names = xyz ? p.xyz_names : p.avd_names;
+    auto it = names.find(index);
+    int count = it == names.end() ? 0 : it->second;
+    if (valid_point_record(record) && (xyz ? p.xyz : p.avd)[static_cast<size_t>(record)] == index)
+        --count;
+    return count > 0;
 }
 
 } // namespace olza::pointstore

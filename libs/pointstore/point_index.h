@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace olza::pointstore {
 
@@ -21,6 +22,9 @@ struct PointIndex {
     std::array<int32_t, kRecords> xyz{};
     std::array<int32_t, kRecords> avd{};
     std::array<uint16_t, kMaxPointNumber + 1> uses{};
+    // How many records (free ones too) name each ZXYZ and ZAVD index, for secondary_named.
+    std::unordered_map<int32_t, int> xyz_names{{0, kRecords}};
+    std::unordered_map<int32_t, int> avd_names{{0, kRecords}};
     int count = 0;
     int z_write = 1; // writing Z is allowed while 1; a refused overwrite sets it otherwise
     std::u16string legacy_file;

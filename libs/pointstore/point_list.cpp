@@ -2,6 +2,7 @@
 // distance triples), with the in-memory index.
 
 #include "libs/pointstore/boxes.h"
+#include "libs/pointstore/file_image.h"
 #include "libs/pointstore/folder_ops.h"
 #include "libs/pointstore/point_index.h"
 #include "libs/pointstore/point_legacy.h"
@@ -26,12 +27,16 @@ constexpr int32_t kZBit = 4;
 constexpr int32_t kAvdBit = 8;
 constexpr BackupFolder kBackup{kPointFolder, u"\\ZDAT.DAT", false};
 
-// The files kept open while a PointListHold lives.
+struct ListFile {
+    StoreFile kept;  // open while a PointListHold lives
+    FileImage image; // the whole file between calls, while it is what the file holds
+};
+
 struct HeldFiles {
     int holds = 0;
-    StoreFile info;
-    StoreFile xyz;
-    StoreFile avd;
+    ListFile info;
+    ListFile xyz;
+    ListFile avd;
 };
 
 HeldFiles& held() {
@@ -40,16 +45,21 @@ HeldFiles& held() {
 }
 
 void close_held_files() {
-    held().info = StoreFile();
-    held().xyz = StoreFile();
-    held().avd = StoreFile();
+    for (ListFile* f : {&held().info, &held().xyz, &held().avd}) {
+        f->kept = StoreFile();
+        f->image.forget();
+    }
 }
 
 // The file one step of a call works on. Without a hold it is opened for the step, in `own`.
 // While a hold lives it is the kept one, opened at its first use to read and write (created by
 // a step that may create it) and used by the calls that follow; a step that only reads a file
 // that cannot be opened so opens its own, as without the hold.
-StoreFile& list_file(StoreFile& kept, const std::u16string& path, StoreFile::Mode mode, StoreFile& own) {
+// A step that writes drops the file's copy first.
+StoreFile& list_file(ListFile& file, const std::u16string& path, StoreFile::Mode mode, StoreFile& own) {
+    StoreFile& kept = file.kept;
+    if (mode != StoreFile::Mode::read)
+        file.image.forget_after_write();
     if (held().holds > 0) {
         if (!kept)
             kept = StoreFile::open(path, mode == StoreFile::Mode::read ? StoreFile::Mode::update : mode);
@@ -67,6 +77,31 @@ StoreFile& info_file(StoreFile::Mode mode, StoreFile& own) {
 StoreFile& triple_file(bool xyz, StoreFile::Mode mode, StoreFile& own) {
     const PointIndex& p = points();
     return xyz ? list_file(held().xyz, p.xyz_file, mode, own) : list_file(held().avd, p.avd_file, mode, own);
+}
+
+// The whole file from its copy when that is current (the kept file's, while a hold lives),
+// else nullptr.
+const std::vector<char>* list_image(ListFile& file, const std::u16string& path) {
+    StoreFile* kept = nullptr;
+    if (held().holds > 0) {
+        if (!file.kept)
+            file.kept = StoreFile::open(path, StoreFile::Mode::update);
+        if (file.kept)
+            kept = &file.kept;
+    }
+    return file.image.current(path, kept);
+}
+
+// Reads a whole record of a coordinate-list file: from the file's copy when it is current,
+// else from the file, as a step that only reads.
+bool read_list_record(bool info, bool xyz, int32_t index, void* record, size_t size) {
+    const PointIndex& p = points();
+    ListFile& file = info ? held().info : xyz ? held().xyz : held().avd;
+    const std::u16string& path = info ? p.info_file : xyz ? p.xyz_file : p.avd_file;
+    if (const auto* bytes = list_image(file, path))
+        return read_image_record(*bytes, index, record, size);
+    StoreFile own;
+    return read_record(list_file(file, path, StoreFile::Mode::read, own), index, record, size);
 }
 
 void form_file_names() {
@@ -91,8 +126,7 @@ std::u16string stored_name(const PointRec& rec) {
 }
 
 bool read_point(int record, PointRec& rec) {
-    StoreFile own;
-    return read_record(info_file(StoreFile::Mode::read, own), record, &rec, sizeof rec);
+    return read_list_record(true, false, record, &rec, sizeof rec);
 }
 
 // Reads, changes and writes one point record of a record in use; the index follows.
@@ -170,9 +204,8 @@ int get_triple(int record, int32_t bit, bool xyz, Take take) {
     int32_t at = xyz ? rec.xyz : rec.avd;
     if (!secondary_index_valid(at))
         return -1;
-    StoreFile own;
     Triple t{};
-    if (!read_record(triple_file(xyz, StoreFile::Mode::read, own), at, &t, sizeof t))
+    if (!read_list_record(false, xyz, at, &t, sizeof t))
         return -1;
     take(t);
     return 0;
@@ -285,10 +318,15 @@ int JZaSearchName(const WCHAR* name) {
         return -1;
     std::u16string padded = padded_name(name);
     std::vector<PointRec> records(kRecords);
-    StoreFile file = StoreFile::open(p.info_file, StoreFile::Mode::read);
     size_t got = 0;
-    if (!file || !file.read_at(0, records.data(), records.size() * sizeof(PointRec), &got))
-        return -1;
+    if (const auto* bytes = list_image(held().info, p.info_file)) {
+        got = std::min(bytes->size(), records.size() * sizeof(PointRec));
+        std::memcpy(records.data(), bytes->data(), got);
+    } else {
+        StoreFile file = StoreFile::open(p.info_file, StoreFile::Mode::read);
+        if (!file || !file.read_at(0, records.data(), records.size() * sizeof(PointRec), &got))
+            return -1;
+    }
     size_t readable = got / sizeof(PointRec);
     for (size_t i = 0; i < readable; ++i) {
         const PointRec& rec = records[i];

@@ -1,8 +1,10 @@
 #pragma once
 // The survey data store: the only writer of the survey data files of a site (work records,
 // traverse field book, coordinate list). Every function opens the files it needs, works and
-// closes them again; results are 0 or a record index for success and a negative number for
-// failure, unless said otherwise. Texts are UTF-16.
+// closes them again; the coordinate list's reads may instead be answered from a copy of the
+// file that is checked against the file's size and times first (file_image.h). Results are 0
+// or a record index for success and a negative number for failure, unless said otherwise.
+// Texts are UTF-16.
 //
 // Failures the store reports beyond the documented -1: JZaPutXY returns JZA_REFUSED_OVERWRITE
 // (-2) when the user declined to overwrite stored coordinates (nothing was written), and

@@ -95,6 +95,13 @@ std::optional<uint64_t> StoreFile::size() {
     return (static_cast<uint64_t>(high) << 32) | low;
 }
 
+std::optional<BY_HANDLE_FILE_INFORMATION> StoreFile::information() {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!m_handle || !GetFileInformationByHandle(m_handle, &info))
+        return std::nullopt;
+    return info;
+}
+
 bool StoreFile::truncate(uint64_t size) {
     return seek(size) && SetEndOfFile(m_handle);
 }

@@ -5,6 +5,7 @@
 // two calls is refused.
 
 #include "platform/core/types.h"
+#include "platform/files/file_api.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,8 @@ public:
     bool write_at(uint64_t offset, const void* data, size_t size);
     std::optional<uint64_t> size();
     bool truncate(uint64_t size);
+    // Size, times and links of the open file, in one look.
+    std::optional<BY_HANDLE_FILE_INFORMATION> information();
 
     // Rewrites a record in place; when the write fails the old bytes are put back, so that a
     // failed call leaves the old record rather than a mix.

@@ -1,6 +1,7 @@
 // The data-block functions of the work records.
 
 #include "libs/pointstore/chains.h"
+#include "libs/pointstore/data_run.h"
 #include "libs/pointstore/node_io.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/work_state.h"
@@ -24,7 +25,34 @@ Node block_template(int32_t offset, int32_t length) {
     return n;
 }
 
+// One JDbData0get step on an open work record.
+bool get_block(NodeIo& io, int* data, int length, void* buffer) {
+    auto block = io.read(*data);
+    if (!block || block->kind != kBlockNode || block->f[block_field::length] != length)
+        return false;
+    if (!io.read_data(block->f[block_field::offset], buffer, static_cast<size_t>(length)))
+        return false;
+    int32_t next = block->f[block_field::next];
+    if (!io.step(&CacheSlot::data_walk, *data, next))
+        return false;
+    *data = next;
+    return true;
+}
+
 } // namespace
+
+int read_data_run(int part, int slot, int* data, int length, int count, void* buffer) {
+    if (!data || !valid_slot(slot) || count < 0 || !valid_buffer(length, buffer))
+        return -1;
+    NodeIo io(part, slot);
+    auto* out = static_cast<char*>(buffer);
+    int read = 0;
+    while (read < count && *data != -1 &&
+           get_block(io, data, length, out + static_cast<size_t>(read) * length))
+        ++read;
+    return read;
+}
+
 } // namespace olza::pointstore
 
 using namespace olza::pointstore;
@@ -104,16 +132,7 @@ int JDbData0get(int part, int, int slot, int* data, int length, void* buffer) {
     if (!data || !valid_slot(slot) || !valid_buffer(length, buffer))
         return -1;
     NodeIo io(part, slot);
-    auto block = io.read(*data);
-    if (!block || block->kind != kBlockNode || block->f[block_field::length] != length)
-        return -1;
-    if (!io.read_data(block->f[block_field::offset], buffer, static_cast<size_t>(length)))
-        return -1;
-    int32_t next = block->f[block_field::next];
-    if (!io.step(&CacheSlot::data_walk, *data, next))
-        return -1;
-    *data = next;
-    return 0;
+    return get_block(io, data, length, buffer) ? 0 : -1;
 }
 
 int JDbData0put(int part, int, int slot, int* data, int length, const void* bytes) {

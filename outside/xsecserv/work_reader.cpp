@@ -1,8 +1,9 @@
 #include "outside/xsecserv/work_reader.h"
 
+#include "libs/pointstore/data_run.h"
 #include "libs/pointstore/pointstore.h"
 
-
+#include <algorithm>
 
 namespace xsecserv {
 
@@ -21,12 +22,10 @@ std::vector<Record> ReadBlocks(const JDbNodeLoc& node, size_t limit) {
     int data = -1;
     if (JDbData0top(node.part, node.node, node.slot, &data) != 0)
         return out;
-    while (data != -1 && out.size() < limit) {
-        Record r;
-        if (JDbData0get(node.part, node.node, node.slot, &data, sizeof r, &r) != 0)
-            break;
-        out.push_back(r);
-    }
+    out.resize(limit);
+    int got = olza::pointstore::read_data_run(node.part, node.slot, &data, sizeof(Record),
+                                              static_cast<int>(limit), out.data());
+    out.resize(static_cast<size_t>(std::max(got, 0)));
     return out;
 }
 
@@ -39,14 +38,13 @@ void ReadSetup(const JDbNodeLoc& node, WorkRecord* out) {
         JDbData0get(node.part, node.node, node.slot, &data, sizeof s.record, &s.record) != 0 ||
         s.record.kind != kXsecKindSetup)
         return;
-    s.observations.reserve(static_cast<size_t>(kXsecMaxPoints));
-    XsecObsRecord r;
-    for (int i = 0; i < kXsecMaxPoints && data != -1; ++i) {
-        if (JDbData0get(node.part, node.node, node.slot, &data, sizeof r, &r) != 0)
-            break;
-        if (r.kind == kXsecKindObs)
-            s.observations.push_back(r);
-    }
+    std::vector<XsecObsRecord> run(static_cast<size_t>(kXsecMaxPoints));
+    int got = olza::pointstore::read_data_run(node.part, node.slot, &data, sizeof(XsecObsRecord),
+                                              kXsecMaxPoints, run.data());
+    s.observations.reserve(run.size());
+    for (int i = 0; i < got; ++i)
+        if (run[static_cast<size_t>(i)].kind == kXsecKindObs)
+            s.observations.push_back(run[static_cast<size_t>(i)]);
     out->setups.push_back(std::move(s));
 }
 

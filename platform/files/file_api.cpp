@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -169,6 +170,17 @@ std::shared_ptr<DiskFile> disk_file(HANDLE h) {
     return file;
 }
 
+// What the open disk file is now; nullopt with the last error set.
+std::optional<FileInfo> open_file_info(HANDLE h) {
+    auto file = disk_file(h);
+    if (!file)
+        return std::nullopt;
+    auto info = file_info(file->fd());
+    if (!info)
+        SetLastError(win32_error_from_errno(errno));
+    return info;
+}
+
 } // namespace
 
 HANDLE CreateFile(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
@@ -294,20 +306,38 @@ BOOL FlushFileBuffers(HANDLE hFile) {
 
 BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
                  LPFILETIME lpLastWriteTime) {
-    auto file = disk_file(hFile);
-    if (!file)
+    auto info = open_file_info(hFile);
+    if (!info)
         return FALSE;
-    auto info = file_info(file->fd());
-    if (!info) {
-        SetLastError(win32_error_from_errno(errno));
-        return FALSE;
-    }
     if (lpCreationTime)
         *lpCreationTime = info->creation;
     if (lpLastAccessTime)
         *lpLastAccessTime = info->access;
     if (lpLastWriteTime)
         *lpLastWriteTime = info->write;
+    return TRUE;
+}
+
+BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation) {
+    if (!lpFileInformation) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    auto info = open_file_info(hFile);
+    if (!info)
+        return FALSE;
+    BY_HANDLE_FILE_INFORMATION out{};
+    out.dwFileAttributes = info->attributes;
+    out.ftCreationTime = info->creation;
+    out.ftLastAccessTime = info->access;
+    out.ftLastWriteTime = info->write;
+    out.dwVolumeSerialNumber = static_cast<DWORD>(info->device);
+    out.nFileSizeHigh = static_cast<DWORD>(info->size >> 32);
+    out.nFileSizeLow = static_cast<DWORD>(info->size & 0xFFFFFFFFu);
+    out.nNumberOfLinks = info->links;
+    out.nFileIndexHigh = static_cast<DWORD>(static_cast<uint64_t>(info->inode) >> 32);
+    out.nFileIndexLow = static_cast<DWORD>(static_cast<uint64_t>(info->inode) & 0xFFFFFFFFu);
+    *lpFileInformation = out;
     return TRUE;
 }
 

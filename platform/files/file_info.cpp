@@ -55,6 +55,7 @@ FileInfo from_statx(const struct statx& st) {
     info.creation = (st.stx_mask & STATX_BTIME) ? ts(st.stx_btime) : info.write;
     info.device = makedev(st.stx_dev_major, st.stx_dev_minor);
     info.inode = st.stx_ino;
+    info.links = st.stx_nlink;
     return info;
 }
 

@@ -20,6 +20,7 @@ struct FileInfo {
     FILETIME write{};
     dev_t device = 0;
     ino_t inode = 0;
+    uint32_t links = 0;
 };
 
 // Follows symbolic links; nullopt with errno set.

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -270,6 +271,26 @@ DWORD GetFileAttributes(LPCWSTR lpFileName) {
         return INVALID_FILE_ATTRIBUTES;
     }
     return info->attributes;
+}
+
+BOOL GetFileAttributesEx(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId, LPVOID lpFileInformation) {
+    if (fInfoLevelId != GetFileExInfoStandard || !lpFileInformation)
+        return fail(ERROR_INVALID_PARAMETER);
+    auto m = map_arg(lpFileName, false);
+    if (!m)
+        return FALSE;
+    auto info = file_info(m->host);
+    if (!info)
+        return fail(error_for(errno, m->host));
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    data.dwFileAttributes = info->attributes;
+    data.ftCreationTime = info->creation;
+    data.ftLastAccessTime = info->access;
+    data.ftLastWriteTime = info->write;
+    data.nFileSizeHigh = static_cast<DWORD>(info->size >> 32);
+    data.nFileSizeLow = static_cast<DWORD>(info->size & 0xFFFFFFFFu);
+    std::memcpy(lpFileInformation, &data, sizeof data);
+    return TRUE;
 }
 
 BOOL SetFileAttributes(LPCWSTR lpFileName, DWORD dwFileAttributes) {

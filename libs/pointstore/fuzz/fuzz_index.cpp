@@ -2,6 +2,7 @@
 // record 1. Every reader and walk a program drives runs over it, then a few writers. Nothing
 // may crash, and no walk may take more steps than the index has entries.
 
+#include "libs/pointstore/data_run.h"
 #include "libs/pointstore/fuzz/fuzz_store.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/records.h"
@@ -62,6 +63,11 @@ void read_everything(const Input& in, int slot) {
                 int length = std::clamp(in.block_length(data), 0, static_cast<int>(buffer.size()));
                 return JDbData0get(kPart, node, slot, &data, length, buffer.data()) == 0;
             });
+        }
+        // The same chain in runs of up to four blocks of the first block's length.
+        if (JDbData0top(kPart, node, slot, &data) == 0) {
+            int length = std::clamp(in.block_length(data), 0, static_cast<int>(buffer.size()) / 4);
+            walk(in, [&] { return read_data_run(kPart, slot, &data, length, 4, buffer.data()) > 0; });
         }
         JDbNodeLoc at{};
         if (JDbNode0top(kPart, node, slot, &at) == 0) {

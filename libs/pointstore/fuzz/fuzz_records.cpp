@@ -5,6 +5,7 @@
 // Every reader runs over the result; a coordinate write that succeeds must change no other
 // point's coordinates.
 
+#include "libs/pointstore/file_image.h"
 #include "libs/pointstore/fuzz/fuzz_store.h"
 #include "libs/pointstore/point_legacy.h"
 #include "libs/pointstore/point_list_hold.h"
@@ -181,6 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         else
             pointstore_fuzz::remove_file(path);
     }
+    // Half the inputs read the coordinate list from copies of its files, made at once.
+    copy_unsettled_files(size % 4 >= 2);
     if (JZaInit() == 0) {
         // Inputs of odd length run the coordinate calls with the files held open, as a batch does.
         std::optional<PointListHold> held;

@@ -287,6 +287,40 @@ TEST_F(CreateFileTest, FileTimes) {
     EXPECT_EQ(st.st_mtim.tv_nsec, 789000000);
 }
 
+// Size, times, links and identity in one look; a name deleted or renamed over leaves the open
+// file without links.
+TEST_F(CreateFileTest, InformationByHandle) {
+    HANDLE h = CreateFile(u"\\i.txt", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(h, "12345", 5, &written, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    ASSERT_TRUE(GetFileInformationByHandle(h, &info));
+    struct stat st;
+    ASSERT_EQ(::stat((root() / "i.txt").c_str(), &st), 0);
+    EXPECT_EQ(info.dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(info.nFileSizeHigh, 0u);
+    EXPECT_EQ(info.nFileSizeLow, 5u);
+    EXPECT_EQ(info.nNumberOfLinks, 1u);
+    EXPECT_EQ((uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow, static_cast<uint64_t>(st.st_ino));
+    FILETIME w{};
+    ASSERT_TRUE(GetFileTime(h, nullptr, nullptr, &w));
+    EXPECT_EQ(info.ftLastWriteTime.dwLowDateTime, w.dwLowDateTime);
+    EXPECT_EQ(info.ftLastWriteTime.dwHighDateTime, w.dwHighDateTime);
+    // Another file renamed over the name (host side, as another process would).
+    write_host(root() / "other.txt", "x");
+    std::filesystem::rename(root() / "other.txt", root() / "i.txt");
+    ASSERT_TRUE(GetFileInformationByHandle(h, &info));
+    EXPECT_EQ(info.nNumberOfLinks, 0u);
+    EXPECT_EQ(info.nFileSizeLow, 5u);
+    EXPECT_FALSE(GetFileInformationByHandle(h, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    CloseHandle(h);
+    EXPECT_FALSE(GetFileInformationByHandle(h, &info));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
 // A stand-in port that records what it was opened with and echoes writes back to reads.
 class FakePort final : public FileObject {
 public:

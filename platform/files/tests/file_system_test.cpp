@@ -65,6 +65,35 @@ TEST_F(FileSystemTest, Attributes) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+// The size and the times come with the attributes, as the handle's calls report them.
+TEST_F(FileSystemTest, AttributesWithSizeAndTimes) {
+    write_host(root() / "Disk" / "big.bin", std::string(70000, 'x'));
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesEx(u"\\DISK\\Big.bin", GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(data.nFileSizeHigh, 0u);
+    EXPECT_EQ(data.nFileSizeLow, 70000u);
+    HANDLE h =
+        CreateFile(u"\\Disk\\big.bin", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    FILETIME c{}, w{};
+    ASSERT_TRUE(GetFileTime(h, &c, nullptr, &w));
+    CloseHandle(h);
+    EXPECT_EQ(data.ftLastWriteTime.dwLowDateTime, w.dwLowDateTime);
+    EXPECT_EQ(data.ftLastWriteTime.dwHighDateTime, w.dwHighDateTime);
+    EXPECT_EQ(data.ftCreationTime.dwLowDateTime, c.dwLowDateTime);
+    EXPECT_EQ(data.ftCreationTime.dwHighDateTime, c.dwHighDateTime);
+    ASSERT_TRUE(GetFileAttributesEx(u"\\Disk\\Full", GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(GetFileAttributesEx(u"\\Disk\\none.txt", GetFileExInfoStandard, &data));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(GetFileAttributesEx(u"\\Disk\\a.txt", GetFileExInfoStandard, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
 TEST_F(FileSystemTest, DeleteFile) {
     struct Case {
         const char16_t* name;
