@@ -24,13 +24,23 @@ int step_none() {
 
 constexpr SendWriter kNone{start_none, step_none};
 
+int start_projection(HWND dialog, int workRecord) {
+    return StdSpurStart(dialog, workRecord, 9);
+}
+
+int start_boundary(HWND dialog, int workRecord) {
+    return StdSpurStart(dialog, workRecord, 10);
+}
+
 // Kind by kind, standard then APA.
 // clang-format off
 const SendWriter kProgramWriters[kSendKindCount * 2] = {
     {StdPlaneStart, StdPlaneStep}, kNone, // 0 plane observation
     kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, // 1-7
     {StdCtrlStart, StdCtrlStep}, kNone,   // 8 control-point observation
-    kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, // 9-12
+    {start_projection, StdSpurStep}, kNone, // 9 projection point observation
+    {start_boundary, StdSpurStep}, kNone,   // 10 boundary point observation
+    kNone, kNone, kNone, kNone, // 11-12
 };
 // clang-format on
 static_assert(sizeof kProgramWriters / sizeof kProgramWriters[0] == 26);

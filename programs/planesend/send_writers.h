@@ -34,5 +34,8 @@ int StdPlaneStep();
 // The standard writer of control-point observation work records.
 int StdCtrlStart(HWND dialog, int workRecord);
 int StdCtrlStep();
+// The standard writer of projection (kind 9) and boundary point (kind 10) observation work records.
+int StdSpurStart(HWND dialog, int workRecord, int kind);
+int StdSpurStep();
 
 } // namespace olza::planesend

@@ -5,6 +5,7 @@
 #include "programs/planesend/send_settings.h"
 #include "programs/planesend/send_writers.h"
 
+#include "common/records/setobs_records.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
@@ -30,6 +31,21 @@ inline const std::string k16(16, ' ');
 // Points 10 (XYZ), 1 (XY) and 20 (no coordinates) as their full point lines.
 inline const std::string kA10 = "   10,A10" + k13 + ",     100.000,     200.000,       5.000";
 inline const std::string kBM1 = "    1,BM1" + k13 + ",       1.500,      -2.250,";
+
+// A sighting of the control and projection point programs.
+inline olza::records::ObservationRecord SetObsSight(int kind, int face, int point, double ha, double va,
+                                                    double sd1, double sd2, int seq) {
+    olza::records::ObservationRecord r;
+    r.kind = kind;
+    r.setIndex = static_cast<uint8_t>(face);
+    r.pointNo = point;
+    r.ha = ha;
+    r.va = va;
+    r.sd1 = sd1;
+    r.sd2 = sd2;
+    r.sequence = seq;
+    return r;
+}
 
 class WriterTest : public olza::testkit::DeviceTest {
 public:
