@@ -40,7 +40,8 @@ const SendWriter kProgramWriters[kSendKindCount * 2] = {
     {StdCtrlStart, StdCtrlStep}, kNone,   // 8 control-point observation
     {start_projection, StdSpurStep}, kNone, // 9 projection point observation
     {start_boundary, StdSpurStep}, kNone,   // 10 boundary point observation
-    kNone, kNone, kNone, kNone, // 11-12
+    {StdFixStart, StdFixStep}, kNone,       // 11 reference coordinate observation
+    {StdFixStart, StdFixStep}, kNone,       // 12 fixed-point observation
 };
 // clang-format on
 static_assert(sizeof kProgramWriters / sizeof kProgramWriters[0] == 26);

@@ -37,5 +37,8 @@ int StdCtrlStep();
 // The standard writer of projection (kind 9) and boundary point (kind 10) observation work records.
 int StdSpurStart(HWND dialog, int workRecord, int kind);
 int StdSpurStep();
+// The standard writer of fixed-point observation work records (kinds 11 and 12).
+int StdFixStart(HWND dialog, int workRecord);
+int StdFixStep();
 
 } // namespace olza::planesend

@@ -219,20 +219,7 @@ TEST_F(StdSpur, ARefusedLineKeepsTheStep) {
             rc = WriterFor(9, 0).step();
         EXPECT_EQ(rc, 3);
         g_failAt = -1;
-        // What was sent is the start of the whole; the refused section is sent again in full and
-        // nothing after it is lost.
-        const size_t sent = g_lines.size();
-        EXPECT_EQ(sent, static_cast<size_t>(at));
-        EXPECT_TRUE(std::equal(g_lines.begin(), g_lines.end(), want.begin()));
-        rc = -1;
-        while (rc == -1)
-            rc = WriterFor(9, 0).step();
-        EXPECT_EQ(rc, 0);
-        const size_t tail = g_lines.size() - sent;
-        ASSERT_GE(tail, want.size() - sent);
-        ASSERT_LE(tail, want.size());
-        EXPECT_TRUE(std::equal(g_lines.begin() + static_cast<long>(sent), g_lines.end(),
-                               want.end() - static_cast<long>(tail)));
+        ExpectGoesOnAfterRefusal(want, at, WriterFor(9, 0).step);
     }
 }
 

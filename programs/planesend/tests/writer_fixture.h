@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,24 @@ inline olza::records::ObservationRecord SetObsSight(int kind, int face, int poin
     r.sd2 = sd2;
     r.sequence = seq;
     return r;
+}
+
+// A run whose line `at` was refused with 3 goes on, step by step, to the end: what was sent
+// before the refusal is the start of `want`, the rest its end, so the refused section is sent
+// again whole and nothing after it is lost.
+inline void ExpectGoesOnAfterRefusal(const std::vector<std::string>& want, int at, int (*step)()) {
+    const size_t sent = g_lines.size();
+    EXPECT_EQ(sent, static_cast<size_t>(at));
+    EXPECT_TRUE(std::equal(g_lines.begin(), g_lines.end(), want.begin()));
+    int rc = -1;
+    while (rc == -1)
+        rc = step();
+    EXPECT_EQ(rc, 0);
+    const size_t tail = g_lines.size() - sent;
+    ASSERT_GE(tail, want.size() - sent);
+    ASSERT_LE(tail, want.size());
+    EXPECT_TRUE(std::equal(g_lines.begin() + static_cast<long>(sent), g_lines.end(),
+                           want.end() - static_cast<long>(tail)));
 }
 
 class WriterTest : public olza::testkit::DeviceTest {
