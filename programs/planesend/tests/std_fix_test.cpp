@@ -6,8 +6,7 @@
 #include "common/records/fix_records.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
-#include "programs/planesend/tests/writer_fixture.h"
-#include "programs/stake-common/tests/fake_instrument/fake_instrument.h"
+#include "programs/planesend/tests/instrument_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,26 +51,10 @@ rec::FixPointRecord point(int no, int prism, double th, const rec::FixFaceBlock&
     return r;
 }
 
-class StdFix : public WriterTest {
+class StdFix : public InstrumentWriterTest {
 public:
     static constexpr int kWork = 8;
     int ProgramNo() const override { return 361; }
-
-    void SetUp() override {
-        WriterTest::SetUp();
-        m_instrument = std::make_unique<olza::stake::StakeInstrument>();
-        m_instrument->Set("factor0", 20.0);
-        m_instrument->Set("factor1", 1000.0);
-        m_instrument->Set("factor3", 5.2);
-        m_instrument->Set("factor4", 0.9999);
-        m_instrument->Set("factor5", 12.345);
-        SetIntJkn(u"Tenko", 1); // 曇り
-        SetIntJkn(u"Kaze", 2);  // 和風
-    }
-    void TearDown() override {
-        m_instrument.reset();
-        WriterTest::TearDown();
-    }
 
     // Station 10, backsight 1, points 20 and 10 (the second without distances).
     JDbNodeLoc MakeWorkRecord(int faces, int distances) {
@@ -149,8 +132,6 @@ public:
             rc = WriterFor(kind, 0).step();
         return rc;
     }
-
-    std::unique_ptr<olza::stake::StakeInstrument> m_instrument;
 };
 
 const std::string kZeros = "   0.000,   0.000,   0.000,   0.000, 0.000";
