@@ -227,7 +227,7 @@ int TraverseCollection::StandardOrder(int n, int maxFace, const bool* superseded
         for (int k = 0; k < faceZero; ++k)
             visit(order_[static_cast<size_t>(forward ? k : faceZero - 1 - k)]);
     };
-    for (int f = 1; f <= std::min(maxFace, kFaceSteps - 1); ++f) {
+    for (int f = 1; f <= std::min({maxFace, family_.lastFaceStep, kFaceSteps - 1}); ++f) {
         const bool forward = f % 2 == 0;
         int found = -1;
         if (superseded[f])
@@ -269,7 +269,7 @@ void TraverseCollection::NumberTargets(int length) {
     int counters[4] = {1, 1, 1, 1};
     for (int k = 0; k < length; ++k) {
         SightEntry& s = sights_[static_cast<size_t>(order_[static_cast<size_t>(k)])];
-        if (s.kind == family_.backKind || s.kind == family_.oldBackKind)
+        if (IsBack(s.kind))
             s.target = 1;
         else if (s.kind == family_.foreKind && s.faceStep == 0)
             s.target = ++counters[s.pointClass & 3];
@@ -317,6 +317,11 @@ TraverseCollection& PlaneCollection() {
 
 TraverseCollection& CtrlCollection() {
     static TraverseCollection tables(kCtrlFamily);
+    return tables;
+}
+
+TraverseCollection& SpurCollection() {
+    static TraverseCollection tables(kSpurFamily);
     return tables;
 }
 

@@ -22,10 +22,13 @@ struct TraverseFamily {
     // Control points: settings and route record are the first and second root block, and each
     // sighting's target number is fixed by its kind.
     bool fixedRoot;
+    int lastFaceStep; // the standard order pairs face steps up to this one
 };
 
-inline constexpr TraverseFamily kPlaneFamily{96, 3, 5, 4, 6, 5, 4, 300, true, false};
-inline constexpr TraverseFamily kCtrlFamily{104, 3, 5, 4, 6, 4, -1, 20, true, true};
+inline constexpr TraverseFamily kPlaneFamily{96, 3, 5, 4, 6, 5, 4, 300, true, false, 5};
+inline constexpr TraverseFamily kCtrlFamily{104, 3, 5, 4, 6, 4, -1, 20, true, true, 5};
+// Projection and boundary points: backsight 1, foresight 2, nothing superseded, two faces.
+inline constexpr TraverseFamily kSpurFamily{104, 1, -1, 2, -1, 4, -1, 250, false, false, 1};
 
 inline constexpr int kStationCapacity = 100;
 inline constexpr int kSightCapacity = 300;
@@ -96,8 +99,10 @@ private:
     int collected_ = 0;
 };
 
-// The tables of plane and of control-point observation (one set each for the program's run).
+// The tables of plane, control-point and projection/boundary point observation (one set each for the
+// program's run).
 TraverseCollection& PlaneCollection();
 TraverseCollection& CtrlCollection();
+TraverseCollection& SpurCollection();
 
 } // namespace olza::planesend

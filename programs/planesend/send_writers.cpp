@@ -24,13 +24,46 @@ int step_none() {
 
 constexpr SendWriter kNone{start_none, step_none};
 
+int start_stake_results(HWND dialog, int workRecord) {
+    return StdStakeStart(dialog, workRecord, 0);
+}
+
+int step_stake_results() {
+    return StdStakeStep(0);
+}
+
+int start_stake_observations(HWND dialog, int workRecord) {
+    return StdStakeStart(dialog, workRecord, 1);
+}
+
+int step_stake_observations() {
+    return StdStakeStep(1);
+}
+
+int start_projection(HWND dialog, int workRecord) {
+    return StdSpurStart(dialog, workRecord, 9);
+}
+
+int start_boundary(HWND dialog, int workRecord) {
+    return StdSpurStart(dialog, workRecord, 10);
+}
+
 // Kind by kind, standard then APA.
 // clang-format off
 const SendWriter kProgramWriters[kSendKindCount * 2] = {
     {StdPlaneStart, StdPlaneStep}, kNone, // 0 plane observation
-    kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, // 1-7
+    kNone, kNone,                         // 1 boundary distances (another format)
+    {StdGrabStart, StdGrabStep}, kNone,   // 2 coordinate collector
+    kNone, kNone,                         // 3 face measurement: no program keeps its records yet
+    {StdCheckStartA, StdCheckStep}, kNone, // 4 coordinate check
+    {StdCheckStartB, StdCheckStep}, kNone, // 5 fixed-point measurement
+    {start_stake_results, step_stake_results}, kNone, // 6 stakeout results
+    {start_stake_observations, step_stake_observations}, kNone, // 7 stakeout coordinate observation
     {StdCtrlStart, StdCtrlStep}, kNone,   // 8 control-point observation
-    kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, // 9-12
+    {start_projection, StdSpurStep}, kNone, // 9 projection point observation
+    {start_boundary, StdSpurStep}, kNone,   // 10 boundary point observation
+    {StdFixStart, StdFixStep}, kNone,       // 11 reference coordinate observation
+    {StdFixStart, StdFixStep}, kNone,       // 12 fixed-point observation
 };
 // clang-format on
 static_assert(sizeof kProgramWriters / sizeof kProgramWriters[0] == 26);

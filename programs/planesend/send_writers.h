@@ -34,5 +34,21 @@ int StdPlaneStep();
 // The standard writer of control-point observation work records.
 int StdCtrlStart(HWND dialog, int workRecord);
 int StdCtrlStep();
+// The standard writer of projection (kind 9) and boundary point (kind 10) observation work records.
+int StdSpurStart(HWND dialog, int workRecord, int kind);
+int StdSpurStep();
+// The standard writers of the set-up kinds: coordinate collector (2), coordinate check (4),
+// fixed-point measurement (5), stakeout results (6, variant 0) and coordinate observation (7,
+// variant 1).
+int StdGrabStart(HWND dialog, int workRecord);
+int StdGrabStep();
+int StdCheckStartA(HWND dialog, int workRecord);
+int StdCheckStartB(HWND dialog, int workRecord);
+int StdCheckStep();
+int StdStakeStart(HWND dialog, int workRecord, int variant);
+int StdStakeStep(int variant);
+// The standard writer of fixed-point observation work records (kinds 11 and 12).
+int StdFixStart(HWND dialog, int workRecord);
+int StdFixStep();
 
 } // namespace olza::planesend

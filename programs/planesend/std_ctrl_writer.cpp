@@ -9,7 +9,6 @@
 
 #include "common/records/setobs_records.h"
 #include "libs/pointstore/pointstore.h"
-#include "outside/charmap/charmap.h"
 
 #include <cstring>
 #include <string>
@@ -22,14 +21,7 @@ namespace rec = records;
 
 constexpr int kCtrlProgram = 350;
 
-struct CtrlWriter {
-    int step = kStepHead;
-    int workRecord = 0;
-    HWND dialog = nullptr;
-    int stationIndex = 0;
-    int stationCount = 0;
-    int sightIndex = 0;
-    int sightCount = 0;
+struct CtrlWriter : TraversePosition {
     rec::RouteConditionsRecord conditions;
     rec::RouteDefinitionRecord route;
 };
@@ -91,57 +83,35 @@ int sight_section(const SightEntry& s) {
     if (!read_record(s.node, s.dataIndex, &r))
         return 0;
     ShowWriterPoint(g_w.dialog, r.pointNo);
-    char remark[13] = {};
-    WCHAR wide[15] = {};
-    std::memcpy(wide, r.remark, sizeof r.remark);
-    if (CharmapTCharToChar(wide, remark, sizeof remark) < 0)
-        remark[0] = 0;
-    remark[sizeof remark - 1] = 0;
-    CleanFieldText(remark);
+    const std::string remark = PointText(r.remark);
     const bool superseded = r.kind == rec::kCtrlOldBacksight || r.kind == rec::kCtrlOldForesight;
-    const std::string attribute =
-        r.signClass == 0 && r.materialClass == 0 ? "    " : Format("%02d%02d", r.signClass, r.materialClass);
+    const std::string attribute = AttributeCode(r.signClass, r.materialClass);
     return SendLines(
-        {Format("/SHIJYUN,%d", r.sequence), Format("%1d,%1d,%4d,%s", 1, r.setIndex, r.prismConstant, remark),
+        {Format("/SHIJYUN,%d", r.sequence),
+         Format("%1d,%1d,%4d,%s", 1, r.setIndex, r.prismConstant, remark.c_str()),
          FormatPointLine(false, r.pointNo),
          DistanceLine(r.setIndex == 0, r.ha, r.va, r.sd1, r.sd2, second1, second2, r.targetHeight),
          Format("%d,%s,%d", superseded ? 2 : r.source, attribute.c_str(), 0)});
 }
 
-int station_step() {
-    const StationEntry& e = tables().station(g_w.stationIndex);
-    int partial = 0, low = 0, high = 0;
-    GetPartialRange(&partial, &low, &high);
-    if (GetStationSendMode() == 0 && partial != 0 && (e.station < low || e.station > high)) {
-        g_w.step = ++g_w.stationIndex < g_w.stationCount ? kStepStation : kStepPartEnd;
-        return -1;
-    }
-    g_w.sightCount = tables().CollectSights(g_w.stationIndex);
-    if (g_w.sightCount == 0) {
-        g_w.step = kStepEnd;
-        return -1;
-    }
-    ShowWriterStation(g_w.dialog, e.station);
+int station_section(const StationEntry& e) {
     StationValues v;
-    if (read_station(g_w.stationIndex, &v))
-        if (const int rc = SendStationSection(v, e.station, e.backsight, e.foresight); rc != 0)
-            return rc;
-    g_w.sightIndex = 0;
-    g_w.step = kStepSight;
-    return -1;
+    if (!read_station(g_w.stationIndex, &v))
+        return 0;
+    return SendStationSection(v, e.station, e.backsight, e.foresight);
+}
+
+// The partial range applies only to stations sent one by one.
+int station_step() {
+    return TraverseStationStep(g_w, tables(), GetStationSendMode() == 0, station_section);
 }
 
 int sight_call() {
-    if (g_w.sightIndex >= g_w.sightCount)
-        return 0;
-    if (const int rc = sight_section(tables().sight(tables().order(g_w.sightIndex))); rc != 0)
-        return rc;
-    ++g_w.sightIndex;
-    return 0;
+    return TraverseSightStep(g_w, tables(), sight_section);
 }
 
 bool sights_done() {
-    return g_w.sightIndex >= g_w.sightCount;
+    return TraverseSightsDone(g_w);
 }
 
 int next_station() {

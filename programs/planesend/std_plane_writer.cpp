@@ -68,10 +68,10 @@ StationValues values_of(const rec::StationRecord& st) {
 }
 
 int route_section() {
+    if (!g_w.routeForm)
+        return WriteEmptyRouteSection(g_w.workRecord);
     if (const int rc = SendRouteHead(g_w.workRecord); rc != 0)
         return rc;
-    if (!g_w.routeForm)
-        return SendLines({",,,", ",,,,", ",,,", ",,,,", ",,,,", ",,,,", ",,,,"});
     rec::RouteRecord route;
     std::memcpy(static_cast<void*>(&route), tables().route(), 28);
     rec::StationRecord first{};

@@ -1,7 +1,13 @@
 #include "programs/planesend/std_traverse.h"
 
+#include "programs/planesend/send_collect.h"
+#include "programs/planesend/send_settings.h"
 #include "programs/planesend/send_writers.h"
 #include "programs/planesend/std_format.h"
+
+#include "outside/charmap/charmap.h"
+
+#include <cstring>
 
 namespace olza::planesend {
 
@@ -17,6 +23,41 @@ int SendLines(std::initializer_list<std::string> lines) {
         if (const int rc = WriterLine(line.c_str()); rc != 0)
             return rc;
     return 0;
+}
+
+int TraverseStationStep(TraversePosition& p, TraverseCollection& t, bool partial,
+                        int (*section)(const StationEntry&)) {
+    const StationEntry& e = t.station(p.stationIndex);
+    int on = 0, low = 0, high = 0;
+    GetPartialRange(&on, &low, &high);
+    if (partial && on != 0 && (e.station < low || e.station > high)) {
+        p.step = ++p.stationIndex < p.stationCount ? kStepStation : kStepPartEnd;
+        return -1;
+    }
+    p.sightCount = t.CollectSights(p.stationIndex);
+    if (p.sightCount == 0) {
+        p.step = kStepEnd;
+        return -1;
+    }
+    ShowWriterStation(p.dialog, e.station);
+    if (const int rc = section(e); rc != 0)
+        return rc;
+    p.sightIndex = 0;
+    p.step = kStepSight;
+    return -1;
+}
+
+int TraverseSightStep(TraversePosition& p, TraverseCollection& t, int (*section)(const SightEntry&)) {
+    if (p.sightIndex >= p.sightCount)
+        return 0;
+    if (const int rc = section(t.sight(t.order(p.sightIndex))); rc != 0)
+        return rc;
+    ++p.sightIndex;
+    return 0;
+}
+
+bool TraverseSightsDone(const TraversePosition& p) {
+    return p.sightIndex >= p.sightCount;
 }
 
 int TraverseStepCall(int& step, const TraverseSections& s) {
@@ -57,6 +98,12 @@ int SendRouteHead(int workRecord) {
         {"/ROUTECALC", Format("%3d,%-12s", workRecord, name.c_str()), Format("%-12s", name.c_str())});
 }
 
+int WriteEmptyRouteSection(int workRecord) {
+    if (const int rc = SendRouteHead(workRecord); rc != 0)
+        return rc;
+    return SendLines({",,,", ",,,,", ",,,", ",,,,", ",,,,", ",,,,", ",,,,"});
+}
+
 int SendRouteLines(int order, const StationValues& first, const std::string& grade, const int points[4]) {
     SendTexts t;
     LoadSendTexts(&t);
@@ -73,21 +120,37 @@ int SendRouteLines(int order, const StationValues& first, const std::string& gra
                       FormatPointLine(true, points[2]), FormatPointLine(true, points[3])});
 }
 
-int SendStationSection(const StationValues& v, int station, int backsight, int foresight) {
+int SendStationSection(const StationValues& v, int station, int backsight, int foresight,
+                       const std::string& gradeField) {
     SendTexts t;
     LoadSendTexts(&t);
     const std::string instrument =
         t.serial[0] != 0
             ? Format("B=C=P,%s %s,%s,%s,%s,%s", t.model, t.serial, t.site, t.observer, t.model, t.serial)
             : Format("B=C=P,%s,%s,%s,%s,%s", t.model, t.site, t.observer, t.model, "");
-    return SendLines({"/KIKAI", FormatPointLine(true, station), FormatPointLine(true, backsight),
-                      Format("2,%8.3f,%6.3f,%8.6f,,", v.elevation, v.instrumentHeight, v.scale), instrument,
-                      SixDigits(v.date[0], v.date[1], v.date[2]) + "," +
-                          SixDigits(v.start[0], v.start[1], v.start[2]) + "," +
-                          SixDigits(v.end[0], v.end[1], v.end[2]),
-                      WeatherFields(v.weather, v.wind, v.temperature, v.pressure) +
-                          Format(",%3d,%4.1f,%.2f", v.carried, v.ppm, v.pressure),
-                      FormatPointLine(false, foresight)});
+    return SendLines(
+        {"/KIKAI", FormatPointLine(true, station), FormatPointLine(true, backsight),
+         Format("2,%8.3f,%6.3f,%8.6f,,", v.elevation, v.instrumentHeight, v.scale) + gradeField, instrument,
+         SixDigits(v.date[0], v.date[1], v.date[2]) + "," + SixDigits(v.start[0], v.start[1], v.start[2]) +
+             "," + SixDigits(v.end[0], v.end[1], v.end[2]),
+         WeatherFields(v.weather, v.wind, v.temperature, v.pressure) +
+             Format(",%3d,%4.1f,%.2f", v.carried, v.ppm, v.pressure),
+         FormatPointLine(false, foresight)});
+}
+
+std::string PointText(const char16_t (&remark)[14]) {
+    char text[13] = {};
+    WCHAR wide[15] = {};
+    std::memcpy(wide, remark, sizeof remark);
+    if (CharmapTCharToChar(wide, text, sizeof text) < 0)
+        text[0] = 0;
+    text[sizeof text - 1] = 0;
+    CleanFieldText(text);
+    return text;
+}
+
+std::string AttributeCode(int sign, int material) {
+    return sign == 0 && material == 0 ? "    " : Format("%02d%02d", sign, material);
 }
 
 std::string DistanceLine(bool faceZero, double ha, double va, double d1, double d2, double p1, double p2,

@@ -57,6 +57,30 @@ struct TraverseSections {
     bool (*sightsDone)();
     int (*nextStation)(); // after "/END": kStepStation or kStepPartEnd
 };
+// Where a traverse writer stands in its work record.
+struct TraversePosition {
+    int step = kStepHead;
+    int workRecord = 0;
+    HWND dialog = nullptr;
+    int stationIndex = 0;
+    int stationCount = 0;
+    int sightIndex = 0;
+    int sightCount = 0;
+};
+
+class TraverseCollection;
+struct StationEntry;
+struct SightEntry;
+
+// State 2 in table or route order: a station outside the partial range (when `partial` applies)
+// is passed over; else its sights are collected and, when there are any, the station is shown and
+// `section` writes it. -1 or the send code of `section`.
+int TraverseStationStep(TraversePosition& p, TraverseCollection& t, bool partial,
+                        int (*section)(const StationEntry&));
+// State 3: the sight at the sight index through `section`, which may write nothing.
+int TraverseSightStep(TraversePosition& p, TraverseCollection& t, int (*section)(const SightEntry&));
+bool TraverseSightsDone(const TraversePosition& p);
+
 // One step call: -1 more to come, 0 the part is finished, or the first send code unchanged
 // with the step kept.
 int TraverseStepCall(int& step, const TraverseSections& s);
@@ -69,10 +93,17 @@ int SendLines(std::initializer_list<std::string> lines);
 
 // "/ROUTECALC" and the two name lines.
 int SendRouteHead(int workRecord);
+// "/ROUTECALC", the two name lines and the seven placeholder lines of a part without a route.
+int WriteEmptyRouteSection(int workRecord);
 // RL3 to RL9 of a route: RL3's fourth field is `grade` (empty in the plane form).
 int SendRouteLines(int order, const StationValues& first, const std::string& grade, const int points[4]);
-// "/KIKAI" and KL1 to KL7.
-int SendStationSection(const StationValues& v, int station, int backsight, int foresight);
+// "/KIKAI" and KL1 to KL7; `gradeField` ends KL3 (projection and boundary points' grade).
+int SendStationSection(const StationValues& v, int station, int backsight, int foresight,
+                       const std::string& gradeField = "");
+// A sighting's point text (13 characters at most), Shift-JIS and cleaned.
+std::string PointText(const char16_t (&remark)[14]);
+// "%02d%02d" of the two attribute bytes, four blanks when both are 0.
+std::string AttributeCode(int sign, int material);
 // SL3: on face step 0 the distances, the face-1 partner's and the target height; else zeros.
 std::string DistanceLine(bool faceZero, double ha, double va, double d1, double d2, double p1, double p2,
                          double targetHeight);

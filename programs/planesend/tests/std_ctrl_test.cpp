@@ -21,19 +21,7 @@ namespace rec = olza::records;
 
 using namespace olza::planesend::testing;
 
-rec::ObservationRecord sight(int kind, int face, int point, double ha, double va, double sd1, double sd2,
-                             int seq) {
-    rec::ObservationRecord r;
-    r.kind = kind;
-    r.setIndex = static_cast<uint8_t>(face);
-    r.pointNo = point;
-    r.ha = ha;
-    r.va = va;
-    r.sd1 = sd1;
-    r.sd2 = sd2;
-    r.sequence = seq;
-    return r;
-}
+constexpr auto sight = SetObsSight;
 
 class StdCtrl : public WriterTest {
 public:

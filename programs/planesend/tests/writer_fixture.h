@@ -5,12 +5,14 @@
 #include "programs/planesend/send_settings.h"
 #include "programs/planesend/send_writers.h"
 
+#include "common/records/setobs_records.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,39 @@ inline const std::string k16(16, ' ');
 // Points 10 (XYZ), 1 (XY) and 20 (no coordinates) as their full point lines.
 inline const std::string kA10 = "   10,A10" + k13 + ",     100.000,     200.000,       5.000";
 inline const std::string kBM1 = "    1,BM1" + k13 + ",       1.500,      -2.250,";
+
+// A sighting of the control and projection point programs.
+inline olza::records::ObservationRecord SetObsSight(int kind, int face, int point, double ha, double va,
+                                                    double sd1, double sd2, int seq) {
+    olza::records::ObservationRecord r;
+    r.kind = kind;
+    r.setIndex = static_cast<uint8_t>(face);
+    r.pointNo = point;
+    r.ha = ha;
+    r.va = va;
+    r.sd1 = sd1;
+    r.sd2 = sd2;
+    r.sequence = seq;
+    return r;
+}
+
+// A run whose line `at` was refused with 3 goes on, step by step, to the end: what was sent
+// before the refusal is the start of `want`, the rest its end, so the refused section is sent
+// again whole and nothing after it is lost.
+inline void ExpectGoesOnAfterRefusal(const std::vector<std::string>& want, int at, int (*step)()) {
+    const size_t sent = g_lines.size();
+    EXPECT_EQ(sent, static_cast<size_t>(at));
+    EXPECT_TRUE(std::equal(g_lines.begin(), g_lines.end(), want.begin()));
+    int rc = -1;
+    while (rc == -1)
+        rc = step();
+    EXPECT_EQ(rc, 0);
+    const size_t tail = g_lines.size() - sent;
+    ASSERT_GE(tail, want.size() - sent);
+    ASSERT_LE(tail, want.size());
+    EXPECT_TRUE(std::equal(g_lines.begin() + static_cast<long>(sent), g_lines.end(),
+                           want.end() - static_cast<long>(tail)));
+}
 
 class WriterTest : public olza::testkit::DeviceTest {
 public:

@@ -5,13 +5,14 @@
 
 #include "programs/planesend/planesend_resource.h"
 
+#include "common/records/grab_records.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/user/controls/combobox.h"
 #include "shell/resource.h"
 #include "shell/tests/e2e/instrument_fixture.h"
 #include "sim/pcpeer/peer_thread.h"
-#include "platform/user/controls/combobox.h"
 
 #include <string>
 
@@ -32,12 +33,18 @@ protected:
         std::filesystem::create_directories(root() / "My Documents");
     }
 
-    // One visit: the device chosen on the main screen, the first work record ticked and sent.
-    void Visit(int device, Box* done) {
-        next_screen([device](HWND d) {
+    // One visit: the kind and the device chosen on the main screen, the first work record ticked
+    // and sent.
+    void Visit(int device, Box* done, int kind = 0) {
+        next_screen([device, kind](HWND d) {
+            HWND kinds = GetDlgItem(d, IDC_SEND_KIND);
+            SendMessage(kinds, CB_SETCURSEL, static_cast<WPARAM>(kind), 0);
+            SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_SEND_KIND, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(kinds));
             HWND box = GetDlgItem(d, IDC_SEND_DEVICE);
             SendMessage(box, CB_SETCURSEL, static_cast<WPARAM>(device), 0);
-            SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_SEND_DEVICE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+            SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_SEND_DEVICE, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(box));
             if (device == 1)
                 SetDlgItemText(d, IDC_SEND_FILE, u"\\My Documents\\e2e.35");
             testkit::tap(GetDlgItem(d, IDC_SEND_NEXT));
@@ -77,6 +84,60 @@ TEST_F(SendSurveyor, FileAndComputerHoldTheSame) {
     EXPECT_FALSE(peer.receiver().failed()) << peer.receiver().problem();
     EXPECT_EQ(peer.receiver().accepted(), file);
     testkit::save_screenshot("planesend_e2e_menu");
+}
+
+// A coordinate collector record (one set-up, one stored point and one that is not stored) goes
+// the same way: the synthetic backsight and the stored point only, the computer holding what the
+// file holds.
+TEST_F(SendSurveyor, CollectorRecordToFileAndComputer) {
+    ASSERT_TRUE(start_connected());
+    ASSERT_EQ(JDbPart0add(0, 1, u"GRAB", 113, u"座標コレクタ", 1), 0);
+    JDbNodeLoc top{}, node{};
+    ASSERT_EQ(JDbNode0serch(0, &top, 2, 1, u""), 0);
+    records::GrabHeader header;
+    header.kind = records::kGrabKindHeader;
+    header.stationNo = 10;
+    header.backsightNo = 11;
+    header.instrumentHeight = 1.5;
+    int at = -1;
+    ASSERT_EQ(JDbData0add(top.part, top.node, top.slot, &at, sizeof header, &header), 0);
+    ASSERT_EQ(JDbNode0add(top.part, top.node, top.slot, &node), 0);
+    records::GrabObservation stored;
+    stored.kind = records::kGrabKindStored;
+    stored.pointNo = 12;
+    stored.horizontalAngle = 45.3015;
+    stored.verticalAngle = 88.1234;
+    stored.slopeDistance = 25.125;
+    stored.targetHeight = 1.2;
+    records::GrabObservation pending = stored;
+    pending.kind = records::kGrabKindNew;
+    pending.pointNo = 13;
+    ASSERT_EQ(JDbData0add(node.part, node.node, node.slot, &at, sizeof stored, &stored), 0);
+    ASSERT_EQ(JDbData0add(node.part, node.node, node.slot, &at, sizeof pending, &pending), 0);
+
+    Box done;
+    Visit(1, &done, 2);
+    EXPECT_EQ(done.text, u"送信が終了しました。");
+    const std::string file = read_host(root() / "My Documents" / "e2e.35");
+    EXPECT_NE(file.find("/HEAD,TUIKAI,3.3\r\n"), std::string::npos);
+    EXPECT_NE(file.find("/SHIJYUN,0\r\n1,0,   0,\r\n   11,"), std::string::npos);
+    EXPECT_NE(file.find("/SHIJYUN,1\r\n1,0,   0,\r\n   12,"), std::string::npos);
+    EXPECT_NE(
+        file.find(
+            " 45.3015, 88.1234,  25.125,   0.000,   0.000,   0.000, 1.200\r\n9,    ,0\r\n/END\r\n/EOP\r\n"),
+        std::string::npos);
+    EXPECT_EQ(file.find("/SHIJYUN,2"), std::string::npos);
+
+    pcpeer::PeerThread peer(pcpeer::Protocol::block, {});
+    write_host(root() / "ports.conf", "COM2=" + peer.near_end() + "\n");
+    SetRsPort(u"COM2:");
+    done = {};
+    Visit(0, &done, 2);
+    EXPECT_EQ(done.text, u"送信が終了しました。");
+    peer.join();
+    EXPECT_TRUE(peer.receiver().done());
+    EXPECT_FALSE(peer.receiver().failed()) << peer.receiver().problem();
+    EXPECT_EQ(peer.receiver().accepted(), file);
 }
 
 } // namespace
