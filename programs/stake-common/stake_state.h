@@ -55,6 +55,11 @@ struct StakeState {
     std::function<void(HWND host)> onVersionError;
     // Closes the current screen and opens the one with this id: the program's own switch.
     std::function<void(int id)> switchScreen;
+    // A program that keeps its own stake list gives the turning screen its target (horizontal
+    // angle, zenith, distance, height difference; 0 or -1 without a position) and its 中止; left
+    // empty, the screen aims at the current record and asks before it abandons.
+    std::function<int(int* ha, int* za, double* hd, double* vd)> turnTarget;
+    std::function<void(HWND owner)> turnAbort;
 };
 
 StakeState& StakeStateOf();

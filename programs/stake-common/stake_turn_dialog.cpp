@@ -72,8 +72,12 @@ void StakeTurnDialog::Focus() const {
 void StakeTurnDialog::StakeTurnTarget() {
     m_arrow = kStakeArrowNone;
     StakeRecord r;
-    if (StakeGetRecord(StakeGetCurrent(), &r) != 0 ||
-        StakeTargetValuesFs(r.pointNo, &m_ha, &m_za, &m_hd, &m_vd) != 0) {
+    const StakeState& s = StakeStateOf();
+    const int found = s.turnTarget ? s.turnTarget(&m_ha, &m_za, &m_hd, &m_vd)
+                      : StakeGetRecord(StakeGetCurrent(), &r) != 0
+                          ? -1
+                          : StakeTargetValuesFs(r.pointNo, &m_ha, &m_za, &m_hd, &m_vd);
+    if (found != 0) {
         m_ha = 0;
         m_hd = 0;
         m_za = -1;
@@ -109,7 +113,10 @@ void StakeTurnDialog::StakeTurnUpdate() {
 
 void StakeTurnDialog::OnAbort() {
     TSLINKStopDist();
-    StakeAskAbort(GetSafeHwnd());
+    if (StakeStateOf().turnAbort)
+        StakeStateOf().turnAbort(GetSafeHwnd());
+    else
+        StakeAskAbort(GetSafeHwnd());
 }
 
 void StakeTurnDialog::OnRotate() {

@@ -1,0 +1,46 @@
+#pragma once
+// The one loaded alignment stakeout: the host and title, the modeless screen that is open, the
+// set-up points, the stake point being staked out, the number screen 130 offers and how
+// positions along the alignment are shown; the moves between screens and the end request.
+
+#include "programs/alignstake/align_settings.h"
+
+#include "platform/core/types.h"
+
+#include <memory>
+#include <string>
+
+class CDialog;
+
+namespace olza::align {
+
+// Positions along the alignment: as station and plus, or as added distance.
+inline constexpr int kShowStation = 0, kShowAddDistance = 1;
+
+struct AlignProgram {
+    HWND host = nullptr;
+    int programNo = kAlignProgram;
+    std::u16string title;
+    std::unique_ptr<CDialog> screen;
+    // The screen closed last: it lives on until the next move, which usually starts in one of
+    // its own handlers.
+    std::unique_ptr<CDialog> retired;
+    int instrument = kAlignNoPoint, backsight = kAlignNoPoint;
+    int stakePoint = kAlignNoPoint, lastPoint = kAlignNoPoint;
+    int positionMode = kShowAddDistance;
+};
+
+AlignProgram& AlignProgramOf();
+
+// The start of a run: host, number and title kept, the points reset and the set-up points read.
+void AlignProgramStart(HWND host, int programNo, const char16_t* title);
+// Closes the current screen and opens 129, 131, 134 or 135; any other id only closes.
+void AlignSwitchScreen(int id);
+void AlignCloseScreen();
+// Asks the host to end the program.
+void AlignPostEnd();
+
+// The target of stake point `p` from the program's set-up (see AlignTargetAngleDistance).
+int AlignTargetOf(int p, int* ha, double* hd, int* va, double* vd);
+
+} // namespace olza::align
