@@ -6,10 +6,14 @@
 #include "programs/alignstake/select_screen.h"
 #include "programs/alignstake/setup_screen.h"
 
+#include "programs/stake-common/stake_guide_dialog.h"
+#include "programs/stake-common/stake_points.h"
 #include "programs/stake-common/stake_state.h"
 #include "programs/stake-common/stake_turn_dialog.h"
 
+#include "common/records/stake_records.h"
 #include "common/shell_messages.h"
+#include "libs/tslink/tslink.h"
 #include "platform/user/queue.h"
 
 namespace olza::align {
@@ -25,19 +29,18 @@ void AlignProgramStart(HWND host, int programNo, const char16_t* title) {
     p.programNo = programNo;
     p.title = title != nullptr ? title : u"";
     p.instrument = p.backsight = p.stakePoint = p.lastPoint = kAlignNoPoint;
-    p.instrument = AlignLoadInstrumentPoint();
-    p.backsight = AlignLoadBacksightPoint();
+    AlignSetStation(AlignLoadInstrumentPoint(), AlignLoadBacksightPoint());
     AlignRouteOf() = AlignRoute{};
-    // The shared turning screen shows this title, aims at this program's stake point and
-    // switches through this program.
+    // The shared turning and measuring screens show this title, aim at this program's stake
+    // point in plan, and switch through this program.
     stake::StakeState& s = stake::StakeStateOf();
     s.host = host;
     s.entry.text = p.title;
     s.switchScreen = AlignSwitchScreen;
-    s.turnTarget = [](int* ha, int* za, double* hd, double* vd) {
-        return AlignTargetOf(AlignProgramOf().stakePoint, ha, hd, za, vd);
-    };
-    s.turnAbort = [](HWND) { AlignSwitchScreen(IDD_ALIGN_SELECT); };
+    s.runner.programNo = programNo;
+    s.runner.stakePoint = [] { return AlignProgramOf().stakePoint; };
+    s.runner.abort = [](HWND) { AlignSwitchScreen(IDD_ALIGN_SELECT); };
+    s.runner.done = AlignStakeDone;
 }
 
 void AlignCloseScreen() {
@@ -59,9 +62,36 @@ void AlignSwitchScreen(int id) {
         p.screen = std::make_unique<SelectScreen>();
     else if (id == IDD_STAKE_TURN)
         p.screen = std::make_unique<stake::StakeTurnDialog>();
+    else if (id == IDD_STAKE_GUIDE)
+        p.screen = std::make_unique<stake::StakeGuideDialog>();
     else
         return;
     p.screen->Create(static_cast<UINT>(id), nullptr);
+}
+
+void AlignSetStation(int instrument, int backsight) {
+    AlignProgram& p = AlignProgramOf();
+    p.instrument = instrument;
+    p.backsight = backsight;
+    records::StakeSetupRecord& setup = stake::StakeStateOf().setup;
+    setup.instrumentPoint = instrument;
+    setup.backsightPoint = backsight;
+    setup.instrumentHeight = records::kStakeNoValue; // plan only
+    stake::StakeRefreshStation();
+}
+
+int AlignStakeDone(HWND owner, int ha, int va) {
+    TSLINKSetFrontPointAngle(ha, va);
+    if (AlignRouteOf().routeFlag != 1)
+        return 0;
+    if (AlignMarkDone() != 0) {
+        // Not stored: the stake stays undone and the surveyor on the measuring screen.
+        stake::StakeShowWriteError(owner);
+        return -1;
+    }
+    TSLINKPlaySound(1);
+    AlignFindNextUndone();
+    return 0;
 }
 
 void AlignPostEnd() {

@@ -34,6 +34,12 @@ AlignProgram& AlignProgramOf();
 
 // The start of a run: host, number and title kept, the points reset and the set-up points read.
 void AlignProgramStart(HWND host, int programNo, const char16_t* title);
+// The set-up points, for this program and the shared screens.
+void AlignSetStation(int instrument, int backsight);
+// 測設済 on the measuring screen with the last angles: the front point, and for a stake of the
+// route its done flag and the next stake not done. 0, or -1 after the write-error box (the stake
+// stays undone).
+int AlignStakeDone(HWND owner, int ha, int va);
 // Closes the current screen and opens 129, 131, 134 or 135; any other id only closes.
 void AlignSwitchScreen(int id);
 void AlignCloseScreen();

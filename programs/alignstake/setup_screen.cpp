@@ -105,9 +105,7 @@ int SetupScreen::AlignValidateSetup() {
         TMessageBox(u"後視点座標が未登録です。", u"確認", MB_ICONHAND);
         return -1;
     }
-    AlignProgram& p = AlignProgramOf();
-    p.instrument = station;
-    p.backsight = backsight;
+    AlignSetStation(station, backsight);
     AlignSavePoints(station, backsight);
     return 0;
 }

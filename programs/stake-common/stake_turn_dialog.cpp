@@ -71,12 +71,7 @@ void StakeTurnDialog::Focus() const {
 
 void StakeTurnDialog::StakeTurnTarget() {
     m_arrow = kStakeArrowNone;
-    StakeRecord r;
-    const StakeState& s = StakeStateOf();
-    const int found = s.turnTarget ? s.turnTarget(&m_ha, &m_za, &m_hd, &m_vd)
-                      : StakeGetRecord(StakeGetCurrent(), &r) != 0
-                          ? -1
-                          : StakeTargetValuesFs(r.pointNo, &m_ha, &m_za, &m_hd, &m_vd);
+    const int found = StakeCurrentTarget(&m_ha, &m_za, &m_hd, &m_vd);
     if (found != 0) {
         m_ha = 0;
         m_hd = 0;
@@ -113,10 +108,7 @@ void StakeTurnDialog::StakeTurnUpdate() {
 
 void StakeTurnDialog::OnAbort() {
     TSLINKStopDist();
-    if (StakeStateOf().turnAbort)
-        StakeStateOf().turnAbort(GetSafeHwnd());
-    else
-        StakeAskAbort(GetSafeHwnd());
+    StakeAbortFrom(GetSafeHwnd());
 }
 
 void StakeTurnDialog::OnRotate() {

@@ -102,8 +102,7 @@ protected:
     static void Loaded() {
         ASSERT_NO_FATAL_FAILURE(FourStations());
         ASSERT_EQ(AlignLoadRoute(5), 4);
-        AlignProgramOf().instrument = 1;
-        AlignProgramOf().backsight = 2;
+        AlignSetStation(1, 2);
     }
     static HWND Open(int id) {
         AlignSwitchScreen(id);
