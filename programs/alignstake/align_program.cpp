@@ -2,6 +2,7 @@
 
 #include "programs/alignstake/align_target.h"
 #include "programs/alignstake/alignstake_resource.h"
+#include "programs/alignstake/figure_screen.h"
 #include "programs/alignstake/number_screen.h"
 #include "programs/alignstake/select_screen.h"
 #include "programs/alignstake/setup_screen.h"
@@ -17,6 +18,9 @@
 #include "platform/user/queue.h"
 
 namespace olza::align {
+
+AlignProgram::AlignProgram() = default;
+AlignProgram::~AlignProgram() = default;
 
 AlignProgram& AlignProgramOf() {
     static AlignProgram program;
@@ -84,12 +88,19 @@ int AlignStakeDone(HWND owner, int ha, int va) {
     TSLINKSetFrontPointAngle(ha, va);
     if (AlignRouteOf().routeFlag != 1)
         return 0;
+    const AlignRoute& route = AlignRouteOf();
+    AlignBuildGroups(route.current.station);
+    const int group = route.current.group, index = route.current.index;
+    const int listIndex = group >= 0 && group < 3 && index >= 0 && index < AlignGroupCount(group)
+                              ? route.groups[group][static_cast<size_t>(index)].listIndex
+                              : -1;
     if (AlignMarkDone() != 0) {
         // Not stored: the stake stays undone and the surveyor on the measuring screen.
         stake::StakeShowWriteError(owner);
         return -1;
     }
     TSLINKPlaySound(1);
+    AlignFigureMarkDone(listIndex);
     AlignFindNextUndone();
     return 0;
 }

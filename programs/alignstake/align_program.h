@@ -14,10 +14,14 @@ class CDialog;
 
 namespace olza::align {
 
+class FigureScreen;
+
 // Positions along the alignment: as station and plus, or as added distance.
 inline constexpr int kShowStation = 0, kShowAddDistance = 1;
 
 struct AlignProgram {
+    AlignProgram();
+    ~AlignProgram();
     HWND host = nullptr;
     int programNo = kAlignProgram;
     std::u16string title;
@@ -25,6 +29,7 @@ struct AlignProgram {
     // The screen closed last: it lives on until the next move, which usually starts in one of
     // its own handlers.
     std::unique_ptr<CDialog> retired;
+    std::unique_ptr<FigureScreen> figure; // 133, hidden but for its showings over 131
     int instrument = kAlignNoPoint, backsight = kAlignNoPoint;
     int stakePoint = kAlignNoPoint, lastPoint = kAlignNoPoint;
     int positionMode = kShowAddDistance;

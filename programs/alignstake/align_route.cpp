@@ -174,6 +174,10 @@ int AlignMarkDone() {
     return 0;
 }
 
+int AlignGroupOfKind(int kind) {
+    return GroupOf(kind);
+}
+
 int AlignGroupCount(int group) {
     return group >= 0 && group < 3 ? static_cast<int>(AlignRouteOf().groups[group].size()) : 0;
 }

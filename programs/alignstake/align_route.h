@@ -61,6 +61,9 @@ int AlignNearestStation(double x);
 // stake done in memory. 0, or -1 when the store refused (nothing changed).
 int AlignMarkDone();
 
+// The group of a record kind: main and middle points the centre, 2 left, 3 right; -1 for any
+// other kind.
+int AlignGroupOfKind(int kind);
 int AlignGroupCount(int group);
 int AlignGroupRecord(int group, int index, RouteStakeRecord* out);
 // The first record of a station; -1 for an ordinal the route does not have.

@@ -55,3 +55,14 @@
 #define IDC_ASEL_LEFT 1087
 #define IDC_ASEL_CENTRE 1088
 #define IDC_ASEL_RIGHT 1089
+
+// Stake list (132).
+#define IDD_ALIGN_LIST 132
+#define IDC_ALIST_CENTRE 1090
+#define IDC_ALIST_LEFT 1091
+#define IDC_ALIST_RIGHT 1092
+#define IDC_ALIST_TAB 1093
+
+// Confirmation figure (133).
+#define IDD_ALIGN_FIGURE 133
+#define IDC_AFIG_PICK 1050

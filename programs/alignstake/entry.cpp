@@ -3,6 +3,7 @@
 #include "programs/alignstake/align_program.h"
 #include "programs/alignstake/align_server.h"
 #include "programs/alignstake/alignstake_resource.h"
+#include "programs/alignstake/figure_screen.h"
 
 #include "programs/stake-common/stake_state.h"
 
@@ -27,6 +28,7 @@ ALIGNSTAKE_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int
     TSLINKSetFrontPointAngle(-1, -1);
     AlignServerStart();
     AlignProgramStart(host, programNo, title);
+    AlignFigureCreate();
     AlignSwitchScreen(IDD_ALIGN_SETUP);
     return 0;
 }
@@ -49,6 +51,7 @@ ALIGNSTAKE_EXPORT int JAppExit(void) {
     TSLINKSetFrontPointAngle(-1, -1);
     AlignCloseScreen();
     AlignSwitchScreen(0); // lets the retired screen object go as well
+    AlignFigureDestroy();
     AlignServerEnd();
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "programs/alignstake/align_server.h"
 #include "programs/alignstake/align_start.h"
 #include "programs/alignstake/alignstake_resource.h"
+#include "programs/alignstake/figure_screen.h"
+#include "programs/alignstake/list_screen.h"
 #include "programs/alignstake/number_screen.h"
 
 #include "programs/stake-common/stake_points.h"
@@ -38,6 +40,8 @@ ON_BN_CLICKED(IDC_ASEL_MODE, OnMode)
 ON_BN_CLICKED(IDC_ASEL_START, OnStart)
 ON_BN_CLICKED(IDC_ASEL_END, OnEnd)
 ON_BN_CLICKED(IDC_ASEL_BY_NUMBER, OnByNumber)
+ON_BN_CLICKED(IDC_ASEL_LIST, OnList)
+ON_BN_CLICKED(IDC_ASEL_FIGURE, OnFigure)
 ON_BN_CLICKED(IDC_ASEL_BACK, OnBack)
 ON_WM_DESTROY()
 ON_MESSAGE(kPicked, OnPicked)
@@ -213,11 +217,29 @@ void SelectScreen::OnByNumber() {
     AlignSwitchScreen(IDD_STAKE_TURN);
 }
 
+void SelectScreen::OnList() {
+    AlignRoute& route = AlignRouteOf();
+    route.current = m_sel;
+    route.routeFlag = 0;
+    ListScreen list(this);
+    if (list.DoModal() != IDOK)
+        return;
+    m_sel = route.current;
+    Refresh(false);
+}
+
+void SelectScreen::OnFigure() {
+    if (FigureScreen* figure = AlignFigure())
+        figure->ShowOver(this);
+}
+
 void SelectScreen::OnBack() {
     AlignSwitchScreen(IDD_ALIGN_SETUP);
 }
 
 void SelectScreen::OnDestroy() {
+    if (FigureScreen* figure = AlignFigure())
+        figure->Release(this);
     AlignProgramOf().positionMode = m_mode;
     TDialog::OnDestroy();
 }

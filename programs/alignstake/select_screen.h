@@ -32,6 +32,8 @@ protected:
     void OnStart();
     void OnEnd();
     void OnByNumber();
+    void OnList();
+    void OnFigure();
     void OnBack();
     void OnDestroy();
     LRESULT OnPicked(WPARAM, LPARAM);

@@ -4,12 +4,13 @@
 #include "programs/alignstake/align_route.h"
 #include "programs/alignstake/align_route_list.h"
 #include "programs/alignstake/alignstake_resource.h"
+#include "programs/alignstake/figure_screen.h"
 
-#include "programs/stake-common/stake_busy.h"
 #include "programs/stake-common/stake_conditions.h"
 #include "programs/stake-common/stake_points.h"
 #include "programs/stake-common/stake_setup_actions.h"
 
+#include "libs/formkit/list_handlers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/tslink.h"
 #include "platform/core/constants.h"
@@ -47,7 +48,7 @@ BOOL SetupScreen::OnInitDialog() {
     TDialog::OnInitDialog();
     const AlignProgram& p = AlignProgramOf();
     {
-        StakeBusy busy;
+        formkit::ReportsHeld busy;
         SetDlgItemText(IDC_ALIGN_TITLE, p.title.c_str());
         LinkCombo(m_routes, IDC_ASET_ROUTES, u"", 0);
         int selected = 0;
@@ -76,7 +77,7 @@ int SetupScreen::AlignValidateSetup() {
     }
     int stations = 0;
     {
-        StakeBusy busy;
+        formkit::ReportsHeld busy;
         stations = AlignLoadRoute(
             static_cast<int>(m_routes.SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(sel), 0)));
     }
@@ -129,6 +130,7 @@ void SetupScreen::OnZero() {
 void SetupScreen::OnNext() {
     if (AlignValidateSetup() != 0)
         return;
+    AlignFigureDraw();
     if (StakeCondition(0) != 0)
         TSLINKGuideBeacon(1);
     AlignSwitchScreen(IDD_ALIGN_SELECT);

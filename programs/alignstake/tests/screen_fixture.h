@@ -14,6 +14,7 @@
 #include "programs/alignstake/align_route.h"
 #include "programs/alignstake/align_server.h"
 #include "programs/alignstake/alignstake_resource.h"
+#include "programs/alignstake/figure_screen.h"
 #include "programs/alignstake/tests/route_writer.h"
 
 #include "programs/stake-common/stake_state.h"
@@ -67,6 +68,7 @@ protected:
         s.display = stake::StakeDisplay{0, 3, 1, 3, 1, 3, 1, 0, 1, 0};
         AlignServerStart();
         AlignProgramStart(host, kAlignProgram, u"線形測設");
+        AlignFigureCreate();
         PutPoint(1, 0, 0);
         PutPoint(2, 100, 0);
         PutPoint(6, 0, -150);
@@ -84,6 +86,7 @@ protected:
     void TearDown() override {
         AlignCloseScreen();
         AlignSwitchScreen(0);
+        AlignFigureDestroy();
         AlignServerEnd();
         DestroyWindow(host);
         instrument.reset();
