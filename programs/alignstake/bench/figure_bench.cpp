@@ -98,6 +98,8 @@ void FigureDraw(benchmark::State& state) {
     }
     AlignFigureCreate();
     const bool paint = state.range(0) != 0;
+    if (paint)
+        AlignFigure()->ShowWindow(SW_SHOWMAXIMIZED); // a hidden figure paints nothing
     for (auto _ : state) {
         AlignFigureDraw();
         if (paint)
