@@ -74,7 +74,8 @@ int AlignLoadRoute(int part) {
     r.part = part;
     JDbNodeLoc root{};
     int at = -1;
-    if (JDbNode0serch(1, &root, 2, part, u"") != 0 || JDbData0top(root.part, root.node, root.slot, &at) != 0 ||
+    if (JDbNode0serch(1, &root, 2, part, u"") != 0 ||
+        JDbData0top(root.part, root.node, root.slot, &at) != 0 ||
         JDbData0get(root.part, root.node, root.slot, &at, sizeof r.header, &r.header) != 0)
         return 0;
     // The server's station and plus conversions follow this route's pitch.
@@ -130,6 +131,19 @@ int AlignFindNextUndone() {
     return -1;
 }
 
+int AlignFirstUndoneIn(int station, AlignSelection* out) {
+    AlignRoute& r = AlignRouteOf();
+    AlignBuildGroups(station);
+    *out = AlignSelection{station, kCentreGroup, 0};
+    for (int group : {kCentreGroup, kRightGroup, kLeftGroup})
+        for (size_t i = 0; i < r.groups[group].size(); ++i)
+            if (r.groups[group][i].record.done == 0) {
+                *out = AlignSelection{station, group, static_cast<int>(i)};
+                return 0;
+            }
+    return -1;
+}
+
 int AlignNearestStation(double x) {
     const AlignRoute& r = AlignRouteOf();
     int best = -1;
@@ -158,6 +172,10 @@ int AlignMarkDone() {
     e->record = changed;
     r.list[static_cast<size_t>(e->listIndex)].record = changed;
     return 0;
+}
+
+int AlignGroupOfKind(int kind) {
+    return GroupOf(kind);
 }
 
 int AlignGroupCount(int group) {

@@ -51,6 +51,9 @@ void AlignBuildGroups(int station);
 // station from the selection on, in later stations from their first entry, each station's
 // groups in the order centre, right, left. 0 when found; -1 leaves the selection.
 int AlignFindNextUndone();
+// The first stake not done of one station (its groups built), centre, right, left; -1 when all
+// are done, with *out on the station's first centre entry.
+int AlignFirstUndoneIn(int station, AlignSelection* out);
 // The station whose first record's added distance is nearest x (the earlier on a tie); -1 with
 // no stations.
 int AlignNearestStation(double x);
@@ -58,6 +61,9 @@ int AlignNearestStation(double x);
 // stake done in memory. 0, or -1 when the store refused (nothing changed).
 int AlignMarkDone();
 
+// The group of a record kind: main and middle points the centre, 2 left, 3 right; -1 for any
+// other kind.
+int AlignGroupOfKind(int kind);
 int AlignGroupCount(int group);
 int AlignGroupRecord(int group, int index, RouteStakeRecord* out);
 // The first record of a station; -1 for an ordinal the route does not have.

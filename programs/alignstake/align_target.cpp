@@ -4,7 +4,8 @@
 
 namespace olza::align {
 
-int AlignTargetAngleDistance(int instrument, int backsight, int stake, int* ha, double* hd, int* va, double* vd) {
+int AlignTargetAngleDistance(int instrument, int backsight, int stake, int* ha, double* hd, int* va,
+                             double* vd) {
     if (stake::StakePlanTargetValues(instrument, backsight, stake, ha, hd) != 0)
         return -1;
     *va = -1;

@@ -6,6 +6,7 @@ namespace olza::align {
 // Horizontal angle (arc-seconds from the backsight) and distance of `stake` from `instrument`;
 // the vertical angle is always -1 and the height difference 1e-37 (none). -1 when the stake has
 // no plan position (outputs untouched).
-int AlignTargetAngleDistance(int instrument, int backsight, int stake, int* ha, double* hd, int* va, double* vd);
+int AlignTargetAngleDistance(int instrument, int backsight, int stake, int* ha, double* hd, int* va,
+                             double* vd);
 
 } // namespace olza::align

@@ -14,13 +14,23 @@ struct StakeMeasuredPoint {
     int flags = 0;
 };
 
+// The screen's template and fields: the coordinate stakeout's (141) or the alignment stakeout's
+// (144, X and Y always shown with three decimals).
+struct StakeCoordRegForm {
+    int dialog, no, name, x, y, z, zLabel;
+    bool threeDecimals;
+};
+extern const StakeCoordRegForm kStakeCoordReg141, kStakeCoordReg144;
+
 class StakeCoordRegDialog : public TDialog {
 public:
-    StakeCoordRegDialog(const StakeMeasuredPoint& measured, CWnd* parent);
+    StakeCoordRegDialog(const StakeMeasuredPoint& measured, CWnd* parent,
+                        const StakeCoordRegForm& form = kStakeCoordReg141);
     BOOL OnInitDialog() override;
     void OnOK() override;
 
 private:
+    StakeCoordRegForm m_form;
     StakeMeasuredPoint m_point;
     TEditPno m_no;
     TEditPnm m_name;

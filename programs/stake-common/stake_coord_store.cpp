@@ -17,7 +17,8 @@
 namespace olza::stake {
 
 double StakeRoundCoordNow(double v) {
-    Calc_marrtnA(GetIntJkn(u"ZhyCmp"), static_cast<int16_t>(GetIntJkn(u"ZhyKeta")), GetIntJkn(u"ZhyHoho"), &v);
+    Calc_marrtnA(GetIntJkn(u"ZhyCmp"), static_cast<int16_t>(GetIntJkn(u"ZhyKeta")), GetIntJkn(u"ZhyHoho"),
+                 &v);
     return v;
 }
 
@@ -33,8 +34,8 @@ void StakePresetNextPoint(TEditPno& no) {
     no.SetPnonm(number, name);
 }
 
-void StakeShowZ(HWND screen, bool show) {
-    for (int id : {IDC_COORD_Z, IDC_COORD_Z_LABEL})
+void StakeShowZ(HWND screen, bool show, int field, int label) {
+    for (int id : {field, label})
         ::ShowWindow(::GetDlgItem(screen, id), show ? SW_SHOW : SW_HIDE);
 }
 

@@ -3,6 +3,8 @@
 // coordinate rule as the settings say now, the text of a coordinate field, and storing a point
 // under the number and name of the screen's pair.
 
+#include "programs/stake-common/stake_screens_resource.h"
+
 #include "libs/formkit/point_fields.h"
 
 #include <string>
@@ -17,7 +19,7 @@ std::u16string StakeCoordText(double v);
 // Presets the pair with the next point number and name of the settings.
 void StakePresetNextPoint(TEditPno& no);
 // Shows or hides the Z field and its label.
-void StakeShowZ(HWND screen, bool show);
+void StakeShowZ(HWND screen, bool show, int field = IDC_COORD_Z, int label = IDC_COORD_Z_LABEL);
 
 // Stores the pair; its coordinate record, or -1 with the focus on the number field.
 int StakeStorePair(TEditPno& no);

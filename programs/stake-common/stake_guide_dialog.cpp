@@ -113,9 +113,16 @@ BOOL StakeGuideDialog::OnInitDialog() {
     m_textPanel = StakeControlRect(self, IDC_GUIDE_TEXT_PANEL);
     const RECT anchor = StakeControlRect(self, IDC_GUIDE_TEXT_ANCHOR);
     const int c = (anchor.top + anchor.bottom) / 2;
-    m_row[0] = RECT{anchor.left, c - 38, anchor.right, c - 13};
-    m_row[1] = RECT{anchor.left, c - 12, anchor.right, c + 12};
-    m_row[2] = RECT{anchor.left, c + 13, anchor.right, c + 38};
+    m_plan = static_cast<bool>(StakeStateOf().runner.stakePoint);
+    if (m_plan) {
+        // In plan only there is no height row: two rows around the anchor's middle.
+        m_row[0] = RECT{anchor.left, c - 26, anchor.right, c - 1};
+        m_row[1] = RECT{anchor.left, c + 1, anchor.right, c + 26};
+    } else {
+        m_row[0] = RECT{anchor.left, c - 38, anchor.right, c - 13};
+        m_row[1] = RECT{anchor.left, c - 12, anchor.right, c + 12};
+        m_row[2] = RECT{anchor.left, c + 13, anchor.right, c + 38};
+    }
     m_planPanel = StakeControlRect(self, IDC_GUIDE_PLAN_PANEL);
     m_planArea = StakeControlRect(self, IDC_GUIDE_PLAN_AREA);
     m_figurePanel = StakeControlRect(self, IDC_GUIDE_FIGURE_PANEL);
@@ -126,9 +133,11 @@ BOOL StakeGuideDialog::OnInitDialog() {
     StakeSizedFont(GetFont(), 11, 700, &m_legendFont);
     StakeSizedFont(GetFont(), 10, 700, &m_ringFont);
     for (int id : {IDC_GUIDE_LEGEND_NOW, IDC_GUIDE_LEGEND_STAKE})
-        ::SendMessage(::GetDlgItem(self, id), WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_legendFont)), 0);
+        ::SendMessage(::GetDlgItem(self, id), WM_SETFONT,
+                      reinterpret_cast<WPARAM>(static_cast<HFONT>(m_legendFont)), 0);
     for (int id : {IDC_GUIDE_RING1, IDC_GUIDE_RING2, IDC_GUIDE_RING3})
-        ::SendMessage(::GetDlgItem(self, id), WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_ringFont)), 0);
+        ::SendMessage(::GetDlgItem(self, id), WM_SETFONT,
+                      reinterpret_cast<WPARAM>(static_cast<HFONT>(m_ringFont)), 0);
     m_images[0] = StakeLoadGuideImages(IDB_STAKE_GUIDE_SIDEWAYS);
     m_images[1] = StakeLoadGuideImages(IDB_STAKE_GUIDE_ALONG);
     m_images[2] = StakeLoadGuideImages(IDB_STAKE_GUIDE_HEIGHT);
@@ -137,32 +146,36 @@ BOOL StakeGuideDialog::OnInitDialog() {
     BuildInfo();
     // The instrument point's height is folded to the prism's: comparable with the measured VD.
     if (m_vd != kGuideNone) {
-        m_station[2] += StakeRoundHeight(StakeStateOf().setup.instrumentHeight) - StakeRoundHeight(StakeLoadFs());
+        m_station[2] +=
+            StakeRoundHeight(StakeStateOf().setup.instrumentHeight) - StakeRoundHeight(StakeLoadFs());
         m_last.targetHeight = StakeLoadFs();
     }
     HandleResult();
     Update();
     if (m_vd != kGuideNone)
         SetDlgItemText(IDC_GUIDE_HEIGHT, u"");
-    ::ShowWindow(::GetDlgItem(self, IDC_GUIDE_VIDEO), (TSLINKGetStatus(3) & 8) != 0 ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(::GetDlgItem(self, IDC_GUIDE_VIDEO),
+                 !m_plan && (TSLINKGetStatus(3) & 8) != 0 ? SW_SHOW : SW_HIDE);
+    if (m_plan)
+        SetDlgItemText(IDC_GUIDE_COORD, u"座標登録");
     ShowWindow(SW_SHOWNORMAL);
     return TRUE;
 }
 
 void StakeGuideDialog::Target() {
     m_rows = GuideRows{};
-    StakeRecord r;
-    const bool have = StakeGetRecord(StakeGetCurrent(), &r) == 0;
-    if (!have || StakeTargetValuesFs(r.pointNo, &m_ha, &m_za, &m_hd, &m_vd) != 0) {
+    const int number = StakeCurrentPointNo();
+    if (StakeCurrentTarget(&m_ha, &m_za, &m_hd, &m_vd) != 0) {
         m_ha = 0;
         m_hd = 0;
         m_za = -1;
         m_vd = kGuideNone;
     }
     double backsightZ = 0;
-    StakeGetStation(&m_station[0], &m_station[1], &m_station[2], &m_backsight[0], &m_backsight[1], &backsightZ);
+    StakeGetStation(&m_station[0], &m_station[1], &m_station[2], &m_backsight[0], &m_backsight[1],
+                    &backsightZ);
     double y = 0;
-    StakePointXY(have ? r.pointNo : 0, &m_stake[0], &y);
+    StakePointXY(number, &m_stake[0], &y);
     m_stake[1] = y;
     m_hasMeasured = false;
     m_measuredZ = false;
@@ -173,8 +186,8 @@ void StakeGuideDialog::Target() {
         double a = std::atan2(dy, dx);
         if (a < 0)
             a += 2 * kPi;
-        m_backsightAzimuth = TSLINKRoundAngle(static_cast<int>(std::lround(a * 648000 / kPi)) % 1296000,
-                                              TSLINKGetCnfMode(11));
+        m_backsightAzimuth =
+            TSLINKRoundAngle(static_cast<int>(std::lround(a * 648000 / kPi)) % 1296000, TSLINKGetCnfMode(11));
     }
     m_mark = GuideMark{};
     m_last = GuideLast{};
@@ -182,21 +195,24 @@ void StakeGuideDialog::Target() {
 
 void StakeGuideDialog::BuildInfo() {
     const StakeSetupRecord& setup = StakeStateOf().setup;
-    StakeRecord r;
-    const int stake = StakeGetRecord(StakeGetCurrent(), &r) == 0 ? r.pointNo : 0;
+    const int stake = StakeCurrentPointNo();
     auto line = [](const char* label, int number) {
         char head[64] = {};
         std::snprintf(head, sizeof head, "%s(%5d:", label, number);
         std::u16string s(head, head + std::char_traits<char>::length(head));
         return s;
     };
-    m_info = line("", setup.instrumentPoint);
-    m_info = u"器械点" + m_info + StakePointNameText(setup.instrumentPoint) + u")\n";
-    m_info += u"後視点" + line("", setup.backsightPoint) + StakePointNameText(setup.backsightPoint) + u")\n";
+    m_info.clear();
+    if (!m_plan) {
+        m_info =
+            u"器械点" + line("", setup.instrumentPoint) + StakePointNameText(setup.instrumentPoint) + u")\n";
+        m_info +=
+            u"後視点" + line("", setup.backsightPoint) + StakePointNameText(setup.backsightPoint) + u")\n";
+    }
     m_info += u"測設点" + line("", stake) + StakePointNameText(stake) + u")\n";
-    int ha = 0;
+    int ha = 0, za = -1;
     double hd = 0, vd = 0, x = 0, y = 0, z = 0;
-    if (StakeGroundValues(stake, &ha, &hd, &vd) != 0)
+    if ((m_plan ? StakeCurrentTarget(&ha, &za, &hd, &vd) : StakeGroundValues(stake, &ha, &hd, &vd)) != 0)
         return;
     StakePointXYZ(stake, &x, &y, &z);
     m_info += u"\nＸ座標　　:　" + Format("%12.3f", x);
@@ -230,8 +246,11 @@ GuideReading StakeGuideDialog::Reading() const {
 
 void StakeGuideDialog::HandleResult() {
     m_decimals = (m_cond2 != 0 && TSLINKGetDistStatus(1) == 2) ? 2 : 3;
-    m_last.reflectorMm = static_cast<int>(TSLINKGetCnfFactor(TSLINKGetMsrMode(2) == 0 ? 20 : 21) * 1000);
-    m_last.slope = TSLINKGetDistData(4);
+    // In plan only nothing is stored from the measurement: the reflector and the slope stay unread.
+    if (!m_plan) {
+        m_last.reflectorMm = static_cast<int>(TSLINKGetCnfFactor(TSLINKGetMsrMode(2) == 0 ? 20 : 21) * 1000);
+        m_last.slope = TSLINKGetDistData(4);
+    }
     const GuideReading r = Reading();
     if (m_cond4 != 0 && GuideAccepted(r, m_tolerance))
         SoundBeep(6, 0);
@@ -255,7 +274,8 @@ void StakeGuideDialog::Update() {
     if (ha == -1 || r.hd == kGuideNone)
         return;
     // The measured point, from the station along the measured direction.
-    const double azimuth = TSLINKRoundAngle((m_backsightAzimuth + ha) % 1296000, TSLINKGetCnfMode(11)) * kPi / 648000;
+    const double azimuth =
+        TSLINKRoundAngle((m_backsightAzimuth + ha) % 1296000, TSLINKGetCnfMode(11)) * kPi / 648000;
     m_measured[0] = m_station[0] + r.hd * std::cos(azimuth);
     m_measured[1] = m_station[1] + r.hd * std::sin(azimuth);
     m_measuredZ = m_vd != kGuideNone && r.vd != kGuideNone;
@@ -317,7 +337,7 @@ LRESULT StakeGuideDialog::OnInstrumentEvent(WPARAM code, LPARAM) {
 
 void StakeGuideDialog::OnAbort() {
     TSLINKStopDist();
-    StakeAskAbort(GetSafeHwnd());
+    StakeAbortFrom(GetSafeHwnd());
 }
 
 void StakeGuideDialog::OnRotate() {
@@ -340,6 +360,11 @@ void StakeGuideDialog::OnVideo() {
 
 void StakeGuideDialog::OnDone() {
     TSLINKStopDist();
+    if (const auto& done = StakeStateOf().runner.done) {
+        if (done(GetSafeHwnd(), m_last.ha, m_last.va) == 0 && StakeStateOf().switchScreen)
+            StakeStateOf().switchScreen(131);
+        return;
+    }
     const int index = StakeGetCurrent();
     StakeRecord r;
     if (StakeGetRecord(index, &r) != 0)
@@ -381,6 +406,11 @@ StakeMeasuredPoint StakeGuideDialog::MeasuredPoint() const {
 
 void StakeGuideDialog::OnCoord() {
     TSLINKStopDist();
+    // In plan only 座標登録 registers straight away; there is no observation to choose.
+    if (m_plan) {
+        OnRegister();
+        return;
+    }
     CMenu menu;
     if (!menu.LoadMenu(IDR_STAKE_COORD_MENU))
         return;
@@ -391,7 +421,7 @@ void StakeGuideDialog::OnCoord() {
 }
 
 void StakeGuideDialog::OnRegister() {
-    StakeCoordRegDialog screen(MeasuredPoint(), this);
+    StakeCoordRegDialog screen(MeasuredPoint(), this, m_plan ? kStakeCoordReg144 : kStakeCoordReg141);
     m_registering = true;
     screen.DoModal();
     m_registering = false;
@@ -446,7 +476,8 @@ void StakeGuideDialog::OnFigureMode() {
 }
 
 void StakeGuideDialog::OnDestroy() {
-    for (TDialog* child : {static_cast<TDialog*>(m_heightScreen.get()), static_cast<TDialog*>(m_observeScreen.get())})
+    for (TDialog* child :
+         {static_cast<TDialog*>(m_heightScreen.get()), static_cast<TDialog*>(m_observeScreen.get())})
         if (child != nullptr && child->GetSafeHwnd() != nullptr)
             child->DestroyWindow();
     StakeSaveModeD0(m_textMode);
@@ -500,7 +531,7 @@ void StakeGuideDialog::PaintText(HDC dc) {
     StakeWhiteBox(dc, m_textPanel);
     DcSelect font(dc, static_cast<HFONT>(m_font));
     const int first = m_textMode == 0 ? 0 : 3;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < (m_plan ? 2 : 3); ++i) {
         const int code = m_rows.code[first + i];
         if (code == -1)
             continue;
@@ -554,12 +585,14 @@ void StakeGuideDialog::PaintFigure(HDC dc) {
         const int radius = (3 - i) * m_unit;
         GdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, rings[i]));
         DcSelect p(dc, pen.get());
-        Ellipse(dc, m_centre.x - radius, m_centre.y - radius, m_centre.x + radius + 1, m_centre.y + radius + 1);
+        Ellipse(dc, m_centre.x - radius, m_centre.y - radius, m_centre.x + radius + 1,
+                m_centre.y + radius + 1);
     }
     Disc(dc, m_centre.x, m_centre.y, 5, m_figureMode == 0 ? kRed : kBlue);
     if (m_mark.zoom <= 2) {
         const int sign = m_figureMode == 0 ? 1 : -1;
-        Disc(dc, m_centre.x + sign * m_mark.dx, m_centre.y + sign * m_mark.dy, 5, m_figureMode == 0 ? kBlue : kRed);
+        Disc(dc, m_centre.x + sign * m_mark.dx, m_centre.y + sign * m_mark.dy, 5,
+             m_figureMode == 0 ? kBlue : kRed);
     }
 }
 

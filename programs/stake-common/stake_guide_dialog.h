@@ -85,6 +85,7 @@ private:
     void PaintPlan(HDC dc);
     void PaintFigure(HDC dc);
 
+    bool m_plan = false; // a program of its own stake list: plan only, two rows
     int m_cond2 = 0, m_cond3 = 0, m_cond4 = 0;
     double m_tolerance = 0;
     int m_decimals = 3;

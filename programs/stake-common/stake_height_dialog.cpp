@@ -33,8 +33,7 @@ StakeHeightDialog::StakeHeightDialog(HWND notify) : TDialog(IDD_STAKE_HEIGHT), m
 
 BOOL StakeHeightDialog::OnInitDialog() {
     TDialog::OnInitDialog();
-    StakeRecord r;
-    const int number = StakeGetRecord(StakeGetCurrent(), &r) == 0 ? r.pointNo : 0;
+    const int number = StakeCurrentPointNo();
     CString title;
     GetWindowText(title);
     SetWindowText(format(u"%s(%5ld:%s)", title.GetString(), static_cast<long>(number),
@@ -59,8 +58,8 @@ void StakeHeightDialog::Compute() {
         const int zenith = TSLINKXchgV0Dir(m_va.GetSec());
         const double c = StakeRoundSlope(std::cos(zenith * kPi / 648000));
         const double h = StakeRoundDist(m_sd.GetVal()) * c;
-        m_result = StakeRoundHeight(h) + StakeRoundHeight(m_ih.GetVal()) + StakeRoundHeight(m_stationZ.GetVal()) -
-                   StakeRoundHeight(m_th.GetVal());
+        m_result = StakeRoundHeight(h) + StakeRoundHeight(m_ih.GetVal()) +
+                   StakeRoundHeight(m_stationZ.GetVal()) - StakeRoundHeight(m_th.GetVal());
     }
     SetDlgItemText(IDC_HEIGHT_RESULT, m_result == kNone ? u"" : format(u"%.3f", m_result).c_str());
     ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDC_HEIGHT_STORE), m_result != kNone);
@@ -124,8 +123,8 @@ void StakeHeightDialog::Store() {
     TSLINKStopDist();
     if (m_result == kNone)
         return;
-    StakeRecord r;
-    const int record = StakeGetRecord(StakeGetCurrent(), &r) == 0 ? JZaSearchNo(r.pointNo) : -1;
+    const int number = StakeCurrentPointNo();
+    const int record = number > 0 ? JZaSearchNo(number) : -1;
     if (record < 0) {
         TMessageBox(u"座標が登録されていません。", u"エラー", MB_ICONHAND);
         return;

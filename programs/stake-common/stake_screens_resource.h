@@ -97,3 +97,12 @@
 #define IDC_COORD_VA 1087
 #define IDC_COORD_SD 1088
 #define IDC_COORD_HINT 1089
+
+// Coordinate registration of the alignment stakeout (144): X and Y only.
+#define IDD_STAKE_COORD_REG_XY 144
+#define IDC_COORDXY_NO 1106
+#define IDC_COORDXY_NAME 1107
+#define IDC_COORDXY_X 1108
+#define IDC_COORDXY_Y 1109
+#define IDC_COORDXY_Z 1110
+#define IDC_COORDXY_Z_LABEL 1111

@@ -1,5 +1,7 @@
 #include "programs/stake-common/stake_settings.h"
 
+#include "programs/stake-common/stake_state.h"
+
 #include "common/records/stake_records.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -55,20 +57,21 @@ void StakeSaveModeD3(bool threeD) {
     WriteInt(kProgram, u"ModeD3", threeD ? 1 : 0);
 }
 
+// The guidance modes are kept under the program that runs the measuring screen.
 int StakeModeD0() {
-    return std::clamp(ReadInt(kProgram, u"ModeD0", 1), 0, 1);
+    return std::clamp(ReadInt(StakeStateOf().runner.programNo, u"ModeD0", 1), 0, 1);
 }
 int StakeModeD1() {
-    return std::clamp(ReadInt(kProgram, u"ModeD1", 0), 0, 1);
+    return std::clamp(ReadInt(StakeStateOf().runner.programNo, u"ModeD1", 0), 0, 1);
 }
 int StakeScreenPage() {
     return std::clamp(ReadInt(kProgram, u"Screen", 0), 0, 2);
 }
 void StakeSaveModeD0(int v) {
-    WriteInt(kProgram, u"ModeD0", v);
+    WriteInt(StakeStateOf().runner.programNo, u"ModeD0", v);
 }
 void StakeSaveModeD1(int v) {
-    WriteInt(kProgram, u"ModeD1", v);
+    WriteInt(StakeStateOf().runner.programNo, u"ModeD1", v);
 }
 void StakeSaveScreenPage(int v) {
     WriteInt(kProgram, u"Screen", v);

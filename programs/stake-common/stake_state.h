@@ -39,6 +39,15 @@ inline constexpr int kStartedNowhere = 0;
 inline constexpr int kStartedFromVideo = 1;
 inline constexpr int kStartedFromFigure = 2;
 
+// What such a program tells the shared turning (134), measuring (135) and height (136) screens.
+struct StakeRunner {
+    int programNo = records::kStakeProgram; // keys the guidance modes
+    std::function<int()> stakePoint;        // the point being staked out
+    std::function<void(HWND owner)> abort;  // 中止 on 134 and 135: straight back, no question
+    // 測設済 on 135 with the last angles (-1: none); 0 moves on, -1 stays on 135.
+    std::function<int(HWND owner, int ha, int va)> done;
+};
+
 struct StakeState {
     HWND host = nullptr;
     StakeEntry entry;
@@ -55,6 +64,9 @@ struct StakeState {
     std::function<void(HWND host)> onVersionError;
     // Closes the current screen and opens the one with this id: the program's own switch.
     std::function<void(int id)> switchScreen;
+    // A program that keeps its own stake list (the alignment stakeout) and guides in plan only;
+    // left empty, the turning and measuring screens work on the current record.
+    StakeRunner runner;
 };
 
 StakeState& StakeStateOf();
@@ -64,6 +76,14 @@ void StakeLoadDisplay();
 
 // The stakeout is abandoned after the user confirms: back to the stake selection.
 void StakeAskAbort(HWND owner);
+
+// The point being staked out: the program's own, else the current record's (0 when none).
+int StakeCurrentPointNo();
+// Its aim values from the set-up: in plan only (zenith -1, height difference 1e-37) for a program
+// of its own stake list, else with the target height. 0, or -1 without a position.
+int StakeCurrentTarget(int* ha, int* za, double* hd, double* vd);
+// 中止 on the turning or measuring screen.
+void StakeAbortFrom(HWND owner);
 
 // The write-error box of the work records, over owner.
 void StakeShowWriteError(HWND owner);

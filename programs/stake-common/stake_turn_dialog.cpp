@@ -71,9 +71,8 @@ void StakeTurnDialog::Focus() const {
 
 void StakeTurnDialog::StakeTurnTarget() {
     m_arrow = kStakeArrowNone;
-    StakeRecord r;
-    if (StakeGetRecord(StakeGetCurrent(), &r) != 0 ||
-        StakeTargetValuesFs(r.pointNo, &m_ha, &m_za, &m_hd, &m_vd) != 0) {
+    const int found = StakeCurrentTarget(&m_ha, &m_za, &m_hd, &m_vd);
+    if (found != 0) {
         m_ha = 0;
         m_hd = 0;
         m_za = -1;
@@ -109,7 +108,7 @@ void StakeTurnDialog::StakeTurnUpdate() {
 
 void StakeTurnDialog::OnAbort() {
     TSLINKStopDist();
-    StakeAskAbort(GetSafeHwnd());
+    StakeAbortFrom(GetSafeHwnd());
 }
 
 void StakeTurnDialog::OnRotate() {

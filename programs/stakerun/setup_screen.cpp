@@ -6,14 +6,14 @@
 
 #include "programs/stake-common/stake_conditions.h"
 #include "programs/stake-common/stake_points.h"
+#include "programs/stake-common/stake_setup_actions.h"
 #include "programs/stake-common/stake_state.h"
 #include "programs/stake-common/stake_work.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/tslink.h"
-#include "outside/mathkit/mathkit.h"
-#include "platform/core/format.h"
 #include "platform/core/constants.h"
+#include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/styles.h"
@@ -26,12 +26,6 @@ namespace {
 
 constexpr UINT kCheckStep = WM_USER + 1;
 constexpr int kNone = 999999999;
-
-std::u16string Fmpr(double v) {
-    WCHAR out[128] = {};
-    Calc_fmpr(v, 4, 3, 1, out);
-    return out;
-}
 
 } // namespace
 
@@ -112,7 +106,8 @@ int SetupScreen::StakeValidateSetup() {
         return -1;
     }
     if (threeD && StakeHasZ(setup.instrumentPoint) != 0 &&
-        TMessageBox(u"器械点のＺ座標が未登録です。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        TMessageBox(u"器械点のＺ座標が未登録です。\nよろしいですか？", u"確認",
+                    MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return -1;
     setup.backsightPoint = m_backsightNo.GetPno();
     if (setup.backsightPoint == kNone) {
@@ -132,15 +127,7 @@ int SetupScreen::StakeValidateSetup() {
 }
 
 void SetupScreen::StakeBacksightCheck() {
-    const double measured = TSLINKGetDistData(5);
-    const int a = m_stationNo.GetPno(), b = m_backsightNo.GetPno();
-    double ax = 0, ay = 0, bx = 0, by = 0;
-    if (a == kNone || b == kNone || StakePointXY(a, &ax, &ay) != 0 || StakePointXY(b, &bx, &by) != 0)
-        return;
-    const double coord = StakePlaneDistance(ax, ay, bx, by);
-    const std::u16string text = u"座標点間距離：" + Fmpr(coord) + u"m\n観測点間距離：" + Fmpr(measured) +
-                                u"m\n点間距離差　：" + Fmpr(coord - measured) + u"m";
-    TMessageBox(text.c_str(), u"後視点間検査", MB_ICONINFORMATION);
+    stake::StakeBacksightCheck(GetSafeHwnd(), m_stationNo.GetPno(), m_backsightNo.GetPno());
 }
 
 void SetupScreen::OnEnd() {
@@ -159,8 +146,7 @@ void SetupScreen::OnConditions() {
 }
 
 void SetupScreen::OnZero() {
-    if (TMessageBox(u"水平角を０度に設定します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
-        TSLINKInputHAngle(0);
+    StakeAskZeroSet(GetSafeHwnd());
 }
 
 void SetupScreen::OnNext() {
@@ -173,24 +159,12 @@ void SetupScreen::OnNext() {
 }
 
 void SetupScreen::OnStationXY() {
-    if (m_stationNo.GetPno() == kNone) {
-        TMessageBox(u"器械点を入力してください。", u"確認", MB_ICONHAND);
-        m_stationNo.SetFocusPnonm();
-        return;
-    }
     const bool threeD = IsDlgButtonChecked(IDC_SETUP_3D) == BST_CHECKED;
-    JZaInput(m_stationNo.GetPno(), m_stationName.GetPnm().GetString(), threeD ? 1 : 0);
-    StakeForgetPoints();
+    StakePointInput(GetSafeHwnd(), m_stationNo, m_stationName, u"器械点を入力してください。", threeD ? 1 : 0);
 }
 
 void SetupScreen::OnBacksightXY() {
-    if (m_backsightNo.GetPno() == kNone) {
-        TMessageBox(u"後視点を入力してください。", u"確認", MB_ICONHAND);
-        m_backsightNo.SetFocusPnonm();
-        return;
-    }
-    JZaInput(m_backsightNo.GetPno(), m_backsightName.GetPnm().GetString(), 0);
-    StakeForgetPoints();
+    StakePointInput(GetSafeHwnd(), m_backsightNo, m_backsightName, u"後視点を入力してください。", 0);
 }
 
 void SetupScreen::OnStationLeft() {
@@ -204,12 +178,7 @@ void SetupScreen::OnBacksightLeft() {
 }
 
 LRESULT SetupScreen::OnInstrumentEvent(WPARAM code, LPARAM) {
-    if (code == 20 || code == 21 || code == 22) {
-        TSLINKStopDist();
-        PostMessage(kCheckStep, 0, 0);
-    } else if (code == 40) {
-        TSLINKStartDist();
-    }
+    StakeSetupEvent(GetSafeHwnd(), kCheckStep, code);
     return 0;
 }
 

@@ -106,8 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int stations = AlignLoadRoute(1);
     if (stations > static_cast<int>(s.stations.size()))
         __builtin_trap();
-    for (int st = 0; st < stations; ++st)
-        AlignBuildGroups(st);
+    for (int st = 0; st < stations; ++st) {
+        // A station's first undone stake lies in one of its groups, or the selection is its start.
+        AlignSelection first;
+        const int found = AlignFirstUndoneIn(st, &first);
+        RouteStakeRecord r;
+        if (first.station != st ||
+            (found == 0 && (AlignGroupRecord(first.group, first.index, &r) != 0 || r.done != 0)) ||
+            (found != 0 && (first.group != kCentreGroup || first.index != 0)))
+            __builtin_trap();
+    }
     AlignLoadRoute(1);
     // Each round marks one stake done, so the walk ends within the list's length.
     for (size_t round = 0; round <= AlignRouteOf().list.size() + 1; ++round) {

@@ -5,6 +5,7 @@
 #include "programs/alignstake/align_route.h"
 #include "programs/alignstake/align_route_list.h"
 #include "programs/alignstake/align_server.h"
+#include "programs/alignstake/tests/route_writer.h"
 
 #include "libs/prefstore/prefstore.h"
 #include "platform/files/file_ops.h"
@@ -38,32 +39,19 @@ TEST(RouteStakeRecords, ByHand) {
     const uint8_t keep1[4] = {0xA1, 0xA2, 0xA3, 0xA4}, keep2[3] = {0xB1, 0xB2, 0xB3};
     std::memcpy(r.keep1, keep1, 4);
     std::memcpy(r.keep2, keep2, 3);
-    const std::vector<uint8_t> expected = {
-        0x02, 0, 0, 0,                // left width stake
-        0xA1, 0xA2, 0xA3, 0xA4,       // kept
-        0, 0, 0, 0, 0, 0, 0x14, 0x40, // 5.0 m wide
-        0x02, 0x01, 0, 0,             // point 258
-        0x01,                         // done
-        0xB1, 0xB2, 0xB3};            // kept
+    const std::vector<uint8_t> expected = {0x02, 0,    0,    0,                      // left width stake
+                                           0xA1, 0xA2, 0xA3, 0xA4,                   // kept
+                                           0,    0,    0,    0,    0, 0, 0x14, 0x40, // 5.0 m wide
+                                           0x02, 0x01, 0,    0,                      // point 258
+                                           0x01,                                     // done
+                                           0xB1, 0xB2, 0xB3};                        // kept
     EXPECT_EQ(Bytes(r), expected);
     records::RouteStakeHeader h;
     h.alignmentId = 7;
     h.pitch = 20;
-    const std::vector<uint8_t> header = {7, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> header = {7, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0,
+                                         0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(Bytes(h), header);
-}
-
-// A record as the width-stake program writes it, with bytes this system does not read.
-RouteStakeRecord Stake(int kind, double value, int point, int done = 0) {
-    RouteStakeRecord r;
-    r.kind = kind;
-    r.value = value;
-    r.pointNo = point;
-    r.done = static_cast<uint8_t>(done);
-    r.keep1[0] = 0x5A;
-    r.keep1[3] = 0xC3;
-    r.keep2[1] = 0x7E;
-    return r;
 }
 
 class AlignRouteTest : public testkit::DeviceTest {
@@ -77,28 +65,9 @@ protected:
         file_ops::reset();
         DeviceTest::TearDown();
     }
-    // Route `part` of program 102, one child node per station. A station given as empty gets a
-    // node without blocks; one whose first block is short gets a 10-byte block.
     void Route(int part, const std::vector<std::vector<RouteStakeRecord>>& stations,
                const std::vector<int>& shortFirst = {}, int pitch = 20) {
-        ASSERT_EQ(JDbPart0add(0, part, u"ROUTE", records::kStakeRouteProgram, u"幅杭", 1), 0);
-        JDbNodeLoc root{};
-        ASSERT_EQ(JDbNode0serch(1, &root, 2, part, u""), 0);
-        records::RouteStakeHeader h;
-        h.alignmentId = 3;
-        h.pitch = pitch;
-        int at = -1;
-        ASSERT_EQ(JDbData0add(root.part, root.node, root.slot, &at, sizeof h, &h), 0);
-        for (size_t s = 0; s < stations.size(); ++s) {
-            JDbNodeLoc node{};
-            ASSERT_EQ(JDbNode0add(root.part, root.node, root.slot, &node), 0);
-            if (std::find(shortFirst.begin(), shortFirst.end(), static_cast<int>(s)) != shortFirst.end()) {
-                const uint8_t bytes[10] = {};
-                ASSERT_EQ(JDbData0add(node.part, node.node, node.slot, &at, sizeof bytes, bytes), 0);
-            }
-            for (const RouteStakeRecord& r : stations[s])
-                ASSERT_EQ(JDbData0add(node.part, node.node, node.slot, &at, sizeof r, &r), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(WriteRoute(part, stations, shortFirst, pitch));
     }
     static std::vector<int> Points(int group) {
         std::vector<int> out;
@@ -114,12 +83,13 @@ protected:
 };
 
 TEST_F(AlignRouteTest, StationsAndGroupsAsLoaded) {
-    Route(5, {{Stake(0, 0.0, 1), Stake(2, 5.0, 11), Stake(3, 5.0, 21), Stake(2, 10.0, 12)},
-              {},                                          // no blocks: no station
-              {Stake(1, 20.0, 2), Stake(3, 5.0, 22)},      // right stakes without left ones
-              {Stake(0, 30.0, 3)},                         // its first block is short: skipped
-              {Stake(2, 5.0, 14), Stake(3, 5.0, 24)},      // begins with a width stake
-              {Stake(1, 60.0, 5), Stake(0, 70.0, 6)}},     // a centre point ends the station
+    Route(5,
+          {{Stake(0, 0.0, 1), Stake(2, 5.0, 11), Stake(3, 5.0, 21), Stake(2, 10.0, 12)},
+           {},                                      // no blocks: no station
+           {Stake(1, 20.0, 2), Stake(3, 5.0, 22)},  // right stakes without left ones
+           {Stake(0, 30.0, 3)},                     // its first block is short: skipped
+           {Stake(2, 5.0, 14), Stake(3, 5.0, 24)},  // begins with a width stake
+           {Stake(1, 60.0, 5), Stake(0, 70.0, 6)}}, // a centre point ends the station
           {3});
     ASSERT_EQ(AlignLoadRoute(5), 4) << "numbered without gaps";
     EXPECT_EQ(AlignRouteOf().header.alignmentId, 3);
@@ -129,7 +99,8 @@ TEST_F(AlignRouteTest, StationsAndGroupsAsLoaded) {
         int station;
         std::vector<int> centre, left, right;
     };
-    const Case cases[] = {{0, {1}, {11, 12}, {21}}, {1, {2}, {}, {22}}, {2, {}, {14}, {24}}, {3, {5}, {}, {}}};
+    const Case cases[] = {
+        {0, {1}, {11, 12}, {21}}, {1, {2}, {}, {22}}, {2, {}, {14}, {24}}, {3, {5}, {}, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.station);
         AlignBuildGroups(c.station);
@@ -166,8 +137,9 @@ TEST_F(AlignRouteTest, NextUndoneOverFourStations) {
     ASSERT_EQ(AlignMarkDone(), 0);
     ASSERT_EQ(AlignFindNextUndone(), 0);
     EXPECT_EQ(Selection(), (std::vector<int>{1, kCentreGroup, 0})) << "station 1 from its centre point";
-    for (const std::vector<int>& next : {std::vector<int>{1, kRightGroup, 0}, std::vector<int>{1, kLeftGroup, 0},
-                                         std::vector<int>{3, kRightGroup, 0}}) {
+    for (const std::vector<int>& next :
+         {std::vector<int>{1, kRightGroup, 0}, std::vector<int>{1, kLeftGroup, 0},
+          std::vector<int>{3, kRightGroup, 0}}) {
         ASSERT_EQ(AlignMarkDone(), 0);
         ASSERT_EQ(AlignFindNextUndone(), 0);
         EXPECT_EQ(Selection(), next);
@@ -212,7 +184,8 @@ TEST_F(AlignRouteTest, StationAndPlusFollowTheRoutesPitch) {
         int32_t station;
         double plus;
     };
-    const Case cases[] = {{0.0, 0, 0.0}, {19.9999, 0, 19.9999}, {20.0, 1, 0.0}, {45.5, 2, 5.5}, {139.9999, 6, 19.9999}};
+    const Case cases[] = {
+        {0.0, 0, 0.0}, {19.9999, 0, 19.9999}, {20.0, 1, 0.0}, {45.5, 2, 5.5}, {139.9999, 6, 19.9999}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.add);
         ASSERT_EQ(AlignStationPlus(c.add, &station, &plus), 0);

@@ -103,7 +103,8 @@ int TSLINKInit(HWND) {
 int TSLINKFini(void) {
     return 0;
 }
-int TSLINKCommandEnable(int) {
+int TSLINKCommandEnable(int on) {
+    note("CommandEnable %d", on);
     return 0;
 }
 int TSLINKKeybdEnable(int on) {
