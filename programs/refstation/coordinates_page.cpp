@@ -1,6 +1,7 @@
 #include "programs/refstation/coordinates_page.h"
 
 #include "programs/refstation/base_setup.h"
+#include "programs/refstation/base_transfer.h"
 #include "programs/refstation/gnss_link.h"
 #include "programs/refstation/navigation.h"
 #include "programs/refstation/program.h"
@@ -18,9 +19,6 @@
 namespace olza::refstation {
 
 namespace {
-
-constexpr const char16_t* kNoPositionText =
-    u"受信機の単独測位位置が得られていません。\n測位できてから、もう一度操作してください。";
 
 gnsscommon::GeoSetting Geo() {
     return {Program().settings.datum, Program().settings.zone};
@@ -131,28 +129,17 @@ bool CoordinatesPage::ReadFields() {
     return true;
 }
 
-bool CoordinatesPage::CurrentPosition(double* lat, double* lon, double* h) {
-    // The link answers with zeros before its first fix and with the last one after losing it.
-    if (!m_current) {
-        ShowBox(GetSafeHwnd(), kNoPositionText, u"エラー", MB_ICONHAND);
-        return false;
-    }
-    Link().getPos3(lat, lon, h);
-    return true;
-}
-
 LRESULT CoordinatesPage::OnGnss(WPARAM code, LPARAM) {
+    m_positions.Notify(code);
     switch (code) {
     case 1:
     case 2:
         EnableFinish();
         [[fallthrough]];
     case 11:
-        m_current = false;
         GetDlgItem(IDC_PAGE_SINGLE)->EnableWindow(FALSE);
         break;
     case 12:
-        m_current = true;
         GetDlgItem(IDC_PAGE_SINGLE)->EnableWindow(TRUE);
         break;
     case 31:
@@ -202,7 +189,7 @@ void CoordinatesPage::FetchSinglePoint() {
     if (ShowBox(GetSafeHwnd(), text, u"確認", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     double lat = 0, lon = 0, h = 0;
-    if (!CurrentPosition(&lat, &lon, &h))
+    if (!ReceiverPosition(GetSafeHwnd(), m_positions, &lat, &lon, &h))
         return;
     Fill({records::kPosGnss, lat, lon, h, records::kNoGeoid});
     SoundBeep(1, 0);
@@ -214,25 +201,9 @@ void CoordinatesPage::OnFinish() {
     if (!ReadFields())
         return;
     if (Program().Rtk())
-        SendToReceiver();
+        SendBase(GetSafeHwnd(), m_draft.rec, m_positions);
     else
         PostMessage(kWmBasePage, kActionRegister, 0);
-}
-
-void CoordinatesPage::SendToReceiver() {
-    const records::BaseStationRec& rec = m_draft.rec;
-    Link().setAnt(static_cast<int16_t>(rec.antennaType), static_cast<float>(rec.antennaHeight));
-    double rxLat = 0, rxLon = 0, rxH = 0;
-    if (!CurrentPosition(&rxLat, &rxLon, &rxH))
-        return;
-    BaseSend send = DistanceToReceiver(Geo(), gnsscommon::PositionOf(rec), rxLat, rxLon, rxH);
-    if (send.distance > kMaxBaseDistance) {
-        ShowBox(GetSafeHwnd(), u"設定された座標は、単独測位座標とかけ離れた値が設定されています。", u"エラー",
-                MB_ICONHAND);
-        return;
-    }
-    // The link confirms with the user, transfers and answers with 201 once the receiver took it.
-    Link().setBase(&send.lat, &send.lon, &send.h);
 }
 
 void CoordinatesPage::Register() {

@@ -5,6 +5,7 @@
 // the base is registered when the receiver confirms the transfer (notification 201). A VRS base
 // is registered at once ("完了").
 
+#include "programs/refstation/base_transfer.h"
 #include "programs/refstation/coordinate_entry.h"
 #include "programs/refstation/page.h"
 
@@ -31,15 +32,12 @@ private:
     void Fill(const gnsscommon::Position& p);
     // The fields into the draft's position; false after the message, the field focused.
     bool ReadFields();
-    void SendToReceiver();
     void FetchSinglePoint();
     void Register();
     void EnableFinish();
-    // The receiver's position, when one came since the link last came up or lost its fix.
-    bool CurrentPosition(double* lat, double* lon, double* h);
 
     BaseDraft& m_draft;
-    bool m_current = false; // notification 12 since the last 11, 1 or 2
+    PositionWatch m_positions;
     TEditDbl m_x, m_y, m_elev, m_ellipsoidal;
     TEditInt m_latDeg, m_latMin, m_lonDeg, m_lonMin;
     TEditDbl m_latSec, m_lonSec;

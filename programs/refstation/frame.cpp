@@ -4,6 +4,7 @@
 #include "programs/refstation/base_point_page.h"
 #include "programs/refstation/coordinates_page.h"
 #include "programs/refstation/gnss_link.h"
+#include "programs/refstation/main_page.h"
 #include "programs/refstation/navigation.h"
 #include "programs/refstation/program.h"
 #include "programs/refstation/receiver_page.h"
@@ -31,6 +32,8 @@ records::BaseStationRec ZeroBase() {
 
 std::unique_ptr<BasePage> MakePage(int id, BaseDraft& draft) {
     switch (id) {
+    case kPageMain:
+        return std::make_unique<MainPage>();
     case kPageCheck:
         return std::make_unique<SettingsCheckPage>();
     case kPageBasePoint:

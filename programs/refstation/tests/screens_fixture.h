@@ -57,6 +57,8 @@ protected:
         SetIntJkn(u"ZahyoKei", 9);
         SetIntJkn(u"ZhyChk", 0);
         PageGeoid() = [](double, double) { return kTestGeoid; };
+        // Bases written before a screen opens belong to the RTK base unless a test says otherwise.
+        StartProgram(kProgramRtkBase, u"RTK基準局設置", 0);
         GnssLink& l = Link();
         l.init = l.fini = l.destroyWin = [] { return 0; };
         l.createWin = [](HWND, UINT, int) { return 0; };

@@ -1,0 +1,36 @@
+#include "programs/refstation/base_transfer.h"
+
+#include "programs/refstation/base_setup.h"
+#include "programs/refstation/gnss_link.h"
+#include "programs/refstation/program.h"
+
+namespace olza::refstation {
+
+bool ReceiverPosition(HWND owner, const PositionWatch& watch, double* lat, double* lon, double* h) {
+    if (!watch.Current()) {
+        ShowBox(owner,
+                u"受信機の単独測位位置が得られていません。\n測位できてから、もう一度操作してください。",
+                u"エラー", MB_ICONHAND);
+        return false;
+    }
+    Link().getPos3(lat, lon, h);
+    return true;
+}
+
+bool SendBase(HWND owner, const records::BaseStationRec& rec, const PositionWatch& watch) {
+    Link().setAnt(static_cast<int16_t>(rec.antennaType), static_cast<float>(rec.antennaHeight));
+    double rxLat = 0, rxLon = 0, rxH = 0;
+    if (!ReceiverPosition(owner, watch, &rxLat, &rxLon, &rxH))
+        return false;
+    const gnsscommon::GeoSetting g{Program().settings.datum, Program().settings.zone};
+    BaseSend send = DistanceToReceiver(g, gnsscommon::PositionOf(rec), rxLat, rxLon, rxH);
+    if (send.distance > kMaxBaseDistance) {
+        ShowBox(owner, u"設定された座標は、単独測位座標とかけ離れた値が設定されています。", u"エラー",
+                MB_ICONHAND);
+        return false;
+    }
+    Link().setBase(&send.lat, &send.lon, &send.h);
+    return true;
+}
+
+} // namespace olza::refstation
