@@ -81,3 +81,9 @@
 #define IDD_BASE_LIST 139
 #define IDC_BASE_LIST 1040
 #define IDC_BASE_COUNT 1041
+
+// Confirmation screen (142).
+#define IDD_CONFIRM 142
+#define IDC_CONFIRM_TEXT 1009
+#define IDC_CONFIRM_POINT 1010
+#define IDC_CONFIRM_RECEIVER 1011

@@ -3,6 +3,7 @@
 // stored base, sent only on a current position.
 
 #include "programs/refstation/base_views.h"
+#include "programs/refstation/confirm_dialog.h"
 #include "programs/refstation/tests/screens_fixture.h"
 
 #include "programs/gnss-common/indicator_button.h"
@@ -239,6 +240,47 @@ TEST_F(MainScreen, TransferSendsOnlyANearBaseOnACurrentPosition) {
     EXPECT_FALSE(Enabled(IDC_PAGE_NEXT));
     Notify(201);
     EXPECT_FALSE(IsWindowVisible(Frame())) << "the transfer done ends the program";
+}
+
+TEST_F(MainScreen, ConfirmationShowsThePassedBaseInBothViews) {
+    const int32_t part = AddBase(12, u"AB", 0.0, 999.0);
+    for (int program : {kProgramRtkBase, kProgramVrsBase}) {
+        StartProgram(program, program == kProgramRtkBase ? u"RTK基準局設置" : u"VRS基準局設置", part);
+        Program().settings.geoid = 1;
+        boxes.clear();
+        ConfirmDialog confirm;
+        testkit::on_next_modal([&](HWND d) {
+            testkit::pump();
+            EXPECT_EQ(text_of(find_control(d, IDC_CONFIRM_POINT)), u"   12:AB              ");
+            EXPECT_EQ(text_of(find_control(d, IDC_PANEL_LABEL1)), u"Ｘ ：");
+            EXPECT_EQ(text_of(find_control(d, IDC_PANEL_VALUE1)).substr(0, 1) != u" ", true);
+            EXPECT_EQ(text_of(find_control(d, IDC_PANEL_VALUE1))
+                          .substr(text_of(find_control(d, IDC_PANEL_VALUE1)).size() - 2),
+                      u"  ");
+            EXPECT_EQ(IsWindowVisible(find_control(d, IDC_CONFIRM_RECEIVER)) != FALSE,
+                      program == kProgramRtkBase);
+            if (program == kProgramRtkBase) {
+                EXPECT_EQ(text_of(find_control(d, IDC_CONFIRM_RECEIVER)),
+                          u"受信機：Velmar 20\nｱﾝﾃﾅ高： 2.046m");
+                testkit::save_screenshot("refstation_142_confirm");
+                tap(find_control(d, IDC_PAGE_RESULT));
+            }
+            tap(find_control(d, IDC_PAGE_EXTRA));
+            EXPECT_EQ(text_of(find_control(d, IDC_PANEL_LABEL1)), u"緯度：");
+            EXPECT_EQ(text_of(find_control(d, IDC_PANEL_VALUE1)), u" 36-06-10.80000");
+            EXPECT_EQ(GetIntJkn(u"GpsInpMode"), 1);
+            tap(find_control(d, IDC_PAGE_EXTRA));
+            tap(find_control(d, IDC_PAGE_NEXT));
+        });
+        EXPECT_EQ(confirm.DoModal(), IDCANCEL);
+        if (program == kProgramRtkBase) {
+            ASSERT_EQ(boxes.size(), 2u);
+            EXPECT_EQ(boxes[0], u"警告|選択されたデータは、ジオイド補正を「なし」で登録されています。");
+            EXPECT_EQ(boxes[1].substr(0, 5), u"詳細情報|");
+        } else {
+            EXPECT_TRUE(boxes.empty()) << "no geoid warning for a VRS base";
+        }
+    }
 }
 
 } // namespace
