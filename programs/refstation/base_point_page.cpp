@@ -11,6 +11,21 @@
 
 namespace olza::refstation {
 
+int32_t TakeBasePoint(HWND owner, TEditPno& number) {
+    if (number.PutPnonm() != 0) {
+        ShowBox(owner, u"基準点No/名称を入力してください。", u"エラー", MB_ICONHAND);
+        number.SetFocusPnonm();
+        return 0;
+    }
+    const int32_t value = number.GetPno();
+    if (BaseNumberUsed(value)) {
+        ShowBox(owner, u"入力された基準点はすでに登録されています。", u"エラー", MB_ICONHAND);
+        number.SetFocusPnonm();
+        return 0;
+    }
+    return value;
+}
+
 BEGIN_MESSAGE_MAP(BasePointPage, BasePage)
 ON_BN_CLICKED(IDC_PAGE_NEXT, OnNext)
 END_MESSAGE_MAP()
@@ -31,17 +46,9 @@ BOOL BasePointPage::OnInitDialog() {
 }
 
 void BasePointPage::OnNext() {
-    if (m_number.PutPnonm() != 0) {
-        ShowBox(GetSafeHwnd(), u"基準点No/名称を入力してください。", u"エラー", MB_ICONHAND);
-        m_number.SetFocusPnonm();
+    const int32_t number = TakeBasePoint(GetSafeHwnd(), m_number);
+    if (number == 0)
         return;
-    }
-    const int32_t number = m_number.GetPno();
-    if (BaseNumberUsed(number)) {
-        ShowBox(GetSafeHwnd(), u"入力された基準点はすでに登録されています。", u"エラー", MB_ICONHAND);
-        m_number.SetFocusPnonm();
-        return;
-    }
     records::BaseStationRec& rec = m_draft.rec;
     rec.number = number;
     // The name as the coordinate list now holds it.

@@ -9,6 +9,10 @@
 
 namespace olza::refstation {
 
+// Stores the pair in the coordinate list and checks that no base of the program stands on the
+// point; its number, or 0 after the message with the focus on the pair.
+int32_t TakeBasePoint(HWND owner, TEditPno& number);
+
 class BasePointPage : public BasePage {
 public:
     explicit BasePointPage(BaseDraft& draft);

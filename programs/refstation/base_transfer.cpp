@@ -4,6 +4,13 @@
 #include "programs/refstation/gnss_link.h"
 #include "programs/refstation/program.h"
 
+#include "programs/gnss-common/formats.h"
+
+#include "libs/prefstore/prefstore.h"
+#include "outside/beeper/beeper.h"
+
+#include <string>
+
 namespace olza::refstation {
 
 bool ReceiverPosition(HWND owner, const PositionWatch& watch, double* lat, double* lon, double* h) {
@@ -15,6 +22,28 @@ bool ReceiverPosition(HWND owner, const PositionWatch& watch, double* lat, doubl
     }
     Link().getPos3(lat, lon, h);
     return true;
+}
+
+bool FetchSinglePoint(HWND owner, const PositionWatch& watch, double* lat, double* lon, double* h) {
+    uint16_t type = 0;
+    float height = 0;
+    Link().getAnt(&type, &height);
+    const std::u16string text = u"アンテナ高：" + gnsscommon::FormatFixed(height, 3) +
+                                u"m\n\n受信機より単独測位位置座標を取得します。\n\nよろしいですか？";
+    if (ShowBox(owner, text, u"確認", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    if (!ReceiverPosition(owner, watch, lat, lon, h))
+        return false;
+    SoundBeep(1, 0);
+    return true;
+}
+
+void StoreDialogAntenna() {
+    uint16_t type = 0;
+    float height = 0;
+    Link().getAnt(&type, &height);
+    SetIntJkn(u"BasAntenaType", type);
+    SetIntJkn(u"BasAntenaHigt", gnsscommon::RoundedMillimetres(height));
 }
 
 bool SendBase(HWND owner, const records::BaseStationRec& rec, const PositionWatch& watch) {

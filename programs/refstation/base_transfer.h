@@ -29,6 +29,14 @@ private:
 // The receiver's position; false after saying so when it is not current.
 bool ReceiverPosition(HWND owner, const PositionWatch& watch, double* lat, double* lon, double* h);
 
+// "単独測位": asks with the link's antenna height, then takes the receiver's current position
+// (kind 1) and beeps; false when declined or without a current position.
+bool FetchSinglePoint(HWND owner, const PositionWatch& watch, double* lat, double* lon, double* h);
+
+// The antenna the link's antenna dialog chose (notification 31 of a VRS base) kept as the
+// base antenna's settings.
+void StoreDialogAntenna();
+
 // Checks and sends the record's position; true when it was handed to the link, false after the
 // message of the refusal.
 bool SendBase(HWND owner, const records::BaseStationRec& rec, const PositionWatch& watch);

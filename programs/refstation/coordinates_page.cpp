@@ -2,6 +2,7 @@
 
 #include "programs/refstation/base_setup.h"
 #include "programs/refstation/base_transfer.h"
+#include "programs/refstation/field_values.h"
 #include "programs/refstation/gnss_link.h"
 #include "programs/refstation/navigation.h"
 #include "programs/refstation/program.h"
@@ -10,7 +11,6 @@
 #include "programs/gnss-common/formats.h"
 
 #include "libs/prefstore/prefstore.h"
-#include "outside/beeper/beeper.h"
 #include "platform/mfc/message_map_macros.h"
 
 #include <optional>
@@ -22,14 +22,6 @@ namespace {
 
 gnsscommon::GeoSetting Geo() {
     return {Program().settings.datum, Program().settings.zone};
-}
-
-std::optional<double> ValueOf(TEditDbl& f) {
-    return f.IsNull() ? std::nullopt : std::optional<double>(f.GetVal());
-}
-
-std::optional<double> ValueOf(TEditInt& f) {
-    return f.IsNull() ? std::nullopt : std::optional<double>(f.GetVal());
 }
 
 } // namespace
@@ -144,11 +136,7 @@ LRESULT CoordinatesPage::OnGnss(WPARAM code, LPARAM) {
         break;
     case 31:
         if (!Program().Rtk()) {
-            uint16_t type = 0;
-            float height = 0;
-            Link().getAnt(&type, &height);
-            SetIntJkn(u"BasAntenaType", type);
-            SetIntJkn(u"BasAntenaHigt", gnsscommon::RoundedMillimetres(height));
+            StoreDialogAntenna();
             PostMessage(kWmBasePage, kActionSinglePoint, 0);
         }
         break;
@@ -164,7 +152,7 @@ LRESULT CoordinatesPage::OnGnss(WPARAM code, LPARAM) {
 
 LRESULT CoordinatesPage::OnAction(WPARAM action, LPARAM) {
     if (action == kActionSinglePoint)
-        FetchSinglePoint();
+        TakeSinglePoint();
     else if (action == kActionRegister)
         Register();
     return 0;
@@ -180,19 +168,10 @@ void CoordinatesPage::OnSingle() {
     PostMessage(kWmBasePage, kActionSinglePoint, 0);
 }
 
-void CoordinatesPage::FetchSinglePoint() {
-    uint16_t type = 0;
-    float height = 0;
-    Link().getAnt(&type, &height);
-    const std::u16string text = u"アンテナ高：" + gnsscommon::FormatFixed(height, 3) +
-                                u"m\n\n受信機より単独測位位置座標を取得します。\n\nよろしいですか？";
-    if (ShowBox(GetSafeHwnd(), text, u"確認", MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
+void CoordinatesPage::TakeSinglePoint() {
     double lat = 0, lon = 0, h = 0;
-    if (!ReceiverPosition(GetSafeHwnd(), m_positions, &lat, &lon, &h))
-        return;
-    Fill({records::kPosGnss, lat, lon, h, records::kNoGeoid});
-    SoundBeep(1, 0);
+    if (FetchSinglePoint(GetSafeHwnd(), m_positions, &lat, &lon, &h))
+        Fill({records::kPosGnss, lat, lon, h, records::kNoGeoid});
 }
 
 void CoordinatesPage::OnFinish() {

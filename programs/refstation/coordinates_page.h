@@ -32,7 +32,7 @@ private:
     void Fill(const gnsscommon::Position& p);
     // The fields into the draft's position; false after the message, the field focused.
     bool ReadFields();
-    void FetchSinglePoint();
+    void TakeSinglePoint();
     void Register();
     void EnableFinish();
 

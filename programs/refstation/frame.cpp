@@ -9,6 +9,7 @@
 #include "programs/refstation/program.h"
 #include "programs/refstation/receiver_page.h"
 #include "programs/refstation/refstation_resource.h"
+#include "programs/refstation/register_page.h"
 #include "programs/refstation/settings_check_page.h"
 
 #include "libs/prefstore/prefstore.h"
@@ -34,6 +35,8 @@ std::unique_ptr<BasePage> MakePage(int id, BaseDraft& draft) {
     switch (id) {
     case kPageMain:
         return std::make_unique<MainPage>();
+    case kPageRegister:
+        return std::make_unique<RegisterPage>();
     case kPageCheck:
         return std::make_unique<SettingsCheckPage>();
     case kPageBasePoint:

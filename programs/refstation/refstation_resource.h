@@ -87,3 +87,15 @@
 #define IDC_CONFIRM_TEXT 1009
 #define IDC_CONFIRM_POINT 1010
 #define IDC_CONFIRM_RECEIVER 1011
+
+// Registration screen (133) and its child pages (134 base coordinates, 135 antenna, 136
+// receiver, 137 plane entry, 138 latitude-longitude entry).
+#define IDD_REGISTER_PAGE 133
+#define IDD_BASE_INFO_TAB 134
+#define IDD_ANTENNA_TAB 135
+#define IDD_RECEIVER_TAB 136
+#define IDD_PLANE_ENTRY 137
+#define IDD_LATLON_ENTRY 138
+#define IDC_REGISTER_TABS 1022
+#define IDC_REGISTER_HOLDER 1023
+#define IDC_ALSO_STORE 1031
