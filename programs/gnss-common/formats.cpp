@@ -35,6 +35,10 @@ std::u16string FormatLatLon(double packed) {
     return FormatDms(gc_PackedToDeg(&packed));
 }
 
+int RoundedMillimetres(double metres) {
+    return static_cast<int>(std::lround(metres * 1000.0));
+}
+
 std::u16string FormatFixed(double value, int decimals) {
     char text[400];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);

@@ -12,6 +12,8 @@ namespace olza::gnsscommon {
 std::u16string FormatDms(double degrees);
 // A packed angle (gnsscalc #2 of a latitude or longitude) as FormatDms shows it.
 std::u16string FormatLatLon(double packed);
+// Whole millimetres of metres, rounded (2.046 m is 2046, not 2045).
+int RoundedMillimetres(double metres);
 // "%.*f".
 std::u16string FormatFixed(double value, int decimals);
 // "+d.dddddddE+eee" / "-d.dddddddE-eee"; a mantissa that rounds up to 10 moves into the exponent.

@@ -54,6 +54,18 @@ void HistoryCombo::Save(const std::u16string& key) const {
     SaveHistory(key, m_items);
 }
 
+void HistoryCombo::DropFor(const std::u16string& fieldText) {
+    SetCurSel(fieldText.empty() ? -1 : FindStringExact(-1, fieldText.c_str()));
+    ShowDropDown(TRUE);
+}
+
+const std::u16string* HistoryCombo::Chosen() const {
+    const int sel = GetCurSel();
+    if (sel < 0 || static_cast<size_t>(sel) >= m_items.size())
+        return nullptr;
+    return &m_items[static_cast<size_t>(sel)];
+}
+
 void HistoryCombo::Refill() {
     if (!GetSafeHwnd())
         return;

@@ -24,6 +24,10 @@ public:
     void Add(const std::u16string& text);
     void Save(const std::u16string& key) const;
     const std::vector<std::u16string>& Items() const { return m_items; }
+    // Opens the list ("▼") with the entry equal to the field's text selected, if any.
+    void DropFor(const std::u16string& fieldText);
+    // The entry chosen in the list; null when none.
+    const std::u16string* Chosen() const;
 
 private:
     void Refill();

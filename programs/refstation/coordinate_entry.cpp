@@ -14,6 +14,11 @@ double LibraryGeoid(double lat, double lon) {
     return n;
 }
 
+GeoidFunction& PageGeoid() {
+    static GeoidFunction geoid = LibraryGeoid;
+    return geoid;
+}
+
 PageValues FillFrom(const gnsscommon::GeoSetting& g, const Position& p, GeoidFunction geoid) {
     Position bare = p;
     bare.geoid = records::kNoGeoid;

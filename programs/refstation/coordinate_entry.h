@@ -14,6 +14,8 @@ namespace olza::refstation {
 using GeoidFunction = double (*)(double lat, double lon);
 // The geodetic library's geoid height.
 double LibraryGeoid(double lat, double lon);
+// The geoid height the pages use: the library's, which tests replace.
+GeoidFunction& PageGeoid();
 
 enum class HeightKind { Ellipsoidal, Elevation };
 

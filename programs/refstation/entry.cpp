@@ -1,12 +1,14 @@
 // The four entry points the main program calls.
 
 #include "programs/refstation/base_store.h"
+#include "programs/refstation/confirm_dialog.h"
 #include "programs/refstation/frame.h"
 #include "programs/refstation/gnss_link.h"
 #include "programs/refstation/program.h"
 #include "programs/refstation/settings.h"
 
 #include "common/shell_messages.h"
+#include "libs/prefstore/prefstore.h"
 #include "platform/mfc/module_state.h"
 #include "platform/user/queue.h"
 
@@ -21,8 +23,11 @@ REFSTATION_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int
     RebuildBaseList();
     Link().init();
     Link().calcInit();
-    {
-        // The confirmation screen of a passed base station comes with the main screen.
+    if (GetIntJkn(u"DisplayMode") == 0 && Program().currentBase != 0) {
+        // A base station passed by the host is only confirmed.
+        ConfirmDialog confirm;
+        confirm.DoModal();
+    } else {
         BaseFrame frame;
         frame.DoModal();
     }

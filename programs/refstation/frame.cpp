@@ -1,9 +1,16 @@
 #include "programs/refstation/frame.h"
 
+#include "programs/refstation/antenna_page.h"
+#include "programs/refstation/base_point_page.h"
+#include "programs/refstation/coordinates_page.h"
 #include "programs/refstation/gnss_link.h"
+#include "programs/refstation/main_page.h"
 #include "programs/refstation/navigation.h"
 #include "programs/refstation/program.h"
+#include "programs/refstation/receiver_page.h"
 #include "programs/refstation/refstation_resource.h"
+#include "programs/refstation/register_page.h"
+#include "programs/refstation/settings_check_page.h"
 
 #include "libs/prefstore/prefstore.h"
 #include "platform/mfc/message_map_macros.h"
@@ -24,7 +31,25 @@ records::BaseStationRec ZeroBase() {
     return r;
 }
 
-std::unique_ptr<BasePage> MakePage(int id) {
+std::unique_ptr<BasePage> MakePage(int id, BaseDraft& draft) {
+    switch (id) {
+    case kPageMain:
+        return std::make_unique<MainPage>();
+    case kPageRegister:
+        return std::make_unique<RegisterPage>();
+    case kPageCheck:
+        return std::make_unique<SettingsCheckPage>();
+    case kPageBasePoint:
+        return std::make_unique<BasePointPage>(draft);
+    case kPageReceiver:
+        return std::make_unique<ReceiverPage>(draft);
+    case kPageAntenna:
+        return std::make_unique<AntennaPage>(draft);
+    case kPageCoordinates:
+        return std::make_unique<CoordinatesPage>(draft);
+    default:
+        break;
+    }
     const bool known = id == kPageMain || id == kPageRegister || id == kPageCheck ||
                        (id >= kPageBasePoint && id <= kPageCoordinates) ||
                        (id >= kPageSettingsFirst && id <= kPageSettingsLast);
@@ -32,7 +57,9 @@ std::unique_ptr<BasePage> MakePage(int id) {
     return known ? std::make_unique<PendingPage>(id) : nullptr;
 }
 
-BaseFrame::BaseFrame() : TDialog(IDD_BASE_FRAME), m_building(ZeroBase()) {}
+BaseFrame::BaseFrame() : TDialog(IDD_BASE_FRAME) {
+    m_draft.rec = ZeroBase();
+}
 
 BaseFrame::~BaseFrame() = default;
 
@@ -46,7 +73,7 @@ BOOL BaseFrame::OnInitDialog() {
 }
 
 void BaseFrame::ShowPage(int id) {
-    Replace(this, MakePage(id));
+    Replace(this, MakePage(id, m_draft));
 }
 
 LRESULT BaseFrame::OnGnss(WPARAM code, LPARAM datum) {
@@ -67,7 +94,7 @@ LRESULT BaseFrame::OnBasePage(WPARAM pageParam, LPARAM buttonParam) {
         m_settingsChanged = false;
     }
     if (page == kPageCheck && button == kButtonNext)
-        m_building = ZeroBase();
+        m_draft = BaseDraft{ZeroBase(), {}};
     const int next = NextPage(page, button, Program().Rtk());
     if (next == kEndProgram)
         EndDialog(IDCANCEL);

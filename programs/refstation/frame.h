@@ -26,8 +26,9 @@ public:
     void ShowPage(int id);
     BasePage* Page() const { return Current(); }
     bool SettingsChanged() const { return m_settingsChanged; }
-    // The base record the set-up wizard fills page by page.
-    records::BaseStationRec& Building() { return m_building; }
+    // The base record the set-up wizard fills page by page, and the point's name.
+    records::BaseStationRec& Building() { return m_draft.rec; }
+    BaseDraft& Draft() { return m_draft; }
 
 protected:
     LRESULT OnGnss(WPARAM code, LPARAM datum);
@@ -37,11 +38,11 @@ protected:
 
 private:
     bool m_settingsChanged = false;
-    records::BaseStationRec m_building;
+    BaseDraft m_draft;
 };
 
-// The page object of an id; null for an id without a page.
-std::unique_ptr<BasePage> MakePage(int id);
+// The page object of an id; null for an id without a page. Wizard pages fill the draft.
+std::unique_ptr<BasePage> MakePage(int id, BaseDraft& draft);
 // A zero-filled base record (texts, geoid height and padding all zero).
 records::BaseStationRec ZeroBase();
 

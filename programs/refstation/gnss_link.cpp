@@ -24,6 +24,14 @@ void ResetLink() {
     l.radioParam = GpsCommRadioParam;
     l.calcInit = gc_Init;
     l.calcFini = gc_Fini;
+    l.getConnect = GpsCommGetConnect;
+    l.getRecvInfo = GpsCommGetRecvInfo;
+    l.getInternal = GpsCommGetInternal;
+    l.getAnt = GpsCommGetAnt;
+    l.setAnt = GpsCommSetAnt;
+    l.dlgAnt = GpsCommDlgAnt;
+    l.getPos3 = GpsCommGetPos3;
+    l.setBase = GpsCommSetBase;
 }
 
 } // namespace olza::refstation

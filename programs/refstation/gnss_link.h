@@ -5,6 +5,7 @@
 
 #include "platform/core/types.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace olza::refstation {
@@ -15,6 +16,15 @@ struct GnssLink {
     std::function<int()> destroyWin;
     std::function<int(int)> radioParam;
     std::function<void()> calcInit, calcFini; // gnsscalc #19 and #20
+    // The pages' calls.
+    std::function<int()> getConnect;
+    std::function<int(WCHAR*, WCHAR*)> getRecvInfo; // model and serial, 32 characters each
+    std::function<int()> getInternal;
+    std::function<int(uint16_t*, float*)> getAnt;
+    std::function<int(int16_t, float)> setAnt;
+    std::function<int()> dlgAnt;
+    std::function<int(double*, double*, double*)> getPos3;
+    std::function<int(double*, double*, double*)> setBase;
 };
 
 // The table in use; ResetLink puts the libraries' functions back.

@@ -12,6 +12,7 @@ enum PageButton : int { kButtonEnd = 1000, kButtonExtra = 1001, kButtonBack = 10
 inline constexpr int kPageMain = 130;
 inline constexpr int kPageRegister = 133;
 inline constexpr int kPageCheck = 141;
+inline constexpr int kPageConfirm = 142; // stands alone, without the frame
 inline constexpr int kPageBasePoint = 143;
 inline constexpr int kPageReceiver = 144;
 inline constexpr int kPageAntenna = 145;

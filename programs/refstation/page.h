@@ -3,9 +3,22 @@
 // resource. Enter and Escape do nothing; a page reports its buttons to the frame with Report and
 // receives the GNSS link's notifications through OnGnss.
 
+#include "programs/gnss-common/step_list.h"
+
+#include "common/records/rtk_records.h"
 #include "libs/formkit/tdialog.h"
 
+#include <initializer_list>
+#include <string>
+
 namespace olza::refstation {
+
+// The base station the set-up wizard builds page by page: the record and the name the user gave
+// the point, which registration uses even when the point has left the coordinate list since.
+struct BaseDraft {
+    records::BaseStationRec rec{};
+    std::u16string name;
+};
 
 class BasePage : public TDialog {
 public:
@@ -25,6 +38,10 @@ protected:
     }
     // The program title in the caption field.
     void SetTitleText();
+    // The step list (1044): its heading, one row per step, the current one selected.
+    void ShowSteps(const char16_t* heading, std::initializer_list<const char16_t*> rows, int current);
+    // The set-up wizard's steps, the current one by page.
+    void ShowSetupSteps();
     void OnEndButton();
     LRESULT OnGnssMessage(WPARAM code, LPARAM datum);
     DECLARE_MESSAGE_MAP()
@@ -32,6 +49,7 @@ protected:
 private:
     UINT m_resource;
     int m_id;
+    gnsscommon::StepList m_steps;
 };
 
 // The page that stands where a screen is still to come: its title and an end button.

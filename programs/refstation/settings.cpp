@@ -7,6 +7,12 @@
 
 namespace olza::refstation {
 
+std::u16string TextSetting(const char16_t* key) {
+    WCHAR text[260] = {};
+    GetStrJkn(key, text);
+    return text;
+}
+
 void LoadSettings() {
     SettingsSnapshot& s = Program().settings;
     s.datum = GetIntJkn(u"SokuchiKei");
