@@ -5,13 +5,14 @@
 #include "programs/sweepobs/program.h"
 #include "programs/sweepobs/sweepobs_resource.h"
 
+#include "platform/gdi/gdi.h"
 #include "platform/mfc/message_map_macros.h"
-#include "platform/user/paint.h"
+#include "platform/user/messages.h"
 
 namespace olza::sweepobs {
 
 BEGIN_MESSAGE_MAP(MethodScreen, ModelessScreen)
-ON_WM_PAINT()
+ON_WM_DRAWITEM()
 ON_COMMAND_RANGE(IDC_FACE_END, IDC_FACE_SLOPE, OnButton)
 END_MESSAGE_MAP()
 
@@ -25,15 +26,19 @@ BOOL MethodScreen::OnInitDialog() {
     return TRUE;
 }
 
-void MethodScreen::OnPaint() {
-    PAINTSTRUCT ps{};
-    HDC dc = ::BeginPaint(GetSafeHwnd(), &ps);
-    const RECT vertical = ControlRect(IDC_FACE_VERTICAL_PICTURE), slope = ControlRect(IDC_FACE_SLOPE_PICTURE);
-    PaintOffScreen(GetSafeHwnd(), dc, [&](HDC canvas) {
-        DrawVerticalFace(canvas, vertical, m_font.get(), -1);
-        DrawSlopeFace(canvas, slope, m_font.get(), -1);
-    });
-    ::EndPaint(GetSafeHwnd(), &ps);
+// The schematics are drawn into their own controls, so that the frame around them stays behind.
+void MethodScreen::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
+    if (id != IDC_FACE_VERTICAL_PICTURE && id != IDC_FACE_SLOPE_PICTURE)
+        return;
+    const RECT area = item->rcItem;
+    HWND self = GetSafeHwnd();
+    auto background = reinterpret_cast<HBRUSH>(::SendMessage(
+        self, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(item->hDC), reinterpret_cast<LPARAM>(self)));
+    FillRect(item->hDC, &area, background ? background : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (id == IDC_FACE_VERTICAL_PICTURE)
+        DrawVerticalFace(item->hDC, area, m_font.get(), -1);
+    else
+        DrawSlopeFace(item->hDC, area, m_font.get(), -1);
 }
 
 void MethodScreen::OnButton(UINT id) {

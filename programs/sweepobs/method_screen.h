@@ -13,7 +13,7 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
-    void OnPaint();
+    void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
     void OnButton(UINT id);
     DECLARE_MESSAGE_MAP()
 

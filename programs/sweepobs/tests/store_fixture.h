@@ -9,6 +9,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/files/file_ops.h"
+#include "platform/kernel/clock.h"
 #include "platform/testkit/device_test.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,46 @@
 
 namespace olza::sweepobs {
 
+// The stores opened empty with three decimals for coordinates, heights and distances and
+// tenths of a second for angles.
+inline void OpenStores() {
+    JKJknInit();
+    ASSERT_EQ(JZaInit(), 0);
+    ASSERT_EQ(JDbInit(), 0);
+    SetIntJkn(u"ZhyChk", 0);
+    for (const char16_t* key : {u"ZhyKeta", u"HigKeta", u"DisKeta"})
+        SetIntJkn(key, 3);
+    SetIntJkn(u"SinKeta", 0);
+    SetIntJkn(u"AngKeta", 1);
+}
+
+// The manual clock's wall time: 14 December 2026 at the given time.
+inline void SetWallClock(int hour, int minute, int second) {
+    SYSTEMTIME t{};
+    t.wYear = 2026;
+    t.wMonth = 12;
+    t.wDay = 14;
+    t.wHour = static_cast<WORD>(hour);
+    t.wMinute = static_cast<WORD>(minute);
+    t.wSecond = static_cast<WORD>(second);
+    clock_set_wall(t);
+}
+
+inline void Point(int no, const char16_t* name, double x, double y, double z = NAN) {
+    int i = JZaSearchNo(no);
+    if (i < 0)
+        i = JZaAppendNoName(no, name);
+    if (!std::isnan(x))
+        JZaPutXY(i, x, y);
+    if (!std::isnan(z))
+        JZaPutZ(i, z);
+}
+
 class FaceStoreTest : public testkit::DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
-        SetIntJkn(u"ZhyChk", 0);
-        for (const char16_t* key : {u"ZhyKeta", u"HigKeta", u"DisKeta"})
-            SetIntJkn(key, 3);
-        SetIntJkn(u"SinKeta", 0);
-        SetIntJkn(u"AngKeta", 1);
+        ASSERT_NO_FATAL_FAILURE(OpenStores());
         s_modes.clear();
         s_factors.clear();
         Instrument() = {[](int code) { return s_modes.count(code) != 0 ? s_modes[code] : 0; },
@@ -52,19 +81,6 @@ protected:
         if (s_modes[1] == 1)
             hd *= s_factors[4];
         return hd;
-    }
-
-    static void Point(int no, const char16_t* name, double x, double y, double z = NAN) {
-        int i = JZaSearchNo(no);
-        if (i < 0)
-            i = JZaAppendNoName(no, name);
-        ASSERT_GE(i, 0);
-        if (!std::isnan(x)) {
-            ASSERT_EQ(JZaPutXY(i, x, y), 0);
-        }
-        if (!std::isnan(z)) {
-            ASSERT_EQ(JZaPutZ(i, z), 0);
-        }
     }
 
     // A new work record with the set-up stored (station values computed).

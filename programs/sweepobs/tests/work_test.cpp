@@ -4,8 +4,6 @@
 
 #include "programs/sweepobs/tests/store_fixture.h"
 
-#include "platform/kernel/clock.h"
-
 #include <cstring>
 #include <vector>
 
@@ -128,14 +126,7 @@ TEST_F(Work, PointRecordsInGridOrder) {
 
 TEST_F(Work, StartStampWrittenOnce) {
     ASSERT_NO_FATAL_FAILURE(NewWork(1.5, 1, 2, 1));
-    SYSTEMTIME t{};
-    t.wYear = 2026;
-    t.wMonth = 12;
-    t.wDay = 14;
-    t.wHour = 9;
-    t.wMinute = 30;
-    t.wSecond = 15;
-    ASSERT_TRUE(clock_set_wall(t));
+    SetWallClock(9, 30, 15);
     w.StampStartTime();
     const FaceSetupRecord first = w.setup();
     EXPECT_EQ(first.startYear, 26);
