@@ -32,20 +32,20 @@ struct FaceObs {
 void ComputeStation(FaceWork& work);
 
 // HA ddd.mmss from the backsight, VA ddd.mmss in the instrument's vertical-zero convention.
-Xyz ObsToXyz(const FaceWork& work, double ha, double va, double sd);
+Xyz ObsToXyz(const FaceStation& work, double ha, double va, double sd);
 // VA in radians (instrument's convention); reads its rounding settings at each call.
 void SlopeToHdVd(double va, double sd, double* hd, double* vd);
 // The zenith angle whatever the vertical-zero setting.
-FaceObs XyzToObs(const FaceWork& work, Xyz p);
+FaceObs XyzToObs(const FaceStation& work, Xyz p);
 double GridToGroundDist(double d);
-Xyz RoundXyz(const FaceWork& work, Xyz p);
+Xyz RoundXyz(const FaceStation& work, Xyz p);
 
 struct PointXyz {
     int result = -1; // 0 all, 1 no XY, 2 no Z, -1 not listed
     std::u16string name;
     double x = 0, y = 0, z = 0;
 };
-PointXyz LookupPointXyz(const FaceWork& work, int number);
+PointXyz LookupPointXyz(const FaceStation& work, int number);
 
 // The station values from the coordinate list for a recalculation: 0, or units 1 station without
 // XY (or not listed), 2 without Z, plus 10 without the backsight's XY.

@@ -6,7 +6,7 @@ namespace olza::sweepobs {
 
 namespace {
 
-Xyz Corner(const FaceWork& work, const FaceDefRecord& def, int i) {
+Xyz Corner(const FaceStation& work, const FaceDefRecord& def, int i) {
     return ObsToXyz(work, def.horizontalAngle[i], def.verticalAngle[i], def.slopeDistance[i]);
 }
 
@@ -36,8 +36,13 @@ bool SquaredThird(Xyz p1, Xyz p2, Xyz p3, Xyz* p3d) {
     return true;
 }
 
-double Rounded(const FaceWork& work, double d) {
+double Rounded(const FaceStation& work, double d) {
     return work.rounding.Distance(d);
+}
+
+bool Plannable(const FaceGridRecord& grid) {
+    return grid.rows >= 1 && grid.columns >= 1 &&
+           static_cast<long long>(grid.rows) * grid.columns <= kMaxGridPoints;
 }
 
 } // namespace
@@ -53,7 +58,7 @@ int GridCount(double extent, double pitch) {
     return count > kMaxCount ? 0 : count;
 }
 
-FaceExtent VerticalExtent(const FaceWork& work, const FaceDefRecord& def) {
+FaceExtent VerticalExtent(const FaceStation& work, const FaceDefRecord& def) {
     const Xyz p1 = Corner(work, def, 0), p2 = Corner(work, def, 1);
     FaceExtent e;
     e.width = Rounded(work, std::hypot(p2.x - p1.x, p2.y - p1.y));
@@ -63,7 +68,7 @@ FaceExtent VerticalExtent(const FaceWork& work, const FaceDefRecord& def) {
     return e;
 }
 
-FaceExtent SlopeExtent(const FaceWork& work, const FaceDefRecord& def) {
+FaceExtent SlopeExtent(const FaceStation& work, const FaceDefRecord& def) {
     const Xyz p1 = Corner(work, def, 0), p2 = Corner(work, def, 1), p3 = Corner(work, def, 2);
     FaceExtent e;
     Xyz p3d;
@@ -79,25 +84,10 @@ FaceExtent SlopeExtent(const FaceWork& work, const FaceDefRecord& def) {
     return e;
 }
 
-int CalcFaceRange(FaceWork& work) {
-    const FaceDefRecord& def = work.def();
-    const FaceExtent e =
-        def.method == records::kFaceSlope ? SlopeExtent(work, def) : VerticalExtent(work, def);
-    if (e.result != 0)
-        return e.result;
-    const FaceGridRecord& stored = work.grid();
-    if (std::fabs(e.width - stored.horizontalExtent) < 0.001 &&
-        std::fabs(e.height - stored.verticalExtent) < 0.001)
-        return 0;
-    FaceGridRecord fresh;
-    fresh.verticalExtent = e.height;
-    fresh.horizontalExtent = e.width;
-    work.StoreAll(fresh);
-    return 0;
-}
-
-std::vector<FaceObs> BuildVerticalGrid(const FaceWork& work, const FaceDefRecord& def,
+std::vector<FaceObs> BuildVerticalGrid(const FaceStation& work, const FaceDefRecord& def,
                                        const FaceGridRecord& grid) {
+    if (!Plannable(grid))
+        return {};
     const Xyz p1 = Corner(work, def, 0), p2 = Corner(work, def, 1);
     const int rows = grid.rows, columns = grid.columns;
     double sx = 0, sy = 0, sz = 0;
@@ -121,8 +111,10 @@ std::vector<FaceObs> BuildVerticalGrid(const FaceWork& work, const FaceDefRecord
     return targets;
 }
 
-std::vector<FaceObs> BuildSlopeGrid(const FaceWork& work, const FaceDefRecord& def,
+std::vector<FaceObs> BuildSlopeGrid(const FaceStation& work, const FaceDefRecord& def,
                                     const FaceGridRecord& grid) {
+    if (!Plannable(grid))
+        return {};
     const Xyz p1 = Corner(work, def, 0), p2 = Corner(work, def, 1), p3 = Corner(work, def, 2);
     Xyz p3d = p2;
     SquaredThird(p1, p2, p3, &p3d);

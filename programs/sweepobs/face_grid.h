@@ -20,16 +20,17 @@ struct FaceExtent {
     int result = 0; // 0, or -2 when the corners give no face
     double width = 0, height = 0;
 };
-FaceExtent VerticalExtent(const FaceWork& work, const FaceDefRecord& def);
-FaceExtent SlopeExtent(const FaceWork& work, const FaceDefRecord& def);
+FaceExtent VerticalExtent(const FaceStation& work, const FaceDefRecord& def);
+FaceExtent SlopeExtent(const FaceStation& work, const FaceDefRecord& def);
 
 // The extents of the stored face; a new grid record (pitches and counts reset) only when an
 // extent moved by 1 mm or more. 0, or -2 with nothing stored (the caller shows the box).
 int CalcFaceRange(FaceWork& work);
 
-std::vector<FaceObs> BuildVerticalGrid(const FaceWork& work, const FaceDefRecord& def,
+// None for a grid outside 1 .. 900 points (a stored record may hold anything).
+std::vector<FaceObs> BuildVerticalGrid(const FaceStation& work, const FaceDefRecord& def,
                                        const FaceGridRecord& grid);
-std::vector<FaceObs> BuildSlopeGrid(const FaceWork& work, const FaceDefRecord& def,
+std::vector<FaceObs> BuildSlopeGrid(const FaceStation& work, const FaceDefRecord& def,
                                     const FaceGridRecord& grid);
 
 } // namespace olza::sweepobs

@@ -34,7 +34,14 @@ struct StationValues {
     double ih = 0, xs = 0, ys = 0, zs = 0, azB = 0;
 };
 
-class FaceWork {
+// What the reductions read: the station values and the rounding settings.
+struct FaceStation {
+    StationValues station;
+    // The display and rounding settings, read when the program starts.
+    formkit::RoundingSettings rounding;
+};
+
+class FaceWork : public FaceStation {
 public:
     static FaceWork& Get();
 
@@ -69,10 +76,6 @@ public:
     const FaceSetupRecord& setup() const { return m_setup; }
     const FaceDefRecord& def() const { return m_def; }
     const FaceGridRecord& grid() const { return m_grid; }
-
-    StationValues station;
-    // The display and rounding settings, read when the program starts.
-    formkit::RoundingSettings rounding;
 
     // The write-error box; tests count instead.
     std::function<void()> onWriteError;

@@ -75,8 +75,8 @@ std::unique_ptr<Bench> Make(benchmark::State& state, bool points) {
         return nullptr;
     }
     FaceGridRecord g = w.grid();
-    g.verticalPitch = g.verticalExtent / 29.5;
-    g.horizontalPitch = g.horizontalExtent / 29.5;
+    g.verticalPitch = g.verticalExtent / 29.05;
+    g.horizontalPitch = g.horizontalExtent / 29.05;
     g.rows = GridCount(g.verticalExtent, g.verticalPitch);
     g.columns = GridCount(g.horizontalExtent, g.horizontalPitch);
     if (g.rows * g.columns != kPoints || !w.StoreAll(g)) {
