@@ -48,10 +48,11 @@ bool Plannable(const FaceGridRecord& grid) {
 } // namespace
 
 int GridCount(double extent, double pitch) {
-    if (pitch >= 999999998.0 || pitch <= 0)
+    // No pitch, or an extent that is no length (a damaged record): the one row at the start.
+    if (!(pitch > 0 && pitch < 999999998.0) || !(extent > 0))
         return 1;
     const double whole = std::floor(extent / pitch);
-    if (whole >= kMaxCount)
+    if (!(whole < kMaxCount))
         return 0;
     const int n = static_cast<int>(whole);
     const int count = n + 1 + (extent - n * pitch > 0.1 * pitch ? 1 : 0);

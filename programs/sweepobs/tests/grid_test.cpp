@@ -22,6 +22,10 @@ TEST(GridCount, RowsOfAnExtentAndAPitch) {
         {99.98, 0.01, 9999}, // the most
         {99.99, 0.01, 0},    // one more: dropped
         {1000.0, 0.01, 0},
+        {-5.0, 1.0, 1}, // a damaged record: no length
+        {NAN, 1.0, 1},
+        {10.0, NAN, 1},
+        {INFINITY, 1.0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GridCount(c.extent, c.pitch), c.count) << c.extent << " / " << c.pitch;
@@ -111,6 +115,29 @@ TEST_F(FaceGrid, SlopeGridThirdCornerMadeSquare) {
     // The far corner is the sighted third corner moved along the edge: same distance down.
     const Xyz p3 = ObsToXyz(w, def.horizontalAngle[2], def.verticalAngle[2], 18);
     EXPECT_NEAR(below2.z, p3.z, 0.003);
+}
+
+TEST_F(FaceGrid, StoredGridOutsideTheLimitsPlansNothing) {
+    FaceDefRecord def = w.def();
+    Corner(&def, 0, 10, 80, 20);
+    Corner(&def, 1, 40, 95, 22);
+    Corner(&def, 2, 45, 95, 22);
+    FaceGridRecord g;
+    g.verticalExtent = g.horizontalExtent = 5.0;
+    g.verticalPitch = g.horizontalPitch = 0.001;
+    for (auto [rows, columns] :
+         {std::pair{100000, 100000}, std::pair{30, 31}, std::pair{0, 5}, std::pair{-3, -3}}) {
+        g.rows = rows;
+        g.columns = columns;
+        EXPECT_TRUE(BuildVerticalGrid(w, def, g).empty()) << rows << " x " << columns;
+        EXPECT_TRUE(BuildSlopeGrid(w, def, g).empty()) << rows << " x " << columns;
+    }
+    g.rows = g.columns = 1; // a single point: corner 1
+    const std::vector<FaceObs> one = BuildVerticalGrid(w, def, g);
+    ASSERT_EQ(one.size(), 1u);
+    const Xyz p = Target(one[0]), p1 = ObsToXyz(w, def.horizontalAngle[0], def.verticalAngle[0], 20);
+    EXPECT_NEAR(p.x, p1.x, 0.002);
+    EXPECT_NEAR(p.z, p1.z, 0.002);
 }
 
 TEST_F(FaceGrid, CornersThatGiveNoFace) {
