@@ -126,5 +126,36 @@ TEST_F(Views, RecalculationMovesEveryPointWithItsStation) {
     EXPECT_EQ(x, 7.0); // excluded: left alone
 }
 
+TEST_F(Views, RecalculationStepsShowAsterisksForWhatItSkips) {
+    Point(1, u"ST", 0, 0, 0);
+    Point(2, u"BS", 10, 0);
+    Point(102, u"GONE", 1, 1, 1);
+    const int part = StoredWork({Measured(101, 0, 90, 10), Measured(102, 0, 0, 0, 2), Measured(0, 0, 90, 5),
+                                 Measured(104, 0, 0, 0, 3)});
+    FaceWork w = Stored(part);
+    CalcDialog calc(w);
+    ASSERT_TRUE(calc.Create(IDD_FACE_CALC, nullptr));
+    HWND d = calc.GetSafeHwnd();
+    const auto Shown = [d] {
+        std::u16string all;
+        for (int id :
+             {IDC_FACE_CALC_NO, IDC_FACE_CALC_NAME, IDC_FACE_CALC_X, IDC_FACE_CALC_Y, IDC_FACE_CALC_Z})
+            all += text_of(GetDlgItem(d, id)) + u"|";
+        return all;
+    };
+    calc.CalcNextPoint();
+    EXPECT_EQ(Shown(), u"  101||       10.000|        0.000|        1.500|");
+    calc.CalcNextPoint();
+    EXPECT_EQ(Shown(), u"  102|GONE|*************|*************|*************|");
+    calc.CalcNextPoint();
+    EXPECT_EQ(Shown(), u"*****||*************|*************|*************|");
+    calc.CalcNextPoint();
+    EXPECT_EQ(Shown(), u"  104||*************|*************|*************|");
+    double x = 0, y = 0;
+    ASSERT_EQ(JZaGetXY(JZaSearchNo(102), &x, &y), 0);
+    EXPECT_EQ(x, 1.0); // unmeasurable: not written over
+    calc.DestroyWindow();
+}
+
 } // namespace
 } // namespace olza::sweepobs
