@@ -2,6 +2,7 @@
 
 #include "outside/mathkit/mathkit.h"
 
+#include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 
 #include <cmath>
@@ -47,12 +48,23 @@ Xyz RoundXyz(const FaceStation& work, Xyz p) {
 }
 
 void SlopeToHdVd(double va, double sd, double* hd, double* vd) {
-    const formkit::RoundingSettings k; // read at each call
-    if (Instrument().cnfMode(10) == 1)
-        va = k.Angle(Norm(std::numbers::pi / 2 - va));
-    const double s1 = k.Trig(std::sin(va)), s2 = k.Trig(std::sin(2 * va)), c1 = k.Trig(std::cos(va));
-    *hd = k.Distance(Instrument().calcHD(sd, s1, s2));
-    *vd = k.Height(Instrument().calcVD(sd, s1, c1));
+    // Its own four rounding pairs, read at each call (the settings may change between calls).
+    const auto digits = [](const char16_t* key) { return static_cast<int16_t>(GetIntJkn(key)); };
+    const int16_t angKeta = digits(u"AngKeta"), sinKeta = digits(u"SinKeta"), disKeta = digits(u"DisKeta"),
+                  higKeta = digits(u"HigKeta");
+    const int angHoho = GetIntJkn(u"AngHoho"), sinHoho = GetIntJkn(u"SinHoho"),
+              disHoho = GetIntJkn(u"DisHoho"), higHoho = GetIntJkn(u"HigHoho");
+    if (Instrument().cnfMode(10) == 1) {
+        va = Norm(std::numbers::pi / 2 - va);
+        Calc_angmar(angKeta, angHoho, &va);
+    }
+    const double s1 = Calc_marrtnS(sinKeta, sinHoho, std::sin(va)),
+                 s2 = Calc_marrtnS(sinKeta, sinHoho, std::sin(2 * va)),
+                 c1 = Calc_marrtnS(sinKeta, sinHoho, std::cos(va));
+    *hd = Instrument().calcHD(sd, s1, s2);
+    *vd = Instrument().calcVD(sd, s1, c1);
+    Calc_marrtn(disKeta, disHoho, hd);
+    Calc_marrtn(higKeta, higHoho, vd);
 }
 
 Xyz ObsToXyz(const FaceStation& work, double ha, double va, double sd) {
