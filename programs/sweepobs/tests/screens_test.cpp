@@ -15,6 +15,10 @@ TEST_F(FaceScreens, SetUpQuestionsAndTheAssumedFlag) {
     Point(2, u"BS", 100, 300);
     ASSERT_NO_FATAL_FAILURE(Start());
     save_screenshot("sweepobs_setup");
+    const Box input = TapBox(IDC_FACE_STATION_INPUT, IDC_TMB_OK);
+    EXPECT_EQ(input.text, u"器械点を入力してください。");
+    EXPECT_EQ(input.caption, u"確認");
+    EXPECT_EQ(TapBox(IDC_FACE_BACKSIGHT_INPUT, IDC_TMB_OK).text, u"後視点を入力してください。");
     EXPECT_EQ(TapBox(IDC_FACE_NEXT, IDC_TMB_OK).text, u"器械点を指示してください。");
     enter_text(Item(IDC_FACE_STATION_NO), u"1");
     const Box backsight = TapBox(IDC_FACE_NEXT, IDC_TMB_OK);
@@ -90,6 +94,17 @@ TEST_F(FaceScreens, FullStoreIsAWriteErrorAndTheSetUpStays) {
     int program = 0, value = 0;
     ASSERT_EQ(JDbPart0inf(1, name, &program, title, &value), 0);
     EXPECT_EQ(program, 31); // no other work record taken over
+}
+
+TEST_F(FaceScreens, EventsWithNoScreenDoNothing) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(m_exit(), 0);
+    m_started = false;
+    EXPECT_EQ(Item(IDC_FACE_ZERO_SET), nullptr);
+    instrument->Mark();
+    EXPECT_EQ(m_event(41, 0), 0);
+    testkit::pump();
+    EXPECT_TRUE(instrument->Since().empty());
 }
 
 TEST_F(FaceScreens, StoredPointsGoFromSetUpToTheGrid) {
