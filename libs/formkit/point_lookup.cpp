@@ -41,4 +41,15 @@ int HasPointXY(int number) {
     return RecordWithXY(number) < 0 ? 1 : 0;
 }
 
+std::u16string PointListName(int number) {
+    const int record = number > 0 ? point_store::JZaSearchNo(number) : -1;
+    WCHAR name[64] = {};
+    if (record < 0 || point_store::JZaGetName(record, name) != 0)
+        return {};
+    std::u16string s(name);
+    while (!s.empty() && (s.back() == u' ' || s.back() == u'\0'))
+        s.pop_back();
+    return s;
+}
+
 } // namespace olza::formkit

@@ -4,6 +4,8 @@
 
 #include "libs/formkit/formkit_export.h"
 
+#include <string>
+
 namespace olza::formkit {
 
 // Zeroes X and Y; 0 with the point's X and Y, 1 when the number is 0, not in the list or has no
@@ -13,5 +15,7 @@ FORMKIT_API int PointXY(int number, double* x, double* y);
 FORMKIT_API int PointXYZ(int number, double* x, double* y, double* z);
 // 0 when the number is not 0 and the point has X and Y, else 1.
 FORMKIT_API int HasPointXY(int number);
+// The point's name in the list without its trailing blanks; empty when the number is not listed.
+FORMKIT_API std::u16string PointListName(int number);
 
 } // namespace olza::formkit

@@ -4,6 +4,7 @@
 
 #include "libs/formkit/list_handlers.h"
 #include "libs/formkit/message_box.h"
+#include "libs/formkit/point_lookup.h"
 #include "libs/formkit/program_settings.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
@@ -40,11 +41,7 @@ GrabWork& GrabWork::Get() {
 }
 
 std::u16string ListName(int number) {
-    const int i = number > 0 ? JZaSearchNo(number) : -1;
-    WCHAR name[64] = {};
-    if (i < 0 || JZaGetName(i, name) != 0)
-        return {};
-    return TrimRight(name);
+    return formkit::PointListName(number);
 }
 
 void WriteSetting(int program, const char16_t* key, const std::u16string& text) {
