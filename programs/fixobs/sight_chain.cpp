@@ -76,8 +76,13 @@ void FixSightChain::Resume() {
 }
 
 void FixSightChain::Close() {
-    if (m_saved90 > 0)
+    if (m_saved90 > 0) {
+        if (checkRun) {
+            TSLINKStopDist();
+            TSLINKPrismHold(0);
+        }
         TSLINKSetCnfMode(90, m_saved90);
+    }
     m_saved90 = -1;
     RestorePrism();
     TSLINKSetCnfMode(101, 0);
@@ -396,6 +401,9 @@ void FixSightChain::Event(int code) {
             break;
         }
         if (m_saved90 > 0) {
+            // The check run stops the distance before the tracking is switched back.
+            if (checkRun)
+                TSLINKStopDist();
             TSLINKPrismHold(0);
             TSLINKSetCnfMode(90, m_saved90);
             m_saved90 = -1;
