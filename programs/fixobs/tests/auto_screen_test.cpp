@@ -28,14 +28,14 @@ protected:
     // (elevation 10, instrument height 1.5), backsight 2; check points 3 east, 4 north and 5
     // south of it, 10 m away with their prisms (1.3) level with the instrument; point 6 without
     // reference coordinates. Continued through the station and backsight onto 140.
-    void ToAuto(uint8_t status = records::kFixStatusNone, int faces = 1) {
+    void ToAuto(uint8_t status = records::kFixStatusNone, int faces = 1, int distances = 1) {
         ASSERT_NO_FATAL_FAILURE(Point(1, 0.0, 0.0, 10.0));
         ASSERT_NO_FATAL_FAILURE(Point(2, 100.0, 100.0, 11.0));
         FixState s;
         s.onWriteError = [] {};
         FixSetMode(s, 2);
         FixLoadWork(s, 0);
-        s.cond = {faces, 1, 1};
+        s.cond = {faces, distances, 1};
         ASSERT_EQ(FixCreateWork(s, u"W"), 0);
         records::FixStationRecord st;
         st.stationPoint = 1;
@@ -503,6 +503,58 @@ TEST_F(AutoTest, LostPrismRetriedOnceWithSetting90Off) {
     ASSERT_GE(closing.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(closing.end() - 3, closing.end()),
               (std::vector<std::string>{"StopDist", "PrismHold 0", "SetCnfMode 90 2"}));
+}
+
+// Fault mended: the surveyor's record key and a lock on the second search start the distance
+// without the measure step, so the point was measured with the instrument's own constant, and
+// after a point of two distances the retried one was stored on its first. Both now set the
+// record's constant and a retried point takes its two distances.
+TEST_F(AutoTest, RecordKeyAndSecondSearchMeasureWithTheRecordConstant) {
+    instrument->Set("mode90", 2);
+    ASSERT_NO_FATAL_FAILURE(ToAuto(records::kFixStatusNone, 1, 2));
+    const auto distanceCalls = [&] {
+        std::vector<std::string> out;
+        for (const std::string& call : instrument->Since())
+            if (call.rfind("SetCnfFactor", 0) == 0 || call.rfind("StartDist", 0) == 0)
+                out.push_back(call);
+        return out;
+    };
+    DoubleTapRow(Item(IDC_FIX_SEARCH_LIST), 0); // point 3 半
+    tap(Item(IDC_FIX_BUTTON5));
+    testkit::pump();
+    instrument->Set("dist14", 90 * kDeg);
+    instrument->Set("dist15", 90 * kDeg);
+    m_event(12, 0);
+    testkit::pump();
+    instrument->Mark();
+    m_event(41, 0); // the record key
+    EXPECT_EQ(distanceCalls(), (std::vector<std::string>{"SetCnfFactor 20 0.0000", "StartDist"}));
+    for (double d : {10.001, 10.003}) {
+        instrument->Set("dist16", d);
+        m_event(22, 0);
+        testkit::pump();
+    }
+    EXPECT_EQ(StoredPoint(0).status, records::kFixStatusComplete);
+
+    instrument->Set("dist14", 0.0);
+    m_event(12, 0); // point 4: not found, found on the second search
+    m_event(32, 0);
+    testkit::pump();
+    instrument->Mark();
+    m_event(30, 0);
+    testkit::pump();
+    EXPECT_EQ(distanceCalls(), (std::vector<std::string>{"SetCnfFactor 20 0.0000", "StartDist"}));
+    instrument->Set("dist16", 10.002);
+    m_event(22, 0);
+    testkit::pump();
+    EXPECT_EQ(StoredPoint(1).status, records::kFixStatusNone) << "stored on its first distance";
+    instrument->Set("dist16", 10.004);
+    m_event(22, 0);
+    testkit::pump();
+    const records::FixPointRecord p4 = StoredPoint(1);
+    EXPECT_EQ(p4.status, records::kFixStatusComplete);
+    EXPECT_DOUBLE_EQ(p4.face[0].slope1, 10.002);
+    EXPECT_DOUBLE_EQ(p4.face[0].slope2, 10.004);
 }
 
 } // namespace
