@@ -127,6 +127,7 @@ TEST_F(CheckRunSurveyor, KilledRestartedThenCsvAndRegistration) {
     const std::string said =
         run_killed_writer("CheckRunSurveyor.DISABLED_WriterKilledDuringTheRun", "three and four stored\n");
     ASSERT_NE(said.find("three and four stored\n"), std::string::npos) << said;
+    JDbInit(); // the store read afresh, as after a restart: this process knew it before the writer
     const std::vector<records::FixPointRecord> killed = Stored(2);
     ASSERT_EQ(killed.size(), 4u) << "the check points copied from data 1";
     EXPECT_EQ(killed[0].status, records::kFixStatusLeft);

@@ -177,6 +177,7 @@ TEST_F(ObservationSurveyor, KilledDuringTheRunLosesNothingStored) {
     const std::string said =
         run_killed_writer("ObservationSurveyor.DISABLED_WriterKilledDuringTheRun", "five and six stored\n");
     ASSERT_NE(said.find("five and six stored\n"), std::string::npos) << said;
+    JDbInit(); // the store read afresh, as after a restart: this process knew it before the writer
 
     // Every point whose store step finished is in the store, as its last safety copy has it,
     // and the safety log names no other point.
