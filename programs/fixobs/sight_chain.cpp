@@ -76,8 +76,13 @@ void FixSightChain::Resume() {
 }
 
 void FixSightChain::Close() {
-    if (m_saved90 > 0)
+    if (m_saved90 > 0) {
+        if (checkRun) {
+            TSLINKStopDist();
+            TSLINKPrismHold(0);
+        }
         TSLINKSetCnfMode(90, m_saved90);
+    }
     m_saved90 = -1;
     RestorePrism();
     TSLINKSetCnfMode(101, 0);
@@ -233,14 +238,18 @@ void FixSightChain::TurnToReference() {
     TSLINKAutoFocus(sd);
 }
 
+// The check run measures with the record's constant; the instrument's own is kept to be put back.
+void FixSightChain::UseRecordConstant() {
+    if (!checkRun)
+        return;
+    if (!m_prismSaved)
+        m_prism = TSLINKGetCnfFactor(20);
+    m_prismSaved = true;
+    TSLINKSetCnfFactor(20, m_record.reflectorMm / 1000.0);
+}
+
 void FixSightChain::Measure() {
-    if (checkRun) {
-        // Measured with the record's constant; the instrument's own is kept to be put back.
-        if (!m_prismSaved)
-            m_prism = TSLINKGetCnfFactor(20);
-        m_prismSaved = true;
-        TSLINKSetCnfFactor(20, m_record.reflectorMm / 1000.0);
-    }
+    UseRecordConstant();
     TSLINKSetMsrMode(2, 0);
     // With an identification tracking the lock is not awaited: give the instrument a moment.
     if (TSLINKGetStatus(7) != 0)
@@ -319,6 +328,7 @@ void FixSightChain::Advance() {
 }
 
 void FixSightChain::RecordKey() {
+    UseRecordConstant(); // the surveyor's sighting skips the measure step too
     TSLINKStartDist();
     m_distanceState = 1;
 }
@@ -378,7 +388,11 @@ void FixSightChain::Event(int code) {
             TSLINKSetCnfMode(90, m_saved90);
             TSLINKPrismHold(1);
             TSLINKSetMsrMode(1, 0);
+            // Locked on the second search: measured without the measure step, so the record's
+            // constant is set here, or the point would be measured with the instrument's own.
+            UseRecordConstant();
             TSLINKStartDist();
+            m_distanceState = 1;
         } else {
             m_view.PostStep(kMeasure);
         }
@@ -396,6 +410,9 @@ void FixSightChain::Event(int code) {
             break;
         }
         if (m_saved90 > 0) {
+            // The check run stops the distance before the tracking is switched back.
+            if (checkRun)
+                TSLINKStopDist();
             TSLINKPrismHold(0);
             TSLINKSetCnfMode(90, m_saved90);
             m_saved90 = -1;

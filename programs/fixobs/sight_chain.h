@@ -67,6 +67,7 @@ private:
     void Select();
     void Turn();
     void Measure();
+    void UseRecordConstant();
     void Store();
     void Fail();
     void Advance();

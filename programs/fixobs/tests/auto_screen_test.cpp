@@ -5,8 +5,11 @@
 
 #include "programs/fixobs/tests/entry_fixture.h"
 
+#include "platform/files/file_ops.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -25,14 +28,14 @@ protected:
     // (elevation 10, instrument height 1.5), backsight 2; check points 3 east, 4 north and 5
     // south of it, 10 m away with their prisms (1.3) level with the instrument; point 6 without
     // reference coordinates. Continued through the station and backsight onto 140.
-    void ToAuto(uint8_t status = records::kFixStatusNone, int faces = 1) {
+    void ToAuto(uint8_t status = records::kFixStatusNone, int faces = 1, int distances = 1) {
         ASSERT_NO_FATAL_FAILURE(Point(1, 0.0, 0.0, 10.0));
         ASSERT_NO_FATAL_FAILURE(Point(2, 100.0, 100.0, 11.0));
         FixState s;
         s.onWriteError = [] {};
         FixSetMode(s, 2);
         FixLoadWork(s, 0);
-        s.cond = {faces, 1, 1};
+        s.cond = {faces, distances, 1};
         ASSERT_EQ(FixCreateWork(s, u"W"), 0);
         records::FixStationRecord st;
         st.stationPoint = 1;
@@ -96,6 +99,17 @@ protected:
             if (call.rfind(name, 0) == 0)
                 out.push_back(call);
         return out;
+    }
+    // 開始 again with two points left: the first observed at this direction, point 6 failing.
+    void RunTheTwoLeft(double haDeg, const char* turn) {
+        instrument->Mark();
+        tap(Item(IDC_FIX_BUTTON5));
+        testkit::pump();
+        EXPECT_EQ(text_of(Item(IDC_FIX_POSITION)), u"[  1/  2]");
+        Observe(haDeg, 90, 10);
+        testkit::pump();
+        EXPECT_EQ(text_of(Item(IDC_FIX_PHASE)), u"観測完了：  3/  4点");
+        EXPECT_EQ(Calls("RotateAngle"), std::vector<std::string>{turn});
     }
     static std::u16string Captions() {
         std::u16string out;
@@ -277,6 +291,270 @@ TEST_F(AutoTest, NothingToObserveThenReset) {
     formkit::screen_test::tap_row(Item(IDC_FIX_SEARCH_LIST), 0);
     EXPECT_EQ(TapNoting(Item(IDC_FIX_BUTTON3)).text, u"");
     EXPECT_EQ(Calls("RotateAngle"), std::vector<std::string>{"RotateAngle 324000 324000"});
+}
+
+// 正反正反: each point on face left then face right before the next; a point failed on face left
+// (no distance, or no reference coordinates) is passed on face right and counted.
+TEST_F(AutoTest, TwoFacesPointByPoint) {
+    SetAppJkn(360, u"AutoTejun", u"0");
+    SetAppJkn(360, u"HangawaAutoMode", u"0");
+    ASSERT_NO_FATAL_FAILURE(ToAuto(records::kFixStatusNone, 2));
+    instrument->Mark();
+    tap(Item(IDC_FIX_BUTTON5));
+    testkit::pump();
+    EXPECT_EQ(text_of(Item(IDC_FIX_POSITION)), u"[  1/  8]");
+    Observe(90, 90, 10);
+    EXPECT_EQ(StoredPoint(0).status, records::kFixStatusLeft);
+    Observe(270, 270, 10);
+    m_event(12, 0);
+    m_event(25, 0); // point 4 face left: no distance
+    testkit::pump();
+    EXPECT_EQ(text_of(Item(IDC_FIX_POSITION)), u"[  5/  8]") << "point 4 passed on face right, 5 turned to";
+    Observe(180, 90, 10);
+    Observe(0, 270, 10);
+    testkit::pump();
+    EXPECT_EQ(text_of(Item(IDC_FIX_POSITION)), u"[  8/  8]");
+    EXPECT_EQ(text_of(Item(IDC_FIX_PHASE)), u"観測完了：  2/  4点");
+    EXPECT_EQ(Calls("RotateAngle"),
+              (std::vector<std::string>{"RotateAngle 324000 324000", "RotateAngle 972000 972000",
+                                        "RotateAngle 0 324000", "RotateAngle 648000 324000",
+                                        "RotateAngle 0 972000"}));
+    const records::FixPointRecord p3 = StoredPoint(0), p4 = StoredPoint(1), p5 = StoredPoint(2),
+                                  p6 = StoredPoint(3);
+    for (const records::FixPointRecord* p : {&p3, &p5}) {
+        SCOPED_TRACE(p->pointNo);
+        EXPECT_EQ(p->status, records::kFixStatusComplete);
+        EXPECT_EQ(p->face[0].observed, 1);
+        EXPECT_EQ(p->face[1].observed, 1);
+        EXPECT_NEAR(p->dx, 0, 1e-9);
+        EXPECT_NEAR(p->dy, 0, 1e-9);
+        EXPECT_NEAR(p->dz, 0, 1e-9);
+    }
+    EXPECT_EQ(p4.status, records::kFixStatusFailed);
+    EXPECT_EQ(p4.face[1].observed, 0);
+    EXPECT_EQ(p6.status, records::kFixStatusFailed);
+}
+
+// "全自動の点から観測": a row switched to 半 by a tap on its mark waits for the second cycle,
+// where the record key measures it. Switched back between runs and its observation deleted, the
+// next run observes it fully automatically. A tap during the run changes nothing.
+TEST_F(AutoTest, SecondCycleAndTheMethodBetweenRuns) {
+    SetAppJkn(360, u"AutoJunban", u"1");
+    ASSERT_NO_FATAL_FAILURE(ToAuto());
+    SetAppJkn(360, u"AutoJunban", u"1");
+    HWND list = Item(IDC_FIX_SEARCH_LIST);
+    TapRowMark(list, 2);
+    EXPECT_EQ(RowMark(list, 2), 2);
+    EXPECT_EQ(RowMark(list, 1), 1);
+    instrument->Mark();
+    tap(Item(IDC_FIX_BUTTON5));
+    testkit::pump();
+    TapRowMark(list, 1);
+    EXPECT_EQ(RowMark(list, 1), 1) << "not switched while the run is on";
+    Observe(90, 90, 10);
+    Observe(0, 90, 10);
+    // Point 6 failed at once; the second cycle turns to point 5 and waits for the record key.
+    EXPECT_EQ(text_of(Item(IDC_FIX_PHASE)), u"半自動観測中");
+    instrument->Set("dist14", 180 * kDeg);
+    instrument->Set("dist15", 90 * kDeg);
+    instrument->Set("dist16", 10);
+    m_event(12, 0);
+    m_event(41, 0);
+    m_event(22, 0);
+    testkit::pump();
+    EXPECT_EQ(text_of(Item(IDC_FIX_PHASE)), u"観測完了：  3/  4点");
+    EXPECT_EQ(text_of(Item(IDC_FIX_POSITION)), u"[  4/  4]");
+    EXPECT_EQ(Calls("RotateAngle"),
+              (std::vector<std::string>{"RotateAngle 324000 324000", "RotateAngle 0 324000",
+                                        "RotateAngle 648000 324000"}));
+    EXPECT_EQ(StoredPoint(2).method, 1);
+    EXPECT_EQ(StoredPoint(0).method, 0);
+    EXPECT_EQ(StoredPoint(3).status, records::kFixStatusFailed);
+
+    TapRowMark(list, 2);
+    EXPECT_EQ(RowMark(list, 2), 1);
+    formkit::screen_test::tap_row(list, 2);
+    EXPECT_EQ(TapAnswering(Item(IDC_FIX_BUTTON2), IDC_TMB_YN_YES).text,
+              u"指示された観測データを削除します。よろしいですか？");
+    RunTheTwoLeft(180, "RotateAngle 648000 324000"); // points 5 and 6
+    EXPECT_EQ(StoredPoint(2).status, records::kFixStatusComplete);
+    EXPECT_EQ(StoredPoint(2).method, 0);
+}
+
+// 削除 asks for a row, is answered いいえ without change, and はい clears only that row's
+// observation: the check point, its target height and reference coordinates stay.
+TEST_F(AutoTest, DeleteClearsOneRow) {
+    ASSERT_NO_FATAL_FAILURE(ToAuto(records::kFixStatusComplete));
+    HWND list = Item(IDC_FIX_SEARCH_LIST);
+    EXPECT_EQ(TapNoting(Item(IDC_FIX_BUTTON2)).text, u"観測データを削除するデータを選択してください。");
+    formkit::screen_test::tap_row(list, 1);
+    EXPECT_EQ(TapAnswering(Item(IDC_FIX_BUTTON2), IDC_TMB_YN_NO).text,
+              u"指示された観測データを削除します。よろしいですか？");
+    EXPECT_EQ(StoredPoint(1).status, records::kFixStatusComplete);
+    TapAnswering(Item(IDC_FIX_BUTTON2), IDC_TMB_YN_YES);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const records::FixPointRecord r = StoredPoint(i);
+        EXPECT_EQ(r.status, i == 1 ? records::kFixStatusNone : records::kFixStatusComplete);
+        EXPECT_EQ(r.pointNo, 3 + i);
+        EXPECT_DOUBLE_EQ(r.targetHeight, 1.3);
+        EXPECT_EQ(Cell(i, 1), i == 1 ? u"未" : u"済");
+    }
+    const records::FixPointRecord p4 = StoredPoint(1);
+    EXPECT_EQ(p4.face[0].observed, 0);
+    EXPECT_EQ(p4.face[0].distanceMeasured, 1);
+    EXPECT_EQ(p4.meanSlope, 0);
+    EXPECT_EQ(p4.reference.valid, 1);
+    EXPECT_DOUBLE_EQ(p4.reference.x, 10);
+    EXPECT_EQ(Captions(), u"終了|初期化|削除|旋回|<前へ|開始|");
+}
+
+// <前へ: the backsight on its face-right page with two faces, else on face left.
+TEST_F(AutoTest, BackOpensTheBacksightPageOfTheLastFace) {
+    for (const auto& [faces, page] : {std::pair{1, u"正側"}, std::pair{2, u"反側"}}) {
+        SCOPED_TRACE(faces);
+        if (faces == 2) {
+            TearDown();
+            SetUp();
+        }
+        ASSERT_NO_FATAL_FAILURE(ToAuto(records::kFixStatusNone, faces));
+        tap(Item(IDC_FIX_BUTTON4));
+        testkit::pump();
+        EXPECT_EQ(Item(IDC_FIX_SEARCH_LIST), nullptr) << "140 closed";
+        ASSERT_NE(Station(IDC_FIX_PAGE), nullptr) << "the backsight screen did not open";
+        EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), page);
+    }
+}
+
+// A record the store refuses: the write-error box, the record left as it was and the run going
+// on; the next 開始 observes that point again.
+TEST_F(AutoTest, ARefusedWriteLeavesThePointToObserve) {
+    ASSERT_NO_FATAL_FAILURE(ToAuto());
+    tap(Item(IDC_FIX_BUTTON5));
+    testkit::pump();
+    m_event(12, 0);
+    m_event(30, 0);
+    testkit::pump();
+    instrument->Set("dist14", 90 * kDeg);
+    instrument->Set("dist15", 90 * kDeg);
+    instrument->Set("dist16", 10);
+    Box seen;
+    formkit::screen_test::answer_box(IDC_TMB_OK, &seen);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    m_event(22, 0);
+    testkit::pump();
+    file_ops::reset();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.caption, u"書き込みエラー");
+    EXPECT_EQ(StoredPoint(0).status, records::kFixStatusNone);
+    EXPECT_EQ(Cell(0, 1), u"未");
+    EXPECT_EQ(Captions(), u"中止|||||停止|") << "the run goes on";
+    Observe(0, 90, 10);
+    Observe(180, 90, 10);
+    testkit::pump();
+    EXPECT_EQ(text_of(Item(IDC_FIX_PHASE)), u"観測完了：  2/  4点");
+
+    RunTheTwoLeft(90, "RotateAngle 324000 324000"); // points 3 and 6
+    EXPECT_EQ(StoredPoint(0).status, records::kFixStatusComplete);
+}
+
+// A prism lost with setting 90 on: searched once more with the plain tracking, then failed with
+// the distance stopped before the setting is put back; left during a retry, the screen puts the
+// setting back the same way.
+TEST_F(AutoTest, LostPrismRetriedOnceWithSetting90Off) {
+    instrument->Set("mode90", 2);
+    ASSERT_NO_FATAL_FAILURE(ToAuto());
+    const std::vector<std::string> link{"PrismHold", "SetCnfMode 90", "StopDist"};
+    const auto since = [&] {
+        std::vector<std::string> out;
+        for (const std::string& call : instrument->Since())
+            for (const std::string& name : link)
+                if (call.rfind(name, 0) == 0)
+                    out.push_back(call);
+        return out;
+    };
+    tap(Item(IDC_FIX_BUTTON5));
+    testkit::pump();
+    m_event(12, 0);
+    testkit::pump();
+    instrument->Mark();
+    m_event(32, 0);
+    testkit::pump();
+    EXPECT_EQ(since(),
+              (std::vector<std::string>{"StopDist", "PrismHold 0", "SetCnfMode 90 0", "PrismHold 1"}));
+    instrument->Mark();
+    m_event(32, 0);
+    testkit::pump();
+    // ... and the turn to point 4 begins with the plain hold.
+    EXPECT_EQ(since(), (std::vector<std::string>{"StopDist", "PrismHold 0", "SetCnfMode 90 2", "StopDist",
+                                                 "PrismHold 0"}));
+    EXPECT_EQ(StoredPoint(0).status, records::kFixStatusFailed);
+    EXPECT_EQ(Cell(0, 1), u"×");
+
+    m_event(12, 0); // point 4 lost once, and the run abandoned during its retry
+    m_event(32, 0);
+    testkit::pump();
+    instrument->Mark();
+    TapAnswering(Item(IDC_FIX_BUTTON0), IDC_TMB_YN_YES);
+    DestroyWindow(GetParent(Item(IDC_FIX_SEARCH_LIST))); // as the program's end closes it
+    testkit::pump();
+    ASSERT_EQ(Item(IDC_FIX_SEARCH_LIST), nullptr);
+    const std::vector<std::string> closing = since();
+    ASSERT_GE(closing.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(closing.end() - 3, closing.end()),
+              (std::vector<std::string>{"StopDist", "PrismHold 0", "SetCnfMode 90 2"}));
+}
+
+// Fault mended: the surveyor's record key and a lock on the second search start the distance
+// without the measure step, so the point was measured with the instrument's own constant, and
+// after a point of two distances the retried one was stored on its first. Both now set the
+// record's constant and a retried point takes its two distances.
+TEST_F(AutoTest, RecordKeyAndSecondSearchMeasureWithTheRecordConstant) {
+    instrument->Set("mode90", 2);
+    ASSERT_NO_FATAL_FAILURE(ToAuto(records::kFixStatusNone, 1, 2));
+    const auto distanceCalls = [&] {
+        std::vector<std::string> out;
+        for (const std::string& call : instrument->Since())
+            if (call.rfind("SetCnfFactor", 0) == 0 || call.rfind("StartDist", 0) == 0)
+                out.push_back(call);
+        return out;
+    };
+    DoubleTapRow(Item(IDC_FIX_SEARCH_LIST), 0); // point 3 半
+    tap(Item(IDC_FIX_BUTTON5));
+    testkit::pump();
+    instrument->Set("dist14", 90 * kDeg);
+    instrument->Set("dist15", 90 * kDeg);
+    m_event(12, 0);
+    testkit::pump();
+    instrument->Mark();
+    m_event(41, 0); // the record key
+    EXPECT_EQ(distanceCalls(), (std::vector<std::string>{"SetCnfFactor 20 0.0000", "StartDist"}));
+    for (double d : {10.001, 10.003}) {
+        instrument->Set("dist16", d);
+        m_event(22, 0);
+        testkit::pump();
+    }
+    EXPECT_EQ(StoredPoint(0).status, records::kFixStatusComplete);
+
+    instrument->Set("dist14", 0.0);
+    m_event(12, 0); // point 4: not found, found on the second search
+    m_event(32, 0);
+    testkit::pump();
+    instrument->Mark();
+    m_event(30, 0);
+    testkit::pump();
+    EXPECT_EQ(distanceCalls(), (std::vector<std::string>{"SetCnfFactor 20 0.0000", "StartDist"}));
+    instrument->Set("dist16", 10.002);
+    m_event(22, 0);
+    testkit::pump();
+    EXPECT_EQ(StoredPoint(1).status, records::kFixStatusNone) << "stored on its first distance";
+    instrument->Set("dist16", 10.004);
+    m_event(22, 0);
+    testkit::pump();
+    const records::FixPointRecord p4 = StoredPoint(1);
+    EXPECT_EQ(p4.status, records::kFixStatusComplete);
+    EXPECT_DOUBLE_EQ(p4.face[0].slope1, 10.002);
+    EXPECT_DOUBLE_EQ(p4.face[0].slope2, 10.004);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "programs/fixobs/fixobs_resource.h"
 #include "programs/fixobs/program_state.h"
 #include "programs/fixobs/tests/program_fixture.h"
+#include "programs/fixobs/tests/stored_points.h"
 #include "programs/fixobs/work_record.h"
 
 #include "common/records/fix_records.h"
@@ -74,18 +75,7 @@ protected:
 
     // The check points of a stored data set, in index order.
     static std::vector<records::FixPointRecord> Stored(int work, int* mode = nullptr) {
-        FixState s;
-        s.onWriteError = [] {};
-        FixLoadWork(s, work);
-        if (mode)
-            *mode = s.mode;
-        std::vector<records::FixPointRecord> out;
-        for (int i = 0; i < FixPointCount(s); ++i) {
-            records::FixPointRecord r;
-            if (FixReadPoint(s, i, &r) == 0)
-                out.push_back(r);
-        }
-        return out;
+        return FixStoredPoints(work, mode);
     }
 
     // The caption's close button, right of its OK button.

@@ -110,6 +110,25 @@ protected:
         n.iItem = row;
         SendMessage(GetParent(list), WM_NOTIFY, n.hdr.idFrom, reinterpret_cast<LPARAM>(&n));
     }
+    // A tap on the method mark (the state image) of a list row.
+    static void TapRowMark(HWND list, int row) {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+        NMITEMACTIVATE n{};
+        n.hdr.hwndFrom = list;
+        n.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+        n.hdr.code = NM_CLICK;
+        n.iItem = row;
+        n.ptAction = {r.left + 8, (r.top + r.bottom) / 2};
+        SendMessage(GetParent(list), WM_NOTIFY, n.hdr.idFrom, reinterpret_cast<LPARAM>(&n));
+    }
+    // The state image of a list row: 1 全 (fully automatic), 2 半.
+    static int RowMark(HWND list, int row) {
+        const auto state = static_cast<UINT>(
+            SendMessage(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK));
+        return static_cast<int>(state >> 12);
+    }
     static std::u16string Trim(std::u16string t) {
         t.erase(0, t.find_first_not_of(u' '));
         return t;

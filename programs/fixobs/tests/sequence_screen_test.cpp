@@ -89,15 +89,12 @@ protected:
     }
     static std::u16string Phase() { return text_of(Station(IDC_FIX_PHASE)); }
     // The state image of a main-list row: 1 全 (fully automatic), 2 半.
-    static int MethodMark(int row) {
-        const auto state = static_cast<UINT>(
-            SendMessage(Station(IDC_FIX_MAIN_LIST), LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK));
-        return static_cast<int>(state >> 12);
-    }
+    static int MethodMark(int row) { return RowMark(Station(IDC_FIX_MAIN_LIST), row); }
     static void SelectRow(int list, int row) {
         LVITEM item{};
         item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessage(Station(list), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        SendMessage(Station(list), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&item));
     }
     // The calls since the mark that start with one of these names.
     std::vector<std::string> CallsSinceMark(std::initializer_list<const char*> names) const {
@@ -270,20 +267,11 @@ TEST_F(SequenceTest, FullyAutomaticPointsFirst) {
     tap(Station(IDC_FIX_BUTTON5));
     HWND list = Station(IDC_FIX_MAIN_LIST);
     DoubleTapRow(list, 1);
-    NMITEMACTIVATE n{};
-    n.hdr.hwndFrom = list;
-    n.hdr.idFrom = IDC_FIX_MAIN_LIST;
     EXPECT_EQ(MethodMark(1), 2) << "state image 2, 半";
     EXPECT_EQ(MethodMark(0), 1) << "state image 1, 全";
     // A tap on a row's mark switches it too, and back.
     for (int expected : {2, 1}) {
-        RECT r{};
-        r.left = LVIR_BOUNDS;
-        SendMessage(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
-        n.hdr.code = NM_CLICK;
-        n.iItem = 2;
-        n.ptAction = {r.left + 8, (r.top + r.bottom) / 2};
-        SendMessage(GetParent(list), WM_NOTIFY, IDC_FIX_MAIN_LIST, reinterpret_cast<LPARAM>(&n));
+        TapRowMark(list, 2);
         EXPECT_EQ(MethodMark(2), expected);
     }
     instrument->Mark();

@@ -18,8 +18,8 @@
 #include "platform/kernel/utf.h"
 
 #include <cmath>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <string>
@@ -38,47 +38,6 @@ constexpr double kSecond = kPi / 648000;
 
 class ObservationSurveyor : public FixObsSurveyor {
 protected:
-    // Served until done holds, the boxes on the way answered affirmatively (noted in m_boxes)
-    // and the instrument's wait screens run their course.
-    bool Serve(const std::function<bool()>& done, int limitMs = 60000) {
-        answer_boxes_affirmatively(m_boxes);
-        const bool ok = run_until(done, limitMs);
-        testkit::forget_pending_answers();
-        return ok;
-    }
-    // Simulated time passing, served so.
-    void Pass(uint64_t ms) {
-        const uint64_t end = clock_now_ms() + ms;
-        Serve([end] { return clock_now_ms() >= end; });
-    }
-    // The record key, then served until done holds.
-    bool RecordKeyUntil(const std::function<bool()>& done) {
-        answer_boxes_affirmatively(m_boxes);
-        testkit::tap(strip_control(kRecordKey));
-        return Serve(done);
-    }
-    std::shared_ptr<std::vector<std::u16string>> m_boxes = std::make_shared<std::vector<std::u16string>>();
-
-    // The stored check points of work record 1, in index order.
-    static std::vector<records::FixPointRecord> Stored() {
-        FixState s;
-        s.onWriteError = [] {};
-        FixLoadWork(s, 1);
-        std::vector<records::FixPointRecord> out;
-        for (int i = 0; i < FixPointCount(s); ++i) {
-            records::FixPointRecord r;
-            if (FixReadPoint(s, i, &r) == 0)
-                out.push_back(r);
-        }
-        return out;
-    }
-    static int StoredWith(int pointNo, uint8_t status) {
-        int n = 0;
-        for (const records::FixPointRecord& r : Stored())
-            n += r.pointNo == pointNo && r.status == status ? 1 : 0;
-        return n;
-    }
-
     // Menu, station 1 (instrument 1.5 m), backsight 2 set to 0 and measured on both faces:
     // screen 139 opens. Backsight by 0-set, face right turned fully automatically.
     void ToEntry() {
@@ -89,37 +48,14 @@ protected:
             ASSERT_EQ(JZaPutXY(record, x, y), 0);
             ASSERT_EQ(JZaPutZ(record, 10.0), 0);
         }
-        SetAppJkn(360, u"BackSet", u"0");
-        SetAppJkn(360, u"HangawaMsgFlg", u"0");
-        SetAppJkn(360, u"HangawaAutoMode", u"0");
-        SetAppJkn(360, u"AutoTejun", u"1");
-        SetAppJkn(360, u"AutoJunban", u"0");
+        RunSettings();
         testkit::tap(item(IDC_PRG_BUTTON1));
         ASSERT_TRUE(run_until([] { return Menu(1007) != nullptr; }, 60000));
         testkit::tap(Menu(1007));
-        ASSERT_TRUE(run_until([] { return Station(IDC_FIX_HEIGHT) != nullptr; }, 60000));
-        enter_text(Station(IDC_FIX_HEIGHT), u"1.5");
-        enter_text(Station(IDC_FIX_STATION_NO), u"1");
-        for (const std::u16string& b : TapNoting(Station(IDC_FIX_BUTTON5)))
-            ADD_FAILURE() << to_utf8(b);
-        ASSERT_TRUE(run_until([] { return Station(IDC_FIX_BS_CHECK) != nullptr; }, 60000));
-        enter_text(Station(IDC_FIX_TARGET_H), u"1.3");
-        enter_text(Station(IDC_FIX_BS_NO), u"2");
-        // Distances measured; the distance check (its box) is the screen tests'.
-        if (IsDlgButtonChecked(GetParent(Station(IDC_FIX_MEASURE)), IDC_FIX_MEASURE) != BST_CHECKED)
-            testkit::tap(Station(IDC_FIX_MEASURE));
-        if (IsDlgButtonChecked(GetParent(Station(IDC_FIX_BS_CHECK)), IDC_FIX_BS_CHECK) == BST_CHECKED)
-            testkit::tap(Station(IDC_FIX_BS_CHECK));
-        ASSERT_TRUE(m_instrument->aim_at(2));
-        Pass(500);
-        const std::vector<std::u16string> set = TapNoting(Station(IDC_FIX_BUTTON3));
-        ASSERT_EQ(set.size(), 1u);
-        EXPECT_EQ(without_line_feeds(set[0]), u"水平角を0度に設定します。よろしいですか？");
-        Pass(500);
-        testkit::save_screenshot("fixobs_e2e_backsight");
         // The record key: face left measured and stored, face right turned to, locked, measured
         // and stored by the program, then the distance check.
-        ASSERT_TRUE(RecordKeyUntil([] { return Station(IDC_FIX_X) != nullptr; })) << "screen 139 did not open";
+        ASSERT_NO_FATAL_FAILURE(StationAndBacksight(u"基準座標観測", "fixobs_e2e_backsight",
+                                                    [] { return Station(IDC_FIX_X) != nullptr; }));
         FixState s;
         s.onWriteError = [] {};
         FixLoadWork(s, 1);
@@ -137,9 +73,10 @@ protected:
         ASSERT_TRUE(m_instrument->aim_at(no));
         Pass(500);
         // Both faces stored, and the instrument turned back to face left for the next point.
-        ASSERT_TRUE(RecordKeyUntil(
-            [no] { return StoredWith(no, records::kFixStatusComplete) == 1 && TSLINKGetAngleFace() == 0; }))
-            << "point " << no << " was not stored on both faces";
+        ASSERT_TRUE(RecordKeyUntil([no] {
+            return StoredWith(no, records::kFixStatusComplete) == 1 && TSLINKGetAngleFace() == 0;
+        })) << "point "
+            << no << " was not stored on both faces";
         Pass(500);
     }
 
@@ -151,9 +88,12 @@ protected:
             enter_text(Station(IDC_FIX_POINT_NO), std::u16string(1, static_cast<char16_t>(u'0' + no)));
             ASSERT_TRUE(m_instrument->aim_at(no));
             Pass(500);
-            const std::u16string count = u"登録：" + std::u16string(1, static_cast<char16_t>(u'0' + no - 4)) + u"点";
-            ASSERT_TRUE(RecordKeyUntil([&] { return testkit::text_of(Station(IDC_FIX_SIGHT_COUNT)) == count; }))
-                << "point " << no << " was not sighted";
+            const std::u16string count =
+                u"登録：" + std::u16string(1, static_cast<char16_t>(u'0' + no - 4)) + u"点";
+            ASSERT_TRUE(RecordKeyUntil([&] {
+                return testkit::text_of(Station(IDC_FIX_SIGHT_COUNT)) == count;
+            })) << "point "
+                << no << " was not sighted";
         }
         testkit::save_screenshot("fixobs_e2e_batch_sighted");
         testkit::tap(Station(IDC_FIX_BUTTON5));
@@ -191,7 +131,8 @@ protected:
             const records::FixFaceBlock& b = r.face[f];
             EXPECT_EQ(b.observed, 1) << "face " << f;
             EXPECT_TRUE(near(b.horizontal, f == 0 ? ha : ha + kPi)) << "face " << f << " " << b.horizontal;
-            EXPECT_TRUE(near(b.vertical, f == 0 ? zenith : 2 * kPi - zenith)) << "face " << f << " " << b.vertical;
+            EXPECT_TRUE(near(b.vertical, f == 0 ? zenith : 2 * kPi - zenith))
+                << "face " << f << " " << b.vertical;
             EXPECT_GT(b.slope1, 0) << "face " << f;
         }
     }
@@ -202,7 +143,8 @@ TEST_F(ObservationSurveyor, PointByPointThenTheBatchRun) {
     ASSERT_NO_FATAL_FAILURE(ObserveOnEntry(3));
     ASSERT_NO_FATAL_FAILURE(ObserveOnEntry(4));
     ASSERT_NO_FATAL_FAILURE(StartBatchRun());
-    ASSERT_TRUE(Serve([] { return testkit::text_of(Station(IDC_FIX_PHASE)).starts_with(u"観測完了"); }, 120000))
+    ASSERT_TRUE(
+        Serve([] { return testkit::text_of(Station(IDC_FIX_PHASE)).starts_with(u"観測完了"); }, 120000))
         << to_utf8(testkit::text_of(Station(IDC_FIX_PHASE)));
     EXPECT_EQ(testkit::text_of(Station(IDC_FIX_PHASE)), u"観測完了：  3/  3点");
     testkit::save_screenshot("fixobs_e2e_batch_done");
@@ -235,6 +177,7 @@ TEST_F(ObservationSurveyor, KilledDuringTheRunLosesNothingStored) {
     const std::string said =
         run_killed_writer("ObservationSurveyor.DISABLED_WriterKilledDuringTheRun", "five and six stored\n");
     ASSERT_NE(said.find("five and six stored\n"), std::string::npos) << said;
+    JDbInit(); // the store read afresh, as after a restart: this process knew it before the writer
 
     // Every point whose store step finished is in the store, as its last safety copy has it,
     // and the safety log names no other point.
