@@ -71,7 +71,7 @@ void MenuScreen::OnToObserve() {
         return;
     if (TSLINKGetAngleFace() == 1)
         TSLINKReverseVAngle();
-    // The set-up screens come next; until they exist the menu stays.
+    XsecShowSetup();
 }
 
 void MenuScreen::OnConnect() {

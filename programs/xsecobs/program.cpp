@@ -2,6 +2,9 @@
 
 #include "programs/xsecobs/connect_batch.h"
 #include "programs/xsecobs/menu_screen.h"
+#include "programs/xsecobs/method_screen.h"
+#include "programs/xsecobs/observation_screen.h"
+#include "programs/xsecobs/setup_screen.h"
 #include "programs/xsecobs/xsecobs_resource.h"
 
 #include "common/shell_messages.h"
@@ -16,6 +19,12 @@ std::unique_ptr<CDialog> Make(int id) {
     switch (id) {
     case IDD_XSEC_MENU:
         return std::make_unique<MenuScreen>();
+    case IDD_XSEC_METHOD:
+        return std::make_unique<MethodScreen>();
+    case IDD_XSEC_SETUP:
+        return std::make_unique<SetupScreen>();
+    case IDD_XSEC_OBSERVE:
+        return std::make_unique<ObservationScreen>();
     default:
         return nullptr;
     }
@@ -56,6 +65,21 @@ void XsecEndProgram() {
 void XsecShowWriteError() {
     TMessageBox(nullptr, u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
                 u"書き込みエラー", MB_ICONHAND);
+}
+
+void XsecShowSetup() {
+    const XsecWork& w = Program().work;
+    XsecShowScreen(w.current() < w.SetupCount() ? IDD_XSEC_SETUP : IDD_XSEC_METHOD);
+}
+
+void XsecNextSetup() {
+    XsecWork& w = Program().work;
+    if (w.current() >= records::kXsecMaxSetups - 1) {
+        XsecShowScreen(IDD_XSEC_MENU);
+        return;
+    }
+    w.Advance();
+    XsecShowSetup();
 }
 
 bool XsecRunConnection() {

@@ -2,6 +2,7 @@
 // The one loaded cross-section program: the host, the open work record, the current modeless
 // screen and the switch between screens, the end request and the write-error box.
 
+#include "programs/xsecobs/line_check.h"
 #include "programs/xsecobs/work_record.h"
 
 #include "platform/core/types.h"
@@ -22,6 +23,8 @@ struct XsecProgram {
     // The screen closed last: it lives on until the next switch, which usually starts in one of
     // its own handlers.
     std::unique_ptr<CDialog> retired;
+    // The cross-section line of the line check, kept while the program runs.
+    XsecLine line;
 };
 
 XsecProgram& Program();
@@ -32,6 +35,11 @@ int XsecOpenWork(int workNo);
 void XsecShowScreen(int id);
 void XsecEndProgram();
 void XsecShowWriteError();
+// Screen 129 when the current set-up is the last one, else the next set-up: 142 for a stored
+// one, 132 for a new one.
+void XsecNextSetup();
+// 142 for a stored current set-up, 132 for a new one.
+void XsecShowSetup();
 // The connection batch run to its end on the open work record: true when done.
 bool XsecRunConnection();
 

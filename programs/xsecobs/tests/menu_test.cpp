@@ -2,8 +2,7 @@
 // next proposed added distance, the generated name, the checks before the connection, 新規断面
 // on a work record with a set-up, the end request and the host's recalculation.
 
-#include "programs/xsecobs/work_record.h"
-#include "programs/xsecobs/xsecobs_resource.h"
+#include "programs/xsecobs/tests/observe_fixture.h"
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/program_host.h"
@@ -22,7 +21,7 @@ using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
 
-std::u16string Stored(int program, const char16_t* key) {
+std::u16string Setting(int program, const char16_t* key) {
     WCHAR text[260] = {};
     return GetAppJkn(program, key, text) == 0 ? std::u16string(text) : u"(missing)";
 }
@@ -35,18 +34,8 @@ std::vector<int> WorkRecords() {
     return out;
 }
 
-class XsecMenuTest : public formkit::screen_test::ProgramHostTest {
+class XsecMenuTest : public XsecObserveTest {
 protected:
-    void SetUp() override {
-        ProgramHostTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
-        ASSERT_NO_FATAL_FAILURE(Load(u"xsecobs"));
-    }
-    void Start(int workRecord = 0) { Begin(301, u"横断観測", workRecord); }
-    static HWND Id(int id) { return Item(id); }
-    static std::u16string Text(int id) { return text_of(Id(id)); }
     // Taps a control and answers the box it shows with OK, noting it.
     static formkit::screen_test::Box Answered(int id) {
         formkit::screen_test::Box seen;
@@ -81,7 +70,7 @@ TEST_F(XsecMenuTest, StationStoredNameGeneratedAndTheChecksBeforeTheConnection) 
 
     box = Answered(IDC_XSEC_CONNECT_CHECK);
     EXPECT_EQ(box.text, u"「結線作成」を行って下さい。");
-    EXPECT_EQ(Stored(301, u"NextTuikaL"), u"40.0000");
+    EXPECT_EQ(Setting(301, u"NextTuikaL"), u"40.0000");
     WCHAR name[64] = {}, title[64] = {};
     int program = 0, value = 0;
     ASSERT_EQ(JDbPart0inf(WorkRecords()[0], name, &program, title, &value), 0);
@@ -92,7 +81,7 @@ TEST_F(XsecMenuTest, StationStoredNameGeneratedAndTheChecksBeforeTheConnection) 
 
     // 名称作成 off: the setting at once, and an emptied name box stays empty.
     tap(Id(IDC_XSEC_AUTO_NAME));
-    EXPECT_EQ(Stored(301, u"AutoFlg"), u"0");
+    EXPECT_EQ(Setting(301, u"AutoFlg"), u"0");
     SetWindowText(Id(IDC_XSEC_STATION), u"");
     formkit::screen_test::enter_text(Id(IDC_XSEC_ADDED), u"40");
     tap(Id(IDC_XSEC_STATION));
