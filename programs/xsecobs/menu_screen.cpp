@@ -81,7 +81,7 @@ void MenuScreen::OnConnect() {
         TMessageBox(u"観測データが不足しています。", u"エラー", MB_ICONHAND);
         return;
     }
-    if (!XsecRunConnection()) {
+    if (XsecRunConnection(this) != 1) {
         TMessageBox(u"結線作成を中止しました。", u"エラー", MB_ICONHAND);
         return;
     }

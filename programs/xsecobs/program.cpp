@@ -1,6 +1,6 @@
 #include "programs/xsecobs/program.h"
 
-#include "programs/xsecobs/connect_batch.h"
+#include "programs/xsecobs/connect_screen.h"
 #include "programs/xsecobs/menu_screen.h"
 #include "programs/xsecobs/method_screen.h"
 #include "programs/xsecobs/observation_screen.h"
@@ -82,12 +82,10 @@ void XsecNextSetup() {
     XsecShowSetup();
 }
 
-bool XsecRunConnection() {
+int XsecRunConnection(CWnd* parent) {
     XsecProgram& p = Program();
-    ConnectBatch batch(p.work.workNo(), p.work);
-    while (batch.Step() == ConnectBatch::State::Running) {
-    }
-    return batch.state() == ConnectBatch::State::Done;
+    ConnectScreen screen(p.work.workNo(), p.work, p.work.addedDistance(), p.work.stationName(), parent);
+    return static_cast<int>(screen.DoModal());
 }
 
 } // namespace olza::xsecobs

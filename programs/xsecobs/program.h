@@ -11,6 +11,7 @@
 #include <string>
 
 class CDialog;
+class CWnd;
 
 namespace olza::xsecobs {
 
@@ -40,7 +41,7 @@ void XsecShowWriteError();
 void XsecNextSetup();
 // 142 for a stored current set-up, 132 for a new one.
 void XsecShowSetup();
-// The connection batch run to its end on the open work record: true when done.
-bool XsecRunConnection();
+// The connection batch (screen 140) on the open work record: 1 done, 2 stopped or not finished.
+int XsecRunConnection(CWnd* parent);
 
 } // namespace olza::xsecobs
