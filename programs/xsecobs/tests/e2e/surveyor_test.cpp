@@ -11,15 +11,10 @@
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
-#include "platform/testkit/build_paths.h"
-#include "platform/testkit/device_test.h"
-#include "platform/testkit/spawn_program.h"
+#include "shell/tests/e2e/scripted_olza.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -32,7 +27,6 @@ namespace olza::xsecobs {
 namespace {
 
 using namespace records;
-using Clock = std::chrono::steady_clock;
 
 struct Mark {
     const char* name;
@@ -43,11 +37,6 @@ struct Mark {
 constexpr double kStation[3] = {0, 0, 10}, kHeight = 1.5;
 constexpr Mark kLeft{"L", 0.0, -4.0, 11.5};
 constexpr Mark kRight{"R", 0.0, 6.0, 11.5};
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 double DmsDegrees(double dms) {
     const double d = std::floor(dms + 1e-9);
@@ -65,13 +54,6 @@ void ExpectSighted(const XsecObsRecord& r, const Mark& t) {
     EXPECT_NEAR(DmsDegrees(r.vertical), std::atan2(hd, dz) * kRho, 1.0 / 3600);
     EXPECT_NEAR(r.distance, std::hypot(hd, dz), 0.001);
 }
-
-// The olza start-up: the level, the distance correction, the program menu.
-const char* kStartUp = "wait-for コンペンセータ：範囲内 60000\n"
-                       "tap-id 1\n"
-                       "wait-for 距離補正設定 60000\n"
-                       "key ESC\n"
-                       "wait-for 横断観測 30000\n";
 
 std::string Repeat(const std::string& line, int n) {
     std::string out;
@@ -98,7 +80,7 @@ TEST(CrossSectionSurveyor, SetupAndPointsKilledWithinAndLoadedAgain) {
             out << "target " << n++ << ' ' << t.name << ' ' << t.x << ' ' << t.y << ' ' << t.z << " prism 0\n";
         out << "aim 1\n";
     }
-    std::string script = kStartUp;
+    std::string script = shell::test::olza_start_up("横断観測");
     script += "tap-id 1003\nwait-for-id 1036 30000\ntap-id 1036\nkey END\n" + Repeat("key BACK\n", 6) +
               "type 25\ntap-id 1037\n"
               "wait-for No.1+5.000 10000\nshot 01-menu.png\ntap-id 1038\n"
@@ -110,20 +92,7 @@ TEST(CrossSectionSurveyor, SetupAndPointsKilledWithinAndLoadedAgain) {
     script += "wait-for 観測[  2/  1] 30000\ntap-id 1077\nsim aim 2\nwait-for HA: 90-00-00 10000\n";
     script += kRec;
     script += "wait-for 観測[  3/  2] 30000\nshot 03-in-setup.png\nwait-for never-shown 600000\n";
-    const auto file = device.outside() / "run1.txt";
-    std::ofstream(file) << script;
-    const auto log = device.outside() / "run1.log";
-    const pid_t pid = testkit::spawn_program(
-        {testkit::bin_dir() + "/olza", "--headless", "--device-root", device.root().string(), "--world",
-         world.string(), "--script", file.string(), "--shot", (device.outside() / "last.png").string()},
-        log);
-    ASSERT_GT(pid, 0);
-    const auto shot = device.outside() / "03-in-setup.png";
-    const auto give_up = Clock::now() + std::chrono::seconds(180);
-    while (!std::filesystem::exists(shot) && Clock::now() < give_up && ::waitpid(pid, nullptr, WNOHANG) == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    const std::string failed = shell::test::run_killed_olza(device, world, script, "03-in-setup.png");
     // The run's screenshots kept beside the other tests' for people to look at.
     const auto shots = std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots";
     std::filesystem::create_directories(shots);
@@ -131,7 +100,7 @@ TEST(CrossSectionSurveyor, SetupAndPointsKilledWithinAndLoadedAgain) {
         if (std::filesystem::exists(device.outside() / name))
             std::filesystem::copy_file(device.outside() / name, shots / (std::string("xsecobs_e2e_") + name),
                                        std::filesystem::copy_options::overwrite_existing);
-    ASSERT_TRUE(std::filesystem::exists(shot)) << ReadText(log);
+    ASSERT_EQ(failed, "");
 
     // The store as olza left it.
     JKJknInit();
