@@ -1,7 +1,8 @@
 // The cross-section program as a surveyor runs it, in the real olza process playing a script
 // (headless, the simulated instrument in the process): 横断観測 from the program menu, added
-// distance 25 and the generated name, a TS direct set-up on CL, then a point left and a point
-// right of CL by the strip's REC key. olza is killed (SIGKILL) within the set-up; the stored
+// distance 25 and the generated name, a TS direct set-up on CL with the line check (the cross
+// direction sighted), a prism 0.5 m beside the line refused at record (NG, いいえ), then a point
+// left and a point right of CL by the strip's REC key. olza is killed (SIGKILL) within the set-up; the stored
 // records match the simulator's world to 1" and 1 mm, the safety log holds each of them with the
 // work record and the added distance, and the work record loads again.
 
@@ -37,6 +38,7 @@ struct Mark {
 constexpr double kStation[3] = {0, 0, 10}, kHeight = 1.5;
 constexpr Mark kLeft{"L", 0.0, -4.0, 11.5};
 constexpr Mark kRight{"R", 0.0, 6.0, 11.5};
+constexpr Mark kOff{"OFF", 0.5, -4.0, 11.5}; // 0.5 m beside the line
 
 double DmsDegrees(double dms) {
     const double d = std::floor(dms + 1e-9);
@@ -76,7 +78,7 @@ TEST(CrossSectionSurveyor, SetupAndPointsKilledWithinAndLoadedAgain) {
         out << "station " << kStation[0] << ' ' << kStation[1] << ' ' << kStation[2] << ' ' << kHeight
             << " 0\nnoise 0 0 0\n";
         int n = 1;
-        for (const Mark& t : {kLeft, kRight})
+        for (const Mark& t : {kLeft, kRight, kOff})
             out << "target " << n++ << ' ' << t.name << ' ' << t.x << ' ' << t.y << ' ' << t.z << " prism 0\n";
         out << "aim 1\n";
     }
@@ -85,9 +87,17 @@ TEST(CrossSectionSurveyor, SetupAndPointsKilledWithinAndLoadedAgain) {
               "type 25\ntap-id 1037\n"
               "wait-for No.1+5.000 10000\nshot 01-menu.png\ntap-id 1038\n"
               "wait-for-id 1060 30000\ntap-id 1060\nwait-for-id 1068 30000\n"
-              "tap-id 1067\ntype CL\ntap-id 1030\ntype 1.5\nshot 02-setup.png\ntap-id 1117\n"
-              "wait-for 観測[  1/  0] 30000\n"
+              "tap-id 1067\ntype CL\ntap-id 1030\ntype 1.5\ntap-id 1130\nshot 02-setup.png\n"
+              // The line check: the cross direction sighted on L, then OK.
+              "sim aim 1\nwait-for HA:270-00-00 10000\ntap-id 1117\nwait-for-id 1007 10000\ntap-id 1007\n"
+              "wait-for 観測[  1/  0] 30000\nsim aim 3\nwait-for HA:277-07-30 10000\n";
+    // Off the line: the record asks (a box titled 確認), いいえ stores nothing.
+    script += kRec;
+    script += "wait-for 確認 30000\nshot 03-off-line.png\ntap-id 1016\nwait-gone 確認 10000\n"
+              "expect-text 1066 観測[  1/  0]\n"
               "sim aim 1\nwait-for HA:270-00-00 10000\n";
+    // The refused point's slope distance is still shown: cleared, so that REC measures again.
+    script += "tap-id 1025\nkey END\n" + Repeat("key BACK\n", 8);
     script += kRec;
     script += "wait-for 観測[  2/  1] 30000\ntap-id 1077\nsim aim 2\nwait-for HA: 90-00-00 10000\n";
     script += kRec;
@@ -96,7 +106,7 @@ TEST(CrossSectionSurveyor, SetupAndPointsKilledWithinAndLoadedAgain) {
     // The run's screenshots kept beside the other tests' for people to look at.
     const auto shots = std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots";
     std::filesystem::create_directories(shots);
-    for (const char* name : {"01-menu.png", "02-setup.png", "03-in-setup.png", "last.png"})
+    for (const char* name : {"01-menu.png", "02-setup.png", "03-off-line.png", "03-in-setup.png", "last.png"})
         if (std::filesystem::exists(device.outside() / name))
             std::filesystem::copy_file(device.outside() / name, shots / (std::string("xsecobs_e2e_") + name),
                                        std::filesystem::copy_options::overwrite_existing);
