@@ -37,7 +37,12 @@ void ColorIndicator::DrawItem(LPDRAWITEMSTRUCT item) {
     const COLORREF oldText = SetTextColor(dc, RGB(255, 255, 255));
     const COLORREF oldBack = GetBkColor(dc);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
-    DrawText(dc, text.data(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (m_lines) {
+        RECT inner{r.left + 3, r.top + 2, r.right - 2, r.bottom - 1};
+        DrawText(dc, text.data(), -1, &inner, DT_LEFT | DT_TOP);
+    } else {
+        DrawText(dc, text.data(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
     SetTextColor(dc, oldText);
     SetBkColor(dc, oldBack);
     SetBkMode(dc, oldMode);

@@ -45,9 +45,9 @@ XSECOBS_EXPORT int JAppEvent(int code, int datum) {
     return 0;
 }
 
-// The host's recalculation: the connection batch on the work record, without a screen of its
-// own yet; 1 only for a batch the surveyor stopped, which cannot happen here.
-XSECOBS_EXPORT int JAppCalc(HWND, int programNo, const WCHAR* title, int workRecord) {
+// The host's recalculation: the connection batch on the work record; 1 when it was stopped or
+// could not finish, so that the host does not take the old list for a new one.
+XSECOBS_EXPORT int JAppCalc(HWND window, int programNo, const WCHAR* title, int workRecord) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     XsecProgram& p = Program();
     p.programNo = programNo;
@@ -55,8 +55,7 @@ XSECOBS_EXPORT int JAppCalc(HWND, int programNo, const WCHAR* title, int workRec
     XsecOpenWork(workRecord);
     if (p.work.SetupCount() == 0)
         return 0;
-    XsecRunConnection();
-    return 0;
+    return XsecRunConnection(CWnd::FromHandle(window)) == 1 ? 0 : 1;
 }
 
 XSECOBS_EXPORT int JAppExit(void) {

@@ -71,7 +71,7 @@ void MenuScreen::OnToObserve() {
         return;
     if (TSLINKGetAngleFace() == 1)
         TSLINKReverseVAngle();
-    // The set-up screens come next; until they exist the menu stays.
+    XsecShowSetup();
 }
 
 void MenuScreen::OnConnect() {
@@ -81,7 +81,7 @@ void MenuScreen::OnConnect() {
         TMessageBox(u"観測データが不足しています。", u"エラー", MB_ICONHAND);
         return;
     }
-    if (!XsecRunConnection()) {
+    if (XsecRunConnection(this) != 1) {
         TMessageBox(u"結線作成を中止しました。", u"エラー", MB_ICONHAND);
         return;
     }

@@ -1,7 +1,10 @@
 #include "programs/xsecobs/program.h"
 
-#include "programs/xsecobs/connect_batch.h"
+#include "programs/xsecobs/connect_screen.h"
 #include "programs/xsecobs/menu_screen.h"
+#include "programs/xsecobs/method_screen.h"
+#include "programs/xsecobs/observation_screen.h"
+#include "programs/xsecobs/setup_screen.h"
 #include "programs/xsecobs/xsecobs_resource.h"
 
 #include "common/shell_messages.h"
@@ -16,6 +19,12 @@ std::unique_ptr<CDialog> Make(int id) {
     switch (id) {
     case IDD_XSEC_MENU:
         return std::make_unique<MenuScreen>();
+    case IDD_XSEC_METHOD:
+        return std::make_unique<MethodScreen>();
+    case IDD_XSEC_SETUP:
+        return std::make_unique<SetupScreen>();
+    case IDD_XSEC_OBSERVE:
+        return std::make_unique<ObservationScreen>();
     default:
         return nullptr;
     }
@@ -58,12 +67,25 @@ void XsecShowWriteError() {
                 u"書き込みエラー", MB_ICONHAND);
 }
 
-bool XsecRunConnection() {
-    XsecProgram& p = Program();
-    ConnectBatch batch(p.work.workNo(), p.work);
-    while (batch.Step() == ConnectBatch::State::Running) {
+void XsecShowSetup() {
+    const XsecWork& w = Program().work;
+    XsecShowScreen(w.current() < w.SetupCount() ? IDD_XSEC_SETUP : IDD_XSEC_METHOD);
+}
+
+void XsecNextSetup() {
+    XsecWork& w = Program().work;
+    if (w.current() >= records::kXsecMaxSetups - 1) {
+        XsecShowScreen(IDD_XSEC_MENU);
+        return;
     }
-    return batch.state() == ConnectBatch::State::Done;
+    w.Advance();
+    XsecShowSetup();
+}
+
+int XsecRunConnection(CWnd* parent) {
+    XsecProgram& p = Program();
+    ConnectScreen screen(p.work.workNo(), p.work, p.work.addedDistance(), p.work.stationName(), parent);
+    return static_cast<int>(screen.DoModal());
 }
 
 } // namespace olza::xsecobs

@@ -2,6 +2,7 @@
 // The one loaded cross-section program: the host, the open work record, the current modeless
 // screen and the switch between screens, the end request and the write-error box.
 
+#include "programs/xsecobs/line_check.h"
 #include "programs/xsecobs/work_record.h"
 
 #include "platform/core/types.h"
@@ -10,6 +11,7 @@
 #include <string>
 
 class CDialog;
+class CWnd;
 
 namespace olza::xsecobs {
 
@@ -22,6 +24,8 @@ struct XsecProgram {
     // The screen closed last: it lives on until the next switch, which usually starts in one of
     // its own handlers.
     std::unique_ptr<CDialog> retired;
+    // The cross-section line of the line check, kept while the program runs.
+    XsecLine line;
 };
 
 XsecProgram& Program();
@@ -32,7 +36,12 @@ int XsecOpenWork(int workNo);
 void XsecShowScreen(int id);
 void XsecEndProgram();
 void XsecShowWriteError();
-// The connection batch run to its end on the open work record: true when done.
-bool XsecRunConnection();
+// Screen 129 when the current set-up is the last one, else the next set-up: 142 for a stored
+// one, 132 for a new one.
+void XsecNextSetup();
+// 142 for a stored current set-up, 132 for a new one.
+void XsecShowSetup();
+// The connection batch (screen 140) on the open work record: 1 done, 2 stopped or not finished.
+int XsecRunConnection(CWnd* parent);
 
 } // namespace olza::xsecobs

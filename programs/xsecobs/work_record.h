@@ -73,6 +73,7 @@ public:
     void Select(int i);
     int DeleteSetup(int i);
     void SetSetupMethod(uint8_t method) { m_setupMethod = method; }
+    uint8_t setupMethod() const { return m_setupMethod; }
 
     int PointCount() const;
     // 0 for a stored record, 1 for the defaults of a new one (kind field = the slot's kind).

@@ -2,8 +2,7 @@
 // next proposed added distance, the generated name, the checks before the connection, 新規断面
 // on a work record with a set-up, the end request and the host's recalculation.
 
-#include "programs/xsecobs/work_record.h"
-#include "programs/xsecobs/xsecobs_resource.h"
+#include "programs/xsecobs/tests/observe_fixture.h"
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/program_host.h"
@@ -22,7 +21,7 @@ using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
 
-std::u16string Stored(int program, const char16_t* key) {
+std::u16string Setting(int program, const char16_t* key) {
     WCHAR text[260] = {};
     return GetAppJkn(program, key, text) == 0 ? std::u16string(text) : u"(missing)";
 }
@@ -35,18 +34,8 @@ std::vector<int> WorkRecords() {
     return out;
 }
 
-class XsecMenuTest : public formkit::screen_test::ProgramHostTest {
+class XsecMenuTest : public XsecObserveTest {
 protected:
-    void SetUp() override {
-        ProgramHostTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
-        ASSERT_NO_FATAL_FAILURE(Load(u"xsecobs"));
-    }
-    void Start(int workRecord = 0) { Begin(301, u"横断観測", workRecord); }
-    static HWND Id(int id) { return Item(id); }
-    static std::u16string Text(int id) { return text_of(Id(id)); }
     // Taps a control and answers the box it shows with OK, noting it.
     static formkit::screen_test::Box Answered(int id) {
         formkit::screen_test::Box seen;
@@ -81,7 +70,7 @@ TEST_F(XsecMenuTest, StationStoredNameGeneratedAndTheChecksBeforeTheConnection) 
 
     box = Answered(IDC_XSEC_CONNECT_CHECK);
     EXPECT_EQ(box.text, u"「結線作成」を行って下さい。");
-    EXPECT_EQ(Stored(301, u"NextTuikaL"), u"40.0000");
+    EXPECT_EQ(Setting(301, u"NextTuikaL"), u"40.0000");
     WCHAR name[64] = {}, title[64] = {};
     int program = 0, value = 0;
     ASSERT_EQ(JDbPart0inf(WorkRecords()[0], name, &program, title, &value), 0);
@@ -92,7 +81,7 @@ TEST_F(XsecMenuTest, StationStoredNameGeneratedAndTheChecksBeforeTheConnection) 
 
     // 名称作成 off: the setting at once, and an emptied name box stays empty.
     tap(Id(IDC_XSEC_AUTO_NAME));
-    EXPECT_EQ(Stored(301, u"AutoFlg"), u"0");
+    EXPECT_EQ(Setting(301, u"AutoFlg"), u"0");
     SetWindowText(Id(IDC_XSEC_STATION), u"");
     formkit::screen_test::enter_text(Id(IDC_XSEC_ADDED), u"40");
     tap(Id(IDC_XSEC_STATION));
@@ -137,6 +126,98 @@ TEST_F(XsecMenuTest, NewSectionOnAWorkRecordWithASetup) {
 
     // The host's recalculation on the new work record: no set-up, nothing to do.
     EXPECT_EQ(m_calc(m_host, 301, u"横断観測", WorkRecords()[1]), 0);
+}
+
+// 結線作成 on the manual clock: nothing before the first 30 ms, one step a tick, the end message
+// and the list; 中止 after two points leaves none; the host's recalculation runs the batch.
+TEST_F(XsecMenuTest, ConnectionBatchOnTheManualClock) {
+    int part = 0;
+    {
+        XsecWork w;
+        ASSERT_EQ(w.Open(301, u"横断観測", 0), 0);
+        ASSERT_EQ(w.SetStation(25.0, u"No.1+5.000"), 0);
+        w.Select(0);
+        records::XsecSetupRecord s;
+        std::u16string(u"CL").copy(s.name, 6);
+        s.height = 1.5;
+        ASSERT_EQ(w.WritePoint(0, FromSetup(s)), 0);
+        for (int i = 1; i <= 4; ++i) {
+            records::XsecObsRecord r;
+            r.connect = 1;
+            r.side = static_cast<uint8_t>(i % 2);
+            r.height = 1.5;
+            r.horizontal = 90;
+            r.vertical = 90;
+            r.distance = 2.0 * i;
+            ASSERT_EQ(w.WritePoint(i, r), 0);
+        }
+        part = w.workNo();
+    }
+    ASSERT_NO_FATAL_FAILURE(Start(part));
+    auto running = [](HWND d) {
+        auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(d));
+        return dialog != nullptr && dialog->ContinueModal();
+    };
+    int ticks = 0;
+    std::u16string caption, added, name;
+    testkit::on_next_modal([&](HWND d) {
+        caption = text_of(d);
+        added = text_of(GetDlgItem(d, IDC_XSEC_CONNECT_ADDED));
+        name = text_of(GetDlgItem(d, IDC_XSEC_CONNECT_NAME));
+        save_screenshot("xsecobs_140_connecting");
+        testkit::advance(29);
+        EXPECT_TRUE(running(d)) << "nothing before the first tick";
+        while (running(d) && ticks < 100) {
+            testkit::advance(30);
+            ++ticks;
+        }
+    });
+    formkit::screen_test::Box done;
+    formkit::screen_test::answer_box(IDC_TMB_OK, &done);
+    int rows = 0;
+    testkit::on_next_modal([&](HWND d) {
+        rows = formkit::screen_test::row_count(GetDlgItem(d, IDC_XSEC_CONNECT_LIST));
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    tap(Id(IDC_XSEC_CONNECT));
+    testkit::pump();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(caption, u"横断結線作成中...");
+    EXPECT_EQ(added, u"25.0000");
+    EXPECT_EQ(name, u"No.1+5.000");
+    EXPECT_EQ(done.text, u"結線作成を終了しました。");
+    // CL and the four points: the computation, five points, the end of each section.
+    EXPECT_EQ(ticks, 1 + 5 + 2);
+    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(Stored().ConnCount(), 5);
+
+    // 中止 after two more steps: no connection point remains.
+    testkit::on_next_modal([&](HWND d) {
+        testkit::advance(30);
+        testkit::advance(30);
+        testkit::advance(30);
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    formkit::screen_test::Box stopped;
+    formkit::screen_test::answer_box(IDC_TMB_OK, &stopped);
+    tap(Id(IDC_XSEC_CONNECT));
+    testkit::pump();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(stopped.text, u"結線作成を中止しました。");
+    EXPECT_EQ(stopped.caption, u"エラー");
+    EXPECT_EQ(Stored().ConnCount(), 0);
+    EXPECT_EQ(Answered(IDC_XSEC_CONNECT_CHECK).text, u"「結線作成」を行って下さい。");
+    testkit::forget_pending_answers();
+
+    // The host's recalculation: the batch to its end, 0.
+    testkit::on_next_modal([&](HWND d) {
+        for (int i = 0; i < 100 && running(d); ++i)
+            testkit::advance(30);
+    });
+    EXPECT_EQ(m_calc(m_host, 301, u"横断観測", part), 0);
+    EXPECT_EQ(Stored().ConnCount(), 5);
+    testkit::on_next_modal([](HWND d) { SendMessage(d, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_EQ(m_calc(m_host, 301, u"横断観測", part), 1) << "stopped";
 }
 
 } // namespace

@@ -12,15 +12,10 @@
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
-#include "platform/testkit/build_paths.h"
-#include "platform/testkit/device_test.h"
-#include "platform/testkit/spawn_program.h"
+#include "shell/tests/e2e/scripted_olza.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -32,7 +27,6 @@ namespace olza::profobs {
 namespace {
 
 using namespace records;
-using Clock = std::chrono::steady_clock;
 
 struct Mark {
     const char* name;
@@ -44,11 +38,6 @@ constexpr double kStation[3] = {0, 0, 10}, kHeight = 1.5;
 constexpr Mark kBm1{"BM1", -30.0, 0.0, 11.5}; // due south
 constexpr Mark kNo0{"No.0", 0.0, 20.0, 11.5}; // due east
 constexpr Mark kNo1{"No.1", 25.0, 0.0, 11.5}; // due north
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 double DmsDegrees(double dms) {
     const double d = std::floor(dms + 1e-9);
@@ -65,13 +54,6 @@ void ExpectSighted(const ProfObsRecord& r, const Mark& t) {
     EXPECT_NEAR(DmsDegrees(r.vertical), std::atan2(hd, dz) * kRho, 1.0 / 3600);
     EXPECT_NEAR(r.slope, std::hypot(hd, dz), 0.001);
 }
-
-// The olza start-up: the level, the distance correction, the program menu.
-const char* kStartUp = "wait-for コンペンセータ：範囲内 60000\n"
-                       "tap-id 1\n"
-                       "wait-for 距離補正設定 60000\n"
-                       "key ESC\n"
-                       "wait-for 縦断観測 30000\n";
 
 // The strip's REC key, tapped by place; the record follows the distance it starts.
 const char* kRec = "tap 386 611\n";
@@ -92,7 +74,7 @@ TEST(ProfileSurveyor, OutboundTpKilledWithinAndLoadedAgain) {
                 << " prism 0\n";
         out << "aim 1\n";
     }
-    std::string script = kStartUp;
+    std::string script = shell::test::olza_start_up("縦断観測");
     script += "tap-id 1003\nwait-for-id 1001 30000\ntap-id 1000\ntype R1\ntap-id 1001\n"
               "wait-for-id 1036 30000\ntap-id 1030\ntype BM1\ntap-id 1031\ntype 10\n"
               "tap-id 1032\ntype BM2\ntap-id 1033\ntype 11\nshot 01-method.png\ntap-id 2007\n"
@@ -107,21 +89,7 @@ TEST(ProfileSurveyor, OutboundTpKilledWithinAndLoadedAgain) {
     script += "wait-for 観測[  2/  1] 30000\nexpect-text 1166 No.1\nsim aim 3\nwait-for HA:  0-00-00 10000\n";
     script += kRec;
     script += "wait-for 観測[  3/  2] 30000\nshot 03-in-tp.png\nwait-for never-shown 600000\n";
-    const auto file = device.outside() / "run1.txt";
-    std::ofstream(file) << script;
-    const auto log = device.outside() / "run1.log";
-    const pid_t pid = testkit::spawn_program(
-        {testkit::bin_dir() + "/olza", "--headless", "--device-root", device.root().string(), "--world",
-         world.string(), "--script", file.string(), "--shot", (device.outside() / "last.png").string()},
-        log);
-    ASSERT_GT(pid, 0);
-    const auto shot = device.outside() / "03-in-tp.png";
-    const auto give_up = Clock::now() + std::chrono::seconds(180);
-    while (!std::filesystem::exists(shot) && Clock::now() < give_up && ::waitpid(pid, nullptr, WNOHANG) == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    ASSERT_TRUE(std::filesystem::exists(shot)) << ReadText(log);
+    ASSERT_EQ(shell::test::run_killed_olza(device, world, script, "03-in-tp.png"), "");
 
     // The store as olza left it.
     JKJknInit();

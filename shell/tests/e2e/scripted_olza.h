@@ -1,0 +1,62 @@
+#pragma once
+// A surveyor's run of the real olza playing a script on a test device (headless, the simulated
+// instrument in the process), killed (SIGKILL) once the script has saved its last screenshot;
+// and the start-up every such script begins with.
+//
+//     const std::string log = run_killed_olza(device, world, script, "03-in-tp.png");
+//     ASSERT_EQ(log, "") << ...;   // the olza log when the mark never came
+
+#include "platform/testkit/build_paths.h"
+#include "platform/testkit/device_test.h"
+#include "platform/testkit/spawn_program.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace olza::shell::test {
+
+// The olza start-up: the level, the distance correction, then the program menu showing `entry`.
+inline std::string olza_start_up(const std::string& entry) {
+    return "wait-for コンペンセータ：範囲内 60000\n"
+           "tap-id 1\n"
+           "wait-for 距離補正設定 60000\n"
+           "key ESC\n"
+           "wait-for " +
+           entry + " 30000\n";
+}
+
+// Runs the script in olza on the device with the world; kills it once `mark` (a screenshot the
+// script saves in the device's outside folder) exists or after three minutes. Returns "" when
+// the mark came, else olza's log.
+inline std::string run_killed_olza(testkit::TempDevice& device, const std::filesystem::path& world,
+                                   const std::string& script, const std::string& mark) {
+    const auto file = device.outside() / "run1.txt";
+    std::ofstream(file) << script;
+    const auto log = device.outside() / "run1.log";
+    const pid_t pid = testkit::spawn_program(
+        {testkit::bin_dir() + "/olza", "--headless", "--device-root", device.root().string(), "--world",
+         world.string(), "--script", file.string(), "--shot", (device.outside() / "last.png").string()},
+        log);
+    if (pid <= 0)
+        return "olza did not start";
+    const auto shot = device.outside() / mark;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    while (!std::filesystem::exists(shot) && std::chrono::steady_clock::now() < give_up &&
+           ::waitpid(pid, nullptr, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    if (std::filesystem::exists(shot))
+        return "";
+    std::ifstream in(log);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    return text.empty() ? "no mark and no log" : text;
+}
+
+} // namespace olza::shell::test
