@@ -54,7 +54,7 @@ const SendWriter kProgramWriters[kSendKindCount * 2] = {
     {StdPlaneStart, StdPlaneStep}, kNone, // 0 plane observation
     kNone, kNone,                         // 1 boundary distances (another format)
     {StdGrabStart, StdGrabStep}, kNone,   // 2 coordinate collector
-    kNone, kNone,                         // 3 face measurement: no program keeps its records yet
+    {StdFaceStart, StdFaceStep}, kNone,   // 3 face measurement
     {StdCheckStartA, StdCheckStep}, kNone, // 4 coordinate check
     {StdCheckStartB, StdCheckStep}, kNone, // 5 fixed-point measurement
     {start_stake_results, step_stake_results}, kNone, // 6 stakeout results

@@ -37,11 +37,13 @@ int StdCtrlStep();
 // The standard writer of projection (kind 9) and boundary point (kind 10) observation work records.
 int StdSpurStart(HWND dialog, int workRecord, int kind);
 int StdSpurStep();
-// The standard writers of the set-up kinds: coordinate collector (2), coordinate check (4),
-// fixed-point measurement (5), stakeout results (6, variant 0) and coordinate observation (7,
-// variant 1).
+// The standard writers of the set-up kinds: coordinate collector (2), face measurement (3),
+// coordinate check (4), fixed-point measurement (5), stakeout results (6, variant 0) and coordinate
+// observation (7, variant 1).
 int StdGrabStart(HWND dialog, int workRecord);
 int StdGrabStep();
+int StdFaceStart(HWND dialog, int workRecord);
+int StdFaceStep();
 int StdCheckStartA(HWND dialog, int workRecord);
 int StdCheckStartB(HWND dialog, int workRecord);
 int StdCheckStep();

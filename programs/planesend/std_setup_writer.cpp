@@ -1,6 +1,6 @@
-// The standard writer of the set-up kinds (coordinate collector, coordinate check, fixed-point
-// measurement, stakeout results and stakeout coordinate observation): one set-up, a synthetic
-// backsight, then every measured point, a new station section after each 450 points.
+// The standard writer of the set-up kinds (coordinate collector, face measurement, coordinate
+// check, fixed-point measurement, stakeout results and stakeout coordinate observation): one set-up, a
+// synthetic backsight, then every measured point, a new station section after each 450 points.
 
 #include "programs/planesend/send_writers.h"
 #include "programs/planesend/std_format.h"
@@ -8,6 +8,7 @@
 #include "programs/planesend/std_traverse.h"
 
 #include "common/records/check_records.h"
+#include "common/records/face_records.h"
 #include "common/records/grab_records.h"
 #include "common/records/stake_records.h"
 #include "libs/pointstore/pointstore.h"
@@ -66,6 +67,19 @@ SightValues grab_sight(const uint8_t* b) {
     return {r.pointNo, r.prismConstant, r.horizontalAngle, r.verticalAngle, r.slopeDistance, r.targetHeight};
 }
 
+SetupValues face_setup(const uint8_t* b) {
+    const auto r = as<rec::FaceSetupRecord>(b);
+    return {r.stationNo, r.backsightNo, r.instrumentHeight, b + offsetof(rec::FaceSetupRecord, startYear)};
+}
+bool face_measured(const uint8_t* b) {
+    return as<rec::FacePointRecord>(b).status == rec::kFacePointMeasured;
+}
+SightValues face_sight(const uint8_t* b) {
+    const auto r = as<rec::FacePointRecord>(b);
+    // A face point keeps no target height.
+    return {r.pointNo, r.prismConstant, r.horizontalAngle, r.verticalAngle, r.slopeDistance, 0.0};
+}
+
 SetupValues check_setup(const uint8_t* b) {
     const auto r = as<rec::CheckSetupRecord>(b);
     return {r.stationNo, r.backsightNo, r.instrumentHeight, b + offsetof(rec::CheckSetupRecord, setupYear)};
@@ -97,6 +111,15 @@ SightValues stake_sight(const uint8_t* b) {
 
 constexpr SetupKind kGrab{rec::kGrabProgram, rec::kGrabBlockSize, rec::kGrabBlockSize, false,
                           grab_setup,        grab_measured,       grab_sight};
+constexpr SetupKind kFace{rec::kFaceProgram,
+                          sizeof(rec::FaceSetupRecord),
+                          sizeof(rec::FacePointRecord),
+                          false,
+                          face_setup,
+                          face_measured,
+                          face_sight};
+static_assert(sizeof(rec::FaceSetupRecord) <= 48 && sizeof(rec::FacePointRecord) <= 72,
+              "the writer's set-up and block buffers");
 constexpr SetupKind kCheckSurface{
     rec::kCheckProgramSurface, 32, 72, false, check_setup, check_measured, check_sight};
 constexpr SetupKind kCheckPrism{rec::kCheckProgramPrism, 32,         72, false, check_setup,
@@ -229,6 +252,14 @@ int StdGrabStart(HWND dialog, int workRecord) {
 }
 
 int StdGrabStep() {
+    return step();
+}
+
+int StdFaceStart(HWND dialog, int workRecord) {
+    return start(kFace, dialog, workRecord);
+}
+
+int StdFaceStep() {
     return step();
 }
 

@@ -4,6 +4,7 @@
 #include "programs/planesend/send_writers.h"
 
 #include "common/records/check_records.h"
+#include "common/records/face_records.h"
 #include "common/records/grab_records.h"
 #include "common/records/stake_records.h"
 #include "libs/pointstore/pointstore.h"
@@ -97,6 +98,43 @@ public:
             r.slopeDistance = p.sd;
             r.targetConstant = p.prism;
             r.targetHeight = p.th;
+            Add(node, &r, sizeof r);
+        }
+    }
+    // The face program's root holds the set-up, face and grid records; its points are measured,
+    // not yet measured, unmeasurable or excluded.
+    void MakeFace(bool withPoints = true) {
+        const JDbNodeLoc root = Root(rec::kFaceProgram);
+        rec::FaceSetupRecord s;
+        s.stationNo = 10;
+        s.backsightNo = 1;
+        s.instrumentHeight = 1.55;
+        Times(&s.startYear);
+        Add(root, &s, sizeof s);
+        const rec::FaceDefRecord face;
+        Add(root, &face, sizeof face);
+        const rec::FaceGridRecord grid;
+        Add(root, &grid, sizeof grid);
+        const JDbNodeLoc node = Child(root);
+        if (!withPoints)
+            return;
+        const struct {
+            rec::FacePointStatus status;
+            int no, prism;
+            double ha, va, sd;
+        } points[] = {{rec::kFacePointMeasured, 20, -30, 45.3015, 88.1234, 250.25},
+                      {rec::kFacePointNew, 1, 0, 10.0, 90.0, 5.0},
+                      {rec::kFacePointUnmeasurable, 1, 0, 11.0, 90.0, 0.0},
+                      {rec::kFacePointExcluded, 1, 0, 12.0, 90.0, 6.0},
+                      {rec::kFacePointMeasured, 10, 0, 300.0, 90.0, 0.0}};
+        for (const auto& p : points) {
+            rec::FacePointRecord r;
+            r.status = p.status;
+            r.pointNo = p.no;
+            r.horizontalAngle = p.ha;
+            r.verticalAngle = p.va;
+            r.slopeDistance = p.sd;
+            r.prismConstant = p.prism;
             Add(node, &r, sizeof r);
         }
     }
@@ -219,6 +257,37 @@ TEST_F(StdSetup, EveryKindWritesItsMeasuredPoints) {
                              Sight(2, "   0", kS1, kSight1),
                              Sight(3, "   0", kS10, kSight10),
                              {"/END", "/EOP"}}));
+}
+
+// Face measurement: the set-up is the root's first block (the face and grid records after it are
+// not read), only measured points are sent and their target height is always 0.
+TEST_F(StdSetup, FaceMeasurementWritesItsMeasuredPoints) {
+    MakeFace();
+    EXPECT_EQ(Run(3), 0);
+    EXPECT_EQ(g_lines,
+              Join({Head(),
+                    Station(kWith),
+                    Sight(1, " -30", kP20, " 45.3015, 88.1234, 250.250,   0.000,   0.000,   0.000, 0.000"),
+                    Sight(2, "   0", kS10, kSight10),
+                    {"/END", "/EOP"}}));
+    g_lines.clear();
+    EXPECT_EQ(Run(2), -1); // another program's record
+    EXPECT_EQ(Run(4), -1);
+    ASSERT_EQ(JDbReset(), 0);
+    MakeGrab();
+    EXPECT_EQ(Run(3), -1);
+    ASSERT_EQ(JDbReset(), 0);
+    MakeFace(false);
+    EXPECT_EQ(Run(3), -1); // an empty observation node
+    ASSERT_EQ(JDbReset(), 0);
+    const JDbNodeLoc root = Root(rec::kFaceProgram);
+    const rec::FaceDefRecord face;
+    Add(root, &face, sizeof face);
+    rec::FacePointRecord point;
+    point.status = rec::kFacePointMeasured;
+    Add(Child(root), &point, sizeof point);
+    EXPECT_EQ(Run(3), -1); // the first block is not a 32-byte set-up
+    EXPECT_TRUE(g_lines.empty());
 }
 
 // The synthetic backsight's vertical angle follows the instrument's vertical zero.
