@@ -1,6 +1,5 @@
 #include "platform/gdi/gdi_object.h"
 
-#include <atomic>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -25,21 +24,6 @@ Table& table() {
     return *t;
 }
 
-// Removals so far, counted under the table's lock: a handle looked up when the count was n still
-// stands for the same object while the count is n (handles are never reused).
-std::atomic<uint64_t> g_removals{0};
-
-// The last few look-ups of this thread: drawing calls look up the same DC and pens again and
-// again, and the table's lock and hash cost more than the drawing of a short stroke.
-struct Recent {
-    uintptr_t handle = 0;
-    uint64_t removals = 0;
-    std::weak_ptr<GdiItem> item;
-};
-constexpr size_t kRecent = 4;
-thread_local Recent t_recent[kRecent];
-thread_local size_t t_next = 0;
-
 } // namespace
 
 uintptr_t insert(std::shared_ptr<GdiItem> object) {
@@ -57,29 +41,10 @@ uintptr_t insert(std::shared_ptr<GdiItem> object) {
 }
 
 std::shared_ptr<GdiItem> get(uintptr_t handle) {
-    const uint64_t removals = g_removals.load(std::memory_order_acquire);
-    for (const Recent& r : t_recent) {
-        if (r.handle != handle || r.removals != removals)
-            continue;
-        if (std::shared_ptr<GdiItem> item = r.item.lock())
-            return item;
-    }
-    std::shared_ptr<GdiItem> found;
-    uint64_t at = 0;
-    {
-        Table& t = table();
-        std::lock_guard g(t.lock);
-        auto it = t.entries.find(handle);
-        if (it == t.entries.end())
-            return nullptr;
-        found = it->second;
-        at = g_removals.load(std::memory_order_relaxed);
-    }
-    Recent& r = t_recent[t_next++ % kRecent];
-    r.handle = handle;
-    r.removals = at;
-    r.item = found;
-    return found;
+    Table& t = table();
+    std::lock_guard g(t.lock);
+    auto it = t.entries.find(handle);
+    return it == t.entries.end() ? nullptr : it->second;
 }
 
 RemoveResult remove(uintptr_t handle) {
@@ -96,7 +61,6 @@ RemoveResult remove(uintptr_t handle) {
             return RemoveResult::Selected;
         dying = std::move(it->second);
         t.entries.erase(it);
-        g_removals.fetch_add(1, std::memory_order_release);
     }
     return RemoveResult::Removed;
 }
