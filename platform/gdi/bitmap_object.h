@@ -14,8 +14,9 @@
 
 namespace olza::gdi {
 
-class Bitmap : public GdiItem {
+class Bitmap final : public GdiItem {
 public:
+    static constexpr Kind kKind = Kind::Bitmap;
     Bitmap() = default;
     Kind kind() const override { return Kind::Bitmap; }
 

@@ -40,12 +40,13 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     auto p = dc_from(dc);
     if (!p)
         return nullptr;
-    if (!get(handle_value(object))) {
+    std::shared_ptr<GdiItem> item = get(handle_value(object));
+    if (!item) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
     int region_result = -1;
-    uintptr_t previous = p->select(handle_value(object), &region_result);
+    uintptr_t previous = p->select(item, handle_value(object), &region_result);
     if (region_result >= 0)
         return reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(region_result));
     if (!previous)

@@ -78,7 +78,11 @@ void DeviceContext::adopt(DcState next) {
 }
 
 uintptr_t DeviceContext::select(uintptr_t handle, int* region_result) {
-    std::shared_ptr<GdiItem> object = get(handle);
+    return select(get(handle), handle, region_result);
+}
+
+uintptr_t DeviceContext::select(const std::shared_ptr<GdiItem>& object, uintptr_t handle,
+                                int* region_result) {
     if (!object)
         return 0;
     switch (object->kind()) {
@@ -89,11 +93,11 @@ uintptr_t DeviceContext::select(uintptr_t handle, int* region_result) {
         uintptr_t previous = 0;
         auto take = [&](auto& slot, bool exclusive) -> bool {
             using Ptr = decltype(slot.object);
-            auto typed = std::dynamic_pointer_cast<typename Ptr::element_type>(object);
             if (slot.handle == handle) {
                 previous = handle;
                 return true;
             }
+            auto typed = std::static_pointer_cast<typename Ptr::element_type>(object);
             if (!acquire_selection(typed, exclusive))
                 return false;
             previous = slot.handle;

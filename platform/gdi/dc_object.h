@@ -42,8 +42,9 @@ struct DcState {
     int style_pos = 0; // where the current pen's dash pattern continues
 };
 
-class DeviceContext : public GdiItem {
+class DeviceContext final : public GdiItem {
 public:
+    static constexpr Kind kKind = Kind::Dc;
     // A memory DC with the stock pen, brush, font and 1 x 1 monochrome bitmap.
     DeviceContext();
     // A DC on a surface: logical (0, 0) is surface pixel `origin`; drawing stays in `visible`
@@ -59,6 +60,8 @@ public:
     // SelectObject: the previous object's handle, or 0 when the handle is not selectable here.
     // A region is copied as the clip region and its complexity returned in `region_result`.
     uintptr_t select(uintptr_t handle, int* region_result);
+    // The same with the object already looked up under `handle`.
+    uintptr_t select(const std::shared_ptr<GdiItem>& object, uintptr_t handle, int* region_result);
     uintptr_t current(UINT type) const;
     int save();
     bool restore(int level);

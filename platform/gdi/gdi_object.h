@@ -43,9 +43,14 @@ size_t count();
 bool acquire_selection(const std::shared_ptr<GdiItem>& object, bool exclusive);
 void release_selection(const std::shared_ptr<GdiItem>& object);
 
+// By the entry's kind: every drawing call looks up its DC, and a dynamic cast would cost more
+// than the look-up.
 template <typename T>
 std::shared_ptr<T> get_as(uintptr_t handle) {
-    return std::dynamic_pointer_cast<T>(get(handle));
+    std::shared_ptr<GdiItem> item = get(handle);
+    if (!item || item->kind() != T::kKind)
+        return nullptr;
+    return std::static_pointer_cast<T>(std::move(item));
 }
 template <typename T, typename H>
 std::shared_ptr<T> get_as(H* handle) {

@@ -12,8 +12,9 @@ namespace olza::gdi {
 
 struct FontFace;
 
-class Pen : public GdiItem {
+class Pen final : public GdiItem {
 public:
+    static constexpr Kind kKind = Kind::Pen;
     explicit Pen(const LOGPEN& log) : m_log(log) {}
     Kind kind() const override { return Kind::Pen; }
     const LOGPEN& log() const { return m_log; }
@@ -27,8 +28,9 @@ private:
     LOGPEN m_log;
 };
 
-class Brush : public GdiItem {
+class Brush final : public GdiItem {
 public:
+    static constexpr Kind kKind = Kind::Brush;
     explicit Brush(const LOGBRUSH& log) : m_log(log) {}
     Kind kind() const override { return Kind::Brush; }
     const LOGBRUSH& log() const { return m_log; }
@@ -39,8 +41,9 @@ private:
     LOGBRUSH m_log;
 };
 
-class Font : public GdiItem {
+class Font final : public GdiItem {
 public:
+    static constexpr Kind kKind = Kind::Font;
     explicit Font(const LOGFONTW& log) : m_log(log) {}
     Kind kind() const override { return Kind::Font; }
     const LOGFONTW& log() const { return m_log; }
@@ -53,8 +56,9 @@ private:
     mutable std::shared_ptr<const FontFace> m_face;
 };
 
-class Region : public GdiItem {
+class Region final : public GdiItem {
 public:
+    static constexpr Kind kKind = Kind::Region;
     explicit Region(RectSet set) : m_set(std::move(set)) {}
     Kind kind() const override { return Kind::Region; }
     const RectSet& set() const { return m_set; }

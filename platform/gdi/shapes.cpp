@@ -5,6 +5,7 @@
 #include "platform/gdi/gdi_settings.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/stroke.h"
+#include "platform/gdi/thin_stroke.h"
 
 #include <cmath>
 #include <vector>
@@ -104,7 +105,7 @@ BOOL LineTo(HDC dc, int x, int y) {
     if (!p)
         return FALSE;
     const POINT points[] = {p->state().pos, {x, y}};
-    {
+    if (!stroke_thin(*p, points)) {
         Canvas canvas(*p, stroke_bounds(p->state(), points));
         stroke_polyline(canvas, points, false);
     }
@@ -121,6 +122,8 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
         return FALSE;
     }
     std::span<const POINT> pts(points, static_cast<size_t>(count));
+    if (stroke_thin(*p, pts))
+        return TRUE;
     Canvas canvas(*p, stroke_bounds(p->state(), pts));
     stroke_polyline(canvas, pts, false);
     return TRUE;

@@ -11,14 +11,6 @@
 namespace olza::gdi {
 namespace {
 
-// 128-bit so that lines between far-apart coordinates cannot overflow.
-int64_t floor_div(__int128 a, int64_t b) {
-    __int128 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return static_cast<int64_t>(q);
-}
-
 // Dash patterns of one-pixel pens, in pixels: on, off, on, off, ...
 std::span<const int> dash_pattern(int style) {
     static const int dash[] = {18, 6};
@@ -54,6 +46,29 @@ bool dash_on(std::span<const int> pattern, int64_t position) {
 
 } // namespace
 
+int64_t floor_div(__int128 a, int64_t b) {
+    __int128 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return static_cast<int64_t>(q);
+}
+
+std::pair<int64_t, int64_t> steps_within(int64_t major0, int64_t s, int64_t n, int64_t lo, int64_t hi) {
+    int64_t first = 0, last = n - 1;
+    if (s > 0) {
+        first = std::max<int64_t>(first, lo - major0);
+        last = std::min<int64_t>(last, hi - 1 - major0);
+    } else {
+        first = std::max<int64_t>(first, major0 - (hi - 1));
+        last = std::min<int64_t>(last, major0 - lo);
+    }
+    return {first, last};
+}
+
+bool pen_dashed(const Pen& pen) {
+    return !dash_pattern(pen.style()).empty();
+}
+
 int64_t line_steps(POINT a, POINT b) {
     return std::max(std::llabs(static_cast<int64_t>(b.x) - a.x), std::llabs(static_cast<int64_t>(b.y) - a.y));
 }
@@ -75,15 +90,7 @@ void line_pixels(POINT a, POINT b, const RECT& box, const std::function<void(int
     const int64_t s = d_major > 0 ? 1 : -1;
     const int64_t lo = x_major ? box.left : box.top;
     const int64_t hi = x_major ? box.right : box.bottom; // exclusive
-    // Steps whose major coordinate lies in [lo, hi).
-    int64_t first = 0, last = n - 1;
-    if (s > 0) {
-        first = std::max<int64_t>(first, lo - major0);
-        last = std::min<int64_t>(last, hi - 1 - major0);
-    } else {
-        first = std::max<int64_t>(first, major0 - (hi - 1));
-        last = std::min<int64_t>(last, major0 - lo);
-    }
+    const auto [first, last] = steps_within(major0, s, n, lo, hi);
     for (int64_t i = first; i <= last; ++i) {
         const int64_t major = major0 + s * i;
         const int64_t minor = minor0 + floor_div(static_cast<__int128>(2 * i) * d_minor + n, 2 * n);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <span>
+#include <utility>
 
 namespace olza::gdi {
 
@@ -17,6 +18,14 @@ void line_pixels(POINT a, POINT b, const RECT& box,
                  const std::function<void(int x, int y, int64_t step)>& plot);
 // Number of steps (pixels) of a one-pixel line.
 int64_t line_steps(POINT a, POINT b);
+
+// a / b rounded down; 128-bit so that lines between far-apart coordinates cannot overflow.
+int64_t floor_div(__int128 a, int64_t b);
+// The first and last of a line's n steps (major coordinate major0 + s * step) whose major
+// coordinate lies in [lo, hi); first > last when none.
+std::pair<int64_t, int64_t> steps_within(int64_t major0, int64_t s, int64_t n, int64_t lo, int64_t hi);
+// A one-pixel pen of this style draws dashes (and its gaps, with an opaque background).
+bool pen_dashed(const Pen& pen);
 
 // Strokes the DC's pen along logical points (closed: back to the first point).
 void stroke_polyline(Canvas& canvas, std::span<const POINT> points, bool closed);

@@ -1,6 +1,7 @@
 #include "platform/gdi/surface.h"
 
 #include "platform/gdi/fast_paths.h"
+#include "platform/gdi/pixel_pool.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,34 +10,21 @@
 
 namespace olza {
 
-namespace {
-
-uint32_t* allocate_pixels(size_t n, bool zeroed) {
-    if (n > SIZE_MAX / sizeof(uint32_t))
-        throw std::bad_alloc();
-    void* p = zeroed ? std::calloc(std::max<size_t>(n, 1), sizeof(uint32_t))
-                     : std::malloc(std::max<size_t>(n, 1) * sizeof(uint32_t));
-    if (p == nullptr)
-        throw std::bad_alloc();
-    return static_cast<uint32_t*>(p);
-}
-
-} // namespace
-
 void Surface::FreePixels::operator()(uint32_t* p) const {
-    std::free(p);
+    gdi::give_pixels(p, count);
 }
 
 Surface::Surface(int width, int height)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_stride(std::max(width, 0)) {
-    m_storage.reset(allocate_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), true));
+    const size_t n = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+    m_storage = std::unique_ptr<uint32_t[], FreePixels>(gdi::take_pixels(n, true), FreePixels{n});
     m_top = m_storage.get();
 }
 
 Surface::Surface(int width, int height, Unfilled)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_stride(std::max(width, 0)) {
     const size_t n = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
-    m_storage.reset(allocate_pixels(n, false));
+    m_storage = std::unique_ptr<uint32_t[], FreePixels>(gdi::take_pixels(n, false), FreePixels{n});
     m_top = m_storage.get();
     if (!gdi::fast_paths())
         std::fill_n(m_top, n, 0u);

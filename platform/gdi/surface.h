@@ -59,7 +59,9 @@ public:
 private:
     // Owned pixels come from calloc/malloc: a large zeroed buffer is then fresh pages the system
     // zeroes as they are first touched, so the parts of a window nothing paints cost nothing.
+    // Large buffers go back to a pool for the next surface of their size.
     struct FreePixels {
+        size_t count; // pixels
         void operator()(uint32_t* p) const;
     };
     std::unique_ptr<uint32_t[], FreePixels> m_storage;

@@ -5,6 +5,8 @@
 
 #include "platform/gdi/gdi_settings.h"
 
+#include <thread>
+
 using namespace olza::test;
 using olza::GdiObject;
 using olza::UniqueDc;
@@ -74,6 +76,31 @@ TEST(DeleteObject, FailsWhileSelectedAndWorksAfter) {
         EXPECT_FALSE(DeleteObject(reinterpret_cast<HGDIOBJ>(dc.get()))) << "a DC is not an object";
     }
     EXPECT_EQ(olza::gdi_object_count(), before);
+}
+
+// Handles just looked up (and so remembered by the look-up) are invalid the moment they are
+// deleted, here or in another thread, and the DC's memory goes with its handle.
+TEST(DeleteObject, AHandleJustUsedIsGoneAtOnce) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+    HPEN other = CreatePen(PS_SOLID, 1, kBlue);
+    HGDIOBJ old = SelectObject(dc, pen);
+    SelectObject(dc, other);
+    SelectObject(dc, pen);
+    const POINT line[] = {{0, 0}, {1, 1}};
+    EXPECT_TRUE(Polyline(dc, line, 2));
+    SelectObject(dc, old);
+    EXPECT_TRUE(DeleteObject(pen));
+    SetLastError(0);
+    EXPECT_EQ(SelectObject(dc, pen), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_NE(SelectObject(dc, other), nullptr) << "the other pen is still there";
+    SelectObject(dc, old);
+    std::thread([&] { EXPECT_TRUE(DeleteObject(other)); }).join();
+    EXPECT_EQ(SelectObject(dc, other), nullptr) << "deleted in another thread";
+    std::thread([&] { EXPECT_TRUE(DeleteDC(dc)); }).join();
+    EXPECT_FALSE(Polyline(dc, line, 2));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
 TEST(SelectObject, ABitmapGoesIntoOneMemoryDcAtATime) {

@@ -5,6 +5,7 @@
 #include "dib_canvas.h"
 
 #include "platform/gdi/fast_paths.h"
+#include "platform/gdi/surface_dc.h"
 
 #include <cstdint>
 #include <random>
@@ -112,6 +113,13 @@ void random_clip(std::mt19937& rng, HDC dc, int w, int h) {
 const char16_t* const kTexts[] = {u"測点名 No.7", u"器械高  1.500 m", u"Wjgy|Q",   u"ｱｲｳ 123.456", u"",
                                   u"i",           u"fffjjj///\\\\",   u"AVAVAWAW", u"ÅÉĝ\u0301x"};
 
+size_t differing(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+
 // One random drawing sequence; the destination's pixels at the end.
 std::vector<COLORREF> draw(uint32_t seed, bool fast, std::string& what) {
     olza::gdi::set_fast_paths(fast);
@@ -192,10 +200,7 @@ TEST(FastPaths, SamePixelsAsTheGeneralPaths) {
         const auto general = draw(seed, false, what);
         const auto fast = draw(seed, true, what);
         ASSERT_EQ(fast.size(), general.size());
-        size_t differ = 0;
-        for (size_t i = 0; i < fast.size(); ++i)
-            differ += fast[i] != general[i];
-        ASSERT_EQ(differ, 0u) << "seed " << seed << ": " << what;
+        ASSERT_EQ(differing(fast, general), 0u) << "seed " << seed << ": " << what;
     }
 }
 
@@ -230,6 +235,108 @@ std::vector<COLORREF> text(uint32_t seed, bool fast) {
 TEST(FastPaths, TextSameThroughTheStringCache) {
     for (uint32_t seed = 1; seed <= 50; ++seed)
         ASSERT_EQ(text(seed, true), text(seed, false)) << "seed " << seed;
+}
+
+// A point for a stroke: mostly on or near the target, sometimes far off it.
+POINT stroke_point(std::mt19937& rng, int w, int h) {
+    switch (rng() % 12) {
+    case 0:
+        return POINT{static_cast<LONG>(rng() % 4000000) - 2000000,
+                     static_cast<LONG>(rng() % 4000000) - 2000000};
+    case 1:
+        return POINT{static_cast<LONG>(rng() % 400) - 200, static_cast<LONG>(rng() % 300) - 150};
+    default:
+        return POINT{static_cast<LONG>(rng() % (w + 16)) - 8, static_cast<LONG>(rng() % (h + 16)) - 8};
+    }
+}
+
+// Random strokes (lines, polylines, polygons, boxes) with random pens, mix modes and clips on
+// `dc`, whose drawing area is w x h.
+void random_strokes(std::mt19937& rng, HDC dc, int w, int h) {
+    const int styles[] = {PS_SOLID,   PS_SOLID,      PS_SOLID, PS_DASH, PS_DOT,
+                          PS_DASHDOT, PS_DASHDOTDOT, PS_NULL,  6 /* any other style draws solid */};
+    std::vector<GdiObject<HPEN>> pens;
+    for (int i = 0; i < 4; ++i)
+        pens.emplace_back(CreatePen(styles[rng() % std::size(styles)],
+                                    static_cast<int>(rng() % 10 < 7 ? rng() % 2 : rng() % 4),
+                                    static_cast<COLORREF>(rng() & 0xFFFFFF)));
+    HGDIOBJ old = SelectObject(dc, pens[0].get());
+    SetBkColor(dc, static_cast<COLORREF>(rng() & 0xFFFFFF));
+    for (int step = 0; step < 40; ++step) {
+        if (rng() % 6 == 0)
+            random_clip(rng, dc, w, h);
+        if (rng() % 3 == 0)
+            SelectObject(dc, pens[rng() % pens.size()].get());
+        if (rng() % 4 == 0)
+            SetROP2(dc, rng() % 2 ? R2_COPYPEN : 1 + static_cast<int>(rng() % 16));
+        if (rng() % 5 == 0)
+            SetBkMode(dc, rng() % 2 ? OPAQUE : TRANSPARENT);
+        std::vector<POINT> points(2 + rng() % 7);
+        for (POINT& p : points)
+            p = stroke_point(rng, w, h);
+        if (rng() % 4 == 0)
+            points[1] = points[0]; // a repeated point
+        switch (rng() % 6) {
+        case 0:
+        case 1:
+            Polyline(dc, points.data(), static_cast<int>(points.size()));
+            break;
+        case 2: // a chain, the pattern running on
+            MoveToEx(dc, points[0].x, points[0].y, nullptr);
+            for (size_t i = 1; i < points.size(); ++i)
+                LineTo(dc, points[i].x, points[i].y);
+            break;
+        case 3:
+            LineTo(dc, points[0].x, points[0].y);
+            break;
+        case 4:
+            Polygon(dc, points.data(), static_cast<int>(points.size()));
+            break;
+        default:
+            Rectangle(dc, points[0].x, points[0].y, points[1].x, points[1].y);
+            break;
+        }
+    }
+    SelectObject(dc, old);
+}
+
+// The same random strokes on a bitmap of any kind, then on a window's DC at an origin within a
+// visible area; the pixels of both.
+std::vector<COLORREF> strokes(uint32_t seed, bool fast, std::string& what) {
+    olza::gdi::set_fast_paths(fast);
+    std::mt19937 rng(seed);
+    const int w = 20 + static_cast<int>(rng() % 50), h = 10 + static_cast<int>(rng() % 40);
+    Target target(rng, w, h);
+    what = target.kind;
+    random_strokes(rng, target.dc, w, h);
+    std::vector<COLORREF> out = target.pixels();
+
+    auto screen = olza::Surface::create(w + 12, h + 10);
+    for (int y = 0; y < screen->height(); ++y)
+        for (int x = 0; x < screen->width(); ++x)
+            screen->set_pixel(x, y, static_cast<uint32_t>(rng()));
+    const POINT origin{static_cast<LONG>(rng() % 10), static_cast<LONG>(rng() % 8)};
+    const RECT visible[] = {Target::random_rect(rng, w + 12, h + 10),
+                            Target::random_rect(rng, w + 12, h + 10)};
+    {
+        UniqueDc window(olza::create_surface_dc(screen, origin, std::span<const RECT>(visible)));
+        random_strokes(rng, window, w, h);
+    }
+    for (int y = 0; y < screen->height(); ++y)
+        for (int x = 0; x < screen->width(); ++x)
+            out.push_back(screen->pixel(x, y));
+    olza::gdi::set_fast_paths(true);
+    return out;
+}
+
+TEST(FastPaths, StrokesSameAsTheGeneralPath) {
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        std::string what;
+        const auto general = strokes(seed, false, what);
+        const auto fast = strokes(seed, true, what);
+        ASSERT_EQ(fast.size(), general.size());
+        ASSERT_EQ(differing(fast, general), 0u) << "seed " << seed << ": " << what;
+    }
 }
 
 // A full-screen copy: every pixel arrives, the unused top byte of a 32-bit DIB never does.
