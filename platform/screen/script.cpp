@@ -16,9 +16,13 @@
 
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -400,20 +404,62 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
 }
 
 // Closes an idle screen as a user would: Cancel, or OK where it takes no cancel (the level
-// screen after a connection takes OK only once its readings are in). Asked again at most twice
-// a second while the screen stays, for 30 seconds.
+// screen after a connection takes OK only once its readings are in). A screen that takes
+// neither (the program screens that only their own buttons end) is left by its "終了" button
+// every third time, once a Cancel and an OK went unheeded. Asked again at most twice a second
+// while the screen stays, for 30 seconds.
+constexpr int kCloseTries = 60;
+constexpr auto kCloseInterval = std::chrono::milliseconds(500);
+
 struct Closing {
     int tries = 0;
     std::chrono::steady_clock::time_point last;
+    // Wakes the loop once the next try is due: a screen that ignored this one may have nothing
+    // else to wake it.
+    std::jthread waker;
 };
+
+// The screen's own exit: a visible, enabled button captioned "終了"; none when it has no such.
+HWND exit_button(HWND screen) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        screen,
+        [](HWND child, LPARAM param) -> BOOL {
+            WCHAR text[8] = {};
+            const LRESULT code = SendMessage(child, WM_GETDLGCODE, 0, 0);
+            if (!IsWindowVisible(child) || !IsWindowEnabled(child) ||
+                (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) == 0 ||
+                GetWindowText(child, text, 8) == 0 || std::u16string_view(text) != u"終了")
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
 
 void close_screen(const ModalLoop& loop, std::map<uint64_t, Closing>& closing) {
     Closing& c = closing[loop.serial];
     const auto now = std::chrono::steady_clock::now();
-    if (c.tries >= 60 || (c.tries > 0 && now - c.last < std::chrono::milliseconds(500)))
+    if (c.tries >= kCloseTries || (c.tries > 0 && now - c.last < kCloseInterval))
         return;
     c.last = now;
-    PostMessage(loop.window, WM_COMMAND, c.tries++ % 2 == 0 ? IDCANCEL : IDOK, 0);
+    const int attempt = c.tries++;
+    if (c.tries < kCloseTries)
+        c.waker = std::jthread([window = loop.window](std::stop_token stop) {
+            std::mutex mutex;
+            std::condition_variable_any never;
+            std::unique_lock lock(mutex);
+            never.wait_for(lock, stop, kCloseInterval, [] { return false; });
+            if (!stop.stop_requested())
+                PostMessage(window, WM_NULL, 0, 0);
+        });
+    if (HWND exit = attempt % 3 == 2 ? exit_button(loop.window) : nullptr) {
+        PostMessage(loop.window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(exit), BN_CLICKED),
+                    reinterpret_cast<LPARAM>(exit));
+        return;
+    }
+    PostMessage(loop.window, WM_COMMAND, attempt % 2 == 0 ? IDCANCEL : IDOK, 0);
 }
 
 // The script being run on this thread: the lines go on from wherever the thread is pumping,
@@ -540,9 +586,9 @@ ScriptResult run_script(std::istream& script, const ScriptOptions& options) {
 }
 
 void cancel_screens_from_now() {
-    modal_set_idle_hook([closing = std::map<uint64_t, Closing>()](const ModalLoop& loop) mutable {
+    modal_set_idle_hook([closing = std::make_shared<std::map<uint64_t, Closing>>()](const ModalLoop& loop) {
         if (IsWindowVisible(loop.window))
-            close_screen(loop, closing);
+            close_screen(loop, *closing);
     });
 }
 

@@ -9,7 +9,7 @@
 // the screen. A line that waits only begins its wait: the loop it ran in may end meanwhile, and
 // the wait goes on in the loop that runs next (the one outside, or the next screen's), where the
 // next line runs once it is over. A screen still open when the script has ended (or failed) is
-// cancelled, so that the run can end.
+// cancelled (or left by its "終了" button when it takes no Cancel or OK), so that the run can end.
 
 #include <filesystem>
 #include <functional>

@@ -7,7 +7,10 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/controls/controls.h"
+#include "platform/user/dialog/dialog.h"
 #include "platform/user/dialog/message_box.h"
+#include "platform/user/dlgtemplate.h"
 #include "platform/user/focus.h"
 #include "platform/user/hotkey.h"
 #include "platform/user/testing.h"
@@ -21,6 +24,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 namespace olza::test {
 namespace {
@@ -237,6 +241,75 @@ TEST_F(ScriptTest, IdsOfTheActiveWindowComeFirst) {
     r = run("tap-id 100\nexpect-text 100 tapped\n");
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(testkit::text_of(shadow), u"tapped");
+}
+
+// A screen that only its own buttons end (Enter and Cancel do nothing) is left by its "終了"
+// once a Cancel and an OK went unheeded, as a user leaves it; a disabled "終了" is not pressed.
+constexpr WORD kExit = 1001;
+constexpr WORD kOther = 1002;
+constexpr DWORD kPush = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+const DialogControl kExitControls[] = {
+    {WC_BUTTON, {u"終了", 0}, kExit, kPush, 0, 0, 8, 8, 40, 16},
+    {WC_BUTTON, {u"検索", 0}, kOther, kPush, 0, 0, 52, 8, 40, 16},
+};
+std::vector<WORD> g_commands;
+bool g_exit_disabled = false;
+INT_PTR g_exit_result = 0;
+
+INT_PTR CALLBACK own_exit_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        EnableWindow(GetDlgItem(dialog, kExit), !g_exit_disabled);
+        return TRUE;
+    }
+    if (message != WM_COMMAND)
+        return FALSE;
+    g_commands.push_back(LOWORD(wparam));
+    if (LOWORD(wparam) == kExit)
+        EndDialog(dialog, 129);
+    // A screen that takes no exit at all is ended by the test once the driver gave up on it.
+    if (g_commands.size() >= 6)
+        EndDialog(dialog, -2);
+    return TRUE;
+}
+
+void CALLBACK open_own_exit_screen(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    DialogTemplate t;
+    t.style = WS_POPUP | WS_VISIBLE | DS_SETFONT;
+    t.cx = 100;
+    t.cy = 40;
+    t.font_size = 9;
+    t.font_face = u"ＭＳ ゴシック";
+    t.control_data = kExitControls;
+    t.control_count = std::size(kExitControls);
+    g_exit_result = DialogBoxIndirectParam(nullptr, &t, hwnd, own_exit_proc, 0);
+}
+
+TEST_F(ScriptTest, AScreenThatTakesNoCancelIsLeftByItsOwnExit) {
+    register_standard_controls();
+    struct Case {
+        const char* name;
+        bool exit_disabled;
+        std::vector<WORD> commands;
+        INT_PTR result;
+    };
+    const Case cases[] = {
+        {"終了 after Cancel and OK", false, {IDCANCEL, IDOK, kExit}, 129},
+        {"a disabled 終了 is not pressed", true, {IDCANCEL, IDOK, IDCANCEL, IDOK, IDCANCEL, IDOK}, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user_reset_for_tests();
+        build_screen();
+        g_commands.clear();
+        g_exit_disabled = c.exit_disabled;
+        g_exit_result = 0;
+        SetTimer(m_panel, 9, 100, open_own_exit_screen);
+        ScriptResult r = run("wait-for 検索 2000\n");
+        EXPECT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(g_commands, c.commands);
+        EXPECT_EQ(g_exit_result, c.result);
+    }
 }
 
 // sim lines go to the simulated instrument the options name; its error fails the line.

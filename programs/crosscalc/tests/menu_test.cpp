@@ -6,11 +6,19 @@
 #include "programs/crosscalc/tests/program_fixture.h"
 
 #include "libs/formkit/formkit_resource.h"
+#include "platform/kernel/thread.h"
+#include "platform/screen/script.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/queue.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
 
 namespace olza::crosscalc {
 namespace {
@@ -94,6 +102,48 @@ TEST_F(CrossMenu, AMethodCreatesTheWorkRecordWithTheTypedNameOfTwelveCharacters)
             EXPECT_EQ(text_of(item(menu, IDC_MENU_TITLE)), kTitle);
             tap(item(menu, IDC_MENU_END));
         }});
+}
+
+// A script that ends (or fails) while a method screen is open leaves the program as a surveyor
+// would, through the method screen's 終了 and then the menu's, though neither screen takes
+// Enter or the cancel action; the main program can then end.
+TEST_F(CrossMenu, AScriptEndingInAMethodScreenLeavesThroughItsEnd) {
+    std::istringstream lines("tap-id 1007\ntype 現場\ntap-id 1009\nwait-for ２円交点 2000\n");
+    // Should the screens stay, the run is broken off, so that the test fails instead of hanging.
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    bool stuck = false;
+    const DWORD gui = GetCurrentThreadId();
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) {
+            stuck = true;
+            PostThreadMessage(gui, WM_QUIT, 0, 0);
+        }
+    });
+    ScriptResult result;
+    {
+        Script script(lines, {});
+        EXPECT_EQ(m_init(m_host, kProgramNo, kTitle, 0), 0);
+        result = script.run();
+    }
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    ended.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(stuck) << "the screens the script left open stayed open";
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(EndRequested());
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    int part = -1;
+    JDbPart0first(&part, kProgramNo);
+    EXPECT_EQ(PartName(part), u"現場");
+    EntryList list;
+    list.LoadEntries(kProgramNo, kTitle, part);
+    EXPECT_EQ(list.GetEntryCount(), 0) << "leaving stores no calculation";
 }
 
 TEST_F(CrossMenu, FiveHundredCalculationsDisableTheMethodsButNotTheSearch) {
