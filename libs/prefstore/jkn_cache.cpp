@@ -3,6 +3,7 @@
 #include "libs/prefstore/jkn_registry.h"
 #include "platform/core/errors.h"
 #include "platform/files/registry.h"
+#include "platform/files/registry_stamp.h"
 
 #include <functional>
 #include <unordered_map>

@@ -4,6 +4,7 @@
 #include "platform/files/file_ops.h"
 #include "platform/files/path_internal.h"
 #include "platform/files/registry_journal.h"
+#include "platform/files/registry_stamp.h"
 #include "platform/files/registry_store.h"
 
 #include <algorithm>

@@ -89,17 +89,6 @@ private:
     bool m_ok = true;
 };
 
-// Moves on whenever what this process reads from the registry may have changed: at every change
-// made in it (also one taken back after a failed write), when the tree is loaded again, when the
-// device root changes. Reading it takes no lock, for caches of values read from the registry.
-// Another process's changes reach this process only when it loads the tree again.
-struct RegistryStamp {
-    uint64_t root = 0;
-    uint64_t changes = 0;
-    bool operator==(const RegistryStamp&) const = default;
-};
-RegistryStamp registry_stamp();
-
 // For tests: forgets the tree and every open key handle; the next call loads the file again,
 // as a new process would.
 void registry_reset_for_tests();
