@@ -69,6 +69,10 @@ int current_key_type() {
     return state().current_type;
 }
 
+void set_current_key_type(int type) {
+    state().current_type = type;
+}
+
 void reset_state() {
     state() = StoreState{};
 }
@@ -86,12 +90,12 @@ LONG create_hklm(std::u16string_view path, RegKey& key) {
 }
 
 LONG OpenJknKey(int type, std::u16string_view subkey, RegKey& key) {
-    state().current_type = type;
+    set_current_key_type(type);
     return open_hklm(join(key_path(type), subkey), key);
 }
 
 LONG CreateJknKey(int type, std::u16string_view subkey, RegKey& key) {
-    state().current_type = type;
+    set_current_key_type(type);
     set_change_flag(type, true);
     return create_hklm(join(key_path(type), subkey), key);
 }

@@ -39,6 +39,7 @@ private:
 bool change_flag(int type);
 void set_change_flag(int type, bool changed);
 int current_key_type();
+void set_current_key_type(int type);
 // Back to the state at load (flags clear, current type 0), for tests that share a process.
 void reset_state();
 

@@ -1,5 +1,6 @@
 // Per-program and shared settings, and the creation and reset of their defaults.
 
+#include "libs/prefstore/jkn_cache.h"
 #include "libs/prefstore/jkn_defaults.h"
 #include "libs/prefstore/jkn_registry.h"
 #include "libs/prefstore/jkn_text.h"
@@ -51,15 +52,9 @@ void GetJknKey(int type, WCHAR* path) {
 
 int GetAppJkn(int programNo, const WCHAR* name, WCHAR* text) {
     ProgramKey where = program_key(programNo);
-    RegKey key;
-    std::u16string value;
-    if (OpenJknKey(where.type, where.subkey, key) != ERROR_SUCCESS ||
-        GetJknText(key, view(name), value) != ERROR_SUCCESS) {
-        copy_out(text, u"");
-        return 1;
-    }
-    copy_out(text, value);
-    return 0;
+    std::optional<std::u16string> value = cached_text(where.type, where.subkey, view(name));
+    copy_out(text, value ? *value : u"");
+    return value ? 0 : 1;
 }
 
 void SetAppJkn(int programNo, const WCHAR* name, const WCHAR* text) {
@@ -70,13 +65,7 @@ void SetAppJkn(int programNo, const WCHAR* name, const WCHAR* text) {
 }
 
 int GetIntJkn(const WCHAR* name) {
-    RegKey key;
-    if (OpenJknKey(2, u"\\Common", key) != ERROR_SUCCESS)
-        return 0;
-    DWORD value = 0;
-    if (GetJknNumber(key, view(name), value) != ERROR_SUCCESS)
-        return 0;
-    return static_cast<int>(value);
+    return static_cast<int>(cached_number(2, u"\\Common", view(name)).value_or(0));
 }
 
 void SetIntJkn(const WCHAR* name, int value) {
@@ -87,12 +76,8 @@ void SetIntJkn(const WCHAR* name, int value) {
 
 void GetStrJkn(const WCHAR* name, WCHAR* text) {
     copy_out(text, u"");
-    RegKey key;
-    if (OpenJknKey(2, u"\\Common", key) != ERROR_SUCCESS)
-        return;
-    std::u16string value;
-    if (GetJknText(key, view(name), value) == ERROR_SUCCESS)
-        copy_out(text, value);
+    std::optional<std::u16string> value = cached_text(2, u"\\Common", view(name));
+    copy_out(text, value ? *value : u"");
 }
 
 void SetStrJkn(const WCHAR* name, const WCHAR* text) {

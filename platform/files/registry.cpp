@@ -4,9 +4,11 @@
 #include "platform/files/file_ops.h"
 #include "platform/files/path_internal.h"
 #include "platform/files/registry_journal.h"
+#include "platform/files/registry_stamp.h"
 #include "platform/files/registry_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -16,6 +18,9 @@
 using namespace olza::registry_detail;
 
 namespace {
+
+// Counts the changes to the tree in this process (writes, reloads), for registry_stamp().
+std::atomic<uint64_t> g_changes{0};
 
 struct Registry {
     std::mutex lock;
@@ -65,6 +70,7 @@ void ensure_loaded(Registry& r) {
     r.pending.clear();
     r.tree = r.store.open(olza::device_root());
     r.loaded_generation = generation;
+    g_changes.fetch_add(1);
 }
 
 // Registry calls report through their return value and leave the last error alone.
@@ -80,6 +86,8 @@ bool keeping_last_error(Write write) {
 // batch of this thread the change joins the batch; another thread's change first writes the
 // batch so far, so that the journal keeps the order of the changes.
 bool persist(Registry& r, std::string_view changes) {
+    // The tree holds the change already; a failed write takes it back, still under the lock.
+    g_changes.fetch_add(1);
     if (r.batch_depth > 0 && r.batch_thread == std::this_thread::get_id()) {
         r.pending += changes;
         return true;
@@ -419,6 +427,11 @@ void registry_reset_for_tests() {
     r.store.close();
     r.batch_depth = 0;
     r.pending.clear();
+    g_changes.fetch_add(1);
+}
+
+RegistryStamp registry_stamp() {
+    return {olza::files_detail::device_root_generation(), g_changes.load()};
 }
 
 void registry_flush() {

@@ -1,5 +1,5 @@
 // The settings store's budgets: one SetAppJkn under 50 µs; RestoreJkn of an 8,000-line
-// JKNREG.JKN under 200 ms.
+// JKNREG.JKN under 200 ms. Also a shared number read again and again, as a reduction step does.
 
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
@@ -39,6 +39,21 @@ void BM_SetAppJkn(benchmark::State& state) {
         state.SkipWithError("the setting did not read back");
 }
 BENCHMARK(BM_SetAppJkn)->Unit(benchmark::kMicrosecond);
+
+void BM_GetIntJkn(benchmark::State& state) {
+    TempDevice device;
+    if (!first_start(device)) {
+        state.SkipWithError("the settings store did not start");
+        return;
+    }
+    const char16_t* names[] = {u"ZhyKeta", u"ZhyHoho", u"DisKeta", u"DisHoho"};
+    size_t i = 0;
+    int sum = 0;
+    for (auto _ : state)
+        sum += GetIntJkn(names[i++ % 4]);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_GetIntJkn)->Unit(benchmark::kNanosecond);
 
 // A JKNREG.JKN of 80 program keys with 99 text values each (8,081 lines), each value ending in
 // the round number, so that every restore changes every value.
