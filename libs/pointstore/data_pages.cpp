@@ -13,6 +13,21 @@ void DataPages::drop(uint64_t offset, uint64_t size) {
         pages.erase(page);
 }
 
+void DataPages::recycle() {
+    for (auto& [page, bytes] : pages)
+        spare.push_back(std::move(bytes));
+    pages.clear();
+}
+
+std::vector<char> DataPages::buffer() {
+    if (spare.empty())
+        return std::vector<char>(kPageBytes);
+    std::vector<char> b = std::move(spare.back());
+    spare.pop_back();
+    b.resize(kPageBytes); // a short last page grows back within its capacity
+    return b;
+}
+
 bool read_through(DataPages& cache, const std::u16string& path, uint64_t offset, void* bytes, size_t size) {
     StoreFile file;
     auto* out = static_cast<char*>(bytes);
@@ -22,13 +37,13 @@ bool read_through(DataPages& cache, const std::u16string& path, uint64_t offset,
         if (it == cache.pages.end()) {
             if (!file)
                 file = StoreFile::open(path, StoreFile::Mode::read);
-            std::vector<char> fetched(DataPages::kPageBytes);
+            std::vector<char> fetched = cache.buffer();
             size_t got = 0;
             if (!file || !file.read_at(page * DataPages::kPageBytes, fetched.data(), fetched.size(), &got))
                 return false;
             fetched.resize(got);
             if (cache.pages.size() >= DataPages::kMaxPages)
-                cache.clear();
+                cache.recycle();
             it = cache.pages.emplace(page, std::move(fetched)).first;
         }
         const uint64_t within = offset - page * DataPages::kPageBytes;

@@ -20,9 +20,21 @@ struct DataPages {
     // Page number -> its bytes; the last page of the file is shorter.
     std::unordered_map<uint64_t, std::vector<char>> pages;
 
+    // Buffers of pages let go when the cache was full, kept for the next fetches: a work record
+    // larger than the cache is read page by page on every walk, and fresh buffers each time
+    // cost a page fault per 4 KB.
+    std::vector<std::vector<char>> spare;
+
     // Drops the pages that bytes [offset, offset + size) touch.
     void drop(uint64_t offset, uint64_t size);
-    void clear() { pages.clear(); }
+    void clear() {
+        pages.clear();
+        spare.clear();
+    }
+    // Lets every page go, keeping the buffers.
+    void recycle();
+    // A buffer of kPageBytes, a spare one if there is one.
+    std::vector<char> buffer();
 };
 
 // Reads size bytes at offset, fetching missing pages from the file at path (one open for the

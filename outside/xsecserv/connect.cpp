@@ -47,6 +47,65 @@ bool Placed(const Place& p) {
     return lv::HasValue(p.cross) && lv::HasValue(p.ground) && lv::HasValue(p.pile);
 }
 
+// The first `room` points of a section ordered by cross distance, ties in the order they came:
+// what ordering all of them stably and cutting the rest gives, holding no more than `room`
+// (a full work record yields 30,000 points, of which 500 are kept).
+class Leading {
+public:
+    explicit Leading(size_t room) : room_(room) {
+        points_.reserve(room);
+        heap_.reserve(room);
+    }
+
+    // A later point goes before a kept one only when strictly nearer: ties keep the earlier.
+    bool Wants(double cross) const {
+        return heap_.size() < room_ || (room_ > 0 && cross < heap_.front().cross);
+    }
+
+    // Only after Wants said yes.
+    void Add(const XsecConnPoint& point) {
+        if (heap_.size() < room_) {
+            heap_.push_back({point.crossDistance, next_++, points_.size()});
+            points_.push_back(point);
+        } else {
+            std::pop_heap(heap_.begin(), heap_.end(), Before);
+            const size_t slot = heap_.back().slot; // the last in order, replaced
+            heap_.back() = {point.crossDistance, next_++, slot};
+            points_[slot] = point;
+        }
+        std::push_heap(heap_.begin(), heap_.end(), Before);
+    }
+
+    std::vector<XsecConnPoint> Take() {
+        std::sort_heap(heap_.begin(), heap_.end(), Before);
+        std::vector<XsecConnPoint> out;
+        out.reserve(heap_.size());
+        for (const Key& k : heap_)
+            out.push_back(points_[k.slot]);
+        return out;
+    }
+
+private:
+    struct Key {
+        double cross;
+        size_t sequence;
+        size_t slot;
+    };
+
+    static bool Before(const Key& a, const Key& b) {
+        if (a.cross < b.cross)
+            return true;
+        if (b.cross < a.cross)
+            return false;
+        return a.sequence < b.sequence;
+    }
+
+    size_t room_;
+    size_t next_ = 0;
+    std::vector<XsecConnPoint> points_;
+    std::vector<Key> heap_; // a max-heap: its front is the last kept in order
+};
+
 class Reducer {
 public:
     explicit Reducer(const WorkRecord& work) {
@@ -59,7 +118,7 @@ public:
 
     // The points of one set-up, in observed order; turning points are remembered for the
     // set-ups after it.
-    void Reduce(const Setup& s, bool deliver, Sections* out) {
+    void Reduce(const Setup& s, bool deliver, Leading* main, Leading* auxiliary) {
         const XsecSetupRecord& r = s.record;
         const Place ref = Find(Text(r.name));
         double instrument = lv::kNoValue;
@@ -109,10 +168,9 @@ public:
                 turning_[Text(o.tpName)] = p;
             if (!deliver || !Placed(p))
                 continue;
-            if (o.connect != 0)
-                out->main.push_back(Point(o, p, 1, 0));
-            else if (o.auxiliary != 0)
-                out->auxiliary.push_back(Point(o, p, 1, 1));
+            Leading* section = o.connect != 0 ? main : o.auxiliary != 0 ? auxiliary : nullptr;
+            if (section != nullptr && section->Wants(p.cross))
+                section->Add(Point(o, p, 1, o.connect != 0 ? 0 : 1));
         }
     }
 
@@ -144,19 +202,11 @@ private:
     std::map<std::u16string, Place> turning_;
 };
 
-void Order(std::vector<XsecConnPoint>& points) {
-    std::stable_sort(points.begin(), points.end(),
-                     [](const XsecConnPoint& a, const XsecConnPoint& b) { return a.crossDistance < b.crossDistance; });
-}
-
 } // namespace
 
 Sections Connect(const WorkRecord& work, int setupIndex) {
-    Sections out;
-    size_t observations = work.known.size();
-    for (const Setup& s : work.setups)
-        observations += s.observations.size();
-    out.main.reserve(observations);
+    const size_t room = static_cast<size_t>(kXsecMaxConn);
+    Leading main(room), auxiliary(room);
     if (setupIndex == -1) {
         for (const XsecKnownPoint& k : work.known) {
             XsecConnPoint c;
@@ -165,19 +215,18 @@ Sections Connect(const WorkRecord& work, int setupIndex) {
             c.groundHeight = k.groundHeight;
             c.pileElevation = k.pileElevation;
             c.pointClass = 0;
-            if (Placed({c.crossDistance, c.groundHeight, c.pileElevation}))
-                out.main.push_back(c);
+            if (Placed({c.crossDistance, c.groundHeight, c.pileElevation}) && main.Wants(c.crossDistance))
+                main.Add(c);
         }
     }
     Reducer reducer(work);
     const int last = setupIndex == -1 ? static_cast<int>(work.setups.size()) - 1 : setupIndex;
     for (int i = 0; i <= last && i < static_cast<int>(work.setups.size()); ++i)
-        reducer.Reduce(work.setups[static_cast<size_t>(i)], setupIndex == -1 || i == setupIndex, &out);
-    Order(out.main);
-    Order(out.auxiliary);
-    const size_t room = static_cast<size_t>(kXsecMaxConn);
-    if (out.main.size() > room)
-        out.main.resize(room);
+        reducer.Reduce(work.setups[static_cast<size_t>(i)], setupIndex == -1 || i == setupIndex, &main,
+                       &auxiliary);
+    Sections out;
+    out.main = main.Take();
+    out.auxiliary = auxiliary.Take();
     if (out.auxiliary.size() > room - out.main.size())
         out.auxiliary.resize(room - out.main.size());
     return out;

@@ -20,10 +20,17 @@ State& TheState() {
     return s;
 }
 
+// The work record read last, kept so that the next computation reads into memory it already
+// has instead of faulting in megabytes afresh.
+xsecserv::WorkRecord& TheWorkRecord() {
+    static xsecserv::WorkRecord w;
+    return w;
+}
+
 int Compute(int workRecord, int setupIndex) {
     State& s = TheState();
     s = State{};
-    xsecserv::WorkRecord work;
+    xsecserv::WorkRecord& work = TheWorkRecord();
     if (!xsecserv::ReadWorkRecord(workRecord, &work))
         return -1;
     if (setupIndex < -1 || setupIndex >= static_cast<int>(work.setups.size()))

@@ -22,6 +22,8 @@ struct WorkRecord {
 // False when the work record does not exist or belongs to another program. A node without a
 // set-up record first is no set-up; blocks of another length end their node's walk; the limits
 // of the format (9 known points, 100 set-ups, 300 observations each) bound what is read.
+// `out` is filled anew; the storage it holds is reused, so that reading into the same one again
+// does not take fresh memory (up to 3 MB for a full work record).
 bool ReadWorkRecord(int workRecord, WorkRecord* out);
 
 } // namespace xsecserv

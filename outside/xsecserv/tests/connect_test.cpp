@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -265,6 +266,53 @@ TEST_F(XsecServiceTest, AtMostWhatTheWorkRecordCanStoreMainSectionFirst) {
     ASSERT_EQ(OsrvKsncal(w.number()), 500);
     EXPECT_EQ(Section(0).size(), 301u);
     EXPECT_EQ(Section(1).size(), 199u);
+}
+
+// Beyond what the work record can store, the points kept are the nearest-first ones of each
+// section, ties in observed order: the first of the whole section ordered by cross distance.
+TEST_F(XsecServiceTest, BeyondTheLimitTheFirstInCrossOrderAreKeptTiesInObservedOrder) {
+    struct Case {
+        bool auxiliaryWhenThird; // else auxiliary unless every third
+        int distances;           // how many different distances, on each side
+        size_t main, auxiliary;
+    };
+    for (const Case c : {Case{true, 7, 500, 0}, Case{false, 7, 301, 199}, Case{true, 1, 500, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.auxiliaryWhenThird << " " << c.distances);
+        WorkBuilder w;
+        ASSERT_TRUE(w.Add(Known(u"CL", kLeft, 0.0, 10.000, 10.000)));
+        struct Want {
+            double cross;
+            std::u16string memo;
+        };
+        std::vector<Want> want[2] = {{{0.0, u""}}, {}};
+        for (int s = 0; s < 3; ++s) {
+            ASSERT_TRUE(w.Add(Instrument(kXsecLevelSetup, u"CL", 1.500)));
+            for (int i = 1; i <= 300; ++i) {
+                // Distances out of order, each taken several times, on both sides.
+                const double distance = 0.25 * ((i * 37 + s * 11) % c.distances);
+                const uint8_t side = i % 2 == 0 ? kRight : kLeft;
+                const std::string tag = "S" + std::to_string(s) + "I" + std::to_string(i);
+                const std::u16string memo(tag.begin(), tag.end());
+                const bool auxiliary = (i % 3 == 0) == c.auxiliaryWhenThird;
+                const XsecObsRecord o = WithMemo(Level(side, 1.0, distance), memo);
+                ASSERT_TRUE(w.Add(auxiliary ? Auxiliary(o) : o));
+                want[auxiliary ? 1 : 0].push_back({side == kLeft ? -distance : distance, memo});
+            }
+        }
+        ASSERT_EQ(OsrvKsncal(w.number()), 500);
+        for (int section : {0, 1}) {
+            std::vector<Want>& expected = want[section];
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const Want& a, const Want& b) { return a.cross < b.cross; });
+            expected.resize(section == 0 ? c.main : c.auxiliary);
+            const std::vector<Got> got = Section(section);
+            ASSERT_EQ(got.size(), expected.size());
+            for (size_t k = 0; k < got.size(); ++k) {
+                EXPECT_EQ(got[k].memo, expected[k].memo) << k;
+                EXPECT_EQ(got[k].cross, expected[k].cross) << k;
+            }
+        }
+    }
 }
 
 } // namespace
