@@ -3,13 +3,12 @@
 // to a file, then over COM2 (a pty) to the receiving computer: the computer holds what the file
 // holds.
 
-#include "programs/planesend/planesend_resource.h"
+#include "programs/planesend/tests/e2e/send_visit.h"
 
 #include "common/records/grab_records.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
-#include "platform/user/controls/combobox.h"
 #include "shell/resource.h"
 #include "shell/tests/e2e/instrument_fixture.h"
 #include "sim/pcpeer/peer_thread.h"
@@ -19,9 +18,7 @@
 namespace {
 
 using namespace olza;
-using formkit::screen_test::answer_box;
 using formkit::screen_test::Box;
-using formkit::screen_test::next_screen;
 
 class SendSurveyor : public shell::test::InstrumentTest {
 protected:
@@ -33,33 +30,8 @@ protected:
         std::filesystem::create_directories(root() / "My Documents");
     }
 
-    // One visit: the kind and the device chosen on the main screen, the first work record ticked
-    // and sent.
     void Visit(int device, Box* done, int kind = 0) {
-        next_screen([device, kind](HWND d) {
-            HWND kinds = GetDlgItem(d, IDC_SEND_KIND);
-            SendMessage(kinds, CB_SETCURSEL, static_cast<WPARAM>(kind), 0);
-            SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_SEND_KIND, CBN_SELCHANGE),
-                        reinterpret_cast<LPARAM>(kinds));
-            HWND box = GetDlgItem(d, IDC_SEND_DEVICE);
-            SendMessage(box, CB_SETCURSEL, static_cast<WPARAM>(device), 0);
-            SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_SEND_DEVICE, CBN_SELCHANGE),
-                        reinterpret_cast<LPARAM>(box));
-            if (device == 1)
-                SetDlgItemText(d, IDC_SEND_FILE, u"\\My Documents\\e2e.35");
-            testkit::tap(GetDlgItem(d, IDC_SEND_NEXT));
-        });
-        next_screen([done](HWND d) {
-            ListView_SetCheckState(GetDlgItem(d, IDC_SEND_LIST), 0, TRUE);
-            answer_box(IDC_TMB_OC_OK);
-            next_screen([](HWND progress) {
-                for (int i = 0; i < 400 && IsWindow(progress); ++i)
-                    testkit::advance(5);
-            });
-            answer_box(IDC_TMB_OK, done);
-            testkit::tap(GetDlgItem(d, IDC_SEND_NEXT));
-        });
-        testkit::tap(item(IDC_PRG_BUTTON1));
+        planesend::test::SendFromMenu(item(IDC_PRG_BUTTON1), device, done, kind);
     }
 };
 

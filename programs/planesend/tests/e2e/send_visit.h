@@ -1,0 +1,39 @@
+#pragma once
+// One visit of 平面データ送信 from the program menu: the kind and the device chosen on the main
+// screen, the first work record ticked and sent; `done` gets the closing box.
+
+#include "programs/planesend/planesend_resource.h"
+
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "platform/user/controls/combobox.h"
+
+namespace olza::planesend::test {
+
+inline void SendFromMenu(HWND menuButton, int device, formkit::screen_test::Box* done, int kind = 0) {
+    using formkit::screen_test::answer_box;
+    using formkit::screen_test::next_screen;
+    next_screen([device, kind](HWND d) {
+        HWND kinds = GetDlgItem(d, IDC_SEND_KIND);
+        SendMessage(kinds, CB_SETCURSEL, static_cast<WPARAM>(kind), 0);
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_SEND_KIND, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
+        HWND box = GetDlgItem(d, IDC_SEND_DEVICE);
+        SendMessage(box, CB_SETCURSEL, static_cast<WPARAM>(device), 0);
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_SEND_DEVICE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+        if (device == 1)
+            SetDlgItemText(d, IDC_SEND_FILE, u"\\My Documents\\e2e.35");
+        testkit::tap(GetDlgItem(d, IDC_SEND_NEXT));
+    });
+    next_screen([done](HWND d) {
+        ListView_SetCheckState(GetDlgItem(d, IDC_SEND_LIST), 0, TRUE);
+        answer_box(IDC_TMB_OC_OK);
+        next_screen([](HWND progress) {
+            for (int i = 0; i < 400 && IsWindow(progress); ++i)
+                testkit::advance(5);
+        });
+        answer_box(IDC_TMB_OK, done);
+        testkit::tap(GetDlgItem(d, IDC_SEND_NEXT));
+    });
+    testkit::tap(menuButton);
+}
+
+} // namespace olza::planesend::test
