@@ -31,6 +31,7 @@ bool AutoName() {
 
 BEGIN_MESSAGE_MAP(MenuScreen, TDialog)
 ON_BN_CLICKED(IDC_XSEC_TO_OBSERVE, OnToObserve)
+ON_BN_CLICKED(IDC_XSEC_KNOWN, OnKnown)
 ON_BN_CLICKED(IDC_XSEC_CONNECT, OnConnect)
 ON_BN_CLICKED(IDC_XSEC_CONNECT_CHECK, OnConnectCheck)
 ON_BN_CLICKED(IDC_XSEC_SETTINGS_BTN, OnSettings)
@@ -72,6 +73,11 @@ void MenuScreen::OnToObserve() {
     if (TSLINKGetAngleFace() == 1)
         TSLINKReverseVAngle();
     XsecShowSetup();
+}
+
+void MenuScreen::OnKnown() {
+    if (StoreStation())
+        XsecShowScreen(IDD_XSEC_KNOWN);
 }
 
 void MenuScreen::OnConnect() {

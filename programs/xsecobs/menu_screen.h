@@ -18,6 +18,7 @@ public:
 
 protected:
     void OnToObserve();
+    void OnKnown();
     void OnConnect();
     void OnConnectCheck();
     void OnSettings();

@@ -1,6 +1,7 @@
 #include "programs/xsecobs/program.h"
 
 #include "programs/xsecobs/connect_screen.h"
+#include "programs/xsecobs/known_screen.h"
 #include "programs/xsecobs/menu_screen.h"
 #include "programs/xsecobs/method_screen.h"
 #include "programs/xsecobs/observation_screen.h"
@@ -19,6 +20,8 @@ std::unique_ptr<CDialog> Make(int id) {
     switch (id) {
     case IDD_XSEC_MENU:
         return std::make_unique<MenuScreen>();
+    case IDD_XSEC_KNOWN:
+        return std::make_unique<KnownScreen>();
     case IDD_XSEC_METHOD:
         return std::make_unique<MethodScreen>();
     case IDD_XSEC_SETUP:
