@@ -6,6 +6,7 @@
 
 #include "programs/stake-common/stake_points.h"
 #include "programs/stake-common/stake_state.h"
+#include "programs/stake-common/stake_work.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/tslink.h"
@@ -37,6 +38,16 @@ const Point* At(int record) {
 }
 
 } // namespace
+
+// The work record holds no stake point here: the harness computes the points it is given.
+namespace olza::stake {
+int StakeGetRecord(int, StakeRecord*) {
+    return -1;
+}
+int StakeGetCurrent() {
+    return 0;
+}
+} // namespace olza::stake
 
 // The coordinate list, the dialog library's box and the instrument, as the harness has them.
 extern "C" {
