@@ -83,8 +83,14 @@ protected:
         });
         g_seen = {};
         screen_set_size(240, 320);
+        // The shared virtual X server may refuse a connection for a moment when the machine is
+        // loaded ("x11 not available"): asked again a few times before it counts as a failure.
         std::string error;
-        m_window = SdlWindow::open(WindowOptions{2, "olza test"}, &error);
+        for (int attempt = 0; attempt < 5 && !m_window; ++attempt) {
+            if (attempt > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            m_window = SdlWindow::open(WindowOptions{2, "olza test"}, &error);
+        }
         ASSERT_TRUE(m_window) << error;
         screen_use_window(m_window);
         // A red window at (10, 20)-(110, 120) on the desktop.
