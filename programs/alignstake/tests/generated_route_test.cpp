@@ -45,12 +45,12 @@ protected:
 
 TEST_F(GeneratedRouteTest, StationsAlongTheStraightAndTheArc) {
     ASSERT_EQ(alignkit_fixture::WriteStraightArcAlignment(1, 501), 0);
-    alignkit_fixture::StakeRouteSpec spec;
-    spec.part = 2;
-    spec.name = u"GEN";
-    spec.alignment = 1;
-    spec.widths = {5.0, 10.0};
-    EXPECT_EQ(alignkit_fixture::WriteStakeRoute(spec), 10) << "0 to 180 m every 20 m";
+    alignkit_fixture::StakeRouteLayout layout;
+    layout.part = 2;
+    layout.name = u"GEN";
+    layout.alignment = 1;
+    layout.widths = {5.0, 10.0};
+    EXPECT_EQ(alignkit_fixture::WriteStakeRoute(layout), 10) << "0 to 180 m every 20 m";
     ASSERT_EQ(AlignLoadRoute(2), 10);
     EXPECT_EQ(AlignRouteOf().header.alignmentId, 1);
     EXPECT_EQ(AlignRouteOf().largestAdd, 180.0);
@@ -69,9 +69,9 @@ TEST_F(GeneratedRouteTest, StationsAlongTheStraightAndTheArc) {
     Expect(31, 100 + 150 * std::sin(t), 150 * (1 - std::cos(t)));
     // Its right stake 5 m towards the arc's centre (100, 150).
     Expect(34, 100 + 145 * std::sin(t), 150 - 145 * std::cos(t));
-    spec.alignment = 9;
-    spec.part = 3;
-    EXPECT_EQ(alignkit_fixture::WriteStakeRoute(spec), -1) << "no such alignment";
+    layout.alignment = 9;
+    layout.part = 3;
+    EXPECT_EQ(alignkit_fixture::WriteStakeRoute(layout), -1) << "no such alignment";
 }
 
 } // namespace

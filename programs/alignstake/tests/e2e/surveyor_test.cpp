@@ -79,14 +79,14 @@ void WriteSite(const testkit::TempDevice& device) {
         ASSERT_EQ(JZaPutXY(r, x, y), 0);
     }
     ASSERT_EQ(alignkit_fixture::WriteStraightArcAlignment(1, 501), 0);
-    alignkit_fixture::StakeRouteSpec spec;
-    spec.part = kRoute;
-    spec.name = u"ROUTE";
-    spec.alignment = 1;
-    spec.widths = {5.0};
-    spec.firstPoint = 11;
-    spec.stations = 4;
-    ASSERT_EQ(alignkit_fixture::WriteStakeRoute(spec), 4);
+    alignkit_fixture::StakeRouteLayout layout;
+    layout.part = kRoute;
+    layout.name = u"ROUTE";
+    layout.alignment = 1;
+    layout.widths = {5.0};
+    layout.firstPoint = 11;
+    layout.stations = 4;
+    ASSERT_EQ(alignkit_fixture::WriteStakeRoute(layout), 4);
 }
 
 // The done flags of the route as stored, in route order.
