@@ -2,7 +2,6 @@
 
 #include "libs/formkit/column_sort.h"
 
-#include "libs/tslink/tslink.h"
 #include "platform/core/constants.h"
 #include "platform/user/cursor.h"
 #include "platform/user/focus.h"
@@ -16,14 +15,9 @@
 
 namespace olza::formkit {
 
-ReportsHeld::ReportsHeld() : m_cursor(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {
-    TSLINKProcessEnable(0);
-}
+ReportsHeld::ReportsHeld() : m_cursor(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
 
-ReportsHeld::~ReportsHeld() {
-    SetCursor(m_cursor);
-    TSLINKProcessEnable(1);
-}
+ReportsHeld::~ReportsHeld() { SetCursor(m_cursor); }
 
 namespace {
 

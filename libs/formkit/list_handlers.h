@@ -6,6 +6,7 @@
 
 #include "libs/formkit/formkit_export.h"
 
+#include "libs/tslink/processing_held.h"
 #include "platform/core/types.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/messages.h"
@@ -23,6 +24,7 @@ public:
     ReportsHeld& operator=(const ReportsHeld&) = delete;
 
 private:
+    tslink::ProcessingHeld m_processing;
     HCURSOR m_cursor;
 };
 

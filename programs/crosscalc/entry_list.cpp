@@ -1,5 +1,6 @@
 #include "programs/crosscalc/entry_list.h"
 
+#include "libs/tslink/processing_held.h"
 #include "libs/tslink/tslink.h"
 
 #include <algorithm>
@@ -7,14 +8,6 @@
 namespace olza::crosscalc {
 
 namespace {
-
-// Holds the instrument library's handling of reports while the store is read in bulk.
-struct ProcessingHeld {
-    ProcessingHeld() { TSLINKProcessEnable(0); }
-    ~ProcessingHeld() { TSLINKProcessEnable(1); }
-    ProcessingHeld(const ProcessingHeld&) = delete;
-    ProcessingHeld& operator=(const ProcessingHeld&) = delete;
-};
 
 // Copies at most `limit` units and zero-fills the rest of the field.
 template <size_t N>
@@ -31,7 +24,7 @@ void SetName(char16_t (&field)[kNameUnits], const char16_t* name) {
 }
 
 void EntryList::LoadEntries(int programNo, const char16_t* title, int part) {
-    ProcessingHeld held;
+    tslink::ProcessingHeld held;
     header_ = CalcWorkHeader{};
     header_.part = part;
     header_.programNo = programNo;

@@ -3,6 +3,7 @@
 #include "outside/VIGILANC/vigilanc.h"
 
 #include "libs/pointstore/pointstore.h"
+#include "libs/tslink/processing_held.h"
 #include "libs/tslink/tslink.h"
 #include "platform/kernel/time.h"
 
@@ -17,14 +18,6 @@ using records::FixStationRecord;
 namespace {
 
 constexpr int kMax = records::kFixMaxPoints;
-
-// Holds the instrument library's handling of reports while the store is read in bulk.
-struct ProcessingHeld {
-    ProcessingHeld() { TSLINKProcessEnable(0); }
-    ~ProcessingHeld() { TSLINKProcessEnable(1); }
-    ProcessingHeld(const ProcessingHeld&) = delete;
-    ProcessingHeld& operator=(const ProcessingHeld&) = delete;
-};
 
 // Walks the data items of a node; a failed read stays where it was.
 struct ItemReader {
@@ -161,7 +154,7 @@ int FixLoadWork(FixState& s, int number) {
         return 0;
     }
     s.openedWithWork = 1;
-    ProcessingHeld held;
+    tslink::ProcessingHeld held;
     WCHAR name[260] = {}, title[260] = {};
     int owner = 0, value = 0;
     if (JDbPart0inf(number, name, &owner, title, &value) == 0)
@@ -500,7 +493,7 @@ int FixCopyPoints(FixState& s) {
         return 1;
     s.index.fill(FixIndexEntry{});
     s.count = 0;
-    ProcessingHeld held;
+    tslink::ProcessingHeld held;
     if (JDbNode0serch(1, &s.selRoot, 2, s.selectedData, u"") != 0)
         return 1;
     Header h;

@@ -8,6 +8,7 @@
 #include "outside/mathkit/mathkit.h"
 
 #include "libs/pointstore/pointstore.h"
+#include "libs/tslink/processing_held.h"
 #include "libs/tslink/tslink.h"
 #include "platform/kernel/time.h"
 
@@ -31,14 +32,6 @@ double Radians(double dms) {
     Calc_dmsrad(&dms);
     return dms;
 }
-
-// Holds the instrument library's handling of reports while the store is read in bulk.
-struct ProcessingHeld {
-    ProcessingHeld() { TSLINKProcessEnable(0); }
-    ~ProcessingHeld() { TSLINKProcessEnable(1); }
-    ProcessingHeld(const ProcessingHeld&) = delete;
-    ProcessingHeld& operator=(const ProcessingHeld&) = delete;
-};
 
 std::string Sjis(const std::u16string& text) {
     char buffer[64] = {};
@@ -119,7 +112,7 @@ void WorkRecord::Open(int program, const std::u16string& t, int workRecord) {
     remeasureList.clear();
     if (workRecord == 0)
         return;
-    ProcessingHeld held;
+    tslink::ProcessingHeld held;
     WCHAR storedName[260] = {}, storedTitle[260] = {};
     int owner = 0, value = 0;
     if (JDbPart0inf(workRecord, storedName, &owner, storedTitle, &value) == 0)
@@ -411,7 +404,7 @@ int WorkRecord::LoadStationObservations(int index) {
     serial = 0;
     const StationEntry& st = stations[static_cast<size_t>(index)];
     if (st.kind == kKindStation) {
-        ProcessingHeld held;
+        tslink::ProcessingHeld held;
         JDbNodeLoc set{};
         bool more = JDbNode0top(st.node.part, st.node.node, st.node.slot, &set) == 0;
         bool targetSeen = false;

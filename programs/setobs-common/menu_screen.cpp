@@ -10,6 +10,7 @@
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/work_record.h"
 
+#include "libs/tslink/processing_held.h"
 #include "libs/tslink/tslink.h"
 #include "platform/mfc/message_map_macros.h"
 
@@ -19,14 +20,6 @@ namespace {
 
 // The controls the route-name rule covers while it is shown.
 constexpr int kRuleCovers[] = {IDC_WORK_GROUP, IDC_MENU1, IDC_MENU2, IDC_MENU3, IDC_MENU4, IDC_MENU5};
-
-// Instrument reports held for the span of the route check.
-struct ProcessingHeld {
-    ProcessingHeld() { TSLINKProcessEnable(0); }
-    ~ProcessingHeld() { TSLINKProcessEnable(1); }
-    ProcessingHeld(const ProcessingHeld&) = delete;
-    ProcessingHeld& operator=(const ProcessingHeld&) = delete;
-};
 
 } // namespace
 
@@ -132,7 +125,7 @@ void MenuScreen::OnDiscrimination() {
 }
 
 void MenuScreen::RouteCheck() {
-    ProcessingHeld held;
+    tslink::ProcessingHeld held;
     RouteCheckResult r = CheckRoute(Ctx());
     TMessageBox(r.message.c_str(), u"路線チェック", r.ok ? MB_ICONINFORMATION : MB_ICONHAND);
 }

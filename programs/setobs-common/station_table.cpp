@@ -4,9 +4,9 @@
 #include "programs/setobs-common/settings.h"
 #include "programs/setobs-common/work_record.h"
 
+#include "libs/formkit/list_handlers.h"
 #include "libs/formkit/local_time.h"
 #include "libs/formkit/point_lookup.h"
-#include "libs/tslink/tslink.h"
 #include "platform/user/beep.h"
 #include "platform/user/cursor.h"
 
@@ -18,18 +18,6 @@ namespace olza::setobs {
 using records::kSetObsRecordSize;
 
 namespace {
-
-// Holds the instrument's reports and shows the wait cursor while the store is read in bulk.
-struct LoadingHeld {
-    LoadingHeld() : m_cursor(SetCursor(LoadCursor(nullptr, IDC_WAIT))) { TSLINKProcessEnable(0); }
-    ~LoadingHeld() {
-        TSLINKProcessEnable(1);
-        SetCursor(m_cursor);
-    }
-    LoadingHeld(const LoadingHeld&) = delete;
-    LoadingHeld& operator=(const LoadingHeld&) = delete;
-    HCURSOR m_cursor;
-};
 
 bool FirstRecord(const JDbNodeLoc& node, void* out) {
     int p = -1;
@@ -132,7 +120,7 @@ int LoadWorkRecord(int programNo, const std::u16string& title, int workRecord) {
         ShowBox(u"指示されたデータは旧データのため\n開くことができません。", u"データエラー", MB_ICONHAND);
         return 1;
     }
-    LoadingHeld held;
+    formkit::ReportsHeld held;
     JDbNodeLoc root{};
     if (!RootNode(&root))
         return 0;
