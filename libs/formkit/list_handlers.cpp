@@ -17,7 +17,9 @@ namespace olza::formkit {
 
 ReportsHeld::ReportsHeld() : m_cursor(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
 
-ReportsHeld::~ReportsHeld() { SetCursor(m_cursor); }
+ReportsHeld::~ReportsHeld() {
+    SetCursor(m_cursor);
+}
 
 namespace {
 
