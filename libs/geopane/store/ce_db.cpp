@@ -202,10 +202,10 @@ void TCeDBDatabase::SettleAll() {
 
 CEOID TCeDBDatabase::Create(const char16_t* name, DWORD type, const std::vector<WORD>& sort_numbers) {
     SettleAll();
-    std::vector<SORTORDERSPEC> specs;
+    std::vector<SORTORDERSPEC> orders;
     for (WORD n : sort_numbers)
-        specs.push_back({PROPID_MAKE(n, CEVT_I4), 0});
-    m_oid = CeCreateDatabase(name, type, static_cast<WORD>(specs.size()), specs.data());
+        orders.push_back({PROPID_MAKE(n, CEVT_I4), 0});
+    m_oid = CeCreateDatabase(name, type, static_cast<WORD>(orders.size()), orders.data());
     return m_oid;
 }
 

@@ -25,13 +25,13 @@ using namespace olza::pointstore;
 
 namespace {
 
-struct StoreFileSpec {
+struct StoreFileShape {
     std::u16string_view folder;
     std::u16string_view name;
     size_t record_size;
 };
 
-const std::array<StoreFileSpec, 6> kFiles = {{
+const std::array<StoreFileShape, 6> kFiles = {{
     {kPointFolder, u"\\ZDAT.DAT", sizeof(PointRec)},
     {kPointFolder, u"\\ZXYZ.DAT", sizeof(Triple)},
     {kPointFolder, u"\\ZAVD.DAT", sizeof(Triple)},
