@@ -107,13 +107,13 @@ struct MapOnScreen {
     }
 };
 
-MapOnScreen* g_map = nullptr;
+std::unique_ptr<MapOnScreen> g_map;
 
 // Made once for all benchmarks; main takes its windows down after the last one, while the
 // platform's state is whole.
 MapOnScreen& map() {
     if (!g_map)
-        g_map = new MapOnScreen;
+        g_map = std::make_unique<MapOnScreen>();
     return *g_map;
 }
 
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    delete g_map;
+    g_map.reset();
     benchmark::Shutdown();
     return 0;
 }

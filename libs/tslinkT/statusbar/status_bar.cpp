@@ -32,6 +32,8 @@
 #include "platform/user/timer.h"
 #include "platform/user/window.h"
 
+#include <memory>
+
 namespace {
 
 TsStatusBar* g_bar = nullptr;
@@ -60,8 +62,8 @@ struct PollArgs {
 // The poll thread: clears the lines once, then every 500 ms, while no instrument is connected,
 // reports it to the window (event 0) and lets the link layer look for one.
 DWORD WINAPI poll_thread(void* p) {
-    const PollArgs args = *static_cast<PollArgs*>(p);
-    delete static_cast<PollArgs*>(p);
+    const std::unique_ptr<PollArgs> owned(static_cast<PollArgs*>(p));
+    const PollArgs args = *owned;
     RegisterCurrentThread();
     while (OwnsLinkLock())
         ReleaseLinkLock();
@@ -235,7 +237,10 @@ void TsStatusBar::OnInit() {
     m_indicator.SetState(3);
     m_indicator.SetState(0);
     m_poll_stop = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-    m_poll_thread = CreateThread(nullptr, 0, poll_thread, new PollArgs{m_hwnd, m_poll_stop}, 0, nullptr);
+    auto args = std::make_unique<PollArgs>(PollArgs{m_hwnd, m_poll_stop});
+    m_poll_thread = CreateThread(nullptr, 0, poll_thread, args.get(), 0, nullptr);
+    if (m_poll_thread)
+        args.release(); // the thread owns them now
     SetTimer(m_hwnd, kBatteryTimer, 60000, nullptr);
     SetTimer(m_hwnd, kCollectorBatteryTimer, 5000, nullptr);
     OnTimer(kCollectorBatteryTimer);
