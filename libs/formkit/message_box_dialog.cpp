@@ -3,9 +3,9 @@
 #include "libs/formkit/message_box_dialog.h"
 
 #include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/keyboard_held.h"
 #include "libs/formkit/message_box_layout.h"
 #include "libs/formkit/message_box_rules.h"
-#include "libs/tslink/tslink.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/mfc/message_map_macros.h"
@@ -18,16 +18,6 @@
 using namespace olza::formkit;
 
 namespace {
-
-// The instrument keypad is held while a box is open; holds nest, so boxes opened from boxes
-// keep it held until the outermost one closes.
-class KeypadHold {
-public:
-    KeypadHold() { TSLINKKeybdEnable(0); }
-    ~KeypadHold() { TSLINKKeybdEnable(1); }
-    KeypadHold(const KeypadHold&) = delete;
-    KeypadHold& operator=(const KeypadHold&) = delete;
-};
 
 RECT rect_in_client(const CWnd& parent, HWND child) {
     RECT r{};
@@ -51,7 +41,8 @@ TMessageBoxDialog::TMessageBoxDialog(CWnd* pParentWnd, LPCTSTR lpszText, LPCTSTR
 TMessageBoxDialog::~TMessageBoxDialog() = default;
 
 int TMessageBoxDialog::DoModal() {
-    KeypadHold hold;
+    // Holds nest, so boxes opened from boxes keep the keypad held until the outermost one closes.
+    KeyboardHeld hold;
     return CDialog::DoModal();
 }
 

@@ -12,6 +12,7 @@
 #include "programs/stake-common/stake_state.h"
 #include "programs/stake-common/stake_work.h"
 
+#include "libs/formkit/keyboard_held.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
@@ -32,14 +33,6 @@ constexpr UINT kStep = WM_USER + 1;
 constexpr UINT kEvent = WM_USER + 100;
 constexpr int kNone = 999999999;
 constexpr double kNoDist = 1e-37;
-
-// Holds the instrument keyboard while a modal screen runs.
-struct KeyboardHeld {
-    KeyboardHeld() { TSLINKKeybdEnable(0); }
-    ~KeyboardHeld() { TSLINKKeybdEnable(1); }
-    KeyboardHeld(const KeyboardHeld&) = delete;
-    KeyboardHeld& operator=(const KeyboardHeld&) = delete;
-};
 
 } // namespace
 
@@ -203,7 +196,7 @@ void SelectScreen::OnSide(UINT id) {
         return;
     case IDC_SEL_SIDE3:
         if (page == 1) {
-            KeyboardHeld held;
+            formkit::KeyboardHeld held;
             ListDialog list(m_no.GetPno(), this);
             if (list.DoModal() == IDOK)
                 StakeSelectIndex(StakeGetCurrent());
@@ -215,7 +208,7 @@ void SelectScreen::OnSide(UINT id) {
         } else {
             int rc = IDCANCEL;
             {
-                KeyboardHeld held;
+                formkit::KeyboardHeld held;
                 StakeCalcDialog calc(this);
                 rc = static_cast<int>(calc.DoModal());
             }
@@ -383,7 +376,7 @@ void SelectScreen::OnHeightLeft() {
 void SelectScreen::Info(int mode, int startedFrom) {
     int rc = IDCANCEL;
     {
-        KeyboardHeld held;
+        formkit::KeyboardHeld held;
         StakerunObjDialog info(TargetHeight(), mode, this);
         rc = static_cast<int>(info.DoModal());
     }
