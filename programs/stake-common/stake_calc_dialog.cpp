@@ -65,13 +65,14 @@ void StakeCalcPageBase::FocusFirst() {
         first->SetFocus();
 }
 
-void StakeCalcPageBase::SetResult(double x, double y) {
+void StakeCalcPageBase::SetResult(double x, double y, bool focus) {
     StakeRoundCoord(&x, &y);
     m_x = x;
     m_y = y;
     const int decimals = GetIntJkn(u"ZhyKeta");
     SetDlgItemText(IDC_CALC_RESULT, format(u"X=%13.*f Y=%13.*f", decimals, m_x, decimals, m_y).c_str());
-    m_regNo.SetFocusPnonm();
+    if (focus)
+        m_regNo.SetFocusPnonm();
 }
 
 void StakeCalcPageBase::ClearResult() {
@@ -210,10 +211,27 @@ BOOL StakeCalcDialog::OnInitDialog() {
                                 SWP_NOZORDER);
         m_tab.InsertItem(static_cast<int>(i), slot.title.c_str());
     }
+    FitTabs();
     m_current = std::clamp(LoadPage(), 0, PageCount() - 1);
     m_tab.SetCurSel(m_current);
     ShowPage(m_current);
     return FALSE; // the focus is on the page's first field
+}
+
+void StakeCalcDialog::FitTabs() {
+    // The tab row scrolls nowhere: with more tabs than its width holds it widens, up to the
+    // window's width.
+    RECT last{}, tab{}, client{};
+    if (!m_tab.GetItemRect(PageCount() - 1, &last))
+        return;
+    m_tab.GetWindowRect(&tab);
+    ScreenToClient(&tab);
+    GetClientRect(&client);
+    const LONG width = tab.right - tab.left;
+    if (last.right <= width)
+        return;
+    const LONG wanted = std::min<LONG>(last.right, client.right - tab.left);
+    m_tab.SetWindowPos(nullptr, 0, 0, wanted, tab.bottom - tab.top, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 void StakeCalcDialog::ShowPage(int i) {

@@ -37,8 +37,9 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    // The result coordinate-rounded, kept and shown; the focus to the registration pair.
-    void SetResult(double x, double y);
+    // The result coordinate-rounded, kept and shown; with `focus`, the focus goes to the
+    // registration pair.
+    void SetResult(double x, double y, bool focus = true);
     void ClearResult();
     int Fail(const char16_t* text, CWnd* focus);
 
@@ -103,6 +104,7 @@ private:
         std::u16string title;
     };
     void ShowPage(int i);
+    void FitTabs();
 
     formkit::BgTabCtrl m_tab;
     std::vector<PageSlot> m_pages;
