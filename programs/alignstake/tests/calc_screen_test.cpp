@@ -187,6 +187,10 @@ TEST_F(CalcScreenTest, PerpendicularFeet) {
         tap(item(page, IDC_ACALC_MODE));
         EXPECT_EQ(text_of(item(page, IDC_ACALC_MODE)), u"追加距離") << "no foot: the mode stays";
         enter_text(item(page, IDC_ACALC_PASS_NO), u"70");
+        HWND entry = nullptr;
+        next_screen([&](HWND screen) { entry = screen; });
+        tap(item(page, IDC_ACALC_PASS_XY));
+        EXPECT_NE(entry, nullptr) << "通過点: the coordinate entry of point 70";
         tap(item(page, IDC_CALC_RUN));
         EXPECT_EQ(text_of(item(page, IDC_ACALC_FEET_COUNT)), u"垂点は、1点算出されました。");
         EXPECT_EQ(text_of(item(page, IDC_ACALC_FOOT_INDEX)), u"[1/1]");
