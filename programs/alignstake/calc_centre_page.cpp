@@ -20,8 +20,7 @@ constexpr int kNoInt = 999999999;
 
 } // namespace
 
-CentrePage::CentrePage(CWnd* calculator)
-    : PositionPage(IDD_ALIGN_CALC_CENTRE, calculator) {}
+CentrePage::CentrePage(CWnd* calculator) : PositionPage(IDD_ALIGN_CALC_CENTRE, calculator) {}
 
 BOOL CentrePage::OnInitDialog() {
     PositionPage::OnInitDialog();

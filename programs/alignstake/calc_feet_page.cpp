@@ -22,8 +22,7 @@ constexpr int kNone = 999999999;
 
 } // namespace
 
-FeetPage::FeetPage(CWnd* calculator)
-    : PositionPage(IDD_ALIGN_CALC_FEET, calculator) {}
+FeetPage::FeetPage(CWnd* calculator) : PositionPage(IDD_ALIGN_CALC_FEET, calculator) {}
 
 BOOL FeetPage::OnInitDialog() {
     PositionPage::OnInitDialog();

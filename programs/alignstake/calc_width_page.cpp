@@ -14,8 +14,7 @@
 
 namespace olza::align {
 
-WidthPage::WidthPage(CWnd* calculator)
-    : PositionPage(IDD_ALIGN_CALC_WIDTH, calculator) {}
+WidthPage::WidthPage(CWnd* calculator) : PositionPage(IDD_ALIGN_CALC_WIDTH, calculator) {}
 
 BOOL WidthPage::OnInitDialog() {
     PositionPage::OnInitDialog();
@@ -50,8 +49,8 @@ BOOL WidthPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam), code = HIWORD(wParam);
     if (code == CBN_SELCHANGE && (id == IDC_ACALC_ADD_LIST || id == IDC_ACALC_STATION_LIST)) {
         const LRESULT sel = SendDlgItemMessage(id, CB_GETCURSEL, 0, 0);
-        SendDlgItemMessage(id == IDC_ACALC_ADD_LIST ? IDC_ACALC_STATION_LIST : IDC_ACALC_ADD_LIST, CB_SETCURSEL,
-                           static_cast<WPARAM>(sel), 0);
+        SendDlgItemMessage(id == IDC_ACALC_ADD_LIST ? IDC_ACALC_STATION_LIST : IDC_ACALC_ADD_LIST,
+                           CB_SETCURSEL, static_cast<WPARAM>(sel), 0);
         return TRUE;
     }
     return PositionPage::OnCommand(wParam, lParam);
@@ -61,7 +60,8 @@ int WidthPage::Compute() {
     if (m_width.IsNull())
         return -1;
     RouteStakeRecord r;
-    if (AlignStationRecord(static_cast<int>(SendDlgItemMessage(IDC_ACALC_ADD_LIST, CB_GETCURSEL, 0, 0)), &r) != 0)
+    if (AlignStationRecord(static_cast<int>(SendDlgItemMessage(IDC_ACALC_ADD_LIST, CB_GETCURSEL, 0, 0)),
+                           &r) != 0)
         return -1;
     const int32_t left = IsDlgButtonChecked(IDC_ACALC_LEFT) == BST_CHECKED ? 1 : 0;
     double x = 0, y = 0;

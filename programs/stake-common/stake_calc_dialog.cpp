@@ -32,7 +32,8 @@ std::u16string Letter(int i, const char16_t* tail) {
 
 } // namespace
 
-StakeCalcPageBase::StakeCalcPageBase(UINT id, CWnd* calculator) : TDialog(id, calculator), m_calculator(calculator) {}
+StakeCalcPageBase::StakeCalcPageBase(UINT id, CWnd* calculator)
+    : TDialog(id, calculator), m_calculator(calculator) {}
 
 BOOL StakeCalcPageBase::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -182,7 +183,8 @@ StakeCalcDialog::StakeCalcDialog(CWnd* parent) : TDialog(IDD_STAKE_CALC, parent)
 
 StakeCalcDialog::~StakeCalcDialog() = default;
 
-void StakeCalcDialog::AddPage(std::unique_ptr<StakeCalcPageBase> page, UINT templateId, const char16_t* title) {
+void StakeCalcDialog::AddPage(std::unique_ptr<StakeCalcPageBase> page, UINT templateId,
+                              const char16_t* title) {
     m_pages.push_back(PageSlot{std::move(page), templateId, title});
 }
 

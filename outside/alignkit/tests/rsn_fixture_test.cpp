@@ -51,7 +51,7 @@ TEST_F(RsnFixture, CentreAndWidthStakesByHand) {
     ArcPoint(140, -5, &lx, &ly);
     ArcPoint(140, 7.5, &rx, &ry);
     const Case cases[] = {
-        {50, -1, 0, 50, 0},  {50, 1, 5, 50, -5}, {50, 0, 5, 50, 5}, {0, 1, 5, 0, -5},
+        {50, -1, 0, 50, 0},   {50, 1, 5, 50, -5},  {50, 0, 5, 50, 5},     {0, 1, 5, 0, -5},
         {140, -1, 0, ax, ay}, {140, 1, 5, lx, ly}, {140, 0, 7.5, rx, ry}, {180, -1, 0, ex, ey},
     };
     for (const Case& c : cases) {

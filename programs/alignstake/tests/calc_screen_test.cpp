@@ -163,7 +163,8 @@ TEST_F(CalcScreenTest, WidthStakeRegisteredForStakingByNumber) {
     ASSERT_EQ(AlignLoadRoute(8), 10);
     ASSERT_EQ(AlignRouteOf().list.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ(std::memcmp(&AlignRouteOf().list[i].record, &before[i].record, sizeof(RouteStakeRecord)), 0);
+        EXPECT_EQ(std::memcmp(&AlignRouteOf().list[i].record, &before[i].record, sizeof(RouteStakeRecord)),
+                  0);
     // 130 offers it.
     next_screen([](HWND number) { EXPECT_EQ(text_of(item(number, IDC_ANUM_NO)), u"901"); });
     tap(item(Screen(), IDC_ASEL_BY_NUMBER));
@@ -171,8 +172,8 @@ TEST_F(CalcScreenTest, WidthStakeRegisteredForStakingByNumber) {
 
 TEST_F(CalcScreenTest, PerpendicularFeet) {
     ASSERT_NO_FATAL_FAILURE(Generated());
-    PutPoint(70, 50, 5);   // beside the straight: one foot
-    PutPoint(71, -10, 0);  // behind BP: none
+    PutPoint(70, 50, 5);  // beside the straight: one foot
+    PutPoint(71, -10, 0); // behind BP: none
     ASSERT_GE(JZaAppendNoName(72, u"NOXY"), 0);
     Calc([&](AlignCalcScreen& calc) {
         HWND page = ToPage(calc, 5);

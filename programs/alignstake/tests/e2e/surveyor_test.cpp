@@ -81,6 +81,7 @@ void WriteSite(const testkit::TempDevice& device) {
           << "target 1 B 130 40 0 prism 0\n"
           << "target 2 T 0 0 0 prism 0\n"
           << "target 3 W 20 7.5 0 prism 0\n"
+          << "target 4 R 0 5 0 prism 0\n"
           << "aim 1\n";
     JKJknInit();
     ASSERT_EQ(JZaInit(), 0);
@@ -118,8 +119,11 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
     const std::filesystem::path done = ShotFolder() / "alignstake_e2e_06_back.png";
     std::filesystem::remove(done);
 
-    // The set-up, 次へ onto station 0's centre point (50 m away), its stakeout with the rod on it,
-    // 測設済: on to its right stake (46.098 m away). The script then waits to be killed.
+    // The empty route refused, the route chosen; the set-up, 次へ onto station 0's centre point
+    // (50 m away), its stakeout with the rod on it, 測設済: on to its right stake (46.098 m away),
+    // staked too: on to the left one (54.083 m); a pick on the figure chooses station 2's centre
+    // (41.231 m); the calculator's 901 staked by number, back on that centre. The script then
+    // waits to be killed.
     const std::string day = std::string(kStartUp) +
                             "tap-id 1003\n"
                             "wait-for 路線 30000\n"
@@ -148,6 +152,21 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
                             "wait-for 測設開始 10000\n"
                             "expect-text 1028   46.098\n"
                             "shot alignstake_e2e_03_done.png\n"
+                            // The right stake staked and done: on to the left one.
+                            "tap-id 1035\n"
+                            "wait-for 測設中 10000\n"
+                            "sim aim 4\n" +
+                            kRec +
+                            "wait-for-id 1049 30000\n"
+                            "tap 273 163\n"
+                            "wait-for 測設開始 10000\n"
+                            "expect-text 1028   54.083\n"
+                            // 確認図: a pick on station 2's centre point (40 m) chooses it.
+                            "tap-id 1003\n"
+                            "shot alignstake_e2e_03_figure.png\n"
+                            "tap 168 457\n"
+                            "wait-for 測設開始 10000\n"
+                            "expect-text 1028   41.231\n"
                             // 交点, 幅杭点: station 1, right, 7.5 m, registered as 901.
                             "tap-id 1005\n"
                             "wait-for 交点計算 10000\n"
@@ -175,7 +194,7 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
                             "shot alignstake_e2e_05_guide_901.png\n"
                             "tap 273 163\n"
                             "wait-for 測設開始 10000\n"
-                            "expect-text 1028   46.098\n"
+                            "expect-text 1028   41.231\n"
                             "shot alignstake_e2e_06_back.png\n"
                             "wait-for never-shown 600000\n";
     const pid_t pid = Start(device, "day", day);
@@ -183,8 +202,8 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
     ASSERT_TRUE(testkit::kill_when_file_exists(pid, done, std::chrono::minutes(4)))
         << testkit::read_output(device.outside() / "day.log");
 
-    // The killed run left the centre point of station 0 done, nothing else; 901 where the
-    // calculator put it.
+    // The killed run left station 0's centre point and right stake done, nothing else (the
+    // calculator and the stakeout by number left the route alone); 901 where the calculator put it.
     ASSERT_EQ(JDbInit(), 0);
     ASSERT_EQ(JZaInit(), 0);
     double x = 0, y = 0;
@@ -192,22 +211,24 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
     EXPECT_EQ(x, 20.0);
     EXPECT_EQ(y, 7.5);
     std::vector<int> expected(12, 0);
-    expected[0] = 1;
+    expected[0] = 1; // station 0's centre
+    expected[2] = 1; // and its right stake
     EXPECT_EQ(StoredFlags(), expected);
 
-    // Started again: the points as stored, 次へ onto the first stake not done (the right stake).
-    const std::string again = std::string(kStartUp) + "tap-id 1003\n"
-                                                      "wait-for 路線 30000\n" +
-                             std::string(kChooseRoute) +
-                             "expect-text 1009 1\n"
-                                                      "expect-text 1011 2\n"
-                                                      "tap-id 1006\n"
-                                                      "wait-for 測設開始 10000\n"
-                                                      "expect-text 1028   46.098\n"
-                                                      "expect-text 1026 \n"
-                                                      "shot alignstake_e2e_04_reopened.png\n"
-                                                      "tap-id 1001\n"
-                                                      "wait-for-id 1003 30000\n";
+    // Started again: the points as stored, 次へ onto the first stake not done (the left stake).
+    const std::string again = std::string(kStartUp) +
+                              "tap-id 1003\n"
+                              "wait-for 路線 30000\n" +
+                              std::string(kChooseRoute) +
+                              "expect-text 1009 1\n"
+                              "expect-text 1011 2\n"
+                              "tap-id 1006\n"
+                              "wait-for 測設開始 10000\n"
+                              "expect-text 1028   54.083\n"
+                              "expect-text 1026 \n"
+                              "shot alignstake_e2e_07_reopened.png\n"
+                              "tap-id 1001\n"
+                              "wait-for-id 1003 30000\n";
     const pid_t second = Start(device, "again", again);
     ASSERT_GT(second, 0);
     ASSERT_EQ(testkit::wait_program_end(second, std::chrono::seconds(240)), 0)
