@@ -56,6 +56,23 @@ inline int wait_program_end(pid_t pid, std::chrono::milliseconds limit) {
     return -1;
 }
 
+// For a script that marks how far it got with a file (a screenshot) and then waits: the started
+// program is killed (SIGKILL) once the file exists, when it has not ended by itself first, or
+// after limit (real time). True when the file appeared.
+inline bool kill_when_file_exists(pid_t pid, const std::filesystem::path& file,
+                                  std::chrono::milliseconds limit) {
+    int status = 0;
+    const auto give_up = std::chrono::steady_clock::now() + limit;
+    while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < give_up) {
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return std::filesystem::exists(file);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return std::filesystem::exists(file);
+}
+
 // What a program wrote to its output file, for a failing test's message.
 inline std::string read_output(const std::filesystem::path& path) {
     std::ifstream in(path);

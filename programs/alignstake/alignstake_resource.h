@@ -66,3 +66,31 @@
 // Confirmation figure (133).
 #define IDD_ALIGN_FIGURE 133
 #define IDC_AFIG_PICK 1050
+
+// The calculator's pages on the alignment (137 holds them after the three intersection pages):
+// centre point, width stake and perpendicular feet. Numbered after 144: the shared stakeout
+// screens included here already hold 141 and 143.
+#define IDD_ALIGN_CALC_CENTRE 145
+#define IDD_ALIGN_CALC_WIDTH 146
+#define IDD_ALIGN_CALC_FEET 147
+#define IDC_ACALC_PASS_NO 1031
+#define IDC_ACALC_PASS_NAME 1032
+#define IDC_ACALC_PASS_XY 1033
+#define IDC_ACALC_ADD 1078
+#define IDC_ACALC_STATION 1079
+#define IDC_ACALC_PLUS 1080
+#define IDC_ACALC_ADD_UNIT 1081
+#define IDC_ACALC_PLUS_TEXT 1082
+#define IDC_ACALC_MODE 1084
+#define IDC_ACALC_NEXT_FOOT 1086
+#define IDC_ACALC_PITCH 1094
+#define IDC_ACALC_SMALLEST 1095
+#define IDC_ACALC_LARGEST 1096
+#define IDC_ACALC_ADD_LIST 1097
+#define IDC_ACALC_STATION_LIST 1098
+#define IDC_ACALC_LEFT 1099
+#define IDC_ACALC_RIGHT 1100
+#define IDC_ACALC_WIDTH 1101
+#define IDC_ACALC_FEET_COUNT 1102
+#define IDC_ACALC_FOOT_AT 1103
+#define IDC_ACALC_FOOT_INDEX 1104

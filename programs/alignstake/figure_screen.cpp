@@ -166,6 +166,10 @@ BOOL FigureScreen::OnCommand(WPARAM wParam, LPARAM lParam) {
 void FigureScreen::OnCancel() {
     TDialog::ShowWindow(SW_HIDE);
     TSLINKCommandEnable(1);
+    // The figure has no parent: hidden, it would leave no screen active, and the selection
+    // would not take the next tap.
+    if (m_owner != nullptr && m_owner->GetSafeHwnd() != nullptr)
+        ::SetActiveWindow(m_owner->GetSafeHwnd());
 }
 
 void FigureScreen::OnDestroy() {

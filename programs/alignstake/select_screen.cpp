@@ -4,6 +4,7 @@
 #include "programs/alignstake/align_server.h"
 #include "programs/alignstake/align_start.h"
 #include "programs/alignstake/alignstake_resource.h"
+#include "programs/alignstake/calc_screen.h"
 #include "programs/alignstake/figure_screen.h"
 #include "programs/alignstake/list_screen.h"
 #include "programs/alignstake/number_screen.h"
@@ -42,6 +43,7 @@ ON_BN_CLICKED(IDC_ASEL_END, OnEnd)
 ON_BN_CLICKED(IDC_ASEL_BY_NUMBER, OnByNumber)
 ON_BN_CLICKED(IDC_ASEL_LIST, OnList)
 ON_BN_CLICKED(IDC_ASEL_FIGURE, OnFigure)
+ON_BN_CLICKED(IDC_ASEL_CALC, OnCalc)
 ON_BN_CLICKED(IDC_ASEL_BACK, OnBack)
 ON_WM_DESTROY()
 ON_MESSAGE(kPicked, OnPicked)
@@ -231,6 +233,12 @@ void SelectScreen::OnList() {
 void SelectScreen::OnFigure() {
     if (FigureScreen* figure = AlignFigure())
         figure->ShowOver(this);
+}
+
+void SelectScreen::OnCalc() {
+    // A route without stations never reaches this screen: 129 refuses it.
+    AlignCalcScreen calc(this);
+    calc.DoModal();
 }
 
 void SelectScreen::OnBack() {

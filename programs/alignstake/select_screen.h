@@ -34,6 +34,7 @@ protected:
     void OnByNumber();
     void OnList();
     void OnFigure();
+    void OnCalc();
     void OnBack();
     void OnDestroy();
     LRESULT OnPicked(WPARAM, LPARAM);

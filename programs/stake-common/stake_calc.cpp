@@ -53,19 +53,14 @@ StakePlanPoint StakeCalcMid(StakePlanPoint a, StakePlanPoint b) {
     return {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5};
 }
 
-int StakeCalcRegister(HWND owner, int number, double x, double y) {
+int StakeCalcFindRecord(HWND owner, int number) {
     const int record = JZaSearchNo(number);
-    if (record < 0) {
+    if (record < 0)
         TMessageBox(owner, u"座標が登録されていません。", u"エラー", MB_ICONHAND);
-        return -1;
-    }
-    int index = StakeFindByNumber(number);
-    // Checked first: a refused stake must leave the coordinate list as it was.
-    if (index < 0 && StakeListCount() >= records::kStakeMaxPoints) {
-        TMessageBox(owner, u"最大測設点数登録されています。\nこれ以上登録できません。", u"制限エラー",
-                    MB_ICONHAND);
-        return -1;
-    }
+    return record;
+}
+
+int StakeCalcPutXY(HWND owner, int record, double x, double y) {
     if (JZaHasXY(record) == 0 &&
         TMessageBox(owner, u"登録点には既に座標が存在します。\n上書きしてもよろしいですか？", u"確認",
                     MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
@@ -76,6 +71,22 @@ int StakeCalcRegister(HWND owner, int number, double x, double y) {
     }
     StakeForgetPoints();
     TSLINKPlaySound(1);
+    return 0;
+}
+
+int StakeCalcRegister(HWND owner, int number, double x, double y) {
+    const int record = StakeCalcFindRecord(owner, number);
+    if (record < 0)
+        return -1;
+    int index = StakeFindByNumber(number);
+    // Checked first: a refused stake must leave the coordinate list as it was.
+    if (index < 0 && StakeListCount() >= records::kStakeMaxPoints) {
+        TMessageBox(owner, u"最大測設点数登録されています。\nこれ以上登録できません。", u"制限エラー",
+                    MB_ICONHAND);
+        return -1;
+    }
+    if (StakeCalcPutXY(owner, record, x, y) != 0)
+        return -1;
     if (index < 0) {
         StakeRecord r;
         r.pointNo = number;

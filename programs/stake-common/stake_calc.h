@@ -18,6 +18,12 @@ int StakeCalcCross(StakePlanPoint a, StakePlanPoint b, StakePlanPoint c, StakePl
 int StakeCalcShift(StakePlanPoint a, StakePlanPoint b, double along, double across, StakePlanPoint* out);
 StakePlanPoint StakeCalcMid(StakePlanPoint a, StakePlanPoint b);
 
+// The coordinate-list record of a number to register under; -1 after the box when it is not
+// in the list.
+int StakeCalcFindRecord(HWND owner, int number);
+// Writes X and Y into that record, asking first when it already has them, and beeps. 0, or -1
+// when the user declined or after the write-error box.
+int StakeCalcPutXY(HWND owner, int record, double x, double y);
 // Registers X and Y under the number (already in the coordinate list) and as a stake point that
 // becomes current. Every refusal shows its box over owner; 0 on success. The stake list's limit
 // is checked before anything is written.

@@ -32,41 +32,26 @@ std::u16string Letter(int i, const char16_t* tail) {
 
 } // namespace
 
-StakeCalcPage::StakeCalcPage(int kind, CWnd* calculator)
-    : TDialog(static_cast<UINT>(kTemplates[kind]), calculator), m_kind(kind), m_calculator(calculator) {}
+StakeCalcPageBase::StakeCalcPageBase(UINT id, CWnd* calculator)
+    : TDialog(id, calculator), m_calculator(calculator) {}
 
-BOOL StakeCalcPage::OnInitDialog() {
+BOOL StakeCalcPageBase::OnInitDialog() {
     TDialog::OnInitDialog();
-    for (int i = 0; i < Points(); ++i)
-        LinkEdits(m_no[static_cast<size_t>(i)], IDC_CALC_A_NO + 2 * i, m_name[static_cast<size_t>(i)],
-                  IDC_CALC_A_NAME + 2 * i);
     LinkEdits(m_regNo, IDC_CALC_REG_NO, m_regName, IDC_CALC_REG_NAME);
-    if (m_kind == 1) {
-        LinkEdit(m_along, IDC_CALC_ALONG, 0.0, -999.999, 999.999, 3, 3);
-        LinkEdit(m_across, IDC_CALC_ACROSS, 0.0, -999.999, 999.999, 3, 3);
-    }
-    SetDlgItemText(IDC_CALC_RESULT, u"");
+    ClearResult();
     return TRUE;
 }
 
-void StakeCalcPage::OnCancel() {
+void StakeCalcPageBase::OnCancel() {
     m_calculator->PostMessage(WM_CLOSE, 0, 0);
 }
 
-BOOL StakeCalcPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+BOOL StakeCalcPageBase::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam), code = HIWORD(wParam);
-    if (code == EN_KILLFOCUS && id >= IDC_CALC_A_NO && id <= IDC_CALC_REG_NAME) {
-        const int pair = (id - IDC_CALC_A_NO) / 2;
-        TEditPno& no = pair == 4 ? m_regNo : m_no[static_cast<size_t>(pair)];
-        if (pair == 4 || pair < Points()) {
-            TDialog::OnCommand(wParam, lParam);
-            no.PutPnonm();
-            StakeForgetPoints();
-            return TRUE;
-        }
-    }
-    if (code == BN_CLICKED && id >= IDC_CALC_A_XY && id < IDC_CALC_A_XY + Points()) {
-        ShowPointXY(id - IDC_CALC_A_XY);
+    if (code == EN_KILLFOCUS && (id == IDC_CALC_REG_NO || id == IDC_CALC_REG_NAME)) {
+        TDialog::OnCommand(wParam, lParam);
+        m_regNo.PutPnonm();
+        StakeForgetPoints();
         return TRUE;
     }
     if (code == BN_CLICKED && id == IDC_CALC_RUN) {
@@ -74,6 +59,71 @@ BOOL StakeCalcPage::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return TDialog::OnCommand(wParam, lParam);
+}
+
+void StakeCalcPageBase::FocusFirst() {
+    if (CWnd* first = GetDlgItem(IDC_CALC_A_NO))
+        first->SetFocus();
+}
+
+void StakeCalcPageBase::SetResult(double x, double y, bool focus) {
+    StakeRoundCoord(&x, &y);
+    m_x = x;
+    m_y = y;
+    const int decimals = GetIntJkn(u"ZhyKeta");
+    SetDlgItemText(IDC_CALC_RESULT, format(u"X=%13.*f Y=%13.*f", decimals, m_x, decimals, m_y).c_str());
+    if (focus)
+        m_regNo.SetFocusPnonm();
+}
+
+void StakeCalcPageBase::ClearResult() {
+    m_x = m_y = kNoValue;
+    SetDlgItemText(IDC_CALC_RESULT, u"");
+}
+
+int StakeCalcPageBase::Fail(const char16_t* text, CWnd* focus) {
+    TMessageBox(text, u"エラー", MB_ICONHAND);
+    if (focus)
+        focus->SetFocus();
+    return -1;
+}
+
+int StakeCalcPageBase::Result(double* x, double* y) const {
+    if (m_x == kNoValue || m_y == kNoValue)
+        return -1;
+    *x = m_x;
+    *y = m_y;
+    return 0;
+}
+
+StakeCalcPage::StakeCalcPage(int kind, CWnd* calculator)
+    : StakeCalcPageBase(static_cast<UINT>(kTemplates[kind]), calculator), m_kind(kind) {}
+
+BOOL StakeCalcPage::OnInitDialog() {
+    StakeCalcPageBase::OnInitDialog();
+    for (int i = 0; i < Points(); ++i)
+        LinkEdits(m_no[static_cast<size_t>(i)], IDC_CALC_A_NO + 2 * i, m_name[static_cast<size_t>(i)],
+                  IDC_CALC_A_NAME + 2 * i);
+    if (m_kind == 1) {
+        LinkEdit(m_along, IDC_CALC_ALONG, 0.0, -999.999, 999.999, 3, 3);
+        LinkEdit(m_across, IDC_CALC_ACROSS, 0.0, -999.999, 999.999, 3, 3);
+    }
+    return TRUE;
+}
+
+BOOL StakeCalcPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam), code = HIWORD(wParam);
+    if (code == EN_KILLFOCUS && id >= IDC_CALC_A_NO && id < IDC_CALC_A_NO + 2 * Points()) {
+        TDialog::OnCommand(wParam, lParam);
+        m_no[static_cast<size_t>((id - IDC_CALC_A_NO) / 2)].PutPnonm();
+        StakeForgetPoints();
+        return TRUE;
+    }
+    if (code == BN_CLICKED && id >= IDC_CALC_A_XY && id < IDC_CALC_A_XY + Points()) {
+        ShowPointXY(id - IDC_CALC_A_XY);
+        return TRUE;
+    }
+    return StakeCalcPageBase::OnCommand(wParam, lParam);
 }
 
 void StakeCalcPage::ShowPointXY(int i) {
@@ -85,13 +135,6 @@ void StakeCalcPage::ShowPointXY(int i) {
     }
     JZaInput(no.GetPno(), m_name[static_cast<size_t>(i)].GetPnm().GetString(), 0);
     StakeForgetPoints();
-}
-
-int StakeCalcPage::Fail(const char16_t* text, CWnd* focus) {
-    TMessageBox(text, u"エラー", MB_ICONHAND);
-    if (focus)
-        focus->SetFocus();
-    return -1;
 }
 
 int StakeCalcPage::Compute() {
@@ -127,20 +170,7 @@ int StakeCalcPage::Compute() {
     } else {
         r = StakeCalcMid(p[0], p[1]);
     }
-    StakeRoundCoord(&r.x, &r.y);
-    m_x = r.x;
-    m_y = r.y;
-    const int decimals = GetIntJkn(u"ZhyKeta");
-    SetDlgItemText(IDC_CALC_RESULT, format(u"X=%13.*f Y=%13.*f", decimals, m_x, decimals, m_y).c_str());
-    m_regNo.SetFocusPnonm();
-    return 0;
-}
-
-int StakeCalcPage::Result(double* x, double* y) const {
-    if (m_x == kNoValue || m_y == kNoValue)
-        return -1;
-    *x = m_x;
-    *y = m_y;
+    SetResult(r.x, r.y);
     return 0;
 }
 
@@ -153,46 +183,77 @@ StakeCalcDialog::StakeCalcDialog(CWnd* parent) : TDialog(IDD_STAKE_CALC, parent)
 
 StakeCalcDialog::~StakeCalcDialog() = default;
 
+void StakeCalcDialog::AddPage(std::unique_ptr<StakeCalcPageBase> page, UINT templateId,
+                              const char16_t* title) {
+    m_pages.push_back(PageSlot{std::move(page), templateId, title});
+}
+
+int StakeCalcDialog::LoadPage() const {
+    return StakeScreenPage();
+}
+
+void StakeCalcDialog::SavePage(int page) const {
+    StakeSaveScreenPage(page);
+}
+
 BOOL StakeCalcDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     ShowWindow(11);
-    const RECT area = StakeControlRect(GetSafeHwnd(), IDC_CALC_AREA);
-    for (int i = 0; i < 3; ++i) {
-        auto& page = m_pages[static_cast<size_t>(i)];
-        page = std::make_unique<StakeCalcPage>(i, this);
-        page->Create(static_cast<UINT>(kTemplates[i]), this);
-        page->SetWindowPos(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                           SWP_NOZORDER);
-    }
-    m_current = std::clamp(StakeScreenPage(), 0, 2);
-    m_tab.SubclassDlgItem(IDC_CALC_TAB, this);
+    m_pages.clear();
     const char16_t* const tabs[3] = {u"４点交点", u"移動点", u"中間点"};
     for (int i = 0; i < 3; ++i)
-        m_tab.InsertItem(i, tabs[i]);
+        AddPage(std::make_unique<StakeCalcPage>(i, this), static_cast<UINT>(kTemplates[i]), tabs[i]);
+    AddOwnPages();
+    const RECT area = StakeControlRect(GetSafeHwnd(), IDC_CALC_AREA);
+    m_tab.SubclassDlgItem(IDC_CALC_TAB, this);
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        PageSlot& slot = m_pages[i];
+        slot.page->Create(slot.templateId, this);
+        slot.page->SetWindowPos(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                                SWP_NOZORDER);
+        m_tab.InsertItem(static_cast<int>(i), slot.title.c_str());
+    }
+    FitTabs();
+    m_current = std::clamp(LoadPage(), 0, PageCount() - 1);
     m_tab.SetCurSel(m_current);
     ShowPage(m_current);
-    return FALSE; // the focus is on the page's first number
+    return FALSE; // the focus is on the page's first field
+}
+
+void StakeCalcDialog::FitTabs() {
+    // The tab row scrolls nowhere: with more tabs than its width holds it widens, up to the
+    // window's width.
+    RECT last{}, tab{}, client{};
+    if (!m_tab.GetItemRect(PageCount() - 1, &last))
+        return;
+    m_tab.GetWindowRect(&tab);
+    ScreenToClient(&tab);
+    GetClientRect(&client);
+    const LONG width = tab.right - tab.left;
+    if (last.right <= width)
+        return;
+    const LONG wanted = std::min<LONG>(last.right, client.right - tab.left);
+    m_tab.SetWindowPos(nullptr, 0, 0, wanted, tab.bottom - tab.top, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 void StakeCalcDialog::ShowPage(int i) {
     m_tab.HighlightItem(m_current, FALSE);
     m_current = i;
-    for (int k = 0; k < 3; ++k)
-        m_pages[static_cast<size_t>(k)]->ShowWindow(k == i ? SW_SHOW : SW_HIDE);
+    for (int k = 0; k < PageCount(); ++k)
+        Page(k)->ShowWindow(k == i ? SW_SHOW : SW_HIDE);
     m_tab.HighlightItem(i, TRUE);
-    if (CWnd* first = m_pages[static_cast<size_t>(i)]->GetDlgItem(IDC_CALC_A_NO))
-        first->SetFocus();
+    Page(i)->FocusFirst();
 }
 
 void StakeCalcDialog::OnTabChange(NMHDR*, LRESULT* result) {
     const int sel = m_tab.GetCurSel();
-    if (sel >= 0 && sel < 3)
+    if (sel >= 0 && sel < PageCount())
         ShowPage(sel);
     *result = 0;
 }
 
 void StakeCalcDialog::OnOK() {
-    StakeCalcPage& page = *m_pages[static_cast<size_t>(m_current)];
+    StakeCalcPageBase& page = *Page(m_current);
     TEditPno& no = page.RegNo();
     TEditPnm& name = page.RegName();
     if (GetIntJkn(u"InpHoho") == 1 && !name.GetPnm().IsEmpty() && no.GetPno() == kNone) {
@@ -209,16 +270,21 @@ void StakeCalcDialog::OnOK() {
         no.SetFocusPnonm();
         return;
     }
-    if (StakeCalcRegister(GetSafeHwnd(), no.GetPno(), x, y) != 0)
+    if (Register(no.GetPno(), x, y) != 0)
         return;
     EndDialog(IDOK);
 }
 
+int StakeCalcDialog::Register(int number, double x, double y) {
+    return StakeCalcRegister(GetSafeHwnd(), number, x, y);
+}
+
 void StakeCalcDialog::OnDestroy() {
-    StakeSaveScreenPage(m_current);
-    for (auto& page : m_pages)
-        if (page && page->GetSafeHwnd() != nullptr)
-            page->DestroyWindow();
+    SavePage(m_current);
+    Closing();
+    for (auto& slot : m_pages)
+        if (slot.page && slot.page->GetSafeHwnd() != nullptr)
+            slot.page->DestroyWindow();
     TDialog::OnDestroy();
 }
 

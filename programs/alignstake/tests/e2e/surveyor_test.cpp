@@ -1,8 +1,10 @@
 // The alignment stakeout inside the main program itself (olza, played by scripts) with the
-// simulated instrument in its world, as a surveyor meets it: 線形専用測設 from the program menu,
-// a generated route of four stations and the set-up points, 次へ onto station 0's centre point,
-// its stakeout with the rod held on it, 測設済 moving on to the right width stake; olza killed;
-// then started again: the done flag as stored, and 次へ selects the first stake not done.
+// simulated instrument in its world, as a surveyor meets it: 線形専用測設 from the program menu;
+// an empty route refused, the generated route of four stations chosen from the list, the set-up
+// points, 次へ onto station 0's centre point, its stakeout with the rod held on it, 測設済 moving
+// on to the right width stake; the calculator registers a width stake as 901 and No指示 stakes
+// it out; olza killed; then started again: the done flags as stored (the calculator and the
+// stakeout by number left the route alone), and 次へ selects the first stake not done.
 
 // The system's declaration of environ comes before the one spawn_program.h makes.
 #include <signal.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include "programs/alignstake/align_route.h"
+#include "programs/alignstake/tests/route_writer.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -25,12 +28,18 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 namespace olza::align {
 namespace {
 
 constexpr int kRoute = 5;
+constexpr int kEmptyRoute = 4;
+
+// The route list (dropped by the tap) moved one entry down, from the empty route to the route.
+constexpr const char* kChooseRoute = "tap-id 1007\n"
+                                     "key DOWN\n"
+                                     "key ENTER\n"
+                                     "expect-text 1007   5:ROUTE\n";
 
 // The instrument's first screens, then the program menu of one page with 線形専用測設 first.
 constexpr const char* kStartUp = "wait-for コンペンセータ：範囲内 60000\n"
@@ -59,8 +68,10 @@ pid_t Start(const testkit::TempDevice& device, const std::string& name, const st
 }
 
 // The alignment north from (0, 0) and the route on it: stations 0, 20, 40 and 60 m, each with a
-// centre point and a stake 5 m to either side (points 11 to 22). The instrument on point 1 at
-// (30, 40), the circle reading 0 due north, the backsight 2 due north of it.
+// centre point and a stake 5 m to either side (points 11 to 22); before it in the list a route
+// without stations. The instrument on point 1 at (30, 40), the circle reading 0 due north, the
+// backsight 2 due north of it; a prism also where the calculator puts point 901, 7.5 m right of
+// station 1 (20 m).
 void WriteSite(const testkit::TempDevice& device) {
     std::filesystem::create_directories(device.root() / "Disk/olzadata");
     std::ofstream(device.root() / "Disk/olzadata/olza.ini", std::ios::binary)
@@ -69,6 +80,8 @@ void WriteSite(const testkit::TempDevice& device) {
     world << "station 30 40 0 1.5 0\nnoise 0 0 0\n"
           << "target 1 B 130 40 0 prism 0\n"
           << "target 2 T 0 0 0 prism 0\n"
+          << "target 3 W 20 7.5 0 prism 0\n"
+          << "target 4 R 0 5 0 prism 0\n"
           << "aim 1\n";
     JKJknInit();
     ASSERT_EQ(JZaInit(), 0);
@@ -87,6 +100,7 @@ void WriteSite(const testkit::TempDevice& device) {
     layout.firstPoint = 11;
     layout.stations = 4;
     ASSERT_EQ(alignkit_fixture::WriteStakeRoute(layout), 4);
+    ASSERT_NO_FATAL_FAILURE(WriteRoute(kEmptyRoute, {}, {}, 20, u"EMPTY", 1));
 }
 
 // The done flags of the route as stored, in route order.
@@ -102,17 +116,27 @@ std::vector<int> StoredFlags() {
 TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
     testkit::TempDevice device({.manual_clock = false});
     ASSERT_NO_FATAL_FAILURE(WriteSite(device));
-    const std::filesystem::path done = ShotFolder() / "alignstake_e2e_03_done.png";
+    const std::filesystem::path done = ShotFolder() / "alignstake_e2e_06_back.png";
     std::filesystem::remove(done);
 
-    // The set-up, 次へ onto station 0's centre point (50 m away), its stakeout with the rod on it,
-    // 測設済: on to its right stake (46.098 m away). The script then waits to be killed.
+    // The empty route refused, the route chosen; the set-up, 次へ onto station 0's centre point
+    // (50 m away), its stakeout with the rod on it, 測設済: on to its right stake (46.098 m away),
+    // staked too: on to the left one (54.083 m); a pick on the figure chooses station 2's centre
+    // (41.231 m); the calculator's 901 staked by number, back on that centre. The script then
+    // waits to be killed.
     const std::string day = std::string(kStartUp) +
                             "tap-id 1003\n"
                             "wait-for 路線 30000\n"
+                            "expect-text 1007   4:EMPTY\n"
                             "tap-id 1009\ntype 1\n"
                             "tap-id 1011\ntype 2\n"
                             "tap-id 1010\n"
+                            "tap-id 1006\n"
+                            "wait-for 路線にデータがありません。 10000\n"
+                            "shot alignstake_e2e_01_empty.png\n"
+                            "tap-id 1006\n"
+                            "wait-gone 路線にデータがありません。 10000\n" +
+                            kChooseRoute +
                             "shot alignstake_e2e_01_setup.png\n"
                             "tap-id 1006\n"
                             "wait-for 測設開始 10000\n"
@@ -128,43 +152,83 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
                             "wait-for 測設開始 10000\n"
                             "expect-text 1028   46.098\n"
                             "shot alignstake_e2e_03_done.png\n"
+                            // The right stake staked and done: on to the left one.
+                            "tap-id 1035\n"
+                            "wait-for 測設中 10000\n"
+                            "sim aim 4\n" +
+                            kRec +
+                            "wait-for-id 1049 30000\n"
+                            "tap 273 163\n"
+                            "wait-for 測設開始 10000\n"
+                            "expect-text 1028   54.083\n"
+                            // 確認図: a pick on station 2's centre point (40 m) chooses it.
+                            "tap-id 1003\n"
+                            "shot alignstake_e2e_03_figure.png\n"
+                            "tap 168 457\n"
+                            "wait-for 測設開始 10000\n"
+                            "expect-text 1028   41.231\n"
+                            // 交点, 幅杭点: station 1, right, 7.5 m, registered as 901.
+                            "tap-id 1005\n"
+                            "wait-for 交点計算 10000\n"
+                            "tap 230 43\n"
+                            "wait-for-id 1101 10000\n"
+                            "tap-id 1097\n"
+                            "tap 77 125\n" // the second entry of the dropped list: 20 m
+                            "tap-id 1100\n"
+                            "tap-id 1101\ntype 7.5\n"
+                            "tap-id 1072\n"
+                            "expect-text 1077 X=       20.000 Y=        7.500\n"
+                            "tap-id 1068\ntype 901\n"
+                            "shot alignstake_e2e_04_calc.png\n"
+                            "tap-id 1\n"
+                            "wait-gone 交点計算 10000\n"
+                            // No指示 offers 901; its stakeout, 測設済 back to the selection.
+                            "tap-id 1004\n"
+                            "wait-for 測設No指示 10000\n"
+                            "expect-text 1031 901\n"
+                            "tap-id 1035\n"
+                            "wait-for 測設中 10000\n"
+                            "sim aim 3\n" +
+                            kRec +
+                            "wait-for-id 1049 30000\n"
+                            "shot alignstake_e2e_05_guide_901.png\n"
+                            "tap 273 163\n"
+                            "wait-for 測設開始 10000\n"
+                            "expect-text 1028   41.231\n"
+                            "shot alignstake_e2e_06_back.png\n"
                             "wait-for never-shown 600000\n";
     const pid_t pid = Start(device, "day", day);
     ASSERT_GT(pid, 0);
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-    int status = 0;
-    bool ended = false;
-    while (!std::filesystem::exists(done) && std::chrono::steady_clock::now() < give_up)
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            ended = true;
-            break;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    if (!ended) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-    }
-    ASSERT_TRUE(std::filesystem::exists(done)) << testkit::read_output(device.outside() / "day.log");
+    ASSERT_TRUE(testkit::kill_when_file_exists(pid, done, std::chrono::minutes(4)))
+        << testkit::read_output(device.outside() / "day.log");
 
-    // The killed run left the centre point of station 0 done, nothing else.
+    // The killed run left station 0's centre point and right stake done, nothing else (the
+    // calculator and the stakeout by number left the route alone); 901 where the calculator put it.
     ASSERT_EQ(JDbInit(), 0);
+    ASSERT_EQ(JZaInit(), 0);
+    double x = 0, y = 0;
+    ASSERT_EQ(JZaGetXY(JZaSearchNo(901), &x, &y), 0);
+    EXPECT_EQ(x, 20.0);
+    EXPECT_EQ(y, 7.5);
     std::vector<int> expected(12, 0);
-    expected[0] = 1;
+    expected[0] = 1; // station 0's centre
+    expected[2] = 1; // and its right stake
     EXPECT_EQ(StoredFlags(), expected);
 
-    // Started again: the points as stored, 次へ onto the first stake not done (the right stake).
-    const std::string again = std::string(kStartUp) + "tap-id 1003\n"
-                                                      "wait-for 路線 30000\n"
-                                                      "expect-text 1009 1\n"
-                                                      "expect-text 1011 2\n"
-                                                      "tap-id 1006\n"
-                                                      "wait-for 測設開始 10000\n"
-                                                      "expect-text 1028   46.098\n"
-                                                      "expect-text 1026 \n"
-                                                      "shot alignstake_e2e_04_reopened.png\n"
-                                                      "tap-id 1001\n"
-                                                      "wait-for-id 1003 30000\n";
+    // Started again: the points as stored, 次へ onto the first stake not done (the left stake).
+    const std::string again = std::string(kStartUp) +
+                              "tap-id 1003\n"
+                              "wait-for 路線 30000\n" +
+                              std::string(kChooseRoute) +
+                              "expect-text 1009 1\n"
+                              "expect-text 1011 2\n"
+                              "tap-id 1006\n"
+                              "wait-for 測設開始 10000\n"
+                              "expect-text 1028   54.083\n"
+                              "expect-text 1026 \n"
+                              "shot alignstake_e2e_07_reopened.png\n"
+                              "tap-id 1001\n"
+                              "wait-for-id 1003 30000\n";
     const pid_t second = Start(device, "again", again);
     ASSERT_GT(second, 0);
     ASSERT_EQ(testkit::wait_program_end(second, std::chrono::seconds(240)), 0)

@@ -30,7 +30,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace olza::stakerun {
@@ -219,21 +218,8 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
                             "wait-for never-shown 600000\n";
     const pid_t pid = Start(device, "day", day);
     ASSERT_GT(pid, 0);
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-    int status = 0;
-    bool ended = false;
-    while (!std::filesystem::exists(started) && std::chrono::steady_clock::now() < give_up)
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            ended = true;
-            break;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    if (!ended) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-    }
-    ASSERT_TRUE(std::filesystem::exists(started)) << testkit::read_output(device.outside() / "day.log");
+    ASSERT_TRUE(testkit::kill_when_file_exists(pid, started, std::chrono::minutes(4)))
+        << testkit::read_output(device.outside() / "day.log");
 
     // What the killed run left in the store.
     ASSERT_EQ(JDbInit(), 0);
