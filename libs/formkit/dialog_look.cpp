@@ -45,23 +45,22 @@ void set_font_on_bound_edits(HWND dialog, CFont& font) {
     }
 }
 
-bool dialog_colour_reply(UINT message, WPARAM wParam, CBrush& button, CBrush& background, LRESULT& result) {
+HBRUSH dialog_colour_reply(UINT kind, HDC dc, CBrush& button, CBrush& background) {
     CBrush* brush = nullptr;
-    switch (message) {
-    case WM_CTLCOLORBTN:
+    switch (kind) {
+    case CTLCOLOR_BTN:
         brush = &button;
         break;
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
+    case CTLCOLOR_DLG:
+    case CTLCOLOR_SCROLLBAR:
+    case CTLCOLOR_STATIC:
         brush = &background;
         break;
     default:
-        return false;
+        return nullptr;
     }
-    SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-    result = reinterpret_cast<LRESULT>(brush->GetSafeHandle());
-    return true;
+    SetBkMode(dc, TRANSPARENT);
+    return static_cast<HBRUSH>(brush->GetSafeHandle());
 }
 
 } // namespace olza::formkit

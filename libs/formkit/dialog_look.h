@@ -17,10 +17,9 @@ namespace olza::formkit {
 FORMKIT_API void make_dialog_fonts(CWnd& dialog, CFont& caption, CFont& gothic);
 // Gives font to the dialog's children that are bound to CEdit objects by now.
 FORMKIT_API void set_font_on_bound_edits(HWND dialog, CFont& font);
-// The colours of the suite's dialogs: buttons on `button`, the dialog, its scroll bars and
-// statics on `background`, text drawn transparently. True with the brush in `result` when the
-// message is one of those colour requests.
-FORMKIT_API bool dialog_colour_reply(UINT message, WPARAM wParam, CBrush& button, CBrush& background,
-                                     LRESULT& result);
+// The colours of the suite's dialogs for a colour request of kind `kind` (CTLCOLOR_BTN ...):
+// buttons on `button`, the dialog, its scroll bars and statics on `background`, text drawn
+// transparently on dc. Null for the other kinds (edit fields, lists), which keep their own.
+FORMKIT_API HBRUSH dialog_colour_reply(UINT kind, HDC dc, CBrush& button, CBrush& background);
 
 } // namespace olza::formkit

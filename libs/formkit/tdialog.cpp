@@ -19,6 +19,7 @@ IMPLEMENT_DYNAMIC(TDialog, CDialog)
 
 BEGIN_MESSAGE_MAP(TDialog, CDialog)
 ON_WM_DESTROY()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 namespace {
@@ -75,10 +76,14 @@ void TDialog::SetGothicFont(CWnd* pControl) {
         pControl->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_fontGothic.GetSafeHandle()), TRUE);
 }
 
+HBRUSH TDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    if (HBRUSH brush = olza::formkit::dialog_colour_reply(nCtlColor, pDC->GetSafeHdc(), m_brushButton,
+                                                          m_brushBackground))
+        return brush;
+    return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
 LRESULT TDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (LRESULT colour = 0;
-        olza::formkit::dialog_colour_reply(message, wParam, m_brushButton, m_brushBackground, colour))
-        return colour;
     switch (message) {
     case WM_INPSTATE:
         m_nInputMode = static_cast<UINT>(wParam);

@@ -69,6 +69,10 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDestroy();
+    // The suite's look: grey buttons, the light green dialog and its statics and scroll bars,
+    // text drawn transparently. A screen that colours controls of its own maps ON_WM_CTLCOLOR
+    // to its handler and calls this one for every other control.
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
     DECLARE_MESSAGE_MAP()
 

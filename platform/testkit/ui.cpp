@@ -3,10 +3,12 @@
 
 #include "platform/core/constants.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/thread.h"
 #include "platform/screen/screen.h"
 #include "platform/user/dialog/message_box.h"
 #include "platform/user/dialog/modal_testing.h"
 #include "platform/user/input.h"
+#include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/testing.h"
@@ -182,6 +184,13 @@ size_t pump_inside(const ModalLoop& loop) {
     return n;
 }
 
+BOOL CALLBACK paint_pending(HWND window, LPARAM) {
+    // Windows of other threads paint in their own loops; a send to them could wait for ever.
+    if (IsWindowVisible(window) && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
+        RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return TRUE;
+}
+
 std::filesystem::path screenshot_folder() {
     if (const char* dir = std::getenv("OLZA_SCREENSHOT_DIR"))
         return dir;
@@ -294,6 +303,9 @@ void forget_pending_answers() {
 }
 
 std::string save_screenshot(const std::string& name) {
+    // A window shown or changed since the last pump has not painted yet: paint what is pending
+    // (and only that) so the file shows the screen as the user would see it.
+    EnumWindows(paint_pending, 0);
     std::error_code ec;
     std::filesystem::path folder = screenshot_folder();
     std::filesystem::create_directories(folder, ec);

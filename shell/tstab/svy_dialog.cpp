@@ -17,6 +17,7 @@
 #include "platform/mfc/message_map_macros.h"
 
 #include <algorithm>
+#include <string>
 
 using namespace olza::tstab;
 
@@ -84,9 +85,12 @@ void SvyDialog::OnInitialUpdate() {
         font->GetLogFont(&lf);
     else
         lf.lfHeight = -12;
+    // The button font keeps the dialog font's face; only the child font is the Gothic one.
+    std::u16string dialogFace(lf.lfFaceName);
+    LOGFONT child = lf;
     const char16_t face[] = u"ＭＳ ゴシック";
-    std::copy(std::begin(face), std::end(face), lf.lfFaceName);
-    m_fontChild.CreateFontIndirect(&lf);
+    std::copy(std::begin(face), std::end(face), child.lfFaceName);
+    m_fontChild.CreateFontIndirect(&child);
     for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
         child->SetFont(&m_fontChild);
     TSLINKSetFrontPointAngle(-1, -1);
@@ -119,7 +123,7 @@ void SvyDialog::OnInitialUpdate() {
     const char16_t gothic[] = u"ＭＳ ゴシック";
     m_fontLarge.CreateFont(32, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, gothic);
     m_fontXyz.CreateFont(28, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, gothic);
-    m_fontButton.CreateFont(14, 0, 0, 0, 800, 0, 0, 0, 0, 0, 0, 0, 0, lf.lfFaceName);
+    m_fontButton.CreateFont(14, 0, 0, 0, 800, 0, 0, 0, 0, 0, 0, 0, 0, dialogFace.c_str());
     for (int id = kModeAvd; id <= kFunctionButton4; ++id)
         if (CWnd* button = GetDlgItem(id))
             button->SetFont(&m_fontButton);
@@ -390,13 +394,13 @@ LRESULT SvyDialog::OnPageRequest(WPARAM wParam, LPARAM lParam) {
     case 232:
         OpenOffsetPage(static_cast<int>(wParam));
         break;
-    case 218:
+    // The set-up and stakeout menus (218, 224) open only from their buttons: no page returns
+    // to them by a request, so those requests fall to the default and do nothing.
     case 219:
     case 220:
     case 221:
     case 222:
     case 223:
-    case 224:
     case 225:
     case 226:
     case 227:

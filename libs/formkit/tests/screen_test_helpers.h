@@ -6,11 +6,13 @@
 #include "libs/formkit/formkit_resource.h"
 
 #include "platform/core/constants.h"
+#include "platform/gdi/gdi.h"
 #include "platform/mfc/dialog.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/metrics.h"
+#include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/user.h"
 
@@ -159,6 +161,27 @@ inline void tap_header(HWND list, int column) {
     first.left = LVIR_BOUNDS;
     SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
     tap_client(list, POINT{(left + std::min<int>(right, client.right)) / 2, first.top / 2});
+}
+
+// A painted button as the user sees it: the colour of its face (a point inside its 3-D edge,
+// left of where a centred text starts) and whether any pixel of it has the text colour.
+struct ButtonLook {
+    COLORREF face = CLR_INVALID;
+    bool has_text_colour = false;
+};
+inline ButtonLook button_look(HWND button, COLORREF text) {
+    testkit::pump();
+    RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT r{};
+    GetClientRect(button, &r);
+    HDC dc = GetDC(button);
+    ButtonLook look;
+    look.face = GetPixel(dc, 4, 4);
+    for (int y = 2; y < r.bottom - 2 && !look.has_text_colour; ++y)
+        for (int x = 2; x < r.right - 2 && !look.has_text_colour; ++x)
+            look.has_text_colour = GetPixel(dc, x, y) == text;
+    ReleaseDC(button, dc);
+    return look;
 }
 
 } // namespace olza::formkit::screen_test

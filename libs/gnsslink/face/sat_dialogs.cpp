@@ -38,9 +38,9 @@ BOOL SatInfoDialog::OnInitDialog() {
     m_list.SubclassDlgItem(IDC_SI_LIST, this);
     m_plot.SubclassDlgItem(IDC_SI_PLOT, this);
     m_plot.InitPlot(&m_list);
-    RECT client;
-    m_list.GetClientRect(&client);
-    const int unit = (client.right - client.left) / 14;
+    RECT window;
+    m_list.GetWindowRect(&window); // the window's width, border and scroll bar included
+    const int unit = (window.right - window.left) / 14;
     const char16_t* heads[] = {u" SV", u"方位", u"仰角", u"L1", u"L2", u"L2C", u"L5/L1P"};
     for (int c = 0; c < 7; ++c)
         m_list.InsertColumn(c, heads[c], c == 0 ? LVCFMT_LEFT : LVCFMT_RIGHT, (c == 6 ? 4 : 3) * unit);

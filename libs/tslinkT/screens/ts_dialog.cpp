@@ -43,9 +43,11 @@ void TsDialog::FinishInit(bool caption_ok) {
 }
 
 LRESULT TsDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (LRESULT colour = 0;
-        olza::formkit::dialog_colour_reply(message, wParam, m_brushButton, m_brushBackground, colour))
-        return colour;
+    // Screens of this base colour their own controls in their own WindowProc, before this one.
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
+        if (HBRUSH brush = olza::formkit::dialog_colour_reply(
+                message - WM_CTLCOLORMSGBOX, reinterpret_cast<HDC>(wParam), m_brushButton, m_brushBackground))
+            return reinterpret_cast<LRESULT>(brush);
     switch (message) {
     case WM_DESTROY:
         RegisterInputStateWindow(m_hWnd, false);

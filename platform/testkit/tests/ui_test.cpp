@@ -1,6 +1,8 @@
 #include "platform/testkit/ui.h"
 
 #include "platform/core/constants.h"
+#include "platform/gdi/gdi.h"
+#include "platform/screen/screen.h"
 #include "platform/user/focus.h"
 #include "platform/user/position.h"
 #include "platform/user/window.h"
@@ -79,4 +81,23 @@ TEST_F(ScreenDriving, ScreenshotsAreWritten) {
     ASSERT_FALSE(path.empty());
     EXPECT_GT(std::filesystem::file_size(path), 0u);
     std::filesystem::remove(path);
+}
+
+// A window shown just before the screenshot, with no pump between, is in the picture painted.
+TEST_F(ScreenDriving, ScreenshotsShowWindowsNotPaintedYet) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = u"TestkitRed";
+    olza::GdiObject<HBRUSH> red(CreateSolidBrush(RGB(255, 0, 0)));
+    wc.hbrBackground = red.get();
+    RegisterClass(&wc);
+    HWND late = CreateWindowEx(0, u"TestkitRed", u"late", WS_POPUP, 240, 300, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+    ShowWindow(late, SW_SHOW);
+    EXPECT_NE(olza::screen_pixel(290, 350), RGB(255, 0, 0));
+    std::string path = olza::testkit::save_screenshot("testkit-screenshot-unpainted");
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(olza::screen_pixel(290, 350), RGB(255, 0, 0));
+    std::filesystem::remove(path);
+    DestroyWindow(late);
 }

@@ -23,6 +23,7 @@ constexpr char16_t kGothic[] = u"ＭＳ ゴシック";
 
 BEGIN_MESSAGE_MAP(FnPage, TDialog)
 ON_WM_PAINT()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 FnPage::FnPage(UINT templateId) : TDialog(templateId), m_templateId(templateId) {}
@@ -90,13 +91,11 @@ HBRUSH FnPage::ButtonColour(HDC dc, int id) {
     return static_cast<HBRUSH>(m_brushFunction.GetSafeHandle());
 }
 
-LRESULT FnPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CTLCOLORBTN || message == WM_CTLCOLORSTATIC) {
-        const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
-        if (HBRUSH brush = ButtonColour(reinterpret_cast<HDC>(wParam), id))
-            return reinterpret_cast<LRESULT>(brush);
-    }
-    return TDialog::WindowProc(message, wParam, lParam);
+HBRUSH FnPage::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    if ((nCtlColor == CTLCOLOR_BTN || nCtlColor == CTLCOLOR_STATIC) && pWnd != nullptr)
+        if (HBRUSH brush = ButtonColour(pDC->GetSafeHdc(), pWnd->GetDlgCtrlID()))
+            return brush;
+    return TDialog::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 
 void FnPage::SetButtons(const char16_t* b1, const char16_t* b2, const char16_t* b3, const char16_t* b4) {

@@ -45,7 +45,7 @@ protected:
     // the function buttons black on amber.
     virtual HBRUSH ButtonColour(HDC dc, int id);
     // Button colours come before the dialog's own look.
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnPaint();
     DECLARE_MESSAGE_MAP()
 

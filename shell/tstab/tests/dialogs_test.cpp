@@ -7,6 +7,7 @@
 #include "shell/tstab/inst_fnc_dialog.h"
 #include "shell/tstab/tgt_height_dialog.h"
 #include "shell/tstab/ts_mode_dialog.h"
+#include "shell/tstab/ts_paint.h"
 #include "shell/tstab/tstab_resource.h"
 
 #include "libs/formkit/formkit_resource.h"
@@ -21,6 +22,7 @@ namespace {
 
 using formkit::screen_test::answer_box;
 using formkit::screen_test::Box;
+using formkit::screen_test::button_look;
 
 bool dword_stored(const char16_t* name) {
     return ReadTsDword(kTsKey, name, 12345) != 12345;
@@ -296,6 +298,51 @@ TEST_F(TsDialogsTest, InstrumentFunctionPageMeasuresAndStoresNothing) {
     EXPECT_EQ(GetFncAveCount(), 5);
     EXPECT_EQ(page->ave_count(), 5);
     EXPECT_EQ(m_ts->keybd_holds, 0);
+}
+
+// The screens colour their own buttons through the dialog base: the current tab or mode on
+// navy with its light label, the others black on sky blue, function buttons black on amber.
+void expect_mode_buttons(CWnd* dialog, int first, int last, int current) {
+    for (int id = first; id <= last; ++id) {
+        SCOPED_TRACE(id);
+        const bool selected = id == current;
+        const auto look =
+            button_look(::GetDlgItem(dialog->m_hWnd, id), selected ? kTsSelectedText : RGB(0, 0, 0));
+        EXPECT_EQ(look.face, selected ? kTsModeSelected : kTsModeNormal);
+        if (::GetWindowTextLength(::GetDlgItem(dialog->m_hWnd, id)) > 0) {
+            EXPECT_TRUE(look.has_text_colour);
+        }
+    }
+}
+
+void expect_function_buttons(CWnd* dialog) {
+    for (int id = IDC_TS_FUNC1; id <= IDC_TS_FUNC4; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(button_look(::GetDlgItem(dialog->m_hWnd, id), RGB(0, 0, 0)).face, kTsTitleAmber);
+    }
+}
+
+TEST_F(TsDialogsTest, ModeDialogTabsShowWhichIsCurrent) {
+    ASSERT_TRUE(start_on_tab());
+    TsModeDialog* mode = open_ts_mode();
+    ASSERT_NE(mode, nullptr);
+    expect_mode_buttons(mode, IDC_TS_MODE1, IDC_TS_MODE2, IDC_TS_MODE1);
+    testkit::tap(control(mode, IDC_TS_MODE2));
+    expect_mode_buttons(mode, IDC_TS_MODE1, IDC_TS_MODE2, IDC_TS_MODE2);
+    testkit::save_screenshot("tstab_mode_dialog_tabs");
+}
+
+TEST_F(TsDialogsTest, InstrumentFunctionPageColoursItsModesAndFunctions) {
+    ASSERT_TRUE(start());
+    SetTsDispMode(IDC_TS_INST_AEH);
+    view()->SendMessage(WM_INSTFUNC, 71, 0);
+    mfc_pump_until_idle();
+    auto* page = dynamic_cast<InstFncDialog*>(view()->sub_page());
+    ASSERT_NE(page, nullptr);
+    expect_mode_buttons(page, IDC_TS_INST_AVD, IDC_TS_INST_LE, IDC_TS_INST_AEH);
+    expect_function_buttons(page);
+    testkit::tap(::GetDlgItem(page->m_hWnd, IDC_TS_INST_LE));
+    expect_mode_buttons(page, IDC_TS_INST_AVD, IDC_TS_INST_LE, IDC_TS_INST_LE);
 }
 
 } // namespace

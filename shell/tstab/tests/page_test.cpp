@@ -4,9 +4,11 @@
 
 #include "shell/tstab/tests/tstab_fixture.h"
 
+#include "shell/tstab/ts_paint.h"
 #include "shell/tstab/tstab_resource.h"
 
 #include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -444,6 +446,49 @@ TEST_F(TsTabTest, ExternalTargetsBecomeTheStakeoutTarget) {
     EXPECT_NEAR(target.y, 230.0, 1e-3);
     EXPECT_NEAR(target.z, 12.0, 1e-3);
     EXPECT_EQ(m_ts->sound_count, 2);
+}
+
+LOGFONT font_of(HWND window) {
+    LOGFONT lf{};
+    GetObject(reinterpret_cast<HFONT>(SendMessage(window, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    return lf;
+}
+
+// The mode and function buttons take the dialog font's face in bold 14 pixels; the other
+// controls the Gothic face. Requests for the set-up and stakeout menus open nothing: only their
+// buttons do, and their pages colour the function buttons amber.
+TEST_F(TsTabTest, ButtonFontsMenuRequestsAndMenuPageColours) {
+    ASSERT_TRUE(start_on_tab());
+    LOGFONT dialog{};
+    svy()->GetFont()->GetLogFont(&dialog);
+    for (int id : {kModeAvd, kModeXyz, kFunctionButton1, kFunctionButton4}) {
+        SCOPED_TRACE(id);
+        const LOGFONT button = font_of(item(id));
+        EXPECT_EQ(std::u16string(button.lfFaceName), std::u16string(dialog.lfFaceName));
+        EXPECT_EQ(button.lfHeight, 14);
+        EXPECT_EQ(button.lfWeight, 800);
+    }
+    EXPECT_EQ(std::u16string(font_of(item(1044)).lfFaceName), u"ＭＳ ゴシック");
+
+    for (int request : {218, 224}) {
+        svy()->SendMessage(WM_TSPAGE, static_cast<WPARAM>(request), 0);
+        mfc_pump_until_idle();
+        EXPECT_EQ(svy()->current_sub_page(), nullptr) << request;
+    }
+    for (int button : {kFunctionButton1, kFunctionButton1 + 1}) { // "器設", "測設"
+        SCOPED_TRACE(button);
+        tap_item(button);
+        CWnd* menu = svy()->current_sub_page();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->IsWindowVisible());
+        for (int id = kFunctionButton1; id <= kFunctionButton4; ++id)
+            EXPECT_EQ(formkit::screen_test::button_look(::GetDlgItem(menu->m_hWnd, id), RGB(0, 0, 0)).face,
+                      kTsTitleAmber)
+                << id;
+        testkit::tap(::GetDlgItem(menu->m_hWnd, kFunctionButton1)); // "終了"
+        mfc_pump_until_idle();
+        EXPECT_FALSE(::IsWindow(menu->m_hWnd) && menu->IsWindowVisible());
+    }
 }
 
 } // namespace

@@ -2,17 +2,23 @@
 // satellite list and plot, with a screenshot of each.
 
 #include "libs/gnsslink/face/antenna_dialog.h"
+#include "libs/gnsslink/face/gdi_helpers.h"
 #include "libs/gnsslink/face/tests/face_fixture.h"
 
 #include "platform/core/constants.h"
+#include "platform/core/utf.h"
 #include "platform/device/play_sound.h"
 #include "platform/device/sound.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/edit.h"
+#include "platform/user/dlglayout.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace olza::gnss::face_test {
 namespace {
@@ -299,6 +305,114 @@ TEST_F(DialogsTest, PlotSoundsOnceForANewSatelliteAndHidesUncheckedSystems) {
     EXPECT_EQ(SavedPlotOptions().plain, 1);
     EXPECT_EQ(SelectedKey(info.List()), 54);
     save_screenshot("gnsslink_satellite_plot_plain");
+}
+
+// The five full-screen dialogs, shown maximised, fill the screen: the template covers the client
+// area under the caption to within one dialog unit, and every control lies inside it.
+TEST_F(DialogsTest, FullScreenDialogsFillTheScreen) {
+    ready();
+    const struct {
+        int id;
+        CWnd& dialog;
+    } dialogs[] = {{IDD_RECV_INFO, window->RecvInfo()},
+                   {IDD_SAT_INFO, window->SatInfo()},
+                   {IDD_ANTENNA, window->Antennas()},
+                   {IDD_MASK, window->Mask()},
+                   {IDD_SAT_DETAIL, window->SatDetail()}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.id);
+        window->OpenChildDialog(d.id);
+        HWND h = d.dialog.GetSafeHwnd();
+        ASSERT_TRUE(IsWindowVisible(h));
+        RECT frame{}, client{}, unit{0, 0, 4, 8};
+        GetWindowRect(h, &frame);
+        EXPECT_TRUE(frame.left == 0 && frame.top == 0 && frame.right == 480 && frame.bottom == 640);
+        GetClientRect(h, &client);
+        MapDialogRect(h, &unit);
+        const DialogTemplate* t = find_dialog_template(FaceModule(), static_cast<UINT>(d.id));
+        ASSERT_NE(t, nullptr);
+        RECT size{0, 0, t->cx, t->cy};
+        MapDialogRect(h, &size);
+        EXPECT_LE(size.right, client.right);
+        EXPECT_LT(client.right - size.right, unit.right);
+        EXPECT_LE(size.bottom, client.bottom);
+        EXPECT_LT(client.bottom - size.bottom, unit.bottom);
+        for (HWND c = GetWindow(h, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+            RECT r{};
+            GetWindowRect(c, &r);
+            MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= size.right && r.bottom <= size.bottom)
+                << GetDlgCtrlID(c);
+        }
+        d.dialog.ShowWindow(SW_HIDE);
+    }
+    // The plot's circle is 40 % of the plot's smaller side: most of the screen's width.
+    RECT plot{};
+    window->SatInfo().Plot().GetClientRect(&plot);
+    EXPECT_GE(std::min(plot.right, plot.bottom) * 8 / 10 / 2, 180);
+}
+
+// Every template of the library keeps the layout rules on the device's screen. Controls that take
+// turns in one place are shown one at a time.
+TEST(GnssLayout, TemplatesKeepTheLayoutRules) {
+    const auto alternatives = [](int a, int b) {
+        const std::pair<int, int> pairs[] = {{IDC_SI_PLOT, IDC_SI_LIST},
+                                             {IDC_SI_GLONASS, IDC_SI_DETAIL},
+                                             {IDC_STATUS_LINE1, IDC_STATUS_LINE2},
+                                             {IDC_RECEIVER_ICON, IDC_ANTENNA_ICON}};
+        for (auto [x, y] : pairs)
+            if ((a == x && b == y) || (a == y && b == x))
+                return true;
+        return false;
+    };
+    auto templates = all_dialog_templates(FaceModule());
+    EXPECT_GE(templates.size(), 8u);
+    for (const DialogTemplate* t : templates) {
+        SCOPED_TRACE(t->caption.empty() ? std::string("(no caption)") : to_utf8(t->caption));
+        auto controls = t->controls();
+        for (const LayoutProblem& p : check_dialog_layout(*t, dialog_base_units(*t), SIZE{480, 640})) {
+            if (p.kind == LayoutProblem::Kind::overlap &&
+                alternatives(controls[static_cast<size_t>(p.first)].id,
+                             controls[static_cast<size_t>(p.second)].id))
+                continue;
+            ADD_FAILURE() << p.text;
+        }
+    }
+}
+
+// The satellite dialog's check boxes show their whole label beside the box, and the list's columns
+// share out the list window's width (border and scroll bar included) in fourteenths.
+TEST_F(DialogsTest, SatelliteChoicesAreReadableAndColumnsFollowTheWindowWidth) {
+    ready();
+    window->OpenChildDialog(IDD_SAT_INFO);
+    SatInfoDialog& info = window->SatInfo();
+    for (int id : {IDC_SI_NAMES, IDC_SI_GPS, IDC_SI_GLONASS}) {
+        SCOPED_TRACE(id);
+        HWND box = dialog_item(info, id);
+        const std::u16string label = text_of(box);
+        HDC dc = GetDC(box);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(box, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        GetTextExtentPoint32(dc, label.c_str(), static_cast<int>(label.size()), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(box, dc);
+        RECT r{};
+        GetClientRect(box, &r);
+        EXPECT_LE(13 + 4 + extent.cx, r.right); // the box, the gap, the label
+    }
+    RECT glonass{}, mask{};
+    GetWindowRect(dialog_item(info, IDC_SI_GLONASS), &glonass);
+    GetWindowRect(dialog_item(info, IDC_SI_MASK), &mask);
+    EXPECT_LT(glonass.right, mask.left);
+
+    CListCtrl& list = info.List();
+    RECT frame{};
+    list.GetWindowRect(&frame);
+    const int unit = (frame.right - frame.left) / 14;
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(list.GetColumnWidth(c), (c == 6 ? 4 : 3) * unit) << c;
+    tap(dialog_item(info, IDC_SI_VIEW));
+    save_screenshot("gnsslink_satellite_list_full");
 }
 
 } // namespace
