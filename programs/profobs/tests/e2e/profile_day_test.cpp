@@ -23,11 +23,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace olza::profobs {
@@ -137,9 +141,45 @@ protected:
 
     testkit::TempDevice device{{.manual_clock = false}};
     std::filesystem::path world = device.outside() / "profile.world";
+
+    std::string Run(const std::string& script, const std::string& mark,
+                    const std::function<bool()>& killWhen) {
+        const std::string failed = shell::test::run_killed_olza(device, world, script, mark, killWhen);
+        KeepShots();
+        return failed;
+    }
+    // The first n line-connection results: the outbound run's stations and change point in
+    // added distance, the pile top where the prism stood, the ground a pile length below.
+    static void ExpectResults(const ProfObsContext& c, size_t n) {
+        const struct {
+            Target t;
+            const char16_t* name;
+            double added, pile;
+        } want[] = {{kNo0, u"No.0", 0, 0},          {kNo1, u"No.1", 20, kNo1Pile}, {kNo2, u"No.2", 40, 0},
+                    {kCp, u"No.2+12.500", 52.5, 0}, {kNo3, u"No.3", 60, 0},        {kNo4, u"No.4", 80, 0}};
+        ASSERT_LE(n, 6u);
+        for (size_t i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            ProfConnPoint r;
+            ASSERT_EQ(ProfGetConnPoint(c, static_cast<int>(i), &r), 0);
+            EXPECT_EQ(ProfText(r.name), want[i].name);
+            EXPECT_NEAR(r.added, want[i].added, 0.001);
+            EXPECT_NEAR(r.pileHeight, At(want[i].t).z, 0.001);
+            EXPECT_NEAR(r.ground, At(want[i].t).z - want[i].pile, 0.001);
+            EXPECT_EQ(r.kind, want[i].t == kCp ? 1 : 0);
+        }
+    }
+    void FirstRun();
+    void SecondRun();
+    void ThirdRun();
 };
 
-TEST_F(ProfileDay, OutboundRunKilledWithinTheSecondTp) {
+TEST_F(ProfileDay, KilledTwiceAndContinued) {
+    ASSERT_NO_FATAL_FAILURE(FirstRun());
+    ASSERT_NO_FATAL_FAILURE(SecondRun());
+}
+
+void ProfileDay::FirstRun() {
     std::string s = shell::test::olza_start_up("縦断観測");
     s += "tap-id 1003\nwait-for-id 1001 30000\ntap-id 1000\ntype R1\ntap-id 1001\nwait-for-id 1036 30000\n"
          "tap-id 1030\ntype BM1\ntap-id 1031\ntype 10\ntap-id 1032\ntype BM2\ntap-id 1033\ntype 11\n";
@@ -240,6 +280,106 @@ TEST_F(ProfileDay, OutboundRunKilledWithinTheSecondTp) {
         ASSERT_EQ(log[i].size(), n + 8);
         EXPECT_EQ(std::memcmp(log[i].data() + 8, &r, n), 0);
     }
+}
+
+// A metre value as the program shows it.
+std::string Metres(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    return text;
+}
+
+// The sizes and modification times of the device's files: the store's next write changes them.
+std::string DeviceFiles(const std::filesystem::path& root) {
+    std::string out;
+    std::error_code e;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, e);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(e))
+        if (it->is_regular_file(e))
+            out += it->path().string() + ' ' + std::to_string(it->file_size(e)) + ' ' +
+                   std::to_string(it->last_write_time(e).time_since_epoch().count()) + '\n';
+    return out;
+}
+
+void ProfileDay::SecondRun() {
+    std::string s = shell::test::olza_start_up("縦断観測");
+    // The work record continued from the work-record tab, back on TP2 where the run was left.
+    s +=
+        "tap 140 38\nwait-for-id 1041 10000\ntap 100 236\nshot r2-01-records.png\ntap-id 1041\n"
+        "wait-for-id 1001 30000\nexpect-text 1000 R1\ntap-id 1001\nwait-for-id 1036 30000\ntap-id 2007\n"
+        "wait-for-id 1039 30000\nexpect-text 1138 [  2]点\ntap-id 1039\nwait-for TP[  3/  2] 30000\ntap-id "
+        "2003\n"
+        "wait-for ＴＰ検索 10000\ntap 14 205\ntap 60 75\nexpect-text 1163   2/  2\nshot r2-02-tp-search.png\n"
+        "tap 437 15\nwait-for-id 1145 30000\n"
+        "expect-text 1142 TP[  2/  2]\nshot r2-02-tp2.png\ntap-id 2007\nwait-for 観測[  1/  1] 30000\n";
+    // A new position after No.4 (137's 新規): the arrival BM, the instrument still standing where
+    // TP2 was set up (the simulator starts where its world says).
+    s += Station(kB) + "tap-id 2004\nwait-for 観測点検索 10000\ntap-id 1085\nwait-for 観測[  2/  1] 30000\n" +
+         Choose(1165, 3, "到着BM") + Field(1161, "20") + Rec(kBm2, "観測[  3/  2]") +
+         "shot r2-03-arrival.png\n";
+    // The return run from BM2 to BM1 in one TP.
+    s += "tap-id 2003\nwait-for-id 1140 30000\ntap-id 2002\nwait-for-id 1040 30000\ntap-id 1040\n"
+         "wait-for-id 1140 30000\n" +
+         Station(kC) + "tap-id 1140\nwait-for-id 1161 30000\nexpect-text 1161 20.0000\n" +
+         Rec(kBm2, "観測[  1/  0]") + Choose(1165, 3, "到着BM") + Field(1161, "41") +
+         Rec(kBm1, "観測[  2/  1]") + "shot r2-04-return.png\n";
+    s += "tap-id 2003\nwait-for-id 1140 30000\ntap-id 2002\nwait-for-id 1040 30000\ntap-id 2002\n"
+         "wait-for-id 1004 30000\n";
+    // 精度検査: both runs' arrival, observed elevation, difference and limit (50 mm √S km between
+    // known points), worked by hand from the world.
+    const double sOut = test::Horizontal(kA, At(kBm1)) + test::Horizontal(kA, At(kNo3)) +
+                        test::Horizontal(kB, At(kNo3)) + test::Horizontal(kB, At(kBm2));
+    const double sBack = test::Horizontal(kC, At(kBm2)) + test::Horizontal(kC, At(kBm1));
+    const double bm2 = At(kBm2).z, bm1Back = 11.0 + At(kBm1).z - At(kBm2).z;
+    s += "tap-id 1003\nwait-for 精度検査 10000\n" + Field(1126, "40") + Field(1127, "50") + "tap-id 1044\n";
+    const std::pair<int, std::string> fields[] = {
+        {1090, "11.000"},
+        {1091, Metres(bm2)},
+        {1092, Metres(bm2 - 11.0)},
+        {1093, Metres(50 * std::sqrt(sOut / 1000) / 1000)},
+        {1094, "10.000"},
+        {1095, Metres(bm1Back)},
+        {1096, Metres(bm1Back - 10.0)},
+        {1097, Metres(50 * std::sqrt(sBack / 1000) / 1000)},
+    };
+    for (const auto& [id, text] : fields)
+        s += "expect-text " + std::to_string(id) + " " + text + "\n";
+    s += "shot r2-05-accuracy.png\ntap 463 15\nwait-gone-id 1044 10000\n";
+    // 結線作成, killed at the store's first write of its results.
+    s += "tap-id 1004\nwait-for 縦断結線作成中... 10000\nshot r2-06-connecting.png\nwait-for never-shown "
+         "600000\n";
+    std::optional<std::string> before;
+    const auto written = [&] {
+        const std::string now = DeviceFiles(device.root());
+        if (!before)
+            before = now;
+        return now != *before;
+    };
+    ASSERT_EQ(Run(s, "r2-06-connecting.png", written), "");
+
+    ProfObsContext c;
+    ASSERT_NO_FATAL_FAILURE(Load(c));
+    ASSERT_EQ(c.runs[0].tps.size(), 2u);
+    ASSERT_EQ(c.runs[1].tps.size(), 1u);
+    const std::vector<ProfObsRecord> tp2 = StoredTp(c, kOutbound, 1);
+    ASSERT_EQ(tp2.size(), 3u);
+    EXPECT_EQ(tp2[2].type, kProfArrival);
+    EXPECT_EQ(ProfText(tp2[2].name), u"BM2");
+    EXPECT_DOUBLE_EQ(tp2[2].distance, 20.0);
+    test::ExpectSighted(tp2[2], kB, At(kBm2));
+    const std::vector<ProfObsRecord> back = StoredTp(c, kReturn, 0);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].type, kProfBackBm);
+    EXPECT_EQ(ProfText(back[0].name), u"BM2");
+    EXPECT_DOUBLE_EQ(back[0].distance, 20.0);
+    test::ExpectSighted(back[0], kC, At(kBm2));
+    EXPECT_EQ(back[1].type, kProfArrival);
+    EXPECT_EQ(ProfText(back[1].name), u"BM1");
+    test::ExpectSighted(back[1], kC, At(kBm1));
+    // Killed while storing: the results written so far, none of the rest.
+    EXPECT_GE(c.results.size(), 1u);
+    EXPECT_LT(c.results.size(), 6u) << "killed after the last result";
+    ExpectResults(c, c.results.size());
 }
 
 } // namespace
