@@ -1,14 +1,14 @@
 // The profile of a surveyor's day in the real olza process playing scripts (headless, the
-// simulated instrument in the process), killed and started again on the same device:
+// simulated instrument in the process), killed (SIGKILL) and started again on the same device:
 //   1. 縦断観測 from the program menu, 結合 BM1 to BM2, default stations read from a SIMA file,
 //      the outbound TP1 on BM1 with stations, a change point whose added distance the program
 //      computes and a TP-list point, then TP2 on that point (the instrument carried there) and a
 //      station; killed within TP2.
-//   2. The work record continued from the work-record tab: the arrival BM, the return run from
-//      BM2 to BM1, 精度検査 as worked by hand from the world, then 結線作成, killed while it
-//      stores its results.
-//   3. Continued again: the host's recalculation of the work record, 結線作成 and 結線確認 with
-//      the full list.
+//   2. The work record continued from the work-record tab: TP2 found again, the arrival BM, the
+//      return run from BM2 to BM1, 精度検査 as worked by hand from the world, then 結線作成,
+//      killed at the store's first write of its results.
+//   3. Continued again: 結線作成 gives the whole list (138).
+//   4. The host's recalculation of the ticked work record (計算) stores it again.
 // Every stored value is checked against the simulator's world (1", 1 mm). The simulator has no
 // level: the level's TPs are tested headless (tp_flow_test).
 
@@ -177,6 +177,7 @@ protected:
 TEST_F(ProfileDay, KilledTwiceAndContinued) {
     ASSERT_NO_FATAL_FAILURE(FirstRun());
     ASSERT_NO_FATAL_FAILURE(SecondRun());
+    ASSERT_NO_FATAL_FAILURE(ThirdRun());
 }
 
 void ProfileDay::FirstRun() {
@@ -380,6 +381,36 @@ void ProfileDay::SecondRun() {
     EXPECT_GE(c.results.size(), 1u);
     EXPECT_LT(c.results.size(), 6u) << "killed after the last result";
     ExpectResults(c, c.results.size());
+}
+
+void ProfileDay::ThirdRun() {
+    // Continued once more: 結線作成 from the start, then 138 with the whole list.
+    std::string s = shell::test::olza_start_up("縦断観測");
+    s += "tap 140 38\nwait-for-id 1041 10000\ntap 100 236\ntap-id 1041\nwait-for-id 1004 30000\ntap-id 1004\n"
+         "wait-for 結線作成を終了しました。 30000\nshot r3-01-connected.png\ntap-id 1006\nwait-for 結線確認 "
+         "10000\n"
+         "shot r3-02-connect-list.png\nwait-for never-shown 600000\n";
+    ASSERT_EQ(Run(s, "r3-02-connect-list.png"), "");
+    {
+        ProfObsContext c;
+        ASSERT_NO_FATAL_FAILURE(Load(c));
+        ASSERT_EQ(c.results.size(), 6u);
+        ExpectResults(c, 6);
+        // All after the second go, so that the host's recalculation has to store them again.
+        ProfTrimConnPoints(c, 1);
+        ASSERT_EQ(c.results.size(), 2u);
+    }
+
+    // The host's recalculation of the ticked work record (計算) runs the connection again.
+    s = shell::test::olza_start_up("縦断観測");
+    s += "tap 140 38\nwait-for-id 1041 10000\ntap 25 236\ntap-id 1039\nwait-for-id 1007 10000\ntap-id 1007\n"
+         "wait-for 縦断結線作成中... 10000\nshot r3-03-recalculating.png\nwait-gone 縦断結線作成中... 30000\n"
+         "shot r3-04-recalculated.png\nwait-for never-shown 600000\n";
+    ASSERT_EQ(Run(s, "r3-04-recalculated.png"), "");
+    ProfObsContext c;
+    ASSERT_NO_FATAL_FAILURE(Load(c));
+    ASSERT_EQ(c.results.size(), 6u);
+    ExpectResults(c, 6);
 }
 
 } // namespace
