@@ -2,15 +2,15 @@
 // simulated instrument in the process), killed (SIGKILL) and started again on the same device:
 //   1. 縦断観測 from the program menu, 結合 BM1 to BM2, default stations read from a SIMA file,
 //      the outbound TP1 on BM1 with stations, a change point whose added distance the program
-//      computes and a TP-list point, then TP2 on that point (the instrument carried there) and a
-//      station; killed within TP2.
-//   2. The work record continued from the work-record tab: TP2 found again, the arrival BM, the
-//      return run from BM2 to BM1, 精度検査 as worked by hand from the world, then 結線作成,
-//      killed at the store's first write of its results.
+//      computes and a TP-list point, then TP2 on that point (the instrument carried there) and
+//      another TP-list point; killed within TP2.
+//   2. The work record continued from the work-record tab: TP2 found again, TP3 with the level
+//      on the second TP-list point and the arrival BM, the return run from BM2 to BM1, 精度検査 as worked by
+//      hand from the world, then 結線作成, killed at the store's first write of its results.
 //   3. Continued again: 結線作成 gives the whole list (138).
 //   4. The host's recalculation of the ticked work record (計算) stores it again.
-// Every stored value is checked against the simulator's world (1", 1 mm). The simulator has no
-// level: the level's TPs are tested headless (tp_flow_test).
+// Every stored value is checked against the simulator's world (1", 1 mm); the level's staff
+// readings are typed as read off by eye (the level is not linked).
 
 #include "programs/profobs/tests/e2e/surveyor_world.h"
 #include "programs/profobs/work_record.h"
@@ -53,6 +53,8 @@ const Mark& At(Target t) {
 }
 // TP1 and TP2 of the outbound run, the return run's one TP.
 constexpr Station kA{0, 0, 10.2, 1.5}, kB{-2, 55, 10.6, 1.5}, kC{-5, 30, 10.3, 1.5};
+// The line of sight of the level set up for TP3 (its staff readings are read off by eye).
+constexpr double kLevelSight = 12.35;
 // No.1's pile stands 0.25 m above the ground.
 constexpr double kNo1Pile = 0.25;
 
@@ -202,7 +204,7 @@ void ProfileDay::FirstRun() {
     // TP2: the instrument carried on; the backsight on the TP-list point No.3.
     s += "tap-id 2003\nwait-for TP[  2/  1] 30000\n" + Station(kB) +
          "tap-id 1140\nwait-for-id 1145 30000\nexpect-text 1145 No.3\nshot r1-03-tp2-backsight.png\n";
-    s += Rec(kNo3, "観測[  1/  0]") + "expect-text 1166 No.4\n" + Rec(kNo4, "観測[  2/  1]");
+    s += Rec(kNo3, "観測[  1/  0]") + "expect-text 1166 No.4\ntap-id 1078\n" + Rec(kNo4, "観測[  2/  1]");
     s += "shot r1-04-in-tp2.png\nwait-for never-shown 600000\n";
     ASSERT_EQ(Run(s, "r1-04-in-tp2.png"), "");
 
@@ -214,9 +216,11 @@ void ProfileDay::FirstRun() {
     ASSERT_EQ(c.runs[0].tps.size(), 2u);
     EXPECT_TRUE(c.runs[1].tps.empty());
     // The TP points: No.3 of TP1 at 60.
-    ASSERT_EQ(c.runs[0].points.size(), 1u);
+    ASSERT_EQ(c.runs[0].points.size(), 2u);
     EXPECT_EQ(std::u16string(c.runs[0].points[0].name), u"No.3");
     EXPECT_DOUBLE_EQ(c.runs[0].points[0].added, 60.0);
+    EXPECT_EQ(std::u16string(c.runs[0].points[1].name), u"No.4");
+    EXPECT_EQ(c.runs[0].points[1].tp, 1);
 
     const std::vector<ProfObsRecord> tp1 = StoredTp(c, kOutbound, 0);
     ASSERT_EQ(tp1.size(), 6u);
@@ -253,6 +257,7 @@ void ProfileDay::FirstRun() {
     test::ExpectSighted(tp2[0], kB, At(kNo3));
     EXPECT_EQ(ProfText(tp2[1].name), u"No.4");
     EXPECT_DOUBLE_EQ(tp2[1].distance, 80.0);
+    EXPECT_EQ(tp2[1].tpList, 1u);
     test::ExpectSighted(tp2[1], kB, At(kNo4));
 
     // The default stations the outbound run observed are marked; No.5 is not.
@@ -313,11 +318,13 @@ void ProfileDay::SecondRun() {
         "wait-for ＴＰ検索 10000\ntap 14 205\ntap 60 75\nexpect-text 1163   2/  2\nshot r2-02-tp-search.png\n"
         "tap 437 15\nwait-for-id 1145 30000\n"
         "expect-text 1142 TP[  2/  2]\nshot r2-02-tp2.png\ntap-id 2007\nwait-for 観測[  1/  1] 30000\n";
-    // A new position after No.4 (137's 新規): the arrival BM, the instrument still standing where
-    // TP2 was set up (the simulator starts where its world says).
-    s += Station(kB) + "tap-id 2004\nwait-for 観測点検索 10000\ntap-id 1085\nwait-for 観測[  2/  1] 30000\n" +
-         Choose(1165, 3, "到着BM") + Field(1161, "20") + Rec(kBm2, "観測[  3/  2]") +
-         "shot r2-03-arrival.png\n";
+    // TP3 with the level on the TP-list point No.4: its staff reading, then the arrival BM's.
+    s += "tap-id 2003\nwait-for TP[  3/  2] 30000\ntap-id 1141\nwait-for-id 1155 30000\nexpect-text 1145 "
+         "No.4\n" +
+         Field(1155, Metres(kLevelSight - At(kNo4).z)) +
+         "shot r2-03-level-backsight.png\ntap-id 2007\nwait-for 観測[  1/  0] 30000\n" +
+         Choose(1165, 3, "到着BM") + Field(1161, "20") + Field(1221, Metres(kLevelSight - At(kBm2).z)) +
+         "tap-id 2007\nwait-for 観測[  2/  1] 30000\nshot r2-04-level-arrival.png\n";
     // The return run from BM2 to BM1 in one TP.
     s += "tap-id 2003\nwait-for-id 1140 30000\ntap-id 2002\nwait-for-id 1040 30000\ntap-id 1040\n"
          "wait-for-id 1140 30000\n" +
@@ -328,8 +335,10 @@ void ProfileDay::SecondRun() {
          "wait-for-id 1004 30000\n";
     // 精度検査: both runs' arrival, observed elevation, difference and limit (50 mm √S km between
     // known points), worked by hand from the world.
+    // S: the total station's backsights and the foresights a later TP stands on, the level's BM
+    // sight (its single distance).
     const double sOut = test::Horizontal(kA, At(kBm1)) + test::Horizontal(kA, At(kNo3)) +
-                        test::Horizontal(kB, At(kNo3)) + test::Horizontal(kB, At(kBm2));
+                        test::Horizontal(kB, At(kNo3)) + test::Horizontal(kB, At(kNo4)) + 20.0;
     const double sBack = test::Horizontal(kC, At(kBm2)) + test::Horizontal(kC, At(kBm1));
     const double bm2 = At(kBm2).z, bm1Back = 11.0 + At(kBm1).z - At(kBm2).z;
     s += "tap-id 1003\nwait-for 精度検査 10000\n" + Field(1126, "40") + Field(1127, "50") + "tap-id 1044\n";
@@ -360,14 +369,20 @@ void ProfileDay::SecondRun() {
 
     ProfObsContext c;
     ASSERT_NO_FATAL_FAILURE(Load(c));
-    ASSERT_EQ(c.runs[0].tps.size(), 2u);
+    ASSERT_EQ(c.runs[0].tps.size(), 3u);
     ASSERT_EQ(c.runs[1].tps.size(), 1u);
-    const std::vector<ProfObsRecord> tp2 = StoredTp(c, kOutbound, 1);
-    ASSERT_EQ(tp2.size(), 3u);
-    EXPECT_EQ(tp2[2].type, kProfArrival);
-    EXPECT_EQ(ProfText(tp2[2].name), u"BM2");
-    EXPECT_DOUBLE_EQ(tp2[2].distance, 20.0);
-    test::ExpectSighted(tp2[2], kB, At(kBm2));
+    EXPECT_EQ(StoredTp(c, kOutbound, 1).size(), 2u);
+    const std::vector<ProfObsRecord> tp3 = StoredTp(c, kOutbound, 2);
+    ASSERT_EQ(tp3.size(), 2u);
+    EXPECT_EQ(tp3[0].method, kProfLevel);
+    EXPECT_EQ(tp3[0].type, kProfBackTp);
+    EXPECT_EQ(ProfText(tp3[0].name), u"No.4");
+    EXPECT_DOUBLE_EQ(tp3[0].distance, 80.0);
+    EXPECT_NEAR(tp3[0].reading, kLevelSight - At(kNo4).z, 1e-9);
+    EXPECT_EQ(tp3[1].type, kProfArrival);
+    EXPECT_EQ(ProfText(tp3[1].name), u"BM2");
+    EXPECT_DOUBLE_EQ(tp3[1].distance, 20.0);
+    EXPECT_NEAR(tp3[1].reading, kLevelSight - At(kBm2).z, 1e-9);
     const std::vector<ProfObsRecord> back = StoredTp(c, kReturn, 0);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].type, kProfBackBm);
