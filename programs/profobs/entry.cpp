@@ -45,8 +45,8 @@ PROFOBS_EXPORT int JAppEvent(int code, int datum) {
     return 0;
 }
 
-// The line connection comes with the profile service; until then a recalculation has nothing to
-// do and is not cancelled.
+// The host's recalculation of a work record: its line connection (139); 1 when it was stopped or
+// a result could not be stored.
 PROFOBS_EXPORT int JAppCalc(HWND, int programNo, const WCHAR* title, int workRecord) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     ProfObsContext& c = Context();

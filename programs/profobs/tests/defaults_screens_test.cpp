@@ -3,12 +3,15 @@
 // edited by hand, the stored list with its flags; a file that cannot be opened keeps the list.
 
 #include "programs/profobs/profobs_resource.h"
+#include "programs/profobs/tests/alignment_part.h"
 #include "programs/profobs/tests/program_fixture.h"
 
 #include "common/records/prof_records.h"
+#include "platform/core/format.h"
 #include "platform/mfc/dialog.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/button.h"
+#include "platform/user/controls/combobox.h"
 #include "platform/user/focus.h"
 
 #include <filesystem>
@@ -133,6 +136,52 @@ TEST_F(DefaultsScreenTest, RouteFileRowsByHandAndStored) {
     EXPECT_EQ(std::u16string(stored[1].name), u"No.1A");
     EXPECT_DOUBLE_EQ(stored[3].added, 45.5);
     EXPECT_EQ(stored[0].observed, 0u);
+}
+
+// An alignment part's points taken over through the screen: its number and name listed, the
+// rows read from its blocks (a point without a centre point is left out), then stored.
+TEST_F(DefaultsScreenTest, AlignmentPartImportedThroughTheScreen) {
+    ASSERT_EQ(JZaAppendNoName(7, u"IP1   "), 0);
+    const int part = test::WriteAlignmentPart({{0.0, 7}, {50.0, 0}, {125.25, 9}});
+    ASSERT_NE(part, 0);
+    ASSERT_NO_FATAL_FAILURE(ToMethod());
+    bool ran = false;
+    testkit::on_next_modal([&](HWND d) {
+        HWND parts = GetDlgItem(d, IDC_PROF_DEF_PARTS);
+        tap(GetDlgItem(d, IDC_PROF_DEF_FROM_PART));
+        EXPECT_TRUE(IsWindowEnabled(parts));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_PROF_DEF_PATH)));
+        ASSERT_EQ(SendMessage(parts, CB_GETCOUNT, 0, 0), 1);
+        // Nothing chosen: nothing read.
+        tap(GetDlgItem(d, IDC_PROF_DEF_IMPORT));
+        EXPECT_TRUE(Rows(d).empty());
+        SendMessage(parts, CB_SETCURSEL, 0, 0);
+        EXPECT_EQ(text_of(parts), format(u"%3d:ALIGN", part));
+        // Cancel on the question reads nothing; OK reads the part.
+        st::answer_box(IDC_TMB_OC_CANCEL);
+        tap(GetDlgItem(d, IDC_PROF_DEF_IMPORT));
+        EXPECT_TRUE(Rows(d).empty());
+        st::Box box;
+        st::answer_box(IDC_TMB_OC_OK, &box);
+        tap(GetDlgItem(d, IDC_PROF_DEF_IMPORT));
+        EXPECT_EQ(box.text, u"取り込みを開始します。よろしいですか？");
+        EXPECT_EQ(Rows(d), (std::vector<std::u16string>{u"0.0000|IP1", u"125.2500|"}));
+        // The unnamed row named by hand, then stored.
+        st::tap_row(GetDlgItem(d, IDC_PROF_DEF_LIST), 1);
+        Enter(IDC_PROF_DEF_NAME, u"EP");
+        tap(GetDlgItem(d, IDC_PROF_DEF_UPDATE));
+        save_screenshot("profobs_135_alignment_part");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        ran = true;
+    });
+    tap(Id(IDC_PROF_B2004));
+    EXPECT_TRUE(ran);
+    const std::vector<ProfDefStation> stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(std::u16string(stored[0].name), u"IP1");
+    EXPECT_DOUBLE_EQ(stored[0].added, 0.0);
+    EXPECT_EQ(std::u16string(stored[1].name), u"EP");
+    EXPECT_DOUBLE_EQ(stored[1].added, 125.25);
 }
 
 // A row without a name is refused on OK and loaded for editing.

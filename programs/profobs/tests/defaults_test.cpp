@@ -2,6 +2,7 @@
 // blocks, and storing with the observed flags against the real store.
 
 #include "programs/profobs/defaults.h"
+#include "programs/profobs/tests/alignment_part.h"
 #include "programs/profobs/tests/store_fixture.h"
 
 namespace olza::profobs {
@@ -60,25 +61,8 @@ TEST_F(DefaultsTest, StoredWithTheirObservedFlags) {
 
 TEST_F(DefaultsTest, AlignmentPartRowsFromItsBlocks) {
     ASSERT_EQ(JZaAppendNoName(7, u"IP1   "), 0);
-    int part = 0;
-    ASSERT_EQ(JDbNext0partno(&part, 1), 0);
-    ASSERT_EQ(JDbPart0add(0, part, u"ALIGN", 102, u"線形", 1), 0);
-    JDbNodeLoc root{};
-    ASSERT_EQ(JDbNode0serch(0, &root, 2, part, u""), 0);
-    // Blocks written out by hand: added distance at 8, centre point number at 16.
-    auto block = [](double added, int32_t point) {
-        std::vector<uint8_t> b(24, 0xEE);
-        std::memcpy(b.data() + 8, &added, 8);
-        std::memcpy(b.data() + 16, &point, 4);
-        return b;
-    };
-    const std::vector<uint8_t> blocks[] = {block(0.0, 7), block(50.0, 0), block(125.25, 9)};
-    for (const std::vector<uint8_t>& b : blocks) {
-        JDbNodeLoc child{};
-        ASSERT_EQ(JDbNode0add(root.part, root.node, root.slot, &child), 0);
-        int at = -1;
-        ASSERT_EQ(JDbData0add(child.part, child.node, child.slot, &at, 24, b.data()), 0);
-    }
+    const int part = test::WriteAlignmentPart({{0.0, 7}, {50.0, 0}, {125.25, 9}});
+    ASSERT_NE(part, 0);
     std::vector<ProfDefaultRow> rows;
     ASSERT_TRUE(ProfReadAlignmentPart(part, &rows));
     EXPECT_EQ(rows, (std::vector<ProfDefaultRow>{{u"0.0000", u"IP1"}, {u"125.2500", u""}}));

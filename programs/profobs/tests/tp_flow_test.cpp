@@ -7,6 +7,7 @@
 #include "programs/profobs/tests/program_fixture.h"
 
 #include "common/records/prof_records.h"
+#include "platform/mfc/dialog.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/button.h"
@@ -77,6 +78,11 @@ protected:
         tap(Id(IDC_PROF_B2007));
     }
     static std::u16string Combo(int id) { return text_of(Id(id)); }
+    // The modal screen has not ended yet (its window lives until its loop returns).
+    static bool Running(HWND d) {
+        auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(d));
+        return dialog != nullptr && dialog->ContinueModal();
+    }
     static void SelectType(int index) {
         HWND list = Id(IDC_PROF_TYPE);
         SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
@@ -395,6 +401,80 @@ TEST_F(TpFlowTest, TotalStationChangePointWithoutAddedDistanceIsComputed) {
     tap(Id(IDC_PROF_B2004));
     EXPECT_EQ(Text(IDC_PROF_POINT_NAME), u"No.12");
     EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  2]");
+}
+
+// The distance search (146) from the backsight's >>: the nearest observed station or change
+// point by added distance or by station and plus; a refused search keeps the screen open.
+TEST_F(TpFlowTest, DistanceSearchFromTheBacksightFindsTheNearestPoint) {
+    ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1());
+    tap(Id(IDC_PROF_FORM)); // to the added distance
+    const struct {
+        int type;
+        const char16_t *added, *name;
+    } points[] = {{0, u"20", u"No.1"}, {2, u"30", u"OFF"}, {0, u"40", u"No.2"}, {1, u"52.5", u"CP"}};
+    for (const auto& p : points) {
+        SelectType(p.type);
+        if (p.type != 2)
+            Enter(IDC_PROF_ADDED, p.added);
+        Enter(IDC_PROF_POINT_NAME, p.name);
+        Angles(u"10");
+        tap(Id(IDC_PROF_B2007));
+    }
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  5/  4]");
+    tap(Id(IDC_PROF_B2003));
+    tap(Id(IDC_PROF_TS_SETUP));
+    ASSERT_EQ(Combo(IDC_PROF_BACK_TYPE), u"ＴＰ");
+    ASSERT_TRUE(IsWindowVisible(Id(IDC_PROF_DIST_SEARCH)));
+
+    namespace st = formkit::screen_test;
+    const struct {
+        bool byStation;
+        const char16_t *first, *second;
+        const char16_t *name, *added;
+        const char* shot;
+    } cases[] = {
+        {false, u"33", nullptr, u"No.2", u"40.0000", "profobs_146_by_added"}, // 30 is off the line
+        {false, u"47", nullptr, u"CP", u"52.5000", nullptr},                  // 12.5 and 5.5 away
+        {true, u"1", u"3", u"No.1", u"20.0000", "profobs_146_by_station"},    // No.1+3 at 23
+        {true, u"2", u"12.4", u"CP", u"52.5000", nullptr},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.name, k.name + 2));
+        bool shown = false;
+        testkit::on_next_modal([&](HWND d) {
+            EXPECT_EQ(text_of(d), u"距離検索");
+            HWND byStation = GetDlgItem(d, IDC_PROF_FIND_BY_STATION);
+            if (k.byStation != (SendMessage(byStation, BM_GETCHECK, 0, 0) == BST_CHECKED))
+                tap(GetDlgItem(d, k.byStation ? IDC_PROF_FIND_BY_STATION : IDC_PROF_FIND_BY_ADDED));
+            EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, IDC_PROF_STATION)) != FALSE, k.byStation);
+            EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, IDC_PROF_ADDED)) != FALSE, !k.byStation);
+            const int first = k.byStation ? IDC_PROF_STATION : IDC_PROF_ADDED;
+            // Empty, the search is refused and the screen stays.
+            Enter(first, u"");
+            st::Box box;
+            st::answer_box(IDC_TMB_OK, &box);
+            SendMessage(d, WM_COMMAND, IDOK, 0);
+            testkit::pump();
+            EXPECT_EQ(box.text,
+                      k.byStation ? u"ステーションを入力してください。" : u"追加距離を入力してください。");
+            EXPECT_TRUE(Running(d));
+            Enter(first, k.first);
+            if (k.second != nullptr)
+                Enter(IDC_PROF_PLUS, k.second);
+            if (k.shot != nullptr)
+                save_screenshot(k.shot);
+            shown = true;
+            SendMessage(d, WM_COMMAND, IDOK, 0);
+            testkit::pump();
+            EXPECT_FALSE(Running(d));
+        });
+        tap(Id(IDC_PROF_DIST_SEARCH));
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(Combo(IDC_PROF_TP_POINT), k.name);
+        if (IsWindowVisible(Id(IDC_PROF_ADDED))) {
+            EXPECT_EQ(Text(IDC_PROF_ADDED), k.added);
+        }
+    }
 }
 
 TEST_F(TpFlowTest, ReturnRunStartsOnTheArrivalBmWithTheOutboundDistance) {

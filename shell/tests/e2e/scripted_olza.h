@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -32,10 +33,13 @@ inline std::string olza_start_up(const std::string& entry) {
 }
 
 // Runs the script in olza on the device with the world; kills it once `mark` (a screenshot the
-// script saves in the device's outside folder) exists or after three minutes. Returns "" when
-// the mark came, else olza's log.
+// script saves in the device's outside folder) exists or after three minutes. With `kill_when`,
+// the kill waits after the mark until it holds (asked every millisecond, at most a minute): a
+// moment no screen shows, such as the store's next write. Returns "" when the mark (and the
+// moment) came, else olza's log.
 inline std::string run_killed_olza(testkit::TempDevice& device, const std::filesystem::path& world,
-                                   const std::string& script, const std::string& mark) {
+                                   const std::string& script, const std::string& mark,
+                                   const std::function<bool()>& kill_when = nullptr) {
     const auto file = device.outside() / "run1.txt";
     std::ofstream(file) << script;
     const auto log = device.outside() / "run1.log";
@@ -50,10 +54,19 @@ inline std::string run_killed_olza(testkit::TempDevice& device, const std::files
     while (!std::filesystem::exists(shot) && std::chrono::steady_clock::now() < give_up &&
            ::waitpid(pid, nullptr, WNOHANG) == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    bool moment = true;
+    if (kill_when && std::filesystem::exists(shot)) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!(moment = kill_when()) && std::chrono::steady_clock::now() < limit &&
+               ::waitpid(pid, nullptr, WNOHANG) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    if (std::filesystem::exists(shot))
+    if (std::filesystem::exists(shot) && moment)
         return "";
+    if (std::filesystem::exists(shot))
+        return "the moment to kill olza never came";
     std::ifstream in(log);
     const std::string text(std::istreambuf_iterator<char>(in), {});
     return text.empty() ? "no mark and no log" : text;

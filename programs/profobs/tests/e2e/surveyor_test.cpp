@@ -6,6 +6,7 @@
 // its kind and run, and the work record loads again with its tables rebuilt. The simulator has no
 // level: the level's TPs are tested headless (tp_flow_test).
 
+#include "programs/profobs/tests/e2e/surveyor_world.h"
 #include "programs/profobs/work_record.h"
 
 #include "outside/VIGILANC/vigilanc.h"
@@ -16,9 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
-#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,31 +27,16 @@ namespace {
 
 using namespace records;
 
-struct Mark {
-    const char* name;
-    double x, y, z;
-};
+using test::Mark;
 // The instrument 1.5 m above a mark at 10 m, the circle reading 0 due north; the targets at the
 // telescope's height so that every zenith angle is 90°.
-constexpr double kStation[3] = {0, 0, 10}, kHeight = 1.5;
+constexpr test::Station kStation{0, 0, 10, 1.5};
 constexpr Mark kBm1{"BM1", -30.0, 0.0, 11.5}; // due south
 constexpr Mark kNo0{"No.0", 0.0, 20.0, 11.5}; // due east
 constexpr Mark kNo1{"No.1", 25.0, 0.0, 11.5}; // due north
 
-double DmsDegrees(double dms) {
-    const double d = std::floor(dms + 1e-9);
-    const double m = std::floor((dms - d) * 100 + 1e-7);
-    return d + m / 60 + ((dms - d) * 100 - m) * 100 / 3600;
-}
-
 void ExpectSighted(const ProfObsRecord& r, const Mark& t) {
-    SCOPED_TRACE(t.name);
-    constexpr double kRho = 180.0 / std::numbers::pi;
-    const double dx = t.x - kStation[0], dy = t.y - kStation[1], dz = t.z - (kStation[2] + kHeight);
-    const double hd = std::hypot(dx, dy);
-    EXPECT_NEAR(std::remainder(DmsDegrees(r.horizontal) - std::atan2(dy, dx) * kRho, 360.0), 0, 1.0 / 3600);
-    EXPECT_NEAR(DmsDegrees(r.vertical), std::atan2(hd, dz) * kRho, 1.0 / 3600);
-    EXPECT_NEAR(r.slope, std::hypot(hd, dz), 0.001);
+    test::ExpectSighted(r, kStation, t);
 }
 
 // The strip's REC key, tapped by place; the record follows the distance it starts.
@@ -66,8 +50,8 @@ TEST(ProfileSurveyor, OutboundTpKilledWithinAndLoadedAgain) {
     const auto world = device.outside() / "profile.world";
     {
         std::ofstream out(world);
-        out << "station " << kStation[0] << ' ' << kStation[1] << ' ' << kStation[2] << ' ' << kHeight
-            << " 0\nnoise 0 0 0\n";
+        test::WriteStation(out, kStation);
+        out << "noise 0 0 0\n";
         int n = 1;
         for (const Mark& t : {kBm1, kNo0, kNo1})
             out << "target " << n++ << ' ' << t.name << ' ' << t.x << ' ' << t.y << ' ' << t.z
@@ -124,13 +108,7 @@ TEST(ProfileSurveyor, OutboundTpKilledWithinAndLoadedAgain) {
     ExpectSighted(stored[2], kNo1);
 
     // The safety log: the header, then the TP record and both observations of the outbound run.
-    ASSERT_EQ(VigilancyStt(nullptr, 302, u"縦断観測", part), 0);
-    VigilancyReadInit(2000, 1, 1, 0, 0, 2099, 12, 31, 23, 59, 302);
-    uint8_t buf[300];
-    std::vector<std::vector<uint8_t>> copies;
-    for (int n; (n = VigilancyRead(nullptr, nullptr, nullptr, nullptr, nullptr, buf)) > 0;)
-        copies.emplace_back(buf, buf + n);
-    VigilancyEnd();
+    const std::vector<std::vector<uint8_t>> copies = test::SafetyLog(part);
     ASSERT_EQ(copies.size(), 4u);
     EXPECT_EQ(copies[0].size(), 136u);
     EXPECT_EQ(copies[1].size(), 80u);

@@ -1,0 +1,432 @@
+// The profile of a surveyor's day in the real olza process playing scripts (headless, the
+// simulated instrument in the process), killed (SIGKILL) and started again on the same device:
+//   1. 縦断観測 from the program menu, 結合 BM1 to BM2, default stations read from a SIMA file,
+//      the outbound TP1 on BM1 with stations, a change point whose added distance the program
+//      computes and a TP-list point, then TP2 on that point (the instrument carried there) and
+//      another TP-list point; killed within TP2.
+//   2. The work record continued from the work-record tab: TP2 found again, TP3 with the level
+//      on the second TP-list point and the arrival BM, the return run from BM2 to BM1, 精度検査 as worked by
+//      hand from the world, then 結線作成, killed at the store's first write of its results.
+//   3. Continued again: 結線作成 gives the whole list (138).
+//   4. The host's recalculation of the ticked work record (計算) stores it again.
+// Every stored value is checked against the simulator's world (1", 1 mm); the level's staff
+// readings are typed as read off by eye (the level is not linked).
+
+#include "programs/profobs/tests/e2e/surveyor_world.h"
+#include "programs/profobs/work_record.h"
+
+#include "outside/VIGILANC/vigilanc.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "shell/tests/e2e/scripted_olza.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace olza::profobs {
+namespace {
+
+using namespace records;
+using test::Mark;
+using test::Station;
+
+// Target n of the world is kMarks[n - 1].
+constexpr Mark kMarks[] = {
+    {"BM1", -30.0, 3.0, 10.000}, {"No.0", 6.0, -20.0, 10.350}, {"No.1", 6.0, 0.0, 10.620},
+    {"No.2", 6.0, 20.0, 10.810}, {"CP", 6.0, 32.5, 11.050},    {"No.3", 6.0, 40.0, 10.930},
+    {"No.4", 6.0, 60.0, 11.200}, {"BM2", 10.0, 72.0, 11.004},
+};
+enum Target { kBm1 = 1, kNo0, kNo1, kNo2, kCp, kNo3, kNo4, kBm2 };
+const Mark& At(Target t) {
+    return kMarks[t - 1];
+}
+// TP1 and TP2 of the outbound run, the return run's one TP.
+constexpr Station kA{0, 0, 10.2, 1.5}, kB{-2, 55, 10.6, 1.5}, kC{-5, 30, 10.3, 1.5};
+// The line of sight of the level set up for TP3 (its staff readings are read off by eye).
+constexpr double kLevelSight = 12.35;
+// No.1's pile stands 0.25 m above the ground.
+constexpr double kNo1Pile = 0.25;
+
+std::string Station(const test::Station& s) {
+    char line[128];
+    std::snprintf(line, sizeof line, "sim station %g %g %g %g 0\n", s.x, s.y, s.z, s.height);
+    return line;
+}
+// The strip's REC key, tapped by place, after the telescope is put on the target; the record
+// follows the distance it starts, and the screen's counter moves on.
+std::string Rec(Target t, const std::string& counterAfter) {
+    return "sim aim " + std::to_string(t) + "\ntap 386 611\nwait-for " + counterAfter + " 30000\n";
+}
+// A field emptied as the keypad would, then typed into.
+std::string Field(int id, const std::string& text) {
+    std::string s = "tap-id " + std::to_string(id) + "\nkey END\n";
+    for (int i = 0; i < 14; ++i)
+        s += "key BACK\n";
+    return text.empty() ? s : s + "type " + text + "\n";
+}
+// An item of a drop-down list chosen with the keypad.
+std::string Choose(int id, int index, const std::string& shown) {
+    std::string s = "tap-id " + std::to_string(id) + "\n";
+    for (int i = 0; i < 4; ++i)
+        s += "key UP\n";
+    for (int i = 0; i < index; ++i)
+        s += "key DOWN\n";
+    return s + "key ENTER\nexpect-text " + std::to_string(id) + " " + shown + "\n";
+}
+
+// The records of TP t of a run as stored.
+std::vector<ProfObsRecord> StoredTp(ProfObsContext& c, int run, int t) {
+    c.run = run;
+    ProfSetTpIndex(c, t);
+    ProfLoadTpRecords(c);
+    std::vector<ProfObsRecord> out;
+    ProfObsRecord r;
+    for (int p = 0; ProfPeekRecord(c, p, &r); ++p)
+        out.push_back(r);
+    return out;
+}
+
+class ProfileDay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto ini = device.root() / "Disk/olzadata/olza.ini";
+        std::filesystem::create_directories(ini.parent_path());
+        std::ofstream(ini) << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=302\r\n";
+        std::ofstream out(world);
+        test::WriteStation(out, kA);
+        out << "noise 0 0 0\n";
+        for (int n = 1; n <= 8; ++n) {
+            const Mark& m = kMarks[n - 1];
+            out << "target " << n << ' ' << m.name << ' ' << m.x << ' ' << m.y << ' ' << m.z << " prism 0\n";
+        }
+        out << "aim 1\n";
+        // The default stations: No.0 to No.5 at the station pitch, one block of the route file.
+        std::ofstream(device.root() / "route.sim", std::ios::binary)
+            << "G00,01,R1\r\nF00,03,,3,\r\nB01,,No.0\r\nB03,0\r\nB01,,No.1\r\nB03,20\r\nB01,,No.2\r\n"
+               "B03,40\r\nB01,,No.3\r\nB03,60\r\nB01,,No.4\r\nB03,80\r\nB01,,No.5\r\nB03,100\r\nF99\r\n";
+    }
+    // Runs a script killed at its mark; the screenshots kept beside the other tests'.
+    std::string Run(const std::string& script, const std::string& mark) {
+        const std::string failed = shell::test::run_killed_olza(device, world, script, mark);
+        KeepShots();
+        return failed;
+    }
+    void KeepShots() {
+        const auto shots = std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots";
+        std::filesystem::create_directories(shots);
+        for (const auto& e : std::filesystem::directory_iterator(device.outside()))
+            if (e.path().extension() == ".png")
+                std::filesystem::copy_file(e.path(), shots / ("profobs_day_" + e.path().filename().string()),
+                                           std::filesystem::copy_options::overwrite_existing);
+    }
+    // The store and the work record as olza left them.
+    void Load(ProfObsContext& c) {
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        int part = 0;
+        ASSERT_EQ(JDbPart0first(&part, kProfProgram), 0);
+        c.onWriteError = [] { ADD_FAILURE() << "write error"; };
+        ASSERT_EQ(ProfLoadWork(c, kProfProgram, u"縦断観測", part), 0);
+    }
+
+    testkit::TempDevice device{{.manual_clock = false}};
+    std::filesystem::path world = device.outside() / "profile.world";
+
+    std::string Run(const std::string& script, const std::string& mark,
+                    const std::function<bool()>& killWhen) {
+        const std::string failed = shell::test::run_killed_olza(device, world, script, mark, killWhen);
+        KeepShots();
+        return failed;
+    }
+    // The first n line-connection results: the outbound run's stations and change point in
+    // added distance, the pile top where the prism stood, the ground a pile length below.
+    static void ExpectResults(const ProfObsContext& c, size_t n) {
+        const struct {
+            Target t;
+            const char16_t* name;
+            double added, pile;
+        } want[] = {{kNo0, u"No.0", 0, 0},          {kNo1, u"No.1", 20, kNo1Pile}, {kNo2, u"No.2", 40, 0},
+                    {kCp, u"No.2+12.500", 52.5, 0}, {kNo3, u"No.3", 60, 0},        {kNo4, u"No.4", 80, 0}};
+        ASSERT_LE(n, 6u);
+        for (size_t i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            ProfConnPoint r;
+            ASSERT_EQ(ProfGetConnPoint(c, static_cast<int>(i), &r), 0);
+            EXPECT_EQ(ProfText(r.name), want[i].name);
+            EXPECT_NEAR(r.added, want[i].added, 0.001);
+            EXPECT_NEAR(r.pileHeight, At(want[i].t).z, 0.001);
+            EXPECT_NEAR(r.ground, At(want[i].t).z - want[i].pile, 0.001);
+            EXPECT_EQ(r.kind, want[i].t == kCp ? 1 : 0);
+        }
+    }
+    void FirstRun();
+    void SecondRun();
+    void ThirdRun();
+};
+
+TEST_F(ProfileDay, KilledTwiceAndContinued) {
+    ASSERT_NO_FATAL_FAILURE(FirstRun());
+    ASSERT_NO_FATAL_FAILURE(SecondRun());
+    ASSERT_NO_FATAL_FAILURE(ThirdRun());
+}
+
+void ProfileDay::FirstRun() {
+    std::string s = shell::test::olza_start_up("縦断観測");
+    s += "tap-id 1003\nwait-for-id 1001 30000\ntap-id 1000\ntype R1\ntap-id 1001\nwait-for-id 1036 30000\n"
+         "tap-id 1030\ntype BM1\ntap-id 1031\ntype 10\ntap-id 1032\ntype BM2\ntap-id 1033\ntype 11\n";
+    // 測点登録: the route file read, its six stations taken over.
+    s += "tap-id 2004\nwait-for 測点デフォルト登録 10000\ntap-id 1178\ntype \\route.sim\ntap-id 1185\n"
+         "wait-for-id 1007 10000\ntap-id 1007\nwait-for 取り込みを終了しました。 30000\ntap-id 1006\n"
+         "wait-gone 取り込みを終了しました。 10000\nshot r1-01-defaults.png\ntap 437 15\n"
+         "wait-gone 測点デフォルト登録 10000\n";
+    s += "tap-id 2007\nwait-for-id 1039 30000\ntap-id 1039\nwait-for-id 1140 30000\ntap-id 1140\n"
+         "wait-for-id 1161 30000\ntap-id 1161\ntype 30\n";
+    s += Rec(kBm1, "観測[  1/  0]");
+    s += Field(1149, "0") + Field(1150, "0") + Field(1166, "No.0") + Rec(kNo0, "観測[  2/  1]");
+    s += "expect-text 1166 No.1\n" + Field(1202, "0.25") + Rec(kNo1, "観測[  3/  2]");
+    s += "expect-text 1166 No.2\n" + Rec(kNo2, "観測[  4/  3]");
+    // The change point: no station, no name; both come from the sighting after No.2's.
+    s += Choose(1165, 1, "変化点") + Field(1149, "") + Field(1166, "") + Rec(kCp, "観測[  5/  4]");
+    s += Choose(1165, 0, "測点") + "expect-text 1166 No.3\ntap-id 1078\n" + Rec(kNo3, "観測[  6/  5]");
+    s += "shot r1-02-tp1.png\n";
+    // TP2: the instrument carried on; the backsight on the TP-list point No.3.
+    s += "tap-id 2003\nwait-for TP[  2/  1] 30000\n" + Station(kB) +
+         "tap-id 1140\nwait-for-id 1145 30000\nexpect-text 1145 No.3\nshot r1-03-tp2-backsight.png\n";
+    s += Rec(kNo3, "観測[  1/  0]") + "expect-text 1166 No.4\ntap-id 1078\n" + Rec(kNo4, "観測[  2/  1]");
+    s += "shot r1-04-in-tp2.png\nwait-for never-shown 600000\n";
+    ASSERT_EQ(Run(s, "r1-04-in-tp2.png"), "");
+
+    ProfObsContext c;
+    ASSERT_NO_FATAL_FAILURE(Load(c));
+    EXPECT_EQ(c.profileName, u"R1");
+    EXPECT_EQ(ProfText(c.header.startName), u"BM1");
+    EXPECT_EQ(ProfText(c.header.arrivalName), u"BM2");
+    ASSERT_EQ(c.runs[0].tps.size(), 2u);
+    EXPECT_TRUE(c.runs[1].tps.empty());
+    // The TP points: No.3 of TP1 at 60.
+    ASSERT_EQ(c.runs[0].points.size(), 2u);
+    EXPECT_EQ(std::u16string(c.runs[0].points[0].name), u"No.3");
+    EXPECT_DOUBLE_EQ(c.runs[0].points[0].added, 60.0);
+    EXPECT_EQ(std::u16string(c.runs[0].points[1].name), u"No.4");
+    EXPECT_EQ(c.runs[0].points[1].tp, 1);
+
+    const std::vector<ProfObsRecord> tp1 = StoredTp(c, kOutbound, 0);
+    ASSERT_EQ(tp1.size(), 6u);
+    EXPECT_EQ(tp1[0].kind, kProfKindTp);
+    EXPECT_EQ(tp1[0].type, kProfBackBm);
+    EXPECT_EQ(ProfText(tp1[0].name), u"BM1");
+    EXPECT_DOUBLE_EQ(tp1[0].distance, 30.0);
+    const Target sighted1[] = {kBm1, kNo0, kNo1, kNo2, kCp, kNo3};
+    for (size_t i = 0; i < 6; ++i)
+        test::ExpectSighted(tp1[i], kA, At(sighted1[i]));
+    const struct {
+        const char16_t* name;
+        uint8_t type;
+        double added;
+    } want[] = {{u"No.0", kProfStation, 0},
+                {u"No.1", kProfStation, 20},
+                {u"No.2", kProfStation, 40},
+                {u"No.2+12.500", kProfChange, 52.5},
+                {u"No.3", kProfStation, 60}};
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ProfText(tp1[i + 1].name), want[i].name);
+        EXPECT_EQ(tp1[i + 1].type, want[i].type);
+        EXPECT_NEAR(tp1[i + 1].distance, want[i].added, 0.001);
+        EXPECT_EQ(tp1[i + 1].tpList, i == 4 ? 1u : 0u);
+    }
+    EXPECT_DOUBLE_EQ(tp1[2].pile, kNo1Pile);
+
+    const std::vector<ProfObsRecord> tp2 = StoredTp(c, kOutbound, 1);
+    ASSERT_EQ(tp2.size(), 2u);
+    EXPECT_EQ(tp2[0].type, kProfBackTp);
+    EXPECT_EQ(ProfText(tp2[0].name), u"No.3");
+    EXPECT_DOUBLE_EQ(tp2[0].distance, 60.0);
+    test::ExpectSighted(tp2[0], kB, At(kNo3));
+    EXPECT_EQ(ProfText(tp2[1].name), u"No.4");
+    EXPECT_DOUBLE_EQ(tp2[1].distance, 80.0);
+    EXPECT_EQ(tp2[1].tpList, 1u);
+    test::ExpectSighted(tp2[1], kB, At(kNo4));
+
+    // The default stations the outbound run observed are marked; No.5 is not.
+    ASSERT_EQ(c.defs.size(), 6u);
+    for (int n = 0; n < 6; ++n) {
+        ProfDefStation d;
+        ASSERT_EQ(ProfGetDefStation(c, n, &d), 0);
+        EXPECT_EQ(d.observed, n < 5 ? 1u : 0u) << n;
+    }
+
+    // The safety log: the header (written when 測点登録 made the work record, and again on the
+    // method's OK), then every record with its kind and run, byte for byte.
+    const auto log = test::SafetyLog(c.workNo);
+    ASSERT_EQ(log.size(), 10u);
+    EXPECT_EQ(log[0].size(), 136u);
+    EXPECT_EQ(log[1], log[0]);
+    std::vector<ProfObsRecord> stored(tp1);
+    stored.insert(stored.end(), tp2.begin(), tp2.end());
+    for (size_t i = 2; i < log.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ProfObsRecord& r = stored[i - 2];
+        const bool tp = r.kind == kProfKindTp;
+        EXPECT_EQ(log[i][0], tp ? kProfSafetyTp : kProfSafetyObs);
+        EXPECT_EQ(log[i][1], 1);
+        const size_t n = tp ? kProfTpBytes : sizeof(ProfObsRecord);
+        ASSERT_EQ(log[i].size(), n + 8);
+        EXPECT_EQ(std::memcmp(log[i].data() + 8, &r, n), 0);
+    }
+}
+
+// A metre value as the program shows it.
+std::string Metres(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    return text;
+}
+
+// The sizes and modification times of the device's files: the store's next write changes them.
+std::string DeviceFiles(const std::filesystem::path& root) {
+    std::string out;
+    std::error_code e;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, e);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(e))
+        if (it->is_regular_file(e))
+            out += it->path().string() + ' ' + std::to_string(it->file_size(e)) + ' ' +
+                   std::to_string(it->last_write_time(e).time_since_epoch().count()) + '\n';
+    return out;
+}
+
+void ProfileDay::SecondRun() {
+    std::string s = shell::test::olza_start_up("縦断観測");
+    // The work record continued from the work-record tab, back on TP2 where the run was left.
+    s +=
+        "tap 140 38\nwait-for-id 1041 10000\ntap 100 236\nshot r2-01-records.png\ntap-id 1041\n"
+        "wait-for-id 1001 30000\nexpect-text 1000 R1\ntap-id 1001\nwait-for-id 1036 30000\ntap-id 2007\n"
+        "wait-for-id 1039 30000\nexpect-text 1138 [  2]点\ntap-id 1039\nwait-for TP[  3/  2] 30000\ntap-id "
+        "2003\n"
+        "wait-for ＴＰ検索 10000\ntap 14 205\ntap 60 75\nexpect-text 1163   2/  2\nshot r2-02-tp-search.png\n"
+        "tap 437 15\nwait-for-id 1145 30000\n"
+        "expect-text 1142 TP[  2/  2]\nshot r2-02-tp2.png\ntap-id 2007\nwait-for 観測[  1/  1] 30000\n";
+    // TP3 with the level on the TP-list point No.4: its staff reading, then the arrival BM's.
+    s += "tap-id 2003\nwait-for TP[  3/  2] 30000\ntap-id 1141\nwait-for-id 1155 30000\nexpect-text 1145 "
+         "No.4\n" +
+         Field(1155, Metres(kLevelSight - At(kNo4).z)) +
+         "shot r2-03-level-backsight.png\ntap-id 2007\nwait-for 観測[  1/  0] 30000\n" +
+         Choose(1165, 3, "到着BM") + Field(1161, "20") + Field(1221, Metres(kLevelSight - At(kBm2).z)) +
+         "tap-id 2007\nwait-for 観測[  2/  1] 30000\nshot r2-04-level-arrival.png\n";
+    // The return run from BM2 to BM1 in one TP.
+    s += "tap-id 2003\nwait-for-id 1140 30000\ntap-id 2002\nwait-for-id 1040 30000\ntap-id 1040\n"
+         "wait-for-id 1140 30000\n" +
+         Station(kC) + "tap-id 1140\nwait-for-id 1161 30000\nexpect-text 1161 20.0000\n" +
+         Rec(kBm2, "観測[  1/  0]") + Choose(1165, 3, "到着BM") + Field(1161, "41") +
+         Rec(kBm1, "観測[  2/  1]") + "shot r2-04-return.png\n";
+    s += "tap-id 2003\nwait-for-id 1140 30000\ntap-id 2002\nwait-for-id 1040 30000\ntap-id 2002\n"
+         "wait-for-id 1004 30000\n";
+    // 精度検査: both runs' arrival, observed elevation, difference and limit (50 mm √S km between
+    // known points), worked by hand from the world.
+    // S: the total station's backsights and the foresights a later TP stands on, the level's BM
+    // sight (its single distance).
+    const double sOut = test::Horizontal(kA, At(kBm1)) + test::Horizontal(kA, At(kNo3)) +
+                        test::Horizontal(kB, At(kNo3)) + test::Horizontal(kB, At(kNo4)) + 20.0;
+    const double sBack = test::Horizontal(kC, At(kBm2)) + test::Horizontal(kC, At(kBm1));
+    const double bm2 = At(kBm2).z, bm1Back = 11.0 + At(kBm1).z - At(kBm2).z;
+    s += "tap-id 1003\nwait-for 精度検査 10000\n" + Field(1126, "40") + Field(1127, "50") + "tap-id 1044\n";
+    const std::pair<int, std::string> fields[] = {
+        {1090, "11.000"},
+        {1091, Metres(bm2)},
+        {1092, Metres(bm2 - 11.0)},
+        {1093, Metres(50 * std::sqrt(sOut / 1000) / 1000)},
+        {1094, "10.000"},
+        {1095, Metres(bm1Back)},
+        {1096, Metres(bm1Back - 10.0)},
+        {1097, Metres(50 * std::sqrt(sBack / 1000) / 1000)},
+    };
+    for (const auto& [id, text] : fields)
+        s += "expect-text " + std::to_string(id) + " " + text + "\n";
+    s += "shot r2-05-accuracy.png\ntap 463 15\nwait-gone-id 1044 10000\n";
+    // 結線作成, killed at the store's first write of its results.
+    s += "tap-id 1004\nwait-for 縦断結線作成中... 10000\nshot r2-06-connecting.png\nwait-for never-shown "
+         "600000\n";
+    std::optional<std::string> before;
+    const auto written = [&] {
+        const std::string now = DeviceFiles(device.root());
+        if (!before)
+            before = now;
+        return now != *before;
+    };
+    ASSERT_EQ(Run(s, "r2-06-connecting.png", written), "");
+
+    ProfObsContext c;
+    ASSERT_NO_FATAL_FAILURE(Load(c));
+    ASSERT_EQ(c.runs[0].tps.size(), 3u);
+    ASSERT_EQ(c.runs[1].tps.size(), 1u);
+    EXPECT_EQ(StoredTp(c, kOutbound, 1).size(), 2u);
+    const std::vector<ProfObsRecord> tp3 = StoredTp(c, kOutbound, 2);
+    ASSERT_EQ(tp3.size(), 2u);
+    EXPECT_EQ(tp3[0].method, kProfLevel);
+    EXPECT_EQ(tp3[0].type, kProfBackTp);
+    EXPECT_EQ(ProfText(tp3[0].name), u"No.4");
+    EXPECT_DOUBLE_EQ(tp3[0].distance, 80.0);
+    EXPECT_NEAR(tp3[0].reading, kLevelSight - At(kNo4).z, 1e-9);
+    EXPECT_EQ(tp3[1].type, kProfArrival);
+    EXPECT_EQ(ProfText(tp3[1].name), u"BM2");
+    EXPECT_DOUBLE_EQ(tp3[1].distance, 20.0);
+    EXPECT_NEAR(tp3[1].reading, kLevelSight - At(kBm2).z, 1e-9);
+    const std::vector<ProfObsRecord> back = StoredTp(c, kReturn, 0);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].type, kProfBackBm);
+    EXPECT_EQ(ProfText(back[0].name), u"BM2");
+    EXPECT_DOUBLE_EQ(back[0].distance, 20.0);
+    test::ExpectSighted(back[0], kC, At(kBm2));
+    EXPECT_EQ(back[1].type, kProfArrival);
+    EXPECT_EQ(ProfText(back[1].name), u"BM1");
+    test::ExpectSighted(back[1], kC, At(kBm1));
+    // Killed while storing: the results written so far, none of the rest.
+    EXPECT_GE(c.results.size(), 1u);
+    EXPECT_LT(c.results.size(), 6u) << "killed after the last result";
+    ExpectResults(c, c.results.size());
+}
+
+void ProfileDay::ThirdRun() {
+    // Continued once more: 結線作成 from the start, then 138 with the whole list.
+    std::string s = shell::test::olza_start_up("縦断観測");
+    s += "tap 140 38\nwait-for-id 1041 10000\ntap 100 236\ntap-id 1041\nwait-for-id 1004 30000\ntap-id 1004\n"
+         "wait-for 結線作成を終了しました。 30000\nshot r3-01-connected.png\ntap-id 1006\nwait-for 結線確認 "
+         "10000\n"
+         "shot r3-02-connect-list.png\nwait-for never-shown 600000\n";
+    ASSERT_EQ(Run(s, "r3-02-connect-list.png"), "");
+    {
+        ProfObsContext c;
+        ASSERT_NO_FATAL_FAILURE(Load(c));
+        ASSERT_EQ(c.results.size(), 6u);
+        ExpectResults(c, 6);
+        // All after the second go, so that the host's recalculation has to store them again.
+        ProfTrimConnPoints(c, 1);
+        ASSERT_EQ(c.results.size(), 2u);
+    }
+
+    // The host's recalculation of the ticked work record (計算) runs the connection again.
+    s = shell::test::olza_start_up("縦断観測");
+    s += "tap 140 38\nwait-for-id 1041 10000\ntap 25 236\ntap-id 1039\nwait-for-id 1007 10000\ntap-id 1007\n"
+         "wait-for 縦断結線作成中... 10000\nshot r3-03-recalculating.png\nwait-gone 縦断結線作成中... 30000\n"
+         "shot r3-04-recalculated.png\nwait-for never-shown 600000\n";
+    ASSERT_EQ(Run(s, "r3-04-recalculated.png"), "");
+    ProfObsContext c;
+    ASSERT_NO_FATAL_FAILURE(Load(c));
+    ASSERT_EQ(c.results.size(), 6u);
+    ExpectResults(c, 6);
+}
+
+} // namespace
+} // namespace olza::profobs
