@@ -36,7 +36,6 @@ constexpr int kLineControls[] = {IDC_XSEC_LINE_ON,   IDC_XSEC_LINE_WIDTH,     ID
 } // namespace
 
 BEGIN_MESSAGE_MAP(SetupScreen, XsecScreen)
-ON_WM_DESTROY()
 ON_MESSAGE(WM_INSTEVENT, OnInstrument)
 ON_MESSAGE(WM_XSECRECORD, OnRecord)
 ON_BN_CLICKED(IDC_XSEC_LINE_ON, OnLineOn)
@@ -122,9 +121,8 @@ void SetupScreen::Layout() {
     SetCaption(IDC_XSEC_COUNTER, format(u"TP[%3d/%3d]", w.current() + 1, w.SetupCount()));
 }
 
-void SetupScreen::OnDestroy() {
+void SetupScreen::BeforeDestroy() {
     formkit::SaveHeightHistory(m_target);
-    XsecScreen::OnDestroy();
 }
 
 void SetupScreen::StopAll() {
@@ -288,7 +286,7 @@ LRESULT SetupScreen::OnInstrument(WPARAM code, LPARAM) {
         return 0;
     }
     m_pending = false;
-    switch (XsecTsEvent({m_sd, m_ha, m_va}, c, &m_trigger)) {
+    switch (XsecTsEvent({m_sd, &m_ha, m_va}, c, &m_trigger)) {
     case XsecMeasure::Record:
         ::PostMessage(GetSafeHwnd(), WM_XSECRECORD, 0, 0);
         break;
