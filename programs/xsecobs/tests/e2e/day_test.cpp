@@ -4,8 +4,10 @@
 // line, NG beside it and refused at record), a pole point and a TP point; a TS indirect set-up
 // from another station on that TP with the line set in its second pass; a level set-up (the
 // simulator has no level: the staff readings are typed). olza is killed (SIGKILL) within the
-// level set-up; a new olza process continues the work record from the work-record tab. The stored
-// records match the world to 1" and 1 mm, and the safety log holds every one of them.
+// level set-up; a new olza process continues the work record from the work-record tab and
+// connects the section. The stored records match the world to 1" and 1 mm, the safety log holds
+// every one of them, and the connected points match the world to 1 mm. And the
+// 300th point of a set-up, observed in olza on a work record of 299, moves on to the next set-up.
 
 #include "programs/xsecobs/work_record.h"
 
@@ -177,13 +179,14 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     script += "tap-id 1003\nwait-for-id 1036 30000\n" + Type(1036, "25") +
               "tap-id 1037\nwait-for No.1+5.000 10000\n";
 
-    // 既知点登録: CL as it is, then K with its heights from 標高観測 (BM sighted, K sighted).
+    // 既知点登録: CL on its mark (pile top 10 m), then K with its heights from 標高観測 (BM
+    // sighted, K sighted).
     script +=
-        "tap-id 1039\nwait-for 登録数[1/1] 30000\ntap-id 1117\nwait-for 登録数[2/1] 10000\n" +
-        Type(1045, "K") + Type(1046, "8") + "tap-id 1113\nwait-for 既知標高点を観測 10000\n" +
-        Type(1048, "9.3") + Type(1029, "1.5") + Aim(4, kCl) + kRec +
-        "wait-for 器械設置情報を入力 30000\ntap-id 1114\n" + "wait-for 標高算出点を観測 10000\n" +
-        Type(1027, "1.3") + Type(1028, "0.1") + Aim(5, kCl) + kRec +
+        "tap-id 1039\nwait-for 登録数[1/1] 30000\n" + Type(1047, "10") + Type(1048, "10") +
+        "tap-id 1117\nwait-for 登録数[2/1] 10000\n" + Type(1045, "K") + Type(1046, "8") +
+        "tap-id 1113\nwait-for 既知標高点を観測 10000\n" + Type(1048, "9.3") + Type(1029, "1.5") +
+        Aim(4, kCl) + kRec + "wait-for 器械設置情報を入力 30000\ntap-id 1114\n" +
+        "wait-for 標高算出点を観測 10000\n" + Type(1027, "1.3") + Type(1028, "0.1") + Aim(5, kCl) + kRec +
         "wait-for 標高算出結果 30000\nshot 01-elevation.png\ntap-id 1117\nwait-gone 標高算出結果 10000\n"
         "expect-text 1047 9.800\nexpect-text 1048 9.900\nshot 02-known.png\ntap-id 1117\n"
         "wait-for 登録数[3/2] 10000\ntap-id 1112\nwait-for-id 1038 10000\n";
@@ -205,18 +208,19 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
               "tap-id 1070\n" + Type(1078, "TP1") + "tap-id 1077\n" + Aim(2, kCl) + kRec +
               "wait-for 観測[  4/  3] 30000\nshot 05-tp.png\n";
 
-    // Set-up 2, TS indirect from S2 on TP1; the line's second pass sights L.
+    // Set-up 2, TS indirect from S2 on TP1 (the prism centre is its pile top: target height 0);
+    // the line's second pass sights N; M, left of TP1.
     script += "tap-id 1113\nwait-for TP[  2/  1] 30000\ntap-id 1061\nwait-for-id 1068 30000\n"
               "sim station 4 2 10 1.5 0\n" +
-              Type(1067, "TP1") + Type(1029, "1.5") + Aim(2, kS2) + kRec + "wait-for 確認 30000\n" +
+              Type(1067, "TP1") + Type(1029, "0") + Aim(2, kS2) + kRec + "wait-for 確認 30000\n" +
               "shot 06-indirect-line.png\n" + Aim(7, kS2) + "tap-id 1007\nwait-for 観測[  1/  0] 30000\n" +
-              Aim(6, kS2) + kRec + "wait-for 観測[  2/  1] 30000\nshot 07-indirect.png\n";
+              "tap-id 1076\n" + Aim(6, kS2) + kRec + "wait-for 観測[  2/  1] 30000\nshot 07-indirect.png\n";
 
-    // Set-up 3, a level on TP1: the staff readings typed.
+    // Set-up 3, a level on TP1: the staff readings typed, the point 5 m left of TP1.
     script += "tap-id 1113\nwait-for TP[  3/  2] 30000\ntap-id 1062\nwait-for-id 1068 30000\n" +
               Type(1067, "TP1") + Type(1027, "1.234") + "tap-id 1117\nwait-for 観測[  1/  0] 30000\n" +
               Type(1027, "1.5") + Type(1026, "5") +
-              "tap-id 1117\nwait-for 観測[  2/  1] 10000\n"
+              "tap-id 1076\ntap-id 1117\nwait-for 観測[  2/  1] 10000\n"
               "shot 08-in-level.png\nwait-for never-shown 600000\n";
     const std::string failed = shell::test::run_killed_olza(device, world, script, "08-in-level.png");
     KeepShots(device, {"01-elevation.png", "02-known.png", "03-ng.png", "04-ok.png", "05-tp.png",
@@ -268,7 +272,7 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     const XsecSetupRecord indirect = AsSetup(two[0]);
     EXPECT_EQ(indirect.method, kXsecTsIndirect);
     EXPECT_EQ(std::u16string(indirect.name), u"TP1");
-    EXPECT_DOUBLE_EQ(indirect.height, 1.5);
+    EXPECT_DOUBLE_EQ(indirect.height, 0.0);
     ExpectSighting(indirect.horizontal, indirect.vertical, indirect.slope, kS2, kRight);
     ExpectSighting(two[1].horizontal, two[1].vertical, two[1].distance, kS2, kMiddle);
     // Set-up 3: the level on TP1 and one staff reading.
@@ -295,14 +299,16 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     }
 
     // A new olza continues the work record from the work-record tab: the menu shows its station,
-    // 観測作業へ offers the fourth set-up, and the search lists the three stored ones.
+    // 観測作業へ offers the fourth set-up; 結線作成 connects the section and lists it.
     script = shell::test::olza_start_up("横断観測") +
              "tap 140 38\nwait-for-id 1037 30000\nshot 09-records.png\n"
              "tap 100 235\ntap-id 1041\nwait-for-id 1091 30000\nexpect-text 1037 No.1+5.000\n"
              "shot 10-reopened.png\ntap-id 1038\nwait-for TP[  4/  3] 30000\nshot 11-next-setup.png\n"
-             "wait-for never-shown 600000\n";
-    const std::string again = shell::test::run_killed_olza(device, world, script, "11-next-setup.png");
-    KeepShots(device, {"09-records.png", "10-reopened.png", "11-next-setup.png", "last.png"});
+             "tap-id 1112\nwait-for-id 1091 30000\ntap-id 1040\nwait-for 結線作成を終了しました。 60000\n"
+             "tap-id 1006\nwait-for 結線確認 30000\nshot 12-connected.png\nwait-for never-shown 600000\n";
+    const std::string again = shell::test::run_killed_olza(device, world, script, "12-connected.png");
+    KeepShots(device,
+              {"09-records.png", "10-reopened.png", "11-next-setup.png", "12-connected.png", "last.png"});
     ASSERT_EQ(again, "");
     ASSERT_EQ(JDbInit(), 0);
     const Stored after = ReadStore(part);
@@ -315,6 +321,103 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
             << i;
     }
     EXPECT_EQ(ReadSafety(part).size(), safety.size()) << "reopening writes nothing";
+
+    // The connected section: every point with 結線 in cross order, against the world (a prism
+    // centre is the pile top: target heights 0) and the typed pole and level readings.
+    struct Expected {
+        const char16_t* name;
+        double cross, ground, pile;
+    };
+    const double levelAxis = kRight.z + 1.234;
+    const Expected section[] = {
+        {u"K", -8.0, kKnown.z - 1.4, kKnown.z - 1.3},
+        {u"", kLeft.y - 1.2, kLeft.z - 0.3, kLeft.z - 0.3}, // the pole beyond L
+        {u"", kLeft.y, kLeft.z, kLeft.z},
+        {u"CL", 0, kCl.z, kCl.z},
+        {u"", kRight.y - 5.0, levelAxis - 1.5, levelAxis - 1.5}, // the level's staff
+        {u"", kMiddle.y, kMiddle.z, kMiddle.z},
+        {u"TP1", kRight.y, kRight.z, kRight.z},
+    };
+    XsecWork w;
+    ASSERT_EQ(w.Open(kXsecProgram, u"横断観測", part), 0);
+    ASSERT_EQ(w.ConnCount(), static_cast<int>(std::size(section)));
+    for (int i = 0; i < w.ConnCount(); ++i) {
+        XsecConnPoint c;
+        ASSERT_EQ(w.ReadConn(i, &c), 0);
+        const Expected& e = section[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::u16string(c.name), e.name);
+        EXPECT_NEAR(c.crossDistance, e.cross, 0.001);
+        EXPECT_NEAR(c.groundHeight, e.ground, 0.001);
+        EXPECT_NEAR(c.pileElevation, e.pile, 0.001);
+        EXPECT_EQ(c.section, 0);
+    }
+}
+
+// A work record of one TS direct set-up on CL with 299 points, continued in olza: set-up 1 from
+// the TP search, its new point from the point search, L recorded as the 300th; olza says so and
+// offers set-up 2.
+TEST(CrossSectionDay, The300thPointMovesOnToTheNextSetup) {
+    testkit::TempDevice device({.manual_clock = false});
+    const auto ini = device.root() / "Disk/olzadata/olza.ini";
+    std::filesystem::create_directories(ini.parent_path());
+    std::ofstream(ini) << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=301\r\n";
+    const auto world = device.outside() / "section.world";
+    std::ofstream(world) << "station 0 0 10 1.5 0\nnoise 0 0 0\ntarget 1 L 0 -4 11.5 prism 0\naim 1\n";
+
+    JKJknInit();
+    ASSERT_EQ(JZaInit(), 0);
+    ASSERT_EQ(JDbInit(), 0);
+    int part = 0;
+    {
+        ASSERT_EQ(VigilancyStt(nullptr, kXsecProgram, u"横断観測", 0), 0);
+        XsecWork w;
+        w.onWriteError = [] { ADD_FAILURE() << "write error"; };
+        ASSERT_EQ(w.Open(kXsecProgram, u"横断観測", 0), 0);
+        ASSERT_EQ(w.SetStation(25.0, u"No.1+5.000"), 0);
+        w.SetCurrent(0);
+        w.Select(0);
+        XsecSetupRecord s;
+        s.method = kXsecTsDirect;
+        std::u16string(u"CL").copy(s.name, 6);
+        s.height = kHeight;
+        ASSERT_EQ(w.WritePoint(0, FromSetup(s)), 0);
+        for (int i = 1; i < kXsecMaxPoints; ++i) {
+            XsecObsRecord r;
+            r.method = kXsecTsObs;
+            r.connect = 1;
+            r.horizontal = 90.0;
+            r.vertical = 90.0;
+            r.distance = 0.01 * i;
+            ASSERT_EQ(w.WritePoint(i, r), 0) << i;
+        }
+        part = w.workNo();
+        VigilancyEnd();
+    }
+
+    std::string script =
+        shell::test::olza_start_up("横断観測") +
+        "tap 140 38\nwait-for-id 1037 30000\ntap 100 235\ntap-id 1041\nwait-for-id 1091 30000\n"
+        "tap-id 1038\nwait-for TP[  2/  1] 30000\n"
+        // The TP search: set-up 1 picked.
+        "tap-id 1113\nwait-for ＴＰ検索 10000\ntap 50 59\ntap 437 15\nwait-for-id 1068 30000\n"
+        "expect-text 1066 TP[  1/  1]\ntap-id 1117\nwait-for 観測[  1/299] 30000\n"
+        // The point search: a new point, the 300th.
+        "tap-id 1114\nwait-for-id 1104 10000\ntap-id 1104\nwait-for 観測[300/299] 30000\n"
+        "shot 12-point-300.png\n" +
+        Aim(1, kCl) + kRec +
+        "wait-for 最大点数を観測しました。 30000\nshot 13-max.png\ntap-id 1006\n"
+        "wait-for TP[  2/  1] 30000\nshot 14-next.png\nwait-for never-shown 600000\n";
+    const std::string failed = shell::test::run_killed_olza(device, world, script, "14-next.png");
+    KeepShots(device, {"12-point-300.png", "13-max.png", "14-next.png", "last.png"});
+    ASSERT_EQ(failed, "");
+
+    ASSERT_EQ(JDbInit(), 0);
+    const Stored stored = ReadStore(part);
+    ASSERT_EQ(stored.setups.size(), 1u) << "set-up 2 is only offered";
+    ASSERT_EQ(stored.setups[0].size(), static_cast<size_t>(kXsecMaxPoints + 1));
+    const XsecObsRecord& last = stored.setups[0].back();
+    ExpectSighting(last.horizontal, last.vertical, last.distance, kCl, kLeft);
 }
 
 } // namespace
