@@ -1,13 +1,14 @@
 // A surveyor's day with the cross-section program in the real olza, played by a script against
-// the simulated instrument: a known point whose heights come from 標高観測 on a bench mark of the
-// world; a TS direct set-up on CL with the line check, the online box while measuring (OK on the
-// line, NG beside it and refused at record), a pole point and a TP point; a TS indirect set-up
-// from another station on that TP with the line set in its second pass; a level set-up (the
-// simulator has no level: the staff readings are typed). olza is killed (SIGKILL) within the
-// level set-up; a new olza process continues the work record from the work-record tab and
-// connects the section. The stored records match the world to 1" and 1 mm, the safety log holds
-// every one of them, and the connected points match the world to 1 mm. And the
-// 300th point of a set-up, observed in olza on a work record of 299, moves on to the next set-up.
+// the simulated instrument: a left width of 4 m; a known point whose heights come from 標高観測
+// on a bench mark of the world; a TS direct set-up on CL with the line check, the online box while
+// measuring (OK on the line, NG beside it and refused at record), a point with a memo, a pole
+// point beyond the width (warned once, and again on entering each later set-up) and a TP point; a TS indirect
+// set-up from another station on that TP with the line set in its second pass; a level set-up (the simulator
+// has no level: the staff readings are typed). olza is killed (SIGKILL) within the level set-up; a new olza
+// process continues the work record from the work-record tab and connects the section. The stored records
+// match the world to 1" and 1 mm, the safety log holds every one of them, and the connected points match the
+// world to 1 mm. And the 300th point of a set-up, observed in olza on a work record of 299, moves on to the
+// next set-up.
 
 #include "programs/xsecobs/work_record.h"
 
@@ -44,7 +45,7 @@ constexpr Point kLeft{"L", 0, -4, 11.5};
 constexpr Point kRight{"R", 0, 6, 11.5}; // observed as TP1
 constexpr Point kOff{"OFF", 0.5, -4, 11.5};
 constexpr Point kBench{"BM", 5, 5, 10.8}; // the bench mark: pile 9.300 under a 1.500 target
-constexpr Point kKnown{"K", 0, -8, 11.2}; // the known point: pile 0.100, target 1.300
+constexpr Point kKnown{"K", 0, -3, 11.2}; // the known point: pile 0.100, target 1.300
 constexpr Point kMiddle{"M", 0, 2, 11.0}; // on the line, from the second station
 constexpr Point kNear{"N", 0, -2, 11.0};  // on the line (below L's sight): the indirect line's second pass
 constexpr Point kTargets[] = {kLeft, kRight, kOff, kBench, kKnown, kMiddle, kNear};
@@ -178,12 +179,15 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     std::string script = shell::test::olza_start_up("横断観測");
     script += "tap-id 1003\nwait-for-id 1036 30000\n" + Type(1036, "25") +
               "tap-id 1037\nwait-for No.1+5.000 10000\n";
+    // 幅設定: the width check on, 4 m to the left, none to the right.
+    script += "tap-id 1113\nwait-for 観測幅設定 10000\ntap-id 1121\n" + Type(1122, "4") + Type(1123, "0") +
+              "tap 437 15\nwait-gone 観測幅設定 10000\n";
 
     // 既知点登録: CL on its mark (pile top 10 m), then K with its heights from 標高観測 (BM
     // sighted, K sighted).
     script +=
         "tap-id 1039\nwait-for 登録数[1/1] 30000\n" + Type(1047, "10") + Type(1048, "10") +
-        "tap-id 1117\nwait-for 登録数[2/1] 10000\n" + Type(1045, "K") + Type(1046, "8") +
+        "tap-id 1117\nwait-for 登録数[2/1] 10000\n" + Type(1045, "K") + Type(1046, "3") +
         "tap-id 1113\nwait-for 既知標高点を観測 10000\n" + Type(1048, "9.3") + Type(1029, "1.5") +
         Aim(4, kCl) + kRec + "wait-for 器械設置情報を入力 30000\ntap-id 1114\n" +
         "wait-for 標高算出点を観測 10000\n" + Type(1027, "1.3") + Type(1028, "0.1") + Aim(5, kCl) + kRec +
@@ -199,32 +203,35 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     // Beside the line while measuring: NG; refused at record (いいえ).
     script += Aim(3, kCl) + kMeasure + "wait-for 4.031 30000\nshot 03-ng.png\n" + kRec +
               "wait-for 確認 30000\ntap-id 1016\nwait-gone 確認 10000\nexpect-text 1066 観測[  1/  0]\n";
-    // On the line while measuring: OK; REC records it (the distance shown).
-    script += Aim(1, kCl) + "tap-id 1025\n" + Clear() + kMeasure + "wait-for 4.000 30000\nshot 04-ok.png\n" +
-              kRec + "wait-for 観測[  2/  1] 30000\n";
+    // On the line while measuring: OK; REC records it (the distance shown) with its memo.
+    script += Aim(1, kCl) + "tap-id 1025\n" + Clear() + Type(1071, "HB1.5") + kMeasure +
+              "wait-for 4.000 30000\nshot 04-ok.png\n" + kRec + "wait-for 観測[  2/  1] 30000\n";
     // A pole point 1.2 m on from L, 0.3 m down; then R as TP1 on the right.
     script += std::string(kPoleTab) + "wait-for-id 1032 10000\n" + Type(1030, "1.2") + Type(1032, "-0.3") +
-              "tap-id 1117\nwait-for 観測[  3/  2] 10000\n" + kTsTab + "wait-for-id 1023 10000\n" +
-              "tap-id 1070\n" + Type(1078, "TP1") + "tap-id 1077\n" + Aim(2, kCl) + kRec +
-              "wait-for 観測[  4/  3] 30000\nshot 05-tp.png\n";
+              "tap-id 1117\nwait-for 観測幅チェック 30000\nshot 05-width.png\ntap-id 1006\n"
+              "wait-for 観測[  3/  2] 10000\n" +
+              kTsTab + "wait-for-id 1023 10000\n" + "tap-id 1070\n" + Type(1078, "TP1") + "tap-id 1077\n" +
+              Aim(2, kCl) + kRec + "wait-for 観測[  4/  3] 30000\nshot 05-tp.png\n";
 
     // Set-up 2, TS indirect from S2 on TP1 (the prism centre is its pile top: target height 0);
     // the line's second pass sights N; M, left of TP1.
     script += "tap-id 1113\nwait-for TP[  2/  1] 30000\ntap-id 1061\nwait-for-id 1068 30000\n"
               "sim station 4 2 10 1.5 0\n" +
               Type(1067, "TP1") + Type(1029, "0") + Aim(2, kS2) + kRec + "wait-for 確認 30000\n" +
-              "shot 06-indirect-line.png\n" + Aim(7, kS2) + "tap-id 1007\nwait-for 観測[  1/  0] 30000\n" +
-              "tap-id 1076\n" + Aim(6, kS2) + kRec + "wait-for 観測[  2/  1] 30000\nshot 07-indirect.png\n";
+              "shot 06-indirect-line.png\n" + Aim(7, kS2) + "tap-id 1007\nwait-for 観測幅チェック 30000\n" +
+              "tap-id 1006\nwait-for 観測[  1/  0] 30000\n" + "tap-id 1076\n" + Aim(6, kS2) + kRec +
+              "wait-for 観測[  2/  1] 30000\nshot 07-indirect.png\n";
 
     // Set-up 3, a level on TP1: the staff readings typed, the point 5 m left of TP1.
     script += "tap-id 1113\nwait-for TP[  3/  2] 30000\ntap-id 1062\nwait-for-id 1068 30000\n" +
-              Type(1067, "TP1") + Type(1027, "1.234") + "tap-id 1117\nwait-for 観測[  1/  0] 30000\n" +
-              Type(1027, "1.5") + Type(1026, "5") +
+              Type(1067, "TP1") + Type(1027, "1.234") + "tap-id 1117\nwait-for 観測幅チェック 30000\n" +
+              "tap-id 1006\nwait-for 観測[  1/  0] 30000\n" + Type(1027, "1.5") + Type(1026, "5") +
               "tap-id 1076\ntap-id 1117\nwait-for 観測[  2/  1] 10000\n"
               "shot 08-in-level.png\nwait-for never-shown 600000\n";
     const std::string failed = shell::test::run_killed_olza(device, world, script, "08-in-level.png");
-    KeepShots(device, {"01-elevation.png", "02-known.png", "03-ng.png", "04-ok.png", "05-tp.png",
-                       "06-indirect-line.png", "07-indirect.png", "08-in-level.png", "last.png"});
+    KeepShots(device,
+              {"01-elevation.png", "02-known.png", "03-ng.png", "04-ok.png", "05-width.png", "05-tp.png",
+               "06-indirect-line.png", "07-indirect.png", "08-in-level.png", "last.png"});
     ASSERT_EQ(failed, "");
 
     // The store as the killed olza left it (read after the writer: the store is opened afresh).
@@ -241,7 +248,7 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     ASSERT_EQ(before.known.size(), 2u);
     const XsecKnownPoint& k = before.known[1];
     EXPECT_EQ(std::u16string(k.name), u"K");
-    EXPECT_DOUBLE_EQ(k.crossDistance, 8.0);
+    EXPECT_DOUBLE_EQ(k.crossDistance, 3.0);
     EXPECT_NEAR(k.groundHeight, kKnown.z - 1.3 - 0.1, 0.001);
     EXPECT_NEAR(k.pileElevation, kKnown.z - 1.3, 0.001);
     EXPECT_EQ(k.fromElevationObs, 1);
@@ -257,6 +264,7 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     EXPECT_EQ(std::u16string(AsSetup(one[0]).name), u"CL");
     ExpectSighting(one[1].horizontal, one[1].vertical, one[1].distance, kCl, kLeft);
     EXPECT_EQ(one[1].side, 0);
+    EXPECT_EQ(std::u16string(one[1].memo), u"HB1.5");
     EXPECT_EQ(one[2].method, kXsecPoleObs);
     EXPECT_DOUBLE_EQ(one[2].distance, 1.2);
     EXPECT_DOUBLE_EQ(one[2].height, -0.3);
@@ -325,18 +333,18 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     // The connected section: every point with 結線 in cross order, against the world (a prism
     // centre is the pile top: target heights 0) and the typed pole and level readings.
     struct Expected {
-        const char16_t* name;
+        const char16_t *name, *memo;
         double cross, ground, pile;
     };
     const double levelAxis = kRight.z + 1.234;
     const Expected section[] = {
-        {u"K", -8.0, kKnown.z - 1.4, kKnown.z - 1.3},
-        {u"", kLeft.y - 1.2, kLeft.z - 0.3, kLeft.z - 0.3}, // the pole beyond L
-        {u"", kLeft.y, kLeft.z, kLeft.z},
-        {u"CL", 0, kCl.z, kCl.z},
-        {u"", kRight.y - 5.0, levelAxis - 1.5, levelAxis - 1.5}, // the level's staff
-        {u"", kMiddle.y, kMiddle.z, kMiddle.z},
-        {u"TP1", kRight.y, kRight.z, kRight.z},
+        {u"", u"", kLeft.y - 1.2, kLeft.z - 0.3, kLeft.z - 0.3}, // the pole beyond L
+        {u"", u"HB1.5", kLeft.y, kLeft.z, kLeft.z},
+        {u"K", u"", kKnown.y, kKnown.z - 1.4, kKnown.z - 1.3},
+        {u"CL", u"", 0, kCl.z, kCl.z},
+        {u"", u"", kRight.y - 5.0, levelAxis - 1.5, levelAxis - 1.5}, // the level's staff
+        {u"", u"", kMiddle.y, kMiddle.z, kMiddle.z},
+        {u"TP1", u"", kRight.y, kRight.z, kRight.z},
     };
     XsecWork w;
     ASSERT_EQ(w.Open(kXsecProgram, u"横断観測", part), 0);
@@ -347,6 +355,7 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
         const Expected& e = section[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(std::u16string(c.name), e.name);
+        EXPECT_EQ(std::u16string(c.memo), e.memo);
         EXPECT_NEAR(c.crossDistance, e.cross, 0.001);
         EXPECT_NEAR(c.groundHeight, e.ground, 0.001);
         EXPECT_NEAR(c.pileElevation, e.pile, 0.001);
