@@ -361,6 +361,31 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
         EXPECT_NEAR(c.pileElevation, e.pile, 0.001);
         EXPECT_EQ(c.section, 0);
     }
+
+    // The host's recalculation of the ticked work record runs the batch again; olza is killed
+    // while its screen shows. Then 結線作成 in a new olza gives the same section.
+    script = shell::test::olza_start_up("横断観測") +
+             "tap 140 38\nwait-for-id 1037 30000\ntap 25 235\ntap-id 1039\nwait-for 作業記録計算 10000\n"
+             "tap-id 1007\nwait-for 横断結線作成中... 30000\nshot 13-recalculating.png\n"
+             "wait-for never-shown 600000\n";
+    ASSERT_EQ(shell::test::run_killed_olza(device, world, script, "13-recalculating.png"), "");
+    script = shell::test::olza_start_up("横断観測") +
+             "tap 140 38\nwait-for-id 1037 30000\ntap 100 235\ntap-id 1041\nwait-for-id 1091 30000\n"
+             "tap-id 1040\nwait-for 結線作成を終了しました。 60000\ntap-id 1006\nwait-for 結線確認 30000\n"
+             "shot 14-connected-again.png\nwait-for never-shown 600000\n";
+    const std::string third = shell::test::run_killed_olza(device, world, script, "14-connected-again.png");
+    KeepShots(device, {"13-recalculating.png", "14-connected-again.png", "last.png"});
+    ASSERT_EQ(third, "");
+    ASSERT_EQ(JDbInit(), 0);
+    XsecWork connectedAgain;
+    ASSERT_EQ(connectedAgain.Open(kXsecProgram, u"横断観測", part), 0);
+    ASSERT_EQ(connectedAgain.ConnCount(), w.ConnCount());
+    for (int i = 0; i < w.ConnCount(); ++i) {
+        XsecConnPoint a, b;
+        ASSERT_EQ(w.ReadConn(i, &a), 0);
+        ASSERT_EQ(connectedAgain.ReadConn(i, &b), 0);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << i;
+    }
 }
 
 // A work record of one TS direct set-up on CL with 299 points, continued in olza: set-up 1 from
