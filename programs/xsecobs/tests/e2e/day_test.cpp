@@ -206,6 +206,9 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     // On the line while measuring: OK; REC records it (the distance shown) with its memo.
     script += Aim(1, kCl) + "tap-id 1025\n" + Clear() + Type(1071, "HB1.5") + kMeasure +
               "wait-for 4.000 30000\nshot 04-ok.png\n" + kRec + "wait-for 観測[  2/  1] 30000\n";
+    // 確認図: the section so far; L picked shows its memo.
+    script += "tap-id 1115\nwait-for-id 1129 30000\ntap 85 114\nwait-for HB1.5 10000\nshot 04-figure.png\n"
+              "tap 437 15\nwait-gone-id 1129 10000\n";
     // A pole point 1.2 m on from L, 0.3 m down; then R as TP1 on the right.
     script += std::string(kPoleTab) + "wait-for-id 1032 10000\n" + Type(1030, "1.2") + Type(1032, "-0.3") +
               "tap-id 1117\nwait-for 観測幅チェック 30000\nshot 05-width.png\ntap-id 1006\n"
@@ -230,8 +233,8 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
               "shot 08-in-level.png\nwait-for never-shown 600000\n";
     const std::string failed = shell::test::run_killed_olza(device, world, script, "08-in-level.png");
     KeepShots(device,
-              {"01-elevation.png", "02-known.png", "03-ng.png", "04-ok.png", "05-width.png", "05-tp.png",
-               "06-indirect-line.png", "07-indirect.png", "08-in-level.png", "last.png"});
+              {"01-elevation.png", "02-known.png", "03-ng.png", "04-ok.png", "04-figure.png", "05-width.png",
+               "05-tp.png", "06-indirect-line.png", "07-indirect.png", "08-in-level.png", "last.png"});
     ASSERT_EQ(failed, "");
 
     // The store as the killed olza left it (read after the writer: the store is opened afresh).
