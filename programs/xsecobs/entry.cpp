@@ -26,6 +26,7 @@ XSECOBS_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int wo
     p.host = host;
     p.programNo = programNo;
     p.title = title != nullptr ? title : u"";
+    p.line = {}; // the line of the line check lives as long as this run of the program
     if (const int rc = VigilancyStt(host, programNo, title, workRecord); rc != 0) {
         WCHAR text[100] = {};
         VigilancyErrMsg(rc, text);
@@ -41,7 +42,8 @@ XSECOBS_EXPORT int JAppEvent(int code, int datum) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CDialog* screen = Program().screen.get();
     if (screen != nullptr && screen->GetSafeHwnd() != nullptr)
-        SendMessage(screen->GetSafeHwnd(), WM_INSTEVENT, static_cast<WPARAM>(code), static_cast<LPARAM>(datum));
+        SendMessage(screen->GetSafeHwnd(), WM_INSTEVENT, static_cast<WPARAM>(code),
+                    static_cast<LPARAM>(datum));
     return 0;
 }
 

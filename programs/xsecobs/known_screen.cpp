@@ -3,6 +3,7 @@
 #include "programs/xsecobs/program.h"
 #include "programs/xsecobs/xsecobs_resource.h"
 
+#include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
@@ -16,6 +17,9 @@ namespace olza::xsecobs {
 using namespace records;
 
 BEGIN_MESSAGE_MAP(KnownScreen, XsecScreen)
+ON_MESSAGE(WM_INSTEVENT, OnInstrument)
+ON_MESSAGE(WM_XSECRECORD, OnElevationEnd)
+ON_BN_CLICKED(IDC_XSEC_B1113, OnElevation)
 ON_EN_SETFOCUS(IDC_XSEC_KNOWN_PILE, OnPileFocus)
 ON_BN_CLICKED(IDC_XSEC_B1112, OnEnd)
 ON_BN_CLICKED(IDC_XSEC_B1115, OnDelete)
@@ -35,6 +39,45 @@ BOOL KnownScreen::OnInitDialog() {
     ShowPoint(0);
     ShowWindow(SW_SHOWNORMAL);
     return TRUE;
+}
+
+void KnownScreen::BeforeDestroy() {
+    // 134 goes first, through its own DestroyWindow, so that it keeps its list.
+    if (m_elevation && m_elevation->GetSafeHwnd() != nullptr)
+        m_elevation->DestroyWindow();
+}
+
+void KnownScreen::OnElevation() {
+    if (m_elevation)
+        return;
+    m_elevation = std::make_unique<ElevationScreen>(m_rec, this);
+    EnableWindow(FALSE);
+    if (!m_elevation->Create(IDD_XSEC_ELEVATION, this)) {
+        m_elevation.reset();
+        EnableWindow(TRUE);
+    }
+}
+
+LRESULT KnownScreen::OnInstrument(WPARAM code, LPARAM datum) {
+    if (m_elevation && m_elevation->GetSafeHwnd() != nullptr)
+        m_elevation->SendMessage(WM_INSTEVENT, code, datum);
+    return 0;
+}
+
+LRESULT KnownScreen::OnElevationEnd(WPARAM result, LPARAM) {
+    if (!m_elevation)
+        return 0;
+    if (result == 1) {
+        // The observation's copy, heights included, becomes the held record; the point's other
+        // fields on screen stay as typed.
+        m_rec = m_elevation->Point();
+        m_ground.SetVal(m_rec.groundHeight);
+        m_pile.SetVal(m_rec.pileElevation);
+    }
+    EnableWindow(TRUE);
+    m_elevation->DestroyWindow();
+    m_elevation.reset();
+    return 0;
 }
 
 void KnownScreen::ShowPoint(int index) {
@@ -72,7 +115,8 @@ void KnownScreen::OnEnd() {
 void KnownScreen::OnDelete() {
     if (m_index >= Program().work.KnownCount())
         return;
-    if (TMessageBox(u"既知点データを削除します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    if (TMessageBox(u"既知点データを削除します。\nよろしいですか？", u"確認",
+                    MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     Program().work.DeleteKnown(m_index);
     ShowPoint(m_index);

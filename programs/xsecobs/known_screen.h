@@ -1,13 +1,17 @@
 #pragma once
 // 既知点登録 (130): the known points of the cross section one at a time, CL first and at most
 // nine. 次へ> stores the point and moves on (the ninth returns to the menu); a refused write
-// keeps the point on screen.
+// keeps the point on screen. 標高観測 opens the elevation observation (134) over it: this screen
+// is disabled and passes it the instrument's events until it ends.
 
+#include "programs/xsecobs/elevation_screen.h"
 #include "programs/xsecobs/screen_base.h"
 
 #include "common/records/xsec_records.h"
 #include "libs/formkit/tedit_number.h"
 #include "libs/formkit/tedit_str.h"
+
+#include <memory>
 
 namespace olza::xsecobs {
 
@@ -17,6 +21,10 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
+    void BeforeDestroy() override;
+    LRESULT OnInstrument(WPARAM code, LPARAM datum);
+    LRESULT OnElevationEnd(WPARAM result, LPARAM);
+    void OnElevation();
     void OnPileFocus();
     void OnEnd();
     void OnDelete();
@@ -32,6 +40,7 @@ private:
     records::XsecKnownPoint m_rec{};
     TEditStr m_name;
     TEditDbl m_cross, m_ground, m_pile;
+    std::unique_ptr<ElevationScreen> m_elevation;
 };
 
 } // namespace olza::xsecobs

@@ -12,7 +12,8 @@ namespace olza::xsecobs {
 namespace {
 
 void ReadAngles(const XsecTsFields& f, int h, int v) {
-    f.ha.SetSec(TSLINKGetAngleData(h));
+    if (f.ha != nullptr)
+        f.ha->SetSec(TSLINKGetAngleData(h));
     f.va.SetSec(TSLINKXchgV0Dir(TSLINKGetAngleData(v)));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The instrument's measuring events on a screen's slope distance and angle fields, as the
-// indirect set-up (142) and the TS observation (135) take them: 40 measures on, 41 measures and
-// records, 42 takes the angles, 70 takes a measurement made on the instrument.
+// indirect set-up (142), the TS observation (135) and the elevation observation (134) take them:
+// 40 measures on, 41 measures and records, 42 takes the angles, 70 takes a measurement made on
+// the instrument.
 
 #include "libs/formkit/tedit_dms.h"
 #include "libs/formkit/tedit_number.h"
@@ -10,7 +11,7 @@ namespace olza::xsecobs {
 
 struct XsecTsFields {
     TEditDbl& sd;
-    TEditDms& ha;
+    TEditDms* ha; // none where only the vertical angle is taken
     TEditDms& va;
 };
 

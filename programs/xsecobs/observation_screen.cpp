@@ -115,6 +115,10 @@ BOOL ObservationScreen::OnInitDialog() {
 
 void ObservationScreen::OnDestroy() {
     TSLINKSetMsrMode(4, 1);
+    XsecScreen::OnDestroy();
+}
+
+void ObservationScreen::BeforeDestroy() {
     for (int k = 0; k < 5; ++k) {
         const std::u16string key = format(u"Memo%d", k);
         if (k < m_memo.GetCount()) {
@@ -124,7 +128,6 @@ void ObservationScreen::OnDestroy() {
         }
     }
     formkit::SaveHeightHistory(m_target);
-    XsecScreen::OnDestroy();
 }
 
 int ObservationScreen::TabMethod() const {
@@ -333,7 +336,7 @@ LRESULT ObservationScreen::OnInstrument(WPARAM code, LPARAM) {
             else
                 TSLINKPlaySound(0);
         }
-        switch (XsecTsEvent({m_sd, m_ha, m_va}, c, &m_trigger)) {
+        switch (XsecTsEvent({m_sd, &m_ha, m_va}, c, &m_trigger)) {
         case XsecMeasure::Record:
             post();
             break;

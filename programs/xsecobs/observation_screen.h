@@ -30,6 +30,7 @@ public:
 
 protected:
     void OnDestroy();
+    void BeforeDestroy() override;
     LRESULT OnInstrument(WPARAM code, LPARAM datum);
     LRESULT OnRecordStep(WPARAM, LPARAM);
     void OnTabChange(NMHDR*, LRESULT* result);

@@ -31,8 +31,16 @@ public:
     explicit XsecScreen(UINT id) : TDialog(id) {}
     void OnOK() override {}
     void OnCancel() override {}
+    // The screen's lists are kept before it goes: the window layer destroys a combo box's
+    // drop-down list (a popup the screen owns) before the screen hears WM_DESTROY.
+    BOOL DestroyWindow() override {
+        if (GetSafeHwnd() != nullptr)
+            BeforeDestroy();
+        return TDialog::DestroyWindow();
+    }
 
 protected:
+    virtual void BeforeDestroy() {}
     void SetCaption(int id, const std::u16string& text) { SetDlgItemText(id, text.c_str()); }
     // The button's caption is not empty.
     bool Active(int id);

@@ -29,14 +29,13 @@ using namespace records;
 
 namespace {
 
-constexpr int kLineControls[] = {IDC_XSEC_LINE_ON,   IDC_XSEC_LINE_WIDTH,     IDC_XSEC_LINE_FRAME,
-                                 IDC_XSEC_LINE_LABEL, IDC_XSEC_LINE_UNIT,     IDC_XSEC_LINE_NOTE_MARK,
+constexpr int kLineControls[] = {IDC_XSEC_LINE_ON,    IDC_XSEC_LINE_WIDTH, IDC_XSEC_LINE_FRAME,
+                                 IDC_XSEC_LINE_LABEL, IDC_XSEC_LINE_UNIT,  IDC_XSEC_LINE_NOTE_MARK,
                                  IDC_XSEC_LINE_NOTE};
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(SetupScreen, XsecScreen)
-ON_WM_DESTROY()
 ON_MESSAGE(WM_INSTEVENT, OnInstrument)
 ON_MESSAGE(WM_XSECRECORD, OnRecord)
 ON_BN_CLICKED(IDC_XSEC_LINE_ON, OnLineOn)
@@ -114,7 +113,8 @@ void SetupScreen::Layout() {
     Show(IDC_XSEC_TARGET, indirect);
     Show(IDC_XSEC_BACK_HEIGHT, !direct && !indirect);
     Show(IDC_XSEC_SETUP_UNIT, !indirect);
-    for (int id : {IDC_XSEC_HA, IDC_XSEC_VA, IDC_XSEC_SD, IDC_XSEC_HA_LABEL, IDC_XSEC_VA_LABEL, IDC_XSEC_SD_LABEL})
+    for (int id :
+         {IDC_XSEC_HA, IDC_XSEC_VA, IDC_XSEC_SD, IDC_XSEC_HA_LABEL, IDC_XSEC_VA_LABEL, IDC_XSEC_SD_LABEL})
         Show(id, indirect);
     for (int id : kLineControls)
         Show(id, direct || indirect);
@@ -122,9 +122,8 @@ void SetupScreen::Layout() {
     SetCaption(IDC_XSEC_COUNTER, format(u"TP[%3d/%3d]", w.current() + 1, w.SetupCount()));
 }
 
-void SetupScreen::OnDestroy() {
+void SetupScreen::BeforeDestroy() {
     formkit::SaveHeightHistory(m_target);
-    XsecScreen::OnDestroy();
 }
 
 void SetupScreen::StopAll() {
@@ -174,9 +173,10 @@ SetupScreen::LineStart SetupScreen::AskLine(XsecLine::State kind, const char16_t
 
 bool SetupScreen::SetDirectLine() {
     XsecLine& line = Program().line;
-    const LineStart start = AskLine(XsecLine::State::Direct,
-                                    u"測線チェック機能を開始します。\n横断方向を視準後、[OK]を押して\nください。\n"
-                                    u"(角度のみを取り込みます)\n[キャンセル]を押すと測線チェック\n機能をOFFにします。");
+    const LineStart start =
+        AskLine(XsecLine::State::Direct,
+                u"測線チェック機能を開始します。\n横断方向を視準後、[OK]を押して\nください。\n"
+                u"(角度のみを取り込みます)\n[キャンセル]を押すと測線チェック\n機能をOFFにします。");
     if (start != LineStart::New)
         return start == LineStart::Keep;
     const int vzero = TSLINKGetCnfMode(10);
@@ -195,8 +195,9 @@ bool SetupScreen::SetIndirectLine(bool* waiting) {
     if (m_pending) {
         // Second pass: the sighted point on the line.
         m_pending = false;
-        const XsecPlane p2 = XsecSighted(r, vzero, XsecDms(TSLINKGetAngleData(1)),
-                                         XsecDms(TSLINKXchgV0Dir(TSLINKGetAngleData(3))), TSLINKGetDistData(4));
+        const XsecPlane p2 =
+            XsecSighted(r, vzero, XsecDms(TSLINKGetAngleData(1)),
+                        XsecDms(TSLINKXchgV0Dir(TSLINKGetAngleData(3))), TSLINKGetDistData(4));
         double d = 0, dir = 0;
         Calc_larecsub(line.p1.x, line.p1.y, p2.x, p2.y, &d, &dir);
         if (d < 0.001) {
@@ -209,9 +210,10 @@ bool SetupScreen::SetIndirectLine(bool* waiting) {
     }
     if (!LineReady())
         return false;
-    const LineStart start = AskLine(XsecLine::State::Indirect,
-                                    u"測線チェック機能を開始します。\n横断線上点を視準後、[OK]を押して\nください。\n"
-                                    u"(角度と距離を取り込みます)\n[キャンセル]を押すと測線チェック\n機能をOFFにします。");
+    const LineStart start =
+        AskLine(XsecLine::State::Indirect,
+                u"測線チェック機能を開始します。\n横断線上点を視準後、[OK]を押して\nください。\n"
+                u"(角度と距離を取り込みます)\n[キャンセル]を押すと測線チェック\n機能をOFFにします。");
     if (start != LineStart::New)
         return start == LineStart::Keep;
     line.p1 = XsecSighted(r, vzero, m_ha.GetVal(), m_va.GetVal(), m_sd.GetVal());
@@ -287,8 +289,15 @@ LRESULT SetupScreen::OnInstrument(WPARAM code, LPARAM) {
         ::PostMessage(GetSafeHwnd(), WM_XSECRECORD, 0, 0);
         return 0;
     }
-    m_pending = false;
-    switch (XsecTsEvent({m_sd, m_ha, m_va}, c, &m_trigger)) {
+    // Only the surveyor measuring again (or the distance timing out) ends a pending line
+    // measurement. Reports that come on their own while the line point is sighted (angle
+    // changes, a lock, the stop of the backsight's distance) must not: the line point's distance
+    // would then land in the backsight's fields.
+    if (c == 25 || c == 40 || c == 41 || c == 42 || c == 70)
+        m_pending = false;
+    if (m_pending)
+        return 0;
+    switch (XsecTsEvent({m_sd, &m_ha, m_va}, c, &m_trigger)) {
     case XsecMeasure::Record:
         ::PostMessage(GetSafeHwnd(), WM_XSECRECORD, 0, 0);
         break;
@@ -332,8 +341,9 @@ void SetupScreen::OnDelete() {
     StopAll();
     if (!m_stored)
         return;
-    if (TMessageBox(u"現在のＴＰデータを削除します。\n削除後は、データを戻す事はできません。\nよろしいですか？", u"確認",
-                    MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+    if (TMessageBox(
+            u"現在のＴＰデータを削除します。\n削除後は、データを戻す事はできません。\nよろしいですか？",
+            u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return;
     XsecWork& w = Program().work;
     w.DeleteSetup(w.current());

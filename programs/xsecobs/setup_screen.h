@@ -20,7 +20,7 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
-    void OnDestroy();
+    void BeforeDestroy() override;
     LRESULT OnInstrument(WPARAM code, LPARAM datum);
     LRESULT OnRecord(WPARAM, LPARAM);
     void OnLineOn();

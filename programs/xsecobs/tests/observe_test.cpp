@@ -158,6 +158,38 @@ TEST_F(XsecObservationTest, TabsPagesFlagsAndRecordedPoints) {
     EXPECT_EQ(Points(0).size(), 3u);
 }
 
+// The lists typed into are kept when the screens close: 135's memo and target heights, 142's
+// target heights.
+TEST_F(XsecObservationTest, TheListsAreKeptWhenTheScreensClose) {
+    ASSERT_NO_FATAL_FAILURE(ToObservation());
+    Enter(IDC_XSEC_TARGET, u"1.65");
+    Enter(IDC_XSEC_MEMO, u"ABC");
+    tap(Id(IDC_XSEC_B1113)); // 終了
+    testkit::pump();
+    ASSERT_EQ(Id(IDC_XSEC_TAB), nullptr);
+    WCHAR text[64] = {};
+    ASSERT_EQ(GetAppJkn(99999, u"Fs0", text), 0);
+    EXPECT_EQ(std::u16string(text), u"1.650");
+    ASSERT_EQ(GetAppJkn(301, u"Memo0", text), 0);
+    EXPECT_EQ(std::u16string(text), u"ABC");
+
+    if (Id(IDC_XSEC_TS_INDIRECT) == nullptr) {
+        tap(Id(IDC_XSEC_TO_OBSERVE));
+        testkit::pump();
+    }
+    tap(Id(IDC_XSEC_TS_INDIRECT));
+    testkit::pump();
+    ASSERT_NE(Id(IDC_XSEC_SETUP_GROUP), nullptr);
+    Enter(IDC_XSEC_TARGET, u"1.8");
+    tap(Id(IDC_XSEC_B1112)); // 終了
+    testkit::pump();
+    ASSERT_EQ(Id(IDC_XSEC_SETUP_GROUP), nullptr);
+    ASSERT_EQ(GetAppJkn(99999, u"Fs0", text), 0);
+    EXPECT_EQ(std::u16string(text), u"1.800");
+    ASSERT_EQ(GetAppJkn(99999, u"Fs1", text), 0);
+    EXPECT_EQ(std::u16string(text), u"1.650");
+}
+
 TEST_F(XsecObservationTest, ARefusedPointWriteKeepsThePointWithItsValues) {
     ASSERT_NO_FATAL_FAILURE(ToObservation());
     Sight(u"90", u"90", u"3");

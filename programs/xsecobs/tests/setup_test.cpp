@@ -4,8 +4,8 @@
 
 #include "programs/xsecobs/tests/observe_fixture.h"
 
-#include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
 #include "platform/files/file_ops.h"
+#include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
 
 #include <algorithm>
 
@@ -99,7 +99,8 @@ TEST_F(XsecObserveTest, TsDirectFromTheMenuWithItsChecksAndTheOtherMethodsLayout
     EXPECT_EQ(Text(IDC_XSEC_COUNTER), u"TP[  1/  1]");
     // 削除 answered OK: nothing moves into index 0, so the method choice.
     box = Answer(IDC_XSEC_B1115, IDC_TMB_OC_OK);
-    EXPECT_EQ(box.text, u"現在のＴＰデータを削除します。削除後は、データを戻す事はできません。よろしいですか？");
+    EXPECT_EQ(box.text,
+              u"現在のＴＰデータを削除します。削除後は、データを戻す事はできません。よろしいですか？");
     ASSERT_NE(Id(IDC_XSEC_TS_DIRECT), nullptr);
     EXPECT_EQ(Stored().SetupCount(), 0);
 }
@@ -145,8 +146,10 @@ TEST_F(XsecObserveTest, LinesSetFromTsDirectAndTwoPassTsIndirect) {
     Enter(IDC_XSEC_IH, u"1.5");
     instrument.Set("angle1", 324000); // 90°
     Box box = Answer(IDC_XSEC_B1117, IDC_TMB_OC_OK);
-    EXPECT_EQ(box.text, u"測線チェック機能を開始します。横断方向を視準後、[OK]を押してください。(角度のみを取り込みます)"
-                        u"[キャンセル]を押すと測線チェック機能をOFFにします。");
+    EXPECT_EQ(
+        box.text,
+        u"測線チェック機能を開始します。横断方向を視準後、[OK]を押してください。(角度のみを取り込みます)"
+        u"[キャンセル]を押すと測線チェック機能をOFFにします。");
     ASSERT_NE(Id(IDC_XSEC_TAB), nullptr);
     EXPECT_TRUE(Visible(IDC_XSEC_LINE_BOX));
 
@@ -174,8 +177,10 @@ TEST_F(XsecObserveTest, LinesSetFromTsDirectAndTwoPassTsIndirect) {
     Enter(IDC_XSEC_SD, u"10");
     instrument.Mark();
     box = Answer(IDC_XSEC_B1117, IDC_TMB_OC_OK);
-    EXPECT_EQ(box.text, u"測線チェック機能を開始します。横断線上点を視準後、[OK]を押してください。(角度と距離を取り込みます)"
-                        u"[キャンセル]を押すと測線チェック機能をOFFにします。");
+    EXPECT_EQ(
+        box.text,
+        u"測線チェック機能を開始します。横断線上点を視準後、[OK]を押してください。(角度と距離を取り込みます)"
+        u"[キャンセル]を押すと測線チェック機能をOFFにします。");
     EXPECT_EQ(instrument.Since(), (std::vector<std::string>{"StopDist", "StartDist"}));
     EXPECT_EQ(Stored().SetupCount(), 2) << "the first pass writes nothing";
     // The second sighting on the backsight itself: no line.
@@ -213,6 +218,46 @@ TEST_F(XsecObserveTest, LinesSetFromTsDirectAndTwoPassTsIndirect) {
     box = Answer(IDC_XSEC_B1117, IDC_TMB_YN_YES);
     EXPECT_EQ(box.text, u"前回の測線設定を利用しますか？");
     EXPECT_EQ(Stored().SetupCount(), 4);
+}
+
+// Between the two passes of an indirect line, reports that come on their own (angle changed,
+// the backsight distance stopped, a lock) keep the line measurement pending and leave the
+// backsight's fields alone; the surveyor's own measuring (40) ends it.
+TEST_F(XsecObserveTest, TheIndirectLinePendingOutlivesTheInstrumentsOwnReports) {
+    setobs::SetObsInstrument instrument;
+    instrument.Set("status0", 1);
+    SetAppJkn(301, u"SokusenChk", u"1");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ToObserve();
+    tap(Id(IDC_XSEC_TS_INDIRECT));
+    testkit::pump();
+    Put(IDC_XSEC_SETUP_POINT, u"CL");
+    Put(IDC_XSEC_TARGET, u"1.5");
+    Enter(IDC_XSEC_HA, u"0");
+    Enter(IDC_XSEC_VA, u"90");
+    Enter(IDC_XSEC_SD, u"10");
+    // The first pass, ended by the surveyor measuring again: the next distance is only shown.
+    Answer(IDC_XSEC_B1117, IDC_TMB_OC_OK);
+    Event(40);
+    instrument.Set("dist4", 7.0);
+    Event(22);
+    ASSERT_NE(Id(IDC_XSEC_SETUP_GROUP), nullptr);
+    EXPECT_EQ(Text(IDC_XSEC_SD), u"7.000");
+    EXPECT_EQ(Stored().SetupCount(), 0);
+    // Again, with reports on their own before the line point's distance.
+    Enter(IDC_XSEC_SD, u"10");
+    Answer(IDC_XSEC_B1117, IDC_TMB_OC_OK);
+    instrument.Set("angle1", 324000);
+    instrument.Set("angle3", 324000);
+    instrument.Set("dist4", 12.0);
+    for (int report : {10, 26, 33, 30})
+        Event(report);
+    EXPECT_EQ(Text(IDC_XSEC_SD), u"10.000") << "the backsight's distance is kept";
+    Event(22);
+    ASSERT_NE(Id(IDC_XSEC_TAB), nullptr) << "the line is set and the set-up written";
+    const XsecSetupRecord s = AsSetup(Points(0)[0]);
+    EXPECT_DOUBLE_EQ(s.slope, 10.0);
+    EXPECT_DOUBLE_EQ(s.horizontal, 0.0);
 }
 
 // Event 41 with a slope distance shown records the indirect set-up at once.
