@@ -133,8 +133,10 @@ LRESULT create(HWND hwnd, Combo& c, const CREATESTRUCT& cs) {
         list_style |= LBS_HASSTRINGS;
     if (style & CBS_SORT)
         list_style |= LBS_SORT;
+    // The list is nobody's owned window: owned windows go before their owner's WM_DESTROY, and
+    // screens read their combo boxes' items there. The box destroys its list itself.
     c.list = CreateWindowEx(WS_EX_NOACTIVATE, WC_COMBOLBOX, u"", list_style, 0, 0, std::max(cs.cx, 1), 1,
-                            hwnd, nullptr, cs.hInstance, hwnd);
+                            nullptr, nullptr, cs.hInstance, hwnd);
     if (!c.list)
         return -1;
     if (!is_list_type(style)) {

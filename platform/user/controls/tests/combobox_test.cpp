@@ -257,5 +257,40 @@ TEST_F(ComboTest, OwnerDrawnComboBoxIsMeasuredAndDrawnByItsParent) {
     EXPECT_EQ(rows[0].rcItem.bottom - rows[0].rcItem.top, 18);
 }
 
+// Screens save a combo box's items (their history lists) when they are destroyed: the items
+// must still be there in the parent's WM_DESTROY, after any list was opened once.
+TEST_F(ComboTest, ItemsCanStillBeReadInTheParentsDestroy) {
+    for (DWORD style : {DWORD{CBS_DROPDOWNLIST}, DWORD{CBS_DROPDOWN}}) {
+        SCOPED_TRACE(style);
+        HWND top = CreateWindowEx(0, kLogClass, u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
+        HWND h =
+            CreateWindowEx(0, WC_COMBOBOX, u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | style, 10, 10, 150, 100,
+                           top, reinterpret_cast<HMENU>(static_cast<uintptr_t>(kCombo)), nullptr, nullptr);
+        for (const char16_t* item : k_items)
+            SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        SendMessage(h, CB_SHOWDROPDOWN, TRUE, 0);
+        SendMessage(h, CB_SHOWDROPDOWN, FALSE, 0);
+        pump();
+        LRESULT count = -2;
+        std::u16string last;
+        set_hook([&](HWND w, UINT message, WPARAM, LPARAM, LRESULT&) {
+            if (w == top && message == WM_DESTROY) {
+                HWND combo = GetDlgItem(top, kCombo);
+                count = SendMessage(combo, CB_GETCOUNT, 0, 0);
+                char16_t text[16] = {};
+                SendMessage(combo, CB_GETLBTEXT, 4, reinterpret_cast<LPARAM>(text));
+                last = text;
+            }
+            return false;
+        });
+        EXPECT_TRUE(DestroyWindow(top));
+        set_hook({});
+        EXPECT_EQ(count, 5);
+        EXPECT_EQ(last, u"Pole");
+        EXPECT_FALSE(IsWindow(h));
+    }
+}
+
 } // namespace
 } // namespace olza::test
