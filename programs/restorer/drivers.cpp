@@ -1,0 +1,27 @@
+#include "programs/restorer/drivers.h"
+
+#include "programs/restorer/recovery_dialog.h"
+#include "programs/restorer/recovery_kinds.h"
+
+#include "libs/formkit/message_box.h"
+#include "platform/core/constants.h"
+
+namespace olza::restorer {
+
+void RunRecovery() {
+    const RecoverySelection& s = Selection();
+    int result = IDCANCEL;
+    if (s.source == 0) {
+        EmerRecoveryDialog screen(s.kind);
+        result = static_cast<int>(screen.DoModal());
+    }
+    // The file recoveries are not built yet: they open nothing and report a stop.
+    TMessageBox(nullptr, result == IDOK ? u"データ復旧を終了しました。" : u"データ復旧を中止しました。",
+                u"確認", MB_OK | MB_ICONINFORMATION);
+}
+
+void RunList() {
+    // The list screens are not built yet: nothing opens.
+}
+
+} // namespace olza::restorer
