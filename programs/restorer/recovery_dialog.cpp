@@ -3,11 +3,8 @@
 #include "programs/restorer/recovery_kinds.h"
 #include "programs/restorer/restorer_resource.h"
 
-#include "outside/VIGILANC/vigilanc.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
-
-#include <array>
 
 namespace olza::restorer {
 namespace {
@@ -86,13 +83,7 @@ BOOL EmerRecoveryDialog::OnInitDialog() {
     if (const char16_t* caption = caption_of(m_kind))
         SetWindowText(caption);
     const RecoverySelection& s = Selection();
-    VigilancyReadInit(static_cast<uint16_t>(s.start.year), static_cast<uint8_t>(s.start.month),
-                      static_cast<uint8_t>(s.start.day), static_cast<uint8_t>(s.start.hour),
-                      static_cast<uint8_t>(s.start.minute), static_cast<uint16_t>(s.end.year),
-                      static_cast<uint8_t>(s.end.month), static_cast<uint8_t>(s.end.day),
-                      static_cast<uint8_t>(s.end.hour), static_cast<uint8_t>(s.end.minute),
-                      Kind(m_kind).safetyId);
-    m_rules = MakeSafetyRules(m_kind, *this);
+    m_recovery = std::make_unique<SafetyRecovery>(m_kind, s.start, s.end, *this);
     SetTimer(kTimer, kTickMs, nullptr);
     return TRUE;
 }
@@ -112,17 +103,10 @@ bool EmerRecoveryDialog::Step() {
     if (m_ended || m_busy)
         return !m_ended;
     m_busy = true;
-    std::array<uint8_t, 256> record{};
-    uint16_t y = 0;
-    uint8_t mo = 0, d = 0, h = 0, mi = 0;
-    const int size = VigilancyRead(&y, &mo, &d, &h, &mi, record.data());
-    if (size <= 0) {
-        m_rules->Finish();
+    const RecoveryState state = m_recovery->Step();
+    if (state != RecoveryState::running) {
         m_ended = true;
-        EndDialog(IDOK);
-    } else if (m_rules->Handle(record.data(), size, {y, mo, d, h, mi}) == olza::restorer::Step::stopped) {
-        m_ended = true;
-        EndDialog(IDCANCEL);
+        EndDialog(state == RecoveryState::finished ? IDOK : IDCANCEL);
     }
     m_busy = false;
     return !m_ended;

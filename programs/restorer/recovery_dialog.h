@@ -3,7 +3,7 @@
 // tick and hands it to the kind's rules; "中止" stops between two records. Ends with 1 at the
 // end of the log, 2 on "中止" or a refused write.
 
-#include "programs/restorer/safety_rules.h"
+#include "programs/restorer/safety_recovery.h"
 
 #include "libs/formkit/tdialog.h"
 
@@ -31,7 +31,7 @@ private:
 
     int m_kind;
     int m_extraId;
-    std::unique_ptr<SafetyRules> m_rules;
+    std::unique_ptr<SafetyRecovery> m_recovery;
     bool m_busy = false;
     bool m_ended = false;
 };
