@@ -10,12 +10,11 @@ namespace olza::restorer {
 
 void RunRecovery() {
     const RecoverySelection& s = Selection();
-    int result = IDCANCEL;
-    if (s.source == 0) {
-        EmerRecoveryDialog screen(s.kind);
-        result = static_cast<int>(screen.DoModal());
-    }
-    // The file recoveries are not built yet: they open nothing and report a stop.
+    // The recoveries from observation files are not built yet: that row opens nothing.
+    if (s.source != 0)
+        return;
+    EmerRecoveryDialog screen(s.kind);
+    const int result = static_cast<int>(screen.DoModal());
     TMessageBox(nullptr, result == IDOK ? u"データ復旧を終了しました。" : u"データ復旧を中止しました。",
                 u"確認", MB_OK | MB_ICONINFORMATION);
 }

@@ -76,4 +76,3 @@ void BM_Recover10000PlaneRecords(benchmark::State& state) {
 BENCHMARK(BM_Recover10000PlaneRecords)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-

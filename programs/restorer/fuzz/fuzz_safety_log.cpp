@@ -1,5 +1,5 @@
 // The safety-log recovery over whatever a safety log holds: the first byte picks the data kind,
-// then each record is a length byte and that many bytes (at most the log's 250). Every kind's
+// then each record is a length byte and 1 to 250 bytes (what the log holds). Every kind's
 // rules and write-back run over the real store; nothing may crash or read past a record, and
 // a refused write only stops the run.
 
@@ -61,7 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const RecoveryDateTime at{2026, 12, 14, 9, 30};
     size_t i = 1;
     while (i < size) {
-        const size_t n = std::min<size_t>(data[i] % 251, size - i - 1);
+        // The log holds records of 1 to 250 bytes, never an empty one.
+        const size_t n = std::min<size_t>(1 + data[i] % 250, size - i - 1);
+        if (n == 0)
+            break;
         ++i;
         if (rules->Handle(data + i, static_cast<int>(n), at) == Step::stopped)
             return 0;
