@@ -5,6 +5,7 @@
 #include "programs/restorer/safety_recovery.h"
 #include "programs/restorer/tests/store_tree.h"
 
+#include "programs/coordgrab/grab_work.h"
 #include "programs/planeobs/tests/program_fixture.h"
 #include "programs/planeobs/work_record.h"
 
@@ -108,6 +109,49 @@ TEST_F(RoundTrip, PlaneObservationByThePlaneProgram) {
         for (size_t set = 0; set < a.children.size(); ++set)
             EXPECT_EQ(b.children[set].blocks, a.children[set].blocks) << set;
     }
+}
+
+TEST_F(RoundTrip, CoordinateCollectorByTheCollectorProgram) {
+    ASSERT_EQ(VigilancyStt(nullptr, 113, u"座標コレクタ", 0), 0);
+    coordgrab::GrabWork& w = coordgrab::GrabWork::Get();
+    w.Load(113, u"座標コレクタ", 0);
+    records::GrabHeader h;
+    h.stationNo = 7;
+    h.backsightNo = 8;
+    h.instrumentHeight = 1.45;
+    h.measure3D = 1;
+    ASSERT_EQ(w.SaveHeader(h, u"現場B"), 0);
+    for (int i = 0; i < 3; ++i) {
+        clock_advance(60'000);
+        records::GrabObservation o;
+        o.pointNo = 100 + i;
+        o.targetHeight = 1.6;
+        o.horizontalAngle = 10.1010 * (i + 1);
+        o.verticalAngle = 89.5959;
+        o.slopeDistance = 12.345 + i;
+        o.prismConstant = -30;
+        ASSERT_EQ(w.WriteObservation(i, o, u""), i + 1);
+    }
+    w.StampEnd();
+    const int number = w.workNo();
+    const Tree stored = ReadPart(number);
+    VigilancyEnd();
+    ASSERT_EQ(stored.blocks.size(), 1u);
+    ASSERT_EQ(stored.children.size(), 1u);
+    ASSERT_EQ(stored.children[0].blocks.size(), 3u);
+    ASSERT_NE(stored.blocks[0][32], 0); // the end stamped: three minutes after the start
+
+    Wipe();
+    ASSERT_EQ(VigilancyStt(nullptr, 37, u"平面データ復旧", 0), 0);
+    EXPECT_EQ(RecoverAll(2), RecoveryState::finished);
+    VigilancyEnd();
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    EXPECT_EQ(Info(1).name, u"復旧(7)");
+    EXPECT_EQ(Info(1).program, 113);
+    const Tree rebuilt = ReadPart(1);
+    EXPECT_EQ(rebuilt.blocks, stored.blocks); // the end time included
+    ASSERT_EQ(rebuilt.children.size(), 1u);
+    EXPECT_EQ(rebuilt.children[0].blocks, stored.children[0].blocks);
 }
 
 } // namespace
