@@ -55,7 +55,7 @@ bool HotLog(const std::filesystem::path& db) {
     int fd = ::open(shm.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return true;
-    struct flock lock{};
+    struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = kConnectionLock;

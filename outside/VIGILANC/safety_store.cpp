@@ -147,12 +147,11 @@ void SafetyStore::RemoveBefore(int64_t minuteKey) {
     sqlite3_step(del.get());
 }
 
-bool SafetyStore::Span(int program, Stamp* first, Stamp* last) {
+bool SafetyStore::Span(Stamp* first, Stamp* last) {
     Stmt q;
-    if (!m_db || !Prepare(&q, "SELECT (SELECT written FROM safety WHERE program = ?1 ORDER BY seq LIMIT 1),"
-                              " (SELECT written FROM safety WHERE program = ?1 ORDER BY seq DESC LIMIT 1)"))
+    if (!m_db || !Prepare(&q, "SELECT (SELECT written FROM safety ORDER BY seq LIMIT 1),"
+                              " (SELECT written FROM safety ORDER BY seq DESC LIMIT 1)"))
         return false;
-    sqlite3_bind_int(q.get(), 1, program);
     if (sqlite3_step(q.get()) != SQLITE_ROW || sqlite3_column_type(q.get(), 0) == SQLITE_NULL)
         return false;
     *first = Parse(sqlite3_column_text(q.get(), 0));

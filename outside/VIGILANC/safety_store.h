@@ -38,7 +38,7 @@ public:
     int Append(int program, int work, const Stamp& at, const void* data, uint32_t size);
     void RemoveBefore(int64_t minuteKey);
     // First and last stamps of a program's records; false when it has none.
-    bool Span(int program, Stamp* first, Stamp* last);
+    bool Span(Stamp* first, Stamp* last);
     int StartRead(int program, int64_t from, int64_t to);
     // The next record's size (0 at the end) with its stamp and bytes.
     int ReadNext(Stamp* at, void* buffer, uint32_t capacity);

@@ -148,7 +148,7 @@ int VigilancyWrite(uint16_t program, const void* block, uint32_t size) {
 int VigilancyGetDate(uint16_t* y1, uint8_t* mo1, uint8_t* d1, uint8_t* h1, uint8_t* mi1, uint16_t* y2,
                      uint8_t* mo2, uint8_t* d2, uint8_t* h2, uint8_t* mi2) {
     Stamp first, last;
-    if (!TheLog().store.Span(TheLog().program, &first, &last))
+    if (!TheLog().store.Span(&first, &last))
         return 0;
     PutStamp(first, y1, mo1, d1, h1, mi1);
     PutStamp(last, y2, mo2, d2, h2, mi2);

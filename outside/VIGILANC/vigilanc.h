@@ -32,7 +32,8 @@ VIGILANC_API int VigilancyEnd(void);
 // Appends one block with the local time, in its own durable transaction: once this returns 0
 // the record survives a crash or power loss. Sizes are checked per program (README.md).
 VIGILANC_API int VigilancyWrite(uint16_t program, const void* block, uint32_t size);
-// The first and last record times of the started program: nonzero when it has records.
+// The times of the log's first and last records, of every program (the recovery program asks
+// under its own number): nonzero when the log holds records.
 VIGILANC_API int VigilancyGetDate(uint16_t* y1, uint8_t* mo1, uint8_t* d1, uint8_t* h1, uint8_t* mi1,
                                   uint16_t* y2, uint8_t* mo2, uint8_t* d2, uint8_t* h2, uint8_t* mi2);
 // Selects the records of a program written within the minutes y1-mo1-d1 h1:mi1 to y2-..-mi2, both

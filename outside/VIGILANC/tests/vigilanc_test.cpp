@@ -138,6 +138,23 @@ TEST_F(VigilancTest, SizesCheckedPerId) {
     EXPECT_EQ(ReadAll(302).size(), 1u);
 }
 
+// The recovery program starts the log under its own number and asks for the range of the records
+// the survey programs wrote.
+TEST_F(VigilancTest, DateRangeSpansEveryProgramsRecords) {
+    ASSERT_EQ(VigilancyStt(nullptr, 31, u"", 0), 0);
+    const SYSTEMTIME start = Local();
+    EXPECT_EQ(VigilancyWrite(31, Block(96, 1).data(), 96), 0);
+    olza::clock_advance(120'000);
+    EXPECT_EQ(VigilancyWrite(113, Block(48, 1).data(), 48), 0);
+    VigilancyEnd();
+    ASSERT_EQ(VigilancyStt(nullptr, 37, u"平面データ復旧", 0), 0);
+    uint16_t y1 = 0, y2 = 0;
+    uint8_t mo1, d1, h1, mi1 = 0, mo2, d2, h2, mi2 = 0;
+    ASSERT_NE(VigilancyGetDate(&y1, &mo1, &d1, &h1, &mi1, &y2, &mo2, &d2, &h2, &mi2), 0);
+    EXPECT_EQ(mi1, start.wMinute);
+    EXPECT_EQ(mi2, (start.wMinute + 2) % 60);
+}
+
 TEST_F(VigilancTest, WriteWithoutAStartedLogFails) {
     EXPECT_EQ(VigilancyWrite(31, Block(96, 0).data(), 96), kVigilancyCannotOpen);
     EXPECT_EQ(VigilancyGetDate(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -1,0 +1,75 @@
+// The safety-log recovery over whatever a safety log holds: the first byte picks the data kind,
+// then each record is a length byte and 1 to 250 bytes (what the log holds). Every kind's
+// rules and write-back run over the real store; nothing may crash or read past a record, and
+// a refused write only stops the run.
+
+#include "programs/restorer/safety_rules.h"
+#include "programs/restorer/writeback_store.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/files/device_root.h"
+
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace olza::restorer;
+
+class NoView : public RecoveryView {
+public:
+    void ShowWork(int, const std::u16string&) override {}
+    void ShowExtra(const std::u16string&) override {}
+};
+
+void prepare() {
+    static const bool ready = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "olza-restorer-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            __builtin_trap();
+        olza::set_device_root(pattern);
+        JKJknInit();
+        JZaInit();
+        JDbInit();
+        SetBoxShower([](const std::u16string&, BoxStyle) {});
+        return true;
+    }();
+    (void)ready;
+}
+
+} // namespace
+
+// The GNSS settings' zone, without their screens (the harness leaves them out).
+extern "C" int GetGpsJknZahyoKei(void) {
+    return 9;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    prepare();
+    static int runs = 0;
+    if (++runs % 100 == 0)
+        JDbReset(); // the store fills up otherwise: 999 work records
+    if (size == 0)
+        return 0;
+    NoView view;
+    auto rules = MakeSafetyRules(data[0] % 12, view);
+    const RecoveryDateTime at{2026, 12, 14, 9, 30};
+    size_t i = 1;
+    while (i < size) {
+        // The log holds records of 1 to 250 bytes, never an empty one.
+        const size_t n = std::min<size_t>(1 + data[i] % 250, size - i - 1);
+        if (n == 0)
+            break;
+        ++i;
+        if (rules->Handle(data + i, static_cast<int>(n), at) == Step::stopped)
+            return 0;
+        i += n;
+    }
+    rules->Finish();
+    return 0;
+}

@@ -1,0 +1,158 @@
+// The round trip: a program stores its work record and safety copies, the store is wiped, and the
+// recovery over the whole range rebuilds work records whose records are those stored, one work
+// record per station. Plane observation goes through the real plane observation work record.
+
+#include "programs/restorer/safety_recovery.h"
+#include "programs/restorer/tests/store_tree.h"
+
+#include "programs/coordgrab/grab_work.h"
+#include "programs/planeobs/tests/program_fixture.h"
+#include "programs/planeobs/work_record.h"
+
+#include "platform/kernel/clock.h"
+
+namespace olza::restorer::test {
+namespace {
+
+class Quiet : public RecoveryView {
+public:
+    void ShowWork(int, const std::u16string&) override {}
+    void ShowExtra(const std::u16string&) override {}
+};
+
+class RoundTrip : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        // Whole minutes: the recovery knows a station's end to the minute of its last sighting.
+        ASSERT_TRUE(clock_set_wall(SYSTEMTIME{2026, 12, 1, 14, 8, 0, 0, 0}));
+    }
+    static RecoveryState RecoverAll(int kind) {
+        Quiet view;
+        SafetyRecovery r(kind, {2000, 1, 1, 0, 0}, {2099, 12, 31, 23, 59}, view);
+        RecoveryState s = RecoveryState::running;
+        while ((s = r.Step()) == RecoveryState::running) {
+        }
+        return s;
+    }
+    static void Wipe() {
+        ASSERT_EQ(JDbReset(), 0);
+        ASSERT_EQ(JZaReset(), 0);
+        ASSERT_EQ(JDbPart0cnt(), 0);
+    }
+};
+
+TEST_F(RoundTrip, PlaneObservationByThePlaneProgram) {
+    ASSERT_EQ(VigilancyStt(nullptr, 31, u"平面観測", 0), 0);
+    planeobs::WorkRecord wr;
+    wr.Open(31, u"平面観測", 0);
+    ASSERT_EQ(wr.FirstSave(u"現場A"), 0);
+    struct Sight {
+        int kind, face, point;
+        double ha, va, sd1, sd2;
+    };
+    const std::vector<std::vector<Sight>> stations = {
+        {{3, 0, 2, 0.0, 90.0, 100.0, 100.001},
+         {4, 0, 3, 60.1230, 88.0, 50.0, 50.002},
+         {4, 1, 3, 240.1231, 272.0, 0, 0},
+         {3, 1, 2, 180.0001, 270.0, 0, 0},
+         {3, 2, 2, 90.0, 90.0, 0, 0},
+         {4, 3, 3, 150.0, 272.0, 0, 0}},
+        {{3, 0, 1, 0.0, 90.0, 80.0, 80.001}, {4, 0, 4, 33.3333, 91.0, 20.0, 20.0}},
+    };
+    const int points[2][2] = {{1, 2}, {3, 1}}; // station, backsight
+    for (size_t s = 0; s < stations.size(); ++s) {
+        planeobs::StationRecord st;
+        wr.ReadStation(static_cast<int>(s), &st);
+        st.stationPoint = points[s][0];
+        st.instrumentHeight = 1.5 + static_cast<double>(s);
+        st.temperature = 12.5;
+        ASSERT_EQ(wr.WriteStation(static_cast<int>(s), st), static_cast<int>(s + 1));
+        wr.currentStation = static_cast<int>(s);
+        ASSERT_EQ(wr.LoadStationObservations(static_cast<int>(s)), 0);
+        for (size_t i = 0; i < stations[s].size(); ++i) {
+            const Sight& o = stations[s][i];
+            clock_advance(60'000);
+            planeobs::ObservationRecord r =
+                planeobs::Observation(o.kind, 0, o.face, o.point, o.ha, o.va, o.sd1, o.sd2);
+            r.targetHeight = 1.6;
+            ASSERT_EQ(wr.WriteObservation(static_cast<int>(s), static_cast<int>(i), r),
+                      static_cast<int>(i + 1));
+        }
+        wr.WriteEndTime(static_cast<int>(s), false);
+        clock_advance(60'000);
+    }
+    const Tree stored = ReadPart(wr.number);
+    VigilancyEnd();
+    ASSERT_EQ(stored.children.size(), 2u);
+    ASSERT_EQ(stored.children[0].children.size(), 2u); // two sets
+    ASSERT_EQ(Get<int32_t>(stored.children[0].blocks[0], 88), 1);
+
+    Wipe();
+    ASSERT_EQ(VigilancyStt(nullptr, 37, u"平面データ復旧", 0), 0);
+    EXPECT_EQ(RecoverAll(0), RecoveryState::finished);
+    VigilancyEnd();
+    ASSERT_EQ(JDbPart0cnt(), 2);
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        const Tree rebuilt = ReadPart(s + 1);
+        EXPECT_EQ(Info(s + 1).name, RecoveryName(points[s][0]));
+        EXPECT_EQ(Info(s + 1).program, 31);
+        // The settings record; the route record is not in the safety log.
+        ASSERT_EQ(rebuilt.blocks.size(), 1u);
+        EXPECT_EQ(rebuilt.blocks[0], stored.blocks[0]);
+        ASSERT_EQ(rebuilt.children.size(), 1u);
+        const Tree& a = stored.children[static_cast<size_t>(s)];
+        const Tree& b = rebuilt.children[0];
+        EXPECT_EQ(b.blocks, a.blocks); // the station record, its end time and flag included
+        ASSERT_EQ(b.children.size(), a.children.size());
+        for (size_t set = 0; set < a.children.size(); ++set)
+            EXPECT_EQ(b.children[set].blocks, a.children[set].blocks) << set;
+    }
+}
+
+TEST_F(RoundTrip, CoordinateCollectorByTheCollectorProgram) {
+    ASSERT_EQ(VigilancyStt(nullptr, 113, u"座標コレクタ", 0), 0);
+    coordgrab::GrabWork& w = coordgrab::GrabWork::Get();
+    w.Load(113, u"座標コレクタ", 0);
+    records::GrabHeader h;
+    h.stationNo = 7;
+    h.backsightNo = 8;
+    h.instrumentHeight = 1.45;
+    h.measure3D = 1;
+    ASSERT_EQ(w.SaveHeader(h, u"現場B"), 0);
+    for (int i = 0; i < 3; ++i) {
+        clock_advance(60'000);
+        records::GrabObservation o;
+        o.pointNo = 100 + i;
+        o.targetHeight = 1.6;
+        o.horizontalAngle = 10.1010 * (i + 1);
+        o.verticalAngle = 89.5959;
+        o.slopeDistance = 12.345 + i;
+        o.prismConstant = -30;
+        ASSERT_EQ(w.WriteObservation(i, o, u""), i + 1);
+    }
+    w.StampEnd();
+    const int number = w.workNo();
+    const Tree stored = ReadPart(number);
+    VigilancyEnd();
+    ASSERT_EQ(stored.blocks.size(), 1u);
+    ASSERT_EQ(stored.children.size(), 1u);
+    ASSERT_EQ(stored.children[0].blocks.size(), 3u);
+    ASSERT_NE(stored.blocks[0][32], 0); // the end stamped: three minutes after the start
+
+    Wipe();
+    ASSERT_EQ(VigilancyStt(nullptr, 37, u"平面データ復旧", 0), 0);
+    EXPECT_EQ(RecoverAll(2), RecoveryState::finished);
+    VigilancyEnd();
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    EXPECT_EQ(Info(1).name, u"復旧(7)");
+    EXPECT_EQ(Info(1).program, 113);
+    const Tree rebuilt = ReadPart(1);
+    EXPECT_EQ(rebuilt.blocks, stored.blocks); // the end time included
+    ASSERT_EQ(rebuilt.children.size(), 1u);
+    EXPECT_EQ(rebuilt.children[0].blocks, stored.children[0].blocks);
+}
+
+} // namespace
+} // namespace olza::restorer::test

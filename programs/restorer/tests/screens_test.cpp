@@ -1,0 +1,269 @@
+// The main screen per program, the range screen, the question and end boxes, and the recovery
+// screen stepping one safety-log record per tick; opened headless with the real store and log.
+
+#include "programs/restorer/drivers.h"
+#include "programs/restorer/main_dialog.h"
+#include "programs/restorer/range_dialog.h"
+#include "programs/restorer/recovery_dialog.h"
+#include "programs/restorer/recovery_kinds.h"
+#include "programs/restorer/restorer_resource.h"
+#include "programs/restorer/tests/store_tree.h"
+
+#include "libs/formkit/local_time.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "platform/kernel/clock.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/controls/combobox.h"
+#include "platform/user/window.h"
+
+namespace olza::restorer::test {
+namespace {
+
+using namespace formkit::screen_test;
+using testkit::advance;
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+
+// A screen whose modal loop goes on (an ended one is destroyed only once its loop returns).
+bool Open(HWND screen) {
+    auto* d = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(screen));
+    return IsWindow(screen) && d && d->ContinueModal();
+}
+
+class Screens : public testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+    }
+    void TearDown() override {
+        VigilancyEnd();
+        ScreenTest::TearDown();
+    }
+    // Plane records as planeobs logs them: a station and two sightings.
+    static void LogPlaneStation(int station) {
+        ASSERT_EQ(VigilancyStt(nullptr, 31, u"平面観測", 0), 0);
+        Bytes st = Zero(96), s = Zero(96);
+        Put<int32_t>(st, 0, 2);
+        Put<int32_t>(st, 16, station);
+        Put<int32_t>(s, 0, 4);
+        ASSERT_EQ(VigilancyWrite(31, st.data(), 96), 0);
+        ASSERT_EQ(VigilancyWrite(31, s.data(), 96), 0);
+        ASSERT_EQ(VigilancyWrite(31, s.data(), 96), 0);
+        VigilancyEnd();
+    }
+    static void Start(int program) {
+        ASSERT_EQ(VigilancyStt(nullptr, program, u"", 0), 0);
+        StartSelection(program, u"平面データ復旧");
+        // The whole day.
+        Selection().start = {2000, 1, 1, 0, 0};
+        Selection().end = {9999, 12, 31, 23, 59};
+    }
+    static int Main(std::function<void(HWND)> script) {
+        next_screen(std::move(script));
+        RecoveryMainDialog screen;
+        return static_cast<int>(screen.DoModal());
+    }
+    static std::vector<std::u16string> Items(HWND dialog, int id) {
+        HWND box = GetDlgItem(dialog, id);
+        std::vector<std::u16string> out;
+        const int n = static_cast<int>(SendMessage(box, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            WCHAR t[64] = {};
+            SendMessage(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(t));
+            out.push_back(t);
+        }
+        return out;
+    }
+    static void Choose(HWND dialog, int id, int index) {
+        SendMessage(GetDlgItem(dialog, id), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
+};
+
+TEST_F(Screens, MainScreenPerProgram) {
+    struct Case {
+        int program;
+        std::vector<std::u16string> kinds;
+        bool sources;
+    };
+    const Case cases[] = {
+        {37, {u"平面観測", u"境界点間観測", u"座標コレクタ"}, true},
+        {304, {u"横断観測", u"縦断観測"}, true},
+        {328, {u"VRS観測", u"RTK観測"}, true},
+        {354, {u"図根点観測", u"突出点観測", u"筆界点観測"}, true},
+        {362, {u"基準座標観測", u"定点観測"}, false},
+        {999, {u"平面観測", u"境界点間観測", u"座標コレクタ"}, true}, // acts as 37
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Start(c.program);
+        Main([&](HWND d) {
+            EXPECT_EQ(Items(d, IDC_REC_KIND), c.kinds);
+            EXPECT_EQ(SendMessage(GetDlgItem(d, IDC_REC_KIND), CB_GETCURSEL, 0, 0), 0);
+            EXPECT_EQ(Items(d, IDC_REC_PROCESS),
+                      (std::vector<std::u16string>{u"データ復旧", u"データリスト"}));
+            EXPECT_EQ(IsWindowVisible(GetDlgItem(d, IDC_REC_SOURCE)) != 0, c.sources);
+            EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, IDC_REC_SOURCE)) != 0, c.sources);
+            EXPECT_EQ(IsWindowVisible(GetDlgItem(d, IDC_REC_SAFETY_ONLY)) != 0, !c.sources);
+            EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_LOG_RANGE)), u"\n未登録です。");
+            EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_TITLE)), u"平面データ復旧");
+            if (c.program == 37 || c.program == 362)
+                save_screenshot("restorer_main_" + std::to_string(c.program));
+            // Enter and Esc close nothing; "終了" does.
+            testkit::press(VK_RETURN);
+            testkit::press(VK_ESCAPE);
+            EXPECT_TRUE(IsWindow(d));
+            tap(GetDlgItem(d, IDC_REC_END));
+        });
+        VigilancyEnd();
+    }
+}
+
+TEST_F(Screens, LogRangeAndTheDefaultRange) {
+    SYSTEMTIME utc{2026, 3, 2, 10, 12, 0, 0, 0};
+    ASSERT_TRUE(clock_set_wall(utc));
+    uint16_t y, mo, d, h, mi, s;
+    formkit::SplitLocalTime(&y, &mo, &d, &h, &mi, &s);
+    const int offset = h - 12; // the device's zone
+    LogPlaneStation(5);
+    StartSelection(37, u"T");
+    EXPECT_EQ(Selection().start.hour, 6);
+    EXPECT_EQ(Selection().start.minute, 0);
+    EXPECT_EQ(Selection().end.hour, 12 + offset);
+    ASSERT_EQ(VigilancyStt(nullptr, 37, u"", 0), 0);
+    Main([&](HWND dlg) {
+        const std::u16string t = text_of(GetDlgItem(dlg, IDC_REC_LOG_RANGE));
+        const std::u16string hour = std::u16string(u"12") + u"時";
+        EXPECT_NE(t.find(u"2026年 3月10日 "), std::u16string::npos) << std::string(t.begin(), t.end());
+        EXPECT_NE(t.find(u" から\n"), std::u16string::npos);
+        EXPECT_NE(t.find(u" まで\n登録されています。"), std::u16string::npos);
+        save_screenshot("restorer_main_log_range");
+        tap(GetDlgItem(dlg, IDC_REC_END));
+    });
+    // A start at 05:30 gives an end before 06:00, passed on as it is.
+    utc.wHour = static_cast<WORD>(5 - offset);
+    utc.wMinute = 30;
+    ASSERT_TRUE(clock_set_wall(utc));
+    StartSelection(37, u"T");
+    EXPECT_EQ(Selection().start.hour, 6);
+    EXPECT_EQ(Selection().end.hour, 5);
+    EXPECT_EQ(Selection().end.minute, 30);
+}
+
+TEST_F(Screens, RangeScreenFocusesTheFirstEmptyFieldAndStays) {
+    Start(37);
+    Selection().start = {2026, 12, 14, 6, 0};
+    Selection().end = {2026, 12, 14, 5, 30};
+    next_screen([](HWND d) {
+        EXPECT_EQ(text_of(d), u"日時指定");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_START_HOUR)), u"6");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_END_MINUTE)), u"30");
+        save_screenshot("restorer_range");
+        SetWindowText(GetDlgItem(d, IDC_REC_END_DAY), u"");
+        SetWindowText(GetDlgItem(d, IDC_REC_START_MONTH), u"");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+        EXPECT_TRUE(IsWindow(d));
+        EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_REC_START_MONTH));
+        SetWindowText(GetDlgItem(d, IDC_REC_START_MONTH), u"11");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+        EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_REC_END_DAY));
+        SetWindowText(GetDlgItem(d, IDC_REC_END_DAY), u"31");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    RecoveryRangeDialog range;
+    EXPECT_EQ(range.DoModal(), IDOK);
+    // Accepted as typed: 31 November, an end before the start.
+    EXPECT_EQ(Selection().start.month, 11);
+    EXPECT_EQ(Selection().end.day, 31);
+    EXPECT_EQ(Selection().end.hour, 5);
+}
+
+TEST_F(Screens, QuestionThenRecoveryAndTheEndBox) {
+    LogPlaneStation(11);
+    LogPlaneStation(12);
+    Start(37);
+    Main([&](HWND d) {
+        // The range screen, then No at the question: nothing happens.
+        next_screen([](HWND range) { SendMessage(range, WM_COMMAND, IDOK, 0); });
+        Box question;
+        answer_box(IDC_TMB_YN_NO, &question);
+        tap(GetDlgItem(d, IDC_REC_NEXT));
+        EXPECT_EQ(question.text, u"データの復旧を開始します。よろしいですか？");
+        EXPECT_EQ(question.caption, u"確認");
+        EXPECT_EQ(JDbPart0cnt(), 0);
+        // Yes: the recovery screen runs to the end of the log, then the end box.
+        next_screen([](HWND range) { SendMessage(range, WM_COMMAND, IDOK, 0); });
+        answer_box(IDC_TMB_YN_YES);
+        next_screen([](HWND screen) {
+            EXPECT_EQ(text_of(screen), u"平面観測データ復旧中です．．．");
+            advance(60);
+            EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"1");
+            EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"復旧(11)");
+            EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_STATION)), u"11");
+            save_screenshot("restorer_recovering_plane");
+            for (int i = 0; i < 6 && Open(screen); ++i)
+                advance(60);
+            EXPECT_FALSE(Open(screen));
+        });
+        Box end;
+        answer_box(IDC_TMB_OK, &end);
+        tap(GetDlgItem(d, IDC_REC_NEXT));
+        EXPECT_EQ(end.text, u"データ復旧を終了しました。");
+        EXPECT_EQ(JDbPart0cnt(), 2);
+        EXPECT_TRUE(IsWindow(d)); // the main screen stays
+        tap(GetDlgItem(d, IDC_REC_END));
+    });
+}
+
+TEST_F(Screens, OneRecordPerTickAndStopKeepsWhatWasWritten) {
+    LogPlaneStation(11);
+    LogPlaneStation(12);
+    Start(37);
+    next_screen([](HWND screen) {
+        EXPECT_EQ(JDbPart0cnt(), 0);
+        advance(59);
+        EXPECT_EQ(JDbPart0cnt(), 0);
+        advance(1); // the station
+        EXPECT_EQ(JDbPart0cnt(), 1);
+        advance(60);
+        EXPECT_EQ(ReadPart(1).children[0].children[0].blocks.size(), 1u);
+        advance(60);
+        advance(60); // the second station
+        EXPECT_EQ(JDbPart0cnt(), 2);
+        tap(GetDlgItem(screen, IDCANCEL));
+        EXPECT_FALSE(Open(screen));
+    });
+    Box end;
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    EXPECT_EQ(end.text, u"データ復旧を中止しました。");
+    EXPECT_EQ(JDbPart0cnt(), 2);
+    EXPECT_EQ(ReadPart(1).children[0].children[0].blocks.size(), 2u);
+    EXPECT_EQ(Get<int32_t>(ReadPart(1).children[0].blocks[0], 88), 1);
+}
+
+TEST_F(Screens, ARefusedWriteEndsTheRecoveryWithItsBoxes) {
+    LogPlaneStation(11);
+    Start(37);
+    next_screen([](HWND screen) {
+        file_ops::inject({FileOp::write, 1});
+        for (int i = 0; i < 4 && Open(screen); ++i)
+            advance(60);
+        EXPECT_FALSE(Open(screen));
+    });
+    Box write, end;
+    answer_box(IDC_TMB_OK, &write);
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    file_ops::reset();
+    EXPECT_EQ(write.caption, u"書き込みエラー");
+    EXPECT_EQ(end.text, u"データ復旧を中止しました。");
+}
+
+} // namespace
+} // namespace olza::restorer::test
