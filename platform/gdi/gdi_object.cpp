@@ -47,6 +47,13 @@ std::shared_ptr<GdiItem> get(uintptr_t handle) {
     return it == t.entries.end() ? nullptr : it->second;
 }
 
+std::pair<std::shared_ptr<GdiItem>, std::shared_ptr<GdiItem>> get_two(uintptr_t first, uintptr_t second) {
+    Table& t = table();
+    std::lock_guard g(t.lock);
+    auto a = t.entries.find(first), b = t.entries.find(second);
+    return {a == t.entries.end() ? nullptr : a->second, b == t.entries.end() ? nullptr : b->second};
+}
+
 RemoveResult remove(uintptr_t handle) {
     std::shared_ptr<GdiItem> dying;
     {
@@ -71,20 +78,20 @@ size_t count() {
     return t.entries.size() - t.stock;
 }
 
-bool acquire_selection(const std::shared_ptr<GdiItem>& object, bool exclusive) {
+bool acquire_selection(GdiItem& object, bool exclusive) {
     Table& t = table();
     std::lock_guard g(t.lock);
     // Stock objects (the default 1 x 1 bitmap of every new memory DC) go anywhere.
-    if (exclusive && !object->stock() && object->m_selections.load() > 0)
+    if (exclusive && !object.stock() && object.m_selections.load() > 0)
         return false;
-    ++object->m_selections;
+    ++object.m_selections;
     return true;
 }
 
-void release_selection(const std::shared_ptr<GdiItem>& object) {
+void release_selection(GdiItem& object) {
     // No lock: a removal that reads the count meanwhile sees the selection still held, as if it
     // had come first. Taking a selection stays under the lock, against a removal in between.
-    --object->m_selections;
+    --object.m_selections;
 }
 
 } // namespace olza::gdi
