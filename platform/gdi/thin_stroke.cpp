@@ -82,13 +82,14 @@ void segment(int64_t ax, int64_t ay, int64_t bx, int64_t by, const RECT& box, Pl
 // The same pixels as segment() for a segment whose two ends lie inside `box` (so does every
 // pixel between them): no clipping per step, the pixel address carried along. Most strokes of a
 // drawing are a few pixels long, where the set-up of segment() costs more than the pixels.
+// Returns the number of steps.
 template <typename Put>
-void segment_inside(Surface& surface, int ax, int ay, int bx, int by, Put put) {
+int segment_inside(Surface& surface, int ax, int ay, int bx, int by, Put put) {
     const int dx = bx - ax, dy = by - ay;
     const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const int n = std::max(adx, ady);
     if (n == 0)
-        return;
+        return 0;
     const ptrdiff_t stride = surface.stride();
     const bool x_major = adx >= ady;
     const int d_minor = x_major ? dy : dx;
@@ -111,6 +112,7 @@ void segment_inside(Surface& surface, int ax, int ay, int bx, int by, Put put) {
             p -= minor_step;
         }
     }
+    return n;
 }
 
 bool inside(int64_t x, int64_t y, const RECT& box) {
@@ -167,12 +169,18 @@ bool stroke_thin(DeviceContext& dc, std::span<const POINT> points) {
     };
     auto whole = [&](int64_t ax, int64_t ay, int64_t bx, int64_t by) {
         if (rop == R2_COPYPEN)
-            segment_inside(surface, int(ax), int(ay), int(bx), int(by), put_copy);
-        else
-            segment_inside(surface, int(ax), int(ay), int(bx), int(by), put_mix);
+            return segment_inside(surface, int(ax), int(ay), int(bx), int(by), put_copy);
+        return segment_inside(surface, int(ax), int(ay), int(bx), int(by), put_mix);
     };
     const std::vector<RECT>& rects = clip.rects();
-    if (rects.size() == 1) {
+    const bool all_inside = rects.size() == 1 && reach.left == bounds.left && reach.top == bounds.top &&
+                            reach.right == bounds.right && reach.bottom == bounds.bottom;
+    if (all_inside) {
+        // The whole stroke and its margin inside the clip, as most strokes are: no test at all.
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            style_pos += whole(int64_t{points[i].x} + o.x, int64_t{points[i].y} + o.y,
+                               int64_t{points[i + 1].x} + o.x, int64_t{points[i + 1].y} + o.y);
+    } else if (rects.size() == 1) {
         // The usual clip, one rectangle: each point is tested against it once.
         const RECT box = rect_intersect(rects.front(), reach);
         int64_t ax = int64_t{points[0].x} + o.x, ay = int64_t{points[0].y} + o.y;
