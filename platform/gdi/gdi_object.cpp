@@ -1,5 +1,6 @@
 #include "platform/gdi/gdi_object.h"
 
+#include <array>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -12,6 +13,27 @@ struct Table {
     std::unordered_map<uintptr_t, std::shared_ptr<GdiItem>> entries;
     uintptr_t next = 1;
     size_t stock = 0;
+    // The entries found last, by handle (handles are never reused; a removal clears its own).
+    // Drawing looks up the same DC and a few pens again and again, and the map's look-up
+    // divides by its bucket count each time.
+    struct Recent {
+        uintptr_t handle = 0;
+        std::shared_ptr<GdiItem> item;
+    };
+    std::array<Recent, 64> recent;
+    Recent& recent_slot(uintptr_t handle) { return recent[(handle >> 2) % recent.size()]; }
+    // Under the lock.
+    std::shared_ptr<GdiItem> find(uintptr_t handle) {
+        Recent& r = recent_slot(handle);
+        if (r.handle == handle && r.item)
+            return r.item;
+        auto it = entries.find(handle);
+        if (it == entries.end())
+            return nullptr;
+        r.handle = handle;
+        r.item = it->second;
+        return it->second;
+    }
 };
 
 // Built on first use and never destroyed: a static destructor elsewhere may still release
@@ -43,19 +65,17 @@ uintptr_t insert(std::shared_ptr<GdiItem> object) {
 std::shared_ptr<GdiItem> get(uintptr_t handle) {
     Table& t = table();
     std::lock_guard g(t.lock);
-    auto it = t.entries.find(handle);
-    return it == t.entries.end() ? nullptr : it->second;
+    return t.find(handle);
 }
 
 std::pair<std::shared_ptr<GdiItem>, std::shared_ptr<GdiItem>> get_two(uintptr_t first, uintptr_t second) {
     Table& t = table();
     std::lock_guard g(t.lock);
-    auto a = t.entries.find(first), b = t.entries.find(second);
-    return {a == t.entries.end() ? nullptr : a->second, b == t.entries.end() ? nullptr : b->second};
+    return {t.find(first), t.find(second)};
 }
 
 RemoveResult remove(uintptr_t handle) {
-    std::shared_ptr<GdiItem> dying;
+    std::shared_ptr<GdiItem> dying, cached;
     {
         Table& t = table();
         std::lock_guard g(t.lock);
@@ -68,6 +88,11 @@ RemoveResult remove(uintptr_t handle) {
             return RemoveResult::Selected;
         dying = std::move(it->second);
         t.entries.erase(it);
+        Table::Recent& r = t.recent_slot(handle);
+        if (r.handle == handle) {
+            cached = std::move(r.item);
+            r.handle = 0;
+        }
     }
     return RemoveResult::Removed;
 }
