@@ -9,21 +9,6 @@
 #include <cstring>
 
 namespace olza::gdi {
-namespace {
-
-LONG clamp_add(LONG v, LONG d) {
-    int64_t r = static_cast<int64_t>(v) + d;
-    constexpr int64_t limit = 1 << 29;
-    return static_cast<LONG>(std::clamp<int64_t>(r, -limit, limit));
-}
-
-} // namespace
-
-RECT to_device(const RECT& logical, POINT origin) {
-    return RECT{clamp_add(logical.left, origin.x), clamp_add(logical.top, origin.y),
-                clamp_add(logical.right, origin.x), clamp_add(logical.bottom, origin.y)};
-}
-
 void Canvas::before_fill(DeviceContext& dc, const RECT& logical) {
     Bitmap* bitmap = dc.memory() ? dc.bitmap() : nullptr;
     if (bitmap == nullptr || bitmap->is_dib())

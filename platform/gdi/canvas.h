@@ -6,6 +6,9 @@
 #include "platform/gdi/dc_object.h"
 #include "platform/gdi/mask.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace olza::gdi {
 
 class Canvas {
@@ -52,6 +55,14 @@ private:
 };
 
 // Logical rectangle to device coordinates, clamped so that huge coordinates cannot overflow.
-RECT to_device(const RECT& logical, POINT origin);
+// Inline: every stroke takes it.
+inline RECT to_device(const RECT& logical, POINT origin) {
+    auto add = [](LONG v, LONG d) {
+        constexpr int64_t limit = 1 << 29;
+        return static_cast<LONG>(std::clamp<int64_t>(static_cast<int64_t>(v) + d, -limit, limit));
+    };
+    return RECT{add(logical.left, origin.x), add(logical.top, origin.y), add(logical.right, origin.x),
+                add(logical.bottom, origin.y)};
+}
 
 } // namespace olza::gdi

@@ -37,16 +37,15 @@ BOOL RestoreDC(HDC dc, int saved) {
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-    auto p = dc_from(dc);
-    if (!p)
-        return nullptr;
-    std::shared_ptr<GdiItem> item = get(handle_value(object));
-    if (!item) {
+    // Both looked up under one lock: a map selects a pen at nearly every element.
+    auto [found, item] = get_two(handle_value(dc), handle_value(object));
+    if (!found || found->kind() != Kind::Dc || !item) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
+    auto p = std::static_pointer_cast<DeviceContext>(std::move(found));
     int region_result = -1;
-    uintptr_t previous = p->select(item, handle_value(object), &region_result);
+    uintptr_t previous = p->select(std::move(item), handle_value(object), &region_result);
     if (region_result >= 0)
         return reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(region_result));
     if (!previous)

@@ -21,12 +21,12 @@ template <typename T>
 void switch_slot(Selected<T>& current, Selected<T>& next, const Selected<T>& fallback, bool exclusive) {
     if (next.handle == current.handle && next.object == current.object)
         return;
-    if (!alive(next) || !acquire_selection(next.object, exclusive)) {
+    if (!alive(next) || !acquire_selection(*next.object, exclusive)) {
         next = fallback;
-        acquire_selection(next.object, false);
+        acquire_selection(*next.object, false);
     }
     if (current.object)
-        release_selection(current.object);
+        release_selection(*current.object);
     current = next;
 }
 
@@ -53,13 +53,13 @@ DeviceContext::DeviceContext(std::shared_ptr<Surface> surface, POINT origin, Rec
 
 DeviceContext::~DeviceContext() {
     if (m_state.pen.object)
-        release_selection(m_state.pen.object);
+        release_selection(*m_state.pen.object);
     if (m_state.brush.object)
-        release_selection(m_state.brush.object);
+        release_selection(*m_state.brush.object);
     if (m_state.font.object)
-        release_selection(m_state.font.object);
+        release_selection(*m_state.font.object);
     if (m_state.bitmap.object)
-        release_selection(m_state.bitmap.object);
+        release_selection(*m_state.bitmap.object);
 }
 
 void DeviceContext::adopt(DcState next) {
@@ -81,11 +81,11 @@ uintptr_t DeviceContext::select(uintptr_t handle, int* region_result) {
     return select(get(handle), handle, region_result);
 }
 
-uintptr_t DeviceContext::select(const std::shared_ptr<GdiItem>& object, uintptr_t handle,
-                                int* region_result) {
+uintptr_t DeviceContext::select(std::shared_ptr<GdiItem> object, uintptr_t handle, int* region_result) {
     if (!object)
         return 0;
-    switch (object->kind()) {
+    const Kind kind = object->kind();
+    switch (kind) {
     case Kind::Pen:
     case Kind::Brush:
     case Kind::Font:
@@ -97,23 +97,24 @@ uintptr_t DeviceContext::select(const std::shared_ptr<GdiItem>& object, uintptr_
                 previous = handle;
                 return true;
             }
-            auto typed = std::static_pointer_cast<typename Ptr::element_type>(object);
-            if (!acquire_selection(typed, exclusive))
+            if (!acquire_selection(*object, exclusive))
                 return false;
             previous = slot.handle;
             if (slot.object)
-                release_selection(slot.object);
-            slot.object = typed;
+                release_selection(*slot.object);
+            // Moved in: a pen is selected at nearly every element of a map, and each count of
+            // a shared pointer is an atomic operation.
+            slot.object = std::static_pointer_cast<typename Ptr::element_type>(std::move(object));
             slot.handle = handle;
             return true;
         };
         bool ok = false;
-        if (object->kind() == Kind::Pen) {
+        if (kind == Kind::Pen) {
             ok = take(m_state.pen, false);
             m_state.style_pos = 0;
-        } else if (object->kind() == Kind::Brush) {
+        } else if (kind == Kind::Brush) {
             ok = take(m_state.brush, false);
-        } else if (object->kind() == Kind::Font) {
+        } else if (kind == Kind::Font) {
             ok = take(m_state.font, false);
         } else if (memory()) {
             // A bitmap goes into one memory DC at a time.

@@ -61,7 +61,7 @@ public:
     // A region is copied as the clip region and its complexity returned in `region_result`.
     uintptr_t select(uintptr_t handle, int* region_result);
     // The same with the object already looked up under `handle`.
-    uintptr_t select(const std::shared_ptr<GdiItem>& object, uintptr_t handle, int* region_result);
+    uintptr_t select(std::shared_ptr<GdiItem> object, uintptr_t handle, int* region_result);
     uintptr_t current(UINT type) const;
     int save();
     bool restore(int level);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace olza::gdi {
 
@@ -24,14 +25,16 @@ public:
     int selections() const { return m_selections.load(); }
 
 private:
-    friend bool acquire_selection(const std::shared_ptr<GdiItem>&, bool exclusive);
-    friend void release_selection(const std::shared_ptr<GdiItem>&);
+    friend bool acquire_selection(GdiItem&, bool exclusive);
+    friend void release_selection(GdiItem&);
     bool m_stock = false;
     std::atomic<int> m_selections{0};
 };
 
 uintptr_t insert(std::shared_ptr<GdiItem> object);
 std::shared_ptr<GdiItem> get(uintptr_t handle);
+// Two entries under one lock (a DC and the object selected into it).
+std::pair<std::shared_ptr<GdiItem>, std::shared_ptr<GdiItem>> get_two(uintptr_t first, uintptr_t second);
 // Removes the entry unless the object is selected into a device context; stock objects are
 // never removed. Returns false when there is no entry or it is selected.
 enum class RemoveResult { Removed, NoEntry, Selected, Stock };
@@ -40,8 +43,9 @@ RemoveResult remove(uintptr_t handle);
 size_t count();
 
 // Counts a selection; an exclusive object (a bitmap) may be selected into one context only.
-bool acquire_selection(const std::shared_ptr<GdiItem>& object, bool exclusive);
-void release_selection(const std::shared_ptr<GdiItem>& object);
+// By reference: a shared pointer made for the call would cost two atomic counts more.
+bool acquire_selection(GdiItem& object, bool exclusive);
+void release_selection(GdiItem& object);
 
 // By the entry's kind: every drawing call looks up its DC, and a dynamic cast would cost more
 // than the look-up.

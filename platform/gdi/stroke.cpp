@@ -101,20 +101,6 @@ void line_pixels(POINT a, POINT b, const RECT& box, const std::function<void(int
     }
 }
 
-RECT stroke_bounds(const DcState& state, std::span<const POINT> points) {
-    if (points.empty())
-        return RECT{0, 0, 0, 0};
-    RECT b{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (const POINT& p : points) {
-        b.left = std::min(b.left, p.x);
-        b.top = std::min(b.top, p.y);
-        b.right = std::max(b.right, p.x);
-        b.bottom = std::max(b.bottom, p.y);
-    }
-    const LONG pad = (state.pen.object ? state.pen.object->width() : 1) + 1;
-    return RECT{b.left - pad, b.top - pad, b.right + pad + 1, b.bottom + pad + 1};
-}
-
 void stroke_polyline(Canvas& canvas, std::span<const POINT> points, bool closed) {
     DcState& state = canvas.dc().state();
     const Pen& pen = *state.pen.object;

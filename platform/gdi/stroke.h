@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <functional>
 #include <span>
 #include <utility>
@@ -40,7 +41,20 @@ void fill_device_rect(Canvas& canvas, const RECT& device);
 // Fills a cairo path (device coordinates) with the DC's brush and mix mode.
 void fill_path(Canvas& canvas, const std::function<void(cairo_t*)>& path, cairo_fill_rule_t rule);
 
-// Bounds that a shape with the DC's pen can touch, in logical coordinates.
-RECT stroke_bounds(const DcState& state, std::span<const POINT> points);
+// Bounds that a shape with the DC's pen can touch, in logical coordinates. Inline: every
+// stroke takes it.
+inline RECT stroke_bounds(const DcState& state, std::span<const POINT> points) {
+    if (points.empty())
+        return RECT{0, 0, 0, 0};
+    RECT b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const POINT& p : points) {
+        b.left = std::min(b.left, p.x);
+        b.top = std::min(b.top, p.y);
+        b.right = std::max(b.right, p.x);
+        b.bottom = std::max(b.bottom, p.y);
+    }
+    const LONG pad = (state.pen.object ? state.pen.object->width() : 1) + 1;
+    return RECT{b.left - pad, b.top - pad, b.right + pad + 1, b.bottom + pad + 1};
+}
 
 } // namespace olza::gdi

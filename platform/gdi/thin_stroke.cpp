@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace olza::gdi {
 namespace {
@@ -78,6 +79,46 @@ void segment(int64_t ax, int64_t ay, int64_t bx, int64_t by, const RECT& box, Pl
     }
 }
 
+// The same pixels as segment() for a segment whose two ends lie inside `box` (so does every
+// pixel between them): no clipping per step, the pixel address carried along. Most strokes of a
+// drawing are a few pixels long, where the set-up of segment() costs more than the pixels.
+// Returns the number of steps.
+template <typename Put>
+int segment_inside(Surface& surface, int ax, int ay, int bx, int by, Put put) {
+    const int dx = bx - ax, dy = by - ay;
+    const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const int n = std::max(adx, ady);
+    if (n == 0)
+        return 0;
+    const ptrdiff_t stride = surface.stride();
+    const bool x_major = adx >= ady;
+    const int d_minor = x_major ? dy : dx;
+    // A step along the major axis, and along the minor one, in pixels.
+    const ptrdiff_t major_step = x_major ? (dx > 0 ? 1 : -1) : (dy > 0 ? stride : -stride);
+    const ptrdiff_t minor_step = x_major ? stride : 1;
+    // minor(i) = minor(a) + floor((2 i d_minor + n) / 2n), from i = 0: quotient 0, remainder n.
+    const int64_t den = 2 * int64_t{n}, add = 2 * int64_t{d_minor};
+    int64_t rem = n;
+    uint32_t* p = surface.row(ay) + ax;
+    for (int i = 0; i < n; ++i) {
+        put(*p);
+        p += major_step;
+        rem += add;
+        if (rem >= den) {
+            rem -= den;
+            p += minor_step;
+        } else if (rem < 0) {
+            rem += den;
+            p -= minor_step;
+        }
+    }
+    return n;
+}
+
+bool inside(int64_t x, int64_t y, const RECT& box) {
+    return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+}
+
 } // namespace
 
 bool stroke_thin(DeviceContext& dc, std::span<const POINT> points) {
@@ -117,22 +158,67 @@ bool stroke_thin(DeviceContext& dc, std::span<const POINT> points) {
         uint32_t& p = surface.row(y)[x];
         p = rop2(rop, ink, p);
     };
+    auto put_copy = [ink](uint32_t& p) { p = ink; };
+    auto put_mix = [ink, rop](uint32_t& p) { p = rop2(rop, ink, p); };
     int64_t style_pos = state.style_pos;
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        const int64_t ax = int64_t{points[i].x} + o.x, ay = int64_t{points[i].y} + o.y;
-        const int64_t bx = int64_t{points[i + 1].x} + o.x, by = int64_t{points[i + 1].y} + o.y;
-        for (const RECT& c : clip.rects()) {
-            const RECT box = rect_intersect(c, reach);
-            if (rect_empty(box))
-                continue;
-            if (rop == R2_COPYPEN)
-                segment(ax, ay, bx, by, box, copy);
+    auto general = [&](int64_t ax, int64_t ay, int64_t bx, int64_t by, const RECT& box) {
+        if (rop == R2_COPYPEN)
+            segment(ax, ay, bx, by, box, copy);
+        else
+            segment(ax, ay, bx, by, box, mix);
+    };
+    auto whole = [&](int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+        if (rop == R2_COPYPEN)
+            return segment_inside(surface, int(ax), int(ay), int(bx), int(by), put_copy);
+        return segment_inside(surface, int(ax), int(ay), int(bx), int(by), put_mix);
+    };
+    const std::vector<RECT>& rects = clip.rects();
+    const bool all_inside = rects.size() == 1 && reach.left == bounds.left && reach.top == bounds.top &&
+                            reach.right == bounds.right && reach.bottom == bounds.bottom;
+    if (all_inside) {
+        // The whole stroke and its margin inside the clip, as most strokes are: no test at all.
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            style_pos += whole(int64_t{points[i].x} + o.x, int64_t{points[i].y} + o.y,
+                               int64_t{points[i + 1].x} + o.x, int64_t{points[i + 1].y} + o.y);
+    } else if (rects.size() == 1) {
+        // The usual clip, one rectangle: each point is tested against it once.
+        const RECT box = rect_intersect(rects.front(), reach);
+        int64_t ax = int64_t{points[0].x} + o.x, ay = int64_t{points[0].y} + o.y;
+        bool a_in = inside(ax, ay, box);
+        for (size_t i = 1; i < points.size(); ++i) {
+            const int64_t bx = int64_t{points[i].x} + o.x, by = int64_t{points[i].y} + o.y;
+            const bool b_in = inside(bx, by, box);
+            if (a_in && b_in)
+                whole(ax, ay, bx, by);
             else
-                segment(ax, ay, bx, by, box, mix);
+                general(ax, ay, bx, by, box);
+            style_pos += std::max(std::llabs(bx - ax), std::llabs(by - ay));
+            ax = bx;
+            ay = by;
+            a_in = b_in;
         }
-        style_pos += std::max(std::llabs(bx - ax), std::llabs(by - ay));
+    } else {
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const int64_t ax = int64_t{points[i].x} + o.x, ay = int64_t{points[i].y} + o.y;
+            const int64_t bx = int64_t{points[i + 1].x} + o.x, by = int64_t{points[i + 1].y} + o.y;
+            for (const RECT& c : rects) {
+                const RECT box = rect_intersect(c, reach);
+                if (rect_empty(box))
+                    continue;
+                // The clip's rectangles are disjoint: a segment inside one has no pixel in another.
+                if (inside(ax, ay, box) && inside(bx, by, box)) {
+                    whole(ax, ay, bx, by);
+                    break;
+                }
+                general(ax, ay, bx, by, box);
+            }
+            style_pos += std::max(std::llabs(bx - ax), std::llabs(by - ay));
+        }
     }
-    state.style_pos = static_cast<int>(style_pos % 1000000);
+    // Kept within a million (a division per call only once it is reached).
+    if (style_pos >= 1000000 || style_pos <= -1000000)
+        style_pos %= 1000000;
+    state.style_pos = static_cast<int>(style_pos);
     if (bitmap)
         bitmap->sync_out(reach);
     return true;

@@ -406,17 +406,19 @@ void Painter::draw_styled_segment(HDC dc, int32_t type, int32_t dash, int32_t ga
         break;
     }
     const std::span<const Piece> pattern(pieces.data(), count);
-    std::array<std::array<double, 2>, 6> steps{};
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        double len = pattern[i].first;
-        double v[1][2];
-        if (m_view.pixel_step_vectors(X1, Y1, X2, Y2, 1, &len, v)) {
+    // The pieces' steps in one call: they share the segment's direction (a dashed line is one
+    // of the commonest elements of a map).
+    double lengths[6];
+    double steps[6][2];
+    for (size_t i = 0; i < pattern.size(); ++i)
+        lengths[i] = pattern[i].first;
+    m_view.pixel_step_vectors(X1, Y1, X2, Y2, int(pattern.size()), lengths, steps);
+    for (size_t i = 0; i < pattern.size(); ++i)
+        if (MapView::short_step(steps[i])) {
             // A step too short to advance: the whole segment solid.
             draw_world_segment(dc, X1, Y1, X2, Y2);
             return;
         }
-        steps[i] = {v[0][0], v[0][1]};
-    }
     // The box has a hair of room: a step along an axis carries rounding across it.
     constexpr double hair = 1e-7;
     const double lo_x = std::min(X1, X2) - hair, hi_x = std::max(X1, X2) + hair;

@@ -342,14 +342,16 @@ int32_t MapView::pixel_step_vectors(double X1, double Y1, double X2, double Y2, 
     double beta = geom::direction(X2 - X1, Y2 - Y1);
     double X0, Y0;
     screen_to_world(0, 0, X0, Y0);
+    const double cos_a = std::cos(alpha), sin_a = std::sin(alpha);
+    const double cos_b = std::cos(beta), sin_b = std::sin(beta);
     int32_t result = 1;
     for (int i = 0; i < n; ++i) {
         double X, Y;
-        screen_to_world(trunc_i32(d[i] * std::cos(alpha)), trunc_i32(d[i] * std::sin(alpha)), X, Y);
+        screen_to_world(trunc_i32(d[i] * cos_a), trunc_i32(d[i] * sin_a), X, Y);
         double L = std::hypot(X - X0, Y - Y0);
-        out[i][0] = L * std::cos(beta);
-        out[i][1] = L * std::sin(beta);
-        if (std::fabs(out[i][0]) >= 0.00001 || std::fabs(out[i][1]) >= 0.00001)
+        out[i][0] = L * cos_b;
+        out[i][1] = L * sin_b;
+        if (!short_step(out[i]))
             result = 0;
     }
     return result;

@@ -11,6 +11,7 @@
 #include "libs/geopane/window/clip.h"
 #include "libs/geopane/window/visible.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace geopane {
@@ -54,9 +55,12 @@ public:
     bool clip_segment_world(double& X1, double& Y1, double& X2, double& Y2, ScreenSeg& out) const;
     bool clip_screen_segment(bool inside1, bool inside2, ScreenSeg& s) const;
     // n world vectors of pixel lengths d[0..n) laid along the segment; 1 when all are below
-    // 0.00001 in every component.
+    // 0.00001 in every component (each is short_step).
     int32_t pixel_step_vectors(double X1, double Y1, double X2, double Y2, int n, const double* d,
                                double (*out)[2]) const;
+    static bool short_step(const double (&v)[2]) {
+        return !(std::fabs(v[0]) >= 0.00001 || std::fabs(v[1]) >= 0.00001);
+    }
 
     double scale, home_scale, prev_scale;
     int32_t rotation;

@@ -3,11 +3,14 @@
 #include "libs/geopane/store/window_access.h"
 #include "libs/geopane/tests/map_store_fixture.h"
 #include "libs/geopane/window/painter.h"
+#include "platform/gdi/fast_paths.h"
 #include "platform/gdi/tests/dib_canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <numeric>
 #include <string_view>
 #include <tuple>
 
@@ -197,6 +200,57 @@ TEST_F(DrawingTest, MarkAsOnePolylineGivesThePixelsOfItsStrokes) {
         }
     }
     DeleteObject(black);
+}
+
+// The whole map drawn through the drawing layer's fast strokes and through its general path
+// (each stroke a canvas with its clip, pixel by pixel): the same pixels, in the same order where
+// elements overlap. Marks of every kind, lines of every type and width, polylines and CAD lines,
+// many in colours of their own and many across the image's edges, at several scales and turns.
+TEST_F(DrawingTest, WholeMapSameThroughTheGeneralDrawingPath) {
+    const int32_t kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 81, 99};
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 120; ++i) {
+        // From beyond the left and top edges to beyond the right and bottom ones.
+        const double px = (i * 37) % 90 - 45.0, py = (i * 53) % 64 - 32.0;
+        ids.push_back(put_point(i + 1, px, py, kinds[size_t(i) % std::size(kinds)], i % 13));
+    }
+    for (int i = 0; i + 7 < 120; i += 2)
+        put_line(ids[size_t(i)], ids[size_t(i + 7)], 1 + i % 5, 2 + i % 7, 1 + i % 3, 1, 1 + i % 3, i % 37);
+    for (int i = 0; i + 40 < 120; i += 9) {
+        const int32_t v[4] = {ids[size_t(i)], ids[size_t(i + 13)], ids[size_t(i + 27)], ids[size_t(i + 40)]};
+        int32_t id = -1;
+        ASSERT_EQ(MapdbPly_PutAll(&id, 4, v, 0, 1 + i % 5, 1 + i % 2, 3, 2, 1, i % 13), 0);
+    }
+    for (int k = 0; k < 30; ++k) {
+        const double x = (k * 7) % 50 - 25.0, y = (k * 11) % 80 - 40.0;
+        int32_t id = -1;
+        ASSERT_EQ(MapdbCdLin_Put(&id, CadLinRec{x, y, x + 9.0, y - 13.0, 0, 1 + k % 5, 1 + k % 2, 4, 2, 1, k % 13, 0}),
+                  0);
+    }
+    struct View {
+        double scale;
+        int32_t rotation;
+    };
+    for (const View& v : {View{1.0, 0}, View{2.5, 0}, View{0.4, 0}, View{1.7, 30}, View{3.1, 290}}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << v.scale << ", rotation " << v.rotation);
+        view.scale = v.scale;
+        view.set_rotation(v.rotation);
+        DibCanvas fast(60, 40), general(60, 40);
+        fast.fill_pattern();
+        general.fill_pattern();
+        painter.draw_all(fast.dc());
+        olza::gdi::set_fast_paths(false);
+        painter.draw_all(general.dc());
+        olza::gdi::set_fast_paths(true);
+        DibCanvas untouched(60, 40);
+        untouched.fill_pattern();
+        const auto drawn = fast.snapshot(), before = untouched.snapshot();
+        EXPECT_GT(std::inner_product(drawn.begin(), drawn.end(), before.begin(), 0, std::plus<>(),
+                                     std::not_equal_to<>()),
+                  300)
+            << "the map is drawn";
+        EXPECT_TRUE(drawn == general.snapshot());
+    }
 }
 
 TEST_F(DrawingTest, OnePixelSegmentShows) {
