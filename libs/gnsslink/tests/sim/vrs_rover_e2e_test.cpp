@@ -2,9 +2,9 @@
 // tells it the virtual point, relays its corrections to the simulated receiver, which checks each
 // frame and fixes once enough have arrived; then a point of five epochs is registered.
 #include "libs/gnsslink/engine/ntrip_caster_link.h"
+#include "libs/gnsslink/tests/sim/collector_world.h"
 #include "outside/castlink/castlink.h"
 #include "outside/castlink/tests/str2str_caster.h"
-#include "sim/gnss/tests/collector_world.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "libs/formkit/formkit_resource.h"
 #include "libs/gnsslink/face/gnss_resource.h"
 #include "libs/gnsslink/gnsslink.h"
+#include "libs/gnsslink/tests/sim/caller_window.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/castlink/castlink.h"
 #include "outside/castlink/tests/str2str_caster.h"
@@ -14,7 +15,6 @@
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/edit.h"
 #include "sim/gnss/gnss_sim.h"
-#include "sim/gnss/tests/caller_window.h"
 
 #include <gtest/gtest.h>
 

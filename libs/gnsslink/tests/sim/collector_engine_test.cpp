@@ -1,7 +1,7 @@
 // The data-collector engine against the simulated receiver on the manual clock: line probing,
 // identification, rover set-up, the monitoring loop and the fix notifications, loss and
 // reconnection.
-#include "sim/gnss/tests/collector_world.h"
+#include "libs/gnsslink/tests/sim/collector_world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A DGPS rover on a receiver of the packet protocol ZBEX, simulated in process on the manual clock:
 // the switch to the packet protocol, the set-up commands, the polling loop and the fix judgement.
 #include "libs/gnsslink/engine/zbex_receiver.h"
-#include "sim/gnss/tests/collector_world.h"
+#include "libs/gnsslink/tests/sim/collector_world.h"
 #include "sim/gnss/zbex_responder.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "libs/formkit/formkit_resource.h"
 #include "libs/gnsslink/face/gnss_resource.h"
 #include "libs/gnsslink/gnsslink.h"
+#include "libs/gnsslink/tests/sim/caller_window.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
 #include "platform/kernel/clock.h"
@@ -10,7 +11,6 @@
 #include "platform/testkit/ui.h"
 #include "platform/user/user.h"
 #include "sim/gnss/gnss_sim.h"
-#include "sim/gnss/tests/caller_window.h"
 
 #include <gtest/gtest.h>
 

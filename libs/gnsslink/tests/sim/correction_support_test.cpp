@@ -1,9 +1,9 @@
 // The correction support check when the link comes up: tracking the receiver lacks is switched
 // off and stored so, a format it cannot take is warned about, and a network rover takes the
 // format of its caster's settings.
+#include "libs/gnsslink/tests/sim/collector_world.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
-#include "sim/gnss/tests/collector_world.h"
 
 #include <gtest/gtest.h>
 

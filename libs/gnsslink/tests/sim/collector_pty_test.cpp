@@ -1,9 +1,9 @@
 // The data-collector engine on the real receiver port, opened on the simulator's pseudo-terminal:
 // the line is searched, the receiver switched to its standard line, and the rover fixes.
 #include "libs/gnsslink/engine/port_line.h"
+#include "libs/gnsslink/tests/sim/collector_world.h"
 #include "platform/testkit/device_test.h"
 #include "sim/gnss/gnss_sim.h"
-#include "sim/gnss/tests/collector_world.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include "libs/gnsslink/face/gnss_resource.h"
 #include "libs/gnsslink/face/gnss_window.h"
 #include "libs/gnsslink/link/link_engine.h"
+#include "libs/gnsslink/tests/sim/caller_window.h"
+#include "libs/gnsslink/tests/sim/collector_world.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
 #include "platform/files/file_system.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/user.h"
-#include "sim/gnss/tests/caller_window.h"
-#include "sim/gnss/tests/collector_world.h"
 
 #include <gtest/gtest.h>
 

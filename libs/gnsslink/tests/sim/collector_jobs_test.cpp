@@ -1,8 +1,8 @@
 // Jobs the data-collector engine runs on request against the simulated receiver: a phone modem
 // behind the receiver, a base-station transfer, and a refused end-of-settings command.
+#include "libs/gnsslink/tests/sim/collector_world.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
-#include "sim/gnss/tests/collector_world.h"
 
 #include <gtest/gtest.h>
 
