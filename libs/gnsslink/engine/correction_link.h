@@ -4,7 +4,7 @@
 // receiver's pass-through port.
 
 #include "libs/gnsslink/protocol/receiver_protocol.h"
-#include "libs/gnsslink/relay/correction_relay.h"
+#include "protocols/rtcmrelay/correction_relay.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,12 +1,12 @@
 #include "libs/gnsslink/protocol/command_packets.h"
-#include "libs/gnsslink/tests/hex.h"
+#include "platform/testkit/hex_bytes.h"
 
 #include <gtest/gtest.h>
 
 namespace olza::gnss {
 namespace {
 
-using test::hex;
+using testkit::hex;
 
 PacketContext modern_receiver() {
     PacketContext c;

@@ -1,15 +1,15 @@
 #include "libs/gnsslink/engine/correction_link.h"
 #include "libs/gnsslink/tests/fake_link.h"
-#include "libs/gnsslink/tests/hex.h"
-#include "libs/gnsslink/tests/rtcm_words.h"
 #include "platform/kernel/clock.h"
+#include "platform/testkit/hex_bytes.h"
+#include "protocols/rtcmrelay/testing/rtcm_words.h"
 
 #include <gtest/gtest.h>
 
 namespace olza::gnss {
 namespace {
 
-using test::hex;
+using testkit::hex;
 
 class CorrectionLinkTest : public ::testing::Test {
 protected:

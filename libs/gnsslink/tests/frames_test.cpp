@@ -1,12 +1,12 @@
 #include "libs/gnsslink/protocol/frames.h"
-#include "libs/gnsslink/tests/hex.h"
+#include "platform/testkit/hex_bytes.h"
 
 #include <gtest/gtest.h>
 
 namespace olza::gnss {
 namespace {
 
-using test::hex;
+using testkit::hex;
 
 TEST(Frames, StxFrameCarriesTypeLengthAndSum) {
     EXPECT_EQ(BuildStxFrame(0x4A, {}), hex("02 00 4A 00 4A 03"));

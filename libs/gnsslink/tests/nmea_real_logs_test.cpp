@@ -1,7 +1,7 @@
 // GGA positions of recorded receiver logs against the positions the reference decoder wrote in
 // the .chk files beside them.
 #include "libs/gnsslink/nmea/nmea_sentence.h"
-#include "libs/gnsslink/tests/shared_data.h"
+#include "platform/testkit/shared_data.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ std::vector<LatLon> reference_positions(const std::vector<uint8_t>& chk) {
     std::string line;
     std::vector<LatLon> out;
     while (std::getline(lines, line)) {
-        std::string lat = test::json_field(line, "lat"), lon = test::json_field(line, "lon");
+        std::string lat = testkit::json_field(line, "lat"), lon = testkit::json_field(line, "lon");
         if (!lat.empty() && !lon.empty())
             out.push_back({std::stod(lat), std::stod(lon)});
     }

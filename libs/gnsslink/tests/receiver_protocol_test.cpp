@@ -1,8 +1,8 @@
 #include "libs/gnsslink/protocol/frames.h"
 #include "libs/gnsslink/protocol/receiver_protocol.h"
 #include "libs/gnsslink/tests/fake_link.h"
-#include "libs/gnsslink/tests/hex.h"
 #include "platform/kernel/clock.h"
+#include "platform/testkit/hex_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace olza::gnss {
 namespace {
 
-using test::hex;
+using testkit::hex;
 
 class RecordingProtocol : public ReceiverProtocol {
 public:

@@ -3,14 +3,14 @@
 #include "libs/gnsslink/protocol/gps_pos_rec.h"
 #include "libs/gnsslink/replies/receiver_texts.h"
 #include "libs/gnsslink/replies/satellite_data.h"
-#include "libs/gnsslink/tests/hex.h"
+#include "platform/testkit/hex_bytes.h"
 
 #include <gtest/gtest.h>
 
 namespace olza::gnss {
 namespace {
 
-using test::hex;
+using testkit::hex;
 
 TEST(SatelliteAnswer, ByteCodedEntries) {
     // Two satellites, flags: signal levels 1 and 2. GPS 5 at azimuth 0x2C + 256 = 300, elevation

@@ -7,7 +7,7 @@
 #include "libs/tslinkT/driver/module_start.h"
 #include "libs/tslinkT/driver/ts_link.h"
 
-#include "libs/tslinkT/link/link_status.h"
+#include "protocols/tswire/link_status.h"
 
 #include "outside/linkhost/linkhost.h"
 #include "outside/linkhost/local_instrument.h"

@@ -1,6 +1,6 @@
 #include "libs/tslinkT/core/ts_log.h"
 
-#include "libs/tslinkT/link/link_log.h"
+#include "protocols/tswire/link_log.h"
 
 #include "platform/core/codepage.h"
 #include "platform/core/format.h"

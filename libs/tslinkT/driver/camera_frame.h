@@ -8,7 +8,7 @@
 // alone, and an image larger than the camera's largest picture is refused, so a header that
 // does not match its JPEG data cannot make the decoder write past the bitmap.
 
-#include "libs/tslinkT/link/camera_image.h"
+#include "protocols/tswire/camera_image.h"
 
 #include "platform/core/types.h"
 #include "platform/gdi/gdi_types.h"

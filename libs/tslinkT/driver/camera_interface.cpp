@@ -8,9 +8,9 @@
 #include "libs/tslinkT/driver/request_transaction.h"
 #include "libs/tslinkT/driver/thread_registry.h"
 
-#include "libs/tslinkT/link/link_log.h"
-#include "libs/tslinkT/link/link_status.h"
-#include "libs/tslinkT/link/link_trace.h"
+#include "protocols/tswire/link_log.h"
+#include "protocols/tswire/link_status.h"
+#include "protocols/tswire/link_trace.h"
 
 #include "platform/core/handles.h"
 #include "platform/kernel/sync.h"

@@ -10,8 +10,8 @@
 
 #include "libs/tslinkT/driver/link_callback.h"
 
-#include "libs/tslinkT/link/camera_receiver.h"
-#include "libs/tslinkT/link/link_message.h"
+#include "protocols/tswire/camera_receiver.h"
+#include "protocols/tswire/link_message.h"
 
 #include "platform/core/types.h"
 

@@ -4,7 +4,7 @@
 // clockwise from zero, vertical from the zenith); lengths are in the calibration's own unit.
 // Pixel rows count upwards, as the decoded bitmaps are stored bottom-up.
 
-#include "libs/tslinkT/link/camera_calibration.h"
+#include "protocols/tswire/camera_calibration.h"
 
 #include <array>
 

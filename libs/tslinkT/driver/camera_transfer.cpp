@@ -8,8 +8,8 @@
 #include "libs/tslinkT/driver/thread_registry.h"
 #include "libs/tslinkT/driver/video_state.h"
 
-#include "libs/tslinkT/link/camera_image.h"
-#include "libs/tslinkT/link/im_commands.h"
+#include "protocols/tswire/camera_image.h"
+#include "protocols/tswire/im_commands.h"
 
 #include "platform/kernel/sync.h"
 

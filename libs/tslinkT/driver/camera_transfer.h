@@ -7,7 +7,7 @@
 
 #include "libs/tslinkT/driver/camera_interface.h"
 
-#include "libs/tslinkT/link/camera_receiver.h"
+#include "protocols/tswire/camera_receiver.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/ts_report.h"
 
-#include "libs/tslinkT/link/link_notices.h"
+#include "protocols/tswire/link_notices.h"
 
 void ImNotice(const LinkMessage& message) {
     ImDispatchNotice(message, [](int code, const void* record) {

@@ -4,6 +4,6 @@
 // TsReport (link event 3), which the controller sends to the status bar window synchronously;
 // the record lives only for that call.
 
-#include "libs/tslinkT/link/link_message.h"
+#include "protocols/tswire/link_message.h"
 
 void ImNotice(const LinkMessage& message);

@@ -5,7 +5,7 @@
 #include "libs/tslinkT/driver/link_server_state.h"
 #include "libs/tslinkT/driver/network_connection.h"
 #include "libs/tslinkT/driver/request_transaction.h"
-#include "libs/tslinkT/link/link_log.h"
+#include "protocols/tswire/link_log.h"
 
 #include "platform/com/bstr.h"
 #include "platform/core/handles.h"

@@ -1,6 +1,6 @@
 #include "libs/tslinkT/driver/link_log_lines.h"
 
-#include "libs/tslinkT/link/link_log.h"
+#include "protocols/tswire/link_log.h"
 
 #include <cstdio>
 

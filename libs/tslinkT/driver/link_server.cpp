@@ -6,8 +6,8 @@
 #include "libs/tslinkT/driver/thread_registry.h"
 #include "libs/tslinkT/driver/ts_link.h"
 
-#include "libs/tslinkT/link/link_status.h"
-#include "libs/tslinkT/link/link_units.h"
+#include "protocols/tswire/link_status.h"
+#include "protocols/tswire/link_units.h"
 
 #include "platform/com/com_api.h"
 #include "platform/core/handles.h"

@@ -5,8 +5,8 @@
 #include "libs/tslinkT/driver/link_callback.h"
 #include "libs/tslinkT/driver/network_connection.h"
 
-#include "libs/tslinkT/link/im_records.h"
-#include "libs/tslinkT/link/link_message.h"
+#include "protocols/tswire/im_records.h"
+#include "protocols/tswire/link_message.h"
 
 #include <atomic>
 #include <memory>

@@ -6,9 +6,9 @@
 #include "libs/tslinkT/driver/link_wait.h"
 #include "libs/tslinkT/driver/thread_registry.h"
 
-#include "libs/tslinkT/link/link_status.h"
-#include "libs/tslinkT/link/link_text.h"
-#include "libs/tslinkT/link/link_utils.h"
+#include "protocols/tswire/link_status.h"
+#include "protocols/tswire/link_text.h"
+#include "protocols/tswire/link_utils.h"
 
 #include "platform/core/handles.h"
 #include "platform/kernel/clock.h"

@@ -8,9 +8,9 @@
 #include "libs/tslinkT/driver/link_wait.h"
 #include "libs/tslinkT/driver/network_connection.h"
 
-#include "libs/tslinkT/link/link_log.h"
-#include "libs/tslinkT/link/link_status.h"
-#include "libs/tslinkT/link/link_trace.h"
+#include "protocols/tswire/link_log.h"
+#include "protocols/tswire/link_status.h"
+#include "protocols/tswire/link_trace.h"
 
 #include "platform/kernel/sync.h"
 #include "platform/kernel/thread.h"

@@ -10,8 +10,8 @@
 // request, is refused at once with 0x20000003 (busy): it would take over the waiting exchange,
 // and the report's sender (the link server's thread) could not deliver its reply.
 
-#include "libs/tslinkT/link/im_commands.h"
-#include "libs/tslinkT/link/link_message.h"
+#include "protocols/tswire/im_commands.h"
+#include "protocols/tswire/link_message.h"
 
 #include "platform/core/types.h"
 

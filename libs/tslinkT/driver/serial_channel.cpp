@@ -6,9 +6,9 @@
 #include "libs/tslinkT/driver/link_server.h"
 #include "libs/tslinkT/driver/link_wait.h"
 #include "libs/tslinkT/driver/thread_registry.h"
-#include "libs/tslinkT/link/link_log.h"
+#include "protocols/tswire/link_log.h"
 
-#include "libs/tslinkT/link/link_status.h"
+#include "protocols/tswire/link_status.h"
 
 #include "platform/core/handles.h"
 #include "platform/files/registry.h"

@@ -13,7 +13,7 @@
 #include "libs/tslinkT/driver/byte_queue.h"
 #include "libs/tslinkT/driver/link_callback.h"
 
-#include "libs/tslinkT/link/link_message.h"
+#include "protocols/tswire/link_message.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "libs/tslinkT/driver/link_log_lines.h"
 
-#include "libs/tslinkT/link/link_log.h"
+#include "protocols/tswire/link_log.h"
 
 #include "platform/core/errors.h"
 #include "platform/core/handles.h"

@@ -4,9 +4,9 @@
 #include "libs/tslinkT/driver/request_transaction.h"
 #include "libs/tslinkT/driver/video_state.h"
 
-#include "libs/tslinkT/link/im_auth.h"
-#include "libs/tslinkT/link/im_commands.h"
-#include "libs/tslinkT/link/link_status.h"
+#include "protocols/tswire/im_auth.h"
+#include "protocols/tswire/im_commands.h"
+#include "protocols/tswire/link_status.h"
 
 #include "platform/core/utf.h"
 #include "platform/files/registry.h"

@@ -5,7 +5,7 @@
 // waits for the reply within the link layer's time-out and returns the result code
 // (0 success, 0x1xxxxxxx warning, 0x2xxxxxxx failure).
 
-#include "libs/tslinkT/link/im_records.h"
+#include "protocols/tswire/im_records.h"
 
 #include "platform/core/types.h"
 

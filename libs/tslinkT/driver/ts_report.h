@@ -3,7 +3,7 @@
 // report (link event 3) and that the status bar reads while the message is being handled; it
 // lives only for that call.
 
-#include "libs/tslinkT/link/link_notices.h"
+#include "protocols/tswire/link_notices.h"
 
 #include <cstddef>
 #include <cstdint>

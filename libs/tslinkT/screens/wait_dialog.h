@@ -7,7 +7,7 @@
 
 #include "libs/tslinkT/screens/ts_dialog.h"
 
-#include "libs/tslinkT/link/camera_receiver.h"
+#include "protocols/tswire/camera_receiver.h"
 
 #include <atomic>
 #include <cstdint>

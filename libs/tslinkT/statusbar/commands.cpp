@@ -4,11 +4,11 @@
 #include "libs/tslinkT/core/pass_port.h"
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/ts_link.h"
-#include "libs/tslinkT/link/link_status.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/face2_refresh.h"
 #include "libs/tslinkT/statusbar/video_commands.h"
+#include "protocols/tswire/link_status.h"
 
 #include <cmath>
 #include <numbers>

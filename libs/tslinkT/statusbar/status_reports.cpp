@@ -8,7 +8,6 @@
 #include "libs/tslinkT/core/ts_log.h"
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/ts_link.h"
-#include "libs/tslinkT/link/link_notices.h"
 #include "libs/tslinkT/screens/soft_reset_dialog.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
@@ -18,6 +17,7 @@
 #include "libs/tslinkT/statusbar/status_bar.h"
 #include "libs/tslinkT/statusbar/statusbar_resource.h"
 #include "libs/tslinkT/statusbar/video_requests.h"
+#include "protocols/tswire/link_notices.h"
 
 #include "outside/beeper/beeper.h"
 #include "outside/padstate/padstate.h"

@@ -2,9 +2,9 @@
 
 #include "libs/tslinkT/driver/camera_object.h"
 #include "libs/tslinkT/driver/camera_transfer.h"
-#include "libs/tslinkT/link/camera_image.h"
-#include "libs/tslinkT/link/link_status.h"
 #include "libs/tslinkT/screens/video_settings.h"
+#include "protocols/tswire/camera_image.h"
+#include "protocols/tswire/link_status.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "libs/tslinkT/driver/camera_object.h"
 #include "libs/tslinkT/driver/link_server.h"
 #include "libs/tslinkT/tests/link_test_kit.h"
-#include "libs/tslinkT/tests/test_bytes.h"
+#include "protocols/tswire/testing/test_bytes.h"
 
-#include "libs/tslinkT/link/link_status.h"
+#include "protocols/tswire/link_status.h"
 
 #include "platform/com/bstr.h"
 #include "platform/com/com_api.h"

@@ -5,8 +5,8 @@
 
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/ts_link.h"
-#include "libs/tslinkT/link/link_status.h"
 #include "libs/tslinkT/tests/link_test_kit.h"
+#include "protocols/tswire/link_status.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "libs/tslinkT/tests/link_test_kit.h"
 #include "libs/tslinkT/tests/log_capture.h"
 
-#include "libs/tslinkT/link/link_status.h"
+#include "protocols/tswire/link_status.h"
 
 #include "outside/linkhost/settings.h"
 #include "outside/linkhost/tests/sim_process.h"

@@ -10,7 +10,7 @@
 #include "libs/tslinkT/driver/ts_link.h"
 #include "libs/tslinkT/tests/link_test_kit.h"
 
-#include "libs/tslinkT/link/link_status.h"
+#include "protocols/tswire/link_status.h"
 
 #include "sim/instrument/geometry.h"
 #include "sim/instrument/tests/station_sighting.h"

@@ -1,7 +1,7 @@
 #pragma once
 // For tests: the link layer's log lines, captured while the object lives.
 
-#include "libs/tslinkT/link/link_log.h"
+#include "protocols/tswire/link_log.h"
 
 #include <algorithm>
 #include <mutex>

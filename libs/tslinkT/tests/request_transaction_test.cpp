@@ -10,7 +10,7 @@
 #include "libs/tslinkT/tests/link_test_kit.h"
 #include "libs/tslinkT/tests/log_capture.h"
 
-#include "libs/tslinkT/link/link_status.h"
+#include "protocols/tswire/link_status.h"
 
 #include "platform/kernel/wait.h"
 

@@ -4,7 +4,7 @@
 #include "libs/tslinkT/driver/serial_channel.h"
 #include "libs/tslinkT/driver/thread_registry.h"
 #include "libs/tslinkT/tests/log_capture.h"
-#include "libs/tslinkT/tests/test_bytes.h"
+#include "protocols/tswire/testing/test_bytes.h"
 
 #include "platform/files/registry.h"
 #include "platform/kernel/sync.h"

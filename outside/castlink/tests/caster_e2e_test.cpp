@@ -1,11 +1,11 @@
 // castlink and the correction cutter against RTKLIB's str2str as an NTRIP caster, replaying a
 // recorded RTCM 3 stream. Runs in a private network namespace (CTest starts it under
 // `unshare -rn`), so the fixed loopback ports cannot meet anything else on the machine.
-#include "libs/gnsslink/relay/correction_relay.h"
-#include "libs/gnsslink/tests/shared_data.h"
 #include "outside/castlink/castlink.h"
 #include "outside/castlink/tests/str2str_caster.h"
 #include "platform/testkit/device_test.h"
+#include "platform/testkit/shared_data.h"
+#include "protocols/rtcmrelay/correction_relay.h"
 
 #include <gtest/gtest.h>
 

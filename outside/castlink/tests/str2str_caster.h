@@ -2,7 +2,7 @@
 // RTKLIB's str2str as an NTRIP caster on loopback, fed a recorded RTCM 3 stream, for the tests
 // that run in their own network namespace (CTest starts them under `unshare -rn`).
 
-#include "libs/gnsslink/tests/shared_data.h"
+#include "platform/testkit/shared_data.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -77,7 +77,7 @@ private:
 };
 
 inline std::vector<uint8_t> recording() {
-    std::ifstream in(olza::gnss::test::shared_data("gnss/GMSD7_20121014.rtcm3"), std::ios::binary);
+    std::ifstream in(olza::testkit::shared_data("gnss/GMSD7_20121014.rtcm3"), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 

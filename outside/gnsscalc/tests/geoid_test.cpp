@@ -1,8 +1,8 @@
-#include "libs/gnsslink/tests/shared_data.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/device_test.h"
+#include "platform/testkit/shared_data.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ class GeoidTest : public olza::testkit::DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        std::filesystem::path grid = olza::gnss::test::shared_data("geoid/jp_gsi_gsigeo2011.tif");
+        std::filesystem::path grid = olza::testkit::shared_data("geoid/jp_gsi_gsigeo2011.tif");
         if (!std::filesystem::exists(grid))
             GTEST_SKIP() << "GSIGEO2011 grid not found beside the checkout (../shared/data/geoid)";
         std::filesystem::create_directories(data());

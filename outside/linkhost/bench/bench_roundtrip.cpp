@@ -6,7 +6,7 @@
 #include "outside/linkhost/local_instrument.h"
 #include "outside/linkhost/tests/link_client.h"
 
-#include "libs/tslinkT/link/im_auth.h"
+#include "protocols/tswire/im_auth.h"
 
 #include "platform/com/com_api.h"
 

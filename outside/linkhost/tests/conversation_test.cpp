@@ -15,8 +15,8 @@
 #include "sim/instrument/tests/jpeg_probe.h"
 #include "sim/instrument/tests/station_sighting.h"
 
-#include "libs/tslinkT/link/camera_calibration.h"
-#include "libs/tslinkT/link/im_auth.h"
+#include "protocols/tswire/camera_calibration.h"
+#include "protocols/tswire/im_auth.h"
 
 #include "platform/com/com_api.h"
 #include "platform/files/registry.h"

@@ -6,10 +6,10 @@
 
 #include "outside/linkhost/link_server.h"
 
-#include "libs/tslinkT/link/camera_receiver.h"
-#include "libs/tslinkT/link/im_commands.h"
-#include "libs/tslinkT/link/link_notices.h"
-#include "libs/tslinkT/link/link_status.h"
+#include "protocols/tswire/camera_receiver.h"
+#include "protocols/tswire/im_commands.h"
+#include "protocols/tswire/link_notices.h"
+#include "protocols/tswire/link_status.h"
 
 #include "platform/com/bstr.h"
 #include "platform/core/utf.h"

@@ -5,8 +5,8 @@
 
 #include "sim/instrument/instrument.h"
 
-#include "libs/tslinkT/link/im_commands.h"
-#include "libs/tslinkT/link/link_status.h"
+#include "protocols/tswire/im_commands.h"
+#include "protocols/tswire/link_status.h"
 
 #include "platform/kernel/clock.h"
 

@@ -7,10 +7,10 @@
 #include "sim/instrument/tests/instrument_link.h"
 #include "sim/instrument/tests/jpeg_probe.h"
 
-#include "libs/tslinkT/link/camera_receiver.h"
-#include "libs/tslinkT/link/im_auth.h"
-#include "libs/tslinkT/link/link_notices.h"
-#include "libs/tslinkT/link/link_units.h"
+#include "protocols/tswire/camera_receiver.h"
+#include "protocols/tswire/im_auth.h"
+#include "protocols/tswire/link_notices.h"
+#include "protocols/tswire/link_units.h"
 
 #include "platform/kernel/clock.h"
 #include "platform/testkit/device_test.h"

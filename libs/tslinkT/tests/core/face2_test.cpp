@@ -5,7 +5,7 @@
 #include "libs/tslinkT/core/face2_canvas.h"
 #include "libs/tslinkT/core/face2_frame.h"
 #include "libs/tslinkT/tests/core/core_fixture.h"
-#include "libs/tslinkT/tests/test_bytes.h"
+#include "protocols/tswire/testing/test_bytes.h"
 
 #include <cstring>
 

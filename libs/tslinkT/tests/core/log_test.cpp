@@ -1,8 +1,8 @@
 // The diagnostic log: its switch, its line format and the cut of a full file.
 
 #include "libs/tslinkT/core/ts_log.h"
-#include "libs/tslinkT/link/link_log.h"
 #include "libs/tslinkT/tests/core/core_fixture.h"
+#include "protocols/tswire/link_log.h"
 
 #include "platform/core/format.h"
 #include "platform/kernel/clock.h"

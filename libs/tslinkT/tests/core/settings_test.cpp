@@ -1,7 +1,7 @@
 // The settings record on disk, the settings by code, the atmospheric formula and the model table.
 
 #include "libs/tslinkT/tests/core/core_fixture.h"
-#include "libs/tslinkT/tests/test_bytes.h"
+#include "protocols/tswire/testing/test_bytes.h"
 
 #include "libs/tslink/tslink.h"
 

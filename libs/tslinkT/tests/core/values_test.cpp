@@ -2,7 +2,7 @@
 // and a mean change them.
 
 #include "libs/tslinkT/tests/core/core_fixture.h"
-#include "libs/tslinkT/tests/test_bytes.h"
+#include "protocols/tswire/testing/test_bytes.h"
 
 #include "libs/tslink/tslink.h"
 

@@ -4,7 +4,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslinkT/screens/video_point.h"
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
-#include "libs/tslinkT/tests/test_bytes.h"
+#include "protocols/tswire/testing/test_bytes.h"
 
 #include "platform/files/file_system.h"
 #include "platform/gdi/draw.h"

@@ -1,0 +1,201 @@
+// Jobs the data-collector engine runs on request against the simulated receiver: a phone modem
+// behind the receiver, a base-station transfer, and a refused end-of-settings command.
+#include "libs/gnsslink/tests/sim/collector_world.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/testkit/device_test.h"
+
+#include <gtest/gtest.h>
+
+namespace gnsssim::test {
+namespace {
+
+class CollectorJobsTest : public ::testing::Test {
+protected:
+    void SetUp() override { olza::clock_set_manual(true); }
+    void TearDown() override { olza::clock_reset_for_tests(); }
+
+    static CollectorSettings Settings(int mode) {
+        CollectorSettings s;
+        s.requested_mode = mode;
+        s.limits = FixLimits{3, 5, 2};
+        s.packets.correction_format = kCmr;
+        s.packets.radio_port = 1;
+        s.packets.radio = LineSetting{9600, 0, 8, 0, 0};
+        s.modem_init = "ATZ";
+        s.modem_dial = "ATDT0123456789";
+        s.modem_hangup = "ATH";
+        s.modem_answer = "CONNECT 9600";
+        return s;
+    }
+    static CollectorScenario Scenario() {
+        CollectorScenario s;
+        s.epochs = {{4, 1.0f}};
+        return s;
+    }
+    // Brings the link up and lets the monitoring loop run.
+    static void Connect(CollectorWorld& w) {
+        w.start();
+        ASSERT_TRUE(w.run_until([&] { return w.sim.position_requests() >= 1; }, 20000));
+    }
+};
+
+TEST_F(CollectorJobsTest, DialUpThroughTheReceiverEndsWithTheSuccessSoundOnlyOnConnect) {
+    struct Case {
+        std::string answer;
+        bool success;
+    } cases[] = {{"CONNECT 9600", true}, {"NO CARRIER", false}, {"BUSY", false}};
+    for (const Case& c : cases) {
+        CollectorScenario scenario = Scenario();
+        scenario.dial_answer = c.answer;
+        CollectorSettings settings = Settings(2);
+        settings.phone_mode = 1;
+        settings.answer_wait_seconds = 5;
+        CollectorWorld w(scenario, Line{38400, 0, 8, 1}, settings);
+        Connect(w);
+        w.events.log.clear();
+        w.runner.on_step_message(kAppendMain * 256 + 145);
+        ASSERT_TRUE(w.run_until([&] { return !w.window.phone_jobs.empty(); }, 30000)) << c.answer;
+        EXPECT_EQ(w.window.phone_jobs, std::vector<bool>{false}) << c.answer; // ended, not failed
+        EXPECT_EQ(w.receiver.modem_success(), c.success) << c.answer;
+        EXPECT_EQ(w.count("S484"), c.success ? 1 : 0) << c.answer;
+        // Escape, initialisation and dial texts reach the modem in order.
+        std::vector<std::string> want = {"+++", "ATZ\r\n", "ATDT0123456789\r\n"};
+        ASSERT_GE(w.sim.modem_texts().size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(w.sim.modem_texts().begin(), w.sim.modem_texts().begin() + 3),
+                  want);
+    }
+}
+
+TEST_F(CollectorJobsTest, OlderReceiverHandsThePortToTheModemForPlainText) {
+    const struct {
+        int phone_mode;
+        std::vector<std::string> texts;
+        bool success;
+    } cases[] = {
+        {1, {"ATZ\r\n", "ATDT0123456789\r\n"}, true},
+        {2, {"+++", "ATH\r\n"}, true},
+    };
+    for (const auto& c : cases) {
+        CollectorScenario scenario = Scenario();
+        scenario.model_byte = 6; // a model before the newer command forms
+        scenario.options_byte = 0x08;
+        CollectorSettings settings = Settings(2);
+        settings.phone_mode = c.phone_mode;
+        settings.modem_answer = c.phone_mode == 1 ? "CONNECT" : "NO CARRIER";
+        settings.answer_wait_seconds = 5;
+        CollectorWorld w(scenario, Line{38400, 0, 8, 1}, settings);
+        Connect(w);
+        w.runner.on_step_message(kAppendMain * 256 + 145);
+        ASSERT_TRUE(w.run_until([&] { return !w.window.phone_jobs.empty(); }, 30000)) << c.phone_mode;
+        EXPECT_EQ(w.sim.modem_texts(), c.texts) << c.phone_mode;
+        EXPECT_EQ(w.receiver.modem_success(), c.success) << c.phone_mode;
+        // The break at the end gave the port back to the receiver.
+        EXPECT_FALSE(w.sim.modem_direct());
+    }
+}
+
+TEST_F(CollectorJobsTest, MissingModemTextFailsTheJob) {
+    CollectorSettings settings = Settings(2);
+    settings.phone_mode = 2;
+    settings.modem_hangup.clear();
+    CollectorWorld w(Scenario(), Line{38400, 0, 8, 1}, settings);
+    Connect(w);
+    w.runner.on_step_message(kAppendMain * 256 + 145);
+    ASSERT_TRUE(w.run_until([&] { return !w.window.phone_jobs.empty(); }, 5000));
+    EXPECT_EQ(w.window.phone_jobs, std::vector<bool>{true});
+    ASSERT_FALSE(w.host.errors.empty());
+    EXPECT_EQ(w.host.errors.back(), u"モデム切断パラメータが\n設定されていません。");
+    // The link starts again.
+    EXPECT_TRUE(w.run_until([&] { return w.receiver.link_down(); }, 1000));
+}
+
+TEST_F(CollectorJobsTest, BaseTransferWithAnUnknownFormatSendsOnlyThePortOutput) {
+    CollectorSettings settings = Settings(1);
+    settings.packets.correction_format = 7;
+    CollectorWorld w(Scenario(), Line{38400, 0, 8, 1}, settings);
+    Connect(w);
+    size_t before = w.sim.commands().size();
+    w.runner.on_step_message(kAppendMain * 256 + 193);
+    ASSERT_TRUE(w.run_until([&] { return !w.window.phone_jobs.empty(); }, 5000));
+    // Monitoring requests already on their way when the job cleared the queues are left out.
+    std::vector<uint8_t> sent;
+    for (size_t i = before; i < w.sim.commands().size(); ++i)
+        if (std::string_view("\x08\x14\x30\x16\x4A\x54\x32\x34")
+                .find(static_cast<char>(w.sim.commands()[i])) == std::string_view::npos)
+            sent.push_back(w.sim.commands()[i]);
+    EXPECT_EQ(sent, std::vector<uint8_t>{73});
+    EXPECT_EQ(w.host.steps.back(), 211);
+}
+
+TEST_F(CollectorJobsTest, RefusedEndOfSettingsDoesNotFailTheConnection) {
+    CollectorScenario scenario = Scenario();
+    scenario.nak_types = {77};
+    CollectorWorld w(scenario, Line{38400, 0, 8, 1}, Settings(2));
+    Connect(w);
+    w.run_for(3000);
+    EXPECT_EQ(w.count("N2"), 1);
+    EXPECT_EQ(w.count("N1"), 1);
+    EXPECT_TRUE(w.host.errors.empty());
+    EXPECT_GE(w.count("N303"), 1);
+}
+
+TEST_F(CollectorJobsTest, VirtualPointIsTakenOnlyWhenTheBaseStandsThere) {
+    struct Case {
+        double base_latitude;
+        bool taken;
+    } cases[] = {{36.1, true}, {36.11, false}};
+    for (const Case& c : cases) {
+        CollectorScenario scenario = Scenario();
+        scenario.base_latitude = c.base_latitude;
+        CollectorSettings settings = Settings(2);
+        settings.vrs_point_kind = 2;
+        settings.point_latitude = 36.1;
+        settings.point_longitude = 140.08;
+        settings.point_height = 60.0;
+        CollectorWorld w(scenario, Line{38400, 0, 8, 1}, settings);
+        Connect(w);
+        w.run_for(3000);
+        EXPECT_EQ(w.count("N311"), c.taken ? 1 : 0) << c.base_latitude;
+        EXPECT_EQ(w.receiver.base_state(), c.taken ? 0 : 2) << c.base_latitude;
+        double lat = -1, lon = -1, h = -1;
+        EXPECT_EQ(w.receiver.GetBasePosition(lat, lon, h), c.taken);
+        EXPECT_NEAR(lat, c.taken ? 36.1 : 0.0, 1e-9);
+        EXPECT_NEAR(lon, c.taken ? 140.08 : 0.0, 1e-9);
+        EXPECT_NEAR(h, c.taken ? 60.0 : 0.0, 1e-4);
+        // The rover tells the point to the receiver as a pass-through text.
+        ASSERT_FALSE(w.sim.commands().empty());
+        if (!c.taken) {
+            EXPECT_EQ(w.count("N303"), 0); // still waiting for the base station's position
+        }
+    }
+}
+
+class InternalAntennaTest : public olza::testkit::DeviceTest {};
+
+TEST_F(InternalAntennaTest, ModelWithABuiltInAntennaSelectsItAndARoverStoresIt) {
+    struct Case {
+        uint8_t model_byte;
+        int option_word;
+        uint16_t antenna;
+        int stored;
+    } cases[] = {{' ', 0, 97, 97}, {' ', 1, 97, 5}, {'P', 0, 381, 381}, {31, 0, 7, 5}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(JKJknInit(), 0);
+        SetIntJkn(u"RovAntenaType", 5);
+        CollectorScenario scenario;
+        scenario.model_byte = c.model_byte;
+        CollectorSettings settings;
+        settings.option_word = c.option_word;
+        settings.packets.antenna_type = 7;
+        settings.packets.radio_port = 1;
+        CollectorWorld w(scenario, Line{38400, 0, 8, 1}, settings);
+        w.start();
+        ASSERT_TRUE(w.run_until([&] { return !w.receiver.link_down(); }, 20000));
+        EXPECT_EQ(w.receiver.internal_antenna(), c.antenna != 7) << int(c.model_byte);
+        EXPECT_EQ(w.receiver.settings().packets.antenna_type, c.antenna) << int(c.model_byte);
+        EXPECT_EQ(GetIntJkn(u"RovAntenaType"), c.stored) << int(c.model_byte);
+    }
+}
+
+} // namespace
+} // namespace gnsssim::test

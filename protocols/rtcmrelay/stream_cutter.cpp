@@ -1,0 +1,112 @@
+#include "protocols/rtcmrelay/stream_cutter.h"
+
+#include "protocols/rtcmrelay/crc24q.h"
+
+#include <cstring>
+
+namespace olza::gnss {
+
+namespace {
+
+constexpr uint8_t kRtcm3Preamble = 0xD3;
+// CMR and CMR+ frames open and close with the same bytes as the receiver's own STX frames.
+constexpr uint8_t kCmrStx = 0x02;
+constexpr uint8_t kCmrEtx = 0x03;
+
+bool is_cmr_type(uint8_t type) {
+    return type == 147 || type == 148 || type == 152;
+}
+
+} // namespace
+
+StreamCutter::StreamCutter() {
+    Rtcm2Reset(m_decoder, -1);
+}
+
+void StreamCutter::reset() {
+    m_rtcm3 = false;
+    m_count = 0;
+    Rtcm2Reset(m_decoder, -1);
+}
+
+uint32_t StreamCutter::take_oversize_count() {
+    uint32_t n = m_oversize;
+    m_oversize = 0;
+    return n;
+}
+
+bool StreamCutter::cut_byte(uint8_t byte) {
+    return m_kind == StreamKind::rtcm ? cut_rtcm(byte) : cut_stx(byte);
+}
+
+bool StreamCutter::cut_rtcm(uint8_t byte) {
+    if (byte == kRtcm3Preamble && !m_rtcm3) {
+        m_rtcm3 = true;
+        m_count = 0;
+    }
+    if (m_count >= static_cast<int32_t>(m_frame.size()) - 1) {
+        reset();
+        return false;
+    }
+    if (!m_rtcm3 && (byte < 0x40 || byte > 0x7F))
+        return false;
+    m_frame[static_cast<size_t>(m_count++)] = byte;
+    if (m_rtcm3)
+        return check_rtcm3();
+
+    int result = Rtcm2Decode(1, byte, m_decoder);
+    if (result == kRtcm2Message || result == kRtcm2OtherStation)
+        return true;
+    if (result == kRtcm2Header1 && m_count >= 6) {
+        // A forwarded message starts at the first byte of its own header word.
+        std::memmove(m_frame.data(), m_frame.data() + m_count - 5, 5);
+        m_count = 5;
+    }
+    return false;
+}
+
+bool StreamCutter::check_rtcm3() {
+    if (m_count < 6)
+        return false;
+    int32_t length = (m_frame[1] & 3) * 256 + m_frame[2];
+    if (m_count < length + 6)
+        return false;
+    size_t body = static_cast<size_t>(m_count) - 3;
+    uint32_t sent = (uint32_t{m_frame[body]} << 16) | (uint32_t{m_frame[body + 1]} << 8) | m_frame[body + 2];
+    if (Rtcm3Crc(m_frame.data(), body) == sent) {
+        if (m_count < kMaxRelayedRtcm3)
+            return true;
+        // A whole, good frame that no receiver packet can carry: dropped, but counted so that the
+        // user learns that part of the corrections cannot reach the receiver.
+        ++m_oversize;
+        reset();
+        return false;
+    }
+    for (int32_t i = 1; i < m_count; ++i) {
+        if (m_frame[static_cast<size_t>(i)] == kRtcm3Preamble) {
+            std::memmove(m_frame.data(), m_frame.data() + i, static_cast<size_t>(m_count - i));
+            m_count -= i;
+            return check_rtcm3();
+        }
+    }
+    reset();
+    return false;
+}
+
+bool StreamCutter::cut_stx(uint8_t byte) {
+    if (m_count == 0 && byte != kCmrStx)
+        return false;
+    if (m_count >= static_cast<int32_t>(m_frame.size())) {
+        reset();
+        return false;
+    }
+    m_frame[static_cast<size_t>(m_count++)] = byte;
+    if (m_count < 6 || m_count != m_frame[3] + 6)
+        return false;
+    if (byte == kCmrEtx && is_cmr_type(m_frame[2]))
+        return true;
+    reset();
+    return false;
+}
+
+} // namespace olza::gnss

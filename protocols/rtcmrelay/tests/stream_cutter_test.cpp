@@ -1,0 +1,124 @@
+#include "platform/testkit/hex_bytes.h"
+#include "protocols/rtcmrelay/correction_relay.h"
+#include "protocols/rtcmrelay/testing/rtcm_words.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::gnss {
+namespace {
+
+using testkit::hex;
+
+struct RecordingSink : RelaySink {
+    int send_raw(std::span<const uint8_t> bytes) override {
+        raw.emplace_back(bytes.begin(), bytes.end());
+        return 0;
+    }
+    int send_rtcm3(std::span<const uint8_t> frame) override {
+        rtcm3.emplace_back(frame.begin(), frame.end());
+        return 0;
+    }
+    std::vector<std::vector<uint8_t>> raw, rtcm3;
+};
+
+std::vector<uint8_t> payload(size_t n, uint8_t seed) {
+    std::vector<uint8_t> p(n);
+    for (size_t i = 0; i < n; ++i)
+        p[i] = static_cast<uint8_t>(seed + i * 7);
+    p[0] = 0x3E; // message number 1005 starts 0x3E 0xD...
+    return p;
+}
+
+std::vector<uint8_t> join(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+TEST(CorrectionRelay, TwoCmrFramesGoInOneWrite) {
+    CorrectionRelay relay;
+    relay.cutter().set_kind(StreamKind::stx_framed);
+    std::vector<uint8_t> f1 = hex("02 00 93 02 11 22 C8 03");
+    std::vector<uint8_t> f2 = hex("02 00 98 01 33 CC 03");
+    RecordingSink sink;
+    EXPECT_EQ(relay.relay(join({hex("FF 00"), f1, f2}), sink), 0);
+    ASSERT_EQ(sink.raw.size(), 1u);
+    EXPECT_EQ(sink.raw[0], join({f1, f2}));
+    // Another packet type or a bad end is dropped.
+    sink.raw.clear();
+    EXPECT_EQ(relay.relay(join({hex("02 00 50 00 50 03"), hex("02 00 93 00 93 04"), f2}), sink), 0);
+    EXPECT_EQ(sink.raw, std::vector<std::vector<uint8_t>>{f2});
+}
+
+TEST(CorrectionRelay, Rtcm3FrameSplitAcrossReads) {
+    CorrectionRelay relay;
+    std::vector<uint8_t> frame = test::rtcm3_frame(payload(19, 1));
+    RecordingSink sink;
+    relay.relay(std::span(frame).first(10), sink);
+    EXPECT_TRUE(sink.rtcm3.empty());
+    relay.relay(std::span(frame).subspan(10), sink);
+    ASSERT_EQ(sink.rtcm3.size(), 1u);
+    EXPECT_EQ(sink.rtcm3[0], frame);
+}
+
+TEST(CorrectionRelay, BadCrcDroppedAndNextFrameFound) {
+    CorrectionRelay relay;
+    std::vector<uint8_t> bad = test::rtcm3_frame(payload(30, 3));
+    bad[10] ^= 0x55;
+    std::vector<uint8_t> good1 = test::rtcm3_frame(payload(12, 9));
+    std::vector<uint8_t> good2 = test::rtcm3_frame(payload(40, 5));
+    RecordingSink sink;
+    relay.relay(join({bad, good1, good2}), sink);
+    EXPECT_EQ(sink.rtcm3, (std::vector<std::vector<uint8_t>>{good1, good2}));
+}
+
+TEST(CorrectionRelay, OversizeRtcm3FramesAreCounted) {
+    CorrectionRelay relay;
+    std::vector<uint8_t> largest = test::rtcm3_frame(payload(247, 2));  // 253 bytes: still relayed
+    std::vector<uint8_t> too_long = test::rtcm3_frame(payload(248, 4)); // 254 bytes
+    std::vector<uint8_t> after = test::rtcm3_frame(payload(20, 6));
+    RecordingSink sink;
+    relay.relay(join({largest, too_long, after}), sink);
+    EXPECT_EQ(sink.rtcm3, (std::vector<std::vector<uint8_t>>{largest, after}));
+    EXPECT_EQ(relay.cutter().take_oversize_count(), 1u);
+    EXPECT_EQ(relay.cutter().take_oversize_count(), 0u);
+}
+
+TEST(CorrectionRelay, Rtcm2MessagesStartAtTheirHeader) {
+    CorrectionRelay relay;
+    test::Rtcm2Writer w;
+    w.message(1, 7, 100, 0, {0x111111, 0x222222});
+    std::vector<uint8_t> first = w.bytes;
+    w.bytes.clear();
+    w.message(3, 7, 106, 1, {0x333333});
+    std::vector<uint8_t> second = w.bytes;
+    RecordingSink sink;
+    // Line noise in the 6-of-8 range before the first header.
+    relay.relay(join({hex("41 42 43 44 45 46 47"), first, second}), sink);
+    ASSERT_EQ(sink.raw.size(), 1u);
+    EXPECT_EQ(sink.raw[0], join({first, second}));
+}
+
+TEST(CorrectionRelay, MixedKindsKeepEveryFrame) {
+    CorrectionRelay relay;
+    test::Rtcm2Writer w;
+    w.message(1, 7, 100, 0, {0x111111});
+    std::vector<uint8_t> r3 = test::rtcm3_frame(payload(20, 1));
+    RecordingSink sink;
+    relay.relay(join({w.bytes, r3}), sink);
+    EXPECT_EQ(sink.raw, std::vector<std::vector<uint8_t>>{w.bytes});
+    EXPECT_EQ(sink.rtcm3, std::vector<std::vector<uint8_t>>{r3});
+}
+
+TEST(CorrectionRelay, WriteFailureEndsTheStep) {
+    struct FailingSink : RecordingSink {
+        int send_rtcm3(std::span<const uint8_t>) override { return -1; }
+    } sink;
+    CorrectionRelay relay;
+    std::vector<uint8_t> a = test::rtcm3_frame(payload(20, 1));
+    EXPECT_EQ(relay.relay(join({a, a}), sink), -1);
+}
+
+} // namespace
+} // namespace olza::gnss
