@@ -58,10 +58,12 @@ inline int wait_program_end(pid_t pid, std::chrono::milliseconds limit) {
 
 // For a script that marks how far it got with a file (a screenshot) and then waits: the started
 // program is killed (SIGKILL) once the file exists, when it has not ended by itself first, or
-// after limit (real time). True when the file appeared.
+// after limit (real time). True when the file appeared; `wait_status` (when given) takes the
+// program's wait status, for a test that checks it was the kill that ended it.
 inline bool kill_when_file_exists(pid_t pid, const std::filesystem::path& file,
-                                  std::chrono::milliseconds limit) {
-    int status = 0;
+                                  std::chrono::milliseconds limit, int* wait_status = nullptr) {
+    int ignored = 0;
+    int& status = wait_status != nullptr ? *wait_status : ignored;
     const auto give_up = std::chrono::steady_clock::now() + limit;
     while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < give_up) {
         if (::waitpid(pid, &status, WNOHANG) == pid)

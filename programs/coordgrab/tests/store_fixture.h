@@ -5,6 +5,7 @@
 #include "programs/coordgrab/grab_reduce.h"
 #include "programs/coordgrab/grab_work.h"
 
+#include "outside/VIGILANC/tests/safety_blocks.h"
 #include "outside/VIGILANC/vigilanc.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -16,7 +17,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace olza::coordgrab {
@@ -78,21 +78,9 @@ protected:
     }
 
     // Every 48-byte block of program 113 in the safety log, in writing order.
-    static std::vector<std::array<uint8_t, 48>> SafetyLog() {
-        std::vector<std::array<uint8_t, 48>> out;
-        VigilancyReadInit(2000, 1, 1, 0, 0, 2099, 12, 31, 23, 59, 113);
-        std::array<uint8_t, 300> buf{};
-        while (VigilancyRead(nullptr, nullptr, nullptr, nullptr, nullptr, buf.data()) == 48) {
-            std::array<uint8_t, 48> r;
-            std::memcpy(r.data(), buf.data(), 48);
-            out.push_back(r);
-        }
-        return out;
-    }
+    static std::vector<std::array<uint8_t, 48>> SafetyLog() { return vigilanc_test::safety_blocks<48>(113); }
     static int32_t Int32At(const std::array<uint8_t, 48>& b, size_t at) {
-        int32_t v = 0;
-        std::memcpy(&v, b.data() + at, 4);
-        return v;
+        return vigilanc_test::int32_at(b, at);
     }
 
     GrabWork w;

@@ -5,6 +5,7 @@
 #include "programs/fixobs/reductions.h"
 #include "programs/fixobs/work_record.h"
 
+#include "outside/VIGILANC/tests/safety_blocks.h"
 #include "outside/VIGILANC/vigilanc.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <vector>
 
 namespace olza::fixobs {
@@ -58,21 +58,10 @@ protected:
 
     // Every 248-byte block of program 360 in the safety log, in writing order.
     static std::vector<std::array<uint8_t, 248>> SafetyLog() {
-        std::vector<std::array<uint8_t, 248>> out;
-        VigilancyReadInit(2000, 1, 1, 0, 0, 2099, 12, 31, 23, 59, 360);
-        std::array<uint8_t, 300> buf{};
-        while (VigilancyRead(nullptr, nullptr, nullptr, nullptr, nullptr, buf.data()) == 248) {
-            std::array<uint8_t, 248> r;
-            std::memcpy(r.data(), buf.data(), 248);
-            out.push_back(r);
-        }
-        return out;
+        return vigilanc_test::safety_blocks<248>(360);
     }
-
     static int32_t Int32At(const std::array<uint8_t, 248>& b, size_t at) {
-        int32_t v = 0;
-        std::memcpy(&v, b.data() + at, 4);
-        return v;
+        return vigilanc_test::int32_at(b, at);
     }
 
     FixState s;

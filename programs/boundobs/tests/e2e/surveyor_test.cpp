@@ -13,7 +13,7 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "shell/resource.h"
-#include "shell/tests/e2e/kill_restart.h"
+#include "shell/tests/e2e/program_survey.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -33,13 +33,11 @@ constexpr double kStationZ = 10.0, kInstrumentHeight = 1.5;
 constexpr double kX12 = 30.0, kY12 = 20.0, kX13 = 10.0, kY13 = 45.0;
 constexpr double kShift = 0.030;
 
-class BoundSurveyor : public shell::test::KillRestartTest {
+class BoundSurveyor : public shell::test::ProgramSurveyTest {
 protected:
     void SetUp() override {
-        KillRestartTest::SetUp();
-        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libboundobs.so",
-                                        bin() / "libboundobs.so");
-        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=32\r\n");
+        ProgramSurveyTest::SetUp();
+        install_program("libboundobs.so", "01-01=32\r\n");
         tssim::World world = m_world;
         world.station_x = 0;
         world.station_y = 0;
@@ -49,11 +47,7 @@ protected:
         world.targets = {{12, "B12", kX12, kY12, 11.0, tssim::Target::Prism, 0, 0},
                          {13, "B13", kX13, kY13, 12.5, tssim::Target::Prism, 0, 0}};
         world.aim = 12;
-        m_world = world;
-        linkhost::set_local_instrument(nullptr);
-        m_instrument = std::make_shared<tssim::Instrument>(world);
-        shell::test::g_instrument = m_instrument.get();
-        linkhost::set_local_instrument(m_instrument);
+        use_world(world);
     }
 
     // A control of the program's screen: the top-level window titled with the program's name.
@@ -90,12 +84,13 @@ protected:
     // From the program menu to the method menu, the conditions accepted under E2E.
     void OpenMenu() {
         testkit::tap(item(IDC_PRG_BUTTON1));
-        ASSERT_TRUE(
-            run_until([] { return Find(IDC_BOUND_NEXT) != nullptr && Find(IDC_BOUND_TAB) != nullptr; }, 60000))
+        ASSERT_TRUE(run_until(
+            [] { return Find(IDC_BOUND_NEXT) != nullptr && Find(IDC_BOUND_TAB) != nullptr; }, 60000))
             << "the conditions screen";
         Type(IDC_BOUND_PART_NAME, u"E2E");
         Tap(IDC_BOUND_NEXT);
-        ASSERT_TRUE(run_until([] { return Find(IDC_BOUND_MENU_COUNT) != nullptr; }, 60000)) << "the method menu";
+        ASSERT_TRUE(run_until([] { return Find(IDC_BOUND_MENU_COUNT) != nullptr; }, 60000))
+            << "the method menu";
     }
 
     struct Shown {
@@ -137,8 +132,9 @@ protected:
         Type(IDC_BOUND_A_NO, u"11");
         Type(IDC_BOUND_B_NO, u"12");
         Shown first;
-        ASSERT_TRUE(Record(12, [] { return Text(IDC_BOUND_SIDE_POSITION) == u"[  2/  1]"; }, &first,
-                           "boundobs_e2e_result_ok"))
+        ASSERT_TRUE(Record(
+            12, [] { return Text(IDC_BOUND_SIDE_POSITION) == u"[  2/  1]"; }, &first,
+            "boundobs_e2e_result_ok"))
             << "the direct side stored";
         EXPECT_EQ(first.verdict, u"ＯＫ");
         EXPECT_NEAR(Number(first.observed), std::hypot(kX12, kY12), 0.001);
@@ -158,8 +154,9 @@ protected:
         EXPECT_FALSE(Text(IDC_BOUND_G1_SD2).empty());
         testkit::save_screenshot("boundobs_e2e_side_b");
         Shown second;
-        ASSERT_TRUE(Record(13, [] { return Text(IDC_BOUND_SIDE_POSITION) == u"[  3/  2]"; }, &second,
-                           "boundobs_e2e_result_ng"))
+        ASSERT_TRUE(Record(
+            13, [] { return Text(IDC_BOUND_SIDE_POSITION) == u"[  3/  2]"; }, &second,
+            "boundobs_e2e_result_ng"))
             << "the second side stored";
         const double world = std::hypot(kX13 - kX12, kY13 - kY12);
         EXPECT_EQ(second.verdict, u"ＮＧ");
@@ -191,7 +188,8 @@ TEST_F(BoundSurveyor, StartedFromTheMenuConditionsThenMethods) {
     w.Load(records::kBoundProgram, u"", 1);
     EXPECT_EQ(w.partName, u"E2E") << "the first acceptance made the work record";
     Tap(IDC_BOUND_END);
-    EXPECT_TRUE(run_until([] { return Find(IDC_BOUND_MENU_COUNT) == nullptr; }, 60000)) << "the program ended";
+    EXPECT_TRUE(run_until([] { return Find(IDC_BOUND_MENU_COUNT) == nullptr; }, 60000))
+        << "the program ended";
 }
 
 // The writer half of the next test, in a process of its own on the device root it is given:
@@ -204,8 +202,10 @@ TEST_F(BoundSurveyor, DISABLED_WriterKilledAfterTheSecondSide) {
 }
 
 TEST_F(BoundSurveyor, KilledAfterTwoSidesLosesNothingAndTheThirdCarriesOn) {
-    const std::string said = run_killed_writer("BoundSurveyor.DISABLED_WriterKilledAfterTheSecondSide", "stored 2\n");
-    ASSERT_NE(said.find("stored 2\n"), std::string::npos) << "the writer stopped before its second side:\n" << said;
+    const std::string said =
+        run_killed_writer("BoundSurveyor.DISABLED_WriterKilledAfterTheSecondSide", "stored 2\n");
+    ASSERT_NE(said.find("stored 2\n"), std::string::npos) << "the writer stopped before its second side:\n"
+                                                          << said;
 
     const std::vector<records::SideRecord> sides = StoredSides();
     ASSERT_EQ(sides.size(), 2u);

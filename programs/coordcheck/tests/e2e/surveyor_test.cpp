@@ -15,8 +15,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "platform/user/controls/edit.h"
 #include "shell/resource.h"
-#include "shell/tests/e2e/instrument_fixture.h"
-#include "shell/tests/e2e/killed_writer.h"
+#include "shell/tests/e2e/program_survey.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,38 +37,23 @@ using shell::test::run_until;
 
 constexpr double kShift = 0.020; // how far point 5 is listed from where it stands
 
-class CheckSurveyor : public shell::test::InstrumentTest, public testing::WithParamInterface<int> {
+class CheckSurveyor : public shell::test::ProgramSurveyTest, public testing::WithParamInterface<int> {
 protected:
     int Program() const { return GetParam(); }
     const char16_t* Title() const { return Program() == 36 ? u"定点計測" : u"座標点検計測"; }
 
     void SetUp() override {
-        InstrumentTest::SetUp();
-        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libcoordcheck.so",
-                                        bin() / "libcoordcheck.so");
-        write_host(root() / "Disk/olzadata/olza.ini",
-                   "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=" + std::to_string(Program()) + "\r\n");
-        tssim::World world = m_world;
-        world.station_x = 0;
-        world.station_y = 0;
-        world.station_z = 10.0;
-        world.instrument_height = 1.5;
-        world.zero_azimuth_deg = 37;
+        ProgramSurveyTest::SetUp();
+        install_program("libcoordcheck.so", "01-01=" + std::to_string(Program()) + "\r\n");
         const auto kind = Program() == 36 ? tssim::Target::Prism : tssim::Target::Reflectorless;
-        world.targets = {
-            {2, "BS", 100.0, 0.0, 11.5, tssim::Target::Prism, 0, 0},
-            {3, "T3", 0.0, 80.0, 12.0, kind, 0, 0},
-            {4, "T4", -50.0, 60.0, 9.0, kind, 0, 0},
-            {5, "T5", 30.0, -40.0, 10.5, kind, 0, 0},
-            {6, "T6", 70.0, 45.0, 11.0, kind, 0, 0},
-            {7, "T7", -35.0, -60.0, 8.5, kind, 0, 0},
-        };
-        world.aim = 2;
-        m_world = world;
-        linkhost::set_local_instrument(nullptr);
-        m_instrument = std::make_shared<tssim::Instrument>(world);
-        shell::test::g_instrument = m_instrument.get();
-        linkhost::set_local_instrument(m_instrument);
+        use_world(station_one_world(m_world, 37,
+                                    {
+                                        {3, "T3", 0.0, 80.0, 12.0, kind, 0, 0},
+                                        {4, "T4", -50.0, 60.0, 9.0, kind, 0, 0},
+                                        {5, "T5", 30.0, -40.0, 10.5, kind, 0, 0},
+                                        {6, "T6", 70.0, 45.0, 11.0, kind, 0, 0},
+                                        {7, "T7", -35.0, -60.0, 8.5, kind, 0, 0},
+                                    }));
     }
 
     bool StartConnected() { return start_connected(); }
@@ -78,7 +62,8 @@ protected:
     HWND Find(int id) const {
         for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
             if (IsWindowVisible(w))
-                if (HWND t = testkit::find_control(w, IDC_CHECK_TITLE); t != nullptr && testkit::text_of(t) == Title())
+                if (HWND t = testkit::find_control(w, IDC_CHECK_TITLE);
+                    t != nullptr && testkit::text_of(t) == Title())
                     if (HWND c = testkit::find_control(w, id))
                         return c;
         return nullptr;
@@ -86,21 +71,7 @@ protected:
 
     // Taps with the boxes on the way answered by OK; how many came.
     static int TapAnswering(HWND control, int boxes) {
-        auto seen = std::make_shared<int>(0);
-        for (int i = 0; i < boxes; ++i)
-            testkit::on_next_modal([seen](HWND box) {
-                ++*seen;
-                for (int id : {IDC_TMB_OK, IDC_TMB_OC_OK})
-                    if (HWND b = GetDlgItem(box, id); b != nullptr && IsWindowVisible(b)) {
-                        testkit::tap(b);
-                        break;
-                    }
-                formkit::screen_test::end_if_open(box);
-            });
-        testkit::tap(control);
-        run_until([] { return false; }, 30);
-        testkit::forget_pending_answers();
-        return *seen;
+        return static_cast<int>(shell::test::tap_answering(control, boxes, shell::test::answer_ok).size());
     }
 
     static void List(int no, double x, double y, double z) {
@@ -217,9 +188,7 @@ TEST_P(CheckSurveyor, FivePointsFromTheProgramMenu) {
 // The writer half of the next test, in a process of its own on the device root it is given:
 // killed once two points show 済.
 TEST_P(CheckSurveyor, DISABLED_WriterKilledMidRun) {
-    const std::string shared = shell::test::shared_root_for_writer("OLZA_COORDCHECK_SHARED_ROOT", outside());
-    ASSERT_FALSE(shared.empty());
-    set_device_root(shared);
+    ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(SetUpAndRegister());
     Dispatch();
     testkit::tap(Find(IDC_CHECK_BUTTON6));
@@ -230,10 +199,9 @@ TEST_P(CheckSurveyor, DISABLED_WriterKilledMidRun) {
 }
 
 TEST_P(CheckSurveyor, KilledMidRunKeepsEveryMeasuredPoint) {
-    const std::string test = std::string("Programs/CheckSurveyor.DISABLED_WriterKilledMidRun/") +
-                             (Program() == 36 ? "0" : "1");
-    const std::string said = shell::test::run_killed_writer("OLZA_COORDCHECK_SHARED_ROOT", root(), outside(),
-                                                            test, " points\n");
+    const std::string test =
+        std::string("Programs/CheckSurveyor.DISABLED_WriterKilledMidRun/") + (Program() == 36 ? "0" : "1");
+    const std::string said = run_killed_writer(test.c_str(), " points\n");
     int shown = 0;
     const size_t at = said.find("measured ");
     ASSERT_NE(at, std::string::npos) << said;

@@ -14,11 +14,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "shell/resource.h"
-#include "shell/tests/e2e/instrument_fixture.h"
-#include "shell/tests/e2e/killed_writer.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "shell/tests/e2e/program_survey.h"
 
 #include <cmath>
 #include <cstring>
@@ -32,79 +28,25 @@ namespace {
 using shell::test::run_for;
 using shell::test::run_until;
 
-class GrabSurveyor : public shell::test::InstrumentTest {
+class GrabSurveyor : public shell::test::ProgramSurveyTest {
 protected:
     void SetUp() override {
-        InstrumentTest::SetUp();
-        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libcoordgrab.so",
-                                        bin() / "libcoordgrab.so");
-        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=113\r\n");
-        tssim::World world = m_world;
-        world.station_x = 0;
-        world.station_y = 0;
-        world.station_z = 10.0;
-        world.instrument_height = 1.5;
-        world.zero_azimuth_deg = 37;
-        world.targets = {
-            {2, "BS", 100.0, 0.0, 11.5, tssim::Target::Prism, 0, 0},
-            {3, "T3", 0.0, 80.0, 12.0, tssim::Target::Prism, 0, 0},
-            {4, "T4", -50.0, 60.0, 9.0, tssim::Target::Prism, 0, 0},
-            {5, "T5", 30.0, -40.0, 10.5, tssim::Target::Prism, 0, 0},
-        };
-        world.aim = 2;
-        m_world = world;
-        linkhost::set_local_instrument(nullptr);
-        m_instrument = std::make_shared<tssim::Instrument>(world);
-        shell::test::g_instrument = m_instrument.get();
-        linkhost::set_local_instrument(m_instrument);
+        ProgramSurveyTest::SetUp();
+        install_program("libcoordgrab.so", "01-01=113\r\n");
+        use_world(station_one_world(m_world, 37,
+                                    {
+                                        {3, "T3", 0.0, 80.0, 12.0, tssim::Target::Prism, 0, 0},
+                                        {4, "T4", -50.0, 60.0, 9.0, tssim::Target::Prism, 0, 0},
+                                        {5, "T5", 30.0, -40.0, 10.5, tssim::Target::Prism, 0, 0},
+                                    }));
     }
 
-    // Started and connected; the level screen is given the time a loaded machine needs.
-    bool StartConnected() {
-        testkit::on_next_modal([](HWND screen) {
-            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (modal_open(screen) && std::chrono::steady_clock::now() < give_up) {
-                testkit::tap(GetDlgItem(screen, IDOK));
-                if (modal_open(screen))
-                    run_until([] { return false; }, 40);
-            }
-            formkit::screen_test::end_if_open(screen);
-        });
-        testkit::on_next_modal([](HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); });
-        const bool ready =
-            start() && strip() != nullptr &&
-            run_until([&] { return IsWindowEnabled(strip_control(shell::test::kMeasureKey)) != FALSE; },
-                      60000);
-        testkit::forget_pending_answers();
-        return ready;
-    }
-
-    static HWND Find(int id) {
-        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-            if (IsWindowVisible(w) && testkit::text_of(w) == u"座標コレクタ")
-                if (HWND c = testkit::find_control(w, id))
-                    return c;
-        return nullptr;
-    }
+    static HWND Find(int id) { return shell::test::program_control(u"座標コレクタ", id); }
     static void Type(int id, std::u16string_view text) { formkit::screen_test::enter_text(Find(id), text); }
 
     // Taps with every box on the way answered by its OK; their texts.
     static std::vector<std::u16string> TapAnswering(HWND control) {
-        auto seen = std::make_shared<std::vector<std::u16string>>();
-        for (int i = 0; i < 2; ++i)
-            testkit::on_next_modal([seen](HWND box) {
-                seen->push_back(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT)));
-                for (int id : {IDC_TMB_OK, IDC_TMB_OC_OK})
-                    if (HWND b = GetDlgItem(box, id); b != nullptr && IsWindowVisible(b)) {
-                        testkit::tap(b);
-                        break;
-                    }
-                formkit::screen_test::end_if_open(box);
-            });
-        testkit::tap(control);
-        run_until([] { return false; }, 30);
-        testkit::forget_pending_answers();
-        return *seen;
+        return shell::test::tap_answering(control, 2, shell::test::answer_ok);
     }
 
     void ObserveThree();
@@ -119,25 +61,15 @@ protected:
     // Aims at the target, types its number and presses REC; true once the slot moved on.
     bool Record(int target, const char16_t* expectedPosition) {
         Type(IDC_GRAB_POINT_NO, std::u16string(1, static_cast<char16_t>(u'0' + target)));
-        if (!shell::test::g_instrument->aim_at(target))
-            return false;
-        const uint64_t settled = clock_now_ms() + 500;
-        run_until([&] { return clock_now_ms() >= settled; }, 60000);
-        testkit::tap(strip_control(shell::test::kRecordKey));
-        return run_until([&] { return Position() == expectedPosition; }, 60000);
+        return aim_and_record(target, [&] { return Position() == expectedPosition; });
     }
 };
 
 // The program from the menu: station 1 and backsight 2 known, the circle zeroed on the
 // backsight, targets 3, 4 and 5 recorded with REC.
 void GrabSurveyor::ObserveThree() {
-    ASSERT_TRUE(StartConnected());
-    for (auto [no, x, y, z] : {std::tuple{1, 0.0, 0.0, 10.0}, std::tuple{2, 100.0, 0.0, 11.5}}) {
-        const int record = JZaAppendNoName(no, u"");
-        ASSERT_GE(record, 0);
-        ASSERT_EQ(JZaPutXY(record, x, y), 0);
-        ASSERT_EQ(JZaPutZ(record, z), 0);
-    }
+    ASSERT_TRUE(start_connected_patiently());
+    ASSERT_NO_FATAL_FAILURE(shell::test::add_known_points({{1, 0.0, 0.0, 10.0}, {2, 100.0, 0.0, 11.5}}));
     testkit::tap(item(IDC_PRG_BUTTON1));
     ASSERT_TRUE(run_until([] { return Find(IDC_GRAB_STATION_NO) != nullptr; }, 60000));
     Type(IDC_GRAB_WORK_NAME, u"E2E");
@@ -229,22 +161,18 @@ void GrabSurveyor::ExpectWorld(double dx, double dy) const {
 // The writer half of the next test, in a process of its own on the device root it is given:
 // killed once it has said that the third observation was recorded.
 TEST_F(GrabSurveyor, DISABLED_WriterKilledAfterTheThird) {
-    const std::string shared = shell::test::shared_root_for_writer("OLZA_COORDGRAB_SHARED_ROOT", outside());
-    ASSERT_FALSE(shared.empty());
-    set_device_root(shared);
+    ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(ObserveThree());
-    std::printf("recorded 3\n");
-    std::fflush(stdout);
+    say("recorded 3\n");
     run_until([] { return false; }, 120000);
 }
 
 TEST_F(GrabSurveyor, KilledAfterTheThirdLosesNothingAndTheShellRecalculates) {
     const std::string said =
-        shell::test::run_killed_writer("OLZA_COORDGRAB_SHARED_ROOT", root(), outside(),
-                                       "GrabSurveyor.DISABLED_WriterKilledAfterTheThird", "recorded 3\n");
+        run_killed_writer("GrabSurveyor.DISABLED_WriterKilledAfterTheThird", "recorded 3\n");
     ASSERT_NE(said.find("recorded 3\n"), std::string::npos) << said;
 
-    ASSERT_TRUE(StartConnected());
+    ASSERT_TRUE(start_connected_patiently());
     // Every acknowledged observation in the work record, in order.
     JDbNodeLoc root{}, obs{};
     ASSERT_EQ(JDbNode0serch(0, &root, 2, 1, u""), 0);
@@ -262,17 +190,7 @@ TEST_F(GrabSurveyor, KilledAfterTheThirdLosesNothingAndTheShellRecalculates) {
     // Station and backsight moved by one vector; the shell's recalculation moves every point.
     for (auto [no, x, y] : {std::tuple{1, 0.0, 0.0}, std::tuple{2, 100.0, 0.0}})
         ASSERT_EQ(JZaPutXY(JZaSearchNo(no), x + 12.5, y - 7.25), 0);
-    SetIntJkn(u"ZhyChk", 0);
-    select_tab(1);
-    testkit::tap(item(IDC_DAT_ALL));
-    formkit::screen_test::answer_box(IDC_TMB_OC_OK);
-    formkit::screen_test::next_screen([](HWND screen) {
-        testkit::save_screenshot("coordgrab_e2e_shell_recalc");
-        for (int i = 0; i < 200 && modal_open(screen); ++i)
-            testkit::advance(5);
-    });
-    testkit::tap(item(IDC_DAT_CALC));
-    testkit::forget_pending_answers();
+    recalculate_every_work_record("coordgrab_e2e_shell_recalc");
     ExpectWorld(12.5, -7.25);
 }
 

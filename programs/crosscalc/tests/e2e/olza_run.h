@@ -20,9 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
-#include <thread>
 
 namespace olza::crosscalc::e2e {
 
@@ -56,8 +54,7 @@ inline void WriteMenuLayout(const std::filesystem::path& root) {
 }
 
 inline std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return testkit::read_output(path);
 }
 
 struct Run {
@@ -87,28 +84,13 @@ inline Run Start(const std::filesystem::path& root, const std::filesystem::path&
     return run;
 }
 
-// The exit status, or nothing when it had not ended within the limit (it is killed then).
-inline std::optional<int> WaitEnd(const Run& run, std::chrono::seconds limit = std::chrono::seconds(240)) {
-    int status = 0;
-    const auto give_up = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < give_up) {
-        if (::waitpid(run.pid, &status, WNOHANG) == run.pid)
-            return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ::kill(run.pid, SIGKILL);
-    ::waitpid(run.pid, &status, 0);
-    return std::nullopt;
-}
-
 // Runs the script to its end; true when olza ended normally with status 0.
 inline bool Play(const std::filesystem::path& root, const std::filesystem::path& outside,
                  const std::string& name, const std::string& script) {
     const Run run = Start(root, outside, name, script);
     if (run.pid <= 0)
         return false;
-    const std::optional<int> status = WaitEnd(run);
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    return testkit::wait_program_end(run.pid, std::chrono::seconds(240)) == 0;
 }
 
 } // namespace olza::crosscalc::e2e

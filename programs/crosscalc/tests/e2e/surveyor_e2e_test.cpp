@@ -168,23 +168,11 @@ TEST(CrossSurveyor, ThreeCalculationsSurviveAKillAndAreReopenedAndRecalculated) 
     ASSERT_GT(run.pid, 0);
     const std::filesystem::path third = e2e::ShotFolder() / "crosscalc_e2e_day_third.png";
     std::filesystem::remove(third);
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     int status = 0;
-    bool ended = false;
-    while (!std::filesystem::exists(third) && std::chrono::steady_clock::now() < give_up)
-        if (::waitpid(run.pid, &status, WNOHANG) == run.pid) {
-            ended = true;
-            break;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    if (!ended) {
-        ::kill(run.pid, SIGKILL);
-        ::waitpid(run.pid, &status, 0);
-    }
-    ASSERT_FALSE(ended) << ReadText(device.outside() / "day.log");
-    ASSERT_TRUE(std::filesystem::exists(third)) << ReadText(device.outside() / "day.log");
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(testkit::kill_when_file_exists(run.pid, third, std::chrono::seconds(300), &status))
+        << ReadText(device.outside() / "day.log");
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "olza ended by itself\n"
+                                                                    << ReadText(device.outside() / "day.log");
 
     // After the restart: three calculations and their six points, nothing half-written.
     ASSERT_NO_FATAL_FAILURE(OpenStores(device.root()));

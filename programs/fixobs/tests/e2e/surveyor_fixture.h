@@ -9,7 +9,7 @@
 #include "programs/fixobs/tests/stored_points.h"
 #include "programs/fixobs/work_record.h"
 
-#include "shell/tests/e2e/kill_restart.h"
+#include "shell/tests/e2e/program_survey.h"
 
 #include "common/records/fix_records.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
@@ -29,13 +29,11 @@ namespace olza::fixobs {
 inline constexpr double kBenchmark = 8.0;
 inline constexpr double kTargetHeight = 1.3;
 
-class FixObsSurveyor : public shell::test::KillRestartTest {
+class FixObsSurveyor : public shell::test::ProgramSurveyTest {
 protected:
     void SetUp() override {
-        KillRestartTest::SetUp();
-        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libfixobs.so",
-                                        bin() / "libfixobs.so");
-        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=360\r\n");
+        ProgramSurveyTest::SetUp();
+        install_program("libfixobs.so", "01-01=360\r\n");
         SYSTEMTIME day{};
         day.wYear = 2024;
         day.wMonth = 10;
@@ -57,11 +55,7 @@ protected:
                          {6, "P6", -50.0, -50.0, 11.0 + h, tssim::Target::Prism, 0, 0},
                          {7, "P7", -80.0, 10.0, 10.0 + h, tssim::Target::Prism, 0, 0}};
         world.aim = 9;
-        m_world = world;
-        linkhost::set_local_instrument(nullptr);
-        m_instrument = std::make_shared<tssim::Instrument>(world);
-        shell::test::g_instrument = m_instrument.get();
-        linkhost::set_local_instrument(m_instrument);
+        use_world(world);
     }
 
     // A control of the program's screen titled `title` in its 1006.

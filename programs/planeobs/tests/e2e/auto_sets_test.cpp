@@ -59,7 +59,7 @@ protected:
 
     // The work record, the station and its first face by hand: the backsight, then the targets.
     void FirstFaceByHand(const std::vector<std::pair<int, bool>>& targets) {
-        ASSERT_TRUE(StartConnected());
+        ASSERT_TRUE(start_connected_patiently());
         testkit::tap(item(IDC_PRG_BUTTON1));
         ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
         enter_text(Find(IDC_WORK_NAME), u"AUTO");

@@ -10,7 +10,7 @@
 #include "programs/planeobs/tests/stored_records.h"
 #include "programs/planeobs/work_record.h"
 
-#include "shell/tests/e2e/kill_restart.h"
+#include "shell/tests/e2e/program_survey.h"
 
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
@@ -25,68 +25,28 @@
 
 namespace olza::planeobs {
 
-class SurveyorFixture : public shell::test::KillRestartTest {
+class SurveyorFixture : public shell::test::ProgramSurveyTest {
 protected:
     static constexpr double kRho = 180.0 / std::numbers::pi;
     static constexpr double kStart2L = 270.1230; // 270°12'30"
 
     void SetUp() override {
-        InstrumentTest::SetUp();
-        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libplaneobs.so",
-                                        bin() / "libplaneobs.so");
-        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=31\r\n");
-        tssim::World world = m_world;
-        world.station_x = 0;
-        world.station_y = 0;
-        world.station_z = 10.0;
-        world.instrument_height = 1.5;
-        world.zero_azimuth_deg = 0;
-        world.targets = {
-            {2, "BS", 100.0, 0.0, 11.5, tssim::Target::Prism, 0, 0},
-            {3, "T3", 0.0, 80.0, 12.0, tssim::Target::Prism, 0, 0},
-            {4, "T4", -50.0, 60.0, 9.0, tssim::Target::Prism, 0, 0},
-        };
-        world.aim = 2;
+        ProgramSurveyTest::SetUp();
+        install_program("libplaneobs.so", "01-01=31\r\n");
+        tssim::World world = station_one_world(m_world, 0,
+                                               {
+                                                   {3, "T3", 0.0, 80.0, 12.0, tssim::Target::Prism, 0, 0},
+                                                   {4, "T4", -50.0, 60.0, 9.0, tssim::Target::Prism, 0, 0},
+                                               });
         ShapeWorld(world);
-        m_world = world;
-        linkhost::set_local_instrument(nullptr);
-        m_instrument = std::make_shared<tssim::Instrument>(world);
-        shell::test::g_instrument = m_instrument.get();
-        linkhost::set_local_instrument(m_instrument);
+        use_world(world);
     }
 
     // A test's own targets, serial plug or station.
     virtual void ShapeWorld(tssim::World&) {}
 
-    // Started and connected as the instrument fixture does, but the level screen is given the
-    // time a loaded machine needs: OK is tapped again after each wait for the tilt readings.
-    bool StartConnected() {
-        testkit::on_next_modal([](HWND screen) {
-            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (modal_open(screen) && std::chrono::steady_clock::now() < give_up) {
-                testkit::tap(GetDlgItem(screen, IDOK));
-                if (modal_open(screen))
-                    shell::test::run_until([] { return false; }, 40);
-            }
-            formkit::screen_test::end_if_open(screen);
-        });
-        testkit::on_next_modal([](HWND screen) { SendMessage(screen, WM_COMMAND, IDCANCEL, 0); });
-        const bool ready =
-            start() && strip() != nullptr &&
-            shell::test::run_until(
-                [&] { return IsWindowEnabled(strip_control(shell::test::kMeasureKey)) != FALSE; }, 60000);
-        testkit::forget_pending_answers();
-        return ready;
-    }
-
     // A control of the program's live screen (the main program's own windows use the same ids).
-    static HWND Find(int id) {
-        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-            if (IsWindowVisible(w) && testkit::text_of(w) == u"平面観測")
-                if (HWND c = testkit::find_control(w, id))
-                    return c;
-        return nullptr;
-    }
+    static HWND Find(int id) { return shell::test::program_control(u"平面観測", id); }
     // Types into a field of the program's screen, which the strip may have left inactive.
     static void Type(int id, std::u16string_view text) { formkit::screen_test::enter_text(Find(id), text); }
 
@@ -250,22 +210,12 @@ protected:
         ASSERT_TRUE(Settle([] { return Find(IDC_HA) != nullptr; }));
     }
 
-    // Known points of the coordinate list: number, X, Y, Z.
-    static void KnownPoints(std::initializer_list<std::tuple<int, double, double, double>> points) {
-        for (auto [no, x, y, z] : points) {
-            const int record = JZaAppendNoName(no, u"");
-            ASSERT_GE(record, 0);
-            ASSERT_EQ(JZaPutXY(record, x, y), 0);
-            ASSERT_EQ(JZaPutZ(record, z), 0);
-        }
-    }
-
     // Station 1 with backsight 2, both known, and set 1: 1r on the backsight and the targets
     // with distances, 1L back by their angles; set 2 then starts on the backsight in the
     // reverse face, with the circle set to its start angle.
     void StoreStationAndSetOne() {
-        ASSERT_TRUE(StartConnected());
-        ASSERT_NO_FATAL_FAILURE(KnownPoints({{1, 0.0, 0.0, 10.0}, {2, 100.0, 0.0, 11.5}}));
+        ASSERT_TRUE(start_connected_patiently());
+        ASSERT_NO_FATAL_FAILURE(shell::test::add_known_points({{1, 0.0, 0.0, 10.0}, {2, 100.0, 0.0, 11.5}}));
         SaveSetEndCondition({1, kStart2L, 120});
         ASSERT_NO_FATAL_FAILURE(OpenStationScreen());
         testkit::save_screenshot("planeobs_e2e_work");

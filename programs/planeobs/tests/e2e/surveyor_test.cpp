@@ -124,7 +124,7 @@ TEST_F(Surveyor, KilledMidSetTwoLosesNothingStored) {
     // continues one: its name is back, and the station screen offers the station after the
     // stored one (reopening station 1 itself is the station search's). Station 1's list is what
     // the observation screen would load, record for record, and the safety log still holds it.
-    ASSERT_TRUE(StartConnected());
+    ASSERT_TRUE(start_connected_patiently());
     ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
     ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
     EXPECT_EQ(testkit::text_of(Find(IDC_WORK_NAME)), u"E2E");

@@ -282,10 +282,10 @@ int ShownSeconds(const std::u16string& text) {
 // target with the world's angles and distances, a recalculation from the main program replaces
 // them, and the overall figure places 5 where station 1 saw it.
 TEST_F(Traverse, ThreeStationsCloseOnTheArrivalPoint) {
-    ASSERT_TRUE(StartConnected());
+    ASSERT_TRUE(start_connected_patiently());
     SetIntJkn(u"Htuikai0", 1); // one set per station for traverse points, read when the work opens
-    ASSERT_NO_FATAL_FAILURE(
-        KnownPoints({{1, 0, 0, 10.0}, {2, 100, 0, 9.9}, {7, 90, 130, 11.0}, {8, 130, 160, 9.6}}));
+    ASSERT_NO_FATAL_FAILURE(shell::test::add_known_points(
+        {{1, 0, 0, 10.0}, {2, 100, 0, 9.9}, {7, 90, 130, 11.0}, {8, 130, 160, 9.6}}));
     ASSERT_NO_FATAL_FAILURE(OpenStationScreen(u"TRAVERSE"));
     ASSERT_NO_FATAL_FAILURE(ObserveStation(0, 1, 2, {{5, true}, {3, true}}));
     ASSERT_NO_FATAL_FAILURE(ObserveStation(1, 5, 1, {{7, true}}));

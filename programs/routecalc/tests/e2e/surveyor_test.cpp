@@ -16,30 +16,20 @@
 #include "programs/routecalc/route_state.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cmath>
 #include <fstream>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace olza::routecalc {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(180);
 
 // BP, IP1, IP2 and EP: north 200 m, a right turn of 63° at IP1, back to north at IP2.
 constexpr double kBp[2] = {1000, 2000}, kIp1[2] = {1200, 2000}, kIp2[2] = {1300, 2200}, kEp[2] = {1500, 2200};
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The olza start-up every run goes through: the level, the distance correction, the menu.
 const char* kStartUp = "wait-for コンペンセータ：範囲内 60000\n"
@@ -78,19 +68,6 @@ protected:
                                        m_device->root().string(), "--script", file.string(), "--shot",
                                        (m_device->outside() / (name + "-last.png")).string()},
                                       m_log);
-    }
-    // Waits for the process's end; its exit status, nullopt when it had to be killed.
-    static std::optional<int> WaitEnd(pid_t pid) {
-        int status = 0;
-        const auto give_up = Clock::now() + kPatience;
-        while (Clock::now() < give_up) {
-            if (::waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return std::nullopt;
     }
     bool Shot(const std::string& name) const { return std::filesystem::exists(m_device->outside() / name); }
 
@@ -172,12 +149,8 @@ TEST_F(RouteSurveyor, EntersAKilledRouteAgainCalculatesItAndRecalculatesAfterBpM
             "wait-for never-shown 600000\n";
     pid_t pid = Start("run1", run1);
     ASSERT_GT(pid, 0);
-    const auto give_up = Clock::now() + kPatience;
-    while (!Shot("two-ips.png") && Clock::now() < give_up && ::waitpid(pid, nullptr, WNOHANG) == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    ASSERT_TRUE(Shot("two-ips.png")) << ReadText(m_log);
+    ASSERT_TRUE(testkit::kill_when_file_exists(pid, m_device->outside() / "two-ips.png", kPatience))
+        << testkit::read_output(m_log);
 
     // Run 2: the route reopens from the work records with both IPs; calculated, figure, stations.
     std::string run2 = kStartUp;
@@ -187,13 +160,14 @@ TEST_F(RouteSurveyor, EntersAKilledRouteAgainCalculatesItAndRecalculatesAfterBpM
             "expect-text 1022 11\nexpect-text 1025 150.0000\n"
             // No pending data: the plain question, then the figure.
             "tap-id 2004\n";
-    run2 += "wait-for 計算確認 30000\ntap-id 1007\nwait-for 確認図 30000\nshot figure.png\nkey ESC\n"
-            "tap-id 2005\nwait-for-id 1013 30000\ntap-id 2005\nwait-for-id 1020 30000\ntap-id 1020\n"
-            "wait-for 要素法設置 30000\ntap-id 1047\nexpect-text 1047 ｽﾃｰｼｮﾝ\ntap-id 2003\n"
-            "wait-for 登録データ検索 30000\nshot stations.png\nkey ESC\ntap-id 2002\nwait-for-id 1041 30000\n";
+    run2 +=
+        "wait-for 計算確認 30000\ntap-id 1007\nwait-for 確認図 30000\nshot figure.png\nkey ESC\n"
+        "tap-id 2005\nwait-for-id 1013 30000\ntap-id 2005\nwait-for-id 1020 30000\ntap-id 1020\n"
+        "wait-for 要素法設置 30000\ntap-id 1047\nexpect-text 1047 ｽﾃｰｼｮﾝ\ntap-id 2003\n"
+        "wait-for 登録データ検索 30000\nshot stations.png\nkey ESC\ntap-id 2002\nwait-for-id 1041 30000\n";
     pid = Start("run2", run2);
     ASSERT_GT(pid, 0);
-    ASSERT_EQ(WaitEnd(pid), 0) << ReadText(m_log);
+    ASSERT_EQ(testkit::wait_program_end(pid, kPatience), 0) << testkit::read_output(m_log);
     EXPECT_TRUE(Shot("figure.png"));
     EXPECT_TRUE(Shot("stations.png"));
 
@@ -243,7 +217,7 @@ TEST_F(RouteSurveyor, EntersAKilledRouteAgainCalculatesItAndRecalculatesAfterBpM
             "shot after-recalc.png\n";
     pid = Start("run3", run3);
     ASSERT_GT(pid, 0);
-    ASSERT_EQ(WaitEnd(pid), 0) << ReadText(m_log);
+    ASSERT_EQ(testkit::wait_program_end(pid, kPatience), 0) << testkit::read_output(m_log);
     ASSERT_NO_FATAL_FAILURE(OpenStores());
     RouteState route;
     route.Load(101, u"路線設置計算", 1);

@@ -45,10 +45,7 @@ constexpr Mark kMarks[] = {{10, 120.0, 0.0, 9.0},  {1, 0.0, 0.0, 10.0},    {21, 
 constexpr int kPoints[] = {21, 22, 23, 24, 25, 26};
 
 const Mark& MarkOf(int no) {
-    for (const Mark& m : kMarks)
-        if (m.no == no)
-            return m;
-    return kMarks[0];
+    return MarkIn(kMarks, no);
 }
 
 class SpurSurvey : public SurveyTest {
@@ -125,60 +122,16 @@ protected:
                 formkit::screen_test::end_if_open(box);
                 return;
             }
-            HWND text = GetDlgItem(box, IDC_TMB_TEXT);
-            seen->push_back(text != nullptr ? formkit::screen_test::without_line_feeds(testkit::text_of(text))
-                                            : title);
-            for (int id : {IDC_TMB_YN_YES, IDC_TMB_OK, IDC_TMB_OC_OK, static_cast<int>(IDOK)})
-                if (HWND b = GetDlgItem(box, id); b != nullptr && IsWindowVisible(b)) {
-                    testkit::tap(b);
-                    break;
-                }
-            formkit::screen_test::end_if_open(box);
+            AnswerWith(box, seen.get(), {IDC_TMB_YN_YES, IDC_TMB_OK, IDC_TMB_OC_OK, static_cast<int>(IDOK)});
         };
     }
-    std::vector<std::u16string> TapAnswering(HWND control, int boxes = 3) {
-        auto seen = std::make_shared<std::vector<std::u16string>>();
-        for (int i = 0; i < boxes; ++i)
-            testkit::on_next_modal(Answer(seen));
-        testkit::tap(control);
-        run_until([] { return false; }, 30);
-        testkit::forget_pending_answers();
-        return *seen;
+    static std::vector<std::u16string> TapAnswering(HWND control) {
+        return shell::test::tap_answering(control, 3, Answer);
     }
 
-    // The observation records of every station, in store order.
-    static std::vector<std::vector<ObservationRecord>> Stations() {
-        std::vector<std::vector<ObservationRecord>> out;
-        JDbNodeLoc root{}, station{};
-        if (JDbNode0serch(0, &root, 2, 1, u"") != 0 ||
-            JDbNode0top(root.part, root.node, root.slot, &station) != 0)
-            return out;
-        do {
-            out.emplace_back();
-            JDbNodeLoc node{};
-            if (JDbNode0top(station.part, station.node, station.slot, &node) != 0)
-                continue;
-            int p = -1;
-            ObservationRecord r;
-            if (JDbData0top(node.part, node.node, node.slot, &p) != 0)
-                continue;
-            while (p >= 0 && JDbData0get(node.part, node.node, node.slot, &p, 104, &r) == 0)
-                out.back().push_back(r);
-        } while (JDbNode0next(&station) == 0);
-        return out;
-    }
-    static size_t StoredCount() {
-        size_t n = 0;
-        for (const auto& s : Stations())
-            n += s.size();
-        return n;
-    }
-    static std::vector<ObservationRecord> All() {
-        std::vector<ObservationRecord> out;
-        for (const auto& s : Stations())
-            out.insert(out.end(), s.begin(), s.end());
-        return out;
-    }
+    static StationReadings Stations() { return StoredStations(false); }
+    static size_t StoredCount() { return Count(Stations()); }
+    static std::vector<ObservationRecord> All() { return Flat(Stations()); }
 
     // Aims at the target and presses the strip's record key; the boxes on the way; `stored`
     // whether a reading was stored.
@@ -186,14 +139,10 @@ protected:
         const size_t before = StoredCount();
         EXPECT_TRUE(shell::test::g_instrument->aim_at(target)) << target;
         shell::test::run_for(500);
-        auto seen = std::make_shared<std::vector<std::u16string>>();
-        for (int i = 0; i < 3; ++i)
-            testkit::on_next_modal(Answer(seen));
-        testkit::tap(strip_control(shell::test::kRecordKey));
-        *stored = run_until([&] { return StoredCount() > before; }, 20000);
-        shell::test::run_for(100);
-        testkit::forget_pending_answers();
-        return *seen;
+        std::vector<std::u16string> boxes;
+        *stored = RecordAnswering(
+            Answer, [&] { return StoredCount() > before; }, 20000, &boxes);
+        return boxes;
     }
     void ObserveQuietly(int target) {
         bool stored = false;
@@ -274,21 +223,14 @@ protected:
     // The observation copies of the safety log (the 104-byte record alone) against the stored
     // readings, in order.
     static void ExpectSafetyLog(const std::vector<ObservationRecord>& stored) {
-        ASSERT_EQ(VigilancyStt(nullptr, 351, u"", 0), 0);
-        ASSERT_EQ(VigilancyReadInit(2000, 1, 1, 0, 0, 2099, 12, 31, 23, 59, 351), 0);
-        std::vector<std::vector<uint8_t>> readings;
-        uint8_t buffer[250];
-        uint16_t y = 0;
-        uint8_t mo = 0, d = 0, h = 0, mi = 0;
-        for (int size; (size = VigilancyRead(&y, &mo, &d, &h, &mi, buffer)) > 0;) {
-            EXPECT_EQ(size, 104);
-            if (buffer[0] == 1 || buffer[0] == 2)
-                readings.emplace_back(buffer, buffer + 104);
+        std::vector<std::vector<uint8_t>> blocks, readings;
+        ASSERT_NO_FATAL_FAILURE(ReadSafetyLog(351, &blocks));
+        for (const auto& b : blocks) {
+            EXPECT_EQ(b.size(), 104u);
+            if (b.size() >= 104 && (b[0] == 1 || b[0] == 2))
+                readings.emplace_back(b.begin(), b.begin() + 104);
         }
-        VigilancyEnd();
-        ASSERT_EQ(readings.size(), stored.size());
-        for (size_t i = 0; i < stored.size(); ++i)
-            EXPECT_EQ(std::memcmp(readings[i].data(), &stored[i], 104), 0) << i;
+        ExpectSameReadings(readings, stored);
     }
 
     // "自動" → "全自動" on the observation screen of station `station` (0-based), the start
@@ -400,8 +342,7 @@ TEST_F(SpurSurvey, DISABLED_WriterKilledInFaceRight) {
     ASSERT_NO_FATAL_FAILURE(TurnOver());
     for (int p : {21, 22, 23})
         ObserveQuietly(p);
-    std::printf("stored %zu\n", StoredCount());
-    std::fflush(stdout);
+    say(("stored " + std::to_string(StoredCount()) + "\n").c_str());
     run_until([] { return false; }, 120000);
 }
 

@@ -43,10 +43,7 @@ constexpr Mark kMarks[] = {{10, -120.0, 40.0, 9.0},
                            {4, 290.0, 35.0, 10.8}};
 
 const Mark& MarkOf(int no) {
-    for (const Mark& m : kMarks)
-        if (m.no == no)
-            return m;
-    return kMarks[0];
+    return MarkIn(kMarks, no);
 }
 
 class Traverse : public SurveyTest {
@@ -58,13 +55,7 @@ protected:
     void CarryTo(int no) { SurveyTest::CarryTo(MarkOf(no)); }
 
     // A control of the program's screen.
-    static HWND Find(int id) {
-        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-            if (IsWindowVisible(w) && testkit::text_of(w) == u"図根点観測")
-                if (HWND c = testkit::find_control(w, id))
-                    return c;
-        return nullptr;
-    }
+    static HWND Find(int id) { return shell::test::program_control(u"図根点観測", id); }
     static void Type(int id, std::u16string_view text) { formkit::screen_test::enter_text(Find(id), text); }
 
     // Answers a box: No where it asks yes or no (the automatic set is not wanted), else OK; the
@@ -83,15 +74,7 @@ protected:
                 formkit::screen_test::end_if_open(box);
                 return;
             }
-            HWND text = GetDlgItem(box, IDC_TMB_TEXT);
-            seen->push_back(text != nullptr ? formkit::screen_test::without_line_feeds(testkit::text_of(text))
-                                            : testkit::text_of(box));
-            for (int id : {IDC_TMB_YN_NO, IDC_TMB_OK, IDC_TMB_OC_OK, static_cast<int>(IDOK)})
-                if (HWND b = GetDlgItem(box, id); b != nullptr && IsWindowVisible(b)) {
-                    testkit::tap(b);
-                    break;
-                }
-            formkit::screen_test::end_if_open(box);
+            AnswerWith(box, seen.get(), {IDC_TMB_YN_NO, IDC_TMB_OK, IDC_TMB_OC_OK, static_cast<int>(IDOK)});
         };
     }
     // As Answer, but Yes to the automatic set, full-automatic in its start dialog and OK to its
@@ -127,45 +110,13 @@ protected:
             testkit::on_next_modal(AnswerAutomatic(seen));
         testkit::tap(strip_control(shell::test::kRecordKey));
     }
-    std::vector<std::u16string> TapAnswering(HWND control) {
-        auto seen = std::make_shared<std::vector<std::u16string>>();
-        for (int i = 0; i < 3; ++i)
-            testkit::on_next_modal(Answer(seen));
-        testkit::tap(control);
-        run_until([] { return false; }, 30);
-        testkit::forget_pending_answers();
-        return *seen;
+    static std::vector<std::u16string> TapAnswering(HWND control) {
+        return shell::test::tap_answering(control, 3, Answer);
     }
 
-    // The observation records of every station, in store order.
-    static std::vector<std::vector<ObservationRecord>> Stations() {
-        std::vector<std::vector<ObservationRecord>> out;
-        JDbNodeLoc root{}, station{};
-        if (JDbNode0serch(0, &root, 2, 1, u"") != 0 ||
-            JDbNode0top(root.part, root.node, root.slot, &station) != 0)
-            return out;
-        do {
-            out.emplace_back();
-            JDbNodeLoc pair{};
-            if (JDbNode0top(station.part, station.node, station.slot, &pair) != 0)
-                continue;
-            do {
-                int p = -1;
-                ObservationRecord r;
-                if (JDbData0top(pair.part, pair.node, pair.slot, &p) != 0)
-                    continue;
-                while (p >= 0 && JDbData0get(pair.part, pair.node, pair.slot, &p, 104, &r) == 0)
-                    out.back().push_back(r);
-            } while (JDbNode0next(&pair) == 0);
-        } while (JDbNode0next(&station) == 0);
-        return out;
-    }
-    static size_t StoredCount() {
-        size_t n = 0;
-        for (const auto& s : Stations())
-            n += s.size();
-        return n;
-    }
+    static StationReadings Stations() { return StoredStations(true); }
+    static size_t StoredCount() { return Count(Stations()); }
+    static std::vector<ObservationRecord> All() { return Flat(Stations()); }
 
     bool InFace(bool reverse) {
         return run_until(
@@ -183,15 +134,8 @@ protected:
         if (!shell::test::g_instrument->aim_at(target))
             return false;
         shell::test::run_for(500);
-        auto seen = std::make_shared<std::vector<std::u16string>>();
-        for (int i = 0; i < 3; ++i)
-            testkit::on_next_modal(Answer(seen));
-        testkit::tap(strip_control(shell::test::kRecordKey));
-        const bool stored = run_until([&] { return StoredCount() > before; }, 60000);
-        shell::test::run_for(100);
-        testkit::forget_pending_answers();
-        boxes->insert(boxes->end(), seen->begin(), seen->end());
-        return stored;
+        return RecordAnswering(
+            Answer, [&] { return StoredCount() > before; }, 60000, boxes);
     }
 
     // 図根点観測 from the program menu: route R1, 甲一, start 1, backsight 10, arrival 4.
@@ -308,29 +252,18 @@ protected:
     // The observation copies of the safety log (136 bytes: work record 1, "R1", the record), in
     // order, against the stored readings.
     static void ExpectSafetyLog(const std::vector<ObservationRecord>& stored) {
-        ASSERT_EQ(VigilancyStt(nullptr, 350, u"", 0), 0);
-        ASSERT_EQ(VigilancyReadInit(2000, 1, 1, 0, 0, 2099, 12, 31, 23, 59, 350), 0);
-        std::vector<std::vector<uint8_t>> readings;
-        uint8_t buffer[250];
-        uint16_t y = 0;
-        uint8_t mo = 0, d = 0, h = 0, mi = 0;
-        for (int size; (size = VigilancyRead(&y, &mo, &d, &h, &mi, buffer)) > 0;) {
-            EXPECT_EQ(size, 136);
-            EXPECT_EQ(buffer[0], 1);
-            EXPECT_EQ(std::memcmp(buffer + 4, u"R1", 6), 0);
-            if (buffer[32] == 3 || buffer[32] == 4)
-                readings.emplace_back(buffer + 32, buffer + 136);
+        std::vector<std::vector<uint8_t>> blocks, readings;
+        ASSERT_NO_FATAL_FAILURE(ReadSafetyLog(350, &blocks));
+        for (const auto& b : blocks) {
+            EXPECT_EQ(b.size(), 136u);
+            if (b.size() < 136)
+                continue;
+            EXPECT_EQ(b[0], 1);
+            EXPECT_EQ(std::memcmp(b.data() + 4, u"R1", 6), 0);
+            if (b[32] == 3 || b[32] == 4)
+                readings.emplace_back(b.begin() + 32, b.begin() + 136);
         }
-        VigilancyEnd();
-        ASSERT_EQ(readings.size(), stored.size());
-        for (size_t i = 0; i < stored.size(); ++i)
-            EXPECT_EQ(std::memcmp(readings[i].data(), &stored[i], 104), 0) << i;
-    }
-    static std::vector<ObservationRecord> All() {
-        std::vector<ObservationRecord> out;
-        for (const auto& s : Stations())
-            out.insert(out.end(), s.begin(), s.end());
-        return out;
+        ExpectSameReadings(readings, stored);
     }
 };
 
@@ -457,8 +390,7 @@ TEST_F(Traverse, DISABLED_WriterKilledInTwoL) {
     ASSERT_NO_FATAL_FAILURE(CarryTo(2));
     ASSERT_NO_FATAL_FAILURE(StoreStation(u"2"));
     ASSERT_NO_FATAL_FAILURE(ObserveSteps(1, 3, 0, 5));
-    std::printf("stored %zu\n", StoredCount());
-    std::fflush(stdout);
+    say(("stored " + std::to_string(StoredCount()) + "\n").c_str());
     run_until([] { return false; }, 120000);
 }
 
@@ -587,8 +519,7 @@ TEST_F(Traverse, DISABLED_AutomaticWriter) {
     ASSERT_TRUE(run_until([] { return StoredCount() >= 5; }, 240000)) << Said(*seen);
     ASSERT_EQ(shell::test::g_instrument->control("mute"), "ok");
     shell::test::run_for(200);
-    std::printf("stored %zu\n", StoredCount());
-    std::fflush(stdout);
+    say(("stored " + std::to_string(StoredCount()) + "\n").c_str());
     run_until([] { return false; }, 120000);
 }
 

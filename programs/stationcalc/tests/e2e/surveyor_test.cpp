@@ -15,10 +15,8 @@
 #include "platform/core/format.h"
 #include "platform/files/device_root.h"
 #include "shell/resource.h"
-#include "shell/tests/e2e/instrument_fixture.h"
-#include "shell/tests/e2e/killed_writer.h"
+#include "shell/tests/e2e/program_survey.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,15 +28,12 @@ using shell::test::run_until;
 
 constexpr double kMarkX = 500.0, kMarkY = 800.0, kMarkZ = 20.0, kIh = 1.5, kTh = 1.3;
 constexpr int kTargets[] = {11, 12, 13, 14};
-constexpr const char* kShared = "OLZA_STATIONCALC_SHARED_ROOT";
 
-class StationSurveyor : public shell::test::InstrumentTest {
+class StationSurveyor : public shell::test::ProgramSurveyTest {
 protected:
     void SetUp() override {
-        InstrumentTest::SetUp();
-        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libstationcalc.so",
-                                        bin() / "libstationcalc.so");
-        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=111\r\n");
+        ProgramSurveyTest::SetUp();
+        install_program("libstationcalc.so", "01-01=111\r\n");
         tssim::World world = m_world;
         world.station_x = kMarkX;
         world.station_y = kMarkY;
@@ -53,11 +48,7 @@ protected:
             {14, "K14", 460.0, 730.0, 17.0 + kTh, tssim::Target::Prism, 0, 0},
         };
         world.aim = 11;
-        m_world = world;
-        linkhost::set_local_instrument(nullptr);
-        m_instrument = std::make_shared<tssim::Instrument>(world);
-        shell::test::g_instrument = m_instrument.get();
-        linkhost::set_local_instrument(m_instrument);
+        use_world(world);
     }
 
     // Started, connected, the known marks in the coordinate list.
@@ -105,13 +96,8 @@ protected:
         Type(IDC_STATION_TH, u"1.300");
         Check(IDC_STATION_ELEVATION_POINT, elevation);
         Check(IDC_STATION_MEASURE_DISTANCE, true);
-        if (!shell::test::g_instrument->aim_at(target))
-            return false;
-        const uint64_t settled = clock_now_ms() + 500;
-        run_until([&] { return clock_now_ms() >= settled; }, 60000);
-        testkit::tap(strip_control(shell::test::kRecordKey));
         const std::u16string expected = format(u"%d点目観測", next);
-        return run_until([&] { return Index() == expected; }, 60000);
+        return aim_and_record(target, [&] { return Index() == expected; });
     }
 
     void ObserveThree() {
@@ -194,18 +180,15 @@ TEST_F(StationSurveyor, FourKnownPointsThenTheElevationWay) {
 // The writer half of the next test, in a process of its own on the device root it is given:
 // killed once it has said that the third observation was stored.
 TEST_F(StationSurveyor, DISABLED_WriterKilledAfterTheThird) {
-    const std::string shared = shell::test::shared_root_for_writer(kShared, outside());
-    ASSERT_FALSE(shared.empty());
-    set_device_root(shared);
+    ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(ObserveThree());
-    std::printf("stored 3\n");
-    std::fflush(stdout);
+    say("stored 3\n");
     run_until([] { return false; }, 120000);
 }
 
 TEST_F(StationSurveyor, KilledAfterTheThirdReloadsThemInOrder) {
-    const std::string said = shell::test::run_killed_writer(
-        kShared, root(), outside(), "StationSurveyor.DISABLED_WriterKilledAfterTheThird", "stored 3\n");
+    const std::string said =
+        run_killed_writer("StationSurveyor.DISABLED_WriterKilledAfterTheThird", "stored 3\n");
     ASSERT_NE(said.find("stored 3\n"), std::string::npos) << said;
     ASSERT_TRUE(start_connected());
     EXPECT_EQ(StoredPoints(), (std::vector<int>{11, 12, 13}));

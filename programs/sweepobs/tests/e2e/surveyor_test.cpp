@@ -14,11 +14,9 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "shell/resource.h"
-#include "shell/tests/e2e/instrument_fixture.h"
-#include "shell/tests/e2e/killed_writer.h"
+#include "shell/tests/e2e/program_survey.h"
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,74 +27,36 @@ namespace {
 using shell::test::run_for;
 using shell::test::run_until;
 
-class FaceSurveyor : public shell::test::InstrumentTest {
+class FaceSurveyor : public shell::test::ProgramSurveyTest {
 protected:
     void SetUp() override {
-        InstrumentTest::SetUp();
-        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libsweepobs.so",
-                                        bin() / "libsweepobs.so");
-        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=34\r\n");
-        tssim::World world = m_world;
-        world.station_x = 0;
-        world.station_y = 0;
-        world.station_z = 10.0;
-        world.instrument_height = 1.5;
-        world.zero_azimuth_deg = 37;
+        ProgramSurveyTest::SetUp();
+        install_program("libsweepobs.so", "01-01=34\r\n");
         const auto wall = tssim::Target::Reflectorless;
-        world.targets = {
-            {2, "BS", 100.0, 0.0, 11.5, tssim::Target::Prism, 0, 0},
-            {10, "W1", 20.0, -3.0, 16.0, wall, 0, 0}, // the wall's upper left
-            {11, "W2", 22.0, 3.0, 10.0, wall, 0, 0},  // its lower right
-            {20, "S1", 30.0, -5.0, 12.0, wall, 0, 0}, // the slope's upper left
-            {21, "S2", 30.0, 5.0, 12.0, wall, 0, 0},  // upper right
-            {22, "S3", 34.0, 6.0, 8.0, wall, 0, 0},   // lower right, off square by 1 m along the edge
-        };
-        world.aim = 2;
-        m_world = world;
-        linkhost::set_local_instrument(nullptr);
-        m_instrument = std::make_shared<tssim::Instrument>(world);
-        shell::test::g_instrument = m_instrument.get();
-        linkhost::set_local_instrument(m_instrument);
+        use_world(station_one_world(
+            m_world, 37,
+            {
+                {10, "W1", 20.0, -3.0, 16.0, wall, 0, 0}, // the wall's upper left
+                {11, "W2", 22.0, 3.0, 10.0, wall, 0, 0},  // its lower right
+                {20, "S1", 30.0, -5.0, 12.0, wall, 0, 0}, // the slope's upper left
+                {21, "S2", 30.0, 5.0, 12.0, wall, 0, 0},  // upper right
+                {22, "S3", 34.0, 6.0, 8.0, wall, 0, 0},   // lower right, off square by 1 m along the edge
+            }));
     }
 
-    static HWND Find(int id) {
-        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-            if (IsWindowVisible(w) && testkit::text_of(w) == u"面計測")
-                if (HWND c = testkit::find_control(w, id))
-                    return c;
-        return nullptr;
-    }
+    static HWND Find(int id) { return shell::test::program_control(u"面計測", id); }
     static void Type(int id, std::u16string_view text) { formkit::screen_test::enter_text(Find(id), text); }
 
     // Taps with every box on the way answered by its OK; their texts.
     static std::vector<std::u16string> TapAnswering(HWND control) {
-        auto seen = std::make_shared<std::vector<std::u16string>>();
-        for (int i = 0; i < 2; ++i)
-            testkit::on_next_modal([seen](HWND box) {
-                seen->push_back(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT)));
-                for (int id : {IDC_TMB_OK, IDC_TMB_OC_OK})
-                    if (HWND b = GetDlgItem(box, id); b != nullptr && IsWindowVisible(b)) {
-                        testkit::tap(b);
-                        break;
-                    }
-                formkit::screen_test::end_if_open(box);
-            });
-        testkit::tap(control);
-        run_until([] { return false; }, 30);
-        testkit::forget_pending_answers();
-        return *seen;
+        return shell::test::tap_answering(control, 2, shell::test::answer_ok);
     }
 
     // Connected, station 1 and backsight 2 listed, 面計測 from the menu set up and zeroed on the
     // backsight; on the method screen.
     void SetUpStation() {
         ASSERT_TRUE(start_connected());
-        for (auto [no, x, y, z] : {std::tuple{1, 0.0, 0.0, 10.0}, std::tuple{2, 100.0, 0.0, 11.5}}) {
-            const int record = JZaAppendNoName(no, u"");
-            ASSERT_GE(record, 0);
-            ASSERT_EQ(JZaPutXY(record, x, y), 0);
-            ASSERT_EQ(JZaPutZ(record, z), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(shell::test::add_known_points({{1, 0.0, 0.0, 10.0}, {2, 100.0, 0.0, 11.5}}));
         testkit::tap(item(IDC_PRG_BUTTON1));
         ASSERT_TRUE(run_until([] { return Find(IDC_FACE_STATION_NO) != nullptr; }, 60000));
         Type(IDC_FACE_PART_NAME, u"E2E");
@@ -112,15 +72,6 @@ protected:
         ASSERT_TRUE(run_until([] { return Find(IDC_FACE_VERTICAL) != nullptr; }, 60000));
     }
 
-    // Aims at the target and presses REC; true once `done` holds.
-    bool Record(int target, const std::function<bool()>& done) {
-        if (!shell::test::g_instrument->aim_at(target))
-            return false;
-        const uint64_t settled = clock_now_ms() + 500;
-        run_until([&] { return clock_now_ms() >= settled; }, 60000);
-        testkit::tap(strip_control(shell::test::kRecordKey));
-        return run_until(done, 60000);
-    }
     // True once corner `corner` is stored in work record 1.
     static bool Stored(int corner) {
         FaceWork w;
@@ -132,9 +83,9 @@ protected:
     void RecordWall() {
         testkit::tap(Find(IDC_FACE_VERTICAL));
         ASSERT_TRUE(run_until([] { return Find(IDC_FACE_HA) != nullptr; }, 60000));
-        ASSERT_TRUE(Record(10, [] { return Stored(0); }));
+        ASSERT_TRUE(aim_and_record(10, [] { return Stored(0); }));
         testkit::save_screenshot("sweepobs_e2e_corner2");
-        ASSERT_TRUE(Record(11, [] { return Find(IDC_FACE_RESET) != nullptr; }));
+        ASSERT_TRUE(aim_and_record(11, [] { return Find(IDC_FACE_RESET) != nullptr; }));
     }
 
     static void Pitch(int id, const char16_t* text) {
@@ -174,10 +125,10 @@ TEST_F(FaceSurveyor, SlopeCornersGiveTheWorldsExtents) {
     ASSERT_NO_FATAL_FAILURE(SetUpStation());
     testkit::tap(Find(IDC_FACE_SLOPE));
     ASSERT_TRUE(run_until([] { return Find(IDC_FACE_HA) != nullptr; }, 60000));
-    ASSERT_TRUE(Record(20, [] { return Stored(0); }));
-    ASSERT_TRUE(Record(21, [] { return Stored(1); }));
+    ASSERT_TRUE(aim_and_record(20, [] { return Stored(0); }));
+    ASSERT_TRUE(aim_and_record(21, [] { return Stored(1); }));
     testkit::save_screenshot("sweepobs_e2e_slope_corner3");
-    ASSERT_TRUE(Record(22, [] { return Find(IDC_FACE_RESET) != nullptr; }));
+    ASSERT_TRUE(aim_and_record(22, [] { return Find(IDC_FACE_RESET) != nullptr; }));
     FaceWork w;
     w.Load(34, u"", 1);
     // The third corner moved along the edge to (34, 5, 8): 10 m across, sqrt(32) m down the slope.
@@ -193,20 +144,16 @@ TEST_F(FaceSurveyor, SlopeCornersGiveTheWorldsExtents) {
 // The writer half of the next test, in a process of its own on the device root it is given:
 // killed once it has said that the second corner was recorded.
 TEST_F(FaceSurveyor, DISABLED_WriterKilledAfterTheSecondCorner) {
-    const std::string shared = shell::test::shared_root_for_writer("OLZA_SWEEPOBS_SHARED_ROOT", outside());
-    ASSERT_FALSE(shared.empty());
-    set_device_root(shared);
+    ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(SetUpStation());
     ASSERT_NO_FATAL_FAILURE(RecordWall());
-    std::printf("recorded 2\n");
-    std::fflush(stdout);
+    say("recorded 2\n");
     run_until([] { return false; }, 120000);
 }
 
 TEST_F(FaceSurveyor, KilledAfterTheSecondCornerKeepsTheSetUpAndBothCorners) {
-    const std::string said = shell::test::run_killed_writer(
-        "OLZA_SWEEPOBS_SHARED_ROOT", root(), outside(),
-        "FaceSurveyor.DISABLED_WriterKilledAfterTheSecondCorner", "recorded 2\n");
+    const std::string said =
+        run_killed_writer("FaceSurveyor.DISABLED_WriterKilledAfterTheSecondCorner", "recorded 2\n");
     ASSERT_NE(said.find("recorded 2\n"), std::string::npos) << said;
 
     ASSERT_TRUE(start_connected());
@@ -244,12 +191,7 @@ TEST_F(FaceSurveyor, KilledAfterTheSecondCornerKeepsTheSetUpAndBothCorners) {
 
 TEST_F(FaceSurveyor, ShellRecalculationMovesEveryPointWithTheStation) {
     ASSERT_TRUE(start_connected());
-    for (auto [no, x, y, z] : {std::tuple{1, 0.0, 0.0, 10.0}, std::tuple{2, 100.0, 0.0, 11.5}}) {
-        const int record = JZaAppendNoName(no, u"");
-        ASSERT_GE(record, 0);
-        ASSERT_EQ(JZaPutXY(record, x, y), 0);
-        ASSERT_EQ(JZaPutZ(record, z), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(shell::test::add_known_points({{1, 0.0, 0.0, 10.0}, {2, 100.0, 0.0, 11.5}}));
     // A work record with measured point records written by hand.
     FaceWork w;
     w.Load(34, u"面計測", 0);
@@ -281,17 +223,7 @@ TEST_F(FaceSurveyor, ShellRecalculationMovesEveryPointWithTheStation) {
         ASSERT_EQ(JZaPutXY(JZaSearchNo(no), x + 12.5, y - 7.25), 0);
         ASSERT_EQ(JZaPutZ(JZaSearchNo(no), z + 3.0), 0);
     }
-    SetIntJkn(u"ZhyChk", 0);
-    select_tab(1);
-    testkit::tap(item(IDC_DAT_ALL));
-    formkit::screen_test::answer_box(IDC_TMB_OC_OK);
-    formkit::screen_test::next_screen([](HWND screen) {
-        testkit::save_screenshot("sweepobs_e2e_shell_recalc");
-        for (int i = 0; i < 200 && modal_open(screen); ++i)
-            testkit::advance(5);
-    });
-    testkit::tap(item(IDC_DAT_CALC));
-    testkit::forget_pending_answers();
+    recalculate_every_work_record("sweepobs_e2e_shell_recalc");
     for (const auto& p : points) {
         const int i = JZaSearchNo(p.no);
         ASSERT_GE(i, 0) << p.no;
