@@ -5,19 +5,22 @@
 // fields; a point 250.001 m from the receiver is refused and one 250.0 m away sent: the
 // simulator's base records hold it, and on the receiver's confirmation (201) the base is
 // registered as part "12:AB…" with its record and the point's coordinates, and the program ends.
-// RTK観測 then offers base 12.
+// RTK観測 then offers base 12. VRS基準局設置 from its main screen: 追加, 成果参照 of a result file
+// takes BM-12 with its number and name, 登録 lists it, 一覧 chooses it, 削除 removes it.
 
 #include "programs/refstation/base_store.h"
 #include "programs/refstation/program.h"
 #include "programs/refstation/refstation_resource.h"
 
 #include "common/records/rtk_records.h"
+#include "libs/filepick/filepick_resource.h"
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/gnssprefs/gnssprefs.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/gnsscalc/gnsscalc.h"
+#include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
 #include "shell/tests/shell_fixture.h"
 #include "sim/gnss/gnss_sim.h"
@@ -54,7 +57,7 @@ protected:
         ShellTest::SetUp();
         for (const char* module : {"librefstation.so", "libkinobs.so"})
             std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / module, bin() / module);
-        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=341\r\n01-02=320\r\n");
+        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=341\r\n01-02=320\r\n01-03=340\r\n");
         gnsssim::Scenario s;
         s.collector = true;
         m_sim = std::make_unique<gnsssim::GnssSim>(s);
@@ -114,6 +117,20 @@ protected:
         return best;
     }
     static HWND Ctrl(int id) { return find_control(PageOf(u"RTK基準局設置"), id); }
+    static HWND Vrs(int id) { return find_control(PageOf(u"VRS基準局設置"), id); }
+    static std::u16string ComboText(HWND combo) {
+        WCHAR text[260] = {};
+        const auto sel = SendMessage(combo, CB_GETCURSEL, 0, 0);
+        if (sel >= 0)
+            SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    static void SelectRow(HWND list) {
+        LVITEM select{};
+        select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        select.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessage(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
+    }
     static HWND Rover(int id) { return find_control(PageOf(u"RTK観測"), id); }
     static bool Enabled(HWND control) { return control != nullptr && IsWindowEnabled(control) != FALSE; }
 
@@ -334,6 +351,67 @@ TEST_F(BaseE2E, RtkBaseSetUpSentRegisteredAndOfferedToTheRover) {
     });
     tap(item(kProgramButton1 + 1));
     EXPECT_EQ(Frame(u"RTK観測"), nullptr);
+}
+
+TEST_F(BaseE2E, VrsBaseFromAResultFileListedChosenAndDeleted) {
+    ASSERT_NO_FATAL_FAILURE(StartOlza());
+    SetIntJkn(u"DisplayMode", 1); // the main screen first
+    SetIntJkn(u"GpsInpMode", 1);
+    std::filesystem::create_directories(root() / "My Documents");
+    write_host(root() / "My Documents" / "result.txt",
+               std::string("A01,12,BM-12,35.4012345,139.4512345,0,0,0,45.678,0,\r\n"));
+    testkit::on_next_modal([&](HWND) {
+        ASSERT_NE(Vrs(IDC_MAIN_LIST), nullptr) << "on the main screen";
+        EXPECT_EQ(ComboText(Vrs(IDC_MAIN_LIST)), u"未登録");
+        tap(Vrs(IDC_PAGE_BACK)); // 追加
+        ASSERT_NE(Vrs(IDC_REGISTER_TABS), nullptr) << "on the registration screen";
+        tap(Vrs(IDC_POINT_NO));
+        testkit::type(u"3");
+        tap(Vrs(IDC_POINT_NAME));
+        testkit::type(u"C");
+        // 成果参照: the file, its first row, and Yes to its number and name.
+        testkit::on_next_modal([](HWND chooser) {
+            SetDlgItemText(chooser, IDC_FILE_NAME, u"result");
+            tap(GetDlgItem(chooser, IDOK));
+        });
+        testkit::on_next_modal([](HWND list) {
+            SelectRow(GetDlgItem(list, IDC_RESULT_LIST));
+            SendMessage(list, WM_COMMAND, IDOK, 0);
+        });
+        AnswerBoxes({IDYES}, 1);
+        seen.clear();
+        tap(Vrs(IDC_PAGE_RESULT));
+        testkit::pump();
+        testkit::forget_pending_answers();
+        EXPECT_EQ(seen, std::vector<std::u16string>{u"点Ｎｏと名称も取り込みますか？"});
+        EXPECT_EQ(testkit::text_of(Vrs(IDC_POINT_NO)), u"12");
+        EXPECT_EQ(testkit::text_of(Vrs(IDC_POINT_NAME)), u"BM-12");
+        testkit::save_screenshot("refstation_e2e_133_vrs_result");
+        EXPECT_EQ(TapAnswering(Vrs(IDC_PAGE_NEXT)), std::vector<std::u16string>{}); // 登録
+        ASSERT_NE(Vrs(IDC_MAIN_LIST), nullptr) << "back on the main screen";
+        EXPECT_EQ(ComboText(Vrs(IDC_MAIN_LIST)), u"   12:BM-12           ");
+        testkit::save_screenshot("refstation_e2e_130_vrs_listed");
+        // 一覧: the one row chosen.
+        testkit::on_next_modal([](HWND d) {
+            HWND list = find_control(d, IDC_BASE_LIST);
+            EXPECT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 1);
+            SelectRow(list);
+            SendMessage(d, WM_COMMAND, IDOK, 0);
+        });
+        tap(Vrs(IDC_PAGE_EXTRA));
+        testkit::forget_pending_answers();
+        EXPECT_EQ(ComboText(Vrs(IDC_MAIN_LIST)), u"   12:BM-12           ");
+        // 削除, Yes: nothing left.
+        EXPECT_EQ(TapAnswering(Vrs(IDC_PAGE_RESULT), {IDYES}),
+                  std::vector<std::u16string>{u"選択されている基準点情報を削除します。よろしいですか？"});
+        EXPECT_EQ(ComboText(Vrs(IDC_MAIN_LIST)), u"未登録");
+        tap(Vrs(IDC_PAGE_END));
+    });
+    tap(item(kProgramButton1 + 2));
+    EXPECT_EQ(Frame(u"VRS基準局設置"), nullptr) << "the program ended";
+    StartProgram(kProgramVrsBase, u"VRS基準局設置", 0);
+    RebuildBaseList();
+    EXPECT_EQ(BaseCount(), 0);
 }
 
 } // namespace
