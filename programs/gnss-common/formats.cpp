@@ -110,4 +110,11 @@ int32_t TodayYmd() {
     return t.wYear * 10000 + t.wMonth * 100 + t.wDay;
 }
 
+std::u16string ZoneText(int zone) {
+    const auto digit = [](int d) { return static_cast<char16_t>(u'０' + d); };
+    std::u16string text = zone < 10 ? std::u16string(1, u'　') : std::u16string(1, digit(zone / 10));
+    text += digit(zone % 10);
+    return text + u"系";
+}
+
 } // namespace olza::gnsscommon

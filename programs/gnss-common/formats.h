@@ -24,6 +24,9 @@ std::u16string DirectionWord(double north, double east);
 // The part name of a base record: "%ld:%s" of the registration number and the point name, cut
 // to 12 characters.
 std::u16string BasePartName(int32_t number, const std::u16string& pointName);
+// A plane zone as the zone lists show it: "　１系" … "　９系", "１０系" … "１９系" (full-width
+// digits, an ideographic space before one digit).
+std::u16string ZoneText(int zone);
 // The local date as year × 10000 + month × 100 + day.
 int32_t TodayYmd();
 

@@ -5,11 +5,11 @@
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/work_record.h"
 
-#include "libs/gnssprefs/gnssprefs.h"
+#include "programs/gnss-common/formats.h"
+
 #include "libs/prefstore/prefstore.h"
 #include "platform/mfc/message_map_macros.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,17 +28,13 @@ int IntOf(const std::u16string& text) {
     return std::atoi(narrow.c_str());
 }
 
-std::u16string HeightText(double metres) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", metres);
-    return std::u16string(text, text + std::char_traits<char>::length(text));
+void PutIntText(const char16_t* key, int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", value);
+    SetStrJkn(key, std::u16string(text, text + std::char_traits<char>::length(text)).c_str());
 }
 
 } // namespace
-
-int HeightMillimetres(double metres) {
-    return static_cast<int>(std::lround(metres * 1000.0));
-}
 
 BEGIN_MESSAGE_MAP(AntennaPage, RoverPage)
 ON_BN_CLICKED(IDC_ANT_SERIAL_DROP, OnSerialDrop)
@@ -54,132 +50,34 @@ AntennaPage::AntennaPage() : RoverPage(IDD_ANTENNA_PAGE, kSlotAntenna) {}
 BOOL AntennaPage::OnInitDialog() {
     RoverPage::OnInitDialog();
     SetTitleText();
-    m_type.SubclassDlgItem(IDC_ANT_TYPE, this);
-    const int count = GetAntCnt();
-    for (int i = 0; i < count; ++i) {
-        int code = 0;
-        WCHAR name[260] = {};
-        if (GetAntList(i, &code, name) != 0)
-            continue;
-        m_type.AddString(name);
-        m_codes.push_back(code);
-    }
-    SelectType(IntOf(StrSetting(u"RovAntenaType")));
-    if (SelectedType() < 0 && !m_codes.empty())
-        m_type.SetCurSel(0);
-    LinkEdit(m_serial, IDC_ANT_SERIAL, StrSetting(u"RovAntenaSno").c_str(), 20);
-    LinkEdit(m_height, IDC_ANT_HEIGHT, IntOf(StrSetting(u"RovAntenaHigt")) * 0.001, 0.0, 8.192, 3, 5);
-    m_serialHistory.SubclassDlgItem(IDC_ANT_SERIAL_HISTORY, this);
-    m_heightHistory.SubclassDlgItem(IDC_ANT_HEIGHT_HISTORY, this);
-    m_serialHistory.Load(u"GpsAntSnoHist");
-    m_heightHistory.Load(u"GpsAntHgtHist");
-    InternalAntennaCheck();
+    const gnsscommon::AntennaChoice stored{IntOf(StrSetting(u"RovAntenaType")), StrSetting(u"RovAntenaSno"),
+                                           IntOf(StrSetting(u"RovAntenaHigt")) * 0.001};
+    m_fields.Bind(*this,
+                  {IDC_ANT_TYPE, IDC_ANT_SERIAL, IDC_ANT_HEIGHT, IDC_ANT_SERIAL_DROP, IDC_ANT_SERIAL_HISTORY,
+                   IDC_ANT_HEIGHT_HISTORY},
+                  gnsscommon::AntennaLinkOf(Link), stored);
     return TRUE;
 }
 
-void AntennaPage::SelectType(int code) {
-    for (size_t i = 0; i < m_codes.size(); ++i)
-        if (m_codes[i] == code) {
-            m_type.SetCurSel(static_cast<int>(i));
-            return;
-        }
-}
-
-int AntennaPage::SelectedType() const {
-    const int sel = m_type.GetCurSel();
-    return sel < 0 || static_cast<size_t>(sel) >= m_codes.size() ? -1 : m_codes[static_cast<size_t>(sel)];
-}
-
-// A receiver with a built-in antenna fixes the type and the serial number.
-void AntennaPage::InternalAntennaCheck() {
-    const bool internal = Link().getInternal() != 0;
-    if (internal) {
-        uint16_t type = 0;
-        float height = 0;
-        Link().getAnt(&type, &height);
-        SelectType(type);
-        WCHAR model[32] = {}, serial[32] = {};
-        Link().getRecvInfo(model, serial);
-        m_serial.SetVal(serial);
-    }
-    m_type.EnableWindow(!internal);
-    m_serial.EnableWindow(!internal);
-    GetDlgItem(IDC_ANT_SERIAL_DROP)->EnableWindow(!internal);
-}
-
 LRESULT AntennaPage::OnGnss(WPARAM code) {
-    if (code == 31) {
-        uint16_t type = 0;
-        float height = 0;
-        Link().getAnt(&type, &height);
-        SelectType(type);
-        m_height.SetVal(HeightMillimetres(height) * 0.001);
-    } else if (code == 1 || code == 2) {
-        InternalAntennaCheck();
-    }
+    if (code == 31)
+        m_fields.TakeLinkAntenna();
+    else if (code == 1 || code == 2)
+        m_fields.CheckInternal();
     return 0;
 }
 
-void AntennaPage::OnSerialDrop() {
-    const std::u16string text = m_serial.GetVal().GetString();
-    const int at = text.empty() ? -1 : m_serialHistory.FindString(-1, text.c_str());
-    m_serialHistory.SetCurSel(at);
-    m_serialHistory.ShowDropDown(TRUE);
-}
-
-void AntennaPage::OnHeightDrop() {
-    const int at =
-        m_height.IsNull() ? -1 : m_heightHistory.FindString(-1, HeightText(m_height.GetVal()).c_str());
-    m_heightHistory.SetCurSel(at);
-    m_heightHistory.ShowDropDown(TRUE);
-}
-
-void AntennaPage::OnSerialChosen() {
-    const int sel = m_serialHistory.GetCurSel();
-    if (sel >= 0 && static_cast<size_t>(sel) < m_serialHistory.Items().size())
-        m_serial.SetVal(m_serialHistory.Items()[static_cast<size_t>(sel)].c_str());
-}
-
-void AntennaPage::OnHeightChosen() {
-    const int sel = m_heightHistory.GetCurSel();
-    if (sel < 0 || static_cast<size_t>(sel) >= m_heightHistory.Items().size())
-        return;
-    const std::u16string& text = m_heightHistory.Items()[static_cast<size_t>(sel)];
-    m_height.SetVal(std::atof(std::string(text.begin(), text.end()).c_str()));
-}
-
-void AntennaPage::OnAntennaDialog() {
-    Link().setAnt(static_cast<int16_t>(SelectedType() < 0 ? 0 : SelectedType()),
-                  m_height.IsNull() ? 0.0f : static_cast<float>(m_height.GetVal()));
-    Link().dlgAnt();
-}
-
 void AntennaPage::OnNext() {
-    const int type = SelectedType();
-    if (type < 0) {
-        Box(u"アンテナ種類を選択してください。", u"エラー", MB_ICONHAND);
+    gnsscommon::AntennaChoice choice;
+    if (const char16_t* message = m_fields.Check(&choice)) {
+        Box(message, u"エラー", MB_ICONHAND);
         return;
     }
-    if (m_height.IsNull()) {
-        Box(u"アンテナ高を入力してください。", u"エラー", MB_ICONHAND);
-        m_height.SetFocus();
-        return;
-    }
-    const double height = m_height.GetVal();
-    Link().setAnt(static_cast<int16_t>(type), static_cast<float>(height));
-    char text[32];
-    std::snprintf(text, sizeof text, "%d", type);
-    SetStrJkn(u"RovAntenaType", std::u16string(text, text + std::char_traits<char>::length(text)).c_str());
-    const std::u16string serial = m_serial.GetVal().GetString();
-    SetStrJkn(u"RovAntenaSno", serial.c_str());
-    std::snprintf(text, sizeof text, "%d", HeightMillimetres(height));
-    SetStrJkn(u"RovAntenaHigt", std::u16string(text, text + std::char_traits<char>::length(text)).c_str());
-    if (!serial.empty()) {
-        m_serialHistory.Add(serial);
-        m_serialHistory.Save(u"GpsAntSnoHist");
-    }
-    m_heightHistory.Add(HeightText(height));
-    m_heightHistory.Save(u"GpsAntHgtHist");
+    Link().setAnt(static_cast<int16_t>(choice.code), static_cast<float>(choice.height));
+    PutIntText(u"RovAntenaType", choice.code);
+    SetStrJkn(u"RovAntenaSno", choice.serial.c_str());
+    PutIntText(u"RovAntenaHigt", gnsscommon::RoundedMillimetres(choice.height));
+    m_fields.SaveHistories(choice);
     if (Program().vrs && Work().job.baseChoice == 0)
         Work().LoadObservations(0);
     Nav(kNavNext);

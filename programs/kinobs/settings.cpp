@@ -2,11 +2,11 @@
 
 #include "programs/kinobs/program.h"
 
-#include "libs/filepick/filepick.h"
+#include "programs/gnss-common/geoid_setup.h"
+
 #include "libs/gnssprefs/gnssprefs.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
-#include "outside/gnsscalc/gnsscalc.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +14,6 @@
 namespace olza::kinobs {
 
 namespace {
-
-constexpr const char16_t* kGeoidFolder = u"\\Disk\\olzadata";
 
 std::u16string AppText(int program, const char16_t* key, bool* present = nullptr) {
     WCHAR text[260] = {};
@@ -133,36 +131,15 @@ void SaveSurveyLine() {
     PutAppInt(kCommonProgram, u"SokusenKakup", l.upward);
 }
 
-std::u16string GeoidFile(int datum) {
-    return datum != 0 ? u"geoid.jpn" : u"geoid.wld";
-}
-
-std::u16string GeoidPath(int datum) {
-    return std::u16string(kGeoidFolder) + u"\\" + GeoidFile(datum);
-}
-
 bool GeoidFilePresent() {
-    return AccessFile(GeoidPath(Settings().datum).c_str()) == 0;
+    return gnsscommon::GeoidFilePresent(Settings().datum);
 }
 
 int SetGeoidCorrection(int on) {
     RoverSettings& s = Settings();
-    WCHAR version[22] = {};
-    if (on) {
-        if (!GeoidFilePresent()) {
-            ShowBox(nullptr, u"ジオイドファイルがありません。", u"エラー", MB_ICONHAND);
-            return 0;
-        }
-        if (gc_LoadGeoid(s.datum, GeoidPath(s.datum).c_str(), version) != 0) {
-            ShowBox(nullptr, u"ジオイドファイルが不適です。", u"エラー", MB_ICONHAND);
-            return 0;
-        }
-    }
+    if (!gnsscommon::SwitchGeoid(s.datum, on != 0))
+        return 0;
     s.geoid = on ? 1 : 0;
-    SetIntJkn(u"GeoHosei", s.geoid);
-    SetStrJkn(u"GeoFolder", kGeoidFolder);
-    SetStrJkn(u"GeoFile", GeoidFile(s.datum).c_str());
-    SetStrJkn(u"GeoVerName", on ? version : u"");
     return 1;
 }
 

@@ -63,9 +63,7 @@ void SaveCheckSettings();
 void LoadSurveyLine();
 void SaveSurveyLine();
 
-// The geoid file of a datum: "\Disk\olzadata\geoid.jpn" (Japanese) or "...\geoid.wld" (world).
-std::u16string GeoidFile(int datum);
-std::u16string GeoidPath(int datum);
+// The geoid file of the datum in use is installed.
 bool GeoidFilePresent();
 // Geoid correction on or off; 0 (with the reason shown, nothing changed) when the file is missing
 // or cannot be used, else 1.

@@ -3,7 +3,9 @@
 #include "programs/refstation/antenna_page.h"
 #include "programs/refstation/base_point_page.h"
 #include "programs/refstation/coordinates_page.h"
+#include "programs/refstation/geo_setting_pages.h"
 #include "programs/refstation/gnss_link.h"
+#include "programs/refstation/link_setting_pages.h"
 #include "programs/refstation/main_page.h"
 #include "programs/refstation/navigation.h"
 #include "programs/refstation/program.h"
@@ -47,14 +49,23 @@ std::unique_ptr<BasePage> MakePage(int id, BaseDraft& draft) {
         return std::make_unique<AntennaPage>(draft);
     case kPageCoordinates:
         return std::make_unique<CoordinatesPage>(draft);
+    case IDD_ENV_DATUM_PAGE:
+        return std::make_unique<DatumPage>();
+    case IDD_ENV_ZONE_PAGE:
+        return std::make_unique<ZonePage>();
+    case IDD_ENV_GEOID_PAGE:
+        return std::make_unique<GeoidPage>();
+    case IDD_ENV_INPUT_PAGE:
+        return std::make_unique<InputMethodPage>();
+    case IDD_ENV_DEVICE_PAGE:
+        return std::make_unique<LinkDevicePage>();
+    case IDD_ENV_PORT_PAGE:
+        return std::make_unique<LinkPortPage>();
+    case IDD_ENV_LINE_PAGE:
+        return std::make_unique<LinkLinePage>();
     default:
-        break;
+        return nullptr;
     }
-    const bool known = id == kPageMain || id == kPageRegister || id == kPageCheck ||
-                       (id >= kPageBasePoint && id <= kPageCoordinates) ||
-                       (id >= kPageSettingsFirst && id <= kPageSettingsLast);
-    // The pages come one by one; until then one that says where the user is.
-    return known ? std::make_unique<PendingPage>(id) : nullptr;
 }
 
 BaseFrame::BaseFrame() : TDialog(IDD_BASE_FRAME) {

@@ -45,6 +45,8 @@ void BasePage::ShowSteps(const char16_t* heading, std::initializer_list<const ch
     m_steps.SetItemState(current, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_steps.SetRedraw(TRUE);
     m_steps.SetUp();
+    // Seven steps do not fit the list: the current one is scrolled into view.
+    m_steps.EnsureVisible(current, FALSE);
 }
 
 void BasePage::ShowSetupSteps() {
@@ -72,14 +74,6 @@ void BasePage::ShowSetupSteps() {
         // A VRS base has no receiver and no antenna steps.
         ShowSteps(u"作業項目", {u"①設定確認", u"②基準点指示", u"③基準点情報"}, current > 2 ? 2 : current);
     }
-}
-
-PendingPage::PendingPage(int id) : BasePage(IDD_PENDING_PAGE, id) {}
-
-BOOL PendingPage::OnInitDialog() {
-    BasePage::OnInitDialog();
-    SetTitleText();
-    return TRUE;
 }
 
 } // namespace olza::refstation

@@ -52,11 +52,4 @@ private:
     gnsscommon::StepList m_steps;
 };
 
-// The page that stands where a screen is still to come: its title and an end button.
-class PendingPage : public BasePage {
-public:
-    explicit PendingPage(int id);
-    BOOL OnInitDialog() override;
-};
-
 } // namespace olza::refstation

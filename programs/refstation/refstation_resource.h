@@ -12,7 +12,26 @@
 #define IDD_RECEIVER_PAGE 144
 #define IDD_ANTENNA_PAGE 145
 #define IDD_COORDINATES_PAGE 146
-#define IDD_PENDING_PAGE 200
+
+// Environment wizard (147 datum, 148 zone, 149 geoid, 150 input method, 151 link device, 152
+// port, 153 line conditions).
+#define IDD_ENV_DATUM_PAGE 147
+#define IDD_ENV_ZONE_PAGE 148
+#define IDD_ENV_GEOID_PAGE 149
+#define IDD_ENV_INPUT_PAGE 150
+#define IDD_ENV_DEVICE_PAGE 151
+#define IDD_ENV_PORT_PAGE 152
+#define IDD_ENV_LINE_PAGE 153
+#define IDC_ENV_LIST 1007
+#define IDC_ENV_SPEED 1024
+#define IDC_ENV_PARITY 1025
+#define IDC_ENV_CTS 1026
+#define IDC_ENV_WORLD 1048
+#define IDC_ENV_JAPAN 1049
+#define IDC_ENV_GEOID_OFF 1050
+#define IDC_ENV_GEOID_ON 1051
+#define IDC_ENV_PLANE 1052
+#define IDC_ENV_LATLON 1053
 
 // Buttons and fields the pages share.
 #define IDC_PAGE_END 1000
@@ -23,6 +42,7 @@
 #define IDC_PAGE_NEXT 1005
 #define IDC_PAGE_TITLE 1006
 #define IDC_PAGE_TEXT 1010
+#define IDC_PAGE_TEXT2 1011
 #define IDC_POINT_NO 1020
 #define IDC_POINT_NAME 1021
 #define IDC_PAGE_STEPS 1044

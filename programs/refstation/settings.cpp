@@ -2,10 +2,18 @@
 
 #include "programs/refstation/program.h"
 
+#include "programs/gnss-common/geoid_setup.h"
+
 #include "libs/gnssprefs/gnssprefs.h"
 #include "libs/prefstore/prefstore.h"
 
 namespace olza::refstation {
+
+namespace {
+
+constexpr int kBaseStation = 0; // the base's entries in the GNSS settings
+
+} // namespace
 
 std::u16string TextSetting(const char16_t* key) {
     WCHAR text[260] = {};
@@ -20,6 +28,80 @@ void LoadSettings() {
     s.geoid = GetIntJkn(u"GeoHosei");
     s.inputMethod = GetIntJkn(u"GpsInpMode");
     s.writeCoords = GetIntJkn(u"GpsZhyMode");
+}
+
+void SetZone(int zone) {
+    Program().settings.zone = zone;
+    SetIntJkn(u"ZahyoKei", zone);
+}
+
+void SetInputMethod(int method) {
+    Program().settings.inputMethod = method;
+    SetIntJkn(u"GpsInpMode", method);
+}
+
+void SetAlsoStore(int flag) {
+    Program().settings.writeCoords = flag;
+    SetIntJkn(u"GpsZhyMode", flag);
+}
+
+void SetDatum(int datum) {
+    Program().settings.datum = datum;
+    SetIntJkn(u"SokuchiKei", datum);
+    if (!GeoidFilePresent())
+        GeoidSetup(0);
+}
+
+bool GeoidFilePresent() {
+    return gnsscommon::GeoidFilePresent(Program().settings.datum);
+}
+
+int GeoidSetup(int on) {
+    SettingsSnapshot& s = Program().settings;
+    if (!gnsscommon::SwitchGeoid(s.datum, on != 0))
+        return 0;
+    s.geoid = on != 0 ? 1 : 0;
+    return 1;
+}
+
+int LinkDevice() {
+    return GetGpsRadio(kBaseStation);
+}
+
+void SetLinkDevice(int kind) {
+    SetGpsRadio(kBaseStation, kind);
+}
+
+RadioSettings BaseRadio() {
+    RadioSettings r;
+    GetRadioJkn(kBaseStation, &r.port, &r.speed, &r.parity, &r.cts);
+    return r;
+}
+
+void SetBaseRadio(const RadioSettings& r) {
+    SetRadioJkn(kBaseStation, r.port, r.speed, r.parity, r.cts);
+}
+
+bool StandardRadio(int kind, RadioSettings* radio) {
+    constexpr int kParityNone = 2;
+    switch (kind) {
+    case 0: // RM-24: 9600 bps
+        radio->speed = 3;
+        radio->cts = 0;
+        break;
+    case 1: // phone: 19200 bps with CTS
+        radio->speed = 4;
+        radio->cts = 1;
+        break;
+    case 2: // other radio: 38400 bps
+        radio->speed = 5;
+        radio->cts = 0;
+        break;
+    default:
+        return false;
+    }
+    radio->parity = kParityNone;
+    return true;
 }
 
 } // namespace olza::refstation

@@ -4,8 +4,8 @@
 #include "programs/refstation/navigation.h"
 #include "programs/refstation/program.h"
 #include "programs/refstation/refstation_resource.h"
+#include "programs/refstation/settings.h"
 
-#include "libs/prefstore/prefstore.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/commctrl/listview.h"
 
@@ -43,13 +43,12 @@ std::vector<std::pair<std::u16string, std::u16string>> SettingsRows(bool rtk) {
     static const char16_t* const speeds[] = {u"1200 bps",  u"2400 bps",  u"4800 bps",  u"9600 bps",
                                              u"19200 bps", u"38400 bps", u"57600 bps", u"115200 bps"};
     static const char16_t* const parities[] = {u"偶数", u"奇数", u"なし"};
-    int port = 0, bps = 0, parity = 0, cts = 0;
-    GetRadioJkn(0, &port, &bps, &parity, &cts);
-    rows.push_back({u"通信機器", Pick(devices, GetGpsRadio(0))});
-    rows.push_back({u"受信機ポート", Pick(ports, port - 1)});
-    rows.push_back({u"通信速度", Pick(speeds, bps)});
-    rows.push_back({u"パリティ", Pick(parities, parity)});
-    rows.push_back({u"CTS制御", cts <= 0 ? u"しない" : u"する"});
+    const RadioSettings radio = BaseRadio();
+    rows.push_back({u"通信機器", Pick(devices, LinkDevice())});
+    rows.push_back({u"受信機ポート", Pick(ports, radio.port - 1)});
+    rows.push_back({u"通信速度", Pick(speeds, radio.speed)});
+    rows.push_back({u"パリティ", Pick(parities, radio.parity)});
+    rows.push_back({u"CTS制御", radio.cts <= 0 ? u"しない" : u"する"});
     return rows;
 }
 

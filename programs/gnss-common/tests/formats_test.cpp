@@ -46,5 +46,12 @@ TEST(Formats, DirectionWords) {
         EXPECT_EQ(DirectionWord(c.n, c.e), c.word) << c.n << " " << c.e;
 }
 
+TEST(Formats, ZoneTextsAreFullWidth) {
+    EXPECT_EQ(ZoneText(1), u"　１系");
+    EXPECT_EQ(ZoneText(9), u"　９系");
+    EXPECT_EQ(ZoneText(10), u"１０系");
+    EXPECT_EQ(ZoneText(19), u"１９系");
+}
+
 } // namespace
 } // namespace olza::gnsscommon

@@ -2,11 +2,10 @@
 // the real GSIGEO2011 grid, and the numbering of the next point.
 
 #include "programs/kinobs/tests/store_fixture.h"
+#include "programs/gnss-common/tests/world_geoid.h"
 
 #include "outside/gnsscalc/gnsscalc.h"
-#include "platform/testkit/build_paths.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace olza::kinobs {
@@ -64,20 +63,7 @@ TEST_F(SettingsTest, FreshDeviceDefaultsAndWhereTheyAreSaved) {
 class GeoidChoiceTest : public StoreTest {
 protected:
     std::filesystem::path data() const { return root() / "Disk" / "olzadata"; }
-    // GSIGEO2011 from the shared data beside the checkout (OLZA_SOURCE_DIR, else two levels up), as
-    // "geoid.wld"; false when absent.
-    bool InstallWorldGeoid() {
-        const char* env = std::getenv("OLZA_SOURCE_DIR");
-        const auto checkout = env && *env
-                                  ? std::filesystem::path(env)
-                                  : std::filesystem::path(testkit::bin_dir()).parent_path().parent_path();
-        const auto grid = checkout / ".." / "shared" / "data" / "geoid" / "jp_gsi_gsigeo2011.tif";
-        if (!std::filesystem::exists(grid))
-            return false;
-        std::filesystem::create_directories(data());
-        std::filesystem::copy_file(grid, data() / "geoid.wld");
-        return true;
-    }
+    bool InstallWorldGeoid() { return gnsscommon::test::InstallWorldGeoid(data()); }
     void TearDown() override {
         gc_Fini();
         StoreTest::TearDown();

@@ -6,13 +6,6 @@
 
 namespace olza::kinobs {
 
-std::u16string ZoneText(int zone) {
-    const auto digit = [](int d) { return static_cast<char16_t>(u'０' + d); };
-    std::u16string text = zone < 10 ? std::u16string(1, u'　') : std::u16string(1, digit(zone / 10));
-    text += digit(zone % 10);
-    return text + u"系";
-}
-
 CoordZonePage::CoordZonePage() : EnvPage(IDD_ENV_ZONE, kSlotZone) {}
 
 BOOL CoordZonePage::OnInitDialog() {

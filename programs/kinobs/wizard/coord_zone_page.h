@@ -3,14 +3,14 @@
 
 #include "programs/kinobs/wizard/env_page.h"
 
-#include "platform/mfc/combo_box.h"
+#include "programs/gnss-common/formats.h"
 
-#include <string>
+#include "platform/mfc/combo_box.h"
 
 namespace olza::kinobs {
 
 // The zone's entry: full-width digits, one to nine led by an ideographic space ("　９系").
-std::u16string ZoneText(int zone);
+using gnsscommon::ZoneText;
 
 class CoordZonePage : public EnvPage {
 public:
