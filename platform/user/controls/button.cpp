@@ -248,8 +248,14 @@ void changed_look(HWND hwnd, const Button& b, UINT action) {
     ReleaseDC(hwnd, dc);
 }
 
+bool is_group_box(HWND hwnd) {
+    return is_class(hwnd, WC_BUTTON) && type_of(style_of(hwnd)) == BS_GROUPBOX;
+}
+
 // A group box above a sibling it overlaps would hide it: it goes to the bottom once it is
-// painted, remembering where it stood for the dialog manager's walk.
+// painted, remembering where it stood for the dialog manager's walk. Other group boxes do not
+// count: two that touch would otherwise keep sinking below each other, each move repainting
+// both and what lies across them, for ever.
 void sink_group_box(HWND hwnd, Button& b) {
     RECT mine{};
     GetWindowRect(hwnd, &mine);
@@ -257,7 +263,7 @@ void sink_group_box(HWND hwnd, Button& b) {
     for (HWND s = GetWindow(hwnd, GW_HWNDNEXT); s && !covers; s = GetWindow(s, GW_HWNDNEXT)) {
         RECT r{};
         GetWindowRect(s, &r);
-        covers = IsWindowVisible(s) && intersects(mine, r);
+        covers = IsWindowVisible(s) && !is_group_box(s) && intersects(mine, r);
     }
     if (!covers)
         return;

@@ -187,5 +187,23 @@ TEST_F(ButtonTest, SunkenGroupBoxesStillBoundTheirGroups) {
     EXPECT_EQ(SendMessage(b, BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
+// Two group boxes that share an edge (a pixel's overlap) with a label and a field across it: each
+// box goes below what it encloses once, and painting comes to rest.
+TEST_F(ButtonTest, OverlappingGroupBoxesLetPaintingSettle) {
+    HWND upper = make(WC_BUTTON, BS_GROUPBOX, {10, 10, 200, 80}, 1, u"First");
+    HWND lower = make(WC_BUTTON, BS_GROUPBOX, {10, 79, 200, 160}, 2, u"Second");
+    HWND label = make(WC_STATIC, SS_LEFT, {20, 70, 100, 86}, 3, u"Label");
+    HWND field = make(WC_EDIT, WS_BORDER, {110, 72, 190, 92}, 4, u"1.234");
+    EXPECT_LT(pump_until_idle(1000), 100u) << "a screen that repaints forever never gets idle";
+    EXPECT_EQ(pump_until_idle(1000), 0u);
+    std::vector<HWND> order;
+    for (HWND c = GetWindow(m_parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        order.push_back(c);
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(std::vector<HWND>(order.begin(), order.begin() + 2), (std::vector<HWND>{label, field}));
+    for (HWND box : {upper, lower})
+        EXPECT_NE(std::find(order.begin() + 2, order.end(), box), order.end());
+}
+
 } // namespace
 } // namespace olza::test
