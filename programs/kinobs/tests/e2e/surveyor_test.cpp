@@ -22,6 +22,8 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/core/format.h"
+#include "platform/core/utf.h"
+#include "platform/device/sound.h"
 #include "platform/kernel/utf.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
@@ -38,6 +40,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -270,6 +273,54 @@ protected:
         return 0;
     }
 
+    // The visible dialog among the frame's windows that holds all of `ids` (the screen's hidden
+    // children reuse each other's control ids).
+    static HWND DialogWith(std::initializer_list<int> ids, HWND under = nullptr) {
+        if (under == nullptr)
+            under = Frame();
+        for (HWND c = GetWindow(under, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(c))
+                continue;
+            bool all = true;
+            for (int id : ids)
+                all = all && GetDlgItem(c, id) != nullptr;
+            if (all)
+                return c;
+            if (HWND inner = DialogWith(ids, c))
+                return inner;
+        }
+        return nullptr;
+    }
+
+    // The rover walks `north` and `east` metres (plane, zone 9) from the simulator's start; the
+    // plane point it stands on.
+    std::pair<double, double> WalkTo(double north, double east) {
+        double x = 0, y = 0, h = 0;
+        gc_GnssToPlane(0, 9, 36.103, 140.087, 65.2, &x, &y, &h);
+        return WalkToPlane(x + north, y + east);
+    }
+    std::pair<double, double> WalkToPlane(double x, double y) {
+        double lat = 0, lon = 0, hh = 0;
+        gc_PlaneToGnss(0, 9, x, y, 65.2, &lat, &lon, &hh);
+        m_sim->responder()->move_to(lat, lon, 65.2);
+        return {x, y};
+    }
+    // Two positions asked for since now: the link has one from where the rover stands.
+    bool Settled() {
+        const int asked = m_sim->responder()->position_requests();
+        return RunUntil([&] { return m_sim->responder()->position_requests() > asked + 1; });
+    }
+    // GPS-REC on `point` where the rover stands; the number edit moves on when it is recorded.
+    void RecordHere(HWND icon, int point) {
+        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
+        SetWindowText(Ctrl(IDC_OBS_NO), format(u"%d", point).c_str());
+        EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{}) << point;
+        const std::u16string next = format(u"%d", point + 1);
+        ASSERT_TRUE(RunUntil([&] { return testkit::text_of(Ctrl(IDC_OBS_NO)) == next; }))
+            << "point " << point << " was not recorded";
+    }
+
     std::unique_ptr<gnsssim::GnssSim> m_sim;
     std::atomic<bool> m_stop{false};
     std::thread m_server;
@@ -475,6 +526,109 @@ TEST_F(RoverE2E, InitialisationCheckPair) {
     }
     EXPECT_GE(JZaSearchNo(1001), 0) << "the second of the pair goes into the coordinate list";
     Work().FreeLists();
+}
+
+// The survey line and the guidance as a surveyor walks them: 1001, 1002 100 m north of it and
+// 1003 recorded on the way; the line 1001→1002 with 0.1 m each side shows the rover's distance
+// from it and along it, with the system beep outside the width and the tracking sound inside;
+// guidance to 1003 switches the line off, leads the rover there and says "ＯＫ" on the point.
+TEST_F(RoverE2E, SurveyLineAndGuidanceAsTheRoverWalks) {
+    ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    testkit::on_next_modal([&](HWND) {
+        HWND icon = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"LINE", &icon));
+        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1001));
+        WalkTo(100, 0);
+        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1002));
+        WalkTo(40, 30);
+        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1003));
+        // The stored (rounded) points the screen works from.
+        std::array<std::pair<double, double>, 3> at{};
+        for (int i = 0; i < 3; ++i) {
+            const int index = JZaSearchNo(1001 + i);
+            ASSERT_GE(index, 0) << 1001 + i;
+            ASSERT_EQ(JZaGetXY(index, &at[i].first, &at[i].second), 0);
+        }
+        // Where the rover stood in the simulator's world, to the millimetre of rounding.
+        EXPECT_NEAR(at[1].first - at[0].first, 100, 0.001);
+        EXPECT_NEAR(at[1].second - at[0].second, 0, 0.001);
+        EXPECT_NEAR(at[2].first - at[0].first, 40, 0.001);
+        EXPECT_NEAR(at[2].second - at[0].second, 30, 0.001);
+
+        tap(Ctrl(IDC_OBS_PAGE));
+        tap(Ctrl(IDC_OBS_B5)); // 測線設定
+        HWND line = DialogWith({IDC_LINE_ON, IDC_LINE_LEFT, IDC_LINE_RIGHT});
+        ASSERT_NE(line, nullptr) << "the survey-line screen is shown";
+        CheckDlgButton(line, IDC_LINE_ON, BST_CHECKED);
+        SetWindowText(GetDlgItem(line, IDC_LINE_START_NO), u"1001");
+        SetWindowText(GetDlgItem(line, IDC_LINE_END_NO), u"1002");
+        SetWindowText(GetDlgItem(line, IDC_LINE_LEFT), u"0.1");
+        SetWindowText(GetDlgItem(line, IDC_LINE_RIGHT), u"0.1");
+        testkit::pump();
+        testkit::save_screenshot("kinobs_e2e_survey_line");
+        EXPECT_EQ(TapAnswering(GetDlgItem(line, IDOK)), std::vector<std::u16string>{});
+        EXPECT_FALSE(IsWindowVisible(line));
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_DIST1_LABEL)), u"測線からの距離");
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_DIST2_LABEL)), u"始点からの距離");
+
+        // 10 m along the line, 0.15 m left of it, then 0.05 m: the line runs from the stored
+        // 1001 to the stored 1002 (north within the millimetre of rounding).
+        const double length = std::hypot(at[1].first - at[0].first, at[1].second - at[0].second);
+        const double ux = (at[1].first - at[0].first) / length, uy = (at[1].second - at[0].second) / length;
+        // Left of the direction (ux, uy), X north and Y east, is (uy, -ux).
+        auto onLine = [&](double left) {
+            WalkToPlane(at[0].first + 10 * ux + left * uy, at[0].second + 10 * uy - left * ux);
+        };
+        sound_log_clear();
+        onLine(0.15);
+        ASSERT_TRUE(RunUntil([&] { return testkit::text_of(Ctrl(IDC_OBS_DIST1)) == u"-0.150"; }))
+            << to_utf8(testkit::text_of(Ctrl(IDC_OBS_DIST1)));
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_DIST2)), u"10.000");
+        ASSERT_FALSE(sound_log().empty());
+        EXPECT_EQ(sound_log().back().kind, SoundEvent::Kind::MessageBeep) << "outside the width";
+        onLine(0.05);
+        ASSERT_TRUE(RunUntil([&] { return testkit::text_of(Ctrl(IDC_OBS_DIST1)) == u"-0.050"; }));
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(sound_log().back().kind, SoundEvent::Kind::NumberedBeep) << "inside: the tracking sound";
+        testkit::save_screenshot("kinobs_e2e_on_the_line");
+
+        // 測点誘導 (page 1) asks to switch the line off; guidance to 1003.
+        tap(Ctrl(IDC_OBS_PAGE));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_OBS_B5), {IDYES}),
+                  std::vector<std::u16string>{u"測線機能をOFFにします。\nよろしいですか？"});
+        HWND guide = DialogWith({IDC_GUIDE_WORD, IDC_GUIDE_REST, IDC_GUIDE_X});
+        ASSERT_NE(guide, nullptr) << "the guidance screen is shown";
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_DIST1_LABEL)), u"基準局点間距離") << "the line is off";
+        SetWindowText(GetDlgItem(guide, IDC_GUIDE_NO), u"1003");
+        SendMessage(GetDlgItem(guide, IDC_GUIDE_NO), WM_KILLFOCUS, 0, 0);
+        EXPECT_EQ(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_X)), format(u"%.3f", at[2].first));
+        EXPECT_EQ(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_Y)), format(u"%.3f", at[2].second));
+        EXPECT_EQ(TapAnswering(GetDlgItem(guide, IDOK)), std::vector<std::u16string>{});
+        EXPECT_EQ(testkit::text_of(GetDlgItem(guide, IDOK)), u"誘導完了");
+        // 3 m south and 4 m east of 1003: 5 m to go north-west.
+        WalkToPlane(at[2].first - 3, at[2].second + 4);
+        ASSERT_TRUE(RunUntil([&] { return testkit::text_of(GetDlgItem(guide, IDC_GUIDE_REST)) == u"5.000m"; }))
+            << to_utf8(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_REST)));
+        EXPECT_EQ(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_WORD)), u"北西");
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_DIST1)), u"-3.000");
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_DIST2)), u"4.000");
+        testkit::save_screenshot("kinobs_e2e_guidance");
+        // On the point.
+        WalkToPlane(at[2].first, at[2].second);
+        ASSERT_TRUE(RunUntil([&] { return testkit::text_of(GetDlgItem(guide, IDC_GUIDE_WORD)) == u"ＯＫ"; }))
+            << to_utf8(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_WORD))) << " "
+            << to_utf8(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_DX))) << " "
+            << to_utf8(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_DY)));
+        EXPECT_EQ(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_REST)), u"0.000m");
+        testkit::save_screenshot("kinobs_e2e_guidance_there");
+        tap(GetDlgItem(guide, IDOK));
+        EXPECT_EQ(testkit::text_of(GetDlgItem(guide, IDOK)), u"誘導開始");
+        tap(GetDlgItem(guide, IDCANCEL));
+        EXPECT_FALSE(IsWindowVisible(guide));
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
 }
 
 // The writer half of the next test, run in a process of its own on the device root it is given.
