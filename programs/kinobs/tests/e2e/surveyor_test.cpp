@@ -59,22 +59,32 @@ protected:
         std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libkinobs.so",
                                         bin() / "libkinobs.so");
         write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=320\r\n");
+        ASSERT_NO_FATAL_FAILURE(Serve(gnsssim::CollectorScenario{}));
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        StopServing();
+        ::unsetenv("OLZA_COM2");
+    }
+    // The simulated collector receiver on COM2, answered on a thread of its own.
+    void Serve(const gnsssim::CollectorScenario& collector) {
+        StopServing();
         gnsssim::Scenario s;
         s.collector = true;
+        s.collector_scenario = collector;
         m_sim = std::make_unique<gnsssim::GnssSim>(s);
         ASSERT_TRUE(m_sim->ok());
         ::setenv("OLZA_COM2", m_sim->device_path().c_str(), 1);
+        m_stop = false;
         m_server = std::thread([this] {
             while (!m_stop)
                 m_sim->serve(5);
         });
     }
-    void TearDown() override {
-        ShellTest::TearDown();
+    void StopServing() {
         m_stop = true;
         if (m_server.joinable())
             m_server.join();
-        ::unsetenv("OLZA_COM2");
     }
 
     // olza started; the rover's settings (world datum zone 9, the menu first, the receiver on
@@ -90,9 +100,25 @@ protected:
             ASSERT_NO_FATAL_FAILURE(AddRtkBase(2, u"遠い基準点", 0.0, 600.0));
         }
     }
+    // The VRS rover on the menu's first button instead, its corrections over a radio that needs
+    // no call from a service that sets its virtual base where the rover asks, and a registered
+    // VRS base 120 m north.
+    void StartVrsOlza() {
+        gnsssim::CollectorScenario service;
+        service.follow_reference_point = true;
+        ASSERT_NO_FATAL_FAILURE(Serve(service));
+        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=330\r\n");
+        ASSERT_TRUE(start());
+        SetIntJkn(u"ZahyoKei", 9);
+        SetIntJkn(u"DisplayMode", 1);
+        SetGpsPortJkn(2, u"", 0);
+        SetGpsRadio(1, 2);
+        ASSERT_NO_FATAL_FAILURE(AddRtkBase(1, u"近い基準点", 120.0, 0.0, kVrsBaseProgram));
+    }
 
     // A registered RTK base (program 341) north and east of the simulator's position.
-    static void AddRtkBase(int32_t number, const char16_t* name, double north, double east) {
+    static void AddRtkBase(int32_t number, const char16_t* name, double north, double east,
+                           int program = kRtkBaseProgram) {
         double x = 0, y = 0, h = 0, lat = 0, lon = 0, hh = 0;
         ASSERT_EQ(gc_GnssToPlane(0, 9, 36.103, 140.087, 65.2, &x, &y, &h), 0);
         ASSERT_EQ(gc_PlaneToGnss(0, 9, x + north, y + east, 65.2, &lat, &lon, &hh), 0);
@@ -102,7 +128,7 @@ protected:
         b.a = lat;
         b.b = lon;
         b.c = 65.2;
-        ASSERT_NO_FATAL_FAILURE(test::RegisterBase(b, name));
+        ASSERT_NO_FATAL_FAILURE(test::RegisterBase(b, name, program));
         ASSERT_GE(JZaAppendNoName(number, name), 0);
     }
 
@@ -110,7 +136,7 @@ protected:
     // it (the GNSS window docked in it is a strip with controls of the same ids).
     static HWND Frame() {
         for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-            if (IsWindowVisible(w) && testkit::text_of(w) == u"RTK観測")
+            if (IsWindowVisible(w) && (testkit::text_of(w) == u"RTK観測" || testkit::text_of(w) == u"VRS観測"))
                 return w;
         return nullptr;
     }
@@ -235,9 +261,9 @@ protected:
     }
 
     // The program's work record in the store, its indexes rebuilt as the program opens it.
-    static void Reopen(int part) {
+    static void Reopen(int part, int program = kProgramRtk) {
         ASSERT_GT(part, 0) << "no work record of the rover";
-        StartProgram(kProgramRtk, u"RTK観測");
+        StartProgram(program, program == kProgramVrs ? u"VRS観測" : u"RTK観測");
         LoadGeneralSettings();
         Work().LoadBaseList();
         ASSERT_EQ(Work().Open(nullptr, part), 0);
@@ -263,11 +289,11 @@ protected:
     }
 
     // The part holding the rover's work record (the bases take the first two).
-    static int RoverPart() {
+    static int RoverPart(int rover = kProgramRtk) {
         for (int part = 1; part <= JDbPart0cnt() + 2; ++part) {
             WCHAR name[260] = {}, title[260] = {};
             int program = 0, value = 0;
-            if (JDbPart0inf(part, name, &program, title, &value) == 0 && program == kProgramRtk)
+            if (JDbPart0inf(part, name, &program, title, &value) == 0 && program == rover)
                 return part;
         }
         return 0;
@@ -629,6 +655,84 @@ TEST_F(RoverE2E, SurveyLineAndGuidanceAsTheRoverWalks) {
     });
     tap(item(IDC_PRG_BUTTON1));
     ASSERT_EQ(Frame(), nullptr) << "the program ended";
+}
+
+// A new VRS work record with 準同時 baselines on a registered base: the outbound baseline
+// 1001 → 1002 (50 m east of it), 1001 refused as its end ("始点と同一点Noです。"), then the
+// return run from 1002 back to 1001; the store holds the quasi-simultaneous run, the four
+// observations with their starts and the one outbound baseline, 50 m long in the world.
+TEST_F(RoverE2E, QuasiSimultaneousBaselinesInANewRecord) {
+    ASSERT_NO_FATAL_FAILURE(StartVrsOlza());
+    testkit::on_next_modal([&](HWND) {
+        ASSERT_TRUE(RunUntil([] { return IsWindowEnabled(Ctrl(IDC_MENU_START)) != FALSE; }))
+            << "the receiver never came up";
+        ASSERT_TRUE(IsWindowVisible(Ctrl(IDC_MENU_METHOD)));
+        Select(IDC_MENU_METHOD, 1); // 準同時
+        Select(IDC_MENU_BASE, 1);   // 既知点に設置
+        HWND icon = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"QS", &icon));
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_START_END)), u"始点観測");
+        EXPECT_EQ(ComboItem(IDC_OBS_TYPE, 0), u"往路(→)");
+        auto startEnd = [&] { return testkit::text_of(Ctrl(IDC_OBS_START_END)); };
+
+        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1001));
+        EXPECT_EQ(startEnd(), u"終点観測");
+        WalkTo(0, 50);
+        ASSERT_TRUE(Settled());
+        SetWindowText(Ctrl(IDC_OBS_NO), u"1001");
+        EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{u"始点と同一点Noです。"});
+        SetWindowText(Ctrl(IDC_OBS_NO), u"1002");
+        EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{});
+        ASSERT_TRUE(RunUntil([&] { return startEnd() == u"始点観測"; })) << "the end was not recorded";
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_NO)), u"1002") << "the end starts the next baseline";
+
+        // The return run, from the end back to the start.
+        Select(IDC_OBS_TYPE, 1);
+        ASSERT_EQ(SendMessage(Ctrl(IDC_OBS_POINTS), CB_GETCOUNT, 0, 0), 1);
+        EXPECT_EQ(ComboItem(IDC_OBS_POINTS, 0), u"　 1002: → 1001: ");
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
+        EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{});
+        ASSERT_TRUE(RunUntil([&] { return startEnd() == u"終点観測"; })) << "the return start was not recorded";
+        WalkTo(0, 0);
+        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
+        EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{});
+        ASSERT_TRUE(RunUntil([&] { return ComboItem(IDC_OBS_POINTS, 0) == u"○ 1002: → 1001: "; }))
+            << "the return run was not recorded";
+        testkit::save_screenshot("kinobs_e2e_baselines");
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart(kProgramVrs), kProgramVrs));
+    ASSERT_EQ(Work().SessionCount(), 1);
+    records::ObsRunRec run;
+    ASSERT_EQ(Work().GetSession(0, &run), 0);
+    EXPECT_EQ(run.method, 3) << "quasi-simultaneous";
+    EXPECT_EQ(run.baseNumber, 1);
+    Work().LoadObservations(1);
+    ASSERT_EQ(Work().ObservationCount(), 4);
+    const int32_t points[] = {1001, 1002, 1002, 1001};
+    const int kinds[] = {0, 0, 1, 1};
+    const int starts[] = {1, 0, 1, 0};
+    std::array<std::pair<double, double>, 4> at{};
+    for (int i = 0; i < 4; ++i) {
+        records::RtkObsRec r;
+        ASSERT_EQ(Work().GetObservation(i, &r), 0);
+        EXPECT_EQ(r.point, points[i]) << i;
+        EXPECT_EQ(r.kind, kinds[i]) << i;
+        EXPECT_EQ(r.baselineStart, starts[i]) << i;
+        double h = 0;
+        ASSERT_EQ(gc_GnssToPlane(0, 9, r.latitude, r.longitude, r.height, &at[i].first, &at[i].second, &h), 0);
+    }
+    EXPECT_NEAR(at[1].second - at[0].second, 50, 0.001) << "1002 stood 50 m east";
+    EXPECT_NEAR(at[1].first - at[0].first, 0, 0.001);
+    EXPECT_NEAR(at[2].second - at[3].second, 50, 0.001);
+    Work().RebuildBaselines();
+    EXPECT_EQ(Work().Lines().OutboundCount(), 1);
+    EXPECT_FALSE(Work().Lines().Pending());
+    Work().FreeLists();
 }
 
 // The writer half of the next test, run in a process of its own on the device root it is given.
