@@ -269,6 +269,21 @@ protected:
         ASSERT_EQ(Work().Open(nullptr, part), 0);
     }
 
+    // The work record named `name` continued from the work-record tab.
+    void ContinueFromWorkRecords(const char16_t* name) {
+        select_tab(1);
+        HWND records = item(IDC_DAT_RECORDS);
+        int row = -1;
+        for (int i = 0; i < SendMessage(records, LVM_GETITEMCOUNT, 0, 0); ++i)
+            if (formkit::screen_test::cell(records, i, 1) == name)
+                row = i;
+        ASSERT_GE(row, 0) << "the work record is listed";
+        LVITEM state{};
+        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessage(records, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+        tap(item(IDC_DAT_CORRECT));
+    }
+
     // The safety copies of program 320 in writing order: kind and registration number or ID.
     static std::vector<std::pair<int, int32_t>> SafetyCopies() {
         std::vector<std::pair<int, int32_t>> copies;
@@ -732,6 +747,86 @@ TEST_F(RoverE2E, QuasiSimultaneousBaselinesInANewRecord) {
     Work().RebuildBaselines();
     EXPECT_EQ(Work().Lines().OutboundCount(), 1);
     EXPECT_FALSE(Work().Lines().Pending());
+    Work().FreeLists();
+}
+
+// The 500th observation as a surveyor meets it: a work record of 499 (1001 recorded through the
+// program, the rest put in the store beside it) continued the same day; GPS-REC on 1002 stores
+// the 500th, says so and ends the observation screen; back on it, the next GPS-REC is refused
+// and ends it again. The store holds 500 and the last is 1002 where the rover stands.
+TEST_F(RoverE2E, TheFiveHundredthObservationEndsTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    testkit::on_next_modal([&](HWND) {
+        HWND icon = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"MAX", &icon));
+        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1001));
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
+    Work().LoadObservations(1);
+    ASSERT_EQ(Work().ObservationCount(), 1);
+    records::RtkObsRec first;
+    ASSERT_EQ(Work().GetObservation(0, &first), 0);
+    for (int i = 0; i < 498; ++i) {
+        records::RtkObsRec r = first;
+        r.point = 2000 + i;
+        ASSERT_EQ(Work().AddObservation(r), 0);
+    }
+    ASSERT_EQ(Work().ObservationCount(), 499);
+    Work().FreeLists();
+
+    std::vector<std::u16string> said;
+    int boxes = 0;
+    auto answer = [&](HWND box) {
+        said.push_back(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT)));
+        testkit::save_screenshot(++boxes == 1 ? "kinobs_e2e_limit_reached" : "kinobs_e2e_limit_refused");
+        tap(GetDlgItem(box, IDC_TMB_OK));
+        formkit::screen_test::end_if_open(box);
+    };
+    testkit::on_next_modal([&](HWND) {
+        ASSERT_NO_FATAL_FAILURE(ToBasePage(0));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDYES}),
+                  std::vector<std::u16string>{u"直前の観測作業を引き継ぎますか？"});
+        HWND icon = find_control(Frame(), IDC_RECORDING_ICON);
+        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
+        SetWindowText(Ctrl(IDC_OBS_NO), u"1002");
+        ASSERT_TRUE(RecordAnswering(icon, answer, [] { return Ctrl(IDC_MENU_START) != nullptr; }))
+            << "the 500th did not end the screen";
+        EXPECT_EQ(said, std::vector<std::u16string>{u"制限登録点数まで登録しました。\n観測を終了します。"});
+        // Once more to the screen: the next request is refused and ends it.
+        ASSERT_NO_FATAL_FAILURE(ToBasePage(0));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDYES}),
+                  std::vector<std::u16string>{u"直前の観測作業を引き継ぎますか？"});
+        ASSERT_NE(Ctrl(IDC_OBS_NO), nullptr) << "on the observation screen";
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
+        SetWindowText(Ctrl(IDC_OBS_NO), u"1003");
+        said.clear();
+        testkit::on_next_modal(answer);
+        tap(icon);
+        testkit::pump();
+        testkit::forget_pending_answers();
+        ASSERT_EQ(said.size(), 1u);
+        std::erase(said[0], u'\n'); // the box wraps the long line
+        EXPECT_EQ(said[0], u"制限登録点数を超えるため登録できません。");
+        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; })) << "the refusal ended the screen";
+        testkit::save_screenshot("kinobs_e2e_limit_menu");
+        tap(Ctrl(IDC_PAGE_END));
+    });
+    ASSERT_NO_FATAL_FAILURE(ContinueFromWorkRecords(u"MAX"));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
+    Work().LoadObservations(1);
+    ASSERT_EQ(Work().ObservationCount(), 500);
+    records::RtkObsRec last;
+    ASSERT_EQ(Work().GetObservation(499, &last), 0);
+    EXPECT_EQ(last.point, 1002);
+    EXPECT_NEAR(last.latitude, 36.103, 1e-9) << "where the rover stands";
+    EXPECT_NEAR(last.longitude, 140.087, 1e-9);
+    EXPECT_LT(JZaSearchNo(1003), 0) << "the refused point stored nowhere";
     Work().FreeLists();
 }
 
