@@ -62,8 +62,16 @@ uint32_t Crc24q(std::span<const uint8_t> bytes) {
     return crc & 0xFFFFFF;
 }
 
+void CollectorResponder::move_to(double latitude, double longitude, double height) {
+    std::lock_guard lock(m_walk);
+    m_scenario.latitude = latitude;
+    m_scenario.longitude = longitude;
+    m_scenario.height = height;
+}
+
 void CollectorResponder::reference_point_text(const std::string& text) {
     if (text.starts_with("$GPMOV")) {
+        std::lock_guard lock(m_walk);
         m_base = {m_scenario.latitude, m_scenario.longitude, m_scenario.height};
         return;
     }
@@ -255,7 +263,14 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             uint32_t tow = s.time_of_week_ms + 1000u * static_cast<uint32_t>(m_positions - 1) +
                            1000u * static_cast<uint32_t>(s.leap_seconds);
             w.u8(flags1).u8(flags2).u8(0).u8(flags4).u8(0);
-            w.f64(s.latitude).f64(s.longitude).f64(s.height).be(tow, 4).be(s.week, 2);
+            double lat = 0, lon = 0, height = 0;
+            {
+                std::lock_guard lock(m_walk);
+                lat = s.latitude;
+                lon = s.longitude;
+                height = s.height;
+            }
+            w.f64(lat).f64(lon).f64(height).be(tow, 4).be(s.week, 2);
             w.f32(s.pdop).f32(s.hdop).f32(s.vdop).f32(s.error_scale).f32(e.correction_age);
             if (m_averaging)
                 ++m_averaged;

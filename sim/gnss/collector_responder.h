@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string>
 #include <utility>
@@ -75,6 +76,9 @@ public:
     bool modem_direct() const { return m_modem_direct; }
 
     int position_requests() const { return m_positions; }
+    // The rover walked to another point: the positions from then on report it. Safe to call from
+    // a thread other than the one answering the port.
+    void move_to(double latitude, double longitude, double height);
     // Epochs averaged since the receiver started or the link restarted its averaging (type 1);
     // type 2 stops it.
     bool averaging() const { return m_averaging; }
@@ -105,6 +109,7 @@ private:
     CollectorEpoch epoch() const;
 
     CollectorScenario m_scenario;
+    mutable std::mutex m_walk; // guards the rover's position in m_scenario
     Line m_line;
     std::vector<uint8_t> m_pending; // an STX frame not complete yet
     int m_positions = 0;

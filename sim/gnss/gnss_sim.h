@@ -69,6 +69,7 @@ public:
     const CollectorResponder* responder() const {
         return dynamic_cast<const CollectorResponder*>(m_responder.get());
     }
+    CollectorResponder* responder() { return dynamic_cast<CollectorResponder*>(m_responder.get()); }
     const ZbexResponder* zbex() const { return dynamic_cast<const ZbexResponder*>(m_responder.get()); }
     // The sentences of an epoch, as they go out.
     std::string epoch_text(int index) const;

@@ -99,5 +99,34 @@ TEST(ResponderCommands, AVrsMoveMovesTheBaseTheReceiverReports) {
     EXPECT_NEAR(BaseAnswerX(sim), GeocentricX(36.103, 140.087, 65.2), 1e-6);
 }
 
+// The big-endian double at `at` of a frame's data.
+double DataDouble(const std::vector<uint8_t>& answer, size_t at) {
+    uint64_t bits = 0;
+    for (size_t i = 0; i < 8; ++i)
+        bits = bits << 8 | answer[4 + at + i];
+    return std::bit_cast<double>(bits);
+}
+
+TEST(ResponderCommands, TheRoverWalksToAnotherPoint) {
+    CollectorScenario service;
+    service.follow_reference_point = true;
+    CollectorResponder sim(service, Line{});
+    std::vector<uint8_t> position = sim.feed(Frame(48, {}));
+    ASSERT_GE(position.size(), 4u + 29u);
+    EXPECT_EQ(position[2], 49);
+    EXPECT_EQ(DataDouble(position, 5), 36.103);
+    sim.move_to(36.104, 140.0885, 70.25);
+    position = sim.feed(Frame(48, {}));
+    ASSERT_GE(position.size(), 4u + 29u);
+    // Latitude, longitude and height after the five flag bytes, as given.
+    EXPECT_EQ(DataDouble(position, 5), 36.104);
+    EXPECT_EQ(DataDouble(position, 13), 140.0885);
+    EXPECT_EQ(DataDouble(position, 21), 70.25);
+    EXPECT_EQ(sim.position_requests(), 2);
+    // A VRS move then puts the base where the rover stands now.
+    sim.feed(LinkText("$GPMOV\r\n"));
+    EXPECT_NEAR(BaseAnswerX(sim), GeocentricX(36.104, 140.0885, 70.25), 1e-6);
+}
+
 } // namespace
 } // namespace gnsssim

@@ -22,6 +22,8 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/core/format.h"
+#include "platform/core/utf.h"
+#include "platform/device/sound.h"
 #include "platform/kernel/utf.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
@@ -38,6 +40,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -56,22 +59,32 @@ protected:
         std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libkinobs.so",
                                         bin() / "libkinobs.so");
         write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=320\r\n");
+        ASSERT_NO_FATAL_FAILURE(Serve(gnsssim::CollectorScenario{}));
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        StopServing();
+        ::unsetenv("OLZA_COM2");
+    }
+    // The simulated collector receiver on COM2, answered on a thread of its own.
+    void Serve(const gnsssim::CollectorScenario& collector) {
+        StopServing();
         gnsssim::Scenario s;
         s.collector = true;
+        s.collector_scenario = collector;
         m_sim = std::make_unique<gnsssim::GnssSim>(s);
         ASSERT_TRUE(m_sim->ok());
         ::setenv("OLZA_COM2", m_sim->device_path().c_str(), 1);
+        m_stop = false;
         m_server = std::thread([this] {
             while (!m_stop)
                 m_sim->serve(5);
         });
     }
-    void TearDown() override {
-        ShellTest::TearDown();
+    void StopServing() {
         m_stop = true;
         if (m_server.joinable())
             m_server.join();
-        ::unsetenv("OLZA_COM2");
     }
 
     // olza started; the rover's settings (world datum zone 9, the menu first, the receiver on
@@ -87,9 +100,25 @@ protected:
             ASSERT_NO_FATAL_FAILURE(AddRtkBase(2, u"遠い基準点", 0.0, 600.0));
         }
     }
+    // The VRS rover on the menu's first button instead, its corrections over a radio that needs
+    // no call from a service that sets its virtual base where the rover asks, and a registered
+    // VRS base 120 m north.
+    void StartVrsOlza() {
+        gnsssim::CollectorScenario service;
+        service.follow_reference_point = true;
+        ASSERT_NO_FATAL_FAILURE(Serve(service));
+        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=330\r\n");
+        ASSERT_TRUE(start());
+        SetIntJkn(u"ZahyoKei", 9);
+        SetIntJkn(u"DisplayMode", 1);
+        SetGpsPortJkn(2, u"", 0);
+        SetGpsRadio(1, 2);
+        ASSERT_NO_FATAL_FAILURE(AddRtkBase(1, u"近い基準点", 120.0, 0.0, kVrsBaseProgram));
+    }
 
     // A registered RTK base (program 341) north and east of the simulator's position.
-    static void AddRtkBase(int32_t number, const char16_t* name, double north, double east) {
+    static void AddRtkBase(int32_t number, const char16_t* name, double north, double east,
+                           int program = kRtkBaseProgram) {
         double x = 0, y = 0, h = 0, lat = 0, lon = 0, hh = 0;
         ASSERT_EQ(gc_GnssToPlane(0, 9, 36.103, 140.087, 65.2, &x, &y, &h), 0);
         ASSERT_EQ(gc_PlaneToGnss(0, 9, x + north, y + east, 65.2, &lat, &lon, &hh), 0);
@@ -99,7 +128,7 @@ protected:
         b.a = lat;
         b.b = lon;
         b.c = 65.2;
-        ASSERT_NO_FATAL_FAILURE(test::RegisterBase(b, name));
+        ASSERT_NO_FATAL_FAILURE(test::RegisterBase(b, name, program));
         ASSERT_GE(JZaAppendNoName(number, name), 0);
     }
 
@@ -107,7 +136,7 @@ protected:
     // it (the GNSS window docked in it is a strip with controls of the same ids).
     static HWND Frame() {
         for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-            if (IsWindowVisible(w) && testkit::text_of(w) == u"RTK観測")
+            if (IsWindowVisible(w) && (testkit::text_of(w) == u"RTK観測" || testkit::text_of(w) == u"VRS観測"))
                 return w;
         return nullptr;
     }
@@ -232,12 +261,27 @@ protected:
     }
 
     // The program's work record in the store, its indexes rebuilt as the program opens it.
-    static void Reopen(int part) {
+    static void Reopen(int part, int program = kProgramRtk) {
         ASSERT_GT(part, 0) << "no work record of the rover";
-        StartProgram(kProgramRtk, u"RTK観測");
+        StartProgram(program, program == kProgramVrs ? u"VRS観測" : u"RTK観測");
         LoadGeneralSettings();
         Work().LoadBaseList();
         ASSERT_EQ(Work().Open(nullptr, part), 0);
+    }
+
+    // The work record named `name` continued from the work-record tab.
+    void ContinueFromWorkRecords(const char16_t* name) {
+        select_tab(1);
+        HWND records = item(IDC_DAT_RECORDS);
+        int row = -1;
+        for (int i = 0; i < SendMessage(records, LVM_GETITEMCOUNT, 0, 0); ++i)
+            if (formkit::screen_test::cell(records, i, 1) == name)
+                row = i;
+        ASSERT_GE(row, 0) << "the work record is listed";
+        LVITEM state{};
+        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessage(records, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+        tap(item(IDC_DAT_CORRECT));
     }
 
     // The safety copies of program 320 in writing order: kind and registration number or ID.
@@ -260,14 +304,62 @@ protected:
     }
 
     // The part holding the rover's work record (the bases take the first two).
-    static int RoverPart() {
+    static int RoverPart(int rover = kProgramRtk) {
         for (int part = 1; part <= JDbPart0cnt() + 2; ++part) {
             WCHAR name[260] = {}, title[260] = {};
             int program = 0, value = 0;
-            if (JDbPart0inf(part, name, &program, title, &value) == 0 && program == kProgramRtk)
+            if (JDbPart0inf(part, name, &program, title, &value) == 0 && program == rover)
                 return part;
         }
         return 0;
+    }
+
+    // The visible dialog among the frame's windows that holds all of `ids` (the screen's hidden
+    // children reuse each other's control ids).
+    static HWND DialogWith(std::initializer_list<int> ids, HWND under = nullptr) {
+        if (under == nullptr)
+            under = Frame();
+        for (HWND c = GetWindow(under, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(c))
+                continue;
+            bool all = true;
+            for (int id : ids)
+                all = all && GetDlgItem(c, id) != nullptr;
+            if (all)
+                return c;
+            if (HWND inner = DialogWith(ids, c))
+                return inner;
+        }
+        return nullptr;
+    }
+
+    // The rover walks `north` and `east` metres (plane, zone 9) from the simulator's start; the
+    // plane point it stands on.
+    std::pair<double, double> WalkTo(double north, double east) {
+        double x = 0, y = 0, h = 0;
+        gc_GnssToPlane(0, 9, 36.103, 140.087, 65.2, &x, &y, &h);
+        return WalkToPlane(x + north, y + east);
+    }
+    std::pair<double, double> WalkToPlane(double x, double y) {
+        double lat = 0, lon = 0, hh = 0;
+        gc_PlaneToGnss(0, 9, x, y, 65.2, &lat, &lon, &hh);
+        m_sim->responder()->move_to(lat, lon, 65.2);
+        return {x, y};
+    }
+    // Two positions asked for since now: the link has one from where the rover stands.
+    bool Settled() {
+        const int asked = m_sim->responder()->position_requests();
+        return RunUntil([&] { return m_sim->responder()->position_requests() > asked + 1; });
+    }
+    // GPS-REC on `point` where the rover stands; the number edit moves on when it is recorded.
+    void RecordHere(HWND icon, int point) {
+        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
+        SetWindowText(Ctrl(IDC_OBS_NO), format(u"%d", point).c_str());
+        EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{}) << point;
+        const std::u16string next = format(u"%d", point + 1);
+        ASSERT_TRUE(RunUntil([&] { return testkit::text_of(Ctrl(IDC_OBS_NO)) == next; }))
+            << "point " << point << " was not recorded";
     }
 
     std::unique_ptr<gnsssim::GnssSim> m_sim;
@@ -474,6 +566,267 @@ TEST_F(RoverE2E, InitialisationCheckPair) {
         EXPECT_EQ(r.secondOfPair, i);
     }
     EXPECT_GE(JZaSearchNo(1001), 0) << "the second of the pair goes into the coordinate list";
+    Work().FreeLists();
+}
+
+// The survey line and the guidance as a surveyor walks them: 1001, 1002 100 m north of it and
+// 1003 recorded on the way; the line 1001→1002 with 0.1 m each side shows the rover's distance
+// from it and along it, with the system beep outside the width and the tracking sound inside;
+// guidance to 1003 switches the line off, leads the rover there and says "ＯＫ" on the point.
+TEST_F(RoverE2E, SurveyLineAndGuidanceAsTheRoverWalks) {
+    ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    testkit::on_next_modal([&](HWND) {
+        HWND icon = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"LINE", &icon));
+        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1001));
+        WalkTo(100, 0);
+        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1002));
+        WalkTo(40, 30);
+        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1003));
+        // The stored (rounded) points the screen works from.
+        std::array<std::pair<double, double>, 3> at{};
+        for (int i = 0; i < 3; ++i) {
+            const int index = JZaSearchNo(1001 + i);
+            ASSERT_GE(index, 0) << 1001 + i;
+            ASSERT_EQ(JZaGetXY(index, &at[i].first, &at[i].second), 0);
+        }
+        // Where the rover stood in the simulator's world, to the millimetre of rounding.
+        EXPECT_NEAR(at[1].first - at[0].first, 100, 0.001);
+        EXPECT_NEAR(at[1].second - at[0].second, 0, 0.001);
+        EXPECT_NEAR(at[2].first - at[0].first, 40, 0.001);
+        EXPECT_NEAR(at[2].second - at[0].second, 30, 0.001);
+
+        tap(Ctrl(IDC_OBS_PAGE));
+        tap(Ctrl(IDC_OBS_B5)); // 測線設定
+        HWND line = DialogWith({IDC_LINE_ON, IDC_LINE_LEFT, IDC_LINE_RIGHT});
+        ASSERT_NE(line, nullptr) << "the survey-line screen is shown";
+        CheckDlgButton(line, IDC_LINE_ON, BST_CHECKED);
+        SetWindowText(GetDlgItem(line, IDC_LINE_START_NO), u"1001");
+        SetWindowText(GetDlgItem(line, IDC_LINE_END_NO), u"1002");
+        SetWindowText(GetDlgItem(line, IDC_LINE_LEFT), u"0.1");
+        SetWindowText(GetDlgItem(line, IDC_LINE_RIGHT), u"0.1");
+        testkit::pump();
+        testkit::save_screenshot("kinobs_e2e_survey_line");
+        EXPECT_EQ(TapAnswering(GetDlgItem(line, IDOK)), std::vector<std::u16string>{});
+        EXPECT_FALSE(IsWindowVisible(line));
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_DIST1_LABEL)), u"測線からの距離");
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_DIST2_LABEL)), u"始点からの距離");
+
+        // 10 m along the line, 0.15 m left of it, then 0.05 m: the line runs from the stored
+        // 1001 to the stored 1002 (north within the millimetre of rounding).
+        const double length = std::hypot(at[1].first - at[0].first, at[1].second - at[0].second);
+        const double ux = (at[1].first - at[0].first) / length, uy = (at[1].second - at[0].second) / length;
+        // Left of the direction (ux, uy), X north and Y east, is (uy, -ux).
+        auto onLine = [&](double left) {
+            WalkToPlane(at[0].first + 10 * ux + left * uy, at[0].second + 10 * uy - left * ux);
+        };
+        sound_log_clear();
+        onLine(0.15);
+        ASSERT_TRUE(RunUntil([&] { return testkit::text_of(Ctrl(IDC_OBS_DIST1)) == u"-0.150"; }))
+            << to_utf8(testkit::text_of(Ctrl(IDC_OBS_DIST1)));
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_DIST2)), u"10.000");
+        ASSERT_FALSE(sound_log().empty());
+        EXPECT_EQ(sound_log().back().kind, SoundEvent::Kind::MessageBeep) << "outside the width";
+        onLine(0.05);
+        ASSERT_TRUE(RunUntil([&] { return testkit::text_of(Ctrl(IDC_OBS_DIST1)) == u"-0.050"; }));
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(sound_log().back().kind, SoundEvent::Kind::NumberedBeep) << "inside: the tracking sound";
+        testkit::save_screenshot("kinobs_e2e_on_the_line");
+
+        // 測点誘導 (page 1) asks to switch the line off; guidance to 1003.
+        tap(Ctrl(IDC_OBS_PAGE));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_OBS_B5), {IDYES}),
+                  std::vector<std::u16string>{u"測線機能をOFFにします。\nよろしいですか？"});
+        HWND guide = DialogWith({IDC_GUIDE_WORD, IDC_GUIDE_REST, IDC_GUIDE_X});
+        ASSERT_NE(guide, nullptr) << "the guidance screen is shown";
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_DIST1_LABEL)), u"基準局点間距離") << "the line is off";
+        SetWindowText(GetDlgItem(guide, IDC_GUIDE_NO), u"1003");
+        SendMessage(GetDlgItem(guide, IDC_GUIDE_NO), WM_KILLFOCUS, 0, 0);
+        EXPECT_EQ(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_X)), format(u"%.3f", at[2].first));
+        EXPECT_EQ(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_Y)), format(u"%.3f", at[2].second));
+        EXPECT_EQ(TapAnswering(GetDlgItem(guide, IDOK)), std::vector<std::u16string>{});
+        EXPECT_EQ(testkit::text_of(GetDlgItem(guide, IDOK)), u"誘導完了");
+        // 3 m south and 4 m east of 1003: 5 m to go north-west.
+        WalkToPlane(at[2].first - 3, at[2].second + 4);
+        ASSERT_TRUE(RunUntil([&] { return testkit::text_of(GetDlgItem(guide, IDC_GUIDE_REST)) == u"5.000m"; }))
+            << to_utf8(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_REST)));
+        EXPECT_EQ(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_WORD)), u"北西");
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_DIST1)), u"-3.000");
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_DIST2)), u"4.000");
+        testkit::save_screenshot("kinobs_e2e_guidance");
+        // On the point.
+        WalkToPlane(at[2].first, at[2].second);
+        ASSERT_TRUE(RunUntil([&] { return testkit::text_of(GetDlgItem(guide, IDC_GUIDE_WORD)) == u"ＯＫ"; }))
+            << to_utf8(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_WORD))) << " "
+            << to_utf8(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_DX))) << " "
+            << to_utf8(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_DY)));
+        EXPECT_EQ(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_REST)), u"0.000m");
+        testkit::save_screenshot("kinobs_e2e_guidance_there");
+        tap(GetDlgItem(guide, IDOK));
+        EXPECT_EQ(testkit::text_of(GetDlgItem(guide, IDOK)), u"誘導開始");
+        tap(GetDlgItem(guide, IDCANCEL));
+        EXPECT_FALSE(IsWindowVisible(guide));
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+}
+
+// A new VRS work record with 準同時 baselines on a registered base: the outbound baseline
+// 1001 → 1002 (50 m east of it), 1001 refused as its end ("始点と同一点Noです。"), then the
+// return run from 1002 back to 1001; the store holds the quasi-simultaneous run, the four
+// observations with their starts and the one outbound baseline, 50 m long in the world.
+TEST_F(RoverE2E, QuasiSimultaneousBaselinesInANewRecord) {
+    ASSERT_NO_FATAL_FAILURE(StartVrsOlza());
+    testkit::on_next_modal([&](HWND) {
+        ASSERT_TRUE(RunUntil([] { return IsWindowEnabled(Ctrl(IDC_MENU_START)) != FALSE; }))
+            << "the receiver never came up";
+        ASSERT_TRUE(IsWindowVisible(Ctrl(IDC_MENU_METHOD)));
+        Select(IDC_MENU_METHOD, 1); // 準同時
+        Select(IDC_MENU_BASE, 1);   // 既知点に設置
+        HWND icon = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"QS", &icon));
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_START_END)), u"始点観測");
+        EXPECT_EQ(ComboItem(IDC_OBS_TYPE, 0), u"往路(→)");
+        auto startEnd = [&] { return testkit::text_of(Ctrl(IDC_OBS_START_END)); };
+
+        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1001));
+        EXPECT_EQ(startEnd(), u"終点観測");
+        WalkTo(0, 50);
+        ASSERT_TRUE(Settled());
+        SetWindowText(Ctrl(IDC_OBS_NO), u"1001");
+        EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{u"始点と同一点Noです。"});
+        SetWindowText(Ctrl(IDC_OBS_NO), u"1002");
+        EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{});
+        ASSERT_TRUE(RunUntil([&] { return startEnd() == u"始点観測"; })) << "the end was not recorded";
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_NO)), u"1002") << "the end starts the next baseline";
+
+        // The return run, from the end back to the start.
+        Select(IDC_OBS_TYPE, 1);
+        ASSERT_EQ(SendMessage(Ctrl(IDC_OBS_POINTS), CB_GETCOUNT, 0, 0), 1);
+        EXPECT_EQ(ComboItem(IDC_OBS_POINTS, 0), u"　 1002: → 1001: ");
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
+        EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{});
+        ASSERT_TRUE(RunUntil([&] { return startEnd() == u"終点観測"; })) << "the return start was not recorded";
+        WalkTo(0, 0);
+        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
+        EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{});
+        ASSERT_TRUE(RunUntil([&] { return ComboItem(IDC_OBS_POINTS, 0) == u"○ 1002: → 1001: "; }))
+            << "the return run was not recorded";
+        testkit::save_screenshot("kinobs_e2e_baselines");
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart(kProgramVrs), kProgramVrs));
+    ASSERT_EQ(Work().SessionCount(), 1);
+    records::ObsRunRec run;
+    ASSERT_EQ(Work().GetSession(0, &run), 0);
+    EXPECT_EQ(run.method, 3) << "quasi-simultaneous";
+    EXPECT_EQ(run.baseNumber, 1);
+    Work().LoadObservations(1);
+    ASSERT_EQ(Work().ObservationCount(), 4);
+    const int32_t points[] = {1001, 1002, 1002, 1001};
+    const int kinds[] = {0, 0, 1, 1};
+    const int starts[] = {1, 0, 1, 0};
+    std::array<std::pair<double, double>, 4> at{};
+    for (int i = 0; i < 4; ++i) {
+        records::RtkObsRec r;
+        ASSERT_EQ(Work().GetObservation(i, &r), 0);
+        EXPECT_EQ(r.point, points[i]) << i;
+        EXPECT_EQ(r.kind, kinds[i]) << i;
+        EXPECT_EQ(r.baselineStart, starts[i]) << i;
+        double h = 0;
+        ASSERT_EQ(gc_GnssToPlane(0, 9, r.latitude, r.longitude, r.height, &at[i].first, &at[i].second, &h), 0);
+    }
+    EXPECT_NEAR(at[1].second - at[0].second, 50, 0.001) << "1002 stood 50 m east";
+    EXPECT_NEAR(at[1].first - at[0].first, 0, 0.001);
+    EXPECT_NEAR(at[2].second - at[3].second, 50, 0.001);
+    Work().RebuildBaselines();
+    EXPECT_EQ(Work().Lines().OutboundCount(), 1);
+    EXPECT_FALSE(Work().Lines().Pending());
+    Work().FreeLists();
+}
+
+// The 500th observation as a surveyor meets it: a work record of 499 (1001 recorded through the
+// program, the rest put in the store beside it) continued the same day; GPS-REC on 1002 stores
+// the 500th, says so and ends the observation screen; back on it, the next GPS-REC is refused
+// and ends it again. The store holds 500 and the last is 1002 where the rover stands.
+TEST_F(RoverE2E, TheFiveHundredthObservationEndsTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    testkit::on_next_modal([&](HWND) {
+        HWND icon = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"MAX", &icon));
+        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1001));
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
+    Work().LoadObservations(1);
+    ASSERT_EQ(Work().ObservationCount(), 1);
+    records::RtkObsRec first;
+    ASSERT_EQ(Work().GetObservation(0, &first), 0);
+    for (int i = 0; i < 498; ++i) {
+        records::RtkObsRec r = first;
+        r.point = 2000 + i;
+        ASSERT_EQ(Work().AddObservation(r), 0);
+    }
+    ASSERT_EQ(Work().ObservationCount(), 499);
+    Work().FreeLists();
+
+    std::vector<std::u16string> said;
+    int boxes = 0;
+    auto answer = [&](HWND box) {
+        said.push_back(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT)));
+        testkit::save_screenshot(++boxes == 1 ? "kinobs_e2e_limit_reached" : "kinobs_e2e_limit_refused");
+        tap(GetDlgItem(box, IDC_TMB_OK));
+        formkit::screen_test::end_if_open(box);
+    };
+    testkit::on_next_modal([&](HWND) {
+        ASSERT_NO_FATAL_FAILURE(ToBasePage(0));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDYES}),
+                  std::vector<std::u16string>{u"直前の観測作業を引き継ぎますか？"});
+        HWND icon = find_control(Frame(), IDC_RECORDING_ICON);
+        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
+        SetWindowText(Ctrl(IDC_OBS_NO), u"1002");
+        ASSERT_TRUE(RecordAnswering(icon, answer, [] { return Ctrl(IDC_MENU_START) != nullptr; }))
+            << "the 500th did not end the screen";
+        EXPECT_EQ(said, std::vector<std::u16string>{u"制限登録点数まで登録しました。\n観測を終了します。"});
+        // Once more to the screen: the next request is refused and ends it.
+        ASSERT_NO_FATAL_FAILURE(ToBasePage(0));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDYES}),
+                  std::vector<std::u16string>{u"直前の観測作業を引き継ぎますか？"});
+        ASSERT_NE(Ctrl(IDC_OBS_NO), nullptr) << "on the observation screen";
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
+        SetWindowText(Ctrl(IDC_OBS_NO), u"1003");
+        said.clear();
+        testkit::on_next_modal(answer);
+        tap(icon);
+        testkit::pump();
+        testkit::forget_pending_answers();
+        ASSERT_EQ(said.size(), 1u);
+        std::erase(said[0], u'\n'); // the box wraps the long line
+        EXPECT_EQ(said[0], u"制限登録点数を超えるため登録できません。");
+        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; })) << "the refusal ended the screen";
+        testkit::save_screenshot("kinobs_e2e_limit_menu");
+        tap(Ctrl(IDC_PAGE_END));
+    });
+    ASSERT_NO_FATAL_FAILURE(ContinueFromWorkRecords(u"MAX"));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
+    Work().LoadObservations(1);
+    ASSERT_EQ(Work().ObservationCount(), 500);
+    records::RtkObsRec last;
+    ASSERT_EQ(Work().GetObservation(499, &last), 0);
+    EXPECT_EQ(last.point, 1002);
+    EXPECT_NEAR(last.latitude, 36.103, 1e-9) << "where the rover stands";
+    EXPECT_NEAR(last.longitude, 140.087, 1e-9);
+    EXPECT_LT(JZaSearchNo(1003), 0) << "the refused point stored nowhere";
     Work().FreeLists();
 }
 
