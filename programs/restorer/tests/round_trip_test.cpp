@@ -5,6 +5,7 @@
 #include "programs/restorer/safety_recovery.h"
 #include "programs/restorer/tests/store_tree.h"
 
+#include "programs/boundobs/bound_work.h"
 #include "programs/coordgrab/grab_work.h"
 #include "programs/planeobs/tests/program_fixture.h"
 #include "programs/planeobs/work_record.h"
@@ -150,6 +151,58 @@ TEST_F(RoundTrip, CoordinateCollectorByTheCollectorProgram) {
     EXPECT_EQ(Info(1).program, 113);
     const Tree rebuilt = ReadPart(1);
     EXPECT_EQ(rebuilt.blocks, stored.blocks); // the end time included
+    ASSERT_EQ(rebuilt.children.size(), 1u);
+    EXPECT_EQ(rebuilt.children[0].blocks, stored.children[0].blocks);
+}
+
+TEST_F(RoundTrip, BoundaryDistancesByTheBoundaryProgram) {
+    ASSERT_EQ(VigilancyStt(nullptr, records::kBoundProgram, u"境界点間観測", 0), 0);
+    boundobs::BoundWork& w = boundobs::BoundWork::Get();
+    int errors = 0;
+    w.onWriteError = [&errors] { ++errors; };
+    w.Load(records::kBoundProgram, u"境界点間観測", 0);
+    w.partName = u"現場C";
+    records::BoundConditions c;
+    c.meanElevation = 123.456;
+    c.scaleFactor = 0.99995;
+    c.toleranceDivisor = 5000;
+    ASSERT_TRUE(w.SaveConditions(c));
+    for (int k = 0; k < 4; ++k) {
+        clock_advance(60'000);
+        records::SideRecord side;
+        side.method = k + 1;
+        side.pointA = 10 + k;
+        side.pointB = 11 + k;
+        if (side.method == records::kSideTape) {
+            side.tape = {12.5, 12.75, 18, {}, 30.0};
+        } else {
+            side.obs1 = {10.1010 * (k + 1), 90.0, 25.5 + k, 25.501 + k};
+            side.obs2 = {200.2020, 270.0, 31.0, 31.002};
+        }
+        if (side.method == records::kSideEccentric) {
+            side.obs3 = {45.0, 89.3030, 2.5, 2.5};
+            side.stationHa = 225.0;
+        }
+        bool stored = false;
+        ASSERT_EQ(w.SaveSide(k, side, &stored), k + 1);
+        ASSERT_TRUE(stored);
+    }
+    w.onWriteError = nullptr;
+    ASSERT_EQ(errors, 0);
+    const Tree stored = ReadPart(w.workNo());
+    VigilancyEnd();
+    ASSERT_EQ(stored.blocks.size(), 1u);
+    ASSERT_EQ(stored.children.size(), 1u);
+    ASSERT_EQ(stored.children[0].blocks.size(), 4u);
+
+    Wipe();
+    ASSERT_EQ(VigilancyStt(nullptr, 37, u"平面データ復旧", 0), 0);
+    EXPECT_EQ(RecoverAll(1), RecoveryState::finished);
+    VigilancyEnd();
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    EXPECT_EQ(Info(1).program, records::kBoundProgram);
+    const Tree rebuilt = ReadPart(1);
+    EXPECT_EQ(rebuilt.blocks, stored.blocks);
     ASSERT_EQ(rebuilt.children.size(), 1u);
     EXPECT_EQ(rebuilt.children[0].blocks, stored.children[0].blocks);
 }
