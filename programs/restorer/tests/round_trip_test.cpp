@@ -7,6 +7,7 @@
 
 #include "programs/boundobs/bound_work.h"
 #include "programs/coordgrab/grab_work.h"
+#include "programs/fixobs/work_record.h"
 #include "programs/planeobs/tests/program_fixture.h"
 #include "programs/planeobs/work_record.h"
 
@@ -205,6 +206,72 @@ TEST_F(RoundTrip, BoundaryDistancesByTheBoundaryProgram) {
     EXPECT_EQ(rebuilt.blocks, stored.blocks);
     ASSERT_EQ(rebuilt.children.size(), 1u);
     EXPECT_EQ(rebuilt.children[0].blocks, stored.children[0].blocks);
+}
+
+// Both kinds of the fixed-point program in one log: each recovery takes only its own class.
+TEST_F(RoundTrip, ReferenceAndFixedPointsByTheFixedPointProgram) {
+    const int modes[2] = {0, 2};
+    std::vector<Tree> stored;
+    for (int m = 0; m < 2; ++m) {
+        ASSERT_EQ(VigilancyStt(nullptr, records::kFixProgram, u"定点観測", 0), 0);
+        fixobs::FixState& s = fixobs::State();
+        s = fixobs::FixState{};
+        int errors = 0;
+        s.onWriteError = [&errors] { ++errors; };
+        fixobs::FixSetMode(s, modes[m]);
+        fixobs::FixLoadWork(s, 0);
+        s.selectedData = 7 + m;
+        s.cond = {2, 1, 0};
+        ASSERT_EQ(fixobs::FixCreateWork(s, u"現場D"), 0);
+        records::FixStationRecord st;
+        st.stationPoint = 40 + m;
+        st.instrumentHeight = 1.55;
+        st.elevation = 12.3;
+        ASSERT_EQ(fixobs::FixWriteStation(s, st), 0);
+        records::FixPointRecord back;
+        back.kind = records::kFixKindBacksight;
+        back.pointNo = 50 + m;
+        back.face[0] = {1, {}, 0.0, 90.0, 100.0, 100.001, 14, 8, 0, 1, {}};
+        ASSERT_EQ(fixobs::FixWriteBacksight(s, back), 0);
+        for (int i = 0; i < 3; ++i) {
+            clock_advance(60'000);
+            records::FixPointRecord p;
+            p.pointNo = 100 + i;
+            p.targetHeight = 1.6;
+            p.reflectorMm = -30;
+            p.status = records::kFixStatusLeft;
+            p.face[0] = {1, {}, 30.0 * (i + 1), 88.0, 20.0 + i, 20.001 + i, 14, 9, 0, 1, {}};
+            ASSERT_EQ(fixobs::FixWritePoint(s, i, p, 1), 0);
+            if (i == 1) { // the right face of the second point rewrites its record
+                p.status = records::kFixStatusComplete;
+                p.face[1] = {1, {}, 210.0, 272.0, 20.0 + i, 20.0 + i, 14, 10, 0, 1, {}};
+                ASSERT_EQ(fixobs::FixWritePoint(s, i, p, 1), 0);
+            }
+        }
+        ASSERT_EQ(errors, 0);
+        stored.push_back(ReadPart(s.workNo));
+        s.onWriteError = nullptr;
+        VigilancyEnd();
+        ASSERT_EQ(stored.back().blocks.size(), 5u); // mode, data number, conditions, station, backsight
+        ASSERT_EQ(stored.back().children.size(), 1u);
+        ASSERT_EQ(stored.back().children[0].blocks.size(), 3u);
+    }
+
+    Wipe();
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE(m);
+        ASSERT_EQ(VigilancyStt(nullptr, 362, u"定点データ復旧", 0), 0);
+        EXPECT_EQ(RecoverAll(10 + m), RecoveryState::finished);
+        VigilancyEnd();
+        ASSERT_EQ(JDbPart0cnt(), m + 1);
+        EXPECT_EQ(Info(m + 1).name, RecoveryName(40 + m));
+        EXPECT_EQ(Info(m + 1).program, records::kFixProgram);
+        EXPECT_EQ(Info(m + 1).title, fixobs::FixModeTitle(modes[m]));
+        const Tree rebuilt = ReadPart(m + 1);
+        EXPECT_EQ(rebuilt.blocks, stored[static_cast<size_t>(m)].blocks);
+        ASSERT_EQ(rebuilt.children.size(), 1u);
+        EXPECT_EQ(rebuilt.children[0].blocks, stored[static_cast<size_t>(m)].children[0].blocks);
+    }
 }
 
 } // namespace
