@@ -10,6 +10,9 @@
 #include "programs/fixobs/work_record.h"
 #include "programs/planeobs/tests/program_fixture.h"
 #include "programs/planeobs/work_record.h"
+#include "programs/setobs-common/observation_table.h"
+#include "programs/setobs-common/station_table.h"
+#include "programs/setobs-common/work_record.h"
 
 #include "platform/kernel/clock.h"
 
@@ -271,6 +274,147 @@ TEST_F(RoundTrip, ReferenceAndFixedPointsByTheFixedPointProgram) {
         EXPECT_EQ(rebuilt.blocks, stored[static_cast<size_t>(m)].blocks);
         ASSERT_EQ(rebuilt.children.size(), 1u);
         EXPECT_EQ(rebuilt.children[0].blocks, stored[static_cast<size_t>(m)].children[0].blocks);
+    }
+}
+
+// Two stations of a route through the control-point program's own work layer: the conditions and
+// the route definition at the root, every set pair's readings in their order, each station closed
+// with its end time.
+TEST_F(RoundTrip, ControlPointRouteByTheControlPointProgram) {
+    ASSERT_EQ(VigilancyStt(nullptr, 350, u"図根点観測", 0), 0);
+    ASSERT_EQ(setobs::LoadWorkRecord(350, u"図根点観測", 0), 0);
+    ASSERT_EQ(setobs::EnsureWorkRecord(u"路線1"), 0);
+    records::RouteConditionsRecord cond;
+    cond.accuracyClass = 2;
+    ASSERT_TRUE(setobs::WriteRouteConditions(cond));
+    records::RouteDefinitionRecord def;
+    def.startPoint = 1;
+    def.backsightPoint = 2;
+    def.arrivalPoint = 9;
+    ASSERT_TRUE(setobs::WriteRouteDefinition(def));
+    for (int slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        records::StationRecord st;
+        setobs::ReadStationRecord(slot, &st);
+        st.instrumentHeight = 1.45 + slot;
+        st.temperature = 11.5;
+        ASSERT_EQ(setobs::WriteStationRecord(slot, st), slot + 1);
+        setobs::Ctx().currentStation = slot;
+        setobs::LoadStationObservations(slot);
+        for (int k = 0; k < 8; ++k) {
+            clock_advance(60'000);
+            records::ObservationRecord r;
+            ASSERT_EQ(setobs::PrepareObservation(k, &r), 1) << k;
+            if (r.setIndex == 0 && r.kind == records::kCtrlForesight && r.pointNo == 0)
+                r.pointNo = 10 + slot;
+            r.targetHeight = 1.6;
+            r.ha = 30.1015 * (k + 1);
+            r.va = (r.setIndex == 1 || r.setIndex == 2) ? 270.1 : 89.5;
+            r.sd1 = r.distanceFlag != 0 ? 120.5 + slot : 0;
+            r.sd2 = r.sd1;
+            ASSERT_EQ(setobs::StoreObservation(slot, k, r), k + 1) << k;
+        }
+        setobs::SetStationEndTime(slot, false);
+        clock_advance(60'000);
+    }
+    const int number = setobs::Ctx().workRecord;
+    const Tree stored = ReadPart(number);
+    VigilancyEnd();
+    ASSERT_EQ(stored.blocks.size(), 2u);
+    ASSERT_EQ(stored.children.size(), 2u);
+    ASSERT_EQ(stored.children[0].children.size(), 2u); // two set pairs
+    ASSERT_EQ(Get<int32_t>(stored.children[0].blocks[0], 88), 1);
+
+    Wipe();
+    ASSERT_EQ(VigilancyStt(nullptr, 354, u"多角データ復旧", 0), 0);
+    EXPECT_EQ(RecoverAll(7), RecoveryState::finished);
+    VigilancyEnd();
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    EXPECT_EQ(Info(1).name, u"路線1");
+    EXPECT_EQ(Info(1).program, 350);
+    EXPECT_EQ(Info(1).value, records::kSetObsDataVersion);
+    const Tree rebuilt = ReadPart(1);
+    EXPECT_EQ(rebuilt.blocks, stored.blocks);
+    ASSERT_EQ(rebuilt.children.size(), stored.children.size());
+    for (size_t i = 0; i < stored.children.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Tree& a = stored.children[i];
+        const Tree& b = rebuilt.children[i];
+        EXPECT_EQ(b.blocks, a.blocks); // the station record, its end time and flag included
+        ASSERT_EQ(b.children.size(), a.children.size());
+        for (size_t set = 0; set < a.children.size(); ++set)
+            EXPECT_EQ(b.children[set].blocks, a.children[set].blocks) << set;
+    }
+}
+
+// Both projection-point programs: each station its own work record, a backsight and the points
+// in both faces under the station's one observation node.
+TEST_F(RoundTrip, ProjectionPointsByTheProjectionPointPrograms) {
+    const int kinds[2] = {8, 9};
+    const int programs[2] = {351, 352};
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(programs[p]);
+        if (p != 0)
+            Wipe();
+        ASSERT_EQ(VigilancyStt(nullptr, programs[p], u"突出点観測", 0), 0);
+        ASSERT_EQ(setobs::LoadWorkRecord(programs[p], u"突出点観測", 0), 0);
+        ASSERT_EQ(setobs::EnsureWorkRecord(u"現場E"), 0);
+        const int stations[2] = {21, 22};
+        for (int slot = 0; slot < 2; ++slot) {
+            records::StationRecord st;
+            setobs::ReadStationRecord(slot, &st);
+            st.stationPoint = stations[slot];
+            st.instrumentHeight = 1.5;
+            st.spurAccuracyClass = 1;
+            ASSERT_EQ(setobs::WriteStationRecord(slot, st), slot + 1);
+            setobs::Ctx().currentStation = slot;
+            setobs::LoadStationObservations(slot);
+            const struct {
+                int kind, face, point;
+            } sights[] = {{1, 0, 20}, {2, 0, 30}, {2, 0, 31}, {2, 1, 31}, {2, 1, 30}, {1, 1, 20}};
+            for (int k = 0; k < 6; ++k) {
+                clock_advance(60'000);
+                records::ObservationRecord r;
+                int kind = sights[k].kind;
+                setobs::PrepareSpurObservation(k, &r, &kind);
+                r.kind = sights[k].kind;
+                r.setIndex = static_cast<uint8_t>(sights[k].face);
+                r.pointNo = sights[k].point + slot;
+                r.targetHeight = 1.6;
+                r.distanceFlag = 1;
+                r.ha = 10.2030 * (k + 1);
+                r.va = sights[k].face == 0 ? 88.0 : 272.0;
+                r.sd1 = r.sd2 = 15.5 + k;
+                ASSERT_EQ(setobs::StoreObservation(slot, k, r), k + 1) << k;
+            }
+            setobs::SetStationEndTime(slot, false);
+            clock_advance(60'000);
+        }
+        const Tree stored = ReadPart(setobs::Ctx().workRecord);
+        VigilancyEnd();
+        ASSERT_EQ(stored.children.size(), 2u);
+        ASSERT_EQ(stored.children[1].children.size(), 1u);
+        ASSERT_EQ(stored.children[1].children[0].blocks.size(), 6u);
+
+        Wipe();
+        ASSERT_EQ(VigilancyStt(nullptr, 354, u"多角データ復旧", 0), 0);
+        EXPECT_EQ(RecoverAll(kinds[p]), RecoveryState::finished);
+        VigilancyEnd();
+        ASSERT_EQ(JDbPart0cnt(), 2);
+        for (int slot = 0; slot < 2; ++slot) {
+            SCOPED_TRACE(slot);
+            EXPECT_EQ(Info(slot + 1).name, RecoveryName(stations[slot]));
+            EXPECT_EQ(Info(slot + 1).program, programs[p]);
+            const Tree rebuilt = ReadPart(slot + 1);
+            EXPECT_TRUE(rebuilt.blocks.empty());
+            ASSERT_EQ(rebuilt.children.size(), 1u);
+            const Tree& a = stored.children[static_cast<size_t>(slot)];
+            const Tree& b = rebuilt.children[0];
+            EXPECT_EQ(b.blocks, a.blocks);
+            ASSERT_EQ(b.children.size(), a.children.size());
+            for (size_t n = 0; n < a.children.size(); ++n)
+                EXPECT_EQ(b.children[n].blocks, a.children[n].blocks) << n;
+        }
     }
 }
 
