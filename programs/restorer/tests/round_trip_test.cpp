@@ -8,7 +8,11 @@
 #include "programs/boundobs/bound_work.h"
 #include "programs/coordgrab/grab_work.h"
 #include "programs/fixobs/work_record.h"
+#include "programs/kinobs/program.h"
+#include "programs/kinobs/settings.h"
+#include "programs/kinobs/work_record.h"
 #include "programs/planeobs/tests/program_fixture.h"
+#include "programs/profobs/work_record.h"
 #include "programs/planeobs/work_record.h"
 #include "programs/setobs-common/observation_table.h"
 #include "programs/setobs-common/station_table.h"
@@ -415,6 +419,141 @@ TEST_F(RoundTrip, ProjectionPointsByTheProjectionPointPrograms) {
             for (size_t n = 0; n < a.children.size(); ++n)
                 EXPECT_EQ(b.children[n].blocks, a.children[n].blocks) << n;
         }
+    }
+}
+
+// RTK and VRS: a base station, its session and three observations through the rover program's own
+// work record. The header is not in the safety log: the recovery writes it from the settings,
+// which here are those the program wrote it from.
+TEST_F(RoundTrip, RtkAndVrsByTheRoverProgram) {
+    const struct {
+        int kind, program;
+        const char16_t* title;
+    } rows[] = {{6, 320, u"RTK観測"}, {5, 330, u"VRS観測"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.program);
+        ASSERT_EQ(VigilancyStt(nullptr, row.program, row.title, 0), 0);
+        kinobs::StartProgram(row.program, row.title);
+        SetIntJkn(u"ZahyoKei", 9);
+        kinobs::Settings().zone = 9;
+        kinobs::LoadCheckSettings();
+        kinobs::RoverWork& w = kinobs::Work();
+        ASSERT_EQ(w.Open(nullptr, 0), 0);
+        w.SetName(u"現場F");
+        ASSERT_EQ(w.SaveHeader(), 0);
+        records::BaseUseRec base;
+        base.number = 501;
+        base.a = 36.1234;
+        base.b = 139.5678;
+        base.c = 45.6;
+        ASSERT_EQ(w.PutBaseUse(base), 0);
+        records::ObsRunRec run;
+        run.id = 1;
+        run.method = row.program == 330 ? 1 : 0;
+        run.baseNumber = base.number;
+        run.baseAntennaHeight = 1.8;
+        run.date = 20261201;
+        ASSERT_EQ(w.AddSession(run), 0);
+        w.LoadObservations(base.number);
+        for (int i = 0; i < 3; ++i) {
+            clock_advance(60'000);
+            records::RtkObsRec o;
+            o.id = 1;
+            o.point = 600 + i;
+            o.antennaHeight = 2.0;
+            o.latitude = 36.12 + i * 1e-5;
+            o.longitude = 139.56;
+            o.height = 40.0 + i;
+            o.epochs = 10;
+            o.date = 20261201;
+            o.start = 140900 + i * 100;
+            o.solution = 1;
+            ASSERT_EQ(w.AddObservation(o), 0) << i;
+        }
+        const Tree stored = ReadPart(w.Part());
+        VigilancyEnd();
+        ASSERT_EQ(stored.blocks.size(), 1u);
+        ASSERT_EQ(stored.children.size(), 3u); // base stations, sessions, the base's observations
+        ASSERT_EQ(stored.children[2].blocks.size(), 4u);
+
+        Wipe();
+        ASSERT_EQ(VigilancyStt(nullptr, 328, u"RTKデータ復旧", 0), 0);
+        EXPECT_EQ(RecoverAll(row.kind), RecoveryState::finished);
+        VigilancyEnd();
+        ASSERT_EQ(JDbPart0cnt(), 1);
+        EXPECT_EQ(Info(1).name, u"501");
+        EXPECT_EQ(Info(1).program, row.program);
+        EXPECT_EQ(Info(1).title, row.title);
+        EXPECT_EQ(Info(1).value, kinobs::kWorkFormat);
+        const Tree rebuilt = ReadPart(1);
+        EXPECT_EQ(rebuilt.blocks, stored.blocks);
+        ASSERT_EQ(rebuilt.children.size(), stored.children.size());
+        for (size_t n = 0; n < stored.children.size(); ++n)
+            EXPECT_EQ(rebuilt.children[n].blocks, stored.children[n].blocks) << n;
+        Wipe();
+    }
+}
+
+// A profile with two TPs out and one back through the profile program's own work record: the
+// header at the root, each TP's node under its run with the TP record first.
+TEST_F(RoundTrip, ProfileByTheProfileProgram) {
+    ASSERT_EQ(VigilancyStt(nullptr, records::kProfProgram, u"縦断観測", 0), 0);
+    profobs::ProfObsContext c;
+    int errors = 0;
+    c.onWriteError = [&errors] { ++errors; };
+    ASSERT_EQ(profobs::ProfLoadWork(c, records::kProfProgram, u"縦断観測", 0), 0);
+    ASSERT_EQ(profobs::ProfSaveWork(c, u"縦断1"), 0);
+    records::ProfHeaderRecord h = c.header;
+    h.method = records::kProfOpen;
+    h.startName[0] = u'B';
+    h.startHeight = 12.345;
+    ASSERT_EQ(profobs::ProfWriteHeader(c, h), 0);
+    const struct {
+        int run, tps;
+    } runs[] = {{profobs::kOutbound, 2}, {profobs::kReturn, 1}};
+    for (const auto& run : runs) {
+        c.run = run.run;
+        for (int tp = 0; tp < run.tps; ++tp) {
+            c.Run().tpIndex = tp;
+            profobs::ProfLoadTpRecords(c);
+            for (int position = 0; position < 4; ++position) {
+                clock_advance(60'000);
+                records::ProfObsRecord r;
+                profobs::ProfGetRecord(c, position, &r);
+                r.kind = position == 0 ? records::kProfKindTp : records::kProfKindObs;
+                r.name[0] = static_cast<char16_t>(u'0' + position);
+                r.distance = 20.0 * position + tp;
+                r.reading = 1.5;
+                r.horizontal = 10.1 * position;
+                r.vertical = 90.05;
+                r.slope = 20.0 * position + 0.003;
+                ASSERT_EQ(profobs::ProfWriteRecord(c, position, r), 0) << position;
+            }
+        }
+    }
+    ASSERT_EQ(errors, 0);
+    const Tree stored = ReadPart(c.workNo);
+    VigilancyEnd();
+    ASSERT_EQ(stored.children.size(), 4u);
+    ASSERT_EQ(stored.children[0].children.size(), 2u);
+    ASSERT_EQ(stored.children[1].children.size(), 1u);
+
+    Wipe();
+    ASSERT_EQ(VigilancyStt(nullptr, 304, u"縦横断データ復旧", 0), 0);
+    EXPECT_EQ(RecoverAll(4), RecoveryState::finished);
+    VigilancyEnd();
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    EXPECT_EQ(Info(1).name, u"縦断1");
+    EXPECT_EQ(Info(1).program, records::kProfProgram);
+    const Tree rebuilt = ReadPart(1);
+    EXPECT_EQ(rebuilt.blocks, stored.blocks);
+    ASSERT_EQ(rebuilt.children.size(), stored.children.size());
+    for (size_t run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(rebuilt.children[run].children.size(), stored.children[run].children.size());
+        for (size_t tp = 0; tp < stored.children[run].children.size(); ++tp)
+            EXPECT_EQ(rebuilt.children[run].children[tp].blocks, stored.children[run].children[tp].blocks)
+                << tp;
     }
 }
 
