@@ -3,6 +3,7 @@
 // record per station. Plane observation goes through the real plane observation work record.
 
 #include "programs/restorer/safety_recovery.h"
+#include "programs/restorer/section_names.h"
 #include "programs/restorer/tests/store_tree.h"
 
 #include "programs/boundobs/bound_work.h"
@@ -17,6 +18,7 @@
 #include "programs/setobs-common/observation_table.h"
 #include "programs/setobs-common/station_table.h"
 #include "programs/setobs-common/work_record.h"
+#include "programs/xsecobs/work_record.h"
 
 #include "platform/kernel/clock.h"
 
@@ -554,6 +556,58 @@ TEST_F(RoundTrip, ProfileByTheProfileProgram) {
         for (size_t tp = 0; tp < stored.children[run].children.size(); ++tp)
             EXPECT_EQ(rebuilt.children[run].children[tp].blocks, stored.children[run].children[tp].blocks)
                 << tp;
+    }
+}
+
+// A cross section with two set-ups through the cross-section program's own work record. The
+// station record is rebuilt from the first safety copy's minute and added distance, the known
+// points from the centre-line record both write.
+TEST_F(RoundTrip, CrossSectionByTheCrossSectionProgram) {
+    ASSERT_EQ(VigilancyStt(nullptr, records::kXsecProgram, u"横断観測", 0), 0);
+    xsecobs::XsecWork w;
+    int errors = 0;
+    w.onWriteError = [&errors] { ++errors; };
+    ASSERT_EQ(w.Open(records::kXsecProgram, u"横断観測", 0), 0);
+    const double added = 65.5;
+    ASSERT_EQ(w.SetStation(added, MakeStationName(added)), 0);
+    for (int setup = 0; setup < 2; ++setup) {
+        w.SetCurrent(setup);
+        w.Select(setup);
+        for (int i = 0; i < 4; ++i) {
+            records::XsecObsRecord r;
+            w.ReadPoint(i, &r);
+            r.kind = i == 0 ? records::kXsecKindSetup : records::kXsecKindObs;
+            r.memo[0] = static_cast<char16_t>(u'A' + i);
+            r.height = 1.5;
+            r.horizontal = 90.0 + 10 * i;
+            r.vertical = 90.1234;
+            r.distance = 5.0 * i + setup;
+            ASSERT_EQ(w.WritePoint(i, r), 0) << setup << " " << i;
+        }
+    }
+    ASSERT_EQ(errors, 0);
+    const Tree stored = ReadPart(w.workNo());
+    const PartInfo storedInfo = Info(w.workNo());
+    VigilancyEnd();
+    ASSERT_EQ(stored.children.size(), 3u);
+    ASSERT_EQ(stored.children[2].children.size(), 2u);
+
+    Wipe();
+    ASSERT_EQ(VigilancyStt(nullptr, 304, u"縦横断データ復旧", 0), 0);
+    EXPECT_EQ(RecoverAll(3), RecoveryState::finished);
+    VigilancyEnd();
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    EXPECT_EQ(Info(1).name, storedInfo.name);
+    EXPECT_EQ(Info(1).program, records::kXsecProgram);
+    const Tree rebuilt = ReadPart(1);
+    EXPECT_EQ(rebuilt.blocks, stored.blocks);
+    ASSERT_EQ(rebuilt.children.size(), stored.children.size());
+    for (size_t n = 0; n < stored.children.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(rebuilt.children[n].blocks, stored.children[n].blocks);
+        ASSERT_EQ(rebuilt.children[n].children.size(), stored.children[n].children.size());
+        for (size_t k = 0; k < stored.children[n].children.size(); ++k)
+            EXPECT_EQ(rebuilt.children[n].children[k].blocks, stored.children[n].children[k].blocks) << k;
     }
 }
 
