@@ -13,8 +13,8 @@
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
 #include "programs/planeobs/tests/program_fixture.h"
-#include "programs/profobs/work_record.h"
 #include "programs/planeobs/work_record.h"
+#include "programs/profobs/work_record.h"
 #include "programs/setobs-common/observation_table.h"
 #include "programs/setobs-common/station_table.h"
 #include "programs/setobs-common/work_record.h"
@@ -30,6 +30,16 @@ public:
     void ShowWork(int, const std::u16string&) override {}
     void ShowExtra(const std::u16string&) override {}
 };
+
+// Every block of every node the same, node for node.
+void ExpectSameTree(const Tree& rebuilt, const Tree& stored) {
+    EXPECT_EQ(rebuilt.blocks, stored.blocks);
+    ASSERT_EQ(rebuilt.children.size(), stored.children.size());
+    for (size_t i = 0; i < stored.children.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectSameTree(rebuilt.children[i], stored.children[i]);
+    }
+}
 
 class RoundTrip : public StoreTest {
 protected:
@@ -339,18 +349,7 @@ TEST_F(RoundTrip, ControlPointRouteByTheControlPointProgram) {
     EXPECT_EQ(Info(1).name, u"路線1");
     EXPECT_EQ(Info(1).program, 350);
     EXPECT_EQ(Info(1).value, records::kSetObsDataVersion);
-    const Tree rebuilt = ReadPart(1);
-    EXPECT_EQ(rebuilt.blocks, stored.blocks);
-    ASSERT_EQ(rebuilt.children.size(), stored.children.size());
-    for (size_t i = 0; i < stored.children.size(); ++i) {
-        SCOPED_TRACE(i);
-        const Tree& a = stored.children[i];
-        const Tree& b = rebuilt.children[i];
-        EXPECT_EQ(b.blocks, a.blocks); // the station record, its end time and flag included
-        ASSERT_EQ(b.children.size(), a.children.size());
-        for (size_t set = 0; set < a.children.size(); ++set)
-            EXPECT_EQ(b.children[set].blocks, a.children[set].blocks) << set;
-    }
+    ExpectSameTree(ReadPart(1), stored); // the station records' end times and flags included
 }
 
 // Both projection-point programs: each station its own work record, a backsight and the points
@@ -411,15 +410,7 @@ TEST_F(RoundTrip, ProjectionPointsByTheProjectionPointPrograms) {
             SCOPED_TRACE(slot);
             EXPECT_EQ(Info(slot + 1).name, RecoveryName(stations[slot]));
             EXPECT_EQ(Info(slot + 1).program, programs[p]);
-            const Tree rebuilt = ReadPart(slot + 1);
-            EXPECT_TRUE(rebuilt.blocks.empty());
-            ASSERT_EQ(rebuilt.children.size(), 1u);
-            const Tree& a = stored.children[static_cast<size_t>(slot)];
-            const Tree& b = rebuilt.children[0];
-            EXPECT_EQ(b.blocks, a.blocks);
-            ASSERT_EQ(b.children.size(), a.children.size());
-            for (size_t n = 0; n < a.children.size(); ++n)
-                EXPECT_EQ(b.children[n].blocks, a.children[n].blocks) << n;
+            ExpectSameTree(ReadPart(slot + 1), Tree{{}, {stored.children[static_cast<size_t>(slot)]}});
         }
     }
 }
@@ -487,11 +478,7 @@ TEST_F(RoundTrip, RtkAndVrsByTheRoverProgram) {
         EXPECT_EQ(Info(1).program, row.program);
         EXPECT_EQ(Info(1).title, row.title);
         EXPECT_EQ(Info(1).value, kinobs::kWorkFormat);
-        const Tree rebuilt = ReadPart(1);
-        EXPECT_EQ(rebuilt.blocks, stored.blocks);
-        ASSERT_EQ(rebuilt.children.size(), stored.children.size());
-        for (size_t n = 0; n < stored.children.size(); ++n)
-            EXPECT_EQ(rebuilt.children[n].blocks, stored.children[n].blocks) << n;
+        ExpectSameTree(ReadPart(1), stored);
         Wipe();
     }
 }
@@ -510,9 +497,7 @@ TEST_F(RoundTrip, ProfileByTheProfileProgram) {
     h.startName[0] = u'B';
     h.startHeight = 12.345;
     ASSERT_EQ(profobs::ProfWriteHeader(c, h), 0);
-    const struct {
-        int run, tps;
-    } runs[] = {{profobs::kOutbound, 2}, {profobs::kReturn, 1}};
+    const struct { int run, tps; } runs[] = {{profobs::kOutbound, 2}, {profobs::kReturn, 1}};
     for (const auto& run : runs) {
         c.run = run.run;
         for (int tp = 0; tp < run.tps; ++tp) {
@@ -547,16 +532,7 @@ TEST_F(RoundTrip, ProfileByTheProfileProgram) {
     ASSERT_EQ(JDbPart0cnt(), 1);
     EXPECT_EQ(Info(1).name, u"縦断1");
     EXPECT_EQ(Info(1).program, records::kProfProgram);
-    const Tree rebuilt = ReadPart(1);
-    EXPECT_EQ(rebuilt.blocks, stored.blocks);
-    ASSERT_EQ(rebuilt.children.size(), stored.children.size());
-    for (size_t run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run);
-        ASSERT_EQ(rebuilt.children[run].children.size(), stored.children[run].children.size());
-        for (size_t tp = 0; tp < stored.children[run].children.size(); ++tp)
-            EXPECT_EQ(rebuilt.children[run].children[tp].blocks, stored.children[run].children[tp].blocks)
-                << tp;
-    }
+    ExpectSameTree(ReadPart(1), stored);
 }
 
 // A cross section with two set-ups through the cross-section program's own work record. The
@@ -599,16 +575,7 @@ TEST_F(RoundTrip, CrossSectionByTheCrossSectionProgram) {
     ASSERT_EQ(JDbPart0cnt(), 1);
     EXPECT_EQ(Info(1).name, storedInfo.name);
     EXPECT_EQ(Info(1).program, records::kXsecProgram);
-    const Tree rebuilt = ReadPart(1);
-    EXPECT_EQ(rebuilt.blocks, stored.blocks);
-    ASSERT_EQ(rebuilt.children.size(), stored.children.size());
-    for (size_t n = 0; n < stored.children.size(); ++n) {
-        SCOPED_TRACE(n);
-        EXPECT_EQ(rebuilt.children[n].blocks, stored.children[n].blocks);
-        ASSERT_EQ(rebuilt.children[n].children.size(), stored.children[n].children.size());
-        for (size_t k = 0; k < stored.children[n].children.size(); ++k)
-            EXPECT_EQ(rebuilt.children[n].children[k].blocks, stored.children[n].children[k].blocks) << k;
-    }
+    ExpectSameTree(ReadPart(1), stored);
 }
 
 } // namespace
