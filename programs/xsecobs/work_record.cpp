@@ -6,11 +6,11 @@
 #include "libs/prefstore/prefstore.h"
 #include "programs/section-common/store_walk.h"
 #include "libs/tslink/tslink.h"
+#include "platform/kernel/time.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 namespace olza::xsecobs {
@@ -73,15 +73,16 @@ bool XsecWork::Create() {
     if (JDbPart0add(0, number, u"", m_programNo, m_title.c_str(), 1) != 0)
         return false;
     m_station.addedDistance = StoredDouble(m_programNo, u"NextTuikaL", 0.0);
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    m_station.year = static_cast<int16_t>(t.tm_year + 1900);
-    m_station.month = static_cast<int16_t>(t.tm_mon + 1);
-    m_station.day = static_cast<int16_t>(t.tm_mday);
-    m_station.hour = static_cast<int16_t>(t.tm_hour);
-    m_station.minute = static_cast<int16_t>(t.tm_min);
-    m_station.second = static_cast<int16_t>(t.tm_sec);
+    // The device's clock, as the safety log stamps its copies: recovery rebuilds this record from
+    // the stamp of the first copy.
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    m_station.year = static_cast<int16_t>(t.wYear);
+    m_station.month = static_cast<int16_t>(t.wMonth);
+    m_station.day = static_cast<int16_t>(t.wDay);
+    m_station.hour = static_cast<int16_t>(t.wHour);
+    m_station.minute = static_cast<int16_t>(t.wMinute);
+    m_station.second = static_cast<int16_t>(t.wSecond);
     XsecKnownPoint cl;
     std::memcpy(cl.name, u"CL", 4);
     int at = -1, clAt = -1;
