@@ -42,7 +42,7 @@ TEST_F(Recovery, KilledMidSetTwoThenRebuiltFromTheSafetyLog) {
     ASSERT_EQ(JDbReset(), 0);
     ASSERT_TRUE(StoredObservations().empty());
 
-    ASSERT_TRUE(StartConnected());
+    ASSERT_TRUE(start_connected_patiently());
     auto boxes = std::make_shared<std::vector<std::u16string>>();
     bool recovered = false;
     testkit::on_next_modal([&](HWND main) {
