@@ -5,6 +5,7 @@
 #include "programs/sweepobs/tests/screens_fixture.h"
 
 #include "outside/mathkit/mathkit.h"
+#include "outside/resultwin/resultwin.h"
 #include "platform/user/controls/combobox.h"
 
 namespace olza::sweepobs {
@@ -241,6 +242,32 @@ TEST_F(SweepScreen, AbortCancelledGoesOnAndReincludedPointsKeepTheirShot) {
     EXPECT_EQ(Point(part, 0).pointNo, 1);
     TapBox(IDC_FACE_END, IDC_TMB_OC_OK); // "中止" while stopped goes straight back
     EXPECT_TRUE(On(132));
+}
+
+TEST_F(SweepScreen, SymbolStylesFromTheSettingsAndBackOnClose) {
+    int32_t before[6] = {};
+    KakWin_GetPntHan(3, before);
+    SetAppJkn(34, u"RedCir", u"65280 10 0 1");
+    Open();
+    int32_t red[6] = {}, blue[6] = {}, cross[6] = {};
+    KakWin_GetPntHan(3, red);
+    KakWin_GetPntHan(2, blue);
+    KakWin_GetPntHan(7, cross);
+    EXPECT_EQ((std::vector<int32_t>{red[0], red[2], red[3]}), (std::vector<int32_t>{8, 65280, 10}));
+    EXPECT_EQ((std::vector<int32_t>{blue[0], blue[2], blue[3]}), (std::vector<int32_t>{8, 16711680, 8}));
+    EXPECT_EQ((std::vector<int32_t>{cross[0], cross[2], cross[3]}), (std::vector<int32_t>{3, 0, 6}));
+    tap(Item(IDC_FACE_BACK));
+    ASSERT_TRUE(On(132));
+    WCHAR text[64] = {};
+    ASSERT_EQ(GetAppJkn(34, u"BlueCir", text), 0);
+    EXPECT_EQ(std::u16string(text), u"16711680 8 0 1");
+    ASSERT_EQ(GetAppJkn(34, u"NasiBatu", text), 0);
+    EXPECT_EQ(std::u16string(text), u"0 6 0 1");
+    ASSERT_EQ(GetAppJkn(34, u"RedCir", text), 0);
+    EXPECT_EQ(std::u16string(text), u"65280 10 0 1");
+    int32_t after[6] = {};
+    KakWin_GetPntHan(3, after);
+    EXPECT_EQ(std::vector<int32_t>(after, after + 6), std::vector<int32_t>(before, before + 6));
 }
 
 } // namespace olza::sweepobs
