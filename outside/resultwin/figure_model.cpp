@@ -177,6 +177,16 @@ bool FigureModel::ChangePointKindOf(int id, int kind) {
     return false;
 }
 
+bool FigureModel::ChangePointLabelOf(int id, int shownNo, const std::u16string& name) {
+    for (Point& p : m_points)
+        if (p.id == id) {
+            p.shownNo = shownNo;
+            p.name = name;
+            return true;
+        }
+    return false;
+}
+
 void FigureModel::CentreOn(double v1, double v2) {
     m_centre1 = v1;
     m_centre2 = v2;

@@ -82,6 +82,7 @@ public:
 
     // Restyles an entered point; false when it is not entered.
     bool ChangePointKindOf(int id, int kind);
+    bool ChangePointLabelOf(int id, int shownNo, const std::u16string& name);
     // The model values at the area's centre (the view's scale and angle stay).
     void CentreOn(double v1, double v2);
     // The direction (radians from v1 towards v2) that points up; the view turns about its centre.

@@ -3,6 +3,7 @@
 #include "outside/resultwin/figure_window.h"
 #include "outside/resultwin/resultwin.h"
 
+#include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 
@@ -15,6 +16,7 @@ constexpr double kReach = 10.0; // pixels from a point's centre that still pick 
 }
 
 void Figure::Tap(int x, int y) {
+    lastTap = POINT{x, y};
     if (pickCmd == 0 || !drawn || !screen)
         return;
     const Point* best = nullptr;
@@ -38,5 +40,16 @@ extern "C" int KakWin_LnkRct(HWND window, int left, int top, int right, int bott
     if (!f || !f->LinkRect(window, RECT{left, top, right, bottom}, 0))
         return -1;
     f->pickCmd = pickCmd;
+    return 0;
+}
+
+extern "C" int KakWin_GetLstPicCrd(int* x, int* y) {
+    olza::resultwin::Figure* f = olza::resultwin::CurrentFigure();
+    if (!f || !f->window || !f->screen || x == nullptr || y == nullptr)
+        return -1;
+    POINT at = f->lastTap;
+    MapWindowPoints(f->window, f->screen, &at, 1);
+    *x = at.x;
+    *y = at.y;
     return 0;
 }

@@ -37,6 +37,7 @@ struct Figure {
     bool LinkRect(HWND owner, const RECT& r, int styleWord);
     // The tap at a client pixel of the window: the pick of the nearest point within reach.
     void Tap(int x, int y);
+    POINT lastTap{}; // the last tap, in the window's client pixels
 };
 
 // Whether a model position shows inside the drawing area in the present view (never before the

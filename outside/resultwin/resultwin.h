@@ -102,6 +102,10 @@ RESULTWIN_API int KakWin_AddLinHan(int base, int a1, int a2, int a3, int width, 
                                    int16_t* kind);
 // Restyles an entered point; -1 when it is not entered.
 RESULTWIN_API int KakWin_ChgPntHid(int id, int kind);
+// Gives an entered point another shown number and name; -1 when it is not entered.
+RESULTWIN_API int KakWin_ChgPntNoNam(int id, int shownNo, const WCHAR* name);
+// The last tap on the figure in its screen's client coordinates; 0, or -1 without a linked figure.
+RESULTWIN_API int KakWin_GetLstPicCrd(int* x, int* y);
 
 // The moving marker: started with a point kind (again to restyle it), moved to a position, with a
 // dashed rubber line from it to a fixed position until KakWin_MvPntEnd.

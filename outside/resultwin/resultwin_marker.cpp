@@ -41,6 +41,14 @@ int KakWin_ChgPntHid(int id, int kind) {
     return 0;
 }
 
+int KakWin_ChgPntNoNam(int id, int shownNo, const WCHAR* name) {
+    Figure* f = CurrentFigure();
+    if (!f || !f->model.ChangePointLabelOf(id, shownNo, name != nullptr ? name : u""))
+        return -1;
+    f->Changed();
+    return 0;
+}
+
 void KakWin_MvPntStt(int kind) {
     if (Figure* f = CurrentFigure()) {
         f->marker.Start(kind);

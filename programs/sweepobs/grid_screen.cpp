@@ -158,9 +158,7 @@ void GridScreen::OnButton(UINT id) {
             return;
         if (!FaceWork::Get().StoreAll(m_grid))
             return;
-        // The automatic measurement screen follows here; until it exists the grid is stored and
-        // the screen stays, showing what is stored now.
-        ShowStored();
+        program.ShowFaceScreen(IDD_FACE_SWEEP);
         return;
     default:
         return;

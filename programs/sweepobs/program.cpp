@@ -4,6 +4,7 @@
 #include "programs/sweepobs/grid_screen.h"
 #include "programs/sweepobs/method_screen.h"
 #include "programs/sweepobs/setup_screen.h"
+#include "programs/sweepobs/sweep_screen.h"
 #include "programs/sweepobs/sweepobs_resource.h"
 
 namespace olza::sweepobs {
@@ -23,6 +24,8 @@ void FaceProgram::ShowFaceScreen(int id, int argument) {
         next = std::make_unique<CornerScreen>(argument);
     else if (id == IDD_FACE_GRID)
         next = std::make_unique<GridScreen>();
+    else if (id == IDD_FACE_SWEEP)
+        next = std::make_unique<SweepScreen>();
     Replace(std::move(next), id);
 }
 

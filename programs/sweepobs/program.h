@@ -9,7 +9,7 @@ class FaceProgram : public formkit::ProgramScreens {
 public:
     static FaceProgram& Get();
 
-    // Closes the current screen and opens 129 to 132 (131: argument 1 starts at the last corner);
+    // Closes the current screen and opens 129 to 133 (131: argument 1 starts at the last corner);
     // any other id only closes.
     void ShowFaceScreen(int id, int argument = 0);
 };

@@ -32,6 +32,9 @@ struct Sighting {
     double horizontal;
 };
 Sighting sight(const Vec3& from, const Vec3& to);
+// Where the ray from `from` along unit `dir` meets the parallelogram a, a + (b - a), a + (c - a):
+// the distance along the ray, or a negative value when it misses (parallel, behind, outside).
+double ray_parallelogram(const Vec3& from, const Vec3& dir, const Vec3& a, const Vec3& b, const Vec3& c);
 
 // Face-consistent circle readings of a sighting: face 1 when face2 is false.
 void readings(const Sighting& s, double zero_azimuth, bool face2, double& ha, double& va);

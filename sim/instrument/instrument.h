@@ -139,6 +139,9 @@ private:
     // The target nearest the line of sight within the angle (prisms only when asked), or null.
     const Target* target_near_sight(double within, bool prisms_only) const;
     const Target* target_in_beam() const;
+    // The nearest face the line of sight meets within the reflectorless range, as a point on it.
+    const Target* face_in_sight() const;
+    mutable Target m_face_point; // the last face hit, measured as a reflectorless point
 
     // Distance measurement.
     bool start_edm(uint64_t now);

@@ -201,10 +201,35 @@ const Target* Instrument::target_in_beam() const {
     const Target* t = m_locked && !m_hidden.count(m_locked) ? m_world.target(m_locked) : nullptr;
     if (!t)
         t = target_near_sight(reflectorless ? k_reflectorless_beam : k_prism_beam, !reflectorless);
-    if (!t)
-        return nullptr;
     const double range = reflectorless ? m_world.reflectorless_range_m : m_world.prism_range_m;
-    return sighting(*t).slope <= range ? t : nullptr;
+    if (t && sighting(*t).slope > range)
+        t = nullptr;
+    if (reflectorless && !m_locked) {
+        // A face in front of the point sighted is what the beam meets first.
+        const Target* f = face_in_sight();
+        if (f && (!t || sighting(*f).slope < sighting(*t).slope))
+            t = f;
+    }
+    return t;
+}
+
+const Target* Instrument::face_in_sight() const {
+    const Vec3 los = line_of_sight(m_ha, m_va, m_zero);
+    double best = -1;
+    for (const Face& f : m_world.faces) {
+        const double d = ray_parallelogram(m_eye, los, {f.a[0], f.a[1], f.a[2]}, {f.b[0], f.b[1], f.b[2]},
+                                           {f.c[0], f.c[1], f.c[2]});
+        if (d > 0 && d <= m_world.reflectorless_range_m && (best < 0 || d < best))
+            best = d;
+    }
+    if (best < 0)
+        return nullptr;
+    m_face_point = Target{};
+    m_face_point.surface = Target::Reflectorless;
+    m_face_point.x = m_eye[0] + best * los[0];
+    m_face_point.y = m_eye[1] + best * los[1];
+    m_face_point.z = m_eye[2] + best * los[2];
+    return &m_face_point;
 }
 
 void Instrument::track(uint64_t now) {

@@ -163,6 +163,12 @@ public:
             }
         } else if (key == "target") {
             return target(a);
+        } else if (key == "face") {
+            Face f;
+            if (n != 9 || !numbers(a, 1, 9, {&f.a[0], &f.a[1], &f.a[2], &f.b[0], &f.b[1], &f.b[2], &f.c[0],
+                                             &f.c[1], &f.c[2]}))
+                return "face X1 Y1 Z1 X2 Y2 Z2 X3 Y3 Z3";
+            m_w.faces.push_back(f);
         } else if (key == "aim") {
             long long t = 0;
             if (n != 1 || !integer(a[1], t))

@@ -20,6 +20,12 @@ struct Target {
     int id = 0;             // target identity a prism carries, 0 none
 };
 
+// A plane parallelogram measured reflectorless wherever the line of sight meets it: corner a and
+// the two corners b and c next to it (the fourth is b + c - a).
+struct Face {
+    double a[3]{}, b[3]{}, c[3]{};
+};
+
 enum class SerialPeerKind { Loopback, Pty, None };
 
 struct World {
@@ -48,6 +54,7 @@ struct World {
     double reflectorless_range_m = 500.0;
     uint32_t capability_words[4] = {0x8402296Du, 0x00101E00u, 0x0000000Fu, 0};
     std::vector<Target> targets;
+    std::vector<Face> faces;
     int aim = 0; // the target the telescope points at when the simulator starts, 0 none
 
     const Target* target(int number) const;

@@ -98,6 +98,11 @@ TEST_F(FigurePicks, TapsOnPointsSendTheirIds) {
     pump();
     tap_at(r.right - 3, r.bottom - 3); // no point there
     pump();
+    // The last tap in the screen's client coordinates (the screen's client area starts at 0, 0).
+    int x = -1, y = -1;
+    ASSERT_EQ(KakWin_GetLstPicCrd(&x, &y), 0);
+    EXPECT_EQ(x, r.right - 3);
+    EXPECT_EQ(y, r.bottom - 3);
     ASSERT_EQ(Commands().size(), 2u);
     EXPECT_EQ(Commands()[0].first, static_cast<WPARAM>(kPick));
     EXPECT_EQ(Commands()[0].second, 7);
@@ -129,3 +134,16 @@ TEST_F(FigurePicks, NoFigureNoLink) {
 }
 
 } // namespace
+
+TEST_F(FigurePicks, LabelsChangeOnlyOnEnteredPoints) {
+    int x = 0, y = 0;
+    EXPECT_EQ(KakWin_GetLstPicCrd(&x, &y), -1) << "no linked figure yet";
+    ASSERT_EQ(KakWin_LnkRct(m_screen, 10, 20, 230, 200, kPick), 0);
+    EnterThree();
+    EXPECT_EQ(KakWin_ChgPntNoNam(7, 107, u"Q"), 0);
+    EXPECT_EQ(KakWin_ChgPntNoNam(99, 1, u"X"), -1);
+    double v1 = 0, v2 = 0;
+    ASSERT_EQ(KakWin_GetPntCrd(7, &v1, &v2), 0); // relabelled, still where it was
+    EXPECT_DOUBLE_EQ(v1, 50);
+    EXPECT_DOUBLE_EQ(v2, 80);
+}

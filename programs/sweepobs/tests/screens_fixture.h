@@ -59,7 +59,7 @@ protected:
     static bool Enabled(int id) { return IsWindowEnabled(Item(id)) != FALSE; }
     static bool Visible(int id) { return IsWindowVisible(Item(id)) != FALSE; }
     static bool On(int screen) {
-        const int probe[] = {0, IDC_FACE_ZERO_SET, IDC_FACE_VERTICAL, IDC_FACE_HA, IDC_FACE_RESET};
+        const int probe[] = {0, IDC_FACE_ZERO_SET, IDC_FACE_VERTICAL, IDC_FACE_HA, IDC_FACE_RESET, IDC_FACE_START_LABEL};
         return Item(probe[screen - 128]) != nullptr;
     }
     // The work record as stored now.

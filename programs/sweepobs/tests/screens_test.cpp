@@ -297,17 +297,16 @@ TEST_F(GridScreen, CountsLimitsAndTheStoredGrid) {
     EXPECT_EQ(Stored(part).pointCount(), 1);
     TapBox(IDC_FACE_NEXT, IDC_TMB_OC_OK);
     const FaceWork w = Stored(part);
-    EXPECT_EQ(w.pointCount(), 0);
+    FacePointRecord first;
+    ASSERT_EQ(w.pointCount(), 900); // the old point deleted, the grid's new points laid out
+    ASSERT_TRUE(w.GetPointRecord(0, &first));
+    EXPECT_EQ(first.pointNo, 0);
     EXPECT_EQ(w.grid().rows, 30);
     EXPECT_EQ(w.grid().columns, 30);
     EXPECT_DOUBLE_EQ(w.grid().verticalPitch, 5.2);
     EXPECT_DOUBLE_EQ(w.grid().horizontalPitch, 1.04);
     EXPECT_DOUBLE_EQ(w.grid().verticalExtent, 150.0);
-    ASSERT_TRUE(On(132)); // the measurement screen is not there yet: the screen stays
-    EXPECT_FALSE(checked(GetParent(Item(IDC_FACE_RESET)), IDC_FACE_RESET));
-    EXPECT_FALSE(Enabled(IDC_FACE_RESET));
-    EXPECT_FALSE(Enabled(IDC_FACE_RESULTS));
-    EXPECT_TRUE(Enabled(IDC_FACE_PITCH_V));
+    ASSERT_TRUE(On(133)); // on to the measurement
 }
 
 TEST_F(GridScreen, ClearingTheResetShowsTheStoredGridAgain) {

@@ -265,6 +265,46 @@ TEST_F(SimInstrument, MeasurementWithoutATargetSaysSo) {
     EXPECT_FALSE(instrument->state().measuring);
 }
 
+TEST_F(SimInstrument, FacesAreMeasuredWhereTheSightMeetsThem) {
+    world.station_x = world.station_y = world.station_z = world.instrument_height = 0;
+    world.zero_azimuth_deg = 0;
+    world.distance_noise_mm = world.distance_noise_ppm = 0;
+    world.targets.clear();
+    world.aim = 0;
+    // A wall 10 m north, 10 m wide, from 3 m below the eye to 5 m above it; a second one behind.
+    world.faces.push_back(Face{{10, -5, -3}, {10, 5, -3}, {10, -5, 5}});
+    world.faces.push_back(Face{{30, -50, -50}, {30, 50, -50}, {30, -50, 50}});
+    connect();
+    const double ppm = atmospheric_ppm(world.temperature_c, world.pressure_hpa);
+    const double a = deg(20), z = deg(80);
+    struct Case {
+        const char* look;
+        double sd; // 0: the beam meets nothing
+        int code;
+    } cases[] = {
+        {"look 0 90", 10.0, 1},
+        {"look 20 80", 10.0 / (std::sin(z) * std::cos(a)), 1},
+        {"look 40 90", 30.0 / std::cos(deg(40)), 1}, // past the first wall's edge: the one behind
+        {"look 0 90", 0.0, 2},                        // prism mode sees no face
+        {"look 180 90", 0.0, 1},                      // behind the instrument
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look);
+        EXPECT_EQ(instrument->control(c.look), "ok");
+        ASSERT_EQ(ImStartMeasurement(*link, 1, 3, c.code, 1), kImSuccess);
+        if (c.sd == 0) {
+            EXPECT_EQ(ImSetOption105(*link, 1), kImNoTarget);
+            continue;
+        }
+        ASSERT_EQ(ImSetOption105(*link, 1), kImSuccess);
+        advance(1600);
+        AngleReport r;
+        ASSERT_TRUE(distance_report(r));
+        EXPECT_NEAR(r.distance[0] * (1 + ppm * 1e-6), c.sd, 0.0001);
+        ASSERT_EQ(ImStopMeasurement(*link), kImSuccess);
+    }
+}
+
 TEST_F(SimInstrument, SearchFindsAndLocksThePrismInTheWindow) {
     connect();
     double ha = 0, va = 0, sd = 0;

@@ -24,6 +24,7 @@ TEST(World, ParsesEveryDirective) {
                        "capabilities 1 2 3 4\n"
                        "target 1 A 150 200 31 prism -30 id 5\n"
                        "target 2 \"north wall\" 200 200 35 surface\n"
+                       "face 10 -5 -3 10 5 -3 10 -5 5.5\n"
                        "aim 2\n";
     WorldError error;
     auto w = ParseWorld(text, &error);
@@ -50,6 +51,9 @@ TEST(World, ParsesEveryDirective) {
     EXPECT_EQ(w->targets[1].name, "north wall");
     EXPECT_EQ(w->targets[1].surface, Target::Reflectorless);
     EXPECT_EQ(w->aim, 2);
+    ASSERT_EQ(w->faces.size(), 1u);
+    EXPECT_EQ(w->faces[0].b[1], 5.0);
+    EXPECT_EQ(w->faces[0].c[2], 5.5);
 }
 
 TEST(World, RefusesBadLinesWithTheirNumber) {
@@ -66,6 +70,8 @@ TEST(World, RefusesBadLinesWithTheirNumber) {
         {"instrument \"unclosed 1 2\n", 1},
         {"auth 1:2\n", 1},
         {"wobble 3\n", 1},
+        {"face 1 2 3 4 5 6 7 8\n", 1},
+        {"face 1 2 3 4 5 6 7 8 x\n", 1},
         {"aim 4\n", 0}, // no such target
     };
     for (const Case& c : cases) {
