@@ -264,9 +264,15 @@ TEST_F(StationScreenTest, BenchmarkObservedWithTheInstrument) {
     EXPECT_EQ(r.benchmarkTargetHeight, 1.5);
     EXPECT_EQ(r.benchmarkVertical, 90.0);
     EXPECT_EQ(r.benchmarkSlope, 25.0);
-    WCHAR history[64] = {};
-    EXPECT_EQ(GetAppJkn(360, u"Fs1", history), 0);
-    EXPECT_EQ(std::u16string(history), u"1.2000") << "the target-height history is written back";
+    // The typed height heads the history written back, the stored two follow.
+    const char16_t* const written[] = {u"1.5000", u"2.0000", u"1.2000"};
+    for (int i = 0; i < 3; ++i) {
+        WCHAR history[64] = {};
+        const std::u16string key = u"Fs" + std::u16string(1, static_cast<char16_t>(u'0' + i));
+        SCOPED_TRACE(i);
+        EXPECT_EQ(GetAppJkn(360, key.c_str(), history), 0);
+        EXPECT_EQ(std::u16string(history), written[i]) << "the target-height history is written back";
+    }
 }
 
 } // namespace
