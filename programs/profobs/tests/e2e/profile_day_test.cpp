@@ -6,7 +6,7 @@
 //      another TP-list point; killed within TP2.
 //   2. The work record continued from the work-record tab: TP2 found again, TP3 with the level
 //      on the second TP-list point and the arrival BM, the return run from BM2 to BM1, 精度検査 as worked by
-//      hand from the world, then 結線作成, killed at the store's first write of its results.
+//      hand from the world, then 結線作成, killed while the store writes its results.
 //   3. Continued again: 結線作成 gives the whole list (138).
 //   4. The host's recalculation of the ticked work record (計算) stores it again.
 // Every stored value is checked against the simulator's world (1", 1 mm); the level's staff
@@ -295,16 +295,16 @@ std::string Metres(double v) {
     return text;
 }
 
-// The sizes and modification times of the device's files: the store's next write changes them.
-std::string DeviceFiles(const std::filesystem::path& root) {
-    std::string out;
+// The bytes of the store's data files. A result goes in as its data first, then its index node;
+// the data of the next result follows only once the one before is linked.
+uintmax_t StoredDataBytes(const std::filesystem::path& root) {
+    uintmax_t bytes = 0;
     std::error_code e;
     for (auto it = std::filesystem::recursive_directory_iterator(root, e);
          it != std::filesystem::recursive_directory_iterator(); it.increment(e))
-        if (it->is_regular_file(e))
-            out += it->path().string() + ' ' + std::to_string(it->file_size(e)) + ' ' +
-                   std::to_string(it->last_write_time(e).time_since_epoch().count()) + '\n';
-    return out;
+        if (it->is_regular_file(e) && it->path().extension() == ".DAT")
+            bytes += it->file_size(e);
+    return bytes;
 }
 
 void ProfileDay::SecondRun() {
@@ -355,15 +355,17 @@ void ProfileDay::SecondRun() {
     for (const auto& [id, text] : fields)
         s += "expect-text " + std::to_string(id) + " " + text + "\n";
     s += "shot r2-05-accuracy.png\ntap 463 15\nwait-gone-id 1044 10000\n";
-    // 結線作成, killed at the store's first write of its results.
+    // 結線作成, killed while the store writes its results.
     s += "tap-id 1004\nwait-for 縦断結線作成中... 10000\nshot r2-06-connecting.png\nwait-for never-shown "
          "600000\n";
-    std::optional<std::string> before;
+    // Killed once the second result's data is on its way: the first is then stored whole. (At the
+    // first write the kill may land between a result's data and its index, which keeps nothing.)
+    std::optional<uintmax_t> before;
     const auto written = [&] {
-        const std::string now = DeviceFiles(device.root());
+        const uintmax_t now = StoredDataBytes(device.root());
         if (!before)
             before = now;
-        return now != *before;
+        return now >= *before + 2 * sizeof(records::ProfConnPoint);
     };
     ASSERT_EQ(Run(s, "r2-06-connecting.png", written), "");
 
