@@ -36,8 +36,9 @@ protected:
         ASSERT_EQ(JZaPutXY(1, 40.0, 50.0), 0);
     }
 
-    // Reads until a read has copied the files it reads (they settle about 100 ms after their
-    // last change), then checks that the next read is answered from the copies.
+    // Reads until a read has copied the files it reads (each settles about 100 ms after its own
+    // last change, so on a busy machine one read may copy one file and the next another), then
+    // until the next read is answered from the copies alone.
     static bool until_copied(const std::function<void()>& read) {
         for (int tries = 0; tries < 500; ++tries) {
             unsigned before = file_images_read();
@@ -45,7 +46,8 @@ protected:
             if (file_images_read() > before) {
                 unsigned copied = file_images_read();
                 read();
-                return file_images_read() == copied;
+                if (file_images_read() == copied)
+                    return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
