@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -106,10 +107,11 @@ bool DiskFile::read(void* buffer, DWORD size, DWORD* got) {
     auto* p = static_cast<char*>(buffer);
     DWORD done = 0;
     while (done < size) {
-        ssize_t n = ::read(m_fd, p + done, size - done);
+        ssize_t n = ::pread(m_fd, p + done, size - done, static_cast<off_t>(m_position + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            m_position += done;
             if (got)
                 *got = done;
             SetLastError(win32_error_from_errno(errno));
@@ -119,6 +121,7 @@ bool DiskFile::read(void* buffer, DWORD size, DWORD* got) {
             break;
         done += static_cast<DWORD>(n);
     }
+    m_position += done;
     if (got)
         *got = done;
     return true;
@@ -133,8 +136,9 @@ bool DiskFile::write(const void* buffer, DWORD size, DWORD* written) {
     }
     std::lock_guard g(m_lock);
     size_t done = 0;
-    bool ok = file_ops::write(m_fd, buffer, size, &done);
+    bool ok = file_ops::pwrite(m_fd, buffer, size, static_cast<off_t>(m_position), &done);
     int err = errno;
+    m_position += done;
     if (written)
         *written = static_cast<DWORD>(done);
     if (!ok) {
@@ -160,12 +164,7 @@ std::optional<uint64_t> DiskFile::seek(int64_t distance, DWORD method) {
     std::lock_guard g(m_lock);
     int64_t base = 0;
     if (method == FILE_CURRENT) {
-        off_t cur = ::lseek(m_fd, 0, SEEK_CUR);
-        if (cur < 0) {
-            SetLastError(win32_error_from_errno(errno));
-            return std::nullopt;
-        }
-        base = cur;
+        base = static_cast<int64_t>(m_position);
     } else if (method == FILE_END) {
         struct stat st;
         if (::fstat(m_fd, &st) != 0) {
@@ -181,12 +180,12 @@ std::optional<uint64_t> DiskFile::seek(int64_t distance, DWORD method) {
         SetLastError(ERROR_NEGATIVE_SEEK);
         return std::nullopt;
     }
-    off_t target = static_cast<off_t>(base + distance);
-    if (::lseek(m_fd, target, SEEK_SET) < 0) {
-        SetLastError(win32_error_from_errno(errno));
+    if (distance > 0 && base > std::numeric_limits<off_t>::max() - distance) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return std::nullopt;
     }
-    return static_cast<uint64_t>(target);
+    m_position = static_cast<uint64_t>(base + distance);
+    return m_position;
 }
 
 std::optional<uint64_t> DiskFile::size() {
@@ -204,8 +203,7 @@ bool DiskFile::set_end() {
         return false;
     }
     std::lock_guard g(m_lock);
-    off_t cur = ::lseek(m_fd, 0, SEEK_CUR);
-    if (cur < 0 || ::ftruncate(m_fd, cur) != 0) {
+    if (::ftruncate(m_fd, static_cast<off_t>(m_position)) != 0) {
         SetLastError(win32_error_from_errno(errno));
         return false;
     }

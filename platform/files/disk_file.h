@@ -32,6 +32,9 @@ public:
 private:
     std::mutex m_lock;
     int m_fd{-1};
+    // The file pointer, kept here rather than in the descriptor: a seek costs no system call and
+    // every read or write is one positional call.
+    uint64_t m_position{0};
     DWORD m_access{0};
     DWORD m_share{0};
     dev_t m_device{0};
