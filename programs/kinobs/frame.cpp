@@ -12,6 +12,8 @@
 #include "programs/kinobs/wizard/coord_zone_page.h"
 #include "programs/kinobs/wizard/geoid_page.h"
 #include "programs/kinobs/wizard/link_device_page.h"
+#include "programs/kinobs/wizard/link_line_pages.h"
+#include "programs/kinobs/wizard/ntrip_pages.h"
 #include "programs/kinobs/wizard/record_cond_page.h"
 #include "programs/kinobs/work_record.h"
 
@@ -45,6 +47,15 @@ std::unique_ptr<RoverPage> MakePage(int slot) {
         return std::make_unique<GeoidPage>();
     case kSlotDevice:
         return std::make_unique<LinkDevicePage>();
+    // The path of steps 5 and 6 follows the device the fourth step saved.
+    case kSlotPort:
+        if (Settings().DeviceIsNtrip())
+            return std::make_unique<NtripFormatPage>();
+        return std::make_unique<ReceiverPortPage>();
+    case kSlotLine:
+        if (Settings().DeviceIsNtrip())
+            return std::make_unique<NtripCasterPage>();
+        return std::make_unique<SerialParamPage>();
     case kSlotRecord:
         return std::make_unique<RecordCondPage>();
     default:

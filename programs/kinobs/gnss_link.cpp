@@ -39,6 +39,7 @@ void ResetLink() {
     l.dialup = GpsCommDialup;
     l.dialcut = GpsCommDialcut;
     l.ntripConnect = GpsCommNtripConnect;
+    l.ntripEntry = GpsCommNtripGetEntry;
     l.getBase = GpsCommGetBase;
     l.recOn = GpsCommRecON;
     l.recOff = GpsCommRecOFF;

@@ -29,6 +29,8 @@ struct GnssLink {
     std::function<int(int)> pauseWin;
     std::function<int()> dialup, dialcut;
     std::function<int(HWND, int)> ntripConnect;
+    // The connection entries the NTRIP page offers (GpsCommNtripGetEntry).
+    std::function<int(int, WCHAR*)> ntripEntry;
     // The observation screen's calls.
     std::function<int(double*, double*, double*)> getBase;
     std::function<int()> recOn, recOff;

@@ -21,6 +21,9 @@ inline constexpr int kSlotDatum = 158;
 inline constexpr int kSlotZone = 159;
 inline constexpr int kSlotGeoid = 160;
 inline constexpr int kSlotDevice = 161;
+// The receiver port or, for NTRIP, the connection entry and format; then the line or the caster.
+inline constexpr int kSlotPort = 162;
+inline constexpr int kSlotLine = 163;
 inline constexpr int kSlotRecord = 164;
 
 inline constexpr int kStay = 0;        // the code means nothing on this slot

@@ -3,25 +3,17 @@
 #include "programs/refstation/refstation_resource.h"
 #include "programs/refstation/settings.h"
 
+#include "programs/gnss-common/radio_lists.h"
+
 #include "platform/mfc/message_map_macros.h"
 
 namespace olza::refstation {
 
 namespace {
 
-template <size_t N>
-void Fill(CComboBox& list, const char16_t* const (&texts)[N], int selected) {
-    for (const char16_t* text : texts)
-        list.AddString(text);
-    // A stored index outside the list shows no choice.
-    list.SetCurSel(selected >= 0 && selected < static_cast<int>(N) ? selected : -1);
-}
+using gnsscommon::FillList;
 
 constexpr const char16_t* kDevices[] = {u"RM-24", u"携帯電話", u"その他無線機"};
-constexpr const char16_t* kPorts[] = {u"ポート1", u"ポート2", u"ポート3"};
-constexpr const char16_t* kSpeeds[] = {u"1200 bps",  u"2400 bps",  u"4800 bps",  u"9600 bps",
-                                       u"19200 bps", u"38400 bps", u"57600 bps", u"115200 bps"};
-constexpr const char16_t* kParities[] = {u"偶数", u"奇数", u"なし"};
 constexpr const char16_t* kCts[] = {u"しない", u"する"};
 
 } // namespace
@@ -31,7 +23,7 @@ LinkDevicePage::LinkDevicePage() : EnvPage(IDD_ENV_DEVICE_PAGE) {}
 BOOL LinkDevicePage::OnInitDialog() {
     EnvPage::OnInitDialog();
     m_devices.SubclassDlgItem(IDC_ENV_LIST, this);
-    Fill(m_devices, kDevices, LinkDevice());
+    FillList(m_devices, kDevices, LinkDevice());
     return TRUE;
 }
 
@@ -48,7 +40,7 @@ LinkPortPage::LinkPortPage() : EnvPage(IDD_ENV_PORT_PAGE) {}
 BOOL LinkPortPage::OnInitDialog() {
     EnvPage::OnInitDialog();
     m_ports.SubclassDlgItem(IDC_ENV_LIST, this);
-    Fill(m_ports, kPorts, BaseRadio().port - 1);
+    FillList(m_ports, gnsscommon::kRadioPorts, BaseRadio().port - 1);
     return TRUE;
 }
 
@@ -74,9 +66,9 @@ BOOL LinkLinePage::OnInitDialog() {
     m_parity.SubclassDlgItem(IDC_ENV_PARITY, this);
     m_cts.SubclassDlgItem(IDC_ENV_CTS, this);
     const RadioSettings radio = BaseRadio();
-    Fill(m_speed, kSpeeds, radio.speed);
-    Fill(m_parity, kParities, radio.parity);
-    Fill(m_cts, kCts, radio.cts);
+    FillList(m_speed, gnsscommon::kRadioSpeeds, radio.speed);
+    FillList(m_parity, gnsscommon::kRadioParities, radio.parity);
+    FillList(m_cts, kCts, radio.cts);
     return TRUE;
 }
 

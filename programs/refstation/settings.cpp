@@ -3,6 +3,7 @@
 #include "programs/refstation/program.h"
 
 #include "programs/gnss-common/geoid_setup.h"
+#include "programs/gnss-common/radio_lists.h"
 
 #include "libs/gnssprefs/gnssprefs.h"
 #include "libs/prefstore/prefstore.h"
@@ -83,24 +84,12 @@ void SetBaseRadio(const RadioSettings& r) {
 }
 
 bool StandardRadio(int kind, RadioSettings* radio) {
-    constexpr int kParityNone = 2;
-    switch (kind) {
-    case 0: // RM-24: 9600 bps
-        radio->speed = 3;
-        radio->cts = 0;
-        break;
-    case 1: // phone: 19200 bps with CTS
-        radio->speed = 4;
-        radio->cts = 1;
-        break;
-    case 2: // other radio: 38400 bps
-        radio->speed = 5;
-        radio->cts = 0;
-        break;
-    default:
+    const int speed = gnsscommon::StandardSpeed(kind);
+    if (speed < 0)
         return false;
-    }
-    radio->parity = kParityNone;
+    radio->speed = speed;
+    radio->parity = gnsscommon::kParityNone;
+    radio->cts = kind == 1 ? 1 : 0; // a phone works with CTS
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "programs/refstation/refstation_resource.h"
 #include "programs/refstation/settings.h"
 
+#include "programs/gnss-common/radio_lists.h"
+
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/commctrl/listview.h"
 
@@ -39,15 +41,11 @@ std::vector<std::pair<std::u16string, std::u16string>> SettingsRows(bool rtk) {
     if (!rtk)
         return rows;
     static const char16_t* const devices[] = {u"RM-24", u"携帯電話", u"その他無線機"};
-    static const char16_t* const ports[] = {u"ポート1", u"ポート2", u"ポート3"};
-    static const char16_t* const speeds[] = {u"1200 bps",  u"2400 bps",  u"4800 bps",  u"9600 bps",
-                                             u"19200 bps", u"38400 bps", u"57600 bps", u"115200 bps"};
-    static const char16_t* const parities[] = {u"偶数", u"奇数", u"なし"};
     const RadioSettings radio = BaseRadio();
     rows.push_back({u"通信機器", Pick(devices, LinkDevice())});
-    rows.push_back({u"受信機ポート", Pick(ports, radio.port - 1)});
-    rows.push_back({u"通信速度", Pick(speeds, radio.speed)});
-    rows.push_back({u"パリティ", Pick(parities, radio.parity)});
+    rows.push_back({u"受信機ポート", Pick(gnsscommon::kRadioPorts, radio.port - 1)});
+    rows.push_back({u"通信速度", Pick(gnsscommon::kRadioSpeeds, radio.speed)});
+    rows.push_back({u"パリティ", Pick(gnsscommon::kRadioParities, radio.parity)});
     rows.push_back({u"CTS制御", radio.cts <= 0 ? u"しない" : u"する"});
     return rows;
 }

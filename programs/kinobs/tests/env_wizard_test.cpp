@@ -5,10 +5,14 @@
 #include "programs/kinobs/tests/screens_fixture.h"
 #include "programs/kinobs/wizard/coord_zone_page.h"
 
+#include "libs/gnsslink/gnsslink.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/user/controls/button.h"
 
+#include <array>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace olza::kinobs::test {
 namespace {
@@ -239,6 +243,199 @@ TEST_F(EnvWizard, RecordConditionsPublicValuesAndEmptyEdits) {
         EXPECT_EQ(reloads, 1) << "reached by a 次へ";
         tap(find_control(frame, IDC_PAGE_END));
     });
+}
+
+
+// The link's NTRIP settings as the pages leave them.
+struct NtripValues {
+    std::u16string entry, address, user, password, mount;
+    int32_t port = 0, format = 0, mountCheck = 0;
+    bool operator==(const NtripValues&) const = default;
+};
+
+NtripValues StoredNtrip() {
+    WCHAR entry[260]{}, address[260]{}, user[260]{}, password[260]{}, mount[260]{};
+    NtripValues v;
+    GpsCommNtripGetParam(entry, address, &v.port, user, password, &v.format, &v.mountCheck, mount);
+    v.entry = entry, v.address = address, v.user = user, v.password = password, v.mount = mount;
+    return v;
+}
+
+void StoreNtrip(const NtripValues& v) {
+    ASSERT_EQ(GpsCommNtripSetParam(v.entry.c_str(), v.address.c_str(), v.port, v.user.c_str(), v.password.c_str(),
+                                   v.format, v.mountCheck, v.mount.c_str()),
+              0);
+}
+
+std::array<int, 4> StoredRadio(int kind) {
+    std::array<int, 4> r{};
+    GetRadioJkn(kind, &r[0], &r[1], &r[2], &r[3]);
+    return r;
+}
+
+TEST_F(EnvWizard, RadioPathStoresPortSpeedAndParityOfTheStation) {
+    SetRadioJkn(1, 3, 0, 1, 1);
+    SetRadioJkn(2, 1, 1, 1, 0);
+    Run(kProgramRtk, [&](HWND frame) {
+        OpenWizard(frame);
+        for (int i = 0; i < 3; ++i)
+            tap(find_control(frame, IDC_PAGE_NEXT));
+        Select(frame, IDC_ENV_LIST, 1); // 携帯電話
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        // 162: the receiver port, the stored one chosen.
+        ASSERT_EQ(Selected(frame), 4);
+        ASSERT_EQ(SendMessage(find_control(frame, IDC_ENV_LIST), CB_GETCOUNT, 0, 0), 3);
+        EXPECT_EQ(ComboText(frame, IDC_ENV_LIST, 0), u"ポート1");
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_LIST)), u"ポート3");
+        testkit::save_screenshot("kinobs_env_port");
+        Select(frame, IDC_ENV_LIST, 1);
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        EXPECT_EQ(StoredRadio(1), (std::array<int, 4>{2, 0, 1, 1})) << "only the port changes";
+        // 163: speed and parity; 標準値 of a phone is 19200 bps without parity.
+        ASSERT_EQ(Selected(frame), 5);
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_SPEED)), u"1200 bps");
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_PARITY)), u"奇数");
+        ASSERT_EQ(SendMessage(find_control(frame, IDC_ENV_SPEED), CB_GETCOUNT, 0, 0), 8);
+        EXPECT_EQ(ComboText(frame, IDC_ENV_SPEED, 7), u"115200 bps");
+        tap(find_control(frame, IDC_ENV_STANDARD));
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_SPEED)), u"19200 bps");
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_PARITY)), u"なし");
+        EXPECT_EQ(StoredRadio(1), (std::array<int, 4>{2, 0, 1, 1})) << "標準値 stores nothing";
+        testkit::save_screenshot("kinobs_env_line");
+        // Back and forward: the port page shows what was stored.
+        tap(find_control(frame, IDC_PAGE_BACK));
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_LIST)), u"ポート2");
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        Select(frame, IDC_ENV_SPEED, 6);
+        Select(frame, IDC_ENV_PARITY, 0);
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        EXPECT_EQ(StoredRadio(1), (std::array<int, 4>{2, 6, 0, 1})) << "CTS kept";
+        EXPECT_EQ(StoredRadio(2), (std::array<int, 4>{1, 1, 1, 0})) << "the VRS station untouched";
+        EXPECT_NE(find_control(frame, IDC_ENV_PUBLIC), nullptr) << "on to the registration step";
+        tap(find_control(frame, IDC_PAGE_END));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+    // The other radio's standard speed on the VRS program's own station.
+    Run(kProgramVrs, [&](HWND frame) {
+        SetLinkDevice(kDeviceOtherRadio);
+        SendMessage(frame, kWmPageNav, kSlotPort, kNavNext); // as 162's 次へ reaches 163
+        testkit::pump();
+        ASSERT_NE(find_control(frame, IDC_ENV_STANDARD), nullptr);
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_SPEED)), u"2400 bps");
+        tap(find_control(frame, IDC_ENV_STANDARD));
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_SPEED)), u"38400 bps");
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        EXPECT_EQ(StoredRadio(2), (std::array<int, 4>{1, 5, 2, 0}));
+        tap(find_control(frame, IDC_PAGE_END));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(EnvWizard, NtripPathChoosesEntryAndFormatThenTheCaster) {
+    const NtripValues before{u"OFFICE", u"old.example", u"survey", u"secret-1", u"MOUNT1", 2101, 3, 1};
+    StoreNtrip(before);
+    SetVrsServer(0);
+    const std::vector<std::u16string> entries = {u"FIELD", u"OFFICE"};
+    Link().ntripEntry = [&](int index, WCHAR* out) {
+        if (index < 0 || index >= static_cast<int>(entries.size()))
+            return -1;
+        std::copy(entries[index].begin(), entries[index].end(), out);
+        out[entries[index].size()] = u'\0';
+        return 0;
+    };
+    Run(kProgramVrs, [&](HWND frame) {
+        SetLinkDevice(kDeviceNtrip);
+        SendMessage(frame, kWmPageNav, kSlotDevice, kNavNext);
+        testkit::pump();
+        // 162 on the NTRIP path: the entries after 未設定, the stored one chosen; provider 0 has
+        // two formats and the stored 3 shows as the last.
+        ASSERT_NE(find_control(frame, IDC_ENV_TARGET), nullptr);
+        EXPECT_EQ(Selected(frame), 4);
+        EXPECT_EQ(Cell(frame, IDC_ENV_STEPS, 4, 0), u"⑤接続設定");
+        ASSERT_EQ(SendMessage(find_control(frame, IDC_ENV_TARGET), CB_GETCOUNT, 0, 0), 3);
+        EXPECT_EQ(ComboText(frame, IDC_ENV_TARGET, 0), u"未設定");
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_TARGET)), u"OFFICE");
+        ASSERT_EQ(SendMessage(find_control(frame, IDC_ENV_FORMAT), CB_GETCOUNT, 0, 0), 2);
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_FORMAT)), u"RTCM 3.0");
+        testkit::save_screenshot("kinobs_env_ntrip_format");
+        Select(frame, IDC_ENV_TARGET, 0);
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], u"エラー|接続先を選択してください。");
+        EXPECT_EQ(StoredNtrip(), before) << "nothing stored";
+        Select(frame, IDC_ENV_TARGET, 1);
+        Select(frame, IDC_ENV_FORMAT, 0);
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        NtripValues after = before;
+        after.entry = u"FIELD";
+        after.format = 0;
+        EXPECT_EQ(StoredNtrip(), after);
+
+        // 163: the caster. The password is masked, the casters offered beside the stored address.
+        ASSERT_NE(find_control(frame, IDC_ENV_ADDRESS), nullptr);
+        EXPECT_EQ(Cell(frame, IDC_ENV_STEPS, 5, 0), u"⑥アクセス設定");
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_ADDRESS)), u"old.example");
+        EXPECT_EQ(SendMessage(find_control(frame, IDC_ENV_ADDRESS), CB_GETCOUNT, 0, 0), 2);
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_PORT_NO)), u"2101");
+        EXPECT_EQ(text_of(find_control(frame, IDC_ENV_USER)), u"survey");
+        EXPECT_NE(GetWindowLong(find_control(frame, IDC_ENV_PASSWORD), GWL_STYLE) & ES_PASSWORD, 0);
+        EXPECT_NE(SendMessage(find_control(frame, IDC_ENV_PASSWORD), EM_GETPASSWORDCHAR, 0, 0), 0);
+        testkit::save_screenshot("kinobs_env_ntrip_caster");
+        // Each empty field refused in order, nothing stored.
+        const struct {
+            int id;
+            std::u16string typed, refusal;
+        } fields[] = {{IDC_ENV_ADDRESS, u"caster.example", u"エラー|アドレスを入力してください。"},
+                      {IDC_ENV_PORT_NO, u"2102", u"エラー|ポートNOを入力してください。"},
+                      {IDC_ENV_USER, u"crew", u"エラー|ユーザーIDを入力してください。"},
+                      {IDC_ENV_PASSWORD, u"secret-2", u"エラー|パスワードを入力してください。"}};
+        for (const auto& f : fields)
+            SetWindowText(find_control(frame, f.id), u"");
+        for (const auto& f : fields) {
+            boxes.clear();
+            tap(find_control(frame, IDC_PAGE_NEXT));
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], f.refusal);
+            EXPECT_EQ(StoredNtrip(), after);
+            SetWindowText(find_control(frame, f.id), f.typed.c_str());
+        }
+        // Port 0 is no port either.
+        SetWindowText(find_control(frame, IDC_ENV_PORT_NO), u"0");
+        boxes.clear();
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], u"エラー|ポートNOを入力してください。");
+        SetWindowText(find_control(frame, IDC_ENV_PORT_NO), u"2102");
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        after.address = u"caster.example", after.port = 2102, after.user = u"crew", after.password = u"secret-2";
+        EXPECT_EQ(StoredNtrip(), after) << "entry, format and mount point kept";
+        EXPECT_NE(find_control(frame, IDC_ENV_PUBLIC), nullptr) << "on to the registration step";
+        tap(find_control(frame, IDC_PAGE_END));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+TEST_F(EnvWizard, NtripFormatsFollowTheProviderAndClampTheStoredOne) {
+    const struct {
+        int provider, stored, count;
+        std::u16string shown;
+    } cases[] = {{0, 3, 2, u"RTCM 3.0"}, {0, -1, 2, u"RTCM 2.3"}, {1, 3, 4, u"CMR+"}, {1, 2, 4, u"CMR"}};
+    Link().ntripEntry = [](int, WCHAR*) { return -1; };
+    for (const auto& c : cases) {
+        StoreNtrip({u"", u"a", u"u", u"p", u"", 2101, c.stored, 0});
+        SetVrsServer(c.provider);
+        Run(kProgramVrs, [&](HWND frame) {
+            SetLinkDevice(kDeviceNtrip);
+            SendMessage(frame, kWmPageNav, kSlotDevice, kNavNext);
+            testkit::pump();
+            ASSERT_NE(find_control(frame, IDC_ENV_FORMAT), nullptr);
+            EXPECT_EQ(SendMessage(find_control(frame, IDC_ENV_FORMAT), CB_GETCOUNT, 0, 0), c.count) << c.stored;
+            EXPECT_EQ(text_of(find_control(frame, IDC_ENV_FORMAT)), c.shown) << c.stored;
+            EXPECT_EQ(text_of(find_control(frame, IDC_ENV_TARGET)), u"未設定") << "no entry matches";
+            tap(find_control(frame, IDC_PAGE_END));
+            tap(find_control(frame, IDC_PAGE_END));
+        });
+    }
 }
 
 } // namespace
