@@ -1,6 +1,7 @@
 #include "libs/formkit/enter_as_tab.h"
 
 #include "platform/core/constants.h"
+#include "platform/user/controls/combobox.h"
 #include "platform/user/user.h"
 
 #include <string_view>
@@ -17,6 +18,17 @@ std::u16string_view class_of(HWND wnd, WCHAR (&buffer)[65]) {
 
 bool is_input_class(std::u16string_view name) {
     return name == u"Button" || name == u"Edit" || name == u"ComboBox";
+}
+
+// An open drop-down list takes Enter itself to choose its highlighted entry. The focus may sit in
+// an editable combo box's own edit field.
+bool focus_in_open_list(HWND dialog) {
+    for (HWND w = GetFocus(); w != nullptr && w != dialog; w = GetParent(w)) {
+        WCHAR buffer[65] = {};
+        if (class_of(w, buffer) == u"ComboBox")
+            return SendMessage(w, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    }
+    return false;
 }
 
 } // namespace
@@ -50,7 +62,7 @@ HWND find_input_child(HWND dialog) {
 }
 
 bool enter_moves_focus(HWND dialog) {
-    if (focus_is_push_button(dialog))
+    if (focus_is_push_button(dialog) || focus_in_open_list(dialog))
         return false;
     bool caption_ok = (static_cast<DWORD>(GetWindowLong(dialog, GWL_EXSTYLE)) & WS_EX_CAPTIONOKBTN) != 0;
     return !caption_ok || find_input_child(dialog) != nullptr;

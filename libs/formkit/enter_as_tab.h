@@ -1,5 +1,6 @@
 #pragma once
 // The rules by which a dialog turns Enter into Tab: not on a push button (which Enter presses),
+// not in a combo box with its list open (where Enter chooses the highlighted entry),
 // and, in a dialog with the caption's OK button, only when it has a field to move to.
 
 #include "platform/core/types.h"

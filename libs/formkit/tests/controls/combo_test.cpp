@@ -139,6 +139,32 @@ TEST_F(ComboTest, EnterMovesOnAndSetsTheFlag) {
     });
 }
 
+// An open drop-down list takes Enter itself: the highlighted entry is chosen and the focus stays;
+// the next Enter moves on.
+TEST_F(ComboTest, EnterOnAnOpenListChoosesTheEntry) {
+    FieldsDialog dialog;
+    dialog.m_on_init = [](FieldsDialog& d) {
+        for (const char16_t* text : {u"0", u"1", u"2", u"3"})
+            d.m_list.AddString(text);
+        d.m_list.SetCurSel(0);
+    };
+    run_modal(dialog, [&](HWND dlg) {
+        HWND list = item(dlg, IDC_COMBO_LIST);
+        focus(list);
+        SendMessage(list, CB_SHOWDROPDOWN, TRUE, 0);
+        ASSERT_NE(SendMessage(list, CB_GETDROPPEDSTATE, 0, 0), 0);
+        press(VK_DOWN);
+        press(VK_DOWN);
+        press(VK_RETURN);
+        EXPECT_EQ(SendMessage(list, CB_GETDROPPEDSTATE, 0, 0), 0);
+        EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), 2) << "the highlighted entry chosen";
+        EXPECT_EQ(focus_id(), IDC_COMBO_LIST);
+        press(VK_RETURN);
+        EXPECT_NE(focus_id(), IDC_COMBO_LIST) << "a closed list moves on";
+        EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), 2);
+    });
+}
+
 TEST_F(ComboTest, ValuesAndTexts) {
     FieldsDialog dialog;
     dialog.m_on_init = [](FieldsDialog& d) {
