@@ -122,12 +122,13 @@ std::string observation_code() {
     }
 }
 
-int write_head(int directions) {
+bool read_station(setobs::StationRecord* st) {
     const StationEntry& e = tables().station(g_w.stationIndex);
-    setobs::StationRecord st;
     int pos = -1;
-    if (JDbData0top(e.node.part, e.node.node, e.node.slot, &pos) != 0 || !read_block(e.node, pos, &st))
-        return 0;
+    return JDbData0top(e.node.part, e.node.node, e.node.slot, &pos) == 0 && read_block(e.node, pos, st);
+}
+
+int write_head(const setobs::StationRecord& st, int directions) {
     ApaStationFields d;
     d.station = st.stationPoint;
     d.instrumentHeight = st.instrumentHeight;
@@ -266,8 +267,15 @@ int block_head() {
                                 (s.kind == fore_kind() && (!is_plane() || s.pointClass == g_w.pointClass))))
             ++directions;
     }
+    // A station record that can no longer be read gives no block: F lines without their head
+    // would be taken for the previous station's.
+    setobs::StationRecord st;
+    if (!read_station(&st)) {
+        g_w.state = kNextClass;
+        return 0;
+    }
     t.MarkFaceSteps(t.collected(), g_w.pointClass, g_w.faceFlags);
-    if (const int rc = write_head(directions); rc != 0)
+    if (const int rc = write_head(st, directions); rc != 0)
         return rc;
     g_w.blockFlag = 1;
     g_w.sightPosition = 0;

@@ -223,6 +223,22 @@ TEST_F(ApaPlane, ReMeasuredSetIsSetOffByBlockChanges) {
                               "F,BM1,    ,,l1001,180.0002,269.5958,,,,,111,,"}}));
 }
 
+// A station record that can no longer be read when its blocks are due gives no block at all (F
+// lines without their head would be taken for another station's); the rest goes on.
+TEST_F(ApaPlane, AStationRecordUnreadableAtOutputGivesNoBlock) {
+    const JDbNodeLoc root = Root();
+    Traverse(root);
+    ASSERT_EQ(StartPlaneApa(nullptr, kWork), 0);
+    JDbNodeLoc station{};
+    ASSERT_EQ(JDbNode0top(root.part, root.node, root.slot, &station), 0);
+    int at = -1;
+    const int32_t small = 0;
+    ASSERT_EQ(JDbData0top(station.part, station.node, station.slot, &at), 0);
+    ASSERT_EQ(JDbData0put(station.part, station.node, station.slot, &at, 4, &small), 0);
+    EXPECT_EQ(Run(StepPlaneApa), 0);
+    EXPECT_EQ(g_lines, join({Station20(), Station30()}));
+}
+
 TEST_F(ApaPlane, RefusedLineEndsTheStepWithItsCode) {
     Traverse(Root());
     const Lines want = join({Station10Class0(), Station10Class2(), Station20(), Station30()});
