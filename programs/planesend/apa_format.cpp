@@ -1,7 +1,6 @@
 #include "programs/planesend/apa_format.h"
 
 #include "programs/planesend/send_services.h"
-#include "programs/planesend/std_format.h"
 #include "programs/planesend/std_traverse.h"
 
 #include <cstdio>
@@ -28,9 +27,11 @@ std::string ApaPointName(int pointNo) {
     return name;
 }
 
-std::string ApaBLine(int year, int month, int day) {
-    SendTexts t;
-    LoadSendTexts(&t, kSiteBytes);
+void LoadApaTexts(SendTexts* texts) {
+    LoadSendTexts(texts, kSiteBytes);
+}
+
+std::string ApaBLine(const SendTexts& t, int year, int month, int day) {
     const std::string date = Format("%02d/%02d/%02d", year, month, day);
     return Format("B,%s,%s,%s,%s,%8s,", t.site, t.model, t.serial, t.observer, date.c_str());
 }

@@ -3,6 +3,8 @@
 // D (station and observation code), the head end and block change, and the F line of one
 // direction. Every field is formatted on its own first; a field that does not apply is empty.
 
+#include "programs/planesend/std_format.h"
+
 #include <cstdint>
 #include <string>
 
@@ -15,8 +17,10 @@ inline constexpr const char* kApaBlockChange = "E,1,";
 // number when the list has no name for it.
 std::string ApaPointName(int pointNo);
 
+// The texts of the B line (site name up to 30 bytes), read once per work record.
+void LoadApaTexts(SendTexts* texts);
 // "B,site,model,serial,observer,yy/mm/dd,"; a year of three digits widens the date.
-std::string ApaBLine(int year, int month, int day);
+std::string ApaBLine(const SendTexts& texts, int year, int month, int day);
 // "C,weather,wind,temperature,pressure,ppm,1,"; `weather` and `wind` are the stored indexes.
 std::string ApaCLine(bool traverse, int weather, int wind, double temperature, double pressure, double ppm);
 

@@ -41,6 +41,7 @@ struct ApaSetupWriter {
     int firstIndex = -1;
     int dataIndex = -1;
     int counter = 0;
+    SendTexts texts{};
 };
 
 ApaSetupWriter g_s;
@@ -66,8 +67,8 @@ int setup_head() {
     d.directions = count + 1;
     d.start[0] = setup.times[3], d.start[1] = setup.times[4];
     d.end[0] = setup.times[6], d.end[1] = setup.times[7];
-    return SendLines({ApaBLine(setup.times[0], setup.times[1], setup.times[2]), instrument_c_line(),
-                      ApaDLine(d), kApaHeadEnd});
+    return SendLines({ApaBLine(g_s.texts, setup.times[0], setup.times[1], setup.times[2]),
+                      instrument_c_line(), ApaDLine(d), kApaHeadEnd});
 }
 
 std::string setup_line(const SightValues& s, const char* face) {
@@ -121,6 +122,7 @@ int setup_start(const SetupKind& kind, HWND dialog, int workRecord) {
     if (!OpenSetupWorkRecord(kind, workRecord, g_s.setup.data(), &g_s.node, &g_s.firstIndex))
         return -1;
     g_s.dataIndex = g_s.firstIndex;
+    LoadApaTexts(&g_s.texts);
     return 0;
 }
 
@@ -150,6 +152,7 @@ struct ApaFixWriter : FixWorkRecord {
     HWND dialog = nullptr;
     int position = 0;
     int counter = 0;
+    SendTexts texts{};
 };
 
 ApaFixWriter g_f;
@@ -165,8 +168,8 @@ int fix_head() {
     d.directions = g_f.count + 1;
     d.start[0] = g_f.backsight.face[0].hour, d.start[1] = g_f.backsight.face[0].minute;
     d.end[0] = g_f.latest / 10000, d.end[1] = g_f.latest % 10000 / 100;
-    return SendLines(
-        {ApaBLine(st.year % 1000, st.month, st.day), instrument_c_line(), ApaDLine(d), kApaHeadEnd});
+    return SendLines({ApaBLine(g_f.texts, st.year % 1000, st.month, st.day), instrument_c_line(), ApaDLine(d),
+                      kApaHeadEnd});
 }
 
 int fix_sight(const rec::FixPointRecord& r, int face) {
@@ -275,6 +278,7 @@ int StartFixApa(HWND dialog, int workRecord) {
     if (!LoadFixWorkRecord(workRecord, &g_f))
         return -1;
     g_f.dialog = dialog;
+    LoadApaTexts(&g_f.texts);
     return 0;
 }
 

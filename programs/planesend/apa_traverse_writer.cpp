@@ -58,6 +58,7 @@ struct ApaTraverseWriter {
     int blockFlag = 1;
     int classFlags[4] = {};
     int faceFlags[kFaceSteps] = {};
+    SendTexts texts{};
 };
 
 ApaTraverseWriter g_w;
@@ -136,7 +137,7 @@ int write_head(const setobs::StationRecord& st, int directions) {
     d.directions = directions;
     d.start[0] = st.start[0], d.start[1] = st.start[1];
     d.end[0] = st.end[0], d.end[1] = st.end[1];
-    return SendLines({ApaBLine(st.date[0], st.date[1], st.date[2]),
+    return SendLines({ApaBLine(g_w.texts, st.date[0], st.date[1], st.date[2]),
                       ApaCLine(true, st.weather, st.wind, st.temperature, st.pressure, st.ppm), ApaDLine(d),
                       kApaHeadEnd});
 }
@@ -336,6 +337,7 @@ int start(Kind kind, HWND dialog, int workRecord, int program) {
         if (t.FindStationEntry(g_w.stationCount, keys[0], keys[1], &g_w.stationIndex) == 0)
             return -1;
     }
+    LoadApaTexts(&g_w.texts);
     if (is_plane()) {
         g_w.filter = GetTypeFilterOn() != 0;
         g_w.filterClass = GetTypeFilterIndex();

@@ -44,15 +44,21 @@ TEST_F(ApaFormat, PointNameFieldFallsBackToTheNumber) {
     EXPECT_EQ(ApaPointName(40), "K.2"); // trailing blanks dropped, no comma to shift the fields
 }
 
+std::string b_line(int year, int month, int day) {
+    SendTexts texts;
+    LoadApaTexts(&texts);
+    return ApaBLine(texts, year, month, day);
+}
+
 TEST_F(ApaFormat, HeadLines) {
     // The whole site name (not cut to 16 bytes), the observer's comma made ".".
-    EXPECT_EQ(ApaBLine(26, 12, 4), "B,ABCDEFGHIJKLMNO\x8C\xBB,TS-9,A1,YAMADA.T,26/12/04,");
-    EXPECT_EQ(ApaBLine(126, 1, 2), "B,ABCDEFGHIJKLMNO\x8C\xBB,TS-9,A1,YAMADA.T,126/01/02,");
+    EXPECT_EQ(b_line(26, 12, 4), "B,ABCDEFGHIJKLMNO\x8C\xBB,TS-9,A1,YAMADA.T,26/12/04,");
+    EXPECT_EQ(b_line(126, 1, 2), "B,ABCDEFGHIJKLMNO\x8C\xBB,TS-9,A1,YAMADA.T,126/01/02,");
     SetGenbaName(u"SITE,NORTH");
     SetStrJkn(u"UsrKisyu", u"M,1");
     SetStrJkn(u"UsrKisyuNo", u"S,9");
     SetStrJkn(u"KanName", u"");
-    EXPECT_EQ(ApaBLine(1, 2, 3), "B,SITE.NORTH,M.1,S.9,,01/02/03,");
+    EXPECT_EQ(b_line(1, 2, 3), "B,SITE.NORTH,M.1,S.9,,01/02/03,");
 
     EXPECT_EQ(ApaCLine(true, 0, 2, 20.0, 1013.0, 3.5), "C,1,3,20.0,1013.00, 3.5,1,");
     EXPECT_EQ(ApaCLine(false, 4, 0, -3.25, 999.994, -12.0), "C,5,1,-3.2,999.99,-12.0,1,");
