@@ -40,6 +40,38 @@ int step_stake_observations() {
     return StdStakeStep(1);
 }
 
+int start_stake_results_apa(HWND dialog, int workRecord) {
+    return StartStakeApa(dialog, workRecord, 0);
+}
+
+int step_stake_results_apa() {
+    return StepStakeApa(0);
+}
+
+int start_stake_observations_apa(HWND dialog, int workRecord) {
+    return StartStakeApa(dialog, workRecord, 1);
+}
+
+int step_stake_observations_apa() {
+    return StepStakeApa(1);
+}
+
+int start_check_apa(HWND dialog, int workRecord) {
+    return StartCheckApa(dialog, workRecord, 35);
+}
+
+int start_fixed_point_apa(HWND dialog, int workRecord) {
+    return StartCheckApa(dialog, workRecord, 36);
+}
+
+int start_projection_apa(HWND dialog, int workRecord) {
+    return StartSpurApa(dialog, workRecord, 9);
+}
+
+int start_boundary_apa(HWND dialog, int workRecord) {
+    return StartSpurApa(dialog, workRecord, 10);
+}
+
 int start_projection(HWND dialog, int workRecord) {
     return StdSpurStart(dialog, workRecord, 9);
 }
@@ -51,19 +83,21 @@ int start_boundary(HWND dialog, int workRecord) {
 // Kind by kind, standard then APA.
 // clang-format off
 const SendWriter kProgramWriters[kSendKindCount * 2] = {
-    {StdPlaneStart, StdPlaneStep}, kNone, // 0 plane observation
-    kNone, kNone,                         // 1 boundary distances (another format)
-    {StdGrabStart, StdGrabStep}, kNone,   // 2 coordinate collector
-    {StdFaceStart, StdFaceStep}, kNone,   // 3 face measurement
-    {StdCheckStartA, StdCheckStep}, kNone, // 4 coordinate check
-    {StdCheckStartB, StdCheckStep}, kNone, // 5 fixed-point measurement
-    {start_stake_results, step_stake_results}, kNone, // 6 stakeout results
-    {start_stake_observations, step_stake_observations}, kNone, // 7 stakeout coordinate observation
-    {StdCtrlStart, StdCtrlStep}, kNone,   // 8 control-point observation
-    {start_projection, StdSpurStep}, kNone, // 9 projection point observation
-    {start_boundary, StdSpurStep}, kNone,   // 10 boundary point observation
-    {StdFixStart, StdFixStep}, kNone,       // 11 reference coordinate observation
-    {StdFixStart, StdFixStep}, kNone,       // 12 fixed-point observation
+    {StdPlaneStart, StdPlaneStep}, {StartPlaneApa, StepPlaneApa},         // 0 plane observation
+    kNone, kNone,                                                         // 1 boundary distances (another format)
+    {StdGrabStart, StdGrabStep}, {StartGrabApa, StepGrabApa},             // 2 coordinate collector
+    {StdFaceStart, StdFaceStep}, {StartFaceApa, StepFaceApa},             // 3 face measurement
+    {StdCheckStartA, StdCheckStep}, {start_check_apa, StepCheckApa},      // 4 coordinate check
+    {StdCheckStartB, StdCheckStep}, {start_fixed_point_apa, StepCheckApa}, // 5 fixed-point measurement
+    {start_stake_results, step_stake_results},
+    {start_stake_results_apa, step_stake_results_apa},                    // 6 stakeout results
+    {start_stake_observations, step_stake_observations},
+    {start_stake_observations_apa, step_stake_observations_apa},          // 7 stakeout coordinate observation
+    {StdCtrlStart, StdCtrlStep}, {StartCtrlApa, StepCtrlApa},             // 8 control-point observation
+    {start_projection, StdSpurStep}, {start_projection_apa, StepSpurApa}, // 9 projection point observation
+    {start_boundary, StdSpurStep}, {start_boundary_apa, StepSpurApa},     // 10 boundary point observation
+    {StdFixStart, StdFixStep}, {StartFixApa, StepFixApa},                 // 11 reference coordinate observation
+    {StdFixStart, StdFixStep}, {StartFixApa, StepFixApa},                 // 12 fixed-point observation
 };
 // clang-format on
 static_assert(sizeof kProgramWriters / sizeof kProgramWriters[0] == 26);

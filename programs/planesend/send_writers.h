@@ -53,4 +53,27 @@ int StdStakeStep(int variant);
 int StdFixStart(HWND dialog, int workRecord);
 int StdFixStep();
 
+// The APA writers of the traverse kinds: plane (0), control point (8), projection (9) and
+// boundary point (10) observation.
+int StartPlaneApa(HWND dialog, int workRecord);
+int StepPlaneApa();
+int StartCtrlApa(HWND dialog, int workRecord);
+int StepCtrlApa();
+int StartSpurApa(HWND dialog, int workRecord, int kind);
+int StepSpurApa();
+// The APA writers of the single-station kinds: coordinate collector (2), face measurement (3),
+// coordinate check (4, program 35) and fixed-point measurement (5, program 36), stakeout results
+// (6, variant 0) and coordinate observation (7, variant 1), reference coordinate and fixed-point
+// observation (11, 12).
+int StartGrabApa(HWND dialog, int workRecord);
+int StepGrabApa();
+int StartFaceApa(HWND dialog, int workRecord);
+int StepFaceApa();
+int StartCheckApa(HWND dialog, int workRecord, int program);
+int StepCheckApa();
+int StartStakeApa(HWND dialog, int workRecord, int variant);
+int StepStakeApa(int variant);
+int StartFixApa(HWND dialog, int workRecord);
+int StepFixApa();
+
 } // namespace olza::planesend

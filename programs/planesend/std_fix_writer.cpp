@@ -2,6 +2,7 @@
 // fixed-point observation): one station, the backsight, the points on face left and, with two
 // faces, back again on face right and the backsight last.
 
+#include "programs/planesend/fix_work_record.h"
 #include "programs/planesend/send_writers.h"
 #include "programs/planesend/std_format.h"
 #include "programs/planesend/std_instrument.h"
@@ -31,30 +32,15 @@ enum FixStep {
     kPartEnd
 };
 
-struct FixWriter {
+struct FixWriter : FixWorkRecord {
     int step = kHead;
     int workRecord = 0;
     HWND dialog = nullptr;
-    rec::FixCondRecord conditions;
-    rec::FixStationRecord station;
-    rec::FixPointRecord backsight;
-    JDbNodeLoc node{};
-    std::array<int, rec::kFixMaxPoints + 1> positions{};
-    int count = 0;
     int index = 0;
     int sightNumber = 0;
-    int latest = 0; // hhmmss
 };
 
 FixWriter g_w;
-
-int time_of(const rec::FixFaceBlock& f) {
-    return f.hour * 10000 + f.minute * 100 + f.second;
-}
-
-bool read_block(const JDbNodeLoc& node, int* pos, void* block, int size) {
-    return JDbData0get(node.part, node.node, node.slot, pos, size, block) == 0;
-}
 
 int head() {
     const bool twoFaces = g_w.conditions.faceCount != 1;
@@ -119,8 +105,7 @@ int sight_section(const rec::FixPointRecord& r, bool left) {
 // The point at the index in the given face; a block that can no longer be read is passed over.
 int point_section(bool left) {
     rec::FixPointRecord r;
-    int pos = g_w.positions[static_cast<size_t>(g_w.index)];
-    if (!read_block(g_w.node, &pos, &r, sizeof r))
+    if (!ReadFixPoint(g_w, g_w.index, &r))
         return 0;
     return sight_section(r, left);
 }
@@ -129,33 +114,10 @@ int point_section(bool left) {
 
 int StdFixStart(HWND dialog, int workRecord) {
     g_w = FixWriter{};
+    if (!LoadFixWorkRecord(workRecord, &g_w))
+        return -1;
     g_w.workRecord = workRecord;
     g_w.dialog = dialog;
-    JDbNodeLoc root{};
-    if (!OpenWorkRecord(workRecord, rec::kFixProgram, &root))
-        return -1;
-    int pos = -1;
-    int32_t word = 0;
-    if (JDbData0top(root.part, root.node, root.slot, &pos) != 0 || !read_block(root, &pos, &word, 4) ||
-        !read_block(root, &pos, &word, 4) ||
-        !read_block(root, &pos, &g_w.conditions, sizeof g_w.conditions) ||
-        !read_block(root, &pos, &g_w.station, sizeof g_w.station) ||
-        !read_block(root, &pos, &g_w.backsight, sizeof g_w.backsight))
-        return -1;
-    if (JDbNode0top(root.part, root.node, root.slot, &g_w.node) != 0 ||
-        JDbData0top(g_w.node.part, g_w.node.node, g_w.node.slot, &pos) != 0)
-        return -1;
-    g_w.latest = time_of(g_w.backsight.face[0]);
-    rec::FixPointRecord r;
-    for (;;) {
-        g_w.positions[static_cast<size_t>(g_w.count)] = pos;
-        if (g_w.count >= rec::kFixMaxPoints || !read_block(g_w.node, &pos, &r, sizeof r))
-            break;
-        g_w.latest = std::max(g_w.latest, time_of(r.face[0]));
-        if (r.face[1].observed != 0)
-            g_w.latest = std::max(g_w.latest, time_of(r.face[1]));
-        ++g_w.count;
-    }
     return 0;
 }
 

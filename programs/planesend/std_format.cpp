@@ -103,7 +103,7 @@ std::string SixDigits(int a, int b, int c) {
     return text;
 }
 
-void LoadSendTexts(SendTexts* texts) {
+void LoadSendTexts(SendTexts* texts, size_t siteBytes) {
     GetSendModel(texts->model);
     GetSendSerial(texts->serial);
     CleanFieldText(texts->serial);
@@ -114,7 +114,7 @@ void LoadSendTexts(SendTexts* texts) {
     std::fill(std::begin(wide), std::end(wide), WCHAR{0});
     GetGenbaName(wide);
     shift_jis(wide, texts->site, sizeof texts->site);
-    CutShiftJis(texts->site, 16);
+    CutShiftJis(texts->site, siteBytes);
     CleanFieldText(texts->site);
 }
 

@@ -29,9 +29,9 @@ struct SendTexts {
     char model[20];
     char serial[20];
     char observer[20];
-    char site[31]; // at most 16 bytes, cut at a whole character
+    char site[31]; // at most `siteBytes` bytes, cut at a whole character
 };
-void LoadSendTexts(SendTexts* texts);
+void LoadSendTexts(SendTexts* texts, size_t siteBytes = 16);
 // Cuts a Shift-JIS text to at most `bytes` bytes without splitting a double-byte character.
 void CutShiftJis(char* text, size_t bytes);
 

@@ -3,14 +3,11 @@
 // synthetic backsight, then every measured point, a new station section after each 450 points.
 
 #include "programs/planesend/send_writers.h"
+#include "programs/planesend/setup_kinds.h"
 #include "programs/planesend/std_format.h"
 #include "programs/planesend/std_instrument.h"
 #include "programs/planesend/std_traverse.h"
 
-#include "common/records/check_records.h"
-#include "common/records/face_records.h"
-#include "common/records/grab_records.h"
-#include "common/records/stake_records.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/tslink.h"
 
@@ -21,112 +18,10 @@ namespace olza::planesend {
 
 namespace {
 
-namespace rec = records;
-
 // A station section holds the backsight (number 0) and at most 450 points.
 constexpr int kSightLimit = 451;
 
-struct SetupValues {
-    int station = 0, backsight = 0;
-    double instrumentHeight = 0;
-    const uint8_t* times = nullptr; // date, start and end time, three bytes each
-};
-
-struct SightValues {
-    int pointNo = 0, prism = 0;
-    double ha = 0, va = 0, distance = 0, targetHeight = 0;
-};
-
-template <typename T>
-T as(const uint8_t* bytes) {
-    T record;
-    std::memcpy(static_cast<void*>(&record), bytes, sizeof record);
-    return record;
-}
-
-// Where one program keeps what the writer reads.
-struct SetupKind {
-    int program;
-    int setupSize;
-    int blockSize;
-    bool secondNode;
-    SetupValues (*setup)(const uint8_t* block);
-    bool (*measured)(const uint8_t* block);
-    SightValues (*sight)(const uint8_t* block);
-};
-
-SetupValues grab_setup(const uint8_t* b) {
-    const auto r = as<rec::GrabHeader>(b);
-    return {r.stationNo, r.backsightNo, r.instrumentHeight, b + offsetof(rec::GrabHeader, startYear)};
-}
-bool grab_measured(const uint8_t* b) {
-    return as<rec::GrabObservation>(b).kind == rec::kGrabKindStored;
-}
-SightValues grab_sight(const uint8_t* b) {
-    const auto r = as<rec::GrabObservation>(b);
-    return {r.pointNo, r.prismConstant, r.horizontalAngle, r.verticalAngle, r.slopeDistance, r.targetHeight};
-}
-
-SetupValues face_setup(const uint8_t* b) {
-    const auto r = as<rec::FaceSetupRecord>(b);
-    return {r.stationNo, r.backsightNo, r.instrumentHeight, b + offsetof(rec::FaceSetupRecord, startYear)};
-}
-bool face_measured(const uint8_t* b) {
-    return as<rec::FacePointRecord>(b).status == rec::kFacePointMeasured;
-}
-SightValues face_sight(const uint8_t* b) {
-    const auto r = as<rec::FacePointRecord>(b);
-    // A face point keeps no target height.
-    return {r.pointNo, r.prismConstant, r.horizontalAngle, r.verticalAngle, r.slopeDistance, 0.0};
-}
-
-SetupValues check_setup(const uint8_t* b) {
-    const auto r = as<rec::CheckSetupRecord>(b);
-    return {r.stationNo, r.backsightNo, r.instrumentHeight, b + offsetof(rec::CheckSetupRecord, setupYear)};
-}
-bool check_measured(const uint8_t* b) {
-    return as<rec::CheckPointRecord>(b).state == rec::kCheckMeasured;
-}
-SightValues check_sight(const uint8_t* b) {
-    const auto r = as<rec::CheckPointRecord>(b);
-    return {r.pointNo, r.targetConstant, r.horizontalAngle, r.verticalAngle, r.slopeDistance, r.targetHeight};
-}
-
-SetupValues stake_setup(const uint8_t* b) {
-    const auto r = as<rec::StakeSetupRecord>(b);
-    // "None" of a 2D stakeout is written as 0.
-    const double height = r.instrumentHeight == rec::kStakeNoValue ? 0.0 : r.instrumentHeight;
-    return {r.instrumentPoint, r.backsightPoint, height, b + offsetof(rec::StakeSetupRecord, created)};
-}
-bool stake_done(const uint8_t* b) {
-    return as<rec::StakeRecord>(b).done != 0;
-}
-bool every_block(const uint8_t*) {
-    return true;
-}
-SightValues stake_sight(const uint8_t* b) {
-    const auto r = as<rec::StakeRecord>(b);
-    return {r.pointNo, r.reflectorMm, r.horizontal, r.vertical, r.slope, r.targetHeight};
-}
-
-constexpr SetupKind kGrab{rec::kGrabProgram, rec::kGrabBlockSize, rec::kGrabBlockSize, false,
-                          grab_setup,        grab_measured,       grab_sight};
-constexpr SetupKind kFace{rec::kFaceProgram,
-                          sizeof(rec::FaceSetupRecord),
-                          sizeof(rec::FacePointRecord),
-                          false,
-                          face_setup,
-                          face_measured,
-                          face_sight};
-static_assert(sizeof(rec::FaceSetupRecord) <= 48 && sizeof(rec::FacePointRecord) <= 72,
-              "the writer's set-up and block buffers");
-constexpr SetupKind kCheckSurface{
-    rec::kCheckProgramSurface, 32, 72, false, check_setup, check_measured, check_sight};
-constexpr SetupKind kCheckPrism{rec::kCheckProgramPrism, 32,         72, false, check_setup,
-                                check_measured,          check_sight};
-constexpr SetupKind kStakeResults{rec::kStakeProgram, 40, 72, false, stake_setup, stake_done, stake_sight};
-constexpr SetupKind kStakeObservations{rec::kStakeProgram, 40,          72,         true,
-                                       stake_setup,        every_block, stake_sight};
+using namespace setup_kinds;
 
 enum SetupStep { kHead, kRoute, kStation, kPoints, kSectionEnd, kPartEnd };
 
@@ -135,7 +30,7 @@ struct SetupWriter {
     int step = kHead;
     int workRecord = 0;
     HWND dialog = nullptr;
-    std::array<uint8_t, 48> setup{};
+    std::array<uint8_t, kMaxSetupSize> setup{};
     JDbNodeLoc node{};
     int dataIndex = -1;
     int sightNumber = 0;
@@ -172,7 +67,7 @@ int station_section() {
 
 // The next measured point; a block that is not one is passed over in a call of its own.
 int point_step() {
-    std::array<uint8_t, 72> block{};
+    std::array<uint8_t, kMaxBlockSize> block{};
     int pos = g_w.dataIndex;
     const JDbNodeLoc& n = g_w.node;
     if (pos < 0 || JDbData0get(n.part, n.node, n.slot, &pos, g_w.kind->blockSize, block.data()) != 0) {
@@ -204,16 +99,7 @@ int start(const SetupKind& kind, HWND dialog, int workRecord) {
     g_w.kind = &kind;
     g_w.workRecord = workRecord;
     g_w.dialog = dialog;
-    JDbNodeLoc root{};
-    int pos = -1;
-    if (!OpenWorkRecord(workRecord, kind.program, &root) ||
-        JDbData0top(root.part, root.node, root.slot, &pos) != 0 ||
-        JDbData0get(root.part, root.node, root.slot, &pos, kind.setupSize, g_w.setup.data()) != 0 ||
-        JDbNode0top(root.part, root.node, root.slot, &g_w.node) != 0 ||
-        (kind.secondNode && JDbNode0next(&g_w.node) != 0) ||
-        JDbData0top(g_w.node.part, g_w.node.node, g_w.node.slot, &g_w.dataIndex) != 0)
-        return -1;
-    return 0;
+    return OpenSetupWorkRecord(kind, workRecord, g_w.setup.data(), &g_w.node, &g_w.dataIndex) ? 0 : -1;
 }
 
 int step() {

@@ -1,7 +1,8 @@
 // Goals: 10,000 standard lines of 80 bytes through SendLine into a file on tmpfs within 10 ms;
 // one tick of the send loop with a stub writer within 20 µs; a plane observation work record of
 // 100 stations x 24 sights collected and written to a file within 30 ms, one step call (one
-// sight section) within 50 µs.
+// sight section) within 50 µs; the same work record with foresights of 4 classes in the APA
+// format within 30 ms.
 
 #include "programs/planesend/send_loop.h"
 #include "programs/planesend/send_settings.h"
@@ -94,8 +95,9 @@ void BM_LoopTick(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopTick)->Unit(benchmark::kMicrosecond);
 
-// Work record 1: 100 stations, each with 12 sightings on face 0 and 12 on face 1.
-bool MakePlaneWorkRecord() {
+// Work record 1: 100 stations, each with 12 sightings on face 0 and 12 on face 1; the foresights
+// of `classes` point classes in turn.
+bool MakePlaneWorkRecord(int classes) {
     namespace rec = olza::records::plane;
     if (JDbInit() != 0 || JDbPart0add(0, 1, u"BENCH", rec::kProgram, u"", 1) != 0)
         return false;
@@ -104,7 +106,8 @@ bool MakePlaneWorkRecord() {
         return false;
     int at = -1;
     rec::ConditionsRecord conditions;
-    conditions.types[0] = {2, 1, 2};
+    for (auto& counts : conditions.types)
+        counts = {2, 1, 2};
     if (JDbData0add(root.part, root.node, root.slot, &at, rec::kRecordSize, &conditions) != 0)
         return false;
     for (int s = 0; s < 100; ++s) {
@@ -120,6 +123,7 @@ bool MakePlaneWorkRecord() {
             rec::ObservationRecord r;
             r.kind = i % 12 == 0 ? rec::kKindBacksight : rec::kKindTarget;
             r.faceStep = static_cast<uint8_t>(i / 12);
+            r.pointType = static_cast<uint8_t>(i % 12 % classes);
             r.pointNo = i % 12 == 0 ? 999 + s : 5000 + i % 12;
             r.ha = 12.3456;
             r.va = 90.0102;
@@ -132,22 +136,23 @@ bool MakePlaneWorkRecord() {
     return true;
 }
 
-void BM_PlaneWorkRecord(benchmark::State& state) {
+void SendPlaneWorkRecord(benchmark::State& state, int format, int classes, const SendWriter& writer) {
     auto device = Device();
     SetStationSendMode(0);
-    if (!MakePlaneWorkRecord()) {
+    SetSendFormat(format);
+    if (!MakePlaneWorkRecord(classes)) {
         state.SkipWithError("the work record was not stored");
         return;
     }
     int64_t steps = 0;
     for (auto _ : state) {
-        if (OpenSendDevice() != 0 || StdPlaneStart(nullptr, 1) != 0) {
+        if (OpenSendDevice() != 0 || writer.start(nullptr, 1) != 0) {
             state.SkipWithError("the work record does not send");
             return;
         }
         int rc = -1;
         while (rc == -1) {
-            rc = StdPlaneStep();
+            rc = writer.step();
             ++steps;
         }
         SendEndOfData();
@@ -158,9 +163,18 @@ void BM_PlaneWorkRecord(benchmark::State& state) {
         }
     }
     // The mean time of one step call.
-    state.counters["step"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate |
-                                                                              benchmark::Counter::kInvert);
+    state.counters["step"] = benchmark::Counter(static_cast<double>(steps),
+                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_PlaneWorkRecord(benchmark::State& state) {
+    SendPlaneWorkRecord(state, 0, 1, WriterFor(0, 0));
 }
 BENCHMARK(BM_PlaneWorkRecord)->Unit(benchmark::kMillisecond);
+
+void BM_PlaneWorkRecordApa(benchmark::State& state) {
+    SendPlaneWorkRecord(state, 1, 4, WriterFor(0, 1));
+}
+BENCHMARK(BM_PlaneWorkRecordApa)->Unit(benchmark::kMillisecond);
 
 } // namespace

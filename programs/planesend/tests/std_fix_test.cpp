@@ -6,7 +6,7 @@
 #include "common/records/fix_records.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
-#include "programs/planesend/tests/instrument_fixture.h"
+#include "programs/planesend/tests/fix_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,68 +26,8 @@ const std::string kP20 = "   20,P20" + k13;
 const std::string kS10 = "   10,A10" + k13;
 const std::string kS1 = "    1,BM1" + k13;
 
-rec::FixFaceBlock face(double ha, double va, double d1, double d2, int h, int m, int s) {
-    rec::FixFaceBlock f;
-    f.observed = 1;
-    f.horizontal = ha;
-    f.vertical = va;
-    f.slope1 = d1;
-    f.slope2 = d2;
-    f.distanceMeasured = d1 != 0 ? 1 : 0;
-    f.hour = static_cast<uint8_t>(h);
-    f.minute = static_cast<uint8_t>(m);
-    f.second = static_cast<uint8_t>(s);
-    return f;
-}
-
-rec::FixPointRecord point(int no, int prism, double th, const rec::FixFaceBlock& left,
-                          const rec::FixFaceBlock& right) {
-    rec::FixPointRecord r;
-    r.pointNo = no;
-    r.reflectorMm = prism;
-    r.targetHeight = th;
-    r.face[0] = left;
-    r.face[1] = right;
-    return r;
-}
-
-class StdFix : public InstrumentWriterTest {
+class StdFix : public FixWriterTest {
 public:
-    static constexpr int kWork = 8;
-    int ProgramNo() const override { return 361; }
-
-    // Station 10, backsight 1, points 20 and 10 (the second without distances).
-    JDbNodeLoc MakeWorkRecord(int faces, int distances) {
-        EXPECT_EQ(JDbPart0add(0, kWork, u"FIX", 360, u"", 1), 0);
-        JDbNodeLoc root{};
-        EXPECT_EQ(JDbNode0serch(0, &root, 2, kWork, u""), 0);
-        const int32_t words[2] = {3, 0};
-        Add(root, &words[0], 4);
-        Add(root, &words[1], 4);
-        rec::FixCondRecord c;
-        c.faceCount = faces;
-        c.distanceCount = distances;
-        Add(root, &c, sizeof c);
-        rec::FixStationRecord st;
-        st.stationPoint = 10;
-        st.instrumentHeight = 1.55;
-        st.year = 2026;
-        st.month = 12;
-        st.day = 14;
-        Add(root, &st, sizeof st);
-        rec::FixPointRecord bs = point(1, -30, 1.5, face(0.0, 90.0, 100.0, 100.002, 9, 0, 5),
-                                       face(180.0, 270.0, 100.001, 100.003, 9, 0, 40));
-        bs.kind = rec::kFixKindBacksight;
-        Add(root, &bs, sizeof bs);
-        const JDbNodeLoc node = Child(root);
-        const rec::FixPointRecord p20 = point(20, 0, 1.4, face(45.3015, 88.1234, 250.25, 250.251, 9, 5, 0),
-                                              face(225.3017, 271.4726, 250.253, 250.254, 9, 6, 30));
-        const rec::FixPointRecord p10 =
-            point(10, 0, 1.0, face(300.0, 90.0, 0, 0, 9, 10, 0), face(120.0, 270.0, 0, 0, 9, 11, 15));
-        Add(node, &p20, sizeof p20);
-        Add(node, &p10, sizeof p10);
-        return node;
-    }
     static std::vector<std::string> Sight(int no, const std::string& prism, const std::string& point,
                                           const std::string& values) {
         return {"/SHIJYUN," + std::to_string(no), "1,0," + prism + ",", point, values, "9,    ,0"};
@@ -185,16 +125,7 @@ TEST_F(StdFix, ToleranceLineByFacesAndDistances) {
 
 // A point that can no longer be read when its turn comes is passed over on both faces.
 TEST_F(StdFix, APointUnreadableAtOutputIsPassedOver) {
-    const JDbNodeLoc node = MakeWorkRecord(2, 2);
-    ASSERT_EQ(WriterFor(12, 0).start(nullptr, kWork), 0);
-    int first = -1;
-    ASSERT_EQ(JDbData0top(node.part, node.node, node.slot, &first), 0);
-    const int32_t small = 0;
-    ASSERT_EQ(JDbData0put(node.part, node.node, node.slot, &first, 4, &small), 0);
-    int rc = -1;
-    while (rc == -1)
-        rc = WriterFor(12, 0).step();
-    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(RunWithFirstPointSpoiled(12, 0, 2), 0);
     EXPECT_EQ(std::count(g_lines.begin(), g_lines.end(), kP20), 0);
     EXPECT_EQ(std::count(g_lines.begin(), g_lines.end(), kS10), 2);
     EXPECT_EQ(g_lines[g_lines.size() - 7], "/SHIJYUN,3");

@@ -6,6 +6,7 @@
 // south-east; a test reshapes that world before the instrument is made.
 
 #include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/sets_resource.h"
 #include "programs/planeobs/settings.h"
 #include "programs/planeobs/tests/stored_records.h"
 #include "programs/planeobs/work_record.h"
@@ -14,6 +15,7 @@
 
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
 #include "platform/kernel/utf.h"
 
 #include <cmath>
@@ -24,6 +26,13 @@
 #include <vector>
 
 namespace olza::planeobs {
+
+// What the accuracy check showed: its marks and whether "2対回再測" could be pressed.
+struct CheckSeen {
+    std::vector<std::u16string> marks;
+    bool remeasureTwo = false;
+    int opened = 0;
+};
 
 class SurveyorFixture : public shell::test::ProgramSurveyTest {
 protected:
@@ -288,6 +297,54 @@ protected:
             EXPECT_EQ(stored[i].kind, kNumbers[i] == 2 ? kKindBacksight : kKindTarget) << i;
             EXPECT_EQ(stored[i].serial, static_cast<int>(i + 1)) << i;
         }
+    }
+
+    // Reads the accuracy check once it has computed, then presses `button`; what opens after it
+    // is answered with OK.
+    static std::vector<std::function<void(HWND)>> ReadCheckThenPress(CheckSeen* seen, int button,
+                                                                     const char* screenshot) {
+        return {[seen, button, screenshot](HWND check) {
+            ++seen->opened;
+            Tick(60);
+            HWND list = GetDlgItem(check, IDC_ACCURACY_LIST0);
+            seen->marks.clear();
+            for (int r = 0; r < formkit::screen_test::row_count(list); ++r)
+                seen->marks.push_back(formkit::screen_test::cell(list, r, 0));
+            seen->remeasureTwo = IsWindowEnabled(GetDlgItem(check, IDC_REMEASURE2)) != FALSE;
+            testkit::save_screenshot(screenshot);
+            // The confirmation of a re-measure, then the instrument's turn to the set's face.
+            auto ignored = std::make_shared<std::u16string>();
+            testkit::on_next_modal(Answer(ignored));
+            testkit::on_next_modal(Answer(ignored));
+            testkit::tap(GetDlgItem(check, button));
+            formkit::screen_test::end_if_open(check);
+        }};
+    }
+
+    // Station 1 and set 1, set 2 up to its closing backsight, "2対回再測" on the accuracy check
+    // (2級 tolerances of 多角点), set 2 observed again and the check then closed with OK: the
+    // records of the first set 2 are kept as superseded. `first` and `second` get what the check
+    // showed each time, `before` the records stored before the re-measure.
+    void ObserveWithSetTwoMeasuredAgain(CheckSeen* first, CheckSeen* second,
+                                        std::vector<ObservationRecord>* before) {
+        ASSERT_NO_FATAL_FAILURE(StoreStationAndSetOne());
+        for (const char16_t* t : {u"KansokuSa0", u"KyoriSa0"})
+            SetIntJkn(t, 20);
+        SetIntJkn(u"BaikakuSa0", 30);
+        ASSERT_TRUE(Observe(3));
+        ASSERT_NO_FATAL_FAILURE(SetTwoUpToItsLastBacksight());
+        ASSERT_TRUE(ObserveAnswering(
+            2, nullptr, false, ReadCheckThenPress(first, IDC_REMEASURE2, "planeobs_e2e_remeasure_check")));
+        *before = Stored();
+        // Set 2 again as before: 2L on the backsight and the targets, 2r back.
+        ASSERT_TRUE(InFace(true)) << "the screen turns to the reverse face for 2L";
+        testkit::save_screenshot("planeobs_e2e_remeasure_start");
+        for (int target : {2, 3})
+            ASSERT_TRUE(Observe(target)) << target;
+        ASSERT_NO_FATAL_FAILURE(SetTwoUpToItsLastBacksight());
+        ASSERT_TRUE(ObserveAnswering(2, nullptr, false,
+                                     ReadCheckThenPress(second, IDOK, "planeobs_e2e_remeasure_done")));
+        ASSERT_TRUE(Settle([] { return Find(IDC_HA) == nullptr && Find(IDC_STATION_NO) != nullptr; }));
     }
 
     int m_stationIndex = 0;

@@ -28,71 +28,22 @@ using formkit::screen_test::row_count;
 using shell::test::g_instrument;
 using shell::test::run_until;
 
-// What the accuracy check showed: its marks and whether "2対回再測" could be pressed.
-struct CheckSeen {
-    std::vector<std::u16string> marks;
-    bool remeasureTwo = false;
-    int opened = 0;
-};
-
-class Remeasure : public SurveyorFixture {
-protected:
-    // Reads the accuracy check once it has computed, then presses `button`; what opens after it
-    // is answered with OK.
-    static std::vector<std::function<void(HWND)>> ReadCheckThenPress(std::shared_ptr<CheckSeen> seen,
-                                                                     int button, const char* screenshot) {
-        return {[seen, button, screenshot](HWND check) {
-            ++seen->opened;
-            Tick(60);
-            HWND list = GetDlgItem(check, IDC_ACCURACY_LIST0);
-            seen->marks.clear();
-            for (int r = 0; r < row_count(list); ++r)
-                seen->marks.push_back(cell(list, r, 0));
-            seen->remeasureTwo = IsWindowEnabled(GetDlgItem(check, IDC_REMEASURE2)) != FALSE;
-            testkit::save_screenshot(screenshot);
-            // The confirmation of a re-measure, then the instrument's turn to the set's face.
-            auto ignored = std::make_shared<std::u16string>();
-            testkit::on_next_modal(Answer(ignored));
-            testkit::on_next_modal(Answer(ignored));
-            testkit::tap(GetDlgItem(check, button));
-            end_if_open(check);
-        }};
-    }
-};
+class Remeasure : public SurveyorFixture {};
 
 // "2対回再測" from the accuracy check at the end of set 2: the six records of set 2 stay as
 // superseded kinds 5 and 6, set 2 is observed again after them, and the check opens at once
 // with the re-measure spent.
 TEST_F(Remeasure, SetTwoMeasuredAgainKeepsTheOldRecords) {
-    ASSERT_NO_FATAL_FAILURE(StoreStationAndSetOne());
-    // The 2級 tolerances of 多角点, read when the check computes.
-    for (const char16_t* t : {u"KansokuSa0", u"KyoriSa0"})
-        SetIntJkn(t, 20);
-    SetIntJkn(u"BaikakuSa0", 30);
-    ASSERT_TRUE(Observe(3));
-    ASSERT_NO_FATAL_FAILURE(SetTwoUpToItsLastBacksight());
-    auto first = std::make_shared<CheckSeen>();
-    ASSERT_TRUE(ObserveAnswering(2, nullptr, false,
-                                 ReadCheckThenPress(first, IDC_REMEASURE2, "planeobs_e2e_remeasure_check")));
-    EXPECT_EQ(first->opened, 1);
-    EXPECT_TRUE(first->remeasureTwo);
-    EXPECT_EQ(first->marks, (std::vector<std::u16string>{u"", u"○", u"○"}));
-    const std::vector<ObservationRecord> before = Stored();
+    CheckSeen first, second;
+    std::vector<ObservationRecord> before;
+    ASSERT_NO_FATAL_FAILURE(ObserveWithSetTwoMeasuredAgain(&first, &second, &before));
+    EXPECT_EQ(first.opened, 1);
+    EXPECT_TRUE(first.remeasureTwo);
+    EXPECT_EQ(first.marks, (std::vector<std::u16string>{u"", u"○", u"○"}));
     ASSERT_EQ(before.size(), 12u);
-
-    // Set 2 again as before: 2L on the backsight and the targets, 2r back.
-    ASSERT_TRUE(InFace(true)) << "the screen turns to the reverse face for 2L";
-    testkit::save_screenshot("planeobs_e2e_remeasure_start");
-    for (int target : {2, 3})
-        ASSERT_TRUE(Observe(target)) << target;
-    ASSERT_NO_FATAL_FAILURE(SetTwoUpToItsLastBacksight());
-    auto second = std::make_shared<CheckSeen>();
-    ASSERT_TRUE(
-        ObserveAnswering(2, nullptr, false, ReadCheckThenPress(second, IDOK, "planeobs_e2e_remeasure_done")));
-    EXPECT_EQ(second->opened, 1) << "the check opens at once after a re-measure";
-    EXPECT_FALSE(second->remeasureTwo) << "a set is measured again once";
-    EXPECT_EQ(second->marks, first->marks);
-    ASSERT_TRUE(Settle([] { return Find(IDC_HA) == nullptr && Find(IDC_STATION_NO) != nullptr; }));
+    EXPECT_EQ(second.opened, 1) << "the check opens at once after a re-measure";
+    EXPECT_FALSE(second.remeasureTwo) << "a set is measured again once";
+    EXPECT_EQ(second.marks, first.marks);
 
     const std::vector<ObservationRecord> stored = Stored();
     ASSERT_EQ(stored.size(), 18u);

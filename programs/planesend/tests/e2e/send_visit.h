@@ -1,6 +1,7 @@
 #pragma once
-// One visit of 平面データ送信 from the program menu: the kind and the device chosen on the main
-// screen, the first work record ticked and sent; `done` gets the closing box.
+// One visit of 平面データ送信 from the program menu: the kind, the format (0 standard, 1 APA) and
+// the device chosen on the main screen, the first work record ticked and sent; `done` gets the
+// closing box.
 
 #include "programs/planesend/planesend_resource.h"
 
@@ -9,13 +10,18 @@
 
 namespace olza::planesend::test {
 
-inline void SendFromMenu(HWND menuButton, int device, formkit::screen_test::Box* done, int kind = 0) {
+inline void SendFromMenu(HWND menuButton, int device, formkit::screen_test::Box* done, int kind = 0,
+                         int format = 0) {
     using formkit::screen_test::answer_box;
     using formkit::screen_test::next_screen;
-    next_screen([device, kind](HWND d) {
+    next_screen([device, kind, format](HWND d) {
         HWND kinds = GetDlgItem(d, IDC_SEND_KIND);
         SendMessage(kinds, CB_SETCURSEL, static_cast<WPARAM>(kind), 0);
         SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_SEND_KIND, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
+        HWND formats = GetDlgItem(d, IDC_SEND_FORMAT);
+        SendMessage(formats, CB_SETCURSEL, static_cast<WPARAM>(format), 0);
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_SEND_FORMAT, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(formats));
         HWND box = GetDlgItem(d, IDC_SEND_DEVICE);
         SendMessage(box, CB_SETCURSEL, static_cast<WPARAM>(device), 0);
         SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_SEND_DEVICE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
