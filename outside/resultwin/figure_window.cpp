@@ -119,7 +119,7 @@ void PaintFigure(const Figure& f, HDC dc) {
     FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     if (!f.drawn)
         return;
-    const FigureModel& m = f.model;
+    const FigureModel& m = f.Shown();
     HRGN clip = CreateRectRgn(area.left + 1, area.top + 1, area.right - 1, area.bottom - 1);
     SelectClipRgn(dc, clip);
     DeleteObject(clip);
@@ -154,8 +154,9 @@ void PaintFigure(const Figure& f, HDC dc) {
         if (!label.empty())
             TextOut(dc, at.x + 6, at.y - 6, label.c_str(), static_cast<int>(label.size()));
     }
-    PaintTrailAndRubber(m, f.marker, dc);
-    if (f.marker.started && f.marker.at) {
+    if (!f.show3d)
+        PaintTrailAndRubber(m, f.marker, dc);
+    if (!f.show3d && f.marker.started && f.marker.at) {
         const Pixel px = m.ToPixel(f.marker.at->v1, f.marker.at->v2);
         DrawSymbol(dc, PointStyleOf(f.marker.kind), static_cast<int>(std::lround(px.x)),
                    static_cast<int>(std::lround(px.y)));
@@ -196,25 +197,25 @@ LRESULT CALLBACK FigureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
         const double panX = (a.right - a.left) * kPanShare, panY = (a.bottom - a.top) * kPanShare;
         switch (LOWORD(w)) {
         case kZoomIn:
-            f->model.Zoom(kZoomStep);
+            f->Shown().Zoom(kZoomStep);
             break;
         case kZoomOut:
-            f->model.Zoom(1 / kZoomStep);
+            f->Shown().Zoom(1 / kZoomStep);
             break;
         case kPanLeft:
-            f->model.Pan(panX, 0);
+            f->Shown().Pan(panX, 0);
             break;
         case kPanRight:
-            f->model.Pan(-panX, 0);
+            f->Shown().Pan(-panX, 0);
             break;
         case kPanUp:
-            f->model.Pan(0, panY);
+            f->Shown().Pan(0, panY);
             break;
         case kPanDown:
-            f->model.Pan(0, -panY);
+            f->Shown().Pan(0, -panY);
             break;
         case kFitAll:
-            f->model.Fit(a.right - a.left, a.bottom - a.top, LegendHeight(f->model));
+            f->Shown().Fit(a.right - a.left, a.bottom - a.top, LegendHeight(f->Shown()));
             break;
         default:
             return 0;
@@ -304,8 +305,9 @@ RECT Figure::Area() const {
 
 void Figure::Draw(int mode) {
     const RECT a = Area();
-    if (mode == 0 || !model.Fitted())
-        model.Fit(a.right - a.left, a.bottom - a.top, LegendHeight(model));
+    FigureModel& m = Shown();
+    if (mode == 0 || !m.Fitted())
+        m.Fit(a.right - a.left, a.bottom - a.top, LegendHeight(m));
     drawn = true;
     if (window)
         InvalidateRect(window, nullptr, FALSE);

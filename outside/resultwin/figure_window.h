@@ -19,6 +19,12 @@ struct Figure {
     bool scaleBar = false;   // KakWin_SclBarDsp
     int ownButtons = -1;     // KakWin_SetBtn: -1 as the style word says, 0 none, 1 the strip
     MovingMarker marker;     // KakWin_MvPnt*, KakWin_Vo*
+    // KakWin_EntPnt3: the 3-D entries, kept projected (oblique_view.h); shown instead of the
+    // plan while show3d (KakWin_Dsp3D).
+    FigureModel model3;
+    bool show3d = false;
+    FigureModel& Shown() { return show3d ? model3 : model; }
+    const FigureModel& Shown() const { return show3d ? model3 : model; }
     // KakWin_SetTatYok: a profile's vertical and horizontal scale factors, kept for the caller.
     double vertical = 1.0, horizontal = 1.0;
 

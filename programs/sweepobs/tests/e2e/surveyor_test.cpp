@@ -278,6 +278,11 @@ TEST_F(FaceSweepSurveyor, AutomaticMeasurementCoversTheWallAndLeavesTheGap) {
     Type(IDC_FACE_START_NO, u"101");
     ASSERT_TRUE(TapAndServeToTheEnd(Find(IDC_FACE_NEXT))) << "the run ended with the result list";
     testkit::save_screenshot("sweepobs_e2e_sweep_figure");
+    testkit::tap(Find(IDC_FACE_3D));
+    run_until([] { return false; }, 30);
+    testkit::save_screenshot("sweepobs_e2e_sweep_3d");
+    testkit::tap(Find(IDC_FACE_3D));
+    EXPECT_EQ(testkit::text_of(Find(IDC_FACE_3D)), u"３次元");
     ASSERT_NO_FATAL_FAILURE(ExpectTheWallMeasured());
     FaceWork w;
     w.Load(34, u"", 1);
