@@ -35,6 +35,9 @@ struct Figure {
     RECT Area() const;
     void Draw(int mode);
     void Changed(); // an entry changed: redraw when the figure redraws itself
+    // Changes one entered point of the plan; when the figure redraws itself only the point's old
+    // and new places are redrawn, and the legend's rows when they change. False when `change` is.
+    bool ChangePoint(int id, bool (*change)(FigureModel&, int id, const void* what), const void* what);
 
     // Picks: a tap on a point sends WM_COMMAND (pickCmd, point id) to the screen; 0 sends none.
     int pickCmd = 0;

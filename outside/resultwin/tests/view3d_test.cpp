@@ -1,10 +1,14 @@
 // The 3-D view: entries by X (north), Y (east) and height drawn in the fixed oblique projection
-// instead of the plan, removed by id, and the plan shown again.
+// instead of the plan, removed by id, and the plan shown again; a restyled or relabelled point
+// redrawn in its place only, to the same pixels as the whole figure redrawn.
 
 #include "outside/resultwin/resultwin.h"
 #include "outside/resultwin/tests/figure_pixels.h"
 
 #include "platform/core/constants.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/user/paint.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/window.h"
 
@@ -12,6 +16,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -99,6 +104,56 @@ TEST_F(View3D, EntriesReplacedAndRemovedById) {
     // The plan's removal leaves the 3-D entries alone.
     EXPECT_EQ(KakWin_DelEntPnt(1), -1);
     EXPECT_TRUE(FigurePixelCentre(kStation));
+}
+
+// Every pixel of the figure window.
+std::vector<COLORREF> FigurePixels() {
+    HWND w = KakWin_Wnd();
+    RECT r{};
+    GetClientRect(w, &r);
+    HDC dc = GetDC(w);
+    std::vector<COLORREF> out;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x)
+            out.push_back(GetPixel(dc, x, y));
+    ReleaseDC(w, dc);
+    return out;
+}
+
+TEST_F(View3D, ARestyledOrRelabelledPointRedrawsAsTheWholeFigureWould) {
+    HWND area = CreateWindowEx(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 0, 0, 240, 240, m_screen,
+                               reinterpret_cast<HMENU>(static_cast<intptr_t>(1035)), nullptr, nullptr);
+    ASSERT_EQ(KakWin_Lnk(m_screen, 1035, 0, KAKWIN_SHOW_NUMBERS | KAKWIN_SHOW_NAMES), 0);
+    KakWin_PntHanTtl(5, u"多角点");
+    KakWin_SelPntHan(5);
+    for (int i = 0; i < 12; ++i)
+        KakWin_EntPnt(i + 1, 100 + i, u"", -(i / 4) * 10.0, (i % 4) * 10.0);
+    KakWin_Drw(0);
+    KakWin_DrwFlg(1);
+    pump();
+    const auto whole = [] {
+        InvalidateRect(KakWin_Wnd(), nullptr, FALSE);
+        pump();
+        return FigurePixels();
+    };
+    struct Step {
+        const char* what;
+        void (*change)();
+    } steps[] = {
+        {"restyled", [] { KakWin_ChgPntHid(6, 11); }},
+        {"relabelled longer", [] { KakWin_ChgPntNoNam(6, 99999, u"長い名前の点ABC"); }},
+        {"relabelled shorter", [] { KakWin_ChgPntNoNam(6, 7, u""); }},
+        {"first of a titled kind (legend grows)", [] { KakWin_PntHanTtl(8, u"測設点"), KakWin_ChgPntHid(7, 8); }},
+        {"last of a titled kind (legend shrinks)", [] { KakWin_ChgPntHid(7, 5); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        pump();
+        const std::vector<COLORREF> partly = FigurePixels();
+        EXPECT_TRUE(partly == whole()) << step.what;
+    }
+    olza::testkit::save_screenshot("resultwin_partial_redraw");
+    DestroyWindow(area);
 }
 
 } // namespace
