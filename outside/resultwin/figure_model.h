@@ -55,6 +55,7 @@ public:
     void SetTitle(int kind, std::u16string title) { m_titles[kind] = std::move(title); }
     const std::map<int, std::u16string>& Titles() const { return m_titles; }
     void SelectPointKind(int kind) { m_pointKind = kind; }
+    int PointKind() const { return m_pointKind; }
     void SelectLineKind(int kind) { m_lineKind = kind; }
 
     void EnterPoint(int id, int shownNo, std::u16string name, double v1, double v2);

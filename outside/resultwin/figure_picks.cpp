@@ -12,7 +12,7 @@
 namespace olza::resultwin {
 
 namespace {
-constexpr double kReach = 10.0; // pixels from a point's centre that still pick it
+constexpr double kReach = 6.0; // pixels from a point's centre that still pick it
 }
 
 void Figure::Tap(int x, int y) {
@@ -21,8 +21,9 @@ void Figure::Tap(int x, int y) {
         return;
     const Point* best = nullptr;
     double bestDistance = kReach;
-    for (const Point& p : model.Points()) {
-        const Pixel px = model.ToPixel(p.v1, p.v2);
+    const FigureModel& shown = Shown();
+    for (const Point& p : shown.Points()) {
+        const Pixel px = shown.ToPixel(p.v1, p.v2);
         const double d = std::hypot(px.x - x, px.y - y);
         if (d <= bestDistance) {
             best = &p;

@@ -85,6 +85,16 @@ std::vector<std::pair<int, std::u16string>> LegendOf(const FigureModel& m) {
     return out;
 }
 
+// The label of a point as the style word asks: its shown number, its name.
+std::u16string LabelOf(const Figure& f, const Point& p) {
+    std::u16string label;
+    if (f.style & KAKWIN_SHOW_NUMBERS)
+        label = format(u"%d", p.shownNo);
+    if ((f.style & KAKWIN_SHOW_NAMES) && !p.name.empty())
+        label += (label.empty() ? u"" : u" ") + p.name;
+    return label;
+}
+
 // The pixels at the area's top the legend takes, which a fit keeps free of the drawing.
 int LegendHeight(const FigureModel& m) {
     const size_t rows = LegendOf(m).size();
@@ -111,7 +121,19 @@ void PaintScaleBar(const FigureModel& m, HDC dc, const RECT& area) {
     TextOut(dc, x, y - 16, label.c_str(), static_cast<int>(label.size()));
 }
 
-void PaintFigure(const Figure& f, HDC dc) {
+// The pixels a point's symbol and label may cover in the view shown (a label's characters
+// taken at their widest).
+RECT PointBox(const Figure& f, const FigureModel& m, const Point& p) {
+    constexpr int kLabelChar = 14, kLabelHeight = 16;
+    const Pixel px = m.ToPixel(p.v1, p.v2);
+    const int x = static_cast<int>(std::lround(px.x)), y = static_cast<int>(std::lround(px.y));
+    const int r = std::max(PointStyleOf(p.kind).size, 1) + 2;
+    const size_t chars = LabelOf(f, p).size();
+    const int right = chars == 0 ? x + r + 1 : std::max(x + r + 1, x + 6 + kLabelChar * static_cast<int>(chars) + 2);
+    return RECT{x - r - 1, std::min(y - r, y - 7) - 1, right, std::max(y + r, y - 6 + kLabelHeight) + 2};
+}
+
+void PaintFigure(const Figure& f, HDC dc, const RECT& update) {
     RECT client{};
     GetClientRect(f.window, &client);
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -119,7 +141,7 @@ void PaintFigure(const Figure& f, HDC dc) {
     FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     if (!f.drawn)
         return;
-    const FigureModel& m = f.model;
+    const FigureModel& m = f.Shown();
     HRGN clip = CreateRectRgn(area.left + 1, area.top + 1, area.right - 1, area.bottom - 1);
     SelectClipRgn(dc, clip);
     DeleteObject(clip);
@@ -144,18 +166,20 @@ void PaintFigure(const Figure& f, HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     for (const Point& p : m.Points()) {
+        // A point wholly outside the part being redrawn is left as it stands.
+        const RECT box = PointBox(f, m, p);
+        if (box.right <= update.left || update.right <= box.left || box.bottom <= update.top ||
+            update.bottom <= box.top)
+            continue;
         const POINT at = pixel(p);
         DrawSymbol(dc, PointStyleOf(p.kind), at.x, at.y);
-        std::u16string label;
-        if (f.style & KAKWIN_SHOW_NUMBERS)
-            label = format(u"%d", p.shownNo);
-        if ((f.style & KAKWIN_SHOW_NAMES) && !p.name.empty())
-            label += (label.empty() ? u"" : u" ") + p.name;
+        const std::u16string label = LabelOf(f, p);
         if (!label.empty())
             TextOut(dc, at.x + 6, at.y - 6, label.c_str(), static_cast<int>(label.size()));
     }
-    PaintTrailAndRubber(m, f.marker, dc);
-    if (f.marker.started && f.marker.at) {
+    if (!f.show3d)
+        PaintTrailAndRubber(m, f.marker, dc);
+    if (!f.show3d && f.marker.started && f.marker.at) {
         const Pixel px = m.ToPixel(f.marker.at->v1, f.marker.at->v2);
         DrawSymbol(dc, PointStyleOf(f.marker.kind), static_cast<int>(std::lround(px.x)),
                    static_cast<int>(std::lround(px.y)));
@@ -179,7 +203,7 @@ LRESULT CALLBACK FigureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
         PAINTSTRUCT ps{};
         HDC dc = BeginPaint(window, &ps);
         if (f)
-            PaintFigure(*f, dc);
+            PaintFigure(*f, dc, ps.rcPaint);
         EndPaint(window, &ps);
         return 0;
     }
@@ -196,25 +220,25 @@ LRESULT CALLBACK FigureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
         const double panX = (a.right - a.left) * kPanShare, panY = (a.bottom - a.top) * kPanShare;
         switch (LOWORD(w)) {
         case kZoomIn:
-            f->model.Zoom(kZoomStep);
+            f->Shown().Zoom(kZoomStep);
             break;
         case kZoomOut:
-            f->model.Zoom(1 / kZoomStep);
+            f->Shown().Zoom(1 / kZoomStep);
             break;
         case kPanLeft:
-            f->model.Pan(panX, 0);
+            f->Shown().Pan(panX, 0);
             break;
         case kPanRight:
-            f->model.Pan(-panX, 0);
+            f->Shown().Pan(-panX, 0);
             break;
         case kPanUp:
-            f->model.Pan(0, panY);
+            f->Shown().Pan(0, panY);
             break;
         case kPanDown:
-            f->model.Pan(0, -panY);
+            f->Shown().Pan(0, -panY);
             break;
         case kFitAll:
-            f->model.Fit(a.right - a.left, a.bottom - a.top, LegendHeight(f->model));
+            f->Shown().Fit(a.right - a.left, a.bottom - a.top, LegendHeight(f->Shown()));
             break;
         default:
             return 0;
@@ -304,8 +328,9 @@ RECT Figure::Area() const {
 
 void Figure::Draw(int mode) {
     const RECT a = Area();
-    if (mode == 0 || !model.Fitted())
-        model.Fit(a.right - a.left, a.bottom - a.top, LegendHeight(model));
+    FigureModel& m = Shown();
+    if (mode == 0 || !m.Fitted())
+        m.Fit(a.right - a.left, a.bottom - a.top, LegendHeight(m));
     drawn = true;
     if (window)
         InvalidateRect(window, nullptr, FALSE);
@@ -314,6 +339,30 @@ void Figure::Draw(int mode) {
 void Figure::Changed() {
     if (autoRedraw && drawn && window)
         InvalidateRect(window, nullptr, FALSE);
+}
+
+bool Figure::ChangePoint(int id, bool (*change)(FigureModel&, int, const void*), const void* what) {
+    const bool partly = autoRedraw && drawn && window && !show3d;
+    const Point* p = model.Find(id);
+    const RECT before = partly && p ? PointBox(*this, model, *p) : RECT{};
+    const auto legend = partly ? LegendOf(model) : std::vector<std::pair<int, std::u16string>>{};
+    if (!change(model, id, what))
+        return false;
+    if (!partly)
+        return true;
+    // The legend's rows (the fit keeps the drawing below them as they were at the last full draw).
+    if (const auto now = LegendOf(model); now != legend) {
+        const RECT a = Area();
+        const int rows = static_cast<int>(std::max(now.size(), legend.size()));
+        const RECT rowsRect{a.left, a.top, a.right, a.top + kLegendTop + rows * kLegendRow + 2};
+        InvalidateRect(window, &rowsRect, FALSE);
+    }
+    InvalidateRect(window, &before, FALSE);
+    if ((p = model.Find(id)) != nullptr) {
+        const RECT after = PointBox(*this, model, *p);
+        InvalidateRect(window, &after, FALSE);
+    }
+    return true;
 }
 
 bool Visible(const Figure& figure, double v1, double v2) {

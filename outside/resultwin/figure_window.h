@@ -19,6 +19,12 @@ struct Figure {
     bool scaleBar = false;   // KakWin_SclBarDsp
     int ownButtons = -1;     // KakWin_SetBtn: -1 as the style word says, 0 none, 1 the strip
     MovingMarker marker;     // KakWin_MvPnt*, KakWin_Vo*
+    // KakWin_EntPnt3: the 3-D entries, kept projected (oblique_view.h); shown instead of the
+    // plan while show3d (KakWin_Dsp3D).
+    FigureModel model3;
+    bool show3d = false;
+    FigureModel& Shown() { return show3d ? model3 : model; }
+    const FigureModel& Shown() const { return show3d ? model3 : model; }
     // KakWin_SetTatYok: a profile's vertical and horizontal scale factors, kept for the caller.
     double vertical = 1.0, horizontal = 1.0;
 
@@ -29,6 +35,9 @@ struct Figure {
     RECT Area() const;
     void Draw(int mode);
     void Changed(); // an entry changed: redraw when the figure redraws itself
+    // Changes one entered point of the plan; when the figure redraws itself only the point's old
+    // and new places are redrawn, and the legend's rows when they change. False when `change` is.
+    bool ChangePoint(int id, bool (*change)(FigureModel&, int id, const void* what), const void* what);
 
     // Picks: a tap on a point sends WM_COMMAND (pickCmd, point id) to the screen; 0 sends none.
     int pickCmd = 0;

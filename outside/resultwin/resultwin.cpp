@@ -67,8 +67,10 @@ void KakWin_Dsp(int show) {
 }
 
 void KakWin_PntHanTtl(int kind, const WCHAR* title) {
-    if (Figure* f = Current())
+    if (Figure* f = Current()) {
         f->model.SetTitle(kind, title ? title : u"");
+        f->model3.SetTitle(kind, title ? title : u"");
+    }
 }
 
 void KakWin_SelPntHan(int kind) {

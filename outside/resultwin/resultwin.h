@@ -42,6 +42,12 @@ RESULTWIN_API int KakWin_EntPnt(int id, int shownNo, const WCHAR* name, double v
 RESULTWIN_API int KakWin_EntLin(int idA, int idB);
 // Removes a point and its lines; -1 when it is not entered.
 RESULTWIN_API int KakWin_DelEntPnt(int id, int shownNo, int r1, int r2);
+// The 3-D view: points entered by plan X (north), Y (east) and height Z, by id (the same id
+// replaces) in the kind selected; removed by id. KakWin_Dsp3D(1) shows them, in a fixed oblique
+// projection, instead of the plan; (0) the plan again. KakWin_Drw then draws the view shown.
+RESULTWIN_API int KakWin_EntPnt3(int id, int shownNo, const WCHAR* name, double x, double y, double z);
+RESULTWIN_API int KakWin_DelEntPnt3(int id);
+RESULTWIN_API void KakWin_Dsp3D(int on);
 // The values a point was entered with; 0 when found, else -1 and the outs untouched.
 RESULTWIN_API int KakWin_GetPntCrd(int id, double* v1, double* v2);
 

@@ -35,18 +35,20 @@ int KakWin_AddLinHan(int base, int, int, int, int width, COLORREF colour, int16_
 
 int KakWin_ChgPntHid(int id, int kind) {
     Figure* f = CurrentFigure();
-    if (!f || !f->model.ChangePointKindOf(id, kind))
-        return -1;
-    f->Changed();
-    return 0;
+    const auto restyle = [](olza::resultwin::FigureModel& m, int point, const void* what) {
+        return m.ChangePointKindOf(point, *static_cast<const int*>(what));
+    };
+    return f && f->ChangePoint(id, restyle, &kind) ? 0 : -1;
 }
 
 int KakWin_ChgPntNoNam(int id, int shownNo, const WCHAR* name) {
     Figure* f = CurrentFigure();
-    if (!f || !f->model.ChangePointLabelOf(id, shownNo, name != nullptr ? name : u""))
-        return -1;
-    f->Changed();
-    return 0;
+    const std::pair<int, std::u16string> label{shownNo, name != nullptr ? name : u""};
+    const auto relabel = [](olza::resultwin::FigureModel& m, int point, const void* what) {
+        const auto* l = static_cast<const std::pair<int, std::u16string>*>(what);
+        return m.ChangePointLabelOf(point, l->first, l->second);
+    };
+    return f && f->ChangePoint(id, relabel, &label) ? 0 : -1;
 }
 
 void KakWin_MvPntStt(int kind) {

@@ -120,8 +120,10 @@ void SweepScreen::RecordPoint(bool measured) {
     KakWin_ChgPntNoNam(k + 1, r.pointNo, name.c_str());
     w.PutPointRecord(k, r);
     m_current = r;
-    if (!measured)
+    if (!measured) {
+        KakWin_DelEntPnt3(k + 1);
         return;
+    }
     TSLINKPlaySound(1);
     const Xyz p = ObsToXyz(w, r.horizontalAngle, r.verticalAngle, r.slopeDistance);
     int at = JZaSearchNo(r.pointNo);
@@ -131,6 +133,8 @@ void SweepScreen::RecordPoint(bool measured) {
         JZaPutXY(at, p.x, p.y);
         JZaPutZ(at, p.z);
     }
+    KakWin_SelPntHan(m_symbols.ForStatus(records::kFacePointMeasured));
+    KakWin_EntPnt3(k + 1, r.pointNo, name.c_str(), p.x, p.y, p.z);
 }
 
 void SweepScreen::StartSequence() {
@@ -243,8 +247,10 @@ void SweepScreen::ExcludeOrInclude(int k) {
         return;
     if (r.status != records::kFacePointExcluded) {
         r.status = records::kFacePointExcluded;
+        KakWin_DelEntPnt3(k + 1);
     } else if (r.slopeDistance >= 0.001) {
         r.status = records::kFacePointMeasured;
+        EnterIn3D(k, r);
     } else {
         r.status = records::kFacePointNew;
         if (r.pointNo == 0) {

@@ -104,6 +104,26 @@ void SweepScreen::EnterPoint(int k, const FacePointRecord& r) {
     const std::u16string name = r.pointNo != 0 ? ListName(r.pointNo) : std::u16string();
     KakWin_SelPntHan(m_symbols.ForStatus(r.status));
     KakWin_EntPnt(k + 1, r.pointNo, name.c_str(), p.x, p.y);
+    if (r.status == records::kFacePointMeasured)
+        EnterIn3D(k, r);
+}
+
+void SweepScreen::EnterIn3D(int k, const FacePointRecord& r) {
+    const PointXyz p = LookupPointXyz(FaceWork::Get(), r.pointNo);
+    if (p.result != 0)
+        return;
+    KakWin_SelPntHan(m_symbols.ForStatus(records::kFacePointMeasured));
+    KakWin_EntPnt3(k + 1, r.pointNo, p.name.c_str(), p.x, p.y, p.z);
+}
+
+void SweepScreen::Show3D(bool on) {
+    for (int id : {IDC_FACE_END, IDC_FACE_RESULTS, IDC_FACE_BACK, IDC_FACE_NEXT})
+        Enable(id, !on);
+    KakWin_Dsp3D(on ? 1 : 0);
+    KakWin_Drw(0);
+    if (on)
+        ::SetFocus(KakWin_Wnd());
+    SetText(IDC_FACE_3D, on ? u"解除" : u"３次元");
 }
 
 void SweepScreen::OnDestroy() {
@@ -168,7 +188,8 @@ void SweepScreen::OnSweepCommand(UINT id) {
         return;
     }
     case IDC_FACE_3D:
-        return; // the oblique view comes with the figure window's 3-D entries
+        Show3D(text != u"解除");
+        return;
     case IDC_FACE_BACK:
         if (!text.empty())
             program.ShowFaceScreen(IDD_FACE_GRID);

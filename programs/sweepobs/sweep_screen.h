@@ -53,6 +53,9 @@ private:
     void StopAndKeep();
     // A grid point entered (again) in the figure with its status's symbol, number and name.
     void EnterPoint(int k, const FacePointRecord& r);
+    // A measured point entered in the 3-D view at its listed coordinates, when they are complete.
+    void EnterIn3D(int k, const FacePointRecord& r);
+    void Show3D(bool on);
     // Registers number and name in the coordinate list: false when the list refused.
     static bool Register(int number, const std::u16string& name);
     void ExcludeOrInclude(int k);

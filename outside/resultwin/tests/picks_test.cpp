@@ -109,6 +109,38 @@ TEST_F(FigurePicks, TapsOnPointsSendTheirIds) {
     EXPECT_EQ(Commands()[1].second, 0);
 }
 
+// A tap 5 px from a point picks it, 7 px nothing; of two points within reach the nearer wins.
+TEST_F(FigurePicks, ReachIsSixPixelsAndTheNearerPointWins) {
+    ASSERT_EQ(KakWin_LnkRct(m_screen, 10, 20, 230, 200, kPick), 0);
+    EnterThree();
+    const auto staked = Find(kStaked);
+    ASSERT_TRUE(staked.has_value());
+    tap_at(staked->x + 5, staked->y);
+    tap_at(staked->x, staked->y + 7);
+    tap_at(staked->x - 7, staked->y);
+    pump();
+    ASSERT_EQ(Commands().size(), 1u);
+    EXPECT_EQ(Commands()[0].second, 7);
+
+    // A traverse point a few pixels to the right of the staked one (the view kept).
+    KakWin_SelPntHan(5);
+    KakWin_EntPnt(8, 8, u"", 50, 85);
+    KakWin_Drw(1);
+    pump();
+    const auto near = Find(RGB(0, 128, 0));
+    ASSERT_TRUE(near.has_value());
+    const int gap = near->x - staked->x;
+    ASSERT_GE(gap, 6);
+    ASSERT_LE(gap, 10);
+    Commands().clear();
+    tap_at(staked->x + gap * 4 / 10, staked->y); // both within reach, the staked point nearer
+    tap_at(staked->x + gap * 7 / 10, staked->y);
+    pump();
+    ASSERT_EQ(Commands().size(), 2u);
+    EXPECT_EQ(Commands()[0].second, 7);
+    EXPECT_EQ(Commands()[1].second, 8);
+}
+
 TEST_F(FigurePicks, NoPickCommandSendsNothing) {
     CreateWindowEx(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 10, 20, 220, 180, m_screen,
                    reinterpret_cast<HMENU>(static_cast<intptr_t>(900)), nullptr, nullptr);

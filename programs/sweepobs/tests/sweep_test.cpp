@@ -6,6 +6,7 @@
 
 #include "outside/mathkit/mathkit.h"
 #include "outside/resultwin/resultwin.h"
+#include "outside/resultwin/tests/figure_pixels.h"
 #include "platform/user/controls/combobox.h"
 
 namespace olza::sweepobs {
@@ -242,6 +243,51 @@ TEST_F(SweepScreen, AbortCancelledGoesOnAndReincludedPointsKeepTheirShot) {
     EXPECT_EQ(Point(part, 0).pointNo, 1);
     TapBox(IDC_FACE_END, IDC_TMB_OC_OK); // "中止" while stopped goes straight back
     EXPECT_TRUE(On(132));
+}
+
+// The 3-D view: the measured points at their listed coordinates, shown instead of the grid while
+// the other buttons rest; a point measured, found unmeasurable, excluded or re-included comes and
+// goes with it.
+TEST_F(SweepScreen, ThreeDimensionalViewFollowsTheMeasuredPoints) {
+    constexpr COLORREF kMeasured = RGB(0, 0, 255), kRed = RGB(255, 0, 0); // unmeasurable, turn target
+    const auto shows = [](COLORREF c) {
+        testkit::pump();
+        return resultwin::testing::FigurePixelCentre(c).has_value();
+    };
+    const int part = Open();
+    enter_text(Item(IDC_FACE_START_NO), u"1");
+    tap(Item(IDC_FACE_NEXT));
+    Event(12);
+    Shot(100, 324000, 10.0);
+    Event(12);
+    Event(25);
+    ASSERT_EQ(Point(part, 0).status, records::kFacePointMeasured);
+    ASSERT_EQ(Point(part, 1).status, records::kFacePointUnmeasurable);
+    tap(Item(IDC_FACE_NEXT)); // 停止
+    const int buttons[] = {IDC_FACE_END, IDC_FACE_RESULTS, IDC_FACE_BACK, IDC_FACE_NEXT};
+
+    tap(Item(IDC_FACE_3D));
+    EXPECT_EQ(text_of(Item(IDC_FACE_3D)), u"解除");
+    for (int id : buttons)
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_EQ(GetFocus(), KakWin_Wnd());
+    save_screenshot("sweepobs_sweep_3d");
+    EXPECT_TRUE(shows(kMeasured));
+    EXPECT_FALSE(shows(kRed)) << "only measured points are in the 3-D view";
+    tap(Item(IDC_FACE_3D));
+    EXPECT_EQ(text_of(Item(IDC_FACE_3D)), u"３次元");
+    for (int id : buttons)
+        EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_TRUE(shows(kRed));
+
+    Pick(1, 1); // excluded: out of the 3-D view
+    tap(Item(IDC_FACE_3D));
+    EXPECT_FALSE(shows(kMeasured));
+    tap(Item(IDC_FACE_3D));
+    Pick(1, 1); // re-included with its shot: back in
+    tap(Item(IDC_FACE_3D));
+    EXPECT_TRUE(shows(kMeasured));
+    tap(Item(IDC_FACE_3D));
 }
 
 TEST_F(SweepScreen, SymbolStylesFromTheSettingsAndBackOnClose) {

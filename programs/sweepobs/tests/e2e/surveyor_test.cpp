@@ -16,7 +16,11 @@
 #include "shell/resource.h"
 #include "shell/tests/e2e/program_survey.h"
 
+#include "platform/user/controls/combobox.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +143,234 @@ TEST_F(FaceSurveyor, SlopeCornersGiveTheWorldsExtents) {
     EXPECT_EQ(testkit::text_of(Find(IDC_FACE_ROWS)), u"4点");    // 0 2 4 5.657
     EXPECT_EQ(testkit::text_of(Find(IDC_FACE_COLUMNS)), u"6点"); // 0 2 4 6 8 10
     EXPECT_EQ(testkit::text_of(Find(IDC_FACE_TOTAL)), u"24点");
+}
+
+// A wall 10 m across and 6 m high 20 m north of the station, made of two faces with a 1 m gap
+// 6 m along: its corners sighted at a 2 m pitch give 4 rows of 6 points.
+tssim::World WallWithAGap(tssim::World world) {
+    world.targets = {
+        {2, "BS", 100.0, 0.0, 11.5, tssim::Target::Prism, 0, 0},
+        {30, "UL", 20.0, -5.0, 16.0, tssim::Target::Reflectorless, 0, 0},
+        {31, "LR", 20.0, 5.0, 10.0, tssim::Target::Reflectorless, 0, 0},
+    };
+    // Each face reaches past the wall's outer edges, so that the edge points are on it.
+    world.faces = {tssim::Face{{20, -5.5, 9.5}, {20, 0.5, 9.5}, {20, -5.5, 16.5}},
+                   tssim::Face{{20, 1.5, 9.5}, {20, 5.5, 9.5}, {20, 1.5, 16.5}}};
+    return world;
+}
+
+// Coordinates and distances are stored in whole millimetres: "to 1 mm" includes 1 mm.
+constexpr double kMm = 0.001 + 1e-9;
+
+// The grid's point records as stored.
+std::vector<FacePointRecord> StoredPoints() {
+    FaceWork w;
+    w.Load(34, u"", 1);
+    std::vector<FacePointRecord> points(static_cast<size_t>(std::max(w.pointCount(), 0)));
+    for (size_t i = 0; i < points.size(); ++i)
+        w.GetPointRecord(static_cast<int>(i), &points[i]);
+    return points;
+}
+
+int MeasuredCount() {
+    int n = 0;
+    for (const FacePointRecord& p : StoredPoints())
+        n += p.status == records::kFacePointMeasured ? 1 : 0;
+    return n;
+}
+
+// The grid of the wall's points: each measured point on the wall at its grid position to 1 mm
+// in the coordinate list, the column in the gap unmeasurable.
+void ExpectTheWallMeasured() {
+    FaceWork w;
+    w.Load(34, u"", 1);
+    ASSERT_EQ(w.pointCount(), 24);
+    for (int i = 0; i < 24; ++i) {
+        const int r = i / 6, c = i % 6;
+        SCOPED_TRACE(i);
+        FacePointRecord p;
+        ASSERT_TRUE(w.GetPointRecord(i, &p));
+        EXPECT_EQ(p.pointNo, 101 + i);
+        if (c == 3) { // 1 m along from the middle: in the gap
+            EXPECT_EQ(p.status, records::kFacePointUnmeasurable);
+            continue;
+        }
+        ASSERT_EQ(p.status, records::kFacePointMeasured);
+        const int at = JZaSearchNo(p.pointNo);
+        ASSERT_GE(at, 0);
+        double x = 0, y = 0, z = 0;
+        ASSERT_EQ(JZaGetXY(at, &x, &y), 0);
+        ASSERT_EQ(JZaGetZ(at, &z), 0);
+        EXPECT_NEAR(x, 20.0, kMm);
+        EXPECT_NEAR(y, -5.0 + 2 * c, kMm);
+        EXPECT_NEAR(z, 16.0 - 2 * r, kMm);
+    }
+}
+
+class FaceSweepSurveyor : public FaceSurveyor {
+protected:
+    void SetUp() override {
+        FaceSurveyor::SetUp();
+        use_world(WallWithAGap(m_world));
+    }
+
+    // Every modal screen until forget_pending_answers: the instrument's wait screens (each turn
+    // opens one) served on the clock until they close and counted, the result list noted and
+    // closed, a box noted and answered with its OK.
+    struct SweepAnswerer {
+        std::shared_ptr<int> waits = std::make_shared<int>(0);
+        std::shared_ptr<bool> results = std::make_shared<bool>(false);
+        std::shared_ptr<std::vector<std::u16string>> boxes = std::make_shared<std::vector<std::u16string>>();
+        void operator()(HWND window) const {
+            testkit::on_next_modal(*this);
+            if (serve_wait_screen(window)) {
+                ++*waits;
+                return;
+            }
+            if (testkit::text_of(window) == u"観測結果") {
+                *results = true;
+                testkit::save_screenshot("sweepobs_e2e_sweep_results");
+                formkit::screen_test::end_if_open(window);
+                return;
+            }
+            shell::test::answer_ok(boxes)(window);
+        }
+    };
+
+    // On screen 133 with the wall's 24 points laid out, numbered from 101 not yet typed.
+    void UpToTheSweep() {
+        ASSERT_NO_FATAL_FAILURE(SetUpStation());
+        testkit::tap(Find(IDC_FACE_VERTICAL));
+        ASSERT_TRUE(run_until([] { return Find(IDC_FACE_HA) != nullptr; }, 60000));
+        ASSERT_TRUE(aim_and_record(30, [] { return Stored(0); }));
+        ASSERT_TRUE(aim_and_record(31, [] { return Find(IDC_FACE_RESET) != nullptr; }));
+        Pitch(IDC_FACE_PITCH_V, u"2");
+        Pitch(IDC_FACE_PITCH_H, u"2");
+        ASSERT_EQ(testkit::text_of(Find(IDC_FACE_TOTAL)), u"24点");
+        testkit::tap(Find(IDC_FACE_NEXT));
+        ASSERT_TRUE(run_until([] { return Find(IDC_FACE_START_NO) != nullptr; }, 60000));
+    }
+
+    // Does `act` and serves what follows, its wait screens and boxes, until `done` holds (given
+    // the wait screens served so far) or the result list was shown; the boxes' texts.
+    static std::vector<std::u16string> Serve(const std::function<void()>& act,
+                                             const std::function<bool(int waits)>& done, bool* listed = nullptr) {
+        SweepAnswerer answer;
+        testkit::on_next_modal(answer);
+        act();
+        EXPECT_TRUE(run_until([&] { return done(*answer.waits) || *answer.results; }, 900000));
+        testkit::forget_pending_answers();
+        if (listed)
+            *listed = *answer.results;
+        return *answer.boxes;
+    }
+    // Taps the control and serves the run until the result list was shown.
+    static bool TapAndServeToTheEnd(HWND control) {
+        bool listed = false;
+        for (const std::u16string& b : Serve([control] { testkit::tap(control); }, [](int) { return false; }, &listed))
+            ADD_FAILURE() << "unexpected box " << formkit::screen_test::without_line_feeds(b).size();
+        return listed;
+    }
+};
+
+TEST_F(FaceSweepSurveyor, AutomaticMeasurementCoversTheWallAndLeavesTheGap) {
+    ASSERT_NO_FATAL_FAILURE(UpToTheSweep());
+    Type(IDC_FACE_START_NO, u"101");
+    ASSERT_TRUE(TapAndServeToTheEnd(Find(IDC_FACE_NEXT))) << "the run ended with the result list";
+    testkit::save_screenshot("sweepobs_e2e_sweep_figure");
+    testkit::tap(Find(IDC_FACE_3D));
+    run_until([] { return false; }, 30);
+    testkit::save_screenshot("sweepobs_e2e_sweep_3d");
+    testkit::tap(Find(IDC_FACE_3D));
+    EXPECT_EQ(testkit::text_of(Find(IDC_FACE_3D)), u"３次元");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheWallMeasured());
+    FaceWork w;
+    w.Load(34, u"", 1);
+    EXPECT_NE(w.setup().endHour + w.setup().endMinute + w.setup().endSecond, 0);
+    EXPECT_EQ(testkit::text_of(Find(IDC_FACE_NEXT)), u"再開");
+    EXPECT_EQ(testkit::text_of(Find(IDC_FACE_END)), u"終了");
+}
+
+// The writer half of the next test: killed once eight points of the sweep are measured, while
+// the run goes on.
+TEST_F(FaceSweepSurveyor, DISABLED_WriterKilledMidSweep) {
+    ASSERT_NO_FATAL_FAILURE(become_writer());
+    ASSERT_NO_FATAL_FAILURE(UpToTheSweep());
+    Type(IDC_FACE_START_NO, u"101");
+    bool said = false;
+    Serve([] { testkit::tap(Find(IDC_FACE_NEXT)); },
+          [&](int) {
+              if (!said && MeasuredCount() >= 8) {
+                  say("measured 8\n");
+                  said = true;
+              }
+              return false;
+          });
+}
+
+TEST_F(FaceSweepSurveyor, KilledMidSweepKeepsTheRecordsAndCompletesFromTheCurrentPoint) {
+    const std::string said = run_killed_writer("FaceSweepSurveyor.DISABLED_WriterKilledMidSweep", "measured 8\n");
+    ASSERT_NE(said.find("measured 8\n"), std::string::npos) << said;
+    ASSERT_TRUE(start_connected_patiently());
+    const std::vector<FacePointRecord> before = StoredPoints();
+    ASSERT_EQ(before.size(), 24u);
+    int first = -1; // the first point not yet measured: the kill came while it was under way
+    for (int i = 0; i < 24 && first < 0; ++i)
+        if (before[static_cast<size_t>(i)].status == records::kFacePointNew)
+            first = i;
+    ASSERT_GE(first, 8);
+
+    select_tab(1);
+    formkit::screen_test::tap_row(item(IDC_DAT_RECORDS), 0);
+    testkit::tap(item(IDC_DAT_CORRECT));
+    // The set-up's "次へ>" skips to the grid screen for a work record with point records; the
+    // grid screen's "次へ>" opens 133.
+    ASSERT_TRUE(run_until([] { return Find(IDC_FACE_STATION_NO) != nullptr; }, 60000));
+    for (const std::u16string& b : TapAnswering(Find(IDC_FACE_NEXT)))
+        ADD_FAILURE() << "unexpected box on 次へ>: " << b.size();
+    ASSERT_TRUE(run_until([] { return Find(IDC_FACE_RESET) != nullptr; }, 60000));
+    testkit::tap(Find(IDC_FACE_NEXT));
+    ASSERT_TRUE(run_until([] { return Find(IDC_FACE_FIGURE) != nullptr; }, 60000));
+    EXPECT_EQ(testkit::text_of(Find(IDC_FACE_NEXT)), u"再開");
+    EXPECT_EQ(testkit::text_of(Find(IDC_FACE_BACK)), u"");
+    EXPECT_FALSE(IsWindowVisible(Find(IDC_FACE_START_NO)));
+    testkit::save_screenshot("sweepobs_e2e_sweep_reopened");
+    for (size_t i = 0; i < before.size(); ++i) {
+        FacePointRecord now = StoredPoints()[i];
+        EXPECT_EQ(std::memcmp(&now, &before[i], sizeof now), 0) << "record " << i << " changed on opening";
+    }
+
+    // The surveyor turns to the first point left ("旋回する" in the point's pop-up) ...
+    HWND screen = GetParent(Find(IDC_FACE_FIGURE));
+    SendMessage(screen, WM_COMMAND, IDC_FACE_PICK, first + 1);
+    run_until([] { return false; }, 30);
+    testkit::save_screenshot("sweepobs_e2e_sweep_popup");
+    HWND menu = Find(IDC_FACE_POINT_MENU);
+    ASSERT_TRUE(IsWindowVisible(menu));
+    ASSERT_EQ(SendMessage(menu, CB_GETCOUNT, 0, 0), 2);
+    Serve(
+        [menu] {
+            SendMessage(menu, CB_SETCURSEL, 0, 0);
+            SendMessage(GetParent(menu), WM_COMMAND, MAKEWPARAM(IDC_FACE_POINT_MENU, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(menu));
+        },
+        [](int waits) { return waits >= 1; });
+    // ... then "再開" and "現点から\nやりなおし": the run measures the rest of the grid.
+    testkit::on_next_modal([](HWND dialog) {
+        testkit::save_screenshot("sweepobs_e2e_sweep_restart");
+        HWND current = testkit::find_control(dialog, IDC_RESTART_CURRENT);
+        EXPECT_TRUE(IsWindowEnabled(current));
+        EXPECT_EQ(testkit::text_of(current), u"現点から\nやりなおし");
+        testkit::tap(current);
+        formkit::screen_test::end_if_open(dialog);
+    });
+    ASSERT_TRUE(TapAndServeToTheEnd(Find(IDC_FACE_NEXT))) << "the run ended with the result list";
+    testkit::save_screenshot("sweepobs_e2e_sweep_completed");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheWallMeasured());
+    const std::vector<FacePointRecord> after = StoredPoints();
+    for (int i = 0; i < first; ++i)
+        EXPECT_EQ(std::memcmp(&after[static_cast<size_t>(i)], &before[static_cast<size_t>(i)], sizeof after[0]), 0)
+            << "record " << i << " stored before the kill was measured again";
 }
 
 // The writer half of the next test, in a process of its own on the device root it is given:
