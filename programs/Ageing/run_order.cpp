@@ -50,7 +50,9 @@ double TargetVertical(double v, bool faceRight, int verticalZero) {
 }
 
 int ToArcSeconds(double radians) {
-    const double s = std::trunc(radians * 206264.80624709636);
+    // Cut toward zero, but not below a whole second that the conversion from ddd.mmss to
+    // radians only missed by its rounding (10°00'00" would turn to 9°59'59").
+    const double s = std::trunc(std::round(radians * 206264.80624709636 * 1e6) / 1e6);
     if (!(s > INT_MIN))
         return s != s ? 0 : INT_MIN;
     return s < INT_MAX ? static_cast<int>(s) : INT_MAX;

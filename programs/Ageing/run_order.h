@@ -29,7 +29,8 @@ double TargetHorizontal(double entryHa, double referenceHa, double referenceDire
 // zero: π − v below π, 3π − v from π; else |2π − v|).
 double TargetVertical(double v, bool faceRight, int verticalZero);
 
-// Radians to whole arc-seconds, cut toward zero (saturated, never undefined).
+// Radians to whole arc-seconds, cut toward zero (saturated, never undefined); a value within a
+// millionth of a second below a whole second counts as that second.
 int ToArcSeconds(double radians);
 
 } // namespace olza::ageing

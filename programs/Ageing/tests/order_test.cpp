@@ -2,6 +2,8 @@
 
 #include "programs/Ageing/run_order.h"
 
+#include "outside/mathkit/mathkit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,6 +68,18 @@ TEST(AgeingOrder, HorizontalFromTheReferenceDirection) {
     EXPECT_NEAR(TargetHorizontal(0.25, 1.0, 0.5, false), 2 * pi - 0.25, 1e-12) << "normalised";
     EXPECT_NEAR(TargetHorizontal(1.9 * pi, 0, 0, true), 0.9 * pi, 1e-12);
     EXPECT_EQ(ToArcSeconds(pi), 648000);
+    // Whole seconds that went to radians and back are not cut a second short.
+    for (const double dms : {10.0, 240.1518, 60.1518, 359.5959, 0.0001}) {
+        SCOPED_TRACE(dms);
+        double seconds = dms;
+        Calc_dmssec(&seconds);
+        double rad = dms;
+        Calc_dmsrad(&rad);
+        EXPECT_EQ(ToArcSeconds(rad), static_cast<int>(std::lround(seconds)));
+        EXPECT_EQ(ToArcSeconds(TargetHorizontal(rad, 0, 0, true)),
+                  (static_cast<int>(std::lround(seconds)) + 648000) % 1296000);
+    }
+    EXPECT_EQ(ToArcSeconds(0.999 / 206264.80624709636), 0) << "a real fraction is still cut";
     EXPECT_EQ(ToArcSeconds(1e-6), 0);
     EXPECT_EQ(ToArcSeconds(-0.5 / 206264.80624709636), 0) << "cut toward zero";
     EXPECT_EQ(ToArcSeconds(NAN), 0);

@@ -4,6 +4,7 @@
 // reads and send the events the host forwards.
 
 #include "programs/Ageing/ageing_resource.h"
+#include "programs/Ageing/tests/log_lines.h"
 
 #include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
 
@@ -94,16 +95,7 @@ protected:
                 return read_host(e.path());
         return {};
     }
-    std::vector<std::string> LogLines(const std::string& kind) const {
-        std::vector<std::string> lines;
-        const std::string all = Log(kind);
-        for (size_t at = 0; at < all.size();) {
-            const size_t end = all.find("\r\n", at);
-            lines.push_back(all.substr(at, end - at));
-            at = end == std::string::npos ? all.size() : end + 2;
-        }
-        return lines;
-    }
+    std::vector<std::string> LogLines(const std::string& kind) const { return SplitLines(Log(kind)); }
     int Calls(const std::string& prefix) const { return static_cast<int>(instrument->Calls(prefix).size()); }
 
     std::unique_ptr<setobs::SetObsInstrument> instrument;
