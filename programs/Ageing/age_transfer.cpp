@@ -65,14 +65,14 @@ bool write_file(const std::u16string& path, const std::string& bytes) {
 } // namespace
 
 void MainScreen::OnExport() {
+    const int p = ValueOf(m_perPoint);
+    const int s = ValueOf(m_sets);
     Choice c = initial_choice();
     if (JFileListSave(1, c.name, c.folder, kFilter) != 0)
         return;
     if (TMessageBox(u"エクスポートを開始します。\nよろしいですか？", u"確認", MB_YESNO | MB_ICONQUESTION) !=
         IDYES)
         return;
-    const int p = ValueOf(m_perPoint);
-    const int s = ValueOf(m_sets);
     if (!write_file(c.path(), FormatAgeFile(p, s, State().points)))
         return;
     TMessageBox(u"エクスポートを終了しました。", u"確認", MB_ICONINFORMATION);

@@ -108,7 +108,9 @@ void PointScreen::OnDelete() {
     m_list.DeleteItem(mark);
     for (int row = 0; row < m_list.GetItemCount(); ++row)
         Number(row);
-    Select(m_list.GetSelectionMark());
+    // A mark the deletion left past the end selects nothing (-1 would select every row).
+    if (const int row = m_list.GetSelectionMark(); row >= 0 && row < m_list.GetItemCount())
+        Select(row);
 }
 
 void PointScreen::OnDeleteAll() {

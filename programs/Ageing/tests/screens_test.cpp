@@ -163,6 +163,14 @@ TEST_F(MainScreen, DeleteWithoutASelectionAsksForOne) {
     EXPECT_EQ(seen.text, u"削除するデータを選択してください。");
     EXPECT_EQ(seen.caption, u"選択エラー");
     EXPECT_EQ(row_count(Item(IDC_AGE_LIST)), 1);
+    // Deleting the last row leaves at most one row selected, never all of them.
+    Record({3600});
+    Record({7200});
+    answer_box(IDC_TMB_YN_YES);
+    tap_row(Item(IDC_AGE_LIST), 2);
+    tap(Item(IDC_AGE_BUTTON3));
+    ASSERT_EQ(row_count(Item(IDC_AGE_LIST)), 2);
+    EXPECT_LE(SendMessage(Item(IDC_AGE_LIST), LVM_GETSELECTEDCOUNT, 0, 0), 1);
 }
 
 TEST_F(MainScreen, ReferenceDirectionIsRequiredAndKept) {
