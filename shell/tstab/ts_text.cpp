@@ -64,6 +64,13 @@ int CutText(std::string* text, int pos, int n) {
     return 0;
 }
 
+int EraseText(std::string* text, int pos, int count) {
+    const int before = static_cast<int>(text->size());
+    if (pos >= 0 && pos < before && count > 0)
+        text->erase(static_cast<size_t>(pos), static_cast<size_t>(count));
+    return before;
+}
+
 int SpacesToZeros(std::string* text) {
     for (char& c : *text)
         if (c == ' ')

@@ -27,6 +27,9 @@ int FindText(std::string_view pattern, std::string_view text);
 // Removes n characters at pos (fewer when the text ends first); 0, or -1 (nothing changed) when
 // pos lies outside the text or n is negative.
 int CutText(std::string* text, int pos, int n);
+// Removes count characters at pos (everything from pos on when fewer remain); nothing when pos
+// lies outside the text or count is negative. The length the text had before.
+int EraseText(std::string* text, int pos, int count);
 // Every blank becomes '0'; the length.
 int SpacesToZeros(std::string* text);
 // (sum of the first n bytes & 0x3F) + 0x20; all bytes when n is 0; never past the end.

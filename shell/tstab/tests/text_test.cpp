@@ -57,6 +57,17 @@ TEST(TsText, FindAndCut) {
         EXPECT_EQ(CutText(&text, c.pos, c.n), c.result);
         EXPECT_EQ(text, c.after);
     }
+    const struct {
+        int pos;
+        int n;
+        const char* after;
+    } erases[] = {{0, 3, "DEF"}, {4, 10, "ABCD"}, {6, 1, "ABCDEF"}, {-1, 1, "ABCDEF"}, {2, -1, "ABCDEF"}};
+    for (const auto& c : erases) {
+        SCOPED_TRACE(c.pos);
+        std::string text = "ABCDEF";
+        EXPECT_EQ(EraseText(&text, c.pos, c.n), 6);
+        EXPECT_EQ(text, c.after);
+    }
     std::string spaced = " 1 2 ";
     EXPECT_EQ(SpacesToZeros(&spaced), 5);
     EXPECT_EQ(spaced, "01020");

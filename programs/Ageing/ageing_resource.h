@@ -1,0 +1,38 @@
+#pragma once
+// Dialog and control ids of the ageing test's screens.
+
+#define IDD_AGEING_MAIN 129
+#define IDD_AGEING_POINTS 130
+#define IDD_AGEING_REFERENCE 131
+#define IDD_AGEING_RUN 132
+
+// The column of six buttons on the right (the run screen's banner takes 1000).
+#define IDC_AGE_BUTTON0 1000
+#define IDC_AGE_BUTTON1 1001
+#define IDC_AGE_BUTTON2 1002
+#define IDC_AGE_BUTTON3 1003
+#define IDC_AGE_BUTTON4 1004
+#define IDC_AGE_BUTTON5 1005
+
+#define IDC_AGE_TITLE 1006
+#define IDC_AGE_REGISTER 1007
+#define IDC_AGE_START 1008
+#define IDC_AGE_PER_POINT 1009
+#define IDC_AGE_SETS 1010
+#define IDC_AGE_PER_POINT_SPIN 1011
+#define IDC_AGE_SETS_SPIN 1012
+#define IDC_AGE_POINT_COUNT 1013
+#define IDC_AGE_LIST 1014
+#define IDC_AGE_PRISM 1015
+#define IDC_AGE_NOPRISM 1016
+#define IDC_AGE_REFERENCE 1017
+#define IDC_AGE_RUN_START 1018
+#define IDC_AGE_RUN_STOP 1019
+#define IDC_AGE_PROGRESS 1021
+#define IDC_AGE_STEPS 1022
+#define IDC_AGE_STARTED 1023
+#define IDC_AGE_ENDED 1024
+#define IDC_AGE_ERRORS 1025
+#define IDC_AGE_ESTIMATE 1026
+#define IDC_AGE_ELAPSED 1027
+#define IDC_AGE_BANNER 1000
