@@ -51,7 +51,8 @@ private:
         {
             const std::string l = Line();
             StdFields f(l);
-            f.Skip(3);
+            // Elevation, instrument height, scale: the height is the third field.
+            f.Skip(2);
             h.instrumentHeight = f.Real();
         }
         Skip(1);
@@ -74,12 +75,14 @@ private:
 
     Result sight(const std::string& marker) {
         const SightLines l = ReadSightLines(marker);
-        if (!m_open || l.head[2] != 0)
+        // The line the send program writes first (sequence 0) is the set-up's backsight, not an
+        // observation; line 1 is class, face, prism constant, then an empty field read as the code.
+        if (!m_open || l.sequence == 0 || LeadingInt(l.text) != 0)
             return Result::more;
         auto r = Zeroed<GrabObservation>();
         r.kind = records::kGrabKindStored;
         r.recordMode = 1;
-        r.prismConstant = LeadingInt(l.text);
+        r.prismConstant = l.head[2];
         r.pointNo = l.point;
         r.horizontalAngle = l.values[0];
         r.verticalAngle = l.values[1];

@@ -59,7 +59,8 @@ private:
         auto st = Zeroed<StationRecord>();
         st.kind = records::kSpurStation;
         FillStation(s, &st);
-        st.spurAccuracyClass = static_cast<uint8_t>(s.accuracy == 0 ? 1 : s.accuracy);
+        // The file holds the grade + 1 (an empty field counts as 1); the record holds the grade.
+        st.spurAccuracyClass = static_cast<uint8_t>((s.accuracy == 0 ? 1 : s.accuracy) - 1);
         st.spurEndFlag = 1;
         m_backsight = s.backsight;
         if (m_w.AddStation(&st) != 0)

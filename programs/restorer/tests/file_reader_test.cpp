@@ -410,7 +410,7 @@ TEST_F(SpurFile, SpurPointsKeepFaces0And1BoundaryPointsFace0) {
         ASSERT_EQ(t.children.size(), 1u);
         Bytes station = StationBytes(0);
         station.resize(104);
-        station[88] = 1; // accuracy class 0 reads as 1
+        station[88] = 0; // the field holds grade + 1; 0 reads as 1, grade 0
         Put<int32_t>(station, 92, 1);
         EXPECT_EQ(t.children[0].blocks, std::vector<Bytes>{station});
         ASSERT_EQ(t.children[0].children.size(), 1u);
@@ -445,7 +445,7 @@ class GrabFile : public FileTest {
 protected:
     static std::vector<std::string> Station(int point) {
         const std::string p = std::to_string(point);
-        return {"/KIKAI", "   " + p + ",S" + p,   "    1,BM1", "2,  12.345,,1.450",
+        return {"/KIKAI", "   " + p + ",S" + p,   "    1,BM1", "2,  12.345, 1.450,0.999912,,",
                 "x",      "261214,090507,102030", "11,,",      "   30,P30"};
     }
 };
@@ -453,9 +453,11 @@ protected:
 TEST_F(GrabFile, EachStationAWorkRecordWithAnEmptyName) {
     std::vector<std::string> f = RouteLines("/HEAD,TUIKAI,3.3", "");
     Append(f, Station(10));
+    // Sequence 0 is the set-up's backsight line: not an observation.
+    Append(f, SightLines(0, "1,0,   0,", "    1,BM1", "  0.0000, 90.0000,   0.000", "9,    ,0"));
     Append(f,
-           SightLines(1, "1,0,0,-30", "   40,P40", " 10.0000, 90.0000, 100.100, 100.102,,, 1.500", "1,,0"));
-    Append(f, SightLines(2, "1,0,1,0", "   41,P41", " 10.0000", "1,,0")); // code 1: not stored
+           SightLines(1, "1,0, -30,", "   40,P40", " 10.0000, 90.0000, 100.100, 100.102,,, 1.500", "1,,0"));
+    Append(f, SightLines(2, "1,0,   0,1", "   41,P41", " 10.0000", "1,,0")); // code 1: not stored
     Append(f, {"/END"});
     Append(f, Station(20));
     Append(f, {"/END", "/EOP"});
@@ -493,7 +495,7 @@ TEST_F(GrabFile, The901stSightEndsTheRunWithoutABox) {
     std::vector<std::string> f = {"/HEAD,TUIKAI,3.3", "", "", ""};
     Append(f, Station(10));
     for (int i = 0; i < 901; ++i)
-        Append(f, SightLines(i + 1, "1,0,0,0", "   40", " 1.0,90.0,10.0", ""));
+        Append(f, SightLines(i + 1, "1,0,   0,", "   40", " 1.0,90.0,10.0", ""));
     EXPECT_EQ(Run(2, WriteFile(f)), RecoveryState::stopped);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(ReadPart(1).children[0].blocks.size(), 900u);
