@@ -76,7 +76,7 @@ private:
             const std::u16string pointName = f.Name();
             if (i == 3 && points[i] < 1)
                 continue;
-            PutPointName(points[i], pointName);
+            m_points.Put(points[i], pointName);
             const std::string x = f.Take(), y = f.Take(), z = f.Take();
             if (!x.empty())
                 PutPointXY(points[i], LeadingReal(x), LeadingReal(y));
@@ -121,7 +121,7 @@ private:
             r.kind = records::kCtrlForesight;
         else
             return Result::more;
-        FillSetObsSight(l, &r);
+        FillSetObsSight(l, m_points, &r);
         if (l.tail[0] == 2) {
             r.kind += 2;
             r.source = 9;

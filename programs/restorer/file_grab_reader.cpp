@@ -45,7 +45,7 @@ private:
             const std::string l = Line();
             StdFields f(l);
             h.stationNo = f.Int();
-            PutPointName(h.stationNo, f.Name());
+            m_points.Put(h.stationNo, f.Name());
         }
         h.backsightNo = StdFields(Line()).Int();
         {

@@ -74,7 +74,7 @@ private:
             points[i] = f.Int();
             const std::u16string pointName = f.Name();
             if (m_routeForm && (i < 3 || points[i] >= 1))
-                PutPointName(points[i], pointName);
+                m_points.Put(points[i], pointName);
         }
         if (!m_routeForm)
             return Result::more;
@@ -115,7 +115,7 @@ private:
         r.faceStep = static_cast<uint8_t>(l.head[1]);
         r.prismConstant = l.head[2];
         r.pointNo = l.point;
-        PutPointName(r.pointNo, l.name);
+        m_points.Put(r.pointNo, l.name);
         r.ha = l.values[0];
         r.va = l.values[1];
         r.sd1 = l.values[2];

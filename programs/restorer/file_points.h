@@ -3,6 +3,7 @@
 // by number (appended when new, renamed otherwise); coordinates go only to a point that exists.
 
 #include <string>
+#include <unordered_map>
 
 namespace olza::restorer {
 
@@ -10,5 +11,15 @@ namespace olza::restorer {
 void PutPointName(int number, const std::u16string& name);
 void PutPointXY(int number, double x, double y);
 void PutPointZ(int number, double z);
+
+// The points one run has put, so that a point sighted again with the same name does not go to
+// the list again (every list call reads the list file).
+class PointNames {
+public:
+    void Put(int number, const std::u16string& name);
+
+private:
+    std::unordered_map<int, std::u16string> m_put;
+};
 
 } // namespace olza::restorer

@@ -67,7 +67,7 @@ StationLines FileRecovery::ReadStationLines() {
         StdFields f(l);
         s.point = f.Int();
         s.name = f.Name();
-        PutPointName(s.point, s.name);
+        m_points.Put(s.point, s.name);
     }
     s.backsight = StdFields(Line()).Int();
     {
@@ -116,7 +116,7 @@ void SplitSix(int value, uint8_t* out) {
     out[2] = static_cast<uint8_t>(value % 100);
 }
 
-void FillSetObsSight(const FileRecovery::SightLines& l, records::ObservationRecord* r) {
+void FillSetObsSight(const FileRecovery::SightLines& l, PointNames& points, records::ObservationRecord* r) {
     r->sequence = l.sequence;
     r->setIndex = static_cast<uint8_t>(l.head[1]);
     r->prismConstant = l.head[2];
@@ -124,7 +124,7 @@ void FillSetObsSight(const FileRecovery::SightLines& l, records::ObservationReco
     CharmapCharToTChar(l.text.c_str(), text, 14);
     std::memcpy(static_cast<void*>(r->remark), text, sizeof text);
     r->pointNo = l.point;
-    PutPointName(l.point, l.name);
+    points.Put(l.point, l.name);
     r->ha = l.values[0];
     r->va = l.values[1];
     r->sd1 = l.values[2];

@@ -3,6 +3,7 @@
 // begins a block, the block's own lines, and hands what they hold to the kind's write-back.
 // Work records written stay whatever ends the run.
 
+#include "programs/restorer/file_points.h"
 #include "programs/restorer/safety_recovery.h"
 #include "programs/restorer/std_file_lines.h"
 
@@ -62,6 +63,7 @@ protected:
     void ShowStation(int number);
 
     FileView& m_view;
+    PointNames m_points;
 
 private:
     StdFile m_file;

@@ -77,7 +77,7 @@ private:
         if (!m_routeBegun || !m_stationBegun || !kept)
             return Result::more;
         auto r = Zeroed<ObservationRecord>();
-        FillSetObsSight(l, &r);
+        FillSetObsSight(l, m_points, &r);
         r.kind = r.pointNo == m_backsight ? records::kSpurBacksight : records::kSpurPoint;
         r.pointType = (m_spur ? l.tail[2] == 3 : l.tail[2] == 2) ? 1 : 0;
         return m_w.AddObservation(&r) == 0 ? Result::more : Result::stopped;
