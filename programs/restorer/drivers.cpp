@@ -1,5 +1,6 @@
 #include "programs/restorer/drivers.h"
 
+#include "programs/restorer/file_dialog.h"
 #include "programs/restorer/recovery_dialog.h"
 #include "programs/restorer/recovery_kinds.h"
 
@@ -10,11 +11,17 @@ namespace olza::restorer {
 
 void RunRecovery() {
     const RecoverySelection& s = Selection();
-    // The recoveries from observation files are not built yet: that row opens nothing.
-    if (s.source != 0)
+    int result = IDCANCEL;
+    if (s.source == 0) {
+        EmerRecoveryDialog screen(s.kind);
+        result = static_cast<int>(screen.DoModal());
+    } else if (HasFileReader(s.kind)) {
+        FileRecoveryDialog screen(s.kind, s.filePath);
+        result = static_cast<int>(screen.DoModal());
+    } else {
+        // The readers of the other kinds' files are not built yet: that row opens nothing.
         return;
-    EmerRecoveryDialog screen(s.kind);
-    const int result = static_cast<int>(screen.DoModal());
+    }
     TMessageBox(nullptr, result == IDOK ? u"データ復旧を終了しました。" : u"データ復旧を中止しました。",
                 u"確認", MB_OK | MB_ICONINFORMATION);
 }

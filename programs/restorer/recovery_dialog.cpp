@@ -4,13 +4,9 @@
 #include "programs/restorer/restorer_resource.h"
 
 #include "platform/core/constants.h"
-#include "platform/mfc/message_map_macros.h"
 
 namespace olza::restorer {
 namespace {
-
-constexpr UINT_PTR kTimer = 1;
-constexpr UINT kTickMs = 60;
 
 // Captions the program sets; the other screens keep their template's.
 const char16_t* caption_of(int kind) {
@@ -69,13 +65,9 @@ int RecoveryDialogId(int kind) {
     }
 }
 
-BEGIN_MESSAGE_MAP(EmerRecoveryDialog, TDialog)
-ON_WM_TIMER()
-ON_WM_DESTROY()
-END_MESSAGE_MAP()
-
 EmerRecoveryDialog::EmerRecoveryDialog(int kind, CWnd* parent)
-    : TDialog(static_cast<UINT>(RecoveryDialogId(kind)), parent), m_kind(kind), m_extraId(extra_of(kind)) {}
+    : RecoveryScreen(static_cast<UINT>(RecoveryDialogId(kind)), parent), m_kind(kind),
+      m_extraId(extra_of(kind)) {}
 
 BOOL EmerRecoveryDialog::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -84,7 +76,7 @@ BOOL EmerRecoveryDialog::OnInitDialog() {
         SetWindowText(caption);
     const RecoverySelection& s = Selection();
     m_recovery = std::make_unique<SafetyRecovery>(m_kind, s.start, s.end, *this);
-    SetTimer(kTimer, kTickMs, nullptr);
+    StartTimer();
     return TRUE;
 }
 
@@ -97,34 +89,6 @@ void EmerRecoveryDialog::ShowWork(int number, const std::u16string& name) {
 void EmerRecoveryDialog::ShowExtra(const std::u16string& text) {
     if (m_extraId != 0)
         SetDlgItemText(m_extraId, text.c_str());
-}
-
-bool EmerRecoveryDialog::Step() {
-    if (m_ended || m_busy)
-        return !m_ended;
-    m_busy = true;
-    const RecoveryState state = m_recovery->Step();
-    if (state != RecoveryState::running) {
-        m_ended = true;
-        EndDialog(state == RecoveryState::finished ? IDOK : IDCANCEL);
-    }
-    m_busy = false;
-    return !m_ended;
-}
-
-void EmerRecoveryDialog::OnTimer(UINT_PTR id) {
-    if (id == kTimer)
-        Step();
-}
-
-void EmerRecoveryDialog::OnCancel() {
-    m_ended = true;
-    EndDialog(IDCANCEL);
-}
-
-void EmerRecoveryDialog::OnDestroy() {
-    TDialog::OnDestroy();
-    KillTimer(kTimer);
 }
 
 } // namespace olza::restorer

@@ -5,35 +5,25 @@
 
 #include "programs/restorer/safety_recovery.h"
 
-#include "libs/formkit/tdialog.h"
+#include "programs/restorer/recovery_screen.h"
 
 #include <memory>
 
 namespace olza::restorer {
 
-class EmerRecoveryDialog : public TDialog, public RecoveryView {
+class EmerRecoveryDialog : public RecoveryScreen, public RecoveryView {
 public:
     EmerRecoveryDialog(int kind, CWnd* parent = nullptr);
     BOOL OnInitDialog() override;
-    void OnOK() override {}
-    void OnCancel() override;
-    // One tick's work, also called by the benchmark: false once the screen has ended.
-    bool Step();
-
-protected:
-    void OnTimer(UINT_PTR id);
-    void OnDestroy();
-    DECLARE_MESSAGE_MAP()
 
 private:
+    RecoveryState RunStep() override { return m_recovery->Step(); }
     void ShowWork(int number, const std::u16string& name) override;
     void ShowExtra(const std::u16string& text) override;
 
     int m_kind;
     int m_extraId;
     std::unique_ptr<SafetyRecovery> m_recovery;
-    bool m_busy = false;
-    bool m_ended = false;
 };
 
 // The dialog template of a kind's recovery screen.

@@ -4,8 +4,10 @@
 #define IDD_REC_MAIN 129
 #define IDD_REC_RANGE 130
 #define IDD_REC_PLANE 131
+#define IDD_REC_FILE 132
 #define IDD_REC_BOUND 135
 #define IDD_REC_GRAB 139
+#define IDD_REC_FILE_GRAB 140
 #define IDD_REC_XSEC 142
 #define IDD_REC_PROF 146
 #define IDD_REC_KIN 150

@@ -1,0 +1,69 @@
+#include "programs/restorer/file_dialog.h"
+
+#include "programs/restorer/restorer_resource.h"
+
+#include "libs/formkit/message_box.h"
+#include "platform/core/constants.h"
+
+namespace olza::restorer {
+namespace {
+
+const char16_t* caption_of(int kind) {
+    switch (kind) {
+    case 2:
+        return u"座標コレクタデータ復旧中です．．．";
+    case 7:
+        return u"図根点観測データ復旧中です．．．";
+    case 8:
+        return u"突出点観測データ復旧中です．．．";
+    case 9:
+        return u"筆界点観測データ復旧中です．．．";
+    default:
+        return u"平面観測データ復旧中です．．．";
+    }
+}
+
+} // namespace
+
+bool HasFileReader(int kind) {
+    return kind == 0 || kind == 2 || kind == 7 || kind == 8 || kind == 9;
+}
+
+FileRecoveryDialog::FileRecoveryDialog(int kind, const std::u16string& path, CWnd* parent)
+    : RecoveryScreen(static_cast<UINT>(kind == 2 ? IDD_REC_FILE_GRAB : IDD_REC_FILE), parent), m_kind(kind),
+      m_path(path) {}
+
+BOOL FileRecoveryDialog::OnInitDialog() {
+    TDialog::OnInitDialog();
+    ShowWindow(SW_SHOW);
+    SetWindowText(caption_of(m_kind));
+    m_reader = MakeFileRecovery(m_kind, *this);
+    if (!m_reader || !m_reader->Open(m_path)) {
+        const std::u16string text = u"ファイルオープンエラーが発生しました。\n File[" + m_path + u"]";
+        ::TMessageBox(GetSafeHwnd(), text.c_str(), u"エラー", MB_OK | MB_ICONHAND);
+        End(IDCANCEL);
+        return TRUE;
+    }
+    StartTimer();
+    return TRUE;
+}
+
+void FileRecoveryDialog::ShowWork(int number, const std::u16string& name) {
+    SetDlgItemText(IDC_REC_PART_NO, number == 0 ? u"" : NumberText(number).c_str());
+    SetDlgItemText(IDC_REC_PART_NAME, name.c_str());
+}
+
+void FileRecoveryDialog::ShowExtra(const std::u16string& text) {
+    SetDlgItemText(IDC_REC_STATION, text.c_str());
+}
+
+void FileRecoveryDialog::ShowError(const std::u16string& text) {
+    ::TMessageBox(GetSafeHwnd(), text.c_str(), u"エラー", MB_OK | MB_ICONHAND);
+}
+
+void FileRecoveryDialog::Closing() {
+    if (m_reader)
+        m_reader->Close();
+}
+
+} // namespace olza::restorer

@@ -1,0 +1,79 @@
+#pragma once
+// One recovery from a standard observation file ("*.35"): each step reads a line and, when it
+// begins a block, the block's own lines, and hands what they hold to the kind's write-back.
+// Work records written stay whatever ends the run.
+
+#include "programs/restorer/file_points.h"
+#include "programs/restorer/safety_recovery.h"
+#include "programs/restorer/std_file_lines.h"
+
+#include <memory>
+#include <string>
+
+namespace olza::restorer {
+
+struct StationLines;
+
+class FileView : public RecoveryView {
+public:
+    // A box of the reader's own, titled "エラー" with the stop icon.
+    virtual void ShowError(const std::u16string& text) = 0;
+};
+
+class FileRecovery {
+public:
+    explicit FileRecovery(FileView& view) : m_view(view) {}
+    virtual ~FileRecovery() = default;
+
+    bool Open(const std::u16string& path) { return m_file.Open(path); }
+    bool IsOpen() const { return m_file.IsOpen(); }
+    void Close() { m_file.Close(); }
+    // One line and its block: running, finished at the end of the file, stopped after a refused
+    // write or a rejected file.
+    RecoveryState Step();
+
+    // A sight block's five lines as fields: the marker's sequence number, line 1's three numbers
+    // and its text, line 2's point and name, line 3's seven reals, line 4's three numbers.
+    struct SightLines {
+        int sequence = 0;
+        int head[3] = {};
+        std::string text;
+        int point = 0;
+        std::u16string name;
+        double values[7] = {};
+        int tail[3] = {};
+    };
+
+protected:
+    enum class Result { more, stopped };
+    // The blocks of the kind: heads, route, station and sight blocks (the ends of a station and
+    // of a work record clear their labels here, other lines are passed over).
+    virtual Result Block(StandardMarkerKind kind, const std::string& marker) = 0;
+
+    SightLines ReadSightLines(const std::string& marker);
+
+    // The block's next line; empty once the file has ended.
+    std::string Line();
+    void Skip(int lines);
+    // Lines 1 to 6 of a station block, the station point put into the coordinate list.
+    StationLines ReadStationLines();
+    // The number ("%d", empty when 0) and the name of the work record.
+    void ShowPart(int number, const std::u16string& name);
+    // The station number, empty below 1.
+    void ShowStation(int number);
+
+    FileView& m_view;
+    PointNames m_points;
+
+private:
+    StdFile m_file;
+};
+
+// Kinds 0 (plane), 2 (coordinate collector), 7 (control point), 8 (spur point), 9 (boundary
+// point); nullptr for the others.
+std::unique_ptr<FileRecovery> MakeFileRecovery(int kind, FileView& view);
+
+// A station's date (yymmdd) or time (hhmmss) as read, split into its three bytes.
+void SplitSix(int value, uint8_t* out);
+
+} // namespace olza::restorer

@@ -1,0 +1,35 @@
+#pragma once
+// The frame of every recovery screen: a 60 ms timer runs one step per tick behind a busy flag
+// (a tick that arrives while a step's box is open does nothing), "中止" ends the screen at once
+// with 2 between two steps; a step's end gives 1 when it finished, 2 when it stopped.
+
+#include "programs/restorer/safety_recovery.h"
+
+#include "libs/formkit/tdialog.h"
+
+namespace olza::restorer {
+
+class RecoveryScreen : public TDialog {
+public:
+    RecoveryScreen(UINT templateId, CWnd* parent) : TDialog(templateId, parent) {}
+    void OnOK() override {}
+    void OnCancel() override;
+    // One tick's work, also called by the benchmark: false once the screen has ended.
+    bool Step();
+
+protected:
+    virtual RecoveryState RunStep() = 0;
+    // After the timer is gone, while the screen is destroyed.
+    virtual void Closing() {}
+    void StartTimer();
+    void End(int result);
+    void OnTimer(UINT_PTR id);
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool m_busy = false;
+    bool m_ended = false;
+};
+
+} // namespace olza::restorer

@@ -1,0 +1,141 @@
+// The progress screen of the file recoveries, headless: caption and labels per kind, one block
+// per tick, "中止" between blocks keeps what was written, the open failure box, the control-point
+// reader's refusal, and the end box of the driver.
+
+#include "programs/restorer/drivers.h"
+#include "programs/restorer/file_dialog.h"
+#include "programs/restorer/recovery_kinds.h"
+#include "programs/restorer/restorer_resource.h"
+#include "programs/restorer/tests/store_tree.h"
+
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/window.h"
+
+namespace olza::restorer::test {
+namespace {
+
+using namespace formkit::screen_test;
+using testkit::advance;
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+
+bool Open(HWND screen) {
+    auto* d = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(screen));
+    return IsWindow(screen) && d && d->ContinueModal();
+}
+
+const std::string k13(13, ' ');
+
+// Two work records of one station each, in the send program's line shapes.
+std::string PlaneFile() {
+    std::string f = "/HEAD,TUIKAI,3.3\r\nA ,2.0,3.0,1.0\r\nB ,0.5,0.5,0.5\r\nC ,1.0,2.0,1.0\r\n";
+    for (const char* route : {"  5,ROUTE-A     ", "  6,ROUTE-B     "}) {
+        f += "/ROUTECALC\r\n" + std::string(route) +
+             "\r\nR\r\n,,,\r\n,,,,\r\n,,,\r\n,,,,\r\n,,,,\r\n,,,,\r\n,,,,\r\n";
+        f += "/KIKAI\r\n   12,K12" + k13 +
+             "\r\n    1,BM1\r\n2,  12.345, 1.450,0.999912,,\r\nx\r\n"
+             "261214,090507,102030\r\n11,,20.0, 760,  0, 0.0,1013.00\r\n   30,P30\r\n";
+        f += "/SHIJYUN,1\r\n1,0,   0,\r\n    1,BM1\r\n  0.0000, 90.0000, 150.123,   0.000,   0.000,   0.000, "
+             "1.600\r\n1,    ,0\r\n/END\r\n/EOP\r\n";
+    }
+    return f + "/EOF\r\n";
+}
+
+class FileScreens : public testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        StartSelection(37, u"平面データ復旧");
+        Selection().source = 1;
+        Selection().filePath = u"\\My Documents\\a.35";
+        write_host(root() / "My Documents" / "a.35", PlaneFile());
+    }
+};
+
+TEST_F(FileScreens, OneBlockPerTickWithItsLabelsToTheEndBox) {
+    Selection().kind = 0;
+    next_screen([](HWND screen) {
+        EXPECT_EQ(text_of(screen), u"平面観測データ復旧中です．．．");
+        advance(60); // the head
+        EXPECT_EQ(JDbPart0cnt(), 0);
+        advance(60); // the first route block
+        EXPECT_EQ(JDbPart0cnt(), 1);
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"1");
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"ROUTE-A");
+        advance(60); // its station
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_STATION)), u"12");
+        save_screenshot("restorer_file_plane");
+        advance(60); // its sight
+        EXPECT_EQ(ReadPart(1).children[0].children[0].blocks.size(), 1u);
+        advance(60); // "/END"
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_STATION)), u"");
+        advance(60); // "/EOP"
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"");
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"");
+        for (int i = 0; i < 10 && Open(screen); ++i)
+            advance(60);
+        EXPECT_FALSE(Open(screen));
+    });
+    Box end;
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    EXPECT_EQ(end.text, u"データ復旧を終了しました。");
+    EXPECT_EQ(end.caption, u"確認");
+    EXPECT_EQ(JDbPart0cnt(), 2);
+}
+
+TEST_F(FileScreens, StopBetweenBlocksKeepsWhatWasWritten) {
+    Selection().kind = 0;
+    next_screen([](HWND screen) {
+        for (int i = 0; i < 4; ++i)
+            advance(60); // head, route, station, sight
+        tap(GetDlgItem(screen, IDCANCEL));
+        EXPECT_FALSE(Open(screen));
+    });
+    Box end;
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    EXPECT_EQ(end.text, u"データ復旧を中止しました。");
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    EXPECT_EQ(ReadPart(1).children[0].children[0].blocks.size(), 1u);
+}
+
+TEST_F(FileScreens, OpenFailureEndsTheScreenBeforeAnyTick) {
+    Selection().kind = 2;
+    Selection().filePath = u"\\My Documents\\missing.35";
+    Box error, end;
+    answer_box(IDC_TMB_OK, &error);
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    // The box's text without its line feed.
+    EXPECT_EQ(error.text, u"ファイルオープンエラーが発生しました。 File[\\My Documents\\missing.35]");
+    EXPECT_EQ(error.caption, u"エラー");
+    EXPECT_EQ(end.text, u"データ復旧を中止しました。");
+    EXPECT_EQ(JDbPart0cnt(), 0);
+}
+
+TEST_F(FileScreens, TheControlPointReaderRefusesAStationFormFile) {
+    Selection().kind = 7;
+    Box error, end;
+    next_screen([&](HWND screen) {
+        EXPECT_EQ(text_of(screen), u"図根点観測データ復旧中です．．．");
+        advance(60);
+        EXPECT_FALSE(Open(screen));
+    });
+    answer_box(IDC_TMB_OK, &error); // boxes are answered in this order
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    EXPECT_EQ(error.text,
+              u"選択されたファイルは路線データではないため復旧できません。"); // without line feeds
+    EXPECT_EQ(error.caption, u"エラー");
+    EXPECT_EQ(end.text, u"データ復旧を中止しました。");
+    EXPECT_EQ(JDbPart0cnt(), 0);
+}
+
+} // namespace
+} // namespace olza::restorer::test
