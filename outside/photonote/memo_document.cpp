@@ -157,18 +157,18 @@ int Document::redo_count() const {
     return static_cast<int>(m_steps.size() - m_shown);
 }
 
-void Document::undo(int steps) {
-    if (steps <= 0)
+void Document::undo() {
+    if (m_shown == m_floor)
         return;
-    m_shown -= std::min<size_t>(static_cast<size_t>(steps), m_shown - m_floor);
+    --m_shown;
     ++m_serial;
     replay();
 }
 
-void Document::redo(int steps) {
-    if (steps <= 0)
+void Document::redo() {
+    if (m_shown == m_steps.size())
         return;
-    m_shown += std::min<size_t>(static_cast<size_t>(steps), m_steps.size() - m_shown);
+    ++m_shown;
     ++m_serial;
     replay();
 }

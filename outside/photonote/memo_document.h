@@ -67,9 +67,9 @@ public:
     void clear();
     int undo_count() const;
     int redo_count() const;
-    // Steps beyond the counts are ignored. Both replay the strokes onto the background.
-    void undo(int steps);
-    void redo(int steps);
+    // One step back or forward, replaying the strokes onto the background.
+    void undo();
+    void redo();
 
     // The view shows the committed picture with `pending` drawn on top (nullptr: none).
     void show_pending(const Stroke* pending);

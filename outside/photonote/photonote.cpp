@@ -73,11 +73,13 @@ int photonote_GetUndoCnt() {
     return s ? s->document.undo_count() : 0;
 }
 
-int photonote_Undo(int steps) {
+// The caller passes the count it was just told (the program asks GetUndoCnt first): one step
+// goes back. A stale count changes nothing, so a repeated call cannot undo twice.
+int photonote_Undo(int count) {
     Session* s = session();
-    if (!s)
+    if (!s || count <= 0 || count != s->document.undo_count())
         return kFailed;
-    s->document.undo(steps);
+    s->document.undo();
     refresh_canvas();
     return 0;
 }
@@ -87,11 +89,11 @@ int photonote_GetRedoCnt() {
     return s ? s->document.redo_count() : 0;
 }
 
-int photonote_Redo(int steps) {
+int photonote_Redo(int count) {
     Session* s = session();
-    if (!s)
+    if (!s || count <= 0 || count != s->document.redo_count())
         return kFailed;
-    s->document.redo(steps);
+    s->document.redo();
     refresh_canvas();
     return 0;
 }

@@ -14,9 +14,10 @@ PHOTONOTE_API int photonote_Stt(HWND area, const WCHAR* background);
 PHOTONOTE_API int photonote_End();
 PHOTONOTE_API int photonote_Clear();
 PHOTONOTE_API int photonote_GetUndoCnt();
-PHOTONOTE_API int photonote_Undo(int steps);
+// Undo and Redo take the count GetUndoCnt / GetRedoCnt just gave and go one step.
+PHOTONOTE_API int photonote_Undo(int count);
 PHOTONOTE_API int photonote_GetRedoCnt();
-PHOTONOTE_API int photonote_Redo(int steps);
+PHOTONOTE_API int photonote_Redo(int count);
 PHOTONOTE_API int photonote_IsEdit();
 PHOTONOTE_API int photonote_Save(const WCHAR* path);
 PHOTONOTE_API int photonote_SetColor(int index);

@@ -154,16 +154,23 @@ TEST_F(PhotonoteLibTest, UndoAndRedoGiveBackTheExactPictures) {
     EXPECT_NE(one, two);
     EXPECT_EQ(photonote_GetRedoCnt(), 0);
 
-    photonote_Undo(1);
+    // One step a call, given the count just asked; a stale count does nothing.
+    EXPECT_EQ(photonote_Undo(1), -1);
+    EXPECT_EQ(photonote_Undo(photonote_GetUndoCnt()), 0);
     EXPECT_EQ(saved("u1.png"), one);
     EXPECT_EQ(photonote_GetRedoCnt(), 1);
-    photonote_Undo(1);
+    photonote_Undo(photonote_GetUndoCnt());
     EXPECT_EQ(saved("u2.png"), blank);
     EXPECT_EQ(photonote_GetUndoCnt(), 0);
-    photonote_Redo(2);
+    EXPECT_EQ(photonote_Undo(0), -1);
+    EXPECT_EQ(photonote_Redo(1), -1);
+    photonote_Redo(photonote_GetRedoCnt());
+    EXPECT_EQ(saved("r1.png"), one);
+    photonote_Redo(photonote_GetRedoCnt());
     EXPECT_EQ(saved("r2.png"), two);
+    EXPECT_EQ(photonote_GetRedoCnt(), 0);
     // A new stroke after an undo drops the redo steps.
-    photonote_Undo(1);
+    photonote_Undo(photonote_GetUndoCnt());
     stroke({{1, 1}, {2, 2}});
     EXPECT_EQ(photonote_GetRedoCnt(), 0);
     EXPECT_EQ(photonote_GetUndoCnt(), 2);
@@ -174,8 +181,8 @@ TEST_F(PhotonoteLibTest, UndoReachesBackFiftySteps) {
     for (int i = 0; i < 55; ++i)
         stroke({{i, 0}, {i, 47}});
     EXPECT_EQ(photonote_GetUndoCnt(), 50);
-    photonote_Undo(photonote_GetUndoCnt());
-    EXPECT_EQ(photonote_GetUndoCnt(), 0);
+    while (photonote_GetUndoCnt() > 0)
+        ASSERT_EQ(photonote_Undo(photonote_GetUndoCnt()), 0);
     EXPECT_EQ(photonote_GetRedoCnt(), 50);
     // The five strokes beyond the limit stay.
     const Pixels p = saved();
@@ -192,14 +199,14 @@ TEST_F(PhotonoteLibTest, ClearAndEraserGiveTheBackgroundBack) {
     Pixels p = saved();
     EXPECT_EQ(at(p, 30, 10), kGrey);
     EXPECT_EQ(at(p, 30, 30), kGrey);
-    photonote_Undo(1);
+    photonote_Undo(3);
     p = saved();
     EXPECT_EQ(at(p, 30, 10), kRed);
     // A second clear with nothing shown is no step.
     photonote_Clear();
     photonote_Clear();
     EXPECT_EQ(photonote_GetUndoCnt(), 3);
-    photonote_Undo(1);
+    photonote_Undo(3);
 
     // The eraser (size 2: a square of 8) across the upper line only.
     photonote_SetCommand(4);
@@ -236,7 +243,7 @@ TEST_F(PhotonoteLibTest, EditingStateFollowsStrokesAndSaves) {
     saved();
     EXPECT_NE(photonote_IsEdit(), 1);
     EXPECT_NE(photonote_IsEdit(), -1);
-    photonote_Undo(1);
+    photonote_Undo(photonote_GetUndoCnt());
     EXPECT_EQ(photonote_IsEdit(), 1);
     photonote_End();
     EXPECT_EQ(photonote_IsEdit(), -1);
