@@ -155,8 +155,13 @@ void CMemoDlg::OnClose() {
 }
 
 void CMemoDlg::OnSave() {
-    CWaitCursor wait;
-    if (call(memo_library().Save, -1, m_save_path.c_str()) == 0)
+    int result = -1;
+    {
+        // Only while writing: the box that follows gets the arrow back.
+        CWaitCursor wait;
+        result = call(memo_library().Save, -1, m_save_path.c_str());
+    }
+    if (result == 0)
         memotool::ShowMemoBox(IDS_SAVED, MB_OK | MB_ICONINFORMATION);
     else
         memotool::ShowMemoBox(IDS_SAVE_FAILED, MB_OK | MB_ICONHAND);

@@ -277,6 +277,21 @@ TEST_F(MemoWindowTest, ToolBoxCellsPickToolsAndIgnoreTapsOutside) {
     });
 }
 
+// Taps of the stylus (not sent messages) reach the tool box and the library's canvas.
+TEST_F(MemoWindowTest, StylusTapsReachTheToolBoxAndTheCanvas) {
+    run([&](RecordingDlg& d) {
+        RECT box{};
+        ::GetWindowRect(item(d, IDC_TOOLBOX), &box);
+        tk::tap_at(box.left + 36, box.top + 84); // cell 7
+        EXPECT_EQ(call(memo_library().GetCommand, -1), 5);
+        tk::tap_at(box.left + 12, box.top + 36); // the pencil
+        RECT area{};
+        ::GetWindowRect(item(d, IDC_EDIT_AREA), &area);
+        tk::tap_at((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        EXPECT_EQ(call(memo_library().GetUndoCnt, -1), 1);
+    });
+}
+
 TEST_F(MemoWindowTest, UndoAndRedoHighlightOnlyWhilePressed) {
     run([&](RecordingDlg& d) {
         auto* box = static_cast<CMemoToolBox*>(CWnd::FromHandle(item(d, IDC_TOOLBOX)));
