@@ -1,7 +1,8 @@
 // photonote: the image memo program, started by the instrument link library with the picture
-// and the memo file. Headless here; PHOTONOTE_SCRIPT names a script of the platform's script
-// front end that plays in its window (the end-to-end tests drive it so), PHOTONOTE_SHOTS the
-// folder of its screenshots.
+// and the memo file. Headless only for now: PHOTONOTE_SCRIPT names a script of the platform's
+// script front end that plays in its window (the end-to-end tests drive it so), PHOTONOTE_SHOTS
+// the folder of its screenshots. Without a script nobody could see or close the window, so it
+// ends at once (status 2) rather than wait for ever beside the main program.
 
 #include "photonote/memo_app.h"
 
@@ -39,6 +40,10 @@ int main(int argc, char** argv) {
         if (const char* shots = std::getenv("PHOTONOTE_SHOTS"); shots && *shots)
             options.folder = shots;
         script = std::make_unique<olza::Script>(script_file, options);
+    } else {
+        std::fprintf(stderr, "photonote: no window to show the memo on (headless, no PHOTONOTE_SCRIPT); "
+                             "the picture stays as it is\n");
+        return 2;
     }
 
     auto app = std::make_unique<CMemoApp>();

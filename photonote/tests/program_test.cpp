@@ -58,7 +58,6 @@ TEST_F(PhotonoteProgramTest, RefusedCommandLinesEndWithTwoAfterTheirMessage) {
         const char* message; // nullptr: none shown
     };
     const Case cases[] = {
-        {{}, nullptr},
         {{image("none.png"), image("m.png")}, "背景画像ファイルが見つかりません。"},
         {{image(""), image("m.png")}, "背景画像ファイルが見つかりません。"},
         {{image("a_1.png"), "memo.png"}, "保存先ファイル指定が正しくありません。"},
@@ -77,6 +76,16 @@ TEST_F(PhotonoteProgramTest, RefusedCommandLinesEndWithTwoAfterTheirMessage) {
         EXPECT_FALSE(std::filesystem::exists(root() / "Disk" / "images" / "m.png"));
     }
     EXPECT_EQ(tk::read_output(root() / "Disk" / "images" / "ro.png"), "old");
+    // An empty command line: refused without a message.
+    EXPECT_EQ(run({}, "wait 0\n"), 2) << log();
+    EXPECT_EQ(log().find("photonote:"), std::string::npos) << log();
+}
+
+// Without a script nothing could show or close the headless window: it ends at once.
+TEST_F(PhotonoteProgramTest, WithoutAScriptItEndsAtOnce) {
+    EXPECT_EQ(run({image("a_1.png"), image("m.png")}, ""), 2);
+    EXPECT_NE(log().find("no window"), std::string::npos) << log();
+    EXPECT_FALSE(std::filesystem::exists(root() / "Disk" / "images" / "m.png"));
 }
 
 } // namespace
