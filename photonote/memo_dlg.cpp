@@ -102,7 +102,8 @@ void CMemoDlg::OnPaint() {
             for (int i = 0; i < lines; ++i) {
                 olza::GdiObject<HBRUSH> tl(CreateSolidBrush(top_left)), br(CreateSolidBrush(bottom_right));
                 const RECT top{r.left, r.top, r.right, r.top + 1}, left{r.left, r.top, r.left + 1, r.bottom};
-                const RECT bottom{r.left, r.bottom - 1, r.right, r.bottom}, right{r.right - 1, r.top, r.right, r.bottom};
+                const RECT bottom{r.left, r.bottom - 1, r.right, r.bottom},
+                    right{r.right - 1, r.top, r.right, r.bottom};
                 FillRect(dc, &top, tl);
                 FillRect(dc, &left, tl);
                 FillRect(dc, &bottom, br);
@@ -139,8 +140,8 @@ void CMemoDlg::OnClose() {
     const auto& lib = memo_library();
     const int state = call(lib.IsEdit, -1);
     if (state != -1) {
-        if (state == 1 &&
-            memotool::ShowMemoBox(IDS_DISCARD_AND_CLOSE, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        if (state == 1 && memotool::ShowMemoBox(IDS_DISCARD_AND_CLOSE,
+                                                MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
             return;
         memotool::profile_put(u"Color", call(lib.GetColor, 3));
         memotool::profile_put(u"Width", call(lib.GetWidth, 2));

@@ -17,7 +17,8 @@ MemoLayout lay_out(const RECT& client, SIZE toolbox, const RECT& save_button, co
     l.toolbox = {l.column.left + in_x, l.column.top + in_y, l.column.left + in_x + toolbox.cx,
                  l.column.top + in_y + toolbox.cy};
 
-    const RECT inner{l.column.left + in_x, l.column.top + in_y, l.column.right - in_x, l.column.bottom - in_y};
+    const RECT inner{l.column.left + in_x, l.column.top + in_y, l.column.right - in_x,
+                     l.column.bottom - in_y};
     const int inner_width = inner.right - inner.left;
     const int h = std::min((inner.bottom - inner.top - toolbox.cy - 5 * dpi.sy(1)) / 3, inner_width / 2);
     l.colour = {inner.left, inner.bottom - h, inner.right, inner.bottom};
@@ -33,7 +34,8 @@ MemoLayout lay_out(const RECT& client, SIZE toolbox, const RECT& save_button, co
     l.save = {l.column.left, save_button.top, l.column.right, save_button.bottom};
 
     l.area = {dpi.sx(2), l.column.top, l.column.left - dpi.sx(1), save_button.bottom};
-    l.area_inside = {l.area.left + l.frame, l.area.top + l.frame, l.area.right - l.frame, l.area.bottom - l.frame};
+    l.area_inside = {l.area.left + l.frame, l.area.top + l.frame, l.area.right - l.frame,
+                     l.area.bottom - l.frame};
     return l;
 }
 

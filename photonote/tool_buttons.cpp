@@ -5,11 +5,11 @@
 #include "photonote/resource.h"
 
 #include "platform/core/constants.h"
-#include "platform/mfc/message_map_macros.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/gdi_raii.h"
 #include "platform/gdi/text.h"
+#include "platform/mfc/message_map_macros.h"
 #include "platform/user/user.h"
 
 #include <algorithm>
@@ -46,8 +46,8 @@ COLORREF current_colour() {
 
 // The bold Gothic of the stamp faces, `height` pixels high, centred on one line.
 void draw_label(HDC dc, const RECT& r, const std::u16string& text, COLORREF colour) {
-    olza::GdiObject<HFONT> font(CreateFont(r.bottom - r.top, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 6,
-                                           32, u"MS Gothic"));
+    olza::GdiObject<HFONT> font(
+        CreateFont(r.bottom - r.top, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 6, 32, u"MS Gothic"));
     olza::DcSelect f(dc, font);
     SetTextColor(dc, colour);
     SetBkMode(dc, TRANSPARENT);

@@ -83,8 +83,8 @@ void draw_cell(HDC dc, RECT r, ChooserKind kind, int value, bool pressed) {
     }
     case ChooserKind::stamp:
         if (value == 0) {
-            GdiObject<HFONT> font(CreateFont(in.bottom - in.top, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
-                                             0, 0, u"MS Gothic"));
+            GdiObject<HFONT> font(CreateFont(in.bottom - in.top, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET,
+                                             0, 0, 0, 0, u"MS Gothic"));
             DcSelect f(dc, font);
             centred_text(dc, in, u"日", current);
         } else {
@@ -116,10 +116,11 @@ public:
         for (int i = 0; i < cells; ++i) {
             const int cx = (i % m_columns) * m_cell, cy = (i / m_columns) * m_cell;
             const bool dismiss = i + 1 == cells;
-            ::CreateWindowEx(0, u"BUTTON", dismiss ? u"×" : u"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, cx, cy,
-                             m_cell, m_cell, m_hWnd,
-                             reinterpret_cast<HMENU>(static_cast<intptr_t>(dismiss ? IDCANCEL : IDC_PHOTONOTE_CELL0 + i)),
-                             nullptr, nullptr);
+            ::CreateWindowEx(
+                0, u"BUTTON", dismiss ? u"×" : u"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, cx, cy, m_cell,
+                m_cell, m_hWnd,
+                reinterpret_cast<HMENU>(static_cast<intptr_t>(dismiss ? IDCANCEL : IDC_PHOTONOTE_CELL0 + i)),
+                nullptr, nullptr);
         }
         return TRUE;
     }
@@ -153,7 +154,8 @@ protected:
 public:
     int value_of(INT_PTR result) const {
         const auto index = static_cast<int>(result) - IDC_PHOTONOTE_CELL0;
-        return index >= 0 && index < static_cast<int>(m_values.size()) ? m_values[static_cast<size_t>(index)] : -1;
+        return index >= 0 && index < static_cast<int>(m_values.size()) ? m_values[static_cast<size_t>(index)]
+                                                                       : -1;
     }
 
 private:

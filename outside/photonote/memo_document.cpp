@@ -46,26 +46,29 @@ void Picture::copy_from(const Picture& other) {
     std::memcpy(m_bits, other.m_bits, m_stride * static_cast<size_t>(m_height));
 }
 
-Document::Document(Picture background, Picture committed, Picture view)
-    : m_background(std::move(background)), m_committed(std::move(committed)), m_view(std::move(view)) {}
+Document::Document(Picture background, Picture base, Picture committed, Picture view)
+    : m_background(std::move(background)), m_base(std::move(base)), m_committed(std::move(committed)),
+      m_view(std::move(view)) {}
 
 std::optional<Document> Document::make(HBITMAP background) {
     BITMAP bm{};
     if (!background || GetObject(background, sizeof bm, &bm) != sizeof bm)
         return std::nullopt;
     auto back = Picture::make(bm.bmWidth, bm.bmHeight);
+    auto base = Picture::make(bm.bmWidth, bm.bmHeight);
     auto committed = Picture::make(bm.bmWidth, bm.bmHeight);
     auto view = Picture::make(bm.bmWidth, bm.bmHeight);
-    if (!back || !committed || !view)
+    if (!back || !base || !committed || !view)
         return std::nullopt;
     UniqueDc source(CreateCompatibleDC(nullptr));
     {
         DcSelect s(source, background);
         BitBlt(back->dc(), 0, 0, bm.bmWidth, bm.bmHeight, source, 0, 0, SRCCOPY);
     }
+    base->copy_from(*back);
     committed->copy_from(*back);
     view->copy_from(*back);
-    return Document(std::move(*back), std::move(*committed), std::move(*view));
+    return Document(std::move(*back), std::move(*base), std::move(*committed), std::move(*view));
 }
 
 void Document::draw_segment(const Picture& target, const Stroke& stroke, POINT from, POINT to) const {
@@ -127,6 +130,7 @@ void Document::add(Stroke stroke) {
     ++m_shown;
     m_floor = std::max(m_floor, m_shown > kUndoSteps ? m_shown - kUndoSteps : 0);
     ++m_serial;
+    bake();
     m_view.copy_from(m_committed);
 }
 
@@ -145,6 +149,7 @@ void Document::clear() {
     ++m_shown;
     m_floor = std::max(m_floor, m_shown > kUndoSteps ? m_shown - kUndoSteps : 0);
     ++m_serial;
+    bake();
     m_committed.copy_from(m_background);
     m_view.copy_from(m_committed);
 }
@@ -173,11 +178,22 @@ void Document::redo() {
     replay();
 }
 
+void Document::bake() {
+    // Steps below the floor are never undone again, so they are drawn once, into the base.
+    for (; m_baked < m_floor; ++m_baked) {
+        if (std::holds_alternative<ClearStep>(m_steps[m_baked]))
+            m_base.copy_from(m_background);
+        else
+            draw(m_base, std::get<Stroke>(m_steps[m_baked]));
+    }
+}
+
 void Document::replay() {
+    // From the last clear in effect, or else from the base (the floor lies at or below m_shown).
     size_t first = m_shown;
-    while (first > 0 && !std::holds_alternative<ClearStep>(m_steps[first - 1]))
+    while (first > m_baked && !std::holds_alternative<ClearStep>(m_steps[first - 1]))
         --first;
-    m_committed.copy_from(m_background);
+    m_committed.copy_from(first == m_baked ? m_base : m_background);
     for (size_t i = first; i < m_shown; ++i)
         draw(m_committed, std::get<Stroke>(m_steps[i]));
     m_view.copy_from(m_committed);

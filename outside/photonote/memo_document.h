@@ -15,13 +15,13 @@
 namespace olza::photonote {
 
 struct Stroke {
-    int tool = 0;           // Tool: pencil, line, curve, stamp, eraser, closed curve
-    COLORREF colour = 0;    // pen tools and stamps
-    int width = 1;          // pen width, or the eraser size
+    int tool = 0;              // Tool: pencil, line, curve, stamp, eraser, closed curve
+    COLORREF colour = 0;       // pen tools and stamps
+    int width = 1;             // pen width, or the eraser size
     std::vector<POINT> points; // picture pixels; a stamp's centre is points[0]
     int stamp = 0;
     int stamp_size = 0;
-    std::u16string date;    // the date stamp's text as it was when stamped
+    std::u16string date; // the date stamp's text as it was when stamped
 };
 
 // A 24-bit top-down DIB section selected into a memory DC of its own.
@@ -83,14 +83,20 @@ public:
     void draw(const Picture& target, const Stroke& stroke) const;
 
 private:
-    Document(Picture background, Picture committed, Picture view);
+    Document(Picture background, Picture base, Picture committed, Picture view);
     void replay();
+    // Draws the steps that can no longer be undone into the base picture.
+    void bake();
     void draw_segment(const Picture& target, const Stroke& stroke, POINT from, POINT to) const;
 
     struct ClearStep {};
     using Step = std::variant<Stroke, ClearStep>;
 
     Picture m_background;
+    // The background with every step below the undo floor: replays start here, so an undo
+    // draws at most the 50 steps above it.
+    Picture m_base;
+    size_t m_baked = 0; // steps [0, m_baked) are in m_base
     Picture m_committed;
     Picture m_view;
     std::vector<Step> m_steps;

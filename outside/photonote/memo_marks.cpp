@@ -17,8 +17,8 @@ namespace olza::photonote {
 namespace {
 
 constexpr COLORREF kPalette[kColourCount] = {
-    RGB(0, 0, 0),     RGB(255, 255, 255), RGB(0, 0, 255),   RGB(255, 0, 0),
-    RGB(0, 160, 0),   RGB(255, 255, 0),   RGB(255, 128, 0), RGB(255, 0, 255),
+    RGB(0, 0, 0),   RGB(255, 255, 255), RGB(0, 0, 255),   RGB(255, 0, 0),
+    RGB(0, 160, 0), RGB(255, 255, 0),   RGB(255, 128, 0), RGB(255, 0, 255),
 };
 
 void polyline(HDC dc, std::initializer_list<POINT> points) {
@@ -43,18 +43,20 @@ std::u16string date_text() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     char text[16];
-    std::snprintf(text, sizeof text, "%04u/%02u/%02u", now.wYear % 10000u, now.wMonth % 100u, now.wDay % 100u);
+    std::snprintf(text, sizeof text, "%04u/%02u/%02u", now.wYear % 10000u, now.wMonth % 100u,
+                  now.wDay % 100u);
     return std::u16string(text, text + std::char_traits<char>::length(text));
 }
 
-void draw_mark(HDC dc, const RECT& box, int stamp, COLORREF colour, int line_width, std::u16string_view date) {
+void draw_mark(HDC dc, const RECT& box, int stamp, COLORREF colour, int line_width,
+               std::u16string_view date) {
     const int l = box.left, t = box.top, r = box.right, b = box.bottom;
     const int w = r - l, h = b - t;
     if (w <= 0 || h <= 0)
         return;
     if (stamp == 0) {
-        GdiObject<HFONT> font(CreateFont(std::max(1, h / 2), 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0,
-                                         0, u"MS Gothic"));
+        GdiObject<HFONT> font(CreateFont(std::max(1, h / 2), 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0,
+                                         0, 0, 0, u"MS Gothic"));
         DcSelect f(dc, font);
         SetTextColor(dc, colour);
         SetBkMode(dc, TRANSPARENT);

@@ -22,8 +22,9 @@ OLZA_ORDINAL_TABLE({1, "photonote_Stt"}, {2, "photonote_End"}, {10, "photonote_C
                    {42, "photonote_DspWidthWnd"}, {51, "photonote_SetStamp"}, {52, "photonote_GetStamp"},
                    {53, "photonote_DspStampWnd"}, {54, "photonote_SetStampSize"},
                    {55, "photonote_GetStampSize"}, {56, "photonote_DspStampSizeWnd"},
-                   {57, "photonote_DrawStamp"}, {60, "photonote_SetEraseSize"}, {61, "photonote_GetEraseSize"},
-                   {63, "photonote_DspEraseSizeWnd"}, {70, "photonote_SetCommand"}, {71, "photonote_GetCommand"});
+                   {57, "photonote_DrawStamp"}, {60, "photonote_SetEraseSize"},
+                   {61, "photonote_GetEraseSize"}, {63, "photonote_DspEraseSizeWnd"},
+                   {70, "photonote_SetCommand"}, {71, "photonote_GetCommand"});
 
 using namespace olza::photonote;
 
@@ -38,7 +39,6 @@ int set_in_range(int& field, int value, int low, int high) {
     field = value;
     return 0;
 }
-
 
 } // namespace
 

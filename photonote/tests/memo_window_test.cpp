@@ -55,8 +55,8 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_APP)
-            tool_messages.push_back({static_cast<int>(static_cast<LONG_PTR>(wParam)),
-                                     call(memo_library().GetCommand, -9)});
+            tool_messages.push_back(
+                {static_cast<int>(static_cast<LONG_PTR>(wParam)), call(memo_library().GetCommand, -9)});
         return CMemoDlg::WindowProc(message, wParam, lParam);
     }
 };
@@ -91,7 +91,8 @@ protected:
     }
     // Opens the window on the picture; fn runs inside it once it is shown and closes it (or the
     // window is closed after it).
-    void run(const std::function<void(RecordingDlg&)>& fn, const std::u16string& save = u"\\Disk\\back(memo)_1.png") {
+    void run(const std::function<void(RecordingDlg&)>& fn,
+             const std::u16string& save = u"\\Disk\\back(memo)_1.png") {
         RecordingDlg dialog(u"\\Disk\\back_1.png", save);
         bool ran = false;
         tk::on_next_modal([&](HWND) {
@@ -142,8 +143,8 @@ protected:
     }
     static int profile(const char16_t* name) {
         HKEY key = nullptr;
-        if (RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Morvane\\photonote\\Settings", 0, KEY_ALL_ACCESS, &key) !=
-            ERROR_SUCCESS)
+        if (RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Morvane\\photonote\\Settings", 0, KEY_ALL_ACCESS,
+                         &key) != ERROR_SUCCESS)
             return -100;
         DWORD value = 0, size = sizeof value, type = 0;
         const bool ok = RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) ==
@@ -484,7 +485,7 @@ TEST_F(MemoWindowTest, ClearAsksWithNoAsDefaultAndClearsOnlyOnYes) {
         std::u16string text, caption;
         // Enter takes the default answer: No.
         tk::on_next_modal([&](HWND box) {
-            text = tk::text_of(tk::find_control(box, 0xFFFF)) ;
+            text = tk::text_of(tk::find_control(box, 0xFFFF));
             tk::press(VK_RETURN);
         });
         tk::tap(item(d, IDC_CLEAR));

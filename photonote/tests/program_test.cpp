@@ -19,11 +19,12 @@ protected:
     void SetUp() override {
         DeviceTest::SetUp();
         std::filesystem::create_directories(root() / "Disk" / "images");
-        photonote_test::write_png(root() / "Disk" / "images" / "a_1.png", 32, 24, [](int, int) { return 0x8080FFu; });
+        photonote_test::write_png(root() / "Disk" / "images" / "a_1.png", 32, 24,
+                                  [](int, int) { return 0x8080FFu; });
         std::ofstream(root() / "Disk" / "images" / "junk_2.png") << "no picture";
         std::ofstream(root() / "Disk" / "images" / "ro.png") << "old";
-        std::filesystem::permissions(root() / "Disk" / "images" / "ro.png", std::filesystem::perms::owner_read |
-                                                                              std::filesystem::perms::group_read);
+        std::filesystem::permissions(root() / "Disk" / "images" / "ro.png",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     }
     // Runs the program with the arguments (host paths, as the link library's start maps them)
     // and the script; its exit status, -1 when it had to be killed.
@@ -61,7 +62,8 @@ TEST_F(PhotonoteProgramTest, RefusedCommandLinesEndWithTwoAfterTheirMessage) {
         {{image("none.png"), image("m.png")}, "背景画像ファイルが見つかりません。"},
         {{image(""), image("m.png")}, "背景画像ファイルが見つかりません。"},
         {{image("a_1.png"), "memo.png"}, "保存先ファイル指定が正しくありません。"},
-        {{image("a_1.png"), (root() / "Disk" / "gone" / "m.png").string()}, "保存先ファイル指定が正しくありません。"},
+        {{image("a_1.png"), (root() / "Disk" / "gone" / "m.png").string()},
+         "保存先ファイル指定が正しくありません。"},
         {{image("a_1.png"), image("")}, "保存先ファイル指定が正しくありません。"},
         {{image("a_1.png"), image("ro.png")}, "保存先ファイルが読み取り専用です。"},
         // The picture is no picture: the library cannot start.
@@ -70,7 +72,8 @@ TEST_F(PhotonoteProgramTest, RefusedCommandLinesEndWithTwoAfterTheirMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.back());
         const std::string script =
-            c.message ? std::string("wait-for ") + c.message + " 20000\nwait-for イメージメモ\nkey ENTER\n" : "";
+            c.message ? std::string("wait-for ") + c.message + " 20000\nwait-for イメージメモ\nkey ENTER\n"
+                      : "";
         EXPECT_EQ(run(c.args, script), 2) << log();
         EXPECT_EQ(log().find("photonote:"), std::string::npos) << log(); // the script played through
         EXPECT_FALSE(std::filesystem::exists(root() / "Disk" / "images" / "m.png"));

@@ -1,6 +1,6 @@
-// Budgets (release build): an undo of the last of 500 strokes on a 640 x 480 picture, which
-// replays the other 499 onto the background, under 16 ms (one frame); a pencil segment drawn
-// onto the view under 1 ms.
+// Budgets (release build): an undo of the last of 500 strokes on a 640 x 480 picture under 16 ms
+// (one frame; it replays the 49 strokes above the undo floor onto the picture of those below);
+// a pencil segment drawn onto the view under 1 ms.
 
 #include "outside/photonote/memo_document.h"
 #include "outside/photonote/photonote.h"
@@ -53,7 +53,7 @@ Stroke stroke(uint32_t& seed, int n) {
     return s;
 }
 
-void BM_UndoReplays499Strokes(benchmark::State& state) {
+void BM_UndoOfTheLastOf500Strokes(benchmark::State& state) {
     auto doc = make_document();
     if (!doc) {
         state.SkipWithError("no picture");
@@ -71,7 +71,7 @@ void BM_UndoReplays499Strokes(benchmark::State& state) {
     if (doc->undo_count() != 50)
         state.SkipWithError("the history is not what was drawn");
 }
-BENCHMARK(BM_UndoReplays499Strokes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoOfTheLastOf500Strokes)->Unit(benchmark::kMillisecond);
 
 void BM_PencilSegment(benchmark::State& state) {
     auto doc = make_document();
@@ -93,5 +93,3 @@ void BM_PencilSegment(benchmark::State& state) {
 BENCHMARK(BM_PencilSegment)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-

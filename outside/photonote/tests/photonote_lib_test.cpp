@@ -142,6 +142,9 @@ TEST_F(PhotonoteLibTest, UndoAndRedoGiveBackTheExactPictures) {
 
 TEST_F(PhotonoteLibTest, UndoReachesBackFiftySteps) {
     start();
+    // A stroke cleared away, both below the floor once 55 more steps follow.
+    stroke({{40, 40}, {63, 40}});
+    photonote_Clear();
     for (int i = 0; i < 55; ++i)
         stroke({{i, 0}, {i, 47}});
     EXPECT_EQ(photonote_GetUndoCnt(), 50);
@@ -152,6 +155,11 @@ TEST_F(PhotonoteLibTest, UndoReachesBackFiftySteps) {
     const Pixels p = saved();
     EXPECT_EQ(at(p, 2, 24), kRed);
     EXPECT_EQ(at(p, 30, 24), kGrey);
+    EXPECT_EQ(at(p, 60, 40), kGrey);
+    // And forward again to the last stroke.
+    while (photonote_GetRedoCnt() > 0)
+        ASSERT_EQ(photonote_Redo(photonote_GetRedoCnt()), 0);
+    EXPECT_EQ(at(saved("all.png"), 54, 24), kRed);
 }
 
 TEST_F(PhotonoteLibTest, ClearAndEraserGiveTheBackgroundBack) {
@@ -296,8 +304,8 @@ TEST_F(PhotonoteLibTest, ChoosersAnswerTheTappedValueOrNegative) {
         int cells;
     };
     const Case cases[] = {
-        {photonote_DspColorWnd, 3, 3, 8},      {photonote_DspWidthWnd, 4, 5, 8},
-        {photonote_DspStampWnd, 0, 0, 10},     {photonote_DspStampSizeWnd, 2, 2, 3},
+        {photonote_DspColorWnd, 3, 3, 8},     {photonote_DspWidthWnd, 4, 5, 8},
+        {photonote_DspStampWnd, 0, 0, 10},    {photonote_DspStampSizeWnd, 2, 2, 3},
         {photonote_DspEraseSizeWnd, 7, 8, 8},
     };
     for (const Case& c : cases) {
@@ -309,7 +317,8 @@ TEST_F(PhotonoteLibTest, ChoosersAnswerTheTappedValueOrNegative) {
             olza::testkit::tap(cell);
         });
         EXPECT_EQ(c.fn(3, 100, 200, 4), c.value);
-        olza::testkit::on_next_modal([](HWND popup) { olza::testkit::tap(olza::testkit::find_control(popup, IDCANCEL)); });
+        olza::testkit::on_next_modal(
+            [](HWND popup) { olza::testkit::tap(olza::testkit::find_control(popup, IDCANCEL)); });
         EXPECT_LT(c.fn(3, 100, 200, 4), 0);
         olza::testkit::on_next_modal([](HWND) { olza::testkit::press(VK_ESCAPE); });
         EXPECT_LT(c.fn(3, 100, 200, 4), 0);
@@ -320,22 +329,34 @@ TEST_F(PhotonoteLibTest, OrdinalsReachTheirExports) {
     HMODULE lib = LoadLibrary(u"photonote.dll");
     ASSERT_NE(lib, nullptr);
     const std::pair<int, FARPROC> table[] = {
-        {1, reinterpret_cast<FARPROC>(photonote_Stt)},       {2, reinterpret_cast<FARPROC>(photonote_End)},
-        {10, reinterpret_cast<FARPROC>(photonote_Clear)},    {20, reinterpret_cast<FARPROC>(photonote_GetUndoCnt)},
-        {21, reinterpret_cast<FARPROC>(photonote_Undo)},     {22, reinterpret_cast<FARPROC>(photonote_GetRedoCnt)},
-        {23, reinterpret_cast<FARPROC>(photonote_Redo)},     {30, reinterpret_cast<FARPROC>(photonote_IsEdit)},
-        {31, reinterpret_cast<FARPROC>(photonote_Save)},     {32, reinterpret_cast<FARPROC>(photonote_SetColor)},
-        {33, reinterpret_cast<FARPROC>(photonote_GetColor)}, {34, reinterpret_cast<FARPROC>(photonote_GetRGB)},
-        {35, reinterpret_cast<FARPROC>(photonote_DspColorWnd)}, {40, reinterpret_cast<FARPROC>(photonote_SetWidth)},
-        {41, reinterpret_cast<FARPROC>(photonote_GetWidth)}, {42, reinterpret_cast<FARPROC>(photonote_DspWidthWnd)},
-        {51, reinterpret_cast<FARPROC>(photonote_SetStamp)}, {52, reinterpret_cast<FARPROC>(photonote_GetStamp)},
-        {53, reinterpret_cast<FARPROC>(photonote_DspStampWnd)}, {54, reinterpret_cast<FARPROC>(photonote_SetStampSize)},
+        {1, reinterpret_cast<FARPROC>(photonote_Stt)},
+        {2, reinterpret_cast<FARPROC>(photonote_End)},
+        {10, reinterpret_cast<FARPROC>(photonote_Clear)},
+        {20, reinterpret_cast<FARPROC>(photonote_GetUndoCnt)},
+        {21, reinterpret_cast<FARPROC>(photonote_Undo)},
+        {22, reinterpret_cast<FARPROC>(photonote_GetRedoCnt)},
+        {23, reinterpret_cast<FARPROC>(photonote_Redo)},
+        {30, reinterpret_cast<FARPROC>(photonote_IsEdit)},
+        {31, reinterpret_cast<FARPROC>(photonote_Save)},
+        {32, reinterpret_cast<FARPROC>(photonote_SetColor)},
+        {33, reinterpret_cast<FARPROC>(photonote_GetColor)},
+        {34, reinterpret_cast<FARPROC>(photonote_GetRGB)},
+        {35, reinterpret_cast<FARPROC>(photonote_DspColorWnd)},
+        {40, reinterpret_cast<FARPROC>(photonote_SetWidth)},
+        {41, reinterpret_cast<FARPROC>(photonote_GetWidth)},
+        {42, reinterpret_cast<FARPROC>(photonote_DspWidthWnd)},
+        {51, reinterpret_cast<FARPROC>(photonote_SetStamp)},
+        {52, reinterpret_cast<FARPROC>(photonote_GetStamp)},
+        {53, reinterpret_cast<FARPROC>(photonote_DspStampWnd)},
+        {54, reinterpret_cast<FARPROC>(photonote_SetStampSize)},
         {55, reinterpret_cast<FARPROC>(photonote_GetStampSize)},
         {56, reinterpret_cast<FARPROC>(photonote_DspStampSizeWnd)},
-        {57, reinterpret_cast<FARPROC>(photonote_DrawStamp)}, {60, reinterpret_cast<FARPROC>(photonote_SetEraseSize)},
+        {57, reinterpret_cast<FARPROC>(photonote_DrawStamp)},
+        {60, reinterpret_cast<FARPROC>(photonote_SetEraseSize)},
         {61, reinterpret_cast<FARPROC>(photonote_GetEraseSize)},
         {63, reinterpret_cast<FARPROC>(photonote_DspEraseSizeWnd)},
-        {70, reinterpret_cast<FARPROC>(photonote_SetCommand)}, {71, reinterpret_cast<FARPROC>(photonote_GetCommand)},
+        {70, reinterpret_cast<FARPROC>(photonote_SetCommand)},
+        {71, reinterpret_cast<FARPROC>(photonote_GetCommand)},
     };
     for (const auto& [ordinal, fn] : table) {
         SCOPED_TRACE(ordinal);

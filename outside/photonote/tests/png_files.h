@@ -14,7 +14,8 @@ namespace photonote_test {
 
 using Pixels = std::vector<uint32_t>;
 
-inline void write_png(const std::filesystem::path& file, int w, int h, const std::function<uint32_t(int, int)>& colour) {
+inline void write_png(const std::filesystem::path& file, int w, int h,
+                      const std::function<uint32_t(int, int)>& colour) {
     std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {

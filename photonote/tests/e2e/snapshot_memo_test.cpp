@@ -37,8 +37,8 @@ std::filesystem::path shot_folder() {
 }
 
 // The functions menu's "ビデオ" cell, "撮影" (three seconds after the video screen opened: it
-// takes the snapshot only once a frame has come, and shows no sign of it), then "画像を保存後メモへ" (1154) on the snapshot
-// screen (1152 its photo page), and OK on the file name's confirmation (1165).
+// takes the snapshot only once a frame has come, and shows no sign of it), then "画像を保存後メモへ" (1154)
+// on the snapshot screen (1152 its photo page), and OK on the file name's confirmation (1165).
 const char* const kOlzaScript = R"(wait-for コンペンセータ：範囲内 60000
 tap-id 1
 wait-for 距離補正設定 60000
@@ -142,9 +142,9 @@ TEST_F(SnapshotMemoTest, ASnapshotAnnotatedAndSavedAsItsMemo) {
         envp.push_back(s.data());
     envp.push_back(nullptr);
     const fs::path log = outside() / "olza.log";
-    const pid_t olza = tk::spawn_program({tk::bin_dir() + "/olza", "--headless", "--device-root", root().string(),
-                                          "--script", (outside() / "olza.txt").string(), "--shot",
-                                          (shot_folder() / "05-olza-end.png").string()},
+    const pid_t olza = tk::spawn_program({tk::bin_dir() + "/olza", "--headless", "--device-root",
+                                          root().string(), "--script", (outside() / "olza.txt").string(),
+                                          "--shot", (shot_folder() / "05-olza-end.png").string()},
                                          log, envp.data());
     ASSERT_GT(olza, 0);
     ASSERT_EQ(tk::wait_program_end(olza, std::chrono::minutes(3)), 0) << tk::read_output(log);
@@ -165,7 +165,8 @@ TEST_F(SnapshotMemoTest, ASnapshotAnnotatedAndSavedAsItsMemo) {
     // The memo program waits on its script: hand it over (a reader is there once it has started).
     int fd = -1;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while ((fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && std::chrono::steady_clock::now() < give_up)
+    while ((fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
+           std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_GE(fd, 0) << "the memo program never opened its script";
     const std::string script = kMemoScript;
