@@ -14,9 +14,11 @@
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -189,6 +191,19 @@ void tap_at(int x, int y) {
     pump();
 }
 
+// A stroke of the stylus: down, moves of at most 8 pixels a step, up; painted after each.
+void drag(int x1, int y1, int x2, int y2) {
+    input_stylus_down(x1, y1);
+    pump();
+    const int steps = std::max(1, std::max(std::abs(x2 - x1), std::abs(y2 - y1)) / 8);
+    for (int i = 1; i <= steps; ++i) {
+        input_stylus_move(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps);
+        pump();
+    }
+    input_stylus_up(x2, y2);
+    pump();
+}
+
 void press(const KeyStroke& key) {
     if (key.shift)
         input_key_down(VK_SHIFT);
@@ -311,6 +326,13 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
         long y = int_argument(rest, "y");
         expect_end(rest);
         tap_at(static_cast<int>(x), static_cast<int>(y));
+    } else if (command == "drag") {
+        long x1 = int_argument(rest, "x");
+        long y1 = int_argument(rest, "y");
+        long x2 = int_argument(rest, "x");
+        long y2 = int_argument(rest, "y");
+        expect_end(rest);
+        drag(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2));
     } else if (command == "tap-id") {
         long id = int_argument(rest, "control id");
         expect_end(rest);

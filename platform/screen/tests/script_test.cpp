@@ -3,6 +3,7 @@
 #include "platform/screen/script.h"
 
 #include "platform/core/constants.h"
+#include "platform/core/utf.h"
 #include "platform/device/power.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/clock.h"
@@ -33,6 +34,7 @@ constexpr int kProbe = 100;  // visible, has the focus, owns hot key F13
 constexpr int kHidden = 101; // exists but is not shown
 constexpr int kTimed = 102;  // shows "timer" once its 500 ms timer fired
 constexpr int kAsker = 103;  // a tap asks in a box; then shows "answer N"
+constexpr int kTracer = 104; // shows a stroke: "down X,Y", " moves" once moved, " up X,Y"
 
 // A control that shows what happened to it: "tapped" after a tap, typed characters appended,
 // "hotkey" on WM_HOTKEY, "timer" on its timer.
@@ -67,6 +69,28 @@ LRESULT CALLBACK asker_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }
 
+LRESULT CALLBACK tracer_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg != WM_LBUTTONDOWN && msg != WM_MOUSEMOVE && msg != WM_LBUTTONUP)
+        return DefWindowProc(hwnd, msg, wparam, lparam);
+    const std::string at = std::to_string(GET_X_LPARAM(lparam)) + "," + std::to_string(GET_Y_LPARAM(lparam));
+    std::u16string text = testkit::text_of(hwnd);
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+        text = from_utf8("down " + at);
+        break;
+    case WM_MOUSEMOVE:
+        if ((wparam & MK_LBUTTON) == 0 || text.ends_with(u"moves"))
+            return 0;
+        text += u" moves";
+        break;
+    default:
+        text += from_utf8(" up " + at);
+        break;
+    }
+    SetWindowText(hwnd, text.c_str());
+    return 0;
+}
+
 void register_classes() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -81,6 +105,9 @@ void register_classes() {
         RegisterClass(&wc);
         wc.lpfnWndProc = asker_proc;
         wc.lpszClassName = u"ScriptAsker";
+        RegisterClass(&wc);
+        wc.lpfnWndProc = tracer_proc;
+        wc.lpszClassName = u"ScriptTracer";
         RegisterClass(&wc);
     });
 }
@@ -103,6 +130,8 @@ protected:
         SetTimer(timed, 1, 500, nullptr);
         CreateWindowEx(0, u"ScriptAsker", u"", WS_CHILD | WS_VISIBLE, 50, 350, 100, 50, m_panel,
                        reinterpret_cast<HMENU>(static_cast<intptr_t>(kAsker)), nullptr, nullptr);
+        CreateWindowEx(0, u"ScriptTracer", u"", WS_CHILD | WS_VISIBLE, 200, 50, 200, 100, m_panel,
+                       reinterpret_cast<HMENU>(static_cast<intptr_t>(kTracer)), nullptr, nullptr);
         SetFocus(m_probe);
         RegisterHotKey(m_probe, 7, 0, VK_F13);
         testkit::pump();
@@ -131,6 +160,8 @@ TEST_F(ScriptTest, ScriptsRunOrStopAtTheFailingLine) {
     };
     const Case cases[] = {
         {"tap by id", "tap-id 100\nexpect-text 100 tapped\n", 0, ""},
+        {"drag", "drag 210 60 390 140\nexpect-text 104 down 10,10 moves up 190,90\n", 0, ""},
+        {"drag without its end", "drag 210 60 390\n", 1, "line 1: missing y"},
         {"tap by point, comments, blanks and CRLF",
          "# a comment\r\n\r\n   tap 60 60  \r\nexpect-text 100 tapped\r\n", 0, ""},
         {"typing", "type Hello, 7\nexpect-text 100 Hello, 7\n", 0, ""},

@@ -1,0 +1,31 @@
+#pragma once
+// Resource ids of the image memo program.
+
+#define IDD_PHOTONOTE 102
+#define IDI_PHOTONOTE 128
+#define IDB_TOOLBOX_HIGH 129
+#define IDB_TOOLBOX 130
+
+#define IDS_STAMP_SMALL 134
+#define IDS_STAMP_MIDDLE 135
+#define IDS_STAMP_LARGE 136
+#define IDS_STAMP_DATE 137
+#define IDS_DISCARD_AND_CLOSE 138
+#define IDS_CLEAR_ALL 139
+#define IDS_CAPTION 140
+#define IDS_NO_BACKGROUND 141
+#define IDS_BAD_SAVE_PATH 142
+#define IDS_SAVE_READ_ONLY 143
+#define IDS_SAVE_FAILED 144
+#define IDS_CANNOT_START 145
+#define IDS_SAVED 146
+
+#define IDC_TOOLBOX 1000
+#define IDC_SAVE 1001
+#define IDC_COLOR 1002
+#define IDC_LINE 1003
+#define IDC_STAMP 1004
+#define IDC_STAMP_SIZE 1005
+#define IDC_ERASE 1006
+#define IDC_EDIT_AREA 1007
+#define IDC_CLEAR 1008
