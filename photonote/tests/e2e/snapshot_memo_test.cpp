@@ -36,8 +36,9 @@ std::filesystem::path shot_folder() {
     return fs::path(tk::bin_dir()).parent_path() / "screenshots" / "photonote_e2e";
 }
 
-// The functions menu's "ビデオ" cell, "撮影" (three seconds after the video screen opened: it
-// takes the snapshot only once a frame has come, and shows no sign of it), then "画像を保存後メモへ" (1154)
+// The functions menu's "ビデオ" cell, "撮影" (ten seconds after the video screen opened, room for a
+// loaded machine: it takes the snapshot only once a frame has come, and shows no sign of it), then
+// "画像を保存後メモへ" (1154)
 // on the snapshot screen (1152 its photo page), and OK on the file name's confirmation (1165).
 const char* const kOlzaScript = R"(wait-for コンペンセータ：範囲内 60000
 tap-id 1
@@ -128,7 +129,7 @@ TEST_F(SnapshotMemoTest, ASnapshotAnnotatedAndSavedAsItsMemo) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string olza_script = kOlzaScript;
     olza_script.replace(olza_script.find("tap-id 撮影"), std::string("tap-id 撮影").size(),
-                        "wait 3000\ntap 388 383\nwait-for-id 1152 30000\nshot 03-snapshot.png\ntap-id 1154\n"
+                        "wait 10000\ntap 388 383\nwait-for-id 1152 30000\nshot 03-snapshot.png\ntap-id 1154\n"
                         "wait-for-id 1165 10000\nshot 04-confirm.png\ntap-id 1\nwait-gone-id 1152 10000");
     std::ofstream(outside() / "olza.txt") << olza_script;
 
