@@ -103,7 +103,8 @@ bool PlaneTableWindow::MenuCommand(int id) {
     case IDC_TABLE_COMMAND:
     case IDC_TABLE_PEN:
     case IDC_TABLE_LAYER:
-        return true; // their tool windows come with the palettes
+        OpenPalette(id);
+        return true;
     case IDC_TABLE_LEFT_EDGE:
         ToggleButtonColumn();
         return true;
@@ -154,6 +155,24 @@ bool PlaneTableWindow::MenuCommand(int id) {
     default:
         return false;
     }
+}
+
+void PlaneTableWindow::CreatePalettes() {
+    m_palettes = {make_check_palette(this), make_command_palette(this), std::make_unique<PenPalette>(this),
+                  std::make_unique<LayerPalette>(this)};
+    const UINT templates[] = {IDD_TABLE_CHECK_PALETTE, IDD_TABLE_COMMAND_PALETTE, IDD_TABLE_PEN_PALETTE,
+                              IDD_TABLE_LAYER_PALETTE};
+    for (size_t i = 0; i < m_palettes.size(); ++i)
+        m_palettes[i]->Create(templates[i], this);
+}
+
+void PlaneTableWindow::OpenPalette(int buttonId) {
+    ToolPalette* palette = m_palettes[static_cast<size_t>(buttonId - IDC_TABLE_CHECK)].get();
+    if (palette == nullptr || palette->GetSafeHwnd() == nullptr)
+        return;
+    RECT button{};
+    ::GetWindowRect(::GetDlgItem(m_hWnd, buttonId), &button);
+    palette->Open(button.right, button.top);
 }
 
 void PlaneTableWindow::RunSettings(TDialog& dialog, bool holdKeypad) {

@@ -117,10 +117,26 @@ protected:
         pump();
     }
 
+    // Messages handled until the condition holds (a bounded number of rounds).
+    template <typename Condition>
+    static bool PumpUntil(Condition condition) {
+        for (int round = 0; round < 200 && !condition(); ++round)
+            pump();
+        return condition();
+    }
+    // The panel cancelled: the plug-in asks the host to close it.
+    static void CancelPanel() {
+        PostMessage(Panel(), WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(PumpUntil([] { return Panel() == nullptr; }));
+    }
+
     static HWND Window(const char16_t* caption) { return testkit::find_window_by_text(caption); }
+    // The sighting panel: the window with the "補助" button (the tool windows use its ids too).
     static HWND Panel() {
-        HWND field = find_control(nullptr, IDC_SP_INSTRUMENT_HEIGHT);
-        return field != nullptr ? GetParent(field) : nullptr;
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+            if (HWND aux = GetDlgItem(w, IDC_SP_AUX); aux != nullptr && text_of(aux) == u"補助")
+                return w;
+        return nullptr;
     }
     static HWND Field(int id) { return GetDlgItem(Panel(), id); }
     static bool Visible(HWND w) { return w != nullptr && IsWindowVisible(w); }

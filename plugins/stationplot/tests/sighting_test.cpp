@@ -160,9 +160,7 @@ TEST_F(SightingTest, ResumingAHeldSetUpContinuesItsCount) {
     EXPECT_EQ(text_of(Panel()), u"視準点を観測してください。(3点目)");
     // The panel cancelled: the plug-in closes without a word, the set-up stays held.
     Instrument().Mark();
-    PostMessage(Panel(), WM_COMMAND, IDCANCEL, 0);
-    pump();
-    EXPECT_EQ(Panel(), nullptr);
+    CancelPanel();
     EXPECT_NE(HeiDbChkBs(), 0);
     WCHAR text[32]{};
     EXPECT_EQ(GetAppJkn(99999, u"Fs1", text), 0);
@@ -194,8 +192,7 @@ TEST_F(SightingTest, ClosingTheProgramDuringAnObservationSaysSo) {
 TEST_F(SightingTest, AHeldStationWhosePointLeftTheMapGoesBackToTheStationChoice) {
     ASSERT_NO_FATAL_FAILURE(SetUpStation());
     RecordBacksight();
-    PostMessage(Panel(), WM_COMMAND, IDCANCEL, 0);
-    pump();
+    CancelPanel();
     int32_t id = 0;
     ASSERT_EQ(MapdbPnt_GetId(102, &id), 0);
     ASSERT_EQ(MapdbPnt_Del(id), 0);

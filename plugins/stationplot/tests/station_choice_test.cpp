@@ -50,8 +50,7 @@ TEST_F(StationChoiceTest, TheAreaBorderBelongsToTheArea) {
     TapMap(0.0, 0.0);
     TapMap(100.0, 0.0); // 102 on the border: no question
     ASSERT_TRUE(Visible(Panel()));
-    PostMessage(Panel(), WM_COMMAND, IDCANCEL, 0);
-    pump();
+    CancelPanel();
 
     PutPoint(103, 100.001, 0.0);
     Command(ID_TABLE_TS_STATION);
