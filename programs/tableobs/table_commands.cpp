@@ -1,6 +1,7 @@
 // The main window's commands: its buttons, menu 500, the palettes' forwarded ids and the
 // plug-ins' requests.
 
+#include "programs/tableobs/recovery_dialogs.h"
 #include "programs/tableobs/save_map.h"
 #include "programs/tableobs/settings_dialogs.h"
 #include "programs/tableobs/table_window.h"
@@ -9,6 +10,7 @@
 #include "libs/tableprefs/tableprefs.h"
 #include "libs/tslink/tslink.h"
 #include "outside/attrkit/attrkit.h"
+#include "platform/core/constants.h"
 #include "platform/user/position.h"
 
 #include <array>
@@ -117,6 +119,9 @@ bool PlaneTableWindow::MenuCommand(int id) {
     case ID_TABLE_SAVE_AS:
         SaveMap(this, SaveMode::SaveAs, &m_autoSaveWork);
         return true;
+    case ID_TABLE_RECOVERY:
+        Recover();
+        return true;
     case ID_TABLE_BACK_DELETE:
         DeleteBackground();
         return true;
@@ -173,6 +178,17 @@ void PlaneTableWindow::OpenPalette(int buttonId) {
     RECT button{};
     ::GetWindowRect(::GetDlgItem(m_hWnd, buttonId), &button);
     palette->Open(button.right, button.top);
+}
+
+// The lists and the map plug-ins closed, the period chosen, then the replay.
+void PlaneTableWindow::Recover() {
+    HideOpenList();
+    m_cad.CloseAll();
+    RecoveryDialog choose(this);
+    if (choose.DoModal() != IDOK)
+        return;
+    RecoveryRunDialog run(this);
+    run.DoModal();
 }
 
 void PlaneTableWindow::RunSettings(TDialog& dialog, bool holdKeypad) {

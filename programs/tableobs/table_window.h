@@ -59,6 +59,7 @@ private:
     void RunSettings(TDialog& dialog, bool holdKeypad);
     void HideOpenList() {} // the data lists come with their windows
     void CreatePalettes();
+    void Recover();
     // The tool window of a column button, at the button's top-right corner.
     void OpenPalette(int buttonId);
 
