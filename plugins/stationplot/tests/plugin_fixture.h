@@ -7,10 +7,10 @@
 #include "plugins/stationplot/stationplot_resource.h"
 #include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
 #include "programs/tableobs/tableobs_resource.h"
+#include "programs/tableobs/tests/table_program_test.h"
 
 #include "common/records/table_records.h"
 #include "libs/formkit/formkit_resource.h"
-#include "libs/formkit/tests/program_host.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/geopane/geopane.h"
 #include "libs/geopane/geopane_window.h"
@@ -50,24 +50,18 @@ using testkit::text_of;
 
 inline constexpr UINT kRecord = 2025; // the panel's own record message
 
-class PluginTest : public formkit::screen_test::ProgramHostTest {
+class PluginTest : public tableobs::testing::TableProgramTest {
 protected:
     void SetUp() override {
-        ProgramHostTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
-        SetIntJkn(u"ZahyoKei", 9);
-        m_instrument = std::make_unique<setobs::SetObsInstrument>();
-        ASSERT_NO_FATAL_FAILURE(Load(u"tableobs"));
-        ASSERT_NO_FATAL_FAILURE(Begin(310, u"平板観測", 0));
+        TableProgramTest::SetUp();
         PutPoint(101, 0.0, 0.0, 10.0, true);
         PutPoint(102, 100.0, 0.0);
     }
+    void BeforeStart() override { m_instrument = std::make_unique<setobs::SetObsInstrument>(); }
     void TearDown() override {
         // A box the plug-in shows as the program ends is answered.
         answer_box(IDC_TMB_OK);
-        ProgramHostTest::TearDown();
+        TableProgramTest::TearDown();
         testkit::forget_pending_answers();
         m_instrument.reset();
     }
@@ -75,11 +69,6 @@ protected:
     const setobs::SetObsInstrument& Instrument() const { return *m_instrument; }
     void Set(const char* key, double v) const { m_instrument->Set(key, v); }
 
-    static HWND Main() { return GetParent(Item(IDC_TABLE_SYSTEM)); }
-    static void Command(int id) {
-        PostMessage(Main(), WM_COMMAND, static_cast<WPARAM>(id), 0);
-        pump();
-    }
     void Event(int code, int datum = 0) {
         m_event(code, datum);
         pump();

@@ -3,10 +3,8 @@
 // colours, the clamp to the work area and closing without a command when they lose activation.
 
 #include "programs/tableobs/tableobs_resource.h"
+#include "programs/tableobs/tests/table_program_test.h"
 
-#include "libs/formkit/tests/program_host.h"
-#include "libs/pointstore/pointstore.h"
-#include "libs/prefstore/prefstore.h"
 #include "libs/tableprefs/tableprefs.h"
 #include "platform/core/constants.h"
 #include "platform/screen/screen.h"
@@ -23,18 +21,8 @@ namespace {
 
 using testkit::tap;
 
-class PaletteTest : public formkit::screen_test::ProgramHostTest {
+class PaletteTest : public testing::TableProgramTest {
 protected:
-    void SetUp() override {
-        ProgramHostTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
-        SetIntJkn(u"ZahyoKei", 9);
-        ASSERT_NO_FATAL_FAILURE(Load(u"tableobs"));
-        ASSERT_NO_FATAL_FAILURE(Begin(310, u"平板観測", 0));
-    }
-    static HWND Main() { return GetParent(Item(IDC_TABLE_SYSTEM)); }
     // The tool window holding the button with that id.
     static HWND PaletteOf(int firstId) {
         HWND b = Item(firstId);

@@ -3,11 +3,11 @@
 // a map that lost them.
 
 #include "programs/tableobs/tableobs_resource.h"
+#include "programs/tableobs/tests/table_program_test.h"
 
 #include "common/records/table_records.h"
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/local_time.h"
-#include "libs/formkit/tests/program_host.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/geopane/geopane.h"
 #include "libs/pointstore/pointstore.h"
@@ -39,22 +39,8 @@ using testkit::tap;
 using testkit::text_of;
 using Points = std::map<int, std::tuple<std::u16string, double, double, double>>;
 
-class RecoveryTest : public formkit::screen_test::ProgramHostTest {
+class RecoveryTest : public testing::TableProgramTest {
 protected:
-    void SetUp() override {
-        ProgramHostTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
-        SetIntJkn(u"ZahyoKei", 9);
-        ASSERT_NO_FATAL_FAILURE(Load(u"tableobs"));
-        ASSERT_NO_FATAL_FAILURE(Begin(310, u"平板観測", 0));
-    }
-    static HWND Main() { return GetParent(Item(IDC_TABLE_SYSTEM)); }
-    static void Command(int id) {
-        PostMessage(Main(), WM_COMMAND, static_cast<WPARAM>(id), 0);
-        testkit::pump();
-    }
     static void PutPoint(int32_t number, double x, double y, double z, const char16_t* name) {
         MapPntRec p{};
         p.number = number;
