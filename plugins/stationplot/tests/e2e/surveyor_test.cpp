@@ -9,6 +9,7 @@
 #include "shell/tests/e2e/kill_restart.h"
 
 #include "common/program_contract.h"
+#include "common/records/table_records.h"
 #include "libs/geopane/geopane.h"
 #include "libs/geopane/geopane_window.h"
 #include "libs/geopane/window/map_wnd.h"
@@ -20,8 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace olza::stationplot {
 namespace {
@@ -139,6 +143,26 @@ TEST_F(StationSurveyor, SightingsOnTheMapFollowTheWorld) {
     ASSERT_TRUE(found);
     EXPECT_NEAR(last.x, far->x, 0.001);
     EXPECT_NEAR(last.y, far->y, 0.001);
+    // Target 2 without a distance ("測距" off): a direction only.
+    testkit::tap(GetDlgItem(Panel(), IDC_SP_MEASURE));
+    ASSERT_TRUE(shell::test::g_instrument->aim_at(2));
+    run_until([] { return false; }, 500);
+    ASSERT_NO_FATAL_FAILURE(Event(41));
+    ASSERT_TRUE(
+        run_until([] { return testkit::text_of(Panel()) == u"視準点を観測してください。(3点目)"; }, 30000))
+        << to_utf8(testkit::text_of(Panel()));
+    // The safety log: the set-up, then the backsight and the two sightings in order.
+    std::vector<std::string> kinds;
+    for (const auto& entry : shell::test::read_safety_log(records::kTableProgram)) {
+        std::string k = std::to_string(entry[0]);
+        if (entry[0] == records::kTableKindTs) {
+            records::TableTsObservation r{};
+            std::memcpy(&r, entry.data(), std::min(entry.size(), sizeof r));
+            k += "/" + std::to_string(r.observationKind) + "/" + std::to_string(r.hasDistance);
+        }
+        kinds.push_back(k);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"0", "1/0/0", "1/1/1", "1/1/0"}));
     testkit::save_screenshot("stationplot_e2e_sighted");
     // The panel cancelled: the plug-in closes without a box.
     PostMessage(Panel(), WM_COMMAND, IDCANCEL, 0);
