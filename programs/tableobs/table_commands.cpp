@@ -1,6 +1,7 @@
 // The main window's commands: its buttons, menu 500, the palettes' forwarded ids and the
 // plug-ins' requests.
 
+#include "programs/tableobs/recovery_dialogs.h"
 #include "programs/tableobs/save_map.h"
 #include "programs/tableobs/settings_dialogs.h"
 #include "programs/tableobs/table_window.h"
@@ -9,6 +10,7 @@
 #include "libs/tableprefs/tableprefs.h"
 #include "libs/tslink/tslink.h"
 #include "outside/attrkit/attrkit.h"
+#include "platform/core/constants.h"
 #include "platform/user/position.h"
 
 #include <array>
@@ -103,7 +105,8 @@ bool PlaneTableWindow::MenuCommand(int id) {
     case IDC_TABLE_COMMAND:
     case IDC_TABLE_PEN:
     case IDC_TABLE_LAYER:
-        return true; // their tool windows come with the palettes
+        OpenPalette(id);
+        return true;
     case IDC_TABLE_LEFT_EDGE:
         ToggleButtonColumn();
         return true;
@@ -115,6 +118,9 @@ bool PlaneTableWindow::MenuCommand(int id) {
         return true;
     case ID_TABLE_SAVE_AS:
         SaveMap(this, SaveMode::SaveAs, &m_autoSaveWork);
+        return true;
+    case ID_TABLE_RECOVERY:
+        Recover();
         return true;
     case ID_TABLE_BACK_DELETE:
         DeleteBackground();
@@ -154,6 +160,35 @@ bool PlaneTableWindow::MenuCommand(int id) {
     default:
         return false;
     }
+}
+
+void PlaneTableWindow::CreatePalettes() {
+    m_palettes = {make_check_palette(this), make_command_palette(this), std::make_unique<PenPalette>(this),
+                  std::make_unique<LayerPalette>(this)};
+    const UINT templates[] = {IDD_TABLE_CHECK_PALETTE, IDD_TABLE_COMMAND_PALETTE, IDD_TABLE_PEN_PALETTE,
+                              IDD_TABLE_LAYER_PALETTE};
+    for (size_t i = 0; i < m_palettes.size(); ++i)
+        m_palettes[i]->Create(templates[i], this);
+}
+
+void PlaneTableWindow::OpenPalette(int buttonId) {
+    ToolPalette* palette = m_palettes[static_cast<size_t>(buttonId - IDC_TABLE_CHECK)].get();
+    if (palette == nullptr || palette->GetSafeHwnd() == nullptr)
+        return;
+    RECT button{};
+    ::GetWindowRect(::GetDlgItem(m_hWnd, buttonId), &button);
+    palette->Open(button.right, button.top);
+}
+
+// The lists and the map plug-ins closed, the period chosen, then the replay.
+void PlaneTableWindow::Recover() {
+    HideOpenList();
+    m_cad.CloseAll();
+    RecoveryDialog choose(this);
+    if (choose.DoModal() != IDOK)
+        return;
+    RecoveryRunDialog run(this);
+    run.DoModal();
 }
 
 void PlaneTableWindow::RunSettings(TDialog& dialog, bool holdKeypad) {

@@ -72,6 +72,7 @@ BOOL PlaneTableWindow::OnInitDialog() {
     m_cad.onButtonState = [this](int k) { SetButtonState(k); };
     m_area = std::make_unique<AreaSet>(this);
     m_area->Create(IDD_TABLE_AREA, this);
+    CreatePalettes();
     m_menu.LoadMenu(IDR_TABLE_MENU);
     m_ts = m_gps = 0;
     RegisterHotKey(m_hWnd, kHotKeyLeft, MOD_CONTROL, VK_LEFT);
@@ -311,6 +312,9 @@ void PlaneTableWindow::OnDestroy() {
     UnregisterHotKey(m_hWnd, kHotKeyLeft);
     if (m_area && m_area->GetSafeHwnd() != nullptr)
         m_area->DestroyWindow();
+    for (auto& palette : m_palettes)
+        if (palette && palette->GetSafeHwnd() != nullptr)
+            palette->DestroyWindow();
     m_area.reset();
     UnregisterHotKey(m_hWnd, kHotKeyRight);
     MapWin_Del();

@@ -5,6 +5,7 @@
 #include "programs/tableobs/area_set.h"
 #include "programs/tableobs/cad_host.h"
 #include "programs/tableobs/table_layout.h"
+#include "programs/tableobs/tool_palette.h"
 
 #include "libs/formkit/tdialog.h"
 #include "platform/mfc/gdi_objects.h"
@@ -57,10 +58,15 @@ private:
     // A modal settings screen with the plug-ins' windows disabled meanwhile.
     void RunSettings(TDialog& dialog, bool holdKeypad);
     void HideOpenList() {} // the data lists come with their windows
+    void CreatePalettes();
+    void Recover();
+    // The tool window of a column button, at the button's top-right corner.
+    void OpenPalette(int buttonId);
 
     HWND m_host;
     CadHost m_cad;
     std::unique_ptr<AreaSet> m_area;
+    std::array<std::unique_ptr<ToolPalette>, 4> m_palettes; // check, command, pen, layer
     CMenu m_menu;
     CFont m_bold;
     int m_ts = 0;

@@ -101,3 +101,20 @@
 #define IDC_TABLE_AREA_POINT_LABEL 1113
 #define IDC_TABLE_AREA_PICK 1117
 #define IDC_TABLE_AREA_NOTE 1084
+
+// The tool windows and the pictures of the command and check windows.
+#define IDD_TABLE_COMMAND_PALETTE 559
+#define IDD_TABLE_CHECK_PALETTE 560
+#define IDD_TABLE_PEN_PALETTE 561
+#define IDD_TABLE_LAYER_PALETTE 562
+#define IDB_TABLE_CHECK_PICTURES 567
+#define IDB_TABLE_COMMAND_PICTURES 568
+
+// Recovery of observations from the safety records.
+#define IDD_TABLE_RECOVERY 553
+#define IDD_TABLE_RECOVERY_RUN 554
+#define IDC_TABLE_RECOVERY_GNSS 1072
+#define IDC_TABLE_RECOVERY_FROM_YEAR 1074 // 1074-1078: year, month, day, hour, minute
+#define IDC_TABLE_RECOVERY_TO_YEAR 1079   // 1079-1083
+#define IDC_TABLE_RECOVERY_PERIOD 1084
+#define IDC_TABLE_RECOVERY_TS 1085

@@ -198,3 +198,14 @@ int TSLINKAutoFocus(double distance) {
     note("AutoFocus %.3f", distance);
     return 0;
 }
+// Rounds to 1, 5 or 10 arc-seconds for step codes 0, 1 and 2 and normalises to one turn.
+int TSLINKRoundAngle(int arcsec, int step) {
+    const int unit = step == 1 ? 5 : step == 2 ? 10 : 1;
+    const int rounded = static_cast<int>(std::lround(static_cast<double>(arcsec) / unit)) * unit;
+    const int turn = 1296000;
+    return ((rounded % turn) + turn) % turn;
+}
+int TSLINKComInit(int kind) {
+    note("ComInit %d", kind);
+    return 0;
+}

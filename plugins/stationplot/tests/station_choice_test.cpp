@@ -1,0 +1,149 @@
+// Choosing the station and backsight (map picks, empty-map picks, the list, the area border),
+// turning the instrument towards a picked point, and the host's events that show and hide the
+// plug-in's windows.
+
+#include "plugins/stationplot/tests/plugin_fixture.h"
+
+namespace olza::stationplot::testing {
+namespace {
+
+class StationChoiceTest : public PluginTest {};
+
+TEST_F(StationChoiceTest, EmptyMapPicksCreateStationAndBacksightPoints) {
+    int32_t id = 0;
+    for (int32_t no : {101, 102}) {
+        ASSERT_EQ(MapdbPnt_GetId(no, &id), 0);
+        ASSERT_EQ(MapdbPnt_Del(id), 0);
+    }
+    JknPutSnap(0); // every tap a coordinate pick
+    Command(ID_TABLE_TS_STATION);
+    ASSERT_TRUE(Visible(Window(u"器械点を指示してください。")));
+    TapMap(0.0, 0.0);
+    TapMap(50.0, 0.0);
+    ASSERT_TRUE(Visible(Panel()));
+    MapPntRec s{}, b{};
+    ASSERT_TRUE(Point(32000, &s));
+    ASSERT_TRUE(Point(32001, &b));
+    EXPECT_EQ(std::u16string(s.name), u"器械点");
+    EXPECT_EQ(std::u16string(b.name), u"後視点");
+    EXPECT_EQ(s.mark, 81);
+    EXPECT_EQ(s.colour, 32);
+    EXPECT_EQ(s.zKnown, 0);
+    EXPECT_NEAR(b.x - s.x, 50.0, 1.0);
+}
+
+TEST_F(StationChoiceTest, TheStationPickedAgainAsBacksightIsIgnored) {
+    JknPutSnap(1);
+    Command(ID_TABLE_TS_STATION);
+    TapMap(0.0, 0.0);
+    ASSERT_TRUE(Visible(Window(u"後視点を指示してください。")));
+    TapMap(0.0, 0.0);
+    EXPECT_TRUE(Visible(Window(u"後視点を指示してください。")));
+    EXPECT_FALSE(Visible(Panel()));
+}
+
+TEST_F(StationChoiceTest, TheAreaBorderBelongsToTheArea) {
+    // Corner (0, -10), 20 m along Y, 100 m along X: 102 lies on the upper border.
+    JknPutKansokuArea(1, 0, 0, 0.0, -10.0, 20, 100);
+    JknPutSnap(1);
+    Command(ID_TABLE_TS_STATION);
+    TapMap(0.0, 0.0);
+    TapMap(100.0, 0.0); // 102 on the border: no question
+    ASSERT_TRUE(Visible(Panel()));
+    CancelPanel();
+
+    PutPoint(103, 100.001, 0.0);
+    Command(ID_TABLE_TS_STATION);
+    TapMap(0.0, 0.0);
+    Box seen;
+    answer_box(IDC_TMB_YN_NO, &seen);
+    // 103, 1 mm beyond, alone under the tap once 102 is gone.
+    int32_t id = 0;
+    ASSERT_EQ(MapdbPnt_GetId(102, &id), 0);
+    ASSERT_EQ(MapdbPnt_Del(id), 0);
+    TapMap(100.001, 0.0);
+    EXPECT_EQ(seen.text, u"観測領域を超えたデータです。データを利用しますか？");
+    EXPECT_TRUE(Visible(Window(u"後視点を指示してください。")));
+}
+
+TEST_F(StationChoiceTest, TheListReselectsTheLastChoice) {
+    JknPutSnap(1);
+    Command(ID_TABLE_TS_STATION);
+    HWND pick = Window(u"器械点を指示してください。");
+    ASSERT_NE(pick, nullptr);
+    std::vector<std::u16string> seen;
+    testkit::on_next_modal([&](HWND list) {
+        HWND view = GetDlgItem(list, IDC_SP_FROM_LIST);
+        ASSERT_EQ(formkit::screen_test::row_count(view), 2);
+        seen.push_back(formkit::screen_test::cell(view, 1, 0));
+        seen.push_back(formkit::screen_test::cell(view, 1, 2));
+        seen.push_back(formkit::screen_test::cell(view, 0, 4));
+        ListView_SetItemState(view, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        PostMessage(list, WM_COMMAND, IDOK, 0);
+        pump();
+    });
+    tap(GetDlgItem(pick, IDC_SP_FROM_LIST));
+    EXPECT_EQ(seen, (std::vector<std::u16string>{u"  102", u"100.0000", u"10.0000"}));
+    EXPECT_TRUE(Visible(Window(u"後視点を指示してください。")));
+
+    int selected = -1;
+    testkit::on_next_modal([&](HWND list) {
+        selected = static_cast<int>(SendMessage(GetDlgItem(list, IDC_SP_FROM_LIST), LVM_GETNEXTITEM,
+                                                static_cast<WPARAM>(-1), LVNI_SELECTED));
+        PostMessage(list, WM_COMMAND, IDCANCEL, 0);
+        pump();
+    });
+    tap(GetDlgItem(pick, IDC_SP_FROM_LIST));
+    EXPECT_EQ(selected, 1);
+}
+
+TEST_F(StationChoiceTest, TurningAddsTheOrientationAndSkipsTheStationItself) {
+    ASSERT_NO_FATAL_FAILURE(SetUpStation());
+    // The backsight read at 10 degrees: a point due east turns to 100 degrees, rounded to 5".
+    Set("angle1", 36000);
+    Set("angle3", 324000);
+    Event(41);
+    Set("mode11", 1);
+    PutPoint(104, 0.0, 30.0);
+    PostMessage(Panel(), WM_COMMAND, ID_SP_TURN, 0);
+    pump();
+    HWND turn = Window(u"旋回方向点を指示");
+    ASSERT_TRUE(Visible(turn));
+    EXPECT_FALSE(Visible(Panel()));
+    Instrument().Mark();
+    TapMap(0.0, 30.0);
+    EXPECT_EQ(Instrument().Calls("RotateAngle"), std::vector<std::string>{"RotateAngle 360000 -1"});
+    // The station gives no direction: no turn.
+    TapMap(0.0, 0.0);
+    EXPECT_EQ(Instrument().Calls("RotateAngle").size(), 1u);
+    // Turning done: the panel comes back.
+    Event(12);
+    EXPECT_FALSE(Visible(turn));
+    EXPECT_TRUE(Visible(Panel()));
+    // Event 12 with the prompt hidden does nothing.
+    Event(12);
+    EXPECT_TRUE(Visible(Panel()));
+}
+
+TEST_F(StationChoiceTest, TheTsButtonTogglesThePanelAndReshowShowsOnlyVisibleWindows) {
+    ASSERT_NO_FATAL_FAILURE(SetUpStation());
+    Set("angle1", 0);
+    Set("angle3", 324000);
+    Event(41);
+    HWND tab = nullptr;
+    // The host's TS button (on once the backsight is stored) twice: there and back.
+    tap(find_control(Main(), IDC_TABLE_TS));
+    EXPECT_FALSE(Visible(Panel()));
+    tab = Window(u"1点目");
+    ASSERT_TRUE(Visible(tab));
+    RECT r{};
+    GetWindowRect(tab, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    tap(find_control(Main(), IDC_TABLE_TS));
+    EXPECT_TRUE(Visible(Panel()));
+    EXPECT_FALSE(Visible(tab));
+}
+
+} // namespace
+} // namespace olza::stationplot::testing

@@ -1,0 +1,249 @@
+// Recovery from the safety records in the running program: the screen's defaults and recorded
+// period, the start button's refusals, and the replay of set-ups, sightings and GNSS chains into
+// a map that lost them.
+
+#include "programs/tableobs/tableobs_resource.h"
+#include "programs/tableobs/tests/table_program_test.h"
+
+#include "common/records/table_records.h"
+#include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/local_time.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/geopane/geopane.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "libs/tableprefs/tableprefs.h"
+#include "libs/tablestore/tablestore.h"
+#include "outside/VIGILANC/vigilanc.h"
+#include "platform/core/constants.h"
+#include "platform/core/format.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/controls/button.h"
+#include "platform/user/queue.h"
+#include "platform/user/user.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace olza::tableobs {
+namespace {
+
+using formkit::screen_test::answer_box;
+using formkit::screen_test::Box;
+using testkit::tap;
+using testkit::text_of;
+using Points = std::map<int, std::tuple<std::u16string, double, double, double>>;
+
+class RecoveryTest : public testing::TableProgramTest {
+protected:
+    static void PutPoint(int32_t number, double x, double y, double z, const char16_t* name) {
+        MapPntRec p{};
+        p.number = number;
+        std::u16string(name).copy(p.name, 19);
+        p.x = x;
+        p.y = y;
+        p.z = z;
+        p.zKnown = 1;
+        int32_t id = -1;
+        ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    }
+    static Points MapPoints() {
+        Points out;
+        if (MapdbPnt_Top() != 0)
+            return out;
+        int32_t id = 0;
+        MapPntRec p{};
+        while (MapdbPnt_Red(&id, &p) == 0)
+            out[p.number] = {p.name, p.x, p.y, p.z};
+        return out;
+    }
+    static bool HasLine(int32_t a, int32_t b) {
+        int32_t ida = 0, idb = 0, id = 0;
+        MapdbPnt_GetId(a, &ida);
+        MapdbPnt_GetId(b, &idb);
+        MapLinRec l{};
+        if (MapdbLin_Top() != 0)
+            return false;
+        while (MapdbLin_Red(&id, &l) == 0)
+            if ((l.start == ida && l.end == idb) || (l.start == idb && l.end == ida))
+                return true;
+        return false;
+    }
+    // Every line as the numbers of its two points, the smaller first.
+    static std::set<std::pair<int32_t, int32_t>> LineEnds() {
+        std::set<std::pair<int32_t, int32_t>> out;
+        int32_t id = 0;
+        MapLinRec l{};
+        if (MapdbLin_Top() != 0)
+            return out;
+        while (MapdbLin_Red(&id, &l) == 0) {
+            int32_t a = 0, b = 0;
+            MapdbPnt_GetNo(l.start, &a);
+            MapdbPnt_GetNo(l.end, &b);
+            out.insert({std::min(a, b), std::max(a, b)});
+        }
+        return out;
+    }
+    static void ClearMap() {
+        std::vector<int32_t> ids;
+        if (MapdbPnt_Top() == 0) {
+            int32_t id = 0;
+            MapPntRec p{};
+            while (MapdbPnt_Red(&id, &p) == 0)
+                ids.push_back(id);
+        }
+        for (int32_t id : ids)
+            MapdbPnt_Del(id);
+        HeiDbInit();
+    }
+    // The recovery screen with `script` run in it; what it leaves open is cancelled.
+    void Screen(std::function<void(HWND)> script) {
+        testkit::on_next_modal([script](HWND screen) {
+            script(screen);
+            formkit::screen_test::end_if_open(screen);
+        });
+        Command(ID_TABLE_RECOVERY);
+    }
+    // The screen's start with the kinds given, confirmed; the replay window's timer let run.
+    void Recover(bool ts, bool gnss, Box* closing = nullptr) {
+        testkit::on_next_modal([ts, gnss](HWND screen) {
+            CheckDlgButton(screen, IDC_TABLE_RECOVERY_TS, ts ? BST_CHECKED : BST_UNCHECKED);
+            CheckDlgButton(screen, IDC_TABLE_RECOVERY_GNSS, gnss ? BST_CHECKED : BST_UNCHECKED);
+            // The whole day, so that records of this minute are in.
+            SetWindowText(GetDlgItem(screen, 1077), u"0");
+            SetWindowText(GetDlgItem(screen, 1082), u"23");
+            SetWindowText(GetDlgItem(screen, 1083), u"59");
+            tap(GetDlgItem(screen, IDOK));
+        });
+        answer_box(IDC_TMB_OC_OK);
+        testkit::on_next_modal([](HWND run) {
+            EXPECT_TRUE(IsWindowVisible(run)); // shown before the replay starts
+            testkit::advance(100);
+            testkit::pump();
+        });
+        answer_box(IDC_TMB_OK, closing);
+        Command(ID_TABLE_RECOVERY);
+        testkit::forget_pending_answers();
+    }
+};
+
+TEST_F(RecoveryTest, DefaultsCoverTodayFromSixAndTheLabelTellsThePeriod) {
+    uint16_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    formkit::SplitLocalTime(&y, &mo, &d, &h, &mi, &s);
+    std::vector<std::u16string> fields;
+    std::u16string label, title;
+    Screen([&](HWND screen) {
+        title = text_of(screen);
+        for (int id = 1074; id <= 1083; ++id)
+            fields.push_back(text_of(GetDlgItem(screen, id)));
+        label = text_of(GetDlgItem(screen, IDC_TABLE_RECOVERY_PERIOD));
+        EXPECT_TRUE(formkit::screen_test::checked(screen, IDC_TABLE_RECOVERY_TS));
+        EXPECT_TRUE(formkit::screen_test::checked(screen, IDC_TABLE_RECOVERY_GNSS));
+    });
+    EXPECT_EQ(title, u"観測データ復旧");
+    const std::vector<std::u16string> expected = {format(u"%d", y),
+                                                  format(u"%d", mo),
+                                                  format(u"%d", d),
+                                                  u"6",
+                                                  u"0",
+                                                  format(u"%d", y),
+                                                  format(u"%d", mo),
+                                                  format(u"%d", d),
+                                                  format(u"%d", h),
+                                                  format(u"%d", mi)};
+    EXPECT_EQ(fields, expected);
+    EXPECT_EQ(label, u"セーフティーデータは、\n記録されていません。");
+
+    PutPoint(101, 0, 0, 10, u"");
+    PutPoint(102, 100, 0, 0, u"");
+    // The screen closed the safety records; a map plug-in opens them again as it starts.
+    ASSERT_EQ(VigilancyStt(nullptr, records::kTableProgram, u"平板観測", 0), 0);
+    ASSERT_EQ(HeiDbPutTs(1, 0, 101, 102, 0, 1.5, 0, 0, 9998, 0.0, 90.0, 0.0, 0xFFFF), 0);
+    Screen([&](HWND screen) { label = text_of(GetDlgItem(screen, IDC_TABLE_RECOVERY_PERIOD)); });
+    const std::u16string stamp = format(u"%4d年%02d月%02d日 %02d時%02d分", y, mo, d, h, mi);
+    EXPECT_EQ(label,
+              u"セーフティーデータは、\n　" + stamp + u" から\n　" + stamp + u" まで\n記録されています。");
+}
+
+TEST_F(RecoveryTest, StartDoesNothingWithAnEmptyFieldOrNoKind) {
+    int boxes = 0;
+    Screen([&](HWND screen) {
+        SetWindowText(GetDlgItem(screen, 1080), u"");
+        tap(GetDlgItem(screen, IDOK));
+        EXPECT_TRUE(IsWindowVisible(screen));
+        SetWindowText(GetDlgItem(screen, 1080), u"1");
+        CheckDlgButton(screen, IDC_TABLE_RECOVERY_TS, BST_UNCHECKED);
+        CheckDlgButton(screen, IDC_TABLE_RECOVERY_GNSS, BST_UNCHECKED);
+        tap(GetDlgItem(screen, IDOK));
+        EXPECT_TRUE(IsWindowVisible(screen));
+        boxes = testkit::find_window_by_text(u"確認") != nullptr ? 1 : 0;
+    });
+    EXPECT_EQ(boxes, 0);
+}
+
+TEST_F(RecoveryTest, TheReplayRebuildsWhatTheMapLost) {
+    JknPutKessen(1);
+    PutPoint(101, 0, 0, 10, u"基準A");
+    PutPoint(102, 100, 0, 0, u"");
+    ASSERT_EQ(HeiDbPutTs(1, 0, 101, 102, 0, 1.5, 0, 0, 9998, 0.0, 90.0, 0.0, 0xFFFF), 0);
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_EQ(HeiDbPutTs(1, 1, 101, 102, 0, 1.5, 1.5, 1, 0, 30.0 * i, 90.0, 10.0 * i, 0xFFFF), 0);
+    // A GNSS chain of two after the sightings, started afresh (chain count 0): replayed, it must
+    // not join the last sighting.
+    HeiDbInit();
+    records::GnssObservation g{};
+    g.latitude = 35.681236;
+    g.longitude = 139.767125;
+    g.height = 12.0;
+    g.antennaHeight = 1.8;
+    g.connect = -1;
+    ASSERT_EQ(HeiDbPutGps(1, g), 0);
+    g.latitude = 35.6815;
+    ASSERT_EQ(HeiDbPutGps(1, g), 0);
+    const Points before = MapPoints();
+    ASSERT_EQ(before.size(), 7u);
+    const auto lines = LineEnds();
+    ASSERT_FALSE(lines.empty());
+
+    // GNSS only: the station points and the sightings stay away.
+    ClearMap();
+    Box gnssOnly;
+    Recover(false, true, &gnssOnly);
+    EXPECT_EQ(gnssOnly.text, u"観測データの復旧を終了しました。");
+    Points after = MapPoints();
+    ASSERT_EQ(after.size(), 2u);
+    std::vector<int> gnss;
+    for (const auto& [no, p] : after) {
+        EXPECT_EQ(before.count(no), 1u) << no;
+        gnss.push_back(no);
+    }
+
+    // Both, on a map that still holds the station with another name.
+    ClearMap();
+    PutPoint(101, 0, 0, 10, u"既存");
+    Box closing;
+    Recover(true, true, &closing);
+    EXPECT_EQ(closing.text, u"観測データの復旧を終了しました。");
+    after = MapPoints();
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [no, p] : before) {
+        SCOPED_TRACE(no);
+        ASSERT_EQ(after.count(no), 1u);
+        EXPECT_NEAR(std::get<1>(after[no]), std::get<1>(p), 0.001);
+        EXPECT_NEAR(std::get<2>(after[no]), std::get<2>(p), 0.001);
+        EXPECT_NEAR(std::get<3>(after[no]), std::get<3>(p), 0.001);
+    }
+    EXPECT_EQ(std::get<0>(after[101]), u"既存");
+    EXPECT_EQ(std::get<0>(after[102]), u"後視点");
+    // The same lines: each chain continues where its records say.
+    EXPECT_EQ(LineEnds(), lines);
+    EXPECT_TRUE(HasLine(gnss[0], gnss[1]));
+}
+
+} // namespace
+} // namespace olza::tableobs
