@@ -29,10 +29,10 @@
 #include "platform/kernel/utf.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
+#include "programs/gnss-common/tests/receiver_e2e.h"
 #include "shell/resource.h"
 #include "shell/tests/e2e/killed_writer.h"
 #include "shell/tests/shell_fixture.h"
-#include "sim/gnss/gnss_sim.h"
 
 #include <unistd.h>
 
@@ -41,7 +41,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <thread>
@@ -65,29 +64,10 @@ protected:
     }
     void TearDown() override {
         ShellTest::TearDown();
-        StopServing();
-        ::unsetenv("OLZA_COM2");
+        m_receiver.Stop();
     }
     // The simulated collector receiver on COM2, answered on a thread of its own.
-    void Serve(const gnsssim::CollectorScenario& collector) {
-        StopServing();
-        gnsssim::Scenario s;
-        s.collector = true;
-        s.collector_scenario = collector;
-        m_sim = std::make_unique<gnsssim::GnssSim>(s);
-        ASSERT_TRUE(m_sim->ok());
-        ::setenv("OLZA_COM2", m_sim->device_path().c_str(), 1);
-        m_stop = false;
-        m_server = std::thread([this] {
-            while (!m_stop)
-                m_sim->serve(5);
-        });
-    }
-    void StopServing() {
-        m_stop = true;
-        if (m_server.joinable())
-            m_server.join();
-    }
+    void Serve(const gnsssim::CollectorScenario& collector) { ASSERT_TRUE(m_receiver.Serve(collector)); }
 
     // olza started; the rover's settings (world datum zone 9, the menu first, the receiver on
     // COM2, a radio that needs no call) and, on a fresh device, the two RTK bases.
@@ -134,40 +114,12 @@ protected:
         ASSERT_GE(JZaAppendNoName(number, name), 0);
     }
 
-    // The rover's frame, and in it the current page: of the frame's children the one that fills
-    // it (the GNSS window docked in it is a strip with controls of the same ids).
-    static HWND Frame() {
-        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-            if (IsWindowVisible(w) &&
-                (testkit::text_of(w) == u"RTK観測" || testkit::text_of(w) == u"VRS観測"))
-                return w;
-        return nullptr;
-    }
-    static HWND Page() {
-        HWND best = nullptr;
-        long area = 0;
-        for (HWND c = GetWindow(Frame(), GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
-            RECT r{};
-            GetWindowRect(c, &r);
-            const long a = static_cast<long>(r.right - r.left) * (r.bottom - r.top);
-            if (IsWindowVisible(c) && a > area) {
-                area = a;
-                best = c;
-            }
-        }
-        return best;
-    }
+    // The rover's frame, and in it the current page.
+    static HWND Frame() { return gnsscommon::test::FrameTitled({u"RTK観測", u"VRS観測"}); }
+    static HWND Page() { return gnsscommon::test::PageOf(Frame()); }
     static HWND Ctrl(int id) { return find_control(Page(), id); }
 
-    // 50 ms of the manual clock a tick, and a little real time for the pseudo-terminal.
-    static bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            testkit::advance(50);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
+    static bool RunUntil(const std::function<bool()>& done) { return gnsscommon::test::RunUntil(done); }
     static std::u16string ComboItem(int id, int index) {
         HWND combo = Ctrl(id);
         const auto n = SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -186,22 +138,7 @@ protected:
     // Taps and answers the boxes that open in turn (Yes, No or OK as given), noting their texts.
     std::vector<std::u16string> TapAnswering(HWND control, std::vector<int> answers = {}) {
         auto seen = std::make_shared<std::vector<std::u16string>>();
-        auto left = std::make_shared<std::deque<int>>(answers.begin(), answers.end());
-        for (int i = 0; i < 3; ++i)
-            testkit::on_next_modal([seen, left](HWND box) {
-                seen->push_back(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT)));
-                int answer = IDOK;
-                if (!left->empty()) {
-                    answer = left->front();
-                    left->pop_front();
-                }
-                const int button = answer == IDYES  ? IDC_TMB_YN_YES
-                                   : answer == IDNO ? IDC_TMB_YN_NO
-                                                    : IDC_TMB_OK;
-                if (HWND b = GetDlgItem(box, button); b != nullptr && IsWindowVisible(b))
-                    tap(b);
-                formkit::screen_test::end_if_open(box);
-            });
+        gnsscommon::test::AnswerBoxes(seen, std::move(answers), 3);
         tap(control);
         testkit::pump();
         testkit::forget_pending_answers();
@@ -232,8 +169,8 @@ protected:
         tap(Ctrl(IDC_PAGE_NEXT));
         ASSERT_NE(Ctrl(IDC_BP_LIST), nullptr);
         // The link reads positions outside the observation screen without notifying them.
-        const int asked = m_sim->responder()->position_requests();
-        ASSERT_TRUE(RunUntil([&] { return m_sim->responder()->position_requests() > asked + 1; }))
+        const int asked = m_receiver.sim->responder()->position_requests();
+        ASSERT_TRUE(RunUntil([&] { return m_receiver.sim->responder()->position_requests() > asked + 1; }))
             << "the link asked for no position";
         Select(IDC_BP_LIST, row);
     }
@@ -346,13 +283,13 @@ protected:
     std::pair<double, double> WalkToPlane(double x, double y) {
         double lat = 0, lon = 0, hh = 0;
         gc_PlaneToGnss(0, 9, x, y, 65.2, &lat, &lon, &hh);
-        m_sim->responder()->move_to(lat, lon, 65.2);
+        m_receiver.sim->responder()->move_to(lat, lon, 65.2);
         return {x, y};
     }
     // Two positions asked for since now: the link has one from where the rover stands.
     bool Settled() {
-        const int asked = m_sim->responder()->position_requests();
-        return RunUntil([&] { return m_sim->responder()->position_requests() > asked + 1; });
+        const int asked = m_receiver.sim->responder()->position_requests();
+        return RunUntil([&] { return m_receiver.sim->responder()->position_requests() > asked + 1; });
     }
     // GPS-REC on `point` where the rover stands; the number edit moves on when it is recorded.
     void RecordHere(HWND icon, int point) {
@@ -365,9 +302,7 @@ protected:
             << "point " << point << " was not recorded";
     }
 
-    std::unique_ptr<gnsssim::GnssSim> m_sim;
-    std::atomic<bool> m_stop{false};
-    std::thread m_server;
+    gnsscommon::test::ServedReceiver m_receiver;
 };
 
 TEST_F(RoverE2E, BasesSessionsContinuationAndDeletion) {
@@ -988,15 +923,15 @@ TEST_F(RoverNtripE2E, VirtualBaseOverTheCasterRegisteredAndRecordedOn) {
         });
         // (The program's state lives in its library: the screen tells.)
         ASSERT_TRUE(RunUntil([&] { return testkit::text_of(Ctrl(IDC_OBS_BASE)) == u"1001：VRS1"; }))
-            << "no virtual base: " << m_sim->responder()->good_correction_frames() << " good frames, asked "
-            << asked;
+            << "no virtual base: " << m_receiver.sim->responder()->good_correction_frames()
+            << " good frames, asked " << asked;
         testkit::forget_pending_answers();
 
         // The corrections fix the rover: GPS-REC on the virtual base.
         ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }))
-            << m_sim->responder()->good_correction_frames() << " good frames";
-        EXPECT_EQ(m_sim->responder()->bad_correction_frames(), 0);
-        EXPECT_GE(m_sim->responder()->good_correction_frames(), 200);
+            << m_receiver.sim->responder()->good_correction_frames() << " good frames";
+        EXPECT_EQ(m_receiver.sim->responder()->bad_correction_frames(), 0);
+        EXPECT_GE(m_receiver.sim->responder()->good_correction_frames(), 200);
         ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1));
         testkit::save_screenshot("kinobs_e2e_ntrip_recorded");
 
