@@ -147,6 +147,7 @@ HWND find_control(int id) {
 
 struct TextSearch {
     std::u16string text;
+    bool enabled = false; // only a window that takes input
     bool found = false;
 };
 
@@ -154,7 +155,8 @@ std::u16string text_of(HWND window);
 
 BOOL CALLBACK match_text(HWND window, LPARAM param) {
     auto* search = reinterpret_cast<TextSearch*>(param);
-    if (IsWindowVisible(window) && text_of(window) == search->text) {
+    if (IsWindowVisible(window) && (!search->enabled || IsWindowEnabled(window)) &&
+        text_of(window) == search->text) {
         search->found = true;
         return FALSE;
     }
@@ -170,9 +172,10 @@ BOOL CALLBACK match_text_top_level(HWND window, LPARAM param) {
     return reinterpret_cast<TextSearch*>(param)->found ? FALSE : TRUE;
 }
 
-// A visible window (a control, or a screen by its title) shows exactly the text.
-bool text_shown(const std::u16string& text) {
-    TextSearch search{text};
+// A visible window (a control, or a screen by its title) shows exactly the text; with `enabled`,
+// one that takes input.
+bool text_shown(const std::u16string& text, bool enabled = false) {
+    TextSearch search{text, enabled};
     EnumWindows(match_text_top_level, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -293,17 +296,19 @@ long text_wait_limit(std::string_view& rest) {
     return kDefaultWaitForMs;
 }
 
-// wait-for (shown) and wait-gone (no longer shown) of a text.
-PendingWait text_wait(std::string_view rest, bool shown) {
+// wait-for (shown), wait-gone (no longer shown) and wait-enabled (shown and enabled) of a text.
+PendingWait text_wait(std::string_view rest, bool shown, bool enabled = false) {
     const long ms = text_wait_limit(rest);
     const std::u16string text = from_utf8(trim(rest));
     if (text.empty())
         throw Failure{"missing text to wait for"};
     const std::string quoted = "\"" + to_utf8(text) + "\"";
     return make_wait(
-        ms, [text, shown] { return text_shown(text) == shown; },
-        (shown ? "nothing visible shows " + quoted : quoted + " still shows") + " after " +
-            std::to_string(ms) + " ms");
+        ms, [text, shown, enabled] { return text_shown(text, enabled) == shown; },
+        (enabled ? "nothing enabled shows " + quoted
+         : shown ? "nothing visible shows " + quoted
+                 : quoted + " still shows") +
+            " after " + std::to_string(ms) + " ms");
 }
 
 // `wait-for-id` (shown) and `wait-gone-id`: ID [MS].
@@ -399,6 +404,10 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
         return id_wait(rest, false);
     } else if (command == "wait-for-id") {
         return id_wait(rest, true);
+    } else if (command == "wait-enabled") {
+        // A button that stays disabled until a device answers; found by its text, since screens
+        // and the windows shown with them share ids.
+        return text_wait(rest, true, true);
     } else if (command == "sim") {
         const std::string text(trim(rest));
         if (text.empty())

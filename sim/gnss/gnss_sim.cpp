@@ -1,11 +1,13 @@
 #include "sim/gnss/gnss_sim.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace gnsssim {
@@ -104,6 +106,11 @@ int GnssSim::serve(int wait_ms) {
     pollfd p{m_master, POLLIN, 0};
     if (::poll(&p, 1, wait_ms) <= 0)
         return 0;
+    if ((p.revents & POLLIN) == 0) {
+        // The program closed its end (it ended or was killed): idle until one opens it again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
+        return 0;
+    }
     uint8_t buffer[512];
     ssize_t n = ::read(m_master, buffer, sizeof buffer);
     if (n <= 0 || !line_matches())

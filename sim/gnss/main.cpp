@@ -3,15 +3,19 @@
 //                                   sends one NMEA epoch a second (while the port is set to
 //                                   9600 8N1) until stopped.
 //   olza-gnsssim --pty --collector  the same, speaking the data-collector protocol: it answers
-//                                   what the link asks, at its own line.
+//                                   what the link asks, at its own line, and prints a line
+//                                   "base LAT LON HEIGHT" for each base record it takes.
+//     --model-byte N                the model byte its options answer reports.
 //   olza-gnsssim --pty --zbex       the same with the packet protocol ZBEX (9600 8N1).
 #include "sim/gnss/gnss_sim.h"
+#include "sim/gnss/sim_options.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -21,15 +25,13 @@ void on_signal(int) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool collector = argc == 3 && std::strcmp(argv[2], "--collector") == 0;
-    bool zbex = argc == 3 && std::strcmp(argv[2], "--zbex") == 0;
-    if ((argc != 2 && !collector && !zbex) || std::strcmp(argv[1], "--pty") != 0) {
-        std::fprintf(stderr, "usage: olza-gnsssim --pty [--collector | --zbex]\n");
+    gnsssim::Scenario scenario;
+    const std::string error =
+        gnsssim::parse_options(std::vector<std::string>(argv + 1, argv + argc), scenario);
+    if (!error.empty()) {
+        std::fprintf(stderr, "olza-gnsssim: %s\n%s", error.c_str(), gnsssim::kUsage);
         return 2;
     }
-    gnsssim::Scenario scenario = gnsssim::default_scenario();
-    scenario.collector = collector;
-    scenario.zbex = zbex;
     gnsssim::GnssSim sim(scenario);
     if (!sim.ok()) {
         std::fprintf(stderr, "olza-gnsssim: no pseudo-terminal\n");
@@ -39,9 +41,17 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, on_signal);
     std::printf("%s\n", sim.device_path().c_str());
     std::fflush(stdout);
+    size_t bases = 0;
     while (!g_stop) {
-        if (collector || zbex) {
+        if (scenario.collector || scenario.zbex) {
             sim.serve(100);
+            // A test in another process sees what the receiver took.
+            if (const auto* r = sim.responder(); r != nullptr)
+                for (; bases < r->base_records().size(); ++bases) {
+                    const auto& b = r->base_records()[bases];
+                    std::printf("base %.10f %.10f %.4f\n", b[0], b[1], b[2]);
+                    std::fflush(stdout);
+                }
             continue;
         }
         sim.emit_epoch();

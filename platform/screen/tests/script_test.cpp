@@ -30,11 +30,12 @@
 namespace olza::test {
 namespace {
 
-constexpr int kProbe = 100;  // visible, has the focus, owns hot key F13
-constexpr int kHidden = 101; // exists but is not shown
-constexpr int kTimed = 102;  // shows "timer" once its 500 ms timer fired
-constexpr int kAsker = 103;  // a tap asks in a box; then shows "answer N"
-constexpr int kTracer = 104; // shows a stroke: "down X,Y", " moves" once moved, " up X,Y"
+constexpr int kProbe = 100;    // visible, has the focus, owns hot key F13
+constexpr int kHidden = 101;   // exists but is not shown
+constexpr int kTimed = 102;    // shows "timer" once its 500 ms timer fired
+constexpr int kAsker = 103;    // a tap asks in a box; then shows "answer N"
+constexpr int kTracer = 104;   // shows a stroke: "down X,Y", " moves" once moved, " up X,Y"
+constexpr int kDisabled = 105; // visible, takes no input
 
 // A control that shows what happened to it: "tapped" after a tap, typed characters appended,
 // "hotkey" on WM_HOTKEY, "timer" on its timer.
@@ -132,6 +133,9 @@ protected:
                        reinterpret_cast<HMENU>(static_cast<intptr_t>(kAsker)), nullptr, nullptr);
         CreateWindowEx(0, u"ScriptTracer", u"", WS_CHILD | WS_VISIBLE, 200, 50, 200, 100, m_panel,
                        reinterpret_cast<HMENU>(static_cast<intptr_t>(kTracer)), nullptr, nullptr);
+        HWND disabled = child(kDisabled, 200, 250, true);
+        SetWindowText(disabled, u"off");
+        EnableWindow(disabled, FALSE);
         SetFocus(m_probe);
         RegisterHotKey(m_probe, 7, 0, VK_F13);
         testkit::pump();
@@ -206,6 +210,9 @@ TEST_F(ScriptTest, ScriptsRunOrStopAtTheFailingLine) {
         {"wait-gone-id of a hidden control", "wait-gone-id 101 0\n", 0, ""},
         {"wait-gone-id in vain", "wait-gone-id 100 50\n", 1,
          "line 1: a control with id 100 still visible after 50 ms"},
+        {"wait-enabled", "wait-enabled idle 0\n", 0, ""},
+        {"wait-enabled of a disabled control", "wait-for off 0\nwait-enabled off 50\n", 2,
+         "line 2: nothing enabled shows \"off\" after 50 ms"},
         {"sim without an instrument", "sim aim 1\n", 1,
          "line 1: no simulated instrument to hand \"aim 1\" to"},
         {"sim without a line", "sim\n", 1, "line 1: missing line for the simulated instrument"},

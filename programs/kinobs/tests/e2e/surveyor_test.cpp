@@ -16,10 +16,12 @@
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/gnsslink/face/gnss_resource.h"
+#include "libs/gnsslink/gnsslink.h"
 #include "libs/gnssprefs/gnssprefs.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
+#include "outside/castlink/tests/str2str_caster.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/core/format.h"
 #include "platform/core/utf.h"
@@ -27,10 +29,10 @@
 #include "platform/kernel/utf.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
+#include "programs/gnss-common/tests/receiver_e2e.h"
 #include "shell/resource.h"
 #include "shell/tests/e2e/killed_writer.h"
 #include "shell/tests/shell_fixture.h"
-#include "sim/gnss/gnss_sim.h"
 
 #include <unistd.h>
 
@@ -39,7 +41,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <thread>
@@ -63,29 +64,10 @@ protected:
     }
     void TearDown() override {
         ShellTest::TearDown();
-        StopServing();
-        ::unsetenv("OLZA_COM2");
+        m_receiver.Stop();
     }
     // The simulated collector receiver on COM2, answered on a thread of its own.
-    void Serve(const gnsssim::CollectorScenario& collector) {
-        StopServing();
-        gnsssim::Scenario s;
-        s.collector = true;
-        s.collector_scenario = collector;
-        m_sim = std::make_unique<gnsssim::GnssSim>(s);
-        ASSERT_TRUE(m_sim->ok());
-        ::setenv("OLZA_COM2", m_sim->device_path().c_str(), 1);
-        m_stop = false;
-        m_server = std::thread([this] {
-            while (!m_stop)
-                m_sim->serve(5);
-        });
-    }
-    void StopServing() {
-        m_stop = true;
-        if (m_server.joinable())
-            m_server.join();
-    }
+    void Serve(const gnsssim::CollectorScenario& collector) { ASSERT_TRUE(m_receiver.Serve(collector)); }
 
     // olza started; the rover's settings (world datum zone 9, the menu first, the receiver on
     // COM2, a radio that needs no call) and, on a fresh device, the two RTK bases.
@@ -132,39 +114,12 @@ protected:
         ASSERT_GE(JZaAppendNoName(number, name), 0);
     }
 
-    // The rover's frame, and in it the current page: of the frame's children the one that fills
-    // it (the GNSS window docked in it is a strip with controls of the same ids).
-    static HWND Frame() {
-        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-            if (IsWindowVisible(w) && (testkit::text_of(w) == u"RTK観測" || testkit::text_of(w) == u"VRS観測"))
-                return w;
-        return nullptr;
-    }
-    static HWND Page() {
-        HWND best = nullptr;
-        long area = 0;
-        for (HWND c = GetWindow(Frame(), GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
-            RECT r{};
-            GetWindowRect(c, &r);
-            const long a = static_cast<long>(r.right - r.left) * (r.bottom - r.top);
-            if (IsWindowVisible(c) && a > area) {
-                area = a;
-                best = c;
-            }
-        }
-        return best;
-    }
+    // The rover's frame, and in it the current page.
+    static HWND Frame() { return gnsscommon::test::FrameTitled({u"RTK観測", u"VRS観測"}); }
+    static HWND Page() { return gnsscommon::test::PageOf(Frame()); }
     static HWND Ctrl(int id) { return find_control(Page(), id); }
 
-    // 50 ms of the manual clock a tick, and a little real time for the pseudo-terminal.
-    static bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            testkit::advance(50);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
+    static bool RunUntil(const std::function<bool()>& done) { return gnsscommon::test::RunUntil(done); }
     static std::u16string ComboItem(int id, int index) {
         HWND combo = Ctrl(id);
         const auto n = SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -183,22 +138,7 @@ protected:
     // Taps and answers the boxes that open in turn (Yes, No or OK as given), noting their texts.
     std::vector<std::u16string> TapAnswering(HWND control, std::vector<int> answers = {}) {
         auto seen = std::make_shared<std::vector<std::u16string>>();
-        auto left = std::make_shared<std::deque<int>>(answers.begin(), answers.end());
-        for (int i = 0; i < 3; ++i)
-            testkit::on_next_modal([seen, left](HWND box) {
-                seen->push_back(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT)));
-                int answer = IDOK;
-                if (!left->empty()) {
-                    answer = left->front();
-                    left->pop_front();
-                }
-                const int button = answer == IDYES  ? IDC_TMB_YN_YES
-                                   : answer == IDNO ? IDC_TMB_YN_NO
-                                                    : IDC_TMB_OK;
-                if (HWND b = GetDlgItem(box, button); b != nullptr && IsWindowVisible(b))
-                    tap(b);
-                formkit::screen_test::end_if_open(box);
-            });
+        gnsscommon::test::AnswerBoxes(seen, std::move(answers), 3);
         tap(control);
         testkit::pump();
         testkit::forget_pending_answers();
@@ -229,8 +169,8 @@ protected:
         tap(Ctrl(IDC_PAGE_NEXT));
         ASSERT_NE(Ctrl(IDC_BP_LIST), nullptr);
         // The link reads positions outside the observation screen without notifying them.
-        const int asked = m_sim->responder()->position_requests();
-        ASSERT_TRUE(RunUntil([&] { return m_sim->responder()->position_requests() > asked + 1; }))
+        const int asked = m_receiver.sim->responder()->position_requests();
+        ASSERT_TRUE(RunUntil([&] { return m_receiver.sim->responder()->position_requests() > asked + 1; }))
             << "the link asked for no position";
         Select(IDC_BP_LIST, row);
     }
@@ -343,13 +283,13 @@ protected:
     std::pair<double, double> WalkToPlane(double x, double y) {
         double lat = 0, lon = 0, hh = 0;
         gc_PlaneToGnss(0, 9, x, y, 65.2, &lat, &lon, &hh);
-        m_sim->responder()->move_to(lat, lon, 65.2);
+        m_receiver.sim->responder()->move_to(lat, lon, 65.2);
         return {x, y};
     }
     // Two positions asked for since now: the link has one from where the rover stands.
     bool Settled() {
-        const int asked = m_sim->responder()->position_requests();
-        return RunUntil([&] { return m_sim->responder()->position_requests() > asked + 1; });
+        const int asked = m_receiver.sim->responder()->position_requests();
+        return RunUntil([&] { return m_receiver.sim->responder()->position_requests() > asked + 1; });
     }
     // GPS-REC on `point` where the rover stands; the number edit moves on when it is recorded.
     void RecordHere(HWND icon, int point) {
@@ -362,9 +302,7 @@ protected:
             << "point " << point << " was not recorded";
     }
 
-    std::unique_ptr<gnsssim::GnssSim> m_sim;
-    std::atomic<bool> m_stop{false};
-    std::thread m_server;
+    gnsscommon::test::ServedReceiver m_receiver;
 };
 
 TEST_F(RoverE2E, BasesSessionsContinuationAndDeletion) {
@@ -648,8 +586,9 @@ TEST_F(RoverE2E, SurveyLineAndGuidanceAsTheRoverWalks) {
         EXPECT_EQ(testkit::text_of(GetDlgItem(guide, IDOK)), u"誘導完了");
         // 3 m south and 4 m east of 1003: 5 m to go north-west.
         WalkToPlane(at[2].first - 3, at[2].second + 4);
-        ASSERT_TRUE(RunUntil([&] { return testkit::text_of(GetDlgItem(guide, IDC_GUIDE_REST)) == u"5.000m"; }))
-            << to_utf8(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_REST)));
+        ASSERT_TRUE(RunUntil([&] {
+            return testkit::text_of(GetDlgItem(guide, IDC_GUIDE_REST)) == u"5.000m";
+        })) << to_utf8(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_REST)));
         EXPECT_EQ(testkit::text_of(GetDlgItem(guide, IDC_GUIDE_WORD)), u"北西");
         EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_DIST1)), u"-3.000");
         EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_DIST2)), u"4.000");
@@ -707,7 +646,8 @@ TEST_F(RoverE2E, QuasiSimultaneousBaselinesInANewRecord) {
         EXPECT_EQ(ComboItem(IDC_OBS_POINTS, 0), u"　 1002: → 1001: ");
         ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
         EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{});
-        ASSERT_TRUE(RunUntil([&] { return startEnd() == u"終点観測"; })) << "the return start was not recorded";
+        ASSERT_TRUE(RunUntil([&] { return startEnd() == u"終点観測"; }))
+            << "the return start was not recorded";
         WalkTo(0, 0);
         ASSERT_TRUE(Settled());
         ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
@@ -739,7 +679,8 @@ TEST_F(RoverE2E, QuasiSimultaneousBaselinesInANewRecord) {
         EXPECT_EQ(r.kind, kinds[i]) << i;
         EXPECT_EQ(r.baselineStart, starts[i]) << i;
         double h = 0;
-        ASSERT_EQ(gc_GnssToPlane(0, 9, r.latitude, r.longitude, r.height, &at[i].first, &at[i].second, &h), 0);
+        ASSERT_EQ(gc_GnssToPlane(0, 9, r.latitude, r.longitude, r.height, &at[i].first, &at[i].second, &h),
+                  0);
     }
     EXPECT_NEAR(at[1].second - at[0].second, 50, 0.001) << "1002 stood 50 m east";
     EXPECT_NEAR(at[1].first - at[0].first, 0, 0.001);
@@ -811,7 +752,8 @@ TEST_F(RoverE2E, TheFiveHundredthObservationEndsTheScreen) {
         ASSERT_EQ(said.size(), 1u);
         std::erase(said[0], u'\n'); // the box wraps the long line
         EXPECT_EQ(said[0], u"制限登録点数を超えるため登録できません。");
-        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; })) << "the refusal ended the screen";
+        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }))
+            << "the refusal ended the screen";
         testkit::save_screenshot("kinobs_e2e_limit_menu");
         tap(Ctrl(IDC_PAGE_END));
     });
@@ -885,6 +827,152 @@ TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
     ASSERT_EQ(Frame(), nullptr) << "the program ended";
     ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
     EXPECT_EQ(Work().SessionCount(), 1) << "continuing adds nothing";
+    Work().FreeLists();
+}
+
+// VRS観測 over a network caster as a surveyor runs it: the receiver's corrections come from RTKLIB
+// str2str serving the GMSD7 recording as an NTRIP caster on loopback (its own network
+// namespace; CTest runs this suite under `unshare -rn`, elsewhere it skips). 通話接続 on the
+// menu connects, the recording is fed paced, the rover fixes once 200 good frames arrived, and
+// the network's virtual base (311) is registered as 1001 with 座標領域へも登録: a base part of
+// VRS基準局設置, its use, a run on it and its coordinate-list point; GPS-REC then records on it.
+class RoverNtripE2E : public RoverE2E {
+protected:
+    void SetUp() override {
+        RoverE2E::SetUp();
+        if (std::string reason = castlink::test::CasterSkipReason(); !reason.empty())
+            GTEST_SKIP() << reason;
+        m_caster = std::make_unique<castlink::test::Str2str>();
+        ASSERT_TRUE(m_caster->ready()) << "str2str did not start as a caster";
+    }
+    void TearDown() override {
+        if (m_feeder.joinable())
+            m_feeder.join();
+        RoverE2E::TearDown();
+        m_caster.reset();
+    }
+    std::unique_ptr<castlink::test::Str2str> m_caster;
+    std::thread m_feeder;
+};
+
+TEST_F(RoverNtripE2E, VirtualBaseOverTheCasterRegisteredAndRecordedOn) {
+    gnsssim::CollectorScenario network;
+    network.fix_after_frames = 200;
+    ASSERT_NO_FATAL_FAILURE(Serve(network));
+    write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=330\r\n");
+    write_host(root() / "Disk/olzadata/castlink.conf", "LAN\r\n");
+    ASSERT_TRUE(start());
+    SetIntJkn(u"ZahyoKei", 9);
+    SetIntJkn(u"DisplayMode", 1);
+    SetGpsPortJkn(2, u"", 0);
+    SetGpsRadio(1, 3); // corrections from a caster
+    SetVrsServer(1);
+    SetVrsService(0);
+    ASSERT_EQ(GpsCommNtripSetParam(u"LAN", u"127.0.0.1", castlink::test::kCasterPort, u"rover", u"secret", 1,
+                                   1, u"GMSD7"),
+              0);
+    HWND icon = nullptr;
+    testkit::on_next_modal([&](HWND) {
+        ASSERT_TRUE(RunUntil([] { return IsWindowEnabled(Ctrl(IDC_MENU_START)) != FALSE; }))
+            << "the receiver never came up";
+        // 通話接続: the question, then the caster's wait dialog with its closing box.
+        auto seen = std::make_shared<std::vector<std::u16string>>();
+        const auto ok = [seen](HWND box) {
+            seen->push_back(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT)));
+            for (int id : {IDC_TMB_OC_OK, IDC_TMB_OK})
+                if (HWND b = GetDlgItem(box, id); b != nullptr && IsWindowVisible(b)) {
+                    tap(b);
+                    break;
+                }
+        };
+        testkit::on_next_modal(ok);
+        testkit::on_next_modal([ok](HWND) {
+            testkit::on_next_modal(ok);
+            testkit::advance(1); // the wait dialog works from its timer
+        });
+        tap(Ctrl(IDC_MENU_CONNECT));
+        testkit::forget_pending_answers();
+        EXPECT_EQ(*seen, (std::vector<std::u16string>{u"配信サーバーに接続します。",
+                                                      u"配信サーバーに接続しました。"}));
+        m_feeder = std::thread([] {
+            castlink::test::FeedRecording(castlink::test::recording(), std::chrono::milliseconds(60));
+        });
+
+        // 仮想基準点算出: from the antenna page straight to the observation screen.
+        Select(IDC_MENU_BASE, 0);
+        tap(Ctrl(IDC_MENU_START));
+        ASSERT_NE(Ctrl(IDC_ANT_HEIGHT), nullptr);
+        SetWindowText(Ctrl(IDC_ANT_HEIGHT), u"1.565");
+        tap(Ctrl(IDC_PAGE_NEXT));
+        ASSERT_NE(Ctrl(IDC_OBS_TYPE), nullptr) << "on the observation screen";
+        icon = find_control(Frame(), IDC_RECORDING_ICON);
+        ASSERT_NE(icon, nullptr);
+
+        // The fix brings the network's base (311): registered as 1001 with its coordinates.
+        bool asked = false;
+        testkit::on_next_modal([&](HWND dialog) {
+            asked = true;
+            EXPECT_EQ(testkit::text_of(dialog), u"仮想基準点");
+            SetWindowText(find_control(dialog, IDC_VRP_NO), u"1001");
+            SendMessage(find_control(dialog, IDC_VRP_NO), WM_KILLFOCUS, 0, 0);
+            SetWindowText(find_control(dialog, IDC_VRP_NAME), u"VRS1");
+            SendMessage(find_control(dialog, IDC_VRP_SAVE_POINT), BM_SETCHECK, BST_CHECKED, 0);
+            testkit::pump();
+            testkit::save_screenshot("kinobs_e2e_ntrip_virtual_base");
+            tap(find_control(dialog, IDOK));
+        });
+        // (The program's state lives in its library: the screen tells.)
+        ASSERT_TRUE(RunUntil([&] { return testkit::text_of(Ctrl(IDC_OBS_BASE)) == u"1001：VRS1"; }))
+            << "no virtual base: " << m_receiver.sim->responder()->good_correction_frames()
+            << " good frames, asked " << asked;
+        testkit::forget_pending_answers();
+
+        // The corrections fix the rover: GPS-REC on the virtual base.
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }))
+            << m_receiver.sim->responder()->good_correction_frames() << " good frames";
+        EXPECT_EQ(m_receiver.sim->responder()->bad_correction_frames(), 0);
+        EXPECT_GE(m_receiver.sim->responder()->good_correction_frames(), 200);
+        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1));
+        testkit::save_screenshot("kinobs_e2e_ntrip_recorded");
+
+        // Back on the menu, 通話切断 (its question and wait dialog answered), and the end.
+        tap(Ctrl(IDC_OBS_B1));
+        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
+        seen->clear();
+        testkit::on_next_modal(ok);
+        testkit::on_next_modal([ok](HWND) {
+            testkit::on_next_modal(ok);
+            testkit::advance(1);
+        });
+        tap(Ctrl(IDC_MENU_DISCONNECT));
+        testkit::forget_pending_answers();
+        EXPECT_EQ(*seen, (std::vector<std::u16string>{u"モデムを切断します。", u"正常に切断完了しました。"}));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_END)), std::vector<std::u16string>{})
+            << "no call left to ask about";
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+
+    // The store: the virtual base as a part of VRS基準局設置 "1001:VRS1", one use,
+    // one run on it holding point 1, and 1001 in the coordinate list.
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart(kProgramVrs), kProgramVrs));
+    EXPECT_EQ(Work().BaseUseCount(), 1);
+    ASSERT_EQ(Work().SessionCount(), 1);
+    records::ObsRunRec run;
+    ASSERT_EQ(Work().GetSession(0, &run), 0);
+    EXPECT_EQ(run.baseNumber, 1001);
+    const int basePart = RoverPart(kVrsBaseProgram);
+    ASSERT_GT(basePart, 0) << "a part of VRS基準局設置";
+    WCHAR name[260] = {}, title[260] = {};
+    int program = 0, value = 0;
+    ASSERT_EQ(JDbPart0inf(basePart, name, &program, title, &value), 0);
+    EXPECT_EQ(std::u16string(name), u"1001:VRS1");
+    Work().LoadObservations(1001);
+    ASSERT_EQ(Work().ObservationCount(), 1);
+    records::RtkObsRec r;
+    ASSERT_EQ(Work().GetObservation(0, &r), 0);
+    EXPECT_EQ(r.point, 1);
+    EXPECT_GE(JZaSearchNo(1001), 0) << "座標領域へも登録";
     Work().FreeLists();
 }
 

@@ -22,13 +22,12 @@
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
+#include "programs/gnss-common/tests/receiver_e2e.h"
 #include "shell/tests/shell_fixture.h"
-#include "sim/gnss/gnss_sim.h"
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -56,24 +55,15 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         for (const char* module : {"librefstation.so", "libkinobs.so"})
-            std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / module, bin() / module);
-        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=341\r\n01-02=320\r\n01-03=340\r\n");
-        gnsssim::Scenario s;
-        s.collector = true;
-        m_sim = std::make_unique<gnsssim::GnssSim>(s);
-        ASSERT_TRUE(m_sim->ok());
-        ::setenv("OLZA_COM2", m_sim->device_path().c_str(), 1);
-        m_server = std::thread([this] {
-            while (!m_stop)
-                m_sim->serve(5);
-        });
+            std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / module,
+                                            bin() / module);
+        write_host(root() / "Disk/olzadata/olza.ini",
+                   "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=341\r\n01-02=320\r\n01-03=340\r\n");
+        ASSERT_TRUE(m_receiver.Serve({}));
     }
     void TearDown() override {
         ShellTest::TearDown();
-        m_stop = true;
-        if (m_server.joinable())
-            m_server.join();
-        ::unsetenv("OLZA_COM2");
+        m_receiver.Stop();
     }
 
     // olza started with world datum zone 9 without geoid correction, plane input, the set-up
@@ -94,28 +84,9 @@ protected:
         ASSERT_GE(JZaAppendNoName(5, u"XY"), 0);
     }
 
-    // The top-level window captioned `title`, and in it the page: of its children the one that
-    // fills it.
-    static HWND Frame(const char16_t* title) {
-        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-            if (IsWindowVisible(w) && testkit::text_of(w) == title)
-                return w;
-        return nullptr;
-    }
-    static HWND PageOf(const char16_t* title) {
-        HWND best = nullptr;
-        long area = 0;
-        for (HWND c = GetWindow(Frame(title), GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
-            RECT r{};
-            GetWindowRect(c, &r);
-            const long a = static_cast<long>(r.right - r.left) * (r.bottom - r.top);
-            if (IsWindowVisible(c) && a > area) {
-                area = a;
-                best = c;
-            }
-        }
-        return best;
-    }
+    // The top-level window captioned `title`, and in it the page.
+    static HWND Frame(const char16_t* title) { return gnsscommon::test::FrameTitled({title}); }
+    static HWND PageOf(const char16_t* title) { return gnsscommon::test::PageOf(Frame(title)); }
     static HWND Ctrl(int id) { return find_control(PageOf(u"RTK基準局設置"), id); }
     static HWND Vrs(int id) { return find_control(PageOf(u"VRS基準局設置"), id); }
     static std::u16string ComboText(HWND combo) {
@@ -134,48 +105,19 @@ protected:
     static HWND Rover(int id) { return find_control(PageOf(u"RTK観測"), id); }
     static bool Enabled(HWND control) { return control != nullptr && IsWindowEnabled(control) != FALSE; }
 
-    // 50 ms of the manual clock a tick, and a little real time for the pseudo-terminal.
-    static bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            testkit::advance(50);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
+    static bool RunUntil(const std::function<bool()>& done) { return gnsscommon::test::RunUntil(done); }
 
-    // Answers the next boxes (Yes, No or OK as given, else OK), noting their texts.
+    // Answers the next boxes (Yes, No or OK as given, else OK), noting their texts in `seen`.
     void AnswerBoxes(std::vector<int> answers, int count) {
-        auto left = std::make_shared<std::deque<int>>(answers.begin(), answers.end());
-        for (int i = 0; i < count; ++i)
-            testkit::on_next_modal([this, left](HWND box) {
-                // The box wraps its text: the lines are joined again.
-                std::u16string text = testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT));
-                std::erase(text, u'\n');
-                seen.push_back(text);
-                int answer = IDOK;
-                if (!left->empty()) {
-                    answer = left->front();
-                    left->pop_front();
-                }
-                const int button = answer == IDYES  ? IDC_TMB_YN_YES
-                                   : answer == IDNO ? IDC_TMB_YN_NO
-                                                    : IDC_TMB_OK;
-                HWND b = GetDlgItem(box, button);
-                if (b == nullptr || !IsWindowVisible(b))
-                    b = GetDlgItem(box, IDC_TMB_OK);
-                if (b != nullptr && IsWindowVisible(b))
-                    tap(b);
-                formkit::screen_test::end_if_open(box);
-            });
+        gnsscommon::test::AnswerBoxes(m_seen, std::move(answers), count, true);
     }
     std::vector<std::u16string> TapAnswering(HWND control, std::vector<int> answers = {}) {
-        seen.clear();
+        m_seen->clear();
         AnswerBoxes(std::move(answers), 3);
         tap(control);
         testkit::pump();
         testkit::forget_pending_answers();
-        return seen;
+        return *m_seen;
     }
     static double Field(int id) {
         const std::u16string t = testkit::text_of(Ctrl(id));
@@ -204,10 +146,8 @@ protected:
         return dx;
     }
 
-    std::vector<std::u16string> seen;
-    std::unique_ptr<gnsssim::GnssSim> m_sim;
-    std::atomic<bool> m_stop{false};
-    std::thread m_server;
+    std::shared_ptr<std::vector<std::u16string>> m_seen = std::make_shared<std::vector<std::u16string>>();
+    gnsscommon::test::ServedReceiver m_receiver;
 };
 
 TEST_F(BaseE2E, RtkBaseSetUpSentRegisteredAndOfferedToTheRover) {
@@ -248,7 +188,8 @@ TEST_F(BaseE2E, RtkBaseSetUpSentRegisteredAndOfferedToTheRover) {
                                      reinterpret_cast<LPARAM>(u"Velmar 20"));
         ASSERT_GE(row, 0);
         SendMessage(type, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
-        SendMessage(GetParent(type), WM_COMMAND, MAKEWPARAM(IDC_RCV_TYPE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(type));
+        SendMessage(GetParent(type), WM_COMMAND, MAKEWPARAM(IDC_RCV_TYPE, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(type));
         EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
 
         // 145: 2.046 m.
@@ -273,9 +214,10 @@ TEST_F(BaseE2E, RtkBaseSetUpSentRegisteredAndOfferedToTheRover) {
         // 250.001 m from the receiver: refused, nothing sent.
         SetField(IDC_PLANE_X, x + std::round(NorthFor(250.0015, x, y, h) * 1000) / 1000);
         EXPECT_GT(DistanceToReceiver(Field(IDC_PLANE_X), y, h), 250.0);
-        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDNO}),
-                  std::vector<std::u16string>{u"設定された座標は、単独測位座標とかけ離れた値が設定されています。"});
-        EXPECT_TRUE(m_sim->responder()->base_records().empty());
+        EXPECT_EQ(
+            TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDNO}),
+            std::vector<std::u16string>{u"設定された座標は、単独測位座標とかけ離れた値が設定されています。"});
+        EXPECT_TRUE(m_receiver.sim->responder()->base_records().empty());
 
         // 250.0 m (to the field's millimetre): sent; the receiver's 201 registers and ends.
         sentX = x + std::floor(NorthFor(249.9995, x, y, h) * 1000) / 1000;
@@ -283,7 +225,7 @@ TEST_F(BaseE2E, RtkBaseSetUpSentRegisteredAndOfferedToTheRover) {
         const double d = DistanceToReceiver(sentX, y, h);
         EXPECT_LE(d, 250.0);
         EXPECT_GT(d, 249.998);
-        seen.clear();
+        m_seen->clear();
         AnswerBoxes({IDYES, IDOK}, 3);
         tap(Ctrl(IDC_PAGE_NEXT));
         // The frame ends once this returns; the registration is in the store before.
@@ -297,10 +239,10 @@ TEST_F(BaseE2E, RtkBaseSetUpSentRegisteredAndOfferedToTheRover) {
     ASSERT_EQ(Frame(u"RTK基準局設置"), nullptr) << "the program ended";
 
     // The receiver holds the sent point.
-    ASSERT_EQ(m_sim->responder()->base_records().size(), 1u);
+    ASSERT_EQ(m_receiver.sim->responder()->base_records().size(), 1u);
     double lat = 0, lon = 0, ignored = 0;
     ASSERT_EQ(gc_PlaneToGnss(0, 9, sentX, y, h, &lat, &lon, &ignored), 0);
-    const auto sent = m_sim->responder()->base_records().back();
+    const auto sent = m_receiver.sim->responder()->base_records().back();
     EXPECT_NEAR(sent[0], lat, 1e-9);
     EXPECT_NEAR(sent[1], lon, 1e-9);
     EXPECT_NEAR(sent[2], h, 0.0005);
@@ -379,11 +321,11 @@ TEST_F(BaseE2E, VrsBaseFromAResultFileListedChosenAndDeleted) {
             SendMessage(list, WM_COMMAND, IDOK, 0);
         });
         AnswerBoxes({IDYES}, 1);
-        seen.clear();
+        m_seen->clear();
         tap(Vrs(IDC_PAGE_RESULT));
         testkit::pump();
         testkit::forget_pending_answers();
-        EXPECT_EQ(seen, std::vector<std::u16string>{u"点Ｎｏと名称も取り込みますか？"});
+        EXPECT_EQ(*m_seen, std::vector<std::u16string>{u"点Ｎｏと名称も取り込みますか？"});
         EXPECT_EQ(testkit::text_of(Vrs(IDC_POINT_NO)), u"12");
         EXPECT_EQ(testkit::text_of(Vrs(IDC_POINT_NAME)), u"BM-12");
         testkit::save_screenshot("refstation_e2e_133_vrs_result");

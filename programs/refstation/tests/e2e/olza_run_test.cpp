@@ -1,0 +1,269 @@
+// RTK基準局設置 as a surveyor runs it in the real olza process playing scripts (headless), with the
+// simulated receiver as a process of its own (olza-gnsssim, data-collector protocol behind a
+// pseudo-terminal, reporting a model of the receiver table, model byte 114):
+//   1. 141's 次へ waits for the receiver; 143 refuses base 5 (registered) and takes point 12
+//      "AB"; 144 shows the connected receiver's model and serial, locked; 145 antenna 2.046 m;
+//      146's 単独測位 fills the mark below the antenna. olza is killed (SIGKILL) there, before
+//      anything was sent: no base is registered, nothing reached the receiver, the antenna
+//      height is kept.
+//   2. olza started again, the receiver still running: the wizard again, 145 offering 2.046 m;
+//      a point 250.001 m from the receiver refused, one 250.0 m away sent. The receiver takes
+//      it (the simulator says so), and on its confirmation the base is registered as part
+//      "12:AB…" with the model, serial, antenna and the point's coordinates; the program ends
+//      to the menu, and olza is killed there: the registration survives it.
+
+#include "programs/refstation/base_store.h"
+#include "programs/refstation/program.h"
+
+#include "common/records/rtk_records.h"
+#include "libs/gnssprefs/gnssprefs.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "outside/gnsscalc/gnsscalc.h"
+#include "platform/testkit/build_paths.h"
+#include "platform/testkit/spawn_program.h"
+#include "shell/tests/e2e/scripted_olza.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace olza::refstation {
+namespace {
+
+// The receiver's position as the simulator reports it; the mark below the 2.046 m antenna.
+constexpr double kLat = 36.103, kLon = 140.087, kHeight = 65.2;
+constexpr double kMark = kHeight - 2.046;
+
+// The receiver simulator as a process: its device path, and the base points it took.
+class ReceiverProcess {
+public:
+    explicit ReceiverProcess(const std::filesystem::path& log) : m_log(log) {
+        m_pid = testkit::spawn_program(
+            {testkit::bin_dir() + "/olza-gnsssim", "--pty", "--collector", "--model-byte", "114"}, log);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (m_pid > 0 && lines().empty() && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~ReceiverProcess() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    std::string device() const {
+        const auto l = lines();
+        return l.empty() ? std::string() : l.front();
+    }
+    // The "base LAT LON HEIGHT" lines it printed, as numbers.
+    std::vector<std::array<double, 3>> bases() const {
+        std::vector<std::array<double, 3>> out;
+        for (const std::string& line : lines()) {
+            std::array<double, 3> b{};
+            if (std::sscanf(line.c_str(), "base %lf %lf %lf", &b[0], &b[1], &b[2]) == 3)
+                out.push_back(b);
+        }
+        return out;
+    }
+
+private:
+    std::vector<std::string> lines() const {
+        std::ifstream in(m_log);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+    std::filesystem::path m_log;
+    pid_t m_pid = -1;
+};
+
+// The pages' buttons by place: the receiver's status window, shown with the pages, uses their ids too.
+const std::string kNext = "tap 193 297\n";   // 次へ>, 転送
+const std::string kSingle = "tap 117 297\n"; // 単独測位
+
+std::string Fixed(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    return text;
+}
+
+// A field emptied with the keypad, then typed into.
+std::string Field(int id, const std::string& text) {
+    std::string s = "tap-id " + std::to_string(id) + "\nkey END\n";
+    for (int i = 0; i < 16; ++i)
+        s += "key BACK\n";
+    return s + "type " + text + "\n";
+}
+
+// Earth-centred distance from the receiver's mark to plane point (x, y) at ellipsoidal height h.
+double DistanceToReceiver(double x, double y, double h) {
+    double lat = 0, lon = 0, ignored = 0, X = 0, Y = 0, Z = 0, rX = 0, rY = 0, rZ = 0;
+    EXPECT_EQ(gc_PlaneToGnss(0, 9, x, y, h, &lat, &lon, &ignored), 0);
+    gc_GnssToEcef(0, lat, lon, h, &X, &Y, &Z);
+    gc_GnssToEcef(0, kLat, kLon, kMark, &rX, &rY, &rZ);
+    return std::hypot(X - rX, Y - rY, Z - rZ);
+}
+
+// The northing to add to x for `target` metres from the receiver.
+double NorthFor(double target, double x, double y, double h) {
+    double dx = target;
+    for (int i = 0; i < 4; ++i)
+        dx *= target / DistanceToReceiver(x + dx, y, h);
+    return dx;
+}
+
+class BaseOlzaRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_receiver.device().empty()) << "olza-gnsssim did not start";
+        ::setenv("OLZA_COM2", m_receiver.device().c_str(), 1);
+        const auto ini = m_device.root() / "Disk/olzadata/olza.ini";
+        std::filesystem::create_directories(ini.parent_path());
+        std::ofstream(ini) << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=341\r\n";
+        std::ofstream(m_world)
+            << "station 0 0 10 1.5 0\nnoise 0 0 0\ntarget 1 BS 100 0 11.5 prism 0\naim 1\n";
+        // World datum zone 9 without geoid correction, plane input, the set-up wizard first, the
+        // receiver on COM2 behind a radio that needs no call; base 5 registered.
+        ASSERT_EQ(JKJknInit(), 0);
+        SetIntJkn(u"ZahyoKei", 9);
+        SetIntJkn(u"DisplayMode", 0);
+        SetIntJkn(u"GpsInpMode", 0);
+        SetGpsPortJkn(2, u"", 0);
+        SetGpsRadio(0, 2);
+        OpenStore();
+        records::BaseStationRec used{};
+        used.number = 5;
+        used.antennaHeight = 1.5;
+        ASSERT_EQ(WriteNewBase(used, u"XY"), 1);
+        ASSERT_GE(JZaAppendNoName(5, u"XY"), 0);
+        // The single-point position the wizard fills: the mark below the antenna, in zone 9.
+        double h = 0;
+        ASSERT_EQ(gc_GnssToPlane(0, 9, kLat, kLon, kMark, &m_x, &m_y, &h), 0);
+    }
+    void TearDown() override { ::unsetenv("OLZA_COM2"); }
+
+    static void OpenStore() {
+        ASSERT_EQ(JKJknInit(), 0);
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        StartProgram(kProgramRtkBase, u"RTK基準局設置", 0);
+        RebuildBaseList();
+    }
+
+    // Runs a script in olza, killed once `mark` is saved; the screenshots kept as
+    // refstation_olza_<name>.
+    std::string Run(const std::string& script, const std::string& mark) {
+        const std::string failed = shell::test::run_killed_olza(m_device, m_world, script, mark);
+        const auto shots = std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots";
+        std::filesystem::create_directories(shots);
+        for (const auto& e : std::filesystem::directory_iterator(m_device.outside()))
+            if (e.path().extension() == ".png" && e.path().filename() != "last.png")
+                std::filesystem::copy_file(e.path(),
+                                           shots / ("refstation_olza_" + e.path().filename().string()),
+                                           std::filesystem::copy_options::overwrite_existing);
+        return failed;
+    }
+
+    // From the menu through 141 to 145, the antenna height typed when given, else checked.
+    static std::string ToTheCoordinatesPage(const std::string& first, bool typeHeight) {
+        std::string s = shell::test::olza_start_up("RTK基準局設置");
+        // 141: 次へ only once the receiver answers.
+        s += "tap-id 1003\nwait-for-id 1040 30000\nwait-enabled 次へ> 60000\nshot " + first +
+             "141-ready.png\n" + kNext + "wait-for-id 1020 10000\n";
+        // 143: base 5 is taken (its box answered), point 12 "AB" is not.
+        s += Field(1020, "5") + Field(1021, "XY") + kNext + "wait-for エラー 5000\nshot " + first +
+             "143-used.png\ntap-id 1006\n";
+        s += Field(1020, "12") + Field(1021, "AB") + kNext + "wait-for-id 1039 10000\n";
+        // 144: the connected receiver, a model of the table.
+        s += "expect-text 1039 SIM00001\nexpect-text 1038 Velmar 60\nshot " + first + "144-receiver.png\n" +
+             kNext + "wait-for-id 1034 10000\n";
+        // 145: the model's built-in antenna, locked, and the height.
+        s += "expect-text 1032 Velmar 60 Internal\n";
+        s += typeHeight ? Field(1034, "2.046") : "expect-text 1034 2.046\n";
+        s += "shot " + first + "145-antenna.png\n" + kNext + "wait-for-id 1045 10000\n";
+        return s;
+    }
+
+    // 146's 単独測位, once a position came, its question answered Yes: the mark's coordinates.
+    std::string SinglePoint() const {
+        return "wait-enabled 単独測位 60000\n" + kSingle + "tap-id 1015\nexpect-text 1045 " + Fixed(m_x) +
+               "\nexpect-text 1046 " + Fixed(m_y) + "\nexpect-text 1047 " + Fixed(kMark) + "\n";
+    }
+
+    testkit::TempDevice m_device{{.manual_clock = false}};
+    ReceiverProcess m_receiver{m_device.outside() / "receiver.log"};
+    std::filesystem::path m_world = m_device.outside() / "base.world";
+    double m_x = 0, m_y = 0;
+};
+
+TEST_F(BaseOlzaRun, KilledBeforeTheTransferThenSentAndRegistered) {
+    // 1. Through the wizard to the single point; killed there.
+    std::string script = ToTheCoordinatesPage("1-", true) + SinglePoint() +
+                         "shot 1-146-single-point.png\nwait-for never-shown 600000\n";
+    ASSERT_EQ(Run(script, "1-146-single-point.png"), "");
+    ASSERT_NO_FATAL_FAILURE(OpenStore());
+    EXPECT_EQ(BaseCount(), 1) << "nothing registered before the transfer";
+    EXPECT_TRUE(m_receiver.bases().empty()) << "nothing sent";
+
+    // 2. Again, after the kill: 145 offers the height kept (the script checks it), the point
+    // 250.001 m away is refused, 250.0 m sent and registered.
+    const double far = m_x + std::round(NorthFor(250.0015, m_x, m_y, kMark) * 1000) / 1000;
+    const double sent = m_x + std::floor(NorthFor(249.9995, m_x, m_y, kMark) * 1000) / 1000;
+    ASSERT_GT(DistanceToReceiver(far, m_y, kMark), 250.0);
+    ASSERT_LE(DistanceToReceiver(sent, m_y, kMark), 250.0);
+    script = ToTheCoordinatesPage("2-", false) + SinglePoint() + Field(1045, Fixed(far)) + kNext +
+             "wait-for エラー 5000\nshot 2-146-refused.png\ntap-id 1006\n" + Field(1045, Fixed(sent)) +
+             "shot 2-146-sending.png\n" + kNext +
+             "tap-id 1015\n"
+             "wait-for 転送完了 60000\nshot 2-146-sent.png\ntap-id 1006\nwait-gone-id 1045 30000\nshot "
+             "2-menu-registered.png\nwait-for never-shown 600000\n";
+    ASSERT_EQ(Run(script, "2-menu-registered.png"), "");
+
+    // The receiver took exactly the sent point.
+    const auto bases = m_receiver.bases();
+    ASSERT_EQ(bases.size(), 1u);
+    double lat = 0, lon = 0, ignored = 0;
+    // As the page read its fields: to the millimetre.
+    ASSERT_EQ(
+        gc_PlaneToGnss(0, 9, sent, std::stod(Fixed(m_y)), std::stod(Fixed(kMark)), &lat, &lon, &ignored), 0);
+    EXPECT_NEAR(bases[0][0], lat, 5e-9); // half a millimetre
+    EXPECT_NEAR(bases[0][1], lon, 5e-9);
+    EXPECT_NEAR(bases[0][2], kMark, 0.0005);
+
+    // Registered, and still there after the kill: part "12:AB" and blanks of 341, the record.
+    ASSERT_NO_FATAL_FAILURE(OpenStore());
+    ASSERT_EQ(BaseCount(), 2);
+    records::BaseStationRec rec{};
+    const int32_t part = ReadBase(1, &rec);
+    WCHAR name[260] = {}, title[260] = {};
+    int program = 0, value = 0;
+    ASSERT_EQ(JDbPart0inf(part, name, &program, title, &value), 0);
+    EXPECT_EQ(std::u16string(name), u"12:AB       ");
+    EXPECT_EQ(program, kProgramRtkBase);
+    EXPECT_EQ(rec.number, 12);
+    EXPECT_EQ(rec.antennaHeight, 2.046);
+    EXPECT_EQ(std::u16string(rec.receiverModel), u"Velmar 60");
+    EXPECT_EQ(std::u16string(rec.receiverSerial), u"SIM00001");
+    EXPECT_NEAR(rec.a, sent, 0.0005);
+    EXPECT_NEAR(rec.b, m_y, 0.0005);
+    const int i = JZaSearchNo(12);
+    ASSERT_GE(i, 0);
+    double px = 0, py = 0;
+    ASSERT_EQ(JZaGetXY(i, &px, &py), 0);
+    EXPECT_NEAR(px, sent, 0.0005);
+    EXPECT_NEAR(py, m_y, 0.0005);
+}
+
+} // namespace
+} // namespace olza::refstation

@@ -1,0 +1,45 @@
+#include "sim/gnss/sim_options.h"
+
+#include <charconv>
+
+namespace gnsssim {
+
+const char* const kUsage = "usage: olza-gnsssim --pty [--collector [--model-byte N] | --zbex]\n"
+                           "  --model-byte N  the model byte of the options answer (0 to 255; 31 by\n"
+                           "                  default, 114 a model with a built-in antenna)\n";
+
+std::string parse_options(const std::vector<std::string>& args, Scenario& scenario) {
+    scenario = default_scenario();
+    bool pty = false, model = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--pty") {
+            pty = true;
+        } else if (a == "--collector") {
+            scenario.collector = true;
+        } else if (a == "--zbex") {
+            scenario.zbex = true;
+        } else if (a == "--model-byte") {
+            if (i + 1 >= args.size())
+                return "--model-byte needs a value";
+            const std::string& v = args[++i];
+            int value = -1;
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+            if (ec != std::errc() || end != v.data() + v.size() || value < 0 || value > 255)
+                return "bad model byte \"" + v + "\"";
+            scenario.collector_scenario.model_byte = static_cast<uint8_t>(value);
+            model = true;
+        } else {
+            return "unknown option \"" + a + "\"";
+        }
+    }
+    if (!pty)
+        return "--pty is needed";
+    if (scenario.collector && scenario.zbex)
+        return "--collector and --zbex exclude each other";
+    if (model && !scenario.collector)
+        return "--model-byte needs --collector";
+    return {};
+}
+
+} // namespace gnsssim

@@ -1,0 +1,68 @@
+// The simulator's command line: the scenario each set of arguments gives, the refused ones, and
+// the model byte reaching the options answer.
+#include "sim/gnss/collector_responder.h"
+#include "sim/gnss/sim_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace gnsssim {
+namespace {
+
+TEST(SimOptions, ArgumentsGiveTheScenarioOrSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+        bool collector = false, zbex = false;
+        int model_byte = 31;
+    };
+    const Case cases[] = {
+        {{"--pty"}, ""},
+        {{"--pty", "--collector"}, "", true},
+        {{"--pty", "--zbex"}, "", false, true},
+        {{"--pty", "--collector", "--model-byte", "114"}, "", true, false, 114},
+        {{"--collector", "--model-byte", "0", "--pty"}, "", true, false, 0},
+        {{}, "--pty is needed"},
+        {{"--collector"}, "--pty is needed"},
+        {{"--pty", "--collector", "--zbex"}, "--collector and --zbex exclude each other"},
+        {{"--pty", "--model-byte", "114"}, "--model-byte needs --collector"},
+        {{"--pty", "--collector", "--model-byte"}, "--model-byte needs a value"},
+        {{"--pty", "--collector", "--model-byte", "256"}, "bad model byte \"256\""},
+        {{"--pty", "--collector", "--model-byte", "-1"}, "bad model byte \"-1\""},
+        {{"--pty", "--collector", "--model-byte", "0x72"}, "bad model byte \"0x72\""},
+        {{"--pty", "--fast"}, "unknown option \"--fast\""},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const auto& a : c.args)
+            line += a + " ";
+        SCOPED_TRACE(line);
+        Scenario s;
+        EXPECT_EQ(parse_options(c.args, s), c.error);
+        if (!c.error.empty())
+            continue;
+        EXPECT_EQ(s.collector, c.collector);
+        EXPECT_EQ(s.zbex, c.zbex);
+        EXPECT_EQ(s.collector_scenario.model_byte, c.model_byte);
+        EXPECT_DOUBLE_EQ(s.collector_scenario.latitude, 36.103) << "the default scenario otherwise";
+    }
+}
+
+TEST(SimOptions, TheModelByteIsWhatTheOptionsAnswerReports) {
+    Scenario s;
+    ASSERT_EQ(parse_options({"--pty", "--collector", "--model-byte", "114"}, s), "");
+    CollectorResponder sim(s.collector_scenario, Line{});
+    // Type 74 without data (sum 74): the options answer, type 75; the model byte is its data
+    // byte 44, after options byte 0x88 and a zero.
+    const std::vector<uint8_t> answer = sim.feed(std::vector<uint8_t>{0x02, 0x00, 74, 0x00, 74, 0x03});
+    ASSERT_GE(answer.size(), 4u + 45u);
+    EXPECT_EQ(answer[2], 75);
+    EXPECT_EQ(answer[4 + 42], 0x88);
+    EXPECT_EQ(answer[4 + 43], 0x00);
+    EXPECT_EQ(answer[4 + 44], 114);
+}
+
+} // namespace
+} // namespace gnsssim
