@@ -53,6 +53,8 @@ TEST_F(StandinTest, ProgramsRecordWhatWasAsked) {
         {u"\\windows\\UNITTOOL.EXE", u"-version", Kind::DeviceUtility},
         {u"\\windows\\control.exe", u"", Kind::ControlPanel},
         {u"\\Windows\\ctlpnl.exe", u" \\Windows\\bthpnl.cpl,0", Kind::BluetoothManager},
+        {u"wceload", u"/noaskdest \"\\Windows\\AppMgr\\Install\\a.CAB\"", Kind::PackageInstaller},
+        {u"\\Windows\\wceload.exe", u"/noaskdest \"\\b.CAB\"", Kind::PackageInstaller},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.arguments, c.arguments + std::char_traits<char16_t>::length(c.arguments)));
