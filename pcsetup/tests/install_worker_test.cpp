@@ -2,6 +2,7 @@
 // check's error code, the transfer's chunks and progress, its failures and cancel.
 #include "pcsetup/install_errors.h"
 #include "pcsetup/install_worker.h"
+#include "pcsetup/tests/device_service.h"
 #include "platform/device/standins.h"
 #include "platform/kernel/module_search.h"
 #include "platform/kernel/sync.h"
@@ -22,25 +23,14 @@
 namespace fs = std::filesystem;
 using namespace olza;
 using namespace olza::pcsetup;
+using olza::pcsetup::testsupport::DeviceSetup;
+using olza::pcsetup::testsupport::rapi_folder;
 
 namespace {
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// librapi.so from its own folder, so that a test can take it away.
-fs::path rapi_folder() {
-    static fs::path folder = [] {
-        fs::path f = fs::temp_directory_path() / ("pcsetup-rapi-" + std::to_string(getpid()));
-        fs::create_directories(f);
-        fs::copy_file(fs::path(testkit::bin_dir()).parent_path() / "desktop" / "librapi.so", f / "librapi.so",
-                      fs::copy_options::overwrite_existing);
-        add_module_folder(f);
-        return f;
-    }();
-    return folder;
 }
 
 struct Recorder : InstallReports {
@@ -61,48 +51,15 @@ struct Recorder : InstallReports {
     bool has(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
 };
 
-struct DeviceSetup {
-    std::optional<std::u16string> model = u"QRV-5000";
-    DWORD os_major = 5;
-    std::optional<std::string> version_file = "Version 1.3.5.0\r\n";
-    remotedev::DeviceFaults faults{};
-    bool installer = true;
-};
-
 class InstallWorker : public ::testing::Test {
 protected:
-    void SetUp() override { rapi_folder(); }
+    void serve(const DeviceSetup& setup) { device.serve(setup); }
     void TearDown() override {
-        server.reset();
-        calls.reset();
+        device.stop();
         unsetenv("OLZA_REMOTE_DEVICE");
-        device_register_standins();
     }
-
-    void serve(const DeviceSetup& setup) {
-        ASSERT_TRUE(remotedev::prepare_device(dev.root(), setup.installer));
-        if (setup.model) {
-            HKEY key;
-            RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Platform", 0, nullptr, 0, 0, nullptr, &key, nullptr);
-            RegSetValueEx(key, u"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(setup.model->c_str()),
-                          static_cast<DWORD>((setup.model->size() + 1) * 2));
-            RegCloseKey(key);
-        }
-        if (setup.version_file)
-            std::ofstream(program() / "olza.ver", std::ios::binary) << *setup.version_file;
-        calls = std::make_unique<remotedev::DeviceCalls>(
-            remotedev::DeviceIdentity{.os_major = setup.os_major}, setup.faults);
-        server = std::make_unique<remotedev::RemoteDeviceServer>(*calls);
-        uint16_t port = server->start("127.0.0.1:0");
-        ASSERT_NE(port, 0);
-        setenv("OLZA_REMOTE_DEVICE", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
-        device_requests_reset_for_tests();
-    }
-
-    fs::path program() const { return dev.root() / "Disk" / "Program Files" / "olza"; }
-    fs::path package_on_device() const {
-        return dev.root() / "Windows" / "AppMgr" / "Install" / "olza+ for QRV.CAB";
-    }
+    std::filesystem::path program() const { return device.program(); }
+    std::filesystem::path package_on_device() const { return device.package_on_device(); }
 
     // Packages of the given size, their bytes a pattern that shows a misplaced chunk.
     void run(size_t package_size = 1000) {
@@ -120,8 +77,7 @@ protected:
     }
 
     testkit::TempDevice dev;
-    std::unique_ptr<remotedev::DeviceCalls> calls;
-    std::unique_ptr<remotedev::RemoteDeviceServer> server;
+    testsupport::DeviceService device{dev.root()};
     Recorder reports;
     std::vector<uint8_t> package;
     std::vector<std::u16string> asked;
@@ -199,7 +155,7 @@ TEST_F(InstallWorker, ConnectionFailures) {
     EXPECT_EQ(reports.log, (std::vector<std::string>{"stage 0", "error 1 []"}));
 
     // The device refuses the connection: nothing listens there any more.
-    server->stop();
+    device.stop();
     reports = {};
     run();
     EXPECT_EQ(reports.log, (std::vector<std::string>{"stage 0", "error 2 []"}));
