@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(desktop_folder(), ec);
     olza::set_device_root(desktop_folder());
+    // Its libraries (the remote API) are beside the program, whatever folder the suite's device
+    // programs were told to use.
+    olza::set_program_folder(std::filesystem::read_symlink("/proc/self/exe", ec).parent_path());
     olza::screen_set_size(640, 480);
 
     std::ifstream file;

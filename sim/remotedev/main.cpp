@@ -10,14 +10,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
 
 void usage() {
-    std::fprintf(stderr, "usage: olza-remotedev --device-root DIR --listen 127.0.0.1:PORT [--os-major N]\n"
-                         "                      [--fail-write-after BYTES] [--no-installer]\n");
+    std::fprintf(stderr,
+                 "usage: olza-remotedev --device-root DIR --listen 127.0.0.1:PORT [--os-major N]\n"
+                 "                      [--model NAME] [--fail-write-after BYTES] [--no-installer]\n");
 }
 
 template <class T>
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     olza::remotedev::DeviceIdentity identity;
     olza::remotedev::DeviceFaults faults;
     bool installer = true;
+    std::optional<std::string> model;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         bool has_value = i + 1 < argc;
@@ -45,6 +48,8 @@ int main(int argc, char** argv) {
         else if (a == "--fail-write-after" && has_value &&
                  number(argv[i + 1], faults.fail_writes_after.emplace()))
             ++i;
+        else if (a == "--model" && has_value)
+            model = argv[++i];
         else if (a == "--no-installer")
             installer = false;
         else {
@@ -61,6 +66,20 @@ int main(int argc, char** argv) {
     if (!olza::remotedev::prepare_device(root, installer)) {
         std::fprintf(stderr, "olza-remotedev: cannot use the device root %s\n", root.c_str());
         return 1;
+    }
+
+    if (model) {
+        // The model name the device reports, as its platform keeps it.
+        std::u16string name = olza::from_utf8(*model);
+        HKEY key = nullptr;
+        if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Platform", 0, nullptr, 0, 0, nullptr, &key, nullptr) != 0 ||
+            RegSetValueEx(key, u"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                          static_cast<DWORD>((name.size() + 1) * 2)) != 0) {
+            std::fprintf(stderr, "olza-remotedev: cannot write the model name\n");
+            return 1;
+        }
+        RegCloseKey(key);
+        olza::registry_flush();
     }
 
     sigset_t stop;
