@@ -115,5 +115,22 @@ TEST(InstallerEndToEnd, StartButtonToThePackageOnTheDevice) {
               std::string::npos)
         << served;
     EXPECT_TRUE(fs::exists(shots / "done.png"));
+    // The installer put the package's files in place: the program folder is at the new version.
+    std::ifstream version(program / "olza.ver", std::ios::binary);
+    std::string now((std::istreambuf_iterator<char>(version)), {});
+    EXPECT_EQ(now, "Version 1.3.11.0\r\n");
+
+    // The main program starts on that device root and opens its program menu.
+    Process olza;
+    spawn(olza, olza::testkit::bin_dir() + "/olza",
+          {"--device-root", root.string(), "--headless", "--script",
+           olza::testkit::source_dir() + "/pcsetup/tests/e2e/olza_menu.txt", "--shot",
+           (shots / "olza-end.png").string()},
+          {});
+    std::string olza_said = rest_of(olza.out);
+    waitpid(olza.pid, &status, 0);
+    olza.pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << olza_said;
+    EXPECT_TRUE(fs::exists(shots / "olza-menu.png"));
     fs::remove_all(top);
 }

@@ -1,5 +1,6 @@
 #include "platform/device/standins.h"
 
+#include "platform/device/package_install.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/process.h"
 
@@ -56,8 +57,8 @@ DWORD ctlpnl(std::u16string command_line) {
 }
 
 DWORD package_installer(std::u16string command_line) {
-    record(DeviceRequest::Kind::PackageInstaller, std::move(command_line));
-    return 0;
+    record(DeviceRequest::Kind::PackageInstaller, command_line);
+    return install_package(command_line) ? 0 : 1;
 }
 
 // Registered once when the library loads.

@@ -8,7 +8,8 @@
 //   "\Windows\ctlpnl.exe"     with "\Windows\bthpnl.cpl,0": the Bluetooth manager, recorded; no
 //                             manager window ever exists, so waiting for it ends at once
 //   "\Windows\wceload.exe"    the package installer ("wceload" bare too): records the command line
-//                             (kind PackageInstaller); exit code 0
+//                             (kind PackageInstaller) and installs the package it names
+//                             (package_install.h); exit code 0, or 1 when it could not
 //   "cplmain.cpl"             a library exporting CPlApplet with the applets "Power",
 //                             "Volume & Sounds" and "Keyboard"; opening one (CPL_DBLCLK) records it
 //
