@@ -19,15 +19,14 @@ std::vector<uint8_t> hand_cabinet() {
         1, 0,                           // one folder
         2, 0,                           // two files
         0, 0, 0, 0, 0, 0,               // flags, setID, iCabinet
-        // CFFOLDER at 36: data at 79, two blocks, stored
-        79, 0, 0, 0, 2, 0, 0, 0,
+        // CFFOLDER at 36: data offset (set below), two blocks, stored
+        0, 0, 0, 0, 2, 0, 0, 0,
         // CFFILE at 44: "a.ver", 3 bytes at 0 of folder 0
         3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x21, 0x5A, 0, 0, 0x20, 0, 'a', '.', 'v', 'e', 'r', 0,
         // CFFILE at 66: "b", 4 bytes at 3
         4, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0x21, 0x5A, 0, 0, 0x20, 0, 'b', 0,
-        // gap byte to 79? (66 + 18 = 84) -- fixed below
     };
-    // The data blocks follow the entries: move coffCabStart to where they start.
+    // The data blocks follow the entries (at 84): coffCabStart points there.
     uint32_t data_at = static_cast<uint32_t>(c.size());
     c[36] = static_cast<uint8_t>(data_at);
     // Block 1: 5 bytes "V1\r\nx"; block 2: 2 bytes "yz".
