@@ -22,15 +22,22 @@ namespace olza::pcsetup::testsupport {
 
 inline std::filesystem::path rapi_folder() {
     namespace fs = std::filesystem;
-    static fs::path folder = [] {
-        fs::path f = fs::temp_directory_path() / ("pcsetup-rapi-" + std::to_string(getpid()));
-        fs::create_directories(f);
-        fs::copy_file(fs::path(testkit::bin_dir()).parent_path() / "desktop" / "librapi.so", f / "librapi.so",
-                      fs::copy_options::overwrite_existing);
-        add_module_folder(f);
-        return f;
-    }();
-    return folder;
+    // Made once per test program and removed as it ends.
+    struct Folder {
+        fs::path path;
+        Folder() : path(fs::temp_directory_path() / ("pcsetup-rapi-" + std::to_string(getpid()))) {
+            fs::create_directories(path);
+            fs::copy_file(fs::path(testkit::bin_dir()).parent_path() / "desktop" / "librapi.so",
+                          path / "librapi.so", fs::copy_options::overwrite_existing);
+            add_module_folder(path);
+        }
+        ~Folder() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    };
+    static Folder folder;
+    return folder.path;
 }
 
 struct DeviceSetup {
