@@ -1,5 +1,6 @@
 #include "platform/device/standins.h"
 
+#include "platform/device/package_install.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/process.h"
 
@@ -55,6 +56,11 @@ DWORD ctlpnl(std::u16string command_line) {
     return 0;
 }
 
+DWORD package_installer(std::u16string command_line) {
+    record(DeviceRequest::Kind::PackageInstaller, command_line);
+    return install_package(command_line) ? 0 : 1;
+}
+
 // Registered once when the library loads.
 [[maybe_unused]] const bool g_registered = (device_register_standins(), true);
 
@@ -64,6 +70,9 @@ void device_register_standins() {
     register_process_standin(u"\\Windows\\unittool.exe", unittool);
     register_process_standin(u"\\Windows\\control.exe", control_panel);
     register_process_standin(u"\\Windows\\ctlpnl.exe", ctlpnl);
+    // Callers name the installer bare, without ".exe".
+    register_process_standin(u"\\Windows\\wceload.exe", package_installer);
+    register_process_standin(u"\\Windows\\wceload", package_installer);
     register_builtin_module(u"cplmain", {{"CPlApplet", 0, reinterpret_cast<void*>(&CPlApplet)}});
 }
 

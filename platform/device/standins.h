@@ -7,6 +7,9 @@
 //   "\windows\control.exe"    the control panel: recorded
 //   "\Windows\ctlpnl.exe"     with "\Windows\bthpnl.cpl,0": the Bluetooth manager, recorded; no
 //                             manager window ever exists, so waiting for it ends at once
+//   "\Windows\wceload.exe"    the package installer ("wceload" bare too): records the command line
+//                             (kind PackageInstaller) and installs the package it names
+//                             (package_install.h); exit code 0, or 1 when it could not
 //   "cplmain.cpl"             a library exporting CPlApplet with the applets "Power",
 //                             "Volume & Sounds" and "Keyboard"; opening one (CPL_DBLCLK) records it
 //
@@ -52,7 +55,7 @@ extern "C" LONG CPlApplet(HWND parent, UINT message, LPARAM param1, LPARAM param
 namespace olza {
 
 struct DeviceRequest {
-    enum class Kind { SoftReset, DeviceUtility, ControlPanel, BluetoothManager, Applet };
+    enum class Kind { SoftReset, DeviceUtility, ControlPanel, BluetoothManager, Applet, PackageInstaller };
     Kind kind;
     std::u16string detail; // the command line, or the applet's name
 };

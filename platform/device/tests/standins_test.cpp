@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include <string>
 
 namespace olza::test {
@@ -64,6 +68,42 @@ TEST_F(StandinTest, ProgramsRecordWhatWasAsked) {
         EXPECT_EQ(log[0].detail, c.arguments);
         EXPECT_EQ(soft_reset_requested(), c.kind == Kind::SoftReset);
     }
+}
+
+// The installer takes the package it is named, a cabinet made with gcab, and puts its members
+// where the package's setup description says; a missing or damaged package installs nothing.
+TEST_F(StandinTest, PackageInstallerInstallsWhatTheDescriptionLists) {
+    if (std::system("command -v gcab >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "gcab (Debian package gcab) is not installed";
+    std::filesystem::path work = outside() / "pkg";
+    std::filesystem::create_directories(work);
+    std::ofstream(work / "olza.setup", std::ios::binary)
+        << "[Application]\r\nName=x\r\n[Folders]\r\n\\Apps\r\n\\Apps\\sub\r\n[Files]\r\n"
+           "a.ver=\\Apps\r\nb.dat=\\Apps\\sub\r\n";
+    std::ofstream(work / "a.ver", std::ios::binary) << "Version 9\r\n";
+    std::ofstream(work / "b.dat", std::ios::binary) << "bytes";
+    std::filesystem::create_directories(root() / "Windows");
+    std::string cmd = "gcab -c -n '" + (root() / "Windows" / "p.CAB").string() + "' '" +
+                      (work / "olza.setup").string() + "' '" + (work / "a.ver").string() + "' '" +
+                      (work / "b.dat").string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+    device_requests_reset_for_tests();
+    EXPECT_EQ(start(u"wceload", u"/noaskdest \"\\Windows\\p.CAB\""), 0u);
+    EXPECT_EQ(read_host(root() / "Apps" / "a.ver"), "Version 9\r\n");
+    EXPECT_EQ(read_host(root() / "Apps" / "sub" / "b.dat"), "bytes");
+    auto log = device_request_log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].kind, DeviceRequest::Kind::PackageInstaller);
+    EXPECT_EQ(log[0].detail, u"/noaskdest \"\\Windows\\p.CAB\"");
+
+    // No such package, no path, a package that is no cabinet: nothing installed, exit code 1.
+    std::filesystem::remove_all(root() / "Apps");
+    write_host(root() / "Windows" / "bad.CAB", "MSCF but not really");
+    for (const char16_t* args :
+         {u"/noaskdest \"\\Windows\\none.CAB\"", u"/noaskdest", u"/noaskdest \"\\Windows\\bad.CAB\""})
+        EXPECT_EQ(start(u"\\Windows\\wceload.exe", args), 1u);
+    EXPECT_FALSE(std::filesystem::exists(root() / "Apps"));
 }
 
 TEST_F(StandinTest, ControlPanelAppletsAreFoundByNameAndOpeningIsRecorded) {

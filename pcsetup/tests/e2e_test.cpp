@@ -1,0 +1,136 @@
+// The installer end to end, as two processes: olza-remotedev serving a device root that holds
+// the suite at 1.3.5.0, and olzaSetup playing a script that presses the start button and closes
+// the done box. The device then holds the package in its installation folder and has been asked
+// to install it.
+#include "platform/testkit/build_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Process {
+    pid_t pid = -1;
+    FILE* out = nullptr;
+    ~Process() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (out)
+            fclose(out);
+    }
+};
+
+void spawn(Process& p, const std::string& program, std::vector<std::string> args,
+           std::vector<std::string> env) {
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    ASSERT_EQ(posix_spawn(&p.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    p.out = fdopen(fds[0], "r");
+}
+
+std::string rest_of(FILE* f) {
+    std::string all;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, f))
+        all += buffer;
+    return all;
+}
+
+} // namespace
+
+TEST(InstallerEndToEnd, StartButtonToThePackageOnTheDevice) {
+    char pattern[] = "/tmp/olzasetup-e2e-XXXXXX";
+    fs::path top = mkdtemp(pattern);
+    fs::path root = top / "device";
+    fs::path program = root / "Disk" / "Program Files" / "olza";
+    fs::create_directories(program);
+    std::ofstream(program / "olza.ver", std::ios::binary) << "Version 1.3.5.0\r\n";
+
+    // The device's model is written by the service itself on its first start.
+    Process device;
+    spawn(
+        device, olza::testkit::bin_dir() + "/olza-remotedev",
+        {"--device-root", root.string(), "--listen", "127.0.0.1:0", "--os-major", "5", "--model", "QRV-5000"},
+        {});
+    char line[128] = {};
+    ASSERT_TRUE(fgets(line, sizeof line, device.out));
+    std::string address(line);
+    address.pop_back();
+
+    fs::path shots = fs::path(olza::testkit::bin_dir()).parent_path() / "screenshots" / "pcsetup_e2e";
+    Process setup;
+    spawn(setup, (fs::path(olza::testkit::bin_dir()).parent_path() / "desktop" / "olzaSetup").string(),
+          {"--script", olza::testkit::source_dir() + "/pcsetup/tests/e2e/install.txt", "--shot",
+           (shots / "end.png").string()},
+          {"OLZA_REMOTE_DEVICE=" + address, "XDG_DATA_HOME=" + (top / "desktop").string()});
+    std::string said = rest_of(setup.out);
+    int status = 0;
+    waitpid(setup.pid, &status, 0);
+    setup.pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    EXPECT_NE(said.find("script"), std::string::npos) << said;
+
+    fs::path cab = root / "Windows" / "AppMgr" / "Install" / "olza+ for QRV.CAB";
+    ASSERT_TRUE(fs::exists(cab));
+    std::ifstream in(cab, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    EXPECT_EQ(std::string(magic, 4), "MSCF");
+
+    kill(device.pid, SIGTERM);
+    std::string served = rest_of(device.out);
+    EXPECT_NE(served.find("started wceload /noaskdest \"\\Windows\\AppMgr\\Install\\olza+ for QRV.CAB\""),
+              std::string::npos)
+        << served;
+    EXPECT_TRUE(fs::exists(shots / "done.png"));
+    // The installer put the package's files in place: the program folder is at the new version.
+    std::ifstream version(program / "olza.ver", std::ios::binary);
+    std::string now((std::istreambuf_iterator<char>(version)), {});
+    EXPECT_EQ(now, "Version 1.3.11.0\r\n");
+
+    // The main program starts on that device root and opens its program menu.
+    Process olza;
+    spawn(olza, olza::testkit::bin_dir() + "/olza",
+          {"--device-root", root.string(), "--headless", "--script",
+           olza::testkit::source_dir() + "/pcsetup/tests/e2e/olza_menu.txt", "--shot",
+           (shots / "olza-end.png").string()},
+          {});
+    std::string olza_said = rest_of(olza.out);
+    waitpid(olza.pid, &status, 0);
+    olza.pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << olza_said;
+    EXPECT_TRUE(fs::exists(shots / "olza-menu.png"));
+    fs::remove_all(top);
+}

@@ -1,0 +1,215 @@
+// The installer's windows headless against a collector served per case: the boxes of the
+// errors with their texts and captions, the main window staying after a failed run, the title
+// at 100 % and the done box, cancel, and the cancel that lands during a progress report.
+#include "pcsetup/inst_cab_dlg.h"
+#include "pcsetup/olza_setup_dlg.h"
+#include "pcsetup/tests/device_service.h"
+#include "platform/core/constants.h"
+#include "platform/core/utf.h"
+#include "platform/kernel/wait.h"
+#include "platform/testkit/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace olza;
+using namespace olza::pcsetup;
+using olza::pcsetup::testsupport::DeviceSetup;
+
+namespace {
+
+class InstallerWindows : public testkit::ScreenTest {
+protected:
+    void SetUp() override {
+        testkit::ScreenTest::SetUp();
+        service.emplace(root());
+    }
+    void TearDown() override {
+        service.reset();
+        unsetenv("OLZA_REMOTE_DEVICE");
+        testkit::ScreenTest::TearDown();
+    }
+    PackageSource packages(size_t size) {
+        package.assign(size, 0x5A);
+        return [this](const char16_t*) -> std::optional<std::span<const uint8_t>> {
+            return std::span<const uint8_t>(package);
+        };
+    }
+    std::optional<testsupport::DeviceService> service;
+    std::vector<uint8_t> package;
+};
+
+TEST_F(InstallerWindows, ErrorsShowTheirBoxAndEndWithTwo) {
+    struct Case {
+        const char* what;
+        DeviceSetup setup;
+        std::u16string text;
+        std::u16string caption;
+    } cases[] = {
+        {"not the model",
+         {.model = u"qrv"},
+         u"接続しているモバイルデバイスがQRVではありません。",
+         u"デバイス接続"},
+        {"OS 7",
+         {.os_major = 7},
+         u"接続しているQRVはサポート対象外OSのため\nインストールできません。",
+         u"デバイス接続"},
+        {"not installed",
+         {.version_file = std::nullopt},
+         u"olzaがインストールされていません。",
+         u"バージョンチェック"},
+        {"too old",
+         {.version_file = "Version 1.2.9.0\r\n"},
+         u"インストールされているバージョンは[Version 1.2.9.0]です。\n\nリビジョンアップを行うには、[Version "
+         u"1.3.0.0]"
+         u"以降が必要です。",
+         u"バージョンチェック"},
+        {"write fails",
+         {.faults = {.fail_writes_after = 10}},
+         u"データ転送中にエラーが発生しました。",
+         u"データ転送"},
+        {"no installer", {.installer = false}, u"インストーラーを起動できませんでした。", u"データ転送"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        service->serve(c.setup);
+        std::u16string text, caption;
+        testkit::answer_next_message_box(IDOK, &text, &caption);
+        InstCabDlg dlg(nullptr, packages(1000));
+        EXPECT_EQ(dlg.DoModal(), 2);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(caption, c.caption);
+    }
+}
+
+TEST_F(InstallerWindows, NewerVersionAsksYesOrNo) {
+    service->serve({.version_file = "Version 1.3.12.0\r\n"});
+    std::u16string text;
+    testkit::answer_next_message_box(IDNO, &text);
+    InstCabDlg no(nullptr, packages(1000));
+    EXPECT_EQ(no.DoModal(), 2);
+    EXPECT_EQ(
+        text,
+        u"インストールされているバージョンは[Version 1.3.12.0]です。\n\nリビジョンアップを行いますか？");
+    EXPECT_FALSE(fs::exists(service->package_on_device()));
+
+    testkit::answer_next_message_box(IDYES);
+    testkit::answer_next_message_box(IDOK); // the done box
+    InstCabDlg yes(nullptr, packages(1000));
+    EXPECT_EQ(yes.DoModal(), 1);
+    EXPECT_TRUE(fs::exists(service->package_on_device()));
+}
+
+TEST_F(InstallerWindows, MainWindowStaysAfterAFailedRunAndClosesAfterSuccess) {
+    service->serve({.os_major = 4});
+    bool failed_run_seen = false;
+    std::u16string title, done_text, done_caption;
+    testkit::on_next_modal([&](HWND main) {
+        EXPECT_EQ(testkit::text_of(main), u"olza+ for QRV");
+        // First the device's OS is refused: the box, and the main window is still there.
+        testkit::answer_next_message_box(IDOK);
+        testkit::tap(testkit::find_control(main, IDOK));
+        failed_run_seen = IsWindowVisible(main);
+        service->serve({});
+        // The done box: read the progress window's title under it, then close it.
+        testkit::on_next_modal([&](HWND) {});
+        testkit::on_next_modal([&](HWND box) {
+            HWND progress = testkit::find_window_by_text(u"デバイスにデータを転送中 (100%)");
+            title = progress ? testkit::text_of(progress) : u"";
+            done_caption = testkit::text_of(box);
+            done_text = testkit::text_of(testkit::find_window_by_text(
+                u"インストールの完了に必要な追加手順がないか、モバイル デバイスの画面を確認してください。",
+                box));
+            testkit::press(VK_RETURN);
+        });
+        testkit::tap(testkit::find_control(main, IDOK));
+    });
+    COlzaSetupDlg main(nullptr, packages(150000));
+    EXPECT_EQ(main.DoModal(), IDOK);
+    EXPECT_TRUE(failed_run_seen);
+    EXPECT_EQ(title, u"デバイスにデータを転送中 (100%)");
+    EXPECT_EQ(done_caption, u"データ転送が完了しました");
+    EXPECT_EQ(done_text,
+              u"インストールの完了に必要な追加手順がないか、モバイル デバイスの画面を確認してください。");
+    EXPECT_EQ(fs::file_size(service->package_on_device()), 150000u);
+}
+
+// The worker is blocked in a progress report the window has not handled yet when the cancel
+// lands: the window's wait must serve that report, or both threads stall. Repeated with a
+// watchdog, since a stall shows only as a hang.
+TEST_F(InstallerWindows, CancelDuringAProgressReportEndsBothThreads) {
+    service->serve({});
+    std::mutex lock;
+    std::condition_variable changed;
+    int done = 0;
+    bool over = false;
+    std::thread watchdog([&] {
+        std::unique_lock g(lock);
+        int seen = -1;
+        while (!over) {
+            if (!changed.wait_for(g, std::chrono::seconds(60), [&] { return over || done != seen; })) {
+                std::fprintf(stderr, "cancel race: stalled after %d runs\n", done);
+                std::abort();
+            }
+            seen = done;
+        }
+    });
+    // Enough chunks that the window's first report is never the last.
+    PackageSource source = packages(12 * 65535);
+    int cancelled = 0;
+    for (int run = 0; run < 1000; ++run) {
+        testkit::on_next_modal([&](HWND dlg) {
+            HWND cancel = testkit::find_control(dlg, IDCANCEL);
+            // Until the first progress report enabled the button; from then on the window does
+            // not serve, so the worker's next report waits in its send.
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+            while (!IsWindowEnabled(cancel) && IsWindowVisible(dlg) &&
+                   std::chrono::steady_clock::now() < until) {
+                testkit::pump();
+                std::this_thread::yield();
+            }
+            if (!IsWindowVisible(dlg))
+                return; // the run ended before its transfer (the result says how)
+            EXPECT_TRUE(IsWindowEnabled(cancel))
+                << to_utf8(testkit::text_of(dlg)) << " / "
+                << to_utf8(testkit::text_of(testkit::find_control(dlg, 1001)));
+            while (waiting_thread_count() == 0 && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            // The click, handled at once without serving the pending report first.
+            SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+        });
+        // A cancel that lands in the report after the last byte is too late: the run ends as
+        // handed over, with its done box.
+        std::u16string box;
+        testkit::answer_next_message_box(IDOK, &box);
+        InstCabDlg dlg(nullptr, source);
+        int result = dlg.DoModal();
+        testkit::forget_pending_answers();
+        if (result == IDCANCEL) {
+            ++cancelled;
+            ASSERT_FALSE(fs::exists(service->package_on_device())) << "run " << run;
+        } else {
+            ASSERT_EQ(result, 1) << "run " << run << ": " << to_utf8(box);
+            ASSERT_TRUE(fs::remove(service->package_on_device())) << "run " << run;
+        }
+        std::lock_guard g(lock);
+        ++done;
+        changed.notify_all();
+    }
+    {
+        std::lock_guard g(lock);
+        over = true;
+        changed.notify_all();
+    }
+    watchdog.join();
+    // Most cancels land with bytes still to go.
+    EXPECT_GT(cancelled, 900);
+    std::printf("cancel race: %d of 1000 runs cancelled, the rest too late\n", cancelled);
+}
+
+} // namespace
