@@ -36,7 +36,7 @@ protected:
         const std::filesystem::path bin_dir(testkit::bin_dir()), modules(testkit::test_module_dir());
         std::filesystem::create_symlink(bin_dir / "libtableobs.so", bin() / "libtableobs.so");
         std::filesystem::create_directories(bin() / "CadCmd");
-        std::filesystem::create_symlink(modules / "CadCmd/libstationplot.so",
+        std::filesystem::create_symlink(modules / "CadCmd/libstationfake.so",
                                         bin() / "CadCmd/libstationplot.so");
         write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=310\r\n");
     }
