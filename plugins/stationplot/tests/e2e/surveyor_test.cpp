@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -90,6 +91,93 @@ protected:
         p.zKnown = 1;
         int32_t id = -1;
         ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    }
+    static void ClosePanel() {
+        PostMessage(Panel(), WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(run_until([] { return Panel() == nullptr; }));
+    }
+    // 視準点観測 from the TS menu: the held station taken up at the eighth sighting.
+    static void Resume() {
+        PostMessage(Main(), WM_COMMAND, ID_TABLE_TS_SIGHT, 0);
+        ASSERT_TRUE(run_until([] {
+            return Panel() != nullptr && IsWindowVisible(Panel()) &&
+                   testkit::text_of(Panel()) == u"視準点を観測してください。(8点目)";
+        })) << to_utf8(Panel() != nullptr ? testkit::text_of(Panel()) : u"<no panel>");
+    }
+
+    using Points = std::map<int32_t, std::array<double, 3>>;
+    static Points AllPoints() {
+        Points out;
+        MapdbPnt_Top();
+        int32_t id = 0;
+        MapPntRec p{};
+        while (MapdbPnt_Red(&id, &p) == 0)
+            out[p.number] = {p.x, p.y, p.z};
+        return out;
+    }
+    static std::string Listed(const Points& points) {
+        std::ostringstream out;
+        out.precision(17);
+        for (const auto& [no, xyz] : points)
+            out << "P " << no << ' ' << xyz[0] << ' ' << xyz[1] << ' ' << xyz[2] << '\n';
+        return out.str();
+    }
+    static Points Parsed(const std::string& listed) {
+        Points out;
+        std::istringstream in(listed);
+        std::string p;
+        int32_t no = 0;
+        std::array<double, 3> xyz{};
+        while (in >> p >> no >> xyz[0] >> xyz[1] >> xyz[2])
+            out[no] = xyz;
+        return out;
+    }
+
+    // 平板観測 from the program menu; the boxes on the way answered affirmatively and handed back.
+    void OpenFromMenu(std::vector<std::u16string>* boxes) {
+        auto seen = std::make_shared<std::vector<std::u16string>>();
+        answer_boxes_affirmatively(seen);
+        testkit::tap(item(IDC_PRG_BUTTON1));
+        const bool up = run_until([] { return Main() != nullptr; }, 60000);
+        testkit::forget_pending_answers();
+        ASSERT_TRUE(up);
+        boxes->clear();
+        for (const std::u16string& b : *seen)
+            boxes->push_back(formkit::screen_test::without_line_feeds(b));
+    }
+    // The end prompt answered いいえ: nothing saved.
+    static void End() {
+        testkit::on_next_modal([](HWND box) {
+            testkit::tap(GetDlgItem(box, IDC_TMB_YNC_NO));
+            formkit::screen_test::end_if_open(box);
+        });
+        PostMessage(Main(), WM_COMMAND, ID_TABLE_END, 0);
+        const bool gone = run_until([] { return Main() == nullptr; }, 60000);
+        testkit::forget_pending_answers();
+        ASSERT_TRUE(gone);
+    }
+    // 観測データ復旧 over the whole of today, TS records only, confirmed; its closing box noted.
+    static void Recover() {
+        std::u16string closing;
+        testkit::on_next_modal([](HWND screen) {
+            CheckDlgButton(screen, IDC_TABLE_RECOVERY_TS, BST_CHECKED);
+            CheckDlgButton(screen, IDC_TABLE_RECOVERY_GNSS, BST_UNCHECKED);
+            SetWindowText(GetDlgItem(screen, IDC_TABLE_RECOVERY_FROM_YEAR + 3), u"0");
+            SetWindowText(GetDlgItem(screen, IDC_TABLE_RECOVERY_TO_YEAR + 3), u"23");
+            SetWindowText(GetDlgItem(screen, IDC_TABLE_RECOVERY_TO_YEAR + 4), u"59");
+            testkit::tap(GetDlgItem(screen, IDOK));
+        });
+        formkit::screen_test::answer_box(IDC_TMB_OC_OK);
+        testkit::on_next_modal([](HWND) {
+            testkit::advance(100);
+            testkit::pump();
+        });
+        formkit::screen_test::Box box;
+        formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+        PostMessage(Main(), WM_COMMAND, ID_TABLE_RECOVERY, 0);
+        run_until([&] { return !box.text.empty(); }, 60000);
+        testkit::forget_pending_answers();
+        EXPECT_EQ(box.text, u"観測データの復旧を終了しました。");
     }
     // The telescope on target n, the measure command, until the panel asks for sighting `next`.
     static void Sight(int n, int next) {
@@ -250,9 +338,78 @@ TEST_F(StationSurveyor, SightingsOnTheMapFollowTheWorld) {
     kinds.push_back("1/1/0");
     EXPECT_EQ(LogKinds(), kinds);
     testkit::save_screenshot("stationplot_e2e_sighted");
-    // The panel cancelled: the plug-in closes without a box.
-    PostMessage(Panel(), WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(run_until([] { return Panel() == nullptr; }));
+
+    // The panel cancelled: the plug-in closes without a box; 視準点観測 takes up where it was.
+    ASSERT_NO_FATAL_FAILURE(ClosePanel());
+    ASSERT_NO_FATAL_FAILURE(Resume());
+    testkit::save_screenshot("stationplot_e2e_resumed");
+    ASSERT_NO_FATAL_FAILURE(ClosePanel());
+}
+
+// The writer half of the next test, in a process of its own on the device root it is given: the
+// same survey, resumed, one more sighting, every point printed, then killed.
+TEST_F(StationSurveyor, DISABLED_WriterKilledAfterTheNextSighting) {
+    ASSERT_NO_FATAL_FAILURE(become_writer());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(SetUpStation());
+    SightSevenTargets();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(ClosePanel());
+    ASSERT_NO_FATAL_FAILURE(Resume());
+    ASSERT_NO_FATAL_FAILURE(Place(4, 1400.0, 2200.0, 56.0));
+    ASSERT_NO_FATAL_FAILURE(Sight(4, 9));
+    say((Listed(AllPoints()) + "stored\n").c_str());
+    run_until([] { return false; }, 120000);
+}
+
+TEST_F(StationSurveyor, KilledAfterTheNextSightingIsTakenOverAndRecovered) {
+    const std::string said =
+        run_killed_writer("StationSurveyor.DISABLED_WriterKilledAfterTheNextSighting", "stored\n");
+    const size_t mark = said.find("stored\n");
+    ASSERT_NE(mark, std::string::npos) << "the writer stopped before its sightings:\n" << said;
+    const std::string acknowledged = said.substr(said.find("P "), mark - said.find("P "));
+    ASSERT_EQ(std::count(acknowledged.begin(), acknowledged.end(), '\n'), 10) << acknowledged;
+
+    // The safety log: the resumed station adds no set-up, only the ninth sighting.
+    std::vector<std::string> kinds{"0", "1/0/0"};
+    kinds.insert(kinds.end(), 6, "1/1/1");
+    kinds.insert(kinds.end(), {"1/1/0", "1/1/1"});
+    EXPECT_EQ(LogKinds(), kinds);
+
+    // The next start finds the map left over: OK takes every acknowledged point over.
+    ASSERT_TRUE(start_connected());
+    SetIntJkn(u"ZahyoKei", 9);
+    std::vector<std::u16string> boxes;
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu(&boxes));
+    EXPECT_EQ(boxes, std::vector<std::u16string>{
+                         u"正常終了できていないため以前のデータが残っています。読み込みますか？"});
+    EXPECT_EQ(Listed(AllPoints()), acknowledged);
+    // The held station died with the process: 視準点観測 asks for the station again.
+    PostMessage(Main(), WM_COMMAND, ID_TABLE_TS_SIGHT, 0);
+    ASSERT_TRUE(
+        run_until([] { return testkit::find_window_by_text(u"器械点を指示してください。") != nullptr; }));
+    testkit::save_screenshot("stationplot_e2e_taken_over");
+    HWND choice = testkit::find_window_by_text(u"器械点を指示してください。");
+    PostMessage(choice, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(
+        run_until([] { return testkit::find_window_by_text(u"器械点を指示してください。") == nullptr; }));
+
+    // Ended without saving and started afresh: an empty map, rebuilt from today's safety records.
+    ASSERT_NO_FATAL_FAILURE(End());
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu(&boxes));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(AllPoints().empty());
+    ASSERT_NO_FATAL_FAILURE(Recover());
+    testkit::save_screenshot("stationplot_e2e_recovered");
+    const Points rebuilt = AllPoints(), held = Parsed(acknowledged);
+    ASSERT_EQ(rebuilt.size(), held.size()) << Listed(rebuilt);
+    for (const auto& [no, xyz] : held) {
+        SCOPED_TRACE(no);
+        ASSERT_EQ(rebuilt.count(no), 1u);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(rebuilt.at(no)[i], xyz[i], kMm);
+    }
+    ASSERT_NO_FATAL_FAILURE(End());
 }
 
 } // namespace
