@@ -244,12 +244,10 @@ protected:
     void Open() {
         ASSERT_TRUE(start_connected());
         SetIntJkn(u"ZahyoKei", 9);
-        auto seen = std::make_shared<std::vector<std::u16string>>();
-        answer_boxes_affirmatively(seen);
-        testkit::tap(item(IDC_PRG_BUTTON1));
-        const bool up = run_until([] { return Main() != nullptr; }, 60000);
-        testkit::forget_pending_answers();
-        ASSERT_TRUE(up);
+        std::vector<std::u16string> boxes;
+        ASSERT_NO_FATAL_FAILURE(OpenFromMenu(&boxes));
+        for (const std::u16string& b : boxes)
+            ADD_FAILURE() << to_utf8(b);
         const tssim::World& world = shell::test::g_instrument->world();
         // The air the surveyor reads off the thermometer and barometer: the distances corrected for it.
         TSLINKSetCnfFactor(0, world.temperature_c);
