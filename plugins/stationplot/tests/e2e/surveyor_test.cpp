@@ -1,7 +1,9 @@
 // The total-station plug-in inside the main program against the simulated instrument: the map
 // holds the world's station and backsight marks, 平板観測 → TS → 器械設置, both picked on the map,
 // the backsight recorded and points sighted with the measure command; each measured point lies
-// where the world puts its target.
+// where the world puts its target, with its lines. The sighting resumed after the panel closes, a
+// run killed after the next sighting taken over at the next start, and a fresh map rebuilt from
+// the day's safety records.
 
 #include "plugins/stationplot/stationplot_resource.h"
 #include "programs/tableobs/tableobs_resource.h"
@@ -277,8 +279,8 @@ protected:
     }
 
     // Six targets with a distance (target 4 where it stands, then its rod carried to five more
-    // spots), then target 2 without one ("測距" off, switched back on after). The spots where
-    // the world put the six.
+    // spots), then target 2 without one ("測距" off for it alone). The spots where the world put
+    // the six.
     std::vector<tssim::Target> SightSevenTargets() {
         std::vector<tssim::Target> spots;
         const tssim::World& world = shell::test::g_instrument->world();
@@ -298,7 +300,7 @@ protected:
             return spots;
         testkit::tap(GetDlgItem(Panel(), IDC_SP_MEASURE));
         [&] { ASSERT_NO_FATAL_FAILURE(Sight(2, 8)); }();
-        testkit::tap(GetDlgItem(Panel(), IDC_SP_MEASURE));
+        EXPECT_TRUE(formkit::screen_test::checked(Panel(), IDC_SP_MEASURE)) << "測距 back on for the next";
         return spots;
     }
 };
