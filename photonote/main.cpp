@@ -1,8 +1,9 @@
 // photonote: the image memo program, started by the instrument link library with the picture
-// and the memo file. Headless only for now: PHOTONOTE_SCRIPT names a script of the platform's
-// script front end that plays in its window (the end-to-end tests drive it so), PHOTONOTE_SHOTS
-// the folder of its screenshots. Without a script nobody could see or close the window, so it
-// ends at once (status 2) rather than wait for ever beside the main program.
+// and the memo file. It shows its screen in a desktop window of its own; closing that window
+// ends it. PHOTONOTE_SCRIPT instead names a script of the platform's script front end that plays
+// headless (the end-to-end tests drive it so), PHOTONOTE_SHOTS the folder of its screenshots.
+// With neither a script nor a window nobody could see or close the screen, so it ends at once
+// (status 2) rather than wait for ever beside the main program.
 
 #include "photonote/memo_app.h"
 
@@ -11,12 +12,16 @@
 #include "platform/kernel/cmdline.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/script.h"
+#ifdef OLZA_HAVE_WINDOW
+#include "platform/screen/window_library.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 int main(int argc, char** argv) {
     olza::set_command_line(argc, argv);
@@ -40,10 +45,28 @@ int main(int argc, char** argv) {
         if (const char* shots = std::getenv("PHOTONOTE_SHOTS"); shots && *shots)
             options.folder = shots;
         script = std::make_unique<olza::Script>(script_file, options);
-    } else {
-        std::fprintf(stderr, "photonote: no window to show the memo on (headless, no PHOTONOTE_SCRIPT); "
-                             "the picture stays as it is\n");
-        return 2;
+    }
+#ifdef OLZA_HAVE_WINDOW
+    const olza::WindowCalls* front = nullptr;
+    std::shared_ptr<olza::SdlWindow> window;
+#endif
+    if (!script) {
+        std::string why = "no desktop window in this build";
+#ifdef OLZA_HAVE_WINDOW
+        front = olza::load_window_calls(&why);
+        if (front != nullptr)
+            window = front->open(olza::WindowOptions{.zoom = 1, .title = "photonote"}, &why);
+        if (window != nullptr)
+            front->use(window); // served from every message wait, the dialog's own loop too
+        else
+#endif
+        {
+            std::fprintf(stderr,
+                         "photonote: no window to show the memo on (%s; headless, no PHOTONOTE_SCRIPT); "
+                         "the picture stays as it is\n",
+                         why.c_str());
+            return 2;
+        }
     }
 
     auto app = std::make_unique<CMemoApp>();
@@ -62,5 +85,10 @@ int main(int argc, char** argv) {
         }
     }
     app.reset();
+#ifdef OLZA_HAVE_WINDOW
+    if (window != nullptr)
+        front->use(nullptr);
+    window.reset();
+#endif
     return code;
 }

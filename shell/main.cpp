@@ -28,7 +28,7 @@
 #include "platform/user/user.h"
 #include "platform/user/wait_service.h"
 #ifdef OLZA_HAVE_WINDOW
-#include "shell/window_library.h"
+#include "platform/screen/window_library.h"
 #endif
 
 #include <cstdio>
@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
         olza::WindowOptions window_options;
         window_options.zoom = options.zoom;
         std::string why;
-        front = olza::shell::load_window_calls(&why);
+        front = olza::load_window_calls(&why);
         if (front != nullptr)
             window = front->open(window_options, &why);
         if (window == nullptr)

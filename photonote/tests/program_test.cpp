@@ -32,8 +32,15 @@ protected:
         const auto script_file = outside() / "script.txt";
         std::ofstream(script_file) << script;
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            env.emplace_back(*e);
+        for (char** e = environ; *e; ++e) {
+            // Without a script it would open a desktop window: here there is no display for one.
+            const std::string entry = *e;
+            if (script.empty() &&
+                (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                 entry.rfind("SDL_VIDEODRIVER=", 0) == 0))
+                continue;
+            env.push_back(entry);
+        }
         env.push_back("OLZA_DEVICE_ROOT=" + root().string());
         if (!script.empty())
             env.push_back("PHOTONOTE_SCRIPT=" + script_file.string());
@@ -84,10 +91,12 @@ TEST_F(PhotonoteProgramTest, RefusedCommandLinesEndWithTwoAfterTheirMessage) {
     EXPECT_EQ(log().find("photonote:"), std::string::npos) << log();
 }
 
-// Without a script nothing could show or close the headless window: it ends at once.
-TEST_F(PhotonoteProgramTest, WithoutAScriptItEndsAtOnce) {
+// Without a script and without a display for its window nothing could show or close its
+// screen: it ends at once, saying why.
+TEST_F(PhotonoteProgramTest, WithoutAScriptOrADisplayItEndsAtOnce) {
     EXPECT_EQ(run({image("a_1.png"), image("m.png")}, ""), 2);
-    EXPECT_NE(log().find("no window"), std::string::npos) << log();
+    EXPECT_NE(log().find("photonote: no window to show the memo on ("), std::string::npos) << log();
+    EXPECT_NE(log().find("the picture stays as it is"), std::string::npos) << log();
     EXPECT_FALSE(std::filesystem::exists(root() / "Disk" / "images" / "m.png"));
 }
 

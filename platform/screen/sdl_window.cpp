@@ -113,6 +113,16 @@ std::shared_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     auto sdl = std::make_unique<Sdl>();
     if (!sdl->video.ok)
         return fail("cannot start SDL video");
+    // Without a display SDL falls back to a driver that draws nowhere: a window nobody can see
+    // or close is no window. Only asked for by name (SDL_VIDEODRIVER) is it one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        (asked == nullptr || std::strcmp(asked, driver) != 0)) {
+        if (error)
+            *error = std::string("no display (SDL would draw the window nowhere: ") + driver + ")";
+        return nullptr;
+    }
     const int zoom = std::clamp(options.zoom, 1, 8);
     const SIZE size = screen_size();
     sdl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -36,6 +36,25 @@ inline std::string find_on_path(const std::string& name) {
     return {};
 }
 
+// This process's environment for a program that opens its window on the virtual display. SDL's
+// input-method support opens the desktop bus, whose library keeps global state until the process
+// ends in blocks the leak checker cannot unwind: leak checking is off for that program only.
+inline std::vector<std::string> window_program_environment() {
+    std::vector<std::string> env;
+    bool asan = false;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string entry = *e;
+        if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
+            entry += ":detect_leaks=0";
+            asan = true;
+        }
+        env.push_back(entry);
+    }
+    if (!asan)
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    return env;
+}
+
 // A private X server on a display number it picks itself (-displayfd), for the whole test
 // program; stopped at exit.
 class VirtualDisplay {

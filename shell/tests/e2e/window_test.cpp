@@ -32,8 +32,6 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace olza::shell::test {
 namespace {
 
@@ -130,30 +128,12 @@ std::string run_tool(const std::vector<std::string>& args, const std::filesystem
     return read_text(scratch);
 }
 
-// With the window, SDL's input-method support opens the desktop bus, whose library keeps
-// global state until the process ends in blocks the leak checker cannot unwind (as in the
-// window's own tests): leak checking is off for that run of olza only.
-std::vector<std::string> window_environment() {
-    std::vector<std::string> env;
-    bool asan = false;
-    for (char** e = environ; *e != nullptr; ++e) {
-        std::string entry = *e;
-        if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
-            entry += ":detect_leaks=0";
-            asan = true;
-        }
-        env.push_back(entry);
-    }
-    if (!asan)
-        env.push_back("ASAN_OPTIONS=detect_leaks=0");
-    return env;
-}
-
 pid_t start_olza(const std::vector<std::string>& extra, const std::filesystem::path& output,
                  bool window = false) {
     std::vector<std::string> args = {testkit::bin_dir() + "/olza"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<std::string> env = window ? window_environment() : std::vector<std::string>{};
+    std::vector<std::string> env =
+        window ? testkit::window_program_environment() : std::vector<std::string>{};
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());

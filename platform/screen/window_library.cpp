@@ -1,15 +1,15 @@
-#include "shell/window_library.h"
+#include "platform/screen/window_library.h"
 
 #include <dlfcn.h>
 
 #include <cstring>
 #include <filesystem>
 
-namespace olza::shell {
+namespace olza {
 
 const WindowCalls* load_window_calls(std::string* why) {
-    // Beside olza, named by its whole path: a sanitizer's runtime that wraps dlopen hides olza's
-    // run path. Never unloaded, as the platform's libraries are not.
+    // Beside the program, named by its whole path: a sanitizer's runtime that wraps dlopen hides
+    // the program's run path. Never unloaded, as the platform's libraries are not.
     std::error_code ec;
     const auto folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
     const std::string path = ec ? std::string(kWindowLibrary) : (folder / kWindowLibrary).string();
@@ -29,4 +29,4 @@ const WindowCalls* load_window_calls(std::string* why) {
     return table();
 }
 
-} // namespace olza::shell
+} // namespace olza
