@@ -1,6 +1,8 @@
 #pragma once
 // The fixed lists of a correction link's serial line, by position as the settings store keeps
-// them, and the line conditions each device kind works with.
+// them.
+
+#include "programs/gnss-common/radio_settings.h"
 
 #include "platform/mfc/combo_box.h"
 
@@ -12,14 +14,6 @@ inline constexpr const char16_t* kRadioPorts[] = {u"ポート1", u"ポート2", 
 inline constexpr const char16_t* kRadioSpeeds[] = {u"1200 bps",  u"2400 bps",  u"4800 bps",  u"9600 bps",
                                                    u"19200 bps", u"38400 bps", u"57600 bps", u"115200 bps"};
 inline constexpr const char16_t* kRadioParities[] = {u"偶数", u"奇数", u"なし"};
-inline constexpr int kParityNone = 2;
-
-// The speed position of "標準値" for a device kind: 9600 bps for the radio modem (0), 19200 bps
-// for a phone (1), 38400 bps for another radio (2); -1 for a kind without a serial line.
-constexpr int StandardSpeed(int kind) {
-    return kind == 0 ? 3 : kind == 1 ? 4 : kind == 2 ? 5 : -1;
-}
-
 // Fills a list with the texts and selects the stored position; one outside the list shows no
 // choice.
 template <size_t N>

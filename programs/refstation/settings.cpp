@@ -3,7 +3,7 @@
 #include "programs/refstation/program.h"
 
 #include "programs/gnss-common/geoid_setup.h"
-#include "programs/gnss-common/radio_lists.h"
+#include "programs/gnss-common/radio_settings.h"
 
 #include "libs/gnssprefs/gnssprefs.h"
 #include "libs/prefstore/prefstore.h"
@@ -74,13 +74,11 @@ void SetLinkDevice(int kind) {
 }
 
 RadioSettings BaseRadio() {
-    RadioSettings r;
-    GetRadioJkn(kBaseStation, &r.port, &r.speed, &r.parity, &r.cts);
-    return r;
+    return gnsscommon::LoadRadio(kBaseStation);
 }
 
 void SetBaseRadio(const RadioSettings& r) {
-    SetRadioJkn(kBaseStation, r.port, r.speed, r.parity, r.cts);
+    gnsscommon::StoreRadio(kBaseStation, r);
 }
 
 bool StandardRadio(int kind, RadioSettings* radio) {

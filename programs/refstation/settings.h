@@ -2,6 +2,8 @@
 // The settings the program works with, read into Program().settings at start, and their setters:
 // each writes the snapshot and the settings store together, so that the two never disagree.
 
+#include "programs/gnss-common/radio_settings.h"
+
 #include <string>
 
 namespace olza::refstation {
@@ -26,10 +28,7 @@ int GeoidSetup(int on);
 
 // The base station's correction-link settings (RTK): device kind 0 "RM-24", 1 "携帯電話",
 // 2 "その他無線機"; port 1..3, speed index 0..7, parity index 0..2, CTS 0 or 1.
-struct RadioSettings {
-    int port = 0, speed = 0, parity = 0, cts = 0;
-    bool operator==(const RadioSettings&) const = default;
-};
+using RadioSettings = gnsscommon::RadioSettings;
 int LinkDevice();
 void SetLinkDevice(int kind);
 RadioSettings BaseRadio();

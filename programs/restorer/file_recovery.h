@@ -59,6 +59,20 @@ protected:
     StationLines ReadStationLines();
     // The number ("%d", empty when 0) and the name of the work record.
     void ShowPart(int number, const std::u16string& name);
+    // A route block's first line: the work record named there created by the writer and shown;
+    // false when the writer refused it.
+    template <typename Writer>
+    bool CreateRoutePart(Writer& writer) {
+        const std::string first = Line();
+        StdFields fields(first);
+        fields.Skip();
+        const std::u16string name = fields.Name();
+        int part = 0;
+        if (writer.Create(&part, name) != 0)
+            return false;
+        ShowPart(part, name);
+        return true;
+    }
     // The station number, empty below 1.
     void ShowStation(int number);
 

@@ -38,14 +38,8 @@ protected:
 
 private:
     Result route() {
-        const std::string first = Line();
-        StdFields l1(first);
-        l1.Skip();
-        const std::u16string name = l1.Name();
-        int part = 0;
-        if (m_w.Create(&part, name) != 0)
+        if (!CreateRoutePart(m_w))
             return Result::stopped;
-        ShowPart(part, name);
         m_routeBegun = true;
         m_stationBegun = false;
         Skip(8);

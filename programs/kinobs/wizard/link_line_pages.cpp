@@ -7,25 +7,18 @@
 
 #include "programs/gnss-common/radio_lists.h"
 
-#include "libs/prefstore/prefstore.h"
 #include "platform/mfc/message_map_macros.h"
 
 namespace olza::kinobs {
 
 namespace {
 
-struct Radio {
-    int port = 0, speed = 0, parity = 0, cts = 0;
-};
-
-Radio StoredRadio() {
-    Radio r;
-    GetRadioJkn(RoverStationKind(), &r.port, &r.speed, &r.parity, &r.cts);
-    return r;
+gnsscommon::RadioSettings StoredRadio() {
+    return gnsscommon::LoadRadio(RoverStationKind());
 }
 
-void StoreRadio(const Radio& r) {
-    SetRadioJkn(RoverStationKind(), r.port, r.speed, r.parity, r.cts);
+void StoreRadio(const gnsscommon::RadioSettings& radio) {
+    gnsscommon::StoreRadio(RoverStationKind(), radio);
 }
 
 } // namespace
@@ -47,7 +40,7 @@ bool ReceiverPortPage::Save() {
     const int at = m_ports.GetCurSel();
     if (at < 0)
         return true; // nothing chosen: the stored port stays
-    Radio radio = StoredRadio();
+    gnsscommon::RadioSettings radio = StoredRadio();
     radio.port = at + 1;
     StoreRadio(radio);
     return true;
@@ -63,7 +56,7 @@ BOOL SerialParamPage::OnInitDialog() {
     EnvPage::OnInitDialog();
     m_speed.SubclassDlgItem(IDC_ENV_SPEED, this);
     m_parity.SubclassDlgItem(IDC_ENV_PARITY, this);
-    const Radio radio = StoredRadio();
+    const gnsscommon::RadioSettings radio = StoredRadio();
     gnsscommon::FillList(m_speed, gnsscommon::kRadioSpeeds, radio.speed);
     gnsscommon::FillList(m_parity, gnsscommon::kRadioParities, radio.parity);
     return TRUE;
@@ -78,7 +71,7 @@ void SerialParamPage::OnStandard() {
 }
 
 bool SerialParamPage::Save() {
-    Radio radio = StoredRadio();
+    gnsscommon::RadioSettings radio = StoredRadio();
     // A list without a choice keeps its stored value.
     if (m_speed.GetCurSel() >= 0)
         radio.speed = m_speed.GetCurSel();
