@@ -109,8 +109,10 @@ FigureScreen::FigureScreen() : TDialog(IDD_ALIGN_FIGURE) {}
 BOOL FigureScreen::OnInitDialog() {
     TDialog::OnInitDialog();
     KakWin_Crt();
-    // Sized as it will be shown, maximised, before the figure takes its area; then hidden.
-    ShowWindow(SW_SHOWMAXIMIZED);
+    // Sized as it will be shown, over the work area down to the instrument's status bar (which
+    // would otherwise cover the figure's lower part and the stakes drawn there), before the
+    // figure takes its area; then hidden.
+    ShowWindow(SW_SHOWNORMAL);
     RECT area{};
     GetClientRect(&area);
     ShowWindow(SW_HIDE);
@@ -122,7 +124,7 @@ BOOL FigureScreen::OnInitDialog() {
 void FigureScreen::ShowOver(CWnd* owner) {
     m_owner = owner;
     TSLINKCommandEnable(0);
-    ShowWindow(SW_SHOWMAXIMIZED);
+    ShowWindow(SW_SHOWNORMAL);
 }
 
 void FigureScreen::Release(CWnd* owner) {

@@ -170,6 +170,35 @@ TEST_F(CalcScreenTest, WidthStakeRegisteredForStakingByNumber) {
     tap(item(Screen(), IDC_ASEL_BY_NUMBER));
 }
 
+TEST_F(CalcScreenTest, OverwritingAPointRegistersTheLastCalculation) {
+    ASSERT_NO_FATAL_FAILURE(Generated());
+    PutPoint(60, 1, 2);
+    Calc([&](AlignCalcScreen& calc) {
+        HWND page = ToPage(calc, 3);
+        enter_text(item(page, IDC_ACALC_ADD), u"50");
+        tap(item(page, IDC_CALC_RUN));
+        // A new distance without 計算: the result stays the one computed at 50 m.
+        enter_text(item(page, IDC_ACALC_ADD), u"60");
+        enter_text(item(page, IDC_CALC_REG_NO), u"60");
+        Box box;
+        answer_box(IDC_TMB_OC_CANCEL, &box);
+        tap(item(calc.GetSafeHwnd(), IDOK));
+        EXPECT_EQ(box.text, u"登録点には既に座標が存在します。上書きしてもよろしいですか？");
+        EXPECT_EQ(box.caption, u"確認");
+        EXPECT_TRUE(calc.ContinueModal()) << "declined: the calculator stays";
+        double x = 0, y = 0;
+        ASSERT_EQ(stake::StakePointXY(60, &x, &y), 0);
+        EXPECT_EQ(x, 1.0) << "and the point as it was";
+        answer_box(IDC_TMB_OC_OK);
+        tap(item(calc.GetSafeHwnd(), IDOK));
+    });
+    double x = 0, y = 0;
+    ASSERT_EQ(stake::StakePointXY(60, &x, &y), 0);
+    EXPECT_EQ(x, 50.0);
+    EXPECT_EQ(y, 0.0);
+    EXPECT_EQ(AlignProgramOf().lastPoint, 60);
+}
+
 TEST_F(CalcScreenTest, PerpendicularFeet) {
     ASSERT_NO_FATAL_FAILURE(Generated());
     PutPoint(70, 50, 5);  // beside the straight: one foot

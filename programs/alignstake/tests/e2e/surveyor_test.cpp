@@ -164,7 +164,7 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
                             // 確認図: a pick on station 2's centre point (40 m) chooses it.
                             "tap-id 1003\n"
                             "shot alignstake_e2e_03_figure.png\n"
-                            "tap 168 457\n"
+                            "tap 179 401\n"
                             "wait-for 測設開始 10000\n"
                             "expect-text 1028   41.231\n"
                             // 交点, 幅杭点: station 1, right, 7.5 m, registered as 901.
