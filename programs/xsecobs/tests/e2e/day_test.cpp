@@ -1,5 +1,6 @@
 // A surveyor's day with the cross-section program in the real olza, played by a script against
-// the simulated instrument: a left width of 4 m; a known point whose heights come from 標高観測
+// the simulator program (olza-tssim) over TCP, which runs on while olza is killed and started
+// again, as an instrument on its tripod does: a left width of 4 m; a known point whose heights come from 標高観測
 // on a bench mark of the world; a TS direct set-up on CL with the line check, the online box while
 // measuring (OK on the line, NG beside it and refused at record), a point with a memo, a pole
 // point beyond the width (warned once, and again on entering each later set-up) and a TP point; a TS indirect
@@ -176,6 +177,8 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
                 << " prism 0\n";
         out << "aim 1\n";
     }
+    link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
+    ASSERT_FALSE(sim.control_address().empty()) << "olza-tssim did not start";
     std::string script = shell::test::olza_start_up("横断観測");
     script += "tap-id 1003\nwait-for-id 1036 30000\n" + Type(1036, "25") +
               "tap-id 1037\nwait-for No.1+5.000 10000\n";
@@ -201,11 +204,11 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
               Aim(1, kCl) +
               "tap-id 1117\nwait-for-id 1007 10000\ntap-id 1007\nwait-for 観測[  1/  0] 30000\n";
     // Beside the line while measuring: NG; refused at record (いいえ).
-    script += Aim(3, kCl) + kMeasure + "wait-for 4.031 30000\nshot 03-ng.png\n" + kRec +
+    script += Aim(3, kCl) + kMeasure + "wait-for 4.031 30000\nwait-for 測線離れ：0.50m\\nチェック：NG 10000\nshot 03-ng.png\n" + kRec +
               "wait-for 確認 30000\ntap-id 1016\nwait-gone 確認 10000\nexpect-text 1066 観測[  1/  0]\n";
     // On the line while measuring: OK; REC records it (the distance shown) with its memo.
     script += Aim(1, kCl) + "tap-id 1025\n" + Clear() + Type(1071, "HB1.5") + kMeasure +
-              "wait-for 4.000 30000\nshot 04-ok.png\n" + kRec + "wait-for 観測[  2/  1] 30000\n";
+              "wait-for 4.000 30000\nwait-for 測線離れ：0.00m\\nチェック：OK 10000\nshot 04-ok.png\n" + kRec + "wait-for 観測[  2/  1] 30000\n";
     // 確認図: the section so far; L picked shows its memo.
     script += "tap-id 1115\nwait-for-id 1129 30000\ntap 85 114\nwait-for HB1.5 10000\nshot 04-figure.png\n"
               "tap 437 15\nwait-gone-id 1129 10000\n";
@@ -231,7 +234,7 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
               "tap-id 1006\nwait-for 観測[  1/  0] 30000\n" + Type(1027, "1.5") + Type(1026, "5") +
               "tap-id 1076\ntap-id 1117\nwait-for 観測[  2/  1] 10000\n"
               "shot 08-in-level.png\nwait-for never-shown 600000\n";
-    const std::string failed = shell::test::run_killed_olza(device, world, script, "08-in-level.png");
+    const std::string failed = shell::test::run_killed_olza(device, sim, script, "08-in-level.png");
     KeepShots(device,
               {"01-elevation.png", "02-known.png", "03-ng.png", "04-ok.png", "04-figure.png", "05-width.png",
                "05-tp.png", "06-indirect-line.png", "07-indirect.png", "08-in-level.png", "last.png"});
@@ -317,7 +320,7 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
              "shot 10-reopened.png\ntap-id 1038\nwait-for TP[  4/  3] 30000\nshot 11-next-setup.png\n"
              "tap-id 1112\nwait-for-id 1091 30000\ntap-id 1040\nwait-for 結線作成を終了しました。 60000\n"
              "tap-id 1006\nwait-for 結線確認 30000\nshot 12-connected.png\nwait-for never-shown 600000\n";
-    const std::string again = shell::test::run_killed_olza(device, world, script, "12-connected.png");
+    const std::string again = shell::test::run_killed_olza(device, sim, script, "12-connected.png");
     KeepShots(device,
               {"09-records.png", "10-reopened.png", "11-next-setup.png", "12-connected.png", "last.png"});
     ASSERT_EQ(again, "");
@@ -371,12 +374,12 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
              "tap 140 38\nwait-for-id 1037 30000\ntap 25 235\ntap-id 1039\nwait-for 作業記録計算 10000\n"
              "tap-id 1007\nwait-for 横断結線作成中... 30000\nshot 13-recalculating.png\n"
              "wait-for never-shown 600000\n";
-    ASSERT_EQ(shell::test::run_killed_olza(device, world, script, "13-recalculating.png"), "");
+    ASSERT_EQ(shell::test::run_killed_olza(device, sim, script, "13-recalculating.png"), "");
     script = shell::test::olza_start_up("横断観測") +
              "tap 140 38\nwait-for-id 1037 30000\ntap 100 235\ntap-id 1041\nwait-for-id 1091 30000\n"
              "tap-id 1040\nwait-for 結線作成を終了しました。 60000\ntap-id 1006\nwait-for 結線確認 30000\n"
              "shot 14-connected-again.png\nwait-for never-shown 600000\n";
-    const std::string third = shell::test::run_killed_olza(device, world, script, "14-connected-again.png");
+    const std::string third = shell::test::run_killed_olza(device, sim, script, "14-connected-again.png");
     KeepShots(device, {"13-recalculating.png", "14-connected-again.png", "last.png"});
     ASSERT_EQ(third, "");
     ASSERT_EQ(JDbInit(), 0);
@@ -401,6 +404,8 @@ TEST(CrossSectionDay, The300thPointMovesOnToTheNextSetup) {
     std::ofstream(ini) << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=301\r\n";
     const auto world = device.outside() / "section.world";
     std::ofstream(world) << "station 0 0 10 1.5 0\nnoise 0 0 0\ntarget 1 L 0 -4 11.5 prism 0\naim 1\n";
+    link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
+    ASSERT_FALSE(sim.control_address().empty()) << "olza-tssim did not start";
 
     JKJknInit();
     ASSERT_EQ(JZaInit(), 0);
@@ -445,7 +450,7 @@ TEST(CrossSectionDay, The300thPointMovesOnToTheNextSetup) {
         Aim(1, kCl) + kRec +
         "wait-for 最大点数を観測しました。 30000\nshot 13-max.png\ntap-id 1006\n"
         "wait-for TP[  2/  1] 30000\nshot 14-next.png\nwait-for never-shown 600000\n";
-    const std::string failed = shell::test::run_killed_olza(device, world, script, "14-next.png");
+    const std::string failed = shell::test::run_killed_olza(device, sim, script, "14-next.png");
     KeepShots(device, {"12-point-300.png", "13-max.png", "14-next.png", "last.png"});
     ASSERT_EQ(failed, "");
 
