@@ -1,19 +1,21 @@
 // A surveyor's day with the cross-section program in the real olza, played by a script against
 // the simulator program (olza-tssim) over TCP, which runs on while olza is killed and started
-// again, as an instrument on its tripod does: a left width of 4 m; a known point whose heights come from 標高観測
-// on a bench mark of the world; a TS direct set-up on CL with the line check, the online box while
-// measuring (OK on the line, NG beside it and refused at record), a point with a memo, a pole
-// point beyond the width (warned once, and again on entering each later set-up) and a TP point; a TS indirect
-// set-up from another station on that TP with the line set in its second pass; a level set-up (the simulator
-// has no level: the staff readings are typed). olza is killed (SIGKILL) within the level set-up; a new olza
-// process continues the work record from the work-record tab and connects the section. The stored records
-// match the world to 1" and 1 mm, the safety log holds every one of them, and the connected points match the
-// world to 1 mm. And the 300th point of a set-up, observed in olza on a work record of 299, moves on to the
-// next set-up.
+// again, as an instrument on its tripod does. A left width of 4 m; a known point whose heights
+// come from 標高観測 on a bench mark of the world; a TS direct set-up on CL with the line check,
+// the online box read while measuring (OK on the line, NG beside it and refused at record), a
+// point with a memo, a pole point beyond the width (warned once, and again on entering each later
+// set-up) and a TP point; a TS indirect set-up from another station on that TP with the line set
+// in its second pass; a level set-up (the simulator has no level: the staff readings are typed).
+// olza is killed (SIGKILL) within the level set-up; a new olza process continues the work record
+// from the work-record tab and connects the section. The stored records match the world to 1" and
+// 1 mm, the safety log holds every one of them, and the connected points match the world to 1 mm.
+// And the 300th point of a set-up, observed in olza on a work record of 299, moves on to the next
+// set-up.
 
 #include "programs/xsecobs/work_record.h"
 
 #include "outside/VIGILANC/vigilanc.h"
+#include "outside/linkhost/tests/sim_process.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -204,11 +206,13 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
               Aim(1, kCl) +
               "tap-id 1117\nwait-for-id 1007 10000\ntap-id 1007\nwait-for 観測[  1/  0] 30000\n";
     // Beside the line while measuring: NG; refused at record (いいえ).
-    script += Aim(3, kCl) + kMeasure + "wait-for 4.031 30000\nwait-for 測線離れ：0.50m\\nチェック：NG 10000\nshot 03-ng.png\n" + kRec +
+    script += Aim(3, kCl) + kMeasure +
+              "wait-for 4.031 30000\nwait-for 測線離れ：0.50m\\nチェック：NG 10000\nshot 03-ng.png\n" + kRec +
               "wait-for 確認 30000\ntap-id 1016\nwait-gone 確認 10000\nexpect-text 1066 観測[  1/  0]\n";
     // On the line while measuring: OK; REC records it (the distance shown) with its memo.
     script += Aim(1, kCl) + "tap-id 1025\n" + Clear() + Type(1071, "HB1.5") + kMeasure +
-              "wait-for 4.000 30000\nwait-for 測線離れ：0.00m\\nチェック：OK 10000\nshot 04-ok.png\n" + kRec + "wait-for 観測[  2/  1] 30000\n";
+              "wait-for 4.000 30000\nwait-for 測線離れ：0.00m\\nチェック：OK 10000\nshot 04-ok.png\n" + kRec +
+              "wait-for 観測[  2/  1] 30000\n";
     // 確認図: the section so far; L picked shows its memo.
     script += "tap-id 1115\nwait-for-id 1129 30000\ntap 85 114\nwait-for HB1.5 10000\nshot 04-figure.png\n"
               "tap 437 15\nwait-gone-id 1129 10000\n";
@@ -239,6 +243,8 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
               {"01-elevation.png", "02-known.png", "03-ng.png", "04-ok.png", "04-figure.png", "05-width.png",
                "05-tp.png", "06-indirect-line.png", "07-indirect.png", "08-in-level.png", "last.png"});
     ASSERT_EQ(failed, "");
+    // The script turned the simulator process: its telescope is still on M, seen from S2.
+    EXPECT_EQ(sim.control("where").rfind("ha 180.00000 ", 0), 0u);
 
     // The store as the killed olza left it (read after the writer: the store is opened afresh).
     JKJknInit();
