@@ -1,16 +1,16 @@
 // A surveyor's day with the cross-section program in the real olza, played by a script against
 // the simulator program (olza-tssim) over TCP, which runs on while olza is killed and started
-// again, as an instrument on its tripod does. A left width of 4 m; a known point whose heights
-// come from 標高観測 on a bench mark of the world; a TS direct set-up on CL with the line check,
-// the online box read while measuring (OK on the line, NG beside it and refused at record), a
-// point with a memo, a pole point beyond the width (warned once, and again on entering each later
-// set-up) and a TP point; a TS indirect set-up from another station on that TP with the line set
-// in its second pass; a level set-up (the simulator has no level: the staff readings are typed).
-// olza is killed (SIGKILL) within the level set-up; a new olza process continues the work record
-// from the work-record tab and connects the section. The stored records match the world to 1" and
-// 1 mm, the safety log holds every one of them, and the connected points match the world to 1 mm.
-// And the 300th point of a set-up, observed in olza on a work record of 299, moves on to the next
-// set-up.
+// again, as an instrument on its tripod does. A left width of 4 m; two known points whose
+// heights come from 標高観測 on a bench mark of the world (the instrument stood on CL, K
+// sighted); a TS direct set-up on CL with the line check, the online box read while measuring
+// (OK on the line, NG beside it and refused at record), a point with a memo, a pole point beyond
+// the width (warned once, and again on entering each later set-up) and a TP point; a TS indirect
+// set-up from another station on that TP with the line set in its second pass; a level set-up
+// (the simulator has no level: the staff readings are typed). olza is killed (SIGKILL) within the
+// level set-up; a new olza process continues the work record from the work-record tab and
+// connects the section. The stored records match the world to 1" and 1 mm, the safety log holds
+// every one of them, and the connected points match the world to 1 mm. And the 300th point of a
+// set-up, observed in olza on a work record of 299, moves on to the next set-up.
 
 #include "programs/xsecobs/work_record.h"
 
@@ -188,10 +188,16 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     script += "tap-id 1113\nwait-for 観測幅設定 10000\ntap-id 1121\n" + Type(1122, "4") + Type(1123, "0") +
               "tap 437 15\nwait-gone 観測幅設定 10000\n";
 
-    // 既知点登録: CL on its mark (pile top 10 m), then K with its heights from 標高観測 (BM
-    // sighted, K sighted).
+    // 既知点登録: CL, the instrument's own mark, its heights from 標高観測 with the instrument
+    // stood on it (BM sighted, then its height typed: ground and pile 10 m); then K, with the BM
+    // and K sighted.
+    script += "tap-id 1039\nwait-for 登録数[1/1] 30000\ntap-id 1113\nwait-for 既知標高点を観測 10000\n" +
+              Type(1048, "9.3") + Type(1029, "1.5") + Aim(4, kCl) + kRec +
+              "wait-for 器械設置情報を入力 30000\n" + Type(1030, "1.5") + Type(1028, "0") +
+              "tap-id 1117\nwait-for 標高算出結果 10000\n" +
+              "shot 00-elevation-cl.png\ntap-id 1117\nwait-gone 標高算出結果 10000\n"
+              "expect-text 1047 10.000\nexpect-text 1048 10.000\n";
     script +=
-        "tap-id 1039\nwait-for 登録数[1/1] 30000\n" + Type(1047, "10") + Type(1048, "10") +
         "tap-id 1117\nwait-for 登録数[2/1] 10000\n" + Type(1045, "K") + Type(1046, "3") +
         "tap-id 1113\nwait-for 既知標高点を観測 10000\n" + Type(1048, "9.3") + Type(1029, "1.5") +
         Aim(4, kCl) + kRec + "wait-for 器械設置情報を入力 30000\ntap-id 1114\n" +
@@ -239,9 +245,9 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
               "tap-id 1076\ntap-id 1117\nwait-for 観測[  2/  1] 10000\n"
               "shot 08-in-level.png\nwait-for never-shown 600000\n";
     const std::string failed = shell::test::run_killed_olza(device, sim, script, "08-in-level.png");
-    KeepShots(device,
-              {"01-elevation.png", "02-known.png", "03-ng.png", "04-ok.png", "04-figure.png", "05-width.png",
-               "05-tp.png", "06-indirect-line.png", "07-indirect.png", "08-in-level.png", "last.png"});
+    KeepShots(device, {"00-elevation-cl.png", "01-elevation.png", "02-known.png", "03-ng.png", "04-ok.png",
+                       "04-figure.png", "05-width.png", "05-tp.png", "06-indirect-line.png",
+                       "07-indirect.png", "08-in-level.png", "last.png"});
     ASSERT_EQ(failed, "");
     // The script turned the simulator process: its telescope is still on M, seen from S2.
     EXPECT_EQ(sim.control("where").rfind("ha 180.00000 ", 0), 0u);
@@ -258,6 +264,16 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
 
     // K: its heights from the bench mark, to 1 mm of the world (ground 9.800, pile 9.900).
     ASSERT_EQ(before.known.size(), 2u);
+    // CL: the instrument stood on it, its axis from the bench mark.
+    const XsecKnownPoint& cl = before.known[0];
+    EXPECT_EQ(std::u16string(cl.name), u"CL");
+    EXPECT_NEAR(cl.groundHeight, kCl.z, 0.001);
+    EXPECT_NEAR(cl.pileElevation, kCl.z, 0.001);
+    EXPECT_EQ(cl.fromElevationObs, 1);
+    EXPECT_EQ(cl.sighted, 0);
+    EXPECT_DOUBLE_EQ(cl.height, kHeight);
+    EXPECT_DOUBLE_EQ(cl.pileLength, 0.0);
+    ExpectSighting(NAN, cl.bmVertical, cl.bmSlope, kCl, kBench);
     const XsecKnownPoint& k = before.known[1];
     EXPECT_EQ(std::u16string(k.name), u"K");
     EXPECT_DOUBLE_EQ(k.crossDistance, 3.0);
