@@ -145,6 +145,28 @@ HWND find_control(int id) {
     return found;
 }
 
+// A text a control is to show, as a script line names it: a backslash and n stand for a line
+// break (a control of more than one line); and back, for a failure's message.
+std::u16string shown_text(std::string_view line) {
+    std::string text;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'n') {
+            text += '\n';
+            ++i;
+        } else {
+            text += line[i];
+        }
+    }
+    return from_utf8(text);
+}
+
+std::string as_written(const std::u16string& text) {
+    std::string out = "\"";
+    for (char c : to_utf8(text))
+        out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out + "\"";
+}
+
 struct TextSearch {
     std::u16string text;
     bool enabled = false; // only a window that takes input
@@ -299,15 +321,14 @@ long text_wait_limit(std::string_view& rest) {
 // wait-for (shown), wait-gone (no longer shown) and wait-enabled (shown and enabled) of a text.
 PendingWait text_wait(std::string_view rest, bool shown, bool enabled = false) {
     const long ms = text_wait_limit(rest);
-    const std::u16string text = from_utf8(trim(rest));
+    const std::u16string text = shown_text(trim(rest));
     if (text.empty())
         throw Failure{"missing text to wait for"};
-    const std::string quoted = "\"" + to_utf8(text) + "\"";
     return make_wait(
         ms, [text, shown, enabled] { return text_shown(text, enabled) == shown; },
-        (enabled ? "nothing enabled shows " + quoted
-         : shown ? "nothing visible shows " + quoted
-                 : quoted + " still shows") +
+        (enabled ? "nothing enabled shows " + as_written(text)
+         : shown ? "nothing visible shows " + as_written(text)
+                 : as_written(text) + " still shows") +
             " after " + std::to_string(ms) + " ms");
 }
 
@@ -388,12 +409,12 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
             throw Failure{"cannot write " + path.string()};
     } else if (command == "expect-text") {
         long id = int_argument(rest, "control id");
-        std::u16string expected = from_utf8(rest);
+        std::u16string expected = shown_text(rest);
         pump();
         std::u16string actual = text_of(find_control(static_cast<int>(id)));
         if (actual != expected)
-            throw Failure{"control " + std::to_string(id) + " shows \"" + to_utf8(actual) +
-                          "\", expected \"" + to_utf8(expected) + "\""};
+            throw Failure{"control " + std::to_string(id) + " shows " + as_written(actual) + ", expected " +
+                          as_written(expected)};
     } else if (command == "wait-for") {
         return text_wait(rest, true);
     } else if (command == "wait-gone") {

@@ -38,7 +38,7 @@ constexpr int kTracer = 104;   // shows a stroke: "down X,Y", " moves" once move
 constexpr int kDisabled = 105; // visible, takes no input
 
 // A control that shows what happened to it: "tapped" after a tap, typed characters appended,
-// "hotkey" on WM_HOTKEY, "timer" on its timer.
+// "hot" and "key" on two lines on WM_HOTKEY, "timer" on its timer.
 LRESULT CALLBACK probe_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     switch (msg) {
     case WM_LBUTTONUP:
@@ -50,7 +50,7 @@ LRESULT CALLBACK probe_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         return 0;
     }
     case WM_HOTKEY:
-        SetWindowText(hwnd, u"hotkey");
+        SetWindowText(hwnd, u"hot\nkey");
         return 0;
     case WM_TIMER:
         KillTimer(hwnd, wparam);
@@ -170,7 +170,10 @@ TEST_F(ScriptTest, ScriptsRunOrStopAtTheFailingLine) {
          "# a comment\r\n\r\n   tap 60 60  \r\nexpect-text 100 tapped\r\n", 0, ""},
         {"typing", "type Hello, 7\nexpect-text 100 Hello, 7\n", 0, ""},
         {"a key by name", "key a\nkey 5\nexpect-text 100 a5\n", 0, ""},
-        {"a hardware key as hot key", "key F13\nexpect-text 100 hotkey\n", 0, ""},
+        {"a hardware key as hot key (a text of two lines)", "key F13\nexpect-text 100 hot\\nkey\n", 0, ""},
+        {"wait-for a text of two lines", "key F13\nwait-for hot\\nkey 0\nwait-gone hotkey 0\n", 0, ""},
+        {"a text of two lines shown as the script names it", "key F13\nexpect-text 100 hot key\n", 2,
+         "line 2: control 100 shows \"hot\\nkey\", expected \"hot key\""},
         {"the manual clock fires the timer",
          "wait 499\nexpect-text 102 idle\nwait 1\nexpect-text 102 timer\n", 0, ""},
         {"expect-text mismatch", "tap-id 100\n\nexpect-text 100 untouched\ntap-id 100\n", 3,

@@ -5,9 +5,10 @@
 
 #include "programs/xsecobs/tests/observe_fixture.h"
 
-#include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
+#include "platform/device/sound.h"
 #include "platform/files/file_ops.h"
 #include "platform/gdi/draw.h"
+#include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
 
 namespace olza::xsecobs {
 namespace {
@@ -154,7 +155,8 @@ TEST_F(XsecObservationTest, TabsPagesFlagsAndRecordedPoints) {
     EXPECT_EQ(Text(IDC_XSEC_HA), u"270.0000");
     tap(Id(IDC_XSEC_B1112));
     box = Answer(IDC_XSEC_B1117, IDC_TMB_OC_OK);
-    EXPECT_EQ(box.text, u"現在の観測点データを削除します。削除後は、データを戻す事はできません。よろしいですか？");
+    EXPECT_EQ(box.text,
+              u"現在の観測点データを削除します。削除後は、データを戻す事はできません。よろしいですか？");
     EXPECT_EQ(Points(0).size(), 3u);
 }
 
@@ -220,8 +222,13 @@ TEST_F(XsecObservationTest, OnlineLineCheckBoxAndTheRecordTimeCheck) {
     Event(40);
     instrument.Set("angle3", 324000);
     instrument.Set("dist4", 5.004);
+    instrument.Mark();
+    sound_log_clear();
     Event(22);
     EXPECT_EQ(Text(IDC_XSEC_LINE_BOX), u"測線離れ：0.00m\nチェック：OK");
+    EXPECT_EQ(std::ranges::count(instrument.Since(), std::string("PlaySound 0")), 1)
+        << "the instrument's own sound on the line";
+    EXPECT_TRUE(sound_log().empty()) << "no beep on the line";
     EXPECT_EQ(Text(IDC_XSEC_SD), u"5.004");
     UpdateWindow(Id(IDC_XSEC_LINE_BOX));
     EXPECT_EQ(Pixel(IDC_XSEC_LINE_BOX, 0, 0), RGB(0, 0, 0)) << "the black frame";
@@ -235,6 +242,10 @@ TEST_F(XsecObservationTest, OnlineLineCheckBoxAndTheRecordTimeCheck) {
     Event(22);
     // Right of the line 1 -> 2 is positive: this prism is left of it.
     EXPECT_EQ(Text(IDC_XSEC_LINE_BOX), u"測線離れ：-0.50m\nチェック：NG");
+    ASSERT_EQ(sound_log().size(), 1u) << "the system beep beside the line";
+    EXPECT_EQ(sound_log()[0].kind, SoundEvent::Kind::MessageBeep);
+    EXPECT_EQ(sound_log()[0].number, -1);
+    EXPECT_EQ(std::ranges::count(instrument.Since(), std::string("PlaySound 0")), 0);
     UpdateWindow(Id(IDC_XSEC_LINE_BOX));
     EXPECT_EQ(Pixel(IDC_XSEC_LINE_BOX, 0, 0), RGB(0, 0, 0));
     EXPECT_EQ(Pixel(IDC_XSEC_LINE_BOX, 2, 2), RGB(255, 0, 0));

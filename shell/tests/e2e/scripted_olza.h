@@ -1,11 +1,15 @@
 #pragma once
-// A surveyor's run of the real olza playing a script on a test device (headless, the simulated
-// instrument in the process), killed (SIGKILL) once the script has saved its last screenshot;
-// and the start-up every such script begins with.
+// A surveyor's run of the real olza playing a script on a test device (headless; the simulated
+// instrument in the process, or the simulator program over TCP), killed (SIGKILL) once the
+// script has saved its last screenshot; and the start-up every such script begins with.
 //
 //     const std::string log = run_killed_olza(device, world, script, "03-in-tp.png");
 //     ASSERT_EQ(log, "") << ...;   // the olza log when the mark never came
+//
+//     link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
+//     run_killed_olza(device, sim, script, "03-in-tp.png");   // the instrument outlives olza
 
+#include "outside/linkhost/tests/sim_process.h"
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
 #include "platform/testkit/spawn_program.h"
@@ -19,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace olza::shell::test {
 
@@ -32,21 +37,23 @@ inline std::string olza_start_up(const std::string& entry) {
            entry + " 30000\n";
 }
 
-// Runs the script in olza on the device with the world; kills it once `mark` (a screenshot the
-// script saves in the device's outside folder) exists or after three minutes. With `kill_when`,
-// the kill waits after the mark until it holds (asked every millisecond, at most a minute): a
-// moment no screen shows, such as the store's next write. Returns "" when the mark (and the
-// moment) came, else olza's log.
-inline std::string run_killed_olza(testkit::TempDevice& device, const std::filesystem::path& world,
-                                   const std::string& script, const std::string& mark,
-                                   const std::function<bool()>& kill_when = nullptr) {
+// Runs the script in olza on the device, its instrument named by `instrument` (olza's
+// arguments); kills it once `mark` (a screenshot the script saves in the device's outside
+// folder) exists or after three minutes. With `kill_when`, the kill waits after the mark until it
+// holds (asked every millisecond, at most a minute): a moment no screen shows, such as the
+// store's next write. Returns "" when the mark (and the moment) came, else olza's log.
+inline std::string run_killed_olza_with(testkit::TempDevice& device,
+                                        const std::vector<std::string>& instrument, const std::string& script,
+                                        const std::string& mark,
+                                        const std::function<bool()>& kill_when = nullptr) {
     const auto file = device.outside() / "run1.txt";
     std::ofstream(file) << script;
     const auto log = device.outside() / "run1.log";
-    const pid_t pid = testkit::spawn_program(
-        {testkit::bin_dir() + "/olza", "--headless", "--device-root", device.root().string(), "--world",
-         world.string(), "--script", file.string(), "--shot", (device.outside() / "last.png").string()},
-        log);
+    std::vector<std::string> args = {testkit::bin_dir() + "/olza", "--headless", "--device-root",
+                                     device.root().string()};
+    args.insert(args.end(), instrument.begin(), instrument.end());
+    args.insert(args.end(), {"--script", file.string(), "--shot", (device.outside() / "last.png").string()});
+    const pid_t pid = testkit::spawn_program(args, log);
     if (pid <= 0)
         return "olza did not start";
     const auto shot = device.outside() / mark;
@@ -70,6 +77,23 @@ inline std::string run_killed_olza(testkit::TempDevice& device, const std::files
     std::ifstream in(log);
     const std::string text(std::istreambuf_iterator<char>(in), {});
     return text.empty() ? "no mark and no log" : text;
+}
+
+// The simulated instrument in the process, in the world file.
+inline std::string run_killed_olza(testkit::TempDevice& device, const std::filesystem::path& world,
+                                   const std::string& script, const std::string& mark,
+                                   const std::function<bool()>& kill_when = nullptr) {
+    return run_killed_olza_with(device, {"--world", world.string()}, script, mark, kill_when);
+}
+
+// The simulator program over TCP, its control connection taking the script's sim lines; it
+// goes on running when olza is killed, as an instrument does.
+inline std::string run_killed_olza(testkit::TempDevice& device, const link_test::SimProcess& sim,
+                                   const std::string& script, const std::string& mark,
+                                   const std::function<bool()>& kill_when = nullptr) {
+    return run_killed_olza_with(
+        device, {"--instrument", "tcp:" + sim.address(), "--sim-control", sim.control_address()}, script,
+        mark, kill_when);
 }
 
 } // namespace olza::shell::test

@@ -1,18 +1,21 @@
 // A surveyor's day with the cross-section program in the real olza, played by a script against
-// the simulated instrument: a left width of 4 m; a known point whose heights come from 標高観測
-// on a bench mark of the world; a TS direct set-up on CL with the line check, the online box while
-// measuring (OK on the line, NG beside it and refused at record), a point with a memo, a pole
-// point beyond the width (warned once, and again on entering each later set-up) and a TP point; a TS indirect
-// set-up from another station on that TP with the line set in its second pass; a level set-up (the simulator
-// has no level: the staff readings are typed). olza is killed (SIGKILL) within the level set-up; a new olza
-// process continues the work record from the work-record tab and connects the section. The stored records
-// match the world to 1" and 1 mm, the safety log holds every one of them, and the connected points match the
-// world to 1 mm. And the 300th point of a set-up, observed in olza on a work record of 299, moves on to the
-// next set-up.
+// the simulator program (olza-tssim) over TCP, which runs on while olza is killed and started
+// again, as an instrument on its tripod does. A left width of 4 m; two known points whose
+// heights come from 標高観測 on a bench mark of the world (the instrument stood on CL, K
+// sighted); a TS direct set-up on CL with the line check, the online box read while measuring
+// (OK on the line, NG beside it and refused at record), a point with a memo, a pole point beyond
+// the width (warned once, and again on entering each later set-up) and a TP point; a TS indirect
+// set-up from another station on that TP with the line set in its second pass; a level set-up
+// (the simulator has no level: the staff readings are typed). olza is killed (SIGKILL) within the
+// level set-up; a new olza process continues the work record from the work-record tab and
+// connects the section. The stored records match the world to 1" and 1 mm, the safety log holds
+// every one of them, and the connected points match the world to 1 mm. And the 300th point of a
+// set-up, observed in olza on a work record of 299, moves on to the next set-up.
 
 #include "programs/xsecobs/work_record.h"
 
 #include "outside/VIGILANC/vigilanc.h"
+#include "outside/linkhost/tests/sim_process.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -176,6 +179,8 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
                 << " prism 0\n";
         out << "aim 1\n";
     }
+    link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
+    ASSERT_FALSE(sim.control_address().empty()) << "olza-tssim did not start";
     std::string script = shell::test::olza_start_up("横断観測");
     script += "tap-id 1003\nwait-for-id 1036 30000\n" + Type(1036, "25") +
               "tap-id 1037\nwait-for No.1+5.000 10000\n";
@@ -183,10 +188,16 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     script += "tap-id 1113\nwait-for 観測幅設定 10000\ntap-id 1121\n" + Type(1122, "4") + Type(1123, "0") +
               "tap 437 15\nwait-gone 観測幅設定 10000\n";
 
-    // 既知点登録: CL on its mark (pile top 10 m), then K with its heights from 標高観測 (BM
-    // sighted, K sighted).
+    // 既知点登録: CL, the instrument's own mark, its heights from 標高観測 with the instrument
+    // stood on it (BM sighted, then its height typed: ground and pile 10 m); then K, with the BM
+    // and K sighted.
+    script += "tap-id 1039\nwait-for 登録数[1/1] 30000\ntap-id 1113\nwait-for 既知標高点を観測 10000\n" +
+              Type(1048, "9.3") + Type(1029, "1.5") + Aim(4, kCl) + kRec +
+              "wait-for 器械設置情報を入力 30000\n" + Type(1030, "1.5") + Type(1028, "0") +
+              "tap-id 1117\nwait-for 標高算出結果 10000\n" +
+              "shot 00-elevation-cl.png\ntap-id 1117\nwait-gone 標高算出結果 10000\n"
+              "expect-text 1047 10.000\nexpect-text 1048 10.000\n";
     script +=
-        "tap-id 1039\nwait-for 登録数[1/1] 30000\n" + Type(1047, "10") + Type(1048, "10") +
         "tap-id 1117\nwait-for 登録数[2/1] 10000\n" + Type(1045, "K") + Type(1046, "3") +
         "tap-id 1113\nwait-for 既知標高点を観測 10000\n" + Type(1048, "9.3") + Type(1029, "1.5") +
         Aim(4, kCl) + kRec + "wait-for 器械設置情報を入力 30000\ntap-id 1114\n" +
@@ -201,11 +212,13 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
               Aim(1, kCl) +
               "tap-id 1117\nwait-for-id 1007 10000\ntap-id 1007\nwait-for 観測[  1/  0] 30000\n";
     // Beside the line while measuring: NG; refused at record (いいえ).
-    script += Aim(3, kCl) + kMeasure + "wait-for 4.031 30000\nshot 03-ng.png\n" + kRec +
+    script += Aim(3, kCl) + kMeasure +
+              "wait-for 4.031 30000\nwait-for 測線離れ：0.50m\\nチェック：NG 10000\nshot 03-ng.png\n" + kRec +
               "wait-for 確認 30000\ntap-id 1016\nwait-gone 確認 10000\nexpect-text 1066 観測[  1/  0]\n";
     // On the line while measuring: OK; REC records it (the distance shown) with its memo.
     script += Aim(1, kCl) + "tap-id 1025\n" + Clear() + Type(1071, "HB1.5") + kMeasure +
-              "wait-for 4.000 30000\nshot 04-ok.png\n" + kRec + "wait-for 観測[  2/  1] 30000\n";
+              "wait-for 4.000 30000\nwait-for 測線離れ：0.00m\\nチェック：OK 10000\nshot 04-ok.png\n" + kRec +
+              "wait-for 観測[  2/  1] 30000\n";
     // 確認図: the section so far; L picked shows its memo.
     script += "tap-id 1115\nwait-for-id 1129 30000\ntap 85 114\nwait-for HB1.5 10000\nshot 04-figure.png\n"
               "tap 437 15\nwait-gone-id 1129 10000\n";
@@ -231,11 +244,13 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
               "tap-id 1006\nwait-for 観測[  1/  0] 30000\n" + Type(1027, "1.5") + Type(1026, "5") +
               "tap-id 1076\ntap-id 1117\nwait-for 観測[  2/  1] 10000\n"
               "shot 08-in-level.png\nwait-for never-shown 600000\n";
-    const std::string failed = shell::test::run_killed_olza(device, world, script, "08-in-level.png");
-    KeepShots(device,
-              {"01-elevation.png", "02-known.png", "03-ng.png", "04-ok.png", "04-figure.png", "05-width.png",
-               "05-tp.png", "06-indirect-line.png", "07-indirect.png", "08-in-level.png", "last.png"});
+    const std::string failed = shell::test::run_killed_olza(device, sim, script, "08-in-level.png");
+    KeepShots(device, {"00-elevation-cl.png", "01-elevation.png", "02-known.png", "03-ng.png", "04-ok.png",
+                       "04-figure.png", "05-width.png", "05-tp.png", "06-indirect-line.png",
+                       "07-indirect.png", "08-in-level.png", "last.png"});
     ASSERT_EQ(failed, "");
+    // The script turned the simulator process: its telescope is still on M, seen from S2.
+    EXPECT_EQ(sim.control("where").rfind("ha 180.00000 ", 0), 0u);
 
     // The store as the killed olza left it (read after the writer: the store is opened afresh).
     JKJknInit();
@@ -249,6 +264,16 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
 
     // K: its heights from the bench mark, to 1 mm of the world (ground 9.800, pile 9.900).
     ASSERT_EQ(before.known.size(), 2u);
+    // CL: the instrument stood on it, its axis from the bench mark.
+    const XsecKnownPoint& cl = before.known[0];
+    EXPECT_EQ(std::u16string(cl.name), u"CL");
+    EXPECT_NEAR(cl.groundHeight, kCl.z, 0.001);
+    EXPECT_NEAR(cl.pileElevation, kCl.z, 0.001);
+    EXPECT_EQ(cl.fromElevationObs, 1);
+    EXPECT_EQ(cl.sighted, 0);
+    EXPECT_DOUBLE_EQ(cl.height, kHeight);
+    EXPECT_DOUBLE_EQ(cl.pileLength, 0.0);
+    ExpectSighting(NAN, cl.bmVertical, cl.bmSlope, kCl, kBench);
     const XsecKnownPoint& k = before.known[1];
     EXPECT_EQ(std::u16string(k.name), u"K");
     EXPECT_DOUBLE_EQ(k.crossDistance, 3.0);
@@ -317,7 +342,7 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
              "shot 10-reopened.png\ntap-id 1038\nwait-for TP[  4/  3] 30000\nshot 11-next-setup.png\n"
              "tap-id 1112\nwait-for-id 1091 30000\ntap-id 1040\nwait-for 結線作成を終了しました。 60000\n"
              "tap-id 1006\nwait-for 結線確認 30000\nshot 12-connected.png\nwait-for never-shown 600000\n";
-    const std::string again = shell::test::run_killed_olza(device, world, script, "12-connected.png");
+    const std::string again = shell::test::run_killed_olza(device, sim, script, "12-connected.png");
     KeepShots(device,
               {"09-records.png", "10-reopened.png", "11-next-setup.png", "12-connected.png", "last.png"});
     ASSERT_EQ(again, "");
@@ -371,12 +396,12 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
              "tap 140 38\nwait-for-id 1037 30000\ntap 25 235\ntap-id 1039\nwait-for 作業記録計算 10000\n"
              "tap-id 1007\nwait-for 横断結線作成中... 30000\nshot 13-recalculating.png\n"
              "wait-for never-shown 600000\n";
-    ASSERT_EQ(shell::test::run_killed_olza(device, world, script, "13-recalculating.png"), "");
+    ASSERT_EQ(shell::test::run_killed_olza(device, sim, script, "13-recalculating.png"), "");
     script = shell::test::olza_start_up("横断観測") +
              "tap 140 38\nwait-for-id 1037 30000\ntap 100 235\ntap-id 1041\nwait-for-id 1091 30000\n"
              "tap-id 1040\nwait-for 結線作成を終了しました。 60000\ntap-id 1006\nwait-for 結線確認 30000\n"
              "shot 14-connected-again.png\nwait-for never-shown 600000\n";
-    const std::string third = shell::test::run_killed_olza(device, world, script, "14-connected-again.png");
+    const std::string third = shell::test::run_killed_olza(device, sim, script, "14-connected-again.png");
     KeepShots(device, {"13-recalculating.png", "14-connected-again.png", "last.png"});
     ASSERT_EQ(third, "");
     ASSERT_EQ(JDbInit(), 0);
@@ -401,6 +426,8 @@ TEST(CrossSectionDay, The300thPointMovesOnToTheNextSetup) {
     std::ofstream(ini) << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=301\r\n";
     const auto world = device.outside() / "section.world";
     std::ofstream(world) << "station 0 0 10 1.5 0\nnoise 0 0 0\ntarget 1 L 0 -4 11.5 prism 0\naim 1\n";
+    link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
+    ASSERT_FALSE(sim.control_address().empty()) << "olza-tssim did not start";
 
     JKJknInit();
     ASSERT_EQ(JZaInit(), 0);
@@ -445,7 +472,7 @@ TEST(CrossSectionDay, The300thPointMovesOnToTheNextSetup) {
         Aim(1, kCl) + kRec +
         "wait-for 最大点数を観測しました。 30000\nshot 13-max.png\ntap-id 1006\n"
         "wait-for TP[  2/  1] 30000\nshot 14-next.png\nwait-for never-shown 600000\n";
-    const std::string failed = shell::test::run_killed_olza(device, world, script, "14-next.png");
+    const std::string failed = shell::test::run_killed_olza(device, sim, script, "14-next.png");
     KeepShots(device, {"12-point-300.png", "13-max.png", "14-next.png", "last.png"});
     ASSERT_EQ(failed, "");
 
