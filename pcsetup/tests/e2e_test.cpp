@@ -1,7 +1,8 @@
 // The installer end to end, as two processes: olza-remotedev serving a device root that holds
 // the suite at 1.3.5.0, and olzaSetup playing a script that presses the start button and closes
-// the done box. The device then holds the package in its installation folder and has been asked
-// to install it.
+// the done box. The device then holds the package in its installation folder, has been asked to
+// install it, and its program folder holds every file the package carries.
+#include "pcsetup/tests/carried_files.h"
 #include "platform/testkit/build_paths.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,13 @@ TEST(InstallerEndToEnd, StartButtonToThePackageOnTheDevice) {
     std::ifstream version(program / "olza.ver", std::ios::binary);
     std::string now((std::istreambuf_iterator<char>(version)), {});
     EXPECT_EQ(now, "Version 1.3.11.0\r\n");
+    // Every file the package carries is there, byte for byte.
+    const auto carried = olza::pcsetup::testsupport::carried_files();
+    EXPECT_FALSE(carried.empty());
+    for (const auto& c : carried)
+        EXPECT_TRUE(olza::pcsetup::testsupport::file_bytes(program / c.name) ==
+                    olza::pcsetup::testsupport::file_bytes(c.bytes))
+            << c.name;
 
     // The main program starts on that device root and opens its program menu.
     Process olza;

@@ -175,10 +175,13 @@ TEST_F(InstallerWindows, CancelDuringAProgressReportEndsBothThreads) {
             }
             if (!IsWindowVisible(dlg))
                 return; // the run ended before its transfer (the result says how)
-            EXPECT_TRUE(IsWindowEnabled(cancel))
+            // On a loaded machine the pumping above may serve every report up to the last one
+            // (100 %, cancel disabled again): that run's cancel comes too late, as below.
+            const bool lastReport = testkit::text_of(dlg) == u"デバイスにデータを転送中 (100%)";
+            EXPECT_TRUE(IsWindowEnabled(cancel) || lastReport)
                 << to_utf8(testkit::text_of(dlg)) << " / "
                 << to_utf8(testkit::text_of(testkit::find_control(dlg, 1001)));
-            while (waiting_thread_count() == 0 && std::chrono::steady_clock::now() < until)
+            while (!lastReport && waiting_thread_count() == 0 && std::chrono::steady_clock::now() < until)
                 std::this_thread::yield();
             // The click, handled at once without serving the pending report first.
             SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));

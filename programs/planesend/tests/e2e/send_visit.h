@@ -1,7 +1,7 @@
 #pragma once
 // One visit of 平面データ送信 from the program menu: the kind, the format (0 standard, 1 APA) and
-// the device chosen on the main screen, the first work record ticked and sent; `done` gets the
-// closing box.
+// the device chosen on the main screen, the route form chosen on the detail screen when asked,
+// the first work record ticked and sent; `done` gets the closing box.
 
 #include "programs/planesend/planesend_resource.h"
 
@@ -11,7 +11,7 @@
 namespace olza::planesend::test {
 
 inline void SendFromMenu(HWND menuButton, int device, formkit::screen_test::Box* done, int kind = 0,
-                         int format = 0) {
+                         int format = 0, bool routeForm = false) {
     using formkit::screen_test::answer_box;
     using formkit::screen_test::next_screen;
     next_screen([device, kind, format](HWND d) {
@@ -29,7 +29,15 @@ inline void SendFromMenu(HWND menuButton, int device, formkit::screen_test::Box*
             SetDlgItemText(d, IDC_SEND_FILE, u"\\My Documents\\e2e.35");
         testkit::tap(GetDlgItem(d, IDC_SEND_NEXT));
     });
-    next_screen([done](HWND d) {
+    next_screen([done, routeForm](HWND d) {
+        if (routeForm) {
+            next_screen([](HWND detail) {
+                testkit::tap(GetDlgItem(detail, IDC_SEND_ROUTE));
+                testkit::save_screenshot("planesend_e2e_route_detail");
+                formkit::screen_test::tap_caption_ok(detail);
+            });
+            testkit::tap(GetDlgItem(d, IDC_SEND_SERIAL));
+        }
         ListView_SetCheckState(GetDlgItem(d, IDC_SEND_LIST), 0, TRUE);
         answer_box(IDC_TMB_OC_OK);
         next_screen([](HWND progress) {

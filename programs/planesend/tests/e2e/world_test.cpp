@@ -3,8 +3,7 @@
 // both hold the same bytes, and the angles and distances of the sent sight lines are the
 // world's (1", 1 mm). Once in the standard format, once in APA with set 2 measured again.
 
-#include "programs/planeobs/tests/e2e/surveyor_fixture.h"
-#include "programs/planesend/tests/e2e/send_visit.h"
+#include "programs/planesend/tests/e2e/send_world.h"
 
 #include "libs/prefstore/prefstore.h"
 #include "sim/pcpeer/peer_thread.h"
@@ -12,73 +11,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace olza::planeobs {
 namespace {
 
-// A sent line's comma-separated fields.
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    for (std::string f; std::getline(in, f, ',');)
-        out.push_back(f);
-    if (!line.empty() && line.back() == ',')
-        out.emplace_back();
-    return out;
-}
-double FieldNumber(const std::string& field) {
-    return std::strtod(field.c_str(), nullptr);
-}
-
-// What a station section and its sight sections carry, read back from the sent lines.
-struct SentSight {
-    int face = -1, pointNo = -1;
-    double ha = 0, va = 0, targetHeight = 0;
-    std::vector<double> distances; // fields 3 to 6, zero when not measured
-};
-struct SentStation {
-    int no = -1;
-    double instrumentHeight = -1;
-    std::vector<SentSight> sights;
-};
-
-std::vector<SentStation> ReadSent(const std::string& file) {
-    std::vector<std::string> lines;
-    for (size_t at = 0, end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2)
-        lines.push_back(file.substr(at, end - at));
-    std::vector<SentStation> stations;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i] == "/KIKAI" && i + 3 < lines.size()) {
-            stations.push_back({});
-            stations.back().no = std::atoi(lines[i + 1].c_str());
-            stations.back().instrumentHeight = FieldNumber(Fields(lines[i + 3]).at(2));
-        } else if (lines[i].starts_with("/SHIJYUN,") && i + 3 < lines.size() && !stations.empty()) {
-            const std::vector<std::string> sl1 = Fields(lines[i + 1]), sl3 = Fields(lines[i + 3]);
-            EXPECT_EQ(sl3.size(), 7u) << lines[i + 3];
-            if (sl1.size() < 2 || sl3.size() != 7)
-                continue;
-            SentSight s;
-            s.face = std::atoi(sl1[1].c_str());
-            s.pointNo = std::atoi(lines[i + 2].c_str());
-            s.ha = FieldNumber(sl3[0]);
-            s.va = FieldNumber(sl3[1]);
-            for (int f = 2; f < 6; ++f)
-                s.distances.push_back(FieldNumber(sl3[f]));
-            s.targetHeight = FieldNumber(sl3[6]);
-            stations.back().sights.push_back(s);
-        }
-    }
-    return stations;
-}
-
 // The frames of an APA transfer: each one's checksum byte and closing "," checked, its text kept.
 std::vector<std::string> ApaLines(const std::string& file) {
     std::vector<std::string> out;
-    for (size_t at = 0, end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2) {
-        const std::string frame = file.substr(at, end - at);
+    for (const std::string& frame : SentLines(file)) {
         if (frame.size() < 2 || frame.back() != ',') {
             ADD_FAILURE() << frame;
             continue;
@@ -90,53 +32,17 @@ std::vector<std::string> ApaLines(const std::string& file) {
     return out;
 }
 
-class SendWorld : public SurveyorFixture {
+class SendWorld : public SendBeside<SurveyorFixture> {
 protected:
-    void SetUp() override {
-        SurveyorFixture::SetUp();
-        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libplanesend.so",
-                                        bin() / "libplanesend.so");
-        write_host(root() / "Disk/olzadata/olza.ini",
-                   "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=31\r\n01-02=33\r\n");
-        std::filesystem::create_directories(root() / "My Documents");
-    }
-
-    // Leaves 平面観測 for the program menu.
-    static void LeaveObservation() {
-        testkit::tap(Find(IDC_BUTTON4));
-        ASSERT_TRUE(Settle([] { return Find(IDC_ROUTE) != nullptr; })) << "back on the work screen";
-        testkit::tap(Find(IDC_BUTTON0));
-        ASSERT_TRUE(shell::test::run_until([] { return Find(IDC_ROUTE) == nullptr; }, 60000))
-            << "the program ended";
-    }
-
     // The sent sights against the world: the direction and vertical angle of the sight's face,
     // set 2 on the circle set to its start angle; every distance sent is the slope distance.
     void ExpectSightsOfTheWorld(const SentStation& station) const {
         EXPECT_EQ(station.no, 1);
         EXPECT_NEAR(station.instrumentHeight, m_world.instrument_height, 0.0005);
-        for (size_t i = 0; i < station.sights.size(); ++i) {
-            const SentSight& s = station.sights[i];
-            const tssim::Target* t = m_world.target(s.pointNo);
-            ASSERT_NE(t, nullptr) << i << " point " << s.pointNo;
-            // The prisms stand where the world puts them: the target height sent is none.
-            EXPECT_EQ(s.targetHeight, 0.0) << i;
-            const double dx = t->x - m_world.station_x, dy = t->y - m_world.station_y;
-            const double dz = t->z - s.targetHeight - (m_world.station_z + m_world.instrument_height);
-            const double hd = std::hypot(dx, dy);
-            const bool reverse = s.face == 1 || s.face == 2 || s.face == 5;
-            const double circle = s.face >= 2 ? DmsDegrees(kStart2L) - 180 : 0;
-            const double ha = std::atan2(dy, dx) * kRho + (reverse ? 180 : 0) + circle;
-            const double zenith = std::atan2(hd, dz) * kRho;
-            EXPECT_NEAR(std::remainder(DmsDegrees(s.ha) - ha, 360.0), 0, 1.0 / 3600) << i;
-            if (!std::isnan(s.va)) {
-                EXPECT_NEAR(DmsDegrees(s.va), reverse ? 360 - zenith : zenith, 1.0 / 3600) << i;
-            }
-            for (double d : s.distances)
-                if (d != 0) {
-                    EXPECT_NEAR(d, std::hypot(hd, dz), 0.001) << i;
-                }
-        }
+        for (size_t i = 0; i < station.sights.size(); ++i)
+            ExpectSightOfTheWorld(station.sights[i], m_world.station_x, m_world.station_y,
+                                  m_world.station_z + m_world.instrument_height, DmsDegrees(kStart2L) - 180,
+                                  "sight " + std::to_string(i));
     }
 };
 
@@ -148,9 +54,7 @@ TEST_F(SendWorld, SentAnglesAndDistancesAreTheWorlds) {
     ASSERT_NO_FATAL_FAILURE(ExpectSequence(stored, 12));
     ASSERT_NO_FATAL_FAILURE(LeaveObservation());
 
-    formkit::screen_test::Box done;
-    planesend::test::SendFromMenu(item(IDC_PRG_BUTTON1 + 1), 1, &done);
-    EXPECT_EQ(done.text, u"送信が終了しました。");
+    EXPECT_EQ(Send(1), u"送信が終了しました。");
     const std::string file = read_host(root() / "My Documents" / "e2e.35");
     const std::vector<SentStation> sent = ReadSent(file);
     ASSERT_EQ(sent.size(), 1u) << file;
@@ -165,9 +69,7 @@ TEST_F(SendWorld, SentAnglesAndDistancesAreTheWorlds) {
     pcpeer::PeerThread peer(pcpeer::Protocol::block, {});
     write_host(root() / "ports.conf", "COM2=" + peer.near_end() + "\n");
     SetRsPort(u"COM2:");
-    done = {};
-    planesend::test::SendFromMenu(item(IDC_PRG_BUTTON1 + 1), 0, &done);
-    EXPECT_EQ(done.text, u"送信が終了しました。");
+    EXPECT_EQ(Send(0), u"送信が終了しました。");
     peer.join();
     EXPECT_FALSE(peer.receiver().failed()) << peer.receiver().problem();
     EXPECT_EQ(peer.receiver().accepted(), file);
@@ -184,9 +86,7 @@ TEST_F(SendWorld, ApaSendOfAReMeasuredSetIsTheWorlds) {
     ASSERT_EQ(Stored().size(), 18u);
     ASSERT_NO_FATAL_FAILURE(LeaveObservation());
 
-    formkit::screen_test::Box done;
-    planesend::test::SendFromMenu(item(IDC_PRG_BUTTON1 + 1), 1, &done, 0, 1);
-    EXPECT_EQ(done.text, u"送信が終了しました。");
+    EXPECT_EQ(Send(1, 1), u"送信が終了しました。");
     const std::string file = read_host(root() / "My Documents" / "e2e.35");
     const std::vector<std::string> lines = ApaLines(file);
     ASSERT_EQ(lines.size(), 1u + 4 + 12 + 1 + 6 + 1) << file;
@@ -236,9 +136,7 @@ TEST_F(SendWorld, ApaSendOfAReMeasuredSetIsTheWorlds) {
     write_host(root() / "ports.conf", "COM2=" + peer.near_end() + "\n");
     SetRsPort(u"COM2:");
     SetRsPara(1, 1, 2, 0); // 4800, eight bits, no parity, one stop bit
-    done = {};
-    planesend::test::SendFromMenu(item(IDC_PRG_BUTTON1 + 1), 0, &done, 0, 1);
-    EXPECT_EQ(done.text, u"送信が終了しました。");
+    EXPECT_EQ(Send(0, 1), u"送信が終了しました。");
     peer.join();
     EXPECT_FALSE(peer.receiver().failed()) << peer.receiver().problem();
     EXPECT_TRUE(peer.receiver().done());
