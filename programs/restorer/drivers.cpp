@@ -3,6 +3,7 @@
 #include "programs/restorer/file_dialog.h"
 #include "programs/restorer/recovery_dialog.h"
 #include "programs/restorer/recovery_kinds.h"
+#include "programs/restorer/safety_list_screen.h"
 
 #include "libs/formkit/message_box.h"
 #include "platform/core/constants.h"
@@ -27,7 +28,10 @@ void RunRecovery() {
 }
 
 void RunList() {
-    // The list screens are not built yet: nothing opens.
+    const RecoverySelection& s = Selection();
+    if (s.source != 0)
+        return; // the file lists are not built yet: nothing opens
+    MakeSafetyListScreen(s.kind)->DoModal();
 }
 
 } // namespace olza::restorer
