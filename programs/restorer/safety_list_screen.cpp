@@ -19,6 +19,24 @@ namespace {
 constexpr UINT_PTR kFillTimer = 1;
 constexpr UINT kFillMs = 60;
 
+// The list takes the width of the filled screen and the height the buttons leave; the buttons
+// share the bottom row.
+void FitToScreen(CWnd& screen, CWnd& list) {
+    CWnd* start = screen.GetDlgItem(IDC_REC_SET_START);
+    CWnd* end = screen.GetDlgItem(IDC_REC_SET_END);
+    RECT client{}, at{}, button{};
+    screen.GetClientRect(&client);
+    list.GetWindowRect(&at);
+    screen.ScreenToClient(&at);
+    start->GetWindowRect(&button);
+    const int margin = at.left, height = button.bottom - button.top;
+    const int width = client.right - 2 * margin, top = client.bottom - margin - height;
+    list.MoveWindow(margin, at.top, width, top - margin - at.top);
+    const int half = (width - margin) / 2;
+    start->MoveWindow(margin, top, half, height);
+    end->MoveWindow(2 * margin + half, top, width - margin - half, height);
+}
+
 } // namespace
 
 void AddListColumn(CListCtrl& list, int column, int align, const std::u16string& sample,
@@ -49,6 +67,7 @@ void SafetyListScreen::DoDataExchange(CDataExchange* pDX) {
 BOOL SafetyListScreen::OnInitDialog() {
     TDialog::OnInitDialog();
     ShowWindow(SW_SHOWMAXIMIZED);
+    FitToScreen(*this, m_list);
     if (const char16_t* caption = SafetyListCaption(m_kind))
         SetWindowText(caption);
     int column = 0;
