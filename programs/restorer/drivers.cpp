@@ -1,9 +1,9 @@
 #include "programs/restorer/drivers.h"
 
+#include "programs/restorer/emer_list_screen.h"
 #include "programs/restorer/file_dialog.h"
 #include "programs/restorer/recovery_dialog.h"
 #include "programs/restorer/recovery_kinds.h"
-#include "programs/restorer/safety_list_screen.h"
 
 #include "libs/formkit/message_box.h"
 #include "platform/core/constants.h"

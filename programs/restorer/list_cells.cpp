@@ -46,6 +46,9 @@ std::u16string DistanceCell(double value, int intDigits, int decimals) {
 }
 
 std::u16string FormatDegrees(double degrees) {
+    // A damaged record's value has no degree text (nor may it overflow the whole degrees).
+    if (!std::isfinite(degrees) || std::fabs(degrees) > 1e6)
+        return u"";
     double seconds = std::fabs(degrees) * 3600.0;
     Calc_marrtn(6, 1, &seconds);
     double minutes = std::floor(seconds / 60.0);

@@ -18,7 +18,8 @@ bool ReadLogDateText(std::u16string_view text, RecoveryDateTime* at);
 std::u16string AngleCell(double dms, int secDecimals = 0);
 // A distance rounded half up to `decimals`, its integer part in at least `intDigits`.
 std::u16string DistanceCell(double value, int intDigits = 4, int decimals = 3);
-// Degrees as "%d-%02d-%09.6f", seconds rounded half up to six decimals, without the sign.
+// Degrees as "%d-%02d-%09.6f", seconds rounded half up to six decimals, without the sign;
+// empty for a value no position has (not finite, beyond a million degrees).
 std::u16string FormatDegrees(double degrees);
 
 } // namespace olza::restorer

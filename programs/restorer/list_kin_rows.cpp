@@ -2,7 +2,7 @@
 // and ellipsoidal height, and the observations, labelled by the point's observation mode.
 
 #include "programs/restorer/list_cells.h"
-#include "programs/restorer/safety_list_rows.h"
+#include "programs/restorer/list_rows.h"
 
 #include "libs/prefstore/prefstore.h"
 #include "outside/gnsscalc/gnsscalc.h"

@@ -1,7 +1,7 @@
 // The rows of the cross-section and profile lists.
 
 #include "programs/restorer/list_cells.h"
-#include "programs/restorer/safety_list_rows.h"
+#include "programs/restorer/list_rows.h"
 
 #include "platform/core/format.h"
 

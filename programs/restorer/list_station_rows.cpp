@@ -2,7 +2,7 @@
 // collector, control-point, spur/boundary-point and fixed-point observation.
 
 #include "programs/restorer/list_cells.h"
-#include "programs/restorer/safety_list_rows.h"
+#include "programs/restorer/list_rows.h"
 
 #include "platform/core/format.h"
 

@@ -2,9 +2,9 @@
 // under 200 ms: every record read, its row inserted with the date, angle and distance cells, the
 // list's redraw off meanwhile and the list drawn once after; the log on tmpfs.
 
+#include "programs/restorer/emer_list_screen.h"
 #include "programs/restorer/recovery_kinds.h"
 #include "programs/restorer/restorer_resource.h"
-#include "programs/restorer/safety_list_screen.h"
 #include "programs/restorer/tests/list_records.h"
 
 #include "libs/prefstore/prefstore.h"

@@ -3,7 +3,7 @@
 // stations' positions through the geodetic library against values worked out with PROJ's cs2cs.
 
 #include "programs/restorer/list_cells.h"
-#include "programs/restorer/safety_list_rows.h"
+#include "programs/restorer/list_rows.h"
 #include "programs/restorer/tests/list_records.h"
 
 #include "libs/prefstore/prefstore.h"
@@ -60,6 +60,9 @@ TEST(ListCells, DegreeTextWithoutSign) {
         {35.0 + 59.0 / 60 + 59.9999999 / 3600, u"36-00-00.000000"}, // the rounding carries
         {-36.25, u"36-15-00.000000"},                               // no sign
         {0.0, u"0-00-00.000000"},
+        {NAN, u""}, // a damaged record
+        {INFINITY, u""},
+        {1e300, u""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatDegrees(c.degrees), c.text) << c.degrees;

@@ -1,4 +1,4 @@
-#include "programs/restorer/safety_list_screen.h"
+#include "programs/restorer/emer_list_screen.h"
 
 #include "programs/restorer/list_cells.h"
 #include "programs/restorer/restorer_resource.h"

@@ -1,5 +1,5 @@
+#include "programs/restorer/list_rows.h"
 #include "programs/restorer/restorer_resource.h"
-#include "programs/restorer/safety_list_rows.h"
 
 namespace olza::restorer {
 namespace {

@@ -3,7 +3,7 @@
 // filled at the first tick of a 60 ms timer; "開始日時に設定" and "終了日時に設定" take the
 // chosen row's minute as one end of the selection's range.
 
-#include "programs/restorer/safety_list_rows.h"
+#include "programs/restorer/list_rows.h"
 
 #include "libs/formkit/tdialog.h"
 #include "platform/core/constants.h"
