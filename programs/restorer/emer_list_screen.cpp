@@ -19,7 +19,7 @@ namespace {
 constexpr UINT_PTR kFillTimer = 1;
 constexpr UINT kFillMs = 60;
 
-// The list takes the width of the filled screen and the height the buttons leave; the buttons
+// The list takes the width of the screen and the height the buttons leave; the buttons
 // share the bottom row.
 void FitToScreen(CWnd& screen, CWnd& list) {
     CWnd* start = screen.GetDlgItem(IDC_REC_SET_START);
@@ -66,7 +66,8 @@ void SafetyListScreen::DoDataExchange(CDataExchange* pDX) {
 
 BOOL SafetyListScreen::OnInitDialog() {
     TDialog::OnInitDialog();
-    ShowWindow(SW_SHOWMAXIMIZED);
+    // The work area down to the instrument's status bar, which would cover the buttons otherwise.
+    ShowWindow(SW_SHOWNORMAL);
     FitToScreen(*this, m_list);
     if (const char16_t* caption = SafetyListCaption(m_kind))
         SetWindowText(caption);
