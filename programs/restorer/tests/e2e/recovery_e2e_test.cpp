@@ -31,6 +31,24 @@ protected:
                    "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=31\r\n01-02=37\r\n01-03=33\r\n");
         std::filesystem::create_directories(root() / "My Documents");
     }
+    // The question answered Yes, the recovery screen ticked to its end, the end box closed;
+    // boxes gets the two boxes' texts.
+    void AnswerRecovery(std::shared_ptr<std::vector<std::u16string>> boxes, bool* recovered) {
+        testkit::on_next_modal([boxes](HWND question) {
+            boxes->push_back(testkit::text_of(GetDlgItem(question, IDC_TMB_TEXT)));
+            testkit::tap(GetDlgItem(question, IDC_TMB_YN_YES));
+        });
+        testkit::on_next_modal([recovered](HWND screen) {
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (modal_open(screen) && std::chrono::steady_clock::now() < give_up)
+                testkit::advance(60);
+            *recovered = !modal_open(screen);
+        });
+        testkit::on_next_modal([boxes](HWND end) {
+            boxes->push_back(testkit::text_of(GetDlgItem(end, IDC_TMB_TEXT)));
+            testkit::tap(GetDlgItem(end, IDC_TMB_OK));
+        });
+    }
 };
 
 // The writer half, in a process of its own: killed in set 2 after eight stored observations.
@@ -62,20 +80,7 @@ TEST_F(Recovery, KilledMidSetTwoThenRebuiltFromTheSafetyLog) {
             SetWindowText(GetDlgItem(range, IDC_REC_END_YEAR), u"2099");
             SendMessage(range, WM_COMMAND, IDOK, 0);
         });
-        testkit::on_next_modal([boxes](HWND question) {
-            boxes->push_back(testkit::text_of(GetDlgItem(question, IDC_TMB_TEXT)));
-            testkit::tap(GetDlgItem(question, IDC_TMB_YN_YES));
-        });
-        testkit::on_next_modal([&](HWND screen) {
-            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (modal_open(screen) && std::chrono::steady_clock::now() < give_up)
-                testkit::advance(60);
-            recovered = !modal_open(screen);
-        });
-        testkit::on_next_modal([boxes](HWND end) {
-            boxes->push_back(testkit::text_of(GetDlgItem(end, IDC_TMB_TEXT)));
-            testkit::tap(GetDlgItem(end, IDC_TMB_OK));
-        });
+        AnswerRecovery(boxes, &recovered);
         testkit::tap(GetDlgItem(main, IDC_REC_NEXT));
         testkit::tap(GetDlgItem(main, IDC_REC_END));
         formkit::screen_test::end_if_open(main);
@@ -146,20 +151,7 @@ TEST_F(Recovery, KilledMidSetTwoThenRebuiltFromTheSentFile) {
             testkit::save_screenshot("restorer_e2e_file_chosen");
             testkit::tap(GetDlgItem(chooser, IDOK));
         });
-        testkit::on_next_modal([boxes](HWND question) {
-            boxes->push_back(testkit::text_of(GetDlgItem(question, IDC_TMB_TEXT)));
-            testkit::tap(GetDlgItem(question, IDC_TMB_YN_YES));
-        });
-        testkit::on_next_modal([&](HWND screen) {
-            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (modal_open(screen) && std::chrono::steady_clock::now() < give_up)
-                testkit::advance(60);
-            recovered = !modal_open(screen);
-        });
-        testkit::on_next_modal([boxes](HWND end) {
-            boxes->push_back(testkit::text_of(GetDlgItem(end, IDC_TMB_TEXT)));
-            testkit::tap(GetDlgItem(end, IDC_TMB_OK));
-        });
+        AnswerRecovery(boxes, &recovered);
         testkit::tap(GetDlgItem(main, IDC_REC_NEXT));
         testkit::tap(GetDlgItem(main, IDC_REC_END));
         formkit::screen_test::end_if_open(main);
