@@ -1,5 +1,6 @@
 #include "programs/restorer/drivers.h"
 
+#include "programs/restorer/emer_list_screen.h"
 #include "programs/restorer/file_dialog.h"
 #include "programs/restorer/recovery_dialog.h"
 #include "programs/restorer/recovery_kinds.h"
@@ -27,7 +28,10 @@ void RunRecovery() {
 }
 
 void RunList() {
-    // The list screens are not built yet: nothing opens.
+    const RecoverySelection& s = Selection();
+    if (s.source != 0)
+        return; // the file lists are not built yet: nothing opens
+    MakeSafetyListScreen(s.kind)->DoModal();
 }
 
 } // namespace olza::restorer

@@ -41,3 +41,14 @@
 #define IDC_REC_STATION 1030
 #define IDC_REC_DISTANCE 1021
 #define IDC_REC_ROUTE 1022
+
+// The safety-log list screens.
+#define IDD_REC_LIST_PLANE 133
+#define IDD_REC_LIST_BOUND 137
+#define IDD_REC_LIST_GRAB 141
+#define IDD_REC_LIST_XSEC 144
+#define IDD_REC_LIST_PROF 148
+#define IDD_REC_LIST_KIN 152
+#define IDC_REC_LIST 1014
+#define IDC_REC_SET_START 1017
+#define IDC_REC_SET_END 1019

@@ -1,8 +1,9 @@
-// The safety-log recovery over whatever a safety log holds: the first byte picks the data kind,
-// then each record is a length byte and 1 to 250 bytes (what the log holds). Every kind's
-// rules and write-back run over the real store; nothing may crash or read past a record, and
-// a refused write only stops the run.
+// The safety-log recovery and list over whatever a safety log holds: the first byte picks the
+// data kind, then each record is a length byte and 1 to 250 bytes (what the log holds). Every
+// kind's rules and write-back run over the real store and its list rows beside them; nothing may
+// crash or read past a record, and a refused write only stops the run.
 
+#include "programs/restorer/list_rows.h"
 #include "programs/restorer/safety_rules.h"
 #include "programs/restorer/writeback_store.h"
 
@@ -58,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     NoView view;
     auto rules = MakeSafetyRules(data[0] % 12, view);
+    auto rows = MakeSafetyListRows(data[0] % 12);
     const RecoveryDateTime at{2026, 12, 14, 9, 30};
     size_t i = 1;
     while (i < size) {
@@ -66,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (n == 0)
             break;
         ++i;
+        const auto row = rows->Row(rules::Record(data + i, static_cast<int>(n)));
+        if (row && row->size() + 1 > SafetyListColumns(data[0] % 12).size())
+            __builtin_trap(); // more cells than the list has columns
         if (rules->Handle(data + i, static_cast<int>(n), at) == Step::stopped)
             return 0;
         i += n;
