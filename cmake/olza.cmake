@@ -39,6 +39,19 @@ include([==[${PROJECT_SOURCE_DIR}/cmake/olza_gtest_suites.cmake]==])
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
+# olza_hidden(target ...)
+# For code a shared library takes in and keeps to itself: hidden symbols, and no GCC unique
+# symbols. A library that bound one of them (an inline variable, a template's type information)
+# would keep the one that holds it loaded for good.
+function(olza_hidden)
+    set_target_properties(${ARGN} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        foreach(t IN LISTS ARGN)
+            target_compile_options(${t} PRIVATE -fno-gnu-unique)
+        endforeach()
+    endif()
+endfunction()
+
 # olza_bench(NAME name SOURCES a.cpp ... LIBS lib ...)
 # Benchmarks are built with everything else. Each is also a test (label "bench") that runs every
 # benchmark once for a moment, to prove that it runs and that its setup worked (a benchmark

@@ -4,8 +4,7 @@
 
 #include "outside/linkhost/link_layers.h"
 
-#include "sim/instrument/tcp_frame.h"
-#include "sim/instrument/tcp_server.h"
+#include "protocols/tstcp/tcp_frame.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -35,7 +34,7 @@ public:
     void enable() override {
         std::string host;
         uint16_t port = 0;
-        if (!tssim::split_address(m_address, host, port) || port == 0)
+        if (!tstcp::split_address(m_address, host, port) || port == 0)
             return; // no address: no node
         if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
             return;
@@ -63,7 +62,7 @@ public:
         std::lock_guard g(m_write_lock);
         if (m_fd < 0 || !m_connected)
             return false;
-        return tssim::write_all(m_fd, tssim::message_frame(destination, source, bytes, count));
+        return tstcp::write_all(m_fd, tstcp::message_frame(destination, source, bytes, count));
     }
 
 private:
@@ -111,7 +110,7 @@ private:
             std::lock_guard g(m_write_lock);
             m_fd = fd;
         }
-        tssim::FrameReader reader;
+        tstcp::FrameReader reader;
         std::string node;
         uint8_t buffer[16384];
         int timeout = k_hello_ms;
@@ -124,12 +123,12 @@ private:
             if (n <= 0)
                 break;
             reader.feed(buffer, static_cast<size_t>(n));
-            tssim::Frame frame;
+            tstcp::Frame frame;
             bool bad = false;
             while (reader.next(frame)) {
                 if (node.empty()) {
-                    tssim::Hello hello;
-                    if (!tssim::read_hello(frame, hello) || hello.node.empty()) {
+                    tstcp::Hello hello;
+                    if (!tstcp::read_hello(frame, hello) || hello.node.empty()) {
                         bad = true; // not an instrument endpoint
                         break;
                     }
@@ -145,7 +144,7 @@ private:
                 int destination = 0, source = 0;
                 const uint8_t* bytes = nullptr;
                 size_t count = 0;
-                if (tssim::read_message(frame, destination, source, bytes, count))
+                if (tstcp::read_message(frame, destination, source, bytes, count))
                     m_events.message(m_kind, destination, source, std::vector<uint8_t>(bytes, bytes + count));
             }
             if (bad || reader.broken())

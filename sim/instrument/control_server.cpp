@@ -1,6 +1,6 @@
 #include "sim/instrument/control_server.h"
 
-#include "sim/instrument/tcp_frame.h"
+#include "protocols/tstcp/tcp_frame.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -45,7 +45,7 @@ void ControlServer::serve(int fd) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             const std::string text = control_answer_text(m_instrument.control(line));
-            if (!write_all(fd, std::vector<uint8_t>(text.begin(), text.end())))
+            if (!tstcp::write_all(fd, std::vector<uint8_t>(text.begin(), text.end())))
                 return;
         }
         if (pending.size() > kLongestLine)

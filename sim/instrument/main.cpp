@@ -1,6 +1,7 @@
 // olza-tssim: the simulated total station as its own process, reached over TCP by the link
 // server's "LL TCPIP" layer. Control lines on standard input (README.md) steer it.
 
+#include "protocols/tstcp/tcp_frame.h"
 #include "sim/instrument/control_server.h"
 #include "sim/instrument/instrument.h"
 #include "sim/instrument/tcp_server.h"
@@ -53,13 +54,13 @@ int main(int argc, char** argv) {
     }
     std::string host;
     uint16_t port = 0;
-    if (!tssim::split_address(listen, host, port)) {
+    if (!tstcp::split_address(listen, host, port)) {
         usage();
         return 2;
     }
     std::string control_host;
     uint16_t control_port = 0;
-    if (!control.empty() && !tssim::split_address(control, control_host, control_port)) {
+    if (!control.empty() && !tstcp::split_address(control, control_host, control_port)) {
         usage();
         return 2;
     }

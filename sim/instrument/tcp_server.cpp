@@ -1,6 +1,6 @@
 #include "sim/instrument/tcp_server.h"
 
-#include "sim/instrument/tcp_frame.h"
+#include "protocols/tstcp/tcp_frame.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -14,22 +14,6 @@
 #include <unistd.h>
 
 namespace tssim {
-
-bool split_address(const std::string& text, std::string& host, uint16_t& port) {
-    const size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size())
-        return false;
-    host = text.substr(0, colon);
-    in_addr a{};
-    if (::inet_pton(AF_INET, host.c_str(), &a) != 1)
-        return false;
-    char* end = nullptr;
-    const long p = std::strtol(text.c_str() + colon + 1, &end, 10);
-    if (*end != '\0' || p < 0 || p > 65535)
-        return false;
-    port = static_cast<uint16_t>(p);
-    return true;
-}
 
 TcpListener::~TcpListener() {
     stop();
@@ -114,9 +98,9 @@ void TcpListener::run() {
 void TcpInstrumentServer::serve(int fd) {
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    const Hello hello{m_instrument.node_name(), m_instrument.instrument_name(),
-                      m_instrument.function_interfaces()};
-    if (!write_all(fd, hello_frame(hello)))
+    const tstcp::Hello hello{m_instrument.node_name(), m_instrument.instrument_name(),
+                             m_instrument.function_interfaces()};
+    if (!tstcp::write_all(fd, tstcp::hello_frame(hello)))
         return;
     {
         std::lock_guard g(m_serving_lock);
@@ -126,14 +110,14 @@ void TcpInstrumentServer::serve(int fd) {
     // ends the connection as a lost cable would: the loop below sees it closed.
     m_instrument.attach(
         [fd](int destination, int source, std::vector<uint8_t> message) {
-            write_all(fd, message_frame(destination, source, message.data(), message.size()));
+            tstcp::write_all(fd, tstcp::message_frame(destination, source, message.data(), message.size()));
         },
         [this, fd] {
             std::lock_guard g(m_serving_lock);
             if (m_serving == fd)
                 ::shutdown(fd, SHUT_RDWR);
         });
-    FrameReader reader;
+    tstcp::FrameReader reader;
     uint8_t buffer[16384];
     while (!stopping()) {
         pollfd fds[2] = {{fd, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
@@ -149,12 +133,12 @@ void TcpInstrumentServer::serve(int fd) {
         if (n <= 0)
             continue;
         reader.feed(buffer, static_cast<size_t>(n));
-        Frame frame;
+        tstcp::Frame frame;
         while (reader.next(frame)) {
             int destination = 0, source = 0;
             const uint8_t* bytes = nullptr;
             size_t count = 0;
-            if (read_message(frame, destination, source, bytes, count))
+            if (tstcp::read_message(frame, destination, source, bytes, count))
                 m_instrument.receive(destination, source, bytes, count);
         }
         if (reader.broken())

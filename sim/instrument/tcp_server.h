@@ -62,7 +62,4 @@ private:
 // -1 with the reason in error.
 int listen_socket(const std::string& host, uint16_t port, uint16_t& bound_port, std::string* error);
 
-// "HOST:PORT" with a numeric IPv4 host; false for anything else.
-bool split_address(const std::string& text, std::string& host, uint16_t& port);
-
 } // namespace tssim

@@ -1,7 +1,7 @@
 #pragma once
-// The instrument endpoint on TCP: how link messages travel between the link server and a
-// simulator running as its own process. Every frame is a 32-bit little-endian length (of what
-// follows), a type byte and the payload:
+// The instrument endpoint on TCP: how link messages travel between the link server's TCP/IP
+// layer and an instrument running as its own process. Every frame is a 32-bit little-endian
+// length (of what follows), a type byte and the payload:
 //   1 hello    (instrument to server, first): node name, instrument name, function interfaces
 //   2 message  (both ways): 16-bit destination interface, 16-bit source interface, the message
 // Link messages travel unchanged inside message frames.
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace tssim {
+namespace tstcp {
 
 inline constexpr uint8_t kFrameHello = 1;
 inline constexpr uint8_t kFrameMessage = 2;
@@ -51,4 +51,7 @@ private:
 // Writes everything, retrying short writes; false when the connection is gone.
 bool write_all(int fd, const std::vector<uint8_t>& bytes);
 
-} // namespace tssim
+// An endpoint's address, "HOST:PORT" with a numeric IPv4 host; false for anything else.
+bool split_address(const std::string& text, std::string& host, uint16_t& port);
+
+} // namespace tstcp

@@ -1,9 +1,12 @@
-#include "sim/instrument/tcp_frame.h"
+#include "protocols/tstcp/tcp_frame.h"
 
+#include <arpa/inet.h>
 #include <cerrno>
+#include <cstdlib>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
-namespace tssim {
+namespace tstcp {
 
 namespace {
 
@@ -129,4 +132,20 @@ bool write_all(int fd, const std::vector<uint8_t>& bytes) {
     return true;
 }
 
-} // namespace tssim
+bool split_address(const std::string& text, std::string& host, uint16_t& port) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size())
+        return false;
+    host = text.substr(0, colon);
+    in_addr a{};
+    if (::inet_pton(AF_INET, host.c_str(), &a) != 1)
+        return false;
+    char* end = nullptr;
+    const long p = std::strtol(text.c_str() + colon + 1, &end, 10);
+    if (*end != '\0' || p < 0 || p > 65535)
+        return false;
+    port = static_cast<uint16_t>(p);
+    return true;
+}
+
+} // namespace tstcp
