@@ -159,6 +159,7 @@ TEST_F(Screens, RangeScreenFocusesTheFirstEmptyFieldAndStays) {
     Selection().end = {2026, 12, 14, 5, 30};
     next_screen([](HWND d) {
         EXPECT_EQ(text_of(d), u"日時指定");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_LOG_RANGE)), u"\n未登録です。"); // as on the main screen
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_START_HOUR)), u"6");
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_END_MINUTE)), u"30");
         save_screenshot("restorer_range");
@@ -263,6 +264,32 @@ TEST_F(Screens, ARefusedWriteEndsTheRecoveryWithItsBoxes) {
     file_ops::reset();
     EXPECT_EQ(write.caption, u"書き込みエラー");
     EXPECT_EQ(end.text, u"データ復旧を中止しました。");
+}
+
+// An RTK log of eleven base stations: the eleventh cannot be written, so the recovery ends as
+// stopped and the surveyor reads "中止", not "終了", with ten work records kept.
+TEST_F(Screens, AnRtkRecoveryThatDroppedRecordsEndsAsStopped) {
+    SetIntJkn(u"ZahyoKei", 9); // else the coordinate system is asked for
+    ASSERT_EQ(VigilancyStt(nullptr, 320, u"RTK観測", 0), 0);
+    for (int n = 1; n <= 11; ++n) {
+        Bytes base = Zero(216);
+        Put<int32_t>(base, 8, n);
+        ASSERT_EQ(VigilancyWrite(320, base.data(), 216), 0);
+    }
+    VigilancyEnd();
+    Start(328);
+    Selection().kind = 6;
+    next_screen([](HWND screen) {
+        EXPECT_EQ(text_of(screen), u"RTK観測データを復旧中です．．．");
+        for (int i = 0; i < 20 && Open(screen); ++i)
+            advance(60);
+        EXPECT_FALSE(Open(screen));
+    });
+    Box end;
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    EXPECT_EQ(end.text, u"データ復旧を中止しました。");
+    EXPECT_EQ(JDbPart0cnt(), 11);
 }
 
 } // namespace
