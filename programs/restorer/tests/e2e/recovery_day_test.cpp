@@ -199,6 +199,17 @@ pid_t StartOlza(const testkit::TempDevice& device, const link_test::SimProcess& 
                                   device.outside() / (name + ".log"));
 }
 
+// A run of olza that plays its script to the end, against a fresh simulator in the world: its
+// exit status, or -1 when the simulator did not start.
+int Played(const testkit::TempDevice& device, const std::filesystem::path& world, const std::string& name,
+           const std::string& script) {
+    link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
+    if (sim.control_address().empty())
+        return -1;
+    const pid_t pid = StartOlza(device, sim, name, script);
+    return pid > 0 ? testkit::wait_program_end(pid, std::chrono::minutes(5)) : -1;
+}
+
 struct Stored {
     StationRecord station;
     std::vector<ObservationRecord> sights;
@@ -332,27 +343,15 @@ TEST(RecoveryDay, KilledMidSetStoreDeletedRebuiltAndOpenedInThePlaneProgram) {
     ASSERT_EQ(JDbInit(), 0);
     ASSERT_EQ(JDbPart0cnt(), 0);
 
-    {
-        link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
-        ASSERT_FALSE(sim.control_address().empty()) << "olza-tssim did not start";
-        const pid_t pid = StartOlza(device, sim, "recover", Recovery());
-        ASSERT_GT(pid, 0);
-        ASSERT_EQ(testkit::wait_program_end(pid, std::chrono::minutes(5)), 0)
-            << testkit::read_output(device.outside() / "recover.log");
-    }
+    ASSERT_EQ(Played(device, world, "recover", Recovery()), 0)
+        << testkit::read_output(device.outside() / "recover.log");
 
     ASSERT_NO_FATAL_FAILURE(ExpectRebuilt(before));
     EXPECT_TRUE(std::filesystem::exists(shots / "recover-04-finished.png"));
 
     // Both opened in the plane program; what it reads afterwards is still what was rebuilt.
-    {
-        link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
-        ASSERT_FALSE(sim.control_address().empty()) << "olza-tssim did not start";
-        const pid_t pid = StartOlza(device, sim, "open", Open());
-        ASSERT_GT(pid, 0);
-        ASSERT_EQ(testkit::wait_program_end(pid, std::chrono::minutes(5)), 0)
-            << testkit::read_output(device.outside() / "open.log");
-    }
+    ASSERT_EQ(Played(device, world, "open", Open()), 0)
+        << testkit::read_output(device.outside() / "open.log");
     ASSERT_NO_FATAL_FAILURE(ExpectRebuilt(before));
     EXPECT_TRUE(std::filesystem::exists(shots / "open-2-observation.png"));
 }
