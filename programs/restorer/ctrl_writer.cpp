@@ -36,8 +36,8 @@ int CtrlWriter::AddStation(const void* first96) {
     return m_station.Add(m_root, first96, 96, kSize, records::kCtrlStation);
 }
 
-void CtrlWriter::EndStation(int hour, int minute, int second) {
-    m_station.End(kSize, records::kCtrlStation, 88, hour, minute, second);
+int CtrlWriter::EndStation(int hour, int minute, int second) {
+    return m_station.End(kSize, records::kCtrlStation, 88, hour, minute, second);
 }
 
 int CtrlWriter::AddObservation(const void* record104) {

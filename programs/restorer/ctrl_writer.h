@@ -14,7 +14,7 @@ public:
     int AddClass(const int32_t (&values)[4]);
     int AddRoute(const void* first32);
     int AddStation(const void* first96);
-    void EndStation(int hour, int minute, int second);
+    int EndStation(int hour, int minute, int second);
     // A face code above 3 has no set node and is not written.
     int AddObservation(const void* record104);
     void ClearPairs();

@@ -29,21 +29,21 @@ int GrabWriter::Create(const void* first40, int* part, const std::u16string& nam
     return 0;
 }
 
-void GrabWriter::End(int hour, int minute, int second) {
+int GrabWriter::End(int hour, int minute, int second) {
     if (!m_made)
-        return;
+        return 0;
     uint8_t r[kBlock];
     const int first = FirstBlock(m_root);
     int32_t kind = -1;
     if (first == -1 || !GetBlock(m_root, first, r, kBlock))
-        return;
+        return 0;
     std::memcpy(&kind, r, 4);
     if (kind != records::kGrabKindHeader || r[31] != 0 || r[32] != 0 || r[33] != 0)
-        return;
+        return 0;
     r[31] = static_cast<uint8_t>(hour);
     r[32] = static_cast<uint8_t>(minute);
     r[33] = static_cast<uint8_t>(second);
-    PutBlock(m_root, first, r, kBlock);
+    return PutOrReport(m_root, first, r, kBlock);
 }
 
 int GrabWriter::AddObservation(const void* record48) {

@@ -14,7 +14,7 @@ inline constexpr int kGrabRefused = -2;
 class GrabWriter {
 public:
     int Create(const void* first40, int* part, const std::u16string& name);
-    void End(int hour, int minute, int second);
+    int End(int hour, int minute, int second);
     // 0, kGrabFull (no box) or kGrabRefused (after the box).
     int AddObservation(const void* record48);
 

@@ -63,8 +63,8 @@ int PlaneWriter::AddStation(const void* record96) {
     return m_station.Add(m_root, record96, kSize, kSize, plane::kKindStation);
 }
 
-void PlaneWriter::EndStation(int hour, int minute, int second) {
-    m_station.End(kSize, plane::kKindStation, 88, hour, minute, second);
+int PlaneWriter::EndStation(int hour, int minute, int second) {
+    return m_station.End(kSize, plane::kKindStation, 88, hour, minute, second);
 }
 
 int PlaneWriter::AddObservation(const void* first80) {
@@ -73,9 +73,9 @@ int PlaneWriter::AddObservation(const void* first80) {
     return m_sets.Append(m_station, r[5], r, kSize);
 }
 
-void PlaneWriter::FinishStation() {
+int PlaneWriter::FinishStation() {
     if (!m_sets.Made(0))
-        return;
+        return 0;
     int largest = 0, chosen = 0, foresights = 0;
     ForEachBlock(m_sets.Node(0), kSize, [&](int, std::vector<uint8_t>& r) {
         if (kind_of(r.data()) == plane::kKindTarget) {
@@ -90,17 +90,19 @@ void PlaneWriter::FinishStation() {
         return true;
     });
     if (foresights < 2)
-        return;
-    for (int set = 0; set < 3 && m_sets.Made(set); ++set) {
+        return 0;
+    int failed = 0;
+    for (int set = 0; set < 3 && m_sets.Made(set) && failed == 0; ++set) {
         const JDbNodeLoc node = m_sets.Node(set);
         ForEachBlock(node, kSize, [&](int index, std::vector<uint8_t>& r) {
             if (kind_of(r.data()) == plane::kKindBacksight && r[4] != chosen) {
                 r[4] = static_cast<uint8_t>(chosen);
-                PutBlock(node, index, r.data(), kSize);
+                failed = PutOrReport(node, index, r.data(), kSize);
             }
-            return true;
+            return failed == 0;
         });
     }
+    return failed;
 }
 
 void PlaneWriter::ClearPairs() {

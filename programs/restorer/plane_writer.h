@@ -19,10 +19,10 @@ public:
     int AddSettings();
     int AddRoute(const void* first28);
     int AddStation(const void* record96);
-    void EndStation(int hour, int minute, int second);
+    int EndStation(int hour, int minute, int second);
     // The first 80 bytes are taken; a set code above 5 has no set node and is not written.
     int AddObservation(const void* first80);
-    void FinishStation();
+    int FinishStation();
     void ClearPairs();
     void KeepPair(int kind, int pointClass, int pointNo, double first, double second);
     // 0 with the two values, or 1.

@@ -24,8 +24,8 @@ RecoveryState SafetyRecovery::Step() {
     uint8_t mo = 0, d = 0, h = 0, mi = 0;
     const int size = VigilancyRead(&y, &mo, &d, &h, &mi, record.data());
     if (size <= 0) {
-        m_rules->Finish();
-        m_state = RecoveryState::finished;
+        m_state = m_rules->Finish() == olza::restorer::Step::stopped ? RecoveryState::stopped
+                                                                     : RecoveryState::finished;
     } else if (m_rules->Handle(record.data(), size, {y, mo, d, h, mi}) == olza::restorer::Step::stopped) {
         m_state = RecoveryState::stopped;
     }

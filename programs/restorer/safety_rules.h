@@ -30,8 +30,9 @@ public:
     virtual ~SafetyRules() = default;
     // One record as the log gave it (size bytes) with its minute.
     virtual Step Handle(const uint8_t* record, int size, const RecoveryDateTime& at) = 0;
-    // The end of the log: the open station is finished where the kind says so.
-    virtual void Finish() {}
+    // The end of the log: the open station is finished where the kind says so; stopped when its
+    // end could not be written.
+    virtual Step Finish() { return Step::more; }
 };
 
 // The rules of a data kind (0 to 11); kinds 5 and 6 also reset the base-station counts.

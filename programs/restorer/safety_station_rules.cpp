@@ -18,7 +18,8 @@ public:
         const Record r(data, size);
         const int32_t kind = r.i32(0);
         if (kind == 2) {
-            Finish();
+            if (Finish() == Step::stopped)
+                return Step::stopped;
             m_w.LoadSettings();
             m_w.ClearPairs();
             const int station = r.i32(16);
@@ -37,12 +38,12 @@ public:
         }
         return Step::more;
     }
-    void Finish() override {
+    Step Finish() override {
         if (m_count.count == 0)
-            return;
-        m_w.FinishStation();
-        m_w.EndStation(m_count.hour, m_count.minute, 0);
+            return Step::more;
+        const bool failed = m_w.FinishStation() != 0 || m_w.EndStation(m_count.hour, m_count.minute, 0) != 0;
         m_count = {};
+        return failed ? Step::stopped : Step::more;
     }
 
 private:
@@ -59,7 +60,8 @@ public:
         const Record r(data, size);
         const int32_t kind = r.i32(0);
         if (kind == 0) {
-            Finish();
+            if (Finish() == Step::stopped)
+                return Step::stopped;
             const int station = r.i32(4);
             int part = 0;
             if (m_w.Create(r.at(0), &part, RecoveryName(station)) != 0)
@@ -74,11 +76,12 @@ public:
         }
         return Step::more;
     }
-    void Finish() override {
+    Step Finish() override {
         if (m_count.count == 0)
-            return;
-        m_w.End(m_count.hour, m_count.minute, 0);
+            return Step::more;
+        const bool failed = m_w.End(m_count.hour, m_count.minute, 0) != 0;
         m_count = {};
+        return failed ? Step::stopped : Step::more;
     }
 
 private:
@@ -114,7 +117,8 @@ public:
             }
             m_station = false;
         } else if (kind == 2 && m_work && m_route) {
-            Finish();
+            if (Finish() == Step::stopped)
+                return Step::stopped;
             m_w.ClearPairs();
             if (m_w.AddStation(body) != 0)
                 return Step::stopped;
@@ -127,11 +131,12 @@ public:
         }
         return Step::more;
     }
-    void Finish() override {
+    Step Finish() override {
         if (m_count.count == 0)
-            return;
-        m_w.EndStation(m_count.hour, m_count.minute, 0);
+            return Step::more;
+        const bool failed = m_w.EndStation(m_count.hour, m_count.minute, 0) != 0;
         m_count = {};
+        return failed ? Step::stopped : Step::more;
     }
 
 private:
@@ -148,7 +153,8 @@ public:
         const Record r(data, size);
         const int32_t kind = r.i32(0);
         if (kind == 0) {
-            Finish();
+            if (Finish() == Step::stopped)
+                return Step::stopped;
             m_w.ClearSet();
             const int station = r.i32(16);
             int part = 0;
@@ -166,11 +172,12 @@ public:
         }
         return Step::more;
     }
-    void Finish() override {
+    Step Finish() override {
         if (m_count.count == 0)
-            return;
-        m_w.EndStation(m_count.hour, m_count.minute, 0);
+            return Step::more;
+        const bool failed = m_w.EndStation(m_count.hour, m_count.minute, 0) != 0;
         m_count = {};
+        return failed ? Step::stopped : Step::more;
     }
 
 private:

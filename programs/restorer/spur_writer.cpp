@@ -27,8 +27,8 @@ int SpurWriter::AddStation(const void* first96) {
     return m_station.Add(m_root, first96, 96, kSize, records::kSpurStation);
 }
 
-void SpurWriter::EndStation(int hour, int minute, int second) {
-    m_station.End(kSize, records::kSpurStation, 92, hour, minute, second);
+int SpurWriter::EndStation(int hour, int minute, int second) {
+    return m_station.End(kSize, records::kSpurStation, 92, hour, minute, second);
 }
 
 int SpurWriter::AddObservation(const void* record104) {

@@ -14,7 +14,7 @@ public:
     explicit SpurWriter(int program) : m_program(program) {}
     int Create(int* part, const std::u16string& name);
     int AddStation(const void* first96);
-    void EndStation(int hour, int minute, int second);
+    int EndStation(int hour, int minute, int second);
     void ClearSet() { m_setMade = false; }
     int AddObservation(const void* record104);
 

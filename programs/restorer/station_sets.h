@@ -19,9 +19,8 @@ public:
     bool Made() const { return m_made; }
     const JDbNodeLoc& Node() const { return m_node; }
     int Add(const JDbNodeLoc& root, const void* bytes, int given, int size, int32_t kind);
-    void End(int size, int32_t kind, int flagOffset, int hour, int minute, int second) const {
-        if (m_made)
-            RewriteStationEnd(m_node, size, kind, flagOffset, hour, minute, second);
+    int End(int size, int32_t kind, int flagOffset, int hour, int minute, int second) const {
+        return m_made ? RewriteStationEnd(m_node, size, kind, flagOffset, hour, minute, second) : 0;
     }
 
 private:

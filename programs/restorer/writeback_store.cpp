@@ -139,22 +139,29 @@ int AppendOrReport(const JDbNodeLoc& node, const void* bytes, int size, BoxStyle
     return 1;
 }
 
-void RewriteStationEnd(const JDbNodeLoc& station, int size, int32_t kind, int flagOffset, int hour,
-                       int minute, int second) {
+int RewriteStationEnd(const JDbNodeLoc& station, int size, int32_t kind, int flagOffset, int hour, int minute,
+                      int second) {
     std::vector<uint8_t> r(static_cast<size_t>(size));
     const int first = FirstBlock(station);
     int32_t stored = -1;
     if (first == -1 || !GetBlock(station, first, r.data(), size))
-        return;
+        return 0;
     std::memcpy(&stored, r.data(), 4);
     if (stored != kind)
-        return;
+        return 0;
     r[10] = static_cast<uint8_t>(hour);
     r[11] = static_cast<uint8_t>(minute);
     r[12] = static_cast<uint8_t>(second);
     const int32_t one = 1;
     std::memcpy(r.data() + flagOffset, &one, 4);
-    PutBlock(station, first, r.data(), size);
+    return PutOrReport(station, first, r.data(), size);
+}
+
+int PutOrReport(const JDbNodeLoc& node, int index, const void* bytes, int length) {
+    if (PutBlock(node, index, bytes, length))
+        return 0;
+    ShowWriteFailure();
+    return 1;
 }
 
 } // namespace olza::restorer

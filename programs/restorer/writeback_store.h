@@ -52,8 +52,11 @@ int AppendOrReport(const JDbNodeLoc& node, const void* bytes, int size, BoxStyle
 
 // The end of a station: when the node's first block (of `size` bytes) has the kind `kind`, its
 // bytes 10 to 12 take the time, the int at flagOffset becomes 1 and it is rewritten in place.
-// Nothing is reported.
-void RewriteStationEnd(const JDbNodeLoc& station, int size, int32_t kind, int flagOffset, int hour,
-                       int minute, int second);
+// Another kind is left alone without a word; a refused rewrite shows the write failure and
+// returns 1, so that a recovery never reports as finished a station whose end was lost.
+int RewriteStationEnd(const JDbNodeLoc& station, int size, int32_t kind, int flagOffset, int hour, int minute,
+                      int second);
+// Rewrites a block in place; a refusal shows the write failure and returns 1.
+int PutOrReport(const JDbNodeLoc& node, int index, const void* bytes, int length);
 
 } // namespace olza::restorer

@@ -5,18 +5,12 @@
 #include "programs/restorer/safety_recovery.h"
 #include "programs/restorer/writeback_store.h"
 
-#include "libs/pointstore/pointstore.h"
-#include "libs/prefstore/prefstore.h"
+#include "programs/restorer/bench/plane_log.h"
+
 #include "outside/VIGILANC/vigilanc.h"
-#include "platform/testkit/device_test.h"
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
-#include <array>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -32,27 +26,9 @@ public:
 constexpr int kRecords = 10000;
 
 void BM_Recover10000PlaneRecords(benchmark::State& state) {
-    if (std::filesystem::is_directory("/dev/shm"))
-        setenv("TMPDIR", "/dev/shm", 1);
-    auto device = std::make_unique<olza::testkit::TempDevice>();
-    JKJknInit();
-    JZaInit();
-    JDbInit();
-    VigilancyStt(nullptr, 31, u"平面観測", 0);
-    std::array<uint8_t, 96> r{};
-    for (int i = 0; i < kRecords; ++i) {
-        const int32_t kind = i % 100 == 0 ? 2 : 3 + i % 2;
-        std::memcpy(r.data(), &kind, 4);
-        const int32_t point = i / 100 + 1;
-        std::memcpy(r.data() + 16, &point, 4);
-        r[5] = static_cast<uint8_t>(i % 6);
-        if (VigilancyWrite(31, r.data(), 96) != 0) {
-            state.SkipWithError("the log refused a record");
-            return;
-        }
-    }
-    VigilancyEnd();
-    VigilancyStt(nullptr, 37, u"平面データ復旧", 0);
+    const auto device = olza::restorer::bench::PlaneLogDevice(state, kRecords);
+    if (!device)
+        return;
     SetBoxShower([](const std::u16string&, BoxStyle) {});
     Quiet view;
     for (auto _ : state) {

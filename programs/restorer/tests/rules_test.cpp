@@ -160,31 +160,56 @@ TEST_F(Rules, ControlPointRecordsAreNamedAfterTheirRoute) {
     EXPECT_EQ(t.children[0].children[0].blocks.size(), 2u);
 }
 
-// An eleventh base station drops records: the recovery stops (2), not "finished".
-TEST_F(Rules, RtkLimitsStopTheRecovery) {
+// Records an RTK recovery could not write: an eleventh base station, a 501st observation, a
+// refused write. Each stops the recovery (2, "中止"), never "finished" with records dropped.
+TEST_F(Rules, RtkDroppedRecordsStopTheRecovery) {
     SetIntJkn(u"ZahyoKei", 9);
-    auto rules = MakeSafetyRules(6, view);
     auto base = [](int n) {
         Bytes b = Zero(216);
         Put<int32_t>(b, 8, n);
         return b;
     };
-    for (int n = 1; n <= 10; ++n)
-        EXPECT_EQ(Feed(*rules, base(n)), Step::more);
-    // Each base record opens a work record of its own: the count of base stations starts anew.
-    EXPECT_EQ(JDbPart0cnt(), 10);
-    EXPECT_EQ(Info(10).name, u"10");
-    EXPECT_EQ(Info(10).program, 320);
     Bytes obs = Zero(216);
     Put<int16_t>(obs, 0, 2);
-    Step last = Step::more;
-    int fed = 0;
-    while (last == Step::more && fed < 600) {
-        last = Feed(*rules, obs);
-        ++fed;
+    struct Case {
+        const char* what;
+        int bases;          // base records fed first
+        int observations;   // then observations, up to the one that stops
+        unsigned failWrite; // the store write that fails once the bases are in (0: none)
+        int fed;            // the record that stops, counted from the first observation (0: a base)
+    };
+    const Case cases[] = {
+        {"eleventh base station", 11, 0, 0, 0},
+        {"501st observation", 1, 600, 0, 501},
+        {"refused observation write", 1, 5, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(JDbReset(), 0);
+        auto rules = MakeSafetyRules(6, view);
+        Step last = Step::more;
+        for (int n = 1; n <= c.bases && last == Step::more; ++n)
+            last = Feed(*rules, base(n));
+        if (c.observations == 0) {
+            EXPECT_EQ(last, Step::stopped);
+            // Each base record opened a work record of its own; the eleventh found ten keys known.
+            EXPECT_EQ(JDbPart0cnt(), 11);
+            EXPECT_EQ(ReadPart(11).children.size(), 2u) << "no base node for the eleventh";
+            continue;
+        }
+        ASSERT_EQ(last, Step::more);
+        if (c.failWrite != 0)
+            FailWrite(c.failWrite);
+        int fed = 0;
+        while (last == Step::more && fed < c.observations) {
+            last = Feed(*rules, obs);
+            ++fed;
+        }
+        file_ops::reset();
+        EXPECT_EQ(last, Step::stopped);
+        EXPECT_EQ(fed, c.fed);
+        EXPECT_TRUE(boxes.empty()) << "the RTK writes report no box of their own";
     }
-    EXPECT_EQ(last, Step::stopped);
-    EXPECT_EQ(fed, 501);
 }
 
 TEST_F(Rules, SectionDistancesAndNames) {

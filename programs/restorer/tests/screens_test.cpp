@@ -12,6 +12,7 @@
 #include "libs/formkit/local_time.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/utf.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/window.h"
@@ -159,6 +160,7 @@ TEST_F(Screens, RangeScreenFocusesTheFirstEmptyFieldAndStays) {
     Selection().end = {2026, 12, 14, 5, 30};
     next_screen([](HWND d) {
         EXPECT_EQ(text_of(d), u"日時指定");
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_LOG_RANGE)), u"\n未登録です。"); // as on the main screen
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_START_HOUR)), u"6");
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_END_MINUTE)), u"30");
         save_screenshot("restorer_range");
@@ -247,22 +249,79 @@ TEST_F(Screens, OneRecordPerTickAndStopKeepsWhatWasWritten) {
     EXPECT_EQ(Get<int32_t>(ReadPart(1).children[0].blocks[0], 88), 1);
 }
 
+// The Nth store write of a recovery fails, for every N the recovery makes: the write-back's box
+// (stop icon, "書き込みエラー"), then "中止"; once N lies beyond the last write, no box and "終了".
 TEST_F(Screens, ARefusedWriteEndsTheRecoveryWithItsBoxes) {
     LogPlaneStation(11);
     Start(37);
+    struct Seen {
+        std::u16string text, caption;
+        bool stop = false;
+    };
+    for (unsigned n = 1; n < 100; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(JDbReset(), 0);
+        next_screen([n](HWND screen) {
+            file_ops::inject({FileOp::write, n});
+            for (int i = 0; i < 6 && Open(screen); ++i)
+                advance(60);
+            EXPECT_FALSE(Open(screen));
+        });
+        std::vector<Seen> boxes;
+        for (int i = 0; i < 2; ++i)
+            testkit::on_next_modal([&boxes, n](HWND box) {
+                boxes.push_back({without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT))), text_of(box),
+                                 IsWindowVisible(GetDlgItem(box, IDC_TMB_ICON_STOP)) != FALSE});
+                if (n == 1 && boxes.size() == 1)
+                    save_screenshot("restorer_write_error");
+                tap(GetDlgItem(box, IDC_TMB_OK));
+            });
+        RunRecovery();
+        const bool met = file_ops::count(FileOp::write) >= n;
+        file_ops::reset();
+        testkit::forget_pending_answers();
+        if (!met) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, u"データ復旧を終了しました。");
+            EXPECT_GT(n, 3u) << "a station and two sights take more than three writes";
+            return;
+        }
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_TRUE(boxes[0].text ==
+                        u"データを書き込む事ができませんでした。本機のメモリ残量を確認してください。" ||
+                    boxes[0].text == u"新規データを作成する事ができませんでした。")
+            << olza::to_utf8(boxes[0].text);
+        EXPECT_EQ(boxes[0].caption, u"書き込みエラー");
+        EXPECT_TRUE(boxes[0].stop);
+        EXPECT_EQ(boxes[1].text, u"データ復旧を中止しました。");
+    }
+    ADD_FAILURE() << "the recovery never got past the injected failure";
+}
+
+// An RTK log of eleven base stations: the eleventh cannot be written, so the recovery ends as
+// stopped and the surveyor reads "中止", not "終了", with ten work records kept.
+TEST_F(Screens, AnRtkRecoveryThatDroppedRecordsEndsAsStopped) {
+    SetIntJkn(u"ZahyoKei", 9); // else the coordinate system is asked for
+    ASSERT_EQ(VigilancyStt(nullptr, 320, u"RTK観測", 0), 0);
+    for (int n = 1; n <= 11; ++n) {
+        Bytes base = Zero(216);
+        Put<int32_t>(base, 8, n);
+        ASSERT_EQ(VigilancyWrite(320, base.data(), 216), 0);
+    }
+    VigilancyEnd();
+    Start(328);
+    Selection().kind = 6;
     next_screen([](HWND screen) {
-        file_ops::inject({FileOp::write, 1});
-        for (int i = 0; i < 4 && Open(screen); ++i)
+        EXPECT_EQ(text_of(screen), u"RTK観測データを復旧中です．．．");
+        for (int i = 0; i < 20 && Open(screen); ++i)
             advance(60);
         EXPECT_FALSE(Open(screen));
     });
-    Box write, end;
-    answer_box(IDC_TMB_OK, &write);
+    Box end;
     answer_box(IDC_TMB_OK, &end);
     RunRecovery();
-    file_ops::reset();
-    EXPECT_EQ(write.caption, u"書き込みエラー");
     EXPECT_EQ(end.text, u"データ復旧を中止しました。");
+    EXPECT_EQ(JDbPart0cnt(), 11);
 }
 
 } // namespace

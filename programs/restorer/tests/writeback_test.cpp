@@ -567,7 +567,7 @@ TEST_F(Writeback, NoFreePartNumberReportsTheCreateBox) {
 }
 
 // The Nth store write fails: the operation that met it reports the box and a failure, and the
-// operations before it stay in the store.
+// operations before it stay in the store. The end-of-station rewrites report theirs too.
 TEST_F(Writeback, EveryRefusedWriteIsReported) {
     SetIntJkn(u"ZahyoKei", 9);
     struct Case {
@@ -585,7 +585,8 @@ TEST_F(Writeback, EveryRefusedWriteIsReported) {
              return std::vector<std::function<int()>>{
                  [=] { return w->Create(p.get(), u"P"); },     [=] { return w->AddSettings(); },
                  [=] { return w->AddRoute(b->data()); },       [=] { return w->AddStation(b->data()); },
-                 [=] { return w->AddObservation(b->data()); }, [=] { return w->AddObservation(b->data()); }};
+                 [=] { return w->AddObservation(b->data()); }, [=] { return w->AddObservation(b->data()); },
+                 [=] { return w->EndStation(1, 2, 3); }};
          }},
         {"control",
          [&] {
@@ -599,16 +600,17 @@ TEST_F(Writeback, EveryRefusedWriteIsReported) {
                                                       },
                                                       [=] { return w->AddRoute(b->data()); },
                                                       [=] { return w->AddStation(b->data()); },
-                                                      [=] { return w->AddObservation(b->data()); }};
+                                                      [=] { return w->AddObservation(b->data()); },
+                                                      [=] { return w->EndStation(1, 2, 3); }};
          }},
         {"spur",
          [&] {
              auto w = std::make_shared<SpurWriter>(351);
              auto b = zero(104);
              auto p = std::make_shared<int>();
-             return std::vector<std::function<int()>>{[=] { return w->Create(p.get(), u"S"); },
-                                                      [=] { return w->AddStation(b->data()); },
-                                                      [=] { return w->AddObservation(b->data()); }};
+             return std::vector<std::function<int()>>{
+                 [=] { return w->Create(p.get(), u"S"); }, [=] { return w->AddStation(b->data()); },
+                 [=] { return w->AddObservation(b->data()); }, [=] { return w->EndStation(1, 2, 3); }};
          }},
         {"profile",
          [&] {
@@ -653,7 +655,8 @@ TEST_F(Writeback, EveryRefusedWriteIsReported) {
              auto b = zero(48);
              auto p = std::make_shared<int>();
              return std::vector<std::function<int()>>{[=] { return w->Create(b->data(), p.get(), u"G"); },
-                                                      [=] { return w->AddObservation(b->data()); }};
+                                                      [=] { return w->AddObservation(b->data()); },
+                                                      [=] { return w->End(1, 2, 3); }};
          }},
         {"rtk (the store's result, no box)",
          [&] {

@@ -1,0 +1,360 @@
+// The surveyor's day gone wrong, as a person meets it: the real olza program, headless and played
+// by scripts, against the simulator program (olza-tssim) over TCP. 平面観測 observes station 1
+// (one set) and starts station 2, carried to mark 3; olza is killed (SIGKILL) in the middle of
+// station 2's set; the store's files are deleted. A new olza runs 平面データ復旧 from the program
+// menu over the whole log, then opens both rebuilt work records in 平面観測 from the work-record
+// tab. Every record the killed run had stored comes back, each station a work record of its own,
+// read by the plane program's own work-record layer and matching the world to 1" and 1 mm. The
+// screenshots go to the build's screenshot folder (restorer_day/).
+
+// The system's declaration of environ comes before the one spawn_program.h makes.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "programs/planeobs/work_record.h"
+
+#include "outside/linkhost/tests/sim_process.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/testkit/build_paths.h"
+#include "platform/testkit/device_test.h"
+#include "platform/testkit/spawn_program.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace olza::restorer {
+namespace {
+
+using planeobs::ObservationRecord;
+using planeobs::StationRecord;
+
+struct Point {
+    double x, y, z;
+};
+// Marks 1 and 3 are the two stations (instrument 1.5 m above each); the prisms stand 1.5 m above
+// marks 1 and 2 and on 3 and 4 as the plane observation's own day has them.
+constexpr double kHeight = 1.5;
+constexpr Point kMark1{0, 0, 10}, kMark3{0, 80, 10.5};
+constexpr Point kPrism1{0, 0, 11.5}, kPrism2{100, 0, 11.5}, kPrism3{0, 80, 12}, kPrism4{-50, 60, 9};
+// A prism out of every line of sight: where the one on the instrument's own mark is put.
+constexpr Point kAside{-500, -700, 0};
+
+Point Centre(const Point& mark) {
+    return {mark.x, mark.y, mark.z + kHeight};
+}
+
+std::filesystem::path ShotFolder() {
+    if (const char* dir = std::getenv("OLZA_SCREENSHOT_DIR"))
+        return std::filesystem::path(dir) / "restorer_day";
+    return std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots" / "restorer_day";
+}
+
+double Degrees(double radians) {
+    return radians * 180 / std::numbers::pi;
+}
+
+// The circle readings the instrument gives from `centre` to `prism` (the circle reads 0 due
+// north, +X), in degrees, on the direct or reverse face.
+void Readings(const Point& centre, const Point& prism, bool reverse, double* ha, double* va, double* sd) {
+    const double dx = prism.x - centre.x, dy = prism.y - centre.y, dz = prism.z - centre.z;
+    const double hd = std::hypot(dx, dy);
+    *ha = std::fmod(Degrees(std::atan2(dy, dx)) + (reverse ? 180 : 0) + 720, 360);
+    const double zenith = Degrees(std::atan2(hd, dz));
+    *va = reverse ? 360 - zenith : zenith;
+    *sd = std::hypot(hd, dz);
+}
+
+// "HA:129-48-20" as the status bar shows a reading, to the nearest second; a reading too near half
+// a second would make the wait depend on rounding, so the fixture refuses it.
+std::string Shown(const char* label, double degrees) {
+    const double seconds = degrees * 3600;
+    EXPECT_GT(std::fabs(seconds - std::floor(seconds) - 0.5), 0.1) << label << degrees;
+    const long s = std::lround(seconds) % (360 * 3600);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s:%3ld-%02ld-%02ld", label, s / 3600, s / 60 % 60, s % 60);
+    return text;
+}
+
+// Aims at a prism and waits until the status bar shows the readings the world gives.
+std::string Aim(int target, const Point& centre, const Point& prism, bool reverse) {
+    double ha = 0, va = 0, sd = 0;
+    Readings(centre, prism, reverse, &ha, &va, &sd);
+    return "sim aim " + std::to_string(target) + "\nwait-for " + Shown("HA", ha) + " 20000\nwait-for " +
+           Shown("VA", va) + " 20000\n";
+}
+
+// A field's number replaced by typing.
+std::string Retype(int id, const std::string& text) {
+    return "tap-id " + std::to_string(id) +
+           "\nkey END\nkey BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\ntype " + text + "\n";
+}
+
+// The strip's record key, by place.
+constexpr const char* kRec = "tap 386 611\n";
+
+// The instrument's first screens, then the program menu: 平面観測 first, 平面データ復旧 second.
+constexpr const char* kStartUp = "wait-for コンペンセータ：範囲内 60000\n"
+                                 "tap-id 1\n"
+                                 "wait-for 距離補正設定 60000\n"
+                                 "key ESC\n"
+                                 "wait-for-id 1003 30000\n";
+
+// The station screen filled in (temperature 15 °C, instrument height 1.5 m) and left for the
+// observation screen.
+std::string Station(int number) {
+    return Retype(1021, std::to_string(number)) + Retype(1019, "15.0") + Retype(1023, "1.5") +
+           "shot day-station-" + std::to_string(number) + ".png\ntap-id 1005\nwait-for-id 1039 30000\n";
+}
+
+// The day up to the kill: station 1 with backsight 2 and targets 3 and 4 (distances ticked), 1r
+// and 1L; the accuracy check closed with OK; the instrument carried to mark 3; station 3 with
+// backsight 1 and target 4 in 1r; then the script waits to be killed.
+std::string Day() {
+    const Point c1 = Centre(kMark1), c3 = Centre(kMark3);
+    std::string s = kStartUp;
+    s += "shot day-01-menu.png\ntap-id 1003\nwait-for-id 1007 30000\ntap-id 1007\ntype E2E\ntap-id 1008\n"
+         "wait-for-id 1021 30000\n";
+    s += Station(1);
+    // 1r: the backsight with distances ticked; once stored the next entry proposes target 1.
+    s += "tap-id 1037\ntype 2\ntap-id 1043\n" + Aim(2, c1, kPrism2, false) + kRec + "wait-for 1 30000\n";
+    s += Retype(1037, "3") + Aim(3, c1, kPrism3, false) + kRec + "wait-for 4 30000\n";
+    s += "expect-text 1037 4\n" + Aim(4, c1, kPrism4, false) + kRec + "wait-for 5 30000\n";
+    s += "shot day-02-station1-1r.png\n";
+    // 1L, the screen proposing 1r's targets in reverse; the closing backsight ends the set.
+    s += "sim look 180 270\nwait-for VA:270-00-00 10000\nwait-for 1L 10000\nexpect-text 1037 4\n";
+    s += Aim(4, c1, kPrism4, true) + kRec + "wait-for 3 30000\n";
+    s += Aim(3, c1, kPrism3, true) + kRec + "wait-for 2 30000\n";
+    s += Aim(2, c1, kPrism2, true) + kRec;
+    s += "wait-for 精度検査(1r～1l) 60000\nwait-gone お待ちください 60000\nshot day-03-check.png\ntap-id 1\n"
+         "wait-gone 精度検査(1r～1l) 30000\nwait-for-id 1021 30000\n";
+    // Carried to mark 3: the prism on it taken away, one put on mark 1.
+    char line[160];
+    std::snprintf(line, sizeof line, "sim place 3 %g %g %g\nsim place 1 %g %g %g\nsim station %g %g %g %g\n",
+                  kAside.x, kAside.y, kAside.z, kPrism1.x, kPrism1.y, kPrism1.z, kMark3.x, kMark3.y, kMark3.z,
+                  kHeight);
+    s += line;
+    s += Station(3);
+    s += Retype(1037, "1") + Aim(1, c3, kPrism1, false) + kRec + "wait-for 5 30000\n";
+    s += Retype(1037, "4") + Aim(4, c3, kPrism4, false) + kRec + "wait-for 5 30000\n";
+    s += "shot day-04-station3-killed-here.png\nwait-for never-shown 600000\n";
+    return s;
+}
+
+// 平面データ復旧 over the whole log (2008 to 2099), the question answered Yes, the end box, the
+// program left with "終了".
+std::string Recovery() {
+    std::string s = kStartUp;
+    s += "tap-id 1004\nwait-for データ種別 30000\nshot recover-01-main.png\ntap-id 1005\n"
+         "wait-for 日時指定 10000\n";
+    s += Retype(1012, "2008") + Retype(1023, "2099");
+    s +=
+        "shot recover-02-range.png\ntap-id 1\nwait-for-id 1015 10000\nshot recover-03-question.png\n"
+        "tap-id 1015\nwait-for データ復旧を終了しました。 120000\nshot recover-04-finished.png\ntap-id 1006\n"
+        "wait-for データ種別 10000\ntap-id 1000\nwait-gone データ種別 30000\n";
+    return s;
+}
+
+// Both rebuilt work records opened in 平面観測 from the work-record tab (訂正), one after the
+// other: the work record by its name, its station chosen in 検索, the observation screen opened
+// on it; the program then left with "終了" from the station screen.
+std::string Open() {
+    std::string s = kStartUp;
+    const char* names[2] = {"復旧(1)", "復旧(3)"};
+    const char* stations[2] = {"1", "3"};
+    for (int row = 0; row < 2; ++row) {
+        const std::string n = std::to_string(row + 1);
+        s += "tap 140 38\nwait-for-id 1037 10000\ntap 100 " + std::to_string(235 + 16 * row) +
+             "\nshot open-" + n + "-records.png\ntap-id 1041\nwait-for-id 1007 30000\nexpect-text 1007 " +
+             names[row] + "\n";
+        s += "tap-id 1008\nwait-for-id 1021 30000\ntap-id 1001\nwait-for-id 1028 10000\nshot open-" + n +
+             "-search.png\ntap 60 60\ntap-id 1\nwait-gone-id 1028 10000\nexpect-text 1021 " + stations[row] +
+             "\nshot open-" + n + "-station.png\n";
+        s += "tap-id 1005\nwait-for-id 1039 30000\nshot open-" + n +
+             "-observation.png\ntap-id 1004\nwait-for-id 1021 30000\ntap-id 1000\nwait-gone-id 1021 30000\n";
+    }
+    return s;
+}
+
+pid_t StartOlza(const testkit::TempDevice& device, const link_test::SimProcess& sim, const std::string& name,
+                const std::string& script) {
+    const auto file = device.outside() / (name + ".txt");
+    std::ofstream(file) << script;
+    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
+                                   device.root().string(), "--instrument", "tcp:" + sim.address(),
+                                   "--sim-control", sim.control_address(), "--script", file.string(),
+                                   "--shot", (ShotFolder() / (name + "-end.png")).string()},
+                                  device.outside() / (name + ".log"));
+}
+
+// A run of olza that plays its script to the end, against a fresh simulator in the world: its
+// exit status, or -1 when the simulator did not start.
+int Played(const testkit::TempDevice& device, const std::filesystem::path& world, const std::string& name,
+           const std::string& script) {
+    link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
+    if (sim.control_address().empty())
+        return -1;
+    const pid_t pid = StartOlza(device, sim, name, script);
+    return pid > 0 ? testkit::wait_program_end(pid, std::chrono::minutes(5)) : -1;
+}
+
+struct Stored {
+    StationRecord station;
+    std::vector<ObservationRecord> sights;
+};
+
+// A station of a work record of program 31, read by the plane program's own layer.
+Stored ReadStation(int part, int index) {
+    planeobs::WorkRecord w;
+    w.Open(31, u"", part);
+    Stored out;
+    w.ReadStation(index, &out.station);
+    w.LoadStationObservations(index);
+    out.sights.resize(w.ctx.entries.size());
+    for (size_t i = 0; i < out.sights.size(); ++i)
+        w.ReadObservation(static_cast<int>(i), &out.sights[i]);
+    return out;
+}
+
+double DmsDegrees(double dms) {
+    const double d = std::floor(dms + 1e-9);
+    const double m = std::floor((dms - d) * 100 + 1e-7);
+    return d + m / 60 + ((dms - d) * 100 - m) * 100 / 3600;
+}
+
+// Each sight where the world put its prism, seen from the station's centre: 1" and 1 mm.
+void ExpectWorld(const std::vector<ObservationRecord>& sights, const Point& centre) {
+    for (size_t i = 0; i < sights.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ObservationRecord& r = sights[i];
+        const Point prism = r.pointNo == 1   ? kPrism1
+                            : r.pointNo == 2 ? kPrism2
+                            : r.pointNo == 3 ? kPrism3
+                                             : kPrism4;
+        double ha = 0, va = 0, sd = 0;
+        Readings(centre, prism, r.faceStep == 1, &ha, &va, &sd);
+        EXPECT_NEAR(std::remainder(DmsDegrees(r.ha) - ha, 360.0), 0, 1.0 / 3600);
+        EXPECT_NEAR(DmsDegrees(r.va), va, 1.0 / 3600);
+        ASSERT_TRUE(r.distanceFlag);
+        EXPECT_NEAR(r.sd1, sd, 0.001);
+    }
+}
+
+// Removes every file of a store folder of the device (the work records' "INP", the coordinate
+// list's "MAN"), wherever the site puts it.
+int DeleteStoreFiles(const std::filesystem::path& root, const std::string& folder) {
+    int removed = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_directory() && e.path().filename() == folder)
+            for (const auto& f : std::filesystem::directory_iterator(e.path()))
+                removed += static_cast<int>(std::filesystem::remove_all(f.path()));
+    return removed;
+}
+
+// One work record a station, named after it, read back by the plane program's own layer: every
+// sight as the killed run stored it, where the world puts it; the station record as stored but
+// for its end, which the log knows to the minute of the last sight (the killed station is ended
+// by the recovery).
+void ExpectRebuilt(const Stored (&before)[2]) {
+    ASSERT_EQ(JDbInit(), 0);
+    ASSERT_EQ(JDbPart0cnt(), 2);
+    const Point centres[2] = {Centre(kMark1), Centre(kMark3)};
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        WCHAR name[15] = {}, title[21] = {};
+        int program = 0, value = 0;
+        ASSERT_EQ(JDbPart0inf(s + 1, name, &program, title, &value), 0);
+        EXPECT_EQ(std::u16string(name), s == 0 ? u"復旧(1)" : u"復旧(3)");
+        EXPECT_EQ(program, 31);
+        const Stored rebuilt = ReadStation(s + 1, 0);
+        ASSERT_EQ(rebuilt.sights.size(), before[s].sights.size());
+        for (size_t i = 0; i < rebuilt.sights.size(); ++i)
+            EXPECT_EQ(std::memcmp(&rebuilt.sights[i], &before[s].sights[i], sizeof(ObservationRecord)), 0)
+                << i;
+        ExpectWorld(rebuilt.sights, centres[s]);
+        StationRecord a = rebuilt.station, b = before[s].station;
+        EXPECT_EQ(a.endWritten, 1);
+        std::memset(a.end, 0, 3);
+        std::memset(b.end, 0, 3);
+        a.endWritten = b.endWritten = 0;
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+    }
+}
+
+TEST(RecoveryDay, KilledMidSetStoreDeletedRebuiltAndOpenedInThePlaneProgram) {
+    testkit::TempDevice device({.manual_clock = false});
+    std::filesystem::create_directories(device.root() / "Disk/olzadata");
+    std::ofstream(device.root() / "Disk/olzadata/olza.ini", std::ios::binary)
+        << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=31\r\n01-02=37\r\n";
+    JKJknInit();
+    SetIntJkn(u"Htuikai0", 1); // one set a station
+    const auto world = device.outside() / "day.world";
+    {
+        std::ofstream out(world);
+        out << "station " << kMark1.x << ' ' << kMark1.y << ' ' << kMark1.z << ' ' << kHeight
+            << " 0\nnoise 0 0 0\n";
+        const Point prisms[] = {kAside, kPrism2, kPrism3, kPrism4};
+        for (int n = 1; n <= 4; ++n)
+            out << "target " << n << " T" << n << ' ' << prisms[n - 1].x << ' ' << prisms[n - 1].y << ' '
+                << prisms[n - 1].z << " prism 0\n";
+        out << "aim 2\n";
+    }
+    const std::filesystem::path shots = ShotFolder();
+    std::filesystem::remove_all(shots);
+    const std::filesystem::path killHere = shots / "day-04-station3-killed-here.png";
+
+    // The day, killed in station 3's set.
+    {
+        link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
+        ASSERT_FALSE(sim.control_address().empty()) << "olza-tssim did not start";
+        const pid_t pid = StartOlza(device, sim, "day", Day());
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(testkit::kill_when_file_exists(pid, killHere, std::chrono::minutes(6)))
+            << testkit::read_output(device.outside() / "day.log");
+    }
+
+    // What the killed run had stored: station 1 with its set, station 3 with two sights.
+    ASSERT_EQ(JDbInit(), 0);
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    int part = 0;
+    ASSERT_EQ(JDbPart0first(&part, 31), 0);
+    const Stored before[2] = {ReadStation(part, 0), ReadStation(part, 1)};
+    ASSERT_EQ(before[0].station.stationPoint, 1);
+    ASSERT_EQ(before[0].sights.size(), 6u);
+    ASSERT_EQ(before[1].station.stationPoint, 3);
+    ASSERT_EQ(before[1].sights.size(), 2u);
+    EXPECT_EQ(before[1].station.endWritten, 0) << "killed before the station ended";
+
+    // The data files are lost; the safety log is not.
+    EXPECT_GT(DeleteStoreFiles(device.root(), "INP"), 0);
+    DeleteStoreFiles(device.root(), "MAN");
+    ASSERT_EQ(JDbInit(), 0);
+    ASSERT_EQ(JDbPart0cnt(), 0);
+
+    ASSERT_EQ(Played(device, world, "recover", Recovery()), 0)
+        << testkit::read_output(device.outside() / "recover.log");
+
+    ASSERT_NO_FATAL_FAILURE(ExpectRebuilt(before));
+    EXPECT_TRUE(std::filesystem::exists(shots / "recover-04-finished.png"));
+
+    // Both opened in the plane program; what it reads afterwards is still what was rebuilt.
+    ASSERT_EQ(Played(device, world, "open", Open()), 0)
+        << testkit::read_output(device.outside() / "open.log");
+    ASSERT_NO_FATAL_FAILURE(ExpectRebuilt(before));
+    EXPECT_TRUE(std::filesystem::exists(shots / "open-2-observation.png"));
+}
+
+} // namespace
+} // namespace olza::restorer
