@@ -7,6 +7,7 @@
 #include "programs/profobs/tests/program_fixture.h"
 
 #include "common/records/prof_records.h"
+#include "platform/files/file_ops.h"
 #include "platform/mfc/dialog.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/tab.h"
@@ -15,6 +16,7 @@
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/focus.h"
 #include "platform/user/queue.h"
+#include "programs/profobs/defaults.h"
 #include "programs/profobs/work_record.h"
 
 #include <vector>
@@ -564,6 +566,120 @@ TEST_F(TpFlowTest, OpenProfileReturnRunStartsOnATpPoint) {
     EXPECT_FALSE(IsWindowVisible(Id(IDC_PROF_SINGLE)));
     // Without a name the backsight is refused.
     EXPECT_EQ(TapAnswering(IDC_PROF_B2007).text, u"後視点名称を入力してください。");
+}
+
+// The pole chain runs back along the return run: from an open profile's first return TP on the
+// outbound's last station at 100.0, 95.0000 then 92.0000.
+TEST_F(TpFlowTest, ReturnRunPoleChainRunsBack) {
+    ASSERT_NO_FATAL_FAILURE(ToRunChoice(IDC_PROF_OPEN));
+    tap(Id(IDC_PROF_OUTBOUND));
+    tap(Id(IDC_PROF_TS_SETUP));
+    Enter(IDC_PROF_SINGLE, u"30");
+    Enter(IDC_PROF_HA, u"0");
+    Enter(IDC_PROF_VA, u"90");
+    Enter(IDC_PROF_SD, u"30");
+    tap(Id(IDC_PROF_B2007));
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    tap(Id(IDC_PROF_FORM)); // to the added distance
+    Enter(IDC_PROF_ADDED, u"100");
+    Enter(IDC_PROF_POINT_NAME, u"No.5");
+    Angles(u"20");
+    tap(Id(IDC_PROF_B2007));
+    tap(Id(IDC_PROF_B2003));
+    ASSERT_NE(Id(IDC_PROF_TS_SETUP), nullptr);
+    tap(Id(IDC_PROF_B2002));
+
+    tap(Id(IDC_PROF_RETURN));
+    tap(Id(IDC_PROF_TS_SETUP));
+    EXPECT_EQ(Combo(IDC_PROF_TP_POINT), u"No.5");
+    Enter(IDC_PROF_HA, u"180");
+    Enter(IDC_PROF_VA, u"90");
+    Enter(IDC_PROF_SD, u"20");
+    tap(Id(IDC_PROF_B2007));
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    SelectTab(1);
+    EXPECT_EQ(Text(IDC_PROF_RUNNING), u"100.0000");
+    Enter(IDC_PROF_POLE_NAME, u"P1");
+    Enter(IDC_PROF_POLE_DIST, u"5");
+    EXPECT_EQ(Text(IDC_PROF_RUNNING), u"95.0000");
+    Enter(IDC_PROF_POLE_HEIGHT, u"0.2");
+    tap(Id(IDC_PROF_B2007));
+    EXPECT_EQ(Text(IDC_PROF_RUNNING), u"95.0000");
+    Enter(IDC_PROF_POLE_NAME, u"P2");
+    Enter(IDC_PROF_POLE_DIST, u"3");
+    EXPECT_EQ(Text(IDC_PROF_RUNNING), u"92.0000");
+    save_screenshot("profobs_132_return_pole_chain");
+}
+
+// The observed flag of the first default station, as stored.
+uint32_t FirstDefaultObserved(int part) {
+    ProfObsContext c;
+    ProfDefStation d;
+    return ProfLoadWork(c, 302, u"縦断観測", part) == 0 && ProfGetDefStation(c, 0, &d) == 0 ? d.observed : 99;
+}
+
+// A write the store refuses keeps the backsight (142) and the observation (132) with the values
+// shown and the write error said, and marks no default station as observed: the same tap then
+// stores what was kept.
+TEST_F(TpFlowTest, RefusedWritesKeepTheScreenWithItsValues) {
+    int part = 0;
+    {
+        ProfObsContext c;
+        ProfLoadWork(c, 302, u"縦断観測", 0);
+        ASSERT_EQ(ProfSaveWork(c, u"R1"), 0);
+        ProfHeaderRecord h = c.header;
+        ProfPutText(h.startName, u"BM1");
+        h.method = kProfLoop;
+        ASSERT_EQ(ProfWriteHeader(c, h), 0);
+        ProfStoreDefaults(c, {{u"0.0000", u"No.0"}});
+        part = c.workNo;
+    }
+    ASSERT_EQ(FirstDefaultObserved(part), 0u);
+    ASSERT_NO_FATAL_FAILURE(Start(part));
+    tap(Id(IDC_PROF_TO_OBSERVE));
+    tap(Id(IDC_PROF_B2007));
+    tap(Id(IDC_PROF_OUTBOUND));
+    tap(Id(IDC_PROF_TS_SETUP));
+    Enter(IDC_PROF_SINGLE, u"30");
+    Enter(IDC_PROF_HA, u"0");
+    Enter(IDC_PROF_VA, u"90");
+    Enter(IDC_PROF_SD, u"30.002");
+    const auto refused = [&] {
+        file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+        const Box box = TapAnswering(IDC_PROF_B2007);
+        file_ops::reset();
+        EXPECT_EQ(box.caption, u"書き込みエラー");
+        EXPECT_EQ(box.text, u"データを書き込む事ができませんでした。本機のメモリ残量を確認してください。");
+    };
+    refused();
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    EXPECT_EQ(Id(IDC_PROF_TAB), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_SINGLE), u"30.0000");
+    EXPECT_EQ(Text(IDC_PROF_SD), u"30.002");
+    EXPECT_TRUE(StoredTp(0, 0).empty());
+    save_screenshot("profobs_142_refused_write");
+    tap(Id(IDC_PROF_B2007));
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    ASSERT_EQ(StoredTp(0, 0).size(), 1u);
+
+    Enter(IDC_PROF_STATION, u"0");
+    Enter(IDC_PROF_PLUS, u"0");
+    Enter(IDC_PROF_POINT_NAME, u"No.0");
+    Angles(u"12.345");
+    refused();
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  0]");
+    EXPECT_EQ(Text(IDC_PROF_POINT_NAME), u"No.0");
+    EXPECT_EQ(Text(IDC_PROF_OBS_SD), u"12.345");
+    EXPECT_EQ(StoredTp(0, 0).size(), 1u);
+    EXPECT_EQ(FirstDefaultObserved(part), 0u);
+    save_screenshot("profobs_132_refused_write");
+    tap(Id(IDC_PROF_B2007));
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
+    const std::vector<ProfObsRecord> tp = StoredTp(0, 0);
+    ASSERT_EQ(tp.size(), 2u);
+    EXPECT_EQ(std::u16string(tp[1].name), u"No.0");
+    EXPECT_DOUBLE_EQ(tp[1].slope, 12.345);
+    EXPECT_EQ(FirstDefaultObserved(part), 1u);
 }
 
 } // namespace

@@ -97,6 +97,44 @@ std::vector<ProfObsRecord> StoredTp(ProfObsContext& c, int run, int t) {
     return out;
 }
 
+// A stored record and the run it belongs to.
+struct RunRecord {
+    uint8_t run;
+    ProfObsRecord r;
+};
+std::vector<RunRecord> InRun(uint8_t run, const std::vector<ProfObsRecord>& records) {
+    std::vector<RunRecord> out;
+    for (const ProfObsRecord& r : records)
+        out.push_back({run, r});
+    return out;
+}
+
+// The safety log holds the header's copies (kind 0, 136 bytes) and, in writing order, a copy of
+// every record written with its kind and run, byte for byte.
+void ExpectLogged(const std::vector<std::vector<uint8_t>>& log, const std::vector<RunRecord>& written) {
+    std::vector<std::vector<uint8_t>> copies;
+    for (const std::vector<uint8_t>& e : log) {
+        ASSERT_FALSE(e.empty());
+        if (e[0] != kProfSafetyHeader) {
+            copies.push_back(e);
+            continue;
+        }
+        EXPECT_EQ(e.size(), kProfSafetyHeaderSize);
+        EXPECT_EQ(e[1], 0);
+    }
+    ASSERT_EQ(copies.size(), written.size());
+    for (size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ProfObsRecord& r = written[i].r;
+        const bool tp = r.kind == kProfKindTp;
+        EXPECT_EQ(copies[i][0], tp ? kProfSafetyTp : kProfSafetyObs);
+        EXPECT_EQ(copies[i][1], written[i].run);
+        const size_t n = tp ? kProfTpBytes : sizeof(ProfObsRecord);
+        ASSERT_EQ(copies[i].size(), n + 8);
+        EXPECT_EQ(std::memcmp(copies[i].data() + 8, &r, n), 0);
+    }
+}
+
 class ProfileDay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -272,20 +310,12 @@ void ProfileDay::FirstRun() {
     // method's OK), then every record with its kind and run, byte for byte.
     const auto log = test::SafetyLog(c.workNo);
     ASSERT_EQ(log.size(), 10u);
-    EXPECT_EQ(log[0].size(), 136u);
+    EXPECT_EQ(log[0][0], kProfSafetyHeader);
     EXPECT_EQ(log[1], log[0]);
-    std::vector<ProfObsRecord> stored(tp1);
-    stored.insert(stored.end(), tp2.begin(), tp2.end());
-    for (size_t i = 2; i < log.size(); ++i) {
-        SCOPED_TRACE(i);
-        const ProfObsRecord& r = stored[i - 2];
-        const bool tp = r.kind == kProfKindTp;
-        EXPECT_EQ(log[i][0], tp ? kProfSafetyTp : kProfSafetyObs);
-        EXPECT_EQ(log[i][1], 1);
-        const size_t n = tp ? kProfTpBytes : sizeof(ProfObsRecord);
-        ASSERT_EQ(log[i].size(), n + 8);
-        EXPECT_EQ(std::memcmp(log[i].data() + 8, &r, n), 0);
-    }
+    std::vector<RunRecord> written = InRun(1, tp1);
+    for (const RunRecord& r : InRun(1, tp2))
+        written.push_back(r);
+    ExpectLogged(log, written);
 }
 
 // A metre value as the program shows it.
@@ -394,6 +424,14 @@ void ProfileDay::SecondRun() {
     EXPECT_EQ(back[1].type, kProfArrival);
     EXPECT_EQ(ProfText(back[1].name), u"BM1");
     test::ExpectSighted(back[1], kC, At(kBm1));
+    // The safety log after the second run: the first run's records, TP2's backsight stored again on
+    // its screen's 次へ, the level's TP3 and the return run, each with its kind and run.
+    std::vector<RunRecord> logged = InRun(1, StoredTp(c, kOutbound, 0));
+    const std::vector<ProfObsRecord> tp2 = StoredTp(c, kOutbound, 1);
+    for (const auto& part : {InRun(1, tp2), InRun(1, {tp2[0]}), InRun(1, tp3), InRun(2, back)})
+        logged.insert(logged.end(), part.begin(), part.end());
+    ExpectLogged(test::SafetyLog(c.workNo), logged);
+
     // Killed while storing: the results written so far, none of the rest.
     EXPECT_GE(c.results.size(), 1u);
     EXPECT_LT(c.results.size(), 6u) << "killed after the last result";
