@@ -51,6 +51,26 @@ std::vector<ProfObsRecord> StoredTp(int run, int t) {
     return out;
 }
 
+// The pairs of visible controls of a screen (by id) that overlap: none may hide another.
+using Overlaps = std::vector<std::pair<int, int>>;
+Overlaps Overlapping(HWND screen) {
+    std::vector<std::pair<int, RECT>> shown;
+    for (HWND w = GetWindow(screen, GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+        RECT r;
+        if (IsWindowVisible(w) && GetWindowRect(w, &r))
+            shown.emplace_back(GetDlgCtrlID(w), r);
+    }
+    Overlaps out;
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const RECT& a = shown[i].second;
+            const RECT& b = shown[j].second;
+            if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                out.emplace_back(shown[i].first, shown[j].first);
+        }
+    return out;
+}
+
 class TpFlowTest : public ProgramTest {
 protected:
     // From the menu through 131 (結合, BM1 and BM2, or another method) to the run choice.
@@ -144,6 +164,7 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     Enter(IDC_PROF_PLUS, u"0");
     Enter(IDC_PROF_POINT_NAME, u"No.0");
     Angles(u"12.345");
+    EXPECT_EQ(Overlapping(GetParent(Id(IDC_PROF_TAB))), Overlaps{});
     save_screenshot("profobs_132_ts_tab0_page1");
     tap(Id(IDC_PROF_B2007));
     EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
@@ -211,6 +232,7 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     Enter(IDC_PROF_POLE_DIST, u"5");
     EXPECT_EQ(Text(IDC_PROF_RUNNING), u"105.0000");
     Enter(IDC_PROF_POLE_HEIGHT, u"0.2");
+    EXPECT_EQ(Overlapping(GetParent(Id(IDC_PROF_TAB))), Overlaps{});
     save_screenshot("profobs_132_level_tab1");
     tap(Id(IDC_PROF_B2007));
     EXPECT_EQ(Text(IDC_PROF_RUNNING), u"105.0000"); // the next position defaults to a pole again
@@ -229,6 +251,7 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     Enter(IDC_PROF_POINT_NAME, u"No.5+5");
     Enter(IDC_PROF_TOP, u"1.25");
     EXPECT_EQ(Text(IDC_PROF_FOOT), u"1.250");
+    EXPECT_EQ(Overlapping(GetParent(Id(IDC_PROF_TAB))), Overlaps{});
     save_screenshot("profobs_132_level_tab0");
     tap(Id(IDC_PROF_B2007));
     Enter(IDC_PROF_TOP, u"1.25");
