@@ -444,8 +444,12 @@ void ProfileDay::ThirdRun() {
     s += "tap 140 38\nwait-for-id 1041 10000\ntap 100 236\ntap-id 1041\nwait-for-id 1004 30000\ntap-id 1004\n"
          "wait-for 結線作成を終了しました。 30000\nshot r3-01-connected.png\ntap-id 1006\nwait-for 結線確認 "
          "10000\n"
-         "shot r3-02-connect-list.png\nwait-for never-shown 600000\n";
-    ASSERT_EQ(Run(s, "r3-02-connect-list.png"), "");
+         "shot r3-02-connect-list.png\n";
+    // The list scrolled to its right-hand columns (the pile heights) by its scroll bar's arrow.
+    for (int i = 0; i < 8; ++i)
+        s += "tap 221 157\n";
+    s += "shot r3-02-connect-list-right.png\nwait-for never-shown 600000\n";
+    ASSERT_EQ(Run(s, "r3-02-connect-list-right.png"), "");
     {
         ProfObsContext c;
         ASSERT_NO_FATAL_FAILURE(Load(c));
