@@ -8,7 +8,8 @@
 //      on the second TP-list point and the arrival BM, the return run from BM2 to BM1, 精度検査 as worked by
 //      hand from the world, then 結線作成, killed while the store writes its results.
 //   3. Continued again: 結線作成 gives the whole list (138).
-//   4. The host's recalculation of the ticked work record (計算) stores it again.
+//   4. The host's recalculation (計算) of two ticked work records, the profile and a copy of it,
+//      stores both again: the host reaches the second only when the first returned 0.
 // Every stored value is checked against the simulator's world (1", 1 mm); the level's staff
 // readings are typed as read off by eye (the level is not linked).
 
@@ -459,17 +460,38 @@ void ProfileDay::ThirdRun() {
         ProfTrimConnPoints(c, 1);
         ASSERT_EQ(c.results.size(), 2u);
     }
+    // A second work record, the first copied and named R2: the host recalculates the next ticked
+    // work record only when the one before returned 0, so R2's turn shows the first one's 0.
+    int copy = 0;
+    {
+        ProfObsContext c;
+        ASSERT_NO_FATAL_FAILURE(Load(c));
+        ASSERT_EQ(JDbNext0partno(&copy, 0), 0);
+        ASSERT_EQ(JDbPart0copy(c.workNo, copy), 0);
+        ProfObsContext second;
+        ASSERT_EQ(ProfLoadWork(second, kProfProgram, u"縦断観測", copy), 0);
+        ASSERT_EQ(ProfSaveWork(second, u"R2"), 0);
+        ASSERT_EQ(second.results.size(), 2u);
+    }
 
-    // The host's recalculation of the ticked work record (計算) runs the connection again.
+    // The host's recalculation of both work records ticked (ALL, 計算) runs the connection of
+    // each; the second one's screen names R2.
     s = shell::test::olza_start_up("縦断観測");
-    s += "tap 140 38\nwait-for-id 1041 10000\ntap 25 236\ntap-id 1039\nwait-for-id 1007 10000\ntap-id 1007\n"
-         "wait-for 縦断結線作成中... 10000\nshot r3-03-recalculating.png\nwait-gone 縦断結線作成中... 30000\n"
-         "shot r3-04-recalculated.png\nwait-for never-shown 600000\n";
-    ASSERT_EQ(Run(s, "r3-04-recalculated.png"), "");
+    s += "tap 140 38\nwait-for-id 1041 10000\ntap-id 1038\nshot r3-03-both-ticked.png\ntap-id 1039\n"
+         "wait-for-id 1007 10000\ntap-id 1007\nwait-for 縦断結線作成中... 10000\nshot "
+         "r3-04-recalculating.png\n"
+         "wait-for R2 30000\nshot r3-05-recalculating-r2.png\nwait-gone R2 30000\n"
+         "shot r3-06-recalculated.png\nwait-for never-shown 600000\n";
+    ASSERT_EQ(Run(s, "r3-06-recalculated.png"), "");
     ProfObsContext c;
     ASSERT_NO_FATAL_FAILURE(Load(c));
     ASSERT_EQ(c.results.size(), 6u);
     ExpectResults(c, 6);
+    ProfObsContext second;
+    ASSERT_EQ(ProfLoadWork(second, kProfProgram, u"縦断観測", copy), 0);
+    EXPECT_EQ(second.profileName, u"R2");
+    ASSERT_EQ(second.results.size(), 6u);
+    ExpectResults(second, 6);
 }
 
 } // namespace
