@@ -88,16 +88,30 @@ protected:
         tap(Id(IDC_PROF_B2007));
         ASSERT_NE(Id(IDC_PROF_OUTBOUND), nullptr);
     }
-    // The first outbound TP set up with the total station on BM1, 30 m, recorded.
-    void FirstTsTpOnBm1() {
-        ASSERT_NO_FATAL_FAILURE(ToRunChoice());
+    // From the run choice, the first outbound TP's backsight on BM1 with the total station, 30 m
+    // out, filled in.
+    static void TsBacksightOnBm1(const char16_t* sd) {
         tap(Id(IDC_PROF_OUTBOUND));
         tap(Id(IDC_PROF_TS_SETUP));
         Enter(IDC_PROF_SINGLE, u"30");
         Enter(IDC_PROF_HA, u"0");
         Enter(IDC_PROF_VA, u"90");
-        Enter(IDC_PROF_SD, u"30");
+        Enter(IDC_PROF_SD, sd);
+    }
+    // The first outbound TP set up with the total station on BM1, 30 m, recorded.
+    void FirstTsTpOnBm1(int method = IDC_PROF_LINK) {
+        ASSERT_NO_FATAL_FAILURE(ToRunChoice(method));
+        TsBacksightOnBm1(u"30");
         tap(Id(IDC_PROF_B2007));
+    }
+    // A loop profile from BM1 stored as another run of the program left it, still open in c.
+    static void StoredLoop(ProfObsContext& c, const char16_t* name) {
+        ProfLoadWork(c, 302, u"縦断観測", 0);
+        ASSERT_EQ(ProfSaveWork(c, name), 0);
+        ProfHeaderRecord h = c.header;
+        ProfPutText(h.startName, u"BM1");
+        h.method = kProfLoop;
+        ASSERT_EQ(ProfWriteHeader(c, h), 0);
     }
     static std::u16string Combo(int id) { return text_of(Id(id)); }
     // The modal screen has not ended yet (its window lives until its loop returns).
@@ -118,6 +132,13 @@ protected:
         NMHDR n{tabs, static_cast<UINT_PTR>(IDC_PROF_TAB), static_cast<UINT>(TCN_SELCHANGE)};
         SendMessage(GetParent(tabs), WM_NOTIFY, IDC_PROF_TAB, reinterpret_cast<LPARAM>(&n));
         testkit::pump();
+    }
+    // On 132, the station No.5 typed by its added distance 100, sighted with the total station.
+    static void No5At100() {
+        tap(Id(IDC_PROF_FORM)); // to the added distance
+        Enter(IDC_PROF_ADDED, u"100");
+        Enter(IDC_PROF_POINT_NAME, u"No.5");
+        Angles(u"20");
     }
     // A total-station reading typed in.
     static void Angles(const char16_t* sd) {
@@ -181,10 +202,7 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     EXPECT_EQ(box.caption, u"取消確認");
     // A TP point at 100.0 for the next TP.
     SelectType(0);
-    tap(Id(IDC_PROF_FORM)); // to the added distance
-    Enter(IDC_PROF_ADDED, u"100");
-    Enter(IDC_PROF_POINT_NAME, u"No.5");
-    Angles(u"20");
+    No5At100();
     tap(Id(IDC_PROF_TP_LIST_FLAG));
     tap(Id(IDC_PROF_B2007));
     tap(Id(IDC_PROF_B2002));
@@ -542,12 +560,7 @@ TEST_F(TpFlowTest, AHundredTpsOfferNoNewOrInsertedTp) {
     int part = 0;
     {
         ProfObsContext c;
-        ProfLoadWork(c, 302, u"縦断観測", 0);
-        ASSERT_EQ(ProfSaveWork(c, u"FULL"), 0);
-        ProfHeaderRecord h = c.header;
-        ProfPutText(h.startName, u"BM1");
-        h.method = kProfLoop;
-        ASSERT_EQ(ProfWriteHeader(c, h), 0);
+        ASSERT_NO_FATAL_FAILURE(StoredLoop(c, u"FULL"));
         for (int t = 0; t < kProfMaxTps; ++t) {
             ProfLoadTpRecords(c);
             ProfObsRecord r;
@@ -594,19 +607,9 @@ TEST_F(TpFlowTest, OpenProfileReturnRunStartsOnATpPoint) {
 // The pole chain runs back along the return run: from an open profile's first return TP on the
 // outbound's last station at 100.0, 95.0000 then 92.0000.
 TEST_F(TpFlowTest, ReturnRunPoleChainRunsBack) {
-    ASSERT_NO_FATAL_FAILURE(ToRunChoice(IDC_PROF_OPEN));
-    tap(Id(IDC_PROF_OUTBOUND));
-    tap(Id(IDC_PROF_TS_SETUP));
-    Enter(IDC_PROF_SINGLE, u"30");
-    Enter(IDC_PROF_HA, u"0");
-    Enter(IDC_PROF_VA, u"90");
-    Enter(IDC_PROF_SD, u"30");
-    tap(Id(IDC_PROF_B2007));
+    ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1(IDC_PROF_OPEN));
     ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
-    tap(Id(IDC_PROF_FORM)); // to the added distance
-    Enter(IDC_PROF_ADDED, u"100");
-    Enter(IDC_PROF_POINT_NAME, u"No.5");
-    Angles(u"20");
+    No5At100();
     tap(Id(IDC_PROF_B2007));
     tap(Id(IDC_PROF_B2003));
     ASSERT_NE(Id(IDC_PROF_TS_SETUP), nullptr);
@@ -648,12 +651,7 @@ TEST_F(TpFlowTest, RefusedWritesKeepTheScreenWithItsValues) {
     int part = 0;
     {
         ProfObsContext c;
-        ProfLoadWork(c, 302, u"縦断観測", 0);
-        ASSERT_EQ(ProfSaveWork(c, u"R1"), 0);
-        ProfHeaderRecord h = c.header;
-        ProfPutText(h.startName, u"BM1");
-        h.method = kProfLoop;
-        ASSERT_EQ(ProfWriteHeader(c, h), 0);
+        ASSERT_NO_FATAL_FAILURE(StoredLoop(c, u"R1"));
         ProfStoreDefaults(c, {{u"0.0000", u"No.0"}});
         part = c.workNo;
     }
@@ -661,12 +659,7 @@ TEST_F(TpFlowTest, RefusedWritesKeepTheScreenWithItsValues) {
     ASSERT_NO_FATAL_FAILURE(Start(part));
     tap(Id(IDC_PROF_TO_OBSERVE));
     tap(Id(IDC_PROF_B2007));
-    tap(Id(IDC_PROF_OUTBOUND));
-    tap(Id(IDC_PROF_TS_SETUP));
-    Enter(IDC_PROF_SINGLE, u"30");
-    Enter(IDC_PROF_HA, u"0");
-    Enter(IDC_PROF_VA, u"90");
-    Enter(IDC_PROF_SD, u"30.002");
+    TsBacksightOnBm1(u"30.002");
     const auto refused = [&] {
         file_ops::inject({FileOp::any, 1, ENOSPC, 0});
         const Box box = TapAnswering(IDC_PROF_B2007);
