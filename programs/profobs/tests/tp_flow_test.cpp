@@ -555,6 +555,59 @@ TEST_F(TpFlowTest, ReturnRunStartsOnTheArrivalBmWithTheOutboundDistance) {
     save_screenshot("profobs_142_return");
 }
 
+// A loop profile's return run starts on the start BM, with the outbound arrival distance.
+TEST_F(TpFlowTest, LoopReturnRunStartsOnTheStartBm) {
+    ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1(IDC_PROF_LOOP));
+    SelectType(3);
+    EXPECT_EQ(Text(IDC_PROF_BM_NAME), u"BM1");
+    Enter(IDC_PROF_SINGLE, u"31.25");
+    Angles(u"31.25");
+    tap(Id(IDC_PROF_B2007));
+    tap(Id(IDC_PROF_B2003));
+    tap(Id(IDC_PROF_B2002));
+    tap(Id(IDC_PROF_RETURN));
+    tap(Id(IDC_PROF_TS_SETUP));
+    EXPECT_EQ(Text(IDC_PROF_RUN_LABEL), u"復路観測");
+    EXPECT_EQ(Combo(IDC_PROF_BACK_TYPE), u"ＢＭ");
+    EXPECT_EQ(Text(IDC_PROF_BM_NAME), u"BM1");
+    EXPECT_EQ(Text(IDC_PROF_SINGLE), u"31.2500");
+}
+
+// 挿入 on a stored TP's backsight makes a slot before it: set up and recorded through 141 and
+// 142, the new TP stands before the old one in the store.
+TEST_F(TpFlowTest, InsertedTpSetUpBeforeTheStoredOne) {
+    ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1());
+    tap(Id(IDC_PROF_B2006)); // back to the TP's backsight
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_B2004), u"挿入");
+    const Box box = TapAnswering(IDC_PROF_B2004, IDC_TMB_OC_OK);
+    EXPECT_EQ(box.text, u"現在の設置データの前にデータを挿入します。よろしいですか？");
+    ASSERT_NE(Id(IDC_PROF_TS_SETUP), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  1/  2]");
+    EXPECT_EQ(Text(IDC_PROF_B2005), u"解除");
+    EXPECT_EQ(Text(IDC_PROF_B2002), u"");
+    tap(Id(IDC_PROF_TS_SETUP));
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    // The slot is the run's first TP: a BM, the start BM, an empty single distance.
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  1/  2]");
+    EXPECT_EQ(Combo(IDC_PROF_BACK_TYPE), u"ＢＭ");
+    EXPECT_EQ(Text(IDC_PROF_BM_NAME), u"BM1");
+    EXPECT_EQ(Text(IDC_PROF_SINGLE), u"");
+    save_screenshot("profobs_142_inserted");
+    Enter(IDC_PROF_SINGLE, u"25");
+    Enter(IDC_PROF_HA, u"10");
+    Enter(IDC_PROF_VA, u"90");
+    Enter(IDC_PROF_SD, u"25");
+    tap(Id(IDC_PROF_B2007));
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  0]");
+    const std::vector<ProfObsRecord> first = StoredTp(0, 0), second = StoredTp(0, 1);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_DOUBLE_EQ(first[0].distance, 25.0);
+    EXPECT_DOUBLE_EQ(second[0].distance, 30.0);
+}
+
 TEST_F(TpFlowTest, AHundredTpsOfferNoNewOrInsertedTp) {
     // A work record with 100 outbound TPs, stored as another run of the program left it.
     int part = 0;
