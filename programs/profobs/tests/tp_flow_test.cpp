@@ -658,7 +658,7 @@ TEST_F(TpFlowTest, OpenProfileReturnRunStartsOnATpPoint) {
 }
 
 // The pole chain runs back along the return run: from an open profile's first return TP on the
-// outbound's last station at 100.0, 95.0000 then 92.0000.
+// outbound's last station at 100.0, 95.0000 then 92.0000; the figure shows the return run alone.
 TEST_F(TpFlowTest, ReturnRunPoleChainRunsBack) {
     ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1(IDC_PROF_OPEN));
     ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
@@ -688,6 +688,25 @@ TEST_F(TpFlowTest, ReturnRunPoleChainRunsBack) {
     Enter(IDC_PROF_POLE_DIST, u"3");
     EXPECT_EQ(Text(IDC_PROF_RUNNING), u"92.0000");
     save_screenshot("profobs_132_return_pole_chain");
+    Enter(IDC_PROF_POLE_HEIGHT, u"0.1");
+    tap(Id(IDC_PROF_B2007));
+
+    // The confirmation figure (144) of the return run shows that run alone: its backsight, the
+    // poles at 95 and 92, nothing after them (the outbound run's points are not among them).
+    bool shown = false;
+    testkit::on_next_modal([&](HWND d) {
+        const std::pair<int, const char16_t*> picks[] = {{2, u"95.0000"}, {3, u"92.0000"}, {4, u""}};
+        for (const auto& [pick, added] : picks) {
+            SendMessage(d, WM_COMMAND, IDC_PROF_FIG_PICK, pick);
+            testkit::pump();
+            EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIG_ADDED)), added) << pick;
+        }
+        save_screenshot("profobs_144_return");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        shown = true;
+    });
+    tap(Id(IDC_PROF_B2005));
+    EXPECT_TRUE(shown);
 }
 
 // The observed flag of the first default station, as stored.
