@@ -41,6 +41,20 @@ protected:
         auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(d));
         return dialog != nullptr && dialog->ContinueModal();
     }
+    // The route file at the path taken over on 135 (d), read to its end on the manual clock; the
+    // text of the box that ends it.
+    static std::u16string TakeOver(HWND d, const char16_t* path) {
+        Enter(IDC_PROF_DEF_PATH, path);
+        st::answer_box(IDC_TMB_OC_OK);
+        testkit::on_next_modal([&](HWND r) {
+            for (int i = 0; i < 1000 && Running(r); ++i)
+                testkit::advance(1);
+        });
+        st::Box end;
+        st::answer_box(IDC_TMB_OK, &end);
+        tap(GetDlgItem(d, IDC_PROF_DEF_IMPORT));
+        return end.text;
+    }
     static std::vector<std::u16string> Rows(HWND d) {
         HWND list = GetDlgItem(d, IDC_PROF_DEF_LIST);
         std::vector<std::u16string> out;
@@ -192,14 +206,7 @@ TEST_F(DefaultsScreenTest, RowWithoutNameRefusedOnOk) {
     ASSERT_NO_FATAL_FAILURE(ToMethod());
     bool ran = false;
     testkit::on_next_modal([&](HWND d) {
-        Enter(IDC_PROF_DEF_PATH, u"\\noname.sim");
-        st::answer_box(IDC_TMB_OC_OK);
-        testkit::on_next_modal([&](HWND r) {
-            for (int i = 0; i < 20 && Running(r); ++i)
-                testkit::advance(1);
-        });
-        st::answer_box(IDC_TMB_OK);
-        tap(GetDlgItem(d, IDC_PROF_DEF_IMPORT));
+        TakeOver(d, u"\\noname.sim");
         st::Box box;
         st::answer_box(IDC_TMB_OK, &box);
         SendMessage(d, WM_COMMAND, IDOK, 0);
@@ -226,16 +233,7 @@ TEST_F(DefaultsScreenTest, TwoHundredAndOneRowsWarnedAndTwoHundredStored) {
     ASSERT_NO_FATAL_FAILURE(ToMethod());
     bool ran = false;
     testkit::on_next_modal([&](HWND d) {
-        Enter(IDC_PROF_DEF_PATH, u"\\long.sim");
-        st::answer_box(IDC_TMB_OC_OK);
-        testkit::on_next_modal([&](HWND r) {
-            for (int i = 0; i < 1000 && Running(r); ++i)
-                testkit::advance(1);
-        });
-        st::Box end;
-        st::answer_box(IDC_TMB_OK, &end);
-        tap(GetDlgItem(d, IDC_PROF_DEF_IMPORT));
-        EXPECT_EQ(end.text, u"取り込みを終了しました。");
+        EXPECT_EQ(TakeOver(d, u"\\long.sim"), u"取り込みを終了しました。");
         ASSERT_EQ(Rows(d).size(), static_cast<size_t>(kProfMaxDefaults + 1));
         EXPECT_EQ(Rows(d).back(), u"4000.0000|No.200");
 
