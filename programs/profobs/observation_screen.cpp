@@ -530,7 +530,11 @@ void ObservationScreen::RecordStep() {
             TMessageBox(u"点名称が未入力のため、ＴＰリストへの追加を取り消しました。", u"取消確認",
                         MB_ICONEXCLAMATION);
     }
-    // Marks of default stations (outbound) and return-run targets (return).
+    // A refused write keeps the position with the values shown: nothing observed is lost.
+    if (ProfWriteRecord(c, m_position, r) != 0)
+        return;
+    // Marks of default stations (outbound) and return-run targets (return), once the point is
+    // stored: a refused write marks nothing as observed.
     auto matches = [&](const ProfDefStation& d) {
         return ProfText(d.name) == ProfText(r.name) &&
                (type == kProfPole || std::fabs(d.added - r.distance) <= 1e-7);
@@ -551,9 +555,6 @@ void ObservationScreen::RecordStep() {
                 break;
             }
     }
-    // A refused write keeps the position with the values shown: nothing observed is lost.
-    if (ProfWriteRecord(c, m_position, r) != 0)
-        return;
     if (m_position == static_cast<int>(c.records.size()) - 1 &&
         (type == kProfStation || type == kProfOffLine))
         ProfWriteDefTp(ProfText(r.name), r.distance);

@@ -8,11 +8,13 @@
 
 #include "common/records/prof_records.h"
 #include "platform/core/format.h"
+#include "platform/core/utf.h"
 #include "platform/mfc/dialog.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/focus.h"
+#include "programs/profobs/defaults.h"
 
 #include <filesystem>
 #include <fstream>
@@ -38,6 +40,20 @@ protected:
     static bool Running(HWND d) {
         auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(d));
         return dialog != nullptr && dialog->ContinueModal();
+    }
+    // The route file at the path taken over on 135 (d), read to its end on the manual clock; the
+    // text of the box that ends it.
+    static std::u16string TakeOver(HWND d, const char16_t* path) {
+        Enter(IDC_PROF_DEF_PATH, path);
+        st::answer_box(IDC_TMB_OC_OK);
+        testkit::on_next_modal([&](HWND r) {
+            for (int i = 0; i < 1000 && Running(r); ++i)
+                testkit::advance(1);
+        });
+        st::Box end;
+        st::answer_box(IDC_TMB_OK, &end);
+        tap(GetDlgItem(d, IDC_PROF_DEF_IMPORT));
+        return end.text;
     }
     static std::vector<std::u16string> Rows(HWND d) {
         HWND list = GetDlgItem(d, IDC_PROF_DEF_LIST);
@@ -190,14 +206,7 @@ TEST_F(DefaultsScreenTest, RowWithoutNameRefusedOnOk) {
     ASSERT_NO_FATAL_FAILURE(ToMethod());
     bool ran = false;
     testkit::on_next_modal([&](HWND d) {
-        Enter(IDC_PROF_DEF_PATH, u"\\noname.sim");
-        st::answer_box(IDC_TMB_OC_OK);
-        testkit::on_next_modal([&](HWND r) {
-            for (int i = 0; i < 20 && Running(r); ++i)
-                testkit::advance(1);
-        });
-        st::answer_box(IDC_TMB_OK);
-        tap(GetDlgItem(d, IDC_PROF_DEF_IMPORT));
+        TakeOver(d, u"\\noname.sim");
         st::Box box;
         st::answer_box(IDC_TMB_OK, &box);
         SendMessage(d, WM_COMMAND, IDOK, 0);
@@ -211,6 +220,50 @@ TEST_F(DefaultsScreenTest, RowWithoutNameRefusedOnOk) {
     tap(Id(IDC_PROF_B2004));
     EXPECT_TRUE(ran);
     EXPECT_TRUE(Stored().empty());
+}
+
+// A route file of 201 stations taken over; a name typed by hand gives its added distance (a
+// negative plus none); a row added beyond 200 is warned of, OK says so, and the first 200 are
+// stored.
+TEST_F(DefaultsScreenTest, TwoHundredAndOneRowsWarnedAndTwoHundredStored) {
+    std::string file = "F00,03,,3,\r\n";
+    for (int n = 0; n <= kProfMaxDefaults; ++n)
+        file += "B01,,No." + std::to_string(n) + "\r\nB03," + std::to_string(20 * n) + "\r\n";
+    write_host(root() / "long.sim", file + "F99\r\n");
+    ASSERT_NO_FATAL_FAILURE(ToMethod());
+    bool ran = false;
+    testkit::on_next_modal([&](HWND d) {
+        EXPECT_EQ(TakeOver(d, u"\\long.sim"), u"取り込みを終了しました。");
+        ASSERT_EQ(Rows(d).size(), static_cast<size_t>(kProfMaxDefaults + 1));
+        EXPECT_EQ(Rows(d).back(), u"4000.0000|No.200");
+
+        const std::pair<const char16_t*, const char16_t*> typed[] = {{u"No.12+5.5", u"245.5000"},
+                                                                     {u"No.12+-3", u"240.0000"}};
+        for (const auto& [name, added] : typed) {
+            Enter(IDC_PROF_DEF_ADDED, u"");
+            Enter(IDC_PROF_DEF_NAME, name);
+            EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_DEF_ADDED)), added) << olza::to_utf8(name);
+        }
+        // 追加 of a 202nd row: the proposal that follows warns.
+        st::Box warned;
+        st::answer_box(IDC_TMB_OK, &warned);
+        tap(GetDlgItem(d, IDC_PROF_DEF_ADD));
+        EXPECT_EQ(warned.text, u"最大観測点数を超えました。");
+        EXPECT_EQ(warned.caption, u"警告");
+        EXPECT_EQ(Rows(d).size(), static_cast<size_t>(kProfMaxDefaults + 2));
+        st::Box over;
+        st::answer_box(IDC_TMB_OK, &over);
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+        EXPECT_EQ(over.text, u"最大観測点数を超える測点がありました。");
+        ran = true;
+    });
+    tap(Id(IDC_PROF_B2004));
+    EXPECT_TRUE(ran);
+    const std::vector<ProfDefStation> stored = Stored();
+    ASSERT_EQ(stored.size(), static_cast<size_t>(kProfMaxDefaults));
+    EXPECT_EQ(std::u16string(stored.back().name), u"No.199");
+    EXPECT_EQ(stored.back().observed, 0u);
 }
 
 } // namespace

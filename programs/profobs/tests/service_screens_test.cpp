@@ -198,7 +198,14 @@ TEST_F(AccuracyTest, LineConnectionAndItsCheck) {
         SendMessage(d, WM_COMMAND, IDCANCEL, 0);
         listed = true;
     });
+    WCHAR scale[16] = {};
+    ASSERT_NE(GetAppJkn(302, u"KakTate", scale), 0) << "no scale factors stored before";
     tap(Id(IDC_PROF_CONNECT));
+    // The figure's scale factors (1 and 1 when none were stored) are stored as 138 closes.
+    ASSERT_EQ(GetAppJkn(302, u"KakTate", scale), 0);
+    EXPECT_EQ(std::u16string(scale), u"1");
+    ASSERT_EQ(GetAppJkn(302, u"KakYoko", scale), 0);
+    EXPECT_EQ(std::u16string(scale), u"1");
     EXPECT_EQ(done.text, u"結線作成を終了しました。");
     EXPECT_EQ(done.caption, u"確認");
     EXPECT_TRUE(listed);

@@ -7,6 +7,7 @@
 #include "programs/profobs/tests/program_fixture.h"
 
 #include "common/records/prof_records.h"
+#include "platform/files/file_ops.h"
 #include "platform/mfc/dialog.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/tab.h"
@@ -15,6 +16,7 @@
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/focus.h"
 #include "platform/user/queue.h"
+#include "programs/profobs/defaults.h"
 #include "programs/profobs/work_record.h"
 
 #include <vector>
@@ -49,6 +51,26 @@ std::vector<ProfObsRecord> StoredTp(int run, int t) {
     return out;
 }
 
+// The pairs of visible controls of a screen (by id) that overlap: none may hide another.
+using Overlaps = std::vector<std::pair<int, int>>;
+Overlaps Overlapping(HWND screen) {
+    std::vector<std::pair<int, RECT>> shown;
+    for (HWND w = GetWindow(screen, GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+        RECT r;
+        if (IsWindowVisible(w) && GetWindowRect(w, &r))
+            shown.emplace_back(GetDlgCtrlID(w), r);
+    }
+    Overlaps out;
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const RECT& a = shown[i].second;
+            const RECT& b = shown[j].second;
+            if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                out.emplace_back(shown[i].first, shown[j].first);
+        }
+    return out;
+}
+
 class TpFlowTest : public ProgramTest {
 protected:
     // From the menu through 131 (結合, BM1 and BM2, or another method) to the run choice.
@@ -66,16 +88,30 @@ protected:
         tap(Id(IDC_PROF_B2007));
         ASSERT_NE(Id(IDC_PROF_OUTBOUND), nullptr);
     }
-    // The first outbound TP set up with the total station on BM1, 30 m, recorded.
-    void FirstTsTpOnBm1() {
-        ASSERT_NO_FATAL_FAILURE(ToRunChoice());
+    // From the run choice, the first outbound TP's backsight on BM1 with the total station, 30 m
+    // out, filled in.
+    static void TsBacksightOnBm1(const char16_t* sd) {
         tap(Id(IDC_PROF_OUTBOUND));
         tap(Id(IDC_PROF_TS_SETUP));
         Enter(IDC_PROF_SINGLE, u"30");
         Enter(IDC_PROF_HA, u"0");
         Enter(IDC_PROF_VA, u"90");
-        Enter(IDC_PROF_SD, u"30");
+        Enter(IDC_PROF_SD, sd);
+    }
+    // The first outbound TP set up with the total station on BM1, 30 m, recorded.
+    void FirstTsTpOnBm1(int method = IDC_PROF_LINK) {
+        ASSERT_NO_FATAL_FAILURE(ToRunChoice(method));
+        TsBacksightOnBm1(u"30");
         tap(Id(IDC_PROF_B2007));
+    }
+    // A loop profile from BM1 stored as another run of the program left it, still open in c.
+    static void StoredLoop(ProfObsContext& c, const char16_t* name) {
+        ProfLoadWork(c, 302, u"縦断観測", 0);
+        ASSERT_EQ(ProfSaveWork(c, name), 0);
+        ProfHeaderRecord h = c.header;
+        ProfPutText(h.startName, u"BM1");
+        h.method = kProfLoop;
+        ASSERT_EQ(ProfWriteHeader(c, h), 0);
     }
     static std::u16string Combo(int id) { return text_of(Id(id)); }
     // The modal screen has not ended yet (its window lives until its loop returns).
@@ -96,6 +132,13 @@ protected:
         NMHDR n{tabs, static_cast<UINT_PTR>(IDC_PROF_TAB), static_cast<UINT>(TCN_SELCHANGE)};
         SendMessage(GetParent(tabs), WM_NOTIFY, IDC_PROF_TAB, reinterpret_cast<LPARAM>(&n));
         testkit::pump();
+    }
+    // On 132, the station No.5 typed by its added distance 100, sighted with the total station.
+    static void No5At100() {
+        tap(Id(IDC_PROF_FORM)); // to the added distance
+        Enter(IDC_PROF_ADDED, u"100");
+        Enter(IDC_PROF_POINT_NAME, u"No.5");
+        Angles(u"20");
     }
     // A total-station reading typed in.
     static void Angles(const char16_t* sd) {
@@ -142,6 +185,7 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     Enter(IDC_PROF_PLUS, u"0");
     Enter(IDC_PROF_POINT_NAME, u"No.0");
     Angles(u"12.345");
+    EXPECT_EQ(Overlapping(GetParent(Id(IDC_PROF_TAB))), Overlaps{});
     save_screenshot("profobs_132_ts_tab0_page1");
     tap(Id(IDC_PROF_B2007));
     EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
@@ -158,10 +202,7 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     EXPECT_EQ(box.caption, u"取消確認");
     // A TP point at 100.0 for the next TP.
     SelectType(0);
-    tap(Id(IDC_PROF_FORM)); // to the added distance
-    Enter(IDC_PROF_ADDED, u"100");
-    Enter(IDC_PROF_POINT_NAME, u"No.5");
-    Angles(u"20");
+    No5At100();
     tap(Id(IDC_PROF_TP_LIST_FLAG));
     tap(Id(IDC_PROF_B2007));
     tap(Id(IDC_PROF_B2002));
@@ -209,6 +250,7 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     Enter(IDC_PROF_POLE_DIST, u"5");
     EXPECT_EQ(Text(IDC_PROF_RUNNING), u"105.0000");
     Enter(IDC_PROF_POLE_HEIGHT, u"0.2");
+    EXPECT_EQ(Overlapping(GetParent(Id(IDC_PROF_TAB))), Overlaps{});
     save_screenshot("profobs_132_level_tab1");
     tap(Id(IDC_PROF_B2007));
     EXPECT_EQ(Text(IDC_PROF_RUNNING), u"105.0000"); // the next position defaults to a pole again
@@ -227,6 +269,7 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     Enter(IDC_PROF_POINT_NAME, u"No.5+5");
     Enter(IDC_PROF_TOP, u"1.25");
     EXPECT_EQ(Text(IDC_PROF_FOOT), u"1.250");
+    EXPECT_EQ(Overlapping(GetParent(Id(IDC_PROF_TAB))), Overlaps{});
     save_screenshot("profobs_132_level_tab0");
     tap(Id(IDC_PROF_B2007));
     Enter(IDC_PROF_TOP, u"1.25");
@@ -512,17 +555,65 @@ TEST_F(TpFlowTest, ReturnRunStartsOnTheArrivalBmWithTheOutboundDistance) {
     save_screenshot("profobs_142_return");
 }
 
+// A loop profile's return run starts on the start BM, with the outbound arrival distance.
+TEST_F(TpFlowTest, LoopReturnRunStartsOnTheStartBm) {
+    ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1(IDC_PROF_LOOP));
+    SelectType(3);
+    EXPECT_EQ(Text(IDC_PROF_BM_NAME), u"BM1");
+    Enter(IDC_PROF_SINGLE, u"31.25");
+    Angles(u"31.25");
+    tap(Id(IDC_PROF_B2007));
+    tap(Id(IDC_PROF_B2003));
+    tap(Id(IDC_PROF_B2002));
+    tap(Id(IDC_PROF_RETURN));
+    tap(Id(IDC_PROF_TS_SETUP));
+    EXPECT_EQ(Text(IDC_PROF_RUN_LABEL), u"復路観測");
+    EXPECT_EQ(Combo(IDC_PROF_BACK_TYPE), u"ＢＭ");
+    EXPECT_EQ(Text(IDC_PROF_BM_NAME), u"BM1");
+    EXPECT_EQ(Text(IDC_PROF_SINGLE), u"31.2500");
+}
+
+// 挿入 on a stored TP's backsight makes a slot before it: set up and recorded through 141 and
+// 142, the new TP stands before the old one in the store.
+TEST_F(TpFlowTest, InsertedTpSetUpBeforeTheStoredOne) {
+    ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1());
+    tap(Id(IDC_PROF_B2006)); // back to the TP's backsight
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_B2004), u"挿入");
+    const Box box = TapAnswering(IDC_PROF_B2004, IDC_TMB_OC_OK);
+    EXPECT_EQ(box.text, u"現在の設置データの前にデータを挿入します。よろしいですか？");
+    ASSERT_NE(Id(IDC_PROF_TS_SETUP), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  1/  2]");
+    EXPECT_EQ(Text(IDC_PROF_B2005), u"解除");
+    EXPECT_EQ(Text(IDC_PROF_B2002), u"");
+    tap(Id(IDC_PROF_TS_SETUP));
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    // The slot is the run's first TP: a BM, the start BM, an empty single distance.
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  1/  2]");
+    EXPECT_EQ(Combo(IDC_PROF_BACK_TYPE), u"ＢＭ");
+    EXPECT_EQ(Text(IDC_PROF_BM_NAME), u"BM1");
+    EXPECT_EQ(Text(IDC_PROF_SINGLE), u"");
+    save_screenshot("profobs_142_inserted");
+    Enter(IDC_PROF_SINGLE, u"25");
+    Enter(IDC_PROF_HA, u"10");
+    Enter(IDC_PROF_VA, u"90");
+    Enter(IDC_PROF_SD, u"25");
+    tap(Id(IDC_PROF_B2007));
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  0]");
+    const std::vector<ProfObsRecord> first = StoredTp(0, 0), second = StoredTp(0, 1);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_DOUBLE_EQ(first[0].distance, 25.0);
+    EXPECT_DOUBLE_EQ(second[0].distance, 30.0);
+}
+
 TEST_F(TpFlowTest, AHundredTpsOfferNoNewOrInsertedTp) {
     // A work record with 100 outbound TPs, stored as another run of the program left it.
     int part = 0;
     {
         ProfObsContext c;
-        ProfLoadWork(c, 302, u"縦断観測", 0);
-        ASSERT_EQ(ProfSaveWork(c, u"FULL"), 0);
-        ProfHeaderRecord h = c.header;
-        ProfPutText(h.startName, u"BM1");
-        h.method = kProfLoop;
-        ASSERT_EQ(ProfWriteHeader(c, h), 0);
+        ASSERT_NO_FATAL_FAILURE(StoredLoop(c, u"FULL"));
         for (int t = 0; t < kProfMaxTps; ++t) {
             ProfLoadTpRecords(c);
             ProfObsRecord r;
@@ -564,6 +655,119 @@ TEST_F(TpFlowTest, OpenProfileReturnRunStartsOnATpPoint) {
     EXPECT_FALSE(IsWindowVisible(Id(IDC_PROF_SINGLE)));
     // Without a name the backsight is refused.
     EXPECT_EQ(TapAnswering(IDC_PROF_B2007).text, u"後視点名称を入力してください。");
+}
+
+// The pole chain runs back along the return run: from an open profile's first return TP on the
+// outbound's last station at 100.0, 95.0000 then 92.0000; the figure shows the return run alone.
+TEST_F(TpFlowTest, ReturnRunPoleChainRunsBack) {
+    ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1(IDC_PROF_OPEN));
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    No5At100();
+    tap(Id(IDC_PROF_B2007));
+    tap(Id(IDC_PROF_B2003));
+    ASSERT_NE(Id(IDC_PROF_TS_SETUP), nullptr);
+    tap(Id(IDC_PROF_B2002));
+
+    tap(Id(IDC_PROF_RETURN));
+    tap(Id(IDC_PROF_TS_SETUP));
+    EXPECT_EQ(Combo(IDC_PROF_TP_POINT), u"No.5");
+    Enter(IDC_PROF_HA, u"180");
+    Enter(IDC_PROF_VA, u"90");
+    Enter(IDC_PROF_SD, u"20");
+    tap(Id(IDC_PROF_B2007));
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    SelectTab(1);
+    EXPECT_EQ(Text(IDC_PROF_RUNNING), u"100.0000");
+    Enter(IDC_PROF_POLE_NAME, u"P1");
+    Enter(IDC_PROF_POLE_DIST, u"5");
+    EXPECT_EQ(Text(IDC_PROF_RUNNING), u"95.0000");
+    Enter(IDC_PROF_POLE_HEIGHT, u"0.2");
+    tap(Id(IDC_PROF_B2007));
+    EXPECT_EQ(Text(IDC_PROF_RUNNING), u"95.0000");
+    Enter(IDC_PROF_POLE_NAME, u"P2");
+    Enter(IDC_PROF_POLE_DIST, u"3");
+    EXPECT_EQ(Text(IDC_PROF_RUNNING), u"92.0000");
+    save_screenshot("profobs_132_return_pole_chain");
+    Enter(IDC_PROF_POLE_HEIGHT, u"0.1");
+    tap(Id(IDC_PROF_B2007));
+
+    // The confirmation figure (144) of the return run shows that run alone: its backsight, the
+    // poles at 95 and 92, nothing after them (the outbound run's points are not among them).
+    bool shown = false;
+    testkit::on_next_modal([&](HWND d) {
+        const std::pair<int, const char16_t*> picks[] = {{2, u"95.0000"}, {3, u"92.0000"}, {4, u""}};
+        for (const auto& [pick, added] : picks) {
+            SendMessage(d, WM_COMMAND, IDC_PROF_FIG_PICK, pick);
+            testkit::pump();
+            EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIG_ADDED)), added) << pick;
+        }
+        save_screenshot("profobs_144_return");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        shown = true;
+    });
+    tap(Id(IDC_PROF_B2005));
+    EXPECT_TRUE(shown);
+}
+
+// The observed flag of the first default station, as stored.
+uint32_t FirstDefaultObserved(int part) {
+    ProfObsContext c;
+    ProfDefStation d;
+    return ProfLoadWork(c, 302, u"縦断観測", part) == 0 && ProfGetDefStation(c, 0, &d) == 0 ? d.observed : 99;
+}
+
+// A write the store refuses keeps the backsight (142) and the observation (132) with the values
+// shown and the write error said, and marks no default station as observed: the same tap then
+// stores what was kept.
+TEST_F(TpFlowTest, RefusedWritesKeepTheScreenWithItsValues) {
+    int part = 0;
+    {
+        ProfObsContext c;
+        ASSERT_NO_FATAL_FAILURE(StoredLoop(c, u"R1"));
+        ProfStoreDefaults(c, {{u"0.0000", u"No.0"}});
+        part = c.workNo;
+    }
+    ASSERT_EQ(FirstDefaultObserved(part), 0u);
+    ASSERT_NO_FATAL_FAILURE(Start(part));
+    tap(Id(IDC_PROF_TO_OBSERVE));
+    tap(Id(IDC_PROF_B2007));
+    TsBacksightOnBm1(u"30.002");
+    const auto refused = [&] {
+        file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+        const Box box = TapAnswering(IDC_PROF_B2007);
+        file_ops::reset();
+        EXPECT_EQ(box.caption, u"書き込みエラー");
+        EXPECT_EQ(box.text, u"データを書き込む事ができませんでした。本機のメモリ残量を確認してください。");
+    };
+    refused();
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    EXPECT_EQ(Id(IDC_PROF_TAB), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_SINGLE), u"30.0000");
+    EXPECT_EQ(Text(IDC_PROF_SD), u"30.002");
+    EXPECT_TRUE(StoredTp(0, 0).empty());
+    save_screenshot("profobs_142_refused_write");
+    tap(Id(IDC_PROF_B2007));
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    ASSERT_EQ(StoredTp(0, 0).size(), 1u);
+
+    Enter(IDC_PROF_STATION, u"0");
+    Enter(IDC_PROF_PLUS, u"0");
+    Enter(IDC_PROF_POINT_NAME, u"No.0");
+    Angles(u"12.345");
+    refused();
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  0]");
+    EXPECT_EQ(Text(IDC_PROF_POINT_NAME), u"No.0");
+    EXPECT_EQ(Text(IDC_PROF_OBS_SD), u"12.345");
+    EXPECT_EQ(StoredTp(0, 0).size(), 1u);
+    EXPECT_EQ(FirstDefaultObserved(part), 0u);
+    save_screenshot("profobs_132_refused_write");
+    tap(Id(IDC_PROF_B2007));
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
+    const std::vector<ProfObsRecord> tp = StoredTp(0, 0);
+    ASSERT_EQ(tp.size(), 2u);
+    EXPECT_EQ(std::u16string(tp[1].name), u"No.0");
+    EXPECT_DOUBLE_EQ(tp[1].slope, 12.345);
+    EXPECT_EQ(FirstDefaultObserved(part), 1u);
 }
 
 } // namespace

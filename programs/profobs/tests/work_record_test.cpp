@@ -57,6 +57,14 @@ TEST_F(WorkRecordTest, FreshRecordIsRootHeaderAndFourEmptyChildren) {
     EXPECT_EQ(std::u16string(name), u"ROUTE-RENAME");
     EXPECT_EQ(PartsOf302(), 1);
     EXPECT_EQ(writeErrors, 0);
+    // A refused rename is reported and keeps the old name.
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    EXPECT_EQ(ProfSaveWork(c, u"OTHER"), -1);
+    file_ops::reset();
+    EXPECT_EQ(writeErrors, 1);
+    EXPECT_EQ(c.profileName, u"ROUTE-RENAME");
+    ASSERT_EQ(JDbPart0inf(c.workNo, name, &program, title, &value), 0);
+    EXPECT_EQ(std::u16string(name), u"ROUTE-RENAME");
 }
 
 TEST_F(WorkRecordTest, EveryRefusedStepOfTheCreationLeavesNoWorkRecord) {

@@ -8,7 +8,8 @@
 //      on the second TP-list point and the arrival BM, the return run from BM2 to BM1, 精度検査 as worked by
 //      hand from the world, then 結線作成, killed while the store writes its results.
 //   3. Continued again: 結線作成 gives the whole list (138).
-//   4. The host's recalculation of the ticked work record (計算) stores it again.
+//   4. The host's recalculation (計算) of two ticked work records, the profile and a copy of it,
+//      stores both again: the host reaches the second only when the first returned 0.
 // Every stored value is checked against the simulator's world (1", 1 mm); the level's staff
 // readings are typed as read off by eye (the level is not linked).
 
@@ -95,6 +96,44 @@ std::vector<ProfObsRecord> StoredTp(ProfObsContext& c, int run, int t) {
     for (int p = 0; ProfPeekRecord(c, p, &r); ++p)
         out.push_back(r);
     return out;
+}
+
+// A stored record and the run it belongs to.
+struct RunRecord {
+    uint8_t run;
+    ProfObsRecord r;
+};
+std::vector<RunRecord> InRun(uint8_t run, const std::vector<ProfObsRecord>& records) {
+    std::vector<RunRecord> out;
+    for (const ProfObsRecord& r : records)
+        out.push_back({run, r});
+    return out;
+}
+
+// The safety log holds the header's copies (kind 0, 136 bytes) and, in writing order, a copy of
+// every record written with its kind and run, byte for byte.
+void ExpectLogged(const std::vector<std::vector<uint8_t>>& log, const std::vector<RunRecord>& written) {
+    std::vector<std::vector<uint8_t>> copies;
+    for (const std::vector<uint8_t>& e : log) {
+        ASSERT_FALSE(e.empty());
+        if (e[0] != kProfSafetyHeader) {
+            copies.push_back(e);
+            continue;
+        }
+        EXPECT_EQ(e.size(), kProfSafetyHeaderSize);
+        EXPECT_EQ(e[1], 0);
+    }
+    ASSERT_EQ(copies.size(), written.size());
+    for (size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ProfObsRecord& r = written[i].r;
+        const bool tp = r.kind == kProfKindTp;
+        EXPECT_EQ(copies[i][0], tp ? kProfSafetyTp : kProfSafetyObs);
+        EXPECT_EQ(copies[i][1], written[i].run);
+        const size_t n = tp ? kProfTpBytes : sizeof(ProfObsRecord);
+        ASSERT_EQ(copies[i].size(), n + 8);
+        EXPECT_EQ(std::memcmp(copies[i].data() + 8, &r, n), 0);
+    }
 }
 
 class ProfileDay : public ::testing::Test {
@@ -272,20 +311,12 @@ void ProfileDay::FirstRun() {
     // method's OK), then every record with its kind and run, byte for byte.
     const auto log = test::SafetyLog(c.workNo);
     ASSERT_EQ(log.size(), 10u);
-    EXPECT_EQ(log[0].size(), 136u);
+    EXPECT_EQ(log[0][0], kProfSafetyHeader);
     EXPECT_EQ(log[1], log[0]);
-    std::vector<ProfObsRecord> stored(tp1);
-    stored.insert(stored.end(), tp2.begin(), tp2.end());
-    for (size_t i = 2; i < log.size(); ++i) {
-        SCOPED_TRACE(i);
-        const ProfObsRecord& r = stored[i - 2];
-        const bool tp = r.kind == kProfKindTp;
-        EXPECT_EQ(log[i][0], tp ? kProfSafetyTp : kProfSafetyObs);
-        EXPECT_EQ(log[i][1], 1);
-        const size_t n = tp ? kProfTpBytes : sizeof(ProfObsRecord);
-        ASSERT_EQ(log[i].size(), n + 8);
-        EXPECT_EQ(std::memcmp(log[i].data() + 8, &r, n), 0);
-    }
+    std::vector<RunRecord> written = InRun(1, tp1);
+    for (const RunRecord& r : InRun(1, tp2))
+        written.push_back(r);
+    ExpectLogged(log, written);
 }
 
 // A metre value as the program shows it.
@@ -394,6 +425,14 @@ void ProfileDay::SecondRun() {
     EXPECT_EQ(back[1].type, kProfArrival);
     EXPECT_EQ(ProfText(back[1].name), u"BM1");
     test::ExpectSighted(back[1], kC, At(kBm1));
+    // The safety log after the second run: the first run's records, TP2's backsight stored again on
+    // its screen's 次へ, the level's TP3 and the return run, each with its kind and run.
+    std::vector<RunRecord> logged = InRun(1, StoredTp(c, kOutbound, 0));
+    const std::vector<ProfObsRecord> tp2 = StoredTp(c, kOutbound, 1);
+    for (const auto& part : {InRun(1, tp2), InRun(1, {tp2[0]}), InRun(1, tp3), InRun(2, back)})
+        logged.insert(logged.end(), part.begin(), part.end());
+    ExpectLogged(test::SafetyLog(c.workNo), logged);
+
     // Killed while storing: the results written so far, none of the rest.
     EXPECT_GE(c.results.size(), 1u);
     EXPECT_LT(c.results.size(), 6u) << "killed after the last result";
@@ -406,8 +445,12 @@ void ProfileDay::ThirdRun() {
     s += "tap 140 38\nwait-for-id 1041 10000\ntap 100 236\ntap-id 1041\nwait-for-id 1004 30000\ntap-id 1004\n"
          "wait-for 結線作成を終了しました。 30000\nshot r3-01-connected.png\ntap-id 1006\nwait-for 結線確認 "
          "10000\n"
-         "shot r3-02-connect-list.png\nwait-for never-shown 600000\n";
-    ASSERT_EQ(Run(s, "r3-02-connect-list.png"), "");
+         "shot r3-02-connect-list.png\n";
+    // The list scrolled to its right-hand columns (the pile heights) by its scroll bar's arrow.
+    for (int i = 0; i < 8; ++i)
+        s += "tap 221 157\n";
+    s += "shot r3-02-connect-list-right.png\nwait-for never-shown 600000\n";
+    ASSERT_EQ(Run(s, "r3-02-connect-list-right.png"), "");
     {
         ProfObsContext c;
         ASSERT_NO_FATAL_FAILURE(Load(c));
@@ -417,17 +460,38 @@ void ProfileDay::ThirdRun() {
         ProfTrimConnPoints(c, 1);
         ASSERT_EQ(c.results.size(), 2u);
     }
+    // A second work record, the first copied and named R2: the host recalculates the next ticked
+    // work record only when the one before returned 0, so R2's turn shows the first one's 0.
+    int copy = 0;
+    {
+        ProfObsContext c;
+        ASSERT_NO_FATAL_FAILURE(Load(c));
+        ASSERT_EQ(JDbNext0partno(&copy, 0), 0);
+        ASSERT_EQ(JDbPart0copy(c.workNo, copy), 0);
+        ProfObsContext second;
+        ASSERT_EQ(ProfLoadWork(second, kProfProgram, u"縦断観測", copy), 0);
+        ASSERT_EQ(ProfSaveWork(second, u"R2"), 0);
+        ASSERT_EQ(second.results.size(), 2u);
+    }
 
-    // The host's recalculation of the ticked work record (計算) runs the connection again.
+    // The host's recalculation of both work records ticked (ALL, 計算) runs the connection of
+    // each; the second one's screen names R2.
     s = shell::test::olza_start_up("縦断観測");
-    s += "tap 140 38\nwait-for-id 1041 10000\ntap 25 236\ntap-id 1039\nwait-for-id 1007 10000\ntap-id 1007\n"
-         "wait-for 縦断結線作成中... 10000\nshot r3-03-recalculating.png\nwait-gone 縦断結線作成中... 30000\n"
-         "shot r3-04-recalculated.png\nwait-for never-shown 600000\n";
-    ASSERT_EQ(Run(s, "r3-04-recalculated.png"), "");
+    s += "tap 140 38\nwait-for-id 1041 10000\ntap-id 1038\nshot r3-03-both-ticked.png\ntap-id 1039\n"
+         "wait-for-id 1007 10000\ntap-id 1007\nwait-for 縦断結線作成中... 10000\nshot "
+         "r3-04-recalculating.png\n"
+         "wait-for R2 30000\nshot r3-05-recalculating-r2.png\nwait-gone R2 30000\n"
+         "shot r3-06-recalculated.png\nwait-for never-shown 600000\n";
+    ASSERT_EQ(Run(s, "r3-06-recalculated.png"), "");
     ProfObsContext c;
     ASSERT_NO_FATAL_FAILURE(Load(c));
     ASSERT_EQ(c.results.size(), 6u);
     ExpectResults(c, 6);
+    ProfObsContext second;
+    ASSERT_EQ(ProfLoadWork(second, kProfProgram, u"縦断観測", copy), 0);
+    EXPECT_EQ(second.profileName, u"R2");
+    ASSERT_EQ(second.results.size(), 6u);
+    ExpectResults(second, 6);
 }
 
 } // namespace
