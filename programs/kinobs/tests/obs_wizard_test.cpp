@@ -16,6 +16,7 @@
 #include "programs/gnss-common/radio_settings.h"
 
 #include "libs/gnsslink/gnsslink.h"
+#include "outside/resultwin/resultwin.h"
 #include "platform/device/sound.h"
 #include "platform/files/file_ops.h"
 #include "platform/kernel/clock.h"
@@ -519,6 +520,10 @@ TEST_F(ObsWizard, ObservationStepStoresPointsAndFollowsTheLink) {
         EXPECT_DOUBLE_EQ(px, std::round(x * 1000.0) / 1000.0);
         EXPECT_DOUBLE_EQ(py, std::round(y * 1000.0) / 1000.0);
         EXPECT_EQ(Text(frame, IDC_WIZ_NO), u"1002");
+        double dx = 0, dy = 0;
+        ASSERT_EQ(KakWin_GetPntCrd(1001, &dx, &dy), 0) << "in the diagram";
+        EXPECT_DOUBLE_EQ(dx, px);
+        EXPECT_DOUBLE_EQ(dy, py);
         EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{u"入力エラー|観測済みです。"});
 
         // A refused write: said, nothing stored, the number kept.

@@ -1,0 +1,203 @@
+// RTK観測 in guided mode as a surveyor runs it in the main program, with the real GNSS link and
+// the simulated receiver whose radio port has a modem behind it. On a fresh device the first page
+// cannot be left without a registered base. With the bases registered: the settings check, 設定変更
+// through the environment wizard to a phone (its standard line), the antenna, the 600 m base
+// asked about and refused, the 120 m base taken, the call dialled on the simulator's modem, three
+// points recorded with the GNSS window's button as the rover walks, the point list, the call cut
+// and the end. The store then holds one run with the three observations and their points in the
+// coordinate list.
+
+#include "programs/kinobs/obs_rules.h"
+#include "programs/kinobs/tests/e2e/rover_e2e.h"
+
+#include "programs/gnss-common/point_helpers.h"
+
+namespace olza::kinobs {
+namespace {
+
+using testkit::find_control;
+using testkit::tap;
+
+class GuidedE2E : public e2e::RoverE2E {
+protected:
+    // olza with the rover in guided mode and its corrections by phone through the receiver's modem.
+    void StartGuided(bool bases) {
+        ASSERT_NO_FATAL_FAILURE(StartOlza(bases));
+        SetIntJkn(u"DisplayMode", 0);
+        JtelInit();
+        JtelAdd(u"基地局", u"0298001234", 2);
+        JtelSave();
+        SetModemJkn(u"ATZ", u"ATDT", u"CONNECT", u"+++", u"ATH", 5, 0);
+    }
+    static std::u16string Text(int id) { return testkit::text_of(Ctrl(id)); }
+    static bool Enabled(int id) { return IsWindowEnabled(Ctrl(id)) != FALSE; }
+    // A list-view cell of the page.
+    static std::u16string Cell(int id, int row, int column) {
+        return formkit::screen_test::cell(Ctrl(id), row, column);
+    }
+    // The link's phone job: its question answered Yes and its closing box noted.
+    std::vector<std::u16string> PhoneJob(int button) {
+        auto seen = std::make_shared<std::vector<std::u16string>>();
+        gnsscommon::test::AnswerBoxes(seen, {IDYES}, 2, true);
+        tap(Ctrl(button));
+        const bool done = RunUntil([&] { return seen->size() == 2; });
+        testkit::forget_pending_answers();
+        EXPECT_TRUE(done) << "the phone job never ended";
+        return *seen;
+    }
+    // GPS-REC on `point` where the rover stands; the number edit moves on when it is stored.
+    void RecordOn(HWND icon, int point) {
+        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
+        SetWindowText(Ctrl(IDC_WIZ_NO), format(u"%d", point).c_str());
+        EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{}) << point;
+        const std::u16string next = format(u"%d", point + 1);
+        ASSERT_TRUE(RunUntil([&] { return Text(IDC_WIZ_NO) == next; })) << "point " << point << " not stored";
+    }
+};
+
+TEST_F(GuidedE2E, FromPreparationToHangUp) {
+    // A fresh device: no base registered, so the first page only ends.
+    ASSERT_NO_FATAL_FAILURE(StartGuided(false));
+    testkit::on_next_modal([&](HWND) {
+        ASSERT_NE(Ctrl(IDC_WIZ_PREP_TEXT), nullptr) << "the first page";
+        EXPECT_FALSE(Enabled(IDC_PAGE_NEXT));
+        testkit::save_screenshot("kinobs_e2e_guided_no_base");
+        tap(Ctrl(IDC_PAGE_END));
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "中止 ended the program";
+
+    ASSERT_NO_FATAL_FAILURE(AddRtkBase(1, u"近い基準点", 120.0, 0.0));
+    ASSERT_NO_FATAL_FAILURE(AddRtkBase(2, u"遠い基準点", 0.0, 600.0));
+    std::vector<std::pair<double, double>> walked;
+    testkit::on_next_modal([&](HWND) {
+        ASSERT_TRUE(Enabled(IDC_PAGE_NEXT)) << "a base is registered";
+        tap(Ctrl(IDC_PAGE_NEXT));
+
+        // The settings check waits for the receiver, then 設定変更: a phone on its standard line.
+        ASSERT_NE(Ctrl(IDC_WIZ_SUMMARY), nullptr);
+        ASSERT_TRUE(RunUntil([] { return IsWindowEnabled(Ctrl(IDC_PAGE_NEXT)) != FALSE; }))
+            << "the receiver never came up";
+        EXPECT_EQ(Cell(IDC_WIZ_SUMMARY, 3, 1), u"その他無線機");
+        tap(Ctrl(IDC_WIZ_CHANGE));
+        ASSERT_NE(Ctrl(IDC_ENV_WORLD), nullptr) << "the environment wizard's datum step";
+        tap(Ctrl(IDC_PAGE_NEXT));
+        EXPECT_EQ(Text(IDC_ENV_LIST), u"　９系");
+        tap(Ctrl(IDC_PAGE_NEXT));
+        tap(Ctrl(IDC_PAGE_NEXT));
+        ASSERT_NE(Ctrl(IDC_ENV_PROVIDER), nullptr) << "the device step";
+        Select(IDC_ENV_LIST, 1);
+        tap(Ctrl(IDC_PAGE_NEXT));
+        tap(Ctrl(IDC_PAGE_NEXT));
+        ASSERT_NE(Ctrl(IDC_ENV_STANDARD), nullptr) << "the line step";
+        tap(Ctrl(IDC_ENV_STANDARD));
+        tap(Ctrl(IDC_PAGE_NEXT));
+        ASSERT_NE(Ctrl(IDC_ENV_PUBLIC), nullptr) << "the registration step";
+        tap(Ctrl(IDC_PAGE_NEXT));
+        ASSERT_NE(Ctrl(IDC_WIZ_SUMMARY), nullptr) << "back on the settings check";
+        EXPECT_EQ(Cell(IDC_WIZ_SUMMARY, 3, 1), u"携帯電話");
+        EXPECT_EQ(Cell(IDC_WIZ_SUMMARY, 5, 1), u"19200 bps");
+        testkit::save_screenshot("kinobs_e2e_guided_settings");
+        ASSERT_TRUE(RunUntil([] { return IsWindowEnabled(Ctrl(IDC_PAGE_NEXT)) != FALSE; }));
+        tap(Ctrl(IDC_PAGE_NEXT));
+
+        ASSERT_NE(Ctrl(IDC_WIZ_ANT_HEIGHT), nullptr) << "the antenna step";
+        SetWindowText(Ctrl(IDC_WIZ_ANT_HEIGHT), u"1.565");
+        tap(Ctrl(IDC_PAGE_NEXT));
+
+        // The base step: the far base asks and No stays; the near one opens the run.
+        ASSERT_NE(Ctrl(IDC_WIZ_BASE_LIST), nullptr) << "the base step";
+        ASSERT_TRUE(Settled()) << "the link read no position";
+        Select(IDC_WIZ_BASE_LIST, 1);
+        testkit::save_screenshot("kinobs_e2e_guided_base");
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDNO}),
+                  std::vector<std::u16string>{
+                      u"指示された基準局データと\n現在地は500m以上離れています。\n作業を続けますか？"});
+        ASSERT_NE(Ctrl(IDC_WIZ_BASE_LIST), nullptr) << "No stays";
+        Select(IDC_WIZ_BASE_LIST, 0);
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
+
+        // The call on the receiver's modem.
+        ASSERT_NE(Ctrl(IDC_WIZ_PHONE_BOOK), nullptr) << "the call step";
+        ASSERT_TRUE(RunUntil([] { return IsWindowEnabled(Ctrl(IDC_WIZ_PHONE_CALL)) != FALSE; }));
+        testkit::save_screenshot("kinobs_e2e_guided_dial");
+        const std::vector<std::u16string> dialled = PhoneJob(IDC_WIZ_PHONE_CALL);
+        ASSERT_EQ(dialled.size(), 2u);
+        EXPECT_EQ(dialled[1], u"電話が繋がりました。");
+        EXPECT_EQ(m_receiver.sim->responder()->modem_texts().back(), "ATDT0298001234\r\n");
+        EXPECT_EQ(GetFocus(), Ctrl(IDC_PAGE_NEXT)) << "the call up moves on to 次へ";
+        tap(Ctrl(IDC_PAGE_NEXT));
+
+        // Observation: the lamp turns blue with the fix, the hint alternates, three points.
+        ASSERT_NE(Ctrl(IDC_WIZ_HINT), nullptr) << "the observation step";
+        HWND icon = find_control(Frame(), IDC_RECORDING_ICON);
+        ASSERT_NE(icon, nullptr);
+        ASSERT_TRUE(RunUntil([] { return IsWindowVisible(Ctrl(IDC_WIZ_BLUE)) != FALSE; })) << "no fix";
+        EXPECT_FALSE(IsWindowVisible(Ctrl(IDC_WIZ_RED)));
+        const std::u16string hint = Text(IDC_WIZ_HINT);
+        ASSERT_TRUE(RunUntil([&] { return Text(IDC_WIZ_HINT) != hint; })) << "the hint never changed";
+        walked.push_back(WalkTo(0.0, 0.0));
+        ASSERT_NO_FATAL_FAILURE(RecordOn(icon, 1001));
+        walked.push_back(WalkTo(2.0, 0.0));
+        ASSERT_NO_FATAL_FAILURE(RecordOn(icon, 1002));
+        walked.push_back(WalkTo(2.0, 2.0));
+        ASSERT_NO_FATAL_FAILURE(RecordOn(icon, 1003));
+        testkit::save_screenshot("kinobs_e2e_guided_observed");
+        tap(Ctrl(IDC_WIZ_DIAGRAM));
+        HWND diagram = DialogWith({IDC_DIAG_AREA});
+        ASSERT_NE(diagram, nullptr) << "the confirmation diagram";
+        testkit::pump();
+        testkit::save_screenshot("kinobs_e2e_guided_diagram");
+        SendMessage(diagram, WM_COMMAND, IDCANCEL, 0);
+        testkit::pump();
+        int listed = 0;
+        testkit::on_next_modal([&](HWND dialog) {
+            listed =
+                static_cast<int>(SendMessage(find_control(dialog, IDC_INSP_SIMPLE), LVM_GETITEMCOUNT, 0, 0));
+            testkit::save_screenshot("kinobs_e2e_guided_point_list");
+            SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        tap(Ctrl(IDC_WIZ_POINT_LIST));
+        EXPECT_EQ(listed, 3) << "点一覧 lists the three points";
+        tap(Ctrl(IDC_PAGE_NEXT));
+
+        // The call cut, and 完了.
+        ASSERT_NE(Ctrl(IDC_WIZ_CALL_TEXT), nullptr);
+        EXPECT_EQ(Text(IDC_PAGE_NEXT), u"完了");
+        const std::vector<std::u16string> cut = PhoneJob(IDC_WIZ_PHONE_CALL);
+        ASSERT_EQ(cut.size(), 2u);
+        EXPECT_EQ(cut[1], u"通話を切断しました。");
+        testkit::save_screenshot("kinobs_e2e_guided_hangup");
+        tap(Ctrl(IDC_PAGE_NEXT));
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "完了 ended the program";
+
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
+    EXPECT_EQ(Work().SessionCount(), 1);
+    Work().LoadObservations(1);
+    ASSERT_EQ(Work().ObservationCount(), 3);
+    ASSERT_EQ(walked.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        records::RtkObsRec rec;
+        ASSERT_EQ(Work().GetObservation(i, &rec), 0);
+        EXPECT_EQ(rec.point, 1001 + i);
+        EXPECT_EQ(rec.id, 1);
+        EXPECT_EQ(rec.inPointList, 1);
+        EXPECT_EQ(rec.antennaHeight, 1.565);
+        // Its coordinate-list point is its own position rounded, where the rover stood.
+        const PlanePoint p = StoredPlanePoint({0, 9}, false, rec.latitude, rec.longitude, rec.height, 0);
+        std::u16string name;
+        double x = 0, y = 0;
+        ASSERT_EQ(gnsscommon::GetPointXY(rec.point, &name, &x, &y), 0);
+        EXPECT_NEAR(x, p.x, 0.0011) << rec.point;
+        EXPECT_NEAR(y, p.y, 0.0011) << rec.point;
+        EXPECT_NEAR(x, walked[static_cast<size_t>(i)].first, 0.05) << rec.point;
+        EXPECT_NEAR(y, walked[static_cast<size_t>(i)].second, 0.05) << rec.point;
+    }
+    Work().FreeLists();
+}
+
+} // namespace
+} // namespace olza::kinobs
