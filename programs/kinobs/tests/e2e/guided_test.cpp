@@ -1,11 +1,11 @@
 // RTK観測 in guided mode as a surveyor runs it in the main program, with the real GNSS link and
 // the simulated receiver whose radio port has a modem behind it. On a fresh device the first page
-// cannot be left without a registered base. With the bases registered: the settings check, 設定変更
-// through the environment wizard to a phone (its standard line), the antenna, the 600 m base
-// asked about and refused, the 120 m base taken, the call dialled on the simulator's modem, three
-// points recorded with the GNSS window's button as the rover walks, the point list, the call cut
-// and the end. The store then holds one run with the three observations and their points in the
-// coordinate list.
+// cannot be left without a registered base. With the bases registered: the settings check,
+// 設定変更 through the environment wizard to a phone (its standard line), the antenna, four
+// satellites refused and five taken, the 600 m base asked about and refused, the 120 m base
+// taken, the call dialled on the simulator's modem, three points recorded with the GNSS window's
+// button as the rover walks, the point list, the call cut and the end. The store then holds one
+// run with the three observations and their points in the coordinate list.
 
 #include "programs/kinobs/obs_rules.h"
 #include "programs/kinobs/tests/e2e/rover_e2e.h"
@@ -106,11 +106,17 @@ TEST_F(GuidedE2E, FromPreparationToHangUp) {
         SetWindowText(Ctrl(IDC_WIZ_ANT_HEIGHT), u"1.565");
         tap(Ctrl(IDC_PAGE_NEXT));
 
-        // The base step: the far base asks and No stays; the near one opens the run.
+        // The base step: four satellites are too few and five enough; the far base asks and No
+        // stays; the near one opens the run.
         ASSERT_NE(Ctrl(IDC_WIZ_BASE_LIST), nullptr) << "the base step";
-        ASSERT_TRUE(Settled()) << "the link read no position";
         Select(IDC_WIZ_BASE_LIST, 1);
         testkit::save_screenshot("kinobs_e2e_guided_base");
+        m_receiver.sim->responder()->see_satellites(4);
+        ASSERT_TRUE(Settled()) << "the link read no position";
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)),
+                  std::vector<std::u16string>{u"衛星を5個以上捕捉できる\n場所で作業を行ってください。"});
+        m_receiver.sim->responder()->see_satellites(5);
+        ASSERT_TRUE(Settled());
         EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDNO}),
                   std::vector<std::u16string>{
                       u"指示された基準局データと\n現在地は500m以上離れています。\n作業を続けますか？"});
