@@ -18,6 +18,8 @@ namespace {
 using testkit::find_control;
 using testkit::tap;
 
+using e2e::RoverNtripE2E;
+
 class GuidedE2E : public e2e::RoverE2E {
 protected:
     // olza with the rover in guided mode and its corrections by phone through the receiver's modem.
@@ -202,6 +204,93 @@ TEST_F(GuidedE2E, FromPreparationToHangUp) {
         EXPECT_NEAR(x, walked[static_cast<size_t>(i)].first, 0.05) << rec.point;
         EXPECT_NEAR(y, walked[static_cast<size_t>(i)].second, 0.05) << rec.point;
     }
+    Work().FreeLists();
+}
+
+// VRS観測 in guided mode over a network caster (str2str serving the GMSD7 recording on loopback
+// in a private network namespace): the caster chosen and set on the environment wizard's
+// connection and access steps from the settings check (the password masked), the registered VRS
+// base taken, 通話接続 to the caster, its corrections reaching the receiver on the observation
+// step, 通話切断 and the end. The run is of VRS on the registered base.
+TEST_F(RoverNtripE2E, GuidedThroughTheCasterSteps) {
+    gnsssim::CollectorScenario network;
+    network.fix_after_frames = 200;
+    ASSERT_NO_FATAL_FAILURE(Serve(network));
+    write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=330\r\n");
+    write_host(root() / "Disk/olzadata/castlink.conf", "LAN\r\n");
+    ASSERT_TRUE(start());
+    SetIntJkn(u"ZahyoKei", 9);
+    SetIntJkn(u"DisplayMode", 0);
+    SetGpsPortJkn(2, u"", 0);
+    SetGpsRadio(1, 3); // corrections from a caster
+    SetVrsServer(1);
+    // Only the mount point is set beforehand; the wizard sets the rest.
+    ASSERT_EQ(GpsCommNtripSetParam(u"", u"", 0, u"", u"", 0, 1, u"GMSD7"), 0);
+    ASSERT_NO_FATAL_FAILURE(AddRtkBase(1, u"近い基準点", 120.0, 0.0, kVrsBaseProgram));
+    testkit::on_next_modal([&](HWND) {
+        tap(Ctrl(IDC_PAGE_NEXT));
+        ASSERT_NE(Ctrl(IDC_WIZ_SUMMARY), nullptr) << "the settings check";
+        tap(Ctrl(IDC_WIZ_CHANGE));
+        for (int i = 0; i < 4; ++i)
+            tap(Ctrl(IDC_PAGE_NEXT));
+        ASSERT_NE(Ctrl(IDC_ENV_TARGET), nullptr) << "the connection step";
+        Select(IDC_ENV_TARGET, 1);
+        ASSERT_EQ(testkit::text_of(Ctrl(IDC_ENV_TARGET)), u"LAN");
+        Select(IDC_ENV_FORMAT, 1);
+        tap(Ctrl(IDC_PAGE_NEXT));
+        ASSERT_NE(Ctrl(IDC_ENV_PASSWORD), nullptr) << "the access step";
+        SetWindowText(Ctrl(IDC_ENV_ADDRESS), u"127.0.0.1");
+        SetWindowText(Ctrl(IDC_ENV_PORT_NO), format(u"%d", castlink::test::kCasterPort).c_str());
+        SetWindowText(Ctrl(IDC_ENV_USER), u"rover");
+        SetWindowText(Ctrl(IDC_ENV_PASSWORD), u"secret");
+        testkit::save_screenshot("kinobs_e2e_guided_ntrip_access");
+        tap(Ctrl(IDC_PAGE_NEXT));
+        tap(Ctrl(IDC_PAGE_NEXT));
+        ASSERT_NE(Ctrl(IDC_WIZ_SUMMARY), nullptr) << "back on the settings check";
+        const auto cell = [](int row) { return formkit::screen_test::cell(Ctrl(IDC_WIZ_SUMMARY), row, 1); };
+        EXPECT_EQ(cell(5), u"LAN");
+        EXPECT_EQ(cell(6), u"RTCM 3.0");
+        EXPECT_EQ(cell(7), u"127.0.0.1");
+        testkit::save_screenshot("kinobs_e2e_guided_ntrip_settings");
+        ASSERT_TRUE(RunUntil([] { return IsWindowEnabled(Ctrl(IDC_PAGE_NEXT)) != FALSE; }))
+            << "the receiver never came up";
+        tap(Ctrl(IDC_PAGE_NEXT));
+        SetWindowText(Ctrl(IDC_WIZ_ANT_HEIGHT), u"1.565");
+        tap(Ctrl(IDC_PAGE_NEXT));
+        ASSERT_NE(Ctrl(IDC_WIZ_BASE_LIST), nullptr) << "the base step";
+        ASSERT_TRUE(Settled()) << "the link read no position";
+        ASSERT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
+
+        // 通話接続 to the caster; the recording fed; the fix enables GPS-REC.
+        ASSERT_TRUE(IsWindowVisible(Ctrl(IDC_WIZ_NTRIP_CALL))) << "the call step for a caster";
+        EXPECT_EQ(
+            CasterJob(Ctrl(IDC_WIZ_NTRIP_CALL)),
+            (std::vector<std::u16string>{u"配信サーバーに接続します。", u"配信サーバーに接続しました。"}));
+        FeedCaster();
+        tap(Ctrl(IDC_PAGE_NEXT));
+        ASSERT_NE(Ctrl(IDC_WIZ_HINT), nullptr) << "the observation step";
+        // The caster's corrections reach the receiver through the link.
+        ASSERT_TRUE(RunUntil([&] { return m_receiver.sim->responder()->good_correction_frames() >= 200; }))
+            << m_receiver.sim->responder()->good_correction_frames() << " good frames";
+        EXPECT_EQ(m_receiver.sim->responder()->bad_correction_frames(), 0);
+        testkit::save_screenshot("kinobs_e2e_guided_ntrip_observed");
+        tap(Ctrl(IDC_PAGE_NEXT));
+
+        // 通話切断 from the caster, then 完了 without a question.
+        ASSERT_TRUE(IsWindowVisible(Ctrl(IDC_WIZ_NTRIP_CALL))) << "the hang-up step";
+        EXPECT_EQ(CasterJob(Ctrl(IDC_WIZ_NTRIP_CALL)),
+                  (std::vector<std::u16string>{u"モデムを切断します。", u"正常に切断完了しました。"}));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "完了 ended the program";
+
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart(kProgramVrs), kProgramVrs));
+    ASSERT_EQ(Work().SessionCount(), 1);
+    records::ObsRunRec run;
+    ASSERT_EQ(Work().GetSession(0, &run), 0);
+    EXPECT_EQ(run.baseNumber, 1);
+    EXPECT_EQ(run.method, 1);
     Work().FreeLists();
 }
 

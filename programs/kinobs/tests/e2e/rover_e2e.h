@@ -302,4 +302,52 @@ protected:
     gnsscommon::test::ServedReceiver m_receiver;
 };
 
+// The rover's runs over a network caster: RTKLIB str2str as the caster on loopback, in a
+// private network namespace (CTest runs this suite under `unshare -rn`; elsewhere it skips).
+class RoverNtripE2E : public RoverE2E {
+protected:
+    void SetUp() override {
+        RoverE2E::SetUp();
+        if (std::string reason = castlink::test::CasterSkipReason(); !reason.empty())
+            GTEST_SKIP() << reason;
+        m_caster = std::make_unique<castlink::test::Str2str>();
+        ASSERT_TRUE(m_caster->ready()) << "str2str did not start as a caster";
+    }
+    void TearDown() override {
+        if (m_feeder.joinable())
+            m_feeder.join();
+        RoverE2E::TearDown();
+        m_caster.reset();
+    }
+    // A button that connects to or disconnects from the caster: the link's question, then its
+    // wait dialog with the closing box; their texts.
+    static std::vector<std::u16string> CasterJob(HWND button) {
+        auto seen = std::make_shared<std::vector<std::u16string>>();
+        const auto ok = [seen](HWND box) {
+            seen->push_back(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT)));
+            for (int id : {IDC_TMB_OC_OK, IDC_TMB_OK})
+                if (HWND b = GetDlgItem(box, id); b != nullptr && IsWindowVisible(b)) {
+                    tap(b);
+                    break;
+                }
+        };
+        testkit::on_next_modal(ok);
+        testkit::on_next_modal([ok](HWND) {
+            testkit::on_next_modal(ok);
+            testkit::advance(1); // the wait dialog works from its timer
+        });
+        tap(button);
+        testkit::forget_pending_answers();
+        return *seen;
+    }
+    // The recording fed to the caster, paced, on a thread of its own.
+    void FeedCaster() {
+        m_feeder = std::thread([] {
+            castlink::test::FeedRecording(castlink::test::recording(), std::chrono::milliseconds(60));
+        });
+    }
+    std::unique_ptr<castlink::test::Str2str> m_caster;
+    std::thread m_feeder;
+};
+
 } // namespace olza::kinobs::e2e

@@ -15,6 +15,7 @@ using testkit::find_control;
 using testkit::tap;
 
 using e2e::RoverE2E;
+using e2e::RoverNtripE2E;
 
 TEST_F(RoverE2E, BasesSessionsContinuationAndDeletion) {
     ASSERT_NO_FATAL_FAILURE(StartOlza(true));
@@ -547,25 +548,6 @@ TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
 // menu connects, the recording is fed paced, the rover fixes once 200 good frames arrived, and
 // the network's virtual base (311) is registered as 1001 with 座標領域へも登録: a base part of
 // VRS基準局設置, its use, a run on it and its coordinate-list point; GPS-REC then records on it.
-class RoverNtripE2E : public RoverE2E {
-protected:
-    void SetUp() override {
-        RoverE2E::SetUp();
-        if (std::string reason = castlink::test::CasterSkipReason(); !reason.empty())
-            GTEST_SKIP() << reason;
-        m_caster = std::make_unique<castlink::test::Str2str>();
-        ASSERT_TRUE(m_caster->ready()) << "str2str did not start as a caster";
-    }
-    void TearDown() override {
-        if (m_feeder.joinable())
-            m_feeder.join();
-        RoverE2E::TearDown();
-        m_caster.reset();
-    }
-    std::unique_ptr<castlink::test::Str2str> m_caster;
-    std::thread m_feeder;
-};
-
 TEST_F(RoverNtripE2E, VirtualBaseOverTheCasterRegisteredAndRecordedOn) {
     gnsssim::CollectorScenario network;
     network.fix_after_frames = 200;
@@ -587,27 +569,10 @@ TEST_F(RoverNtripE2E, VirtualBaseOverTheCasterRegisteredAndRecordedOn) {
         ASSERT_TRUE(RunUntil([] { return IsWindowEnabled(Ctrl(IDC_MENU_START)) != FALSE; }))
             << "the receiver never came up";
         // 通話接続: the question, then the caster's wait dialog with its closing box.
-        auto seen = std::make_shared<std::vector<std::u16string>>();
-        const auto ok = [seen](HWND box) {
-            seen->push_back(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT)));
-            for (int id : {IDC_TMB_OC_OK, IDC_TMB_OK})
-                if (HWND b = GetDlgItem(box, id); b != nullptr && IsWindowVisible(b)) {
-                    tap(b);
-                    break;
-                }
-        };
-        testkit::on_next_modal(ok);
-        testkit::on_next_modal([ok](HWND) {
-            testkit::on_next_modal(ok);
-            testkit::advance(1); // the wait dialog works from its timer
-        });
-        tap(Ctrl(IDC_MENU_CONNECT));
-        testkit::forget_pending_answers();
-        EXPECT_EQ(*seen, (std::vector<std::u16string>{u"配信サーバーに接続します。",
-                                                      u"配信サーバーに接続しました。"}));
-        m_feeder = std::thread([] {
-            castlink::test::FeedRecording(castlink::test::recording(), std::chrono::milliseconds(60));
-        });
+        EXPECT_EQ(
+            CasterJob(Ctrl(IDC_MENU_CONNECT)),
+            (std::vector<std::u16string>{u"配信サーバーに接続します。", u"配信サーバーに接続しました。"}));
+        FeedCaster();
 
         // 仮想基準点算出: from the antenna page straight to the observation screen.
         Select(IDC_MENU_BASE, 0);
@@ -649,15 +614,8 @@ TEST_F(RoverNtripE2E, VirtualBaseOverTheCasterRegisteredAndRecordedOn) {
         // Back on the menu, 通話切断 (its question and wait dialog answered), and the end.
         tap(Ctrl(IDC_OBS_B1));
         ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
-        seen->clear();
-        testkit::on_next_modal(ok);
-        testkit::on_next_modal([ok](HWND) {
-            testkit::on_next_modal(ok);
-            testkit::advance(1);
-        });
-        tap(Ctrl(IDC_MENU_DISCONNECT));
-        testkit::forget_pending_answers();
-        EXPECT_EQ(*seen, (std::vector<std::u16string>{u"モデムを切断します。", u"正常に切断完了しました。"}));
+        EXPECT_EQ(CasterJob(Ctrl(IDC_MENU_DISCONNECT)),
+                  (std::vector<std::u16string>{u"モデムを切断します。", u"正常に切断完了しました。"}));
         EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_END)), std::vector<std::u16string>{})
             << "no call left to ask about";
     });
