@@ -4,13 +4,17 @@
 // 設定変更 through the environment wizard to a phone (its standard line), the antenna, four
 // satellites refused and five taken, the 600 m base asked about and refused, the 120 m base
 // taken, the call dialled on the simulator's modem, three points recorded with the GNSS window's
-// button as the rover walks, the point list, the call cut and the end. The store then holds one
-// run with the three observations and their points in the coordinate list.
+// button as the rover walks (the third after midnight), the point list, the call cut and the end.
+// The store then holds the day's run and the next day's with the three observations, and their
+// points in the coordinate list.
 
 #include "programs/kinobs/obs_rules.h"
 #include "programs/kinobs/tests/e2e/rover_e2e.h"
 
 #include "programs/gnss-common/point_helpers.h"
+
+#include "platform/kernel/clock.h"
+#include "platform/kernel/time.h"
 
 namespace olza::kinobs {
 namespace {
@@ -149,6 +153,12 @@ TEST_F(GuidedE2E, FromPreparationToHangUp) {
         ASSERT_NO_FATAL_FAILURE(RecordOn(icon, 1001));
         walked.push_back(WalkTo(2.0, 0.0));
         ASSERT_NO_FATAL_FAILURE(RecordOn(icon, 1002));
+        // Past midnight (the wall clock a day on; the link's ticks go on as they were): the next
+        // point opens a new run.
+        SYSTEMTIME now{};
+        GetSystemTime(&now);
+        ++now.wDay;
+        ASSERT_TRUE(clock_set_wall(now));
         walked.push_back(WalkTo(2.0, 2.0));
         ASSERT_NO_FATAL_FAILURE(RecordOn(icon, 1003));
         testkit::save_screenshot("kinobs_e2e_guided_observed");
@@ -183,7 +193,12 @@ TEST_F(GuidedE2E, FromPreparationToHangUp) {
     ASSERT_EQ(Frame(), nullptr) << "完了 ended the program";
 
     ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
-    EXPECT_EQ(Work().SessionCount(), 1);
+    ASSERT_EQ(Work().SessionCount(), 2) << "a second run after midnight";
+    records::ObsRunRec first, second;
+    ASSERT_EQ(Work().GetSession(0, &first), 0);
+    ASSERT_EQ(Work().GetSession(1, &second), 0);
+    EXPECT_NE(second.date, first.date);
+    EXPECT_EQ(second.baseNumber, 1);
     Work().LoadObservations(1);
     ASSERT_EQ(Work().ObservationCount(), 3);
     ASSERT_EQ(walked.size(), 3u);
@@ -191,7 +206,7 @@ TEST_F(GuidedE2E, FromPreparationToHangUp) {
         records::RtkObsRec rec;
         ASSERT_EQ(Work().GetObservation(i, &rec), 0);
         EXPECT_EQ(rec.point, 1001 + i);
-        EXPECT_EQ(rec.id, 1);
+        EXPECT_EQ(rec.id, i < 2 ? first.id : second.id);
         EXPECT_EQ(rec.inPointList, 1);
         EXPECT_EQ(rec.antennaHeight, 1.565);
         // Its coordinate-list point is its own position rounded, where the rover stood.
