@@ -18,20 +18,14 @@ using testkit::tap;
 
 class RecalcE2E : public e2e::RoverE2E {
 protected:
-    // The work-record tab's row named `name` ticked for 計算.
-    void TickWorkRecord(const char16_t* name) {
-        select_tab(1);
-        HWND records = item(IDC_DAT_RECORDS);
-        int row = -1;
-        for (int i = 0; i < SendMessage(records, LVM_GETITEMCOUNT, 0, 0); ++i)
-            if (formkit::screen_test::cell(records, i, 1) == name)
-                row = i;
-        ASSERT_GE(row, 0) << "the work record is listed";
-        LVITEM tick{};
-        tick.stateMask = LVIS_STATEIMAGEMASK;
-        tick.state = INDEXTOSTATEIMAGEMASK(2);
-        SendMessage(records, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&tick));
-        testkit::pump();
+    // The work record `name` ticked on the work-record tab and 計算 tapped, its question answered
+    // OK; `screen` runs on the rover's progress screen.
+    void Calculate(const char16_t* name, std::function<void(HWND)> screen) {
+        ASSERT_NO_FATAL_FAILURE(MarkWorkRecord(name, LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(2)));
+        formkit::screen_test::answer_box(IDC_TMB_OC_OK);
+        formkit::screen_test::next_screen(std::move(screen));
+        tap(item(IDC_DAT_CALC));
+        testkit::forget_pending_answers();
     }
     static bool Open(HWND window) {
         if (!IsWindow(window))
@@ -39,26 +33,23 @@ protected:
         auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(window));
         return dialog == nullptr || dialog->ContinueModal();
     }
+    // Points 1001 and 1002 of the coordinate list where `where` has them.
+    static void ExpectPoints(const std::vector<PlanePoint>& where, const char* why) {
+        for (int i = 0; i < 2; ++i) {
+            std::u16string name;
+            double x = 0, y = 0;
+            ASSERT_EQ(gnsscommon::GetPointXY(1001 + i, &name, &x, &y), 0);
+            EXPECT_NEAR(x, where[static_cast<size_t>(i)].x, 0.0011) << why << " " << 1001 + i;
+            EXPECT_NEAR(y, where[static_cast<size_t>(i)].y, 0.0011) << why << " " << 1001 + i;
+        }
+    }
 };
 
 TEST_F(RecalcE2E, AZoneChangeRewritesTheCoordinateList) {
     ASSERT_NO_FATAL_FAILURE(StartOlza(true));
-    testkit::on_next_modal([&](HWND) {
-        HWND icon = nullptr;
-        ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"CALC", &icon));
-        WalkTo(0.0, 0.0);
-        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1001));
-        WalkTo(5.0, 3.0);
-        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1002));
-        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
-    });
-    tap(item(IDC_PRG_BUTTON1));
-    ASSERT_EQ(Frame(), nullptr) << "the program ended";
-
-    // Where zone 10 puts the two stored positions, and where zone 9 put them.
-    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
-    Work().LoadObservations(1);
+    ASSERT_NO_FATAL_FAILURE(RecordAndReopen(u"CALC", {{0.0, 0.0}, {5.0, 3.0}}));
     ASSERT_EQ(Work().ObservationCount(), 2);
+    // Where zone 10 puts the two stored positions, and where zone 9 put them.
     std::vector<PlanePoint> zone10, zone9;
     for (int i = 0; i < 2; ++i) {
         records::RtkObsRec rec;
@@ -68,53 +59,29 @@ TEST_F(RecalcE2E, AZoneChangeRewritesTheCoordinateList) {
         zone9.push_back(StoredPlanePoint({0, 9}, false, rec.latitude, rec.longitude, rec.height, 0));
     }
     Work().FreeLists();
-    for (int i = 0; i < 2; ++i) {
-        std::u16string name;
-        double x = 0, y = 0;
-        ASSERT_EQ(gnsscommon::GetPointXY(1001 + i, &name, &x, &y), 0);
-        EXPECT_NEAR(x, zone9[static_cast<size_t>(i)].x, 0.0011) << "zone 9 before";
-    }
+    ASSERT_GT(std::fabs(zone10[0].y - zone9[0].y), 1000.0) << "the zones differ";
+    ASSERT_NO_FATAL_FAILURE(ExpectPoints(zone9, "zone 9 as recorded"));
 
     SetIntJkn(u"ZahyoKei", 10);
-    ASSERT_NO_FATAL_FAILURE(TickWorkRecord(u"CALC"));
     bool ended = false;
-    formkit::screen_test::answer_box(IDC_TMB_OC_OK);
-    formkit::screen_test::next_screen([&](HWND screen) {
+    ASSERT_NO_FATAL_FAILURE(Calculate(u"CALC", [&](HWND screen) {
         testkit::save_screenshot("kinobs_e2e_recalc");
         for (int i = 0; i < 400 && Open(screen); ++i)
             testkit::advance(50);
         ended = !Open(screen);
-    });
-    tap(item(IDC_DAT_CALC));
-    testkit::forget_pending_answers();
+    }));
     EXPECT_TRUE(ended) << "the progress screen ended by itself";
-    for (int i = 0; i < 2; ++i) {
-        std::u16string name;
-        double x = 0, y = 0;
-        ASSERT_EQ(gnsscommon::GetPointXY(1001 + i, &name, &x, &y), 0);
-        EXPECT_NEAR(x, zone10[static_cast<size_t>(i)].x, 0.0011) << 1001 + i;
-        EXPECT_NEAR(y, zone10[static_cast<size_t>(i)].y, 0.0011) << 1001 + i;
-        EXPECT_GT(std::fabs(y - zone9[static_cast<size_t>(i)].y), 1000.0) << "another zone";
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectPoints(zone10, "zone 10 recalculated"));
 
     // Back to zone 9, but 中止 at once on the progress screen: nothing is rewritten.
     SetIntJkn(u"ZahyoKei", 9);
-    ASSERT_NO_FATAL_FAILURE(TickWorkRecord(u"CALC"));
-    formkit::screen_test::answer_box(IDC_TMB_OC_OK);
     bool stopped = false;
-    formkit::screen_test::next_screen([&](HWND screen) {
+    ASSERT_NO_FATAL_FAILURE(Calculate(u"CALC", [&](HWND screen) {
         tap(find_control(screen, IDCANCEL));
         stopped = !Open(screen);
-    });
-    tap(item(IDC_DAT_CALC));
-    testkit::forget_pending_answers();
+    }));
     EXPECT_TRUE(stopped) << "the progress screen ended on 中止";
-    for (int i = 0; i < 2; ++i) {
-        std::u16string name;
-        double x = 0, y = 0;
-        ASSERT_EQ(gnsscommon::GetPointXY(1001 + i, &name, &x, &y), 0);
-        EXPECT_NEAR(y, zone10[static_cast<size_t>(i)].y, 0.0011) << "still zone 10 after 中止";
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectPoints(zone10, "still zone 10 after 中止"));
 }
 
 } // namespace

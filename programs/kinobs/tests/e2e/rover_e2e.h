@@ -206,8 +206,8 @@ protected:
         ASSERT_EQ(Work().Open(nullptr, part), 0);
     }
 
-    // The work record named `name` continued from the work-record tab.
-    void ContinueFromWorkRecords(const char16_t* name) {
+    // The work-record tab's row named `name` given the list-view state (selected, or ticked).
+    void MarkWorkRecord(const char16_t* name, UINT mask, UINT state) {
         select_tab(1);
         HWND records = item(IDC_DAT_RECORDS);
         int row = -1;
@@ -215,10 +215,36 @@ protected:
             if (formkit::screen_test::cell(records, i, 1) == name)
                 row = i;
         ASSERT_GE(row, 0) << "the work record is listed";
-        LVITEM state{};
-        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessage(records, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+        LVITEM item{};
+        item.stateMask = mask;
+        item.state = state;
+        SendMessage(records, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        testkit::pump();
+    }
+
+    // The work record named `name` continued from the work-record tab.
+    void ContinueFromWorkRecords(const char16_t* name) {
+        ASSERT_NO_FATAL_FAILURE(
+            MarkWorkRecord(name, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED));
         tap(item(IDC_DAT_CORRECT));
+    }
+
+    // A new work record `name` on base 1: points 1001 on recorded where the rover walks in
+    // turn, the program left; then the work record reopened with base 1's observations loaded.
+    void RecordAndReopen(const char16_t* name, const std::vector<std::pair<double, double>>& walk) {
+        testkit::on_next_modal([&](HWND) {
+            HWND icon = nullptr;
+            ASSERT_NO_FATAL_FAILURE(ToObservationScreen(name, &icon));
+            for (size_t i = 0; i < walk.size(); ++i) {
+                WalkTo(walk[i].first, walk[i].second);
+                ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1001 + static_cast<int>(i)));
+            }
+            ASSERT_NO_FATAL_FAILURE(LeaveProgram());
+        });
+        tap(item(IDC_PRG_BUTTON1));
+        ASSERT_EQ(Frame(), nullptr) << "the program ended";
+        ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
+        Work().LoadObservations(1);
     }
 
     // The safety copies of program 320 in writing order: kind and registration number or ID.

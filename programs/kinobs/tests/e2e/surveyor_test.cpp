@@ -409,16 +409,7 @@ TEST_F(RoverE2E, QuasiSimultaneousBaselinesInANewRecord) {
 // and ends it again. The store holds 500 and the last is 1002 where the rover stands.
 TEST_F(RoverE2E, TheFiveHundredthObservationEndsTheScreen) {
     ASSERT_NO_FATAL_FAILURE(StartOlza(true));
-    testkit::on_next_modal([&](HWND) {
-        HWND icon = nullptr;
-        ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"MAX", &icon));
-        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1001));
-        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
-    });
-    tap(item(IDC_PRG_BUTTON1));
-    ASSERT_EQ(Frame(), nullptr) << "the program ended";
-    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
-    Work().LoadObservations(1);
+    ASSERT_NO_FATAL_FAILURE(RecordAndReopen(u"MAX", {{0.0, 0.0}}));
     ASSERT_EQ(Work().ObservationCount(), 1);
     records::RtkObsRec first;
     ASSERT_EQ(Work().GetObservation(0, &first), 0);
