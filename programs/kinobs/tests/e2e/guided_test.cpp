@@ -1,7 +1,8 @@
 // RTK観測 in guided mode as a surveyor runs it in the main program, with the real GNSS link and
 // the simulated receiver whose radio port has a modem behind it. On a fresh device the first page
 // cannot be left without a registered base. With the bases registered: the settings check,
-// 設定変更 through the environment wizard to a phone (its standard line), the antenna, four
+// 設定変更 through the environment wizard to the geoid correction (GSIGEO2011, when the shared data
+// is there) and a phone (its standard line), the antenna, four
 // satellites refused and five taken, the 600 m base asked about and refused, the 120 m base
 // taken, the call dialled on the simulator's modem, three points recorded with the GNSS window's
 // button as the rover walks (the third after midnight), the point list, the call cut and the end.
@@ -12,9 +13,12 @@
 #include "programs/kinobs/tests/e2e/rover_e2e.h"
 
 #include "programs/gnss-common/point_helpers.h"
+#include "programs/gnss-common/tests/world_geoid.h"
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/time.h"
+
+#include <cstdio>
 
 namespace olza::kinobs {
 namespace {
@@ -34,7 +38,12 @@ protected:
         JtelAdd(u"基地局", u"0298001234", 2);
         JtelSave();
         SetModemJkn(u"ATZ", u"ATDT", u"CONNECT", u"+++", u"ATH", 5, 0);
+        m_geoid = gnsscommon::test::InstallWorldGeoid(root() / "Disk" / "olzadata");
+        if (!m_geoid)
+            std::fprintf(stderr, "GSIGEO2011 grid not found beside the checkout (../shared/data/geoid): "
+                                 "the run keeps geoid correction off\n");
     }
+    bool m_geoid = false;
     static std::u16string Text(int id) { return testkit::text_of(Ctrl(id)); }
     static bool Enabled(int id) { return IsWindowEnabled(Ctrl(id)) != FALSE; }
     // A list-view cell of the page.
@@ -74,8 +83,10 @@ TEST_F(GuidedE2E, FromPreparationToHangUp) {
     tap(item(IDC_PRG_BUTTON1));
     ASSERT_EQ(Frame(), nullptr) << "中止 ended the program";
 
-    ASSERT_NO_FATAL_FAILURE(AddRtkBase(1, u"近い基準点", 120.0, 0.0));
-    ASSERT_NO_FATAL_FAILURE(AddRtkBase(2, u"遠い基準点", 0.0, 600.0));
+    // Bases set up with the geoid correction the run uses.
+    const double baseGeoid = m_geoid ? 40.0 : records::kNoGeoid;
+    ASSERT_NO_FATAL_FAILURE(AddRtkBase(1, u"近い基準点", 120.0, 0.0, kRtkBaseProgram, baseGeoid));
+    ASSERT_NO_FATAL_FAILURE(AddRtkBase(2, u"遠い基準点", 0.0, 600.0, kRtkBaseProgram, baseGeoid));
     std::vector<std::pair<double, double>> walked;
     testkit::on_next_modal([&](HWND) {
         ASSERT_TRUE(Enabled(IDC_PAGE_NEXT)) << "a base is registered";
@@ -91,6 +102,9 @@ TEST_F(GuidedE2E, FromPreparationToHangUp) {
         tap(Ctrl(IDC_PAGE_NEXT));
         EXPECT_EQ(Text(IDC_ENV_LIST), u"　９系");
         tap(Ctrl(IDC_PAGE_NEXT));
+        ASSERT_NE(Ctrl(IDC_ENV_GEOID_ON), nullptr) << "the geoid step";
+        if (m_geoid)
+            tap(Ctrl(IDC_ENV_GEOID_ON));
         tap(Ctrl(IDC_PAGE_NEXT));
         ASSERT_NE(Ctrl(IDC_ENV_PROVIDER), nullptr) << "the device step";
         Select(IDC_ENV_LIST, 1);
@@ -102,6 +116,7 @@ TEST_F(GuidedE2E, FromPreparationToHangUp) {
         ASSERT_NE(Ctrl(IDC_ENV_PUBLIC), nullptr) << "the registration step";
         tap(Ctrl(IDC_PAGE_NEXT));
         ASSERT_NE(Ctrl(IDC_WIZ_SUMMARY), nullptr) << "back on the settings check";
+        EXPECT_EQ(Cell(IDC_WIZ_SUMMARY, 2, 1), m_geoid ? u"する" : u"しない");
         EXPECT_EQ(Cell(IDC_WIZ_SUMMARY, 3, 1), u"携帯電話");
         EXPECT_EQ(Cell(IDC_WIZ_SUMMARY, 5, 1), u"19200 bps");
         testkit::save_screenshot("kinobs_e2e_guided_settings");
@@ -218,6 +233,18 @@ TEST_F(GuidedE2E, FromPreparationToHangUp) {
         EXPECT_NEAR(y, p.y, 0.0011) << rec.point;
         EXPECT_NEAR(x, walked[static_cast<size_t>(i)].first, 0.05) << rec.point;
         EXPECT_NEAR(y, walked[static_cast<size_t>(i)].second, 0.05) << rec.point;
+        // With the geoid on, the record carries N and the list the height less N.
+        const int index = JZaSearchNo(rec.point);
+        double z = 0;
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(JZaGetZ(index, &z), 0);
+        if (m_geoid) {
+            EXPECT_LT(rec.geoid, 999.0) << rec.point;
+            EXPECT_NEAR(z, rec.height - rec.geoid, 0.0011) << rec.point;
+        } else {
+            EXPECT_EQ(rec.geoid, records::kNoGeoid) << rec.point;
+            EXPECT_NEAR(z, rec.height, 0.0011) << rec.point;
+        }
     }
     Work().FreeLists();
 }

@@ -97,7 +97,7 @@ protected:
 
     // A registered RTK base (program 341) north and east of the simulator's position.
     static void AddRtkBase(int32_t number, const char16_t* name, double north, double east,
-                           int program = kRtkBaseProgram) {
+                           int program = kRtkBaseProgram, double geoid = records::kNoGeoid) {
         double x = 0, y = 0, h = 0, lat = 0, lon = 0, hh = 0;
         ASSERT_EQ(gc_GnssToPlane(0, 9, 36.103, 140.087, 65.2, &x, &y, &h), 0);
         ASSERT_EQ(gc_PlaneToGnss(0, 9, x + north, y + east, 65.2, &lat, &lon, &hh), 0);
@@ -107,6 +107,7 @@ protected:
         b.a = lat;
         b.b = lon;
         b.c = 65.2;
+        b.geoid = geoid;
         ASSERT_NO_FATAL_FAILURE(test::RegisterBase(b, name, program));
         ASSERT_GE(JZaAppendNoName(number, name), 0);
     }
