@@ -160,6 +160,7 @@ TEST_F(GuidedE2E, FromPreparationToHangUp) {
         ASSERT_NE(Ctrl(IDC_WIZ_HINT), nullptr) << "the observation step";
         HWND icon = find_control(Frame(), IDC_RECORDING_ICON);
         ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(IsWindowVisible(Ctrl(IDC_WIZ_RED))) << "red until the link tells of a fix";
         ASSERT_TRUE(RunUntil([] { return IsWindowVisible(Ctrl(IDC_WIZ_BLUE)) != FALSE; })) << "no fix";
         EXPECT_FALSE(IsWindowVisible(Ctrl(IDC_WIZ_RED)));
         const std::u16string hint = Text(IDC_WIZ_HINT);
