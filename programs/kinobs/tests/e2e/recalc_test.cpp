@@ -18,12 +18,25 @@ using testkit::tap;
 
 class RecalcE2E : public e2e::RoverE2E {
 protected:
-    // The work record `name` ticked on the work-record tab and 計算 tapped, its question answered
-    // OK; `screen` runs on the rover's progress screen.
-    void Calculate(const char16_t* name, std::function<void(HWND)> screen) {
-        ASSERT_NO_FATAL_FAILURE(MarkWorkRecord(name, LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(2)));
+    // The work records `names` ticked on the work-record tab and 計算 tapped, its question
+    // answered OK; `screens` run in turn on the rover's progress screens.
+    void Calculate(std::initializer_list<const char16_t*> names,
+                   std::vector<std::function<void(HWND)>> screens) {
+        bool first = true;
+        for (const char16_t* name : names) {
+            ASSERT_NO_FATAL_FAILURE(
+                MarkWorkRecord(name, LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(2), first));
+            first = false;
+        }
+        HWND records = item(IDC_DAT_RECORDS);
+        size_t ticked = 0;
+        for (int i = 0; i < SendMessage(records, LVM_GETITEMCOUNT, 0, 0); ++i)
+            ticked += SendMessage(records, LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_STATEIMAGEMASK) ==
+                      static_cast<LRESULT>(INDEXTOSTATEIMAGEMASK(2));
+        ASSERT_EQ(ticked, names.size()) << "the work records ticked";
         formkit::screen_test::answer_box(IDC_TMB_OC_OK);
-        formkit::screen_test::next_screen(std::move(screen));
+        for (auto& screen : screens)
+            formkit::screen_test::next_screen(std::move(screen));
         tap(item(IDC_DAT_CALC));
         testkit::forget_pending_answers();
     }
@@ -64,24 +77,51 @@ TEST_F(RecalcE2E, AZoneChangeRewritesTheCoordinateList) {
 
     SetIntJkn(u"ZahyoKei", 10);
     bool ended = false;
-    ASSERT_NO_FATAL_FAILURE(Calculate(u"CALC", [&](HWND screen) {
-        testkit::save_screenshot("kinobs_e2e_recalc");
-        for (int i = 0; i < 400 && Open(screen); ++i)
-            testkit::advance(50);
-        ended = !Open(screen);
-    }));
+    ASSERT_NO_FATAL_FAILURE(Calculate({u"CALC"}, {[&](HWND screen) {
+                                          testkit::save_screenshot("kinobs_e2e_recalc");
+                                          for (int i = 0; i < 400 && Open(screen); ++i)
+                                              testkit::advance(50);
+                                          ended = !Open(screen);
+                                      }}));
     EXPECT_TRUE(ended) << "the progress screen ended by itself";
     ASSERT_NO_FATAL_FAILURE(ExpectPoints(zone10, "zone 10 recalculated"));
 
     // Back to zone 9, but 中止 at once on the progress screen: nothing is rewritten.
     SetIntJkn(u"ZahyoKei", 9);
     bool stopped = false;
-    ASSERT_NO_FATAL_FAILURE(Calculate(u"CALC", [&](HWND screen) {
-        tap(find_control(screen, IDCANCEL));
-        stopped = !Open(screen);
-    }));
+    ASSERT_NO_FATAL_FAILURE(Calculate({u"CALC"}, {[&](HWND screen) {
+                                          tap(find_control(screen, IDCANCEL));
+                                          stopped = !Open(screen);
+                                      }}));
     EXPECT_TRUE(stopped) << "the progress screen ended on 中止";
     ASSERT_NO_FATAL_FAILURE(ExpectPoints(zone10, "still zone 10 after 中止"));
+}
+
+// Two work records ticked: 中止 on the first one's progress screen gives the main program 1, so
+// it calculates nothing more; the second keeps its zone 9 coordinates.
+TEST_F(RecalcE2E, StoppingOneStopsTheRest) {
+    ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    ASSERT_NO_FATAL_FAILURE(RecordAndReopen(u"ONE", {{0.0, 0.0}, {5.0, 3.0}}));
+    Work().FreeLists();
+    ASSERT_NO_FATAL_FAILURE(RecordAndReopen(u"TWO", {{0.0, 0.0}, {5.0, 3.0}}));
+    ASSERT_EQ(Work().ObservationCount(), 2);
+    std::vector<PlanePoint> zone9;
+    for (int i = 0; i < 2; ++i) {
+        records::RtkObsRec rec;
+        ASSERT_EQ(Work().GetObservation(i, &rec), 0);
+        zone9.push_back(StoredPlanePoint({0, 9}, false, rec.latitude, rec.longitude, rec.height, 0));
+    }
+    Work().FreeLists();
+
+    SetIntJkn(u"ZahyoKei", 10);
+    int screens = 0;
+    const auto stop = [&](HWND screen) {
+        ++screens;
+        tap(find_control(screen, IDCANCEL));
+    };
+    ASSERT_NO_FATAL_FAILURE(Calculate({u"ONE", u"TWO"}, {stop, stop}));
+    EXPECT_EQ(screens, 1) << "中止 stops the calculation of the work records after it";
+    ASSERT_NO_FATAL_FAILURE(ExpectPoints(zone9, "zone 9 kept"));
 }
 
 } // namespace

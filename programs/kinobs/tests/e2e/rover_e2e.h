@@ -207,9 +207,11 @@ protected:
         ASSERT_EQ(Work().Open(nullptr, part), 0);
     }
 
-    // The work-record tab's row named `name` given the list-view state (selected, or ticked).
-    void MarkWorkRecord(const char16_t* name, UINT mask, UINT state) {
-        select_tab(1);
+    // The work-record tab's row named `name` given the list-view state (selected, or ticked); the
+    // tab is chosen first unless it is already shown (choosing it again rebuilds its list).
+    void MarkWorkRecord(const char16_t* name, UINT mask, UINT state, bool chooseTab = true) {
+        if (chooseTab)
+            select_tab(1);
         HWND records = item(IDC_DAT_RECORDS);
         int row = -1;
         for (int i = 0; i < SendMessage(records, LVM_GETITEMCOUNT, 0, 0); ++i)
