@@ -63,6 +63,19 @@ inline std::u16string text(HWND dialog, int id) {
     return olza::testkit::text_of(GetDlgItem(dialog, id));
 }
 
+// How far right and down a control reaches, as shares of the screen's width and height: a
+// maximised screen laid out for a smaller screen keeps its controls in the top-left corner.
+inline double right_share(HWND dialog, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    return static_cast<double>(r.right) / GetSystemMetrics(SM_CXSCREEN);
+}
+inline double bottom_share(HWND dialog, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    return static_cast<double>(r.bottom) / GetSystemMetrics(SM_CYSCREEN);
+}
+
 // A box's text without line feeds: the box breaks long lines where it needs to.
 inline std::u16string flat(std::u16string text) {
     std::erase(text, u'\n');

@@ -111,6 +111,11 @@ TEST_F(DistCorr, SwitchesRestoreDefaultsAndTheConstantComesBack) {
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, IDC_DC_TAKE_PRESSURE)));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_DC_TAKE_PRESSURE)));
         EXPECT_EQ(text_of(GetDlgItem(dialog, IDC_DC_REFRACTION)), u" 0.2  ");
+        // Shown maximised, the rows use the screen's width and run down to above the status
+        // bar (the bottom 80 of the 640 pixels).
+        EXPECT_GT(right_share(dialog, IDC_DC_TAKE_PRESSURE), 0.9);
+        EXPECT_GT(bottom_share(dialog, IDC_DC_AT_START), 0.7);
+        EXPECT_LE(bottom_share(dialog, IDC_DC_AT_START), 560.0 / 640);
         olza::testkit::save_screenshot("tslinkT_distance_correction");
         olza::testkit::tap(GetDlgItem(dialog, IDC_DC_ATMOSPHERIC));
         EXPECT_EQ(text_of(GetDlgItem(dialog, IDC_DC_TEMPERATURE)), u"20.0");
@@ -197,6 +202,8 @@ TEST_F(DistCorr, AngleSettingsSelectTheStoredValuesAndStoreAChoice) {
     on_next_modal([&](HWND dialog) {
         EXPECT_EQ(text_of(GetDlgItem(dialog, IDC_AS_VERTICAL_ZERO)), u"天頂０度");
         EXPECT_EQ(text_of(GetDlgItem(dialog, IDC_AS_LEAST_STEP)), u" 10秒");
+        EXPECT_GT(right_share(dialog, IDC_AS_LEAST_STEP), 0.75); // wide lists on the maximised screen
+        olza::testkit::save_screenshot("tslinkT_angle_settings");
         choose(dialog, IDC_AS_LEAST_STEP, 1);
         SendMessage(dialog, WM_COMMAND, IDOK, 0);
     });
@@ -227,6 +234,7 @@ TEST_F(HAngle, TypedZeroAndHeldAngles) {
          [](HWND d) {
              enter(d, IDC_HA_VALUE, u"12.3045", IDOK);
              EXPECT_EQ(text_of(GetDlgItem(d, IDC_HA_VALUE)), u" 12-30-45");
+             EXPECT_GT(right_share(d, IDOK), 0.9); // the buttons at the maximised screen's right
              olza::testkit::save_screenshot("tslinkT_hangle_typed");
              SendMessage(d, WM_COMMAND, IDOK, 0);
          },
