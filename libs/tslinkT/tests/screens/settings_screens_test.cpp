@@ -11,11 +11,14 @@
 #include "libs/tslinkT/tests/screens/screen_kit.h"
 
 #include "platform/core/constants.h"
+#include "platform/kernel/module.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
+#include "platform/user/dlgtemplate.h"
 #include "platform/user/focus.h"
 #include "platform/user/user.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -270,6 +273,37 @@ TEST_F(HAngle, TypedZeroAndHeldAngles) {
         if (c.held) {
             EXPECT_EQ(status_bar.messages[0], (BarMessage{WM_INSTSCREEN, 13, 0}));
         }
+    }
+}
+
+} // namespace
+} // namespace tscore_test
+
+namespace tscore_test {
+namespace {
+
+// The settings screens are shown maximised: each template laid out for it is the client area of
+// a maximised dialog (270 x 374 units), a control reaches the screen's right part, and every
+// control ends above the instrument status bar's bottom 80 pixels (50 units).
+TEST(SettingsLayout, MaximisedScreensSpanTheScreenAboveTheStatusBar) {
+    const UINT ids[] = {IDD_DIST_CORR, IDD_ANGLE_SET,  IDD_HANGLE_SET, IDD_TURN,       IDD_ROBOT_MODE,
+                        IDD_POWER_OFF, IDD_TARGET,     IDD_GUIDE,      IDD_SEARCH_SET, IDD_RADIO_SET,
+                        IDD_INST_SET,  IDD_PRISM_LIST, IDD_AIM_SET,    IDD_FOCUS_SET};
+    for (UINT id : ids) {
+        SCOPED_TRACE(id);
+        const olza::DialogTemplate* t = olza::find_dialog_template(GetModuleHandle(nullptr), id);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->cx, 270);
+        EXPECT_EQ(t->cy, 374);
+        int right = 0;
+        for (const olza::DialogControl& c : t->controls()) {
+            right = std::max(right, c.x + c.cx);
+            if (!c.class_name.starts_with(u"Combo")) { // a drop-down list's height is its open list
+                EXPECT_LE(c.y + c.cy, 374 - 50) << c.id;
+            }
+            EXPECT_LE(c.x + c.cx, 270) << c.id;
+        }
+        EXPECT_GE(right, 240);
     }
 }
 
