@@ -7,8 +7,10 @@
 #include "libs/tslinkT/screens/hangle_set_dialog.h"
 #include "libs/tslinkT/screens/settings_protocol.h"
 #include "libs/tslinkT/screens/settings_screens_resource.h"
+#include "libs/tslinkT/screens/video_resource.h"
 #include "libs/tslinkT/tests/core/core_fixture.h"
 #include "libs/tslinkT/tests/screens/screen_kit.h"
+#include "libs/tslinkT/tslinkT_resource.h"
 
 #include "platform/core/constants.h"
 #include "platform/kernel/module.h"
@@ -282,13 +284,14 @@ TEST_F(HAngle, TypedZeroAndHeldAngles) {
 namespace tscore_test {
 namespace {
 
-// The settings screens are shown maximised: each template laid out for it is the client area of
+// The link library's screens are shown maximised: each template laid out for it is the client area of
 // a maximised dialog (270 x 374 units), a control reaches the screen's right part, and every
 // control ends above the instrument status bar's bottom 80 pixels (50 units).
 TEST(SettingsLayout, MaximisedScreensSpanTheScreenAboveTheStatusBar) {
-    const UINT ids[] = {IDD_DIST_CORR, IDD_ANGLE_SET,  IDD_HANGLE_SET, IDD_TURN,       IDD_ROBOT_MODE,
-                        IDD_POWER_OFF, IDD_TARGET,     IDD_GUIDE,      IDD_SEARCH_SET, IDD_RADIO_SET,
-                        IDD_INST_SET,  IDD_PRISM_LIST, IDD_AIM_SET,    IDD_FOCUS_SET};
+    const UINT ids[] = {IDD_DIST_CORR,    IDD_ANGLE_SET,     IDD_HANGLE_SET, IDD_TURN,       IDD_ROBOT_MODE,
+                        IDD_POWER_OFF,    IDD_TARGET,        IDD_NON_PRISM,  IDD_GUIDE,      IDD_SEARCH_SET,
+                        IDD_SEARCH_RANGE, IDD_RADIO_SET,     IDD_INST_SET,   IDD_PRISM_LIST, IDD_AIM_SET,
+                        IDD_FOCUS_SET,    IDD_JPEG_SETTINGS, IDD_WAIT};
     for (UINT id : ids) {
         SCOPED_TRACE(id);
         const olza::DialogTemplate* t = olza::find_dialog_template(GetModuleHandle(nullptr), id);
