@@ -184,4 +184,18 @@ inline ButtonLook button_look(HWND button, COLORREF text) {
     return look;
 }
 
+// Where a control stands on the screen, as fractions of the screen's size: a full-screen
+// template laid out for a smaller screen keeps its controls in the top-left corner, so a control
+// at its bottom-right edge lies short of the screen's lower and right parts.
+struct ScreenShare {
+    double right = 0;  // right edge / screen width
+    double bottom = 0; // bottom edge / screen height
+};
+inline ScreenShare screen_share(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    return ScreenShare{static_cast<double>(r.right) / GetSystemMetrics(SM_CXSCREEN),
+                       static_cast<double>(r.bottom) / GetSystemMetrics(SM_CYSCREEN)};
+}
+
 } // namespace olza::formkit::screen_test

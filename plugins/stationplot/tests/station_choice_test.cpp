@@ -78,6 +78,12 @@ TEST_F(StationChoiceTest, TheListReselectsTheLastChoice) {
         seen.push_back(formkit::screen_test::cell(view, 1, 0));
         seen.push_back(formkit::screen_test::cell(view, 1, 2));
         seen.push_back(formkit::screen_test::cell(view, 0, 4));
+        // Shown maximised, the list spans the screen down to the status bar (80 of 640 pixels).
+        const formkit::screen_test::ScreenShare share = formkit::screen_test::screen_share(view);
+        EXPECT_GT(share.right, 0.95);
+        EXPECT_GT(share.bottom, 0.8);
+        EXPECT_LE(share.bottom, 560.0 / 640);
+        testkit::save_screenshot("stationplot_point_list");
         ListView_SetItemState(view, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         PostMessage(list, WM_COMMAND, IDOK, 0);
         pump();

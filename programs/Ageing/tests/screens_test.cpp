@@ -245,5 +245,31 @@ TEST_F(MainScreen, ExportAndImport) {
     EXPECT_EQ(Text(IDC_AGE_POINT_COUNT), u"2点");
 }
 
+// Each screen covers the work area down to the instrument status bar (80 of the 640 pixels): its
+// bottom-right controls stand in the screen's lower right, none under the bar's place.
+TEST_F(MainScreen, ScreensUseTheScreenAboveTheStatusBar) {
+    Register({{0}, {3600}});
+    // The control at the screen's right edge and the one at its bottom edge.
+    const auto check = [](const char* screen, int right, int bottom) {
+        SCOPED_TRACE(screen);
+        EXPECT_GT(screen_share(Item(right)).right, 0.95);
+        const ScreenShare low = screen_share(Item(bottom));
+        EXPECT_GT(low.bottom, 0.8);
+        EXPECT_LE(low.bottom, 560.0 / 640);
+    };
+    check("main", IDC_AGE_BUTTON5, IDC_AGE_START);
+    tap(Item(IDC_AGE_REGISTER));
+    check("points", IDC_AGE_BUTTON5, IDC_AGE_BUTTON5);
+    EXPECT_GT(screen_share(Item(IDC_AGE_LIST)).bottom, 0.7);
+    save_screenshot("ageing_points_full");
+    tap(Item(IDC_AGE_BUTTON0));
+    ASSERT_NO_FATAL_FAILURE(ToRun());
+    check("run", IDC_AGE_RUN_START, IDC_AGE_RUN_START);
+    save_screenshot("ageing_run_full");
+    tap(Item(IDCANCEL));
+    tap(Item(IDC_AGE_START));
+    check("reference", IDC_AGE_BUTTON5, IDC_AGE_BUTTON5);
+}
+
 } // namespace
 } // namespace olza::ageing

@@ -2,7 +2,7 @@
 // work record, its checks in order with their boxes, Enter and Esc closing nothing, and the
 // entry flow (a stored entry recalculated and the next one opened, the last one leaving a new
 // calculation with the reset fields, deletion, the 500th append and the refused 501st, a
-// refused overwrite). Screenshots of all six are saved.
+// refused overwrite), each screen over the work area. Screenshots of all six are saved.
 
 #include "programs/crosscalc/crosscalc_resource.h"
 #include "programs/crosscalc/method_screens.h"
@@ -12,9 +12,9 @@
 #include "libs/formkit/formkit_resource.h"
 #include "platform/core/constants.h"
 #include "platform/core/utf.h"
-#include "platform/user/controls/button.h"
 #include "platform/files/file_ops.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/controls/button.h"
 
 #include <gtest/gtest.h>
 
@@ -71,8 +71,15 @@ TEST_F(CrossMethod, EachScreenOpensOnAnEmptyWorkRecordAsANewCalculation) {
                               EXPECT_EQ(IsDlgButtonChecked(s, IDC_M_RADIO1), BST_CHECKED);
                               EXPECT_EQ(IsDlgButtonChecked(s, IDC_M_RADIO3), BST_CHECKED);
                           }
+                          // The screen covers the work area above the instrument status bar
+                          // (80 of the 640 pixels): 計算 stands in its bottom-right corner.
+                          const ScreenShare calc = screen_share(item(s, IDC_M_CALC));
+                          EXPECT_GT(calc.right, 0.95);
+                          EXPECT_GT(calc.bottom, 0.8);
+                          EXPECT_LE(calc.bottom, 560.0 / 640);
                           testkit::save_screenshot("crosscalc_method_" + std::to_string(method));
-                          // Enter in a value field and Esc close nothing; <前へ on the first entry goes to the menu.
+                          // Enter in a value field and Esc close nothing; <前へ on the first entry goes to
+                          // the menu.
                           focus(item(s, method == kDivideLine ? IDC_M_COUNT : IDC_M_VALUE1));
                           testkit::press(VK_RETURN);
                           testkit::press(VK_ESCAPE);

@@ -86,6 +86,25 @@ TEST_F(CrossSearch, RowsShowEachMethodsResultAndTheSortRunsBothWays) {
     EXPECT_EQ(index, 2);
 }
 
+// Shown maximised, the search uses the screen down to the instrument status bar (80 of the 640
+// pixels, on top of it): the list reaches down to the bottom row, and "新規交点計算へ" stands in
+// the bottom-right corner above the bar.
+TEST_F(CrossSearch, FillsTheScreen) {
+    const int part = MakeWorkRecord(u"F", {TwoCircles(1, 5, 2, 5, 0, u"", 12, u"P-10")});
+    int index = 0;
+    Search(part, &index, [](HWND s) {
+        const ScreenShare list = screen_share(item(s, IDC_SEARCH_LIST));
+        const ScreenShare button = screen_share(item(s, IDC_SEARCH_NEW));
+        EXPECT_GT(list.right, 0.95);
+        EXPECT_GT(list.bottom, 0.75);
+        EXPECT_GT(button.right, 0.95);
+        EXPECT_GT(button.bottom, 0.8);
+        EXPECT_LE(button.bottom, 560.0 / 640);
+        testkit::save_screenshot("crosscalc_search_full");
+        SendMessage(s, WM_COMMAND, IDCANCEL, 0);
+    });
+}
+
 TEST_F(CrossSearch, OkWithoutARowAsksForOneAndANewCalculationEndsWithFour) {
     const int part = MakeWorkRecord(u"E", {});
     int index = 0;

@@ -141,6 +141,12 @@ TEST_F(Screens, LogRangeAndTheDefaultRange) {
         EXPECT_NE(t.find(u"2026年 3月10日 "), std::u16string::npos) << std::string(t.begin(), t.end());
         EXPECT_NE(t.find(u" から\n"), std::u16string::npos);
         EXPECT_NE(t.find(u" まで\n登録されています。"), std::u16string::npos);
+        // Over the work area down to the status bar (80 of the 640 pixels): 次へ> bottom right.
+        const formkit::screen_test::ScreenShare next =
+            formkit::screen_test::screen_share(GetDlgItem(dlg, IDC_REC_NEXT));
+        EXPECT_GT(next.right, 0.95);
+        EXPECT_GT(next.bottom, 0.8);
+        EXPECT_LE(next.bottom, 560.0 / 640);
         save_screenshot("restorer_main_log_range");
         tap(GetDlgItem(dlg, IDC_REC_END));
     });
@@ -163,6 +169,12 @@ TEST_F(Screens, RangeScreenFocusesTheFirstEmptyFieldAndStays) {
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_LOG_RANGE)), u"\n未登録です。"); // as on the main screen
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_START_HOUR)), u"6");
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_END_MINUTE)), u"30");
+        // Maximised: the fields run across the screen, the buttons stand low, above the bar.
+        const formkit::screen_test::ScreenShare cancel =
+            formkit::screen_test::screen_share(GetDlgItem(d, IDCANCEL));
+        EXPECT_GT(cancel.right, 0.95);
+        EXPECT_GT(cancel.bottom, 0.8);
+        EXPECT_LE(cancel.bottom, 560.0 / 640);
         save_screenshot("restorer_range");
         SetWindowText(GetDlgItem(d, IDC_REC_END_DAY), u"");
         SetWindowText(GetDlgItem(d, IDC_REC_START_MONTH), u"");

@@ -73,6 +73,14 @@ TEST_F(GuideScreenTest, RowsFigureAndOneSoundPerResult) {
     EXPECT_EQ(Pixel(s, c), kRed) << "stake at the centre";
     EXPECT_EQ(Pixel(s, POINT{c.x, c.y + 2 * r}), kBlue) << "the prism 0.2 m on the 30 cm scale";
     EXPECT_EQ(g->Mark().dy, 2 * r);
+    // The screen covers the work area above the instrument status bar (80 of the 640 pixels):
+    // 測設済 stands in its bottom-right corner, the figure reaches down beside it.
+    const formkit::screen_test::ScreenShare done =
+        formkit::screen_test::screen_share(item(s, IDC_GUIDE_DONE));
+    EXPECT_GT(done.right, 0.95);
+    EXPECT_GT(done.bottom, 0.8);
+    EXPECT_LE(done.bottom, 560.0 / 640);
+    EXPECT_GT(formkit::screen_test::screen_share(item(s, IDC_GUIDE_FIGURE_MODE)).bottom, 0.8);
     save_screenshot("stakerun_guide_words");
 
     // The angle mode, and the figure centred on the prism.
@@ -114,17 +122,19 @@ TEST_F(GuideScreenTest, AcceptanceAndDecimalsUnderTheConditions) {
         {0, 50.010, false, u"前へ      0.010m"}, // a miss equal to the tolerance
         {0, 49.991, true, u"後へ      0.009m"},
         {2, 50.006, false, u"前へ      0.01 m"}, // rounded to 0.01 first
-        {2, 50.004, true, u"後へ      0.00 m"}, // on target in two decimals
+        {2, 50.004, true, u"後へ      0.00 m"},  // on target in two decimals
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hd);
         instrument->Set("diststatus1", c.tracking);
-        const size_t plays = instrument->Calls("PlaySound").size(), stops = instrument->Calls("StopDist").size();
+        const size_t plays = instrument->Calls("PlaySound").size(),
+                     stops = instrument->Calls("StopDist").size();
         const int beeps = NumberedBeeps();
         Result(s, 324000, c.hd);
         EXPECT_EQ(g->Rows().text[4], c.text);
         EXPECT_EQ(NumberedBeeps(), beeps + (c.accepted ? 1 : 0));
-        EXPECT_EQ(instrument->Calls("PlaySound").size(), plays + (c.accepted ? 0 : 1)) << "one sound per result";
+        EXPECT_EQ(instrument->Calls("PlaySound").size(), plays + (c.accepted ? 0 : 1))
+            << "one sound per result";
         EXPECT_EQ(instrument->Calls("StopDist").size(), stops + (c.tracking == 2 ? 0 : 1));
     }
     EXPECT_EQ(sound_log().back().number, 6);
@@ -141,7 +151,8 @@ TEST_F(GuideScreenTest, DoneStoresTheLastMeasurementAndMovesOn) {
     pump();
     EXPECT_NE(find_control(Screen(), IDC_SEL_START), nullptr) << "back on the selection";
     EXPECT_EQ(StakeGetCurrent(), 1);
-    EXPECT_EQ(instrument->Calls("SetFrontPointAngle"), std::vector<std::string>{"SetFrontPointAngle 324010 324000"});
+    EXPECT_EQ(instrument->Calls("SetFrontPointAngle"),
+              std::vector<std::string>{"SetFrontPointAngle 324010 324000"});
     // Read back from the stored work record.
     StakeLoadWork(112, u"測設", StakeStateOf().entry.number);
     StakeRecord rec;
@@ -172,8 +183,9 @@ TEST_F(GuideScreenTest, ThreeDimensionsEveryZoomAndTheStoredBytes) {
         const char16_t* ring;
         const char* shot;
     };
-    for (const Case& c : {Case{50.02, 0, u"○1cm", "stakerun_guide_zoom0"}, Case{50.2, 1, u"○10cm", "stakerun_guide_zoom1"},
-                          Case{52.0, 2, u"○1m", "stakerun_guide_zoom2"}}) {
+    for (const Case& c :
+         {Case{50.02, 0, u"○1cm", "stakerun_guide_zoom0"}, Case{50.2, 1, u"○10cm", "stakerun_guide_zoom1"},
+          Case{52.0, 2, u"○1m", "stakerun_guide_zoom2"}}) {
         Result(s, 324000, c.hd);
         EXPECT_EQ(g->Mark().zoom, c.zoom);
         EXPECT_EQ(text_of(item(s, IDC_GUIDE_RING1)), c.ring);
@@ -198,17 +210,17 @@ TEST_F(GuideScreenTest, ThreeDimensionsEveryZoomAndTheStoredBytes) {
     pump();
     EXPECT_EQ(StakeGetCurrent(), 1);
     const std::vector<uint8_t> expected = {
-        0x03, 0, 0, 0,                                  // stake 3
-        0x01, 0, 0, 0,                                  // done
-        0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0xF3, 0x3F, // target height 1.2
-        0xE2, 0xFF, 0xFF, 0xFF,                         // reflector −30 mm
-        0, 0, 0, 0,                                     //
-        0xF2, 0xD2, 0x4D, 0x62, 0x10, 0x80, 0x56, 0x40, // 90.0010
-        0x35, 0x5E, 0xBA, 0x49, 0x0C, 0x22, 0x56, 0x40, // 88.5320
-        0x66, 0x66, 0x66, 0x66, 0x66, 0x26, 0x49, 0x40, // 50.3
-        0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xC9, 0x3F, // 0.200 beyond
-        0xFC, 0xA9, 0xF1, 0xD2, 0x4D, 0x62, 0x60, 0xBF, // −0.002 aside
-        0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0xBF};// −0.100 low
+        0x03, 0,    0,    0,                             // stake 3
+        0x01, 0,    0,    0,                             // done
+        0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0xF3, 0x3F,  // target height 1.2
+        0xE2, 0xFF, 0xFF, 0xFF,                          // reflector −30 mm
+        0,    0,    0,    0,                             //
+        0xF2, 0xD2, 0x4D, 0x62, 0x10, 0x80, 0x56, 0x40,  // 90.0010
+        0x35, 0x5E, 0xBA, 0x49, 0x0C, 0x22, 0x56, 0x40,  // 88.5320
+        0x66, 0x66, 0x66, 0x66, 0x66, 0x26, 0x49, 0x40,  // 50.3
+        0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xC9, 0x3F,  // 0.200 beyond
+        0xFC, 0xA9, 0xF1, 0xD2, 0x4D, 0x62, 0x60, 0xBF,  // −0.002 aside
+        0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0xBF}; // −0.100 low
     EXPECT_EQ(RecordBytes(StakeStateOf().stakeNode, 0), expected);
     EXPECT_EQ(instrument->Calls("SetFrontPointAngle").back(), "SetFrontPointAngle 324010 320000");
 }

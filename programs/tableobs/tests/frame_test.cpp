@@ -432,6 +432,37 @@ TEST_F(TableFrameTest, LayerDisplayWritesEntriesZeroToSeventeen) {
         EXPECT_EQ(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)]) << i;
 }
 
+// The three settings screens shown maximised use the screen: their rows run across it, and the
+// layers' and the area's last controls stand low on it, above the instrument status bar (80 of
+// the 640 pixels).
+TEST_F(TableFrameTest, MaximisedSettingsScreensUseTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    using formkit::screen_test::screen_share;
+    const auto low = [](HWND control) {
+        const double bottom = screen_share(control).bottom;
+        EXPECT_GT(bottom, 0.4);
+        EXPECT_LE(bottom, 560.0 / 640);
+    };
+    formkit::screen_test::next_screen([&](HWND d) {
+        EXPECT_GT(screen_share(GetDlgItem(d, IDC_TABLE_LAYER_FIRST + 17)).right, 0.9);
+        low(GetDlgItem(d, IDC_TABLE_LAYER_ALL));
+        save_screenshot("tableobs_layers");
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    Command(ID_TABLE_LAYERS);
+    formkit::screen_test::next_screen([&](HWND d) {
+        EXPECT_GT(screen_share(GetDlgItem(d, IDC_TABLE_AUTO_SAVE_ON)).right, 0.9);
+        save_screenshot("tableobs_auto_save");
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    Command(ID_TABLE_AUTO_SAVE);
+    Command(ID_TABLE_AREA);
+    EXPECT_GT(screen_share(Item(IDC_TABLE_AREA_PICK)).right, 0.9);
+    low(Item(IDC_TABLE_AREA_NOTE));
+    SendMessage(GetParent(Item(IDC_TABLE_AREA_Y)), WM_COMMAND, IDCANCEL, 0);
+    testkit::pump();
+}
+
 TEST_F(TableFrameTest, StartNumbersNeedEveryNumber) {
     ASSERT_NO_FATAL_FAILURE(Start());
     bool stayed = false;

@@ -164,7 +164,17 @@ TEST_F(RecoveryTest, DefaultsCoverTodayFromSixAndTheLabelTellsThePeriod) {
     // The screen closed the safety records; a map plug-in opens them again as it starts.
     ASSERT_EQ(VigilancyStt(nullptr, records::kTableProgram, u"平板観測", 0), 0);
     ASSERT_EQ(HeiDbPutTs(1, 0, 101, 102, 0, 1.5, 0, 0, 9998, 0.0, 90.0, 0.0, 0xFFFF), 0);
-    Screen([&](HWND screen) { label = text_of(GetDlgItem(screen, IDC_TABLE_RECOVERY_PERIOD)); });
+    Screen([&](HWND screen) {
+        label = text_of(GetDlgItem(screen, IDC_TABLE_RECOVERY_PERIOD));
+        // Shown maximised, the screen uses the whole screen: the period runs across it and
+        // "復旧開始" stands at its foot, above the instrument status bar (80 of the 640 pixels).
+        EXPECT_GT(formkit::screen_test::screen_share(GetDlgItem(screen, IDC_TABLE_RECOVERY_PERIOD)).right,
+                  0.9);
+        const double start = formkit::screen_test::screen_share(GetDlgItem(screen, IDOK)).bottom;
+        EXPECT_GT(start, 0.8);
+        EXPECT_LE(start, 560.0 / 640);
+        testkit::save_screenshot("tableobs_recovery");
+    });
     const std::u16string stamp = format(u"%4d年%02d月%02d日 %02d時%02d分", y, mo, d, h, mi);
     EXPECT_EQ(label,
               u"セーフティーデータは、\n　" + stamp + u" から\n　" + stamp + u" まで\n記録されています。");

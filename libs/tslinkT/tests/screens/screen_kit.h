@@ -4,6 +4,7 @@
 // message box.
 
 #include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
 
 #include "platform/core/constants.h"
 #include "platform/core/handles.h"
@@ -61,6 +62,14 @@ inline int items(HWND dialog, int id) {
 
 inline std::u16string text(HWND dialog, int id) {
     return olza::testkit::text_of(GetDlgItem(dialog, id));
+}
+
+// How far right and down a control reaches, as shares of the screen's size.
+inline double right_share(HWND dialog, int id) {
+    return olza::formkit::screen_test::screen_share(GetDlgItem(dialog, id)).right;
+}
+inline double bottom_share(HWND dialog, int id) {
+    return olza::formkit::screen_test::screen_share(GetDlgItem(dialog, id)).bottom;
 }
 
 // A box's text without line feeds: the box breaks long lines where it needs to.

@@ -7,15 +7,20 @@
 #include "libs/tslinkT/screens/hangle_set_dialog.h"
 #include "libs/tslinkT/screens/settings_protocol.h"
 #include "libs/tslinkT/screens/settings_screens_resource.h"
+#include "libs/tslinkT/screens/video_resource.h"
 #include "libs/tslinkT/tests/core/core_fixture.h"
 #include "libs/tslinkT/tests/screens/screen_kit.h"
+#include "libs/tslinkT/tslinkT_resource.h"
 
 #include "platform/core/constants.h"
+#include "platform/kernel/module.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
+#include "platform/user/dlgtemplate.h"
 #include "platform/user/focus.h"
 #include "platform/user/user.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -111,6 +116,11 @@ TEST_F(DistCorr, SwitchesRestoreDefaultsAndTheConstantComesBack) {
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, IDC_DC_TAKE_PRESSURE)));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_DC_TAKE_PRESSURE)));
         EXPECT_EQ(text_of(GetDlgItem(dialog, IDC_DC_REFRACTION)), u" 0.2  ");
+        // Shown maximised, the rows use the screen's width and run down to above the status
+        // bar (the bottom 80 of the 640 pixels).
+        EXPECT_GT(right_share(dialog, IDC_DC_TAKE_PRESSURE), 0.9);
+        EXPECT_GT(bottom_share(dialog, IDC_DC_AT_START), 0.7);
+        EXPECT_LE(bottom_share(dialog, IDC_DC_AT_START), 560.0 / 640);
         olza::testkit::save_screenshot("tslinkT_distance_correction");
         olza::testkit::tap(GetDlgItem(dialog, IDC_DC_ATMOSPHERIC));
         EXPECT_EQ(text_of(GetDlgItem(dialog, IDC_DC_TEMPERATURE)), u"20.0");
@@ -197,6 +207,8 @@ TEST_F(DistCorr, AngleSettingsSelectTheStoredValuesAndStoreAChoice) {
     on_next_modal([&](HWND dialog) {
         EXPECT_EQ(text_of(GetDlgItem(dialog, IDC_AS_VERTICAL_ZERO)), u"天頂０度");
         EXPECT_EQ(text_of(GetDlgItem(dialog, IDC_AS_LEAST_STEP)), u" 10秒");
+        EXPECT_GT(right_share(dialog, IDC_AS_LEAST_STEP), 0.75); // wide lists on the maximised screen
+        olza::testkit::save_screenshot("tslinkT_angle_settings");
         choose(dialog, IDC_AS_LEAST_STEP, 1);
         SendMessage(dialog, WM_COMMAND, IDOK, 0);
     });
@@ -227,6 +239,7 @@ TEST_F(HAngle, TypedZeroAndHeldAngles) {
          [](HWND d) {
              enter(d, IDC_HA_VALUE, u"12.3045", IDOK);
              EXPECT_EQ(text_of(GetDlgItem(d, IDC_HA_VALUE)), u" 12-30-45");
+             EXPECT_GT(right_share(d, IDOK), 0.9); // the buttons at the maximised screen's right
              olza::testkit::save_screenshot("tslinkT_hangle_typed");
              SendMessage(d, WM_COMMAND, IDOK, 0);
          },
@@ -262,6 +275,38 @@ TEST_F(HAngle, TypedZeroAndHeldAngles) {
         if (c.held) {
             EXPECT_EQ(status_bar.messages[0], (BarMessage{WM_INSTSCREEN, 13, 0}));
         }
+    }
+}
+
+} // namespace
+} // namespace tscore_test
+
+namespace tscore_test {
+namespace {
+
+// The link library's screens are shown maximised: each template laid out for it is the client area of
+// a maximised dialog (270 x 374 units), a control reaches the screen's right part, and every
+// control ends above the instrument status bar's bottom 80 pixels (50 units).
+TEST(SettingsLayout, MaximisedScreensSpanTheScreenAboveTheStatusBar) {
+    const UINT ids[] = {IDD_DIST_CORR,    IDD_ANGLE_SET,     IDD_HANGLE_SET, IDD_TURN,       IDD_ROBOT_MODE,
+                        IDD_POWER_OFF,    IDD_TARGET,        IDD_NON_PRISM,  IDD_GUIDE,      IDD_SEARCH_SET,
+                        IDD_SEARCH_RANGE, IDD_RADIO_SET,     IDD_INST_SET,   IDD_PRISM_LIST, IDD_AIM_SET,
+                        IDD_FOCUS_SET,    IDD_JPEG_SETTINGS, IDD_WAIT};
+    for (UINT id : ids) {
+        SCOPED_TRACE(id);
+        const olza::DialogTemplate* t = olza::find_dialog_template(GetModuleHandle(nullptr), id);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->cx, 270);
+        EXPECT_EQ(t->cy, 374);
+        int right = 0;
+        for (const olza::DialogControl& c : t->controls()) {
+            right = std::max(right, c.x + c.cx);
+            if (!c.class_name.starts_with(u"Combo")) { // a drop-down list's height is its open list
+                EXPECT_LE(c.y + c.cy, 374 - 50) << c.id;
+            }
+            EXPECT_LE(c.x + c.cx, 270) << c.id;
+        }
+        EXPECT_GE(right, 240);
     }
 }
 

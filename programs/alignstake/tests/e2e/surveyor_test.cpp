@@ -148,7 +148,7 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
                             kRec +
                             "wait-for-id 1049 30000\n"
                             "shot alignstake_e2e_02_guide.png\n"
-                            "tap 273 163\n" // 測設済
+                            "tap 432 511\n" // 測設済
                             "wait-for 測設開始 10000\n"
                             "expect-text 1028   46.098\n"
                             "shot alignstake_e2e_03_done.png\n"
@@ -158,7 +158,7 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
                             "sim aim 4\n" +
                             kRec +
                             "wait-for-id 1049 30000\n"
-                            "tap 273 163\n"
+                            "tap 432 511\n"
                             "wait-for 測設開始 10000\n"
                             "expect-text 1028   54.083\n"
                             // 確認図: a pick on station 2's centre point (40 m) chooses it.
@@ -192,7 +192,7 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
                             kRec +
                             "wait-for-id 1049 30000\n"
                             "shot alignstake_e2e_05_guide_901.png\n"
-                            "tap 273 163\n"
+                            "tap 432 511\n"
                             "wait-for 測設開始 10000\n"
                             "expect-text 1028   41.231\n"
                             "shot alignstake_e2e_06_back.png\n"

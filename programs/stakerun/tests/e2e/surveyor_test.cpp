@@ -211,7 +211,7 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
                             "wait-for ○1cm 30000\n" +
                             Place(0.004) + kRec + SlopeShown(0.004) +
                             "shot stakerun_e2e_06_guide_4mm.png\n"
-                            "tap 273 163\n" // 測設済
+                            "tap 432 511\n" // 測設済
                             "wait-for 測設開始 10000\n"
                             "expect-text 1031 4\n"
                             "shot stakerun_e2e_07_done.png\n"
