@@ -250,9 +250,9 @@ POINT stroke_point(std::mt19937& rng, int w, int h) {
     }
 }
 
-// Random strokes (lines, polylines, polygons, boxes) with random pens, mix modes and clips on
-// `dc`, whose drawing area is w x h.
-void random_strokes(std::mt19937& rng, HDC dc, int w, int h) {
+// Four random pens of any style, mostly thin ones; the first is selected into `dc` (the one it
+// had kept in `old`), with a random background colour.
+std::vector<GdiObject<HPEN>> random_pens(std::mt19937& rng, HDC dc, HGDIOBJ& old) {
     const int styles[] = {PS_SOLID,   PS_SOLID,      PS_SOLID, PS_DASH, PS_DOT,
                           PS_DASHDOT, PS_DASHDOTDOT, PS_NULL,  6 /* any other style draws solid */};
     std::vector<GdiObject<HPEN>> pens;
@@ -260,17 +260,30 @@ void random_strokes(std::mt19937& rng, HDC dc, int w, int h) {
         pens.emplace_back(CreatePen(styles[rng() % std::size(styles)],
                                     static_cast<int>(rng() % 10 < 7 ? rng() % 2 : rng() % 4),
                                     static_cast<COLORREF>(rng() & 0xFFFFFF)));
-    HGDIOBJ old = SelectObject(dc, pens[0].get());
+    old = SelectObject(dc, pens[0].get());
     SetBkColor(dc, static_cast<COLORREF>(rng() & 0xFFFFFF));
+    return pens;
+}
+
+// Now and then another clip, pen, mix mode or background mode.
+void random_change(std::mt19937& rng, HDC dc, const std::vector<GdiObject<HPEN>>& pens, int w, int h) {
+    if (rng() % 6 == 0)
+        random_clip(rng, dc, w, h);
+    if (rng() % 3 == 0)
+        SelectObject(dc, pens[rng() % pens.size()].get());
+    if (rng() % 4 == 0)
+        SetROP2(dc, rng() % 2 ? R2_COPYPEN : 1 + static_cast<int>(rng() % 16));
+    if (rng() % 5 == 0)
+        SetBkMode(dc, rng() % 2 ? OPAQUE : TRANSPARENT);
+}
+
+// Random strokes (lines, polylines, polygons, boxes) with random pens, mix modes and clips on
+// `dc`, whose drawing area is w x h.
+void random_strokes(std::mt19937& rng, HDC dc, int w, int h) {
+    HGDIOBJ old = nullptr;
+    const auto pens = random_pens(rng, dc, old);
     for (int step = 0; step < 40; ++step) {
-        if (rng() % 6 == 0)
-            random_clip(rng, dc, w, h);
-        if (rng() % 3 == 0)
-            SelectObject(dc, pens[rng() % pens.size()].get());
-        if (rng() % 4 == 0)
-            SetROP2(dc, rng() % 2 ? R2_COPYPEN : 1 + static_cast<int>(rng() % 16));
-        if (rng() % 5 == 0)
-            SetBkMode(dc, rng() % 2 ? OPAQUE : TRANSPARENT);
+        random_change(rng, dc, pens, w, h);
         std::vector<POINT> points(2 + rng() % 7);
         for (POINT& p : points)
             p = stroke_point(rng, w, h);
@@ -343,27 +356,15 @@ TEST(FastPaths, StrokesSameAsTheGeneralPath) {
 // Random groups of separate polylines with random pens, mix modes, background modes and clips,
 // dashed chains between them; each group drawn by one PolyPolyline or by Polyline in turn.
 void random_polylines(std::mt19937& rng, HDC dc, int w, int h, bool together) {
-    const int styles[] = {PS_SOLID, PS_SOLID, PS_SOLID, PS_DASH, PS_DOT, PS_NULL};
-    std::vector<GdiObject<HPEN>> pens;
-    for (int i = 0; i < 4; ++i)
-        pens.emplace_back(CreatePen(styles[rng() % std::size(styles)],
-                                    static_cast<int>(rng() % 10 < 7 ? rng() % 2 : rng() % 4),
-                                    static_cast<COLORREF>(rng() & 0xFFFFFF)));
-    HGDIOBJ old = SelectObject(dc, pens[0].get());
-    SetBkColor(dc, static_cast<COLORREF>(rng() & 0xFFFFFF));
+    HGDIOBJ old = nullptr;
+    const auto pens = random_pens(rng, dc, old);
     for (int step = 0; step < 25; ++step) {
-        if (rng() % 6 == 0)
-            random_clip(rng, dc, w, h);
-        if (rng() % 3 == 0)
-            SelectObject(dc, pens[rng() % pens.size()].get());
-        if (rng() % 4 == 0)
-            SetROP2(dc, rng() % 2 ? R2_COPYPEN : 1 + static_cast<int>(rng() % 16));
-        if (rng() % 5 == 0)
-            SetBkMode(dc, rng() % 2 ? OPAQUE : TRANSPARENT);
+        random_change(rng, dc, pens, w, h);
         std::vector<POINT> points;
         std::vector<DWORD> counts(1 + rng() % 6);
         for (DWORD& n : counts) {
-            n = static_cast<DWORD>(2 + rng() % (rng() % 2 ? 1 : 7));
+            const bool segment = rng() % 2; // half of them a single segment, as most strokes are
+            n = static_cast<DWORD>(segment ? 2 : 2 + rng() % 7);
             for (DWORD i = 0; i < n; ++i)
                 points.push_back(stroke_point(rng, w, h));
             if (rng() % 5 == 0)
