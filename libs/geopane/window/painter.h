@@ -204,8 +204,9 @@ private:
     std::vector<PassPen> m_pens;        // made during the pass, deleted by drop_pen
     std::vector<POINT> m_circle_points; // a small circle mark placed, reused
     std::vector<POINT> m_run;           // the joined strokes not yet drawn
-    std::vector<POINT> m_batch;         // the polylines waiting for flush_strokes
-    std::vector<DWORD> m_batch_counts;  // their numbers of points
+    std::vector<POINT> m_batch;         // the polylines waiting for flush_strokes, in the first
+    std::vector<DWORD> m_batch_counts;  // m_batch_points and m_batch_lines entries
+    size_t m_batch_points = 0, m_batch_lines = 0;
     bool m_joining = false;
     HPEN m_pen = nullptr; // the one selected
     HGDIOBJ m_old_pen = nullptr;

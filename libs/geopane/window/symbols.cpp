@@ -186,15 +186,22 @@ void Painter::polyline(HDC dc, const POINT* points, int count) {
         Polyline(dc, points, count);
         return;
     }
-    m_batch.insert(m_batch.end(), points, points + count);
-    m_batch_counts.push_back(DWORD(count));
+    // The buffers only grow: most polylines are a few points, copied by hand.
+    if (m_batch.size() < m_batch_points + size_t(count))
+        m_batch.resize(std::max(m_batch.size() * 2, m_batch_points + size_t(count)));
+    if (m_batch_counts.size() == m_batch_lines)
+        m_batch_counts.resize(std::max<size_t>(m_batch_counts.size() * 2, 16));
+    POINT* to = m_batch.data() + m_batch_points;
+    for (int i = 0; i < count; ++i)
+        to[i] = points[i];
+    m_batch_points += size_t(count);
+    m_batch_counts[m_batch_lines++] = DWORD(count);
 }
 
 void Painter::flush_strokes(HDC dc) {
-    if (!m_batch_counts.empty())
-        PolyPolyline(dc, m_batch.data(), m_batch_counts.data(), DWORD(m_batch_counts.size()));
-    m_batch.clear();
-    m_batch_counts.clear();
+    if (m_batch_lines)
+        PolyPolyline(dc, m_batch.data(), m_batch_counts.data(), DWORD(m_batch_lines));
+    m_batch_points = m_batch_lines = 0;
 }
 
 void Painter::end_run(HDC dc) {
