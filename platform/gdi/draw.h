@@ -21,6 +21,9 @@
 
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Polyline(HDC dc, const POINT* points, int count);
+// Separate polylines one after another, `counts[i]` points each (at least 2, else nothing is
+// drawn): the pixels of a Polyline call for each in turn.
+BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD polylines);
 // Filled with the polygon fill mode (ALTERNATE or WINDING); closed automatically.
 BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);

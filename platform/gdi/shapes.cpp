@@ -129,6 +129,33 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
     return TRUE;
 }
 
+BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD polylines) {
+    auto p = dc_from(dc);
+    if (!p)
+        return FALSE;
+    if (!points || !counts) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    for (DWORD i = 0; i < polylines; ++i)
+        if (counts[i] < 2) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+    // One look-up of the DC, its pen and clip for all of them; each drawn as Polyline draws it.
+    ThinStroker thin(*p);
+    const POINT* at = points;
+    for (DWORD i = 0; i < polylines; ++i) {
+        std::span<const POINT> pts(at, counts[i]);
+        at += counts[i];
+        if (thin.draw(pts))
+            continue;
+        Canvas canvas(*p, stroke_bounds(p->state(), pts));
+        stroke_polyline(canvas, pts, false);
+    }
+    return TRUE;
+}
+
 BOOL Polygon(HDC dc, const POINT* points, int count) {
     auto p = dc_from(dc);
     if (!p)

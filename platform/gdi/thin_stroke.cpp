@@ -121,19 +121,27 @@ bool inside(int64_t x, int64_t y, const RECT& box) {
 
 } // namespace
 
-bool stroke_thin(DeviceContext& dc, std::span<const POINT> points) {
-    DcState& state = dc.state();
-    const Pen& pen = *state.pen.object;
-    if (!fast_paths() || pen.null() || pen.width() != 1 || pen_dashed(pen) || points.size() < 2)
-        return false;
+ThinStroker::ThinStroker(DeviceContext& dc) : m_dc(dc) {
+    const Pen& pen = *dc.state().pen.object;
+    if (!fast_paths() || pen.null() || pen.width() != 1 || pen_dashed(pen))
+        return;
+    m_usable = true;
+    m_clip = &dc.device_clip();
+    m_repeatable = repeatable(dc.state().rop2);
+    m_ink = dc.mono() ? mono_of(pixel_from_colorref(pen.colour())) : pixel_from_colorref(pen.colour());
+}
+
+bool ThinStroker::draw(std::span<const POINT> points) {
     // Only in a single segment is every pixel met once whatever the mix.
-    if (!repeatable(state.rop2) && points.size() != 2)
+    if (!m_usable || points.size() < 2 || (!m_repeatable && points.size() != 2))
         return false;
+    DeviceContext& dc = m_dc;
+    DcState& state = dc.state();
 
     // What the general path's canvas would reach: the clip within the stroke's bounds.
     const POINT o = dc.origin();
     const RECT bounds = to_device(rect_normalised(stroke_bounds(state, points)), o);
-    const RectSet& clip = dc.device_clip();
+    const RectSet& clip = *m_clip;
     RECT reach{0, 0, 0, 0};
     for (const RECT& c : clip.rects()) {
         const RECT r = rect_intersect(c, bounds);
@@ -150,8 +158,7 @@ bool stroke_thin(DeviceContext& dc, std::span<const POINT> points) {
     Bitmap* bitmap = dc.memory() ? dc.bitmap() : nullptr;
     if (bitmap)
         bitmap->sync_in(reach);
-    const uint32_t ink =
-        dc.mono() ? mono_of(pixel_from_colorref(pen.colour())) : pixel_from_colorref(pen.colour());
+    const uint32_t ink = m_ink;
     const int rop = state.rop2;
     auto copy = [&](int x, int y) { surface.row(y)[x] = ink; };
     auto mix = [&](int x, int y) {
@@ -222,6 +229,10 @@ bool stroke_thin(DeviceContext& dc, std::span<const POINT> points) {
     if (bitmap)
         bitmap->sync_out(reach);
     return true;
+}
+
+bool stroke_thin(DeviceContext& dc, std::span<const POINT> points) {
+    return ThinStroker(dc).draw(points);
 }
 
 } // namespace olza::gdi

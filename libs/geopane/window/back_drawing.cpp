@@ -114,6 +114,7 @@ void Painter::draw_back_circle(HDC dc, double X, double Y, double radius) {
     if (!std::isfinite(radius) || !m_view.is_on_screen(X, Y, std::fabs(radius), x, y))
         return;
     const int32_t r = m_view.pixels_from_metres(std::fabs(radius));
+    flush_strokes(dc);
     Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1);
 }
 
@@ -158,6 +159,7 @@ void Painter::draw_back_text(HDC dc, const BackgroundTextStyle& s, int32_t colou
         x += int64_t(double(h) * std::sin(angle.radians));
         y -= int64_t(double(h) * std::cos(angle.radians));
     }
+    flush_strokes(dc);
     TextOutW(dc, trunc_i32(double(x)), trunc_i32(double(y)), text, int(n));
     SetTextColor(dc, old_colour);
     SelectObject(dc, old_font);

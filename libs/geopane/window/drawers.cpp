@@ -53,6 +53,7 @@ void Painter::draw_label(HDC dc, int32_t size, int32_t x, int32_t y, const Point
         text = p.name;
     if (text.empty())
         return;
+    flush_strokes(dc);
     TextOutW(dc, x + size / 4, y + size / 4, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.size()));
 }
 
@@ -156,6 +157,7 @@ void Painter::draw_figure(HDC dc, int32_t id, const GenHeadRec& head, const std:
         } else if (head.kind == 2 && font && p && p->outcode == 0 && !text.empty()) {
             int32_t x = int32_t(p->screen.x), y = int32_t(p->screen.y);
             RECT r{x - text_size.cx / 2, y - text_size.cy / 2, x + text_size.cx / 2, y + text_size.cy / 2};
+            flush_strokes(dc);
             DrawTextW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.size()), &r, DT_NOCLIP);
             if (m_reg_id)
                 m_picks.add_box(L7FigBoxes, m_reg_id, r.left, r.top, r.right, r.bottom);
@@ -223,6 +225,7 @@ void Painter::draw_map_text(HDC dc, int32_t id, const MapStrRec& rec, int32_t co
     auto text = reinterpret_cast<LPCWSTR>(rec.text);
     GetTextExtentPoint32W(dc, text, int(n), &sz);
     RECT r{x, y, x + sz.cx, y + sz.cy};
+    flush_strokes(dc);
     DrawTextW(dc, text, int(n), &r, DT_NOCLIP);
     if (m_reg_id)
         m_picks.add_box(L3TextBoxes, m_reg_id, r.left, r.top, r.right, r.bottom);

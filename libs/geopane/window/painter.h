@@ -83,7 +83,8 @@ public:
     void draw_edge(HDC dc, int32_t from_point, int32_t to_point, const MapPlyAttr& attrs);
     void draw_figure_piece(HDC dc, const GenHeadRec& head, int32_t last_point, int32_t new_point);
 
-    // Symbols, drawn with the current pen (public for the moving marker and the tests).
+    // Symbols, drawn with the current pen (public for the moving marker and the tests). In the
+    // painter's own pen (use_pen) their strokes may wait until the pen changes or drop_pen.
     void draw_segment(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y);
     void draw_world_segment(HDC dc, double X1, double Y1, double X2, double Y2);
@@ -118,6 +119,8 @@ public:
     void draw_background(HDC dc);
 
     int8_t layers[kLayers];
+    // Off: every polyline its own Polyline call at once (tests compare the two).
+    bool gather_strokes = true;
     int32_t pick_mask = 0;
     const TempTable* temporaries = nullptr;
     LOGFONTW display_font{};
@@ -144,6 +147,14 @@ private:
     void begin_run();
     void end_run(HDC dc);
     void flush_run(HDC dc);
+    // A polyline in the current pen. With the painter's solid pen it waits with the ones before
+    // it in that pen, all drawn by one PolyPolyline (the pixels of Polyline on each in turn) at
+    // the next change of pen, other drawing call or end of the pass: the elements of a map often
+    // share a colour, and each platform call looks up the DC, pen and clip again.
+    void polyline(HDC dc, const POINT* points, int count);
+    // Draws the waiting polylines (not a run still open); before any drawing call other than
+    // polyline().
+    void flush_strokes(HDC dc);
     void enter_segment(PickList list, const ScreenSeg& s);
 
     // One element each; colour_override -1 draws in the element's own colour.
@@ -193,8 +204,11 @@ private:
     std::vector<PassPen> m_pens;        // made during the pass, deleted by drop_pen
     std::vector<POINT> m_circle_points; // a small circle mark placed, reused
     std::vector<POINT> m_run;           // the joined strokes not yet drawn
+    std::vector<POINT> m_batch;         // the polylines waiting for flush_strokes, in the first
+    std::vector<DWORD> m_batch_counts;  // m_batch_points and m_batch_lines entries
+    size_t m_batch_points = 0, m_batch_lines = 0;
     bool m_joining = false;
-    HPEN m_pen = nullptr;               // the one selected
+    HPEN m_pen = nullptr; // the one selected
     HGDIOBJ m_old_pen = nullptr;
     int32_t m_pen_colour = -1, m_pen_width = -1, m_pen_style = -1;
     int32_t m_label_kind = 2; // for the pass

@@ -122,7 +122,8 @@ void Painter::use_pen(HDC dc, int32_t colour_number, int32_t width, int32_t styl
     auto it = std::find_if(m_pens.begin(), m_pens.end(), [&](const PassPen& p) {
         return p.colour == colour_number && p.width == width && p.style == style;
     });
-    flush_run(dc); // a run is drawn in the pen it was made with
+    flush_run(dc); // what waits is drawn in the pen it was made with
+    flush_strokes(dc);
     if (it == m_pens.end())
         it = m_pens.insert(m_pens.end(), PassPen{colour_number, width, style,
                                                  CreatePen(style, width, colour(colour_number))});
@@ -137,6 +138,7 @@ void Painter::use_pen(HDC dc, int32_t colour_number, int32_t width, int32_t styl
 
 void Painter::drop_pen(HDC dc) {
     end_run(dc);
+    flush_strokes(dc);
     if (m_pen)
         SelectObject(dc, m_old_pen);
     for (const PassPen& p : m_pens)
@@ -160,8 +162,9 @@ void Painter::stroke(HDC dc, POINT a, POINT b) {
     flush_run(dc);
     if (solid) {
         const POINT pts[2] = {a, b};
-        Polyline(dc, pts, 2);
+        polyline(dc, pts, 2);
     } else {
+        flush_strokes(dc);
         MoveToEx(dc, a.x, a.y, nullptr);
         LineTo(dc, b.x, b.y);
     }
@@ -173,8 +176,32 @@ void Painter::begin_run() {
 
 void Painter::flush_run(HDC dc) {
     if (m_run.size() >= 2)
-        Polyline(dc, m_run.data(), int(m_run.size()));
+        polyline(dc, m_run.data(), int(m_run.size()));
     m_run.clear();
+}
+
+void Painter::polyline(HDC dc, const POINT* points, int count) {
+    if (!gather_strokes || !m_pen || m_pen_style != PS_SOLID) {
+        flush_strokes(dc);
+        Polyline(dc, points, count);
+        return;
+    }
+    // The buffers only grow: most polylines are a few points, copied by hand.
+    if (m_batch.size() < m_batch_points + size_t(count))
+        m_batch.resize(std::max(m_batch.size() * 2, m_batch_points + size_t(count)));
+    if (m_batch_counts.size() == m_batch_lines)
+        m_batch_counts.resize(std::max<size_t>(m_batch_counts.size() * 2, 16));
+    POINT* to = m_batch.data() + m_batch_points;
+    for (int i = 0; i < count; ++i)
+        to[i] = points[i];
+    m_batch_points += size_t(count);
+    m_batch_counts[m_batch_lines++] = DWORD(count);
+}
+
+void Painter::flush_strokes(HDC dc) {
+    if (m_batch_lines)
+        PolyPolyline(dc, m_batch.data(), m_batch_counts.data(), DWORD(m_batch_lines));
+    m_batch_points = m_batch_lines = 0;
 }
 
 void Painter::end_run(HDC dc) {
@@ -201,6 +228,7 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
     auto circle = [&](int32_t r) {
         if (r > kMaxPolylineCircle || r < 1) {
             // Only an ellipse fills; lines never use the brush.
+            flush_strokes(dc);
             HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
             Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1);
             SelectObject(dc, old_brush);
@@ -211,10 +239,10 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
         at.resize(outline.size());
         for (size_t i = 0; i < outline.size(); ++i)
             at[i] = {outline[i].x + x, outline[i].y + y};
-        Polyline(dc, at.data(), int(at.size()));
+        polyline(dc, at.data(), int(at.size()));
     };
     auto dot = [&] { seg(x, y, x + 1, y + 1); };
-    auto outline = [&](std::initializer_list<POINT> pts) { Polyline(dc, pts.begin(), int(pts.size())); };
+    auto outline = [&](std::initializer_list<POINT> pts) { polyline(dc, pts.begin(), int(pts.size())); };
     auto square = [&] {
         outline({{x - d, y - d}, {x - d, y + d}, {x + d, y + d}, {x + d, y - d}, {x - d, y - d}});
     };
@@ -236,7 +264,7 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
             POINT pts[12];
             std::copy(std::begin(cross_run), std::end(cross_run), pts);
             std::copy(tail.begin(), tail.end(), pts + std::size(cross_run));
-            Polyline(dc, pts, int(std::size(cross_run) + tail.size()));
+            polyline(dc, pts, int(std::size(cross_run) + tail.size()));
         };
         // A circle drawn as a polyline closes where it starts: started at its left point it
         // runs on into a stroke from there (kinds 4 and 6), started at its top into the
@@ -260,7 +288,7 @@ void Painter::draw_mark(HDC dc, int32_t kind, int32_t size, int32_t x, int32_t y
                 at.push_back({o.x + x, o.y + y});
             }
             at.insert(at.end(), tail.begin(), tail.end());
-            Polyline(dc, at.data(), int(at.size()));
+            polyline(dc, at.data(), int(at.size()));
             return true;
         };
         switch (kind) {

@@ -250,9 +250,9 @@ POINT stroke_point(std::mt19937& rng, int w, int h) {
     }
 }
 
-// Random strokes (lines, polylines, polygons, boxes) with random pens, mix modes and clips on
-// `dc`, whose drawing area is w x h.
-void random_strokes(std::mt19937& rng, HDC dc, int w, int h) {
+// Four random pens of any style, mostly thin ones; the first is selected into `dc` (the one it
+// had kept in `old`), with a random background colour.
+std::vector<GdiObject<HPEN>> random_pens(std::mt19937& rng, HDC dc, HGDIOBJ& old) {
     const int styles[] = {PS_SOLID,   PS_SOLID,      PS_SOLID, PS_DASH, PS_DOT,
                           PS_DASHDOT, PS_DASHDOTDOT, PS_NULL,  6 /* any other style draws solid */};
     std::vector<GdiObject<HPEN>> pens;
@@ -260,17 +260,30 @@ void random_strokes(std::mt19937& rng, HDC dc, int w, int h) {
         pens.emplace_back(CreatePen(styles[rng() % std::size(styles)],
                                     static_cast<int>(rng() % 10 < 7 ? rng() % 2 : rng() % 4),
                                     static_cast<COLORREF>(rng() & 0xFFFFFF)));
-    HGDIOBJ old = SelectObject(dc, pens[0].get());
+    old = SelectObject(dc, pens[0].get());
     SetBkColor(dc, static_cast<COLORREF>(rng() & 0xFFFFFF));
+    return pens;
+}
+
+// Now and then another clip, pen, mix mode or background mode.
+void random_change(std::mt19937& rng, HDC dc, const std::vector<GdiObject<HPEN>>& pens, int w, int h) {
+    if (rng() % 6 == 0)
+        random_clip(rng, dc, w, h);
+    if (rng() % 3 == 0)
+        SelectObject(dc, pens[rng() % pens.size()].get());
+    if (rng() % 4 == 0)
+        SetROP2(dc, rng() % 2 ? R2_COPYPEN : 1 + static_cast<int>(rng() % 16));
+    if (rng() % 5 == 0)
+        SetBkMode(dc, rng() % 2 ? OPAQUE : TRANSPARENT);
+}
+
+// Random strokes (lines, polylines, polygons, boxes) with random pens, mix modes and clips on
+// `dc`, whose drawing area is w x h.
+void random_strokes(std::mt19937& rng, HDC dc, int w, int h) {
+    HGDIOBJ old = nullptr;
+    const auto pens = random_pens(rng, dc, old);
     for (int step = 0; step < 40; ++step) {
-        if (rng() % 6 == 0)
-            random_clip(rng, dc, w, h);
-        if (rng() % 3 == 0)
-            SelectObject(dc, pens[rng() % pens.size()].get());
-        if (rng() % 4 == 0)
-            SetROP2(dc, rng() % 2 ? R2_COPYPEN : 1 + static_cast<int>(rng() % 16));
-        if (rng() % 5 == 0)
-            SetBkMode(dc, rng() % 2 ? OPAQUE : TRANSPARENT);
+        random_change(rng, dc, pens, w, h);
         std::vector<POINT> points(2 + rng() % 7);
         for (POINT& p : points)
             p = stroke_point(rng, w, h);
@@ -302,13 +315,14 @@ void random_strokes(std::mt19937& rng, HDC dc, int w, int h) {
 
 // The same random strokes on a bitmap of any kind, then on a window's DC at an origin within a
 // visible area; the pixels of both.
-std::vector<COLORREF> strokes(uint32_t seed, bool fast, std::string& what) {
+template <typename Draw>
+std::vector<COLORREF> strokes(uint32_t seed, bool fast, std::string& what, Draw draw_strokes) {
     olza::gdi::set_fast_paths(fast);
     std::mt19937 rng(seed);
     const int w = 20 + static_cast<int>(rng() % 50), h = 10 + static_cast<int>(rng() % 40);
     Target target(rng, w, h);
     what = target.kind;
-    random_strokes(rng, target.dc, w, h);
+    draw_strokes(rng, target.dc, w, h);
     std::vector<COLORREF> out = target.pixels();
 
     auto screen = olza::Surface::create(w + 12, h + 10);
@@ -320,7 +334,7 @@ std::vector<COLORREF> strokes(uint32_t seed, bool fast, std::string& what) {
                             Target::random_rect(rng, w + 12, h + 10)};
     {
         UniqueDc window(olza::create_surface_dc(screen, origin, std::span<const RECT>(visible)));
-        random_strokes(rng, window, w, h);
+        draw_strokes(rng, window, w, h);
     }
     for (int y = 0; y < screen->height(); ++y)
         for (int x = 0; x < screen->width(); ++x)
@@ -332,11 +346,76 @@ std::vector<COLORREF> strokes(uint32_t seed, bool fast, std::string& what) {
 TEST(FastPaths, StrokesSameAsTheGeneralPath) {
     for (uint32_t seed = 1; seed <= 300; ++seed) {
         std::string what;
-        const auto general = strokes(seed, false, what);
-        const auto fast = strokes(seed, true, what);
+        const auto general = strokes(seed, false, what, random_strokes);
+        const auto fast = strokes(seed, true, what, random_strokes);
         ASSERT_EQ(fast.size(), general.size());
         ASSERT_EQ(differing(fast, general), 0u) << "seed " << seed << ": " << what;
     }
+}
+
+// Random groups of separate polylines with random pens, mix modes, background modes and clips,
+// dashed chains between them; each group drawn by one PolyPolyline or by Polyline in turn.
+void random_polylines(std::mt19937& rng, HDC dc, int w, int h, bool together) {
+    HGDIOBJ old = nullptr;
+    const auto pens = random_pens(rng, dc, old);
+    for (int step = 0; step < 25; ++step) {
+        random_change(rng, dc, pens, w, h);
+        std::vector<POINT> points;
+        std::vector<DWORD> counts(1 + rng() % 6);
+        for (DWORD& n : counts) {
+            const bool segment = rng() % 2; // half of them a single segment, as most strokes are
+            n = static_cast<DWORD>(segment ? 2 : 2 + rng() % 7);
+            for (DWORD i = 0; i < n; ++i)
+                points.push_back(stroke_point(rng, w, h));
+            if (rng() % 5 == 0)
+                points[points.size() - n + 1] = points[points.size() - n]; // a repeated point
+        }
+        if (counts.size() > 1 && rng() % 4 == 0) // a polyline that starts where the one before ended
+            points[counts[0]] = points[counts[0] - 1];
+        if (together) {
+            ASSERT_TRUE(PolyPolyline(dc, points.data(), counts.data(), static_cast<DWORD>(counts.size())));
+        } else {
+            const POINT* at = points.data();
+            for (DWORD n : counts) {
+                Polyline(dc, at, static_cast<int>(n));
+                at += n;
+            }
+        }
+        if (rng() % 3 == 0) { // the pattern position carried on to a chain
+            const POINT a = stroke_point(rng, w, h), b = stroke_point(rng, w, h);
+            LineTo(dc, a.x, a.y);
+            LineTo(dc, b.x, b.y);
+        }
+    }
+    SelectObject(dc, old);
+}
+
+TEST(FastPaths, PolyPolylineSameAsPolylineInTurn) {
+    for (bool fast : {true, false})
+        for (uint32_t seed = 1; seed <= 300; ++seed) {
+            std::string what;
+            auto apart = [](std::mt19937& rng, HDC dc, int w, int h) {
+                random_polylines(rng, dc, w, h, false);
+            };
+            auto together = [](std::mt19937& rng, HDC dc, int w, int h) {
+                random_polylines(rng, dc, w, h, true);
+            };
+            const auto one_by_one = strokes(seed, fast, what, apart);
+            const auto at_once = strokes(seed, fast, what, together);
+            ASSERT_EQ(at_once.size(), one_by_one.size());
+            ASSERT_EQ(differing(at_once, one_by_one), 0u)
+                << "seed " << seed << (fast ? " fast: " : " general: ") << what;
+        }
+}
+
+TEST(FastPaths, PolyPolylineRefusesAPolylineOfOnePoint) {
+    DibCanvas canvas(8, 8);
+    const POINT points[] = {{0, 0}, {7, 0}, {7, 7}, {1, 1}};
+    const DWORD counts[] = {3, 1};
+    EXPECT_FALSE(PolyPolyline(canvas.dc(), points, counts, 2));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(GetPixel(canvas.dc(), 3, 0), RGB(255, 255, 255)); // nothing drawn
+    EXPECT_FALSE(PolyPolyline(nullptr, points, counts, 1));
 }
 
 // A full-screen copy: every pixel arrives, the unused top byte of a 32-bit DIB never does.

@@ -91,6 +91,34 @@ protected:
     PointIndex points{view};
     PickIndex picks;
     Painter painter{view, points, picks};
+
+    // Marks of every kind, lines of every type and width, polylines and CAD lines, many in
+    // colours of their own and many across the image's edges.
+    void put_mixed_map() {
+        const int32_t kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 81, 99};
+        std::vector<int32_t> ids;
+        for (int i = 0; i < 120; ++i) {
+            // From beyond the left and top edges to beyond the right and bottom ones.
+            const double px = (i * 37) % 90 - 45.0, py = (i * 53) % 64 - 32.0;
+            ids.push_back(put_point(i + 1, px, py, kinds[size_t(i) % std::size(kinds)], i % 13));
+        }
+        for (int i = 0; i + 7 < 120; i += 2)
+            put_line(ids[size_t(i)], ids[size_t(i + 7)], 1 + i % 5, 2 + i % 7, 1 + i % 3, 1, 1 + i % 3,
+                     i % 37);
+        for (int i = 0; i + 40 < 120; i += 9) {
+            const int32_t v[4] = {ids[size_t(i)], ids[size_t(i + 13)], ids[size_t(i + 27)],
+                                  ids[size_t(i + 40)]};
+            int32_t id = -1;
+            ASSERT_EQ(MapdbPly_PutAll(&id, 4, v, 0, 1 + i % 5, 1 + i % 2, 3, 2, 1, i % 13), 0);
+        }
+        for (int k = 0; k < 30; ++k) {
+            const double x = (k * 7) % 50 - 25.0, y = (k * 11) % 80 - 40.0;
+            int32_t id = -1;
+            ASSERT_EQ(MapdbCdLin_Put(&id, CadLinRec{x, y, x + 9.0, y - 13.0, 0, 1 + k % 5, 1 + k % 2, 4, 2, 1,
+                                                    k % 13, 0}),
+                      0);
+        }
+    }
 };
 
 TEST_F(DrawingTest, MarkKindsAtEverySize) {
@@ -181,8 +209,9 @@ TEST_F(DrawingTest, EveryKindAtEverySizeInItsBox) {
 TEST_F(DrawingTest, MarkAsOnePolylineGivesThePixelsOfItsStrokes) {
     HPEN black = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
     for (int32_t kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 81, 99}) {
-        for (int32_t size : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
-                             23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 64, 65, 66, 67, 70}) {
+        for (int32_t size :
+             {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+              23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 64, 65, 66, 67, 70}) {
             DibCanvas pass(60, 40), strokes(60, 40);
             pass.fill_pattern();
             strokes.fill_pattern();
@@ -207,26 +236,7 @@ TEST_F(DrawingTest, MarkAsOnePolylineGivesThePixelsOfItsStrokes) {
 // elements overlap. Marks of every kind, lines of every type and width, polylines and CAD lines,
 // many in colours of their own and many across the image's edges, at several scales and turns.
 TEST_F(DrawingTest, WholeMapSameThroughTheGeneralDrawingPath) {
-    const int32_t kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 81, 99};
-    std::vector<int32_t> ids;
-    for (int i = 0; i < 120; ++i) {
-        // From beyond the left and top edges to beyond the right and bottom ones.
-        const double px = (i * 37) % 90 - 45.0, py = (i * 53) % 64 - 32.0;
-        ids.push_back(put_point(i + 1, px, py, kinds[size_t(i) % std::size(kinds)], i % 13));
-    }
-    for (int i = 0; i + 7 < 120; i += 2)
-        put_line(ids[size_t(i)], ids[size_t(i + 7)], 1 + i % 5, 2 + i % 7, 1 + i % 3, 1, 1 + i % 3, i % 37);
-    for (int i = 0; i + 40 < 120; i += 9) {
-        const int32_t v[4] = {ids[size_t(i)], ids[size_t(i + 13)], ids[size_t(i + 27)], ids[size_t(i + 40)]};
-        int32_t id = -1;
-        ASSERT_EQ(MapdbPly_PutAll(&id, 4, v, 0, 1 + i % 5, 1 + i % 2, 3, 2, 1, i % 13), 0);
-    }
-    for (int k = 0; k < 30; ++k) {
-        const double x = (k * 7) % 50 - 25.0, y = (k * 11) % 80 - 40.0;
-        int32_t id = -1;
-        ASSERT_EQ(MapdbCdLin_Put(&id, CadLinRec{x, y, x + 9.0, y - 13.0, 0, 1 + k % 5, 1 + k % 2, 4, 2, 1, k % 13, 0}),
-                  0);
-    }
+    ASSERT_NO_FATAL_FAILURE(put_mixed_map());
     struct View {
         double scale;
         int32_t rotation;
@@ -251,6 +261,41 @@ TEST_F(DrawingTest, WholeMapSameThroughTheGeneralDrawingPath) {
             << "the map is drawn";
         EXPECT_TRUE(drawn == general.snapshot());
     }
+}
+
+// The painter gathers the polylines of one pen into one PolyPolyline call until the pen changes
+// or anything else is drawn: the same pixels as each polyline drawn at once, where labels and
+// map texts lie over and under the marks and lines around them.
+TEST_F(DrawingTest, GatheredStrokesKeepTheOrderOfTextsAndMarks) {
+    ASSERT_NO_FATAL_FAILURE(put_mixed_map());
+    // A text over every point, so that one lies over the last marks drawn before the texts.
+    for (int i = 0; i < 120; ++i) {
+        MapStrRec t{};
+        std::copy_n(u"WMW#", 4, t.text);
+        t.x = -((i * 53) % 64 - 32.0);
+        t.y = (i * 37) % 90 - 45.0 - 1.0;
+        t.size = 20 + i % 3 * 5;
+        t.colour = (i + 5) % 13;
+        int32_t id = -1;
+        ASSERT_EQ(MapdbStr_Put(&id, t), 0);
+    }
+    // Without labels the map texts are the first drawing after the last marks.
+    for (int8_t labels : {0, 2})
+        for (double scale : {2.5, 4.0}) {
+            SCOPED_TRACE(::testing::Message() << "labels " << int(labels) << ", scale " << scale);
+            MapDisplaySettings s;
+            s.label_kind = labels;
+            s.text_size = 30;
+            painter.set_settings(s);
+            view.scale = scale;
+            view.set_centre(0, 0);
+            DibCanvas gathered(60, 40), apart(60, 40);
+            painter.draw_all(gathered.dc());
+            painter.gather_strokes = false;
+            painter.draw_all(apart.dc());
+            painter.gather_strokes = true;
+            EXPECT_TRUE(gathered.snapshot() == apart.snapshot());
+        }
 }
 
 TEST_F(DrawingTest, OnePixelSegmentShows) {
