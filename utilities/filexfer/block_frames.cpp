@@ -141,8 +141,10 @@ int ParseBlockFrame(BlockBuffer& buffer, int* kind, BlockPoint* point) {
             point->z = *kind == 37 || *kind == 38 ? RoundTo4(r.z) : 0.0;
         }
     } else {
-        const auto expected = TextFrame(*kind);
-        if (!std::equal(expected->begin(), expected->end(), b))
+        // Compared in place: the receive run parses on every tick.
+        const std::string_view text = FrameText(*kind);
+        if (!std::equal(text.begin(), text.end(), b + 1) || b[length - 3] != kEtx ||
+            b[length - 2] != FrameChecksum(b + 1, text.size()) || b[length - 1] != kEot)
             return kFrameMismatch;
     }
     buffer.Remove(length);
