@@ -36,6 +36,29 @@ std::u16string PointWithName(int number, const std::u16string& name) {
 
 } // namespace
 
+bool StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p) {
+    int record = -1;
+    if (format == kApa) {
+        record = JZaAppendName(p.name.c_str());
+        if (record < 0)
+            return false;
+    } else {
+        record = JZaSearchNo(p.number);
+        if (record < 0)
+            record = JZaAppendNoName(p.number, p.name.c_str());
+        else if (JZaPutNoName(record, p.number, p.name.c_str()) != 0)
+            return false;
+        if (record < 0)
+            return false;
+    }
+    // A refused overwrite (the store's question answered No) leaves the point and goes on.
+    if (JZaPutXY(record, p.x, p.y) == -1)
+        return false;
+    if (threeD && p.z && JZaPutZ(record, *p.z) == -1)
+        return false;
+    return true;
+}
+
 ExportRun::ExportRun(int format, bool threeD, Ranges ranges)
     : m_format(format), m_threeD(threeD), m_ranges(std::move(ranges)) {
     if (m_ranges.empty()) {
@@ -200,26 +223,7 @@ bool ImportRun::NextByte(uint8_t* byte) {
 }
 
 bool ImportRun::Store(const ImportedPoint& p) {
-    int record = -1;
-    if (m_format == kApa) {
-        record = JZaAppendName(p.name.c_str());
-        if (record < 0)
-            return false;
-    } else {
-        record = JZaSearchNo(p.number);
-        if (record < 0)
-            record = JZaAppendNoName(p.number, p.name.c_str());
-        else if (JZaPutNoName(record, p.number, p.name.c_str()) != 0)
-            return false;
-        if (record < 0)
-            return false;
-    }
-    // A refused overwrite (the store's question answered No) leaves the point and goes on.
-    if (JZaPutXY(record, p.x, p.y) == -1)
-        return false;
-    if (m_threeD && p.z && JZaPutZ(record, *p.z) == -1)
-        return false;
-    return true;
+    return StoreReceivedPoint(m_format, m_threeD, p);
 }
 
 StepResult ImportRun::Step(ShownLines* shown) {

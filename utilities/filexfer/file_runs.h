@@ -24,6 +24,11 @@ using Ranges = std::vector<std::pair<int, int>>; // first and last numbers, in l
 
 enum class StepResult { kMore, kDone, kFailed };
 
+// Stores a point read from a file or received: APA points under the lowest free number, the others
+// under their number (an existing point gets name and XY replaced); Z only with threeD and a Z.
+// False when the store refused it (its own box has been shown).
+bool StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p);
+
 class ExportRun {
 public:
     // Without ranges every point of the store is written.
