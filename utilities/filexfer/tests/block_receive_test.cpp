@@ -3,34 +3,11 @@
 // bad version frame ending the run, and a port that sends more than the buffer holds.
 
 #include "utilities/filexfer/block_receive.h"
+#include "utilities/filexfer/tests/scripted_port.h"
 #include "utilities/filexfer/tests/store_fixture.h"
-
-#include <deque>
-#include <vector>
 
 namespace olza::filexfer {
 namespace {
-
-using Wire = std::vector<uint8_t>;
-
-// The computer's side: bytes it has sent wait at the port; what the run sends is kept.
-class ScriptedPort : public SerialPort {
-public:
-    int Send(const uint8_t* bytes, int count) override {
-        sent.insert(sent.end(), bytes, bytes + count);
-        return count;
-    }
-    bool Receive(uint8_t* byte) override {
-        if (waiting.empty())
-            return false;
-        *byte = waiting.front();
-        waiting.pop_front();
-        return true;
-    }
-    void Put(const Wire& b) { waiting.insert(waiting.end(), b.begin(), b.end()); }
-    std::deque<uint8_t> waiting;
-    Wire sent;
-};
 
 Wire Record(int type, int number, const std::string& name, double x, double y, double z) {
     const auto r = RecordFrame({type, number, name, x, y, z});
@@ -76,8 +53,8 @@ TEST_F(BlockReceive, AWholeListIsStoredAndEveryFrameAnswered) {
     ASSERT_EQ(Until(run, 3), StepResult::kMore);
     EXPECT_EQ(state, u"座標ﾃﾞｰﾀ受信中(1)");
     const Wire script[] = {*TextFrame('A'), Record(29, 300, "P1        ", 100.0, 200.0, 0.0),
-                            Record(38, 7, "Q", 1.00004, 2.00005, 30.0),
-                            Record(37, 65535, "", -5.0, -6.0, -7.0), *TextFrame('E')};
+                           Record(38, 7, "Q", 1.00004, 2.00005, 30.0),
+                           Record(37, 65535, "", -5.0, -6.0, -7.0), *TextFrame('E')};
     for (const Wire& frame : script) {
         port.Put(frame);
         ASSERT_EQ(Until(run, port.sent.size() + 2), StepResult::kMore);
