@@ -16,18 +16,10 @@ constexpr int kStartSound = 48;
 } // namespace
 
 BlockSendRun::BlockSendRun(bool threeD, SerialPort& port, Ranges ranges)
-    : m_threeD(threeD), m_port(port), m_ranges(std::move(ranges)) {
-    if (m_ranges.empty()) {
-        m_total = JZaGetCnt();
-    } else {
-        for (auto [first, last] : m_ranges)
-            m_total += static_cast<double>(last) - first + 1;
-        m_nextNo = m_ranges.front().first;
-    }
-}
+    : m_threeD(threeD), m_port(port), m_cursor(std::move(ranges)) {}
 
 int BlockSendRun::percent() const {
-    return PercentOf(m_done, m_total);
+    return PercentOf(m_done, m_cursor.total());
 }
 
 void BlockSendRun::Cancel() {
@@ -49,24 +41,10 @@ bool BlockSendRun::Answer(int* kind, bool* failed) {
 
 bool BlockSendRun::FindNext() {
     int record = -1;
-    if (m_ranges.empty()) {
-        m_record = m_record < 0 && !m_found ? JZaFindFirst(1) : JZaFindNext(m_record, 1);
-        m_found = true;
-        if (m_record < 0) {
-            m_noneLeft = true;
-            return true;
-        }
-        record = m_record;
-    } else {
-        while (m_range < m_ranges.size() && m_nextNo > m_ranges[m_range].second) {
-            if (++m_range < m_ranges.size())
-                m_nextNo = m_ranges[m_range].first;
-        }
-        if (m_range >= m_ranges.size()) {
-            m_noneLeft = true;
-            return true;
-        }
-        record = JZaSearchNo(m_nextNo++);
+    int number = 0;
+    if (!m_cursor.Next(&record, &number)) {
+        m_noneLeft = true;
+        return true;
     }
     StoredPoint p;
     if (record < 0 || !ReadStoredPoint(record, &p) || !p.hasXY) {

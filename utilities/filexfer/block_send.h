@@ -38,7 +38,7 @@ private:
     pointstore::PointListHold m_hold;
     bool m_threeD;
     SerialPort& m_port;
-    Ranges m_ranges;
+    PointCursor m_cursor;
     BlockBuffer m_buffer;
     int m_state = 0;
     int m_step = 0;
@@ -47,14 +47,9 @@ private:
     bool m_cancelled = false;
     bool m_leftOut = false;
     bool m_noneLeft = false;
-    bool m_found = false;
     BlockPoint m_point;
     std::u16string m_shownName;
-    double m_total = 0;
     double m_done = 0;
-    int m_record = -1;
-    size_t m_range = 0;
-    int m_nextNo = 0;
 };
 
 } // namespace olza::filexfer

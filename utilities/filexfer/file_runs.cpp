@@ -59,8 +59,7 @@ bool StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p) {
     return true;
 }
 
-ExportRun::ExportRun(int format, bool threeD, Ranges ranges)
-    : m_format(format), m_threeD(threeD), m_ranges(std::move(ranges)) {
+PointCursor::PointCursor(Ranges ranges) : m_ranges(std::move(ranges)) {
     if (m_ranges.empty()) {
         m_total = JZaGetCnt();
     } else {
@@ -69,6 +68,29 @@ ExportRun::ExportRun(int format, bool threeD, Ranges ranges)
         m_nextNo = m_ranges.front().first;
     }
 }
+
+bool PointCursor::Next(int* record, int* number) {
+    if (m_ranges.empty()) {
+        m_record = !m_started ? JZaFindFirst(1) : JZaFindNext(m_record, 1);
+        m_started = true;
+        if (m_record < 0)
+            return false;
+        *record = m_record;
+        return true;
+    }
+    while (m_range < m_ranges.size() && m_nextNo > m_ranges[m_range].second) {
+        if (++m_range < m_ranges.size())
+            m_nextNo = m_ranges[m_range].first;
+    }
+    if (m_range >= m_ranges.size())
+        return false;
+    *number = m_nextNo++;
+    *record = JZaSearchNo(*number);
+    return true;
+}
+
+ExportRun::ExportRun(int format, bool threeD, Ranges ranges)
+    : m_format(format), m_threeD(threeD), m_cursor(std::move(ranges)) {}
 
 ExportRun::~ExportRun() {
     Abort();
@@ -94,7 +116,7 @@ void ExportRun::Abort() {
 }
 
 int ExportRun::percent() const {
-    return PercentOf(m_done, m_total);
+    return PercentOf(m_done, m_cursor.total());
 }
 
 bool ExportRun::Write(const std::string& bytes) {
@@ -113,25 +135,6 @@ StepResult ExportRun::Fail() {
     return StepResult::kFailed;
 }
 
-bool ExportRun::NextRecord(int* record, int* number) {
-    if (m_ranges.empty()) {
-        m_record = m_record < 0 && m_done == 0 ? JZaFindFirst(1) : JZaFindNext(m_record, 1);
-        if (m_record < 0)
-            return false;
-        *record = m_record;
-        return true;
-    }
-    while (m_range < m_ranges.size() && m_nextNo > m_ranges[m_range].second) {
-        if (++m_range < m_ranges.size())
-            m_nextNo = m_ranges[m_range].first;
-    }
-    if (m_range >= m_ranges.size())
-        return false;
-    *number = m_nextNo++;
-    *record = JZaSearchNo(*number);
-    return true;
-}
-
 StepResult ExportRun::Step(ShownLines* shown) {
     if (m_file == nullptr)
         return StepResult::kFailed;
@@ -146,7 +149,7 @@ StepResult ExportRun::Step(ShownLines* shown) {
     }
     int record = -1;
     int number = 0;
-    if (!NextRecord(&record, &number)) {
+    if (!m_cursor.Next(&record, &number)) {
         if (!Write(FormatTrailer(m_format)) || !Flush())
             return Fail();
         const BOOL closed = CloseHandle(m_file);

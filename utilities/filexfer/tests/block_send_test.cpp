@@ -98,35 +98,31 @@ TEST_F(BlockSend, PointsTravelAsRecordsInStoreOrder) {
     EXPECT_EQ(run.percent(), 100);
 }
 
-TEST_F(BlockSend, FiveRefusalsEndThePointsPhaseAndTheRunSaysSo) {
+TEST_F(BlockSend, AnswersToAPoint) {
+    struct Case {
+        const char* what;
+        Wire answers; // to point 1, before an ACK
+        StepResult result;
+        size_t records;
+    } cases[] = {
+        {"four refusals, then taken: the run goes on", Wire(4, kNak), StepResult::kDone, 6},
+        {"the fifth refusal ends the points phase", Wire(5, kNak), StepResult::kFailed, 5},
+        {"an unexpected answer ends the points phase", Wire{kEnq}, StepResult::kFailed, 1},
+    };
     Point(1, u"A", 1, 2);
     Point(2, u"B", 3, 4);
-    answers[1] = Wire(5, kNak);
-    BlockSendRun run(false, port);
-    EXPECT_EQ(Run(run), StepResult::kFailed);
-    EXPECT_EQ(records.size(), 5u) << "sent once and resent four times";
-    EXPECT_FALSE(run.allSent());
-    const Wire tail = Joined({Text('E'), {kEtb}});
-    EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), port.sent.rbegin())) << "the end frames still go";
-}
-
-TEST_F(BlockSend, FourRefusalsAndThenAnAckGoOn) {
-    Point(1, u"A", 1, 2);
-    Point(2, u"B", 3, 4);
-    answers[1] = Wire(4, kNak);
-    BlockSendRun run(false, port);
-    EXPECT_EQ(Run(run), StepResult::kDone);
-    ASSERT_EQ(records.size(), 6u);
-    EXPECT_EQ(records.back().number, 2);
-}
-
-TEST_F(BlockSend, AnUnexpectedAnswerToAPointEndsThePointsPhase) {
-    Point(1, u"A", 1, 2);
-    Point(2, u"B", 3, 4);
-    answers[1] = Wire{kEnq};
-    BlockSendRun run(false, port);
-    EXPECT_EQ(Run(run), StepResult::kFailed);
-    EXPECT_EQ(records.size(), 1u);
+    for (const Case& c : cases) {
+        port = {};
+        records.clear();
+        answers = {{1, c.answers}};
+        BlockSendRun run(false, port);
+        EXPECT_EQ(Run(run), c.result) << c.what;
+        EXPECT_EQ(records.size(), c.records) << c.what;
+        EXPECT_EQ(run.allSent(), c.result == StepResult::kDone) << c.what;
+        const Wire tail = Joined({Text('E'), {kEtb}});
+        EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), port.sent.rbegin()))
+            << c.what << ": the end frames go";
+    }
 }
 
 TEST_F(BlockSend, NumbersBeyondSixteenBitsAreLeftOutNeverRenumbered) {
