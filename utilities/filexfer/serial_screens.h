@@ -35,6 +35,8 @@ public:
 protected:
     StepResult Step(ShownLines* shown, int* percent) override;
     void Abandon() override;
+    // ETB has gone; the next tick ends the run with its box.
+    bool EndsOnNextTick() const override { return m_run != nullptr; }
     void Ended(StepResult result) override;
 
 private:

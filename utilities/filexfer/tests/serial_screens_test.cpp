@@ -98,6 +98,28 @@ TEST_F(SerialScreens, AnEmptyListGoesAsTheProtocolsFramesAlone) {
     EXPECT_EQ(end.caption, u"確認");
 }
 
+TEST_F(SerialScreens, CancellingTheSendSendsEtbAndSaysItBrokeOff) {
+    Connect();
+    Box end;
+    RunWith(kSend, [&](HWND s) {
+        Choose(s, IDC_SEND_DEVICE, kSerial);
+        tap(item(s, IDC_SEND_ALL));
+        answer_box(IDC_TMB_OC_OK);
+        testkit::on_next_modal([&](HWND run) {
+            EXPECT_EQ(Ticks(8), Frame('V'));
+            answer_box(IDC_TMB_YN_YES);
+            answer_box(IDC_TMB_OK, &end);
+            tap(item(run, IDCANCEL));
+            EXPECT_EQ(pty.read(1), "\x17");
+            for (int i = 0; i < 100 && end.text.empty(); ++i)
+                testkit::advance(20);
+        });
+        tap(item(s, IDC_SEND_START));
+    });
+    EXPECT_EQ(end.text, u"座標送信を中断しました。");
+    EXPECT_EQ(end.caption, u"確認");
+}
+
 TEST_F(SerialScreens, APointIsReceivedAndStored) {
     Connect();
     Box end;
