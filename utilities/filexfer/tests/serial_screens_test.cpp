@@ -34,6 +34,13 @@ std::string Frame(int kind) {
     return std::string(f->begin(), f->end());
 }
 
+// RS-232C, every point, and the start question answered OK.
+void SerialSendOfAll(HWND s) {
+    Choose(s, IDC_SEND_DEVICE, kSerial);
+    tap(item(s, IDC_SEND_ALL));
+    answer_box(IDC_TMB_OC_OK);
+}
+
 class SerialScreens : public Utility {
 protected:
     void Connect() { write_host(root() / "ports.conf", "COM2=" + pty.near_end() + "\n"); }
@@ -72,9 +79,7 @@ TEST_F(SerialScreens, AnEmptyListGoesAsTheProtocolsFramesAlone) {
     Point(1, u"NOXY");
     Box end;
     RunWith(kSend, [&](HWND s) {
-        Choose(s, IDC_SEND_DEVICE, kSerial);
-        tap(item(s, IDC_SEND_ALL));
-        answer_box(IDC_TMB_OC_OK);
+        SerialSendOfAll(s);
         testkit::on_next_modal([&](HWND run) {
             EXPECT_EQ(Ticks(8), Frame('V'));
             pty.write("\x06");
@@ -102,9 +107,7 @@ TEST_F(SerialScreens, CancellingTheSendSendsEtbAndSaysItBrokeOff) {
     Connect();
     Box end;
     RunWith(kSend, [&](HWND s) {
-        Choose(s, IDC_SEND_DEVICE, kSerial);
-        tap(item(s, IDC_SEND_ALL));
-        answer_box(IDC_TMB_OC_OK);
+        SerialSendOfAll(s);
         testkit::on_next_modal([&](HWND run) {
             EXPECT_EQ(Ticks(8), Frame('V'));
             answer_box(IDC_TMB_YN_YES);
