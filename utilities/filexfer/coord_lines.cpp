@@ -1,5 +1,6 @@
 #include "utilities/filexfer/coord_lines.h"
 
+#include "utilities/filexfer/block_frames.h"
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -73,10 +74,7 @@ bool ReadStoredPoint(int record, StoredPoint* out) {
 }
 
 char LineChecksum(std::string_view text) {
-    unsigned sum = 0;
-    for (char c : text)
-        sum += static_cast<unsigned char>(c);
-    return static_cast<char>((sum & 0x3F) + 0x20);
+    return static_cast<char>(FrameChecksum(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 std::string PointLine(int format, const StoredPoint& p, bool threeD) {

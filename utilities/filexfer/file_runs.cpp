@@ -36,8 +36,30 @@ std::u16string PointWithName(int number, const std::u16string& name) {
 
 } // namespace
 
-ExportRun::ExportRun(int format, bool threeD, Ranges ranges)
-    : m_format(format), m_threeD(threeD), m_ranges(std::move(ranges)) {
+bool StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p) {
+    int record = -1;
+    if (format == kApa) {
+        record = JZaAppendName(p.name.c_str());
+        if (record < 0)
+            return false;
+    } else {
+        record = JZaSearchNo(p.number);
+        if (record < 0)
+            record = JZaAppendNoName(p.number, p.name.c_str());
+        else if (JZaPutNoName(record, p.number, p.name.c_str()) != 0)
+            return false;
+        if (record < 0)
+            return false;
+    }
+    // A refused overwrite (the store's question answered No) leaves the point and goes on.
+    if (JZaPutXY(record, p.x, p.y) == -1)
+        return false;
+    if (threeD && p.z && JZaPutZ(record, *p.z) == -1)
+        return false;
+    return true;
+}
+
+PointCursor::PointCursor(Ranges ranges) : m_ranges(std::move(ranges)) {
     if (m_ranges.empty()) {
         m_total = JZaGetCnt();
     } else {
@@ -46,6 +68,29 @@ ExportRun::ExportRun(int format, bool threeD, Ranges ranges)
         m_nextNo = m_ranges.front().first;
     }
 }
+
+bool PointCursor::Next(int* record, int* number) {
+    if (m_ranges.empty()) {
+        m_record = !m_started ? JZaFindFirst(1) : JZaFindNext(m_record, 1);
+        m_started = true;
+        if (m_record < 0)
+            return false;
+        *record = m_record;
+        return true;
+    }
+    while (m_range < m_ranges.size() && m_nextNo > m_ranges[m_range].second) {
+        if (++m_range < m_ranges.size())
+            m_nextNo = m_ranges[m_range].first;
+    }
+    if (m_range >= m_ranges.size())
+        return false;
+    *number = m_nextNo++;
+    *record = JZaSearchNo(*number);
+    return true;
+}
+
+ExportRun::ExportRun(int format, bool threeD, Ranges ranges)
+    : m_format(format), m_threeD(threeD), m_cursor(std::move(ranges)) {}
 
 ExportRun::~ExportRun() {
     Abort();
@@ -71,7 +116,7 @@ void ExportRun::Abort() {
 }
 
 int ExportRun::percent() const {
-    return PercentOf(m_done, m_total);
+    return PercentOf(m_done, m_cursor.total());
 }
 
 bool ExportRun::Write(const std::string& bytes) {
@@ -90,25 +135,6 @@ StepResult ExportRun::Fail() {
     return StepResult::kFailed;
 }
 
-bool ExportRun::NextRecord(int* record, int* number) {
-    if (m_ranges.empty()) {
-        m_record = m_record < 0 && m_done == 0 ? JZaFindFirst(1) : JZaFindNext(m_record, 1);
-        if (m_record < 0)
-            return false;
-        *record = m_record;
-        return true;
-    }
-    while (m_range < m_ranges.size() && m_nextNo > m_ranges[m_range].second) {
-        if (++m_range < m_ranges.size())
-            m_nextNo = m_ranges[m_range].first;
-    }
-    if (m_range >= m_ranges.size())
-        return false;
-    *number = m_nextNo++;
-    *record = JZaSearchNo(*number);
-    return true;
-}
-
 StepResult ExportRun::Step(ShownLines* shown) {
     if (m_file == nullptr)
         return StepResult::kFailed;
@@ -123,7 +149,7 @@ StepResult ExportRun::Step(ShownLines* shown) {
     }
     int record = -1;
     int number = 0;
-    if (!NextRecord(&record, &number)) {
+    if (!m_cursor.Next(&record, &number)) {
         if (!Write(FormatTrailer(m_format)) || !Flush())
             return Fail();
         const BOOL closed = CloseHandle(m_file);
@@ -200,26 +226,7 @@ bool ImportRun::NextByte(uint8_t* byte) {
 }
 
 bool ImportRun::Store(const ImportedPoint& p) {
-    int record = -1;
-    if (m_format == kApa) {
-        record = JZaAppendName(p.name.c_str());
-        if (record < 0)
-            return false;
-    } else {
-        record = JZaSearchNo(p.number);
-        if (record < 0)
-            record = JZaAppendNoName(p.number, p.name.c_str());
-        else if (JZaPutNoName(record, p.number, p.name.c_str()) != 0)
-            return false;
-        if (record < 0)
-            return false;
-    }
-    // A refused overwrite (the store's question answered No) leaves the point and goes on.
-    if (JZaPutXY(record, p.x, p.y) == -1)
-        return false;
-    if (m_threeD && p.z && JZaPutZ(record, *p.z) == -1)
-        return false;
-    return true;
+    return StoreReceivedPoint(m_format, m_threeD, p);
 }
 
 StepResult ImportRun::Step(ShownLines* shown) {

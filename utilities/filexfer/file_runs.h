@@ -24,6 +24,31 @@ using Ranges = std::vector<std::pair<int, int>>; // first and last numbers, in l
 
 enum class StepResult { kMore, kDone, kFailed };
 
+// Stores a point read from a file or received: APA points under the lowest free number, the others
+// under their number (an existing point gets name and XY replaced); Z only with threeD and a Z.
+// False when the store refused it (its own box has been shown).
+bool StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p);
+
+// The points a send or an export goes through: without ranges the store's used records in order,
+// else the ranges' numbers one by one.
+class PointCursor {
+public:
+    explicit PointCursor(Ranges ranges);
+    // Records or numbers in all, for the progress bar.
+    double total() const { return m_total; }
+    // False when nothing is left; else the store record (-1 for a number without a point) and,
+    // with ranges, the number.
+    bool Next(int* record, int* number);
+
+private:
+    Ranges m_ranges;
+    double m_total = 0;
+    bool m_started = false;
+    int m_record = -1; // last record of a whole-store run
+    size_t m_range = 0;
+    int m_nextNo = 0; // next number of the current range
+};
+
 class ExportRun {
 public:
     // Without ranges every point of the store is written.
@@ -48,25 +73,18 @@ private:
     // Lines gather in memory and reach the file in blocks; Flush writes what is gathered.
     bool Write(const std::string& bytes);
     bool Flush();
-    // The store record of the next point to write, -1 for a number without a point; false when
-    // nothing is left.
-    bool NextRecord(int* record, int* number);
     StepResult Fail();
 
     // The list's files stay open for the run: a run reads or writes every point.
     pointstore::PointListHold m_hold;
     int m_format;
     bool m_threeD;
-    Ranges m_ranges;
+    PointCursor m_cursor;
     std::u16string m_path;
     HANDLE m_file = nullptr;
     std::string m_pending;
     bool m_started = false;
-    double m_total = 0;
     double m_done = 0;
-    int m_record = -1; // last record of a whole-store run
-    size_t m_range = 0;
-    int m_nextNo = 0; // next number of the current range
 };
 
 class ImportRun {

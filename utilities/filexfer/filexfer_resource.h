@@ -11,7 +11,9 @@
 #define IDD_RS_SETTING 138
 #define IDD_ZHY_VIEW 142
 #define IDD_ZHY_LINE_SEND 143
+#define IDD_ZHY_BLOCK_SEND 144
 #define IDD_ZHY_FILE_READ 145
+#define IDD_ZHY_BLOCK_RECEIVE 146
 #define IDD_ZHY_PROGRESS2 148
 #define IDD_ZHY_PROGRESS3 149
 
@@ -47,6 +49,7 @@
 #define IDC_RS_STOP 1094
 #define IDC_RS_PORT 1116
 #define IDC_RS_NOTE 1117
+#define IDC_RECV_STATE 1114
 
 // List selection and display.
 #define IDC_LIST_FROM 1071

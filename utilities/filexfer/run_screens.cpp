@@ -54,9 +54,13 @@ void RunScreen::OnCancel() {
     const bool was = m_ready;
     m_ready = false;
     if (TMessageBox(u"中止してもよろしいですか？", u"確認", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        Abandon();
+        if (EndsOnNextTick()) {
+            m_ready = was;
+            return;
+        }
         KillTimer(kRunTimer);
         m_closing = true;
-        Abandon();
         EndDialog(IDCANCEL);
         return;
     }

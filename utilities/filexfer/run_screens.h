@@ -24,6 +24,9 @@ protected:
     virtual StepResult Step(ShownLines* shown, int* percent) = 0;
     // Yes to the cancel question.
     virtual void Abandon() = 0;
+    // True when, after Abandon, the next tick ends the run (and shows its box) rather than the
+    // screen closing at once.
+    virtual bool EndsOnNextTick() const { return false; }
     // The end of the run: done or failed.
     virtual void Ended(StepResult result) = 0;
 

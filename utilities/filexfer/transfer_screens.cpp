@@ -2,6 +2,7 @@
 
 #include "utilities/filexfer/filexfer_resource.h"
 #include "utilities/filexfer/run_screens.h"
+#include "utilities/filexfer/serial_screens.h"
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "libs/filepick/filepick.h"
@@ -137,16 +138,17 @@ void ZhySendDialog::OnAll() {
 
 void ZhySendDialog::OnStart() {
     const TransferChoice c = Choice();
-    // The transfers over RS-232C come with the serial runs.
-    if (c.device != kFile)
+    // APA and SIMA over RS-232C come with their line runs.
+    const bool file = c.device == kFile;
+    if (!file && c.format != kStandard)
         return;
-    const std::u16string path = Path();
-    if (path.empty()) {
+    const std::u16string path = file ? Path() : std::u16string();
+    if (file && path.empty()) {
         TMessageBox(u"送信ファイル名を入力\nしてください。", u"入力エラー", MB_ICONSTOP);
         FocusPath();
         return;
     }
-    if (AccessFile(path.c_str()) == 0 &&
+    if (file && AccessFile(path.c_str()) == 0 &&
         TMessageBox((path + u" は既に存在します。\n上書きしますか？").c_str(), u"上書き確認",
                     MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
@@ -158,11 +160,14 @@ void ZhySendDialog::OnStart() {
     if (selected)
         ranges = m_ranges.Read();
     CharmapTCharToChar_Open();
-    {
+    if (file) {
         ZhyLineSendDialog run(c.mode);
         run.SetFormat(c.format);
         run.SetRanges(ranges);
         run.SetFileName(path);
+        run.DoModal();
+    } else {
+        ZhyBlockSendDialog run(c.mode, ranges);
         run.DoModal();
     }
     CharmapTCharToChar_Close();
@@ -198,10 +203,12 @@ void ZhyReceiveDialog::OnBrowse() {
 
 void ZhyReceiveDialog::OnStart() {
     const TransferChoice c = Choice();
-    if (c.device != kFile)
+    // APA and SIMA over RS-232C come with their line runs.
+    const bool file = c.device == kFile;
+    if (!file && c.format != kStandard)
         return;
-    const std::u16string path = Path();
-    if (path.empty() || AccessFile(path.c_str()) != 0) {
+    const std::u16string path = file ? Path() : std::u16string();
+    if (file && (path.empty() || AccessFile(path.c_str()) != 0)) {
         TMessageBox(path.empty() ? u"受信ファイルを指示\nしてください。" : u"ファイルが見つかりません。",
                     u"選択エラー", MB_ICONSTOP);
         FocusPath();
@@ -211,8 +218,11 @@ void ZhyReceiveDialog::OnStart() {
         IDOK)
         return;
     CharmapCharToTChar_Open();
-    {
+    if (file) {
         ZhyFileReadDialog run(c.mode, path, c.format);
+        run.DoModal();
+    } else {
+        ZhyBlockReceiveDialog run(c.mode);
         run.DoModal();
     }
     CharmapCharToTChar_Close();

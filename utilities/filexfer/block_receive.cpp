@@ -1,0 +1,129 @@
+#include "utilities/filexfer/block_receive.h"
+
+#include "utilities/filexfer/xfer_settings.h"
+
+#include "outside/beeper/beeper.h"
+#include "outside/charmap/charmap.h"
+#include "platform/core/format.h"
+
+namespace olza::filexfer {
+namespace {
+
+constexpr int kStartSound = 41;
+
+bool IsRecordKind(int kind) {
+    return kind == 29 || kind == 30 || kind == 37 || kind == 38;
+}
+
+} // namespace
+
+BlockReceiveRun::BlockReceiveRun(bool threeD, SerialPort& port) : m_threeD(threeD), m_port(port) {}
+
+void BlockReceiveRun::Drain() {
+    // What does not fit stays at the port until the front frame has been taken.
+    uint8_t byte = 0;
+    while (!m_buffer.full() && m_port.Receive(&byte))
+        m_buffer.Append(byte);
+}
+
+bool BlockReceiveRun::SendByte(uint8_t byte) {
+    return m_port.Send(&byte, 1) == 1;
+}
+
+StepResult BlockReceiveRun::Step(std::u16string* state) {
+    if (m_naksBeforeEnd > 0) {
+        SendByte(kNak);
+        return --m_naksBeforeEnd == 0 ? StepResult::kFailed : StepResult::kMore;
+    }
+    Drain();
+    switch (m_state) {
+    case 0:
+    case 2: {
+        *state = m_state == 0 ? u"ﾊﾞｰｼﾞｮﾝﾃﾞｰﾀ受信中" : u"区分ﾃﾞｰﾀ受信中";
+        int kind = 0;
+        const int r = ParseBlockFrame(m_buffer, &kind);
+        if (r == kFrameIncomplete)
+            return StepResult::kMore;
+        if (r != kFrameTaken) {
+            // A bad version frame is answered twice, a bad data class once, then the run ends.
+            m_naksBeforeEnd = m_state == 0 ? 2 : 1;
+            return StepResult::kMore;
+        }
+        if ((m_state == 0 && kind == 'V') || (m_state == 2 && (kind == 'M' || kind == 'Z')))
+            ++m_state;
+        return StepResult::kMore;
+    }
+    case 1:
+        *state = u"応答ｺｰﾄﾞ送信中";
+        if (!SendByte(kAck)) {
+            m_naksBeforeEnd = 2;
+            return StepResult::kMore;
+        }
+        m_state = 2;
+        return StepResult::kMore;
+    case 3:
+        *state = u"応答ｺｰﾄﾞ送信中";
+        if (!SendByte(kAck))
+            return StepResult::kFailed;
+        SoundBeep(kStartSound, 0);
+        m_state = 4;
+        m_step = 0;
+        return StepResult::kMore;
+    case 4:
+        return Points(state);
+    default:
+        return StepResult::kDone;
+    }
+}
+
+StepResult BlockReceiveRun::Points(std::u16string* state) {
+    *state = format(u"座標ﾃﾞｰﾀ受信中(%d)", m_stored + 1);
+    switch (m_step) {
+    case 0:
+        m_naks = 0;
+        m_step = 1;
+        return SendByte(kEnq) ? StepResult::kMore : StepResult::kFailed;
+    case 1: {
+        const int r = ParseBlockFrame(m_buffer, &m_kind, &m_point);
+        if (r == kFrameIncomplete)
+            return StepResult::kMore;
+        if (r == kFrameUnknown)
+            return StepResult::kFailed;
+        m_step = r == kFrameMismatch ? 2 : 3;
+        return StepResult::kMore;
+    }
+    case 2:
+        // The refused frame goes first, so that its resend is examined by itself.
+        m_buffer.DropRejected(m_kind);
+        if (!SendByte(kNak) || ++m_naks >= kMaxNaks)
+            return StepResult::kFailed;
+        m_step = 1;
+        return StepResult::kMore;
+    default:
+        return Answer();
+    }
+}
+
+StepResult BlockReceiveRun::Answer() {
+    if (m_kind == kEtb) {
+        m_state = 5;
+        return StepResult::kDone;
+    }
+    uint8_t reply = kAck;
+    if (IsRecordKind(m_kind)) {
+        WCHAR name[11] = {};
+        CharmapCharToTChar(m_point.name.c_str(), name, 11);
+        ImportedPoint p{m_point.number, name, m_point.x, m_point.y, {}};
+        if (m_kind == 37 || m_kind == 38)
+            p.z = m_point.z;
+        if (!StoreReceivedPoint(kStandard, m_threeD, p))
+            return StepResult::kFailed;
+        ++m_stored;
+    } else if (m_kind != 'A' && m_kind != 'E') {
+        reply = kNak;
+    }
+    m_step = 0;
+    return SendByte(reply) ? StepResult::kMore : StepResult::kFailed;
+}
+
+} // namespace olza::filexfer

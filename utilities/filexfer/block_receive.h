@@ -1,0 +1,54 @@
+#pragma once
+// The standard format's receive over the block protocol, one step per timer tick: version and
+// data class frames acknowledged, then each point polled with ENQ, checked, stored and
+// acknowledged until ETB. No windows here: the run screen shows the state line and the end box.
+
+#include "utilities/filexfer/block_frames.h"
+#include "utilities/filexfer/file_runs.h"
+
+#include "libs/pointstore/point_list_hold.h"
+
+#include <string>
+
+namespace olza::filexfer {
+
+// The serial port as the runs use it; the run screens give the serial library's port.
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+    // The number of bytes sent.
+    virtual int Send(const uint8_t* bytes, int count) = 0;
+    // True when a byte was waiting.
+    virtual bool Receive(uint8_t* byte) = 0;
+};
+
+class BlockReceiveRun {
+public:
+    static constexpr int kMaxNaks = 5;
+
+    BlockReceiveRun(bool threeD, SerialPort& port);
+    // kMore while running (state: the state line's text), kDone after ETB, kFailed when the run
+    // ends for an error ("座標受信を中断しました。").
+    StepResult Step(std::u16string* state);
+    int stored() const { return m_stored; }
+
+private:
+    void Drain();
+    bool SendByte(uint8_t byte);
+    StepResult Points(std::u16string* state);
+    StepResult Answer();
+
+    pointstore::PointListHold m_hold;
+    bool m_threeD;
+    SerialPort& m_port;
+    BlockBuffer m_buffer;
+    int m_state = 0;
+    int m_step = 0;
+    int m_naks = 0;
+    int m_naksBeforeEnd = 0; // NAKs still to send before a failed run ends
+    int m_kind = 0;
+    BlockPoint m_point;
+    int m_stored = 0;
+};
+
+} // namespace olza::filexfer

@@ -1,0 +1,96 @@
+#include "utilities/filexfer/serial_screens.h"
+
+#include "utilities/filexfer/filexfer_resource.h"
+#include "utilities/filexfer/xfer_settings.h"
+
+#include "outside/seriallink/seriallink.h"
+#include "platform/core/constants.h"
+
+namespace olza::filexfer {
+namespace {
+
+constexpr UINT kSendTickMs = 20;
+constexpr UINT kReceiveTickMs = 1;
+
+} // namespace
+
+SeriallinkPort::~SeriallinkPort() {
+    if (m_open)
+        Rs_Close();
+}
+
+bool SeriallinkPort::Open() {
+    m_open = Rs_Open(ReadComName().c_str(), u"1200,N,8,2") == 0;
+    return m_open;
+}
+
+int SeriallinkPort::Send(const uint8_t* bytes, int count) {
+    return Rs_Send(bytes, count);
+}
+
+bool SeriallinkPort::Receive(uint8_t* byte) {
+    return Rs_Recv(byte, 1) == 1;
+}
+
+ZhyBlockSendDialog::ZhyBlockSendDialog(int mode, Ranges ranges)
+    : RunScreen(IDD_ZHY_BLOCK_SEND, IDC_SEND_PROGRESS), m_mode(mode), m_ranges(std::move(ranges)) {}
+
+BOOL ZhyBlockSendDialog::OnInitDialog() {
+    RunScreen::OnInitDialog();
+    if (!m_port.Open()) {
+        Close(u"通信開始に失敗しました。", u"通信エラー", MB_ICONSTOP, IDCANCEL);
+        return TRUE;
+    }
+    m_run = std::make_unique<BlockSendRun>(m_mode == 1, m_port, m_ranges);
+    Start(kSendTickMs);
+    return TRUE;
+}
+
+StepResult ZhyBlockSendDialog::Step(ShownLines* shown, int* percent) {
+    const StepResult r = m_run->Step(shown);
+    *percent = m_run->percent();
+    return r;
+}
+
+void ZhyBlockSendDialog::Abandon() {
+    if (m_run)
+        m_run->Cancel();
+}
+
+void ZhyBlockSendDialog::Ended(StepResult result) {
+    Close(result == StepResult::kDone ? u"座標送信を終了しました。" : u"座標送信を中断しました。", u"確認",
+          MB_ICONINFORMATION, result == StepResult::kDone ? IDOK : IDCANCEL);
+}
+
+ZhyBlockReceiveDialog::ZhyBlockReceiveDialog(int mode)
+    : RunScreen(IDD_ZHY_BLOCK_RECEIVE, IDC_RECV_STATE), m_mode(mode) {}
+
+BOOL ZhyBlockReceiveDialog::OnInitDialog() {
+    RunScreen::OnInitDialog();
+    if (!m_port.Open()) {
+        Close(u"通信開始に失敗しました。", u"通信エラー", MB_ICONSTOP, IDCANCEL);
+        return TRUE;
+    }
+    m_run = std::make_unique<BlockReceiveRun>(m_mode == 1, m_port);
+    Start(kReceiveTickMs);
+    return TRUE;
+}
+
+StepResult ZhyBlockReceiveDialog::Step(ShownLines*, int* percent) {
+    std::u16string state = m_state;
+    const StepResult r = m_run->Step(&state);
+    // Rewritten only when it changes.
+    if (state != m_state) {
+        m_state = state;
+        SetDlgItemText(IDC_RECV_STATE, m_state.c_str());
+    }
+    *percent = 0;
+    return r;
+}
+
+void ZhyBlockReceiveDialog::Ended(StepResult result) {
+    Close(result == StepResult::kDone ? u"座標受信を終了しました。" : u"座標受信を中断しました。", u"確認",
+          MB_ICONINFORMATION, result == StepResult::kDone ? IDOK : IDCANCEL);
+}
+
+} // namespace olza::filexfer

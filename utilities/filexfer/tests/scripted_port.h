@@ -1,0 +1,32 @@
+#pragma once
+// The computer's side of a serial run in the tests: bytes it has sent wait at the port, and what
+// the run sends is kept.
+
+#include "utilities/filexfer/block_receive.h"
+
+#include <deque>
+#include <vector>
+
+namespace olza::filexfer {
+
+using Wire = std::vector<uint8_t>;
+
+class ScriptedPort : public SerialPort {
+public:
+    int Send(const uint8_t* bytes, int count) override {
+        sent.insert(sent.end(), bytes, bytes + count);
+        return count;
+    }
+    bool Receive(uint8_t* byte) override {
+        if (waiting.empty())
+            return false;
+        *byte = waiting.front();
+        waiting.pop_front();
+        return true;
+    }
+    void Put(const Wire& b) { waiting.insert(waiting.end(), b.begin(), b.end()); }
+    std::deque<uint8_t> waiting;
+    Wire sent;
+};
+
+} // namespace olza::filexfer
