@@ -16,11 +16,12 @@ std::unique_ptr<FileRecovery> MakePlaneFileReader(FileView& view);
 std::unique_ptr<FileRecovery> MakeSpurFileReader(FileView& view, int program);
 std::unique_ptr<FileRecovery> MakeGrabFileReader(FileView& view);
 std::unique_ptr<FileRecovery> MakeCtrlFileReader(FileView& view);
+std::unique_ptr<FileRecovery> MakeProfFileReader(FileView& view);
 
 // What the spur-point and control-point sights share: sequence, face code, the int at 68, the
 // text (at most 13 characters at 76), point, angles, distances, target height, source and the
 // sign and material classes (line 4 field 2, four digits); the distance-present flag.
-void FillSetObsSight(const FileRecovery::SightLines& l, PointNames& points, records::ObservationRecord* r);
+void FillSetObsSight(const StdFileRecovery::SightLines& l, PointNames& points, records::ObservationRecord* r);
 
 // Bytes 4 to 12 of a control-point route's class record, by the route class code of the file;
 // none for codes 7 to 10 and above 16.
