@@ -12,6 +12,8 @@ const char16_t* caption_of(int kind) {
     switch (kind) {
     case 2:
         return u"座標コレクタデータ復旧中です．．．";
+    case 4:
+        return u"縦断観測データ復旧中です．．．";
     case 7:
         return u"図根点観測データ復旧中です．．．";
     case 8:
@@ -23,15 +25,25 @@ const char16_t* caption_of(int kind) {
     }
 }
 
+UINT template_of(int kind) {
+    switch (kind) {
+    case 2:
+        return IDD_REC_FILE_GRAB;
+    case 4:
+        return IDD_REC_FILE_PROF;
+    default:
+        return IDD_REC_FILE;
+    }
+}
+
 } // namespace
 
 bool HasFileReader(int kind) {
-    return kind == 0 || kind == 2 || kind == 7 || kind == 8 || kind == 9;
+    return kind == 0 || kind == 2 || kind == 4 || kind == 7 || kind == 8 || kind == 9;
 }
 
 FileRecoveryDialog::FileRecoveryDialog(int kind, const std::u16string& path, CWnd* parent)
-    : RecoveryScreen(static_cast<UINT>(kind == 2 ? IDD_REC_FILE_GRAB : IDD_REC_FILE), parent), m_kind(kind),
-      m_path(path) {}
+    : RecoveryScreen(template_of(kind), parent), m_kind(kind), m_path(path) {}
 
 BOOL FileRecoveryDialog::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -44,7 +56,8 @@ BOOL FileRecoveryDialog::OnInitDialog() {
         End(IDCANCEL);
         return TRUE;
     }
-    StartTimer();
+    // The profile screen ticks twice as often: its lines are one short line each.
+    StartTimer(m_kind == 4 ? 30 : 60);
     return TRUE;
 }
 
@@ -54,7 +67,7 @@ void FileRecoveryDialog::ShowWork(int number, const std::u16string& name) {
 }
 
 void FileRecoveryDialog::ShowExtra(const std::u16string& text) {
-    SetDlgItemText(IDC_REC_STATION, text.c_str());
+    SetDlgItemText(m_kind == 4 ? IDC_REC_ROUTE : IDC_REC_STATION, text.c_str());
 }
 
 void FileRecoveryDialog::ShowError(const std::u16string& text) {

@@ -1,6 +1,6 @@
-// The readers of the standard observation files over whatever a file holds: the first byte
-// picks the reader (plane, collector, control point, spur point, boundary point), the rest is
-// the file. Every reader and its write-back run over the real store; nothing may crash, read or
+// The readers of the observation files over whatever a file holds: the first byte picks the
+// reader (plane, collector, control point, spur point, boundary point, profile), the rest is the
+// file. Every reader and its write-back run over the real store; nothing may crash, read or
 // write past a buffer, and a refused write only stops the run.
 
 #include "programs/restorer/file_recovery.h"
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -68,13 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (size == 0)
         return 0;
-    static constexpr int kinds[] = {0, 2, 7, 8, 9};
+    static constexpr int kinds[] = {0, 2, 7, 8, 9, 4};
     {
         std::ofstream out(file_path(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
     NoView view;
-    auto reader = MakeFileRecovery(kinds[data[0] % 5], view);
+    auto reader = MakeFileRecovery(kinds[data[0] % std::size(kinds)], view);
     if (!reader->Open(u"\\My Documents\\f.35"))
         __builtin_trap();
     // Every step reads at least one line: the run ends within as many steps as the file has bytes.

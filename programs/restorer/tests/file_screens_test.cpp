@@ -1,6 +1,6 @@
 // The progress screen of the file recoveries, headless: caption and labels per kind, one block
-// per tick, "中止" between blocks keeps what was written, the open failure box, the control-point
-// reader's refusal, and the end box of the driver.
+// per tick (one line every 30 ms for the profile files), "中止" between blocks keeps what was written, the
+// open failure box, the control-point reader's refusal, and the end box of the driver.
 
 #include "programs/restorer/drivers.h"
 #include "programs/restorer/file_dialog.h"
@@ -135,6 +135,39 @@ TEST_F(FileScreens, TheControlPointReaderRefusesAStationFormFile) {
     EXPECT_EQ(error.caption, u"エラー");
     EXPECT_EQ(end.text, u"データ復旧を中止しました。");
     EXPECT_EQ(JDbPart0cnt(), 0);
+}
+
+TEST_F(FileScreens, ProfileOneLineEvery30MsWithItsProfileLabel) {
+    Selection().group = 1;
+    Selection().kind = 4;
+    Selection().filePath = u"\\My Documents\\a.59";
+    write_host(root() / "My Documents" / "a.59",
+               "J00,1,LINE-A\r\nJ04,1,2,1,BM1,10.0,BM1,10.0\r\nJ05,1,1\r\nJ08,11,BM1,,1.234,,,\r\nJ99,\r\n");
+    next_screen([](HWND screen) {
+        EXPECT_EQ(text_of(screen), u"縦断観測データ復旧中です．．．");
+        advance(30); // "J00,"
+        EXPECT_EQ(JDbPart0cnt(), 0);
+        advance(30); // "J04,"
+        EXPECT_EQ(JDbPart0cnt(), 1);
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"1");
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"LINE-A");
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_ROUTE)), u"LINE-A");
+        save_screenshot("restorer_file_profile");
+        advance(30); // "J05,"
+        advance(30); // the run
+        EXPECT_EQ(ReadPart(1).children.at(0).children.size(), 1u);
+        advance(30); // "J99,"
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"");
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_ROUTE)), u"");
+        for (int i = 0; i < 10 && Open(screen); ++i)
+            advance(30);
+        EXPECT_FALSE(Open(screen));
+    });
+    Box end;
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    EXPECT_EQ(end.text, u"データ復旧を終了しました。");
+    EXPECT_EQ(JDbPart0cnt(), 1);
 }
 
 } // namespace
