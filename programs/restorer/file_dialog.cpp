@@ -12,6 +12,8 @@ const char16_t* caption_of(int kind) {
     switch (kind) {
     case 2:
         return u"座標コレクタデータ復旧中です．．．";
+    case 3:
+        return u"横断観測データ復旧中です．．．";
     case 4:
         return u"縦断観測データ復旧中です．．．";
     case 7:
@@ -29,6 +31,8 @@ UINT template_of(int kind) {
     switch (kind) {
     case 2:
         return IDD_REC_FILE_GRAB;
+    case 3:
+        return IDD_REC_FILE_XSEC;
     case 4:
         return IDD_REC_FILE_PROF;
     default:
@@ -36,10 +40,15 @@ UINT template_of(int kind) {
     }
 }
 
+// The line under the work record: station, profile or additional distance.
+int extra_label(int kind) {
+    return kind == 3 ? IDC_REC_DISTANCE : kind == 4 ? IDC_REC_ROUTE : IDC_REC_STATION;
+}
+
 } // namespace
 
 bool HasFileReader(int kind) {
-    return kind == 0 || kind == 2 || kind == 4 || kind == 7 || kind == 8 || kind == 9;
+    return kind == 0 || (kind >= 2 && kind <= 4) || (kind >= 7 && kind <= 9);
 }
 
 FileRecoveryDialog::FileRecoveryDialog(int kind, const std::u16string& path, CWnd* parent)
@@ -56,8 +65,8 @@ BOOL FileRecoveryDialog::OnInitDialog() {
         End(IDCANCEL);
         return TRUE;
     }
-    // The profile screen ticks twice as often: its lines are one short line each.
-    StartTimer(m_kind == 4 ? 30 : 60);
+    // The profile and section screens tick twice as often.
+    StartTimer(m_kind == 3 || m_kind == 4 ? 30 : 60);
     return TRUE;
 }
 
@@ -67,7 +76,7 @@ void FileRecoveryDialog::ShowWork(int number, const std::u16string& name) {
 }
 
 void FileRecoveryDialog::ShowExtra(const std::u16string& text) {
-    SetDlgItemText(m_kind == 4 ? IDC_REC_ROUTE : IDC_REC_STATION, text.c_str());
+    SetDlgItemText(extra_label(m_kind), text.c_str());
 }
 
 void FileRecoveryDialog::ShowError(const std::u16string& text) {

@@ -28,19 +28,6 @@ ProfLine LineKind(std::string_view line) {
     return ProfLine::none;
 }
 
-std::u16string cut(std::u16string name, size_t chars) {
-    if (name.size() > chars)
-        name.resize(chars);
-    while (!name.empty() && name.back() == u' ')
-        name.pop_back();
-    return name;
-}
-
-void put_name(char16_t* out, const std::u16string& name) {
-    for (size_t i = 0; i < name.size(); ++i)
-        out[i] = name[i];
-}
-
 // An optional real: empty once its trailing blanks are gone reads as no value.
 double optional_real(StdFields& f) {
     std::string t = f.Take();
@@ -89,7 +76,7 @@ private:
         switch (LineKind(line)) {
         case ProfLine::name:
             f.Skip();
-            m_name = cut(f.Name(), kProfNameChars);
+            m_name = CutName(f.Name(), kProfNameChars);
             return true;
         case ProfLine::date: {
             f.Skip(4);
@@ -123,15 +110,15 @@ private:
     bool header(StdFields& f) {
         f.Skip(2);
         const int mode = f.Int();
-        const std::u16string first = cut(f.Name(), kProfNameChars);
+        const std::u16string first = CutName(f.Name(), kProfNameChars);
         const double firstValue = f.Real();
-        const std::u16string second = cut(f.Name(), kProfNameChars);
+        const std::u16string second = CutName(f.Name(), kProfNameChars);
         const double secondValue = f.Real();
         auto h = Zeroed<ProfHeaderRecord>();
         h.method = mode != 1 ? records::kProfOpen : first == second ? records::kProfLoop : records::kProfLink;
-        put_name(h.startName, first);
+        PutName(h.startName, first);
         h.startHeight = firstValue;
-        put_name(h.arrivalName, second);
+        PutName(h.arrivalName, second);
         h.arrivalHeight = secondValue;
         for (int i = 0; i < 3; ++i)
             h.created[i] = static_cast<uint16_t>(m_date[i]);
@@ -165,7 +152,7 @@ private:
         r.method = instrument ? records::kProfTotalStation : records::kProfLevel;
         r.type =
             run ? (lineCode == 10 ? records::kProfBackTp : records::kProfBackBm) : observation_code(lineCode);
-        put_name(r.name, cut(f.Name(), kProfNameChars));
+        PutName(r.name, CutName(f.Name(), kProfNameChars));
         r.distance = optional_real(f);
         r.reading = f.Real();
         if (instrument) {
@@ -183,7 +170,7 @@ private:
             return true;
         r.pile = f.Real();
         r.pileMode = 1;
-        put_name(r.memo, cut(f.Name(), kProfMemoChars));
+        PutName(r.memo, CutName(f.Name(), kProfMemoChars));
         return m_w.AddObservation(direction, &r) == 0;
     }
 

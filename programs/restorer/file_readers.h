@@ -17,6 +17,16 @@ std::unique_ptr<FileRecovery> MakeSpurFileReader(FileView& view, int program);
 std::unique_ptr<FileRecovery> MakeGrabFileReader(FileView& view);
 std::unique_ptr<FileRecovery> MakeCtrlFileReader(FileView& view);
 std::unique_ptr<FileRecovery> MakeProfFileReader(FileView& view);
+std::unique_ptr<FileRecovery> MakeXsecFileReader(FileView& view);
+
+// A name of the profile and section files: cut to `chars` characters, trailing blanks removed.
+std::u16string CutName(std::u16string name, size_t chars);
+// Into a zero-terminated text field, never past its last unit.
+template <size_t N>
+void PutName(char16_t (&out)[N], const std::u16string& name) {
+    for (size_t i = 0; i < name.size() && i + 1 < N; ++i)
+        out[i] = name[i];
+}
 
 // What the spur-point and control-point sights share: sequence, face code, the int at 68, the
 // text (at most 13 characters at 76), point, angles, distances, target height, source and the

@@ -115,6 +115,14 @@ void StdFileRecovery::ShowStation(int number) {
     m_view.ShowExtra(number < 1 ? u"" : NumberText(number));
 }
 
+std::u16string CutName(std::u16string name, size_t chars) {
+    if (name.size() > chars)
+        name.resize(chars);
+    while (!name.empty() && name.back() == u' ')
+        name.pop_back();
+    return name;
+}
+
 void SplitSix(int value, uint8_t* out) {
     out[0] = static_cast<uint8_t>(value / 10000);
     out[1] = static_cast<uint8_t>(value / 100 % 100);
@@ -148,6 +156,8 @@ std::unique_ptr<FileRecovery> MakeFileRecovery(int kind, FileView& view) {
         return MakePlaneFileReader(view);
     case 2:
         return MakeGrabFileReader(view);
+    case 3:
+        return MakeXsecFileReader(view);
     case 4:
         return MakeProfFileReader(view);
     case 7:

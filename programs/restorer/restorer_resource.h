@@ -9,6 +9,7 @@
 #define IDD_REC_GRAB 139
 #define IDD_REC_FILE_GRAB 140
 #define IDD_REC_XSEC 142
+#define IDD_REC_FILE_XSEC 143
 #define IDD_REC_PROF 146
 #define IDD_REC_FILE_PROF 147
 #define IDD_REC_KIN 150

@@ -1,5 +1,5 @@
 // The progress screen of the file recoveries, headless: caption and labels per kind, one block
-// per tick (one line every 30 ms for the profile files), "中止" between blocks keeps what was written, the
+// per tick (every 30 ms for the profile and section files), "中止" between blocks keeps what was written, the
 // open failure box, the control-point reader's refusal, and the end box of the driver.
 
 #include "programs/restorer/drivers.h"
@@ -168,6 +168,34 @@ TEST_F(FileScreens, ProfileOneLineEvery30MsWithItsProfileLabel) {
     RunRecovery();
     EXPECT_EQ(end.text, u"データ復旧を終了しました。");
     EXPECT_EQ(JDbPart0cnt(), 1);
+}
+
+TEST_F(FileScreens, SectionOneLineEvery30MsWithItsAdditionalDistance) {
+    Selection().group = 1;
+    Selection().kind = 3;
+    Selection().filePath = u"\\My Documents\\a.57";
+    write_host(root() / "My Documents" / "a.57",
+               "/HEAD,OUDAN\r\n,No.3+5.5,261214\r\nCL,12.0,0.0,0.5\r\n/OSET2\r\nCL,1.5\r\n/EOP\r\n/EOF\r\n");
+    next_screen([](HWND screen) {
+        EXPECT_EQ(text_of(screen), u"横断観測データ復旧中です．．．");
+        advance(30); // the head and its section line
+        EXPECT_EQ(JDbPart0cnt(), 1);
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"1");
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"No.3+5.5");
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_DISTANCE)), u"65.5000");
+        save_screenshot("restorer_file_section");
+        advance(30); // the set-up
+        EXPECT_EQ(ReadPart(1).children.at(2).children.size(), 1u);
+        advance(30); // "/EOP"
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_DISTANCE)), u"");
+        for (int i = 0; i < 10 && Open(screen); ++i)
+            advance(30);
+        EXPECT_FALSE(Open(screen));
+    });
+    Box end;
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    EXPECT_EQ(end.text, u"データ復旧を終了しました。");
 }
 
 } // namespace
