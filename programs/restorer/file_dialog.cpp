@@ -10,6 +10,8 @@ namespace {
 
 const char16_t* caption_of(int kind) {
     switch (kind) {
+    case 1:
+        return u"境界点間観測データを復旧中です．．．";
     case 2:
         return u"座標コレクタデータ復旧中です．．．";
     case 3:
@@ -29,6 +31,8 @@ const char16_t* caption_of(int kind) {
 
 UINT template_of(int kind) {
     switch (kind) {
+    case 1:
+        return IDD_REC_FILE_BOUND;
     case 2:
         return IDD_REC_FILE_GRAB;
     case 3:
@@ -48,7 +52,7 @@ int extra_label(int kind) {
 } // namespace
 
 bool HasFileReader(int kind) {
-    return kind == 0 || (kind >= 2 && kind <= 4) || (kind >= 7 && kind <= 9);
+    return (kind >= 0 && kind <= 4) || (kind >= 7 && kind <= 9);
 }
 
 FileRecoveryDialog::FileRecoveryDialog(int kind, const std::u16string& path, CWnd* parent)

@@ -17,6 +17,7 @@ std::unique_ptr<FileRecovery> MakeSpurFileReader(FileView& view, int program);
 std::unique_ptr<FileRecovery> MakeGrabFileReader(FileView& view);
 std::unique_ptr<FileRecovery> MakeCtrlFileReader(FileView& view);
 std::unique_ptr<FileRecovery> MakeProfFileReader(FileView& view);
+std::unique_ptr<FileRecovery> MakeBoundFileReader(FileView& view);
 std::unique_ptr<FileRecovery> MakeXsecFileReader(FileView& view);
 
 // A name of the profile and section files: cut to `chars` characters, trailing blanks removed.

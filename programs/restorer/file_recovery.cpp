@@ -154,6 +154,8 @@ std::unique_ptr<FileRecovery> MakeFileRecovery(int kind, FileView& view) {
     switch (kind) {
     case 0:
         return MakePlaneFileReader(view);
+    case 1:
+        return MakeBoundFileReader(view);
     case 2:
         return MakeGrabFileReader(view);
     case 3:

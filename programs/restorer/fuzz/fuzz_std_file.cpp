@@ -1,6 +1,6 @@
 // The readers of the observation files over whatever a file holds: the first byte picks the
-// reader (plane, collector, control point, spur point, boundary point, profile, section), the
-// rest is the file. Every reader and its write-back run over the real store; nothing may crash,
+// reader (plane, collector, control point, spur point, boundary point, profile, section,
+// boundary distance), the rest is the file. Every reader and its write-back run over the real store; nothing may crash,
 // read or write past a buffer, and a refused write only stops the run.
 
 #include "programs/restorer/file_recovery.h"
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (size == 0)
         return 0;
-    static constexpr int kinds[] = {0, 2, 7, 8, 9, 4, 3};
+    static constexpr int kinds[] = {0, 2, 7, 8, 9, 4, 3, 1};
     {
         std::ofstream out(file_path(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));

@@ -198,5 +198,33 @@ TEST_F(FileScreens, SectionOneLineEvery30MsWithItsAdditionalDistance) {
     EXPECT_EQ(end.text, u"データ復旧を終了しました。");
 }
 
+TEST_F(FileScreens, BoundaryDistanceOneBlockPerTick) {
+    Selection().kind = 1;
+    Selection().filePath = u"\\My Documents\\a.34";
+    write_host(
+        root() / "My Documents" / "a.34",
+        "/JYOKYO\r\n  1,BOUND-A     \r\n2000,20,1.000000,   0.000\r\n20, 0.00, 0.0000116\r\n/TAPE\r\n2\r\n"
+        "  101,K1              ,  12.345,  102,K2              ,  12.500\r\n 20.0,  25.123\r\n/EOP\r\n");
+    next_screen([](HWND screen) {
+        EXPECT_EQ(text_of(screen), u"境界点間観測データを復旧中です．．．");
+        advance(60); // the conditions
+        EXPECT_EQ(JDbPart0cnt(), 1);
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"1");
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"BOUND-A     ");
+        save_screenshot("restorer_file_boundary");
+        advance(60); // the tape block
+        EXPECT_EQ(ReadPart(1).children.at(0).blocks.size(), 1u);
+        advance(60); // "/EOP"
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"");
+        for (int i = 0; i < 10 && Open(screen); ++i)
+            advance(60);
+        EXPECT_FALSE(Open(screen));
+    });
+    Box end;
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    EXPECT_EQ(end.text, u"データ復旧を終了しました。");
+}
+
 } // namespace
 } // namespace olza::restorer::test
