@@ -1,7 +1,7 @@
 // The readers of the observation files over whatever a file holds: the first byte picks the
 // reader (plane, collector, control point, spur point, boundary point, profile, section,
-// boundary distance), the rest is the file. Every reader and its write-back run over the real store; nothing may crash,
-// read or write past a buffer, and a refused write only stops the run.
+// boundary distance), the rest is the file. Every reader and its write-back run over the real
+// store; nothing may crash, read or write past a buffer, and a refused write only stops the run.
 
 #include "programs/restorer/file_recovery.h"
 #include "programs/restorer/writeback_store.h"
