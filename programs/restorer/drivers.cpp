@@ -20,7 +20,7 @@ void RunRecovery() {
         FileRecoveryDialog screen(s.kind, s.filePath);
         result = static_cast<int>(screen.DoModal());
     } else {
-        // The readers of the other kinds' files are not built yet: that row opens nothing.
+        // The kinds without a file source have no reader: that row opens nothing.
         return;
     }
     TMessageBox(nullptr, result == IDOK ? u"データ復旧を終了しました。" : u"データ復旧を中止しました。",

@@ -18,6 +18,10 @@ const char16_t* caption_of(int kind) {
         return u"横断観測データ復旧中です．．．";
     case 4:
         return u"縦断観測データ復旧中です．．．";
+    case 5:
+        return u"VRS観測データを復旧中です．．．";
+    case 6:
+        return u"RTK観測データを復旧中です．．．";
     case 7:
         return u"図根点観測データ復旧中です．．．";
     case 8:
@@ -39,6 +43,9 @@ UINT template_of(int kind) {
         return IDD_REC_FILE_XSEC;
     case 4:
         return IDD_REC_FILE_PROF;
+    case 5:
+    case 6:
+        return IDD_REC_FILE_KIN;
     default:
         return IDD_REC_FILE;
     }
@@ -52,7 +59,7 @@ int extra_label(int kind) {
 } // namespace
 
 bool HasFileReader(int kind) {
-    return (kind >= 0 && kind <= 4) || (kind >= 7 && kind <= 9);
+    return kind >= 0 && kind <= 9;
 }
 
 FileRecoveryDialog::FileRecoveryDialog(int kind, const std::u16string& path, CWnd* parent)

@@ -18,6 +18,18 @@ std::unique_ptr<FileRecovery> MakeGrabFileReader(FileView& view);
 std::unique_ptr<FileRecovery> MakeCtrlFileReader(FileView& view);
 std::unique_ptr<FileRecovery> MakeProfFileReader(FileView& view);
 std::unique_ptr<FileRecovery> MakeBoundFileReader(FileView& view);
+// program 330 (VRS) or 320 (RTK).
+std::unique_ptr<FileRecovery> MakeKinFileReader(FileView& view, int program);
+
+// The RTK file's fields. The antenna model code of a short code text, -1 when no row has it.
+int FindAntennaCode(const std::u16string& code);
+// Before 09:00 the day before (true); a date that is no calendar date stays.
+bool AdjustObservationDate(int32_t* date, int32_t time);
+// "139-45-12.345" as decimal degrees through the packed form 139.4512345, a leading "-" the
+// sign; none without a "-" after the first digit.
+std::optional<double> RtkDegreeText(const std::string& token);
+// The suffix number of "GA" token 4 ("0420-B" 2, "0420-3" 30); `previous` without a suffix.
+int RtkSuffix(const std::u16string& token, int previous);
 std::unique_ptr<FileRecovery> MakeXsecFileReader(FileView& view);
 
 // A name of the profile and section files: cut to `chars` characters, trailing blanks removed.

@@ -162,6 +162,10 @@ std::unique_ptr<FileRecovery> MakeFileRecovery(int kind, FileView& view) {
         return MakeXsecFileReader(view);
     case 4:
         return MakeProfFileReader(view);
+    case 5:
+        return MakeKinFileReader(view, 330);
+    case 6:
+        return MakeKinFileReader(view, 320);
     case 7:
         return MakeCtrlFileReader(view);
     case 8:

@@ -97,8 +97,9 @@ protected:
     PointNames m_points;
 };
 
-// Kinds 0 (plane), 1 (boundary distance), 2 (coordinate collector), 3 (cross-section), 4 (profile), 7
-// (control point), 8 (spur point), 9 (boundary point); nullptr for the others.
+// Kinds 0 (plane), 1 (boundary distance), 2 (coordinate collector), 3 (cross-section),
+// 4 (profile), 5 (VRS), 6 (RTK), 7 (control point), 8 (spur point), 9 (boundary point); nullptr
+// for the others.
 std::unique_ptr<FileRecovery> MakeFileRecovery(int kind, FileView& view);
 
 // A station's date (yymmdd) or time (hhmmss) as read, split into its three bytes.

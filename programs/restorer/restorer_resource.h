@@ -14,6 +14,7 @@
 #define IDD_REC_PROF 146
 #define IDD_REC_FILE_PROF 147
 #define IDD_REC_KIN 150
+#define IDD_REC_FILE_KIN 151
 
 #define IDC_REC_END 1000
 #define IDC_REC_1001 1001

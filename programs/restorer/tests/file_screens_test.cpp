@@ -226,5 +226,51 @@ TEST_F(FileScreens, BoundaryDistanceOneBlockPerTick) {
     EXPECT_EQ(end.text, u"データ復旧を終了しました。");
 }
 
+TEST_F(FileScreens, RtkOneLinePerTickWithItsBaseStation) {
+    Selection().group = 2;
+    Selection().kind = 6;
+    Selection().filePath = u"\\My Documents\\a.rtk";
+    write_host(
+        root() / "My Documents" / "a.rtk",
+        "GA,x,20241214,0420,x,x,x,x,9\r\nGC1,x,x,x,x,7,BASE7,1.5\r\nGC3,35-39-29.1234,139-45-12.345\r\n");
+    next_screen([](HWND screen) {
+        EXPECT_EQ(text_of(screen), u"RTK観測データを復旧中です．．．");
+        advance(60); // "GA"
+        advance(60); // "GC1"
+        EXPECT_EQ(JDbPart0cnt(), 1);
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"BASE7");
+        advance(60); // "GC3"
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_STATION)), u"7");
+        save_screenshot("restorer_file_rtk");
+        for (int i = 0; i < 10 && Open(screen); ++i)
+            advance(60);
+        EXPECT_FALSE(Open(screen));
+    });
+    Box end;
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    EXPECT_EQ(end.text, u"データ復旧を終了しました。");
+}
+
+TEST_F(FileScreens, AnRtkFileOnTheVrsScreenIsRefusedAndReportedAsStopped) {
+    Selection().group = 2;
+    Selection().kind = 5;
+    Selection().filePath = u"\\My Documents\\b.rtk";
+    write_host(root() / "My Documents" / "b.rtk", "GA3,0,0\r\nGC1,x,x,x,x,7,BASE7,1.5\r\n");
+    Box error, end;
+    next_screen([](HWND screen) {
+        EXPECT_EQ(text_of(screen), u"VRS観測データを復旧中です．．．");
+        advance(60);
+        EXPECT_FALSE(Open(screen));
+    });
+    answer_box(IDC_TMB_OK, &error);
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    EXPECT_EQ(error.text, u"選択されたファイルは、VRS観測データではありません。"); // without its line feed
+    EXPECT_EQ(error.caption, u"エラー");
+    EXPECT_EQ(end.text, u"データ復旧を中止しました。");
+    EXPECT_EQ(JDbPart0cnt(), 0);
+}
+
 } // namespace
 } // namespace olza::restorer::test
