@@ -3,6 +3,7 @@
 // taken as they stand, padding blanks included.
 
 #include "programs/restorer/bound_writer.h"
+#include "programs/restorer/file_line_kinds.h"
 #include "programs/restorer/file_points.h"
 #include "programs/restorer/file_readers.h"
 
@@ -17,17 +18,6 @@ namespace {
 using records::BoundConditions;
 using records::SideRecord;
 using records::SideSighting;
-
-enum class TenkenLine { head, conditions, twoSides, direct, eccentric, tape, eop, eof, none };
-
-TenkenLine LineKind(std::string_view line) {
-    static constexpr std::string_view markers[] = {"/HEAD,TENKEN", "/JYOKYO", "/NIHEN", "/CYOKUSETU",
-                                                   "/DHENSIN",     "/TAPE",   "/EOP",   "/EOF"};
-    for (size_t i = 0; i < std::size(markers); ++i)
-        if (line.substr(0, markers[i].size()) == markers[i])
-            return static_cast<TenkenLine>(i);
-    return TenkenLine::none;
-}
 
 std::u16string padded_name(StdFields& f) {
     WCHAR out[kStdNameChars + 1] = {};
@@ -59,7 +49,7 @@ public:
 private:
     // False after a refused write.
     bool Read(const std::string& line) {
-        switch (const TenkenLine kind = LineKind(line)) {
+        switch (const TenkenLine kind = TenkenMarkerKind(line)) {
         case TenkenLine::head:
             Skip(3);
             return true;

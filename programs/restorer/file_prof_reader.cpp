@@ -1,6 +1,7 @@
 // The profile reader (program 302, "*.59"): one line per step, each beginning with its code;
 // a file may hold several profiles ("J00," to "J99,"), each its own work record.
 
+#include "programs/restorer/file_line_kinds.h"
 #include "programs/restorer/file_readers.h"
 #include "programs/restorer/prof_writer.h"
 
@@ -16,17 +17,6 @@ using records::ProfObsRecord;
 
 constexpr size_t kProfNameChars = 12;
 constexpr size_t kProfMemoChars = 16;
-
-enum class ProfLine { name, date, none2, none3, header, outward, back, level, instrument, end, none };
-
-ProfLine LineKind(std::string_view line) {
-    static constexpr std::string_view codes[] = {"J00,", "J01,", "J02,", "J03,", "J04,",
-                                                 "J05,", "J06,", "J07,", "J08,", "J99,"};
-    for (size_t i = 0; i < std::size(codes); ++i)
-        if (line.substr(0, codes[i].size()) == codes[i])
-            return static_cast<ProfLine>(i);
-    return ProfLine::none;
-}
 
 // An optional real: empty once its trailing blanks are gone reads as no value.
 double optional_real(StdFields& f) {
@@ -73,7 +63,7 @@ private:
     bool Read(const std::string& line) {
         StdFields f(line);
         f.Skip(); // the code
-        switch (LineKind(line)) {
+        switch (ProfileLineKind(line)) {
         case ProfLine::name:
             f.Skip();
             m_name = CutName(f.Name(), kProfNameChars);
@@ -90,10 +80,10 @@ private:
             return header(f);
         case ProfLine::outward:
         case ProfLine::back:
-            return start(f, LineKind(line) == ProfLine::outward);
+            return start(f, ProfileLineKind(line) == ProfLine::outward);
         case ProfLine::level:
         case ProfLine::instrument:
-            return m_open ? record(f, LineKind(line) == ProfLine::instrument) : true;
+            return m_open ? record(f, ProfileLineKind(line) == ProfLine::instrument) : true;
         case ProfLine::end:
             m_open = false;
             ShowPart(0, u"");

@@ -1,6 +1,7 @@
 // The cross-section reader (program 301, "*.57"): blocks begin at their markers and read their
 // own lines; a file may hold several work records ("/HEAD,OUDAN" to "/EOP").
 
+#include "programs/restorer/file_line_kinds.h"
 #include "programs/restorer/file_readers.h"
 #include "programs/restorer/section_names.h"
 #include "programs/restorer/xsec_writer.h"
@@ -22,18 +23,6 @@ constexpr size_t kPointChars = 6;
 constexpr size_t kMemoChars = 16;
 constexpr size_t kSectionNameChars = 30;
 
-enum class XsecLine { head, head2, oset1, oset2, oset3, takio, lebel, poll, end, eop, eof, none };
-
-XsecLine LineKind(std::string_view line) {
-    static constexpr std::string_view markers[] = {"/HEAD,OUDAN", "/HEAD2", "/OSET1", "/OSET2",
-                                                   "/OSET3",      "/TAKIO", "/LEBEL", "/POLL",
-                                                   "/END",        "/EOP",   "/EOF"};
-    for (size_t i = 0; i < std::size(markers); ++i)
-        if (line.substr(0, markers[i].size()) == markers[i])
-            return static_cast<XsecLine>(i);
-    return XsecLine::none;
-}
-
 uint8_t flag(StdFields& f) {
     return f.Int() == 1 ? 1 : 0;
 }
@@ -52,7 +41,7 @@ public:
 private:
     // False after a refused write.
     bool Read(const std::string& line) {
-        switch (const XsecLine kind = LineKind(line)) {
+        switch (const XsecLine kind = SectionLineKind(line)) {
         case XsecLine::head:
             return head();
         case XsecLine::head2:

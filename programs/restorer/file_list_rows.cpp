@@ -1,0 +1,260 @@
+#include "programs/restorer/file_list_rows.h"
+
+#include "programs/restorer/file_line_kinds.h"
+#include "programs/restorer/file_readers.h"
+#include "programs/restorer/list_cells.h"
+#include "programs/restorer/std_file_lines.h"
+
+#include "platform/core/format.h"
+
+#include <cmath>
+#include <functional>
+
+namespace olza::restorer {
+namespace {
+
+constexpr ListColumn kBoundColumns[] = {{u"A点No", 1, 8}, {u"B点No", 1, 8}, {u"方法", 2, 11}};
+constexpr ListColumn kXsecColumns[] = {{u"測点名", 0, 12}, {u"方法", 0, 12}, {u"名称", 0, 8},
+                                       {u"高さ", 1, 11},   {u"距離", 1, 11}, {u"水平角", 1, 11},
+                                       {u"鉛直角", 1, 11}, {u"杭長", 1, 9},  {u"左右", 0, 6}};
+constexpr ListColumn kProfColumns[] = {{u"区分", 0, 12},   {u"名称", 0, 12},   {u"追加距離", 1, 13},
+                                       {u"目標高", 1, 11}, {u"水平角", 1, 11}, {u"鉛直角", 1, 11},
+                                       {u"斜距離", 1, 11}};
+
+// The next line of the file, empty once it has ended.
+using NextLine = std::function<std::string()>;
+
+std::u16string number5(int n) {
+    return olza::format(u"%5d", n);
+}
+
+// An optional field's cell: empty when nothing is left once its trailing blanks are gone.
+std::u16string optional_cell(StdFields& f, const std::function<std::u16string(double)>& cell) {
+    std::string t = f.Take();
+    while (!t.empty() && t.back() == ' ')
+        t.pop_back();
+    return t.empty() ? u"" : cell(LeadingReal(t));
+}
+
+std::u16string distance(double v) {
+    return DistanceCell(v);
+}
+
+std::u16string angle(double v) {
+    return AngleCell(v);
+}
+
+void bound_rows(const std::string& line, const NextLine& next, std::vector<ListRow>& rows) {
+    const TenkenLine kind = TenkenMarkerKind(line);
+    switch (kind) {
+    case TenkenLine::head:
+        for (int i = 0; i < 3; ++i)
+            next();
+        return;
+    case TenkenLine::conditions:
+        for (int i = 0; i < 3; ++i)
+            next();
+        rows.push_back({u"-----", u"-----", u"観測条件"});
+        return;
+    case TenkenLine::twoSides:
+    case TenkenLine::direct:
+    case TenkenLine::eccentric: {
+        next();
+        const int a = LeadingInt(next());
+        const int b = LeadingInt(next());
+        if (kind == TenkenLine::eccentric)
+            next();
+        const char16_t* method = kind == TenkenLine::twoSides ? u"２辺夾角"
+                                 : kind == TenkenLine::direct ? u"直接観測"
+                                                              : u"相互偏心";
+        rows.push_back({number5(a), number5(b), method});
+        return;
+    }
+    case TenkenLine::tape: {
+        next();
+        StdFields f(next());
+        const int a = f.Int();
+        f.Skip(2);
+        const int b = f.Int();
+        next();
+        rows.push_back({number5(a), number5(b), u"テープ　"});
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void xsec_rows(const std::string& line, const NextLine& next, std::u16string& section,
+               std::vector<ListRow>& rows) {
+    const XsecLine kind = SectionLineKind(line);
+    if (kind == XsecLine::head2) {
+        next();
+        return;
+    }
+    if (kind != XsecLine::head && kind != XsecLine::oset1 && kind != XsecLine::oset2 &&
+        kind != XsecLine::oset3 && kind != XsecLine::takio && kind != XsecLine::lebel &&
+        kind != XsecLine::poll)
+        return;
+    if (kind == XsecLine::head) {
+        StdFields h(next());
+        h.Skip();
+        section = CutName(h.Name(), 30);
+    }
+    StdFields f(next());
+    ListRow row(9);
+    row[0] = section;
+    row[2] = CutName(f.Name(), 6);
+    auto side = [&](double v) { return v < 0 ? u"左" : u"右"; };
+    switch (kind) {
+    case XsecLine::head: {
+        const double a = f.Real(), b = f.Real(), c = f.Real();
+        row[1] = u"既知点";
+        row[3] = distance(a - c);
+        row[4] = distance(std::fabs(b));
+        row[7] = DistanceCell(c, 2, 3);
+        row[8] = side(b);
+        break;
+    }
+    case XsecLine::oset1:
+    case XsecLine::oset2:
+        row[1] = kind == XsecLine::oset1 ? u"レベル設置" : u"ＴＳ直接設置";
+        row[3] = distance(f.Real());
+        break;
+    case XsecLine::oset3: {
+        const double v2 = f.Real(), v3 = f.Real(), v4 = f.Real(), v5 = f.Real();
+        row[1] = u"ＴＳ間接設置";
+        row[3] = distance(v2);
+        row[4] = distance(v4);
+        row[5] = angle(v3);
+        row[6] = angle(v5);
+        break;
+    }
+    default: {
+        // Field 2 the side (1 left), field 3 the second name, then the values.
+        const bool left = f.Int() == 1;
+        f.Skip();
+        const double v4 = f.Real(), v5 = f.Real(), v6 = f.Real();
+        row[8] = left ? u"左" : u"右";
+        if (kind == XsecLine::takio) {
+            const double v7 = f.Real(), v8 = f.Real();
+            row[1] = u"ＴＳ観測";
+            row[3] = distance(v4);
+            row[4] = distance(v7);
+            row[5] = angle(v6);
+            row[6] = angle(v8);
+            row[7] = DistanceCell(v5, 2, 3);
+        } else if (kind == XsecLine::lebel) {
+            row[1] = u"レベル観測";
+            row[3] = distance(v4);
+            row[4] = distance(v6);
+            row[7] = DistanceCell(v5, 2, 3);
+        } else {
+            row[1] = u"ポール観測";
+            row[3] = distance(v4);
+            row[4] = distance(v5);
+        }
+        break;
+    }
+    }
+    rows.push_back(std::move(row));
+}
+
+void prof_rows(const std::string& line, std::vector<ListRow>& rows) {
+    const ProfLine kind = ProfileLineKind(line);
+    if (kind == ProfLine::none)
+        return;
+    StdFields f(line);
+    f.Skip();
+    ListRow row(7);
+    switch (kind) {
+    case ProfLine::name:
+        f.Skip();
+        row[0] = u"縦断開始";
+        row[1] = f.Name();
+        break;
+    case ProfLine::date:
+        row[0] = u"観測情報";
+        break;
+    case ProfLine::info2:
+        row[0] = u"気象情報";
+        break;
+    case ProfLine::info3:
+        row[0] = u"路線情報";
+        break;
+    case ProfLine::header:
+        f.Skip(3);
+        row[0] = u"縦断情報";
+        row[1] = f.Name();
+        break;
+    case ProfLine::outward:
+    case ProfLine::back: {
+        f.Skip();
+        const bool first = f.Int() == 1;
+        row[0] = kind == ProfLine::outward ? (first ? u"往路開始" : u"往路再測開始")
+                                           : (first ? u"復路開始" : u"復路再測開始");
+        break;
+    }
+    case ProfLine::level:
+    case ProfLine::instrument:
+        f.Skip();
+        row[0] = kind == ProfLine::level ? u"レベル観測" : u"ＴＳ観測";
+        row[1] = f.Name();
+        row[2] = optional_cell(f, [](double v) { return DistanceCell(v, 6, 4); });
+        row[3] = distance(f.Real());
+        if (kind == ProfLine::instrument) {
+            row[4] = optional_cell(f, angle);
+            row[5] = optional_cell(f, angle);
+            row[6] = optional_cell(f, distance);
+        }
+        break;
+    default:
+        row[0] = u"縦断終了";
+        break;
+    }
+    rows.push_back(std::move(row));
+}
+
+} // namespace
+
+bool HasFileList(int kind) {
+    return kind == 1 || kind == 3 || kind == 4;
+}
+
+std::span<const ListColumn> FileListColumns(int kind) {
+    switch (kind) {
+    case 1:
+        return kBoundColumns;
+    case 3:
+        return kXsecColumns;
+    case 4:
+        return kProfColumns;
+    default:
+        return {};
+    }
+}
+
+std::optional<std::vector<ListRow>> ReadFileListRows(int kind, const std::u16string& path) {
+    StdFile file(kListLineBytes);
+    if (!HasFileList(kind) || !file.Open(path))
+        return std::nullopt;
+    const NextLine next = [&file] {
+        std::string l;
+        file.ReadLine(&l);
+        return l;
+    };
+    std::vector<ListRow> rows;
+    std::u16string section;
+    std::string line;
+    while (file.ReadLine(&line)) {
+        if (kind == 1)
+            bound_rows(line, next, rows);
+        else if (kind == 3)
+            xsec_rows(line, next, section, rows);
+        else
+            prof_rows(line, rows);
+    }
+    return rows;
+}
+
+} // namespace olza::restorer
