@@ -2,6 +2,8 @@
 
 #include "programs/restorer/emer_list_screen.h"
 #include "programs/restorer/file_dialog.h"
+#include "programs/restorer/file_list_rows.h"
+#include "programs/restorer/file_list_screen.h"
 #include "programs/restorer/recovery_dialog.h"
 #include "programs/restorer/recovery_kinds.h"
 
@@ -29,8 +31,12 @@ void RunRecovery() {
 
 void RunList() {
     const RecoverySelection& s = Selection();
-    if (s.source != 0)
-        return; // the file lists are not built yet: nothing opens
+    if (s.source != 0) {
+        // The lists of the other kinds' files are not built yet: those rows open nothing.
+        if (HasFileList(s.kind))
+            FileListScreen(s.kind, s.filePath).DoModal();
+        return;
+    }
     MakeSafetyListScreen(s.kind)->DoModal();
 }
 
