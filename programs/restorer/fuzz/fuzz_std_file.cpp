@@ -1,8 +1,10 @@
 // The readers of the observation files over whatever a file holds: the first byte picks the
 // reader (plane, collector, control point, spur point, boundary point, profile, section,
-// boundary distance, VRS, RTK), the rest is the file. Every reader and its write-back run over the real
-// store; nothing may crash, read or write past a buffer, and a refused write only stops the run.
+// boundary distance, VRS, RTK), the rest is the file, read by the kind's file list too. Every
+// reader and its write-back run over the real store; nothing may crash, read or write past a
+// buffer, and a refused write only stops the run.
 
+#include "programs/restorer/file_list_rows.h"
 #include "programs/restorer/file_recovery.h"
 #include "programs/restorer/writeback_store.h"
 
@@ -113,7 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
     NoView view;
-    auto reader = MakeFileRecovery(kinds[data[0] % std::size(kinds)], view);
+    const int kind = kinds[data[0] % std::size(kinds)];
+    // The kind's file list reads the same file first; it writes nothing.
+    if (HasFileList(kind) && !ReadFileListRows(kind, u"\\My Documents\\f.35"))
+        __builtin_trap();
+    auto reader = MakeFileRecovery(kind, view);
     if (!reader->Open(u"\\My Documents\\f.35"))
         __builtin_trap();
     // Every step reads at least one line: the run ends within as many steps as the file has bytes.
