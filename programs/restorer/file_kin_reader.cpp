@@ -79,54 +79,54 @@ int RtkSuffix(const std::u16string& token, int previous) {
     return LeadingInt(narrow) + 27;
 }
 
+RtkTokens::RtkTokens(const std::string& sjis) {
+    std::vector<WCHAR> wide(kRtkLineChars + 1, 0);
+    CharmapCharToTChar(sjis.c_str(), wide.data(), kRtkLineChars + 1);
+    const std::u16string line(wide.data());
+    size_t start = 0;
+    while (true) {
+        const size_t comma = line.find(u',', start);
+        const std::u16string t =
+            line.substr(start, comma == std::u16string::npos ? std::u16string::npos : comma - start);
+        const size_t first = t.find_first_not_of(u" \t");
+        const size_t last = t.find_last_not_of(u" \t");
+        m_tokens.push_back(first == std::u16string::npos ? u"" : t.substr(first, last - first + 1));
+        if (comma == std::u16string::npos)
+            break;
+        start = comma + 1;
+    }
+}
+
+std::u16string RtkTokens::Text(size_t n) const {
+    return n >= 1 && n <= m_tokens.size() ? m_tokens[n - 1] : u"";
+}
+
+std::string RtkTokens::Narrow(size_t n) const {
+    std::string s;
+    for (char16_t c : Text(n))
+        s.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    return s;
+}
+
+int RtkTokens::Int(size_t n) const {
+    return LeadingInt(Narrow(n));
+}
+
+double RtkTokens::Real(size_t n) const {
+    return LeadingReal(Narrow(n));
+}
+
+uint8_t RtkTokens::Code(size_t n) const {
+    const std::u16string t = Text(n);
+    return t.empty() || t == u"C" ? 255 : static_cast<uint8_t>(Int(n));
+}
+
 namespace {
 
 using records::BaseUseRec;
 using records::ObsRunRec;
 using records::RoverWorkHeader;
 using records::RtkObsRec;
-
-constexpr int kLineChars = 256;
-
-// The tokens of one line, trimmed of blanks at both ends; a token past the end is empty.
-class Tokens {
-public:
-    explicit Tokens(const std::string& sjis) {
-        std::vector<WCHAR> wide(kLineChars + 1, 0);
-        CharmapCharToTChar(sjis.c_str(), wide.data(), kLineChars + 1);
-        std::u16string line(wide.data());
-        size_t start = 0;
-        while (true) {
-            const size_t comma = line.find(u',', start);
-            std::u16string t =
-                line.substr(start, comma == std::u16string::npos ? std::u16string::npos : comma - start);
-            const size_t first = t.find_first_not_of(u" \t");
-            const size_t last = t.find_last_not_of(u" \t");
-            m_tokens.push_back(first == std::u16string::npos ? u"" : t.substr(first, last - first + 1));
-            if (comma == std::u16string::npos)
-                break;
-            start = comma + 1;
-        }
-    }
-    // Token n, counted from 1.
-    std::u16string Text(size_t n) const { return n >= 1 && n <= m_tokens.size() ? m_tokens[n - 1] : u""; }
-    std::string Narrow(size_t n) const {
-        std::string s;
-        for (char16_t c : Text(n))
-            s.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-        return s;
-    }
-    int Int(size_t n) const { return LeadingInt(Narrow(n)); }
-    double Real(size_t n) const { return LeadingReal(Narrow(n)); }
-    // "C" or empty gives 255, else the low byte of the leading integer.
-    uint8_t Code(size_t n) const {
-        const std::u16string t = Text(n);
-        return t.empty() || t == u"C" ? 255 : static_cast<uint8_t>(Int(n));
-    }
-
-private:
-    std::vector<std::u16string> m_tokens;
-};
 
 // hh:mm:ss as hhmmss.
 int32_t clock_time(const std::string& t) {
@@ -149,7 +149,7 @@ public:
         std::string line;
         if (!NextLine(&line))
             return RecoveryState::finished;
-        if (!Read(Tokens(line)) || m_end) {
+        if (!Read(RtkTokens(line)) || m_end) {
             Close();
             return RecoveryState::stopped;
         }
@@ -159,7 +159,7 @@ public:
 private:
     // False when a write was refused or a limit reached: the rest of the file would be lost, so
     // the run ends as stopped.
-    bool Read(const Tokens& t) {
+    bool Read(const RtkTokens& t) {
         const std::u16string tag = t.Text(1);
         if (tag == u"GA") {
             m_point.date = t.Int(3);
@@ -254,7 +254,7 @@ private:
         return true;
     }
 
-    bool base_station(const Tokens& t) {
+    bool base_station(const RtkTokens& t) {
         m_base.number = t.Int(6);
         m_point.baseNumber = m_base.number;
         const std::u16string name = t.Text(7);
@@ -272,7 +272,7 @@ private:
         return true;
     }
 
-    bool observation_start(const Tokens& t) {
+    bool observation_start(const RtkTokens& t) {
         const int number = t.Int(2);
         if (number != m_lastNumber)
             ++m_obs.count;

@@ -17,6 +17,8 @@ constexpr ListColumn kBoundColumns[] = {{u"A点No", 1, 8}, {u"B点No", 1, 8}, {u
 constexpr ListColumn kXsecColumns[] = {{u"測点名", 0, 12}, {u"方法", 0, 12}, {u"名称", 0, 8},
                                        {u"高さ", 1, 11},   {u"距離", 1, 11}, {u"水平角", 1, 11},
                                        {u"鉛直角", 1, 11}, {u"杭長", 1, 9},  {u"左右", 0, 6}};
+constexpr ListColumn kKinColumns[] = {{u"点No", 1, 8},      {u"WGS84緯度", 1, 18}, {u"WGS84経度", 1, 18},
+                                      {u"楕円体高", 1, 13}, {u"開始時刻", 0, 10},  {u"終了時刻", 0, 10}};
 constexpr ListColumn kProfColumns[] = {{u"区分", 0, 12},   {u"名称", 0, 12},   {u"追加距離", 1, 13},
                                        {u"目標高", 1, 11}, {u"水平角", 1, 11}, {u"鉛直角", 1, 11},
                                        {u"斜距離", 1, 11}};
@@ -215,10 +217,65 @@ void prof_rows(const std::string& line, std::vector<ListRow>& rows) {
     rows.push_back(std::move(row));
 }
 
+std::u16string date_text(int32_t d) {
+    return olza::format(u"観測日[%02d/%02d/%02d]", d / 10000 - d / 1000000 * 100, d / 100 % 100, d % 100);
+}
+
+// The RTK list's filling state.
+struct KinListState {
+    int32_t pendingDate = 0;
+    std::u16string classText;
+    bool inObservation = false, hidden = false;
+    std::u16string point, start, end;
+};
+
+// A time text less its last four characters.
+std::u16string clipped(const std::u16string& t) {
+    return t.size() <= 4 ? u"" : t.substr(0, t.size() - 4);
+}
+
+void kin_rows(const std::string& line, KinListState& s, FileList& list) {
+    const RtkTokens t(line);
+    const std::u16string tag = t.Text(1);
+    if (tag == u"GA") {
+        s.pendingDate = t.Int(3);
+        list.dateText = date_text(s.pendingDate);
+    } else if (tag == u"GA2") {
+        static constexpr const char16_t* classes[] = {u"観測", u"検測", u"再測", u"点検"};
+        const int c = t.Int(2);
+        if (c >= 0 && c < 4)
+            s.classText = classes[c];
+    } else if (tag == u"GC1") {
+        list.baseText = u"基準点[" + t.Text(6) + u":" + t.Text(7) + u"]  タイプ[" + s.classText + u"]";
+    } else if (tag == u"GG1") {
+        s.inObservation = true;
+        s.point = t.Text(3);
+        s.start = clipped(t.Text(5));
+        s.end = clipped(t.Text(6));
+        s.hidden = t.Text(11) == u"1st";
+        std::string start;
+        for (char16_t c : s.start)
+            start.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+        if (s.pendingDate != 0 && LeadingInt(start) < 9) {
+            int32_t d = s.pendingDate;
+            AdjustObservationDate(&d, 0);
+            list.dateText = date_text(d);
+            s.pendingDate = 0;
+        }
+    } else if (tag == u"GG0") {
+        if (s.inObservation && t.Int(4) == 1)
+            s.hidden = false;
+    } else if (tag == u"GG4") {
+        if (s.inObservation && !s.hidden)
+            list.rows.push_back({s.point, t.Text(5), t.Text(6), t.Text(7), s.start, s.end});
+        s.inObservation = s.hidden = false;
+    }
+}
+
 } // namespace
 
 bool HasFileList(int kind) {
-    return kind == 1 || kind == 3 || kind == 4;
+    return kind == 1 || (kind >= 3 && kind <= 6);
 }
 
 std::span<const ListColumn> FileListColumns(int kind) {
@@ -229,12 +286,15 @@ std::span<const ListColumn> FileListColumns(int kind) {
         return kXsecColumns;
     case 4:
         return kProfColumns;
+    case 5:
+    case 6:
+        return kKinColumns;
     default:
         return {};
     }
 }
 
-std::optional<std::vector<ListRow>> ReadFileListRows(int kind, const std::u16string& path) {
+std::optional<FileList> ReadFileListRows(int kind, const std::u16string& path) {
     StdFile file(kListLineBytes);
     if (!HasFileList(kind) || !file.Open(path))
         return std::nullopt;
@@ -243,18 +303,21 @@ std::optional<std::vector<ListRow>> ReadFileListRows(int kind, const std::u16str
         file.ReadLine(&l);
         return l;
     };
-    std::vector<ListRow> rows;
+    FileList list;
     std::u16string section;
+    KinListState kin;
     std::string line;
     while (file.ReadLine(&line)) {
         if (kind == 1)
-            bound_rows(line, next, rows);
+            bound_rows(line, next, list.rows);
         else if (kind == 3)
-            xsec_rows(line, next, section, rows);
+            xsec_rows(line, next, section, list.rows);
+        else if (kind == 4)
+            prof_rows(line, list.rows);
         else
-            prof_rows(line, rows);
+            kin_rows(line, kin, list);
     }
-    return rows;
+    return list;
 }
 
 } // namespace olza::restorer

@@ -16,10 +16,18 @@ inline constexpr size_t kListLineBytes = 255;
 
 using ListRow = std::vector<std::u16string>;
 
-// Kinds 1 (boundary distance), 3 (cross-section) and 4 (profile) so far.
+// The rows of a file in file order and, for the RTK files, the two texts above the list as the
+// last line that set them left them.
+struct FileList {
+    std::vector<ListRow> rows;
+    std::u16string baseText = u"基準点";
+    std::u16string dateText = u"観測日";
+};
+
+// Kinds 1 (boundary distance), 3 (cross-section), 4 (profile), 5 and 6 (RTK) so far.
 bool HasFileList(int kind);
 std::span<const ListColumn> FileListColumns(int kind);
-// The rows of the file in file order; nothing when it cannot be opened.
-std::optional<std::vector<ListRow>> ReadFileListRows(int kind, const std::u16string& path);
+// Nothing when the file cannot be opened.
+std::optional<FileList> ReadFileListRows(int kind, const std::u16string& path);
 
 } // namespace olza::restorer

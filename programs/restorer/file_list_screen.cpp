@@ -23,6 +23,9 @@ UINT template_of(int kind) {
         return IDD_REC_FILE_LIST_BOUND;
     case 3:
         return IDD_REC_FILE_LIST_XSEC;
+    case 5:
+    case 6:
+        return IDD_REC_FILE_LIST_KIN;
     default:
         return IDD_REC_FILE_LIST_PROF;
     }
@@ -45,6 +48,8 @@ void FileListScreen::DoDataExchange(CDataExchange* pDX) {
 
 BOOL FileListScreen::OnInitDialog() {
     TDialog::OnInitDialog();
+    if (m_kind == 5 || m_kind == 6)
+        SetWindowText(m_kind == 5 ? u"VRS観測データリスト" : u"RTK観測データリスト");
     // The work area down to the instrument's status bar, the list over all of it.
     ShowWindow(SW_SHOWNORMAL);
     RECT client{}, at{};
@@ -73,7 +78,16 @@ void FileListScreen::Fill() {
     formkit::ReportsHeld held; // and the wait cursor
     m_list.SetRedraw(FALSE);
     int next = 0;
-    for (const ListRow& cells : ReadFileListRows(m_kind, m_path).value_or(std::vector<ListRow>{})) {
+    const std::optional<FileList> file = ReadFileListRows(m_kind, m_path);
+    if (!file) {
+        m_list.SetRedraw(TRUE);
+        return;
+    }
+    if (m_kind == 5 || m_kind == 6) {
+        SetDlgItemText(IDC_REC_BASE_TEXT, file->baseText.c_str());
+        SetDlgItemText(IDC_REC_DATE_TEXT, file->dateText.c_str());
+    }
+    for (const ListRow& cells : file->rows) {
         const int row = m_list.InsertItem(next, cells.empty() ? u"" : cells[0].c_str());
         if (row < 0)
             continue;

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace olza::restorer {
 
@@ -20,6 +22,24 @@ std::unique_ptr<FileRecovery> MakeProfFileReader(FileView& view);
 std::unique_ptr<FileRecovery> MakeBoundFileReader(FileView& view);
 // program 330 (VRS) or 320 (RTK).
 std::unique_ptr<FileRecovery> MakeKinFileReader(FileView& view, int program);
+
+// A line of an RTK file as tokens: converted from Shift-JIS (at most 256 characters), split at
+// commas, each trimmed of blanks at both ends; a token past the end is empty.
+inline constexpr int kRtkLineChars = 256;
+class RtkTokens {
+public:
+    explicit RtkTokens(const std::string& sjis);
+    // Token n, counted from 1.
+    std::u16string Text(size_t n) const;
+    std::string Narrow(size_t n) const;
+    int Int(size_t n) const;
+    double Real(size_t n) const;
+    // "C" or empty gives 255, else the low byte of the leading integer.
+    uint8_t Code(size_t n) const;
+
+private:
+    std::vector<std::u16string> m_tokens;
+};
 
 // The RTK file's fields. The antenna model code of a short code text, -1 when no row has it.
 int FindAntennaCode(const std::u16string& code);

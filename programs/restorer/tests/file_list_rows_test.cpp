@@ -12,9 +12,9 @@ namespace {
 class FileListRows : public FileTest {
 protected:
     std::vector<ListRow> Rows(int kind, const std::vector<std::string>& lines, const std::string& name) {
-        auto rows = ReadFileListRows(kind, WriteFile(lines, name));
-        EXPECT_TRUE(rows);
-        return rows.value_or(std::vector<ListRow>{});
+        auto list = ReadFileListRows(kind, WriteFile(lines, name));
+        EXPECT_TRUE(list);
+        return list ? list->rows : std::vector<ListRow>{};
     }
 };
 
@@ -101,8 +101,29 @@ TEST_F(FileListRows, ProfileEveryCodedLineARow) {
                         {u"縦断終了", e, e, e, e, e, e}}));
 }
 
+TEST_F(FileListRows, RtkRowsHiddenFirstObservationsAndTheDateText) {
+    const std::u16string path =
+        WriteFile({"GA,x,20240301,0420", "GA2,2", "GC1,x,x,x,x,7,BASE7,1.5",
+                   "GG1,1,101,P101,10:15:00.000,10:16:00.000", "GG4,x,x,x,35-40-00.0,139-00-00.0,80.5",
+                   // "1st" shows only after a "GG0" whose token 4 is 1.
+                   "GG1,2,102,P102,07:30:00.000,07:31:00.000,x,x,x,x,1st", "GG4,x,x,x,1,2,3",
+                   "GG1,3,103,P103,07:40:00.000,07:41:00.000,x,x,x,x,1st", "GG0,x,x,1", "GG4,x,x,x,4,5,6",
+                   "GG4,x,x,x,7,8,9"}, // not in an observation
+                  "a.rtk");
+    const auto list = ReadFileListRows(6, path);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->rows, (std::vector<ListRow>{
+                              {u"101", u"35-40-00.0", u"139-00-00.0", u"80.5", u"10:15:00", u"10:16:00"},
+                              {u"103", u"4", u"5", u"6", u"07:40:00", u"07:41:00"}}));
+    EXPECT_EQ(list->baseText, u"基準点[7:BASE7]  タイプ[再測]");
+    EXPECT_EQ(list->dateText, u"観測日[24/02/29]"); // the start at 07:30 moved it
+    const auto first = ReadFileListRows(6, WriteFile({"GA,x,20240301", "GG1,1,1,P,10:15:00.000"}, "b.rtk"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->dateText, u"観測日[24/03/01]");
+}
+
 TEST_F(FileListRows, EmptyFileEmptyListMissingFileNothing) {
-    for (int kind : {1, 3, 4}) {
+    for (int kind : {1, 3, 4, 6}) {
         EXPECT_TRUE(Rows(kind, {}, "e.txt").empty()) << kind;
         EXPECT_FALSE(ReadFileListRows(kind, u"\\My Documents\\missing.txt")) << kind;
     }

@@ -17,6 +17,8 @@
 #include "platform/user/controls/scrollbar.h"
 #include "platform/user/window.h"
 
+#include <cstring>
+
 namespace olza::restorer::test {
 namespace {
 
@@ -440,7 +442,7 @@ TEST_F(ListScreens, FromTheMainScreenWithoutAQuestion) {
 
 // The file lists: a file chosen on the main screen listed by the list driver, its rows filled at
 // the first tick; a missing file gives its box and no list.
-TEST_F(ListScreens, FileListsOfBoundaryDistanceSectionAndProfileFiles) {
+TEST_F(ListScreens, FileListsOfBoundaryDistanceSectionProfileAndRtkFiles) {
     struct Case {
         int program, kind;
         const char* name;
@@ -490,13 +492,27 @@ TEST_F(ListScreens, FileListsOfBoundaryDistanceSectionAndProfileFiles) {
          {{u"A点No", 'R', 8}, {u"B点No", 'R', 8}, {u"方法", 'C', 11}},
          {u"  101", u"  102", u"テープ　"},
          2},
+        {328,
+         6,
+         "a.rtk",
+         "GA,x,20240301\r\nGC1,x,x,x,x,7,BASE7\r\nGG1,1,101,P,10:15:00.000,10:16:00.000\r\n"
+         "GG4,x,x,x,35-40-00.0,139-00-00.0,80.5\r\n",
+         u"RTK観測データリスト",
+         {{u"点No", 'R', 8},
+          {u"WGS84緯度", 'R', 18},
+          {u"WGS84経度", 'R', 18},
+          {u"楕円体高", 'R', 13},
+          {u"開始時刻", 'L', 10},
+          {u"終了時刻", 'L', 10}},
+         {u"101", u"35-40-00.0", u"139-00-00.0", u"80.5", u"10:15:00", u"10:16:00"},
+         1},
     };
     for (const Case& c : cases) {
         write_host(root() / "My Documents" / c.name, c.bytes);
         StartSelection(c.program, u"データ復旧");
         Selection().kind = c.kind;
         Selection().source = 1;
-        Selection().filePath = u"\\My Documents\\" + std::u16string(c.name, c.name + 4);
+        Selection().filePath = u"\\My Documents\\" + std::u16string(c.name, c.name + std::strlen(c.name));
         next_screen([&](HWND d) {
             EXPECT_EQ(text_of(d), c.caption);
             HWND list = GetDlgItem(d, IDC_REC_LIST);
@@ -508,6 +524,10 @@ TEST_F(ListScreens, FileListsOfBoundaryDistanceSectionAndProfileFiles) {
             Cells last = Row(list, c.rows - 1, static_cast<int>(c.columns.size()));
             last.insert(last.begin(), cell(list, c.rows - 1, 0));
             EXPECT_EQ(last, c.last);
+            if (c.kind == 6) {
+                EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_BASE_TEXT)), u"基準点[7:BASE7]  タイプ[]");
+                EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_DATE_TEXT)), u"観測日[24/03/01]");
+            }
             save_screenshot("restorer_file_list_" + std::to_string(c.kind));
             SendMessage(d, WM_COMMAND, IDOK, 0);
             EXPECT_FALSE(Open(d));
