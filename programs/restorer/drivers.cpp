@@ -32,7 +32,7 @@ void RunRecovery() {
 void RunList() {
     const RecoverySelection& s = Selection();
     if (s.source != 0) {
-        // The lists of the other kinds' files are not built yet: those rows open nothing.
+        // The kinds without a file source have no list: that row opens nothing.
         if (HasFileList(s.kind))
             FileListScreen(s.kind, s.filePath).DoModal();
         return;

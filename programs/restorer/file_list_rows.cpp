@@ -3,8 +3,10 @@
 #include "programs/restorer/file_line_kinds.h"
 #include "programs/restorer/file_readers.h"
 #include "programs/restorer/list_cells.h"
+#include "programs/restorer/station_sets.h"
 #include "programs/restorer/std_file_lines.h"
 
+#include "outside/charmap/charmap.h"
 #include "platform/core/format.h"
 
 #include <cmath>
@@ -13,6 +15,8 @@
 namespace olza::restorer {
 namespace {
 
+constexpr ListColumn kPlaneColumns[] = {{u"器械No", 1, 8},  {u"方法", 2, 10},   {u"観測No", 1, 8},
+                                        {u"水平角", 1, 11}, {u"鉛直角", 1, 11}, {u"斜距離", 1, 11}};
 constexpr ListColumn kBoundColumns[] = {{u"A点No", 1, 8}, {u"B点No", 1, 8}, {u"方法", 2, 11}};
 constexpr ListColumn kXsecColumns[] = {{u"測点名", 0, 12}, {u"方法", 0, 12}, {u"名称", 0, 8},
                                        {u"高さ", 1, 11},   {u"距離", 1, 11}, {u"水平角", 1, 11},
@@ -44,6 +48,69 @@ std::u16string distance(double v) {
 
 std::u16string angle(double v) {
     return AngleCell(v);
+}
+
+// The station's backsight and the second-face distances of its first-face sightings.
+struct PlaneListState {
+    int backsight = 0;
+    FacePairs pairs;
+};
+
+void plane_rows(const std::string& line, const NextLine& next, PlaneListState& s,
+                std::vector<ListRow>& rows) {
+    switch (MarkerOf(line)) {
+    case StandardMarkerKind::headRoute:
+    case StandardMarkerKind::headStation:
+        for (int i = 0; i < 3; ++i)
+            next();
+        return;
+    case StandardMarkerKind::route:
+        for (int i = 0; i < 9; ++i)
+            next();
+        return;
+    case StandardMarkerKind::station: {
+        s.pairs.Clear();
+        StdFields l1(next());
+        // The station's number as it stands.
+        WCHAR station[kStdNameChars + 1] = {};
+        CharmapCharToTChar(l1.Take().c_str(), station, kStdNameChars + 1);
+        s.backsight = LeadingInt(next());
+        for (int i = 0; i < 5; ++i)
+            next();
+        rows.push_back({station, u"----", u"-----", u"---------", u"---------", u"---------"});
+        return;
+    }
+    case StandardMarkerKind::sight: {
+        StdFields l1(next());
+        const int pointClass = l1.Int() - 1;
+        const int set = l1.Int();
+        const int point = LeadingInt(next());
+        StdFields l3(next());
+        const double ha = l3.Real(), va = l3.Real();
+        double d1 = l3.Real();
+        l3.Skip();
+        const double second1 = l3.Real(), second2 = l3.Real();
+        const bool old = LeadingInt(next()) == 2;
+        const bool backsight = point == s.backsight;
+        const int kind = (backsight ? 3 : 4) + (old ? 2 : 0);
+        if (set == 0)
+            s.pairs.Keep({kind, static_cast<int8_t>(pointClass), point, second1, second2});
+        else if (double k1 = 0, k2 = 0; set == 1 && s.pairs.Find(kind, pointClass, point, &k1, &k2) == 0)
+            d1 = k1;
+        static constexpr const char16_t* classes[] = {u"多角", u"境界", u"突出", u"現況"};
+        static constexpr const char16_t* faces[] = {u"(1r)", u"(1L)", u"(2L)", u"(2r)", u"(3r)", u"(3L)"};
+        std::u16string method = backsight                           ? u"後視"
+                                : pointClass >= 0 && pointClass < 4 ? classes[pointClass]
+                                                                    : u"";
+        if (set >= 0 && set < 6)
+            method += faces[set];
+        rows.push_back(
+            {u"", method, number5(point), angle(ha), angle(va), d1 > 0 ? distance(d1) : u"---------"});
+        return;
+    }
+    default:
+        return;
+    }
 }
 
 void bound_rows(const std::string& line, const NextLine& next, std::vector<ListRow>& rows) {
@@ -275,11 +342,17 @@ void kin_rows(const std::string& line, KinListState& s, FileList& list) {
 } // namespace
 
 bool HasFileList(int kind) {
-    return kind == 1 || (kind >= 3 && kind <= 6);
+    return kind >= 0 && kind <= 9;
 }
 
 std::span<const ListColumn> FileListColumns(int kind) {
     switch (kind) {
+    case 0:
+    case 2:
+    case 7:
+    case 8:
+    case 9:
+        return kPlaneColumns;
     case 1:
         return kBoundColumns;
     case 3:
@@ -306,9 +379,12 @@ std::optional<FileList> ReadFileListRows(int kind, const std::u16string& path) {
     FileList list;
     std::u16string section;
     KinListState kin;
+    PlaneListState plane;
     std::string line;
     while (file.ReadLine(&line)) {
-        if (kind == 1)
+        if (kind == 0 || kind == 2 || kind >= 7)
+            plane_rows(line, next, plane, list.rows);
+        else if (kind == 1)
             bound_rows(line, next, list.rows);
         else if (kind == 3)
             xsec_rows(line, next, section, list.rows);

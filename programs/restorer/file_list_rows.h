@@ -24,7 +24,7 @@ struct FileList {
     std::u16string dateText = u"観測日";
 };
 
-// Kinds 1 (boundary distance), 3 (cross-section), 4 (profile), 5 and 6 (RTK) so far.
+// Kinds 0 to 9: the plane file list for 0, 2, 7, 8 and 9.
 bool HasFileList(int kind);
 std::span<const ListColumn> FileListColumns(int kind);
 // Nothing when the file cannot be opened.

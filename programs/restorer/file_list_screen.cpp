@@ -21,13 +21,15 @@ UINT template_of(int kind) {
     switch (kind) {
     case 1:
         return IDD_REC_FILE_LIST_BOUND;
+    case 4:
+        return IDD_REC_FILE_LIST_PROF;
     case 3:
         return IDD_REC_FILE_LIST_XSEC;
     case 5:
     case 6:
         return IDD_REC_FILE_LIST_KIN;
     default:
-        return IDD_REC_FILE_LIST_PROF;
+        return IDD_REC_FILE_LIST_PLANE;
     }
 }
 

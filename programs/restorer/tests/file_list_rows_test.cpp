@@ -18,6 +18,31 @@ protected:
     }
 };
 
+TEST_F(FileListRows, PlaneRowsTheSameForEveryKindOfTheFile) {
+    std::vector<std::string> f = {"/HEAD,TUIKAI,3.3", "a", "b", "c", "/ROUTECALC"};
+    f.insert(f.end(), 9, "x");
+    for (const char* l :
+         {"/KIKAI", "   10,A10", "    1,BM1", "x", "x", "x", "x", "x",
+          // The backsight, then a 1r and a 1L sight of one point kept apart by class.
+          "/SHIJYUN,1", "1,0,   0,", "    1,BM1", "  0.0000, 90.0000, 150.123, 150.125, 1, 2, 1.6",
+          "1,    ,0", "/SHIJYUN,2", "2,0,   0,", "   30,P30",
+          "123.4530, 89.5959, 200.500, 200.502, 200.504, 200.506, 1.500", "2,   2,2", "/SHIJYUN,3",
+          "2,1,   0,", "   30,P30", "303.4532,270.0001,   0.000,   0.000,   0.000,   0.000, 0.000",
+          "2,   2,2", "/SHIJYUN,4", "3,1,0", "   40,P40", " 10.0000,270.0000,   0.000", "1", "/SHIJYUN,5",
+          "9,7,0", "   40", "1.0,2.0,3.0", "1", "/END", "/EOP"})
+        f.push_back(l);
+    const std::u16string none = u"---------";
+    const std::vector<ListRow> want = {
+        {u"   10", u"----", u"-----", none, none, none},
+        {u"", u"後視(1r)", u"    1", AngleCell(0), AngleCell(90), DistanceCell(150.123)},
+        {u"", u"境界(1r)", u"   30", AngleCell(123.453), AngleCell(89.5959), DistanceCell(200.5)},
+        {u"", u"境界(1L)", u"   30", AngleCell(303.4532), AngleCell(270.0001), DistanceCell(200.504)},
+        {u"", u"突出(1L)", u"   40", AngleCell(10), AngleCell(270), none},
+        {u"", u"", u"   40", AngleCell(1), AngleCell(2), DistanceCell(3)}};
+    for (int kind : {0, 2, 7, 8, 9})
+        EXPECT_EQ(Rows(kind, f, "p.35"), want) << kind;
+}
+
 TEST_F(FileListRows, BoundaryDistanceOneRowPerBlock) {
     const std::vector<ListRow> rows = Rows(1,
                                            {"/HEAD,TENKEN,2.0",
@@ -123,11 +148,11 @@ TEST_F(FileListRows, RtkRowsHiddenFirstObservationsAndTheDateText) {
 }
 
 TEST_F(FileListRows, EmptyFileEmptyListMissingFileNothing) {
-    for (int kind : {1, 3, 4, 6}) {
+    for (int kind : {0, 1, 3, 4, 6}) {
         EXPECT_TRUE(Rows(kind, {}, "e.txt").empty()) << kind;
         EXPECT_FALSE(ReadFileListRows(kind, u"\\My Documents\\missing.txt")) << kind;
     }
-    EXPECT_FALSE(ReadFileListRows(0, WriteFile({"/KIKAI"}, "p.35"))); // not built here
+    EXPECT_FALSE(ReadFileListRows(10, WriteFile({"/KIKAI"}, "p.35"))); // no file source
 }
 
 TEST_F(FileListRows, LinesOfUpTo255BytesAreRead) {

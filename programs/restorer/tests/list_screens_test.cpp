@@ -442,7 +442,7 @@ TEST_F(ListScreens, FromTheMainScreenWithoutAQuestion) {
 
 // The file lists: a file chosen on the main screen listed by the list driver, its rows filled at
 // the first tick; a missing file gives its box and no list.
-TEST_F(ListScreens, FileListsOfBoundaryDistanceSectionProfileAndRtkFiles) {
+TEST_F(ListScreens, FileListsOfEveryKindOfFile) {
     struct Case {
         int program, kind;
         const char* name;
@@ -491,6 +491,20 @@ TEST_F(ListScreens, FileListsOfBoundaryDistanceSectionProfileAndRtkFiles) {
          u"境界点間観測データリスト",
          {{u"A点No", 'R', 8}, {u"B点No", 'R', 8}, {u"方法", 'C', 11}},
          {u"  101", u"  102", u"テープ　"},
+         2},
+        {354,
+         8,
+         "a.35",
+         "/KIKAI\r\n   10,A10\r\n    1,BM1\r\nx\r\nx\r\nx\r\nx\r\nx\r\n/SHIJYUN,1\r\n1,0,0\r\n    1,BM1\r\n"
+         "  0.0000, 90.0000, 150.123\r\n1\r\n",
+         u"平面観測データリスト",
+         {{u"器械No", 'R', 8},
+          {u"方法", 'C', 10},
+          {u"観測No", 'R', 8},
+          {u"水平角", 'R', 11},
+          {u"鉛直角", 'R', 11},
+          {u"斜距離", 'R', 11}},
+         {u"", u"後視(1r)", u"    1", AngleCell(0), AngleCell(90), DistanceCell(150.123)},
          2},
         {328,
          6,
