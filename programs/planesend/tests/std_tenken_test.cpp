@@ -126,5 +126,20 @@ TEST_F(StdTenken, NoObservationNoOutputAndARefusedLineKeepsTheStep) {
     }
 }
 
+TEST_F(StdTenken, ABlockOfAnotherLengthEndsTheList) {
+    MakeWorkRecord({Tape()});
+    JDbNodeLoc root{}, node{};
+    ASSERT_EQ(JDbNode0serch(0, &root, 2, kWork, u""), 0);
+    ASSERT_EQ(JDbNode0top(root.part, root.node, root.slot, &node), 0);
+    const int32_t word = 0;
+    Add(node, &word, 4);
+    const rec::SideRecord after = Sides(1);
+    Add(node, &after, sizeof after);
+    ASSERT_EQ(Run(), 0);
+    ASSERT_GE(g_lines.size(), 2u);
+    EXPECT_EQ(g_lines[g_lines.size() - 2], " 20.0,  25.123");
+    EXPECT_EQ(g_lines.back(), "/EOP");
+}
+
 } // namespace
 } // namespace olza::planesend::testing

@@ -134,6 +134,37 @@ TEST_F(RtkFile, LinesFillTheRecordsWritesWaitForTheFirstBaseStation) {
     EXPECT_EQ(Get<int32_t>(obs[3], 180), 20240229); // kept until the next "GA"
 }
 
+TEST_F(RtkFile, ValuesReadBeforeTheFirstBaseStationReachLaterRecordsARefusedWriteStops) {
+    std::vector<std::string> f = {"GD,EARLY,ES,x,EA,x,x,x,x,KZ", "GG7,0.5,0,0,0,0,0,0"};
+    for (const std::string& l : Head())
+        f.push_back(l);
+    f.push_back("GG7,0,0,0,0,0,0,0");
+    f.push_back("GG7,0,0,0,0,0,0,0");
+    auto reader = MakeFileRecovery(6, view);
+    ASSERT_TRUE(reader->Open(WriteFile(f, "e.rtk")));
+    for (size_t i = 0; i < f.size() - 1; ++i)
+        ASSERT_EQ(reader->Step(), RecoveryState::running) << i;
+    const auto obs = ReadPart(view.work.at(0).first).children.at(2).blocks;
+    ASSERT_EQ(obs.size(), 2u);                 // the key and the observation after "GC3"
+    EXPECT_EQ(Get<int16_t>(obs[1], 0), 1);     // the early "GD"'s sequence
+    EXPECT_EQ(Get<char16_t>(obs[1], 2), u'E'); // and its rover text
+    EXPECT_EQ(Get<double>(obs[1], 160), 0.0);  // overwritten by the later "GG7"
+    FailWrite();
+    EXPECT_EQ(reader->Step(), RecoveryState::stopped);
+    EXPECT_FALSE(reader->IsOpen());
+}
+
+TEST_F(RtkFile, TextsLongerThanTheirFieldAreCutAtAWholeCharacter) {
+    std::vector<std::string> f = Head();
+    f[2] = "GB,ABCDEFGHIJKLMNO,BS,x,BAS,x,x,x,x,GZ"; // 15 characters into 10 and the terminator
+    f.push_back("GD," + std::string(30, 'R') + ",S,x,A,x,x,x,x,KZ");
+    ASSERT_EQ(Run(6, WriteFile(f, "f.rtk")), RecoveryState::finished);
+    const Bytes p = ReadPart(view.work.at(0).first).children.at(1).blocks.at(0);
+    EXPECT_EQ(Get<char16_t>(p, 8 + 18), u'J');
+    EXPECT_EQ(Get<char16_t>(p, 8 + 20), 0);
+    EXPECT_EQ(Get<char16_t>(p, 30), u'B'); // the next field starts clean
+}
+
 TEST_F(RtkFile, AFileOfTheOtherKindEndsStoppedWithNothingWritten) {
     auto reader = MakeFileRecovery(5, view); // VRS screen, an RTK file
     ASSERT_TRUE(reader->Open(WriteFile(Head(), "b.rtk")));
