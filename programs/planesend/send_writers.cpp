@@ -84,7 +84,7 @@ int start_boundary(HWND dialog, int workRecord) {
 // clang-format off
 const SendWriter kProgramWriters[kSendKindCount * 2] = {
     {StdPlaneStart, StdPlaneStep}, {StartPlaneApa, StepPlaneApa},         // 0 plane observation
-    kNone, kNone,                                                         // 1 boundary distances (another format)
+    {StdTenkenStart, StdTenkenStep}, {StdTenkenStart, StdTenkenStep},     // 1 boundary distances (TENKEN in both)
     {StdGrabStart, StdGrabStep}, {StartGrabApa, StepGrabApa},             // 2 coordinate collector
     {StdFaceStart, StdFaceStep}, {StartFaceApa, StepFaceApa},             // 3 face measurement
     {StdCheckStartA, StdCheckStep}, {start_check_apa, StepCheckApa},      // 4 coordinate check

@@ -49,6 +49,9 @@ int StdCheckStartB(HWND dialog, int workRecord);
 int StdCheckStep();
 int StdStakeStart(HWND dialog, int workRecord, int variant);
 int StdStakeStep(int variant);
+// The TENKEN writer of boundary-distance work records (kind 1), in both format settings.
+int StdTenkenStart(HWND dialog, int workRecord);
+int StdTenkenStep();
 // The standard writer of fixed-point observation work records (kinds 11 and 12).
 int StdFixStart(HWND dialog, int workRecord);
 int StdFixStep();

@@ -2,6 +2,8 @@
 
 #include "programs/restorer/emer_list_screen.h"
 #include "programs/restorer/file_dialog.h"
+#include "programs/restorer/file_list_rows.h"
+#include "programs/restorer/file_list_screen.h"
 #include "programs/restorer/recovery_dialog.h"
 #include "programs/restorer/recovery_kinds.h"
 
@@ -20,7 +22,7 @@ void RunRecovery() {
         FileRecoveryDialog screen(s.kind, s.filePath);
         result = static_cast<int>(screen.DoModal());
     } else {
-        // The readers of the other kinds' files are not built yet: that row opens nothing.
+        // The kinds without a file source have no reader: that row opens nothing.
         return;
     }
     TMessageBox(nullptr, result == IDOK ? u"データ復旧を終了しました。" : u"データ復旧を中止しました。",
@@ -29,8 +31,12 @@ void RunRecovery() {
 
 void RunList() {
     const RecoverySelection& s = Selection();
-    if (s.source != 0)
-        return; // the file lists are not built yet: nothing opens
+    if (s.source != 0) {
+        // The kinds without a file source have no list: that row opens nothing.
+        if (HasFileList(s.kind))
+            FileListScreen(s.kind, s.filePath).DoModal();
+        return;
+    }
     MakeSafetyListScreen(s.kind)->DoModal();
 }
 

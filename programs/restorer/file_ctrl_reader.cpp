@@ -15,9 +15,9 @@ using records::ObservationRecord;
 using records::RouteDefinitionRecord;
 using records::StationRecord;
 
-class CtrlFileReader : public FileRecovery {
+class CtrlFileReader : public StdFileRecovery {
 public:
-    using FileRecovery::FileRecovery;
+    using StdFileRecovery::StdFileRecovery;
 
 protected:
     Result Block(StandardMarkerKind kind, const std::string& marker) override {

@@ -10,8 +10,18 @@ namespace {
 
 const char16_t* caption_of(int kind) {
     switch (kind) {
+    case 1:
+        return u"境界点間観測データを復旧中です．．．";
     case 2:
         return u"座標コレクタデータ復旧中です．．．";
+    case 3:
+        return u"横断観測データ復旧中です．．．";
+    case 4:
+        return u"縦断観測データ復旧中です．．．";
+    case 5:
+        return u"VRS観測データを復旧中です．．．";
+    case 6:
+        return u"RTK観測データを復旧中です．．．";
     case 7:
         return u"図根点観測データ復旧中です．．．";
     case 8:
@@ -23,15 +33,37 @@ const char16_t* caption_of(int kind) {
     }
 }
 
+UINT template_of(int kind) {
+    switch (kind) {
+    case 1:
+        return IDD_REC_FILE_BOUND;
+    case 2:
+        return IDD_REC_FILE_GRAB;
+    case 3:
+        return IDD_REC_FILE_XSEC;
+    case 4:
+        return IDD_REC_FILE_PROF;
+    case 5:
+    case 6:
+        return IDD_REC_FILE_KIN;
+    default:
+        return IDD_REC_FILE;
+    }
+}
+
+// The line under the work record: station, profile or additional distance.
+int extra_label(int kind) {
+    return kind == 3 ? IDC_REC_DISTANCE : kind == 4 ? IDC_REC_ROUTE : IDC_REC_STATION;
+}
+
 } // namespace
 
 bool HasFileReader(int kind) {
-    return kind == 0 || kind == 2 || kind == 7 || kind == 8 || kind == 9;
+    return kind >= 0 && kind <= 9;
 }
 
 FileRecoveryDialog::FileRecoveryDialog(int kind, const std::u16string& path, CWnd* parent)
-    : RecoveryScreen(static_cast<UINT>(kind == 2 ? IDD_REC_FILE_GRAB : IDD_REC_FILE), parent), m_kind(kind),
-      m_path(path) {}
+    : RecoveryScreen(template_of(kind), parent), m_kind(kind), m_path(path) {}
 
 BOOL FileRecoveryDialog::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -44,7 +76,8 @@ BOOL FileRecoveryDialog::OnInitDialog() {
         End(IDCANCEL);
         return TRUE;
     }
-    StartTimer();
+    // The profile and section screens tick twice as often.
+    StartTimer(m_kind == 3 || m_kind == 4 ? 30 : 60);
     return TRUE;
 }
 
@@ -54,7 +87,7 @@ void FileRecoveryDialog::ShowWork(int number, const std::u16string& name) {
 }
 
 void FileRecoveryDialog::ShowExtra(const std::u16string& text) {
-    SetDlgItemText(IDC_REC_STATION, text.c_str());
+    SetDlgItemText(extra_label(m_kind), text.c_str());
 }
 
 void FileRecoveryDialog::ShowError(const std::u16string& text) {

@@ -13,9 +13,9 @@ namespace {
 using records::GrabHeader;
 using records::GrabObservation;
 
-class GrabFileReader : public FileRecovery {
+class GrabFileReader : public StdFileRecovery {
 public:
-    using FileRecovery::FileRecovery;
+    using StdFileRecovery::StdFileRecovery;
 
 protected:
     Result Block(StandardMarkerKind kind, const std::string& marker) override {

@@ -12,9 +12,9 @@ namespace {
 
 namespace plane = records::plane;
 
-class PlaneFileReader : public FileRecovery {
+class PlaneFileReader : public StdFileRecovery {
 public:
-    using FileRecovery::FileRecovery;
+    using StdFileRecovery::StdFileRecovery;
 
 protected:
     Result Block(StandardMarkerKind kind, const std::string& marker) override {

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace olza::restorer {
 
@@ -16,11 +18,53 @@ std::unique_ptr<FileRecovery> MakePlaneFileReader(FileView& view);
 std::unique_ptr<FileRecovery> MakeSpurFileReader(FileView& view, int program);
 std::unique_ptr<FileRecovery> MakeGrabFileReader(FileView& view);
 std::unique_ptr<FileRecovery> MakeCtrlFileReader(FileView& view);
+std::unique_ptr<FileRecovery> MakeProfFileReader(FileView& view);
+std::unique_ptr<FileRecovery> MakeBoundFileReader(FileView& view);
+// program 330 (VRS) or 320 (RTK).
+std::unique_ptr<FileRecovery> MakeKinFileReader(FileView& view, int program);
+
+// A line of an RTK file as tokens: converted from Shift-JIS (at most 256 characters), split at
+// commas, each trimmed of blanks at both ends; a token past the end is empty.
+inline constexpr int kRtkLineChars = 256;
+class RtkTokens {
+public:
+    explicit RtkTokens(const std::string& sjis);
+    // Token n, counted from 1.
+    std::u16string Text(size_t n) const;
+    std::string Narrow(size_t n) const;
+    int Int(size_t n) const;
+    double Real(size_t n) const;
+    // "C" or empty gives 255, else the low byte of the leading integer.
+    uint8_t Code(size_t n) const;
+
+private:
+    std::vector<std::u16string> m_tokens;
+};
+
+// The RTK file's fields. The antenna model code of a short code text, -1 when no row has it.
+int FindAntennaCode(const std::u16string& code);
+// Before 09:00 the day before (true); a date that is no calendar date stays.
+bool AdjustObservationDate(int32_t* date, int32_t time);
+// "139-45-12.345" as decimal degrees through the packed form 139.4512345, a leading "-" the
+// sign; none without a "-" after the first digit.
+std::optional<double> RtkDegreeText(const std::string& token);
+// The suffix number of "GA" token 4 ("0420-B" 2, "0420-3" 30); `previous` without a suffix.
+int RtkSuffix(const std::u16string& token, int previous);
+std::unique_ptr<FileRecovery> MakeXsecFileReader(FileView& view);
+
+// A name of the profile and section files: cut to `chars` characters, trailing blanks removed.
+std::u16string CutName(std::u16string name, size_t chars);
+// Into a zero-terminated text field, never past its last unit.
+template <size_t N>
+void PutName(char16_t (&out)[N], const std::u16string& name) {
+    for (size_t i = 0; i < name.size() && i + 1 < N; ++i)
+        out[i] = name[i];
+}
 
 // What the spur-point and control-point sights share: sequence, face code, the int at 68, the
 // text (at most 13 characters at 76), point, angles, distances, target height, source and the
 // sign and material classes (line 4 field 2, four digits); the distance-present flag.
-void FillSetObsSight(const FileRecovery::SightLines& l, PointNames& points, records::ObservationRecord* r);
+void FillSetObsSight(const StdFileRecovery::SightLines& l, PointNames& points, records::ObservationRecord* r);
 
 // Bytes 4 to 12 of a control-point route's class record, by the route class code of the file;
 // none for codes 7 to 10 and above 16.

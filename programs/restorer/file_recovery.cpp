@@ -7,12 +7,17 @@
 
 namespace olza::restorer {
 
-RecoveryState FileRecovery::Step() {
+bool FileRecovery::NextLine(std::string* line) {
+    if (m_file.ReadLine(line))
+        return true;
+    m_file.Close();
+    return false;
+}
+
+RecoveryState StdFileRecovery::Step() {
     std::string line;
-    if (!m_file.ReadLine(&line)) {
-        m_file.Close();
+    if (!NextLine(&line))
         return RecoveryState::finished;
-    }
     switch (const StandardMarkerKind kind = MarkerOf(line)) {
     case StandardMarkerKind::stationEnd:
         ShowStation(0);
@@ -28,7 +33,7 @@ RecoveryState FileRecovery::Step() {
     }
 }
 
-FileRecovery::SightLines FileRecovery::ReadSightLines(const std::string& marker) {
+StdFileRecovery::SightLines StdFileRecovery::ReadSightLines(const std::string& marker) {
     SightLines s;
     StdFields m(marker);
     m.Skip();
@@ -60,7 +65,7 @@ void FileRecovery::Skip(int lines) {
         Line();
 }
 
-StationLines FileRecovery::ReadStationLines() {
+StationLines StdFileRecovery::ReadStationLines() {
     StationLines s;
     {
         const std::string l = Line();
@@ -106,8 +111,16 @@ void FileRecovery::ShowPart(int number, const std::u16string& name) {
     m_view.ShowWork(number, name);
 }
 
-void FileRecovery::ShowStation(int number) {
+void StdFileRecovery::ShowStation(int number) {
     m_view.ShowExtra(number < 1 ? u"" : NumberText(number));
+}
+
+std::u16string CutName(std::u16string name, size_t chars) {
+    if (name.size() > chars)
+        name.resize(chars);
+    while (!name.empty() && name.back() == u' ')
+        name.pop_back();
+    return name;
 }
 
 void SplitSix(int value, uint8_t* out) {
@@ -116,7 +129,8 @@ void SplitSix(int value, uint8_t* out) {
     out[2] = static_cast<uint8_t>(value % 100);
 }
 
-void FillSetObsSight(const FileRecovery::SightLines& l, PointNames& points, records::ObservationRecord* r) {
+void FillSetObsSight(const StdFileRecovery::SightLines& l, PointNames& points,
+                     records::ObservationRecord* r) {
     r->sequence = l.sequence;
     r->setIndex = static_cast<uint8_t>(l.head[1]);
     r->prismConstant = l.head[2];
@@ -140,8 +154,18 @@ std::unique_ptr<FileRecovery> MakeFileRecovery(int kind, FileView& view) {
     switch (kind) {
     case 0:
         return MakePlaneFileReader(view);
+    case 1:
+        return MakeBoundFileReader(view);
     case 2:
         return MakeGrabFileReader(view);
+    case 3:
+        return MakeXsecFileReader(view);
+    case 4:
+        return MakeProfFileReader(view);
+    case 5:
+        return MakeKinFileReader(view, 330);
+    case 6:
+        return MakeKinFileReader(view, 320);
     case 7:
         return MakeCtrlFileReader(view);
     case 8:

@@ -1,6 +1,6 @@
 #pragma once
-// One recovery from a standard observation file ("*.35"): each step reads a line and, when it
-// begins a block, the block's own lines, and hands what they hold to the kind's write-back.
+// One recovery from an observation file: each step reads a line and, when it begins a block,
+// the block's own lines, and hands what they hold to the kind's write-back.
 // Work records written stay whatever ends the run.
 
 #include "programs/restorer/file_points.h"
@@ -20,6 +20,8 @@ public:
     virtual void ShowError(const std::u16string& text) = 0;
 };
 
+// What every observation-file reader shares: the file read line by line (see std_file_lines.h)
+// and the labels of the work record.
 class FileRecovery {
 public:
     explicit FileRecovery(FileView& view) : m_view(view) {}
@@ -30,7 +32,28 @@ public:
     void Close() { m_file.Close(); }
     // One line and its block: running, finished at the end of the file, stopped after a refused
     // write or a rejected file.
-    RecoveryState Step();
+    virtual RecoveryState Step() = 0;
+
+protected:
+    // The next line; false (and the file closed) once the file has ended.
+    bool NextLine(std::string* line);
+    // The block's next line; empty once the file has ended.
+    std::string Line();
+    void Skip(int lines);
+    // The number ("%d", empty when 0) and the name of the work record.
+    void ShowPart(int number, const std::u16string& name);
+
+    FileView& m_view;
+
+private:
+    StdFile m_file;
+};
+
+// The readers of the standard observation files ("*.35"): blocks begin at their markers.
+class StdFileRecovery : public FileRecovery {
+public:
+    using FileRecovery::FileRecovery;
+    RecoveryState Step() override;
 
     // A sight block's five lines as fields: the marker's sequence number, line 1's three numbers
     // and its text, line 2's point and name, line 3's seven reals, line 4's three numbers.
@@ -52,13 +75,8 @@ protected:
 
     SightLines ReadSightLines(const std::string& marker);
 
-    // The block's next line; empty once the file has ended.
-    std::string Line();
-    void Skip(int lines);
     // Lines 1 to 6 of a station block, the station point put into the coordinate list.
     StationLines ReadStationLines();
-    // The number ("%d", empty when 0) and the name of the work record.
-    void ShowPart(int number, const std::u16string& name);
     // A route block's first line: the work record named there created by the writer and shown;
     // false when the writer refused it.
     template <typename Writer>
@@ -76,15 +94,12 @@ protected:
     // The station number, empty below 1.
     void ShowStation(int number);
 
-    FileView& m_view;
     PointNames m_points;
-
-private:
-    StdFile m_file;
 };
 
-// Kinds 0 (plane), 2 (coordinate collector), 7 (control point), 8 (spur point), 9 (boundary
-// point); nullptr for the others.
+// Kinds 0 (plane), 1 (boundary distance), 2 (coordinate collector), 3 (cross-section),
+// 4 (profile), 5 (VRS), 6 (RTK), 7 (control point), 8 (spur point), 9 (boundary point); nullptr
+// for the others.
 std::unique_ptr<FileRecovery> MakeFileRecovery(int kind, FileView& view);
 
 // A station's date (yymmdd) or time (hhmmss) as read, split into its three bytes.

@@ -13,9 +13,10 @@ namespace {
 using records::ObservationRecord;
 using records::StationRecord;
 
-class SpurFileReader : public FileRecovery {
+class SpurFileReader : public StdFileRecovery {
 public:
-    SpurFileReader(FileView& view, int program) : FileRecovery(view), m_w(program), m_spur(program == 351) {}
+    SpurFileReader(FileView& view, int program)
+        : StdFileRecovery(view), m_w(program), m_spur(program == 351) {}
 
 protected:
     Result Block(StandardMarkerKind kind, const std::string& marker) override {

@@ -7,7 +7,6 @@ namespace olza::restorer {
 namespace {
 
 constexpr UINT_PTR kTimer = 1;
-constexpr UINT kTickMs = 60;
 
 } // namespace
 
@@ -16,8 +15,8 @@ ON_WM_TIMER()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-void RecoveryScreen::StartTimer() {
-    SetTimer(kTimer, kTickMs, nullptr);
+void RecoveryScreen::StartTimer(UINT periodMs) {
+    SetTimer(kTimer, periodMs, nullptr);
 }
 
 void RecoveryScreen::End(int result) {

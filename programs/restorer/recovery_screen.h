@@ -1,7 +1,7 @@
 #pragma once
-// The frame of every recovery screen: a 60 ms timer runs one step per tick behind a busy flag
-// (a tick that arrives while a step's box is open does nothing), "中止" ends the screen at once
-// with 2 between two steps; a step's end gives 1 when it finished, 2 when it stopped.
+// The frame of every recovery screen: a timer (60 ms unless the screen asks otherwise) runs one step per tick
+// behind a busy flag (a tick that arrives while a step's box is open does nothing), "中止" ends the screen at
+// once with 2 between two steps; a step's end gives 1 when it finished, 2 when it stopped.
 
 #include "programs/restorer/safety_recovery.h"
 
@@ -21,7 +21,7 @@ protected:
     virtual RecoveryState RunStep() = 0;
     // After the timer is gone, while the screen is destroyed.
     virtual void Closing() {}
-    void StartTimer();
+    void StartTimer(UINT periodMs = 60);
     void End(int result);
     void OnTimer(UINT_PTR id);
     void OnDestroy();

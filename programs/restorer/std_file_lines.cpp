@@ -48,7 +48,7 @@ bool StdFile::ReadLine(std::string* line) {
         if (c == '\r')
             textEnded = true;
         // The rest of an overlong line is read and dropped, so the next line starts in step.
-        if (!textEnded && line->size() < kStdLineBytes)
+        if (!textEnded && line->size() < m_lineBytes)
             line->push_back(static_cast<char>(c));
     }
     return true;

@@ -20,7 +20,8 @@ inline constexpr int kStdNameChars = 30;
 // A file opened for reading, read line by line through a small buffer.
 class StdFile {
 public:
-    StdFile() = default;
+    // The file lists read lines of up to 255 bytes.
+    explicit StdFile(size_t lineBytes = kStdLineBytes) : m_lineBytes(lineBytes) {}
     StdFile(const StdFile&) = delete;
     StdFile& operator=(const StdFile&) = delete;
     ~StdFile() { Close(); }
@@ -34,6 +35,7 @@ public:
 private:
     int next_byte(); // -1 at the end
 
+    size_t m_lineBytes;
     HANDLE m_file = INVALID_HANDLE_VALUE;
     char m_buffer[4096];
     DWORD m_length = 0;

@@ -1,5 +1,6 @@
-// Goal: a "*.35" plane file of 100 stations of 24 sights recovered one block per step, the steps
-// called back to back as the ticks would come, under 50 ms, with the store on tmpfs.
+// Goals: a "*.35" plane file of 100 stations of 24 sights recovered one block per step under
+// 50 ms, and an "*.rtk" file of 500 observations (about 8,000 lines) one line per step under
+// 100 ms; the steps called back to back as the ticks would come, with the store on tmpfs.
 
 #include "programs/restorer/file_recovery.h"
 #include "programs/restorer/writeback_store.h"
@@ -49,7 +50,10 @@ std::string PlaneFile(int stations, int sights) {
     return f + "/EOP\r\n/EOF\r\n";
 }
 
-void BM_RecoverPlaneFile100x24(benchmark::State& state) {
+// The file recovered by the reader of `kind` on every iteration, into an emptied store.
+template <typename Check>
+void RecoverFile(benchmark::State& state, int kind, const std::string& name, const std::string& bytes,
+                 Check check) {
     if (std::filesystem::is_directory("/dev/shm"))
         setenv("TMPDIR", "/dev/shm", 1);
     auto device = std::make_unique<olza::testkit::TempDevice>();
@@ -57,22 +61,63 @@ void BM_RecoverPlaneFile100x24(benchmark::State& state) {
     JZaInit();
     JDbInit();
     std::filesystem::create_directories(device->root() / "My Documents");
-    std::ofstream(device->root() / "My Documents" / "b.35", std::ios::binary) << PlaneFile(100, 24);
+    std::ofstream(device->root() / "My Documents" / name, std::ios::binary) << bytes;
     SetBoxShower([](const std::u16string&, BoxStyle) {});
     Quiet view;
+    const std::u16string path = u"\\My Documents\\" + std::u16string(name.begin(), name.end());
     for (auto _ : state) {
         state.PauseTiming();
         JDbReset();
-        auto reader = MakeFileRecovery(0, view);
-        reader->Open(u"\\My Documents\\b.35");
+        auto reader = MakeFileRecovery(kind, view);
+        reader->Open(path);
         state.ResumeTiming();
         while (reader->Step() == RecoveryState::running) {
         }
     }
     SetBoxShower(nullptr);
-    if (JDbPart0cnt() != 1)
+    if (!check())
         state.SkipWithError("the file was not recovered");
 }
+
+void BM_RecoverPlaneFile100x24(benchmark::State& state) {
+    RecoverFile(state, 0, "b.35", PlaneFile(100, 24), [] { return JDbPart0cnt() == 1; });
+}
 BENCHMARK(BM_RecoverPlaneFile100x24)->Unit(benchmark::kMillisecond);
+
+// One base station, then per observation its point, rover, satellite and position lines.
+std::string RtkFile(int observations) {
+    std::string f =
+        "GA,x,20241214,0420-B,x,x,x,x,9\r\nGA2,0\r\nGA3,0,1\r\nGB,BR,BS,x,BAS,x,x,x,x,GZ\r\n"
+        "GC1,x,x,x,x,7,BASE7,1.5,x,x,3\r\nGC2,x,x,50.0,36.5\r\nGC3,35-39-29.1234,139-45-12.345\r\n";
+    for (int i = 0; i < observations; ++i) {
+        const std::string n = std::to_string(1000 + i);
+        f += "GD,ROVER,RSER,x,RANT,x,x,x,x,KZ\r\nGE,x,x,15,8\r\nGF,x,x,x,x,x,x,x,x,x,3\r\nGG1," + n + "," +
+             n + ",P" + n +
+             ",10:00:00,10:01:00,10,12,1.6,x,x,x,x,x,1\r\nGG0,x,1,1\r\nGG2,x,x,x,36.6\r\n"
+             "GG3,x\r\nGG4,x,x,x,35-40-00.0,139-00-00.0,80.5\r\nGG5,FIX,10.5\r\nGG6,x\r\n"
+             "GG7,0.01,1,2,3,4,5,6\r\nGG8,4\r\nGG9,7,3\r\nGC4,x\r\nGX,ignored\r\nGX,ignored\r\n";
+    }
+    return f;
+}
+
+void BM_RecoverRtkFile500(benchmark::State& state) {
+    RecoverFile(state, 6, "b.rtk", RtkFile(500), [] {
+        // The base station's node holds its key and the 500 observations.
+        JDbNodeLoc root{}, node{};
+        if (JDbPart0cnt() != 1 || JDbNode0serch(0, &root, 2, 1, u"") != 0 || JDbNode0top(1, 0, 0, &node) != 0)
+            return false;
+        for (int i = 0; i < 2; ++i)
+            if (JDbNode0next(&node) != 0)
+                return false;
+        int data = -1, blocks = 0;
+        for (int r = JDbData0top(node.part, node.node, 0, &data); r == 0 && data != -1; ++blocks) {
+            uint8_t b[208];
+            if (JDbData0get(node.part, node.node, 0, &data, blocks == 0 ? 4 : 208, b) != 0)
+                return false;
+        }
+        return blocks == 501;
+    });
+}
+BENCHMARK(BM_RecoverRtkFile500)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "programs/planesend/send_loop.h"
 #include "programs/planesend/send_settings.h"
 
+#include "common/records/bound_records.h"
 #include "common/records/grab_records.h"
 #include "common/records/setobs_records.h"
 #include "outside/charmap/charmap.h"
@@ -348,6 +349,42 @@ TEST_F(HandBuilt, CoordinateCollector) {
     EXPECT_EQ(Run(2, SendAndWipe(33, 2, 3, 0)), RecoveryState::finished);
     ASSERT_EQ(JDbPart0cnt(), 1);
     EXPECT_EQ(Info(1).program, 113);
+    ExpectSame(ReadPart(1), stored);
+}
+
+// Boundary distances, built by hand until the boundary program lands, sent in TENKEN: every
+// value written with the decimals the format gives, so nothing is lost; a name of 12 characters,
+// as the format pads it.
+TEST_F(HandBuilt, BoundaryDistancesInTenken) {
+    JZaAppendNoName(101, u"K1");
+    JZaAppendNoName(102, u"K2");
+    const JDbNodeLoc root = Root(5, u"BOUNDARY-A12", 32);
+    records::BoundRootBlock b{};
+    b.conditions.meanElevation = 12.5;
+    b.conditions.toleranceDivisor = 2000;
+    b.conditions.expansionCoefficient = 0.0000116;
+    b.conditions.constantCorrection = 1.25;
+    Add(root, &b, sizeof b);
+    const JDbNodeLoc node = Child(root);
+    records::SideRecord tape{};
+    tape.method = records::kSideTape;
+    tape.pointA = 101;
+    tape.pointB = 102;
+    tape.tape = {12.345, 12.5, 20, {}, 25.123};
+    records::SideRecord eccentric{};
+    eccentric.method = records::kSideEccentric;
+    eccentric.pointA = 101;
+    eccentric.pointB = 102;
+    eccentric.obs1 = {10.153, 90.0, 150.123, 150.125};
+    eccentric.obs2 = {20.0, 89.5959, 160.0, 160.002};
+    eccentric.obs3 = {3.0, 90.0, 3.0, 3.001};
+    eccentric.stationHa = 45.3;
+    Add(node, &tape, sizeof tape);
+    Add(node, &eccentric, sizeof eccentric);
+    const Tree stored = ReadPart(5);
+    EXPECT_EQ(Run(1, SendAndWipe(33, 1, 5, 0)), RecoveryState::finished);
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    EXPECT_EQ(Info(1).name, u"BOUNDARY-A12");
     ExpectSame(ReadPart(1), stored);
 }
 

@@ -1,6 +1,6 @@
 // The progress screen of the file recoveries, headless: caption and labels per kind, one block
-// per tick, "中止" between blocks keeps what was written, the open failure box, the control-point
-// reader's refusal, and the end box of the driver.
+// per tick (every 30 ms for the profile and section files), "中止" between blocks keeps what was written, the
+// open failure box, the control-point reader's refusal, and the end box of the driver.
 
 #include "programs/restorer/drivers.h"
 #include "programs/restorer/file_dialog.h"
@@ -132,6 +132,141 @@ TEST_F(FileScreens, TheControlPointReaderRefusesAStationFormFile) {
     RunRecovery();
     EXPECT_EQ(error.text,
               u"選択されたファイルは路線データではないため復旧できません。"); // without line feeds
+    EXPECT_EQ(error.caption, u"エラー");
+    EXPECT_EQ(end.text, u"データ復旧を中止しました。");
+    EXPECT_EQ(JDbPart0cnt(), 0);
+}
+
+TEST_F(FileScreens, ProfileOneLineEvery30MsWithItsProfileLabel) {
+    Selection().group = 1;
+    Selection().kind = 4;
+    Selection().filePath = u"\\My Documents\\a.59";
+    write_host(root() / "My Documents" / "a.59",
+               "J00,1,LINE-A\r\nJ04,1,2,1,BM1,10.0,BM1,10.0\r\nJ05,1,1\r\nJ08,11,BM1,,1.234,,,\r\nJ99,\r\n");
+    next_screen([](HWND screen) {
+        EXPECT_EQ(text_of(screen), u"縦断観測データ復旧中です．．．");
+        advance(30); // "J00,"
+        EXPECT_EQ(JDbPart0cnt(), 0);
+        advance(30); // "J04,"
+        EXPECT_EQ(JDbPart0cnt(), 1);
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"1");
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"LINE-A");
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_ROUTE)), u"LINE-A");
+        save_screenshot("restorer_file_profile");
+        advance(30); // "J05,"
+        advance(30); // the run
+        EXPECT_EQ(ReadPart(1).children.at(0).children.size(), 1u);
+        advance(30); // "J99,"
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"");
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_ROUTE)), u"");
+        for (int i = 0; i < 10 && Open(screen); ++i)
+            advance(30);
+        EXPECT_FALSE(Open(screen));
+    });
+    Box end;
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    EXPECT_EQ(end.text, u"データ復旧を終了しました。");
+    EXPECT_EQ(JDbPart0cnt(), 1);
+}
+
+TEST_F(FileScreens, SectionOneLineEvery30MsWithItsAdditionalDistance) {
+    Selection().group = 1;
+    Selection().kind = 3;
+    Selection().filePath = u"\\My Documents\\a.57";
+    write_host(root() / "My Documents" / "a.57",
+               "/HEAD,OUDAN\r\n,No.3+5.5,261214\r\nCL,12.0,0.0,0.5\r\n/OSET2\r\nCL,1.5\r\n/EOP\r\n/EOF\r\n");
+    next_screen([](HWND screen) {
+        EXPECT_EQ(text_of(screen), u"横断観測データ復旧中です．．．");
+        advance(30); // the head and its section line
+        EXPECT_EQ(JDbPart0cnt(), 1);
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"1");
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"No.3+5.5");
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_DISTANCE)), u"65.5000");
+        save_screenshot("restorer_file_section");
+        advance(30); // the set-up
+        EXPECT_EQ(ReadPart(1).children.at(2).children.size(), 1u);
+        advance(30); // "/EOP"
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_DISTANCE)), u"");
+        for (int i = 0; i < 10 && Open(screen); ++i)
+            advance(30);
+        EXPECT_FALSE(Open(screen));
+    });
+    Box end;
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    EXPECT_EQ(end.text, u"データ復旧を終了しました。");
+}
+
+TEST_F(FileScreens, BoundaryDistanceOneBlockPerTick) {
+    Selection().kind = 1;
+    Selection().filePath = u"\\My Documents\\a.34";
+    write_host(
+        root() / "My Documents" / "a.34",
+        "/JYOKYO\r\n  1,BOUND-A     \r\n2000,20,1.000000,   0.000\r\n20, 0.00, 0.0000116\r\n/TAPE\r\n2\r\n"
+        "  101,K1              ,  12.345,  102,K2              ,  12.500\r\n 20.0,  25.123\r\n/EOP\r\n");
+    next_screen([](HWND screen) {
+        EXPECT_EQ(text_of(screen), u"境界点間観測データを復旧中です．．．");
+        advance(60); // the conditions
+        EXPECT_EQ(JDbPart0cnt(), 1);
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"1");
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"BOUND-A     ");
+        save_screenshot("restorer_file_boundary");
+        advance(60); // the tape block
+        EXPECT_EQ(ReadPart(1).children.at(0).blocks.size(), 1u);
+        advance(60); // "/EOP"
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"");
+        for (int i = 0; i < 10 && Open(screen); ++i)
+            advance(60);
+        EXPECT_FALSE(Open(screen));
+    });
+    Box end;
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    EXPECT_EQ(end.text, u"データ復旧を終了しました。");
+}
+
+TEST_F(FileScreens, RtkOneLinePerTickWithItsBaseStation) {
+    Selection().group = 2;
+    Selection().kind = 6;
+    Selection().filePath = u"\\My Documents\\a.rtk";
+    write_host(
+        root() / "My Documents" / "a.rtk",
+        "GA,x,20241214,0420,x,x,x,x,9\r\nGC1,x,x,x,x,7,BASE7,1.5\r\nGC3,35-39-29.1234,139-45-12.345\r\n");
+    next_screen([](HWND screen) {
+        EXPECT_EQ(text_of(screen), u"RTK観測データを復旧中です．．．");
+        advance(60); // "GA"
+        advance(60); // "GC1"
+        EXPECT_EQ(JDbPart0cnt(), 1);
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"BASE7");
+        advance(60); // "GC3"
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_STATION)), u"7");
+        save_screenshot("restorer_file_rtk");
+        for (int i = 0; i < 10 && Open(screen); ++i)
+            advance(60);
+        EXPECT_FALSE(Open(screen));
+    });
+    Box end;
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    EXPECT_EQ(end.text, u"データ復旧を終了しました。");
+}
+
+TEST_F(FileScreens, AnRtkFileOnTheVrsScreenIsRefusedAndReportedAsStopped) {
+    Selection().group = 2;
+    Selection().kind = 5;
+    Selection().filePath = u"\\My Documents\\b.rtk";
+    write_host(root() / "My Documents" / "b.rtk", "GA3,0,0\r\nGC1,x,x,x,x,7,BASE7,1.5\r\n");
+    Box error, end;
+    next_screen([](HWND screen) {
+        EXPECT_EQ(text_of(screen), u"VRS観測データを復旧中です．．．");
+        advance(60);
+        EXPECT_FALSE(Open(screen));
+    });
+    answer_box(IDC_TMB_OK, &error);
+    answer_box(IDC_TMB_OK, &end);
+    RunRecovery();
+    EXPECT_EQ(error.text, u"選択されたファイルは、VRS観測データではありません。"); // without its line feed
     EXPECT_EQ(error.caption, u"エラー");
     EXPECT_EQ(end.text, u"データ復旧を中止しました。");
     EXPECT_EQ(JDbPart0cnt(), 0);

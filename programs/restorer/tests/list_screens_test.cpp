@@ -17,6 +17,8 @@
 #include "platform/user/controls/scrollbar.h"
 #include "platform/user/window.h"
 
+#include <cstring>
+
 namespace olza::restorer::test {
 namespace {
 
@@ -436,6 +438,123 @@ TEST_F(ListScreens, FromTheMainScreenWithoutAQuestion) {
     RecoveryMainDialog screen;
     screen.DoModal();
     EXPECT_TRUE(listed);
+}
+
+// The file lists: a file chosen on the main screen listed by the list driver, its rows filled at
+// the first tick; a missing file gives its box and no list.
+TEST_F(ListScreens, FileListsOfEveryKindOfFile) {
+    struct Case {
+        int program, kind;
+        const char* name;
+        std::string bytes;
+        const char16_t* caption;
+        std::vector<Column> columns;
+        Cells last;
+        int rows;
+    };
+    const std::vector<Case> cases{
+        {304,
+         4,
+         "a.59",
+         "J00,1,LINE-A\r\nJ05,1,1\r\nJ07,20,P1,5.5,0.850,0.100,M2\r\nJ99,\r\n",
+         u"縦断観測データリスト",
+         {{u"区分", 'L', 12},
+          {u"名称", 'L', 12},
+          {u"追加距離", 'R', 13},
+          {u"目標高", 'R', 11},
+          {u"水平角", 'R', 11},
+          {u"鉛直角", 'R', 11},
+          {u"斜距離", 'R', 11}},
+         {u"縦断終了"},
+         4},
+        {304,
+         3,
+         "a.57",
+         "/HEAD,OUDAN\r\n,No.1,261214\r\nCL,12.0,-2.5,0.5\r\n/OSET2\r\nCL,1.5\r\n",
+         u"横断観測データリスト",
+         {{u"測点名", 'L', 12},
+          {u"方法", 'L', 12},
+          {u"名称", 'L', 8},
+          {u"高さ", 'R', 11},
+          {u"距離", 'R', 11},
+          {u"水平角", 'R', 11},
+          {u"鉛直角", 'R', 11},
+          {u"杭長", 'R', 9},
+          {u"左右", 'L', 6}},
+         {u"No.1", u"ＴＳ直接設置", u"CL", DistanceCell(1.5)},
+         2},
+        {37,
+         1,
+         "a.34",
+         "/JYOKYO\r\n  1,A\r\n2000,20,1.0,0.0\r\n20,0.00,0.0000116\r\n/TAPE\r\n2\r\n"
+         "  101,K1,12.345,  102,K2,12.5\r\n 20.0,25.123\r\n",
+         u"境界点間観測データリスト",
+         {{u"A点No", 'R', 8}, {u"B点No", 'R', 8}, {u"方法", 'C', 11}},
+         {u"  101", u"  102", u"テープ　"},
+         2},
+        {354,
+         8,
+         "a.35",
+         "/KIKAI\r\n   10,A10\r\n    1,BM1\r\nx\r\nx\r\nx\r\nx\r\nx\r\n/SHIJYUN,1\r\n1,0,0\r\n    1,BM1\r\n"
+         "  0.0000, 90.0000, 150.123\r\n1\r\n",
+         u"平面観測データリスト",
+         {{u"器械No", 'R', 8},
+          {u"方法", 'C', 10},
+          {u"観測No", 'R', 8},
+          {u"水平角", 'R', 11},
+          {u"鉛直角", 'R', 11},
+          {u"斜距離", 'R', 11}},
+         {u"", u"後視(1r)", u"    1", AngleCell(0), AngleCell(90), DistanceCell(150.123)},
+         2},
+        {328,
+         6,
+         "a.rtk",
+         "GA,x,20240301\r\nGC1,x,x,x,x,7,BASE7\r\nGG1,1,101,P,10:15:00.000,10:16:00.000\r\n"
+         "GG4,x,x,x,35-40-00.0,139-00-00.0,80.5\r\n",
+         u"RTK観測データリスト",
+         {{u"点No", 'R', 8},
+          {u"WGS84緯度", 'R', 18},
+          {u"WGS84経度", 'R', 18},
+          {u"楕円体高", 'R', 13},
+          {u"開始時刻", 'L', 10},
+          {u"終了時刻", 'L', 10}},
+         {u"101", u"35-40-00.0", u"139-00-00.0", u"80.5", u"10:15:00", u"10:16:00"},
+         1},
+    };
+    for (const Case& c : cases) {
+        write_host(root() / "My Documents" / c.name, c.bytes);
+        StartSelection(c.program, u"データ復旧");
+        Selection().kind = c.kind;
+        Selection().source = 1;
+        Selection().filePath = u"\\My Documents\\" + std::u16string(c.name, c.name + std::strlen(c.name));
+        next_screen([&](HWND d) {
+            EXPECT_EQ(text_of(d), c.caption);
+            HWND list = GetDlgItem(d, IDC_REC_LIST);
+            ExpectColumns(list, c.columns);
+            EXPECT_EQ(row_count(list), 0); // filled at the first tick
+            advance(60);
+            ASSERT_EQ(row_count(list), c.rows);
+            // No date column here: the row from its first cell.
+            Cells last = Row(list, c.rows - 1, static_cast<int>(c.columns.size()));
+            last.insert(last.begin(), cell(list, c.rows - 1, 0));
+            EXPECT_EQ(last, c.last);
+            if (c.kind == 6) {
+                EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_BASE_TEXT)), u"基準点[7:BASE7]  タイプ[]");
+                EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_DATE_TEXT)), u"観測日[24/03/01]");
+            }
+            save_screenshot("restorer_file_list_" + std::to_string(c.kind));
+            SendMessage(d, WM_COMMAND, IDOK, 0);
+            EXPECT_FALSE(Open(d));
+        });
+        RunList();
+        EXPECT_EQ(JDbPart0cnt(), 0); // nothing written
+    }
+    Selection().filePath = u"\\My Documents\\missing.59";
+    Box error;
+    answer_box(IDC_TMB_OK, &error);
+    RunList();
+    EXPECT_EQ(error.text, u"ファイルオープンエラーが発生しました。 File[\\My Documents\\missing.59]");
+    EXPECT_EQ(error.caption, u"エラー");
 }
 
 } // namespace
