@@ -1,0 +1,196 @@
+// The tool as the main program drives it, headless and without an instrument: start-up with the
+// pass-through speed, the first screen and its file checks, and the form editor. Screenshots are
+// saved.
+
+#include "programs/handover/handover_resource.h"
+
+#include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/program_host.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/core/constants.h"
+#include "platform/files/registry.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/controls/combobox.h"
+#include "platform/user/controls/listbox.h"
+#include "platform/user/queue.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::handover {
+namespace {
+
+using namespace formkit::screen_test;
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+
+constexpr int kProgramNo = 370;
+
+std::u16string Setting(const char16_t* key) {
+    WCHAR text[260] = {};
+    GetAppJkn(kProgramNo, key, text);
+    return text;
+}
+
+std::vector<std::u16string> ListTexts(HWND list) {
+    std::vector<std::u16string> rows;
+    const int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        WCHAR text[64] = {};
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+void Choose(HWND dialog, int combo, int index) {
+    SendMessage(GetDlgItem(dialog, combo), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, combo)));
+    testkit::pump();
+}
+
+class HandoverScreens : public formkit::screen_test::ProgramHostTest {
+protected:
+    void SetUp() override {
+        ProgramHostTest::SetUp();
+        JKJknInit();
+        ASSERT_NO_FATAL_FAILURE(Load(u"handover2"));
+    }
+    void Start() { Begin(kProgramNo, u"ハンドオーバー(試験)", 0); }
+    static HWND Screen() { return GetParent(Item(IDC_FORM_LIST)); }
+    // Taps the button and answers the box it opens with the button, noting its text.
+    static Box TapAnswering(HWND button, int answer) {
+        Box seen;
+        answer_box(answer, &seen);
+        tap(button);
+        testkit::forget_pending_answers();
+        return seen;
+    }
+};
+
+TEST_F(HandoverScreens, StartUpShowsTheSettingsAndWritesThePortSpeed) {
+    SetAppJkn(kProgramNo, u"SendInterval", u"3");
+    Start();
+    ASSERT_NE(Item(IDC_FORM_LIST), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_TITLE)), u"ハンドオーバー(試験)");
+    EXPECT_EQ(text_of(Item(IDC_DEVICE)), u"RS-232C (9600,8,n,1)");
+    EXPECT_EQ(text_of(Item(IDC_INTERVAL)), u"１秒　");
+    EXPECT_EQ(ListTexts(Item(IDC_FORM_LIST)),
+              (std::vector<std::u16string>{u"00:日付(YY/MM/DD)", u"01:時刻(HH:MM:SS)", u"02:水平角",
+                                           u"03:鉛直角", u"04:斜距離"}));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_FILE_NAME)));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_FILE_CHOOSE)));
+    save_screenshot("handover_first_screen");
+
+    WCHAR system[260] = {};
+    GetJknKey(3, system);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, (std::u16string(system) + u"\\TS").c_str(), 0, KEY_QUERY_VALUE,
+                           &key),
+              ERROR_SUCCESS);
+    DWORD rate = 0, type = 0, size = sizeof rate;
+    EXPECT_EQ(RegQueryValueEx(key, u"Bps", nullptr, &type, reinterpret_cast<BYTE*>(&rate), &size),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(rate, 9600u);
+
+    tap(Item(IDC_BUTTON0));
+    EXPECT_TRUE(EndRequested());
+}
+
+TEST_F(HandoverScreens, FileDeviceAsksForAValidName) {
+    Start();
+    Choose(Screen(), IDC_DEVICE, 2);
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_FILE_NAME)));
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_FILE_CHOOSE)));
+    Box seen = TapAnswering(Item(IDC_BUTTON5), IDC_TMB_OK);
+    EXPECT_EQ(seen.text, u"ファイル名を入力してください");
+    EXPECT_EQ(seen.caption, u"入力エラー");
+    EXPECT_EQ(Setting(u"SendMachn"), u"") << "nothing stored while the name is refused";
+
+    enter_text(Item(IDC_FILE_NAME), u"\\no such folder\\out.txt");
+    seen = TapAnswering(Item(IDC_BUTTON5), IDC_TMB_OK);
+    EXPECT_EQ(seen.text, u"ファイル名が正しくありません");
+    EXPECT_EQ(seen.caption, u"エラー");
+
+    // A good name: the settings are stored and the name kept.
+    enter_text(Item(IDC_FILE_NAME), u"\\out.txt");
+    SetAppJkn(kProgramNo, u"SendForm", u"0,1,2,");
+    tap(Item(IDC_BUTTON5));
+    testkit::pump();
+    EXPECT_EQ(Setting(u"SendMachn"), u"2");
+    EXPECT_EQ(Setting(u"SendInterval"), u"0");
+    EXPECT_EQ(Setting(u"SendForm"), u"0,1,2,");
+}
+
+TEST_F(HandoverScreens, FormEditorAddAllMoveDeleteAndLimit) {
+    Start();
+    next_screen([](HWND editor) {
+        EXPECT_EQ(text_of(item(editor, IDC_ITEM_SELECT)), u"00:日付(YY/MM/DD)");
+        EXPECT_EQ(ListTexts(item(editor, IDC_FORM_LIST)).size(), 5u);
+        tap(item(editor, IDC_ITEM_ADD_ALL));
+        EXPECT_EQ(ListTexts(item(editor, IDC_FORM_LIST)).size(), 24u);
+        save_screenshot("handover_form_editor");
+        // Row 1 down, then the last row up, then delete the last row.
+        SendMessage(item(editor, IDC_FORM_LIST), LB_SETCURSEL, 1, 0);
+        tap(item(editor, IDC_ROW_DOWN));
+        EXPECT_EQ(SendMessage(item(editor, IDC_FORM_LIST), LB_GETCURSEL, 0, 0), 2);
+        SendMessage(item(editor, IDC_FORM_LIST), LB_SETCURSEL, 23, 0);
+        tap(item(editor, IDC_ROW_DOWN)); // nothing at the end
+        tap(item(editor, IDC_ROW_DELETE));
+        EXPECT_EQ(SendMessage(item(editor, IDC_FORM_LIST), LB_GETCURSEL, 0, 0), 22);
+        // Add up to 30, then the 31st is refused once.
+        for (int i = 0; i < 7; ++i)
+            tap(item(editor, IDC_ITEM_ADD));
+        EXPECT_EQ(ListTexts(item(editor, IDC_FORM_LIST)).size(), 30u);
+        Box seen;
+        answer_box(IDC_TMB_OK, &seen);
+        tap(item(editor, IDC_ITEM_ADD));
+        testkit::forget_pending_answers();
+        EXPECT_EQ(seen.text, u"３０項目を超えるデータは出力できません。");
+        EXPECT_EQ(seen.caption, u"エラー");
+        EXPECT_EQ(ListTexts(item(editor, IDC_FORM_LIST)).size(), 30u);
+        tap(item(editor, IDC_ADD_SOH));
+        tap(item(editor, IDOK));
+    });
+    tap(Item(IDC_BUTTON3));
+    testkit::pump();
+    EXPECT_EQ(Setting(u"SendForm"),
+              u"0,2,1,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,0,0,0,0,0,0,0,");
+    EXPECT_EQ(Setting(u"AddSoh"), u"1");
+    EXPECT_EQ(ListTexts(Item(IDC_FORM_LIST)).size(), 30u);
+
+    // Cancel stores nothing.
+    next_screen([](HWND editor) {
+        tap(item(editor, IDC_ITEM_ADD_ALL));
+        tap(item(editor, IDCANCEL));
+    });
+    tap(Item(IDC_BUTTON3));
+    testkit::pump();
+    EXPECT_EQ(Setting(u"SendForm"),
+              u"0,2,1,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,0,0,0,0,0,0,0,");
+}
+
+TEST_F(HandoverScreens, AnOverlongStoredFormShowsTheLimitOnce) {
+    std::u16string form;
+    for (int i = 0; i < 35; ++i)
+        form += u"1,";
+    SetAppJkn(kProgramNo, u"SendForm", form.c_str());
+    Start();
+    // The box comes while the editor opens, before the editor's own loop.
+    Box seen;
+    answer_box(IDC_TMB_OK, &seen);
+    next_screen([](HWND editor) {
+        EXPECT_EQ(ListTexts(item(editor, IDC_FORM_LIST)).size(), 30u);
+        tap(item(editor, IDCANCEL));
+    });
+    tap(Item(IDC_BUTTON3));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.text, u"３０項目を超えるデータは出力できません。");
+}
+
+} // namespace
+} // namespace olza::handover
