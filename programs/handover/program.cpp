@@ -2,6 +2,7 @@
 
 #include "programs/handover/first_screen.h"
 #include "programs/handover/handover_resource.h"
+#include "programs/handover/station_screen.h"
 
 #include "common/shell_messages.h"
 #include "libs/prefstore/prefstore.h"
@@ -36,14 +37,17 @@ void Program::CloseScreen() {
 }
 
 void Program::ShowScreen(int id) {
-    // The station and run screens are not built yet: moving to them keeps the open screen, so the
-    // tool never stands without one.
-    if (id == IDD_STATION || id == IDD_OUTPUT_RUN)
+    // The run screen is not built yet: moving to it keeps the open screen, so the tool never
+    // stands without one.
+    if (id == IDD_OUTPUT_RUN)
         return;
     CloseScreen();
     switch (id) {
     case IDD_OUTPUT_SETUP:
         m_screen = std::make_unique<FirstScreen>();
+        break;
+    case IDD_STATION:
+        m_screen = std::make_unique<StationScreen>();
         break;
     default:
         return;

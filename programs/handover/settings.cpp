@@ -2,7 +2,11 @@
 
 #include "libs/prefstore/prefstore.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace olza::handover {
 namespace {
@@ -81,6 +85,52 @@ bool WritesFile(int device) {
 
 bool WritesPort(int device) {
     return device == 0 || device == 2;
+}
+
+} // namespace olza::handover
+
+namespace olza::handover {
+namespace {
+
+// A stored decimal number; missing or unreadable gives 0, out of range is held to the range.
+double ReadHeight(int programNo, const char16_t* key, double lowest, double highest) {
+    WCHAR text[260] = {};
+    if (GetAppJkn(programNo, key, text) != 0)
+        return 0;
+    std::string ascii;
+    for (const WCHAR* c = text; *c != 0 && ascii.size() < 32; ++c)
+        ascii += *c < 0x80 ? static_cast<char>(*c) : '?';
+    char* end = nullptr;
+    const double v = std::strtod(ascii.c_str(), &end);
+    if (end == ascii.c_str() || !std::isfinite(v))
+        return 0;
+    return std::clamp(v, lowest, highest);
+}
+
+void WriteText(int programNo, const char16_t* key, const char* format, double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, value);
+    const std::string s(buf);
+    const std::u16string text(s.begin(), s.end());
+    SetAppJkn(programNo, key, text.c_str());
+}
+
+} // namespace
+
+StationSettings ReadStationSettings(int programNo) {
+    StationSettings s;
+    s.stationNo = ReadInt(programNo, u"KikaiNo", 0, 99999, 0);
+    s.backsightNo = ReadInt(programNo, u"KousiNo", 0, 99999, 0);
+    s.instrumentHeight = ReadHeight(programNo, u"Ih", 0, 9.999);
+    s.targetHeight = ReadHeight(programNo, u"Fs", -9.999, 9.999);
+    return s;
+}
+
+void StoreStationSettings(int programNo, const StationSettings& s) {
+    WriteInt(programNo, u"KikaiNo", static_cast<int>(s.stationNo));
+    WriteInt(programNo, u"KousiNo", static_cast<int>(s.backsightNo));
+    WriteText(programNo, u"Ih", "%.3f", s.instrumentHeight);
+    WriteText(programNo, u"Fs", "%.3f", s.targetHeight);
 }
 
 } // namespace olza::handover

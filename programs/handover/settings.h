@@ -29,3 +29,16 @@ bool WritesFile(int device);
 bool WritesPort(int device);
 
 } // namespace olza::handover
+
+namespace olza::handover {
+
+// The station values kept in the settings: point numbers and heights.
+struct StationSettings {
+    long stationNo = 0, backsightNo = 0;
+    double instrumentHeight = 0, targetHeight = 0;
+};
+
+StationSettings ReadStationSettings(int programNo);
+void StoreStationSettings(int programNo, const StationSettings& s);
+
+} // namespace olza::handover

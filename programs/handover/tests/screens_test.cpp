@@ -7,6 +7,7 @@
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/program_host.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
 #include "platform/files/registry.h"
@@ -56,6 +57,7 @@ protected:
     void SetUp() override {
         ProgramHostTest::SetUp();
         JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
         ASSERT_NO_FATAL_FAILURE(Load(u"handover2"));
     }
     void Start() { Begin(kProgramNo, u"ハンドオーバー(試験)", 0); }
@@ -190,6 +192,109 @@ TEST_F(HandoverScreens, AnOverlongStoredFormShowsTheLimitOnce) {
     tap(Item(IDC_BUTTON3));
     testkit::forget_pending_answers();
     EXPECT_EQ(seen.text, u"３０項目を超えるデータは出力できません。");
+}
+
+void AddPoint(int no, const char16_t* name, double x, double y, bool withXY = true) {
+    const int record = JZaAppendNoName(no, name);
+    ASSERT_GE(record, 0);
+    if (withXY)
+        JZaPutXY(record, x, y);
+}
+
+class StationScreens : public HandoverScreens {
+protected:
+    // From the first screen with the form to the station screen.
+    void ToStation(const char16_t* form) {
+        SetAppJkn(kProgramNo, u"SendForm", form);
+        Start();
+        tap(Item(IDC_BUTTON5));
+        ASSERT_NE(Item(IDC_STATION_NO), nullptr) << "the station screen did not open";
+    }
+    static Box TapNext() { return TapAnswering(Item(IDC_BUTTON5), IDC_TMB_OC_CANCEL); }
+};
+
+TEST_F(StationScreens, WithoutItem9TheHeightsAreOffAndZero) {
+    SetAppJkn(kProgramNo, u"Ih", u"1.500");
+    ASSERT_NO_FATAL_FAILURE(ToStation(u"0,1,2,7,8,"));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_INSTRUMENT_HEIGHT)));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_TARGET_HEIGHT)));
+    EXPECT_EQ(text_of(Item(IDC_INSTRUMENT_HEIGHT)), u"0.000");
+    save_screenshot("handover_station_screen");
+    Box seen = TapAnswering(Item(IDC_BUTTON5), IDC_TMB_OK);
+    EXPECT_EQ(seen.text, u"器械点を指示してください。");
+    EXPECT_EQ(seen.caption, u"入力エラー");
+    tap(Item(IDC_BUTTON4));
+    EXPECT_NE(Item(IDC_DEVICE), nullptr) << "<前へ goes back to the first screen";
+}
+
+TEST_F(StationScreens, QuestionsPerCaseAndCancelKeepsTheStoredValues) {
+    ASSERT_NO_FATAL_FAILURE(AddPoint(1, u"ST", 0, 0));
+    ASSERT_NO_FATAL_FAILURE(AddPoint(2, u"BS", 0, 100));
+    ASSERT_NO_FATAL_FAILURE(AddPoint(3, u"NOXY", 0, 0, false));
+    ASSERT_NO_FATAL_FAILURE(ToStation(u"0,1,9,"));
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_INSTRUMENT_HEIGHT)));
+    enter_text(Item(IDC_INSTRUMENT_HEIGHT), u"1.456");
+    enter_text(Item(IDC_TARGET_HEIGHT), u"-1.2");
+
+    struct Case {
+        const char16_t* station;
+        const char16_t* backsight;
+        std::u16string question;
+    };
+    const Case cases[] = {
+        {u"3", u"2",
+         u"器械点の座標が未登録です。器械点座標を  X=0.000,Y=0.000,Z=0.000後視点座標を  "
+         u"X=10.000,Y=0.000として計算を行いますか？"},
+        {u"1", u"2", u"器械点のZ座標が未登録です。器械点のZ座標をZ=0.000として計算を行いますか？"},
+    };
+    for (const Case& c : cases) {
+        enter_text(Item(IDC_STATION_NO), c.station);
+        enter_text(Item(IDC_BACKSIGHT_NO), c.backsight);
+        const Box seen = TapNext();
+        EXPECT_EQ(seen.text, c.question);
+        EXPECT_EQ(seen.caption, u"確認");
+        EXPECT_NE(Item(IDC_STATION_NO), nullptr) << "Cancel stays on the screen";
+        EXPECT_EQ(Setting(u"KikaiNo"), c.station);
+        EXPECT_EQ(Setting(u"KousiNo"), u"2");
+        EXPECT_EQ(Setting(u"Ih"), u"1.456");
+        EXPECT_EQ(Setting(u"Fs"), u"-1.200");
+    }
+    // With Z at the station and a backsight without XY.
+    JZaPutZ(JZaSearchNo(1), 12.0);
+    enter_text(Item(IDC_STATION_NO), u"1");
+    enter_text(Item(IDC_BACKSIGHT_NO), u"3");
+    EXPECT_EQ(TapNext().text, u"後視点の座標が未登録です。器械点座標を  X=0.000,Y=0.000,Z=0.000後視点座標を  "
+                              u"X=10.000,Y=0.000として計算を行いますか？");
+}
+
+TEST_F(StationScreens, DirectionSetRefusals) {
+    ASSERT_NO_FATAL_FAILURE(AddPoint(1, u"ST", 0, 0));
+    ASSERT_NO_FATAL_FAILURE(AddPoint(3, u"NOXY", 0, 0, false));
+    ASSERT_NO_FATAL_FAILURE(ToStation(u"7,"));
+    // Cancel on the first question ends it.
+    EXPECT_EQ(TapAnswering(Item(IDC_BUTTON3), IDC_TMB_OC_CANCEL).text,
+              u"後視方向角を水平角に設定します。よろしいですか？");
+    struct Case {
+        const char16_t* station;
+        const char16_t* backsight;
+        std::u16string refusal;
+    };
+    const Case cases[] = {
+        {u"", u"", u"器械点を指示してください。"},
+        {u"1", u"", u"後視点を指示してください。"},
+        {u"3", u"1", u"器械点の座標が未登録のため方向角を計算できません。"},
+        {u"1", u"3", u"後視点の座標が未登録のため方向角を計算できません。"},
+    };
+    for (const Case& c : cases) {
+        enter_text(Item(IDC_STATION_NO), c.station);
+        enter_text(Item(IDC_BACKSIGHT_NO), c.backsight);
+        Box question, refusal;
+        answer_box(IDC_TMB_OC_OK, &question);
+        answer_box(IDC_TMB_OK, &refusal);
+        tap(Item(IDC_BUTTON3));
+        testkit::forget_pending_answers();
+        EXPECT_EQ(refusal.text, c.refusal);
+    }
 }
 
 } // namespace
