@@ -2,6 +2,7 @@
 
 #include "programs/handover/first_screen.h"
 #include "programs/handover/handover_resource.h"
+#include "programs/handover/run_screen.h"
 #include "programs/handover/station_screen.h"
 
 #include "common/shell_messages.h"
@@ -37,14 +38,13 @@ void Program::CloseScreen() {
 }
 
 void Program::ShowScreen(int id) {
-    // The run screen is not built yet: moving to it keeps the open screen, so the tool never
-    // stands without one.
-    if (id == IDD_OUTPUT_RUN)
-        return;
     CloseScreen();
     switch (id) {
     case IDD_OUTPUT_SETUP:
         m_screen = std::make_unique<FirstScreen>();
+        break;
+    case IDD_OUTPUT_RUN:
+        m_screen = std::make_unique<RunScreen>();
         break;
     case IDD_STATION:
         m_screen = std::make_unique<StationScreen>();

@@ -10,6 +10,8 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
+#include "platform/files/device_root.h"
+#include "platform/files/disk.h"
 #include "platform/files/registry.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/combobox.h"
@@ -295,6 +297,53 @@ TEST_F(StationScreens, DirectionSetRefusals) {
         testkit::forget_pending_answers();
         EXPECT_EQ(refusal.text, c.refusal);
     }
+}
+
+class RunScreens : public HandoverScreens {
+protected:
+    void TearDown() override {
+        set_free_space_override(std::nullopt);
+        HandoverScreens::TearDown();
+    }
+    // From the first screen with a file device and a form without coordinates to the run screen.
+    void ToRun(const char16_t* file) {
+        SetAppJkn(kProgramNo, u"SendForm", u"0,1,2,");
+        SetAppJkn(kProgramNo, u"SendMachn", u"1");
+        Start();
+        enter_text(Item(IDC_FILE_NAME), file);
+        tap(Item(IDC_BUTTON5));
+    }
+};
+
+TEST_F(RunScreens, OpensWithTheFileAndStoresItsChoicesOnLeaving) {
+    set_free_space_override(uint64_t{50} * 1024);
+    SetAppJkn(kProgramNo, u"Kugiri2", u"/MINE");
+    ASSERT_NO_FATAL_FAILURE(ToRun(u"\\run.txt"));
+    ASSERT_NE(Item(IDC_START_STOP), nullptr) << "the run screen did not open";
+    const auto host = map_device_path(u"\\run.txt");
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(std::filesystem::exists(*host)) << "the file is created when the screen opens";
+    EXPECT_EQ(text_of(Item(IDC_STATUS_PANEL)), u"データ出力を停止しています。");
+    EXPECT_EQ(text_of(Item(IDC_MEMORY_PANEL)), u"メモリ残量：50KB");
+    EXPECT_EQ(text_of(Item(IDC_BLOCKS)), u"0 Block");
+    EXPECT_EQ(text_of(Item(IDC_SEPARATOR)), u"/KUGIRI1 -------------");
+    tap(Item(IDC_START_STOP));
+    EXPECT_EQ(text_of(Item(IDC_START_STOP)), u"停止");
+    EXPECT_EQ(text_of(Item(IDC_STATUS_PANEL)), u"データ出力中...(ファイル)");
+    save_screenshot("handover_run_screen");
+    // Without an instrument the separator does nothing.
+    tap(Item(IDC_SEPARATOR_OUT));
+    EXPECT_EQ(std::filesystem::file_size(*host), 0u);
+    tap(Item(IDC_START_STOP));
+    EXPECT_EQ(text_of(Item(IDC_START_STOP)), u"開始");
+    tap(Item(IDC_TRACK_ON_START));
+    tap(Item(IDCANCEL));
+    EXPECT_NE(Item(IDC_DEVICE), nullptr) << "終了 goes back to the first screen";
+    EXPECT_EQ(Setting(u"Kugiri1"), u"/KUGIRI1 -------------");
+    EXPECT_EQ(Setting(u"Kugiri2"), u"/MINE");
+    EXPECT_EQ(Setting(u"Kugiri5"), u"/KUGIRI5 -------------");
+    EXPECT_EQ(Setting(u"ChgTrk"), u"1");
+    EXPECT_EQ(Setting(u"SttMsr"), u"0");
 }
 
 } // namespace
