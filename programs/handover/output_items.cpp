@@ -148,89 +148,67 @@ std::size_t WholeCharacterPrefix(std::string_view text, std::size_t limit) {
     return i;
 }
 
+namespace {
+
+// When a field holds its value; otherwise it is blank.
+enum class When { Always, Distance, RawDistance };
+
+struct Field {
+    const char* format;
+    std::size_t width;
+    When when;
+    double (*value)(const LineValues&);
+};
+
+// Codes 2 to 23; 0 and 1 are the date and the time.
+const std::array<Field, kItemCount - 2> kFields = {{
+    {"%8.4f,", 8, When::Always, [](const LineValues& v) { return SecondsToDms(v.hAngleSeconds); }},
+    {"%8.4f,", 8, When::Always, [](const LineValues& v) { return SecondsToDms(v.vAngleSeconds); }},
+    {"%8.3f,", 8, When::Distance, [](const LineValues& v) { return v.distances.sd; }},
+    {"%8.3f,", 8, When::Distance, [](const LineValues& v) { return v.distances.hd; }},
+    {"%8.3f,", 8, When::Distance, [](const LineValues& v) { return v.distances.vd; }},
+    {"%13.4f,", 13, When::Distance, [](const LineValues& v) { return v.computed.x; }},
+    {"%13.4f,", 13, When::Distance, [](const LineValues& v) { return v.computed.y; }},
+    {"%13.4f,", 13, When::Distance, [](const LineValues& v) { return v.computed.z; }},
+    {"%9.5f,", 9, When::Always, [](const LineValues& v) { return RadiansToDms(v.hAngleRadians); }},
+    {"%9.5f,", 9, When::Always, [](const LineValues& v) { return RadiansToDms(v.vAngleRadians); }},
+    {"%9.4f,", 9, When::RawDistance, [](const LineValues& v) { return v.distances.sdRaw; }},
+    {"%12.3f,", 12, When::Distance, [](const LineValues& v) { return v.local.x; }},
+    {"%12.3f,", 12, When::Distance, [](const LineValues& v) { return v.local.y; }},
+    {"%12.3f,", 12, When::Distance, [](const LineValues& v) { return v.local.z; }},
+    {"%7.0f,", 7, When::Always, [](const LineValues& v) { return v.tiltX; }},
+    {"%7.0f,", 7, When::Always, [](const LineValues& v) { return v.tiltY; }},
+    {"%13.4f,", 13, When::Distance, [](const LineValues& v) { return v.computedRaw.x; }},
+    {"%13.4f,", 13, When::Distance, [](const LineValues& v) { return v.computedRaw.y; }},
+    {"%13.4f,", 13, When::Distance, [](const LineValues& v) { return v.computedRaw.z; }},
+    {"%13.4f,", 13, When::Distance, [](const LineValues& v) { return v.localRaw.x; }},
+    {"%13.4f,", 13, When::Distance, [](const LineValues& v) { return v.localRaw.y; }},
+    {"%13.4f,", 13, When::Distance, [](const LineValues& v) { return v.localRaw.z; }},
+}};
+
+void AppendField(std::string& line, const Field& f, const LineValues& v) {
+    const bool present = f.when == When::Always || (f.when == When::Distance && v.distances.sd > 0) ||
+                         (f.when == When::RawDistance && v.distances.sdRaw > 0);
+    if (present)
+        Append(line, f.format, f.value(v));
+    else
+        AppendBlank(line, f.width);
+}
+
+} // namespace
+
 std::string BuildLine(const std::vector<int>& form, const LineValues& v, std::string_view received) {
     std::string line;
-    const Distances& d = v.distances;
-    const bool sd = d.sd > 0;
     char buf[64];
     for (int code : form) {
-        switch (code) {
-        case 0:
+        if (code == 0) {
             std::snprintf(buf, sizeof buf, "%02d/%02d/%02d,", v.year, v.month, v.day);
             line += buf;
-            break;
-        case 1:
+        } else if (code == 1) {
             std::snprintf(buf, sizeof buf, "%02d:%02d:%02d,", v.hour, v.minute, v.second);
             line += buf;
-            break;
-        case 2:
-            Append(line, "%8.4f,", SecondsToDms(v.hAngleSeconds));
-            break;
-        case 3:
-            Append(line, "%8.4f,", SecondsToDms(v.vAngleSeconds));
-            break;
-        case 4:
-            sd ? Append(line, "%8.3f,", d.sd) : AppendBlank(line, 8);
-            break;
-        case 5:
-            sd ? Append(line, "%8.3f,", d.hd) : AppendBlank(line, 8);
-            break;
-        case 6:
-            sd ? Append(line, "%8.3f,", d.vd) : AppendBlank(line, 8);
-            break;
-        case 7:
-            sd ? Append(line, "%13.4f,", v.computed.x) : AppendBlank(line, 13);
-            break;
-        case 8:
-            sd ? Append(line, "%13.4f,", v.computed.y) : AppendBlank(line, 13);
-            break;
-        case 9:
-            sd ? Append(line, "%13.4f,", v.computed.z) : AppendBlank(line, 13);
-            break;
-        case 10:
-            Append(line, "%9.5f,", RadiansToDms(v.hAngleRadians));
-            break;
-        case 11:
-            Append(line, "%9.5f,", RadiansToDms(v.vAngleRadians));
-            break;
-        case 12:
-            d.sdRaw > 0 ? Append(line, "%9.4f,", d.sdRaw) : AppendBlank(line, 9);
-            break;
-        case 13:
-            sd ? Append(line, "%12.3f,", v.local.x) : AppendBlank(line, 12);
-            break;
-        case 14:
-            sd ? Append(line, "%12.3f,", v.local.y) : AppendBlank(line, 12);
-            break;
-        case 15:
-            sd ? Append(line, "%12.3f,", v.local.z) : AppendBlank(line, 12);
-            break;
-        case 16:
-            Append(line, "%7.0f,", v.tiltX);
-            break;
-        case 17:
-            Append(line, "%7.0f,", v.tiltY);
-            break;
-        case 18:
-            sd ? Append(line, "%13.4f,", v.computedRaw.x) : AppendBlank(line, 13);
-            break;
-        case 19:
-            sd ? Append(line, "%13.4f,", v.computedRaw.y) : AppendBlank(line, 13);
-            break;
-        case 20:
-            sd ? Append(line, "%13.4f,", v.computedRaw.z) : AppendBlank(line, 13);
-            break;
-        case 21:
-            sd ? Append(line, "%13.4f,", v.localRaw.x) : AppendBlank(line, 13);
-            break;
-        case 22:
-            sd ? Append(line, "%13.4f,", v.localRaw.y) : AppendBlank(line, 13);
-            break;
-        case 23:
-            sd ? Append(line, "%13.4f,", v.localRaw.z) : AppendBlank(line, 13);
-            break;
-        default:
-            break;
+        } else if (code >= 2 && code < kItemCount) {
+            AppendField(line, kFields[static_cast<std::size_t>(code - 2)], v);
         }
         // A form longer than the editor allows (restored settings) must not grow past a line.
         if (line.size() > kLineLimit)

@@ -162,8 +162,9 @@ TEST_F(HandoverScreens, FormEditorAddAllMoveDeleteAndLimit) {
     });
     tap(Item(IDC_BUTTON3));
     testkit::pump();
-    EXPECT_EQ(Setting(u"SendForm"),
-              u"0,2,1,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,0,0,0,0,0,0,0,");
+    const std::u16string stored =
+        u"0,2,1,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,0,0,0,0,0,0,0,";
+    EXPECT_EQ(Setting(u"SendForm"), stored);
     EXPECT_EQ(Setting(u"AddSoh"), u"1");
     EXPECT_EQ(ListTexts(Item(IDC_FORM_LIST)).size(), 30u);
 
@@ -174,8 +175,7 @@ TEST_F(HandoverScreens, FormEditorAddAllMoveDeleteAndLimit) {
     });
     tap(Item(IDC_BUTTON3));
     testkit::pump();
-    EXPECT_EQ(Setting(u"SendForm"),
-              u"0,2,1,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,0,0,0,0,0,0,0,");
+    EXPECT_EQ(Setting(u"SendForm"), stored);
 }
 
 TEST_F(HandoverScreens, AnOverlongStoredFormShowsTheLimitOnce) {
