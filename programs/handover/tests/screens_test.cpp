@@ -10,6 +10,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
+#include "platform/device/sound.h"
 #include "platform/files/device_root.h"
 #include "platform/files/disk.h"
 #include "platform/files/registry.h"
@@ -344,6 +345,29 @@ TEST_F(RunScreens, OpensWithTheFileAndStoresItsChoicesOnLeaving) {
     EXPECT_EQ(Setting(u"Kugiri5"), u"/KUGIRI5 -------------");
     EXPECT_EQ(Setting(u"ChgTrk"), u"1");
     EXPECT_EQ(Setting(u"SttMsr"), u"0");
+}
+
+TEST_F(RunScreens, MemoryPanelGreenAbove100KBAndABeepBelow2KB) {
+    const auto exclamations = [] {
+        int n = 0;
+        for (const SoundEvent& e : sound_log())
+            n += e.kind == SoundEvent::Kind::MessageBeep && e.number == static_cast<int>(MB_ICONEXCLAMATION);
+        return n;
+    };
+    set_free_space_override(uint64_t{500} * 1024);
+    sound_log_clear();
+    ASSERT_NO_FATAL_FAILURE(ToRun(u"\\run.txt"));
+    ASSERT_NE(Item(IDC_START_STOP), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_MEMORY_PANEL)), u"メモリ残量：500KB");
+    EXPECT_EQ(exclamations(), 0);
+    save_screenshot("handover_run_memory_green");
+    tap(Item(IDCANCEL));
+    set_free_space_override(uint64_t{1} * 1024);
+    enter_text(Item(IDC_FILE_NAME), u"\\run2.txt");
+    tap(Item(IDC_BUTTON5));
+    ASSERT_NE(Item(IDC_START_STOP), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_MEMORY_PANEL)), u"メモリ残量：1KB");
+    EXPECT_EQ(exclamations(), 1);
 }
 
 } // namespace
