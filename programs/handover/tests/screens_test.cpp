@@ -1,0 +1,374 @@
+// The tool as the main program drives it, headless and without an instrument: start-up with the
+// pass-through speed, the first screen and its file checks, and the form editor. Screenshots are
+// saved.
+
+#include "programs/handover/handover_resource.h"
+
+#include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/program_host.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/core/constants.h"
+#include "platform/device/sound.h"
+#include "platform/files/device_root.h"
+#include "platform/files/disk.h"
+#include "platform/files/registry.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/controls/combobox.h"
+#include "platform/user/controls/listbox.h"
+#include "platform/user/queue.h"
+
+#include <gtest/gtest.h>
+
+namespace olza::handover {
+namespace {
+
+using namespace formkit::screen_test;
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+
+constexpr int kProgramNo = 370;
+
+std::u16string Setting(const char16_t* key) {
+    WCHAR text[260] = {};
+    GetAppJkn(kProgramNo, key, text);
+    return text;
+}
+
+std::vector<std::u16string> ListTexts(HWND list) {
+    std::vector<std::u16string> rows;
+    const int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        WCHAR text[64] = {};
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+void Choose(HWND dialog, int combo, int index) {
+    SendMessage(GetDlgItem(dialog, combo), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, combo)));
+    testkit::pump();
+}
+
+class HandoverScreens : public formkit::screen_test::ProgramHostTest {
+protected:
+    void SetUp() override {
+        ProgramHostTest::SetUp();
+        JKJknInit();
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_NO_FATAL_FAILURE(Load(u"handover2"));
+    }
+    void Start() { Begin(kProgramNo, u"ハンドオーバー(試験)", 0); }
+    static HWND Screen() { return GetParent(Item(IDC_FORM_LIST)); }
+    // Taps the button and answers the box it opens with the button, noting its text.
+    static Box TapAnswering(HWND button, int answer) {
+        Box seen;
+        answer_box(answer, &seen);
+        tap(button);
+        testkit::forget_pending_answers();
+        return seen;
+    }
+};
+
+TEST_F(HandoverScreens, StartUpShowsTheSettingsAndWritesThePortSpeed) {
+    SetAppJkn(kProgramNo, u"SendInterval", u"3");
+    Start();
+    ASSERT_NE(Item(IDC_FORM_LIST), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_TITLE)), u"ハンドオーバー(試験)");
+    EXPECT_EQ(text_of(Item(IDC_DEVICE)), u"RS-232C (9600,8,n,1)");
+    EXPECT_EQ(text_of(Item(IDC_INTERVAL)), u"１秒　");
+    EXPECT_EQ(ListTexts(Item(IDC_FORM_LIST)),
+              (std::vector<std::u16string>{u"00:日付(YY/MM/DD)", u"01:時刻(HH:MM:SS)", u"02:水平角",
+                                           u"03:鉛直角", u"04:斜距離"}));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_FILE_NAME)));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_FILE_CHOOSE)));
+    save_screenshot("handover_first_screen");
+
+    WCHAR system[260] = {};
+    GetJknKey(3, system);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, (std::u16string(system) + u"\\TS").c_str(), 0, KEY_QUERY_VALUE,
+                           &key),
+              ERROR_SUCCESS);
+    DWORD rate = 0, type = 0, size = sizeof rate;
+    EXPECT_EQ(RegQueryValueEx(key, u"Bps", nullptr, &type, reinterpret_cast<BYTE*>(&rate), &size),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(rate, 9600u);
+
+    tap(Item(IDC_BUTTON0));
+    EXPECT_TRUE(EndRequested());
+}
+
+TEST_F(HandoverScreens, FileDeviceAsksForAValidName) {
+    Start();
+    Choose(Screen(), IDC_DEVICE, 2);
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_FILE_NAME)));
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_FILE_CHOOSE)));
+    Box seen = TapAnswering(Item(IDC_BUTTON5), IDC_TMB_OK);
+    EXPECT_EQ(seen.text, u"ファイル名を入力してください");
+    EXPECT_EQ(seen.caption, u"入力エラー");
+    EXPECT_EQ(Setting(u"SendMachn"), u"") << "nothing stored while the name is refused";
+
+    enter_text(Item(IDC_FILE_NAME), u"\\no such folder\\out.txt");
+    seen = TapAnswering(Item(IDC_BUTTON5), IDC_TMB_OK);
+    EXPECT_EQ(seen.text, u"ファイル名が正しくありません");
+    EXPECT_EQ(seen.caption, u"エラー");
+
+    // A good name: the settings are stored and the name kept.
+    enter_text(Item(IDC_FILE_NAME), u"\\out.txt");
+    SetAppJkn(kProgramNo, u"SendForm", u"0,1,2,");
+    tap(Item(IDC_BUTTON5));
+    testkit::pump();
+    EXPECT_EQ(Setting(u"SendMachn"), u"2");
+    EXPECT_EQ(Setting(u"SendInterval"), u"0");
+    EXPECT_EQ(Setting(u"SendForm"), u"0,1,2,");
+}
+
+TEST_F(HandoverScreens, FormEditorAddAllMoveDeleteAndLimit) {
+    Start();
+    next_screen([](HWND editor) {
+        EXPECT_EQ(text_of(item(editor, IDC_ITEM_SELECT)), u"00:日付(YY/MM/DD)");
+        EXPECT_EQ(ListTexts(item(editor, IDC_FORM_LIST)).size(), 5u);
+        tap(item(editor, IDC_ITEM_ADD_ALL));
+        EXPECT_EQ(ListTexts(item(editor, IDC_FORM_LIST)).size(), 24u);
+        save_screenshot("handover_form_editor");
+        // Row 1 down, then the last row up, then delete the last row.
+        SendMessage(item(editor, IDC_FORM_LIST), LB_SETCURSEL, 1, 0);
+        tap(item(editor, IDC_ROW_DOWN));
+        EXPECT_EQ(SendMessage(item(editor, IDC_FORM_LIST), LB_GETCURSEL, 0, 0), 2);
+        SendMessage(item(editor, IDC_FORM_LIST), LB_SETCURSEL, 23, 0);
+        tap(item(editor, IDC_ROW_DOWN)); // nothing at the end
+        tap(item(editor, IDC_ROW_DELETE));
+        EXPECT_EQ(SendMessage(item(editor, IDC_FORM_LIST), LB_GETCURSEL, 0, 0), 22);
+        // Add up to 30, then the 31st is refused once.
+        for (int i = 0; i < 7; ++i)
+            tap(item(editor, IDC_ITEM_ADD));
+        EXPECT_EQ(ListTexts(item(editor, IDC_FORM_LIST)).size(), 30u);
+        Box seen;
+        answer_box(IDC_TMB_OK, &seen);
+        tap(item(editor, IDC_ITEM_ADD));
+        testkit::forget_pending_answers();
+        EXPECT_EQ(seen.text, u"３０項目を超えるデータは出力できません。");
+        EXPECT_EQ(seen.caption, u"エラー");
+        EXPECT_EQ(ListTexts(item(editor, IDC_FORM_LIST)).size(), 30u);
+        tap(item(editor, IDC_ADD_SOH));
+        tap(item(editor, IDOK));
+    });
+    tap(Item(IDC_BUTTON3));
+    testkit::pump();
+    const std::u16string stored =
+        u"0,2,1,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,0,0,0,0,0,0,0,";
+    EXPECT_EQ(Setting(u"SendForm"), stored);
+    EXPECT_EQ(Setting(u"AddSoh"), u"1");
+    EXPECT_EQ(ListTexts(Item(IDC_FORM_LIST)).size(), 30u);
+
+    // Cancel stores nothing.
+    next_screen([](HWND editor) {
+        tap(item(editor, IDC_ITEM_ADD_ALL));
+        tap(item(editor, IDCANCEL));
+    });
+    tap(Item(IDC_BUTTON3));
+    testkit::pump();
+    EXPECT_EQ(Setting(u"SendForm"), stored);
+}
+
+TEST_F(HandoverScreens, AnOverlongStoredFormShowsTheLimitOnce) {
+    std::u16string form;
+    for (int i = 0; i < 35; ++i)
+        form += u"1,";
+    SetAppJkn(kProgramNo, u"SendForm", form.c_str());
+    Start();
+    // The box comes while the editor opens, before the editor's own loop.
+    Box seen;
+    answer_box(IDC_TMB_OK, &seen);
+    next_screen([](HWND editor) {
+        EXPECT_EQ(ListTexts(item(editor, IDC_FORM_LIST)).size(), 30u);
+        tap(item(editor, IDCANCEL));
+    });
+    tap(Item(IDC_BUTTON3));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.text, u"３０項目を超えるデータは出力できません。");
+}
+
+void AddPoint(int no, const char16_t* name, double x, double y, bool withXY = true) {
+    const int record = JZaAppendNoName(no, name);
+    ASSERT_GE(record, 0);
+    if (withXY)
+        JZaPutXY(record, x, y);
+}
+
+class StationScreens : public HandoverScreens {
+protected:
+    // From the first screen with the form to the station screen.
+    void ToStation(const char16_t* form) {
+        SetAppJkn(kProgramNo, u"SendForm", form);
+        Start();
+        tap(Item(IDC_BUTTON5));
+        ASSERT_NE(Item(IDC_STATION_NO), nullptr) << "the station screen did not open";
+    }
+    static Box TapNext() { return TapAnswering(Item(IDC_BUTTON5), IDC_TMB_OC_CANCEL); }
+};
+
+TEST_F(StationScreens, WithoutItem9TheHeightsAreOffAndZero) {
+    SetAppJkn(kProgramNo, u"Ih", u"1.500");
+    ASSERT_NO_FATAL_FAILURE(ToStation(u"0,1,2,7,8,"));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_INSTRUMENT_HEIGHT)));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_TARGET_HEIGHT)));
+    EXPECT_EQ(text_of(Item(IDC_INSTRUMENT_HEIGHT)), u"0.000");
+    save_screenshot("handover_station_screen");
+    Box seen = TapAnswering(Item(IDC_BUTTON5), IDC_TMB_OK);
+    EXPECT_EQ(seen.text, u"器械点を指示してください。");
+    EXPECT_EQ(seen.caption, u"入力エラー");
+    tap(Item(IDC_BUTTON4));
+    EXPECT_NE(Item(IDC_DEVICE), nullptr) << "<前へ goes back to the first screen";
+}
+
+TEST_F(StationScreens, QuestionsPerCaseAndCancelKeepsTheStoredValues) {
+    ASSERT_NO_FATAL_FAILURE(AddPoint(1, u"ST", 0, 0));
+    ASSERT_NO_FATAL_FAILURE(AddPoint(2, u"BS", 0, 100));
+    ASSERT_NO_FATAL_FAILURE(AddPoint(3, u"NOXY", 0, 0, false));
+    ASSERT_NO_FATAL_FAILURE(ToStation(u"0,1,9,"));
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_INSTRUMENT_HEIGHT)));
+    enter_text(Item(IDC_INSTRUMENT_HEIGHT), u"1.456");
+    enter_text(Item(IDC_TARGET_HEIGHT), u"-1.2");
+
+    struct Case {
+        const char16_t* station;
+        const char16_t* backsight;
+        std::u16string question;
+    };
+    const Case cases[] = {
+        {u"3", u"2",
+         u"器械点の座標が未登録です。器械点座標を  X=0.000,Y=0.000,Z=0.000後視点座標を  "
+         u"X=10.000,Y=0.000として計算を行いますか？"},
+        {u"1", u"2", u"器械点のZ座標が未登録です。器械点のZ座標をZ=0.000として計算を行いますか？"},
+    };
+    for (const Case& c : cases) {
+        enter_text(Item(IDC_STATION_NO), c.station);
+        enter_text(Item(IDC_BACKSIGHT_NO), c.backsight);
+        const Box seen = TapNext();
+        EXPECT_EQ(seen.text, c.question);
+        EXPECT_EQ(seen.caption, u"確認");
+        EXPECT_NE(Item(IDC_STATION_NO), nullptr) << "Cancel stays on the screen";
+        EXPECT_EQ(Setting(u"KikaiNo"), c.station);
+        EXPECT_EQ(Setting(u"KousiNo"), u"2");
+        EXPECT_EQ(Setting(u"Ih"), u"1.456");
+        EXPECT_EQ(Setting(u"Fs"), u"-1.200");
+    }
+    // With Z at the station and a backsight without XY.
+    JZaPutZ(JZaSearchNo(1), 12.0);
+    enter_text(Item(IDC_STATION_NO), u"1");
+    enter_text(Item(IDC_BACKSIGHT_NO), u"3");
+    EXPECT_EQ(TapNext().text, u"後視点の座標が未登録です。器械点座標を  X=0.000,Y=0.000,Z=0.000後視点座標を  "
+                              u"X=10.000,Y=0.000として計算を行いますか？");
+}
+
+TEST_F(StationScreens, DirectionSetRefusals) {
+    ASSERT_NO_FATAL_FAILURE(AddPoint(1, u"ST", 0, 0));
+    ASSERT_NO_FATAL_FAILURE(AddPoint(3, u"NOXY", 0, 0, false));
+    ASSERT_NO_FATAL_FAILURE(ToStation(u"7,"));
+    // Cancel on the first question ends it.
+    EXPECT_EQ(TapAnswering(Item(IDC_BUTTON3), IDC_TMB_OC_CANCEL).text,
+              u"後視方向角を水平角に設定します。よろしいですか？");
+    struct Case {
+        const char16_t* station;
+        const char16_t* backsight;
+        std::u16string refusal;
+    };
+    const Case cases[] = {
+        {u"", u"", u"器械点を指示してください。"},
+        {u"1", u"", u"後視点を指示してください。"},
+        {u"3", u"1", u"器械点の座標が未登録のため方向角を計算できません。"},
+        {u"1", u"3", u"後視点の座標が未登録のため方向角を計算できません。"},
+    };
+    for (const Case& c : cases) {
+        enter_text(Item(IDC_STATION_NO), c.station);
+        enter_text(Item(IDC_BACKSIGHT_NO), c.backsight);
+        Box question, refusal;
+        answer_box(IDC_TMB_OC_OK, &question);
+        answer_box(IDC_TMB_OK, &refusal);
+        tap(Item(IDC_BUTTON3));
+        testkit::forget_pending_answers();
+        EXPECT_EQ(refusal.text, c.refusal);
+    }
+}
+
+class RunScreens : public HandoverScreens {
+protected:
+    void TearDown() override {
+        set_free_space_override(std::nullopt);
+        HandoverScreens::TearDown();
+    }
+    // From the first screen with a file device and a form without coordinates to the run screen.
+    void ToRun(const char16_t* file) {
+        SetAppJkn(kProgramNo, u"SendForm", u"0,1,2,");
+        SetAppJkn(kProgramNo, u"SendMachn", u"1");
+        Start();
+        enter_text(Item(IDC_FILE_NAME), file);
+        tap(Item(IDC_BUTTON5));
+    }
+};
+
+TEST_F(RunScreens, OpensWithTheFileAndStoresItsChoicesOnLeaving) {
+    set_free_space_override(uint64_t{50} * 1024);
+    SetAppJkn(kProgramNo, u"Kugiri2", u"/MINE");
+    ASSERT_NO_FATAL_FAILURE(ToRun(u"\\run.txt"));
+    ASSERT_NE(Item(IDC_START_STOP), nullptr) << "the run screen did not open";
+    const auto host = map_device_path(u"\\run.txt");
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(std::filesystem::exists(*host)) << "the file is created when the screen opens";
+    EXPECT_EQ(text_of(Item(IDC_STATUS_PANEL)), u"データ出力を停止しています。");
+    EXPECT_EQ(text_of(Item(IDC_MEMORY_PANEL)), u"メモリ残量：50KB");
+    EXPECT_EQ(text_of(Item(IDC_BLOCKS)), u"0 Block");
+    EXPECT_EQ(text_of(Item(IDC_SEPARATOR)), u"/KUGIRI1 -------------");
+    tap(Item(IDC_START_STOP));
+    EXPECT_EQ(text_of(Item(IDC_START_STOP)), u"停止");
+    EXPECT_EQ(text_of(Item(IDC_STATUS_PANEL)), u"データ出力中...(ファイル)");
+    save_screenshot("handover_run_screen");
+    // Without an instrument the separator does nothing.
+    tap(Item(IDC_SEPARATOR_OUT));
+    EXPECT_EQ(std::filesystem::file_size(*host), 0u);
+    tap(Item(IDC_START_STOP));
+    EXPECT_EQ(text_of(Item(IDC_START_STOP)), u"開始");
+    tap(Item(IDC_TRACK_ON_START));
+    tap(Item(IDCANCEL));
+    EXPECT_NE(Item(IDC_DEVICE), nullptr) << "終了 goes back to the first screen";
+    EXPECT_EQ(Setting(u"Kugiri1"), u"/KUGIRI1 -------------");
+    EXPECT_EQ(Setting(u"Kugiri2"), u"/MINE");
+    EXPECT_EQ(Setting(u"Kugiri5"), u"/KUGIRI5 -------------");
+    EXPECT_EQ(Setting(u"ChgTrk"), u"1");
+    EXPECT_EQ(Setting(u"SttMsr"), u"0");
+}
+
+TEST_F(RunScreens, MemoryPanelGreenAbove100KBAndABeepBelow2KB) {
+    const auto exclamations = [] {
+        int n = 0;
+        for (const SoundEvent& e : sound_log())
+            n += e.kind == SoundEvent::Kind::MessageBeep && e.number == static_cast<int>(MB_ICONEXCLAMATION);
+        return n;
+    };
+    set_free_space_override(uint64_t{500} * 1024);
+    sound_log_clear();
+    ASSERT_NO_FATAL_FAILURE(ToRun(u"\\run.txt"));
+    ASSERT_NE(Item(IDC_START_STOP), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_MEMORY_PANEL)), u"メモリ残量：500KB");
+    EXPECT_EQ(exclamations(), 0);
+    save_screenshot("handover_run_memory_green");
+    tap(Item(IDCANCEL));
+    set_free_space_override(uint64_t{1} * 1024);
+    enter_text(Item(IDC_FILE_NAME), u"\\run2.txt");
+    tap(Item(IDC_BUTTON5));
+    ASSERT_NE(Item(IDC_START_STOP), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_MEMORY_PANEL)), u"メモリ残量：1KB");
+    EXPECT_EQ(exclamations(), 1);
+}
+
+} // namespace
+} // namespace olza::handover
