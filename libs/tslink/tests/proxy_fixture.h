@@ -1,7 +1,8 @@
 #pragma once
 // The fixture of the proxy's tests: a fresh device, no serial port configured, the proxy
 // unbound and set to load the fakes (tslinkfakeT in place of tslinkT, tslinkfakeA in place
-// of tslinkA); afterwards it is unbound again and no fake stays loaded.
+// of tslinkA); afterwards it is unbound again and no fake stays loaded. Screen tests elsewhere
+// take the same steps through FakesInUse and link tslink and the fakes.
 
 #include "libs/tslink/tests/fixtures/fake_calls.h"
 #include "libs/tslink/tslink.h"
@@ -14,6 +15,8 @@
 
 #include <stdlib.h>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace tslink_test {
@@ -45,6 +48,7 @@ public:
     int call_count() const { return fn<FakeCallCountFn>("tslinkfake_call_count")(); }
     FakeCall last_call() const { return fn<FakeLastCallFn>("tslinkfake_last_call")(); }
     int ports_free_at_init() const { return fn<FakePortsFreeFn>("tslinkfake_ports_free_at_init")(); }
+    void observe(FakeObserverFn observer) const { fn<FakeObserveFn>("tslinkfake_observe")(observer); }
 
 private:
     template <typename F>
@@ -63,27 +67,48 @@ inline HWND some_window() {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x00450010));
 }
 
-class ProxyTest : public olza::testkit::DeviceTest {
-protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
+// The proxy unbound and set to load the fakes while this lives, on any device fixture; at the
+// end it is unbound with the default names back, and no fake may stay loaded.
+class FakesInUse {
+public:
+    FakesInUse() {
         unset_port_variables();
         olza_tslink_unload_for_tests();
         use_libraries(k_fake_t, k_fake_a);
     }
-
-    void TearDown() override {
+    ~FakesInUse() {
         olza_tslink_unload_for_tests();
         olza_tslink_set_library_names_for_tests(nullptr, nullptr);
         unset_port_variables();
         for (const WCHAR* fake : {k_fake_t, k_fake_a, k_fake_partial, k_fake_no_init, k_fake_empty})
             EXPECT_FALSE(is_loaded(fake)) << "a fake stayed loaded after the proxy let it go";
-        DeviceTest::TearDown();
     }
+    FakesInUse(const FakesInUse&) = delete;
+    FakesInUse& operator=(const FakesInUse&) = delete;
 
     static void use_libraries(const WCHAR* library_t, const WCHAR* library_a) {
         olza_tslink_set_library_names_for_tests(library_t, library_a);
     }
+};
+
+class ProxyTest : public olza::testkit::DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        m_fakes.emplace();
+    }
+
+    void TearDown() override {
+        m_fakes.reset();
+        DeviceTest::TearDown();
+    }
+
+    static void use_libraries(const WCHAR* library_t, const WCHAR* library_a) {
+        FakesInUse::use_libraries(library_t, library_a);
+    }
+
+private:
+    std::optional<FakesInUse> m_fakes;
 };
 
 } // namespace tslink_test

@@ -1,6 +1,6 @@
 // The utility loaded as the main program loads it, its items run through UtlMain headless: the
 // coordinate area initialisation, the send and receive screens with their file runs and the
-// serial settings, and the list and plot display.
+// serial settings, and the list and plot display with the instrument held while it fills.
 
 #include "utilities/filexfer/filexfer_resource.h"
 #include "utilities/filexfer/tests/drive.h"
@@ -12,6 +12,7 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "libs/tslink/tests/proxy_fixture.h"
 #include "outside/charmap/charmap.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
@@ -24,6 +25,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string_view>
+#include <vector>
 
 namespace olza::filexfer {
 namespace {
@@ -378,6 +382,66 @@ TEST_F(Utility, ListAndPlotOfRangesAndNameOnlyPoints) {
         });
         tap(item(s, IDC_LIST_PLOT));
     });
+}
+
+// Each TSLINKProcessEnable the fake instrument received: its argument and how many lines the
+// display's list box held at that moment (-1: no display open).
+struct HoldCall {
+    int on;
+    int lines;
+    bool operator==(const HoldCall&) const = default;
+    friend void PrintTo(const HoldCall& h, std::ostream* os) {
+        *os << "{on " << h.on << ", lines " << h.lines << "}";
+    }
+};
+std::vector<HoldCall> g_holds;
+
+int OpenDisplayLines() {
+    int lines = -1;
+    EnumWindows(
+        [](HWND w, LPARAM out) -> BOOL {
+            HWND box = GetDlgItem(w, IDC_VIEW_LINES);
+            if (box == nullptr)
+                return TRUE;
+            *reinterpret_cast<int*>(out) = static_cast<int>(SendMessage(box, LB_GETCOUNT, 0, 0));
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&lines));
+    return lines;
+}
+
+void RecordHold(const FakeCall* call) {
+    if (std::string_view(call->name) == "TSLINKProcessEnable")
+        g_holds.push_back({call->ints[0], OpenDisplayLines()});
+}
+
+TEST_F(Utility, ListDisplayHoldsTheInstrumentReportsWhileItFills) {
+    tslink_test::FakesInUse fakes;
+    ASSERT_EQ(TSLINKInit(m_host), k_fake_int_result);
+    tslink_test::Fake fake(tslink_test::k_fake_t);
+    ASSERT_TRUE(fake.loaded());
+    fake.reset({0, 0.0, nullptr});
+    g_holds.clear();
+    fake.observe(RecordHold);
+    Point(3, u"P3", 10, 20, 30);
+    Point(4, u"P4", 11, 21);
+    Point(9, u"P9", 12, 22, 32);
+    RunWith(6, [](HWND s) {
+        tap(item(s, IDC_LIST_ALL));
+        answer_box(IDC_TMB_OC_OK);
+        next_screen([](HWND view) {
+            EXPECT_EQ(text_of(view), u"座標リスト  3点");
+            const auto lines = Lines(view);
+            EXPECT_EQ(lines.size(), 14u);
+            for (const char16_t* no : {u"NO[    3][P3                  ]", u"NO[    4][P4                  ]",
+                                       u"NO[    9][P9                  ]"})
+                EXPECT_NE(std::find(lines.begin(), lines.end(), no), lines.end()) << "missing point line";
+        });
+        tap(item(s, IDC_LIST_SHOW));
+    });
+    fake.observe(nullptr);
+    // Held on an empty list, let go once all 14 lines are in; nothing else toggles the hold.
+    EXPECT_EQ(g_holds, (std::vector<HoldCall>{{0, 0}, {1, 14}}));
 }
 
 } // namespace
