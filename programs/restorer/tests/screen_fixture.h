@@ -26,9 +26,7 @@ class RestorerScreenTest : public testkit::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
+        ASSERT_NO_FATAL_FAILURE(OpenEmptyStore());
     }
 };
 
