@@ -35,20 +35,12 @@ SideSighting sighting(StdFields& f) {
     return s;
 }
 
-class BoundFileReader : public FileRecovery {
+class BoundFileReader : public LineFileRecovery {
 public:
-    using FileRecovery::FileRecovery;
-
-    RecoveryState Step() override {
-        std::string line;
-        if (!NextLine(&line))
-            return RecoveryState::finished;
-        return Read(line) ? RecoveryState::running : RecoveryState::stopped;
-    }
+    using LineFileRecovery::LineFileRecovery;
 
 private:
-    // False after a refused write.
-    bool Read(const std::string& line) {
+    bool Read(const std::string& line) override {
         switch (const TenkenLine kind = TenkenMarkerKind(line)) {
         case TenkenLine::head:
             Skip(3);

@@ -47,20 +47,12 @@ uint8_t observation_code(int lineCode) {
     }
 }
 
-class ProfFileReader : public FileRecovery {
+class ProfFileReader : public LineFileRecovery {
 public:
-    using FileRecovery::FileRecovery;
-
-    RecoveryState Step() override {
-        std::string line;
-        if (!NextLine(&line))
-            return RecoveryState::finished;
-        return Read(line) ? RecoveryState::running : RecoveryState::stopped;
-    }
+    using LineFileRecovery::LineFileRecovery;
 
 private:
-    // False after a refused write.
-    bool Read(const std::string& line) {
+    bool Read(const std::string& line) override {
         StdFields f(line);
         f.Skip(); // the code
         switch (ProfileLineKind(line)) {

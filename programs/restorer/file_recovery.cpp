@@ -14,6 +14,13 @@ bool FileRecovery::NextLine(std::string* line) {
     return false;
 }
 
+RecoveryState LineFileRecovery::Step() {
+    std::string line;
+    if (!NextLine(&line))
+        return RecoveryState::finished;
+    return Read(line) ? RecoveryState::running : RecoveryState::stopped;
+}
+
 RecoveryState StdFileRecovery::Step() {
     std::string line;
     if (!NextLine(&line))

@@ -49,6 +49,18 @@ private:
     StdFile m_file;
 };
 
+// The readers whose lines each say what they are (profile, cross-section, boundary distance):
+// a step reads one line and hands it to the kind.
+class LineFileRecovery : public FileRecovery {
+public:
+    using FileRecovery::FileRecovery;
+    RecoveryState Step() override;
+
+protected:
+    // False after a refused write: the run ends as stopped.
+    virtual bool Read(const std::string& line) = 0;
+};
+
 // The readers of the standard observation files ("*.35"): blocks begin at their markers.
 class StdFileRecovery : public FileRecovery {
 public:

@@ -27,20 +27,12 @@ uint8_t flag(StdFields& f) {
     return f.Int() == 1 ? 1 : 0;
 }
 
-class XsecFileReader : public FileRecovery {
+class XsecFileReader : public LineFileRecovery {
 public:
-    using FileRecovery::FileRecovery;
-
-    RecoveryState Step() override {
-        std::string line;
-        if (!NextLine(&line))
-            return RecoveryState::finished;
-        return Read(line) ? RecoveryState::running : RecoveryState::stopped;
-    }
+    using LineFileRecovery::LineFileRecovery;
 
 private:
-    // False after a refused write.
-    bool Read(const std::string& line) {
+    bool Read(const std::string& line) override {
         switch (const XsecLine kind = SectionLineKind(line)) {
         case XsecLine::head:
             return head();

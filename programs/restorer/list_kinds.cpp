@@ -5,17 +5,16 @@ namespace olza::restorer {
 namespace {
 
 constexpr ListColumn kDate{u"日時", 0, 17};
+// The columns most lists share, at their usual widths.
+constexpr ListColumn kStation{u"器械No", 1, 8};
+constexpr ListColumn kSighted{u"観測No", 1, 8};
+constexpr ListColumn kHa{u"水平角", 1, 11};
+constexpr ListColumn kVa{u"鉛直角", 1, 11};
+constexpr ListColumn kSd{u"斜距離", 1, 11};
 
-constexpr ListColumn kPlane[] = {kDate,
-                                 {u"器械No", 1, 8},
-                                 {u"方法", 2, 10},
-                                 {u"観測No", 1, 8},
-                                 {u"水平角", 1, 11},
-                                 {u"鉛直角", 1, 11},
-                                 {u"斜距離", 1, 11}};
+constexpr ListColumn kPlane[] = {kDate, kStation, {u"方法", 2, 10}, kSighted, kHa, kVa, kSd};
 constexpr ListColumn kBound[] = {kDate, {u"A点No", 1, 8}, {u"B点No", 1, 8}, {u"方法", 2, 11}};
-constexpr ListColumn kGrab[] = {
-    kDate, {u"器械No", 1, 8}, {u"観測No", 1, 8}, {u"水平角", 1, 11}, {u"鉛直角", 1, 11}, {u"斜距離", 1, 11}};
+constexpr ListColumn kGrab[] = {kDate, kStation, kSighted, kHa, kVa, kSd};
 constexpr ListColumn kXsec[] = {kDate,
                                 {u"ﾊﾟｰﾄNo", 1, 9},
                                 {u"追加距離", 1, 12},
@@ -23,18 +22,12 @@ constexpr ListColumn kXsec[] = {kDate,
                                 {u"名称", 0, 8},
                                 {u"高さ", 1, 11},
                                 {u"距離", 1, 11},
-                                {u"水平角", 1, 11},
-                                {u"鉛直角", 1, 11},
+                                kHa,
+                                kVa,
                                 {u"杭長", 1, 9},
                                 {u"左右", 0, 6}};
-constexpr ListColumn kProf[] = {kDate,
-                                {u"区分", 0, 17},
-                                {u"名称", 0, 12},
-                                {u"追加距離", 1, 13},
-                                {u"目標高", 1, 11},
-                                {u"水平角", 1, 11},
-                                {u"鉛直角", 1, 11},
-                                {u"斜距離", 1, 11}};
+constexpr ListColumn kProf[] = {
+    kDate, {u"区分", 0, 17}, {u"名称", 0, 12}, {u"追加距離", 1, 13}, {u"目標高", 1, 11}, kHa, kVa, kSd};
 constexpr ListColumn kKin[] = {kDate,
                                {u"区分", 0, 8},
                                {u"点No", 1, 8},
@@ -47,16 +40,11 @@ constexpr ListColumn kCtrl[] = {kDate,
                                 {u"No", 1, 8},
                                 {u"器械高", 1, 11},
                                 {u"目標高", 1, 11},
-                                {u"水平角", 1, 11},
-                                {u"鉛直角", 1, 11},
-                                {u"斜距離", 1, 11}};
-constexpr ListColumn kFix[] = {kDate,
-                               {u"種別", 2, 10},
-                               {u"器械No", 1, 8},
-                               {u"観測No", 1, 8},
-                               {u"水平角", 1, 13},
-                               {u"鉛直角", 1, 13},
-                               {u"斜距離", 1, 11}};
+                                kHa,
+                                kVa,
+                                kSd};
+constexpr ListColumn kFix[] = {
+    kDate, {u"種別", 2, 10}, kStation, kSighted, {u"水平角", 1, 13}, {u"鉛直角", 1, 13}, kSd};
 
 } // namespace
 

@@ -97,13 +97,7 @@ TEST_F(BoundFile, RefusedWriteStopsTheRun) {
     std::vector<std::string> f = Conditions("  1,A");
     // The second tape block's points are already in the list: its only write is the store's.
     Append(f, {"/TAPE", "2", kTapeA, " 20.0,  25.123", "/TAPE", "2", kTapeA, " 20.0,  25.123"});
-    auto reader = MakeFileRecovery(1, view);
-    ASSERT_TRUE(reader->Open(WriteFile(f, "c.34")));
-    EXPECT_EQ(reader->Step(), RecoveryState::running);
-    EXPECT_EQ(reader->Step(), RecoveryState::running);
-    FailWrite();
-    EXPECT_EQ(reader->Step(), RecoveryState::stopped);
-    EXPECT_EQ(boxes.size(), 1u);
+    ExpectRefusedWriteStops(1, WriteFile(f, "c.34"), 2);
 }
 
 } // namespace

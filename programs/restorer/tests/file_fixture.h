@@ -53,6 +53,17 @@ protected:
         }
         return s;
     }
+    // The file's first `good` steps run, the store then refuses the next write: that step stops
+    // the run with one box.
+    void ExpectRefusedWriteStops(int kind, const std::u16string& path, int good) {
+        auto reader = MakeFileRecovery(kind, view);
+        ASSERT_TRUE(reader && reader->Open(path));
+        for (int i = 0; i < good; ++i)
+            EXPECT_EQ(reader->Step(), RecoveryState::running) << i;
+        FailWrite();
+        EXPECT_EQ(reader->Step(), RecoveryState::stopped);
+        EXPECT_EQ(boxes.size(), 1u);
+    }
     static std::u16string PointName(int number) {
         const int record = JZaSearchNo(number);
         if (record < 0)

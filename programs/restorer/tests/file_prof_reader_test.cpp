@@ -142,13 +142,7 @@ TEST_F(ProfFile, EveryProfileItsOwnRecordNameAndDateNotCarriedOver) {
 
 TEST_F(ProfFile, RefusedWriteStopsTheRun) {
     const std::vector<std::string> f = {"J00,1,X", "J04,1,2,2,A,1,B,2", "J08,11,C,,1,,,", "J99,"};
-    auto reader = MakeFileRecovery(4, view);
-    ASSERT_TRUE(reader->Open(WriteFile(f, "e.59")));
-    EXPECT_EQ(reader->Step(), RecoveryState::running);
-    EXPECT_EQ(reader->Step(), RecoveryState::running);
-    FailWrite();
-    EXPECT_EQ(reader->Step(), RecoveryState::stopped);
-    EXPECT_EQ(boxes.size(), 1u);
+    ExpectRefusedWriteStops(4, WriteFile(f, "e.59"), 2);
 }
 
 } // namespace

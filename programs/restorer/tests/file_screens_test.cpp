@@ -6,6 +6,7 @@
 #include "programs/restorer/file_dialog.h"
 #include "programs/restorer/recovery_kinds.h"
 #include "programs/restorer/restorer_resource.h"
+#include "programs/restorer/tests/screen_fixture.h"
 #include "programs/restorer/tests/store_tree.h"
 
 #include "libs/formkit/tests/screen_test_helpers.h"
@@ -20,11 +21,6 @@ using testkit::advance;
 using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
-
-bool Open(HWND screen) {
-    auto* d = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(screen));
-    return IsWindow(screen) && d && d->ContinueModal();
-}
 
 const std::string k13(13, ' ');
 
@@ -43,13 +39,17 @@ std::string PlaneFile() {
     return f + "/EOF\r\n";
 }
 
-class FileScreens : public testkit::ScreenTest {
+class FileScreens : public RestorerScreenTest {
 protected:
+    // The recovery run through its screen, and the end box it closed with.
+    static Box RunToEndBox() {
+        Box end;
+        answer_box(IDC_TMB_OK, &end);
+        RunRecovery();
+        return end;
+    }
     void SetUp() override {
-        ScreenTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
+        RestorerScreenTest::SetUp();
         StartSelection(37, u"平面データ復旧");
         Selection().source = 1;
         Selection().filePath = u"\\My Documents\\a.35";
@@ -77,13 +77,9 @@ TEST_F(FileScreens, OneBlockPerTickWithItsLabelsToTheEndBox) {
         advance(60); // "/EOP"
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"");
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"");
-        for (int i = 0; i < 10 && Open(screen); ++i)
-            advance(60);
-        EXPECT_FALSE(Open(screen));
+        TickUntilClosed(screen, 60);
     });
-    Box end;
-    answer_box(IDC_TMB_OK, &end);
-    RunRecovery();
+    const Box end = RunToEndBox();
     EXPECT_EQ(end.text, u"データ復旧を終了しました。");
     EXPECT_EQ(end.caption, u"確認");
     EXPECT_EQ(JDbPart0cnt(), 2);
@@ -97,9 +93,7 @@ TEST_F(FileScreens, StopBetweenBlocksKeepsWhatWasWritten) {
         tap(GetDlgItem(screen, IDCANCEL));
         EXPECT_FALSE(Open(screen));
     });
-    Box end;
-    answer_box(IDC_TMB_OK, &end);
-    RunRecovery();
+    const Box end = RunToEndBox();
     EXPECT_EQ(end.text, u"データ復旧を中止しました。");
     ASSERT_EQ(JDbPart0cnt(), 1);
     EXPECT_EQ(ReadPart(1).children[0].children[0].blocks.size(), 1u);
@@ -159,13 +153,9 @@ TEST_F(FileScreens, ProfileOneLineEvery30MsWithItsProfileLabel) {
         advance(30); // "J99,"
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"");
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_ROUTE)), u"");
-        for (int i = 0; i < 10 && Open(screen); ++i)
-            advance(30);
-        EXPECT_FALSE(Open(screen));
+        TickUntilClosed(screen, 30);
     });
-    Box end;
-    answer_box(IDC_TMB_OK, &end);
-    RunRecovery();
+    const Box end = RunToEndBox();
     EXPECT_EQ(end.text, u"データ復旧を終了しました。");
     EXPECT_EQ(JDbPart0cnt(), 1);
 }
@@ -188,13 +178,9 @@ TEST_F(FileScreens, SectionOneLineEvery30MsWithItsAdditionalDistance) {
         EXPECT_EQ(ReadPart(1).children.at(2).children.size(), 1u);
         advance(30); // "/EOP"
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_DISTANCE)), u"");
-        for (int i = 0; i < 10 && Open(screen); ++i)
-            advance(30);
-        EXPECT_FALSE(Open(screen));
+        TickUntilClosed(screen, 30);
     });
-    Box end;
-    answer_box(IDC_TMB_OK, &end);
-    RunRecovery();
+    const Box end = RunToEndBox();
     EXPECT_EQ(end.text, u"データ復旧を終了しました。");
 }
 
@@ -216,13 +202,9 @@ TEST_F(FileScreens, BoundaryDistanceOneBlockPerTick) {
         EXPECT_EQ(ReadPart(1).children.at(0).blocks.size(), 1u);
         advance(60); // "/EOP"
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"");
-        for (int i = 0; i < 10 && Open(screen); ++i)
-            advance(60);
-        EXPECT_FALSE(Open(screen));
+        TickUntilClosed(screen, 60);
     });
-    Box end;
-    answer_box(IDC_TMB_OK, &end);
-    RunRecovery();
+    const Box end = RunToEndBox();
     EXPECT_EQ(end.text, u"データ復旧を終了しました。");
 }
 
@@ -242,13 +224,9 @@ TEST_F(FileScreens, RtkOneLinePerTickWithItsBaseStation) {
         advance(60); // "GC3"
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_STATION)), u"7");
         save_screenshot("restorer_file_rtk");
-        for (int i = 0; i < 10 && Open(screen); ++i)
-            advance(60);
-        EXPECT_FALSE(Open(screen));
+        TickUntilClosed(screen, 60);
     });
-    Box end;
-    answer_box(IDC_TMB_OK, &end);
-    RunRecovery();
+    const Box end = RunToEndBox();
     EXPECT_EQ(end.text, u"データ復旧を終了しました。");
 }
 

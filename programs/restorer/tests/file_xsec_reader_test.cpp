@@ -96,13 +96,8 @@ TEST_F(XsecFile, SectionsSetUpsAndObservationsByTheirBlocks) {
 }
 
 TEST_F(XsecFile, RefusedWriteStopsTheRun) {
-    auto reader = MakeFileRecovery(3, view);
-    ASSERT_TRUE(
-        reader->Open(WriteFile({"/HEAD,OUDAN", ",No.1,261214", "CL,1,0,0", "/OSET2", "CL,1.5"}, "b.57")));
-    EXPECT_EQ(reader->Step(), RecoveryState::running);
-    FailWrite();
-    EXPECT_EQ(reader->Step(), RecoveryState::stopped);
-    EXPECT_EQ(boxes.size(), 1u);
+    ExpectRefusedWriteStops(
+        3, WriteFile({"/HEAD,OUDAN", ",No.1,261214", "CL,1,0,0", "/OSET2", "CL,1.5"}, "b.57"), 1);
 }
 
 } // namespace

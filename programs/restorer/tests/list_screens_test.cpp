@@ -8,6 +8,7 @@
 #include "programs/restorer/recovery_kinds.h"
 #include "programs/restorer/restorer_resource.h"
 #include "programs/restorer/tests/list_records.h"
+#include "programs/restorer/tests/screen_fixture.h"
 
 #include "libs/formkit/local_time.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
@@ -30,18 +31,10 @@ using testkit::text_of;
 
 using Cells = std::vector<std::u16string>;
 
-bool Open(HWND screen) {
-    auto* d = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(screen));
-    return IsWindow(screen) && d && d->ContinueModal();
-}
-
-class ListScreens : public testkit::ScreenTest {
+class ListScreens : public RestorerScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
+        RestorerScreenTest::SetUp();
         SetIntJkn(u"ZahyoKei", 9);
     }
     void TearDown() override {
@@ -116,20 +109,11 @@ void ExpectColumns(HWND list, const std::vector<Column>& columns) {
 }
 
 const Column kDate{u"日時", 'L', 17};
-const std::vector<Column> kPlaneColumns{kDate,
-                                        {u"器械No", 'R', 8},
-                                        {u"方法", 'C', 10},
-                                        {u"観測No", 'R', 8},
-                                        {u"水平角", 'R', 11},
-                                        {u"鉛直角", 'R', 11},
-                                        {u"斜距離", 'R', 11}};
-const std::vector<Column> kFixColumns{kDate,
-                                      {u"種別", 'C', 10},
-                                      {u"器械No", 'R', 8},
-                                      {u"観測No", 'R', 8},
-                                      {u"水平角", 'R', 13},
-                                      {u"鉛直角", 'R', 13},
-                                      {u"斜距離", 'R', 11}};
+const Column kStation{u"器械No", 'R', 8}, kSighted{u"観測No", 'R', 8};
+const Column kHa{u"水平角", 'R', 11}, kVa{u"鉛直角", 'R', 11}, kSd{u"斜距離", 'R', 11};
+const std::vector<Column> kPlaneColumns{kDate, kStation, {u"方法", 'C', 10}, kSighted, kHa, kVa, kSd};
+const std::vector<Column> kFixColumns{
+    kDate, {u"種別", 'C', 10}, kStation, kSighted, {u"水平角", 'R', 13}, {u"鉛直角", 'R', 13}, kSd};
 const std::vector<Column> kKinColumns{kDate,
                                       {u"区分", 'L', 8},
                                       {u"点No", 'R', 8},
@@ -216,12 +200,7 @@ TEST_F(ListScreens, EveryListWithItsColumnsAndRows) {
          2,
          113,
          u"座標コレクタデータリスト",
-         {kDate,
-          {u"器械No", 'R', 8},
-          {u"観測No", 'R', 8},
-          {u"水平角", 'R', 11},
-          {u"鉛直角", 'R', 11},
-          {u"斜距離", 'R', 11}},
+         {kDate, kStation, kSighted, kHa, kVa, kSd},
          {Grab(0), Grab(1)},
          2,
          1,
@@ -237,8 +216,8 @@ TEST_F(ListScreens, EveryListWithItsColumnsAndRows) {
           {u"名称", 'L', 8},
           {u"高さ", 'R', 11},
           {u"距離", 'R', 11},
-          {u"水平角", 'R', 11},
-          {u"鉛直角", 'R', 11},
+          kHa,
+          kVa,
           {u"杭長", 'R', 9},
           {u"左右", 'L', 6}},
          {Xsec(0, 1), Xsec(1, 0), Xsec(1, 2)},
@@ -255,9 +234,9 @@ TEST_F(ListScreens, EveryListWithItsColumnsAndRows) {
           {u"名称", 'L', 12},
           {u"追加距離", 'R', 13},
           {u"目標高", 'R', 11},
-          {u"水平角", 'R', 11},
-          {u"鉛直角", 'R', 11},
-          {u"斜距離", 'R', 11}},
+          kHa,
+          kVa,
+          kSd},
          {ProfHead(), Prof(1, 1, 1), Prof(2, 1, 1), Prof(2, 2, 0)},
          4,
          3,
@@ -291,9 +270,9 @@ TEST_F(ListScreens, EveryListWithItsColumnsAndRows) {
           {u"No", 'R', 8},
           {u"器械高", 'R', 11},
           {u"目標高", 'R', 11},
-          {u"水平角", 'R', 11},
-          {u"鉛直角", 'R', 11},
-          {u"斜距離", 'R', 11}},
+          kHa,
+          kVa,
+          kSd},
          {CtrlClass(), CtrlRoute(), CtrlStation(), CtrlSighting(3, 0, true), CtrlSighting(4, 2, true)},
          5,
          4,
@@ -477,8 +456,8 @@ TEST_F(ListScreens, FileListsOfEveryKindOfFile) {
           {u"名称", 'L', 8},
           {u"高さ", 'R', 11},
           {u"距離", 'R', 11},
-          {u"水平角", 'R', 11},
-          {u"鉛直角", 'R', 11},
+          kHa,
+          kVa,
           {u"杭長", 'R', 9},
           {u"左右", 'L', 6}},
          {u"No.1", u"ＴＳ直接設置", u"CL", DistanceCell(1.5)},

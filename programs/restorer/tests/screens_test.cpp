@@ -7,6 +7,7 @@
 #include "programs/restorer/recovery_dialog.h"
 #include "programs/restorer/recovery_kinds.h"
 #include "programs/restorer/restorer_resource.h"
+#include "programs/restorer/tests/screen_fixture.h"
 #include "programs/restorer/tests/store_tree.h"
 
 #include "libs/formkit/local_time.h"
@@ -26,20 +27,9 @@ using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
 
-// A screen whose modal loop goes on (an ended one is destroyed only once its loop returns).
-bool Open(HWND screen) {
-    auto* d = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(screen));
-    return IsWindow(screen) && d && d->ContinueModal();
-}
-
-class Screens : public testkit::ScreenTest {
+class Screens : public RestorerScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
-    }
+    void SetUp() override { RestorerScreenTest::SetUp(); }
     void TearDown() override {
         VigilancyEnd();
         ScreenTest::TearDown();
@@ -220,9 +210,7 @@ TEST_F(Screens, QuestionThenRecoveryAndTheEndBox) {
             EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"復旧(11)");
             EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_STATION)), u"11");
             save_screenshot("restorer_recovering_plane");
-            for (int i = 0; i < 6 && Open(screen); ++i)
-                advance(60);
-            EXPECT_FALSE(Open(screen));
+            TickUntilClosed(screen, 60, 6);
         });
         Box end;
         answer_box(IDC_TMB_OK, &end);
@@ -275,9 +263,7 @@ TEST_F(Screens, ARefusedWriteEndsTheRecoveryWithItsBoxes) {
         ASSERT_EQ(JDbReset(), 0);
         next_screen([n](HWND screen) {
             file_ops::inject({FileOp::write, n});
-            for (int i = 0; i < 6 && Open(screen); ++i)
-                advance(60);
-            EXPECT_FALSE(Open(screen));
+            TickUntilClosed(screen, 60, 6);
         });
         std::vector<Seen> boxes;
         for (int i = 0; i < 2; ++i)
@@ -325,9 +311,7 @@ TEST_F(Screens, AnRtkRecoveryThatDroppedRecordsEndsAsStopped) {
     Selection().kind = 6;
     next_screen([](HWND screen) {
         EXPECT_EQ(text_of(screen), u"RTK観測データを復旧中です．．．");
-        for (int i = 0; i < 20 && Open(screen); ++i)
-            advance(60);
-        EXPECT_FALSE(Open(screen));
+        TickUntilClosed(screen, 60, 20);
     });
     Box end;
     answer_box(IDC_TMB_OK, &end);

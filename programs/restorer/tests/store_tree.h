@@ -99,13 +99,18 @@ inline PartInfo Info(int part) {
     return p;
 }
 
+// The settings, the coordinate list and the store opened empty.
+inline void OpenEmptyStore() {
+    JKJknInit();
+    ASSERT_EQ(JZaInit(), 0);
+    ASSERT_EQ(JDbInit(), 0);
+}
+
 class StoreTest : public testkit::DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        JKJknInit();
-        ASSERT_EQ(JZaInit(), 0);
-        ASSERT_EQ(JDbInit(), 0);
+        ASSERT_NO_FATAL_FAILURE(OpenEmptyStore());
         SetBoxShower([this](const std::u16string& text, BoxStyle style) {
             boxes.push_back(text);
             styles.push_back(style);
