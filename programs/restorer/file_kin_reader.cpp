@@ -128,13 +128,17 @@ using records::ObsRunRec;
 using records::RoverWorkHeader;
 using records::RtkObsRec;
 
-// hh:mm:ss as hhmmss.
+// hh:mm:ss as hhmmss. A damaged field, a part that is no two-digit number, reads as no time
+// (0) rather than as a number no clock shows.
 int32_t clock_time(const std::string& t) {
     const size_t c1 = t.find(':');
     const size_t c2 = c1 == std::string::npos ? std::string::npos : t.find(':', c1 + 1);
     const int h = LeadingInt(t);
     const int m = c1 == std::string::npos ? 0 : LeadingInt(std::string_view(t).substr(c1 + 1));
     const int s = c2 == std::string::npos ? 0 : LeadingInt(std::string_view(t).substr(c2 + 1));
+    const auto two_digits = [](int v) { return v >= 0 && v <= 99; };
+    if (!two_digits(h) || !two_digits(m) || !two_digits(s))
+        return 0;
     return h * 10000 + m * 100 + s;
 }
 

@@ -193,5 +193,23 @@ TEST_F(RtkFile, The501stObservationAndThe11thBaseStationEndTheRunStopped) {
     EXPECT_EQ(Run(6, WriteFile(f, "d.rtk")), RecoveryState::stopped);
 }
 
+// A damaged time field (a date where the clock time belongs) is no time at all: the observation
+// is kept with 0, a sound time beside it is read, and nothing overflows on the way.
+TEST_F(RtkFile, ADamagedClockTimeReadsAsNoTime) {
+    std::vector<std::string> f = Head();
+    for (const char* l : {"GD,ROVER,RSER,x,RANT,x,x,x,x,KZ", "GE,x,x,15,8", "GF,x,x,x,x,x,x,x,x,x,3",
+                          "GG0,x,2,2", "GG1,5,101,P101,20240301,09:01:00,0,12,1.6", "GG7,0,0,0,0,0,0,0"})
+        f.push_back(l);
+    ASSERT_EQ(Run(6, WriteFile(f, "t.rtk")), RecoveryState::finished);
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    const Tree t = ReadPart(view.work.at(0).first);
+    ASSERT_EQ(t.children.size(), 3u);
+    const auto& obs = t.children[2].blocks;
+    ASSERT_EQ(obs.size(), 2u);
+    EXPECT_EQ(Get<int32_t>(obs[1], 84), 101);
+    EXPECT_EQ(Get<int32_t>(obs[1], 188), 0);
+    EXPECT_EQ(Get<int32_t>(obs[1], 192), 90100);
+}
+
 } // namespace
 } // namespace olza::restorer::test
