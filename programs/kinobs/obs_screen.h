@@ -7,7 +7,6 @@
 
 #include "programs/kinobs/confirm_diagram.h"
 #include "programs/kinobs/guidance_dialog.h"
-#include "programs/kinobs/live_position.h"
 #include "programs/kinobs/obs_rules.h"
 #include "programs/kinobs/page.h"
 #include "programs/kinobs/survey_line_dialog.h"
@@ -103,7 +102,8 @@ private:
     int32_t BaseNumber() const;
 
     int m_page = 1;
-    LivePosition m_pos;
+    bool m_havePosition = false;
+    double m_lat = 0, m_lon = 0, m_height = 0;
     bool m_prevKnown = false;
     double m_prevLat = 0, m_prevLon = 0, m_prevHeight = 0;
     int32_t m_fixCount = 0;
