@@ -49,7 +49,8 @@ GC_EXPORT void gc_Init(void) {
     ProjSession& s = ProjSession::instance();
     std::lock_guard lock(s.mutex());
     GeoidState& g = state();
-    g.correction_on = to_int(common_setting(u"GeoHosei")) != 0;
+    // The programs keep the switch as a number; a text one is taken as well.
+    g.correction_on = GetIntJkn(u"GeoHosei") != 0 || to_int(common_setting(u"GeoHosei")) != 0;
     std::u16string folder = common_setting(u"GeoFolder");
     std::u16string file = common_setting(u"GeoFile");
     g.current.reset();

@@ -9,7 +9,12 @@ void StepList::SetUp() {
     SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     RECT client{};
     GetClientRect(&client);
-    SetColumnWidth(0, client.right - client.left);
+    int width = client.right - client.left;
+    // A list shorter than its steps scrolls: leave room for the bar it is about to get, so that
+    // the column never needs a horizontal one.
+    if (!(GetStyle() & WS_VSCROLL) && GetCountPerPage() < GetItemCount())
+        width -= GetSystemMetrics(SM_CXVSCROLL);
+    SetColumnWidth(0, width);
 }
 
 void StepList::DrawItem(LPDRAWITEMSTRUCT item) {

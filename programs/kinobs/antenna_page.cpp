@@ -36,6 +36,23 @@ void PutIntText(const char16_t* key, int value) {
 
 } // namespace
 
+gnsscommon::AntennaChoice StoredRoverAntenna() {
+    return {IntOf(StrSetting(u"RovAntenaType")), StrSetting(u"RovAntenaSno"),
+            IntOf(StrSetting(u"RovAntenaHigt")) * 0.001};
+}
+
+const char16_t* StoreRoverAntenna(gnsscommon::AntennaFields& fields) {
+    gnsscommon::AntennaChoice choice;
+    if (const char16_t* message = fields.Check(&choice))
+        return message;
+    Link().setAnt(static_cast<int16_t>(choice.code), static_cast<float>(choice.height));
+    PutIntText(u"RovAntenaType", choice.code);
+    SetStrJkn(u"RovAntenaSno", choice.serial.c_str());
+    PutIntText(u"RovAntenaHigt", gnsscommon::RoundedMillimetres(choice.height));
+    fields.SaveHistories(choice);
+    return nullptr;
+}
+
 BEGIN_MESSAGE_MAP(AntennaPage, RoverPage)
 ON_BN_CLICKED(IDC_ANT_SERIAL_DROP, OnSerialDrop)
 ON_BN_CLICKED(IDC_ANT_HEIGHT_DROP, OnHeightDrop)
@@ -50,12 +67,10 @@ AntennaPage::AntennaPage() : RoverPage(IDD_ANTENNA_PAGE, kSlotAntenna) {}
 BOOL AntennaPage::OnInitDialog() {
     RoverPage::OnInitDialog();
     SetTitleText();
-    const gnsscommon::AntennaChoice stored{IntOf(StrSetting(u"RovAntenaType")), StrSetting(u"RovAntenaSno"),
-                                           IntOf(StrSetting(u"RovAntenaHigt")) * 0.001};
     m_fields.Bind(*this,
                   {IDC_ANT_TYPE, IDC_ANT_SERIAL, IDC_ANT_HEIGHT, IDC_ANT_SERIAL_DROP, IDC_ANT_SERIAL_HISTORY,
                    IDC_ANT_HEIGHT_HISTORY},
-                  gnsscommon::AntennaLinkOf(Link), stored);
+                  gnsscommon::AntennaLinkOf(Link), StoredRoverAntenna());
     return TRUE;
 }
 
@@ -68,16 +83,10 @@ LRESULT AntennaPage::OnGnss(WPARAM code) {
 }
 
 void AntennaPage::OnNext() {
-    gnsscommon::AntennaChoice choice;
-    if (const char16_t* message = m_fields.Check(&choice)) {
+    if (const char16_t* message = StoreRoverAntenna(m_fields)) {
         Box(message, u"エラー", MB_ICONHAND);
         return;
     }
-    Link().setAnt(static_cast<int16_t>(choice.code), static_cast<float>(choice.height));
-    PutIntText(u"RovAntenaType", choice.code);
-    SetStrJkn(u"RovAntenaSno", choice.serial.c_str());
-    PutIntText(u"RovAntenaHigt", gnsscommon::RoundedMillimetres(choice.height));
-    m_fields.SaveHistories(choice);
     if (Program().vrs && Work().job.baseChoice == 0)
         Work().LoadObservations(0);
     Nav(kNavNext);

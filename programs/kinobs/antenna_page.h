@@ -9,6 +9,13 @@
 
 namespace olza::kinobs {
 
+// The rover antenna kept in the settings ("RovAntenaType", "RovAntenaSno", "RovAntenaHigt").
+gnsscommon::AntennaChoice StoredRoverAntenna();
+// Checks the fields and stores the choice: to the link, the settings (the height in whole
+// millimetres, rounded) and the histories. Null when stored, else the refusal with the focus
+// already on the field at fault.
+const char16_t* StoreRoverAntenna(gnsscommon::AntennaFields& fields);
+
 class AntennaPage : public RoverPage {
 public:
     AntennaPage();

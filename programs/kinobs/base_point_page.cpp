@@ -1,5 +1,6 @@
 #include "programs/kinobs/base_point_page.h"
 
+#include "programs/kinobs/base_start.h"
 #include "programs/kinobs/coordinate_kind.h"
 #include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/kinobs_resource.h"
@@ -201,61 +202,24 @@ void BasePointPage::OnNext() {
         if (!Ask(u"衛星数が不足しています。\n作業を続けますか？"))
             return;
     } else if (!(Program().vrs && GetVrsService() != 0)) {
-        // Without a position (the link's zeros) the distance is not tested.
-        double lat = 0, lon = 0, h = 0;
-        if (CurrentPosition(&lat, &lon, &h)) {
-            const auto geo = Settings().Geo();
-            double bx = 0, by = 0, bz = 0, hx = 0, hy = 0, hz = 0;
-            gnsscommon::ToEcef(geo, gnsscommon::PositionOf(base), &bx, &by, &bz);
-            gc_GnssToEcef(geo.datum, lat, lon, h, &hx, &hy, &hz);
-            const double d = std::sqrt((bx - hx) * (bx - hx) + (by - hy) * (by - hy) + (bz - hz) * (bz - hz));
-            if (!Program().vrs && d > kRtkBaseLimit &&
-                !Ask(u"指示された基準局データと\n現在地は500m以上離れています。\n作業を続けますか？"))
-                return;
-            if (Program().vrs && d > kVrsBaseLimit &&
-                !Ask(u"指示された基準局データと\n現在地は3km以上離れています。\n作業を続けますか？"))
-                return;
-        }
+        double d = 0;
+        const char16_t* question = DistanceToBase(base, &d) ? FarFromBaseQuestion(Program().vrs, d) : nullptr;
+        if (question && !Ask(question))
+            return;
     }
-    if (w.PutBaseUse(records::BaseUseOf(base)) != 0) {
-        Box(u"指示された基準局データを取り込むことができませんでした。\n新しい作業記録で作業を行ってください"
-            u"。",
-            u"エラー", MB_ICONHAND);
+    const auto ask = [this](const std::u16string& text, const std::u16string& title, UINT flags) {
+        return Box(text, title, flags);
+    };
+    switch (StartRun(entry, base, !Program().vrs ? 0 : w.job.indirect ? 3 : 1, ask)) {
+    case RunStart::Stay:
         return;
-    }
-    records::ObsRunRec run = RunFor(base, !Program().vrs ? 0 : w.job.indirect ? 3 : 1);
-    run.id = static_cast<int16_t>(w.NextId());
-
-    bool carryOn = false;
-    records::ObsRunRec last;
-    if (w.SessionCount() > 0 && w.GetSession(w.LastSessionIndex(), &last) == 0) {
-        const bool same =
-            last.baseNumber == run.baseNumber &&
-            std::memcmp(last.baseReceiverModel, run.baseReceiverModel, sizeof run.baseReceiverModel) == 0 &&
-            std::memcmp(last.baseReceiverSerial, run.baseReceiverSerial, sizeof run.baseReceiverSerial) ==
-                0 &&
-            last.baseAntennaType == run.baseAntennaType &&
-            std::memcmp(last.baseAntennaSerial, run.baseAntennaSerial, sizeof run.baseAntennaSerial) == 0 &&
-            !(std::fabs(last.baseAntennaHeight - run.baseAntennaHeight) > 0) && last.marker == run.marker &&
-            last.roverAntennaType == run.roverAntennaType &&
-            std::memcmp(last.roverAntennaSerial, run.roverAntennaSerial, sizeof run.roverAntennaSerial) ==
-                0 &&
-            last.date == run.date;
-        carryOn =
-            same && Box(u"直前の観測作業を引き継ぎますか？", u"確認", MB_YESNO | MB_ICONQUESTION) != IDNO;
-    }
-    if (!carryOn && w.AddSession(run) != 0) {
-        // Say why before going back: 500 sessions or a refused write.
-        Box(w.SessionCount() >= kMaxSessions
-                ? u"観測作業の登録数が上限(500)に達しています。\n新しい作業記録で作業を行ってください。"
-                : u"観測作業を書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
-            u"エラー", MB_ICONHAND);
+    case RunStart::End:
         Nav(kNavEnd);
         return;
+    case RunStart::Started:
+        break;
     }
-    w.LoadObservations(base.number);
     Settings().planeDisplay = m_method.GetCurSel() != 1 ? 1 : 0;
-    w.job.chosenBase = entry;
     Nav(kNavNext);
 }
 

@@ -9,10 +9,6 @@
 
 namespace olza::kinobs {
 
-// Distance limits of the base-point check.
-inline constexpr double kRtkBaseLimit = 500.0;
-inline constexpr double kVrsBaseLimit = 3000.0;
-
 class BasePointPage : public RoverPage {
 public:
     BasePointPage();

@@ -8,13 +8,19 @@
 #include "programs/kinobs/obs_screen.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
+#include "programs/kinobs/wizard/antenna_step.h"
+#include "programs/kinobs/wizard/base_step.h"
+#include "programs/kinobs/wizard/call_pages.h"
 #include "programs/kinobs/wizard/coord_datum_page.h"
 #include "programs/kinobs/wizard/coord_zone_page.h"
 #include "programs/kinobs/wizard/geoid_page.h"
 #include "programs/kinobs/wizard/link_device_page.h"
 #include "programs/kinobs/wizard/link_line_pages.h"
 #include "programs/kinobs/wizard/ntrip_pages.h"
+#include "programs/kinobs/wizard/obs_step.h"
+#include "programs/kinobs/wizard/prep_page.h"
 #include "programs/kinobs/wizard/record_cond_page.h"
+#include "programs/kinobs/wizard/settings_page.h"
 #include "programs/kinobs/work_record.h"
 
 #include "libs/prefstore/prefstore.h"
@@ -39,6 +45,20 @@ std::unique_ptr<RoverPage> MakePage(int slot) {
         return std::make_unique<BasePointPage>();
     case kSlotObservation:
         return std::make_unique<ObsScreen>();
+    case kSlotVrsNotice:
+        return std::make_unique<WizPrepDialog>();
+    case kSlotWizardCheck:
+        return std::make_unique<WizSettingsDialog>();
+    case kSlotWizAntenna:
+        return std::make_unique<WizAntennaDialog>();
+    case kSlotWizBase:
+        return std::make_unique<WizBaseDialog>();
+    case kSlotWizDial:
+        return std::make_unique<WizDialDialog>();
+    case kSlotWizObs:
+        return std::make_unique<WizObsDialog>();
+    case kSlotWizHangup:
+        return std::make_unique<WizHangupDialog>();
     case kSlotDatum:
         return std::make_unique<CoordDatumPage>();
     case kSlotZone:
@@ -59,9 +79,6 @@ std::unique_ptr<RoverPage> MakePage(int slot) {
     case kSlotRecord:
         return std::make_unique<RecordCondPage>();
     default:
-        // The wizards come later; until then an empty page.
-        if (slot >= kSlotVrsNotice && slot <= kSlotSettingsLast)
-            return std::make_unique<EmptyPage>(slot);
         return nullptr;
     }
 }

@@ -35,22 +35,28 @@ int NextSlot(int slot, int code, const NavFacts& f) {
     case kSlotWizardCheck:
         return end                 ? kEndProgram
                : code == kNavBack  ? kSlotVrsNotice
-               : code == kNavStart ? 153
+               : code == kNavStart ? kSlotWizAntenna
                : code == kNavAlt   ? kSlotSettingsFirst
                                    : kStay;
-    case 153:
-        return end ? kEndProgram : code == kNavNext ? 154 : code == kNavBack ? kSlotWizardCheck : kStay;
-    case 154:
-        return end ? kEndProgram : code == kNavNext ? (f.dials ? 155 : 156) : code == kNavBack ? 153 : kStay;
-    case 155:
-        return end ? kEndProgram : code == kNavNext ? 156 : code == kNavBack ? 154 : kStay;
-    case 156:
+    case kSlotWizAntenna:
         return end                ? kEndProgram
-               : code == kNavNext ? (f.dials ? 157 : kEndProgram)
-               : code == kNavBack ? (f.dials ? 155 : 154)
+               : code == kNavNext ? kSlotWizBase
+               : code == kNavBack ? kSlotWizardCheck
                                   : kStay;
-    case 157:
-        return end || code == kNavNext ? kEndProgram : code == kNavBack ? 156 : kStay;
+    case kSlotWizBase:
+        return end                ? kEndProgram
+               : code == kNavNext ? (f.dials ? kSlotWizDial : kSlotWizObs)
+               : code == kNavBack ? kSlotWizAntenna
+                                  : kStay;
+    case kSlotWizDial:
+        return end ? kEndProgram : code == kNavNext ? kSlotWizObs : code == kNavBack ? kSlotWizBase : kStay;
+    case kSlotWizObs:
+        return end                ? kEndProgram
+               : code == kNavNext ? (f.dials ? kSlotWizHangup : kEndProgram)
+               : code == kNavBack ? (f.dials ? kSlotWizDial : kSlotWizBase)
+                                  : kStay;
+    case kSlotWizHangup:
+        return end || code == kNavNext ? kEndProgram : code == kNavBack ? kSlotWizObs : kStay;
     default:
         return kStay;
     }

@@ -34,12 +34,4 @@ void RoverPage::SetTitleText() {
     SetDlgItemText(IDC_PAGE_TITLE, Program().title.c_str());
 }
 
-EmptyPage::EmptyPage(int slot) : RoverPage(IDD_EMPTY_PAGE, slot) {}
-
-BOOL EmptyPage::OnInitDialog() {
-    RoverPage::OnInitDialog();
-    SetTitleText();
-    return TRUE;
-}
-
 } // namespace olza::kinobs

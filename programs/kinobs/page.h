@@ -37,11 +37,4 @@ private:
     int m_slot;
 };
 
-// The page that stands where a screen is still to come: its title and an end button.
-class EmptyPage : public RoverPage {
-public:
-    explicit EmptyPage(int slot);
-    BOOL OnInitDialog() override;
-};
-
 } // namespace olza::kinobs

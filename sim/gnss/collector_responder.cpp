@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -89,7 +89,8 @@ void CollectorResponder::reference_point_text(const std::string& text) {
         const double d = std::floor(v / 100.0) + std::fmod(v, 100.0) / 60.0;
         return letter == "S" || letter == "W" ? -d : d;
     };
-    m_base = {angle(fields[2], fields[3]), angle(fields[4], fields[5]), std::strtod(fields[9].c_str(), nullptr)};
+    m_base = {angle(fields[2], fields[3]), angle(fields[4], fields[5]),
+              std::strtod(fields[9].c_str(), nullptr)};
 }
 
 CollectorEpoch CollectorResponder::epoch() const {
@@ -164,7 +165,7 @@ void CollectorResponder::line_break() {
 void CollectorResponder::usage(std::vector<uint8_t>& out) {
     // Kind 0: the satellites of the satellite answer (PRN 1..n) tracked with L1, those not
     // disabled in use; no GLONASS.
-    const int count = std::min(m_scenario.satellites, 12);
+    const int count = std::min(m_satellites.load(), 12);
     const uint32_t tracked = count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1;
     Writer w;
     w.u8(0).u8(0).be(tracked & ~m_disabled, 4).be(tracked, 4).be(m_disabled & tracked, 4).be(0, 4);
@@ -275,11 +276,12 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             if (m_averaging)
                 ++m_averaged;
             // The position statistics block: six values, then the epochs averaged.
-            w.u8(static_cast<unsigned>(s.satellites)).u8(0x0A);
+            const int satellites = m_satellites;
+            w.u8(static_cast<unsigned>(satellites)).u8(0x0A);
             for (uint32_t v : {11u, 12u, 13u, 14u, 15u, 16u})
                 w.be(v, 4);
             w.be(static_cast<uint64_t>(m_averaged), 2).zeros(2).zeros(4);
-            for (int i = 0; i < s.satellites; ++i)
+            for (int i = 0; i < satellites; ++i)
                 w.u8(static_cast<unsigned>(i + 1)).u8(0);
             frame(49, w.bytes, out);
             break;
@@ -293,7 +295,7 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             }
             break;
         case 22: { // satellites: count as two digits, flags 0, then id, azimuth, elevation
-            int count = std::min(s.satellites, 12);
+            int count = std::min(m_satellites.load(), 12);
             char digits[16];
             std::snprintf(digits, sizeof digits, "%02d", count);
             w.text(digits, 2).u8(0);

@@ -4,6 +4,7 @@
 // epochs one position request at a time, and checks every RTCM 3 frame a rover relays to it.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -65,8 +66,8 @@ struct CollectorScenario {
 class CollectorResponder : public Responder {
 public:
     CollectorResponder(CollectorScenario scenario, Line line)
-        : m_scenario(std::move(scenario)), m_line(line),
-          m_base{m_scenario.base_latitude, m_scenario.base_longitude, m_scenario.base_height} {}
+        : m_scenario(std::move(scenario)), m_satellites(m_scenario.satellites),
+          m_line(line), m_base{m_scenario.base_latitude, m_scenario.base_longitude, m_scenario.base_height} {}
 
     const Line& line() const override { return m_line; }
     // Takes what the link wrote; the answers to send back.
@@ -79,6 +80,9 @@ public:
     // The rover walked to another point: the positions from then on report it. Safe to call from
     // a thread other than the one answering the port.
     void move_to(double latitude, double longitude, double height);
+    // The sky changed: from now on every answer that counts satellites counts this many. Safe to
+    // call from a thread other than the one answering the port.
+    void see_satellites(int count) { m_satellites = count; }
     // Epochs averaged since the receiver started or the link restarted its averaging (type 1);
     // type 2 stops it.
     bool averaging() const { return m_averaging; }
@@ -94,7 +98,8 @@ public:
     // The satellite commands (type 0x54) with an action: action 4 disable, 5 enable; satellite.
     const std::vector<std::pair<int, int>>& satellite_commands() const { return m_satellite_commands; }
     // The base point the base answer reports: the scenario's, until (with follow_reference_point)
-    // a VRS move through the reference-point link ("$GPMOV" the rover's position, "$GPVPT" the point it gives) moves it.
+    // a VRS move through the reference-point link ("$GPMOV" the rover's position, "$GPVPT" the point it
+    // gives) moves it.
     const std::array<double, 3>& base_point() const { return m_base; }
     // Texts the link passed through to the modem.
     const std::vector<std::string>& modem_texts() const { return m_modem_texts; }
@@ -110,6 +115,7 @@ private:
 
     CollectorScenario m_scenario;
     mutable std::mutex m_walk; // guards the rover's position in m_scenario
+    std::atomic<int> m_satellites;
     Line m_line;
     std::vector<uint8_t> m_pending; // an STX frame not complete yet
     int m_positions = 0;

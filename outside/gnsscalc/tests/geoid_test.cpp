@@ -51,6 +51,27 @@ TEST_F(GeoidTest, HeightsInsideAndNoneOutside) {
     EXPECT_EQ(elev, 100.0);
 }
 
+TEST_F(GeoidTest, TheSwitchIsTakenAsTheProgramsStoreIt) {
+    // The programs store "GeoHosei" as a number; older settings hold it as text.
+    struct Case {
+        bool number;
+        int on;
+        double elevation;
+    };
+    for (const Case& c :
+         {Case{true, 1, 100.0 - 40.1817}, Case{true, 0, 100.0}, Case{false, 1, 100.0 - 40.1817}}) {
+        configure(u"0");
+        if (c.number)
+            SetIntJkn(u"GeoHosei", c.on);
+        else
+            SetAppJkn(99999, u"GeoHosei", c.on ? u"1" : u"0");
+        gc_Init();
+        double elev = 0;
+        ASSERT_EQ(gc_Elevation(36.103, 140.087, 100.0, &elev), 0);
+        EXPECT_NEAR(elev, c.elevation, 0.0001) << c.number << " " << c.on;
+    }
+}
+
 TEST_F(GeoidTest, SwitchOffLeavesHeightsButKeepsGeoidHeights) {
     configure(u"0");
     gc_Init();

@@ -239,12 +239,12 @@ TEST_F(EnvWizard, RecordConditionsPublicValuesAndEmptyEdits) {
         EXPECT_EQ(GetIntJkn(u"SaveHensaFlg"), 1);
         EXPECT_EQ(GetIntJkn(u"SaveHensaH"), 10);
         EXPECT_EQ(GetIntJkn(u"SaveHensaV"), 15);
-        EXPECT_EQ(find_control(frame, IDC_ENV_PUBLIC), nullptr) << "設定完了 ends the wizard";
+        EXPECT_EQ(find_control(frame, IDC_ENV_EPOCH_ON), nullptr) << "設定完了 ends the wizard";
+        EXPECT_NE(find_control(frame, IDC_WIZ_SUMMARY), nullptr) << "back on the check page";
         EXPECT_EQ(reloads, 1) << "reached by a 次へ";
         tap(find_control(frame, IDC_PAGE_END));
     });
 }
-
 
 // The link's NTRIP settings as the pages leave them.
 struct NtripValues {
@@ -262,8 +262,8 @@ NtripValues StoredNtrip() {
 }
 
 void StoreNtrip(const NtripValues& v) {
-    ASSERT_EQ(GpsCommNtripSetParam(v.entry.c_str(), v.address.c_str(), v.port, v.user.c_str(), v.password.c_str(),
-                                   v.format, v.mountCheck, v.mount.c_str()),
+    ASSERT_EQ(GpsCommNtripSetParam(v.entry.c_str(), v.address.c_str(), v.port, v.user.c_str(),
+                                   v.password.c_str(), v.format, v.mountCheck, v.mount.c_str()),
               0);
 }
 
@@ -407,7 +407,8 @@ TEST_F(EnvWizard, NtripPathChoosesEntryAndFormatThenTheCaster) {
         EXPECT_EQ(boxes[0], u"エラー|ポートNOを入力してください。");
         SetWindowText(find_control(frame, IDC_ENV_PORT_NO), u"2102");
         tap(find_control(frame, IDC_PAGE_NEXT));
-        after.address = u"caster.example", after.port = 2102, after.user = u"crew", after.password = u"secret-2";
+        after.address = u"caster.example", after.port = 2102, after.user = u"crew",
+        after.password = u"secret-2";
         EXPECT_EQ(StoredNtrip(), after) << "entry, format and mount point kept";
         EXPECT_NE(find_control(frame, IDC_ENV_PUBLIC), nullptr) << "on to the registration step";
         tap(find_control(frame, IDC_PAGE_END));
@@ -429,7 +430,8 @@ TEST_F(EnvWizard, NtripFormatsFollowTheProviderAndClampTheStoredOne) {
             SendMessage(frame, kWmPageNav, kSlotDevice, kNavNext);
             testkit::pump();
             ASSERT_NE(find_control(frame, IDC_ENV_FORMAT), nullptr);
-            EXPECT_EQ(SendMessage(find_control(frame, IDC_ENV_FORMAT), CB_GETCOUNT, 0, 0), c.count) << c.stored;
+            EXPECT_EQ(SendMessage(find_control(frame, IDC_ENV_FORMAT), CB_GETCOUNT, 0, 0), c.count)
+                << c.stored;
             EXPECT_EQ(text_of(find_control(frame, IDC_ENV_FORMAT)), c.shown) << c.stored;
             EXPECT_EQ(text_of(find_control(frame, IDC_ENV_TARGET)), u"未設定") << "no entry matches";
             tap(find_control(frame, IDC_PAGE_END));

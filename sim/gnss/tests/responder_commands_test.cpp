@@ -129,4 +129,21 @@ TEST(ResponderCommands, TheRoverWalksToAnotherPoint) {
 }
 
 } // namespace
+TEST(ResponderCommands, TheSkyChangesTheSatellitesCounted) {
+    CollectorResponder sim(CollectorScenario{}, Line{});
+    // The position answer's satellite count follows its 55 bytes of flags, position, time,
+    // precisions and correction age, with 0x0A after it.
+    auto counted = [&sim] {
+        const std::vector<uint8_t> position = sim.feed(Frame(48, {}));
+        EXPECT_GE(position.size(), 4u + 57u);
+        EXPECT_EQ(position[4 + 56], 0x0A);
+        return position.size() < 4u + 57u ? -1 : static_cast<int>(position[4 + 55]);
+    };
+    EXPECT_EQ(counted(), 8);
+    sim.see_satellites(4);
+    EXPECT_EQ(counted(), 4);
+    sim.see_satellites(5);
+    EXPECT_EQ(counted(), 5);
+}
+
 } // namespace gnsssim
