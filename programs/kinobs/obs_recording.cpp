@@ -8,6 +8,7 @@
 #include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/init_check_dialog.h"
 #include "programs/kinobs/kinobs_resource.h"
+#include "programs/kinobs/obs_store.h"
 #include "programs/kinobs/observation_record.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
@@ -17,7 +18,6 @@
 #include "programs/gnss-common/point_helpers.h"
 
 #include "libs/prefstore/prefstore.h"
-#include "outside/beeper/beeper.h"
 #include "platform/core/format.h"
 #include "platform/user/controls/button.h"
 
@@ -260,25 +260,11 @@ void ObsScreen::StoreObservation() {
         }
     }
 
-    // A new day opens a new observation run with the new date.
-    if (m_lastDate != rec.date) {
-        m_lastDate = gnsscommon::TodayYmd();
-        records::ObsRunRec run;
-        if (w.SessionCount() < kMaxSessions && w.GetSessionById(w.LastId(), &run) == 0) {
-            run.id = static_cast<int16_t>(w.NextId());
-            run.date = rec.date;
-            if (w.AddSession(run) == 0)
-                rec.id = run.id;
-        }
-    }
-    if (w.AddObservation(rec) != 0) {
-        // Nothing stored: say so and keep the number for another try.
+    if (!AppendObservation(*this, w, rec, &m_lastDate)) {
+        // Nothing stored: the number is kept for another try.
         m_recordBusy = false;
-        Box(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください", u"書き込みエラー",
-            MB_ICONHAND);
         return;
     }
-    SoundBeep(0, 1);
     if (rec.checkStage == 1) {
         m_recordBusy = false;
         return;

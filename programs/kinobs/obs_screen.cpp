@@ -352,9 +352,9 @@ void ObsScreen::ShowPosition(bool have, double x, double y, double value1, doubl
     }
     const auto geo = Settings().Geo();
     double dlat = 0, dlon = 0, dh = 0;
-    gc_GnssToDatum(geo.datum, m_lat, m_lon, m_height, &dlat, &dlon, &dh);
+    gc_GnssToDatum(geo.datum, m_pos.lat, m_pos.lon, m_pos.height, &dlat, &dlon, &dh);
     double px = 0, py = 0, elevation = 0;
-    gc_GnssToPlane(geo.datum, geo.zone, m_lat, m_lon, m_height, &px, &py, &elevation);
+    gc_GnssToPlane(geo.datum, geo.zone, m_pos.lat, m_pos.lon, m_pos.height, &px, &py, &elevation);
     if (Settings().geoid == 1)
         gc_Elevation(dlat, dlon, dh, &elevation);
     SetDlgItemText(IDC_OBS_X, gnsscommon::FormatFixed(x, 3).c_str());
@@ -408,13 +408,9 @@ LRESULT ObsScreen::OnGnss(WPARAM code) {
 void ObsScreen::OnPosition(WPARAM code) {
     if (m_recordBusy)
         return;
-    double lat = 0, lon = 0, h = 0;
-    if (Link().getPos3(&lat, &lon, &h) != 0)
+    if (!m_pos.Update())
         return;
-    m_lat = lat;
-    m_lon = lon;
-    m_height = h;
-    m_havePosition = true;
+    const double lat = m_pos.lat, lon = m_pos.lon, h = m_pos.height;
     const auto geo = Settings().Geo();
     double x = 0, y = 0, elevation = 0;
     gc_GnssToPlane(geo.datum, geo.zone, lat, lon, h, &x, &y, &elevation);
@@ -595,7 +591,8 @@ void ObsScreen::OnNetworkBase() {
     double lat = 0, lon = 0, h = 0;
     if (GetVrsService() == 1 && Link().getBase(&lat, &lon, &h) == 0) {
         const double distance =
-            m_havePosition ? SlopeDistance(Settings().datum, lat, lon, h, m_lat, m_lon, m_height) : 0.0;
+            m_pos.known ? SlopeDistance(Settings().datum, lat, lon, h, m_pos.lat, m_pos.lon, m_pos.height)
+                        : 0.0;
         if (Box(format(u"現在位置から電子基準点まで\n約%.0fm離れています。\n利用しますか？", distance),
                 u"確認", MB_OKCANCEL | MB_ICONINFORMATION) == IDCANCEL) {
             EndScreen();

@@ -7,6 +7,7 @@
 
 #include "programs/kinobs/confirm_diagram.h"
 #include "programs/kinobs/guidance_dialog.h"
+#include "programs/kinobs/live_position.h"
 #include "programs/kinobs/obs_rules.h"
 #include "programs/kinobs/page.h"
 #include "programs/kinobs/survey_line_dialog.h"
@@ -102,8 +103,7 @@ private:
     int32_t BaseNumber() const;
 
     int m_page = 1;
-    bool m_havePosition = false;
-    double m_lat = 0, m_lon = 0, m_height = 0;
+    LivePosition m_pos;
     bool m_prevKnown = false;
     double m_prevLat = 0, m_prevLon = 0, m_prevHeight = 0;
     int32_t m_fixCount = 0;

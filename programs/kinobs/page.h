@@ -16,6 +16,8 @@ public:
     UINT Resource() const { return m_resource; }
     void OnOK() override {}
     void OnCancel() override {}
+    // A message box that pauses the GNSS window while it is open.
+    int Box(const std::u16string& text, const std::u16string& title, UINT flags);
 
 protected:
     // Sends the navigation code to the frame; the page may be gone when it returns.
@@ -24,8 +26,6 @@ protected:
         (void)code;
         return 0;
     }
-    // A message box that pauses the GNSS window while it is open.
-    int Box(const std::u16string& text, const std::u16string& title, UINT flags);
     void SetTitleText();
     void OnEndButton() { Nav(kNavEnd); }
     LRESULT OnGnssMessage(WPARAM code, LPARAM);

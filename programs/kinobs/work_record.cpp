@@ -26,9 +26,6 @@ using records::RtkObsRec;
 namespace {
 
 constexpr const char16_t* kNoRoom = u"作業記録領域が不足しているため\nデータを登録できません。";
-constexpr const char16_t* kWriteFailed =
-    u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください";
-constexpr const char16_t* kWriteTitle = u"書き込みエラー";
 
 void WriteError(const char16_t* text) {
     ShowBox(nullptr, text, kWriteTitle, MB_ICONHAND);

@@ -23,6 +23,11 @@ inline constexpr int kMaxObservations = 500;
 inline constexpr int kMaxBaseList = 1000;
 inline constexpr int kWorkFormat = 2;
 inline constexpr int kVrsBaseProgram = 340;
+
+// The work record's message for a write the store refused, and its title.
+inline constexpr const char16_t* kWriteFailed =
+    u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください";
+inline constexpr const char16_t* kWriteTitle = u"書き込みエラー";
 inline constexpr int kRtkBaseProgram = 341;
 
 struct BaseUseEntry {

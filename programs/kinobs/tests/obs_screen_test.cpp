@@ -236,6 +236,17 @@ TEST_F(ObsScreenTest, RecordingChecksTypesUndoAndARefusedWrite) {
     });
 }
 
+TEST_F(ObsScreenTest, ANewDayOpensANewRunForTheNextPoint) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        RecordAcrossMidnight(frame, IDC_OBS_NO);
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
 TEST_F(ObsScreenTest, LeavingObservationNeedsAStoredPoint) {
     AddRtkBase(1, 120.0, 0.0);
     Run(kProgramRtk, [&](HWND frame) {

@@ -534,7 +534,7 @@ TEST_F(ObsWizard, ObservationStepStoresPointsAndFollowsTheLink) {
         file_ops::reset();
         EXPECT_EQ(boxes,
                   std::vector<std::u16string>{u"書き込みエラー|データを書き込む事ができませんでした。\n"
-                                              u"本機のメモリ残量を確認してください。"});
+                                              u"本機のメモリ残量を確認してください"});
         EXPECT_EQ(Work().ObservationCount(), 1);
         EXPECT_EQ(Text(frame, IDC_WIZ_NO), u"1002");
 
@@ -568,27 +568,10 @@ TEST_F(ObsWizard, ObservationStepOpensANewRunAfterMidnightAndEndsAtTheLimit) {
     Run(kProgramRtk, [&](HWND frame) {
         ASSERT_NO_FATAL_FAILURE(ToObsStep(frame));
         Notify(frame, 12);
-        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{});
-        Notify(frame, 321);
-        ASSERT_EQ(Work().SessionCount(), 1);
-        const int32_t today = gnsscommon::TodayYmd();
-        // A day later: the next point opens a run with the new date; the one after stays in it.
-        clock_advance(24ull * 3600 * 1000);
-        testkit::pump();
-        ASSERT_NE(gnsscommon::TodayYmd(), today);
-        EXPECT_EQ(Request(frame, u"1002"), std::vector<std::u16string>{});
-        Notify(frame, 321);
-        ASSERT_EQ(Work().SessionCount(), 2);
-        records::ObsRunRec run;
-        ASSERT_EQ(Work().GetSession(1, &run), 0);
-        EXPECT_EQ(run.date, gnsscommon::TodayYmd());
-        EXPECT_EQ(run.baseNumber, 1);
-        records::RtkObsRec stored;
-        ASSERT_EQ(Work().GetObservation(1, &stored), 0);
-        EXPECT_EQ(stored.id, run.id);
-        EXPECT_EQ(Request(frame, u"1003"), std::vector<std::u16string>{});
-        Notify(frame, 321);
+        // The first point in the run begun here, the next ones a day later in a new one.
+        const records::ObsRunRec run = RecordAcrossMidnight(frame, IDC_WIZ_NO);
         EXPECT_EQ(Work().SessionCount(), 2);
+        EXPECT_EQ(run.baseNumber, 1);
 
         // The 500th observation ends the step; with a radio that ends the program.
         for (int i = Work().ObservationCount(); i < 499; ++i) {

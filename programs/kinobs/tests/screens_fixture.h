@@ -11,11 +11,14 @@
 #include "programs/kinobs/tests/registered_base.h"
 #include "programs/kinobs/work_record.h"
 
+#include "programs/gnss-common/formats.h"
+
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/gnsscalc/gnsscalc.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/kernel/clock.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
@@ -212,6 +215,36 @@ protected:
     static void Notify(HWND frame, WPARAM code) {
         SendMessage(frame, kWmGpsNotify, code, 0);
         testkit::pump();
+    }
+    // Three points recorded through the number field `no`, a day passing after the first: the
+    // second opens a run with the new date and belongs to it, the third stays in it. The new run.
+    records::ObsRunRec RecordAcrossMidnight(HWND frame, int no) {
+        const auto record = [&](const char16_t* number) {
+            SetWindowText(find_control(frame, no), number);
+            boxes.clear();
+            Notify(frame, 322);
+            EXPECT_EQ(boxes, std::vector<std::u16string>{});
+            Notify(frame, 321);
+        };
+        const int observations = Work().ObservationCount();
+        record(u"1001");
+        const int runs = Work().SessionCount();
+        const int32_t today = gnsscommon::TodayYmd();
+        clock_advance(24ull * 3600 * 1000);
+        testkit::pump();
+        EXPECT_NE(gnsscommon::TodayYmd(), today);
+        record(u"1002");
+        EXPECT_EQ(Work().SessionCount(), runs + 1);
+        records::ObsRunRec run;
+        EXPECT_EQ(Work().GetSession(runs, &run), 0);
+        EXPECT_EQ(run.date, gnsscommon::TodayYmd());
+        records::RtkObsRec stored;
+        EXPECT_EQ(Work().GetObservation(observations + 1, &stored), 0);
+        EXPECT_EQ(stored.id, run.id);
+        record(u"1003");
+        EXPECT_EQ(Work().ObservationCount(), observations + 3);
+        EXPECT_EQ(Work().SessionCount(), runs + 1);
+        return run;
     }
 
     FakeReceiver rx;

@@ -4,6 +4,7 @@
 #include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/obs_rules.h"
+#include "programs/kinobs/obs_store.h"
 #include "programs/kinobs/observation_record.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
@@ -124,15 +125,15 @@ void WizObsDialog::ShowFixed(bool fixed) {
 
 void WizObsDialog::ShowValues() {
     const bool plane = Settings().planeDisplay != 0;
-    if (!m_havePosition) {
+    if (!m_pos.known) {
         ShowPositionFields(*this, plane, nullptr);
         return;
     }
     const auto geo = Settings().Geo();
     ShownPosition p;
-    gc_GnssToPlane(geo.datum, geo.zone, m_lat, m_lon, m_height, &p.x, &p.y, &p.elevation);
+    gc_GnssToPlane(geo.datum, geo.zone, m_pos.lat, m_pos.lon, m_pos.height, &p.x, &p.y, &p.elevation);
     double h = 0;
-    gc_GnssToDatum(geo.datum, m_lat, m_lon, m_height, &p.lat, &p.lon, &h);
+    gc_GnssToDatum(geo.datum, m_pos.lat, m_pos.lon, m_pos.height, &p.lat, &p.lon, &h);
     if (Settings().geoid == 1)
         gc_Elevation(p.lat, p.lon, h, &p.elevation);
     ShowPositionFields(*this, plane, &p);
@@ -163,14 +164,8 @@ LRESULT WizObsDialog::OnGnss(WPARAM code) {
     case 321: {
         if (m_busy)
             break;
-        double lat = 0, lon = 0, h = 0;
-        if (Link().getPos3(&lat, &lon, &h) == 0) {
-            m_lat = lat;
-            m_lon = lon;
-            m_height = h;
-            m_havePosition = true;
+        if (m_pos.Update())
             ShowValues();
-        }
         if (code == 321)
             Register();
         else
@@ -237,25 +232,11 @@ void WizObsDialog::Register() {
     in.date = gnsscommon::TodayYmd();
     records::RtkObsRec rec = BuildObservation(pos, in);
 
-    // A new day opens a new run with the new date, while the work record has room for one.
-    if (in.date != m_date) {
-        m_date = in.date;
-        records::ObsRunRec run;
-        if (w.SessionCount() < kMaxSessions && w.GetSessionById(w.LastId(), &run) == 0) {
-            run.id = static_cast<int16_t>(w.NextId());
-            run.date = in.date;
-            if (w.AddSession(run) == 0)
-                rec.id = run.id;
-        }
-    }
-    if (w.AddObservation(rec) != 0) {
-        // Nothing stored: say so and keep the number for another try.
+    if (!AppendObservation(*this, w, rec, &m_date)) {
+        // Nothing stored: the number is kept for another try.
         m_busy = false;
-        Box(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
-            u"書き込みエラー", MB_ICONHAND);
         return;
     }
-    SoundBeep(0, 1);
     const PlanePoint p =
         StoredPlanePoint(geo, geoid, rec.latitude, rec.longitude, rec.height, GetIntJkn(u"ZhyHoho"));
     gnsscommon::PutPointXYZ(number, name, p.x, p.y, p.elevation);

@@ -5,6 +5,7 @@
 // the point registered in the coordinate list and drawn in the confirmation diagram.
 
 #include "programs/kinobs/confirm_diagram.h"
+#include "programs/kinobs/live_position.h"
 #include "programs/kinobs/wizard/wiz_page.h"
 
 #include "libs/formkit/point_fields.h"
@@ -49,8 +50,7 @@ private:
     TEditPno m_no;
     TEditPnm m_name;
     CFont m_bold;
-    bool m_havePosition = false;
-    double m_lat = 0, m_lon = 0, m_height = 0;
+    LivePosition m_pos;
     int32_t m_fixCount = 0;
     bool m_busy = false;
     int32_t m_date = 0;
