@@ -1,5 +1,6 @@
 // CWnd: the modal loop of modal dialogs.
 
+#include "platform/core/constants.h"
 #include "platform/mfc/hooks.h"
 #include "platform/mfc/win_app.h"
 #include "platform/mfc/wnd.h"
@@ -17,7 +18,8 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
     HWND self = m_hWnd;
     m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
     olza::ModalLoop loop{self, olza::modal_loop_next_serial(),
-                         [](MSG* m) { return m->message == WM_KICKIDLE || AfxPreTranslateMessage(m); }};
+                         [](MSG* m) { return m->message == WM_KICKIDLE || AfxPreTranslateMessage(m); },
+                         [this] { EndModalLoop(IDCANCEL); }};
     MSG peek{};
     for (;;) {
         if (!ContinueModal())

@@ -14,6 +14,8 @@
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -149,6 +151,10 @@ void modal_idle(const ModalLoop& loop) {
     }
     InsideLoop inside(loop);
     fn(loop.window);
+    // A fatal failure returned from fn: nothing will end the loop now, so end it here and let
+    // the test's failure unwind instead of waiting for input that never comes.
+    if (::testing::Test::HasFatalFailure() && loop.end && IsWindow(loop.window))
+        loop.end();
 }
 
 int message_box_answer(const MessageBoxRequest& request) {

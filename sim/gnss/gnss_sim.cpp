@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -111,10 +112,14 @@ int GnssSim::serve(int wait_ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
         return 0;
     }
+    // Set before the read, so caught_up never sees the request gone and its answer not yet out.
+    m_answering = true;
     uint8_t buffer[512];
     ssize_t n = ::read(m_master, buffer, sizeof buffer);
-    if (n <= 0 || !line_matches())
+    if (n <= 0 || !line_matches()) {
+        m_answering = false;
         return 0;
+    }
     std::vector<uint8_t> answer = m_responder->feed(std::span(buffer, static_cast<size_t>(n)));
     size_t at = 0;
     while (at < answer.size()) {
@@ -123,7 +128,16 @@ int GnssSim::serve(int wait_ms) {
             break;
         at += static_cast<size_t>(w);
     }
+    m_answering = false;
     return static_cast<int>(at);
+}
+
+bool GnssSim::caught_up() const {
+    // The unread bytes first: once they are gone, the flag says whether the answer is out.
+    int unread = 0;
+    if (m_master < 0 || ::ioctl(m_master, FIONREAD, &unread) != 0)
+        return true;
+    return unread == 0 && !m_answering;
 }
 
 std::string GnssSim::epoch_text(int index) const {

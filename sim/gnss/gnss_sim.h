@@ -7,6 +7,7 @@
 #include "sim/gnss/collector_responder.h"
 #include "sim/gnss/zbex_responder.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,6 +66,10 @@ public:
     // Data-collector protocol: waits up to wait_ms for what the program wrote and answers it while
     // the line matches (what arrives at a wrong line is lost); the number of bytes answered.
     int serve(int wait_ms);
+    // True when serve has read all the program wrote and has written its answer: a test on a
+    // manual clock moves it on only then, so the program's reply timeouts do not run out while
+    // the answer is still being made.
+    bool caught_up() const;
     // The receiver of the data-collector protocol, or of ZBEX; null for the other protocols.
     const CollectorResponder* responder() const {
         return dynamic_cast<const CollectorResponder*>(m_responder.get());
@@ -81,6 +86,7 @@ private:
     int m_next = 0;
     int m_sent = 0;
     std::unique_ptr<Responder> m_responder;
+    std::atomic<bool> m_answering{false};
 };
 
 } // namespace gnsssim

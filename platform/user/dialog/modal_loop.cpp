@@ -29,7 +29,8 @@ INT_PTR run_modal(HWND dialog, HWND owner) {
             owner_disabled = true;
         }
         ModalLoop loop{dialog, modal_loop_next_serial(),
-                       [dialog](MSG* m) { return IsDialogMessage(dialog, m) != FALSE; }};
+                       [dialog](MSG* m) { return IsDialogMessage(dialog, m) != FALSE; },
+                       [dialog] { EndDialog(dialog, IDCANCEL); }};
         MSG msg{};
         while (!info->ended && IsWindow(dialog)) {
             modal_loop_idle(loop);

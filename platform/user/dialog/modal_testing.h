@@ -19,6 +19,9 @@ struct ModalLoop {
     // (IsDialogMessage, PreTranslateMessage); true when that handled it. A test that pumps
     // inside the loop hands messages to it, so keys reach the dialog as the loop would pass them.
     std::function<bool(MSG*)> pretranslate;
+    // Ends the loop as its own end would (EndDialog, EndModalLoop): a test that failed inside
+    // it gives up there instead of leaving the loop waiting for ever.
+    std::function<void()> end;
 };
 
 // Called on the loop's thread, re-entrantly for loops nested inside the hook's own work. An

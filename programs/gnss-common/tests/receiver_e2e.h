@@ -45,6 +45,7 @@ public:
             return false;
         ::setenv("OLZA_COM2", sim->device_path().c_str(), 1);
         m_stop = false;
+        served() = this;
         m_server = std::thread([this] {
             while (!m_stop)
                 sim->serve(5);
@@ -55,6 +56,20 @@ public:
         m_stop = true;
         if (m_server.joinable())
             m_server.join();
+        if (served() == this)
+            served() = nullptr;
+    }
+    // Waits (a while at most) until the receiver has answered all the program asked.
+    bool CaughtUp() const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!sim->caught_up() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return sim->caught_up();
+    }
+    // The receiver being served now, if any.
+    static std::atomic<ServedReceiver*>& served() {
+        static std::atomic<ServedReceiver*> current{nullptr};
+        return current;
     }
 
     std::unique_ptr<gnsssim::GnssSim> sim;
@@ -91,10 +106,14 @@ inline HWND PageOf(HWND frame) {
 }
 
 // 50 ms of the manual clock a tick, and a little real time for the pseudo-terminal; at most a
-// minute of real time.
+// minute of real time. The clock moves on only once the served receiver has answered what the
+// program asked: on a loaded machine its thread can lag far behind the manual clock, and the
+// program would take the late answer for a receiver that stopped answering.
 inline bool RunUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
+        if (ServedReceiver* receiver = ServedReceiver::served())
+            receiver->CaughtUp();
         testkit::advance(50);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
