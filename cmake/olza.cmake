@@ -12,7 +12,7 @@ set(OLZA_TEST_ENVIRONMENT
     "OLZA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 
 function(olza_test)
-    cmake_parse_arguments(T "PER_CASE" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "PER_CASE;SERIAL" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     # olza_test_modules puts the test module folder on the module search path.
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} olza_test_modules GTest::gtest GTest::gtest_main)
@@ -26,6 +26,13 @@ function(olza_test)
     else()
         set(per_case FALSE)
     endif()
+    # SERIAL: the program's suites run alone, for waits that race a simulator's own thread
+    # against the manual clock and lose on a machine busy with other tests.
+    if(T_SERIAL)
+        set(serial TRUE)
+    else()
+        set(serial FALSE)
+    endif()
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_include.cmake)
     file(GENERATE OUTPUT ${include_file} CONTENT
 "set(OLZA_SUITES_PROGRAM [==[$<TARGET_FILE:${T_NAME}>]==])
@@ -34,6 +41,7 @@ set(OLZA_SUITES_LAUNCHER [==[${CMAKE_COMMAND};-E;env;${OLZA_TEST_ENVIRONMENT}]==
 set(OLZA_SUITES_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(OLZA_SUITES_PER_CASE ${per_case})
 set(OLZA_SUITES_TIMEOUT ${timeout})
+set(OLZA_SUITES_SERIAL ${serial})
 include([==[${PROJECT_SOURCE_DIR}/cmake/olza_gtest_suites.cmake]==])
 ")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

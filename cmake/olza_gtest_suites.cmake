@@ -6,7 +6,8 @@
 #
 # Set by the include file: OLZA_SUITES_PROGRAM (the test program), OLZA_SUITES_FILE (the tests,
 # made here from the program's listing whenever the program is newer), OLZA_SUITES_LAUNCHER
-# (environment prefix), OLZA_SUITES_DIR (working folder), OLZA_SUITES_PER_CASE, OLZA_SUITES_TIMEOUT.
+# (environment prefix), OLZA_SUITES_DIR (working folder), OLZA_SUITES_PER_CASE, OLZA_SUITES_TIMEOUT,
+# OLZA_SUITES_SERIAL.
 
 function(_olza_quote result text)
     if(text MATCHES "[^-./:a-zA-Z0-9_=*]")
@@ -26,7 +27,7 @@ function(_olza_suite_test out name argument)
     _olza_quote(dir "${OLZA_SUITES_DIR}")
     string(APPEND ${out} "add_test(${quoted_name}${command})\n"
            "set_tests_properties(${quoted_name} PROPERTIES WORKING_DIRECTORY ${dir} "
-           "TIMEOUT ${OLZA_SUITES_TIMEOUT})\n")
+           "TIMEOUT ${OLZA_SUITES_TIMEOUT} RUN_SERIAL ${OLZA_SUITES_SERIAL})\n")
     set(${out} "${${out}}" PARENT_SCOPE)
 endfunction()
 
