@@ -36,20 +36,20 @@ protected:
         ASSERT_EQ(JZaPutXY(1, 40.0, 50.0), 0);
     }
 
-    // Reads until a read has copied the files it reads (each settles about 100 ms after its own
-    // last change, so on a busy machine one read may copy one file and the next another), then
-    // until the next read is answered from the copies alone.
+    // Waits until every change made before the call has settled (a file is copied only once
+    // about 100 ms have passed since its last change), then reads until a read has copied the
+    // files it reads and the next is answered from the copies alone. A read that copies
+    // nothing proves nothing by itself: it may have found the copies, or files not yet settled.
     static bool until_copied(const std::function<void()>& read) {
-        for (int tries = 0; tries < 500; ++tries) {
-            unsigned before = file_images_read();
+        const unsigned start = file_images_read();
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        for (int tries = 0; tries < 100; ++tries) {
             read();
-            if (file_images_read() > before) {
-                unsigned copied = file_images_read();
-                read();
-                if (file_images_read() == copied)
-                    return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            unsigned copied = file_images_read();
+            read();
+            if (copied > start && file_images_read() == copied)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     }
