@@ -53,6 +53,13 @@ public:
             if (const size_t c = control.find(control_mark); c != std::string::npos)
                 m_control_address = control.substr(c + control_mark.size());
         }
+        const auto serial = std::find(extra.begin(), extra.end(), "--serial");
+        if (serial != extra.end() && serial + 1 != extra.end() && *(serial + 1) == "pty") {
+            const std::string line = read_line(5000);
+            const std::string serial_mark = "serial port ";
+            if (const size_t p = line.find(serial_mark); p != std::string::npos)
+                m_serial_path = line.substr(p + serial_mark.size());
+        }
     }
 
     ~SimProcess() { stop(); }
@@ -61,6 +68,8 @@ public:
     const std::string& address() const { return m_address; }
     // Where its --control listens, when it was given one.
     const std::string& control_address() const { return m_control_address; }
+    // The pseudo-terminal's other end, when it was started with --serial pty.
+    const std::string& serial_path() const { return m_serial_path; }
 
     // One control line; returns its answer line.
     std::string control(const std::string& line) {
@@ -118,6 +127,7 @@ private:
     int m_in[2] = {-1, -1};
     std::string m_address;
     std::string m_control_address;
+    std::string m_serial_path;
 };
 
 } // namespace link_test
