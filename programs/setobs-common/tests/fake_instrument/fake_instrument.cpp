@@ -1,10 +1,12 @@
 // A fake instrument for the tests of the two programs: it answers the readings a test sets
 // (status, modes, factors, angles, distances) and notes every call that commands the
-// instrument, with its arguments, in order. The proxy answers every other name with its
+// instrument, with its arguments, in order; its pass-through port keeps the bytes sent and
+// hands out the bytes a test makes arrive. The proxy answers every other name with its
 // defaults.
 
 #include "libs/tslink/tslink.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,8 @@ namespace {
 struct State {
     std::map<std::string, double> values;
     std::vector<std::string> log;
+    std::string sent;     // bytes given to the pass-through port
+    std::string incoming; // bytes waiting in it
 };
 
 State& state() {
@@ -65,6 +69,17 @@ FAKE_API void setobsinst_reset(void) {
 // "angleN", "distN".
 FAKE_API void setobsinst_set(const char* key, double v) {
     state().values[key] = v;
+}
+// Bytes the pass-through port holds for TSLINKComRecv, after those still waiting.
+FAKE_API void setobsinst_receive(const char* bytes, int count) {
+    state().incoming.append(bytes, static_cast<size_t>(count));
+}
+// Copies up to size bytes sent through TSLINKComSend so far; returns how many were sent.
+FAKE_API int setobsinst_sent(char* out, int size) {
+    const std::string& sent = state().sent;
+    if (out != nullptr && size > 0)
+        std::memcpy(out, sent.data(), std::min(sent.size(), static_cast<size_t>(size)));
+    return static_cast<int>(sent.size());
 }
 FAKE_API int setobsinst_log_count(void) {
     return static_cast<int>(state().log.size());
@@ -207,5 +222,17 @@ int TSLINKRoundAngle(int arcsec, int step) {
 }
 int TSLINKComInit(int kind) {
     note("ComInit %d", kind);
+    return 0;
+}
+int TSLINKComSend(const char* data, int length) {
+    state().sent.append(data, static_cast<size_t>(length));
+    return 0;
+}
+int TSLINKComRecv(char* out) {
+    std::string& incoming = state().incoming;
+    if (incoming.empty())
+        return -1;
+    *out = incoming.front();
+    incoming.erase(0, 1);
     return 0;
 }

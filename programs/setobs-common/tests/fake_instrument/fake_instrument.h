@@ -60,6 +60,16 @@ public:
                 out.push_back(line);
         return out;
     }
+    // Bytes that arrive at the pass-through port, and those sent through it so far.
+    void Receive(const std::string& bytes) const {
+        fn<void (*)(const char*, int)>("setobsinst_receive")(bytes.data(), static_cast<int>(bytes.size()));
+    }
+    std::string Sent() const {
+        auto sent = fn<int (*)(char*, int)>("setobsinst_sent");
+        std::string out(static_cast<size_t>(sent(nullptr, 0)), '\0');
+        sent(out.data(), static_cast<int>(out.size()));
+        return out;
+    }
     // Calls noted from now on are those Since() answers.
     void Mark() const { m_mark = fn<int (*)()>("setobsinst_log_count")(); }
     std::vector<std::string> Since() const {
