@@ -50,3 +50,10 @@
 #define IDC_BLOCKS 1036
 #define IDC_TRACK_ON_START 1037
 #define IDC_MEASURE_ON_START 1038
+// The running pictures shown in turn, and the stopped one.
+#define IDC_RUNNING_1 1032
+#define IDC_RUNNING_2 1033
+#define IDC_STOPPED 1034
+#define IDB_RUNNING_1 133
+#define IDB_RUNNING_2 134
+#define IDB_STOPPED 138

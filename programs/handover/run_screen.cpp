@@ -40,7 +40,7 @@ ON_BN_CLICKED(IDC_START_STOP, OnStartStop)
 ON_BN_CLICKED(IDC_SEPARATOR_OUT, OnSeparator)
 ON_WM_TIMER()
 ON_WM_DESTROY()
-ON_WM_CTLCOLOR()
+ON_WM_DRAWITEM()
 ON_MESSAGE(kInstrumentEvent, OnInstrumentEvent)
 ON_MESSAGE(kBackToFirst, OnBackToFirst)
 END_MESSAGE_MAP()
@@ -69,11 +69,7 @@ std::u16string RunErrorText(int code) {
     }
 }
 
-RunScreen::RunScreen() : ProgramScreen(IDD_OUTPUT_RUN) {
-    m_blue.CreateSolidBrush(RGB(0, 0, 255));
-    m_green.CreateSolidBrush(RGB(0, 128, 0));
-    m_red.CreateSolidBrush(RGB(255, 0, 0));
-}
+RunScreen::RunScreen() : ProgramScreen(IDD_OUTPUT_RUN) {}
 
 BOOL RunScreen::OnInitDialog() {
     ProgramScreen::OnInitDialog();
@@ -153,12 +149,30 @@ void RunScreen::OnStartStop() {
         TSLINKStopDist();
     KillTimer(kClockTimer);
     KillTimer(kBlinkTimer);
+    ShowPictures(false);
     m_run->Stop();
     SetDlgItemText(IDC_STATUS_PANEL, u"データ出力を停止しています。");
     SetDlgItemText(IDC_START_STOP, u"開始");
 }
 
+void RunScreen::ShowPictures(bool running) {
+    const auto show = [this](int id, bool on) {
+        if (CWnd* w = GetDlgItem(id))
+            w->ShowWindow(on ? SW_SHOW : SW_HIDE);
+    };
+    show(IDC_RUNNING_1, running && m_blink == 1);
+    show(IDC_RUNNING_2, running && m_blink == 0);
+    show(IDC_STOPPED, !running);
+}
+
 void RunScreen::OnTimer(UINT_PTR id) {
+    if (id == kBlinkTimer && !m_blinkGuard && m_run && m_run->running()) {
+        m_blinkGuard = true;
+        m_blink = 1 - m_blink;
+        ShowPictures(true);
+        m_blinkGuard = false;
+        return;
+    }
     if (id != kClockTimer || m_clockGuard || !m_run)
         return;
     m_clockGuard = true;
@@ -260,17 +274,30 @@ void RunScreen::OnDestroy() {
     ProgramScreen::OnDestroy();
 }
 
-HBRUSH RunScreen::OnCtlColor(CDC* dc, CWnd* control, UINT type) {
-    const int id = control != nullptr ? control->GetDlgCtrlID() : 0;
-    if (id == IDC_STATUS_PANEL || id == IDC_MEMORY_PANEL) {
-        CBrush& brush = id == IDC_STATUS_PANEL ? m_blue : m_lowMemory ? m_red : m_green;
-        dc->SetTextColor(RGB(255, 255, 255));
-        dc->SetBkColor(id == IDC_STATUS_PANEL ? RGB(0, 0, 255)
-                       : m_lowMemory          ? RGB(255, 0, 0)
-                                              : RGB(0, 128, 0));
-        return static_cast<HBRUSH>(brush.GetSafeHandle());
-    }
-    return ProgramScreen::OnCtlColor(dc, control, type);
+// The two panels: filled with their colour, a one-pixel black frame, the caption in white on one
+// centred line.
+void RunScreen::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
+    if (id != IDC_STATUS_PANEL && id != IDC_MEMORY_PANEL)
+        return;
+    const COLORREF fill = id == IDC_STATUS_PANEL ? RGB(0, 0, 255)
+                          : m_lowMemory          ? RGB(255, 0, 0)
+                                                 : RGB(0, 128, 0);
+    HDC dc = item->hDC;
+    RECT area = item->rcItem;
+    HBRUSH brush = CreateSolidBrush(fill);
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+    FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    WCHAR text[128] = {};
+    ::GetWindowText(item->hwndItem, text, 128);
+    // The screen's font, as the other captions.
+    const auto font = reinterpret_cast<HFONT>(::SendMessage(item->hwndItem, WM_GETFONT, 0, 0));
+    HGDIOBJ before = font != nullptr ? SelectObject(dc, font) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    DrawText(dc, text, -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (before != nullptr)
+        SelectObject(dc, before);
 }
 
 } // namespace olza::handover

@@ -6,8 +6,6 @@
 #include "programs/handover/run_ports.h"
 #include "programs/handover/screen_base.h"
 
-#include "platform/mfc/gdi_objects.h"
-
 #include <memory>
 
 namespace olza::handover {
@@ -25,7 +23,7 @@ protected:
     void OnDestroy();
     LRESULT OnInstrumentEvent(WPARAM code, LPARAM datum);
     LRESULT OnBackToFirst(WPARAM, LPARAM);
-    HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT type);
+    void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -34,6 +32,8 @@ private:
     void RefreshMemory();
     void ShowError(int code);
     void KeepSeparator(const std::u16string& text);
+    // Which pictures show: the running ones in turn by the blink state, else the stopped one.
+    void ShowPictures(bool running);
     uint64_t Now();
 
     InstrumentPorts m_ports;
@@ -41,9 +41,10 @@ private:
     bool m_measureOnStart = false;
     bool m_lowMemory = false;
     bool m_clockGuard = false;
+    bool m_blinkGuard = false;
+    int m_blink = 0;
     DWORD m_lastTick = 0;
     uint64_t m_ticks = 0;
-    CBrush m_blue, m_green, m_red;
 };
 
 // The error text of a code, "エラー：%d" for codes without one.

@@ -16,7 +16,9 @@
 #include "platform/user/controls/combobox.h"
 #include "platform/user/controls/listbox.h"
 #include "platform/user/queue.h"
+
 #include "programs/handover/handover_resource.h"
+#include <array>
 #include <gtest/gtest.h>
 
 namespace olza::handover::screens {

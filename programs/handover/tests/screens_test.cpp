@@ -246,6 +246,47 @@ TEST_F(RunScreens, OpensWithTheFileAndStoresItsChoicesOnLeaving) {
     EXPECT_EQ(Setting(u"SttMsr"), u"0");
 }
 
+TEST_F(RunScreens, PicturesBlinkWhileRunningAndThePanelsAreFramed) {
+    set_free_space_override(uint64_t{50} * 1024);
+    ASSERT_NO_FATAL_FAILURE(ToRun(u"\\run.txt"));
+    ASSERT_NE(Item(IDC_START_STOP), nullptr);
+    const auto shown = [] {
+        return std::array<bool, 3>{IsWindowVisible(Item(IDC_RUNNING_1)) != FALSE,
+                                   IsWindowVisible(Item(IDC_RUNNING_2)) != FALSE,
+                                   IsWindowVisible(Item(IDC_STOPPED)) != FALSE};
+    };
+    using Shown = std::array<bool, 3>;
+    EXPECT_EQ(shown(), (Shown{false, false, true}));
+    tap(Item(IDC_START_STOP));
+    for (const Shown& want :
+         {Shown{true, false, false}, Shown{false, true, false}, Shown{true, false, false}}) {
+        testkit::advance(500);
+        testkit::pump();
+        EXPECT_EQ(shown(), want);
+    }
+    save_screenshot("handover_run_running");
+    tap(Item(IDC_START_STOP));
+    EXPECT_EQ(shown(), (Shown{false, false, true}));
+    testkit::advance(500);
+    testkit::pump();
+    EXPECT_EQ(shown(), (Shown{false, false, true})) << "no blinking while stopped";
+
+    // Each panel: its colour inside a one-pixel black frame.
+    for (const auto& [id, inside] :
+         {std::pair{IDC_STATUS_PANEL, RGB(0, 0, 255)}, std::pair{IDC_MEMORY_PANEL, RGB(255, 0, 0)}}) {
+        SCOPED_TRACE(id);
+        HWND panel = Item(id);
+        RECT r{};
+        GetClientRect(panel, &r);
+        HDC dc = GetDC(panel);
+        EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
+        EXPECT_EQ(GetPixel(dc, r.right - 1, r.bottom - 1), RGB(0, 0, 0));
+        EXPECT_EQ(GetPixel(dc, 1, 1), inside);
+        EXPECT_EQ(GetPixel(dc, 2, r.bottom / 2), inside);
+        ReleaseDC(panel, dc);
+    }
+}
+
 TEST_F(RunScreens, MemoryPanelGreenAbove100KBAndABeepBelow2KB) {
     const auto exclamations = [] {
         int n = 0;
