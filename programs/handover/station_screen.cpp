@@ -50,6 +50,20 @@ BOOL StationScreen::OnInitDialog() {
     return TRUE;
 }
 
+BOOL StationScreen::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // A name field left with Enter stores its pair in the coordinate list.
+    if (HIWORD(wParam) == EN_KILLFOCUS) {
+        const int id = LOWORD(wParam);
+        if (id == IDC_STATION_NAME && m_stationName.GetSafeHwnd() != nullptr &&
+            m_stationName.EnterFocus() != 0)
+            m_stationNo.PutPnonm();
+        if (id == IDC_BACKSIGHT_NAME && m_backsightName.GetSafeHwnd() != nullptr &&
+            m_backsightName.EnterFocus() != 0)
+            m_backsightNo.PutPnonm();
+    }
+    return ProgramScreen::OnCommand(wParam, lParam);
+}
+
 bool StationScreen::Empty(TEditPno& no, TEditPnm& name) {
     return (no.IsNull() || no.GetPno() == 999999999) && name.GetPnm().IsEmpty();
 }

@@ -15,6 +15,7 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnEnd();
     void OnBack();
     void OnNext();

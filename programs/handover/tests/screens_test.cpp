@@ -185,6 +185,38 @@ TEST_F(StationScreens, QuestionsPerCaseAndCancelKeepsTheStoredValues) {
                               u"X=10.000,Y=0.000として計算を行いますか？");
 }
 
+// Enter in the focused field as the main program's loop hands keys on: through the field's and
+// the screen's pretranslation (the screen turns it into a move to the next field).
+void PressEnter() {
+    MSG m{GetFocus(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    if (!CWnd::WalkPreTranslateTree(GetParent(GetFocus()), &m)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    testkit::pump();
+}
+
+TEST_F(StationScreens, ANameLeftWithEnterStoresThePoint) {
+    ASSERT_NO_FATAL_FAILURE(ToStation(u"7,"));
+    tap(Item(IDC_STATION_NO));
+    testkit::type(u"7");
+    PressEnter();
+    ASSERT_EQ(GetFocus(), Item(IDC_STATION_NAME)) << "Enter goes on to the name of an unknown number";
+    testkit::type(u"NEWPT");
+    PressEnter();
+    ASSERT_GE(JZaSearchNo(7), 0) << "the pair is stored";
+    WCHAR name[32] = {};
+    JZaGetName(JZaSearchNo(7), name);
+    EXPECT_EQ(std::u16string(name).substr(0, 5), u"NEWPT");
+    // Left by a tap elsewhere, the name is not stored.
+    tap(Item(IDC_BACKSIGHT_NO));
+    testkit::type(u"8");
+    tap(Item(IDC_BACKSIGHT_NAME));
+    testkit::type(u"TAPPED");
+    tap(Item(IDC_STATION_NO));
+    EXPECT_LT(JZaSearchNo(8), 0);
+}
+
 TEST_F(StationScreens, DirectionSetRefusals) {
     ASSERT_NO_FATAL_FAILURE(AddPoint(1, u"ST", 0, 0));
     ASSERT_NO_FATAL_FAILURE(AddPoint(3, u"NOXY", 0, 0, false));
