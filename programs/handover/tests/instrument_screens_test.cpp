@@ -114,10 +114,11 @@ TEST_F(StationWithInstrument, DirectionSetSendsTheBacksightDirection) {
     EXPECT_EQ(m_instrument->Since(), std::vector<std::string>{"InputHAngle 324000"});
 }
 
-TEST_F(RunWithInstrument, EventsThroughTheEntryPointWriteTheSameLinesToPortAndFile) {
+TEST_F(RunWithInstrument, EventsThroughTheEntryPointWriteTheLinesToPortAndFile) {
     Connect();
     SetAppJkn(kProgramNo, u"SendMachn", u"2");
     SetAppJkn(kProgramNo, u"SendForm", u"2,3,4,");
+    SetAppJkn(kProgramNo, u"AddSoh", u"1");
     m_instrument->Set("angle1", 324000);
     m_instrument->Set("angle3", 291600);
     Start();
@@ -137,7 +138,7 @@ TEST_F(RunWithInstrument, EventsThroughTheEntryPointWriteTheSameLinesToPortAndFi
     EXPECT_EQ(m_instrument->Since(), std::vector<std::string>{"StartDist"});
     Event(20);
     EXPECT_EQ(m_instrument->Since(), (std::vector<std::string>{"StartDist", "PlaySound 0"}));
-    EXPECT_EQ(m_instrument->Sent(), " 90.0000, 81.0000,  12.345,\r\n");
+    EXPECT_EQ(m_instrument->Sent(), "\x01 90.0000, 81.0000,  12.345,\r\n");
     EXPECT_EQ(text_of(Item(IDC_BLOCKS)), u"1 Block");
     EXPECT_EQ(text_of(Item(IDC_MARKS)), u"■");
     // A text line from the far end, in two pieces: a line of its own once its line feed is in.
@@ -146,7 +147,9 @@ TEST_F(RunWithInstrument, EventsThroughTheEntryPointWriteTheSameLinesToPortAndFi
     EXPECT_EQ(text_of(Item(IDC_BLOCKS)), u"1 Block");
     m_instrument->Receive("c\r\nrest");
     Event(60);
-    EXPECT_EQ(m_instrument->Sent(), " 90.0000, 81.0000,  12.345,\r\n 90.0000, 81.0000,        ,abc,\r\n");
+    const std::string lines = " 90.0000, 81.0000,  12.345,\r\n 90.0000, 81.0000,        ,abc,\r\n";
+    EXPECT_EQ(m_instrument->Sent(),
+              "\x01 90.0000, 81.0000,  12.345,\r\n\x01 90.0000, 81.0000,        ,abc,\r\n");
     EXPECT_EQ(text_of(Item(IDC_BLOCKS)), u"2 Block");
     // Angle events alone make no line in "測距完了毎"; event 0 stops the distance.
     Event(10);
@@ -154,7 +157,7 @@ TEST_F(RunWithInstrument, EventsThroughTheEntryPointWriteTheSameLinesToPortAndFi
     Event(0);
     EXPECT_EQ(m_instrument->Since(), std::vector<std::string>{"StopDist"});
     tap(Item(IDCANCEL));
-    EXPECT_EQ(ReadHostFile(u"\\both.txt"), m_instrument->Sent());
+    EXPECT_EQ(ReadHostFile(u"\\both.txt"), lines) << "SOH goes to the port only";
     EXPECT_EQ(m_instrument->Calls("SetMsrMode 4"),
               (std::vector<std::string>{"SetMsrMode 4 0", "SetMsrMode 4 1"}));
 }
