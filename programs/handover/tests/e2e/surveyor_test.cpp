@@ -29,6 +29,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace olza::handover {
@@ -147,12 +148,19 @@ public:
             ::close(m_fd);
     }
     bool ok() const { return m_fd >= 0; }
-    std::string Read() {
-        std::string out;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
-            out.append(buffer, static_cast<std::size_t>(n));
-        return out;
+    // What arrived since the last take, once it holds at least `lines` line ends (or after the
+    // limit): the lines go out through the instrument's link and reach the plug after the file.
+    std::string Take(std::size_t lines, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto give_up = std::chrono::steady_clock::now() + limit;
+        while (true) {
+            char buffer[512];
+            for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+                m_got.append(buffer, static_cast<std::size_t>(n));
+            if (Lines(m_got).size() >= lines || std::chrono::steady_clock::now() >= give_up)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::exchange(m_got, {});
     }
     bool Write(const std::string& bytes) {
         return ::write(m_fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
@@ -160,6 +168,7 @@ public:
 
 private:
     int m_fd = -1;
+    std::string m_got;
 };
 
 class HandoverSurveyor : public ::testing::Test {
@@ -263,12 +272,18 @@ TEST_F(HandoverSurveyor, ThreeTargetsAndAReceivedLineReachPortAndFileAndSurviveA
 
     const pid_t pid = StartOlza(sim, "day", script);
     ASSERT_GT(pid, 0);
-    // The far end types its line once the three targets are out.
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (!std::filesystem::exists(ShotFolder() / "06-three-targets.png") &&
-           std::chrono::steady_clock::now() < give_up && Running(pid))
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The far end types its line once the three targets are out; olza is killed once the fourth
+    // line is out at the plug.
+    const auto shown = [&](const char* shot) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (!std::filesystem::exists(ShotFolder() / shot) && std::chrono::steady_clock::now() < give_up &&
+               Running(pid))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+    shown("06-three-targets.png");
     ASSERT_TRUE(serial.Write(std::string(kReceived) + "\r\n"));
+    shown("07-received.png");
+    const std::string sent = serial.Take(4);
     int status = 0;
     ASSERT_TRUE(testkit::kill_when_file_exists(pid, ShotFolder() / "07-received.png", std::chrono::minutes(5),
                                                &status))
@@ -278,7 +293,6 @@ TEST_F(HandoverSurveyor, ThreeTargetsAndAReceivedLineReachPortAndFileAndSurviveA
     // Port and file: the same four lines; the fourth carries the received text after blank fields.
     const std::filesystem::path file = m_device.root() / "Disk/handover.txt";
     const std::string written = ReadFile(file);
-    const std::string sent = serial.Read();
     EXPECT_EQ(sent, written);
     const std::vector<std::string> lines = Lines(written);
     ASSERT_EQ(lines.size(), 4u) << written;
@@ -309,7 +323,7 @@ TEST_F(HandoverSurveyor, ThreeTargetsAndAReceivedLineReachPortAndFileAndSurviveA
     const std::vector<std::string> rewritten = Lines(ReadFile(file));
     ASSERT_EQ(rewritten.size(), 1u);
     ExpectTarget(rewritten[0], kTargets[1]);
-    EXPECT_EQ(serial.Read(), rewritten[0]);
+    EXPECT_EQ(serial.Take(1), rewritten[0]);
 }
 
 } // namespace
