@@ -288,7 +288,7 @@ std::string Instrument::control(const std::string& line) {
     }
     if (cmd == "help")
         return "aim N | look HA VA | where | targets | station X Y Z HEIGHT [ZERO] | battery N | power "
-               "on|off | "
+               "on|off | edm-repeat MS | "
                "tilt X Y | bias N FACE S | place N X Y Z | hide N | show N | lock | "
                "unlock | "
                "mute | unmute | drop | notify ID HEX... | serial | camera";
@@ -367,6 +367,14 @@ std::string Instrument::control(const std::string& line) {
         if (w.size() != 2 || !to_int(w[1], n) || n < 0 || n > 100)
             return "error: battery PERCENT";
         m_battery = static_cast<int>(n);
+        return "ok";
+    }
+    if (cmd == "edm-repeat") {
+        // A script that stops a running measurement after its first result gets time to do so
+        // on a busy machine.
+        if (w.size() != 2 || !to_int(w[1], n) || n < 0)
+            return "error: edm-repeat MS";
+        m_edm_repeat_ms = static_cast<uint64_t>(n);
         return "ok";
     }
     if (cmd == "power") {

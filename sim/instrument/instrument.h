@@ -206,6 +206,7 @@ private:
     int m_edm_mode = 3;
     int m_edm_code = 2;
     uint64_t m_edm_due = 0;
+    uint64_t m_edm_repeat_ms = 0; // between repeated results; 0: the measuring mode's own cycle
 
     // Power.
     int m_battery = 85;

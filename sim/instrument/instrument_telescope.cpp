@@ -305,7 +305,7 @@ void Instrument::edm_result(uint64_t now) {
     send_report(now, true, raw, sigma, false);
     send(kFiDriver, kFiInstrument,
          WireWriter(kNotice, 123).u8(0).u8(m_edm_mode == 2 ? 1 : 0).u32(scaled(raw, 1e-5)).take());
-    m_edm_due = now + edm_cycle();
+    m_edm_due = now + (m_edm_repeat_ms ? m_edm_repeat_ms : edm_cycle());
 }
 
 void Instrument::send_report(uint64_t now, bool result, double distance, double deviation, bool lost) {

@@ -265,6 +265,35 @@ TEST_F(SimInstrument, MeasurementWithoutATargetSaysSo) {
     EXPECT_FALSE(instrument->state().measuring);
 }
 
+// A running measurement repeats at the pace a control line sets; the first result keeps its time.
+TEST_F(SimInstrument, RepeatedDistancesComeAtTheSetPace) {
+    connect();
+    EXPECT_EQ(instrument->control("edm-repeat -1"), "error: edm-repeat MS");
+    ASSERT_EQ(instrument->control("edm-repeat 60000"), "ok");
+    ASSERT_TRUE(instrument->aim_at(1));
+    ASSERT_EQ(ImStartMeasurement(*link, 1, 3, 2, 1), kImSuccess);
+    ASSERT_EQ(ImSetOption105(*link, 1), kImSuccess);
+    const auto distance = [&](int timeout_ms) {
+        return link->wait([](const Received& r) { return r.id() == kNoticeMeasureDistance; }, timeout_ms)
+            .has_value();
+    };
+    advance(1600); // acquisition and the standard cycle
+    EXPECT_TRUE(distance(2000));
+    advance(58000); // the standard cycle would have given 48 more by now
+    const uint64_t now = olza::clock_now_ms();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (instrument->caught_up_to() < now && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(distance(100));
+    // Back to the mode's cycle: the result already due keeps its time, the next follows 1.2 s on.
+    ASSERT_EQ(instrument->control("edm-repeat 0"), "ok");
+    advance(2000);
+    EXPECT_TRUE(distance(2000));
+    advance(1200);
+    EXPECT_TRUE(distance(2000));
+    ASSERT_EQ(ImStopMeasurement(*link), kImSuccess);
+}
+
 TEST_F(SimInstrument, FacesAreMeasuredWhereTheSightMeetsThem) {
     world.station_x = world.station_y = world.station_z = world.instrument_height = 0;
     world.zero_azimuth_deg = 0;

@@ -118,10 +118,11 @@ std::string ChooseItem(int combo, int downs) {
 }
 
 // The measure key starts the instrument's repeated measurement and stops it again once the
-// first result is out as a line (the next result is 1.2 s behind).
+// first result is out as a line; the next result is set a minute behind, so that a busy machine
+// cannot slip a second line in before the stop.
 std::string MeasureTarget(int no, int block) {
-    return "sim aim " + std::to_string(no) + "\n" + kMeasureKey + "wait-for " + std::to_string(block) +
-           " Block 60000\n" + kMeasureKey;
+    return "sim edm-repeat 60000\nsim aim " + std::to_string(no) + "\n" + kMeasureKey + "wait-for " +
+           std::to_string(block) + " Block 60000\n" + kMeasureKey;
 }
 
 // Whether the started program still runs (it is left to be waited for).
