@@ -3,6 +3,7 @@
 
 #include "plugins/Plot/calc_kind_dialog.h"
 #include "plugins/Plot/input_plot_dialog.h"
+#include "plugins/Plot/intersection_dialog.h"
 #include "plugins/Plot/pick_dialog.h"
 #include "plugins/Plot/plugin_state.h"
 #include "plugins/Plot/point_info_dialog.h"

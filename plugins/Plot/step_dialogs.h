@@ -1,7 +1,6 @@
 #pragma once
-// The dialogs of the calculation steps that follow the picking: 133 the intersection, 134 the
-// moved point's distance and width, 135 the direction of a moved point. Their calculations are
-// not built yet: each shows its caption, and Cancel ends the plug-in like every Plot dialog.
+// The moved point's dialogs: 134 its distance and width, 135 its direction. Their calculations
+// are not built yet: each shows its caption, and Cancel ends the plug-in like every Plot dialog.
 
 #include "plugins/Plot/plot_resource.h"
 #include "plugins/Plot/plugin_state.h"
@@ -19,11 +18,6 @@ public:
         ShowWindow(SW_SHOW);
         SetFocus();
     }
-};
-
-class IntersectionDialog : public StepDialog {
-public:
-    explicit IntersectionDialog(CWnd* owner) : StepDialog(IDD_PLOT_INTERSECTION, owner) {}
 };
 
 class MovePointDialog : public StepDialog {

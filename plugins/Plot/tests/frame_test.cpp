@@ -140,7 +140,9 @@ TEST_F(FrameTest, TheChoiceOfCalculationSetsTheModeOfThePicking) {
     TapPoint(1);
     TapPoint(2);
     EXPECT_FALSE(Visible(pick));
-    EXPECT_TRUE(Visible(Window(u"計算種類")));
+    HWND calc = Window(u"２円交点"); // dialog 133 takes the mode's title
+    EXPECT_TRUE(Visible(calc));
+    EXPECT_NE(calc, pick);
 
     // Code 0 shows the choice again with the mode kept.
     PostMessage(host.window, WM_COMMAND, kCadEvent, (1 << 16) | 0);
