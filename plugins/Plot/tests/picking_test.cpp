@@ -53,8 +53,9 @@ TEST_F(PickingTest, FourPointPromptsBackAndLines) {
     TapPoint(4);
     EXPECT_EQ(Temporaries().size(), 2u);
     EXPECT_FALSE(Visible(pick));
-    HWND calc = Window(u"計算種類");
-    ASSERT_TRUE(Visible(calc)); // code 2 from the host
+    HWND calc = Window(u"４点交点"); // code 2 from the host: dialog 133 with the mode's title
+    ASSERT_TRUE(Visible(calc));
+    ASSERT_NE(calc, pick);
     testkit::save_screenshot("plot_intersection_frame");
 
     // After a stored point (code 1): A, B and their line stay, C is asked for at once.
