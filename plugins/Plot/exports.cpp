@@ -2,12 +2,14 @@
 // events and destroyed.
 
 #include "plugins/Plot/calc_kind_dialog.h"
+#include "plugins/Plot/direction_dialog.h"
 #include "plugins/Plot/input_plot_dialog.h"
 #include "plugins/Plot/intersection_dialog.h"
+#include "plugins/Plot/move_point_dialog.h"
 #include "plugins/Plot/pick_dialog.h"
+#include "plugins/Plot/plot_resource.h"
 #include "plugins/Plot/plugin_state.h"
 #include "plugins/Plot/point_info_dialog.h"
-#include "plugins/Plot/step_dialogs.h"
 #include "plugins/Plot/survey_plot_dialog.h"
 
 #include "common/cad_contract.h"

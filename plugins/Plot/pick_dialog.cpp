@@ -30,6 +30,12 @@ double rounded(double v) {
     return v;
 }
 
+bool same_place(MapElementId first, MapElementId second) {
+    MapPntRec a{}, b{};
+    return MapdbPnt_Get(first, &a) == 0 && MapdbPnt_Get(second, &b) == 0 && rounded(a.x) == rounded(b.x) &&
+           rounded(a.y) == rounded(b.y);
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(PlotPickDialog, TDialog)
@@ -126,6 +132,9 @@ void PlotPickDialog::Pick() {
     if (!picked_point(&id))
         return;
     PluginState& s = plugin();
+    // A moved point needs a base line with a direction: B at A's place is asked again.
+    if (s.mode == kMovePoint && m_index == 1 && same_place(s.picks[0], id))
+        return;
     SoundBeep(1, 0);
     MapWin_SetSelPicId(1);
     s.picks[static_cast<size_t>(m_index)] = id;

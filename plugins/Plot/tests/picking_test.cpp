@@ -100,7 +100,7 @@ TEST_F(PickingTest, MovedPointDrawsTheBaseLineAndAsksTheDirection) {
     Back(pick); // 1 → 0: no line to delete
     TapPoint(1);
     TapPoint(2);
-    EXPECT_EQ(Temporaries().size(), 1u);
+    EXPECT_EQ(Temporaries().size(), 6u); // line A-B, then the fan's four arms and mark
     EXPECT_FALSE(Visible(pick));
     EXPECT_TRUE(Visible(Window(u"方向を指示")));
 }
