@@ -5,7 +5,6 @@
 #include "plugins/Plot/tests/plot_fixture.h"
 
 #include "libs/geopane/window/temporaries.h"
-#include "platform/mfc/wnd.h"
 
 #include <cmath>
 #include <optional>
@@ -44,23 +43,16 @@ protected:
         return marks[0];
     }
     static size_t Figures() { return Temporaries().size() - Marks().size(); }
-    // A key as the main program's loop hands it on: through the field's and the dialog's
-    // pretranslation (the dialog turns Enter into a move to the next field).
-    static void Key(HWND d, UINT message, WPARAM key) {
-        MSG m{GetFocus(), message, key, 0, 0, {}};
-        if (!CWnd::WalkPreTranslateTree(d, &m)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        }
-    }
+    // A value confirmed with Enter, or left with a tap on the other field.
     static void Value(HWND d, int id, const char16_t* text, bool enter) {
+        if (enter) {
+            Enter(d, id, text);
+            return;
+        }
         SetFocus(GetDlgItem(d, id));
-        Key(d, WM_KEYUP, '0'); // the typing that ends with Enter, or with a tap elsewhere
+        Key(d, WM_KEYUP, '0');
         SetText(d, id, text);
-        if (enter)
-            Key(d, WM_KEYDOWN, VK_RETURN);
-        else
-            SetFocus(GetDlgItem(d, id == IDC_PLOT_VALUE1 ? IDC_PLOT_VALUE2 : IDC_PLOT_VALUE1));
+        SetFocus(GetDlgItem(d, id == IDC_PLOT_VALUE1 ? IDC_PLOT_VALUE2 : IDC_PLOT_VALUE1));
         pump();
     }
     static void Ok(HWND d) {

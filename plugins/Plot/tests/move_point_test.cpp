@@ -5,8 +5,6 @@
 
 #include "plugins/Plot/move_geometry.h"
 
-#include "platform/mfc/wnd.h"
-
 #include <cmath>
 #include <numbers>
 
@@ -86,20 +84,6 @@ protected:
                 d = w;
         EXPECT_NE(d, nullptr);
         return d;
-    }
-    static void Key(HWND d, UINT message, WPARAM key) {
-        MSG m{GetFocus(), message, key, 0, 0, {}};
-        if (!CWnd::WalkPreTranslateTree(d, &m)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        }
-    }
-    static void Enter(HWND d, int id, const char16_t* text) {
-        SetFocus(GetDlgItem(d, id));
-        Key(d, WM_KEYUP, '0');
-        SetText(d, id, text);
-        Key(d, WM_KEYDOWN, VK_RETURN);
-        pump();
     }
     static void Ok(HWND d) {
         PostMessage(d, WM_COMMAND, IDOK, 0);

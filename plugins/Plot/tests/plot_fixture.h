@@ -6,6 +6,7 @@
 
 #include "plugins/Plot/plot_resource.h"
 #include "programs/tableobs/tableobs_resource.h"
+#include "programs/tableobs/tests/map_points.h"
 #include "programs/tableobs/tests/table_program_test.h"
 
 #include "common/cad_contract.h"
@@ -20,6 +21,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "libs/tableprefs/tableprefs.h"
 #include "platform/core/constants.h"
+#include "platform/mfc/wnd.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/messages.h"
@@ -64,21 +66,9 @@ protected:
 
     static int32_t PutPoint(int32_t number, double x, double y, double z = 0.0, bool zKnown = false,
                             const char16_t* name = u"") {
-        MapPntRec p{};
-        p.number = number;
-        std::u16string(name).copy(p.name, 19);
-        p.x = x;
-        p.y = y;
-        p.z = z;
-        p.zKnown = zKnown ? 1 : 0;
-        int32_t id = -1;
-        EXPECT_EQ(MapdbPnt_Put(&id, p), 0);
-        return id;
+        return tableobs::testing::put_map_point(number, x, y, z, zKnown, name);
     }
-    static bool Point(int32_t number, MapPntRec* p) {
-        int32_t id = 0;
-        return MapdbPnt_GetId(number, &id) == 0 && MapdbPnt_Get(id, p) == 0;
-    }
+    static bool Point(int32_t number, MapPntRec* p) { return tableobs::testing::map_point(number, p); }
     static int32_t Id(int32_t number) {
         int32_t id = 0;
         return MapdbPnt_GetId(number, &id) == 0 ? id : 0;
@@ -89,19 +79,7 @@ protected:
         return n;
     }
 
-    // A tap on the map where the world point X, Y lies (the view centred on it first).
-    static void TapMap(double x, double y) {
-        MapWin_Pan(x, y);
-        pump();
-        geopane::WindowState& map = geopane::window_state();
-        int32_t px = 0, py = 0;
-        map.view->world_to_screen(x, y, px, py);
-        POINT at{px, py};
-        ClientToScreen(map.wnd->m_hWnd, &at);
-        testkit::advance(1000); // never a double tap
-        testkit::tap_at(at.x, at.y);
-        pump();
-    }
+    static void TapMap(double x, double y) { tableobs::testing::tap_map(x, y); }
     static void TapPoint(int32_t number) {
         MapPntRec p{};
         ASSERT_TRUE(Point(number, &p));
@@ -137,6 +115,23 @@ protected:
     static void Click(HWND dialog, int id) {
         PostMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+        pump();
+    }
+    // A key as the main program's loop hands it on: through the field's and the dialog's
+    // pretranslation (the dialog turns Enter into a move to the next field).
+    static void Key(HWND d, UINT message, WPARAM key) {
+        MSG m{GetFocus(), message, key, 0, 0, {}};
+        if (!CWnd::WalkPreTranslateTree(d, &m)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    }
+    // A value typed into the field and confirmed with Enter.
+    static void Enter(HWND d, int id, const char16_t* text) {
+        SetFocus(GetDlgItem(d, id));
+        Key(d, WM_KEYUP, '0'); // the typing that ends with Enter
+        SetText(d, id, text);
+        Key(d, WM_KEYDOWN, VK_RETURN);
         pump();
     }
     static void Cancel(HWND dialog) {
