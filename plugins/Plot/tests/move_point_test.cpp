@@ -116,6 +116,15 @@ TEST_F(MovePointTest, SingleMethodStoresThePointAndStartsANewBaseLine) {
     HWND pick = Window(u"移動点");
     ASSERT_TRUE(Visible(pick));
     EXPECT_EQ(Text(pick, IDC_PLOT_PROMPT), u"基線のＡ点を指示");
+
+    // Cancel in the direction or the distance dialog ends the plug-in.
+    TapPoint(1);
+    TapPoint(2);
+    d = Direction(125.0, 0.0);
+    ASSERT_NE(d, nullptr);
+    Cancel(d);
+    EXPECT_EQ(AnyWindow(u"方向を指示"), nullptr);
+    EXPECT_EQ(AnyWindow(u"移動点"), nullptr);
 }
 
 TEST_F(MovePointTest, AcrossTheLineTheTappedSideIsThePointsSide) {

@@ -1,6 +1,8 @@
-// Input plot, survey plot and point information through their dialogs.
+// Input plot, survey plot (drawn once) and point information through their dialogs.
 
 #include "plugins/Plot/tests/plot_fixture.h"
+
+#include "libs/geopane/store/redraw.h"
 
 #include <cstdio>
 #include <cstring>
@@ -182,6 +184,12 @@ TEST_F(SurveyPlotTest, RangesInEitherOrderAndOverwriteOff) {
     EXPECT_EQ(p.zKnown, 0);
     EXPECT_EQ(Text(d, IDC_PLOT_START), u"");
 
+    SetText(d, IDC_PLOT_START, u"25"); // no end: 25 alone
+    Click(d, IDC_PLOT_STORE);
+    EXPECT_EQ(PointCount(), before + 11);
+    EXPECT_TRUE(Point(25, &p));
+    EXPECT_FALSE(Point(26, &p));
+
     SetText(d, IDC_PLOT_START, u"2"); // on the map, overwrite off: kept
     Click(d, IDC_PLOT_STORE);
     ASSERT_TRUE(Point(2, &p));
@@ -191,7 +199,7 @@ TEST_F(SurveyPlotTest, RangesInEitherOrderAndOverwriteOff) {
     Click(d, IDC_PLOT_STORE);
     ASSERT_TRUE(Point(2, &p));
     EXPECT_EQ(p.x, 1002.0);
-    EXPECT_EQ(PointCount(), before + 10);
+    EXPECT_EQ(PointCount(), before + 11);
 
     CheckDlgButton(d, IDC_PLOT_OVERWRITE, BST_UNCHECKED);
     Cancel(d);
@@ -199,16 +207,44 @@ TEST_F(SurveyPlotTest, RangesInEitherOrderAndOverwriteOff) {
     EXPECT_EQ(CmdSetting(u"OverWrite"), u"0");
 }
 
-TEST_F(SurveyPlotTest, AllPlotsEveryPointWithXYAndEnds) {
+// The map window's drawing of single elements, counted on the way to it.
+class CountingRedraw : public geopane::MapRedraw {
+public:
+    explicit CountingRedraw(geopane::MapRedraw* inner) : m_inner(inner) { geopane::set_map_redraw(this); }
+    ~CountingRedraw() override { geopane::set_map_redraw(m_inner); }
+    void erase(int32_t id) override { m_inner->erase(id); }
+    void draw(int32_t id) override {
+        ++draws;
+        m_inner->draw(id);
+    }
+    void draw_segment(int32_t from, int32_t to, const MapPlyAttr& a) override {
+        m_inner->draw_segment(from, to, a);
+    }
+    void draw_figure_piece(const GenHeadRec& h, int32_t last, int32_t next) override {
+        m_inner->draw_figure_piece(h, last, next);
+    }
+    void point_changed(int32_t id) override { m_inner->point_changed(id); }
+    void point_removed(int32_t id) override { m_inner->point_removed(id); }
+    int draws = 0;
+
+private:
+    geopane::MapRedraw* m_inner;
+};
+
+TEST_F(SurveyPlotTest, AllPlotsEveryPointWithXYDrawsOnceAndEnds) {
     Launch(kSurveyPlot);
     HWND d = Window(u"測量プロット");
     ASSERT_TRUE(Visible(d));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, IDC_PLOT_START))); // "-----" shows instead
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, IDC_PLOT_START_DASH)));
     testkit::save_screenshot("plot_survey_plot_all");
+    CountingRedraw counted(geopane::window_state().wnd.get());
     Click(d, IDC_PLOT_STORE);
     EXPECT_EQ(AnyWindow(u"測量プロット"), nullptr);
     EXPECT_EQ(PointCount(), 29);
+    EXPECT_EQ(counted.draws, 0); // no point drawn alone: the whole map once at the end
+    PutPoint(500, 1.0, 1.0);     // the map draws each change again afterwards
+    EXPECT_EQ(counted.draws, 1);
     EXPECT_EQ(CmdSetting(u"PlotMode"), u"0");
     EXPECT_EQ(CmdSetting(u"OverWrite"), u"1");
 }
@@ -259,6 +295,11 @@ TEST_F(PointInfoTest, OnlyTickedFieldsAreWritten) {
     ASSERT_TRUE(Point(2, &p));
     EXPECT_EQ(std::u16string(p.name), u"");
     EXPECT_TRUE(Visible(Window(u"実体点を指示")));
+    // Cancel of the information ends the plug-in.
+    d = Pick(2);
+    Cancel(d);
+    EXPECT_EQ(AnyWindow(u"座標情報"), nullptr);
+    EXPECT_EQ(AnyWindow(u"実体点を指示"), nullptr);
 }
 
 } // namespace
