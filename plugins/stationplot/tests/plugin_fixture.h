@@ -7,6 +7,7 @@
 #include "plugins/stationplot/stationplot_resource.h"
 #include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
 #include "programs/tableobs/tableobs_resource.h"
+#include "programs/tableobs/tests/map_points.h"
 #include "programs/tableobs/tests/table_program_test.h"
 
 #include "common/records/table_records.h"
@@ -76,35 +77,10 @@ protected:
 
     static int32_t PutPoint(int32_t number, double x, double y, double z = 0.0, bool zKnown = false,
                             const char16_t* name = u"") {
-        MapPntRec p{};
-        p.number = number;
-        std::u16string(name).copy(p.name, 19);
-        p.x = x;
-        p.y = y;
-        p.z = z;
-        p.zKnown = zKnown ? 1 : 0;
-        int32_t id = -1;
-        EXPECT_EQ(MapdbPnt_Put(&id, p), 0);
-        return id;
+        return tableobs::testing::put_map_point(number, x, y, z, zKnown, name);
     }
-    static bool Point(int32_t number, MapPntRec* p) {
-        int32_t id = 0;
-        return MapdbPnt_GetId(number, &id) == 0 && MapdbPnt_Get(id, p) == 0;
-    }
-
-    // A tap on the map where the world point X, Y lies (the view centred on it first).
-    static void TapMap(double x, double y) {
-        MapWin_Pan(x, y);
-        pump();
-        geopane::WindowState& map = geopane::window_state();
-        int32_t px = 0, py = 0;
-        map.view->world_to_screen(x, y, px, py);
-        POINT at{px, py};
-        ClientToScreen(map.wnd->m_hWnd, &at);
-        testkit::advance(1000); // never a double tap
-        testkit::tap_at(at.x, at.y);
-        pump();
-    }
+    static bool Point(int32_t number, MapPntRec* p) { return tableobs::testing::map_point(number, p); }
+    static void TapMap(double x, double y) { tableobs::testing::tap_map(x, y); }
 
     // Messages handled until the condition holds (a bounded number of rounds).
     template <typename Condition>

@@ -1,0 +1,12 @@
+#pragma once
+// Copying coordinate-list records onto the map as map points (source 0): every record with XY,
+// or the numbers of a range, held from redrawing until the run is over.
+
+namespace olza::plot {
+
+// Every coordinate record with XY; the number of points written.
+int plot_all_survey_points(bool overwrite);
+// The numbers first..last (either order) that the list has with XY.
+int plot_survey_range(int first, int last, bool overwrite);
+
+} // namespace olza::plot
