@@ -1,5 +1,6 @@
 #include "libs/tablestore/observed_point.h"
 
+#include "libs/tablestore/automatic_numbers.h"
 #include "libs/tablestore/state.h"
 
 #include "libs/geopane/geopane.h"
@@ -18,18 +19,6 @@ constexpr int kNameBuffer = 64;
 
 bool ts_source() {
     return state().source == 1;
-}
-
-int number_step() {
-    int step = GetIntJkn(u"NoMov");
-    if (step == 0)
-        step = 1;
-    return GetIntJkn(u"NoCount") != 0 ? -step : step;
-}
-
-bool on_map(int32_t number) {
-    int32_t id = 0;
-    return MapdbPnt_GetId(number, &id) == 0;
 }
 
 bool in_range(int32_t number) {
@@ -117,10 +106,7 @@ bool resolve_number(int requested, PointNumber* out) {
         JknGetSttNoNm(&number, name);
     else
         JknGetGpsNoNm(&number, name);
-    const int step = number_step();
-    while (in_range(number) && on_map(number))
-        step_on(&number, name, step);
-    if (!in_range(number))
+    if (!skip_numbers_on_map(&number, name))
         return false;
     out->number = number;
     out->name = name;
@@ -154,7 +140,7 @@ int create_observed_point(const ObservedPoint& p) {
         WCHAR name[kNameBuffer]{};
         std::copy_n(p.number.name.begin(), std::min<size_t>(p.number.name.size(), kNameBuffer - 1), name);
         int32_t next = p.number.number;
-        step_on(&next, name, number_step());
+        step_on(&next, name, automatic_number_step());
         if (in_range(next)) {
             if (ts_source())
                 JknPutSttNoNm(next, name);

@@ -5,6 +5,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tableprefs/tableprefs.h"
+#include "libs/tablestore/automatic_numbers.h"
 #include "platform/core/constants.h"
 
 #include <algorithm>
@@ -16,35 +17,13 @@ namespace {
 constexpr int kMaxNumber = 99999;
 constexpr int kNameBuffer = 64;
 
-bool in_range(int number) {
-    return number >= 1 && number <= kMaxNumber;
-}
-
-bool on_map(int number) {
-    int32_t id = 0;
-    return MapdbPnt_GetId(number, &id) == 0;
-}
-
-// "NoMov" (0 taken as 1, so that a step always moves), downwards when "NoCount" is set.
-int number_step() {
-    int step = GetIntJkn(u"NoMov");
-    if (step == 0)
-        step = 1;
-    return GetIntJkn(u"NoCount") != 0 ? -step : step;
-}
-
 } // namespace
 
 std::optional<MapPntRec> store_computed_point(HWND owner, const ComputedPoint& p) {
-    int number = 0;
+    int32_t number = 0;
     WCHAR name[kNameBuffer]{};
     JknGetMapNoNm(&number, name);
-    const int step = number_step();
-    while (in_range(number) && on_map(number)) {
-        number += step;
-        JZaMakeName(name);
-    }
-    if (!in_range(number)) {
+    if (!tablestore::skip_numbers_on_map(&number, name)) {
         TMessageBox(owner, u"自動で付ける点番号に空きがありません。\n登録開始Noを変更してください。",
                     u"書き込みエラー", MB_OK | MB_ICONHAND);
         return std::nullopt;
@@ -66,9 +45,9 @@ std::optional<MapPntRec> store_computed_point(HWND owner, const ComputedPoint& p
         formkit::WriteErrorBox(owner);
         return std::nullopt;
     }
-    const int next = number + step;
+    const int next = number + tablestore::automatic_number_step();
     JZaMakeName(name);
-    if (in_range(next))
+    if (next >= 1 && next <= kMaxNumber)
         JknPutMapNoNm(next, name);
     return rec;
 }
