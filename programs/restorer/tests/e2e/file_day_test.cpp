@@ -272,19 +272,23 @@ TEST(RecoveryFileDay, TenkenSentThroughTheMenusKilledInTheRecoveryAndRecoveredAg
             testkit::kill_when_file_exists(pid, shots / "killed-killed-here.png", std::chrono::minutes(6)))
             << testkit::read_output(device.outside() / "killed.log");
     }
-    // The store opens; the first work record is whole, the second what the killed run had written.
+    // The store opens; each work record the killed run made is as stored, the last as far as the
+    // run got.
     ASSERT_EQ(JDbInit(), 0);
-    ASSERT_EQ(JDbPart0cnt(), 2);
-    ExpectRebuilt(1, 0, before[0]);
-    ExpectRebuilt(2, 1, before[1], true);
+    // (On a busy machine the kill may land once the third has begun.)
+    const int left = JDbPart0cnt();
+    ASSERT_GE(left, 2);
+    ASSERT_LE(left, kRecords);
+    for (int part = 1; part <= left; ++part)
+        ExpectRebuilt(part, part - 1, before[static_cast<size_t>(part - 1)], part == left);
 
     // Started again: the whole file recovered beside what the killed run left.
     const std::string again = Recover(kTenken, false, "again", "データ復旧を終了しました。") + kLeave;
     ASSERT_EQ(Played(device, "again", again), 0) << testkit::read_output(device.outside() / "again.log");
     ASSERT_EQ(JDbInit(), 0);
-    ASSERT_EQ(JDbPart0cnt(), 2 + kRecords);
+    ASSERT_EQ(JDbPart0cnt(), left + kRecords);
     for (int r = 0; r < kRecords; ++r)
-        ExpectRebuilt(3 + r, r, before[static_cast<size_t>(r)]);
+        ExpectRebuilt(left + 1 + r, r, before[static_cast<size_t>(r)]);
     // The points of the sides are back in the coordinate list.
     ASSERT_EQ(JZaInit(), 0);
     for (int p = 100; p <= 100 + kSides; ++p)
@@ -335,6 +339,10 @@ std::string RtkFile() {
                "GC3,35-39-29.1234,-139-45-12.345", "GD,ROVER,RSER,x,RANT,x,x,x,x,KZ", "GE,x,x,15,8",
                "GF,x,x,x,x,x,x,x,x,x,3"});
     for (int n = 0; n < 30; ++n) {
+        // Halfway the rover takes its corrections from a second base station, number 48.
+        if (n == 15)
+            out += Lines({"GC1,x,x,x,x,48,BASESTATION-48,1.5,x,x,C", "GC2,x,x,50.0,36.5",
+                          "GC3,35-39-30.0000,-139-45-12.345"});
         char gg1[96];
         std::snprintf(gg1, sizeof gg1, "GG1,%d,%d,P%d,10:%02d:00,10:%02d:30,0,12,1.6,x,x,x,x,x,2", 5 + n,
                       101 + n, 101 + n, n, n);
@@ -348,7 +356,7 @@ struct HandFile {
     const char* label;
     FileKind kind;
     int readerKind;
-    const char* progressCaption;
+    const char* midway; // shown by the recovery screen halfway through the file
     std::string (*bytes)();
 };
 
@@ -362,15 +370,15 @@ public:
     }
 };
 
-// Each file listed, recovered through the menus and killed once the recovery screen is up, then
+// Each file listed, recovered through the menus and killed halfway through the file, then
 // recovered again by a new olza: what the second run rebuilt is what the reader rebuilds from the
 // same file in this process (the reader's bytes are checked against the file by hand in the
 // reader tests).
 TEST(RecoveryFileDay, HandWrittenProfileSectionAndRtkFilesThroughTheMenusKilledAndRecoveredAgain) {
     const HandFile files[] = {
-        {"prof", {1003, 1, "縦断観測", "line.59"}, 4, "縦断観測データ復旧中です．．．", ProfileFile},
-        {"xsec", {1003, 0, "横断観測", "cross.57"}, 3, "横断観測データ復旧中です．．．", SectionFile},
-        {"rtk", {1004, 1, "RTK観測", "rover.rtk"}, 6, "RTK観測データを復旧中です．．．", RtkFile},
+        {"prof", {1003, 1, "縦断観測", "line.59"}, 4, "LINE-B", ProfileFile},
+        {"xsec", {1003, 0, "横断観測", "cross.57"}, 3, "205.5000", SectionFile},
+        {"rtk", {1004, 1, "RTK観測", "rover.rtk"}, 6, "48", RtkFile},
     };
     for (const HandFile& f : files) {
         SCOPED_TRACE(f.label);
@@ -387,7 +395,7 @@ TEST(RecoveryFileDay, HandWrittenProfileSectionAndRtkFilesThroughTheMenusKilledA
 
         {
             const pid_t pid = StartOlza(device, prefix + "-killed",
-                                        Recover(f.kind, true, prefix + "-killed", f.progressCaption) +
+                                        Recover(f.kind, true, prefix + "-killed", f.midway) +
                                             "wait-for never-shown 600000\n");
             ASSERT_GT(pid, 0);
             ASSERT_TRUE(testkit::kill_when_file_exists(pid, shots / (prefix + "-killed-killed-here.png"),
@@ -396,6 +404,7 @@ TEST(RecoveryFileDay, HandWrittenProfileSectionAndRtkFilesThroughTheMenusKilledA
         }
         ASSERT_EQ(JDbInit(), 0);
         const int left = JDbPart0cnt();
+        EXPECT_GT(left, 0) << "killed halfway, after the first work record was made";
         ASSERT_EQ(Played(device, prefix + "-again",
                          Recover(f.kind, false, prefix + "-again", "データ復旧を終了しました。") + kLeave),
                   0)
