@@ -18,6 +18,8 @@
 #include "common/records/bound_records.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "programs/restorer/tests/e2e/store_files.h"
+
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
 #include "platform/testkit/spawn_program.h"
@@ -135,17 +137,6 @@ pid_t StartOlza(const testkit::TempDevice& device, const std::string& name, cons
 int Played(const testkit::TempDevice& device, const std::string& name, const std::string& script) {
     const pid_t pid = StartOlza(device, name, script);
     return pid > 0 ? testkit::wait_program_end(pid, std::chrono::minutes(5)) : -1;
-}
-
-// Removes every file of a store folder of the device (the work records' "INP", the coordinate
-// list's "MAN"), wherever the site puts it.
-int DeleteStoreFiles(const std::filesystem::path& root, const std::string& folder) {
-    int removed = 0;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-        if (e.is_directory() && e.path().filename() == folder)
-            for (const auto& f : std::filesystem::directory_iterator(e.path()))
-                removed += static_cast<int>(std::filesystem::remove_all(f.path()));
-    return removed;
 }
 
 constexpr int kRecords = 3, kSides = 60;
