@@ -1,10 +1,12 @@
 // The recovery from observation files as a person meets it: the real olza program, headless and
-// played by scripts, with the simulated instrument in the process. Boundary distances stored by
-// the boundary program's own work-record layer are sent to "\My Documents\tenken.34" through the
-// menus of 平面データ送信; the store's files are deleted; 平面データ復旧 shows the file's list,
-// then recovers it and is killed (SIGKILL) in the middle of the second work record; a new olza
-// recovers the file again. Every work record comes back byte for byte, the killed run's whole
-// record too. The screenshots go to the build's screenshot folder (restorer_file_day/).
+// played by scripts, with the simulated instrument in the process. Two sides surveyed with
+// 境界点間観測 and boundary distances stored by the boundary program's own work-record layer are
+// sent to "\My Documents\tenken.34" through the menus of 平面データ送信; the store's files are
+// deleted; 平面データ復旧 shows the file's list, then recovers it and is killed (SIGKILL) in the
+// middle of the second work record; a new olza recovers the file again. Every work record comes
+// back as the file carries it, the killed run's whole records too. No program of the suite writes
+// profile, section or RTK files yet: hand-written ones go the same way. The screenshots go to the
+// build's screenshot folder (restorer_file_day/).
 
 // The system's declaration of environ comes before the one spawn_program.h makes.
 #include <signal.h>
@@ -34,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace olza::restorer {
@@ -75,14 +78,16 @@ std::string Choose(int id, int index, const std::string& shown) {
 }
 
 // 平面データ送信: 境界点間観測 to a file, every work record ticked, sent; the program ends.
-std::string Send() {
-    std::string s = kStartUp;
-    s += "tap-id 1003\nwait-for-id 1008 30000\n";
+// `open` taps its button on the program menu.
+std::string Send(const std::string& open, const std::string& prefix) {
+    std::string s = open + "wait-for 通信装置 30000\n";
     s += Choose(1008, 1, "境界点間観測") + Choose(1007, 1, "ファイル");
     s += Field(1010, "\\My Documents\\tenken.34");
-    s += "shot send-01-main.png\ntap-id 1005\nwait-for-id 1012 10000\ntap-id 1012\nshot send-02-select.png\n"
-         "tap-id 1005\nwait-for-id 1007 10000\ntap-id 1007\nwait-for 送信が終了しました。 120000\n"
-         "shot send-03-finished.png\ntap-id 1006\nwait-gone すべて 30000\n";
+    s += "shot " + prefix + "-01-main.png\ntap-id 1005\nwait-for-id 1012 10000\ntap-id 1012\nshot " + prefix +
+         "-02-select.png\ntap-id 1005\nwait-for-id 1007 10000\ntap-id 1007\nwait-for 送信が終了しました。 "
+         "120000\n"
+         "shot " +
+         prefix + "-03-finished.png\ntap-id 1006\nwait-gone すべて 30000\n";
     return s;
 }
 
@@ -242,7 +247,8 @@ TEST(RecoveryFileDay, TenkenSentThroughTheMenusKilledInTheRecoveryAndRecoveredAg
     std::filesystem::remove_all(shots);
 
     // Sent through the menus of the send program.
-    ASSERT_EQ(Played(device, "send", Send()), 0) << testkit::read_output(device.outside() / "send.log");
+    ASSERT_EQ(Played(device, "send", kStartUp + Send("tap-id 1003\n", "send")), 0)
+        << testkit::read_output(device.outside() / "send.log");
     const auto file = device.root() / "My Documents" / "tenken.34";
     ASSERT_TRUE(std::filesystem::exists(file));
 
@@ -285,6 +291,140 @@ TEST(RecoveryFileDay, TenkenSentThroughTheMenusKilledInTheRecoveryAndRecoveredAg
     for (int p = 100; p <= 100 + kSides; ++p)
         EXPECT_GE(JZaSearchNo(p), 0) << p;
     EXPECT_TRUE(std::filesystem::exists(shots / "again-finished.png"));
+}
+
+// A survey with the boundary program: the instrument on mark 11, prisms on 12 and 13.
+// Once a program has ended the strip is the active window and shares ids with the menu: the
+// send program's button (the menu's second) is tapped by place.
+constexpr const char* kSendButton = "tap 240 188\n";
+constexpr double kStationZ = 10.0, kInstrumentHeight = 1.5;
+constexpr double kX12 = 30.0, kY12 = 20.0, kX13 = 10.0, kY13 = 45.0;
+
+// The strip's REC key, by place, once the instrument has turned to the target.
+std::string Rec(int target) {
+    return "sim aim " + std::to_string(target) + "\nwait 1500\ntap 386 611\n";
+}
+
+// 境界点間観測 from the program menu: a direct side 11-12, then a side by two sides and the
+// included angle 12-13, each stored with OK on the result screen; the program left.
+std::string Survey() {
+    std::string s = "tap-id 1003\nwait-for-id 1025 60000\n" + Field(1007, "SURVEY-A") +
+                    "shot survey-01-conditions.png\ntap-id 1005\nwait-for-id 1028 60000\n";
+    s += "tap-id 1028\nwait-for-id 1060 60000\n" + Field(1034, "11") + Field(1035, "12") + Rec(12) +
+         "wait-for 観測結果 60000\nshot survey-02-result.png\ntap 176 15\nwait-for [  2/  1] 60000\n";
+    s += "tap-id 1000\nwait-for-id 1027 60000\ntap-id 1027\nwait-for Ａ点観測 60000\n" + Field(1035, "13") +
+         Rec(12) + "wait-for Ｂ点観測 60000\n" + Rec(13) +
+         "wait-for 観測結果 60000\nshot survey-03-result.png\ntap 176 15\nwait-for [  3/  2] 60000\n"
+         "shot survey-04-side.png\ntap-id 1000\nwait-for-id 1027 60000\ntap-id 1000\nwait-gone-id 1027 "
+         "30000\n";
+    return s;
+}
+
+// The side as the TENKEN file carries it: each value of the method's sightings to the decimals
+// the file gives (distances 3, angles 4, the air temperature whole); the sightings the method
+// does not use are not in the file and come back empty.
+records::SideRecord AsCarried(const records::SideRecord& stored) {
+    records::SideRecord r{};
+    r.method = stored.method;
+    r.pointA = stored.pointA;
+    r.pointB = stored.pointB;
+    const auto carried = [](const records::SideSighting& s) {
+        return records::SideSighting{Written(s.ha, 4), Written(s.va, 4), Written(s.sd1, 3),
+                                     Written(s.sd2, 3)};
+    };
+    switch (stored.method) {
+    case records::kSideTape:
+        r.tape = stored.tape;
+        r.tape.elevationA = Written(stored.tape.elevationA, 3);
+        r.tape.elevationB = Written(stored.tape.elevationB, 3);
+        r.tape.tapeLength = Written(stored.tape.tapeLength, 3);
+        break;
+    case records::kSideDirect:
+        r.obs1 = carried(stored.obs1);
+        break;
+    case records::kSideEccentric:
+        r.obs3 = carried(stored.obs3);
+        r.stationHa = Written(stored.stationHa, 4);
+        [[fallthrough]];
+    default:
+        r.obs1 = carried(stored.obs1);
+        r.obs2 = carried(stored.obs2);
+    }
+    return r;
+}
+
+// A survey run with the boundary program in olza against the simulated instrument, sent to
+// TENKEN through the send program's menus, the store deleted, recovered through the recovery
+// program's menus: the conditions block byte for byte, each side as the file carries it.
+TEST(RecoveryFileDay, SurveyedSidesSentAndRecoveredThroughTheMenus) {
+    testkit::TempDevice device({.manual_clock = false});
+    std::filesystem::create_directories(device.root() / "Disk/olzadata");
+    std::filesystem::create_directories(device.root() / "My Documents");
+    std::ofstream(device.root() / "Disk/olzadata/olza.ini", std::ios::binary)
+        << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=32\r\n01-02=33\r\n01-03=37\r\n";
+    test::OpenEmptyStore();
+    for (auto [no, x, y] :
+         {std::tuple{11, 0.0, 0.0}, std::tuple{12, kX12, kY12}, std::tuple{13, kX13, kY13}}) {
+        const int record = JZaAppendNoName(no, u"");
+        ASSERT_GE(record, 0);
+        ASSERT_EQ(JZaPutXY(record, x, y), 0);
+    }
+    const auto world = device.outside() / "bound.world";
+    std::ofstream(world) << "station 0 0 " << kStationZ << ' ' << kInstrumentHeight << " 0\nnoise 0 0 0\n"
+                         << "target 12 B12 " << kX12 << ' ' << kY12 << " 11 prism 0\n"
+                         << "target 13 B13 " << kX13 << ' ' << kY13 << " 12.5 prism 0\naim 12\n";
+    const std::filesystem::path shots = ShotFolder();
+    for (const char* shot : {"survey-send-03-finished.png", "survey-again-finished.png"})
+        std::filesystem::remove(shots / shot);
+
+    const std::string script = kStartUp + Survey() + Send(kSendButton, "survey-send");
+    const auto file = device.outside() / "survey.txt";
+    std::ofstream(file) << script;
+    const pid_t pid = testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
+                                              device.root().string(), "--world", world.string(), "--script",
+                                              file.string(), "--shot", (shots / "survey-end.png").string()},
+                                             device.outside() / "survey.log");
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(testkit::wait_program_end(pid, std::chrono::minutes(5)), 0)
+        << testkit::read_output(device.outside() / "survey.log");
+
+    ASSERT_EQ(JDbInit(), 0);
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    const Tree stored = ReadPart(1);
+    ASSERT_EQ(stored.children.size(), 1u);
+    ASSERT_EQ(stored.children[0].blocks.size(), 2u) << "two sides surveyed";
+
+    EXPECT_GT(DeleteStoreFiles(device.root(), "INP"), 0);
+    ASSERT_EQ(JDbInit(), 0);
+    ASSERT_EQ(JDbPart0cnt(), 0);
+
+    constexpr FileKind kind{1005, 1, "境界点間観測", "tenken.34"};
+    ASSERT_EQ(Played(device, "survey-again",
+                     Recover(kind, false, "survey-again", "データ復旧を終了しました。") + kLeave),
+              0)
+        << testkit::read_output(device.outside() / "survey-again.log");
+    ASSERT_EQ(JDbInit(), 0);
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    // The file pads the name to 12 characters, and the reader keeps a name as it stands.
+    EXPECT_EQ(test::Info(1).name, u"SURVEY-A    ");
+    EXPECT_EQ(test::Info(1).program, 32);
+    const Tree rebuilt = ReadPart(1);
+    ASSERT_EQ(rebuilt.blocks.size(), 1u);
+    EXPECT_EQ(rebuilt.blocks[0], stored.blocks[0]) << "the conditions";
+    ASSERT_EQ(rebuilt.children.size(), 1u);
+    ASSERT_EQ(rebuilt.children[0].blocks.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        records::SideRecord was, is;
+        ASSERT_EQ(stored.children[0].blocks[k].size(), sizeof was);
+        std::memcpy(&was, stored.children[0].blocks[k].data(), sizeof was);
+        std::memcpy(&is, rebuilt.children[0].blocks[k].data(), sizeof is);
+        EXPECT_EQ(is.method, k == 0 ? records::kSideDirect : records::kSideTwoSides);
+        const records::SideRecord expected = AsCarried(was);
+        EXPECT_EQ(std::memcmp(&is, &expected, sizeof is), 0);
+        EXPECT_EQ(is.obs1.sd1, expected.obs1.sd1);
+        EXPECT_EQ(is.obs1.ha, expected.obs1.ha);
+    }
 }
 
 // The hand-written files of the kinds no program of the suite writes yet: the lines of the
