@@ -130,6 +130,16 @@ constexpr const char* kLeave =
 
 constexpr FileKind kTenken{1004, 1, "境界点間観測", "tenken.34"};
 
+// The device's program menu (its "[Menu]" lines), "\\My Documents" and the store opened empty.
+void Prepare(const testkit::TempDevice& device, const std::string& menu) {
+    std::filesystem::create_directories(device.root() / "Disk/olzadata");
+    std::filesystem::create_directories(device.root() / "My Documents");
+    std::ofstream(device.root() / "Disk/olzadata/olza.ini", std::ios::binary)
+        << "[Page]\r\nMax=1\r\n[Menu]\r\n"
+        << menu;
+    test::OpenEmptyStore();
+}
+
 pid_t StartOlza(const testkit::TempDevice& device, const std::string& name, const std::string& script) {
     const auto file = device.outside() / (name + ".txt");
     std::ofstream(file) << script;
@@ -230,11 +240,7 @@ void ExpectRebuilt(int part, int r, const Tree& stored, bool prefix = false) {
 
 TEST(RecoveryFileDay, TenkenSentThroughTheMenusKilledInTheRecoveryAndRecoveredAgain) {
     testkit::TempDevice device({.manual_clock = false});
-    std::filesystem::create_directories(device.root() / "Disk/olzadata");
-    std::filesystem::create_directories(device.root() / "My Documents");
-    std::ofstream(device.root() / "Disk/olzadata/olza.ini", std::ios::binary)
-        << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=33\r\n01-02=37\r\n";
-    test::OpenEmptyStore();
+    ASSERT_NO_FATAL_FAILURE(Prepare(device, "01-01=33\r\n01-02=37\r\n"));
     ASSERT_NO_FATAL_FAILURE(StoreSurvey());
     ASSERT_EQ(JDbPart0cnt(), kRecords);
     std::vector<Tree> before;
@@ -358,11 +364,7 @@ records::SideRecord AsCarried(const records::SideRecord& stored) {
 // program's menus: the conditions block byte for byte, each side as the file carries it.
 TEST(RecoveryFileDay, SurveyedSidesSentAndRecoveredThroughTheMenus) {
     testkit::TempDevice device({.manual_clock = false});
-    std::filesystem::create_directories(device.root() / "Disk/olzadata");
-    std::filesystem::create_directories(device.root() / "My Documents");
-    std::ofstream(device.root() / "Disk/olzadata/olza.ini", std::ios::binary)
-        << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=32\r\n01-02=33\r\n01-03=37\r\n";
-    test::OpenEmptyStore();
+    ASSERT_NO_FATAL_FAILURE(Prepare(device, "01-01=32\r\n01-02=33\r\n01-03=37\r\n"));
     for (auto [no, x, y] :
          {std::tuple{11, 0.0, 0.0}, std::tuple{12, kX12, kY12}, std::tuple{13, kX13, kY13}}) {
         const int record = JZaAppendNoName(no, u"");
@@ -514,12 +516,8 @@ TEST(RecoveryFileDay, HandWrittenProfileSectionAndRtkFilesThroughTheMenusKilledA
     for (const HandFile& f : files) {
         SCOPED_TRACE(f.label);
         testkit::TempDevice device({.manual_clock = false});
-        std::filesystem::create_directories(device.root() / "Disk/olzadata");
-        std::filesystem::create_directories(device.root() / "My Documents");
-        std::ofstream(device.root() / "Disk/olzadata/olza.ini", std::ios::binary)
-            << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=304\r\n01-02=328\r\n";
+        ASSERT_NO_FATAL_FAILURE(Prepare(device, "01-01=304\r\n01-02=328\r\n"));
         std::ofstream(device.root() / "My Documents" / f.kind.fileName, std::ios::binary) << f.bytes();
-        test::OpenEmptyStore();
         const std::filesystem::path shots = ShotFolder();
         const std::string prefix = f.label;
         std::filesystem::remove(shots / (prefix + "-killed-killed-here.png"));
