@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "programs/planeobs/work_record.h"
+#include "programs/restorer/tests/e2e/store_files.h"
 
 #include "outside/linkhost/tests/sim_process.h"
 
@@ -250,17 +251,6 @@ void ExpectWorld(const std::vector<ObservationRecord>& sights, const Point& cent
         ASSERT_TRUE(r.distanceFlag);
         EXPECT_NEAR(r.sd1, sd, 0.001);
     }
-}
-
-// Removes every file of a store folder of the device (the work records' "INP", the coordinate
-// list's "MAN"), wherever the site puts it.
-int DeleteStoreFiles(const std::filesystem::path& root, const std::string& folder) {
-    int removed = 0;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-        if (e.is_directory() && e.path().filename() == folder)
-            for (const auto& f : std::filesystem::directory_iterator(e.path()))
-                removed += static_cast<int>(std::filesystem::remove_all(f.path()));
-    return removed;
 }
 
 // One work record a station, named after it, read back by the plane program's own layer: every
