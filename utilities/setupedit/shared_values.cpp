@@ -1,0 +1,28 @@
+#include "utilities/setupedit/shared_values.h"
+
+#include "libs/prefstore/prefstore.h"
+
+namespace olza::setupedit {
+
+std::u16string ReadText(const char16_t* key) {
+    WCHAR text[261] = {};
+    GetStrJkn(key, text);
+    return text;
+}
+
+void WriteText(const char16_t* key, const std::u16string& text) {
+    SetStrJkn(key, text.c_str());
+}
+
+void FillList(CComboBox& list, std::initializer_list<const char16_t*> entries, int selected) {
+    FillList(list, std::span<const char16_t* const>(entries.begin(), entries.size()), selected);
+}
+
+void FillList(CComboBox& list, std::span<const char16_t* const> entries, int selected) {
+    list.ResetContent();
+    for (const char16_t* entry : entries)
+        list.AddString(entry);
+    list.SetCurSel(selected >= 0 && selected < static_cast<int>(entries.size()) ? selected : -1);
+}
+
+} // namespace olza::setupedit
