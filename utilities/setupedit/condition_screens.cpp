@@ -183,14 +183,8 @@ BOOL InputCondScreen::OnInitDialog() {
 }
 
 void InputCondScreen::OnStep(NMHDR* header, LRESULT* result) {
-    // The step moves the field's own value, so that a typed value is where it starts from; the
-    // field refuses a result outside its range.
-    const auto* spin = reinterpret_cast<NMUPDOWN*>(header);
-    *result = 1;
-    if (m_step.IsNull())
-        return;
-    m_step.SetVal(m_step.GetVal() + spin->iDelta);
-    m_spin.SetPos32(m_step.GetVal());
+    *result = 1; // the field moves, not the control's own position
+    StepField(m_step, m_spin, reinterpret_cast<NMUPDOWN*>(header)->iDelta);
 }
 
 void InputCondScreen::OnOK() {

@@ -4,6 +4,7 @@
 #include "utilities/setupedit/condition_screens.h"
 #include "utilities/setupedit/general_screens.h"
 #include "utilities/setupedit/geodetic_screen.h"
+#include "utilities/setupedit/gnss_screens.h"
 
 #include "libs/formkit/message_box.h"
 #include "libs/gnssprefs/gnssprefs.h"
@@ -23,7 +24,10 @@ enum Item {
     kToroku = 5,
     kFactoryReset = 6,
     kPhoneBook = 100,
+    kReceiverSignal = 101,
     kReceiverPort = 102,
+    kRtk = 104,
+    kDgps = 105,
 };
 
 void FactoryReset(HWND host) {
@@ -71,8 +75,17 @@ extern "C" __attribute__((visibility("default"))) int UtlMain(HWND host, int ite
     case kPhoneBook:
         GpsTelSet();
         break;
+    case kReceiverSignal:
+        RunModal<ReceiverSignalScreen>();
+        break;
     case kReceiverPort:
         GpsPortSet();
+        break;
+    case kRtk:
+        RunModal<RtkCommScreen>();
+        break;
+    case kDgps:
+        RunModal<DgpsCommScreen>();
         break;
     default:
         break;

@@ -15,7 +15,6 @@ namespace olza::setupedit {
 namespace {
 
 constexpr int kZones = 19;
-constexpr int kBold = 700;
 constexpr size_t kVersionUnits = 22;
 
 const char16_t* const kZoneNames[kZones] = {u"　１系", u"　２系", u"　３系", u"　４系", u"　５系",
@@ -34,11 +33,7 @@ GeodeticScreen::GeodeticScreen() : TDialog(IDD_GEODETIC) {}
 
 BOOL GeodeticScreen::OnInitDialog() {
     TDialog::OnInitDialog();
-    LOGFONT lf{};
-    if (CFont* font = GetFont())
-        font->GetLogFont(&lf);
-    lf.lfWeight = kBold;
-    m_bold.CreateFontIndirect(&lf);
+    CreateBoldFont(*this, m_bold);
     GetDlgItem(IDC_GEO_STATUS)->SetFont(&m_bold);
     GetDlgItem(IDC_GEO_NOTE)->SetFont(&m_bold);
 

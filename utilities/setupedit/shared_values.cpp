@@ -1,5 +1,6 @@
 #include "utilities/setupedit/shared_values.h"
 
+#include "libs/formkit/tedit_number.h"
 #include "libs/prefstore/prefstore.h"
 
 namespace olza::setupedit {
@@ -23,6 +24,21 @@ void FillList(CComboBox& list, std::span<const char16_t* const> entries, int sel
     for (const char16_t* entry : entries)
         list.AddString(entry);
     list.SetCurSel(selected >= 0 && selected < static_cast<int>(entries.size()) ? selected : -1);
+}
+
+void StepField(TEditInt& field, CSpinButtonCtrl& spin, int delta) {
+    if (field.IsNull())
+        return;
+    field.SetVal(field.GetVal() + delta);
+    spin.SetPos32(field.GetVal());
+}
+
+void CreateBoldFont(CWnd& dialog, CFont& bold) {
+    LOGFONT lf{};
+    if (CFont* font = dialog.GetFont())
+        font->GetLogFont(&lf);
+    lf.lfWeight = 700;
+    bold.CreateFontIndirect(&lf);
 }
 
 } // namespace olza::setupedit

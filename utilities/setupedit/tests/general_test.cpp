@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,9 +39,14 @@ const char16_t* const kIntKeys[] = {
 const char16_t* const kTextKeys[] = {u"KanName",   u"UsrKisyu", u"UsrKisyuNo",
                                      u"GeoFolder", u"GeoFile",  u"GeoVerName"};
 
-// Every shared condition the utility edits, as stored now.
-std::map<std::u16string, std::u16string> Snapshot() {
+// Every shared condition the utility edits, and the GNSS settings files, as stored now.
+std::map<std::u16string, std::u16string> Snapshot(const std::filesystem::path& root) {
     std::map<std::u16string, std::u16string> values;
+    for (const char* file : {"gpjoken.cfg", "Castlink.cfg"}) {
+        std::ifstream in(root / "Disk" / "olzadata" / file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        values[std::u16string(file, file + std::strlen(file))] = std::u16string(bytes.begin(), bytes.end());
+    }
     WCHAR text[261] = {};
     for (const char16_t* key : kIntKeys)
         values[key] = format(u"%d", GetIntJkn(key));
@@ -125,15 +133,15 @@ TEST_F(Utility, EveryScreenShowsWhatIsStoredWritesOnOkOnlyAndKeepsARefusedOk) {
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.item);
         c.prepare();
-        const auto before = Snapshot();
+        const auto before = Snapshot(root());
         RunWith(c.item, [&](HWND s) {
             EXPECT_EQ(text_of(s), c.title);
             c.shows(s);
             c.edit(s);
-            EXPECT_EQ(Snapshot(), before) << "written while open";
+            EXPECT_EQ(Snapshot(root()), before) << "written while open";
             tap(item(s, IDCANCEL));
         });
-        EXPECT_EQ(Snapshot(), before) << "written on Cancel";
+        EXPECT_EQ(Snapshot(root()), before) << "written on Cancel";
         if (c.breaks) {
             RunWith(c.item, [&](HWND s) {
                 c.breaks(s);
@@ -143,9 +151,9 @@ TEST_F(Utility, EveryScreenShowsWhatIsStoredWritesOnOkOnlyAndKeepsARefusedOk) {
                 EXPECT_EQ(box.text, c.refusal);
                 EXPECT_EQ(box.caption, u"エラー");
                 EXPECT_TRUE(StillOpen(s));
-                EXPECT_EQ(Snapshot(), before);
+                EXPECT_EQ(Snapshot(root()), before);
             });
-            EXPECT_EQ(Snapshot(), before) << "written on a refused OK";
+            EXPECT_EQ(Snapshot(root()), before) << "written on a refused OK";
         }
         RunWith(c.item, [&](HWND s) {
             c.edit(s);
@@ -235,7 +243,7 @@ TEST_F(Utility, ObservationStatusListsFieldsAndTheModelFromTheInstrument) {
 TEST_F(Utility, RegisteredCharactersOnTwoPagesAllStoredOnOk) {
     for (int i = 13; i <= 24; ++i)
         SetStrJkn(format(u"Toroku%d", i).c_str(), format(u"Q%d", i).c_str());
-    const auto stored = Snapshot();
+    const auto stored = Snapshot(root());
     auto shown = [](HWND s, int page) {
         for (int i = 0; i < 24; ++i)
             EXPECT_EQ(Visible(s, IDC_TOROKU_FIRST + i), i / 12 == page) << i;
@@ -252,7 +260,7 @@ TEST_F(Utility, RegisteredCharactersOnTwoPagesAllStoredOnOk) {
         enter_text(item(s, IDC_TOROKU_FIRST + 23), u"Y");
         tap(item(s, IDCANCEL));
     });
-    EXPECT_EQ(Snapshot(), stored);
+    EXPECT_EQ(Snapshot(root()), stored);
 
     RunWith(5, [&](HWND s) {
         // The tab control paints its background in the screen's green, around the tabs too.
@@ -282,7 +290,7 @@ TEST_F(Utility, FactoryResetAsksFirstThenRestoresTheDefaults) {
     SetStrJkn(u"Toroku13", u"Y");
     SetIntJkn(u"ZhyKeta", 0);
     SetAppJkn(31, u"Kept", u"1");
-    const auto before = Snapshot();
+    const auto before = Snapshot(root());
     struct Asked {
         Box box;
         int icon = 0;
@@ -302,7 +310,7 @@ TEST_F(Utility, FactoryResetAsksFirstThenRestoresTheDefaults) {
     EXPECT_EQ(asked.box.caption, u"条件を購入状態に戻す");
     EXPECT_EQ(asked.box.focused, IDC_TMB_OC_CANCEL); // Cancel is the default
     EXPECT_EQ(asked.icon, IDC_TMB_ICON_EXCLAMATION);
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Snapshot(root()), before);
 
     answer(IDC_TMB_OC_OK, &asked);
     answer(IDC_TMB_OK, &done);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,8 @@ class Utility : public testkit::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
+        // The data root, where the GNSS settings file and the geoid files live.
+        std::filesystem::create_directories(root() / "Disk" / "olzadata");
         JKJknInit();
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;
