@@ -5,6 +5,7 @@
 #include "utilities/setupedit/general_screens.h"
 #include "utilities/setupedit/geodetic_screen.h"
 #include "utilities/setupedit/gnss_screens.h"
+#include "utilities/setupedit/vrs_screens.h"
 
 #include "libs/formkit/message_box.h"
 #include "libs/gnssprefs/gnssprefs.h"
@@ -26,6 +27,7 @@ enum Item {
     kPhoneBook = 100,
     kReceiverSignal = 101,
     kReceiverPort = 102,
+    kVrs = 103,
     kRtk = 104,
     kDgps = 105,
 };
@@ -80,6 +82,9 @@ extern "C" __attribute__((visibility("default"))) int UtlMain(HWND host, int ite
         break;
     case kReceiverPort:
         GpsPortSet();
+        break;
+    case kVrs:
+        RunModal<VrsCommScreen>();
         break;
     case kRtk:
         RunModal<RtkCommScreen>();

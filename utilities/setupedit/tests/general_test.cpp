@@ -129,6 +129,19 @@ TEST_F(Utility, EveryScreenShowsWhatIsStoredWritesOnOkOnlyAndKeepsARefusedOk) {
          [](HWND s) { EXPECT_EQ(text_of(item(s, IDC_TOROKU_FIRST)), u"A-"); },
          [](HWND s) { enter_text(item(s, IDC_TOROKU_FIRST), u"B."); },
          [this] { EXPECT_EQ(Text(u"Toroku1"), u"B."); }},
+        {101, u"受信機信号設定", [] { SetGpsFormat(0, 3); },
+         [](HWND s) { EXPECT_EQ(text_of(item(s, IDC_SIG_BASE_FORMAT)), u"RTCM 3.0"); },
+         [](HWND s) { Choose(s, IDC_SIG_BASE_FORMAT, 0); }, [] { EXPECT_EQ(GetGpsFormat(0), 0); }},
+        {103, u"VRS通信設定", [] { SetGpsRadio(1, 2); },
+         [](HWND s) { EXPECT_EQ(text_of(item(s, IDC_GNSS_LINK)), u"その他無線機"); },
+         [](HWND s) { Choose(s, IDC_GNSS_LINK, 0); }, [] { EXPECT_EQ(GetGpsRadio(1), 1); },
+         [](HWND s) { Choose(s, IDC_GNSS_LINK, 1); }, u"接続先を選択してください。"},
+        {104, u"RTK通信設定", [] { SetGpsRadio(0, 2); },
+         [](HWND s) { EXPECT_EQ(text_of(item(s, IDC_GNSS_LINK)), u"その他無線機"); },
+         [](HWND s) { Choose(s, IDC_GNSS_LINK, 0); }, [] { EXPECT_EQ(GetGpsRadio(0), 0); }},
+        {105, u"DGPS通信設定", [] { SetDgpsProtcal(2); },
+         [](HWND s) { EXPECT_EQ(text_of(item(s, IDC_DGPS_PROTOCOL)), u"NMEA-GGA受信"); },
+         [](HWND s) { Choose(s, IDC_DGPS_PROTOCOL, 0); }, [] { EXPECT_EQ(GetDgpsProtcal(), 0); }},
     };
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.item);
