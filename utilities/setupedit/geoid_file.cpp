@@ -32,8 +32,12 @@ std::u16string GeoidFirstLine(const std::u16string& path) {
     if (!ReadFile(file, bytes, kLineBytes, &read, nullptr))
         read = 0;
     CloseHandle(file);
+    return GeoidLineOf(std::span(bytes, read));
+}
+
+std::u16string GeoidLineOf(std::span<const unsigned char> bytes) {
     std::u16string line;
-    for (DWORD i = 0; i < read && bytes[i] != '\r' && bytes[i] != '\n'; ++i)
+    for (size_t i = 0; i < bytes.size() && i < kLineBytes && bytes[i] != '\r' && bytes[i] != '\n'; ++i)
         line.push_back(static_cast<char16_t>(bytes[i]));
     return line;
 }

@@ -5,6 +5,7 @@
 #include "platform/core/types.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ std::u16string GeoidPath(int datum);
 // The file's first line: its bytes up to the first CR or LF, each byte one character, at most
 // 261 of them; empty when the file does not open.
 std::u16string GeoidFirstLine(const std::u16string& path);
+// The same from the file's leading bytes.
+std::u16string GeoidLineOf(std::span<const unsigned char> bytes);
 
 // From the lower-cased line: the text from "ver" on without trailing blanks; empty when there
 // is no "ver".
