@@ -93,6 +93,17 @@ TEST_F(Utility, ItemsOutsideTheTableReturnZeroAndOpenNothing) {
     testkit::forget_pending_answers();
 }
 
+TEST_F(Utility, PhoneBookAndReceiverPortAreTheGnssSettingsLibrarys) {
+    for (auto [number, title] : {std::pair{100, u"電話帳登録"}, std::pair{102, u"接続ポート設定"}}) {
+        std::u16string seen;
+        RunWith(number, [&seen](HWND s) {
+            seen = text_of(s);
+            tap(item(s, IDCANCEL));
+        });
+        EXPECT_EQ(seen, title) << number;
+    }
+}
+
 // One row per screen: a stored value it must show, an edit, what OK then stores, and for the
 // screens that check their input, an edit that OK refuses with its box.
 struct ScreenCase {
