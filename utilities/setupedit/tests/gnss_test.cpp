@@ -137,6 +137,7 @@ TEST_F(Utility, DgpsProtocolAndTheCorrectionSignalStoredOnTheirOwnOk) {
             EXPECT_FALSE(Visible(c, IDC_GNSS_PHONE_BOOK));
             Choose(c, IDC_CORR_SIGNAL, 2);
             Choose(c, IDC_GNSS_PORT, 0);
+            save_screenshot("setupedit_correction");
             tap(item(c, IDOK));
         });
         tap(item(s, IDC_DGPS_CORRECTION));

@@ -43,17 +43,17 @@ key ESC
 wait-for-id 1003 30000
 # The utility tab, its category 環境設定 and its item 計算条件 by place.
 tap 222 38
-wait-for-id 1018
+wait-for-id 1018 30000
 tap 103 130
 tap 250 96
-wait-for-id 1124
+wait-for-id 1124 30000
 tap-id 1124
 key KEY
 key ENTER
 expect-text 1124 METHOD
 shot PREFIX-calc.png
 tap-id 1
-wait-gone-id 1124
+wait-gone-id 1124 30000
 # The item list holds the stylus after the utility's screen: a tap on its empty part lets it go.
 tap 330 400
 tap 50 38

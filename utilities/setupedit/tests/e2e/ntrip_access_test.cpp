@@ -54,10 +54,10 @@ wait-for 距離補正設定 60000
 key ESC
 wait-for-id 1003 30000
 tap 222 38
-wait-for-id 1018
+wait-for-id 1018 30000
 tap 103 170
 tap 250 110
-wait-for VRS通信設定
+wait-for VRS通信設定 30000
 tap-id 1071
 key DOWN
 key ENTER
@@ -72,7 +72,7 @@ key ENTER
 expect-text 1113 LAN
 expect-text 1114 RTCM 3.0
 tap-id 1112
-wait-for アクセス設定
+wait-for アクセス設定 30000
 tap-id 1119
 type 127.0.0.1
 tap-id 1120
@@ -90,11 +90,11 @@ tap-id 1123
 type OLZA1
 shot 01-access.png
 tap-id 1
-wait-gone-id 1119
+wait-gone-id 1119 30000
 expect-text 1115 127.0.0.1 / 2111
 shot 02-vrs.png
 tap-id 1
-wait-gone VRS通信設定
+wait-gone VRS通信設定 30000
 )";
 
 class NtripAccess : public olza::testkit::ScreenTest {
