@@ -6,6 +6,7 @@
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "platform/serial/serial_testing.h"
 #include "platform/testkit/ui.h"
 #include "sim/gnss/gnss_sim.h"
 
@@ -44,6 +45,9 @@ public:
         if (!sim->ok())
             return false;
         ::setenv("OLZA_COM2", sim->device_path().c_str(), 1);
+        // A path the kernel gives out again may carry the counts of an earlier receiver.
+        m_base = olza::serial_traffic(sim->device_path());
+        m_sim_read = m_sim_written = 0;
         m_stop = false;
         served() = this;
         m_server = std::thread([this] {
@@ -59,12 +63,23 @@ public:
         if (served() == this)
             served() = nullptr;
     }
-    // Waits (a while at most) until the receiver has answered all the program asked.
-    bool CaughtUp() const {
+    // Waits (a while at most) until the receiver has answered all the program asked and its
+    // answers have reached the program's port: a byte on its way through the pseudo-terminal is
+    // neither unread at the receiver nor at the program, and a clock moved on meanwhile would run
+    // the program's reply timeout out. Bytes lost on the way (the program closed the port) are
+    // given up after the wait.
+    bool CaughtUp() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!sim->caught_up() && std::chrono::steady_clock::now() < deadline)
+        while (!Settled() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return sim->caught_up();
+        if (Settled())
+            return true;
+        const olza::SerialTraffic t = olza::serial_traffic(sim->device_path());
+        m_base.written = t.written;
+        m_base.taken = t.taken + t.unread;
+        m_sim_read = sim->bytes_read();
+        m_sim_written = sim->bytes_written();
+        return false;
     }
     // The receiver being served now, if any.
     static std::atomic<ServedReceiver*>& served() {
@@ -75,7 +90,26 @@ public:
     std::unique_ptr<gnsssim::GnssSim> sim;
 
 private:
+    bool Settled() {
+        if (!sim->caught_up())
+            return false;
+        const olza::SerialTraffic t = olza::serial_traffic(sim->device_path());
+        if (t.open_ports == 0) {
+            // Nothing can arrive at a closed port: what was on its way is gone with it.
+            m_base.written = t.written;
+            m_base.taken = t.taken;
+            m_sim_read = sim->bytes_read();
+            m_sim_written = sim->bytes_written();
+            return true;
+        }
+        const bool asked = sim->bytes_read() - m_sim_read >= t.written - m_base.written;
+        const bool answered = t.taken + t.unread - m_base.taken >= sim->bytes_written() - m_sim_written;
+        return asked && answered;
+    }
+
     std::atomic<bool> m_stop{false};
+    olza::SerialTraffic m_base;
+    uint64_t m_sim_read = 0, m_sim_written = 0;
     std::thread m_server;
 };
 
@@ -105,18 +139,23 @@ inline HWND PageOf(HWND frame) {
     return best;
 }
 
+// The manual clock moved on once the served receiver, if any, has caught up, and a little real
+// time for the pseudo-terminal.
+inline void PacedAdvance(uint64_t milliseconds) {
+    if (ServedReceiver* receiver = ServedReceiver::served())
+        receiver->CaughtUp();
+    testkit::advance(milliseconds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // 50 ms of the manual clock a tick, and a little real time for the pseudo-terminal; at most a
 // minute of real time. The clock moves on only once the served receiver has answered what the
 // program asked: on a loaded machine its thread can lag far behind the manual clock, and the
 // program would take the late answer for a receiver that stopped answering.
 inline bool RunUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        if (ServedReceiver* receiver = ServedReceiver::served())
-            receiver->CaughtUp();
-        testkit::advance(50);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        PacedAdvance(50);
     return done();
 }
 
