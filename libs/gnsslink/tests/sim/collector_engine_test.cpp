@@ -215,6 +215,11 @@ TEST_F(CollectorEngineTest, ARecordingCutOffByASilentReceiverIsEndedAndSaidNotDr
     EXPECT_EQ(w.count("N321"), 0);
     EXPECT_EQ(w.window.interruptions, 1);
     EXPECT_EQ(w.window.warnings, 1);
+    // The record button is off while the link is down, so no position from before is recorded.
+    ASSERT_FALSE(w.events.log.empty());
+    EXPECT_EQ(w.events.log.back(), "B0");
+    const auto down = static_cast<std::ptrdiff_t>(w.events.log.size());
+    auto buttons_on = [&] { return std::count(w.events.log.begin() + down, w.events.log.end(), "B1"); };
     // No delayed step of the monitoring loop comes back into the reconnection.
     for (const SimHost::Timer& t : w.host.timers)
         EXPECT_TRUE(t.id == 0x100 + 5 || t.id == 0x100 + 6) << std::hex << t.id;
@@ -223,7 +228,10 @@ TEST_F(CollectorEngineTest, ARecordingCutOffByASilentReceiverIsEndedAndSaidNotDr
     // no registration of its own, and says nothing more.
     w.run_for(8000);
     w.sim.fall_silent(false);
-    ASSERT_TRUE(w.run_until([&] { return w.count("N2") == 1 && w.count("N301") == 1; }, 60000));
+    ASSERT_TRUE(w.run_until([&] { return w.count("N2") == 1; }, 60000));
+    EXPECT_EQ(buttons_on(), 0) << "no button before a fix";
+    ASSERT_TRUE(w.run_until([&] { return w.count("N301") == 1; }, 60000));
+    EXPECT_GE(buttons_on(), 1);
     w.run_for(10000);
     EXPECT_EQ(w.count("N321"), 0);
     EXPECT_EQ(w.count("N323"), 1);
