@@ -6,9 +6,9 @@
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
-#include "platform/serial/serial_testing.h"
 #include "platform/testkit/ui.h"
 #include "sim/gnss/gnss_sim.h"
+#include "sim/gnss/line_pace.h"
 
 #include <stdlib.h>
 
@@ -18,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -45,9 +46,7 @@ public:
         if (!sim->ok())
             return false;
         ::setenv("OLZA_COM2", sim->device_path().c_str(), 1);
-        // A path the kernel gives out again may carry the counts of an earlier receiver.
-        m_base = olza::serial_traffic(sim->device_path());
-        m_sim_read = m_sim_written = 0;
+        m_pace.emplace(*sim);
         m_stop = false;
         served() = this;
         m_server = std::thread([this] {
@@ -64,23 +63,8 @@ public:
             served() = nullptr;
     }
     // Waits (a while at most) until the receiver has answered all the program asked and its
-    // answers have reached the program's port: a byte on its way through the pseudo-terminal is
-    // neither unread at the receiver nor at the program, and a clock moved on meanwhile would run
-    // the program's reply timeout out. Bytes lost on the way (the program closed the port) are
-    // given up after the wait.
-    bool CaughtUp() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Settled() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (Settled())
-            return true;
-        const olza::SerialTraffic t = olza::serial_traffic(sim->device_path());
-        m_base.written = t.written;
-        m_base.taken = t.taken + t.unread;
-        m_sim_read = sim->bytes_read();
-        m_sim_written = sim->bytes_written();
-        return false;
-    }
+    // answers have reached the program's port.
+    bool CaughtUp() { return m_pace->wait(); }
     // The receiver being served now, if any.
     static std::atomic<ServedReceiver*>& served() {
         static std::atomic<ServedReceiver*> current{nullptr};
@@ -90,26 +74,8 @@ public:
     std::unique_ptr<gnsssim::GnssSim> sim;
 
 private:
-    bool Settled() {
-        if (!sim->caught_up())
-            return false;
-        const olza::SerialTraffic t = olza::serial_traffic(sim->device_path());
-        if (t.open_ports == 0) {
-            // Nothing can arrive at a closed port: what was on its way is gone with it.
-            m_base.written = t.written;
-            m_base.taken = t.taken;
-            m_sim_read = sim->bytes_read();
-            m_sim_written = sim->bytes_written();
-            return true;
-        }
-        const bool asked = sim->bytes_read() - m_sim_read >= t.written - m_base.written;
-        const bool answered = t.taken + t.unread - m_base.taken >= sim->bytes_written() - m_sim_written;
-        return asked && answered;
-    }
-
     std::atomic<bool> m_stop{false};
-    olza::SerialTraffic m_base;
-    uint64_t m_sim_read = 0, m_sim_written = 0;
+    std::optional<gnsssim::LinePace> m_pace;
     std::thread m_server;
 };
 
