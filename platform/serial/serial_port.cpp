@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/serial/termios_map.h"
+#include "platform/serial/traffic.h"
 
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -113,10 +114,12 @@ std::shared_ptr<SerialPort> SerialPort::open(const std::string& device) {
     port->refresh_line_errors(); // the counters so far are not this owner's errors
     port->m_errors.store(0);
     port->m_pending_events.store(0);
+    traffic_opened(port.get(), device);
     return port;
 }
 
 SerialPort::~SerialPort() {
+    traffic_closed(this);
     ::close(m_fd);
 }
 
@@ -200,6 +203,7 @@ bool SerialPort::read(void* buffer, DWORD size, DWORD* got) {
     for (;;) {
         ssize_t n = ::read(m_fd, bytes + done, size - done);
         if (n > 0) {
+            traffic_moved(this, 0, static_cast<uint64_t>(n));
             done += static_cast<DWORD>(n);
             last_byte = Clock::now();
             if (done == size || first_byte)
@@ -265,6 +269,7 @@ bool SerialPort::write(const void* buffer, DWORD size, DWORD* written) {
     while (done < size) {
         ssize_t n = ::write(m_fd, bytes + done, size - done);
         if (n > 0) {
+            traffic_moved(this, static_cast<uint64_t>(n), 0);
             done += static_cast<DWORD>(n);
             progress = Clock::now();
             continue;
@@ -363,6 +368,8 @@ bool SerialPort::purge(DWORD flags) {
         wake(writer, true);
     if (flags & PURGE_RXABORT)
         wake(reader, true);
+    if (flags & PURGE_RXCLEAR)
+        traffic_moved(this, 0, input_queue()); // thrown away is taken as well
     if ((flags & PURGE_TXCLEAR) && (flags & PURGE_RXCLEAR))
         tcflush(m_fd, TCIOFLUSH);
     else if (flags & PURGE_TXCLEAR)

@@ -53,6 +53,8 @@ public:
     void inject_line_error(DWORD errors);
     // How many calls are blocked on the port now, for tests that must abort a blocked call.
     size_t blocked_calls();
+    // Bytes that have arrived and wait to be read.
+    DWORD unread() const { return input_queue(); }
 
 private:
     struct Waiter;

@@ -175,6 +175,10 @@ void CollectorResponder::usage(std::vector<uint8_t>& out) {
 
 std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
     std::vector<uint8_t> out;
+    if (m_silent) {
+        m_pending.clear(); // a frame cut off by the silence is not finished by what comes after it
+        return out;
+    }
     for (uint8_t byte : bytes) {
         if (m_modem_direct) {
             modem_byte(byte, out);

@@ -83,6 +83,11 @@ public:
     // The sky changed: from now on every answer that counts satellites counts this many. Safe to
     // call from a thread other than the one answering the port.
     void see_satellites(int count) { m_satellites = count; }
+    // The receiver falls silent (its cable or radio went dead): what arrives meanwhile is lost and
+    // nothing is answered, until it speaks again. Safe to call from a thread other than the one
+    // answering the port.
+    void fall_silent(bool silent) { m_silent = silent; }
+    bool silent() const { return m_silent; }
     // Epochs averaged since the receiver started or the link restarted its averaging (type 1);
     // type 2 stops it.
     bool averaging() const { return m_averaging; }
@@ -116,6 +121,7 @@ private:
     CollectorScenario m_scenario;
     mutable std::mutex m_walk; // guards the rover's position in m_scenario
     std::atomic<int> m_satellites;
+    std::atomic<bool> m_silent{false};
     Line m_line;
     std::vector<uint8_t> m_pending; // an STX frame not complete yet
     int m_positions = 0;

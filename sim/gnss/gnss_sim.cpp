@@ -116,6 +116,8 @@ int GnssSim::serve(int wait_ms) {
     m_answering = true;
     uint8_t buffer[512];
     ssize_t n = ::read(m_master, buffer, sizeof buffer);
+    if (n > 0)
+        m_bytes_read += static_cast<uint64_t>(n);
     if (n <= 0 || !line_matches()) {
         m_answering = false;
         return 0;
@@ -127,6 +129,7 @@ int GnssSim::serve(int wait_ms) {
         if (w <= 0)
             break;
         at += static_cast<size_t>(w);
+        m_bytes_written += static_cast<uint64_t>(w);
     }
     m_answering = false;
     return static_cast<int>(at);

@@ -70,6 +70,9 @@ public:
     // manual clock moves it on only then, so the program's reply timeouts do not run out while
     // the answer is still being made.
     bool caught_up() const;
+    // Bytes serve has read from the program (at any line) and written to it since the start.
+    uint64_t bytes_read() const { return m_bytes_read; }
+    uint64_t bytes_written() const { return m_bytes_written; }
     // The receiver of the data-collector protocol, or of ZBEX; null for the other protocols.
     const CollectorResponder* responder() const {
         return dynamic_cast<const CollectorResponder*>(m_responder.get());
@@ -87,6 +90,7 @@ private:
     int m_sent = 0;
     std::unique_ptr<Responder> m_responder;
     std::atomic<bool> m_answering{false};
+    std::atomic<uint64_t> m_bytes_read{0}, m_bytes_written{0};
 };
 
 } // namespace gnsssim

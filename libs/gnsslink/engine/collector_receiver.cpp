@@ -145,6 +145,9 @@ int CollectorReceiver::DispatchStep(int step) {
     case 1:
         m_link_down = true;
         m_events->notify(kNotifyLinkDown);
+        // Until a fix after the link is back: a recording now would take the last position from
+        // before it went down.
+        m_events->record_button(false);
         if (!m_line->port_open()) {
             status(u"受信機未接続", u"受信機未接続");
             later(3, 4950);

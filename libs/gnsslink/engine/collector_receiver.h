@@ -142,6 +142,15 @@ public:
         return m_registration.Start(current_fix(), local_seconds_of_day);
     }
     void StopRegistration() { m_registration.Stop(protocol_kind()); }
+    // A failed step: the link starts over, so a running registration is ended now, as a lost fix
+    // ends it (notification 323), not left to be dropped unseen when the monitoring restarts.
+    // True when one was running.
+    bool InterruptRegistration() {
+        if (!m_registration.registering())
+            return false;
+        StopRegistration();
+        return true;
+    }
     // The solution as the registration reads it.
     RegistrationFix current_fix() const;
     // The position record of the last position and registration; -1 before any position.

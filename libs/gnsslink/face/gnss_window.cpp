@@ -110,12 +110,20 @@ void GnssWindow::refresh_device_battery() {
 
 void GnssWindow::ClearQueues() {
     m_runner.queues().clear();
+    kill_step_timers();
+}
+
+void GnssWindow::kill_step_timers() {
     if (GetSafeHwnd() == nullptr)
         return;
     for (UINT_PTR id = 0x101; id <= 0x1FE; ++id)
         KillTimer(id);
     for (UINT_PTR id = 0x501; id <= 0x5FE; ++id)
         KillTimer(id);
+}
+
+void GnssWindow::recording_interrupted() {
+    ::TMessageBox(::GetParent(GetSafeHwnd()), kRecordingInterruptedText, u"エラー", MB_OK | MB_ICONSTOP);
 }
 
 void GnssWindow::notify(int code) {

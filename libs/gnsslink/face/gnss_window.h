@@ -69,6 +69,8 @@ public:
     void show_status(bool repaint_now) override;
     void set_recording_icon(int value) override { m_recording.SetIconValue(value); }
     void link_lost() override;
+    void kill_step_timers() override;
+    void recording_interrupted() override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -55,6 +55,7 @@ public:
     // StepEngine and FaceEngine.
     int dispatch_step(int step) override;
     int engine_mode() const override { return m_collector->engine_mode(); }
+    bool end_registration_on_failure() override { return m_collector->InterruptRegistration(); }
     void SetInitConditions(int elevation, int dop, int satellites, int age) override;
     void SetAntennaHeight(float height) override;
     void SaveRoverAntennaType(int type) override;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 namespace olza::gnss {
 namespace {
@@ -18,6 +19,11 @@ struct ScriptedEngine : StepEngine {
         return it == results.end() ? 0 : it->second;
     }
     int engine_mode() const override { return mode; }
+    bool end_registration_on_failure() override {
+        ran.push_back(-1); // where the registration ended among the steps
+        return std::exchange(registering, false);
+    }
+    bool registering = false;
     std::map<int, int> results;
     std::vector<int> ran;
     int mode = 2;
@@ -30,6 +36,10 @@ struct RecordingWindow : StepWindow {
     void show_status(bool) override {}
     void set_recording_icon(int) override {}
     void link_lost() override {}
+    void kill_step_timers() override { ++timer_kills; }
+    void recording_interrupted() override { ++interruptions; }
+    int timer_kills = 0;
+    int interruptions = 0;
     std::vector<bool> phone_ends;
     std::vector<int> refreshed;
     int warnings = 0;
@@ -82,6 +92,7 @@ TEST_F(StepRunnerTest, StepZeroIsDroppedAndClearEmptiesBoth) {
     runner.on_step_message(5 * 256 + 6);
     runner.on_step_message(3 * 256);
     EXPECT_TRUE(runner.queues().empty());
+    EXPECT_EQ(window.timer_kills, 1); // and the delayed steps stopped
 }
 
 TEST_F(StepRunnerTest, FailedStepsRestartTheSequence) {
@@ -110,8 +121,26 @@ TEST_F(StepRunnerTest, FailedStepsRestartTheSequence) {
             EXPECT_EQ(w.phone_ends, std::vector<bool>{true});
         }
         EXPECT_EQ(w.warnings, c.warnings) << c.step << " " << c.result;
+        // A failed step stops the delayed steps too; no registration ran, so nothing is said.
+        EXPECT_EQ(w.timer_kills, c.next < 0 ? 0 : 1) << c.step << " " << c.result;
+        EXPECT_EQ(w.interruptions, 0);
         EXPECT_EQ(r.queues().flags(), 0);
     }
+}
+
+TEST_F(StepRunnerTest, AFailedStepEndsARunningRegistrationAndSaysSo) {
+    engine.registering = true;
+    engine.results[70] = -2;
+    runner.on_step_message(1 * 256 + 70);
+    runner.tick();
+    // The registration ended after the step and before the reconnection; the surveyor is told.
+    EXPECT_EQ(engine.ran, (std::vector<int>{70, -1}));
+    EXPECT_EQ(window.interruptions, 1);
+    EXPECT_EQ(runner.queues().main(), std::deque<int>{1});
+    // The next failure has nothing left to end.
+    engine.results[1] = -2;
+    runner.tick();
+    EXPECT_EQ(window.interruptions, 1);
 }
 
 TEST_F(StepRunnerTest, PhoneJobEndsWithItsLastStep) {

@@ -49,9 +49,12 @@ void StepRunner::tick() {
         return;
     int step = taken->step;
     int result = run_step(step);
+    bool interrupted = false;
     if (IsFailedStep(result)) {
         m_window->end_phone_job(true);
-        m_queues.clear();
+        // Before the queues go: the link starts over and the registration would be lost unseen.
+        interrupted = m_engine->end_registration_on_failure();
+        clear_steps();
         m_queues.append_main(step <= 48 ? 2 : 1);
     } else if (result == 0) {
         m_window->refresh_after(step);
@@ -59,6 +62,15 @@ void StepRunner::tick() {
             m_window->end_phone_job(false);
     }
     m_queues.finish(*taken);
+    // Last: the box runs a message loop in which the next ticks reconnect.
+    if (interrupted)
+        m_window->recording_interrupted();
+}
+
+void StepRunner::clear_steps() {
+    m_queues.clear();
+    // A delayed step left running would come back into the reconnection.
+    m_window->kill_step_timers();
 }
 
 void StepRunner::on_step_message(uint32_t wparam) {
@@ -72,7 +84,7 @@ void StepRunner::on_step_message(uint32_t wparam) {
         m_queues.front_priority(value);
         break;
     case kClearQueues:
-        m_queues.clear();
+        clear_steps();
         break;
     case kShowStatus:
         m_window->show_status(value != 0);

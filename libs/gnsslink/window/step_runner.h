@@ -21,6 +21,9 @@ public:
     // The engine's dispatcher: a step result.
     virtual int dispatch_step(int step) = 0;
     virtual int engine_mode() const = 0;
+    // A failed step: the link is about to start over, so a running registration would never be
+    // registered. Ends it (notification 323) and says whether one ran.
+    virtual bool end_registration_on_failure() { return false; }
 };
 
 class StepWindow {
@@ -34,7 +37,13 @@ public:
     virtual void show_status(bool repaint_now) = 0;
     virtual void set_recording_icon(int value) = 0;
     virtual void link_lost() = 0;
+    // Stops every delayed step (the timers of step message kinds 1 and 5).
+    virtual void kill_step_timers() = 0;
+    // A registration was ended by a failed step: the surveyor is told, nothing is stored.
+    virtual void recording_interrupted() = 0;
 };
+
+inline constexpr char16_t kRecordingInterruptedText[] = u"受信機との通信が途切れたため\n記録を中止しました。";
 
 // True for the results of a failed step.
 inline bool IsFailedStep(int result) {
@@ -59,6 +68,9 @@ public:
     void set_paused(bool paused) { m_queues.set_flag(kPaused, paused); }
 
 private:
+    // Both queues emptied and the delayed steps stopped.
+    void clear_steps();
+
     StepEngine* m_engine;
     StepWindow* m_window;
     StepQueues m_queues;

@@ -352,6 +352,45 @@ TEST_F(SerialTest, PurgeDiscardsPendingInput) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
+TEST_F(SerialTest, TrafficCountsWhatTheDevicesPortsMoved) {
+    Pty pty;
+    // The counts are the process's for the path, which an earlier pty may have had: from here.
+    const olza::SerialTraffic before = olza::serial_traffic(pty.slave());
+    EXPECT_EQ(before.open_ports, 0);
+    auto moved = [&] {
+        olza::SerialTraffic t = olza::serial_traffic(pty.slave());
+        t.written -= before.written;
+        t.taken -= before.taken;
+        return t;
+    };
+    HANDLE h = open_com1(pty);
+    set_timeouts(h, MAXDWORD, 0, 0);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(h, "hello", 5, &written, nullptr));
+    pty.send("answer");
+    wait_for_input(h, 6);
+    olza::SerialTraffic t = moved();
+    EXPECT_EQ(t.open_ports, 1);
+    EXPECT_EQ(t.written, 5u);
+    EXPECT_EQ(t.taken, 0u);
+    EXPECT_EQ(t.unread, 6u);
+    EXPECT_EQ(read_port(h, 2), (Bytes{'a', 'n'}));
+    t = moved();
+    EXPECT_EQ(t.taken, 2u);
+    EXPECT_EQ(t.unread, 4u);
+    // Thrown away by a purge counts as taken: nothing is left on its way.
+    ASSERT_TRUE(PurgeComm(h, PURGE_RXCLEAR));
+    t = moved();
+    EXPECT_EQ(t.taken, 6u);
+    EXPECT_EQ(t.unread, 0u);
+    // The counts stay with the device after its port closed.
+    close_port(h);
+    t = moved();
+    EXPECT_EQ(t.open_ports, 0);
+    EXPECT_EQ(t.written, 5u);
+    EXPECT_EQ(t.taken, 6u);
+}
+
 TEST_F(SerialTest, LineSettingsReachTheTerminal) {
     Pty pty;
     HANDLE h = open_com1(pty);

@@ -8,6 +8,7 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "platform/testkit/ui.h"
 #include "sim/gnss/gnss_sim.h"
+#include "sim/gnss/line_pace.h"
 
 #include <stdlib.h>
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -44,6 +46,7 @@ public:
         if (!sim->ok())
             return false;
         ::setenv("OLZA_COM2", sim->device_path().c_str(), 1);
+        m_pace.emplace(*sim);
         m_stop = false;
         served() = this;
         m_server = std::thread([this] {
@@ -59,13 +62,9 @@ public:
         if (served() == this)
             served() = nullptr;
     }
-    // Waits (a while at most) until the receiver has answered all the program asked.
-    bool CaughtUp() const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!sim->caught_up() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return sim->caught_up();
-    }
+    // Waits (a while at most) until the receiver has answered all the program asked and its
+    // answers have reached the program's port.
+    bool CaughtUp() { return m_pace->wait(); }
     // The receiver being served now, if any.
     static std::atomic<ServedReceiver*>& served() {
         static std::atomic<ServedReceiver*> current{nullptr};
@@ -76,6 +75,7 @@ public:
 
 private:
     std::atomic<bool> m_stop{false};
+    std::optional<gnsssim::LinePace> m_pace;
     std::thread m_server;
 };
 
@@ -105,18 +105,23 @@ inline HWND PageOf(HWND frame) {
     return best;
 }
 
+// The manual clock moved on once the served receiver, if any, has caught up, and a little real
+// time for the pseudo-terminal.
+inline void PacedAdvance(uint64_t milliseconds) {
+    if (ServedReceiver* receiver = ServedReceiver::served())
+        receiver->CaughtUp();
+    testkit::advance(milliseconds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // 50 ms of the manual clock a tick, and a little real time for the pseudo-terminal; at most a
 // minute of real time. The clock moves on only once the served receiver has answered what the
 // program asked: on a loaded machine its thread can lag far behind the manual clock, and the
 // program would take the late answer for a receiver that stopped answering.
 inline bool RunUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        if (ServedReceiver* receiver = ServedReceiver::served())
-            receiver->CaughtUp();
-        testkit::advance(50);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        PacedAdvance(50);
     return done();
 }
 

@@ -30,8 +30,11 @@ TEST(GnssSimCaughtUp, UntilServeHasReadWhatWasWritten) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(sim.caught_up()) << "the request is waiting to be read";
 
-    sim.serve(1000);
+    EXPECT_EQ(sim.bytes_read(), 0u);
+    const int answered = sim.serve(1000);
     EXPECT_TRUE(sim.caught_up()) << "the request was read and answered";
+    EXPECT_EQ(sim.bytes_read(), 6u); // read whatever the line, answered or not
+    EXPECT_EQ(sim.bytes_written(), static_cast<uint64_t>(answered));
     ::close(port);
 }
 

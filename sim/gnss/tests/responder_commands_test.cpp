@@ -146,4 +146,23 @@ TEST(ResponderCommands, TheSkyChangesTheSatellitesCounted) {
     EXPECT_EQ(counted(), 5);
 }
 
+TEST(ResponderCommands, ASilentReceiverAnswersNothingUntilItSpeaksAgain) {
+    CollectorResponder sim(CollectorScenario{}, Line{});
+    const std::vector<uint8_t> request = Frame(48, {});
+    // Half a request, then silence: the half is lost with the rest of what came meanwhile.
+    EXPECT_TRUE(sim.feed(std::span(request).first(3)).empty());
+    sim.fall_silent(true);
+    EXPECT_TRUE(sim.silent());
+    EXPECT_TRUE(sim.feed(std::span(request).subspan(3)).empty());
+    EXPECT_TRUE(sim.feed(std::vector<uint8_t>{0x05}).empty());
+    EXPECT_TRUE(sim.feed(request).empty());
+    EXPECT_EQ(sim.position_requests(), 0);
+    sim.fall_silent(false);
+    EXPECT_EQ(sim.feed(std::vector<uint8_t>{0x05}), std::vector<uint8_t>{0x06});
+    const std::vector<uint8_t> position = sim.feed(request);
+    ASSERT_GE(position.size(), 4u);
+    EXPECT_EQ(position[2], 49);
+    EXPECT_EQ(sim.position_requests(), 1);
+}
+
 } // namespace gnsssim

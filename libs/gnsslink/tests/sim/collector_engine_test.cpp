@@ -193,5 +193,70 @@ TEST_F(CollectorEngineTest, LostReceiverRestartsTheLinkAndComesBackOnce) {
     EXPECT_GE(w.count("N1"), 1);
 }
 
+TEST_F(CollectorEngineTest, ARecordingCutOffByASilentReceiverIsEndedAndSaidNotDroppedUnseen) {
+    CollectorWorld w(Epochs({4}), Line{38400, 0, 8, 1}, Rover());
+    w.start();
+    ASSERT_TRUE(w.run_until([&] { return w.count("N303") >= 1; }, 20000));
+    RegistrationConditions c;
+    c.flags = kEpochCondition | kSilentRegistration;
+    c.epochs = 30; // long enough for the receiver to fall silent in the middle
+    w.receiver.registration().set_conditions(c);
+    w.events.log.clear();
+    w.receiver.StartRegistration(9 * 3600);
+    ASSERT_TRUE(w.run_until([&] { return w.count("S485") >= 2; }, 10000));
+
+    // A real reply timeout: the receiver stops answering in the middle of the averaging.
+    w.sim.fall_silent(true);
+    ASSERT_TRUE(w.run_until([&] { return w.receiver.link_down(); }, 5000));
+    // The recording is ended at once and said: 323 to the caller, the surveyor's message, the
+    // warning of the failed step; nothing registered.
+    EXPECT_FALSE(w.receiver.registration().registering());
+    EXPECT_EQ(w.count("N323"), 1);
+    EXPECT_EQ(w.count("N321"), 0);
+    EXPECT_EQ(w.window.interruptions, 1);
+    EXPECT_EQ(w.window.warnings, 1);
+    // The record button is off while the link is down, so no position from before is recorded.
+    ASSERT_FALSE(w.events.log.empty());
+    EXPECT_EQ(w.events.log.back(), "B0");
+    const auto down = static_cast<std::ptrdiff_t>(w.events.log.size());
+    auto buttons_on = [&] { return std::count(w.events.log.begin() + down, w.events.log.end(), "B1"); };
+    // No delayed step of the monitoring loop comes back into the reconnection.
+    for (const SimHost::Timer& t : w.host.timers)
+        EXPECT_TRUE(t.id == 0x100 + 5 || t.id == 0x100 + 6) << std::hex << t.id;
+
+    // Silence through several attempts, then the receiver speaks again: the link comes back with
+    // no registration of its own, and says nothing more.
+    w.run_for(8000);
+    w.sim.fall_silent(false);
+    ASSERT_TRUE(w.run_until([&] { return w.count("N2") == 1; }, 60000));
+    EXPECT_EQ(buttons_on(), 0) << "no button before a fix";
+    ASSERT_TRUE(w.run_until([&] { return w.count("N301") == 1; }, 60000));
+    EXPECT_GE(buttons_on(), 1);
+    w.run_for(10000);
+    EXPECT_EQ(w.count("N321"), 0);
+    EXPECT_EQ(w.count("N323"), 1);
+    EXPECT_EQ(w.window.interruptions, 1);
+
+    // Recording again registers the point once.
+    c.epochs = 3;
+    w.receiver.registration().set_conditions(c);
+    w.receiver.StartRegistration(9 * 3600);
+    ASSERT_TRUE(w.run_until([&] { return w.count("N321") == 1; }, 15000));
+    w.run_for(5000);
+    EXPECT_EQ(w.count("N321"), 1);
+    EXPECT_EQ(w.window.interruptions, 1);
+}
+
+TEST_F(CollectorEngineTest, AFailedStepWithoutARecordingSaysNothingOfOne) {
+    CollectorWorld w(Epochs({4}), Line{38400, 0, 8, 1}, Rover());
+    w.start();
+    ASSERT_TRUE(w.run_until([&] { return w.count("N303") >= 1; }, 20000));
+    w.events.log.clear();
+    w.sim.fall_silent(true);
+    ASSERT_TRUE(w.run_until([&] { return w.receiver.link_down(); }, 5000));
+    EXPECT_EQ(w.count("N323"), 0);
+    EXPECT_EQ(w.window.interruptions, 0);
+}
+
 } // namespace
 } // namespace gnsssim::test

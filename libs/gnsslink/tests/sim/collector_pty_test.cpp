@@ -4,6 +4,7 @@
 #include "libs/gnsslink/tests/sim/collector_world.h"
 #include "platform/testkit/device_test.h"
 #include "sim/gnss/gnss_sim.h"
+#include "sim/gnss/line_pace.h"
 
 #include <gtest/gtest.h>
 
@@ -63,12 +64,15 @@ TEST_F(CollectorPtyTest, RoverFindsTheReceiverAndFixes) {
     host.receiver = &receiver;
     runner.on_step_message(kAppendMain * 256 + 1);
 
-    // Each tick is 50 ms of the manual clock and a few real milliseconds for the pseudo-terminal.
+    // Each tick is 50 ms of the manual clock, moved on once the receiver's answers have reached the
+    // port, and a few real milliseconds for the pseudo-terminal.
+    LinePace pace(sim);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     auto fixed = [&] { return std::count(events.log.begin(), events.log.end(), "N303") > 0; };
     while (!fixed() && std::chrono::steady_clock::now() < deadline) {
         host.fire_timers();
         runner.tick();
+        pace.wait();
         olza::clock_advance(kTickMs);
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }

@@ -67,15 +67,20 @@ struct SimWindow : StepWindow {
     void show_status(bool) override {}
     void set_recording_icon(int) override {}
     void link_lost() override {}
+    void kill_step_timers() override {
+        if (kill)
+            kill();
+    }
+    void recording_interrupted() override { ++interruptions; }
+    std::function<void()> kill; // the host's timers
     std::vector<bool> phone_jobs;
     int warnings = 0;
+    int interruptions = 0;
 };
 
 // The GNSS window's message handler and step timers.
 struct SimHost : StepHost, StepEngine {
     void step_message(int kind, int step) override {
-        if (kind == kClearQueues)
-            timers.clear();
         runner->on_step_message(static_cast<uint32_t>(kind * 256 + step));
     }
     void delayed_step(int kind, int step, uint32_t ms) override {
@@ -90,6 +95,7 @@ struct SimHost : StepHost, StepEngine {
         return receiver->DispatchStep(step);
     }
     int engine_mode() const override { return receiver->engine_mode(); }
+    bool end_registration_on_failure() override { return receiver->InterruptRegistration(); }
 
     void fire_timers() {
         uint64_t now = olza::clock_now_ms();
@@ -117,7 +123,10 @@ struct SimHost : StepHost, StepEngine {
 
 // The window, its step runner and what the engine tells, on the manual clock.
 struct StepWorld {
-    StepWorld() : runner(host, window) { host.runner = &runner; }
+    StepWorld() : runner(host, window) {
+        host.runner = &runner;
+        window.kill = [this] { host.timers.clear(); };
+    }
     // One 50 ms tick of the window.
     void tick() {
         host.fire_timers();

@@ -11,12 +11,14 @@
 #include "platform/testkit/ui.h"
 #include "platform/user/user.h"
 #include "sim/gnss/gnss_sim.h"
+#include "sim/gnss/line_pace.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace gnsssim::test {
@@ -71,15 +73,19 @@ protected:
     void serve() {
         ASSERT_TRUE(sim.ok());
         ::setenv("OLZA_COM2", sim.device_path().c_str(), 1);
+        pace.emplace(sim);
         server = std::thread([this] {
             while (!stop)
                 sim.serve(5);
         });
     }
-    // Each tick is 50 ms of the manual clock and a few real milliseconds for the pseudo-terminal.
+    // Each tick is 50 ms of the manual clock, moved on once the served receiver's answers have
+    // reached the port, and a few real milliseconds for the pseudo-terminal.
     bool run_until(const std::function<bool()>& done) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
+            if (pace)
+                pace->wait();
             olza::testkit::advance(50);
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
@@ -88,6 +94,7 @@ protected:
     bool noticed(int code) const { return NoticeCount(code) > 0; }
 
     GnssSim sim{Make()};
+    std::optional<LinePace> pace;   // while `sim` is served
     std::unique_ptr<GnssSim> other; // a receiver of another protocol
     std::atomic<bool> stop{false};
     std::thread server;

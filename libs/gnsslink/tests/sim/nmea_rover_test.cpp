@@ -29,6 +29,10 @@ struct Window : StepWindow {
     void show_status(bool) override {}
     void set_recording_icon(int) override {}
     void link_lost() override {}
+    void kill_step_timers() override { ++timer_kills; }
+    void recording_interrupted() override { ++interruptions; }
+    int timer_kills = 0;
+    int interruptions = 0;
 };
 
 // Step messages of the receiver go to the runner, as the window's message handler passes them.

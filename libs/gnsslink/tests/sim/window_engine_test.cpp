@@ -128,6 +128,39 @@ TEST_F(WindowOnEngine, RoverConnectsFixesLosesTheFixAndTheReceiver) {
     ASSERT_TRUE(run_until([&] { return count(2) > 0; }, 60000));
 }
 
+TEST_F(WindowOnEngine, ARecordingCutOffByTheReceiversSilenceIsSaid) {
+    CollectorScenario scenario;
+    scenario.epochs = {{4, 1.0f}};
+    open(scenario);
+    ASSERT_TRUE(run_until([&] { return count(303) > 0; }, 60000));
+    RegistrationConditions c;
+    c.flags = kEpochCondition | kSilentRegistration;
+    c.epochs = 30;
+    engine->receiver().registration().set_conditions(c);
+    EXPECT_EQ(window->RunRequest(0, false), 1); // averaging
+    EXPECT_TRUE(engine->RegistrationRunning());
+    EXPECT_EQ(window->Recording().GetIconValue(), 1);
+    Notices().clear();
+    std::u16string told;
+    olza::testkit::on_next_modal([&](HWND box) {
+        told = olza::testkit::text_of(olza::testkit::find_control(box, IDC_TMB_TEXT));
+        olza::testkit::save_screenshot("gnsslink_recording_interrupted");
+        olza::testkit::tap(olza::testkit::find_control(box, IDC_TMB_OK));
+    });
+    sim->fall_silent(true);
+    ASSERT_TRUE(run_until([&] { return !told.empty(); }, 10000));
+    std::erase(told, u'\n');
+    EXPECT_EQ(told, u"受信機との通信が途切れたため記録を中止しました。");
+    EXPECT_EQ(count(323), 1);
+    EXPECT_EQ(count(321), 0);
+    EXPECT_EQ(window->Recording().GetIconValue(), 0);
+    EXPECT_FALSE(engine->RegistrationRunning());
+    sim->fall_silent(false);
+    ASSERT_TRUE(run_until([&] { return count(2) > 0 && count(303) > 0; }, 60000));
+    EXPECT_EQ(count(321), 0);
+    EXPECT_EQ(count(323), 1);
+}
+
 TEST_F(WindowOnEngine, SuspendWaitsForTheResumeThenReconnects) {
     CollectorScenario scenario;
     scenario.epochs = {{4, 1.0f}};

@@ -19,6 +19,7 @@
 #include "platform/kernel/time.h"
 
 #include <cstdio>
+#include <tuple>
 
 namespace olza::kinobs {
 namespace {
@@ -258,6 +259,10 @@ TEST_F(GuidedE2E, FromPreparationToHangUp) {
 TEST_F(RoverNtripE2E, GuidedThroughTheCasterSteps) {
     gnsssim::CollectorScenario network;
     network.fix_after_frames = 200;
+    // The VRS service behind the caster stands its virtual base where the rover asks (the
+    // registered VRS base, 120 m north); the link takes no fix against a base elsewhere.
+    std::tie(network.base_latitude, network.base_longitude) = FromStart(120.0, 0.0);
+    network.base_height = 65.2;
     ASSERT_NO_FATAL_FAILURE(Serve(network));
     write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=330\r\n");
     write_host(root() / "Disk/olzadata/castlink.conf", "LAN\r\n");
@@ -316,6 +321,13 @@ TEST_F(RoverNtripE2E, GuidedThroughTheCasterSteps) {
         ASSERT_TRUE(RunUntil([&] { return m_receiver.sim->responder()->good_correction_frames() >= 200; }))
             << m_receiver.sim->responder()->good_correction_frames() << " good frames";
         EXPECT_EQ(m_receiver.sim->responder()->bad_correction_frames(), 0);
+        // The fix on the virtual base enables GPS-REC: 1001 is stored.
+        HWND icon = find_control(Frame(), IDC_RECORDING_ICON);
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; })) << "no fix on the virtual base";
+        SetWindowText(Ctrl(IDC_WIZ_NO), u"1001");
+        EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{});
+        ASSERT_TRUE(RunUntil([&] { return testkit::text_of(Ctrl(IDC_WIZ_NO)) == u"1002"; }))
+            << "1001 not stored";
         testkit::save_screenshot("kinobs_e2e_guided_ntrip_observed");
         tap(Ctrl(IDC_PAGE_NEXT));
 
@@ -334,6 +346,13 @@ TEST_F(RoverNtripE2E, GuidedThroughTheCasterSteps) {
     ASSERT_EQ(Work().GetSession(0, &run), 0);
     EXPECT_EQ(run.baseNumber, 1);
     EXPECT_EQ(run.method, 1);
+    Work().LoadObservations(1);
+    ASSERT_EQ(Work().ObservationCount(), 1);
+    records::RtkObsRec r;
+    ASSERT_EQ(Work().GetObservation(0, &r), 0);
+    EXPECT_EQ(r.point, 1001);
+    EXPECT_NEAR(r.latitude, 36.103, 1e-9) << "where the rover stands";
+    EXPECT_NEAR(r.longitude, 140.087, 1e-9);
     Work().FreeLists();
 }
 

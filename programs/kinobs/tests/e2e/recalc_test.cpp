@@ -80,7 +80,7 @@ TEST_F(RecalcE2E, AZoneChangeRewritesTheCoordinateList) {
     ASSERT_NO_FATAL_FAILURE(Calculate({u"CALC"}, {[&](HWND screen) {
                                           testkit::save_screenshot("kinobs_e2e_recalc");
                                           for (int i = 0; i < 400 && Open(screen); ++i)
-                                              testkit::advance(50);
+                                              gnsscommon::test::PacedAdvance(50);
                                           ended = !Open(screen);
                                       }}));
     EXPECT_TRUE(ended) << "the progress screen ended by itself";

@@ -95,12 +95,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AddRtkBase(1, u"近い基準点", 120.0, 0.0, kVrsBaseProgram));
     }
 
+    // Latitude and longitude `north` and `east` metres (plane, zone 9) from the simulator's start.
+    static std::pair<double, double> FromStart(double north, double east) {
+        double x = 0, y = 0, h = 0, lat = 0, lon = 0, hh = 0;
+        gc_GnssToPlane(0, 9, 36.103, 140.087, 65.2, &x, &y, &h);
+        gc_PlaneToGnss(0, 9, x + north, y + east, 65.2, &lat, &lon, &hh);
+        return {lat, lon};
+    }
     // A registered RTK base (program 341) north and east of the simulator's position.
     static void AddRtkBase(int32_t number, const char16_t* name, double north, double east,
                            int program = kRtkBaseProgram, double geoid = records::kNoGeoid) {
-        double x = 0, y = 0, h = 0, lat = 0, lon = 0, hh = 0;
-        ASSERT_EQ(gc_GnssToPlane(0, 9, 36.103, 140.087, 65.2, &x, &y, &h), 0);
-        ASSERT_EQ(gc_PlaneToGnss(0, 9, x + north, y + east, 65.2, &lat, &lon, &hh), 0);
+        const auto [lat, lon] = FromStart(north, east);
         records::BaseStationRec b;
         b.number = number;
         b.kind = records::kPosGnss;

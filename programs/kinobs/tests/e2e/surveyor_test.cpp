@@ -155,6 +155,59 @@ TEST_F(RoverE2E, RecordingFromTheGnssWindowAndUndo) {
     Work().FreeLists();
 }
 
+// The receiver falls silent while a point averages its epochs: the link's reply timeout ends the
+// recording at once and says so, nothing is stored, GPS-REC stays off until the rover fixes again
+// after the link is back, and recording then stores the point once.
+TEST_F(RoverE2E, ARecordingTheReceiverFallsSilentInIsSaidAndStoredOnceAfter) {
+    ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    SetIntJkn(u"SaveEpocFlg", 1);
+    SetIntJkn(u"SaveEpoc", 20);
+    gnsssim::CollectorResponder& receiver = *m_receiver.sim->responder();
+    testkit::on_next_modal([&](HWND) {
+        HWND icon = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"SILENT", &icon));
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }));
+        SetWindowText(Ctrl(IDC_OBS_NO), u"1001");
+        EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{});
+        ASSERT_TRUE(RunUntil([&] { return receiver.averaged_epochs() >= 3; })) << "averaging";
+
+        std::u16string told;
+        testkit::on_next_modal([&](HWND box) {
+            told = testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT));
+            testkit::save_screenshot("kinobs_e2e_recording_interrupted");
+            tap(GetDlgItem(box, IDC_TMB_OK));
+        });
+        receiver.fall_silent(true);
+        ASSERT_TRUE(RunUntil([&] { return !told.empty(); })) << "the surveyor was told";
+        std::erase(told, u'\n');
+        EXPECT_EQ(told, u"受信機との通信が途切れたため記録を中止しました。");
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_NO)), u"1001") << "nothing recorded";
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) == FALSE; }))
+            << "no recording while the link is down";
+
+        receiver.fall_silent(false);
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; })) << "fixed again";
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_NO)), u"1001") << "nothing recorded on its own";
+        EXPECT_EQ(TapAnswering(icon), std::vector<std::u16string>{});
+        ASSERT_TRUE(RunUntil([&] { return testkit::text_of(Ctrl(IDC_OBS_NO)) == u"1002"; }))
+            << "1001 recorded";
+        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_NO)), u"1002") << "and only once";
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+
+    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
+    Work().LoadObservations(1);
+    ASSERT_EQ(Work().ObservationCount(), 1);
+    records::RtkObsRec r;
+    ASSERT_EQ(Work().GetObservation(0, &r), 0);
+    EXPECT_EQ(r.point, 1001);
+    Work().FreeLists();
+}
+
 // The initialisation check as a surveyor runs it (the settings screen's "初期化チェック" on): once
 // the rover fixes, GPS-REC on 1001 records the first of the pair, which only beeps and restarts the
 // rover; the fix after the restart arms the second, which is compared with the first and stored.
