@@ -1,6 +1,8 @@
 // The main window's commands: its buttons, menu 500, the palettes' forwarded ids and the
 // plug-ins' requests.
 
+#include "programs/tableobs/book_list.h"
+#include "programs/tableobs/point_list.h"
 #include "programs/tableobs/recovery_dialogs.h"
 #include "programs/tableobs/save_map.h"
 #include "programs/tableobs/settings_dialogs.h"
@@ -125,6 +127,12 @@ bool PlaneTableWindow::MenuCommand(int id) {
     case ID_TABLE_BACK_DELETE:
         DeleteBackground();
         return true;
+    case ID_TABLE_LIST_POINTS:
+        ShowList(*m_pointList);
+        return true;
+    case ID_TABLE_LIST_BOOK:
+        ShowList(*m_bookList);
+        return true;
     case ID_TABLE_DATA_USAGE: {
         HideOpenList();
         DataUsageDialog dialog(this);
@@ -178,6 +186,28 @@ void PlaneTableWindow::OpenPalette(int buttonId) {
     RECT button{};
     ::GetWindowRect(::GetDlgItem(m_hWnd, buttonId), &button);
     palette->Open(button.right, button.top);
+}
+
+void PlaneTableWindow::CreateLists() {
+    m_pointList = std::make_unique<ZahyoList>(this);
+    m_pointList->Create(IDD_TABLE_POINT_LIST, this);
+    m_bookList = std::make_unique<YachoList>(this);
+    m_bookList->Create(IDD_TABLE_BOOK_LIST, this);
+}
+
+void PlaneTableWindow::HideOpenList() {
+    for (DataList* list : {m_pointList.get(), m_bookList.get()})
+        if (list != nullptr && list->IsWindowVisible())
+            list->ShowWindow(SW_HIDE);
+}
+
+void PlaneTableWindow::ShowList(DataList& list) {
+    m_cad.CloseDrawing();
+    for (DataList* open : {m_pointList.get(), m_bookList.get()})
+        if (open != nullptr && open->IsWindowVisible())
+            open->Close();
+    list.Refill();
+    list.Show();
 }
 
 // The lists and the map plug-ins closed, the period chosen, then the replay.

@@ -1,0 +1,463 @@
+// The coordinate and field-book lists of the plane-table program, driven headless from its menu:
+// row texts, sorting both ways with the directions kept across refills, the change screens, the
+// delete rules, picks from the map, and a store that refuses a write.
+
+#include "programs/tableobs/list_rows.h"
+#include "programs/tableobs/tests/table_program_test.h"
+
+#include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/geopane/geopane.h"
+#include "libs/geopane/geopane_window.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/commctrl/listview.h"
+#include "platform/user/position.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace olza::tableobs {
+namespace {
+
+using formkit::screen_test::answer_box;
+using formkit::screen_test::Box;
+using formkit::screen_test::cell;
+using formkit::screen_test::checked;
+using formkit::screen_test::enter_text;
+using formkit::screen_test::item;
+using formkit::screen_test::next_screen;
+using formkit::screen_test::row_count;
+using formkit::screen_test::tap_caption_ok;
+using formkit::screen_test::tap_header;
+using formkit::screen_test::tap_row;
+using testkit::save_screenshot;
+using testkit::tap;
+using testkit::text_of;
+
+HvdRec Station(int station, int backsight) {
+    HvdRec r{};
+    r.kind = 0;
+    r.instrumentPoint = station;
+    r.targetPoint = backsight;
+    r.horizontal = 0.0;
+    r.vertical = 90.0;
+    r.instrumentHeight = 1.5;
+    return r;
+}
+
+HvdRec Sight(int station, int point, double distance, int attribute = 0) {
+    HvdRec r{};
+    r.kind = 1;
+    r.instrumentPoint = station;
+    r.targetPoint = point;
+    r.horizontal = 45.3020;
+    r.vertical = 89.5930;
+    r.hasDistance = distance > 0 ? 1 : 0;
+    r.distance = distance;
+    r.targetHeight = 1.6;
+    r.instrumentHeight = 1.5;
+    r.attribute = attribute;
+    return r;
+}
+
+TEST(ListRowTexts, BookAndPointRowsReadAsTheSurveyorExpects) {
+    EXPECT_EQ(BookRowTexts(0, Sight(101, 7, 12.3456, 12)),
+              (BookRow{u"    1", u"  101", u"    7", u"45.3020", u"89.5930", u"12.346", u"1.500", u"1.600",
+                       u"  12"}));
+    const BookRow station = BookRowTexts(41, Station(101, 100));
+    EXPECT_EQ(station[0], u"   42");
+    EXPECT_EQ(station[5], u"") << "no distance without its flag";
+    EXPECT_EQ(station[8], u"") << "attribute 0 shows empty";
+
+    struct Source {
+        int code;
+        const char16_t* kind;
+        const char16_t* transform;
+    };
+    static const Source sources[] = {
+        {0, u"入力", u"なし"},
+        {1, u"TS", u"なし"},
+        {2, u"未使用", u"未使用"},
+        {3, u"計算", u"なし"},
+        {11, u"VRS(FIX)", u"なし"},
+        {12, u"VRS(FIX)", u"変換済"},
+        {13, u"VRS(非FIX)", u"なし"},
+        {14, u"VRS(非FIX)", u"変換済"},
+        {21, u"RTK(FIX)", u"なし"},
+        {22, u"RTK(FIX)", u"変換済"},
+        {23, u"RTK(非FIX)", u"なし"},
+        {24, u"RTK(非FIX)", u"変換済"},
+        {31, u"DGPS", u"なし"},
+        {32, u"DGPS", u"変換済"},
+        {4, u"", u""},
+        {15, u"", u""},
+        {33, u"", u""},
+        {-1, u"", u""},
+    };
+    for (const Source& s : sources) {
+        EXPECT_EQ(SourceKindText(s.code), s.kind) << s.code;
+        EXPECT_EQ(SourceTransformText(s.code), s.transform) << s.code;
+    }
+    MapPntRec p{};
+    p.number = 12;
+    std::memcpy(p.name, u"A-1", sizeof(u"A-1"));
+    p.x = -1.5;
+    p.y = 20000.25;
+    p.z = 3.0;
+    p.source = 22;
+    EXPECT_EQ(PointRowTexts(p),
+              (PointRow{u"   12", u"A-1", u"-1.5000", u"20000.2500", u"", u"RTK(FIX)", u"変換済"}));
+    p.zKnown = 1;
+    EXPECT_EQ(PointRowTexts(p)[4], u"3.0000");
+}
+
+class TableListTest : public testing::TableProgramTest {
+protected:
+    static int32_t PutPoint(int number, const char16_t* name, double x, double y, bool withZ = true,
+                            int source = 1) {
+        MapPntRec p{};
+        p.number = number;
+        std::u16string_view n(name);
+        std::copy(n.begin(), n.end(), p.name);
+        p.x = x;
+        p.y = y;
+        p.z = withZ ? 10.0 + number : 0.0;
+        p.zKnown = withZ ? 1 : 0;
+        p.layer = 3;
+        p.mark = 4;
+        p.colour = 5;
+        p.source = source;
+        int32_t id = 0;
+        EXPECT_EQ(MapdbPnt_Put(&id, p), 0);
+        return id;
+    }
+    static MapPntRec Point(int number) {
+        int32_t id = 0;
+        MapPntRec p{};
+        EXPECT_EQ(MapdbPnt_GetId(number, &id), 0) << number;
+        EXPECT_EQ(MapdbPnt_Get(id, &p), 0);
+        return p;
+    }
+    static bool HasPoint(int number) {
+        int32_t id = 0;
+        return MapdbPnt_GetId(number, &id) == 0;
+    }
+    // The list window with the title, opened from the menu.
+    static HWND Open(int menuItem, const char16_t* title) {
+        Command(menuItem);
+        HWND window = testkit::find_window_by_text(title);
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+    static std::vector<std::u16string> Column(HWND list, int column) {
+        std::vector<std::u16string> out;
+        for (int r = 0; r < row_count(list); ++r)
+            out.push_back(cell(list, r, column));
+        return out;
+    }
+    static void Select(HWND list, std::initializer_list<int> rows) {
+        LVITEM none{};
+        none.stateMask = LVIS_SELECTED;
+        SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+        for (int r : rows) {
+            LVITEM sel{};
+            sel.stateMask = sel.state = LVIS_SELECTED;
+            SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&sel));
+        }
+        testkit::pump();
+    }
+    // The map store refuses everything from inside the next screen until Reopen.
+    static void CloseStore() {
+        Mapdb_Lck();
+        ASSERT_EQ(Mapdb_Cls(), 0);
+    }
+    static void Reopen() { ASSERT_EQ(Mapdb_Opn(0), 0); }
+};
+
+TEST_F(TableListTest, PointListSortsNaturallyAndNumericallyAndKeepsItsDirections) {
+    const char16_t* names[] = {u"10", u"2", u"A-1", u"A", u"1", u"A-1-1", u"007", u" 7x"};
+    const int numbers[] = {100, 9, 10, 2, 55, 1000, 3, 8};
+    for (size_t i = 0; i < std::size(names); ++i)
+        PutPoint(numbers[i], names[i], 100.0 + static_cast<double>(i), 200.0, i % 2 == 0, i == 3 ? 21 : 1);
+    HWND window = Open(ID_TABLE_LIST_POINTS, u"座標データ一覧");
+    ASSERT_NE(window, nullptr);
+    HWND list = item(window, IDC_TABLE_LIST);
+    EXPECT_EQ(text_of(item(window, IDC_TABLE_LIST_COUNT)), u"8");
+    EXPECT_EQ(Column(list, 0)[0], u"  100") << "store order";
+    EXPECT_EQ(Column(list, 4)[1], u"") << "no Z";
+    EXPECT_EQ(cell(list, 3, 5), u"RTK(FIX)");
+
+    tap_header(list, 1);
+    EXPECT_EQ(Column(list, 1),
+              (std::vector<std::u16string>{u"1", u"2", u"007", u"10", u" 7x", u"A", u"A-1", u"A-1-1"}));
+    save_screenshot("tableobs_list_point_list_by_name");
+    tap_header(list, 1);
+    EXPECT_EQ(Column(list, 1).front(), u"A-1-1");
+    EXPECT_EQ(Column(list, 1).back(), u"1");
+    tap_header(list, 0); // its own direction: ascending first
+    EXPECT_EQ(Column(list, 0), (std::vector<std::u16string>{u"    2", u"    3", u"    8", u"    9", u"   10",
+                                                            u"   55", u"  100", u" 1000"}));
+
+    // Closed and opened again: refilled in store order, the directions remembered.
+    SendMessage(window, WM_COMMAND, IDCANCEL, 0); // Esc or the close box
+    testkit::pump();
+    EXPECT_FALSE(IsWindowVisible(window));
+    PutPoint(4, u"B", 1.0, 2.0);
+    window = Open(ID_TABLE_LIST_POINTS, u"座標データ一覧");
+    EXPECT_EQ(text_of(item(window, IDC_TABLE_LIST_COUNT)), u"9");
+    EXPECT_EQ(Column(list, 0)[0], u"  100");
+    tap_header(list, 0);
+    EXPECT_EQ(Column(list, 0).front(), u" 1000") << "the last tap on No was ascending: now descending";
+    tap_header(list, 1);
+    EXPECT_EQ(Column(list, 1).front(), u"1") << "two taps on the name: ascending again";
+    EXPECT_EQ(Column(list, 1).back(), u"B");
+}
+
+TEST_F(TableListTest, PointChangeTakesNameAndCoordinatesAndClearsZWhenTurnedOff) {
+    PutPoint(101, u"STA", 1000.0, 2000.0, true, 21);
+    PutPoint(102, u"P", 1010.0, 2010.0);
+    HWND window = Open(ID_TABLE_LIST_POINTS, u"座標データ一覧");
+    HWND list = item(window, IDC_TABLE_LIST);
+    tap_row(list, 0);
+    next_screen([](HWND d) {
+        EXPECT_EQ(text_of(d), u"座標変更");
+        EXPECT_TRUE(checked(d, IDC_TABLE_POINT_Z_ON));
+        EXPECT_TRUE(IsWindowVisible(item(d, IDC_TABLE_POINT_Z)));
+        enter_text(item(d, IDC_TABLE_POINT_NAME), u"STA2");
+        enter_text(item(d, IDC_TABLE_POINT_X), u"1001");
+        tap(item(d, IDC_TABLE_POINT_Z_ON));
+        EXPECT_FALSE(IsWindowVisible(item(d, IDC_TABLE_POINT_Z)));
+        EXPECT_FALSE(IsWindowVisible(item(d, IDC_TABLE_POINT_Z_LABEL)));
+        save_screenshot("tableobs_list_point_change_z_off");
+        tap_caption_ok(d);
+    });
+    tap(item(window, IDC_TABLE_LIST_CHANGE));
+    const MapPntRec p = Point(101);
+    EXPECT_EQ(std::u16string(p.name), u"STA2");
+    EXPECT_DOUBLE_EQ(p.x, 1001.0);
+    EXPECT_DOUBLE_EQ(p.y, 2000.0);
+    EXPECT_EQ(p.zKnown, 0);
+    EXPECT_EQ(p.source, 21);
+    EXPECT_EQ(p.layer, 3);
+    EXPECT_EQ(p.colour, 5);
+    EXPECT_EQ(cell(list, 0, 1), u"STA2");
+    EXPECT_EQ(cell(list, 0, 2), u"1001.0000");
+    EXPECT_EQ(cell(list, 0, 4), u"");
+
+    // An empty X keeps the screen open and changes nothing.
+    next_screen([](HWND d) {
+        enter_text(item(d, IDC_TABLE_POINT_X), u"");
+        tap_caption_ok(d);
+        EXPECT_TRUE(IsWindowVisible(d));
+    });
+    tap(item(window, IDC_TABLE_LIST_CHANGE));
+    EXPECT_DOUBLE_EQ(Point(101).x, 1001.0);
+}
+
+// A store that refuses the write or the delete: the write-error box, row and record as they were,
+// and the rows below still address their own points.
+TEST_F(TableListTest, RefusedPointWritesLeaveRowAndRecordAlone) {
+    PutPoint(1, u"A", 1.0, 1.0);
+    PutPoint(2, u"B", 2.0, 2.0);
+    HWND window = Open(ID_TABLE_LIST_POINTS, u"座標データ一覧");
+    HWND list = item(window, IDC_TABLE_LIST);
+    tap_row(list, 0);
+    Box box;
+    next_screen([&](HWND d) {
+        enter_text(item(d, IDC_TABLE_POINT_X), u"5");
+        answer_box(IDC_TMB_OK, &box);
+        CloseStore();
+        tap_caption_ok(d);
+    });
+    tap(item(window, IDC_TABLE_LIST_CHANGE));
+    Reopen();
+    EXPECT_EQ(box.caption, u"書き込みエラー");
+    EXPECT_EQ(cell(list, 0, 2), u"1.0000");
+    EXPECT_DOUBLE_EQ(Point(1).x, 1.0);
+
+    box = {};
+    testkit::on_next_modal([&](HWND confirm) {
+        answer_box(IDC_TMB_OK, &box);
+        CloseStore();
+        tap(item(confirm, IDC_TMB_OC_OK));
+    });
+    tap(item(window, IDC_TABLE_LIST_DELETE));
+    Reopen();
+    EXPECT_EQ(box.caption, u"書き込みエラー");
+    EXPECT_EQ(row_count(list), 2);
+    EXPECT_TRUE(HasPoint(1));
+    EXPECT_EQ(text_of(item(window, IDC_TABLE_LIST_COUNT)), u"2");
+}
+
+TEST_F(TableListTest, DeletesAskOnceAndTakeThePointsWithTheirLines) {
+    const int32_t a = PutPoint(1, u"ABCDEFGHIJKLMN", 0.0, 0.0);
+    const int32_t b = PutPoint(2, u"B", 10.0, 0.0);
+    const int32_t c = PutPoint(3, u"C", 10.0, 10.0);
+    PutPoint(4, u"D", 0.0, 10.0);
+    PutPoint(5, u"E", 5.0, 5.0);
+    int32_t line = 0;
+    ASSERT_EQ(MapdbLin_Put(&line, a, b, 1, 1, 1, 0, 0, 0, 1), 0);
+    ASSERT_EQ(MapdbLin_Put(&line, b, c, 1, 1, 1, 0, 0, 0, 1), 0);
+    HWND window = Open(ID_TABLE_LIST_POINTS, u"座標データ一覧");
+    HWND list = item(window, IDC_TABLE_LIST);
+
+    tap_row(list, 0);
+    Box box;
+    answer_box(IDC_TMB_OC_CANCEL, &box);
+    tap(item(window, IDC_TABLE_LIST_DELETE));
+    EXPECT_EQ(box.text, u"座標 [    1:ABCDEFGHIJ]を削除します。よろしいですか？");
+    EXPECT_EQ(box.caption, u"確認");
+    EXPECT_TRUE(HasPoint(1));
+
+    Select(list, {1, 2, 4});
+    answer_box(IDC_TMB_OC_OK, &box);
+    tap(item(window, IDC_TABLE_LIST_DELETE));
+    EXPECT_EQ(box.text, u"3点の座標データを削除します。よろしいですか？");
+    EXPECT_EQ(Column(list, 0), (std::vector<std::u16string>{u"    1", u"    4"}));
+    EXPECT_FALSE(HasPoint(2));
+    EXPECT_FALSE(HasPoint(3));
+    EXPECT_FALSE(HasPoint(5));
+    int32_t lines = -1;
+    ASSERT_EQ(MapdbLin_GetCnt(&lines), 0);
+    EXPECT_EQ(lines, 0) << "the lines at the deleted points went with them";
+    EXPECT_EQ(text_of(item(window, IDC_TABLE_LIST_COUNT)), u"2");
+    save_screenshot("tableobs_list_point_list_after_delete");
+
+    // The rows left still address their own points.
+    tap_row(list, 1);
+    answer_box(IDC_TMB_OC_OK, &box);
+    tap(item(window, IDC_TABLE_LIST_DELETE));
+    EXPECT_EQ(box.text, u"座標 [    4:D]を削除します。よろしいですか？");
+    EXPECT_FALSE(HasPoint(4));
+    EXPECT_TRUE(HasPoint(1));
+}
+
+TEST_F(TableListTest, SelectingARowFillsTheInformationAndSelectsThePointOnTheMap) {
+    PutPoint(7, u"P7", 123.4567, -89.0, false);
+    PutPoint(8, u"P8", 5.0, 6.0);
+    HWND window = Open(ID_TABLE_LIST_POINTS, u"座標データ一覧");
+    HWND list = item(window, IDC_TABLE_LIST);
+    tap_row(list, 0);
+    HWND info = testkit::find_control(nullptr, IDC_TABLE_POINT_NUMBER);
+    ASSERT_NE(info, nullptr);
+    HWND infoWindow = GetParent(info);
+    EXPECT_EQ(text_of(item(infoWindow, IDC_TABLE_POINT_NUMBER)), u"    7");
+    EXPECT_EQ(text_of(item(infoWindow, IDC_TABLE_POINT_X)), u"123.4567");
+    EXPECT_EQ(text_of(item(infoWindow, IDC_TABLE_POINT_Z)), u"") << "no Z";
+    tap(item(window, IDC_TABLE_LIST_VIEW));
+    EXPECT_TRUE(IsWindowVisible(infoWindow));
+    EXPECT_FALSE(IsWindowVisible(window));
+    save_screenshot("tableobs_list_point_information");
+    SendMessage(infoWindow, WM_COMMAND, IDCANCEL, 0);
+    testkit::pump();
+    EXPECT_FALSE(IsWindowVisible(infoWindow));
+    EXPECT_TRUE(IsWindowVisible(window));
+}
+
+// The field book: a station with sightings after it stays; a sighting goes after one question
+// and the rows keep their "No" but still address their records; a change takes the fields and a
+// zero slope distance clears the distance flag.
+TEST_F(TableListTest, FieldBookDeleteRulesAndChange) {
+    const HvdRec book[] = {Station(101, 100), Sight(101, 1, 10.0), Sight(101, 2, 20.0, 12), Station(102, 101),
+                           Station(103, 102)};
+    for (size_t i = 0; i < std::size(book); ++i)
+        ASSERT_EQ(MapdbHvd_Put(-1, book[i]), 0); // appended
+    HWND window = Open(ID_TABLE_LIST_BOOK, u"野帳データ一覧");
+    ASSERT_NE(window, nullptr);
+    HWND list = item(window, IDC_TABLE_LIST);
+    EXPECT_EQ(text_of(item(window, IDC_TABLE_LIST_COUNT)), u"5");
+    EXPECT_EQ(cell(list, 2, 8), u"  12");
+    EXPECT_EQ(cell(list, 0, 5), u"");
+    save_screenshot("tableobs_list_book_list");
+
+    Box box;
+    tap_row(list, 0);
+    answer_box(IDC_TMB_OK, &box);
+    tap(item(window, IDC_TABLE_LIST_DELETE));
+    EXPECT_EQ(box.text, u"視準点が存在するため後視点は削除できません。");
+    EXPECT_EQ(box.caption, u"エラー");
+    EXPECT_EQ(row_count(list), 5);
+
+    tap_row(list, 1);
+    answer_box(IDC_TMB_OC_OK, &box);
+    tap(item(window, IDC_TABLE_LIST_DELETE));
+    EXPECT_EQ(box.text, u"器械点[  101]視準点[    1]の野帳を削除します。よろしいですか？");
+    EXPECT_EQ(Column(list, 0), (std::vector<std::u16string>{u"    1", u"    3", u"    4", u"    5"}));
+    EXPECT_EQ(text_of(item(window, IDC_TABLE_LIST_COUNT)), u"4");
+
+    // Row 1 ("No" 3) is record 1 now: its change reaches point 2's sighting.
+    tap_row(list, 1);
+    next_screen([](HWND d) {
+        EXPECT_EQ(text_of(d), u"野帳変更");
+        EXPECT_EQ(text_of(item(d, IDC_TABLE_BOOK_POINT)), u"2");
+        EXPECT_FALSE(IsWindowEnabled(item(d, IDC_TABLE_BOOK_STATION)));
+        enter_text(item(d, IDC_TABLE_BOOK_DISTANCE), u"0");
+        enter_text(item(d, IDC_TABLE_BOOK_ATTRIBUTE), u"");
+        enter_text(item(d, IDC_TABLE_BOOK_TARGET), u"2.1");
+        save_screenshot("tableobs_list_book_change");
+        tap_caption_ok(d);
+    });
+    tap(item(window, IDC_TABLE_LIST_CHANGE));
+    HvdRec rec{};
+    MapTimeRec time{};
+    ASSERT_EQ(MapdbHvd_Get(1, &rec, &time), 0);
+    EXPECT_EQ(rec.targetPoint, 2);
+    EXPECT_EQ(rec.hasDistance, 0);
+    EXPECT_EQ(rec.attribute, 0);
+    EXPECT_DOUBLE_EQ(rec.targetHeight, 2.1);
+    EXPECT_EQ(rec.kind, 1);
+    EXPECT_EQ(rec.instrumentPoint, 101);
+    EXPECT_EQ(cell(list, 1, 5), u"");
+    EXPECT_EQ(cell(list, 1, 7), u"2.100");
+
+    // Station 102 is followed by a station, 103 is the last: both may go.
+    for (int row : {3, 2}) {
+        tap_row(list, row);
+        answer_box(IDC_TMB_OC_OK, &box);
+        tap(item(window, IDC_TABLE_LIST_DELETE));
+    }
+    int32_t count = 0;
+    ASSERT_EQ(MapdbHvd_GetCnt(&count), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(row_count(list), 2);
+}
+
+TEST_F(TableListTest, RefusedFieldBookWritesLeaveRowAndRecordAlone) {
+    ASSERT_EQ(MapdbHvd_Put(-1, Station(101, 100)), 0);
+    ASSERT_EQ(MapdbHvd_Put(-1, Sight(101, 1, 10.0)), 0);
+    HWND window = Open(ID_TABLE_LIST_BOOK, u"野帳データ一覧");
+    HWND list = item(window, IDC_TABLE_LIST);
+    tap_row(list, 1);
+    Box box;
+    next_screen([&](HWND d) {
+        enter_text(item(d, IDC_TABLE_BOOK_DISTANCE), u"11");
+        answer_box(IDC_TMB_OK, &box);
+        CloseStore();
+        tap_caption_ok(d);
+    });
+    tap(item(window, IDC_TABLE_LIST_CHANGE));
+    Reopen();
+    EXPECT_EQ(box.caption, u"書き込みエラー");
+    EXPECT_EQ(cell(list, 1, 5), u"10.000");
+
+    box = {};
+    testkit::on_next_modal([&](HWND confirm) {
+        answer_box(IDC_TMB_OK, &box);
+        CloseStore();
+        tap(item(confirm, IDC_TMB_OC_OK));
+    });
+    tap(item(window, IDC_TABLE_LIST_DELETE));
+    Reopen();
+    EXPECT_EQ(box.caption, u"書き込みエラー");
+    EXPECT_EQ(row_count(list), 2);
+    HvdRec rec{};
+    MapTimeRec time{};
+    ASSERT_EQ(MapdbHvd_Get(1, &rec, &time), 0);
+    EXPECT_DOUBLE_EQ(rec.distance, 10.0);
+}
+
+} // namespace
+} // namespace olza::tableobs
