@@ -92,20 +92,6 @@ protected:
         return MapdbPnt_GetId(number, &id) == 0 && MapdbPnt_Get(id, p) == 0;
     }
 
-    // A tap on the map where the world point X, Y lies (the view centred on it first).
-    static void TapMap(double x, double y) {
-        MapWin_Pan(x, y);
-        pump();
-        geopane::WindowState& map = geopane::window_state();
-        int32_t px = 0, py = 0;
-        map.view->world_to_screen(x, y, px, py);
-        POINT at{px, py};
-        ClientToScreen(map.wnd->m_hWnd, &at);
-        testkit::advance(1000); // never a double tap
-        testkit::tap_at(at.x, at.y);
-        pump();
-    }
-
     // Messages handled until the condition holds (a bounded number of rounds).
     template <typename Condition>
     static bool PumpUntil(Condition condition) {

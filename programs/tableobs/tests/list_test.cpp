@@ -6,6 +6,7 @@
 #include "programs/tableobs/tests/table_program_test.h"
 
 #include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/list_handlers.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/geopane/geopane.h"
 #include "libs/geopane/geopane_window.h"
@@ -355,6 +356,55 @@ TEST_F(TableListTest, SelectingARowFillsTheInformationAndSelectsThePointOnTheMap
     testkit::pump();
     EXPECT_FALSE(IsWindowVisible(infoWindow));
     EXPECT_TRUE(IsWindowVisible(window));
+}
+
+// A pick on the map selects the point's row (scrolled into view) and fills the information; a
+// pick that hits nothing selects nothing. A double tap on a row centres the map on its point.
+TEST_F(TableListTest, MapPicksFindTheRowAndDoubleTapsFindThePoint) {
+    for (int n = 1; n <= 40; ++n)
+        PutPoint(n, u"P", 1000.0 + 20.0 * n, 2000.0);
+    HWND window = Open(ID_TABLE_LIST_POINTS, u"座標データ一覧");
+    HWND list = item(window, IDC_TABLE_LIST);
+    HWND infoWindow = GetParent(testkit::find_control(nullptr, IDC_TABLE_POINT_NUMBER));
+    tap(item(window, IDC_TABLE_LIST_VIEW));
+    ASSERT_FALSE(IsWindowVisible(window));
+
+    const MapPntRec p = Point(33);
+    TapMap(p.x, p.y);
+    EXPECT_EQ(formkit::ListSelectedRow(list), 32);
+    EXPECT_EQ(SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    EXPECT_EQ(text_of(item(infoWindow, IDC_TABLE_POINT_NUMBER)), u"   33");
+    RECT rowRect{}, listRect{};
+    rowRect.left = LVIR_BOUNDS;
+    SendMessage(list, LVM_GETITEMRECT, 32, reinterpret_cast<LPARAM>(&rowRect));
+    GetClientRect(list, &listRect);
+    EXPECT_GE(rowRect.top, 0);
+    EXPECT_LE(rowRect.bottom, listRect.bottom) << "scrolled into view";
+    save_screenshot("tableobs_list_map_pick");
+
+    TapMap(p.x + 10.0, p.y + 3000.0); // far from every point
+    EXPECT_EQ(formkit::ListSelectedRow(list), 32) << "a pick of nothing leaves the rows";
+
+    SendMessage(infoWindow, WM_COMMAND, IDCANCEL, 0);
+    testkit::pump();
+    ASSERT_TRUE(IsWindowVisible(window));
+    Select(list, {0}); // scrolled out of view by the pick
+    NMITEMACTIVATE twice{};
+    twice.hdr = {list, IDC_TABLE_LIST, static_cast<UINT>(NM_DBLCLK)};
+    twice.iItem = 0;
+    SendMessage(window, WM_NOTIFY, IDC_TABLE_LIST, reinterpret_cast<LPARAM>(&twice));
+    testkit::pump();
+    EXPECT_TRUE(IsWindowVisible(infoWindow));
+    EXPECT_FALSE(IsWindowVisible(window));
+    geopane::WindowState& map = geopane::window_state();
+    int32_t px = 0, py = 0;
+    map.view->world_to_screen(1020.0, 2000.0, px, py);
+    MapWin_Pan(1020.0, 2000.0); // where centring on point 1 puts it
+    testkit::pump();
+    int32_t cx = 0, cy = 0;
+    map.view->world_to_screen(1020.0, 2000.0, cx, cy);
+    EXPECT_EQ(px, cx) << "the map centred on point 1";
+    EXPECT_EQ(py, cy);
 }
 
 // The field book: a station with sightings after it stays; a sighting goes after one question
