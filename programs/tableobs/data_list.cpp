@@ -54,14 +54,18 @@ void DataList::Show() {
 }
 
 void DataList::Close() {
-    MapWin_EvtWnd(nullptr);
-    MapWin_ClrSelId();
+    if (m_pickMask != 0) {
+        MapWin_EvtWnd(nullptr);
+        MapWin_ClrSelId();
+    }
     HideInfo();
     ShowWindow(SW_HIDE);
     TSLINKCommandEnable(1);
 }
 
 void DataList::RegisterPicks() {
+    if (m_pickMask == 0)
+        return;
     MapWin_EvtWnd(this);
     MapWin_SetPicEvt(kCadPick, 0, 1, m_pickMask);
 }
@@ -76,7 +80,8 @@ void DataList::AppendRow(std::span<const std::u16string> cells) {
     item.iItem = static_cast<int>(::SendMessage(m_list, LVM_GETITEMCOUNT, 0, 0));
     item.pszText = const_cast<LPWSTR>(cells[0].c_str());
     item.lParam = m_nextData++;
-    const int row = static_cast<int>(::SendMessage(m_list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)));
+    const int row =
+        static_cast<int>(::SendMessage(m_list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)));
     if (row < 0)
         return;
     ++m_rows;
@@ -127,7 +132,8 @@ void DataList::OnActivate(UINT state, CWnd*, BOOL) {
 }
 
 void DataList::OnDestroy() {
-    MapWin_ClrSelId();
+    if (m_pickMask != 0)
+        MapWin_ClrSelId();
     TDialog::OnDestroy();
 }
 

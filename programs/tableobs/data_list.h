@@ -13,7 +13,8 @@ namespace olza::tableobs {
 
 class DataList : public TDialog {
 public:
-    // pickMask: the kinds of map element the list takes picks of.
+    // pickMask: the kinds of map element the list takes picks of; 0 none, and then closing only
+    // hides it.
     DataList(UINT templateId, CWnd* main, int pickMask);
     BOOL OnInitDialog() override;
     void OnOK() override {}               // Enter does nothing
@@ -35,7 +36,8 @@ protected:
     virtual void HideInfo() {}
 
     void RegisterPicks();
-    void ShowCount();
+    // The count label; a list without one shows the count elsewhere.
+    virtual void ShowCount();
     // A new last row carrying the running item data.
     void AppendRow(std::span<const std::u16string> cells);
     // The cells of a row rewritten in place; its item data stays.

@@ -2,6 +2,7 @@
 // plug-ins' requests.
 
 #include "programs/tableobs/book_list.h"
+#include "programs/tableobs/gps_list.h"
 #include "programs/tableobs/point_list.h"
 #include "programs/tableobs/recovery_dialogs.h"
 #include "programs/tableobs/save_map.h"
@@ -133,6 +134,9 @@ bool PlaneTableWindow::MenuCommand(int id) {
     case ID_TABLE_LIST_BOOK:
         ShowList(*m_bookList);
         return true;
+    case ID_TABLE_LIST_GNSS:
+        ShowList(*m_gpsList);
+        return true;
     case ID_TABLE_DATA_USAGE: {
         HideOpenList();
         DataUsageDialog dialog(this);
@@ -193,17 +197,19 @@ void PlaneTableWindow::CreateLists() {
     m_pointList->Create(IDD_TABLE_POINT_LIST, this);
     m_bookList = std::make_unique<YachoList>(this);
     m_bookList->Create(IDD_TABLE_BOOK_LIST, this);
+    m_gpsList = std::make_unique<GpsList>(this);
+    m_gpsList->Create(IDD_TABLE_GPS_LIST, this);
 }
 
 void PlaneTableWindow::HideOpenList() {
-    for (DataList* list : {m_pointList.get(), m_bookList.get()})
+    for (DataList* list : {m_pointList.get(), m_bookList.get(), m_gpsList.get()})
         if (list != nullptr && list->IsWindowVisible())
             list->ShowWindow(SW_HIDE);
 }
 
 void PlaneTableWindow::ShowList(DataList& list) {
     m_cad.CloseDrawing();
-    for (DataList* open : {m_pointList.get(), m_bookList.get()})
+    for (DataList* open : {m_pointList.get(), m_bookList.get(), m_gpsList.get()})
         if (open != nullptr && open->IsWindowVisible())
             open->Close();
     list.Refill();

@@ -2,6 +2,7 @@
 // row texts, sorting both ways with the directions kept across refills, the change screens, the
 // delete rules, picks from the map, and a store that refuses a write.
 
+#include "programs/tableobs/gps_list.h"
 #include "programs/tableobs/list_rows.h"
 #include "programs/tableobs/tests/table_program_test.h"
 
@@ -10,6 +11,8 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/geopane/geopane.h"
 #include "libs/geopane/geopane_window.h"
+#include "libs/prefstore/prefstore.h"
+#include "libs/tablestore/tablestore.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/position.h"
@@ -507,6 +510,113 @@ TEST_F(TableListTest, RefusedFieldBookWritesLeaveRowAndRecordAlone) {
     MapTimeRec time{};
     ASSERT_EQ(MapdbHvd_Get(1, &rec, &time), 0);
     EXPECT_DOUBLE_EQ(rec.distance, 10.0);
+}
+
+TEST(ListRowTexts, GnssKinds) {
+    EXPECT_EQ(GpsKindText(0, 0), u"VRS(FIX)");
+    EXPECT_EQ(GpsKindText(0, 3), u"VRS(非FIX)");
+    EXPECT_EQ(GpsKindText(1, 0), u"RTK(FIX)");
+    EXPECT_EQ(GpsKindText(1, 1), u"RTK(非FIX)");
+    EXPECT_EQ(GpsKindText(2, 1), u"DGPS");
+    EXPECT_EQ(GpsKindText(7, 0), u"不明");
+}
+
+// GNSS observations stored by the reduction and directly: converted with the datum and geoid
+// settings the indicators show, angles without sign, the count in the title; a delete asks, keeps
+// the map point and leaves the other rows' "No".
+TEST_F(TableListTest, GnssListShowsConvertedObservationsAndDeletes) {
+    SetIntJkn(u"SokuchiKei", 0);
+    SetIntJkn(u"GeoHosei", 0);
+    records::GnssObservation o{};
+    o.solution = 1;
+    o.pointNo = 501;
+    o.latitude = 35.5;
+    o.longitude = 139.123456;
+    o.height = 50.0;
+    o.antennaHeight = 1.8;
+    o.attribute = 0;
+    ASSERT_EQ(HeiDbPutGps(0, o), 0);
+    GpsRec odd{};
+    odd.method = 7;
+    odd.point = 777; // no map point
+    odd.position[0] = -35.5;
+    odd.position[1] = 139.5;
+    odd.position[2] = 10.0;
+    odd.antennaHeight = 2.0;
+    odd.attribute = 12;
+    ASSERT_EQ(MapdbGps_Put(-1, odd), 0);
+    o.pointNo = 502;
+    o.floatFlag = 1;
+    o.solution = 0;
+    ASSERT_EQ(HeiDbPutGps(0, o), 0);
+    // The name the surveyor gave the point afterwards.
+    int32_t id = 0;
+    ASSERT_EQ(MapdbPnt_GetId(501, &id), 0);
+    MapPntRec named = Point(501);
+    std::copy_n(u"G1", 3, named.name);
+    ASSERT_EQ(MapdbPnt_Put(&id, named), 0);
+
+    HWND window = Open(ID_TABLE_LIST_GNSS, u"GPSデータ一覧(登録点数:3)");
+    ASSERT_NE(window, nullptr);
+    HWND list = item(window, IDC_TABLE_LIST);
+    EXPECT_EQ(text_of(item(window, IDC_TABLE_GPS_DATUM)), u"世界測地系:9系");
+    EXPECT_EQ(text_of(item(window, IDC_TABLE_GPS_GEOID)), u"ジオイド補正なし");
+    EXPECT_EQ(row_count(list), 3);
+    EXPECT_EQ(cell(list, 0, 0), u"1");
+    EXPECT_EQ(cell(list, 0, 1), u"  501");
+    EXPECT_EQ(cell(list, 0, 2), u"G1");
+    EXPECT_EQ(cell(list, 0, 3), u" 35-30-00.00000");
+    EXPECT_EQ(cell(list, 0, 4), u"139-07-24.44160");
+    EXPECT_EQ(cell(list, 0, 5), u"50.000");
+    EXPECT_EQ(cell(list, 0, 6), u"1.800");
+    EXPECT_EQ(cell(list, 0, 7), u"");
+    EXPECT_EQ(cell(list, 0, 8), u"RTK(FIX)");
+    EXPECT_EQ(cell(list, 1, 2), u"") << "no map point 777";
+    EXPECT_EQ(cell(list, 1, 3), u" 35-30-00.00000") << "no sign";
+    EXPECT_EQ(cell(list, 1, 7), u"12");
+    EXPECT_EQ(cell(list, 1, 8), u"不明");
+    EXPECT_EQ(cell(list, 2, 8), u"VRS(非FIX)");
+    save_screenshot("tableobs_list_gnss");
+
+    tap_row(list, 0);
+    Box box;
+    answer_box(IDC_TMB_OC_OK, &box);
+    tap(item(window, IDC_TABLE_LIST_DELETE));
+    EXPECT_EQ(box.text, u"GPS [  501:G1]を削除します。よろしいですか？");
+    EXPECT_EQ(text_of(window), u"GPSデータ一覧(登録点数:2)");
+    EXPECT_EQ(Column(list, 0), (std::vector<std::u16string>{u"2", u"3"}));
+    EXPECT_TRUE(HasPoint(501)) << "the map point stays";
+    int32_t count = 0;
+    ASSERT_EQ(MapdbGps_GetCnt(&count), 0);
+    EXPECT_EQ(count, 2);
+
+    // Other settings, opened again: other texts, colours and converted values.
+    SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+    testkit::pump();
+    EXPECT_FALSE(IsWindowVisible(window));
+    SetIntJkn(u"SokuchiKei", 1);
+    SetIntJkn(u"GeoHosei", 1);
+    window = Open(ID_TABLE_LIST_GNSS, u"GPSデータ一覧(登録点数:2)");
+    EXPECT_EQ(text_of(item(window, IDC_TABLE_GPS_DATUM)), u"日本測地系:9系");
+    EXPECT_EQ(text_of(item(window, IDC_TABLE_GPS_GEOID)), u"ジオイド補正あり");
+    EXPECT_EQ(Column(list, 0), (std::vector<std::u16string>{u"1", u"2"}));
+    EXPECT_NE(cell(list, 1, 3), u" 35-30-00.00000") << "the Tokyo datum moves the latitude";
+    save_screenshot("tableobs_list_gnss_tokyo");
+
+    // A refused delete: the write-error box, the row and the record stay.
+    tap_row(list, 0);
+    box = {};
+    testkit::on_next_modal([&](HWND confirm) {
+        answer_box(IDC_TMB_OK, &box);
+        CloseStore();
+        tap(item(confirm, IDC_TMB_OC_OK));
+    });
+    tap(item(window, IDC_TABLE_LIST_DELETE));
+    Reopen();
+    EXPECT_EQ(box.caption, u"書き込みエラー");
+    EXPECT_EQ(row_count(list), 2);
+    ASSERT_EQ(MapdbGps_GetCnt(&count), 0);
+    EXPECT_EQ(count, 2);
 }
 
 } // namespace
