@@ -75,11 +75,15 @@ void DataList::ShowCount() {
 }
 
 void DataList::AppendRow(std::span<const std::u16string> cells) {
+    AppendRow(cells, m_nextData++);
+}
+
+void DataList::AppendRow(std::span<const std::u16string> cells, LPARAM data) {
     LVITEM item{};
     item.mask = LVIF_TEXT | LVIF_PARAM;
     item.iItem = static_cast<int>(::SendMessage(m_list, LVM_GETITEMCOUNT, 0, 0));
     item.pszText = const_cast<LPWSTR>(cells[0].c_str());
-    item.lParam = m_nextData++;
+    item.lParam = data;
     const int row =
         static_cast<int>(::SendMessage(m_list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)));
     if (row < 0)

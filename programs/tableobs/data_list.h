@@ -40,6 +40,8 @@ protected:
     virtual void ShowCount();
     // A new last row carrying the running item data.
     void AppendRow(std::span<const std::u16string> cells);
+    // A new last row carrying the given item data (unique among the rows).
+    void AppendRow(std::span<const std::u16string> cells, LPARAM data);
     // The cells of a row rewritten in place; its item data stays.
     void SetRow(int row, std::span<const std::u16string> cells);
     void RemoveRow(int row);

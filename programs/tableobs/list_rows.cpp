@@ -1,5 +1,6 @@
 #include "programs/tableobs/list_rows.h"
 
+#include "outside/attrkit/attrkit.h"
 #include "platform/core/format.h"
 
 namespace olza::tableobs {
@@ -57,6 +58,36 @@ PointRow PointRowTexts(const MapPntRec& rec) {
             rec.zKnown != 0 ? format(u"%.4f", rec.z) : std::u16string(),
             SourceKindText(rec.source),
             SourceTransformText(rec.source)};
+}
+
+FigureRow FigureRowTexts(int row, const GenHeadRec& head, int members, const MapTimeRec& time) {
+    return {format(u"%4d", row + 1),
+            format(u"%d", head.attribute),
+            FigureRemarks(head.attribute),
+            format(u"%3d", members),
+            ShortDate(time),
+            format(u"%02d:%02d:%02d", time.hour, time.minute, time.second)};
+}
+
+std::u16string FigureRemarks(int attribute) {
+    AttrRecord rec{};
+    WCHAR klass[16] = {};
+    if (JZokuseiFileZnoGet(attribute, &rec) != 0) {
+        GetZukeiName(0, klass);
+        return klass;
+    }
+    GetZukeiName(CnvZukeiNo(rec.classCode), klass);
+    WCHAR name[30] = {};
+    JCharToTChar(rec.name, name, 30);
+    return format(u"%s [%s]", klass, name);
+}
+
+std::u16string ShortDate(const MapTimeRec& time) {
+    return format(u"%02d/%02d/%02d", time.year % 100, time.month, time.day);
+}
+
+std::u16string ShortDateTime(const MapTimeRec& time) {
+    return ShortDate(time) + format(u" %02d:%02d:%02d", time.hour, time.minute, time.second);
 }
 
 std::u16string SourceKindText(int source) {

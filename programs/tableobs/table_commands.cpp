@@ -2,6 +2,7 @@
 // plug-ins' requests.
 
 #include "programs/tableobs/book_list.h"
+#include "programs/tableobs/figure_list.h"
 #include "programs/tableobs/gps_list.h"
 #include "programs/tableobs/point_list.h"
 #include "programs/tableobs/recovery_dialogs.h"
@@ -128,6 +129,9 @@ bool PlaneTableWindow::MenuCommand(int id) {
     case ID_TABLE_BACK_DELETE:
         DeleteBackground();
         return true;
+    case ID_TABLE_LIST_FIGURES:
+        ShowList(*m_figureList);
+        return true;
     case ID_TABLE_LIST_POINTS:
         ShowList(*m_pointList);
         return true;
@@ -193,6 +197,8 @@ void PlaneTableWindow::OpenPalette(int buttonId) {
 }
 
 void PlaneTableWindow::CreateLists() {
+    m_figureList = std::make_unique<GenkyoList>(this);
+    m_figureList->Create(IDD_TABLE_FIGURE_LIST, this);
     m_pointList = std::make_unique<ZahyoList>(this);
     m_pointList->Create(IDD_TABLE_POINT_LIST, this);
     m_bookList = std::make_unique<YachoList>(this);
@@ -202,14 +208,14 @@ void PlaneTableWindow::CreateLists() {
 }
 
 void PlaneTableWindow::HideOpenList() {
-    for (DataList* list : {m_pointList.get(), m_bookList.get(), m_gpsList.get()})
+    for (DataList* list : {m_figureList.get(), m_pointList.get(), m_bookList.get(), m_gpsList.get()})
         if (list != nullptr && list->IsWindowVisible())
             list->ShowWindow(SW_HIDE);
 }
 
 void PlaneTableWindow::ShowList(DataList& list) {
     m_cad.CloseDrawing();
-    for (DataList* open : {m_pointList.get(), m_bookList.get(), m_gpsList.get()})
+    for (DataList* open : {m_figureList.get(), m_pointList.get(), m_bookList.get(), m_gpsList.get()})
         if (open != nullptr && open->IsWindowVisible())
             open->Close();
     list.Refill();

@@ -317,7 +317,7 @@ void PlaneTableWindow::OnDestroy() {
         if (palette && palette->GetSafeHwnd() != nullptr)
             palette->DestroyWindow();
     m_area.reset();
-    for (auto* list : {&m_pointList, &m_bookList, &m_gpsList}) {
+    for (auto* list : {&m_figureList, &m_pointList, &m_bookList, &m_gpsList}) {
         if (*list && (*list)->GetSafeHwnd() != nullptr)
             (*list)->DestroyWindow();
         list->reset();

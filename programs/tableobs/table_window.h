@@ -73,6 +73,7 @@ private:
     std::unique_ptr<AreaSet> m_area;
     std::unique_ptr<DataList> m_pointList;                  // "座標データ一覧"
     std::unique_ptr<DataList> m_bookList;                   // "野帳データ一覧"
+    std::unique_ptr<DataList> m_figureList;                 // "現況データ一覧"
     std::unique_ptr<DataList> m_gpsList;                    // "GPSデータ一覧"
     std::array<std::unique_ptr<ToolPalette>, 4> m_palettes; // check, command, pen, layer
     CMenu m_menu;

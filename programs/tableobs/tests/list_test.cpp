@@ -2,6 +2,7 @@
 // row texts, sorting both ways with the directions kept across refills, the change screens, the
 // delete rules, picks from the map, and a store that refuses a write.
 
+#include "outside/attrkit/attrkit.h"
 #include "programs/tableobs/gps_list.h"
 #include "programs/tableobs/list_rows.h"
 #include "programs/tableobs/tests/table_program_test.h"
@@ -617,6 +618,198 @@ TEST_F(TableListTest, GnssListShowsConvertedObservationsAndDeletes) {
     EXPECT_EQ(row_count(list), 2);
     ASSERT_EQ(MapdbGps_GetCnt(&count), 0);
     EXPECT_EQ(count, 2);
+}
+
+class FigureListTest : public TableListTest {
+protected:
+    void BeforeStart() override {
+        // Road (line, layer 2, colour 7), kerb (line), pole (mark 17), label (text); Shift-JIS names.
+        write_host(
+            root() / "Disk" / "olzadata" / "ZOKUSEI.TXT",
+            "10,13,0,\x93\xB9\x98\x48,1,7\r\n11,13,0,kerb,4,3\r\n2,15,17,pole,0,5\r\n30,18,0,label,2,1\r\n");
+    }
+    // A line figure of attribute 10 over the points, written at the time.
+    static int32_t PutFigure(std::vector<int32_t> points, int attribute, MapTimeRec time) {
+        GenHeadRec head{};
+        head.kind = 1;
+        head.layer = 2;
+        head.colour = 7;
+        head.line.markOrType = 3;
+        head.line.width = 2;
+        head.attribute = attribute;
+        int32_t id = -1;
+        EXPECT_EQ(MapdbGen_PutAllTim(&id, static_cast<int32_t>(points.size()), points.data(), head, time), 0);
+        return id;
+    }
+    static GenHeadRec Figure(int32_t id, std::vector<int32_t>* members = nullptr) {
+        int32_t count = 0;
+        GenHeadRec head{};
+        MapTimeRec time{};
+        EXPECT_EQ(MapdbGen_Get(id, &count, &head, &time), 0);
+        if (members != nullptr) {
+            members->assign(static_cast<size_t>(count), 0);
+            EXPECT_EQ(MapdbGen_GetLst(members->data()), 0);
+        }
+        return head;
+    }
+};
+
+TEST_F(FigureListTest, RowsSortAndPicksSelectTheFigure) {
+    ASSERT_EQ(JZokuseiFileLoad(), 4);
+    const int32_t a = PutPoint(1, u"A", 0.0, 0.0), b = PutPoint(2, u"B", 10.0, 0.0),
+                  c = PutPoint(3, u"C", 10.0, 10.0);
+    const int32_t road = PutFigure({a, b, c}, 10, {2024, 5, 6, 13, 4, 5});
+    const int32_t d = PutPoint(4, u"D", 500.0, 500.0), e = PutPoint(5, u"E", 520.0, 520.0);
+    PutFigure({d, e}, 99, {2023, 12, 31, 23, 59, 58}); // not in the file, far from the road
+    HWND window = Open(ID_TABLE_LIST_FIGURES, u"現況データ一覧");
+    ASSERT_NE(window, nullptr);
+    HWND list = item(window, IDC_TABLE_LIST);
+    EXPECT_EQ(text_of(item(window, IDC_TABLE_LIST_COUNT)), u"2");
+    EXPECT_EQ(Column(list, 0), (std::vector<std::u16string>{u"   1", u"   2"}));
+    EXPECT_EQ(cell(list, 0, 1), u"10");
+    EXPECT_EQ(cell(list, 0, 2), u"線 [道路]");
+    EXPECT_EQ(cell(list, 0, 3), u"  3");
+    EXPECT_EQ(cell(list, 0, 4), u"24/05/06");
+    EXPECT_EQ(cell(list, 0, 5), u"13:04:05");
+    EXPECT_EQ(cell(list, 1, 2), u"属性なし");
+    save_screenshot("tableobs_list_figures");
+
+    tap_header(list, 1); // "10" before "99"
+    EXPECT_EQ(Column(list, 1), (std::vector<std::u16string>{u"10", u"99"}));
+    tap_header(list, 1);
+    EXPECT_EQ(Column(list, 1), (std::vector<std::u16string>{u"99", u"10"}));
+
+    HWND infoWindow = GetParent(testkit::find_control(nullptr, IDC_TABLE_FIGURE_INFO_TEXT));
+    tap(item(window, IDC_TABLE_LIST_VIEW));
+    ASSERT_TRUE(IsWindowVisible(infoWindow));
+    TapMap(5.0, 0.0); // on the road between points 1 and 2
+    EXPECT_EQ(cell(list, formkit::ListSelectedRow(list), 1), u"10");
+    EXPECT_EQ(text_of(item(infoWindow, IDC_TABLE_FIGURE_INFO_TEXT)), u"10:線 [道路]");
+    save_screenshot("tableobs_list_figure_pick");
+    SendMessage(infoWindow, WM_COMMAND, IDCANCEL, 0);
+    testkit::pump();
+
+    // Delete asks with the remarks; the points stay.
+    Box box;
+    answer_box(IDC_TMB_OC_OK, &box);
+    tap(item(window, IDC_TABLE_LIST_DELETE));
+    EXPECT_EQ(box.text, u"線 [道路]のデータを削除します。よろしいですか？");
+    EXPECT_EQ(row_count(list), 1);
+    EXPECT_EQ(text_of(item(window, IDC_TABLE_LIST_COUNT)), u"1");
+    int32_t count = 0;
+    GenHeadRec head{};
+    MapTimeRec time{};
+    EXPECT_NE(MapdbGen_Get(road, &count, &head, &time), 0);
+    EXPECT_TRUE(HasPoint(1));
+}
+
+// The change screen: the attribute chosen from the table; same class keeps kind and values and
+// takes layer and colour; the text class makes an empty text; removed members leave, unlisted
+// (unreadable) members stay; removing every member does nothing.
+TEST_F(FigureListTest, ChangeTakesAttributeAndRemovesMembers) {
+    ASSERT_EQ(JZokuseiFileLoad(), 4);
+    const int32_t a = PutPoint(1, u"A", 0.0, 0.0), b = PutPoint(2, u"B", 10.0, 0.0),
+                  c = PutPoint(3, u"C", 10.0, 10.0);
+    const int32_t road = PutFigure({a, b, c}, 10, {2024, 5, 6, 13, 4, 5});
+    HWND window = Open(ID_TABLE_LIST_FIGURES, u"現況データ一覧");
+    HWND list = item(window, IDC_TABLE_LIST);
+    tap_row(list, 0);
+    next_screen([](HWND d) {
+        EXPECT_EQ(text_of(d), u"現況変更");
+        EXPECT_EQ(text_of(item(d, IDC_TABLE_FIGURE_STAMP)), u"24/05/06 13:04:05");
+        EXPECT_EQ(text_of(item(d, IDC_TABLE_LIST_COUNT)), u"3点");
+        HWND attributes = item(d, IDC_TABLE_FIGURE_ATTRIBUTES);
+        EXPECT_EQ(cell(attributes, formkit::ListSelectedRow(attributes), 0), u"  10");
+        tap_header(attributes, 0);
+        EXPECT_EQ(cell(attributes, 0, 0), u"   2");
+        SendMessage(attributes, LVM_ENSUREVISIBLE, 2, FALSE);
+        tap_row(attributes, 2); // "  11" kerb: a line too
+        EXPECT_EQ(text_of(item(d, IDC_TABLE_FIGURE_NUMBER)), u"11");
+        HWND members = item(d, IDC_TABLE_LIST);
+        tap_row(members, 1);
+        tap(item(d, IDC_TABLE_LIST_DELETE));
+        EXPECT_EQ(text_of(item(d, IDC_TABLE_LIST_COUNT)), u"2点");
+        save_screenshot("tableobs_list_figure_change");
+        tap_caption_ok(d);
+    });
+    tap(item(window, IDC_TABLE_LIST_CHANGE));
+    std::vector<int32_t> members;
+    GenHeadRec head = Figure(road, &members);
+    EXPECT_EQ(head.attribute, 11);
+    EXPECT_EQ(head.kind, 1);
+    EXPECT_EQ(head.line.markOrType, 3) << "same class: the line style stays";
+    EXPECT_EQ(head.line.width, 2);
+    EXPECT_EQ(head.layer, 5);
+    EXPECT_EQ(head.colour, 3);
+    EXPECT_EQ(members, (std::vector<int32_t>{a, c}));
+    EXPECT_EQ(cell(list, 0, 2), u"線 [kerb]");
+    EXPECT_EQ(cell(list, 0, 3), u"  2");
+
+    // To the text class by number and Enter: an empty text.
+    next_screen([](HWND d) {
+        HWND number = item(d, IDC_TABLE_FIGURE_NUMBER);
+        formkit::screen_test::type_into(number, u"30");
+        testkit::press(VK_RETURN);
+        HWND attributes = item(d, IDC_TABLE_FIGURE_ATTRIBUTES);
+        EXPECT_EQ(cell(attributes, formkit::ListSelectedRow(attributes), 0), u"  30");
+        tap_caption_ok(d);
+    });
+    tap(item(window, IDC_TABLE_LIST_CHANGE));
+    head = Figure(road);
+    EXPECT_EQ(head.kind, 2);
+    EXPECT_EQ(std::u16string(head.text), u"");
+    EXPECT_EQ(head.attribute, 30);
+
+    // To the mark class: mark 17 becomes 2.
+    next_screen([](HWND d) {
+        enter_text(item(d, IDC_TABLE_FIGURE_NUMBER), u"2");
+        tap_caption_ok(d);
+    });
+    tap(item(window, IDC_TABLE_LIST_CHANGE));
+    head = Figure(road);
+    EXPECT_EQ(head.kind, 0);
+    EXPECT_EQ(head.line.markOrType, 2);
+
+    // Every member removed: OK does nothing.
+    next_screen([](HWND d) {
+        HWND members = item(d, IDC_TABLE_LIST);
+        while (row_count(members) > 0) {
+            tap_row(members, 0);
+            tap(item(d, IDC_TABLE_LIST_DELETE));
+        }
+        tap_caption_ok(d);
+        EXPECT_TRUE(IsWindowVisible(d));
+    });
+    tap(item(window, IDC_TABLE_LIST_CHANGE));
+    Figure(road, &members);
+    EXPECT_EQ(members.size(), 2u);
+}
+
+// More than 100 members, one of them unreadable: all listed but that one; removing one row keeps
+// every other member, the unreadable one too.
+TEST_F(FigureListTest, LargeFiguresKeepTheirUnlistedMembers) {
+    ASSERT_EQ(JZokuseiFileLoad(), 4);
+    std::vector<int32_t> points;
+    for (int n = 1; n <= 150; ++n)
+        points.push_back(PutPoint(n, u"P", n, 0.0));
+    points.push_back(999999); // no such point
+    const int32_t id = PutFigure(points, 10, {2024, 1, 2, 3, 4, 5});
+    HWND window = Open(ID_TABLE_LIST_FIGURES, u"現況データ一覧");
+    HWND list = item(window, IDC_TABLE_LIST);
+    EXPECT_EQ(cell(list, 0, 3), u"151");
+    tap_row(list, 0);
+    next_screen([](HWND d) {
+        HWND members = item(d, IDC_TABLE_LIST);
+        EXPECT_EQ(row_count(members), 150);
+        tap_row(members, 0);
+        tap(item(d, IDC_TABLE_LIST_DELETE));
+        tap_caption_ok(d);
+    });
+    tap(item(window, IDC_TABLE_LIST_CHANGE));
+    std::vector<int32_t> members;
+    Figure(id, &members);
+    std::vector<int32_t> expected(points.begin() + 1, points.end());
+    EXPECT_EQ(members, expected);
 }
 
 } // namespace
