@@ -1,5 +1,6 @@
 #include "programs/tableobs/gps_list.h"
 
+#include "programs/tableobs/geodetic_indicators.h"
 #include "programs/tableobs/tableobs_resource.h"
 
 #include "programs/gnss-common/formats.h"
@@ -7,7 +8,6 @@
 #include "libs/formkit/column_sort.h"
 #include "libs/formkit/list_handlers.h"
 #include "libs/geopane/geopane.h"
-#include "libs/gnssprefs/gnssprefs.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/core/constants.h"
@@ -76,19 +76,7 @@ void GpsList::AddColumns() {
 }
 
 void GpsList::ShowSettings() {
-    const int zone = GetGpsJknZahyoKei();
-    if (GetIntJkn(u"SokuchiKei") != 0) {
-        m_datum.m_state = formkit::ColorIndicator::kRed;
-        m_datum.SetWindowText(format(u"日本測地系:%d系", zone).c_str());
-    } else {
-        m_datum.m_state = formkit::ColorIndicator::kBlue;
-        m_datum.SetWindowText(format(u"世界測地系:%d系", zone).c_str());
-    }
-    const bool geoid = GetIntJkn(u"GeoHosei") != 0;
-    m_geoid.m_state = geoid ? formkit::ColorIndicator::kGreen : formkit::ColorIndicator::kRed;
-    m_geoid.SetWindowText(geoid ? u"ジオイド補正あり" : u"ジオイド補正なし");
-    m_datum.Invalidate();
-    m_geoid.Invalidate();
+    ShowGeodeticSettings(m_datum, m_geoid);
 }
 
 void GpsList::FillRows() {

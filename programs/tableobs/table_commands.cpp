@@ -5,6 +5,7 @@
 #include "programs/tableobs/figure_list.h"
 #include "programs/tableobs/gps_list.h"
 #include "programs/tableobs/point_list.h"
+#include "programs/tableobs/recalc_dialogs.h"
 #include "programs/tableobs/recovery_dialogs.h"
 #include "programs/tableobs/save_map.h"
 #include "programs/tableobs/settings_dialogs.h"
@@ -126,6 +127,18 @@ bool PlaneTableWindow::MenuCommand(int id) {
     case ID_TABLE_RECOVERY:
         Recover();
         return true;
+    case ID_TABLE_RECALC_BOOK: {
+        YachoRecalc choose(this);
+        YachoRecalcProg run(this);
+        Recalculate(choose, run);
+        return true;
+    }
+    case ID_TABLE_RECALC_GNSS: {
+        GpsRecalc choose(this);
+        GpsRecalcProg run(this);
+        Recalculate(choose, run);
+        return true;
+    }
     case ID_TABLE_BACK_DELETE:
         DeleteBackground();
         return true;
@@ -231,6 +244,21 @@ void PlaneTableWindow::Recover() {
         return;
     RecoveryRunDialog run(this);
     run.DoModal();
+}
+
+// The lists and the map plug-ins closed; the run only when its setting screen ends with OK; the
+// instrument keyboard held while either window is up.
+void PlaneTableWindow::Recalculate(TDialog& choose, TDialog& run) {
+    HideOpenList();
+    m_cad.CloseAll();
+    TSLINKKeybdEnable(0);
+    const bool go = choose.DoModal() == IDOK;
+    TSLINKKeybdEnable(1);
+    if (!go)
+        return;
+    TSLINKKeybdEnable(0);
+    run.DoModal();
+    TSLINKKeybdEnable(1);
 }
 
 void PlaneTableWindow::RunSettings(TDialog& dialog, bool holdKeypad) {

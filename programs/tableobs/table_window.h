@@ -65,6 +65,7 @@ private:
     void CreateLists();
     void CreatePalettes();
     void Recover();
+    void Recalculate(TDialog& choose, TDialog& run);
     // The tool window of a column button, at the button's top-right corner.
     void OpenPalette(int buttonId);
 
