@@ -9,6 +9,8 @@
 #include "shell/tests/e2e/kill_restart.h"
 
 #include "common/records/table_records.h"
+#include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/geopane/geopane.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -179,6 +182,91 @@ TEST_F(TableSurveyor, SavedMapReopensFromTheWorkRecordTab) {
     testkit::save_screenshot("tableobs_e2e_reopened");
     EXPECT_EQ(Listed(MapPoints()), Listed(observed));
     ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
+}
+
+// After a survey: the station moved 1 m north in the coordinate list, the field book recomputed:
+// every sighted point moves exactly 1 m north; a slope distance changed in the field book and
+// recomputed: that point lies at the new distance from the station.
+TEST_F(TableSurveyor, ListsChangeAndRecalculationMoveTheSightedPoints) {
+    using formkit::screen_test::cell;
+    using formkit::screen_test::enter_text;
+    using formkit::screen_test::next_screen;
+    using formkit::screen_test::tap_caption_ok;
+    using formkit::screen_test::tap_row;
+    ASSERT_TRUE(StartMain());
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
+    ASSERT_NO_FATAL_FAILURE(KnownPoints());
+    ASSERT_NO_FATAL_FAILURE(SetUpAndSight(3));
+    const Points observed = MapPoints();
+    ASSERT_EQ(observed.size(), 5u) << Listed(observed);
+
+    Command(ID_TABLE_LIST_POINTS);
+    HWND points = testkit::find_window_by_text(u"座標データ一覧");
+    ASSERT_NE(points, nullptr);
+    HWND list = GetDlgItem(points, IDC_TABLE_LIST);
+    int row = 0;
+    while (row < formkit::screen_test::row_count(list) && cell(list, row, 0) != u"    1")
+        ++row;
+    tap_row(list, row);
+    next_screen([](HWND d) {
+        enter_text(GetDlgItem(d, IDC_TABLE_POINT_X), u"1");
+        tap_caption_ok(d);
+    });
+    testkit::tap(GetDlgItem(points, IDC_TABLE_LIST_CHANGE));
+    run_until([] { return false; }, 30);
+    EXPECT_EQ(std::get<0>(MapPoints()[1]), 1.0);
+    testkit::save_screenshot("tableobs_e2e_point_list");
+
+    auto recalc = [this] {
+        auto finish = std::make_shared<std::u16string>();
+        next_screen([finish](HWND d) {
+            formkit::screen_test::answer_box(IDC_TMB_OC_OK);
+            next_screen([finish](HWND) {
+                testkit::on_next_modal([finish](HWND box) {
+                    *finish = testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT));
+                    testkit::tap(GetDlgItem(box, IDC_TMB_OK));
+                });
+                run_until([finish] { return !finish->empty(); }, 30000);
+            });
+            testkit::tap(GetDlgItem(d, IDOK));
+        });
+        Command(ID_TABLE_RECALC_BOOK);
+        return *finish;
+    };
+    EXPECT_EQ(recalc(), u"観測座標の再計算を\n終了しました。");
+    const Points moved = MapPoints();
+    for (const auto& [no, xyz] : observed) {
+        if (no <= 2)
+            continue;
+        EXPECT_NEAR(std::get<0>(moved.at(no)) - std::get<0>(xyz), 1.0, 1e-6) << no;
+        EXPECT_NEAR(std::get<1>(moved.at(no)), std::get<1>(xyz), 1e-6) << no;
+    }
+
+    // The second sighting's slope distance made 12.345 m in the field book.
+    Command(ID_TABLE_LIST_BOOK);
+    HWND book = testkit::find_window_by_text(u"野帳データ一覧");
+    ASSERT_NE(book, nullptr);
+    HWND bookList = GetDlgItem(book, IDC_TABLE_LIST);
+    tap_row(bookList, 2);
+    const int sighted = std::stoi(to_utf8(cell(bookList, 2, 2)));
+    const double vertical = std::stod(to_utf8(cell(bookList, 2, 4)));
+    next_screen([](HWND d) {
+        enter_text(GetDlgItem(d, IDC_TABLE_BOOK_DISTANCE), u"12.345");
+        tap_caption_ok(d);
+    });
+    testkit::tap(GetDlgItem(book, IDC_TABLE_LIST_CHANGE));
+    run_until([] { return false; }, 30);
+    EXPECT_EQ(cell(bookList, 2, 5), u"12.345");
+    testkit::save_screenshot("tableobs_e2e_book_list");
+    EXPECT_EQ(recalc(), u"観測座標の再計算を\n終了しました。");
+    const Points after = MapPoints();
+    const auto& [sx, sy, sz] = after.at(1);
+    const auto& [px, py, pz] = after.at(sighted);
+    // ddd.mmss to radians for the zenith angle.
+    const double deg = std::floor(vertical), min = std::floor((vertical - deg) * 100.0 + 1e-9);
+    const double zenith =
+        (deg + min / 60.0 + ((vertical - deg) * 100.0 - min) * 100.0 / 3600.0) * M_PI / 180.0;
+    EXPECT_NEAR(std::hypot(px - sx, py - sy), 12.345 * std::sin(zenith), 0.001);
 }
 
 TEST_F(TableSurveyor, AutomaticSaveOnTheClockWritesItsOwnWorkRecord) {
