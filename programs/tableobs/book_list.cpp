@@ -18,12 +18,7 @@
 namespace olza::tableobs {
 namespace {
 
-struct Column {
-    const char16_t* title;
-    int align;
-    size_t width; // letters "O"
-};
-constexpr Column kColumns[] = {
+constexpr ListColumn kColumns[] = {
     {u"No", 0, 6},     {u"器械No", 1, 9}, {u"視準No", 1, 9}, {u"水平角", 1, 11}, {u"鉛直角", 1, 11},
     {u"斜距離", 1, 9}, {u"器械高", 1, 9}, {u"目標高", 1, 9}, {u"属性", 1, 7},
 };
@@ -42,9 +37,7 @@ END_MESSAGE_MAP()
 YachoList::YachoList(CWnd* main) : DataList(IDD_TABLE_BOOK_LIST, main, 1) {}
 
 void YachoList::AddColumns() {
-    for (size_t i = 0; i < std::size(kColumns); ++i)
-        formkit::AddListColumn(m_list, static_cast<int>(i), kColumns[i].align,
-                               std::u16string(kColumns[i].width, u'O'), kColumns[i].title);
+    AddListColumns(m_list, kColumns);
 }
 
 void YachoList::FillRows() {

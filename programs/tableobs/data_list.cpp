@@ -17,6 +17,12 @@
 
 namespace olza::tableobs {
 
+void AddListColumns(HWND list, std::span<const ListColumn> columns) {
+    for (size_t i = 0; i < columns.size(); ++i)
+        formkit::AddListColumn(list, static_cast<int>(i), columns[i].align,
+                               std::u16string(columns[i].width, u'O'), columns[i].title);
+}
+
 BEGIN_MESSAGE_MAP(DataList, TDialog)
 ON_WM_ACTIVATE()
 ON_WM_DESTROY()
@@ -139,6 +145,22 @@ void DataList::OnDestroy() {
     if (m_pickMask != 0)
         MapWin_ClrSelId();
     TDialog::OnDestroy();
+}
+
+BEGIN_MESSAGE_MAP(ListInfo, TDialog)
+ON_WM_ACTIVATE()
+END_MESSAGE_MAP()
+
+ListInfo::ListInfo(UINT templateId, DataList* list) : TDialog(templateId, list), m_owner(list) {}
+
+void ListInfo::OnCancel() {
+    m_owner->ShowWindow(SW_SHOWMAXIMIZED);
+    ShowWindow(SW_HIDE);
+}
+
+void ListInfo::OnActivate(UINT state, CWnd*, BOOL) {
+    if (state != WA_INACTIVE && IsWindowVisible())
+        m_owner->RegisterPicks();
 }
 
 } // namespace olza::tableobs

@@ -11,6 +11,15 @@
 
 namespace olza::tableobs {
 
+// A column of a list: title, alignment (0 left, 1 right) and template length in letters "O".
+struct ListColumn {
+    const char16_t* title;
+    int align;
+    size_t width;
+};
+// The columns added in order, each as wide as the list measures its template.
+void AddListColumns(HWND list, std::span<const ListColumn> columns);
+
 class DataList : public TDialog {
 public:
     // pickMask: the kinds of map element the list takes picks of; 0 none, and then closing only
@@ -26,6 +35,8 @@ public:
     // The picks disarmed, the map selection cleared, the list and its information hidden.
     void Close();
     HWND List() const { return m_list; }
+    // The map's picks to this list (again).
+    void RegisterPicks();
 
 protected:
     virtual void AddColumns() = 0;
@@ -35,7 +46,6 @@ protected:
     virtual int StoreCount() = 0;
     virtual void HideInfo() {}
 
-    void RegisterPicks();
     // The count label; a list without one shows the count elsewhere.
     virtual void ShowCount();
     // A new last row carrying the running item data.
@@ -67,6 +77,22 @@ protected:
 private:
     int m_pickMask;
     LPARAM m_nextData = 0;
+};
+
+// The small information window that stands for a list while the surveyor looks at the map: the
+// list's picks armed while it is active; Esc or the close box brings the list back.
+class ListInfo : public TDialog {
+public:
+    ListInfo(UINT templateId, DataList* list);
+    void OnOK() override {}
+    void OnCancel() override;
+
+protected:
+    void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    DataList* m_owner;
 };
 
 } // namespace olza::tableobs

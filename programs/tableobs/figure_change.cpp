@@ -1,5 +1,6 @@
 #include "programs/tableobs/figure_change.h"
 
+#include "programs/tableobs/data_list.h"
 #include "programs/tableobs/list_rows.h"
 #include "programs/tableobs/tableobs_resource.h"
 
@@ -20,13 +21,8 @@
 namespace olza::tableobs {
 namespace {
 
-struct Column {
-    const char16_t* title;
-    int align;
-    size_t width; // letters "O"
-};
-constexpr Column kAttributeColumns[] = {{u"属性", 0, 7}, {u"備考", 0, 19}, {u"図形区分", 0, 15}};
-constexpr Column kMemberColumns[] = {
+constexpr ListColumn kAttributeColumns[] = {{u"属性", 0, 7}, {u"備考", 0, 19}, {u"図形区分", 0, 15}};
+constexpr ListColumn kMemberColumns[] = {
     {u"No", 0, 7}, {u"名称", 0, 13}, {u"Ｘ座標", 1, 13}, {u"Ｙ座標", 1, 13}, {u"Ｚ座標", 1, 13},
 };
 constexpr int kLineClass = 13;
@@ -34,12 +30,9 @@ constexpr int kMarkClass = 15;
 constexpr int kTextClass = 18;
 constexpr int kMarks = 15; // mark numbers 0-14
 
-template <size_t N>
-void AddColumns(HWND list, const Column (&columns)[N]) {
+void AddColumns(HWND list, std::span<const ListColumn> columns) {
     ::SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    for (size_t i = 0; i < N; ++i)
-        formkit::AddListColumn(list, static_cast<int>(i), columns[i].align,
-                               std::u16string(columns[i].width, u'O'), columns[i].title);
+    AddListColumns(list, columns);
 }
 
 void AddRow(HWND list, std::initializer_list<std::u16string> cells, LPARAM data) {

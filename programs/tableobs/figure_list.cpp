@@ -25,12 +25,7 @@
 namespace olza::tableobs {
 namespace {
 
-struct Column {
-    const char16_t* title;
-    int align;
-    size_t width; // letters "O"
-};
-constexpr Column kColumns[] = {
+constexpr ListColumn kColumns[] = {
     {u"No", 0, 6},   {u"属性", 1, 7},    {u"備考", 0, 24},
     {u"点数", 1, 7}, {u"更新日", 0, 10}, {u"更新時刻", 0, 10},
 };
@@ -51,26 +46,12 @@ std::vector<int32_t> Members(int32_t figure) {
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(GenkyoInfo, TDialog)
-ON_WM_ACTIVATE()
-END_MESSAGE_MAP()
-
-GenkyoInfo::GenkyoInfo(GenkyoList* list) : TDialog(IDD_TABLE_FIGURE_INFO, list), m_owner(list) {}
+GenkyoInfo::GenkyoInfo(GenkyoList* list) : ListInfo(IDD_TABLE_FIGURE_INFO, list) {}
 
 BOOL GenkyoInfo::OnInitDialog() {
     TDialog::OnInitDialog();
     SetDlgItemText(IDC_TABLE_FIGURE_INFO_TEXT, u"");
     return TRUE;
-}
-
-void GenkyoInfo::OnCancel() {
-    m_owner->ShowWindow(SW_SHOWMAXIMIZED);
-    ShowWindow(SW_HIDE);
-}
-
-void GenkyoInfo::OnActivate(UINT state, CWnd*, BOOL) {
-    if (state != WA_INACTIVE && IsWindowVisible())
-        m_owner->ArmPicks();
 }
 
 BEGIN_MESSAGE_MAP(GenkyoList, DataList)
@@ -92,9 +73,7 @@ BOOL GenkyoList::OnInitDialog() {
 }
 
 void GenkyoList::AddColumns() {
-    for (size_t i = 0; i < std::size(kColumns); ++i)
-        formkit::AddListColumn(m_list, static_cast<int>(i), kColumns[i].align,
-                               std::u16string(kColumns[i].width, u'O'), kColumns[i].title);
+    AddListColumns(m_list, kColumns);
 }
 
 void GenkyoList::FillRows() {

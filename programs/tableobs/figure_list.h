@@ -11,20 +11,10 @@ namespace olza::tableobs {
 
 class GenkyoList;
 
-class GenkyoInfo : public TDialog {
+class GenkyoInfo : public ListInfo {
 public:
     explicit GenkyoInfo(GenkyoList* list);
     BOOL OnInitDialog() override;
-    void OnOK() override {}
-    // Esc and the close box: back to the list.
-    void OnCancel() override;
-
-protected:
-    void OnActivate(UINT state, CWnd* other, BOOL minimized);
-    DECLARE_MESSAGE_MAP()
-
-private:
-    GenkyoList* m_owner;
 };
 
 class GenkyoList : public DataList {
@@ -34,7 +24,6 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     GenkyoInfo& info() { return *m_info; }
-    void ArmPicks() { RegisterPicks(); }
 
 protected:
     void AddColumns() override;

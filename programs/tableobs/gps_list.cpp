@@ -21,12 +21,7 @@
 namespace olza::tableobs {
 namespace {
 
-struct Column {
-    const char16_t* title;
-    int align;
-    size_t width; // letters "O"
-};
-constexpr Column kColumns[] = {
+constexpr ListColumn kColumns[] = {
     {u"No", 0, 4},    {u"観測点No", 1, 7}, {u"観測点名称", 0, 20}, {u"緯度", 1, 20}, {u"経度", 1, 20},
     {u"標高", 1, 10}, {u"ｱﾝﾃﾅ高", 1, 10},  {u"属性", 1, 7},        {u"種別", 0, 15},
 };
@@ -70,9 +65,7 @@ BOOL GpsList::OnInitDialog() {
 }
 
 void GpsList::AddColumns() {
-    for (size_t i = 0; i < std::size(kColumns); ++i)
-        formkit::AddListColumn(m_list, static_cast<int>(i), kColumns[i].align,
-                               std::u16string(kColumns[i].width, u'O'), kColumns[i].title);
+    AddListColumns(m_list, kColumns);
 }
 
 void GpsList::ShowSettings() {

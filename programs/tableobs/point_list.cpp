@@ -23,17 +23,15 @@
 namespace olza::tableobs {
 namespace {
 
-struct Column {
-    const char16_t* title;
-    int align;
-    size_t width; // letters "O"
-    formkit::ColumnOrder order;
+constexpr ListColumn kColumns[] = {
+    {u"No", 0, 7},      {u"名称", 0, 13}, {u"Ｘ座標", 1, 13},   {u"Ｙ座標", 1, 13},
+    {u"Ｚ座標", 1, 13}, {u"種別", 0, 10}, {u"座標変換", 0, 10},
 };
-constexpr Column kColumns[] = {
-    {u"No", 0, 7, formkit::ColumnOrder::Number},        {u"名称", 0, 13, formkit::ColumnOrder::Named},
-    {u"Ｘ座標", 1, 13, formkit::ColumnOrder::Number},   {u"Ｙ座標", 1, 13, formkit::ColumnOrder::Number},
-    {u"Ｚ座標", 1, 13, formkit::ColumnOrder::Number},   {u"種別", 0, 10, formkit::ColumnOrder::Number},
-    {u"座標変換", 0, 10, formkit::ColumnOrder::Number},
+// Only the name sorts as text; the codes of "種別" and "座標変換" read as numbers all give 0.
+constexpr formkit::ColumnOrder kOrders[] = {
+    formkit::ColumnOrder::Number, formkit::ColumnOrder::Named,  formkit::ColumnOrder::Number,
+    formkit::ColumnOrder::Number, formkit::ColumnOrder::Number, formkit::ColumnOrder::Number,
+    formkit::ColumnOrder::Number,
 };
 constexpr int kInfoLabels = 5;       // number, name, X, Y, Z
 constexpr size_t kMaxDeletes = 5000; // rows one multiple delete takes
@@ -55,11 +53,7 @@ std::vector<int> SelectedRows(HWND list, size_t limit) {
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(ZahyoInfo, TDialog)
-ON_WM_ACTIVATE()
-END_MESSAGE_MAP()
-
-ZahyoInfo::ZahyoInfo(ZahyoList* list) : TDialog(IDD_TABLE_POINT_INFO, list), m_owner(list) {}
+ZahyoInfo::ZahyoInfo(ZahyoList* list) : ListInfo(IDD_TABLE_POINT_INFO, list) {}
 
 BOOL ZahyoInfo::OnInitDialog() {
     TDialog::OnInitDialog();
@@ -70,16 +64,6 @@ BOOL ZahyoInfo::OnInitDialog() {
 void ZahyoInfo::Clear() {
     for (int i = 0; i < kInfoLabels; ++i)
         SetDlgItemText(IDC_TABLE_POINT_NUMBER + i, u"");
-}
-
-void ZahyoInfo::OnCancel() {
-    m_owner->ShowWindow(SW_SHOWMAXIMIZED);
-    ShowWindow(SW_HIDE);
-}
-
-void ZahyoInfo::OnActivate(UINT state, CWnd*, BOOL) {
-    if (state != WA_INACTIVE && IsWindowVisible())
-        m_owner->ArmPicks();
 }
 
 BEGIN_MESSAGE_MAP(ZahyoList, DataList)
@@ -101,9 +85,7 @@ BOOL ZahyoList::OnInitDialog() {
 }
 
 void ZahyoList::AddColumns() {
-    for (size_t i = 0; i < std::size(kColumns); ++i)
-        formkit::AddListColumn(m_list, static_cast<int>(i), kColumns[i].align,
-                               std::u16string(kColumns[i].width, u'O'), kColumns[i].title);
+    AddListColumns(m_list, kColumns);
 }
 
 void ZahyoList::FillRows() {
@@ -186,8 +168,8 @@ void ZahyoList::OnDoubleTap(NMHDR*, LRESULT* result) {
 
 void ZahyoList::OnColumnClick(NMHDR* notify, LRESULT* result) {
     formkit::ListColumnClick(m_list, reinterpret_cast<const NMLISTVIEW*>(notify), result, [this](int column) {
-        const formkit::ColumnOrder order = column >= 0 && column < static_cast<int>(std::size(kColumns))
-                                               ? kColumns[column].order
+        const formkit::ColumnOrder order = column >= 0 && column < static_cast<int>(std::size(kOrders))
+                                               ? kOrders[column]
                                                : formkit::ColumnOrder::Named;
         formkit::SortColumnToggle(m_list, column, &m_sortMask, order);
     });

@@ -11,21 +11,11 @@ namespace olza::tableobs {
 
 class ZahyoList;
 
-class ZahyoInfo : public TDialog {
+class ZahyoInfo : public ListInfo {
 public:
     explicit ZahyoInfo(ZahyoList* list);
     BOOL OnInitDialog() override;
-    void OnOK() override {}
-    // Esc and the close box: back to the list.
-    void OnCancel() override;
     void Clear();
-
-protected:
-    void OnActivate(UINT state, CWnd* other, BOOL minimized);
-    DECLARE_MESSAGE_MAP()
-
-private:
-    ZahyoList* m_owner;
 };
 
 class ZahyoList : public DataList {
@@ -35,7 +25,6 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     ZahyoInfo& info() { return *m_info; }
-    void ArmPicks() { RegisterPicks(); }
 
 protected:
     void AddColumns() override;
