@@ -18,11 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -331,6 +333,76 @@ TEST_F(TableSurveyor, KilledWithUnsavedSightingsIsTakenOverAtTheNextStart) {
                          u"正常終了できていないため以前のデータが残っています。読み込みますか？"});
     testkit::save_screenshot("tableobs_e2e_taken_over");
     EXPECT_EQ(Listed(MapPoints()), acknowledged);
+    ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
+}
+
+TEST_F(TableSurveyor, DISABLED_WriterKilledDuringARecalculation) {
+    ASSERT_NO_FATAL_FAILURE(become_writer());
+    ASSERT_TRUE(StartMain());
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
+    ASSERT_NO_FATAL_FAILURE(KnownPoints());
+    ASSERT_NO_FATAL_FAILURE(SetUpAndSight(3));
+    say((Listed(MapPoints()) + "sighted\n").c_str());
+    // The station moved 1 m north, then the field book recomputed up to the first sighting.
+    int32_t id = 0;
+    ASSERT_EQ(MapdbPnt_GetId(1, &id), 0);
+    MapPntRec station{};
+    ASSERT_EQ(MapdbPnt_Get(id, &station), 0);
+    station.x += 1.0;
+    ASSERT_EQ(MapdbPnt_Put(&id, station), 0);
+    formkit::screen_test::next_screen([](HWND d) {
+        formkit::screen_test::answer_box(IDC_TMB_OC_OK);
+        formkit::screen_test::next_screen([](HWND) {
+            testkit::advance(1); // start
+            testkit::advance(1); // the station record
+            testkit::advance(1); // the first sighting
+            say("recomputing\n");
+            // Held here, nothing more handled, until the kill.
+            std::this_thread::sleep_for(std::chrono::seconds(120));
+        });
+        testkit::tap(GetDlgItem(d, IDOK));
+    });
+    Command(ID_TABLE_RECALC_BOOK);
+}
+
+// Killed while the field book is recomputed: after the restart each sighted point is wholly
+// where it was or wholly where the moved station puts it.
+TEST_F(TableSurveyor, KilledDuringARecalculationLeavesEachPointOldOrNew) {
+    const std::string said =
+        run_killed_writer("TableSurveyor.DISABLED_WriterKilledDuringARecalculation", "recomputing\n");
+    const size_t mark = said.find("sighted\n");
+    ASSERT_NE(mark, std::string::npos) << "the writer stopped before its sightings:\n" << said;
+    ASSERT_NE(said.find("recomputing\n"), std::string::npos) << said;
+    Points before;
+    std::istringstream lines(said.substr(said.find("P "), mark - said.find("P ")));
+    std::string tag;
+    int no = 0;
+    double x = 0, y = 0, z = 0;
+    while (lines >> tag >> no >> x >> y >> z)
+        before[no] = {x, y, z};
+    ASSERT_EQ(before.size(), 5u);
+
+    ASSERT_TRUE(StartMain());
+    std::vector<std::u16string> boxes;
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu(&boxes));
+    const Points after = MapPoints();
+    ASSERT_EQ(after.size(), 5u) << Listed(after);
+    EXPECT_EQ(std::get<0>(after.at(1)), std::get<0>(before.at(1)) + 1.0) << "the moved station";
+    int moved = 0;
+    for (const auto& [n, xyz] : before) {
+        if (n <= 2)
+            continue;
+        const auto& [ax, ay, az] = after.at(n);
+        const bool old = ax == std::get<0>(xyz) && ay == std::get<1>(xyz) && az == std::get<2>(xyz);
+        const bool recomputed = std::abs(ax - std::get<0>(xyz) - 1.0) < 1e-6 &&
+                                std::abs(ay - std::get<1>(xyz)) < 1e-6 &&
+                                std::abs(az - std::get<2>(xyz)) < 1e-6;
+        EXPECT_TRUE(old || recomputed) << n << ": " << Listed(after);
+        moved += recomputed ? 1 : 0;
+    }
+    EXPECT_GE(moved, 1) << "the first sighting was recomputed before the kill";
+    EXPECT_LT(moved, 3) << "killed before the last";
+    testkit::save_screenshot("tableobs_e2e_recalc_killed");
     ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
 }
 
