@@ -229,6 +229,7 @@ TEST_F(TableListTest, PointChangeTakesNameAndCoordinatesAndClearsZWhenTurnedOff)
     tap_row(list, 0);
     next_screen([](HWND d) {
         EXPECT_EQ(text_of(d), u"座標変更");
+        EXPECT_FALSE(IsWindowEnabled(Main())) << "the main window waits while a change screen is up";
         EXPECT_TRUE(checked(d, IDC_TABLE_POINT_Z_ON));
         EXPECT_TRUE(IsWindowVisible(item(d, IDC_TABLE_POINT_Z)));
         enter_text(item(d, IDC_TABLE_POINT_NAME), u"STA2");

@@ -187,6 +187,29 @@ TEST_F(RecalcTest, OneSetUpZOnlyAndSightingsBeforeTheFirstStationStay) {
     EXPECT_NEAR(three2.z, three.z + 1.0, 1e-9);
 }
 
+// One chosen set-up takes every station record that matches it, further down the book too.
+TEST_F(RecalcTest, AChosenSetUpTakesEveryMatchingStationRecord) {
+    SurveyDay();
+    ASSERT_EQ(HeiDbPutTs(0, 0, 101, 100, 0, 1.5, 0, 1, 0, 0.0, 90.0, 100.0, 0), 0);
+    ASSERT_EQ(HeiDbPutTs(0, 1, 101, 0, 4, 1.5, 1.6, 1, 0, 300.0, 90.0, 20.0, 0), 0);
+    std::array<MapPntRec, 5> before{};
+    for (int n = 1; n <= 4; ++n)
+        before[n] = Point(n);
+    Move(101, 1.0);
+    Move(102, 3.0);
+    Box finish;
+    RunBook(
+        [](HWND d) {
+            tap(item(d, IDC_TABLE_RECALC_ONE));
+            SendMessage(item(d, IDC_TABLE_RECALC_SETUPS), CB_SETCURSEL, 0, 0); // 101 on 100
+        },
+        &finish);
+    EXPECT_EQ(finish.text, u"観測座標の再計算を終了しました。");
+    for (int n : {1, 2, 4})
+        EXPECT_NEAR(Point(n).x - before[n].x, 1.0, 1e-9) << n;
+    EXPECT_EQ(Point(3).x, before[3].x) << "sighted from 102";
+}
+
 TEST_F(RecalcTest, EmptyBookEndsWithoutARunAndStopKeepsWhatWasDone) {
     // Nothing stored: the start button closes the screen, no progress window.
     bool progress = false;
