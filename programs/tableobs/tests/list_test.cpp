@@ -7,6 +7,7 @@
 #include "programs/tableobs/list_rows.h"
 #include "programs/tableobs/tests/table_program_test.h"
 
+#include "libs/formkit/color_indicator.h"
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/list_handlers.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
@@ -14,6 +15,7 @@
 #include "libs/geopane/geopane_window.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tablestore/tablestore.h"
+#include "platform/screen/screen.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/position.h"
@@ -156,6 +158,13 @@ protected:
         HWND window = testkit::find_window_by_text(title);
         EXPECT_NE(window, nullptr);
         return window;
+    }
+    // The fill of an indicator, a few pixels inside its black frame.
+    static COLORREF Face(HWND indicator) {
+        testkit::pump();
+        RECT r{};
+        GetWindowRect(indicator, &r);
+        return screen_pixel(r.left + 3, r.top + 3);
     }
     static std::vector<std::u16string> Column(HWND list, int column) {
         std::vector<std::u16string> out;
@@ -563,6 +572,10 @@ TEST_F(TableListTest, GnssListShowsConvertedObservationsAndDeletes) {
     HWND list = item(window, IDC_TABLE_LIST);
     EXPECT_EQ(text_of(item(window, IDC_TABLE_GPS_DATUM)), u"世界測地系:9系");
     EXPECT_EQ(text_of(item(window, IDC_TABLE_GPS_GEOID)), u"ジオイド補正なし");
+    EXPECT_EQ(Face(item(window, IDC_TABLE_GPS_DATUM)),
+              formkit::ColorIndicator::StateColor(formkit::ColorIndicator::kBlue));
+    EXPECT_EQ(Face(item(window, IDC_TABLE_GPS_GEOID)),
+              formkit::ColorIndicator::StateColor(formkit::ColorIndicator::kRed));
     EXPECT_EQ(row_count(list), 3);
     EXPECT_EQ(cell(list, 0, 0), u"1");
     EXPECT_EQ(cell(list, 0, 1), u"  501");
@@ -601,6 +614,10 @@ TEST_F(TableListTest, GnssListShowsConvertedObservationsAndDeletes) {
     window = Open(ID_TABLE_LIST_GNSS, u"GPSデータ一覧(登録点数:2)");
     EXPECT_EQ(text_of(item(window, IDC_TABLE_GPS_DATUM)), u"日本測地系:9系");
     EXPECT_EQ(text_of(item(window, IDC_TABLE_GPS_GEOID)), u"ジオイド補正あり");
+    EXPECT_EQ(Face(item(window, IDC_TABLE_GPS_DATUM)),
+              formkit::ColorIndicator::StateColor(formkit::ColorIndicator::kRed));
+    EXPECT_EQ(Face(item(window, IDC_TABLE_GPS_GEOID)),
+              formkit::ColorIndicator::StateColor(formkit::ColorIndicator::kGreen));
     EXPECT_EQ(Column(list, 0), (std::vector<std::u16string>{u"1", u"2"}));
     EXPECT_NE(cell(list, 1, 3), u" 35-30-00.00000") << "the Tokyo datum moves the latitude";
     save_screenshot("tableobs_list_gnss_tokyo");
