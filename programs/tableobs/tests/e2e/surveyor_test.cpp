@@ -15,6 +15,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tableprefs/tableprefs.h"
+#include "libs/tablestore/tablestore.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,56 @@ TEST_F(TableSurveyor, ListsChangeAndRecalculationMoveTheSightedPoints) {
     const double zenith =
         (deg + min / 60.0 + ((vertical - deg) * 100.0 - min) * 100.0 / 3600.0) * M_PI / 180.0;
     EXPECT_NEAR(std::hypot(px - sx, py - sy), 12.345 * std::sin(zenith), 0.001);
+}
+
+// A GNSS observation stored by the reduction shows in the GNSS list and is recomputed in the
+// zone set afterwards.
+TEST_F(TableSurveyor, GnssObservationShowsAndRecalculatesInAnotherZone) {
+    ASSERT_TRUE(StartMain());
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
+    SetIntJkn(u"SokuchiKei", 0);
+    SetIntJkn(u"GeoHosei", 0);
+    records::GnssObservation o{};
+    o.solution = 0;
+    o.pointNo = 601;
+    o.latitude = 36.1;
+    o.longitude = 139.9;
+    o.height = 80.0;
+    o.antennaHeight = 1.5;
+    ASSERT_EQ(HeiDbPutGps(0, o), 0);
+    const Points stored = MapPoints();
+    ASSERT_EQ(stored.count(601), 1u) << Listed(stored);
+
+    Command(ID_TABLE_LIST_GNSS);
+    HWND gps = testkit::find_window_by_text(u"GPSデータ一覧(登録点数:1)");
+    ASSERT_NE(gps, nullptr);
+    HWND list = GetDlgItem(gps, IDC_TABLE_LIST);
+    EXPECT_EQ(formkit::screen_test::cell(list, 0, 1), u"  601");
+    EXPECT_EQ(formkit::screen_test::cell(list, 0, 3), u" 36-06-00.00000");
+    EXPECT_EQ(formkit::screen_test::cell(list, 0, 8), u"VRS(FIX)");
+    testkit::save_screenshot("tableobs_e2e_gnss_list");
+
+    SetIntJkn(u"ZahyoKei", 10);
+    auto finish = std::make_shared<std::u16string>();
+    formkit::screen_test::next_screen([finish](HWND d) {
+        formkit::screen_test::answer_box(IDC_TMB_OC_OK);
+        formkit::screen_test::next_screen([finish](HWND) {
+            testkit::on_next_modal([finish](HWND box) {
+                *finish = testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT));
+                testkit::tap(GetDlgItem(box, IDC_TMB_OK));
+            });
+            run_until([finish] { return !finish->empty(); }, 30000);
+        });
+        testkit::tap(GetDlgItem(d, IDOK));
+    });
+    Command(ID_TABLE_RECALC_GNSS);
+    EXPECT_EQ(*finish, u"観測座標の再計算を\n終了しました。");
+    EXPECT_FALSE(IsWindowVisible(gps)) << "the recalculation hid the list";
+    const Points recomputed = MapPoints();
+    const double y0 = std::get<1>(stored.at(601)), z0 = std::get<2>(stored.at(601));
+    const double y1 = std::get<1>(recomputed.at(601)), z1 = std::get<2>(recomputed.at(601));
+    EXPECT_GT(std::abs(y1 - y0), 1000.0) << "zone 10's origin";
+    EXPECT_NEAR(z1, z0, 1e-6);
 }
 
 TEST_F(TableSurveyor, AutomaticSaveOnTheClockWritesItsOwnWorkRecord) {
