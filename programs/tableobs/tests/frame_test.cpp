@@ -578,5 +578,24 @@ TEST_F(TableFrameTest, AttributeTableClosesThePlugInsFirst) {
     EXPECT_EQ(cad_log(), std::vector<std::string>{"MARK close"});
 }
 
+// A data list opens with the drawing plug-ins closed, and only one list shows at a time.
+TEST_F(TableFrameTest, DataListsCloseTheDrawingPlugInsOneListAtATime) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Command(1010);
+    cad_log().clear();
+    Command(ID_TABLE_LIST_POINTS);
+    EXPECT_EQ(cad_log(), std::vector<std::string>{"MARK close"});
+    HWND list = testkit::find_window_by_text(u"座標データ一覧");
+    ASSERT_NE(list, nullptr);
+    // Another list from the menu: the first one closes, one list at a time.
+    Command(ID_TABLE_LIST_BOOK);
+    EXPECT_FALSE(IsWindowVisible(list));
+    HWND book = testkit::find_window_by_text(u"野帳データ一覧");
+    ASSERT_NE(book, nullptr);
+    SendMessage(book, WM_COMMAND, IDCANCEL, 0);
+    testkit::pump();
+    EXPECT_FALSE(IsWindowVisible(book));
+}
+
 } // namespace
 } // namespace olza::tableobs
