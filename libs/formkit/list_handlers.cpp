@@ -55,6 +55,18 @@ void ListSortToggle(HWND list, int column, unsigned* sortMask) {
     SortColumnToggle(list, column, sortMask, false);
 }
 
+void AddListColumn(HWND list, int column, int align, std::u16string_view sample, const char16_t* title) {
+    const std::u16string text(sample);
+    LVCOLUMN lv{};
+    lv.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    lv.fmt = align == 1 ? LVCFMT_RIGHT : align == 2 ? LVCFMT_CENTER : LVCFMT_LEFT;
+    lv.pszText = const_cast<LPWSTR>(title);
+    lv.cx =
+        static_cast<int>(SendMessage(list, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    lv.iSubItem = column;
+    SendMessage(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&lv));
+}
+
 int ListSelectedRow(HWND list) {
     return static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }

@@ -12,6 +12,8 @@
 #include "platform/user/messages.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace olza::formkit {
 
@@ -58,6 +60,11 @@ FORMKIT_API int ListSortCallback(LPARAM data1, LPARAM data2, LPARAM sort);
 // Sorts the list by the column in point-number order, descending when the column's bit of
 // *sortMask is set (columns from 32 on have none), and turns the bit when the sort ran.
 FORMKIT_API void ListSortToggle(HWND list, int column, unsigned* sortMask);
+
+// Adds a column with the title and the alignment (0 left, 1 right, 2 centre), as wide as the list
+// measures the template text (a run of "O" or "9" as long as the widest cell).
+FORMKIT_API void AddListColumn(HWND list, int column, int align, std::u16string_view sample,
+                               const char16_t* title);
 
 // The selected row, -1 without one.
 FORMKIT_API int ListSelectedRow(HWND list);

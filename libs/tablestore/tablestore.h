@@ -28,9 +28,12 @@ TABLESTORE_API int HeiDbComp_XYZ(double instrumentHeight, double targetHeight, d
 TABLESTORE_API int HeiDbPutTs(int log, char kind, int station, int a, int b, double instrumentHeight,
                               double targetHeight, char hasDistance, int attribute, double horizontal,
                               double vertical, double slopeDistance, int lineFlags);
-TABLESTORE_API void HeiDbCmpTs(int updateXY, char kind, int station, int a, int b, double instrumentHeight,
-                               double targetHeight, char hasDistance, int attribute, double horizontal,
-                               double vertical, double slopeDistance);
+// Recomputes one stored observation: a station record sets the station up, a sighting rewrites
+// its point. 0 done; 1 not placed (a station or backsight off the map or on top of each other,
+// or a sighting while no station is set); -1 the map store refused the point.
+TABLESTORE_API int HeiDbCmpTs(int updateXY, char kind, int station, int a, int b, double instrumentHeight,
+                              double targetHeight, char hasDistance, int attribute, double horizontal,
+                              double vertical, double slopeDistance);
 TABLESTORE_API int HeiDbCalGps(const olza::records::GnssObservation* observation, double* xyz);
 TABLESTORE_API int HeiDbPutGps(int log, olza::records::GnssObservation observation);
 // mode 0 X, Y and Z; 1 X and Y; 2 Z; other modes rewrite the point unchanged.

@@ -147,16 +147,16 @@ int HeiDbPutTs(int log, char kind, int station, int a, int b, double ih, double 
     return result;
 }
 
-void HeiDbCmpTs(int updateXY, char kind, int station, int a, int b, double ih, double th, char hasDistance,
-                int /*attribute*/, double horizontal, double vertical, double sd) {
+int HeiDbCmpTs(int updateXY, char kind, int station, int a, int b, double ih, double th, char hasDistance,
+               int /*attribute*/, double horizontal, double vertical, double sd) {
     State& s = state();
     s.source = 1;
     if (kind == 0) {
         set_orientation(station, a, horizontal, false);
-        return;
+        return s.orientation.stationSet ? 0 : 1;
     }
     if (!s.orientation.stationSet || b <= 0)
-        return;
+        return 1;
     double v = vertical, distance = sd;
     if (hasDistance == 0)
         level_fifty_metres(&v, &distance);
@@ -174,5 +174,5 @@ void HeiDbCmpTs(int updateXY, char kind, int station, int a, int b, double ih, d
     rec.zKnown = ih > 0 ? 1 : 0;
     rec.z = ih > 0 ? xyz.z : 0.0;
     id = 0;
-    MapdbPnt_Put(&id, rec);
+    return MapdbPnt_Put(&id, rec) == 0 ? 0 : -1;
 }

@@ -4,9 +4,12 @@
 #include "outside/attrkit/edit_dialog.h"
 #include "outside/attrkit/select_dialog.h"
 
+#include "outside/charmap/charmap.h"
+
 #include "platform/core/constants.h"
 #include "platform/files/device_root.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -79,6 +82,32 @@ int JZokuseiFileIdxGet(int index, void* rec80) {
 
 int CnvZukeiNo(int classCode) {
     return classCode == 13 || classCode == 15 || classCode == 18 ? classCode : 0;
+}
+
+int GetZukeiName(int classNumber, WCHAR* name) {
+    const std::u16string_view text = classNumber == 13   ? u"線"
+                                     : classNumber == 15 ? u"記号"
+                                     : classNumber == 18 ? u"文字"
+                                                         : u"属性なし";
+    if (name == nullptr)
+        return 0;
+    std::copy(text.begin(), text.end(), name);
+    name[text.size()] = 0;
+    return static_cast<int>(text.size());
+}
+
+int JCharToTChar(const char* name, WCHAR* text, int limit) {
+    if (text == nullptr || limit <= 0)
+        return 0;
+    text[0] = 0;
+    if (name == nullptr)
+        return 0;
+    // A record's name field holds 23 bytes and need not end inside them.
+    char field[sizeof(AttrRecord::name) + 1]{};
+    std::memcpy(field, name, strnlen(name, sizeof(AttrRecord::name)));
+    CharmapCharToTChar(field, text, limit);
+    text[limit - 1] = 0;
+    return static_cast<int>(std::u16string_view(text).size());
 }
 
 } // extern "C"

@@ -45,5 +45,11 @@ ATTRKIT_API int JZokuseiFileCntGet(void);
 ATTRKIT_API int JZokuseiFileIdxGet(int index, void* rec80);
 // The figure class number of a class code: 13, 15 and 18 unchanged, 0 otherwise.
 ATTRKIT_API int CnvZukeiNo(int classCode);
+// The display name of a figure class number into name (at least 8 units): "線", "記号",
+// "文字"; any other number (0: the attribute is not in the file) "属性なし". Its length.
+ATTRKIT_API int GetZukeiName(int classNumber, WCHAR* name);
+// An attribute name (Shift-JIS, at most its 23 bytes, to the first zero) as display text of at
+// most limit - 1 units and its end; the units written.
+ATTRKIT_API int JCharToTChar(const char* name, WCHAR* text, int limit);
 
 } // extern "C"

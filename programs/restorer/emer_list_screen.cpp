@@ -39,12 +39,6 @@ void FitToScreen(CWnd& screen, CWnd& list) {
 
 } // namespace
 
-void AddListColumn(CListCtrl& list, int column, int align, const std::u16string& sample,
-                   const char16_t* head) {
-    const int format = align == 1 ? LVCFMT_RIGHT : align == 2 ? LVCFMT_CENTER : LVCFMT_LEFT;
-    list.InsertColumn(column, head, format, list.GetStringWidth(sample.c_str()), column);
-}
-
 BEGIN_MESSAGE_MAP(SafetyListScreen, TDialog)
 ON_WM_TIMER()
 ON_WM_DESTROY()
@@ -73,7 +67,8 @@ BOOL SafetyListScreen::OnInitDialog() {
         SetWindowText(caption);
     int column = 0;
     for (const ListColumn& c : SafetyListColumns(m_kind)) {
-        AddListColumn(m_list, column, c.align, std::u16string(static_cast<size_t>(c.digits), u'9'), c.head);
+        formkit::AddListColumn(m_list.GetSafeHwnd(), column, c.align,
+                               std::u16string(static_cast<size_t>(c.digits), u'9'), c.head);
         ++column;
     }
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);

@@ -13,10 +13,6 @@
 
 namespace olza::restorer {
 
-// A column as wide as the sample in the list's font; align 0 left, 1 right, 2 centre.
-void AddListColumn(CListCtrl& list, int column, int align, const std::u16string& sample,
-                   const char16_t* head);
-
 class SafetyListScreen : public TDialog {
 public:
     SafetyListScreen(int kind, CWnd* parent);

@@ -61,7 +61,8 @@ BOOL FileListScreen::OnInitDialog() {
     m_list.MoveWindow(at.left, at.top, client.right - 2 * at.left, client.bottom - at.top - at.left);
     int column = 0;
     for (const ListColumn& c : FileListColumns(m_kind)) {
-        AddListColumn(m_list, column, c.align, std::u16string(static_cast<size_t>(c.digits), u'9'), c.head);
+        formkit::AddListColumn(m_list.GetSafeHwnd(), column, c.align,
+                               std::u16string(static_cast<size_t>(c.digits), u'9'), c.head);
         ++column;
     }
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);

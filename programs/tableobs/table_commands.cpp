@@ -1,6 +1,11 @@
 // The main window's commands: its buttons, menu 500, the palettes' forwarded ids and the
 // plug-ins' requests.
 
+#include "programs/tableobs/book_list.h"
+#include "programs/tableobs/figure_list.h"
+#include "programs/tableobs/gps_list.h"
+#include "programs/tableobs/point_list.h"
+#include "programs/tableobs/recalc_dialogs.h"
 #include "programs/tableobs/recovery_dialogs.h"
 #include "programs/tableobs/save_map.h"
 #include "programs/tableobs/settings_dialogs.h"
@@ -122,8 +127,32 @@ bool PlaneTableWindow::MenuCommand(int id) {
     case ID_TABLE_RECOVERY:
         Recover();
         return true;
+    case ID_TABLE_RECALC_BOOK: {
+        YachoRecalc choose(this);
+        YachoRecalcProg run(this);
+        Recalculate(choose, run);
+        return true;
+    }
+    case ID_TABLE_RECALC_GNSS: {
+        GpsRecalc choose(this);
+        GpsRecalcProg run(this);
+        Recalculate(choose, run);
+        return true;
+    }
     case ID_TABLE_BACK_DELETE:
         DeleteBackground();
+        return true;
+    case ID_TABLE_LIST_FIGURES:
+        ShowList(*m_figureList);
+        return true;
+    case ID_TABLE_LIST_POINTS:
+        ShowList(*m_pointList);
+        return true;
+    case ID_TABLE_LIST_BOOK:
+        ShowList(*m_bookList);
+        return true;
+    case ID_TABLE_LIST_GNSS:
+        ShowList(*m_gpsList);
         return true;
     case ID_TABLE_DATA_USAGE: {
         HideOpenList();
@@ -180,6 +209,32 @@ void PlaneTableWindow::OpenPalette(int buttonId) {
     palette->Open(button.right, button.top);
 }
 
+void PlaneTableWindow::CreateLists() {
+    m_figureList = std::make_unique<GenkyoList>(this);
+    m_figureList->Create(IDD_TABLE_FIGURE_LIST, this);
+    m_pointList = std::make_unique<ZahyoList>(this);
+    m_pointList->Create(IDD_TABLE_POINT_LIST, this);
+    m_bookList = std::make_unique<YachoList>(this);
+    m_bookList->Create(IDD_TABLE_BOOK_LIST, this);
+    m_gpsList = std::make_unique<GpsList>(this);
+    m_gpsList->Create(IDD_TABLE_GPS_LIST, this);
+}
+
+void PlaneTableWindow::HideOpenList() {
+    for (DataList* list : {m_figureList.get(), m_pointList.get(), m_bookList.get(), m_gpsList.get()})
+        if (list != nullptr && list->IsWindowVisible())
+            list->ShowWindow(SW_HIDE);
+}
+
+void PlaneTableWindow::ShowList(DataList& list) {
+    m_cad.CloseDrawing();
+    for (DataList* open : {m_figureList.get(), m_pointList.get(), m_bookList.get(), m_gpsList.get()})
+        if (open != nullptr && open->IsWindowVisible())
+            open->Close();
+    list.Refill();
+    list.Show();
+}
+
 // The lists and the map plug-ins closed, the period chosen, then the replay.
 void PlaneTableWindow::Recover() {
     HideOpenList();
@@ -189,6 +244,21 @@ void PlaneTableWindow::Recover() {
         return;
     RecoveryRunDialog run(this);
     run.DoModal();
+}
+
+// The lists and the map plug-ins closed; the run only when its setting screen ends with OK; the
+// instrument keyboard held while either window is up.
+void PlaneTableWindow::Recalculate(TDialog& choose, TDialog& run) {
+    HideOpenList();
+    m_cad.CloseAll();
+    TSLINKKeybdEnable(0);
+    const bool go = choose.DoModal() == IDOK;
+    TSLINKKeybdEnable(1);
+    if (!go)
+        return;
+    TSLINKKeybdEnable(0);
+    run.DoModal();
+    TSLINKKeybdEnable(1);
 }
 
 void PlaneTableWindow::RunSettings(TDialog& dialog, bool holdKeypad) {

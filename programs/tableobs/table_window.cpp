@@ -72,6 +72,7 @@ BOOL PlaneTableWindow::OnInitDialog() {
     m_cad.onButtonState = [this](int k) { SetButtonState(k); };
     m_area = std::make_unique<AreaSet>(this);
     m_area->Create(IDD_TABLE_AREA, this);
+    CreateLists();
     CreatePalettes();
     m_menu.LoadMenu(IDR_TABLE_MENU);
     m_ts = m_gps = 0;
@@ -316,6 +317,11 @@ void PlaneTableWindow::OnDestroy() {
         if (palette && palette->GetSafeHwnd() != nullptr)
             palette->DestroyWindow();
     m_area.reset();
+    for (auto* list : {&m_figureList, &m_pointList, &m_bookList, &m_gpsList}) {
+        if (*list && (*list)->GetSafeHwnd() != nullptr)
+            (*list)->DestroyWindow();
+        list->reset();
+    }
     UnregisterHotKey(m_hWnd, kHotKeyRight);
     MapWin_Del();
     TDialog::OnDestroy();

@@ -4,6 +4,7 @@
 
 #include "programs/tableobs/area_set.h"
 #include "programs/tableobs/cad_host.h"
+#include "programs/tableobs/data_list.h"
 #include "programs/tableobs/table_layout.h"
 #include "programs/tableobs/tool_palette.h"
 
@@ -57,15 +58,24 @@ private:
     void DeleteBackground();
     // A modal settings screen with the plug-ins' windows disabled meanwhile.
     void RunSettings(TDialog& dialog, bool holdKeypad);
-    void HideOpenList() {} // the data lists come with their windows
+    // Whichever data list is showing is hidden.
+    void HideOpenList();
+    // The drawing slots closed, the open list closed, this one refilled and shown.
+    void ShowList(DataList& list);
+    void CreateLists();
     void CreatePalettes();
     void Recover();
+    void Recalculate(TDialog& choose, TDialog& run);
     // The tool window of a column button, at the button's top-right corner.
     void OpenPalette(int buttonId);
 
     HWND m_host;
     CadHost m_cad;
     std::unique_ptr<AreaSet> m_area;
+    std::unique_ptr<DataList> m_pointList;                  // "座標データ一覧"
+    std::unique_ptr<DataList> m_bookList;                   // "野帳データ一覧"
+    std::unique_ptr<DataList> m_figureList;                 // "現況データ一覧"
+    std::unique_ptr<DataList> m_gpsList;                    // "GPSデータ一覧"
     std::array<std::unique_ptr<ToolPalette>, 4> m_palettes; // check, command, pen, layer
     CMenu m_menu;
     CFont m_bold;

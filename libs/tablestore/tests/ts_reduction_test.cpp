@@ -310,9 +310,12 @@ TEST_F(TsReduction, RecomputeRewritesOnlyThePoint) {
     EXPECT_EQ(SafetyLog().size(), logged);
     EXPECT_TRUE(Lines().empty());
     // A set-up through the recompute orients the next ones.
+    // One whose backsight is not on the map places nothing, and says so.
+    EXPECT_EQ(HeiDbCmpTs(1, 0, 101, 104, 0, 1.5, 0, 1, 0, 0.0, 90.0, 100.0), 1);
+    EXPECT_EQ(HeiDbCmpTs(1, 1, 101, 0, 8, 1.5, 1.5, 1, 0, 90.0, 90.0, 10.0), 1);
     AddPoint(103, 1000, 900);
-    HeiDbCmpTs(1, 0, 101, 103, 0, 1.5, 0, 1, 0, 0.0, 90.0, 100.0);
-    HeiDbCmpTs(1, 1, 101, 0, 8, 1.5, 1.5, 1, 0, 90.0, 90.0, 10.0);
+    EXPECT_EQ(HeiDbCmpTs(1, 0, 101, 103, 0, 1.5, 0, 1, 0, 0.0, 90.0, 100.0), 0);
+    EXPECT_EQ(HeiDbCmpTs(1, 1, 101, 0, 8, 1.5, 1.5, 1, 0, 90.0, 90.0, 10.0), 0);
     ASSERT_TRUE(Point(8, &p));
     EXPECT_DOUBLE_EQ(p.x, 1010.0);
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -56,6 +57,30 @@ TEST(AttrFile, ClassNumbers) {
         EXPECT_EQ(CnvZukeiNo(code), code);
     for (int code : {0, 1, 14, 255})
         EXPECT_EQ(CnvZukeiNo(code), 0);
+}
+
+TEST(AttrFile, ClassNamesAndNameTexts) {
+    const struct {
+        int number;
+        const char16_t* name;
+    } names[] = {{13, u"線"}, {15, u"記号"}, {18, u"文字"}, {0, u"属性なし"}, {14, u"属性なし"}};
+    for (const auto& n : names) {
+        WCHAR text[8] = {};
+        EXPECT_EQ(GetZukeiName(n.number, text), static_cast<int>(std::u16string_view(n.name).size()));
+        EXPECT_EQ(std::u16string(text), n.name) << n.number;
+    }
+    // A full name field without its end: only its 23 bytes are read.
+    AttrRecord r{};
+    std::memset(r.name, 'A', sizeof r.name);
+    r.layer = 'Z';
+    WCHAR text[40] = {};
+    EXPECT_EQ(JCharToTChar(r.name, text, 40), 23);
+    EXPECT_EQ(std::u16string(text), std::u16string(23, u'A'));
+    // Shift-JIS to display text, cut to the limit with its end.
+    EXPECT_EQ(JCharToTChar("\x93\xB9\x98\x48", text, 40), 2);
+    EXPECT_EQ(std::u16string(text), u"道路");
+    EXPECT_EQ(JCharToTChar("ABCDEF", text, 4), 3);
+    EXPECT_EQ(std::u16string(text), u"ABC");
 }
 
 class AttrScreen : public olza::testkit::ScreenTest {

@@ -57,6 +57,9 @@ protected:
     }
     void Start(int work = 0) { ASSERT_NO_FATAL_FAILURE(Begin(310, u"平板観測", work)); }
     static HWND Main() { return GetParent(Item(IDC_TABLE_SYSTEM)); }
+    // The observation area window, by a control only it has (the coordinate information shares
+    // the ids of X and Y).
+    static HWND Area() { return GetParent(Item(IDC_TABLE_AREA_WIDTH)); }
     static RECT InMain(int id) {
         RECT r{};
         GetWindowRect(Item(id), &r);
@@ -459,7 +462,7 @@ TEST_F(TableFrameTest, MaximisedSettingsScreensUseTheScreen) {
     Command(ID_TABLE_AREA);
     EXPECT_GT(screen_share(Item(IDC_TABLE_AREA_PICK)).right, 0.9);
     low(Item(IDC_TABLE_AREA_NOTE));
-    SendMessage(GetParent(Item(IDC_TABLE_AREA_Y)), WM_COMMAND, IDCANCEL, 0);
+    SendMessage(Area(), WM_COMMAND, IDCANCEL, 0);
     testkit::pump();
 }
 
@@ -507,13 +510,13 @@ TEST_F(TableFrameTest, AreaFrameRunsFromOriginOrAroundCentre) {
 TEST_F(TableFrameTest, AreaSettingsNeedEveryValueAndCancelRestores) {
     ASSERT_NO_FATAL_FAILURE(Start());
     Command(ID_TABLE_AREA);
-    HWND area = GetParent(Item(IDC_TABLE_AREA_Y));
+    HWND area = Area();
     ASSERT_NE(area, nullptr);
     ASSERT_TRUE(IsWindowVisible(area));
     EXPECT_EQ(text_of(Item(IDC_TABLE_AREA_POINT_LABEL)), u"原点座標");
     save_screenshot("tableobs_area");
     // An empty Y: nothing happens, no message.
-    SetWindowText(Item(IDC_TABLE_AREA_Y), u"");
+    SetWindowText(GetDlgItem(Area(), IDC_TABLE_AREA_Y), u"");
     SendMessage(area, WM_COMMAND, IDOK, 0);
     testkit::pump();
     EXPECT_TRUE(IsWindowVisible(area));
@@ -525,14 +528,14 @@ TEST_F(TableFrameTest, AreaSettingsNeedEveryValueAndCancelRestores) {
     SendMessage(area, WM_COMMAND, IDCANCEL, 0);
     testkit::pump();
     EXPECT_FALSE(IsWindowVisible(area));
-    EXPECT_EQ(text_of(Item(IDC_TABLE_AREA_Y)), u"0.000");
+    EXPECT_EQ(text_of(GetDlgItem(Area(), IDC_TABLE_AREA_Y)), u"0.000");
     // Centre 100, 200, 300 wide, 100 high, drawn.
     Command(ID_TABLE_AREA);
     tap(Item(IDC_TABLE_AREA_CENTRE));
     EXPECT_EQ(text_of(Item(IDC_TABLE_AREA_POINT_LABEL)), u"中心座標");
     tap(Item(IDC_TABLE_AREA_DRAW));
-    SetWindowText(Item(IDC_TABLE_AREA_X), u"100");
-    SetWindowText(Item(IDC_TABLE_AREA_Y), u"200");
+    SetWindowText(GetDlgItem(Area(), IDC_TABLE_AREA_X), u"100");
+    SetWindowText(GetDlgItem(Area(), IDC_TABLE_AREA_Y), u"200");
     SetWindowText(Item(IDC_TABLE_AREA_HEIGHT), u"100");
     SendMessage(area, WM_COMMAND, IDOK, 0);
     testkit::pump();
@@ -573,6 +576,25 @@ TEST_F(TableFrameTest, AttributeTableClosesThePlugInsFirst) {
     Command(ID_TABLE_ATTRIBUTES);
     EXPECT_EQ(title, u"属性表");
     EXPECT_EQ(cad_log(), std::vector<std::string>{"MARK close"});
+}
+
+// A data list opens with the drawing plug-ins closed, and only one list shows at a time.
+TEST_F(TableFrameTest, DataListsCloseTheDrawingPlugInsOneListAtATime) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Command(1010);
+    cad_log().clear();
+    Command(ID_TABLE_LIST_POINTS);
+    EXPECT_EQ(cad_log(), std::vector<std::string>{"MARK close"});
+    HWND list = testkit::find_window_by_text(u"座標データ一覧");
+    ASSERT_NE(list, nullptr);
+    // Another list from the menu: the first one closes, one list at a time.
+    Command(ID_TABLE_LIST_BOOK);
+    EXPECT_FALSE(IsWindowVisible(list));
+    HWND book = testkit::find_window_by_text(u"野帳データ一覧");
+    ASSERT_NE(book, nullptr);
+    SendMessage(book, WM_COMMAND, IDCANCEL, 0);
+    testkit::pump();
+    EXPECT_FALSE(IsWindowVisible(book));
 }
 
 } // namespace

@@ -6,10 +6,15 @@
 #include "programs/tableobs/tableobs_resource.h"
 
 #include "libs/formkit/tests/program_host.h"
+#include "libs/geopane/geopane_window.h"
+#include "libs/geopane/window/map_wnd.h"
+#include "libs/geopane/window/view.h"
+#include "libs/geopane/window/window_state.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/user.h"
 
@@ -33,6 +38,19 @@ protected:
     static HWND Main() { return GetParent(Item(IDC_TABLE_SYSTEM)); }
     static void Command(int id) {
         PostMessage(Main(), WM_COMMAND, static_cast<WPARAM>(id), 0);
+        testkit::pump();
+    }
+    // A tap on the map where the world point X, Y lies (the view centred on it first).
+    static void TapMap(double x, double y) {
+        MapWin_Pan(x, y);
+        testkit::pump();
+        geopane::WindowState& map = geopane::window_state();
+        int32_t px = 0, py = 0;
+        map.view->world_to_screen(x, y, px, py);
+        POINT at{px, py};
+        ClientToScreen(map.wnd->m_hWnd, &at);
+        testkit::advance(1000); // never a double tap
+        testkit::tap_at(at.x, at.y);
         testkit::pump();
     }
 };

@@ -198,6 +198,46 @@ TEST_F(SharedHelpers, ColumnTapSortsByNameOrPlainText) {
     EXPECT_EQ(mask, 0x80000000u);
 }
 
+// Number columns read each cell with "%lf": an empty or wordy cell is 0.0 and sorts with the
+// zeros, 9 before 10, negatives first; two taps give ascending then descending.
+TEST_F(SharedHelpers, NumberColumnsSortByValue) {
+    AddRows({u"10", u"", u"9", u"-2.5", u"0.0", u"なし", u"100.25"});
+    unsigned mask = 0;
+    SortListByColumn(m_list, 0, &mask, ColumnOrder::Number);
+    const std::vector<std::u16string> up = Rows();
+    EXPECT_EQ(up.front(), u"-2.5");
+    EXPECT_EQ(std::vector<std::u16string>(up.end() - 3, up.end()),
+              (std::vector<std::u16string>{u"9", u"10", u"100.25"}));
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_EQ(ColumnNumber(up[i]), 0.0) << i;
+    EXPECT_EQ(mask, 1u);
+    SortListByColumn(m_list, 0, &mask, ColumnOrder::Number);
+    EXPECT_EQ(Rows().front(), u"100.25");
+    EXPECT_EQ(Rows().back(), u"-2.5");
+    EXPECT_EQ(mask, 0u);
+    EXPECT_EQ(ColumnNumber(u"  12.5000"), 12.5);
+    EXPECT_EQ(ColumnNumber(u"VRS(FIX)"), 0.0);
+}
+
+// A column is as wide as the list measures its template, with the title and alignment asked for.
+TEST_F(SharedHelpers, ListColumnTakesTheTemplateWidth) {
+    AddListColumn(m_list, 1, 1, u"OOOOOOOOO", u"器械No");
+    AddListColumn(m_list, 2, 0, u"OOO", u"属性");
+    const int nine =
+        static_cast<int>(SendMessage(m_list, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(u"OOOOOOOOO")));
+    EXPECT_GT(nine, 0);
+    EXPECT_EQ(SendMessage(m_list, LVM_GETCOLUMNWIDTH, 1, 0), nine);
+    EXPECT_LT(SendMessage(m_list, LVM_GETCOLUMNWIDTH, 2, 0), nine);
+    WCHAR title[16] = {};
+    LVCOLUMN column{};
+    column.mask = LVCF_FMT | LVCF_TEXT;
+    column.pszText = title;
+    column.cchTextMax = 16;
+    ASSERT_TRUE(SendMessage(m_list, LVM_GETCOLUMN, 1, reinterpret_cast<LPARAM>(&column)));
+    EXPECT_EQ(std::u16string(title), u"器械No");
+    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_RIGHT);
+}
+
 TEST_F(SharedHelpers, DoubleTapIsOkOnlyWithASelectedRow) {
     AddRows({u"1", u"2"});
     NMHDR n{m_list, kListId, static_cast<UINT>(NM_DBLCLK)};

@@ -9,17 +9,23 @@
 #include "shell/tests/e2e/kill_restart.h"
 
 #include "common/records/table_records.h"
+#include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/geopane/geopane.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tableprefs/tableprefs.h"
+#include "libs/tablestore/tablestore.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -181,6 +187,141 @@ TEST_F(TableSurveyor, SavedMapReopensFromTheWorkRecordTab) {
     ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
 }
 
+// After a survey: the station moved 1 m north in the coordinate list, the field book recomputed:
+// every sighted point moves exactly 1 m north; a slope distance changed in the field book and
+// recomputed: that point lies at the new distance from the station.
+TEST_F(TableSurveyor, ListsChangeAndRecalculationMoveTheSightedPoints) {
+    using formkit::screen_test::cell;
+    using formkit::screen_test::enter_text;
+    using formkit::screen_test::next_screen;
+    using formkit::screen_test::tap_caption_ok;
+    using formkit::screen_test::tap_row;
+    ASSERT_TRUE(StartMain());
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
+    ASSERT_NO_FATAL_FAILURE(KnownPoints());
+    ASSERT_NO_FATAL_FAILURE(SetUpAndSight(3));
+    const Points observed = MapPoints();
+    ASSERT_EQ(observed.size(), 5u) << Listed(observed);
+
+    Command(ID_TABLE_LIST_POINTS);
+    HWND points = testkit::find_window_by_text(u"座標データ一覧");
+    ASSERT_NE(points, nullptr);
+    HWND list = GetDlgItem(points, IDC_TABLE_LIST);
+    int row = 0;
+    while (row < formkit::screen_test::row_count(list) && cell(list, row, 0) != u"    1")
+        ++row;
+    tap_row(list, row);
+    next_screen([](HWND d) {
+        enter_text(GetDlgItem(d, IDC_TABLE_POINT_X), u"1");
+        tap_caption_ok(d);
+    });
+    testkit::tap(GetDlgItem(points, IDC_TABLE_LIST_CHANGE));
+    run_until([] { return false; }, 30);
+    EXPECT_EQ(std::get<0>(MapPoints()[1]), 1.0);
+    testkit::save_screenshot("tableobs_e2e_point_list");
+
+    auto recalc = [this] {
+        auto finish = std::make_shared<std::u16string>();
+        next_screen([finish](HWND d) {
+            formkit::screen_test::answer_box(IDC_TMB_OC_OK);
+            next_screen([finish](HWND) {
+                testkit::on_next_modal([finish](HWND box) {
+                    *finish = testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT));
+                    testkit::tap(GetDlgItem(box, IDC_TMB_OK));
+                });
+                run_until([finish] { return !finish->empty(); }, 30000);
+            });
+            testkit::tap(GetDlgItem(d, IDOK));
+        });
+        Command(ID_TABLE_RECALC_BOOK);
+        return *finish;
+    };
+    EXPECT_EQ(recalc(), u"観測座標の再計算を\n終了しました。");
+    const Points moved = MapPoints();
+    for (const auto& [no, xyz] : observed) {
+        if (no <= 2)
+            continue;
+        EXPECT_NEAR(std::get<0>(moved.at(no)) - std::get<0>(xyz), 1.0, 1e-6) << no;
+        EXPECT_NEAR(std::get<1>(moved.at(no)), std::get<1>(xyz), 1e-6) << no;
+    }
+
+    // The second sighting's slope distance made 12.345 m in the field book.
+    Command(ID_TABLE_LIST_BOOK);
+    HWND book = testkit::find_window_by_text(u"野帳データ一覧");
+    ASSERT_NE(book, nullptr);
+    HWND bookList = GetDlgItem(book, IDC_TABLE_LIST);
+    tap_row(bookList, 2);
+    const int sighted = std::stoi(to_utf8(cell(bookList, 2, 2)));
+    const double vertical = std::stod(to_utf8(cell(bookList, 2, 4)));
+    next_screen([](HWND d) {
+        enter_text(GetDlgItem(d, IDC_TABLE_BOOK_DISTANCE), u"12.345");
+        tap_caption_ok(d);
+    });
+    testkit::tap(GetDlgItem(book, IDC_TABLE_LIST_CHANGE));
+    run_until([] { return false; }, 30);
+    EXPECT_EQ(cell(bookList, 2, 5), u"12.345");
+    testkit::save_screenshot("tableobs_e2e_book_list");
+    EXPECT_EQ(recalc(), u"観測座標の再計算を\n終了しました。");
+    const Points after = MapPoints();
+    const auto& [sx, sy, sz] = after.at(1);
+    const auto& [px, py, pz] = after.at(sighted);
+    // ddd.mmss to radians for the zenith angle.
+    const double deg = std::floor(vertical), min = std::floor((vertical - deg) * 100.0 + 1e-9);
+    const double zenith =
+        (deg + min / 60.0 + ((vertical - deg) * 100.0 - min) * 100.0 / 3600.0) * M_PI / 180.0;
+    EXPECT_NEAR(std::hypot(px - sx, py - sy), 12.345 * std::sin(zenith), 0.001);
+}
+
+// A GNSS observation stored by the reduction shows in the GNSS list and is recomputed in the
+// zone set afterwards.
+TEST_F(TableSurveyor, GnssObservationShowsAndRecalculatesInAnotherZone) {
+    ASSERT_TRUE(StartMain());
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
+    SetIntJkn(u"SokuchiKei", 0);
+    SetIntJkn(u"GeoHosei", 0);
+    records::GnssObservation o{};
+    o.solution = 0;
+    o.pointNo = 601;
+    o.latitude = 36.1;
+    o.longitude = 139.9;
+    o.height = 80.0;
+    o.antennaHeight = 1.5;
+    ASSERT_EQ(HeiDbPutGps(0, o), 0);
+    const Points stored = MapPoints();
+    ASSERT_EQ(stored.count(601), 1u) << Listed(stored);
+
+    Command(ID_TABLE_LIST_GNSS);
+    HWND gps = testkit::find_window_by_text(u"GPSデータ一覧(登録点数:1)");
+    ASSERT_NE(gps, nullptr);
+    HWND list = GetDlgItem(gps, IDC_TABLE_LIST);
+    EXPECT_EQ(formkit::screen_test::cell(list, 0, 1), u"  601");
+    EXPECT_EQ(formkit::screen_test::cell(list, 0, 3), u" 36-06-00.00000");
+    EXPECT_EQ(formkit::screen_test::cell(list, 0, 8), u"VRS(FIX)");
+    testkit::save_screenshot("tableobs_e2e_gnss_list");
+
+    SetIntJkn(u"ZahyoKei", 10);
+    auto finish = std::make_shared<std::u16string>();
+    formkit::screen_test::next_screen([finish](HWND d) {
+        formkit::screen_test::answer_box(IDC_TMB_OC_OK);
+        formkit::screen_test::next_screen([finish](HWND) {
+            testkit::on_next_modal([finish](HWND box) {
+                *finish = testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT));
+                testkit::tap(GetDlgItem(box, IDC_TMB_OK));
+            });
+            run_until([finish] { return !finish->empty(); }, 30000);
+        });
+        testkit::tap(GetDlgItem(d, IDOK));
+    });
+    Command(ID_TABLE_RECALC_GNSS);
+    EXPECT_EQ(*finish, u"観測座標の再計算を\n終了しました。");
+    EXPECT_FALSE(IsWindowVisible(gps)) << "the recalculation hid the list";
+    const Points recomputed = MapPoints();
+    const double y0 = std::get<1>(stored.at(601)), z0 = std::get<2>(stored.at(601));
+    const double y1 = std::get<1>(recomputed.at(601)), z1 = std::get<2>(recomputed.at(601));
+    EXPECT_GT(std::abs(y1 - y0), 1000.0) << "zone 10's origin";
+    EXPECT_NEAR(z1, z0, 1e-6);
+}
+
 TEST_F(TableSurveyor, AutomaticSaveOnTheClockWritesItsOwnWorkRecord) {
     ASSERT_TRUE(StartMain());
     JknPutAutoSave(1, 1);
@@ -243,6 +384,76 @@ TEST_F(TableSurveyor, KilledWithUnsavedSightingsIsTakenOverAtTheNextStart) {
                          u"正常終了できていないため以前のデータが残っています。読み込みますか？"});
     testkit::save_screenshot("tableobs_e2e_taken_over");
     EXPECT_EQ(Listed(MapPoints()), acknowledged);
+    ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
+}
+
+TEST_F(TableSurveyor, DISABLED_WriterKilledDuringARecalculation) {
+    ASSERT_NO_FATAL_FAILURE(become_writer());
+    ASSERT_TRUE(StartMain());
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
+    ASSERT_NO_FATAL_FAILURE(KnownPoints());
+    ASSERT_NO_FATAL_FAILURE(SetUpAndSight(3));
+    say((Listed(MapPoints()) + "sighted\n").c_str());
+    // The station moved 1 m north, then the field book recomputed up to the first sighting.
+    int32_t id = 0;
+    ASSERT_EQ(MapdbPnt_GetId(1, &id), 0);
+    MapPntRec station{};
+    ASSERT_EQ(MapdbPnt_Get(id, &station), 0);
+    station.x += 1.0;
+    ASSERT_EQ(MapdbPnt_Put(&id, station), 0);
+    formkit::screen_test::next_screen([](HWND d) {
+        formkit::screen_test::answer_box(IDC_TMB_OC_OK);
+        formkit::screen_test::next_screen([](HWND) {
+            testkit::advance(1); // start
+            testkit::advance(1); // the station record
+            testkit::advance(1); // the first sighting
+            say("recomputing\n");
+            // Held here, nothing more handled, until the kill.
+            std::this_thread::sleep_for(std::chrono::seconds(120));
+        });
+        testkit::tap(GetDlgItem(d, IDOK));
+    });
+    Command(ID_TABLE_RECALC_BOOK);
+}
+
+// Killed while the field book is recomputed: after the restart each sighted point is wholly
+// where it was or wholly where the moved station puts it.
+TEST_F(TableSurveyor, KilledDuringARecalculationLeavesEachPointOldOrNew) {
+    const std::string said =
+        run_killed_writer("TableSurveyor.DISABLED_WriterKilledDuringARecalculation", "recomputing\n");
+    const size_t mark = said.find("sighted\n");
+    ASSERT_NE(mark, std::string::npos) << "the writer stopped before its sightings:\n" << said;
+    ASSERT_NE(said.find("recomputing\n"), std::string::npos) << said;
+    Points before;
+    std::istringstream lines(said.substr(said.find("P "), mark - said.find("P ")));
+    std::string tag;
+    int no = 0;
+    double x = 0, y = 0, z = 0;
+    while (lines >> tag >> no >> x >> y >> z)
+        before[no] = {x, y, z};
+    ASSERT_EQ(before.size(), 5u);
+
+    ASSERT_TRUE(StartMain());
+    std::vector<std::u16string> boxes;
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu(&boxes));
+    const Points after = MapPoints();
+    ASSERT_EQ(after.size(), 5u) << Listed(after);
+    EXPECT_EQ(std::get<0>(after.at(1)), std::get<0>(before.at(1)) + 1.0) << "the moved station";
+    int moved = 0;
+    for (const auto& [n, xyz] : before) {
+        if (n <= 2)
+            continue;
+        const auto& [ax, ay, az] = after.at(n);
+        const bool old = ax == std::get<0>(xyz) && ay == std::get<1>(xyz) && az == std::get<2>(xyz);
+        const bool recomputed = std::abs(ax - std::get<0>(xyz) - 1.0) < 1e-6 &&
+                                std::abs(ay - std::get<1>(xyz)) < 1e-6 &&
+                                std::abs(az - std::get<2>(xyz)) < 1e-6;
+        EXPECT_TRUE(old || recomputed) << n << ": " << Listed(after);
+        moved += recomputed ? 1 : 0;
+    }
+    EXPECT_GE(moved, 1) << "the first sighting was recomputed before the kill";
+    EXPECT_LT(moved, 3) << "killed before the last";
+    testkit::save_screenshot("tableobs_e2e_recalc_killed");
     ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
 }
 
