@@ -101,10 +101,14 @@ protected:
         return nullptr;
     }
     // Any top-level window, shown or hidden, with this caption.
+    // The plug-in's window of that caption. The host's coordinate list keeps an information
+    // window of the same caption as the plug-in's point information, owned by the list.
     static HWND AnyWindow(const char16_t* caption) {
-        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-            if (text_of(w) == caption)
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+            const HWND owner = GetWindow(w, GW_OWNER);
+            if (text_of(w) == caption && !(owner != nullptr && text_of(owner) == u"座標データ一覧"))
                 return w;
+        }
         return nullptr;
     }
     static bool Visible(HWND w) { return w != nullptr && IsWindowVisible(w); }

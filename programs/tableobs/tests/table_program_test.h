@@ -4,6 +4,7 @@
 // commands. Shared by the program's screen tests and the tests of its map plug-ins.
 
 #include "programs/tableobs/tableobs_resource.h"
+#include "programs/tableobs/tests/map_points.h"
 
 #include "libs/formkit/tests/program_host.h"
 #include "libs/geopane/geopane_window.h"
@@ -41,18 +42,7 @@ protected:
         testkit::pump();
     }
     // A tap on the map where the world point X, Y lies (the view centred on it first).
-    static void TapMap(double x, double y) {
-        MapWin_Pan(x, y);
-        testkit::pump();
-        geopane::WindowState& map = geopane::window_state();
-        int32_t px = 0, py = 0;
-        map.view->world_to_screen(x, y, px, py);
-        POINT at{px, py};
-        ClientToScreen(map.wnd->m_hWnd, &at);
-        testkit::advance(1000); // never a double tap
-        testkit::tap_at(at.x, at.y);
-        testkit::pump();
-    }
+    static void TapMap(double x, double y) { tap_map(x, y); }
 };
 
 } // namespace olza::tableobs::testing
