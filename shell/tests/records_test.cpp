@@ -269,5 +269,48 @@ TEST_F(UtilityTest, InstrumentWithACameraListsNineItemsAndRunsItsDialogs) {
     EXPECT_EQ(ts->start_dist, started + 1);
 }
 
+// The item's screen closes and the tab takes the next tap where it falls: the item list keeps
+// no hold on the stylus.
+TEST_F(UtilityTest, TheTapAfterAnItemsScreenReachesTheControlUnderIt) {
+    FakeTsState* ts = use_fake_instrument();
+    ASSERT_NE(ts, nullptr);
+    ts->dlg_modal = 1;
+    ASSERT_TRUE(start());
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    DWORD category = 5;
+    RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\olza\\Data\\System\\Utl", 0, nullptr, 0, 0,
+                   nullptr, &key, &disposition);
+    RegSetValueEx(key, u"Def", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&category), sizeof category);
+    RegCloseKey(key);
+    select_tab(2);
+    auto tap_rect = [](HWND window, RECT r) {
+        POINT pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(window, &pt);
+        testkit::tap_at(pt.x, pt.y);
+    };
+    int screens = 0;
+    testkit::on_next_modal([&](HWND) {
+        ++screens;
+        testkit::press(VK_RETURN);
+    });
+    HWND items = item(IDC_UTL_ITEMS);
+    RECT row{};
+    SendMessage(items, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+    tap_rect(items, row);
+    ASSERT_EQ(screens, 1);
+    ASSERT_EQ(ts->dlg_execute_count, 1);
+    EXPECT_EQ(ts->dlg_execute[0], 1) << "角度設定";
+    EXPECT_EQ(GetCapture(), nullptr) << "the item list holds the stylus";
+    HWND categories = item(IDC_UTL_CATEGORIES);
+    RECT second{};
+    second.left = LVIR_BOUNDS;
+    SendMessage(categories, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    tap_rect(categories, second);
+    mfc_pump_until_idle();
+    EXPECT_EQ(static_cast<UtlDialog*>(page())->current_category(), 2) << "the tap on 座標管理 was swallowed";
+    EXPECT_EQ(ts->dlg_execute_count, 1);
+}
+
 } // namespace
 } // namespace olza::shell::test

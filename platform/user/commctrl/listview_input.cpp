@@ -76,6 +76,13 @@ void header_down(HWND hwnd, ListView& l, const Layout& lay, POINT pt) {
     redraw(hwnd);
 }
 
+void press_item(HWND hwnd, ListView& l, const LVHITTESTINFO& hit, bool edit_on_up) {
+    l.click = hit;
+    l.press = Press::item;
+    l.edit_on_up = edit_on_up;
+    capture(hwnd);
+}
+
 } // namespace
 
 void stylus_down(HWND hwnd, ListView& l, POINT pt, bool double_tap) {
@@ -98,7 +105,12 @@ void stylus_down(HWND hwnd, ListView& l, POINT pt, bool double_tap) {
     hit.pt = pt;
     int index = hit_test(lay, l, &hit);
     bool on_box = index >= 0 && (l.ex_style & LVS_EX_CHECKBOXES) && (hit.flags & LVHT_ONITEMSTATEICON);
+    // The press is held before the parent hears of the tick or the choice: a modal screen it
+    // opens there ends the press (disabling the parent or moving the focus releases the
+    // capture), where a capture taken after the screen closed would outlive the lifted stylus.
     if (on_box) {
+        if (!double_tap)
+            press_item(hwnd, l, hit, false);
         toggle_check(hwnd, l, index);
         if (!IsWindow(hwnd))
             return;
@@ -107,27 +119,19 @@ void stylus_down(HWND hwnd, ListView& l, POINT pt, bool double_tap) {
         notify_activate(hwnd, NM_DBLCLK, hit, param_of(hwnd, l, index));
         return;
     }
-    if (on_box) {
-        // Ticking leaves the selection alone; NM_CLICK still follows the lift.
-        l.click = hit;
-        l.press = Press::item;
-        l.edit_on_up = false;
-        capture(hwnd);
+    // Ticking leaves the selection alone; NM_CLICK still follows the lift.
+    if (on_box)
         return;
-    }
     // A tap on the label of the item that already has the focus and the selection edits it.
     bool current = index >= 0 && had_focus && index == l.focus && hit.iSubItem == 0 &&
                    (hit.flags & LVHT_ONITEMLABEL) &&
                    (l.items[static_cast<size_t>(index)].state & LVIS_SELECTED);
+    press_item(hwnd, l, hit, current && (style_of(hwnd) & LVS_EDITLABELS));
     select_only(hwnd, l, index);
     if (!IsWindow(hwnd))
         return;
     if (valid(l, index))
         ensure_visible(hwnd, l, index, false);
-    l.click = hit;
-    l.press = Press::item;
-    l.edit_on_up = current && (style_of(hwnd) & LVS_EDITLABELS);
-    capture(hwnd);
 }
 
 void stylus_move(HWND hwnd, ListView& l, POINT pt) {

@@ -533,11 +533,14 @@ void stylus_down(HWND hwnd, ListBox& l, POINT pt, bool double_tap) {
     if (multi_select(style_of(hwnd))) {
         user_toggle(hwnd, l, row);
     } else {
+        // The press is held before the owner hears of the choice: a modal screen it opens there
+        // ends the press (disabling the owner or moving the focus releases the capture), where a
+        // capture taken after the screen closed would outlive the lifted stylus.
+        l.tracking = true;
+        SetCapture(hwnd);
         user_select(hwnd, l, row);
         if (!IsWindow(hwnd))
             return;
-        l.tracking = true;
-        SetCapture(hwnd);
     }
     if (double_tap && IsWindow(hwnd))
         notify(hwnd, l, LBN_DBLCLK);

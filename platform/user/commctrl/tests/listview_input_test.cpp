@@ -4,7 +4,9 @@
 #include "listview_test.h"
 
 #include "platform/core/constants.h"
+#include "platform/user/controls/button.h"
 #include "platform/user/controls/scrollbar.h"
+#include "platform/user/dialog/message_box.h"
 
 namespace olza::test {
 namespace {
@@ -97,6 +99,36 @@ TEST_F(InputTest, TapsSelectOneItemAndTellTheParentInOrder) {
     SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, 0);
     tap_item(list, 2, 1);
     EXPECT_EQ(take(), (Log{"changing 4 3>1", "changed 4 3>1", "click -1:0"}));
+}
+
+// A choice the parent answers with a modal screen: the press ends with that screen, so the list
+// keeps no hold on the stylus, sends no click for it, and the next tap elsewhere reaches its own
+// control.
+TEST_F(InputTest, ModalScreenOpenedByAChoiceEndsThePress) {
+    HWND list = make_list(LVS_REPORT);
+    add_columns(list, {80, 80});
+    five_rows(list);
+    HWND box = CreateWindowEx(0, WC_BUTTON, u"Next", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 330, 10, 100,
+                              30, m_parent, nullptr, nullptr, nullptr);
+    ASSERT_NE(box, nullptr);
+    take();
+    int screens = 0;
+    s_answer = [&](const NMHDR& h) -> LRESULT {
+        const auto& nm = reinterpret_cast<const NMLISTVIEW&>(h);
+        if (h.code == LVN_ITEMCHANGED && (nm.uNewState & LVIS_SELECTED)) {
+            ++screens;
+            testkit::on_next_modal([](HWND) { testkit::press(VK_RETURN); });
+            MessageBox(m_parent, u"Run", u"Utility", MB_OK);
+        }
+        return 0;
+    };
+    tap_item(list, 2);
+    EXPECT_EQ(screens, 1);
+    EXPECT_EQ(take(), (Log{"setfocus", "changing 2 0>3", "changed 2 0>3", "killfocus"}));
+    EXPECT_EQ(GetCapture(), nullptr) << "the list holds the stylus after the screen closed";
+    testkit::tap(box);
+    EXPECT_EQ(SendMessage(box, BM_GETCHECK, 0, 0), BST_CHECKED) << "the tap after the screen was swallowed";
+    EXPECT_TRUE(take().empty());
 }
 
 TEST_F(InputTest, KeysMoveTheFocusAndSelectionAfterTellingTheParent) {

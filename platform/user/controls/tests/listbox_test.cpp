@@ -3,6 +3,8 @@
 
 #include "control_test.h"
 
+#include "platform/testkit/ui.h"
+
 namespace olza::test {
 namespace {
 
@@ -45,6 +47,36 @@ TEST_F(ListTest, TapSelectsAndNotifiesOnlyWithLbsNotify) {
     tap(50, 11 + row / 2);
     EXPECT_EQ(selection(quiet), 0);
     EXPECT_EQ(notifications(kList), (std::vector<WORD>{LBN_SETFOCUS}));
+}
+
+// A choice the owner answers with a modal screen (a utility run from a menu list): the press
+// ends with that screen, so the list keeps no hold on the stylus and the next tap elsewhere
+// reaches its own control.
+TEST_F(ListTest, ModalScreenOpenedByAChoiceEndsThePress) {
+    HWND h = list();
+    HWND button = make(WC_BUTTON, BS_PUSHBUTTON, {300, 10, 400, 40}, 40, u"Next");
+    int boxes = 0;
+    set_hook([&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT& r) {
+        if (m != WM_COMMAND || LOWORD(wp) != kList || HIWORD(wp) != LBN_SELCHANGE)
+            return false;
+        ++boxes;
+        testkit::on_next_modal([](HWND) { testkit::press(VK_RETURN); });
+        MessageBox(m_parent, u"Run", u"Utility", MB_OK);
+        r = 0;
+        return true;
+    });
+    int row = row_height(h);
+    tap(50, 11 + row + row / 2);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(selection(h), 1);
+    EXPECT_EQ(GetCapture(), nullptr) << "the list holds the stylus after the screen closed";
+    MessageLog::get().clear();
+    clock_advance(1000);
+    tap(350, 25);
+    EXPECT_EQ(notifications(40), (std::vector<WORD>{BN_CLICKED})) << "the tap after the screen was swallowed";
+    EXPECT_EQ(selection(h), 1);
+    set_hook({});
+    DestroyWindow(button);
 }
 
 TEST_F(ListTest, KeysMoveTheSelection) {

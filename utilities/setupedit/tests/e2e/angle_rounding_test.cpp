@@ -54,8 +54,6 @@ expect-text 1124 METHOD
 shot PREFIX-calc.png
 tap-id 1
 wait-gone-id 1124 30000
-# The item list holds the stylus after the utility's screen: a tap on its empty part lets it go.
-tap 330 400
 tap 50 38
 wait-for-id 1003 30000
 tap-id 1003
