@@ -34,6 +34,11 @@ char Checksum(const std::string& bytes) {
     return static_cast<char>((sum & 0x3F) + 0x20);
 }
 
+std::string ReplyLine(char byte) {
+    const std::string head{byte, ','};
+    return head + Checksum(head) + ",\r\n";
+}
+
 void Receiver::fail(const std::string& why) {
     m_failed = true;
     m_done = true;
@@ -52,10 +57,12 @@ bool Receiver::answer(const std::string& ok) {
         m_send(ok);
         return true;
     case Answer::nak:
-        m_send(m_protocol == Protocol::line ? std::string{kNak, '\r', '\n'} : std::string(1, kNak));
+        m_send(m_protocol == Protocol::apa    ? ReplyLine(kNak)
+               : m_protocol == Protocol::line ? std::string{kNak, '\r', '\n'}
+                                              : std::string(1, kNak));
         return false;
     case Answer::wrong:
-        m_send(m_protocol == Protocol::line ? std::string("?\r\n") : std::string("?"));
+        m_send(m_protocol == Protocol::block ? std::string("?") : std::string("?\r\n"));
         return false;
     case Answer::silent:
         return false;
@@ -79,6 +86,8 @@ void Receiver::on_bytes(const std::string& bytes) {
 void Receiver::on_byte(char c) {
     if (m_protocol == Protocol::block)
         block_byte(c);
+    else if (m_protocol == Protocol::sima)
+        sima_byte(c);
     else
         line_byte(c);
 }
@@ -135,11 +144,25 @@ void Receiver::line_byte(char c) {
         fail("a frame with a wrong checksum");
         return;
     }
-    if (!answer(std::string{kAck, '\r', '\n'}))
+    if (!answer(m_protocol == Protocol::apa ? ReplyLine(kAck) : std::string{kAck, '\r', '\n'}))
         return; // the sender sends it again
     m_accepted += frame;
     if (line == "Z,")
         m_done = true;
+}
+
+void Receiver::sima_byte(char c) {
+    m_frame += c;
+    if (c != '\n')
+        return;
+    if (m_frame.size() < 2 || m_frame[m_frame.size() - 2] != '\r') {
+        fail("a line without CR LF");
+        return;
+    }
+    m_accepted += m_frame;
+    if (m_frame == "G99,\r\n")
+        m_done = true;
+    m_frame.clear();
 }
 
 } // namespace pcpeer
