@@ -1,0 +1,117 @@
+// The APA and SIMA runs through the serial library and a pty with olza-pcpeer's computer at the
+// far end, stepped as the run screens' timer steps them: lines sent and answered (a NAK among
+// them) arrive whole; lines received (a bad checksum among them) are stored.
+
+#include "utilities/filexfer/apa_receive.h"
+#include "utilities/filexfer/line_send.h"
+#include "utilities/filexfer/sima_receive.h"
+#include "utilities/filexfer/tests/store_fixture.h"
+#include "utilities/filexfer/xfer_settings.h"
+
+#include "outside/seriallink/seriallink.h"
+#include "sim/pcpeer/peer_thread.h"
+
+#include <chrono>
+#include <thread>
+
+namespace olza::filexfer {
+namespace {
+
+using pcpeer::Protocol;
+
+class LibraryPort : public SerialPort {
+public:
+    int Send(const uint8_t* bytes, int count) override { return Rs_Send(bytes, count); }
+    bool Receive(uint8_t* byte) override { return Rs_Recv(byte, 1) == 1; }
+};
+
+class PcpeerFlow : public StoreTest {
+protected:
+    testkit::DeviceOptions device_options() const override {
+        testkit::DeviceOptions o;
+        o.manual_clock = false; // the computer runs on its own thread
+        return o;
+    }
+    void Open(const std::string& pty, bool openX) {
+        write_host(root() / "ports.conf", "COM2=" + pty + "\n");
+        const auto open = openX ? Rs_OpenX : Rs_Open;
+        ASSERT_EQ(open(u"COM2:", u"9600,N,8,1"), 0);
+    }
+    void TearDown() override {
+        Rs_Close();
+        StoreTest::TearDown();
+    }
+    // Steps every 20 ms, as the screen's timer does, until the run ends; its result.
+    template <class Run, class Out>
+    static StepResult Tick(Run& run, Out* out) {
+        StepResult r = StepResult::kMore;
+        for (int i = 0; i < 3000 && r == StepResult::kMore; ++i) {
+            r = run.Step(out);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return r;
+    }
+    LibraryPort port;
+};
+
+TEST_F(PcpeerFlow, SendsArriveWhole) {
+    Point(1, u"P1", 100.0, 200.0);
+    Point(70000, u"", 1.5, 2.25, 30.125);
+    for (const Protocol protocol : {Protocol::apa, Protocol::sima}) {
+        const bool apa = protocol == Protocol::apa;
+        pcpeer::PeerThread peer(protocol, {pcpeer::Answer::ok, pcpeer::Answer::nak});
+        Open(peer.near_end(), !apa);
+        LineSendRun run(apa ? kApa : kSima, true, port);
+        ShownLines shown;
+        EXPECT_EQ(Tick(run, &shown), StepResult::kDone);
+        for (int i = 0; i < 100 && !peer.receiver().done(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        peer.join();
+        Rs_Close();
+        const std::string& got = peer.receiver().accepted();
+        if (apa) {
+            EXPECT_EQ(
+                got, "A,01,Z,\r\nG,P1,100.0000,200.0000,,C,\r\nG,70000,1.5000,2.2500,30.1250,^,\r\nZ,&,\r\n");
+        } else {
+            EXPECT_TRUE(
+                got.ends_with("A00,\r\nA01,    1,P1              ,100.0000,200.0000,,\r\n"
+                              "A01,70000,                ,1.5000,2.2500,30.1250,\r\nA99,\r\nG99,\r\n"))
+                << got;
+        }
+    }
+}
+
+TEST_F(PcpeerFlow, ReceivesAreStored) {
+    {
+        pcpeer::SenderThread computer(
+            Protocol::apa, "A,01,Z,\r\nG,P1,100.0000,200.0000,30.0000,T,\r\nG,Q,1.5,2.25,,/,\r\nZ,&,\r\n",
+            {pcpeer::Fault::ok, pcpeer::Fault::bad});
+        Open(computer.near_end(), false);
+        ApaReceiveRun run(true, port);
+        computer.start();
+        std::u16string state;
+        EXPECT_EQ(Tick(run, &state), StepResult::kDone);
+        computer.join();
+        EXPECT_TRUE(computer.sender().done());
+        EXPECT_EQ(computer.sender().naks(), 1);
+        Rs_Close();
+    }
+    EXPECT_EQ(NameAt(1), u"P1");
+    EXPECT_EQ(NameAt(2), u"Q");
+    double x = 0, y = 0, z = 0;
+    JZaGetXY(JZaSearchNo(1), &x, &y);
+    JZaGetZ(JZaSearchNo(1), &z);
+    EXPECT_EQ(std::tuple(x, y, z), std::tuple(100.0, 200.0, 30.0));
+
+    pcpeer::SenderThread computer(Protocol::sima,
+                                  "G00,01,,\r\nA00,\r\nA01,   40,R,7.0000,8.0000,,\r\nA99,\r\nG99,\r\n", {});
+    Open(computer.near_end(), true);
+    SimaReceiveRun run(false, port);
+    computer.start();
+    std::u16string state;
+    EXPECT_EQ(Tick(run, &state), StepResult::kDone);
+    EXPECT_EQ(NameAt(40), u"R");
+}
+
+} // namespace
+} // namespace olza::filexfer
