@@ -1,13 +1,8 @@
 #include "sim/pcpeer/line_sender.h"
 
+#include "sim/pcpeer/frames.h"
+
 namespace pcpeer {
-
-namespace {
-
-constexpr char kAck = 0x06;
-constexpr char kNak = 0x15;
-
-} // namespace
 
 LineSender::LineSender(Protocol protocol, const std::string& lines,
                        std::function<void(const std::string&)> send)

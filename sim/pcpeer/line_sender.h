@@ -5,6 +5,7 @@
 // character, or silence (the computer stops sending).
 
 #include "sim/pcpeer/receiver.h"
+#include "sim/pcpeer/sender.h"
 
 #include <deque>
 #include <functional>
@@ -13,24 +14,22 @@
 
 namespace pcpeer {
 
-enum class Fault { ok, bad, silent };
-
-class LineSender {
+class LineSender : public Sender {
 public:
     // lines: the file's text, split after each line feed; protocol apa or sima.
     LineSender(Protocol protocol, const std::string& lines, std::function<void(const std::string&)> send);
 
     // Faults used in turn for the sendings (first sendings and resends alike); then ok.
-    void script(std::deque<Fault> faults) { m_script = std::move(faults); }
+    void script(std::deque<Fault> faults) override { m_script = std::move(faults); }
     // Sends the first line (APA) or every line (SIMA).
-    void start();
+    void start() override;
     // The collector's reply lines (APA).
-    void on_bytes(const std::string& bytes);
+    void on_bytes(const std::string& bytes) override;
 
-    bool done() const { return m_done; }
-    bool failed() const { return m_failed; }
-    int naks() const { return m_naks; }
-    const std::string& problem() const { return m_problem; }
+    bool done() const override { return m_done; }
+    bool failed() const override { return m_failed; }
+    int naks() const override { return m_naks; }
+    const std::string& problem() const override { return m_problem; }
 
 private:
     void send_current();

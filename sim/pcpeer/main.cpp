@@ -1,8 +1,8 @@
 // olza-pcpeer: the receiving computer of the observation send and the computer at the far end of
 // the coordinate transfers, on a pseudo-terminal.
 
-#include "sim/pcpeer/line_sender.h"
 #include "sim/pcpeer/receiver.h"
+#include "sim/pcpeer/sender.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -84,10 +84,11 @@ std::string read_file(const std::string& path, bool* ok) {
 // the other end is closed, and the port drops what came before it opened).
 int send(int master, pcpeer::Protocol protocol, const std::string& lines, std::deque<pcpeer::Fault> faults,
          int timeout) {
-    pcpeer::LineSender sender(protocol, lines, [master](const std::string& bytes) {
+    const auto made = pcpeer::MakeSender(protocol, lines, [master](const std::string& bytes) {
         if (::write(master, bytes.data(), bytes.size()) < 0)
             std::fprintf(stderr, "olza-pcpeer: write: %s\n", std::strerror(errno));
     });
+    pcpeer::Sender& sender = *made;
     sender.script(std::move(faults));
     auto last = std::chrono::steady_clock::now();
     for (;;) {
@@ -154,9 +155,10 @@ int main(int argc, char** argv) {
     const bool sending = !to_send.empty();
     std::deque<pcpeer::Answer> answers;
     std::deque<pcpeer::Fault> faults;
-    const bool known = protocol == "block" || protocol == "line" || protocol == "apa" || protocol == "sima";
+    const bool known = protocol == "block" || protocol == "line" || protocol == "apa" || protocol == "sima" ||
+                       protocol == "zhy";
     if (!known || out.empty() == !sending || timeout < 1 ||
-        (sending && protocol != "apa" && protocol != "sima") ||
+        (sending && (protocol == "block" || protocol == "line")) ||
         !(sending ? parse_faults(script, &faults) : parse_script(script, &answers))) {
         usage();
         return 2;
@@ -164,7 +166,8 @@ int main(int argc, char** argv) {
     const pcpeer::Protocol which = protocol == "block"  ? pcpeer::Protocol::block
                                    : protocol == "line" ? pcpeer::Protocol::line
                                    : protocol == "apa"  ? pcpeer::Protocol::apa
-                                                        : pcpeer::Protocol::sima;
+                                   : protocol == "sima" ? pcpeer::Protocol::sima
+                                                        : pcpeer::Protocol::zhy;
     std::string lines;
     if (sending) {
         bool ok = false;

@@ -3,8 +3,8 @@
 // end of a pty, served from a thread until it is done or told to stop; the near end is what the
 // collector's port names.
 
-#include "sim/pcpeer/line_sender.h"
 #include "sim/pcpeer/receiver.h"
+#include "sim/pcpeer/sender.h"
 
 #include <gtest/gtest.h>
 
@@ -73,13 +73,13 @@ private:
 // before), then its replies are served from a thread.
 class SenderThread {
 public:
-    SenderThread(pcpeer::Protocol protocol, const std::string& lines, std::deque<pcpeer::Fault> faults) {
+    SenderThread(pcpeer::Protocol protocol, const std::string& data, std::deque<pcpeer::Fault> faults) {
         m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         char name[128] = {};
         EXPECT_TRUE(m_master >= 0 && grantpt(m_master) == 0 && unlockpt(m_master) == 0 &&
                     ptsname_r(m_master, name, sizeof name) == 0);
         m_near = name;
-        m_sender = std::make_unique<pcpeer::LineSender>(protocol, lines, [this](const std::string& b) {
+        m_sender = pcpeer::MakeSender(protocol, data, [this](const std::string& b) {
             EXPECT_EQ(::write(m_master, b.data(), b.size()), static_cast<ssize_t>(b.size()));
         });
         m_sender->script(std::move(faults));
@@ -93,7 +93,7 @@ public:
         m_thread = std::thread([this] { run(); });
     }
     // Read after join().
-    pcpeer::LineSender& sender() { return *m_sender; }
+    pcpeer::Sender& sender() { return *m_sender; }
     void join() {
         m_stop = true;
         if (m_thread.joinable())
@@ -116,7 +116,7 @@ private:
 
     int m_master = -1;
     std::string m_near;
-    std::unique_ptr<pcpeer::LineSender> m_sender;
+    std::unique_ptr<pcpeer::Sender> m_sender;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -6,7 +6,9 @@
 // frames as they came for lines. Scripted answers replace the next ones: a NAK, a wrong byte,
 // or silence.
 // The same for the coordinate list: APA lines answered by reply lines (byte, ",", checksum, ",",
-// CR LF) until the "Z," line, and the SIMA stream (no answers) until its "G99," line.
+// CR LF) until the "Z," line, the SIMA stream (no answers) until its "G99," line, and the
+// coordinate block protocol (every frame answered, ENQ after the data class, the start frame and
+// each record, done on ETB; the frames kept as they came).
 
 #include <cstdint>
 #include <deque>
@@ -15,7 +17,7 @@
 
 namespace pcpeer {
 
-enum class Protocol { block, line, apa, sima };
+enum class Protocol { block, line, apa, sima, zhy };
 enum class Answer { ok, nak, wrong, silent };
 
 class Receiver {
@@ -40,6 +42,7 @@ private:
     void block_byte(char c);
     void line_byte(char c);
     void sima_byte(char c);
+    void zhy_byte(char c);
     bool answer(const std::string& ok);
     void fail(const std::string& why);
 

@@ -1,7 +1,9 @@
 // The computer's side of the coordinate transfers against bytes written out by hand: APA lines
-// received and answered by reply lines, the SIMA stream received to its "G99," line, and APA
-// and SIMA lines sent with scripted bad checksums and silence.
+// received and answered by reply lines, the SIMA stream received to its "G99," line, the block
+// protocol's frames answered and polled; APA and SIMA lines and block frames sent with scripted
+// bad checksums and silence.
 
+#include "sim/pcpeer/block_sender.h"
 #include "sim/pcpeer/line_sender.h"
 #include "sim/pcpeer/receiver.h"
 
@@ -12,6 +14,7 @@
 namespace {
 
 using pcpeer::Answer;
+using pcpeer::BlockSender;
 using pcpeer::Fault;
 using pcpeer::LineSender;
 using pcpeer::Protocol;
@@ -114,6 +117,80 @@ TEST(Coordinates, SimaLinesStreamed) {
     silent.start();
     EXPECT_EQ(cut.heard, "G00,01,,\r\nA01,    1,P1,1.0000,2.0000,,\r\n") << "a stream without its end";
     EXPECT_FALSE(silent.done());
+}
+
+const std::string kVer = std::string("\x01VER1\x03\x3E\x04");
+const std::string kMain = std::string("\x01MAIN\x03\x45\x04");
+const std::string kStart = std::string("\x01"
+                                       "A234567890\x03\x3D\x04");
+const std::string kEnd = std::string("\x01"
+                                     "EOF456789012345678901234567890123456789\x03\x28\x04");
+// Point 300 "P1" in 2D: type 29, number 300, name length 10 (the padded name), X 100, Y 200, Z 0; checksum
+// 0x37.
+const std::string kRecord = std::string("\x01\x1D\x00\x2C\x01\x0AP1        ", 16) +
+                            std::string("\0\0\0\0\0\0\x59\x40\0\0\0\0\0\0\x69\x40\0\0\0\0\0\0\0\0", 24) +
+                            "\x03\x37\x04";
+
+TEST(Coordinates, BlockFramesAnsweredAndPolled) {
+    ASSERT_EQ(kRecord.size(), 43u);
+    Wire w;
+    Receiver r(Protocol::zhy, w.sink());
+    r.script({Answer::ok, Answer::ok, Answer::ok, Answer::nak});
+    r.on_bytes(kVer + kMain + kStart);
+    EXPECT_EQ(w.heard, "\x06\x06\x05\x06\x05");
+    r.on_bytes(kRecord.substr(0, 20));
+    r.on_bytes(kRecord.substr(20)); // refused
+    r.on_bytes(kRecord + kEnd);
+    EXPECT_FALSE(r.done());
+    r.on_bytes("\x17");
+    EXPECT_TRUE(r.done());
+    EXPECT_FALSE(r.failed());
+    EXPECT_EQ(w.heard, "\x06\x06\x05\x06\x05\x15\x06\x05\x06");
+    EXPECT_EQ(r.accepted(), kVer + kMain + kStart + kRecord + kEnd);
+
+    for (std::string bad : {kRecord, std::string("\x01Q"), std::string("x")}) {
+        if (bad.size() == 43)
+            bad[41] = 0x30;
+        Receiver b(Protocol::zhy, w.sink());
+        b.on_bytes(kVer + bad);
+        EXPECT_TRUE(b.failed()) << bad;
+    }
+}
+
+TEST(Coordinates, BlockFramesSentOnePerPoll) {
+    Wire w;
+    BlockSender s(kVer + kMain + kStart + kRecord + kEnd, w.sink());
+    ASSERT_TRUE(s.valid());
+    s.script({Fault::ok, Fault::ok, Fault::ok, Fault::bad});
+    s.start();
+    EXPECT_EQ(w.heard, kVer);
+    s.on_bytes("\x06");
+    EXPECT_EQ(w.heard, kVer + kMain) << "the data class goes without a poll";
+    s.on_bytes("\x06\x05\x06\x05");
+    std::string bad = kRecord;
+    bad[41] ^= 0x01;
+    EXPECT_EQ(w.heard, kVer + kMain + kStart + bad);
+    s.on_bytes("\x15");
+    EXPECT_EQ(w.heard, kVer + kMain + kStart + bad + kRecord) << "the frame again after a NAK";
+    s.on_bytes("\x06\x05\x06");
+    EXPECT_FALSE(s.done());
+    s.on_bytes("\x05");
+    EXPECT_TRUE(s.done());
+    EXPECT_FALSE(s.failed());
+    EXPECT_EQ(s.naks(), 1);
+    EXPECT_EQ(w.heard, kVer + kMain + kStart + bad + kRecord + kEnd + "\x17");
+
+    EXPECT_FALSE(BlockSender(kMain + kVer, w.sink()).valid());
+    EXPECT_FALSE(BlockSender(kVer + kMain + "x", w.sink()).valid());
+    Wire quiet;
+    BlockSender silent(kVer + kMain, quiet.sink());
+    silent.script({Fault::silent});
+    silent.start();
+    EXPECT_EQ(quiet.heard, "");
+    BlockSender odd(kVer + kMain, quiet.sink());
+    odd.start();
+    odd.on_bytes("\x05");
+    EXPECT_TRUE(odd.failed()) << "a poll before the version was acknowledged";
 }
 
 } // namespace

@@ -1,8 +1,11 @@
-// The APA and SIMA runs through the serial library and a pty with olza-pcpeer's computer at the
-// far end, stepped as the run screens' timer steps them: lines sent and answered (a NAK among
-// them) arrive whole; lines received (a bad checksum among them) are stored.
+// The serial runs of the three formats through the serial library and a pty with olza-pcpeer's
+// computer at the far end, stepped as the run screens' timer steps them: what is sent and
+// answered (a NAK among the answers) arrives whole; what is received (a bad checksum among it)
+// is stored.
 
 #include "utilities/filexfer/apa_receive.h"
+#include "utilities/filexfer/block_receive.h"
+#include "utilities/filexfer/block_send.h"
 #include "utilities/filexfer/line_send.h"
 #include "utilities/filexfer/sima_receive.h"
 #include "utilities/filexfer/tests/store_fixture.h"
@@ -111,6 +114,50 @@ TEST_F(PcpeerFlow, ReceivesAreStored) {
     std::u16string state;
     EXPECT_EQ(Tick(run, &state), StepResult::kDone);
     EXPECT_EQ(NameAt(40), u"R");
+}
+
+// Point 300 "P1" in 2D as a record: type 29, number 300, name length 10 (the padded name), X 100, Y 200, Z 0.
+const std::string kRecord = std::string("\x01\x1D\x00\x2C\x01\x0AP1        ", 16) +
+                            std::string("\0\0\0\0\0\0\x59\x40\0\0\0\0\0\0\x69\x40\0\0\0\0\0\0\0\0", 24) +
+                            "\x03\x37\x04";
+const std::string kFrames = std::string("\x01VER1\x03\x3E\x04\x01MAIN\x03\x45\x04\x01"
+                                        "A234567890\x03\x3D\x04") +
+                            kRecord +
+                            "\x01"
+                            "EOF456789012345678901234567890123456789\x03\x28\x04";
+
+TEST_F(PcpeerFlow, TheBlockProtocolBothWays) {
+    Point(300, u"P1", 100.0, 200.0, 5.0);
+    {
+        pcpeer::PeerThread peer(
+            Protocol::zhy, {pcpeer::Answer::ok, pcpeer::Answer::ok, pcpeer::Answer::ok, pcpeer::Answer::nak});
+        Open(peer.near_end(), false);
+        BlockSendRun run(false, port);
+        ShownLines shown;
+        EXPECT_EQ(Tick(run, &shown), StepResult::kDone);
+        for (int i = 0; i < 100 && !peer.receiver().done(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        peer.join();
+        Rs_Close();
+        EXPECT_TRUE(peer.receiver().done());
+        EXPECT_EQ(peer.receiver().accepted(), kFrames);
+    }
+    JZaDelete(JZaSearchNo(300));
+    pcpeer::SenderThread computer(
+        Protocol::zhy, kFrames,
+        {pcpeer::Fault::ok, pcpeer::Fault::ok, pcpeer::Fault::ok, pcpeer::Fault::bad});
+    Open(computer.near_end(), false);
+    BlockReceiveRun run(true, port);
+    computer.start();
+    std::u16string state;
+    EXPECT_EQ(Tick(run, &state), StepResult::kDone);
+    computer.join();
+    EXPECT_TRUE(computer.sender().done());
+    EXPECT_EQ(computer.sender().naks(), 1);
+    EXPECT_EQ(NameAt(300), u"P1");
+    double x = 0, y = 0;
+    JZaGetXY(JZaSearchNo(300), &x, &y);
+    EXPECT_EQ(std::pair(x, y), std::pair(100.0, 200.0));
 }
 
 } // namespace
