@@ -5,7 +5,7 @@
 namespace pcpeer {
 
 BlockSender::BlockSender(const std::string& frames, std::function<void(const std::string&)> send)
-    : m_send(std::move(send)) {
+    : Sender(std::move(send)) {
     size_t at = 0;
     while (at < frames.size()) {
         const size_t length = frames[at] == kSoh && at + 1 < frames.size() ? FrameLength(frames[at + 1]) : 0;
@@ -21,12 +21,6 @@ BlockSender::BlockSender(const std::string& frames, std::function<void(const std
         m_frames.size() >= 2 && m_frames[0][1] == 'V' && (m_frames[1][1] == 'M' || m_frames[1][1] == 'Z');
 }
 
-void BlockSender::fail(const std::string& why) {
-    m_failed = true;
-    m_done = true;
-    m_problem = why;
-}
-
 void BlockSender::start() {
     if (!m_valid) {
         fail("the file holds no frames starting with the version and data class");
@@ -36,25 +30,13 @@ void BlockSender::start() {
 }
 
 void BlockSender::send_current() {
-    Fault f = Fault::ok;
-    if (!m_script.empty()) {
-        f = m_script.front();
-        m_script.pop_front();
-    }
-    if (f == Fault::silent) {
-        m_silent = true;
-        return;
-    }
-    std::string frame = m_frames[m_current];
-    if (f == Fault::bad)
-        frame[ChecksumAt(frame)] ^= 0x01;
     m_acknowledged = false;
-    m_send(frame);
+    send(m_frames[m_current], ChecksumAt(m_frames[m_current]));
 }
 
 void BlockSender::on_bytes(const std::string& bytes) {
     for (char c : bytes) {
-        if (m_done || m_silent)
+        if (quiet())
             return;
         if (c == kNak) {
             ++m_naks;
@@ -68,7 +50,7 @@ void BlockSender::on_bytes(const std::string& bytes) {
             }
         } else if (c == kEnq && m_acknowledged) {
             if (++m_current == m_frames.size()) {
-                m_send(std::string(1, kEtb));
+                send_plain(std::string(1, kEtb));
                 m_done = true;
             } else {
                 send_current();
@@ -77,13 +59,6 @@ void BlockSender::on_bytes(const std::string& bytes) {
             fail("an answer out of place");
         }
     }
-}
-
-std::unique_ptr<Sender> MakeSender(Protocol protocol, const std::string& data,
-                                   std::function<void(const std::string&)> send) {
-    if (protocol == Protocol::zhy)
-        return std::make_unique<BlockSender>(data, std::move(send));
-    return std::make_unique<LineSender>(protocol, data, std::move(send));
 }
 
 } // namespace pcpeer

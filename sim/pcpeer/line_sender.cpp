@@ -6,7 +6,7 @@ namespace pcpeer {
 
 LineSender::LineSender(Protocol protocol, const std::string& lines,
                        std::function<void(const std::string&)> send)
-    : m_protocol(protocol), m_send(std::move(send)) {
+    : Sender(std::move(send)), m_protocol(protocol) {
     size_t start = 0;
     while (start < lines.size()) {
         const size_t lf = lines.find('\n', start);
@@ -18,9 +18,11 @@ LineSender::LineSender(Protocol protocol, const std::string& lines,
 
 void LineSender::start() {
     if (m_protocol == Protocol::sima) {
-        for (m_next = 0; m_next < m_lines.size() && !m_silent; ++m_next)
-            send_current();
-        m_done = !m_silent;
+        for (m_next = 0; m_next < m_lines.size(); ++m_next) {
+            if (!send_current())
+                return;
+        }
+        m_done = true;
         return;
     }
     if (m_lines.empty()) {
@@ -30,33 +32,17 @@ void LineSender::start() {
     send_current();
 }
 
-void LineSender::send_current() {
-    Fault f = Fault::ok;
-    if (!m_script.empty()) {
-        f = m_script.front();
-        m_script.pop_front();
-    }
-    std::string line = m_lines[m_next];
-    switch (f) {
-    case Fault::ok:
-        break;
-    case Fault::bad:
-        // The checksum character is the fourth byte from the end in an APA line.
-        if (line.size() >= 4)
-            line[line.size() - 4] ^= 0x01;
-        break;
-    case Fault::silent:
-        m_silent = true;
-        return;
-    }
-    m_send(line);
+// The checksum character is the fourth byte from the end of an APA line.
+bool LineSender::send_current() {
+    const std::string& line = m_lines[m_next];
+    return send(line, line.size() >= 4 ? line.size() - 4 : line.size());
 }
 
 void LineSender::on_bytes(const std::string& bytes) {
     if (m_protocol != Protocol::apa)
         return;
     for (char c : bytes) {
-        if (m_done || m_silent)
+        if (quiet())
             return;
         m_reply += c;
         if (c == '\n') {
@@ -74,9 +60,7 @@ void LineSender::on_reply(const std::string& reply) {
         return;
     }
     if (reply != ReplyLine(kAck)) {
-        m_failed = true;
-        m_done = true;
-        m_problem = "a reply other than the ACK or NAK reply line";
+        fail("a reply other than the ACK or NAK reply line");
         return;
     }
     if (++m_next == m_lines.size()) {

@@ -27,9 +27,6 @@ using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
 
-constexpr int kSend = 1;
-constexpr int kReceive = 2;
-
 const std::string kAckLine = "\x06,R,\r\n";
 const std::string kNakLine = "\x15,!,\r\n";
 

@@ -54,6 +54,32 @@ protected:
         }
         return r;
     }
+    // The run sends to the computer until both are done; what the computer accepted.
+    template <class Run>
+    std::string SendTo(pcpeer::PeerThread& peer, Run& run, bool openX) {
+        Open(peer.near_end(), openX);
+        ShownLines shown;
+        EXPECT_EQ(Tick(run, &shown), StepResult::kDone);
+        for (int i = 0; i < 500 && !peer.receiver().done(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        peer.join();
+        Rs_Close();
+        EXPECT_TRUE(peer.receiver().done());
+        return peer.receiver().accepted();
+    }
+    // The computer sends to the run until both are done; the sendings it had to repeat.
+    template <class Run>
+    void ReceiveFrom(pcpeer::SenderThread& computer, bool openX, bool threeD, int naks) {
+        Open(computer.near_end(), openX);
+        Run run(threeD, port);
+        computer.start();
+        std::u16string state;
+        EXPECT_EQ(Tick(run, &state), StepResult::kDone);
+        computer.join();
+        Rs_Close();
+        EXPECT_TRUE(computer.sender().done());
+        EXPECT_EQ(computer.sender().naks(), naks);
+    }
     LibraryPort port;
 };
 
@@ -63,15 +89,8 @@ TEST_F(PcpeerFlow, SendsArriveWhole) {
     for (const Protocol protocol : {Protocol::apa, Protocol::sima}) {
         const bool apa = protocol == Protocol::apa;
         pcpeer::PeerThread peer(protocol, {pcpeer::Answer::ok, pcpeer::Answer::nak});
-        Open(peer.near_end(), !apa);
         LineSendRun run(apa ? kApa : kSima, true, port);
-        ShownLines shown;
-        EXPECT_EQ(Tick(run, &shown), StepResult::kDone);
-        for (int i = 0; i < 100 && !peer.receiver().done(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        peer.join();
-        Rs_Close();
-        const std::string& got = peer.receiver().accepted();
+        const std::string got = SendTo(peer, run, !apa);
         if (apa) {
             EXPECT_EQ(
                 got, "A,01,Z,\r\nG,P1,100.0000,200.0000,,C,\r\nG,70000,1.5000,2.2500,30.1250,^,\r\nZ,&,\r\n");
@@ -85,20 +104,10 @@ TEST_F(PcpeerFlow, SendsArriveWhole) {
 }
 
 TEST_F(PcpeerFlow, ReceivesAreStored) {
-    {
-        pcpeer::SenderThread computer(
-            Protocol::apa, "A,01,Z,\r\nG,P1,100.0000,200.0000,30.0000,T,\r\nG,Q,1.5,2.25,,/,\r\nZ,&,\r\n",
-            {pcpeer::Fault::ok, pcpeer::Fault::bad});
-        Open(computer.near_end(), false);
-        ApaReceiveRun run(true, port);
-        computer.start();
-        std::u16string state;
-        EXPECT_EQ(Tick(run, &state), StepResult::kDone);
-        computer.join();
-        EXPECT_TRUE(computer.sender().done());
-        EXPECT_EQ(computer.sender().naks(), 1);
-        Rs_Close();
-    }
+    pcpeer::SenderThread apa(Protocol::apa,
+                             "A,01,Z,\r\nG,P1,100.0000,200.0000,30.0000,T,\r\nG,Q,1.5,2.25,,/,\r\nZ,&,\r\n",
+                             {pcpeer::Fault::ok, pcpeer::Fault::bad});
+    ReceiveFrom<ApaReceiveRun>(apa, false, true, 1);
     EXPECT_EQ(NameAt(1), u"P1");
     EXPECT_EQ(NameAt(2), u"Q");
     double x = 0, y = 0, z = 0;
@@ -106,13 +115,9 @@ TEST_F(PcpeerFlow, ReceivesAreStored) {
     JZaGetZ(JZaSearchNo(1), &z);
     EXPECT_EQ(std::tuple(x, y, z), std::tuple(100.0, 200.0, 30.0));
 
-    pcpeer::SenderThread computer(Protocol::sima,
-                                  "G00,01,,\r\nA00,\r\nA01,   40,R,7.0000,8.0000,,\r\nA99,\r\nG99,\r\n", {});
-    Open(computer.near_end(), true);
-    SimaReceiveRun run(false, port);
-    computer.start();
-    std::u16string state;
-    EXPECT_EQ(Tick(run, &state), StepResult::kDone);
+    pcpeer::SenderThread sima(Protocol::sima,
+                              "G00,01,,\r\nA00,\r\nA01,   40,R,7.0000,8.0000,,\r\nA99,\r\nG99,\r\n", {});
+    ReceiveFrom<SimaReceiveRun>(sima, true, false, 0);
     EXPECT_EQ(NameAt(40), u"R");
 }
 
@@ -128,32 +133,16 @@ const std::string kFrames = std::string("\x01VER1\x03\x3E\x04\x01MAIN\x03\x45\x0
 
 TEST_F(PcpeerFlow, TheBlockProtocolBothWays) {
     Point(300, u"P1", 100.0, 200.0, 5.0);
-    {
-        pcpeer::PeerThread peer(
-            Protocol::zhy, {pcpeer::Answer::ok, pcpeer::Answer::ok, pcpeer::Answer::ok, pcpeer::Answer::nak});
-        Open(peer.near_end(), false);
-        BlockSendRun run(false, port);
-        ShownLines shown;
-        EXPECT_EQ(Tick(run, &shown), StepResult::kDone);
-        for (int i = 0; i < 100 && !peer.receiver().done(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        peer.join();
-        Rs_Close();
-        EXPECT_TRUE(peer.receiver().done());
-        EXPECT_EQ(peer.receiver().accepted(), kFrames);
-    }
+    pcpeer::PeerThread peer(
+        Protocol::zhy, {pcpeer::Answer::ok, pcpeer::Answer::ok, pcpeer::Answer::ok, pcpeer::Answer::nak});
+    BlockSendRun send(false, port);
+    EXPECT_EQ(SendTo(peer, send, false), kFrames);
+
     JZaDelete(JZaSearchNo(300));
     pcpeer::SenderThread computer(
         Protocol::zhy, kFrames,
         {pcpeer::Fault::ok, pcpeer::Fault::ok, pcpeer::Fault::ok, pcpeer::Fault::bad});
-    Open(computer.near_end(), false);
-    BlockReceiveRun run(true, port);
-    computer.start();
-    std::u16string state;
-    EXPECT_EQ(Tick(run, &state), StepResult::kDone);
-    computer.join();
-    EXPECT_TRUE(computer.sender().done());
-    EXPECT_EQ(computer.sender().naks(), 1);
+    ReceiveFrom<BlockReceiveRun>(computer, false, true, 1);
     EXPECT_EQ(NameAt(300), u"P1");
     double x = 0, y = 0;
     JZaGetXY(JZaSearchNo(300), &x, &y);

@@ -10,6 +10,10 @@
 
 namespace olza::filexfer {
 
+// The utility's items of the send and receive screens.
+inline constexpr int kSend = 1;
+inline constexpr int kReceive = 2;
+
 class SerialUtility : public Utility {
 protected:
     void Connect() { write_host(root() / "ports.conf", "COM2=" + pty.near_end() + "\n"); }

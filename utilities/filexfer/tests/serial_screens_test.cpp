@@ -24,8 +24,6 @@ using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
 
-constexpr int kSend = 1;
-constexpr int kReceive = 2;
 constexpr int kSerial = 0;
 
 std::string Frame(int kind) {
