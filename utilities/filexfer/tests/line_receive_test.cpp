@@ -19,13 +19,6 @@ Wire Line(std::string_view s) {
     return Wire(s.begin(), s.end());
 }
 
-Wire Joined(std::initializer_list<Wire> parts) {
-    Wire all;
-    for (const Wire& w : parts)
-        all.insert(all.end(), w.begin(), w.end());
-    return all;
-}
-
 class LineReceive : public StoreTest {
 protected:
     // Ticks until the run has sent `count` bytes in all or ends; the last result.
