@@ -3,16 +3,11 @@
 // (座標領域初期化) and the file read back (座標受信). Standard and SIMA give back every number,
 // name, X, Y (and Z in 3D) to 0.1 mm; APA the names and coordinates under new numbers.
 
-#include "utilities/filexfer/filexfer_resource.h"
-#include "utilities/filexfer/tests/drive.h"
-#include "utilities/filexfer/tests/points.h"
-#include "utilities/filexfer/xfer_settings.h"
+#include "utilities/filexfer/tests/e2e/utility_tab.h"
 
-#include "libs/formkit/formkit_resource.h"
+#include "utilities/filexfer/tests/points.h"
+
 #include "libs/pointstore/pointstore.h"
-#include "platform/user/controls/listbox.h"
-#include "shell/resource.h"
-#include "shell/tests/shell_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,59 +18,7 @@
 namespace olza::filexfer {
 namespace {
 
-using namespace formkit::screen_test;
-using drive::Choose;
-using drive::RunToEnd;
-
-constexpr int kSendItem = 1;
-constexpr int kReceiveItem = 2;
-constexpr int kResetItem = 7;
-
-class RoundTrip : public shell::test::ShellTest {
-protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libfilexfer.so",
-                                        bin() / "libfilexfer.so");
-        ASSERT_NE(use_fake_instrument(), nullptr);
-        ASSERT_TRUE(start());
-        HKEY key = nullptr;
-        DWORD disposition = 0;
-        DWORD category = 2; // 座標管理
-        RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\olza\\Data\\System\\Utl", 0, nullptr, 0, 0,
-                       nullptr, &key, &disposition);
-        RegSetValueEx(key, u"Def", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&category), sizeof category);
-        RegCloseKey(key);
-        select_tab(2);
-    }
-    // Taps the item's row on the utility page.
-    void TapItem(int row) {
-        HWND items = item(IDC_UTL_ITEMS);
-        RECT r{};
-        SendMessage(items, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
-        POINT pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        ClientToScreen(items, &pt);
-        testkit::tap_at(pt.x, pt.y);
-    }
-    // One run on the send or receive screen: file, format, mode, path; the boxes answered.
-    void Transfer(int row, int format, int mode, const std::u16string& path, Box* end) {
-        const bool send = row == kSendItem;
-        next_screen([=](HWND s) {
-            Choose(s, send ? IDC_SEND_DEVICE : IDC_RECV_DEVICE, kFile);
-            Choose(s, send ? IDC_SEND_FORMAT : IDC_RECV_FORMAT, format);
-            Choose(s, send ? IDC_SEND_MODE : IDC_RECV_MODE, mode);
-            if (send)
-                testkit::tap(GetDlgItem(s, IDC_SEND_ALL));
-            enter_text(GetDlgItem(s, send ? IDC_SEND_PATH : IDC_RECV_PATH), path);
-            answer_box(IDC_TMB_OC_OK);
-            testkit::on_next_modal([](HWND run) { RunToEnd(run); });
-            answer_box(IDC_TMB_OK, end);
-            testkit::tap(GetDlgItem(s, send ? IDC_SEND_START : IDC_RECV_START));
-        });
-        TapItem(row);
-        testkit::forget_pending_answers();
-    }
-};
+using RoundTrip = UtilityTab;
 
 TEST_F(RoundTrip, TwoHundredPointsOutAndBackInEachFormatAndMode) {
     const std::vector<KeptPoint> kept = TwoHundredPoints(2000, 3);

@@ -1,0 +1,121 @@
+// The coordinate utility inside the main program, over RS-232C as a surveyor uses it with an
+// office computer: 300 points sent over COM2 in each format to olza-pcpeer's computer, the list
+// wiped, and what the computer kept sent back. Every number, name, X, Y and Z comes back to
+// 0.1 mm (APA under new numbers in order); the point numbered 70000, which a block-protocol record
+// cannot carry, is left out of the standard send, which says so, and travels in the other two.
+
+#include "utilities/filexfer/tests/e2e/utility_tab.h"
+#include "utilities/filexfer/tests/points.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "sim/pcpeer/peer_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace olza::filexfer {
+namespace {
+
+using pcpeer::Protocol;
+
+class SerialTrip : public UtilityTab {
+protected:
+    void Connect(const std::string& pty) {
+        write_host(root() / "ports.conf", "COM2=" + pty + "\n");
+        SetRsPara(0, 1, 2, 0); // 9600 bps, 8 bit, none, 1 stop bit
+    }
+    // The run screen's timer, with a little real time after each tick for the computer's thread
+    // to answer: the runs wait for answers by counting ticks.
+    // A shot of the run screen when named.
+    static void Pace(HWND run, const char* shot = nullptr) {
+        for (int i = 0; i < 60000 && drive::Open(run); ++i) {
+            testkit::advance(20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            if (shot != nullptr && i == 200)
+                testkit::save_screenshot(shot);
+        }
+    }
+    void Fill(const std::vector<KeptPoint>& kept) {
+        JZaReset();
+        for (const KeptPoint& k : kept) {
+            const int r = JZaAppendNoName(k.no, k.name.c_str());
+            JZaPutXY(r, k.x, k.y);
+            if (k.hasZ)
+                JZaPutZ(r, k.z);
+        }
+    }
+    void Wipe() {
+        answer_box(IDC_TMB_OC_OK);
+        Box wiped;
+        answer_box(IDC_TMB_OK, &wiped);
+        TapItem(kResetItem);
+        ASSERT_EQ(wiped.text, u"初期化を終了しました。");
+        ASSERT_EQ(JZaGetCnt(), 0);
+    }
+};
+
+TEST_F(SerialTrip, ThreeHundredPointsThroughTheComputerInEachFormat) {
+    std::vector<KeptPoint> kept = KeptPoints(1000, 3, 299);
+    kept.push_back({70000, u"FAR", 1.5, 2.5, true, 3.5});
+    const Protocol protocols[] = {Protocol::zhy, Protocol::apa, Protocol::sima};
+    for (int format : {kStandard, kApa, kSima}) {
+        Fill(kept);
+        std::string held;
+        {
+            pcpeer::PeerThread computer(protocols[format], {});
+            Connect(computer.near_end());
+            Box sent;
+            Transfer(kSendItem, format, k3D, u"", &sent, [format](HWND run) {
+                Pace(run, format == kStandard ? "filexfer_e2e_block_send" : nullptr);
+            });
+            EXPECT_EQ(sent.text,
+                      format == kStandard ? u"座標送信を中断しました。" : u"座標送信を終了しました。")
+                << format;
+            for (int i = 0; i < 500 && !computer.receiver().done(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            computer.join();
+            ASSERT_TRUE(computer.receiver().done()) << format;
+            held = computer.receiver().accepted();
+        }
+        Wipe();
+        {
+            pcpeer::SenderThread computer(protocols[format], held, {});
+            Connect(computer.near_end());
+            Box received;
+            Transfer(kReceiveItem, format, k3D, u"", &received, [&](HWND run) {
+                computer.start();
+                Pace(run, format == kSima ? "filexfer_e2e_sima_receive" : nullptr);
+            });
+            computer.join();
+            ASSERT_EQ(received.text, u"座標受信を終了しました。") << format;
+        }
+        const size_t arrived = format == kStandard ? kept.size() - 1 : kept.size();
+        ASSERT_EQ(JZaGetCnt(), static_cast<int>(arrived)) << format;
+        EXPECT_EQ(JZaSearchNo(70000) >= 0, format == kSima) << format;
+        for (size_t i = 0; i < arrived; ++i) {
+            const KeptPoint& k = kept[i];
+            const int r = format == kApa ? JZaSearchNo(static_cast<int>(i) + 1) : JZaSearchNo(k.no);
+            ASSERT_GE(r, 0) << format << " " << k.no;
+            WCHAR name[32] = {};
+            JZaGetName(r, name);
+            std::u16string padded = k.name;
+            padded.resize(16, u' ');
+            EXPECT_EQ(std::u16string(name), padded) << format << " " << k.no;
+            double x = 0, y = 0, z = 0;
+            ASSERT_EQ(JZaGetXY(r, &x, &y), 0);
+            EXPECT_NEAR(x, k.x, 1e-4);
+            EXPECT_NEAR(y, k.y, 1e-4);
+            EXPECT_EQ(JZaGetZ(r, &z) == 0, k.hasZ) << format << " " << k.no;
+            if (k.hasZ) {
+                EXPECT_NEAR(z, k.z, 1e-4);
+            }
+        }
+    }
+    testkit::save_screenshot("filexfer_e2e_serial_trip");
+}
+
+} // namespace
+} // namespace olza::filexfer
