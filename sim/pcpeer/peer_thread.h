@@ -50,11 +50,13 @@ protected:
             EXPECT_EQ(::write(m_master, b.data(), b.size()), static_cast<ssize_t>(b.size()));
         };
     }
-    // idle runs about once a second while nothing arrives.
+    // begin runs first, on the thread (a stream written there never waits on the test's own
+    // thread); idle about once a second while nothing arrives.
     void serve(
         std::function<bool()> done, std::function<void(const std::string&)> feed,
-        std::function<void()> idle = [] {}) {
-        m_thread = std::thread([this, done, feed, idle] {
+        std::function<void()> idle = [] {}, std::function<void()> begin = [] {}) {
+        m_thread = std::thread([this, done, feed, idle, begin] {
+            begin();
             int polls = 0;
             while (!m_stop && !done()) {
                 if (polls++ % 20 == 0)
@@ -103,8 +105,8 @@ public:
     }
     ~SenderThread() { join(); }
     void start() {
-        m_sender->start();
-        serve([this] { return m_sender->done(); }, [this](const std::string& b) { m_sender->on_bytes(b); });
+        serve([this] { return m_sender->done(); }, [this](const std::string& b) { m_sender->on_bytes(b); },
+              [] {}, [this] { m_sender->start(); });
     }
     // Read after join().
     pcpeer::Sender& sender() { return *m_sender; }
