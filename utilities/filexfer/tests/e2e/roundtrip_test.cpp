@@ -25,47 +25,18 @@ TEST_F(RoundTrip, TwoHundredPointsOutAndBackInEachFormatAndMode) {
     const char16_t* ext[] = {u"ZHY", u"txt", u"sim"};
     for (int format : {kStandard, kApa, kSima}) {
         for (int mode : {k2D, k3D}) {
-            JZaReset();
-            for (const KeptPoint& k : kept) {
-                const int r = JZaAppendNoName(k.no, k.name.c_str());
-                JZaPutXY(r, k.x, k.y);
-                if (k.hasZ)
-                    JZaPutZ(r, k.z);
-            }
+            Fill(kept);
             const std::u16string path = u"\\trip" + std::u16string(1, static_cast<char16_t>(u'0' + format)) +
                                         std::u16string(1, static_cast<char16_t>(u'0' + mode)) + u"." +
                                         ext[format];
             Box sent;
             Transfer(kSendItem, format, mode, path, &sent);
             ASSERT_EQ(sent.text, u"座標送信を終了しました。") << format << mode;
-            answer_box(IDC_TMB_OC_OK);
-            Box wiped;
-            answer_box(IDC_TMB_OK, &wiped);
-            TapItem(kResetItem);
-            ASSERT_EQ(wiped.text, u"初期化を終了しました。");
-            ASSERT_EQ(JZaGetCnt(), 0);
+            Wipe();
             Box received;
             Transfer(kReceiveItem, format, mode, path, &received);
             ASSERT_EQ(received.text, u"座標受信を終了しました。") << format << mode;
-            ASSERT_EQ(JZaGetCnt(), 200);
-            for (size_t i = 0; i < kept.size(); ++i) {
-                const KeptPoint& k = kept[i];
-                const int r = format == kApa ? JZaSearchNo(static_cast<int>(i) + 1) : JZaSearchNo(k.no);
-                ASSERT_GE(r, 0) << format << " " << k.no;
-                WCHAR name[32] = {};
-                JZaGetName(r, name);
-                std::u16string padded = k.name;
-                padded.resize(16, u' ');
-                EXPECT_EQ(std::u16string(name), padded);
-                double x = 0, y = 0, z = 0;
-                ASSERT_EQ(JZaGetXY(r, &x, &y), 0);
-                EXPECT_NEAR(x, k.x, 1e-4);
-                EXPECT_NEAR(y, k.y, 1e-4);
-                EXPECT_EQ(JZaGetZ(r, &z) == 0, mode == k3D && k.hasZ) << format << " " << k.no;
-                if (mode == k3D && k.hasZ) {
-                    EXPECT_NEAR(z, k.z, 1e-4);
-                }
-            }
+            ExpectBack(kept, kept.size(), format, mode);
         }
     }
     testkit::save_screenshot("filexfer_e2e_utility_tab");

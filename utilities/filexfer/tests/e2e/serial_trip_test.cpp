@@ -38,23 +38,6 @@ protected:
                 testkit::save_screenshot(shot);
         }
     }
-    void Fill(const std::vector<KeptPoint>& kept) {
-        JZaReset();
-        for (const KeptPoint& k : kept) {
-            const int r = JZaAppendNoName(k.no, k.name.c_str());
-            JZaPutXY(r, k.x, k.y);
-            if (k.hasZ)
-                JZaPutZ(r, k.z);
-        }
-    }
-    void Wipe() {
-        answer_box(IDC_TMB_OC_OK);
-        Box wiped;
-        answer_box(IDC_TMB_OK, &wiped);
-        TapItem(kResetItem);
-        ASSERT_EQ(wiped.text, u"初期化を終了しました。");
-        ASSERT_EQ(JZaGetCnt(), 0);
-    }
 };
 
 TEST_F(SerialTrip, ThreeHundredPointsThroughTheComputerInEachFormat) {
@@ -92,27 +75,9 @@ TEST_F(SerialTrip, ThreeHundredPointsThroughTheComputerInEachFormat) {
             computer.join();
             ASSERT_EQ(received.text, u"座標受信を終了しました。") << format;
         }
-        const size_t arrived = format == kStandard ? kept.size() - 1 : kept.size();
-        ASSERT_EQ(JZaGetCnt(), static_cast<int>(arrived)) << format;
+        // A record's number field cannot carry 70000: the standard send left it out.
         EXPECT_EQ(JZaSearchNo(70000) >= 0, format == kSima) << format;
-        for (size_t i = 0; i < arrived; ++i) {
-            const KeptPoint& k = kept[i];
-            const int r = format == kApa ? JZaSearchNo(static_cast<int>(i) + 1) : JZaSearchNo(k.no);
-            ASSERT_GE(r, 0) << format << " " << k.no;
-            WCHAR name[32] = {};
-            JZaGetName(r, name);
-            std::u16string padded = k.name;
-            padded.resize(16, u' ');
-            EXPECT_EQ(std::u16string(name), padded) << format << " " << k.no;
-            double x = 0, y = 0, z = 0;
-            ASSERT_EQ(JZaGetXY(r, &x, &y), 0);
-            EXPECT_NEAR(x, k.x, 1e-4);
-            EXPECT_NEAR(y, k.y, 1e-4);
-            EXPECT_EQ(JZaGetZ(r, &z) == 0, k.hasZ) << format << " " << k.no;
-            if (k.hasZ) {
-                EXPECT_NEAR(z, k.z, 1e-4);
-            }
-        }
+        ExpectBack(kept, format == kStandard ? kept.size() - 1 : kept.size(), format, k3D);
     }
     testkit::save_screenshot("filexfer_e2e_serial_trip");
 }
