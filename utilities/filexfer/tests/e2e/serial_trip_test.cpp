@@ -28,12 +28,12 @@ protected:
         SetRsPara(0, 1, 2, 0); // 9600 bps, 8 bit, none, 1 stop bit
     }
     // The run screen's timer, with a little real time after each tick for the computer's thread
-    // to answer: the runs wait for answers by counting ticks.
-    // A shot of the run screen when named.
-    static void Pace(HWND run, const char* shot = nullptr) {
+    // to answer; the APA send gives up after 500 ticks without an answer, so it gets more (5 s in
+    // all for one answer). A shot of the run screen when named.
+    static void Pace(HWND run, const char* shot = nullptr, int realMs = 4) {
         for (int i = 0; i < 60000 && drive::Open(run); ++i) {
             testkit::advance(20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            std::this_thread::sleep_for(std::chrono::milliseconds(realMs));
             if (shot != nullptr && i == 200)
                 testkit::save_screenshot(shot);
         }
@@ -52,7 +52,7 @@ TEST_F(SerialTrip, ThreeHundredPointsThroughTheComputerInEachFormat) {
             Connect(computer.near_end());
             Box sent;
             Transfer(kSendItem, format, k3D, u"", &sent, [format](HWND run) {
-                Pace(run, format == kStandard ? "filexfer_e2e_block_send" : nullptr);
+                Pace(run, format == kStandard ? "filexfer_e2e_block_send" : nullptr, format == kApa ? 10 : 4);
             });
             EXPECT_EQ(sent.text,
                       format == kStandard ? u"座標送信を中断しました。" : u"座標送信を終了しました。")
