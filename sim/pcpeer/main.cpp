@@ -1,6 +1,8 @@
-// olza-pcpeer: the receiving computer of the observation send, on a pseudo-terminal.
+// olza-pcpeer: the receiving computer of the observation send and the computer at the far end of
+// the coordinate transfers, on a pseudo-terminal.
 
 #include "sim/pcpeer/receiver.h"
+#include "sim/pcpeer/sender.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,34 +14,44 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 
 namespace {
 
 void usage() {
-    std::puts("usage: olza-pcpeer --protocol block|line --out FILE [--script ANSWERS] [--timeout S]\n"
-              "  --protocol  block: the standard format in 1024-byte blocks; line: APA lines\n"
-              "  --out       where the accepted data go (written when the transfer ends)\n"
-              "  --script    answers in turn, comma-separated: ok, nak, wrong, silent\n"
-              "  --timeout   seconds without a byte before giving up; default 30\n"
-              "It prints the pseudo-terminal to give the sender's port (COMn=PATH), then serves one\n"
-              "transfer; status 0 when it ended whole, 1 otherwise.");
+    std::puts(
+        "usage: olza-pcpeer --protocol block|line|apa|sima (--out FILE | --send FILE) [--script WORDS]\n"
+        "                   [--timeout S]\n"
+        "  --protocol  block: the standard format in 1024-byte blocks; line: APA lines;\n"
+        "              apa, sima: the coordinate list's APA lines and SIMA stream\n"
+        "  --out       receive; where the accepted data go (written when the transfer ends)\n"
+        "  --send      send the file's lines to the collector (apa and sima only)\n"
+        "  --script    receiving: answers in turn, comma-separated: ok, nak, wrong, silent;\n"
+        "              sending: ok, bad (a wrong checksum), silent (stop sending)\n"
+        "  --timeout   seconds without a byte before giving up; default 30\n"
+        "It prints the pseudo-terminal to give the collector's port (COMn=PATH), then serves one\n"
+        "transfer; status 0 when it ended whole, 1 otherwise.");
 }
 
-bool parse_script(const std::string& text, std::deque<pcpeer::Answer>* out) {
+// Comma-separated words, each one of the names.
+template <typename T>
+bool parse_words(const std::string& text, std::initializer_list<std::pair<const char*, T>> names,
+                 std::deque<T>* out) {
     size_t start = 0;
-    while (start <= text.size() && !text.empty()) {
+    while (!text.empty() && start <= text.size()) {
         const size_t comma = text.find(',', start);
-        const std::string word = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (word == "ok")
-            out->push_back(pcpeer::Answer::ok);
-        else if (word == "nak")
-            out->push_back(pcpeer::Answer::nak);
-        else if (word == "wrong")
-            out->push_back(pcpeer::Answer::wrong);
-        else if (word == "silent")
-            out->push_back(pcpeer::Answer::silent);
-        else
+        const std::string word =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        bool known = false;
+        for (const auto& [name, value] : names) {
+            if (word == name) {
+                out->push_back(value);
+                known = true;
+            }
+        }
+        if (!known)
             return false;
         if (comma == std::string::npos)
             break;
@@ -48,10 +60,79 @@ bool parse_script(const std::string& text, std::deque<pcpeer::Answer>* out) {
     return true;
 }
 
+bool parse_script(const std::string& text, std::deque<pcpeer::Answer>* out) {
+    using pcpeer::Answer;
+    return parse_words<Answer>(
+        text,
+        {{"ok", Answer::ok}, {"nak", Answer::nak}, {"wrong", Answer::wrong}, {"silent", Answer::silent}},
+        out);
+}
+
+bool parse_faults(const std::string& text, std::deque<pcpeer::Fault>* out) {
+    using pcpeer::Fault;
+    return parse_words<Fault>(text, {{"ok", Fault::ok}, {"bad", Fault::bad}, {"silent", Fault::silent}}, out);
+}
+
+std::string read_file(const std::string& path, bool* ok) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    *ok = static_cast<bool>(in) || in.eof();
+    return text;
+}
+
+// Sends the file's lines once the collector has opened its end (a pty reports a hang-up while
+// the other end is closed, and the port drops what came before it opened).
+int send(int master, pcpeer::Protocol protocol, const std::string& lines, std::deque<pcpeer::Fault> faults,
+         int timeout) {
+    const auto made = pcpeer::MakeSender(protocol, lines, [master](const std::string& bytes) {
+        if (::write(master, bytes.data(), bytes.size()) < 0)
+            std::fprintf(stderr, "olza-pcpeer: write: %s\n", std::strerror(errno));
+    });
+    pcpeer::Sender& sender = *made;
+    sender.script(std::move(faults));
+    auto last = std::chrono::steady_clock::now();
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        poll(&p, 1, 50);
+        if (!(p.revents & POLLHUP))
+            break;
+        if (std::chrono::steady_clock::now() - last > std::chrono::seconds(timeout)) {
+            std::fprintf(stderr, "olza-pcpeer: the collector's port did not open in %d s\n", timeout);
+            return 1;
+        }
+    }
+    poll(nullptr, 0, 500);
+    sender.start();
+    last = std::chrono::steady_clock::now();
+    while (!sender.done()) {
+        if (std::chrono::steady_clock::now() - last > std::chrono::seconds(timeout)) {
+            std::fprintf(stderr, "olza-pcpeer: no reply for %d s\n", timeout);
+            return 1;
+        }
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0 || !(p.revents & POLLIN))
+            continue;
+        char buffer[256];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            continue;
+        last = std::chrono::steady_clock::now();
+        sender.on_bytes(std::string(buffer, static_cast<size_t>(n)));
+    }
+    if (sender.failed()) {
+        std::fprintf(stderr, "olza-pcpeer: %s\n", sender.problem().c_str());
+        return 1;
+    }
+    // The last bytes reach the collector before the pty closes.
+    tcdrain(master);
+    poll(nullptr, 0, 500);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string protocol, out, script;
+    std::string protocol, out, script, to_send;
     int timeout = 30;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -60,6 +141,8 @@ int main(int argc, char** argv) {
             protocol = argv[++i];
         else if (a == "--out" && has_value)
             out = argv[++i];
+        else if (a == "--send" && has_value)
+            to_send = argv[++i];
         else if (a == "--script" && has_value)
             script = argv[++i];
         else if (a == "--timeout" && has_value)
@@ -69,24 +152,46 @@ int main(int argc, char** argv) {
             return a == "--help" ? 0 : 2;
         }
     }
+    const bool sending = !to_send.empty();
     std::deque<pcpeer::Answer> answers;
-    if ((protocol != "block" && protocol != "line") || out.empty() || timeout < 1 || !parse_script(script, &answers)) {
+    std::deque<pcpeer::Fault> faults;
+    const bool known = protocol == "block" || protocol == "line" || protocol == "apa" || protocol == "sima" ||
+                       protocol == "zhy";
+    if (!known || out.empty() == !sending || timeout < 1 ||
+        (sending && (protocol == "block" || protocol == "line")) ||
+        !(sending ? parse_faults(script, &faults) : parse_script(script, &answers))) {
         usage();
         return 2;
     }
+    const pcpeer::Protocol which = protocol == "block"  ? pcpeer::Protocol::block
+                                   : protocol == "line" ? pcpeer::Protocol::line
+                                   : protocol == "apa"  ? pcpeer::Protocol::apa
+                                   : protocol == "sima" ? pcpeer::Protocol::sima
+                                                        : pcpeer::Protocol::zhy;
+    std::string lines;
+    if (sending) {
+        bool ok = false;
+        lines = read_file(to_send, &ok);
+        if (!ok) {
+            std::fprintf(stderr, "olza-pcpeer: cannot read %s\n", to_send.c_str());
+            return 1;
+        }
+    }
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     char name[128] = {};
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, name, sizeof name) != 0) {
         std::fprintf(stderr, "olza-pcpeer: no pseudo-terminal: %s\n", std::strerror(errno));
         return 1;
     }
     std::printf("%s\n", name);
     std::fflush(stdout);
-    pcpeer::Receiver receiver(protocol == "block" ? pcpeer::Protocol::block : pcpeer::Protocol::line,
-                              [master](const std::string& bytes) {
-                                  if (::write(master, bytes.data(), bytes.size()) < 0)
-                                      std::fprintf(stderr, "olza-pcpeer: write: %s\n", std::strerror(errno));
-                              });
+    if (sending)
+        return send(master, which, lines, std::move(faults), timeout);
+    pcpeer::Receiver receiver(which, [master](const std::string& bytes) {
+        if (::write(master, bytes.data(), bytes.size()) < 0)
+            std::fprintf(stderr, "olza-pcpeer: write: %s\n", std::strerror(errno));
+    });
     receiver.script(std::move(answers));
     auto last = std::chrono::steady_clock::now();
     auto last_nak = last - std::chrono::seconds(2);

@@ -1,13 +1,11 @@
 #include "sim/pcpeer/receiver.h"
 
+#include "sim/pcpeer/frames.h"
+
 namespace pcpeer {
 
 namespace {
 
-constexpr char kSoh = 0x01;
-constexpr char kEot = 0x04;
-constexpr char kAck = 0x06;
-constexpr char kNak = 0x15;
 constexpr size_t kBlock = 1024;
 
 // A block's lines: everything up to its last CR, each CR written as CR LF; what follows the
@@ -34,6 +32,11 @@ char Checksum(const std::string& bytes) {
     return static_cast<char>((sum & 0x3F) + 0x20);
 }
 
+std::string ReplyLine(char byte) {
+    const std::string head{byte, ','};
+    return head + Checksum(head) + ",\r\n";
+}
+
 void Receiver::fail(const std::string& why) {
     m_failed = true;
     m_done = true;
@@ -52,10 +55,13 @@ bool Receiver::answer(const std::string& ok) {
         m_send(ok);
         return true;
     case Answer::nak:
-        m_send(m_protocol == Protocol::line ? std::string{kNak, '\r', '\n'} : std::string(1, kNak));
+        m_send(m_protocol == Protocol::apa    ? ReplyLine(kNak)
+               : m_protocol == Protocol::line ? std::string{kNak, '\r', '\n'}
+                                              : std::string(1, kNak));
         return false;
     case Answer::wrong:
-        m_send(m_protocol == Protocol::line ? std::string("?\r\n") : std::string("?"));
+        m_send(m_protocol == Protocol::block || m_protocol == Protocol::zhy ? std::string("?")
+                                                                            : std::string("?\r\n"));
         return false;
     case Answer::silent:
         return false;
@@ -79,6 +85,10 @@ void Receiver::on_bytes(const std::string& bytes) {
 void Receiver::on_byte(char c) {
     if (m_protocol == Protocol::block)
         block_byte(c);
+    else if (m_protocol == Protocol::sima)
+        sima_byte(c);
+    else if (m_protocol == Protocol::zhy)
+        zhy_byte(c);
     else
         line_byte(c);
 }
@@ -135,11 +145,57 @@ void Receiver::line_byte(char c) {
         fail("a frame with a wrong checksum");
         return;
     }
-    if (!answer(std::string{kAck, '\r', '\n'}))
+    if (!answer(m_protocol == Protocol::apa ? ReplyLine(kAck) : std::string{kAck, '\r', '\n'}))
         return; // the sender sends it again
     m_accepted += frame;
     if (line == "Z,")
         m_done = true;
+}
+
+void Receiver::zhy_byte(char c) {
+    if (m_frame.empty() && c != kSoh) {
+        if (c == kEtb)
+            m_done = true;
+        else
+            fail("a byte other than SOH or ETB between frames");
+        return;
+    }
+    m_frame += c;
+    if (m_frame.size() < 2)
+        return;
+    const size_t length = FrameLength(m_frame[1]);
+    if (length == 0) {
+        fail("a frame of an unknown kind");
+        return;
+    }
+    if (m_frame.size() < length)
+        return;
+    std::string frame;
+    frame.swap(m_frame);
+    if (!FrameChecksumRight(frame)) {
+        fail("a frame with a wrong checksum");
+        return;
+    }
+    // Every frame but the version and the end of points is followed by the poll for the next.
+    const char kind = frame[1];
+    const bool poll = kind != 'V' && kind != 'E';
+    if (!answer(poll ? std::string{kAck, kEnq} : std::string(1, kAck)))
+        return; // the sender sends it again, or ends
+    m_accepted += frame;
+}
+
+void Receiver::sima_byte(char c) {
+    m_frame += c;
+    if (c != '\n')
+        return;
+    if (m_frame.size() < 2 || m_frame[m_frame.size() - 2] != '\r') {
+        fail("a line without CR LF");
+        return;
+    }
+    m_accepted += m_frame;
+    if (m_frame == "G99,\r\n")
+        m_done = true;
+    m_frame.clear();
 }
 
 } // namespace pcpeer

@@ -5,6 +5,10 @@
 // accepted is kept in the form the sender writes to a file: lines with CR LF for blocks, the
 // frames as they came for lines. Scripted answers replace the next ones: a NAK, a wrong byte,
 // or silence.
+// The same for the coordinate list: APA lines answered by reply lines (byte, ",", checksum, ",",
+// CR LF) until the "Z," line, the SIMA stream (no answers) until its "G99," line, and the
+// coordinate block protocol (every frame answered, ENQ after the data class, the start frame and
+// each record, done on ETB; the frames kept as they came).
 
 #include <cstdint>
 #include <deque>
@@ -13,7 +17,7 @@
 
 namespace pcpeer {
 
-enum class Protocol { block, line };
+enum class Protocol { block, line, apa, sima, zhy };
 enum class Answer { ok, nak, wrong, silent };
 
 class Receiver {
@@ -37,6 +41,8 @@ private:
     void on_byte(char c);
     void block_byte(char c);
     void line_byte(char c);
+    void sima_byte(char c);
+    void zhy_byte(char c);
     bool answer(const std::string& ok);
     void fail(const std::string& why);
 
@@ -53,5 +59,7 @@ private:
 
 // (sum of the bytes & 0x3F) + 0x20.
 char Checksum(const std::string& bytes);
+// The reply line of the coordinate APA protocol: 06 2C 52 2C 0D 0A, 15 2C 21 2C 0D 0A.
+std::string ReplyLine(char byte);
 
 } // namespace pcpeer

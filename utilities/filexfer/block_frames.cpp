@@ -43,12 +43,12 @@ size_t FramedLength(int kind) {
     return text.empty() ? 0 : text.size() + 4;
 }
 
+} // namespace
+
 double RoundTo4(double v) {
     Calc_marrtn(4, 1, &v);
     return v;
 }
-
-} // namespace
 
 std::optional<std::vector<uint8_t>> TextFrame(int kind) {
     const std::string_view text = FrameText(kind);

@@ -57,6 +57,9 @@ struct BlockPoint {
     double x = 0, y = 0, z = 0;
 };
 
+// Rounded to four decimals, half up (the frames' and the received lines' coordinates).
+double RoundTo4(double v);
+
 // The text frame of a kind ('V', 'M', 'Z', 'A', 'E'), or nothing for another kind.
 std::optional<std::vector<uint8_t>> TextFrame(int kind);
 // The record of a point, X, Y and Z rounded to four decimals and the name cut to 10 bytes; nothing

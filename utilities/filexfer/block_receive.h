@@ -5,22 +5,13 @@
 
 #include "utilities/filexfer/block_frames.h"
 #include "utilities/filexfer/file_runs.h"
+#include "utilities/filexfer/serial_port.h"
 
 #include "libs/pointstore/point_list_hold.h"
 
 #include <string>
 
 namespace olza::filexfer {
-
-// The serial port as the runs use it; the run screens give the serial library's port.
-class SerialPort {
-public:
-    virtual ~SerialPort() = default;
-    // The number of bytes sent.
-    virtual int Send(const uint8_t* bytes, int count) = 0;
-    // True when a byte was waiting.
-    virtual bool Receive(uint8_t* byte) = 0;
-};
 
 class BlockReceiveRun {
 public:

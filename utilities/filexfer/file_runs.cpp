@@ -89,8 +89,49 @@ bool PointCursor::Next(int* record, int* number) {
     return true;
 }
 
-ExportRun::ExportRun(int format, bool threeD, Ranges ranges)
+SendLines::SendLines(int format, bool threeD, Ranges ranges)
     : m_format(format), m_threeD(threeD), m_cursor(std::move(ranges)) {}
+
+int SendLines::percent() const {
+    return PercentOf(m_done, m_cursor.total());
+}
+
+SendLines::Kind SendLines::Next(std::string* bytes, ShownLines* shown) {
+    bytes->clear();
+    if (m_stage == 0) {
+        m_stage = 1;
+        WCHAR site[101] = {};
+        GetGenbaName(site);
+        *bytes = FormatHeader(m_format, site);
+        return Kind::kHeader;
+    }
+    if (m_stage == 2)
+        return Kind::kNone;
+    int record = -1;
+    int number = 0;
+    if (!m_cursor.Next(&record, &number)) {
+        m_stage = 2;
+        *bytes = FormatTrailer(m_format);
+        return Kind::kTrailer;
+    }
+    m_done += 1;
+    StoredPoint p;
+    if (record < 0 || !ReadStoredPoint(record, &p)) {
+        // Only a number of a range has no record.
+        *shown = {format(u"%5d:", number), u"を検索しました....."};
+        return Kind::kPassed;
+    }
+    if (!p.hasXY) {
+        *shown = {PointWithName(p.number, p.name), u"の座標を検索しました....."};
+        return Kind::kPassed;
+    }
+    *shown = {PointWithName(p.number, p.name), u"を送信中です....."};
+    *bytes = PointLine(m_format, p, m_threeD);
+    return Kind::kPoint;
+}
+
+ExportRun::ExportRun(int format, bool threeD, Ranges ranges)
+    : m_format(format), m_lines(format, threeD, std::move(ranges)) {}
 
 ExportRun::~ExportRun() {
     Abort();
@@ -116,7 +157,7 @@ void ExportRun::Abort() {
 }
 
 int ExportRun::percent() const {
-    return PercentOf(m_done, m_cursor.total());
+    return m_lines.percent();
 }
 
 bool ExportRun::Write(const std::string& bytes) {
@@ -138,49 +179,37 @@ StepResult ExportRun::Fail() {
 StepResult ExportRun::Step(ShownLines* shown) {
     if (m_file == nullptr)
         return StepResult::kFailed;
-    if (!m_started) {
-        m_started = true;
-        WCHAR site[101] = {};
-        GetGenbaName(site);
-        if (!Write(FormatHeader(m_format, site)))
+    std::string bytes;
+    switch (m_lines.Next(&bytes, shown)) {
+    case SendLines::Kind::kHeader:
+        if (!Write(bytes))
             return Fail();
         SoundBeep(kStartExportSound, 0);
         return StepResult::kMore;
-    }
-    int record = -1;
-    int number = 0;
-    if (!m_cursor.Next(&record, &number)) {
-        if (!Write(FormatTrailer(m_format)) || !Flush())
-            return Fail();
-        const BOOL closed = CloseHandle(m_file);
-        m_file = nullptr;
-        if (closed == FALSE) {
-            DeleteFile(m_path.c_str());
-            return StepResult::kFailed;
-        }
-        if (const auto companion = CompanionPath(m_path); m_format == kStandard && companion) {
-            HANDLE idx = CreateFile(companion->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (Usable(idx)) {
-                WriteAll(idx, std::string(kCompanionBytes));
-                CloseHandle(idx);
-            }
-        }
-        return StepResult::kDone;
-    }
-    m_done += 1;
-    StoredPoint p;
-    if (record < 0 || !ReadStoredPoint(record, &p)) {
-        // Only a number of a range has no record.
-        *shown = {format(u"%5d:", number), u"を検索しました....."};
+    case SendLines::Kind::kPoint:
+        return Write(bytes) ? StepResult::kMore : Fail();
+    case SendLines::Kind::kPassed:
         return StepResult::kMore;
+    default:
+        break;
     }
-    if (!p.hasXY) {
-        *shown = {PointWithName(p.number, p.name), u"の座標を検索しました....."};
-        return StepResult::kMore;
+    if (!Write(bytes) || !Flush())
+        return Fail();
+    const BOOL closed = CloseHandle(m_file);
+    m_file = nullptr;
+    if (closed == FALSE) {
+        DeleteFile(m_path.c_str());
+        return StepResult::kFailed;
     }
-    *shown = {PointWithName(p.number, p.name), u"を送信中です....."};
-    return Write(PointLine(m_format, p, m_threeD)) ? StepResult::kMore : Fail();
+    if (const auto companion = CompanionPath(m_path); m_format == kStandard && companion) {
+        HANDLE idx = CreateFile(companion->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (Usable(idx)) {
+            WriteAll(idx, std::string(kCompanionBytes));
+            CloseHandle(idx);
+        }
+    }
+    return StepResult::kDone;
 }
 
 ImportRun::ImportRun(int format, bool threeD) : m_format(format), m_threeD(threeD) {}

@@ -49,6 +49,25 @@ private:
     int m_nextNo = 0; // next number of the current range
 };
 
+// The lines of an export or of a line-format send, one step at a time: the opening lines, then
+// one point or one number of the ranges, then the closing lines.
+class SendLines {
+public:
+    enum class Kind { kHeader, kPoint, kPassed, kTrailer, kNone };
+    SendLines(int format, bool threeD, Ranges ranges);
+    // The bytes of the next step (none for a number without a point or a point without XY,
+    // which are passed over) and what the step shows; kNone after the closing lines.
+    Kind Next(std::string* bytes, ShownLines* shown);
+    int percent() const;
+
+private:
+    int m_format;
+    bool m_threeD;
+    PointCursor m_cursor;
+    int m_stage = 0; // opening lines, points, after the closing lines
+    double m_done = 0;
+};
+
 class ExportRun {
 public:
     // Without ranges every point of the store is written.
@@ -78,13 +97,10 @@ private:
     // The list's files stay open for the run: a run reads or writes every point.
     pointstore::PointListHold m_hold;
     int m_format;
-    bool m_threeD;
-    PointCursor m_cursor;
+    SendLines m_lines;
     std::u16string m_path;
     HANDLE m_file = nullptr;
     std::string m_pending;
-    bool m_started = false;
-    double m_done = 0;
 };
 
 class ImportRun {

@@ -14,8 +14,10 @@
 #define IDD_ZHY_BLOCK_SEND 144
 #define IDD_ZHY_FILE_READ 145
 #define IDD_ZHY_BLOCK_RECEIVE 146
+#define IDD_APA_RECEIVE 147
 #define IDD_ZHY_PROGRESS2 148
 #define IDD_ZHY_PROGRESS3 149
+#define IDD_SIMA_RECEIVE 150
 
 // Send screen.
 #define IDC_SEND_DEVICE 1010
@@ -50,6 +52,7 @@
 #define IDC_RS_PORT 1116
 #define IDC_RS_NOTE 1117
 #define IDC_RECV_STATE 1114
+#define IDC_LINE_STATE 1115
 
 // List selection and display.
 #define IDC_LIST_FROM 1071

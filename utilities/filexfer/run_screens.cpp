@@ -1,6 +1,7 @@
 #include "utilities/filexfer/run_screens.h"
 
 #include "utilities/filexfer/filexfer_resource.h"
+#include "utilities/filexfer/xfer_settings.h"
 
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr UINT_PTR kRunTimer = 1;
 constexpr UINT kFileTickMs = 1;
+constexpr UINT kSerialTickMs = 20;
 
 } // namespace
 
@@ -85,8 +87,17 @@ ZhyLineSendDialog::ZhyLineSendDialog(int mode)
 BOOL ZhyLineSendDialog::OnInitDialog() {
     RunScreen::OnInitDialog();
     if (m_path.empty()) {
-        // The line formats over RS-232C are not built yet: nothing to run.
-        EndDialog(IDCANCEL);
+        // The standard format travels by the block protocol's screens.
+        if (m_format != kApa && m_format != kSima) {
+            EndDialog(IDCANCEL);
+            return TRUE;
+        }
+        if (!m_port.Open(StoredLine(), m_format == kSima)) {
+            Close(u"通信開始に失敗しました。", u"通信エラー", MB_ICONSTOP, IDCANCEL);
+            return TRUE;
+        }
+        m_serial = std::make_unique<LineSendRun>(m_format, m_mode == 1, m_port, m_ranges);
+        Start(kSerialTickMs);
         return TRUE;
     }
     m_run = std::make_unique<ExportRun>(m_format, m_mode == 1, m_ranges);
@@ -99,16 +110,37 @@ BOOL ZhyLineSendDialog::OnInitDialog() {
 }
 
 StepResult ZhyLineSendDialog::Step(ShownLines* shown, int* percent) {
+    if (m_serial) {
+        const StepResult r = m_serial->Step(shown);
+        *percent = m_serial->percent();
+        return r;
+    }
     const StepResult r = m_run->Step(shown);
     *percent = m_run->percent();
     return r;
 }
 
 void ZhyLineSendDialog::Abandon() {
-    m_run->Abort();
+    // Over RS-232C the port closes with the screen.
+    if (m_run)
+        m_run->Abort();
 }
 
 void ZhyLineSendDialog::Ended(StepResult result) {
+    if (m_serial) {
+        // The port is closed before the box.
+        m_port.Close();
+        if (result == StepResult::kDone)
+            Close(u"座標送信を終了しました。", u"確認", MB_ICONINFORMATION, IDOK);
+        else if (m_serial->end() == LineSendEnd::kRefused)
+            Close(u"タイムアウトエラーが\n発生しました。\n通信先を確認ください。", u"通信エラー", MB_ICONSTOP,
+                  IDCANCEL);
+        else if (m_serial->end() == LineSendEnd::kSilent)
+            Close(u"返答がありません。", u"通信エラー", MB_ICONSTOP, IDCANCEL);
+        else
+            Close(u"座標送信を中断しました。", u"確認", MB_ICONINFORMATION, IDCANCEL);
+        return;
+    }
     if (result == StepResult::kDone)
         Close(u"座標送信を終了しました。", u"確認", MB_ICONINFORMATION, IDOK);
     else // the partial file is gone already

@@ -3,6 +3,8 @@
 // window timer tick, shows the current point and the progress, and asks before it cancels.
 
 #include "utilities/filexfer/file_runs.h"
+#include "utilities/filexfer/line_send.h"
+#include "utilities/filexfer/seriallink_port.h"
 
 #include "libs/formkit/tdialog.h"
 
@@ -43,7 +45,7 @@ private:
     bool m_closing = false;
 };
 
-// The export to a file (the line formats over RS-232C come with the serial transfers).
+// The export to a file, or with no file the APA or SIMA send over RS-232C.
 class ZhyLineSendDialog : public RunScreen {
 public:
     explicit ZhyLineSendDialog(int mode);
@@ -64,6 +66,8 @@ private:
     Ranges m_ranges;
     std::u16string m_path;
     std::unique_ptr<ExportRun> m_run;
+    SeriallinkPort m_port;
+    std::unique_ptr<LineSendRun> m_serial;
 };
 
 class ZhyFileReadDialog : public RunScreen {

@@ -3,7 +3,6 @@
 #include "utilities/filexfer/filexfer_resource.h"
 #include "utilities/filexfer/xfer_settings.h"
 
-#include "outside/seriallink/seriallink.h"
 #include "platform/core/constants.h"
 
 namespace olza::filexfer {
@@ -14,22 +13,31 @@ constexpr UINT kReceiveTickMs = 1;
 
 } // namespace
 
-SeriallinkPort::~SeriallinkPort() {
-    if (m_open)
-        Rs_Close();
+ReceiveScreen::ReceiveScreen(UINT id, int stateId) : RunScreen(id, stateId), m_stateId(stateId) {}
+
+void ReceiveScreen::Begin(bool opened, UINT milliseconds) {
+    if (!opened) {
+        Close(u"通信開始に失敗しました。", u"通信エラー", MB_ICONSTOP, IDCANCEL);
+        return;
+    }
+    Start(milliseconds);
 }
 
-bool SeriallinkPort::Open() {
-    m_open = Rs_Open(ReadComName().c_str(), u"1200,N,8,2") == 0;
-    return m_open;
+StepResult ReceiveScreen::Step(ShownLines*, int* percent) {
+    std::u16string state = m_state;
+    const StepResult r = StepRun(&state);
+    if (state != m_state) {
+        m_state = state;
+        SetDlgItemText(m_stateId, m_state.c_str());
+    }
+    *percent = 0;
+    return r;
 }
 
-int SeriallinkPort::Send(const uint8_t* bytes, int count) {
-    return Rs_Send(bytes, count);
-}
-
-bool SeriallinkPort::Receive(uint8_t* byte) {
-    return Rs_Recv(byte, 1) == 1;
+void ReceiveScreen::Ended(StepResult result) {
+    m_port.Close();
+    Close(result == StepResult::kDone ? u"座標受信を終了しました。" : u"座標受信を中断しました。", u"確認",
+          MB_ICONINFORMATION, result == StepResult::kDone ? IDOK : IDCANCEL);
 }
 
 ZhyBlockSendDialog::ZhyBlockSendDialog(int mode, Ranges ranges)
@@ -37,7 +45,7 @@ ZhyBlockSendDialog::ZhyBlockSendDialog(int mode, Ranges ranges)
 
 BOOL ZhyBlockSendDialog::OnInitDialog() {
     RunScreen::OnInitDialog();
-    if (!m_port.Open()) {
+    if (!m_port.Open(kBlockLine)) {
         Close(u"通信開始に失敗しました。", u"通信エラー", MB_ICONSTOP, IDCANCEL);
         return TRUE;
     }
@@ -63,34 +71,17 @@ void ZhyBlockSendDialog::Ended(StepResult result) {
 }
 
 ZhyBlockReceiveDialog::ZhyBlockReceiveDialog(int mode)
-    : RunScreen(IDD_ZHY_BLOCK_RECEIVE, IDC_RECV_STATE), m_mode(mode) {}
+    : ReceiveScreen(IDD_ZHY_BLOCK_RECEIVE, IDC_RECV_STATE), m_mode(mode) {}
 
 BOOL ZhyBlockReceiveDialog::OnInitDialog() {
     RunScreen::OnInitDialog();
-    if (!m_port.Open()) {
-        Close(u"通信開始に失敗しました。", u"通信エラー", MB_ICONSTOP, IDCANCEL);
-        return TRUE;
-    }
     m_run = std::make_unique<BlockReceiveRun>(m_mode == 1, m_port);
-    Start(kReceiveTickMs);
+    Begin(m_port.Open(kBlockLine), kReceiveTickMs);
     return TRUE;
 }
 
-StepResult ZhyBlockReceiveDialog::Step(ShownLines*, int* percent) {
-    std::u16string state = m_state;
-    const StepResult r = m_run->Step(&state);
-    // Rewritten only when it changes.
-    if (state != m_state) {
-        m_state = state;
-        SetDlgItemText(IDC_RECV_STATE, m_state.c_str());
-    }
-    *percent = 0;
-    return r;
-}
-
-void ZhyBlockReceiveDialog::Ended(StepResult result) {
-    Close(result == StepResult::kDone ? u"座標受信を終了しました。" : u"座標受信を中断しました。", u"確認",
-          MB_ICONINFORMATION, result == StepResult::kDone ? IDOK : IDCANCEL);
+StepResult ZhyBlockReceiveDialog::StepRun(std::u16string* state) {
+    return m_run->Step(state);
 }
 
 } // namespace olza::filexfer

@@ -1,30 +1,36 @@
 #pragma once
-// The run screens of the standard format over RS-232C: the block protocol's send and receive,
-// over the serial library's port.
+// The run screens of the standard format over RS-232C (the block protocol's send and receive) and
+// what the receive screens of every format share.
 
 #include "utilities/filexfer/block_receive.h"
 #include "utilities/filexfer/block_send.h"
 #include "utilities/filexfer/run_screens.h"
+#include "utilities/filexfer/seriallink_port.h"
 
 #include <memory>
 #include <optional>
 
 namespace olza::filexfer {
 
-// The serial library's one port; closed when the run screen goes.
-class SeriallinkPort : public SerialPort {
+// A receive over RS-232C: the state line is rewritten only when its text changes; the end box
+// says whether the list came whole.
+class ReceiveScreen : public RunScreen {
 public:
-    SeriallinkPort() = default;
-    ~SeriallinkPort() override;
-    SeriallinkPort(const SeriallinkPort&) = delete;
-    SeriallinkPort& operator=(const SeriallinkPort&) = delete;
-    // The stored port name with the block protocol's fixed line: false when it does not open.
-    bool Open();
-    int Send(const uint8_t* bytes, int count) override;
-    bool Receive(uint8_t* byte) override;
+    ReceiveScreen(UINT id, int stateId);
+
+protected:
+    // The port opened (or the failure box, and the screen closes), then the ticks.
+    void Begin(bool opened, UINT milliseconds);
+    virtual StepResult StepRun(std::u16string* state) = 0;
+    StepResult Step(ShownLines* shown, int* percent) override;
+    void Abandon() override {}
+    void Ended(StepResult result) override;
+
+    SeriallinkPort m_port;
 
 private:
-    bool m_open = false;
+    int m_stateId;
+    std::u16string m_state;
 };
 
 class ZhyBlockSendDialog : public RunScreen {
@@ -46,21 +52,17 @@ private:
     std::unique_ptr<BlockSendRun> m_run;
 };
 
-class ZhyBlockReceiveDialog : public RunScreen {
+class ZhyBlockReceiveDialog : public ReceiveScreen {
 public:
     explicit ZhyBlockReceiveDialog(int mode);
     BOOL OnInitDialog() override;
 
 protected:
-    StepResult Step(ShownLines* shown, int* percent) override;
-    void Abandon() override {}
-    void Ended(StepResult result) override;
+    StepResult StepRun(std::u16string* state) override;
 
 private:
     int m_mode;
-    SeriallinkPort m_port;
     std::unique_ptr<BlockReceiveRun> m_run;
-    std::u16string m_state;
 };
 
 } // namespace olza::filexfer

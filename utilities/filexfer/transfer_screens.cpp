@@ -1,6 +1,7 @@
 #include "utilities/filexfer/transfer_screens.h"
 
 #include "utilities/filexfer/filexfer_resource.h"
+#include "utilities/filexfer/line_screens.h"
 #include "utilities/filexfer/run_screens.h"
 #include "utilities/filexfer/serial_screens.h"
 #include "utilities/filexfer/xfer_settings.h"
@@ -138,10 +139,7 @@ void ZhySendDialog::OnAll() {
 
 void ZhySendDialog::OnStart() {
     const TransferChoice c = Choice();
-    // APA and SIMA over RS-232C come with their line runs.
     const bool file = c.device == kFile;
-    if (!file && c.format != kStandard)
-        return;
     const std::u16string path = file ? Path() : std::u16string();
     if (file && path.empty()) {
         TMessageBox(u"送信ファイル名を入力\nしてください。", u"入力エラー", MB_ICONSTOP);
@@ -160,11 +158,12 @@ void ZhySendDialog::OnStart() {
     if (selected)
         ranges = m_ranges.Read();
     CharmapTCharToChar_Open();
-    if (file) {
+    if (file || c.format != kStandard) {
         ZhyLineSendDialog run(c.mode);
         run.SetFormat(c.format);
         run.SetRanges(ranges);
-        run.SetFileName(path);
+        if (file)
+            run.SetFileName(path);
         run.DoModal();
     } else {
         ZhyBlockSendDialog run(c.mode, ranges);
@@ -203,10 +202,7 @@ void ZhyReceiveDialog::OnBrowse() {
 
 void ZhyReceiveDialog::OnStart() {
     const TransferChoice c = Choice();
-    // APA and SIMA over RS-232C come with their line runs.
     const bool file = c.device == kFile;
-    if (!file && c.format != kStandard)
-        return;
     const std::u16string path = file ? Path() : std::u16string();
     if (file && (path.empty() || AccessFile(path.c_str()) != 0)) {
         TMessageBox(path.empty() ? u"受信ファイルを指示\nしてください。" : u"ファイルが見つかりません。",
@@ -220,6 +216,12 @@ void ZhyReceiveDialog::OnStart() {
     CharmapCharToTChar_Open();
     if (file) {
         ZhyFileReadDialog run(c.mode, path, c.format);
+        run.DoModal();
+    } else if (c.format == kApa) {
+        ApaReceiveDialog run(c.mode);
+        run.DoModal();
+    } else if (c.format == kSima) {
+        SimaReceiveDialog run(c.mode);
         run.DoModal();
     } else {
         ZhyBlockReceiveDialog run(c.mode);

@@ -22,7 +22,9 @@ struct Wire {
 // "L1" CR "/EOF" CR and 1016 blanks: 0x4C + 0x31 + 0x0D + 0x2F + 0x45 + 0x4F + 0x46 + 0x0D
 // + 1016 x 0x20 = 416 + 32512 = 32928; & 0x3F = 0x20; + 0x20 = 0x40 '@'.
 std::string Block() {
-    return "\x01" "L1\r/EOF\r" + std::string(1016, ' ') + "@";
+    return "\x01"
+           "L1\r/EOF\r" +
+           std::string(1016, ' ') + "@";
 }
 
 TEST(Receiver, Blocks) {
@@ -54,8 +56,12 @@ TEST(Receiver, Blocks) {
         EXPECT_FALSE(r.failed());
     }
     // Damage is reported, not accepted.
-    for (const std::string& bad : {std::string("\x01" "L1\r/EOF\r") + std::string(1016, ' ') + "A",
-                                   std::string("\x01" "L1\r/EOF\rx") + std::string(1015, ' ') + "X",
+    for (const std::string& bad : {std::string("\x01"
+                                               "L1\r/EOF\r") +
+                                       std::string(1016, ' ') + "A",
+                                   std::string("\x01"
+                                               "L1\r/EOF\rx") +
+                                       std::string(1015, ' ') + "X",
                                    std::string("X")}) {
         Wire w;
         Receiver r(Protocol::block, w.sink());
@@ -70,9 +76,9 @@ TEST(Receiver, Lines) {
     Receiver r(Protocol::line, w.sink());
     r.script({Answer::nak, Answer::ok, Answer::wrong});
     const std::string start = "A,02,Morvane Field Computer Sysytem,,\x5C,\r\n";
-    r.on_bytes(start);           // refused
-    r.on_bytes(start);           // accepted
-    r.on_bytes("L1],\r\n");      // wrong answer
+    r.on_bytes(start);      // refused
+    r.on_bytes(start);      // accepted
+    r.on_bytes("L1],\r\n"); // wrong answer
     r.on_bytes("L1],\r\nZ,&,\r\n");
     EXPECT_EQ(w.heard, "\x15\r\n\x06\r\n?\r\n\x06\r\n\x06\r\n");
     EXPECT_EQ(r.accepted(), start + "L1],\r\nZ,&,\r\n");

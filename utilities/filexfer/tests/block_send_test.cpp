@@ -23,13 +23,6 @@ Wire Record(int type, int number, std::string name, double x, double y, double z
     return Wire(r->begin(), r->end());
 }
 
-Wire Joined(std::initializer_list<Wire> parts) {
-    Wire all;
-    for (const Wire& w : parts)
-        all.insert(all.end(), w.begin(), w.end());
-    return all;
-}
-
 class BlockSend : public StoreTest {
 protected:
     // Ticks the run, answering each frame it sends: ACK to the texts (then ENQ after the data

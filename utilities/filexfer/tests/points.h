@@ -45,17 +45,21 @@ struct KeptPoint {
     double z;
 };
 
-// 200 points numbered from first by step: kanji and roman names, coordinates with five and more
+// Points numbered from first by step: kanji and roman names, coordinates with five and more
 // decimals, every fourth without Z.
-inline std::vector<KeptPoint> TwoHundredPoints(int first, int step) {
+inline std::vector<KeptPoint> KeptPoints(int first, int step, int count) {
     std::vector<KeptPoint> out;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < count; ++i) {
         std::u16string name = i % 3 == 0 ? u"境界" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10))
                                          : u"P-" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
         out.push_back({first + i * step, name, -45678.12345 + i * 13.37651, 12345.6789 - i * 7.00049,
                        i % 4 != 0, 12.3456 + i});
     }
     return out;
+}
+
+inline std::vector<KeptPoint> TwoHundredPoints(int first, int step) {
+    return KeptPoints(first, step, 200);
 }
 
 } // namespace olza::filexfer

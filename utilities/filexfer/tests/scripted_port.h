@@ -2,14 +2,23 @@
 // The computer's side of a serial run in the tests: bytes it has sent wait at the port, and what
 // the run sends is kept.
 
-#include "utilities/filexfer/block_receive.h"
+#include "utilities/filexfer/serial_port.h"
 
 #include <deque>
+#include <initializer_list>
 #include <vector>
 
 namespace olza::filexfer {
 
 using Wire = std::vector<uint8_t>;
+
+// The parts one after the other.
+inline Wire Joined(std::initializer_list<Wire> parts) {
+    Wire all;
+    for (const Wire& w : parts)
+        all.insert(all.end(), w.begin(), w.end());
+    return all;
+}
 
 class ScriptedPort : public SerialPort {
 public:

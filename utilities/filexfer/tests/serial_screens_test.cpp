@@ -6,12 +6,11 @@
 #include "utilities/filexfer/filexfer_resource.h"
 #include "utilities/filexfer/tests/drive.h"
 #include "utilities/filexfer/tests/points.h"
-#include "utilities/filexfer/tests/utility_fixture.h"
+#include "utilities/filexfer/tests/serial_fixture.h"
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
-#include "platform/testkit/pty_pair.h"
 #include "platform/testkit/ui.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +24,6 @@ using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
 
-constexpr int kSend = 1;
-constexpr int kReceive = 2;
 constexpr int kSerial = 0;
 
 std::string Frame(int kind) {
@@ -41,21 +38,7 @@ void SerialSendOfAll(HWND s) {
     answer_box(IDC_TMB_OC_OK);
 }
 
-class SerialScreens : public Utility {
-protected:
-    void Connect() { write_host(root() / "ports.conf", "COM2=" + pty.near_end() + "\n"); }
-    // Lets the run's timer go until it has sent `want` bytes (a pty hands bytes on a little
-    // later, so ticks and reads alternate), or gives up after a while; what it sent.
-    std::string Ticks(size_t want) {
-        std::string got;
-        for (int i = 0; i < 20 && got.size() < want; ++i) {
-            testkit::advance(200);
-            got += pty.read(want - got.size());
-        }
-        return got;
-    }
-    testkit::PtyPair pty;
-};
+using SerialScreens = SerialUtility;
 
 TEST_F(SerialScreens, APortThatDoesNotOpenSaysSo) {
     for (int which : {kSend, kReceive}) {

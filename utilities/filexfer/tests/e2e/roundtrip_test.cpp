@@ -3,16 +3,11 @@
 // (座標領域初期化) and the file read back (座標受信). Standard and SIMA give back every number,
 // name, X, Y (and Z in 3D) to 0.1 mm; APA the names and coordinates under new numbers.
 
-#include "utilities/filexfer/filexfer_resource.h"
-#include "utilities/filexfer/tests/drive.h"
-#include "utilities/filexfer/tests/points.h"
-#include "utilities/filexfer/xfer_settings.h"
+#include "utilities/filexfer/tests/e2e/utility_tab.h"
 
-#include "libs/formkit/formkit_resource.h"
+#include "utilities/filexfer/tests/points.h"
+
 #include "libs/pointstore/pointstore.h"
-#include "platform/user/controls/listbox.h"
-#include "shell/resource.h"
-#include "shell/tests/shell_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,106 +18,25 @@
 namespace olza::filexfer {
 namespace {
 
-using namespace formkit::screen_test;
-using drive::Choose;
-using drive::RunToEnd;
-
-constexpr int kSendItem = 1;
-constexpr int kReceiveItem = 2;
-constexpr int kResetItem = 7;
-
-class RoundTrip : public shell::test::ShellTest {
-protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / "libfilexfer.so",
-                                        bin() / "libfilexfer.so");
-        ASSERT_NE(use_fake_instrument(), nullptr);
-        ASSERT_TRUE(start());
-        HKEY key = nullptr;
-        DWORD disposition = 0;
-        DWORD category = 2; // 座標管理
-        RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\olza\\Data\\System\\Utl", 0, nullptr, 0, 0,
-                       nullptr, &key, &disposition);
-        RegSetValueEx(key, u"Def", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&category), sizeof category);
-        RegCloseKey(key);
-        select_tab(2);
-    }
-    // Taps the item's row on the utility page.
-    void TapItem(int row) {
-        HWND items = item(IDC_UTL_ITEMS);
-        RECT r{};
-        SendMessage(items, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
-        POINT pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        ClientToScreen(items, &pt);
-        testkit::tap_at(pt.x, pt.y);
-    }
-    // One run on the send or receive screen: file, format, mode, path; the boxes answered.
-    void Transfer(int row, int format, int mode, const std::u16string& path, Box* end) {
-        const bool send = row == kSendItem;
-        next_screen([=](HWND s) {
-            Choose(s, send ? IDC_SEND_DEVICE : IDC_RECV_DEVICE, kFile);
-            Choose(s, send ? IDC_SEND_FORMAT : IDC_RECV_FORMAT, format);
-            Choose(s, send ? IDC_SEND_MODE : IDC_RECV_MODE, mode);
-            if (send)
-                testkit::tap(GetDlgItem(s, IDC_SEND_ALL));
-            enter_text(GetDlgItem(s, send ? IDC_SEND_PATH : IDC_RECV_PATH), path);
-            answer_box(IDC_TMB_OC_OK);
-            testkit::on_next_modal([](HWND run) { RunToEnd(run); });
-            answer_box(IDC_TMB_OK, end);
-            testkit::tap(GetDlgItem(s, send ? IDC_SEND_START : IDC_RECV_START));
-        });
-        TapItem(row);
-        testkit::forget_pending_answers();
-    }
-};
+using RoundTrip = UtilityTab;
 
 TEST_F(RoundTrip, TwoHundredPointsOutAndBackInEachFormatAndMode) {
     const std::vector<KeptPoint> kept = TwoHundredPoints(2000, 3);
     const char16_t* ext[] = {u"ZHY", u"txt", u"sim"};
     for (int format : {kStandard, kApa, kSima}) {
         for (int mode : {k2D, k3D}) {
-            JZaReset();
-            for (const KeptPoint& k : kept) {
-                const int r = JZaAppendNoName(k.no, k.name.c_str());
-                JZaPutXY(r, k.x, k.y);
-                if (k.hasZ)
-                    JZaPutZ(r, k.z);
-            }
+            Fill(kept);
             const std::u16string path = u"\\trip" + std::u16string(1, static_cast<char16_t>(u'0' + format)) +
                                         std::u16string(1, static_cast<char16_t>(u'0' + mode)) + u"." +
                                         ext[format];
             Box sent;
             Transfer(kSendItem, format, mode, path, &sent);
             ASSERT_EQ(sent.text, u"座標送信を終了しました。") << format << mode;
-            answer_box(IDC_TMB_OC_OK);
-            Box wiped;
-            answer_box(IDC_TMB_OK, &wiped);
-            TapItem(kResetItem);
-            ASSERT_EQ(wiped.text, u"初期化を終了しました。");
-            ASSERT_EQ(JZaGetCnt(), 0);
+            Wipe();
             Box received;
             Transfer(kReceiveItem, format, mode, path, &received);
             ASSERT_EQ(received.text, u"座標受信を終了しました。") << format << mode;
-            ASSERT_EQ(JZaGetCnt(), 200);
-            for (size_t i = 0; i < kept.size(); ++i) {
-                const KeptPoint& k = kept[i];
-                const int r = format == kApa ? JZaSearchNo(static_cast<int>(i) + 1) : JZaSearchNo(k.no);
-                ASSERT_GE(r, 0) << format << " " << k.no;
-                WCHAR name[32] = {};
-                JZaGetName(r, name);
-                std::u16string padded = k.name;
-                padded.resize(16, u' ');
-                EXPECT_EQ(std::u16string(name), padded);
-                double x = 0, y = 0, z = 0;
-                ASSERT_EQ(JZaGetXY(r, &x, &y), 0);
-                EXPECT_NEAR(x, k.x, 1e-4);
-                EXPECT_NEAR(y, k.y, 1e-4);
-                EXPECT_EQ(JZaGetZ(r, &z) == 0, mode == k3D && k.hasZ) << format << " " << k.no;
-                if (mode == k3D && k.hasZ) {
-                    EXPECT_NEAR(z, k.z, 1e-4);
-                }
-            }
+            ExpectBack(kept, kept.size(), format, mode);
         }
     }
     testkit::save_screenshot("filexfer_e2e_utility_tab");

@@ -1,0 +1,43 @@
+#pragma once
+// The APA format received over RS-232C, one step per timer tick: lines checked by their
+// checksum, each answered by a reply line, 'G' points stored under the lowest free number, until
+// the 'Z' line. No windows here: the run screen shows the state line and the end box.
+
+#include "utilities/filexfer/file_runs.h"
+#include "utilities/filexfer/line_frames.h"
+
+#include "libs/pointstore/point_list_hold.h"
+
+#include <string>
+
+namespace olza::filexfer {
+
+class ApaReceiveRun {
+public:
+    static constexpr int kMaxNaks = 5;
+
+    ApaReceiveRun(bool threeD, SerialPort& port);
+    // kMore while running (state: the state line's text), kDone after the 'Z' line, kFailed when
+    // the run ends for an error ("座標受信を中断しました。").
+    StepResult Step(std::u16string* state);
+    int stored() const { return m_stored; }
+
+private:
+    // 98 until a line is complete, else CheckApaLine's result; a line that passed is removed.
+    int Check();
+    bool Reply(uint8_t byte);
+    StepResult Points(std::u16string* state);
+
+    pointstore::PointListHold m_hold;
+    bool m_threeD;
+    SerialPort& m_port;
+    LineBuffer m_line;
+    int m_state = 0;
+    int m_step = 0;
+    int m_naks = 0;
+    int m_type = 0;
+    LinePoint m_point;
+    int m_stored = 0;
+};
+
+} // namespace olza::filexfer

@@ -1,0 +1,128 @@
+// Goal: a standard receive of 10,000 records over a pty with the run's ticks fired back to back
+// within 1 s. The computer at the far end is olza-pcpeer's block sender on a thread; each
+// iteration empties the list (not timed), then times the whole exchange from the version frame
+// to ETB, and checks that every point was stored.
+
+#include "utilities/filexfer/bench/bench_store.h"
+#include "utilities/filexfer/block_frames.h"
+#include "utilities/filexfer/block_receive.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "outside/seriallink/seriallink.h"
+#include "sim/pcpeer/block_sender.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace olza::filexfer;
+using filexfer_bench::kPoints;
+using filexfer_bench::Ready;
+
+class LibraryPort : public SerialPort {
+public:
+    int Send(const uint8_t* bytes, int count) override { return Rs_Send(bytes, count); }
+    bool Receive(uint8_t* byte) override { return Rs_Recv(byte, 1) == 1; }
+};
+
+std::string Frames() {
+    std::string all;
+    for (int kind : {'V', 'M', 'A'}) {
+        const auto f = TextFrame(kind);
+        all.append(f->begin(), f->end());
+    }
+    for (int no = 1; no <= kPoints; ++no) {
+        const auto r = RecordFrame({kRecordXYZ, no, "POINT", -12345.6789 + no, 23456.789 + no, 12.5});
+        all.append(r->begin(), r->end());
+    }
+    const auto e = TextFrame('E');
+    all.append(e->begin(), e->end());
+    return all;
+}
+
+// The computer on the far end of a fresh pty, answering from a thread until done or stopped.
+class Computer {
+public:
+    explicit Computer(const std::string& frames)
+        : m_sender(frames, [this](const std::string& b) { (void)::write(m_master, b.data(), b.size()); }) {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        char name[128] = {};
+        m_ok = m_master >= 0 && grantpt(m_master) == 0 && unlockpt(m_master) == 0 &&
+               ptsname_r(m_master, name, sizeof name) == 0;
+        m_near = name;
+    }
+    ~Computer() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    bool ok() const { return m_ok; }
+    const std::string& near_end() const { return m_near; }
+    void Start() {
+        m_thread = std::thread([this] {
+            m_sender.start();
+            while (!m_stop && !m_sender.done()) {
+                pollfd p{m_master, POLLIN, 0};
+                if (poll(&p, 1, 50) <= 0 || !(p.revents & POLLIN))
+                    continue;
+                char b[256];
+                const ssize_t n = ::read(m_master, b, sizeof b);
+                if (n > 0)
+                    m_sender.on_bytes(std::string(b, static_cast<size_t>(n)));
+            }
+        });
+    }
+
+private:
+    int m_master = -1;
+    bool m_ok = false;
+    std::string m_near;
+    pcpeer::BlockSender m_sender;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+void BM_BlockReceive10000OverPty(benchmark::State& state) {
+    if (!Ready(state))
+        return;
+    const std::string frames = Frames();
+    for (auto _ : state) {
+        state.PauseTiming();
+        JZaReset();
+        Computer computer(frames);
+        ::setenv("OLZA_COM2", computer.near_end().c_str(), 1);
+        if (!computer.ok() || Rs_Open(u"COM2:", u"1200,N,8,2") != 0) {
+            state.SkipWithError("the pty did not open as COM2");
+            return;
+        }
+        LibraryPort port;
+        BlockReceiveRun run(true, port);
+        computer.Start();
+        state.ResumeTiming();
+        std::u16string line;
+        StepResult r = StepResult::kMore;
+        while (r == StepResult::kMore)
+            r = run.Step(&line);
+        state.PauseTiming();
+        Rs_Close();
+        if (r != StepResult::kDone || JZaGetCnt() != kPoints) {
+            state.SkipWithError("the receive did not store every point");
+            return;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BlockReceive10000OverPty)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

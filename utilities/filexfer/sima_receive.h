@@ -1,0 +1,31 @@
+#pragma once
+// The SIMA format received over RS-232C, one line per timer tick: "A01," points stored under
+// their numbers until the "G99," line; nothing is answered. No windows here: the run screen
+// shows the state line and the end box.
+
+#include "utilities/filexfer/file_runs.h"
+#include "utilities/filexfer/line_frames.h"
+
+#include "libs/pointstore/point_list_hold.h"
+
+#include <string>
+
+namespace olza::filexfer {
+
+class SimaReceiveRun {
+public:
+    SimaReceiveRun(bool threeD, SerialPort& port);
+    // kMore while running (state: the state line's text once a point line came), kDone after
+    // "G99,", kFailed for a point line that cannot be read whole ("座標受信を中断しました。").
+    StepResult Step(std::u16string* state);
+    int count() const { return m_count; }
+
+private:
+    pointstore::PointListHold m_hold;
+    bool m_threeD;
+    SerialPort& m_port;
+    LineBuffer m_line;
+    int m_count = 1;
+};
+
+} // namespace olza::filexfer
