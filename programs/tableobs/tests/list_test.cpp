@@ -2,6 +2,7 @@
 // row texts, sorting both ways with the directions kept across refills, the change screens, the
 // delete rules, picks from the map, and a store that refuses a write.
 
+#include "common/cad_contract.h"
 #include "outside/attrkit/attrkit.h"
 #include "programs/tableobs/gps_list.h"
 #include "programs/tableobs/list_rows.h"
@@ -10,14 +11,17 @@
 #include "libs/formkit/color_indicator.h"
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/list_handlers.h"
+#include "libs/formkit/tests/fake_instrument/fake_instrument.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/geopane/geopane.h"
 #include "libs/geopane/geopane_window.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tablestore/tablestore.h"
+#include "platform/device/sound.h"
 #include "platform/screen/screen.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
+#include "platform/user/focus.h"
 #include "platform/user/position.h"
 
 #include <gtest/gtest.h>
@@ -489,6 +493,95 @@ TEST_F(TableListTest, FieldBookDeleteRulesAndChange) {
     EXPECT_EQ(row_count(list), 2);
 }
 
+// Each list holds the instrument commands while it is shown, and the instrument reports while it
+// is filled or sorted, and gives every hold back.
+TEST_F(TableListTest, ListsHoldTheInstrumentWhileShownFilledOrSorted) {
+    PutPoint(1, u"B", 0.0, 0.0);
+    PutPoint(2, u"A", 10.0, 0.0);
+    ASSERT_EQ(MapdbHvd_Put(-1, Station(1, 2)), 0);
+    int32_t a = 0, b = 0;
+    ASSERT_EQ(MapdbPnt_GetId(1, &a), 0);
+    ASSERT_EQ(MapdbPnt_GetId(2, &b), 0);
+    GenHeadRec head{};
+    head.kind = 1;
+    const int32_t members[] = {a, b};
+    int32_t figure = -1;
+    ASSERT_EQ(MapdbGen_PutAll(&figure, 2, members, head), 0);
+    records::GnssObservation o{};
+    o.solution = 1;
+    o.pointNo = 3;
+    o.latitude = 35.5;
+    o.longitude = 139.5;
+    ASSERT_EQ(HeiDbPutGps(0, o), 0);
+
+    formkit_test::FakeInstrument instrument;
+    struct Case {
+        int menu;
+        const char16_t* title;
+        bool sorts;
+    };
+    const Case cases[] = {
+        {ID_TABLE_LIST_BOOK, u"野帳データ一覧", false},
+        {ID_TABLE_LIST_POINTS, u"座標データ一覧", true},
+        {ID_TABLE_LIST_FIGURES, u"現況データ一覧", true},
+        {ID_TABLE_LIST_GNSS, u"GPSデータ一覧(登録点数:1)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.menu);
+        const int reports = instrument.call_count("TSLINKProcessEnable");
+        HWND window = Open(c.menu, c.title);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(IsWindowVisible(window));
+        EXPECT_EQ(instrument.command_holds(), 1) << "commands held while shown";
+        EXPECT_EQ(instrument.call_count("TSLINKProcessEnable") - reports, 2) << "reports held for the fill";
+        EXPECT_EQ(instrument.process_holds(), 0);
+        if (c.sorts) {
+            tap_header(item(window, IDC_TABLE_LIST), 1);
+            EXPECT_EQ(instrument.call_count("TSLINKProcessEnable") - reports, 4) << "and for the sort";
+            EXPECT_EQ(instrument.process_holds(), 0);
+        }
+        SendMessage(window, WM_COMMAND, IDCANCEL, 0); // Esc or the close box
+        testkit::pump();
+        EXPECT_FALSE(IsWindowVisible(window));
+        EXPECT_EQ(instrument.command_holds(), 0) << "given back on close";
+    }
+    EXPECT_EQ(instrument.command_holds_peak(), 1);
+    EXPECT_EQ(instrument.process_holds_peak(), 1);
+    EXPECT_EQ(instrument.unbalanced_releases(), 0);
+}
+
+// A pick on the map brings the field book back: the map selection cleared, the pick sound, the
+// focus on the list; the rows and their selection stay as they were.
+TEST_F(TableListTest, FieldBookAnswersAMapPickWithSoundAndFocus) {
+    const int32_t id = PutPoint(1, u"P", 0.0, 0.0);
+    for (const HvdRec& r : {Station(101, 100), Sight(101, 1, 10.0), Sight(101, 2, 20.0)})
+        ASSERT_EQ(MapdbHvd_Put(-1, r), 0);
+    HWND window = Open(ID_TABLE_LIST_BOOK, u"野帳データ一覧");
+    ASSERT_NE(window, nullptr);
+    HWND list = item(window, IDC_TABLE_LIST);
+    tap_row(list, 2);
+    geopane::WindowState& map = geopane::window_state();
+    ASSERT_NE(map.wnd->event_window(), nullptr);
+    EXPECT_EQ(map.wnd->event_window()->m_hWnd, window) << "registered for picks";
+    MapWin_SetSelId(1, &id);
+    SetFocus(item(window, IDC_TABLE_LIST_CHANGE));
+    sound_log_clear();
+
+    PostMessage(window, WM_COMMAND, kCadPick, 0); // what the map sends after a pick
+    testkit::pump();
+    std::vector<std::pair<int, int>> beeps;
+    for (const SoundEvent& e : sound_log())
+        if (e.kind == SoundEvent::Kind::NumberedBeep)
+            beeps.emplace_back(e.number, e.flag);
+    EXPECT_EQ(beeps, (std::vector<std::pair<int, int>>{{1, 0}}));
+    EXPECT_TRUE(map.wnd->selection.empty());
+    EXPECT_EQ(GetFocus(), list);
+    EXPECT_EQ(formkit::ListSelectedRow(list), 2);
+    EXPECT_EQ(SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    EXPECT_EQ(row_count(list), 3);
+    EXPECT_TRUE(IsWindowVisible(window));
+}
+
 TEST_F(TableListTest, RefusedFieldBookWritesLeaveRowAndRecordAlone) {
     ASSERT_EQ(MapdbHvd_Put(-1, Station(101, 100)), 0);
     ASSERT_EQ(MapdbHvd_Put(-1, Sight(101, 1, 10.0)), 0);
@@ -801,6 +894,32 @@ TEST_F(FigureListTest, ChangeTakesAttributeAndRemovesMembers) {
     tap(item(window, IDC_TABLE_LIST_CHANGE));
     Figure(road, &members);
     EXPECT_EQ(members.size(), 2u);
+}
+
+// The instrument keyboard is held while the change screen is up, and only then.
+TEST_F(FigureListTest, ChangeHoldsTheInstrumentKeyboard) {
+    ASSERT_EQ(JZokuseiFileLoad(), 4);
+    const int32_t a = PutPoint(1, u"A", 0.0, 0.0), b = PutPoint(2, u"B", 10.0, 0.0);
+    PutFigure({a, b}, 10, {2024, 5, 6, 13, 4, 5});
+    HWND window = Open(ID_TABLE_LIST_FIGURES, u"現況データ一覧");
+    HWND list = item(window, IDC_TABLE_LIST);
+    formkit_test::FakeInstrument instrument;
+    tap_row(list, 0);
+    for (bool ok : {false, true}) {
+        int heldInside = -1;
+        next_screen([&](HWND d) {
+            heldInside = instrument.keybd_holds();
+            if (ok)
+                tap_caption_ok(d);
+            else
+                SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+        });
+        tap(item(window, IDC_TABLE_LIST_CHANGE));
+        EXPECT_EQ(heldInside, 1) << ok;
+        EXPECT_EQ(instrument.keybd_holds(), 0) << ok;
+    }
+    EXPECT_EQ(instrument.keybd_holds_peak(), 1);
+    EXPECT_EQ(instrument.unbalanced_releases(), 0);
 }
 
 // More than 100 members, one of them unreadable: all listed but that one; removing one row keeps

@@ -5,6 +5,7 @@
 #include "programs/tableobs/tests/table_program_test.h"
 
 #include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/fake_instrument/fake_instrument.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/geopane/geopane.h"
 #include "libs/prefstore/prefstore.h"
@@ -208,6 +209,50 @@ TEST_F(RecalcTest, AChosenSetUpTakesEveryMatchingStationRecord) {
     for (int n : {1, 2, 4})
         EXPECT_NEAR(Point(n).x - before[n].x, 1.0, 1e-9) << n;
     EXPECT_EQ(Point(3).x, before[3].x) << "sighted from 102";
+}
+
+// A new chain is started at every selected station record of the field book, and once for the
+// whole GNSS run. HeiDbInit is the only reader of the instrument's settings in this process, so
+// the fake instrument counts its calls.
+TEST_F(RecalcTest, EachSelectedStationAndTheGnssRunStartAChain) {
+    SurveyDay(); // 101 on 100, 102 on 101
+    ASSERT_EQ(HeiDbPutTs(0, 0, 101, 100, 0, 1.5, 0, 1, 0, 0.0, 90.0, 100.0, 0), 0);
+    ASSERT_EQ(HeiDbPutTs(0, 1, 101, 0, 4, 1.5, 1.6, 1, 0, 300.0, 90.0, 20.0, 0), 0);
+    records::GnssObservation o{};
+    o.solution = 1;
+    o.latitude = 36.1;
+    o.longitude = 139.9;
+    for (int n : {601, 602, 603}) {
+        o.pointNo = n;
+        ASSERT_EQ(HeiDbPutGps(0, o), 0);
+    }
+    formkit_test::FakeInstrument instrument;
+    struct Case {
+        int menu;
+        int setup; // -1 every station, else the set-up's place in the list
+        int chains;
+    };
+    const Case cases[] = {
+        {ID_TABLE_RECALC_BOOK, -1, 3},
+        {ID_TABLE_RECALC_BOOK, 0, 2}, // 101 on 100, twice in the book
+        {ID_TABLE_RECALC_BOOK, 1, 1}, // 102 on 101
+        {ID_TABLE_RECALC_GNSS, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.menu << " " << c.setup);
+        const int before = instrument.call_count("TSLINKGetCnfMode");
+        Box finish;
+        RunBook(
+            [&c](HWND d) {
+                if (c.setup < 0)
+                    return;
+                tap(item(d, IDC_TABLE_RECALC_ONE));
+                SendMessage(item(d, IDC_TABLE_RECALC_SETUPS), CB_SETCURSEL, static_cast<WPARAM>(c.setup), 0);
+            },
+            &finish, c.menu);
+        EXPECT_EQ(finish.text, u"観測座標の再計算を終了しました。");
+        EXPECT_EQ(instrument.call_count("TSLINKGetCnfMode") - before, c.chains);
+    }
 }
 
 TEST_F(RecalcTest, EmptyBookEndsWithoutARunAndStopKeepsWhatWasDone) {

@@ -1,5 +1,6 @@
-// A fake instrument library: it exports the lifecycle functions, TSLINKHwnd and the hold and
-// input-state registration functions; the proxy answers every other name with its defaults.
+// A fake instrument library: it exports the lifecycle functions, TSLINKHwnd, the hold and
+// input-state registration functions and a counted TSLINKGetCnfMode; the proxy answers every other name with
+// its defaults.
 
 #include "libs/formkit/tests/fake_instrument/fake_instrument_exports.h"
 
@@ -32,6 +33,7 @@ struct Hold {
 struct State {
     Hold command;
     Hold keybd;
+    Hold process;
     int unbalanced = 0;
     std::map<std::string, int> calls;
     std::vector<FakeInpDialogCall> inp_dialog;
@@ -64,12 +66,20 @@ int fakeinst_keybd_holds(void) {
     return state().keybd.count;
 }
 
+int fakeinst_process_holds(void) {
+    return state().process.count;
+}
+
 int fakeinst_command_holds_peak(void) {
     return state().command.peak;
 }
 
 int fakeinst_keybd_holds_peak(void) {
     return state().keybd.peak;
+}
+
+int fakeinst_process_holds_peak(void) {
+    return state().process.peak;
 }
 
 int fakeinst_unbalanced_releases(void) {
@@ -133,6 +143,19 @@ int TSLINKCommandEnable(int on) {
 int TSLINKKeybdEnable(int on) {
     count(__func__);
     state().keybd.apply(on, state().unbalanced);
+    return 0;
+}
+
+int TSLINKProcessEnable(int on) {
+    count(__func__);
+    state().process.apply(on, state().unbalanced);
+    return 0;
+}
+
+// Answers "not set", as the proxy does without an instrument; counted, so that a test can see
+// who reads the settings.
+int TSLINKGetCnfMode(int) {
+    count(__func__);
     return 0;
 }
 

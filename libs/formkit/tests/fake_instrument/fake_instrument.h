@@ -53,8 +53,10 @@ public:
     void reset() const { fn<void (*)()>("fakeinst_reset")(); }
     int command_holds() const { return fn<int (*)()>("fakeinst_command_holds")(); }
     int keybd_holds() const { return fn<int (*)()>("fakeinst_keybd_holds")(); }
+    int process_holds() const { return fn<int (*)()>("fakeinst_process_holds")(); }
     int command_holds_peak() const { return fn<int (*)()>("fakeinst_command_holds_peak")(); }
     int keybd_holds_peak() const { return fn<int (*)()>("fakeinst_keybd_holds_peak")(); }
+    int process_holds_peak() const { return fn<int (*)()>("fakeinst_process_holds_peak")(); }
     int unbalanced_releases() const { return fn<int (*)()>("fakeinst_unbalanced_releases")(); }
     int call_count(const char* name) const { return fn<int (*)(const char*)>("fakeinst_call_count")(name); }
 

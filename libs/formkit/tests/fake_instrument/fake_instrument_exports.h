@@ -18,9 +18,11 @@ FAKEINST_API void fakeinst_reset(void);
 // Holds now in effect: 0 adds one, any other value releases one (never below 0).
 FAKEINST_API int fakeinst_command_holds(void);
 FAKEINST_API int fakeinst_keybd_holds(void);
+FAKEINST_API int fakeinst_process_holds(void);
 // The most holds that were in effect at once since the last reset.
 FAKEINST_API int fakeinst_command_holds_peak(void);
 FAKEINST_API int fakeinst_keybd_holds_peak(void);
+FAKEINST_API int fakeinst_process_holds_peak(void);
 // Releases that came while no hold was in effect (an unbalanced caller).
 FAKEINST_API int fakeinst_unbalanced_releases(void);
 // How many times the named instrument function ("TSLINKCommandEnable", ...) was called.
