@@ -550,6 +550,44 @@ TEST_F(TableListTest, ListsHoldTheInstrumentWhileShownFilledOrSorted) {
     EXPECT_EQ(instrument.unbalanced_releases(), 0);
 }
 
+// The lists are shown maximised and use the whole screen above the instrument status bar: the
+// list stretched, the buttons at the right edge.
+TEST_F(TableListTest, ListsFillTheScreen) {
+    PutPoint(1, u"A", 0.0, 0.0);
+    using formkit::screen_test::screen_share;
+    const std::pair<int, const char16_t*> lists[] = {
+        {ID_TABLE_LIST_BOOK, u"野帳データ一覧"},
+        {ID_TABLE_LIST_POINTS, u"座標データ一覧"},
+        {ID_TABLE_LIST_FIGURES, u"現況データ一覧"},
+        {ID_TABLE_LIST_GNSS, u"GPSデータ一覧(登録点数:0)"},
+    };
+    for (const auto& [menu, title] : lists) {
+        SCOPED_TRACE(menu);
+        HWND window = Open(menu, title);
+        ASSERT_NE(window, nullptr);
+        RECT r{};
+        GetWindowRect(window, &r);
+        EXPECT_EQ(r.right - r.left, 480);
+        EXPECT_EQ(r.bottom - r.top, 640);
+        HWND list = item(window, IDC_TABLE_LIST);
+        EXPECT_GT(screen_share(list).right, 0.97);
+        EXPECT_GT(screen_share(list).bottom, 0.8);
+        EXPECT_LE(screen_share(list).bottom, 560.0 / 640) << "above the status bar";
+        HWND remove = item(window, IDC_TABLE_LIST_DELETE);
+        EXPECT_GT(screen_share(remove).right, 0.97);
+        RECT button{}, top{};
+        GetWindowRect(remove, &button);
+        GetWindowRect(list, &top);
+        EXPECT_LE(button.bottom, top.top) << "the buttons above the list";
+        if (menu == ID_TABLE_LIST_POINTS)
+            save_screenshot("tableobs_list_point_list_screen");
+        if (menu == ID_TABLE_LIST_GNSS)
+            save_screenshot("tableobs_list_gnss_screen");
+        SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+        testkit::pump();
+    }
+}
+
 // A pick on the map brings the field book back: the map selection cleared, the pick sound, the
 // focus on the list; the rows and their selection stay as they were.
 TEST_F(TableListTest, FieldBookAnswersAMapPickWithSoundAndFocus) {
@@ -894,6 +932,38 @@ TEST_F(FigureListTest, ChangeTakesAttributeAndRemovesMembers) {
     tap(item(window, IDC_TABLE_LIST_CHANGE));
     Figure(road, &members);
     EXPECT_EQ(members.size(), 2u);
+}
+
+// The change screen is shown maximised: both lists stretched to the right edge, the members'
+// list ending above the instrument status bar.
+TEST_F(FigureListTest, ChangeScreenFillsTheScreen) {
+    ASSERT_EQ(JZokuseiFileLoad(), 4);
+    const int32_t a = PutPoint(1, u"A", 0.0, 0.0), b = PutPoint(2, u"B", 10.0, 0.0);
+    PutFigure({a, b}, 10, {2024, 5, 6, 13, 4, 5});
+    HWND window = Open(ID_TABLE_LIST_FIGURES, u"現況データ一覧");
+    tap_row(item(window, IDC_TABLE_LIST), 0);
+    using formkit::screen_test::screen_share;
+    next_screen([](HWND d) {
+        RECT r{};
+        GetWindowRect(d, &r);
+        EXPECT_EQ(r.right - r.left, 480);
+        EXPECT_EQ(r.bottom - r.top, 640);
+        HWND attributes = item(d, IDC_TABLE_FIGURE_ATTRIBUTES), members = item(d, IDC_TABLE_LIST);
+        EXPECT_GT(screen_share(attributes).right, 0.97);
+        EXPECT_GT(screen_share(members).right, 0.97);
+        EXPECT_GT(screen_share(item(d, IDC_TABLE_LIST_DELETE)).right, 0.97);
+        EXPECT_GT(screen_share(members).bottom, 0.8);
+        EXPECT_LE(screen_share(members).bottom, 560.0 / 640);
+        RECT table{}, stamp{}, rows{};
+        GetWindowRect(attributes, &table);
+        GetWindowRect(item(d, IDC_TABLE_FIGURE_STAMP), &stamp);
+        GetWindowRect(members, &rows);
+        EXPECT_LE(table.bottom, stamp.top);
+        EXPECT_LE(stamp.bottom, rows.top);
+        save_screenshot("tableobs_list_figure_change_screen");
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    tap(item(window, IDC_TABLE_LIST_CHANGE));
 }
 
 // The instrument keyboard is held while the change screen is up, and only then.
