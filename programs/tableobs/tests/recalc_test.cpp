@@ -255,6 +255,35 @@ TEST_F(RecalcTest, EachSelectedStationAndTheGnssRunStartAChain) {
     }
 }
 
+// Both setting screens are shown maximised and use the screen above the instrument status bar:
+// the start button in the bottom-right corner, the set-up list across the screen.
+TEST_F(RecalcTest, SettingScreensFillTheScreen) {
+    SurveyDay();
+    using formkit::screen_test::screen_share;
+    for (int menu : {ID_TABLE_RECALC_BOOK, ID_TABLE_RECALC_GNSS}) {
+        SCOPED_TRACE(menu);
+        next_screen([menu](HWND d) {
+            RECT r{};
+            GetWindowRect(d, &r);
+            EXPECT_EQ(r.right - r.left, 480);
+            EXPECT_EQ(r.bottom - r.top, 640);
+            HWND start = item(d, IDOK);
+            EXPECT_GT(screen_share(start).right, 0.95);
+            EXPECT_GT(screen_share(start).bottom, 0.8);
+            EXPECT_LE(screen_share(start).bottom, 560.0 / 640) << "above the status bar";
+            if (menu == ID_TABLE_RECALC_BOOK) {
+                EXPECT_GT(screen_share(item(d, IDC_TABLE_RECALC_SETUPS)).right, 0.9);
+                save_screenshot("tableobs_recalc_book_screen");
+            } else {
+                EXPECT_GT(screen_share(item(d, IDC_TABLE_RECALC_GPS_Z)).right, 0.8);
+                save_screenshot("tableobs_recalc_gnss_screen");
+            }
+            SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+        });
+        Command(menu);
+    }
+}
+
 TEST_F(RecalcTest, EmptyBookEndsWithoutARunAndStopKeepsWhatWasDone) {
     // Nothing stored: the start button closes the screen, no progress window.
     bool progress = false;
