@@ -1,6 +1,6 @@
 // A fake instrument library: it exports the lifecycle functions, TSLINKHwnd, the hold and
-// input-state registration functions and a counted TSLINKGetCnfMode; the proxy answers every other name with
-// its defaults.
+// input-state registration functions and a counted TSLINKGetCnfMode; the proxy answers every
+// other name with its defaults.
 
 #include "libs/formkit/tests/fake_instrument/fake_instrument_exports.h"
 
