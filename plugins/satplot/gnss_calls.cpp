@@ -1,0 +1,34 @@
+#include "plugins/satplot/gnss_calls.h"
+
+#include "libs/gnsslink/gnsslink.h"
+
+namespace olza::satplot {
+namespace {
+
+GnssCalls link_library() {
+    GnssCalls c;
+    c.init = GpsCommInit;
+    c.fini = GpsCommFini;
+    c.createWin = GpsCommCreateWin;
+    c.destroyWin = GpsCommDestroyWin;
+    c.getConnect = GpsCommGetConnect;
+    c.setMode = GpsCommSetMode;
+    c.getPos3 = GpsCommGetPos3;
+    c.getAnt = GpsCommGetAnt;
+    c.dlgAnt = GpsCommDlgAnt;
+    c.setBase = GpsCommSetBase;
+    return c;
+}
+
+} // namespace
+
+GnssCalls& Gnss() {
+    static GnssCalls calls = link_library();
+    return calls;
+}
+
+void ResetGnss() {
+    Gnss() = link_library();
+}
+
+} // namespace olza::satplot

@@ -1,0 +1,28 @@
+#pragma once
+// The calls the plug-in makes of the GNSS link, behind one table so that its screens can be
+// driven in tests without a receiver. By default every entry calls the link library.
+
+#include "platform/core/types.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace olza::satplot {
+
+struct GnssCalls {
+    std::function<int()> init, fini;
+    std::function<int(HWND, UINT, int)> createWin;
+    std::function<int()> destroyWin;
+    std::function<int()> getConnect;
+    std::function<int(int, int)> setMode;
+    std::function<int(double*, double*, double*)> getPos3;
+    std::function<int(uint16_t*, float*)> getAnt;
+    std::function<int()> dlgAnt;
+    std::function<int(double*, double*, double*)> setBase;
+};
+
+// The table in use; ResetGnss puts the link library's functions back.
+GnssCalls& Gnss();
+void ResetGnss();
+
+} // namespace olza::satplot

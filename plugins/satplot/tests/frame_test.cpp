@@ -1,0 +1,235 @@
+// The frame: the ten dialogs made once, the self-events that pass control between them and the
+// notification target after each, the GNSS link's window by sub-command, the notifications
+// forwarded (none while the prompt or the widths are up), the host's events and the close.
+
+#include "plugins/satplot/tests/satplot_fixture.h"
+
+namespace olza::satplot::testing {
+namespace {
+
+class FrameTest : public SatplotTest {};
+
+constexpr int kUnchanged = -1;
+
+struct EventCase {
+    int code;
+    int shown;  // the dialog the event shows
+    int target; // the notification target after it; kUnchanged or 0 for none
+};
+
+constexpr EventCase kEvents[] = {
+    {0, IDD_GS_LOCAL_CS, kUnchanged},
+    {10, IDD_GS_VRS_SETUP, IDD_GS_VRS_SETUP},
+    {11, IDD_GS_KNOWN_POINT, IDD_GS_KNOWN_POINT},
+    {12, IDD_GS_BASE_SETUP, IDD_GS_BASE_SETUP},
+    {13, IDD_GS_RTK_SETUP, IDD_GS_RTK_SETUP},
+    {14, IDD_GS_OBSERVE, IDD_GS_OBSERVE},
+    {16, IDD_GS_OBSERVE, IDD_GS_OBSERVE},
+    {20, IDD_GS_LOCAL_POINTS, kUnchanged},
+    {21, IDD_GS_LOCAL_POINTS, kUnchanged},
+    {22, IDD_GS_POINT_PROMPT, 0},
+    {30, IDD_GS_POINT_PROMPT, 0},
+    {31, IDD_GS_POINT_PROMPT, 0},
+    {32, IDD_GS_LINE_WIDTH, 0},
+};
+
+TEST_F(FrameTest, EachSelfEventShowsItsDialogAndSetsTheTarget) {
+    Start(3);
+    for (const EventCase& c : kEvents) {
+        SCOPED_TRACE(c.code);
+        Event(13); // a known target before the event
+        for (int id = IDD_GS_LOCAL_CS; id <= IDD_GS_LINE_WIDTH; ++id)
+            ShowWindow(Dialog(id), SW_HIDE);
+        Event(c.code);
+        EXPECT_TRUE(Shown(c.shown));
+        EXPECT_EQ(Target(), c.target == kUnchanged ? IDD_GS_RTK_SETUP : c.target);
+    }
+}
+
+TEST_F(FrameTest, OtherCodesChangeNothing) {
+    Start(3);
+    ASSERT_TRUE(Shown(IDD_GS_RTK_SETUP));
+    for (int code : {kCadEventTsButton, 99, 6001}) {
+        Event(code);
+        EXPECT_EQ(Target(), IDD_GS_RTK_SETUP);
+        for (int id = IDD_GS_LOCAL_CS; id <= IDD_GS_LINE_WIDTH; ++id)
+            EXPECT_EQ(Shown(id), id == IDD_GS_RTK_SETUP) << code << " " << id;
+    }
+}
+
+struct StartCase {
+    int subCommand;
+    int windowMode;
+    int firstScreen;
+};
+
+TEST_F(FrameTest, EachSubCommandOpensTheLinkInItsModeAndItsFirstScreen) {
+    constexpr StartCase kStarts[] = {{1, 3, IDD_GS_VRS_SETUP},
+                                     {2, 0, IDD_GS_BASE_SETUP},
+                                     {3, 2, IDD_GS_RTK_SETUP},
+                                     {4, 4, IDD_GS_RTK_SETUP}};
+    for (const StartCase& c : kStarts) {
+        SCOPED_TRACE(c.subCommand);
+        link = LinkLog{};
+        Start(c.subCommand);
+        EXPECT_EQ(link.inits, 1);
+        EXPECT_EQ(link.windowModes, std::vector<int>{c.windowMode});
+        EXPECT_TRUE(Shown(IDD_GS_PANEL));
+        EXPECT_TRUE(Shown(c.firstScreen));
+        EXPECT_EQ(Target(), c.firstScreen);
+        EXPECT_EQ(FrameClose(), 0);
+        EXPECT_EQ(link.destroys, 1);
+        EXPECT_EQ(link.finis, 1);
+        EXPECT_EQ(Dialog(IDD_GS_PANEL), nullptr);
+    }
+}
+
+TEST_F(FrameTest, TheLocalSystemNeedsNoLinkWindow) {
+    Start(0);
+    EXPECT_EQ(Host().events, std::vector<int>{0});
+    EXPECT_TRUE(Shown(IDD_GS_LOCAL_CS));
+    EXPECT_FALSE(Shown(IDD_GS_PANEL));
+    EXPECT_TRUE(link.windowModes.empty());
+    EXPECT_EQ(link.inits, 1);
+    EXPECT_EQ(text_of(Dialog(IDD_GS_LOCAL_CS)), u"GPS任意座標系設定");
+    testkit::save_screenshot("satplot_local_cs_start");
+    Post(IDD_GS_LOCAL_CS, IDCANCEL); // Esc ends the command
+    EXPECT_EQ(Host().closes, 1);
+    EXPECT_EQ(Dialog(IDD_GS_LOCAL_CS), nullptr);
+    EXPECT_EQ(link.finis, 1);
+}
+
+TEST_F(FrameTest, EveryDialogIsMadeOnceWithItsCaptionAndHidden) {
+    ASSERT_EQ(FrameMain(host, 3, 0), 0); // before the posted event
+    const std::pair<int, const char16_t*> kCaptions[] = {{IDD_GS_LOCAL_CS, u"GPS任意座標系設定"},
+                                                         {IDD_GS_LOCAL_POINTS, u"GPS任意座標系設定"},
+                                                         {IDD_GS_POINT_PROMPT, u"点を指示してください。"},
+                                                         {IDD_GS_VRS_SETUP, u"VRS観測"},
+                                                         {IDD_GS_KNOWN_POINT, u"既知点情報"},
+                                                         {IDD_GS_BASE_SETUP, u"RTK基準局設置"},
+                                                         {IDD_GS_RTK_SETUP, u"RTK/DGPS観測"},
+                                                         {IDD_GS_OBSERVE, u"VRS/RTK/DGPS観測"},
+                                                         {IDD_GS_LINE_WIDTH, u"測線幅を指示してください。"}};
+    for (const auto& [id, caption] : kCaptions) {
+        ASSERT_NE(Dialog(id), nullptr) << id;
+        EXPECT_EQ(text_of(Dialog(id)), caption);
+        EXPECT_FALSE(IsWindowVisible(Dialog(id)));
+        EXPECT_EQ(GetParent(Dialog(id)), Dialog(IDD_GS_PANEL)) << id;
+    }
+    EXPECT_EQ(GetParent(Dialog(IDD_GS_PANEL)), host);
+    const HWND before = Dialog(IDD_GS_RTK_SETUP);
+    pump();
+    Event(10);
+    Event(13);
+    EXPECT_EQ(Dialog(IDD_GS_RTK_SETUP), before); // shown again, never made again
+}
+
+// Records every GNSS notification a dialog receives.
+std::vector<WPARAM>& Received() {
+    static std::vector<WPARAM> r;
+    return r;
+}
+WNDPROC& Original() {
+    static WNDPROC p = nullptr;
+    return p;
+}
+LRESULT CALLBACK Recording(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_GPSNOTIFY) {
+        Received().push_back(wp);
+        return 7;
+    }
+    return CallWindowProc(Original(), w, m, wp, lp);
+}
+
+TEST_F(FrameTest, NotificationsGoToTheTargetAndNoneWhilePromptOrWidthsAreUp) {
+    Start(3);
+    const HWND rtk = Dialog(IDD_GS_RTK_SETUP);
+    Received().clear();
+    Original() =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtr(rtk, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Recording)));
+    const HWND panel = Dialog(IDD_GS_PANEL);
+    EXPECT_EQ(SendMessage(panel, WM_GPSNOTIFY, 2, 0), 7);
+    EXPECT_EQ(SendMessage(panel, WM_GPSNOTIFY, 101, 0), 7);
+    EXPECT_EQ(plugin().callUp, 1);
+    EXPECT_EQ(Received(), (std::vector<WPARAM>{2, 101}));
+
+    for (int code : {30, 32}) {
+        Event(code);
+        EXPECT_EQ(SendMessage(panel, WM_GPSNOTIFY, 12, 0), 0) << code;
+        Event(13);
+    }
+    Event(31);
+    EXPECT_EQ(SendMessage(panel, WM_GPSNOTIFY, 103, 0), 0);
+    EXPECT_EQ(plugin().callUp, 0); // tracked all the same
+    EXPECT_EQ(Received(), (std::vector<WPARAM>{2, 101}));
+    SetWindowLongPtr(rtk, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Original()));
+}
+
+TEST_F(FrameTest, ObservationStartsAndTheGpsButtonHidesAndShowsThePanel) {
+    Start(3);
+    Tap(IDD_GS_RTK_SETUP, IDC_GS_START);
+    EXPECT_FALSE(Shown(IDD_GS_RTK_SETUP));
+    ASSERT_TRUE(Shown(IDD_GS_OBSERVE));
+    EXPECT_EQ(plugin().observing, 1);
+    EXPECT_EQ(Host().buttons, std::vector<LPARAM>{0x30003});
+    EXPECT_EQ(link.modes, (std::vector<std::pair<int, int>>{{2, 0}}));
+    testkit::save_screenshot("satplot_observe_panel");
+
+    Tap(IDD_GS_OBSERVE, IDC_GS_HIDE); // its own "_"
+    EXPECT_FALSE(Shown(IDD_GS_OBSERVE));
+    Event(kCadEventGpsButton); // the host's GPS button
+    EXPECT_TRUE(Shown(IDD_GS_OBSERVE));
+    EXPECT_EQ(Target(), IDD_GS_OBSERVE);
+
+    Post(IDD_GS_OBSERVE, IDCANCEL); // Esc: back to the set-up
+    EXPECT_EQ(plugin().observing, 0);
+    EXPECT_TRUE(Shown(IDD_GS_RTK_SETUP));
+    EXPECT_EQ(Host().buttons, (std::vector<LPARAM>{0x30003, 0x30002}));
+    EXPECT_EQ(link.modes.back(), std::make_pair(0, 0));
+}
+
+TEST_F(FrameTest, ClosingWhileObservingTellsTheEndOnce) {
+    Start(1);
+    Event(14);
+    int boxes = 0;
+    Box seen;
+    testkit::on_next_modal([&](HWND box) {
+        ++boxes;
+        seen.text = text_of(GetDlgItem(box, IDC_TMB_TEXT));
+        seen.caption = text_of(box);
+        PostMessage(box, WM_COMMAND, IDC_TMB_OK, 0);
+    });
+    EXPECT_EQ(FrameClose(), 0);
+    pump();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(seen.text, u"GPS観測を終了しました。");
+    EXPECT_EQ(seen.caption, u"確認");
+    EXPECT_EQ(link.destroys, 1);
+}
+
+TEST_F(FrameTest, ReshowShowsOnlyWhatWasVisibleAndEnableCoversAllTen) {
+    Start(2);
+    ASSERT_TRUE(Shown(IDD_GS_BASE_SETUP));
+    ShowWindow(Dialog(IDD_GS_BASE_SETUP), SW_HIDE);
+    Event(kCadEventReshow);
+    EXPECT_TRUE(Shown(IDD_GS_PANEL));
+    for (int id = IDD_GS_LOCAL_CS; id <= IDD_GS_LINE_WIDTH; ++id)
+        EXPECT_FALSE(Shown(id)) << id;
+
+    FrameEnable(FALSE);
+    for (int id = IDD_GS_PANEL; id <= IDD_GS_LINE_WIDTH; ++id)
+        EXPECT_FALSE(IsWindowEnabled(Dialog(id))) << id;
+    FrameEnable(TRUE);
+    for (int id = IDD_GS_PANEL; id <= IDD_GS_LINE_WIDTH; ++id)
+        EXPECT_TRUE(IsWindowEnabled(Dialog(id))) << id;
+}
+
+TEST_F(FrameTest, ABaseCommandWithoutAStoredPointStillOpensItsScreen) {
+    Start(2);
+    EXPECT_EQ(plugin().base.kind, -1);
+    EXPECT_TRUE(Shown(IDD_GS_BASE_SETUP));
+    testkit::save_screenshot("satplot_base_setup");
+}
+
+} // namespace
+} // namespace olza::satplot::testing
