@@ -58,6 +58,10 @@ LRESULT GpsPanelDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             plugin().callUp = 1;
         else if (wParam == 103)
             plugin().callUp = 0;
+        else if (wParam == 11 || wParam == 12)
+            plugin().positionSeen = 1;
+        else if (wParam == 1 || wParam == 2)
+            plugin().positionSeen = 0;
         if (m_target == nullptr || m_target->GetSafeHwnd() == nullptr)
             return 0;
         return ::SendMessage(m_target->GetSafeHwnd(), message, wParam, lParam);

@@ -25,8 +25,9 @@ struct PluginState {
     int vrsMode = 0;
     int connectLines = 0;
     int trackingSound = 1;
-    int callUp = 0;    // a call or caster connection made by the plug-in is up
-    int observing = 0; // the observation panel observes
+    int callUp = 0;       // a call or caster connection made by the plug-in is up
+    int observing = 0;    // the observation panel observes
+    int positionSeen = 0; // a position was notified (11 or 12) since the link came up
     double pickedX = kNotSet, pickedY = kNotSet;
     std::array<int, 3> lineIds{-1, -1, -1};
     GnssBaseRecord base;

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ struct LinkLog {
     std::vector<int> windowModes;
     std::vector<std::pair<int, int>> modes;
     int connected = 1;
+    // The receiver's own position (less the antenna) and antenna.
+    double lat = 36.103, lon = 140.087, h = 60.0;
+    uint16_t antType = 85;
+    float antHeight = 1.5f;
+    int antResult = 0;
+    int antDialogs = 0;
+    std::vector<std::array<double, 3>> basesSent;
+    int setBaseResult = 0;
 };
 
 class SatplotTest : public testkit::ScreenTest {
@@ -67,6 +76,22 @@ protected:
             return 0;
         };
         g.getConnect = [this] { return link.connected; };
+        g.getPos3 = [this](double* a, double* b, double* c) {
+            *a = link.lat;
+            *b = link.lon;
+            *c = link.h;
+            return 0;
+        };
+        g.getAnt = [this](uint16_t* t, float* height) {
+            *t = link.antType;
+            *height = link.antHeight;
+            return link.antResult;
+        };
+        g.dlgAnt = [this] { return ++link.antDialogs, 0; };
+        g.setBase = [this](double* a, double* b, double* c) {
+            link.basesSent.push_back({*a, *b, *c});
+            return link.setBaseResult;
+        };
         g.setMode = [this](int mode, int option) {
             link.modes.emplace_back(mode, option);
             return -1;
@@ -116,6 +141,11 @@ protected:
     static void Post(int dialog, int command) {
         PostMessage(Dialog(dialog), WM_COMMAND, static_cast<WPARAM>(command), 0);
         pump();
+    }
+    static LRESULT Notify(WPARAM code) {
+        const LRESULT r = SendMessage(Dialog(IDD_GS_PANEL), WM_GPSNOTIFY, code, 0);
+        pump();
+        return r;
     }
     static void Event(int code) {
         FrameEvent(code);
