@@ -17,6 +17,12 @@ GnssCalls link_library() {
     c.getAnt = GpsCommGetAnt;
     c.dlgAnt = GpsCommDlgAnt;
     c.setBase = GpsCommSetBase;
+    c.pauseWin = GpsCommPauseWin;
+    c.recParam = GpsCommRecParam;
+    c.setFixPos = GpsCommSetFixPos;
+    c.dialup = GpsCommDialup;
+    c.dialcut = GpsCommDialcut;
+    c.ntripConnect = GpsCommNtripConnect;
     return c;
 }
 

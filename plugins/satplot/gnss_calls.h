@@ -19,6 +19,9 @@ struct GnssCalls {
     std::function<int(uint16_t*, float*)> getAnt;
     std::function<int()> dlgAnt;
     std::function<int(double*, double*, double*)> setBase;
+    std::function<int(int)> pauseWin;
+    std::function<int()> recParam, setFixPos, dialup, dialcut;
+    std::function<int(HWND, int)> ntripConnect;
 };
 
 // The table in use; ResetGnss puts the link library's functions back.

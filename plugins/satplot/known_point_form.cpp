@@ -1,5 +1,6 @@
 #include "plugins/satplot/known_point_form.h"
 
+#include "plugins/satplot/geodesy_labels.h"
 #include "plugins/satplot/gnss_calls.h"
 #include "plugins/satplot/plugin_state.h"
 #include "plugins/satplot/point_prompt_dialog.h"
@@ -55,15 +56,8 @@ BOOL KnownPointForm::OnInitDialog() {
     LinkEdit(m_lonM, IDC_GS_LON_M, kNoInt, 0, 59, 2);
     LinkEdit(m_lonS, IDC_GS_LON_S, kNoValue, 0.0, 99.99999, 5, 2);
     LinkEdit(m_height, IDC_GS_HEIGHT, kNoValue, -999.999, 9999.999, 3, 4);
-    const PluginState& s = plugin();
-    if (GetDlgItem(IDC_GS_DATUM) != nullptr) {
-        m_datum.SubclassDlgItem(IDC_GS_DATUM, this);
-        m_datum.SetWindowText(format(s.datum != 0 ? u"日本測地系:%d系" : u"世界測地系:%d系", s.zone).c_str());
-        m_datum.m_state = s.datum != 0 ? formkit::ColorIndicator::kRed : formkit::ColorIndicator::kBlue;
-        m_geoid.SubclassDlgItem(IDC_GS_GEOID, this);
-        m_geoid.SetWindowText(s.geoid != 0 ? u"ジオイド補正あり" : u"ジオイド補正なし");
-        m_geoid.m_state = s.geoid != 0 ? formkit::ColorIndicator::kGreen : formkit::ColorIndicator::kRed;
-    }
+    if (GetDlgItem(IDC_GS_DATUM) != nullptr)
+        ShowGeodesyLabels(this, m_datum, m_geoid);
     ModifyStyleEx(0, WS_EX_CAPTIONOKBTN);
     return TRUE;
 }

@@ -1,20 +1,43 @@
 #pragma once
-// Dialogs 654 (VRS) and 657 (RTK and DGPS): the set-up before observation. For now they pass
-// control on: "観測開始" to the observation panel, "既知点" to the known point, Esc ends the
-// command.
+// Dialogs 654 (VRS) and 657 (RTK and DGPS): the set-up before observation: the datum and geoid
+// labels, the VRS method and its known point, the registration conditions, the phone or caster
+// connection, and "観測開始".
 
+#include "libs/formkit/color_indicator.h"
 #include "libs/formkit/tdialog.h"
+
+#include "platform/mfc/menu.h"
 
 namespace olza::satplot {
 
 class SetupDialog : public TDialog {
 public:
     SetupDialog(UINT id, CWnd* owner);
+    BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override {}
     void OnCancel() override;
 
     void Refresh();
+    int RadioKind() const { return m_radio; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool Vrs() const;
+    int VrsMethod() const;
+    void UpdateKnownButton();
+    void Start();
+    void Conditions();
+    void PhoneMenu();
+    void Call(bool connect);
+    void Resume();
+
+    formkit::ColorIndicator m_datum, m_geoid;
+    CMenu m_menu;
+    int m_radio = 0;
+    bool m_waiting = false; // a call or hang-up started, its result not yet notified
 };
 
 } // namespace olza::satplot

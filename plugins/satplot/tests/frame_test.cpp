@@ -100,7 +100,7 @@ TEST_F(FrameTest, TheLocalSystemNeedsNoLinkWindow) {
 }
 
 TEST_F(FrameTest, EveryDialogIsMadeOnceWithItsCaptionAndHidden) {
-    ASSERT_EQ(FrameMain(host, 3, 0), 0); // before the posted event
+    ASSERT_EQ(FrameMain(host, 1, 0), 0); // before the posted event
     const std::pair<int, const char16_t*> kCaptions[] = {{IDD_GS_LOCAL_CS, u"GPS任意座標系設定"},
                                                          {IDD_GS_LOCAL_POINTS, u"GPS任意座標系設定"},
                                                          {IDD_GS_POINT_PROMPT, u"点を指示してください。"},

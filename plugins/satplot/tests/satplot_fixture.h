@@ -55,6 +55,9 @@ struct LinkLog {
     int antDialogs = 0;
     std::vector<std::array<double, 3>> basesSent;
     int setBaseResult = 0;
+    std::vector<int> pauses;
+    int recParams = 0, fixPos = 0, dialups = 0, dialcuts = 0;
+    std::vector<int> ntrip;
 };
 
 class SatplotTest : public testkit::ScreenTest {
@@ -92,6 +95,12 @@ protected:
             link.basesSent.push_back({*a, *b, *c});
             return link.setBaseResult;
         };
+        g.pauseWin = [this](int p) { return link.pauses.push_back(p), 0; };
+        g.recParam = [this] { return ++link.recParams, 0; };
+        g.setFixPos = [this] { return ++link.fixPos, 0; };
+        g.dialup = [this] { return ++link.dialups, 0; };
+        g.dialcut = [this] { return ++link.dialcuts, 0; };
+        g.ntripConnect = [this](HWND, int connect) { return link.ntrip.push_back(connect), 0; };
         g.setMode = [this](int mode, int option) {
             link.modes.emplace_back(mode, option);
             return -1;
