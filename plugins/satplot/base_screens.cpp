@@ -36,6 +36,12 @@ void keep_base(const KnownPoint& p) {
     plugin().base = {p.kind, p.first, p.second, p.height};
 }
 
+// The entry kept as the base record and saved, the map's picks cleared.
+void accept_entry(const KnownPoint& entry) {
+    keep_base(entry);
+    SaveBase(plugin().subCommand, plugin().base);
+    ClearMapPicks();
+}
 } // namespace
 
 KnownPointDialog::KnownPointDialog(CWnd* owner) : KnownPointForm(IDD_GS_KNOWN_POINT, owner) {}
@@ -75,9 +81,7 @@ void KnownPointDialog::OnOK() {
     KnownPoint entry;
     if (!ReadEntry(&entry))
         return;
-    keep_base(entry);
-    SaveBase(plugin().subCommand, plugin().base);
-    ClearMapPicks();
+    accept_entry(entry);
     ShowWindow(SW_HIDE);
     PostEvent(10);
 }
@@ -244,9 +248,7 @@ void BaseSetupDialog::OnOK() {
     KnownPoint entry;
     if (!ReadEntry(&entry))
         return;
-    keep_base(entry);
-    SaveBase(plugin().subCommand, plugin().base);
-    ClearMapPicks();
+    accept_entry(entry);
     PostClose();
 }
 
