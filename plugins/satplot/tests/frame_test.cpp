@@ -4,6 +4,8 @@
 
 #include "plugins/satplot/tests/satplot_fixture.h"
 
+#include "libs/tableprefs/tableprefs.h"
+
 namespace olza::satplot::testing {
 namespace {
 
@@ -229,6 +231,52 @@ TEST_F(FrameTest, ABaseCommandWithoutAStoredPointStillOpensItsScreen) {
     EXPECT_EQ(plugin().base.kind, -1);
     EXPECT_TRUE(Shown(IDD_GS_BASE_SETUP));
     testkit::save_screenshot("satplot_base_setup");
+}
+
+} // namespace
+} // namespace olza::satplot::testing
+
+namespace olza::satplot::testing {
+namespace {
+
+TEST_F(FrameTest, CancellingTheLinePromptWithPointsMissingOffersToSwitchTheLineOff) {
+    Start(3);
+    Event(14);
+    JknPutSokusenSW(1);
+    JknPutSokusenAB(0, 0);
+    Event(31);
+    ASSERT_TRUE(Shown(IDD_GS_POINT_PROMPT));
+    EXPECT_EQ(text_of(Dialog(IDD_GS_POINT_PROMPT)), u"測線の始点を指示してください。");
+    Box seen;
+    answer_box(IDC_TMB_OC_CANCEL, &seen);
+    Post(IDD_GS_POINT_PROMPT, IDCANCEL);
+    EXPECT_EQ(seen.text, u"測線機能をＯＦＦにします。よろしいですか？");
+    EXPECT_EQ(seen.caption, u"確認");
+    EXPECT_TRUE(Shown(IDD_GS_POINT_PROMPT)); // Cancel keeps the prompt
+    EXPECT_EQ(JknGetSokusenSW(), 1);
+    answer_box(IDC_TMB_OC_OK);
+    Post(IDD_GS_POINT_PROMPT, IDCANCEL);
+    EXPECT_EQ(JknGetSokusenSW(), 0);
+    EXPECT_FALSE(Shown(IDD_GS_POINT_PROMPT));
+    EXPECT_TRUE(Shown(IDD_GS_OBSERVE)); // self-event 16
+    EXPECT_EQ(Target(), IDD_GS_OBSERVE);
+}
+
+TEST_F(FrameTest, TheWidthsAreStoredAndEmptyIsZero) {
+    Start(3);
+    JknPutSokusenLR(1.5, 2.25);
+    Event(32);
+    ASSERT_TRUE(Shown(IDD_GS_LINE_WIDTH));
+    EXPECT_EQ(text_of(Item(IDD_GS_LINE_WIDTH, IDC_GS_LEFT)), u"1.50");
+    EXPECT_EQ(text_of(Item(IDD_GS_LINE_WIDTH, IDC_GS_RIGHT)), u"2.25");
+    testkit::save_screenshot("satplot_line_width");
+    SetWindowText(Item(IDD_GS_LINE_WIDTH, IDC_GS_RIGHT), u"");
+    Post(IDD_GS_LINE_WIDTH, IDOK);
+    double left = 0, right = -1;
+    JknGetSokusenLR(&left, &right);
+    EXPECT_EQ(left, 1.5);
+    EXPECT_EQ(right, 0.0);
+    EXPECT_TRUE(Shown(IDD_GS_OBSERVE));
 }
 
 } // namespace
