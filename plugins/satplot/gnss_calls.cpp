@@ -23,6 +23,7 @@ GnssCalls link_library() {
     c.dialup = GpsCommDialup;
     c.dialcut = GpsCommDialcut;
     c.ntripConnect = GpsCommNtripConnect;
+    c.vrsMode = GpsCommVRSMode;
     return c;
 }
 

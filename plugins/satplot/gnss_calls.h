@@ -22,6 +22,7 @@ struct GnssCalls {
     std::function<int(int)> pauseWin;
     std::function<int()> recParam, setFixPos, dialup, dialcut;
     std::function<int(HWND, int)> ntripConnect;
+    std::function<int(int, double, double, double)> vrsMode;
 };
 
 // The table in use; ResetGnss puts the link library's functions back.

@@ -1,20 +1,26 @@
 #pragma once
-// Dialog 658: the observation panel over the map. For now it starts and stops the observation
-// (the link's mode and the host's GPS button), hides with "_" and tells the end once.
+// Dialog 658: the observation panel over the map. So far it starts the observation (the
+// reduction's settings read again, the position marker and the track, the caption with the
+// point ordinal, the function menu by command and radio, the reference point of VRS, the link's
+// mode and the host's GPS button), hides with "_", stops on Esc and tells the end once.
 
 #include "libs/formkit/tdialog.h"
+#include "libs/formkit/tedit_number.h"
 
 namespace olza::satplot {
 
 class GpsObsDialog : public TDialog {
 public:
     explicit GpsObsDialog(CWnd* owner);
+    BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override {}
     void OnCancel() override;
 
     void Start();
     void Toggle();
+    int FunctionMenu() const { return m_menu; }
+    int RadioKind() const { return m_radio; }
 
 protected:
     void OnDestroy();
@@ -22,6 +28,14 @@ protected:
 
 private:
     void Stop();
+    void Caption();
+
+    TEditInt m_attribute;
+    int m_menu = 0;  // 1 to 5: the submenu of menu 698 that "機能" opens
+    int m_radio = 0; // 0 in DGPS
+    int m_lastStored = 0;
+    int m_ordinal = 1;
+    int m_trackCount = 0;
 };
 
 } // namespace olza::satplot

@@ -59,4 +59,10 @@ void EnableHost(bool on) {
     EnableWindow(plugin().host, on ? TRUE : FALSE);
 }
 
+bool DgpsPhone() {
+    int port = 0, bps = 0, parity = 0, tel = 0, input = 0;
+    GetDgpsRadioJkn(&port, &bps, &parity, &tel, &input);
+    return tel != 0;
+}
+
 } // namespace olza::satplot

@@ -47,5 +47,7 @@ void PostGpsButton(bool on);
 // WM_COMMAND 6000: the host closes the command.
 void PostClose();
 void EnableHost(bool on);
+// The DGPS radio settings mark a phone line.
+bool DgpsPhone();
 
 } // namespace olza::satplot

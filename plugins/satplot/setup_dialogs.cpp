@@ -30,12 +30,6 @@ struct Paused {
     Paused& operator=(const Paused&) = delete;
 };
 
-bool dgps_phone() {
-    int port = 0, bps = 0, parity = 0, tel = 0, input = 0;
-    GetDgpsRadioJkn(&port, &bps, &parity, &tel, &input);
-    return tel != 0;
-}
-
 } // namespace
 
 SetupDialog::SetupDialog(UINT id, CWnd* owner) : TDialog(id, owner) {}
@@ -67,7 +61,7 @@ BOOL SetupDialog::OnInitDialog() {
         m_radio = GetGpsRadio(0);
         if (sub == 3 || sub == 4)
             SetWindowText(sub == 3 ? u"RTK観測" : u"DGPS観測");
-        phone = sub == 4 ? GetDgpsProtcal() == 0 && dgps_phone() : called_up(m_radio);
+        phone = sub == 4 ? GetDgpsProtcal() == 0 && DgpsPhone() : called_up(m_radio);
     }
     GetDlgItem(IDC_GS_PHONE)->ShowWindow(phone ? SW_SHOW : SW_HIDE);
     if (CMenu* menu = m_menu.GetSubMenu(0); menu != nullptr && m_radio == kCaster)

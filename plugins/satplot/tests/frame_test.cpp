@@ -4,6 +4,11 @@
 
 #include "plugins/satplot/tests/satplot_fixture.h"
 
+#include "plugins/satplot/base_record.h"
+#include "plugins/satplot/coord_routines.h"
+#include "plugins/satplot/observe_dialog.h"
+
+#include "common/records/table_records.h"
 #include "libs/tableprefs/tableprefs.h"
 
 namespace olza::satplot::testing {
@@ -277,6 +282,65 @@ TEST_F(FrameTest, TheWidthsAreStoredAndEmptyIsZero) {
     EXPECT_EQ(left, 1.5);
     EXPECT_EQ(right, 0.0);
     EXPECT_TRUE(Shown(IDD_GS_OBSERVE));
+}
+
+} // namespace
+} // namespace olza::satplot::testing
+
+namespace olza::satplot::testing {
+namespace {
+
+TEST_F(FrameTest, ObservationStartsWithItsCaptionAndTheMenuOfCommandAndRadio) {
+    struct Case {
+        int subCommand, rtkRadio, vrsRadio, dgpsProtocol, dgpsTel;
+        const char16_t* caption;
+        int menu;
+    };
+    const Case kCases[] = {
+        {1, 0, 1, 0, 0, u"VRS観測(1点目)", 1},  {1, 0, 3, 0, 0, u"VRS観測(1点目)", 1},
+        {1, 0, 2, 0, 0, u"VRS観測(1点目)", 2},  {3, 3, 0, 0, 0, u"RTK観測(1点目)", 3},
+        {3, 0, 1, 0, 0, u"RTK観測(1点目)", 4},  {4, 1, 1, 1, 1, u"DGPS観測(1点目)", 5},
+        {4, 0, 0, 0, 1, u"DGPS観測(1点目)", 3}, {4, 1, 0, 0, 0, u"DGPS観測(1点目)", 4},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << c.subCommand << " " << c.menu);
+        SetGpsRadio(0, c.rtkRadio);
+        SetGpsRadio(1, c.vrsRadio);
+        SetDgpsProtcal(c.dgpsProtocol);
+        SetDgpsRadioJkn(1, 9600, 0, c.dgpsTel, 0);
+        link = LinkLog{};
+        Start(c.subCommand);
+        Event(14);
+        ASSERT_TRUE(Shown(IDD_GS_OBSERVE));
+        EXPECT_EQ(text_of(Dialog(IDD_GS_OBSERVE)), c.caption);
+        auto* panel = dynamic_cast<GpsObsDialog*>(FrameDialog(IDD_GS_OBSERVE));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->FunctionMenu(), c.menu);
+        EXPECT_EQ(link.modes, (std::vector<std::pair<int, int>>{{2, 0}}));
+        EXPECT_EQ(link.vrsModes.size(), c.subCommand == 1 ? 1u : 0u);
+        EXPECT_EQ(text_of(Item(IDD_GS_OBSERVE, IDC_GS_KNOWN)), u"");
+        answer_box(IDC_TMB_OK);
+        FrameClose();
+        testkit::forget_pending_answers();
+    }
+}
+
+TEST_F(FrameTest, VrsOnTheKnownPointPlacesTheReferencePointThere) {
+    SetAppJkn(records::kTableProgram, u"HeiVrsMode", u"1");
+    SaveBase(1, {2, 1000.0, -2000.0, 20.0});
+    Start(1);
+    Event(14);
+    ASSERT_EQ(link.vrsModes.size(), 1u);
+    const KnownPoint r = BaseForReceiver({0, 9}, {2, 1000.0, -2000.0, 20.0});
+    EXPECT_EQ(link.vrsModes[0], (std::array<double, 4>{2.0, r.first, r.second, r.height}));
+
+    SetAppJkn(records::kTableProgram, u"HeiVrsMode", u"0");
+    answer_box(IDC_TMB_OK);
+    FrameClose();
+    link.vrsModes.clear();
+    Start(1);
+    Event(14);
+    EXPECT_EQ(link.vrsModes, (std::vector<std::array<double, 4>>{{1.0, 0.0, 0.0, 0.0}}));
 }
 
 } // namespace

@@ -58,6 +58,7 @@ struct LinkLog {
     std::vector<int> pauses;
     int recParams = 0, fixPos = 0, dialups = 0, dialcuts = 0;
     std::vector<int> ntrip;
+    std::vector<std::array<double, 4>> vrsModes;
 };
 
 class SatplotTest : public testkit::ScreenTest {
@@ -101,6 +102,10 @@ protected:
         g.dialup = [this] { return ++link.dialups, 0; };
         g.dialcut = [this] { return ++link.dialcuts, 0; };
         g.ntripConnect = [this](HWND, int connect) { return link.ntrip.push_back(connect), 0; };
+        g.vrsMode = [this](int kind, double a, double b, double c) {
+            link.vrsModes.push_back({double(kind), a, b, c});
+            return 0;
+        };
         g.setMode = [this](int mode, int option) {
             link.modes.emplace_back(mode, option);
             return -1;
