@@ -24,6 +24,9 @@ GnssCalls link_library() {
     c.dialcut = GpsCommDialcut;
     c.ntripConnect = GpsCommNtripConnect;
     c.vrsMode = GpsCommVRSMode;
+    c.recOff = GpsCommRecOFF;
+    c.vrsMove = GpsCommVRSMove;
+    c.roverRestart = GpsCommRoverRestart;
     return c;
 }
 

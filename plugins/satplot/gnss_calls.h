@@ -23,6 +23,8 @@ struct GnssCalls {
     std::function<int()> recParam, setFixPos, dialup, dialcut;
     std::function<int(HWND, int)> ntripConnect;
     std::function<int(int, double, double, double)> vrsMode;
+    std::function<int()> recOff, vrsMove;
+    std::function<int(int)> roverRestart;
 };
 
 // The table in use; ResetGnss puts the link library's functions back.

@@ -13,6 +13,8 @@
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
+#include "platform/user/menu.h"
+#include "platform/user/position.h"
 
 namespace olza::satplot {
 namespace {
@@ -32,6 +34,7 @@ GpsObsDialog::GpsObsDialog(CWnd* owner) : TDialog(IDD_GS_OBSERVE, owner) {}
 BOOL GpsObsDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     LinkEdit(m_attribute, IDC_GS_KNOWN, 999999999, 0, 9999, 4);
+    m_menus.LoadMenu(IDR_GS_MENU);
     return TRUE;
 }
 
@@ -94,11 +97,102 @@ void GpsObsDialog::Stop() {
 }
 
 BOOL GpsObsDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDC_GS_HIDE) {
-        PostEvent(15);
+    const int id = LOWORD(wParam);
+    if (lParam == 0 && id >= ID_GS_PHONE_BOOK && id <= ID_GS_TRACK_SOUND) {
+        MenuItem(id);
         return TRUE;
     }
-    return TDialog::OnCommand(wParam, lParam);
+    if (HIWORD(wParam) != BN_CLICKED)
+        return TDialog::OnCommand(wParam, lParam);
+    switch (id) {
+    case IDC_GS_HIDE:
+        PostEvent(15);
+        return TRUE;
+    case IDC_GS_FUNCTIONS:
+        PopUp(m_menu, IDC_GS_FUNCTIONS);
+        return TRUE;
+    case IDC_GS_AUX:
+        PopUp(6, IDC_GS_AUX);
+        return TRUE;
+    default:
+        return TDialog::OnCommand(wParam, lParam);
+    }
+}
+
+void GpsObsDialog::PopUp(int position, int button) {
+    Gnss().recOff();
+    Gnss().pauseWin(1);
+    if (CMenu* menu = m_menus.GetSubMenu(position)) {
+        const bool linkUp = Gnss().getConnect() == 1;
+        auto state = [menu](UINT id, bool on) {
+            menu->EnableMenuItem(id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+        };
+        auto check = [menu](UINT id, bool on) {
+            menu->CheckMenuItem(id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+        };
+        if (position == 6) {
+            check(ID_GS_CONNECT, JknGetKessen() != 0);
+            check(ID_GS_TRACK_SOUND, plugin().trackingSound != 0);
+        } else {
+            state(ID_GS_UNDO, m_lastStored != 0);
+            if (position == 1 || position == 2)
+                state(ID_GS_MOVE_BASE, plugin().vrsMode != 1 && GetVrsServer() == 0);
+            state(ID_GS_RESTART, linkUp);
+            if (position == 1 || position == 3) {
+                state(ID_GS_CALL, linkUp || m_radio == 3);
+                state(ID_GS_HANG_UP, linkUp || m_radio == 3);
+            }
+            check(ID_GS_LINE_ON, JknGetSokusenSW() != 0);
+        }
+        RECT r{};
+        ::GetWindowRect(::GetDlgItem(m_hWnd, button), &r);
+        menu->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, r.right, r.top, this);
+    }
+    Gnss().pauseWin(0);
+}
+
+void GpsObsDialog::MenuItem(int id) {
+    Gnss().recOff();
+    Gnss().pauseWin(1);
+    switch (id) {
+    case ID_GS_MOVE_BASE:
+        Gnss().vrsMove();
+        break;
+    case ID_GS_RESTART:
+        Gnss().roverRestart(1);
+        break;
+    case ID_GS_CONNECT:
+        plugin().connectLines = JknGetKessen() != 0 ? 0 : 1;
+        JknPutKessen(plugin().connectLines);
+        break;
+    case ID_GS_TRACK_SOUND:
+        plugin().trackingSound = plugin().trackingSound != 0 ? 0 : 1;
+        SetAppJkn(99999, u"TuisekiSound", plugin().trackingSound != 0 ? u"1" : u"0");
+        break;
+    case ID_GS_LINE_ON:
+        if (JknGetSokusenSW() != 0) {
+            JknPutSokusenSW(0);
+            Caption();
+        } else {
+            JknPutSokusenSW(1);
+            if (JknChkSokusenAB() != 0) {
+                ShowWindow(SW_HIDE);
+                PostEvent(31);
+            }
+        }
+        break;
+    case ID_GS_LINE_SET:
+        ShowWindow(SW_HIDE);
+        PostEvent(30);
+        break;
+    case ID_GS_LINE_WIDTH:
+        ShowWindow(SW_HIDE);
+        PostEvent(32);
+        break;
+    default:
+        break;
+    }
+    Gnss().pauseWin(0);
 }
 
 void GpsObsDialog::OnCancel() {

@@ -7,6 +7,8 @@
 #include "libs/formkit/tdialog.h"
 #include "libs/formkit/tedit_number.h"
 
+#include "platform/mfc/menu.h"
+
 namespace olza::satplot {
 
 class GpsObsDialog : public TDialog {
@@ -21,6 +23,7 @@ public:
     void Toggle();
     int FunctionMenu() const { return m_menu; }
     int RadioKind() const { return m_radio; }
+    int LastStored() const { return m_lastStored; }
 
 protected:
     void OnDestroy();
@@ -29,8 +32,12 @@ protected:
 private:
     void Stop();
     void Caption();
+    // The function (position 1 to 5) or auxiliary (6) submenu of menu 698 beside its button.
+    void PopUp(int position, int button);
+    void MenuItem(int id);
 
     TEditInt m_attribute;
+    CMenu m_menus;
     int m_menu = 0;  // 1 to 5: the submenu of menu 698 that "機能" opens
     int m_radio = 0; // 0 in DGPS
     int m_lastStored = 0;

@@ -9,7 +9,10 @@
 #include "plugins/satplot/observe_dialog.h"
 
 #include "common/records/table_records.h"
+#include "libs/prefstore/prefstore.h"
 #include "libs/tableprefs/tableprefs.h"
+#include "platform/testkit/menu_ui.h"
+#include "platform/user/menu.h"
 
 namespace olza::satplot::testing {
 namespace {
@@ -341,6 +344,99 @@ TEST_F(FrameTest, VrsOnTheKnownPointPlacesTheReferencePointThere) {
     Start(1);
     Event(14);
     EXPECT_EQ(link.vrsModes, (std::vector<std::array<double, 4>>{{1.0, 0.0, 0.0, 0.0}}));
+}
+
+} // namespace
+} // namespace olza::satplot::testing
+
+namespace olza::satplot::testing {
+namespace {
+
+// The panel's function menu as it opens: its items and which are greyed or checked.
+struct MenuSeen {
+    std::vector<std::u16string> items;
+    std::vector<UINT> greyed, checked;
+};
+
+// `inLast`: the item is in the last submenu ("測線設定").
+MenuSeen OpenMenu(int button, const char16_t* choose = nullptr, bool inLast = false) {
+    MenuSeen seen;
+    testkit::on_next_menu([&](HMENU menu) {
+        seen.items = testkit::menu_texts(menu);
+        for (UINT id = ID_GS_PHONE_BOOK; id <= ID_GS_TRACK_SOUND; ++id) {
+            const UINT state = GetMenuState(menu, id, MF_BYCOMMAND);
+            if (state == 0xFFFFFFFF)
+                continue;
+            if (state & MF_GRAYED)
+                seen.greyed.push_back(id);
+            if (state & MF_CHECKED)
+                seen.checked.push_back(id);
+        }
+        if (choose != nullptr)
+            testkit::choose_menu_item(inLast ? GetSubMenu(menu, GetMenuItemCount(menu) - 1) : menu, choose);
+        else
+            testkit::close_menu();
+    });
+    testkit::tap(GetDlgItem(FrameDialog(IDD_GS_OBSERVE)->GetSafeHwnd(), button));
+    pump();
+    return seen;
+}
+
+TEST_F(FrameTest, TheFunctionMenusByRadioWithUndoGreyedBeforeAPointIsStored) {
+    const std::vector<std::u16string> kFull{u"登録条件", u"-", u"ＵＮＤＯ", u"-", u"基準点移動", u"-",
+                                            u"再初期化", u"-", u"電話",     u"-", u"測線設定"};
+    struct Case {
+        int subCommand, radio;
+        std::vector<std::u16string> items;
+    };
+    const Case kCases[] = {
+        {1, 1, kFull},
+        {1, 0, {u"登録条件", u"-", u"ＵＮＤＯ", u"-", u"基準点移動", u"-", u"再初期化", u"-", u"測線設定"}},
+        {3, 3, {u"登録条件", u"-", u"ＵＮＤＯ", u"-", u"再初期化", u"-", u"電話", u"-", u"測線設定"}},
+        {3, 0, {u"登録条件", u"-", u"ＵＮＤＯ", u"-", u"再初期化", u"-", u"測線設定"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << c.subCommand << " " << c.radio);
+        SetGpsRadio(0, c.radio);
+        SetGpsRadio(1, c.radio);
+        link.connected = 0;
+        Start(c.subCommand);
+        Event(14);
+        const MenuSeen seen = OpenMenu(IDC_GS_FUNCTIONS);
+        EXPECT_EQ(seen.items, c.items);
+        std::vector<UINT> greyed{ID_GS_UNDO, ID_GS_RESTART};
+        if (c.items == kFull || c.radio == 3)
+            greyed.insert(greyed.begin(), {ID_GS_CALL, ID_GS_HANG_UP});
+        if (c.radio == 3) // a caster is reached without the receiver
+            greyed.erase(greyed.begin(), greyed.begin() + 2);
+        EXPECT_EQ(seen.greyed, greyed);
+        EXPECT_EQ(link.recOffs, 1);
+        answer_box(IDC_TMB_OK);
+        FrameClose();
+        testkit::forget_pending_answers();
+        link = LinkLog{};
+    }
+}
+
+TEST_F(FrameTest, AuxiliaryMenuFlipsConnectLinesAndTrackingSound) {
+    Start(3);
+    Event(14);
+    JknPutKessen(0);
+    MenuSeen seen = OpenMenu(IDC_GS_AUX, u"追跡音");
+    EXPECT_EQ(seen.items, (std::vector<std::u16string>{u"結線", u"追跡音"}));
+    EXPECT_EQ(seen.checked, std::vector<UINT>{ID_GS_TRACK_SOUND}); // on by default
+    WCHAR text[16]{};
+    GetAppJkn(99999, u"TuisekiSound", text);
+    EXPECT_EQ(std::u16string(text), u"0");
+    seen = OpenMenu(IDC_GS_AUX, u"結線");
+    EXPECT_TRUE(seen.checked.empty());
+    EXPECT_EQ(JknGetKessen(), 1);
+    seen = OpenMenu(IDC_GS_FUNCTIONS, u"再初期化");
+    EXPECT_EQ(link.restarts, std::vector<int>{1});
+    seen = OpenMenu(IDC_GS_FUNCTIONS, u"測線幅の設定", true);
+    EXPECT_TRUE(Shown(IDD_GS_LINE_WIDTH));
+    EXPECT_FALSE(Shown(IDD_GS_OBSERVE));
+    EXPECT_EQ(Target(), 0);
 }
 
 } // namespace

@@ -59,6 +59,8 @@ struct LinkLog {
     int recParams = 0, fixPos = 0, dialups = 0, dialcuts = 0;
     std::vector<int> ntrip;
     std::vector<std::array<double, 4>> vrsModes;
+    int recOffs = 0, vrsMoves = 0;
+    std::vector<int> restarts;
 };
 
 class SatplotTest : public testkit::ScreenTest {
@@ -106,6 +108,9 @@ protected:
             link.vrsModes.push_back({double(kind), a, b, c});
             return 0;
         };
+        g.recOff = [this] { return ++link.recOffs, 0; };
+        g.vrsMove = [this] { return ++link.vrsMoves, 0; };
+        g.roverRestart = [this](int c) { return link.restarts.push_back(c), 0; };
         g.setMode = [this](int mode, int option) {
             link.modes.emplace_back(mode, option);
             return -1;
