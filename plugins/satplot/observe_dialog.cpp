@@ -4,6 +4,9 @@
 #include "plugins/satplot/gnss_calls.h"
 #include "plugins/satplot/plugin_state.h"
 #include "plugins/satplot/satplot_resource.h"
+#include "plugins/satplot/setup_dialogs.h"
+
+#include "outside/attrkit/attrkit.h"
 
 #include "libs/formkit/message_box.h"
 #include "libs/geopane/geopane_window.h"
@@ -114,6 +117,9 @@ BOOL GpsObsDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_GS_AUX:
         PopUp(6, IDC_GS_AUX);
         return TRUE;
+    case IDC_GS_ATTRIBUTE:
+        ChooseAttribute();
+        return TRUE;
     default:
         return TDialog::OnCommand(wParam, lParam);
     }
@@ -151,10 +157,23 @@ void GpsObsDialog::PopUp(int position, int button) {
     Gnss().pauseWin(0);
 }
 
+void GpsObsDialog::ChooseAttribute() {
+    Gnss().recOff();
+    Gnss().pauseWin(1);
+    const int now = m_attribute.GetVal();
+    int code = now == 999999999 ? 0 : now;
+    if (JZokuseiFileSelect(&code) == 0)
+        m_attribute.SetVal(code);
+    Gnss().pauseWin(0);
+}
+
 void GpsObsDialog::MenuItem(int id) {
     Gnss().recOff();
     Gnss().pauseWin(1);
     switch (id) {
+    case ID_GS_CONDITIONS:
+        RegistrationConditions(plugin().subCommand);
+        break;
     case ID_GS_MOVE_BASE:
         Gnss().vrsMove();
         break;

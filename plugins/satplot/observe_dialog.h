@@ -35,6 +35,7 @@ private:
     // The function (position 1 to 5) or auxiliary (6) submenu of menu 698 beside its button.
     void PopUp(int position, int button);
     void MenuItem(int id);
+    void ChooseAttribute();
 
     TEditInt m_attribute;
     CMenu m_menus;

@@ -136,9 +136,8 @@ void SetupDialog::Start() {
     PostEvent(14);
 }
 
-void SetupDialog::Conditions() {
-    Paused paused;
-    if (plugin().subCommand == 4) {
+void RegistrationConditions(int subCommand) {
+    if (subCommand == 4) {
         if (DgnssprefsSet(1) == 0) {
             Gnss().recParam();
             Gnss().setFixPos();
@@ -147,6 +146,11 @@ void SetupDialog::Conditions() {
     }
     GnssprefsSet();
     Gnss().recParam();
+}
+
+void SetupDialog::Conditions() {
+    Paused paused;
+    RegistrationConditions(plugin().subCommand);
 }
 
 void SetupDialog::PhoneMenu() {

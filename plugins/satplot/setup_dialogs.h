@@ -10,6 +10,10 @@
 
 namespace olza::satplot {
 
+// The registration conditions of the command's kind edited, then reloaded into the link (VRS and
+// RTK whatever the dialog's result; DGPS with its fixed position when confirmed).
+void RegistrationConditions(int subCommand);
+
 class SetupDialog : public TDialog {
 public:
     SetupDialog(UINT id, CWnd* owner);

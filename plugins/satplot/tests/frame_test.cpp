@@ -441,3 +441,23 @@ TEST_F(FrameTest, AuxiliaryMenuFlipsConnectLinesAndTrackingSound) {
 
 } // namespace
 } // namespace olza::satplot::testing
+
+namespace olza::satplot::testing {
+namespace {
+
+TEST_F(FrameTest, RegistrationConditionsFromThePanelReloadTheLinkWhateverTheAnswer) {
+    Start(3);
+    Event(14);
+    bool shown = false;
+    testkit::on_next_modal([&](HWND conditions) {
+        shown = true;
+        PostMessage(conditions, WM_COMMAND, IDCANCEL, 0);
+    });
+    OpenMenu(IDC_GS_FUNCTIONS, u"登録条件");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(link.recParams, 1);
+    EXPECT_EQ(link.pauses, (std::vector<int>{1, 0, 1, 0}));
+}
+
+} // namespace
+} // namespace olza::satplot::testing
