@@ -6,7 +6,9 @@
 #include "plugins/satplot/satplot_resource.h"
 #include "plugins/satplot/setup_dialogs.h"
 
+#include "common/records/table_records.h"
 #include "outside/attrkit/attrkit.h"
+#include "outside/beeper/beeper.h"
 
 #include "libs/formkit/message_box.h"
 #include "libs/geopane/geopane_window.h"
@@ -25,6 +27,8 @@ namespace {
 bool called_up(int radio) {
     return radio == 1 || radio == 3;
 }
+
+constexpr int kTrackLength = 20; // vertices before the track starts again
 
 } // namespace
 
@@ -85,6 +89,42 @@ void GpsObsDialog::Start() {
     PostGpsButton(true);
     plugin().observing = 1;
     ShowWindow(SW_SHOW);
+}
+
+LRESULT GpsObsDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GPSNOTIFY) {
+        if (wParam == 12 && plugin().observing != 0)
+            OnPosition();
+        return 0;
+    }
+    return TDialog::WindowProc(message, wParam, lParam);
+}
+
+void GpsObsDialog::OnPosition() {
+    records::GnssObservation o{};
+    if (Gnss().getPos3(&o.latitude, &o.longitude, &o.height) != 0)
+        return;
+    double xyz[3]{};
+    if (HeiDbCalGps(&o, xyz) != 0)
+        return;
+    const double x = xyz[0], y = xyz[1];
+    if (plugin().trackingSound != 0)
+        SoundBeep(1, 0);
+    MapdbMvPnt_Mov(x, y);
+    // A long track starts again from its first vertex, so that drawing it stays cheap.
+    if (m_trackCount >= kTrackLength) {
+        double fx = 0, fy = 0;
+        MapdbVo_Idx(0, &fx, &fy);
+        MapdbVo_End();
+        MapdbVo_Stt();
+        MapdbVo_Add(fx, fy);
+        m_trackCount = 1;
+    }
+    int32_t inside = 0;
+    if (m_trackCount == 0 || MapWin_ChkCrd(x, y, &inside) != 0 || inside == 0)
+        MapWin_Pan(x, y);
+    MapdbVo_Add(x, y);
+    ++m_trackCount;
 }
 
 void GpsObsDialog::Toggle() {

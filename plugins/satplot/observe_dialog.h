@@ -25,7 +25,12 @@ public:
     int RadioKind() const { return m_radio; }
     int LastStored() const { return m_lastStored; }
 
+    int TrackCount() const { return m_trackCount; }
+
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Notification 12: the marker and the track follow the receiver, the map keeps it in view.
+    void OnPosition();
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 

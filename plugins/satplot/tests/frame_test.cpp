@@ -9,8 +9,11 @@
 #include "plugins/satplot/observe_dialog.h"
 
 #include "common/records/table_records.h"
+#include "libs/geopane/geopane_window.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tableprefs/tableprefs.h"
+#include "libs/tablestore/tablestore.h"
+#include "platform/device/sound.h"
 #include "platform/testkit/menu_ui.h"
 #include "platform/user/menu.h"
 
@@ -457,6 +460,27 @@ TEST_F(FrameTest, RegistrationConditionsFromThePanelReloadTheLinkWhateverTheAnsw
     EXPECT_TRUE(shown);
     EXPECT_EQ(link.recParams, 1);
     EXPECT_EQ(link.pauses, (std::vector<int>{1, 0, 1, 0}));
+}
+
+} // namespace
+} // namespace olza::satplot::testing
+
+namespace olza::satplot::testing {
+namespace {
+
+TEST_F(FrameTest, ATwentyVertexTrackStartsAgainAndEveryPositionSounds) {
+    Start(3);
+    Event(14);
+    auto* panel = dynamic_cast<GpsObsDialog*>(FrameDialog(IDD_GS_OBSERVE));
+    ASSERT_NE(panel, nullptr);
+    sound_log_clear();
+    for (int i = 0; i < 25; ++i) {
+        Notify(12);
+        link.lat += 0.00001; // about 1.1 m north each time
+        const int expected = i < 20 ? i + 1 : i - 18;
+        ASSERT_EQ(panel->TrackCount(), expected) << i;
+    }
+    EXPECT_EQ(sound_log().size(), 25u); // the tracking sound, on by default
 }
 
 } // namespace

@@ -112,3 +112,40 @@ TEST_F(HostTest, ABaseTakesAMapPointWithoutHeightAsElevationZero) {
 
 } // namespace
 } // namespace olza::satplot::testing
+
+namespace olza::satplot::testing {
+namespace {
+
+// The rover's panel on the real map: a track of 20 vertices starts again from its first vertex
+// (the positions are those of the link without a receiver, each notification a vertex).
+TEST_F(HostTest, TheRoverTrackStartsAgainFromItsFirstVertex) {
+    testkit::on_next_modal([](HWND w) { PostMessage(w, WM_COMMAND, IDCANCEL, 0); }); // no receiver port
+    Command(ID_TABLE_GPS_RTK_ROVER);
+    for (int i = 0; i < 50 && Window(u"RTK観測") == nullptr; ++i)
+        testkit::pump();
+    HWND setup = Window(u"RTK観測");
+    ASSERT_NE(setup, nullptr);
+    HWND panel = GetParent(setup);
+    ASSERT_NE(panel, nullptr);
+    PostMessage(setup, WM_COMMAND, MAKEWPARAM(IDC_GS_START, BN_CLICKED), 0);
+    testkit::pump();
+    testkit::pump();
+    ASSERT_NE(Window(u"RTK観測(1点目)"), nullptr);
+    const int kExpected[] = {1, 2, 19, 20, 2, 3};
+    const int kAfter[] = {1, 2, 19, 20, 21, 22};
+    int sent = 0;
+    for (size_t k = 0; k < std::size(kAfter); ++k) {
+        while (sent < kAfter[k]) {
+            SendMessage(panel, 2024, 12, 0);
+            ++sent;
+        }
+        int32_t count = 0;
+        ASSERT_EQ(MapdbVo_Get(&count), 0);
+        EXPECT_EQ(count, kExpected[k]) << sent;
+    }
+    testkit::save_screenshot("satplot_host_rover_panel");
+    formkit::screen_test::answer_box(IDC_TMB_OK);
+}
+
+} // namespace
+} // namespace olza::satplot::testing
