@@ -149,7 +149,7 @@ int FrameEvent(int code) {
         target(d.observe.get());
         break;
     case 16:
-        d.observe->ShowWindow(SW_SHOW);
+        d.observe->ShowWithLine();
         target(d.observe.get());
         break;
     case 20:

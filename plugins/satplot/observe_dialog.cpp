@@ -5,6 +5,7 @@
 #include "plugins/satplot/plugin_state.h"
 #include "plugins/satplot/satplot_resource.h"
 #include "plugins/satplot/setup_dialogs.h"
+#include "plugins/satplot/survey_line.h"
 
 #include "common/records/table_records.h"
 #include "outside/attrkit/attrkit.h"
@@ -18,6 +19,7 @@
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
+#include "platform/user/beep.h"
 #include "platform/user/menu.h"
 #include "platform/user/position.h"
 
@@ -108,8 +110,19 @@ void GpsObsDialog::OnPosition() {
     if (HeiDbCalGps(&o, xyz) != 0)
         return;
     const double x = xyz[0], y = xyz[1];
-    if (plugin().trackingSound != 0)
-        SoundBeep(1, 0);
+    bool outside = false;
+    if (JknGetSokusenSW() != 0) {
+        const LinePosition on = PlaceOnLine(x, y);
+        outside = on.outside;
+        SetWindowText(LineCaption(on, m_captionAcross).c_str());
+        m_captionAcross = !m_captionAcross;
+    }
+    if (plugin().trackingSound != 0) {
+        if (outside)
+            MessageBeep(0xFFFFFFFF);
+        else
+            SoundBeep(1, 0);
+    }
     MapdbMvPnt_Mov(x, y);
     // A long track starts again from its first vertex, so that drawing it stays cheap.
     if (m_trackCount >= kTrackLength) {
@@ -127,6 +140,11 @@ void GpsObsDialog::OnPosition() {
     ++m_trackCount;
 }
 
+void GpsObsDialog::ShowWithLine() {
+    DrawSurveyLine();
+    ShowWindow(SW_SHOW);
+}
+
 void GpsObsDialog::Toggle() {
     ShowWindow(IsWindowVisible() ? SW_HIDE : SW_SHOW);
 }
@@ -137,6 +155,7 @@ void GpsObsDialog::Stop() {
     MapdbMvPnt_End();
     MapdbVo_End();
     JknPutSokusenSW(0);
+    DrawSurveyLine();
 }
 
 BOOL GpsObsDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -231,12 +250,15 @@ void GpsObsDialog::MenuItem(int id) {
     case ID_GS_LINE_ON:
         if (JknGetSokusenSW() != 0) {
             JknPutSokusenSW(0);
+            DrawSurveyLine();
             Caption();
         } else {
             JknPutSokusenSW(1);
             if (JknChkSokusenAB() != 0) {
                 ShowWindow(SW_HIDE);
                 PostEvent(31);
+            } else {
+                DrawSurveyLine();
             }
         }
         break;

@@ -26,6 +26,8 @@ public:
     int LastStored() const { return m_lastStored; }
 
     int TrackCount() const { return m_trackCount; }
+    // Self-event 16: the survey line drawn again and the panel shown.
+    void ShowWithLine();
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -49,6 +51,7 @@ private:
     int m_lastStored = 0;
     int m_ordinal = 1;
     int m_trackCount = 0;
+    bool m_captionAcross = true; // the survey-line caption alternates, starting across the line
 };
 
 } // namespace olza::satplot
