@@ -1,7 +1,7 @@
 // Budget (release build, device folders on tmpfs): a position notification (12) from the GNSS
-// link, through the panel to the observation panel, to the marker moved and the track grown on a
-// 480 x 640 map window, under 2 ms. The plug-in runs in a host window that answers its requests at
-// once, the RTK rover observing, against a stand-in link whose receiver walks north.
+// link, through the panel to the observation panel, to the marker moved, the track grown on a
+// 480 x 640 map window and the survey-line caption, under 2 ms. The plug-in runs in a host window that
+// answers its requests at once, the RTK rover observing, against a stand-in link whose receiver walks north.
 
 #include "plugins/satplot/gnss_calls.h"
 #include "plugins/satplot/plugin_state.h"
@@ -13,6 +13,7 @@
 #include "libs/geopane/geopane_window.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "libs/tableprefs/tableprefs.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/hooks.h"
@@ -27,6 +28,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <tuple>
 
 extern "C" int JCadMain(HWND host, int command, const WCHAR* name, int subCommand, int slot);
 extern "C" int JCadEvent(int code);
@@ -75,6 +78,18 @@ void BM_PositionToMarkerAndTrack(benchmark::State& state) {
         state.SkipWithError("the map did not open");
         return;
     }
+    // A survey line near the receiver, switched on: every position also gets its caption.
+    for (const auto& [number, x, y] : {std::tuple{1, 11400.0, 22800.0}, std::tuple{2, 11500.0, 22800.0}}) {
+        MapPntRec p{};
+        p.number = number;
+        p.x = x;
+        p.y = y;
+        int32_t id = -1;
+        MapdbPnt_Put(&id, p);
+    }
+    JknPutSokusenAB(1, 2);
+    JknPutSokusenLR(2.0, 2.0);
+    JknPutSokusenSW(1);
     MapWin_DrwAll();
     JCadMain(host.m_hWnd, 6, u"RTK移動局観測", 3, 0);
     olza::pump_until_idle();
@@ -100,6 +115,10 @@ void BM_PositionToMarkerAndTrack(benchmark::State& state) {
     int32_t vertices = 0;
     if (n > 0 && (MapdbVo_Get(&vertices) != 0 || vertices < 1))
         state.SkipWithError("the track did not grow");
+    WCHAR caption[64]{};
+    GetWindowText(observe, caption, 64);
+    if (n > 0 && std::u16string(caption).find(u"から") == std::u16string::npos)
+        state.SkipWithError("the survey-line caption was not shown");
     // Stopped first: closed by the host during an observation, the panel would say so in a box.
     SendMessage(observe, WM_COMMAND, IDCANCEL, 0);
     olza::pump_until_idle();
