@@ -11,6 +11,7 @@
 #include "libs/tableprefs/tableprefs.h"
 #include "libs/tablestore/tablestore.h"
 #include "platform/device/sound.h"
+#include "platform/testkit/menu_ui.h"
 
 namespace olza::satplot::testing {
 namespace {
@@ -110,6 +111,28 @@ TEST_F(SurveyLineTest, ThePanelAlternatesItsCaptionAndBeepsOutside) {
     for (const SoundEvent& e : sound_log())
         systemBeep = systemBeep || e.kind == SoundEvent::Kind::MessageBeep;
     EXPECT_TRUE(systemBeep);
+}
+
+TEST_F(SurveyLineTest, SwitchingOnWithBothPointsDrawsAtOnceAndOffRestoresTheCaption) {
+    JknPutSokusenSW(0);
+    Start(3);
+    Event(14);
+    const auto choose = [](const char16_t* item) {
+        testkit::on_next_menu([item](HMENU menu) {
+            testkit::choose_menu_item(GetSubMenu(menu, GetMenuItemCount(menu) - 1), item);
+        });
+        Tap(IDD_GS_OBSERVE, IDC_GS_FUNCTIONS);
+    };
+    choose(u"測線機能を使用する");
+    EXPECT_EQ(JknGetSokusenSW(), 1);
+    EXPECT_FALSE(Shown(IDD_GS_POINT_PROMPT)); // no prompt: both points are set
+    EXPECT_NE(plugin().lineIds[0], -1);
+    Notify(12);
+    EXPECT_EQ(text_of(Dialog(IDD_GS_OBSERVE)).substr(0, 4), u"測線から");
+    choose(u"測線機能を使用する");
+    EXPECT_EQ(JknGetSokusenSW(), 0);
+    EXPECT_EQ(plugin().lineIds[0], -1);
+    EXPECT_EQ(text_of(Dialog(IDD_GS_OBSERVE)), u"RTK観測(1点目)");
 }
 
 } // namespace
