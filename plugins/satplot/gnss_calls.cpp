@@ -24,6 +24,7 @@ GnssCalls link_library() {
     c.dialcut = GpsCommDialcut;
     c.ntripConnect = GpsCommNtripConnect;
     c.vrsMode = GpsCommVRSMode;
+    c.recOn = GpsCommRecON;
     c.recOff = GpsCommRecOFF;
     c.vrsMove = GpsCommVRSMove;
     c.roverRestart = GpsCommRoverRestart;

@@ -23,7 +23,7 @@ struct GnssCalls {
     std::function<int()> recParam, setFixPos, dialup, dialcut;
     std::function<int(HWND, int)> ntripConnect;
     std::function<int(int, double, double, double)> vrsMode;
-    std::function<int()> recOff, vrsMove;
+    std::function<int()> recOn, recOff, vrsMove;
     std::function<int(int)> roverRestart;
 };
 

@@ -97,6 +97,9 @@ LRESULT GpsObsDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GPSNOTIFY) {
         if (wParam == 12 && plugin().observing != 0)
             OnPosition();
+        else if (wParam == 322)
+            Gnss().recOn();
+        m_call.Notified(this, wParam);
         return 0;
     }
     return TDialog::WindowProc(message, wParam, lParam);
@@ -230,6 +233,10 @@ void GpsObsDialog::MenuItem(int id) {
     Gnss().recOff();
     Gnss().pauseWin(1);
     switch (id) {
+    case ID_GS_CALL:
+    case ID_GS_HANG_UP:
+        m_call.Call(this, m_radio, id == ID_GS_CALL);
+        break;
     case ID_GS_CONDITIONS:
         RegistrationConditions(plugin().subCommand);
         break;

@@ -4,6 +4,8 @@
 // point ordinal, the function menu by command and radio, the reference point of VRS, the link's
 // mode and the host's GPS button), hides with "_", stops on Esc and tells the end once.
 
+#include "plugins/satplot/call_control.h"
+
 #include "libs/formkit/tdialog.h"
 #include "libs/formkit/tedit_number.h"
 
@@ -45,6 +47,7 @@ private:
     void ChooseAttribute();
 
     TEditInt m_attribute;
+    CallControl m_call;
     CMenu m_menus;
     int m_menu = 0;  // 1 to 5: the submenu of menu 698 that "機能" opens
     int m_radio = 0; // 0 in DGPS

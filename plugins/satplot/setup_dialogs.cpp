@@ -1,5 +1,6 @@
 #include "plugins/satplot/setup_dialogs.h"
 
+#include "plugins/satplot/call_control.h"
 #include "plugins/satplot/geodesy_labels.h"
 #include "plugins/satplot/gnss_calls.h"
 #include "plugins/satplot/plugin_state.h"
@@ -97,7 +98,7 @@ BOOL SetupDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (id == ID_GS_PHONE_BOOK)
             GpsTelSet();
         else
-            Call(id == ID_GS_CALL);
+            m_call.Call(this, m_radio, id == ID_GS_CALL);
         return TRUE;
     }
     if (HIWORD(wParam) != BN_CLICKED)
@@ -166,36 +167,12 @@ void SetupDialog::PhoneMenu() {
     phone->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, button.right, button.top, this);
 }
 
-void SetupDialog::Call(bool connect) {
-    if (m_radio == kCaster) {
-        if (Gnss().ntripConnect(m_hWnd, connect ? 1 : 0) == 0)
-            plugin().callUp = connect ? 1 : 0;
-        return;
-    }
-    if ((connect ? Gnss().dialup() : Gnss().dialcut()) != 0)
-        return;
-    m_waiting = true;
-    EnableWindow(FALSE);
-    EnableHost(false);
-}
-
-void SetupDialog::Resume() {
-    m_waiting = false;
-    EnableHost(true);
-    EnableWindow(TRUE);
-}
-
 LRESULT SetupDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_GPSNOTIFY)
         return TDialog::WindowProc(message, wParam, lParam);
-    if (wParam == 1 || wParam == 2) {
-        // A link lost during a call or hang-up never reports its result: the screen is usable again.
-        if (wParam == 1 && m_waiting)
-            Resume();
+    m_call.Notified(this, wParam);
+    if (wParam == 1 || wParam == 2)
         GetDlgItem(IDC_GS_START)->EnableWindow(Gnss().getConnect() == 1);
-    } else if (wParam >= 101 && wParam <= 104) {
-        Resume();
-    }
     return 0;
 }
 

@@ -3,6 +3,8 @@
 // labels, the VRS method and its known point, the registration conditions, the phone or caster
 // connection, and "観測開始".
 
+#include "plugins/satplot/call_control.h"
+
 #include "libs/formkit/color_indicator.h"
 #include "libs/formkit/tdialog.h"
 
@@ -35,13 +37,11 @@ private:
     void Start();
     void Conditions();
     void PhoneMenu();
-    void Call(bool connect);
-    void Resume();
 
     formkit::ColorIndicator m_datum, m_geoid;
     CMenu m_menu;
     int m_radio = 0;
-    bool m_waiting = false; // a call or hang-up started, its result not yet notified
+    CallControl m_call;
 };
 
 } // namespace olza::satplot

@@ -485,3 +485,25 @@ TEST_F(FrameTest, ATwentyVertexTrackStartsAgainAndEveryPositionSounds) {
 
 } // namespace
 } // namespace olza::satplot::testing
+
+namespace olza::satplot::testing {
+namespace {
+
+TEST_F(FrameTest, ThePanelCallsFromItsMenuAndALostLinkFreesIt) {
+    SetGpsRadio(0, 1);
+    Start(3);
+    Event(14);
+    testkit::on_next_menu([](HMENU menu) { testkit::choose_menu_item(GetSubMenu(menu, 6), u"通話接続"); });
+    Tap(IDD_GS_OBSERVE, IDC_GS_FUNCTIONS);
+    EXPECT_EQ(link.dialups, 1);
+    EXPECT_FALSE(IsWindowEnabled(Dialog(IDD_GS_OBSERVE)));
+    EXPECT_FALSE(IsWindowEnabled(host));
+    Notify(1); // the result will never come
+    EXPECT_TRUE(IsWindowEnabled(Dialog(IDD_GS_OBSERVE)));
+    EXPECT_TRUE(IsWindowEnabled(host));
+    Notify(322);
+    EXPECT_EQ(link.recOns, 1);
+}
+
+} // namespace
+} // namespace olza::satplot::testing

@@ -59,7 +59,7 @@ struct LinkLog {
     int recParams = 0, fixPos = 0, dialups = 0, dialcuts = 0;
     std::vector<int> ntrip;
     std::vector<std::array<double, 4>> vrsModes;
-    int recOffs = 0, vrsMoves = 0;
+    int recOns = 0, recOffs = 0, vrsMoves = 0;
     std::vector<int> restarts;
 };
 
@@ -108,6 +108,7 @@ protected:
             link.vrsModes.push_back({double(kind), a, b, c});
             return 0;
         };
+        g.recOn = [this] { return ++link.recOns, 0; };
         g.recOff = [this] { return ++link.recOffs, 0; };
         g.vrsMove = [this] { return ++link.vrsMoves, 0; };
         g.roverRestart = [this](int c) { return link.restarts.push_back(c), 0; };
