@@ -18,6 +18,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
+#include "plugins/satplot/tests/map_points.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,7 @@ protected:
         testkit::forget_pending_answers();
     }
     static HWND Window(const char16_t* caption) { return testkit::find_window_by_text(caption); }
-    static void PutPoint(int32_t number, double x, double y) {
-        MapPntRec p{};
-        p.number = number;
-        p.x = x;
-        p.y = y;
-        int32_t id = -1;
-        ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
-    }
+    static void PutPoint(int32_t number, double x, double y) { PutMapPoint(number, x, y); }
     // A tap on the map where the world point X, Y lies, the view centred `south` metres south of it
     // (clear of a screen in the middle).
     static void TapMap(double x, double y, double south) {

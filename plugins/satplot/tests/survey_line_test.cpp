@@ -12,6 +12,7 @@
 #include "libs/tablestore/tablestore.h"
 #include "platform/device/sound.h"
 #include "platform/testkit/menu_ui.h"
+#include "plugins/satplot/tests/map_points.h"
 
 namespace olza::satplot::testing {
 namespace {
@@ -39,14 +40,7 @@ protected:
         }
         SatplotTest::TearDown();
     }
-    static void Put(int32_t number, double x, double y) {
-        MapPntRec p{};
-        p.number = number;
-        p.x = x;
-        p.y = y;
-        int32_t id = -1;
-        ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
-    }
+    static void Put(int32_t number, double x, double y) { PutMapPoint(number, x, y); }
 };
 
 TEST_F(SurveyLineTest, TheWidthOnEachSideIsInsideAndAMillimetreBeyondOutside) {
