@@ -64,6 +64,9 @@ TEST_F(SurveyLineTest, TheWidthOnEachSideIsInsideAndAMillimetreBeyondOutside) {
     EXPECT_NE(plugin().lineIds[0], -1);
     EXPECT_NE(plugin().lineIds[1], -1);
     EXPECT_NE(plugin().lineIds[2], -1);
+    MapWin_Pan(1050.0, 2000.0);
+    pump();
+    testkit::save_screenshot("satplot_survey_line");
     JknPutSokusenLR(0.0, 0.0); // no widths: only the line itself is inside, and only it is drawn
     DrawSurveyLine();
     EXPECT_NE(plugin().lineIds[0], -1);
