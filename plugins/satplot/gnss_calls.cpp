@@ -28,6 +28,7 @@ GnssCalls link_library() {
     c.recOff = GpsCommRecOFF;
     c.vrsMove = GpsCommVRSMove;
     c.roverRestart = GpsCommRoverRestart;
+    c.getPosRec = GpsCommGetPosRec;
     return c;
 }
 

@@ -2,6 +2,7 @@
 // The calls the plug-in makes of the GNSS link, behind one table so that its screens can be
 // driven in tests without a receiver. By default every entry calls the link library.
 
+#include "libs/gnsslink/protocol/gps_pos_rec.h"
 #include "platform/core/types.h"
 
 #include <cstdint>
@@ -25,6 +26,7 @@ struct GnssCalls {
     std::function<int(int, double, double, double)> vrsMode;
     std::function<int()> recOn, recOff, vrsMove;
     std::function<int(int)> roverRestart;
+    std::function<int(gnss::GpsPosRec*)> getPosRec;
 };
 
 // The table in use; ResetGnss puts the link library's functions back.

@@ -2,6 +2,7 @@
 
 #include "plugins/satplot/coord_routines.h"
 #include "plugins/satplot/gnss_calls.h"
+#include "plugins/satplot/observation_area.h"
 #include "plugins/satplot/plugin_state.h"
 #include "plugins/satplot/satplot_resource.h"
 #include "plugins/satplot/setup_dialogs.h"
@@ -12,10 +13,12 @@
 #include "outside/beeper/beeper.h"
 
 #include "libs/formkit/message_box.h"
+#include "libs/geopane/geopane.h"
 #include "libs/geopane/geopane_window.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tableprefs/tableprefs.h"
 #include "libs/tablestore/tablestore.h"
+#include "libs/tslink/tslink.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
@@ -97,6 +100,8 @@ LRESULT GpsObsDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GPSNOTIFY) {
         if (wParam == 12 && plugin().observing != 0)
             OnPosition();
+        else if (wParam == 321 && plugin().observing != 0)
+            OnRegistration();
         else if (wParam == 322)
             Gnss().recOn();
         m_call.Notified(this, wParam);
@@ -141,6 +146,85 @@ void GpsObsDialog::OnPosition() {
         MapWin_Pan(x, y);
     MapdbVo_Add(x, y);
     ++m_trackCount;
+}
+
+void GpsObsDialog::OnRegistration() {
+    if (m_asking)
+        return;
+    const int sub = plugin().subCommand;
+    records::GnssObservation o{};
+    o.solution = sub == 1 ? 0 : sub == 3 ? 1 : 2;
+    if (sub == 4) {
+        if (Gnss().getPos3(&o.latitude, &o.longitude, &o.height) != 0)
+            return;
+    } else {
+        gnss::GpsPosRec rec{};
+        // Without the rover's solution there is nothing to store (zeros would be a wrong point).
+        if (Gnss().getPosRec(&rec) != 0)
+            return;
+        o.latitude = rec.latitude;
+        o.longitude = rec.longitude;
+        o.height = rec.height;
+        o.floatFlag = rec.statistics_valid == 0 ? 1 : 0;
+    }
+    double xyz[3]{};
+    HeiDbCalGps(&o, xyz);
+    if (!InsideObservationArea(xyz[0], xyz[1])) {
+        m_asking = true;
+        Gnss().pauseWin(1);
+        const int answer = TMessageBox(u"観測領域を超えたデータです。\nデータを登録しますか？", u"確認",
+                                       MB_YESNO | MB_ICONEXCLAMATION);
+        m_asking = false;
+        if (answer != IDYES)
+            Gnss().recOff();
+        Gnss().pauseWin(0);
+        if (answer != IDYES)
+            return;
+    }
+    uint16_t type = 0;
+    float antenna = 0;
+    Gnss().getAnt(&type, &antenna);
+    o.antennaHeight = antenna;
+    const int attribute = m_attribute.GetVal();
+    o.attribute = attribute == 999999999 ? 0 : attribute;
+    o.connect = -1;
+    int number = 0;
+    WCHAR name[64]{};
+    JknGetGpsNoNm(&number, name);
+    if (HeiDbPutGps(1, o) == 0) {
+        // Only a stored point can be undone, with the row stored with it.
+        m_lastStored = number;
+        int32_t rows = 0;
+        m_lastRow = MapdbGps_GetCnt(&rows) == 0 && rows > 0 ? rows - 1 : -1;
+        TSLINKPlaySound(1);
+        HeiDbCalGps(&o, xyz);
+        MapdbVo_End();
+        MapdbVo_Stt();
+        MapdbVo_Add(xyz[0], xyz[1]);
+        m_trackCount = 1;
+    }
+    m_attribute.SetVal(999999999);
+    ++m_ordinal;
+    Caption();
+}
+
+void GpsObsDialog::Undo() {
+    int32_t id = 0;
+    MapPntRec p{};
+    if (m_lastStored == 0 || MapdbPnt_GetId(m_lastStored, &id) != 0 || MapdbPnt_Get(id, &p) != 0)
+        return;
+    const std::u16string question =
+        format(u"前に記録した点\n(%d:%s)を\n削除します。\n\nよろしいですか？", m_lastStored, p.name);
+    if (TMessageBox(question.c_str(), u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+        return;
+    MapdbPnt_Del(id);
+    int32_t rows = 0;
+    if (m_lastRow >= 0 && MapdbGps_GetCnt(&rows) == 0 && m_lastRow < rows)
+        MapdbGps_Del(m_lastRow);
+    m_lastStored = 0;
+    m_lastRow = -1;
+    // The reduction's chain must not go on from the deleted point.
+    HeiDbInit();
 }
 
 void GpsObsDialog::ShowWithLine() {
@@ -239,6 +323,9 @@ void GpsObsDialog::MenuItem(int id) {
         break;
     case ID_GS_CONDITIONS:
         RegistrationConditions(plugin().subCommand);
+        break;
+    case ID_GS_UNDO:
+        Undo();
         break;
     case ID_GS_MOVE_BASE:
         Gnss().vrsMove();

@@ -35,6 +35,10 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Notification 12: the marker and the track follow the receiver, the map keeps it in view.
     void OnPosition();
+    // Notification 321: the registration result stored as a map point through the reduction.
+    void OnRegistration();
+    // "ＵＮＤＯ": the point and GNSS row of the last successful registration deleted.
+    void Undo();
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
@@ -49,9 +53,11 @@ private:
     TEditInt m_attribute;
     CallControl m_call;
     CMenu m_menus;
-    int m_menu = 0;  // 1 to 5: the submenu of menu 698 that "機能" opens
-    int m_radio = 0; // 0 in DGPS
-    int m_lastStored = 0;
+    int m_menu = 0;        // 1 to 5: the submenu of menu 698 that "機能" opens
+    int m_radio = 0;       // 0 in DGPS
+    int m_lastStored = 0;  // number of the point the last successful registration stored
+    int m_lastRow = -1;    // its row in the map store's GNSS table
+    bool m_asking = false; // the area question is open
     int m_ordinal = 1;
     int m_trackCount = 0;
     bool m_captionAcross = true; // the survey-line caption alternates, starting across the line

@@ -11,6 +11,8 @@
 #include "common/cad_contract.h"
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/geopane/geopane.h"
+#include "libs/geopane/geopane_window.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
@@ -60,6 +62,8 @@ struct LinkLog {
     std::vector<int> ntrip;
     std::vector<std::array<double, 4>> vrsModes;
     int recOns = 0, recOffs = 0, vrsMoves = 0;
+    int posRecResult = 0;
+    uint32_t statisticsValid = 1;
     std::vector<int> restarts;
 };
 
@@ -109,6 +113,14 @@ protected:
             return 0;
         };
         g.recOn = [this] { return ++link.recOns, 0; };
+        g.getPosRec = [this](gnss::GpsPosRec* r) {
+            *r = gnss::GpsPosRec{};
+            r->latitude = link.lat;
+            r->longitude = link.lon;
+            r->height = link.h;
+            r->statistics_valid = link.statisticsValid;
+            return link.posRecResult;
+        };
         g.recOff = [this] { return ++link.recOffs, 0; };
         g.vrsMove = [this] { return ++link.vrsMoves, 0; };
         g.roverRestart = [this](int c) { return link.restarts.push_back(c), 0; };
@@ -196,6 +208,24 @@ private:
         return DefWindowProc(w, m, wp, lp);
     }
     static inline HostLog s_host;
+};
+
+// The same with the map window and its store open, as the plane-table program has them.
+class MapTest : public SatplotTest {
+protected:
+    void SetUp() override {
+        SatplotTest::SetUp();
+        ASSERT_EQ(MapWin_Crt(CWnd::FromHandle(host), 0, 0, 480, 640, 1), 0);
+    }
+    void TearDown() override {
+        answer_box(IDC_TMB_OK);
+        if (FrameDialog(IDD_GS_PANEL) != nullptr)
+            FrameClose();
+        MapWin_Del();
+        while (Mapdb_Cls() == 0) {
+        }
+        SatplotTest::TearDown();
+    }
 };
 
 } // namespace olza::satplot::testing

@@ -17,11 +17,10 @@
 namespace olza::satplot::testing {
 namespace {
 
-class SurveyLineTest : public SatplotTest {
+class SurveyLineTest : public MapTest {
 protected:
     void SetUp() override {
-        SatplotTest::SetUp();
-        ASSERT_EQ(MapWin_Crt(CWnd::FromHandle(host), 0, 0, 480, 640, 1), 0);
+        MapTest::SetUp();
         SetIntJkn(u"ZhyCmp", 0);
         SetIntJkn(u"ZhyKeta", 3);
         SetIntJkn(u"ZhyHoho", 1);
@@ -30,15 +29,6 @@ protected:
         JknPutSokusenAB(101, 102);
         JknPutSokusenLR(2.0, 3.0);
         JknPutSokusenSW(1);
-    }
-    void TearDown() override {
-        answer_box(IDC_TMB_OK);
-        if (FrameDialog(IDD_GS_PANEL) != nullptr)
-            FrameClose();
-        MapWin_Del();
-        while (Mapdb_Cls() == 0) {
-        }
-        SatplotTest::TearDown();
     }
     static void Put(int32_t number, double x, double y) { PutMapPoint(number, x, y); }
 };
