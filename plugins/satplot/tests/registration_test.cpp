@@ -50,6 +50,29 @@ TEST_F(RegistrationTest, AResultIsStoredAsTheNextGnssPointWithItsRow) {
     EXPECT_EQ(text_of(Item(IDD_GS_OBSERVE, IDC_GS_KNOWN)), u"");
 }
 
+TEST_F(RegistrationTest, TheRowCarriesMethodFloatAntennaAndAttribute) {
+    struct Case {
+        uint32_t statisticsValid;
+        int32_t fixState;
+    };
+    Observe();
+    link.antHeight = 1.75f;
+    int32_t row = 0;
+    for (const Case c : {Case{1, 0}, Case{0, 1}}) { // no statistics: a float solution
+        link.statisticsValid = c.statisticsValid;
+        SetWindowText(Item(IDD_GS_OBSERVE, IDC_GS_KNOWN), u"345");
+        Notify(321);
+        GpsRec rec{};
+        MapTimeRec time{};
+        ASSERT_EQ(MapdbGps_Get(row++, &rec, &time), 0);
+        EXPECT_EQ(rec.method, 1); // RTK
+        EXPECT_EQ(rec.fixState, c.fixState);
+        EXPECT_EQ(rec.position[0], link.lat);
+        EXPECT_EQ(rec.antennaHeight, 1.75);
+        EXPECT_EQ(rec.attribute, 345);
+    }
+}
+
 TEST_F(RegistrationTest, NothingIsStoredWithoutTheRoverSolution) {
     Observe();
     link.posRecResult = -1;
