@@ -29,6 +29,7 @@ GnssCalls link_library() {
     c.vrsMove = GpsCommVRSMove;
     c.roverRestart = GpsCommRoverRestart;
     c.getPosRec = GpsCommGetPosRec;
+    c.getBase = GpsCommGetBase;
     return c;
 }
 

@@ -27,6 +27,7 @@ struct GnssCalls {
     std::function<int()> recOn, recOff, vrsMove;
     std::function<int(int)> roverRestart;
     std::function<int(gnss::GpsPosRec*)> getPosRec;
+    std::function<int(double*, double*, double*)> getBase;
 };
 
 // The table in use; ResetGnss puts the link library's functions back.

@@ -104,6 +104,8 @@ LRESULT GpsObsDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             OnRegistration();
         else if (wParam == 322)
             Gnss().recOn();
+        else if (wParam == 311)
+            OnNetworkBase();
         m_call.Notified(this, wParam);
         return 0;
     }
@@ -206,6 +208,19 @@ void GpsObsDialog::OnRegistration() {
     m_attribute.SetVal(999999999);
     ++m_ordinal;
     Caption();
+}
+
+void GpsObsDialog::OnNetworkBase() {
+    KnownPoint base{1, 0, 0, 0}, here{1, 0, 0, 0};
+    if (GetVrsService() != 1 || Gnss().getBase(&base.first, &base.second, &base.height) != 0)
+        return;
+    double distance = 0.0;
+    if (Gnss().getPos3(&here.first, &here.second, &here.height) == 0)
+        distance = EcefDistance({plugin().datum, plugin().zone}, base, here);
+    const std::u16string question =
+        format(u"現在位置から電子基準点まで\n約%.0fm離れています。\n利用しますか？", distance);
+    if (TMessageBox(question.c_str(), u"確認", MB_OKCANCEL | MB_ICONASTERISK) != IDOK)
+        OnCancel();
 }
 
 void GpsObsDialog::Undo() {

@@ -39,6 +39,8 @@ protected:
     void OnRegistration();
     // "ＵＮＤＯ": the point and GNSS row of the last successful registration deleted.
     void Undo();
+    // Notification 311: the network's reference point offered with its distance from here.
+    void OnNetworkBase();
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 

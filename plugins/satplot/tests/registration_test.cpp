@@ -5,6 +5,7 @@
 #include "plugins/satplot/tests/map_points.h"
 #include "plugins/satplot/tests/satplot_fixture.h"
 
+#include "libs/prefstore/prefstore.h"
 #include "libs/tableprefs/tableprefs.h"
 #include "platform/testkit/menu_ui.h"
 #include "platform/user/menu.h"
@@ -118,6 +119,28 @@ TEST_F(RegistrationTest, UndoRemovesThePointAndRowOfTheLastSuccessfulRegistratio
     Tap(IDD_GS_OBSERVE, IDC_GS_FUNCTIONS);
     EXPECT_TRUE(state & MF_GRAYED);
     EXPECT_EQ(Points(), 1);
+}
+
+TEST_F(RegistrationTest, TheNetworkBaseIsOfferedWithItsDistanceAndCancelStopsTheObservation) {
+    SetVrsService(1);
+    Start(1);
+    Event(14);
+    ASSERT_TRUE(Shown(IDD_GS_OBSERVE));
+    Notify(311); // no base received: no question
+    link.haveBase = true;
+    link.baseLat = link.lat;
+    link.baseLon = link.lon;
+    link.baseH = link.h + 1234.4; // straight above: 1234 m
+    Box seen;
+    answer_box(IDC_TMB_OC_OK, &seen);
+    Notify(311);
+    EXPECT_EQ(seen.text, u"現在位置から電子基準点まで約1234m離れています。利用しますか？");
+    EXPECT_TRUE(Shown(IDD_GS_OBSERVE));
+    answer_box(IDC_TMB_OC_CANCEL);
+    Notify(311);
+    EXPECT_FALSE(Shown(IDD_GS_OBSERVE));
+    EXPECT_TRUE(Shown(IDD_GS_VRS_SETUP));
+    EXPECT_EQ(plugin().observing, 0);
 }
 
 } // namespace

@@ -63,6 +63,8 @@ struct LinkLog {
     std::vector<std::array<double, 4>> vrsModes;
     int recOns = 0, recOffs = 0, vrsMoves = 0;
     int posRecResult = 0;
+    bool haveBase = false;
+    double baseLat = 0, baseLon = 0, baseH = 0;
     uint32_t statisticsValid = 1;
     std::vector<int> restarts;
 };
@@ -113,6 +115,14 @@ protected:
             return 0;
         };
         g.recOn = [this] { return ++link.recOns, 0; };
+        g.getBase = [this](double* a, double* b, double* c) {
+            if (!link.haveBase)
+                return -1;
+            *a = link.baseLat;
+            *b = link.baseLon;
+            *c = link.baseH;
+            return 0;
+        };
         g.getPosRec = [this](gnss::GpsPosRec* r) {
             *r = gnss::GpsPosRec{};
             r->latitude = link.lat;
