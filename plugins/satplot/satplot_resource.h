@@ -1,0 +1,93 @@
+#pragma once
+// Resource ids of the GNSS map plug-in.
+
+#define IDD_GS_PANEL 650
+#define IDD_GS_LOCAL_CS 651
+#define IDD_GS_LOCAL_POINTS 652
+#define IDD_GS_POINT_PROMPT 653
+#define IDD_GS_VRS_SETUP 654
+#define IDD_GS_KNOWN_POINT 655
+#define IDD_GS_BASE_SETUP 656
+#define IDD_GS_RTK_SETUP 657
+#define IDD_GS_OBSERVE 658
+#define IDD_GS_LINE_WIDTH 659
+#define IDR_GS_MENU 698
+#define IDB_GS_LOCAL_AXES 699
+
+// 651
+#define IDC_GS_LOCAL_ON 1000
+#define IDC_GS_METHOD1 1001
+#define IDC_GS_METHOD2 1002
+#define IDC_GS_METHOD3 1003
+#define IDC_GS_SCALE 1004
+#define IDC_GS_ROTATION 1005 // 651's label and 652's angle field
+#define IDC_GS_TO_POINTS 1006
+#define IDC_GS_DONE 1007
+// 652
+#define IDC_GS_X1 1008
+#define IDC_GS_Y1 1009
+#define IDC_GS_X2 1010
+#define IDC_GS_Y2 1011
+#define IDC_GS_LX1 1012
+#define IDC_GS_LY1 1013
+#define IDC_GS_LX2 1014
+#define IDC_GS_LY2 1015
+#define IDC_GS_PICK_P1 1016
+#define IDC_GS_PICK_P2 1017
+#define IDC_GS_PICK_L1 1018
+#define IDC_GS_PICK_L2 1019
+#define IDC_GS_LABEL_X 1020
+#define IDC_GS_LABEL_Y 1021
+#define IDC_GS_LABEL_LX 1022
+#define IDC_GS_LABEL_LY 1023
+#define IDC_GS_LABEL_THETA 1024
+#define IDC_GS_STEP1 1025
+#define IDC_GS_STEP2 1026
+#define IDC_GS_STEP3 1027
+#define IDC_GS_TABS 1028
+#define IDC_GS_FIGURE 1060
+// 654 to 658
+#define IDC_GS_DATUM 1029
+#define IDC_GS_GEOID 1030
+#define IDC_GS_START 1031
+#define IDC_GS_CONDITIONS 1032
+#define IDC_GS_PHONE 1033
+#define IDC_GS_INPUT_METHOD 1034 // 655/656; the VRS method on 654
+#define IDC_GS_KNOWN 1035        // 654's button; 658's attribute field
+#define IDC_GS_X 1036
+#define IDC_GS_Y 1037
+#define IDC_GS_ELEVATION 1038
+#define IDC_GS_LAT_D 1039
+#define IDC_GS_LAT_M 1040
+#define IDC_GS_LAT_S 1041
+#define IDC_GS_LON_D 1042
+#define IDC_GS_LON_M 1043
+#define IDC_GS_LON_S 1044
+#define IDC_GS_HEIGHT 1045
+#define IDC_GS_LABEL_1 1046
+#define IDC_GS_LABEL_2 1047
+#define IDC_GS_LABEL_3 1048
+#define IDC_GS_HEIGHT_KIND 1049
+#define IDC_GS_SINGLE 1050
+#define IDC_GS_TRANSFER 1051
+#define IDC_GS_FUNCTIONS 1052
+#define IDC_GS_AUX 1053
+#define IDC_GS_ATTRIBUTE 1054
+#define IDC_GS_HIDE 1055
+// 659
+#define IDC_GS_LEFT 1056
+#define IDC_GS_RIGHT 1057
+
+// Menu 698
+#define ID_GS_PHONE_BOOK 32771
+#define ID_GS_CALL 32772
+#define ID_GS_HANG_UP 32773
+#define ID_GS_CONDITIONS 32774
+#define ID_GS_UNDO 32775
+#define ID_GS_MOVE_BASE 32776
+#define ID_GS_RESTART 32777
+#define ID_GS_LINE_ON 32778
+#define ID_GS_LINE_SET 32779
+#define ID_GS_LINE_WIDTH 32780
+#define ID_GS_CONNECT 32781
+#define ID_GS_TRACK_SOUND 32782
