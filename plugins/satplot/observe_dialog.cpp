@@ -1,8 +1,8 @@
 #include "plugins/satplot/observe_dialog.h"
 
+#include "libs/tableprefs/observation_area.h"
 #include "plugins/satplot/coord_routines.h"
 #include "plugins/satplot/gnss_calls.h"
-#include "plugins/satplot/observation_area.h"
 #include "plugins/satplot/plugin_state.h"
 #include "plugins/satplot/satplot_resource.h"
 #include "plugins/satplot/setup_dialogs.h"
@@ -171,7 +171,7 @@ void GpsObsDialog::OnRegistration() {
     }
     double xyz[3]{};
     HeiDbCalGps(&o, xyz);
-    if (!InsideObservationArea(xyz[0], xyz[1])) {
+    if (!tableprefs::inside_observation_area(xyz[0], xyz[1])) {
         m_asking = true;
         Gnss().pauseWin(1);
         const int answer = TMessageBox(u"観測領域を超えたデータです。\nデータを登録しますか？", u"確認",

@@ -46,17 +46,6 @@ void post_close() {
     PostMessage(plugin().host, WM_COMMAND, kCadClose, static_cast<LPARAM>(plugin().slot) << 16);
 }
 
-bool inside_observation_area(double x, double y) {
-    if (JknGetKansokuAreaChk() == 0)
-        return true;
-    int kind = 0, width = 0, height = 0;
-    double x0 = 0, y0 = 0;
-    JknGetKansokuArea(&kind, &x0, &y0, &width, &height);
-    const double xmin = kind != 0 ? x0 - height * 0.5 : x0;
-    const double ymin = kind != 0 ? y0 - width * 0.5 : y0;
-    return xmin <= x && x <= xmin + height && ymin <= y && y <= ymin + width;
-}
-
 bool orient() {
     PluginState& s = plugin();
     s.backsightAzimuth = 0;

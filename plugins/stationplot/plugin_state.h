@@ -38,10 +38,6 @@ void post_button_state(int k);
 // WM_COMMAND kCadClose for the plug-in's slot.
 void post_close();
 
-// Whether X, Y lies inside the observation area (the border belongs to it); true while the
-// check is off.
-bool inside_observation_area(double x, double y);
-
 // The station and backsight map points of the state: their coordinates (0.0 when missing) and the
 // backsight azimuth (0 unless both exist and differ). False when either point is missing.
 bool orient();

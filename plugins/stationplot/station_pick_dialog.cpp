@@ -1,5 +1,6 @@
 #include "plugins/stationplot/station_pick_dialog.h"
 
+#include "libs/tableprefs/observation_area.h"
 #include "plugins/stationplot/plugin_state.h"
 #include "plugins/stationplot/point_list_dialog.h"
 #include "plugins/stationplot/stationplot_resource.h"
@@ -69,7 +70,7 @@ BOOL StationPickDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 bool StationPickDialog::AcceptArea(double x, double y) {
-    return inside_observation_area(x, y) ||
+    return tableprefs::inside_observation_area(x, y) ||
            ::TMessageBox(m_hWnd, u"観測領域を超えたデータです。\nデータを利用しますか？", u"確認",
                          MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }

@@ -1,5 +1,6 @@
 #include "plugins/stationplot/ts_obs_dialog.h"
 
+#include "libs/tableprefs/observation_area.h"
 #include "plugins/stationplot/plugin_state.h"
 #include "plugins/stationplot/stationplot_resource.h"
 #include "plugins/stationplot/turn_point_dialog.h"
@@ -234,7 +235,7 @@ void TsObsDialog::Record(int horizontalItem, int verticalItem) {
     if (m_count > 0 && withDistance) {
         double x = 0, y = 0, z = 0;
         HeiDbComp_XYZ(ih, th, hDms, vDms, sd, &x, &y, &z);
-        if (!inside_observation_area(x, y) &&
+        if (!tableprefs::inside_observation_area(x, y) &&
             ::TMessageBox(m_hWnd, u"観測領域を超えたデータです。\nデータを登録しますか？", u"確認",
                           MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return;

@@ -1,10 +1,10 @@
-#include "plugins/satplot/observation_area.h"
+#include "libs/tableprefs/observation_area.h"
 
 #include "libs/tableprefs/tableprefs.h"
 
-namespace olza::satplot {
+namespace olza::tableprefs {
 
-bool InsideObservationArea(double x, double y) {
+bool inside_observation_area(double x, double y) {
     if (JknGetKansokuAreaChk() == 0)
         return true;
     int kind = 0, width = 0, height = 0;
@@ -16,4 +16,4 @@ bool InsideObservationArea(double x, double y) {
     return xmin <= x && x <= xmin + height && ymin <= y && y <= ymin + width;
 }
 
-} // namespace olza::satplot
+} // namespace olza::tableprefs
