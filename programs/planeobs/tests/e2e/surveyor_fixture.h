@@ -90,11 +90,9 @@ protected:
         };
     }
 
-    // One step of the manual clock inside a modal screen, once the instrument has sent what was due.
-    static void Tick(uint64_t ms) {
-        shell::test::g_instrument->wait_caught_up();
-        testkit::advance(ms);
-    }
+    // One step of the manual clock inside a modal screen, once what the instrument sent has been
+    // delivered (the fixture's step of testkit::advance).
+    static void Tick(uint64_t ms) { testkit::advance(ms); }
     // Steps the clock until the modal screen has ended (at most a minute of real time).
     static void TickUntilClosed(HWND screen, uint64_t ms) {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
