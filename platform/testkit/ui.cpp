@@ -152,8 +152,9 @@ BOOL CALLBACK add_text(HWND window, LPARAM param) {
     return TRUE;
 }
 
-// A loop started inside an answer with none queued for it: the answer below it on this thread's
-// stack cannot go on until it ends, so only another thread could end it. Waits for a message
+// A loop inside an answer that nothing queued answers now (none was queued for it, or its own
+// answer returned and left it open): the answer below it on this thread's stack cannot go on
+// until it ends, so only another thread could end it. Waits for a message
 // (which the loop then handles) up to the limit in real time, counted from its first idle; then
 // fails the test with the loop's texts and ends it, instead of hanging the test for ever.
 void serve_unanswered(const ModalLoop& loop, std::chrono::milliseconds limit) {
@@ -168,7 +169,7 @@ void serve_unanswered(const ModalLoop& loop, std::chrono::milliseconds limit) {
     t_unanswered.erase(loop.serial);
     std::u16string texts = text_of(loop.window);
     EnumChildWindows(loop.window, add_text, reinterpret_cast<LPARAM>(&texts));
-    ADD_FAILURE() << "a screen opened inside a modal answer with no answer queued for it, ended after "
+    ADD_FAILURE() << "a screen inside a modal answer left with nothing to answer it, ended after "
                   << limit.count() << " ms: " << to_utf8(texts);
     if (loop.end)
         loop.end();
@@ -180,9 +181,11 @@ void modal_idle(const ModalLoop& loop) {
     {
         Answers& a = answers();
         std::lock_guard lk(a.lock);
-        if (a.served.contains(loop.serial) || !IsWindowVisible(loop.window))
+        if (!IsWindowVisible(loop.window))
             return;
-        if (a.modal.empty() || a.modal.front().thread != std::this_thread::get_id()) {
+        // Served already (its answer left it open), or nothing queued for it.
+        if (a.served.contains(loop.serial) || a.modal.empty() ||
+            a.modal.front().thread != std::this_thread::get_id()) {
             limit = a.unanswered_limit;
         } else {
             fn = std::move(a.modal.front().fn);
@@ -195,12 +198,18 @@ void modal_idle(const ModalLoop& loop) {
             serve_unanswered(loop, limit);
         return;
     }
-    InsideLoop inside(loop);
-    fn(loop.window);
+    {
+        InsideLoop inside(loop);
+        fn(loop.window);
+    }
     // A fatal failure returned from fn: nothing will end the loop now, so end it here and let
     // the test's failure unwind instead of waiting for input that never comes.
     if (::testing::Test::HasFatalFailure() && loop.end && IsWindow(loop.window))
         loop.end();
+    // Inside another answer, a loop fn left open would wait next without being idle again:
+    // woken once, it comes back here served and is waited for as one with no answer.
+    else if (!t_inside.empty() && IsWindow(loop.window))
+        PostMessage(loop.window, WM_NULL, 0, 0);
 }
 
 int message_box_answer(const MessageBoxRequest& request) {

@@ -55,10 +55,10 @@ void answer_next_message_box(int result, std::u16string* text = nullptr, std::u1
 // Drops what on_next_modal and answer_next_message_box queued and not used yet (ScreenTest
 // does it after each test).
 void forget_pending_answers();
-// A modal loop that starts while this thread runs an on_next_modal answer, with no answer
-// queued for it, waits for input only another thread could give: when it has not ended after
-// `limit` of real time, the test fails with its text and the loop is ended. 15 s unless set;
-// ScreenTest sets it back around each test.
+// A modal loop inside an on_next_modal answer of this thread that has no answer queued for it,
+// or whose own answer returned and left it open, waits for input only another thread could
+// give: when it has not ended after `limit` of real time, the test fails with its texts and the
+// loop is ended. 15 s unless set; ScreenTest sets it back around each test.
 void set_unanswered_modal_limit(std::chrono::milliseconds limit);
 
 // Saves the screen as build/screenshots/<name>.png (or under $OLZA_SCREENSHOT_DIR); returns the

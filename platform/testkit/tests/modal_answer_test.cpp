@@ -229,15 +229,19 @@ TEST_F(ModalAnswers, DialogThatOpenedABoxBeforeItsFirstIdleIsStillServed) {
 }
 
 TEST_F(ModalAnswers, UnansweredBoxInsideAnAnswerFailsTheTestAndEnds) {
-    // Nothing on this thread could answer the box: the answer below it waits for it to end.
+    // Nothing on this thread could end the box (none queued, the queue forgotten, or its own
+    // answer left it open): the answer below it waits for it to end.
     set_unanswered_modal_limit(std::chrono::milliseconds(200));
-    for (const bool forget : {false, true}) {
-        SCOPED_TRACE(forget ? "answers forgotten inside the answer" : "none queued");
+    enum class Inner { NoneQueued, Forgotten, LeftOpen };
+    for (const Inner inner : {Inner::NoneQueued, Inner::Forgotten, Inner::LeftOpen}) {
+        SCOPED_TRACE(static_cast<int>(inner));
         g_box_answer = 0;
         bool back = false;
         on_next_modal([&](HWND d) {
-            if (forget)
+            if (inner == Inner::Forgotten)
                 forget_pending_answers();
+            if (inner == Inner::LeftOpen)
+                on_next_modal([](HWND) {}); // returns with the box still open
             tap(GetDlgItem(d, kAsk));
             back = true;
             tap(GetDlgItem(d, IDOK));
