@@ -3,6 +3,7 @@
 #include "outside/linkhost/linkhost.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -13,11 +14,26 @@ namespace {
 
 // Work posted to any callback thread of the process and not yet run to its end.
 std::atomic<int> g_pending{0};
+// Until when (steady clock ticks) the callback threads run nothing, for tests.
+std::atomic<std::chrono::steady_clock::rep> g_held_until{0};
+
+void wait_while_held() {
+    const std::chrono::steady_clock::time_point until{
+        std::chrono::steady_clock::duration(g_held_until.load())};
+    if (std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_until(until);
+}
 
 } // namespace
 
 bool callbacks_pending() {
     return g_pending.load() > 0;
+}
+
+void hold_callbacks(int milliseconds) {
+    g_held_until = (std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds))
+                       .time_since_epoch()
+                       .count();
 }
 
 struct CallbackQueue::State {
@@ -42,6 +58,7 @@ CallbackQueue::CallbackQueue() : m_state(std::make_shared<State>()) {
             state->work.pop_front();
             state->busy = true;
             lock.unlock();
+            wait_while_held();
             job();
             job = nullptr;
             --g_pending;

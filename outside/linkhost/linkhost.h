@@ -24,5 +24,9 @@ HRESULT unregister_class();
 // For tests that step the manual clock: whether an event or message that a link server of this
 // process queued for its caller's callbacks has not been delivered yet (run to its end).
 bool callbacks_pending();
+// For tests of the above: the callback threads of this process run nothing more for the next
+// milliseconds of real time, as a busy machine may leave them unscheduled; what is posted
+// meanwhile waits and stays pending.
+void hold_callbacks(int milliseconds);
 
 } // namespace linkhost

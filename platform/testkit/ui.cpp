@@ -4,6 +4,7 @@
 #include "platform/core/constants.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/thread.h"
+#include "platform/kernel/utf.h"
 #include "platform/screen/screen.h"
 #include "platform/user/dialog/message_box.h"
 #include "platform/user/dialog/modal_testing.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -95,6 +97,8 @@ BOOL CALLBACK match_id(HWND window, LPARAM param) {
     return TRUE;
 }
 
+constexpr std::chrono::milliseconds kUnansweredLimit{15000};
+
 // Queued answers for modal loops and message boxes. The hooks are process-wide; each answer
 // belongs to the thread that queued it.
 struct ModalAnswer {
@@ -119,6 +123,7 @@ struct Answers {
     std::set<uint64_t> served;
     bool modal_hooked = false;
     bool box_hooked = false;
+    std::chrono::milliseconds unanswered_limit = kUnansweredLimit;
 };
 
 Answers& answers() {
@@ -137,24 +142,74 @@ struct InsideLoop {
     InsideLoop& operator=(const InsideLoop&) = delete;
 };
 
+// When each loop without an answer was first idle, for the loops started inside an answer.
+thread_local std::map<uint64_t, std::chrono::steady_clock::time_point> t_unanswered;
+
+BOOL CALLBACK add_text(HWND window, LPARAM param) {
+    if (IsWindowVisible(window))
+        if (std::u16string text = text_of(window); !text.empty())
+            *reinterpret_cast<std::u16string*>(param) += u" | " + text;
+    return TRUE;
+}
+
+// A loop inside an answer that nothing queued answers now (none was queued for it, or its own
+// answer returned and left it open): the answer below it on this thread's stack cannot go on
+// until it ends, so only another thread could end it. Waits for a message
+// (which the loop then handles) up to the limit in real time, counted from its first idle; then
+// fails the test with the loop's texts and ends it, instead of hanging the test for ever.
+void serve_unanswered(const ModalLoop& loop, std::chrono::milliseconds limit) {
+    const auto first = t_unanswered.try_emplace(loop.serial, std::chrono::steady_clock::now()).first->second;
+    MSG peek{};
+    while (std::chrono::steady_clock::now() < first + limit) {
+        // Peeking also serves what other threads send to this one.
+        if (PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE) || !IsWindow(loop.window))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    t_unanswered.erase(loop.serial);
+    std::u16string texts = text_of(loop.window);
+    EnumChildWindows(loop.window, add_text, reinterpret_cast<LPARAM>(&texts));
+    ADD_FAILURE() << "a screen inside a modal answer left with nothing to answer it, ended after "
+                  << limit.count() << " ms: " << to_utf8(texts);
+    if (loop.end)
+        loop.end();
+}
+
 void modal_idle(const ModalLoop& loop) {
     std::function<void(HWND)> fn;
+    std::chrono::milliseconds limit{};
     {
         Answers& a = answers();
         std::lock_guard lk(a.lock);
-        if (a.modal.empty() || a.modal.front().thread != std::this_thread::get_id() ||
-            a.served.contains(loop.serial) || !IsWindowVisible(loop.window))
+        if (!IsWindowVisible(loop.window))
             return;
-        fn = std::move(a.modal.front().fn);
-        a.modal.pop_front();
-        a.served.insert(loop.serial);
+        // Served already (its answer left it open), or nothing queued for it.
+        if (a.served.contains(loop.serial) || a.modal.empty() ||
+            a.modal.front().thread != std::this_thread::get_id()) {
+            limit = a.unanswered_limit;
+        } else {
+            fn = std::move(a.modal.front().fn);
+            a.modal.pop_front();
+            a.served.insert(loop.serial);
+        }
     }
-    InsideLoop inside(loop);
-    fn(loop.window);
+    if (!fn) {
+        if (!t_inside.empty())
+            serve_unanswered(loop, limit);
+        return;
+    }
+    {
+        InsideLoop inside(loop);
+        fn(loop.window);
+    }
     // A fatal failure returned from fn: nothing will end the loop now, so end it here and let
     // the test's failure unwind instead of waiting for input that never comes.
     if (::testing::Test::HasFatalFailure() && loop.end && IsWindow(loop.window))
         loop.end();
+    // Inside another answer, a loop fn left open would wait next without being idle again:
+    // woken once, it comes back here served and is waited for as one with no answer.
+    else if (!t_inside.empty() && IsWindow(loop.window))
+        PostMessage(loop.window, WM_NULL, 0, 0);
 }
 
 int message_box_answer(const MessageBoxRequest& request) {
@@ -205,6 +260,11 @@ std::filesystem::path screenshot_folder() {
     return std::filesystem::temp_directory_path() / "olza-screenshots";
 }
 
+std::function<void()>& before_clock_step() {
+    static std::function<void()> wait;
+    return wait;
+}
+
 } // namespace
 
 size_t pump() {
@@ -214,6 +274,8 @@ size_t pump() {
 }
 
 void advance(uint64_t milliseconds) {
+    if (const std::function<void()>& wait = before_clock_step())
+        wait();
     clock_advance(milliseconds);
     pump();
 }
@@ -301,12 +363,38 @@ void forget_pending_answers() {
     std::lock_guard lk(a.lock);
     a.modal.clear();
     a.boxes.clear();
-    if (a.modal_hooked)
+    // Inside an answer the idle hook stays: a loop that starts there unanswered must still be
+    // seen and ended.
+    if (a.modal_hooked && t_inside.empty()) {
         modal_set_idle_hook({});
+        a.modal_hooked = false;
+    }
     if (a.box_hooked)
         message_box_set_hook({});
-    a.modal_hooked = a.box_hooked = false;
+    a.box_hooked = false;
 }
+
+void set_unanswered_modal_limit(std::chrono::milliseconds limit) {
+    Answers& a = answers();
+    std::lock_guard lk(a.lock);
+    a.unanswered_limit = limit;
+}
+
+void set_before_clock_step(std::function<void()> wait) {
+    before_clock_step() = std::move(wait);
+}
+
+namespace {
+
+// What a test set for itself, back to the defaults.
+void reset_answering() {
+    forget_pending_answers();
+    set_unanswered_modal_limit(kUnansweredLimit);
+    set_before_clock_step({});
+    t_unanswered.clear();
+}
+
+} // namespace
 
 std::string save_screenshot(const std::string& name) {
     // A window shown or changed since the last pump has not painted yet: paint what is pending
@@ -321,7 +409,7 @@ std::string save_screenshot(const std::string& name) {
 
 void ScreenTest::SetUp() {
     DeviceTest::SetUp();
-    forget_pending_answers();
+    reset_answering();
     clear_menu_handlers();
     user_reset_for_tests();
     screen_reset_for_tests();
@@ -335,7 +423,7 @@ void ScreenTest::TearDown() {
         if (!saved.empty())
             std::fprintf(stderr, "screenshot of the failing test: %s\n", saved.c_str());
     }
-    forget_pending_answers();
+    reset_answering();
     clear_menu_handlers();
     user_reset_for_tests();
     screen_reset_for_tests();

@@ -5,6 +5,7 @@
 #include "platform/core/types.h"
 #include "platform/testkit/device_test.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +17,10 @@ namespace olza::testkit {
 size_t pump();
 // Moves the manual clock forward and pumps, so timers that came due fire.
 void advance(uint64_t milliseconds);
+// What advance waits for (bounded, in real time) before it moves the clock: a fixture whose
+// peers answer from other threads of this process sets it, so that a step never overtakes what
+// they have already sent. Empty: nothing; ScreenTest clears it around each test.
+void set_before_clock_step(std::function<void()> wait);
 
 // The descendant of parent (any depth) with the control id, or nullptr.
 HWND find_control(HWND parent, int id);
@@ -50,6 +55,11 @@ void answer_next_message_box(int result, std::u16string* text = nullptr, std::u1
 // Drops what on_next_modal and answer_next_message_box queued and not used yet (ScreenTest
 // does it after each test).
 void forget_pending_answers();
+// A modal loop inside an on_next_modal answer of this thread that has no answer queued for it,
+// or whose own answer returned and left it open, waits for input only another thread could
+// give: when it has not ended after `limit` of real time, the test fails with its texts and the
+// loop is ended. 15 s unless set; ScreenTest sets it back around each test.
+void set_unanswered_modal_limit(std::chrono::milliseconds limit);
 
 // Saves the screen as build/screenshots/<name>.png (or under $OLZA_SCREENSHOT_DIR); returns the
 // file's path, empty when it could not be written.

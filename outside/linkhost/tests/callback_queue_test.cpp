@@ -1,5 +1,6 @@
 // The callback threads' count of work not yet delivered, which tests on the manual clock wait
-// on before each step: it holds from the post until the callback has returned.
+// on before each step: it holds from the post until the callback has returned, also while the
+// threads are held as a busy machine would leave them.
 
 #include "outside/linkhost/callback_queue.h"
 #include "outside/linkhost/linkhost.h"
@@ -39,6 +40,22 @@ TEST(CallbackQueue, WorkIsPendingUntilItsCallbackHasReturned) {
     EXPECT_TRUE(callbacks_pending()) << "a callback still running";
     release.set_value();
     queue.drain();
+    EXPECT_TRUE(becomes_idle());
+}
+
+TEST(CallbackQueue, HeldWorkStaysPendingUntilTheHoldEnds) {
+    CallbackQueue queue;
+    ASSERT_TRUE(becomes_idle());
+    std::atomic<bool> ran{false};
+    hold_callbacks(300);
+    const auto held_from = std::chrono::steady_clock::now();
+    queue.post([&ran] { ran = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(ran.load());
+    EXPECT_TRUE(callbacks_pending());
+    queue.drain();
+    EXPECT_TRUE(ran.load());
+    EXPECT_GE(std::chrono::steady_clock::now() - held_from, std::chrono::milliseconds(300));
     EXPECT_TRUE(becomes_idle());
 }
 

@@ -1,6 +1,7 @@
 // Answering modal loops from a test: a dialog driven from inside its own loop, message boxes
-// answered without showing or tapped inside a dialog, nested boxes in order, and the fixture
-// forgetting what a test queued and did not use.
+// answered without showing or tapped inside a dialog, nested boxes in order, a box nothing
+// answers inside an answer failing the test instead of hanging it, and the fixture forgetting
+// what a test queued and did not use.
 
 #include "platform/testkit/ui.h"
 
@@ -11,6 +12,7 @@
 #include "platform/user/dlgtemplate.h"
 #include "platform/user/user.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -224,6 +226,55 @@ TEST_F(ModalAnswers, DialogThatOpenedABoxBeforeItsFirstIdleIsStillServed) {
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(g_box_answer, IDYES);
     EXPECT_EQ(order, (std::vector<std::u16string>{u"Confirm", u"Station"}));
+}
+
+TEST_F(ModalAnswers, UnansweredBoxInsideAnAnswerFailsTheTestAndEnds) {
+    // Nothing on this thread could end the box (none queued, the queue forgotten, or its own
+    // answer left it open): the answer below it waits for it to end.
+    set_unanswered_modal_limit(std::chrono::milliseconds(200));
+    enum class Inner { NoneQueued, Forgotten, LeftOpen };
+    for (const Inner inner : {Inner::NoneQueued, Inner::Forgotten, Inner::LeftOpen}) {
+        SCOPED_TRACE(static_cast<int>(inner));
+        g_box_answer = 0;
+        bool back = false;
+        on_next_modal([&](HWND d) {
+            if (inner == Inner::Forgotten)
+                forget_pending_answers();
+            if (inner == Inner::LeftOpen)
+                on_next_modal([](HWND) {}); // returns with the box still open
+            tap(GetDlgItem(d, kAsk));
+            back = true;
+            tap(GetDlgItem(d, IDOK));
+        });
+        INT_PTR result = 0;
+        EXPECT_NONFATAL_FAILURE(result = run_station(), "Confirm | Save the station?");
+        EXPECT_TRUE(back) << "the box was ended and the answer went on";
+        EXPECT_EQ(g_box_answer, IDCANCEL);
+        EXPECT_EQ(result, IDOK);
+    }
+}
+
+TEST_F(ModalAnswers, UnansweredBoxInsideAnAnswerMayEndFromAnotherThread) {
+    // A screen another thread ends in time (as a link's reply ends a wait screen) fails nothing.
+    set_unanswered_modal_limit(std::chrono::seconds(20));
+    std::thread closer;
+    on_next_modal([&](HWND d) {
+        closer = std::thread([] {
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            HWND box = nullptr;
+            while (box == nullptr && std::chrono::steady_clock::now() < give_up) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                box = find_window_by_text(u"Confirm");
+            }
+            if (box != nullptr)
+                PostMessage(box, WM_COMMAND, IDNO, 0);
+        });
+        tap(GetDlgItem(d, kAsk));
+        tap(GetDlgItem(d, IDOK));
+    });
+    EXPECT_EQ(run_station(), IDOK);
+    closer.join();
+    EXPECT_EQ(g_box_answer, IDNO);
 }
 
 TEST_F(ModalAnswers, ConsecutiveBoxesTakeTheQueuedAnswersInOrder) {

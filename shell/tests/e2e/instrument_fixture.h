@@ -86,6 +86,9 @@ protected:
         m_instrument = std::make_shared<tssim::Instrument>(world);
         g_instrument = m_instrument.get();
         linkhost::set_local_instrument(m_instrument);
+        // Steps of the clock from inside a screen (a wait screen's, a progress screen's) wait
+        // like run_until's: a reply already given must not be overtaken by its time-out.
+        testkit::set_before_clock_step([] { linkhost::wait_delivered(g_instrument); });
         m_threads_before = thread_count();
     }
 

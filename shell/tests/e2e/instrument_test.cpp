@@ -8,13 +8,17 @@
 
 #include "platform/device/sip.h"
 #include "platform/files/device_root.h"
+#include "platform/kernel/utf.h"
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace olza::shell::test {
@@ -38,6 +42,35 @@ TEST_F(InstrumentTest, StripConnectsAndItsMeasureKeyMeasuresTargetOne) {
     EXPECT_NEAR(TSLINKGetDistData(5), std::hypot(dx, dy), 0.001);
     EXPECT_NEAR(TSLINKGetDistData(6), dz, 0.001);
     testkit::save_screenshot("shell_instrument_measured");
+}
+
+TEST_F(InstrumentTest, ClockStepsWaitForARepliesStillOnTheirWay) {
+    // The machine leaves the link's callback thread unscheduled for longer than the library waits
+    // for a reply on the clock; the steps of the clock wait for what the instrument has already
+    // given, so the measurement ends as on an idle machine, with no box.
+    ASSERT_TRUE(start_connected());
+    TSLINKSetCnfFactor(0, m_world.temperature_c);
+    TSLINKSetCnfFactor(1, m_world.pressure_hpa);
+    const tssim::Target* target = m_world.target(1);
+    ASSERT_NE(target, nullptr);
+    const double slope = std::hypot(target->x - m_world.station_x, target->y - m_world.station_y,
+                                    target->z - (m_world.station_z + m_world.instrument_height));
+    auto box = std::make_shared<std::u16string>();
+    testkit::on_next_modal([box](HWND b) {
+        *box = u"box:";
+        for (HWND c = GetWindow(b, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+            *box += u" " + testkit::text_of(c);
+        EndDialog(b, IDOK);
+    });
+    linkhost::hold_callbacks(3000);
+    testkit::tap(strip_control(kMeasureKey));
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::abs(TSLINKGetDistData(4) - slope) >= 0.001 && box->empty() &&
+           std::chrono::steady_clock::now() < give_up)
+        testkit::advance(5);
+    testkit::forget_pending_answers();
+    EXPECT_NEAR(TSLINKGetDistData(4), slope, 0.001);
+    EXPECT_EQ(to_utf8(*box), "");
 }
 
 TEST_F(InstrumentTest, MissingOutsideLibraryIsReportedWhileConnected) {

@@ -16,6 +16,7 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "outside/linkhost/linkhost.h"
 #include "platform/kernel/utf.h"
 
 #include <cmath>
@@ -41,6 +42,8 @@ protected:
 
     void SetUp() override {
         ProgramSurveyTest::SetUp();
+        s_starveLinkAtWaitScreen = false;
+        s_starvedWaitScreens = 0;
         install_program("libplaneobs.so", "01-01=31\r\n");
         tssim::World world = station_one_world(m_world, 0,
                                                {
@@ -71,6 +74,10 @@ protected:
     static std::function<void(HWND)> Answer(std::shared_ptr<std::u16string> seen) {
         return [seen](HWND box) {
             if (testkit::text_of(box) == u"お待ちください") {
+                if (s_starveLinkAtWaitScreen) {
+                    linkhost::hold_callbacks(3000);
+                    ++s_starvedWaitScreens;
+                }
                 TickUntilClosed(box, 5);
                 formkit::screen_test::end_if_open(box);
                 return;
@@ -90,11 +97,9 @@ protected:
         };
     }
 
-    // One step of the manual clock inside a modal screen, once the instrument has sent what was due.
-    static void Tick(uint64_t ms) {
-        shell::test::g_instrument->wait_caught_up();
-        testkit::advance(ms);
-    }
+    // One step of the manual clock inside a modal screen, once what the instrument sent has been
+    // delivered (the fixture's step of testkit::advance).
+    static void Tick(uint64_t ms) { testkit::advance(ms); }
     // Steps the clock until the modal screen has ended (at most a minute of real time).
     static void TickUntilClosed(HWND screen, uint64_t ms) {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -348,6 +353,10 @@ protected:
     }
 
     int m_stationIndex = 0;
+    // The link's callback thread left unscheduled for longer than a reply's time-out on the
+    // clock whenever the instrument's wait screen opens, as on a busy machine.
+    static inline bool s_starveLinkAtWaitScreen = false;
+    static inline int s_starvedWaitScreens = 0;
 };
 
 } // namespace olza::planeobs

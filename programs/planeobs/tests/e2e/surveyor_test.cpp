@@ -97,6 +97,19 @@ TEST_F(Surveyor, TwoSetsFromTheProgramMenu) {
     EXPECT_LT(station, observation);
 }
 
+TEST_F(Surveyor, WaitScreenOutlastsAStarvedLinkThread) {
+    // The instrument's turn to the direct face for 2r answers while the link's callback thread
+    // does not run; the wait screen's steps of the clock wait for that answer instead of letting
+    // its time-out run out, and set 2 ends as on an idle machine.
+    ASSERT_NO_FATAL_FAILURE(StoreStationAndSetOne());
+    ASSERT_TRUE(Observe(3));
+    s_starveLinkAtWaitScreen = true;
+    ASSERT_NO_FATAL_FAILURE(FinishSetTwo());
+    s_starveLinkAtWaitScreen = false;
+    EXPECT_GT(s_starvedWaitScreens, 0) << "the turn opened its wait screen";
+    ExpectSequence(Stored(), 12);
+}
+
 // The writer half of the next test, run in a process of its own on the device root it is given:
 // it prints each stored observation's count and is killed in the middle of set 2.
 TEST_F(Surveyor, DISABLED_WriterKilledMidSetTwo) {
