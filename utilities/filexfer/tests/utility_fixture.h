@@ -4,6 +4,7 @@
 
 #include "common/program_contract.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/formkit/tests/utility_host.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/kernel/module.h"
@@ -20,36 +21,13 @@ namespace olza::filexfer {
 
 using formkit::screen_test::next_screen;
 
-class Utility : public testkit::ScreenTest {
+class Utility : public formkit::screen_test::UtilityHostTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        JKJknInit();
+    Utility() : UtilityHostTest(u"FILEXFER.DLL") {}
+    void BeforeLoad() override {
         ASSERT_EQ(JZaInit(), 0);
         SetIntJkn(u"ZhyChk", 0);
         SetIntJkn(u"ZhyHoho", 0); // cut off: read as the library loads
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = u"UtilityTestHost";
-        RegisterClass(&wc);
-        m_host = CreateWindowEx(0, u"UtilityTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                nullptr, nullptr);
-        m_module = LoadLibrary(u"FILEXFER.DLL");
-        ASSERT_NE(m_module, nullptr);
-        m_main = reinterpret_cast<UtlMainFn>(GetProcAddress(m_module, u"UtlMain"));
-        ASSERT_NE(m_main, nullptr);
-    }
-    void TearDown() override {
-        if (m_module)
-            FreeLibrary(m_module);
-        DestroyWindow(m_host);
-        ScreenTest::TearDown();
-    }
-    int Run(int item) { return m_main(m_host, item); }
-    // Runs the item with the script driving its screen.
-    void RunWith(int item, std::function<void(HWND)> script) {
-        next_screen(std::move(script));
-        EXPECT_EQ(Run(item), 0);
     }
     std::filesystem::path Host(std::u16string_view name) const {
         std::string n;
@@ -57,10 +35,6 @@ protected:
             n.push_back(static_cast<char>(c));
         return root() / n;
     }
-
-    HWND m_host = nullptr;
-    HMODULE m_module = nullptr;
-    UtlMainFn m_main = nullptr;
 };
 
 } // namespace olza::filexfer

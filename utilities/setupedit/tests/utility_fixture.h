@@ -4,6 +4,7 @@
 
 #include "common/program_contract.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/formkit/tests/utility_host.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
@@ -20,45 +21,16 @@ namespace olza::setupedit {
 
 using formkit::screen_test::next_screen;
 
-class Utility : public testkit::ScreenTest {
+class Utility : public formkit::screen_test::UtilityHostTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        // The data root, where the GNSS settings file and the geoid files live.
-        std::filesystem::create_directories(root() / "Disk" / "olzadata");
-        JKJknInit();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = u"SetupeditTestHost";
-        RegisterClass(&wc);
-        m_host = CreateWindowEx(0, u"SetupeditTestHost", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                nullptr, nullptr);
-        m_module = LoadLibrary(u"SETUPEDIT.DLL");
-        ASSERT_NE(m_module, nullptr);
-        m_main = reinterpret_cast<UtlMainFn>(GetProcAddress(m_module, u"UtlMain"));
-        ASSERT_NE(m_main, nullptr);
-    }
-    void TearDown() override {
-        if (m_module)
-            FreeLibrary(m_module);
-        DestroyWindow(m_host);
-        ScreenTest::TearDown();
-    }
-    int Run(int item) { return m_main(m_host, item); }
-    // Runs the item with the script driving its screen.
-    void RunWith(int item, std::function<void(HWND)> script) {
-        next_screen(std::move(script));
-        EXPECT_EQ(Run(item), 0);
-    }
+    Utility() : UtilityHostTest(u"SETUPEDIT.DLL") {}
+    // The data root, where the GNSS settings file and the geoid files live.
+    void BeforeLoad() override { std::filesystem::create_directories(root() / "Disk" / "olzadata"); }
     static std::u16string Text(const char16_t* key) {
         WCHAR text[261] = {};
         GetStrJkn(key, text);
         return text;
     }
-
-    HWND m_host = nullptr;
-    HMODULE m_module = nullptr;
-    UtlMainFn m_main = nullptr;
 };
 
 // A selector's choice as the user makes it.
