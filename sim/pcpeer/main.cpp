@@ -216,6 +216,10 @@ int main(int argc, char** argv) {
         last = std::chrono::steady_clock::now();
         receiver.on_bytes(std::string(buffer, static_cast<size_t>(n)));
     }
+    // The last reply reaches the collector before the pty closes (a hang-up drops what the
+    // collector's side has not read yet).
+    tcdrain(master);
+    poll(nullptr, 0, 500);
     if (receiver.failed()) {
         std::fprintf(stderr, "olza-pcpeer: %s\n", receiver.problem().c_str());
         return 1;
