@@ -176,6 +176,8 @@ TEST_F(GuidedE2E, FromPreparationToHangUp) {
             << "lost fix not shown";
         EXPECT_FALSE(IsWindowVisible(Ctrl(IDC_WIZ_BLUE)));
         ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) == FALSE; })) << "GPS-REC without a fix";
+        const std::u16string status = testkit::text_of(GetDlgItem(GetParent(icon), IDC_STATUS_LINE1));
+        EXPECT_NE(status.find(u"RTK=FLOAT"), std::u16string::npos) << "the link is up, its fix lost";
         testkit::save_screenshot("kinobs_e2e_guided_fix_lost");
         m_receiver.sim->responder()->lose_fix(false);
         ASSERT_TRUE(RunUntil([] { return IsWindowVisible(Ctrl(IDC_WIZ_BLUE)) != FALSE; })) << "no fix again";
