@@ -120,10 +120,7 @@ TEST_F(RecalcE2E, TheFirstHalfOfACheckPairShowsDashes) {
             RecordCheckPair(icon, 1001, [](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDOK, 0); }));
         ASSERT_NO_FATAL_FAILURE(LeaveProgram());
     });
-    tap(item(IDC_PRG_BUTTON1));
-    ASSERT_EQ(Frame(), nullptr) << "the program ended";
-    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
-    Work().LoadObservations(1);
+    ASSERT_NO_FATAL_FAILURE(RunAndReopen());
     ASSERT_EQ(Work().ObservationCount(), 2);
     std::array<records::RtkObsRec, 2> pair;
     for (int i = 0; i < 2; ++i) {

@@ -279,6 +279,12 @@ protected:
             }
             ASSERT_NO_FATAL_FAILURE(LeaveProgram());
         });
+        ASSERT_NO_FATAL_FAILURE(RunAndReopen());
+    }
+
+    // The program run from the menu's first button (the test's answer on its frame queued first);
+    // once it ended, its work record reopened with base 1's observations loaded.
+    void RunAndReopen() {
         tap(item(IDC_PRG_BUTTON1));
         ASSERT_EQ(Frame(), nullptr) << "the program ended";
         ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));

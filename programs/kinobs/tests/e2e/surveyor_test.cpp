@@ -196,11 +196,7 @@ TEST_F(RoverE2E, ARecordingTheReceiverFallsSilentInIsSaidAndStoredOnceAfter) {
         EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_NO)), u"1002") << "and only once";
         ASSERT_NO_FATAL_FAILURE(LeaveProgram());
     });
-    tap(item(IDC_PRG_BUTTON1));
-    ASSERT_EQ(Frame(), nullptr) << "the program ended";
-
-    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
-    Work().LoadObservations(1);
+    ASSERT_NO_FATAL_FAILURE(RunAndReopen());
     ASSERT_EQ(Work().ObservationCount(), 1);
     records::RtkObsRec r;
     ASSERT_EQ(Work().GetObservation(0, &r), 0);
@@ -236,11 +232,7 @@ TEST_F(RoverE2E, InitialisationCheckPair) {
         EXPECT_FALSE(IsWindowVisible(Ctrl(IDC_OBS_CHECK_STEP))) << "the pair is complete";
         ASSERT_NO_FATAL_FAILURE(LeaveProgram());
     });
-    tap(item(IDC_PRG_BUTTON1));
-    ASSERT_EQ(Frame(), nullptr) << "the program ended";
-
-    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
-    Work().LoadObservations(1);
+    ASSERT_NO_FATAL_FAILURE(RunAndReopen());
     ASSERT_EQ(Work().ObservationCount(), 2);
     for (int i = 0; i < 2; ++i) {
         records::RtkObsRec r;
