@@ -21,7 +21,11 @@ inline std::filesystem::path checkout_dir() {
     return std::filesystem::path(bin_dir()).parent_path().parent_path();
 }
 
+// The shared data folder: OLZA_SHARED_DATA when the environment has it (a checkout that is not
+// beside the data, such as a worktree), else ../shared/data beside the checkout.
 inline std::filesystem::path shared_data(const std::string& relative) {
+    if (const char* dir = std::getenv("OLZA_SHARED_DATA"); dir != nullptr && *dir != '\0')
+        return std::filesystem::path(dir) / relative;
     return checkout_dir() / ".." / "shared" / "data" / relative;
 }
 
@@ -37,7 +41,8 @@ inline std::optional<std::vector<uint8_t>> read_shared(const std::string& relati
 #define OLZA_SHARED_DATA_OR_SKIP(var, relative)                                                              \
     auto var##_opt = olza::testkit::read_shared(relative);                                                   \
     if (!var##_opt)                                                                                          \
-        GTEST_SKIP() << "real data " << relative << " not found beside the checkout (../shared/data)";       \
+        GTEST_SKIP() << "real data " << relative                                                             \
+                     << " not found beside the checkout (../shared/data) nor in OLZA_SHARED_DATA";           \
     const std::vector<uint8_t>& var = *var##_opt
 
 namespace olza::testkit {

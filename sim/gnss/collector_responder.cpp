@@ -101,6 +101,8 @@ CollectorEpoch CollectorResponder::epoch() const {
                                                                       static_cast<int>(epochs.size()) - 1))];
     if (m_scenario.fix_after_frames > 0)
         e.quality = m_good_frames >= m_scenario.fix_after_frames ? 4 : (m_good_frames > 0 ? 5 : 1);
+    if (m_fix_lost && e.quality == 4)
+        e.quality = 5;
     return e;
 }
 

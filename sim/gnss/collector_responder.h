@@ -88,6 +88,9 @@ public:
     // answering the port.
     void fall_silent(bool silent) { m_silent = silent; }
     bool silent() const { return m_silent; }
+    // The fix is lost (the corrections or the sky went bad): a fixed solution reports RTK float
+    // until the fix is given back. Safe to call from a thread other than the one answering the port.
+    void lose_fix(bool lost) { m_fix_lost = lost; }
     // Epochs averaged since the receiver started or the link restarted its averaging (type 1);
     // type 2 stops it.
     bool averaging() const { return m_averaging; }
@@ -122,6 +125,7 @@ private:
     mutable std::mutex m_walk; // guards the rover's position in m_scenario
     std::atomic<int> m_satellites;
     std::atomic<bool> m_silent{false};
+    std::atomic<bool> m_fix_lost{false};
     Line m_line;
     std::vector<uint8_t> m_pending; // an STX frame not complete yet
     int m_positions = 0;

@@ -146,6 +146,29 @@ TEST(ResponderCommands, TheSkyChangesTheSatellitesCounted) {
     EXPECT_EQ(counted(), 5);
 }
 
+TEST(ResponderCommands, ALostFixReportsFloatUntilItIsGivenBack) {
+    // With corrections needed for a fix: float before they come, whatever the command says.
+    CollectorScenario relayed;
+    relayed.fix_after_frames = 1;
+    for (const CollectorScenario& scenario : {CollectorScenario{}, relayed}) {
+        CollectorResponder sim(scenario, Line{});
+        // The fourth flag byte of the position answer: 0x48 RTK fixed, 0x4C float, 0 neither.
+        auto flags = [&sim] {
+            const std::vector<uint8_t> position = sim.feed(Frame(48, {}));
+            EXPECT_GE(position.size(), 4u + 5u);
+            EXPECT_EQ(position[2], 49);
+            return position.size() < 4u + 5u ? -1 : static_cast<int>(position[4 + 3]);
+        };
+        const int fixed = scenario.fix_after_frames == 0 ? 0x48 : 0x00;
+        EXPECT_EQ(flags(), fixed);
+        sim.lose_fix(true);
+        EXPECT_EQ(flags(), fixed == 0x48 ? 0x4C : 0x00);
+        EXPECT_EQ(flags(), fixed == 0x48 ? 0x4C : 0x00) << "it stays lost";
+        sim.lose_fix(false);
+        EXPECT_EQ(flags(), fixed);
+    }
+}
+
 TEST(ResponderCommands, ASilentReceiverAnswersNothingUntilItSpeaksAgain) {
     CollectorResponder sim(CollectorScenario{}, Line{});
     const std::vector<uint8_t> request = Frame(48, {});

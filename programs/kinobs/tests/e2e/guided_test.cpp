@@ -5,7 +5,8 @@
 // is there) and a phone (its standard line), the antenna, four
 // satellites refused and five taken, the 600 m base asked about and refused, the 120 m base
 // taken, the call dialled on the simulator's modem, three points recorded with the GNSS window's
-// button as the rover walks (the third after midnight), the point list, the call cut and the end.
+// button as the rover walks (the fix lost and found again after the first, the third after
+// midnight), the point list, the call cut and the end.
 // The store then holds the day's run and the next day's with the three observations, and their
 // points in the coordinate list.
 
@@ -41,8 +42,9 @@ protected:
         SetModemJkn(u"ATZ", u"ATDT", u"CONNECT", u"+++", u"ATH", 5, 0);
         m_geoid = gnsscommon::test::InstallWorldGeoid(root() / "Disk" / "olzadata");
         if (!m_geoid)
-            std::fprintf(stderr, "GSIGEO2011 grid not found beside the checkout (../shared/data/geoid): "
-                                 "the run keeps geoid correction off\n");
+            std::fprintf(stderr,
+                         "GSIGEO2011 grid not found beside the checkout (../shared/data/geoid) nor in "
+                         "OLZA_SHARED_DATA: the run keeps geoid correction off\n");
     }
     bool m_geoid = false;
     static std::u16string Text(int id) { return testkit::text_of(Ctrl(id)); }
@@ -168,6 +170,18 @@ TEST_F(GuidedE2E, FromPreparationToHangUp) {
         ASSERT_TRUE(RunUntil([&] { return Text(IDC_WIZ_HINT) != hint; })) << "the hint never changed";
         walked.push_back(WalkTo(0.0, 0.0));
         ASSERT_NO_FATAL_FAILURE(RecordOn(icon, 1001));
+        // The fix lost (float again): the lamp turns red and GPS-REC goes off; fixed, blue again.
+        m_receiver.sim->responder()->lose_fix(true);
+        ASSERT_TRUE(RunUntil([] { return IsWindowVisible(Ctrl(IDC_WIZ_RED)) != FALSE; }))
+            << "lost fix not shown";
+        EXPECT_FALSE(IsWindowVisible(Ctrl(IDC_WIZ_BLUE)));
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) == FALSE; })) << "GPS-REC without a fix";
+        const std::u16string status = testkit::text_of(GetDlgItem(GetParent(icon), IDC_STATUS_LINE1));
+        EXPECT_NE(status.find(u"RTK=FLOAT"), std::u16string::npos) << "the link is up, its fix lost";
+        testkit::save_screenshot("kinobs_e2e_guided_fix_lost");
+        m_receiver.sim->responder()->lose_fix(false);
+        ASSERT_TRUE(RunUntil([] { return IsWindowVisible(Ctrl(IDC_WIZ_BLUE)) != FALSE; })) << "no fix again";
+        EXPECT_FALSE(IsWindowVisible(Ctrl(IDC_WIZ_RED)));
         walked.push_back(WalkTo(2.0, 0.0));
         ASSERT_NO_FATAL_FAILURE(RecordOn(icon, 1002));
         // Past midnight (the wall clock a day on; the link's ticks go on as they were): the next

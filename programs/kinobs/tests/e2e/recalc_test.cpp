@@ -3,12 +3,16 @@
 // the work record ticked on the work-record tab and 計算: the rover's progress screen steps through
 // the record by itself and ends, and the coordinate list then holds both points in zone 10, each
 // its stored position converted and rounded to the millimetre. Back to zone 9 with 中止 at once:
-// nothing is rewritten.
+// nothing is rewritten. The first half of an initialisation-check pair shows dashes and is not
+// stored.
 
 #include "programs/kinobs/obs_rules.h"
 #include "programs/kinobs/tests/e2e/rover_e2e.h"
 
 #include "programs/gnss-common/point_helpers.h"
+
+#include <array>
+#include <string>
 
 namespace olza::kinobs {
 namespace {
@@ -95,6 +99,76 @@ TEST_F(RecalcE2E, AZoneChangeRewritesTheCoordinateList) {
                                       }}));
     EXPECT_TRUE(stopped) << "the progress screen ended on 中止";
     ASSERT_NO_FATAL_FAILURE(ExpectPoints(zone10, "still zone 10 after 中止"));
+}
+
+// An initialisation-check pair recorded on 1001 with 座標登録 off: the recalculation shows dashes
+// for its first half and stores only the second, converted into zone 10.
+TEST_F(RecalcE2E, TheFirstHalfOfACheckPairShowsDashes) {
+    ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    UseCheckFunction(u"InitChkFlg");
+    testkit::on_next_modal([&](HWND) {
+        HWND icon = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"PAIR", &icon));
+        // 座標登録 off: no half of the pair is marked for the coordinate list.
+        HWND save = Ctrl(IDC_OBS_SAVE_POINTS);
+        ASSERT_TRUE(IsWindowVisible(save));
+        if (SendMessage(save, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            tap(save);
+        ASSERT_EQ(SendMessage(save, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        WalkTo(3.0, 4.0);
+        ASSERT_NO_FATAL_FAILURE(
+            RecordCheckPair(icon, 1001, [](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDOK, 0); }));
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
+    });
+    ASSERT_NO_FATAL_FAILURE(RunAndReopen());
+    ASSERT_EQ(Work().ObservationCount(), 2);
+    std::array<records::RtkObsRec, 2> pair;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(Work().GetObservation(i, &pair[static_cast<size_t>(i)]), 0);
+        EXPECT_EQ(pair[static_cast<size_t>(i)].point, 1001);
+        EXPECT_EQ(pair[static_cast<size_t>(i)].checkStage, i + 1);
+        EXPECT_EQ(pair[static_cast<size_t>(i)].secondOfPair, i);
+        EXPECT_EQ(pair[static_cast<size_t>(i)].inPointList, 0);
+    }
+    const PlanePoint zone10 =
+        StoredPlanePoint({0, 10}, false, pair[1].latitude, pair[1].longitude, pair[1].height, 0);
+    Work().FreeLists();
+
+    // Each observation the progress screen shows: its point number and X, Y, Z as the tick left them.
+    SetIntJkn(u"ZahyoKei", 10);
+    using Shown = std::array<std::u16string, 4>;
+    std::vector<Shown> shown;
+    const auto note = [&](HWND screen) {
+        Shown now;
+        const std::array ids{IDC_RECALC_ROVER_NO, IDC_RECALC_X, IDC_RECALC_Y, IDC_RECALC_Z};
+        for (size_t k = 0; k < ids.size(); ++k)
+            now[k] = testkit::text_of(find_control(screen, ids[k]));
+        if (now[0].empty() || (!shown.empty() && shown.back() == now))
+            return;
+        shown.push_back(now);
+        if (shown.size() == 1)
+            testkit::save_screenshot("kinobs_e2e_recalc_check_pair");
+    };
+    bool ended = false;
+    ASSERT_NO_FATAL_FAILURE(Calculate({u"PAIR"}, {[&](HWND screen) {
+                                          for (int i = 0; i < 400 && Open(screen); ++i) {
+                                              note(screen);
+                                              gnsscommon::test::PacedAdvance(50);
+                                          }
+                                          ended = !Open(screen);
+                                      }}));
+    EXPECT_TRUE(ended) << "the progress screen ended by itself";
+    ASSERT_EQ(shown.size(), 2u) << "both halves shown in turn";
+    const std::u16string dashes = u"------------";
+    EXPECT_EQ(shown[0], (Shown{u"1001", dashes, dashes, dashes})) << "the first half";
+    EXPECT_EQ(shown[1][0], u"1001");
+    EXPECT_NEAR(std::stod(to_utf8(shown[1][1])), zone10.x, 0.0011) << "the second half";
+    EXPECT_NEAR(std::stod(to_utf8(shown[1][2])), zone10.y, 0.0011);
+    std::u16string name;
+    double x = 0, y = 0;
+    ASSERT_EQ(gnsscommon::GetPointXY(1001, &name, &x, &y), 0);
+    EXPECT_NEAR(x, zone10.x, 0.0011);
+    EXPECT_NEAR(y, zone10.y, 0.0011);
 }
 
 // Two work records ticked: 中止 on the first one's progress screen gives the main program 1, so

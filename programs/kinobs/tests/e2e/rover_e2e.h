@@ -186,6 +186,36 @@ protected:
         PutAppInt(kCheckProgram, u"KakusaZ", 30);
     }
 
+    // An initialisation-check pair on `point` (the check on): once the fix arms the check, GPS-REC
+    // records the first half, which stops on the number and restarts the rover; the fix after the
+    // restart arms the second, which GPS-REC records and the number moves on. `answer` answers
+    // each half's dialog.
+    void RecordCheckPair(HWND icon, int point, const std::function<void(HWND)>& answer) {
+        ASSERT_TRUE(RunUntil([&] {
+            return IsWindowEnabled(icon) != FALSE && IsWindowEnabled(Ctrl(IDC_OBS_CHECK_STOP)) != FALSE;
+        })) << "the fix never armed the check";
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_CHECK_STEP)), u"1/2");
+        const std::u16string number = format(u"%d", point);
+        SetWindowText(Ctrl(IDC_OBS_NO), number.c_str());
+        int answered = 0;
+        const auto counted = [&](HWND dialog) {
+            ++answered;
+            answer(dialog);
+        };
+        ASSERT_TRUE(RecordAnswering(icon, counted, [&] {
+            return answered == 1 && testkit::text_of(Ctrl(IDC_OBS_CHECK_STEP)) == u"2/2";
+        })) << "the first of the pair was not taken";
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_NO)), number) << "the first stops there";
+        EXPECT_FALSE(IsWindowEnabled(Ctrl(IDC_OBS_UNDO)));
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) == FALSE; }))
+            << "the rover was not restarted";
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; })) << "no fix after the restart";
+        const std::u16string next = format(u"%d", point + 1);
+        ASSERT_TRUE(RecordAnswering(icon, counted, [&] {
+            return testkit::text_of(Ctrl(IDC_OBS_NO)) == next;
+        })) << "the second of the pair was not stored";
+    }
+
     // The observation screen on base 1 in a new work record named `name`, and the GNSS window's
     // recording icon.
     void ToObservationScreen(const char16_t* name, HWND* icon) {
@@ -249,6 +279,12 @@ protected:
             }
             ASSERT_NO_FATAL_FAILURE(LeaveProgram());
         });
+        ASSERT_NO_FATAL_FAILURE(RunAndReopen());
+    }
+
+    // The program run from the menu's first button (the test's answer on its frame queued first);
+    // once it ended, its work record reopened with base 1's observations loaded.
+    void RunAndReopen() {
         tap(item(IDC_PRG_BUTTON1));
         ASSERT_EQ(Frame(), nullptr) << "the program ended";
         ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));

@@ -196,11 +196,7 @@ TEST_F(RoverE2E, ARecordingTheReceiverFallsSilentInIsSaidAndStoredOnceAfter) {
         EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_NO)), u"1002") << "and only once";
         ASSERT_NO_FATAL_FAILURE(LeaveProgram());
     });
-    tap(item(IDC_PRG_BUTTON1));
-    ASSERT_EQ(Frame(), nullptr) << "the program ended";
-
-    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
-    Work().LoadObservations(1);
+    ASSERT_NO_FATAL_FAILURE(RunAndReopen());
     ASSERT_EQ(Work().ObservationCount(), 1);
     records::RtkObsRec r;
     ASSERT_EQ(Work().GetObservation(0, &r), 0);
@@ -218,14 +214,8 @@ TEST_F(RoverE2E, InitialisationCheckPair) {
     testkit::on_next_modal([&](HWND) {
         HWND icon = nullptr;
         ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"CHK", &icon));
-        ASSERT_TRUE(RunUntil([&] {
-            return IsWindowEnabled(icon) != FALSE && IsWindowEnabled(Ctrl(IDC_OBS_CHECK_STOP)) != FALSE;
-        })) << "the fix never armed the check";
-        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_CHECK_STEP)), u"1/2");
-        SetWindowText(Ctrl(IDC_OBS_NO), u"1001");
-
         std::vector<std::u16string> titles;
-        auto answer = [&](HWND dialog) {
+        ASSERT_NO_FATAL_FAILURE(RecordCheckPair(icon, 1001, [&](HWND dialog) {
             titles.push_back(testkit::text_of(dialog));
             testkit::save_screenshot(titles.size() == 1 ? "kinobs_e2e_init_check_first"
                                                         : "kinobs_e2e_init_check_second");
@@ -235,30 +225,14 @@ TEST_F(RoverE2E, InitialisationCheckPair) {
                     titles.push_back(formkit::screen_test::cell(list, row, 2));
             }
             SendMessage(dialog, WM_COMMAND, IDOK, 0);
-        };
-        ASSERT_TRUE(RecordAnswering(icon, answer, [&] {
-            return !titles.empty() && testkit::text_of(Ctrl(IDC_OBS_CHECK_STEP)) == u"2/2";
-        })) << "the first of the pair was not taken";
-        EXPECT_EQ(testkit::text_of(Ctrl(IDC_OBS_NO)), u"1001") << "the first stops there";
-        EXPECT_FALSE(IsWindowEnabled(Ctrl(IDC_OBS_UNDO)));
-        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) == FALSE; }))
-            << "the rover was not restarted";
-        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; })) << "no fix after the restart";
-
-        ASSERT_TRUE(RecordAnswering(icon, answer, [&] {
-            return testkit::text_of(Ctrl(IDC_OBS_NO)) == u"1002";
-        })) << "the second of the pair was not stored";
+        }));
         EXPECT_EQ(titles, (std::vector<std::u16string>{u"初期化チェック(１回目)", u"初期化１回目との較差",
                                                        u"OK", u"OK", u"OK"}));
         EXPECT_FALSE(IsWindowEnabled(Ctrl(IDC_OBS_UNDO))) << "a pair is not undone";
         EXPECT_FALSE(IsWindowVisible(Ctrl(IDC_OBS_CHECK_STEP))) << "the pair is complete";
         ASSERT_NO_FATAL_FAILURE(LeaveProgram());
     });
-    tap(item(IDC_PRG_BUTTON1));
-    ASSERT_EQ(Frame(), nullptr) << "the program ended";
-
-    ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
-    Work().LoadObservations(1);
+    ASSERT_NO_FATAL_FAILURE(RunAndReopen());
     ASSERT_EQ(Work().ObservationCount(), 2);
     for (int i = 0; i < 2; ++i) {
         records::RtkObsRec r;
