@@ -529,18 +529,20 @@ TEST_F(ObsScreenTest, DiagramFollowsTheRoverAndHoldsThePoints) {
         testkit::pump();
         testkit::save_screenshot("kinobs_obs_diagram");
         // A position outside the view centres it there; one inside keeps it. The view spans a
-        // little over ten metres across (the figure's smallest span), so 5.5 m west of its centre
-        // shows only while the centre stays.
+        // little over ten metres across (the figure's smallest span), so 4.5 m west of its centre
+        // shows, and would not once the view had moved a metre east.
         int visible = 0;
         walkTo(5000, 0);
         KakWin_ChkCrd(x + 5000, y, &visible);
         EXPECT_EQ(visible, 1);
         KakWin_ChkCrd(x, y + 12, &visible);
         EXPECT_EQ(visible, 0) << "re-centred on the far position";
-        KakWin_ChkCrd(x + 5000, y - 5.5, &visible);
+        KakWin_ChkCrd(x + 5000, y - 4.5, &visible);
         EXPECT_EQ(visible, 1);
-        walkTo(5000, 1);
         KakWin_ChkCrd(x + 5000, y - 5.5, &visible);
+        EXPECT_EQ(visible, 0) << "the view reaches less than 5.5 m from its centre";
+        walkTo(5000, 1);
+        KakWin_ChkCrd(x + 5000, y - 4.5, &visible);
         EXPECT_EQ(visible, 1) << "not re-centred on a position inside the view";
         // Guidance: the target restyled, the status alternating.
         d.ShowTarget(1001);
