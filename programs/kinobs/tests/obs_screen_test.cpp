@@ -529,20 +529,21 @@ TEST_F(ObsScreenTest, DiagramFollowsTheRoverAndHoldsThePoints) {
         testkit::pump();
         testkit::save_screenshot("kinobs_obs_diagram");
         // A position outside the view centres it there; one inside keeps it. The view spans a
-        // little over ten metres across (the figure's smallest span), so 4.5 m west of its centre
-        // shows, and would not once the view had moved a metre east.
+        // little over ten metres (the figure's smallest span) up the screen and somewhat more
+        // across, so 5.5 m west of its centre shows and 6.5 m does not: a view moved a metre east
+        // would lose the first.
         int visible = 0;
         walkTo(5000, 0);
         KakWin_ChkCrd(x + 5000, y, &visible);
         EXPECT_EQ(visible, 1);
         KakWin_ChkCrd(x, y + 12, &visible);
         EXPECT_EQ(visible, 0) << "re-centred on the far position";
-        KakWin_ChkCrd(x + 5000, y - 4.5, &visible);
-        EXPECT_EQ(visible, 1);
         KakWin_ChkCrd(x + 5000, y - 5.5, &visible);
-        EXPECT_EQ(visible, 0) << "the view reaches less than 5.5 m from its centre";
+        EXPECT_EQ(visible, 1);
+        KakWin_ChkCrd(x + 5000, y - 6.5, &visible);
+        EXPECT_EQ(visible, 0) << "the view reaches less than 6.5 m from its centre";
         walkTo(5000, 1);
-        KakWin_ChkCrd(x + 5000, y - 4.5, &visible);
+        KakWin_ChkCrd(x + 5000, y - 5.5, &visible);
         EXPECT_EQ(visible, 1) << "not re-centred on a position inside the view";
         // Guidance: the target restyled, the status alternating.
         d.ShowTarget(1001);

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -58,11 +59,19 @@ TEST(Layout, TheFrameItsPagesAndTheMaximisedScreensFillTheScreen) {
         SCOPED_TRACE(id);
         const DialogTemplate* t = find_dialog_template(GetModuleHandle(nullptr), id);
         ASSERT_NE(t, nullptr);
-        if (id != IDD_ROVER_FRAME) // the frame has no controls of its own
-            formkit::screen_test::expect_fills_the_screen(*t);
-        else
+        if (id == IDD_ROVER_FRAME) { // the frame has no controls of its own
             EXPECT_TRUE(t->cx == formkit::screen_test::kMaximisedWidth &&
                         t->cy == formkit::screen_test::kMaximisedHeight);
+            continue;
+        }
+        formkit::screen_test::expect_fills_the_screen(*t);
+        if (id == IDD_OVERVIEW || id == IDD_REG_DATA)
+            continue;
+        // A page ends above the GNSS window (26 units) docked along the frame's foot.
+        for (const DialogControl& c : t->controls())
+            EXPECT_LE(c.y + (c.class_name == u"ComboBox" ? std::min<int>(c.cy, 14) : c.cy),
+                      formkit::screen_test::kMaximisedHeight - formkit::screen_test::kStatusBarUnits - 26)
+                << c.id;
     }
     const UINT own_size[] = {IDD_VRP_REGISTER,    IDD_CHECK_SETTINGS, IDD_DIFF_LIMITS,
                              IDD_BASELINE_LIMITS, IDD_INIT_CHECK,     IDD_DIFFERENCES,
