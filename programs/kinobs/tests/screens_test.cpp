@@ -67,11 +67,10 @@ TEST(Layout, TheFrameItsPagesAndTheMaximisedScreensFillTheScreen) {
         formkit::screen_test::expect_fills_the_screen(*t);
         if (id == IDD_OVERVIEW || id == IDD_REG_DATA)
             continue;
-        // A page ends above the GNSS window (26 units) docked along the frame's foot.
-        for (const DialogControl& c : t->controls())
-            EXPECT_LE(c.y + (c.class_name == u"ComboBox" ? std::min<int>(c.cy, 14) : c.cy),
-                      formkit::screen_test::kMaximisedHeight - formkit::screen_test::kStatusBarUnits - 26)
-                << c.id;
+        // A page ends above the GNSS window docked along the frame's foot.
+        formkit::screen_test::expect_ends_above(*t, formkit::screen_test::kMaximisedHeight -
+                                                        formkit::screen_test::kStatusBarUnits -
+                                                        formkit::screen_test::kGnssWindowUnits);
     }
     const UINT own_size[] = {IDD_VRP_REGISTER,    IDD_CHECK_SETTINGS, IDD_DIFF_LIMITS,
                              IDD_BASELINE_LIMITS, IDD_INIT_CHECK,     IDD_DIFFERENCES,

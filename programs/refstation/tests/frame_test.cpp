@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace olza::refstation {
@@ -40,10 +39,7 @@ TEST(Layout, TheFrameAndItsPagesFillTheScreen) {
         const olza::DialogTemplate* t = find(id);
         ASSERT_NE(t, nullptr);
         expect_fills_the_screen(*t);
-        for (const olza::DialogControl& c : t->controls())
-            EXPECT_LE(c.y + (c.class_name == u"ComboBox" ? std::min<int>(c.cy, 14) : c.cy),
-                      kMaximisedHeight - kStatusBarUnits - 26)
-                << c.id;
+        expect_ends_above(*t, kMaximisedHeight - kStatusBarUnits - kGnssWindowUnits);
     }
     const struct {
         UINT panel, host;
