@@ -60,6 +60,7 @@ TEST_F(ConditionsScreen, PublicValuesThenOk) {
         EXPECT_EQ(text_of(item(screen, IDC_EPOCHS)), u"10");
         EXPECT_TRUE(enabled(screen, IDC_EPOCHS));
         EXPECT_FALSE(enabled(screen, IDC_DEVIATION_H));
+        testkit::save_screenshot("gnssprefs_rtk_conditions");
         tap_caption_ok(screen);
     });
     EXPECT_EQ(result, 0);
@@ -138,6 +139,7 @@ TEST_F(ConditionsScreen, DgpsConditionsWhateverTheArgument) {
                                      enter_text(item(screen, IDC_DISTANCE), u"0.29");
                                      tap(item(screen, IDC_FIX_2D));
                                      tap(item(screen, IDC_STANDALONE));
+                                     testkit::save_screenshot("gnssprefs_dgps_conditions");
                                      tap_caption_ok(screen);
                                  });
         EXPECT_EQ(result, 0);

@@ -1,5 +1,7 @@
-// Every screen template fits the device's portrait screen and keeps the layout rules.
+// Every screen template keeps the layout rules: the screens shown maximised fill the device's
+// screen, the others fit the smallest portrait screen.
 
+#include "libs/formkit/tests/full_screen_layout.h"
 #include "libs/gnssprefs/gnssprefs_resource.h"
 #include "libs/gnssprefs/resource_module.h"
 #include "platform/core/utf.h"
@@ -14,8 +16,16 @@
 namespace olza::gnssprefs::test {
 namespace {
 
-// The smallest screen the collector comes with.
-constexpr SIZE kDeviceScreen{240, 320};
+// The smallest screen the collector comes with, where a screen shown at its own size must fit.
+constexpr SIZE kSmallestScreen{240, 320};
+constexpr SIZE kDeviceScreen{480, 640};
+
+// The screens shown maximised: the registration conditions, the phone book and the port settings
+// (the port screen before a connection is shown at its own size, as is the coordinate system).
+bool maximised(int id) {
+    return id == IDD_RTK_CONDITIONS || id == IDD_PHONE_BOOK || id == IDD_DGPS_CONDITIONS ||
+           id == IDD_PORT_SETTINGS;
+}
 
 // The parameter fields of the three registration modes are alternatives in one place; only the
 // mode's own are shown.
@@ -48,10 +58,20 @@ TEST(GnssPrefsLayout, EveryTemplateFitsTheDevice) {
         if (find_dialog_template(module, static_cast<UINT>(id)))
             found.insert(id);
     EXPECT_EQ(found, expected);
+    for (int id : expected) {
+        const DialogTemplate* t = find_dialog_template(module, static_cast<UINT>(id));
+        ASSERT_NE(t, nullptr);
+        if (maximised(id))
+            formkit::screen_test::expect_fills_the_screen(*t);
+        else
+            EXPECT_TRUE(t->cx <= 132 && t->cy <= 176) << id;
+    }
     for (const DialogTemplate* t : templates) {
         SCOPED_TRACE(to_utf8(t->caption));
         DialogBaseUnits units = dialog_base_units(*t);
-        for (const LayoutProblem& p : check_dialog_layout(*t, units, kDeviceScreen)) {
+        const bool full = t->cx == formkit::screen_test::kMaximisedWidth;
+        for (const LayoutProblem& p :
+             check_dialog_layout(*t, units, full ? kDeviceScreen : kSmallestScreen)) {
             auto controls = t->controls();
             if (p.kind == LayoutProblem::Kind::overlap &&
                 alternatives(controls[static_cast<size_t>(p.first)].id,

@@ -36,6 +36,7 @@ TEST_F(PhoneBookScreen, EntriesTypedAndTickedAreStoredOnOk) {
         EXPECT_EQ(rows_of(list), (std::vector<std::u16string>{u"Old,9", u"Office,0312", u"*Base,0456"}));
         EXPECT_EQ(text_of(item(screen, IDC_TEL_NAME)), u"");
         EXPECT_FALSE(checked(screen, IDC_TEL_DEFAULT));
+        testkit::save_screenshot("gnssprefs_phone_book");
         tap_caption_ok(screen);
     });
     EXPECT_EQ(result, 0);

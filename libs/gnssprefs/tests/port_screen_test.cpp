@@ -105,6 +105,7 @@ TEST_F(PortScreen, WithoutPairedDevicesOnlyACableCanBeChosen) {
         tap_caption_ok(screen); // no cable chosen: nothing happens
         EXPECT_TRUE(IsWindowVisible(screen));
         tap_list_item(item(screen, IDC_CABLES), 1);
+        testkit::save_screenshot("gnssprefs_port_settings");
         tap_caption_ok(screen);
     });
     EXPECT_EQ(result, 0);

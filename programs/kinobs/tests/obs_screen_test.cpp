@@ -529,8 +529,9 @@ TEST_F(ObsScreenTest, DiagramFollowsTheRoverAndHoldsThePoints) {
         testkit::pump();
         testkit::save_screenshot("kinobs_obs_diagram");
         // A position outside the view centres it there; one inside keeps it. The view spans a
-        // little over ten metres across (the figure's smallest span), so 5.5 m west of its centre
-        // shows only while the centre stays.
+        // little over ten metres (the figure's smallest span) up the screen and somewhat more
+        // across, so 5.5 m west of its centre shows and 6.5 m does not: a view moved a metre east
+        // would lose the first.
         int visible = 0;
         walkTo(5000, 0);
         KakWin_ChkCrd(x + 5000, y, &visible);
@@ -539,6 +540,8 @@ TEST_F(ObsScreenTest, DiagramFollowsTheRoverAndHoldsThePoints) {
         EXPECT_EQ(visible, 0) << "re-centred on the far position";
         KakWin_ChkCrd(x + 5000, y - 5.5, &visible);
         EXPECT_EQ(visible, 1);
+        KakWin_ChkCrd(x + 5000, y - 6.5, &visible);
+        EXPECT_EQ(visible, 0) << "the view reaches less than 6.5 m from its centre";
         walkTo(5000, 1);
         KakWin_ChkCrd(x + 5000, y - 5.5, &visible);
         EXPECT_EQ(visible, 1) << "not re-centred on a position inside the view";

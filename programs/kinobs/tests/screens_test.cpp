@@ -14,19 +14,23 @@
 #include "programs/kinobs/tests/screens_fixture.h"
 #include "programs/kinobs/work_record.h"
 
+#include "libs/formkit/tests/full_screen_layout.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/gnsscalc/gnsscalc.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
+#include "platform/user/dlgtemplate.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -40,6 +44,43 @@ using test::Screens;
 using testkit::find_control;
 using testkit::tap;
 using testkit::text_of;
+
+// The frame fills the screen and its pages fill the frame, as do the overview and the registered
+// data; the modal screens shown at their own size keep it.
+TEST(Layout, TheFrameItsPagesAndTheMaximisedScreensFillTheScreen) {
+    const UINT full[] = {IDD_ROVER_FRAME,      IDD_ROVER_MENU,       IDD_ANTENNA_PAGE, IDD_BASE_POINT_PAGE,
+                         IDD_OBS_SCREEN,       IDD_CONFIRM_DIAGRAM,  IDD_SURVEY_LINE,  IDD_GUIDANCE,
+                         IDD_OVERVIEW,         IDD_REG_DATA,         IDD_ENV_DATUM,    IDD_ENV_ZONE,
+                         IDD_ENV_GEOID,        IDD_ENV_DEVICE,       IDD_ENV_PORT,     IDD_ENV_LINE,
+                         IDD_ENV_NTRIP_FORMAT, IDD_ENV_NTRIP_CASTER, IDD_ENV_RECORD,   IDD_WIZ_PREP,
+                         IDD_WIZ_SETTINGS,     IDD_WIZ_ANTENNA,      IDD_WIZ_BASE,     IDD_WIZ_DIAL,
+                         IDD_WIZ_OBS,          IDD_WIZ_HANGUP};
+    for (UINT id : full) {
+        SCOPED_TRACE(id);
+        const DialogTemplate* t = find_dialog_template(GetModuleHandle(nullptr), id);
+        ASSERT_NE(t, nullptr);
+        if (id == IDD_ROVER_FRAME) { // the frame has no controls of its own
+            EXPECT_TRUE(t->cx == formkit::screen_test::kMaximisedWidth &&
+                        t->cy == formkit::screen_test::kMaximisedHeight);
+            continue;
+        }
+        formkit::screen_test::expect_fills_the_screen(*t);
+        if (id == IDD_OVERVIEW || id == IDD_REG_DATA)
+            continue;
+        // A page ends above the GNSS window docked along the frame's foot.
+        formkit::screen_test::expect_ends_above(*t, formkit::screen_test::kMaximisedHeight -
+                                                        formkit::screen_test::kStatusBarUnits -
+                                                        formkit::screen_test::kGnssWindowUnits);
+    }
+    const UINT own_size[] = {IDD_VRP_REGISTER,    IDD_CHECK_SETTINGS, IDD_DIFF_LIMITS,
+                             IDD_BASELINE_LIMITS, IDD_INIT_CHECK,     IDD_DIFFERENCES,
+                             IDD_INSPECT,         IDD_OBS_DATA,       IDD_RECALC};
+    for (UINT id : own_size) {
+        const DialogTemplate* t = find_dialog_template(GetModuleHandle(nullptr), id);
+        ASSERT_NE(t, nullptr);
+        EXPECT_LE(t->cx, 132) << id;
+    }
+}
 
 TEST(Navigation, Table) {
     struct Case {

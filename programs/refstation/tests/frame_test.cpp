@@ -6,9 +6,13 @@
 #include "programs/refstation/gnss_link.h"
 #include "programs/refstation/navigation.h"
 #include "programs/refstation/program.h"
+#include "programs/refstation/refstation_resource.h"
 
+#include "libs/formkit/tests/full_screen_layout.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/dlgtemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,51 @@
 
 namespace olza::refstation {
 namespace {
+
+// The frame fills the screen and its pages fill the frame, their controls above the GNSS window
+// (26 units) docked along its foot; a panel or tab takes the size of the control it is placed
+// over. The modal screens keep their own size.
+TEST(Layout, TheFrameAndItsPagesFillTheScreen) {
+    using namespace olza::formkit::screen_test;
+    const auto find = [](UINT id) { return olza::find_dialog_template(GetModuleHandle(nullptr), id); };
+    const UINT pages[] = {IDD_SETTINGS_CHECK_PAGE, IDD_BASE_POINT_PAGE,  IDD_RECEIVER_PAGE,
+                          IDD_ANTENNA_PAGE,        IDD_COORDINATES_PAGE, IDD_MAIN_PAGE,
+                          IDD_REGISTER_PAGE,       IDD_ENV_DATUM_PAGE,   IDD_ENV_ZONE_PAGE,
+                          IDD_ENV_GEOID_PAGE,      IDD_ENV_INPUT_PAGE,   IDD_ENV_DEVICE_PAGE,
+                          IDD_ENV_PORT_PAGE,       IDD_ENV_LINE_PAGE};
+    ASSERT_NE(find(IDD_BASE_FRAME), nullptr);
+    EXPECT_TRUE(find(IDD_BASE_FRAME)->cx == kMaximisedWidth && find(IDD_BASE_FRAME)->cy == kMaximisedHeight);
+    for (UINT id : pages) {
+        SCOPED_TRACE(id);
+        const olza::DialogTemplate* t = find(id);
+        ASSERT_NE(t, nullptr);
+        expect_fills_the_screen(*t);
+        expect_ends_above(*t, kMaximisedHeight - kStatusBarUnits - kGnssWindowUnits);
+    }
+    const struct {
+        UINT panel, host;
+        int place;
+    } panels[] = {{IDD_COORD_PANEL, IDD_MAIN_PAGE, IDC_MAIN_PANEL1},
+                  {IDD_RECEIVER_PANEL, IDD_MAIN_PAGE, IDC_MAIN_PANEL2},
+                  {IDD_BASE_INFO_TAB, IDD_REGISTER_PAGE, IDC_REGISTER_HOLDER},
+                  {IDD_ANTENNA_TAB, IDD_REGISTER_PAGE, IDC_REGISTER_HOLDER},
+                  {IDD_RECEIVER_TAB, IDD_REGISTER_PAGE, IDC_REGISTER_HOLDER},
+                  {IDD_PLANE_ENTRY, IDD_BASE_INFO_TAB, IDC_REGISTER_HOLDER},
+                  {IDD_LATLON_ENTRY, IDD_BASE_INFO_TAB, IDC_REGISTER_HOLDER}};
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.panel);
+        const olza::DialogTemplate* panel = find(p.panel);
+        const olza::DialogTemplate* host = find(p.host);
+        ASSERT_TRUE(panel && host);
+        for (const olza::DialogControl& c : host->controls()) {
+            if (c.id == p.place) {
+                EXPECT_TRUE(panel->cx == c.cx && panel->cy == c.cy);
+            }
+        }
+    }
+    for (UINT id : {IDD_CONFIRM, IDD_BASE_LIST, IDD_RESULT_LIST})
+        EXPECT_LE(find(id)->cx, 132) << id;
+}
 
 TEST(Navigation, TableOfBothModes) {
     struct Case {

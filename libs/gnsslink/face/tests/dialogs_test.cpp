@@ -308,7 +308,8 @@ TEST_F(DialogsTest, PlotSoundsOnceForANewSatelliteAndHidesUncheckedSystems) {
 }
 
 // The five full-screen dialogs, shown maximised, fill the screen: the template covers the client
-// area under the caption to within one dialog unit, and every control lies inside it.
+// area under the caption to within one dialog unit, and every control lies inside it, above the
+// instrument's status bar.
 TEST_F(DialogsTest, FullScreenDialogsFillTheScreen) {
     ready();
     const struct {
@@ -343,6 +344,8 @@ TEST_F(DialogsTest, FullScreenDialogsFillTheScreen) {
             MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
             EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= size.right && r.bottom <= size.bottom)
                 << GetDlgCtrlID(c);
+            // The status bar (80 pixels) lies over the screen's foot in total-station mode.
+            EXPECT_LE(r.bottom, client.bottom - 80) << GetDlgCtrlID(c);
         }
         d.dialog.ShowWindow(SW_HIDE);
     }

@@ -57,17 +57,27 @@ TEST_F(Screens, LevelShowsTheTiltsAndTheBubbleAtFullTravelBeyondTheRange) {
         const auto shown = InputStateWindows();
         EXPECT_NE(std::find(shown.begin(), shown.end(), dialog), shown.end());
         save_screenshot("tslinkT_level_in_range");
+        // The picture moves with the controls: across the middle of the screen, above the range
+        // text.
+        const POINT at = level.PictureOrigin();
+        RECT client{}, text{};
+        GetClientRect(dialog, &client);
+        GetWindowRect(find_control(dialog, IDC_RANGE_TEXT), &text);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&text), 2);
+        EXPECT_NEAR(at.x + 137 / 2, client.right / 2, 1);
+        EXPECT_LT(at.y + 153, text.top);
+        EXPECT_GT(at.y, 40);
         // Beyond 1200" the bubble rests at its full travel: (-47, 47) from the centre.
         level.tilt_x = 2000;
         level.tilt_y = -2000;
         level.Repaint();
         olza::testkit::pump();
-        const COLORREF beyond = pixel(dialog, 20 + 56 - 47, 8 + 56 - 47);
+        const COLORREF beyond = pixel(dialog, at.x + 56 - 47, at.y + 56 - 47);
         level.tilt_x = 1200;
         level.tilt_y = -1200;
         level.Repaint();
         olza::testkit::pump();
-        EXPECT_EQ(pixel(dialog, 20 + 56 - 47, 8 + 56 - 47), beyond);
+        EXPECT_EQ(pixel(dialog, at.x + 56 - 47, at.y + 56 - 47), beyond);
         EXPECT_EQ(beyond, RGB(120, 220, 120)); // the bubble's middle
         save_screenshot("tslinkT_level_full_travel");
         SendMessage(dialog, WM_INPSTATE, 1, 0);

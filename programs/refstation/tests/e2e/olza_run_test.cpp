@@ -89,8 +89,8 @@ private:
 };
 
 // The pages' buttons by place: the receiver's status window, shown with the pages, uses their ids too.
-const std::string kNext = "tap 193 297\n";   // 次へ>, 転送
-const std::string kSingle = "tap 117 297\n"; // 単独測位
+const std::string kNext = "tap 393 482\n";   // 次へ>, 転送
+const std::string kSingle = "tap 235 482\n"; // 単独測位
 
 std::string Fixed(double v) {
     char text[32];
