@@ -1,0 +1,44 @@
+#pragma once
+// Checks that a template shown maximised is laid out across the screen: 270 x 374 dialog units is
+// the client area of a maximised screen (dialog font 7 x 13 pixels on the 480 x 640 screen), and
+// the instrument status bar covers the bottom 80 pixels, so the controls end 50 units above the
+// foot. A template still laid out for a small portrait screen keeps its controls in the top-left
+// corner and fails here.
+
+#include "platform/user/dlgtemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+
+namespace olza::formkit::screen_test {
+
+inline constexpr SIZE kMaximisedClient{270, 374};
+inline constexpr int kAboveStatusBar = 374 - 50;
+
+// A drop-down combo box's height holds its list; closed it is one line.
+inline int closed_height(const DialogControl& c) {
+    return c.class_name == std::u16string_view(u"ComboBox") ? std::min<int>(c.cy, 14) : c.cy;
+}
+
+inline void expect_spread_over_the_screen(HMODULE module, UINT id) {
+    SCOPED_TRACE(testing::Message() << "template " << id);
+    const DialogTemplate* t = find_dialog_template(module, id);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->cx, kMaximisedClient.cx);
+    EXPECT_EQ(t->cy, kMaximisedClient.cy);
+    int right = 0;
+    int bottom = 0;
+    for (const DialogControl& c : t->controls()) {
+        EXPECT_GE(c.x, 0) << "control " << c.id;
+        EXPECT_LE(c.x + c.cx, kMaximisedClient.cx) << "control " << c.id;
+        EXPECT_LE(c.y + closed_height(c), kAboveStatusBar) << "control " << c.id << " under the bar";
+        right = std::max(right, c.x + c.cx);
+        bottom = std::max(bottom, c.y + closed_height(c));
+    }
+    EXPECT_GE(right, kMaximisedClient.cx * 95 / 100) << "controls reach across the screen";
+    EXPECT_GE(bottom, kAboveStatusBar * 85 / 100) << "controls reach down to the status bar";
+}
+
+} // namespace olza::formkit::screen_test
