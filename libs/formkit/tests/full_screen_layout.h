@@ -22,7 +22,8 @@ inline int closed_height(const DialogControl& c) {
     return c.class_name == std::u16string_view(u"ComboBox") ? std::min<int>(c.cy, 14) : c.cy;
 }
 
-inline void expect_spread_over_the_screen(HMODULE module, UINT id) {
+// A template with room left below its few rows keeps that room in proportion (reaches_down false).
+inline void expect_spread_over_the_screen(HMODULE module, UINT id, bool reaches_down = true) {
     SCOPED_TRACE(testing::Message() << "template " << id);
     const DialogTemplate* t = find_dialog_template(module, id);
     ASSERT_NE(t, nullptr);
@@ -38,7 +39,9 @@ inline void expect_spread_over_the_screen(HMODULE module, UINT id) {
         bottom = std::max(bottom, c.y + closed_height(c));
     }
     EXPECT_GE(right, kMaximisedClient.cx * 95 / 100) << "controls reach across the screen";
-    EXPECT_GE(bottom, kAboveStatusBar * 85 / 100) << "controls reach down to the status bar";
+    if (reaches_down) {
+        EXPECT_GE(bottom, kAboveStatusBar * 85 / 100) << "controls reach down to the status bar";
+    }
 }
 
 } // namespace olza::formkit::screen_test
