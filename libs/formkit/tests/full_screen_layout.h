@@ -44,4 +44,26 @@ inline void expect_spread_over_the_screen(HMODULE module, UINT id, bool reaches_
     }
 }
 
+// A page placed over the area control `area` of a spread screen is spread over that area.
+inline void expect_page_spread_over_its_area(HMODULE module, UINT screen, int area, UINT page) {
+    SCOPED_TRACE(testing::Message() << "page " << page);
+    const DialogTemplate* s = find_dialog_template(module, screen);
+    const DialogTemplate* p = find_dialog_template(module, page);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(p, nullptr);
+    const auto controls = s->controls();
+    const auto a = std::find_if(controls.begin(), controls.end(),
+                                [area](const DialogControl& c) { return c.id == area; });
+    ASSERT_NE(a, controls.end());
+    EXPECT_EQ(p->cx, a->cx);
+    EXPECT_EQ(p->cy, a->cy);
+    int right = 0;
+    for (const DialogControl& c : p->controls()) {
+        EXPECT_LE(c.x + c.cx, p->cx) << "control " << c.id;
+        EXPECT_LE(c.y + closed_height(c), p->cy) << "control " << c.id;
+        right = std::max(right, c.x + c.cx);
+    }
+    EXPECT_GE(right, p->cx * 95 / 100) << "controls reach across the area";
+}
+
 } // namespace olza::formkit::screen_test
