@@ -1,8 +1,9 @@
 #pragma once
-// The layout check of a template shown maximised: it is the client area of a maximised dialog on
-// the 480 x 640 screen (270 x 374 units with "MS UI Gothic" 9 pt), its controls stay inside it
-// and end 50 units (80 pixels) above its foot, where the instrument's status bar lies, and they
-// are spread over the screen: one reaches the right ninth, one the lower third.
+// Layout checks of templates shown maximised: 270 x 374 dialog units is the client area of a
+// maximised screen ("MS UI Gothic" 9 pt, 7 x 13 pixels a character on the 480 x 640 screen); the
+// instrument's status bar covers the bottom 80 pixels, so the controls end 50 units above the
+// foot; and they are spread over the screen. A template still laid out for a small portrait
+// screen keeps its controls in the top-left corner and fails here.
 
 #include "platform/core/utf.h"
 #include "platform/user/dlgtemplate.h"
@@ -16,6 +17,7 @@ namespace olza::formkit::screen_test {
 inline constexpr int kMaximisedWidth = 270;
 inline constexpr int kMaximisedHeight = 374;
 inline constexpr int kStatusBarUnits = 50;
+inline constexpr int kAboveStatusBar = kMaximisedHeight - kStatusBarUnits;
 
 // A page of a frame that docks a window along its foot (the GNSS window, 26 units) ends above it.
 inline constexpr int kGnssWindowUnits = 26;
@@ -28,22 +30,67 @@ inline int control_bottom(const DialogControl& c) {
 
 inline void expect_ends_above(const DialogTemplate& t, int foot) {
     for (const DialogControl& c : t.controls())
-        EXPECT_LE(control_bottom(c), foot) << c.id;
+        EXPECT_LE(control_bottom(c), foot) << "control " << c.id;
 }
 
+// Right edge and foot of the lowest control, checking that every control stays inside `width`.
+struct ControlExtent {
+    int right = 0;
+    int bottom = 0;
+};
+inline ControlExtent control_extent(const DialogTemplate& t, int width) {
+    ControlExtent e;
+    for (const DialogControl& c : t.controls()) {
+        EXPECT_GE(c.x, 0) << "control " << c.id;
+        EXPECT_LE(c.x + c.cx, width) << "control " << c.id;
+        e.right = std::max(e.right, c.x + c.cx);
+        e.bottom = std::max(e.bottom, control_bottom(c));
+    }
+    return e;
+}
+
+// Fills the screen: one control reaches the right ninth, one the lower third.
 inline void expect_fills_the_screen(const DialogTemplate& t) {
     SCOPED_TRACE(to_utf8(t.caption));
     EXPECT_EQ(t.cx, kMaximisedWidth);
     EXPECT_EQ(t.cy, kMaximisedHeight);
-    int right = 0, bottom = 0;
-    for (const DialogControl& c : t.controls()) {
-        EXPECT_LE(c.x + c.cx, kMaximisedWidth) << c.id;
-        right = std::max(right, c.x + c.cx);
-        bottom = std::max(bottom, control_bottom(c));
-    }
-    expect_ends_above(t, kMaximisedHeight - kStatusBarUnits);
-    EXPECT_GE(right, kMaximisedWidth * 8 / 9);
-    EXPECT_GE(bottom, kMaximisedHeight * 2 / 3);
+    const ControlExtent e = control_extent(t, kMaximisedWidth);
+    expect_ends_above(t, kAboveStatusBar);
+    EXPECT_GE(e.right, kMaximisedWidth * 8 / 9);
+    EXPECT_GE(e.bottom, kMaximisedHeight * 2 / 3);
+}
+
+// Spread over the screen by rows: the controls reach across it and, unless the template keeps
+// the room below its few rows in proportion (reaches_down false), down to the status bar.
+inline void expect_spread_over_the_screen(HMODULE module, UINT id, bool reaches_down = true) {
+    SCOPED_TRACE(testing::Message() << "template " << id);
+    const DialogTemplate* t = find_dialog_template(module, id);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->cx, kMaximisedWidth);
+    EXPECT_EQ(t->cy, kMaximisedHeight);
+    const ControlExtent e = control_extent(*t, kMaximisedWidth);
+    expect_ends_above(*t, kAboveStatusBar);
+    EXPECT_GE(e.right, kMaximisedWidth * 95 / 100) << "controls reach across the screen";
+    if (reaches_down)
+        EXPECT_GE(e.bottom, kAboveStatusBar * 85 / 100) << "controls reach down to the status bar";
+}
+
+// A page placed over the area control `area` of a spread screen is spread over that area.
+inline void expect_page_spread_over_its_area(HMODULE module, UINT screen, int area, UINT page) {
+    SCOPED_TRACE(testing::Message() << "page " << page);
+    const DialogTemplate* s = find_dialog_template(module, screen);
+    const DialogTemplate* p = find_dialog_template(module, page);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(p, nullptr);
+    const auto controls = s->controls();
+    const auto a = std::find_if(controls.begin(), controls.end(),
+                                [area](const DialogControl& c) { return c.id == area; });
+    ASSERT_NE(a, controls.end());
+    EXPECT_EQ(p->cx, a->cx);
+    EXPECT_EQ(p->cy, a->cy);
+    const ControlExtent e = control_extent(*p, p->cx);
+    expect_ends_above(*p, p->cy);
+    EXPECT_GE(e.right, p->cx * 95 / 100) << "controls reach across the area";
 }
 
 } // namespace olza::formkit::screen_test

@@ -12,6 +12,8 @@
 #include "outside/alignkit/fixture/route_fixture.h"
 
 #include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/full_screen_layout.h"
+#include "platform/kernel/module.h"
 #include "platform/user/commctrl/tab.h"
 
 #include <cmath>
@@ -298,6 +300,17 @@ TEST_F(CalcScreenTest, TheSixPages) {
         EXPECT_FALSE(calc.ContinueModal());
     });
     EXPECT_EQ(AlignScreenPage(), 5);
+}
+
+// The stake list and the calculator are shown maximised: they and the calculator's own pages are
+// spread over the screen above the instrument status bar.
+TEST(AlignScreensLayout, MaximisedScreensAndPagesUseTheScreen) {
+    using namespace formkit::screen_test;
+    HMODULE module = GetModuleHandle(nullptr);
+    expect_spread_over_the_screen(module, IDD_ALIGN_LIST);
+    expect_spread_over_the_screen(module, IDD_STAKE_CALC);
+    for (UINT page : {IDD_ALIGN_CALC_CENTRE, IDD_ALIGN_CALC_WIDTH, IDD_ALIGN_CALC_FEET})
+        expect_page_spread_over_its_area(module, IDD_STAKE_CALC, IDC_CALC_AREA, page);
 }
 
 } // namespace

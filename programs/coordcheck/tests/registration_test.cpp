@@ -3,6 +3,9 @@
 
 #include "programs/coordcheck/tests/screens_fixture.h"
 
+#include "libs/formkit/tests/full_screen_layout.h"
+#include "platform/kernel/module.h"
+
 #include "common/records/grab_records.h"
 
 #include <array>
@@ -51,7 +54,8 @@ TEST_F(Registration, RangesSkipListedAndIncompletePoints) {
     std::vector<std::vector<std::u16string>> seen;
     const int work = Register([&](HWND d) {
         HWND list = item(d, IDC_CHECK_POINT_LIST);
-        for (const Case& c : {Case{u"5", u"", {u"    5"}}, Case{u"5", u"3", {u"    5"}}, Case{u"", u"9", {}}}) {
+        for (const Case& c :
+             {Case{u"5", u"", {u"    5"}}, Case{u"5", u"3", {u"    5"}}, Case{u"", u"9", {}}}) {
             tap(item(d, IDC_CHECK_REMOVE_ALL));
             AddRange(d, c.from, c.to);
             seen.push_back(Column(list, 0));
@@ -59,8 +63,8 @@ TEST_F(Registration, RangesSkipListedAndIncompletePoints) {
         }
         AddRange(d, u"7", u"");
         AddRange(d, u"1", u"9"); // 7 listed; 4 and 6 incomplete
-        EXPECT_EQ(Column(list, 0), (std::vector<std::u16string>{u"    7", u"    1", u"    2", u"    3", u"    5",
-                                                                 u"    8", u"    9"}));
+        EXPECT_EQ(Column(list, 0), (std::vector<std::u16string>{u"    7", u"    1", u"    2", u"    3",
+                                                                u"    5", u"    8", u"    9"}));
         EXPECT_EQ(cell(list, 3, 1), u"P3              ");
         EXPECT_EQ(cell(list, 3, 2), u"0.000");
         EXPECT_EQ(SelectedRow(list), 6); // the last added
@@ -148,15 +152,16 @@ int CollectionWork(int measure3D) {
     JDbNodeLoc root{}, list{};
     EXPECT_EQ(JDbNode0serch(0, &root, 2, no, u""), 0);
     std::array<uint8_t, 48> header{
-        0x00, 0x00, 0x00, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, // kind 0, station 11, backsight 12
-        0x00, 0x00, 0x00, 0x00,                                                 // reserved
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFC, 0x3F,                         // ih 1.75
+        0x00, 0x00, 0x00, 0x00, 0x0B, 0x00, 0x00, 0x00,
+        0x0C, 0x00, 0x00, 0x00,                         // kind 0, station 11, backsight 12
+        0x00, 0x00, 0x00, 0x00,                         // reserved
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFC, 0x3F, // ih 1.75
     };
     header[24] = static_cast<uint8_t>(measure3D);
     int at = -1;
     EXPECT_EQ(JDbData0add(root.part, root.node, root.slot, &at, 48, header.data()), 0);
     EXPECT_EQ(JDbNode0add(root.part, root.node, root.slot, &list), 0);
-    for (auto [point, th] : {std::pair{22, std::array<uint8_t, 2>{0xF4, 0x3F}},   // 1.25
+    for (auto [point, th] : {std::pair{22, std::array<uint8_t, 2>{0xF4, 0x3F}},    // 1.25
                              std::pair{21, std::array<uint8_t, 2>{0x00, 0x40}}}) { // 2.0
         std::array<uint8_t, 48> obs{};
         obs[0] = 1; // stored
@@ -181,7 +186,8 @@ TEST_P(CollectionImport, TakesItsSetUpOnlyWhenUnset) {
         const int work = Register([&](HWND d) {
             next_screen([&](HWND pick) {
                 HWND list = item(pick, IDC_CHECK_POINT_LIST);
-                EXPECT_EQ(Column(list, 0), (std::vector<std::u16string>{u"  " + std::u16string(1, char16_t(u'0' + grab))}));
+                EXPECT_EQ(Column(list, 0),
+                          (std::vector<std::u16string>{u"  " + std::u16string(1, char16_t(u'0' + grab))}));
                 save_screenshot("coordcheck_part_pick");
                 tap_row(list, 0);
                 tap_caption_ok(pick);
@@ -224,6 +230,15 @@ TEST_F(Registration, ImportKeepsASetUpThatNamesAPoint) {
     EXPECT_EQ(w.setup().stationNo, 1);
     EXPECT_EQ(w.setup().instrumentHeight, 1.5);
     (void)grab;
+}
+
+// The check points, the part picker and the results are shown maximised: spread over the screen
+// above the instrument status bar.
+TEST_F(Registration, MaximisedScreensUseTheScreen) {
+    HMODULE module = GetModuleHandle(u"coordcheck");
+    ASSERT_NE(module, nullptr);
+    for (UINT id : {IDD_CHECK_POINTS, IDD_CHECK_PART_PICK, IDD_CHECK_RESULT})
+        formkit::screen_test::expect_spread_over_the_screen(module, id);
 }
 
 } // namespace

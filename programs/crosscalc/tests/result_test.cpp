@@ -11,9 +11,11 @@
 #include "programs/crosscalc/tests/program_fixture.h"
 
 #include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/full_screen_layout.h"
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/constants.h"
 #include "platform/core/utf.h"
+#include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/listbox.h"
 
@@ -71,7 +73,6 @@ bool Shown(HWND screen, int id) {
 
 class CrossResult : public CalcScreenTest {
 protected:
-
     // The record computed from its looked-up input points.
     static Outcome Compute(const CalcRecord& record) {
         MethodView view;
@@ -325,6 +326,12 @@ TEST_F(CrossResult, InNameInputANameAloneTakesItsPointsNumberOrTheNextFree) {
     EXPECT_TRUE(At(50, 4, 3));
     EXPECT_TRUE(At(next, 4, -3));
     EXPECT_EQ(Name(next), u"FRESH");
+}
+
+// The result screen is shown maximised: its rows and its figure are spread over the screen above
+// the instrument status bar.
+TEST(CrossResultLayout, TheResultUsesTheScreen) {
+    expect_spread_over_the_screen(GetModuleHandle(nullptr), IDD_RESULT);
 }
 
 } // namespace

@@ -3,14 +3,17 @@
 // a whole first set into the second, and the refusals on the way. Screenshots are saved.
 
 #include "programs/planeobs/planeobs_resource.h"
+#include "programs/planeobs/sets_resource.h"
 #include "programs/planeobs/tests/program_fixture.h"
 #include "programs/planeobs/tests/stored_records.h"
 #include "programs/planeobs/views_resource.h"
 
 #include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/full_screen_layout.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/resultwin/resultwin.h"
+#include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/combobox.h"
@@ -464,6 +467,17 @@ TEST_F(ProgramScreens, SetEndConditionKeepsTensOfSeconds) {
     // Opened again, the angle reads back to tens of seconds.
     next_screen([&](HWND d) { EXPECT_EQ(text_of(GetDlgItem(d, IDC_SET_END_HA2L)), u"90.3010"); });
     tap(Item(IDC_SET_END));
+}
+
+// The screens shown maximised are laid out across the screen down to the instrument status bar;
+// the work selection, station and observation screens keep the work area's portrait size.
+TEST_F(ProgramScreens, MaximisedScreensUseTheScreen) {
+    HMODULE module = GetModuleHandle(u"planeobs");
+    ASSERT_NE(module, nullptr);
+    for (UINT id :
+         {IDD_SAME_POINT, IDD_CONDITIONS, IDD_SET_END, IDD_ACCURACY_CHECK, IDD_CALC_STATIONS, IDD_AUTO_START,
+          IDD_STATION_SEARCH, IDD_OBS_SEARCH, IDD_ROUTE_INFO, IDD_OVERALL_FIGURE, IDD_PRISM_CONST})
+        expect_spread_over_the_screen(module, id);
 }
 
 } // namespace

@@ -209,6 +209,13 @@ TEST_F(Views, StationSearchSortsBothWaysAndAnswersTheStoredPosition) {
         EXPECT_EQ(Seqs(list), (std::vector<std::u16string>{u"  3", u"  1", u"  2"}));
         tap_row(list, 2);
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_SEARCH_COUNT)), u"  2/  3");
+        // Shown maximised, the list spans the screen and Cancel stands in the bottom-right corner
+        // above the instrument status bar (80 of the 640 pixels).
+        EXPECT_GT(screen_share(list).right, 0.95);
+        const ScreenShare cancel = screen_share(GetDlgItem(d, IDCANCEL));
+        EXPECT_GT(cancel.right, 0.95);
+        EXPECT_GT(cancel.bottom, 0.8);
+        EXPECT_LE(cancel.bottom, 560.0 / 640);
         save_screenshot("planeobs_station_search");
         tap(GetDlgItem(d, IDOK));
     });

@@ -14,11 +14,13 @@
 #include "programs/setobs-common/tests/numbered_beeps.h"
 
 #include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/full_screen_layout.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/mathkit/mathkit.h"
 #include "platform/device/sound.h"
+#include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +198,16 @@ TEST_F(SetObsSamePoints, RunOnTheInstrumentsAngles) {
     formkit::screen_test::next_screen([](HWND d) { SendMessage(d, WM_COMMAND, IDCANCEL, 0); });
     EXPECT_EQ(RunDiscrimination(c, 1, &chosen, quiet), DiscriminationResult::Cancelled);
     EXPECT_EQ(chosen, -1);
+}
+
+// The projection-point screens shown maximised are laid out across the screen down to the
+// instrument status bar.
+TEST(SpurScreensLayout, MaximisedScreensUseTheScreen) {
+    for (UINT id : {IDD_SAME_POINTS, IDD_SPUR_ACCURACY, IDD_POINT_SEARCH})
+        formkit::screen_test::expect_spread_over_the_screen(GetModuleHandle(nullptr), id);
+    // Two rows of settings under the caption's OK: spread across, kept in proportion downwards.
+    formkit::screen_test::expect_spread_over_the_screen(GetModuleHandle(nullptr),
+                                                        IDD_DISCRIMINATION_CONDITIONS, false);
 }
 
 } // namespace

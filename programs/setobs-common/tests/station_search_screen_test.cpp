@@ -115,7 +115,12 @@ TEST_F(SetObsPointSearch, BoundaryPointsShowOnlyTheNormalFace) {
     Fill(352, 3, 0);
     int index = 2;
     Seen seen;
-    EXPECT_EQ(Run(&index, &seen, [](HWND d) { SendMessage(d, WM_COMMAND, IDOK, 0); }), IDOK);
+    EXPECT_EQ(Run(&index, &seen,
+                  [](HWND d) {
+                      testkit::save_screenshot("spurobs_point_search");
+                      SendMessage(d, WM_COMMAND, IDOK, 0);
+                  }),
+              IDOK);
     EXPECT_EQ(seen.tabs, 1);
     EXPECT_EQ(seen.count, std::vector<std::u16string>{u"  3"});
     EXPECT_EQ(seen.faceZero, (std::vector<std::u16string>{u"   10", u"   11", u"   12"}));

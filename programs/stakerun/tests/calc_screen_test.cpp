@@ -9,6 +9,8 @@
 #include "programs/stake-common/stake_screens_resource.h"
 
 #include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/full_screen_layout.h"
+#include "platform/kernel/module.h"
 #include "platform/user/commctrl/tab.h"
 
 namespace olza::stakerun {
@@ -213,6 +215,16 @@ TEST_F(CalcScreenTest, NameInputRegistersANewPointByName) {
     EXPECT_EQ(StakeGetCurrent(), 1);
     EXPECT_EQ(StakePointNameText(r.pointNo).rfind(u"KOTEN", 0), 0u);
     EXPECT_EQ(StoredX(r.pointNo), 150.0);
+}
+
+// The calculator is shown maximised: it and its three pages are spread over the screen above the
+// instrument status bar.
+TEST(StakeCalcLayout, TheCalculatorAndItsPagesUseTheScreen) {
+    using namespace formkit::screen_test;
+    HMODULE module = GetModuleHandle(nullptr);
+    expect_spread_over_the_screen(module, IDD_STAKE_CALC);
+    for (UINT page : {IDD_STAKE_CALC_CROSS, IDD_STAKE_CALC_SHIFT, IDD_STAKE_CALC_MID})
+        expect_page_spread_over_its_area(module, IDD_STAKE_CALC, IDC_CALC_AREA, page);
 }
 
 } // namespace

@@ -173,7 +173,7 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
                             "tap 230 43\n"
                             "wait-for-id 1101 10000\n"
                             "tap-id 1097\n"
-                            "tap 77 125\n" // the second entry of the dropped list: 20 m
+                            "tap 77 156\n" // the second entry of the dropped list: 20 m
                             "tap-id 1100\n"
                             "tap-id 1101\ntype 7.5\n"
                             "tap-id 1072\n"
