@@ -6,8 +6,11 @@
 #include "libs/prefstore/jkn_text.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/errors.h"
+#include "platform/files/file_system.h"
 
 #include <new>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -26,6 +29,24 @@ std::u16string backup_path(int type) {
 
 bool write_tree_file(std::u16string_view path, int type) {
     return write_device_file(path, utf16le_bytes(jkn_tree_text(key_path(type))));
+}
+
+// True when the file already holds these bytes and may be replaced. Those bytes were made
+// durable by the write that put them there, so writing them again loses nothing if skipped; it
+// would only flush the disk, at every start. A read-only file is not passed: its write is
+// refused and reported, as for any other bytes.
+bool holds_already(std::u16string_view path, std::string_view bytes) {
+    std::optional<std::string> current = read_device_file(path);
+    if (!current || *current != bytes)
+        return false;
+    std::u16string name(path);
+    const DWORD attributes = GetFileAttributes(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
+bool backup_tree_file(std::u16string_view path, int type) {
+    std::string bytes = utf16le_bytes(jkn_tree_text(key_path(type)));
+    return holds_already(path, bytes) || write_device_file(path, bytes);
 }
 
 // A missing, unreadable or damaged file leaves its type marked changed, so that the next
@@ -51,7 +72,7 @@ int backup(int type) {
         if (type >= 0 ? t != type : !change_flag(t))
             continue;
         // A failed write keeps this type and the ones after it marked for the next try.
-        if (!write_tree_file(backup_path(t), t))
+        if (!backup_tree_file(backup_path(t), t))
             return -1;
         set_change_flag(t, false);
     }

@@ -139,7 +139,8 @@ HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD
             ::fchmod(fd, st.st_mode & 07555);
     }
 
-    auto info = file_info(fd);
+    // The look the open took serves, unless this call made the file.
+    auto info = !created && walked.info ? walked.info : file_info(fd);
     if (!info)
         return fail(win32_error_from_errno(errno));
     if (info->attributes & FILE_ATTRIBUTE_DIRECTORY)

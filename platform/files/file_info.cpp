@@ -75,6 +75,14 @@ std::optional<FileInfo> file_info(int fd) {
     return from_statx(st);
 }
 
+std::optional<FileInfo> plain_file_info(int fd) {
+    struct statx st;
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &st) != 0 ||
+        !(S_ISREG(st.stx_mode) || S_ISDIR(st.stx_mode)))
+        return std::nullopt;
+    return from_statx(st);
+}
+
 std::optional<FileInfo> file_info(int dir, const char* name) {
     struct statx st;
     if (::statx(dir, name, 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)

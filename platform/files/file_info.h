@@ -26,6 +26,8 @@ struct FileInfo {
 // Follows symbolic links; nullopt with errno set.
 std::optional<FileInfo> file_info(const std::filesystem::path& host);
 std::optional<FileInfo> file_info(int fd);
+// file_info(fd) of a regular file or a folder; nullopt for anything else too.
+std::optional<FileInfo> plain_file_info(int fd);
 // The entry name of the open folder dir, following links.
 std::optional<FileInfo> file_info(int dir, const char* name);
 

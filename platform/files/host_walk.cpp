@@ -323,11 +323,15 @@ std::optional<Walked> open_host(fs::path host, const WalkOpen* open) {
         return std::nullopt;
     }
     HostFd opened(static_cast<int>(fd));
-    if (is_special(opened.get()))
+    // One look serves both the check and the caller, who would look again at once.
+    std::optional<FileInfo> info = plain_file_info(opened.get());
+    if (!info)
         return std::nullopt; // the walk refuses it with the proper error
     out.exists = true;
-    if (open)
+    if (open) {
         out.fd = std::move(opened); // O_NONBLOCK means nothing to a regular file or a folder
+        out.info = info;
+    }
     return out;
 }
 

@@ -6,6 +6,8 @@
 // hidden files on the way, refuses the path. Opens never block: the final object must be a
 // regular file or a folder.
 
+#include "platform/files/file_info.h"
+
 #include <sys/types.h>
 
 #include <filesystem>
@@ -48,10 +50,11 @@ struct WalkOpen {
 };
 
 struct Walked {
-    std::filesystem::path host; // base / the device names as found (case of existing entries)
-    bool exists = false;        // the final object exists (seen, or opened)
-    HostFd fd;                  // the opened final object, when asked and it opened
-    int error = 0;              // errno of the final open when it failed
+    std::filesystem::path host;   // base / the device names as found (case of existing entries)
+    bool exists = false;          // the final object exists (seen, or opened)
+    HostFd fd;                    // the opened final object, when asked and it opened
+    int error = 0;                // errno of the final open when it failed
+    std::optional<FileInfo> info; // what fd is, when the open already looked (saves a call)
 };
 
 // Walks names under base. nullopt with the last error set when the path is refused

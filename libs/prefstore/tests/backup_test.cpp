@@ -398,6 +398,47 @@ TEST_F(JknBackup, ReadOnlyFilesAreNotReplaced) {
     EXPECT_NE(jknreg(), before);
 }
 
+// A backup the file already holds is not written again: no write and no flush of the disk (the
+// main program backs up at every start). Whatever differs, on either side, is written.
+TEST_F(JknBackup, BytesTheFileHoldsAreNotWrittenAgain) {
+    struct Case {
+        const char* what;
+        int type;         // the argument of BackupJkn
+        int value;        // ZhyKeta set before it; the same value marks the type changed too
+        std::string file; // put in the file before, when not empty
+        bool written;
+    };
+    first_start();
+    const std::string unchanged = jknreg();
+    const int value = GetIntJkn(u"ZhyKeta");
+    std::string edited = unchanged;
+    edited[edited.size() - 2] = ' ';
+    const Case cases[] = {
+        {"the same value, its type marked", -1, value, "", false},
+        {"written whatever its flag", 2, value, "", false},
+        {"a new value", -1, value + 1, "", true},
+        {"the value back", -1, value, "", true},
+        {"the file changed by another", 2, value, edited, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetIntJkn(u"ZhyKeta", c.value);
+        if (!c.file.empty())
+            write_file(file_of(kSite0, u"JKNREG.JKN"), c.file);
+        file_ops::reset();
+        EXPECT_EQ(BackupJkn(c.type), 0);
+        EXPECT_EQ(file_ops::count(FileOp::write) > 0, c.written);
+        EXPECT_EQ(file_ops::count(FileOp::flush) > 0, c.written);
+        EXPECT_FALSE(change_flag(2));
+        EXPECT_NE(jknreg().find(le(u"&,ZhyKeta,4," + decimal(c.value) + u"\n")), std::string::npos);
+    }
+    EXPECT_EQ(jknreg(), unchanged);
+    // A read-only file refuses its write even of the bytes it holds, as before.
+    ASSERT_TRUE(SetFileAttributes(file_of(kSite0, u"JKNREG.JKN").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(BackupJkn(2), -1);
+    ASSERT_TRUE(SetFileAttributes(file_of(kSite0, u"JKNREG.JKN").c_str(), FILE_ATTRIBUTE_NORMAL));
+}
+
 // A restore is one change of the registry, whatever the file's length, and every line of it is in
 // the registry of the next process.
 TEST_F(JknBackup, RestoreIsOneRegistryWrite) {

@@ -2,6 +2,7 @@
 // it (another case than the folders have) and as stored.
 
 #include "platform/files/file_api.h"
+#include "platform/files/path_cache.h"
 #include "platform/testkit/device_test.h"
 
 #include <benchmark/benchmark.h>
@@ -14,16 +15,30 @@ namespace {
 
 using olza::testkit::TempDevice;
 
-void open_existing(benchmark::State& state, const char16_t* name) {
+HANDLE open_for_reading(const char16_t* name) {
+    return CreateFile(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+void open_existing(benchmark::State& state, const char16_t* name, bool as_stored) {
     TempDevice device;
     auto folder = device.root() / "Disk" / "OlzaData" / "00" / "MAN";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "ZDAT.DAT") << "x";
-    // Folder listings are kept only once their folders have settled.
+    // The device's first open makes its program folder: opened once before the folders settle.
+    if (HANDLE h = open_for_reading(name); h != INVALID_HANDLE_VALUE)
+        CloseHandle(h);
+    // Paths in another case are kept only once their folders have settled.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const unsigned kept = olza::files_detail::paths_kept();
+    if (HANDLE h = open_for_reading(name); h != INVALID_HANDLE_VALUE)
+        CloseHandle(h);
+    if (!as_stored && olza::files_detail::paths_kept() == kept) {
+        state.SkipWithError("the path in another case was not kept: every open would walk");
+        return;
+    }
     for (auto _ : state) {
-        HANDLE h = CreateFile(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = open_for_reading(name);
         if (h == INVALID_HANDLE_VALUE) {
             state.SkipWithError("the file did not open");
             break;
@@ -33,12 +48,12 @@ void open_existing(benchmark::State& state, const char16_t* name) {
 }
 
 void BM_OpenFourFoldersDeep(benchmark::State& state) {
-    open_existing(state, u"\\Disk\\OlzaData\\00\\MAN\\ZDAT.DAT");
+    open_existing(state, u"\\Disk\\OlzaData\\00\\MAN\\ZDAT.DAT", true);
 }
 BENCHMARK(BM_OpenFourFoldersDeep)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenFourFoldersDeepInAnotherCase(benchmark::State& state) {
-    open_existing(state, u"\\disk\\olzadata\\00\\man\\zdat.dat");
+    open_existing(state, u"\\disk\\olzadata\\00\\man\\zdat.dat", false);
 }
 BENCHMARK(BM_OpenFourFoldersDeepInAnotherCase)->Unit(benchmark::kMicrosecond);
 
