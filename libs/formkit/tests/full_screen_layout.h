@@ -71,8 +71,9 @@ inline void expect_spread_over_the_screen(HMODULE module, UINT id, bool reaches_
     const ControlExtent e = control_extent(*t, kMaximisedWidth);
     expect_ends_above(*t, kAboveStatusBar);
     EXPECT_GE(e.right, kMaximisedWidth * 95 / 100) << "controls reach across the screen";
-    if (reaches_down)
+    if (reaches_down) {
         EXPECT_GE(e.bottom, kAboveStatusBar * 85 / 100) << "controls reach down to the status bar";
+    }
 }
 
 // A page placed over the area control `area` of a spread screen is spread over that area.
