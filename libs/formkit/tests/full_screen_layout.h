@@ -49,15 +49,21 @@ inline ControlExtent control_extent(const DialogTemplate& t, int width) {
     return e;
 }
 
-// Fills the screen: one control reaches the right ninth, one the lower third.
-inline void expect_fills_the_screen(const DialogTemplate& t) {
-    SCOPED_TRACE(to_utf8(t.caption));
+// The template is the maximised client area, its controls end above the status bar and reach
+// across to `min_right` and down to `min_bottom` units.
+inline void expect_maximised_and_spread(const DialogTemplate& t, int min_right, int min_bottom) {
     EXPECT_EQ(t.cx, kMaximisedWidth);
     EXPECT_EQ(t.cy, kMaximisedHeight);
     const ControlExtent e = control_extent(t, kMaximisedWidth);
     expect_ends_above(t, kAboveStatusBar);
-    EXPECT_GE(e.right, kMaximisedWidth * 8 / 9);
-    EXPECT_GE(e.bottom, kMaximisedHeight * 2 / 3);
+    EXPECT_GE(e.right, min_right) << "controls reach across the screen";
+    EXPECT_GE(e.bottom, min_bottom) << "controls reach down the screen";
+}
+
+// Fills the screen: one control reaches the right ninth, one the lower third.
+inline void expect_fills_the_screen(const DialogTemplate& t) {
+    SCOPED_TRACE(to_utf8(t.caption));
+    expect_maximised_and_spread(t, kMaximisedWidth * 8 / 9, kMaximisedHeight * 2 / 3);
 }
 
 // Spread over the screen by rows: the controls reach across it and, unless the template keeps
@@ -66,14 +72,8 @@ inline void expect_spread_over_the_screen(HMODULE module, UINT id, bool reaches_
     SCOPED_TRACE(testing::Message() << "template " << id);
     const DialogTemplate* t = find_dialog_template(module, id);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->cx, kMaximisedWidth);
-    EXPECT_EQ(t->cy, kMaximisedHeight);
-    const ControlExtent e = control_extent(*t, kMaximisedWidth);
-    expect_ends_above(*t, kAboveStatusBar);
-    EXPECT_GE(e.right, kMaximisedWidth * 95 / 100) << "controls reach across the screen";
-    if (reaches_down) {
-        EXPECT_GE(e.bottom, kAboveStatusBar * 85 / 100) << "controls reach down to the status bar";
-    }
+    expect_maximised_and_spread(*t, kMaximisedWidth * 95 / 100,
+                                reaches_down ? kAboveStatusBar * 85 / 100 : 0);
 }
 
 // A page placed over the area control `area` of a spread screen is spread over that area.
