@@ -99,7 +99,7 @@ bool rows_inked(const Picture& p, int top, int bottom) {
 // "範囲外", and its OK is refused (a sound) while the compensator is out of range: that picture
 // differs from the reference in under 1 % of its pixels, so the line itself must match before
 // the OK is tapped.
-constexpr int kRangeLineTop = 212, kRangeLineBottom = 238;
+constexpr int kRangeLineTop = 394, kRangeLineBottom = 420;
 
 // Waits for the process to end; its status, nullopt when it had to be killed.
 std::optional<int> wait_end(pid_t pid, std::chrono::milliseconds limit) {
@@ -301,7 +301,7 @@ TEST_F(WindowRun, StartUpScreensThenTheMenuThenAStopSignal) {
     auto level = wait_for_picture(0, kRangeLineTop, kRangeLineBottom);
     ASSERT_TRUE(level) << read_text(output);
     // The level screen's OK, where the headless run tapped it by id.
-    tap(97, 280);
+    tap(159, 514);
     ASSERT_TRUE(wait_for_picture(1)) << read_text(output);
     key("Escape");
     auto menu = wait_for_picture(2);
