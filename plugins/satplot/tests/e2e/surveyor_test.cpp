@@ -11,6 +11,7 @@
 #include "libs/gnsslink/face/gnss_resource.h"
 #include "libs/gnssprefs/gnssprefs.h"
 #include "libs/prefstore/prefstore.h"
+#include "outside/gnsscalc/gnsscalc.h"
 #include "platform/core/format.h"
 #include "programs/gnss-common/tests/receiver_e2e.h"
 
@@ -85,12 +86,10 @@ protected:
             return s != nullptr && IsWindowEnabled(GetDlgItem(s, IDC_GS_START)) != FALSE;
         })) << "the set-up never offered 観測開始";
         testkit::save_screenshot("satplot_e2e_rover_setup");
-        // The button's click as its message: the set-up reaches below the panel's window (left open).
         HWND setup = Visible(u"RTK観測");
         auto seen = std::make_shared<std::vector<std::u16string>>();
         answer_boxes_affirmatively(seen);
-        PostMessage(setup, WM_COMMAND, MAKEWPARAM(IDC_GS_START, BN_CLICKED),
-                    reinterpret_cast<LPARAM>(GetDlgItem(setup, IDC_GS_START)));
+        testkit::tap(GetDlgItem(setup, IDC_GS_START));
         const bool observing = RunUntil([] { return Visible(u"RTK観測(1点目)") != nullptr; });
         testkit::forget_pending_answers();
         for (const std::u16string& b : *seen)
@@ -103,11 +102,7 @@ protected:
             HWND icon = RecordingIcon();
             return icon != nullptr && IsWindowEnabled(icon) != FALSE;
         })) << "no recording icon";
-        // The press delivered to the icon itself: a tap at its place lands on the instrument's
-        // status bar, which lies over the GNSS window here (left open).
-        HWND icon = RecordingIcon();
-        PostMessage(icon, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-        PostMessage(icon, WM_LBUTTONUP, 0, 0);
+        testkit::tap(RecordingIcon());
         const std::u16string caption = format(u"RTK観測(%d点目)", next);
         ASSERT_TRUE(RunUntil([&] { return Visible(caption.c_str()) != nullptr; }))
             << "point " << next - 1 << " was not registered";
@@ -139,6 +134,40 @@ TEST_F(GnssSurveyor, TheRoverObservesWithTheReceiverUp) {
     ASSERT_NO_FATAL_FAILURE(StartRover());
     EXPECT_NE(RecordingIcon(), nullptr);
     testkit::save_screenshot("satplot_e2e_observing");
+}
+
+// The GNSS window's recording icon, tapped while the rover observes with a fix, stores the next GNSS
+// point 5001 as an RTK fixed point (source 21) at the plane coordinates of the receiver's position,
+// with its GNSS row.
+TEST_F(GnssSurveyor, TheRecordingIconStoresTheNextGnssPoint) {
+    ASSERT_TRUE(start_connected());
+    SetIntJkn(u"ZahyoKei", 9);
+    SetGpsPortJkn(2, u"", 0);
+    SetGpsRadio(0, 2);
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
+    ASSERT_NO_FATAL_FAILURE(StartRover());
+    ASSERT_NO_FATAL_FAILURE(Register(2));
+    testkit::save_screenshot("satplot_e2e_registered");
+
+    int32_t id = 0;
+    ASSERT_EQ(MapdbPnt_GetId(5001, &id), 0) << "5001 on the map";
+    MapPntRec p{};
+    ASSERT_EQ(MapdbPnt_Get(id, &p), 0);
+    EXPECT_EQ(p.source, 21);
+    const gnsssim::CollectorScenario receiver;
+    double x = 0, y = 0, h = 0;
+    ASSERT_EQ(gc_GnssToPlane(0, 9, receiver.latitude, receiver.longitude, receiver.height, &x, &y, &h), 0);
+    EXPECT_NEAR(p.x, x, 0.001);
+    EXPECT_NEAR(p.y, y, 0.001);
+    int32_t rows = 0;
+    ASSERT_EQ(MapdbGps_GetCnt(&rows), 0);
+    ASSERT_EQ(rows, 1);
+    GpsRec row{};
+    MapTimeRec at{};
+    ASSERT_EQ(MapdbGps_Get(0, &row, &at), 0);
+    EXPECT_EQ(row.point, 5001);
+    EXPECT_EQ(row.method, 1);
+    EXPECT_EQ(row.fixState, 0);
 }
 
 } // namespace
