@@ -1,29 +1,53 @@
-// The GNSS map plug-in inside the main program against the simulated collector receiver on COM2:
-// 平板観測 → GPS → RTK 移動局観測 and the set-up's 観測開始 once the receiver is up. `Register`
-// (the link's recording icon until the panel asks for the next point) does not register yet.
+// The GNSS map plug-in inside the main program against the simulated collector receiver on COM2,
+// driven by taps as a surveyor drives it: 平板観測 → GPS → RTK観測 → 移動局観測, 観測開始 once the
+// receiver is up, the GNSS window's recording icon storing the next GNSS point at the receiver's
+// plane coordinates, a local system by two points (縮率考慮あり) moving the next one, ＵＮＤＯ, and
+// a run killed while observing taken over at the next start.
 
 #include "plugins/satplot/satplot_resource.h"
 #include "programs/tableobs/tableobs_resource.h"
 
 #include "shell/tests/e2e/kill_restart.h"
 
+#include "common/records/table_records.h"
 #include "libs/geopane/geopane.h"
 #include "libs/gnsslink/face/gnss_resource.h"
 #include "libs/gnssprefs/gnssprefs.h"
 #include "libs/prefstore/prefstore.h"
+#include "libs/tslink/tslink.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/core/format.h"
+#include "platform/device/play_sound.h"
+#include "platform/testkit/menu_ui.h"
+#include "platform/user/commctrl/tab.h"
+#include "platform/user/menu.h"
+#include "platform/user/position.h"
 #include "programs/gnss-common/tests/receiver_e2e.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace olza::satplot {
 namespace {
 
 using gnsscommon::test::RunUntil;
+
+// A millimetre, and the doubles' own rounding beyond it.
+constexpr double kMm = 0.001 + 1e-9;
+
+// The local system set up in the run: reference point 1 at whole metres near the receiver, point 2
+// 100 m north of it; their local coordinates turn the plane by 90° and scale it by 1.5.
+struct Similarity {
+    double x1, y1, lx1 = 1000.0, ly1 = 2000.0;
+    double Lx(double, double y) const { return lx1 - 1.5 * (y - y1); }
+    double Ly(double x, double) const { return ly1 + 1.5 * (x - x1); }
+};
 
 class GnssSurveyor : public shell::test::KillRestartTest {
 protected:
@@ -53,50 +77,111 @@ protected:
         HWND w = testkit::find_window_by_text(caption);
         return w != nullptr && IsWindowVisible(w) ? w : nullptr;
     }
-    // The GNSS window's recording icon (the instrument's status bar reuses its control ids).
-    static HWND RecordingIcon(HWND under = GetDesktopWindow()) {
-        for (HWND w = GetWindow(under, GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
-            if (!IsWindowVisible(w))
+    // The visible screen whose caption starts with `caption` and that holds control `id`.
+    static HWND With(int id, std::u16string_view caption = u"GPS任意座標系設定") {
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+            if (IsWindowVisible(w) && GetDlgItem(w, id) != nullptr &&
+                testkit::text_of(w).starts_with(caption))
+                return w;
+        return nullptr;
+    }
+    static HWND Observing() { return With(IDC_GS_FUNCTIONS, u"RTK観測("); }
+    // The recording icon of the GNSS window, which the GNSS panel holds over the instrument's
+    // status bar (the bar itself reuses the icons' ids).
+    static HWND RecordingIcon() {
+        RECT bar{};
+        GetWindowRect(TSLINKHwnd(), &bar);
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+            RECT r{};
+            GetWindowRect(w, &r);
+            if (!IsWindowVisible(w) || w == TSLINKHwnd() || std::memcmp(&r, &bar, sizeof r) != 0)
                 continue;
-            HWND icon = GetDlgItem(w, IDC_RECORDING_ICON);
-            if (icon != nullptr && GetDlgItem(w, IDC_RECEIVER_ICON) != nullptr &&
-                GetDlgItem(w, IDC_SAT_COUNT_ICON) != nullptr && GetDlgItem(w, IDC_ANTENNA_ICON) != nullptr)
-                return icon;
-            if (HWND inner = RecordingIcon(w))
-                return inner;
+            for (HWND c = GetWindow(w, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+                if (HWND icon = GetDlgItem(c, IDC_RECORDING_ICON);
+                    icon != nullptr && IsWindowVisible(c) && GetDlgItem(c, IDC_ANTENNA_ICON) != nullptr)
+                    return icon;
         }
         return nullptr;
     }
-    // 平板観測 from the program menu, the boxes on the way answered affirmatively.
-    void OpenFromMenu() {
+    // A tap on a caption button: 0 the close button (×), 1 the OK button left of it.
+    static void TapCaption(HWND w, int fromRight) {
+        RECT wr{};
+        GetWindowRect(w, &wr);
+        POINT client{0, 0};
+        ClientToScreen(w, &client);
+        const int frame = client.x - wr.left, caption = client.y - wr.top - frame;
+        testkit::tap_at(wr.right - frame - caption * fromRight - caption / 2, wr.top + frame + caption / 2);
+    }
+    // An item of the host's GPS menu, by its path of texts, as the surveyor taps them.
+    static void ChooseGps(std::vector<std::u16string> path) {
+        testkit::on_next_menu([path](HMENU menu) {
+            for (size_t i = 0; i + 1 < path.size(); ++i) {
+                const std::vector<std::u16string> texts = testkit::menu_texts(menu);
+                const auto at = std::find(texts.begin(), texts.end(), path[i]);
+                if (at == texts.end()) {
+                    testkit::close_menu();
+                    ADD_FAILURE() << "no " << to_utf8(path[i]);
+                    return;
+                }
+                menu = GetSubMenu(menu, static_cast<int>(at - texts.begin()));
+            }
+            testkit::choose_menu_item(menu, path.back());
+        });
+        testkit::tap(testkit::find_control(Main(), IDC_TABLE_GPS));
+    }
+    // Taps `control` with the boxes it opens answered affirmatively; their texts.
+    static std::vector<std::u16string> TapAnswering(HWND control) {
+        auto seen = std::make_shared<std::vector<std::u16string>>();
+        answer_boxes_affirmatively(seen);
+        testkit::tap(control);
+        for (int i = 0; i < 10; ++i)
+            gnsscommon::test::PacedAdvance(50);
+        testkit::forget_pending_answers();
+        return *seen;
+    }
+    // 平板観測 from the program menu; the boxes on the way answered affirmatively and handed back.
+    void OpenFromMenu(std::vector<std::u16string>* boxes) {
         auto seen = std::make_shared<std::vector<std::u16string>>();
         answer_boxes_affirmatively(seen);
         testkit::tap(item(IDC_PRG_BUTTON1));
         const bool up = RunUntil([] { return Main() != nullptr; });
         testkit::forget_pending_answers();
         ASSERT_TRUE(up);
-        for (const std::u16string& b : *seen)
+        *boxes = *seen;
+    }
+    void Open() {
+        ASSERT_TRUE(start_connected());
+        SetIntJkn(u"ZahyoKei", 9);
+        SetGpsPortJkn(2, u"", 0);
+        SetGpsRadio(0, 2);
+        std::vector<std::u16string> boxes;
+        ASSERT_NO_FATAL_FAILURE(OpenFromMenu(&boxes));
+        for (const std::u16string& b : boxes)
             ADD_FAILURE() << to_utf8(b);
     }
-    // The RTK rover's set-up, and 観測開始 once the receiver is up: the panel observing.
-    void StartRover() {
-        PostMessage(Main(), WM_COMMAND, ID_TABLE_GPS_RTK_ROVER, 0);
+    // The RTK rover's set-up from the GPS menu, and 観測開始 once the receiver is up: the panel
+    // observing.
+    static void StartRover() {
+        ChooseGps({u"RTK観測", u"移動局観測"});
         ASSERT_TRUE(RunUntil([] {
             HWND s = Visible(u"RTK観測");
             return s != nullptr && IsWindowEnabled(GetDlgItem(s, IDC_GS_START)) != FALSE;
         })) << "the set-up never offered 観測開始";
         testkit::save_screenshot("satplot_e2e_rover_setup");
-        HWND setup = Visible(u"RTK観測");
-        auto seen = std::make_shared<std::vector<std::u16string>>();
-        answer_boxes_affirmatively(seen);
-        testkit::tap(GetDlgItem(setup, IDC_GS_START));
-        const bool observing = RunUntil([] { return Visible(u"RTK観測(1点目)") != nullptr; });
-        testkit::forget_pending_answers();
-        for (const std::u16string& b : *seen)
+        for (const std::u16string& b : TapAnswering(GetDlgItem(Visible(u"RTK観測"), IDC_GS_START)))
             ADD_FAILURE() << to_utf8(b);
-        ASSERT_TRUE(observing) << Shown();
+        ASSERT_TRUE(RunUntil([] { return Visible(u"RTK観測(1点目)") != nullptr; })) << Shown();
     }
-    // The link's recording icon: the registration runs until the panel asks for point `next`.
+    // The panel's × (back to the set-up), then the set-up's ×: the command ends.
+    static void StopRover() {
+        ASSERT_NE(Observing(), nullptr);
+        TapCaption(Observing(), 0);
+        ASSERT_TRUE(RunUntil([] { return Visible(u"RTK観測") != nullptr; })) << Shown();
+        TapCaption(Visible(u"RTK観測"), 0);
+        ASSERT_TRUE(RunUntil([] { return Visible(u"RTK観測") == nullptr && RecordingIcon() == nullptr; }))
+            << Shown();
+    }
+    // The recording icon tapped: the registration runs until the panel asks for point `next`.
     static void Register(int next) {
         ASSERT_TRUE(RunUntil([] {
             HWND icon = RecordingIcon();
@@ -106,6 +191,48 @@ protected:
         const std::u16string caption = format(u"RTK観測(%d点目)", next);
         ASSERT_TRUE(RunUntil([&] { return Visible(caption.c_str()) != nullptr; }))
             << "point " << next - 1 << " was not registered";
+    }
+    // GPS任意座標系設定: on, 縮率考慮あり, the two reference points entered on their tabs, the caption's
+    // OK, then 設定完了.
+    static void SetLocalSystem(const Similarity& s) {
+        ChooseGps({u"GPS任意座標系設定"});
+        ASSERT_TRUE(RunUntil([] { return With(IDC_GS_TO_POINTS) != nullptr; })) << Shown();
+        HWND choice = With(IDC_GS_TO_POINTS);
+        testkit::tap(GetDlgItem(choice, IDC_GS_LOCAL_ON));
+        testkit::tap(GetDlgItem(choice, IDC_GS_METHOD3));
+        testkit::tap(GetDlgItem(choice, IDC_GS_TO_POINTS));
+        ASSERT_TRUE(RunUntil([] { return With(IDC_GS_TABS) != nullptr; })) << Shown();
+        HWND points = With(IDC_GS_TABS);
+        const auto put = [&](int id, double v) {
+            SetWindowText(GetDlgItem(points, id), format(u"%.3f", v).c_str());
+        };
+        put(IDC_GS_X1, s.x1);
+        put(IDC_GS_Y1, s.y1);
+        put(IDC_GS_LX1, s.lx1);
+        put(IDC_GS_LY1, s.ly1);
+        HWND tabs = GetDlgItem(points, IDC_GS_TABS);
+        RECT second{};
+        SendMessage(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+        MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&second), 2);
+        testkit::tap_at((second.left + second.right) / 2, (second.top + second.bottom) / 2);
+        ASSERT_TRUE(IsWindowVisible(GetDlgItem(points, IDC_GS_X2))) << "the second point's tab";
+        put(IDC_GS_X2, s.x1 + 100.0);
+        put(IDC_GS_Y2, s.y1);
+        put(IDC_GS_LX2, s.lx1);
+        put(IDC_GS_LY2, s.ly1 + 150.0);
+        testkit::save_screenshot("satplot_e2e_local_points");
+        TapCaption(points, 1);
+        ASSERT_TRUE(RunUntil([] { return With(IDC_GS_TO_POINTS) != nullptr; })) << Shown();
+        EXPECT_EQ(testkit::text_of(GetDlgItem(With(IDC_GS_TO_POINTS), IDC_GS_SCALE)), u"1.500000");
+        EXPECT_EQ(testkit::text_of(GetDlgItem(With(IDC_GS_TO_POINTS), IDC_GS_ROTATION)), u" 90-00-00");
+        for (const std::u16string& b : TapAnswering(GetDlgItem(With(IDC_GS_TO_POINTS), IDC_GS_DONE)))
+            ADD_FAILURE() << to_utf8(b);
+        ASSERT_TRUE(RunUntil([] { return With(IDC_GS_TO_POINTS) == nullptr; })) << Shown();
+    }
+    // The panel's function menu, item ＵＮＤＯ, its question answered OK; the question's text.
+    static std::vector<std::u16string> Undo() {
+        testkit::on_next_menu([](HMENU menu) { testkit::choose_menu_item(menu, u"ＵＮＤＯ"); });
+        return TapAnswering(GetDlgItem(Observing(), IDC_GS_FUNCTIONS));
     }
     // The captions of the visible windows, for a failure's message.
     static std::string Shown() {
@@ -120,54 +247,101 @@ protected:
             }
         return out;
     }
+    // The receiver's position in plane coordinates (zone 9, world datum).
+    static std::pair<double, double> ReceiverPlane() {
+        const gnsssim::CollectorScenario receiver;
+        double x = 0, y = 0, h = 0;
+        EXPECT_EQ(gc_GnssToPlane(0, 9, receiver.latitude, receiver.longitude, receiver.height, &x, &y, &h),
+                  0);
+        return {x, y};
+    }
+    static bool OnMap(int32_t number, MapPntRec* p) {
+        int32_t id = 0;
+        return MapdbPnt_GetId(number, &id) == 0 && MapdbPnt_Get(id, p) == 0;
+    }
+    // The map store's GNSS rows: their point numbers in order.
+    static std::vector<int32_t> GnssRows() {
+        std::vector<int32_t> rows;
+        int32_t count = 0;
+        if (MapdbGps_GetCnt(&count) != 0)
+            return rows;
+        for (int32_t i = 0; i < count; ++i) {
+            GpsRec row{};
+            MapTimeRec at{};
+            if (MapdbGps_Get(i, &row, &at) == 0)
+                rows.push_back(row.point);
+        }
+        return rows;
+    }
+    // The GNSS records of the plane-table program's safety log, in order.
+    static std::vector<records::TableGnssObservation> LoggedGnss() {
+        std::vector<records::TableGnssObservation> out;
+        for (const auto& entry : shell::test::read_safety_log(records::kTableProgram))
+            if (!entry.empty() && entry[0] == records::kTableKindGnss) {
+                records::TableGnssObservation r{};
+                std::memcpy(&r, entry.data(), std::min(entry.size(), sizeof r));
+                out.push_back(r);
+            }
+        return out;
+    }
+    static int SafetyRecords() {
+        return static_cast<int>(shell::test::read_safety_log(records::kTableProgram).size());
+    }
+
     gnsscommon::test::ServedReceiver m_receiver;
 };
 
-// The rover observing on the map with the receiver up: the set-up's 観測開始 enabled once the link
-// reads the receiver, the panel's "RTK観測(1点目)" after it.
-TEST_F(GnssSurveyor, TheRoverObservesWithTheReceiverUp) {
-    ASSERT_TRUE(start_connected());
-    SetIntJkn(u"ZahyoKei", 9);
-    SetGpsPortJkn(2, u"", 0);
-    SetGpsRadio(0, 2);
-    ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
+// The recording icon stores 5001 as an RTK fixed point (source 21) at the receiver's plane
+// coordinates, with its GNSS row and its safety record, and sounds the store. With the local system
+// by two points the next one, 5002, has source 22 and the local coordinates; ＵＮＤＯ takes 5002 and
+// its row back and keeps 5001.
+TEST_F(GnssSurveyor, RegistrationsOnTheMapFollowTheReceiver) {
+    ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(StartRover());
-    EXPECT_NE(RecordingIcon(), nullptr);
     testkit::save_screenshot("satplot_e2e_observing");
-}
-
-// The GNSS window's recording icon, tapped while the rover observes with a fix, stores the next GNSS
-// point 5001 as an RTK fixed point (source 21) at the plane coordinates of the receiver's position,
-// with its GNSS row.
-TEST_F(GnssSurveyor, TheRecordingIconStoresTheNextGnssPoint) {
-    ASSERT_TRUE(start_connected());
-    SetIntJkn(u"ZahyoKei", 9);
-    SetGpsPortJkn(2, u"", 0);
-    SetGpsRadio(0, 2);
-    ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
-    ASSERT_NO_FATAL_FAILURE(StartRover());
+    wave_log_clear();
     ASSERT_NO_FATAL_FAILURE(Register(2));
     testkit::save_screenshot("satplot_e2e_registered");
+    const std::vector<WaveSound> waves = wave_log();
+    EXPECT_TRUE(std::any_of(waves.begin(), waves.end(), [](const WaveSound& w) { return w.name == u"#889"; }))
+        << "the instrument's store sound";
 
-    int32_t id = 0;
-    ASSERT_EQ(MapdbPnt_GetId(5001, &id), 0) << "5001 on the map";
+    const auto [x, y] = ReceiverPlane();
     MapPntRec p{};
-    ASSERT_EQ(MapdbPnt_Get(id, &p), 0);
+    ASSERT_TRUE(OnMap(5001, &p));
     EXPECT_EQ(p.source, 21);
-    const gnsssim::CollectorScenario receiver;
-    double x = 0, y = 0, h = 0;
-    ASSERT_EQ(gc_GnssToPlane(0, 9, receiver.latitude, receiver.longitude, receiver.height, &x, &y, &h), 0);
-    EXPECT_NEAR(p.x, x, 0.001);
-    EXPECT_NEAR(p.y, y, 0.001);
-    int32_t rows = 0;
-    ASSERT_EQ(MapdbGps_GetCnt(&rows), 0);
-    ASSERT_EQ(rows, 1);
-    GpsRec row{};
-    MapTimeRec at{};
-    ASSERT_EQ(MapdbGps_Get(0, &row, &at), 0);
-    EXPECT_EQ(row.point, 5001);
-    EXPECT_EQ(row.method, 1);
-    EXPECT_EQ(row.fixState, 0);
+    EXPECT_NEAR(p.x, x, kMm);
+    EXPECT_NEAR(p.y, y, kMm);
+    EXPECT_EQ(GnssRows(), std::vector<int32_t>{5001});
+    std::vector<records::TableGnssObservation> logged = LoggedGnss();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].pointNo, 5001);
+    EXPECT_EQ(logged[0].solution, 1);
+    EXPECT_EQ(logged[0].floatFlag, 0);
+    EXPECT_NEAR(logged[0].latitude, gnsssim::CollectorScenario{}.latitude, 1e-7);
+
+    ASSERT_NO_FATAL_FAILURE(StopRover());
+    const Similarity local{std::round(x), std::round(y)};
+    ASSERT_NO_FATAL_FAILURE(SetLocalSystem(local));
+    ASSERT_NO_FATAL_FAILURE(StartRover());
+    ASSERT_NO_FATAL_FAILURE(Register(2));
+    ASSERT_TRUE(OnMap(5002, &p));
+    EXPECT_EQ(p.source, 22);
+    EXPECT_NEAR(p.x, local.Lx(x, y), kMm);
+    EXPECT_NEAR(p.y, local.Ly(x, y), kMm);
+    EXPECT_EQ(GnssRows(), (std::vector<int32_t>{5001, 5002}));
+    logged = LoggedGnss();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[1].pointNo, 5002);
+
+    const std::vector<std::u16string> asked = Undo();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].starts_with(u"前に記録した点\n(5002:")) << to_utf8(asked[0]);
+    EXPECT_FALSE(OnMap(5002, &p));
+    EXPECT_TRUE(OnMap(5001, &p));
+    EXPECT_EQ(GnssRows(), std::vector<int32_t>{5001});
+    testkit::save_screenshot("satplot_e2e_undone");
+    ASSERT_NO_FATAL_FAILURE(StopRover());
 }
 
 } // namespace
