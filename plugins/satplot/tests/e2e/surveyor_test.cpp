@@ -273,6 +273,18 @@ protected:
         }
         return rows;
     }
+    // The map's points to the millimetre and the GNSS rows, one line each.
+    static std::string Listed() {
+        std::string out;
+        MapdbPnt_Top();
+        int32_t id = 0;
+        MapPntRec p{};
+        while (MapdbPnt_Red(&id, &p) == 0)
+            out += to_utf8(format(u"P %d %.3f %.3f %d\n", p.number, p.x, p.y, p.source));
+        for (int32_t row : GnssRows())
+            out += to_utf8(format(u"G %d\n", row));
+        return out;
+    }
     // The GNSS records of the plane-table program's safety log, in order.
     static std::vector<records::TableGnssObservation> LoggedGnss() {
         std::vector<records::TableGnssObservation> out;
@@ -342,6 +354,45 @@ TEST_F(GnssSurveyor, RegistrationsOnTheMapFollowTheReceiver) {
     EXPECT_EQ(GnssRows(), std::vector<int32_t>{5001});
     testkit::save_screenshot("satplot_e2e_undone");
     ASSERT_NO_FATAL_FAILURE(StopRover());
+}
+
+// The writer half of the next test, in a process of its own on the device root it is given: two
+// registrations, the points and rows printed, then killed while the panel observes.
+TEST_F(GnssSurveyor, DISABLED_WriterKilledWhileObserving) {
+    ASSERT_NO_FATAL_FAILURE(become_writer());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(StartRover());
+    ASSERT_NO_FATAL_FAILURE(Register(2));
+    ASSERT_NO_FATAL_FAILURE(Register(3));
+    say((Listed() + "stored\n").c_str());
+    RunUntil([] { return false; });
+}
+
+// Killed while observing: the safety log holds both registrations in order, and the next start
+// takes the left-over map over with both points and their GNSS rows.
+TEST_F(GnssSurveyor, KilledWhileObservingIsTakenOver) {
+    const std::string said =
+        run_killed_writer("GnssSurveyor.DISABLED_WriterKilledWhileObserving", "stored\n");
+    const size_t mark = said.find("stored\n");
+    ASSERT_NE(mark, std::string::npos) << "the writer stopped before its registrations:\n" << said;
+    const size_t from = said.find("P ");
+    ASSERT_NE(from, std::string::npos) << said;
+    const std::string acknowledged = said.substr(from, mark - from);
+    ASSERT_EQ(std::count(acknowledged.begin(), acknowledged.end(), '\n'), 4) << acknowledged;
+
+    std::vector<int32_t> logged;
+    for (const records::TableGnssObservation& r : LoggedGnss())
+        logged.push_back(r.pointNo);
+    EXPECT_EQ(logged, (std::vector<int32_t>{5001, 5002}));
+
+    ASSERT_TRUE(start_connected());
+    std::vector<std::u16string> boxes;
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu(&boxes));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(formkit::screen_test::without_line_feeds(boxes[0]),
+              u"正常終了できていないため以前のデータが残っています。読み込みますか？");
+    EXPECT_EQ(Listed(), acknowledged);
+    testkit::save_screenshot("satplot_e2e_taken_over");
 }
 
 } // namespace
