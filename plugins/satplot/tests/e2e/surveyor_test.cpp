@@ -12,6 +12,7 @@
 #include "common/records/table_records.h"
 #include "libs/geopane/geopane.h"
 #include "libs/gnsslink/face/gnss_resource.h"
+#include "libs/gnsslink/gnsslink.h"
 #include "libs/gnssprefs/gnssprefs.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -354,6 +356,61 @@ TEST_F(GnssSurveyor, RegistrationsOnTheMapFollowTheReceiver) {
     EXPECT_EQ(GnssRows(), std::vector<int32_t>{5001});
     testkit::save_screenshot("satplot_e2e_undone");
     ASSERT_NO_FATAL_FAILURE(StopRover());
+}
+
+// 基準局設置: a known point typed as plane coordinates near the receiver, 転送, the GNSS window's
+// antenna screen confirmed: the receiver takes the point (its latitude and longitude from
+// gnsscalc, the elevation as height without a geoid), the screen saves it and closes.
+TEST_F(GnssSurveyor, TheBaseSetUpSendsAPointTheReceiverTakes) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ChooseGps({u"RTK観測", u"基準局設置"});
+    ASSERT_TRUE(RunUntil([] {
+        HWND s = Visible(u"RTK基準局設置");
+        return s != nullptr && IsWindowEnabled(GetDlgItem(s, IDC_GS_TRANSFER)) != FALSE;
+    })) << "the base screen never offered 転送";
+    // The receiver's own position, which the sent point is checked against (250 m).
+    ASSERT_TRUE(RunUntil([] {
+        double lat = 0, lon = 0, h = 0;
+        return GpsCommGetPos3(&lat, &lon, &h) == 0 &&
+               std::fabs(lat - gnsssim::CollectorScenario{}.latitude) < 0.01;
+    })) << "no position from the receiver";
+    HWND base = Visible(u"RTK基準局設置");
+    const auto [x, y] = ReceiverPlane();
+    const double bx = std::round(x) + 20.0, by = std::round(y) - 30.0, elevation = 61.25;
+    SetWindowText(GetDlgItem(base, IDC_GS_X), format(u"%.3f", bx).c_str());
+    SetWindowText(GetDlgItem(base, IDC_GS_Y), format(u"%.3f", by).c_str());
+    SetWindowText(GetDlgItem(base, IDC_GS_ELEVATION), format(u"%.3f", elevation).c_str());
+    testkit::save_screenshot("satplot_e2e_base_setup");
+    testkit::tap(GetDlgItem(base, IDC_GS_TRANSFER));
+    ASSERT_TRUE(RunUntil([] { return Visible(u"アンテナ情報") != nullptr; })) << Shown();
+    testkit::save_screenshot("satplot_e2e_base_antenna");
+    // The link asks before it sends and says when the receiver took it; the boxes answered until
+    // the screen closed.
+    auto seen = std::make_shared<std::vector<std::u16string>>();
+    answer_boxes_affirmatively(seen);
+    testkit::tap(GetDlgItem(Visible(u"アンテナ情報"), IDOK));
+    const gnsssim::CollectorResponder& receiver = *m_receiver.sim->responder();
+    const bool taken = RunUntil([&] { return !receiver.base_records().empty(); });
+    const bool closed = RunUntil([] { return Visible(u"RTK基準局設置") == nullptr; });
+    testkit::forget_pending_answers();
+    std::vector<std::u16string> asked;
+    for (const std::u16string& b : *seen)
+        asked.push_back(formkit::screen_test::without_line_feeds(b));
+    EXPECT_EQ(asked, (std::vector<std::u16string>{
+                         u"基準局受信機へ設定データを転送します。よろしいですか？",
+                         u"転送を完了しました。[OK]ボタンを押して、移動局の観測に移って下さい。"}));
+    ASSERT_TRUE(taken) << Shown();
+    ASSERT_TRUE(closed) << "not closed: " << Shown();
+    double lat = 0, lon = 0, ignored = 0;
+    ASSERT_EQ(gc_PlaneToGnss(0, 9, bx, by, elevation, &lat, &lon, &ignored), 0);
+    const std::array<double, 3> sent = receiver.base_records().back();
+    EXPECT_NEAR(sent[0], lat, 1e-9);
+    EXPECT_NEAR(sent[1], lon, 1e-9);
+    EXPECT_NEAR(sent[2], elevation, 0.0005);
+    WCHAR kind[64]{};
+    GetAppJkn(records::kTableProgram, u"HeiRtkBas0", kind);
+    EXPECT_EQ(std::u16string(kind), u"2") << "kept as plane coordinates";
+    testkit::save_screenshot("satplot_e2e_base_sent");
 }
 
 // The writer half of the next test, in a process of its own on the device root it is given: two
