@@ -117,9 +117,7 @@ BOOL TDialog::PreTranslateMessage(MSG* pMsg) {
     return CDialog::PreTranslateMessage(pMsg);
 }
 
-BOOL TDialog::ShowWindow(int nCmdShow) {
-    if (nCmdShow != SW_SHOWNORMAL)
-        return CWnd::ShowWindow(nCmdShow);
+RECT TDialog::WorkArea() {
     RECT area{};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
     if (HWND status_bar = TSLINKHwnd()) {
@@ -129,6 +127,13 @@ BOOL TDialog::ShowWindow(int nCmdShow) {
         if (::GetWindowRect(status_bar, &bar) && bar.top > area.top && bar.top < area.bottom)
             area.bottom = bar.top;
     }
+    return area;
+}
+
+BOOL TDialog::ShowWindow(int nCmdShow) {
+    if (nCmdShow != SW_SHOWNORMAL)
+        return CWnd::ShowWindow(nCmdShow);
+    const RECT area = WorkArea();
     return SetWindowPos(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                         SWP_NOZORDER | SWP_SHOWWINDOW);
 }

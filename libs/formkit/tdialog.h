@@ -45,6 +45,9 @@ public:
     // SW_SHOWNORMAL fills the work area above the instrument status bar; other commands are
     // passed on.
     BOOL ShowWindow(int nCmdShow);
+    // The work area that SW_SHOWNORMAL fills: the screen's work area down to the top of the
+    // instrument status bar.
+    static RECT WorkArea();
     // The suite's message box owned by this dialog; a null caption is the application title.
     int TMessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
 

@@ -2,6 +2,7 @@
 
 #include "plugins/satplot/geodesy_labels.h"
 #include "plugins/satplot/gnss_calls.h"
+#include "plugins/satplot/map_place.h"
 #include "plugins/satplot/plugin_state.h"
 #include "plugins/satplot/point_prompt_dialog.h"
 #include "plugins/satplot/satplot_resource.h"
@@ -43,6 +44,7 @@ KnownPointForm::KnownPointForm(UINT id, CWnd* owner) : TDialog(id, owner) {}
 
 BOOL KnownPointForm::OnInitDialog() {
     TDialog::OnInitDialog();
+    PlaceOverMap(*this);
     m_heightKind = 1;
     SendDlgItemMessage(IDC_GS_INPUT_METHOD, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"平面直角座標"));
     SendDlgItemMessage(IDC_GS_INPUT_METHOD, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"緯度・経度"));

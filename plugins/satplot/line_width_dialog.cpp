@@ -1,5 +1,6 @@
 #include "plugins/satplot/line_width_dialog.h"
 
+#include "plugins/satplot/map_place.h"
 #include "plugins/satplot/plugin_state.h"
 #include "plugins/satplot/satplot_resource.h"
 
@@ -23,6 +24,7 @@ BOOL LineWidthDialog::OnInitDialog() {
     LinkEdit(m_left, IDC_GS_LEFT, 999999999.0, 0.01, 999.99, 2, 3);
     LinkEdit(m_right, IDC_GS_RIGHT, 999999999.0, 0.01, 999.99, 2, 3);
     ModifyStyleEx(0, WS_EX_CAPTIONOKBTN);
+    PlaceOverMap(*this);
     return TRUE;
 }
 

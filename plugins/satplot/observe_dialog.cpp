@@ -3,6 +3,7 @@
 #include "libs/tableprefs/observation_area.h"
 #include "plugins/satplot/coord_routines.h"
 #include "plugins/satplot/gnss_calls.h"
+#include "plugins/satplot/map_place.h"
 #include "plugins/satplot/plugin_state.h"
 #include "plugins/satplot/satplot_resource.h"
 #include "plugins/satplot/setup_dialogs.h"
@@ -45,6 +46,7 @@ GpsObsDialog::GpsObsDialog(CWnd* owner) : TDialog(IDD_GS_OBSERVE, owner) {}
 
 BOOL GpsObsDialog::OnInitDialog() {
     TDialog::OnInitDialog();
+    PlaceOverMap(*this);
     LinkEdit(m_attribute, IDC_GS_KNOWN, 999999999, 0, 9999, 4);
     m_menus.LoadMenu(IDR_GS_MENU);
     return TRUE;

@@ -40,8 +40,10 @@ BOOL GpsPanelDialog::OnInitDialog() {
     if (HWND bar = TSLINKHwnd(); bar != nullptr) {
         RECT r{};
         ::GetWindowRect(bar, &r);
-        SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        // The status bar keeps itself in the topmost band; the panel joins that band to lie over
+        // it, as an owned window lies over its owner's owner on the device.
+        ::SetWindowPos(m_hWnd, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                       SWP_NOACTIVATE);
     }
     return TRUE;
 }

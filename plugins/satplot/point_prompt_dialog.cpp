@@ -1,5 +1,6 @@
 #include "plugins/satplot/point_prompt_dialog.h"
 
+#include "plugins/satplot/map_place.h"
 #include "plugins/satplot/plugin_state.h"
 #include "plugins/satplot/satplot_resource.h"
 
@@ -25,6 +26,12 @@ ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 PointPromptDialog::PointPromptDialog(CWnd* owner) : TDialog(IDD_GS_POINT_PROMPT, owner) {}
+
+BOOL PointPromptDialog::OnInitDialog() {
+    TDialog::OnInitDialog();
+    PlaceOverMap(*this);
+    return TRUE;
+}
 
 void PointPromptDialog::Open(int mode) {
     m_first = 0;

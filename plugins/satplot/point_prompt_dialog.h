@@ -14,6 +14,7 @@ void ClearMapPicks();
 class PointPromptDialog : public TDialog {
 public:
     explicit PointPromptDialog(CWnd* owner);
+    BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override {}
     void OnCancel() override;

@@ -3,6 +3,7 @@
 #include "plugins/satplot/call_control.h"
 #include "plugins/satplot/geodesy_labels.h"
 #include "plugins/satplot/gnss_calls.h"
+#include "plugins/satplot/map_place.h"
 #include "plugins/satplot/plugin_state.h"
 #include "plugins/satplot/satplot_resource.h"
 
@@ -41,6 +42,7 @@ bool SetupDialog::Vrs() const {
 
 BOOL SetupDialog::OnInitDialog() {
     TDialog::OnInitDialog();
+    PlaceOverMap(*this);
     ShowGeodesyLabels(this, m_datum, m_geoid);
     m_menu.LoadMenu(IDR_GS_MENU);
     const int sub = plugin().subCommand;
