@@ -408,6 +408,49 @@ TEST(FastPaths, PolyPolylineSameAsPolylineInTurn) {
         }
 }
 
+// Small ellipses and rounded boxes with random pens, brushes, mix modes and clips: a few sizes
+// drawn again and again in different places (their masks are kept), now and then another size.
+void random_small_shapes(std::mt19937& rng, HDC dc, int w, int h) {
+    HGDIOBJ old = nullptr;
+    const auto pens = random_pens(rng, dc, old);
+    GdiObject<HBRUSH> brushes[] = {
+        GdiObject<HBRUSH>{CreateSolidBrush(static_cast<COLORREF>(rng() & 0xFFFFFF))},
+        GdiObject<HBRUSH>{CreateSolidBrush(static_cast<COLORREF>(rng() & 0xFFFFFF))}};
+    HGDIOBJ old_brush = SelectObject(dc, brushes[0].get());
+    const auto size = [&] { return SIZE{static_cast<LONG>(rng() % 30), static_cast<LONG>(rng() % 30)}; };
+    const SIZE sizes[] = {size(), size(), SIZE{24, 24}};
+    for (int step = 0; step < 40; ++step) {
+        random_change(rng, dc, pens, w, h);
+        if (rng() % 3 == 0)
+            SelectObject(dc, rng() % 4 ? brushes[rng() % 2].get() : GetStockObject(HOLLOW_BRUSH));
+        const SIZE s = rng() % 4 ? sizes[rng() % std::size(sizes)]
+                                 : SIZE{static_cast<LONG>(rng() % 90), static_cast<LONG>(rng() % 90)};
+        const POINT p = rng() % 8 ? POINT{static_cast<LONG>(rng() % (w + 20)) - 10,
+                                          static_cast<LONG>(rng() % (h + 20)) - 10}
+                                  : stroke_point(rng, w, h);
+        RECT box{p.x, p.y, p.x + s.cx, p.y + s.cy};
+        if (rng() % 5 == 0)
+            std::swap(box.left, box.right);
+        if (rng() % 3 == 0)
+            RoundRect(dc, box.left, box.top, box.right, box.bottom, static_cast<int>(rng() % 20),
+                      static_cast<int>(rng() % 20));
+        else
+            Ellipse(dc, box.left, box.top, box.right, box.bottom);
+    }
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old);
+}
+
+TEST(FastPaths, SmallShapesSameThroughTheKeptMasks) {
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        std::string what;
+        const auto general = strokes(seed, false, what, random_small_shapes);
+        const auto fast = strokes(seed, true, what, random_small_shapes);
+        ASSERT_EQ(fast.size(), general.size());
+        ASSERT_EQ(differing(fast, general), 0u) << "seed " << seed << ": " << what;
+    }
+}
+
 TEST(FastPaths, PolyPolylineRefusesAPolylineOfOnePoint) {
     DibCanvas canvas(8, 8);
     const POINT points[] = {{0, 0}, {7, 0}, {7, 7}, {1, 1}};
