@@ -204,6 +204,38 @@ TEST(FastPaths, SamePixelsAsTheGeneralPaths) {
     }
 }
 
+// Whole bitmaps blitted onto bitmaps of the same size (rows without padding go as one run), at
+// small offsets, with any raster operation and clip, between bitmaps of any kind.
+std::vector<COLORREF> whole_copies(uint32_t seed, bool fast, std::string& what) {
+    olza::gdi::set_fast_paths(fast);
+    std::mt19937 rng(seed);
+    const int w = 1 + static_cast<int>(rng() % 60), h = 1 + static_cast<int>(rng() % 40);
+    Target dst(rng, w, h);
+    Target src(rng, w, h);
+    what = dst.kind + " from " + src.kind;
+    GdiObject<HBRUSH> brush{CreateSolidBrush(static_cast<COLORREF>(rng() & 0xFFFFFF))};
+    SelectObject(dst.dc, brush.get());
+    for (int step = 0; step < 4; ++step) {
+        random_clip(rng, dst.dc, w, h);
+        const int dx = rng() % 2 ? 0 : static_cast<int>(rng() % 5) - 2;
+        const int dy = rng() % 2 ? 0 : static_cast<int>(rng() % 5) - 2;
+        const DWORD rop = rng() % 2 ? SRCCOPY : random_rop(rng);
+        BitBlt(dst.dc, dx, dy, w, h, rng() % 4 ? src.dc : dst.dc, 0, 0, rop);
+    }
+    auto out = dst.pixels();
+    olza::gdi::set_fast_paths(true);
+    return out;
+}
+
+TEST(FastPaths, WholeBitmapCopiesSameAsTheGeneralPath) {
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        std::string what;
+        const auto general = whole_copies(seed, false, what);
+        const auto fast = whole_copies(seed, true, what);
+        ASSERT_EQ(differing(fast, general), 0u) << "seed " << seed << ": " << what;
+    }
+}
+
 // Text alone, in many faces and sizes, glyphs overlapping (italics, bold, tight clips).
 std::vector<COLORREF> text(uint32_t seed, bool fast) {
     olza::gdi::set_fast_paths(fast);
