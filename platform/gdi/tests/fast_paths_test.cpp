@@ -120,6 +120,18 @@ size_t differing(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b)
     return n;
 }
 
+// Each seed drawn by the general paths and by the fast ones: the same pixels.
+template <typename Draw>
+void expect_same_both_ways(uint32_t seeds, Draw draw) {
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+        std::string what;
+        const auto general = draw(seed, false, what);
+        const auto fast = draw(seed, true, what);
+        ASSERT_EQ(fast.size(), general.size());
+        ASSERT_EQ(differing(fast, general), 0u) << "seed " << seed << ": " << what;
+    }
+}
+
 // One random drawing sequence; the destination's pixels at the end.
 std::vector<COLORREF> draw(uint32_t seed, bool fast, std::string& what) {
     olza::gdi::set_fast_paths(fast);
@@ -195,13 +207,7 @@ std::vector<COLORREF> draw(uint32_t seed, bool fast, std::string& what) {
 }
 
 TEST(FastPaths, SamePixelsAsTheGeneralPaths) {
-    for (uint32_t seed = 1; seed <= 200; ++seed) {
-        std::string what;
-        const auto general = draw(seed, false, what);
-        const auto fast = draw(seed, true, what);
-        ASSERT_EQ(fast.size(), general.size());
-        ASSERT_EQ(differing(fast, general), 0u) << "seed " << seed << ": " << what;
-    }
+    expect_same_both_ways(200, draw);
 }
 
 // Whole bitmaps blitted onto bitmaps of the same size (rows without padding go as one run), at
@@ -228,12 +234,7 @@ std::vector<COLORREF> whole_copies(uint32_t seed, bool fast, std::string& what) 
 }
 
 TEST(FastPaths, WholeBitmapCopiesSameAsTheGeneralPath) {
-    for (uint32_t seed = 1; seed <= 300; ++seed) {
-        std::string what;
-        const auto general = whole_copies(seed, false, what);
-        const auto fast = whole_copies(seed, true, what);
-        ASSERT_EQ(differing(fast, general), 0u) << "seed " << seed << ": " << what;
-    }
+    expect_same_both_ways(300, whole_copies);
 }
 
 // Text alone, in many faces and sizes, glyphs overlapping (italics, bold, tight clips).
@@ -376,13 +377,9 @@ std::vector<COLORREF> strokes(uint32_t seed, bool fast, std::string& what, Draw 
 }
 
 TEST(FastPaths, StrokesSameAsTheGeneralPath) {
-    for (uint32_t seed = 1; seed <= 300; ++seed) {
-        std::string what;
-        const auto general = strokes(seed, false, what, random_strokes);
-        const auto fast = strokes(seed, true, what, random_strokes);
-        ASSERT_EQ(fast.size(), general.size());
-        ASSERT_EQ(differing(fast, general), 0u) << "seed " << seed << ": " << what;
-    }
+    expect_same_both_ways(300, [](uint32_t seed, bool fast, std::string& what) {
+        return strokes(seed, fast, what, random_strokes);
+    });
 }
 
 // Random groups of separate polylines with random pens, mix modes, background modes and clips,
@@ -474,13 +471,9 @@ void random_small_shapes(std::mt19937& rng, HDC dc, int w, int h) {
 }
 
 TEST(FastPaths, SmallShapesSameThroughTheKeptMasks) {
-    for (uint32_t seed = 1; seed <= 300; ++seed) {
-        std::string what;
-        const auto general = strokes(seed, false, what, random_small_shapes);
-        const auto fast = strokes(seed, true, what, random_small_shapes);
-        ASSERT_EQ(fast.size(), general.size());
-        ASSERT_EQ(differing(fast, general), 0u) << "seed " << seed << ": " << what;
-    }
+    expect_same_both_ways(300, [](uint32_t seed, bool fast, std::string& what) {
+        return strokes(seed, fast, what, random_small_shapes);
+    });
 }
 
 TEST(FastPaths, PolyPolylineRefusesAPolylineOfOnePoint) {
