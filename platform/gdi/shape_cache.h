@@ -19,8 +19,9 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-// Shapes up to this size are kept.
+// Shapes up to this size, and outlines of pens up to this width, are kept.
 constexpr int kMaxCachedShape = 64;
+constexpr int kMaxCachedPen = 8;
 
 // The mask of the shape whose box has its top-left corner at `at` (device coordinates).
 // `draw` makes the mask with the corner at (0, 0) when it is not kept yet.

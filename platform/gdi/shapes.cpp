@@ -68,6 +68,7 @@ BOOL box_shape(HDC dc, int left, int top, int right, int bottom, double ew, doub
     const Pen& pen = *state.pen.object;
     // The bounds of the canvas, moved to the box's corner.
     const RECT shape_box{-pen.width() - 1, -pen.width() - 1, bw + pen.width() + 2, bh + pen.width() + 2};
+    const RECT fill_box{-1, -1, bw + 1, bh + 1};
     // A plain box within cairo's range is the rectangle cairo would fill, without cairo.
     if (square && fast_paths() && within) {
         fill_device_rect(canvas, RECT{r.left + o.x, r.top + o.y, r.right + o.x - 1, r.bottom + o.y - 1});
@@ -78,7 +79,7 @@ BOOL box_shape(HDC dc, int left, int top, int right, int bottom, double ew, doub
                 cached_shape(ShapeKey{bw, bh, ew, eh, 0}, at,
                              [&] {
                                  return fill_mask(
-                                     shape_box,
+                                     fill_box,
                                      [&](cairo_t* cr) { rounded_box(cr, 0, 0, bw - 1.0, bh - 1.0, ew, eh); },
                                      CAIRO_FILL_RULE_WINDING);
                              }),
@@ -101,7 +102,7 @@ BOOL box_shape(HDC dc, int left, int top, int right, int bottom, double ew, doub
     const RECT clip = canvas.clip_box();
     const bool inside = clip.left <= at.x + shape_box.left && clip.top <= at.y + shape_box.top &&
                         clip.right >= at.x + shape_box.right && clip.bottom >= at.y + shape_box.bottom;
-    if (kept && inside && !pen.null() && !pen_dashed(pen)) {
+    if (kept && inside && pen.width() <= kMaxCachedPen && !pen.null() && !pen_dashed(pen)) {
         canvas.apply(cached_shape(ShapeKey{bw, bh, ew, eh, pen.width()}, at,
                                   [&] {
                                       return stroke_mask(shape_box, pen, false, [&](cairo_t* cr) {
