@@ -54,7 +54,7 @@ bool blit(DeviceContext& dst, int x, int y, int w, int h, const Source* src, int
 
     // The source: its rectangle, the mapping, and a private copy when it is the destination.
     int src_left = 0, src_top = 0, aw = 1, ah = 1;
-    std::vector<int> xmap, ymap;
+    bool mirror_x = false, mirror_y = false;
     std::optional<olza::Surface> copy;
     const olza::Surface* spix = nullptr;
     const bool uses_source =
@@ -64,8 +64,8 @@ bool blit(DeviceContext& dst, int x, int y, int w, int h, const Source* src, int
         ah = std::abs(sh);
         src_left = std::min(sx, sx + sw);
         src_top = std::min(sy, sy + sh);
-        xmap = index_map(dw, aw, (w < 0) != (sw < 0));
-        ymap = index_map(dh, ah, (h < 0) != (sh < 0));
+        mirror_x = (w < 0) != (sw < 0);
+        mirror_y = (h < 0) != (sh < 0);
         spix = src->surface;
         if (spix == &canvas.surface()) {
             // Read the source as it was before any pixel of this call is written; what lies
@@ -94,9 +94,10 @@ bool blit(DeviceContext& dst, int x, int y, int w, int h, const Source* src, int
 
     // A blit pixel for pixel, without stretching, mirroring, a mask, a key or a colour
     // conversion: whole rows at once, the source's bounds worked out per clip rectangle.
+    // (A mirrored map of one pixel is no mirror.)
     const bool one_to_one = !opt.mask && !opt.key &&
                             (!uses_source || (src->mono == dst_mono && aw == dw && ah == dh &&
-                                              xmap.front() == 0 && ymap.front() == 0));
+                                              (!mirror_x || aw == 1) && (!mirror_y || ah == 1)));
     if (fast_paths() && one_to_one) {
         for (const RECT& c : canvas.clip().rects()) {
             RECT r = c;
@@ -108,6 +109,13 @@ bool blit(DeviceContext& dst, int x, int y, int w, int h, const Source* src, int
             if (rect_empty(r))
                 continue;
             const int n = r.right - r.left;
+            if (canvas.surface().stride() == n && (!uses_source || spix->stride() == n)) {
+                // Whole rows of surfaces without padding: one run.
+                rop3_row(table, pat,
+                         uses_source ? spix->row(src_top + r.top - dy0) + (src_left + r.left - dx0) : nullptr,
+                         canvas.surface().row(r.top) + r.left, n * (r.bottom - r.top));
+                continue;
+            }
             for (int py = r.top; py < r.bottom; ++py) {
                 uint32_t* row = canvas.surface().row(py) + r.left;
                 const uint32_t* s =
@@ -118,6 +126,11 @@ bool blit(DeviceContext& dst, int x, int y, int w, int h, const Source* src, int
         return true;
     }
 
+    std::vector<int> xmap, ymap;
+    if (uses_source) {
+        xmap = index_map(dw, aw, mirror_x);
+        ymap = index_map(dh, ah, mirror_y);
+    }
     for (const RECT& c : canvas.clip().rects()) {
         for (int py = c.top; py < c.bottom; ++py) {
             uint32_t* row = canvas.surface().row(py);

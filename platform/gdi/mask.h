@@ -17,6 +17,13 @@ public:
     explicit Mask(const RECT& box);
 
     const RECT& box() const { return m_box; }
+    // The same coverage moved by whole pixels.
+    void move_by(int dx, int dy) {
+        m_box.left += dx;
+        m_box.right += dx;
+        m_box.top += dy;
+        m_box.bottom += dy;
+    }
     bool empty() const { return m_a.empty(); }
     int stride() const { return m_stride; }
     uint8_t* data() { return m_a.data(); }

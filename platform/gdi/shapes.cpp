@@ -4,6 +4,7 @@
 #include "platform/gdi/fast_paths.h"
 #include "platform/gdi/gdi_settings.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/shape_cache.h"
 #include "platform/gdi/stroke.h"
 #include "platform/gdi/thin_stroke.h"
 
@@ -57,14 +58,36 @@ BOOL box_shape(HDC dc, int left, int top, int right, int bottom, double ew, doub
     const double l = cairo_safe(r.left + o.x), t = cairo_safe(r.top + o.y);
     const double rr = cairo_safe(r.right + o.x - 1.0), b = cairo_safe(r.bottom + o.y - 1.0);
     const bool square = ew <= 0 && eh <= 0;
+    const bool within =
+        l == r.left + o.x && t == r.top + o.y && rr == r.right + o.x - 1.0 && b == r.bottom + o.y - 1.0;
+    const int bw = r.right - r.left, bh = r.bottom - r.top;
+    // A small rounded shape's masks are kept and moved to where it is drawn.
+    const bool kept = !square && within && fast_paths() && bw <= kMaxCachedShape && bh <= kMaxCachedShape;
+    const POINT at{r.left + o.x, r.top + o.y};
+    const DcState& state = p->state();
+    const Pen& pen = *state.pen.object;
+    // The bounds of the canvas, moved to the box's corner.
+    const RECT shape_box{-pen.width() - 1, -pen.width() - 1, bw + pen.width() + 2, bh + pen.width() + 2};
+    const RECT fill_box{-1, -1, bw + 1, bh + 1};
     // A plain box within cairo's range is the rectangle cairo would fill, without cairo.
-    if (square && fast_paths() && l == r.left + o.x && t == r.top + o.y && rr == r.right + o.x - 1.0 &&
-        b == r.bottom + o.y - 1.0)
+    if (square && fast_paths() && within) {
         fill_device_rect(canvas, RECT{r.left + o.x, r.top + o.y, r.right + o.x - 1, r.bottom + o.y - 1});
-    else
+    } else if (kept) {
+        const Brush& brush = *state.brush.object;
+        if (!brush.null())
+            canvas.apply(
+                cached_shape(ShapeKey{bw, bh, ew, eh, 0}, at,
+                             [&] {
+                                 return fill_mask(
+                                     fill_box,
+                                     [&](cairo_t* cr) { rounded_box(cr, 0, 0, bw - 1.0, bh - 1.0, ew, eh); },
+                                     CAIRO_FILL_RULE_WINDING);
+                             }),
+                canvas.ink(brush.colour()), state.rop2);
+    } else {
         fill_path(
             canvas, [&](cairo_t* cr) { rounded_box(cr, l, t, rr, b, ew, eh); }, CAIRO_FILL_RULE_WINDING);
-    const Pen& pen = *p->state().pen.object;
+    }
     if (square && pen.width() == 1) {
         // A one-pixel outline is a closed polyline over the border pixels, so dashes and the mix
         // mode touch each of them once.
@@ -72,6 +95,21 @@ BOOL box_shape(HDC dc, int left, int top, int right, int bottom, double ew, doub
             {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
         if (r.right > r.left && r.bottom > r.top && !stroke_box_outline(canvas, r))
             stroke_polyline(canvas, outline, true);
+        return TRUE;
+    }
+    // cairo strokes a path cut by the mask's edge a little differently: only outlines wholly
+    // inside the clip's bounds are kept.
+    const RECT clip = canvas.clip_box();
+    const bool inside = clip.left <= at.x + shape_box.left && clip.top <= at.y + shape_box.top &&
+                        clip.right >= at.x + shape_box.right && clip.bottom >= at.y + shape_box.bottom;
+    if (kept && inside && pen.width() <= kMaxCachedPen && !pen.null() && !pen_dashed(pen)) {
+        canvas.apply(cached_shape(ShapeKey{bw, bh, ew, eh, pen.width()}, at,
+                                  [&] {
+                                      return stroke_mask(shape_box, pen, false, [&](cairo_t* cr) {
+                                          rounded_box(cr, 0.5, 0.5, bw - 0.5, bh - 0.5, ew, eh);
+                                      });
+                                  }),
+                     canvas.ink(pen.colour()), state.rop2);
         return TRUE;
     }
     stroke_path(canvas, [&](cairo_t* cr) { rounded_box(cr, l + 0.5, t + 0.5, rr + 0.5, b + 0.5, ew, eh); });

@@ -168,31 +168,35 @@ bool stroke_box_outline(Canvas& canvas, const RECT& box) {
     return true;
 }
 
-void stroke_path(Canvas& canvas, const std::function<void(cairo_t*)>& path) {
-    const DcState& state = canvas.dc().state();
-    const Pen& pen = *state.pen.object;
-    if (pen.null() || canvas.empty())
-        return;
-    const std::span<const int> pattern = dash_pattern(pen.style());
-    auto stroke = [&](Mask& mask, bool dashed) {
+Mask stroke_mask(const RECT& box, const Pen& pen, bool dashed, const std::function<void(cairo_t*)>& path) {
+    Mask mask(box);
+    {
         MaskPainter painter(mask);
         cairo_t* cr = painter.cr();
         cairo_set_line_width(cr, pen.width());
         cairo_set_line_cap(cr, dashed ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         if (dashed) {
+            const std::span<const int> pattern = dash_pattern(pen.style());
             std::vector<double> dashes(pattern.begin(), pattern.end());
             cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
         }
         path(cr);
         cairo_stroke(cr);
-    };
-    Mask on(canvas.clip_box());
-    stroke(on, !pattern.empty());
-    if (!pattern.empty() && state.bk_mode == OPAQUE) {
+    }
+    return mask;
+}
+
+void stroke_path(Canvas& canvas, const std::function<void(cairo_t*)>& path) {
+    const DcState& state = canvas.dc().state();
+    const Pen& pen = *state.pen.object;
+    if (pen.null() || canvas.empty())
+        return;
+    const bool dashed = pen_dashed(pen);
+    Mask on = stroke_mask(canvas.clip_box(), pen, dashed, path);
+    if (dashed && state.bk_mode == OPAQUE) {
         // The gaps: the whole outline less the dashes.
-        Mask gaps(canvas.clip_box());
-        stroke(gaps, false);
+        Mask gaps = stroke_mask(canvas.clip_box(), pen, false, path);
         const RECT& b = gaps.box();
         for (int y = b.top; y < b.bottom; ++y)
             for (int x = b.left; x < b.right; ++x)
@@ -211,12 +215,8 @@ void fill_device_rect(Canvas& canvas, const RECT& device) {
     canvas.fill(device, canvas.ink(brush.colour()), state.rop2);
 }
 
-void fill_path(Canvas& canvas, const std::function<void(cairo_t*)>& path, cairo_fill_rule_t rule) {
-    const DcState& state = canvas.dc().state();
-    const Brush& brush = *state.brush.object;
-    if (brush.null() || canvas.empty())
-        return;
-    Mask mask(canvas.clip_box());
+Mask fill_mask(const RECT& box, const std::function<void(cairo_t*)>& path, cairo_fill_rule_t rule) {
+    Mask mask(box);
     {
         MaskPainter painter(mask);
         cairo_t* cr = painter.cr();
@@ -224,7 +224,15 @@ void fill_path(Canvas& canvas, const std::function<void(cairo_t*)>& path, cairo_
         path(cr);
         cairo_fill(cr);
     }
-    canvas.apply(mask, canvas.ink(brush.colour()), state.rop2);
+    return mask;
+}
+
+void fill_path(Canvas& canvas, const std::function<void(cairo_t*)>& path, cairo_fill_rule_t rule) {
+    const DcState& state = canvas.dc().state();
+    const Brush& brush = *state.brush.object;
+    if (brush.null() || canvas.empty())
+        return;
+    canvas.apply(fill_mask(canvas.clip_box(), path, rule), canvas.ink(brush.colour()), state.rop2);
 }
 
 } // namespace olza::gdi

@@ -34,10 +34,15 @@ void stroke_polyline(Canvas& canvas, std::span<const POINT> points, bool closed)
 // one-pixel pen, as its four sides filled: the pixels and the style position the closed
 // polyline round it gives. False, with nothing done, where that does not apply.
 bool stroke_box_outline(Canvas& canvas, const RECT& box);
+// The pixels a pen's stroke of a cairo path (device coordinates) covers within `box`: all of the
+// outline, or its dashes.
+Mask stroke_mask(const RECT& box, const Pen& pen, bool dashed, const std::function<void(cairo_t*)>& path);
 // Strokes a cairo path (device coordinates) with the DC's pen; for curves.
 void stroke_path(Canvas& canvas, const std::function<void(cairo_t*)>& path);
 // Fills a device rectangle with the DC's brush and mix mode (the pixels cairo gives for it).
 void fill_device_rect(Canvas& canvas, const RECT& device);
+// The pixels a fill of a cairo path (device coordinates) covers within `box`.
+Mask fill_mask(const RECT& box, const std::function<void(cairo_t*)>& path, cairo_fill_rule_t rule);
 // Fills a cairo path (device coordinates) with the DC's brush and mix mode.
 void fill_path(Canvas& canvas, const std::function<void(cairo_t*)>& path, cairo_fill_rule_t rule);
 

@@ -75,7 +75,8 @@ PlotOptions& SavedPlotOptions() {
 SkyPlot::SkyPlot() = default;
 
 SkyPlot::~SkyPlot() {
-    release_memory();
+    m_memory.release();
+    m_background.release();
     if (m_strip != nullptr)
         ImageList_Destroy(m_strip);
     if (m_text_font != nullptr)
@@ -132,21 +133,42 @@ bool SkyPlot::UpdateEntries(const std::vector<SatelliteRecord>& satellites) {
     return m_entries.size() != before;
 }
 
-void SkyPlot::PaintSkyPlot(HDC target) {
-    RECT client;
-    GetClientRect(&client);
-    const int w = client.right - client.left, h = client.bottom - client.top;
-    // The memory bitmap is kept between paints: the refresh comes every few seconds.
-    if (m_memory == nullptr || m_memory_size.cx != w || m_memory_size.cy != h) {
-        release_memory();
-        m_memory = CreateCompatibleDC(target);
-        m_memory_bitmap = CreateCompatibleBitmap(target, w, h);
-        m_memory_old = SelectObject(m_memory, m_memory_bitmap);
-        m_memory_size = {w, h};
-    }
-    HDC dc = m_memory;
-    const COLORREF old_text = GetTextColor(dc), old_back = GetBkColor(dc);
-    const int old_mode = SetBkMode(dc, TRANSPARENT);
+bool SkyPlot::Offscreen::fit(HDC target, int w, int h) {
+    if (dc != nullptr && size.cx == w && size.cy == h)
+        return false;
+    release();
+    dc = CreateCompatibleDC(target);
+    bitmap = CreateCompatibleBitmap(target, w, h);
+    old = SelectObject(dc, bitmap);
+    size = {w, h};
+    return true;
+}
+
+void SkyPlot::Offscreen::release() {
+    if (dc == nullptr)
+        return;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    dc = nullptr;
+}
+
+bool SkyPlot::BackgroundKey::operator==(const BackgroundKey& o) const {
+    const auto same = [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    return size.cx == o.size.cx && size.cy == o.size.cy && plain == o.plain && mask_valid == o.mask_valid &&
+           (!mask_valid || same(mask, o.mask)) && same(plot, o.plot) && centre.x == o.centre.x &&
+           centre.y == o.centre.y && strip == o.strip;
+}
+
+SkyPlot::BackgroundKey SkyPlot::background_key(int w, int h) const {
+    return BackgroundKey{{w, h},        options.plain != 0,         m_mask_valid, m_mask,
+                         m_circle.plot, {m_circle.cx, m_circle.cy}, m_strip};
+}
+
+// The rings, the axes, the mask circle and the north mark: what changes only with the options.
+void SkyPlot::paint_background(HDC dc, const RECT& client) const {
     const bool plain = options.plain != 0;
     const RECT& plot = m_circle.plot;
     {
@@ -190,36 +212,61 @@ void SkyPlot::PaintSkyPlot(HDC target) {
         line(dc, cx, plot.top, cx, plot.bottom);
         line(dc, plot.left, cy, plot.right, cy);
     }
-    if (!m_entries.empty()) {
-        Selected pen(dc, CreatePen(PS_SOLID, 1, RGB(0, 0, 0)), true);
-        Selected brush(dc, GetStockObject(HOLLOW_BRUSH), false);
-        const bool discs = !plain && !options.symbols;
-        Selected font(dc, discs ? m_label_font : m_text_font, false);
-        const COLORREF before = SetTextColor(dc, RGB(255, 255, 255));
-        HBRUSH discs_of[3] = {};
-        if (discs)
-            for (int i = 0; i < 3; ++i)
-                discs_of[i] = CreateSolidBrush(kSystemColours[i]);
-        for (const SatPlotEntry& e : m_entries) {
-            if ((e.system_bit & options.shown_systems) == 0)
-                continue;
-            if (discs) {
-                Selected fill(dc, discs_of[e.colour], false);
-                Ellipse(dc, e.hit.left, e.hit.top, e.hit.right, e.hit.bottom);
-            } else {
-                SetTextColor(dc, kSystemColours[e.colour]);
-            }
-            RECT r = e.hit;
-            r.left += 2;
-            const std::u16string& text = options.symbols ? e.mark : e.name;
-            DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r,
-                     DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOCLIP);
+}
+
+void SkyPlot::paint_satellites(HDC dc) const {
+    if (m_entries.empty())
+        return;
+    const bool plain = options.plain != 0;
+    Selected pen(dc, CreatePen(PS_SOLID, 1, RGB(0, 0, 0)), true);
+    Selected brush(dc, GetStockObject(HOLLOW_BRUSH), false);
+    const bool discs = !plain && !options.symbols;
+    Selected font(dc, discs ? m_label_font : m_text_font, false);
+    const COLORREF before = SetTextColor(dc, RGB(255, 255, 255));
+    HBRUSH discs_of[3] = {};
+    if (discs)
+        for (int i = 0; i < 3; ++i)
+            discs_of[i] = CreateSolidBrush(kSystemColours[i]);
+    for (const SatPlotEntry& e : m_entries) {
+        if ((e.system_bit & options.shown_systems) == 0)
+            continue;
+        if (discs) {
+            Selected fill(dc, discs_of[e.colour], false);
+            Ellipse(dc, e.hit.left, e.hit.top, e.hit.right, e.hit.bottom);
+        } else {
+            SetTextColor(dc, kSystemColours[e.colour]);
         }
-        SetTextColor(dc, before);
-        for (HBRUSH brush : discs_of)
-            if (brush != nullptr)
-                DeleteObject(brush);
+        RECT r = e.hit;
+        r.left += 2;
+        const std::u16string& text = options.symbols ? e.mark : e.name;
+        DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r,
+                 DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOCLIP);
     }
+    SetTextColor(dc, before);
+    for (HBRUSH brush : discs_of)
+        if (brush != nullptr)
+            DeleteObject(brush);
+}
+
+void SkyPlot::PaintSkyPlot(HDC target) {
+    RECT client;
+    GetClientRect(&client);
+    const int w = client.right - client.left, h = client.bottom - client.top;
+    // Both bitmaps are kept between paints: the refresh comes every few seconds, and only the
+    // satellites, the sun and the legend over them are drawn each time.
+    m_memory.fit(target, w, h);
+    const BackgroundKey key = background_key(w, h);
+    if (m_background.fit(target, w, h) || !(key == m_background_key)) {
+        const int old_mode = SetBkMode(m_background.dc, TRANSPARENT);
+        paint_background(m_background.dc, client);
+        SetBkMode(m_background.dc, old_mode);
+        m_background_key = key;
+    }
+    HDC dc = m_memory.dc;
+    BitBlt(dc, 0, 0, w, h, m_background.dc, 0, 0, SRCCOPY);
+    const COLORREF old_text = GetTextColor(dc), old_back = GetBkColor(dc);
+    const int old_mode = SetBkMode(dc, TRANSPARENT);
+    paint_satellites(dc);
     {
         Selected pen(dc, CreatePen(PS_SOLID, 1, RGB(255, 0, 0)), true);
         Selected brush(dc, CreateSolidBrush(RGB(255, 0, 0)), true);
@@ -234,15 +281,6 @@ void SkyPlot::PaintSkyPlot(HDC target) {
     SetTextColor(dc, old_text);
     SetBkColor(dc, old_back);
     BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-}
-
-void SkyPlot::release_memory() {
-    if (m_memory == nullptr)
-        return;
-    SelectObject(m_memory, m_memory_old);
-    DeleteObject(m_memory_bitmap);
-    DeleteDC(m_memory);
-    m_memory = nullptr;
 }
 
 void SkyPlot::RepaintNow() {

@@ -55,12 +55,34 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void release_memory();
+    // A bitmap selected into a memory DC, kept between paints.
+    struct Offscreen {
+        HDC dc = nullptr;
+        HBITMAP bitmap = nullptr;
+        HGDIOBJ old = nullptr;
+        SIZE size{};
+        // True when it had to be made again (it was absent or of another size).
+        bool fit(HDC target, int w, int h);
+        void release();
+    };
+    // What the fixed part of the plot (rings, axes, mask circle, north mark) depends on.
+    struct BackgroundKey {
+        SIZE size{};
+        int plain = 0;
+        bool mask_valid = false;
+        RECT mask{};
+        RECT plot{};
+        POINT centre{};
+        HIMAGELIST strip = nullptr;
+        bool operator==(const BackgroundKey&) const;
+    };
+    BackgroundKey background_key(int w, int h) const;
+    void paint_background(HDC dc, const RECT& client) const;
+    void paint_satellites(HDC dc) const;
     CListCtrl* m_list = nullptr;
-    HDC m_memory = nullptr;
-    HBITMAP m_memory_bitmap = nullptr;
-    HGDIOBJ m_memory_old = nullptr;
-    SIZE m_memory_size{};
+    Offscreen m_memory;     // the whole plot, copied to the screen at once
+    Offscreen m_background; // the fixed part, drawn again only when its key changes
+    BackgroundKey m_background_key;
     HIMAGELIST m_strip = nullptr;
     PlotCircle m_circle;
     std::vector<SatPlotEntry> m_entries;

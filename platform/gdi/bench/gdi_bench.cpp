@@ -6,7 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,5 +113,19 @@ void BM_ScreenCopy(benchmark::State& state) {
     SelectObject(page, old);
 }
 BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
+
+// What the memory allows: a bare memcpy of the same 1.2 MB between two buffers, the floor under
+// BM_ScreenCopy (which also clears each pixel's unused byte).
+void BM_MemcpyReference(benchmark::State& state) {
+    std::vector<uint32_t> from(static_cast<size_t>(kWidth) * kHeight, 0x00E6FFE6u), to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    if (to[kWidth / 2] != from[kWidth / 2])
+        state.SkipWithError("the copy did not arrive");
+}
+BENCHMARK(BM_MemcpyReference)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -120,6 +120,18 @@ size_t differing(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b)
     return n;
 }
 
+// Each seed drawn by the general paths and by the fast ones: the same pixels.
+template <typename Draw>
+void expect_same_both_ways(uint32_t seeds, Draw draw) {
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+        std::string what;
+        const auto general = draw(seed, false, what);
+        const auto fast = draw(seed, true, what);
+        ASSERT_EQ(fast.size(), general.size());
+        ASSERT_EQ(differing(fast, general), 0u) << "seed " << seed << ": " << what;
+    }
+}
+
 // One random drawing sequence; the destination's pixels at the end.
 std::vector<COLORREF> draw(uint32_t seed, bool fast, std::string& what) {
     olza::gdi::set_fast_paths(fast);
@@ -195,13 +207,34 @@ std::vector<COLORREF> draw(uint32_t seed, bool fast, std::string& what) {
 }
 
 TEST(FastPaths, SamePixelsAsTheGeneralPaths) {
-    for (uint32_t seed = 1; seed <= 200; ++seed) {
-        std::string what;
-        const auto general = draw(seed, false, what);
-        const auto fast = draw(seed, true, what);
-        ASSERT_EQ(fast.size(), general.size());
-        ASSERT_EQ(differing(fast, general), 0u) << "seed " << seed << ": " << what;
+    expect_same_both_ways(200, draw);
+}
+
+// Whole bitmaps blitted onto bitmaps of the same size (rows without padding go as one run), at
+// small offsets, with any raster operation and clip, between bitmaps of any kind.
+std::vector<COLORREF> whole_copies(uint32_t seed, bool fast, std::string& what) {
+    olza::gdi::set_fast_paths(fast);
+    std::mt19937 rng(seed);
+    const int w = 1 + static_cast<int>(rng() % 60), h = 1 + static_cast<int>(rng() % 40);
+    Target dst(rng, w, h);
+    Target src(rng, w, h);
+    what = dst.kind + " from " + src.kind;
+    GdiObject<HBRUSH> brush{CreateSolidBrush(static_cast<COLORREF>(rng() & 0xFFFFFF))};
+    SelectObject(dst.dc, brush.get());
+    for (int step = 0; step < 4; ++step) {
+        random_clip(rng, dst.dc, w, h);
+        const int dx = rng() % 2 ? 0 : static_cast<int>(rng() % 5) - 2;
+        const int dy = rng() % 2 ? 0 : static_cast<int>(rng() % 5) - 2;
+        const DWORD rop = rng() % 2 ? SRCCOPY : random_rop(rng);
+        BitBlt(dst.dc, dx, dy, w, h, rng() % 4 ? src.dc : dst.dc, 0, 0, rop);
     }
+    auto out = dst.pixels();
+    olza::gdi::set_fast_paths(true);
+    return out;
+}
+
+TEST(FastPaths, WholeBitmapCopiesSameAsTheGeneralPath) {
+    expect_same_both_ways(300, whole_copies);
 }
 
 // Text alone, in many faces and sizes, glyphs overlapping (italics, bold, tight clips).
@@ -344,13 +377,9 @@ std::vector<COLORREF> strokes(uint32_t seed, bool fast, std::string& what, Draw 
 }
 
 TEST(FastPaths, StrokesSameAsTheGeneralPath) {
-    for (uint32_t seed = 1; seed <= 300; ++seed) {
-        std::string what;
-        const auto general = strokes(seed, false, what, random_strokes);
-        const auto fast = strokes(seed, true, what, random_strokes);
-        ASSERT_EQ(fast.size(), general.size());
-        ASSERT_EQ(differing(fast, general), 0u) << "seed " << seed << ": " << what;
-    }
+    expect_same_both_ways(300, [](uint32_t seed, bool fast, std::string& what) {
+        return strokes(seed, fast, what, random_strokes);
+    });
 }
 
 // Random groups of separate polylines with random pens, mix modes, background modes and clips,
@@ -406,6 +435,45 @@ TEST(FastPaths, PolyPolylineSameAsPolylineInTurn) {
             ASSERT_EQ(differing(at_once, one_by_one), 0u)
                 << "seed " << seed << (fast ? " fast: " : " general: ") << what;
         }
+}
+
+// Small ellipses and rounded boxes with random pens, brushes, mix modes and clips: a few sizes
+// drawn again and again in different places (their masks are kept), now and then another size.
+void random_small_shapes(std::mt19937& rng, HDC dc, int w, int h) {
+    HGDIOBJ old = nullptr;
+    const auto pens = random_pens(rng, dc, old);
+    GdiObject<HBRUSH> brushes[] = {
+        GdiObject<HBRUSH>{CreateSolidBrush(static_cast<COLORREF>(rng() & 0xFFFFFF))},
+        GdiObject<HBRUSH>{CreateSolidBrush(static_cast<COLORREF>(rng() & 0xFFFFFF))}};
+    HGDIOBJ old_brush = SelectObject(dc, brushes[0].get());
+    const auto size = [&] { return SIZE{static_cast<LONG>(rng() % 30), static_cast<LONG>(rng() % 30)}; };
+    const SIZE sizes[] = {size(), size(), SIZE{24, 24}};
+    for (int step = 0; step < 40; ++step) {
+        random_change(rng, dc, pens, w, h);
+        if (rng() % 3 == 0)
+            SelectObject(dc, rng() % 4 ? brushes[rng() % 2].get() : GetStockObject(HOLLOW_BRUSH));
+        const SIZE s = rng() % 4 ? sizes[rng() % std::size(sizes)]
+                                 : SIZE{static_cast<LONG>(rng() % 90), static_cast<LONG>(rng() % 90)};
+        const POINT p = rng() % 8 ? POINT{static_cast<LONG>(rng() % (w + 20)) - 10,
+                                          static_cast<LONG>(rng() % (h + 20)) - 10}
+                                  : stroke_point(rng, w, h);
+        RECT box{p.x, p.y, p.x + s.cx, p.y + s.cy};
+        if (rng() % 5 == 0)
+            std::swap(box.left, box.right);
+        if (rng() % 3 == 0)
+            RoundRect(dc, box.left, box.top, box.right, box.bottom, static_cast<int>(rng() % 20),
+                      static_cast<int>(rng() % 20));
+        else
+            Ellipse(dc, box.left, box.top, box.right, box.bottom);
+    }
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old);
+}
+
+TEST(FastPaths, SmallShapesSameThroughTheKeptMasks) {
+    expect_same_both_ways(300, [](uint32_t seed, bool fast, std::string& what) {
+        return strokes(seed, fast, what, random_small_shapes);
+    });
 }
 
 TEST(FastPaths, PolyPolylineRefusesAPolylineOfOnePoint) {

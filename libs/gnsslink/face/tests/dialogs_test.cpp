@@ -3,6 +3,8 @@
 
 #include "libs/gnsslink/face/antenna_dialog.h"
 #include "libs/gnsslink/face/gdi_helpers.h"
+#include "libs/gnsslink/face/sat_dialogs.h"
+#include "libs/gnsslink/face/sky_plot.h"
 #include "libs/gnsslink/face/tests/face_fixture.h"
 
 #include "platform/core/constants.h"
@@ -305,6 +307,80 @@ TEST_F(DialogsTest, PlotSoundsOnceForANewSatelliteAndHidesUncheckedSystems) {
     EXPECT_EQ(SavedPlotOptions().plain, 1);
     EXPECT_EQ(SelectedKey(info.List()), 54);
     save_screenshot("gnsslink_satellite_plot_plain");
+}
+
+// The plot's pixels painted into a 32-bit DIB of its size.
+std::vector<uint32_t> painted(SkyPlot& plot) {
+    RECT client{};
+    plot.GetClientRect(&client);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    plot.PaintSkyPlot(dc);
+    SelectObject(dc, old);
+    const auto* first = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> pixels(first, first + static_cast<size_t>(client.right) * client.bottom);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return pixels;
+}
+
+// The plot keeps its rings, axes and mask circle between paints and draws the satellites over
+// them: after satellites move, the mask circle or the style change, a plot painted many times
+// shows what a plot painted once shows.
+TEST_F(DialogsTest, PlotKeptBackgroundPaintsAsAFreshPlot) {
+    ready();
+    const auto sky = [](int shift) {
+        std::vector<SatelliteRecord> sats;
+        for (int i = 0; i < 12; ++i)
+            sats.push_back(Satellite(i < 9 ? 1 + i : 52 + i, i < 9 ? kGps : kGlonass, i < 9 ? 1 + i : 1 + i,
+                                     (i * 37 + shift * 11) % 360, (i * 13 + shift * 5) % 90));
+        return sats;
+    };
+    const struct {
+        const char* what;
+        int shift, mask, plain;
+        bool symbols;
+        int systems;
+    } states[] = {{"first paint", 0, -1, 0, false, 3},     {"satellites moved", 1, -1, 0, false, 3},
+                  {"mask circle set", 1, 15, 0, false, 3}, {"moved again", 2, 15, 0, false, 3},
+                  {"plain style", 2, 15, 1, false, 3},     {"coloured, symbols", 3, 15, 0, true, 3},
+                  {"another mask", 3, 30, 0, true, 1},     {"discs again", 4, 30, 0, false, 3}};
+    const auto set = [&](SkyPlot& plot, const auto& s) {
+        plot.options.plain = s.plain;
+        plot.options.symbols = s.symbols;
+        plot.options.shown_systems = s.systems;
+        if (s.mask >= 0)
+            plot.SetMaskCircle(s.mask);
+        plot.UpdateEntries(sky(s.shift));
+    };
+    SatInfoDialog kept;
+    ASSERT_TRUE(kept.Create(IDD_SAT_INFO, nullptr));
+    std::vector<uint32_t> before;
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.what);
+        SatInfoDialog fresh;
+        ASSERT_TRUE(fresh.Create(IDD_SAT_INFO, nullptr));
+        set(kept.Plot(), s);
+        set(fresh.Plot(), s);
+        if (kept.Plot().Sun().rays != fresh.Plot().Sun().rays) // the sun moved on in between
+            kept.Plot().UpdateEntries(sky(s.shift));
+        ASSERT_EQ(kept.Plot().Entries().size(), 12u);
+        const std::vector<uint32_t> again = painted(kept.Plot());
+        EXPECT_NE(again, before);
+        EXPECT_EQ(again, painted(fresh.Plot()));
+        before = again;
+        fresh.DestroyWindow();
+    }
+    kept.DestroyWindow();
 }
 
 // The five full-screen dialogs, shown maximised, fill the screen: the template covers the client
