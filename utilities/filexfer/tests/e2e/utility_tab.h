@@ -10,12 +10,15 @@
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
 #include "platform/user/controls/listbox.h"
 #include "shell/resource.h"
 #include "shell/tests/shell_fixture.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace olza::filexfer {
@@ -42,6 +45,22 @@ protected:
         RegSetValueEx(key, u"Def", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&category), sizeof category);
         RegCloseKey(key);
         select_tab(2);
+    }
+    // COM2 is the computer's pseudo-terminal; 9600 bps, 8 bit, no parity, 1 stop bit.
+    void Connect(const std::string& pty) {
+        write_host(root() / "ports.conf", "COM2=" + pty + "\n");
+        SetRsPara(0, 1, 2, 0);
+    }
+    // The run screen's timer, with a little real time after each tick for the computer's thread
+    // to answer; the APA send gives up after 500 ticks without an answer, so it gets more (5 s in
+    // all for one answer). A shot of the run screen when named.
+    static void Pace(HWND run, const char* shot = nullptr, int realMs = 4) {
+        for (int i = 0; i < 60000 && drive::Open(run); ++i) {
+            testkit::advance(20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(realMs));
+            if (shot != nullptr && i == 200)
+                testkit::save_screenshot(shot);
+        }
     }
     // Taps the item's row on the utility page.
     void TapItem(int row) {
