@@ -8,6 +8,8 @@
 
 #include "platform/serial/comm.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string_view>
 
 namespace {
@@ -17,11 +19,26 @@ using olza::seriallink::ParseLineParams;
 struct Port {
     HANDLE handle = INVALID_HANDLE_VALUE;
     DWORD errors = 0; // line errors since the last flush
+    // Bytes already taken from the port and not yet handed out: one read takes what waits, as a
+    // driver's receive queue would, instead of a system call for every byte.
+    uint8_t ahead[256] = {};
+    DWORD aheadAt = 0, aheadEnd = 0;
+    int emptyPolls = 0;                             // since the last read
+    std::chrono::steady_clock::time_point lastRead; // of the port
 };
+
+constexpr int kLookBehindPolls = 8;
+constexpr std::chrono::milliseconds kLookBehindAfter{1};
 
 Port& port() {
     static Port p;
     return p;
+}
+
+// Bytes read ahead belong to the port they came from, and a flush discards them.
+void forget_ahead() {
+    port().aheadAt = port().aheadEnd = 0;
+    port().emptyPolls = 0;
 }
 
 std::u16string_view view(const WCHAR* s) {
@@ -34,7 +51,8 @@ int open_port(const WCHAR* name, const WCHAR* params) {
     if (!line)
         return 1;
     olza::serial_register();
-    HANDLE h = CreateFile(name ? name : u"", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h =
+        CreateFile(name ? name : u"", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return 2;
     DCB dcb{};
@@ -60,14 +78,19 @@ int open_port(const WCHAR* name, const WCHAR* params) {
     PurgeComm(h, PURGE_RXCLEAR | PURGE_TXCLEAR);
     port().handle = h;
     port().errors = 0;
+    forget_ahead();
     return 0;
 }
 
-// Line errors the driver reported since the last look, added to those pending.
-void collect_errors() {
+// Line errors the driver reported since the last look, added to those pending; the bytes
+// waiting at the port when asked for (0 when it does not say).
+DWORD collect_errors(bool waiting = false) {
     DWORD errors = 0;
-    if (port().handle != INVALID_HANDLE_VALUE && ClearCommError(port().handle, &errors, nullptr))
+    COMSTAT stat{};
+    if (port().handle != INVALID_HANDLE_VALUE &&
+        ClearCommError(port().handle, &errors, waiting ? &stat : nullptr))
         port().errors |= errors;
+    return stat.cbInQue;
 }
 
 } // namespace
@@ -89,6 +112,7 @@ void Rs_Close(void) {
     CloseHandle(port().handle);
     port().handle = INVALID_HANDLE_VALUE;
     port().errors = 0;
+    forget_ahead();
 }
 
 int Rs_Send(const void* data, int n) {
@@ -103,11 +127,26 @@ int Rs_Send(const void* data, int n) {
 int Rs_Recv(void* buf, int n) {
     if (port().handle == INVALID_HANDLE_VALUE || buf == nullptr || n < 1)
         return 0;
-    collect_errors();
-    DWORD got = 0;
-    if (!ReadFile(port().handle, buf, 1, &got, nullptr))
-        return 0;
-    return got == 1 ? 1 : 0;
+    Port& p = port();
+    if (p.aheadAt == p.aheadEnd) {
+        // Polled from a timer until nothing waits: asking the queue is much cheaper than a read
+        // that finds nothing, which on a pty also waits for bytes still being handed on. A poll
+        // after a quiet while still reads, so bytes sent before it are not left waiting.
+        const DWORD waiting = collect_errors(true);
+        const auto now = std::chrono::steady_clock::now();
+        if (waiting == 0 && (++p.emptyPolls < kLookBehindPolls || now - p.lastRead < kLookBehindAfter))
+            return 0;
+        p.emptyPolls = 0;
+        p.lastRead = now;
+        DWORD got = 0;
+        p.aheadAt = p.aheadEnd = 0;
+        const DWORD want = waiting == 0 ? sizeof p.ahead : std::min<DWORD>(waiting, sizeof p.ahead);
+        if (!ReadFile(p.handle, p.ahead, want, &got, nullptr) || got == 0)
+            return 0;
+        p.aheadEnd = got;
+    }
+    *static_cast<uint8_t*>(buf) = p.ahead[p.aheadAt++];
+    return 1;
 }
 
 void Rs_Flush(int which) {
@@ -117,6 +156,7 @@ void Rs_Flush(int which) {
     if (which != 0)
         flags |= PURGE_TXCLEAR;
     PurgeComm(port().handle, flags);
+    forget_ahead();
     DWORD ignored = 0;
     ClearCommError(port().handle, &ignored, nullptr);
     port().errors = 0;

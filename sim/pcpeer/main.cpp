@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -80,22 +81,55 @@ std::string read_file(const std::string& path, bool* ok) {
     return text;
 }
 
+// Waits until the collector has taken what was sent: its side's input queue found empty twice
+// in a row, or its port closed; at most `timeout` seconds. A hang-up drops what the collector
+// has not read yet, and a long stream, taken a line per tick, takes it a while.
+void wait_until_taken(int master, const std::string& near, int timeout) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(timeout);
+    for (int empty = 0; empty < 2 && std::chrono::steady_clock::now() < give_up;) {
+        poll(nullptr, 0, 100);
+        pollfd p{master, 0, 0};
+        if (poll(&p, 1, 0) > 0 && (p.revents & POLLHUP))
+            return;
+        int waiting = 0;
+        const int fd = ::open(near.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            if (ioctl(fd, FIONREAD, &waiting) != 0)
+                waiting = 0;
+            ::close(fd);
+        }
+        empty = waiting == 0 ? empty + 1 : 0;
+    }
+}
+
 // Sends the file's lines once the collector has opened its end (a pty reports a hang-up while
 // the other end is closed, and the port drops what came before it opened).
-int send(int master, pcpeer::Protocol protocol, const std::string& lines, std::deque<pcpeer::Fault> faults,
-         int timeout) {
+int send(int master, const std::string& near, pcpeer::Protocol protocol, const std::string& lines,
+         std::deque<pcpeer::Fault> faults, int timeout) {
     const auto made = pcpeer::MakeSender(protocol, lines, [master](const std::string& bytes) {
         if (::write(master, bytes.data(), bytes.size()) < 0)
             std::fprintf(stderr, "olza-pcpeer: write: %s\n", std::strerror(errno));
     });
     pcpeer::Sender& sender = *made;
     sender.script(std::move(faults));
+    // A fresh pty reports no hang-up until its other end has been opened once, so the wait below
+    // would end at once and the first frame be echoed back by the unopened end: that end is
+    // opened here once, raw, and closed again.
+    const int once = ::open(near.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (once >= 0) {
+        termios raw{};
+        tcgetattr(once, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(once, TCSANOW, &raw);
+        ::close(once);
+    }
     auto last = std::chrono::steady_clock::now();
     for (;;) {
         pollfd p{master, POLLIN, 0};
-        poll(&p, 1, 50);
+        poll(&p, 1, 0);
         if (!(p.revents & POLLHUP))
             break;
+        poll(nullptr, 0, 50);
         if (std::chrono::steady_clock::now() - last > std::chrono::seconds(timeout)) {
             std::fprintf(stderr, "olza-pcpeer: the collector's port did not open in %d s\n", timeout);
             return 1;
@@ -123,9 +157,7 @@ int send(int master, pcpeer::Protocol protocol, const std::string& lines, std::d
         std::fprintf(stderr, "olza-pcpeer: %s\n", sender.problem().c_str());
         return 1;
     }
-    // The last bytes reach the collector before the pty closes.
-    tcdrain(master);
-    poll(nullptr, 0, 500);
+    wait_until_taken(master, near, timeout);
     return 0;
 }
 
@@ -187,7 +219,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", name);
     std::fflush(stdout);
     if (sending)
-        return send(master, which, lines, std::move(faults), timeout);
+        return send(master, name, which, lines, std::move(faults), timeout);
     pcpeer::Receiver receiver(which, [master](const std::string& bytes) {
         if (::write(master, bytes.data(), bytes.size()) < 0)
             std::fprintf(stderr, "olza-pcpeer: write: %s\n", std::strerror(errno));
@@ -216,10 +248,7 @@ int main(int argc, char** argv) {
         last = std::chrono::steady_clock::now();
         receiver.on_bytes(std::string(buffer, static_cast<size_t>(n)));
     }
-    // The last reply reaches the collector before the pty closes (a hang-up drops what the
-    // collector's side has not read yet).
-    tcdrain(master);
-    poll(nullptr, 0, 500);
+    wait_until_taken(master, name, timeout);
     if (receiver.failed()) {
         std::fprintf(stderr, "olza-pcpeer: %s\n", receiver.problem().c_str());
         return 1;

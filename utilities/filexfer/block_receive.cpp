@@ -77,7 +77,17 @@ StepResult BlockReceiveRun::Step(std::u16string* state) {
 }
 
 StepResult BlockReceiveRun::Points(std::u16string* state) {
-    *state = format(u"座標ﾃﾞｰﾀ受信中(%d)", m_stored + 1);
+    const StepResult r = PointStep();
+    // Made again only when the count moved: the run is stepped far more often than it stores.
+    if (m_stateFor != m_stored) {
+        m_stateFor = m_stored;
+        m_stateText = format(u"座標ﾃﾞｰﾀ受信中(%d)", m_stored + 1);
+    }
+    *state = m_stateText;
+    return r;
+}
+
+StepResult BlockReceiveRun::PointStep() {
     switch (m_step) {
     case 0:
         m_naks = 0;
@@ -122,8 +132,12 @@ StepResult BlockReceiveRun::Answer() {
     } else if (m_kind != 'A' && m_kind != 'E') {
         reply = kNak;
     }
-    m_step = 0;
-    return SendByte(reply) ? StepResult::kMore : StepResult::kFailed;
+    // The answer and the poll for the next frame go in one write: the computer wakes once per
+    // frame, and the next frame is on its way a tick earlier.
+    const uint8_t answer[] = {reply, kEnq};
+    m_naks = 0;
+    m_step = 1;
+    return m_port.Send(answer, 2) == 2 ? StepResult::kMore : StepResult::kFailed;
 }
 
 } // namespace olza::filexfer

@@ -27,6 +27,7 @@ private:
     void Drain();
     bool SendByte(uint8_t byte);
     StepResult Points(std::u16string* state);
+    StepResult PointStep();
     StepResult Answer();
 
     pointstore::PointListHold m_hold;
@@ -40,6 +41,8 @@ private:
     int m_kind = 0;
     BlockPoint m_point;
     int m_stored = 0;
+    int m_stateFor = -1; // the count m_stateText was made for
+    std::u16string m_stateText;
 };
 
 } // namespace olza::filexfer

@@ -1,5 +1,6 @@
 // The serial transfer library on pty pairs: the far end sees the settings, bytes pass both
-// ways, reads never wait, line errors stay until a flush, the settings screen edits the store.
+// ways (a long stream whole and in order), reads never wait, line errors stay until a flush,
+// the settings screen edits the store.
 
 #include "outside/seriallink/line_params.h"
 #include "outside/seriallink/seriallink.h"
@@ -86,8 +87,12 @@ TEST_F(SerialLink, BytesBothWaysAndReadsNeverWait) {
     ASSERT_EQ(Rs_Open(u"COM2:", u"9600,N,8,1"), 0);
     unsigned char b = 0;
     EXPECT_EQ(Rs_Recv(&b, 1), 0); // nothing there: back at once
-    EXPECT_EQ(Rs_Send("\x01" "AB\x04", 4), 4);
-    EXPECT_EQ(pty.read(4), std::string("\x01" "AB\x04"));
+    EXPECT_EQ(Rs_Send("\x01"
+                      "AB\x04",
+                      4),
+              4);
+    EXPECT_EQ(pty.read(4), std::string("\x01"
+                                       "AB\x04"));
     pty.write("\x15");
     EXPECT_EQ(recv_byte(), 0x15);
     EXPECT_EQ(Rs_Recv(&b, 1), 0);
@@ -124,6 +129,29 @@ TEST_F(SerialLink, FlushDiscardsWhatCame) {
         pty.write("Q");
         EXPECT_EQ(recv_byte(), 'Q');
     }
+}
+
+// The library takes what waits in one read and hands it out a byte at a time: a stream longer
+// than it takes at once comes whole and in order, and what it took from a port is gone with it.
+TEST_F(SerialLink, AStreamComesWholeAndInOrderAndGoesWithItsPort) {
+    ASSERT_EQ(Rs_Open(u"COM2:", u"9600,N,8,1"), 0);
+    std::string sent;
+    for (int i = 0; i < 1500; ++i)
+        sent += static_cast<char>(i * 7 % 256);
+    pty.write(sent);
+    std::string got;
+    for (int b; got.size() < sent.size() && (b = recv_byte()) >= 0;)
+        got += static_cast<char>(b);
+    EXPECT_EQ(got, sent);
+    pty.write("LEFT");
+    ASSERT_EQ(recv_byte(), 'L');
+    Rs_Close();
+    unsigned char b = 0;
+    EXPECT_EQ(Rs_Recv(&b, 1), 0);
+    ASSERT_EQ(Rs_Open(u"COM2:", u"9600,N,8,1"), 0);
+    EXPECT_EQ(Rs_Recv(&b, 1), 0) << "a byte of the closed port";
+    pty.write("N");
+    EXPECT_EQ(recv_byte(), 'N');
 }
 
 TEST_F(SerialLink, LineErrorStaysUntilAFlush) {

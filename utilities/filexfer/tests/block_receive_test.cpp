@@ -64,6 +64,10 @@ TEST_F(BlockReceive, AWholeListIsStoredAndEveryFrameAnswered) {
     EXPECT_EQ(End(run), StepResult::kDone);
     EXPECT_EQ(port.sent,
               (Wire{kAck, kAck, kEnq, kAck, kEnq, kAck, kEnq, kAck, kEnq, kAck, kEnq, kAck, kEnq}));
+    // Each frame's answer and the poll for the next go in one write: the computer wakes once.
+    ASSERT_EQ(port.writes.size(), 8u);
+    for (size_t i = 3; i < port.writes.size(); ++i)
+        EXPECT_EQ(port.writes[i], (Wire{kAck, kEnq})) << i;
     EXPECT_EQ(run.stored(), 3);
     EXPECT_EQ(NameAt(300), u"P1");
     double x = 0, y = 0, z = 0;

@@ -24,6 +24,7 @@ class ScriptedPort : public SerialPort {
 public:
     int Send(const uint8_t* bytes, int count) override {
         sent.insert(sent.end(), bytes, bytes + count);
+        writes.emplace_back(bytes, bytes + count);
         return count;
     }
     bool Receive(uint8_t* byte) override {
@@ -36,6 +37,7 @@ public:
     void Put(const Wire& b) { waiting.insert(waiting.end(), b.begin(), b.end()); }
     std::deque<uint8_t> waiting;
     Wire sent;
+    std::vector<Wire> writes; // each sending by itself
 };
 
 } // namespace olza::filexfer

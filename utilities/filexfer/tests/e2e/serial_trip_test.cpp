@@ -13,32 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 namespace olza::filexfer {
 namespace {
 
 using pcpeer::Protocol;
 
-class SerialTrip : public UtilityTab {
-protected:
-    void Connect(const std::string& pty) {
-        write_host(root() / "ports.conf", "COM2=" + pty + "\n");
-        SetRsPara(0, 1, 2, 0); // 9600 bps, 8 bit, none, 1 stop bit
-    }
-    // The run screen's timer, with a little real time after each tick for the computer's thread
-    // to answer; the APA send gives up after 500 ticks without an answer, so it gets more (5 s in
-    // all for one answer). A shot of the run screen when named.
-    static void Pace(HWND run, const char* shot = nullptr, int realMs = 4) {
-        for (int i = 0; i < 60000 && drive::Open(run); ++i) {
-            testkit::advance(20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(realMs));
-            if (shot != nullptr && i == 200)
-                testkit::save_screenshot(shot);
-        }
-    }
-};
+using SerialTrip = UtilityTab;
 
 TEST_F(SerialTrip, ThreeHundredPointsThroughTheComputerInEachFormat) {
     std::vector<KeptPoint> kept = KeptPoints(1000, 3, 299);

@@ -4,17 +4,21 @@
 
 #include "utilities/filexfer/filexfer_resource.h"
 #include "utilities/filexfer/tests/drive.h"
+#include "utilities/filexfer/tests/e2e/kept_points.h"
 #include "utilities/filexfer/tests/points.h"
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
 #include "platform/user/controls/listbox.h"
 #include "shell/resource.h"
 #include "shell/tests/shell_fixture.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace olza::filexfer {
@@ -42,6 +46,22 @@ protected:
         RegCloseKey(key);
         select_tab(2);
     }
+    // COM2 is the computer's pseudo-terminal; 9600 bps, 8 bit, no parity, 1 stop bit.
+    void Connect(const std::string& pty) {
+        write_host(root() / "ports.conf", "COM2=" + pty + "\n");
+        SetRsPara(0, 1, 2, 0);
+    }
+    // The run screen's timer, with a little real time after each tick for the computer's thread
+    // to answer; the APA send gives up after 500 ticks without an answer, so it gets more (5 s in
+    // all for one answer). A shot of the run screen when named.
+    static void Pace(HWND run, const char* shot = nullptr, int realMs = 4) {
+        for (int i = 0; i < 60000 && drive::Open(run); ++i) {
+            testkit::advance(20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(realMs));
+            if (shot != nullptr && i == 200)
+                testkit::save_screenshot(shot);
+        }
+    }
     // Taps the item's row on the utility page.
     void TapItem(int row) {
         HWND items = item(IDC_UTL_ITEMS);
@@ -51,16 +71,6 @@ protected:
         ClientToScreen(items, &pt);
         testkit::tap_at(pt.x, pt.y);
     }
-    // The list holds exactly these points.
-    static void Fill(const std::vector<KeptPoint>& kept) {
-        JZaReset();
-        for (const KeptPoint& k : kept) {
-            const int r = JZaAppendNoName(k.no, k.name.c_str());
-            JZaPutXY(r, k.x, k.y);
-            if (k.hasZ)
-                JZaPutZ(r, k.z);
-        }
-    }
     // "座標領域初期化", confirmed.
     void Wipe() {
         answer_box(IDC_TMB_OC_OK);
@@ -69,29 +79,6 @@ protected:
         TapItem(kResetItem);
         ASSERT_EQ(wiped.text, u"初期化を終了しました。");
         ASSERT_EQ(JZaGetCnt(), 0);
-    }
-    // The first `count` kept points are in the list: under their numbers, or for APA under 1, 2, ...
-    // in order; names, X, Y to 0.1 mm, and the Z in 3D where they had one.
-    static void ExpectBack(const std::vector<KeptPoint>& kept, size_t count, int format, int mode) {
-        ASSERT_EQ(JZaGetCnt(), static_cast<int>(count)) << format << mode;
-        for (size_t i = 0; i < count; ++i) {
-            const KeptPoint& k = kept[i];
-            const int r = format == kApa ? JZaSearchNo(static_cast<int>(i) + 1) : JZaSearchNo(k.no);
-            ASSERT_GE(r, 0) << format << " " << k.no;
-            WCHAR name[32] = {};
-            JZaGetName(r, name);
-            std::u16string padded = k.name;
-            padded.resize(16, u' ');
-            EXPECT_EQ(std::u16string(name), padded) << format << " " << k.no;
-            double x = 0, y = 0, z = 0;
-            ASSERT_EQ(JZaGetXY(r, &x, &y), 0);
-            EXPECT_NEAR(x, k.x, 1e-4);
-            EXPECT_NEAR(y, k.y, 1e-4);
-            EXPECT_EQ(JZaGetZ(r, &z) == 0, mode == k3D && k.hasZ) << format << " " << k.no;
-            if (mode == k3D && k.hasZ) {
-                EXPECT_NEAR(z, k.z, 1e-4);
-            }
-        }
     }
     // One run on the send or receive screen: a file (the path) or RS-232C (no path), format, mode;
     // the run screen driven by `run`; the boxes answered.
