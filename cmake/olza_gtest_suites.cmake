@@ -6,7 +6,8 @@
 #
 # Set by the include file: OLZA_SUITES_PROGRAM (the test program), OLZA_SUITES_FILE (the tests,
 # made here from the program's listing whenever the program is newer), OLZA_SUITES_LAUNCHER
-# (environment prefix), OLZA_SUITES_DIR (working folder), OLZA_SUITES_PER_CASE, OLZA_SUITES_TIMEOUT,
+# (environment prefix for the listing), OLZA_SUITES_ENVIRONMENT (the tests' environment),
+# OLZA_SUITES_DIR (working folder), OLZA_SUITES_PER_CASE, OLZA_SUITES_TIMEOUT,
 # OLZA_SUITES_SERIAL.
 
 function(_olza_quote result text)
@@ -19,15 +20,17 @@ endfunction()
 
 function(_olza_suite_test out name argument)
     set(command)
-    foreach(word IN LISTS OLZA_SUITES_LAUNCHER ITEMS ${OLZA_SUITES_PROGRAM} ${argument})
+    foreach(word IN ITEMS ${OLZA_SUITES_PROGRAM} ${argument})
         _olza_quote(quoted "${word}")
         string(APPEND command " ${quoted}")
     endforeach()
     _olza_quote(quoted_name "${name}")
     _olza_quote(dir "${OLZA_SUITES_DIR}")
+    # CTest sets the environment itself: no launcher process for each of the thousand runs.
     string(APPEND ${out} "add_test(${quoted_name}${command})\n"
            "set_tests_properties(${quoted_name} PROPERTIES WORKING_DIRECTORY ${dir} "
-           "TIMEOUT ${OLZA_SUITES_TIMEOUT} RUN_SERIAL ${OLZA_SUITES_SERIAL})\n")
+           "TIMEOUT ${OLZA_SUITES_TIMEOUT} RUN_SERIAL ${OLZA_SUITES_SERIAL} "
+           "ENVIRONMENT [==[${OLZA_SUITES_ENVIRONMENT}]==])\n")
     set(${out} "${${out}}" PARENT_SCOPE)
 endfunction()
 
