@@ -24,9 +24,7 @@ namespace {
 
 // CPU time of every thread of the process (the requester, the server's callback thread).
 double process_cpu_ns() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+    return static_cast<double>(std::clock()) * (1e9 / CLOCKS_PER_SEC);
 }
 
 void LibraryRoundTrip(benchmark::State& state) {
