@@ -2,9 +2,12 @@
 
 #include "outside/linkhost/linkhost.h"
 
+#include "platform/kernel/spin_wait.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 
@@ -16,6 +19,11 @@ namespace {
 std::atomic<int> g_pending{0};
 // Until when (steady clock ticks) the callback threads run nothing, for tests.
 std::atomic<std::chrono::steady_clock::rep> g_held_until{0};
+
+// How long the callback thread watches for new work before it sleeps. A caller waiting for a
+// reply sends its next request within a few microseconds of being answered; the thread is then
+// still awake for it, and the post needs no wake.
+constexpr std::chrono::microseconds k_idle_spin{20};
 
 void wait_while_held() {
     const std::chrono::steady_clock::time_point until{
@@ -41,6 +49,8 @@ struct CallbackQueue::State {
     std::condition_variable wake;
     std::condition_variable idle;
     std::deque<std::function<void()>> work;
+    // Counts posts, outside the lock: what the idle thread watches.
+    std::atomic<uint64_t> posted{0};
     bool busy = false;
     bool stop = false;
 };
@@ -51,6 +61,13 @@ CallbackQueue::CallbackQueue() : m_state(std::make_shared<State>()) {
     m_thread = std::thread([state = m_state] {
         std::unique_lock lock(state->lock);
         for (;;) {
+            if (state->work.empty() && !state->stop) {
+                const uint64_t seen = state->posted.load(std::memory_order_relaxed);
+                lock.unlock();
+                olza::spin_until([&] { return state->posted.load(std::memory_order_relaxed) != seen; },
+                                 k_idle_spin);
+                lock.lock();
+            }
             state->wake.wait(lock, [&] { return state->stop || !state->work.empty(); });
             if (state->work.empty())
                 return;
@@ -88,6 +105,8 @@ void CallbackQueue::post(std::function<void()> work) {
         std::lock_guard g(m_state->lock);
         m_state->work.push_back(std::move(work));
     }
+    // After the unlock, so that the watching thread finds the lock free.
+    ++m_state->posted;
     m_state->wake.notify_one();
 }
 

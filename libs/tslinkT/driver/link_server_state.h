@@ -34,6 +34,8 @@ struct LinkServerState {
     uint16_t expected_reply = 0;
     LinkMessage* reply_target = nullptr;
     DWORD reply_thread = 0; // the thread that made the waiting request
+    // Set with the reply event: what the requester watches before it sleeps on the event.
+    std::atomic<bool> reply_arrived{false};
 
     std::unique_ptr<LinkCallback> callback;
 };

@@ -12,15 +12,22 @@
 #include "protocols/tswire/link_status.h"
 #include "protocols/tswire/link_trace.h"
 
+#include "platform/kernel/spin_wait.h"
 #include "platform/kernel/sync.h"
 #include "platform/kernel/thread.h"
 
+#include <chrono>
 #include <mutex>
 #include <unordered_map>
 
 namespace {
 
 constexpr DWORD k_gate_extra_ms = 5500;
+
+// How long a request watches for its reply before it sleeps on the reply event. The link
+// server's thread delivers a reply from an instrument in this process within a few
+// microseconds; sleeping and being woken would cost more than that on each side.
+constexpr std::chrono::microseconds k_reply_spin{20};
 
 // Set while the thread is inside a request (the gate, the exchange, the recovery): a message
 // served meanwhile that asks for another request on the same thread is refused. Such a message
@@ -89,6 +96,7 @@ int32_t ImExchange(uint16_t reply_id, LinkMessage& message) {
         s.reply_target = &message;
         s.reply_thread = GetCurrentThreadId();
         ResetEvent(ImReplyEvent());
+        s.reply_arrived.store(false, std::memory_order_relaxed);
         hr = server->SendFIMessage(1, 2, message.Length(), message.Bytes(), message.Flag(), 3);
     }
     int32_t result = kImSuccess;
@@ -98,6 +106,7 @@ int32_t ImExchange(uint16_t reply_id, LinkMessage& message) {
     } else {
         if (!trace.empty())
             LogLine(trace);
+        olza::spin_until([&] { return s.reply_arrived.load(std::memory_order_acquire); }, k_reply_spin);
         for (;;) {
             const DWORD w = LinkWait({ImLinkLostEvent(), ImReplyEvent()}, ImReplyTimeout());
             if (w == WAIT_OBJECT_0) {
@@ -131,6 +140,7 @@ void ImOnMessage(const LinkMessage& message) {
             s.reply_target->Assign(message.Bytes(), message.Length());
             count_reply(s.reply_thread);
             SetEvent(ImReplyEvent());
+            s.reply_arrived.store(true, std::memory_order_release);
         }
         return;
     }

@@ -1,6 +1,7 @@
 // Request and reply through the link server to the simulated instrument in this process: the
-// path of every command the instrument library sends (the library's request transaction is
-// stood in for by the test client, which waits for its reply the same way).
+// server's share of every command the instrument library sends. The library's request
+// transaction is stood in for by the test client, which watches for its reply and then sleeps
+// as the library does; the whole trip through the library is tslinkT_request_bench.
 
 #include "outside/linkhost/linkhost.h"
 #include "outside/linkhost/local_instrument.h"

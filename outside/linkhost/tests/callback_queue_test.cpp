@@ -81,8 +81,9 @@ TEST(CallbackQueue, WorkLeftAtTheEndIsRunAndCounted) {
 }
 
 // Events and messages reach the caller on the server's one callback thread, in the order they
-// were posted: from several posting threads at once, and one at a time with the thread asleep
-// in between (each post then has to wake it).
+// were posted: from several posting threads at once, and one at a time, each post made either
+// at once (the idle thread still watching for work) or after a pause past its watch (asleep, so
+// the post has to wake it).
 TEST(CallbackQueue, RunsEverythingOnOneThreadInPostingOrder) {
     CallbackQueue queue;
     std::mutex lock;
@@ -105,11 +106,13 @@ TEST(CallbackQueue, RunsEverythingOnOneThreadInPostingOrder) {
         });
     for (auto& t : posters)
         t.join();
-    // One at a time: each waits until the one before has run, so the thread has gone to sleep.
+    // One at a time: each waits until the one before has run.
     for (int i = 0; i < 200; ++i) {
         std::promise<void> done;
         queue.post([&done] { done.set_value(); });
         ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready) << i;
+        if (i % 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         post(k_posters, i);
     }
     queue.drain();

@@ -13,7 +13,9 @@
 
 #include "platform/com/bstr.h"
 #include "platform/core/utf.h"
+#include "platform/kernel/spin_wait.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -118,10 +120,14 @@ public:
         {
             std::lock_guard g(m_lock);
             m_pending = {source, reply_id, false, {}};
+            m_replied = false;
         }
         const HRESULT hr = raw.SendFIMessage(destination, source, m);
         if (hr != S_OK)
             return kImComError;
+        // Watches briefly before sleeping, as the library's request does.
+        olza::spin_until([&] { return m_replied.load(std::memory_order_acquire); },
+                         std::chrono::microseconds(20));
         std::unique_lock lock(m_lock);
         if (!m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_pending.done; }))
             return kImTimedOut;
@@ -263,6 +269,7 @@ private:
                 m.GetMessageId() == m_pending.id && m.GetSubKind() == 0) {
                 m_pending.done = true;
                 m_pending.reply.assign(bytes, bytes + length);
+                m_replied.store(true, std::memory_order_release);
             } else if (fi == 2 && source == 1 && m.GetClass() == kLinkNotice &&
                        m.GetMessageId() == kNoticeAngles) {
                 AngleReport r;
@@ -301,6 +308,7 @@ private:
     std::condition_variable m_changed;
     std::vector<LinkEvent> m_events;
     Pending m_pending;
+    std::atomic<bool> m_replied{false}; // set with m_pending.done, watched outside the lock
     std::deque<AngleReport> m_reports;
     std::string m_serial;
     int m_live_frames = 0;
