@@ -116,13 +116,7 @@ protected:
     // refstation_olza_<name>.
     std::string Run(const std::string& script, const std::string& mark) {
         const std::string failed = shell::test::run_killed_olza(m_device, m_world, script, mark);
-        const auto shots = std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots";
-        std::filesystem::create_directories(shots);
-        for (const auto& e : std::filesystem::directory_iterator(m_device.outside()))
-            if (e.path().extension() == ".png" && e.path().filename() != "last.png")
-                std::filesystem::copy_file(e.path(),
-                                           shots / ("refstation_olza_" + e.path().filename().string()),
-                                           std::filesystem::copy_options::overwrite_existing);
+        shell::test::keep_screenshots(m_device, "refstation_olza_");
         return failed;
     }
 
