@@ -9,6 +9,8 @@
 #include "platform/user/dialog/modal_testing.h"
 #include "platform/user/focus.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
+#include "platform/user/menu_testing.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/testing.h"
@@ -596,6 +598,25 @@ void on_modal_idle(const ModalLoop& loop) {
     }
 }
 
+// A popup menu runs a loop of its own, which is no screen's: the lines go on inside it until a
+// tap or key chose an item or cancelled it, so that a script picks menu items as a surveyor
+// does. A script that ends with the menu open leaves it, as a screen left open is cancelled.
+void on_menu_idle(HMENU menu) {
+    Runner* r = t_runner;
+    if (!r)
+        return;
+    while (!r->finished && menu_tracked() == menu) {
+        if (r->wait) {
+            pump();
+            wait_settled(*r);
+        } else {
+            step(*r);
+        }
+    }
+    if (menu_tracked() == menu)
+        EndMenu();
+}
+
 } // namespace
 
 struct Script::State {
@@ -609,12 +630,15 @@ Script::Script(std::istream& script, const ScriptOptions& options)
     m_state->outer = t_runner;
     t_runner = &m_state->runner;
     modal_set_idle_hook(on_modal_idle);
+    menu_set_idle_hook(on_menu_idle);
 }
 
 Script::~Script() {
     t_runner = m_state->outer;
-    if (!m_state->outer)
+    if (!m_state->outer) {
         modal_set_idle_hook({});
+        menu_set_idle_hook({});
+    }
 }
 
 ScriptResult Script::run() {

@@ -22,7 +22,6 @@ struct MenuAnswer {
 struct MenuAnswers {
     std::mutex lock;
     std::deque<MenuAnswer> queue;
-    bool hooked = false;
 };
 
 MenuAnswers& answers() {
@@ -97,10 +96,8 @@ void on_next_menu(std::function<void(HMENU)> fn) {
     MenuAnswers& a = answers();
     std::lock_guard lk(a.lock);
     a.queue.push_back({std::move(fn), std::this_thread::get_id()});
-    if (!a.hooked) {
-        menu_set_idle_hook(menu_idle);
-        a.hooked = true;
-    }
+    // Hooked every time: a script run in the test process hooks menus too and unhooks them at its end.
+    menu_set_idle_hook(menu_idle);
 }
 
 void clear_menu_handlers() {

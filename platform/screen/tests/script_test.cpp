@@ -14,6 +14,8 @@
 #include "platform/user/dlgtemplate.h"
 #include "platform/user/focus.h"
 #include "platform/user/hotkey.h"
+#include "platform/user/menu.h"
+#include "platform/user/menu_testing.h"
 #include "platform/user/testing.h"
 #include "platform/user/timer.h"
 #include "platform/user/user.h"
@@ -36,6 +38,7 @@ constexpr int kTimed = 102;    // shows "timer" once its 500 ms timer fired
 constexpr int kAsker = 103;    // a tap asks in a box; then shows "answer N"
 constexpr int kTracer = 104;   // shows a stroke: "down X,Y", " moves" once moved, " up X,Y"
 constexpr int kDisabled = 105; // visible, takes no input
+constexpr int kMenu = 106;     // a tap opens a menu (One, Sub > Two, Three); then shows "chose N"
 
 // A control that shows what happened to it: "tapped" after a tap, typed characters appended,
 // "hot" and "key" on two lines on WM_HOTKEY, "timer" on its timer.
@@ -92,6 +95,21 @@ LRESULT CALLBACK tracer_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
     return 0;
 }
 
+LRESULT CALLBACK menu_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg != WM_LBUTTONUP)
+        return DefWindowProc(hwnd, msg, wparam, lparam);
+    HMENU sub = CreatePopupMenu();
+    AppendMenu(sub, MF_STRING, 2, u"Two");
+    AppendMenu(sub, MF_STRING, 3, u"Three");
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 1, u"One");
+    AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), u"Sub");
+    const BOOL chosen = TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, hwnd, nullptr);
+    DestroyMenu(menu);
+    SetWindowText(hwnd, from_utf8("chose " + std::to_string(chosen)).c_str());
+    return 0;
+}
+
 void register_classes() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -109,6 +127,9 @@ void register_classes() {
         RegisterClass(&wc);
         wc.lpfnWndProc = tracer_proc;
         wc.lpszClassName = u"ScriptTracer";
+        RegisterClass(&wc);
+        wc.lpfnWndProc = menu_proc;
+        wc.lpszClassName = u"ScriptMenu";
         RegisterClass(&wc);
     });
 }
@@ -133,6 +154,8 @@ protected:
                        reinterpret_cast<HMENU>(static_cast<intptr_t>(kAsker)), nullptr, nullptr);
         CreateWindowEx(0, u"ScriptTracer", u"", WS_CHILD | WS_VISIBLE, 200, 50, 200, 100, m_panel,
                        reinterpret_cast<HMENU>(static_cast<intptr_t>(kTracer)), nullptr, nullptr);
+        CreateWindowEx(0, u"ScriptMenu", u"", WS_CHILD | WS_VISIBLE, 200, 450, 100, 50, m_panel,
+                       reinterpret_cast<HMENU>(static_cast<intptr_t>(kMenu)), nullptr, nullptr);
         HWND disabled = child(kDisabled, 200, 250, true);
         SetWindowText(disabled, u"off");
         EnableWindow(disabled, FALSE);
@@ -242,6 +265,29 @@ TEST_F(ScriptTest, LinesGoOnInsideAModalLoop) {
     r = run("tap-id 103\nexpect-text 100 nothing\n");
     EXPECT_EQ(r.line, 2);
     EXPECT_EQ(testkit::text_of(GetDlgItem(m_panel, kAsker)), u"answer 2");
+}
+
+// A popup menu's loop is no screen's: the lines go on inside it, its items chosen by keys, and a
+// script that ends with it open leaves it.
+TEST_F(ScriptTest, LinesGoOnInsideAPopupMenu) {
+    struct Case {
+        const char* script;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {"tap-id 106\nkey DOWN\nkey ENTER\n", u"chose 1"},
+        {"tap-id 106\nkey DOWN\nkey DOWN\nkey RIGHT\nkey DOWN\nkey ENTER\nexpect-text 106 chose 3\n",
+         u"chose 3"},
+        {"tap-id 106\nkey ESC\n", u"chose 0"},
+        {"tap-id 106\n", u"chose 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ScriptResult r = run(c.script);
+        EXPECT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(testkit::text_of(GetDlgItem(m_panel, kMenu)), c.shown);
+        EXPECT_EQ(menu_tracked(), nullptr);
+    }
 }
 
 TEST_F(ScriptTest, ShotWritesAPngOfTheScreen) {

@@ -79,6 +79,17 @@ inline std::string run_killed_olza_with(testkit::TempDevice& device,
     return text.empty() ? "no mark and no log" : text;
 }
 
+// The screenshots a run saved in the device's outside folder (all but the end's "last.png"),
+// copied to the build's screenshots folder as <prefix><name>, to be looked at.
+inline void keep_screenshots(const testkit::TempDevice& device, const std::string& prefix) {
+    const auto shots = std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots";
+    std::filesystem::create_directories(shots);
+    for (const auto& e : std::filesystem::directory_iterator(device.outside()))
+        if (e.path().extension() == ".png" && e.path().filename() != "last.png")
+            std::filesystem::copy_file(e.path(), shots / (prefix + e.path().filename().string()),
+                                       std::filesystem::copy_options::overwrite_existing);
+}
+
 // The simulated instrument in the process, in the world file.
 inline std::string run_killed_olza(testkit::TempDevice& device, const std::filesystem::path& world,
                                    const std::string& script, const std::string& mark,

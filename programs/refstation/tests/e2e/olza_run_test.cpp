@@ -20,22 +20,16 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/gnsscalc/gnsscalc.h"
-#include "platform/testkit/build_paths.h"
-#include "platform/testkit/spawn_program.h"
+#include "programs/gnss-common/tests/receiver_process.h"
 #include "shell/tests/e2e/scripted_olza.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace olza::refstation {
@@ -44,49 +38,6 @@ namespace {
 // The receiver's position as the simulator reports it; the mark below the 2.046 m antenna.
 constexpr double kLat = 36.103, kLon = 140.087, kHeight = 65.2;
 constexpr double kMark = kHeight - 2.046;
-
-// The receiver simulator as a process: its device path, and the base points it took.
-class ReceiverProcess {
-public:
-    explicit ReceiverProcess(const std::filesystem::path& log) : m_log(log) {
-        m_pid = testkit::spawn_program(
-            {testkit::bin_dir() + "/olza-gnsssim", "--pty", "--collector", "--model-byte", "114"}, log);
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (m_pid > 0 && lines().empty() && std::chrono::steady_clock::now() < give_up)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ~ReceiverProcess() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    std::string device() const {
-        const auto l = lines();
-        return l.empty() ? std::string() : l.front();
-    }
-    // The "base LAT LON HEIGHT" lines it printed, as numbers.
-    std::vector<std::array<double, 3>> bases() const {
-        std::vector<std::array<double, 3>> out;
-        for (const std::string& line : lines()) {
-            std::array<double, 3> b{};
-            if (std::sscanf(line.c_str(), "base %lf %lf %lf", &b[0], &b[1], &b[2]) == 3)
-                out.push_back(b);
-        }
-        return out;
-    }
-
-private:
-    std::vector<std::string> lines() const {
-        std::ifstream in(m_log);
-        std::vector<std::string> out;
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line);
-        return out;
-    }
-    std::filesystem::path m_log;
-    pid_t m_pid = -1;
-};
 
 // The pages' buttons by place: the receiver's status window, shown with the pages, uses their ids too.
 const std::string kNext = "tap 393 482\n";   // 次へ>, 転送
@@ -165,13 +116,7 @@ protected:
     // refstation_olza_<name>.
     std::string Run(const std::string& script, const std::string& mark) {
         const std::string failed = shell::test::run_killed_olza(m_device, m_world, script, mark);
-        const auto shots = std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots";
-        std::filesystem::create_directories(shots);
-        for (const auto& e : std::filesystem::directory_iterator(m_device.outside()))
-            if (e.path().extension() == ".png" && e.path().filename() != "last.png")
-                std::filesystem::copy_file(e.path(),
-                                           shots / ("refstation_olza_" + e.path().filename().string()),
-                                           std::filesystem::copy_options::overwrite_existing);
+        shell::test::keep_screenshots(m_device, "refstation_olza_");
         return failed;
     }
 
@@ -202,7 +147,8 @@ protected:
     }
 
     testkit::TempDevice m_device{{.manual_clock = false}};
-    ReceiverProcess m_receiver{m_device.outside() / "receiver.log"};
+    gnsscommon::test::ReceiverProcess m_receiver{m_device.outside() / "receiver.log",
+                                                 {"--model-byte", "114"}};
     std::filesystem::path m_world = m_device.outside() / "base.world";
     double m_x = 0, m_y = 0;
 };

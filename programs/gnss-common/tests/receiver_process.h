@@ -1,0 +1,74 @@
+#pragma once
+// The receiver simulator as a process of its own (olza-gnsssim, the data-collector protocol behind
+// a pseudo-terminal), for runs of the real olza by script: its device path, and the base points it
+// took. It outlives an olza that is killed, as a receiver does; ended (SIGTERM) with the test.
+//
+//     ReceiverProcess receiver(device.outside() / "receiver.log", {"--model-byte", "114"});
+//     ::setenv("OLZA_COM2", receiver.device().c_str(), 1);
+
+#include "platform/testkit/build_paths.h"
+#include "platform/testkit/spawn_program.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace olza::gnsscommon::test {
+
+class ReceiverProcess {
+public:
+    explicit ReceiverProcess(const std::filesystem::path& log, const std::vector<std::string>& options = {})
+        : m_log(log) {
+        std::vector<std::string> args = {testkit::bin_dir() + "/olza-gnsssim", "--pty", "--collector"};
+        args.insert(args.end(), options.begin(), options.end());
+        m_pid = testkit::spawn_program(args, log);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (m_pid > 0 && lines().empty() && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~ReceiverProcess() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    ReceiverProcess(const ReceiverProcess&) = delete;
+    ReceiverProcess& operator=(const ReceiverProcess&) = delete;
+
+    // The pseudo-terminal olza opens as its COM port; empty when the simulator did not start.
+    std::string device() const {
+        const auto l = lines();
+        return l.empty() ? std::string() : l.front();
+    }
+    // The "base LAT LON HEIGHT" lines it printed, as numbers.
+    std::vector<std::array<double, 3>> bases() const {
+        std::vector<std::array<double, 3>> out;
+        for (const std::string& line : lines()) {
+            std::array<double, 3> b{};
+            if (std::sscanf(line.c_str(), "base %lf %lf %lf", &b[0], &b[1], &b[2]) == 3)
+                out.push_back(b);
+        }
+        return out;
+    }
+
+private:
+    std::vector<std::string> lines() const {
+        std::ifstream in(m_log);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+    std::filesystem::path m_log;
+    pid_t m_pid = -1;
+};
+
+} // namespace olza::gnsscommon::test
