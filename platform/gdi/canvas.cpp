@@ -77,13 +77,6 @@ int skip_empty(const uint8_t* m, int x, int end) {
     return x;
 }
 
-// The first x in [x, end) whose coverage is not `a`.
-int run_end(const uint8_t* m, int x, int end, uint8_t a) {
-    while (x < end && m[x] == a)
-        ++x;
-    return x;
-}
-
 } // namespace
 
 void Canvas::apply(const Mask& mask, uint32_t pixel, int rop2_code) {
@@ -132,17 +125,9 @@ void Canvas::blend(const Mask& mask, uint32_t pixel) {
             uint32_t* p = m_surface.row(y);
             const uint8_t* m = mask.row(y) - mask.box().left;
             if (runs && !m_mono) {
-                // Full coverage in runs is a row fill; partial coverage is mixed pixel by pixel.
-                for (int x = skip_empty(m, r.left, r.right); x < r.right; x = skip_empty(m, x, r.right)) {
-                    if (m[x] == 255) {
-                        const int end = run_end(m, x, r.right, 255);
-                        fill_row(p + x, end - x, pixel);
-                        x = end;
-                    } else {
-                        p[x] = blend_pixel(pixel, p[x], m[x]);
-                        ++x;
-                    }
-                }
+                // The empty start skipped, the rest mixed four pixels at a time.
+                const int x = skip_empty(m, r.left, r.right);
+                blend_row(p + x, m + x, r.right - x, pixel);
                 continue;
             }
             for (int x = r.left; x < r.right; ++x) {

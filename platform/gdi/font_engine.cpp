@@ -382,31 +382,49 @@ bool TextEngine::render_cached(const FontFace& face, std::u16string_view text, c
     for (LONG v : {box.left, box.top, box.right, box.bottom})
         key += ',' + std::to_string(v);
     std::lock_guard g(m->lock);
-    const DrawnText* kept = m->drawn.find(key);
-    if (!kept) {
-        DrawnText drawn{Mask(box), RECT{}};
+    // The string's mask over `over` with the string at (0, 0), drawn the first time.
+    auto kept_drawing = [&](std::string k, const RECT& over) -> const DrawnText& {
+        if (const DrawnText* kept = m->drawn.find(k))
+            return *kept;
+        DrawnText drawn{Mask(over), RECT{}};
         render(face, text, drawn.mask, 0, 0, POINT{0, 0});
         drawn.ink = ink_box(drawn.mask);
         const size_t bytes =
-            static_cast<size_t>(drawn.mask.stride()) * static_cast<size_t>(box.bottom - box.top);
+            static_cast<size_t>(drawn.mask.stride()) * static_cast<size_t>(over.bottom - over.top);
         if (m->drawn_bytes + bytes > kDrawnBytes) {
             m->drawn.clear();
             m->drawn_bytes = 0;
         }
         m->drawn_bytes += bytes;
-        kept = &m->drawn.put(std::move(key), std::move(drawn));
-    }
-    const RECT ink{kept->ink.left + left, kept->ink.top + top, kept->ink.right + left,
-                   kept->ink.bottom + top};
+        return m->drawn.put(std::move(k), std::move(drawn));
+    };
     const RECT& to = mask.box();
-    if (!rect_empty(ink) &&
-        (ink.left < to.left || ink.top < to.top || ink.right > to.right || ink.bottom > to.bottom))
-        return false;
-    const RECT r = rect_intersect(ink, to);
-    for (int y = r.top; y < r.bottom; ++y)
-        std::memcpy(mask.data() + static_cast<size_t>(y - to.top) * mask.stride() + (r.left - to.left),
-                    kept->mask.row(y - top) + (r.left - left - box.left),
-                    static_cast<size_t>(r.right - r.left));
+    {
+        const DrawnText& kept = kept_drawing(key, box);
+        const RECT ink{kept.ink.left + left, kept.ink.top + top, kept.ink.right + left,
+                       kept.ink.bottom + top};
+        if (rect_empty(ink) ||
+            (ink.left >= to.left && ink.top >= to.top && ink.right <= to.right && ink.bottom <= to.bottom)) {
+            const RECT r = rect_intersect(ink, to);
+            for (int y = r.top; y < r.bottom; ++y)
+                std::memcpy(mask.data() + static_cast<size_t>(y - to.top) * mask.stride() +
+                                (r.left - to.left),
+                            kept.mask.row(y - top) + (r.left - left - box.left),
+                            static_cast<size_t>(r.right - r.left));
+            return true;
+        }
+    }
+    // The string runs off `mask`: it is drawn (and kept) as cut by a mask at the same place
+    // relative to the string, which gives the pixels render() gives, moved by whole pixels.
+    const RECT cut{to.left - left, to.top - top, to.right - left, to.bottom - top};
+    key += ';';
+    for (LONG v : {cut.left, cut.top, cut.right, cut.bottom})
+        key += ',' + std::to_string(v);
+    const DrawnText& kept = kept_drawing(std::move(key), cut);
+    const size_t width = static_cast<size_t>(to.right - to.left);
+    for (int y = to.top; y < to.bottom; ++y)
+        std::memcpy(mask.data() + static_cast<size_t>(y - to.top) * mask.stride(), kept.mask.row(y - top),
+                    width);
     return true;
 }
 

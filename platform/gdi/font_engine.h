@@ -52,7 +52,7 @@ public:
     // (the pixels it can reach when drawn at (0, 0)) is kept per face and text, and copied into
     // `mask` at (left, top). cairo's pixels for a string that runs off its mask can differ by a
     // level or two from those it draws with room, so a string whose ink would leave `mask` is
-    // not drawn: false, and render() must draw it.
+    // kept as well as cut by `mask`, per place of the cut relative to the string.
     bool render_cached(const FontFace& face, std::u16string_view text, const RECT& box, Mask& mask, int left,
                        int top);
     // The family fontconfig really loads for the face (for checks).

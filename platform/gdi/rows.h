@@ -10,6 +10,9 @@ namespace olza::gdi {
 // to[i] = from[i] without the unused top byte (the rows may not overlap).
 void copy_row(uint32_t* to, const uint32_t* from, int n);
 void fill_row(uint32_t* to, int n, uint32_t pixel);
+// Mixes `pixel` into n pixels by the coverages m[0..n): 0 leaves the pixel as it is, 255 puts
+// `pixel` as given, anything between is blend_pixel(). Four pixels at a time.
+void blend_row(uint32_t* to, const uint8_t* m, int n, uint32_t pixel);
 // One row of a ternary raster operation; `src` is null where the operation reads no source
 // (it then reads as 0). The same bits as rop3() pixel by pixel.
 void rop3_row(uint8_t table, uint32_t pat, const uint32_t* src, uint32_t* dst, int n);

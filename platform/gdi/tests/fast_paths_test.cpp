@@ -237,7 +237,8 @@ TEST(FastPaths, WholeBitmapCopiesSameAsTheGeneralPath) {
     expect_same_both_ways(300, whole_copies);
 }
 
-// Text alone, in many faces and sizes, glyphs overlapping (italics, bold, tight clips).
+// Text alone, in many faces and sizes, glyphs overlapping (italics, bold, tight clips that cut
+// strings).
 std::vector<COLORREF> text(uint32_t seed, bool fast) {
     olza::gdi::set_fast_paths(fast);
     std::mt19937 rng(seed);
@@ -258,7 +259,9 @@ std::vector<COLORREF> text(uint32_t seed, bool fast) {
         const char16_t* t = kTexts[rng() % std::size(kTexts)];
         const int y = static_cast<int>(rng() % 70) - 10;
         const int x = static_cast<int>(rng() % 100) - 10;
-        TextOutW(canvas.dc(), x, y, t, static_cast<int>(std::char_traits<char16_t>::length(t)));
+        // Drawn twice now and then: the second time the cache has it, cut or whole.
+        for (int times = rng() % 3 ? 1 : 2; times > 0; --times)
+            TextOutW(canvas.dc(), x, y, t, static_cast<int>(std::char_traits<char16_t>::length(t)));
         SelectObject(canvas.dc(), old);
     }
     olza::gdi::set_fast_paths(true);
