@@ -17,6 +17,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/wait.h"
 #include "platform/screen/screen.h"
+#include "platform/testkit/clock_mover.h"
 #include "platform/testkit/device_test.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/focus.h"
@@ -99,6 +100,9 @@ public:
     }
     ~Session() {
         olza::testkit::forget_pending_answers();
+        // The library's threads, which the close waits for, may be inside a time-out on the
+        // manual clock: it keeps moving until the library is gone.
+        const olza::testkit::ClockMover moving;
         TSLINKFini();
         // Not while the library's power monitor is still starting (it needs the loader).
         for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)

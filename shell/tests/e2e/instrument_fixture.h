@@ -16,6 +16,7 @@
 #include "sim/instrument/instrument.h"
 
 #include "platform/kernel/clock.h"
+#include "platform/testkit/clock_mover.h"
 #include "platform/testkit/device_test.h"
 #include "platform/user/window.h"
 
@@ -93,7 +94,12 @@ protected:
     }
 
     void TearDown() override {
-        ShellTest::TearDown();
+        {
+            // Closing the program closes the instrument library, whose threads may be inside a
+            // time-out on the manual clock: it keeps moving until they have ended.
+            const testkit::ClockMover moving;
+            ShellTest::TearDown();
+        }
         linkhost::set_local_instrument(nullptr);
         g_instrument = nullptr;
         m_instrument.reset();

@@ -10,7 +10,10 @@
 #include "platform/user/position.h"
 #include "platform/user/styles.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -222,14 +225,55 @@ TEST_F(Connection, FiniWithoutTheStopLeavesNoThreadAndUnloads) {
     const size_t before = thread_count();
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(connect());
-        EXPECT_EQ(TSLINKFini(), 0);
-        EXPECT_EQ(TSLINKHwnd(), nullptr);
-        for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        olza_tslink_unload_for_tests();
+        {
+            const olza::testkit::ClockMover moving; // the library's threads may be in a time-out
+            EXPECT_EQ(TSLINKFini(), 0);
+            EXPECT_EQ(TSLINKHwnd(), nullptr);
+            for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            olza_tslink_unload_for_tests();
+        }
         EXPECT_EQ(GetModuleHandle(u"tslinkT"), nullptr);
         EXPECT_TRUE(run_until([&] { return thread_count() <= before; }, 0, 5000)) << "round " << round;
     }
+}
+
+// The stop while the poll thread looks for the instrument and the node's report is held up, as
+// on a busy machine: the stop waits for the poll thread, whose wait for the node runs out on the
+// manual clock only, so a test's teardown must keep the clock moving (as the kit's does). A stop
+// still waiting after a long real time is freed by the watchdog, which fails the test.
+TEST_F(Connection, StopWhileThePollThreadLooksEndsWithTheClockMoving) {
+    instrument().control("mute");
+    // Event 0 comes just before the look; the clock stands still from there.
+    bool reported = false;
+    view().on_event = [&](int code) {
+        if (code == 0 && !reported) {
+            reported = true;
+            linkhost::hold_callbacks(12000);
+        }
+    };
+    ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
+    ASSERT_TRUE(run_until([&] { return reported; }));
+    view().on_event = nullptr;
+    // The node's report, queued by the look's start, is held: the poll thread is in the look.
+    ASSERT_TRUE(run_until([] { return linkhost::callbacks_pending(); }, 0, 5000));
+    std::atomic<bool> stopped{false}, freed{false};
+    std::jthread watchdog([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+        while (!stopped && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (; !stopped; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+            freed = true;
+            olza::clock_advance(50);
+        }
+    });
+    {
+        const olza::testkit::ClockMover moving;
+        SendMessage(TSLINKHwnd(), tsbar_test::kInstControl, 0, 0);
+    }
+    stopped = true;
+    watchdog.join();
+    EXPECT_FALSE(freed) << "the stop waited for a clock that nothing moved";
 }
 
 TEST_F(Connection, StopWhileThePollThreadSendsDoesNotHang) {
@@ -245,6 +289,7 @@ TEST_F(Connection, StopWhileThePollThreadSendsDoesNotHang) {
     linkhost::set_local_instrument(nullptr); // nothing answers: event 0 keeps coming
     ASSERT_TRUE(run_until([&] { return stopped; }));
     view().on_event = nullptr;
+    const olza::testkit::ClockMover moving;
     EXPECT_EQ(TSLINKFini(), 0);
 }
 

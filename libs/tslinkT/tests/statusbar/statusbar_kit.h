@@ -19,6 +19,7 @@
 #include "platform/device/sound.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/wait.h"
+#include "platform/testkit/clock_mover.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/focus.h"
 #include "platform/user/position.h"
@@ -176,6 +177,21 @@ inline bool beeped(int number) {
     return false;
 }
 
+// Closes the library and unloads it, as a test's end does. The clock keeps moving meanwhile:
+// the library's threads, which the close waits for, may be inside a request's time-out or a look
+// for the instrument, which only the clock ends.
+inline void close_library() {
+    const olza::testkit::ClockMover moving;
+    if (TSLINKHwnd())
+        SendMessage(TSLINKHwnd(), kInstControl, 0, 0);
+    TSLINKFini();
+    // A library freed while its power monitor's thread is still starting would wait for
+    // that thread, which needs the loader the unload holds.
+    for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    olza_tslink_unload_for_tests();
+}
+
 class StatusBarTest : public olza::testkit::ScreenTest {
 protected:
     void SetUp() override {
@@ -193,14 +209,7 @@ protected:
         m_view = std::make_unique<View>();
     }
     void TearDown() override {
-        if (TSLINKHwnd())
-            SendMessage(TSLINKHwnd(), kInstControl, 0, 0);
-        TSLINKFini();
-        // A library freed while its power monitor's thread is still starting would wait for
-        // that thread, which needs the loader the unload holds.
-        for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        olza_tslink_unload_for_tests();
+        close_library();
         m_view.reset();
         linkhost::set_local_instrument(nullptr);
         g_instrument = nullptr;

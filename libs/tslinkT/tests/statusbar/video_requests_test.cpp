@@ -100,12 +100,15 @@ TEST_F(VideoRequests, PictureAdjustmentIsKeptInTheSettingsRecord) {
     // A first run leaves a record of defaults; the stored values are then written by hand.
     std::filesystem::create_directories(cfg.parent_path());
     ASSERT_TRUE(ready());
-    EXPECT_EQ(TSLINKFini(), 0);
-    // Unloaded as in the statusbar's teardown, so that the next start begins from the library's
-    // initial values.
-    for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    olza_tslink_unload_for_tests();
+    {
+        const olza::testkit::ClockMover moving; // the library's threads may be in a time-out
+        EXPECT_EQ(TSLINKFini(), 0);
+        // Unloaded as in the statusbar's teardown, so that the next start begins from the
+        // library's initial values.
+        for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        olza_tslink_unload_for_tests();
+    }
     std::vector<uint8_t> record = read_record();
     ASSERT_EQ(record.size(), 256u);
     // 216 brightness 3, contrast 9, white balance 2, reticle mode 1, colour blue; 236 the
@@ -145,7 +148,10 @@ TEST_F(VideoRequests, PictureAdjustmentIsKeptInTheSettingsRecord) {
     PostMessage(TSLINKHwnd(), kInstScreen, 14, 21);
     run_for(100);
 
-    EXPECT_EQ(TSLINKFini(), 0);
+    {
+        const olza::testkit::ClockMover moving;
+        EXPECT_EQ(TSLINKFini(), 0);
+    }
     record = read_record();
     ASSERT_EQ(record.size(), 256u);
     // Brightness 4 and reticle mode 2; the rest as stored.
