@@ -7,6 +7,7 @@
 #include "plugins/satplot/satplot_resource.h"
 #include "programs/tableobs/tableobs_resource.h"
 
+#include "programs/tableobs/tests/e2e/table_host.h"
 #include "shell/tests/e2e/kill_restart.h"
 
 #include "common/records/table_records.h"
@@ -55,11 +56,9 @@ class GnssSurveyor : public shell::test::KillRestartTest {
 protected:
     void SetUp() override {
         KillRestartTest::SetUp();
-        const std::filesystem::path bin_dir(testkit::bin_dir());
-        std::filesystem::create_symlink(bin_dir / "libtableobs.so", bin() / "libtableobs.so");
-        std::filesystem::create_directories(bin() / "CadCmd");
-        std::filesystem::create_symlink(bin_dir / "CadCmd/libsatplot.so", bin() / "CadCmd/libsatplot.so");
-        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=310\r\n");
+        tableobs::test::install_table_program(
+            bin(), root(), std::filesystem::path(testkit::bin_dir()) / "CadCmd/libsatplot.so",
+            "libsatplot.so");
         ASSERT_TRUE(m_receiver.Serve(gnsssim::CollectorScenario{})) << "no pseudo-terminal";
     }
     void TearDown() override {
@@ -68,13 +67,7 @@ protected:
         testkit::forget_pending_answers();
         m_receiver.Stop();
     }
-    static HWND Main() {
-        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-            if (IsWindowVisible(w))
-                if (HWND c = testkit::find_control(w, IDC_TABLE_SYSTEM))
-                    return GetParent(c);
-        return nullptr;
-    }
+    static HWND Main() { return tableobs::test::table_main_window(); }
     static HWND Visible(const char16_t* caption) {
         HWND w = testkit::find_window_by_text(caption);
         return w != nullptr && IsWindowVisible(w) ? w : nullptr;

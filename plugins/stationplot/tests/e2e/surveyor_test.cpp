@@ -8,6 +8,7 @@
 #include "plugins/stationplot/stationplot_resource.h"
 #include "programs/tableobs/tableobs_resource.h"
 
+#include "programs/tableobs/tests/e2e/table_host.h"
 #include "shell/tests/e2e/kill_restart.h"
 
 #include "common/program_contract.h"
@@ -45,20 +46,11 @@ class StationSurveyor : public shell::test::KillRestartTest {
 protected:
     void SetUp() override {
         KillRestartTest::SetUp();
-        const std::filesystem::path bin_dir(testkit::bin_dir());
-        std::filesystem::create_symlink(bin_dir / "libtableobs.so", bin() / "libtableobs.so");
-        std::filesystem::create_directories(bin() / "CadCmd");
-        std::filesystem::create_symlink(bin_dir / "CadCmd/libstationplot.so",
-                                        bin() / "CadCmd/libstationplot.so");
-        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=310\r\n");
+        tableobs::test::install_table_program(
+            bin(), root(), std::filesystem::path(testkit::bin_dir()) / "CadCmd/libstationplot.so",
+            "libstationplot.so");
     }
-    static HWND Main() {
-        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-            if (IsWindowVisible(w))
-                if (HWND c = testkit::find_control(w, IDC_TABLE_SYSTEM))
-                    return GetParent(c);
-        return nullptr;
-    }
+    static HWND Main() { return tableobs::test::table_main_window(); }
     static HWND Panel() {
         for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
             if (HWND aux = GetDlgItem(w, IDC_SP_AUX); aux != nullptr && testkit::text_of(aux) == u"補助")

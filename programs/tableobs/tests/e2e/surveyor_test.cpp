@@ -6,6 +6,7 @@
 #include "programs/tableobs/tableobs_resource.h"
 #include "programs/tableobs/tests/plugin/cad_log.h"
 
+#include "programs/tableobs/tests/e2e/table_host.h"
 #include "shell/tests/e2e/kill_restart.h"
 
 #include "common/records/table_records.h"
@@ -39,12 +40,9 @@ class TableSurveyor : public shell::test::KillRestartTest {
 protected:
     void SetUp() override {
         KillRestartTest::SetUp();
-        const std::filesystem::path bin_dir(testkit::bin_dir()), modules(testkit::test_module_dir());
-        std::filesystem::create_symlink(bin_dir / "libtableobs.so", bin() / "libtableobs.so");
-        std::filesystem::create_directories(bin() / "CadCmd");
-        std::filesystem::create_symlink(modules / "CadCmd/libstationfake.so",
-                                        bin() / "CadCmd/libstationplot.so");
-        write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=310\r\n");
+        tableobs::test::install_table_program(
+            bin(), root(), std::filesystem::path(testkit::test_module_dir()) / "CadCmd/libstationfake.so",
+            "libstationplot.so");
     }
 
     // The main program started and connected to the instrument (its level screen closed, as a
@@ -59,13 +57,7 @@ protected:
     }
 
     // The program's main window, once it is up.
-    static HWND Main() {
-        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
-            if (IsWindowVisible(w))
-                if (HWND c = testkit::find_control(w, IDC_TABLE_SYSTEM))
-                    return GetParent(c);
-        return nullptr;
-    }
+    static HWND Main() { return tableobs::test::table_main_window(); }
     static void Command(int id) {
         PostMessage(Main(), WM_COMMAND, static_cast<WPARAM>(id), 0);
         run_until([] { return false; }, 30);
