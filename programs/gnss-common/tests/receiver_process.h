@@ -6,15 +6,20 @@
 //     ReceiverProcess receiver(device.outside() / "receiver.log", {"--model-byte", "114"});
 //     ::setenv("OLZA_COM2", receiver.device().c_str(), 1);
 
+#include "libs/gnssprefs/gnssprefs.h"
+#include "libs/prefstore/prefstore.h"
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/spawn_program.h"
 
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,5 +75,23 @@ private:
     std::filesystem::path m_log;
     pid_t m_pid = -1;
 };
+
+// A device made ready for a scripted olza run against `receiver`: the receiver on COM2 (for the
+// run, and in the settings behind a radio that needs no call), program `menu_program` on the
+// menu's first page, the world datum zone 9, and the instrument simulator's still world in
+// `world`. The caller unsets OLZA_COM2 when done.
+inline void prepare_receiver_run(const ReceiverProcess& receiver, const std::filesystem::path& root,
+                                 const std::filesystem::path& world, int menu_program) {
+    ASSERT_FALSE(receiver.device().empty()) << "olza-gnsssim did not start";
+    ::setenv("OLZA_COM2", receiver.device().c_str(), 1);
+    const auto ini = root / "Disk/olzadata/olza.ini";
+    std::filesystem::create_directories(ini.parent_path());
+    std::ofstream(ini) << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=" << menu_program << "\r\n";
+    std::ofstream(world) << "station 0 0 10 1.5 0\nnoise 0 0 0\ntarget 1 BS 100 0 11.5 prism 0\naim 1\n";
+    ASSERT_EQ(JKJknInit(), 0);
+    SetIntJkn(u"ZahyoKei", 9);
+    SetGpsPortJkn(2, u"", 0);
+    SetGpsRadio(0, 2);
+}
 
 } // namespace olza::gnsscommon::test

@@ -75,18 +75,8 @@ LeftMap ReadLeftMap(int32_t number) {
 class SatplotOlzaRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(m_receiver.device().empty()) << "olza-gnsssim did not start";
-        ::setenv("OLZA_COM2", m_receiver.device().c_str(), 1);
-        const auto ini = m_device.root() / "Disk/olzadata/olza.ini";
-        std::filesystem::create_directories(ini.parent_path());
-        std::ofstream(ini) << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=310\r\n";
-        std::ofstream(m_world)
-            << "station 0 0 10 1.5 0\nnoise 0 0 0\ntarget 1 BS 100 0 11.5 prism 0\naim 1\n";
-        // World datum zone 9, the receiver on COM2 behind a radio that needs no call.
-        ASSERT_EQ(JKJknInit(), 0);
-        SetIntJkn(u"ZahyoKei", 9);
-        SetGpsPortJkn(2, u"", 0);
-        SetGpsRadio(0, 2);
+        ASSERT_NO_FATAL_FAILURE(
+            gnsscommon::test::prepare_receiver_run(m_receiver, m_device.root(), m_world, 310));
         // The receiver's position in plane coordinates.
         const gnsssim::CollectorScenario receiver;
         double h = 0;
