@@ -80,6 +80,14 @@ void DataList::ShowCount() {
     SetDlgItemText(IDC_TABLE_LIST_COUNT, format(u"%d", StoreCount()).c_str());
 }
 
+LPARAM RowData(HWND list, int row) {
+    LVITEM item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    ::SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+    return item.lParam;
+}
+
 void DataList::AppendRow(std::span<const std::u16string> cells) {
     AppendRow(cells, m_nextData++);
 }

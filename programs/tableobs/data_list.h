@@ -19,6 +19,8 @@ struct ListColumn {
 };
 // The columns added in order, each as wide as the list measures its template.
 void AddListColumns(HWND list, std::span<const ListColumn> columns);
+// The item data a row carries.
+LPARAM RowData(HWND list, int row);
 
 class DataList : public TDialog {
 public:

@@ -55,14 +55,6 @@ int RowCount(HWND list) {
     return static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
 }
 
-LPARAM RowData(HWND list, int row) {
-    LVITEM item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    ::SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
-    return item.lParam;
-}
-
 std::u16string ClassName(int classCode) {
     WCHAR name[16] = {};
     GetZukeiName(CnvZukeiNo(classCode), name);

@@ -98,11 +98,7 @@ void GenkyoList::HideInfo() {
 }
 
 int32_t GenkyoList::FigureOf(int row) const {
-    LVITEM item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    ::SendMessage(m_list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
-    return static_cast<int32_t>(item.lParam);
+    return static_cast<int32_t>(RowData(m_list, row));
 }
 
 BOOL GenkyoList::OnCommand(WPARAM wParam, LPARAM lParam) {
