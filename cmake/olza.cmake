@@ -271,6 +271,56 @@ function(_olza_all_targets result)
     set(${result} ${targets} PARENT_SCOPE)
 endfunction()
 
+# olza_test_drivers_unoptimised()
+# Called once, after every folder, in the sanitizer build. The tests' and benchmarks' own sources
+# (those under a tests/ or bench/ folder) are compiled without optimisation: the code they test
+# stays optimised like the build that ships, and the drivers, most of them long GoogleTest bodies
+# that -O2 spends a third of the build on, compile three times faster. The GoogleTest programs
+# also share one precompiled header of GoogleTest and the standard library, which the compiler
+# otherwise reads again for every test source (README "Build cost").
+function(olza_test_drivers_unoptimised)
+    if(NOT OLZA_SANITIZE)
+        return()
+    endif()
+    add_executable(olza_test_pch ${PROJECT_SOURCE_DIR}/cmake/test_pch_main.cpp)
+    target_link_libraries(olza_test_pch PRIVATE GTest::gtest GTest::gmock)
+    target_compile_options(olza_test_pch PRIVATE -O0)
+    target_precompile_headers(olza_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
+    set_target_properties(olza_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
+    _olza_all_targets(all)
+    foreach(target IN LISTS all)
+        get_target_property(type ${target} TYPE)
+        if(target STREQUAL "olza_test_pch" OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+            continue()
+        endif()
+        get_target_property(sources ${target} SOURCES)
+        get_target_property(source_dir ${target} SOURCE_DIR)
+        set(drivers_only TRUE)
+        set(any_driver FALSE)
+        foreach(source IN LISTS sources)
+            if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.(cpp|cc|cxx)$")
+                continue()
+            endif()
+            cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE path)
+            cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+            if(relative MATCHES "^([^.][^/]*/)*(tests|bench)/")
+                set_property(SOURCE ${path} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -O0)
+                set(any_driver TRUE)
+            else()
+                set(drivers_only FALSE)
+            endif()
+        endforeach()
+        if(type STREQUAL "EXECUTABLE" AND any_driver AND drivers_only)
+            # A package found through pkg-config may bring macros (SDL2: _REENTRANT) that the
+            # precompiled header was not made with; the compiler would refuse it.
+            get_target_property(libs ${target} LINK_LIBRARIES)
+            if("GTest::gtest" IN_LIST libs AND NOT libs MATCHES "PkgConfig::")
+                target_precompile_headers(${target} REUSE_FROM olza_test_pch)
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
 # olza_sanitizer_options()
 # Called once, after every folder, in the sanitizer and fuzz builds: every executable gets the
 # runtime's default options of cmake/sanitizer_options.cpp (the runtime looks for them in the

@@ -20,7 +20,9 @@
 
 #include <termios.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -36,14 +38,17 @@ protected:
         Rs_Close();
         ScreenTest::TearDown();
     }
-    // The next byte the port has, polled a bounded number of times; -1 when none came.
+    // The next byte the port has, polled for up to five seconds; -1 when none came. A pty hands
+    // written bytes to the other end later, from a kernel worker: on a busy machine that can take
+    // longer than any fixed number of polls.
     int recv_byte() {
-        for (int i = 0; i < 2000; ++i) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
             unsigned char b = 0;
             if (Rs_Recv(&b, 1) == 1)
                 return b;
-            pty.read(0); // gives the far end's bytes time to cross
-        }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        } while (std::chrono::steady_clock::now() < until);
         return -1;
     }
     PtyPair pty;
