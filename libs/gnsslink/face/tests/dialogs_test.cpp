@@ -12,6 +12,7 @@
 #include "platform/device/play_sound.h"
 #include "platform/device/sound.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/tests/dib_canvas.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/edit.h"
 #include "platform/user/dlglayout.h"
@@ -310,27 +311,12 @@ TEST_F(DialogsTest, PlotSoundsOnceForANewSatelliteAndHidesUncheckedSystems) {
 }
 
 // The plot's pixels painted into a 32-bit DIB of its size.
-std::vector<uint32_t> painted(SkyPlot& plot) {
+std::vector<COLORREF> painted(SkyPlot& plot) {
     RECT client{};
     plot.GetClientRect(&client);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = -client.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC dc = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    plot.PaintSkyPlot(dc);
-    SelectObject(dc, old);
-    const auto* first = static_cast<const uint32_t*>(bits);
-    std::vector<uint32_t> pixels(first, first + static_cast<size_t>(client.right) * client.bottom);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return pixels;
+    test::DibCanvas canvas(client.right, client.bottom);
+    plot.PaintSkyPlot(canvas.dc());
+    return canvas.snapshot();
 }
 
 // The plot keeps its rings, axes and mask circle between paints and draws the satellites over
@@ -364,7 +350,7 @@ TEST_F(DialogsTest, PlotKeptBackgroundPaintsAsAFreshPlot) {
     };
     SatInfoDialog kept;
     ASSERT_TRUE(kept.Create(IDD_SAT_INFO, nullptr));
-    std::vector<uint32_t> before;
+    std::vector<COLORREF> before;
     for (const auto& s : states) {
         SCOPED_TRACE(s.what);
         SatInfoDialog fresh;
@@ -374,7 +360,7 @@ TEST_F(DialogsTest, PlotKeptBackgroundPaintsAsAFreshPlot) {
         if (kept.Plot().Sun().rays != fresh.Plot().Sun().rays) // the sun moved on in between
             kept.Plot().UpdateEntries(sky(s.shift));
         ASSERT_EQ(kept.Plot().Entries().size(), 12u);
-        const std::vector<uint32_t> again = painted(kept.Plot());
+        const std::vector<COLORREF> again = painted(kept.Plot());
         EXPECT_NE(again, before);
         EXPECT_EQ(again, painted(fresh.Plot()));
         before = again;
