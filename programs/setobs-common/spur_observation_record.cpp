@@ -6,6 +6,7 @@
 #include "programs/setobs-common/confirmation_drawing_screen.h"
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/discrimination_run.h"
+#include "programs/setobs-common/field_rules.h"
 #include "programs/setobs-common/observation_screen.h"
 #include "programs/setobs-common/observation_table.h"
 #include "programs/setobs-common/program.h"
@@ -144,6 +145,16 @@ void SpurObservationScreen::Record() {
     r.source = keyed ? 1 : 9;
     const LRESULT kind = SendDlgItemMessage(IDC_KS_POINT_KIND, CB_GETCURSEL, 0, 0);
     r.pointType = static_cast<uint8_t>(kind == 1 ? 1 : 0);
+    // Stepping through a stored reading that nobody changed stores nothing again (the last one
+    // of a full table still ends the station below).
+    ObservationRecord stored;
+    if (m_exists && !m_automatic && m_index < 249 && ReadObservationRecordAt(m_index, &stored) == 1 &&
+        SameReading(stored, r, false)) {
+        m_no.PutPnonm();
+        m_nextMode = 2;
+        LoadStep(m_index + 1);
+        return;
+    }
     if (!Checked(r))
         return;
     StoreNames(r);

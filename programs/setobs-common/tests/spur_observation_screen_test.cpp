@@ -86,12 +86,19 @@ protected:
             ASSERT_EQ(JDbData0add(node.part, node.node, node.slot, &p, 104, &r), 0);
         }
     }
-    // "<前へ" on the first entry and "次へ>" on the station screen: the table read again.
+    // "<前へ" on the first entry and "次へ>" on the station screen: the table read again, the
+    // screen on the first free reading.
     void Reenter() {
         tap(Fn(IDC_BUTTON4));
         ASSERT_NE(Item(IDC_SS_GRADE), nullptr);
         EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
         ASSERT_NE(Item(IDC_KS_HA), nullptr);
+    }
+    // "<前へ" until the first entry shows (its point number given).
+    static void BackToFirst(const char16_t* point) {
+        for (int i = 0; i < 300 && text_of(Item(IDC_KS_POINT_NO)) != point; ++i)
+            tap(Fn(IDC_BUTTON4));
+        ASSERT_EQ(text_of(Item(IDC_KS_POINT_NO)), point);
     }
     static std::vector<std::array<int, 3>> Points(int face, int first, int count) {
         std::vector<std::array<int, 3>> out;
@@ -281,6 +288,7 @@ TEST_F(SetObsSpurScreen, AutomaticStartAgainstTheEntryLimit) {
     ASSERT_NO_FATAL_FAILURE(Append(Points(1, 100, 74)));
     tap(Fn(IDC_BUTTON4));
     ASSERT_NO_FATAL_FAILURE(Reenter());
+    ASSERT_NO_FATAL_FAILURE(BackToFirst(u"8"));
     tap(Fn(IDC_BUTTON0));
     EXPECT_EQ(Labels()[1], u"自動");
     Box box;
@@ -321,6 +329,7 @@ TEST_F(SetObsSpurScreen, InsertAtTheLimitAndTheStationFull) {
     ASSERT_NO_FATAL_FAILURE(Append(Points(0, 100, 248))); // 249 entries
     tap(Fn(IDC_BUTTON4));
     ASSERT_NO_FATAL_FAILURE(Reenter());
+    ASSERT_NO_FATAL_FAILURE(BackToFirst(u"8"));
     // The first point: a placeholder inserted before it (250 entries), then observed.
     EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
     EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"100");

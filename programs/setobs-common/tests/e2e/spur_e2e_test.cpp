@@ -363,6 +363,7 @@ TEST_F(SpurSurvey, KilledInFaceRightLosesNoReading) {
     testkit::tap(Find(IDC_MENU1));
     ASSERT_TRUE(run_until([] { return Find(IDC_SS_GRADE) != nullptr; }, 60000));
     testkit::save_screenshot("spurobs_e2e_reopened");
+    EXPECT_EQ(testkit::text_of(Find(IDC_SS_STATION_NO)), u"1") << "the unfinished station, not a new one";
     EXPECT_EQ(Stations()[0].size(), 10u) << "reopening wrote nothing";
     ASSERT_EQ(LoadWorkRecord(351, u"突出点観測", 1), 0);
     Ctx().currentStation = 0;

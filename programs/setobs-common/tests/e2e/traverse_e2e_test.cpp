@@ -420,6 +420,17 @@ TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
         ADD_FAILURE() << to_utf8(b);
     ASSERT_TRUE(run_until([] { return Find(IDC_CS_SCALE) != nullptr; }, 60000));
     testkit::save_screenshot("ctrlobs_e2e_reopened");
+    EXPECT_EQ(testkit::text_of(Find(IDC_CS_STATION_NO)), u"2") << "the unfinished station, not a new one";
+    // On to its observation: the first missing step, not the first stored one; the instrument,
+    // started in the normal face, is turned over for 2L.
+    EXPECT_EQ(TapAnswering(Find(IDC_BUTTON5)),
+              std::vector<std::u16string>{u"機器を反転します。[OK]を押してください。"});
+    ASSERT_TRUE(run_until([] { return Find(IDC_OB_HA) != nullptr; }, 60000));
+    testkit::save_screenshot("ctrlobs_e2e_resumed");
+    EXPECT_EQ(testkit::text_of(Find(IDC_OB_HALF_LABEL)), u"2L");
+    EXPECT_EQ(testkit::text_of(Find(IDC_OB_KIND_LABEL)), u"視準点");
+    EXPECT_EQ(testkit::text_of(Find(IDC_OB_POINT_NO)), u"3");
+    ASSERT_EQ(Stations().size(), 2u) << "no station stored on reopening";
     ASSERT_EQ(LoadWorkRecord(350, u"図根点観測", 1), 0);
     ASSERT_EQ(Ctx().stationCount, 2);
     Ctx().currentStation = 1;
