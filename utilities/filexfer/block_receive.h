@@ -5,6 +5,7 @@
 
 #include "utilities/filexfer/block_frames.h"
 #include "utilities/filexfer/file_runs.h"
+#include "utilities/filexfer/peer_silence.h"
 #include "utilities/filexfer/serial_port.h"
 
 #include "libs/pointstore/point_list_hold.h"
@@ -22,6 +23,8 @@ public:
     // ends for an error ("座標受信を中断しました。").
     StepResult Step(std::u16string* state);
     int stored() const { return m_stored; }
+    // The run ended (kFailed) because the computer said nothing for kPeerSilenceMs.
+    bool silent() const { return m_silent; }
 
 private:
     void Drain();
@@ -29,6 +32,8 @@ private:
     StepResult Points(std::u16string* state);
     StepResult PointStep();
     StepResult Answer();
+    // A wait for a frame that is not complete: more, or the end when the computer fell silent.
+    StepResult Waiting();
 
     pointstore::PointListHold m_hold;
     bool m_threeD;
@@ -41,6 +46,8 @@ private:
     int m_kind = 0;
     BlockPoint m_point;
     int m_stored = 0;
+    PeerSilence m_silence;
+    bool m_silent = false;
     int m_stateFor = -1; // the count m_stateText was made for
     std::u16string m_stateText;
 };

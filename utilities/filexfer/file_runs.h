@@ -8,7 +8,9 @@
 #include "libs/pointstore/point_list_hold.h"
 #include "platform/core/types.h"
 
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -116,10 +118,19 @@ public:
     // kFailed when the store refused the point (its own box has been shown).
     StepResult Step(ShownLines* shown);
     int percent() const;
+    // APA points carry no number: one the list held before the run with the same name and the
+    // same coordinates (to the file's 0.1 mm) is not added again, so that a file read twice
+    // does not double the list. How many were passed over so.
+    int alreadyHeld() const { return m_alreadyHeld; }
 
 private:
+    struct HeldCoordinates {
+        double x, y;
+        std::optional<double> z;
+    };
     bool NextByte(uint8_t* byte);
     bool Store(const ImportedPoint& p);
+    bool HeldBefore(const ImportedPoint& p);
 
     pointstore::PointListHold m_hold;
     int m_format;
@@ -131,6 +142,9 @@ private:
     bool m_atEnd = false;
     std::vector<uint8_t> m_chunk;
     size_t m_chunkAt = 0;
+    // The APA points of the list as the run found it, by name without trailing blanks.
+    std::optional<std::unordered_multimap<std::u16string, HeldCoordinates>> m_held;
+    int m_alreadyHeld = 0;
 };
 
 } // namespace olza::filexfer

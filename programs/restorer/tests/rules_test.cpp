@@ -241,5 +241,16 @@ TEST_F(Rules, SectionDistancesAndNames) {
     EXPECT_DOUBLE_EQ(r, 15);
 }
 
+// Names and distances round-trip through one pitch, the section programs' shared one, whatever
+// another program's setting says.
+TEST_F(Rules, SectionNamesAndDistancesShareOnePitch) {
+    SetAppJkn(99999, u"StPichi", u"50");
+    SetAppJkn(301, u"StPichi", u"20");
+    EXPECT_EQ(MakeStationName(165.5), u"No.3+15.500");
+    EXPECT_DOUBLE_EQ(SectionDistance(u"No.3+15.500"), 165.5);
+    SetAppJkn(99999, u"StPichi", u"0"); // unusable: the default
+    EXPECT_DOUBLE_EQ(SectionDistance(u"No.3"), 60);
+}
+
 } // namespace
 } // namespace olza::restorer::test
