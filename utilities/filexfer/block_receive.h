@@ -8,6 +8,7 @@
 #include "utilities/filexfer/serial_port.h"
 
 #include "libs/pointstore/point_list_hold.h"
+#include "libs/pointstore/store_file.h"
 
 #include <string>
 
@@ -22,6 +23,8 @@ public:
     // ends for an error ("座標受信を中断しました。").
     StepResult Step(std::u16string* state);
     int stored() const { return m_stored; }
+    // The run ended because the store's files could not take a point (a full disk).
+    bool writeFailed() const { return m_writeFailed; }
 
 private:
     void Drain();
@@ -31,6 +34,8 @@ private:
     StepResult Answer();
 
     pointstore::PointListHold m_hold;
+    // A receive is flushed to the disk once, at its end.
+    pointstore::BulkWrites m_bulk;
     bool m_threeD;
     SerialPort& m_port;
     BlockBuffer m_buffer;
@@ -41,6 +46,7 @@ private:
     int m_kind = 0;
     BlockPoint m_point;
     int m_stored = 0;
+    bool m_writeFailed = false;
     int m_stateFor = -1; // the count m_stateText was made for
     std::u16string m_stateText;
 };

@@ -4,6 +4,7 @@
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "platform/core/constants.h"
+#include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/commctrl/progress.h"
 #include "platform/user/controls/button.h"
@@ -170,6 +171,12 @@ StepResult ZhyFileReadDialog::Step(ShownLines* shown, int* percent) {
 void ZhyFileReadDialog::Ended(StepResult result) {
     if (result == StepResult::kDone)
         Close(u"座標受信を終了しました。", u"終了", MB_ICONINFORMATION, IDOK);
+    else if (m_run->writeFailed())
+        Close(kWriteFailedText, u"登録エラー", MB_ICONSTOP, IDCANCEL);
+    else if (m_run->unreadableLine() > 0)
+        Close(
+            format(u"%d行目の座標を読めません。\n座標受信を中断しました。", m_run->unreadableLine()).c_str(),
+            u"エラー", MB_ICONSTOP, IDCANCEL);
     else // the store's own box came first
         Close(u"座標の登録に失敗しました。", u"登録エラー", MB_ICONSTOP, IDCANCEL);
 }
