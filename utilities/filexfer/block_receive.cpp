@@ -127,7 +127,8 @@ StepResult BlockReceiveRun::PointStep() {
 StepResult BlockReceiveRun::Answer() {
     if (m_kind == kEtb) {
         m_state = 5;
-        return StepResult::kDone;
+        m_writeFailed = !m_bulk.finish();
+        return m_writeFailed ? StepResult::kFailed : StepResult::kDone;
     }
     uint8_t reply = kAck;
     if (IsRecordKind(m_kind)) {
@@ -136,8 +137,11 @@ StepResult BlockReceiveRun::Answer() {
         ImportedPoint p{m_point.number, name, m_point.x, m_point.y, {}};
         if (m_kind == 37 || m_kind == 38)
             p.z = m_point.z;
-        if (!StoreReceivedPoint(kStandard, m_threeD, p))
+        const Stored s = StoreReceivedPoint(kStandard, m_threeD, p);
+        if (s != Stored::kYes) {
+            m_writeFailed = s == Stored::kWriteFailed;
             return StepResult::kFailed;
+        }
         ++m_stored;
     } else if (m_kind != 'A' && m_kind != 'E') {
         reply = kNak;

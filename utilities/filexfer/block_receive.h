@@ -9,6 +9,7 @@
 #include "utilities/filexfer/serial_port.h"
 
 #include "libs/pointstore/point_list_hold.h"
+#include "libs/pointstore/store_file.h"
 
 #include <string>
 
@@ -25,6 +26,8 @@ public:
     int stored() const { return m_stored; }
     // The run ended (kFailed) because the computer said nothing for kPeerSilenceMs.
     bool silent() const { return m_silent; }
+    // The run ended because the store's files could not take a point (a full disk).
+    bool writeFailed() const { return m_writeFailed; }
 
 private:
     void Drain();
@@ -36,6 +39,8 @@ private:
     StepResult Waiting();
 
     pointstore::PointListHold m_hold;
+    // A receive is flushed to the disk once, at its end.
+    pointstore::BulkWrites m_bulk;
     bool m_threeD;
     SerialPort& m_port;
     BlockBuffer m_buffer;
@@ -48,6 +53,7 @@ private:
     int m_stored = 0;
     PeerSilence m_silence;
     bool m_silent = false;
+    bool m_writeFailed = false;
     int m_stateFor = -1; // the count m_stateText was made for
     std::u16string m_stateText;
 };

@@ -1,6 +1,7 @@
 #include "utilities/filexfer/file_runs.h"
 
 #include "utilities/filexfer/coord_lines.h"
+#include "utilities/filexfer/edit_runs.h"
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -49,27 +50,35 @@ bool SameCoordinate(double a, double b) {
 
 } // namespace
 
-bool StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p) {
+Stored StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p) {
+    // What the store's rules refuse is known before the call; any other failure is its files.
+    const bool full = JZaGetCnt() >= JZaGetLimit();
     int record = -1;
+    bool appended = false;
     if (format == kApa) {
         record = JZaAppendName(p.name.c_str());
         if (record < 0)
-            return false;
+            return full ? Stored::kRefused : Stored::kWriteFailed;
+        appended = true;
     } else {
         record = JZaSearchNo(p.number);
-        if (record < 0)
+        if (record < 0) {
             record = JZaAppendNoName(p.number, p.name.c_str());
-        else if (JZaPutNoName(record, p.number, p.name.c_str()) != 0)
-            return false;
-        if (record < 0)
-            return false;
+            if (record < 0)
+                return full || p.number < 1 || p.number > kLastNumber ? Stored::kRefused
+                                                                      : Stored::kWriteFailed;
+            appended = true;
+        } else if (JZaPutNoName(record, p.number, p.name.c_str()) != 0) {
+            return Stored::kWriteFailed;
+        }
     }
     // A refused overwrite (the store's question answered No) leaves the point and goes on.
-    if (JZaPutXY(record, p.x, p.y) == -1)
-        return false;
-    if (threeD && p.z && JZaPutZ(record, *p.z) == -1)
-        return false;
-    return true;
+    if (JZaPutXY(record, p.x, p.y) == -1 || (threeD && p.z && JZaPutZ(record, *p.z) == -1)) {
+        if (appended)
+            JZaDelete(record);
+        return Stored::kWriteFailed;
+    }
+    return Stored::kYes;
 }
 
 PointCursor::PointCursor(Ranges ranges) : m_ranges(std::move(ranges)) {
@@ -296,12 +305,21 @@ bool ImportRun::Store(const ImportedPoint& p) {
         ++m_alreadyHeld;
         return true;
     }
-    return StoreReceivedPoint(m_format, m_threeD, p);
+    const Stored s = StoreReceivedPoint(m_format, m_threeD, p);
+    m_writeFailed = s == Stored::kWriteFailed;
+    return s == Stored::kYes;
+}
+
+StepResult ImportRun::Done() {
+    if (m_bulk.finish())
+        return StepResult::kDone;
+    m_writeFailed = true;
+    return StepResult::kFailed;
 }
 
 StepResult ImportRun::Step(ShownLines* shown) {
     if (m_atEnd)
-        return StepResult::kDone;
+        return Done();
     bool line = false;
     uint8_t byte = 0;
     while (!line) {
@@ -309,14 +327,22 @@ StepResult ImportRun::Step(ShownLines* shown) {
             m_atEnd = true;
             // A last line without a line feed is read like the others.
             if (!m_lines.Finish())
-                return StepResult::kDone;
+                return Done();
             break;
         }
         line = m_lines.Feed(byte);
     }
     WCHAR text[LineSplitter::kBuffer] = {};
     CharmapCharToTChar(m_lines.line(), text, static_cast<int>(LineSplitter::kBuffer));
-    const auto point = ParseImportLine(m_format, text);
+    bool unreadable = false;
+    const auto point = ParseImportLine(m_format, text, &unreadable);
+    ++m_lineNumber;
+    // A point line cut by the buffer or without readable coordinates ends the run and is named:
+    // nothing is stored for it, and nothing after it is taken as if the file were whole.
+    if (unreadable || (point && m_lines.cut())) {
+        m_unreadableLine = m_lineNumber;
+        return StepResult::kFailed;
+    }
     if (!point)
         return StepResult::kMore;
     *shown = {m_format == kApa ? point->name : PointWithName(point->number, point->name),

@@ -40,6 +40,10 @@ void ReceiveScreen::Ended(StepResult result) {
         Close(kPeerSilentText, kPeerSilentCaption, MB_ICONSTOP, IDCANCEL);
         return;
     }
+    if (result != StepResult::kDone && WriteFailed()) {
+        Close(kWriteFailedText, u"登録エラー", MB_ICONSTOP, IDCANCEL);
+        return;
+    }
     Close(result == StepResult::kDone ? u"座標受信を終了しました。" : u"座標受信を中断しました。", u"確認",
           MB_ICONINFORMATION, result == StepResult::kDone ? IDOK : IDCANCEL);
 }
