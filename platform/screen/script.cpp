@@ -20,6 +20,7 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -210,6 +211,29 @@ std::u16string text_of(HWND window) {
     int got = GetWindowText(window, text.data(), length + 1);
     text.resize(static_cast<size_t>(got > 0 ? got : 0));
     return text;
+}
+
+// What a box or screen shows: its title and its controls' texts.
+std::string shown_on(HWND screen) {
+    std::u16string shown = text_of(screen);
+    EnumChildWindows(
+        screen,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* all = reinterpret_cast<std::u16string*>(param);
+            if (const std::u16string text = text_of(child); IsWindowVisible(child) && !text.empty())
+                *all += (all->empty() ? u"" : u" | ") + text;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return as_written(shown);
+}
+
+// For a failure's message inside a modal loop: what its box or screen shows, so that a box
+// nobody expected is named at once.
+std::string on_screen() {
+    if (t_loops.empty() || !IsWindowVisible(t_loops.back()->window))
+        return {};
+    return "; the screen shows " + shown_on(t_loops.back()->window);
 }
 
 void tap_at(int x, int y) {
@@ -461,12 +485,16 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
 // screen after a connection takes OK only once its readings are in). A screen that takes
 // neither (the program screens that only their own buttons end) is left by its "終了" button
 // every third time, once a Cancel and an OK went unheeded. Asked again at most twice a second
-// while the screen stays, for 30 seconds.
+// while the screen stays, for 30 seconds; after a failed script only once each way, as the
+// failure has already named it. A screen that is still open then (a box of Yes and No) is ended
+// by its loop, its texts on the standard error, so that the run ends instead of waiting for good.
 constexpr int kCloseTries = 60;
+constexpr int kCloseTriesAfterFailure = 3;
 constexpr auto kCloseInterval = std::chrono::milliseconds(500);
 
 struct Closing {
     int tries = 0;
+    bool ended = false;
     std::chrono::steady_clock::time_point last;
     // Wakes the loop once the next try is due: a screen that ignored this one may have nothing
     // else to wake it.
@@ -492,22 +520,29 @@ HWND exit_button(HWND screen) {
     return found;
 }
 
-void close_screen(const ModalLoop& loop, std::map<uint64_t, Closing>& closing) {
+void close_screen(const ModalLoop& loop, std::map<uint64_t, Closing>& closing, int tries) {
     Closing& c = closing[loop.serial];
     const auto now = std::chrono::steady_clock::now();
-    if (c.tries >= kCloseTries || (c.tries > 0 && now - c.last < kCloseInterval))
+    if (c.ended || (c.tries > 0 && now - c.last < kCloseInterval))
         return;
+    if (c.tries >= tries) {
+        c.ended = true;
+        std::fprintf(stderr, "script: a screen that took no Cancel, OK or 終了 was ended: %s\n",
+                     shown_on(loop.window).c_str());
+        if (loop.end)
+            loop.end();
+        return;
+    }
     c.last = now;
     const int attempt = c.tries++;
-    if (c.tries < kCloseTries)
-        c.waker = std::jthread([window = loop.window](std::stop_token stop) {
-            std::mutex mutex;
-            std::condition_variable_any never;
-            std::unique_lock lock(mutex);
-            never.wait_for(lock, stop, kCloseInterval, [] { return false; });
-            if (!stop.stop_requested())
-                PostMessage(window, WM_NULL, 0, 0);
-        });
+    c.waker = std::jthread([window = loop.window](std::stop_token stop) {
+        std::mutex mutex;
+        std::condition_variable_any never;
+        std::unique_lock lock(mutex);
+        never.wait_for(lock, stop, kCloseInterval, [] { return false; });
+        if (!stop.stop_requested())
+            PostMessage(window, WM_NULL, 0, 0);
+    });
     if (HWND exit = attempt % 3 == 2 ? exit_button(loop.window) : nullptr) {
         PostMessage(loop.window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(exit), BN_CLICKED),
                     reinterpret_cast<LPARAM>(exit));
@@ -639,7 +674,8 @@ bool step(Runner& r) {
                 r.wait_line = number;
             }
         } catch (const Failure& failure) {
-            r.result = {false, number, "line " + std::to_string(number) + ": " + failure.message};
+            r.result = {false, number,
+                        "line " + std::to_string(number) + ": " + failure.message + on_screen()};
             r.finished = true;
         }
         break;
@@ -656,7 +692,8 @@ bool wait_settled(Runner& r) {
     if (!tick(*r.wait))
         return false;
     if (r.wait->timed_out && !r.wait->failure.empty()) {
-        r.result = {false, r.wait_line, "line " + std::to_string(r.wait_line) + ": " + r.wait->failure};
+        r.result = {false, r.wait_line,
+                    "line " + std::to_string(r.wait_line) + ": " + r.wait->failure + on_screen()};
         r.finished = true;
     }
     r.wait.reset();
@@ -671,7 +708,10 @@ void on_modal_idle(const ModalLoop& loop) {
     if (!r)
         return;
     r->went_on();
-    if (!r->finished && !wait_settled(*r)) {
+    t_loops.push_back(&loop);
+    const bool settled = r->finished || wait_settled(*r);
+    t_loops.pop_back();
+    if (!settled) {
         // A line is still waiting: the wait goes on here (this loop may also end meanwhile),
         // and the next lines only after it.
         PostMessage(loop.window, WM_NULL, 0, 0);
@@ -685,7 +725,7 @@ void on_modal_idle(const ModalLoop& loop) {
         // it, and otherwise comes back here for the next line.
         PostMessage(loop.window, WM_NULL, 0, 0);
     } else {
-        close_screen(loop, r->closing);
+        close_screen(loop, r->closing, r->result.ok ? kCloseTries : kCloseTriesAfterFailure);
     }
 }
 
@@ -756,7 +796,7 @@ ScriptResult run_script(std::istream& script, const ScriptOptions& options) {
 void cancel_screens_from_now() {
     // Hidden screens too: one left waiting would keep the run from ending.
     modal_set_idle_hook([closing = std::make_shared<std::map<uint64_t, Closing>>()](const ModalLoop& loop) {
-        close_screen(loop, *closing);
+        close_screen(loop, *closing, kCloseTries);
     });
 }
 

@@ -447,7 +447,25 @@ TEST_F(ScriptTest, AWaitGoesOnInsideABoxThatOpensMeanwhile) {
     SetTimer(m_panel, 9, 100, late_box);
     r = run("wait-for never 400\nkey ENTER\n");
     EXPECT_EQ(r.line, 1);
-    EXPECT_EQ(r.message, "line 1: nothing visible shows \"never\" after 400 ms");
+    EXPECT_EQ(r.message, "line 1: nothing visible shows \"never\" after 400 ms; the screen shows \"Question "
+                         "| Late | OK | キャンセル\"");
+    EXPECT_EQ(g_box_answer, IDCANCEL);
+}
+
+// A box nobody expected fails the script with its text, and one that takes neither Cancel nor OK
+// (Yes and No) is ended after one try each way, so that the run ends instead of waiting for good.
+void CALLBACK yes_no_box(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    g_box_answer = MessageBox(hwnd, u"Overwrite the station?", u"Station", MB_YESNO);
+}
+
+TEST_F(ScriptTest, AnUnexpectedBoxFailsTheScriptWithItsText) {
+    SetTimer(m_panel, 9, 100, yes_no_box);
+    g_box_answer = 0;
+    ScriptResult r = run("wait-for never 400\nkey ENTER\n");
+    EXPECT_EQ(r.line, 1);
+    EXPECT_EQ(r.message, "line 1: nothing visible shows \"never\" after 400 ms; the screen shows \"Station | "
+                         "Overwrite the station? | はい | いいえ\"");
     EXPECT_EQ(g_box_answer, IDCANCEL);
 }
 

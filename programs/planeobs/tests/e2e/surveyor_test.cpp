@@ -112,7 +112,7 @@ TEST_F(Surveyor, WaitScreenOutlastsAStarvedLinkThread) {
 
 // The writer half of the next test, run in a process of its own on the device root it is given:
 // it prints each stored observation's count and is killed in the middle of set 2.
-TEST_F(Surveyor, DISABLED_WriterKilledMidSetTwo) {
+TEST_F(Surveyor, CHILD_WriterKilledMidSetTwo) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(StoreStationAndSetOne());
     ASSERT_TRUE(Observe(3));
@@ -122,7 +122,7 @@ TEST_F(Surveyor, DISABLED_WriterKilledMidSetTwo) {
 
 TEST_F(Surveyor, KilledMidSetTwoLosesNothingStored) {
     // The writer: this test program again, on this test's device root.
-    const std::string said = run_killed_writer("Surveyor.DISABLED_WriterKilledMidSetTwo", "stored 8\n");
+    const std::string said = run_killed_writer("Surveyor.CHILD_WriterKilledMidSetTwo", "stored 8\n");
     ASSERT_NE(said.find("stored 8\n"), std::string::npos) << "the writer stopped before set 2:\n" << said;
 
     // Nothing stored before the kill is lost, in the store or in the safety log.

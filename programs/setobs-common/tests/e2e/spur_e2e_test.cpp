@@ -335,7 +335,7 @@ TEST_F(SpurSurvey, FaceRightByDiscrimination) {
 }
 
 // The writer of the kill test below: the face-left readings and three face-right ones.
-TEST_F(SpurSurvey, DISABLED_WriterKilledInFaceRight) {
+TEST_F(SpurSurvey, CHILD_WriterKilledInFaceRight) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(StoreStation(IDC_PRG_BUTTON1, 1));
     ASSERT_NO_FATAL_FAILURE(FaceLeft(10, {21, 22, 23, 24, 25, 26}));
@@ -347,7 +347,7 @@ TEST_F(SpurSurvey, DISABLED_WriterKilledInFaceRight) {
 }
 
 TEST_F(SpurSurvey, KilledInFaceRightLosesNoReading) {
-    const std::string said = run_killed_writer("SpurSurvey.DISABLED_WriterKilledInFaceRight", "stored 10\n");
+    const std::string said = run_killed_writer("SpurSurvey.CHILD_WriterKilledInFaceRight", "stored 10\n");
     ASSERT_NE(said.find("stored 10\n"), std::string::npos) << "the writer stopped early:\n" << said;
     auto stations = Stations();
     ASSERT_EQ(stations.size(), 1u);

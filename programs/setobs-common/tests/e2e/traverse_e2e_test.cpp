@@ -383,7 +383,7 @@ TEST_F(Traverse, FieldBookAndRouteInspectionOfTheRoute) {
 
 // The writer half of the next test, run in a process of its own on the device root it is given:
 // station 1 complete, station 2 up to its 2L backsight, then killed.
-TEST_F(Traverse, DISABLED_WriterKilledInTwoL) {
+TEST_F(Traverse, CHILD_WriterKilledInTwoL) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(StoreRoute());
     ASSERT_NO_FATAL_FAILURE(Station(0, 1, 10, 2, "ctrlobs_e2e_writer_station2"));
@@ -395,7 +395,7 @@ TEST_F(Traverse, DISABLED_WriterKilledInTwoL) {
 }
 
 TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
-    const std::string said = run_killed_writer("Traverse.DISABLED_WriterKilledInTwoL", "stored 13\n");
+    const std::string said = run_killed_writer("Traverse.CHILD_WriterKilledInTwoL", "stored 13\n");
     ASSERT_NE(said.find("stored 13\n"), std::string::npos) << "the writer stopped early:\n" << said;
 
     auto stations = Stations();
@@ -521,7 +521,7 @@ TEST_F(Traverse, AutomaticSetStoppedByALostPrismResumes) {
 
 // The writer of the kill test below: a full-automatic run stalled (the instrument muted) once it
 // has recorded 1L F, 1L B and 2L B.
-TEST_F(Traverse, DISABLED_AutomaticWriter) {
+TEST_F(Traverse, CHILD_AutomaticWriter) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(StoreRoute());
     ASSERT_NO_FATAL_FAILURE(StoreStation(u"1"));
@@ -535,7 +535,7 @@ TEST_F(Traverse, DISABLED_AutomaticWriter) {
 }
 
 TEST_F(Traverse, KilledDuringAnAutomaticSetLosesNoReading) {
-    const std::string said = run_killed_writer("Traverse.DISABLED_AutomaticWriter", "stored 5\n");
+    const std::string said = run_killed_writer("Traverse.CHILD_AutomaticWriter", "stored 5\n");
     ASSERT_NE(said.find("stored 5\n"), std::string::npos) << "the writer stopped early:\n" << said;
     const auto stations = Stations();
     ASSERT_EQ(stations.size(), 1u);
