@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, ClosingSetOne,
 
 // The writer half of the next test: station 1, 1r on the backsight and target 3, 1L on target 3;
 // killed there.
-TEST_F(RecordKeySets, DISABLED_WriterKilledAfterTheFirstTargetsSecondFace) {
+TEST_F(RecordKeySets, CHILD_WriterKilledAfterTheFirstTargetsSecondFace) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(SetOneUpToTheBacksightsSecondFace(1, false));
     say(("stored " + std::to_string(Stored().size()) + "\n").c_str());
@@ -128,7 +128,7 @@ TEST_F(RecordKeySets, DISABLED_WriterKilledAfterTheFirstTargetsSecondFace) {
 
 TEST_F(RecordKeySets, ReopenedStationGoesOnFromItsFirstFreeReading) {
     const std::string said =
-        run_killed_writer("RecordKeySets.DISABLED_WriterKilledAfterTheFirstTargetsSecondFace", "stored 3\n");
+        run_killed_writer("RecordKeySets.CHILD_WriterKilledAfterTheFirstTargetsSecondFace", "stored 3\n");
     ASSERT_NE(said.find("stored 3\n"), std::string::npos) << said;
     const std::vector<ObservationRecord> before = Stored();
     ASSERT_EQ(before.size(), 3u);
