@@ -383,12 +383,8 @@ void ObservationScreen::Record() {
     // A forward reading under the backsight's number is asked for first.
     const int backsight = Table().firstBacksight;
     if (set == 0 && !IsBacksightKind(r.kind) && backsight > 0 && r.pointNo == backsight &&
-        (!m_exists || proposed != backsight) &&
-        Box(u"後視点と同じ点番号です。\n登録してよろしいですか？", u"確認",
-            MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) {
-        m_no.SetFocusPnonm();
+        (!m_exists || proposed != backsight) && !BacksightNumberConfirmed(m_no))
         return;
-    }
 
     double coordinate = 0, observed = 0, difference = 0;
     if (BacksightDistanceCheck(r, &coordinate, &observed, &difference) == 1) {

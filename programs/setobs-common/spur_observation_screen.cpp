@@ -174,6 +174,11 @@ void SpurObservationScreen::LoadStep(int index) {
         PointName(m_record.pointNo, &name);
     } else if (m_record.setIndex == 0) {
         NewPointNumber(&name);
+        // Never the backsight's own number: a point recorded as proposed would be stored there.
+        if (Table().hasBacksight && m_record.pointNo == Table().backsightPoint) {
+            m_record.pointNo = 0;
+            name.clear();
+        }
     } else {
         // The last face-left reading still waiting for its face-right one.
         const ObservationTable& t = Table();

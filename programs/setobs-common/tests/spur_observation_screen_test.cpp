@@ -502,5 +502,69 @@ TEST_F(SetObsSpurScreen, ConfirmationDrawingAndSearch) {
     EXPECT_EQ(KakWin_GetPntCrd(20, &x, &y), -1);
 }
 
+// A reading under the backsight's number: an observed point is asked for first (Cancel stores
+// nothing and puts the focus on the number, OK stores it); the backsight's own reading is not.
+struct BacksightNumberCase {
+    const char* name;
+    bool faceRight;    // the backsight's face-right reading instead of a face-left point
+    int answer;        // the button pressed on the question; 0 when none may come
+    size_t storedRows; // readings stored after REC
+    int kind, face;    // the last stored reading's
+};
+
+class SpurBacksightNumber : public SetObsSpurScreen,
+                            public testing::WithParamInterface<BacksightNumberCase> {};
+
+TEST_P(SpurBacksightNumber, AskedBeforeStoringAnotherEntryUnderIt) {
+    const BacksightNumberCase& c = GetParam();
+    SetAppJkn(351, u"NextSijunNo", u"8");
+    ASSERT_NO_FATAL_FAILURE(ToSpurObservation(351));
+    instrument->Set("angle3", 90 * 3600); // face left
+    enter_text(Item(IDC_KS_POINT_NO), u"8");
+    EXPECT_EQ(Recorded(u"0", u"90").text, u"");
+    EXPECT_EQ(text_of(Item(IDC_KS_KIND_LABEL)), u"視準点");
+    EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"") << "the next number is the backsight's";
+    if (c.faceRight) {
+        AimFaceRight(0, 90);
+        Event(11);
+        EXPECT_EQ(text_of(Item(IDC_KS_KIND_LABEL)), u"後視点");
+        EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"8");
+        enter_text(Item(IDC_KS_HA), u"180");
+        enter_text(Item(IDC_KS_VA), u"270");
+    } else {
+        enter_text(Item(IDC_KS_POINT_NO), u"8");
+        enter_text(Item(IDC_KS_HA), u"30");
+        enter_text(Item(IDC_KS_VA), u"85");
+        enter_text(Item(IDC_KS_SD1), u"50.002");
+        enter_text(Item(IDC_KS_SD2), u"50.002");
+    }
+    Box asked;
+    answer_box(c.answer != 0 ? c.answer : IDC_TMB_OK, &asked);
+    tap(Fn(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    if (c.answer != 0) {
+        EXPECT_EQ(asked.text, u"後視点と同じ点番号です。登録してよろしいですか？");
+        EXPECT_EQ(asked.caption, u"確認");
+    } else {
+        EXPECT_EQ(asked.text, u"");
+    }
+    const auto stored = Readings();
+    ASSERT_EQ(stored.size(), c.storedRows);
+    const records::ObservationRecord& last = stored.back();
+    EXPECT_EQ(last.pointNo, 8);
+    EXPECT_EQ(last.kind, c.kind);
+    EXPECT_EQ(last.setIndex, c.face);
+    if (c.storedRows == 1) {
+        EXPECT_EQ(GetFocus(), Item(IDC_KS_POINT_NO));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpurBacksightNumber,
+    testing::Values(BacksightNumberCase{"CancelStoresNothing", false, IDC_TMB_OC_CANCEL, 1, 1, 0},
+                    BacksightNumberCase{"OkStores", false, IDC_TMB_OC_OK, 2, 2, 0},
+                    BacksightNumberCase{"BacksightItselfNotAsked", true, 0, 2, 1, 1}),
+    [](const testing::TestParamInfo<BacksightNumberCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace olza::setobs
