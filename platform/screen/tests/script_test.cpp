@@ -612,8 +612,10 @@ TEST_F(ScriptTest, AWaitInVainFailsItsLineInEveryKindOfLoop) {
         g_rescued = false;
         const ScriptResult r = run(c.script);
         EXPECT_EQ(r.line, c.failing_line) << r.message;
-        EXPECT_EQ(r.message, "line " + std::to_string(c.failing_line) +
-                                 ": nothing visible shows \"never\" after 300 ms");
+        // What follows names what the screen shows at the time.
+        const std::string said =
+            "line " + std::to_string(c.failing_line) + ": nothing visible shows \"never\" after 300 ms";
+        EXPECT_EQ(r.message.substr(0, said.size()), said);
         // The script's end cancels what is still open; the test never had to.
         for (int i = 0; i < 400 && g_open > 0; ++i) {
             testkit::pump();
