@@ -70,6 +70,10 @@ std::u16string MakeStationName(double distance) {
         return {};
     const int pitch = section_pitch();
     Calc_marrtn(static_cast<int16_t>(GetIntJkn(u"DisKeta")), GetIntJkn(u"DisHoho"), &distance);
+    // A distance from a damaged record whose station number no name can hold gets no name.
+    const double stations = std::floor(distance / pitch);
+    if (!(std::fabs(stations) < 1e9))
+        return {};
     int n = 0;
     double r = 0;
     SplitStation(pitch, distance, &n, &r);

@@ -5,6 +5,8 @@
 #include "programs/restorer/section_names.h"
 #include "programs/restorer/tests/store_tree.h"
 
+#include <cmath>
+
 namespace olza::restorer::test {
 namespace {
 
@@ -227,7 +229,10 @@ TEST_F(Rules, SectionDistancesAndNames) {
                  {45.5, u"No.2+5.500"},
                  {0, u"No.0"},
                  {19.9996, u"No.1"},
-                 {1234567.25, u"No.61728+7.2"}};
+                 {1234567.25, u"No.61728+7.2"},
+                 {1.8e106, u""},
+                 {-1.8e106, u""},
+                 {std::nan(""), u""}};
     for (const auto& c : names)
         EXPECT_EQ(MakeStationName(c.d), c.name) << c.d;
     SetAppJkn(99999, u"FKname", u"K");
