@@ -39,9 +39,12 @@ namespace {
 constexpr double kLat = 36.103, kLon = 140.087, kHeight = 65.2;
 constexpr double kMark = kHeight - 2.046;
 
-// The pages' buttons by place: the receiver's status window, shown with the pages, uses their ids too.
-const std::string kNext = "tap 393 482\n";   // 次へ>, 転送
-const std::string kSingle = "tap 235 482\n"; // 単独測位
+// A page's 次へ> (転送 on 146) and 単独測位, named by a field of the page: the receiver's status
+// window, shown with the pages, uses their ids too.
+std::string Next(int field) {
+    return "tap-id 1005 beside " + std::to_string(field) + "\n";
+}
+const std::string kSingle = "tap-id 1003 beside 1045\n";
 
 std::string Fixed(double v) {
     char text[32];
@@ -115,19 +118,19 @@ protected:
         std::string s = shell::test::olza_start_up("RTK基準局設置");
         // 141: 次へ only once the receiver answers.
         s += "tap-id 1003\nwait-for-id 1040 30000\nshot " + first +
-             "141-searching.png\nwait-enabled 次へ> 60000\nshot " + first + "141-ready.png\n" + kNext +
+             "141-searching.png\nwait-enabled 次へ> 60000\nshot " + first + "141-ready.png\n" + Next(1040) +
              "wait-for-id 1020 10000\n";
         // 143: base 5 is taken (its box answered), point 12 "AB" is not.
-        s += Field(1020, "5") + Field(1021, "XY") + kNext + "wait-for エラー 5000\nshot " + first +
+        s += Field(1020, "5") + Field(1021, "XY") + Next(1020) + "wait-for エラー 5000\nshot " + first +
              "143-used.png\ntap-id 1006\n";
-        s += Field(1020, "12") + Field(1021, "AB") + kNext + "wait-for-id 1039 10000\n";
+        s += Field(1020, "12") + Field(1021, "AB") + Next(1020) + "wait-for-id 1039 10000\n";
         // 144: the connected receiver, a model of the table.
         s += "expect-text 1039 SIM00001\nexpect-text 1038 Velmar 60\nshot " + first + "144-receiver.png\n" +
-             kNext + "wait-for-id 1034 10000\n";
+             Next(1039) + "wait-for-id 1034 10000\n";
         // 145: the model's built-in antenna, locked, and the height.
         s += "expect-text 1032 Velmar 60 Internal\n";
         s += typeHeight ? Field(1034, "2.046") : "expect-text 1034 2.046\n";
-        s += "shot " + first + "145-antenna.png\n" + kNext + "wait-for-id 1045 10000\n";
+        s += "shot " + first + "145-antenna.png\n" + Next(1034) + "wait-for-id 1045 10000\n";
         return s;
     }
 
@@ -159,9 +162,9 @@ TEST_F(BaseOlzaRun, KilledBeforeTheTransferThenSentAndRegistered) {
     const double sent = m_x + std::floor(NorthFor(249.9995, m_x, m_y, kMark) * 1000) / 1000;
     ASSERT_GT(DistanceToReceiver(far, m_y, kMark), 250.0);
     ASSERT_LE(DistanceToReceiver(sent, m_y, kMark), 250.0);
-    script = ToTheCoordinatesPage("2-", false) + SinglePoint() + Field(1045, Fixed(far)) + kNext +
+    script = ToTheCoordinatesPage("2-", false) + SinglePoint() + Field(1045, Fixed(far)) + Next(1045) +
              "wait-for エラー 5000\nshot 2-146-refused.png\ntap-id 1006\n" + Field(1045, Fixed(sent)) +
-             "shot 2-146-sending.png\n" + kNext +
+             "shot 2-146-sending.png\n" + Next(1045) +
              "tap-id 1015\n"
              "wait-for 転送完了 60000\nshot 2-146-sent.png\ntap-id 1006\nwait-gone-id 1045 30000\nshot "
              "2-menu-registered.png\nwait-for never-shown 600000\n";
