@@ -396,7 +396,7 @@ PendingWait text_wait(std::string_view rest, bool shown, bool enabled = false) {
             " after " + std::to_string(ms) + " ms");
 }
 
-// `wait-for-id` (shown) and `wait-gone-id`: ID [MS].
+// `wait-for-id` (shown), `wait-gone-id` and `wait-enabled-id` (shown and taking input): ID [MS].
 PendingWait id_wait(std::string_view rest, bool shown, bool enabled = false) {
     long id = int_argument(rest, "control id");
     const long ms = trim(rest).empty() ? kDefaultWaitForMs : checked_wait(int_argument(rest, "milliseconds"));
