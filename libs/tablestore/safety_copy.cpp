@@ -1,6 +1,7 @@
 #include "libs/tablestore/safety_copy.h"
 
 #include "outside/VIGILANC/vigilanc.h"
+#include "platform/files/object_store.h"
 
 #include <array>
 #include <cstring>
@@ -26,6 +27,10 @@ int write_safety_copy(const records::TableTsObservation& r) {
 }
 int write_safety_copy(const records::TableGnssObservation& r) {
     return write_block(r);
+}
+
+int map_store_to_disk() {
+    return CeFlushDBVol(nullptr) ? 0 : -1;
 }
 
 } // namespace olza::tablestore
