@@ -2,9 +2,10 @@
 // runs whole, through the real remote API library, against a device on loopback that answers
 // each call as the input says: a well-formed answer of the call's kind with the input's fields,
 // an answer of another kind, bytes that may be no answer at all, or a closed connection.
-// Nothing may crash, hang or write past a buffer; progress only grows, up to 100; and the worker
-// reports the install done only when the device holds the whole package, byte for byte, from the
-// writes it said it took.
+// (A device that answers part of a frame and then falls silent is left out: the remote API waits
+// for it, as it must, until its time-out of a minute.) Nothing may crash, hang or write past a
+// buffer; progress only grows, up to 100; and the worker reports the install done only when the
+// device holds the whole package, byte for byte, from the writes it said it took.
 //
 // Input: byte 0 answers the downgrade question (bit 0); then one answer after another, each led
 // by a byte that chooses its form (see Device::answer).
@@ -82,12 +83,18 @@ public:
             std::vector<uint8_t> frame;
             if (!answer(*request, &frame) || !rapiwire::send_all(fd, frame))
                 break;
-            // What the device said, as the remote API will read it.
-            const auto said = rapiwire::body_length(std::span<const uint8_t, 4>(frame.data(), 4))
-                                  ? rapiwire::decode_reply(std::span<const uint8_t>(frame).subspan(4))
-                                  : std::nullopt;
-            if (said)
-                apply(*request, *said);
+            // What the device said, as the remote API will read it: the body its length names.
+            const auto length = rapiwire::body_length(std::span<const uint8_t, 4>(frame.data(), 4));
+            const bool whole = length && *length <= frame.size() - 4;
+            if (whole)
+                if (const auto said =
+                        rapiwire::decode_reply(std::span<const uint8_t>(frame).subspan(4, *length)))
+                    apply(*request, *said);
+            // A length that is not the bytes sent: the device goes away, rather than leave the
+            // remote API waiting for the rest until its time-out or reading the rest as the next
+            // answer.
+            if (!whole || *length != frame.size() - 4)
+                break;
         }
         close(fd);
     }
