@@ -74,7 +74,7 @@ int HeiDbPutGps(int log, GnssObservation o) {
         result = -1;
     // A logged observation is one the surveyor is told is stored: on the disk before the call
     // returns.
-    if (log != 0 && map_store_to_disk() != 0)
+    if (log != 0 && observation_to_disk() != 0)
         result = -1;
     return result;
 }

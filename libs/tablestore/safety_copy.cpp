@@ -2,6 +2,7 @@
 
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/files/object_store.h"
+#include "platform/files/registry.h"
 
 #include <array>
 #include <cstring>
@@ -29,8 +30,9 @@ int write_safety_copy(const records::TableGnssObservation& r) {
     return write_block(r);
 }
 
-int map_store_to_disk() {
-    return CeFlushDBVol(nullptr) ? 0 : -1;
+int observation_to_disk() {
+    // The settings are written only when they changed since their last flush.
+    return CeFlushDBVol(nullptr) && RegFlushKey(HKEY_LOCAL_MACHINE) == ERROR_SUCCESS ? 0 : -1;
 }
 
 } // namespace olza::tablestore

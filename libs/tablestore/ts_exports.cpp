@@ -157,7 +157,7 @@ int HeiDbPutTs(int log, char kind, int station, int a, int b, double ih, double 
         put_ts(log, kind, station, a, b, ih, th, hasDistance, attribute, horizontal, vertical, sd, lineFlags);
     // A logged observation is one the surveyor is told is stored: on the disk before the call
     // returns. (Rebuilding from the log, unlogged, needs no flush per observation.)
-    if (log != 0 && map_store_to_disk() != 0)
+    if (log != 0 && observation_to_disk() != 0)
         return -1;
     return result;
 }

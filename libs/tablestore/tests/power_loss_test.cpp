@@ -18,6 +18,8 @@ TEST_F(TablePowerLoss, EveryStoredObservationAndItsSafetyCopyAreOnTheDiskWhenThe
         [] { ASSERT_EQ(SetUpStation(), 0); },
         [] { ASSERT_EQ(Sight(1, 90.0), 0); },
         [] { ASSERT_EQ(Sight(2, 45.0, 20.0), 0); },
+        // Numbered automatically: the next number is kept in the settings.
+        [] { ASSERT_EQ(Sight(0, 30.0, 15.0), 0); },
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE(i);
