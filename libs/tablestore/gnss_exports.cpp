@@ -72,6 +72,10 @@ int HeiDbPutGps(int log, GnssObservation o) {
     p.radial = 0;
     if (create_observed_point(p) != 0)
         result = -1;
+    // A logged observation is one the surveyor is told is stored: on the disk before the call
+    // returns.
+    if (log != 0 && observation_to_disk() != 0)
+        result = -1;
     return result;
 }
 

@@ -353,6 +353,16 @@ BOOL CeOidGetInfo(CEOID oid, CEOIDINFO* poidInfo) {
     return TRUE;
 }
 
+BOOL CeFlushDBVol(PCEGUID pceguid) {
+    if (pceguid)
+        return fail(ERROR_INVALID_PARAMETER);
+    std::lock_guard g(volume_lock());
+    auto volume = Volume::current();
+    if (!volume)
+        return FALSE;
+    return volume->flush() ? TRUE : fail(ERROR_WRITE_FAULT);
+}
+
 BOOL CeOidGetInfoEx(PCEGUID pceguid, CEOID oid, CEOIDINFOEX* poidInfo) {
     if (pceguid || !poidInfo)
         return fail(ERROR_INVALID_PARAMETER);
