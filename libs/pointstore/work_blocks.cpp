@@ -4,6 +4,7 @@
 #include "libs/pointstore/data_run.h"
 #include "libs/pointstore/node_io.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/store_file.h"
 #include "libs/pointstore/work_state.h"
 
 namespace olza::pointstore {
@@ -77,7 +78,7 @@ int JDbData0top(int part, int node, int slot, int* data) {
     return *data == -1 ? -1 : 0;
 }
 
-int JDbData0add(int part, int node, int slot, int* data, int length, const void* bytes) {
+static int add_block(int part, int node, int slot, int* data, int length, const void* bytes) {
     if (!data || !valid_slot(slot) || !valid_buffer(length, bytes))
         return -1;
     NodeIo io(part, slot);
@@ -94,7 +95,11 @@ int JDbData0add(int part, int node, int slot, int* data, int length, const void*
     return 0;
 }
 
-int JDbData0ins(int part, int node, int slot, int* data, int length, const void* bytes) {
+int JDbData0add(int part, int node, int slot, int* data, int length, const void* bytes) {
+    return store_call([&] { return add_block(part, node, slot, data, length, bytes); });
+}
+
+static int insert_block(int part, int node, int slot, int* data, int length, const void* bytes) {
     if (!data || !valid_slot(slot) || !valid_buffer(length, bytes))
         return -1;
     NodeIo io(part, slot);
@@ -115,7 +120,11 @@ int JDbData0ins(int part, int node, int slot, int* data, int length, const void*
     return 0;
 }
 
-int JDbData0del(int part, int node, int slot, int data) {
+int JDbData0ins(int part, int node, int slot, int* data, int length, const void* bytes) {
+    return store_call([&] { return insert_block(part, node, slot, data, length, bytes); });
+}
+
+static int delete_block(int part, int node, int slot, int data) {
     if (!valid_slot(slot))
         return -1;
     NodeIo io(part, slot);
@@ -128,6 +137,10 @@ int JDbData0del(int part, int node, int slot, int data) {
     return unlink(io, data_chain(node, *owner), *entry, kBlockNode) ? 0 : -1;
 }
 
+int JDbData0del(int part, int node, int slot, int data) {
+    return store_call([&] { return delete_block(part, node, slot, data); });
+}
+
 int JDbData0get(int part, int, int slot, int* data, int length, void* buffer) {
     if (!data || !valid_slot(slot) || !valid_buffer(length, buffer))
         return -1;
@@ -135,7 +148,7 @@ int JDbData0get(int part, int, int slot, int* data, int length, void* buffer) {
     return get_block(io, data, length, buffer) ? 0 : -1;
 }
 
-int JDbData0put(int part, int, int slot, int* data, int length, const void* bytes) {
+static int put_block(int part, int, int slot, int* data, int length, const void* bytes) {
     if (!data || !valid_slot(slot) || !valid_buffer(length, bytes))
         return -1;
     NodeIo io(part, slot);
@@ -161,6 +174,10 @@ int JDbData0put(int part, int, int slot, int* data, int length, const void* byte
         return -1;
     *data = next;
     return 0;
+}
+
+int JDbData0put(int part, int node, int slot, int* data, int length, const void* bytes) {
+    return store_call([&] { return put_block(part, node, slot, data, length, bytes); });
 }
 
 int JDbData0cnt(int part, int node, int slot) {

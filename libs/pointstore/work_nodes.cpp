@@ -160,7 +160,7 @@ int JDbNode0serch(int slot, JDbNodeLoc* handle, int mode, int part, const WCHAR*
     return 0;
 }
 
-int JDbNode0add(int part, int parent, int slot, JDbNodeLoc* handle) {
+static int add_node(int part, int parent, int slot, JDbNodeLoc* handle) {
     if (!handle || !valid_slot(slot))
         return -1;
     NodeIo io(part, slot);
@@ -174,7 +174,11 @@ int JDbNode0add(int part, int parent, int slot, JDbNodeLoc* handle) {
     return 0;
 }
 
-int JDbNode0ins(JDbNodeLoc* handle) {
+int JDbNode0add(int part, int parent, int slot, JDbNodeLoc* handle) {
+    return store_call([&] { return add_node(part, parent, slot, handle); });
+}
+
+static int insert_node(JDbNodeLoc* handle) {
     if (!handle)
         return -1;
     JDbNodeLoc h = get_handle(handle);
@@ -196,7 +200,11 @@ int JDbNode0ins(JDbNodeLoc* handle) {
     return 0;
 }
 
-int JDbNode0del(int part, int node, int slot) {
+int JDbNode0ins(JDbNodeLoc* handle) {
+    return store_call([&] { return insert_node(handle); });
+}
+
+static int delete_node(int part, int node, int slot) {
     if (!valid_slot(slot))
         return -1;
     NodeIo io(part, slot);
@@ -208,6 +216,10 @@ int JDbNode0del(int part, int node, int slot) {
     if (!owner || !owner_kind(*owner))
         return -1;
     return unlink(io, child_chain(parent, *owner), *entry, kChildNode) ? 0 : -1;
+}
+
+int JDbNode0del(int part, int node, int slot) {
+    return store_call([&] { return delete_node(part, node, slot); });
 }
 
 int JDbNode0top(int part, int node, int slot, JDbNodeLoc* handle) {
