@@ -312,10 +312,12 @@ int JZaGetLimit(void) {
 }
 
 int JZaNewNo(void) {
-    const PointIndex& p = points();
-    for (int n = 1; n < kMarkedNumbers; ++n)
-        if (p.uses[static_cast<size_t>(n)] == 0)
+    PointIndex& p = points();
+    for (int n = std::max(p.free_from, 1); n < kMarkedNumbers; ++n)
+        if (p.uses[static_cast<size_t>(n)] == 0) {
+            p.free_from = n;
             return n;
+        }
     return kMarkedNumbers;
 }
 
