@@ -111,7 +111,7 @@ bool StoreFile::settle() {
         return true;
     }
     Call& c = call();
-    if (c.depth > 0) {
+    if (m_defer && c.depth > 0) {
         if (!m_deferred)
             c.deferred.push_back(this);
         m_deferred = true;
@@ -127,6 +127,14 @@ bool StoreFile::flush_now() {
         return false;
     m_created = false;
     return true;
+}
+
+bool StoreFile::flush_deferred() {
+    if (!m_deferred)
+        return true;
+    m_deferred = false;
+    std::erase(call().deferred, this);
+    return flush_now();
 }
 
 void StoreFile::settle_deferred() {
@@ -226,6 +234,7 @@ void StoreFile::take(StoreFile& other) {
     m_created = std::exchange(other.m_created, false);
     m_extent = std::exchange(other.m_extent, Extent{});
     m_bulk_run = other.m_bulk_run;
+    m_defer = std::exchange(other.m_defer, false);
     m_deferred = std::exchange(other.m_deferred, false);
     if (m_deferred)
         std::replace(call().deferred.begin(), call().deferred.end(), &other, this);

@@ -4,10 +4,12 @@
 // every open checks the object it opens, so a name swapped for a link out of the device between
 // two calls is refused.
 //
-// What a store call reported written survives a power loss: outside any call a write (or a cut)
-// is flushed to the disk before it reports success, and a file the open created has its folder
-// flushed too. Inside a StoreCall each file written is flushed once, when it is closed or at the
-// call's end; inside a BulkWrites the flushes wait for the run's end.
+// What a store call reported written survives a power loss: a write (or a cut) is flushed to the
+// disk before it reports success, and a file the open created has its folder flushed too. A
+// handle told to defer its flushes within a StoreCall (a call that writes one file several times)
+// is flushed once, by flush_deferred() where the call decides it succeeded (undoing its writes when
+// that fails), or else when it is closed or at the call's end. Inside a BulkWrites the flushes wait
+// for the run's end.
 
 #include "platform/core/types.h"
 #include "platform/files/file_api.h"
@@ -39,6 +41,12 @@ public:
     StoreFile& operator=(const StoreFile&) = delete;
 
     explicit operator bool() const { return m_handle != nullptr; }
+
+    // Within a StoreCall this handle's writes wait for flush_deferred() (or the close, or the
+    // call's end) instead of being flushed one by one.
+    void defer_flushes() { m_defer = true; }
+    // Flushes what this handle wrote since its last flush; false with the last error set.
+    bool flush_deferred();
 
     // Reads up to size bytes at offset; *got says how many arrived (fewer at the end of the
     // file). false on an I/O error.
@@ -90,14 +98,15 @@ private:
     HANDLE m_handle = nullptr;
     std::u16string m_path;
     bool m_created = false;  // its folder still to be flushed
+    bool m_defer = false;    // flushes wait within a call
     bool m_deferred = false; // written within the call, not yet flushed
     Extent m_extent;
     uint64_t m_bulk_run = 0; // the bulk run that has this file noted for its end
 };
 
-// One public store call. While an object lives, a file written is flushed once, when it is
-// closed or at end(), rather than after each write: what the call wrote is on the disk when it
-// returns, at one flush per file. Nested calls flush at the end of the outermost.
+// One public store call. While an object lives, a handle that defers its flushes is flushed
+// once (see above), and what a handle learns of its file's size holds. Nested calls end with the
+// outermost.
 class StoreCall {
 public:
     StoreCall();

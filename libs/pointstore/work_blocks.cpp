@@ -82,6 +82,7 @@ static int add_block(int part, int node, int slot, int* data, int length, const 
     if (!data || !valid_slot(slot) || !valid_buffer(length, bytes))
         return -1;
     NodeIo io(part, slot);
+    io.defer_flushes();
     auto owner = io.read(node);
     if (!owner || !owner_kind(*owner))
         return -1;
@@ -89,7 +90,7 @@ static int add_block(int part, int node, int slot, int* data, int length, const 
     if (!offset)
         return -1;
     auto added = link_at_end(io, data_chain(node, *owner), block_template(*offset, length), kBlockNode);
-    if (!added)
+    if (!added || !io.commit())
         return -1;
     *data = *added;
     return 0;
@@ -103,6 +104,7 @@ static int insert_block(int part, int node, int slot, int* data, int length, con
     if (!data || !valid_slot(slot) || !valid_buffer(length, bytes))
         return -1;
     NodeIo io(part, slot);
+    io.defer_flushes();
     auto before = io.read(*data);
     if (!before || before->kind != kBlockNode)
         return -1;
@@ -114,7 +116,7 @@ static int insert_block(int part, int node, int slot, int* data, int length, con
         return -1;
     auto added = link_before(io, data_chain(node, *owner), *data, *before, block_template(*offset, length),
                              kBlockNode);
-    if (!added)
+    if (!added || !io.commit())
         return -1;
     *data = *added;
     return 0;
@@ -128,13 +130,14 @@ static int delete_block(int part, int node, int slot, int data) {
     if (!valid_slot(slot))
         return -1;
     NodeIo io(part, slot);
+    io.defer_flushes();
     auto entry = io.read(data);
     if (!entry || entry->kind != kBlockNode)
         return -1;
     auto owner = io.read(node);
     if (!owner || !owner_kind(*owner))
         return -1;
-    return unlink(io, data_chain(node, *owner), *entry, kBlockNode) ? 0 : -1;
+    return unlink(io, data_chain(node, *owner), *entry, kBlockNode) && io.commit() ? 0 : -1;
 }
 
 int JDbData0del(int part, int node, int slot, int data) {
@@ -152,6 +155,7 @@ static int put_block(int part, int, int slot, int* data, int length, const void*
     if (!data || !valid_slot(slot) || !valid_buffer(length, bytes))
         return -1;
     NodeIo io(part, slot);
+    io.defer_flushes();
     auto block = io.read(*data);
     if (!block || block->kind != kBlockNode)
         return -1;
@@ -166,7 +170,7 @@ static int put_block(int part, int, int slot, int* data, int length, const void*
         Node now = *block;
         now.f[block_field::offset] = *offset;
         now.f[block_field::length] = length;
-        if (!io.write(*data, *block, now))
+        if (!io.write(*data, *block, now) || !io.commit())
             return -1;
     }
     int32_t next = block->f[block_field::next];
