@@ -1,12 +1,15 @@
-// What one store call writes reaches the disk before it returns, at one flush per file; and a new
-// point stored with its coordinates in one call leaves the files as the three calls would.
+// What one store call writes reaches the disk before it returns, at one flush per file, and a
+// call whose flush fails leaves its records as they were; a new point stored with its coordinates
+// in one call leaves the files as the three calls would.
 
 #include "libs/pointstore/point_append.h"
 #include "libs/pointstore/tests/store_test.h"
+#include "platform/files/file_ops.h"
 #include "platform/testkit/sync_recorder.h"
 
 #include <functional>
 #include <map>
+#include <string>
 
 namespace pointstore_test {
 namespace {
@@ -62,6 +65,63 @@ TEST_F(StoreCallTest, EachCallLeavesWhatItWroteOnTheDiskAtOneFlushPerFile) {
                 ++flushes[s.path];
         for (const auto& [path, count] : flushes)
             EXPECT_EQ(count, 1) << path;
+    }
+}
+
+TEST_F(StoreCallTest, AWorkRecordCallWhoseFlushFailsLeavesItsChainsAsTheyWere) {
+    const std::string bytes(96, 'x');
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+    };
+    const Case cases[] = {
+        {"add a block",
+         [&] {
+             int d = 0;
+             return JDbData0add(1, 0, 0, &d, 96, bytes.data());
+         }},
+        {"insert a block",
+         [&] {
+             int d = 2;
+             return JDbData0ins(1, 0, 0, &d, 96, bytes.data());
+         }},
+        {"delete a block", [] { return JDbData0del(1, 0, 0, 1); }},
+        {"add a node",
+         [] {
+             JDbNodeLoc h{};
+             return JDbNode0add(1, 0, 0, &h);
+         }},
+        {"delete a node", [] { return JDbNode0del(1, 3, 0); }},
+    };
+    auto chains = [] {
+        return std::to_string(JDbData0cnt(1, 0, 0)) + "/" + std::to_string(JDbNode0cnt(1, 0, 0));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool reached_end = false;
+        for (unsigned n = 1; n < 10 && !reached_end; ++n) {
+            SCOPED_TRACE(n);
+            ASSERT_EQ(JDbReset(), 0);
+            ASSERT_EQ(JDbPart0add(0, 1, u"WORK", 31, u"Title", 1), 0);
+            int d = 0;
+            ASSERT_EQ(JDbData0add(1, 0, 0, &d, 96, bytes.data()), 0);
+            ASSERT_EQ(JDbData0add(1, 0, 0, &d, 96, bytes.data()), 0);
+            JDbNodeLoc h{};
+            ASSERT_EQ(JDbNode0add(1, 0, 0, &h), 0);
+            const std::string before = chains();
+            olza::file_ops::inject({olza::FileOp::flush, n, EIO, 0});
+            const int result = c.call();
+            const bool hit = olza::file_ops::count(olza::FileOp::flush) >= n;
+            olza::file_ops::reset();
+            if (!hit) {
+                EXPECT_EQ(result, 0);
+                reached_end = true;
+                continue;
+            }
+            EXPECT_LT(result, 0);
+            EXPECT_EQ(chains(), before);
+        }
+        EXPECT_TRUE(reached_end);
     }
 }
 
