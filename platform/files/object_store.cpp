@@ -355,12 +355,12 @@ BOOL CeOidGetInfo(CEOID oid, CEOIDINFO* poidInfo) {
 
 BOOL CeFlushDBVol(PCEGUID pceguid) {
     if (pceguid)
-        return fail(ERROR_INVALID_PARAMETER);
+        return store_fail(ERROR_INVALID_PARAMETER);
     std::lock_guard g(volume_lock());
     auto volume = Volume::current();
     if (!volume)
         return FALSE;
-    return volume->flush() ? TRUE : fail(ERROR_WRITE_FAULT);
+    return volume->flush() ? TRUE : store_fail(ERROR_WRITE_FAULT);
 }
 
 BOOL CeOidGetInfoEx(PCEGUID pceguid, CEOID oid, CEOIDINFOEX* poidInfo) {
