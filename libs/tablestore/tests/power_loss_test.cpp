@@ -27,10 +27,7 @@ TEST_F(TablePowerLoss, EveryStoredObservationAndItsSafetyCopyAreOnTheDiskWhenThe
         steps[i]();
         recorder.stop();
         EXPECT_EQ(recorder.not_durable(root()), std::vector<std::string>{});
-        bool logSynced = false;
-        for (const auto& s : recorder.syncs())
-            logSynced = logSynced || s.path.find("VIGILANC") != std::string::npos;
-        EXPECT_TRUE(logSynced);
+        EXPECT_TRUE(recorder.synced_file_with("VIGILANC"));
     }
 }
 

@@ -106,10 +106,7 @@ TEST_F(WorkRecordTest, EveryStoredRecordAndItsSafetyCopyAreOnTheDiskWhenTheCallR
         recorder.stop();
         // The settings too: the daily session counter lives only there.
         EXPECT_EQ(recorder.not_durable(root()), std::vector<std::string>{});
-        bool logSynced = false;
-        for (const auto& s : recorder.syncs())
-            logSynced = logSynced || s.path.find("VIGILANC") != std::string::npos;
-        EXPECT_TRUE(logSynced);
+        EXPECT_TRUE(recorder.synced_file_with("VIGILANC"));
     }
 }
 
