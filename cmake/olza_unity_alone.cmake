@@ -43,10 +43,6 @@ set(OLZA_UNITY_ALONE
     programs/crosscalc/result_layout.cpp # redefinition of template<long unsigned int N> std::u16string olza::crosscalc::{anonymous}::NameOf(const char16
     programs/crosscalc/tests/e2e/recalc_e2e_test.cpp # reference to a name is ambiguous (a helper of stored_calcs.h and one of an earlier source)
     programs/crosscalc/tests/e2e/surveyor_e2e_test.cpp # redefinition of constexpr const char16_t* const olza::crosscalc::{anonymous}::kTitle
-    programs/fixobs/benchmark_screen.cpp # redefinition of constexpr const double olza::fixobs::{anonymous}::kNone
-    programs/fixobs/entry_screen.cpp # redefinition of constexpr const double olza::fixobs::{anonymous}::kNone
-    programs/fixobs/face_screen.cpp # redefinition of constexpr const double olza::fixobs::{anonymous}::kNone
-    programs/fixobs/tests/auto_screen_test.cpp # redefinition of constexpr const double olza::fixobs::{anonymous}::kDeg
     programs/kinobs/obs_screen.cpp # redefinition of constexpr const int olza::kinobs::{anonymous}::kNoValue
     programs/kinobs/tests/baseline_check_test.cpp # redefinition of const olza::gnsscommon::GeoSetting olza::kinobs::{anonymous}::kGeo
     programs/kinobs/vrp_register_dialog.cpp # redefinition of constexpr const int olza::kinobs::{anonymous}::kNoValue
@@ -64,14 +60,6 @@ set(OLZA_UNITY_ALONE
     programs/restorer/tests/file_bound_reader_test.cpp # redefinition of void olza::restorer::test::{anonymous}::Append(std::vector<std::__cxx11::basic_string<char> >&
     programs/routecalc/calc_ip.cpp # redefinition of std::u16string olza::routecalc::{anonymous}::TrimRight(std::u16string)
     programs/routecalc/yoso_elem.cpp # redefinition of constexpr const char16_t* const olza::routecalc::{anonymous}::kKinds []
-    programs/stake-common/stake_guide_dialog.cpp # redefinition of constexpr const UINT olza::stake::{anonymous}::kEvent
-    programs/stake-common/stake_height_dialog.cpp # redefinition of constexpr const UINT olza::stake::{anonymous}::kEvent
-    programs/stake-common/stake_setup_actions.cpp # redefinition of constexpr const int olza::stake::{anonymous}::kNone
-    programs/stake-common/stake_turn_dialog.cpp # redefinition of constexpr const UINT olza::stake::{anonymous}::kEvent
-    programs/stakerun/select_screen.cpp # redefinition of constexpr const int olza::stakerun::{anonymous}::kNone
-    programs/stakerun/setup_screen.cpp # redefinition of constexpr const int olza::stakerun::{anonymous}::kNone
-    programs/stakerun/stake_overlay.cpp # redefinition of constexpr const double olza::stakerun::{anonymous}::kPi
-    programs/stakerun/tests/guide_screen_test.cpp # redefinition of constexpr const COLORREF olza::stakerun::{anonymous}::kBlue
     programs/stationcalc/known_point_screen.cpp # redefinition of constexpr const double olza::stationcalc::{anonymous}::kNone
     programs/stationcalc/search_dialog.cpp # redefinition of constexpr const int olza::stationcalc::{anonymous}::kPadding
     programs/tableobs/figure_list.cpp # redefinition of constexpr const olza::tableobs::ListColumn olza::tableobs::{anonymous}::kColumns []

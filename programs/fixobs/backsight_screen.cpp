@@ -19,12 +19,11 @@
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/queue.h"
+#include "programs/fixobs/no_value.h"
 
 namespace olza::fixobs {
 
 namespace {
-
-constexpr double kNone = 1.0e9;
 
 void Show(CWnd* w, bool on) {
     w->ShowWindow(on ? SW_SHOW : SW_HIDE);

@@ -11,12 +11,12 @@
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/queue.h"
+#include "programs/fixobs/no_value.h"
 
 namespace olza::fixobs {
 
 namespace {
 
-constexpr double kNone = 1.0e9;
 constexpr double kNotObserved = 999999999.0;
 
 } // namespace

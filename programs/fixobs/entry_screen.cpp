@@ -12,12 +12,12 @@
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
+#include "programs/fixobs/no_value.h"
 
 namespace olza::fixobs {
 
 namespace {
 
-constexpr double kNone = 1.0e9;
 constexpr int kCoordWidth = 12;
 
 struct Captions {

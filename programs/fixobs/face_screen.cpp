@@ -13,12 +13,11 @@
 #include "platform/kernel/time.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/queue.h"
+#include "programs/fixobs/no_value.h"
 
 namespace olza::fixobs {
 
 namespace {
-
-constexpr double kNone = 1.0e9;
 
 // Events are dropped while a record step or the stop box runs; the flag is the program's, so a
 // screen opened from inside a step does not see them either.

@@ -15,6 +15,7 @@
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/progress.h"
 #include "platform/user/queue.h"
+#include "programs/fixobs/no_value.h"
 
 #include <algorithm>
 #include <array>
@@ -23,7 +24,6 @@ namespace olza::fixobs {
 
 namespace {
 
-constexpr double kNone = 1.0e9;
 // The chain's steps, posted by the screen to itself.
 constexpr UINT kFixSighting = kFixRecordStep;
 constexpr UINT kFixChainStep = kFixStopAuto;

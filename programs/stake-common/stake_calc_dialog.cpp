@@ -14,6 +14,7 @@
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/position.h"
 #include "platform/user/styles.h"
+#include "programs/stake-common/stake_constants.h"
 
 #include <algorithm>
 
@@ -21,7 +22,6 @@ namespace olza::stake {
 
 namespace {
 
-constexpr int kNone = 999999999;
 constexpr double kNoValue = 1e-37;
 const char16_t* const kLetters[4] = {u"Ａ", u"Ｂ", u"Ｃ", u"Ｄ"};
 const int kTemplates[3] = {IDD_STAKE_CALC_CROSS, IDD_STAKE_CALC_SHIFT, IDD_STAKE_CALC_MID};

@@ -12,6 +12,7 @@
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/window.h"
+#include "programs/stake-common/stake_constants.h"
 
 #include <cmath>
 
@@ -19,12 +20,9 @@ namespace olza::stake {
 
 namespace {
 
-constexpr UINT kEvent = WM_USER + 100;
 constexpr UINT kRecordStep = 6024;
 constexpr int kNoAngle = 999999999;
 constexpr double kNoDistance = 999999999.0;
-constexpr double kEmpty = 1.0e9;
-constexpr double kPi = 3.14159265358979323846;
 
 bool Missing(double v) {
     return v == kNoDistance || v == 1e-37;

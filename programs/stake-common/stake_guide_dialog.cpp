@@ -21,6 +21,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/styles.h"
+#include "programs/stake-common/stake_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +31,6 @@ namespace olza::stake {
 
 namespace {
 
-constexpr UINT kEvent = WM_USER + 100;
-constexpr double kPi = 3.14159265358979323846;
 constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kGreen = RGB(0, 128, 0),
                    kPurple = RGB(128, 0, 128);
 

@@ -11,6 +11,7 @@
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/window.h"
+#include "programs/stake-common/stake_constants.h"
 
 #include <cmath>
 
@@ -18,10 +19,7 @@ namespace olza::stake {
 
 namespace {
 
-constexpr UINT kEvent = WM_USER + 100;
-constexpr double kNone = 1e-37;
-constexpr double kEmpty = 1.0e9;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kNoHeight = 1e-37;
 
 } // namespace
 
@@ -53,7 +51,7 @@ BOOL StakeHeightDialog::OnInitDialog() {
 }
 
 void StakeHeightDialog::Compute() {
-    m_result = kNone;
+    m_result = kNoHeight;
     if (!m_stationZ.IsNull() && !m_ih.IsNull() && !m_th.IsNull() && !m_va.IsNull() && !m_sd.IsNull()) {
         const int zenith = TSLINKXchgV0Dir(m_va.GetSec());
         const double c = StakeRoundSlope(std::cos(zenith * kPi / 648000));
@@ -61,8 +59,8 @@ void StakeHeightDialog::Compute() {
         m_result = StakeRoundHeight(h) + StakeRoundHeight(m_ih.GetVal()) +
                    StakeRoundHeight(m_stationZ.GetVal()) - StakeRoundHeight(m_th.GetVal());
     }
-    SetDlgItemText(IDC_HEIGHT_RESULT, m_result == kNone ? u"" : format(u"%.3f", m_result).c_str());
-    ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDC_HEIGHT_STORE), m_result != kNone);
+    SetDlgItemText(IDC_HEIGHT_RESULT, m_result == kNoHeight ? u"" : format(u"%.3f", m_result).c_str());
+    ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDC_HEIGHT_STORE), m_result != kNoHeight);
 }
 
 void StakeHeightDialog::TakeVerticalAngle() {
@@ -121,7 +119,7 @@ LRESULT StakeHeightDialog::OnInstrumentEvent(WPARAM code, LPARAM) {
 
 void StakeHeightDialog::Store() {
     TSLINKStopDist();
-    if (m_result == kNone)
+    if (m_result == kNoHeight)
         return;
     const int number = StakeCurrentPointNo();
     const int record = number > 0 ? JZaSearchNo(number) : -1;

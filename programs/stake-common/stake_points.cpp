@@ -7,6 +7,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/tslink.h"
 #include "outside/mathkit/mathkit.h"
+#include "programs/stake-common/stake_constants.h"
 
 #include <cmath>
 #include <unordered_map>
@@ -15,7 +16,6 @@ namespace olza::stake {
 namespace {
 
 constexpr int32_t kZenithLevel = 5184000; // 90 degrees in 1/16 arc-second
-constexpr double kNoDist = 1e-37;
 
 int Record(int number) {
     return number > 0 ? JZaSearchNo(number) : -1;

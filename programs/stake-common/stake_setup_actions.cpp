@@ -9,14 +9,13 @@
 #include "platform/core/constants.h"
 #include "platform/user/queue.h"
 #include "platform/user/styles.h"
+#include "programs/stake-common/stake_constants.h"
 
 #include <string>
 
 namespace olza::stake {
 
 namespace {
-
-constexpr int kNone = 999999999;
 
 std::u16string Fmpr(double v) {
     WCHAR out[128] = {};

@@ -16,15 +16,13 @@
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/styles.h"
+#include "programs/stake-common/stake_constants.h"
 
 #include <cmath>
 
 namespace olza::stake {
 
 namespace {
-
-constexpr UINT kEvent = WM_USER + 100;
-constexpr double kNoDist = 1e-37;
 
 std::u16string Text(const WCHAR* from) {
     return std::u16string(from);

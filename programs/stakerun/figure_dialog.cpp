@@ -15,14 +15,13 @@
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/queue.h"
 #include "platform/user/styles.h"
+#include "programs/stakerun/stakerun_constants.h"
 
 namespace olza::stakerun {
 
 using namespace olza::stake;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 void EnterPoint(int id, int number) {
     char16_t name[260] = {};

@@ -15,14 +15,13 @@
 #include "platform/user/beep.h"
 #include "platform/user/cursor.h"
 #include "platform/user/styles.h"
+#include "programs/stakerun/stakerun_constants.h"
 
 namespace olza::stakerun {
 
 using namespace olza::stake;
 
 namespace {
-
-constexpr double kNoDist = 1e-37;
 
 std::u16string Entry(int number) {
     return format(u"%5ld:", static_cast<long>(number)) + StakePointNameText(number);

@@ -12,14 +12,13 @@
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/styles.h"
+#include "programs/stakerun/stakerun_constants.h"
 
 namespace olza::stakerun {
 
 using namespace olza::stake;
 
-namespace {
-constexpr int kNone = 999999999;
-}
+namespace {}
 
 BEGIN_MESSAGE_MAP(RegisterDialog, TDialog)
 ON_BN_CLICKED(IDC_REG_RANGE, OnRange)

@@ -20,6 +20,7 @@
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/styles.h"
+#include "programs/stakerun/stakerun_constants.h"
 
 #include <vector>
 
@@ -31,8 +32,6 @@ namespace {
 
 constexpr UINT kStep = WM_USER + 1;
 constexpr UINT kEvent = WM_USER + 100;
-constexpr int kNone = 999999999;
-constexpr double kNoDist = 1e-37;
 
 } // namespace
 

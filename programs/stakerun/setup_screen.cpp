@@ -17,6 +17,7 @@
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/styles.h"
+#include "programs/stakerun/stakerun_constants.h"
 
 namespace olza::stakerun {
 
@@ -25,7 +26,6 @@ using namespace olza::stake;
 namespace {
 
 constexpr UINT kCheckStep = WM_USER + 1;
-constexpr int kNone = 999999999;
 
 } // namespace
 

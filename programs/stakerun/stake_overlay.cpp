@@ -9,6 +9,7 @@
 #include "libs/tslinkT/screens/video_point.h"
 #include "platform/core/format.h"
 #include "platform/user/cursor.h"
+#include "programs/stakerun/stakerun_constants.h"
 
 #include <cmath>
 
@@ -17,9 +18,6 @@ namespace olza::stakerun {
 using namespace olza::stake;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kNoDist = 1e-37;
 
 double Radians(int arcsec) {
     return arcsec * kPi / 648000.0;
@@ -48,7 +46,8 @@ bool StakeHasCamera() {
 }
 
 std::u16string StakeOverlayLabel(int kind, bool byName, int number) {
-    const std::u16string text = byName ? Trimmed(StakePointNameText(number)) : format(u"%ld", static_cast<long>(number));
+    const std::u16string text =
+        byName ? Trimmed(StakePointNameText(number)) : format(u"%ld", static_cast<long>(number));
     if (kind >= 0 && kind <= 2)
         return text;
     if (kind == 3 || kind == 4)
@@ -65,7 +64,8 @@ void StakeBuildOverlay() {
     WaitCursor wait;
     const bool byName = GetIntJkn(u"InpHoho") != 0;
     const StakeState& s = StakeStateOf();
-    Add(kOverlayBacksight, 0, 0, kPi / 2, 0, StakeOverlayLabel(kOverlayBacksight, byName, s.setup.backsightPoint));
+    Add(kOverlayBacksight, 0, 0, kPi / 2, 0,
+        StakeOverlayLabel(kOverlayBacksight, byName, s.setup.backsightPoint));
     for (size_t i = 0; i < s.list.size(); ++i) {
         const StakeRecord& r = s.list[i];
         int ha = 0;
@@ -85,7 +85,8 @@ void StakeTargetOverlay() {
     const StakeState& s = StakeStateOf();
     Add(kOverlayBacksightStaking, 0, 0, kPi / 2, 0,
         StakeOverlayLabel(kOverlayBacksightStaking, byName, s.setup.backsightPoint));
-    const int number = s.current >= 0 && s.current < StakeListCount() ? s.list[static_cast<size_t>(s.current)].pointNo : 0;
+    const int number =
+        s.current >= 0 && s.current < StakeListCount() ? s.list[static_cast<size_t>(s.current)].pointNo : 0;
     int ha = 0, za = -1;
     double hd = 0, vd = kNoDist;
     if (StakeTargetValuesFs(number, &ha, &za, &hd, &vd) != 0) {
@@ -96,8 +97,8 @@ void StakeTargetOverlay() {
     }
     const bool withHeight = vd != kNoDist;
     const int kind = withHeight ? kOverlayTargetWithHeight : kOverlayTarget;
-    Add(kind, 0, Radians(ha), withHeight ? Radians(za) : kPi / 2, withHeight ? std::sqrt(hd * hd + vd * vd) : 0,
-        StakeOverlayLabel(kind, byName, number));
+    Add(kind, 0, Radians(ha), withHeight ? Radians(za) : kPi / 2,
+        withHeight ? std::sqrt(hd * hd + vd * vd) : 0, StakeOverlayLabel(kind, byName, number));
     if (s.startedFrom == kStartedFromVideo)
         TSLINKDlgExecute(10);
 }

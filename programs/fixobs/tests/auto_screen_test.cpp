@@ -20,7 +20,7 @@ namespace {
 
 using formkit::screen_test::cell;
 using testkit::save_screenshot;
-constexpr double kDeg = std::numbers::pi / 180;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 class AutoTest : public EntryTest {
 protected:
@@ -87,8 +87,8 @@ protected:
         m_event(12, 0);
         m_event(30, 0);
         testkit::pump();
-        instrument->Set("dist14", haDeg * kDeg);
-        instrument->Set("dist15", zenithDeg * kDeg);
+        instrument->Set("dist14", haDeg * kRadiansPerDegree);
+        instrument->Set("dist15", zenithDeg * kRadiansPerDegree);
         instrument->Set("dist16", slope);
         m_event(22, 0);
         testkit::pump();
@@ -138,7 +138,7 @@ TEST_F(AutoTest, RunComparesWithTheReferenceCoordinates) {
     testkit::pump();
     EXPECT_EQ(Captions(), u"中止|||||停止|");
     EXPECT_EQ(text_of(Item(IDC_FIX_POSITION)), u"[  1/  4]");
-    const double drop = std::atan(0.004 / 10) / kDeg;
+    const double drop = std::atan(0.004 / 10) / kRadiansPerDegree;
     Observe(90, 90, 10);
     save_screenshot("fixobs_auto_running");
     Observe(0, 90, 10.005);
@@ -193,8 +193,8 @@ TEST_F(AutoTest, TwoFacesForwardThenBackward) {
     m_event(12, 0);
     m_event(25, 0); // point 4: no distance
     testkit::pump();
-    instrument->Set("dist14", 180 * kDeg);
-    instrument->Set("dist15", 90 * kDeg);
+    instrument->Set("dist14", 180 * kRadiansPerDegree);
+    instrument->Set("dist15", 90 * kRadiansPerDegree);
     instrument->Set("dist16", 10);
     m_event(12, 0);
     m_event(41, 0); // point 5 semi-automatic: the record key measures
@@ -202,7 +202,7 @@ TEST_F(AutoTest, TwoFacesForwardThenBackward) {
     testkit::pump();
     // Face right: 6 and 4 passed, 5 and 3 observed.
     instrument->Set("dist14", 0.0);
-    instrument->Set("dist15", 270 * kDeg);
+    instrument->Set("dist15", 270 * kRadiansPerDegree);
     m_event(12, 0);
     m_event(41, 0);
     m_event(22, 0);
@@ -355,8 +355,8 @@ TEST_F(AutoTest, SecondCycleAndTheMethodBetweenRuns) {
     Observe(0, 90, 10);
     // Point 6 failed at once; the second cycle turns to point 5 and waits for the record key.
     EXPECT_EQ(text_of(Item(IDC_FIX_PHASE)), u"半自動観測中");
-    instrument->Set("dist14", 180 * kDeg);
-    instrument->Set("dist15", 90 * kDeg);
+    instrument->Set("dist14", 180 * kRadiansPerDegree);
+    instrument->Set("dist15", 90 * kRadiansPerDegree);
     instrument->Set("dist16", 10);
     m_event(12, 0);
     m_event(41, 0);
@@ -435,8 +435,8 @@ TEST_F(AutoTest, ARefusedWriteLeavesThePointToObserve) {
     m_event(12, 0);
     m_event(30, 0);
     testkit::pump();
-    instrument->Set("dist14", 90 * kDeg);
-    instrument->Set("dist15", 90 * kDeg);
+    instrument->Set("dist14", 90 * kRadiansPerDegree);
+    instrument->Set("dist15", 90 * kRadiansPerDegree);
     instrument->Set("dist16", 10);
     Box seen;
     formkit::screen_test::answer_box(IDC_TMB_OK, &seen);
@@ -522,8 +522,8 @@ TEST_F(AutoTest, RecordKeyAndSecondSearchMeasureWithTheRecordConstant) {
     DoubleTapRow(Item(IDC_FIX_SEARCH_LIST), 0); // point 3 半
     tap(Item(IDC_FIX_BUTTON5));
     testkit::pump();
-    instrument->Set("dist14", 90 * kDeg);
-    instrument->Set("dist15", 90 * kDeg);
+    instrument->Set("dist14", 90 * kRadiansPerDegree);
+    instrument->Set("dist15", 90 * kRadiansPerDegree);
     m_event(12, 0);
     testkit::pump();
     instrument->Mark();

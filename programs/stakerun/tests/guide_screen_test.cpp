@@ -17,7 +17,7 @@
 namespace olza::stakerun {
 namespace {
 
-constexpr COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(255, 0, 0);
+constexpr COLORREF kGuideBlue = RGB(0, 0, 255), kGuideRed = RGB(255, 0, 0);
 
 class GuideScreenTest : public StakeScreenTest {
 protected:
@@ -70,8 +70,8 @@ TEST_F(GuideScreenTest, RowsFigureAndOneSoundPerResult) {
     const POINT c = g->FigureCentre();
     const int r = g->RingUnit();
     ASSERT_GT(r, 5);
-    EXPECT_EQ(Pixel(s, c), kRed) << "stake at the centre";
-    EXPECT_EQ(Pixel(s, POINT{c.x, c.y + 2 * r}), kBlue) << "the prism 0.2 m on the 30 cm scale";
+    EXPECT_EQ(Pixel(s, c), kGuideRed) << "stake at the centre";
+    EXPECT_EQ(Pixel(s, POINT{c.x, c.y + 2 * r}), kGuideBlue) << "the prism 0.2 m on the 30 cm scale";
     EXPECT_EQ(g->Mark().dy, 2 * r);
     // The screen covers the work area above the instrument status bar (80 of the 640 pixels):
     // 測設済 stands in its bottom-right corner, the figure reaches down beside it.
@@ -88,8 +88,8 @@ TEST_F(GuideScreenTest, RowsFigureAndOneSoundPerResult) {
     tap(item(s, IDC_GUIDE_FIGURE_MODE));
     pump();
     EXPECT_EQ(g->TextMode(), 0);
-    EXPECT_EQ(Pixel(s, c), kBlue);
-    EXPECT_EQ(Pixel(s, POINT{c.x, c.y - 2 * r}), kRed);
+    EXPECT_EQ(Pixel(s, c), kGuideBlue);
+    EXPECT_EQ(Pixel(s, POINT{c.x, c.y - 2 * r}), kGuideRed);
     save_screenshot("stakerun_guide_angles");
 
     // 3 m away the mark leaves the figure and the labels stay on metres.
