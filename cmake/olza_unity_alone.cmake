@@ -38,8 +38,6 @@ set(OLZA_UNITY_ALONE
     plugins/Plot/survey_plot_dialog.cpp # redefinition of constexpr const int olza::plot::{anonymous}::kNoInt
     plugins/Plot/tests/move_point_test.cpp # redefinition of constexpr const double olza::plot::testing::{anonymous}::kMm
     plugins/satplot/known_point_form.cpp # redefinition of olza::satplot::Geodesy olza::satplot::{anonymous}::geodesy()
-    programs/Ageing/run_steps.cpp # redefinition of constexpr const UINT_PTR olza::ageing::{anonymous}::kTimer
-    programs/coordgrab/setup_screen.cpp # redefinition of constexpr const double olza::coordgrab::{anonymous}::kNone
     programs/crosscalc/result_layout.cpp # redefinition of template<long unsigned int N> std::u16string olza::crosscalc::{anonymous}::NameOf(const char16
     programs/crosscalc/tests/e2e/recalc_e2e_test.cpp # reference to a name is ambiguous (a helper of stored_calcs.h and one of an earlier source)
     programs/crosscalc/tests/e2e/surveyor_e2e_test.cpp # redefinition of constexpr const char16_t* const olza::crosscalc::{anonymous}::kTitle
@@ -58,12 +56,6 @@ set(OLZA_UNITY_ALONE
     programs/restorer/prof_writer.cpp # redefinition of constexpr const int olza::restorer::{anonymous}::kHeader
     programs/restorer/recovery_dialog.cpp # redefinition of const char16_t* olza::restorer::{anonymous}::caption_of(int)
     programs/restorer/tests/file_bound_reader_test.cpp # redefinition of void olza::restorer::test::{anonymous}::Append(std::vector<std::__cxx11::basic_string<char> >&
-    programs/routecalc/calc_ip.cpp # redefinition of std::u16string olza::routecalc::{anonymous}::TrimRight(std::u16string)
-    programs/routecalc/yoso_elem.cpp # redefinition of constexpr const char16_t* const olza::routecalc::{anonymous}::kKinds []
-    programs/stationcalc/known_point_screen.cpp # redefinition of constexpr const double olza::stationcalc::{anonymous}::kNone
-    programs/stationcalc/search_dialog.cpp # redefinition of constexpr const int olza::stationcalc::{anonymous}::kPadding
-    programs/tableobs/figure_list.cpp # redefinition of constexpr const olza::tableobs::ListColumn olza::tableobs::{anonymous}::kColumns []
-    programs/tableobs/point_list.cpp # redefinition of constexpr const olza::tableobs::ListColumn olza::tableobs::{anonymous}::kColumns []
     programs/xsecobs/tests/e2e/day_test.cpp # redefinition of constexpr const double olza::xsecobs::{anonymous}::kHeight
     shell/tstab/extlink/link_reports.cpp # redefinition of constexpr const int olza::tstab::extlink::{anonymous}::kPlain
     shell/tstab/extlink/robo_commands.cpp # redefinition of constexpr const double olza::tstab::extlink::{anonymous}::kTenths

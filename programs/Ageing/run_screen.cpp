@@ -13,7 +13,6 @@
 namespace olza::ageing {
 namespace {
 
-constexpr UINT_PTR kTimer = 1;
 constexpr UINT kTimerMs = 5;
 // A turn of the instrument takes seconds; one that has not finished in a minute has failed.
 constexpr DWORD kTurnWatchMs = 60000;

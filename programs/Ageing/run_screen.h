@@ -32,6 +32,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The run's step timer: set by the screen, killed when the run finishes.
+    static constexpr UINT_PTR kTimer = 1;
     // run_steps.cpp: the test itself.
     void Step();
     // False when the instrument refused the turn.

@@ -13,8 +13,6 @@
 namespace olza::ageing {
 namespace {
 
-constexpr UINT_PTR kTimer = 1;
-
 constexpr const char16_t* kPhaseTexts[4] = {
     u"検査中...(%d/%dset:No.%d:プリズム:正側)", u"検査中...(%d/%dset:No.%d:プリズム:反側)",
     u"検査中...(%d/%dset:No.%d:ノンプリ:正側)", u"検査中...(%d/%dset:No.%d:ノンプリ:反側)"};

@@ -16,14 +16,13 @@
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/queue.h"
+#include "programs/coordgrab/no_value.h"
 
 #include <algorithm>
 
 namespace olza::coordgrab {
 
 namespace {
-
-constexpr double kNone = 999999999.0;
 
 int WholeSeconds(double dms) {
     Calc_dmssec(&dms);

@@ -10,14 +10,11 @@
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
+#include "programs/coordgrab/no_value.h"
 
 namespace olza::coordgrab {
 
-namespace {
-
-constexpr double kNone = 999999999.0;
-
-} // namespace
+namespace {} // namespace
 
 BEGIN_MESSAGE_MAP(SetupScreen, ModelessScreen)
 ON_MESSAGE(WM_INSTEVENT, OnInstrumentEvent)

@@ -30,7 +30,7 @@ struct Corners {
 // The buffer holds BP and 500 main points after it.
 constexpr size_t kBufferLimit = records::kMaxMainPoints + 1;
 
-std::u16string TrimRight(std::u16string s) {
+std::u16string TrimTrailingSpaces(std::u16string s) {
     while (!s.empty() && s.back() == u' ')
         s.pop_back();
     return s;
@@ -77,7 +77,7 @@ int LayMainPoints(RouteState& route, Corners& c, MainPointPlan* plan) {
                 record.pointNo -= dropped;
                 WCHAR name[16] = {};
                 route.Server()->MakePointName(out.codes[j], ip.name.c_str(), name);
-                point = {record.pointNo, TrimRight(name), true, xy[0], xy[1]};
+                point = {record.pointNo, TrimTrailingSpaces(name), true, xy[0], xy[1]};
             }
             buffer.push_back(record);
             names.push_back(point);

@@ -13,7 +13,7 @@ namespace olza::routecalc {
 
 namespace {
 constexpr int kMaxMainPoints = 500;
-constexpr const char16_t* kKinds[] = {u"直線", u"円弧", u"クロソイド", u"最終点"};
+constexpr const char16_t* kYosoKinds[] = {u"直線", u"円弧", u"クロソイド", u"最終点"};
 } // namespace
 
 BEGIN_MESSAGE_MAP(YosoElemDialog, ElemScreen)
@@ -34,7 +34,7 @@ BOOL YosoElemDialog::OnInitDialog() {
     LinkEdit(m_station, IDC_STATION_NO, kNoNumber, -999, 9999, 4);
     LinkEdit(m_plus, IDC_PLUS, kNoValue, 0, m_route.MaxPlus(), 4, 3);
     m_kind.SubclassDlgItem(IDC_KIND, this);
-    for (const char16_t* k : kKinds)
+    for (const char16_t* k : kYosoKinds)
         m_kind.AddString(k);
     m_kind.SetCurSel(0);
     LinkEdit(m_v1, IDC_VALUE1, kNoValue, -kValueLimit, kValueLimit, 4, 5);

@@ -14,17 +14,13 @@
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
+#include "programs/stationcalc/shared_settings.h"
 
 #include <algorithm>
 
 namespace olza::stationcalc {
 
-namespace {
-
-constexpr double kNone = records::kStationNone;
-constexpr int kShared = 99999;
-
-} // namespace
+namespace {} // namespace
 
 BEGIN_MESSAGE_MAP(ElevationScreen, ModelessScreen)
 ON_MESSAGE(WM_INSTEVENT, OnInstrumentEvent)
@@ -41,11 +37,11 @@ BOOL ElevationScreen::OnInitDialog() {
     ModelessScreen::OnInitDialog();
     const StationWork& w = StationWork::Get();
     SetText(IDC_STATION_TITLE, w.part().text);
-    LinkEdit(m_elevation, IDC_STATION_ELEVATION, kNone, -9999.999, 9999.999, 3, 1);
-    LinkEdit(m_ih, IDC_STATION_EL_IH, kNone, 0.0, 9.999, 3, 1);
-    LinkCombo(m_th, IDC_STATION_EL_TH, kNone, -9.999, 99.999, 3, 1);
-    LinkEdit(m_va, IDC_STATION_EL_VA, kNone, 4, 0, 3);
-    LinkEdit(m_sd, IDC_STATION_EL_SD, kNone, 0.0, 9999.999, 3, 1);
+    LinkEdit(m_elevation, IDC_STATION_ELEVATION, records::kStationNone, -9999.999, 9999.999, 3, 1);
+    LinkEdit(m_ih, IDC_STATION_EL_IH, records::kStationNone, 0.0, 9.999, 3, 1);
+    LinkCombo(m_th, IDC_STATION_EL_TH, records::kStationNone, -9.999, 99.999, 3, 1);
+    LinkEdit(m_va, IDC_STATION_EL_VA, records::kStationNone, 4, 0, 3);
+    LinkEdit(m_sd, IDC_STATION_EL_SD, records::kStationNone, 0.0, 9999.999, 3, 1);
     LinkEdits(m_no, IDC_STATION_EL_NO, m_name, IDC_STATION_EL_NAME);
     formkit::FillHeightHistory(m_th);
     m_state = 0;
@@ -69,7 +65,7 @@ BOOL ElevationScreen::OnInitDialog() {
 double ElevationScreen::Compute() {
     if (m_elevation.IsNull() || m_ih.IsNull() || m_th.IsNull() || m_va.IsNull() || m_sd.IsNull()) {
         SetText(IDC_STATION_EL_Z, u"");
-        return kNone;
+        return records::kStationNone;
     }
     const double z = StationElevation(formkit::RoundingSettings(), m_elevation.GetVal(), m_ih.GetVal(),
                                       m_th.GetVal(), m_va.GetSec(), m_sd.GetVal());

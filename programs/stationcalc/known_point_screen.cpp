@@ -18,13 +18,11 @@
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/queue.h"
+#include "programs/stationcalc/shared_settings.h"
 
 namespace olza::stationcalc {
 
 namespace {
-
-constexpr double kNone = records::kStationNone;
-constexpr int kShared = 99999;
 
 int WholeSeconds(double dms) {
     Calc_dmssec(&dms);
@@ -49,10 +47,10 @@ BOOL KnownPointScreen::OnInitDialog() {
     ModelessScreen::OnInitDialog();
     SetText(IDC_STATION_TITLE, StationWork::Get().part().text);
     LinkEdits(m_no, IDC_STATION_POINT_NO, m_name, IDC_STATION_POINT_NAME);
-    LinkEdit(m_ha, IDC_STATION_HA, kNone, 4, 0, 3);
-    LinkEdit(m_va, IDC_STATION_VA, kNone, 4, 0, 3);
-    LinkEdit(m_sd, IDC_STATION_SD, kNone, 0.0, 9999.999, 3, 1);
-    LinkCombo(m_th, IDC_STATION_TH, kNone, -9.999, 99.999, 3, 1);
+    LinkEdit(m_ha, IDC_STATION_HA, records::kStationNone, 4, 0, 3);
+    LinkEdit(m_va, IDC_STATION_VA, records::kStationNone, 4, 0, 3);
+    LinkEdit(m_sd, IDC_STATION_SD, records::kStationNone, 0.0, 9999.999, 3, 1);
+    LinkCombo(m_th, IDC_STATION_TH, records::kStationNone, -9.999, 99.999, 3, 1);
     formkit::FillHeightHistory(m_th);
     ShowIndex(StationWork::Get().current);
     ShowWindow(SW_SHOWNORMAL);
@@ -141,7 +139,7 @@ int KnownPointScreen::Save(bool messages) {
             return fail(m_sd, u"距離を計測してください。");
         o.slopeDistance = m_sd.GetVal();
     } else {
-        o.slopeDistance = kNone;
+        o.slopeDistance = records::kStationNone;
     }
     if (m_th.IsNull())
         return fail(m_th, u"目標高を入力してください。");

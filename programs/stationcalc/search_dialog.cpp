@@ -16,7 +16,7 @@ namespace olza::stationcalc {
 namespace {
 
 // The cell's own margins beyond the text.
-constexpr int kPadding = 12;
+constexpr int kSearchPadding = 12;
 
 } // namespace
 
@@ -43,7 +43,7 @@ BOOL KnownPointSearchDialog::OnInitDialog() {
                    {u" 斜距離 ", LVCFMT_RIGHT},    {u"水平距離", LVCFMT_RIGHT}};
     for (int c = 0; c < 8; ++c)
         m_list.InsertColumn(c, columns[c].title, columns[c].format,
-                            m_list.GetStringWidth(columns[c].title) + kPadding);
+                            m_list.GetStringWidth(columns[c].title) + kSearchPadding);
     const formkit::RoundingSettings k;
     for (int i = 0; i < m_work.count(); ++i) {
         const KnownPointObservation o = m_work.ReadKnownPoint(i);

@@ -4,12 +4,12 @@
 #include "libs/formkit/program_settings.h"
 #include "libs/formkit/write_error_box.h"
 #include "libs/prefstore/prefstore.h"
+#include "programs/stationcalc/shared_settings.h"
 
 namespace olza::stationcalc {
 
 namespace {
 
-constexpr int kShared = 99999;
 constexpr int kKnownBlock = sizeof(KnownPointObservation);
 
 } // namespace

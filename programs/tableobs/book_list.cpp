@@ -18,7 +18,7 @@
 namespace olza::tableobs {
 namespace {
 
-constexpr ListColumn kColumns[] = {
+constexpr ListColumn kBookColumns[] = {
     {u"No", 0, 6},     {u"器械No", 1, 9}, {u"視準No", 1, 9}, {u"水平角", 1, 11}, {u"鉛直角", 1, 11},
     {u"斜距離", 1, 9}, {u"器械高", 1, 9}, {u"目標高", 1, 9}, {u"属性", 1, 7},
 };
@@ -37,7 +37,7 @@ END_MESSAGE_MAP()
 YachoList::YachoList(CWnd* main) : DataList(IDD_TABLE_BOOK_LIST, main, 1) {}
 
 void YachoList::AddColumns() {
-    AddListColumns(m_list, kColumns);
+    AddListColumns(m_list, kBookColumns);
 }
 
 void YachoList::FillRows() {

@@ -25,7 +25,7 @@
 namespace olza::tableobs {
 namespace {
 
-constexpr ListColumn kColumns[] = {
+constexpr ListColumn kFigureColumns[] = {
     {u"No", 0, 6},   {u"属性", 1, 7},    {u"備考", 0, 24},
     {u"点数", 1, 7}, {u"更新日", 0, 10}, {u"更新時刻", 0, 10},
 };
@@ -73,7 +73,7 @@ BOOL GenkyoList::OnInitDialog() {
 }
 
 void GenkyoList::AddColumns() {
-    AddListColumns(m_list, kColumns);
+    AddListColumns(m_list, kFigureColumns);
 }
 
 void GenkyoList::FillRows() {

@@ -21,7 +21,7 @@
 namespace olza::tableobs {
 namespace {
 
-constexpr ListColumn kColumns[] = {
+constexpr ListColumn kGpsColumns[] = {
     {u"No", 0, 4},    {u"観測点No", 1, 7}, {u"観測点名称", 0, 20}, {u"緯度", 1, 20}, {u"経度", 1, 20},
     {u"標高", 1, 10}, {u"ｱﾝﾃﾅ高", 1, 10},  {u"属性", 1, 7},        {u"種別", 0, 15},
 };
@@ -65,7 +65,7 @@ BOOL GpsList::OnInitDialog() {
 }
 
 void GpsList::AddColumns() {
-    AddListColumns(m_list, kColumns);
+    AddListColumns(m_list, kGpsColumns);
 }
 
 void GpsList::ShowSettings() {

@@ -23,7 +23,7 @@
 namespace olza::tableobs {
 namespace {
 
-constexpr ListColumn kColumns[] = {
+constexpr ListColumn kPointColumns[] = {
     {u"No", 0, 7},      {u"名称", 0, 13}, {u"Ｘ座標", 1, 13},   {u"Ｙ座標", 1, 13},
     {u"Ｚ座標", 1, 13}, {u"種別", 0, 10}, {u"座標変換", 0, 10},
 };
@@ -85,7 +85,7 @@ BOOL ZahyoList::OnInitDialog() {
 }
 
 void ZahyoList::AddColumns() {
-    AddListColumns(m_list, kColumns);
+    AddListColumns(m_list, kPointColumns);
 }
 
 void ZahyoList::FillRows() {
