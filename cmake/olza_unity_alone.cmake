@@ -34,13 +34,8 @@ set(OLZA_UNITY_ALONE
     platform/user/controls/scrollbar.cpp # conflicting declaration using Slot = class olza::StateSlot<olza::controls::{anonymous}::ScrollBar>
     platform/user/controls/static.cpp # conflicting declaration using Slot = class olza::StateSlot<olza::controls::{anonymous}::Static>
     platform/user/rc/tests/templates_test.cpp # redefinition of constexpr const DWORD olza::test::{anonymous}::child
-    plugins/Plot/input_plot_dialog.cpp # redefinition of constexpr const int olza::plot::{anonymous}::kNameBuffer
-    plugins/Plot/survey_plot_dialog.cpp # redefinition of constexpr const int olza::plot::{anonymous}::kNoInt
-    plugins/Plot/tests/move_point_test.cpp # redefinition of constexpr const double olza::plot::testing::{anonymous}::kMm
     plugins/satplot/known_point_form.cpp # redefinition of olza::satplot::Geodesy olza::satplot::{anonymous}::geodesy()
-    programs/crosscalc/result_layout.cpp # redefinition of template<long unsigned int N> std::u16string olza::crosscalc::{anonymous}::NameOf(const char16
     programs/crosscalc/tests/e2e/recalc_e2e_test.cpp # reference to a name is ambiguous (a helper of stored_calcs.h and one of an earlier source)
-    programs/crosscalc/tests/e2e/surveyor_e2e_test.cpp # redefinition of constexpr const char16_t* const olza::crosscalc::{anonymous}::kTitle
     programs/kinobs/obs_screen.cpp # redefinition of constexpr const int olza::kinobs::{anonymous}::kNoValue
     programs/kinobs/tests/baseline_check_test.cpp # redefinition of const olza::gnsscommon::GeoSetting olza::kinobs::{anonymous}::kGeo
     programs/kinobs/vrp_register_dialog.cpp # redefinition of constexpr const int olza::kinobs::{anonymous}::kNoValue

@@ -7,6 +7,7 @@
 #include "libs/tableprefs/tableprefs.h"
 #include "libs/tablestore/automatic_numbers.h"
 #include "platform/core/constants.h"
+#include "plugins/Plot/plot_constants.h"
 
 #include <algorithm>
 #include <iterator>
@@ -15,7 +16,6 @@ namespace olza::plot {
 namespace {
 
 constexpr int kMaxNumber = 99999;
-constexpr int kNameBuffer = 64;
 
 } // namespace
 

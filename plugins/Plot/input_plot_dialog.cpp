@@ -11,6 +11,7 @@
 #include "outside/beeper/beeper.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
+#include "plugins/Plot/plot_constants.h"
 
 #include <string>
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kShared = 99999;
 constexpr char16_t kZflg[] = u"Zflg";
-constexpr int kNameBuffer = 64;
 
 } // namespace
 

@@ -1,11 +1,11 @@
 #include "plugins/Plot/point_fields.h"
 
+#include "plugins/Plot/plot_constants.h"
 #include "plugins/Plot/plot_resource.h"
 
 namespace olza::plot {
 namespace {
 
-constexpr int kNoInt = 999999999;
 constexpr double kNoDouble = 1.0e9;
 constexpr double kMin = -9999999.9999;
 constexpr double kMax = 99999999.9999;

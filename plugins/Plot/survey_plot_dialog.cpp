@@ -10,14 +10,13 @@
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
+#include "plugins/Plot/plot_constants.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace olza::plot {
 namespace {
-
-constexpr int kNoInt = 999999999;
 
 int setting(const char16_t* key, int missing) {
     WCHAR text[260]{};

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace olza::crosscalc {
 
@@ -184,5 +185,14 @@ static_assert(sizeof(CalcRecord) == kRecordSize);
 
 // Copies a point name of up to 16 characters into a name field, zero-filled behind it.
 void SetName(char16_t (&field)[kNameUnits], const char16_t* name);
+
+// The text of a fixed-size name field, up to its first NUL.
+template <size_t N>
+std::u16string NameOf(const char16_t (&field)[N]) {
+    size_t n = 0;
+    while (n < N && field[n] != u'\0')
+        ++n;
+    return std::u16string(field, n);
+}
 
 } // namespace olza::crosscalc

@@ -89,14 +89,6 @@ const char16_t* MethodName(int method) {
 
 namespace {
 
-template <size_t N>
-std::u16string NameOf(const char16_t (&field)[N]) {
-    size_t n = 0;
-    while (n < N && field[n] != u'\0')
-        ++n;
-    return std::u16string(field, n);
-}
-
 // The first of two slots that is numbered, else the second.
 template <typename Record>
 void FirstNumbered(const Record& r, int32_t* number, std::u16string* name) {

@@ -25,12 +25,6 @@ void TwoPoints(const TwoPointResult& two, ResultLayout* out) {
     }
 }
 
-template <size_t N>
-std::u16string NameOf(const char16_t (&field)[N]) {
-    const char16_t* end = std::find(field, field + N, u'\0');
-    return std::u16string(field, end);
-}
-
 // The slot's fields of a layout, by method and slot.
 template <typename Visit>
 void WithSlot(CalcRecord* record, int slot, Visit visit) {

@@ -11,7 +11,7 @@
 namespace olza::plot::testing {
 namespace {
 
-constexpr double kMm = 0.0005;
+constexpr double kTolerance = 0.0005;
 
 TEST(MoveGeometryTest, ArmsAreAQuarterOfTheBaseLineAtLeastTenMetres) {
     struct Case {
@@ -23,14 +23,14 @@ TEST(MoveGeometryTest, ArmsAreAQuarterOfTheBaseLineAtLeastTenMetres) {
         const auto p = fan(c.a, c.b);
         const double len = std::hypot(c.b.x - c.a.x, c.b.y - c.a.y);
         // P0 lies on B → A at the arm's length; each next arm 45° further round B.
-        EXPECT_NEAR(p[0].x, c.b.x + (c.a.x - c.b.x) / len * c.arm, kMm);
-        EXPECT_NEAR(p[0].y, c.b.y + (c.a.y - c.b.y) / len * c.arm, kMm);
+        EXPECT_NEAR(p[0].x, c.b.x + (c.a.x - c.b.x) / len * c.arm, kTolerance);
+        EXPECT_NEAR(p[0].y, c.b.y + (c.a.y - c.b.y) / len * c.arm, kTolerance);
         for (int k = 0; k < 8; ++k) {
             const Xy& q = p[static_cast<size_t>(k)];
-            EXPECT_NEAR(std::hypot(q.x - c.b.x, q.y - c.b.y), c.arm, 2 * kMm) << k;
+            EXPECT_NEAR(std::hypot(q.x - c.b.x, q.y - c.b.y), c.arm, 2 * kTolerance) << k;
         }
-        EXPECT_NEAR(p[4].x, 2 * c.b.x - p[0].x, 2 * kMm);
-        EXPECT_NEAR(p[4].y, 2 * c.b.y - p[0].y, 2 * kMm);
+        EXPECT_NEAR(p[4].x, 2 * c.b.x - p[0].x, 2 * kTolerance);
+        EXPECT_NEAR(p[4].y, 2 * c.b.y - p[0].y, 2 * kTolerance);
     }
 }
 
@@ -109,8 +109,8 @@ TEST_F(MovePointTest, SingleMethodStoresThePointAndStartsANewBaseLine) {
     Ok(d);
     MapPntRec p{};
     ASSERT_TRUE(Point(30, &p));
-    EXPECT_NEAR(p.x, 110.0, kMm);
-    EXPECT_NEAR(p.y, 0.0, kMm);
+    EXPECT_NEAR(p.x, 110.0, kTolerance);
+    EXPECT_NEAR(p.y, 0.0, kTolerance);
     EXPECT_EQ(p.source, 3);
     EXPECT_EQ(p.zKnown, 0);
     HWND pick = Window(u"移動点");
@@ -140,8 +140,8 @@ TEST_F(MovePointTest, AcrossTheLineTheTappedSideIsThePointsSide) {
         Ok(d);
         MapPntRec p{};
         ASSERT_TRUE(Point(side > 0 ? 40 : 41, &p));
-        EXPECT_NEAR(p.x, 100.0, kMm);
-        EXPECT_NEAR(p.y, 30.0 * side, kMm);
+        EXPECT_NEAR(p.x, 100.0, kTolerance);
+        EXPECT_NEAR(p.y, 30.0 * side, kTolerance);
         Cancel(Window(u"移動点"));
     }
 }
@@ -170,7 +170,7 @@ TEST_F(MovePointTest, RadialKeepsBAndContinuousMovesOn) {
     Ok(d);
     MapPntRec p{};
     ASSERT_TRUE(Point(51, &p));
-    EXPECT_NEAR(p.x, 70.0, kMm);
+    EXPECT_NEAR(p.x, 70.0, kTolerance);
     // Base line 2 (100, 0) → 51 (70, 0): a tap back towards 2 is code 4, s = -4 from 51.
     ASSERT_TRUE(Visible(Window(u"方向を指示")));
     d = Direction(75.0, 0.0);
@@ -179,8 +179,8 @@ TEST_F(MovePointTest, RadialKeepsBAndContinuousMovesOn) {
     Enter(d, IDC_PLOT_DISTANCE, u"4");
     Ok(d);
     ASSERT_TRUE(Point(52, &p));
-    EXPECT_NEAR(p.x, 74.0, kMm);
-    EXPECT_NEAR(p.y, 0.0, kMm);
+    EXPECT_NEAR(p.x, 74.0, kTolerance);
+    EXPECT_NEAR(p.y, 0.0, kTolerance);
 }
 
 TEST_F(MovePointTest, HeightDifferenceAndLineFromB) {
@@ -211,7 +211,7 @@ TEST_F(MovePointTest, HeightDifferenceAndLineFromB) {
         MapPntRec p{};
         ASSERT_TRUE(Point(number, &p));
         EXPECT_EQ(p.zKnown, 1);
-        EXPECT_NEAR(p.z, c.z, kMm);
+        EXPECT_NEAR(p.z, c.z, kTolerance);
         int32_t lines = 0;
         MapdbCdLin_GetCnt(&lines);
         EXPECT_EQ(lines, linesBefore + 1);
@@ -225,8 +225,8 @@ TEST_F(MovePointTest, HeightDifferenceAndLineFromB) {
     EXPECT_EQ(line.layer, 7);
     EXPECT_EQ(line.colour, 5);
     EXPECT_EQ(line.lineType, 1);
-    EXPECT_NEAR(line.x1, 100.0, kMm); // from B (4)
-    EXPECT_NEAR(line.y1, 100.0, kMm);
+    EXPECT_NEAR(line.x1, 100.0, kTolerance); // from B (4)
+    EXPECT_NEAR(line.y1, 100.0, kTolerance);
 }
 
 TEST_F(MovePointTest, BAtAsPlaceIsAskedAgain) {

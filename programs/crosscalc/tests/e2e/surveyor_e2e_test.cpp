@@ -30,7 +30,7 @@ using e2e::OpenStores;
 using e2e::Play;
 using e2e::ReadText;
 
-constexpr const char16_t* kTitle = u"交点計算";
+constexpr const char16_t* kProgramTitle = u"交点計算";
 
 struct XY {
     double x = 0, y = 0;
@@ -126,7 +126,7 @@ void ExpectDay(XY b) {
     ASSERT_EQ(JDbPart0cnt(), 1);
     ASSERT_EQ(JDbPart0first(&part, kProgramNo), 0);
     EntryList list;
-    list.LoadEntries(kProgramNo, kTitle, part);
+    list.LoadEntries(kProgramNo, kProgramTitle, part);
     ASSERT_EQ(list.GetEntryCount(), 3);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
