@@ -15,7 +15,7 @@ constexpr int kAngleStepCode = 11;
 constexpr double kTiny = 1e-37;
 const double kSin80 = std::sin(80.0 * std::numbers::pi / 180.0);
 
-constexpr NCogoPoint kOrigin{0.0, 0.0, 0.0, NCOGO_XYZ};
+constexpr NCogoPoint kOffsetOrigin{0.0, 0.0, 0.0, NCOGO_XYZ};
 
 double rad(double arcsec) {
     return arcsec * std::numbers::pi / 648000.0;
@@ -97,11 +97,11 @@ void OfsCalcCorner(const OfsAngles& angles, const StationRecord& station, double
     double along = 0.0, up = 0.0;
     // A sighting parallel to the face or vertical pierces it nowhere: the library answers with
     // its not-computable marker, which is no result either.
-    if (NREFCalc2PtPlane(angles.ha * 16, angles.va * 16, &kOrigin, 0.0, &p, &along, &up) != NCOGO_OK ||
+    if (NREFCalc2PtPlane(angles.ha * 16, angles.va * 16, &kOffsetOrigin, 0.0, &p, &along, &up) != NCOGO_OK ||
         no_value(p))
         return;
     NCogoAngDist d{};
-    NCogoCoordToAngDist(&kOrigin, &p, &d);
+    NCogoCoordToAngDist(&kOffsetOrigin, &p, &d);
     finish(d.slope_dist, d.horiz_dist, d.height_diff, station, targetHeight, r);
 }
 
@@ -167,7 +167,7 @@ void OfsCalcTarget(const FnReductions& red, const StationRecord& station, double
     if (NCalc2PtTarget(&a, &b, 0.0, d, &measured, &t) != NCOGO_OK)
         return;
     NCogoAngDist obs{};
-    NCogoCoordToAngDist(&kOrigin, &t, &obs);
+    NCogoCoordToAngDist(&kOffsetOrigin, &t, &obs);
     const int step = red.cnf_mode(kAngleStepCode);
     r->ha = red.round_angle(obs.azimuth / 16, step);
     r->hl = red.round_angle(kFullCircle - r->ha, step);
@@ -182,14 +182,14 @@ void OfsCalcTarget(const FnReductions& red, const StationRecord& station, double
 
 NCogoPoint LocalPoint(const NCogoAngDist& sighting) {
     NCogoPoint p{};
-    NCogoAngDistToCoord(&kOrigin, &sighting, &p);
+    NCogoAngDistToCoord(&kOffsetOrigin, &sighting, &p);
     return p;
 }
 
 NCogoPoint OfsRightOf(const NCogoPoint& p1, const FnReductions& red) {
     const double along = red.round_dist(std::sqrt(p1.X * p1.X + p1.Y * p1.Y));
     NCogoPoint p2 = p1;
-    NCogoOffsetToCoord(&kOrigin, &p1, along, 1.0, &p2);
+    NCogoOffsetToCoord(&kOffsetOrigin, &p1, along, 1.0, &p2);
     return p2;
 }
 
@@ -227,9 +227,9 @@ void OfsStoreCentre1PtFrom(int32_t ha, int32_t hl, double hd) {
 int OfsStoreCircle(const NCogoAngDist& rim, int32_t leftHa, int32_t leftVa, int32_t rightHa,
                    int32_t rightVa) {
     NCogoAngDist toCentre{};
-    NCogoPoint centre = kOrigin;
+    NCogoPoint centre = kOffsetOrigin;
     double radius = 0.0;
-    if (NCalcOfsCircle(&rim, 0.0, leftHa, leftVa, rightHa, rightVa, &kOrigin, 0.0, &toCentre, &centre,
+    if (NCalcOfsCircle(&rim, 0.0, leftHa, leftVa, rightHa, rightVa, &kOffsetOrigin, 0.0, &toCentre, &centre,
                        &radius) != NCOGO_OK)
         return -1;
     OfsState& st = OfsStateRecord();

@@ -9,8 +9,8 @@
 namespace olza::tstab {
 namespace {
 
-constexpr double kLowest = -999.999;
-constexpr double kHighest = 999.999;
+constexpr double kLowestOffset = -999.999;
+constexpr double kHighestOffset = 999.999;
 constexpr char16_t kDistanceMissing[] = u"距離を入力してください。";
 
 // A refused empty field: the box, the focus back on it.
@@ -34,8 +34,8 @@ BOOL OfsOffset1Dialog::OnInitDialog() {
     TDialog::OnInitDialog();
     double distance = 0.0, height = 0.0;
     GetOfsOffset1Pt(&distance, &height);
-    LinkEdit(m_distance, IDC_FN_OFFSET_DIST, distance, kLowest, kHighest, 3, 7);
-    LinkEdit(m_height, IDC_FN_OFFSET_HEIGHT, height, kLowest, kHighest, 3, 7);
+    LinkEdit(m_distance, IDC_FN_OFFSET_DIST, distance, kLowestOffset, kHighestOffset, 3, 7);
+    LinkEdit(m_height, IDC_FN_OFFSET_HEIGHT, height, kLowestOffset, kHighestOffset, 3, 7);
     return TRUE;
 }
 
@@ -67,7 +67,7 @@ BOOL OfsOffset2Dialog::OnInitDialog() {
     double distance = 0.0;
     GetOfsOffset2Pt(&base, &distance);
     CheckRadioButton(IDC_FN_BASE1, IDC_FN_BASE2, base == 0 ? IDC_FN_BASE1 : IDC_FN_BASE2);
-    LinkEdit(m_distance, IDC_FN_OFFSET_DIST, distance, kLowest, kHighest, 3, 7);
+    LinkEdit(m_distance, IDC_FN_OFFSET_DIST, distance, kLowestOffset, kHighestOffset, 3, 7);
     return TRUE;
 }
 

@@ -7,12 +7,12 @@
 namespace olza::tstab {
 namespace {
 
-constexpr double kLowest = -9999999.9999;
-constexpr double kHighest = 99999999.9999;
+constexpr double kLowestCoordinate = -9999999.9999;
+constexpr double kHighestCoordinate = 99999999.9999;
 constexpr size_t kNameField = 16;
 
 bool in_range(double v) {
-    return v >= kLowest && v <= kHighest;
+    return v >= kLowestCoordinate && v <= kHighestCoordinate;
 }
 
 std::u16string widen(const char* text) {

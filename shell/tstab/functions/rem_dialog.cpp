@@ -18,8 +18,8 @@ namespace olza::tstab {
 namespace {
 
 constexpr int kPicture = 45;
-constexpr double kLowest = -9999.999;
-constexpr double kHighest = 9999.999;
+constexpr double kLowestHeight = -9999.999;
+constexpr double kHighestHeight = 9999.999;
 
 double g_originHeights[3]{};
 
@@ -53,7 +53,7 @@ BOOL RemDialog::CreatePage(CWnd* owner, int type) {
 BOOL RemDialog::OnInitDialog() {
     FnPage::OnInitDialog();
     m_originHeight = g_originHeights[m_mode];
-    LinkEdit(m_originField, IDC_FN_ORIGIN, m_originHeight, kLowest, kHighest, 3, 8);
+    LinkEdit(m_originField, IDC_FN_ORIGIN, m_originHeight, kLowestHeight, kHighestHeight, 3, 8);
     m_count = m_mode != 0 ? GetFncAveCount() : GetAveCount();
     UpdateButtons();
     ShowWindow(SW_SHOWNORMAL);

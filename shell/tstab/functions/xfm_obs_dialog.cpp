@@ -16,8 +16,8 @@
 namespace olza::tstab {
 namespace {
 
-constexpr double kLowest = -9999.999;
-constexpr double kHighest = 9999.999;
+constexpr double kLowestStationHeight = -9999.999;
+constexpr double kHighestStationHeight = 9999.999;
 
 double g_origins[2]{}; // tab, menu
 
@@ -47,7 +47,7 @@ BOOL XfmObsDialog::CreatePage(CWnd* owner, bool fromMenu) {
 BOOL XfmObsDialog::OnInitDialog() {
     FnPage::OnInitDialog();
     m_z0 = KeptOriginHeight(m_fromMenu);
-    LinkEdit(m_heightField, IDC_FN_XFM_HEIGHT, m_z0, kLowest, kHighest, 3, 8);
+    LinkEdit(m_heightField, IDC_FN_XFM_HEIGHT, m_z0, kLowestStationHeight, kHighestStationHeight, 3, 8);
     m_count = m_fromMenu ? GetFncAveCount() : GetAveCount();
     ReadTargetHeight();
     UpdateButtons();

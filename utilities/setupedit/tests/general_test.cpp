@@ -62,23 +62,11 @@ std::map<std::u16string, std::u16string> Snapshot(const std::filesystem::path& r
     return values;
 }
 
-bool StillOpen(HWND screen) {
-    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(screen));
-    return IsWindow(screen) && dialog != nullptr && dialog->ContinueModal();
-}
-
 int ShownIcon(HWND box) {
     for (int id = IDC_TMB_ICON_STOP; id <= IDC_TMB_ICON_INFORMATION; ++id)
         if (Visible(box, id))
             return id;
     return 0;
-}
-
-void TapTab(HWND screen, int id, int tab) {
-    RECT r{};
-    HWND tabs = GetDlgItem(screen, id);
-    SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));
-    tap_client(tabs, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 TEST_F(Utility, ItemsOutsideTheTableReturnZeroAndOpenNothing) {

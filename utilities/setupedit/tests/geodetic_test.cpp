@@ -45,11 +45,6 @@ protected:
     }
 };
 
-bool StillOpen(HWND screen) {
-    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(screen));
-    return IsWindow(screen) && dialog != nullptr && dialog->ContinueModal();
-}
-
 std::u16string LocalTimeText(std::time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);

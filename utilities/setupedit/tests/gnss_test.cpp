@@ -23,18 +23,6 @@ using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
 
-void TapTab(HWND screen, int id, int tab) {
-    RECT r{};
-    HWND tabs = GetDlgItem(screen, id);
-    SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));
-    tap_client(tabs, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-}
-
-bool StillOpen(HWND screen) {
-    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(screen));
-    return IsWindow(screen) && dialog != nullptr && dialog->ContinueModal();
-}
-
 // The tab control paints its background in the screen's green, beside its tabs too.
 void ExpectGreenTab(HWND screen, int id) {
     RECT r{};

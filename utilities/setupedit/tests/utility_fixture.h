@@ -7,7 +7,9 @@
 #include "libs/formkit/tests/utility_host.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/kernel/module.h"
+#include "platform/mfc/dialog.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/window.h"
 
@@ -47,6 +49,20 @@ inline int Selected(HWND screen, int id) {
 
 inline bool Visible(HWND screen, int id) {
     return IsWindowVisible(GetDlgItem(screen, id)) != FALSE;
+}
+
+// Whether a screen is still up in its modal loop.
+inline bool StillOpen(HWND screen) {
+    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(screen));
+    return IsWindow(screen) && dialog != nullptr && dialog->ContinueModal();
+}
+
+// Taps the middle of a tab control's tab.
+inline void TapTab(HWND screen, int id, int tab) {
+    RECT r{};
+    HWND tabs = GetDlgItem(screen, id);
+    SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));
+    formkit::screen_test::tap_client(tabs, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 } // namespace olza::setupedit

@@ -27,11 +27,6 @@ constexpr int kInternetControls[] = {IDC_VRS_ACCESS,      IDC_VRS_ENTRY,       I
 constexpr int kPortControls[] = {IDC_GNSS_PORT,      IDC_GNSS_SPEED,      IDC_GNSS_PARITY,
                                  IDC_VRS_PORT_LABEL, IDC_VRS_SPEED_LABEL, IDC_VRS_PARITY_LABEL};
 
-bool StillOpen(HWND screen) {
-    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(screen));
-    return IsWindow(screen) && dialog != nullptr && dialog->ContinueModal();
-}
-
 // OK on the screen must be refused with this box, the screen staying open.
 void ExpectRefused(HWND s, const char16_t* text) {
     Box box;

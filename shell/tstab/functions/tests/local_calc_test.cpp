@@ -11,7 +11,7 @@
 namespace olza::tstab::test {
 namespace {
 
-constexpr int kLevel = 324000;
+constexpr int kLevelZenith = 324000;
 
 NCogoPoint At(double x, double y, double z) {
     return NCogoPoint{x, y, z, NCOGO_XYZ};
@@ -19,8 +19,8 @@ NCogoPoint At(double x, double y, double z) {
 
 TEST(XfmCalc, PointsOnTheLocalAxis) {
     // Origin 10 m along HA 30, the +X point 10 m further on the same line.
-    const NCogoPoint origin = LocalPoint(Sighting(Sec(30), kLevel, 10.0));
-    const NCogoPoint plus_x = LocalPoint(Sighting(Sec(30), kLevel, 20.0));
+    const NCogoPoint origin = LocalPoint(Sighting(Sec(30), kLevelZenith, 10.0));
+    const NCogoPoint plus_x = LocalPoint(Sighting(Sec(30), kLevelZenith, 20.0));
     XfmAxis axis{};
     ASSERT_EQ(XfmSetAxis(origin, plus_x, &axis), 0);
     const struct {
@@ -30,7 +30,7 @@ TEST(XfmCalc, PointsOnTheLocalAxis) {
         {plus_x, 10.0, 0.0, 12.5},
         {origin, 0.0, 0.0, 12.5},
         // 5 m to the right of the +X line (seen from the origin towards +X): PY +5.
-        {LocalPoint(Sighting(Sec(30) + Sec(std::atan2(5.0, 20.0) * 180.0 / std::numbers::pi), kLevel,
+        {LocalPoint(Sighting(Sec(30) + Sec(std::atan2(5.0, 20.0) * 180.0 / std::numbers::pi), kLevelZenith,
                              std::hypot(20.0, 5.0))),
          10.0, 5.0, 12.5},
         // A point sighted with a target 0.3 m taller: its VD is 0.3 less, and so is PZ.
@@ -85,16 +85,16 @@ TEST(MlmCalc, RadialAndContinuousChains) {
 
 TEST(RemCalc, OneBaseBelowThePoint) {
     // The reflector 20 m away, level; the origin height 5 m.
-    ASSERT_TRUE(RemSetBaseSighting(NCogoAngDist{0, kLevel * 16, 20.0, 20.0, 0.0}));
-    const int up10 = kLevel - Sec(std::atan2(10.0, 20.0) * 180.0 / std::numbers::pi);
+    ASSERT_TRUE(RemSetBaseSighting(NCogoAngDist{0, kLevelZenith * 16, 20.0, 20.0, 0.0}));
+    const int up10 = kLevelZenith - Sec(std::atan2(10.0, 20.0) * 180.0 / std::numbers::pi);
     const struct {
         int ha, va;
         double pz, px;
     } cases[] = {
         {0, up10, 15.0, 0.0},
-        {0, kLevel, 5.0, 0.0},
+        {0, kLevelZenith, 5.0, 0.0},
         // 45 degrees aside at the level: 20 m across.
-        {Sec(45), kLevel, 5.0, 20.0},
+        {Sec(45), kLevelZenith, 5.0, 20.0},
         // Beyond 90 degrees from the base, and straight up: no result.
         {Sec(90) + 1, up10, kRemNoResult, kRemNoResult},
         {0, 0, kRemNoResult, kRemNoResult},
@@ -117,10 +117,10 @@ TEST(RemCalc, OnThePlaneOfTwoPoints) {
         int ha, va;
         double pz, px;
     } cases[] = {
-        {ha, kLevel, 2.0, 5.0},
-        {0, kLevel - Sec(45), 12.0, 0.0},
+        {ha, kLevelZenith, 2.0, 5.0},
+        {0, kLevelZenith - Sec(45), 12.0, 0.0},
         // Parallel to the plane, and straight up: the library's marker is no result.
-        {Sec(90), kLevel, kRemNoResult, kRemNoResult},
+        {Sec(90), kLevelZenith, kRemNoResult, kRemNoResult},
         {0, 0, kRemNoResult, kRemNoResult},
     };
     for (const auto& c : cases) {
