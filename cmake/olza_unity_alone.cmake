@@ -54,9 +54,4 @@ set(OLZA_UNITY_ALONE
     programs/xsecobs/tests/e2e/day_test.cpp # redefinition of constexpr const double olza::xsecobs::{anonymous}::kHeight
     shell/tstab/extlink/link_reports.cpp # redefinition of constexpr const int olza::tstab::extlink::{anonymous}::kPlain
     shell/tstab/extlink/robo_commands.cpp # redefinition of constexpr const double olza::tstab::extlink::{anonymous}::kTenths
-    sim/gnss/zbex_responder.cpp # redefinition of constexpr const uint8_t gnsssim::{anonymous}::kEtx
-    sim/instrument/instrument_telescope.cpp # redefinition of constexpr const double tssim::{anonymous}::k_count
-    sim/instrument/render.cpp # redefinition of int tssim::{anonymous}::code_width(int)
-    sim/instrument/tests/world_test.cpp # reference to kTwoPi is ambiguous
-    sim/pcpeer/tests/coords_test.cpp # redefinition of struct {anonymous}::Wire
 )

@@ -7,7 +7,7 @@ namespace gnsssim {
 
 namespace {
 
-constexpr uint8_t kDle = 0x10, kEtx = 0x03;
+constexpr uint8_t kDle = 0x10, kEndOfText = 0x03;
 
 void be(std::vector<uint8_t>& out, uint64_t v, int count) {
     for (int i = count - 1; i >= 0; --i)
@@ -35,7 +35,7 @@ void ZbexResponder::answer(uint8_t id, const std::vector<uint8_t>& data, std::ve
             out.push_back(kDle);
     }
     out.push_back(kDle);
-    out.push_back(kEtx);
+    out.push_back(kEndOfText);
 }
 
 void ZbexResponder::handle(std::vector<uint8_t>& out) {
@@ -112,7 +112,7 @@ std::vector<uint8_t> ZbexResponder::feed(std::span<const uint8_t> bytes) {
             continue;
         }
         if (!m_in_frame) {
-            if (m_dle && b != kDle && b != kEtx) {
+            if (m_dle && b != kDle && b != kEndOfText) {
                 m_in_frame = true;
                 m_frame.assign(1, b);
             }
@@ -123,7 +123,7 @@ std::vector<uint8_t> ZbexResponder::feed(std::span<const uint8_t> bytes) {
             m_dle = false;
             if (b == kDle) {
                 m_frame.push_back(kDle);
-            } else if (b == kEtx) {
+            } else if (b == kEndOfText) {
                 m_in_frame = false;
                 handle(out);
             }

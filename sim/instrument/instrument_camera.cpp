@@ -20,14 +20,6 @@ constexpr size_t k_block_window = 4;
 constexpr uint64_t k_block_resend_ms = 1500;
 constexpr size_t k_serial_piece = 512;
 
-int code_width(int code) {
-    return code >= 1 && code <= 4 ? 2048 >> (code - 1) : 0;
-}
-
-int code_height(int code) {
-    return code >= 1 && code <= 4 ? 1536 >> (code - 1) : 0;
-}
-
 // Bytes of one piece at the camera's transfer rate.
 size_t piece_for(int rate) {
     return std::clamp<size_t>(static_cast<size_t>(rate) * 64, 256, 16384);

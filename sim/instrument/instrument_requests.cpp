@@ -14,8 +14,6 @@ namespace tssim {
 
 namespace {
 
-constexpr double k_count = 1.5707963267948967e-06;
-
 uint32_t auth_answer(uint32_t challenge, const uint32_t key[3]) {
     uint32_t x = challenge ^ key[0];
     x = (x << 11) | (x >> 21);

@@ -12,7 +12,6 @@ namespace tssim {
 
 namespace {
 
-constexpr double k_count = 1.5707963267948967e-06; // radians per circle count
 constexpr uint64_t k_settle_ms = 150;
 constexpr uint64_t k_lock_ms = 300;
 constexpr uint64_t k_edm_acquire_ms = 300;

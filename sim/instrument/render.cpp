@@ -57,14 +57,6 @@ Mat3 pose(double ha, double va) {
     return mul(rot_z(-ha), rot_x(kPi - va));
 }
 
-int code_width(int code) {
-    return code >= 1 && code <= 4 ? k_full_width >> (code - 1) : 0;
-}
-
-int code_height(int code) {
-    return code >= 1 && code <= 4 ? k_full_height >> (code - 1) : 0;
-}
-
 double focal_pixels(const World& world, int size_code) {
     return code_width(size_code) / 2.0 / std::tan(deg(world.camera_fov_deg) / 2.0);
 }
@@ -185,6 +177,14 @@ bool encode(const Picture& picture, int quality, std::vector<uint8_t>& out) {
 }
 
 } // namespace
+
+int code_width(int code) {
+    return code >= 1 && code <= 4 ? k_full_width >> (code - 1) : 0;
+}
+
+int code_height(int code) {
+    return code >= 1 && code <= 4 ? k_full_height >> (code - 1) : 0;
+}
 
 bool project(const World& world, const CameraView& view, double ha, double va, double& column, double& row) {
     const Vec3 c = apply_transposed(pose(view.ha, view.va), spherical(ha, va));

@@ -20,6 +20,11 @@ struct CameraView {
     int width = 256, height = 192;
 };
 
+// The sensor picture's width and height in pixels for a size code (1 is the full 2048 x 1536, each
+// next code halves both); 0 for a code out of range.
+int code_width(int code);
+int code_height(int code);
+
 // Pixel column and row (top-down) where a direction (face-1 readings) appears in the sensor
 // picture of size_code; false when it lies behind the camera.
 bool project(const World& world, const CameraView& view, double ha, double va, double& column, double& row);

@@ -10,6 +10,9 @@
 
 namespace tssim {
 
+// Radians per count of the circles and the telescope (a millionth of a quarter turn).
+inline constexpr double k_count = 1.5707963267948967e-06;
+
 inline constexpr int kRequest = 1;
 inline constexpr int kReply = 2;
 inline constexpr int kNotice = 3;

@@ -97,7 +97,7 @@ TEST(World, DefaultWorldSeenFromTheStation) {
     double ha = 0, va = 0;
     readings(p1, deg(90), true, ha, va); // face 2 with the circle's zero towards east
     EXPECT_NEAR(ha, wrap_turn(p1.azimuth - deg(90) + kPi), 1e-12);
-    EXPECT_NEAR(va, kTwoPi - p1.zenith, 1e-12);
+    EXPECT_NEAR(va, tssim::kTwoPi - p1.zenith, 1e-12);
 }
 
 TEST(Geometry, AtmosphericPpm) {

@@ -6,6 +6,7 @@
 #include "sim/pcpeer/block_sender.h"
 #include "sim/pcpeer/line_sender.h"
 #include "sim/pcpeer/receiver.h"
+#include "sim/pcpeer/tests/heard_wire.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,6 @@ const std::string kNakLine = "\x15\x2C\x21\x2C\x0D\x0A";
 const std::string kOpen = "A,01,Z,\r\n";
 const std::string kPoint = "G,P1,100.0000,200.0000,,C,\r\n";
 const std::string kClose = "Z,&,\r\n";
-
-struct Wire {
-    std::string heard;
-    std::function<void(const std::string&)> sink() {
-        return [this](const std::string& b) { heard += b; };
-    }
-};
 
 TEST(Coordinates, ApaLinesAreAnsweredByReplyLines) {
     EXPECT_EQ(pcpeer::ReplyLine(0x06), kAckLine);

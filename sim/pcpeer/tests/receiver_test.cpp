@@ -1,6 +1,7 @@
 // The receiving computer against bytes written out by hand.
 
 #include "sim/pcpeer/receiver.h"
+#include "sim/pcpeer/tests/heard_wire.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,6 @@ namespace {
 using pcpeer::Answer;
 using pcpeer::Protocol;
 using pcpeer::Receiver;
-
-struct Wire {
-    std::string heard;
-    std::function<void(const std::string&)> sink() {
-        return [this](const std::string& b) { heard += b; };
-    }
-};
 
 // "L1" CR "/EOF" CR and 1016 blanks: 0x4C + 0x31 + 0x0D + 0x2F + 0x45 + 0x4F + 0x46 + 0x0D
 // + 1016 x 0x20 = 416 + 32512 = 32928; & 0x3F = 0x20; + 0x20 = 0x40 '@'.
