@@ -36,14 +36,10 @@ set(OLZA_UNITY_ALONE
     platform/user/rc/tests/templates_test.cpp # redefinition of constexpr const DWORD olza::test::{anonymous}::child
     plugins/satplot/known_point_form.cpp # redefinition of olza::satplot::Geodesy olza::satplot::{anonymous}::geodesy()
     programs/crosscalc/tests/e2e/recalc_e2e_test.cpp # reference to a name is ambiguous (a helper of stored_calcs.h and one of an earlier source)
-    programs/kinobs/obs_screen.cpp # redefinition of constexpr const int olza::kinobs::{anonymous}::kNoValue
-    programs/kinobs/tests/baseline_check_test.cpp # redefinition of const olza::gnsscommon::GeoSetting olza::kinobs::{anonymous}::kGeo
-    programs/kinobs/vrp_register_dialog.cpp # redefinition of constexpr const int olza::kinobs::{anonymous}::kNoValue
     programs/planesend/std_plane_writer.cpp # namespace olza::planesend::<unnamed>::rec = olza::records::olza::records::plane; conflicts with a previous dec
     programs/planesend/std_setup_writer.cpp # conflicting declaration olza::planesend::{anonymous}::SetupWriter olza::planesend::{anonymous}::g_w
     programs/planesend/std_spur_writer.cpp # conflicting declaration olza::planesend::{anonymous}::SpurWriter olza::planesend::{anonymous}::g_w
     programs/planesend/std_tenken_writer.cpp # kHead conflicts with a previous declaration
-    programs/profobs/stations.cpp # redefinition of std::u16string olza::profobs::{anonymous}::Widen(const std::string&)
     programs/profobs/tests/e2e/profile_day_test.cpp # kBm1 redeclared as different kind of entity
     programs/refstation/tests/result_file_test.cpp # olza::refstation::{anonymous}::Row olza::refstation::{anonymous}::Bytes(const olza::refstation::ResultRow&) re
     programs/restorer/bench/file_bench.cpp # redefinition of class {anonymous}::Quiet

@@ -16,7 +16,6 @@ namespace olza::kinobs {
 
 namespace {
 
-constexpr int kNoValue = 999999999;
 constexpr int kValueIds[] = {IDC_GUIDE_DX, IDC_GUIDE_DY, IDC_GUIDE_REST, IDC_GUIDE_WORD};
 
 } // namespace

@@ -28,7 +28,6 @@ namespace olza::kinobs {
 
 namespace {
 
-constexpr int kNoValue = 999999999;
 constexpr char16_t kDone[] = u"○";
 constexpr char16_t kOpen[] = u"　";
 

@@ -29,8 +29,6 @@ namespace olza::kinobs {
 
 namespace {
 
-constexpr int kNoValue = 999999999;
-
 const char16_t* const kPage1[] = {u"P2→", u"終了", u"登録条件", u"一覧", u"確認図", u"測点誘導"};
 
 // The bold statics of the position, distances, base and check progress.

@@ -17,6 +17,8 @@ inline constexpr int kProgramVrs = 330;
 // The check settings and the daily session counter live under the VRS number for both.
 inline constexpr int kCheckProgram = 330;
 inline constexpr int kCommonProgram = 99999;
+// A number field left empty.
+inline constexpr int kNoValue = 999999999;
 
 struct ProgramState {
     int number = kProgramRtk;

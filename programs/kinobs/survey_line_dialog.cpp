@@ -16,7 +16,6 @@ namespace olza::kinobs {
 
 namespace {
 
-constexpr int kNoValue = 999999999;
 constexpr double kNoWidth = 1.0e9;
 
 } // namespace

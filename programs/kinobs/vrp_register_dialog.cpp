@@ -23,7 +23,6 @@ namespace olza::kinobs {
 
 namespace {
 
-constexpr int kNoValue = 999999999;
 constexpr int kPlaneValues[] = {IDC_VRP_X, IDC_VRP_Y, IDC_VRP_ELEV};
 constexpr int kLatLonValues[] = {IDC_VRP_LAT, IDC_VRP_LON, IDC_VRP_HEIGHT};
 

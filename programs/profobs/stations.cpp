@@ -31,7 +31,7 @@ int ClampedStation(double station) {
     return static_cast<int>(std::clamp(station, -kStationRange, kStationRange));
 }
 
-std::u16string Widen(const std::string& text) {
+std::u16string WidenAscii(const std::string& text) {
     return std::u16string(text.begin(), text.end());
 }
 
@@ -74,7 +74,7 @@ ProfStationPos ProfNextStation(const ProfPitches& p, double added) {
 }
 
 std::u16string ProfStationName(const ProfPitches& p, int station, double plus) {
-    std::u16string name = p.prefix + Widen(std::to_string(station));
+    std::u16string name = p.prefix + WidenAscii(std::to_string(station));
     if (!(plus < 0.00001)) {
         WCHAR text[128] = {};
         Calc_fmpr(plus, 0, 3, 1, text);

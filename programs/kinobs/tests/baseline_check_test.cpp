@@ -11,7 +11,7 @@
 namespace olza::kinobs {
 namespace {
 
-const gnsscommon::GeoSetting kGeo{0, 9};
+const gnsscommon::GeoSetting kZone9{0, 9};
 
 struct Pt {
     int32_t no;
@@ -59,12 +59,12 @@ TEST(Inspection, DifferenceInTheLocalFrameAgainstAnIndependentComputation) {
         double dn, de, du;
     } cases[] = {{kBNorth, 20.0, 0.0, 0.0}, {kBUp, 0.0, 0.0, 31.0}, {kB, 0.0, 0.0, 0.0}};
     for (const auto& c : cases) {
-        const auto d = BaselineDifferenceMm(kGeo, Line(kA, kB), Line(kA, c.moved));
+        const auto d = BaselineDifferenceMm(kZone9, Line(kA, kB), Line(kA, c.moved));
         EXPECT_DOUBLE_EQ(d[0], c.dn) << c.moved.h;
         EXPECT_DOUBLE_EQ(std::abs(d[1]), c.de) << c.moved.h;
         EXPECT_DOUBLE_EQ(d[2], c.du) << c.moved.h;
         // The other way round only the sign changes.
-        const auto r = BaselineDifferenceMm(kGeo, Line(kA, c.moved), Line(kA, kB));
+        const auto r = BaselineDifferenceMm(kZone9, Line(kA, c.moved), Line(kA, kB));
         EXPECT_NEAR(r[0], -c.dn, 1e-9);
         EXPECT_NEAR(r[2], -c.du, 1e-9);
     }
@@ -79,18 +79,18 @@ TEST(Inspection, ToleranceEqualPassesAndTheRowMarks) {
     Add(b, kC, kA, 1); // reverse return, the same line turned round
     std::vector<std::u16string> rows = {u"1:A → 2:B", u"2:B → 3:C", u"*1:A → 3:C"};
 
-    InspectionCounts c = Inspect(kGeo, b, 20, 30, rows);
+    InspectionCounts c = Inspect(kZone9, b, 20, 30, rows);
     EXPECT_EQ(c.failed, 0);
     EXPECT_EQ(c.shortOnes, 1) << "outbound only is short, not failed";
     EXPECT_EQ(c.total, 3);
     EXPECT_EQ(rows, (std::vector<std::u16string>{u"1:A → 2:B", u"*2:B → 3:C", u"1:A → 3:C"}));
 
-    c = Inspect(kGeo, b, 19, 30, rows); // a second run: one "*" at most
+    c = Inspect(kZone9, b, 19, 30, rows); // a second run: one "*" at most
     EXPECT_EQ(c.failed, 1);
     EXPECT_EQ(c.shortOnes, 1);
     EXPECT_EQ(rows, (std::vector<std::u16string>{u"*1:A → 2:B", u"*2:B → 3:C", u"1:A → 3:C"}));
 
-    c = Inspect(kGeo, b, 20, 30, rows); // passing again drops the mark
+    c = Inspect(kZone9, b, 20, 30, rows); // passing again drops the mark
     EXPECT_EQ(rows[0], u"1:A → 2:B");
 }
 
@@ -99,8 +99,8 @@ TEST(Inspection, HeightToleranceAndRemeasuresAgainstEachOther) {
     Add(b, kA, kB, 0);
     Add(b, kA, kBUp, 3); // 31 mm up
     std::vector<std::u16string> rows(1, u"1 → 2");
-    EXPECT_EQ(Inspect(kGeo, b, 20, 30, rows).failed, 1);
-    EXPECT_EQ(Inspect(kGeo, b, 20, 31, rows).failed, 0);
+    EXPECT_EQ(Inspect(kZone9, b, 20, 30, rows).failed, 1);
+    EXPECT_EQ(Inspect(kZone9, b, 20, 31, rows).failed, 0);
 
     // Outbound a metre off; remeasures 2 and 4 agree with each other only.
     Baselines r;
@@ -109,8 +109,8 @@ TEST(Inspection, HeightToleranceAndRemeasuresAgainstEachOther) {
     Add(r, kA, kBNorth, 2, 4);
     const std::vector<Baseline> set = InspectionSet(r, 0);
     ASSERT_EQ(set.size(), 3u);
-    EXPECT_EQ(Inspect(kGeo, r, 20, 30, rows).failed, 0);
-    EXPECT_EQ(Inspect(kGeo, r, 19, 30, rows).failed, 1);
+    EXPECT_EQ(Inspect(kZone9, r, 20, 30, rows).failed, 0);
+    EXPECT_EQ(Inspect(kZone9, r, 19, 30, rows).failed, 1);
 }
 
 TEST(Inspection, ResultTexts) {

@@ -27,7 +27,6 @@ namespace olza::kinobs {
 
 namespace {
 
-constexpr int kNoValue = 999999999;
 constexpr UINT_PTR kHintTimer = 1;
 constexpr UINT kHintPeriod = 10000;
 constexpr int kLimit = 500;
