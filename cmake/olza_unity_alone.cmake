@@ -10,22 +10,14 @@ set(OLZA_UNITY_ALONE
     libs/pointstore/tests/screens/field_book_screens_test.cpp # redefinition of bool pointstore_screens::{anonymous}::ended(HWND)
     libs/pointstore/work_nodes.cpp # redefinition of bool olza::pointstore::{anonymous}::valid_slot(int)
     libs/prefstore/system_settings.cpp # redefinition of LONG {anonymous}::open_or_create(int, std::u16string_view, olza::jkn::RegKey&)
-    libs/prefstore/tests/phone_book_test.cpp # redefinition of constexpr const std::u16string_view olza::jkn::test::{anonymous}::kFile
-    libs/prefstore/tests/registry_tree_test.cpp # redefinition of constexpr const std::u16string_view olza::jkn::test::{anonymous}::kCommon
     libs/tslinkT/core/ts_core.cpp # conflicting declaration std::atomic<TsCore*> {anonymous}::g_current
     libs/tslinkT/statusbar/connect.cpp # redefinition of bool {anonymous}::failed(int32_t)
     libs/tslinkT/statusbar/status_actions.cpp # expected unqualified-id before numeric constant
     libs/tslinkT/statusbar/value_math.cpp # redefinition of std::u16string {anonymous}::widen(const char*)
-    libs/tslinkT/tests/screens/video_screen_test.cpp # redefinition of constexpr const double tscore_test::{anonymous}::k_pi
-    libs/tslinkT/tests/statusbar/control_screen_test.cpp # redefinition of constexpr const UINT tsbar_test::{anonymous}::kInstScreen
-    libs/tslinkT/tests/statusbar/settings_requests_test.cpp # redefinition of constexpr const UINT tsbar_test::{anonymous}::kInstScreen
-    outside/mathkit/tests/lines_test.cpp # redefinition of constexpr const double {anonymous}::kPi
     outside/resultwin/tests/view3d_test.cpp # redefinition of constexpr const COLORREF {anonymous}::kStation
     platform/device/tests/sip_host_test.cpp # redefinition of LRESULT olza::test::{anonymous}::plain_proc(HWND, UINT, WPARAM, LPARAM)
     platform/files/registry.cpp # template argument 1 is invalid
-    platform/gdi/tests/fast_paths_test.cpp # using typedef-name using Info = struct olza::test::DibInfo after struct
     platform/mfc/tests/image_list_test.cpp # redefinition of constexpr const COLORREF olza::test::{anonymous}::kRed
-    platform/mfc/tests/window_dc_test.cpp # redefinition of constexpr const COLORREF olza::test::{anonymous}::kRed
     platform/user/commctrl/tab.cpp # conflicting declaration using Slot = class olza::StateSlot<olza::commctrl::{anonymous}::Tab>
     platform/user/commctrl/trackbar.cpp # conflicting declaration using Slot = class olza::StateSlot<olza::commctrl::{anonymous}::Trackbar>
     platform/user/commctrl/updown.cpp # conflicting declaration using Slot = class olza::StateSlot<olza::commctrl::{anonymous}::UpDown>

@@ -10,7 +10,7 @@ namespace {
 
 using namespace std::literals;
 
-constexpr std::u16string_view kFile = u"\\Disk\\olzadata\\TELPHONE.DAT";
+constexpr std::u16string_view kPhoneBookFile = u"\\Disk\\olzadata\\TELPHONE.DAT";
 
 struct Entry {
     std::u16string name;
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(JtelPhoneBook, LoadsEntriesAndTheDefault) {
-    write_file(kFile, le(u"1,Office,0312345678\n2,Base,090-1,2,3\n"));
+    write_file(kPhoneBookFile, le(u"1,Office,0312345678\n2,Base,090-1,2,3\n"));
     JtelLoad();
     ASSERT_EQ(JtelGetCnt(), 2);
     EXPECT_EQ(entry(0), (Entry{u"Office", u"0312345678", 1}));
@@ -73,7 +73,7 @@ TEST_F(JtelPhoneBook, LineShapes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        write_file(kFile, le(c.file));
+        write_file(kPhoneBookFile, le(c.file));
         JtelLoad();
         ASSERT_EQ(JtelGetCnt(), static_cast<int>(c.entries.size()));
         for (size_t i = 0; i < c.entries.size(); ++i)
@@ -94,9 +94,9 @@ TEST_F(JtelPhoneBook, MissingOrDamagedFileGivesAnEmptyBook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(host(kFile));
+        std::filesystem::remove(host(kPhoneBookFile));
         if (c.count >= 0)
-            write_file(kFile, c.bytes);
+            write_file(kPhoneBookFile, c.bytes);
         JtelLoad();
         EXPECT_EQ(JtelGetCnt(), std::max(c.count, 0));
         EXPECT_EQ(JtelGetDefIdx(), -1);
@@ -113,7 +113,7 @@ TEST_F(JtelPhoneBook, LoadStopsAtTwoHundredEntries) {
     for (int i = 0; i < 260; ++i)
         file +=
             (i == 230 ? u"2,n," : u"1,n,") + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u"\n";
-    write_file(kFile, le(file));
+    write_file(kPhoneBookFile, le(file));
     JtelLoad();
     EXPECT_EQ(JtelGetCnt(), 200);
     EXPECT_EQ(entry(199), (Entry{u"n", u"R", 1}));
@@ -121,7 +121,7 @@ TEST_F(JtelPhoneBook, LoadStopsAtTwoHundredEntries) {
 }
 
 TEST_F(JtelPhoneBook, TableEditsAndTheirLimits) {
-    write_file(kFile, le(u"1,a,1\n2,b,2\n"));
+    write_file(kPhoneBookFile, le(u"1,a,1\n2,b,2\n"));
     JtelLoad();
     EXPECT_EQ(entry(2), (Entry{u"untouched", u"untouched", -99}));
     EXPECT_EQ(entry(-1), (Entry{u"untouched", u"untouched", -99}));
@@ -192,7 +192,7 @@ TEST_F(JtelPhoneBook, SaveWritesOneLinePerEntry) {
     constexpr auto expected =
         "1\0,\0\x2c\x67\x3e\x79,\0000\0003\0-\0001\0002\0003\0004\0-\0005\0006\0007\0008\0\n\0"
         "2\0,\0B\0a\0s\0e\0,\0000\0,\0001\0\n\0"sv;
-    EXPECT_EQ(read_file(kFile), expected);
+    EXPECT_EQ(read_file(kPhoneBookFile), expected);
     JtelLoad();
     EXPECT_EQ(JtelGetCnt(), 2);
     EXPECT_EQ(entry(1), (Entry{u"Base", u"0,1", 2}));
@@ -200,17 +200,17 @@ TEST_F(JtelPhoneBook, SaveWritesOneLinePerEntry) {
 
     JtelInit();
     JtelSave();
-    EXPECT_EQ(read_file(kFile), "");
+    EXPECT_EQ(read_file(kPhoneBookFile), "");
 }
 
 TEST_F(JtelPhoneBook, FailedSaveKeepsTheOldFile) {
-    write_file(kFile, le(u"2,a,1\n"));
+    write_file(kPhoneBookFile, le(u"2,a,1\n"));
     JtelLoad();
     JtelAdd(u"b", u"2", 1);
     file_ops::inject({FileOp::write, 1, ENOSPC, 3});
     JtelSave();
     file_ops::reset();
-    EXPECT_EQ(read_file(kFile), le(u"2,a,1\n"));
+    EXPECT_EQ(read_file(kPhoneBookFile), le(u"2,a,1\n"));
 }
 
 } // namespace

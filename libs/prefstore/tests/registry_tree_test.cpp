@@ -9,7 +9,7 @@
 namespace olza::jkn::test {
 namespace {
 
-constexpr std::u16string_view kCommon = u"Software\\Morvane\\olza\\Data\\Joken\\Common";
+constexpr std::u16string_view kCommonKey = u"Software\\Morvane\\olza\\Data\\Joken\\Common";
 constexpr std::u16string_view kJoken = u"Software\\Morvane\\olza\\Data\\Joken";
 constexpr std::u16string_view kSystem = u"Software\\Morvane\\olza\\Data\\System";
 
@@ -49,7 +49,7 @@ TEST_F(JknRegistryTree, KeyPathOfEachType) {
 
 TEST_F(JknRegistryTree, FirstStartCreatesEveryDefaultInTableOrder) {
     EXPECT_EQ(JKJknInit(), 0);
-    EXPECT_EQ(values_of(kCommon), kCommonDefaultLines);
+    EXPECT_EQ(values_of(kCommonKey), kCommonDefaultLines);
     EXPECT_EQ(values_of(std::u16string(kSystem) + u"\\Rs232c"),
               u"&,Bps,4,0\n&,Len,4,1\n&,Parity,4,2\n&,Stop,4,1\n&,Port,1,COM2:\n");
     EXPECT_EQ(values_of(std::u16string(kSystem) + u"\\Genba"), u"&,GenbaNo,4,0\n&,GenbaName,1,Genba1\n");
@@ -73,7 +73,7 @@ TEST_F(JknRegistryTree, InitOnAFullTreeWritesNothing) {
 }
 
 TEST_F(JknRegistryTree, InitFillsOnlyMissingValues) {
-    put_number(kCommon, u"ZhyChk", 9);
+    put_number(kCommonKey, u"ZhyChk", 9);
     put_text(std::u16string(kSystem) + u"\\Rs232c", u"Bps", u"not a number");
     JKJknInit();
     EXPECT_EQ(GetIntJkn(u"ZhyChk"), 9);
@@ -81,7 +81,7 @@ TEST_F(JknRegistryTree, InitFillsOnlyMissingValues) {
     std::u16string expected = u"&,ZhyChk,4,9\n" + std::u16string(kCommonDefaultLines);
     std::u16string_view default_line = u"&,ZhyChk,4,0\n";
     expected.erase(expected.rfind(default_line), default_line.size());
-    EXPECT_EQ(values_of(kCommon), expected);
+    EXPECT_EQ(values_of(kCommonKey), expected);
     // A Bps that cannot be read as a number gets the serial defaults written over it.
     int bps = -1;
     GetRsPara(&bps, nullptr, nullptr, nullptr);
@@ -138,8 +138,8 @@ TEST_F(JknRegistryTree, TextsOfUpTo129CharactersAreReadable) {
 
 TEST_F(JknRegistryTree, NumbersAndTextsAreNotReadAsEachOther) {
     JKJknInit();
-    put_number(kCommon, u"Number", 5);
-    put_text(kCommon, u"Text", u"7");
+    put_number(kCommonKey, u"Number", 5);
+    put_text(kCommonKey, u"Text", u"7");
     int result = -1;
     EXPECT_EQ(app(99999, u"Number", &result), u"");
     EXPECT_EQ(result, 1);
@@ -159,7 +159,7 @@ TEST_F(JknRegistryTree, MissingNumbersReadAsZero) {
 TEST_F(JknRegistryTree, SharedSettersNeedTheCommonKey) {
     SetIntJkn(u"ZhyKeta", 4);
     SetStrJkn(u"KanName", u"x");
-    EXPECT_FALSE(key_exists(kCommon));
+    EXPECT_FALSE(key_exists(kCommonKey));
     EXPECT_TRUE(no_flags());
 }
 
@@ -187,7 +187,7 @@ TEST_F(JknRegistryTree, ResetRestoresThePurchaseState) {
 
     JKJknReset();
     EXPECT_EQ(subkeys_of(kJoken), std::vector<std::u16string>{u"Common"});
-    EXPECT_EQ(values_of(kCommon), kCommonDefaultLines);
+    EXPECT_EQ(values_of(kCommonKey), kCommonDefaultLines);
     EXPECT_TRUE(change_flag(2));
     EXPECT_FALSE(change_flag(3));
     WCHAR name[260];

@@ -8,14 +8,14 @@
 namespace olza::jkn::test {
 namespace {
 
-constexpr std::u16string_view kSystem = u"Software\\Morvane\\olza\\Data\\System";
+constexpr std::u16string_view kSystemKey = u"Software\\Morvane\\olza\\Data\\System";
 constexpr std::u16string_view kTs = u"Software\\Morvane\\olza\\Data\\System\\Ts";
 
 using JknSystemSettings = SettingsTest;
 
 TEST_F(JknSystemSettings, SiteIsCreatedOnFirstRead) {
     EXPECT_EQ(GetGenbaNo(), 0);
-    EXPECT_EQ(values_of(std::u16string(kSystem) + u"\\Genba"), u"&,GenbaNo,4,0\n&,GenbaName,1,Genba1\n");
+    EXPECT_EQ(values_of(std::u16string(kSystemKey) + u"\\Genba"), u"&,GenbaNo,4,0\n&,GenbaName,1,Genba1\n");
     EXPECT_TRUE(change_flag(3));
 
     reset_state();
@@ -36,7 +36,7 @@ TEST_F(JknSystemSettings, DataAreaIsAlwaysTheInternalDisk) {
         SCOPED_TRACE(area);
         SetDataAreaNo(area);
         EXPECT_EQ(GetDataAreaNo(), 2);
-        EXPECT_EQ(values_of(kSystem), u"&,DataAreaNo,4,2\n");
+        EXPECT_EQ(values_of(kSystemKey), u"&,DataAreaNo,4,2\n");
         WCHAR root[260];
         Get_olzaData(root);
         EXPECT_EQ(std::u16string(root), u"\\Disk\\olzadata");
@@ -79,7 +79,7 @@ TEST_F(JknSystemSettings, SerialPortWithoutItsKey) {
     EXPECT_EQ(bps + len + parity + stop, 28);
     SetRsPara(1, 1, 1, 1);
     SetRsPort(u"COM1:");
-    EXPECT_FALSE(key_exists(std::u16string(kSystem) + u"\\Rs232c"));
+    EXPECT_FALSE(key_exists(std::u16string(kSystemKey) + u"\\Rs232c"));
     WCHAR port[260] = u"x";
     GetRsPort(port);
     EXPECT_EQ(std::u16string(port), u"");

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kEps = 1e-9;
 constexpr double kUntouched = -12345.0;
 
@@ -41,7 +40,7 @@ TEST(MathkitLines, DistanceAndDirection) {
         double d = -1, t = -1;
         Calc_larecsub(c.a.x, c.a.y, c.b.x, c.b.y, &d, &t);
         EXPECT_NEAR(d, c.distance, kEps);
-        EXPECT_NEAR(t, c.degrees * kPi / 180, 1e-12);
+        EXPECT_NEAR(t, c.degrees * std::numbers::pi / 180, 1e-12);
         // The stated relation: x2 = x1 + d cos t, y2 = y1 + d sin t.
         EXPECT_NEAR(c.a.x + d * std::cos(t), c.b.x, kEps);
         EXPECT_NEAR(c.a.y + d * std::sin(t), c.b.y, kEps);
@@ -227,13 +226,13 @@ TEST(MathkitLines, TwoLinesMeet) {
     EXPECT_NEAR(o[0], 5, kEps);
     EXPECT_NEAR(o[1], 5, kEps);
     EXPECT_NEAR(o[2], 0, kEps);
-    EXPECT_NEAR(o[3], kPi / 2, kEps);
+    EXPECT_NEAR(o[3], std::numbers::pi / 2, kEps);
 }
 
 TEST(MathkitLines, ParallelLinesDoNotMeet) {
     // Rays at 45° and 225° as a caller builds them from directions: opposite, hence parallel.
-    const double c45 = std::cos(kPi / 4), s45 = std::sin(kPi / 4);
-    const double c225 = std::cos(5 * kPi / 4), s225 = std::sin(5 * kPi / 4);
+    const double c45 = std::cos(std::numbers::pi / 4), s45 = std::sin(std::numbers::pi / 4);
+    const double c225 = std::cos(5 * std::numbers::pi / 4), s225 = std::sin(5 * std::numbers::pi / 4);
     const struct {
         P p1, p2, p3, p4;
     } cases[] = {

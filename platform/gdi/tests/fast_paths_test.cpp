@@ -19,8 +19,8 @@ using olza::UniqueDc;
 namespace {
 
 // A colour table that every depth can index.
-struct Info : DibInfo {
-    Info(int w, int h, int bits) : DibInfo(w, h, bits) {
+struct SizedInfo : DibInfo {
+    SizedInfo(int w, int h, int bits) : DibInfo(w, h, bits) {
         for (int i = 0; i < 256; ++i)
             colours[i] =
                 RGBQUAD{static_cast<BYTE>(i * 37), static_cast<BYTE>(i * 91), static_cast<BYTE>(i * 13), 0};
@@ -42,7 +42,7 @@ struct Target {
         if (choice < 6) {
             const int bits = depths[choice];
             const bool top_down = rng() % 2;
-            Info info(w, top_down ? -h : h, bits);
+            SizedInfo info(w, top_down ? -h : h, bits);
             void* p = nullptr;
             bitmap.reset(CreateDIBSection(dc, info.get(), DIB_RGB_COLORS, &p, nullptr, 0));
             const size_t row_bytes = ((static_cast<size_t>(w) * bits + 31) / 32) * 4;
@@ -492,7 +492,7 @@ TEST(FastPaths, PolyPolylineRefusesAPolylineOfOnePoint) {
 // A full-screen copy: every pixel arrives, the unused top byte of a 32-bit DIB never does.
 TEST(FastPaths, ScreenCopyClearsTheUnusedByte) {
     const int w = 480, h = 640;
-    Info info(w, -h, 32);
+    SizedInfo info(w, -h, 32);
     UniqueDc a{CreateCompatibleDC(nullptr)}, b{CreateCompatibleDC(nullptr)};
     void* pa = nullptr;
     void* pb = nullptr;

@@ -10,7 +10,7 @@
 namespace olza::test {
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kDcRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGreen = RGB(0, 128, 0);
 
@@ -24,7 +24,7 @@ protected:
         CPaintDC dc(this);
         ++m_paints;
         m_paint_rect = dc.m_ps.rcPaint;
-        dc.FillSolidRect(CRect(10, 10, 30, 20), kRed);
+        dc.FillSolidRect(CRect(10, 10, 30, 20), kDcRed);
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -57,8 +57,8 @@ TEST_F(WindowDcTest, PaintDcDrawsInWmPaintAndValidates) {
     EXPECT_EQ(CRect(wnd.m_paint_rect), CRect(0, 0, 60, 40));
     const COLORREF window = GetSysColor(COLOR_WINDOW);
     expect_pixels({
-        {"fill's top-left", 110, 60, kRed},
-        {"fill's bottom-right", 129, 69, kRed},
+        {"fill's top-left", 110, 60, kDcRed},
+        {"fill's bottom-right", 129, 69, kDcRed},
         {"right of the fill", 130, 65, window},
         {"below the fill", 115, 70, window},
         {"window's corner", 100, 50, window},

@@ -33,7 +33,7 @@ using olza::testkit::tap_at;
 using olza::testkit::type;
 using tslink_test::Rgb;
 
-constexpr double k_pi = std::numbers::pi;
+constexpr double k_video_pi = std::numbers::pi;
 
 // A live frame of the whole camera image (origin 0) at the size code's zoom.
 std::vector<uint8_t> frame(int w, int h, int size_code, const std::function<Rgb(int, int)>& colour) {
@@ -60,7 +60,7 @@ protected:
         UpdateSharedCalibration(ideal_calibration());
         open_library(bar().hwnd());
         m_core->Measure().ha_rad = 0.0;
-        m_core->Measure().va_rad = k_pi / 2;
+        m_core->Measure().va_rad = k_video_pi / 2;
         screen = std::make_unique<VdspDialog>();
         screen->firmware_level = [] { return 200; };
         ASSERT_TRUE(screen->CreateHidden(nullptr));
@@ -118,7 +118,7 @@ TEST_F(VideoScreen, FramesArePlacedAndTurnedOnFace2) {
     EXPECT_EQ(GetRValue(at(left)) > 200 && GetGValue(at(left)) < 60, true);
     save_screenshot("tslinkT_video_face1");
     m_core->Measure().face = 1;
-    m_core->Measure().va_rad = 3 * k_pi / 2;
+    m_core->Measure().va_rad = 3 * k_video_pi / 2;
     screen->Invalidate();
     pump();
     EXPECT_EQ(GetRValue(at(right)) > 200 && GetGValue(at(right)) < 60, true); // turned by 180 degrees
@@ -211,15 +211,15 @@ TEST_F(VideoScreen, TouchTurnsToThePlaceOrSelectsAPin) {
     // 8 view pixels right of the middle: 64 camera pixels, about 0.0088 rad.
     tap_client({c.x + 8, c.y});
     ASSERT_EQ(turns(), (std::vector<BarMessage>{{WM_INSTTURN, 48, 0}}));
-    EXPECT_NEAR(std::fabs(screen->TouchedHa() - (screen->TouchedHa() > k_pi ? 2 * k_pi : 0)),
+    EXPECT_NEAR(std::fabs(screen->TouchedHa() - (screen->TouchedHa() > k_video_pi ? 2 * k_video_pi : 0)),
                 64 * 0.0048 / 35, 0.0005);
-    EXPECT_NEAR(screen->TouchedVa(), k_pi / 2, 0.0005);
+    EXPECT_NEAR(screen->TouchedVa(), k_video_pi / 2, 0.0005);
     screen->ReleaseKeys();
     m_bar->messages.clear();
 
     // A pin: selected, event request 14/30, read back through the exports.
-    TsPntObject ref{0, 0, 0.0, k_pi / 2, 3.0, CString(u"REF")};
-    TsPntObject p2{1, 2, 0.0, k_pi / 2, 8.0, CString(u"P2")};
+    TsPntObject ref{0, 0, 0.0, k_video_pi / 2, 3.0, CString(u"REF")};
+    TsPntObject p2{1, 2, 0.0, k_video_pi / 2, 8.0, CString(u"P2")};
     EXPECT_EQ(TSLINKCntSelObject(), 0);
     TSLINKClrPntObject();
     TSLINKAddPntObject(&ref);

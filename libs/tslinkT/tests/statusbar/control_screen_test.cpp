@@ -15,7 +15,7 @@
 namespace tsbar_test {
 namespace {
 
-constexpr UINT kInstScreen = 0x0400 + 112;
+constexpr UINT kControlInstScreen = 0x0400 + 112;
 
 double instrument_ha(tssim::Instrument& instrument) {
     std::istringstream in(instrument.control("where"));
@@ -76,7 +76,7 @@ TEST_F(QuietControl, ProtractorTurnsTheInstrumentAndSearchStarts) {
         run_until([&] { return searched; }, 20, 5000);
         SendMessage(control, WM_CLOSE, 0, 0);
     });
-    PostMessage(TSLINKHwnd(), kInstScreen, 3, 0);
+    PostMessage(TSLINKHwnd(), kControlInstScreen, 3, 0);
     ASSERT_TRUE(run_until([&] { return opened; }, 5, 5000));
     olza::testkit::forget_pending_answers();
     EXPECT_EQ(line, expected);

@@ -22,7 +22,7 @@
 namespace tsbar_test {
 namespace {
 
-constexpr UINT kInstScreen = 0x0400 + 112;
+constexpr UINT kSettingsInstScreen = 0x0400 + 112;
 
 class LibrarySettings : public StatusBarTest {
 protected:
@@ -104,7 +104,7 @@ TEST_F(QuietLibrarySettings, TurningScreenTurnsToItsAnglesAndKeepsThem) {
         turned = run_until([&] { return degrees(1) == 30 && degrees(3) == 80; }, 20, 30000);
         ok(d);
     });
-    PostMessage(TSLINKHwnd(), kInstScreen, 7, 0);
+    PostMessage(TSLINKHwnd(), kSettingsInstScreen, 7, 0);
     ASSERT_TRUE(run_until([&] { return turned; }, 20, 40000));
     olza::testkit::forget_pending_answers();
     // The next opening shows the stored angles.
@@ -114,7 +114,7 @@ TEST_F(QuietLibrarySettings, TurningScreenTurnsToItsAnglesAndKeepsThem) {
         ha = olza::testkit::text_of(GetDlgItem(d, IDC_TN_HA));
         SendMessage(d, WM_COMMAND, IDCANCEL, 0);
     });
-    PostMessage(TSLINKHwnd(), kInstScreen, 7, 0);
+    PostMessage(TSLINKHwnd(), kSettingsInstScreen, 7, 0);
     ASSERT_TRUE(run_until([&] { return !ha.empty(); }));
     EXPECT_EQ(ha, u" 30-00-00");
 }
@@ -131,7 +131,7 @@ TEST_F(LibrarySettings, RobotModeConfirmedSuspendsTheCollector) {
         // The status bar closes the screen itself once the confirmation's message is in.
         olza::testkit::tap(GetDlgItem(robot, IDC_RM_START));
     });
-    PostMessage(TSLINKHwnd(), kInstScreen, 8, 0);
+    PostMessage(TSLINKHwnd(), kSettingsInstScreen, 8, 0);
     ASSERT_TRUE(run_until([&] { return olza::power_state_requests().size() > before; }, 5, 10000));
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(olza::power_state_requests().back().flags, POWER_STATE_SUSPEND);
@@ -151,7 +151,7 @@ TEST_F(LibrarySettings, AutomaticSearchRunGivesTheWindowBack) {
         for (BYTE key : {'1', '3', '7', '9'})
             olza::testkit::press(key);
     });
-    PostMessage(TSLINKHwnd(), kInstScreen, 2, 0);
+    PostMessage(TSLINKHwnd(), kSettingsInstScreen, 2, 0);
     ASSERT_TRUE(run_until([&] { return shown; }, 5, 10000));
     run_for(500);
     EXPECT_DOUBLE_EQ(TSLINKGetCnfFactor(110), h_width);
@@ -208,7 +208,7 @@ TEST_F(SurveyorTargets, PrismFromTheListAndTheNonPrismCell) {
         SendMessage(menu, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     });
     const size_t from = view().events().size();
-    PostMessage(TSLINKHwnd(), kInstScreen, 2, 0);
+    PostMessage(TSLINKHwnd(), kSettingsInstScreen, 2, 0);
     ASSERT_TRUE(run_until([&] { return !view().data_of(24, from).empty(); }));
     olza::testkit::forget_pending_answers();
     run_for(500);
