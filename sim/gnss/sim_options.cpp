@@ -22,6 +22,8 @@ constexpr uint8_t kProcessModelByte = 114;
 std::string parse_options(const std::vector<std::string>& args, Scenario& scenario) {
     scenario = default_scenario();
     scenario.collector_scenario.model_byte = kProcessModelByte;
+    // One receiver stands for the base a surveyor sets up and the rover that works from it.
+    scenario.collector_scenario.base_from_record = true;
     bool pty = false, model = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -60,6 +60,7 @@ TEST(SimOptions, ArgumentsGiveTheScenarioOrSayWhatIsWrong) {
         EXPECT_EQ(s.collector_scenario.model_byte, c.model_byte);
         EXPECT_EQ(s.baud, c.baud);
         EXPECT_EQ(s.parity, c.parity);
+        EXPECT_TRUE(s.collector_scenario.base_from_record) << "the base it takes is the rover's";
         EXPECT_DOUBLE_EQ(s.collector_scenario.latitude, 36.103) << "the default scenario otherwise";
     }
 }
