@@ -126,13 +126,18 @@ protected:
         return failed;
     }
 
-    // From the menu through 141 to 145, the antenna height typed when given, else checked.
-    static std::string ToTheCoordinatesPage(const std::string& first, bool typeHeight) {
+    // From the menu through 141 to 145. On the day's first run the receiver is still at its own
+    // line (9600 baud), which the search reaches on its third try, some 10 s on: 141 says that it
+    // is searching meanwhile; the antenna height is typed. Later runs find it at once (the link
+    // moved it to 38400) and check the height offered.
+    static std::string ToTheCoordinatesPage(const std::string& first, bool firstRun) {
         std::string s = shell::test::olza_start_up("RTK基準局設置");
         // 141: 次へ only once the receiver answers.
-        s += "tap-id 1003\nwait-for-id 1040 30000\nshot " + first +
-             "141-searching.png\nwait-enabled 次へ> 60000\nshot " + first + "141-ready.png\n" + Next(1040) +
-             "wait-for-id 1020 10000\n";
+        s += "tap-id 1003\nwait-for-id 1040 30000\n";
+        if (firstRun)
+            s += "wait-for 受信機に接続中... 5000\n";
+        s += "shot " + first + "141-searching.png\nwait-enabled 次へ> 60000\nshot " + first +
+             "141-ready.png\n" + Next(1040) + "wait-for-id 1020 10000\n";
         // 143: base 5 is taken (its box answered), point 12 "AB" is not.
         s += Field(1020, "5") + Field(1021, "XY") + Next(1020) + "wait-for エラー 5000\nshot " + first +
              "143-used.png\ntap-id 1006\n";
@@ -142,7 +147,7 @@ protected:
              Next(1039) + "wait-for-id 1034 10000\n";
         // 145: the model's built-in antenna, locked, and the height.
         s += "expect-text 1032 Velmar 60 Internal\n";
-        s += typeHeight ? Field(1034, "2.046") : "expect-text 1034 2.046\n";
+        s += firstRun ? Field(1034, "2.046") : "expect-text 1034 2.046\n";
         s += "shot " + first + "145-antenna.png\n" + Next(1034) + "wait-for-id 1045 10000\n";
         return s;
     }
