@@ -340,6 +340,8 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
                 return std::bit_cast<double>(bits);
             };
             m_base_records.push_back({f64(61), f64(69), f64(77)});
+            if (m_scenario.base_from_record)
+                m_base = m_base_records.back();
             out.push_back(kAck);
             break;
         }

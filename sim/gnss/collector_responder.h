@@ -57,6 +57,9 @@ struct CollectorScenario {
     double base_latitude = 36.1, base_longitude = 140.08, base_height = 60.0;
     // A VRS service behind the radio or phone link: the reference-point texts move the base.
     bool follow_reference_point = false;
+    // One receiver standing for the base just set up and the rover on it: a base record taken
+    // (type 0x42) becomes the base the base answer reports.
+    bool base_from_record = false;
     std::vector<uint8_t> nak_types; // commands the receiver refuses
     // The modem behind the receiver's radio port: its answer to a dial command; other commands
     // are answered "OK", a hang-up "NO CARRIER", the escape "+++" not at all.
@@ -107,7 +110,7 @@ public:
     const std::vector<std::pair<int, int>>& satellite_commands() const { return m_satellite_commands; }
     // The base point the base answer reports: the scenario's, until (with follow_reference_point)
     // a VRS move through the reference-point link ("$GPMOV" the rover's position, "$GPVPT" the point it
-    // gives) moves it.
+    // gives) or (with base_from_record) a base record moves it.
     const std::array<double, 3>& base_point() const { return m_base; }
     // Texts the link passed through to the modem.
     const std::vector<std::string>& modem_texts() const { return m_modem_texts; }

@@ -4,8 +4,10 @@
 //                                   9600 8N1) until stopped.
 //   olza-gnsssim --pty --collector  the same, speaking the data-collector protocol: it answers
 //                                   what the link asks, at its own line, and prints a line
-//                                   "base LAT LON HEIGHT" for each base record it takes.
+//                                   "base LAT LON HEIGHT" for each base record it takes,
+//                                   then reports that base as the rover's.
 //     --model-byte N                the model byte its options answer reports.
+//     --fix-after-frames N          float until N good correction frames arrived.
 //   olza-gnsssim --pty --zbex       the same with the packet protocol ZBEX (9600 8N1).
 //     --baud N, --parity P          the line it starts at instead of 9600 8N1.
 #include "sim/gnss/gnss_sim.h"

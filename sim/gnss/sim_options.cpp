@@ -7,10 +7,14 @@
 namespace gnsssim {
 
 const char* const kUsage =
-    "usage: olza-gnsssim --pty [--collector [--model-byte N] | --zbex] [--baud N] [--parity P]\n"
+    "usage: olza-gnsssim --pty [--collector [--model-byte N] [--fix-after-frames N] | --zbex]\n"
+    "                    [--baud N] [--parity P]\n"
     "  --model-byte N  the model byte of the options answer (0 to 255; 114 by\n"
     "                  default, a model of the receiver table with a built-in\n"
     "                  antenna; 31 a model the table does not name)\n"
+    "  --fix-after-frames N  float until N good correction frames (RTCM 3)\n"
+    "                  arrived, then fixed (1 to 100000; without it the epochs\n"
+    "                  alone decide)\n"
     "  --baud N        the line it starts at: 2400, 4800, 9600 (default), 19200,\n"
     "                  38400, 57600 or 115200 baud\n"
     "  --parity P      none (default), odd or even\n";
@@ -22,7 +26,9 @@ constexpr uint8_t kProcessModelByte = 114;
 std::string parse_options(const std::vector<std::string>& args, Scenario& scenario) {
     scenario = default_scenario();
     scenario.collector_scenario.model_byte = kProcessModelByte;
-    bool pty = false, model = false;
+    // One receiver stands for the base a surveyor sets up and the rover that works from it.
+    scenario.collector_scenario.base_from_record = true;
+    bool pty = false, model = false, frames = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--pty") {
@@ -41,6 +47,16 @@ std::string parse_options(const std::vector<std::string>& args, Scenario& scenar
                 return "bad model byte \"" + v + "\"";
             scenario.collector_scenario.model_byte = static_cast<uint8_t>(value);
             model = true;
+        } else if (a == "--fix-after-frames") {
+            if (i + 1 >= args.size())
+                return "--fix-after-frames needs a value";
+            const std::string& v = args[++i];
+            int value = 0;
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+            if (ec != std::errc() || end != v.data() + v.size() || value < 1 || value > 100000)
+                return "bad frame count \"" + v + "\"";
+            scenario.collector_scenario.fix_after_frames = value;
+            frames = true;
         } else if (a == "--baud") {
             if (i + 1 >= args.size())
                 return "--baud needs a value";
@@ -74,6 +90,8 @@ std::string parse_options(const std::vector<std::string>& args, Scenario& scenar
         return "--collector and --zbex exclude each other";
     if (model && !scenario.collector)
         return "--model-byte needs --collector";
+    if (frames && !scenario.collector)
+        return "--fix-after-frames needs --collector";
     return {};
 }
 

@@ -23,11 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -73,9 +75,14 @@ LRESULT CALLBACK probe_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     }
 }
 
+int g_open = 0;    // loops running now
+int g_deepest = 0; // the most loops running at once
+
 LRESULT CALLBACK asker_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (msg == WM_LBUTTONUP) {
+        g_deepest = std::max(g_deepest, ++g_open);
         const int answer = MessageBox(hwnd, u"Go on?", u"Question", MB_OKCANCEL);
+        --g_open;
         SetWindowText(hwnd, (u"answer " + std::u16string(1, static_cast<char16_t>(u'0' + answer))).c_str());
         return 0;
     }
@@ -565,27 +572,28 @@ TEST_F(ScriptTest, AScriptMadeReadyAnswersABoxBeforeItRuns) {
 // waits in vain inside any of them, however deeply nested, fails with its number and does not
 // hold the run. A looper control (id 107) opens the kind of loop the case names.
 enum class LoopKind {
-    box,        // the dialog manager's loop (a message box)
-    screen,     // the class library's loop of a screen (RunModalLoop)
-    hidden,     // the same loop of a screen that hid itself and goes on waiting
-    box_inside, // a box opened by a line inside such a screen (a button with id 108)
-    raw,        // a program's own loop that never says it is idle
+    box,           // the dialog manager's loop (a message box)
+    screen,        // the class library's loop of a screen (RunModalLoop)
+    hidden,        // the same loop of a screen that hid itself and goes on waiting
+    box_inside,    // a box opened by a line inside such a screen (a button with id 108)
+    screen_inside, // a screen opened by a line inside such a screen (its own looper, id 109)
+    raw,           // a program's own loop that never says it is idle
 };
 constexpr int kLooper = 107;
 constexpr int kInnerAsker = 108;
+constexpr int kInnerLooper = 109;
 LoopKind g_kind = LoopKind::box;
-CWnd* g_screen = nullptr;     // the screen whose loop runs
-int g_open = 0;               // loops running now
-bool g_rescued = false;       // the test had to end a loop the script left waiting
-bool g_raw_running = false;   // the raw loop runs until cleared
-HWND g_loop_window = nullptr; // the screen of the loop running now
+std::map<HWND, CWnd*> g_screens; // the screens whose loops run, inner ones too
+bool g_rescued = false;          // the test had to end a loop the script left waiting
+bool g_raw_running = false;      // the raw loop runs until cleared
+HWND g_loop_window = nullptr;    // the screen of the loop running now
 
 LRESULT CALLBACK loop_screen_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (msg == WM_COMMAND && (LOWORD(wparam) == IDCANCEL || LOWORD(wparam) == IDOK)) {
         if (g_kind == LoopKind::raw)
             g_raw_running = false;
-        else if (g_screen)
-            g_screen->EndModalLoop(LOWORD(wparam));
+        else if (const auto it = g_screens.find(hwnd); it != g_screens.end())
+            it->second->EndModalLoop(LOWORD(wparam));
         return 0;
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
@@ -597,6 +605,9 @@ void run_loop_screen(HWND owner) {
                                  0, 0, 480, 320, owner, nullptr, nullptr, nullptr);
     CreateWindowEx(0, u"ScriptAsker", u"", WS_CHILD | WS_VISIBLE, 50, 50, 100, 50, screen,
                    reinterpret_cast<HMENU>(static_cast<intptr_t>(kInnerAsker)), nullptr, nullptr);
+    if (g_kind == LoopKind::screen_inside)
+        CreateWindowEx(0, u"ScriptLooper", u"", WS_CHILD | WS_VISIBLE, 200, 50, 100, 50, screen,
+                       reinterpret_cast<HMENU>(static_cast<intptr_t>(kInnerLooper)), nullptr, nullptr);
     // Ends a loop nothing else ended, well after the script should have: the test then fails
     // instead of hanging.
     std::jthread rescue([screen](std::stop_token stop) {
@@ -607,7 +618,7 @@ void run_loop_screen(HWND owner) {
             PostMessage(screen, WM_COMMAND, IDCANCEL, 0);
         }
     });
-    ++g_open;
+    g_deepest = std::max(g_deepest, ++g_open);
     g_loop_window = screen;
     if (g_kind == LoopKind::raw) {
         g_raw_running = true;
@@ -617,9 +628,9 @@ void run_loop_screen(HWND owner) {
     } else {
         CWnd wnd;
         wnd.Attach(screen);
-        g_screen = &wnd;
+        g_screens[screen] = &wnd;
         wnd.RunModalLoop(0);
-        g_screen = nullptr;
+        g_screens.erase(screen);
         wnd.Detach();
     }
     --g_open;
@@ -631,7 +642,7 @@ LRESULT CALLBACK looper_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
     if (msg != WM_LBUTTONUP)
         return DefWindowProc(hwnd, msg, wparam, lparam);
     if (g_kind == LoopKind::box) {
-        ++g_open;
+        g_deepest = std::max(g_deepest, ++g_open);
         MessageBox(hwnd, u"Loop", u"Question", MB_OKCANCEL);
         --g_open;
     } else {
@@ -646,17 +657,23 @@ TEST_F(ScriptTest, AWaitInVainFailsItsLineInEveryKindOfLoop) {
         LoopKind kind;
         const char* script;
         int failing_line;
+        int depth; // loops open inside one another when the wait began
     };
     const Case cases[] = {
-        {"the script's own loop", LoopKind::box, "wait-for never 300\n", 1},
-        {"a box", LoopKind::box, "tap-id 107\nwait-for never 300\n", 2},
-        {"a screen", LoopKind::screen, "tap-id 107\nwait-for Loop screen 0\nwait-for never 300\n", 3},
-        {"a hidden screen", LoopKind::hidden, "tap-id 107\nwait-gone Loop screen 0\nwait-for never 300\n", 3},
+        {"the script's own loop", LoopKind::box, "wait-for never 300\n", 1, 0},
+        {"a box", LoopKind::box, "tap-id 107\nwait-for never 300\n", 2, 1},
+        {"a screen", LoopKind::screen, "tap-id 107\nwait-for Loop screen 0\nwait-for never 300\n", 3, 1},
+        {"a hidden screen", LoopKind::hidden, "tap-id 107\nwait-gone Loop screen 0\nwait-for never 300\n", 3,
+         1},
         {"a box inside a screen", LoopKind::box_inside,
-         "tap-id 107\ntap-id 108\nwait-for Go on? 0\nwait-for never 300\n", 4},
-        {"a popup menu", LoopKind::box, "tap-id 106\nwait-for never 300\n", 2},
+         "tap-id 107\ntap-id 108\nwait-for Go on? 0\nwait-for never 300\n", 4, 2},
+        {"a screen inside a screen", LoopKind::screen_inside,
+         "tap-id 107\nwait-for Loop screen 0\ntap-id 109\nwait-for never 300\n", 4, 2},
+        {"a box inside a screen inside a screen", LoopKind::screen_inside,
+         "tap-id 107\ntap-id 109\ntap-id 108\nwait-for Go on? 0\nwait-for never 300\n", 5, 3},
+        {"a popup menu", LoopKind::box, "tap-id 106\nwait-for never 300\n", 2, 0},
         {"a wait begun in a screen, the screen ended meanwhile", LoopKind::screen,
-         "tap-id 107\nwait-for never 300\n", 2},
+         "tap-id 107\nwait-for never 300\n", 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -666,8 +683,10 @@ TEST_F(ScriptTest, AWaitInVainFailsItsLineInEveryKindOfLoop) {
                        reinterpret_cast<HMENU>(static_cast<intptr_t>(kLooper)), nullptr, nullptr);
         g_kind = c.kind;
         g_rescued = false;
+        g_deepest = 0;
         const ScriptResult r = run(c.script);
         EXPECT_EQ(r.line, c.failing_line) << r.message;
+        EXPECT_EQ(g_deepest, c.depth);
         // What follows names what the screen shows at the time.
         const std::string said =
             "line " + std::to_string(c.failing_line) + ": nothing visible shows \"never\" after 300 ms";

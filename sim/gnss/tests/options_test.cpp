@@ -19,6 +19,7 @@ TEST(SimOptions, ArgumentsGiveTheScenarioOrSayWhatIsWrong) {
         int model_byte = 114; // a model of the receiver table, unless the line says another
         int baud = 9600;
         char parity = 'N';
+        int fix_after_frames = 0;
     };
     const Case cases[] = {
         {{"--pty"}, ""},
@@ -45,6 +46,13 @@ TEST(SimOptions, ArgumentsGiveTheScenarioOrSayWhatIsWrong) {
         {{"--pty", "--baud"}, "--baud needs a value"},
         {{"--pty", "--parity", "mark"}, "bad parity \"mark\""},
         {{"--pty", "--parity"}, "--parity needs a value"},
+        {{"--pty", "--collector", "--fix-after-frames", "200"}, "", true, false, 114, 9600, 'N', 200},
+        {{"--pty", "--collector", "--fix-after-frames", "1"}, "", true, false, 114, 9600, 'N', 1},
+        {{"--pty", "--collector", "--fix-after-frames", "0"}, "bad frame count \"0\""},
+        {{"--pty", "--collector", "--fix-after-frames", "100001"}, "bad frame count \"100001\""},
+        {{"--pty", "--collector", "--fix-after-frames", "2x"}, "bad frame count \"2x\""},
+        {{"--pty", "--collector", "--fix-after-frames"}, "--fix-after-frames needs a value"},
+        {{"--pty", "--fix-after-frames", "200"}, "--fix-after-frames needs --collector"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -60,6 +68,8 @@ TEST(SimOptions, ArgumentsGiveTheScenarioOrSayWhatIsWrong) {
         EXPECT_EQ(s.collector_scenario.model_byte, c.model_byte);
         EXPECT_EQ(s.baud, c.baud);
         EXPECT_EQ(s.parity, c.parity);
+        EXPECT_EQ(s.collector_scenario.fix_after_frames, c.fix_after_frames);
+        EXPECT_TRUE(s.collector_scenario.base_from_record) << "the base it takes is the rover's";
         EXPECT_DOUBLE_EQ(s.collector_scenario.latitude, 36.103) << "the default scenario otherwise";
     }
 }

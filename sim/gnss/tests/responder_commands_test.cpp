@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <string>
@@ -97,6 +98,38 @@ TEST(ResponderCommands, AVrsMoveMovesTheBaseTheReceiverReports) {
     sim.feed(LinkText("$GPVPT,,,N,,E,,,,,M,0.00,M,,\r\n"));
     sim.feed(LinkText("$GPGGA,000000.00,3530.6,N,13945.3,E,1,5,0.0,1.0,M,0.0,M,,*00\r\n"));
     EXPECT_NEAR(BaseAnswerX(sim), GeocentricX(36.103, 140.087, 65.2), 1e-6);
+}
+
+// A base record (type 0x42) as the link writes it: 1, 31, "base    ", 50 empty text bytes, 1, and
+// the point as big-endian doubles.
+std::vector<uint8_t> BaseRecord(double lat, double lon, double h, const char* name = "base    ") {
+    std::vector<uint8_t> data = {1, 31};
+    data.insert(data.end(), name, name + 8);
+    data.resize(60, 0);
+    data.push_back(1);
+    for (double v : {lat, lon, h})
+        for (int i = 7; i >= 0; --i)
+            data.push_back(static_cast<uint8_t>(std::bit_cast<uint64_t>(v) >> (8 * i)));
+    return Frame(0x42, data);
+}
+
+TEST(ResponderCommands, ABaseRecordMovesTheReportedBaseOnlyWhereOneReceiverIsBoth) {
+    // The base set up: 36°06'10.8" N 140°05'13.2" E, 63.154 m.
+    const double lat = 36.103, lon = 140.087, h = 63.154;
+    CollectorResponder apart(CollectorScenario{}, Line{});
+    EXPECT_EQ(apart.feed(BaseRecord(lat, lon, h)), std::vector<uint8_t>{0x06});
+    EXPECT_EQ(apart.base_records().size(), 1u);
+    EXPECT_NEAR(BaseAnswerX(apart), GeocentricX(36.1, 140.08, 60.0), 1e-6);
+
+    CollectorScenario both;
+    both.base_from_record = true;
+    CollectorResponder sim(both, Line{});
+    EXPECT_EQ(sim.feed(BaseRecord(lat, lon, h)), std::vector<uint8_t>{0x06});
+    EXPECT_EQ(sim.base_point(), (std::array<double, 3>{lat, lon, h}));
+    EXPECT_NEAR(BaseAnswerX(sim), GeocentricX(lat, lon, h), 1e-6);
+    // A record refused (another name) leaves it.
+    EXPECT_EQ(sim.feed(BaseRecord(35.0, 139.0, 10.0, "rover   ")), std::vector<uint8_t>{0x15});
+    EXPECT_NEAR(BaseAnswerX(sim), GeocentricX(lat, lon, h), 1e-6);
 }
 
 // The big-endian double at `at` of a frame's data.

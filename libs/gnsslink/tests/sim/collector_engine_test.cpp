@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace gnsssim::test {
 namespace {
 
@@ -64,14 +62,16 @@ TEST_F(CollectorEngineTest, ProbesUntilTheReceiverAnswersThenSwitchesItsLine) {
 // the probe table (8 data bits, no parity, one stop bit), on the manual clock. The standard and
 // probe tables alternate, each failed attempt costing the break (300 ms), the pause (500 ms) and
 // the reply wait (3000 ms): a receiver on a standard line answers within the first three
-// attempts, the others only when the probe table reaches their line.
+// attempts, the others only when the probe table reaches their line. The times are those
+// measured; a change to the order or the timings shows here.
 TEST_F(CollectorEngineTest, TheSearchFindsAReceiverAtEachBaudRateOnItsTurn) {
     struct Case {
         int baud;
-        int attempt; // the attempt that answers
+        int attempt;    // the attempt that answers
+        uint64_t found; // ms from the start until the link is up
     };
-    const Case cases[] = {{38400, 1},  {9600, 3},  {19200, 8}, {115200, 20},
-                          {57600, 26}, {4800, 32}, {2400, 38}};
+    const Case cases[] = {{38400, 1, 1600},    {9600, 3, 9800},    {19200, 8, 30300}, {115200, 20, 79500},
+                          {57600, 26, 104100}, {4800, 32, 128700}, {2400, 38, 153300}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.baud);
         olza::clock_reset_for_tests();
@@ -80,14 +80,12 @@ TEST_F(CollectorEngineTest, TheSearchFindsAReceiverAtEachBaudRateOnItsTurn) {
         CollectorWorld w(Epochs({4}), line, Rover());
         const uint64_t start = olza::clock_now_ms();
         w.start();
-        ASSERT_TRUE(w.run_until([&] { return !w.receiver.link_down(); }, 200000));
+        ASSERT_TRUE(w.run_until([&] { return !w.receiver.link_down(); }, c.found + 1000));
         const uint64_t took = olza::clock_now_ms() - start;
         EXPECT_EQ(w.count("N1"), c.attempt);
         EXPECT_EQ(w.port.lines.at(static_cast<size_t>(c.attempt - 1)), line);
-        // About 3.9 s for each attempt before, and under 2 s for the one that answers.
-        EXPECT_GE(took, (c.attempt - 1) * 3800u);
-        EXPECT_LT(took, (c.attempt - 1) * 4100u + 2000u);
-        std::printf("%6d baud: attempt %2d, %6.1f s\n", c.baud, c.attempt, static_cast<double>(took) / 1000);
+        // Within a tenth of a second of the time measured.
+        EXPECT_NEAR(static_cast<double>(took), static_cast<double>(c.found), 100.0);
     }
 }
 

@@ -2,6 +2,7 @@
 // the instrument answers, event 1 with its sound, the level screen's steps once per connection,
 // the display modes; closing it with and without the host's stop.
 
+#include "libs/tslinkT/screens/settings_screens_resource.h"
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
 
 #include "platform/files/registry.h"
@@ -133,6 +134,54 @@ TEST_F(Connection, LateNoInstrumentReportLeavesTheConnection) {
     EXPECT_EQ(view().count(0), zeros);
     EXPECT_EQ(view().count(1), 1u);
     EXPECT_FALSE(second_level);
+}
+
+// Each start of the library (TSLINKInit, as each start of the program makes) shows the
+// distance-correction screen after the level screen while its switch "起動時に本画面を表示する" is
+// on, and at no start once a surveyor has cleared it there: ten starts, the library unloaded in
+// between as the program's end does. Every other start taps the level screen's OK before the
+// instrument's first tilt report in range: that OK only beeps, the screen stays, and the later OK
+// still leads on to the distance-correction screen.
+TEST_F(Connection, DistanceCorrectionScreenAtEveryStartWhileItsSwitchIsOn) {
+    constexpr int kClearedAt = 5;
+    std::vector<int> shown;
+    for (int start = 1; start <= 10; ++start) {
+        SCOPED_TRACE(start);
+        const bool early = start % 2 == 0;
+        bool stayed = false, beeped = false;
+        inside_next_screen([&](HWND level) {
+            if (early) {
+                olza::wave_log_clear();
+                olza::testkit::tap(olza::testkit::find_control(level, IDOK));
+                stayed = IsWindowVisible(level) != FALSE;
+                beeped = tsbar_test::played(893);
+            }
+            run_until([&] { return tsbar_test::range_text(level) == u"コンペンセータ：範囲内"; });
+            olza::testkit::tap(olza::testkit::find_control(level, IDOK));
+        });
+        olza::testkit::on_next_modal([&](HWND screen) {
+            shown.push_back(start);
+            EXPECT_EQ(olza::testkit::text_of(screen), u"距離補正設定");
+            if (start == kClearedAt) {
+                olza::testkit::tap(GetDlgItem(screen, IDC_DC_AT_START));
+                SendMessage(screen, WM_COMMAND, IDOK, 0);
+            } else {
+                close_unchanged(screen);
+            }
+        });
+        ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
+        ASSERT_TRUE(run_until([&] { return view().count(1) == static_cast<size_t>(start); }));
+        ASSERT_TRUE(run_until([&] { return IsWindowEnabled(control(1008)) != FALSE; }));
+        // The screen is posted after the level screen's steps: time enough for it to come.
+        run_for(1000);
+        if (early) {
+            EXPECT_TRUE(stayed) << "an OK before the tilt was in range closed the level screen";
+            EXPECT_TRUE(beeped);
+        }
+        olza::testkit::forget_pending_answers();
+        tsbar_test::close_library();
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 // A model the library has no weather correction for.

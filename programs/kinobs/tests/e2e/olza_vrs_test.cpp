@@ -3,7 +3,8 @@
 // caster on loopback, in a private network namespace (CTest runs this suite under
 // `unshare -rn`; elsewhere it skips): 通話接続 connects to the caster, 仮想基準点算出 goes from
 // the antenna page to the observation screen, the network's base is registered as 1001 with
-// 座標領域へも登録, and GPS-REC records 1 where the receiver stands.
+// 座標領域へも登録 once the rover fixes, and GPS-REC records 1 where the receiver stands. The
+// receiver fixes only after 200 good correction frames from the caster reached it through olza.
 
 #include "common/records/rtk_records.h"
 #include "libs/gnsslink/gnsslink.h"
@@ -34,7 +35,8 @@ protected:
             GTEST_SKIP() << reason;
         m_caster = std::make_unique<castlink::test::Str2str>();
         ASSERT_TRUE(m_caster->ready()) << "str2str did not start as a caster";
-        m_receiver = std::make_unique<gnsscommon::test::ReceiverProcess>(m_device.outside() / "receiver.log");
+        m_receiver = std::make_unique<gnsscommon::test::ReceiverProcess>(
+            m_device.outside() / "receiver.log", std::vector<std::string>{"--fix-after-frames", "200"});
         ASSERT_NO_FATAL_FAILURE(
             gnsscommon::test::prepare_receiver_run(*m_receiver, m_device.root(), m_world, 330));
         std::ofstream(m_device.root() / "Disk/olzadata/castlink.conf") << "LAN\r\n";

@@ -13,10 +13,15 @@
 //      to the menu, and olza is killed there: the registration survives it.
 // And the day that follows a set-up: the base sent from where the receiver stands, then RTK観測
 // (the menu's second program) records a point, is killed as it is stored, and records the next
-// after olza is started again; both are in the coordinate list where the receiver stands.
+// in the same work record after olza is started again; both are in the coordinate list where the
+// receiver stands.
 
 #include "programs/refstation/base_store.h"
 #include "programs/refstation/program.h"
+
+#include "programs/kinobs/program.h"
+#include "programs/kinobs/settings.h"
+#include "programs/kinobs/work_record.h"
 
 #include "common/records/rtk_records.h"
 #include "libs/gnssprefs/gnssprefs.h"
@@ -42,6 +47,10 @@ namespace {
 // The receiver's position as the simulator reports it; the mark below the 2.046 m antenna.
 constexpr double kLat = 36.103, kLon = 140.087, kHeight = 65.2;
 constexpr double kMark = kHeight - 2.046;
+// The rover where the base stood, on a 1.565 m antenna: its mark 2.046 - 1.565 m above the base's,
+// the distance it shows to the base sent from there (the simulator reports the base it took as
+// the rover's).
+constexpr char kRoverToBase[] = "0.481";
 
 // A page's 次へ> (転送 on 146) and 単独測位, named by a field of the page: the receiver's status
 // window, shown with the pages, uses their ids too.
@@ -117,13 +126,18 @@ protected:
         return failed;
     }
 
-    // From the menu through 141 to 145, the antenna height typed when given, else checked.
-    static std::string ToTheCoordinatesPage(const std::string& first, bool typeHeight) {
+    // From the menu through 141 to 145. On the day's first run the receiver is still at its own
+    // line (9600 baud), which the search reaches on its third try, some 10 s on: 141 says that it
+    // is searching meanwhile; the antenna height is typed. Later runs find it at once (the link
+    // moved it to 38400) and check the height offered.
+    static std::string ToTheCoordinatesPage(const std::string& first, bool firstRun) {
         std::string s = shell::test::olza_start_up("RTK基準局設置");
         // 141: 次へ only once the receiver answers.
-        s += "tap-id 1003\nwait-for-id 1040 30000\nshot " + first +
-             "141-searching.png\nwait-enabled 次へ> 60000\nshot " + first + "141-ready.png\n" + Next(1040) +
-             "wait-for-id 1020 10000\n";
+        s += "tap-id 1003\nwait-for-id 1040 30000\n";
+        if (firstRun)
+            s += "wait-for 受信機に接続中... 5000\n";
+        s += "shot " + first + "141-searching.png\nwait-enabled 次へ> 60000\nshot " + first +
+             "141-ready.png\n" + Next(1040) + "wait-for-id 1020 10000\n";
         // 143: base 5 is taken (its box answered), point 12 "AB" is not.
         s += Field(1020, "5") + Field(1021, "XY") + Next(1020) + "wait-for エラー 5000\nshot " + first +
              "143-used.png\ntap-id 1006\n";
@@ -133,7 +147,7 @@ protected:
              Next(1039) + "wait-for-id 1034 10000\n";
         // 145: the model's built-in antenna, locked, and the height.
         s += "expect-text 1032 Velmar 60 Internal\n";
-        s += typeHeight ? Field(1034, "2.046") : "expect-text 1034 2.046\n";
+        s += firstRun ? Field(1034, "2.046") : "expect-text 1034 2.046\n";
         s += "shot " + first + "145-antenna.png\n" + Next(1034) + "wait-for-id 1045 10000\n";
         return s;
     }
@@ -209,26 +223,46 @@ TEST_F(BaseOlzaRun, KilledBeforeTheTransferThenSentAndRegistered) {
     EXPECT_NEAR(py, m_y, 0.0005);
 }
 
-// The rover's work record `name` from the menu's second button (RTK観測): antenna 1.565 m, the
-// newest base (the one just set up), and GPS-REC on `point` once the receiver fixes; `shots`
-// names the screenshots. The run is killed once the number moved on (the point stored).
-std::string RoverPoint(const std::string& name, int point, const std::string& shots) {
+// The rover from its menu (観測開始, the work record named): antenna 1.565 m, the newest base (the
+// one just set up), `continued` answering the question whether to go on with the day's session,
+// and GPS-REC on `point` once the receiver fixes, its distance to the base checked; `shots` names
+// the screenshots. The run is killed once the number moved on (the point stored).
+std::string RoverPoint(int point, bool continued, const std::string& shots) {
     const std::string next = std::to_string(point + 1);
-    return shell::test::olza_start_up("RTK観測") + "tap-id 1004\nwait-enabled 観測開始 60000\n" +
-           Field(1013, name) + "shot " + shots + "menu.png\ntap-id 1010\nwait-for-id 1041 10000\n" +
-           Field(1041, "1.565") + Next(1041) +
+    return "shot " + shots + "menu.png\ntap-id 1010\nwait-for-id 1041 10000\n" + Field(1041, "1.565") +
+           Next(1041) +
            // The link reads a position on the base page before 次へ> measures the distance.
            "wait-for-id 1019 10000\nwait 3000\nshot " + shots + "base.png\n" + Next(1019) +
+           (continued ? "wait-for 直前の観測作業を引き継ぎますか？ 10000\nshot " + shots +
+                            "continue.png\ntap-id 1015\n"
+                      : "") +
            "wait-for-id 1089 10000\n" + Field(1089, std::to_string(point)) +
-           "wait-enabled-id 1007 60000\nshot " + shots + "fixed.png\ntap-id 1007\nwait-for " + next +
-           " 60000\nshot " + shots + "stored.png\n" + "wait-for never-shown 600000\n";
+           "wait-enabled-id 1007 60000\nexpect-text 1079 " + std::string(kRoverToBase) + "\nshot " + shots +
+           "fixed.png\ntap-id 1007\nwait-for " + next + " 60000\nshot " + shots + "stored.png\n" +
+           "wait-for never-shown 600000\n";
+}
+
+// A new work record `name` from the menu's second button (RTK観測).
+std::string NewRoverWork(const std::string& name) {
+    return shell::test::olza_start_up("RTK観測") + "tap-id 1004\nwait-enabled 観測開始 60000\n" +
+           Field(1013, name);
+}
+
+// The newest work record (the last row of the work-record tab) continued with 訂正. The tab
+// itself has no control of its own: it is tapped where it is drawn.
+std::string ContinueNewestWork(const std::string& name, const std::string& shots) {
+    return shell::test::olza_start_up("RTK観測") +
+           "tap 138 37\nwait-for-id 1037 10000\ntap-id 1037\nkey END\nwait-enabled 訂正 5000\nshot " + shots +
+           "work-records.png\ntap-id 1041\nwait-enabled 観測開始 60000\nexpect-text 1013 " + name + "\n";
 }
 
 // The base set up as above and sent (the single point, where the receiver stands), then the
-// rover on it as a surveyor runs both in one day: RTK観測 records 1001, olza is killed (SIGKILL)
-// as the number moves on, started again, and a new work record records 1002. Both points are in
-// the coordinate list where the receiver stands, rounded to the millimetre, the elevation below
-// the rover's 1.565 m antenna.
+// rover on it as a surveyor runs both in one day: RTK観測 records 1001 in a new work record, olza
+// is killed (SIGKILL) as the number moves on, started again, and the same work record, continued
+// from the work-record tab with the day's session, records 1002. Both points are observations of
+// that one work record and in the coordinate list where the receiver stands, rounded to the
+// millimetre, the elevation below the rover's 1.565 m antenna; the rover's distance to its base
+// is to the base just set up.
 TEST_F(BaseOlzaRun, BaseSetUpThenTheRoverRecordsAPointEitherSideOfAKill) {
     std::ofstream(m_device.root() / "Disk/olzadata/olza.ini")
         << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=341\r\n01-02=320\r\n";
@@ -243,8 +277,8 @@ TEST_F(BaseOlzaRun, BaseSetUpThenTheRoverRecordsAPointEitherSideOfAKill) {
     ASSERT_EQ(JKJknInit(), 0);
     SetIntJkn(u"DisplayMode", 1);
     ASSERT_EQ(BackupJkn(2), 0);
-    ASSERT_EQ(Run(RoverPoint("SITE", 1001, "r1-"), "r1-stored.png"), "");
-    ASSERT_EQ(Run(RoverPoint("SITE2", 1002, "r2-"), "r2-stored.png"), "");
+    ASSERT_EQ(Run(NewRoverWork("SITE") + RoverPoint(1001, false, "r1-"), "r1-stored.png"), "");
+    ASSERT_EQ(Run(ContinueNewestWork("SITE", "r2-") + RoverPoint(1002, true, "r2-"), "r2-stored.png"), "");
 
     ASSERT_NO_FATAL_FAILURE(OpenStore());
     double x = 0, y = 0, h = 0;
@@ -262,6 +296,28 @@ TEST_F(BaseOlzaRun, BaseSetUpThenTheRoverRecordsAPointEitherSideOfAKill) {
         EXPECT_NEAR(py, rounded[1], 1e-9);
         EXPECT_NEAR(pz, rounded[2], 1e-9);
     }
+
+    // One rover work record, "SITE": one session on base 12, both points its observations.
+    std::vector<int> rovers;
+    for (int part = 1; part <= JDbPart0cnt() + 2; ++part) {
+        WCHAR name[260] = {}, title[260] = {};
+        int program = 0, value = 0;
+        if (JDbPart0inf(part, name, &program, title, &value) == 0 && program == kinobs::kProgramRtk)
+            rovers.push_back(part);
+    }
+    ASSERT_EQ(rovers.size(), 1u) << "the restart went on in the same work record";
+    kinobs::StartProgram(kinobs::kProgramRtk, u"RTK観測");
+    kinobs::LoadGeneralSettings();
+    kinobs::RoverWork& work = kinobs::Work();
+    work.LoadBaseList();
+    ASSERT_EQ(work.Open(nullptr, rovers[0]), 0);
+    EXPECT_EQ(work.Name(), u"SITE");
+    EXPECT_EQ(work.SessionCount(), 1);
+    work.LoadObservations(12);
+    std::vector<int32_t> points;
+    for (int i = 0; i < work.ObservationCount(); ++i)
+        points.push_back(work.IndexEntry(i).point);
+    EXPECT_EQ(points, (std::vector<int32_t>{1001, 1002}));
 }
 
 } // namespace
