@@ -11,11 +11,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -38,6 +41,25 @@ public:
     PtyThread(const PtyThread&) = delete;
     PtyThread& operator=(const PtyThread&) = delete;
     const std::string& near_end() const { return m_near; }
+    // Waits until the thread has begun and has taken in and answered every byte that reached its
+    // end, or has ended (at most 10 s): for a test stepping the collector on the manual clock,
+    // which then finds the answer to what it sent on its next step however busy the machine is.
+    void settle() {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_thread.joinable() && std::chrono::steady_clock::now() < give_up) {
+            {
+                std::lock_guard lock(m_busy);
+                // The poll first takes in what the kernel is still carrying over from the other
+                // end; the count is then whole (a hung-up end polls readable with nothing to read).
+                pollfd p{m_master, POLLIN, 0};
+                poll(&p, 1, 0);
+                int unread = 0;
+                if (m_ended || (m_begun && (::ioctl(m_master, FIONREAD, &unread) != 0 || unread == 0)))
+                    return;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }
     void join() {
         m_stop = true;
         if (m_thread.joinable())
@@ -56,7 +78,11 @@ protected:
         std::function<bool()> done, std::function<void(const std::string&)> feed,
         std::function<void()> idle = [] {}, std::function<void()> begin = [] {}) {
         m_thread = std::thread([this, done, feed, idle, begin] {
-            begin();
+            {
+                std::lock_guard lock(m_busy);
+                begin();
+                m_begun = true;
+            }
             int polls = 0;
             while (!m_stop && !done()) {
                 if (polls++ % 20 == 0)
@@ -64,11 +90,16 @@ protected:
                 pollfd p{m_master, POLLIN, 0};
                 if (poll(&p, 1, 50) <= 0 || !(p.revents & POLLIN))
                     continue;
+                // What arrived is read and answered under the lock: settle() sees it either still
+                // unread or answered.
+                std::lock_guard lock(m_busy);
                 char b[2048];
                 const ssize_t n = ::read(m_master, b, sizeof b);
                 if (n > 0)
                     feed(std::string(b, static_cast<size_t>(n)));
             }
+            std::lock_guard lock(m_busy);
+            m_ended = true;
         });
     }
 
@@ -76,6 +107,9 @@ private:
     int m_master = -1;
     std::string m_near;
     std::atomic<bool> m_stop{false};
+    std::mutex m_busy;
+    bool m_begun = false; // both under m_busy
+    bool m_ended = false;
     std::thread m_thread;
 };
 

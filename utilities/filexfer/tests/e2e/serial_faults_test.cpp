@@ -82,8 +82,8 @@ TEST_F(SerialFaults, SendsEndAsTheComputerAnswers) {
         Transfer(kSendItem, c.format, k2D, u"", &end, [&](HWND run) {
             if (c.cancelAfter >= 0) {
                 for (int i = 0; i < c.cancelAfter; ++i) {
+                    computer.settle();
                     testkit::advance(20);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(4));
                 }
                 // 中止, and "yes" to its question; then the end box.
                 testkit::forget_pending_answers();
@@ -91,7 +91,7 @@ TEST_F(SerialFaults, SendsEndAsTheComputerAnswers) {
                 answer_box(IDC_TMB_OK, &end);
                 testkit::tap(GetDlgItem(run, IDCANCEL));
             }
-            Pace(run, nullptr, c.format == kApa ? 10 : 4);
+            Pace(run, computer);
         });
         EXPECT_EQ(end.text, c.end) << c.what;
         if (c.format == kStandard) {
@@ -135,7 +135,7 @@ TEST_F(SerialFaults, TheStandardReceiveRefusesABadRecordUntilTheFifthTime) {
         Again();
         Transfer(kReceiveItem, kStandard, k2D, u"", &end, [&](HWND run) {
             computer.start();
-            Pace(run);
+            Pace(run, computer);
         });
         computer.join();
         EXPECT_EQ(end.text, c.end) << c.what;

@@ -31,8 +31,8 @@ TEST_F(SerialTrip, ThreeHundredPointsThroughTheComputerInEachFormat) {
             pcpeer::PeerThread computer(protocols[format], {});
             Connect(computer.near_end());
             Box sent;
-            Transfer(kSendItem, format, k3D, u"", &sent, [format](HWND run) {
-                Pace(run, format == kStandard ? "filexfer_e2e_block_send" : nullptr, format == kApa ? 10 : 4);
+            Transfer(kSendItem, format, k3D, u"", &sent, [&](HWND run) {
+                Pace(run, computer, format == kStandard ? "filexfer_e2e_block_send" : nullptr);
             });
             EXPECT_EQ(sent.text,
                       format == kStandard ? u"座標送信を中断しました。" : u"座標送信を終了しました。")
@@ -50,7 +50,7 @@ TEST_F(SerialTrip, ThreeHundredPointsThroughTheComputerInEachFormat) {
             Box received;
             Transfer(kReceiveItem, format, k3D, u"", &received, [&](HWND run) {
                 computer.start();
-                Pace(run, format == kSima ? "filexfer_e2e_sima_receive" : nullptr);
+                Pace(run, computer, format == kSima ? "filexfer_e2e_sima_receive" : nullptr);
             });
             computer.join();
             ASSERT_EQ(received.text, u"座標受信を終了しました。") << format;
