@@ -15,9 +15,6 @@
 #include "platform/kernel/clock.h"
 #include "sim/pcpeer/peer_thread.h"
 
-#include <chrono>
-#include <thread>
-
 namespace olza::filexfer {
 namespace {
 
@@ -58,8 +55,7 @@ protected:
         Open(peer.near_end(), openX);
         ShownLines shown;
         EXPECT_EQ(Tick(peer, run, &shown), StepResult::kDone);
-        for (int i = 0; i < 500 && !peer.receiver().done(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        peer.settle(); // the run's last bytes taken in
         peer.join();
         Rs_Close();
         EXPECT_TRUE(peer.receiver().done());
@@ -73,6 +69,7 @@ protected:
         computer.start();
         std::u16string state;
         EXPECT_EQ(Tick(computer, run, &state), StepResult::kDone);
+        computer.settle(); // the run's last answer taken in
         computer.join();
         Rs_Close();
         EXPECT_TRUE(computer.sender().done());

@@ -37,8 +37,7 @@ TEST_F(SerialTrip, ThreeHundredPointsThroughTheComputerInEachFormat) {
             EXPECT_EQ(sent.text,
                       format == kStandard ? u"座標送信を中断しました。" : u"座標送信を終了しました。")
                 << format;
-            for (int i = 0; i < 500 && !computer.receiver().done(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            computer.settle(); // the run's last bytes taken in
             computer.join();
             ASSERT_TRUE(computer.receiver().done()) << format;
             held = computer.receiver().accepted();
