@@ -18,9 +18,12 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,6 +108,57 @@ inline std::string run_killed_olza(testkit::TempDevice& device, const link_test:
     return run_killed_olza_with(
         device, {"--instrument", "tcp:" + sim.address(), "--sim-control", sim.control_address()}, script,
         mark, kill_when);
+}
+
+// The build's screenshot folder of one run (under $OLZA_SCREENSHOT_DIR when that is set).
+inline std::filesystem::path screenshot_folder(const std::string& name) {
+    if (const char* dir = std::getenv("OLZA_SCREENSHOT_DIR"))
+        return std::filesystem::path(dir) / name;
+    return std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots" / name;
+}
+
+// An angle as the store keeps it (ddd.mmss), in degrees.
+inline double dms_degrees(double dms) {
+    const double d = std::floor(dms + 1e-9);
+    const double m = std::floor((dms - d) * 100 + 1e-7);
+    return d + m / 60 + ((dms - d) * 100 - m) * 100 / 3600;
+}
+
+// A mark of the simulator's world: its number, X, Y and Z.
+struct WorldMark {
+    int no;
+    double x, y, z;
+};
+
+// The device's program menu of one page with `program` as its first button, and the simulator's
+// world file `name` beside the device: the instrument `height` above the station, each target a
+// prism named "T<no>", no noise, the telescope on `aim`. Returns the world file's path.
+inline std::filesystem::path prepare_day(const testkit::TempDevice& device, int program,
+                                         const WorldMark& station, double height,
+                                         std::span<const WorldMark> targets, const char* name, int aim) {
+    std::filesystem::create_directories(device.root() / "Disk/olzadata");
+    std::ofstream(device.root() / "Disk/olzadata/olza.ini")
+        << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=" << program << "\r\n";
+    const auto world = device.outside() / name;
+    std::ofstream out(world);
+    out << "station " << station.x << ' ' << station.y << ' ' << station.z << ' ' << height
+        << " 0\nnoise 0 0 0\n";
+    for (const WorldMark& t : targets)
+        out << "target " << t.no << " T" << t.no << ' ' << t.x << ' ' << t.y << ' ' << t.z << " prism 0\n";
+    out << "aim " << aim << "\n";
+    return world;
+}
+
+// olza headless on the device against the simulator program over TCP, playing a script file;
+// its last screen saved in `shots`, its output in `log` beside the device.
+inline pid_t spawn_scripted_olza(const testkit::TempDevice& device, const link_test::SimProcess& sim,
+                                 const std::filesystem::path& script, const std::filesystem::path& shots,
+                                 const char* log) {
+    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
+                                   device.root().string(), "--instrument", "tcp:" + sim.address(),
+                                   "--sim-control", sim.control_address(), "--script", script.string(),
+                                   "--shot", (shots / "last.png").string()},
+                                  device.outside() / log);
 }
 
 } // namespace olza::shell::test

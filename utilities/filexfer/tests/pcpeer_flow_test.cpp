@@ -12,10 +12,8 @@
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "outside/seriallink/seriallink.h"
+#include "platform/kernel/clock.h"
 #include "sim/pcpeer/peer_thread.h"
-
-#include <chrono>
-#include <thread>
 
 namespace olza::filexfer {
 namespace {
@@ -30,11 +28,6 @@ public:
 
 class PcpeerFlow : public StoreTest {
 protected:
-    testkit::DeviceOptions device_options() const override {
-        testkit::DeviceOptions o;
-        o.manual_clock = false; // the computer runs on its own thread
-        return o;
-    }
     void Open(const std::string& pty, bool openX) {
         write_host(root() / "ports.conf", "COM2=" + pty + "\n");
         const auto open = openX ? Rs_OpenX : Rs_Open;
@@ -44,13 +37,15 @@ protected:
         Rs_Close();
         StoreTest::TearDown();
     }
-    // Steps every 20 ms, as the screen's timer does, until the run ends; its result.
+    // Steps every 20 ms of the manual clock, as the screen's timer does, each step once the
+    // computer has answered the one before, until the run ends; its result.
     template <class Run, class Out>
-    static StepResult Tick(Run& run, Out* out) {
+    static StepResult Tick(pcpeer::PtyThread& computer, Run& run, Out* out) {
         StepResult r = StepResult::kMore;
         for (int i = 0; i < 3000 && r == StepResult::kMore; ++i) {
             r = run.Step(out);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            computer.settle();
+            clock_advance(20);
         }
         return r;
     }
@@ -59,9 +54,8 @@ protected:
     std::string SendTo(pcpeer::PeerThread& peer, Run& run, bool openX) {
         Open(peer.near_end(), openX);
         ShownLines shown;
-        EXPECT_EQ(Tick(run, &shown), StepResult::kDone);
-        for (int i = 0; i < 500 && !peer.receiver().done(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(Tick(peer, run, &shown), StepResult::kDone);
+        peer.settle(); // the run's last bytes taken in
         peer.join();
         Rs_Close();
         EXPECT_TRUE(peer.receiver().done());
@@ -74,7 +68,8 @@ protected:
         Run run(threeD, port);
         computer.start();
         std::u16string state;
-        EXPECT_EQ(Tick(run, &state), StepResult::kDone);
+        EXPECT_EQ(Tick(computer, run, &state), StepResult::kDone);
+        computer.settle(); // the run's last answer taken in
         computer.join();
         Rs_Close();
         EXPECT_TRUE(computer.sender().done());

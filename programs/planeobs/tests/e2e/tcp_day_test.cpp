@@ -12,36 +12,23 @@
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
 #include "platform/testkit/spawn_program.h"
+#include "shell/tests/e2e/scripted_olza.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <numbers>
 #include <string>
 
 namespace olza::planeobs {
 namespace {
 
-std::filesystem::path screenshot_folder(const char* name = "planeobs_tcp_day") {
-    if (const char* dir = std::getenv("OLZA_SCREENSHOT_DIR"))
-        return std::filesystem::path(dir) / name;
-    return std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots" / name;
-}
+using shell::test::dms_degrees;
+using shell::test::screenshot_folder;
+using Mark = shell::test::WorldMark;
 
-double dms_degrees(double dms) {
-    const double d = std::floor(dms + 1e-9);
-    const double m = std::floor((dms - d) * 100 + 1e-7);
-    return d + m / 60 + ((dms - d) * 100 - m) * 100 / 3600;
-}
-
-struct Mark {
-    int no;
-    double x, y, z;
-};
 // Station 1 at the origin, instrument 1.5 m above its mark at 10 m; the circle reads 0 due north.
 constexpr Mark kStation{1, 0.0, 0.0, 10.0};
 constexpr double kInstrumentHeight = 1.5;
@@ -50,27 +37,15 @@ constexpr Mark kTargets[] = {{2, 100.0, 0.0, 11.5}, {3, 0.0, 80.0, 12.0}, {4, -5
 // 平面観測 (program 31) as the first button of the program menu's one page, and the simulator's
 // world file: station 1, the backsight and the targets, no noise, aimed at the backsight.
 std::filesystem::path PrepareDevice(const testkit::TempDevice& device) {
-    std::filesystem::create_directories(device.root() / "Disk/olzadata");
-    std::ofstream(device.root() / "Disk/olzadata/olza.ini") << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=31\r\n";
-    const auto world = device.outside() / "day.world";
-    std::ofstream out(world);
-    out << "station " << kStation.x << ' ' << kStation.y << ' ' << kStation.z << ' ' << kInstrumentHeight
-        << " 0\nnoise 0 0 0\n";
-    for (const Mark& t : kTargets)
-        out << "target " << t.no << " T" << t.no << ' ' << t.x << ' ' << t.y << ' ' << t.z << " prism 0\n";
-    out << "aim 2\n";
-    return world;
+    return shell::test::prepare_day(device, 31, kStation, kInstrumentHeight, kTargets, "day.world", 2);
 }
 
 // olza headless on the device, against the simulator, playing one of this folder's scripts.
 pid_t RunScript(const testkit::TempDevice& device, const link_test::SimProcess& sim, const char* script,
                 const std::filesystem::path& shots, const char* log) {
-    const auto path = std::filesystem::path(testkit::source_dir()) / "programs/planeobs/tests/e2e" / script;
-    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
-                                   device.root().string(), "--instrument", "tcp:" + sim.address(),
-                                   "--sim-control", sim.control_address(), "--script", path.string(),
-                                   "--shot", (shots / "last.png").string()},
-                                  device.outside() / log);
+    return shell::test::spawn_scripted_olza(
+        device, sim, std::filesystem::path(testkit::source_dir()) / "programs/planeobs/tests/e2e" / script,
+        shots, log);
 }
 
 TEST(SurveyorsDay, SetOneOverTcpFromTheProgramMenu) {
@@ -80,7 +55,7 @@ TEST(SurveyorsDay, SetOneOverTcpFromTheProgramMenu) {
     ASSERT_FALSE(sim.address().empty()) << "olza-tssim did not start";
     ASSERT_FALSE(sim.control_address().empty()) << "olza-tssim has no control connection";
 
-    const std::filesystem::path shots = screenshot_folder();
+    const std::filesystem::path shots = screenshot_folder("planeobs_tcp_day");
     std::filesystem::remove_all(shots);
     const auto output = device.outside() / "olza.log";
     const pid_t pid = RunScript(device, sim, "tcp_day.txt", shots, "olza.log");

@@ -20,6 +20,7 @@
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/testkit/script_lines.h"
 #include "shell/tests/e2e/scripted_olza.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,8 @@ namespace {
 using namespace records;
 using test::Mark;
 using test::Station;
+using testkit::script::choose;
+using testkit::script::field;
 
 // Target n of the world is kMarks[n - 1].
 constexpr Mark kMarks[] = {
@@ -68,22 +71,6 @@ std::string Station(const test::Station& s) {
 // follows the distance it starts, and the screen's counter moves on.
 std::string Rec(Target t, const std::string& counterAfter) {
     return "sim aim " + std::to_string(t) + "\ntap 386 611\nwait-for " + counterAfter + " 30000\n";
-}
-// A field emptied as the keypad would, then typed into.
-std::string Field(int id, const std::string& text) {
-    std::string s = "tap-id " + std::to_string(id) + "\nkey END\n";
-    for (int i = 0; i < 14; ++i)
-        s += "key BACK\n";
-    return text.empty() ? s : s + "type " + text + "\n";
-}
-// An item of a drop-down list chosen with the keypad.
-std::string Choose(int id, int index, const std::string& shown) {
-    std::string s = "tap-id " + std::to_string(id) + "\n";
-    for (int i = 0; i < 4; ++i)
-        s += "key UP\n";
-    for (int i = 0; i < index; ++i)
-        s += "key DOWN\n";
-    return s + "key ENTER\nexpect-text " + std::to_string(id) + " " + shown + "\n";
 }
 
 // The records of TP t of a run as stored.
@@ -233,12 +220,12 @@ void ProfileDay::FirstRun() {
     s += "tap-id 2007\nwait-for-id 1039 30000\ntap-id 1039\nwait-for-id 1140 30000\ntap-id 1140\n"
          "wait-for-id 1161 30000\ntap-id 1161\ntype 30\n";
     s += Rec(kBm1, "観測[  1/  0]");
-    s += Field(1149, "0") + Field(1150, "0") + Field(1166, "No.0") + Rec(kNo0, "観測[  2/  1]");
-    s += "expect-text 1166 No.1\n" + Field(1202, "0.25") + Rec(kNo1, "観測[  3/  2]");
+    s += field(1149, "0", 14) + field(1150, "0", 14) + field(1166, "No.0", 14) + Rec(kNo0, "観測[  2/  1]");
+    s += "expect-text 1166 No.1\n" + field(1202, "0.25", 14) + Rec(kNo1, "観測[  3/  2]");
     s += "expect-text 1166 No.2\n" + Rec(kNo2, "観測[  4/  3]");
     // The change point: no station, no name; both come from the sighting after No.2's.
-    s += Choose(1165, 1, "変化点") + Field(1149, "") + Field(1166, "") + Rec(kCp, "観測[  5/  4]");
-    s += Choose(1165, 0, "測点") + "expect-text 1166 No.3\ntap-id 1078\n" + Rec(kNo3, "観測[  6/  5]");
+    s += choose(1165, 1, "変化点") + field(1149, "", 14) + field(1166, "", 14) + Rec(kCp, "観測[  5/  4]");
+    s += choose(1165, 0, "測点") + "expect-text 1166 No.3\ntap-id 1078\n" + Rec(kNo3, "観測[  6/  5]");
     s += "shot r1-02-tp1.png\n";
     // TP2: the instrument carried on; the backsight on the TP-list point No.3.
     s += "tap-id 2003\nwait-for TP[  2/  1] 30000\n" + Station(kB) +
@@ -352,15 +339,16 @@ void ProfileDay::SecondRun() {
     // TP3 with the level on the TP-list point No.4: its staff reading, then the arrival BM's.
     s += "tap-id 2003\nwait-for TP[  3/  2] 30000\ntap-id 1141\nwait-for-id 1155 30000\nexpect-text 1145 "
          "No.4\n" +
-         Field(1155, Metres(kLevelSight - At(kNo4).z)) +
+         field(1155, Metres(kLevelSight - At(kNo4).z), 14) +
          "shot r2-03-level-backsight.png\ntap-id 2007\nwait-for 観測[  1/  0] 30000\n" +
-         Choose(1165, 3, "到着BM") + Field(1161, "20") + Field(1221, Metres(kLevelSight - At(kBm2).z)) +
+         choose(1165, 3, "到着BM") + field(1161, "20", 14) +
+         field(1221, Metres(kLevelSight - At(kBm2).z), 14) +
          "tap-id 2007\nwait-for 観測[  2/  1] 30000\nshot r2-04-level-arrival.png\n";
     // The return run from BM2 to BM1 in one TP.
     s += "tap-id 2003\nwait-for-id 1140 30000\ntap-id 2002\nwait-for-id 1040 30000\ntap-id 1040\n"
          "wait-for-id 1140 30000\n" +
          Station(kC) + "tap-id 1140\nwait-for-id 1161 30000\nexpect-text 1161 20.0000\n" +
-         Rec(kBm2, "観測[  1/  0]") + Choose(1165, 3, "到着BM") + Field(1161, "41") +
+         Rec(kBm2, "観測[  1/  0]") + choose(1165, 3, "到着BM") + field(1161, "41", 14) +
          Rec(kBm1, "観測[  2/  1]") + "shot r2-04-return.png\n";
     s += "tap-id 2003\nwait-for-id 1140 30000\ntap-id 2002\nwait-for-id 1040 30000\ntap-id 2002\n"
          "wait-for-id 1004 30000\n";
@@ -372,7 +360,8 @@ void ProfileDay::SecondRun() {
                         test::Horizontal(kB, At(kNo3)) + test::Horizontal(kB, At(kNo4)) + 20.0;
     const double sBack = test::Horizontal(kC, At(kBm2)) + test::Horizontal(kC, At(kBm1));
     const double bm2 = At(kBm2).z, bm1Back = 11.0 + At(kBm1).z - At(kBm2).z;
-    s += "tap-id 1003\nwait-for 精度検査 10000\n" + Field(1126, "40") + Field(1127, "50") + "tap-id 1044\n";
+    s += "tap-id 1003\nwait-for 精度検査 10000\n" + field(1126, "40", 14) + field(1127, "50", 14) +
+         "tap-id 1044\n";
     const std::pair<int, std::string> fields[] = {
         {1090, "11.000"},
         {1091, Metres(bm2)},

@@ -1,8 +1,9 @@
 #pragma once
 // Lines of the scripts the recovery's end-to-end days play in the real olza: its first screens,
-// fields, drop-down lists and the recovery program's end, and where their screenshots go.
+// the file chooser and the recovery program's end, and where their screenshots go.
 
 #include "platform/testkit/build_paths.h"
+#include "platform/testkit/script_lines.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,23 +25,9 @@ inline constexpr const char* kStartUp = "wait-for コンペンセータ：範囲
                                         "key ESC\n"
                                         "wait-for-id 1003 30000\n";
 
-// A field emptied as the keypad would, then typed into.
-inline std::string Field(int id, const std::string& text) {
-    std::string s = "tap-id " + std::to_string(id) + "\nkey END\n";
-    for (int i = 0; i < 30; ++i)
-        s += "key BACK\n";
-    return s + "type " + text + "\n";
-}
-
-// An item of a drop-down list chosen with the keypad.
-inline std::string Choose(int id, int index, const std::string& shown) {
-    std::string s = "tap-id " + std::to_string(id) + "\n";
-    for (int i = 0; i < 4; ++i)
-        s += "key UP\n";
-    for (int i = 0; i < index; ++i)
-        s += "key DOWN\n";
-    return s + "key ENTER\nexpect-text " + std::to_string(id) + " " + shown + "\n";
-}
+// A field filled in and a drop-down item chosen with the keypad.
+using testkit::script::choose;
+using testkit::script::field;
 
 // The file chosen in the chooser: its row, the only one in "\\My Documents", tapped (the
 // chooser fills in the name from a tap on a row alone), then OK; the shot named after `prefix`.

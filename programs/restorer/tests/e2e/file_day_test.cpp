@@ -46,9 +46,9 @@ namespace {
 using test::ReadPart;
 using test::Tree;
 
-using day::Choose;
+using day::choose;
 using day::ChooseFile;
-using day::Field;
+using day::field;
 using day::kLeave;
 using day::kStartUp;
 
@@ -60,8 +60,8 @@ std::filesystem::path ShotFolder() {
 // `open` taps its button on the program menu.
 std::string Send(const std::string& open, const std::string& prefix) {
     std::string s = open + "wait-for 通信装置 30000\n";
-    s += Choose(1008, 1, "境界点間観測") + Choose(1007, 1, "ファイル");
-    s += Field(1010, "\\My Documents\\tenken.34");
+    s += choose(1008, 1, "境界点間観測") + choose(1007, 1, "ファイル");
+    s += field(1010, "\\My Documents\\tenken.34");
     s += "shot " + prefix + "-01-main.png\ntap-id 1005\nwait-for-id 1012 10000\ntap-id 1012\nshot " + prefix +
          "-02-select.png\ntap-id 1005\nwait-for-id 1007 10000\ntap-id 1007\nwait-for 送信が終了しました。 "
          "120000\n"
@@ -84,13 +84,13 @@ struct FileKind {
 std::string Recover(const FileKind& k, bool list, const std::string& prefix, const std::string& until) {
     std::string s = kStartUp;
     s += "tap-id " + std::to_string(k.menuButton) + "\nwait-for データ種別 30000\n";
-    s += Choose(1007, k.index, k.text) + Choose(1008, 1, "観測データファイル");
+    s += choose(1007, k.index, k.text) + choose(1008, 1, "観測データファイル");
     if (list) {
-        s += Choose(1009, 1, "データリスト") + "tap-id 1005\n" + ChooseFile(prefix + "-list") +
+        s += choose(1009, 1, "データリスト") + "tap-id 1005\n" + ChooseFile(prefix + "-list") +
              "wait-for-id 1014 10000\nwait 1500\nshot " + prefix +
              "-list.png\nkey ESC\nwait-gone-id 1014 10000\n";
     }
-    s += Choose(1009, 0, "データ復旧") + "shot " + prefix + "-main.png\ntap-id 1005\n" + ChooseFile(prefix) +
+    s += choose(1009, 0, "データ復旧") + "shot " + prefix + "-main.png\ntap-id 1005\n" + ChooseFile(prefix) +
          "wait-for-id 1015 10000\ntap-id 1015\n";
     s += "wait-for " + until + " 120000\nshot " + prefix + "-" + (list ? "killed-here" : "finished") +
          ".png\n";
@@ -283,11 +283,11 @@ std::string Rec(int target) {
 // 境界点間観測 from the program menu: a direct side 11-12, then a side by two sides and the
 // included angle 12-13, each stored with OK on the result screen; the program left.
 std::string Survey() {
-    std::string s = "tap-id 1003\nwait-for-id 1025 60000\n" + Field(1007, "SURVEY-A") +
+    std::string s = "tap-id 1003\nwait-for-id 1025 60000\n" + field(1007, "SURVEY-A") +
                     "shot survey-01-conditions.png\ntap-id 1005\nwait-for-id 1028 60000\n";
-    s += "tap-id 1028\nwait-for-id 1060 60000\n" + Field(1034, "11") + Field(1035, "12") + Rec(12) +
+    s += "tap-id 1028\nwait-for-id 1060 60000\n" + field(1034, "11") + field(1035, "12") + Rec(12) +
          "wait-for 観測結果 60000\nshot survey-02-result.png\ntap 176 15\nwait-for [  2/  1] 60000\n";
-    s += "tap-id 1000\nwait-for-id 1027 60000\ntap-id 1027\nwait-for Ａ点観測 60000\n" + Field(1035, "13") +
+    s += "tap-id 1000\nwait-for-id 1027 60000\ntap-id 1027\nwait-for Ａ点観測 60000\n" + field(1035, "13") +
          Rec(12) + "wait-for Ｂ点観測 60000\n" + Rec(13) +
          "wait-for 観測結果 60000\nshot survey-03-result.png\ntap 176 15\nwait-for [  3/  2] 60000\n"
          "shot survey-04-side.png\ntap-id 1000\nwait-for-id 1027 60000\ntap-id 1000\nwait-gone-id 1027 "

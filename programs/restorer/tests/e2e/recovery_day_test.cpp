@@ -207,11 +207,11 @@ std::string Open(const size_t readings[2]) {
 // RS-232C to the computer, or to "\\My Documents\\day.35"; every work record ticked, the send
 // started; the script waits until a box shows `end` (its text or title) and answers it.
 std::string Send(bool toFile, const std::string& prefix, const std::string& end) {
-    std::string s = "tap-id 1005\nwait-for 通信装置 30000\n" + day::Choose(1008, 0, "平面観測") +
-                    day::Choose(1009, 0, "標準") +
-                    day::Choose(1007, toFile ? 1 : 0, toFile ? "ファイル" : "RS-232C");
+    std::string s = "tap-id 1005\nwait-for 通信装置 30000\n" + day::choose(1008, 0, "平面観測") +
+                    day::choose(1009, 0, "標準") +
+                    day::choose(1007, toFile ? 1 : 0, toFile ? "ファイル" : "RS-232C");
     if (toFile)
-        s += day::Field(1010, "\\My Documents\\day.35");
+        s += day::field(1010, "\\My Documents\\day.35");
     return s + "shot " + prefix + "-01-main.png\ntap-id 1005\nwait-for-id 1012 10000\ntap-id 1012\nshot " +
            prefix + "-02-select.png\ntap-id 1005\nwait-for-id 1007 10000\ntap-id 1007\nwait-for " + end +
            " 120000\n" + "shot " + prefix + "-03-end.png\ntap-id 1006\n";
@@ -224,8 +224,8 @@ constexpr const char* kSendEnded = "wait-gone すべて 30000\n";
 // answered Yes, the end box, the program left.
 std::string RecoverFile() {
     std::string s = kStartUp;
-    s += "tap-id 1004\nwait-for データ種別 30000\n" + day::Choose(1007, 0, "平面観測") +
-         day::Choose(1008, 1, "観測データファイル") + day::Choose(1009, 0, "データ復旧") +
+    s += "tap-id 1004\nwait-for データ種別 30000\n" + day::choose(1007, 0, "平面観測") +
+         day::choose(1008, 1, "観測データファイル") + day::choose(1009, 0, "データ復旧") +
          "shot recover-file-01-main.png\ntap-id 1005\n" + day::ChooseFile("recover-file-02") +
          "wait-for-id 1015 10000\nshot recover-file-03-question.png\ntap-id 1015\n"
          "wait-for データ復旧を終了しました。 120000\nshot recover-file-04-finished.png\n";

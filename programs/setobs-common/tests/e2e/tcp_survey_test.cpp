@@ -11,14 +11,13 @@
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
 #include "platform/testkit/spawn_program.h"
+#include "shell/tests/e2e/scripted_olza.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -27,23 +26,9 @@ namespace olza::setobs {
 namespace {
 
 using records::ObservationRecord;
+using shell::test::dms_degrees;
+using Mark = shell::test::WorldMark;
 
-std::filesystem::path ScreenshotFolder(const char* name) {
-    if (const char* dir = std::getenv("OLZA_SCREENSHOT_DIR"))
-        return std::filesystem::path(dir) / name;
-    return std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots" / name;
-}
-
-double DmsDegrees(double dms) {
-    const double d = std::floor(dms + 1e-9);
-    const double m = std::floor((dms - d) * 100 + 1e-7);
-    return d + m / 60 + ((dms - d) * 100 - m) * 100 / 3600;
-}
-
-struct Mark {
-    int no;
-    double x, y, z;
-};
 // Station 1 at 10 m, the instrument 1.5 m above it; the circle reads 0 along X.
 constexpr Mark kStation{1, 0.0, 0.0, 10.0};
 constexpr double kInstrumentHeight = 1.5;
@@ -87,29 +72,17 @@ std::vector<ObservationRecord> StoredReadings() {
 class TcpSurvey : public testing::Test {
 protected:
     void Prepare(int program, const char* shots) {
-        m_shots = ScreenshotFolder(shots);
+        m_shots = shell::test::screenshot_folder(shots);
         std::filesystem::remove_all(m_shots);
-        std::filesystem::create_directories(m_device.root() / "Disk/olzadata");
-        std::ofstream(m_device.root() / "Disk/olzadata/olza.ini")
-            << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=" << program << "\r\n";
-        m_world = m_device.outside() / "survey.world";
-        std::ofstream out(m_world);
-        out << "station " << kStation.x << ' ' << kStation.y << ' ' << kStation.z << ' ' << kInstrumentHeight
-            << " 0\nnoise 0 0 0\n";
-        for (const Mark& t : kMarks)
-            out << "target " << t.no << " T" << t.no << ' ' << t.x << ' ' << t.y << ' ' << t.z
-                << " prism 0\n";
-        out << "aim 2\n";
+        m_world = shell::test::prepare_day(m_device, program, kStation, kInstrumentHeight, kMarks,
+                                           "survey.world", 2);
     }
 
     pid_t RunScript(const link_test::SimProcess& sim, const char* script, const char* log) {
-        const auto path =
-            std::filesystem::path(testkit::source_dir()) / "programs/setobs-common/tests/e2e" / script;
-        return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
-                                       m_device.root().string(), "--instrument", "tcp:" + sim.address(),
-                                       "--sim-control", sim.control_address(), "--script", path.string(),
-                                       "--shot", (m_shots / "last.png").string()},
-                                      m_device.outside() / log);
+        return shell::test::spawn_scripted_olza(m_device, sim,
+                                                std::filesystem::path(testkit::source_dir()) /
+                                                    "programs/setobs-common/tests/e2e" / script,
+                                                m_shots, log);
     }
     std::string Log(const char* log) { return testkit::read_output(m_device.outside() / log); }
 
@@ -153,11 +126,11 @@ TEST_F(TcpSurvey, ControlPointStationKilledAfterTheFirstForesightIsResumedAndFin
         // Set 2 on the circle set anew at its 2L backsight: directions from that backsight.
         const bool reversed = r.setIndex == 1 || r.setIndex == 2;
         const Reading w = WorldReading(r.pointNo);
-        const double offset = r.setIndex >= 2 ? DmsDegrees(stored[4].ha) - (WorldReading(2).ha + 180) : 0;
-        EXPECT_NEAR(std::remainder(DmsDegrees(r.ha) - w.ha - (reversed ? 180 : 0) - offset, 360.0), 0,
+        const double offset = r.setIndex >= 2 ? dms_degrees(stored[4].ha) - (WorldReading(2).ha + 180) : 0;
+        EXPECT_NEAR(std::remainder(dms_degrees(r.ha) - w.ha - (reversed ? 180 : 0) - offset, 360.0), 0,
                     1.0 / 3600);
         if (r.setIndex <= 1) {
-            EXPECT_NEAR(DmsDegrees(r.va), reversed ? 360 - w.va : w.va, 1.0 / 3600);
+            EXPECT_NEAR(dms_degrees(r.va), reversed ? 360 - w.va : w.va, 1.0 / 3600);
         }
         if (r.distanceFlag) {
             EXPECT_NEAR(r.sd1, w.sd, 0.001);
@@ -200,8 +173,8 @@ TEST_F(TcpSurvey, ProjectionPointStationKilledInFaceRightIsResumedAndFinished) {
         EXPECT_EQ(r.sequence, static_cast<int>(i + 1));
         const bool right = r.setIndex == 1;
         const Reading w = WorldReading(r.pointNo);
-        EXPECT_NEAR(std::remainder(DmsDegrees(r.ha) - w.ha - (right ? 180 : 0), 360.0), 0, 1.0 / 3600);
-        EXPECT_NEAR(DmsDegrees(r.va), right ? 360 - w.va : w.va, 1.0 / 3600);
+        EXPECT_NEAR(std::remainder(dms_degrees(r.ha) - w.ha - (right ? 180 : 0), 360.0), 0, 1.0 / 3600);
+        EXPECT_NEAR(dms_degrees(r.va), right ? 360 - w.va : w.va, 1.0 / 3600);
         if (r.distanceFlag) {
             EXPECT_NEAR(r.sd1, w.sd, 0.001);
         }

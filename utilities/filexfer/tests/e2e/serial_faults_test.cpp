@@ -15,7 +15,6 @@
 
 #include <deque>
 #include <string>
-#include <thread>
 
 namespace olza::filexfer {
 namespace {
@@ -82,8 +81,8 @@ TEST_F(SerialFaults, SendsEndAsTheComputerAnswers) {
         Transfer(kSendItem, c.format, k2D, u"", &end, [&](HWND run) {
             if (c.cancelAfter >= 0) {
                 for (int i = 0; i < c.cancelAfter; ++i) {
+                    computer.settle();
                     testkit::advance(20);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(4));
                 }
                 // 中止, and "yes" to its question; then the end box.
                 testkit::forget_pending_answers();
@@ -91,13 +90,12 @@ TEST_F(SerialFaults, SendsEndAsTheComputerAnswers) {
                 answer_box(IDC_TMB_OK, &end);
                 testkit::tap(GetDlgItem(run, IDCANCEL));
             }
-            Pace(run, nullptr, c.format == kApa ? 10 : 4);
+            Pace(run, computer);
         });
         EXPECT_EQ(end.text, c.end) << c.what;
         if (c.format == kStandard) {
             // The exchange is closed however the points went: the computer is done (ETB).
-            for (int i = 0; i < 500 && !computer.receiver().done(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            computer.settle();
             EXPECT_TRUE(computer.receiver().done()) << c.what;
         }
         computer.join();
@@ -114,7 +112,7 @@ TEST_F(SerialFaults, TheStandardReceiveRefusesABadRecordUntilTheFifthTime) {
         std::deque<Fault> faults; // of the sendings in turn
         const char16_t* end;
         int stored;
-        int naks; // the computer heard at least (the last may still be on its way when the run ends)
+        int naks; // the computer heard
     } cases[] = {
         {"one bad checksum",
          {Fault::ok, Fault::ok, Fault::ok, Fault::bad},
@@ -125,7 +123,7 @@ TEST_F(SerialFaults, TheStandardReceiveRefusesABadRecordUntilTheFifthTime) {
          {Fault::ok, Fault::ok, Fault::ok, Fault::bad, Fault::bad, Fault::bad, Fault::bad, Fault::bad},
          u"座標受信を中断しました。",
          0,
-         4},
+         5},
     };
     for (const Case& c : cases) {
         JZaReset();
@@ -135,12 +133,13 @@ TEST_F(SerialFaults, TheStandardReceiveRefusesABadRecordUntilTheFifthTime) {
         Again();
         Transfer(kReceiveItem, kStandard, k2D, u"", &end, [&](HWND run) {
             computer.start();
-            Pace(run);
+            Pace(run, computer);
         });
+        computer.settle();
         computer.join();
         EXPECT_EQ(end.text, c.end) << c.what;
         EXPECT_EQ(JZaGetCnt(), c.stored) << c.what;
-        EXPECT_GE(computer.sender().naks(), c.naks) << c.what;
+        EXPECT_EQ(computer.sender().naks(), c.naks) << c.what;
         if (c.stored > 0) {
             EXPECT_EQ(NameAt(1), u"P1");
             EXPECT_EQ(NameAt(2), u"P2");

@@ -31,14 +31,13 @@ TEST_F(SerialTrip, ThreeHundredPointsThroughTheComputerInEachFormat) {
             pcpeer::PeerThread computer(protocols[format], {});
             Connect(computer.near_end());
             Box sent;
-            Transfer(kSendItem, format, k3D, u"", &sent, [format](HWND run) {
-                Pace(run, format == kStandard ? "filexfer_e2e_block_send" : nullptr, format == kApa ? 10 : 4);
+            Transfer(kSendItem, format, k3D, u"", &sent, [&](HWND run) {
+                Pace(run, computer, format == kStandard ? "filexfer_e2e_block_send" : nullptr);
             });
             EXPECT_EQ(sent.text,
                       format == kStandard ? u"座標送信を中断しました。" : u"座標送信を終了しました。")
                 << format;
-            for (int i = 0; i < 500 && !computer.receiver().done(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            computer.settle(); // the run's last bytes taken in
             computer.join();
             ASSERT_TRUE(computer.receiver().done()) << format;
             held = computer.receiver().accepted();
@@ -50,7 +49,7 @@ TEST_F(SerialTrip, ThreeHundredPointsThroughTheComputerInEachFormat) {
             Box received;
             Transfer(kReceiveItem, format, k3D, u"", &received, [&](HWND run) {
                 computer.start();
-                Pace(run, format == kSima ? "filexfer_e2e_sima_receive" : nullptr);
+                Pace(run, computer, format == kSima ? "filexfer_e2e_sima_receive" : nullptr);
             });
             computer.join();
             ASSERT_EQ(received.text, u"座標受信を終了しました。") << format;

@@ -14,11 +14,10 @@
 #include "platform/user/controls/listbox.h"
 #include "shell/resource.h"
 #include "shell/tests/shell_fixture.h"
+#include "sim/pcpeer/peer_thread.h"
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace olza::filexfer {
@@ -51,13 +50,12 @@ protected:
         write_host(root() / "ports.conf", "COM2=" + pty + "\n");
         SetRsPara(0, 1, 2, 0);
     }
-    // The run screen's timer, with a little real time after each tick for the computer's thread
-    // to answer; the APA send gives up after 500 ticks without an answer, so it gets more (5 s in
-    // all for one answer). A shot of the run screen when named.
-    static void Pace(HWND run, const char* shot = nullptr, int realMs = 4) {
+    // The run screen's timer, each tick once the computer has answered what the one before sent.
+    // A shot of the run screen when named.
+    static void Pace(HWND run, pcpeer::PtyThread& computer, const char* shot = nullptr) {
         for (int i = 0; i < 60000 && drive::Open(run); ++i) {
+            computer.settle();
             testkit::advance(20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(realMs));
             if (shot != nullptr && i == 200)
                 testkit::save_screenshot(shot);
         }
