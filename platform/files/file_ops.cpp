@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -48,9 +49,18 @@ std::optional<FileFault> step(FileOp op) {
     return hit;
 }
 
+// For a whole process under test (an end-to-end script run, which cannot arm a fault in it):
+// while the host file that OLZA_DISK_FULL_FLAG names exists, every write fails as on a full disk.
+bool disk_full_flagged() {
+    static const char* const flag = std::getenv("OLZA_DISK_FULL_FLAG");
+    return flag != nullptr && *flag != '\0' && ::access(flag, F_OK) == 0;
+}
+
 bool write_loop(int fd, const char* p, size_t size, std::optional<off_t> offset, size_t* written) {
     size_t done = 0;
     auto fault = step(FileOp::write);
+    if (!fault && disk_full_flagged())
+        fault = FileFault{FileOp::write, 1, ENOSPC, 0};
     size_t limit = fault ? std::min(fault->partial, size) : size;
     while (done < limit) {
         ssize_t n = offset ? ::pwrite(fd, p + done, limit - done, *offset + static_cast<off_t>(done))

@@ -38,7 +38,9 @@ bool rename(const std::filesystem::path& from, const std::filesystem::path& to, 
 bool rename_at(int from_dir, const char* from, int to_dir, const char* to, bool replace = true);
 
 // Process-wide, for tests: arm one fault (replacing any armed one) and restart the counts;
-// reset() disarms and zeroes the counts.
+// reset() disarms and zeroes the counts. A test that runs a program instead starts it with
+// OLZA_DISK_FULL_FLAG naming a host file: while that file exists, every write of the program
+// fails with ENOSPC, as on a full disk.
 void inject(const FileFault& fault);
 void reset();
 // Operations of the kind since the last inject() or reset(); FileOp::any counts all.

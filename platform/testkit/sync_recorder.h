@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -103,23 +104,37 @@ public:
         return f;
     }
 
-    // Called by the interposed functions before the real call.
-    void record(int fd) {
+    // From now on each sync of a file whose path holds `part` fails with `error` and syncs
+    // nothing, as a disk that cannot take the writes; an empty part ends that.
+    void fail_syncs_of(std::string part, int error = EIO) {
         std::lock_guard g(m_lock);
-        if (!m_on)
-            return;
+        m_fail = std::move(part);
+        m_fail_error = error;
+    }
+
+    // Called by the interposed functions before the real call: the error the call is to fail
+    // with instead, or 0.
+    int record(int fd) {
+        std::lock_guard g(m_lock);
+        if (!m_on && m_fail.empty())
+            return 0;
         char link[64];
         std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
         std::error_code ec;
         const auto path = std::filesystem::read_symlink(link, ec);
         if (ec)
-            return;
+            return 0;
+        if (!m_fail.empty() && path.string().find(m_fail) != std::string::npos)
+            return m_fail_error;
+        if (!m_on)
+            return 0;
         Sync s;
         s.path = path.string();
         s.folder = std::filesystem::is_directory(path, ec);
         if (!s.folder)
             s.bytes = read_all(path);
         m_syncs.push_back(std::move(s));
+        return 0;
     }
 
 private:
@@ -150,18 +165,26 @@ private:
     bool m_on = false;
     std::vector<Sync> m_syncs;
     std::map<std::string, State> m_before;
+    std::string m_fail; // syncs of paths holding it fail
+    int m_fail_error = 0;
 };
 
 } // namespace olza::testkit
 
 extern "C" int fsync(int fd) {
-    olza::testkit::SyncRecorder::get().record(fd);
+    if (const int error = olza::testkit::SyncRecorder::get().record(fd)) {
+        errno = error;
+        return -1;
+    }
     static auto real = olza::testkit::SyncRecorder::next("fsync");
     return real(fd);
 }
 
 extern "C" int fdatasync(int fd) {
-    olza::testkit::SyncRecorder::get().record(fd);
+    if (const int error = olza::testkit::SyncRecorder::get().record(fd)) {
+        errno = error;
+        return -1;
+    }
     static auto real = olza::testkit::SyncRecorder::next("fdatasync");
     return real(fd);
 }

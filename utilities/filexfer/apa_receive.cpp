@@ -64,8 +64,12 @@ StepResult ApaReceiveRun::Points(std::u16string* state) {
         const int r = Check();
         if (r == kFrameIncomplete)
             return StepResult::kMore;
-        if (r == kFrameUnknown)
+        if (r == kFrameUnknown) {
+            // A 'G' line that passed its checksum was sent so: no resend mends its point.
+            if (m_line.line().starts_with('G'))
+                m_unreadablePoint = m_stored + 1;
             return StepResult::kFailed;
+        }
         m_step = r == kFrameMismatch ? 1 : 2;
         return StepResult::kMore;
     }

@@ -24,6 +24,10 @@ public:
     int stored() const { return m_stored; }
     // The run ended because the store's files could not take a point (a full disk).
     bool writeFailed() const { return m_writeFailed; }
+    // The point (counted from 1) whose 'G' line came whole but could not be read: a field
+    // missing, or X, Y or a given Z no number within the coordinates a point may carry; 0 while
+    // there is none.
+    int unreadablePoint() const { return m_unreadablePoint; }
 
 private:
     // 98 until a line is complete, else CheckApaLine's result; a line that passed is removed.
@@ -43,6 +47,7 @@ private:
     int m_type = 0;
     LinePoint m_point;
     int m_stored = 0;
+    int m_unreadablePoint = 0;
     bool m_writeFailed = false;
 };
 

@@ -1,5 +1,7 @@
 #include "utilities/filexfer/block_frames.h"
 
+#include "utilities/filexfer/import_lines.h"
+
 #include "outside/mathkit/mathkit.h"
 
 #include <algorithm>
@@ -133,10 +135,11 @@ int ParseBlockFrame(BlockBuffer& buffer, int* kind, BlockPoint* point) {
         std::memcpy(&r, b, sizeof r);
         if (FrameChecksum(b + 1, 39) != r.checksum || r.nameLength > sizeof r.name)
             return kFrameMismatch;
-        // A point whose coordinates are no numbers (NaN, infinite) was sent so: no resend mends
-        // it, and stored it would be a point without usable coordinates.
+        // A point whose coordinates are no numbers (NaN, infinite) or lie outside those a point
+        // may carry was sent so: no resend mends it, and stored it would be a point without
+        // usable coordinates.
         const bool withZ = *kind == 37 || *kind == 38;
-        if (!std::isfinite(r.x) || !std::isfinite(r.y) || (withZ && !std::isfinite(r.z)))
+        if (!CoordinateInRange(r.x) || !CoordinateInRange(r.y) || (withZ && !CoordinateInRange(r.z)))
             return kFrameUnknown;
         if (point) {
             point->type = *kind;

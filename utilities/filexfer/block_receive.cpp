@@ -106,8 +106,11 @@ StepResult BlockReceiveRun::PointStep() {
         const int r = ParseBlockFrame(m_buffer, &m_kind, &m_point);
         if (r == kFrameIncomplete)
             return Waiting();
-        if (r == kFrameUnknown)
+        if (r == kFrameUnknown) {
+            if (IsRecordKind(m_kind))
+                m_unreadablePoint = m_stored + 1;
             return StepResult::kFailed;
+        }
         m_step = r == kFrameMismatch ? 2 : 3;
         return StepResult::kMore;
     }

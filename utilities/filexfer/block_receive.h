@@ -28,6 +28,9 @@ public:
     bool silent() const { return m_silent; }
     // The run ended because the store's files could not take a point (a full disk).
     bool writeFailed() const { return m_writeFailed; }
+    // The point (counted from 1) whose record came whole but with X, Y or a carried Z no number
+    // within the coordinates a point may carry; 0 while there is none.
+    int unreadablePoint() const { return m_unreadablePoint; }
 
 private:
     void Drain();
@@ -51,6 +54,7 @@ private:
     int m_kind = 0;
     BlockPoint m_point;
     int m_stored = 0;
+    int m_unreadablePoint = 0;
     PeerSilence m_silence;
     bool m_silent = false;
     bool m_writeFailed = false;

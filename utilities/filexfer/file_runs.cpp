@@ -51,6 +51,14 @@ bool SameCoordinate(double a, double b) {
 
 } // namespace
 
+std::u16string UnreadableLineText(int line) {
+    return format(u"%d行目の座標を読めません。\n座標受信を中断しました。", line);
+}
+
+std::u16string UnreadablePointText(int point) {
+    return format(u"%d点目の座標を読めません。\n座標受信を中断しました。", point);
+}
+
 Stored StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p) {
     // What the store's rules refuse is known before the call; any other failure is its files.
     const bool full = JZaGetCnt() >= JZaGetLimit();

@@ -33,6 +33,12 @@ enum class StepResult { kMore, kDone, kFailed };
 // name is left listed without its coordinates.
 enum class Stored { kYes, kRefused, kWriteFailed };
 
+// The box's text for a run that ended on a point it could not read, naming the line (a file
+// import, a SIMA receive) or the point (counted from 1: APA and block receives); the points
+// before it stay.
+std::u16string UnreadableLineText(int line);
+std::u16string UnreadablePointText(int point);
+
 // Stores a point read from a file or received: APA points under the lowest free number, the others
 // under their number (an existing point gets name and XY replaced); Z only with threeD and a Z.
 // A declined overwrite leaves the point as it was and counts as kYes: the run goes on.

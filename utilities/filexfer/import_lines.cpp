@@ -56,8 +56,7 @@ std::optional<double> FieldValue(std::u16string_view text) {
     double v = 0;
     const char* end = ascii.c_str() + ascii.size();
     const auto r = std::from_chars(begin, end, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v) || v < kLowestCoordinate ||
-        v > kHighestCoordinate)
+    if (r.ec != std::errc() || r.ptr != end || !CoordinateInRange(v))
         return std::nullopt;
     return v;
 }

@@ -27,6 +27,10 @@ struct ImportedPoint {
 // read back as the store's marks of an empty value.
 inline constexpr double kLowestCoordinate = -9999999.9999;
 inline constexpr double kHighestCoordinate = 99999999.9999;
+// False for NaN and the infinities too. The serial receives take the same range.
+inline bool CoordinateInRange(double v) {
+    return v >= kLowestCoordinate && v <= kHighestCoordinate;
+}
 
 // The point of one converted line, or nothing for a line of another kind (skipped silently) and
 // for a point line that cannot be read: X or Y missing, not a decimal number or out of range, or

@@ -1,6 +1,7 @@
 #include "utilities/filexfer/line_frames.h"
 
 #include "utilities/filexfer/block_frames.h"
+#include "utilities/filexfer/import_lines.h"
 
 #include <charconv>
 #include <cmath>
@@ -51,7 +52,8 @@ std::vector<std::string_view> Fields(std::string_view line) {
     }
 }
 
-// A whole field of plain decimal text (blanks around it allowed), finite, rounded.
+// A whole field of plain decimal text (blanks around it allowed), within the coordinates a point
+// may carry (as a file import takes them), rounded.
 std::optional<double> Decimal(std::string_view field) {
     field = Trim(field);
     if (!field.empty() && field.front() == '+')
@@ -63,7 +65,7 @@ std::optional<double> Decimal(std::string_view field) {
             return std::nullopt;
     double v = 0;
     const auto r = std::from_chars(field.data(), field.data() + field.size(), v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != field.data() + field.size() || !std::isfinite(v))
+    if (r.ec != std::errc() || r.ptr != field.data() + field.size() || !CoordinateInRange(v))
         return std::nullopt;
     return RoundTo4(v);
 }

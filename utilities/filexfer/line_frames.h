@@ -56,10 +56,11 @@ bool ApaLineComplete(std::string_view line);
 int CheckApaLine(std::string_view line, bool cut, int* type, LinePoint* point);
 
 // The point of a 'G' line: name, X, Y and Z (present when its field is not empty); nothing when
-// the line has fewer than five commas or X, Y or a given Z is not a decimal number.
+// the line has fewer than five commas or X, Y or a given Z is not a decimal number within the
+// coordinates a point may carry (as a file import takes them).
 std::optional<LinePoint> ParseApaPoint(std::string_view line);
 // The point of an "A01," line: number (leading blanks allowed), name, X, Y, Z; nothing when the
-// line has fewer than five commas, no number, or X, Y or a given Z is not a decimal number.
+// line has fewer than five commas, no number, or X, Y or a given Z is not such a number.
 std::optional<LinePoint> ParseSimaPoint(std::string_view line);
 
 } // namespace olza::filexfer

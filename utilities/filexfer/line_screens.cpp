@@ -19,6 +19,10 @@ BOOL ApaReceiveDialog::OnInitDialog() {
     return TRUE;
 }
 
+std::u16string ApaReceiveDialog::UnreadableText() const {
+    return m_run->unreadablePoint() > 0 ? UnreadablePointText(m_run->unreadablePoint()) : std::u16string();
+}
+
 SimaReceiveDialog::SimaReceiveDialog(int mode)
     : ReceiveScreen(IDD_SIMA_RECEIVE, IDC_LINE_STATE),
       m_run(std::make_unique<SimaReceiveRun>(mode == 1, m_port)) {}
@@ -27,6 +31,10 @@ BOOL SimaReceiveDialog::OnInitDialog() {
     RunScreen::OnInitDialog();
     Begin(m_port.Open(StoredLine(), true), kLineTickMs);
     return TRUE;
+}
+
+std::u16string SimaReceiveDialog::UnreadableText() const {
+    return m_run->unreadableLine() > 0 ? UnreadableLineText(m_run->unreadableLine()) : std::u16string();
 }
 
 } // namespace olza::filexfer

@@ -17,6 +17,7 @@ public:
 protected:
     StepResult StepRun(std::u16string* state) override { return m_run->Step(state); }
     bool WriteFailed() const override { return m_run->writeFailed(); }
+    std::u16string UnreadableText() const override;
 
 private:
     std::unique_ptr<ApaReceiveRun> m_run;
@@ -30,6 +31,7 @@ public:
 protected:
     StepResult StepRun(std::u16string* state) override { return m_run->Step(state); }
     bool WriteFailed() const override { return m_run->writeFailed(); }
+    std::u16string UnreadableText() const override;
 
 private:
     std::unique_ptr<SimaReceiveRun> m_run;

@@ -179,9 +179,7 @@ void ZhyFileReadDialog::Ended(StepResult result) {
     else if (m_run->writeFailed())
         Close(kWriteFailedText, u"登録エラー", MB_ICONSTOP, IDCANCEL);
     else if (m_run->unreadableLine() > 0)
-        Close(
-            format(u"%d行目の座標を読めません。\n座標受信を中断しました。", m_run->unreadableLine()).c_str(),
-            u"エラー", MB_ICONSTOP, IDCANCEL);
+        Close(UnreadableLineText(m_run->unreadableLine()).c_str(), u"エラー", MB_ICONSTOP, IDCANCEL);
     else // the store's own box came first
         Close(u"座標の登録に失敗しました。", u"登録エラー", MB_ICONSTOP, IDCANCEL);
 }

@@ -44,6 +44,10 @@ void ReceiveScreen::Ended(StepResult result) {
         Close(kWriteFailedText, u"登録エラー", MB_ICONSTOP, IDCANCEL);
         return;
     }
+    if (const std::u16string text = UnreadableText(); result != StepResult::kDone && !text.empty()) {
+        Close(text.c_str(), u"エラー", MB_ICONSTOP, IDCANCEL);
+        return;
+    }
     Close(result == StepResult::kDone ? u"座標受信を終了しました。" : u"座標受信を中断しました。", u"確認",
           MB_ICONINFORMATION, result == StepResult::kDone ? IDOK : IDCANCEL);
 }
@@ -94,6 +98,11 @@ BOOL ZhyBlockReceiveDialog::OnInitDialog() {
 
 StepResult ZhyBlockReceiveDialog::StepRun(std::u16string* state) {
     return m_run->Step(state);
+}
+
+std::u16string ZhyBlockReceiveDialog::UnreadableText() const {
+    return m_run && m_run->unreadablePoint() > 0 ? UnreadablePointText(m_run->unreadablePoint())
+                                                 : std::u16string();
 }
 
 } // namespace olza::filexfer

@@ -26,6 +26,8 @@ protected:
     virtual bool RunSilent() const { return false; }
     // The run ended because the store's files could not take a point.
     virtual bool WriteFailed() const = 0;
+    // The box's text when the run ended on a point it could not read; empty otherwise.
+    virtual std::u16string UnreadableText() const = 0;
     StepResult Step(ShownLines* shown, int* percent) override;
     void Abandon() override {}
     void Ended(StepResult result) override;
@@ -65,6 +67,7 @@ protected:
     StepResult StepRun(std::u16string* state) override;
     bool RunSilent() const override { return m_run && m_run->silent(); }
     bool WriteFailed() const override { return m_run && m_run->writeFailed(); }
+    std::u16string UnreadableText() const override;
 
 private:
     int m_mode;

@@ -14,6 +14,7 @@ SimaReceiveRun::SimaReceiveRun(bool threeD, SerialPort& port) : m_threeD(threeD)
 StepResult SimaReceiveRun::Step(std::u16string* state) {
     if (!m_line.Drain(m_port))
         return StepResult::kMore;
+    ++m_lineNumber;
     const std::string_view line = m_line.line();
     StepResult r = StepResult::kMore;
     if (line.starts_with("G00,")) {
@@ -24,8 +25,10 @@ StepResult SimaReceiveRun::Step(std::u16string* state) {
         // A point line cut by the buffer or without its fields would be stored wrong or lost
         // without a word: the run ends and says so.
         const auto p = m_line.cut() ? std::nullopt : ParseSimaPoint(line);
-        if (!p)
+        if (!p) {
+            m_unreadableLine = m_lineNumber;
             return StepResult::kFailed;
+        }
         WCHAR name[17] = {};
         CharmapCharToTChar(p->name.c_str(), name, 17);
         // A point the store refuses by its rules is passed over; it counts all the same. Files

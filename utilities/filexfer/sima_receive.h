@@ -17,11 +17,15 @@ class SimaReceiveRun {
 public:
     SimaReceiveRun(bool threeD, SerialPort& port);
     // kMore while running (state: the state line's text once a point line came), kDone after
-    // "G99,", kFailed for a point line that cannot be read whole ("座標受信を中断しました。") or
-    // a point the store's files could not take (writeFailed()).
+    // "G99,", kFailed for a point line that cannot be read whole (unreadableLine()) or a point
+    // the store's files could not take (writeFailed()).
     StepResult Step(std::u16string* state);
     int count() const { return m_count; }
     bool writeFailed() const { return m_writeFailed; }
+    // The received line (counted from 1, as a file import counts) whose point could not be read:
+    // cut, a field missing, or X, Y or a given Z no number within the coordinates a point may
+    // carry; 0 while there is none.
+    int unreadableLine() const { return m_unreadableLine; }
 
 private:
     pointstore::PointListHold m_hold;
@@ -31,6 +35,8 @@ private:
     SerialPort& m_port;
     LineBuffer m_line;
     int m_count = 1;
+    int m_lineNumber = 0;
+    int m_unreadableLine = 0;
     bool m_writeFailed = false;
 };
 

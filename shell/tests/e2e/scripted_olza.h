@@ -153,12 +153,12 @@ inline std::filesystem::path prepare_day(const testkit::TempDevice& device, int 
 // its last screen saved in `shots`, its output in `log` beside the device.
 inline pid_t spawn_scripted_olza(const testkit::TempDevice& device, const link_test::SimProcess& sim,
                                  const std::filesystem::path& script, const std::filesystem::path& shots,
-                                 const char* log) {
+                                 const char* log, char** env = nullptr) {
     return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
                                    device.root().string(), "--instrument", "tcp:" + sim.address(),
                                    "--sim-control", sim.control_address(), "--script", script.string(),
                                    "--shot", (shots / "last.png").string()},
-                                  device.outside() / log);
+                                  device.outside() / log, env);
 }
 
 } // namespace olza::shell::test

@@ -2,6 +2,7 @@
 
 #include "utilities/filexfer/apa_receive.h"
 #include "utilities/filexfer/block_receive.h"
+#include "utilities/filexfer/import_lines.h"
 #include "utilities/filexfer/sima_receive.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -79,7 +80,7 @@ void CheckList(ReceiveKind kind, int counted) {
     for (int record = JZaFindFirst(1); record >= 0; record = JZaFindNext(record, 1)) {
         ++listed;
         double x = NAN, y = NAN;
-        if (JZaGetXY(record, &x, &y) != 0 || !std::isfinite(x) || !std::isfinite(y))
+        if (JZaGetXY(record, &x, &y) != 0 || !CoordinateInRange(x) || !CoordinateInRange(y))
             __builtin_trap();
         int number = 0;
         if (JZaGetNo(record, &number) != 0 || !numbers.insert(number).second)

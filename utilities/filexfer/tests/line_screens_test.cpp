@@ -1,8 +1,9 @@
 // The APA and SIMA formats over RS-232C from the send and receive screens, headless, with the test
 // as the computer at the far end of a pseudo-terminal named COM2: the stored line settings used,
 // the APA exchange both ways with its reply lines, the APA send's two error ends with the port
-// closed before the box, the SIMA stream both ways, a SIMA receive without "G99," ended by the
-// user, and the box of a port that does not open.
+// closed before the box, the SIMA stream both ways, a SIMA point outside the coordinates named in
+// the end box, a SIMA receive without "G99," ended by the user, and the box of a port that does not
+// open.
 
 #include "utilities/filexfer/filexfer_resource.h"
 #include "utilities/filexfer/tests/drive.h"
@@ -215,6 +216,28 @@ TEST_F(LineScreens, SimaBothWays) {
     EXPECT_EQ(received.box.text, u"座標受信を終了しました。");
     EXPECT_EQ(NameAt(12), u"NEW");
     EXPECT_EQ(NameAt(40), u"Q");
+}
+
+TEST_F(LineScreens, ASimaPointOutsideTheCoordinatesEndsTheReceiveNamingItsLine) {
+    Connect();
+    EndBox end;
+    RunWith(kReceive, [&](HWND s) {
+        StartReceive(s, kSima);
+        Drive([&](HWND) {
+            AnswerEnd(&end);
+            pty.write(
+                "G00,01,Genba1,\r\nA01,    3,P,1,2,,\r\nA01,    4,Q,100000000,2,,\r\nA01,    5,R,1,2,,\r\n");
+            WaitFor(end);
+        });
+        tap(item(s, IDC_RECV_START));
+    });
+    EXPECT_EQ(end.box.text, u"3行目の座標を読めません。座標受信を中断しました。");
+    EXPECT_EQ(end.box.caption, u"エラー");
+    EXPECT_TRUE(end.stop);
+    EXPECT_TRUE(end.portClosed);
+    EXPECT_EQ(NameAt(3), u"P") << "what came before stays";
+    EXPECT_LT(JZaSearchNo(4), 0);
+    EXPECT_LT(JZaSearchNo(5), 0) << "the run ended at the point it could not take";
 }
 
 TEST_F(LineScreens, ASimaStreamWithoutItsEndRunsUntilCancelled) {

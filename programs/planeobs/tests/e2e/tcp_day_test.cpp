@@ -3,7 +3,8 @@
 // lines over the simulator's control connection. 平面観測 from the program menu, station 1, set 1
 // (1r and 1L) on three targets with distances; the stored records are then read from the device
 // as another reader of the store would, and match the simulator's world to 1" and 1 mm. The
-// script saves its screenshots in the build's screenshot folder (planeobs_tcp_day/).
+// script saves its screenshots in the build's screenshot folder (planeobs_tcp_day/). Also a station
+// killed in set 1 and resumed, and a disk that fills up during an observation.
 
 #include "programs/planeobs/tests/stored_records.h"
 
@@ -21,6 +22,8 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace olza::planeobs {
 namespace {
@@ -41,11 +44,12 @@ std::filesystem::path PrepareDevice(const testkit::TempDevice& device) {
 }
 
 // olza headless on the device, against the simulator, playing one of this folder's scripts.
+// env: the program's environment (this process's when null).
 pid_t RunScript(const testkit::TempDevice& device, const link_test::SimProcess& sim, const char* script,
-                const std::filesystem::path& shots, const char* log) {
+                const std::filesystem::path& shots, const char* log, char** env = nullptr) {
     return shell::test::spawn_scripted_olza(
         device, sim, std::filesystem::path(testkit::source_dir()) / "programs/planeobs/tests/e2e" / script,
-        shots, log);
+        shots, log, env);
 }
 
 TEST(SurveyorsDay, SetOneOverTcpFromTheProgramMenu) {
@@ -157,6 +161,64 @@ TEST(SurveyorsDay, StationKilledInSetOneIsResumedAndFinished) {
     }
     EXPECT_FALSE(stored[0].distanceFlag) << "the backsight by its angles";
     EXPECT_TRUE(stored[1].distanceFlag);
+}
+
+TEST(SurveyorsDay, ADiskFullDuringAnObservationLosesNothingAcknowledged) {
+    testkit::TempDevice device({.manual_clock = false});
+    const auto world = PrepareDevice(device);
+    link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
+    ASSERT_FALSE(sim.address().empty()) << "olza-tssim did not start";
+    ASSERT_FALSE(sim.control_address().empty()) << "olza-tssim has no control connection";
+    const std::filesystem::path shots = screenshot_folder("planeobs_tcp_full_disk");
+    std::filesystem::remove_all(shots);
+
+    // Run 1: the backsight and target 3 stored; then the disk is full (every write of the program
+    // fails with ENOSPC while the flag file exists), and the script hears of it by the telescope
+    // turned to 45 degrees; target 4 is refused with its box, and the run is killed there.
+    const auto full = device.outside() / "disk-full";
+    std::vector<std::string> vars;
+    for (char** e = environ; *e != nullptr; ++e)
+        vars.emplace_back(*e);
+    vars.push_back("OLZA_DISK_FULL_FLAG=" + full.string());
+    std::vector<char*> env;
+    for (std::string& v : vars)
+        env.push_back(v.data());
+    env.push_back(nullptr);
+    pid_t pid = RunScript(device, sim, "tcp_full_disk.txt", shots, "full.log", env.data());
+    ASSERT_GT(pid, 0);
+    const auto before_full = shots / "01-before-full.png";
+    for (int i = 0; i < 3000 && !std::filesystem::exists(before_full); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(std::filesystem::exists(before_full)) << testkit::read_output(device.outside() / "full.log");
+    const std::vector<ObservationRecord> acknowledged = StoredObservations(0);
+    ASSERT_EQ(acknowledged.size(), 2u);
+    std::ofstream(full).put('1');
+    ASSERT_EQ(sim.control("look 45 90").rfind("error", 0), std::string::npos);
+    ASSERT_TRUE(testkit::kill_when_file_exists(pid, shots / "02-full-disk.png", std::chrono::seconds(300)))
+        << testkit::read_output(device.outside() / "full.log");
+
+    // What the killed run left: the two acknowledged observations whole, nothing of target 4.
+    std::vector<ObservationRecord> stored = StoredObservations(0);
+    ASSERT_EQ(stored.size(), acknowledged.size());
+    for (size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(std::memcmp(&stored[i], &acknowledged[i], sizeof stored[i]), 0) << i;
+
+    // Run 2 with room on the disk again: the station resumed after target 3, target 4 stored now.
+    std::filesystem::remove(full);
+    pid = RunScript(device, sim, "tcp_full_disk_again.txt", shots, "again.log");
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(testkit::wait_program_end(pid, std::chrono::seconds(300)), 0)
+        << testkit::read_output(device.outside() / "again.log");
+    stored = StoredObservations(0);
+    ASSERT_EQ(stored.size(), 3u);
+    for (size_t i = 0; i < acknowledged.size(); ++i)
+        EXPECT_EQ(std::memcmp(&stored[i], &acknowledged[i], sizeof stored[i]), 0) << i;
+    EXPECT_EQ(stored[2].pointNo, 4);
+    EXPECT_EQ(stored[2].faceStep, 0);
+    EXPECT_EQ(stored[2].serial, 3);
+    const Reading w = WorldReading(4, 0);
+    EXPECT_NEAR(std::remainder(dms_degrees(stored[2].ha) - w.ha, 360.0), 0, 1.0 / 3600);
+    EXPECT_NEAR(stored[2].sd1, w.sd, 0.001);
 }
 
 } // namespace
