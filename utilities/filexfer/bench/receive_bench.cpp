@@ -32,6 +32,7 @@ class LibraryPort : public SerialPort {
 public:
     int Send(const uint8_t* bytes, int count) override { return Rs_Send(bytes, count); }
     bool Receive(uint8_t* byte) override { return Rs_Recv(byte, 1) == 1; }
+    void WaitForByte(int ms) override { Rs_WaitRecv(ms); }
 };
 
 std::string Frames() {
