@@ -1,7 +1,10 @@
 #include "libs/pointstore/node_io.h"
 
 #include "libs/pointstore/site_paths.h"
+#include "libs/pointstore/work_record_hold.h"
 #include "platform/core/errors.h"
+
+#include <map>
 
 namespace olza::pointstore {
 namespace {
@@ -27,7 +30,46 @@ bool links_valid(const Node& n) {
     }
 }
 
+struct HeldWorkFiles {
+    int holds = 0;
+    std::map<std::u16string, StoreFile> files; // by path, open while a hold lives
+};
+
+HeldWorkFiles& held() {
+    static HeldWorkFiles h;
+    return h;
+}
+
+// The file one step of a call works on. Without a hold it is opened for the step, in `own`.
+// While a hold lives it is the kept one, opened at its first use to read and write (created by
+// a step that may create it); a step that only reads a file that cannot be opened so opens its
+// own, as without the hold.
+StoreFile& work_file(const std::u16string& path, StoreFile::Mode mode, StoreFile& own) {
+    if (held().holds > 0) {
+        StoreFile& kept = held().files[path];
+        if (!kept)
+            kept = StoreFile::open(path, mode == StoreFile::Mode::read ? StoreFile::Mode::update : mode);
+        if (kept || mode != StoreFile::Mode::read)
+            return kept;
+    }
+    own = StoreFile::open(path, mode);
+    return own;
+}
+
 } // namespace
+
+WorkRecordHold::WorkRecordHold() {
+    ++held().holds;
+}
+
+WorkRecordHold::~WorkRecordHold() {
+    if (--held().holds == 0)
+        close_held_work_files();
+}
+
+void close_held_work_files() {
+    held().files.clear();
+}
 
 bool owner_kind(const Node& n) {
     return n.kind == kRootNode || n.kind == kChildNode;
@@ -59,23 +101,24 @@ NodeIo::NodeIo(int part, int slot) : m_part(part) {
 }
 
 StoreFile& NodeIo::index_file(bool for_write) {
-    if (!m_index || (for_write && !m_index_writable)) {
-        m_index = StoreFile();
-        m_index = StoreFile::open(m_index_path,
-                                  for_write ? StoreFile::Mode::update_or_create : StoreFile::Mode::read);
+    if (!m_index || !*m_index || (for_write && !m_index_writable)) {
+        m_own_index = StoreFile();
+        m_index = &work_file(
+            m_index_path, for_write ? StoreFile::Mode::update_or_create : StoreFile::Mode::read, m_own_index);
         m_index_writable = for_write;
-        if (for_write && m_defer_flushes)
-            m_index.defer_flushes();
+        // A kept file may have deferred for an earlier call: this call decides for itself.
+        if (for_write)
+            m_index->defer_flushes(m_defer_flushes);
     }
-    return m_index;
+    return *m_index;
 }
 
 bool NodeIo::commit() {
-    if (!m_index || m_index.flush_deferred())
+    if (!m_index || !*m_index || m_index->flush_deferred())
         return true;
     const DWORD error = GetLastError();
     undo();
-    m_index.flush_deferred();
+    m_index->flush_deferred();
     SetLastError(error);
     return false;
 }
@@ -159,7 +202,8 @@ void NodeIo::undo() {
 }
 
 std::optional<int32_t> NodeIo::append_data(const void* bytes, size_t size) {
-    StoreFile file = StoreFile::open(m_data_path, StoreFile::Mode::update_or_create);
+    StoreFile own;
+    StoreFile& file = work_file(m_data_path, StoreFile::Mode::update_or_create, own);
     auto offset = file ? file.append_bytes(bytes, size) : std::nullopt;
     drop_data(offset ? std::optional<uint64_t>(static_cast<uint64_t>(*offset)) : std::nullopt, size);
     return offset;
@@ -170,12 +214,14 @@ bool NodeIo::read_data(int32_t offset, void* bytes, size_t size) {
         return true;
     if (m_slot)
         return read_through(m_slot->data, m_data_path, static_cast<uint64_t>(offset), bytes, size);
-    StoreFile file = StoreFile::open(m_data_path, StoreFile::Mode::read);
+    StoreFile own;
+    StoreFile& file = work_file(m_data_path, StoreFile::Mode::read, own);
     return file && file.read_exact(static_cast<uint64_t>(offset), bytes, size);
 }
 
 bool NodeIo::rewrite_data(int32_t offset, const void* bytes, size_t size) {
-    StoreFile file = StoreFile::open(m_data_path, StoreFile::Mode::update);
+    StoreFile own;
+    StoreFile& file = work_file(m_data_path, StoreFile::Mode::update, own);
     if (!file)
         return false;
     std::vector<char> old(size);

@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing the nodes of one work record within one call. The index file is opened
-// at most once per call and closed with the object. Writes are remembered so that a call that
+// at most once per call and closed with the object (kept open instead while a WorkRecordHold
+// lives, as the data file is). Writes are remembered so that a call that
 // fails half-way can put the earlier entries back.
 
 #include "libs/pointstore/records.h"
@@ -59,11 +60,16 @@ private:
     CacheSlot* m_walk_slot = nullptr;
     std::u16string m_index_path;
     std::u16string m_data_path;
-    StoreFile m_index;
+    StoreFile* m_index = nullptr; // m_own_index, or the one a hold keeps
+    StoreFile m_own_index;
     bool m_index_writable = false;
     bool m_defer_flushes = false;
     std::vector<std::pair<int32_t, Node>> m_written;
 };
+
+// Closes the files a WorkRecordHold keeps open, before a part's files are deleted, copied or
+// created anew.
+void close_held_work_files();
 
 bool owner_kind(const Node& n);
 // The chain ends of an owner (root or node), picked by its kind.

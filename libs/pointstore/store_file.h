@@ -44,7 +44,7 @@ public:
 
     // Within a StoreCall this handle's writes wait for flush_deferred() (or the close, or the
     // call's end) instead of being flushed one by one.
-    void defer_flushes() { m_defer = true; }
+    void defer_flushes(bool defer = true) { m_defer = defer; }
     // Flushes what this handle wrote since its last flush; false with the last error set.
     bool flush_deferred();
 

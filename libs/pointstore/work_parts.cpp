@@ -155,10 +155,12 @@ using namespace olza::pointstore;
 extern "C" {
 
 int JDbInit(void) {
+    close_held_work_files();
     return init_table();
 }
 
 int JDbReset(void) {
+    close_held_work_files();
     WorkRecords& w = work_records();
     std::u16string folder = store_folder(kWorkFolder);
     recover_folder_swap(folder);
@@ -234,6 +236,7 @@ int JDbPart0add(int slot, int part, const WCHAR* name, int programNo, const WCHA
         return -1;
     if (fresh) {
         // A free entry's files are leftovers (of a call cut short): start them anew.
+        close_held_work_files();
         clear_slots_of(part);
         DeleteFile(part_data_file(part).c_str());
         StoreFile index = StoreFile::open(part_index_file(part), StoreFile::Mode::create);
@@ -278,6 +281,7 @@ int JDbPart0del(int part) {
         return -1;
     --w.count;
     // The entry is free first, so files left by a cut-short delete belong to no work record.
+    close_held_work_files();
     DeleteFile(part_index_file(part).c_str());
     DeleteFile(part_data_file(part).c_str());
     clear_slots_of(part);
@@ -337,6 +341,7 @@ int JDbPart0copy(int source, int destination) {
     // A destination in use holds another work record's observations: never overwritten.
     if (!part_in_use(w, source) || part_in_use(w, destination))
         return -1;
+    close_held_work_files();
     std::u16string from_index = part_index_file(source), to_index = part_index_file(destination);
     std::u16string from_data = part_data_file(source), to_data = part_data_file(destination);
     bool copied = CopyFile(from_index.c_str(), to_index.c_str(), FALSE);
@@ -371,6 +376,7 @@ int JDbBackup(const WCHAR* prefix) {
 }
 
 int JDbRestore(const WCHAR* prefix) {
+    close_held_work_files();
     if (restore_store_folder({kWorkFolder, u"\\PART.DAT", true}, prefix) != 0)
         return -1;
     work_records().table_file.clear();
@@ -378,6 +384,7 @@ int JDbRestore(const WCHAR* prefix) {
 }
 
 int JDbRemove(const WCHAR* prefix) {
+    close_held_work_files();
     return remove_store_folder({kWorkFolder, u"\\PART.DAT", true}, prefix);
 }
 

@@ -1,5 +1,5 @@
 // The port calls over platform/serial: CreateFile("COMn:") with the parsed line settings,
-// reads that never wait, and line errors kept until a flush.
+// reads that never wait, a wait for the next byte, and line errors kept until a flush.
 
 #include "outside/seriallink/seriallink.h"
 
@@ -146,6 +146,30 @@ int Rs_Recv(void* buf, int n) {
         p.aheadEnd = got;
     }
     *static_cast<uint8_t*>(buf) = p.ahead[p.aheadAt++];
+    return 1;
+}
+
+int Rs_WaitRecv(int ms) {
+    Port& p = port();
+    if (p.handle == INVALID_HANDLE_VALUE)
+        return 0;
+    if (p.aheadAt != p.aheadEnd)
+        return 1;
+    // One read that returns with the first bytes to come, or after the time-out with none.
+    COMMTIMEOUTS at_once{MAXDWORD, 0, 0, 0, 0};
+    COMMTIMEOUTS wait = at_once;
+    if (ms > 0)
+        wait = {MAXDWORD, MAXDWORD, static_cast<DWORD>(ms), 0, 0};
+    DWORD got = 0;
+    p.aheadAt = p.aheadEnd = 0;
+    const bool read =
+        SetCommTimeouts(p.handle, &wait) && ReadFile(p.handle, p.ahead, sizeof p.ahead, &got, nullptr);
+    SetCommTimeouts(p.handle, &at_once);
+    if (!read || got == 0)
+        return 0;
+    p.aheadEnd = got;
+    p.emptyPolls = 0;
+    p.lastRead = std::chrono::steady_clock::now();
     return 1;
 }
 

@@ -18,6 +18,9 @@ SERIALLINK_API void Rs_Close(void);
 SERIALLINK_API int Rs_Send(const void* data, int n);
 // Never waits: 1 when a byte was stored, 0 when none was waiting or the port is not open.
 SERIALLINK_API int Rs_Recv(void* buf, int n);
+// Waits at most ms milliseconds for a byte to arrive, sleeping meanwhile: 1 when one waits (the
+// next Rs_Recv gives it), 0 after the time-out, on a line that has hung up, or without a port.
+SERIALLINK_API int Rs_WaitRecv(int ms);
 // 0 discards received bytes, 1 both directions; either clears a pending line error.
 SERIALLINK_API void Rs_Flush(int which);
 // Nonzero while a parity, framing or overrun error seen since the last flush is pending.

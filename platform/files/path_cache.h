@@ -1,10 +1,12 @@
 #pragma once
 // Private to platform/files: device paths that needed the case-insensitive walk, kept with the
 // host path they led to and the time stamps of every folder on the way. A kept path is used only
-// while every one of those folders is still the same folder with the same stamps, checked on each
-// use, so a change by another process (a name added, removed or renamed anywhere on the way) is
-// seen by the very next call. Stamps too recent to tell a later change from the one they show are
-// never kept (see name_cache.h).
+// while every one of those folders is still the same folder with the same stamps, so a change by
+// any process (a name added, removed or renamed anywhere on the way) is seen by the very next
+// call. Where the kernel can watch the folders (inotify), one look at the watch's queue stands for
+// the look at every stamp on each use, and any change there forgets the watched paths; elsewhere
+// the stamps are looked at on each use. Stamps too recent to tell a later change from the one they
+// show are never kept (see name_cache.h).
 
 #include <sys/types.h>
 

@@ -191,6 +191,7 @@ bool SerialPort::read(void* buffer, DWORD size, DWORD* got) {
         interval = Ms(t.ReadIntervalTimeout);
     auto last_byte = start;
     std::optional<WaitScope> scope;
+    bool hung_up = false; // the last wait saw the line hang up or fail
     auto* bytes = static_cast<uint8_t*>(buffer);
     auto finish = [&](bool ok, DWORD error) {
         if (got)
@@ -217,6 +218,9 @@ bool SerialPort::read(void* buffer, DWORD size, DWORD* got) {
             int err = errno;
             return finish(done > 0, win32_error_from_errno(err));
         }
+        // A hung-up line stays readable with nothing to read: waiting again would spin.
+        if (hung_up)
+            return finish(done > 0, ERROR_GEN_FAILURE);
         if (at_once)
             return finish(true, 0);
         std::optional<Clock::time_point> deadline = total;
@@ -234,6 +238,7 @@ bool SerialPort::read(void* buffer, DWORD size, DWORD* got) {
             return finish(done > 0, ERROR_INVALID_HANDLE);
         if ((revents & (POLLHUP | POLLERR)) && !(revents & POLLIN))
             return finish(done > 0, ERROR_GEN_FAILURE);
+        hung_up = (revents & (POLLHUP | POLLERR)) != 0;
     }
 }
 

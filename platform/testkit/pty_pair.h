@@ -50,6 +50,12 @@ public:
         }
         return out;
     }
+    // The far end goes away: the near end's line hangs up.
+    void hang_up() {
+        if (m_master >= 0)
+            ::close(m_master);
+        m_master = -1;
+    }
     // The line settings the near end was given.
     termios settings() const {
         termios t{};

@@ -2,12 +2,14 @@
 // The frame of every recovery screen: a timer (60 ms unless the screen asks otherwise) runs one step per tick
 // behind a busy flag (a tick that arrives while a step's box is open does nothing), "中止" ends the screen at
 // once with 2 between two steps; a step's end gives 1 when it finished, 2 when it stopped. What a
-// recovery writes into the store reaches the disk once, when the screen ends.
+// recovery writes into the store reaches the disk once, when the screen ends; the work records'
+// files stay open meanwhile.
 
 #include "programs/restorer/safety_recovery.h"
 
 #include "libs/formkit/tdialog.h"
 #include "libs/pointstore/store_file.h"
+#include "libs/pointstore/work_record_hold.h"
 
 namespace olza::restorer {
 
@@ -33,6 +35,7 @@ private:
     bool m_busy = false;
     bool m_ended = false;
     pointstore::BulkWrites m_bulk;
+    pointstore::WorkRecordHold m_hold;
 };
 
 } // namespace olza::restorer

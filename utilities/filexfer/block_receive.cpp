@@ -28,6 +28,7 @@ void BlockReceiveRun::Drain() {
 }
 
 StepResult BlockReceiveRun::Waiting() {
+    m_port.WaitForByte(kWaitMs);
     if (!m_silence.Over())
         return StepResult::kMore;
     m_silent = true;

@@ -18,6 +18,10 @@ namespace olza::filexfer {
 class BlockReceiveRun {
 public:
     static constexpr int kMaxNaks = 5;
+    // How long a step waiting for the computer sleeps at the port for its next bytes: short
+    // enough that the cancel button and the silence check are seen at once, long enough that a
+    // run driven tick after tick does not spin.
+    static constexpr int kWaitMs = 10;
 
     BlockReceiveRun(bool threeD, SerialPort& port);
     // kMore while running (state: the state line's text), kDone after ETB, kFailed when the run
@@ -38,7 +42,8 @@ private:
     StepResult Points(std::u16string* state);
     StepResult PointStep();
     StepResult Answer();
-    // A wait for a frame that is not complete: more, or the end when the computer fell silent.
+    // A wait for a frame that is not complete (at the port, for at most kWaitMs): more, or the
+    // end when the computer fell silent.
     StepResult Waiting();
 
     pointstore::PointListHold m_hold;

@@ -37,4 +37,8 @@ bool SeriallinkPort::Receive(uint8_t* byte) {
     return Rs_Recv(byte, 1) == 1;
 }
 
+void SeriallinkPort::WaitForByte(int ms) {
+    Rs_WaitRecv(ms);
+}
+
 } // namespace olza::filexfer

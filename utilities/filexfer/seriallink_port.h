@@ -25,6 +25,7 @@ public:
     void Close();
     int Send(const uint8_t* bytes, int count) override;
     bool Receive(uint8_t* byte) override;
+    void WaitForByte(int ms) override;
 
 private:
     bool m_open = false;

@@ -1,6 +1,6 @@
 // The serial transfer library on pty pairs: the far end sees the settings, bytes pass both
-// ways (a long stream whole and in order), reads never wait, line errors stay until a flush,
-// the settings screen edits the store.
+// ways (a long stream whole and in order), reads never wait, a wait sleeps until a byte comes, line errors
+// stay until a flush, the settings screen edits the store.
 
 #include "outside/seriallink/line_params.h"
 #include "outside/seriallink/seriallink.h"
@@ -20,7 +20,9 @@
 
 #include <termios.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -101,6 +103,64 @@ TEST_F(SerialLink, BytesBothWaysAndReadsNeverWait) {
     pty.write("\x15");
     EXPECT_EQ(recv_byte(), 0x15);
     EXPECT_EQ(Rs_Recv(&b, 1), 0);
+}
+
+// A wait sleeps (hardly any CPU) until a byte comes or its time-out passes; it comes back at
+// once when a byte is there already, without a port, and when the line has hung up.
+TEST_F(SerialLink, AWaitSleepsUntilAByteComesOrItsTimeOut) {
+    using namespace std::chrono;
+    struct Case {
+        const char* what;
+        int before_ms; // a byte from the far end after this long; -1 none, -2 the line hangs up
+        bool open;
+        int timeout_ms, want;
+        long min_ms, max_ms;
+    } cases[] = {
+        {"nothing comes", -1, true, 150, 0, 130, 1500},    {"a byte comes", 50, true, 5000, 1, 40, 2500},
+        {"a byte is there", 0, true, 5000, 1, 0, 2500},    {"no port", -1, false, 5000, 0, 0, 1000},
+        {"the line hangs up", -2, true, 5000, 0, 0, 2500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        olza::testkit::PtyPair line;
+        write_host(root() / "ports.conf", "COM2=" + line.near_end() + "\n");
+        if (c.open) {
+            ASSERT_EQ(Rs_Open(u"COM2:", u"9600,N,8,1"), 0);
+        }
+        if (c.before_ms == 0) {
+            line.write("K");
+            ASSERT_EQ(Rs_WaitRecv(5000), 1); // the pty hands it on a little later
+        }
+        if (c.before_ms == -2)
+            line.hang_up();
+        std::thread far;
+        if (c.before_ms > 0)
+            far = std::thread([&] {
+                std::this_thread::sleep_for(milliseconds(c.before_ms));
+                line.write("K");
+            });
+        timespec cpu0{}, cpu1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+        const auto t0 = steady_clock::now();
+        EXPECT_EQ(Rs_WaitRecv(c.timeout_ms), c.want);
+        const long waited = duration_cast<milliseconds>(steady_clock::now() - t0).count();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+        if (far.joinable())
+            far.join();
+        EXPECT_GE(waited, c.min_ms);
+        EXPECT_LE(waited, c.max_ms);
+        const long cpu_ms = (cpu1.tv_sec - cpu0.tv_sec) * 1000 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1000000;
+        EXPECT_LE(cpu_ms * 10, std::max(waited, 20L)) << "a wait that spins";
+        unsigned char b = 0;
+        if (c.want == 1) {
+            EXPECT_EQ(Rs_Recv(&b, 1), 1);
+            EXPECT_EQ(b, 'K');
+        }
+        const auto t1 = steady_clock::now();
+        EXPECT_EQ(Rs_Recv(&b, 1), 0) << "a read after the wait still never waits";
+        EXPECT_LT(steady_clock::now() - t1, milliseconds(500));
+        Rs_Close();
+    }
 }
 
 TEST_F(SerialLink, RefusalsAndHarmlessCallsWithoutAPort) {

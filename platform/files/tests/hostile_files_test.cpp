@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -311,6 +312,63 @@ TEST_F(HostileFilesTest, KeptPathsSeeWhatAnotherProcessChangedOnTheWay) {
     write_host(disk / "OlzaData" / "00" / "Man" / "zDat.dat", "3");
     EXPECT_EQ(read_device(name), "3");
     EXPECT_EQ(read_device(u"\\DISK\\OLZADATA\\01\\MAN\\ZDAT.DAT"), "1");
+}
+
+// Each change is made behind a kept path, by another process, once the path has been used from
+// the cache: the very next open answers from the folders as they now are. Through the platform's
+// own calls too: its rename of a folder on the way.
+TEST_F(HostileFilesTest, AKeptPathGivesNoStaleAnswerAfterAChangeBehindIt) {
+    device_root();
+    const fs::path disk = root() / "Disk";
+    const char16_t* name = u"\\disk\\olzadata\\00\\man\\Zdat.dat";
+    const std::string data = (disk / "OlzaData").string();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::string now;
+    } cases[] = {
+        {"a folder renamed to the name as asked",
+         [&] {
+             run_elsewhere({"mv", data + "/00/X", data + "/00/man"});
+         },
+         "2"},
+        {"a folder on the way renamed to the name as asked",
+         [&] {
+             run_elsewhere({"mv", data + "/Y", disk.string() + "/olzadata"});
+         },
+         "3"},
+        {"the folder renamed and another renamed into its place",
+         [&] {
+             run_elsewhere({"mv", data + "/00/MAN", data + "/00/OLD"});
+             run_elsewhere({"mv", data + "/00/X", data + "/00/MAN"});
+         },
+         "2"},
+        {"the file renamed away",
+         [&] {
+             run_elsewhere({"mv", data + "/00/MAN/zdat.dat", data + "/00/MAN/gone"});
+         },
+         "missing " + std::to_string(ERROR_FILE_NOT_FOUND)},
+        {"a folder on the way renamed by the platform",
+         [&] { ASSERT_TRUE(MoveFile(u"\\Disk\\OlzaData\\00", u"\\Disk\\OlzaData\\01")); },
+         "missing " + std::to_string(ERROR_PATH_NOT_FOUND)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove_all(disk, ec);
+        write_host(disk / "OlzaData" / "00" / "MAN" / "zdat.dat", "1");
+        write_host(disk / "OlzaData" / "00" / "X" / "zdat.dat", "2");
+        write_host(disk / "OlzaData" / "Y" / "00" / "MAN" / "zdat.dat", "3");
+        const unsigned kept = files_detail::paths_kept();
+        for (int i = 0; i < 300 && files_detail::paths_kept() == kept; ++i) {
+            ASSERT_EQ(read_device(name), "1");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_GT(files_detail::paths_kept(), kept) << "the path was never kept";
+        ASSERT_EQ(read_device(name), "1"); // from the kept path
+        c.change();
+        EXPECT_EQ(read_device(name), c.now);
+    }
 }
 
 } // namespace

@@ -66,6 +66,11 @@ public:
     Pty& operator=(const Pty&) = delete;
 
     const std::string& slave() const { return m_slave; }
+    // The far end goes away: the slave's line hangs up.
+    void hang_up() {
+        ::close(m_master);
+        m_master = -1;
+    }
 
     void send(const Bytes& data) {
         size_t done = 0;
@@ -326,6 +331,51 @@ TEST_F(SerialTest, ReadTimeOuts) {
     ASSERT_TRUE(GetCommTimeouts(h, &back));
     EXPECT_EQ(back.ReadTotalTimeoutConstant, 0u);
     EXPECT_EQ(back.ReadIntervalTimeout, 0u);
+}
+
+// A read that waits on a line whose far end has gone ends at once with the bytes it has (a
+// failure when none), instead of spinning on the readable hung-up line until its time-out.
+TEST_F(SerialTest, AWaitingReadEndsWhenTheLineHangsUp) {
+    struct Case {
+        const char* what;
+        COMMTIMEOUTS timeouts;
+        std::string before;
+        bool ok;
+    } cases[] = {
+        {"first byte", {MAXDWORD, MAXDWORD, 5000, 0, 0}, "", false},
+        {"total time-out", {0, 0, 5000, 0, 0}, "", false},
+        {"no time-outs", {0, 0, 0, 0, 0}, "", false},
+        {"what came before", {0, 0, 5000, 0, 0}, "ab", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pty pty;
+        HANDLE h = open_com1(pty);
+        COMMTIMEOUTS t = c.timeouts;
+        ASSERT_TRUE(SetCommTimeouts(h, &t));
+        if (!c.before.empty()) {
+            pty.send(c.before);
+            wait_for_input(h, static_cast<DWORD>(c.before.size()));
+        }
+        std::thread far([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            pty.hang_up();
+        });
+        Bytes buffer(16);
+        DWORD got = 0;
+        timespec cpu0{}, cpu1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+        auto start = Clock::now();
+        EXPECT_EQ(ReadFile(h, buffer.data(), 16, &got, nullptr) != FALSE, c.ok);
+        long long took = ms_since(start);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+        far.join();
+        EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + got), c.before);
+        EXPECT_LE(took, 2500);
+        long long cpu_ms = (cpu1.tv_sec - cpu0.tv_sec) * 1000LL + (cpu1.tv_nsec - cpu0.tv_nsec) / 1000000;
+        EXPECT_LE(cpu_ms, 100) << "a read that spins";
+        close_port(h);
+    }
 }
 
 TEST_F(SerialTest, PurgeDiscardsPendingInput) {

@@ -1,13 +1,15 @@
 // Goals: a "*.35" plane file of 100 stations of 24 sights recovered one block per step under
 // 50 ms, and an "*.rtk" file of 500 observations (about 8,000 lines) one line per step under
-// 100 ms; the steps called back to back as the ticks would come, with the store on tmpfs and its
-// flushes made once at the end, as the recovery screen makes them.
+// 100 ms; the steps called back to back as the ticks would come, with the store on tmpfs, its
+// flushes made once at the end and the work records' files kept open, as the recovery screen
+// runs them.
 
 #include "programs/restorer/file_recovery.h"
 #include "programs/restorer/writeback_store.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/store_file.h"
+#include "libs/pointstore/work_record_hold.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
 
@@ -73,8 +75,10 @@ void RecoverFile(benchmark::State& state, int kind, const std::string& name, con
         auto reader = MakeFileRecovery(kind, view);
         reader->Open(path);
         state.ResumeTiming();
-        // As the recovery screen runs it: the store's flushes wait for one at the end.
+        // As the recovery screen runs it: the store's flushes wait for one at the end, and the
+        // work records' files stay open.
         olza::pointstore::BulkWrites bulk;
+        olza::pointstore::WorkRecordHold hold;
         while (reader->Step() == RecoveryState::running) {
         }
         if (!bulk.finish()) {

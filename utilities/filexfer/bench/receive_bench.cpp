@@ -1,7 +1,8 @@
 // Goal: a standard receive of 10,000 records over a pty with the run's ticks fired back to back
-// within 1 s. The computer at the far end is olza-pcpeer's block sender on a thread; each
-// iteration empties the list (not timed), then times the whole exchange from the version frame
-// to ETB, and checks that every point was stored.
+// within 1 s, the receive sleeping between frames (its CPU time a tenth of the wall time). The
+// computer at the far end is olza-pcpeer's block sender on a thread; each iteration empties the
+// list (not timed), then times the whole exchange from the version frame to ETB, and checks that
+// every point was stored. A second benchmark has the computer answer late, to show the sleep.
 
 #include "utilities/filexfer/bench/bench_store.h"
 #include "utilities/filexfer/block_frames.h"
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -32,15 +34,16 @@ class LibraryPort : public SerialPort {
 public:
     int Send(const uint8_t* bytes, int count) override { return Rs_Send(bytes, count); }
     bool Receive(uint8_t* byte) override { return Rs_Recv(byte, 1) == 1; }
+    void WaitForByte(int ms) override { Rs_WaitRecv(ms); }
 };
 
-std::string Frames() {
+std::string Frames(int points = kPoints) {
     std::string all;
     for (int kind : {'V', 'M', 'A'}) {
         const auto f = TextFrame(kind);
         all.append(f->begin(), f->end());
     }
-    for (int no = 1; no <= kPoints; ++no) {
+    for (int no = 1; no <= points; ++no) {
         const auto r = RecordFrame({kRecordXYZ, no, "POINT", -12345.6789 + no, 23456.789 + no, 12.5});
         all.append(r->begin(), r->end());
     }
@@ -50,10 +53,15 @@ std::string Frames() {
 }
 
 // The computer on the far end of a fresh pty, answering from a thread until done or stopped.
+// `pause` before each answer stands for a slow line or computer.
 class Computer {
 public:
-    explicit Computer(const std::string& frames)
-        : m_sender(frames, [this](const std::string& b) { (void)::write(m_master, b.data(), b.size()); }) {
+    explicit Computer(const std::string& frames, std::chrono::microseconds pause = {})
+        : m_sender(frames, [this, pause](const std::string& b) {
+              if (pause.count() > 0)
+                  std::this_thread::sleep_for(pause);
+              (void)::write(m_master, b.data(), b.size());
+          }) {
         m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         char name[128] = {};
         m_ok = m_master >= 0 && grantpt(m_master) == 0 && unlockpt(m_master) == 0 &&
@@ -93,14 +101,15 @@ private:
     std::thread m_thread;
 };
 
-void BM_BlockReceive10000OverPty(benchmark::State& state) {
+// The whole receive of `points` records, the computer pausing before each answer.
+void Receive(benchmark::State& state, int points, std::chrono::microseconds pause) {
     if (!Ready(state))
         return;
-    const std::string frames = Frames();
+    const std::string frames = Frames(points);
     for (auto _ : state) {
         state.PauseTiming();
         JZaReset();
-        Computer computer(frames);
+        Computer computer(frames, pause);
         ::setenv("OLZA_COM2", computer.near_end().c_str(), 1);
         if (!computer.ok() || Rs_Open(u"COM2:", u"1200,N,8,2") != 0) {
             state.SkipWithError("the pty did not open as COM2");
@@ -116,13 +125,24 @@ void BM_BlockReceive10000OverPty(benchmark::State& state) {
             r = run.Step(&line);
         state.PauseTiming();
         Rs_Close();
-        if (r != StepResult::kDone || JZaGetCnt() != kPoints) {
+        if (r != StepResult::kDone || JZaGetCnt() != points) {
             state.SkipWithError("the receive did not store every point");
             return;
         }
         state.ResumeTiming();
     }
 }
+
+void BM_BlockReceive10000OverPty(benchmark::State& state) {
+    Receive(state, kPoints, {});
+}
 BENCHMARK(BM_BlockReceive10000OverPty)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A computer that answers each poll 1 ms late: the receive sleeps meanwhile, so its CPU time is
+// a small part of the wall time (a receive that polls would spend the whole wait on the CPU).
+void BM_BlockReceive1000FromASlowComputer(benchmark::State& state) {
+    Receive(state, 1000, std::chrono::milliseconds(1));
+}
+BENCHMARK(BM_BlockReceive1000FromASlowComputer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

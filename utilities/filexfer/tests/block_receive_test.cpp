@@ -109,6 +109,27 @@ TEST_F(BlockReceive, AComputerThatFallsSilentEndsTheRunAfterTheSilence) {
     EXPECT_EQ(run.stored(), 1);
 }
 
+// Between frames the run sleeps at the port instead of spinning its ticks, and only while the
+// front frame is incomplete; each wait is short enough that the cancel button and the silence
+// are seen within a tick of the send screens.
+TEST_F(BlockReceive, ARunWaitsAtThePortOnlyForAFrameStillToCome) {
+    static_assert(BlockReceiveRun::kWaitMs > 0 && BlockReceiveRun::kWaitMs <= 20);
+    BlockReceiveRun run(true, port);
+    ASSERT_NO_FATAL_FAILURE(Open(run));
+    port.waits.clear();
+    EXPECT_EQ(run.Step(&state), StepResult::kMore);
+    EXPECT_EQ(port.waits, std::vector<int>{BlockReceiveRun::kWaitMs}) << "nothing there";
+    const Wire r = Record(38, 5, "W", 1.0, 2.0, 3.0);
+    port.Put(Wire(r.begin(), r.begin() + 20));
+    EXPECT_EQ(run.Step(&state), StepResult::kMore);
+    EXPECT_EQ(port.waits.size(), 2u) << "half a frame";
+    port.Put(Wire(r.begin() + 20, r.end()));
+    ASSERT_EQ(Until(run, 2), StepResult::kMore);
+    EXPECT_EQ(port.sent, (Wire{kAck, kEnq}));
+    EXPECT_EQ(port.waits.size(), 2u) << "a whole frame is taken without a wait";
+    EXPECT_GE(JZaSearchNo(5), 0);
+}
+
 TEST_F(BlockReceive, InTwoDimensionsNoZIsStored) {
     BlockReceiveRun run(false, port);
     Open(run);

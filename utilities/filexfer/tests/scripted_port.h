@@ -34,10 +34,12 @@ public:
         waiting.pop_front();
         return true;
     }
+    void WaitForByte(int ms) override { waits.push_back(ms); }
     void Put(const Wire& b) { waiting.insert(waiting.end(), b.begin(), b.end()); }
     std::deque<uint8_t> waiting;
     Wire sent;
     std::vector<Wire> writes; // each sending by itself
+    std::vector<int> waits;   // the time-out of each wait at the port
 };
 
 } // namespace olza::filexfer
