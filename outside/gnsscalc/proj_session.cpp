@@ -69,7 +69,10 @@ PJ* ProjSession::pipeline(const std::string& definition) {
 std::optional<PJ_COORD> ProjSession::run(PJ* pj, PJ_DIRECTION direction, PJ_COORD in) {
     if (pj == nullptr)
         return std::nullopt;
-    proj_errno_reset(pj);
+    // A failure before (a transformation's or one that could not be made) leaves its number
+    // behind; clearing it only then spares every call the clearing.
+    if (proj_errno(pj) != 0)
+        proj_errno_reset(pj);
     PJ_COORD out = proj_trans(pj, direction, in);
     if (proj_errno(pj) != 0 || !finite(out))
         return std::nullopt;

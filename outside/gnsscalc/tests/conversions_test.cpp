@@ -202,7 +202,7 @@ TEST(GnsscalcPlane, EveryZoneAgreesWithCs2cs) {
 }
 
 // The library keeps its transformations from call to call; gc_Fini lets them go, and every kind
-// is made again on the next call with the same answers.
+// is made again on the next call with the same answers, as after a conversion that failed.
 TEST(GnsscalcPlane, ConversionsAfterFiniGiveTheSameAnswers) {
     auto all = [] {
         std::array<double, 12> out{};
@@ -217,6 +217,10 @@ TEST(GnsscalcPlane, ConversionsAfterFiniGiveTheSameAnswers) {
     const std::array<double, 12> first = all();
     gc_Fini();
     EXPECT_EQ(all(), first);
+    EXPECT_EQ(all(), first);
+    // A failed conversion leaves nothing behind for the next ones.
+    double x = 0, y = 0, h = 0;
+    EXPECT_EQ(gc_GnssToPlane(0, 9, 95.0, 140.1, 50, &x, &y, &h), -1);
     EXPECT_EQ(all(), first);
 }
 
