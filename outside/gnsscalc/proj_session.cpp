@@ -37,6 +37,9 @@ ProjSession::ProjSession() : m_context(proj_context_create()) {
 }
 
 void ProjSession::release() {
+    m_planes = {};
+    m_cartesian = nullptr;
+    m_tokyo_to_jgd = nullptr;
     m_cache.clear();
 }
 
@@ -66,18 +69,27 @@ PJ* ProjSession::pipeline(const std::string& definition) {
 std::optional<PJ_COORD> ProjSession::run(PJ* pj, PJ_DIRECTION direction, PJ_COORD in) {
     if (pj == nullptr)
         return std::nullopt;
-    proj_errno_reset(pj);
+    // A failure before (a transformation's or one that could not be made) leaves its number
+    // behind; clearing it only then spares every call the clearing.
+    if (proj_errno(pj) != 0)
+        proj_errno_reset(pj);
     PJ_COORD out = proj_trans(pj, direction, in);
     if (proj_errno(pj) != 0 || !finite(out))
         return std::nullopt;
     return out;
 }
 
+PJ* ProjSession::plane_operation(int datum, int zone) {
+    PJ*& kept = m_planes[datum == 0 ? 0 : 1][static_cast<size_t>(zone)];
+    if (kept == nullptr)
+        kept = crs_to_crs(geographic_crs(datum), plane_crs(datum, zone));
+    return kept;
+}
+
 std::optional<Xyz> ProjSession::to_plane(int datum, int zone, const LatLonH& p) {
     if (!valid_zone(zone))
         return std::nullopt;
-    auto out = run(crs_to_crs(geographic_crs(datum), plane_crs(datum, zone)), PJ_FWD,
-                   proj_coord(p.lat, p.lon, 0, 0));
+    auto out = run(plane_operation(datum, zone), PJ_FWD, proj_coord(p.lat, p.lon, 0, 0));
     if (!out)
         return std::nullopt;
     return Xyz{out->v[0], out->v[1], p.h};
@@ -86,8 +98,7 @@ std::optional<Xyz> ProjSession::to_plane(int datum, int zone, const LatLonH& p) 
 std::optional<LatLonH> ProjSession::from_plane(int datum, int zone, const Xyz& p) {
     if (!valid_zone(zone))
         return std::nullopt;
-    auto out =
-        run(crs_to_crs(geographic_crs(datum), plane_crs(datum, zone)), PJ_INV, proj_coord(p.x, p.y, 0, 0));
+    auto out = run(plane_operation(datum, zone), PJ_INV, proj_coord(p.x, p.y, 0, 0));
     if (!out)
         return std::nullopt;
     return LatLonH{out->v[0], out->v[1], p.z};
@@ -96,15 +107,14 @@ std::optional<LatLonH> ProjSession::from_plane(int datum, int zone, const Xyz& p
 PJ* ProjSession::tokyo_to_jgd_operation() {
     // Japan's own three-parameter shift, named by its code. Left to choose the best available
     // operation, PROJ takes the Korean set north of 33.14 N (Kyushu, Yamaguchi, Tsushima: 6 m off).
-    const std::string key = "EPSG:15483";
-    auto it = m_cache.find(key);
-    if (it != m_cache.end())
-        return it->second.get();
+    if (m_tokyo_to_jgd != nullptr)
+        return m_tokyo_to_jgd;
     PJ* pj = proj_create_from_database(m_context.get(), "EPSG", "15483", PJ_CATEGORY_COORDINATE_OPERATION, 0,
                                        nullptr);
     if (pj == nullptr)
         return nullptr;
-    m_cache.emplace(key, PjPtr(pj));
+    m_cache.emplace("EPSG:15483", PjPtr(pj));
+    m_tokyo_to_jgd = pj;
     return pj;
 }
 
@@ -128,15 +138,21 @@ constexpr const char* kCartesian =
     "+step +proj=cart +ellps=GRS80";
 } // namespace
 
+PJ* ProjSession::cartesian_operation() {
+    if (m_cartesian == nullptr)
+        m_cartesian = pipeline(kCartesian);
+    return m_cartesian;
+}
+
 std::optional<Xyz> ProjSession::to_ecef(const LatLonH& p) {
-    auto out = run(pipeline(kCartesian), PJ_FWD, proj_coord(p.lat, p.lon, p.h, 0));
+    auto out = run(cartesian_operation(), PJ_FWD, proj_coord(p.lat, p.lon, p.h, 0));
     if (!out)
         return std::nullopt;
     return Xyz{out->v[0], out->v[1], out->v[2]};
 }
 
 std::optional<LatLonH> ProjSession::from_ecef(const Xyz& p) {
-    auto out = run(pipeline(kCartesian), PJ_INV, proj_coord(p.x, p.y, p.z, 0));
+    auto out = run(cartesian_operation(), PJ_INV, proj_coord(p.x, p.y, p.z, 0));
     if (!out)
         return std::nullopt;
     return LatLonH{out->v[0], out->v[1], out->v[2]};

@@ -3,6 +3,7 @@
 
 #include <proj.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,12 +51,19 @@ private:
 
     PJ* crs_to_crs(const std::string& from, const std::string& to);
     PJ* pipeline(const std::string& definition);
+    PJ* plane_operation(int datum, int zone);
+    PJ* cartesian_operation();
     PJ* tokyo_to_jgd_operation();
     std::optional<PJ_COORD> run(PJ* pj, PJ_DIRECTION direction, PJ_COORD in);
 
     std::mutex m_mutex;
     std::unique_ptr<PJ_CONTEXT, ContextDeleter> m_context;
     std::map<std::string, PjPtr> m_cache;
+    // What each call would otherwise find by its definition's text: the plane zones of each datum
+    // (JGD2011, Tokyo), the geocentric pipeline, the datum shift; kept in m_cache, null until made.
+    std::array<std::array<PJ*, 20>, 2> m_planes{};
+    PJ* m_cartesian = nullptr;
+    PJ* m_tokyo_to_jgd = nullptr;
 };
 
 } // namespace olza::gnsscalc

@@ -205,7 +205,10 @@ void display_set_size(int width, int height) {
     user::Window& d = user::desktop();
     d.rect = RECT{0, 0, width, height};
     d.client = d.rect;
-    d.surface = Surface::create(width, height);
+    // The desktop made with the default size is repainted in place rather than made again: its
+    // fresh pages would each cost a fault at the first touch.
+    if (!d.surface || d.surface->width() != width || d.surface->height() != height)
+        d.surface = Surface::create(width, height);
     d.surface->fill(pixel_from_colorref(GetSysColor(COLOR_BACKGROUND)));
 }
 

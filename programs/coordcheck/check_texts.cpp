@@ -3,6 +3,7 @@
 #include "outside/charmap/charmap.h"
 
 #include "libs/formkit/list_handlers.h"
+#include "libs/pointstore/point_list_hold.h"
 #include "libs/pointstore/pointstore.h"
 #include "platform/core/format.h"
 #include "platform/core/handles.h"
@@ -59,9 +60,12 @@ std::u16string CsvPointLine(const CheckPointView& view) {
 
 int WriteCheckCsv(const std::u16string& path, const std::vector<CheckPointView>& views) {
     formkit::ReportsHeld held;
+    // Each line looks up its point's name: the coordinate list stays open for the whole file.
+    const pointstore::PointListHold points;
     CharmapTCharToChar_Open();
     int result = -1;
-    HANDLE f = CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f =
+        CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f != INVALID_HANDLE_VALUE && f != nullptr) {
         // A refused write is a failure too: the surveyor must not take a short file for whole.
         auto put = [&](const std::u16string& line) {

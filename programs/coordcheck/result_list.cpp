@@ -3,6 +3,8 @@
 #include "programs/coordcheck/check_texts.h"
 #include "programs/coordcheck/check_work.h"
 
+#include "libs/pointstore/point_list_hold.h"
+
 #include <algorithm>
 
 namespace olza::coordcheck {
@@ -16,7 +18,8 @@ void ResultList::Fill(CListCtrl& list) {
     if (m_columnsOn != &list) {
         m_columnsOn = &list;
         for (int c = 0; c < kResultColumns; ++c)
-            list.InsertColumn(c, ResultColumnTitles()[size_t(c)], ResultColumnRight(c) ? LVCFMT_RIGHT : LVCFMT_LEFT);
+            list.InsertColumn(c, ResultColumnTitles()[size_t(c)],
+                              ResultColumnRight(c) ? LVCFMT_RIGHT : LVCFMT_LEFT);
         for (int c = 0; c < kResultColumns; ++c)
             list.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
     }
@@ -58,6 +61,8 @@ void ResultList::Build(size_t i) {
 }
 
 const std::vector<CheckPointView>& ResultList::views() {
+    // Every point's coordinates and name are read: the coordinate list stays open meanwhile.
+    const pointstore::PointListHold points;
     for (size_t i = 0; i < m_views.size(); ++i)
         Build(i);
     return m_views;

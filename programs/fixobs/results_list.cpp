@@ -3,6 +3,7 @@
 #include "programs/fixobs/results_table.h"
 #include "programs/fixobs/work_record.h"
 
+#include "libs/pointstore/point_list_hold.h"
 #include "platform/mfc/list_ctrl.h"
 
 namespace olza::fixobs {
@@ -38,6 +39,8 @@ void FixResultColumns(CListCtrl& list) {
 }
 
 int FixFillResults(CListCtrl& list, FixState& s) {
+    // Each row looks up its point's name: the coordinate list stays open for the whole fill.
+    const pointstore::PointListHold points;
     list.SetRedraw(FALSE);
     list.DeleteAllItems();
     int done = 0;

@@ -3,6 +3,7 @@
 #include "programs/fixobs/reductions.h"
 #include "programs/fixobs/work_record.h"
 
+#include "libs/pointstore/point_list_hold.h"
 #include "outside/charmap/charmap.h"
 #include "platform/core/format.h"
 #include "platform/files/file_ops.h"
@@ -104,6 +105,8 @@ std::u16string FixCsvName(std::u16string_view name) {
 }
 
 std::string FixResultsCsv(FixState& s) {
+    // Each line looks up its point's name: the coordinate list stays open for the whole file.
+    const pointstore::PointListHold points;
     std::string out;
     CharmapTCharToChar_Open();
     Append(&out, std::u16string(kHeader) + u"\r\n");

@@ -12,8 +12,9 @@ int CorrectionRelay::flush(RelaySink& sink) {
 
 int CorrectionRelay::relay(std::span<const uint8_t> bytes, RelaySink& sink) {
     m_length = 0;
-    for (uint8_t byte : bytes) {
-        if (!m_cutter.cut_byte(byte))
+    for (size_t at = 0; at < bytes.size();) {
+        at += m_cutter.take_body(bytes.subspan(at));
+        if (at == bytes.size() || !m_cutter.cut_byte(bytes[at++]))
             continue;
         std::span<const uint8_t> frame = m_cutter.frame();
         OutputKind kind = m_cutter.frame_is_rtcm3() ? OutputKind::rtcm3 : OutputKind::plain;

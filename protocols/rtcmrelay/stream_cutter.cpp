@@ -2,6 +2,7 @@
 
 #include "protocols/rtcmrelay/crc24q.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace olza::gnss {
@@ -63,6 +64,23 @@ bool StreamCutter::cut_rtcm(uint8_t byte) {
         m_count = 5;
     }
     return false;
+}
+
+size_t StreamCutter::take_body(std::span<const uint8_t> bytes) {
+    if (m_kind != StreamKind::rtcm || !m_rtcm3 || m_count < 3)
+        return 0;
+    // cut_rtcm stores a byte while the buffer has room for it and the one after, and only the
+    // frame's last byte can make check_rtcm3 do anything.
+    const int32_t length = (m_frame[1] & 3) * 256 + m_frame[2];
+    const int32_t before_last = length + 6 - 1 - m_count;
+    const int32_t room = static_cast<int32_t>(m_frame.size()) - 1 - m_count;
+    const int32_t n =
+        std::min({before_last, room, static_cast<int32_t>(std::min<size_t>(bytes.size(), 1024))});
+    if (n <= 0)
+        return 0;
+    std::memcpy(m_frame.data() + m_count, bytes.data(), static_cast<size_t>(n));
+    m_count += n;
+    return static_cast<size_t>(n);
 }
 
 bool StreamCutter::check_rtcm3() {

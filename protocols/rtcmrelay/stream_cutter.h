@@ -27,6 +27,9 @@ public:
     void reset();
     // One byte of the stream; true when the frame buffer now holds one complete frame.
     bool cut_byte(uint8_t byte);
+    // Takes from the front of `bytes` what cut_byte would only store (the body of an RTCM 3 frame
+    // whose length is known, up to its last byte) and returns how many; the rest goes byte by byte.
+    size_t take_body(std::span<const uint8_t> bytes);
 
     std::span<const uint8_t> frame() const { return {m_frame.data(), static_cast<size_t>(m_count)}; }
     bool frame_is_rtcm3() const { return m_rtcm3; }

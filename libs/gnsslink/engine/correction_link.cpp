@@ -1,4 +1,5 @@
 #include "libs/gnsslink/engine/correction_link.h"
+#include "libs/gnsslink/protocol/frames.h"
 
 #include <algorithm>
 #include <string>
@@ -28,6 +29,9 @@ int CorrectionLink::relay(int step, std::span<const uint8_t> bytes, uint8_t rtcm
     m_step = step;
     m_rtcm_byte = rtcm_byte;
     int result = m_relay.relay(bytes, *this);
+    // The frames cut before a refusal still go; after a failed write nothing is queued.
+    if (int written = write_queued(); result == kStepDone)
+        result = written;
     m_oversize += m_relay.cutter().take_oversize_count();
     return result;
 }
@@ -41,8 +45,24 @@ std::u16string CorrectionLink::take_oversize_notice() {
     return u"長い補正データを転送できません(" + std::u16string(count.begin(), count.end()) + u"件)";
 }
 
+int CorrectionLink::queue(std::span<const uint8_t> bytes) {
+    if (m_queued.size() + bytes.size() > kRelayWriteBytes)
+        if (int result = write_queued(); result != kStepDone)
+            return result;
+    m_queued.insert(m_queued.end(), bytes.begin(), bytes.end());
+    return kStepDone;
+}
+
+int CorrectionLink::write_queued() {
+    if (m_queued.empty())
+        return kStepDone;
+    int result = m_link->SendRaw(m_step, m_queued);
+    m_queued.clear();
+    return result;
+}
+
 int CorrectionLink::send_raw(std::span<const uint8_t> bytes) {
-    return m_link->SendRaw(m_step, bytes);
+    return queue(bytes);
 }
 
 int CorrectionLink::send_rtcm3(std::span<const uint8_t> frame) {
@@ -54,7 +74,8 @@ int CorrectionLink::send_rtcm3(std::span<const uint8_t> frame) {
     data[0] = 0x06;
     data[1] = 0x03;
     std::copy(frame.begin(), frame.end(), data.begin() + 2);
-    return m_link->SendStx(m_step, kRtcm3PacketType, data);
+    std::vector<uint8_t> packet = BuildStxFrame(kRtcm3PacketType, data);
+    return packet.empty() ? kStepMalformed : queue(packet);
 }
 
 } // namespace olza::gnss

@@ -1,7 +1,8 @@
 #pragma once
 // The rover's correction link: corrections from the caster relayed to the receiver (RTCM 3 frames
 // wrapped in a receiver packet), and the texts for modems and the network service wrapped for the
-// receiver's pass-through port.
+// receiver's pass-through port. What one relay call cuts goes to the port in writes of up to
+// kRelayWriteBytes, frames whole and in their order.
 
 #include "libs/gnsslink/protocol/receiver_protocol.h"
 #include "protocols/rtcmrelay/correction_relay.h"
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace olza::gnss {
+
+// The most a relay write carries: what the relay gathers plain frames to.
+inline constexpr size_t kRelayWriteBytes = 1024;
 
 inline constexpr std::u16string_view kNoRtcm3Message =
     u"補正データを転送できません。\n\n接続中の受信機は、RTCM 3.0\nに対応していません。";
@@ -40,10 +44,14 @@ public:
 private:
     int send_raw(std::span<const uint8_t> bytes) override;
     int send_rtcm3(std::span<const uint8_t> frame) override;
+    // Queues bytes that belong together, writing what is queued first when they would not fit.
+    int queue(std::span<const uint8_t> bytes);
+    int write_queued();
 
     ReceiverProtocol* m_link;
     StepHost* m_host;
     CorrectionRelay m_relay;
+    std::vector<uint8_t> m_queued;
     int m_step = 0;
     uint8_t m_rtcm_byte = 0;
     uint32_t m_oversize = 0;

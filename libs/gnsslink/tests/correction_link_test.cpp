@@ -1,4 +1,5 @@
 #include "libs/gnsslink/engine/correction_link.h"
+#include "libs/gnsslink/protocol/frames.h"
 #include "libs/gnsslink/tests/fake_link.h"
 #include "platform/kernel/clock.h"
 #include "platform/testkit/hex_bytes.h"
@@ -53,6 +54,45 @@ TEST_F(CorrectionLinkTest, OversizeFramesAreToldOncePerConnection) {
     EXPECT_EQ(link.take_oversize_notice(), u"");
     link.relay(79, big, 0x20);
     EXPECT_EQ(link.take_oversize_notice(), u"長い補正データを転送できません(1件)");
+}
+
+// Twenty frames of 13 to 241 bytes, the stream taken whole or in pieces of 7 or 100 bytes: the
+// port gets every packet whole and in order, none over the bound; taken whole, the 2,670 bytes
+// of packets go in at most four writes.
+TEST_F(CorrectionLinkTest, FramesGoInBatchedWritesWholeAndInOrder) {
+    std::vector<uint8_t> stream, packets;
+    for (int i = 0; i < 20; ++i) {
+        std::vector<uint8_t> frame =
+            test::rtcm3_frame(std::vector<uint8_t>(static_cast<size_t>(7 + 12 * i), 0x40));
+        stream.insert(stream.end(), frame.begin(), frame.end());
+        frame.insert(frame.begin(), {0x06, 0x03});
+        std::vector<uint8_t> packet = BuildStxFrame(kRtcm3PacketType, frame);
+        packets.insert(packets.end(), packet.begin(), packet.end());
+    }
+    for (size_t piece : {stream.size(), size_t{7}, size_t{100}}) {
+        SCOPED_TRACE(piece);
+        port.writes.clear();
+        link.reset(true);
+        for (size_t at = 0; at < stream.size(); at += piece)
+            ASSERT_EQ(
+                link.relay(79, std::span(stream).subspan(at, std::min(piece, stream.size() - at)), 0x20), 0);
+        std::vector<uint8_t> written;
+        for (const std::vector<uint8_t>& w : port.writes) {
+            EXPECT_LE(w.size(), kRelayWriteBytes);
+            // Whole packets only: each length byte leads to the next packet or the write's end.
+            size_t at = 0;
+            while (at < w.size())
+                at += w[at + 3] + 6u;
+            EXPECT_EQ(at, w.size());
+            written.insert(written.end(), w.begin(), w.end());
+        }
+        EXPECT_EQ(written, packets);
+        if (piece == stream.size()) {
+            EXPECT_LE(port.writes.size(), 4u);
+        }
+    }
+    port.fail_writes = true;
+    EXPECT_EQ(link.relay(79, stream, 0x20), kStepMalformed);
 }
 
 TEST(PassThrough, ModemAndNetworkTexts) {

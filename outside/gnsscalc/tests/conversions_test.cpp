@@ -201,4 +201,27 @@ TEST(GnsscalcPlane, EveryZoneAgreesWithCs2cs) {
     }
 }
 
+// The library keeps its transformations from call to call; gc_Fini lets them go, and every kind
+// is made again on the next call with the same answers, as after a conversion that failed.
+TEST(GnsscalcPlane, ConversionsAfterFiniGiveTheSameAnswers) {
+    auto all = [] {
+        std::array<double, 12> out{};
+        double h = 0;
+        EXPECT_EQ(gc_GnssToPlane(0, 9, 36.1, 140.1, 50, &out[0], &out[1], &h), 0);
+        EXPECT_EQ(gc_GnssToPlane(1, 9, 36.1, 140.1, 50, &out[2], &out[3], &h), 0);
+        EXPECT_EQ(gc_PlaneToGnss(1, 2, 1000, 2000, 50, &out[4], &out[5], &h), 0);
+        EXPECT_EQ(gc_GnssToEcef(0, 36.1, 140.1, 50, &out[6], &out[7], &out[8]), 0);
+        EXPECT_EQ(gc_EcefToDatum(1, out[6], out[7], out[8], &out[9], &out[10], &out[11]), 0);
+        return out;
+    };
+    const std::array<double, 12> first = all();
+    gc_Fini();
+    EXPECT_EQ(all(), first);
+    EXPECT_EQ(all(), first);
+    // A failed conversion leaves nothing behind for the next ones.
+    double x = 0, y = 0, h = 0;
+    EXPECT_EQ(gc_GnssToPlane(0, 9, 95.0, 140.1, 50, &x, &y, &h), -1);
+    EXPECT_EQ(all(), first);
+}
+
 } // namespace

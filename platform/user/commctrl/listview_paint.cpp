@@ -168,7 +168,8 @@ void paint(HWND hwnd, ListView& l) {
 }
 
 void invalidate_item(HWND hwnd, const ListView& l, int index) {
-    if (!valid(l, index))
+    // Turning redrawing back on invalidates the whole list.
+    if (l.redraw_off || !valid(l, index))
         return;
     Layout lay = layout(hwnd, l);
     RECT r = item_rects(lay, l, index).bounds;

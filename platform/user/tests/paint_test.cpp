@@ -5,6 +5,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/compositing.h"
+#include "platform/user/user_state.h"
 
 #include <map>
 #include <vector>
@@ -197,6 +198,21 @@ TEST_F(PaintTest, SetTextRedrawsTheCaptionAtOnce) {
     SetWindowText(w, u"WWWW");
     EXPECT_GT(title_pixels(), 20);
     EXPECT_EQ(pump(), 0u);
+}
+
+// Setting the display's size gives a desktop of the background colour, whether the size is the
+// one it had (the same pixels painted again) or a new one.
+TEST_F(PaintTest, DisplaySizeGivesABackgroundDesktop) {
+    const uint32_t background = pixel_from_colorref(GetSysColor(COLOR_BACKGROUND));
+    for (const SIZE size : {SIZE{480, 640}, SIZE{240, 320}, SIZE{240, 320}}) {
+        olza::user::desktop().surface->fill(0x00123456u);
+        display_set_size(size.cx, size.cy);
+        const Surface& s = *olza::user::desktop().surface;
+        ASSERT_EQ(s.width(), size.cx);
+        ASSERT_EQ(s.height(), size.cy);
+        for (const POINT p : {POINT{0, 0}, POINT{size.cx / 2, size.cy / 2}, POINT{size.cx - 1, size.cy - 1}})
+            EXPECT_EQ(s.pixel(p.x, p.y), background) << size.cx << " at " << p.x << "," << p.y;
+    }
 }
 
 TEST_F(PaintTest, MetricsAndColours) {

@@ -109,28 +109,73 @@ void BM_ResultsCsv900(benchmark::State& state) {
 }
 BENCHMARK(BM_ResultsCsv900)->Unit(benchmark::kMillisecond);
 
-void BM_ResultsList900(benchmark::State& state) {
-    auto d = Make(state);
-    if (!d)
-        return;
+// The results screen's list under its owner, with its columns; destroyed with the object.
+struct ResultsList {
     HWND owner = CreateWindowEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 480, 560, nullptr, nullptr,
                                 nullptr, nullptr);
     CListCtrl list;
-    if (!list.Create(LVS_REPORT | WS_CHILD | WS_VISIBLE, RECT{0, 0, 480, 400}, CWnd::FromHandle(owner),
-                     1103)) {
-        state.SkipWithError("the list could not be made");
-        return;
+    bool made = list.Create(LVS_REPORT | WS_CHILD | WS_VISIBLE, RECT{0, 0, 480, 400}, CWnd::FromHandle(owner),
+                            1103) != FALSE;
+    ResultsList() {
+        if (made)
+            FixResultColumns(list);
     }
-    FixResultColumns(list);
+    ~ResultsList() {
+        if (made)
+            list.DestroyWindow();
+        DestroyWindow(owner);
+    }
+};
+
+// The list of a results screen for `state`; nullptr after SkipWithError.
+std::unique_ptr<ResultsList> MakeList(benchmark::State& state) {
+    auto r = std::make_unique<ResultsList>();
+    if (!r->made) {
+        state.SkipWithError("the list could not be made");
+        return nullptr;
+    }
+    return r;
+}
+
+// The 900 rows filled; false after SkipWithError.
+bool Fill(benchmark::State& state, ResultsList& r, FixState& s) {
+    if (FixFillResults(r.list, s) == 900 && r.list.GetItemCount() == 900)
+        return true;
+    state.SkipWithError("the list was not filled");
+    return false;
+}
+
+void BM_ResultsList900(benchmark::State& state) {
+    auto d = Make(state);
+    auto r = d ? MakeList(state) : nullptr;
+    if (!r)
+        return;
+    for (auto _ : state)
+        if (!Fill(state, *r, d->s))
+            break;
+}
+BENCHMARK(BM_ResultsList900)->Unit(benchmark::kMillisecond);
+
+// What opening the results screen does to its list: the work record loaded, the 900 rows filled
+// and the rows in view painted.
+void BM_ResultsScreenList900Painted(benchmark::State& state) {
+    auto d = Make(state);
+    auto r = d ? MakeList(state) : nullptr;
+    if (!r)
+        return;
+    const int work = d->s.workNo;
     for (auto _ : state) {
-        if (FixFillResults(list, d->s) != 900 || list.GetItemCount() != 900) {
-            state.SkipWithError("the list was not filled");
+        FixLoadWork(d->s, work);
+        if (!Fill(state, *r, d->s))
+            break;
+        const bool invalid = GetUpdateRect(r->list.GetSafeHwnd(), nullptr, FALSE) != FALSE;
+        r->list.UpdateWindow();
+        if (!invalid || GetUpdateRect(r->list.GetSafeHwnd(), nullptr, FALSE)) {
+            state.SkipWithError("the list was not painted");
             break;
         }
     }
-    list.DestroyWindow();
-    DestroyWindow(owner);
 }
-BENCHMARK(BM_ResultsList900)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsScreenList900Painted)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -120,5 +120,67 @@ TEST(CorrectionRelay, WriteFailureEndsTheStep) {
     EXPECT_EQ(relay.relay(join({a, a}), sink), -1);
 }
 
+// The relay copies a frame's body in one go; what it relays must be what the cutter finds byte by
+// byte. Streams of good frames (short, too long to relay, too long for the buffer), frames with a
+// bad CRC, RTCM 2 messages and noise, taken in pieces of 1 to 300 bytes.
+TEST(CorrectionRelay, RelaysWhatTheCutterFindsByteByByte) {
+    uint32_t random = 12345;
+    auto next = [&random](uint32_t below) {
+        random = random * 1103515245u + 12345u;
+        return (random >> 8) % below;
+    };
+    test::Rtcm2Writer w;
+    w.message(1, 7, 100, 0, {0x111111, 0x222222});
+    for (int round = 0; round < 20; ++round) {
+        std::vector<uint8_t> stream;
+        for (int part = 0; part < 40; ++part) {
+            std::vector<uint8_t> bytes;
+            switch (next(6)) {
+            case 0:
+                bytes = test::rtcm3_frame(payload(1 + next(240), static_cast<uint8_t>(part)));
+                break;
+            case 1:
+                bytes = test::rtcm3_frame(payload(250 + next(800), static_cast<uint8_t>(part)));
+                break;
+            case 2:
+                bytes = test::rtcm3_frame(payload(1 + next(300), static_cast<uint8_t>(part)));
+                bytes[3 + next(static_cast<uint32_t>(bytes.size() - 3))] ^= 0x10;
+                break;
+            case 3:
+                bytes = w.bytes;
+                break;
+            default:
+                for (uint32_t n = next(40); n > 0; --n)
+                    bytes.push_back(static_cast<uint8_t>(next(256)));
+            }
+            stream.insert(stream.end(), bytes.begin(), bytes.end());
+        }
+        std::vector<uint8_t> want;
+        StreamCutter cutter;
+        for (uint8_t byte : stream)
+            if (cutter.cut_byte(byte)) {
+                want.insert(want.end(), cutter.frame().begin(), cutter.frame().end());
+                cutter.reset();
+            }
+        // Every write in its order: plain frames are only gathered, never reordered.
+        struct InOrder : RelaySink {
+            int send_raw(std::span<const uint8_t> bytes) override {
+                all.insert(all.end(), bytes.begin(), bytes.end());
+                return 0;
+            }
+            int send_rtcm3(std::span<const uint8_t> frame) override { return send_raw(frame); }
+            std::vector<uint8_t> all;
+        } sink;
+        CorrectionRelay relay;
+        for (size_t at = 0; at < stream.size();) {
+            const size_t piece = std::min<size_t>(1 + next(300), stream.size() - at);
+            ASSERT_EQ(relay.relay(std::span(stream).subspan(at, piece), sink), 0);
+            at += piece;
+        }
+        EXPECT_EQ(sink.all, want) << "round " << round;
+        EXPECT_EQ(relay.cutter().take_oversize_count(), cutter.take_oversize_count()) << "round " << round;
+    }
+}
+
 } // namespace
 } // namespace olza::gnss
