@@ -3,6 +3,7 @@
 #include "shell/olza_app.h"
 #include "shell/resource.h"
 
+#include "common/program_contract.h"
 #include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
 #include "libs/pointstore/pointstore.h"
@@ -302,6 +303,7 @@ void DatDialog::OnCalc() {
                     MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     COlzaApp* app = OlzaApp();
+    int notDone = 0; // records a program left as they were, each told why already
     for (int i = 0; app != nullptr && i < m_records.GetItemCount(); ++i) {
         if (!IsChecked(i))
             continue;
@@ -314,9 +316,15 @@ void DatDialog::OnCalc() {
         if (JDbPart0inf(part, name, &program, title, &value) != 0 ||
             !app->table().GetProgramRow(program, &row))
             continue;
-        if (app->host().RecalcWorkRecord(m_hWnd, row.library, program, title, part) != 0)
+        const int result = app->host().RecalcWorkRecord(m_hWnd, row.library, program, title, part);
+        if (result == kCalcNotDone)
+            ++notDone;
+        else if (result != 0)
             break;
     }
+    if (notDone > 0)
+        TMessageBox(m_hWnd, olza::format(u"計算されなかった作業記録が\n%d件あります。", notDone).c_str(),
+                    u"作業記録計算", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void DatDialog::OnDelete() {

@@ -41,7 +41,8 @@ struct CheckSetupRecord {
 struct CheckPointRecord {
     int32_t pointNo = 0;
     uint8_t state = kCheckOpen;
-    uint8_t reserved1[3]{};
+    uint8_t verticalZero = 0; // setting the vertical angle was read under (vertical_zero.h)
+    uint8_t reserved1[2]{};
     // Meaningful in state 1 only; zero otherwise.
     double horizontalAngle = 0; // ddd.mmss, zero on the backsight
     double verticalAngle = 0;   // ddd.mmss in the instrument's vertical-zero convention
@@ -67,6 +68,8 @@ static_assert(offsetof(CheckSetupRecord, reserved) == 25);
 
 static_assert(sizeof(CheckPointRecord) == 72);
 static_assert(offsetof(CheckPointRecord, state) == 4);
+static_assert(offsetof(CheckPointRecord, verticalZero) == 5);
+static_assert(offsetof(CheckPointRecord, reserved1) == 6);
 static_assert(offsetof(CheckPointRecord, horizontalAngle) == 8);
 static_assert(offsetof(CheckPointRecord, verticalAngle) == 16);
 static_assert(offsetof(CheckPointRecord, slopeDistance) == 24);

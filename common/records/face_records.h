@@ -64,7 +64,8 @@ struct FaceGridRecord {
 
 struct FacePointRecord {
     int16_t status = kFacePointNew;
-    uint8_t reserved1[2]{};
+    uint8_t verticalZero = 0; // setting the vertical angle was read under (vertical_zero.h)
+    uint8_t reserved1 = 0;
     int32_t pointNo = 0;
     double horizontalAngle = 0.0; // ddd.mmss
     double verticalAngle = 0.0;   // ddd.mmss, instrument's vertical zero
@@ -99,7 +100,8 @@ static_assert(offsetof(FaceGridRecord, rows) == 32);
 static_assert(offsetof(FaceGridRecord, columns) == 36);
 
 static_assert(sizeof(FacePointRecord) == 40);
-static_assert(offsetof(FacePointRecord, reserved1) == 2);
+static_assert(offsetof(FacePointRecord, verticalZero) == 2);
+static_assert(offsetof(FacePointRecord, reserved1) == 3);
 static_assert(offsetof(FacePointRecord, pointNo) == 4);
 static_assert(offsetof(FacePointRecord, horizontalAngle) == 8);
 static_assert(offsetof(FacePointRecord, verticalAngle) == 16);

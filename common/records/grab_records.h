@@ -40,7 +40,8 @@ struct GrabHeader {
     uint8_t endHour = 0; // 0:00:00 until stamped
     uint8_t endMinute = 0;
     uint8_t endSecond = 0;
-    uint8_t reserved2[14]{}; // never read
+    uint8_t verticalZero = 0; // convention of the observations' vertical angles (vertical_zero.h)
+    uint8_t reserved2[13]{};  // never read
 };
 
 struct GrabObservation {
@@ -66,7 +67,8 @@ static_assert(offsetof(GrabHeader, startYear) == 25);
 static_assert(offsetof(GrabHeader, startSecond) == 30);
 static_assert(offsetof(GrabHeader, endHour) == 31);
 static_assert(offsetof(GrabHeader, endSecond) == 33);
-static_assert(offsetof(GrabHeader, reserved2) == 34);
+static_assert(offsetof(GrabHeader, verticalZero) == 34);
+static_assert(offsetof(GrabHeader, reserved2) == 35);
 
 static_assert(sizeof(GrabObservation) == kGrabBlockSize);
 static_assert(offsetof(GrabObservation, pointNo) == 4);

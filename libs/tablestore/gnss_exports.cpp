@@ -45,11 +45,11 @@ int HeiDbPutGps(int log, GnssObservation o) {
         return -1;
 
     int result = 0;
+    bool copied = true;
     if (log != 0) {
         r.connectSetting = static_cast<uint8_t>(JknGetKessen());
         r.chainCount = s.chain.count;
-        if (write_safety_copy(r) != 0)
-            result = -1;
+        copied = write_safety_copy(r) == 0;
     }
     if (s.chain.count == 0) {
         s.chain.figureId = -1;
@@ -68,7 +68,8 @@ int HeiDbPutGps(int log, GnssObservation o) {
     // returns.
     if (log != 0 && observation_to_disk() != 0)
         result = -1;
-    return result;
+    // Stored all the same: the caller tells the surveyor that the safety log no longer follows.
+    return result == 0 && !copied ? 1 : result;
 }
 
 void HeiDbCmpGps(int mode, GnssObservation o) {

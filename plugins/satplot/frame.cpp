@@ -81,15 +81,22 @@ void target(CWnd* w) {
     dialogs().panel->SetTarget(w);
 }
 
+void ShowSafetyError(HWND owner, int code) {
+    WCHAR text[101]{};
+    VigilancyErrMsg(code, text);
+    TMessageBox(owner, text, u"セーフティーデータエラー", MB_ICONHAND);
+}
+
 } // namespace
 
 int FrameMain(HWND host, int subCommand, int slot) {
-    if (const int rc = VigilancyStt(host, records::kTableProgram, u"平板観測", 0); rc != 0) {
-        WCHAR text[101]{};
-        VigilancyErrMsg(rc, text);
-        TMessageBox(host, text, u"セーフティーデータエラー", MB_ICONHAND);
-    }
+    const int opened = VigilancyStt(host, records::kTableProgram, u"平板観測", 0);
+    if (opened != 0)
+        ShowSafetyError(host, opened);
     StartState(host, subCommand, slot);
+    // A log made anew over a damaged one takes the copies: only one that did not open was told.
+    plugin().safety.show = [](int code) { ShowSafetyError(nullptr, code); };
+    plugin().safety.Start(opened != 0 && opened != kVigilancyDamaged);
     HeiDbInit();
     Gnss().init();
 

@@ -192,7 +192,8 @@ void GpsObsDialog::OnRegistration() {
     const int attribute = m_attribute.GetVal();
     o.attribute = attribute == 999999999 ? 0 : attribute;
     o.connect = -1;
-    if (HeiDbPutGps(1, o) == 0) {
+    const int stored = HeiDbPutGps(1, o);
+    if (stored == 0 || stored == 1) {
         // Only a stored point can be undone, with the row stored with it. The number is the one
         // the row names: the reduction passes over numbers already on the map (a known point),
         // so the next number noted before the store may belong to an older point.
@@ -207,6 +208,10 @@ void GpsObsDialog::OnRegistration() {
         MapdbVo_Stt();
         MapdbVo_Add(xyz[0], xyz[1]);
         m_trackCount = 1;
+        // Stored, but the safety log refused its copy: crash recovery is off from here on. The
+        // store does not pass the log's code on (1 is none of them: the log's general text).
+        if (stored == 1)
+            plugin().safety.Written(1);
     }
     m_attribute.SetVal(999999999);
     ++m_ordinal;

@@ -6,6 +6,7 @@
 #include "plugins/satplot/base_record.h"
 #include "plugins/satplot/local_cs.h"
 
+#include "libs/formkit/safety_notice.h"
 #include "platform/core/types.h"
 
 #include <array>
@@ -32,6 +33,7 @@ struct PluginState {
     std::array<int, 3> lineIds{-1, -1, -1};
     GnssBaseRecord base;
     LocalCsRecord local;
+    formkit::SafetyNotice safety; // a copy the safety log refused, told once a command
 };
 
 PluginState& plugin();

@@ -9,6 +9,7 @@
 #include "outside/beeper/beeper.h"
 #include "outside/mathkit/mathkit.h"
 
+#include "common/records/vertical_zero.h"
 #include "common/shell_messages.h"
 #include "libs/formkit/list_handlers.h"
 #include "libs/tslink/tslink.h"
@@ -168,6 +169,7 @@ void AutoScreen::Record() {
     m_phase = kNone;
     CheckPointRecord r = w.point(m_current);
     r.state = records::kCheckMeasured;
+    r.verticalZero = records::VerticalZeroNote(VerticalZeroSetting());
     double ha = TSLINKGetAngleData(1);
     Calc_secdms(&ha);
     double va = TSLINKXchgV0Dir(TSLINKGetAngleData(3));

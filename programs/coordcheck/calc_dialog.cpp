@@ -5,6 +5,7 @@
 #include "programs/coordcheck/check_work.h"
 #include "programs/coordcheck/coordcheck_resource.h"
 
+#include "libs/formkit/vertical_zero.h"
 #include "libs/pointstore/pointstore.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
@@ -53,10 +54,22 @@ int CalcDialog::PreCheck() {
                               : PointZMissing(s.stationNo) != 0 ? u"器械点にＺ座標が存在しません。"
                                                                 : u"";
     const char16_t* backsight = PointXYMissing(s.backsightNo) != 0 ? u"後視点座標が存在しません。" : u"";
+    const std::u16string title = format(u"%3d：%-12s", w.header().number, w.header().name.c_str());
     if (station[0] != 0 || backsight[0] != 0) {
-        const std::u16string title = format(u"%3d：%-12s", w.header().number, w.header().name.c_str());
         const std::u16string text = format(u"%s\n%s", station, backsight);
-        return Box(text.c_str(), title.c_str(), MB_OKCANCEL | MB_ICONHAND) == IDOK ? IDOK : IDCANCEL;
+        return Box(text.c_str(), title.c_str(), MB_OKCANCEL | MB_ICONHAND) == IDOK ? kNotDone : IDCANCEL;
+    }
+    // Angles read under another vertical-zero setting would give other coordinates.
+    const int setting = VerticalZeroSetting();
+    for (int i = 0; i < w.count(); ++i) {
+        const CheckPointRecord& r = w.point(i);
+        if (r.state != records::kCheckMeasured)
+            continue;
+        if (const std::u16string refusal = formkit::VerticalZeroRefusal(r.verticalZero, setting);
+            !refusal.empty()) {
+            Box(refusal.c_str(), title.c_str(), MB_OK | MB_ICONHAND);
+            return kNotDone;
+        }
     }
     CheckGeometry::Get().ComputeStation(s);
     return 0;

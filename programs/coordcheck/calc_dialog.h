@@ -9,6 +9,9 @@ namespace olza::coordcheck {
 class CalcDialog : public CheckScreen {
 public:
     enum Mode { kBatch = 0, kRecalc = 1, kRegister = 2 };
+    // Ends IDOK when done, IDCANCEL to stop the host's batch, kNotDone when the work record was
+    // left as it was.
+    static constexpr int kNotDone = 3;
     CalcDialog(Mode mode, CWnd* parent);
     BOOL OnInitDialog() override;
     void OnOK() override {}

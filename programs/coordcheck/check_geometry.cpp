@@ -34,6 +34,11 @@ InstrumentCalls& Calls() {
     return calls;
 }
 
+int VerticalZeroSetting() {
+    constexpr int kLevel = 324000; // zenith 90 degrees: 0 counted from the horizon
+    return Calls().xchgV0Dir(kLevel) == kLevel ? 0 : 1;
+}
+
 int32_t NormaliseSixteenth(int64_t a) {
     a %= kFullTurn16;
     if (a < 0)

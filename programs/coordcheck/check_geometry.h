@@ -39,6 +39,8 @@ struct InstrumentCalls {
     double (*calcVD)(double sd, double sinZ, double cosZ);
 };
 InstrumentCalls& Calls();
+// The instrument's vertical-zero setting (1 horizon zero), told by how it turns a zenith angle.
+int VerticalZeroSetting();
 
 // a raised or reduced by whole turns into [0, kFullTurn16).
 int32_t NormaliseSixteenth(int64_t a);

@@ -6,6 +6,7 @@
 #include "programs/coordcheck/coordcheck_resource.h"
 #include "programs/coordcheck/program.h"
 
+#include "common/program_contract.h"
 #include "common/shell_messages.h"
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/module_state.h"
@@ -49,5 +50,6 @@ COORDCHECK_EXPORT int JAppCalc(HWND host, int programNo, const WCHAR* title, int
     CheckProgram::Get().host = host;
     CheckWork::Get().Load(programNo, title != nullptr ? title : u"", workRecord);
     olza::coordcheck::CalcDialog calc(olza::coordcheck::CalcDialog::kBatch, nullptr);
-    return calc.DoModal() == IDOK ? 0 : -1;
+    const int end = calc.DoModal();
+    return end == IDOK ? 0 : end == olza::coordcheck::CalcDialog::kNotDone ? kCalcNotDone : -1;
 }

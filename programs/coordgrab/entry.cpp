@@ -5,6 +5,7 @@
 #include "programs/coordgrab/program.h"
 #include "programs/coordgrab/recalc_dialog.h"
 
+#include "common/program_contract.h"
 #include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
 #include "libs/tslink/tslink.h"
@@ -58,5 +59,6 @@ COORDGRAB_EXPORT int JAppCalc(HWND host, int programNo, const WCHAR* title, int 
     GrabProgram::Get().host = host;
     GrabWork::Get().Load(programNo, title != nullptr ? title : u"", workRecord);
     olza::coordgrab::RecalcDialog calc(GrabWork::Get());
-    return calc.DoModal() == 1 ? 0 : 1;
+    const int end = calc.DoModal();
+    return end == 1 ? 0 : end == olza::coordgrab::RecalcDialog::kNotDone ? kCalcNotDone : 1;
 }

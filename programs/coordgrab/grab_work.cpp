@@ -1,5 +1,7 @@
 #include "programs/coordgrab/grab_work.h"
 
+#include "programs/coordgrab/grab_reduce.h"
+
 #include "outside/VIGILANC/vigilanc.h"
 
 #include "libs/formkit/list_handlers.h"
@@ -151,6 +153,7 @@ int GrabWork::SaveHeader(GrabHeader header, const std::u16string& name) {
         header.startMinute = static_cast<uint8_t>(t.wMinute);
         header.startSecond = static_cast<uint8_t>(t.wSecond);
         header.endHour = header.endMinute = header.endSecond = 0;
+        header.verticalZero = records::VerticalZeroNote(Calls().verticalZero());
         int at = -1;
         if (!FindRoot() || JDbData0add(m_root.part, m_root.node, m_root.slot, &at, kBlock, &header) != 0 ||
             JDbNode0add(m_root.part, m_root.node, m_root.slot, &m_obsNode) != 0) {
@@ -169,6 +172,7 @@ int GrabWork::SaveHeader(GrabHeader header, const std::u16string& name) {
         if (read) {
             std::memcpy(header.reserved1, stored.reserved1, sizeof header.reserved1);
             std::memcpy(header.reserved2, stored.reserved2, sizeof header.reserved2);
+            header.verticalZero = stored.verticalZero;
         }
         if (!read || JDbData0top(m_root.part, m_root.node, m_root.slot, &at) != 0 ||
             JDbData0put(m_root.part, m_root.node, m_root.slot, &at, kBlock, &header) != 0) {
@@ -284,9 +288,31 @@ int GrabWork::WriteObservation(int slot, GrabObservation obs, const std::u16stri
     s.recordMode = obs.recordMode;
     // The last observation the table takes is copied too, so that recovery finds it.
     Safety(&obs);
+    NoteVerticalZero(added && m_count == 1);
     // Only the observation that fills the table reaches the maximum: a rewrite of the last one
     // adds nothing.
     return added && m_count >= kMax ? -1 : m_count;
+}
+
+void GrabWork::NoteVerticalZero(bool first) {
+    // The observation block has no room: the header notes the convention of them all, and that
+    // they were read under both once the setting changed between them.
+    GrabHeader h;
+    if (!ReadRootBlock(&h) || h.kind != records::kGrabKindHeader)
+        return;
+    const uint8_t now = records::VerticalZeroNote(Calls().verticalZero());
+    uint8_t note = h.verticalZero;
+    if (first)
+        note = now;
+    else if (note != records::kVerticalZeroUnnoted && note != now)
+        note = records::kVerticalZeroMixed;
+    if (note == h.verticalZero)
+        return;
+    h.verticalZero = note;
+    int at = -1;
+    if (JDbData0top(m_root.part, m_root.node, m_root.slot, &at) != 0 ||
+        JDbData0put(m_root.part, m_root.node, m_root.slot, &at, kBlock, &h) != 0)
+        WriteError();
 }
 
 void GrabWork::DeleteObservation(int slot) {

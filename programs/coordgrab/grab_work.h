@@ -4,6 +4,7 @@
 // observations, point numbering, and the safety copies. One instance per loaded library.
 
 #include "common/records/grab_records.h"
+#include "common/records/vertical_zero.h"
 
 #include "libs/pointstore/pointstore.h"
 
@@ -78,6 +79,7 @@ private:
     void Safety(const void* block) const;
     void WriteError() const;
     void AdvanceNumber(int number, const std::u16string& name) const;
+    void NoteVerticalZero(bool first);
 
     int m_programNo = records::kGrabProgram;
     std::u16string m_title;

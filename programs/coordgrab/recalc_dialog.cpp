@@ -3,6 +3,7 @@
 #include "programs/coordgrab/coordgrab_resource.h"
 #include "programs/coordgrab/grab_reduce.h"
 
+#include "libs/formkit/vertical_zero.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
@@ -40,7 +41,14 @@ BOOL RecalcDialog::OnInitDialog() {
     const char16_t* backsight = sb.backsightStatus == 1 ? u"後視点座標が存在しません。" : u"";
     if (station[0] != 0 || backsight[0] != 0) {
         const std::u16string text = format(u"%s\n%s", station, backsight);
-        EndDialog(Box(text.c_str(), work.c_str(), MB_OKCANCEL | MB_ICONHAND) == IDOK ? 1 : 2);
+        EndDialog(Box(text.c_str(), work.c_str(), MB_OKCANCEL | MB_ICONHAND) == IDOK ? kNotDone : 2);
+        m_ended = true;
+        return TRUE;
+    }
+    if (const std::u16string refusal = formkit::VerticalZeroRefusal(h.verticalZero, Calls().verticalZero());
+        !refusal.empty()) {
+        Box(refusal.c_str(), work.c_str(), MB_OK | MB_ICONHAND);
+        EndDialog(kNotDone);
         m_ended = true;
         return TRUE;
     }

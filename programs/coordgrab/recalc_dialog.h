@@ -9,6 +9,8 @@ namespace olza::coordgrab {
 
 class RecalcDialog : public GrabScreen {
 public:
+    // Ends 1 when done, 2 to stop the host's batch, kNotDone when the record was left as it was.
+    static constexpr int kNotDone = 3;
     explicit RecalcDialog(GrabWork& work);
     BOOL OnInitDialog() override;
     void OnOK() override {}

@@ -3,6 +3,7 @@
 #include "programs/sweepobs/face_geometry.h"
 #include "programs/sweepobs/sweepobs_resource.h"
 
+#include "libs/formkit/vertical_zero.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
@@ -45,13 +46,33 @@ BOOL CalcDialog::OnInitDialog() {
     const int code = LoadStationForCalc(m_work);
     if (code != 0) {
         m_ended = true;
-        EndDialog(Box(StationMessage(code).c_str(), part.c_str(), MB_OKCANCEL | MB_ICONHAND) == IDOK ? 1 : 2);
+        EndDialog(Box(StationMessage(code).c_str(), part.c_str(), MB_OKCANCEL | MB_ICONHAND) == IDOK
+                      ? kNotDone
+                      : 2);
+        return TRUE;
+    }
+    if (const std::u16string refusal = VerticalZeroRefusal(); !refusal.empty()) {
+        m_ended = true;
+        Box(refusal.c_str(), part.c_str(), MB_OK | MB_ICONHAND);
+        EndDialog(kNotDone);
         return TRUE;
     }
     m_next = 0;
     m_busy = false;
     SetTimer(kCalcTimer, kCalcMs, nullptr);
     return TRUE;
+}
+
+std::u16string CalcDialog::VerticalZeroRefusal() const {
+    const int setting = Instrument().cnfMode(10);
+    for (int i = 0; i < m_work.pointCount(); ++i) {
+        FacePointRecord r;
+        if (!m_work.GetPointRecord(i, &r) || r.status != records::kFacePointMeasured)
+            continue;
+        if (std::u16string refusal = formkit::VerticalZeroRefusal(r.verticalZero, setting); !refusal.empty())
+            return refusal;
+    }
+    return {};
 }
 
 void CalcDialog::CalcNextPoint() {

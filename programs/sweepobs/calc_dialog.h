@@ -10,6 +10,8 @@ namespace olza::sweepobs {
 
 class CalcDialog : public FaceScreen {
 public:
+    // Ends 1 when done, 2 to stop the host's batch, kNotDone when the record was left as it was.
+    static constexpr int kNotDone = 3;
     explicit CalcDialog(FaceWork& work);
     BOOL OnInitDialog() override;
     void OnOK() override {}
@@ -23,6 +25,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The refusal's text when a measured point was read under another vertical-zero setting.
+    std::u16string VerticalZeroRefusal() const;
+
     FaceWork& m_work;
     int m_digits;
     int m_next = 0;

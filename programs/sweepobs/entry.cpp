@@ -5,6 +5,7 @@
 #include "programs/sweepobs/program.h"
 #include "programs/sweepobs/sweepobs_resource.h"
 
+#include "common/program_contract.h"
 #include "common/shell_messages.h"
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/module_state.h"
@@ -50,5 +51,5 @@ SWEEPOBS_EXPORT int JAppCalc(HWND host, int programNo, const WCHAR* title, int w
     olza::sweepobs::CalcDialog calc(work);
     const int result = calc.DoModal();
     work.Free();
-    return result == 1 ? 0 : 1;
+    return result == 1 ? 0 : result == olza::sweepobs::CalcDialog::kNotDone ? kCalcNotDone : 1;
 }

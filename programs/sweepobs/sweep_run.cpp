@@ -7,6 +7,7 @@
 #include "programs/sweepobs/sweep_screen.h"
 #include "programs/sweepobs/sweepobs_resource.h"
 
+#include "common/records/vertical_zero.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/tslink.h"
 #include "outside/beeper/beeper.h"
@@ -107,6 +108,7 @@ void SweepScreen::RecordPoint(bool measured) {
     const std::u16string name = ListName(r.pointNo);
     if (measured) {
         r.status = records::kFacePointMeasured;
+        r.verticalZero = records::VerticalZeroNote(Instrument().cnfMode(10));
         r.horizontalAngle = SecToDms(TSLINKGetAngleData(1));
         r.verticalAngle = SecToDms(TSLINKXchgV0Dir(TSLINKGetAngleData(3)));
         r.slopeDistance = w.rounding.Distance(TSLINKGetDistData(4));

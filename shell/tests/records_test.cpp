@@ -6,6 +6,7 @@
 #include "shell/resource.h"
 #include "shell/utl_dialog.h"
 
+#include "common/program_contract.h"
 #include "common/shell_messages.h"
 #include "libs/pointstore/pointstore.h"
 
@@ -187,6 +188,23 @@ TEST_F(RecordsTest, CalculationStopsAtTheFirstNonzeroResultAndCorrectionReselect
     int selected = static_cast<int>(SendMessage(list(IDC_DAT_RECORDS), LVM_GETNEXTITEM, -1, LVNI_SELECTED));
     ASSERT_GE(selected, 0);
     EXPECT_EQ(column(IDC_DAT_RECORDS, 0)[static_cast<size_t>(selected)], u"  3");
+    testkit::forget_pending_answers();
+}
+
+// A record a program leaves as it was (it says why) does not stop the run; the end says how many.
+TEST_F(RecordsTest, CalculationGoesOnPastRecordsNotDoneAndCountsThem) {
+    start_with_records();
+    set_test_value(u"CalcResult1", kCalcNotDone);
+    set_test_value(u"CalcResult3", kCalcNotDone);
+    tick(0);
+    tick(2);
+    answer_box(IDC_TMB_OC_OK);
+    Box told;
+    answer_box(IDC_TMB_OK, &told);
+    testkit::tap(item(IDC_DAT_CALC));
+    EXPECT_EQ(test_log(), u"calc 31 平面観測 1;calc 31 平面観測 3;");
+    EXPECT_EQ(told.text, u"計算されなかった作業記録が2件あります。");
+    EXPECT_EQ(told.caption, u"作業記録計算");
     testkit::forget_pending_answers();
 }
 

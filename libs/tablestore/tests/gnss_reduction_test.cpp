@@ -204,6 +204,18 @@ TEST_F(GnssReduction, FailedStoreWriteIsReportedAndNotLogged) {
     ASSERT_EQ(Mapdb_Opn(1), 0);
 }
 
+// A safety log that refuses the copy: the point and row are stored all the same, and the answer
+// says so apart from a refused store.
+TEST_F(GnssReduction, ARefusedSafetyCopyIsToldApartFromARefusedStore) {
+    VigilancyEnd();
+    EXPECT_EQ(HeiDbPutGps(1, Obs(3)), 1);
+    MapPntRec p{};
+    EXPECT_TRUE(Point(3, &p));
+    EXPECT_EQ(Count(MapdbGps_GetCnt), 1);
+    EXPECT_EQ(HeiDbPutGps(0, Obs(4)), 0); // the recovery does not log
+    ASSERT_EQ(VigilancyStt(nullptr, records::kTableProgram, u"平板", 0), 0);
+}
+
 // The recovery finds a stored observation by the row its logged record makes: every field of the
 // row the store took, the automatic number included, comes from the log.
 TEST_F(GnssReduction, TheLoggedRecordMakesTheRowTheStoreTook) {

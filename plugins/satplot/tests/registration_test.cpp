@@ -151,6 +151,30 @@ TEST_F(RegistrationTest, UndoAfterANumberTakenByAKnownPointRemovesTheNewPoint) {
     EXPECT_NE(MapdbPnt_GetId(row.point, &added), 0);
 }
 
+// A safety log that refuses the copies: the points are stored all the same, the surveyor is told
+// once that the log no longer follows, and ＵＮＤＯ still takes the last one.
+TEST_F(RegistrationTest, ARefusedSafetyCopyIsToldOnceAndThePointCanBeUndone) {
+    Observe();
+    VigilancyEnd();
+    Box first, second;
+    answer_box(IDC_TMB_OK, &first);
+    Notify(321);
+    testkit::forget_pending_answers();
+    answer_box(IDC_TMB_OK, &second);
+    Notify(321);
+    testkit::forget_pending_answers();
+    ASSERT_EQ(first.caption, u"セーフティーデータエラー");
+    EXPECT_EQ(first.text, u"セーフティーデータでエラーが発生しました。");
+    EXPECT_EQ(second.caption, u"") << "told once";
+    ASSERT_EQ(Points(), 2);
+    ASSERT_EQ(Rows(), 2);
+    answer_box(IDC_TMB_OC_OK);
+    Undo();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(Points(), 1);
+    EXPECT_EQ(Rows(), 1);
+}
+
 TEST_F(RegistrationTest, TheNetworkBaseIsOfferedWithItsDistanceAndCancelStopsTheObservation) {
     SetVrsService(1);
     Start(1);

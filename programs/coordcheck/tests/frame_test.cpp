@@ -4,6 +4,8 @@
 
 #include "programs/coordcheck/tests/screens_fixture.h"
 
+#include "common/program_contract.h"
+#include "common/records/vertical_zero.h"
 #include "libs/filepick/filepick_resource.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/controls/edit.h"
@@ -175,7 +177,8 @@ TEST_F(Frame, BatchRecalculationReportsALostStationZ) {
     Point(1, u"ST", 0, 0);
     Point(2, u"BS", 100, 0);
     const int work = StoredWork(36, {Check(5)}, u"NAME");
-    for (auto [button, result] : {std::pair{IDC_TMB_OC_OK, 0}, std::pair{IDC_TMB_OC_CANCEL, -1}}) {
+    // OK goes on with the next record, this one not done; キャンセル stops the batch.
+    for (auto [button, result] : {std::pair{IDC_TMB_OC_OK, kCalcNotDone}, std::pair{IDC_TMB_OC_CANCEL, -1}}) {
         Box seen;
         answer_box(button, &seen);
         EXPECT_EQ(m_calc(m_host, 36, u"定点計測", work), result);
@@ -189,6 +192,43 @@ TEST_F(Frame, BatchRecalculationReportsALostStationZ) {
         tap(item(d, IDCANCEL));
     });
     EXPECT_EQ(m_calc(m_host, 36, u"定点計測", work), -1);
+}
+
+// A point measured under another vertical-zero setting than the instrument's now (zenith zero
+// without an instrument) is not recalculated, nor is any other of its record.
+TEST_F(Frame, RecalculationUnderAnotherVerticalZeroIsRefused) {
+    Point(1, u"ST", 0, 0, 10);
+    Point(2, u"BS", 100, 0);
+    CheckPointRecord zenith = Check(5, 1.5);
+    zenith.state = records::kCheckMeasured;
+    zenith.verticalZero = records::kVerticalZeroZenith;
+    zenith.horizontalAngle = 90;
+    zenith.verticalAngle = 90;
+    zenith.slopeDistance = 20;
+    CheckPointRecord horizon = zenith;
+    horizon.pointNo = 6;
+    horizon.verticalZero = records::kVerticalZeroHorizon;
+    horizon.verticalAngle = 0;
+    const int refused = StoredWork(36, {zenith, horizon}, u"NAME");
+    Box seen;
+    answer_box(IDC_TMB_OK, &seen);
+    EXPECT_EQ(m_calc(m_host, 36, u"定点計測", refused), kCalcNotDone);
+    EXPECT_EQ(
+        seen.text,
+        u"観測時の鉛直角設定（水平０度）が現在の設定（天頂０度）と異なります。鉛直角設定を戻してから再計算"
+        u"してください。");
+    EXPECT_EQ(seen.caption, u"  1：NAME        ");
+    CheckWork w = Stored(refused);
+    EXPECT_EQ(w.point(0).y, 0); // left as stored
+    // Read under the setting now, the record is recalculated.
+    const int done = StoredWork(36, {zenith}, u"ZENITH");
+    next_screen([](HWND d) {
+        auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(d));
+        for (int tick = 0; tick < 100 && dialog != nullptr && dialog->ContinueModal(); ++tick)
+            testkit::advance(5);
+    });
+    EXPECT_EQ(m_calc(m_host, 36, u"定点計測", done), 0);
+    EXPECT_NEAR(Stored(done).point(0).y, 20, 1e-9);
 }
 
 TEST_F(Frame, RecalculationAndRegistrationOfMeasuredPoints) {

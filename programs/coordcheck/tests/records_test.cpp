@@ -1,6 +1,7 @@
 // The two blocks of the coordinate check work record against bytes written out by hand.
 
 #include "common/records/check_records.h"
+#include "common/records/vertical_zero.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@ TEST(CheckRecords, PointBytes) {
     CheckPointRecord p;
     p.pointNo = 99999;
     p.state = kCheckMeasured;
+    p.verticalZero = kVerticalZeroZenith;
     p.horizontalAngle = 1.0;
     p.verticalAngle = -2.0;
     p.slopeDistance = 0.5;
@@ -64,7 +66,7 @@ TEST(CheckRecords, PointBytes) {
     p.targetConstant = -30;
     p.targetHeight = 1.25;
     const std::array<uint8_t, 72> expected{
-        0x9F, 0x86, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, // 99999, state 1, reserved
+        0x9F, 0x86, 0x01, 0x00, 0x01, 0x01, 0x00, 0x00, // 99999, state 1, zenith zero, reserved
         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F, // HA 1.0
         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, // VA -2.0
         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE0, 0x3F, // SD 0.5

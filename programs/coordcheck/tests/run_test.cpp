@@ -6,6 +6,9 @@
 
 #include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
 
+#include "common/program_contract.h"
+#include "common/records/vertical_zero.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -112,6 +115,26 @@ TEST_F(Run, SurfaceTargetsMeasureAfterTheTurnAndNeverHoldAPrism) {
     testkit::forget_pending_answers();
     EXPECT_EQ(States(), (std::vector<std::u16string>{u" 未 ", u" 未 ", u" 未 "}));
     EXPECT_EQ(Stored(work).point(0).slopeDistance, 0);
+}
+
+// Each measurement notes the vertical-zero setting its angle was read under; a recalculation
+// under the other setting leaves the work record as it was.
+TEST_F(Run, AMeasurementNotesTheVerticalZeroSetting) {
+    instrument->Set("mode10", 1); // counted from the horizon
+    ASSERT_NO_FATAL_FAILURE(OpenRun(35));
+    tap(Item(IDC_CHECK_BUTTON6));
+    Event(12);
+    Event(22);
+    ASSERT_EQ(States()[0], u" 済 ");
+    const CheckPointRecord measured = Stored(work).point(0);
+    EXPECT_EQ(measured.verticalZero, records::kVerticalZeroHorizon);
+    EXPECT_EQ(measured.verticalAngle, 0); // level
+    instrument->Set("mode10", 0);
+    Point(1, u"ST", 5, 0, 10); // a recalculation would move the point
+    answer_box(IDC_TMB_OK);
+    EXPECT_EQ(m_calc(m_host, 35, u"定点計測", work), kCalcNotDone);
+    testkit::forget_pending_answers();
+    EXPECT_EQ(Stored(work).point(0).x, measured.x);
 }
 
 TEST_F(Run, PrismsAreLockedBeforeTheyAreMeasured) {

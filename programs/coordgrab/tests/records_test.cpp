@@ -1,6 +1,7 @@
 // The two 48-byte blocks of program 113 against bytes written out by hand.
 
 #include "common/records/grab_records.h"
+#include "common/records/vertical_zero.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +34,15 @@ TEST(GrabRecords, HeaderBytes) {
     h.endHour = 1;
     h.endMinute = 2;
     h.endSecond = 3;
+    h.verticalZero = kVerticalZeroHorizon;
     const std::array<uint8_t, 48> expected{
         0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, // kind, station, backsight
         0x00, 0x00, 0x00, 0x00,                                                 // reserved
         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F,                         // 1.5
         0x01, 0x1A, 0x0C, 0x0D, 0x17, 0x3A, 0x07,                               // 3-D, 26-12-13 23:58:07
         0x01, 0x02, 0x03,                                                       // end 01:02:03
-        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0, 0};
+        0x02,                                                                   // read with horizon zero
+        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
     EXPECT_EQ(Bytes(h), expected);
 }
 

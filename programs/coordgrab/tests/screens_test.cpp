@@ -3,11 +3,13 @@
 // the recalculation of a work record.
 
 #include "programs/coordgrab/coordgrab_resource.h"
+#include "programs/coordgrab/grab_reduce.h"
 #include "programs/coordgrab/grab_work.h"
 #include "programs/coordgrab/recalc_dialog.h"
 #include "programs/coordgrab/search_dialog.h"
 
 #include "common/program_contract.h"
+#include "common/records/vertical_zero.h"
 #include "common/shell_messages.h"
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/program_host.h"
@@ -260,14 +262,58 @@ TEST_F(ViewScreens, RecalculationReportsAMissingStationZ) {
     Point(2, u"BS", 100, 0);
     ASSERT_NO_FATAL_FAILURE(NewWork(1, 2, 0)); // without 3-D all the same
     Observe(5, u"P5", 90);
-    GrabWork calc;
-    calc.Load(113, u"座標コレクタ", w.workNo());
-    RecalcDialog dialog(calc);
-    Box seen;
-    answer_box(IDC_TMB_OC_CANCEL, &seen);
-    EXPECT_EQ(dialog.DoModal(), 2);
-    EXPECT_EQ(seen.text, u"器械点にＺ座標が存在しません。");
-    EXPECT_EQ(seen.caption, u"  1：W1          ");
+    // キャンセル stops the host's batch; OK goes on with the next record, this one not done.
+    for (const auto& [button, end] :
+         {std::pair{IDC_TMB_OC_CANCEL, 2}, {IDC_TMB_OC_OK, RecalcDialog::kNotDone}}) {
+        GrabWork calc;
+        calc.Load(113, u"座標コレクタ", w.workNo());
+        RecalcDialog dialog(calc);
+        Box seen;
+        answer_box(button, &seen);
+        EXPECT_EQ(dialog.DoModal(), end);
+        EXPECT_EQ(seen.text, u"器械点にＺ座標が存在しません。");
+        EXPECT_EQ(seen.caption, u"  1：W1          ");
+    }
+    EXPECT_NE(JZaHasXY(JZaSearchNo(5)), 0);
+}
+
+// The angles were read under the setting the header notes: under another one they would give
+// other coordinates, so the record is left as it was and the batch goes on.
+TEST_F(ViewScreens, RecalculationUnderAnotherVerticalZeroIsRefused) {
+    Point(1, u"ST", 0, 0, 10);
+    Point(2, u"BS", 100, 0);
+    static int setting = 0;
+    const ReductionCalls kept = Calls();
+    Calls().verticalZero = [] { return setting; };
+    ASSERT_NO_FATAL_FAILURE(NewWork(1, 2));
+    Observe(5, u"P5", 90);
+    const auto recalc = [&](const char16_t* expected) {
+        GrabWork calc;
+        calc.Load(113, u"座標コレクタ", w.workNo());
+        GrabHeader h;
+        std::u16string name;
+        calc.ReadHeader(&h, &name);
+        RecalcDialog dialog(calc);
+        Box seen;
+        answer_box(IDC_TMB_OK, &seen);
+        EXPECT_EQ(dialog.DoModal(), RecalcDialog::kNotDone);
+        EXPECT_EQ(seen.text, expected);
+        EXPECT_EQ(seen.caption, u"  1：W1          ");
+        EXPECT_NE(JZaHasXY(JZaSearchNo(5)), 0); // nothing written
+        return h.verticalZero;
+    };
+    setting = 1;
+    EXPECT_EQ(recalc(u"観測時の鉛直角設定（天頂０度）が現在の設定（水平０度）と異なります。鉛直角設定を戻して"
+                     u"から再計算してください。"),
+              records::kVerticalZeroZenith);
+    // A sighting under the new setting: the record holds both, under either setting.
+    Observe(6, u"P6", 180);
+    for (const int now : {1, 0}) {
+        setting = now;
+        EXPECT_EQ(recalc(u"鉛直角設定を変えながら観測したデータです。再計算できません。"),
+                  records::kVerticalZeroMixed);
+    }
+    Calls() = kept;
 }
 
 TEST_F(ViewScreens, RecalculationMovesEveryPointWithItsStation) {

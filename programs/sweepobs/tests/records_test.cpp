@@ -2,6 +2,7 @@
 // filled set-up record.
 
 #include "common/records/face_records.h"
+#include "common/records/vertical_zero.h"
 
 #include <gtest/gtest.h>
 
@@ -71,11 +72,13 @@ TEST(FaceRecords, FilledFieldsAtTheirOffsets) {
 
     FacePointRecord p;
     p.status = kFacePointUnmeasurable;
+    p.verticalZero = kVerticalZeroHorizon;
     p.pointNo = 101;
     p.slopeDistance = 2.0;
     p.prismConstant = -30;
     std::vector<uint8_t> point(40, 0);
     point[0] = 2;
+    point[2] = 2; // read with horizon zero
     point[4] = 101;
     point[31] = 0x40; // 2.0 at 24
     point[32] = 0xE2; // -30 at 32

@@ -4,6 +4,7 @@
 #include "programs/sweepobs/sweep_plan.h"
 #include "programs/sweepobs/tests/screens_fixture.h"
 
+#include "common/records/vertical_zero.h"
 #include "outside/mathkit/mathkit.h"
 #include "outside/resultwin/resultwin.h"
 #include "outside/resultwin/tests/figure_pixels.h"
@@ -125,6 +126,7 @@ TEST_F(SweepScreen, NumbersThenMeasuresEveryPointAndEnds) {
     Shot(3600 * 10 + 60 * 20 + 30, 324000, 20.12345);
     FacePointRecord r = Point(part, 0);
     EXPECT_EQ(r.status, records::kFacePointMeasured);
+    EXPECT_EQ(r.verticalZero, records::kVerticalZeroZenith);
     EXPECT_DOUBLE_EQ(r.horizontalAngle, 10.2030);
     EXPECT_DOUBLE_EQ(r.verticalAngle, 90.0);
     EXPECT_NEAR(r.slopeDistance, 20.123, 1e-9);

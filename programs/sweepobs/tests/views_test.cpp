@@ -5,6 +5,9 @@
 #include "programs/sweepobs/result_dialog.h"
 #include "programs/sweepobs/tests/screens_fixture.h"
 
+#include "common/program_contract.h"
+#include "common/records/vertical_zero.h"
+
 namespace olza::sweepobs {
 namespace {
 
@@ -69,11 +72,36 @@ TEST_F(Views, RecalculationStationMissingAnswers) {
     for (int button : {IDC_TMB_OC_OK, IDC_TMB_OC_CANCEL}) {
         Box seen;
         answer_box(button, &seen);
-        EXPECT_EQ(m_calc(m_host, 34, u"面計測", part), button == IDC_TMB_OC_OK ? 0 : 1);
+        // OK goes on with the next record, this one not done; キャンセル stops the batch.
+        EXPECT_EQ(m_calc(m_host, 34, u"面計測", part), button == IDC_TMB_OC_OK ? kCalcNotDone : 1);
         EXPECT_EQ(seen.text, u"器械点にＺ座標が存在しません。後視点座標が存在しません。");
         EXPECT_EQ(seen.caption, u"  1：W1          ");
     }
     EXPECT_LT(JZaSearchNo(101), 0); // nothing written
+}
+
+// Angles read under another vertical-zero setting than the instrument's now would give other
+// coordinates: the record is left as it was. One measured before the note was kept is not held.
+TEST_F(Views, RecalculationUnderAnotherVerticalZeroIsRefused) {
+    Point(1, u"ST", 0, 0, 0);
+    Point(2, u"BS", 10, 0);
+    FacePointRecord noted = Measured(102, 0, 90, 10);
+    noted.verticalZero = records::kVerticalZeroZenith;
+    const int part = StoredWork({Measured(101, 0, 90, 10), noted});
+    instrument->Set("mode10", 1);
+    Box seen;
+    answer_box(IDC_TMB_OK, &seen);
+    EXPECT_EQ(m_calc(m_host, 34, u"面計測", part), kCalcNotDone);
+    EXPECT_EQ(
+        seen.text,
+        u"観測時の鉛直角設定（天頂０度）が現在の設定（水平０度）と異なります。鉛直角設定を戻してから再計算"
+        u"してください。");
+    EXPECT_EQ(seen.caption, u"  1：W1          ");
+    EXPECT_LT(JZaSearchNo(101), 0); // nothing written
+    EXPECT_LT(JZaSearchNo(102), 0);
+    instrument->Set("mode10", 0);
+    EXPECT_EQ(with_screen([&] { return m_calc(m_host, 34, u"面計測", part); }, TickUntilClosed), 0);
+    EXPECT_GE(JZaSearchNo(102), 0);
 }
 
 TEST_F(Views, EmptyWorkRecordEndsAtTheFirstTick) {

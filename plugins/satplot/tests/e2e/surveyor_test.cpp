@@ -351,6 +351,29 @@ TEST_F(GnssSurveyor, RegistrationsOnTheMapFollowTheReceiver) {
     EXPECT_EQ(GnssRows(), std::vector<int32_t>{5001});
     testkit::save_screenshot("satplot_e2e_undone");
 
+    // Reading the safety log above closed it under the panel: the next registrations are stored,
+    // sounded and undoable all the same, and the refusal of their copies is told once.
+    auto told = std::make_shared<std::vector<std::u16string>>();
+    answer_boxes_affirmatively(told);
+    wave_log_clear();
+    ASSERT_NO_FATAL_FAILURE(Register(3));
+    testkit::save_screenshot("satplot_e2e_safety_refused");
+    ASSERT_NO_FATAL_FAILURE(Register(4));
+    testkit::forget_pending_answers();
+    ASSERT_EQ(told->size(), 1u);
+    std::u16string text = told->front();
+    std::erase(text, u'\n'); // the box breaks its long line
+    EXPECT_EQ(text, u"セーフティーデータでエラーが発生しました。");
+    const std::vector<WaveSound> stored = wave_log();
+    EXPECT_EQ(
+        std::count_if(stored.begin(), stored.end(), [](const WaveSound& w) { return w.name == u"#889"; }), 2);
+    const std::vector<int32_t> unlogged = GnssRows();
+    ASSERT_EQ(unlogged.size(), 3u);
+    const std::vector<std::u16string> third = Undo();
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_TRUE(third[0].starts_with(format(u"前に記録した点\n(%d:", unlogged[2]))) << to_utf8(third[0]);
+    EXPECT_EQ(GnssRows().size(), 2u);
+
     // The next GNSS number already a map point (a known point typed in) when the rover starts
     // again: the registration goes under a higher number, and ＵＮＤＯ takes exactly that point
     // back, never the known one. (Reading the safety log above closed it in this process; the
@@ -370,15 +393,15 @@ TEST_F(GnssSurveyor, RegistrationsOnTheMapFollowTheReceiver) {
     ASSERT_NO_FATAL_FAILURE(StartRover());
     ASSERT_NO_FATAL_FAILURE(Register(2));
     const std::vector<int32_t> rows = GnssRows();
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_GT(rows[1], next);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_GT(rows[2], next);
     testkit::save_screenshot("satplot_e2e_registered_past_known");
     const std::vector<std::u16string> second = Undo();
     ASSERT_EQ(second.size(), 1u);
-    EXPECT_TRUE(second[0].starts_with(format(u"前に記録した点\n(%d:", rows[1]))) << to_utf8(second[0]);
+    EXPECT_TRUE(second[0].starts_with(format(u"前に記録した点\n(%d:", rows[2]))) << to_utf8(second[0]);
     EXPECT_TRUE(OnMap(next, &p)) << "the known point stays";
-    EXPECT_FALSE(OnMap(rows[1], &p));
-    EXPECT_EQ(GnssRows(), std::vector<int32_t>{5001});
+    EXPECT_FALSE(OnMap(rows[2], &p));
+    EXPECT_EQ(GnssRows(), (std::vector<int32_t>{5001, unlogged[1]}));
     testkit::save_screenshot("satplot_e2e_undone_past_known");
     ASSERT_NO_FATAL_FAILURE(StopRover());
 }
