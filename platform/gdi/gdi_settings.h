@@ -10,8 +10,11 @@ namespace olza {
 struct ScreenCaps {
     int width = 480;
     int height = 640;
-    // LOGPIXELSX and LOGPIXELSY. Font heights stay in pixels; callers scale point sizes by it.
-    int dpi = 96;
+    // LOGPIXELSX and LOGPIXELSY: the device's VGA screen has twice the resolution of the
+    // 240 x 320 screens the dialog templates are drawn for, so a point-sized font (the dialog
+    // font among them, hence dialog units) is twice as many pixels. Font heights given in pixels
+    // stay in pixels. platform/README.md gives the reasons.
+    int dpi = 192;
 };
 
 // What GetDeviceCaps answers for memory DCs (a surface DC answers its surface's size).
