@@ -244,7 +244,7 @@ TEST(Attributes, SettersReturnThePreviousValue) {
 
 TEST(GetDeviceCaps, ScreenSettingsAndSurfaceSize) {
     UniqueDc dc(CreateCompatibleDC(nullptr));
-    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 192) << "the device's VGA screen";
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 184) << "the device's VGA screen";
     EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 480);
     EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 640);
     EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32);

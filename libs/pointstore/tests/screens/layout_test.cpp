@@ -15,7 +15,7 @@
 
 namespace {
 
-// The device's screen, at its resolution (dialog units follow the dialog font at 192 DPI).
+// The device's screen, at its resolution (dialog units follow the dialog font at 184 DPI).
 constexpr SIZE kDeviceScreen{480, 640};
 
 TEST(PointStoreLayout, EveryTemplateFitsTheDevice) {

@@ -37,9 +37,9 @@ protected:
 TEST_F(TemplateTest, BaseUnitsComeFromTheDialogFont) {
     const DialogTemplate* t = find_dialog_template(m_forms, IDD_STATION);
     ASSERT_NE(t, nullptr);
-    // 9 points at the device's 192 dots per inch is a 24-pixel character height.
+    // 9 points at the device's 184 dots per inch is a 23-pixel character height.
     GdiObject<HFONT> font(
-        CreateFont(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"ＭＳ ゴシック"));
+        CreateFont(-23, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"ＭＳ ゴシック"));
     UniqueDc dc(CreateCompatibleDC(nullptr));
     DcSelect sel(dc, font.get());
     SIZE letters{};
