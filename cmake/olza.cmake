@@ -15,7 +15,8 @@ function(olza_test)
     cmake_parse_arguments(T "PER_CASE;SERIAL" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     # olza_test_modules puts the test module folder on the module search path.
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} olza_test_modules GTest::gtest GTest::gtest_main)
+    # olza_gtest_main: GoogleTest's main, leaving out the kill tests' child halves (CHILD_...).
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} olza_test_modules olza_gtest_main GTest::gtest)
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
                                                BUILD_RPATH "${OLZA_BIN_DIR};${OLZA_TEST_MODULE_DIR}")
     # A suite runs all its cases: its time limit is that of several cases.

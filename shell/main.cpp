@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -176,6 +177,12 @@ bool prepare_script(const olza::shell::RunOptions& options, HeadlessScript& s) {
     } else if (options.tcp_address.empty()) {
         s.options.sim = [](const std::string& line) { return linkhost::local_instrument()->control(line); };
     }
+    // A wait no screen goes on with fails the run as a failing line does, instead of hanging it.
+    s.options.overdue = [](const olza::ScriptResult& result) {
+        std::fprintf(stderr, "olza: %s\n", result.message.c_str());
+        std::fflush(stderr);
+        ::_exit(1);
+    };
     s.script = std::make_unique<olza::Script>(s.file, s.options);
     return true;
 }

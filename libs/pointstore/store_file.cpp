@@ -4,10 +4,44 @@
 #include "platform/files/file_api.h"
 #include "platform/files/file_system.h"
 
+#include "platform/files/device_root.h"
+#include "platform/files/file_ops.h"
+
 #include <limits>
+#include <set>
 #include <utility>
 
 namespace olza::pointstore {
+namespace {
+
+// The store is used from the GUI thread only.
+struct Bulk {
+    int depth = 0;
+    std::set<std::u16string> files;   // written since the outermost run began
+    std::set<std::u16string> folders; // of files created meanwhile
+};
+
+Bulk& bulk() {
+    static Bulk b;
+    return b;
+}
+
+std::u16string folder_of(const std::u16string& path) {
+    const size_t slash = path.rfind(u'\\');
+    return slash == std::u16string::npos || slash == 0 ? std::u16string(u"\\") : path.substr(0, slash);
+}
+
+bool flush_folder(const std::u16string& folder) {
+    const auto host = map_device_path(folder);
+    if (!host)
+        return true; // not a host folder: nothing to flush
+    if (file_ops::fsync_folder(*host))
+        return true;
+    SetLastError(ERROR_WRITE_FAULT);
+    return false;
+}
+
+} // namespace
 
 StoreFile StoreFile::open(std::u16string_view path, Mode mode) {
     std::u16string name(path);
@@ -32,7 +66,65 @@ StoreFile StoreFile::open(std::u16string_view path, Mode mode) {
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return StoreFile();
-    return StoreFile(h);
+    const bool created = creation != OPEN_EXISTING && GetLastError() != ERROR_ALREADY_EXISTS;
+    return StoreFile(h, std::move(name), created);
+}
+
+bool StoreFile::settle() {
+    Bulk& b = bulk();
+    if (b.depth > 0) {
+        b.files.insert(m_path);
+        if (m_created)
+            b.folders.insert(folder_of(m_path));
+        m_created = false;
+        return true;
+    }
+    if (!FlushFileBuffers(m_handle))
+        return false;
+    if (m_created && !flush_folder(folder_of(m_path)))
+        return false;
+    m_created = false;
+    return true;
+}
+
+BulkWrites::BulkWrites() {
+    ++bulk().depth;
+}
+
+BulkWrites::~BulkWrites() {
+    finish();
+}
+
+bool BulkWrites::finish() {
+    if (!m_open)
+        return true;
+    m_open = false;
+    Bulk& b = bulk();
+    if (--b.depth > 0)
+        return true;
+    bool ok = true;
+    DWORD error = NO_ERROR;
+    for (const std::u16string& path : b.files) {
+        HANDLE h = CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            continue; // gone since (removed or replaced whole): nothing of it to flush
+        if (!FlushFileBuffers(h) && ok) {
+            ok = false;
+            error = GetLastError();
+        }
+        CloseHandle(h);
+    }
+    for (const std::u16string& folder : b.folders)
+        if (!flush_folder(folder) && ok) {
+            ok = false;
+            error = GetLastError();
+        }
+    b.files.clear();
+    b.folders.clear();
+    if (!ok)
+        SetLastError(error);
+    return ok;
 }
 
 StoreFile::~StoreFile() {
@@ -40,13 +132,17 @@ StoreFile::~StoreFile() {
         CloseHandle(m_handle);
 }
 
-StoreFile::StoreFile(StoreFile&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
+StoreFile::StoreFile(StoreFile&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, nullptr)), m_path(std::move(other.m_path)),
+      m_created(std::exchange(other.m_created, false)) {}
 
 StoreFile& StoreFile::operator=(StoreFile&& other) noexcept {
     if (this != &other) {
         if (m_handle)
             CloseHandle(m_handle);
         m_handle = std::exchange(other.m_handle, nullptr);
+        m_path = std::move(other.m_path);
+        m_created = std::exchange(other.m_created, false);
     }
     return *this;
 }
@@ -81,7 +177,7 @@ bool StoreFile::write_at(uint64_t offset, const void* data, size_t size) {
     if (size > std::numeric_limits<DWORD>::max() || !seek(offset))
         return false;
     DWORD n = 0;
-    return WriteFile(m_handle, data, static_cast<DWORD>(size), &n, nullptr) && n == size;
+    return WriteFile(m_handle, data, static_cast<DWORD>(size), &n, nullptr) && n == size && settle();
 }
 
 std::optional<uint64_t> StoreFile::size() {
@@ -103,7 +199,7 @@ std::optional<BY_HANDLE_FILE_INFORMATION> StoreFile::information() {
 }
 
 bool StoreFile::truncate(uint64_t size) {
-    return seek(size) && SetEndOfFile(m_handle);
+    return seek(size) && SetEndOfFile(m_handle) && settle();
 }
 
 bool StoreFile::replace(uint64_t offset, const void* old_bytes, const void* new_bytes, size_t size) {

@@ -3,6 +3,10 @@
 // Every file goes through the platform's file calls: the fault seam sees every write, and
 // every open checks the object it opens, so a name swapped for a link out of the device between
 // two calls is refused.
+//
+// Writes are durable one by one: a write (or a cut) is flushed to the disk before it reports
+// success, and a file the open created has its folder flushed too, so that what a call reported
+// stored survives a power loss. Inside a BulkWrites the flushes wait for its end instead.
 
 #include "platform/core/types.h"
 #include "platform/files/file_api.h"
@@ -12,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace olza::pointstore {
 
@@ -56,9 +61,31 @@ public:
     std::optional<int32_t> append_bytes(const void* data, size_t size);
 
 private:
-    explicit StoreFile(HANDLE handle) : m_handle(handle) {}
+    StoreFile(HANDLE handle, std::u16string path, bool created)
+        : m_handle(handle), m_path(std::move(path)), m_created(created) {}
     bool seek(uint64_t offset);
+    // Flushes what was just written, or notes the file for the bulk run's end.
+    bool settle();
     HANDLE m_handle = nullptr;
+    std::u16string m_path;
+    bool m_created = false; // its folder still to be flushed
+};
+
+// A run of many writes that the user sees as one (an import, a receive, a recovery): while an
+// object lives the store's writes are not flushed one by one; finish() (or the end of the
+// object) flushes every file written meanwhile and their folders, once. Nested runs flush at the
+// end of the outermost.
+class BulkWrites {
+public:
+    BulkWrites();
+    ~BulkWrites();
+    BulkWrites(const BulkWrites&) = delete;
+    BulkWrites& operator=(const BulkWrites&) = delete;
+    // false with the last error set when a file could not be flushed; later calls do nothing.
+    bool finish();
+
+private:
+    bool m_open = true;
 };
 
 // Whether a file (not a folder) exists at the device path.

@@ -7,11 +7,11 @@
 #include "outside/charmap/charmap.h"
 
 #include "platform/core/constants.h"
-#include "platform/files/device_root.h"
+#include "platform/core/handles.h"
+#include "platform/files/file_api.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <new>
 
@@ -20,6 +20,8 @@ using olza::attrkit::Loaded;
 namespace {
 
 constexpr std::u16string_view kAttrFile = u"\\Disk\\olzadata\\ZOKUSEI.TXT";
+// Attribute numbers are 16-bit: a table of every number with the longest lines fits in 4 MB.
+constexpr size_t kMaxFileBytes = 4u << 20;
 
 } // namespace
 
@@ -27,11 +29,24 @@ extern "C" {
 
 int JZokuseiFileLoad(void) {
     Loaded().clear();
-    auto path = olza::map_device_path(kAttrFile);
-    if (!path)
+    // Through the device's file calls, which refuse a FIFO or a device in the file's place (a
+    // stream that never ends would hang the program at its start). A file larger than any
+    // attribute table is read up to the last whole line within the limit.
+    const std::u16string name(kAttrFile);
+    HANDLE file = CreateFile(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return 0;
-    std::ifstream in(*path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char chunk[65536];
+    DWORD got = 0;
+    while (bytes.size() < kMaxFileBytes && ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        bytes.append(chunk, got);
+    CloseHandle(file);
+    if (bytes.size() >= kMaxFileBytes) {
+        bytes.resize(kMaxFileBytes);
+        bytes.resize(bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1);
+    }
     Loaded() = olza::attrkit::ParseFile(bytes);
     return static_cast<int>(Loaded().size());
 }

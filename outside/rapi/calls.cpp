@@ -116,10 +116,16 @@ BOOL CeWriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written, LPVO
         q.data.assign(in + total, in + total + n);
         auto reply = call(q);
         ok = boolean(reply);
-        if (reply)
-            total += std::min<DWORD>(reply->value, n);
+        const DWORD put = reply ? std::min<DWORD>(reply->value, n) : 0;
+        total += put;
         if (!ok)
             break;
+        // A device that reports success but takes nothing would be asked again for ever.
+        if (put == 0 && n > 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            ok = FALSE;
+            break;
+        }
     } while (total < count);
     if (written)
         *written = total;

@@ -3,16 +3,20 @@
 #include "platform/core/errors.h"
 #include "platform/files/path_internal.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace olza {
 namespace {
@@ -215,6 +219,37 @@ bool write_file_atomically(const std::filesystem::path& host_path, std::string_v
     ::close(dir);
     SetLastError(error);
     return ok;
+}
+
+int remove_stale_temporaries(std::u16string_view device_path) {
+    auto parent = files_detail::open_parent(device_path, false);
+    if (!parent)
+        return 0;
+    int dup = ::dup(parent->dir.get());
+    DIR* dir = dup >= 0 ? ::fdopendir(dup) : nullptr;
+    if (!dir) {
+        if (dup >= 0)
+            ::close(dup);
+        return 0;
+    }
+    std::vector<std::string> stale;
+    constexpr std::string_view kPrefix = ".olza-tmp-";
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (!name.starts_with(kPrefix))
+            continue;
+        long pid = 0;
+        const auto r = std::from_chars(name.data() + kPrefix.size(), name.data() + name.size(), pid);
+        if (r.ec != std::errc() || r.ptr == name.data() + name.size() || *r.ptr != '-' || pid <= 0)
+            continue;
+        if (pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            stale.emplace_back(name);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& name : stale)
+        removed += ::unlinkat(parent->dir.get(), name.c_str(), 0) == 0 ? 1 : 0;
+    return removed;
 }
 
 bool write_device_file_atomically(std::u16string_view device_path, std::string_view bytes) {

@@ -57,5 +57,9 @@ bool write_file_atomically(const std::filesystem::path& host_path, std::string_v
 // are made relative to it, so a link swapped into the path after the check can take the write
 // neither out of the device nor onto the platform's hidden files.
 bool write_device_file_atomically(std::u16string_view device_path, std::string_view bytes);
+// Removes the temporaries the two calls above left beside a device file when the process that
+// wrote them was killed before the rename (".olza-tmp-PID-N" of a process no longer running).
+// The number removed.
+int remove_stale_temporaries(std::u16string_view device_path);
 
 } // namespace olza

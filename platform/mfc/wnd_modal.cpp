@@ -44,11 +44,11 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
                 goto done;
         }
         do {
-            if (::IsWindowVisible(self)) {
-                olza::modal_loop_idle(loop);
-                if (!ContinueModal() || !::IsWindow(self))
-                    goto done;
-            }
+            // Also while the dialog is hidden: a screen that hides itself and goes on waiting
+            // must not hold up what drives it (a script's wait) until something else comes.
+            olza::modal_loop_idle(loop);
+            if (!ContinueModal() || !::IsWindow(self))
+                goto done;
             if (!AfxPumpMessage()) {
                 // WM_QUIT ends every loop: put it back for the next one out.
                 ::PostQuitMessage(0);

@@ -20,6 +20,7 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -210,6 +211,29 @@ std::u16string text_of(HWND window) {
     int got = GetWindowText(window, text.data(), length + 1);
     text.resize(static_cast<size_t>(got > 0 ? got : 0));
     return text;
+}
+
+// What a box or screen shows: its title and its controls' texts.
+std::string shown_on(HWND screen) {
+    std::u16string shown = text_of(screen);
+    EnumChildWindows(
+        screen,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* all = reinterpret_cast<std::u16string*>(param);
+            if (const std::u16string text = text_of(child); IsWindowVisible(child) && !text.empty())
+                *all += (all->empty() ? u"" : u" | ") + text;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return as_written(shown);
+}
+
+// For a failure's message inside a modal loop: what its box or screen shows, so that a box
+// nobody expected is named at once.
+std::string on_screen() {
+    if (t_loops.empty() || !IsWindowVisible(t_loops.back()->window))
+        return {};
+    return "; the screen shows " + shown_on(t_loops.back()->window);
 }
 
 void tap_at(int x, int y) {
@@ -461,12 +485,16 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
 // screen after a connection takes OK only once its readings are in). A screen that takes
 // neither (the program screens that only their own buttons end) is left by its "終了" button
 // every third time, once a Cancel and an OK went unheeded. Asked again at most twice a second
-// while the screen stays, for 30 seconds.
+// while the screen stays, for 30 seconds; after a failed script only once each way, as the
+// failure has already named it. A screen that is still open then (a box of Yes and No) is ended
+// by its loop, its texts on the standard error, so that the run ends instead of waiting for good.
 constexpr int kCloseTries = 60;
+constexpr int kCloseTriesAfterFailure = 3;
 constexpr auto kCloseInterval = std::chrono::milliseconds(500);
 
 struct Closing {
     int tries = 0;
+    bool ended = false;
     std::chrono::steady_clock::time_point last;
     // Wakes the loop once the next try is due: a screen that ignored this one may have nothing
     // else to wake it.
@@ -492,22 +520,29 @@ HWND exit_button(HWND screen) {
     return found;
 }
 
-void close_screen(const ModalLoop& loop, std::map<uint64_t, Closing>& closing) {
+void close_screen(const ModalLoop& loop, std::map<uint64_t, Closing>& closing, int tries) {
     Closing& c = closing[loop.serial];
     const auto now = std::chrono::steady_clock::now();
-    if (c.tries >= kCloseTries || (c.tries > 0 && now - c.last < kCloseInterval))
+    if (c.ended || (c.tries > 0 && now - c.last < kCloseInterval))
         return;
+    if (c.tries >= tries) {
+        c.ended = true;
+        std::fprintf(stderr, "script: a screen that took no Cancel, OK or 終了 was ended: %s\n",
+                     shown_on(loop.window).c_str());
+        if (loop.end)
+            loop.end();
+        return;
+    }
     c.last = now;
     const int attempt = c.tries++;
-    if (c.tries < kCloseTries)
-        c.waker = std::jthread([window = loop.window](std::stop_token stop) {
-            std::mutex mutex;
-            std::condition_variable_any never;
-            std::unique_lock lock(mutex);
-            never.wait_for(lock, stop, kCloseInterval, [] { return false; });
-            if (!stop.stop_requested())
-                PostMessage(window, WM_NULL, 0, 0);
-        });
+    c.waker = std::jthread([window = loop.window](std::stop_token stop) {
+        std::mutex mutex;
+        std::condition_variable_any never;
+        std::unique_lock lock(mutex);
+        never.wait_for(lock, stop, kCloseInterval, [] { return false; });
+        if (!stop.stop_requested())
+            PostMessage(window, WM_NULL, 0, 0);
+    });
     if (HWND exit = attempt % 3 == 2 ? exit_button(loop.window) : nullptr) {
         PostMessage(loop.window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(exit), BN_CLICKED),
                     reinterpret_cast<LPARAM>(exit));
@@ -516,18 +551,103 @@ void close_screen(const ModalLoop& loop, std::map<uint64_t, Closing>& closing) {
     PostMessage(loop.window, WM_COMMAND, attempt % 2 == 0 ? IDCANCEL : IDOK, 0);
 }
 
+// Watches, from a thread of its own, that the script goes on: a wait must be over by its limit
+// and the grace, and a line without a wait must let the script go on (end, or reach a loop that
+// runs the next lines) within the stall limit. Should neither happen (a loop that never reports
+// itself idle holds the thread), the caller is told the line's failure instead of the run
+// hanging. Only with ScriptOptions::overdue.
+class Overseer {
+public:
+    explicit Overseer(const ScriptOptions& options) : m_options(options) {
+        if (m_options.overdue)
+            m_thread = std::jthread([this](std::stop_token stop) { watch(stop); });
+    }
+    ~Overseer() {
+        m_thread.request_stop();
+        m_wake.notify_all();
+    }
+    Overseer(const Overseer&) = delete;
+    Overseer& operator=(const Overseer&) = delete;
+
+    // The script went on (a line began or returned, a loop let it run): line `line` now has
+    // until the stall limit, or a wait begun by it until `wait_due`.
+    void went_on(int line, const std::string& what,
+                 std::optional<std::chrono::steady_clock::time_point> wait_due) {
+        if (!m_options.overdue)
+            return;
+        std::lock_guard lock(m_mutex);
+        m_line = line;
+        m_what = what;
+        m_due = wait_due ? *wait_due + m_options.overdue_grace
+                         : std::chrono::steady_clock::now() + m_options.stall_limit;
+        m_armed = true;
+        m_wake.notify_all();
+    }
+    void stop() {
+        std::lock_guard lock(m_mutex);
+        m_armed = false;
+        m_wake.notify_all();
+    }
+
+private:
+    void watch(std::stop_token stop) {
+        std::unique_lock lock(m_mutex);
+        while (!stop.stop_requested()) {
+            if (!m_armed) {
+                m_wake.wait(lock, stop, [this] { return m_armed; });
+                continue;
+            }
+            const auto due = m_due;
+            if (m_wake.wait_until(lock, stop, due, [this, due] { return !m_armed || m_due != due; }))
+                continue;
+            if (stop.stop_requested())
+                return;
+            m_armed = false;
+            ScriptResult failure{false, m_line, "line " + std::to_string(m_line) + ": " + m_what};
+            lock.unlock();
+            m_options.overdue(failure);
+            return;
+        }
+    }
+
+    const ScriptOptions& m_options;
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    bool m_armed = false;
+    std::chrono::steady_clock::time_point m_due;
+    int m_line = 0;
+    std::string m_what;
+    std::jthread m_thread;
+};
+
 // The script being run on this thread: the lines go on from wherever the thread is pumping,
 // the main loop of run_script or a modal loop a line (or a wait) opened.
 struct Runner {
-    Runner(std::istream& in, const ScriptOptions& opts) : script(in), options(opts) {}
+    Runner(std::istream& in, const ScriptOptions& opts) : script(in), options(opts), overseer(options) {}
     std::istream& script;
-    const ScriptOptions& options;
+    const ScriptOptions options; // a copy: a Script may be made with options that do not outlive it
     int number = 0;
     bool finished = false;
     ScriptResult result;
     std::map<uint64_t, Closing> closing; // the loops told to close
     std::optional<PendingWait> wait;     // begun by the line `wait_line`, not over yet
     int wait_line = 0;
+    Overseer overseer;
+
+    // The script got the thread back: what the overseer watches from now on.
+    void went_on() {
+        if (finished) {
+            overseer.stop();
+        } else if (wait) {
+            overseer.went_on(wait_line,
+                             (wait->failure.empty() ? std::string("the wait did not end") : wait->failure) +
+                                 " (no screen went on with the wait)",
+                             wait->deadline);
+        } else {
+            overseer.went_on(number, "the line did not end, and no screen let the script go on",
+                             std::nullopt);
+        }
+    }
 };
 
 thread_local Runner* t_runner = nullptr;
@@ -547,17 +667,20 @@ bool step(Runner& r) {
         // A line that opens a screen runs the next lines inside it before it returns itself; one
         // of them may have begun a wait, which this line's own end must not drop.
         const int number = r.number;
+        r.went_on();
         try {
             if (std::optional<PendingWait> wait = run_line(line, r.options)) {
                 r.wait = std::move(wait);
                 r.wait_line = number;
             }
         } catch (const Failure& failure) {
-            r.result = {false, number, "line " + std::to_string(number) + ": " + failure.message};
+            r.result = {false, number,
+                        "line " + std::to_string(number) + ": " + failure.message + on_screen()};
             r.finished = true;
         }
         break;
     }
+    r.went_on();
     return !r.finished;
 }
 
@@ -569,18 +692,26 @@ bool wait_settled(Runner& r) {
     if (!tick(*r.wait))
         return false;
     if (r.wait->timed_out && !r.wait->failure.empty()) {
-        r.result = {false, r.wait_line, "line " + std::to_string(r.wait_line) + ": " + r.wait->failure};
+        r.result = {false, r.wait_line,
+                    "line " + std::to_string(r.wait_line) + ": " + r.wait->failure + on_screen()};
         r.finished = true;
     }
     r.wait.reset();
+    r.went_on();
     return true;
 }
 
+// Every modal loop, a hidden screen's too (one that hid itself and goes on waiting): a line's
+// wait must go on and run out there, and the next lines act on what is visible meanwhile.
 void on_modal_idle(const ModalLoop& loop) {
     Runner* r = t_runner;
-    if (!r || !IsWindowVisible(loop.window))
+    if (!r)
         return;
-    if (!r->finished && !wait_settled(*r)) {
+    r->went_on();
+    t_loops.push_back(&loop);
+    const bool settled = r->finished || wait_settled(*r);
+    t_loops.pop_back();
+    if (!settled) {
         // A line is still waiting: the wait goes on here (this loop may also end meanwhile),
         // and the next lines only after it.
         PostMessage(loop.window, WM_NULL, 0, 0);
@@ -594,7 +725,7 @@ void on_modal_idle(const ModalLoop& loop) {
         // it, and otherwise comes back here for the next line.
         PostMessage(loop.window, WM_NULL, 0, 0);
     } else {
-        close_screen(loop, r->closing);
+        close_screen(loop, r->closing, r->result.ok ? kCloseTries : kCloseTriesAfterFailure);
     }
 }
 
@@ -605,6 +736,7 @@ void on_menu_idle(HMENU menu) {
     Runner* r = t_runner;
     if (!r)
         return;
+    r->went_on();
     while (!r->finished && menu_tracked() == menu) {
         if (r->wait) {
             pump();
@@ -662,9 +794,9 @@ ScriptResult run_script(std::istream& script, const ScriptOptions& options) {
 }
 
 void cancel_screens_from_now() {
+    // Hidden screens too: one left waiting would keep the run from ending.
     modal_set_idle_hook([closing = std::make_shared<std::map<uint64_t, Closing>>()](const ModalLoop& loop) {
-        if (IsWindowVisible(loop.window))
-            close_screen(loop, *closing);
+        close_screen(loop, *closing, kCloseTries);
     });
 }
 

@@ -11,6 +11,7 @@
 // next line runs once it is over. A screen still open when the script has ended (or failed) is
 // cancelled (or left by its "終了" button when it takes no Cancel or OK), so that the run can end.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <istream>
@@ -19,18 +20,26 @@
 
 namespace olza {
 
+struct ScriptResult {
+    bool ok = true;
+    int line = 0;        // the failing line (1-based), 0 when ok
+    std::string message; // "line N: what went wrong", empty when ok
+};
+
 struct ScriptOptions {
     // Where relative shot files go (made when missing); the current folder when empty.
     std::filesystem::path folder;
     // Hands a sim line to the simulated instrument and returns its answer ("error..." fails the
     // line); without it sim lines fail.
     std::function<std::string(const std::string&)> sim;
-};
-
-struct ScriptResult {
-    bool ok = true;
-    int line = 0;        // the failing line (1-based), 0 when ok
-    std::string message; // "line N: what went wrong", empty when ok
+    // Called from a thread of its own when the script cannot go on: a line's wait still not over
+    // `overdue_grace` after its limit, or a line without a wait that has neither ended nor let a
+    // loop run the next lines for `stall_limit` (a loop that never reports itself idle holds the
+    // thread). Gets the line's failure, for a caller that ends the run with it rather than hang.
+    // Nothing is done without it.
+    std::function<void(const ScriptResult&)> overdue;
+    std::chrono::milliseconds overdue_grace{10000};
+    std::chrono::milliseconds stall_limit{60000};
 };
 
 ScriptResult run_script(std::istream& script, const ScriptOptions& options = {});

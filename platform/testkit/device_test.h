@@ -36,7 +36,7 @@ struct DeviceOptions {
 class TempDevice {
 public:
     explicit TempDevice(DeviceOptions options = {}) : m_options(options) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "olza-device-XXXXXX").string();
+        std::string pattern = (temp_folder() / "olza-device-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot create a temporary device root");
         m_temp = pattern;
@@ -69,6 +69,14 @@ public:
     std::filesystem::path outside() const { return m_temp; }
 
 private:
+    // TMPDIR where it is set; else tmpfs where the machine has one: the store flushes each write
+    // to the disk, which the tests need not wait for.
+    static std::filesystem::path temp_folder() {
+        if (std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm"))
+            return "/dev/shm";
+        return std::filesystem::temp_directory_path();
+    }
+
     static void reset_process_state() {
         registry_reset_for_tests();
         file_ops::reset();

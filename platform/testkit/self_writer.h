@@ -1,7 +1,7 @@
 #pragma once
-// A writer process for kill tests: this test program again, running one (usually disabled) test
-// of its own with its standard output captured, killed with SIGKILL as soon as its output holds a
-// mark, or after five minutes.
+// A writer process for kill tests: this test program again, running one child half (a case named
+// CHILD_..., left out of every other run: platform/testkit/gtest_main.cpp) of its own with its standard
+// output captured, killed with SIGKILL as soon as its output holds a mark, or after five minutes.
 
 #include <poll.h>
 #include <signal.h>
@@ -27,8 +27,7 @@ inline std::string run_self_until(const std::string& test, const std::string& ma
         ::close(out[1]);
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
         const std::string filter = "--gtest_filter=" + test;
-        ::execl(self.c_str(), self.c_str(), filter.c_str(), "--gtest_also_run_disabled_tests",
-                static_cast<char*>(nullptr));
+        ::execl(self.c_str(), self.c_str(), filter.c_str(), "--olza-child", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(out[1]);

@@ -88,8 +88,10 @@ private:
             return;
         }
         std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {xvfb, "-displayfd",   fd,          "-screen",
-                                         "0",  "1280x1024x24", "-nolisten", "tcp"};
+        // -noreset: by default the server resets when its last client leaves, and a window
+        // opened during that reset loses its connection (a test dies of SIGPIPE).
+        std::vector<std::string> args = {xvfb, "-displayfd", fd,    "-screen",  "0",
+                                         "1280x1024x24", "-nolisten", "tcp", "-noreset"};
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());

@@ -192,14 +192,15 @@ void GpsObsDialog::OnRegistration() {
     const int attribute = m_attribute.GetVal();
     o.attribute = attribute == 999999999 ? 0 : attribute;
     o.connect = -1;
-    int number = 0;
-    WCHAR name[64]{};
-    JknGetGpsNoNm(&number, name);
     if (HeiDbPutGps(1, o) == 0) {
-        // Only a stored point can be undone, with the row stored with it.
-        m_lastStored = number;
+        // Only a stored point can be undone, with the row stored with it. The number is the one
+        // the row names: the reduction passes over numbers already on the map (a known point),
+        // so the next number noted before the store may belong to an older point.
         int32_t rows = 0;
+        GpsRec row{};
+        MapTimeRec time{};
         m_lastRow = MapdbGps_GetCnt(&rows) == 0 && rows > 0 ? rows - 1 : -1;
+        m_lastStored = m_lastRow >= 0 && MapdbGps_Get(m_lastRow, &row, &time) == 0 ? row.point : 0;
         TSLINKPlaySound(1);
         HeiDbCalGps(&o, xyz);
         MapdbVo_End();

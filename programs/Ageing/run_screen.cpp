@@ -15,6 +15,8 @@ namespace {
 
 constexpr UINT_PTR kTimer = 1;
 constexpr UINT kTimerMs = 5;
+// A turn of the instrument takes seconds; one that has not finished in a minute has failed.
+constexpr DWORD kTurnWatchMs = 60000;
 
 } // namespace
 
@@ -101,9 +103,10 @@ void RunScreen::OnStart() {
         SetText(IDC_AGE_ENDED, u"");
         m_errors = 0;
     }
+    // Before the step: a refused turn pauses the test again.
+    m_paused = false;
     Step();
     ShowProgress();
-    m_paused = false;
     // The step may already have ended the test.
     if (m_running)
         SetTimer(kTimer, kTimerMs, nullptr);
@@ -115,6 +118,7 @@ void RunScreen::OnStop() {
 
 void RunScreen::Pause() {
     KillTimer(kTimer);
+    m_turning = false;
     CloseLogs();
     m_paused = true;
     m_running = false;
@@ -146,6 +150,10 @@ void RunScreen::OnTimer(UINT_PTR id) {
     if (id != kTimer || !m_running)
         return;
     ShowElapsed();
+    if (m_turning && GetTickCount() - m_turnStart >= kTurnWatchMs) {
+        TurnFailed();
+        return;
+    }
     if (m_waiting && GetTickCount() - m_lastResult >= 30000) {
         ++m_count;
         m_error = kMeasureTimeout;

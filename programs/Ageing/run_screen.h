@@ -34,7 +34,10 @@ protected:
 private:
     // run_steps.cpp: the test itself.
     void Step();
-    void Turn(double h, double v);
+    // False when the instrument refused the turn.
+    bool Turn(double h, double v);
+    // A turn refused, or not finished within kTurnWatchMs: the test stops at the point, saying so.
+    void TurnFailed();
     void Finish();
     // After a point ended (measured or failed): the next target, or the end of the test.
     void MoveOn();
@@ -65,6 +68,9 @@ private:
     DWORD m_lastResult = 0;
     bool m_waiting = false;
     DWORD m_start = 0;
+    // A turn to a test point under way (its "turn finished" not yet come).
+    bool m_turning = false;
+    DWORD m_turnStart = 0;
 };
 
 } // namespace olza::ageing

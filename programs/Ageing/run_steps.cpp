@@ -32,10 +32,18 @@ double dms_of_seconds(int seconds) {
 
 } // namespace
 
-void RunScreen::Turn(double h, double v) {
+bool RunScreen::Turn(double h, double v) {
     if ((TSLINKGetStatus(1) & 0xFFFF) == 0)
         TSLINKPrismHold(0);
-    TSLINKRotateAngle(ToArcSeconds(h), TSLINKXchgV0Dir(ToArcSeconds(v)));
+    return TSLINKRotateAngle(ToArcSeconds(h), TSLINKXchgV0Dir(ToArcSeconds(v))) == 0;
+}
+
+void RunScreen::TurnFailed() {
+    m_turning = false;
+    const int point = m_at.point;
+    Pause();
+    TMessageBox(format(u"No.%d への旋回ができませんでした。\n検査を停止しました。", point).c_str(),
+                u"旋回エラー", MB_ICONHAND);
 }
 
 void RunScreen::Step() {
@@ -60,8 +68,13 @@ void RunScreen::Step() {
         SetBanner(formkit::ColorIndicator::kBlue,
                   format(kPhaseTexts[m_at.phase], m_at.set + 1, s.sets, m_at.point));
         const bool right = FaceRight(m_at.phase);
-        Turn(TargetHorizontal(radians(entry.ha), referenceHa, referenceDirection, right),
-             TargetVertical(radians(entry.va), right, TSLINKGetCnfMode(10)));
+        if (!Turn(TargetHorizontal(radians(entry.ha), referenceHa, referenceDirection, right),
+                  TargetVertical(radians(entry.va), right, TSLINKGetCnfMode(10)))) {
+            TurnFailed();
+            return;
+        }
+        m_turning = true;
+        m_turnStart = GetTickCount();
         return;
     }
 }
@@ -103,6 +116,7 @@ LRESULT RunScreen::OnInstrumentEvent(WPARAM code, LPARAM) {
         return 0;
     switch (code) {
     case 12: // turn finished
+        m_turning = false;
         if (m_at.phase <= 1)
             TSLINKPrismHold(1);
         else
@@ -152,6 +166,7 @@ void RunScreen::Finish() {
     ShowElapsed();
     SetText(IDC_AGE_ENDED, StampText(Now()));
     m_running = false;
+    m_turning = false;
     m_at = RunPosition{};
     m_count = 0;
     m_done = 0;

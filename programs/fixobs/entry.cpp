@@ -29,12 +29,12 @@ FIXOBS_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int wor
     (void)kDisplayLoaded;
     FixProgram& p = Program();
     p.host = host;
-    if (const int rc = VigilancyStt(host, programNo, title, workRecord); rc != 0) {
-        WCHAR text[100] = {};
-        VigilancyErrMsg(rc, text);
-        TMessageBox(host, text, u"セーフティーデータエラー", MB_ICONHAND);
-    }
+    const int safetyRc = VigilancyStt(host, programNo, title, workRecord);
+    if (safetyRc != 0)
+        FixShowSafetyError(host, safetyRc);
     FixState& s = State();
+    s.safety.show = [](int code) { FixShowSafetyError(nullptr, code); };
+    s.safety.Start(safetyRc != 0);
     s.programNo = programNo;
     s.programTitle = title != nullptr ? title : u"";
     s.mode = 0;

@@ -284,6 +284,12 @@ void EntryScreen::OnNext() {
     if (left)
         TakeFaceLeft(records::kFixKindPoint, m_no.GetPno(), m_target.GetVal());
     TakeFace(m_face, true, true, sd2Shown);
+    // Complete only once every face the conditions ask for is stored: a point with face right
+    // still due is "正", so that the data selection, the results and the send program skip it.
+    if (s.cond.faceCount == 2 && m_record.face[1].observed == 0)
+        m_record.status = records::kFixStatusLeft;
+    else
+        m_record.status = records::kFixStatusComplete;
     FixStoreReference(s, &m_record);
     const records::FixCoordBlock& c = m_record.reference;
     if (left)

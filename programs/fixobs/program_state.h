@@ -5,6 +5,7 @@
 #include "common/records/fix_records.h"
 #include "programs/fixobs/settings.h"
 
+#include "libs/formkit/safety_notice.h"
 #include "libs/pointstore/pointstore.h"
 
 #include <array>
@@ -44,6 +45,7 @@ struct FixState {
     JDbNodeLoc root{}, child{}, selRoot{};
     // Shows the write-error box; tests replace it.
     std::function<void()> onWriteError;
+    formkit::SafetyNotice safety;
 };
 
 FixState& State();

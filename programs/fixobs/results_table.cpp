@@ -17,6 +17,7 @@ using records::FixPointRecord;
 
 constexpr const char16_t* kHeader = u"状況,3D較差,No,名称,目標高,dX,dY,dZ,水平角,鉛直角,斜距離,X,Y,Z,"
                                     u"観測時刻(正),観測時刻(反),観測,基準X,基準Y,基準Z,";
+constexpr size_t kNameColumn = 3; // 名称
 
 bool Observed(const FixPointRecord& r) {
     return r.status == records::kFixStatusLeft || r.status == records::kFixStatusComplete;
@@ -96,6 +97,12 @@ std::u16string FixCsvField(std::u16string_view text) {
     return out + u"\"";
 }
 
+std::u16string FixCsvName(std::u16string_view name) {
+    if (!name.empty() && std::u16string_view(u"=+-@\t\r").find(name.front()) != std::u16string_view::npos)
+        return FixCsvField(u"'" + std::u16string(name));
+    return FixCsvField(name);
+}
+
 std::string FixResultsCsv(FixState& s) {
     std::string out;
     CharmapTCharToChar_Open();
@@ -109,7 +116,7 @@ std::string FixResultsCsv(FixState& s) {
     if (FixPointXYZ(st.stationPoint, &x, &y, &z) == 0)
         xyz = Coord(x) + u"," + Coord(y) + u"," + Coord(z);
     Append(&out, format(u"器械点,,%ld,%s,%s,,,,,,,%s,,,,\r\n", static_cast<long>(st.stationPoint),
-                        FixCsvField(TrimmedName(st.stationPoint)).c_str(), FixFmtHeight(height, 1).c_str(),
+                        FixCsvName(TrimmedName(st.stationPoint)).c_str(), FixFmtHeight(height, 1).c_str(),
                         xyz.c_str()));
 
     FixPointRecord b;
@@ -118,7 +125,7 @@ std::string FixResultsCsv(FixState& s) {
     if (FixPointXY(b.pointNo, &x, &y) == 0)
         xy = Coord(x) + u"," + Coord(y);
     Append(&out, format(u"後視点,,%ld,%s,%s,,,,%s,%s,%s,%s,,,,\r\n", static_cast<long>(b.pointNo),
-                        FixCsvField(TrimmedName(b.pointNo)).c_str(), FixFmtHeight(b.targetHeight, 1).c_str(),
+                        FixCsvName(TrimmedName(b.pointNo)).c_str(), FixFmtHeight(b.targetHeight, 1).c_str(),
                         FixFmtAngleCsv(b.meanHorizontal).c_str(), FixFmtAngleCsv(b.meanVertical).c_str(),
                         FixFmtDist(b.meanSlope, 1).c_str(), xy.c_str()));
 
@@ -133,8 +140,8 @@ std::string FixResultsCsv(FixState& s) {
             cells[9] = FixFmtAngleCsv(r.meanVertical);
         }
         std::u16string line;
-        for (const std::u16string& cell : cells)
-            line += FixCsvField(cell) + u",";
+        for (size_t c = 0; c < cells.size(); ++c)
+            line += (c == kNameColumn ? FixCsvName(cells[c]) : FixCsvField(cells[c])) + u",";
         Append(&out, line + u"\r\n");
     }
     CharmapTCharToChar_Close();

@@ -18,6 +18,9 @@ FixResultRow FixResultCells(const records::FixPointRecord& r);
 // A field as the CSV holds it: quoted, with quotes doubled, when it holds a comma, a quote or a
 // line break.
 std::u16string FixCsvField(std::u16string_view text);
+// A point name as the CSV holds it: FixCsvField, with a leading quote mark before a name that a
+// spreadsheet would take for a formula ("=", "+", "-", "@", a tab or a carriage return first).
+std::u16string FixCsvName(std::u16string_view name);
 // The bytes of the CSV file of the loaded data set (no byte-order mark, CR LF).
 std::string FixResultsCsv(FixState& s);
 // Writes them to the device path through a temporary file and a rename; false when the file

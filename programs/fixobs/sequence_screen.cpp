@@ -260,8 +260,12 @@ void SequenceScreen::OnBack() {
         m_chain.running = false;
         SetMode(0);
         if (TMessageBox(u"自動観測を中止します。\nよろしいですか？", u"確認", MB_YESNO | MB_ICONQUESTION) !=
-            IDYES)
-            SetMode(1);
+            IDYES) {
+            // Not abandoned: the run goes on as 再開 does, from the current point's turn, so that
+            // neither its progress nor a step lost while the question was open is lost.
+            m_chain.Resume();
+            SetMode(2);
+        }
         return;
     }
     SetMode(0);

@@ -64,7 +64,7 @@ void Safety(const FixState& s, int32_t kind, const void* body, size_t length) {
     r.kind = kind;
     r.mode = s.mode;
     std::memcpy(r.body, body, length);
-    VigilancyWrite(static_cast<uint16_t>(s.programNo), &r, sizeof r);
+    s.safety.Written(VigilancyWrite(static_cast<uint16_t>(s.programNo), &r, sizeof r));
 }
 
 void StampDate(FixStationRecord* r) {

@@ -23,7 +23,7 @@ HANDOVER_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int /
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     Program& p = Program::Get();
     p.host = host;
-    olza::handover::WritePassThroughSpeed();
+    olza::handover::WritePassThroughSpeed(programNo);
     olza::handover::SetUpPassThroughPort();
     p.Start(host, programNo, title);
     p.ShowScreen(IDD_OUTPUT_SETUP);
@@ -45,6 +45,7 @@ HANDOVER_EXPORT int JAppExit(void) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     Program& p = Program::Get();
     TSLINKComInit(0);
+    olza::handover::RestorePassThroughSpeed(p.programNo);
     p.CloseScreen();
     p.ShowScreen(0); // lets the retired screen object go as well
     return 0;

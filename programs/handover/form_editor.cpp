@@ -173,8 +173,9 @@ void FormEditor::OnExport() {
     if (TMessageBox(u"書き出しを開始します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONQUESTION) !=
         IDOK)
         return;
-    if (const std::optional<std::filesystem::path> host = map_device_path(c.Path(), true))
-        ExportFormFile(*host, FormText(Rows()));
+    const std::optional<std::filesystem::path> host = map_device_path(c.Path(), true);
+    if (!host || !ExportFormFile(*host, FormText(Rows())))
+        TMessageBox(u"ファイルの書き込みに失敗しました。", u"エラー", MB_OK | MB_ICONSTOP);
 }
 
 void FormEditor::OnOK() {

@@ -1,9 +1,14 @@
 #include "programs/handover/form_file.h"
 
 #include "outside/charmap/charmap.h"
+#include "platform/files/file_ops.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
-#include <fstream>
+#include <cerrno>
 
 namespace olza::handover {
 
@@ -29,22 +34,34 @@ std::string FormFileBytes(std::u16string_view formText) {
 }
 
 std::optional<std::u16string> ImportFormFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // Opened without waiting and taken only as a plain file: a FIFO in its place would hang the
+    // screen until someone wrote to it.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
+    struct stat st {};
     std::array<char, kFormFileBytes> bytes{};
-    in.read(bytes.data(), bytes.size());
-    return FormFromFileBytes(std::string_view(bytes.data(), static_cast<std::size_t>(in.gcount())));
+    size_t got = 0;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    while (ok && got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (!ok)
+        return std::nullopt;
+    return FormFromFileBytes(std::string_view(bytes.data(), got));
 }
 
 bool ExportFormFile(const std::filesystem::path& file, std::u16string_view formText) {
-    const std::string bytes = FormFileBytes(formText);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+    // Whole or not at all: a failed write leaves the old file, never an empty one.
+    return write_file_atomically(file, FormFileBytes(formText));
 }
 
 } // namespace olza::handover

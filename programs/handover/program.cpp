@@ -11,6 +11,9 @@
 #include "platform/files/registry.h"
 #include "platform/user/queue.h"
 
+#include <optional>
+#include <string>
+
 namespace olza::handover {
 
 Program& Program::Get() {
@@ -59,18 +62,81 @@ void Program::RequestEnd() {
     PostMessage(host, WM_PROGDONE, 0, 0);
 }
 
-void WritePassThroughSpeed() {
+namespace {
+
+// The surveyor's own pass-through speed while the tool has the port at 9600, kept in the tool's
+// settings (the registry survives a killed process): "none" when there was no speed set.
+constexpr char16_t kKeptSpeed[] = u"KeptBps";
+constexpr char16_t kNoSpeed[] = u"none";
+
+std::u16string speed_key() {
     WCHAR system[260] = {};
     GetJknKey(3, system);
-    const std::u16string path = std::u16string(system) + u"\\TS";
+    return std::u16string(system) + u"\\TS";
+}
+
+std::optional<DWORD> read_speed() {
     HKEY key = nullptr;
-    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, 0, nullptr, &key, nullptr) ==
-        ERROR_SUCCESS) {
-        const DWORD rate = 9600;
-        RegSetValueEx(key, u"Bps", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&rate), sizeof rate);
-        RegCloseKey(key);
-    }
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, speed_key().c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return std::nullopt;
+    DWORD rate = 0, type = 0, size = sizeof rate;
+    const LONG r = RegQueryValueEx(key, u"Bps", nullptr, &type, reinterpret_cast<BYTE*>(&rate), &size);
+    RegCloseKey(key);
+    if (r != ERROR_SUCCESS || type != REG_DWORD || size != sizeof rate)
+        return std::nullopt;
+    return rate;
+}
+
+// Writes the speed, or takes the value away when there is none to give back.
+void write_speed(std::optional<DWORD> rate) {
+    HKEY key = nullptr;
+    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, speed_key().c_str(), 0, nullptr, 0, 0, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    if (rate)
+        RegSetValueEx(key, u"Bps", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*rate), sizeof *rate);
+    else
+        RegDeleteValue(key, u"Bps");
+    RegCloseKey(key);
     BackupJkn(3);
+}
+
+std::optional<std::u16string> kept_speed(int programNo) {
+    WCHAR text[32] = {};
+    if (GetAppJkn(programNo, kKeptSpeed, text) != 0 || text[0] == 0)
+        return std::nullopt;
+    return std::u16string(text);
+}
+
+} // namespace
+
+void WritePassThroughSpeed(int programNo) {
+    // A run that was killed left the surveyor's speed kept: that one is given back, not our 9600.
+    if (!kept_speed(programNo)) {
+        const std::optional<DWORD> own = read_speed();
+        const std::string digits = own ? std::to_string(*own) : std::string();
+        const std::u16string text = own ? std::u16string(digits.begin(), digits.end()) : kNoSpeed;
+        SetAppJkn(programNo, kKeptSpeed, text.c_str());
+        BackupJkn(2);
+    }
+    write_speed(DWORD{9600});
+}
+
+void RestorePassThroughSpeed(int programNo) {
+    const std::optional<std::u16string> kept = kept_speed(programNo);
+    if (!kept)
+        return;
+    if (*kept == kNoSpeed) {
+        write_speed(std::nullopt);
+    } else {
+        unsigned long rate = 0;
+        for (char16_t c : *kept)
+            if (c >= u'0' && c <= u'9')
+                rate = rate * 10 + static_cast<unsigned long>(c - u'0');
+        write_speed(static_cast<DWORD>(rate));
+    }
+    SetAppJkn(programNo, kKeptSpeed, u"");
+    BackupJkn(2);
 }
 
 void SetUpPassThroughPort() {

@@ -42,8 +42,12 @@ private:
     std::unique_ptr<CDialog> m_retired;
 };
 
-// Writes the pass-through port's speed for the link library and opens the port by the link kind.
+// Opens the pass-through port by the link kind.
 void SetUpPassThroughPort();
-void WritePassThroughSpeed();
+// Sets the pass-through port's speed to 9600 for the link library, keeping the surveyor's own
+// speed in the tool's settings; Restore gives it back as the tool ends. A run killed on the way
+// keeps the kept speed for the next run, which gives it back as it ends.
+void WritePassThroughSpeed(int programNo);
+void RestorePassThroughSpeed(int programNo);
 
 } // namespace olza::handover

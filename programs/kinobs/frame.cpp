@@ -97,6 +97,11 @@ BOOL RoverFrame::OnInitDialog() {
         ShowPage(Settings().noticePage ? kSlotVrsNotice : kSlotWizardCheck);
     // After the first page exists, so that every notification finds one.
     Link().createWin(GetSafeHwnd(), kWmGpsNotify, Program().vrs ? 3 : 2);
+    // That page then lies under the GNSS window, as every later page does, so that the window
+    // docked at the foot shows its status there too.
+    if (Current() && Current()->GetSafeHwnd())
+        ::SetWindowPos(Current()->GetSafeHwnd(), HWND_BOTTOM, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include "programs/kinobs/program.h"
 
 #include "programs/gnss-common/geoid_setup.h"
+#include "programs/gnss-common/message_box.h"
 
 #include "libs/gnssprefs/gnssprefs.h"
 #include "libs/pointstore/pointstore.h"
@@ -146,8 +147,17 @@ int SetGeoidCorrection(int on) {
 void SetDatum(int datum) {
     Settings().datum = datum;
     SetIntJkn(u"SokuchiKei", datum);
-    if (!GeoidFilePresent())
-        SetGeoidCorrection(0);
+    if (GeoidFilePresent())
+        return;
+    const bool wasOn = Settings().geoid != 0;
+    SetGeoidCorrection(0);
+    // Elevations turn into ellipsoidal heights from here on: the surveyor must know.
+    if (wasOn)
+        gnsscommon::ShowBox(
+            nullptr,
+            u"ジオイドファイル（" + gnsscommon::GeoidFile(datum) +
+                u"）がないため\nジオイド補正を「しない」にしました。\n高さは楕円体高になります。",
+            u"確認", MB_ICONEXCLAMATION);
 }
 
 void SetZone(int zone) {

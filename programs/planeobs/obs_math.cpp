@@ -194,7 +194,10 @@ NextPoint ProposeNextPoint(const StationContext& c, int setStart) {
                 return false;
         return true;
     };
-    auto proposal = [&](const ObsEntry& ref) { return NextPoint{true, faceOf(ref), ref.type, ref.pointNo}; };
+    auto proposal = [&](const ObsEntry& ref) {
+        return NextPoint{true,     faceOf(ref),      ref.type,         ref.pointNo,
+                         ref.kind, ref.distanceFlag, ref.prismConstant};
+    };
     if (set == 3) {
         for (const ObsEntry& e : c.entries)
             if (pending(e))

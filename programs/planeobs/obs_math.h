@@ -49,6 +49,10 @@ struct NextPoint {
     int faceStep = 0;
     int type = 0;
     int pointNo = 0;
+    // The reference's own kind and distances: the backsight closes its set as a backsight.
+    int kind = kKindTarget;
+    int distanceFlag = 0;
+    int prismConstant = 0;
 };
 NextPoint ProposeNextPoint(const StationContext& c, int setStart);
 

@@ -57,6 +57,16 @@ bool IsBacksightKind(int kind) {
     return kind == kKindBacksight || kind == kKindOldBacksight;
 }
 
+// The values a record step would store against the stored ones, as the edits round them.
+bool SameReading(const ObservationRecord& a, const ObservationRecord& b) {
+    auto near = [](double x, double y, double within) { return std::fabs(x - y) < within; };
+    return a.kind == b.kind && a.pointNo == b.pointNo && a.pointType == b.pointType &&
+           a.faceStep == b.faceStep && (a.distanceFlag != 0) == (b.distanceFlag != 0) &&
+           a.source == b.source && a.attribute == b.attribute && near(a.ha, b.ha, 1e-6) &&
+           near(a.va, b.va, 1e-6) && near(a.sd1, b.sd1, 5e-4) && near(a.sd2, b.sd2, 5e-4) &&
+           near(a.targetHeight, b.targetHeight, 5e-4);
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(ObservationScreen, ProgramScreen)
@@ -121,8 +131,9 @@ BOOL ObservationScreen::OnInitDialog() {
         for (TEdit* e : {static_cast<TEdit*>(&m_ha), static_cast<TEdit*>(&m_va), static_cast<TEdit*>(&m_sd1),
                          static_cast<TEdit*>(&m_sd2)})
             e->SetReadOnly(TRUE);
-    m_newKind = kKindBacksight;
-    ShowEntry(0);
+    // A station opened again goes on where it was left, past the readings already stored.
+    const int first = m_work.ResumeEntry(&m_newKind);
+    ShowEntry(first);
     m_figure = std::make_unique<ConfirmFigureDialog>(m_work);
     m_figure->Create(IDD_CONFIRM_FIGURE, this);
     return FALSE;
@@ -188,22 +199,21 @@ void ObservationScreen::ShowEntry(int index) {
         } else if (m_record.kind == kKindTarget && m_record.faceStep == 0 && m_record.pointNo == 0) {
             int number = 0;
             std::u16string name;
-            DefaultPoint(m_record.pointType, &number, &name);
+            TargetDefault(m_record.pointType, &number, &name);
             m_record.pointNo = number;
         } else if (m_record.kind == kKindTarget && m_record.faceStep > 0) {
             ProposeNextPoint();
         }
     }
     m_original = m_record;
+    // The layout follows the box: no distances left over from the previous entry.
+    CheckDlgButton(IDC_MEASURE_DISTANCE, m_record.distanceFlag ? BST_CHECKED : BST_UNCHECKED);
     Layout();
     if (!m_viewing && Connected() && !m_autoRunning)
         TurnFace();
     // The values.
     m_type.SetCurSel(m_record.pointType);
-    SetDlgItemText(IDC_TYPE_LABEL, m_record.pointNo == 0 ? u""
-                                   : IsBacksightKind(m_record.kind)
-                                       ? u"後視点"
-                                       : kTypeNames[std::min<int>(m_record.pointType, 3)]);
+    ShowTypeLabel();
     CheckDlgButton(IDC_MEASURE_DISTANCE, m_record.distanceFlag ? BST_CHECKED : BST_UNCHECKED);
     m_height.SetVal(m_record.targetHeight);
     SetDlgItemText(IDC_PRISM, format(u"%d", m_record.prismConstant).c_str());
@@ -236,6 +246,22 @@ void ObservationScreen::ShowEntry(int index) {
     else if (!Connected())
         m_ha.SetFocus();
     SetFace2String();
+}
+
+void ObservationScreen::TargetDefault(int type, int* number, std::u16string* name) {
+    DefaultPoint(type, number, name);
+    // Never the backsight's own number: a target recorded as proposed would be stored under it.
+    if (*number != 0 && *number == m_work.backsightPoint) {
+        *number = 0;
+        name->clear();
+    }
+}
+
+void ObservationScreen::ShowTypeLabel() {
+    SetDlgItemText(IDC_TYPE_LABEL, m_record.pointNo == 0 ? u""
+                                   : IsBacksightKind(m_record.kind)
+                                       ? u"後視点"
+                                       : kTypeNames[std::min<int>(m_record.pointType, 3)]);
 }
 
 void ObservationScreen::Layout() {
@@ -291,6 +317,12 @@ void ObservationScreen::ProposeNextPoint() {
     m_record.faceStep = static_cast<uint8_t>(next.faceStep);
     m_record.pointType = static_cast<uint8_t>(next.type);
     m_record.pointNo = next.pointNo;
+    // The point as it was sighted first: the backsight comes back as the backsight, with its
+    // own distances, not as a target asking for the targets' ones.
+    m_record.kind = next.kind;
+    m_record.distanceFlag = static_cast<uint8_t>(next.distanceFlag != 0);
+    if (next.distanceFlag)
+        m_record.prismConstant = next.prismConstant;
 }
 
 void ObservationScreen::ShowPage() {
@@ -479,6 +511,7 @@ bool ObservationScreen::Discriminate() {
         index = found.candidates[static_cast<size_t>(selected)].index;
     }
     const ObsEntry& e = m_work.ctx.entries[static_cast<size_t>(index)];
+    m_record.kind = e.kind;
     m_record.pointType = static_cast<uint8_t>(e.type);
     m_record.pointNo = e.pointNo;
     m_record.faceStep = static_cast<uint8_t>(found.faceStep);
@@ -486,7 +519,10 @@ bool ObservationScreen::Discriminate() {
     m_no.SetPno(e.pointNo);
     if (m_work.currentSet == 0) {
         Layout();
-        if (e.distanceFlag && m_work.ctx.conditions.types[std::min(e.type, 3)].distance > 1) {
+        // The layout follows the flag too: an unticked box leaves no distance to fill in.
+        m_record.distanceFlag = static_cast<uint8_t>(
+            e.distanceFlag && m_work.ctx.conditions.types[std::min(e.type, 3)].distance > 1);
+        if (m_record.distanceFlag) {
             CheckDlgButton(IDC_MEASURE_DISTANCE, BST_CHECKED);
             const int factor = TSLINKGetMsrMode(2) != 0 ? 21 : 20;
             if (TSLINKGetCnfFactor(factor) != e.prismConstant * 0.001)
@@ -496,6 +532,7 @@ bool ObservationScreen::Discriminate() {
         }
         Layout();
     }
+    ShowTypeLabel();
     SetFace2String();
     m_pending = false;
     return true;
@@ -640,12 +677,26 @@ void ObservationScreen::Record() {
                 return;
         }
     }
+    // A target under the backsight's number is asked for first.
+    if (IsTargetKind() && r.faceStep == 0 && r.pointNo != 0 && r.pointNo == m_work.backsightPoint &&
+        (!m_viewing || m_original.pointNo != r.pointNo) &&
+        Box(u"後視点と同じ点番号です。\n登録してよろしいですか？", u"確認",
+            MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) {
+        m_no.SetFocusPnonm();
+        return;
+    }
     // 7. Source.
     r.source = 9;
     const bool shown[4] = {true, Shown(IDC_VA), Shown(IDC_SD1), Shown(IDC_SD2)};
     for (int i = 0; i < 4; ++i)
         if (shown[i] && m_source[i] == 1)
             r.source = 1;
+    // Stepping through a stored reading that nobody changed stores nothing again.
+    if (m_viewing && SameReading(r, m_original)) {
+        m_no.PutPnonm();
+        StepOn();
+        return;
+    }
     // 8. The restricted mode changes nothing stored.
     if (Program::Get().mode == 1 && m_viewing) {
         bool changed = r.ha != m_original.ha ||
@@ -753,6 +804,15 @@ bool ObservationScreen::DistanceChecksPass(const ObservationRecord& r) {
         return true;
     return Box(u"視準点距離が後視点距離以上です。\nデータを記録しますか？", u"警告",
                MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+void ObservationScreen::StepOn() {
+    if (static_cast<size_t>(m_entry + 1) < m_work.ctx.entries.size()) {
+        NextEntry();
+        return;
+    }
+    // Past the last stored reading: the first free one, in the set it belongs to.
+    ShowEntry(m_work.ResumeEntry(&m_newKind));
 }
 
 void ObservationScreen::NextEntry() {
@@ -941,7 +1001,7 @@ void ObservationScreen::OnTypeChanged() {
     m_work.settings.type = m_record.pointType;
     int number = 0;
     std::u16string name;
-    DefaultPoint(m_record.pointType, &number, &name);
+    TargetDefault(m_record.pointType, &number, &name);
     m_record.pointNo = number;
     m_no.SetPnonm(number > 0 ? number : kNoNumber, name.c_str());
     if (PrismPerType()) {

@@ -54,6 +54,9 @@ private:
     void ShowComputed();
     void SetFace2String();
     void ProposeNextPoint();
+    void ShowTypeLabel();
+    void TargetDefault(int type, int* number, std::u16string* name);
+    void StepOn();
     void TurnFace();
     void ReadAngles();
     // false when the step must stop.

@@ -134,6 +134,7 @@ void WorkRecord::Open(int program, const std::u16string& t, int workRecord) {
     JDbNodeLoc child{};
     if (JDbNode0top(root.part, root.node, root.slot, &child) != 0)
         return;
+    bool lastEnded = true;
     do {
         if (stationCount >= kMaxStations)
             break;
@@ -147,6 +148,7 @@ void WorkRecord::Open(int program, const std::u16string& t, int workRecord) {
             e.kind = st.kind;
             e.stationPoint = st.stationPoint;
         }
+        lastEnded = e.kind == kKindStation && st.endWritten != 0;
         JDbNodeLoc set1{};
         ObservationRecord first;
         if (JDbNode0top(child.part, child.node, child.slot, &set1) == 0 &&
@@ -156,7 +158,9 @@ void WorkRecord::Open(int program, const std::u16string& t, int workRecord) {
             e.backsightPoint = first.pointNo;
         ++stationCount;
     } while (JDbNode0next(&child) == 0);
-    currentStation = std::min(stationCount, kMaxStations - 1);
+    // A last station without its end time was left unfinished: the work goes on there rather
+    // than on a new, empty one.
+    currentStation = std::min(stationCount - (stationCount > 0 && !lastEnded ? 1 : 0), kMaxStations - 1);
     if (stationCount > 0)
         settings.nextKousi = stations[static_cast<size_t>(stationCount - 1)].stationPoint;
 }
@@ -780,6 +784,28 @@ bool WorkRecord::HasNextSet() const {
     if (currentSet == 2)
         return most >= 3 && holdsTarget(2) && holdsTarget(3);
     return false;
+}
+
+int WorkRecord::ResumeEntry(int* kind) {
+    currentSet = 0;
+    *kind = kKindBacksight;
+    bool any = false;
+    for (const ObsEntry& e : ctx.entries)
+        if (IsMeasured(e)) {
+            currentSet = std::max(currentSet, e.faceStep & ~1);
+            any = true;
+        }
+    if (!any)
+        return 0;
+    // A set closed by its backsight in the second face goes on with the next set, if any.
+    bool closed = false;
+    for (const ObsEntry& e : ctx.entries)
+        closed = closed || (e.kind == kKindBacksight && e.faceStep == currentSet + 1);
+    if (closed && HasNextSet())
+        currentSet += 2;
+    else if (ctx.BacksightEntry(currentSet) >= 0)
+        *kind = kKindTarget;
+    return static_cast<int>(ctx.entries.size());
 }
 
 bool WorkRecord::AdvanceSet() {

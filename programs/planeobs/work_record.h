@@ -73,6 +73,9 @@ public:
     bool NextRemeasure(RemeasureEntry* out);
     bool HasNextSet() const;
     bool AdvanceSet();
+    // Where the loaded station's observation goes on: the first free entry, the current set
+    // and the kind of its next record (the set's backsight until it has one).
+    int ResumeEntry(int* kind);
     bool NeedsAccuracyQuestion() const;
     void SetBacksightTypes();
     void FinishRemeasure();

@@ -334,7 +334,7 @@ int start(Kind kind, HWND dialog, int workRecord, int program) {
     if (g_w.routeWalk) {
         int32_t keys[2];
         std::memcpy(keys, t.route() + 8, sizeof keys); // start point, backsight point
-        if (t.FindStationEntry(g_w.stationCount, keys[0], keys[1], &g_w.stationIndex) == 0)
+        if (t.RouteStart(g_w.stationCount, keys[0], keys[1], &g_w.stationIndex) == 0)
             return -1;
     }
     LoadApaTexts(&g_w.texts);

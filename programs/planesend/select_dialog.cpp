@@ -1,6 +1,7 @@
 #include "programs/planesend/select_dialog.h"
 
 #include "programs/planesend/detail_dialogs.h"
+#include "programs/planesend/left_out.h"
 #include "programs/planesend/planesend_resource.h"
 #include "programs/planesend/progress_dialog.h"
 #include "programs/planesend/send_kinds.h"
@@ -159,13 +160,16 @@ void SendSelectDialog::OnNext() {
         TMessageBox(u"送信データを選択してください。", u"選択エラー", MB_OK | MB_ICONHAND);
         return;
     }
-    if (TMessageBox(u"送信を開始します。\nよろしいですか？", u"送信開始", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    if (TMessageBox(u"送信を開始します。\nよろしいですか？", u"送信開始", MB_OKCANCEL | MB_ICONQUESTION) !=
+        IDOK)
         return;
     SendProgressDialog progress(this);
-    if (progress.DoModal() == IDOK)
-        TMessageBox(u"送信が終了しました。", u"送信終了", MB_OK | MB_ICONINFORMATION);
-    else
+    if (progress.DoModal() != IDOK)
         TMessageBox(u"送信を中止しました。", u"送信中止", MB_OK | MB_ICONHAND);
+    else if (const std::u16string leftOut = LeftOutText(); !leftOut.empty())
+        TMessageBox(leftOut.c_str(), u"送信終了", MB_OK | MB_ICONEXCLAMATION);
+    else
+        TMessageBox(u"送信が終了しました。", u"送信終了", MB_OK | MB_ICONINFORMATION);
     EndDialog(0);
 }
 

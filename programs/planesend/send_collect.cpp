@@ -1,5 +1,6 @@
 #include "programs/planesend/send_collect.h"
 
+#include "programs/planesend/left_out.h"
 #include "programs/planesend/send_settings.h"
 
 #include <algorithm>
@@ -21,6 +22,22 @@ double double_at(const uint8_t* b, int offset) {
     double v;
     std::memcpy(&v, b + offset, sizeof v);
     return v;
+}
+
+// The station number of the station node at `index` (past the table), for the left-out note.
+int first_station_beyond(const JDbNodeLoc& root, int index, int recordSize) {
+    JDbNodeLoc node{};
+    if (JDbNode0top(root.part, root.node, root.slot, &node) != 0)
+        return 0;
+    for (int i = 0; i < index; ++i)
+        if (JDbNode0next(&node) != 0)
+            return 0;
+    uint8_t block[kMaxRecord];
+    int pos = -1;
+    if (JDbData0top(node.part, node.node, node.slot, &pos) != 0 ||
+        JDbData0get(node.part, node.node, node.slot, &pos, recordSize, block) != 0)
+        return 0;
+    return int_at(block, 16);
 }
 
 } // namespace
@@ -81,9 +98,12 @@ int TraverseCollection::CollectStations(const JDbNodeLoc& root) {
     if (JDbNode0top(root.part, root.node, root.slot, &node) != 0)
         return 0;
     uint8_t block[kMaxRecord];
+    int beyond = 0;
     do {
-        if (count >= kStationCapacity)
-            break;
+        if (count >= kStationCapacity) {
+            ++beyond;
+            continue;
+        }
         StationEntry& e = stations_[static_cast<size_t>(count)];
         e = StationEntry{};
         int pos = -1;
@@ -108,6 +128,8 @@ int TraverseCollection::CollectStations(const JDbNodeLoc& root) {
             }
         }
     } while (JDbNode0next(&node) == 0);
+    if (beyond > 0)
+        NoteLeftOutStations(first_station_beyond(root, kStationCapacity, family_.recordSize), beyond);
     // An entry left half-filled by a station that was not entered is not part of the table.
     if (count < kStationCapacity)
         stations_[static_cast<size_t>(count)] = StationEntry{};
@@ -126,13 +148,33 @@ int TraverseCollection::FindStationEntry(int count, int station, int backsight, 
     return 0;
 }
 
+int TraverseCollection::RouteStart(int count, int start, int backsight, int* index) {
+    if (FindStationEntry(count, start, backsight, index) != 0)
+        return 1;
+    NoteLeftOutStations(stations_[0].station, count);
+    return 0;
+}
+
 int TraverseCollection::NextRouteStation(int count, int current) {
     StationEntry& e = stations_[static_cast<size_t>(current)];
     const int foresight = e.foresight, station = e.station;
     e.station = e.backsight = e.foresight = 0;
     int next = -1;
-    FindStationEntry(count, foresight, station, &next);
+    if (FindStationEntry(count, foresight, station, &next) == 0)
+        NoteStationsOffRoute(count);
     return next;
+}
+
+void TraverseCollection::NoteStationsOffRoute(int count) const {
+    int left = 0, first = 0;
+    for (int i = 0; i < count; ++i) {
+        const StationEntry& e = stations_[static_cast<size_t>(i)];
+        if (e.station == 0 && e.backsight == 0 && e.foresight == 0)
+            continue;
+        if (left++ == 0)
+            first = e.station;
+    }
+    NoteLeftOutStations(first, left);
 }
 
 int TraverseCollection::CollectSights(int stationIndex) {
@@ -146,18 +188,20 @@ int TraverseCollection::CollectSights(int stationIndex) {
     const JDbNodeLoc station = stations_[static_cast<size_t>(stationIndex)].node;
     JDbNodeLoc set{};
     uint8_t block[kMaxRecord];
-    int n = 0;
+    int n = 0, beyond = 0;
     if (JDbNode0top(station.part, station.node, station.slot, &set) == 0) {
         do {
             int pos = -1;
             if (JDbData0top(set.part, set.node, set.slot, &pos) != 0)
                 continue;
             for (;;) {
-                if (n >= capacity)
-                    break;
                 const int at = pos;
                 if (JDbData0get(set.part, set.node, set.slot, &pos, family_.recordSize, block) != 0)
                     break;
+                if (n >= capacity) {
+                    ++beyond;
+                    continue;
+                }
                 SightEntry& s = sights_[static_cast<size_t>(n++)];
                 s.kind = int_at(block, 0);
                 s.pointClass = family_.classOffset >= 0 ? block[family_.classOffset] : 0;
@@ -176,8 +220,9 @@ int TraverseCollection::CollectSights(int stationIndex) {
                 if (IsOld(s.kind) && s.faceStep < kFaceSteps)
                     superseded[s.faceStep] = true;
             }
-        } while (n < capacity && JDbNode0next(&set) == 0);
+        } while (JDbNode0next(&set) == 0);
     }
+    NoteLeftOutSights(stations_[static_cast<size_t>(stationIndex)].station, beyond);
     collected_ = n;
     if (n == 0)
         return 0;

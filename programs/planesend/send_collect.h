@@ -63,16 +63,21 @@ public:
     // control points: the first block, of kind 0 / the second, of kind 1 (32 bytes kept).
     int LoadSettingsRecord(const JDbNodeLoc& root);
     int LoadRouteRecord(const JDbNodeLoc& root);
+    // Stations past the table's capacity are noted as left out.
     int CollectStations(const JDbNodeLoc& root);
     int FindStationEntry(int count, int station, int backsight, int* index) const;
     // The output order's length in the current send format; 0 when nothing is to be written.
+    // Sightings past the family's capacity are noted as left out.
     int CollectSights(int stationIndex);
     void NumberTargets(int length);
     int FindPairedSight(int mode, int face, int n, const SightEntry& reference, int* index) const;
     void MarkClasses(int n, int flags[4]) const;
     void MarkFaceSteps(int n, int pointClass, int flags[kFaceSteps]) const;
 
-    // The station walked in route form is used up so that it is never visited twice.
+    // The route's first station; when it is not in the table, every station is noted as left out.
+    int RouteStart(int count, int start, int backsight, int* index);
+    // The station walked in route form is used up so that it is never visited twice. At the end
+    // of the chain the stations never reached are noted as left out.
     int NextRouteStation(int count, int current);
 
     const uint8_t* settings() const { return settings_.data(); }
@@ -89,6 +94,7 @@ private:
     int LoadRootKind(const JDbNodeLoc& root, int kind, uint8_t* copy, size_t n);
     int LoadRootBlock(const JDbNodeLoc& root, int index, int kind, uint8_t* copy, size_t n);
     int StandardOrder(int n, int maxFace, const bool* superseded);
+    void NoteStationsOffRoute(int count) const;
 
     TraverseFamily family_;
     std::array<uint8_t, 16> settings_{};

@@ -1,5 +1,6 @@
 #include "programs/planesend/send_loop.h"
 
+#include "programs/planesend/left_out.h"
 #include "programs/planesend/send_settings.h"
 #include "programs/planesend/send_transport.h"
 #include "programs/planesend/send_writers.h"
@@ -38,6 +39,7 @@ void SendLoop::advance() {
 LoopState SendLoop::Step() {
     switch (m_step) {
     case 0:
+        ClearLeftOut();
         if (const int rc = OpenSendDevice(); rc > 0)
             return fail(rc);
         m_step = 1;
@@ -62,6 +64,7 @@ LoopState SendLoop::Step() {
         return LoopState::more;
     case 3: {
         m_host.ShowRecordPart(m_record);
+        SetLeftOutWorkRecord(m_record);
         const int rc = writer().start(m_host.ProgressWindow(), m_record);
         if (rc > 0)
             return fail(rc);

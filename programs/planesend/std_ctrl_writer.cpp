@@ -138,8 +138,8 @@ int StdCtrlStart(HWND dialog, int workRecord) {
     std::memcpy(static_cast<void*>(&g_w.conditions), t.settings(), 16);
     std::memcpy(static_cast<void*>(&g_w.route), t.route(), 32);
     g_w.stationCount = t.CollectStations(root);
-    if (g_w.stationCount == 0 || t.FindStationEntry(g_w.stationCount, g_w.route.startPoint,
-                                                    g_w.route.backsightPoint, &g_w.stationIndex) == 0)
+    if (g_w.stationCount == 0 || t.RouteStart(g_w.stationCount, g_w.route.startPoint,
+                                              g_w.route.backsightPoint, &g_w.stationIndex) == 0)
         return -1;
     return 0;
 }

@@ -207,8 +207,7 @@ int StdPlaneStart(HWND dialog, int workRecord) {
     if (g_w.routeForm) {
         rec::RouteRecord route;
         std::memcpy(static_cast<void*>(&route), t.route(), 28);
-        if (t.FindStationEntry(g_w.stationCount, route.startPoint, route.backsightPoint, &g_w.stationIndex) ==
-            0)
+        if (t.RouteStart(g_w.stationCount, route.startPoint, route.backsightPoint, &g_w.stationIndex) == 0)
             return -1;
     }
     g_w.filter = GetTypeFilterOn() != 0;

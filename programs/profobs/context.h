@@ -5,6 +5,8 @@
 #include "programs/profobs/lists.h"
 #include "programs/profobs/stations.h"
 
+#include "libs/formkit/safety_notice.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -50,6 +52,7 @@ struct ProfObsContext {
 
     // Shows the write-error box; tests count it instead.
     std::function<void()> onWriteError;
+    formkit::SafetyNotice safety;
     // Holds and resumes the instrument reports around bulk reads (tests leave it empty).
     std::function<void(bool)> holdReports;
 

@@ -24,11 +24,11 @@ PROFOBS_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int wo
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     ProfObsContext& c = Context();
     c.host = host;
-    if (const int rc = VigilancyStt(host, programNo, title, workRecord); rc != 0) {
-        WCHAR text[100] = {};
-        VigilancyErrMsg(rc, text);
-        TMessageBox(host, text, u"セーフティーデータエラー", MB_ICONHAND);
-    }
+    const int safetyRc = VigilancyStt(host, programNo, title, workRecord);
+    if (safetyRc != 0)
+        ProfShowSafetyError(host, safetyRc);
+    c.safety.show = [](int code) { ProfShowSafetyError(nullptr, code); };
+    c.safety.Start(safetyRc != 0);
     TSLINKSetFrontPointAngle(-1, -1);
     c.onWriteError = ProfShowWriteError;
     ProfLoadWork(c, programNo, title != nullptr ? title : u"", workRecord);
@@ -51,6 +51,7 @@ PROFOBS_EXPORT int JAppCalc(HWND, int programNo, const WCHAR* title, int workRec
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     ProfObsContext& c = Context();
     c.onWriteError = ProfShowWriteError;
+    c.safety.Start(true); // the host's recalculation runs without the safety log
     ProfLoadWork(c, programNo, title != nullptr ? title : u"", workRecord);
     ConnectDialog connect;
     return connect.DoModal() == IDCANCEL ? 1 : 0;

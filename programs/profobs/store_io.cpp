@@ -55,8 +55,8 @@ void SafetyRecord(const ProfObsContext& c, const ProfObsRecord& record) {
     s.kind = tp ? records::kProfSafetyTp : records::kProfSafetyObs;
     s.run = c.run == kOutbound ? 1 : 2;
     std::memcpy(s.body, &record, tp ? records::kProfTpBytes : sizeof record);
-    VigilancyWrite(static_cast<uint16_t>(c.programNo), &s,
-                   tp ? records::kProfSafetyTpSize : records::kProfSafetyObsSize);
+    c.safety.Written(VigilancyWrite(static_cast<uint16_t>(c.programNo), &s,
+                                    tp ? records::kProfSafetyTpSize : records::kProfSafetyObsSize));
 }
 
 void SafetyHeader(const ProfObsContext& c) {
@@ -67,7 +67,7 @@ void SafetyHeader(const ProfObsContext& c) {
     ProfPutText(name, c.profileName);
     std::memcpy(s.body, name, sizeof name);
     std::memcpy(s.body + sizeof name, &c.header, sizeof c.header);
-    VigilancyWrite(static_cast<uint16_t>(c.programNo), &s, records::kProfSafetyHeaderSize);
+    c.safety.Written(VigilancyWrite(static_cast<uint16_t>(c.programNo), &s, records::kProfSafetyHeaderSize));
 }
 
 } // namespace olza::profobs::detail

@@ -80,6 +80,11 @@ BOOL BaseFrame::OnInitDialog() {
     SetWindowText(Program().title.c_str());
     ShowPage(GetIntJkn(u"DisplayMode") != 0 ? kPageMain : kPageCheck);
     Link().createWin(GetSafeHwnd(), kWmGpsNotify, Program().Rtk() ? 0 : 1);
+    // The first page came before the GNSS window: under it, as every later page is, so that the
+    // window docked at the foot shows its status (the receiver being searched for) there too.
+    if (Current() && Current()->GetSafeHwnd())
+        ::SetWindowPos(Current()->GetSafeHwnd(), HWND_BOTTOM, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return TRUE;
 }
 

@@ -135,7 +135,7 @@ private:
     }
 
     BoundWriter m_w;
-    PointNames m_points;
+    PointNames m_points{m_view};
     bool m_seen = false;
 };
 

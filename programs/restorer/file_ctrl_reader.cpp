@@ -73,9 +73,9 @@ private:
             m_points.Put(points[i], pointName);
             const std::string x = f.Take(), y = f.Take(), z = f.Take();
             if (!x.empty())
-                PutPointXY(points[i], LeadingReal(x), LeadingReal(y));
+                m_points.PutXY(points[i], LeadingReal(x), LeadingReal(y));
             if (!z.empty())
-                PutPointZ(points[i], LeadingReal(z));
+                m_points.PutZ(points[i], LeadingReal(z));
         }
         auto r = Zeroed<RouteDefinitionRecord>();
         r.kind = records::kCtrlDefinition;

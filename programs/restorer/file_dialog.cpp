@@ -94,6 +94,10 @@ void FileRecoveryDialog::ShowError(const std::u16string& text) {
     ::TMessageBox(GetSafeHwnd(), text.c_str(), u"エラー", MB_OK | MB_ICONHAND);
 }
 
+bool FileRecoveryDialog::AskRewritePoints() {
+    return ::TMessageBox(GetSafeHwnd(), kRewritePointsText, u"確認", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 void FileRecoveryDialog::Closing() {
     if (m_reader)
         m_reader->Close();

@@ -22,6 +22,7 @@ private:
     void ShowWork(int number, const std::u16string& name) override;
     void ShowExtra(const std::u16string& text) override;
     void ShowError(const std::u16string& text) override;
+    bool AskRewritePoints() override;
 
     int m_kind;
     std::u16string m_path;

@@ -4,6 +4,7 @@
 #include "programs/restorer/file_points.h"
 #include "programs/restorer/file_readers.h"
 #include "programs/restorer/grab_writer.h"
+#include "programs/restorer/safety_rules.h"
 
 #include "common/records/grab_records.h"
 
@@ -69,6 +70,7 @@ private:
             return Result::stopped;
         ShowPart(part, u"");
         ShowStation(h.stationNo);
+        m_station = h.stationNo;
         m_open = true;
         return Result::more;
     }
@@ -88,12 +90,19 @@ private:
         r.verticalAngle = l.values[1];
         r.slopeDistance = l.values[2];
         r.targetHeight = l.values[6];
-        // The 901st sight ends the run without a box, as a refused write does after its own.
-        return m_w.AddObservation(&r) == 0 ? Result::more : Result::stopped;
+        // A refused write has shown its own box; a full work record says so here.
+        const int rc = m_w.AddObservation(&r);
+        if (rc == kGrabFull)
+            m_view.ShowError(u"1つの作業データに復旧できる観測は" +
+                             NumberText(records::kGrabMaxObservations) + u"点までです。\n器械点 " +
+                             NumberText(m_station) + u" の観測 " + NumberText(l.point) +
+                             u" で復旧を中止しました。");
+        return rc == 0 ? Result::more : Result::stopped;
     }
 
     GrabWriter m_w;
     bool m_open = false;
+    int m_station = 0;
 };
 
 } // namespace

@@ -306,7 +306,7 @@ private:
     bool put_observation() { return !m_obsAdded || m_w.PutObservation(&m_obs) == 0; }
 
     KinWriter m_w;
-    PointNames m_points;
+    PointNames m_points{m_view};
     int m_program;
     RoverWorkHeader m_header = Zeroed<RoverWorkHeader>();
     BaseUseRec m_base = Zeroed<BaseUseRec>();

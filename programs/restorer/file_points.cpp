@@ -1,5 +1,7 @@
 #include "programs/restorer/file_points.h"
 
+#include "programs/restorer/file_recovery.h"
+
 #include "libs/pointstore/pointstore.h"
 
 namespace olza::restorer {
@@ -7,6 +9,20 @@ namespace {
 
 bool in_range(int number) {
     return number >= 1 && number <= 99999;
+}
+
+// The list keeps names blank-padded to 16 characters.
+std::u16string list_name(std::u16string name) {
+    if (name.size() > 16)
+        name.resize(16);
+    while (!name.empty() && name.back() == u' ')
+        name.pop_back();
+    return name;
+}
+
+// The list's record of the point, -1 when it is new or out of range.
+int existing(int number) {
+    return in_range(number) ? JZaSearchNo(number) : -1;
 }
 
 } // namespace
@@ -19,18 +35,10 @@ void PutPointName(int number, const std::u16string& name) {
         JZaAppendNoName(number, name.c_str());
         return;
     }
-    // The list keeps names blank-padded to 16 characters; an unchanged name is not rewritten.
+    // An unchanged name is not rewritten.
     WCHAR stored[17] = {};
-    if (JZaGetName(record, stored) == 0) {
-        std::u16string have(stored);
-        while (!have.empty() && have.back() == u' ')
-            have.pop_back();
-        std::u16string want = name.substr(0, 16);
-        while (!want.empty() && want.back() == u' ')
-            want.pop_back();
-        if (have == want)
-            return;
-    }
+    if (JZaGetName(record, stored) == 0 && list_name(stored) == list_name(name))
+        return;
     JZaPutNoName(record, number, name.c_str());
 }
 
@@ -44,12 +52,54 @@ void PutPointZ(int number, double z) {
         JZaPutZ(record, z);
 }
 
+bool PointNames::MayChange() {
+    if (m_answer == Answer::none)
+        m_answer = m_view.AskRewritePoints() ? Answer::rewrite : Answer::keep;
+    return m_answer == Answer::rewrite;
+}
+
 void PointNames::Put(int number, const std::u16string& name) {
     const auto at = m_put.find(number);
     if (at != m_put.end() && at->second == name)
         return;
-    PutPointName(number, name);
     m_put[number] = name;
+    const int record = existing(number);
+    if (record >= 0) {
+        // Naming a point that has no name yet loses nothing.
+        WCHAR stored[17] = {};
+        const bool named = JZaGetName(record, stored) == 0 && !list_name(stored).empty();
+        if (named && list_name(stored) == list_name(name))
+            return;
+        if (named && !MayChange())
+            return;
+    }
+    PutPointName(number, name);
+}
+
+void PointNames::PutXY(int number, double x, double y) {
+    const int record = existing(number);
+    if (record < 0)
+        return;
+    double hx = 0, hy = 0;
+    const bool has = JZaGetXY(record, &hx, &hy) == 0;
+    if (has && hx == x && hy == y)
+        return;
+    if (has && !MayChange())
+        return;
+    PutPointXY(number, x, y);
+}
+
+void PointNames::PutZ(int number, double z) {
+    const int record = existing(number);
+    if (record < 0)
+        return;
+    double hz = 0;
+    const bool has = JZaGetZ(record, &hz) == 0;
+    if (has && hz == z)
+        return;
+    if (has && !MayChange())
+        return;
+    PutPointZ(number, z);
 }
 
 } // namespace olza::restorer

@@ -18,7 +18,15 @@ class FileView : public RecoveryView {
 public:
     // A box of the reader's own, titled "エラー" with the stop icon.
     virtual void ShowError(const std::u16string& text) = 0;
+    // Whether points the coordinate list already holds take the file's names and coordinates
+    // (asked once per run, at the first point that would change). Without a screen they are kept.
+    virtual bool AskRewritePoints() { return false; }
 };
+
+// The question a run asks before it changes a point the coordinate list holds.
+inline constexpr char16_t kRewritePointsText[] =
+    u"座標リストに同じ点番号で点名または座標の異なる点があります。\n書き換えますか？\n"
+    u"（いいえ：座標リストの点をそのまま残します）";
 
 // What every observation-file reader shares: the file read line by line (see std_file_lines.h)
 // and the labels of the work record.
@@ -106,7 +114,7 @@ protected:
     // The station number, empty below 1.
     void ShowStation(int number);
 
-    PointNames m_points;
+    PointNames m_points{m_view};
 };
 
 // Kinds 0 (plane), 1 (boundary distance), 2 (coordinate collector), 3 (cross-section),

@@ -21,6 +21,8 @@ void RecoveryScreen::StartTimer(UINT periodMs) {
 
 void RecoveryScreen::End(int result) {
     m_ended = true;
+    if (!m_bulk.finish())
+        TMessageBox(u"復旧したデータをディスクに書き込めませんでした。", u"エラー", MB_OK | MB_ICONSTOP);
     EndDialog(result);
 }
 

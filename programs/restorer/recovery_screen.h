@@ -1,11 +1,13 @@
 #pragma once
 // The frame of every recovery screen: a timer (60 ms unless the screen asks otherwise) runs one step per tick
 // behind a busy flag (a tick that arrives while a step's box is open does nothing), "中止" ends the screen at
-// once with 2 between two steps; a step's end gives 1 when it finished, 2 when it stopped.
+// once with 2 between two steps; a step's end gives 1 when it finished, 2 when it stopped. What a
+// recovery writes into the store reaches the disk once, when the screen ends.
 
 #include "programs/restorer/safety_recovery.h"
 
 #include "libs/formkit/tdialog.h"
+#include "libs/pointstore/store_file.h"
 
 namespace olza::restorer {
 
@@ -30,6 +32,7 @@ protected:
 private:
     bool m_busy = false;
     bool m_ended = false;
+    pointstore::BulkWrites m_bulk;
 };
 
 } // namespace olza::restorer

@@ -24,6 +24,13 @@ int setting_int(int program, const char16_t* name, int missing) {
     return static_cast<int>(std::strtol(narrow(text).c_str(), nullptr, 10));
 }
 
+// The station pitch of the shared settings, which the profile and section programs name their
+// stations with: the names read back and the names made here use the same pitch.
+int section_pitch() {
+    const int pitch = setting_int(99999, u"StPichi", 20);
+    return pitch > 0 ? pitch : 20;
+}
+
 } // namespace
 
 double SectionDistanceAt(const std::u16string& name, int pitch) {
@@ -49,7 +56,7 @@ double SectionDistanceAt(const std::u16string& name, int pitch) {
 }
 
 double SectionDistance(const std::u16string& name) {
-    return SectionDistanceAt(name, setting_int(301, u"StPichi", 20));
+    return SectionDistanceAt(name, section_pitch());
 }
 
 void SplitStation(int pitch, double distance, int* number, double* plus) {
@@ -61,10 +68,12 @@ void SplitStation(int pitch, double distance, int* number, double* plus) {
 std::u16string MakeStationName(double distance) {
     if (setting_int(301, u"AutoFlg", 1) == 0)
         return {};
-    int pitch = setting_int(99999, u"StPichi", 20);
-    if (pitch <= 0)
-        pitch = 20;
+    const int pitch = section_pitch();
     Calc_marrtn(static_cast<int16_t>(GetIntJkn(u"DisKeta")), GetIntJkn(u"DisHoho"), &distance);
+    // A distance from a damaged record whose station number no name can hold gets no name.
+    const double stations = std::floor(distance / pitch);
+    if (!(std::fabs(stations) < 1e9))
+        return {};
     int n = 0;
     double r = 0;
     SplitStation(pitch, distance, &n, &r);

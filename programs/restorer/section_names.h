@@ -5,7 +5,8 @@
 
 namespace olza::restorer {
 
-// The additional distance of a section name, with the pitch "StPichi" of program 301 (20).
+// The additional distance of a section name, with the station pitch "StPichi" of the shared
+// settings (program 99999; 20 when missing), the pitch the section programs name stations with.
 double SectionDistance(const std::u16string& name);
 // The same with the pitch given.
 double SectionDistanceAt(const std::u16string& name, int pitch);

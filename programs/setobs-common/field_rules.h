@@ -9,4 +9,9 @@ namespace olza::setobs {
 
 void ApplyFieldRules(records::ObservationRecord* r, bool control);
 
+// Whether a record step would store what is stored already (values as the fields round them),
+// so that stepping through stored readings writes nothing again.
+bool SameReading(const records::ObservationRecord& stored, records::ObservationRecord candidate,
+                 bool control);
+
 } // namespace olza::setobs

@@ -5,6 +5,7 @@
 #include "programs/setobs-common/auto_start_screen.h"
 #include "programs/setobs-common/class_list_screen.h"
 #include "programs/setobs-common/context.h"
+#include "programs/setobs-common/field_rules.h"
 #include "programs/setobs-common/observation_table.h"
 #include "programs/setobs-common/program.h"
 #include "programs/setobs-common/reductions.h"
@@ -88,6 +89,10 @@ BOOL ObservationScreen::OnInitDialog() {
     m_progress = std::make_unique<AutoProgressScreen>();
     m_progress->Create(IDD_AUTO_PROGRESS, this);
     m_progress->ShowWindow(SW_HIDE);
+    // A station opened again goes on at its first missing reading, past the stored ones.
+    int setIndex = 0, kind = 0;
+    if (m_index == 0 && Table().count > 0 && FirstMissingStep(&setIndex, &kind) == 0)
+        m_index = Table().count;
     LoadStep(m_index);
     return FALSE;
 }
@@ -324,6 +329,7 @@ void ObservationScreen::Record() {
     StopDistance();
     ObservationRecord& r = m_record;
     const int set = r.setIndex;
+    const int proposed = r.pointNo;
     if (set >= 2 && m_va.IsNull()) {
         // The second set takes the vertical angle of the same target in the first.
         const int from = set == 2 ? 1 : 0;
@@ -366,6 +372,19 @@ void ObservationScreen::Record() {
     const bool keyed = m_source[0] == 1 || (vaShown && m_source[1] == 1) || (sdShown && m_source[2] == 1) ||
                        (Shown(IDC_OB_SD2) && m_source[3] == 1);
     r.source = keyed ? 1 : 9;
+    // Stepping through a stored reading that nobody changed stores nothing again.
+    ObservationRecord stored;
+    if (m_exists && !m_automatic && ReadObservationRecordAt(m_index, &stored) == 1 &&
+        SameReading(stored, r, true)) {
+        m_no.PutPnonm();
+        LoadStep(m_index + 1);
+        return;
+    }
+    // A forward reading under the backsight's number is asked for first.
+    const int backsight = Table().firstBacksight;
+    if (set == 0 && !IsBacksightKind(r.kind) && backsight > 0 && r.pointNo == backsight &&
+        (!m_exists || proposed != backsight) && !BacksightNumberConfirmed(m_no))
+        return;
 
     double coordinate = 0, observed = 0, difference = 0;
     if (BacksightDistanceCheck(r, &coordinate, &observed, &difference) == 1) {

@@ -116,6 +116,12 @@ int PrepareObservation(int k, ObservationRecord* out) {
             r.pointNo = prev->stationPoint;
         }
         r.targetHeight = c.settings.targetHeight;
+        // Never the backsight's own number: a forward reading recorded as proposed would be
+        // stored under the backsight.
+        const int backsight = t.firstBacksight != 0 ? t.firstBacksight
+                                                    : c.stations[static_cast<size_t>(station)].backsightPoint;
+        if (r.pointNo == backsight)
+            r.pointNo = 0;
     }
     r.prismConstant = PrismConstantInUse();
     r.signClass = c.signClass;

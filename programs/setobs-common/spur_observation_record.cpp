@@ -6,6 +6,7 @@
 #include "programs/setobs-common/confirmation_drawing_screen.h"
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/discrimination_run.h"
+#include "programs/setobs-common/field_rules.h"
 #include "programs/setobs-common/observation_screen.h"
 #include "programs/setobs-common/observation_table.h"
 #include "programs/setobs-common/program.h"
@@ -109,6 +110,7 @@ void SpurObservationScreen::Record() {
     Context& c = Ctx();
     StopDistance();
     ObservationRecord r = m_record;
+    const int proposed = r.pointNo;
     TakeEntryFields(r, Shown(IDC_KS_TARGET_HEIGHT), Shown(IDC_KS_SIGN), Shown(IDC_KS_MATERIAL),
                     Shown(IDC_KS_REMARK));
     if (m_no.IsNull() || m_no.GetPno() == kNoValue) {
@@ -144,6 +146,23 @@ void SpurObservationScreen::Record() {
     r.source = keyed ? 1 : 9;
     const LRESULT kind = SendDlgItemMessage(IDC_KS_POINT_KIND, CB_GETCURSEL, 0, 0);
     r.pointType = static_cast<uint8_t>(kind == 1 ? 1 : 0);
+    // Stepping through a stored reading that nobody changed stores nothing again (the last one
+    // of a full table still ends the station below).
+    ObservationRecord stored;
+    if (m_exists && !m_automatic && m_index < 249 && ReadObservationRecordAt(m_index, &stored) == 1 &&
+        SameReading(stored, r, false)) {
+        m_no.PutPnonm();
+        m_nextMode = 2;
+        LoadStep(m_index + 1);
+        return;
+    }
+    // A face-left point under the backsight's number is asked for first (a face-right reading
+    // there is stored as the backsight's).
+    const ObservationTable& t = Table();
+    if (r.setIndex == 0 && r.kind != records::kSpurBacksight && t.hasBacksight &&
+        r.pointNo == t.backsightPoint && (!m_exists || proposed != t.backsightPoint) &&
+        !BacksightNumberConfirmed(m_no))
+        return;
     if (!Checked(r))
         return;
     StoreNames(r);

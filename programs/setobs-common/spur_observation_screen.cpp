@@ -106,6 +106,11 @@ BOOL SpurObservationScreen::OnInitDialog() {
     LinkEdit(m_remark, IDC_KS_REMARK, u"", 12);
     if (CWnd* bar = GetDlgItem(IDC_KS_SCROLL))
         bar->SendMessage(SBM_SETRANGE, 0, 2);
+    // A station opened again goes on at its first free reading, past the stored ones.
+    if (m_index == 0 && Table().count > 0) {
+        m_index = Table().count;
+        m_nextMode = SpurBacksightOf(0) >= 0 ? 2 : 1;
+    }
     LoadStep(m_index);
     return FALSE;
 }
@@ -169,6 +174,11 @@ void SpurObservationScreen::LoadStep(int index) {
         PointName(m_record.pointNo, &name);
     } else if (m_record.setIndex == 0) {
         NewPointNumber(&name);
+        // Never the backsight's own number: a point recorded as proposed would be stored there.
+        if (Table().hasBacksight && m_record.pointNo == Table().backsightPoint) {
+            m_record.pointNo = 0;
+            name.clear();
+        }
     } else {
         // The last face-left reading still waiting for its face-right one.
         const ObservationTable& t = Table();
@@ -178,6 +188,11 @@ void SpurObservationScreen::LoadStep(int index) {
             if ((e.kind == records::kSpurBacksight || e.kind == records::kSpurPoint) && e.setIndex == 0 &&
                 !SpurHasFaceRight(e.point)) {
                 m_record.pointNo = e.point;
+                // The backsight comes back as the backsight, with its own distances.
+                if (e.kind == records::kSpurBacksight) {
+                    m_record.kind = records::kSpurBacksight;
+                    m_record.distanceFlag = e.distanceFlag;
+                }
                 break;
             }
         }

@@ -1,5 +1,6 @@
 #include "programs/stake-common/stake_calc.h"
 
+#include "programs/stake-common/stake_coord_store.h"
 #include "programs/stake-common/stake_points.h"
 #include "programs/stake-common/stake_state.h"
 #include "programs/stake-common/stake_work.h"
@@ -61,9 +62,7 @@ int StakeCalcFindRecord(HWND owner, int number) {
 }
 
 int StakeCalcPutXY(HWND owner, int record, double x, double y) {
-    if (JZaHasXY(record) == 0 &&
-        TMessageBox(owner, u"登録点には既に座標が存在します。\n上書きしてもよろしいですか？", u"確認",
-                    MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    if (JZaHasXY(record) == 0 && !StakeConfirmOverwrite(owner))
         return -1;
     if (JZaPutXY(record, x, y) != 0) {
         StakeShowWriteError(owner);

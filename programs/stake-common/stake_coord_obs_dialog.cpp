@@ -189,7 +189,7 @@ void ZaKanskDialog::OnOK() {
 }
 
 int ZaKanskDialog::Register() {
-    if (StakeStorePair(m_no) < 0)
+    if (!StakeMayStoreOver(GetSafeHwnd(), m_no) || StakeStorePair(m_no) < 0)
         return -1;
     const struct {
         TEdit* field;
@@ -204,7 +204,8 @@ int ZaKanskDialog::Register() {
             return -1;
         }
     if (StakeObservationCount() >= records::kStakeMaxObservations) {
-        TMessageBox(u"最大座標観測点数が登録されています。\nこれ以上登録できません。", u"制限エラー", MB_ICONHAND);
+        TMessageBox(u"最大座標観測点数が登録されています。\nこれ以上登録できません。", u"制限エラー",
+                    MB_ICONHAND);
         return -1;
     }
     // The coordinates come from what the fields hold now.

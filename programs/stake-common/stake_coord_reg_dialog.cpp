@@ -48,6 +48,8 @@ BOOL StakeCoordRegDialog::OnInitDialog() {
 void StakeCoordRegDialog::OnOK() {
     if ((m_point.flags & 1) == 0)
         return;
+    if (!StakeMayStoreOver(GetSafeHwnd(), m_no))
+        return;
     const int record = StakeStorePair(m_no);
     if (record < 0)
         return;

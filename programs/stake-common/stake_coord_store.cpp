@@ -5,6 +5,7 @@
 #include "programs/stake-common/stake_settings.h"
 #include "programs/stake-common/stake_state.h"
 
+#include "libs/formkit/message_box.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/mathkit/mathkit.h"
@@ -31,7 +32,26 @@ void StakePresetNextPoint(TEditPno& no) {
     int number = 0;
     char16_t name[17] = {};
     StakeLoadNextPoint(&number, name);
+    // The numbers ran out: the next number stays at the last one, which already holds the point
+    // registered before. The surveyor types a number instead of being offered that point again.
+    const int record = number >= kStakeLastPointNo ? JZaSearchNo(number) : -1;
+    if (record >= 0 && JZaHasXY(record) == 0) {
+        no.SetPnonm(999999999, name);
+        return;
+    }
     no.SetPnonm(number, name);
+}
+
+bool StakeConfirmOverwrite(HWND owner) {
+    return TMessageBox(owner, u"登録点には既に座標が存在します。\n上書きしてもよろしいですか？", u"確認",
+                       MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+bool StakeMayStoreOver(HWND owner, TEditPno& no) {
+    if (no.HasXY() == 0 || StakeConfirmOverwrite(owner))
+        return true;
+    no.SetFocusPnonm();
+    return false;
 }
 
 void StakeShowZ(HWND screen, bool show, int field, int label) {

@@ -16,8 +16,14 @@ double StakeRoundCoordNow(double v);
 // "ZhyKeta" decimals, right-aligned with at least 8 integer digits.
 std::u16string StakeCoordText(double v);
 
-// Presets the pair with the next point number and name of the settings.
+// Presets the pair with the next point number and name of the settings; the number is left empty
+// when the numbers have run out and the last one already holds coordinates.
 void StakePresetNextPoint(TEditPno& no);
+// "登録点には既に座標が存在します。…" (OK/cancel); true on OK.
+bool StakeConfirmOverwrite(HWND owner);
+// True when the pair's number holds no coordinates yet or the surveyor agrees to overwrite them;
+// false with the focus on the number field.
+bool StakeMayStoreOver(HWND owner, TEditPno& no);
 // Shows or hides the Z field and its label.
 void StakeShowZ(HWND screen, bool show, int field = IDC_COORD_Z, int label = IDC_COORD_Z_LABEL);
 

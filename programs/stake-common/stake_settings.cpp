@@ -123,8 +123,8 @@ void StakeSaveNextPoint(int number, const char16_t* name) {
 void StakeStepNextPoint(int* number, char16_t* name) {
     const long step = GetIntJkn(u"NoMov");
     long n = GetIntJkn(u"NoCount") != 0 ? *number - step : *number + step;
-    if (n > 99998)
-        n = 99999;
+    if (n > kStakeLastPointNo - 1)
+        n = kStakeLastPointNo;
     if (n <= 1)
         n = 1;
     *number = static_cast<int>(n);

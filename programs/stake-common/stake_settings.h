@@ -9,6 +9,8 @@
 namespace olza::stake {
 
 inline constexpr int kSharedProgram = 99999;
+// The highest point number the next-number stepping reaches.
+inline constexpr int kStakeLastPointNo = 99999;
 
 // The instrument height of a new set-up: 0.0 (3D) when "ModeD3" is missing or reads as 1,
 // else none (2D).

@@ -1,5 +1,6 @@
 #include "programs/tableobs/recovery_dialogs.h"
 
+#include "programs/tableobs/replayed_rows.h"
 #include "programs/tableobs/table_state.h"
 #include "programs/tableobs/tableobs_resource.h"
 
@@ -146,20 +147,26 @@ void RecoveryRunDialog::OnTimer(UINT_PTR id) {
     if (id != kReplayTimer)
         return;
     KillTimer(kReplayTimer);
-    replay_safety_records(recovery_choice());
+    const RecoveryCounts counts = replay_safety_records(recovery_choice());
     VigilancyEnd();
-    TMessageBox(u"観測データの復旧を\n終了しました。", u"確認", MB_OK | MB_ICONINFORMATION);
+    std::u16string text = u"観測データの復旧を\n終了しました。";
+    if (counts.refused > 0)
+        text += format(u"\n復旧できなかったデータ：%d件", counts.refused);
+    if (counts.present > 0)
+        text += format(u"\n既に地図にあったデータ：%d件", counts.present);
+    TMessageBox(text.c_str(), u"確認", MB_OK | MB_ICONINFORMATION);
     MapWin_DrwAll();
     EndDialog(IDOK);
 }
 
-void replay_safety_records(const RecoveryChoice& c) {
+RecoveryCounts replay_safety_records(const RecoveryChoice& c) {
     const auto u16 = [](int32_t v) { return static_cast<uint16_t>(v); };
     const auto u8 = [](int32_t v) { return static_cast<uint8_t>(v); };
     VigilancyReadInit(u16(c.from[0]), u8(c.from[1]), u8(c.from[2]), u8(c.from[3]), u8(c.from[4]),
                       u16(c.to[0]), u8(c.to[1]), u8(c.to[2]), u8(c.to[3]), u8(c.to[4]),
                       records::kTableProgram);
     HeiDbInit();
+    RecoveryCounts counts;
     bool stationSeen = false;
     uint8_t block[records::kTableRecoveryBlockSize + 6]{};
     while (VigilancyRead(nullptr, nullptr, nullptr, nullptr, nullptr, block) > 0) {
@@ -184,11 +191,38 @@ void replay_safety_records(const RecoveryChoice& c) {
                 stationSeen = true;
                 HeiDbInit();
             } else if (!stationSeen) {
-                break; // its station lies before the period
+                ++counts.refused; // its station lies before the period: it cannot be placed
+                break;
             }
-            HeiDbPutTs(0, kind, r.stationNo, r.pointNo, r.pointNo, r.instrumentHeight, r.targetHeight,
-                       static_cast<char>(r.hasDistance), r.attribute, r.horizontal, r.vertical,
-                       r.slopeDistance, r.connectSetting | (r.radialSetting << 8));
+            HvdRec row{};
+            row.kind = kind;
+            row.instrumentPoint = r.stationNo;
+            row.targetPoint = r.pointNo;
+            row.horizontal = r.horizontal;
+            row.vertical = r.vertical;
+            row.hasDistance = r.hasDistance;
+            row.distance = r.slopeDistance;
+            row.targetHeight = r.targetHeight;
+            row.instrumentHeight = r.instrumentHeight;
+            row.attribute = r.attribute;
+            const bool stored = find_hvd_row(row) >= 0;
+            if (stored && (kind == 0 || point_on_map(r.pointNo))) {
+                // Already on the map: a station is set up again without a second row.
+                if (kind == 0)
+                    HeiDbCmpTs(0, kind, r.stationNo, r.pointNo, r.pointNo, r.instrumentHeight, r.targetHeight,
+                               static_cast<char>(r.hasDistance), r.attribute, r.horizontal, r.vertical,
+                               r.slopeDistance);
+                else
+                    ++counts.present;
+                break;
+            }
+            const int32_t rowsBefore = hvd_rows();
+            if (HeiDbPutTs(0, kind, r.stationNo, r.pointNo, r.pointNo, r.instrumentHeight, r.targetHeight,
+                           static_cast<char>(r.hasDistance), r.attribute, r.horizontal, r.vertical,
+                           r.slopeDistance, r.connectSetting | (r.radialSetting << 8)) != 0)
+                ++counts.refused;
+            if (stored)
+                drop_newest_hvd_row_if_twice(rowsBefore); // the point and its lines rebuilt, the row once
             break;
         }
         case records::kTableKindGnss: {
@@ -198,6 +232,20 @@ void replay_safety_records(const RecoveryChoice& c) {
             std::memcpy(&r, block, sizeof r);
             if (r.chainCount == 0)
                 HeiDbInit();
+            GpsRec row{};
+            row.method = r.solution;
+            row.fixState = r.floatFlag;
+            row.point = r.pointNo;
+            row.position[0] = r.latitude;
+            row.position[1] = r.longitude;
+            row.position[2] = r.height;
+            row.antennaHeight = r.antennaHeight;
+            row.attribute = r.attribute;
+            const bool stored = find_gps_row(row) >= 0;
+            if (stored && point_on_map(r.pointNo)) {
+                ++counts.present;
+                break;
+            }
             records::GnssObservation o{};
             o.solution = r.solution;
             o.floatFlag = r.floatFlag;
@@ -208,13 +256,18 @@ void replay_safety_records(const RecoveryChoice& c) {
             o.antennaHeight = r.antennaHeight;
             o.attribute = r.attribute;
             o.connect = static_cast<int8_t>(r.connectSetting);
-            HeiDbPutGps(0, o);
+            const int32_t rowsBefore = gps_rows();
+            if (HeiDbPutGps(0, o) != 0)
+                ++counts.refused;
+            if (stored)
+                drop_newest_gps_row_if_twice(rowsBefore);
             break;
         }
         default:
             break;
         }
     }
+    return counts;
 }
 
 } // namespace olza::tableobs

@@ -39,7 +39,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// Replays the safety records of the choice into the map through the plane-table reduction.
-void replay_safety_records(const RecoveryChoice& choice);
+// What a replay did not store: records the reduction refused or could not place (a sighting
+// whose station lies before the period among them), and records already on the map.
+struct RecoveryCounts {
+    int refused = 0;
+    int present = 0;
+};
+// Replays the safety records of the choice into the map through the plane-table reduction; a
+// record whose row and point are already on the map is not stored again.
+RecoveryCounts replay_safety_records(const RecoveryChoice& choice);
 
 } // namespace olza::tableobs

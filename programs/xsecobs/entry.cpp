@@ -27,11 +27,11 @@ XSECOBS_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int wo
     p.programNo = programNo;
     p.title = title != nullptr ? title : u"";
     p.line = {}; // the line of the line check lives as long as this run of the program
-    if (const int rc = VigilancyStt(host, programNo, title, workRecord); rc != 0) {
-        WCHAR text[100] = {};
-        VigilancyErrMsg(rc, text);
-        TMessageBox(host, text, u"セーフティーデータエラー", MB_ICONHAND);
-    }
+    const int safetyRc = VigilancyStt(host, programNo, title, workRecord);
+    if (safetyRc != 0)
+        XsecShowSafetyError(host, safetyRc);
+    p.work.safety.show = [](int code) { XsecShowSafetyError(nullptr, code); };
+    p.work.safety.Start(safetyRc != 0);
     TSLINKSetFrontPointAngle(-1, -1);
     XsecOpenWork(workRecord); // a refusal has shown its box; the menu comes all the same
     XsecShowScreen(IDD_XSEC_MENU);
@@ -54,6 +54,7 @@ XSECOBS_EXPORT int JAppCalc(HWND window, int programNo, const WCHAR* title, int 
     XsecProgram& p = Program();
     p.programNo = programNo;
     p.title = title != nullptr ? title : u"";
+    p.work.safety.Start(true); // the host's recalculation runs without the safety log
     XsecOpenWork(workRecord);
     if (p.work.SetupCount() == 0)
         return 0;

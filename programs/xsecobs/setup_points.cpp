@@ -138,7 +138,7 @@ void XsecWork::Safety(const XsecObsRecord& r) const {
     p.workRecord = m_workNo;
     p.addedDistance = m_menuAdded;
     std::memcpy(p.record, &r, sizeof r);
-    VigilancyWrite(static_cast<uint16_t>(m_programNo), &p, sizeof p);
+    safety.Written(VigilancyWrite(static_cast<uint16_t>(m_programNo), &p, sizeof p));
 }
 
 int XsecWork::WritePoint(int i, const XsecObsRecord& r) {
@@ -170,9 +170,9 @@ int XsecWork::WritePoint(int i, const XsecObsRecord& r) {
             return s.kind == kSlotSetup || s.kind == kSlotObs;
         });
         at = next != m_points.end() ? next->dataIndex : -1;
-        ok = node.part != 0 && (next != m_points.end()
-                                    ? JDbData0ins(node.part, node.node, node.slot, &at, sizeof r, &r) == 0
-                                    : JDbData0add(node.part, node.node, node.slot, &at, sizeof r, &r) == 0);
+        ok = node.part != 0 &&
+             (next != m_points.end() ? JDbData0ins(node.part, node.node, node.slot, &at, sizeof r, &r) == 0
+                                     : JDbData0add(node.part, node.node, node.slot, &at, sizeof r, &r) == 0);
     } else {
         ok = node.part != 0 && JDbData0put(node.part, node.node, node.slot, &at, sizeof r, &r) == 0;
         at = m_points[static_cast<size_t>(i)].dataIndex;
@@ -215,8 +215,8 @@ int XsecWork::DeletePoint(int i) {
     const int kind = SlotKind(i);
     if (i < 1 || kind == kSlotFree || kind == kSlotSetup)
         return 0;
-    if (kind == kSlotObs &&
-        JDbData0del(m_pointNode.part, m_pointNode.node, m_pointNode.slot, m_points[static_cast<size_t>(i)].dataIndex) != 0) {
+    if (kind == kSlotObs && JDbData0del(m_pointNode.part, m_pointNode.node, m_pointNode.slot,
+                                        m_points[static_cast<size_t>(i)].dataIndex) != 0) {
         Fail();
         return 1;
     }

@@ -48,8 +48,10 @@ void XsecWork::Fail() const {
 
 int XsecWork::Open(int programNo, const std::u16string& title, int workNo) {
     const auto handler = std::move(onWriteError);
+    const formkit::SafetyNotice notice = safety; // told or not, a run's notice outlives the record
     *this = XsecWork{};
     onWriteError = handler;
+    safety = notice;
     m_programNo = programNo;
     m_title = title;
     m_lastTarget = StoredDouble(kShared, u"Fs", 0.0);

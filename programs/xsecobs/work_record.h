@@ -5,6 +5,7 @@
 // Results: 0 for success, 1 after the write-error call (the tables as they were before).
 
 #include "common/records/xsec_records.h"
+#include "libs/formkit/safety_notice.h"
 #include "libs/pointstore/pointstore.h"
 #include "programs/xsecobs/connect_batch.h"
 
@@ -37,11 +38,12 @@ records::XsecSetupRecord AsSetup(const records::XsecObsRecord& r);
 records::XsecObsRecord FromSetup(const records::XsecSetupRecord& r);
 XsecSetupEntry EntryOf(const records::XsecSetupRecord& r, const JDbNodeLoc& node);
 
-
 class XsecWork : public ConnPointWriter {
 public:
     // Shows the write-error box; tests count instead.
     std::function<void()> onWriteError;
+    // A refused safety copy, told once a run.
+    formkit::SafetyNotice safety;
 
     // Work-record number 0 creates one; another loads it. 1 after a refused creation.
     int Open(int programNo, const std::u16string& title, int workNo);

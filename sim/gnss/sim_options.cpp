@@ -5,11 +5,17 @@
 namespace gnsssim {
 
 const char* const kUsage = "usage: olza-gnsssim --pty [--collector [--model-byte N] | --zbex]\n"
-                           "  --model-byte N  the model byte of the options answer (0 to 255; 31 by\n"
-                           "                  default, 114 a model with a built-in antenna)\n";
+                           "  --model-byte N  the model byte of the options answer (0 to 255; 114 by\n"
+                           "                  default, a model of the receiver table with a built-in\n"
+                           "                  antenna; 31 a model the table does not name)\n";
+
+// The process answers as a model the receiver and antenna tables hold, so that a surveyor's run
+// against it finds its receiver in the lists.
+constexpr uint8_t kProcessModelByte = 114;
 
 std::string parse_options(const std::vector<std::string>& args, Scenario& scenario) {
     scenario = default_scenario();
+    scenario.collector_scenario.model_byte = kProcessModelByte;
     bool pty = false, model = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

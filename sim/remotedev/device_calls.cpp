@@ -167,6 +167,8 @@ Reply DeviceCalls::write_file(const Request& q) {
         return answer(q.op, 0, ERROR_INVALID_HANDLE);
     if (faults_.fail_writes_after && written_ + q.data.size() > *faults_.fail_writes_after)
         return answer(q.op, 0, ERROR_DISK_FULL);
+    if (faults_.writes_take_nothing)
+        return answer(q.op, 1, 0);
     DWORD put = 0;
     BOOL ok = WriteFile(it->second, q.data.data(), static_cast<DWORD>(q.data.size()), &put, nullptr);
     Reply r = answer(q.op, ok ? 1 : 0, ok ? 0 : GetLastError());

@@ -19,6 +19,8 @@ namespace olza::remotedev {
 struct DeviceFaults {
     // Writes fail with ERROR_DISK_FULL once this many bytes went to files in all (a full store).
     std::optional<uint64_t> fail_writes_after;
+    // Writes answer success with no byte written (a device that takes nothing and says so).
+    bool writes_take_nothing = false;
 };
 
 struct DeviceIdentity {

@@ -83,8 +83,11 @@ StepResult ApaReceiveRun::Points(std::u16string* state) {
         if (m_type == 'G') {
             WCHAR name[17] = {};
             CharmapCharToTChar(m_point.name.c_str(), name, 17);
-            if (!StoreReceivedPoint(kApa, m_threeD, {0, name, m_point.x, m_point.y, m_point.z}))
+            const Stored s = StoreReceivedPoint(kApa, m_threeD, {0, name, m_point.x, m_point.y, m_point.z});
+            if (s != Stored::kYes) {
+                m_writeFailed = s == Stored::kWriteFailed;
                 return StepResult::kFailed;
+            }
             ++m_stored;
         }
         m_step = 3;
@@ -94,7 +97,8 @@ StepResult ApaReceiveRun::Points(std::u16string* state) {
             return StepResult::kFailed;
         if (m_type == 'Z') {
             m_state = 3;
-            return StepResult::kDone;
+            m_writeFailed = !m_bulk.finish();
+            return m_writeFailed ? StepResult::kFailed : StepResult::kDone;
         }
         m_line.Clear();
         m_step = 0;

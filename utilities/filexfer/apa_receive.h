@@ -7,6 +7,7 @@
 #include "utilities/filexfer/line_frames.h"
 
 #include "libs/pointstore/point_list_hold.h"
+#include "libs/pointstore/store_file.h"
 
 #include <string>
 
@@ -21,6 +22,8 @@ public:
     // the run ends for an error ("座標受信を中断しました。").
     StepResult Step(std::u16string* state);
     int stored() const { return m_stored; }
+    // The run ended because the store's files could not take a point (a full disk).
+    bool writeFailed() const { return m_writeFailed; }
 
 private:
     // 98 until a line is complete, else CheckApaLine's result; a line that passed is removed.
@@ -29,6 +32,8 @@ private:
     StepResult Points(std::u16string* state);
 
     pointstore::PointListHold m_hold;
+    // A receive is flushed to the disk once, at its end.
+    pointstore::BulkWrites m_bulk;
     bool m_threeD;
     SerialPort& m_port;
     LineBuffer m_line;
@@ -38,6 +43,7 @@ private:
     int m_type = 0;
     LinePoint m_point;
     int m_stored = 0;
+    bool m_writeFailed = false;
 };
 
 } // namespace olza::filexfer

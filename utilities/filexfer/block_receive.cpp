@@ -22,11 +22,21 @@ BlockReceiveRun::BlockReceiveRun(bool threeD, SerialPort& port) : m_threeD(three
 void BlockReceiveRun::Drain() {
     // What does not fit stays at the port until the front frame has been taken.
     uint8_t byte = 0;
-    while (!m_buffer.full() && m_port.Receive(&byte))
+    while (!m_buffer.full() && m_port.Receive(&byte)) {
         m_buffer.Append(byte);
+        m_silence.Heard();
+    }
+}
+
+StepResult BlockReceiveRun::Waiting() {
+    if (!m_silence.Over())
+        return StepResult::kMore;
+    m_silent = true;
+    return StepResult::kFailed;
 }
 
 bool BlockReceiveRun::SendByte(uint8_t byte) {
+    m_silence.Heard();
     return m_port.Send(&byte, 1) == 1;
 }
 
@@ -43,7 +53,7 @@ StepResult BlockReceiveRun::Step(std::u16string* state) {
         int kind = 0;
         const int r = ParseBlockFrame(m_buffer, &kind);
         if (r == kFrameIncomplete)
-            return StepResult::kMore;
+            return Waiting();
         if (r != kFrameTaken) {
             // A bad version frame is answered twice, a bad data class once, then the run ends.
             m_naksBeforeEnd = m_state == 0 ? 2 : 1;
@@ -96,7 +106,7 @@ StepResult BlockReceiveRun::PointStep() {
     case 1: {
         const int r = ParseBlockFrame(m_buffer, &m_kind, &m_point);
         if (r == kFrameIncomplete)
-            return StepResult::kMore;
+            return Waiting();
         if (r == kFrameUnknown)
             return StepResult::kFailed;
         m_step = r == kFrameMismatch ? 2 : 3;
@@ -117,7 +127,8 @@ StepResult BlockReceiveRun::PointStep() {
 StepResult BlockReceiveRun::Answer() {
     if (m_kind == kEtb) {
         m_state = 5;
-        return StepResult::kDone;
+        m_writeFailed = !m_bulk.finish();
+        return m_writeFailed ? StepResult::kFailed : StepResult::kDone;
     }
     uint8_t reply = kAck;
     if (IsRecordKind(m_kind)) {
@@ -126,8 +137,11 @@ StepResult BlockReceiveRun::Answer() {
         ImportedPoint p{m_point.number, name, m_point.x, m_point.y, {}};
         if (m_kind == 37 || m_kind == 38)
             p.z = m_point.z;
-        if (!StoreReceivedPoint(kStandard, m_threeD, p))
+        const Stored s = StoreReceivedPoint(kStandard, m_threeD, p);
+        if (s != Stored::kYes) {
+            m_writeFailed = s == Stored::kWriteFailed;
             return StepResult::kFailed;
+        }
         ++m_stored;
     } else if (m_kind != 'A' && m_kind != 'E') {
         reply = kNak;
@@ -135,6 +149,7 @@ StepResult BlockReceiveRun::Answer() {
     // The answer and the poll for the next frame go in one write: the computer wakes once per
     // frame, and the next frame is on its way a tick earlier.
     const uint8_t answer[] = {reply, kEnq};
+    m_silence.Heard();
     m_naks = 0;
     m_step = 1;
     return m_port.Send(answer, 2) == 2 ? StepResult::kMore : StepResult::kFailed;

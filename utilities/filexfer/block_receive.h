@@ -5,9 +5,11 @@
 
 #include "utilities/filexfer/block_frames.h"
 #include "utilities/filexfer/file_runs.h"
+#include "utilities/filexfer/peer_silence.h"
 #include "utilities/filexfer/serial_port.h"
 
 #include "libs/pointstore/point_list_hold.h"
+#include "libs/pointstore/store_file.h"
 
 #include <string>
 
@@ -22,6 +24,10 @@ public:
     // ends for an error ("座標受信を中断しました。").
     StepResult Step(std::u16string* state);
     int stored() const { return m_stored; }
+    // The run ended (kFailed) because the computer said nothing for kPeerSilenceMs.
+    bool silent() const { return m_silent; }
+    // The run ended because the store's files could not take a point (a full disk).
+    bool writeFailed() const { return m_writeFailed; }
 
 private:
     void Drain();
@@ -29,8 +35,12 @@ private:
     StepResult Points(std::u16string* state);
     StepResult PointStep();
     StepResult Answer();
+    // A wait for a frame that is not complete: more, or the end when the computer fell silent.
+    StepResult Waiting();
 
     pointstore::PointListHold m_hold;
+    // A receive is flushed to the disk once, at its end.
+    pointstore::BulkWrites m_bulk;
     bool m_threeD;
     SerialPort& m_port;
     BlockBuffer m_buffer;
@@ -41,6 +51,9 @@ private:
     int m_kind = 0;
     BlockPoint m_point;
     int m_stored = 0;
+    PeerSilence m_silence;
+    bool m_silent = false;
+    bool m_writeFailed = false;
     int m_stateFor = -1; // the count m_stateText was made for
     std::u16string m_stateText;
 };

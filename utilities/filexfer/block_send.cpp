@@ -29,6 +29,7 @@ void BlockSendRun::Cancel() {
 }
 
 bool BlockSendRun::SendText(int kind) {
+    m_silence.Heard();
     const auto frame = TextFrame(kind);
     return m_port.Send(frame->data(), static_cast<int>(frame->size())) == static_cast<int>(frame->size());
 }
@@ -36,6 +37,8 @@ bool BlockSendRun::SendText(int kind) {
 bool BlockSendRun::Answer(int* kind, bool* failed) {
     const int r = ParseBlockFrame(m_buffer, kind);
     *failed = r == kFrameUnknown || r == kFrameMismatch;
+    if (r == kFrameIncomplete && m_silence.Over())
+        *failed = m_silent = true;
     return r == kFrameTaken;
 }
 
@@ -70,8 +73,10 @@ StepResult BlockSendRun::Step(ShownLines* shown) {
     if (m_cancelled)
         return StepResult::kFailed;
     uint8_t byte = 0;
-    while (!m_buffer.full() && m_port.Receive(&byte))
+    while (!m_buffer.full() && m_port.Receive(&byte)) {
         m_buffer.Append(byte);
+        m_silence.Heard();
+    }
     int kind = 0;
     bool failed = false;
     switch (m_state) {
@@ -120,6 +125,8 @@ StepResult BlockSendRun::Points(ShownLines* shown) {
     bool failed = false;
     switch (m_step) {
     case 0:
+        // Numbers without a point are passed over one per tick: the run is busy, not waiting.
+        m_silence.Heard();
         if (FindNext())
             m_step = 1;
         return StepResult::kMore;
@@ -138,6 +145,7 @@ StepResult BlockSendRun::Points(ShownLines* shown) {
         m_step = 2;
         return StepResult::kMore;
     case 2: {
+        m_silence.Heard();
         const auto frame = RecordFrame(m_point);
         if (!frame ||
             m_port.Send(frame->data(), static_cast<int>(frame->size())) != static_cast<int>(frame->size()))

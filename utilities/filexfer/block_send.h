@@ -6,6 +6,7 @@
 #include "utilities/filexfer/block_frames.h"
 #include "utilities/filexfer/block_receive.h"
 #include "utilities/filexfer/file_runs.h"
+#include "utilities/filexfer/peer_silence.h"
 
 #include "libs/pointstore/point_list_hold.h"
 
@@ -25,6 +26,8 @@ public:
     void Cancel();
     int percent() const;
     bool allSent() const { return !m_leftOut; }
+    // The run ended (kFailed) because the computer said nothing for kPeerSilenceMs.
+    bool silent() const { return m_silent; }
 
 private:
     // Reads the answer at the front of the buffer: true with the frame's kind once one is taken;
@@ -47,6 +50,8 @@ private:
     bool m_cancelled = false;
     bool m_leftOut = false;
     bool m_noneLeft = false;
+    PeerSilence m_silence;
+    bool m_silent = false;
     BlockPoint m_point;
     std::u16string m_shownName;
     double m_done = 0;

@@ -117,10 +117,13 @@ EditStep CopyRun::WriteOne(EditLines* shown) {
               u"に複写中です....."};
     if (to > kLastNumber)
         return EditStep::kLimit;
-    m_destination = CopyPutPoint(item, to) ? to + 1 : kLastNumber + 1;
-    if (m_destination > kLastNumber)
+    if (!CopyPutPoint(item, to))
         return EditStep::kLimit;
-    return m_written >= m_items.size() ? EditStep::kDone : EditStep::kMore;
+    m_destination = to + 1;
+    // The last point may land on 99999: the copy is whole; only a point still to come is over.
+    if (m_written >= m_items.size())
+        return EditStep::kDone;
+    return m_destination > kLastNumber ? EditStep::kLimit : EditStep::kMore;
 }
 
 MoveRun::MoveRun(int first, int last, int destination, int mode)

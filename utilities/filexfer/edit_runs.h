@@ -4,6 +4,8 @@
 
 #include "utilities/filexfer/file_runs.h"
 
+#include "libs/pointstore/store_file.h"
+
 #include "platform/core/types.h"
 
 #include <cstddef>
@@ -40,6 +42,7 @@ private:
     size_t m_row = 0;
     int m_next = 0;
     int m_total = 0;
+    pointstore::BulkWrites m_bulk; // flushed to the disk once, at the end
 };
 
 // One buffered point of a copy run.
@@ -71,6 +74,7 @@ private:
     bool m_writing = false;
     size_t m_written = 0;
     std::vector<ZhyCopyItem> m_items;
+    pointstore::BulkWrites m_bulk; // flushed to the disk once, at the end
 };
 
 // Renumbering a range in place. The destinations are planned from the store as it is at the
@@ -93,6 +97,7 @@ private:
     size_t m_at = 0;
     int m_first, m_last, m_mode;
     bool m_limit = false;
+    pointstore::BulkWrites m_bulk; // flushed to the disk once, at the end
 };
 
 } // namespace olza::filexfer

@@ -1,6 +1,7 @@
 #include "utilities/filexfer/file_runs.h"
 
 #include "utilities/filexfer/coord_lines.h"
+#include "utilities/filexfer/edit_runs.h"
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -11,6 +12,8 @@
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
 #include "platform/files/file_system.h"
+
+#include <cmath>
 
 namespace olza::filexfer {
 namespace {
@@ -34,29 +37,48 @@ std::u16string PointWithName(int number, const std::u16string& name) {
     return format(u"%5d:%-s", number, name.c_str());
 }
 
+std::u16string Trimmed(std::u16string name) {
+    while (!name.empty() && name.back() == u' ')
+        name.pop_back();
+    return name;
+}
+
+// Half the last digit the files carry.
+bool SameCoordinate(double a, double b) {
+    return std::fabs(a - b) <= 0.00005;
+}
+
 } // namespace
 
-bool StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p) {
+Stored StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p) {
+    // What the store's rules refuse is known before the call; any other failure is its files.
+    const bool full = JZaGetCnt() >= JZaGetLimit();
     int record = -1;
+    bool appended = false;
     if (format == kApa) {
         record = JZaAppendName(p.name.c_str());
         if (record < 0)
-            return false;
+            return full ? Stored::kRefused : Stored::kWriteFailed;
+        appended = true;
     } else {
         record = JZaSearchNo(p.number);
-        if (record < 0)
+        if (record < 0) {
             record = JZaAppendNoName(p.number, p.name.c_str());
-        else if (JZaPutNoName(record, p.number, p.name.c_str()) != 0)
-            return false;
-        if (record < 0)
-            return false;
+            if (record < 0)
+                return full || p.number < 1 || p.number > kLastNumber ? Stored::kRefused
+                                                                      : Stored::kWriteFailed;
+            appended = true;
+        } else if (JZaPutNoName(record, p.number, p.name.c_str()) != 0) {
+            return Stored::kWriteFailed;
+        }
     }
     // A refused overwrite (the store's question answered No) leaves the point and goes on.
-    if (JZaPutXY(record, p.x, p.y) == -1)
-        return false;
-    if (threeD && p.z && JZaPutZ(record, *p.z) == -1)
-        return false;
-    return true;
+    if (JZaPutXY(record, p.x, p.y) == -1 || (threeD && p.z && JZaPutZ(record, *p.z) == -1)) {
+        if (appended)
+            JZaDelete(record);
+        return Stored::kWriteFailed;
+    }
+    return Stored::kYes;
 }
 
 PointCursor::PointCursor(Ranges ranges) : m_ranges(std::move(ranges)) {
@@ -254,13 +276,50 @@ bool ImportRun::NextByte(uint8_t* byte) {
     return true;
 }
 
+bool ImportRun::HeldBefore(const ImportedPoint& p) {
+    if (!m_held) {
+        m_held.emplace();
+        for (int r = JZaFindFirst(1); r >= 0; r = JZaFindNext(r, 1)) {
+            WCHAR name[32] = {};
+            HeldCoordinates c{};
+            if (JZaGetName(r, name) != 0 || JZaGetXY(r, &c.x, &c.y) != 0)
+                continue;
+            if (double z = 0; JZaGetZ(r, &z) == 0)
+                c.z = z;
+            m_held->emplace(Trimmed(name), c);
+        }
+    }
+    const auto [first, last] = m_held->equal_range(Trimmed(p.name.substr(0, 16)));
+    for (auto it = first; it != last; ++it) {
+        const HeldCoordinates& c = it->second;
+        // The Z counts only where this run would store one.
+        const bool zSame = !(m_threeD && p.z) || (c.z && SameCoordinate(*c.z, *p.z));
+        if (SameCoordinate(c.x, p.x) && SameCoordinate(c.y, p.y) && zSame)
+            return true;
+    }
+    return false;
+}
+
 bool ImportRun::Store(const ImportedPoint& p) {
-    return StoreReceivedPoint(m_format, m_threeD, p);
+    if (m_format == kApa && HeldBefore(p)) {
+        ++m_alreadyHeld;
+        return true;
+    }
+    const Stored s = StoreReceivedPoint(m_format, m_threeD, p);
+    m_writeFailed = s == Stored::kWriteFailed;
+    return s == Stored::kYes;
+}
+
+StepResult ImportRun::Done() {
+    if (m_bulk.finish())
+        return StepResult::kDone;
+    m_writeFailed = true;
+    return StepResult::kFailed;
 }
 
 StepResult ImportRun::Step(ShownLines* shown) {
     if (m_atEnd)
-        return StepResult::kDone;
+        return Done();
     bool line = false;
     uint8_t byte = 0;
     while (!line) {
@@ -268,14 +327,22 @@ StepResult ImportRun::Step(ShownLines* shown) {
             m_atEnd = true;
             // A last line without a line feed is read like the others.
             if (!m_lines.Finish())
-                return StepResult::kDone;
+                return Done();
             break;
         }
         line = m_lines.Feed(byte);
     }
     WCHAR text[LineSplitter::kBuffer] = {};
     CharmapCharToTChar(m_lines.line(), text, static_cast<int>(LineSplitter::kBuffer));
-    const auto point = ParseImportLine(m_format, text);
+    bool unreadable = false;
+    const auto point = ParseImportLine(m_format, text, &unreadable);
+    ++m_lineNumber;
+    // A point line cut by the buffer or without readable coordinates ends the run and is named:
+    // nothing is stored for it, and nothing after it is taken as if the file were whole.
+    if (unreadable || (point && m_lines.cut())) {
+        m_unreadableLine = m_lineNumber;
+        return StepResult::kFailed;
+    }
     if (!point)
         return StepResult::kMore;
     *shown = {m_format == kApa ? point->name : PointWithName(point->number, point->name),

@@ -6,9 +6,12 @@
 #include "utilities/filexfer/import_lines.h"
 
 #include "libs/pointstore/point_list_hold.h"
+#include "libs/pointstore/store_file.h"
 #include "platform/core/types.h"
 
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,10 +27,16 @@ using Ranges = std::vector<std::pair<int, int>>; // first and last numbers, in l
 
 enum class StepResult { kMore, kDone, kFailed };
 
+// What became of a point handed to the store. kRefused: the store's rules turned it away (a number
+// outside 1 to 99999, a full list; its own box has been shown). kWriteFailed: the store's files
+// could not be written (a full disk); a point appended for it has been taken out again, so no
+// name is left listed without its coordinates.
+enum class Stored { kYes, kRefused, kWriteFailed };
+
 // Stores a point read from a file or received: APA points under the lowest free number, the others
 // under their number (an existing point gets name and XY replaced); Z only with threeD and a Z.
-// False when the store refused it (its own box has been shown).
-bool StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p);
+// A declined overwrite leaves the point as it was and counts as kYes: the run goes on.
+Stored StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p);
 
 // The points a send or an export goes through: without ranges the store's used records in order,
 // else the ranges' numbers one by one.
@@ -113,15 +122,33 @@ public:
     // Opens an existing file; false when it cannot be opened.
     bool Open(const std::u16string& path);
     // One line: stored, or skipped when of another kind (kMore); kDone at the end of the file;
-    // kFailed when the store refused the point (its own box has been shown).
+    // kFailed when the store refused the point (its own box has been shown), could not write it
+    // (writeFailed()) or the line could not be read whole (unreadableLine()).
     StepResult Step(ShownLines* shown);
     int percent() const;
+    // APA points carry no number: one the list held before the run with the same name and the
+    // same coordinates (to the file's 0.1 mm) is not added again, so that a file read twice
+    // does not double the list. How many were passed over so.
+    int alreadyHeld() const { return m_alreadyHeld; }
+    bool writeFailed() const { return m_writeFailed; }
+    // The number (from 1) of a point line that could not be read whole, which ended the run; 0
+    // when none did.
+    int unreadableLine() const { return m_unreadableLine; }
 
 private:
+    struct HeldCoordinates {
+        double x, y;
+        std::optional<double> z;
+    };
     bool NextByte(uint8_t* byte);
     bool Store(const ImportedPoint& p);
+    bool HeldBefore(const ImportedPoint& p);
+    // The end of the file: kDone once what was stored is on the disk.
+    StepResult Done();
 
     pointstore::PointListHold m_hold;
+    // An import is flushed to the disk once, at its end.
+    pointstore::BulkWrites m_bulk;
     int m_format;
     bool m_threeD;
     HANDLE m_file = nullptr;
@@ -131,6 +158,12 @@ private:
     bool m_atEnd = false;
     std::vector<uint8_t> m_chunk;
     size_t m_chunkAt = 0;
+    // The APA points of the list as the run found it, by name without trailing blanks.
+    std::optional<std::unordered_multimap<std::u16string, HeldCoordinates>> m_held;
+    int m_alreadyHeld = 0;
+    bool m_writeFailed = false;
+    int m_lineNumber = 0;
+    int m_unreadableLine = 0;
 };
 
 } // namespace olza::filexfer

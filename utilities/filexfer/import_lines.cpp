@@ -33,9 +33,10 @@ int LeadingNumber(std::u16string_view text) {
     return static_cast<int>(v);
 }
 
-// The decimal value at the front of the field (after blanks); 0 when it has none. Only plain
-// decimal notation counts: no "inf" or "nan" reaches the store.
-double LeadingValue(std::u16string_view text) {
+// The decimal value of the field: plain decimal notation with blanks around it (and the line's
+// carriage return after it); nothing for an empty field, text, "inf", "nan" or a value outside
+// the coordinates a point may carry.
+std::optional<double> FieldValue(std::u16string_view text) {
     std::string ascii;
     size_t i = 0;
     while (i < text.size() && text[i] == u' ')
@@ -46,13 +47,18 @@ double LeadingValue(std::u16string_view text) {
             break;
         ascii.push_back(static_cast<char>(c));
     }
+    for (; i < text.size(); ++i)
+        if (text[i] != u' ' && text[i] != u'\r')
+            return std::nullopt;
     const char* begin = ascii.c_str();
     if (*begin == '+')
         ++begin;
     double v = 0;
-    const auto r = std::from_chars(begin, ascii.c_str() + ascii.size(), v, std::chars_format::general);
-    if (r.ec != std::errc() || !std::isfinite(v))
-        return 0;
+    const char* end = ascii.c_str() + ascii.size();
+    const auto r = std::from_chars(begin, end, v, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v) || v < kLowestCoordinate ||
+        v > kHighestCoordinate)
+        return std::nullopt;
     return v;
 }
 
@@ -86,7 +92,9 @@ std::u16string SplitField(std::u16string& rest) {
     return field;
 }
 
-std::optional<ImportedPoint> ParseImportLine(int format, std::u16string_view line) {
+std::optional<ImportedPoint> ParseImportLine(int format, std::u16string_view line, bool* unreadable) {
+    if (unreadable)
+        *unreadable = false;
     std::u16string rest(line);
     const std::u16string kind = SplitField(rest);
     ImportedPoint p;
@@ -99,11 +107,19 @@ std::optional<ImportedPoint> ParseImportLine(int format, std::u16string_view lin
         p.number = LeadingNumber(SplitField(rest));
     }
     p.name = SplitField(rest).substr(0, kNameLength);
-    p.x = LeadingValue(SplitField(rest));
-    p.y = LeadingValue(SplitField(rest));
+    // A point line whose coordinates cannot be read is not stored at (0,0) or at part of a value.
+    const auto x = FieldValue(SplitField(rest));
+    const auto y = FieldValue(SplitField(rest));
     const std::u16string z = SplitField(rest);
     if (HoldsValue(z))
-        p.z = LeadingValue(z);
+        p.z = FieldValue(z);
+    if (!x || !y || (HoldsValue(z) && !p.z)) {
+        if (unreadable)
+            *unreadable = true;
+        return std::nullopt;
+    }
+    p.x = *x;
+    p.y = *y;
     return p;
 }
 
@@ -111,8 +127,10 @@ void LineSplitter::Take() {
     std::memcpy(m_line, m_buffer, m_used);
     m_line[m_used] = '\0';
     m_out = m_used;
+    m_outCut = m_cut;
     m_used = 0;
     m_pending = false;
+    m_cut = false;
 }
 
 bool LineSplitter::Feed(uint8_t byte) {
@@ -123,6 +141,8 @@ bool LineSplitter::Feed(uint8_t byte) {
     m_pending = true;
     if (m_used < kBuffer - 1)
         m_buffer[m_used++] = static_cast<char>(byte);
+    else
+        m_cut = true;
     return false;
 }
 

@@ -23,12 +23,20 @@ struct ImportedPoint {
     std::optional<double> z;
 };
 
-// The point of one converted line, or nothing for a line of another kind (skipped silently).
-std::optional<ImportedPoint> ParseImportLine(int format, std::u16string_view line);
+// The coordinates a point may carry: those the coordinate input screen takes. Larger values would
+// read back as the store's marks of an empty value.
+inline constexpr double kLowestCoordinate = -9999999.9999;
+inline constexpr double kHighestCoordinate = 99999999.9999;
+
+// The point of one converted line, or nothing for a line of another kind (skipped silently) and
+// for a point line that cannot be read: X or Y missing, not a decimal number or out of range, or
+// a Z given that is not one. *unreadable (when given) tells the last case apart.
+std::optional<ImportedPoint> ParseImportLine(int format, std::u16string_view line,
+                                             bool* unreadable = nullptr);
 
 // Splits a byte stream into lines as the import reads them: up to a line feed, the carriage
 // return kept. A line longer than the buffer keeps its first 255 bytes and the rest up to the
-// line feed is dropped; a last line without a line feed is a line too.
+// line feed is dropped (cut() says so); a last line without a line feed is a line too.
 class LineSplitter {
 public:
     static constexpr size_t kBuffer = 256;
@@ -39,6 +47,7 @@ public:
     // The line, zero-terminated in a buffer of kBuffer bytes.
     const char* line() const { return m_line; }
     size_t length() const { return m_out; }
+    bool cut() const { return m_outCut; }
 
 private:
     char m_buffer[kBuffer] = {};
@@ -46,6 +55,8 @@ private:
     size_t m_used = 0;
     size_t m_out = 0;
     bool m_pending = false; // bytes since the last line feed
+    bool m_cut = false;     // bytes of the line being read were dropped
+    bool m_outCut = false;
     void Take();
 };
 

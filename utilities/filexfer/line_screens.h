@@ -16,6 +16,7 @@ public:
 
 protected:
     StepResult StepRun(std::u16string* state) override { return m_run->Step(state); }
+    bool WriteFailed() const override { return m_run->writeFailed(); }
 
 private:
     std::unique_ptr<ApaReceiveRun> m_run;
@@ -28,6 +29,7 @@ public:
 
 protected:
     StepResult StepRun(std::u16string* state) override { return m_run->Step(state); }
+    bool WriteFailed() const override { return m_run->writeFailed(); }
 
 private:
     std::unique_ptr<SimaReceiveRun> m_run;

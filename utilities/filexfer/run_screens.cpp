@@ -4,6 +4,7 @@
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "platform/core/constants.h"
+#include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/commctrl/progress.h"
 #include "platform/user/controls/button.h"
@@ -154,7 +155,7 @@ ZhyFileReadDialog::ZhyFileReadDialog(int mode, const std::u16string& path, int f
 BOOL ZhyFileReadDialog::OnInitDialog() {
     RunScreen::OnInitDialog();
     if (!m_run->Open(m_path)) {
-        EndDialog(IDCANCEL);
+        Close(u"ファイルのオープンに失敗しました。", u"エラー", MB_ICONSTOP, IDCANCEL);
         return TRUE;
     }
     Start(kFileTickMs);
@@ -168,8 +169,19 @@ StepResult ZhyFileReadDialog::Step(ShownLines* shown, int* percent) {
 }
 
 void ZhyFileReadDialog::Ended(StepResult result) {
-    if (result == StepResult::kDone)
+    if (result == StepResult::kDone && m_run->alreadyHeld() > 0)
+        Close(format(u"座標受信を終了しました。\n登録済みの同じ点 %d 点は\n追加していません。",
+                     m_run->alreadyHeld())
+                  .c_str(),
+              u"終了", MB_ICONINFORMATION, IDOK);
+    else if (result == StepResult::kDone)
         Close(u"座標受信を終了しました。", u"終了", MB_ICONINFORMATION, IDOK);
+    else if (m_run->writeFailed())
+        Close(kWriteFailedText, u"登録エラー", MB_ICONSTOP, IDCANCEL);
+    else if (m_run->unreadableLine() > 0)
+        Close(
+            format(u"%d行目の座標を読めません。\n座標受信を中断しました。", m_run->unreadableLine()).c_str(),
+            u"エラー", MB_ICONSTOP, IDCANCEL);
     else // the store's own box came first
         Close(u"座標の登録に失敗しました。", u"登録エラー", MB_ICONSTOP, IDCANCEL);
 }

@@ -13,6 +13,11 @@
 
 namespace olza::filexfer {
 
+// A run that ended because the store's files could not take a point (a full disk); the points
+// stored before it stay.
+inline constexpr char16_t kWriteFailedText[] =
+    u"座標を書き込めませんでした。\nディスクの空きを確認してください。\n座標受信を中断しました。";
+
 class RunScreen : public TDialog {
 public:
     RunScreen(UINT id, int progressId);

@@ -36,6 +36,14 @@ StepResult ReceiveScreen::Step(ShownLines*, int* percent) {
 
 void ReceiveScreen::Ended(StepResult result) {
     m_port.Close();
+    if (result != StepResult::kDone && RunSilent()) {
+        Close(kPeerSilentText, kPeerSilentCaption, MB_ICONSTOP, IDCANCEL);
+        return;
+    }
+    if (result != StepResult::kDone && WriteFailed()) {
+        Close(kWriteFailedText, u"登録エラー", MB_ICONSTOP, IDCANCEL);
+        return;
+    }
     Close(result == StepResult::kDone ? u"座標受信を終了しました。" : u"座標受信を中断しました。", u"確認",
           MB_ICONINFORMATION, result == StepResult::kDone ? IDOK : IDCANCEL);
 }
@@ -66,6 +74,10 @@ void ZhyBlockSendDialog::Abandon() {
 }
 
 void ZhyBlockSendDialog::Ended(StepResult result) {
+    if (result != StepResult::kDone && m_run && m_run->silent()) {
+        Close(kPeerSilentText, kPeerSilentCaption, MB_ICONSTOP, IDCANCEL);
+        return;
+    }
     Close(result == StepResult::kDone ? u"座標送信を終了しました。" : u"座標送信を中断しました。", u"確認",
           MB_ICONINFORMATION, result == StepResult::kDone ? IDOK : IDCANCEL);
 }

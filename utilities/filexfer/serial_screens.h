@@ -22,6 +22,10 @@ protected:
     // The port opened (or the failure box, and the screen closes), then the ticks.
     void Begin(bool opened, UINT milliseconds);
     virtual StepResult StepRun(std::u16string* state) = 0;
+    // Whether a failed run gave up on a computer that fell silent.
+    virtual bool RunSilent() const { return false; }
+    // The run ended because the store's files could not take a point.
+    virtual bool WriteFailed() const = 0;
     StepResult Step(ShownLines* shown, int* percent) override;
     void Abandon() override {}
     void Ended(StepResult result) override;
@@ -59,6 +63,8 @@ public:
 
 protected:
     StepResult StepRun(std::u16string* state) override;
+    bool RunSilent() const override { return m_run && m_run->silent(); }
+    bool WriteFailed() const override { return m_run && m_run->writeFailed(); }
 
 private:
     int m_mode;

@@ -32,11 +32,20 @@ StepResult SimaReceiveRun::Step(std::u16string* state) {
             return StepResult::kFailed;
         WCHAR name[17] = {};
         CharmapCharToTChar(p->name.c_str(), name, 17);
-        // A point the store refuses is passed over; it counts all the same.
-        StoreReceivedPoint(kSima, m_threeD, {p->number, name, p->x, p->y, p->z});
+        // A point the store refuses by its rules is passed over; it counts all the same. Files
+        // that cannot be written end the run: every later point would be lost too.
+        if (StoreReceivedPoint(kSima, m_threeD, {p->number, name, p->x, p->y, p->z}) ==
+            Stored::kWriteFailed) {
+            m_writeFailed = true;
+            return StepResult::kFailed;
+        }
         ++m_count;
     } else if (line.starts_with("G99,")) {
         r = StepResult::kDone;
+        if (!m_bulk.finish()) {
+            m_writeFailed = true;
+            r = StepResult::kFailed;
+        }
     }
     m_line.Clear();
     return r;

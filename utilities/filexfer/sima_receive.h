@@ -7,6 +7,7 @@
 #include "utilities/filexfer/line_frames.h"
 
 #include "libs/pointstore/point_list_hold.h"
+#include "libs/pointstore/store_file.h"
 
 #include <string>
 
@@ -16,16 +17,21 @@ class SimaReceiveRun {
 public:
     SimaReceiveRun(bool threeD, SerialPort& port);
     // kMore while running (state: the state line's text once a point line came), kDone after
-    // "G99,", kFailed for a point line that cannot be read whole ("座標受信を中断しました。").
+    // "G99,", kFailed for a point line that cannot be read whole ("座標受信を中断しました。") or
+    // a point the store's files could not take (writeFailed()).
     StepResult Step(std::u16string* state);
     int count() const { return m_count; }
+    bool writeFailed() const { return m_writeFailed; }
 
 private:
     pointstore::PointListHold m_hold;
+    // A receive is flushed to the disk once, at its end.
+    pointstore::BulkWrites m_bulk;
     bool m_threeD;
     SerialPort& m_port;
     LineBuffer m_line;
     int m_count = 1;
+    bool m_writeFailed = false;
 };
 
 } // namespace olza::filexfer

@@ -1,6 +1,8 @@
 // Budgets (release build, 480 x 640 window, 50,000 drawn elements: 25,000 points, 20,000 lines
-// and 5,000 polylines, fitted to all): a tap to the posted pick under 1 ms; a move of the
-// moving marker with its line under 0.2 ms; one frame of a pan drag under 2 ms.
+// and 5,000 polylines, fitted to all): the whole map command (MapWin_DrwAll: fit, fill, every
+// element drawn and entered for picking, the selection, the window painted) under 16 ms; a tap
+// to the posted pick under 1 ms; a move of the moving marker with its line under 0.2 ms; one
+// frame of a pan drag under 2 ms.
 
 #include "libs/geopane/geopane_window.h"
 #include "libs/geopane/window/window_state.h"
@@ -116,6 +118,27 @@ MapOnScreen& map() {
         g_map = std::make_unique<MapOnScreen>();
     return *g_map;
 }
+
+void BM_FullRedrawThroughTheWindow(benchmark::State& state) {
+    map();
+    // Three points and a line selected, as after a pick.
+    const int32_t selected[4] = {1, 2, 3, 100000001};
+    MapWin_SetSelId(4, selected);
+    olza::pump_until_idle();
+    for (auto _ : state) {
+        if (MapWin_DrwAll() != 0) {
+            state.SkipWithError("the map command drew nothing");
+            break;
+        }
+        olza::pump_until_idle();
+    }
+    const PickIndex& picks = window_state().wnd->picks();
+    if (picks.list(L0Points).size() != 25000 || picks.list(L1Lines).empty() || picks.list(L2PolySegs).empty())
+        state.SkipWithError("the redraw did not enter the points, lines and polylines for picking");
+    MapWin_ClrSelId();
+    olza::pump_until_idle();
+}
+BENCHMARK(BM_FullRedrawThroughTheWindow)->Unit(benchmark::kMillisecond);
 
 void BM_TapToPostedPick(benchmark::State& state) {
     MapOnScreen& m = map();

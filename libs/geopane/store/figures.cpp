@@ -211,6 +211,9 @@ int put_all(int32_t* id, int32_t count, const int32_t* pointIds, const GenHeadRe
         return -2;
     if (head.kind == 2 && !text_fits(head.text, 42))
         return kRefused;
+    // Checked on the header itself: a negative kind (0xFF) packs into a word that reads as kind 0.
+    if (*id <= 0 && !valid_kind(head.kind))
+        return -2;
     FigureTable& t = s->figures;
     HeaderValues v = values_of(head);
     std::vector<int32_t> points(pointIds, pointIds + count);
@@ -310,6 +313,8 @@ GEOPANE_API int32_t MapdbGen_Put(int32_t* id, GenHeadRec head) {
         return -2;
     if (head.kind == 2 && !text_fits(head.text, 42))
         return kRefused;
+    if (*id <= 0 && !valid_kind(head.kind))
+        return -2;
     FigureTable& t = s->figures;
     HeaderValues v = values_of(head);
     if (*id <= 0) {

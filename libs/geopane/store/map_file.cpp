@@ -356,6 +356,9 @@ GEOPANE_API int32_t MapWin_SavDat(const char16_t* path) {
 GEOPANE_API int32_t MapWin_LodDat(const char16_t* path) {
     if (!store() || !path)
         return -1;
+    // A save killed before its rename left a full-size copy beside the map: nothing else would
+    // ever remove it.
+    olza::remove_stale_temporaries(path);
     auto bytes = read_device_file(path, SIZE_MAX);
     if (!bytes)
         return -1;

@@ -3,10 +3,13 @@
 // read the whole table again and again while it stays unchanged: every redraw of the map reads
 // every element. The copy is trusted only while the object store reports no change of the
 // database; a walk is served from it only while nothing else used the table's handle, and the
-// handle is left where the walk would have left it (TCeDBDatabase::Defer).
+// handle is left where the walk would have left it (TCeDBDatabase::Defer). After changes made
+// through the table's own handle the copy takes just the records changed, read again from the
+// table; any other change makes it read the whole table.
 
 #include "libs/geopane/store/map_table.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -30,19 +33,34 @@ public:
         if (stamp == 0)
             return;
         if (stamp != m_stamp) {
-            m_rows.clear();
-            m_usable = true;
-            do {
-                Row r{};
-                if (decode(t, &r.id, &r.rec) != 0 || (!m_rows.empty() && r.id <= m_rows.back().id)) {
-                    m_usable = false;
-                    break;
+            const bool tried = !steps && m_usable && m_stamp != 0;
+            if (!tried || !follow(t, decode)) {
+                // Following may have moved the handle off the table's top.
+                if (tried && !t.db().Seek(0, false)) {
+                    m_stamp = 0;
+                    m_rows = {};
+                    m_oids = {};
+                    return;
                 }
-                m_rows.push_back(std::move(r));
-            } while (steps ? t.db().SeekCurrent() != 0 : t.next() == 0);
+                m_rows.clear();
+                m_oids.clear();
+                m_usable = true;
+                do {
+                    Row r{};
+                    if (decode(t, &r.id, &r.rec) != 0 || (!m_rows.empty() && r.id <= m_rows.back().id)) {
+                        m_usable = false;
+                        break;
+                    }
+                    m_rows.push_back(std::move(r));
+                    if (!steps)
+                        m_oids.push_back(t.db().LastReadOid());
+                } while (steps ? t.db().SeekCurrent() != 0 : t.next() == 0);
+                if (!m_usable) {
+                    m_rows = {};
+                    m_oids = {};
+                }
+            }
             m_stamp = stamp;
-            if (!m_usable)
-                m_rows = {};
             if (!t.db().Seek(0, false))
                 return;
         }
@@ -89,7 +107,41 @@ private:
         int32_t id;
         Rec rec;
     };
+
+    // Brings the copy of a one-row-a-record table up to date from the changes its own handle
+    // made since the copy's stamp, each record changed read again by its key (the handle is in
+    // id order after its top); false, the copy half done, when that cannot be done.
+    template <class Decode>
+    bool follow(MapTable& t, Decode& decode) {
+        std::vector<TCeDBDatabase::Change> changes;
+        if (!t.db().ChangesSince(m_stamp, changes))
+            return false;
+        for (const TCeDBDatabase::Change& c : changes) {
+            if (c.oid == 0)
+                return false;
+            if (auto at = std::find(m_oids.begin(), m_oids.end(), c.oid); at != m_oids.end()) {
+                m_rows.erase(m_rows.begin() + (at - m_oids.begin()));
+                m_oids.erase(at);
+            }
+            if (c.deleted)
+                continue;
+            Row r{};
+            if (!c.keyed || t.db().SeekValue(c.key, t.id_number()) != c.oid ||
+                decode(t, &r.id, &r.rec) != 0 || t.db().LastReadOid() != c.oid)
+                return false;
+            auto place = std::lower_bound(m_rows.begin(), m_rows.end(), r.id,
+                                          [](const Row& row, int32_t id) { return row.id < id; });
+            if (place != m_rows.end() && place->id == r.id)
+                return false;
+            const auto n = place - m_rows.begin();
+            m_rows.insert(place, std::move(r));
+            m_oids.insert(m_oids.begin() + n, c.oid);
+        }
+        return true;
+    }
+
     std::vector<Row> m_rows;
+    std::vector<CEOID> m_oids; // each row's record, when a row is one record
     uint64_t m_stamp = 0;
     bool m_usable = false;
     bool m_walking = false;

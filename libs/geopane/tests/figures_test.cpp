@@ -70,18 +70,26 @@ TEST_F(FiguresTest, VertexEntryDatesTheFirstVertex) {
 }
 
 TEST_F(FiguresTest, KindsThatCannotBeStoredChangeNothing) {
-    GenHeadRec bad = line_figure();
-    bad.kind = 3;
-    int32_t id = 0;
-    EXPECT_EQ(MapdbGen_Put(&id, bad), -2);
-    EXPECT_TRUE(rows(u"MjGenDB").empty());
     int32_t fig = 0;
-    ASSERT_EQ(MapdbGen_PutAll(&fig, 2, std::vector<int32_t>{1, 2}.data(), line_figure()), 0);
-    auto before = rows(u"MjGenDB");
-    id = fig;
-    EXPECT_EQ(MapdbGen_PutAll(&id, 1, std::vector<int32_t>{3}.data(), bad), -5);
-    EXPECT_EQ(MapdbGen_Put(&id, bad), -5);
-    EXPECT_EQ(rows(u"MjGenDB"), before);
+    for (const int8_t kind : {int8_t{3}, int8_t{-1}}) { // -1: a kind byte of 0xFF
+        SCOPED_TRACE(static_cast<int>(kind));
+        GenHeadRec bad = line_figure();
+        bad.kind = kind;
+        auto before = rows(u"MjGenDB");
+        int32_t id = 0;
+        EXPECT_EQ(MapdbGen_Put(&id, bad), -2);
+        id = 0;
+        EXPECT_EQ(MapdbGen_PutAll(&id, 1, std::vector<int32_t>{3}.data(), bad), -2);
+        EXPECT_EQ(rows(u"MjGenDB"), before);
+        if (fig == 0) {
+            ASSERT_EQ(MapdbGen_PutAll(&fig, 2, std::vector<int32_t>{1, 2}.data(), line_figure()), 0);
+        }
+        before = rows(u"MjGenDB");
+        id = fig;
+        EXPECT_EQ(MapdbGen_PutAll(&id, 1, std::vector<int32_t>{3}.data(), bad), -5);
+        EXPECT_EQ(MapdbGen_Put(&id, bad), -5);
+        EXPECT_EQ(rows(u"MjGenDB"), before);
+    }
 }
 
 TEST_F(FiguresTest, ATextFigureOfFortyOneCharactersRoundTrips) {

@@ -257,6 +257,22 @@ TEST_F(MapFileTest, LoadingFromAPath) {
     ASSERT_EQ(Mapdb_Opn(1), 0);
 }
 
+TEST_F(MapFileTest, OpeningAMapRemovesCopiesThatAKilledSaveLeft) {
+    write_host(host_file("day.map"), every_block());
+    // A dead writer's copy goes; this process's own, and other names, stay.
+    pid_t dead = 4000000;
+    while (::kill(dead, 0) == 0 || errno != ESRCH)
+        ++dead;
+    const std::string stale = ".olza-tmp-" + std::to_string(dead) + "-3";
+    const std::string own = ".olza-tmp-" + std::to_string(::getpid()) + "-1";
+    for (const std::string& name : {stale, own, std::string(".olza-tmp-x"), std::string("keep.map")})
+        write_host(host_file(name.c_str()), "copy");
+    ASSERT_EQ(MapWin_LodDat(u"\\day.map"), 0);
+    EXPECT_FALSE(std::filesystem::exists(host_file(stale.c_str())));
+    for (const std::string& name : {own, std::string(".olza-tmp-x"), std::string("keep.map")})
+        EXPECT_TRUE(std::filesystem::exists(host_file(name.c_str()))) << name;
+}
+
 class ImageWindow : public MapFileWindow {
 public:
     MapFileSettings settings;

@@ -4,6 +4,7 @@
 
 #include "map_store_fixture.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace geopane::testing {
@@ -126,6 +127,122 @@ TEST_F(WalkTest, CallsBetweenReadsMoveTheWalkAsTheTableDoes) {
             expected.push_back(all[k]);
         EXPECT_EQ(rest(), expected);
         // Back to the five points.
+        while (Mapdb_Cls() == 0) {
+        }
+        ASSERT_EQ(Mapdb_Opn(1), 0);
+        ids.clear();
+        for (int n = 1; n <= 5; ++n)
+            ids.push_back(add_point(n * 10, n, -n));
+    }
+}
+
+// The copy follows the changes made through the store's own calls record by record, and reads
+// the table whole after any other: either way a walk gives what the table holds.
+TEST_F(WalkTest, AWalkAfterChangesGivesWhatTheTableHolds) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<int32_t>&)> change;
+    };
+    auto put = [](int32_t id, int32_t number, double x) {
+        ASSERT_EQ(MapdbPnt_Put(&id, point(number, u"M", x, x + 1)), 0);
+    };
+    const std::vector<Case> cases = {
+        {"an update by id", [&](auto& v) { put(v[2], 30, 7.25); }},
+        {"an update by number", [&](auto&) { put(0, 40, 8.5); }},
+        {"a new point", [&](auto& v) { v.push_back(add_point(60, 1, 2)); }},
+        {"a new point by a number not yet there",
+         [&](auto& v) {
+             int32_t id = 0;
+             ASSERT_EQ(MapdbPnt_Put(&id, point(70, u"N", 3, 4)), 0);
+             v.push_back(id);
+         }},
+        {"a delete with the point's line",
+         [&](auto& v) {
+             add_line(v[0], v[1]);
+             ASSERT_EQ(MapdbPnt_Del(v[0]), 0);
+             v.erase(v.begin());
+         }},
+        {"the last point deleted and one added",
+         [&](auto& v) {
+             ASSERT_EQ(MapdbPnt_Del(v.back()), 0);
+             v.pop_back();
+             v.push_back(add_point(80));
+         }},
+        {"every point deleted, then one added",
+         [&](auto& v) {
+             for (int32_t id : v)
+                 ASSERT_EQ(MapdbPnt_Del(id), 0);
+             v = {add_point(90, 5, 5)};
+         }},
+        {"the same point changed twice", [&](auto& v) { put(v[1], 20, 1.5), put(v[1], 20, 2.5); }},
+        {"more changes than are kept",
+         [&](auto& v) {
+             for (int k = 0; k < 40; ++k)
+                 put(v[size_t(k % 5)], int32_t(10 * (k % 5 + 1)), k);
+         }},
+        {"a change undone",
+         [&](auto& v) {
+             olza::ObjectStoreTransaction undone;
+             put(v[3], 40, 99);
+             add_point(61);
+         }},
+        {"a change through another handle",
+         [&](auto& v) {
+             CEOID oid = 0;
+             HANDLE h = CeOpenDatabase(&oid, u"MJPntDB", PROPID_MAKE(101, CEVT_I4), 0, nullptr);
+             ASSERT_NE(h, INVALID_HANDLE_VALUE);
+             CEPROPVAL key{};
+             key.propid = PROPID_MAKE(101, CEVT_I4);
+             key.val.lVal = v[4];
+             const CEOID record = CeSeekDatabase(h, CEDB_SEEK_VALUEFIRSTEQUAL, DWORD_PTR(&key), nullptr);
+             ASSERT_NE(record, 0u);
+             CEPROPVAL x{};
+             x.propid = PROPID_MAKE(104, CEVT_R8);
+             x.val.dblVal = 123.5;
+             EXPECT_EQ(CeWriteRecordProps(h, record, 1, &x), record);
+             CloseHandle(h);
+         }},
+    };
+    // Each point read by itself: what the table holds.
+    auto table = [](const std::vector<int32_t>& v) {
+        std::vector<std::pair<int32_t, MapPntRec>> out;
+        for (int32_t id : v) {
+            MapPntRec r{};
+            EXPECT_EQ(MapdbPnt_Get(id, &r), 0);
+            out.push_back({id, r});
+        }
+        return out;
+    };
+    auto walked = [] {
+        std::vector<std::pair<int32_t, MapPntRec>> out;
+        EXPECT_EQ(MapdbPnt_Top(), 0);
+        int32_t id = 0;
+        MapPntRec r{};
+        while (MapdbPnt_Red(&id, &r) == 0)
+            out.push_back({id, r});
+        return out;
+    };
+    auto same_records = [](const auto& a, const auto& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t k = 0; k < a.size(); ++k) {
+            const MapPntRec &p = a[k].second, &q = b[k].second;
+            if (a[k].first != b[k].first || p.number != q.number ||
+                std::u16string(p.name) != std::u16string(q.name) || p.x != q.x || p.y != q.y || p.z != q.z ||
+                p.zKnown != q.zKnown || p.layer != q.layer || p.mark != q.mark || p.colour != q.colour ||
+                p.source != q.source)
+                return false;
+        }
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(same_records(walked(), table(ids)));
+        c.change(ids);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_TRUE(same_records(walked(), table(ids)));
+        // And once more, from the copy as it stands.
+        EXPECT_TRUE(same_records(walked(), table(ids)));
         while (Mapdb_Cls() == 0) {
         }
         ASSERT_EQ(Mapdb_Opn(1), 0);

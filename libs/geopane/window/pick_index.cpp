@@ -87,8 +87,9 @@ void PickIndex::clear_temporary() {
 
 void PickIndex::add(PickList l, PickEntry e) {
     auto& v = m_lists[l];
-    // An element's entries stay together: a new one goes in front of its first entry.
-    if (grouped(l) && !m_ids[l].insert(e.id).second && v.back().id != e.id) {
+    // An element's entries stay together: a new one goes in front of its first entry. The next
+    // entry of the element entered last (most of them) needs no look in the set.
+    if (grouped(l) && (v.empty() || v.back().id != e.id) && !m_ids[l].insert(e.id).second) {
         auto it = std::find_if(v.begin(), v.end(), [&](const PickEntry& p) { return p.id == e.id; });
         v.insert(it, e);
         return;

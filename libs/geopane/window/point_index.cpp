@@ -1,5 +1,6 @@
 #include "libs/geopane/window/point_index.h"
 
+#include <algorithm>
 
 namespace geopane {
 namespace {
@@ -13,9 +14,42 @@ std::u16string fixed_text(const char16_t* text, size_t size) {
 
 } // namespace
 
+size_t PointIndex::slot_of(int32_t id) const {
+    if (id >= 0 && size_t(id) < m_dense.size())
+        return m_dense[size_t(id)] == 0 ? kNone : m_dense[size_t(id)] - 1;
+    auto it = m_sparse.find(id);
+    return it == m_sparse.end() ? kNone : it->second;
+}
+
+void PointIndex::set_slot(int32_t id, size_t slot) {
+    if (id >= 0 && size_t(id) >= m_dense.size() && size_t(id) < 4 * (m_entries.size() + 1024)) {
+        m_dense.resize(std::max(size_t(id) + 1, 2 * m_dense.size()));
+        // Ids that were sparse below the new end move in.
+        for (auto it = m_sparse.begin(); it != m_sparse.end();)
+            if (it->first >= 0 && size_t(it->first) < m_dense.size()) {
+                m_dense[size_t(it->first)] = uint32_t(it->second + 1);
+                it = m_sparse.erase(it);
+            } else {
+                ++it;
+            }
+    }
+    if (id >= 0 && size_t(id) < m_dense.size())
+        m_dense[size_t(id)] = uint32_t(slot + 1);
+    else
+        m_sparse[id] = slot;
+}
+
+void PointIndex::drop_slot(int32_t id) {
+    if (id >= 0 && size_t(id) < m_dense.size())
+        m_dense[size_t(id)] = 0;
+    else
+        m_sparse.erase(id);
+}
+
 void PointIndex::clear() {
     m_entries.clear();
-    m_by_id.clear();
+    m_dense.clear();
+    m_sparse.clear();
 }
 
 void PointIndex::build_from_store() {
@@ -31,12 +65,13 @@ void PointIndex::build_from_store() {
 }
 
 int32_t PointIndex::put(int32_t id, const MapPntRec& rec) {
-    auto it = m_by_id.find(id);
-    if (it == m_by_id.end()) {
-        it = m_by_id.emplace(id, m_entries.size()).first;
+    size_t slot = slot_of(id);
+    if (slot == kNone) {
+        slot = m_entries.size();
         m_entries.push_back({});
+        set_slot(id, slot);
     }
-    PointEntry& e = m_entries[it->second];
+    PointEntry& e = m_entries[slot];
     e.id = id;
     e.number = rec.number;
     e.name = fixed_text(rec.name, std::size(rec.name));
@@ -50,21 +85,20 @@ int32_t PointIndex::put(int32_t id, const MapPntRec& rec) {
 }
 
 void PointIndex::remove(int32_t id) {
-    auto it = m_by_id.find(id);
-    if (it == m_by_id.end())
+    const size_t slot = slot_of(id);
+    if (slot == kNone)
         return;
-    size_t slot = it->second;
-    m_by_id.erase(it);
+    drop_slot(id);
     if (slot + 1 != m_entries.size()) {
         m_entries[slot] = std::move(m_entries.back());
-        m_by_id[m_entries[slot].id] = slot;
+        set_slot(m_entries[slot].id, slot);
     }
     m_entries.pop_back();
 }
 
 const PointEntry* PointIndex::find(int32_t id) const {
-    auto it = m_by_id.find(id);
-    return it == m_by_id.end() ? nullptr : &m_entries[it->second];
+    const size_t slot = slot_of(id);
+    return slot == kNone ? nullptr : &m_entries[slot];
 }
 
 void PointIndex::recompute() {

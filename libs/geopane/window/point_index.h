@@ -7,6 +7,7 @@
 #include "libs/geopane/window/view.h"
 #include "libs/geopane/window/visible.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -42,9 +43,18 @@ public:
     bool frozen = false;
 
 private:
+    static constexpr size_t kNone = SIZE_MAX;
+    size_t slot_of(int32_t id) const;
+    void set_slot(int32_t id, size_t slot);
+    void drop_slot(int32_t id);
+
     const MapView& m_view;
     std::vector<PointEntry> m_entries;
-    std::unordered_map<int32_t, size_t> m_by_id;
+    // The entry of each id: point ids are serials from 1, so nearly all are found by place in
+    // m_dense (slot + 1, 0 for none; kept to a few times the entries); others in m_sparse.
+    // Every line end and polyline vertex of a redraw is looked up here.
+    std::vector<uint32_t> m_dense;
+    std::unordered_map<int32_t, size_t> m_sparse;
 };
 
 } // namespace geopane

@@ -1,12 +1,18 @@
 #include "libs/gnsslink/engine/pos_rec_fill.h"
 
+#include <cmath>
+
 namespace olza::gnss {
+
+double AntennaHeightAsEntered(double height) {
+    return std::round(height * 1e5) / 1e5;
+}
 
 void FillPosRec(GpsPosRec& rec, const PositionFrame& f, const RtkStatus& rtk, double antenna_height,
                 uint8_t options_byte, const RegistrationTimes& times) {
     rec.latitude = f.latitude;
     rec.longitude = f.longitude;
-    rec.height = f.height - antenna_height;
+    rec.height = f.height - AntennaHeightAsEntered(antenna_height);
     rec.pdop = f.pdop;
     rec.hdop = f.hdop;
     rec.vdop = f.vdop;

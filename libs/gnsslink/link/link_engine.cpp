@@ -1,6 +1,7 @@
 #include "libs/gnsslink/link/link_engine.h"
 
 #include "libs/formkit/message_box.h"
+#include "libs/gnsslink/engine/pos_rec_fill.h"
 #include "libs/gnsslink/face/gdi_helpers.h"
 #include "libs/gnsslink/protocol/gps_clock.h"
 #include "libs/gnsslink/protocol/receiver_model.h"
@@ -126,7 +127,7 @@ int LinkEngine::dispatch_step(int step) {
 }
 
 bool LinkEngine::GetPosition(double& latitude, double& longitude, double& height) const {
-    const float antenna = m_collector->settings().packets.antenna_height;
+    const double antenna = AntennaHeightAsEntered(m_collector->settings().packets.antenna_height);
     switch (protocol_kind()) {
     case 0: {
         const PositionFrame& f = m_collector->position();

@@ -87,5 +87,20 @@ TEST(GpsPosRecFill, WithoutStatisticsAndWithThem) {
     EXPECT_EQ(rec.statistics_valid, 1u);
 }
 
+// The engine keeps the antenna height as a 32-bit float: the mark's height is the receiver's
+// less the height as entered, not less the float's error (65.2 - 1.8 gave 63.40000004768).
+TEST(GpsPosRecFill, TheMarkIsBelowTheAntennaHeightAsEntered) {
+    for (const double entered : {1.8, 2.046, 0.0, 1.58546, 63.4, 12.3456}) {
+        SCOPED_TRACE(entered);
+        const float kept = static_cast<float>(entered);
+        EXPECT_EQ(AntennaHeightAsEntered(kept), entered);
+        GpsPosRec rec{};
+        PositionFrame f;
+        f.height = 65.2;
+        FillPosRec(rec, f, RtkStatus{}, kept, 0x80, {1500, 0, 0});
+        EXPECT_EQ(rec.height, 65.2 - entered);
+    }
+}
+
 } // namespace
 } // namespace olza::gnss

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include <cstring>
 #include <string>
 
@@ -106,6 +110,26 @@ TEST_F(AttrScreen, LoadAndLookUp) {
     ASSERT_EQ(JZokuseiFileIdxGet(0, &r), 0);
     EXPECT_EQ(r.number, 10);
     EXPECT_EQ(JZokuseiFileIdxGet(2, &r), -1);
+}
+
+TEST_F(AttrScreen, AFifoOrAHugeFileInThePlaceOfTheFileNeitherHangsNorFillsMemory) {
+    const auto path = root() / "Disk" / "olzadata" / "ZOKUSEI.TXT";
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(JZokuseiFileLoad(), 0); // refused at once: nobody ever writes to it
+    std::filesystem::remove(path);
+    // 8 MB of lines: read up to the limit, whole lines only.
+    std::string line = "10,13,0,road,1,2\r\n";
+    std::string bytes;
+    for (size_t i = 0; bytes.size() < (8u << 20); ++i)
+        bytes += line;
+    WriteFile(bytes);
+    const int loaded = JZokuseiFileLoad();
+    EXPECT_GT(loaded, 100000);
+    EXPECT_LE(loaded, static_cast<int>((4u << 20) / line.size()));
+    AttrRecord r{};
+    ASSERT_EQ(JZokuseiFileIdxGet(loaded - 1, &r), 0);
+    EXPECT_STREQ(r.name, "road");
 }
 
 TEST_F(AttrScreen, SelectPicksOrCancels) {

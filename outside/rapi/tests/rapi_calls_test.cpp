@@ -202,6 +202,19 @@ TEST_F(RapiCalls, FailedWriteReportsTheDeviceError) {
     EXPECT_TRUE(CeCloseHandle(h));
 }
 
+TEST_F(RapiCalls, AWriteOfWhichTheDeviceTakesNothingFailsInsteadOfLooping) {
+    stop();
+    start({.fail_writes_after = std::nullopt, .writes_take_nothing = true});
+    HANDLE h = open(u"\\Windows\\none", GENERIC_WRITE, CREATE_ALWAYS);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::vector<char> chunk(1000, 'x');
+    DWORD put = 7;
+    EXPECT_FALSE(CeWriteFile(h, chunk.data(), 1000, &put, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_WRITE_FAULT));
+    EXPECT_EQ(put, 0u);
+    EXPECT_TRUE(CeCloseHandle(h));
+}
+
 TEST_F(RapiCalls, RegistryQuery) {
     HKEY key = nullptr;
     ASSERT_EQ(CeRegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Platform", 0, 0, &key), ERROR_SUCCESS);

@@ -7,6 +7,7 @@
 #include "platform/device/power.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/clock.h"
+#include "platform/mfc/wnd.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/dialog/dialog.h"
@@ -22,15 +23,23 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace olza::test {
 namespace {
+
+// The loop kinds' controls (further below).
+LRESULT CALLBACK looper_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK loop_screen_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
 constexpr int kProbe = 100;    // visible, has the focus, owns hot key F13
 constexpr int kHidden = 101;   // exists but is not shown
@@ -118,19 +127,17 @@ void register_classes() {
         wc.hbrBackground = CreateSolidBrush(RGB(255, 255, 255));
         wc.lpszClassName = u"ScriptPanel";
         RegisterClass(&wc);
-        wc.lpfnWndProc = probe_proc;
         wc.hbrBackground = CreateSolidBrush(RGB(0, 128, 0));
-        wc.lpszClassName = u"ScriptProbe";
-        RegisterClass(&wc);
-        wc.lpfnWndProc = asker_proc;
-        wc.lpszClassName = u"ScriptAsker";
-        RegisterClass(&wc);
-        wc.lpfnWndProc = tracer_proc;
-        wc.lpszClassName = u"ScriptTracer";
-        RegisterClass(&wc);
-        wc.lpfnWndProc = menu_proc;
-        wc.lpszClassName = u"ScriptMenu";
-        RegisterClass(&wc);
+        const std::pair<WNDPROC, const char16_t*> controls[] = {
+            {probe_proc, u"ScriptProbe"},   {asker_proc, u"ScriptAsker"},
+            {tracer_proc, u"ScriptTracer"}, {menu_proc, u"ScriptMenu"},
+            {looper_proc, u"ScriptLooper"}, {loop_screen_proc, u"ScriptLoopScreen"},
+        };
+        for (const auto& [proc, name] : controls) {
+            wc.lpfnWndProc = proc;
+            wc.lpszClassName = name;
+            RegisterClass(&wc);
+        }
     });
 }
 
@@ -440,7 +447,25 @@ TEST_F(ScriptTest, AWaitGoesOnInsideABoxThatOpensMeanwhile) {
     SetTimer(m_panel, 9, 100, late_box);
     r = run("wait-for never 400\nkey ENTER\n");
     EXPECT_EQ(r.line, 1);
-    EXPECT_EQ(r.message, "line 1: nothing visible shows \"never\" after 400 ms");
+    EXPECT_EQ(r.message, "line 1: nothing visible shows \"never\" after 400 ms; the screen shows \"Question "
+                         "| Late | OK | キャンセル\"");
+    EXPECT_EQ(g_box_answer, IDCANCEL);
+}
+
+// A box nobody expected fails the script with its text, and one that takes neither Cancel nor OK
+// (Yes and No) is ended after one try each way, so that the run ends instead of waiting for good.
+void CALLBACK yes_no_box(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    g_box_answer = MessageBox(hwnd, u"Overwrite the station?", u"Station", MB_YESNO);
+}
+
+TEST_F(ScriptTest, AnUnexpectedBoxFailsTheScriptWithItsText) {
+    SetTimer(m_panel, 9, 100, yes_no_box);
+    g_box_answer = 0;
+    ScriptResult r = run("wait-for never 400\nkey ENTER\n");
+    EXPECT_EQ(r.line, 1);
+    EXPECT_EQ(r.message, "line 1: nothing visible shows \"never\" after 400 ms; the screen shows \"Station | "
+                         "Overwrite the station? | はい | いいえ\"");
     EXPECT_EQ(g_box_answer, IDCANCEL);
 }
 
@@ -478,6 +503,180 @@ TEST_F(ScriptTest, AScriptMadeReadyAnswersABoxBeforeItRuns) {
     EXPECT_EQ(testkit::text_of(GetDlgItem(m_panel, kAsker)), u"answer 1");
     ScriptResult r = script.run();
     EXPECT_TRUE(r.ok) << r.message;
+}
+
+// The kinds of loop a line can open, each running until the script's end cancels it: a line that
+// waits in vain inside any of them, however deeply nested, fails with its number and does not
+// hold the run. A looper control (id 107) opens the kind of loop the case names.
+enum class LoopKind {
+    box,        // the dialog manager's loop (a message box)
+    screen,     // the class library's loop of a screen (RunModalLoop)
+    hidden,     // the same loop of a screen that hid itself and goes on waiting
+    box_inside, // a box opened by a line inside such a screen (a button with id 108)
+    raw,        // a program's own loop that never says it is idle
+};
+constexpr int kLooper = 107;
+constexpr int kInnerAsker = 108;
+LoopKind g_kind = LoopKind::box;
+CWnd* g_screen = nullptr;     // the screen whose loop runs
+int g_open = 0;               // loops running now
+bool g_rescued = false;       // the test had to end a loop the script left waiting
+bool g_raw_running = false;   // the raw loop runs until cleared
+HWND g_loop_window = nullptr; // the screen of the loop running now
+
+LRESULT CALLBACK loop_screen_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg == WM_COMMAND && (LOWORD(wparam) == IDCANCEL || LOWORD(wparam) == IDOK)) {
+        if (g_kind == LoopKind::raw)
+            g_raw_running = false;
+        else if (g_screen)
+            g_screen->EndModalLoop(LOWORD(wparam));
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
+void run_loop_screen(HWND owner) {
+    const bool hidden = g_kind == LoopKind::hidden;
+    HWND screen = CreateWindowEx(0, u"ScriptLoopScreen", u"Loop screen", WS_POPUP | (hidden ? 0 : WS_VISIBLE),
+                                 0, 0, 480, 320, owner, nullptr, nullptr, nullptr);
+    CreateWindowEx(0, u"ScriptAsker", u"", WS_CHILD | WS_VISIBLE, 50, 50, 100, 50, screen,
+                   reinterpret_cast<HMENU>(static_cast<intptr_t>(kInnerAsker)), nullptr, nullptr);
+    // Ends a loop nothing else ended, well after the script should have: the test then fails
+    // instead of hanging.
+    std::jthread rescue([screen](std::stop_token stop) {
+        for (int i = 0; i < 500 && !stop.stop_requested(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!stop.stop_requested()) {
+            g_rescued = true;
+            PostMessage(screen, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    ++g_open;
+    g_loop_window = screen;
+    if (g_kind == LoopKind::raw) {
+        g_raw_running = true;
+        MSG m{};
+        while (g_raw_running && GetMessage(&m, nullptr, 0, 0) > 0)
+            DispatchMessage(&m);
+    } else {
+        CWnd wnd;
+        wnd.Attach(screen);
+        g_screen = &wnd;
+        wnd.RunModalLoop(0);
+        g_screen = nullptr;
+        wnd.Detach();
+    }
+    --g_open;
+    rescue.request_stop();
+    DestroyWindow(screen);
+}
+
+LRESULT CALLBACK looper_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg != WM_LBUTTONUP)
+        return DefWindowProc(hwnd, msg, wparam, lparam);
+    if (g_kind == LoopKind::box) {
+        ++g_open;
+        MessageBox(hwnd, u"Loop", u"Question", MB_OKCANCEL);
+        --g_open;
+    } else {
+        run_loop_screen(GetParent(hwnd));
+    }
+    return 0;
+}
+
+TEST_F(ScriptTest, AWaitInVainFailsItsLineInEveryKindOfLoop) {
+    struct Case {
+        const char* name;
+        LoopKind kind;
+        const char* script;
+        int failing_line;
+    };
+    const Case cases[] = {
+        {"the script's own loop", LoopKind::box, "wait-for never 300\n", 1},
+        {"a box", LoopKind::box, "tap-id 107\nwait-for never 300\n", 2},
+        {"a screen", LoopKind::screen, "tap-id 107\nwait-for Loop screen 0\nwait-for never 300\n", 3},
+        {"a hidden screen", LoopKind::hidden, "tap-id 107\nwait-gone Loop screen 0\nwait-for never 300\n", 3},
+        {"a box inside a screen", LoopKind::box_inside,
+         "tap-id 107\ntap-id 108\nwait-for Go on? 0\nwait-for never 300\n", 4},
+        {"a popup menu", LoopKind::box, "tap-id 106\nwait-for never 300\n", 2},
+        {"a wait begun in a screen, the screen ended meanwhile", LoopKind::screen,
+         "tap-id 107\nwait-for never 300\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user_reset_for_tests();
+        build_screen();
+        CreateWindowEx(0, u"ScriptLooper", u"", WS_CHILD | WS_VISIBLE, 300, 350, 100, 50, m_panel,
+                       reinterpret_cast<HMENU>(static_cast<intptr_t>(kLooper)), nullptr, nullptr);
+        g_kind = c.kind;
+        g_rescued = false;
+        const ScriptResult r = run(c.script);
+        EXPECT_EQ(r.line, c.failing_line) << r.message;
+        // What follows names what the screen shows at the time.
+        const std::string said =
+            "line " + std::to_string(c.failing_line) + ": nothing visible shows \"never\" after 300 ms";
+        EXPECT_EQ(r.message.substr(0, said.size()), said);
+        // The script's end cancels what is still open; the test never had to.
+        for (int i = 0; i < 400 && g_open > 0; ++i) {
+            testkit::pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(g_open, 0);
+        EXPECT_FALSE(g_rescued) << "the loop held the script until the test ended it";
+        EXPECT_EQ(menu_tracked(), nullptr);
+    }
+}
+
+// A loop that never says it is idle (a program's own GetMessage loop) runs no line and goes on
+// with no wait: the overseer reports the line that cannot go on, once its stall limit (a line) or
+// its wait's limit and the grace (a wait) are over, instead of leaving the run hanging.
+void CALLBACK open_raw_loop(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    run_loop_screen(hwnd);
+}
+
+TEST_F(ScriptTest, AScriptNoLoopLetsGoOnIsReportedOverdue) {
+    struct Case {
+        const char* name;
+        const char* script;
+        bool timer; // the raw loop opens from a timer while line 1 waits
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a line that opened the loop", "tap-id 107\nwait-for never 300\n", false,
+         "line 1: the line did not end, and no screen let the script go on"},
+        {"a wait the loop cut off", "wait-for never 300\n", true,
+         "line 1: nothing visible shows \"never\" after 300 ms (no screen went on with the wait)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user_reset_for_tests();
+        build_screen();
+        CreateWindowEx(0, u"ScriptLooper", u"", WS_CHILD | WS_VISIBLE, 300, 350, 100, 50, m_panel,
+                       reinterpret_cast<HMENU>(static_cast<intptr_t>(kLooper)), nullptr, nullptr);
+        g_kind = LoopKind::raw;
+        g_rescued = false;
+        if (c.timer)
+            SetTimer(m_panel, 9, 100, open_raw_loop);
+        std::mutex lock;
+        std::vector<ScriptResult> reported;
+        ScriptOptions options;
+        options.overdue_grace = std::chrono::milliseconds(200);
+        options.stall_limit = std::chrono::milliseconds(200);
+        options.overdue = [&](const ScriptResult& r) {
+            std::lock_guard lk(lock);
+            reported.push_back(r);
+            // olza ends the run here; the test ends the loop so that it can go on.
+            g_raw_running = false;
+            PostMessage(g_loop_window, WM_NULL, 0, 0);
+        };
+        run(c.script, options);
+        std::lock_guard lk(lock);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_EQ(reported[0].line, 1);
+        EXPECT_EQ(reported[0].message, c.message);
+        EXPECT_FALSE(g_rescued);
+    }
 }
 
 TEST_F(ScriptTest, PowerCommandsNotifyTheQueues) {

@@ -7,6 +7,7 @@
 
 #include "libs/prefstore/prefstore.h"
 #include "libs/tableprefs/tableprefs.h"
+#include "platform/core/format.h"
 #include "platform/testkit/menu_ui.h"
 #include "platform/user/menu.h"
 
@@ -119,6 +120,35 @@ TEST_F(RegistrationTest, UndoRemovesThePointAndRowOfTheLastSuccessfulRegistratio
     Tap(IDD_GS_OBSERVE, IDC_GS_FUNCTIONS);
     EXPECT_TRUE(state & MF_GRAYED);
     EXPECT_EQ(Points(), 1);
+}
+
+// The next GNSS number is already a map point (a known point): the reduction stores the new point
+// under the next free number, and ＵＮＤＯ offers and removes that one, never the known point.
+TEST_F(RegistrationTest, UndoAfterANumberTakenByAKnownPointRemovesTheNewPoint) {
+    int number = 0;
+    WCHAR name[64]{};
+    JknGetGpsNoNm(&number, name);
+    PutMapPoint(number, 5.0, 5.0);
+    Observe();
+    Notify(321);
+    ASSERT_EQ(Points(), 2);
+    int32_t known = 0, added = 0;
+    ASSERT_EQ(MapdbPnt_GetId(number, &known), 0);
+    GpsRec row{};
+    MapTimeRec time{};
+    ASSERT_EQ(MapdbGps_Get(0, &row, &time), 0);
+    ASSERT_NE(row.point, number) << "stored under a higher number";
+    ASSERT_EQ(MapdbPnt_GetId(row.point, &added), 0);
+    MapPntRec p{};
+    ASSERT_EQ(MapdbPnt_Get(added, &p), 0);
+    Box seen;
+    answer_box(IDC_TMB_OC_OK, &seen);
+    Undo();
+    EXPECT_EQ(seen.text, format(u"前に記録した点(%d:%s)を削除します。よろしいですか？", row.point, p.name));
+    EXPECT_EQ(Points(), 1);
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(MapdbPnt_GetId(number, &known), 0) << "the known point stays";
+    EXPECT_NE(MapdbPnt_GetId(row.point, &added), 0);
 }
 
 TEST_F(RegistrationTest, TheNetworkBaseIsOfferedWithItsDistanceAndCancelStopsTheObservation) {

@@ -213,6 +213,33 @@ TEST_F(Run, PauseKeepsThePointAndTheWatchEndsItAfterThirtySeconds) {
     EXPECT_EQ(Banner(), RGB(255, 0, 0));
 }
 
+// A turn the instrument refuses, or one whose end never comes, stops the test at that point with
+// a message naming it; resuming turns to the same point again.
+TEST_F(Run, AFailedTurnStopsTheTestNamingThePoint) {
+    ASSERT_NO_FATAL_FAILURE(Prepare({{0}, {36000}}, u"1", u"1"));
+    instrument->Set("rotate", -1);
+    Box refused;
+    answer_box(IDC_TMB_OK, &refused);
+    tap(Item(IDC_AGE_RUN_START));
+    EXPECT_EQ(refused.text, u"No.1 への旋回ができませんでした。検査を停止しました。");
+    EXPECT_EQ(refused.caption, u"旋回エラー");
+    EXPECT_EQ(Text(IDC_AGE_RUN_START), u"検査再開");
+    EXPECT_TRUE(IsWindowVisible(Item(IDC_AGE_RUN_START)));
+
+    instrument->Set("rotate", 0);
+    instrument->Mark();
+    tap(Item(IDC_AGE_RUN_START));
+    EXPECT_EQ(Turns().size(), 1u);
+    // The turn's end never comes: a minute later the test stops with the same message.
+    Box lost;
+    answer_box(IDC_TMB_OK, &lost);
+    testkit::advance(60010);
+    EXPECT_EQ(lost.text, u"No.1 への旋回ができませんでした。検査を停止しました。");
+    EXPECT_EQ(Text(IDC_AGE_BANNER), u"[検査再開]ボタンで検査を再開します。");
+    std::vector<std::string> pr = LogLines("PR");
+    EXPECT_EQ(pr.size(), 2u) << "the header and the start line only: no result was made up";
+}
+
 TEST_F(Run, OnePointHorizonZeroAndASecondTestAppends) {
     instrument->Set("mode10", 1); // horizon zero: a level sight reads 0°
     ASSERT_NO_FATAL_FAILURE(Prepare({{0}, {36000}}, u"1", u"1"));

@@ -44,7 +44,7 @@ TEST_F(EntryTest, TwoFacesStoredAndTheCoordinatesTheyGive) {
     EXPECT_EQ(StoredPoints(), std::vector<int>{3});
     records::FixPointRecord r = StoredPoint(0);
     EXPECT_EQ(r.kind, records::kFixKindPoint);
-    EXPECT_EQ(r.status, records::kFixStatusComplete);
+    EXPECT_EQ(r.status, records::kFixStatusLeft) << "正 while face right is still due";
     EXPECT_EQ(r.targetHeight, 1.3);
     EXPECT_EQ(r.face[0].observed, 1);
     EXPECT_EQ(r.face[0].hour, 9);
@@ -65,6 +65,7 @@ TEST_F(EntryTest, TwoFacesStoredAndTheCoordinatesTheyGive) {
     EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  2/  1]");
     EXPECT_EQ(text_of(Station(IDC_FIX_HA)), u"") << "a new point";
     r = StoredPoint(0);
+    EXPECT_EQ(r.status, records::kFixStatusComplete) << "済 once both faces are stored";
     EXPECT_EQ(r.face[1].observed, 1);
     EXPECT_EQ(r.face[1].minute, 1);
     EXPECT_EQ(r.meanHorizontal, 45.0);

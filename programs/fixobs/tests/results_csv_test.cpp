@@ -167,6 +167,25 @@ TEST_F(ResultsCsvTest, FieldsWithSeparatorsAreQuoted) {
         EXPECT_EQ(FixCsvField(in), out);
 }
 
+// A point name a spreadsheet would run as a formula reaches the file behind a quote mark; numbers
+// such as a negative dX stay as they are.
+TEST_F(ResultsCsvTest, NamesThatLookLikeFormulasAreDefused) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"=1+2", u"'=1+2"},     {u"+A1", u"'+A1"}, {u"-3", u"'-3"}, {u"@SUM(A1)", u"'@SUM(A1)"},
+        {u"=a,b", u"\"'=a,b\""}, {u"P-1", u"P-1"},  {u"", u""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(FixCsvName(in), out);
+
+    ASSERT_NO_FATAL_FAILURE(DataSet(true));
+    ASSERT_EQ(FixStorePoint(1, u"=HYPERLINK(1)", 100, 200, 10.5), 0);
+    ASSERT_EQ(FixStorePoint(3, u"@P3", 110, 210, 11), 0);
+    std::string expected = Lines("10.500");
+    expected.replace(expected.find(",ST,"), 4, ",'=HYPERLINK(1),");
+    expected.replace(expected.find(",\"P,3\","), 7, ",'@P3,");
+    EXPECT_EQ(FixResultsCsv(s), expected);
+}
+
 TEST_F(ResultsCsvTest, AFailedWriteLeavesTheOldFileWhole) {
     ASSERT_NO_FATAL_FAILURE(DataSet(true));
     { std::ofstream(root() / "r.csv", std::ios::binary) << "old"; }

@@ -300,14 +300,24 @@ TEST_F(SequenceTest, FullyAutomaticPointsFirst) {
     EXPECT_EQ(StoredPoint(2).face[0].slope1, 101.0);
 }
 
-// A point stored on face left when the run was stopped gets face right only in the next run, its
-// record replaced; 中止 answered いいえ leaves the screen ready to start.
+// 中止 answered いいえ keeps the run going from the current point's turn, its progress kept; a
+// point stored on face left when the run was abandoned gets face right only in the next run, its
+// record replaced.
 TEST_F(SequenceTest, APointWithFaceLeftGetsFaceRightOnly) {
     ASSERT_NO_FATAL_FAILURE(RunPoint5OnTwoFaces(1));
     Observe(100.0);
     EXPECT_EQ(StoredPoint(0).status, records::kFixStatusLeft);
+    const std::u16string position = text_of(Station(IDC_FIX_POSITION));
+    instrument->Mark();
     Box seen = TapAnswering(Station(IDC_FIX_BUTTON0), IDC_TMB_YN_NO);
     EXPECT_EQ(seen.text, u"自動観測を中止します。よろしいですか？");
+    testkit::pump();
+    EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON5)), u"停止") << "still running";
+    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), position) << "progress kept";
+    EXPECT_EQ(TurnsSinceMark(), std::vector<std::string>{"RotateAngle 684000 972000"}) << "face right again";
+
+    EXPECT_EQ(TapAnswering(Station(IDC_FIX_BUTTON0), IDC_TMB_YN_YES).caption, u"確認");
+    tap(Station(IDC_FIX_BUTTON5)); // 本観測へ
     EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON5)), u"開始");
     instrument->Mark();
     tap(Station(IDC_FIX_BUTTON5));

@@ -200,6 +200,28 @@ TEST_F(WorkRecordTest, SafetyLogCarriesConditionsStationBacksightAndPointsInOrde
         ASSERT_EQ(log[1][i], 0) << i;
 }
 
+// A copy the safety log refuses is told once a run: crash recovery is off from then on, and the
+// stores themselves go on.
+TEST_F(WorkRecordTest, ARefusedSafetyCopyIsToldOnce) {
+    std::vector<int> told;
+    s.safety.show = [&told](int code) { told.push_back(code); };
+    s.safety.Start(false);
+    ASSERT_NO_FATAL_FAILURE(NewWithStation(0, 4));
+    EXPECT_TRUE(told.empty());
+    VigilancyEnd();
+    ASSERT_EQ(FixWritePoint(s, 0, Point(7), 1), 0);
+    ASSERT_EQ(FixWritePoint(s, 1, Point(8), 1), 0);
+    EXPECT_EQ(told, std::vector<int>{kVigilancyCannotOpen});
+    EXPECT_EQ(writeErrors, 0) << "the work record took both";
+
+    // A run whose start already told of the safety log: nothing more.
+    told.clear();
+    s.safety.Start(true);
+    ASSERT_EQ(FixWritePoint(s, 2, Point(9), 1), 0);
+    EXPECT_TRUE(told.empty());
+    ASSERT_EQ(VigilancyStt(nullptr, 360, u"定点観測", 0), 0);
+}
+
 TEST_F(WorkRecordTest, RefusedWritesLeaveNoSafetyCopy) {
     FixSetMode(s, 0);
     ASSERT_EQ(FixCreateWork(s, u"W1"), 0);

@@ -4,7 +4,11 @@
 #include "programs/handover/form_file.h"
 #include "programs/handover/output_items.h"
 
+#include "platform/files/file_ops.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -84,6 +88,22 @@ TEST_F(FormFile, ExportCutsAt255BytesOnAWholeCharacter) {
     ASSERT_TRUE(ExportFormFile(p, u"5,"));
     EXPECT_EQ(Read(p), "5,");
     EXPECT_FALSE(ExportFormFile(dir_ / "no-such-dir" / "x.frm", u"5,"));
+}
+
+TEST_F(FormFile, AFailedExportLeavesTheOldFileAndAFifoIsNotRead) {
+    const fs::path p = dir_ / "out.frm";
+    ASSERT_TRUE(ExportFormFile(p, u"1,2,"));
+    file_ops::inject({FileOp::write, 1, ENOSPC, 1});
+    EXPECT_FALSE(ExportFormFile(p, u"3,4,5,"));
+    file_ops::reset();
+    EXPECT_EQ(Read(p), "1,2,");
+    file_ops::inject({FileOp::write, 1, ENOSPC, 0});
+    EXPECT_FALSE(ExportFormFile(dir_ / "full.frm", u"3,"));
+    file_ops::reset();
+    EXPECT_FALSE(fs::exists(dir_ / "full.frm")) << "no empty file is left";
+    const fs::path fifo = dir_ / "fifo.frm";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(ImportFormFile(fifo));
 }
 
 } // namespace

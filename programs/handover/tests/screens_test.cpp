@@ -40,6 +40,51 @@ TEST_F(HandoverScreens, StartUpShowsTheSettingsAndWritesThePortSpeed) {
     EXPECT_TRUE(EndRequested());
 }
 
+DWORD PassThroughSpeed() {
+    WCHAR system[260] = {};
+    GetJknKey(3, system);
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, (std::u16string(system) + u"\\TS").c_str(), 0, KEY_QUERY_VALUE,
+                     &key) != ERROR_SUCCESS)
+        return 0;
+    DWORD rate = 0, type = 0, size = sizeof rate;
+    if (RegQueryValueEx(key, u"Bps", nullptr, &type, reinterpret_cast<BYTE*>(&rate), &size) != ERROR_SUCCESS)
+        rate = 0;
+    RegCloseKey(key);
+    return rate;
+}
+
+void SetPassThroughSpeed(DWORD rate) {
+    WCHAR system[260] = {};
+    GetJknKey(3, system);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, (std::u16string(system) + u"\\TS").c_str(), 0, nullptr, 0, 0,
+                             nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueEx(key, u"Bps", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&rate), sizeof rate);
+    RegCloseKey(key);
+}
+
+// The tool borrows the shared pass-through speed: the surveyor's own comes back as it ends, and
+// after a run that was killed, as the next run ends (the kept speed is never our 9600).
+TEST_F(HandoverScreens, TheSurveyorsPassThroughSpeedComesBack) {
+    ASSERT_NO_FATAL_FAILURE(SetPassThroughSpeed(38400));
+    Start();
+    EXPECT_EQ(PassThroughSpeed(), 9600u);
+    m_exit();
+    m_started = false;
+    EXPECT_EQ(PassThroughSpeed(), 38400u);
+
+    Start();
+    EXPECT_EQ(PassThroughSpeed(), 9600u);
+    // Killed here: no exit. The next run starts over the 9600 left behind.
+    Start();
+    EXPECT_EQ(PassThroughSpeed(), 9600u);
+    m_exit();
+    m_started = false;
+    EXPECT_EQ(PassThroughSpeed(), 38400u);
+}
+
 TEST_F(HandoverScreens, FileDeviceAsksForAValidName) {
     Start();
     Choose(Screen(), IDC_DEVICE, 2);

@@ -1,8 +1,8 @@
 // The rover settings: defaults of a fresh device, the keys they go back to, the geoid choice with
 // the real GSIGEO2011 grid, and the numbering of the next point.
 
-#include "programs/kinobs/tests/store_fixture.h"
 #include "programs/gnss-common/tests/world_geoid.h"
+#include "programs/kinobs/tests/store_fixture.h"
 
 #include "outside/gnsscalc/gnsscalc.h"
 
@@ -60,6 +60,10 @@ TEST_F(SettingsTest, FreshDeviceDefaultsAndWhereTheyAreSaved) {
     EXPECT_EQ(AppText(kCommonProgram, u"SokusenR"), u"0.250");
 }
 
+const std::u16string kGeoidOffBox =
+    u"確認|ジオイドファイル（geoid."
+    u"jpn）がないため\nジオイド補正を「しない」にしました。\n高さは楕円体高になります。";
+
 class GeoidChoiceTest : public StoreTest {
 protected:
     std::filesystem::path data() const { return root() / "Disk" / "olzadata"; }
@@ -104,6 +108,21 @@ TEST_F(GeoidChoiceTest, WorldGeoidIsUsableAndTheJapaneseDatumTurnsItOff) {
     EXPECT_EQ(Settings().geoid, 0);
     EXPECT_EQ(StrJkn(u"GeoVerName"), u"");
     EXPECT_EQ(StrJkn(u"GeoFile"), u"geoid.jpn");
+    EXPECT_EQ(boxes, std::vector<std::u16string>{kGeoidOffBox});
+}
+
+// Switching to a datum whose geoid file is missing turns the correction off out loud; with the
+// correction already off there is nothing to say.
+TEST_F(GeoidChoiceTest, ADatumWithoutItsGeoidFileSaysTheCorrectionWentOff) {
+    Settings().datum = 0;
+    Settings().geoid = 1;
+    SetIntJkn(u"GeoHosei", 1);
+    SetDatum(1);
+    EXPECT_EQ(GetIntJkn(u"GeoHosei"), 0);
+    EXPECT_EQ(Settings().geoid, 0);
+    EXPECT_EQ(boxes, std::vector<std::u16string>{kGeoidOffBox});
+    SetDatum(0);
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(SettingsTest, NextPointNumbering) {

@@ -4,6 +4,9 @@
 #include "programs/kinobs/tests/store_fixture.h"
 
 #include "outside/gnsscalc/gnsscalc.h"
+#include "platform/testkit/sync_recorder.h"
+
+#include <functional>
 
 namespace olza::kinobs {
 namespace {
@@ -80,6 +83,38 @@ TEST_F(WorkRecordTest, FiveHundredFirstSessionAndObservationAreRefused) {
     EXPECT_EQ(Work().AddObservation(Observation(500, 501)), 1);
     EXPECT_EQ(Work().ObservationCount(), 500);
     EXPECT_EQ(SafetyLog().size(), 1u + 500 + 500);
+}
+
+// A battery pulled after the screen moved on must not take what it reported stored: the base in
+// use, a session and an observation, each with its safety copy, are on the disk when the call
+// returns.
+TEST_F(WorkRecordTest, EveryStoredRecordAndItsSafetyCopyAreOnTheDiskWhenTheCallReturns) {
+    NewWork();
+    auto& recorder = testkit::SyncRecorder::get();
+    const std::function<int()> steps[] = {
+        [&] { return Work().PutBaseUse(BaseUse(7)); },
+        [&] { return Work().AddSession(Session(1, 7)); },
+        [&] {
+            Work().LoadObservations(7);
+            return Work().AddObservation(Observation(1, 100));
+        },
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        recorder.start(root());
+        EXPECT_EQ(steps[i](), 0);
+        recorder.stop();
+        // The settings registry's journal is written back on its own schedule, not per record.
+        std::vector<std::string> lost;
+        for (const std::string& f : recorder.not_durable(root()))
+            if (f.find(".olza-registry") == std::string::npos)
+                lost.push_back(f);
+        EXPECT_EQ(lost, std::vector<std::string>{});
+        bool logSynced = false;
+        for (const auto& s : recorder.syncs())
+            logSynced = logSynced || s.path.find("VIGILANC") != std::string::npos;
+        EXPECT_TRUE(logSynced);
+    }
 }
 
 // A write the store refuses leaves no index entry and no safety copy, which recovery would revive.

@@ -14,8 +14,10 @@ BenchWork::~BenchWork() {
     VigilancyEnd();
 }
 
-std::unique_ptr<BenchWork> MakeBenchWork(benchmark::State& state) {
-    if (std::filesystem::is_directory("/dev/shm"))
+std::unique_ptr<BenchWork> MakeBenchWork(benchmark::State& state, bool onDisk) {
+    if (onDisk)
+        ::setenv("TMPDIR", "/var/tmp", 1);
+    else if (std::filesystem::is_directory("/dev/shm"))
         ::setenv("TMPDIR", "/dev/shm", 1);
     auto b = std::make_unique<BenchWork>();
     b->device = std::make_unique<olza::testkit::TempDevice>();

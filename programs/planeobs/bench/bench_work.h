@@ -22,7 +22,9 @@ struct BenchWork {
 };
 
 // nullptr, after state.SkipWithError, when the store, the safety log or the first save failed.
-std::unique_ptr<BenchWork> MakeBenchWork(benchmark::State& state);
+// onDisk: the device on the machine's disk (/var/tmp) rather than tmpfs, where flushing each
+// stored record to the disk costs what it costs on the device.
+std::unique_ptr<BenchWork> MakeBenchWork(benchmark::State& state, bool onDisk = false);
 
 ObservationRecord Face(int kind, int step, int pointNo, double ha, double va, double sd);
 

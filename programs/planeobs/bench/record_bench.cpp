@@ -1,5 +1,7 @@
 // Goal: a measured target stored within 5 ms, from the distance result to the record in the work
-// record and its copy in the safety log (device folders on tmpfs where the machine has one).
+// record and its copy in the safety log (device folders on tmpfs where the machine has one), and
+// within 5 ms on the machine's disk too, where both are flushed to the disk before the call
+// returns.
 
 #include "programs/planeobs/bench/bench_work.h"
 
@@ -13,7 +15,7 @@ bool StoreStation(WorkRecord& work, int index) {
 }
 
 void BM_MeasuredTargetStored(benchmark::State& state) {
-    auto b = bench::MakeBenchWork(state);
+    auto b = bench::MakeBenchWork(state, state.range(0) != 0);
     if (!b)
         return;
     if (!StoreStation(b->work, 0)) {
@@ -48,6 +50,7 @@ void BM_MeasuredTargetStored(benchmark::State& state) {
     if (!bench::ShownBoxes().empty())
         state.SkipWithError("a message box was raised");
 }
-BENCHMARK(BM_MeasuredTargetStored)->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK(BM_MeasuredTargetStored)->ArgName("onDisk")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK(BM_MeasuredTargetStored)->ArgName("onDisk")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace

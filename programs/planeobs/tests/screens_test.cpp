@@ -174,6 +174,24 @@ TEST_F(ProgramScreens, TypedFirstSetLeadsIntoTheSecond) {
     EXPECT_DOUBLE_EQ(stored[1].sd2, 50.002);
 }
 
+TEST_F(ProgramScreens, TargetUnderTheBacksightsNumberIsAskedFirst) {
+    StoreStation();
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    SetDistances(false);
+    TypeObservation(u"2", u"60.0000", u"88.0000");
+    Box asked;
+    answer_box(IDC_TMB_OC_CANCEL, &asked);
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(asked.text, u"後視点と同じ点番号です。登録してよろしいですか？");
+    EXPECT_EQ(Stored().size(), 1u) << "Cancel stores nothing";
+    enter_text(Item(IDC_POINT_NO), u"3");
+    TapExpectingNoBox(IDC_BUTTON5);
+    ASSERT_EQ(Stored().size(), 2u);
+    EXPECT_EQ(Stored()[1].pointNo, 3);
+}
+
 TEST_F(ProgramScreens, FiguresSearchesAndRouteOpenFromTheirButtons) {
     StoreStation();
     TypeObservation(u"2", u"0.0000", u"90.0000");
@@ -329,7 +347,10 @@ TEST_F(ProgramScreens, Program30StepsThroughStoredValuesWithoutChangingThem) {
     // The values come from the instrument only.
     for (int id : {IDC_HA, IDC_VA, IDC_SD1, IDC_SD2})
         EXPECT_NE(GetWindowLong(Item(id), GWL_STYLE) & ES_READONLY, 0) << id;
-    // The station's observations are shown from the first; recording one unchanged goes on.
+    // The station goes on at its first free reading; back to the first stored one, recording
+    // one unchanged goes on.
+    TapExpectingNoBox(IDC_BUTTON4);
+    TapExpectingNoBox(IDC_BUTTON4);
     EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"99");
     TapExpectingNoBox(IDC_BUTTON5);
     EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"300");

@@ -97,6 +97,9 @@ protected:
         testkit::forget_pending_answers();
         EXPECT_EQ(unexpected.text, u"");
         ASSERT_NE(Item(IDC_HA), nullptr);
+        // The station goes on at its first free reading, in set 2; one back is set 1's last.
+        tap(Item(IDC_BUTTON4));
+        ASSERT_EQ(text_of(Item(IDC_FACE_BUTTON)), u"1L");
     }
     // The set-end button, "する" on the question, and `inside` run in the accuracy check once it
     // has computed.

@@ -10,11 +10,13 @@
 #include "libs/prefstore/prefstore.h"
 #include "platform/files/file_ops.h"
 #include "platform/testkit/device_test.h"
+#include "platform/testkit/sync_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
+#include <functional>
 
 namespace olza::planeobs {
 namespace {
@@ -250,6 +252,39 @@ TEST_F(WorkRecordTest, ARefusedSafetyLogCopyIsReported) {
     ASSERT_EQ(VigilancyStt(nullptr, 31, u"平面観測", 0), 0);
     ASSERT_EQ(wr.WriteObservation(0, 1, Obs(kKindTarget, 0, 3, 60.0, 88.0, 50.0)), 2);
     EXPECT_EQ(safetyErrors.size(), 2u);
+}
+
+TEST_F(WorkRecordTest, EveryStoredRecordAndItsSafetyCopyAreOnTheDiskWhenTheCallReturns) {
+    // A battery pulled after the screen moved on must not take what it reported stored: the
+    // station, a backsight, a sighting and a rewritten sighting, each with its safety copy.
+    ASSERT_EQ(wr.FirstSave(u"W1"), 0);
+    auto& recorder = testkit::SyncRecorder::get();
+    const std::function<void()> steps[] = {
+        [&] {
+            StationRecord st;
+            wr.ReadStation(0, &st);
+            st.stationPoint = 1;
+            st.instrumentHeight = 1.5;
+            ASSERT_EQ(wr.WriteStation(0, st), 1);
+            wr.currentStation = 0;
+            ASSERT_EQ(wr.LoadStationObservations(0), 0);
+        },
+        [&] { ASSERT_EQ(wr.WriteObservation(0, 0, Obs(kKindBacksight, 0, 2, 0.0, 90.0, 100.0)), 1); },
+        [&] { ASSERT_EQ(wr.WriteObservation(0, 1, Obs(kKindTarget, 0, 3, 60.0, 88.0, 50.0)), 2); },
+        [&] { ASSERT_EQ(wr.WriteObservation(0, 1, Obs(kKindTarget, 0, 3, 61.0, 88.0, 50.0)), 2); },
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        recorder.start(root());
+        steps[i]();
+        recorder.stop();
+        EXPECT_EQ(recorder.not_durable(root()), std::vector<std::string>{});
+        bool logSynced = false;
+        for (const auto& s : recorder.syncs())
+            logSynced = logSynced || s.path.find("VIGILANC") != std::string::npos;
+        EXPECT_TRUE(logSynced);
+    }
+    EXPECT_EQ(SafetyLog().size(), 4u);
 }
 
 TEST_F(WorkRecordTest, ReopenedStationListsTheSameEntries) {

@@ -2,6 +2,7 @@
 // screen: which work records go out in which order, skips, writer errors, the caption and the
 // beep, a tick while a step's box is open, the messages at the end.
 
+#include "programs/planesend/left_out.h"
 #include "programs/planesend/planesend_resource.h"
 #include "programs/planesend/select_dialog.h"
 #include "programs/planesend/send_loop.h"
@@ -53,6 +54,8 @@ int test_start(HWND progress, int record) {
         return -1;
     if (record == 8)
         MessageBox(progress, u"step box", u"test", MB_OK);
+    if (record == 6) // as a writer whose tables could not hold a station's sightings
+        NoteLeftOutSights(12, 3);
     g_log.record = record;
     g_log.part = 0;
     return 0;
@@ -213,12 +216,12 @@ int peer_error() {
 }
 
 TEST_F(LoopFixture, UnconfirmedEndFailsTheTransfer) {
-    static constexpr olza::planesend::SerialCalls kPeer{peer_open, peer_open, peer_close, peer_send,
+    static constexpr olza::planesend::SerialCalls kPeer{peer_open, peer_open,  peer_close, peer_send,
                                                         peer_recv, peer_flush, peer_error};
     olza::planesend::SetSerialCalls(&kPeer);
     SetSendDevice(0);
-    for (const auto& [answers, result] :
-         std::vector<std::pair<std::string, int>>{{"\x15\x06\x15", 4}, {"\x15\x06", 3}, {"\x15\x06\x06", 0}}) {
+    for (const auto& [answers, result] : std::vector<std::pair<std::string, int>>{
+             {"\x15\x06\x15", 4}, {"\x15\x06", 3}, {"\x15\x06\x06", 0}}) {
         g_answers = answers;
         ListHost host;
         SendLoop loop(host);
@@ -316,8 +319,7 @@ TEST_F(ProgressScreen, WriterErrorShowsItsTextAndStops) {
     const int result = Send(
         {1, 6}, [&](HWND progress) { RunOut(progress); },
         [&](HWND box) {
-            error = {olza::formkit::screen_test::without_line_feeds(
-                         text_of(GetDlgItem(box, IDC_TMB_TEXT))),
+            error = {olza::formkit::screen_test::without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT))),
                      text_of(box), 0};
             tap(GetDlgItem(box, IDC_TMB_OK));
         });
@@ -362,6 +364,18 @@ TEST_F(ProgressScreen, TickDuringAStepBoxStartsNothing) {
     EXPECT_EQ(startsWhileOpen, 2u); // the box is record 8's, the second in list order
     EXPECT_EQ(end.text, u"送信が終了しました。");
     EXPECT_EQ(output(), "R2a\r\nR2b\r\nR8a\r\nR8b\r\n/EOF\r\n");
+}
+
+TEST_F(ProgressScreen, AnythingLeftOutIsNamedInsteadOfAWholeFinish) {
+    ASSERT_NO_FATAL_FAILURE(AddRecords());
+    const int result = Send({1, 5}, [&](HWND progress) { RunOut(progress); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(end.text, u"送信が終了しましたが、次のデータは送信されていません。作業6 器械点12: 視準3件");
+    EXPECT_EQ(end.caption, u"送信終了");
+    // The next send starts with a clean list.
+    const int again = Send({0}, [&](HWND progress) { RunOut(progress); });
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(end.text, u"送信が終了しました。");
 }
 
 } // namespace

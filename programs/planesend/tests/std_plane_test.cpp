@@ -1,6 +1,7 @@
 // The standard writer of plane observation work records and the collection it walks, against
 // lines written out by hand.
 
+#include "programs/planesend/left_out.h"
 #include "programs/planesend/send_collect.h"
 #include "programs/planesend/send_settings.h"
 #include "programs/planesend/send_writers.h"
@@ -274,8 +275,14 @@ TEST_F(StdPlane, RouteStartNotInTheTableSkipsWithoutAHead) {
     Add(root, &r);
     MakeTraverse(root);
     SetStationSendMode(1);
+    ClearLeftOut();
+    SetLeftOutWorkRecord(kWork);
     EXPECT_EQ(StdPlaneStart(nullptr, kWork), -1);
     EXPECT_TRUE(g_lines.empty());
+    // The skipped record is named at the end of the send.
+    ASSERT_EQ(LeftOutList().size(), 1u);
+    EXPECT_EQ(LeftOutList()[0].stations, 2);
+    EXPECT_EQ(LeftOutList()[0].station, 10);
 }
 
 TEST_F(StdPlane, ASendErrorIsReturnedWithoutMovingTheStep) {
@@ -419,10 +426,49 @@ TEST_F(PlaneCollect, TheSightListHoldsThreeHundred) {
         Add(set1, &fore);
     }
     TraverseCollection& t = PlaneCollection();
+    ClearLeftOut();
+    SetLeftOutWorkRecord(kWork);
     ASSERT_EQ(t.CollectStations(root), 1);
     SetSendFormat(0);
     EXPECT_EQ(t.CollectSights(0), 300);
     EXPECT_EQ(t.sight(299).pointNo, 100 + 298);
+    // The six sightings past the table are named, never dropped in silence.
+    ASSERT_EQ(LeftOutList().size(), 1u);
+    EXPECT_EQ(LeftOutList()[0].workRecord, kWork);
+    EXPECT_EQ(LeftOutList()[0].station, 10);
+    EXPECT_EQ(LeftOutList()[0].sights, 6);
+    EXPECT_EQ(LeftOutText(),
+              u"送信が終了しましたが、次のデータは送信されていません。\n作業5 器械点10: 視準6件");
+}
+
+TEST_F(PlaneCollect, StationsOffTheRouteChainAreNamed) {
+    const JDbNodeLoc root = MakeWorkRecord();
+    MakeTraverse(root);
+    // Station 40 (backsight 99, foresight 41) is not reached from the route's start.
+    rec::StationRecord off;
+    off.stationPoint = 40;
+    const JDbNodeLoc n = Child(root);
+    Add(n, &off);
+    const JDbNodeLoc set = Child(n);
+    const rec::ObservationRecord back = sight(3, 0, 0, 99, 0, 90, 0, 0, 1);
+    const rec::ObservationRecord fore = sight(4, 0, 0, 41, 0, 90, 0, 0, 2);
+    Add(set, &back);
+    Add(set, &fore);
+    ClearLeftOut();
+    SetLeftOutWorkRecord(kWork);
+    SetStationSendMode(1);
+    ASSERT_EQ(StdPlaneStart(nullptr, kWork), 0);
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(LeftOutList().size(), 1u);
+    EXPECT_EQ(LeftOutList()[0].station, 40);
+    EXPECT_EQ(LeftOutList()[0].stations, 1);
+    EXPECT_EQ(LeftOutText(), u"送信が終了しましたが、次のデータは送信されていません。\n作業5: 器械点40");
+    // Sent one by one, every station goes out and nothing is left out.
+    ClearLeftOut();
+    SetStationSendMode(0);
+    ASSERT_EQ(StdPlaneStart(nullptr, kWork), 0);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(LeftOutList().empty());
 }
 
 } // namespace

@@ -125,6 +125,24 @@ TEST_F(WorkRecordTest, HeaderWriteAndItsSafetyCopy) {
     EXPECT_EQ(Bytes::Of(again.header), Bytes::Of(h));
 }
 
+// A copy the safety log refuses is told once a run; the header is stored all the same.
+TEST_F(WorkRecordTest, ARefusedSafetyCopyIsToldOnce) {
+    std::vector<int> told;
+    c.safety.show = [&told](int code) { told.push_back(code); };
+    c.safety.Start(false);
+    ASSERT_EQ(ProfSaveWork(c, u"ROUTE1"), 0);
+    VigilancyEnd();
+    ProfHeaderRecord h = c.header;
+    for (double height : {10.25, 11.5}) {
+        h.startHeight = height;
+        ASSERT_EQ(ProfWriteHeader(c, h), 0);
+    }
+    EXPECT_EQ(told, std::vector<int>{kVigilancyCannotOpen});
+    EXPECT_EQ(writeErrors, 0);
+    EXPECT_EQ(c.header.startHeight, 11.5);
+    ASSERT_EQ(VigilancyStt(nullptr, 302, u"縦断観測", 0), 0);
+}
+
 TEST_F(WorkRecordTest, RecordsOfATpWithSlotsAndTheirSafetyCopies) {
     ASSERT_NO_FATAL_FAILURE(NewWithTp());
     ProfTpEntry e;

@@ -20,7 +20,13 @@ public:
     void ShowWork(int number, const std::u16string& name) override { work.emplace_back(number, name); }
     void ShowExtra(const std::u16string& text) override { stations.push_back(text); }
     void ShowError(const std::u16string& text) override { errors.push_back(text); }
+    bool AskRewritePoints() override {
+        ++questions;
+        return rewrite;
+    }
     std::vector<std::pair<int, std::u16string>> work;
+    int questions = 0;
+    bool rewrite = false;
     std::vector<std::u16string> stations;
     std::vector<std::u16string> errors;
 };

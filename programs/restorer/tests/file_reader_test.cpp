@@ -361,6 +361,38 @@ TEST_F(CtrlFile, ClassRouteCoordinatesAndOnlyTheStationsTwoSights) {
     EXPECT_EQ(PointName(99), u"(none)");
 }
 
+// Points the list holds with other names or coordinates change only when the surveyor says so,
+// asked once per run; points that would not change ask nothing.
+TEST_F(CtrlFile, PointsTheListHoldsAreRewrittenOnlyWhenTheSurveyorSaysSo) {
+    std::vector<std::string> f = RouteLines("/HEAD,ROUTECALC,3.3", " 2,  12.345,0.999912,2");
+    Append(f, {"/EOP", "/EOF"});
+    const std::u16string path = WriteFile(f);
+    for (const bool rewrite : {false, true}) {
+        SCOPED_TRACE(rewrite);
+        JZaReset();
+        const int a10 = JZaAppendNoName(10, u"OLD10");
+        ASSERT_EQ(JZaPutXY(a10, 1.0, 2.0), 0);
+        ASSERT_EQ(JZaPutZ(a10, 3.0), 0);
+        ASSERT_EQ(JZaPutXY(JZaAppendNoName(1, u"BM1"), 1.5, -2.25), 0); // as in the file
+        view = KeepView{};
+        view.rewrite = rewrite;
+        EXPECT_EQ(Run(7, path), RecoveryState::finished);
+        EXPECT_EQ(view.questions, 1);
+        double x = 0, y = 0, z = 0;
+        ASSERT_EQ(JZaGetXY(JZaSearchNo(10), &x, &y), 0);
+        ASSERT_EQ(JZaGetZ(JZaSearchNo(10), &z), 0);
+        EXPECT_EQ(PointName(10), rewrite ? u"A10" : u"OLD10");
+        EXPECT_EQ(std::vector<double>({x, y, z}),
+                  rewrite ? std::vector<double>({100.0, 200.0, 5.0}) : std::vector<double>({1.0, 2.0, 3.0}));
+        EXPECT_EQ(PointName(30), u"P30"); // new points go in either way
+    }
+    // The list now agrees with the file: a further run asks nothing.
+    view = KeepView{};
+    EXPECT_EQ(Run(7, path), RecoveryState::finished);
+    EXPECT_EQ(view.questions, 0);
+    EXPECT_EQ(JDbPart0cnt(), 3);
+}
+
 TEST_F(CtrlFile, StationFormIsRefusedWithItsBox) {
     EXPECT_EQ(Run(7, WriteFile(RouteLines("/HEAD,TUIKAI,3.3", ""))), RecoveryState::stopped);
     EXPECT_EQ(view.errors,
@@ -491,13 +523,15 @@ TEST_F(GrabFile, EachStationAWorkRecordWithAnEmptyName) {
     EXPECT_EQ(PointName(20), u"S20");
 }
 
-TEST_F(GrabFile, The901stSightEndsTheRunWithoutABox) {
+TEST_F(GrabFile, The901stSightEndsTheRunSayingWhy) {
     std::vector<std::string> f = {"/HEAD,TUIKAI,3.3", "", "", ""};
     Append(f, Station(10));
     for (int i = 0; i < 901; ++i)
-        Append(f, SightLines(i + 1, "1,0,   0,", "   40", " 1.0,90.0,10.0", ""));
+        Append(f, SightLines(i + 1, "1,0,   0,", "   " + std::to_string(1000 + i), " 1.0,90.0,10.0", ""));
     EXPECT_EQ(Run(2, WriteFile(f)), RecoveryState::stopped);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.empty()); // no write was refused
+    EXPECT_EQ(view.errors, std::vector<std::u16string>{u"1つの作業データに復旧できる観測は900点までです。\n"
+                                                       u"器械点 10 の観測 1900 で復旧を中止しました。"});
     EXPECT_EQ(ReadPart(1).children[0].blocks.size(), 900u);
 }
 

@@ -5,6 +5,8 @@
 #include "programs/restorer/section_names.h"
 #include "programs/restorer/tests/store_tree.h"
 
+#include <cmath>
+
 namespace olza::restorer::test {
 namespace {
 
@@ -227,7 +229,10 @@ TEST_F(Rules, SectionDistancesAndNames) {
                  {45.5, u"No.2+5.500"},
                  {0, u"No.0"},
                  {19.9996, u"No.1"},
-                 {1234567.25, u"No.61728+7.2"}};
+                 {1234567.25, u"No.61728+7.2"},
+                 {1.8e106, u""},
+                 {-1.8e106, u""},
+                 {std::nan(""), u""}};
     for (const auto& c : names)
         EXPECT_EQ(MakeStationName(c.d), c.name) << c.d;
     SetAppJkn(99999, u"FKname", u"K");
@@ -239,6 +244,17 @@ TEST_F(Rules, SectionDistancesAndNames) {
     SplitStation(20, -5, &n, &r);
     EXPECT_EQ(n, -1);
     EXPECT_DOUBLE_EQ(r, 15);
+}
+
+// Names and distances round-trip through one pitch, the section programs' shared one, whatever
+// another program's setting says.
+TEST_F(Rules, SectionNamesAndDistancesShareOnePitch) {
+    SetAppJkn(99999, u"StPichi", u"50");
+    SetAppJkn(301, u"StPichi", u"20");
+    EXPECT_EQ(MakeStationName(165.5), u"No.3+15.500");
+    EXPECT_DOUBLE_EQ(SectionDistance(u"No.3+15.500"), 165.5);
+    SetAppJkn(99999, u"StPichi", u"0"); // unusable: the default
+    EXPECT_DOUBLE_EQ(SectionDistance(u"No.3"), 60);
 }
 
 } // namespace

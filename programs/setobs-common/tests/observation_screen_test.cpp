@@ -53,7 +53,7 @@ TEST_F(SetObsObservationScreen, StepsTheirControlsFaceBoxesAndChecks) {
 
     // 1r foresight: classes, distances, the name button.
     EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"視準点");
-    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"2"); // station 1 + 1
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u""); // station 1 + 1 is the backsight's number
     EXPECT_TRUE(Visible(IDC_OB_SIGN));
     EXPECT_TRUE(Visible(IDC_OB_SD1));
     EXPECT_FALSE(Visible(IDC_OB_ZERO_HINT));
@@ -125,6 +125,7 @@ TEST_F(SetObsObservationScreen, StepsTheirControlsFaceBoxesAndChecks) {
 TEST_F(SetObsObservationScreen, OneMeasureCommandTwoDistancesAndAnOverwrittenAngle) {
     ASSERT_NO_FATAL_FAILURE(ToObservation());
     EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+    enter_text(Item(IDC_OB_POINT_NO), u"3"); // none is proposed under the backsight's number
     instrument->Set("factor20", -0.03);
     instrument->Set("angle1", 324000); // 90°
     instrument->Set("angle3", 327600); // 91°
@@ -224,6 +225,7 @@ TEST_F(SetObsObservationScreen, ButtonsCompletionAndTargetHeightMemos) {
     ASSERT_NE(Item(IDC_OB_HA), nullptr);
     // One set pair: four steps, then the station is closed and the next one shown.
     EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+    enter_text(Item(IDC_OB_POINT_NO), u"3");
     EXPECT_EQ(Keyed(u"90", u"90", u"50").text, u"");
     EXPECT_FALSE(Visible(IDC_OB_DISTANCE)); // one distance set: none in 1L
     EXPECT_EQ(Keyed(u"270", u"270").text, u"");
@@ -239,7 +241,7 @@ TEST_F(SetObsObservationScreen, ButtonsCompletionAndTargetHeightMemos) {
     testkit::forget_pending_answers();
     EXPECT_EQ(check, u"精度検査");
     ASSERT_NE(Item(IDC_CS_SCALE), nullptr) << "the station screen did not follow";
-    EXPECT_EQ(text_of(Item(IDC_CS_STATION_NO)), u"2"); // the next station stands on the foresight
+    EXPECT_EQ(text_of(Item(IDC_CS_STATION_NO)), u"3"); // the next station stands on the foresight
     EXPECT_EQ(text_of(Item(IDC_CS_END)), u"[--:--:--]");
     JDbNodeLoc root{}, station{};
     ASSERT_EQ(JDbNode0serch(0, &root, 2, 1, u""), 0);
@@ -250,6 +252,49 @@ TEST_F(SetObsObservationScreen, ButtonsCompletionAndTargetHeightMemos) {
     ASSERT_EQ(JDbData0get(station.part, station.node, station.slot, &p, 104, &s), 0);
     EXPECT_EQ(s.ctrlEndFlag, 1);
     EXPECT_EQ(Readings().size(), 4u);
+}
+
+TEST_F(SetObsObservationScreen, ForesightKeepsClearOfTheBacksightAndStoredStepsAreNotStoredAgain) {
+    ASSERT_NO_FATAL_FAILURE(ToObservation());
+    instrument->Set("status0", 0); // keyed, no face boxes
+    EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"") << "station 1 + 1 is the backsight's number";
+    // The backsight's number typed for the foresight is asked for first; Cancel stores nothing.
+    enter_text(Item(IDC_OB_POINT_NO), u"2");
+    Box asked;
+    answer_box(IDC_TMB_OC_CANCEL, &asked);
+    enter_text(Item(IDC_OB_HA), u"90");
+    enter_text(Item(IDC_OB_VA), u"90");
+    enter_text(Item(IDC_OB_SD1), u"50.005");
+    enter_text(Item(IDC_OB_SD2), u"50.005");
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(asked.text, u"後視点と同じ点番号です。登録してよろしいですか？");
+    EXPECT_EQ(Readings().size(), 1u);
+    enter_text(Item(IDC_OB_POINT_NO), u"3");
+    EXPECT_EQ(Keyed(u"90", u"90", u"50.005").text, u"");
+    ASSERT_EQ(Half(), "1L");
+    const auto before = Readings();
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[1].pointNo, 3);
+
+    // Back through both readings to the station screen and on again: the first missing step.
+    for (int i = 0; i < 3; ++i)
+        tap(Item(IDC_BUTTON4));
+    ASSERT_NE(Item(IDC_CS_SCALE), nullptr);
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    ASSERT_NE(Item(IDC_OB_HA), nullptr);
+    EXPECT_EQ(Half(), "1L");
+    save_screenshot("ctrlobs_observation_resumed");
+    // The stored foresight stepped over with 次へ>: nothing is stored again.
+    tap(Item(IDC_BUTTON4));
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"3");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    EXPECT_EQ(Half(), "1L");
+    const auto after = Readings();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof after[i]), 0) << i;
 }
 
 // The rows of a class list ("No", name), its selected row (-1 for none).
@@ -351,6 +396,7 @@ TEST_F(SetObsObservationScreen, SignAndMaterialPickedFromTheClassLists) {
     EXPECT_EQ(text_of(Item(IDC_OB_SIGN)), u"0");
     EXPECT_EQ(text_of(Item(IDC_OB_MATERIAL)), u"2");
     // The picked codes are what the foresight stores.
+    enter_text(Item(IDC_OB_POINT_NO), u"3");
     EXPECT_EQ(Keyed(u"90", u"90", u"50").text, u"");
     const auto readings = Readings();
     ASSERT_EQ(readings.size(), 2u);
@@ -395,6 +441,7 @@ TEST_F(SetObsObservationScreen, AccuracyCheckFiguresButtonsAndTheirResults) {
     instrument->Set("status0", 0);
     // The station of the hand-worked table test: 25" over the limit, 5", 20", 2 mm.
     EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+    enter_text(Item(IDC_OB_POINT_NO), u"3");
     EXPECT_EQ(Keyed(u"123.4530", u"85.1020", u"50.123").text, u"");
     EXPECT_EQ(Keyed(u"303.4540", u"274.4930", u"50.121").text, u"");
     EXPECT_EQ(Keyed(u"180.0005", u"270.0010").text, u"");

@@ -86,12 +86,19 @@ protected:
             ASSERT_EQ(JDbData0add(node.part, node.node, node.slot, &p, 104, &r), 0);
         }
     }
-    // "<前へ" on the first entry and "次へ>" on the station screen: the table read again.
+    // "<前へ" on the first entry and "次へ>" on the station screen: the table read again, the
+    // screen on the first free reading.
     void Reenter() {
         tap(Fn(IDC_BUTTON4));
         ASSERT_NE(Item(IDC_SS_GRADE), nullptr);
         EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
         ASSERT_NE(Item(IDC_KS_HA), nullptr);
+    }
+    // "<前へ" until the first entry shows (its point number given).
+    static void BackToFirst(const char16_t* point) {
+        for (int i = 0; i < 300 && text_of(Item(IDC_KS_POINT_NO)) != point; ++i)
+            tap(Fn(IDC_BUTTON4));
+        ASSERT_EQ(text_of(Item(IDC_KS_POINT_NO)), point);
     }
     static std::vector<std::array<int, 3>> Points(int face, int first, int count) {
         std::vector<std::array<int, 3>> out;
@@ -281,6 +288,7 @@ TEST_F(SetObsSpurScreen, AutomaticStartAgainstTheEntryLimit) {
     ASSERT_NO_FATAL_FAILURE(Append(Points(1, 100, 74)));
     tap(Fn(IDC_BUTTON4));
     ASSERT_NO_FATAL_FAILURE(Reenter());
+    ASSERT_NO_FATAL_FAILURE(BackToFirst(u"8"));
     tap(Fn(IDC_BUTTON0));
     EXPECT_EQ(Labels()[1], u"自動");
     Box box;
@@ -321,6 +329,7 @@ TEST_F(SetObsSpurScreen, InsertAtTheLimitAndTheStationFull) {
     ASSERT_NO_FATAL_FAILURE(Append(Points(0, 100, 248))); // 249 entries
     tap(Fn(IDC_BUTTON4));
     ASSERT_NO_FATAL_FAILURE(Reenter());
+    ASSERT_NO_FATAL_FAILURE(BackToFirst(u"8"));
     // The first point: a placeholder inserted before it (250 entries), then observed.
     EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
     EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"100");
@@ -492,6 +501,70 @@ TEST_F(SetObsSpurScreen, ConfirmationDrawingAndSearch) {
     EXPECT_EQ(box.caption, u"確認");
     EXPECT_EQ(KakWin_GetPntCrd(20, &x, &y), -1);
 }
+
+// A reading under the backsight's number: an observed point is asked for first (Cancel stores
+// nothing and puts the focus on the number, OK stores it); the backsight's own reading is not.
+struct BacksightNumberCase {
+    const char* name;
+    bool faceRight;    // the backsight's face-right reading instead of a face-left point
+    int answer;        // the button pressed on the question; 0 when none may come
+    size_t storedRows; // readings stored after REC
+    int kind, face;    // the last stored reading's
+};
+
+class SpurBacksightNumber : public SetObsSpurScreen,
+                            public testing::WithParamInterface<BacksightNumberCase> {};
+
+TEST_P(SpurBacksightNumber, AskedBeforeStoringAnotherEntryUnderIt) {
+    const BacksightNumberCase& c = GetParam();
+    SetAppJkn(351, u"NextSijunNo", u"8");
+    ASSERT_NO_FATAL_FAILURE(ToSpurObservation(351));
+    instrument->Set("angle3", 90 * 3600); // face left
+    enter_text(Item(IDC_KS_POINT_NO), u"8");
+    EXPECT_EQ(Recorded(u"0", u"90").text, u"");
+    EXPECT_EQ(text_of(Item(IDC_KS_KIND_LABEL)), u"視準点");
+    EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"") << "the next number is the backsight's";
+    if (c.faceRight) {
+        AimFaceRight(0, 90);
+        Event(11);
+        EXPECT_EQ(text_of(Item(IDC_KS_KIND_LABEL)), u"後視点");
+        EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"8");
+        enter_text(Item(IDC_KS_HA), u"180");
+        enter_text(Item(IDC_KS_VA), u"270");
+    } else {
+        enter_text(Item(IDC_KS_POINT_NO), u"8");
+        enter_text(Item(IDC_KS_HA), u"30");
+        enter_text(Item(IDC_KS_VA), u"85");
+        enter_text(Item(IDC_KS_SD1), u"50.002");
+        enter_text(Item(IDC_KS_SD2), u"50.002");
+    }
+    Box asked;
+    answer_box(c.answer != 0 ? c.answer : IDC_TMB_OK, &asked);
+    tap(Fn(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    if (c.answer != 0) {
+        EXPECT_EQ(asked.text, u"後視点と同じ点番号です。登録してよろしいですか？");
+        EXPECT_EQ(asked.caption, u"確認");
+    } else {
+        EXPECT_EQ(asked.text, u"");
+    }
+    const auto stored = Readings();
+    ASSERT_EQ(stored.size(), c.storedRows);
+    const records::ObservationRecord& last = stored.back();
+    EXPECT_EQ(last.pointNo, 8);
+    EXPECT_EQ(last.kind, c.kind);
+    EXPECT_EQ(last.setIndex, c.face);
+    if (c.storedRows == 1) {
+        EXPECT_EQ(GetFocus(), Item(IDC_KS_POINT_NO));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpurBacksightNumber,
+    testing::Values(BacksightNumberCase{"CancelStoresNothing", false, IDC_TMB_OC_CANCEL, 1, 1, 0},
+                    BacksightNumberCase{"OkStores", false, IDC_TMB_OC_OK, 2, 2, 0},
+                    BacksightNumberCase{"BacksightItselfNotAsked", true, 0, 2, 1, 1}),
+    [](const testing::TestParamInfo<BacksightNumberCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace olza::setobs

@@ -183,6 +183,79 @@ TEST_F(CoordScreensTest, RegistrationWaitsForAMeasuredPointThenStoresIt) {
     EXPECT_EQ(next, 31);
 }
 
+// A number that already holds coordinates is not overwritten without a question, neither on 141
+// nor on 143; and once the numbers have run out at 99999 the next registration does not offer
+// 99999 again.
+TEST_F(CoordScreensTest, RegistrationAsksBeforeOverwritingAPoint) {
+    Setup(kNoZ, {3});
+    StakeGuideDialog* g = Open();
+    HWND s = g->GetSafeHwnd();
+    instrument->Set("angle1", 324000);
+    instrument->Set("angle3", 324000);
+    instrument->Set("dist4", 20.0);
+    instrument->Set("dist5", 20.0);
+    instrument->Set("dist6", 0.0);
+    Event(s, 22);
+
+    StakeSaveNextPoint(4, u"");
+    Box box;
+    next_screen([&](HWND reg) {
+        answer_box(IDC_TMB_OC_CANCEL, &box);
+        tap(item(reg, IDOK));
+        EXPECT_EQ(box.text, u"登録点には既に座標が存在します。上書きしてもよろしいですか？");
+        EXPECT_EQ(box.caption, u"確認");
+        EXPECT_TRUE(IsWindowVisible(reg)) << "declined: the screen stays";
+        save_screenshot("stakerun_coord_register_overwrite");
+        answer_box(IDC_TMB_OC_OK);
+        tap(item(reg, IDOK));
+    });
+    Menu(s, u"座標登録");
+    double x = 0, y = 0;
+    ASSERT_EQ(StakePointXY(4, &x, &y), 0);
+    EXPECT_EQ(x, 0.0) << "overwritten once agreed";
+    EXPECT_DOUBLE_EQ(y, 20.0);
+
+    // The last number: registered once, then not offered again.
+    StakeSaveNextPoint(99999, u"");
+    next_screen([&](HWND reg) { tap(item(reg, IDOK)); });
+    Menu(s, u"座標登録");
+    ASSERT_EQ(StakePointXY(99999, &x, &y), 0);
+    int next = 0;
+    char16_t name[17] = {};
+    StakeLoadNextPoint(&next, name);
+    EXPECT_EQ(next, 99999);
+    instrument->Set("dist5", 30.0);
+    Event(s, 22);
+    bool open = false;
+    next_screen([&](HWND reg) {
+        EXPECT_EQ(Trimmed(text_of(item(reg, IDC_COORD_NO))), u"") << "a number to type";
+        tap(item(reg, IDOK));
+        open = IsWindowVisible(reg) != FALSE;
+    });
+    Menu(s, u"座標登録");
+    EXPECT_TRUE(open) << "no number: nothing stored";
+    ASSERT_EQ(StakePointXY(99999, &x, &y), 0);
+    EXPECT_DOUBLE_EQ(y, 20.0) << "99999 kept";
+
+    // 143 asks too, before anything is recorded.
+    StakeSaveNextPoint(5, u"");
+    Menu(s, u"座標観測");
+    ASSERT_NE(g->ObserveScreen(), nullptr);
+    HWND ow = g->ObserveScreen()->GetSafeHwnd();
+    Enter(ow, IDC_COORD_HA, u"90");
+    Enter(ow, IDC_COORD_VA, u"90");
+    Enter(ow, IDC_COORD_SD, u"10");
+    box = {};
+    answer_box(IDC_TMB_OC_CANCEL, &box);
+    tap(item(ow, IDOK));
+    pump();
+    EXPECT_EQ(box.caption, u"確認");
+    EXPECT_EQ(StakeObservationCount(), 0) << "declined: no observation record";
+    ASSERT_EQ(StakePointXY(5, &x, &y), 0);
+    EXPECT_EQ(x, -60.0);
+    EXPECT_NE(g->ObserveScreen(), nullptr);
+}
+
 TEST_F(CoordScreensTest, ObservationInThreeDimensionsAndItsRecord) {
     Setup(1.5, {3});
     StakeSaveNextPoint(20, u"N20");
@@ -230,18 +303,17 @@ TEST_F(CoordScreensTest, ObservationInThreeDimensionsAndItsRecord) {
     EXPECT_EQ(g->ObserveScreen(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(s));
     EXPECT_EQ(StakeObservationCount(), 1);
-    const std::vector<uint8_t> expected = {
-        0x14, 0, 0, 0,                                  // point 20
-        0, 0, 0, 0,                                     // not a stake: done 0
-        0, 0, 0, 0, 0, 0, 0, 0,                         // target height 0.0
-        0xE2, 0xFF, 0xFF, 0xFF,                         // reflector −30 mm
-        0, 0, 0, 0,                                     //
-        0x9A, 0x99, 0x99, 0x99, 0x99, 0xD9, 0x56, 0x40, // 91.4000
-        0x35, 0x5E, 0xBA, 0x49, 0x0C, 0x22, 0x56, 0x40, // 88.5320
-        0x9A, 0x99, 0x99, 0x99, 0x99, 0x19, 0x34, 0x40, // 20.1
-        0, 0, 0, 0, 0, 0, 0, 0,                         // differences 0.0
-        0, 0, 0, 0, 0, 0, 0, 0,                         //
-        0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> expected = {0x14, 0,    0,    0,                         // point 20
+                                           0,    0,    0,    0,                         // not a stake: done 0
+                                           0,    0,    0,    0,    0,    0,    0,    0, // target height 0.0
+                                           0xE2, 0xFF, 0xFF, 0xFF,                      // reflector −30 mm
+                                           0,    0,    0,    0,                         //
+                                           0x9A, 0x99, 0x99, 0x99, 0x99, 0xD9, 0x56, 0x40, // 91.4000
+                                           0x35, 0x5E, 0xBA, 0x49, 0x0C, 0x22, 0x56, 0x40, // 88.5320
+                                           0x9A, 0x99, 0x99, 0x99, 0x99, 0x19, 0x34, 0x40, // 20.1
+                                           0,    0,    0,    0,    0,    0,    0,    0,    // differences 0.0
+                                           0,    0,    0,    0,    0,    0,    0,    0,    //
+                                           0,    0,    0,    0,    0,    0,    0,    0};
     EXPECT_EQ(RecordBytes(StakeStateOf().obsNode, 0), expected);
     double x = 0, y = 0, z = 0;
     ASSERT_EQ(StakePointXYZ(20, &x, &y, &z), 0);
@@ -287,7 +359,8 @@ TEST_F(CoordScreensTest, ObservationTypedInTwoDimensionsAndTheLimit) {
     answer_box(IDC_TMB_OK, &box);
     tap(item(ow, IDOK));
     pump();
-    EXPECT_EQ(box.text, formkit::screen_test::without_line_feeds(u"最大座標観測点数が登録されています。\nこれ以上登録できません。"));
+    EXPECT_EQ(box.text, formkit::screen_test::without_line_feeds(
+                            u"最大座標観測点数が登録されています。\nこれ以上登録できません。"));
     EXPECT_EQ(box.caption, u"制限エラー");
     EXPECT_EQ(StakeObservationCount(), 500);
     double x = 0, y = 0;

@@ -27,6 +27,10 @@ TEST_F(SetupScreenTest, ThreeDimensionalOffShowsZeroDisabled) {
     HWND s = Open();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(text_of(item(s, IDC_STAKE_TITLE)), u"測設");
+    bool instructed = false; // what the surveyor does before 0ｾｯﾄ
+    for (HWND c = GetWindow(s, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+        instructed = instructed || text_of(c) == u"後視点を視準後、\n水平角を0度にセットしてください。";
+    EXPECT_TRUE(instructed);
     EXPECT_FALSE(checked(s, IDC_SETUP_3D));
     EXPECT_EQ(text_of(item(s, IDC_SETUP_HEIGHT)), u"0.000");
     EXPECT_FALSE(IsWindowEnabled(item(s, IDC_SETUP_HEIGHT)));

@@ -255,5 +255,47 @@ TEST_F(RecoveryTest, TheReplayRebuildsWhatTheMapLost) {
     EXPECT_TRUE(HasLine(gnss[0], gnss[1]));
 }
 
+// A second run over the same period stores no observation twice and says how many were already
+// on the map; a sighting the reduction cannot place (its station backsighted on a point with the
+// station's own coordinates) is counted, not reported as recovered.
+TEST_F(RecoveryTest, ASecondRunStoresNothingTwiceAndUnplacedRecordsAreCounted) {
+    JknPutKessen(1);
+    PutPoint(101, 0, 0, 10, u"A");
+    PutPoint(102, 100, 0, 0, u"B");
+    PutPoint(103, 0, 0, 0, u"C"); // on top of 101
+    ASSERT_EQ(HeiDbPutTs(1, 0, 101, 102, 0, 1.5, 0, 0, 9998, 0.0, 90.0, 0.0, 0xFFFF), 0);
+    for (int i = 1; i <= 2; ++i)
+        ASSERT_EQ(HeiDbPutTs(1, 1, 101, 102, 0, 1.5, 1.5, 1, 0, 30.0 * i, 90.0, 10.0 * i, 0xFFFF), 0);
+    ASSERT_EQ(HeiDbPutTs(1, 0, 101, 103, 0, 1.5, 0, 0, 9998, 0.0, 90.0, 0.0, 0xFFFF), 0);
+    ASSERT_EQ(HeiDbPutTs(1, 1, 101, 103, 0, 1.5, 1.5, 1, 0, 45.0, 90.0, 10.0, 0xFFFF), 1);
+    HeiDbInit();
+    records::GnssObservation g{};
+    g.latitude = 35.681236;
+    g.longitude = 139.767125;
+    g.height = 12.0;
+    g.antennaHeight = 1.8;
+    g.connect = -1;
+    ASSERT_EQ(HeiDbPutGps(1, g), 0);
+    const auto rows = [] {
+        int32_t hvd = 0, gps = 0, points = 0;
+        MapdbHvd_GetCnt(&hvd);
+        MapdbGps_GetCnt(&gps);
+        MapdbPnt_GetCnt(&points);
+        return std::tuple{hvd, gps, points};
+    };
+    const auto before = rows();
+    const auto lines = LineEnds();
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Box closing;
+        Recover(true, true, &closing);
+        EXPECT_EQ(closing.text,
+                  u"観測データの復旧を終了しました。復旧できなかったデータ：1件既に地図にあったデータ：3件");
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(LineEnds(), lines);
+    }
+}
+
 } // namespace
 } // namespace olza::tableobs

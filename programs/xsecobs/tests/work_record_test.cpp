@@ -176,7 +176,8 @@ TEST_F(XsecWorkTest, InsertBeforeFiveThenWriteLandsBetweenFourAndFive) {
     EXPECT_EQ(w.ReadPoint(5, &fresh), 1);
     EXPECT_EQ(fresh.kind, kSlotInserted);
     ASSERT_EQ(w.WritePoint(5, Point(u"NEW", 1.3)), 0);
-    EXPECT_EQ(Stored(0), (std::vector<std::u16string>{u"#", u"P1", u"P2", u"P3", u"P4", u"NEW", u"P5", u"P6"}));
+    EXPECT_EQ(Stored(0),
+              (std::vector<std::u16string>{u"#", u"P1", u"P2", u"P3", u"P4", u"NEW", u"P5", u"P6"}));
     XsecObsRecord r;
     ASSERT_EQ(w.ReadPoint(6, &r), 0);
     EXPECT_EQ(std::u16string(r.memo), u"P5");
@@ -307,8 +308,10 @@ TEST_F(XsecWorkTest, SafetyCopyAfterEveryWriteAndNoneAfterARefusal) {
     want.u32(16, 1).u8(16 + 4, 0).text(16 + 20, u"HB1.5W0.3").u8(16 + 56, 1);
     want.f64(16 + 64, 1.3).f64(16 + 80, 90.0).f64(16 + 88, 90.0).f64(16 + 96, 5.0);
     ASSERT_EQ(log[1].size(), 120u);
-    EXPECT_EQ(std::vector<uint8_t>(log[1].begin(), log[1].begin() + 4), std::vector<uint8_t>(want.b.begin(), want.b.begin() + 4));
-    EXPECT_EQ(std::vector<uint8_t>(log[1].begin() + 8, log[1].end()), std::vector<uint8_t>(want.b.begin() + 8, want.b.end()));
+    EXPECT_EQ(std::vector<uint8_t>(log[1].begin(), log[1].begin() + 4),
+              std::vector<uint8_t>(want.b.begin(), want.b.begin() + 4));
+    EXPECT_EQ(std::vector<uint8_t>(log[1].begin() + 8, log[1].end()),
+              std::vector<uint8_t>(want.b.begin() + 8, want.b.end()));
 
     // A refused point write: the slot stays free, nothing new in the safety log, the index is
     // where the surveyor left it.
@@ -345,6 +348,22 @@ TEST_F(XsecWorkTest, SafetyCopyAfterEveryWriteAndNoneAfterARefusal) {
         ASSERT_EQ(children.size(), 3u);
         EXPECT_EQ(JDbNode0cnt(children[2].part, children[2].node, children[2].slot), 1) << nth;
     }
+}
+
+// A copy the safety log refuses is told once a run; the points themselves are stored.
+TEST_F(XsecWorkTest, ARefusedSafetyCopyIsToldOnce) {
+    std::vector<int> told;
+    w.safety.show = [&told](int code) { told.push_back(code); };
+    w.safety.Start(false);
+    NewSetup({});
+    EXPECT_TRUE(told.empty());
+    VigilancyEnd();
+    ASSERT_EQ(w.WritePoint(1, Point(u"A", 1.3)), 0);
+    ASSERT_EQ(w.WritePoint(2, Point(u"B", 1.3)), 0);
+    EXPECT_EQ(told, std::vector<int>{kVigilancyCannotOpen});
+    EXPECT_EQ(writeErrors, 0);
+    EXPECT_EQ(Stored(0), (std::vector<std::u16string>{u"#", u"A", u"B"}));
+    ASSERT_EQ(VigilancyStt(nullptr, 301, u"横断観測", 0), 0);
 }
 
 TEST_F(XsecWorkTest, KnownAndConnectionPoints) {

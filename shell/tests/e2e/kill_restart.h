@@ -4,8 +4,8 @@
 // (SIGKILL) once it has said its mark, the safety log read back, a work record continued from
 // the work-record tab, and boxes answered with their affirmative button.
 //
-//     TEST_F(T, DISABLED_Writer) { ASSERT_NO_FATAL_FAILURE(become_writer()); ...; say("stored\n"); }
-//     TEST_F(T, Killed) { const std::string said = run_killed_writer("T.DISABLED_Writer", "stored\n"); ... }
+//     TEST_F(T, CHILD_Writer) { ASSERT_NO_FATAL_FAILURE(become_writer()); ...; say("stored\n"); }
+//     TEST_F(T, Killed) { const std::string said = run_killed_writer("T.CHILD_Writer", "stored\n"); ... }
 
 #include "shell/tests/e2e/instrument_fixture.h"
 #include "shell/tests/e2e/killed_writer.h"

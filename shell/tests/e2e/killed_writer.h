@@ -1,10 +1,10 @@
 #pragma once
 // Kill-and-restart tests of the survey programs: a writer (this test program again, running one
-// disabled test of its own on the killing test's device root) is killed with SIGKILL once it has
-// printed a mark; the killing test then restarts on the same root. These are the two halves'
-// shared steps.
+// child half of its own, a case named CHILD_... that only its parent runs, on the killing test's
+// device root) is killed with SIGKILL once it has printed a mark; the killing test then restarts
+// on the same root. These are the two halves' shared steps.
 //
-//     TEST_F(T, DISABLED_Writer) {
+//     TEST_F(T, CHILD_Writer) {
 //         const std::string shared = shared_root_for_writer("OLZA_X_SHARED_ROOT", outside());
 //         ASSERT_FALSE(shared.empty());
 //         set_device_root(shared);
@@ -12,7 +12,7 @@
 //     }
 //     TEST_F(T, KilledAfterThree) {
 //         const std::string said = run_killed_writer("OLZA_X_SHARED_ROOT", root(), outside(),
-//                                                    "T.DISABLED_Writer", "stored 3\n");
+//                                                    "T.CHILD_Writer", "stored 3\n");
 //         ... restart on root() and check what was stored ...
 //     }
 

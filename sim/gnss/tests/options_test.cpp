@@ -16,13 +16,13 @@ TEST(SimOptions, ArgumentsGiveTheScenarioOrSayWhatIsWrong) {
         std::vector<std::string> args;
         std::string error;
         bool collector = false, zbex = false;
-        int model_byte = 31;
+        int model_byte = 114; // a model of the receiver table, unless the line says another
     };
     const Case cases[] = {
         {{"--pty"}, ""},
         {{"--pty", "--collector"}, "", true},
         {{"--pty", "--zbex"}, "", false, true},
-        {{"--pty", "--collector", "--model-byte", "114"}, "", true, false, 114},
+        {{"--pty", "--collector", "--model-byte", "31"}, "", true, false, 31},
         {{"--collector", "--model-byte", "0", "--pty"}, "", true, false, 0},
         {{}, "--pty is needed"},
         {{"--collector"}, "--pty is needed"},

@@ -3,6 +3,8 @@
 // bad version frame ending the run, and a port that sends more than the buffer holds.
 
 #include "utilities/filexfer/block_receive.h"
+
+#include "platform/kernel/clock.h"
 #include "utilities/filexfer/tests/scripted_port.h"
 #include "utilities/filexfer/tests/store_fixture.h"
 
@@ -80,6 +82,29 @@ TEST_F(BlockReceive, AWholeListIsStoredAndEveryFrameAnswered) {
     EXPECT_EQ(std::pair(x, y), std::pair(1.0, 2.0001));
     EXPECT_EQ(z, 30.0);
     EXPECT_GE(JZaSearchNo(65535), 0);
+}
+
+// A computer that never starts, or stops between points: the run ends after the stated silence
+// and says why, instead of waiting until the surveyor cancels.
+TEST_F(BlockReceive, AComputerThatFallsSilentEndsTheRunAfterTheSilence) {
+    {
+        BlockReceiveRun never(false, port);
+        EXPECT_EQ(never.Step(&state), StepResult::kMore);
+        clock_advance(kPeerSilenceMs);
+        EXPECT_EQ(never.Step(&state), StepResult::kFailed);
+        EXPECT_TRUE(never.silent());
+    }
+    port = {};
+    BlockReceiveRun run(false, port);
+    ASSERT_NO_FATAL_FAILURE(Open(run));
+    port.Put(Record(29, 1, "P1", 1.0, 2.0, 0.0));
+    ASSERT_EQ(Until(run, 2), StepResult::kMore);
+    clock_advance(kPeerSilenceMs - 1);
+    EXPECT_EQ(run.Step(&state), StepResult::kMore);
+    clock_advance(1);
+    EXPECT_EQ(run.Step(&state), StepResult::kFailed);
+    EXPECT_TRUE(run.silent());
+    EXPECT_EQ(run.stored(), 1);
 }
 
 TEST_F(BlockReceive, InTwoDimensionsNoZIsStored) {

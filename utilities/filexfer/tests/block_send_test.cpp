@@ -4,6 +4,8 @@
 // refused version frame and a cancel.
 
 #include "utilities/filexfer/block_send.h"
+
+#include "platform/kernel/clock.h"
 #include "utilities/filexfer/tests/scripted_port.h"
 #include "utilities/filexfer/tests/store_fixture.h"
 
@@ -141,6 +143,26 @@ TEST_F(BlockSend, RangesGoNumberByNumberPassingMissingOnes) {
     for (const BlockPoint& p : records)
         numbers.push_back(p.number);
     EXPECT_EQ(numbers, (std::vector<int>{5, 7, 8, 20}));
+}
+
+// A computer that stops answering: the run waits out the stated silence, not for ever, and says
+// why it ended; an answer inside the silence keeps it going.
+TEST_F(BlockSend, AComputerThatFallsSilentEndsTheRunAfterTheSilence) {
+    Point(1, u"A", 1, 2);
+    BlockSendRun run(false, port);
+    ShownLines shown;
+    EXPECT_EQ(run.Step(&shown), StepResult::kMore); // the version frame
+    clock_advance(kPeerSilenceMs - 1);
+    EXPECT_EQ(run.Step(&shown), StepResult::kMore);
+    port.Put({kAck});
+    EXPECT_EQ(run.Step(&shown), StepResult::kMore); // heard: the wait starts again
+    EXPECT_EQ(run.Step(&shown), StepResult::kMore); // the data class frame
+    clock_advance(kPeerSilenceMs - 1);
+    EXPECT_EQ(run.Step(&shown), StepResult::kMore);
+    EXPECT_FALSE(run.silent());
+    clock_advance(1);
+    EXPECT_EQ(run.Step(&shown), StepResult::kFailed);
+    EXPECT_TRUE(run.silent());
 }
 
 TEST_F(BlockSend, ARefusedVersionFrameEndsTheRun) {

@@ -100,14 +100,25 @@ TEST_F(EditRuns, CopyModesAndTheLimit) {
         EXPECT_EQ(JZaHasZ(JZaSearchNo(to + 1)), -1);
         EXPECT_EQ(JZaHasXY(JZaSearchNo(to + 2)), -1);
     }
-    // A single point onto 99999 is written, then the run stops at the limit.
+    // A copy whose last point lands on 99999 is whole; one with a point still to come is over.
     JZaReset();
     Point(4, u"LAST", 1, 1);
     CopyRun one(4, 4, 99999, kNextFree);
     EditStep end{};
     RunAll(one, &end);
-    EXPECT_EQ(end, EditStep::kLimit);
+    EXPECT_EQ(end, EditStep::kDone);
     EXPECT_EQ(NameAt(99999), u"LAST");
+    Point(3, u"PREV", 1, 1);
+    CopyRun two(3, 4, 99998, kReplace);
+    RunAll(two, &end);
+    EXPECT_EQ(end, EditStep::kDone);
+    EXPECT_EQ(NameAt(99998), u"PREV");
+    CopyRun over(3, 4, 99999, kReplace);
+    RunAll(over, &end);
+    EXPECT_EQ(end, EditStep::kLimit);
+    EXPECT_EQ(NameAt(99999), u"PREV");
+    JZaDelete(JZaSearchNo(3));
+    JZaDelete(JZaSearchNo(99998));
     // No free number up to 99999: nothing written.
     Point(99998, u"X");
     CopyRun none(4, 4, 99998, kNextFree);

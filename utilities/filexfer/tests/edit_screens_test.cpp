@@ -113,7 +113,18 @@ TEST_F(EditScreens, CopyReplacingAndTheLimitBox) {
         answer_box(IDC_TMB_OK, &end);
         RunUntilIdle(s);
         EXPECT_EQ(end.text, u"座標複写を終了しました。");
+        // The last point landing on 99999: the copy is whole.
         enter_text(item(s, IDC_COPY_FIRST), u"1");
+        enter_text(item(s, IDC_COPY_DEST), u"99999");
+        answer_box(IDC_TMB_OC_OK);
+        tap(item(s, IDC_COPY_START));
+        answer_box(IDC_TMB_OK, &end);
+        RunUntilIdle(s);
+        EXPECT_EQ(end.text, u"座標複写を終了しました。");
+        EXPECT_EQ(end.caption, u"確認");
+        // A point still to come after 99999 is over the limit.
+        enter_text(item(s, IDC_COPY_FIRST), u"1");
+        enter_text(item(s, IDC_COPY_LAST), u"5");
         enter_text(item(s, IDC_COPY_DEST), u"99999");
         answer_box(IDC_TMB_OC_OK);
         tap(item(s, IDC_COPY_START));

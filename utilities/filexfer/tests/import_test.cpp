@@ -52,13 +52,37 @@ TEST(ParseLine, KindsOfLines) {
          {std::pair{kSima, u"A00,\r"}, std::pair{kSima, u"Z00,--- x ---,\r"}, std::pair{kApa, u"A,01,Z,\r"},
           std::pair{kApa, u"Z,&,\r"}, std::pair{kStandard, u"\"G\",1,\"n\",1,2"}, std::pair{kStandard, u""}})
         EXPECT_FALSE(ParseImportLine(format, line)) << format;
-    // No infinity or NaN reaches the store; a long run of digits does not overflow.
-    p = ParseImportLine(kStandard, u"\"Z\",99999999999999999999,\"n\",inf,nan,1e999");
+    // A long run of digits in the number does not overflow.
+    p = ParseImportLine(kStandard, u"\"Z\",99999999999999999999,\"n\",1,2");
     ASSERT_TRUE(p);
     EXPECT_GT(p->number, 99999);
-    EXPECT_EQ(p->x, 0.0);
-    EXPECT_EQ(p->y, 0.0);
-    EXPECT_EQ(p->z, 0.0);
+}
+
+TEST(ParseLine, PointLinesWithoutReadableCoordinatesAreUnreadableNotZero) {
+    const std::pair<int, const char16_t*> bad[] = {
+        {kStandard, u"\"Z\",1,\"n\",inf,nan,1e999"},
+        {kStandard, u"\"Z\",1,\"n\",,2\r"}, // X missing
+        {kStandard, u"\"Z\",1,\"n\",1\r"},  // Y missing
+        {kSima, u"A01,1,n,north,2,,\r"},    // text
+        {kSima, u"A01,1,n,1,nan,,\r"},
+        {kSima, u"A01,1,n,1,2,high,\r"},    // a Z given that is not a number
+        {kApa, u"G,n,12.5m,2,,x,\r"},       // a unit after the value
+        {kApa, u"G,n,1,100000000.0,,x,\r"}, // beyond the coordinates a point takes
+        {kApa, u"G,n,-10000000.0,1,,x,\r"},
+    };
+    for (auto [format, line] : bad) {
+        bool unreadable = false;
+        EXPECT_FALSE(ParseImportLine(format, line, &unreadable)) << format;
+        EXPECT_TRUE(unreadable) << format;
+    }
+    bool unreadable = true;
+    const auto p = ParseImportLine(kSima, u"A01,1,n, -9999999.9999 , 99999999.9999 ,,\r", &unreadable);
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(unreadable);
+    EXPECT_EQ(std::pair(p->x, p->y), std::pair(-9999999.9999, 99999999.9999));
+    // Lines of another kind are not unreadable points.
+    EXPECT_FALSE(ParseImportLine(kSima, u"A00,\r", &unreadable));
+    EXPECT_FALSE(unreadable);
 }
 
 TEST(LineSplitterTest, LongLinesCutAndTheLastLineKept) {
@@ -147,16 +171,34 @@ TEST_F(ImportTest, SimaSkipsOtherLinesAndReadsALastLineWithoutLineFeed) {
     EXPECT_EQ(XY(JZaSearchNo(13)), std::pair(1.0, 2.0));
 }
 
-TEST_F(ImportTest, ApaAppendsUnderNewNumbersEveryTime) {
+TEST_F(ImportTest, ApaAppendsUnderNewNumbersButNeverTwice) {
     Point(1, u"A-1", 0, 0);
     Put(u"\\in.txt", "A,01,Z,\r\nG,A-1,100.0001,200.0000,,\",\r\nG,B,1,2,3,x,\r\nZ,&,\r\n");
     EXPECT_EQ(Run(kApa, true, u"\\in.txt"), StepResult::kDone);
-    EXPECT_EQ(Run(kApa, true, u"\\in.txt"), StepResult::kDone);
-    EXPECT_EQ(JZaGetCnt(), 5);
-    for (int no : {2, 4})
-        EXPECT_EQ(Name(JZaSearchNo(no)), u"A-1             ") << no;
-    EXPECT_EQ(XY(JZaSearchNo(4)), std::pair(100.0001, 200.0));
+    EXPECT_EQ(JZaGetCnt(), 3);
+    EXPECT_EQ(Name(JZaSearchNo(2)), u"A-1             "); // same name, other coordinates: added
+    EXPECT_EQ(XY(JZaSearchNo(2)), std::pair(100.0001, 200.0));
     EXPECT_EQ(texts.front(), u"A-1");
+    // The same file again: every point is held already and nothing is added.
+    {
+        ImportRun again(kApa, true);
+        ASSERT_TRUE(again.Open(u"\\in.txt"));
+        ShownLines shown;
+        StepResult r = StepResult::kMore;
+        for (int guard = 0; guard < 100 && r == StepResult::kMore; ++guard)
+            r = again.Step(&shown);
+        EXPECT_EQ(r, StepResult::kDone);
+        EXPECT_EQ(again.alreadyHeld(), 2);
+    }
+    EXPECT_EQ(JZaGetCnt(), 3);
+    // A Z that differs (3D) or a moved point is a point of its own.
+    Put(u"\\moved.txt", "G,B,1,2,4,x,\r\nG,A-1,100.0002,200.0000,,\",\r\n");
+    EXPECT_EQ(Run(kApa, true, u"\\moved.txt"), StepResult::kDone);
+    EXPECT_EQ(JZaGetCnt(), 5);
+    // In 2D the Z is not stored, so it does not tell points apart.
+    Put(u"\\flat.txt", "G,B,1,2,9,x,\r\n");
+    EXPECT_EQ(Run(kApa, false, u"\\flat.txt"), StepResult::kDone);
+    EXPECT_EQ(JZaGetCnt(), 5);
 }
 
 TEST_F(ImportTest, ARefusedAppendStopsTheRunAfterTheStoresBox) {
@@ -184,12 +226,36 @@ TEST_F(ImportTest, OverwriteRefusedLeavesThePointAndGoesOn) {
     EXPECT_EQ(XY(JZaSearchNo(6)), std::pair(60.0, 61.0));
 }
 
-TEST_F(ImportTest, LongLinesAreCutAndAMissingFileDoesNotOpen) {
-    // 300 bytes: the first 255 are read; the name field is cut to 16 characters.
-    Put(u"\\long.sim", "A01,7,NAME," + std::string(300 - 11, '1') + "\r\nA01,8,N8,1,2,,\r\n");
-    EXPECT_EQ(Run(kSima, false, u"\\long.sim"), StepResult::kDone);
-    ASSERT_GE(JZaSearchNo(7), 0);
-    EXPECT_GE(JZaSearchNo(8), 0);
+TEST_F(ImportTest, UnreadableAndCutPointLinesEndTheRunAndAreNamed) {
+    // A point line whose coordinates cannot be read, or that is longer than the buffer (a
+    // northing cut from 67890.123 to 6789.0 in the old reader), stores nothing for itself and
+    // ends the run at its line number; the points before it stay. A long line of another kind
+    // is passed over.
+    const std::string name(230, 'N');
+    const std::pair<std::string, int> cases[] = {
+        {"A01,7,P7,1,2,,\r\nA01,8,P8,,5,,\r\nA01,9,P9,1,2,,\r\n", 2},
+        {"A01,7,P7,1,2,,\r\nA01,8,P8,north,5,,\r\n", 2},
+        {"A01,7,P7,1,2,,\r\nZ00," + std::string(300, 'c') + ",\r\nA01,8,P8,12345.678," + name.substr(0, 200) +
+             ",,\r\n",
+         3},
+        {"A01,7,P7,1,2,,\r\nA01,8," + name + ",12345.678,67890.123,,\r\n", 2},
+    };
+    for (const auto& [bytes, line] : cases) {
+        JZaReset();
+        Put(u"\\in.sim", bytes);
+        ImportRun run(kSima, false);
+        ASSERT_TRUE(run.Open(u"\\in.sim"));
+        StepResult r = StepResult::kMore;
+        for (int guard = 0; guard < 100 && r == StepResult::kMore; ++guard) {
+            ShownLines shown;
+            r = run.Step(&shown);
+        }
+        EXPECT_EQ(r, StepResult::kFailed) << line;
+        EXPECT_EQ(run.unreadableLine(), line);
+        EXPECT_FALSE(run.writeFailed());
+        EXPECT_EQ(JZaGetCnt(), 1) << line;
+        EXPECT_EQ(XY(JZaSearchNo(7)), std::pair(1.0, 2.0));
+    }
     ImportRun missing(kSima, false);
     EXPECT_FALSE(missing.Open(u"\\none.sim"));
 }

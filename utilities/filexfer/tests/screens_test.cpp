@@ -14,6 +14,8 @@
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tests/proxy_fixture.h"
 #include "outside/charmap/charmap.h"
+#include "platform/core/handles.h"
+#include "platform/files/file_api.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/combobox.h"
@@ -297,6 +299,26 @@ TEST_F(Utility, ReceiveChecksTheFileThenImportsAndReportsARefusal) {
         EXPECT_EQ(end.caption, u"終了");
     });
     EXPECT_GE(JZaSearchNo(9), 0);
+}
+
+TEST_F(Utility, ReceiveOfAFileThatCannotBeOpenedSaysSo) {
+    write_host(Host(u"held.ZHY"), "\"Z\",7,\"SEVEN\",7.5,8.5\r\n");
+    // There, but held by another writer that shares it with no one.
+    HANDLE held =
+        CreateFile(u"\\held.ZHY", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    RunWith(2, [](HWND s) {
+        Choose(s, IDC_RECV_DEVICE, kFile);
+        enter_text(item(s, IDC_RECV_PATH), u"\\held.ZHY");
+        answer_box(IDC_TMB_OC_OK);
+        Box failed;
+        answer_box(IDC_TMB_OK, &failed);
+        tap(item(s, IDC_RECV_START));
+        EXPECT_EQ(failed.text, u"ファイルのオープンに失敗しました。");
+        EXPECT_EQ(failed.caption, u"エラー");
+    });
+    CloseHandle(held);
+    EXPECT_EQ(JZaGetCnt(), 0);
 }
 
 TEST_F(Utility, SerialSettingsGreyedForTheStandardFormatStoreOnlyThePort) {

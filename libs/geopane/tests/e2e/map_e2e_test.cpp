@@ -75,7 +75,7 @@ protected:
 };
 
 // The writer half of the next test, in a process of its own on the device root it is given.
-TEST_F(MapEndToEnd, DISABLED_MeasuresTheMapAndWaitsToBeKilled) {
+TEST_F(MapEndToEnd, CHILD_MeasuresTheMapAndWaitsToBeKilled) {
     const char* shared = std::getenv("OLZA_DEVICE_ROOT");
     ASSERT_NE(shared, nullptr);
     write_host(std::filesystem::path(shared).parent_path() / "writer-device", outside().string());
@@ -89,11 +89,9 @@ TEST_F(MapEndToEnd, DISABLED_MeasuresTheMapAndWaitsToBeKilled) {
 
 TEST_F(MapEndToEnd, FiveHundredObservedPointsAreTakenOverAfterAKill) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string said =
-        testkit::run_child_until(self.c_str(),
-                                 {"--gtest_filter=MapEndToEnd.DISABLED_MeasuresTheMapAndWaitsToBeKilled",
-                                  "--gtest_also_run_disabled_tests"},
-                                 root(), "written\n", std::chrono::seconds(900));
+    const std::string said = testkit::run_child_until(
+        self.c_str(), {"--gtest_filter=MapEndToEnd.CHILD_MeasuresTheMapAndWaitsToBeKilled", "--olza-child"},
+        root(), "written\n", std::chrono::seconds(900));
     if (const std::string writer = read_host(outside() / "writer-device");
         writer.find("olza-device-") != std::string::npos)
         std::filesystem::remove_all(writer);

@@ -235,7 +235,7 @@ TEST_F(PlotSurveyor, PlottedIntersectedAndMovedPointsFollowTheGeometry) {
 
 // The writer half of the next test, in a process of its own on the device root it is given: the
 // survey plot and one intersection, every map point printed, then killed.
-TEST_F(PlotSurveyor, DISABLED_WriterKilledAfterAnIntersection) {
+TEST_F(PlotSurveyor, CHILD_WriterKilledAfterAnIntersection) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(PlotAll());
@@ -246,7 +246,7 @@ TEST_F(PlotSurveyor, DISABLED_WriterKilledAfterAnIntersection) {
 
 TEST_F(PlotSurveyor, KilledAfterAnIntersectionIsTakenOver) {
     const std::string said =
-        run_killed_writer("PlotSurveyor.DISABLED_WriterKilledAfterAnIntersection", "stored\n");
+        run_killed_writer("PlotSurveyor.CHILD_WriterKilledAfterAnIntersection", "stored\n");
     const size_t mark = said.find("stored\n");
     ASSERT_NE(mark, std::string::npos) << "the writer stopped before its intersection:\n" << said;
     const std::string acknowledged = said.substr(said.find("P "), mark - said.find("P "));

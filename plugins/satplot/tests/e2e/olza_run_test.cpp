@@ -102,7 +102,7 @@ protected:
     }
 
     testkit::TempDevice m_device{{.manual_clock = false}};
-    gnsscommon::test::ReceiverProcess m_receiver{m_device.outside() / "receiver.log"};
+    gnsscommon::test::ReceiverProcess m_receiver{m_device.outside() / "receiver.log", {"--model-byte", "31"}};
     std::filesystem::path m_world = m_device.outside() / "table.world";
     double m_x = 0, m_y = 0;
 };

@@ -408,7 +408,7 @@ TEST_F(GnssSurveyor, TheBaseSetUpSendsAPointTheReceiverTakes) {
 
 // The writer half of the next test, in a process of its own on the device root it is given: two
 // registrations, the points and rows printed, then killed while the panel observes.
-TEST_F(GnssSurveyor, DISABLED_WriterKilledWhileObserving) {
+TEST_F(GnssSurveyor, CHILD_WriterKilledWhileObserving) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(StartRover());
@@ -421,8 +421,7 @@ TEST_F(GnssSurveyor, DISABLED_WriterKilledWhileObserving) {
 // Killed while observing: the safety log holds both registrations in order, and the next start
 // takes the left-over map over with both points and their GNSS rows.
 TEST_F(GnssSurveyor, KilledWhileObservingIsTakenOver) {
-    const std::string said =
-        run_killed_writer("GnssSurveyor.DISABLED_WriterKilledWhileObserving", "stored\n");
+    const std::string said = run_killed_writer("GnssSurveyor.CHILD_WriterKilledWhileObserving", "stored\n");
     const size_t mark = said.find("stored\n");
     ASSERT_NE(mark, std::string::npos) << "the writer stopped before its registrations:\n" << said;
     const size_t from = said.find("P ");

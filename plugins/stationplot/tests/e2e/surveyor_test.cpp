@@ -340,7 +340,7 @@ TEST_F(StationSurveyor, SightingsOnTheMapFollowTheWorld) {
 
 // The writer half of the next test, in a process of its own on the device root it is given: the
 // same survey, resumed, one more sighting, every point printed, then killed.
-TEST_F(StationSurveyor, DISABLED_WriterKilledAfterTheNextSighting) {
+TEST_F(StationSurveyor, CHILD_WriterKilledAfterTheNextSighting) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(SetUpStation());
@@ -356,7 +356,7 @@ TEST_F(StationSurveyor, DISABLED_WriterKilledAfterTheNextSighting) {
 
 TEST_F(StationSurveyor, KilledAfterTheNextSightingIsTakenOverAndRecovered) {
     const std::string said =
-        run_killed_writer("StationSurveyor.DISABLED_WriterKilledAfterTheNextSighting", "stored\n");
+        run_killed_writer("StationSurveyor.CHILD_WriterKilledAfterTheNextSighting", "stored\n");
     const size_t mark = said.find("stored\n");
     ASSERT_NE(mark, std::string::npos) << "the writer stopped before its sightings:\n" << said;
     const std::string acknowledged = said.substr(said.find("P "), mark - said.find("P "));

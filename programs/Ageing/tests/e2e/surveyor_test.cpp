@@ -183,7 +183,7 @@ TEST_F(AgeingSurveyor, HiddenKeysTwoPrismsAndASurfaceTarget) {
 
 // The writer half of the next test, in a process of its own on the device root it is given: one
 // whole test, then a second killed once some of its results are logged.
-TEST_F(AgeingSurveyor, DISABLED_WriterKilledInTheSecondRun) {
+TEST_F(AgeingSurveyor, CHILD_WriterKilledInTheSecondRun) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(ToRun());
     StartTest();
@@ -196,7 +196,7 @@ TEST_F(AgeingSurveyor, DISABLED_WriterKilledInTheSecondRun) {
 
 TEST_F(AgeingSurveyor, KilledInTheSecondRunLeavesEveryLineWhole) {
     const std::string said =
-        run_killed_writer("AgeingSurveyor.DISABLED_WriterKilledInTheSecondRun", "second run logging\n");
+        run_killed_writer("AgeingSurveyor.CHILD_WriterKilledInTheSecondRun", "second run logging\n");
     ASSERT_NE(said.find("second run logging"), std::string::npos) << said;
     for (const char* kind : {"PR", "NP"}) {
         SCOPED_TRACE(kind);

@@ -194,7 +194,7 @@ TEST_F(BoundSurveyor, StartedFromTheMenuConditionsThenMethods) {
 
 // The writer half of the next test, in a process of its own on the device root it is given:
 // killed once it has said that the second side was stored.
-TEST_F(BoundSurveyor, DISABLED_WriterKilledAfterTheSecondSide) {
+TEST_F(BoundSurveyor, CHILD_WriterKilledAfterTheSecondSide) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(ObserveTwoSides());
     say("stored 2\n");
@@ -203,7 +203,7 @@ TEST_F(BoundSurveyor, DISABLED_WriterKilledAfterTheSecondSide) {
 
 TEST_F(BoundSurveyor, KilledAfterTwoSidesLosesNothingAndTheThirdCarriesOn) {
     const std::string said =
-        run_killed_writer("BoundSurveyor.DISABLED_WriterKilledAfterTheSecondSide", "stored 2\n");
+        run_killed_writer("BoundSurveyor.CHILD_WriterKilledAfterTheSecondSide", "stored 2\n");
     ASSERT_NE(said.find("stored 2\n"), std::string::npos) << "the writer stopped before its second side:\n"
                                                           << said;
 

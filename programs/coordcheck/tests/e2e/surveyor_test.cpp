@@ -187,7 +187,7 @@ TEST_P(CheckSurveyor, FivePointsFromTheProgramMenu) {
 
 // The writer half of the next test, in a process of its own on the device root it is given:
 // killed once two points show 済.
-TEST_P(CheckSurveyor, DISABLED_WriterKilledMidRun) {
+TEST_P(CheckSurveyor, CHILD_WriterKilledMidRun) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(SetUpAndRegister());
     Dispatch();
@@ -200,7 +200,7 @@ TEST_P(CheckSurveyor, DISABLED_WriterKilledMidRun) {
 
 TEST_P(CheckSurveyor, KilledMidRunKeepsEveryMeasuredPoint) {
     const std::string test =
-        std::string("Programs/CheckSurveyor.DISABLED_WriterKilledMidRun/") + (Program() == 36 ? "0" : "1");
+        std::string("Programs/CheckSurveyor.CHILD_WriterKilledMidRun/") + (Program() == 36 ? "0" : "1");
     const std::string said = run_killed_writer(test.c_str(), " points\n");
     int shown = 0;
     const size_t at = said.find("measured ");

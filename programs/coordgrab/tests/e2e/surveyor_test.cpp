@@ -160,7 +160,7 @@ void GrabSurveyor::ExpectWorld(double dx, double dy) const {
 
 // The writer half of the next test, in a process of its own on the device root it is given:
 // killed once it has said that the third observation was recorded.
-TEST_F(GrabSurveyor, DISABLED_WriterKilledAfterTheThird) {
+TEST_F(GrabSurveyor, CHILD_WriterKilledAfterTheThird) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(ObserveThree());
     say("recorded 3\n");
@@ -169,7 +169,7 @@ TEST_F(GrabSurveyor, DISABLED_WriterKilledAfterTheThird) {
 
 TEST_F(GrabSurveyor, KilledAfterTheThirdLosesNothingAndTheShellRecalculates) {
     const std::string said =
-        run_killed_writer("GrabSurveyor.DISABLED_WriterKilledAfterTheThird", "recorded 3\n");
+        run_killed_writer("GrabSurveyor.CHILD_WriterKilledAfterTheThird", "recorded 3\n");
     ASSERT_NE(said.find("recorded 3\n"), std::string::npos) << said;
 
     ASSERT_TRUE(start_connected_patiently());

@@ -112,7 +112,7 @@ protected:
 
 // The writer half of the next test: killed once points 3 and 4 are stored on face left, while the
 // run goes on.
-TEST_F(CheckRunSurveyor, DISABLED_WriterKilledDuringTheRun) {
+TEST_F(CheckRunSurveyor, CHILD_WriterKilledDuringTheRun) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_TRUE(start_connected());
     ASSERT_NO_FATAL_FAILURE(ImportReference());
@@ -125,7 +125,7 @@ TEST_F(CheckRunSurveyor, DISABLED_WriterKilledDuringTheRun) {
 
 TEST_F(CheckRunSurveyor, KilledRestartedThenCsvAndRegistration) {
     const std::string said =
-        run_killed_writer("CheckRunSurveyor.DISABLED_WriterKilledDuringTheRun", "three and four stored\n");
+        run_killed_writer("CheckRunSurveyor.CHILD_WriterKilledDuringTheRun", "three and four stored\n");
     ASSERT_NE(said.find("three and four stored\n"), std::string::npos) << said;
     JDbInit(); // the store read afresh, as after a restart: this process knew it before the writer
     const std::vector<records::FixPointRecord> killed = Stored(2);

@@ -162,7 +162,7 @@ TEST_F(ObservationSurveyor, PointByPointThenTheBatchRun) {
 
 // The writer half of the next test: killed once points 5 and 6 are stored on face left, while
 // the run goes on.
-TEST_F(ObservationSurveyor, DISABLED_WriterKilledDuringTheRun) {
+TEST_F(ObservationSurveyor, CHILD_WriterKilledDuringTheRun) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(ToEntry());
     ASSERT_NO_FATAL_FAILURE(ObserveOnEntry(3));
@@ -175,7 +175,7 @@ TEST_F(ObservationSurveyor, DISABLED_WriterKilledDuringTheRun) {
 
 TEST_F(ObservationSurveyor, KilledDuringTheRunLosesNothingStored) {
     const std::string said =
-        run_killed_writer("ObservationSurveyor.DISABLED_WriterKilledDuringTheRun", "five and six stored\n");
+        run_killed_writer("ObservationSurveyor.CHILD_WriterKilledDuringTheRun", "five and six stored\n");
     ASSERT_NE(said.find("five and six stored\n"), std::string::npos) << said;
     JDbInit(); // the store read afresh, as after a restart: this process knew it before the writer
 

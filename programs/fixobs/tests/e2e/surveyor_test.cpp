@@ -101,7 +101,7 @@ protected:
 };
 
 // The writer half of the next test, run in a process of its own on the device root it is given.
-TEST_F(BenchmarkSurveyor, DISABLED_WriterKilledAfterTheStation) {
+TEST_F(BenchmarkSurveyor, CHILD_WriterKilledAfterTheStation) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(StoreStationFromBenchmark());
     ASSERT_TRUE(run_until([] { return Station(IDC_FIX_PAGE) != nullptr; }, 60000)) << "the backsight follows";
@@ -112,7 +112,7 @@ TEST_F(BenchmarkSurveyor, DISABLED_WriterKilledAfterTheStation) {
 
 TEST_F(BenchmarkSurveyor, KilledAfterTheStationReopensOnIt) {
     const std::string said =
-        run_killed_writer("BenchmarkSurveyor.DISABLED_WriterKilledAfterTheStation", "station stored\n");
+        run_killed_writer("BenchmarkSurveyor.CHILD_WriterKilledAfterTheStation", "station stored\n");
     ASSERT_NE(said.find("station stored\n"), std::string::npos) << said;
     ASSERT_NO_FATAL_FAILURE(ExpectStationStored());
 

@@ -503,7 +503,7 @@ TEST_F(RoverE2E, TheFiveHundredthObservationEndsTheScreen) {
 }
 
 // The writer half of the next test, run in a process of its own on the device root it is given.
-TEST_F(RoverE2E, DISABLED_WriterKilledAfterSessionOne) {
+TEST_F(RoverE2E, CHILD_WriterKilledAfterSessionOne) {
     const std::string shared = shell::test::shared_root_for_writer("OLZA_KINOBS_SHARED_ROOT", outside());
     ASSERT_FALSE(shared.empty());
     set_device_root(shared);
@@ -522,7 +522,7 @@ TEST_F(RoverE2E, DISABLED_WriterKilledAfterSessionOne) {
 TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
     const std::string said =
         shell::test::run_killed_writer("OLZA_KINOBS_SHARED_ROOT", root(), outside(),
-                                       "RoverE2E.DISABLED_WriterKilledAfterSessionOne", "session stored\n");
+                                       "RoverE2E.CHILD_WriterKilledAfterSessionOne", "session stored\n");
     ASSERT_NE(said.find("session stored\n"), std::string::npos) << said;
 
     ASSERT_NO_FATAL_FAILURE(StartOlza(false));

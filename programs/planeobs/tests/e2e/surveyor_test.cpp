@@ -112,7 +112,7 @@ TEST_F(Surveyor, WaitScreenOutlastsAStarvedLinkThread) {
 
 // The writer half of the next test, run in a process of its own on the device root it is given:
 // it prints each stored observation's count and is killed in the middle of set 2.
-TEST_F(Surveyor, DISABLED_WriterKilledMidSetTwo) {
+TEST_F(Surveyor, CHILD_WriterKilledMidSetTwo) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(StoreStationAndSetOne());
     ASSERT_TRUE(Observe(3));
@@ -122,7 +122,7 @@ TEST_F(Surveyor, DISABLED_WriterKilledMidSetTwo) {
 
 TEST_F(Surveyor, KilledMidSetTwoLosesNothingStored) {
     // The writer: this test program again, on this test's device root.
-    const std::string said = run_killed_writer("Surveyor.DISABLED_WriterKilledMidSetTwo", "stored 8\n");
+    const std::string said = run_killed_writer("Surveyor.CHILD_WriterKilledMidSetTwo", "stored 8\n");
     ASSERT_NE(said.find("stored 8\n"), std::string::npos) << "the writer stopped before set 2:\n" << said;
 
     // Nothing stored before the kill is lost, in the store or in the safety log.
@@ -134,8 +134,8 @@ TEST_F(Surveyor, KilledMidSetTwoLosesNothingStored) {
     VigilancyEnd();
 
     // The program again, on the work record chosen from the work-record tab as a surveyor
-    // continues one: its name is back, and the station screen offers the station after the
-    // stored one (reopening station 1 itself is the station search's). Station 1's list is what
+    // continues one: its name is back, and the station screen offers station 1 again, left
+    // without its end time, rather than a new empty one. Station 1's list is what
     // the observation screen would load, record for record, and the safety log still holds it.
     ASSERT_TRUE(start_connected_patiently());
     ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
@@ -145,7 +145,7 @@ TEST_F(Surveyor, KilledMidSetTwoLosesNothingStored) {
         ADD_FAILURE() << olza::to_utf8(b);
     ASSERT_TRUE(run_until([] { return Find(IDC_STATION_NO) != nullptr; }, 60000));
     testkit::save_screenshot("planeobs_e2e_work_reopened");
-    EXPECT_EQ(testkit::text_of(Find(IDC_STATION_NO)), u"") << "a new station after the stored one";
+    EXPECT_EQ(testkit::text_of(Find(IDC_STATION_NO)), u"1") << "the unfinished station, not a new one";
     const std::vector<ObservationRecord> reopened = Stored();
     ASSERT_EQ(reopened.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i)
@@ -175,8 +175,11 @@ TEST_F(Surveyor, KilledMidSetTwoLosesNothingStored) {
     EXPECT_EQ(*boxText, u"");
     EXPECT_EQ(*rows, 1);
     ASSERT_EQ(testkit::text_of(Find(IDC_STATION_NO)), u"1") << "station 1 chosen in the search";
+    // The observation opens on its first free reading and turns the instrument to its face (the
+    // instrument's wait screen, no box).
     for (const std::u16string& b : TapAnswering(Find(IDC_BUTTON5)))
-        ADD_FAILURE() << olza::to_utf8(b);
+        if (!b.empty())
+            ADD_FAILURE() << olza::to_utf8(b);
     ASSERT_TRUE(run_until([] { return Find(IDC_HA) != nullptr; }, 60000));
 
     auto shown = std::make_shared<int>(-1);

@@ -114,8 +114,9 @@ protected:
     static std::string ToTheCoordinatesPage(const std::string& first, bool typeHeight) {
         std::string s = shell::test::olza_start_up("RTK基準局設置");
         // 141: 次へ only once the receiver answers.
-        s += "tap-id 1003\nwait-for-id 1040 30000\nwait-enabled 次へ> 60000\nshot " + first +
-             "141-ready.png\n" + kNext + "wait-for-id 1020 10000\n";
+        s += "tap-id 1003\nwait-for-id 1040 30000\nshot " + first +
+             "141-searching.png\nwait-enabled 次へ> 60000\nshot " + first + "141-ready.png\n" + kNext +
+             "wait-for-id 1020 10000\n";
         // 143: base 5 is taken (its box answered), point 12 "AB" is not.
         s += Field(1020, "5") + Field(1021, "XY") + kNext + "wait-for エラー 5000\nshot " + first +
              "143-used.png\ntap-id 1006\n";

@@ -171,7 +171,9 @@ std::string Recovery() {
 // Both rebuilt work records opened in 平面観測 from the work-record tab (訂正), one after the
 // other: the work record by its name, its station chosen in 検索, the observation screen opened
 // on it; the program then left with "終了" from the station screen.
-std::string Open() {
+// Each station opens on its first free reading (neither ended); "<前へ" steps back over its
+// stored readings, one a tap, and from the first to the station screen.
+std::string Open(const size_t readings[2]) {
     std::string s = kStartUp;
     const char* names[2] = {"復旧(1)", "復旧(3)"};
     const char* stations[2] = {"1", "3"};
@@ -183,8 +185,10 @@ std::string Open() {
         s += "tap-id 1008\nwait-for-id 1021 30000\ntap-id 1001\nwait-for-id 1028 10000\nshot open-" + n +
              "-search.png\ntap 60 60\ntap-id 1\nwait-gone-id 1028 10000\nexpect-text 1021 " + stations[row] +
              "\nshot open-" + n + "-station.png\n";
-        s += "tap-id 1005\nwait-for-id 1039 30000\nshot open-" + n +
-             "-observation.png\ntap-id 1004\nwait-for-id 1021 30000\ntap-id 1000\nwait-gone-id 1021 30000\n";
+        s += "tap-id 1005\nwait-for-id 1039 30000\nshot open-" + n + "-observation.png\n";
+        for (size_t back = 0; back < readings[row]; ++back)
+            s += "tap-id 1004\n";
+        s += "tap-id 1004\nwait-for-id 1021 30000\ntap-id 1000\nwait-gone-id 1021 30000\n";
     }
     return s;
 }
@@ -340,7 +344,8 @@ TEST(RecoveryDay, KilledMidSetStoreDeletedRebuiltAndOpenedInThePlaneProgram) {
     EXPECT_TRUE(std::filesystem::exists(shots / "recover-04-finished.png"));
 
     // Both opened in the plane program; what it reads afterwards is still what was rebuilt.
-    ASSERT_EQ(Played(device, world, "open", Open()), 0)
+    const size_t readings[2] = {before[0].sights.size(), before[1].sights.size()};
+    ASSERT_EQ(Played(device, world, "open", Open(readings)), 0)
         << testkit::read_output(device.outside() / "open.log");
     ASSERT_NO_FATAL_FAILURE(ExpectRebuilt(before));
     EXPECT_TRUE(std::filesystem::exists(shots / "open-2-observation.png"));

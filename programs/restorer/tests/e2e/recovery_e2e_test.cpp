@@ -52,7 +52,7 @@ protected:
 };
 
 // The writer half, in a process of its own: killed in set 2 after eight stored observations.
-TEST_F(Recovery, DISABLED_WriterKilledMidSetTwo) {
+TEST_F(Recovery, CHILD_WriterKilledMidSetTwo) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(StoreStationAndSetOne());
     ASSERT_TRUE(Observe(3));
@@ -61,7 +61,7 @@ TEST_F(Recovery, DISABLED_WriterKilledMidSetTwo) {
 }
 
 TEST_F(Recovery, KilledMidSetTwoThenRebuiltFromTheSafetyLog) {
-    const std::string said = run_killed_writer("Recovery.DISABLED_WriterKilledMidSetTwo", "stored 8\n");
+    const std::string said = run_killed_writer("Recovery.CHILD_WriterKilledMidSetTwo", "stored 8\n");
     ASSERT_NE(said.find("stored 8\n"), std::string::npos) << "the writer stopped before set 2:\n" << said;
     const std::vector<ObservationRecord> before = Stored();
     ASSERT_EQ(before.size(), 8u);
@@ -104,7 +104,7 @@ TEST_F(Recovery, KilledMidSetTwoThenRebuiltFromTheSafetyLog) {
 }
 
 TEST_F(Recovery, KilledMidSetTwoThenRebuiltFromTheSentFile) {
-    const std::string said = run_killed_writer("Recovery.DISABLED_WriterKilledMidSetTwo", "stored 8\n");
+    const std::string said = run_killed_writer("Recovery.CHILD_WriterKilledMidSetTwo", "stored 8\n");
     ASSERT_NE(said.find("stored 8\n"), std::string::npos) << "the writer stopped before set 2:\n" << said;
     const std::vector<ObservationRecord> before = Stored();
     ASSERT_EQ(before.size(), 8u);

@@ -175,7 +175,7 @@ TEST_F(SetObsE2E, RouteFromTheProgramMenu) {
 }
 
 // The writer half of the next test, run in a process of its own on the device root it is given.
-TEST_F(SetObsE2E, DISABLED_WriterKilledAfterTheDefinition) {
+TEST_F(SetObsE2E, CHILD_WriterKilledAfterTheDefinition) {
     const std::string shared = shell::test::shared_root_for_writer("OLZA_SETOBS_SHARED_ROOT", outside());
     ASSERT_FALSE(shared.empty());
     set_device_root(shared);
@@ -187,9 +187,9 @@ TEST_F(SetObsE2E, DISABLED_WriterKilledAfterTheDefinition) {
 }
 
 TEST_F(SetObsE2E, KilledAfterTheDefinitionBothRecordsReopen) {
-    const std::string said = shell::test::run_killed_writer(
-        "OLZA_SETOBS_SHARED_ROOT", root(), outside(), "SetObsE2E.DISABLED_WriterKilledAfterTheDefinition",
-        "definition stored\n");
+    const std::string said = shell::test::run_killed_writer("OLZA_SETOBS_SHARED_ROOT", root(), outside(),
+                                                            "SetObsE2E.CHILD_WriterKilledAfterTheDefinition",
+                                                            "definition stored\n");
     ASSERT_NE(said.find("definition stored\n"), std::string::npos) << said;
     ASSERT_NO_FATAL_FAILURE(ExpectRouteStored());
 

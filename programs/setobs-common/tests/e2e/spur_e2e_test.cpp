@@ -335,7 +335,7 @@ TEST_F(SpurSurvey, FaceRightByDiscrimination) {
 }
 
 // The writer of the kill test below: the face-left readings and three face-right ones.
-TEST_F(SpurSurvey, DISABLED_WriterKilledInFaceRight) {
+TEST_F(SpurSurvey, CHILD_WriterKilledInFaceRight) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(StoreStation(IDC_PRG_BUTTON1, 1));
     ASSERT_NO_FATAL_FAILURE(FaceLeft(10, {21, 22, 23, 24, 25, 26}));
@@ -347,7 +347,7 @@ TEST_F(SpurSurvey, DISABLED_WriterKilledInFaceRight) {
 }
 
 TEST_F(SpurSurvey, KilledInFaceRightLosesNoReading) {
-    const std::string said = run_killed_writer("SpurSurvey.DISABLED_WriterKilledInFaceRight", "stored 10\n");
+    const std::string said = run_killed_writer("SpurSurvey.CHILD_WriterKilledInFaceRight", "stored 10\n");
     ASSERT_NE(said.find("stored 10\n"), std::string::npos) << "the writer stopped early:\n" << said;
     auto stations = Stations();
     ASSERT_EQ(stations.size(), 1u);
@@ -363,6 +363,7 @@ TEST_F(SpurSurvey, KilledInFaceRightLosesNoReading) {
     testkit::tap(Find(IDC_MENU1));
     ASSERT_TRUE(run_until([] { return Find(IDC_SS_GRADE) != nullptr; }, 60000));
     testkit::save_screenshot("spurobs_e2e_reopened");
+    EXPECT_EQ(testkit::text_of(Find(IDC_SS_STATION_NO)), u"1") << "the unfinished station, not a new one";
     EXPECT_EQ(Stations()[0].size(), 10u) << "reopening wrote nothing";
     ASSERT_EQ(LoadWorkRecord(351, u"突出点観測", 1), 0);
     Ctx().currentStation = 0;

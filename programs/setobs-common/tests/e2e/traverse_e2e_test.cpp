@@ -383,7 +383,7 @@ TEST_F(Traverse, FieldBookAndRouteInspectionOfTheRoute) {
 
 // The writer half of the next test, run in a process of its own on the device root it is given:
 // station 1 complete, station 2 up to its 2L backsight, then killed.
-TEST_F(Traverse, DISABLED_WriterKilledInTwoL) {
+TEST_F(Traverse, CHILD_WriterKilledInTwoL) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(StoreRoute());
     ASSERT_NO_FATAL_FAILURE(Station(0, 1, 10, 2, "ctrlobs_e2e_writer_station2"));
@@ -395,7 +395,7 @@ TEST_F(Traverse, DISABLED_WriterKilledInTwoL) {
 }
 
 TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
-    const std::string said = run_killed_writer("Traverse.DISABLED_WriterKilledInTwoL", "stored 13\n");
+    const std::string said = run_killed_writer("Traverse.CHILD_WriterKilledInTwoL", "stored 13\n");
     ASSERT_NE(said.find("stored 13\n"), std::string::npos) << "the writer stopped early:\n" << said;
 
     auto stations = Stations();
@@ -420,6 +420,17 @@ TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
         ADD_FAILURE() << to_utf8(b);
     ASSERT_TRUE(run_until([] { return Find(IDC_CS_SCALE) != nullptr; }, 60000));
     testkit::save_screenshot("ctrlobs_e2e_reopened");
+    EXPECT_EQ(testkit::text_of(Find(IDC_CS_STATION_NO)), u"2") << "the unfinished station, not a new one";
+    // On to its observation: the first missing step, not the first stored one; the instrument,
+    // started in the normal face, is turned over for 2L.
+    EXPECT_EQ(TapAnswering(Find(IDC_BUTTON5)),
+              std::vector<std::u16string>{u"機器を反転します。[OK]を押してください。"});
+    ASSERT_TRUE(run_until([] { return Find(IDC_OB_HA) != nullptr; }, 60000));
+    testkit::save_screenshot("ctrlobs_e2e_resumed");
+    EXPECT_EQ(testkit::text_of(Find(IDC_OB_HALF_LABEL)), u"2L");
+    EXPECT_EQ(testkit::text_of(Find(IDC_OB_KIND_LABEL)), u"視準点");
+    EXPECT_EQ(testkit::text_of(Find(IDC_OB_POINT_NO)), u"3");
+    ASSERT_EQ(Stations().size(), 2u) << "no station stored on reopening";
     ASSERT_EQ(LoadWorkRecord(350, u"図根点観測", 1), 0);
     ASSERT_EQ(Ctx().stationCount, 2);
     Ctx().currentStation = 1;
@@ -510,7 +521,7 @@ TEST_F(Traverse, AutomaticSetStoppedByALostPrismResumes) {
 
 // The writer of the kill test below: a full-automatic run stalled (the instrument muted) once it
 // has recorded 1L F, 1L B and 2L B.
-TEST_F(Traverse, DISABLED_AutomaticWriter) {
+TEST_F(Traverse, CHILD_AutomaticWriter) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(StoreRoute());
     ASSERT_NO_FATAL_FAILURE(StoreStation(u"1"));
@@ -524,7 +535,7 @@ TEST_F(Traverse, DISABLED_AutomaticWriter) {
 }
 
 TEST_F(Traverse, KilledDuringAnAutomaticSetLosesNoReading) {
-    const std::string said = run_killed_writer("Traverse.DISABLED_AutomaticWriter", "stored 5\n");
+    const std::string said = run_killed_writer("Traverse.CHILD_AutomaticWriter", "stored 5\n");
     ASSERT_NE(said.find("stored 5\n"), std::string::npos) << "the writer stopped early:\n" << said;
     const auto stations = Stations();
     ASSERT_EQ(stations.size(), 1u);

@@ -66,7 +66,7 @@ FAKE_API void setobsinst_reset(void) {
     state() = State{};
 }
 // Keys: "status0", "status1", "mode0", "mode10", "mode11", "mode90", "msr2", "factorN",
-// "angleN", "distN".
+// "angleN", "distN", "rotate" (what a turn returns).
 FAKE_API void setobsinst_set(const char* key, double v) {
     state().values[key] = v;
 }
@@ -193,7 +193,7 @@ int TSLINKPrismHold(int op) {
 }
 int TSLINKRotateAngle(int ha, int va) {
     note("RotateAngle %d %d", ha, va);
-    return 0;
+    return static_cast<int>(value("rotate", 0)); // a test refuses turns with -1
 }
 int TSLINKSetMsrMode(int item, int v) {
     note("SetMsrMode %d %d", item, v);

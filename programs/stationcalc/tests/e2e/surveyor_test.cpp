@@ -179,7 +179,7 @@ TEST_F(StationSurveyor, FourKnownPointsThenTheElevationWay) {
 
 // The writer half of the next test, in a process of its own on the device root it is given:
 // killed once it has said that the third observation was stored.
-TEST_F(StationSurveyor, DISABLED_WriterKilledAfterTheThird) {
+TEST_F(StationSurveyor, CHILD_WriterKilledAfterTheThird) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(ObserveThree());
     say("stored 3\n");
@@ -188,7 +188,7 @@ TEST_F(StationSurveyor, DISABLED_WriterKilledAfterTheThird) {
 
 TEST_F(StationSurveyor, KilledAfterTheThirdReloadsThemInOrder) {
     const std::string said =
-        run_killed_writer("StationSurveyor.DISABLED_WriterKilledAfterTheThird", "stored 3\n");
+        run_killed_writer("StationSurveyor.CHILD_WriterKilledAfterTheThird", "stored 3\n");
     ASSERT_NE(said.find("stored 3\n"), std::string::npos) << said;
     ASSERT_TRUE(start_connected());
     EXPECT_EQ(StoredPoints(), (std::vector<int>{11, 12, 13}));

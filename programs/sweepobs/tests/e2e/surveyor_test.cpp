@@ -293,7 +293,7 @@ TEST_F(FaceSweepSurveyor, AutomaticMeasurementCoversTheWallAndLeavesTheGap) {
 
 // The writer half of the next test: killed once eight points of the sweep are measured, while
 // the run goes on.
-TEST_F(FaceSweepSurveyor, DISABLED_WriterKilledMidSweep) {
+TEST_F(FaceSweepSurveyor, CHILD_WriterKilledMidSweep) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(UpToTheSweep());
     Type(IDC_FACE_START_NO, u"101");
@@ -309,7 +309,7 @@ TEST_F(FaceSweepSurveyor, DISABLED_WriterKilledMidSweep) {
 }
 
 TEST_F(FaceSweepSurveyor, KilledMidSweepKeepsTheRecordsAndCompletesFromTheCurrentPoint) {
-    const std::string said = run_killed_writer("FaceSweepSurveyor.DISABLED_WriterKilledMidSweep", "measured 8\n");
+    const std::string said = run_killed_writer("FaceSweepSurveyor.CHILD_WriterKilledMidSweep", "measured 8\n");
     ASSERT_NE(said.find("measured 8\n"), std::string::npos) << said;
     ASSERT_TRUE(start_connected_patiently());
     const std::vector<FacePointRecord> before = StoredPoints();
@@ -375,7 +375,7 @@ TEST_F(FaceSweepSurveyor, KilledMidSweepKeepsTheRecordsAndCompletesFromTheCurren
 
 // The writer half of the next test, in a process of its own on the device root it is given:
 // killed once it has said that the second corner was recorded.
-TEST_F(FaceSurveyor, DISABLED_WriterKilledAfterTheSecondCorner) {
+TEST_F(FaceSurveyor, CHILD_WriterKilledAfterTheSecondCorner) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_NO_FATAL_FAILURE(SetUpStation());
     ASSERT_NO_FATAL_FAILURE(RecordWall());
@@ -385,7 +385,7 @@ TEST_F(FaceSurveyor, DISABLED_WriterKilledAfterTheSecondCorner) {
 
 TEST_F(FaceSurveyor, KilledAfterTheSecondCornerKeepsTheSetUpAndBothCorners) {
     const std::string said =
-        run_killed_writer("FaceSurveyor.DISABLED_WriterKilledAfterTheSecondCorner", "recorded 2\n");
+        run_killed_writer("FaceSurveyor.CHILD_WriterKilledAfterTheSecondCorner", "recorded 2\n");
     ASSERT_NE(said.find("recorded 2\n"), std::string::npos) << said;
 
     ASSERT_TRUE(start_connected());

@@ -337,7 +337,7 @@ TEST_F(TableSurveyor, AutomaticSaveOnTheClockWritesItsOwnWorkRecord) {
 
 // The writer half of the next test, in a process of its own on the device root it is given:
 // sightings stored and never saved, each point printed, then killed.
-TEST_F(TableSurveyor, DISABLED_WriterKilledWithUnsavedSightings) {
+TEST_F(TableSurveyor, CHILD_WriterKilledWithUnsavedSightings) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_TRUE(StartMain());
     ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
@@ -349,7 +349,7 @@ TEST_F(TableSurveyor, DISABLED_WriterKilledWithUnsavedSightings) {
 
 TEST_F(TableSurveyor, KilledWithUnsavedSightingsIsTakenOverAtTheNextStart) {
     const std::string said =
-        run_killed_writer("TableSurveyor.DISABLED_WriterKilledWithUnsavedSightings", "stored\n");
+        run_killed_writer("TableSurveyor.CHILD_WriterKilledWithUnsavedSightings", "stored\n");
     const size_t mark = said.find("stored\n");
     ASSERT_NE(mark, std::string::npos) << "the writer stopped before its sightings:\n" << said;
     const std::string acknowledged = said.substr(said.find("P "), mark - said.find("P "));
@@ -379,7 +379,7 @@ TEST_F(TableSurveyor, KilledWithUnsavedSightingsIsTakenOverAtTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
 }
 
-TEST_F(TableSurveyor, DISABLED_WriterKilledDuringARecalculation) {
+TEST_F(TableSurveyor, CHILD_WriterKilledDuringARecalculation) {
     ASSERT_NO_FATAL_FAILURE(become_writer());
     ASSERT_TRUE(StartMain());
     ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
@@ -412,7 +412,7 @@ TEST_F(TableSurveyor, DISABLED_WriterKilledDuringARecalculation) {
 // where it was or wholly where the moved station puts it.
 TEST_F(TableSurveyor, KilledDuringARecalculationLeavesEachPointOldOrNew) {
     const std::string said =
-        run_killed_writer("TableSurveyor.DISABLED_WriterKilledDuringARecalculation", "recomputing\n");
+        run_killed_writer("TableSurveyor.CHILD_WriterKilledDuringARecalculation", "recomputing\n");
     const size_t mark = said.find("sighted\n");
     ASSERT_NE(mark, std::string::npos) << "the writer stopped before its sightings:\n" << said;
     ASSERT_NE(said.find("recomputing\n"), std::string::npos) << said;

@@ -1,0 +1,213 @@
+// 図根点観測 and 突出点観測 as a person runs them: the real olza program, headless, played by
+// scripts, against the simulator program (olza-tssim) over TCP. Station 1 with backsight 2 and
+// target 3 observed into the second face, then olza killed (SIGKILL); started again, the work
+// record continued from the work-records tab, the station resumed at the backsight's second face
+// and finished. The stored readings match the simulator's world (1", 1 mm), each once.
+// Screenshots in the build's screenshot folders (setobs_tcp_traverse/, setobs_tcp_spur/).
+
+#include "common/records/setobs_records.h"
+#include "libs/pointstore/pointstore.h"
+#include "outside/linkhost/tests/sim_process.h"
+#include "platform/testkit/build_paths.h"
+#include "platform/testkit/device_test.h"
+#include "platform/testkit/spawn_program.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace olza::setobs {
+namespace {
+
+using records::ObservationRecord;
+
+std::filesystem::path ScreenshotFolder(const char* name) {
+    if (const char* dir = std::getenv("OLZA_SCREENSHOT_DIR"))
+        return std::filesystem::path(dir) / name;
+    return std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots" / name;
+}
+
+double DmsDegrees(double dms) {
+    const double d = std::floor(dms + 1e-9);
+    const double m = std::floor((dms - d) * 100 + 1e-7);
+    return d + m / 60 + ((dms - d) * 100 - m) * 100 / 3600;
+}
+
+struct Mark {
+    int no;
+    double x, y, z;
+};
+// Station 1 at 10 m, the instrument 1.5 m above it; the circle reads 0 along X.
+constexpr Mark kStation{1, 0.0, 0.0, 10.0};
+constexpr double kInstrumentHeight = 1.5;
+constexpr Mark kMarks[] = {{2, 100.0, 0.0, 11.5}, {3, 0.0, 80.0, 12.0}};
+
+// What the instrument reads at a mark from station 1: horizontal angle, vertical angle (normal
+// face), slope distance.
+struct Reading {
+    double ha, va, sd;
+};
+Reading WorldReading(int no) {
+    constexpr double kRho = 180.0 / std::numbers::pi;
+    const Mark& t = kMarks[no - 2];
+    const double dx = t.x - kStation.x, dy = t.y - kStation.y;
+    const double dz = t.z - (kStation.z + kInstrumentHeight);
+    const double hd = std::hypot(dx, dy);
+    return {std::atan2(dy, dx) * kRho, std::atan2(hd, dz) * kRho, std::hypot(hd, dz)};
+}
+
+// The observation records of the first station of the device's work record, every set-pair
+// node in turn, as another reader of the store finds them.
+std::vector<ObservationRecord> StoredReadings() {
+    std::vector<ObservationRecord> out;
+    JDbNodeLoc root{}, station{}, node{};
+    if (JDbNode0serch(0, &root, 2, 1, u"") != 0 ||
+        JDbNode0top(root.part, root.node, root.slot, &station) != 0 ||
+        JDbNode0top(station.part, station.node, station.slot, &node) != 0)
+        return out;
+    do {
+        int p = -1;
+        ObservationRecord r;
+        if (JDbData0top(node.part, node.node, node.slot, &p) != 0)
+            continue;
+        while (p >= 0 && JDbData0get(node.part, node.node, node.slot, &p, 104, &r) == 0)
+            out.push_back(r);
+    } while (JDbNode0next(&node) == 0);
+    return out;
+}
+
+// The device with the program as the menu's first button, and the simulator's world file.
+class TcpSurvey : public testing::Test {
+protected:
+    void Prepare(int program, const char* shots) {
+        m_shots = ScreenshotFolder(shots);
+        std::filesystem::remove_all(m_shots);
+        std::filesystem::create_directories(m_device.root() / "Disk/olzadata");
+        std::ofstream(m_device.root() / "Disk/olzadata/olza.ini")
+            << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=" << program << "\r\n";
+        m_world = m_device.outside() / "survey.world";
+        std::ofstream out(m_world);
+        out << "station " << kStation.x << ' ' << kStation.y << ' ' << kStation.z << ' ' << kInstrumentHeight
+            << " 0\nnoise 0 0 0\n";
+        for (const Mark& t : kMarks)
+            out << "target " << t.no << " T" << t.no << ' ' << t.x << ' ' << t.y << ' ' << t.z
+                << " prism 0\n";
+        out << "aim 2\n";
+    }
+
+    pid_t RunScript(const link_test::SimProcess& sim, const char* script, const char* log) {
+        const auto path =
+            std::filesystem::path(testkit::source_dir()) / "programs/setobs-common/tests/e2e" / script;
+        return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
+                                       m_device.root().string(), "--instrument", "tcp:" + sim.address(),
+                                       "--sim-control", sim.control_address(), "--script", path.string(),
+                                       "--shot", (m_shots / "last.png").string()},
+                                      m_device.outside() / log);
+    }
+    std::string Log(const char* log) { return testkit::read_output(m_device.outside() / log); }
+
+    testkit::TempDevice m_device{{.manual_clock = false}};
+    std::filesystem::path m_world;
+    std::filesystem::path m_shots;
+};
+
+TEST_F(TcpSurvey, ControlPointStationKilledAfterTheFirstForesightIsResumedAndFinished) {
+    Prepare(350, "setobs_tcp_traverse");
+    link_test::SimProcess sim({"--world", m_world.string(), "--control", "127.0.0.1:0"});
+    ASSERT_FALSE(sim.address().empty()) << "olza-tssim did not start";
+    ASSERT_FALSE(sim.control_address().empty()) << "olza-tssim has no control connection";
+
+    pid_t pid = RunScript(sim, "tcp_traverse_killed.txt", "killed.log");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(testkit::kill_when_file_exists(pid, m_shots / "03-killed-after-1L-foresight.png",
+                                               std::chrono::seconds(300)))
+        << Log("killed.log");
+    const std::vector<ObservationRecord> killed = StoredReadings();
+    ASSERT_EQ(killed.size(), 3u);
+
+    pid = RunScript(sim, "tcp_traverse_again.txt", "again.log");
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(testkit::wait_program_end(pid, std::chrono::seconds(300)), 0) << Log("again.log");
+    EXPECT_TRUE(std::filesystem::exists(m_shots / "08-next-station.png"));
+
+    // The set order once each, the killed run's readings untouched.
+    const std::vector<ObservationRecord> stored = StoredReadings();
+    constexpr int kKinds[8] = {3, 4, 4, 3, 3, 4, 4, 3};
+    ASSERT_EQ(stored.size(), 8u);
+    for (size_t i = 0; i < killed.size(); ++i)
+        EXPECT_EQ(std::memcmp(&stored[i], &killed[i], sizeof killed[i]), 0) << i;
+    for (size_t i = 0; i < stored.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ObservationRecord& r = stored[i];
+        EXPECT_EQ(r.kind, kKinds[i]);
+        EXPECT_EQ(r.setIndex, static_cast<int>(i / 2));
+        EXPECT_EQ(r.pointNo, r.kind == 3 ? 2 : 3);
+        EXPECT_EQ(r.sequence, static_cast<int>(i + 1));
+        // Set 2 on the circle set anew at its 2L backsight: directions from that backsight.
+        const bool reversed = r.setIndex == 1 || r.setIndex == 2;
+        const Reading w = WorldReading(r.pointNo);
+        const double offset = r.setIndex >= 2 ? DmsDegrees(stored[4].ha) - (WorldReading(2).ha + 180) : 0;
+        EXPECT_NEAR(std::remainder(DmsDegrees(r.ha) - w.ha - (reversed ? 180 : 0) - offset, 360.0), 0,
+                    1.0 / 3600);
+        if (r.setIndex <= 1) {
+            EXPECT_NEAR(DmsDegrees(r.va), reversed ? 360 - w.va : w.va, 1.0 / 3600);
+        }
+        if (r.distanceFlag) {
+            EXPECT_NEAR(r.sd1, w.sd, 0.001);
+        }
+    }
+    EXPECT_TRUE(stored[1].distanceFlag) << "the 1r foresight with its distances";
+}
+
+TEST_F(TcpSurvey, ProjectionPointStationKilledInFaceRightIsResumedAndFinished) {
+    Prepare(351, "setobs_tcp_spur");
+    link_test::SimProcess sim({"--world", m_world.string(), "--control", "127.0.0.1:0"});
+    ASSERT_FALSE(sim.address().empty()) << "olza-tssim did not start";
+    ASSERT_FALSE(sim.control_address().empty()) << "olza-tssim has no control connection";
+
+    pid_t pid = RunScript(sim, "tcp_spur_killed.txt", "killed.log");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(testkit::kill_when_file_exists(pid, m_shots / "03-killed-after-face-right-point.png",
+                                               std::chrono::seconds(300)))
+        << Log("killed.log");
+    const std::vector<ObservationRecord> killed = StoredReadings();
+    ASSERT_EQ(killed.size(), 3u);
+
+    pid = RunScript(sim, "tcp_spur_again.txt", "again.log");
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(testkit::wait_program_end(pid, std::chrono::seconds(300)), 0) << Log("again.log");
+    EXPECT_TRUE(std::filesystem::exists(m_shots / "08-station-done.png"));
+
+    // Face left on 2 and 3, face right on 3 and 2, once each; the killed run's untouched.
+    const std::vector<ObservationRecord> stored = StoredReadings();
+    constexpr int kOrder[4] = {2, 3, 3, 2};
+    ASSERT_EQ(stored.size(), 4u);
+    for (size_t i = 0; i < killed.size(); ++i)
+        EXPECT_EQ(std::memcmp(&stored[i], &killed[i], sizeof killed[i]), 0) << i;
+    for (size_t i = 0; i < stored.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ObservationRecord& r = stored[i];
+        EXPECT_EQ(r.pointNo, kOrder[i]);
+        EXPECT_EQ(r.kind, kOrder[i] == 2 ? records::kSpurBacksight : records::kSpurPoint);
+        EXPECT_EQ(r.setIndex, i < 2 ? 0 : 1);
+        EXPECT_EQ(r.sequence, static_cast<int>(i + 1));
+        const bool right = r.setIndex == 1;
+        const Reading w = WorldReading(r.pointNo);
+        EXPECT_NEAR(std::remainder(DmsDegrees(r.ha) - w.ha - (right ? 180 : 0), 360.0), 0, 1.0 / 3600);
+        EXPECT_NEAR(DmsDegrees(r.va), right ? 360 - w.va : w.va, 1.0 / 3600);
+        if (r.distanceFlag) {
+            EXPECT_NEAR(r.sd1, w.sd, 0.001);
+        }
+    }
+    EXPECT_TRUE(stored[1].distanceFlag) << "point 3 with its distances";
+}
+
+} // namespace
+} // namespace olza::setobs
