@@ -33,7 +33,8 @@ endfunction()
 
 # olza_device_templates_test()
 # One test program built from every device library's compiled resource script, so that one test
-# runs the layout check over every dialog template the device shows. Call it after all folders.
+# runs the layout check over every dialog template the device shows, and another keeps a
+# screenshot of one screen of each folder. Call it after all folders.
 function(olza_device_templates_test)
     get_property(sources GLOBAL PROPERTY OLZA_DEVICE_RESOURCE_SOURCES)
     get_property(targets GLOBAL PROPERTY OLZA_DEVICE_RESOURCE_TARGETS)
@@ -42,8 +43,9 @@ function(olza_device_templates_test)
     endif()
     set_source_files_properties(${sources} PROPERTIES GENERATED TRUE)
     olza_test(NAME olza_device_templates_tests
-        SOURCES ${PROJECT_SOURCE_DIR}/platform/user/rc/tests/device_templates_test.cpp ${sources}
-        LIBS olza_dialogs olza_user olza_gdi olza_resource)
+        SOURCES ${PROJECT_SOURCE_DIR}/platform/user/rc/tests/device_templates_test.cpp
+                ${PROJECT_SOURCE_DIR}/platform/user/rc/tests/device_screens_test.cpp ${sources}
+        LIBS olza_dialogs olza_user olza_gdi olza_resource olza_commctrl olza_testkit_ui)
     # The generated sources are made in their own folders.
     add_dependencies(olza_device_templates_tests ${targets})
 endfunction()

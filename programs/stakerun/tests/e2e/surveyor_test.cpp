@@ -42,9 +42,9 @@ struct Mark {
 
 // The station, instrument 1.5 m above it, the circle reading 0 due north; the backsight 2 due
 // north, stake 3 due east; the others around, all nearer than the backsight.
-constexpr Mark kMarks[] = {{1, 1000, 2000, 50},  {2, 1100, 2000, 51.2}, {3, 1000, 2080, 50.5},
-                           {4, 1040, 2030, 50},  {5, 960, 1970, 49},    {6, 1050, 1950, 50.2},
-                           {7, 1020, 2020, 50},  {8, 980, 2040, 50.1},  {9, 1030, 2010, 50.3}};
+constexpr Mark kMarks[] = {{1, 1000, 2000, 50}, {2, 1100, 2000, 51.2}, {3, 1000, 2080, 50.5},
+                           {4, 1040, 2030, 50}, {5, 960, 1970, 49},    {6, 1050, 1950, 50.2},
+                           {7, 1020, 2020, 50}, {8, 980, 2040, 50.1},  {9, 1030, 2010, 50.3}};
 
 // The instrument's first screens, then the program menu of one page with 測設 first.
 constexpr const char* kStartUp = "wait-for コンペンセータ：範囲内 60000\n"
@@ -66,9 +66,9 @@ pid_t Start(const testkit::TempDevice& device, const std::string& name, const st
     const auto file = device.outside() / (name + ".txt");
     std::ofstream(file) << script;
     return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
-                                   device.root().string(), "--world", (device.outside() / "site.world").string(),
-                                   "--script", file.string(), "--shot",
-                                   (ShotFolder() / ("stakerun_e2e_" + name + "_end.png")).string()},
+                                   device.root().string(), "--world",
+                                   (device.outside() / "site.world").string(), "--script", file.string(),
+                                   "--shot", (ShotFolder() / ("stakerun_e2e_" + name + "_end.png")).string()},
                                   device.outside() / (name + ".log"));
 }
 
@@ -84,7 +84,8 @@ void WriteSite(const testkit::TempDevice& device) {
     JKJknInit();
     ASSERT_EQ(JZaInit(), 0);
     for (const Mark& m : kMarks) {
-        const int r = JZaAppendNoName(m.no, (u"S" + std::u16string(1, static_cast<char16_t>(u'0' + m.no))).c_str());
+        const int r =
+            JZaAppendNoName(m.no, (u"S" + std::u16string(1, static_cast<char16_t>(u'0' + m.no))).c_str());
         ASSERT_GE(r, 0);
         ASSERT_EQ(JZaPutXY(r, m.x, m.y), 0);
         ASSERT_EQ(JZaPutZ(r, m.z), 0);
@@ -138,8 +139,8 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
     ASSERT_NO_FATAL_FAILURE(WriteSite(device));
     // The stakeout conditions: accepted within 1 cm.
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\stakeprefs", 0, nullptr, 0, 0, nullptr, &key,
-                             nullptr),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\stakeprefs", 0, nullptr, 0, 0, nullptr,
+                             &key, nullptr),
               ERROR_SUCCESS);
     const DWORD centimetre = 1;
     RegSetValueEx(key, u"Cond5", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&centimetre), sizeof centimetre);
@@ -149,9 +150,9 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
 
     // The day: set-up, 0-set on the backsight, its check by the measure key, 点登録 1 to 8, 次へ>,
     // point 3 as the world has it and started: 旋回 turns the telescope to the rod held on the line
-    // 2.5 m beyond the stake, REC (once the turn's wait screen has closed) opens the guidance, the rod walks in (each step shown by the rings' scale, the last by its
-    // distance), 測設済 (tapped where it is: the status bar has controls of the same ids). The
-    // script then waits to be killed.
+    // 2.5 m beyond the stake, REC (once the turn's wait screen has closed) opens the guidance, the rod walks
+    // in (each step shown by the rings' scale, the last by its distance), 測設済 (tapped where it is: the
+    // status bar has controls of the same ids). The script then waits to be killed.
     const std::string day = std::string(kStartUp) +
                             "tap-id 1003\n"
                             "wait-for パート名 30000\n"
@@ -179,7 +180,7 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
                             "tap-id 1018\ntype 8\n"
                             "tap-id 1021\n"
                             "shot stakerun_e2e_03_register.png\n"
-                            "tap 437 15\n"
+                            "tap-ok\n"
                             "wait-for 次へ> 10000\n"
                             "tap-id 1006\n"
                             "wait-for 測設開始 10000\n"
@@ -205,13 +206,10 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
                             kRec +
                             "wait-for ○1m 30000\n"
                             "shot stakerun_e2e_05_guide_2m5.png\n" +
-                            Place(0.25) + kRec +
-                            "wait-for ○10cm 30000\n" +
-                            Place(0.02) + kRec +
-                            "wait-for ○1cm 30000\n" +
-                            Place(0.004) + kRec + SlopeShown(0.004) +
+                            Place(0.25) + kRec + "wait-for ○10cm 30000\n" + Place(0.02) + kRec +
+                            "wait-for ○1cm 30000\n" + Place(0.004) + kRec + SlopeShown(0.004) +
                             "shot stakerun_e2e_06_guide_4mm.png\n"
-                            "tap 432 511\n" // 測設済
+                            "tap-id 1006\n" // 測設済
                             "wait-for 測設開始 10000\n"
                             "expect-text 1031 4\n"
                             "shot stakerun_e2e_07_done.png\n"
@@ -246,22 +244,21 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
     EXPECT_NEAR(std::hypot(staked.longitudinal, staked.lateral), 0.004, 0.0015);
 
     // Opened again from the work-record tab: the set-up as stored, the list from it.
-    const std::string again = std::string(kStartUp) +
-                              "tap 140 38\n"
-                              "wait-for-id 1037\n"
-                              "tap 100 235\n"
-                              "tap-id 1041\n"
-                              "wait-for パート名 30000\n"
-                              "expect-text 1007 STAKE\n"
-                              "expect-text 1008 1.500\n"
-                              "expect-text 1009 1\n"
-                              "expect-text 1011 2\n"
-                              "shot stakerun_e2e_06_reopened.png\n"
-                              "tap-id 1006\n"
-                              "wait-for 測設開始 10000\n"
-                              "expect-text 1031 2\n"
-                              "tap-id 1002\n"
-                              "wait-for-id 1037 30000\n";
+    const std::string again = std::string(kStartUp) + "tap 140 38\n"
+                                                      "wait-for-id 1037\n"
+                                                      "tap-row 1037 1\n"
+                                                      "tap-id 1041\n"
+                                                      "wait-for パート名 30000\n"
+                                                      "expect-text 1007 STAKE\n"
+                                                      "expect-text 1008 1.500\n"
+                                                      "expect-text 1009 1\n"
+                                                      "expect-text 1011 2\n"
+                                                      "shot stakerun_e2e_06_reopened.png\n"
+                                                      "tap-id 1006\n"
+                                                      "wait-for 測設開始 10000\n"
+                                                      "expect-text 1031 2\n"
+                                                      "tap-id 1002\n"
+                                                      "wait-for-id 1037 30000\n";
     const pid_t second = Start(device, "again", again);
     ASSERT_GT(second, 0);
     ASSERT_EQ(testkit::wait_program_end(second, std::chrono::seconds(240)), 0)
