@@ -39,9 +39,11 @@ namespace {
 constexpr double kLat = 36.103, kLon = 140.087, kHeight = 65.2;
 constexpr double kMark = kHeight - 2.046;
 
-// The pages' buttons by place: the receiver's status window, shown with the pages, uses their ids too.
-const std::string kNext = "tap 393 482\n";   // 次へ>, 転送
-const std::string kSingle = "tap 235 482\n"; // 単独測位
+// The pages' buttons by their texts: the receiver's status window, shown with the pages, uses
+// their ids too.
+const std::string kNext = "tap-text 次へ>\n";
+const std::string kSend = "tap-text 転送\n";
+const std::string kSingle = "tap-text 単独測位\n";
 
 std::string Fixed(double v) {
     char text[32];
@@ -159,9 +161,9 @@ TEST_F(BaseOlzaRun, KilledBeforeTheTransferThenSentAndRegistered) {
     const double sent = m_x + std::floor(NorthFor(249.9995, m_x, m_y, kMark) * 1000) / 1000;
     ASSERT_GT(DistanceToReceiver(far, m_y, kMark), 250.0);
     ASSERT_LE(DistanceToReceiver(sent, m_y, kMark), 250.0);
-    script = ToTheCoordinatesPage("2-", false) + SinglePoint() + Field(1045, Fixed(far)) + kNext +
+    script = ToTheCoordinatesPage("2-", false) + SinglePoint() + Field(1045, Fixed(far)) + kSend +
              "wait-for エラー 5000\nshot 2-146-refused.png\ntap-id 1006\n" + Field(1045, Fixed(sent)) +
-             "shot 2-146-sending.png\n" + kNext +
+             "shot 2-146-sending.png\n" + kSend +
              "tap-id 1015\n"
              "wait-for 転送完了 60000\nshot 2-146-sent.png\ntap-id 1006\nwait-gone-id 1045 30000\nshot "
              "2-menu-registered.png\nwait-for never-shown 600000\n";
