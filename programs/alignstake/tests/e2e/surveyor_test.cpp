@@ -170,7 +170,7 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
                             // 交点, 幅杭点: station 1, right, 7.5 m, registered as 901.
                             "tap-id 1005\n"
                             "wait-for 交点計算 10000\n"
-                            "tap-tab 1058 2\n"
+                            "tap-tab 1058 5\n" // 幅杭点
                             "wait-for-id 1101 10000\n"
                             "tap-id 1097\n"
                             "key UP\nkey UP\nkey UP\nkey UP\nkey UP\nkey UP\nkey UP\nkey UP\nkey UP\nkey UP\n"
