@@ -209,7 +209,7 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
                             Place(0.25) + kRec + "wait-for ○10cm 30000\n" + Place(0.02) + kRec +
                             "wait-for ○1cm 30000\n" + Place(0.004) + kRec + SlopeShown(0.004) +
                             "shot stakerun_e2e_06_guide_4mm.png\n"
-                            "tap-id 1006\n" // 測設済
+                            "tap-text 測設済\n"
                             "wait-for 測設開始 10000\n"
                             "expect-text 1031 4\n"
                             "shot stakerun_e2e_07_done.png\n"
