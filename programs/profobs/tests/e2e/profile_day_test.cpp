@@ -385,7 +385,8 @@ void ProfileDay::SecondRun() {
     };
     for (const auto& [id, text] : fields)
         s += "expect-text " + std::to_string(id) + " " + text + "\n";
-    s += "shot r2-05-accuracy.png\ntap-ok\nwait-gone-id 1044 10000\n";
+    // Its caption has no OK: closed by the close box.
+    s += "shot r2-05-accuracy.png\ntap 463 15\nwait-gone-id 1044 10000\n";
     // 結線作成, killed while the store writes its results.
     s += "tap-id 1004\nwait-for 縦断結線作成中... 10000\nshot r2-06-connecting.png\nwait-for never-shown "
          "600000\n";
