@@ -22,17 +22,10 @@ set(OLZA_UNITY_ALONE
     outside/mathkit/tests/lines_test.cpp # redefinition of constexpr const double {anonymous}::kPi
     outside/resultwin/tests/view3d_test.cpp # redefinition of constexpr const COLORREF {anonymous}::kStation
     platform/device/tests/sip_host_test.cpp # redefinition of LRESULT olza::test::{anonymous}::plain_proc(HWND, UINT, WPARAM, LPARAM)
-    platform/files/file_system.cpp # ambiguating new declaration of BOOL {anonymous}::fail(DWORD)
-    platform/files/find.cpp # redefinition of void* {anonymous}::fail(DWORD)
-    platform/files/path_cache.cpp # redefinition of struct olza::files_detail::{anonymous}::Cache
     platform/files/registry.cpp # template argument 1 is invalid
-    platform/gdi/shape_cache.cpp # redefinition of struct olza::gdi::{anonymous}::Kept
     platform/gdi/tests/fast_paths_test.cpp # using typedef-name using Info = struct olza::test::DibInfo after struct
-    platform/mfc/image_list.cpp # ambiguating new declaration of {anonymous}::ImageListPermanentMap& {anonymous}::permanent_map()
-    platform/mfc/menu.cpp # ambiguating new declaration of {anonymous}::MenuPermanentMap& {anonymous}::permanent_map()
     platform/mfc/tests/image_list_test.cpp # redefinition of constexpr const COLORREF olza::test::{anonymous}::kRed
     platform/mfc/tests/window_dc_test.cpp # redefinition of constexpr const COLORREF olza::test::{anonymous}::kRed
-    platform/testkit/menu_ui.cpp # ambiguating new declaration of olza::testkit::{anonymous}::MenuAnswers& olza::testkit::{anonymous}::answers()
     platform/user/commctrl/tab.cpp # conflicting declaration using Slot = class olza::StateSlot<olza::commctrl::{anonymous}::Tab>
     platform/user/commctrl/trackbar.cpp # conflicting declaration using Slot = class olza::StateSlot<olza::commctrl::{anonymous}::Trackbar>
     platform/user/commctrl/updown.cpp # conflicting declaration using Slot = class olza::StateSlot<olza::commctrl::{anonymous}::UpDown>
@@ -40,9 +33,6 @@ set(OLZA_UNITY_ALONE
     platform/user/controls/edit.cpp # conflicting declaration using Slot = class olza::StateSlot<olza::controls::Edit>
     platform/user/controls/scrollbar.cpp # conflicting declaration using Slot = class olza::StateSlot<olza::controls::{anonymous}::ScrollBar>
     platform/user/controls/static.cpp # conflicting declaration using Slot = class olza::StateSlot<olza::controls::{anonymous}::Static>
-    platform/user/dialog/modal_testing.cpp # conflicting declaration olza::ModalIdleHook olza::{anonymous}::g_hook
-    platform/user/menu_track.cpp # its file-scope using-directive of olza::user::menus (whose lock() is also a name of olza::user) reaches the sources after it
-    platform/user/metrics.cpp # reference to kMinWidth is ambiguous
     platform/user/rc/tests/templates_test.cpp # redefinition of constexpr const DWORD olza::test::{anonymous}::child
     plugins/Plot/input_plot_dialog.cpp # redefinition of constexpr const int olza::plot::{anonymous}::kNameBuffer
     plugins/Plot/survey_plot_dialog.cpp # redefinition of constexpr const int olza::plot::{anonymous}::kNoInt
@@ -60,13 +50,6 @@ set(OLZA_UNITY_ALONE
     programs/kinobs/obs_screen.cpp # redefinition of constexpr const int olza::kinobs::{anonymous}::kNoValue
     programs/kinobs/tests/baseline_check_test.cpp # redefinition of const olza::gnsscommon::GeoSetting olza::kinobs::{anonymous}::kGeo
     programs/kinobs/vrp_register_dialog.cpp # redefinition of constexpr const int olza::kinobs::{anonymous}::kNoValue
-    programs/planeobs/auto_sets.cpp # redefinition of constexpr const double olza::planeobs::{anonymous}::kPi
-    programs/planeobs/field_book_math.cpp # redefinition of constexpr const double olza::planeobs::{anonymous}::kPi
-    programs/planeobs/obs_math.cpp # redefinition of constexpr const double olza::planeobs::{anonymous}::kPi
-    programs/planeobs/route_dialogs.cpp # redefinition of constexpr const int olza::planeobs::{anonymous}::kEmpty
-    programs/planeobs/route_math.cpp # redefinition of constexpr const double olza::planeobs::{anonymous}::kPi
-    programs/planeobs/tests/route_test.cpp # redefinition of int olza::planeobs::{anonymous}::S(int, int, int)
-    programs/planeobs/work_record.cpp # redefinition of double olza::planeobs::{anonymous}::Radians(double)
     programs/planesend/std_plane_writer.cpp # namespace olza::planesend::<unnamed>::rec = olza::records::olza::records::plane; conflicts with a previous dec
     programs/planesend/std_setup_writer.cpp # conflicting declaration olza::planesend::{anonymous}::SetupWriter olza::planesend::{anonymous}::g_w
     programs/planesend/std_spur_writer.cpp # conflicting declaration olza::planesend::{anonymous}::SpurWriter olza::planesend::{anonymous}::g_w
@@ -81,18 +64,6 @@ set(OLZA_UNITY_ALONE
     programs/restorer/tests/file_bound_reader_test.cpp # redefinition of void olza::restorer::test::{anonymous}::Append(std::vector<std::__cxx11::basic_string<char> >&
     programs/routecalc/calc_ip.cpp # redefinition of std::u16string olza::routecalc::{anonymous}::TrimRight(std::u16string)
     programs/routecalc/yoso_elem.cpp # redefinition of constexpr const char16_t* const olza::routecalc::{anonymous}::kKinds []
-    programs/setobs-common/auto_driver.cpp # redefinition of constexpr const double olza::setobs::{anonymous}::kPi
-    programs/setobs-common/auto_start_screen.cpp # ambiguating new declaration of const olza::setobs::{anonymous}::StartIds& olza::setobs::{anonymous}::Ids()
-    programs/setobs-common/face_reduction.cpp # redefinition of constexpr const double olza::setobs::{anonymous}::kPi
-    programs/setobs-common/observation_table_spur.cpp # redefinition of const olza::setobs::ObservationEntry& olza::setobs::{anonymous}::At(int)
-    programs/setobs-common/observation_values.cpp # redefinition of constexpr const double olza::setobs::{anonymous}::kNoDouble
-    programs/setobs-common/point_discrimination.cpp # redefinition of constexpr const double olza::setobs::{anonymous}::kPi
-    programs/setobs-common/reductions.cpp # call of overloaded Radians(const double&) is ambiguous
-    programs/setobs-common/spur_accuracy.cpp # redefinition of constexpr const double olza::setobs::{anonymous}::kPi
-    programs/setobs-common/spur_observation_commands.cpp # redefinition of constexpr const int olza::setobs::{anonymous}::kNoValue
-    programs/setobs-common/spur_observation_record.cpp # redefinition of constexpr const int olza::setobs::{anonymous}::kNoValue
-    programs/setobs-common/spur_observation_screen.cpp # redefinition of constexpr const int olza::setobs::{anonymous}::kNoValue
-    programs/setobs-common/station_screen.cpp # redefinition of constexpr const int olza::setobs::{anonymous}::kNoValue
     programs/stake-common/stake_guide_dialog.cpp # redefinition of constexpr const UINT olza::stake::{anonymous}::kEvent
     programs/stake-common/stake_height_dialog.cpp # redefinition of constexpr const UINT olza::stake::{anonymous}::kEvent
     programs/stake-common/stake_setup_actions.cpp # redefinition of constexpr const int olza::stake::{anonymous}::kNone
@@ -117,13 +88,6 @@ set(OLZA_UNITY_ALONE
     sim/instrument/render.cpp # redefinition of int tssim::{anonymous}::code_width(int)
     sim/instrument/tests/world_test.cpp # reference to kTwoPi is ambiguous
     sim/pcpeer/tests/coords_test.cpp # redefinition of struct {anonymous}::Wire
-    utilities/filexfer/block_receive.cpp # redefinition of constexpr const int olza::filexfer::{anonymous}::kStartSound
-    utilities/filexfer/block_send.cpp # redefinition of constexpr const int olza::filexfer::{anonymous}::kStartSound
-    utilities/filexfer/input_screen.cpp # redefinition of constexpr const int olza::filexfer::{anonymous}::kNoNumber
-    utilities/filexfer/line_send.cpp # redefinition of constexpr const int olza::filexfer::{anonymous}::kStartSound
-    utilities/filexfer/sima_receive.cpp # redefinition of constexpr const int olza::filexfer::{anonymous}::kStartSound
-    utilities/filexfer/tests/block_send_test.cpp # call of overloaded Record(const int&, int, const char [3], double, double, double) is ambiguous
-    utilities/filexfer/tests/line_receive_test.cpp # redefinition of const olza::filexfer::Wire olza::filexfer::{anonymous}::kAckLine
     utilities/setupedit/tests/geodetic_test.cpp # redefinition of bool olza::setupedit::{anonymous}::StillOpen(HWND)
     utilities/setupedit/tests/gnss_test.cpp # redefinition of void olza::setupedit::{anonymous}::TapTab(HWND, int, int)
     utilities/setupedit/tests/vrs_test.cpp # redefinition of bool olza::setupedit::{anonymous}::StillOpen(HWND)

@@ -8,6 +8,7 @@
 #include "libs/pointstore/record_file.h"
 #include "libs/pointstore/records.h"
 #include "libs/pointstore/site_paths.h"
+#include "libs/pointstore/store_file.h"
 
 #include <array>
 #include <string>
@@ -224,7 +225,7 @@ int JYaGetLimit(void) {
     return kRecords;
 }
 
-int JYaAppendNo(int station, int backsight, int sighted) {
+static int append_set(int station, int backsight, int sighted) {
     FieldBook& b = book();
     if (!b.loaded)
         return -1;
@@ -255,6 +256,10 @@ int JYaAppendNo(int station, int backsight, int sighted) {
     return record;
 }
 
+int JYaAppendNo(int station, int backsight, int sighted) {
+    return store_call([&] { return append_set(station, backsight, sighted); });
+}
+
 int JYaSearchNo(int station, int backsight, int sighted) {
     if (!valid_number(station) || !valid_number(backsight) || !valid_number(sighted))
         return -1;
@@ -282,7 +287,7 @@ int JYaGetNo(int record, int* station, int* backsight, int* sighted) {
     return 0;
 }
 
-int JYaPutNo(int record, int station, int backsight, int sighted) {
+static int put_set_numbers(int record, int station, int backsight, int sighted) {
     if (!valid_record(record) || !(book().index[static_cast<size_t>(record)].flags & kInUse) ||
         !valid_number(station) || !valid_number(backsight) || !valid_number(sighted))
         return -1;
@@ -296,7 +301,11 @@ int JYaPutNo(int record, int station, int backsight, int sighted) {
     });
 }
 
-int JYaDelete(int record) {
+int JYaPutNo(int record, int station, int backsight, int sighted) {
+    return store_call([&] { return put_set_numbers(record, station, backsight, sighted); });
+}
+
+static int delete_set(int record) {
     if (!valid_record(record) || !(book().index[static_cast<size_t>(record)].flags & kInUse))
         return -1;
     if (update_set(record, [](FieldBookRec& r) {
@@ -307,6 +316,10 @@ int JYaDelete(int record) {
         return -1;
     --book().count;
     return 0;
+}
+
+int JYaDelete(int record) {
+    return store_call([&] { return delete_set(record); });
 }
 
 int JYaHasAVD(int record) {
@@ -337,7 +350,7 @@ int JYaGetIHFS(int record, double* instrumentHeight, double* targetHeight) {
     });
 }
 
-int JYaPutAVD(int record, double horizontal, double vertical, double slope) {
+static int put_set_avd(int record, double horizontal, double vertical, double slope) {
     return put_values(record, kAvdBit, [&](FieldBookAvd& v) {
         v.horizontal = horizontal;
         v.vertical = vertical;
@@ -345,11 +358,19 @@ int JYaPutAVD(int record, double horizontal, double vertical, double slope) {
     });
 }
 
-int JYaPutIHFS(int record, double instrumentHeight, double targetHeight) {
+int JYaPutAVD(int record, double horizontal, double vertical, double slope) {
+    return store_call([&] { return put_set_avd(record, horizontal, vertical, slope); });
+}
+
+static int put_set_heights(int record, double instrumentHeight, double targetHeight) {
     return put_values(record, kHeightsBit, [&](FieldBookAvd& v) {
         v.instrument_height = instrumentHeight;
         v.target_height = targetHeight;
     });
+}
+
+int JYaPutIHFS(int record, double instrumentHeight, double targetHeight) {
+    return store_call([&] { return put_set_heights(record, instrumentHeight, targetHeight); });
 }
 
 int JYaFindFirst(int mask) {

@@ -64,8 +64,20 @@ StoreFile& NodeIo::index_file(bool for_write) {
         m_index = StoreFile::open(m_index_path,
                                   for_write ? StoreFile::Mode::update_or_create : StoreFile::Mode::read);
         m_index_writable = for_write;
+        if (for_write && m_defer_flushes)
+            m_index.defer_flushes();
     }
     return m_index;
+}
+
+bool NodeIo::commit() {
+    if (!m_index || m_index.flush_deferred())
+        return true;
+    const DWORD error = GetLastError();
+    undo();
+    m_index.flush_deferred();
+    SetLastError(error);
+    return false;
 }
 
 void NodeIo::cache(int32_t index, const Node& node) {

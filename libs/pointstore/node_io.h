@@ -31,6 +31,10 @@ public:
     bool write(int32_t index, const Node& old, const Node& now);
     // Puts every node written by this object back as it was, last first.
     void undo();
+    // Within a StoreCall the index file's writes are flushed once, by commit(), rather than one
+    // by one. commit() false (the error set): the caller undoes and fails.
+    void defer_flushes() { m_defer_flushes = true; }
+    bool commit();
 
     std::optional<int32_t> append_data(const void* bytes, size_t size);
     bool read_data(int32_t offset, void* bytes, size_t size);
@@ -57,6 +61,7 @@ private:
     std::u16string m_data_path;
     StoreFile m_index;
     bool m_index_writable = false;
+    bool m_defer_flushes = false;
     std::vector<std::pair<int32_t, Node>> m_written;
 };
 

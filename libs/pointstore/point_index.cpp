@@ -1,5 +1,7 @@
 #include "libs/pointstore/point_index.h"
 
+#include <algorithm>
+
 namespace olza::pointstore {
 
 PointIndex& points() {
@@ -29,6 +31,7 @@ void index_clear() {
     p.xyz_names = {{-1, kRecords}};
     p.avd_names = {{-1, kRecords}};
     p.uses.fill(0);
+    p.free_from = 1;
     p.count = 0;
 }
 
@@ -49,8 +52,8 @@ void index_set(int record, const PointRec& rec) {
     auto at = static_cast<size_t>(record);
     if (p.flags[at] & kInUse) {
         --p.count;
-        if (valid_point_number(p.number[at]))
-            --p.uses[static_cast<size_t>(p.number[at])];
+        if (const int32_t n = p.number[at]; valid_point_number(n) && --p.uses[static_cast<size_t>(n)] == 0)
+            p.free_from = std::min(p.free_from, n);
     }
     bool in_use = rec.flags & kInUse;
     rename_secondary(p.xyz_names, p.xyz[at], rec.xyz);

@@ -22,6 +22,7 @@ struct PointIndex {
     std::array<int32_t, kRecords> xyz{};
     std::array<int32_t, kRecords> avd{};
     std::array<uint16_t, kMaxPointNumber + 1> uses{};
+    int free_from = 1; // every number below it is in use, so a search for a free one starts here
     // How many records (free ones too) name each ZXYZ and ZAVD index, for secondary_named.
     std::unordered_map<int32_t, int> xyz_names{{0, kRecords}};
     std::unordered_map<int32_t, int> avd_names{{0, kRecords}};

@@ -4,6 +4,7 @@
 #include "libs/pointstore/boxes.h"
 #include "libs/pointstore/file_image.h"
 #include "libs/pointstore/folder_ops.h"
+#include "libs/pointstore/point_append.h"
 #include "libs/pointstore/point_index.h"
 #include "libs/pointstore/point_legacy.h"
 #include "libs/pointstore/point_list_hold.h"
@@ -129,16 +130,21 @@ bool read_point(int record, PointRec& rec) {
     return read_list_record(true, false, record, &rec, sizeof rec);
 }
 
-// Reads, changes and writes one point record of a record in use; the index follows.
+// Reads, changes and writes one point record of a record in use; the index follows. known:
+// the record as this call has just read it, which is then not read again.
 template <typename Change>
-int update_point(int record, Change change) {
+int update_point(int record, Change change, const PointRec* known = nullptr) {
     PointIndex& p = points();
     if (!p.loaded || !point_in_use(record))
         return -1;
     StoreFile own;
     StoreFile& file = info_file(StoreFile::Mode::update, own);
     PointRec old{};
-    if (!read_record(file, record, &old, sizeof old) || !(old.flags & kInUse))
+    if (known)
+        old = *known;
+    else if (!read_record(file, record, &old, sizeof old))
+        return -1;
+    if (!file || !(old.flags & kInUse))
         return -1;
     PointRec now = old;
     change(now);
@@ -169,31 +175,43 @@ bool refuse_shared(int record, bool xyz) {
     return true;
 }
 
-// Stores X and Y, or Z, in the point's ZXYZ record (keeping the other values).
+// Writes the point's ZXYZ record with fill's changes (keeping the other values); returns the
+// index it went to, nullopt when it could not be written (or a damaged list refused it).
 template <typename Fill>
-int put_coordinates(const PointRec& rec, int record, int32_t bit, Fill fill) {
+std::optional<int32_t> put_triple(const PointRec& rec, int record, Fill fill) {
     PointIndex& p = points();
-    if (refuse_shared(record, true))
-        return -1;
     Triple old{};
     {
         StoreFile own;
         StoreFile& file =
             secondary_index_valid(rec.xyz) ? triple_file(true, StoreFile::Mode::read, own) : own;
         if (!read_secondary(file, p.xyz_file, rec.xyz, &old, sizeof old))
-            return -1;
+            return std::nullopt;
     }
+    // After the read, which tells a kept file's handle that the point's own record is there.
+    if (refuse_shared(record, true))
+        return std::nullopt;
     Triple now = old;
     fill(now);
     StoreFile own;
-    auto at = write_secondary(triple_file(true, StoreFile::Mode::update_or_create, own), rec.xyz, &old, &now,
-                              sizeof now);
+    return write_secondary(triple_file(true, StoreFile::Mode::update_or_create, own), rec.xyz, &old, &now,
+                           sizeof now);
+}
+
+// Stores X and Y, or Z, in the point's ZXYZ record (keeping the other values). fresh: rec was
+// read by this call with nothing between (no question asked), so it is not read again.
+template <typename Fill>
+int put_coordinates(const PointRec& rec, int record, int32_t bit, bool fresh, Fill fill) {
+    auto at = put_triple(rec, record, fill);
     if (!at)
         return -1;
-    return update_point(record, [&](PointRec& r) {
-        r.xyz = *at;
-        r.flags |= bit;
-    });
+    return update_point(
+        record,
+        [&](PointRec& r) {
+            r.xyz = *at;
+            r.flags |= bit;
+        },
+        fresh ? &rec : nullptr);
 }
 
 template <typename Take>
@@ -294,10 +312,12 @@ int JZaGetLimit(void) {
 }
 
 int JZaNewNo(void) {
-    const PointIndex& p = points();
-    for (int n = 1; n < kMarkedNumbers; ++n)
-        if (p.uses[static_cast<size_t>(n)] == 0)
+    PointIndex& p = points();
+    for (int n = std::max(p.free_from, 1); n < kMarkedNumbers; ++n)
+        if (p.uses[static_cast<size_t>(n)] == 0) {
+            p.free_from = n;
             return n;
+        }
     return kMarkedNumbers;
 }
 
@@ -337,15 +357,17 @@ int JZaSearchName(const WCHAR* name) {
     return -1;
 }
 
-int JZaAppendNoName(int number, const WCHAR* name) {
+// A new point, and with it its coordinates when xyz is given: the ZXYZ record first, then the
+// point's record once, marked in use with the bits of the coordinates it has.
+static int append_point(int number, const WCHAR* name, const NewCoordinates* xyz) {
     PointIndex& p = points();
     if (!p.loaded)
         return -1;
     int record = -1;
     if (valid_point_number(number) && p.count < kRecords) {
-        auto free = std::find(p.flags.begin(), p.flags.end(), uint8_t{0});
-        if (free != p.flags.end())
-            record = static_cast<int>(free - p.flags.begin());
+        const void* free = std::memchr(p.flags.data(), 0, p.flags.size());
+        if (free)
+            record = static_cast<int>(static_cast<const uint8_t*>(free) - p.flags.data());
     }
     if (record < 0) {
         show_box(u"座標データがオーバーしました。", u"エラー", kIconStop);
@@ -362,6 +384,19 @@ int JZaAppendNoName(int number, const WCHAR* name) {
     now.number = number;
     std::u16string padded = padded_name(name);
     set_name(now, padded);
+    if (xyz) {
+        auto at = put_triple(now, record, [&](Triple& t) {
+            t.v[0] = xyz->x;
+            t.v[1] = xyz->y;
+            if (xyz->z)
+                t.v[2] = *xyz->z;
+        });
+        if (!at)
+            return -1;
+        now.xyz = *at;
+        now.flags |= kXyBit | (xyz->z ? kZBit : 0);
+        p.z_write = 1;
+    }
     if (!write_flagged_record(file, record, &old, &now, sizeof now))
         return -1;
     own = StoreFile();
@@ -372,11 +407,15 @@ int JZaAppendNoName(int number, const WCHAR* name) {
     return record;
 }
 
+int JZaAppendNoName(int number, const WCHAR* name) {
+    return store_call([&] { return append_point(number, name, nullptr); });
+}
+
 int JZaAppendName(const WCHAR* name) {
     return JZaAppendNoName(JZaNewNo(), name);
 }
 
-int JZaPutNoName(int record, int number, const WCHAR* name) {
+static int put_number_name(int record, int number, const WCHAR* name) {
     if (!valid_point_number(number))
         return -1;
     std::u16string padded = padded_name(name);
@@ -391,11 +430,19 @@ int JZaPutNoName(int record, int number, const WCHAR* name) {
     return result;
 }
 
-int JZaDelete(int record) {
+int JZaPutNoName(int record, int number, const WCHAR* name) {
+    return store_call([&] { return put_number_name(record, number, name); });
+}
+
+static int delete_point(int record) {
     return update_point(record, [](PointRec& r) {
         r.flags = 0;
         r.number = 0;
     });
+}
+
+int JZaDelete(int record) {
+    return store_call([&] { return delete_point(record); });
 }
 
 int JZaGetNo(int record, int* number) {
@@ -456,13 +503,14 @@ int JZaGetAVD(int record, double* a, double* b, double* c) {
     });
 }
 
-int JZaPutXY(int record, double x, double y) {
+static int put_xy(int record, double x, double y) {
     PointIndex& p = points();
     PointRec rec{};
     if (!p.loaded || !point_in_use(record) || !read_point(record, rec) || !(rec.flags & kInUse))
         return -1;
     p.z_write = 1;
-    if ((rec.flags & kXyBit) && GetIntJkn(u"ZhyChk") != 0) {
+    const bool asked = (rec.flags & kXyBit) && GetIntJkn(u"ZhyChk") != 0;
+    if (asked) {
         std::u16string name = stored_name(rec);
         OverwriteAnswer answer = ask_overwrite(rec.number, name.c_str());
         p.z_write = answer.result;
@@ -472,13 +520,17 @@ int JZaPutXY(int record, double x, double y) {
         if (answer.result != 1)
             return JZA_REFUSED_OVERWRITE;
     }
-    return put_coordinates(rec, record, kXyBit, [&](Triple& t) {
+    return put_coordinates(rec, record, kXyBit, !asked, [&](Triple& t) {
         t.v[0] = x;
         t.v[1] = y;
     });
 }
 
-int JZaPutZ(int record, double z) {
+int JZaPutXY(int record, double x, double y) {
+    return store_call([&] { return put_xy(record, x, y); });
+}
+
+static int put_z(int record, double z) {
     PointIndex& p = points();
     PointRec rec{};
     if (!p.loaded || !point_in_use(record) || !read_point(record, rec) || !(rec.flags & kInUse))
@@ -486,10 +538,14 @@ int JZaPutZ(int record, double z) {
     // The height of a point whose overwrite was declined is not written either.
     if (p.z_write != 1)
         return JZA_REFUSED_OVERWRITE;
-    return put_coordinates(rec, record, kZBit, [&](Triple& t) { t.v[2] = z; });
+    return put_coordinates(rec, record, kZBit, true, [&](Triple& t) { t.v[2] = z; });
 }
 
-int JZaPutAVD(int record, double a, double b, double c) {
+int JZaPutZ(int record, double z) {
+    return store_call([&] { return put_z(record, z); });
+}
+
+static int put_avd(int record, double a, double b, double c) {
     PointIndex& p = points();
     PointRec rec{};
     if (!p.loaded || !point_in_use(record) || !read_point(record, rec) || !(rec.flags & kInUse))
@@ -505,10 +561,17 @@ int JZaPutAVD(int record, double a, double b, double c) {
     auto at = write_secondary(file, rec.avd, &old, &now, sizeof now);
     if (!at)
         return -1;
-    return update_point(record, [&](PointRec& r) {
-        r.avd = *at;
-        r.flags |= kAvdBit;
-    });
+    return update_point(
+        record,
+        [&](PointRec& r) {
+            r.avd = *at;
+            r.flags |= kAvdBit;
+        },
+        &rec);
+}
+
+int JZaPutAVD(int record, double a, double b, double c) {
+    return store_call([&] { return put_avd(record, a, b, c); });
 }
 
 int JZaFindFirst(int mask) {
@@ -549,3 +612,11 @@ int JZaAccess(const WCHAR* prefix) {
 }
 
 } // extern "C"
+
+namespace olza::pointstore {
+
+int append_point_with_coordinates(int number, const char16_t* name, const NewCoordinates& xyz) {
+    return store_call([&] { return append_point(number, name, &xyz); });
+}
+
+} // namespace olza::pointstore

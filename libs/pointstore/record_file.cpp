@@ -8,6 +8,11 @@
 #include <vector>
 
 namespace olza::pointstore {
+namespace {
+
+constexpr uint64_t kPage = 4096;
+
+} // namespace
 
 bool read_record(StoreFile& file, int32_t index, void* record, size_t size) {
     return index >= 0 && file && file.read_exact(static_cast<uint64_t>(index) * size, record, size);
@@ -22,6 +27,11 @@ bool write_flagged_record(StoreFile& file, int32_t index, const void* old_record
     std::memcpy(&old_flags, o, 4);
     std::memcpy(&new_flags, n, 4);
     bool clearing = (old_flags & ~new_flags) != 0 && (new_flags & ~old_flags) == 0;
+    // A record within one page of the file goes in with one write when both parts change: the
+    // kernel copies it whole, so a killed process leaves it old or new, as with the two writes.
+    const bool one_page = at / kPage == (at + size - 1) / kPage;
+    if (one_page && old_flags != new_flags && std::memcmp(o + 4, n + 4, size - 4) != 0)
+        return file.replace(at, o, n, size);
     auto write_rest = [&] {
         return std::memcmp(o + 4, n + 4, size - 4) == 0 || file.replace(at + 4, o + 4, n + 4, size - 4);
     };
@@ -63,8 +73,19 @@ bool owns_stored_record(uint64_t length, int32_t index, size_t size) {
     return secondary_index_valid(index) && (static_cast<uint64_t>(index) + 1) * size <= length;
 }
 
+// The owner's own record lies whole in the file: known without a look at its size when this
+// call has read or written it.
+bool holds_own_record(StoreFile& file, int32_t index, size_t size) {
+    return secondary_index_valid(index) && file.reaches((static_cast<uint64_t>(index) + 1) * size);
+}
+
 std::optional<int32_t> write_open_secondary(StoreFile& file, int32_t index, const void* old_record,
                                             const void* record, size_t size) {
+    if (holds_own_record(file, index, size)) {
+        if (!file.replace(static_cast<uint64_t>(index) * size, old_record, record, size))
+            return std::nullopt;
+        return index;
+    }
     auto length = file.size();
     if (!length)
         return std::nullopt;
@@ -78,6 +99,8 @@ std::optional<int32_t> write_open_secondary(StoreFile& file, int32_t index, cons
 } // namespace
 
 SecondaryReach secondary_reach(StoreFile& file, int32_t index, size_t size) {
+    if (file && holds_own_record(file, index, size))
+        return {index, -1};
     auto length = file ? file.size() : std::optional<uint64_t>(0);
     if (!length)
         return {};

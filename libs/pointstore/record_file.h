@@ -17,7 +17,8 @@ bool read_record(StoreFile& file, int32_t index, void* record, size_t size);
 // Rewrites a record whose first int32 is its flags. The flags word is the commit point: bits
 // that are set go in after the rest of the record, bits that are cleared before it. A killed
 // process so never leaves a record marked in use with half its contents, and a failed write
-// puts the old bytes back.
+// puts the old bytes back. A record that lies within one page of the file is written whole in
+// one write, which a killed process cannot split either.
 bool write_flagged_record(StoreFile& file, int32_t index, const void* old_record, const void* new_record,
                           size_t size);
 

@@ -7,9 +7,11 @@
 #include "platform/files/device_root.h"
 #include "platform/files/file_ops.h"
 
+#include <algorithm>
 #include <limits>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace olza::pointstore {
 namespace {
@@ -17,6 +19,7 @@ namespace {
 // The store is used from the GUI thread only.
 struct Bulk {
     int depth = 0;
+    uint64_t run = 0;                 // counts the outermost runs
     std::set<std::u16string> files;   // written since the outermost run began
     std::set<std::u16string> folders; // of files created meanwhile
 };
@@ -24,6 +27,32 @@ struct Bulk {
 Bulk& bulk() {
     static Bulk b;
     return b;
+}
+
+// The public call under way (StoreCall): the handles written within it, flushed at its end or
+// at their close, and the first flush that failed.
+struct Call {
+    int depth = 0;
+    std::vector<StoreFile*> deferred;
+    bool failed = false;
+    DWORD error = NO_ERROR;
+};
+
+Call& call() {
+    static Call c;
+    return c;
+}
+
+// Counts every write of the store (and the end of each call): a size known at another count
+// may have changed since.
+uint64_t g_writes = 1;
+
+void note_failed_flush() {
+    Call& c = call();
+    if (!c.failed) {
+        c.failed = true;
+        c.error = GetLastError();
+    }
 }
 
 std::u16string folder_of(const std::u16string& path) {
@@ -73,12 +102,25 @@ StoreFile StoreFile::open(std::u16string_view path, Mode mode) {
 bool StoreFile::settle() {
     Bulk& b = bulk();
     if (b.depth > 0) {
-        b.files.insert(m_path);
+        if (m_bulk_run != b.run)
+            b.files.insert(m_path);
+        m_bulk_run = b.run;
         if (m_created)
             b.folders.insert(folder_of(m_path));
         m_created = false;
         return true;
     }
+    Call& c = call();
+    if (m_defer && c.depth > 0) {
+        if (!m_deferred)
+            c.deferred.push_back(this);
+        m_deferred = true;
+        return true;
+    }
+    return flush_now();
+}
+
+bool StoreFile::flush_now() {
     if (!FlushFileBuffers(m_handle))
         return false;
     if (m_created && !flush_folder(folder_of(m_path)))
@@ -87,8 +129,55 @@ bool StoreFile::settle() {
     return true;
 }
 
+bool StoreFile::flush_deferred() {
+    if (!m_deferred)
+        return true;
+    m_deferred = false;
+    std::erase(call().deferred, this);
+    return flush_now();
+}
+
+void StoreFile::settle_deferred() {
+    if (!m_deferred)
+        return;
+    m_deferred = false;
+    std::erase(call().deferred, this);
+    if (!flush_now())
+        note_failed_flush();
+}
+
+StoreCall::StoreCall() {
+    ++call().depth;
+}
+
+StoreCall::~StoreCall() {
+    end(0);
+}
+
+int StoreCall::end(int result) {
+    if (!m_open)
+        return result;
+    m_open = false;
+    Call& c = call();
+    if (--c.depth > 0)
+        return result;
+    while (!c.deferred.empty()) {
+        StoreFile* file = c.deferred.back();
+        c.deferred.pop_back();
+        file->m_deferred = false;
+        if (!file->flush_now())
+            note_failed_flush();
+    }
+    ++g_writes; // what a handle learnt of its file's size holds within the call only
+    if (!std::exchange(c.failed, false))
+        return result;
+    SetLastError(c.error);
+    return result < 0 ? result : -1;
+}
+
 BulkWrites::BulkWrites() {
-    ++bulk().depth;
+    if (bulk().depth++ == 0)
+        ++bulk().run;
 }
 
 BulkWrites::~BulkWrites() {
@@ -128,23 +217,56 @@ bool BulkWrites::finish() {
 }
 
 StoreFile::~StoreFile() {
-    if (m_handle)
-        CloseHandle(m_handle);
+    close();
 }
 
-StoreFile::StoreFile(StoreFile&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, nullptr)), m_path(std::move(other.m_path)),
-      m_created(std::exchange(other.m_created, false)) {}
+void StoreFile::close() {
+    settle_deferred();
+    if (m_handle)
+        CloseHandle(m_handle);
+    m_handle = nullptr;
+    m_extent = {};
+}
+
+void StoreFile::take(StoreFile& other) {
+    m_handle = std::exchange(other.m_handle, nullptr);
+    m_path = std::move(other.m_path);
+    m_created = std::exchange(other.m_created, false);
+    m_extent = std::exchange(other.m_extent, Extent{});
+    m_bulk_run = other.m_bulk_run;
+    m_defer = std::exchange(other.m_defer, false);
+    m_deferred = std::exchange(other.m_deferred, false);
+    if (m_deferred)
+        std::replace(call().deferred.begin(), call().deferred.end(), &other, this);
+}
+
+StoreFile::StoreFile(StoreFile&& other) noexcept {
+    take(other);
+}
 
 StoreFile& StoreFile::operator=(StoreFile&& other) noexcept {
     if (this != &other) {
-        if (m_handle)
-            CloseHandle(m_handle);
-        m_handle = std::exchange(other.m_handle, nullptr);
-        m_path = std::move(other.m_path);
-        m_created = std::exchange(other.m_created, false);
+        close();
+        take(other);
     }
     return *this;
+}
+
+bool StoreFile::extent_current() const {
+    return call().depth > 0 && m_extent.stamp == g_writes;
+}
+
+void StoreFile::learn(uint64_t end, std::optional<uint64_t> exact, bool was_current) {
+    if (call().depth == 0)
+        return;
+    if (!was_current)
+        m_extent = {};
+    if (exact)
+        m_extent.size = exact;
+    else if (m_extent.size)
+        m_extent.size = std::max(*m_extent.size, end);
+    m_extent.reach = m_extent.size ? *m_extent.size : std::max(m_extent.reach, end);
+    m_extent.stamp = g_writes;
 }
 
 bool StoreFile::seek(uint64_t offset) {
@@ -165,7 +287,16 @@ bool StoreFile::read_at(uint64_t offset, void* data, size_t size, size_t* got) {
     if (!ReadFile(m_handle, data, static_cast<DWORD>(size), &n, nullptr))
         return false;
     *got = n;
+    if (n > 0)
+        learn(offset + n, std::nullopt, extent_current());
     return true;
+}
+
+bool StoreFile::reaches(uint64_t end) {
+    if (extent_current() && m_extent.reach >= end)
+        return true;
+    auto length = size();
+    return length && *length >= end;
 }
 
 bool StoreFile::read_exact(uint64_t offset, void* data, size_t size) {
@@ -176,19 +307,28 @@ bool StoreFile::read_exact(uint64_t offset, void* data, size_t size) {
 bool StoreFile::write_at(uint64_t offset, const void* data, size_t size) {
     if (size > std::numeric_limits<DWORD>::max() || !seek(offset))
         return false;
+    const bool was_current = extent_current();
     DWORD n = 0;
-    return WriteFile(m_handle, data, static_cast<DWORD>(size), &n, nullptr) && n == size && settle();
+    const bool written = WriteFile(m_handle, data, static_cast<DWORD>(size), &n, nullptr) && n == size;
+    ++g_writes;
+    if (written)
+        learn(offset + size, std::nullopt, was_current);
+    return written && settle();
 }
 
 std::optional<uint64_t> StoreFile::size() {
     if (!m_handle)
         return std::nullopt;
+    if (extent_current() && m_extent.size)
+        return m_extent.size;
     DWORD high = 0;
     SetLastError(NO_ERROR);
     DWORD low = GetFileSize(m_handle, &high);
     if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
         return std::nullopt;
-    return (static_cast<uint64_t>(high) << 32) | low;
+    const uint64_t length = (static_cast<uint64_t>(high) << 32) | low;
+    learn(length, length, extent_current());
+    return length;
 }
 
 std::optional<BY_HANDLE_FILE_INFORMATION> StoreFile::information() {
@@ -199,7 +339,13 @@ std::optional<BY_HANDLE_FILE_INFORMATION> StoreFile::information() {
 }
 
 bool StoreFile::truncate(uint64_t size) {
-    return seek(size) && SetEndOfFile(m_handle) && settle();
+    if (!seek(size))
+        return false;
+    const bool cut = SetEndOfFile(m_handle);
+    ++g_writes;
+    if (cut)
+        learn(size, size, false);
+    return cut && settle();
 }
 
 bool StoreFile::replace(uint64_t offset, const void* old_bytes, const void* new_bytes, size_t size) {

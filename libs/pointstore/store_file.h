@@ -4,9 +4,12 @@
 // every open checks the object it opens, so a name swapped for a link out of the device between
 // two calls is refused.
 //
-// Writes are durable one by one: a write (or a cut) is flushed to the disk before it reports
-// success, and a file the open created has its folder flushed too, so that what a call reported
-// stored survives a power loss. Inside a BulkWrites the flushes wait for its end instead.
+// What a store call reported written survives a power loss: a write (or a cut) is flushed to the
+// disk before it reports success, and a file the open created has its folder flushed too. A
+// handle told to defer its flushes within a StoreCall (a call that writes one file several times)
+// is flushed once, by flush_deferred() where the call decides it succeeded (undoing its writes when
+// that fails), or else when it is closed or at the call's end. Inside a BulkWrites the flushes wait
+// for the run's end.
 
 #include "platform/core/types.h"
 #include "platform/files/file_api.h"
@@ -39,13 +42,24 @@ public:
 
     explicit operator bool() const { return m_handle != nullptr; }
 
+    // Within a StoreCall this handle's writes wait for flush_deferred() (or the close, or the
+    // call's end) instead of being flushed one by one.
+    void defer_flushes() { m_defer = true; }
+    // Flushes what this handle wrote since its last flush; false with the last error set.
+    bool flush_deferred();
+
     // Reads up to size bytes at offset; *got says how many arrived (fewer at the end of the
     // file). false on an I/O error.
     bool read_at(uint64_t offset, void* data, size_t size, size_t* got);
     // true only when all size bytes arrived.
     bool read_exact(uint64_t offset, void* data, size_t size);
     bool write_at(uint64_t offset, const void* data, size_t size);
+    // Within a StoreCall the size is asked of the file once and then follows this handle's own
+    // writes, until any other handle of the store writes.
     std::optional<uint64_t> size();
+    // Whether the file is at least end bytes long: known without a look at the file when this
+    // handle read or wrote that far within the call (on the same terms as the size).
+    bool reaches(uint64_t end);
     bool truncate(uint64_t size);
     // Size, times and links of the open file, in one look.
     std::optional<BY_HANDLE_FILE_INFORMATION> information();
@@ -61,15 +75,58 @@ public:
     std::optional<int32_t> append_bytes(const void* data, size_t size);
 
 private:
+    friend class StoreCall;
     StoreFile(HANDLE handle, std::u16string path, bool created)
         : m_handle(handle), m_path(std::move(path)), m_created(created) {}
     bool seek(uint64_t offset);
-    // Flushes what was just written, or notes the file for the bulk run's end.
+    // Flushes what was just written, or notes the file for the call's or the bulk run's end.
     bool settle();
+    bool flush_now();
+    // Flushes a write the call deferred, before the handle goes.
+    void settle_deferred();
+    void close();
+    void take(StoreFile& other);
+    // What the file's length is known to be: exactly, or at least `reach`.
+    struct Extent {
+        std::optional<uint64_t> size;
+        uint64_t reach = 0;
+        uint64_t stamp = 0; // the store's write count when known
+    };
+    bool extent_current() const;
+    // After this handle's own read, write or cut: the file reaches `end`, or is exactly `exact`.
+    void learn(uint64_t end, std::optional<uint64_t> exact, bool was_current);
     HANDLE m_handle = nullptr;
     std::u16string m_path;
-    bool m_created = false; // its folder still to be flushed
+    bool m_created = false;  // its folder still to be flushed
+    bool m_defer = false;    // flushes wait within a call
+    bool m_deferred = false; // written within the call, not yet flushed
+    Extent m_extent;
+    uint64_t m_bulk_run = 0; // the bulk run that has this file noted for its end
 };
+
+// One public store call. While an object lives, a handle that defers its flushes is flushed
+// once (see above), and what a handle learns of its file's size holds. Nested calls end with the
+// outermost.
+class StoreCall {
+public:
+    StoreCall();
+    ~StoreCall();
+    StoreCall(const StoreCall&) = delete;
+    StoreCall& operator=(const StoreCall&) = delete;
+    // result when everything written meanwhile reached the disk; else -1 (or result, when it
+    // already says the call failed), with the last error set.
+    int end(int result);
+
+private:
+    bool m_open = true;
+};
+
+// Runs body as one store call.
+template <typename Body>
+int store_call(Body body) {
+    StoreCall call;
+    return call.end(body());
+}
 
 // A run of many writes that the user sees as one (an import, a receive, a recovery): while an
 // object lives the store's writes are not flushed one by one; finish() (or the end of the

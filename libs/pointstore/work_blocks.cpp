@@ -4,6 +4,7 @@
 #include "libs/pointstore/data_run.h"
 #include "libs/pointstore/node_io.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/store_file.h"
 #include "libs/pointstore/work_state.h"
 
 namespace olza::pointstore {
@@ -77,10 +78,11 @@ int JDbData0top(int part, int node, int slot, int* data) {
     return *data == -1 ? -1 : 0;
 }
 
-int JDbData0add(int part, int node, int slot, int* data, int length, const void* bytes) {
+static int add_block(int part, int node, int slot, int* data, int length, const void* bytes) {
     if (!data || !valid_slot(slot) || !valid_buffer(length, bytes))
         return -1;
     NodeIo io(part, slot);
+    io.defer_flushes();
     auto owner = io.read(node);
     if (!owner || !owner_kind(*owner))
         return -1;
@@ -88,16 +90,21 @@ int JDbData0add(int part, int node, int slot, int* data, int length, const void*
     if (!offset)
         return -1;
     auto added = link_at_end(io, data_chain(node, *owner), block_template(*offset, length), kBlockNode);
-    if (!added)
+    if (!added || !io.commit())
         return -1;
     *data = *added;
     return 0;
 }
 
-int JDbData0ins(int part, int node, int slot, int* data, int length, const void* bytes) {
+int JDbData0add(int part, int node, int slot, int* data, int length, const void* bytes) {
+    return store_call([&] { return add_block(part, node, slot, data, length, bytes); });
+}
+
+static int insert_block(int part, int node, int slot, int* data, int length, const void* bytes) {
     if (!data || !valid_slot(slot) || !valid_buffer(length, bytes))
         return -1;
     NodeIo io(part, slot);
+    io.defer_flushes();
     auto before = io.read(*data);
     if (!before || before->kind != kBlockNode)
         return -1;
@@ -109,23 +116,32 @@ int JDbData0ins(int part, int node, int slot, int* data, int length, const void*
         return -1;
     auto added = link_before(io, data_chain(node, *owner), *data, *before, block_template(*offset, length),
                              kBlockNode);
-    if (!added)
+    if (!added || !io.commit())
         return -1;
     *data = *added;
     return 0;
 }
 
-int JDbData0del(int part, int node, int slot, int data) {
+int JDbData0ins(int part, int node, int slot, int* data, int length, const void* bytes) {
+    return store_call([&] { return insert_block(part, node, slot, data, length, bytes); });
+}
+
+static int delete_block(int part, int node, int slot, int data) {
     if (!valid_slot(slot))
         return -1;
     NodeIo io(part, slot);
+    io.defer_flushes();
     auto entry = io.read(data);
     if (!entry || entry->kind != kBlockNode)
         return -1;
     auto owner = io.read(node);
     if (!owner || !owner_kind(*owner))
         return -1;
-    return unlink(io, data_chain(node, *owner), *entry, kBlockNode) ? 0 : -1;
+    return unlink(io, data_chain(node, *owner), *entry, kBlockNode) && io.commit() ? 0 : -1;
+}
+
+int JDbData0del(int part, int node, int slot, int data) {
+    return store_call([&] { return delete_block(part, node, slot, data); });
 }
 
 int JDbData0get(int part, int, int slot, int* data, int length, void* buffer) {
@@ -135,10 +151,11 @@ int JDbData0get(int part, int, int slot, int* data, int length, void* buffer) {
     return get_block(io, data, length, buffer) ? 0 : -1;
 }
 
-int JDbData0put(int part, int, int slot, int* data, int length, const void* bytes) {
+static int put_block(int part, int, int slot, int* data, int length, const void* bytes) {
     if (!data || !valid_slot(slot) || !valid_buffer(length, bytes))
         return -1;
     NodeIo io(part, slot);
+    io.defer_flushes();
     auto block = io.read(*data);
     if (!block || block->kind != kBlockNode)
         return -1;
@@ -153,7 +170,7 @@ int JDbData0put(int part, int, int slot, int* data, int length, const void* byte
         Node now = *block;
         now.f[block_field::offset] = *offset;
         now.f[block_field::length] = length;
-        if (!io.write(*data, *block, now))
+        if (!io.write(*data, *block, now) || !io.commit())
             return -1;
     }
     int32_t next = block->f[block_field::next];
@@ -161,6 +178,10 @@ int JDbData0put(int part, int, int slot, int* data, int length, const void* byte
         return -1;
     *data = next;
     return 0;
+}
+
+int JDbData0put(int part, int node, int slot, int* data, int length, const void* bytes) {
+    return store_call([&] { return put_block(part, node, slot, data, length, bytes); });
 }
 
 int JDbData0cnt(int part, int node, int slot) {

@@ -160,27 +160,33 @@ int JDbNode0serch(int slot, JDbNodeLoc* handle, int mode, int part, const WCHAR*
     return 0;
 }
 
-int JDbNode0add(int part, int parent, int slot, JDbNodeLoc* handle) {
+static int add_node(int part, int parent, int slot, JDbNodeLoc* handle) {
     if (!handle || !valid_slot(slot))
         return -1;
     NodeIo io(part, slot);
+    io.defer_flushes();
     auto owner = io.read(parent);
     if (!owner || !owner_kind(*owner))
         return -1;
     auto added = link_at_end(io, child_chain(parent, *owner), child_template(parent), kChildNode);
-    if (!added)
+    if (!added || !io.commit())
         return -1;
     put_handle(handle, part, *added, slot);
     return 0;
 }
 
-int JDbNode0ins(JDbNodeLoc* handle) {
+int JDbNode0add(int part, int parent, int slot, JDbNodeLoc* handle) {
+    return store_call([&] { return add_node(part, parent, slot, handle); });
+}
+
+static int insert_node(JDbNodeLoc* handle) {
     if (!handle)
         return -1;
     JDbNodeLoc h = get_handle(handle);
     if (!valid_slot(h.slot))
         return -1;
     NodeIo io(h.part, h.slot);
+    io.defer_flushes();
     auto located = io.read(h.node);
     if (!located || located->kind != kChildNode)
         return -1;
@@ -190,16 +196,21 @@ int JDbNode0ins(JDbNodeLoc* handle) {
         return -1;
     auto added =
         link_before(io, child_chain(parent, *owner), h.node, *located, child_template(parent), kChildNode);
-    if (!added)
+    if (!added || !io.commit())
         return -1;
     put_handle(handle, h.part, *added, h.slot);
     return 0;
 }
 
-int JDbNode0del(int part, int node, int slot) {
+int JDbNode0ins(JDbNodeLoc* handle) {
+    return store_call([&] { return insert_node(handle); });
+}
+
+static int delete_node(int part, int node, int slot) {
     if (!valid_slot(slot))
         return -1;
     NodeIo io(part, slot);
+    io.defer_flushes();
     auto entry = io.read(node);
     if (!entry || entry->kind != kChildNode)
         return -1;
@@ -207,7 +218,11 @@ int JDbNode0del(int part, int node, int slot) {
     auto owner = io.read(parent);
     if (!owner || !owner_kind(*owner))
         return -1;
-    return unlink(io, child_chain(parent, *owner), *entry, kChildNode) ? 0 : -1;
+    return unlink(io, child_chain(parent, *owner), *entry, kChildNode) && io.commit() ? 0 : -1;
+}
+
+int JDbNode0del(int part, int node, int slot) {
+    return store_call([&] { return delete_node(part, node, slot); });
 }
 
 int JDbNode0top(int part, int node, int slot, JDbNodeLoc* handle) {

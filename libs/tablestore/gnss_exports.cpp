@@ -1,6 +1,7 @@
 // GNSS observations: stored, reduced to map points and copied to the safety log.
 
 #include "libs/tablestore/gnss_reduce.h"
+#include "libs/tablestore/gps_row.h"
 #include "libs/tablestore/observed_point.h"
 #include "libs/tablestore/safety_copy.h"
 #include "libs/tablestore/tablestore.h"
@@ -30,30 +31,21 @@ int HeiDbPutGps(int log, GnssObservation o) {
     if (!resolve_number(o.pointNo, &number))
         return -2;
 
-    GpsRec rec{};
-    rec.method = o.solution;
-    rec.fixState = o.floatFlag;
-    rec.point = number.number;
-    rec.position[0] = o.latitude;
-    rec.position[1] = o.longitude;
-    rec.position[2] = o.height;
-    rec.antennaHeight = o.antennaHeight;
-    rec.attribute = o.attribute;
+    olza::records::TableGnssObservation r;
+    r.solution = o.solution;
+    r.floatFlag = o.floatFlag;
+    r.pointNo = number.number;
+    r.latitude = o.latitude;
+    r.longitude = o.longitude;
+    r.height = o.height;
+    r.antennaHeight = o.antennaHeight;
+    r.attribute = o.attribute;
     // An observation the map store did not take is not logged either: the log replays the store.
-    if (MapdbGps_Put(-1, rec) != 0)
+    if (MapdbGps_Put(-1, GpsRowOf(r)) != 0)
         return -1;
 
     int result = 0;
     if (log != 0) {
-        olza::records::TableGnssObservation r;
-        r.solution = o.solution;
-        r.floatFlag = o.floatFlag;
-        r.pointNo = number.number;
-        r.latitude = o.latitude;
-        r.longitude = o.longitude;
-        r.height = o.height;
-        r.antennaHeight = o.antennaHeight;
-        r.attribute = o.attribute;
         r.connectSetting = static_cast<uint8_t>(JknGetKessen());
         r.chainCount = s.chain.count;
         if (write_safety_copy(r) != 0)
@@ -71,6 +63,10 @@ int HeiDbPutGps(int log, GnssObservation o) {
     p.connect = o.connect;
     p.radial = 0;
     if (create_observed_point(p) != 0)
+        result = -1;
+    // A logged observation is one the surveyor is told is stored: on the disk before the call
+    // returns.
+    if (log != 0 && observation_to_disk() != 0)
         result = -1;
     return result;
 }

@@ -1,6 +1,8 @@
 #include "libs/tablestore/safety_copy.h"
 
 #include "outside/VIGILANC/vigilanc.h"
+#include "platform/files/object_store.h"
+#include "platform/files/registry.h"
 
 #include <array>
 #include <cstring>
@@ -26,6 +28,11 @@ int write_safety_copy(const records::TableTsObservation& r) {
 }
 int write_safety_copy(const records::TableGnssObservation& r) {
     return write_block(r);
+}
+
+int observation_to_disk() {
+    // The settings are written only when they changed since their last flush.
+    return CeFlushDBVol(nullptr) && RegFlushKey(HKEY_LOCAL_MACHINE) == ERROR_SUCCESS ? 0 : -1;
 }
 
 } // namespace olza::tablestore

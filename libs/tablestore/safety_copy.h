@@ -10,4 +10,9 @@ int write_safety_copy(const records::TableStationSetup& r);
 int write_safety_copy(const records::TableTsObservation& r);
 int write_safety_copy(const records::TableGnssObservation& r);
 
+// The map store's changes and the settings (the next automatic number) written through to the
+// disk (the safety log writes through by itself), so that an observation reported stored
+// survives a power loss and its number is not handed out again: 0, or -1.
+int observation_to_disk();
+
 } // namespace olza::tablestore

@@ -102,8 +102,10 @@ int HeiDbComp_XYZ(double ih, double th, double horizontal, double vertical, doub
     return 0;
 }
 
-int HeiDbPutTs(int log, char kind, int station, int a, int b, double ih, double th, char hasDistance,
-               int attribute, double horizontal, double vertical, double sd, int lineFlags) {
+namespace {
+
+int put_ts(int log, char kind, int station, int a, int b, double ih, double th, char hasDistance,
+           int attribute, double horizontal, double vertical, double sd, int lineFlags) {
     State& s = state();
     s.source = 1;
     PointNumber number;
@@ -144,6 +146,19 @@ int HeiDbPutTs(int log, char kind, int station, int a, int b, double ih, double 
     }
     if (log != 0)
         s.saved = s.chain;
+    return result;
+}
+
+} // namespace
+
+int HeiDbPutTs(int log, char kind, int station, int a, int b, double ih, double th, char hasDistance,
+               int attribute, double horizontal, double vertical, double sd, int lineFlags) {
+    const int result =
+        put_ts(log, kind, station, a, b, ih, th, hasDistance, attribute, horizontal, vertical, sd, lineFlags);
+    // A logged observation is one the surveyor is told is stored: on the disk before the call
+    // returns. (Rebuilding from the log, unlogged, needs no flush per observation.)
+    if (log != 0 && observation_to_disk() != 0)
+        return -1;
     return result;
 }
 

@@ -4,6 +4,10 @@
 #include "libs/tslink/tslink.h"
 #include "libs/tslink/tslink_testing.h"
 
+#include "platform/user/dialog/message_box.h"
+
+#include <string>
+
 namespace olza::tslink {
 namespace {
 
@@ -36,6 +40,17 @@ struct ExitRoutine {
 };
 [[maybe_unused]] ExitRoutine g_exit_routine;
 
+// Both ports open chose the second library; when it is missing the instrument never connects.
+// A port set to another device (the GNSS receiver on both) is the likely cause: the surveyor is
+// told which library is missing and why it was chosen.
+void say_second_library_missing(HWND target, const WCHAR* name) {
+    const std::u16string text = u"機器ライブラリ " + std::u16string(name) +
+                                u" を読み込めないため、機器と接続できません。\n"
+                                u"（COM1とCOM2がどちらも開けるときに使うライブラリです。GNSS受信機などのポー"
+                                u"トの設定を確認してください。）";
+    MessageBox(target, text.c_str(), u"エラー", MB_OK | MB_ICONSTOP);
+}
+
 } // namespace
 
 void unload() {
@@ -59,10 +74,14 @@ int bind_and_init(HWND target) {
     unload();
 
     // The second library serves collectors on which both serial ports are free.
-    const WCHAR* name = both_ports_open() ? g_state.library_a : g_state.library_t;
+    const bool both = both_ports_open();
+    const WCHAR* name = both ? g_state.library_a : g_state.library_t;
     HMODULE module = LoadLibraryW(name);
-    if (module == nullptr)
+    if (module == nullptr) {
+        if (both)
+            say_second_library_missing(target, name);
         return k_init_failed;
+    }
 
     size_t found = 0;
     for (size_t i = 0; i < k_entry_count; ++i) {

@@ -29,6 +29,10 @@ bool IsLeadByte(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+bool IsTrailByte(unsigned char c) {
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
+
 } // namespace
 
 std::optional<AttrRecord> ParseLine(std::string_view line) {
@@ -56,17 +60,33 @@ std::optional<AttrRecord> ParseLine(std::string_view line) {
     r.mark = static_cast<uint8_t>(*mark);
     r.layer = static_cast<uint8_t>(*layer);
     r.colour = static_cast<uint8_t>(*colour);
-    // The name keeps whole characters within 22 bytes, so the layer byte stays its own.
-    std::string_view name = Trim(field[3]);
-    size_t used = 0;
+    // The name keeps whole characters within 22 bytes, so the layer byte stays its own; a first
+    // byte of a two-byte character without its second byte is half a character and is dropped. A
+    // zero byte ends the name as the record's readers see it. A name cut before a blank or a CR
+    // keeps neither at its end, which a saved file would lose.
+    std::string_view name = Trim(field[3].substr(0, field[3].find('\0')));
+    size_t used = 0, kept = 0;
     for (size_t i = 0; i < name.size();) {
-        size_t n = IsLeadByte(static_cast<unsigned char>(name[i])) && i + 1 < name.size() ? 2 : 1;
+        const bool lead = IsLeadByte(static_cast<unsigned char>(name[i]));
+        if (lead && (i + 1 == name.size() || !IsTrailByte(static_cast<unsigned char>(name[i + 1])))) {
+            ++i;
+            continue;
+        }
+        const size_t n = lead ? 2 : 1;
         if (used + n > sizeof r.name - 1)
             break;
+        // Blanks that a dropped half character left at the front go as the field's own did.
+        if (used == 0 && (name[i] == ' ' || name[i] == '\t')) {
+            ++i;
+            continue;
+        }
         std::memcpy(r.name + used, name.data() + i, n);
         used += n;
+        if (n == 2 || (name[i] != ' ' && name[i] != '\t' && name[i] != '\r'))
+            kept = used;
         i += n;
     }
+    std::memset(r.name + kept, 0, sizeof r.name - kept);
     return r;
 }
 

@@ -25,7 +25,7 @@ std::u16string_view view_of(LPCWSTR s) {
     return std::u16string_view(s);
 }
 
-HANDLE fail(DWORD error) {
+HANDLE fail_handle(DWORD error) {
     SetLastError(error);
     return INVALID_HANDLE_VALUE;
 }
@@ -77,20 +77,20 @@ HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD
     std::filesystem::path host = mapped->host;
     if (mapped->read_only &&
         (wants_write || creation == CREATE_NEW || creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING))
-        return fail(ERROR_ACCESS_DENIED);
+        return fail_handle(ERROR_ACCESS_DENIED);
     if (creation == TRUNCATE_EXISTING && !wants_write)
-        return fail(ERROR_ACCESS_DENIED);
+        return fail_handle(ERROR_ACCESS_DENIED);
 
     int fd = -1;
     int err = walked.error;
     bool created = false;
     if (walked.fd) {
         if (creation == CREATE_NEW)
-            return fail(ERROR_FILE_EXISTS);
+            return fail_handle(ERROR_FILE_EXISTS);
         fd = walked.fd.release();
     } else if (err == ENOENT && may_create && mapped->read_only) {
         // OPEN_ALWAYS in a read-only mount: only an existing file will do.
-        return fail(ERROR_ACCESS_DENIED);
+        return fail_handle(ERROR_ACCESS_DENIED);
     }
     for (int tries = 0; fd < 0 && err == ENOENT && may_create && tries < 8; ++tries) {
         mapped = attempt(O_RDWR | O_CREAT | O_EXCL);
@@ -109,7 +109,7 @@ HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD
                 if (!again || !walked.fd) {
                     DWORD error = again ? error_for(walked.error, host) : GetLastError();
                     remove_created(name);
-                    return fail(error);
+                    return fail_handle(error);
                 }
                 fd = walked.fd.release();
             }
@@ -118,7 +118,7 @@ HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD
         if (err != EEXIST)
             break;
         if (creation == CREATE_NEW)
-            return fail(ERROR_FILE_EXISTS);
+            return fail_handle(ERROR_FILE_EXISTS);
         // Created by someone else between the two walks: open what is there now.
         mapped = attempt(mode_flags);
         if (!mapped)
@@ -130,7 +130,7 @@ HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD
     }
     errno = err;
     if (fd < 0)
-        return fail(error_for(errno, host));
+        return fail_handle(error_for(errno, host));
     OpenGuard guard(fd, name, created);
     // A new read-only file still gives a writable handle, as on the device.
     if (created && (flags & FILE_ATTRIBUTE_READONLY)) {
@@ -142,23 +142,23 @@ HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD
     // The look the open took serves, unless this call made the file.
     auto info = !created && walked.info ? walked.info : file_info(fd);
     if (!info)
-        return fail(win32_error_from_errno(errno));
+        return fail_handle(win32_error_from_errno(errno));
     if (info->attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return fail(ERROR_ACCESS_DENIED);
+        return fail_handle(ERROR_ACCESS_DENIED);
     // Checked here, not left to the kernel, so that the answer does not depend on who runs us.
     if (!created && (info->attributes & FILE_ATTRIBUTE_READONLY) &&
         (wants_write || creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING))
-        return fail(ERROR_ACCESS_DENIED);
+        return fail_handle(ERROR_ACCESS_DENIED);
     if (!share_acquire(info->device, info->inode, access, share))
-        return fail(ERROR_SHARING_VIOLATION);
+        return fail_handle(ERROR_SHARING_VIOLATION);
     auto file = std::make_shared<DiskFile>(guard.release(), access, share, info->device, info->inode);
     if (!created && (creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING)) {
         if (::ftruncate(file->fd(), 0) != 0)
-            return fail(win32_error_from_errno(errno));
+            return fail_handle(win32_error_from_errno(errno));
     }
     HANDLE h = handle_insert(file);
     if (!h)
-        return fail(ERROR_NOT_ENOUGH_MEMORY);
+        return fail_handle(ERROR_NOT_ENOUGH_MEMORY);
     bool existed = !created && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS);
     SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return h;
@@ -187,9 +187,9 @@ std::optional<FileInfo> open_file_info(HANDLE h) {
 HANDLE CreateFile(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
                   DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
     if (!lpFileName)
-        return fail(ERROR_INVALID_PARAMETER);
+        return fail_handle(ERROR_INVALID_PARAMETER);
     if (dwCreationDisposition < CREATE_NEW || dwCreationDisposition > TRUNCATE_EXISTING)
-        return fail(ERROR_INVALID_PARAMETER);
+        return fail_handle(ERROR_INVALID_PARAMETER);
     std::u16string_view name = view_of(lpFileName);
     if (is_device_name(name))
         return open_device(name, dwDesiredAccess, dwShareMode, dwCreationDisposition, dwFlagsAndAttributes);

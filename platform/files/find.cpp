@@ -96,7 +96,7 @@ bool pattern_ok(std::u16string_view pattern) {
     return true;
 }
 
-HANDLE fail(DWORD error) {
+HANDLE find_fail(DWORD error) {
     SetLastError(error);
     return INVALID_HANDLE_VALUE;
 }
@@ -105,21 +105,21 @@ HANDLE fail(DWORD error) {
 
 HANDLE FindFirstFile(LPCWSTR lpFileName, LPWIN32_FIND_DATA lpFindFileData) {
     if (!lpFileName || !lpFindFileData)
-        return fail(ERROR_INVALID_PARAMETER);
+        return find_fail(ERROR_INVALID_PARAMETER);
     std::u16string_view path(lpFileName);
     size_t cut = path.find_last_of(u"\\/");
     std::u16string_view folder = cut == std::u16string_view::npos ? u"\\" : path.substr(0, cut + 1);
     std::u16string_view pattern = cut == std::u16string_view::npos ? path : path.substr(cut + 1);
     if (pattern.empty())
-        return fail(ERROR_FILE_NOT_FOUND);
+        return find_fail(ERROR_FILE_NOT_FOUND);
     if (!pattern_ok(pattern))
-        return fail(ERROR_INVALID_NAME);
+        return find_fail(ERROR_INVALID_NAME);
     auto dir = map_path(folder, false);
     if (!dir)
         return INVALID_HANDLE_VALUE;
     struct stat st;
     if (::stat(dir->host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return fail(ERROR_PATH_NOT_FOUND);
+        return find_fail(ERROR_PATH_NOT_FOUND);
 
     std::vector<Entry> entries;
     std::error_code ec;
@@ -153,7 +153,7 @@ HANDLE FindFirstFile(LPCWSTR lpFileName, LPWIN32_FIND_DATA lpFindFileData) {
             entries.push_back(Entry{name, *info});
     }
     if (entries.empty())
-        return fail(ERROR_FILE_NOT_FOUND);
+        return find_fail(ERROR_FILE_NOT_FOUND);
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         auto fa = folded(a.name), fb = folded(b.name);
         return fa != fb ? fa < fb : a.name < b.name;
@@ -162,7 +162,7 @@ HANDLE FindFirstFile(LPCWSTR lpFileName, LPWIN32_FIND_DATA lpFindFileData) {
     find->next(lpFindFileData);
     HANDLE h = handle_insert(find);
     if (!h)
-        return fail(ERROR_NOT_ENOUGH_MEMORY);
+        return find_fail(ERROR_NOT_ENOUGH_MEMORY);
     SetLastError(ERROR_SUCCESS);
     return h;
 }

@@ -105,7 +105,7 @@ bool integer_type(WORD type) {
     return type == CEVT_I2 || type == CEVT_UI2 || type == CEVT_I4 || type == CEVT_UI4;
 }
 
-bool fail(DWORD error) {
+bool store_fail(DWORD error) {
     SetLastError(error);
     return false;
 }
@@ -118,25 +118,25 @@ using namespace olza::objstore;
 CEOID CeCreateDatabase(LPCWSTR lpszName, DWORD dwDbaseType, WORD wNumSortOrder,
                        const SORTORDERSPEC* rgSortSpecs) {
     if (!valid_name(lpszName) || wNumSortOrder > CEDB_MAXSORTORDER || (wNumSortOrder && !rgSortSpecs))
-        return fail(ERROR_INVALID_PARAMETER), 0;
+        return store_fail(ERROR_INVALID_PARAMETER), 0;
     std::vector<SORTORDERSPEC> sorts(rgSortSpecs, rgSortSpecs + wNumSortOrder);
     for (const SORTORDERSPEC& s : sorts)
         if (s.dwFlags != 0 || !integer_type(TypeFromPropID(s.propid)))
-            return fail(ERROR_INVALID_PARAMETER), 0;
+            return store_fail(ERROR_INVALID_PARAMETER), 0;
     std::lock_guard g(volume_lock());
     auto volume = Volume::current();
     if (!volume)
         return 0;
     volume->refresh();
     if (volume->find(std::u16string_view(lpszName)))
-        return fail(ERROR_DUP_NAME), 0;
+        return store_fail(ERROR_DUP_NAME), 0;
     auto db = volume->create(lpszName, dwDbaseType, std::move(sorts));
     return db ? db->oid : 0;
 }
 
 HANDLE CeOpenDatabase(PCEOID poid, LPCWSTR lpszName, CEPROPID propid, DWORD dwFlags, HWND) {
     if (!valid_name(lpszName) || dwFlags != 0)
-        return fail(ERROR_INVALID_PARAMETER), INVALID_HANDLE_VALUE;
+        return store_fail(ERROR_INVALID_PARAMETER), INVALID_HANDLE_VALUE;
     std::shared_ptr<OpenDatabase> open;
     {
         std::lock_guard g(volume_lock());
@@ -146,7 +146,7 @@ HANDLE CeOpenDatabase(PCEOID poid, LPCWSTR lpszName, CEPROPID propid, DWORD dwFl
         volume->refresh();
         auto db = volume->find(std::u16string_view(lpszName));
         if (!db)
-            return fail(ERROR_FILE_NOT_FOUND), INVALID_HANDLE_VALUE;
+            return store_fail(ERROR_FILE_NOT_FOUND), INVALID_HANDLE_VALUE;
         size_t order = 0;
         if (propid != 0) {
             order = db->sorts.size();
@@ -154,7 +154,7 @@ HANDLE CeOpenDatabase(PCEOID poid, LPCWSTR lpszName, CEPROPID propid, DWORD dwFl
                 if (db->sorts[k].propid == propid)
                     order = k;
             if (order == db->sorts.size())
-                return fail(ERROR_INVALID_PARAMETER), INVALID_HANDLE_VALUE;
+                return store_fail(ERROR_INVALID_PARAMETER), INVALID_HANDLE_VALUE;
         }
         open = std::make_shared<OpenDatabase>(volume, db, order);
         open->stand_on(open->index().begin());
@@ -170,7 +170,7 @@ CEOID CeSeekDatabase(HANDLE hDatabase, DWORD dwSeekType, DWORD_PTR dwValue, LPDW
         return 0;
     std::lock_guard g(volume_lock());
     if (open->db->gone)
-        return fail(ERROR_INVALID_HANDLE), 0;
+        return store_fail(ERROR_INVALID_HANDLE), 0;
     open->settle();
     const Index& index = open->index();
     auto count = static_cast<LONG>(index.size());
@@ -214,18 +214,18 @@ CEOID CeSeekDatabase(HANDLE hDatabase, DWORD dwSeekType, DWORD_PTR dwValue, LPDW
     case CEDB_SEEK_VALUEFIRSTEQUAL: {
         const auto* wanted = reinterpret_cast<const CEPROPVAL*>(dwValue);
         if (!wanted || open->db->sorts.empty())
-            return fail(ERROR_INVALID_PARAMETER), 0;
+            return store_fail(ERROR_INVALID_PARAMETER), 0;
         auto v = integer_value(*wanted);
         if (!v || HIWORD(wanted->propid) != HIWORD(open->db->sorts[open->order].propid))
-            return fail(ERROR_INVALID_PARAMETER), 0;
+            return store_fail(ERROR_INVALID_PARAMETER), 0;
         auto it = index.lower_bound(Key{0, *v, 0});
         if (it == index.end() || it->missing || it->value != *v)
-            return fail(ERROR_NO_MORE_ITEMS), 0;
+            return store_fail(ERROR_NO_MORE_ITEMS), 0;
         found = open->stand_on(it);
         break;
     }
     default:
-        return fail(ERROR_INVALID_PARAMETER), 0;
+        return store_fail(ERROR_INVALID_PARAMETER), 0;
     }
     if (found && lpdwIndex)
         *lpdwIndex = static_cast<DWORD>(std::distance(index.begin(), open->cursor.it));
@@ -237,25 +237,25 @@ CEOID CeSeekDatabase(HANDLE hDatabase, DWORD dwSeekType, DWORD_PTR dwValue, LPDW
 CEOID CeReadRecordProps(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROPID* rgPropID,
                         LPBYTE* lplpBuffer, LPDWORD lpcbBuffer) {
     if (rgPropID || !lpcPropID || !lplpBuffer || !lpcbBuffer)
-        return fail(ERROR_INVALID_PARAMETER), 0;
+        return store_fail(ERROR_INVALID_PARAMETER), 0;
     auto open = open_handle(hDbase);
     if (!open)
         return 0;
     std::lock_guard g(volume_lock());
     open->settle();
     if (!open->cursor.on)
-        return fail(ERROR_NO_MORE_ITEMS), 0;
+        return store_fail(ERROR_NO_MORE_ITEMS), 0;
     CEOID oid = open->cursor.pos.oid;
     const std::string& bytes = open->cursor.it->record->bytes;
     // Records were checked when they came into memory.
     std::vector<PropSpan>& props = open->spans;
     if (!parse_checked_record(bytes, props))
-        return fail(ERROR_INVALID_DATA), 0;
+        return store_fail(ERROR_INVALID_DATA), 0;
     size_t size = read_buffer_size(bytes, props);
     if (!*lplpBuffer || *lpcbBuffer < size) {
         if (!(dwFlags & CEDB_ALLOWREALLOC)) {
             *lpcbBuffer = static_cast<DWORD>(size);
-            return fail(ERROR_INSUFFICIENT_BUFFER), 0;
+            return store_fail(ERROR_INSUFFICIENT_BUFFER), 0;
         }
         auto* buffer = static_cast<LPBYTE>(LocalAlloc(LMEM_FIXED, size));
         if (!buffer)
@@ -272,14 +272,14 @@ CEOID CeReadRecordProps(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROPID
 
 CEOID CeWriteRecordProps(HANDLE hDbase, CEOID oidRecord, WORD cPropID, const CEPROPVAL* rgPropVal) {
     if (cPropID && !rgPropVal)
-        return fail(ERROR_INVALID_PARAMETER), 0;
+        return store_fail(ERROR_INVALID_PARAMETER), 0;
     auto open = open_handle(hDbase);
     if (!open)
         return 0;
     std::lock_guard g(volume_lock());
     Database& db = *open->db;
     if (db.gone)
-        return fail(ERROR_INVALID_HANDLE), 0;
+        return store_fail(ERROR_INVALID_HANDLE), 0;
     if (oidRecord == 0) {
         auto bytes = merge_props({}, rgPropVal, cPropID);
         if (!bytes)
@@ -288,7 +288,7 @@ CEOID CeWriteRecordProps(HANDLE hDbase, CEOID oidRecord, WORD cPropID, const CEP
     }
     auto r = db.records.find(oidRecord);
     if (r == db.records.end())
-        return fail(ERROR_INVALID_PARAMETER), 0;
+        return store_fail(ERROR_INVALID_PARAMETER), 0;
     auto bytes = merge_props(r->second.bytes, rgPropVal, cPropID);
     if (!bytes)
         return 0;
@@ -301,7 +301,7 @@ BOOL CeDeleteRecord(HANDLE hDatabase, CEOID oidRecord) {
         return FALSE;
     std::lock_guard g(volume_lock());
     if (!open->db->records.count(oidRecord))
-        return fail(ERROR_INVALID_PARAMETER);
+        return store_fail(ERROR_INVALID_PARAMETER);
     return open->volume->erase(*open->db, oidRecord);
 }
 
@@ -313,9 +313,9 @@ BOOL CeDeleteDatabase(CEOID oid) {
     volume->refresh();
     auto db = volume->find(oid);
     if (!db)
-        return fail(ERROR_INVALID_PARAMETER);
+        return store_fail(ERROR_INVALID_PARAMETER);
     if (db->open_handles > 0)
-        return fail(ERROR_SHARING_VIOLATION);
+        return store_fail(ERROR_SHARING_VIOLATION);
     return volume->remove(*db);
 }
 
@@ -330,7 +330,7 @@ bool database_info(CEOID oid, Info& info, DWORD& count) {
     volume->refresh();
     auto db = volume->find(oid);
     if (!db)
-        return fail(ERROR_INVALID_PARAMETER);
+        return store_fail(ERROR_INVALID_PARAMETER);
     std::memset(&info, 0, sizeof info);
     std::copy(db->name.begin(), db->name.end(), info.szDbaseName);
     info.dwDbaseType = db->type;
@@ -344,7 +344,7 @@ bool database_info(CEOID oid, Info& info, DWORD& count) {
 
 BOOL CeOidGetInfo(CEOID oid, CEOIDINFO* poidInfo) {
     if (!poidInfo)
-        return fail(ERROR_INVALID_PARAMETER);
+        return store_fail(ERROR_INVALID_PARAMETER);
     DWORD count = 0;
     if (!database_info(oid, poidInfo->infDatabase, count))
         return FALSE;
@@ -353,9 +353,19 @@ BOOL CeOidGetInfo(CEOID oid, CEOIDINFO* poidInfo) {
     return TRUE;
 }
 
+BOOL CeFlushDBVol(PCEGUID pceguid) {
+    if (pceguid)
+        return store_fail(ERROR_INVALID_PARAMETER);
+    std::lock_guard g(volume_lock());
+    auto volume = Volume::current();
+    if (!volume)
+        return FALSE;
+    return volume->flush() ? TRUE : store_fail(ERROR_WRITE_FAULT);
+}
+
 BOOL CeOidGetInfoEx(PCEGUID pceguid, CEOID oid, CEOIDINFOEX* poidInfo) {
     if (pceguid || !poidInfo)
-        return fail(ERROR_INVALID_PARAMETER);
+        return store_fail(ERROR_INVALID_PARAMETER);
     DWORD count = 0;
     if (!database_info(oid, poidInfo->infDatabase, count))
         return FALSE;

@@ -172,6 +172,9 @@ BOOL CeDeleteDatabase(CEOID oid);
 BOOL CeOidGetInfo(CEOID oid, CEOIDINFO* poidInfo);
 // As CeOidGetInfo with a 32-bit record count; pceguid must be null (the device's volume).
 BOOL CeOidGetInfoEx(PCEGUID pceguid, CEOID oid, CEOIDINFOEX* poidInfo);
+// Writes every change made so far through to the disk, so that a power loss keeps it (changes
+// otherwise survive a killed process only); pceguid must be null (the device's volume).
+BOOL CeFlushDBVol(PCEGUID pceguid);
 
 namespace olza {
 

@@ -392,6 +392,10 @@ bool Volume::begin() {
     return true;
 }
 
+bool Volume::flush() {
+    return sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool Volume::end(bool commit) {
     if (m_depth == 0)
         return false;

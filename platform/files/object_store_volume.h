@@ -89,6 +89,8 @@ public:
 
     bool begin();
     bool end(bool commit);
+    // What the log holds reaches the disk (a checkpoint, which syncs the log first).
+    bool flush();
 
 private:
     explicit Volume(std::string path);

@@ -21,13 +21,13 @@ struct Kept {
     std::vector<FolderStamp> folders;
 };
 
-struct Cache {
+struct PathCache {
     std::mutex lock;
     std::unordered_map<std::string, Kept> paths;
 };
 
-Cache& cache() {
-    static Cache c;
+PathCache& path_cache() {
+    static PathCache c;
     return c;
 }
 
@@ -50,7 +50,7 @@ std::optional<FolderStamp> stamp_of(int fd, const std::string& path) {
 std::optional<std::filesystem::path> kept_path(const std::string& key) {
     Kept kept;
     {
-        Cache& c = cache();
+        PathCache& c = path_cache();
         std::lock_guard g(c.lock);
         auto it = c.paths.find(key);
         if (it == c.paths.end())
@@ -73,7 +73,7 @@ void keep_path(std::string key, std::filesystem::path host, std::vector<FolderSt
     });
     if (!settled || folders.empty())
         return;
-    Cache& c = cache();
+    PathCache& c = path_cache();
     std::lock_guard g(c.lock);
     if (c.paths.size() >= kMaxPaths)
         c.paths.clear();

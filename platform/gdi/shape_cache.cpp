@@ -10,20 +10,20 @@ namespace {
 
 constexpr size_t kKept = 32;
 
-struct Kept {
+struct KeptShape {
     std::mutex lock;
     std::vector<std::pair<ShapeKey, Mask>> masks; // the oldest first
 };
 
-Kept& kept() {
-    static Kept k;
+KeptShape& kept() {
+    static KeptShape k;
     return k;
 }
 
 } // namespace
 
 Mask cached_shape(const ShapeKey& key, POINT at, const std::function<Mask()>& draw) {
-    Kept& k = kept();
+    KeptShape& k = kept();
     Mask mask(RECT{});
     bool found = false;
     {

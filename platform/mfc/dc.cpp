@@ -11,12 +11,12 @@ namespace {
 using DcPermanentMap = PermanentMap<HDC, CDC>;
 using DcTempMap = TempMap<HDC, CDC, &CDC::m_hDC>;
 
-DcPermanentMap& permanent_map() {
+DcPermanentMap& dc_map() {
     static NoDestroy<DcPermanentMap> map;
     return map.get();
 }
 
-thread_local DcTempMap t_temp_map;
+thread_local DcTempMap t_dc_temp_map;
 
 HGDIOBJ handle_of(const CGdiObject* object) {
     return object ? object->m_hObject : nullptr;
@@ -25,7 +25,7 @@ HGDIOBJ handle_of(const CGdiObject* object) {
 } // namespace
 
 void olza::mfc_detail::delete_temp_dcs() {
-    t_temp_map.clear();
+    t_dc_temp_map.clear();
 }
 
 CDC::~CDC() {
@@ -33,7 +33,7 @@ CDC::~CDC() {
 }
 
 CDC* CDC::FromHandle(HDC hDC) {
-    return from_handle<CDC>(hDC, RUNTIME_CLASS(CDC), permanent_map(), t_temp_map);
+    return from_handle<CDC>(hDC, RUNTIME_CLASS(CDC), dc_map(), t_dc_temp_map);
 }
 
 BOOL CDC::Attach(HDC hDC) {
@@ -42,14 +42,14 @@ BOOL CDC::Attach(HDC hDC) {
     if (m_hDC != nullptr && m_hDC != hDC)
         DeleteDC();
     m_hDC = hDC;
-    permanent_map().add(hDC, this);
+    dc_map().add(hDC, this);
     return TRUE;
 }
 
 HDC CDC::Detach() {
     HDC h = m_hDC;
     if (h != nullptr)
-        permanent_map().remove(h, this);
+        dc_map().remove(h, this);
     m_hDC = nullptr;
     return h;
 }

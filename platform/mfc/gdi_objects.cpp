@@ -18,22 +18,22 @@ namespace {
 using GdiPermanentMap = PermanentMap<HGDIOBJ, CGdiObject>;
 using GdiTempMap = TempMap<HGDIOBJ, CGdiObject, &CGdiObject::m_hObject>;
 
-GdiPermanentMap& permanent_map() {
+GdiPermanentMap& gdi_map() {
     static NoDestroy<GdiPermanentMap> map;
     return map.get();
 }
 
-thread_local GdiTempMap t_temp_map;
+thread_local GdiTempMap t_gdi_temp_map;
 
 template <typename T>
 T* from_handle(HGDIOBJ h, const CRuntimeClass* cls) {
-    return olza::mfc_detail::from_handle<T>(h, cls, permanent_map(), t_temp_map);
+    return olza::mfc_detail::from_handle<T>(h, cls, gdi_map(), t_gdi_temp_map);
 }
 
 } // namespace
 
 void olza::mfc_detail::delete_temp_gdi_objects() {
-    t_temp_map.clear();
+    t_gdi_temp_map.clear();
 }
 
 CGdiObject::~CGdiObject() {
@@ -50,14 +50,14 @@ BOOL CGdiObject::Attach(HGDIOBJ hObject) {
     if (m_hObject != nullptr && m_hObject != hObject)
         DeleteObject();
     m_hObject = hObject;
-    permanent_map().add(hObject, this);
+    gdi_map().add(hObject, this);
     return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach() {
     HGDIOBJ h = m_hObject;
     if (h != nullptr)
-        permanent_map().remove(h, this);
+        gdi_map().remove(h, this);
     m_hObject = nullptr;
     return h;
 }

@@ -19,12 +19,12 @@ namespace {
 using ImageListPermanentMap = PermanentMap<HIMAGELIST, CImageList>;
 using ImageListTempMap = TempMap<HIMAGELIST, CImageList, &CImageList::m_hImageList>;
 
-ImageListPermanentMap& permanent_map() {
+ImageListPermanentMap& image_list_map() {
     static NoDestroy<ImageListPermanentMap> map;
     return map.get();
 }
 
-thread_local ImageListTempMap t_temp_map;
+thread_local ImageListTempMap t_image_list_temp_map;
 
 HBITMAP handle_of(CBitmap* bitmap) {
     return bitmap ? static_cast<HBITMAP>(bitmap->GetSafeHandle()) : nullptr;
@@ -33,7 +33,7 @@ HBITMAP handle_of(CBitmap* bitmap) {
 } // namespace
 
 void olza::mfc_detail::delete_temp_image_lists() {
-    t_temp_map.clear();
+    t_image_list_temp_map.clear();
 }
 
 CImageList::~CImageList() {
@@ -41,7 +41,8 @@ CImageList::~CImageList() {
 }
 
 CImageList* CImageList::FromHandle(HIMAGELIST hImageList) {
-    return from_handle<CImageList>(hImageList, RUNTIME_CLASS(CImageList), permanent_map(), t_temp_map);
+    return from_handle<CImageList>(hImageList, RUNTIME_CLASS(CImageList), image_list_map(),
+                                   t_image_list_temp_map);
 }
 
 BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow) {
@@ -79,14 +80,14 @@ BOOL CImageList::Attach(HIMAGELIST hImageList) {
     if (hImageList == nullptr || m_hImageList != nullptr)
         return FALSE;
     m_hImageList = hImageList;
-    permanent_map().add(hImageList, this);
+    image_list_map().add(hImageList, this);
     return TRUE;
 }
 
 HIMAGELIST CImageList::Detach() {
     HIMAGELIST h = m_hImageList;
     if (h != nullptr)
-        permanent_map().remove(h, this);
+        image_list_map().remove(h, this);
     m_hImageList = nullptr;
     return h;
 }

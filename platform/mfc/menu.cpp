@@ -17,12 +17,12 @@ namespace {
 using MenuPermanentMap = PermanentMap<HMENU, CMenu>;
 using MenuTempMap = TempMap<HMENU, CMenu, &CMenu::m_hMenu>;
 
-MenuPermanentMap& permanent_map() {
+MenuPermanentMap& menu_map() {
     static NoDestroy<MenuPermanentMap> map;
     return map.get();
 }
 
-thread_local MenuTempMap t_temp_map;
+thread_local MenuTempMap t_menu_temp_map;
 
 HWND hwnd_of(const CWnd* pWnd) {
     return pWnd ? pWnd->GetSafeHwnd() : nullptr;
@@ -31,7 +31,7 @@ HWND hwnd_of(const CWnd* pWnd) {
 } // namespace
 
 void olza::mfc_detail::delete_temp_menus() {
-    t_temp_map.clear();
+    t_menu_temp_map.clear();
 }
 
 CMenu::~CMenu() {
@@ -39,21 +39,21 @@ CMenu::~CMenu() {
 }
 
 CMenu* CMenu::FromHandle(HMENU hMenu) {
-    return olza::mfc_detail::from_handle<CMenu>(hMenu, RUNTIME_CLASS(CMenu), permanent_map(), t_temp_map);
+    return olza::mfc_detail::from_handle<CMenu>(hMenu, RUNTIME_CLASS(CMenu), menu_map(), t_menu_temp_map);
 }
 
 BOOL CMenu::Attach(HMENU hMenu) {
     if (hMenu == nullptr || m_hMenu != nullptr)
         return FALSE;
     m_hMenu = hMenu;
-    permanent_map().add(hMenu, this);
+    menu_map().add(hMenu, this);
     return TRUE;
 }
 
 HMENU CMenu::Detach() {
     HMENU h = m_hMenu;
     if (h != nullptr)
-        permanent_map().remove(h, this);
+        menu_map().remove(h, this);
     m_hMenu = nullptr;
     return h;
 }

@@ -152,6 +152,44 @@ HWND find_control(int id) {
     return found;
 }
 
+struct BesideSearch {
+    int id;
+    int beside;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK match_beside(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<BesideSearch*>(param);
+    if (GetDlgCtrlID(window) != search->beside || !IsWindowVisible(window))
+        return TRUE;
+    IdSearch inner{search->id};
+    if (HWND holder = GetParent(window))
+        EnumChildWindows(holder, match_child, reinterpret_cast<LPARAM>(&inner));
+    search->found = inner.found;
+    return inner.found ? FALSE : TRUE;
+}
+
+BOOL CALLBACK match_beside_top_level(HWND window, LPARAM param) {
+    if (IsWindowVisible(window))
+        EnumChildWindows(window, match_beside, param);
+    return reinterpret_cast<BesideSearch*>(param)->found ? FALSE : TRUE;
+}
+
+// The visible control with the id in the window that also holds a visible control with id
+// `beside`: a screen's button where a window shown with it (the GNSS status window docked under
+// the RTK pages) uses the same id. Looked for in the same order as find_control.
+HWND find_control_beside(int id, int beside) {
+    BesideSearch search{id, beside};
+    if (HWND active = GetActiveWindow(); active != nullptr && IsWindowVisible(active))
+        EnumChildWindows(active, match_beside, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        EnumWindows(match_beside_top_level, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        throw Failure{"no visible control with id " + std::to_string(id) + " beside a control with id " +
+                      std::to_string(beside)};
+    return search.found;
+}
+
 // A text a control is to show, as a script line names it: a backslash and n stand for a line
 // break (a control of more than one line); and back, for a failure's message.
 std::u16string shown_text(std::string_view line) {
@@ -377,15 +415,21 @@ PendingWait text_wait(std::string_view rest, bool shown, bool enabled = false) {
             " after " + std::to_string(ms) + " ms");
 }
 
-// `wait-for-id` (shown) and `wait-gone-id`: ID [MS].
-PendingWait id_wait(std::string_view rest, bool shown) {
+// `wait-for-id` (shown), `wait-gone-id` and `wait-enabled-id` (shown and taking input): ID [MS].
+PendingWait id_wait(std::string_view rest, bool shown, bool enabled = false) {
     long id = int_argument(rest, "control id");
     const long ms = trim(rest).empty() ? kDefaultWaitForMs : checked_wait(int_argument(rest, "milliseconds"));
     expect_end(rest);
     return make_wait(
-        ms, [id, shown] { return (find_control_if_any(static_cast<int>(id)) != nullptr) == shown; },
-        (shown ? "no visible control with id " : "a control with id ") + std::to_string(id) +
-            (shown ? "" : " still visible") + " after " + std::to_string(ms) + " ms");
+        ms,
+        [id, shown, enabled] {
+            HWND found = find_control_if_any(static_cast<int>(id));
+            return (found != nullptr && (!enabled || IsWindowEnabled(found))) == shown;
+        },
+        (enabled ? "no enabled control with id "
+         : shown ? "no visible control with id "
+                 : "a control with id ") +
+            std::to_string(id) + (shown ? "" : " still visible") + " after " + std::to_string(ms) + " ms");
 }
 
 // The middle of the OK button in the active window's caption: a square of the caption's height
@@ -481,9 +525,18 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
         drag(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2));
     } else if (command == "tap-id") {
         long id = int_argument(rest, "control id");
-        expect_end(rest);
+        HWND control = nullptr;
+        if (std::string_view word = next_word(rest); word == "beside") {
+            long beside = int_argument(rest, "control id");
+            expect_end(rest);
+            control = find_control_beside(static_cast<int>(id), static_cast<int>(beside));
+        } else if (!word.empty()) {
+            throw Failure{"tap-id takes \"beside ID\" after its id, not \"" + std::string(word) + "\""};
+        } else {
+            control = find_control(static_cast<int>(id));
+        }
         RECT r{};
-        GetWindowRect(find_control(static_cast<int>(id)), &r);
+        GetWindowRect(control, &r);
         tap_at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     } else if (command == "tap-in") {
         long id = int_argument(rest, "control id");
@@ -573,6 +626,9 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
         return id_wait(rest, false);
     } else if (command == "wait-for-id") {
         return id_wait(rest, true);
+    } else if (command == "wait-enabled-id") {
+        // A control without a text (an icon) that a device's answer enables.
+        return id_wait(rest, true, true);
     } else if (command == "wait-enabled") {
         // A button that stays disabled until a device answers; found by its text, since screens
         // and the windows shown with them share ids.

@@ -24,7 +24,7 @@ struct MenuAnswers {
     std::deque<MenuAnswer> queue;
 };
 
-MenuAnswers& answers() {
+MenuAnswers& menu_answers() {
     static MenuAnswers a;
     return a;
 }
@@ -32,7 +32,7 @@ MenuAnswers& answers() {
 void menu_idle(HMENU menu) {
     std::function<void(HMENU)> fn;
     {
-        MenuAnswers& a = answers();
+        MenuAnswers& a = menu_answers();
         std::lock_guard lk(a.lock);
         if (a.queue.empty() || a.queue.front().thread != std::this_thread::get_id())
             return;
@@ -93,7 +93,7 @@ void tap_item(HMENU menu, UINT position) {
 } // namespace
 
 void on_next_menu(std::function<void(HMENU)> fn) {
-    MenuAnswers& a = answers();
+    MenuAnswers& a = menu_answers();
     std::lock_guard lk(a.lock);
     a.queue.push_back({std::move(fn), std::this_thread::get_id()});
     // Hooked every time: a script run in the test process hooks menus too and unhooks them at its end.
@@ -101,7 +101,7 @@ void on_next_menu(std::function<void(HMENU)> fn) {
 }
 
 void clear_menu_handlers() {
-    MenuAnswers& a = answers();
+    MenuAnswers& a = menu_answers();
     std::lock_guard lk(a.lock);
     a.queue.clear();
 }

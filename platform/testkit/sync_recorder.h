@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace olza::testkit {
@@ -53,6 +55,12 @@ public:
     std::vector<Sync> syncs() {
         std::lock_guard g(m_lock);
         return m_syncs;
+    }
+    // Whether a file whose path holds `part` was synced (the safety log's, say).
+    bool synced_file_with(std::string_view part) {
+        std::lock_guard g(m_lock);
+        return std::any_of(m_syncs.begin(), m_syncs.end(),
+                           [&](const Sync& s) { return s.path.find(part) != std::string::npos; });
     }
 
     // Files under folder changed since start() whose current bytes no sync recorded, and new or

@@ -28,7 +28,7 @@ constexpr int kCheckColumn = 20;
 constexpr int kAcceleratorGap = 16;
 constexpr int kArrowColumn = 16;
 constexpr int kRightPad = 4;
-constexpr int kMinWidth = 80;
+constexpr int kMenuMinWidth = 80;
 constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER;
 
 bool is_separator(const ShownItem& item) {
@@ -190,7 +190,7 @@ SIZE layout_level(Level& level) {
             w += kAcceleratorGap + acc;
         widest = std::max(widest, w);
     }
-    int width = std::max(kMinWidth, 2 * kFrame + kCheckColumn + widest + kRightPad + kArrowColumn);
+    int width = std::max(kMenuMinWidth, 2 * kFrame + kCheckColumn + widest + kRightPad + kArrowColumn);
     int y = kFrame + kPadY;
     for (ShownItem& item : level.items) {
         int h = is_separator(item) ? kSeparatorHeight : row;

@@ -456,7 +456,13 @@ void Tracker::finish() {
 
 } // namespace olza::user::menus
 
-using namespace olza::user::menus;
+// The names this file uses below, not the whole namespace: a using-directive would reach the
+// sources after this one in a unity batch.
+using olza::user::menus::current_tracker;
+using olza::user::menus::idle_hook;
+using olza::user::menus::IdleHook;
+using olza::user::menus::Level;
+using olza::user::menus::Tracker;
 
 namespace {
 

@@ -273,7 +273,8 @@ void TsObsDialog::Record(int horizontalItem, int verticalItem) {
     HeiDbPutSj(&sight);
 }
 
-// A failed write is told: the surveyor must know the observation is not on the map.
+// A failed write, or a sighting the map cannot place, is told: the surveyor must know the
+// observation is not on the map.
 bool TsObsDialog::Store(char kind, double ih, double th, bool withDistance, int attribute, double h, double v,
                         double sd) {
     const PluginState& s = plugin();
@@ -286,6 +287,13 @@ bool TsObsDialog::Store(char kind, double ih, double th, bool withDistance, int 
         ::TMessageBox(m_hWnd,
                       u"自動で付ける点番号に空きがありません。\n登録開始Noを変更してから観測してください。",
                       u"書き込みエラー", MB_OK | MB_ICONHAND);
+    else if (rc == 1)
+        // Recorded, but with no direction from the station to the backsight the point cannot be
+        // placed: without a word the surveyor would go on sighting points that never appear.
+        ::TMessageBox(m_hWnd,
+                      u"器械点と後視点の座標が同じため、\n観測点を地図に配置できません。\n器械点を設置し直し"
+                      u"てください。",
+                      u"観測エラー", MB_OK | MB_ICONHAND);
     return rc == 0;
 }
 

@@ -3,9 +3,13 @@
 #include "programs/boundobs/boundobs_resource.h"
 
 #include "libs/formkit/list_handlers.h"
+#include "libs/formkit/message_box.h"
 #include "libs/formkit/point_lookup.h"
 #include "outside/resultwin/resultwin.h"
+#include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
+
+#include <set>
 
 namespace olza::boundobs {
 
@@ -43,23 +47,38 @@ void SideFigureDialog::OnTimer(UINT_PTR id) {
 }
 
 void SideFigureDialog::Draw() {
-    formkit::ReportsHeld held;
-    KakWin_SelPntHan(kBoundaryKind);
-    KakWin_SelLinHan(kSideLine);
-    for (int i = 0; i < m_work.count(); ++i) {
-        const SideEntry& e = m_work.entry(i);
-        std::u16string a, b;
-        BoundWork::PointName(e.pointA, &a);
-        BoundWork::PointName(e.pointB, &b);
-        // Points without coordinates are drawn at 0, 0.
-        double xa = 0, ya = 0, xb = 0, yb = 0;
-        formkit::PointXY(e.pointA, &xa, &ya);
-        formkit::PointXY(e.pointB, &xb, &yb);
-        KakWin_EntPnt(e.pointA, e.pointA, a.c_str(), xa, ya);
-        KakWin_EntPnt(e.pointB, e.pointB, b.c_str(), xb, yb);
-        KakWin_EntLin(e.pointA, e.pointB);
+    std::set<int> missing;
+    {
+        formkit::ReportsHeld held;
+        KakWin_SelPntHan(kBoundaryKind);
+        KakWin_SelLinHan(kSideLine);
+        // A point without coordinates is left out with its sides: at 0, 0 it would look surveyed
+        // and pull the figure's extent out to the origin.
+        const auto enter = [&missing](int no) {
+            double x = 0, y = 0;
+            if (formkit::PointXY(no, &x, &y) != 0) {
+                missing.insert(no);
+                return false;
+            }
+            std::u16string name;
+            BoundWork::PointName(no, &name);
+            KakWin_EntPnt(no, no, name.c_str(), x, y);
+            return true;
+        };
+        for (int i = 0; i < m_work.count(); ++i) {
+            const SideEntry& e = m_work.entry(i);
+            const bool a = enter(e.pointA);
+            const bool b = enter(e.pointB);
+            if (a && b)
+                KakWin_EntLin(e.pointA, e.pointB);
+        }
+        KakWin_Drw(0);
     }
-    KakWin_Drw(0);
+    if (!missing.empty())
+        ::TMessageBox(
+            GetSafeHwnd(),
+            format(u"座標のない点（%d点）は\n確認図に表示していません。", int(missing.size())).c_str(),
+            u"確認", MB_OK | MB_ICONINFORMATION);
     SetFocus();
 }
 

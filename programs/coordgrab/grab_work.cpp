@@ -254,7 +254,8 @@ int GrabWork::WriteObservation(int slot, GrabObservation obs, const std::u16stri
     m_recordMode = obs.recordMode;
     obs.kind = records::kGrabKindStored;
     GrabSlot& s = m_slots[size_t(slot)];
-    if (s.state == records::kGrabKindStored) {
+    const bool added = s.state != records::kGrabKindStored;
+    if (!added) {
         int at = s.blockIndex;
         if (JDbData0put(m_obsNode.part, m_obsNode.node, m_obsNode.slot, &at, kBlock, &obs) != 0) {
             WriteError();
@@ -283,7 +284,9 @@ int GrabWork::WriteObservation(int slot, GrabObservation obs, const std::u16stri
     s.recordMode = obs.recordMode;
     // The last observation the table takes is copied too, so that recovery finds it.
     Safety(&obs);
-    return m_count >= kMax && slot + 1 >= kMax ? -1 : m_count;
+    // Only the observation that fills the table reaches the maximum: a rewrite of the last one
+    // adds nothing.
+    return added && m_count >= kMax ? -1 : m_count;
 }
 
 void GrabWork::DeleteObservation(int slot) {

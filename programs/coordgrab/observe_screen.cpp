@@ -6,6 +6,7 @@
 #include "programs/coordgrab/program.h"
 #include "programs/coordgrab/search_dialog.h"
 
+#include "common/records/grab_records.h"
 #include "common/shell_messages.h"
 #include "libs/formkit/height_history.h"
 #include "libs/prefstore/prefstore.h"
@@ -15,6 +16,8 @@
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/queue.h"
+
+#include <algorithm>
 
 namespace olza::coordgrab {
 
@@ -241,7 +244,8 @@ void ObserveScreen::Record() {
         GrabProgram::Get().RequestEnd();
         return;
     }
-    ShowSlot(m_slot + 1);
+    // The last observation of a full table rewritten: it stays shown, there is no next one.
+    ShowSlot(std::min(m_slot + 1, records::kGrabMaxObservations - 1));
 }
 
 void ObserveScreen::OnFieldLeft(UINT) {

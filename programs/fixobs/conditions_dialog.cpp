@@ -100,6 +100,9 @@ BOOL ConditionsDialog::OnInitDialog() {
 }
 
 void ConditionsDialog::ShowPage(int tab) {
+    // The selected tab is drawn highlighted, so that the page shown is plain at a glance.
+    for (int i = 0; i < 3; ++i)
+        m_tab.HighlightItem(i, i == tab);
     m_common.ShowWindow(tab == 0 ? SW_SHOW : SW_HIDE);
     m_auto.ShowWindow(tab == 1 ? SW_SHOW : SW_HIDE);
     m_faceRight.ShowWindow(tab == 2 ? SW_SHOW : SW_HIDE);

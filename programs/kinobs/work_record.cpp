@@ -9,6 +9,7 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/files/find.h"
+#include "platform/files/registry.h"
 #include "platform/kernel/time.h"
 
 #include <algorithm>
@@ -469,6 +470,10 @@ int RoverWork::AddObservation(RtkObsRec rec) {
     if (draw) {
         PutAppInt(kCheckProgram, u"SVYDATE", rec.date);
         PutAppInt(kCheckProgram, u"SVYSSNO", rec.daily);
+        // The counter lives only in the settings, which reach the disk lazily: a power loss
+        // would hand the number out again to the next session. Written through as the record is
+        // (a new number is drawn once a session and kind, not once an observation).
+        RegFlushKey(HKEY_LOCAL_MACHINE);
         if (rec.id != currentObsId_) {
             currentObsId_ = rec.id;
             daily_.clear();

@@ -1,5 +1,6 @@
 #include "programs/planeobs/accuracy_check.h"
 
+#include "programs/planeobs/angles.h"
 #include "programs/planeobs/obs_math.h"
 
 #include "outside/mathkit/mathkit.h"
@@ -11,13 +12,6 @@
 namespace olza::planeobs {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-double Radians(double dms) {
-    Calc_dmsrad(&dms);
-    return dms;
-}
 
 int Clamp999(int v) {
     return std::clamp(v, -999, 999);

@@ -1,6 +1,7 @@
 #include "programs/planeobs/auto_sets.h"
 
 #include "outside/mathkit/mathkit.h"
+#include "programs/planeobs/angles.h"
 
 #include <algorithm>
 #include <numbers>
@@ -8,8 +9,6 @@
 namespace olza::planeobs {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 bool IsReverseStep(int step) {
     return step == 1 || step == 2 || step == 5;

@@ -1,5 +1,6 @@
 #include "programs/planeobs/field_book_math.h"
 
+#include "programs/planeobs/angles.h"
 #include "programs/planeobs/obs_math.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -11,8 +12,6 @@
 namespace olza::planeobs {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 bool ValidNumber(int n) {
     return n >= 1 && n <= 99999;

@@ -1,6 +1,7 @@
 #include "programs/planeobs/obs_math.h"
 
 #include "outside/mathkit/mathkit.h"
+#include "programs/planeobs/angles.h"
 
 #include <cmath>
 #include <numbers>
@@ -9,18 +10,12 @@ namespace olza::planeobs {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kMaxSeconds = 4000.0; // differences this large are never the same point
 constexpr size_t kMaxKept = 100;
 
 double Round3(double v, int method = 1) {
     Calc_marrtn(3, method, &v);
     return v;
-}
-
-double Radians(double dms) {
-    Calc_dmsrad(&dms);
-    return dms;
 }
 
 double Normalised(double rad) {

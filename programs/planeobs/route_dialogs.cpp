@@ -15,7 +15,7 @@ namespace olza::planeobs {
 
 namespace {
 
-constexpr int kEmpty = 999999999;
+constexpr int kNoEntry = 999999999;
 constexpr UINT_PTR kSearchTimer = 1;
 constexpr UINT kSearchMs = 60;
 constexpr int kMaxLegs = 100;
@@ -60,7 +60,7 @@ BOOL RouteInfoDialog::OnInitDialog() {
     for (int k = 0; k < 4; ++k) {
         LinkEdits(m_no[static_cast<size_t>(k)], IDC_ROUTE_START_NO + k, m_name[static_cast<size_t>(k)],
                   IDC_ROUTE_START_NAME + k);
-        m_no[static_cast<size_t>(k)].SetPno(points[k] > 0 ? points[k] : kEmpty);
+        m_no[static_cast<size_t>(k)].SetPno(points[k] > 0 ? points[k] : kNoEntry);
     }
     CheckDlgButton(IDC_ROUTE_NO_ATTACH, route.attachUsed == 0 ? BST_CHECKED : BST_UNCHECKED);
     GetDlgItem(IDC_ROUTE_START_BUTTON + 3)->EnableWindow(AttachmentWanted());
@@ -79,7 +79,7 @@ int RouteInfoDialog::NumberOf(int k) {
     if (no.IsNull())
         return 0;
     const int n = no.GetPno();
-    return n == kEmpty ? 0 : n;
+    return n == kNoEntry ? 0 : n;
 }
 
 void RouteInfoDialog::ShowLabel(int k) {
@@ -101,7 +101,7 @@ void RouteInfoDialog::OnPointChanged(UINT id) {
 void RouteInfoDialog::OnNoAttachment() {
     const bool wanted = AttachmentWanted();
     if (!wanted) {
-        m_no[3].SetPno(kEmpty);
+        m_no[3].SetPno(kNoEntry);
         SetDlgItemText(IDC_ROUTE_START_XY + 3, u"");
     }
     GetDlgItem(IDC_ROUTE_START_BUTTON + 3)->EnableWindow(wanted);

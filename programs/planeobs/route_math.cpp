@@ -1,5 +1,6 @@
 #include "programs/planeobs/route_math.h"
 
+#include "programs/planeobs/angles.h"
 #include "programs/planeobs/obs_math.h"
 
 #include "outside/mathkit/mathkit.h"
@@ -10,8 +11,6 @@
 namespace olza::planeobs {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 double Azimuth(XY from, XY to) {
     double distance = 0, azimuth = 0;

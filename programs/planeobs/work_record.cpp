@@ -1,5 +1,6 @@
 #include "programs/planeobs/work_record.h"
 
+#include "programs/planeobs/angles.h"
 #include "programs/planeobs/display_frame.h"
 #include "programs/planeobs/obs_math.h"
 
@@ -26,11 +27,6 @@ void Stamp(uint8_t* date6) {
                           static_cast<uint8_t>(t.wDay),        static_cast<uint8_t>(t.wHour),
                           static_cast<uint8_t>(t.wMinute),     static_cast<uint8_t>(t.wSecond)};
     std::memcpy(date6, v, 6);
-}
-
-double Radians(double dms) {
-    Calc_dmsrad(&dms);
-    return dms;
 }
 
 std::string Sjis(const std::u16string& text) {

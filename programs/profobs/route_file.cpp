@@ -8,6 +8,8 @@
 #include "platform/files/file_api.h"
 
 #include <cstdlib>
+#include <string_view>
+#include <unordered_map>
 
 namespace olza::profobs {
 
@@ -174,23 +176,37 @@ std::u16string ProfRouteReader::Line(std::string_view bytes) {
 
 std::vector<ProfDefStation> ProfRouteReader::Merged() const {
     std::vector<ProfDefStation> out;
+    out.reserve(m_main.size() + m_inter.size());
     auto put = [&](const Point& p) {
         ProfDefStation d;
         ProfPutText(d.name, p.name);
         d.added = p.added;
         out.push_back(d);
     };
+    // Each name's places among the intermediate points, in order, and the first of them not yet
+    // passed: the search start only moves on, so every place is passed once and the merge costs
+    // the points, not their square (a main point without a match would search all the rest).
+    struct Places {
+        std::vector<size_t> at;
+        size_t first = 0;
+    };
+    std::unordered_map<std::u16string_view, Places> places;
+    for (size_t i = 0; i < m_inter.size(); ++i)
+        places[m_inter[i].name].at.push_back(i);
     size_t next = 0; // the intermediate point after the last match
     for (Point main : m_main) {
-        for (size_t i = next; i < m_inter.size(); ++i) {
-            if (m_inter[i].name != main.name)
-                continue;
-            for (size_t j = next; j < i; ++j)
-                put(m_inter[j]);
-            if (!records::ProfHasValue(main.added) && records::ProfHasValue(m_inter[i].added))
-                main.added = m_inter[i].added;
-            next = i + 1;
-            break;
+        if (auto found = places.find(main.name); found != places.end()) {
+            Places& p = found->second;
+            while (p.first < p.at.size() && p.at[p.first] < next)
+                ++p.first;
+            if (p.first < p.at.size()) {
+                const size_t i = p.at[p.first];
+                for (size_t j = next; j < i; ++j)
+                    put(m_inter[j]);
+                if (!records::ProfHasValue(main.added) && records::ProfHasValue(m_inter[i].added))
+                    main.added = m_inter[i].added;
+                next = i + 1;
+            }
         }
         put(main);
     }

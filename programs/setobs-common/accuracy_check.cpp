@@ -2,7 +2,9 @@
 
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/observation_table.h"
+#include "programs/setobs-common/observation_table_internal.h"
 #include "programs/setobs-common/route_conditions.h"
+#include "programs/setobs-common/setobs_constants.h"
 #include "programs/setobs-common/setobs_resource.h"
 
 #include "libs/prefstore/prefstore.h"
@@ -18,13 +20,9 @@ namespace olza::setobs {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr int kCap = 999;
 
-double Radians(double dms) {
-    Calc_dmsrad(&dms);
-    return dms;
-}
+using table_detail::Radians;
 
 double Rounded3(double v) {
     Calc_marrtn(3, 1, &v);

@@ -3,6 +3,7 @@
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/observation_table.h"
 #include "programs/setobs-common/reductions.h"
+#include "programs/setobs-common/setobs_constants.h"
 
 #include "libs/tslink/tslink.h"
 #include "outside/mathkit/mathkit.h"
@@ -16,7 +17,6 @@ namespace olza::setobs {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kSecondsPerRadian = 206264.80624709636;
 constexpr int kHalfSet1L = 1, kHalfSet2L = 2, kHalfSet2r = 3;
 constexpr const char16_t* kHalfSetNames[] = {u"1r", u"1L", u"2L", u"2r"};

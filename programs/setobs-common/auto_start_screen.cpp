@@ -28,7 +28,7 @@ constexpr StartIds kCtrlIds{IDC_AS_SEMI,     IDC_AS_FULL,    IDC_AS_EXPLANATION,
                             IDC_AS_LOCK_OFF, IDC_AS_ROBOTIC, IDC_AS_MANUAL};
 constexpr StartIds kSpurIds{IDC_SAS_SEMI,     IDC_SAS_FULL,    IDC_SAS_EXPLANATION, IDC_SAS_REMAINING,
                             IDC_SAS_LOCK_OFF, IDC_SAS_ROBOTIC, IDC_SAS_MANUAL};
-const StartIds& Ids() {
+const StartIds& StartScreenIds() {
     return Ctx().control() ? kCtrlIds : kSpurIds;
 }
 
@@ -42,7 +42,7 @@ BOOL AutoStartScreen::OnInitDialog() {
     TDialog::OnInitDialog();
     ShowWindow(SW_SHOW);
     const bool robotic = TSLINKGetStatus(1) != 0;
-    const StartIds& ids = Ids();
+    const StartIds& ids = StartScreenIds();
     GetDlgItem(robotic ? ids.robotic : ids.manual)->ShowWindow(SW_SHOW);
     CheckDlgButton(ids.lockOff, Ctx().settings.lockOff ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(ids.semi, BST_CHECKED);
@@ -65,7 +65,7 @@ BOOL AutoStartScreen::OnInitDialog() {
 }
 
 bool AutoStartScreen::Full() const {
-    return IsDlgButtonChecked(Ids().full) == BST_CHECKED;
+    return IsDlgButtonChecked(StartScreenIds().full) == BST_CHECKED;
 }
 
 void AutoStartScreen::ShowMode(bool full) {
@@ -73,15 +73,15 @@ void AutoStartScreen::ShowMode(bool full) {
     std::u16string text = full ? kFullText : kSemiText;
     if (full && robotic)
         text += kFullDistanceLine;
-    SetDlgItemText(Ids().explanation, text.c_str());
+    SetDlgItemText(StartScreenIds().explanation, text.c_str());
     const bool lockOffShown = full && !robotic && TSLINKGetCnfMode(90) == 0;
-    GetDlgItem(Ids().lockOff)->ShowWindow(lockOffShown ? SW_SHOW : SW_HIDE);
+    GetDlgItem(StartScreenIds().lockOff)->ShowWindow(lockOffShown ? SW_SHOW : SW_HIDE);
 }
 
 BOOL AutoStartScreen::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
-    if (HIWORD(wParam) == BN_CLICKED && (id == Ids().semi || id == Ids().full)) {
-        ShowMode(id == Ids().full);
+    if (HIWORD(wParam) == BN_CLICKED && (id == StartScreenIds().semi || id == StartScreenIds().full)) {
+        ShowMode(id == StartScreenIds().full);
         return TRUE;
     }
     return TDialog::OnCommand(wParam, lParam);
@@ -108,7 +108,8 @@ void AutoStartScreen::OnOK() {
                     u"確認", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     *m_semiAutomatic = full ? 0 : 1;
-    Ctx().settings.lockOff = TSLINKGetCnfMode(90) == 0 && IsDlgButtonChecked(Ids().lockOff) == BST_CHECKED;
+    Ctx().settings.lockOff =
+        TSLINKGetCnfMode(90) == 0 && IsDlgButtonChecked(StartScreenIds().lockOff) == BST_CHECKED;
     EndDialog(IDOK);
 }
 

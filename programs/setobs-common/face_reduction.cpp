@@ -2,6 +2,7 @@
 
 #include "programs/setobs-common/observation_table.h"
 #include "programs/setobs-common/reductions.h"
+#include "programs/setobs-common/setobs_constants.h"
 
 #include "outside/mathkit/mathkit.h"
 
@@ -13,8 +14,6 @@
 namespace olza::setobs {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // A face's record with its angles in radians rounded to the second and, for a point, its
 // distances to the millimetre.

@@ -9,6 +9,7 @@
 #include "programs/setobs-common/observation_table.h"
 #include "programs/setobs-common/program.h"
 #include "programs/setobs-common/reductions.h"
+#include "programs/setobs-common/setobs_constants.h"
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/settings.h"
 #include "programs/setobs-common/station_table.h"
@@ -35,8 +36,6 @@ namespace olza::setobs {
 
 namespace {
 
-constexpr int kNoValue = 999999999;
-constexpr double kNoDouble = 999999999.0;
 constexpr double kSecondsPerRadian = 206264.80624709636;
 constexpr const char16_t* kHalfSets[6] = {u"1r", u"1L", u"2L", u"2r", u"3r", u"3L"};
 constexpr int kValueIds[4] = {IDC_OB_HA, IDC_OB_VA, IDC_OB_SD1, IDC_OB_SD2};

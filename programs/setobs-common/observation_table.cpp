@@ -23,11 +23,6 @@ ObservationTable& Table() {
 
 namespace table_detail {
 
-double Radians(double dms) {
-    Calc_dmsrad(&dms);
-    return dms;
-}
-
 void TakeValues(ObservationEntry& e, const ObservationRecord& r) {
     e.kind = r.kind;
     e.setIndex = r.setIndex;

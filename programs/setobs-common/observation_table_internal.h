@@ -3,9 +3,16 @@
 
 #include "programs/setobs-common/observation_table.h"
 
+#include "outside/mathkit/mathkit.h"
+
 namespace olza::setobs::table_detail {
 
-double Radians(double dms);
+// ddd.mmss to radians; inline, so that the reductions need no table code (their fuzz harness
+// builds without it).
+inline double Radians(double dms) {
+    Calc_dmsrad(&dms);
+    return dms;
+}
 // The entry takes the record's kind and values (angles in radians).
 void TakeValues(ObservationEntry& e, const ObservationRecord& r);
 void ClearTable();

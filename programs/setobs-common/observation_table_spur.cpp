@@ -21,7 +21,7 @@ using namespace table_detail;
 
 namespace {
 
-const ObservationEntry& At(int k) {
+const ObservationEntry& SpurAt(int k) {
     return Table().entries[static_cast<size_t>(k)];
 }
 bool IsReading(int kind) {
@@ -56,7 +56,7 @@ int PrepareSpurObservation(int k, ObservationRecord* out, int* kind) {
         }
         return 1;
     }
-    const bool inserted = k >= 0 && k < kSpurEntries && At(k).kind == kSpurEntryInserted;
+    const bool inserted = k >= 0 && k < kSpurEntries && SpurAt(k).kind == kSpurEntryInserted;
     if (inserted)
         *kind = kSpurEntryInserted;
     ObservationRecord r;
@@ -150,7 +150,7 @@ bool DeleteObservation(int k) {
     ObservationTable& t = Table();
     if (k < 0 || k >= t.count)
         return true;
-    const ObservationEntry& e = At(k);
+    const ObservationEntry& e = SpurAt(k);
     if (e.kind != kSpurEntryInserted && JDbData0del(e.node.part, e.node.node, e.node.slot, e.position) != 0) {
         ShowWriteError();
         return false;
@@ -173,7 +173,7 @@ void ComputeDirections() {
             e.direction = 0;
             continue;
         }
-        double d = e.ha - At(b).ha;
+        double d = e.ha - SpurAt(b).ha;
         Calc_radnorm(&d);
         // An angle that is no number (a damaged record) gives no direction either.
         e.direction = std::isfinite(d) ? d : 0;
@@ -197,13 +197,13 @@ SpurRemaining RemainingSpur() {
     const ObservationTable& t = Table();
     int n = 0;
     for (int k = 0; k < t.count; ++k)
-        if (At(k).kind == records::kSpurPoint && At(k).setIndex == 0)
+        if (SpurAt(k).kind == records::kSpurPoint && SpurAt(k).setIndex == 0)
             ++n;
     int left[2] = {n + 1, n + 1};
     int total = 2 * n + 2;
     for (int k = 0; k < t.count; ++k)
-        if (IsReading(At(k).kind) && At(k).setIndex <= 1) {
-            --left[At(k).setIndex];
+        if (IsReading(SpurAt(k).kind) && SpurAt(k).setIndex <= 1) {
+            --left[SpurAt(k).setIndex];
             --total;
         }
     return {total, left[1]};
@@ -215,7 +215,7 @@ int CountFaceLeftPoints() {
         return 0;
     int n = 0;
     for (int k = 1; k < t.count; ++k)
-        if (At(k).kind == records::kSpurPoint && At(k).setIndex == 0)
+        if (SpurAt(k).kind == records::kSpurPoint && SpurAt(k).setIndex == 0)
             ++n;
     return n;
 }
@@ -223,7 +223,7 @@ int CountFaceLeftPoints() {
 int AllFaceLeftDistancesMeasured() {
     const ObservationTable& t = Table();
     for (int k = 0; k < t.count; ++k)
-        if (IsReading(At(k).kind) && At(k).setIndex == 0 && At(k).distanceFlag == 0)
+        if (IsReading(SpurAt(k).kind) && SpurAt(k).setIndex == 0 && SpurAt(k).distanceFlag == 0)
             return 0;
     return 1;
 }
@@ -232,8 +232,8 @@ double FaceLeftDistance(int point) {
     const ObservationTable& t = Table();
     for (int k = 0; k < t.count; ++k) {
         ObservationRecord r;
-        if (IsReading(At(k).kind) && At(k).setIndex == 0 && At(k).point == point && At(k).distanceFlag != 0 &&
-            ReadObservationRecordAt(k, &r) == 1)
+        if (IsReading(SpurAt(k).kind) && SpurAt(k).setIndex == 0 && SpurAt(k).point == point &&
+            SpurAt(k).distanceFlag != 0 && ReadObservationRecordAt(k, &r) == 1)
             return r.sd1;
     }
     return 0;
@@ -258,7 +258,7 @@ int SpurPointOf(int point, int face) {
 bool SpurHasFaceRight(int point) {
     const ObservationTable& t = Table();
     for (int k = 0; k < t.count; ++k)
-        if (IsReading(At(k).kind) && At(k).setIndex == 1 && At(k).point == point)
+        if (IsReading(SpurAt(k).kind) && SpurAt(k).setIndex == 1 && SpurAt(k).point == point)
             return true;
     return false;
 }

@@ -3,6 +3,7 @@
 #include "programs/setobs-common/auto_progress_screen.h"
 #include "programs/setobs-common/class_list_screen.h"
 #include "programs/setobs-common/context.h"
+#include "programs/setobs-common/setobs_constants.h"
 #include "programs/setobs-common/settings.h"
 
 #include "libs/tslink/tslink.h"
@@ -15,12 +16,6 @@
 #include <string>
 
 namespace olza::setobs {
-
-namespace {
-
-constexpr double kNoDouble = 999999999.0;
-
-} // namespace
 
 ObservationValues::ObservationValues() = default;
 ObservationValues::~ObservationValues() = default;

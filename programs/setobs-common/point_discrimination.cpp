@@ -1,6 +1,7 @@
 #include "programs/setobs-common/point_discrimination.h"
 
 #include "programs/setobs-common/reductions.h"
+#include "programs/setobs-common/setobs_constants.h"
 
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
@@ -13,7 +14,6 @@ namespace olza::setobs {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kOutOfReach = 4000; // seconds: beyond this a difference is never compared
 
 bool Candidate(const ObservationEntry& e) {

@@ -1,5 +1,7 @@
 #include "programs/setobs-common/reductions.h"
 
+#include "programs/setobs-common/observation_table_internal.h"
+
 #include "libs/formkit/point_lookup.h"
 #include "libs/formkit/point_store_link.h"
 #include "libs/prefstore/prefstore.h"
@@ -24,10 +26,7 @@ double RoundByDistanceMethod(double v) {
     return v;
 }
 
-double Radians(double dms) {
-    Calc_dmsrad(&dms);
-    return dms;
-}
+using table_detail::Radians;
 
 double ScaleAndEllipsoid(double k, double h, double d) {
     if (h != 0)

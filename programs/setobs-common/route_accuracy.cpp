@@ -2,6 +2,7 @@
 
 #include "programs/setobs-common/face_reduction.h"
 #include "programs/setobs-common/observation_table.h"
+#include "programs/setobs-common/setobs_constants.h"
 #include "programs/setobs-common/station_table.h"
 
 #include "libs/prefstore/prefstore.h"
@@ -14,8 +15,6 @@
 namespace olza::setobs {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // {angle base, angle factor, coordinate base, coordinate factor} by grade, for each kind.
 constexpr RouteLimits kLimits[2][6] = {

@@ -2,6 +2,7 @@
 
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/program.h"
+#include "programs/setobs-common/setobs_constants.h"
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/work_record.h"
 
@@ -13,7 +14,6 @@ namespace olza::setobs {
 
 namespace {
 
-constexpr int kNoValue = 999999999;
 constexpr UINT kNumberIds[4] = {IDC_START_NO, IDC_BACKSIGHT_NO, IDC_ARRIVAL_NO, IDC_ATTACH_NO};
 constexpr UINT kNameIds[4] = {IDC_START_NAME, IDC_BACKSIGHT_NAME, IDC_ARRIVAL_NAME, IDC_ATTACH_NAME};
 constexpr const char16_t* kButtonRefusals[4] = {

@@ -2,7 +2,9 @@
 
 #include "programs/setobs-common/accuracy_check.h"
 #include "programs/setobs-common/observation_table.h"
+#include "programs/setobs-common/observation_table_internal.h"
 #include "programs/setobs-common/reductions.h"
+#include "programs/setobs-common/setobs_constants.h"
 
 #include "libs/prefstore/prefstore.h"
 #include "outside/mathkit/mathkit.h"
@@ -16,7 +18,6 @@ namespace olza::setobs {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr const char16_t* kNoConstant = u" ------- ";
 
 std::optional<ObservationRecord> RecordAt(int k) {
@@ -26,10 +27,7 @@ std::optional<ObservationRecord> RecordAt(int k) {
     return r;
 }
 
-double Radians(double dms) {
-    Calc_dmsrad(&dms);
-    return dms;
-}
+using table_detail::Radians;
 
 // The point's direction in one face from that face's backsight, rounded for display.
 double Direction(const ObservationRecord& point, const ObservationRecord& backsight) {

@@ -12,6 +12,7 @@
 #include "programs/setobs-common/observation_table.h"
 #include "programs/setobs-common/point_search_screen.h"
 #include "programs/setobs-common/program.h"
+#include "programs/setobs-common/setobs_constants.h"
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/spur_accuracy_screen.h"
 #include "programs/setobs-common/spur_function_buttons.h"
@@ -29,8 +30,6 @@
 namespace olza::setobs {
 
 namespace {
-
-constexpr int kNoValue = 999999999;
 
 int Seconds(double radians) {
     return static_cast<int>(std::lround(radians * 206264.80624709636));

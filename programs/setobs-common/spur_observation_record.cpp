@@ -11,6 +11,7 @@
 #include "programs/setobs-common/observation_table.h"
 #include "programs/setobs-common/program.h"
 #include "programs/setobs-common/reductions.h"
+#include "programs/setobs-common/setobs_constants.h"
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/station_table.h"
 
@@ -29,8 +30,6 @@
 namespace olza::setobs {
 
 namespace {
-
-constexpr int kNoValue = 999999999;
 
 int Seconds(double dms) {
     Calc_dmssec(&dms);

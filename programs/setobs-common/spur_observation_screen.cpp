@@ -7,6 +7,7 @@
 #include "programs/setobs-common/observation_screen.h"
 #include "programs/setobs-common/observation_table.h"
 #include "programs/setobs-common/reductions.h"
+#include "programs/setobs-common/setobs_constants.h"
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/settings.h"
 #include "programs/setobs-common/spur_function_buttons.h"
@@ -29,8 +30,6 @@ namespace olza::setobs {
 
 namespace {
 
-constexpr int kNoValue = 999999999;
-constexpr double kNoDouble = 999999999.0;
 constexpr double kSecondsPerRadian = 206264.80624709636;
 constexpr int kValueIds[4] = {IDC_KS_HA, IDC_KS_VA, IDC_KS_SD1, IDC_KS_SD2};
 

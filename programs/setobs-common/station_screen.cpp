@@ -4,6 +4,7 @@
 #include "programs/setobs-common/observation_table.h"
 #include "programs/setobs-common/program.h"
 #include "programs/setobs-common/reductions.h"
+#include "programs/setobs-common/setobs_constants.h"
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/station_search_screen.h"
 #include "programs/setobs-common/station_table.h"
@@ -23,7 +24,6 @@ namespace olza::setobs {
 namespace {
 
 constexpr UINT_PTR kClockTimer = 1;
-constexpr int kNoValue = 999999999;
 
 constexpr StationIds kControlIds{IDC_CS_STATION_BUTTON, IDC_CS_SCALE,        IDC_CS_ELEVATION, IDC_CS_WEATHER,
                                  IDC_CS_WIND,           IDC_CS_TEMPERATURE,  IDC_CS_PRESSURE,  0,

@@ -8,12 +8,13 @@
 
 #include "libs/tslink/tslink.h"
 #include "libs/tslinkT/screens/video_point.h"
-#include "platform/core/format.h"
-#include "platform/user/beep.h"
 #include "platform/core/constants.h"
+#include "platform/core/format.h"
+#include "platform/mfc/dc.h"
 #include "platform/mfc/message_map_macros.h"
-#include "platform/user/styles.h"
+#include "platform/user/beep.h"
 #include "platform/user/cursor.h"
+#include "platform/user/styles.h"
 
 namespace olza::stakerun {
 
@@ -39,6 +40,7 @@ std::u16string CoordLines(double x, double y, double z, bool withZ) {
 BEGIN_MESSAGE_MAP(StakerunObjDialog, TDialog)
 ON_CBN_SELCHANGE(IDC_INFO_LIST, OnSelChange)
 ON_BN_CLICKED(IDC_INFO_TURN, OnTurn)
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 StakerunObjDialog::StakerunObjDialog(double targetHeight, int listMode, CWnd* parent)
@@ -61,7 +63,8 @@ std::u16string StakerunObjDialog::InfoText(int index) {
     WCHAR angle[64] = {}, dist[64] = {}, height[64] = {};
     TSLINKGenAngleString(ha, 9, angle);
     TSLINKGenDistString(hd, 8, dist);
-    std::u16string t = CoordLines(x, y, z, withHeight) + u"水平角　　:　" + angle + u"\n" + u"水平距離　:　" + dist + u"m\n";
+    std::u16string t =
+        CoordLines(x, y, z, withHeight) + u"水平角　　:　" + angle + u"\n" + u"水平距離　:　" + dist + u"m\n";
     if (withHeight) {
         TSLINKGenDistString(vd, 8, height);
         t += u"比高　　　:　" + std::u16string(height) + u"m\n";
@@ -95,7 +98,8 @@ BOOL StakerunObjDialog::OnInitDialog() {
         SetCursor(old);
     } else {
         const int index = StakeGetCurrent();
-        const int number = index >= 0 && index < StakeListCount() ? s.list[static_cast<size_t>(index)].pointNo : 0;
+        const int number =
+            index >= 0 && index < StakeListCount() ? s.list[static_cast<size_t>(index)].pointNo : 0;
         const int at = m_list.AddString(Entry(number).c_str());
         m_list.SetItemData(at, static_cast<DWORD_PTR>(index));
         GetDlgItem(IDC_INFO_TURN)->EnableWindow(TSLINKGetStatus(0) != 0);
@@ -114,6 +118,14 @@ void StakerunObjDialog::ShowInfo() {
     GetDlgItem(IDC_INFO_STAMP)->ShowWindow(done ? SW_SHOW : SW_HIDE);
     GetDlgItem(IDOK)->EnableWindow(stake);
     SetDlgItemText(IDC_INFO_TEXT, InfoText(m_selected).c_str());
+}
+
+HBRUSH StakerunObjDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
+    HBRUSH brush = TDialog::OnCtlColor(dc, wnd, kind);
+    // The 済 stamp of a done point is red, to stand out from the information beside it.
+    if (kind == CTLCOLOR_STATIC && wnd != nullptr && wnd->GetDlgCtrlID() == IDC_INFO_STAMP)
+        ::SetTextColor(dc->GetSafeHdc(), RGB(255, 0, 0));
+    return brush;
 }
 
 void StakerunObjDialog::OnSelChange() {

@@ -25,6 +25,7 @@ public:
 protected:
     void OnSelChange();
     void OnTurn();
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -9,6 +9,7 @@
 #include "libs/formkit/message_box.h"
 #include "libs/geopane/geopane.h"
 #include "libs/geopane/geopane_window.h"
+#include "libs/tablestore/gps_row.h"
 #include "libs/tablestore/tablestore.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/core/constants.h"
@@ -232,16 +233,7 @@ RecoveryCounts replay_safety_records(const RecoveryChoice& c) {
             std::memcpy(&r, block, sizeof r);
             if (r.chainCount == 0)
                 HeiDbInit();
-            GpsRec row{};
-            row.method = r.solution;
-            row.fixState = r.floatFlag;
-            row.point = r.pointNo;
-            row.position[0] = r.latitude;
-            row.position[1] = r.longitude;
-            row.position[2] = r.height;
-            row.antennaHeight = r.antennaHeight;
-            row.attribute = r.attribute;
-            const bool stored = find_gps_row(row) >= 0;
+            const bool stored = find_gps_row(tablestore::GpsRowOf(r)) >= 0;
             if (stored && point_on_map(r.pointNo)) {
                 ++counts.present;
                 break;

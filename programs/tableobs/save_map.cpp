@@ -74,19 +74,26 @@ int SaveMap(CWnd* owner, SaveMode mode, int* autoSaveWork) {
             work = *autoSaveWork;
         else if (mode == SaveMode::SaveAs)
             work = 0;
-        if (work == 0 && JDbNext0partno(&work, 1) != 0)
+        const bool fresh = work == 0;
+        if (fresh && JDbNext0partno(&work, 1) != 0)
             work = 0;
         if (work <= 0) {
             TMessageBox(box, u"新しいパートが作成できません。",
                         mode == SaveMode::Automatic ? u"自動保存エラー" : u"保存エラー", MB_ICONHAND);
             return 0;
         }
-        if (mode == SaveMode::Automatic) {
+        const bool registered = register_work(work, mode == SaveMode::Automatic ? kAutoSaveName : s.workName);
+        written = registered && write_map(work);
+        // A work record made for this save whose map could not be written would stay listed and
+        // open as an empty map: it goes again, and the next save makes a new one. One that held
+        // a map keeps it whole (the map file is replaced only by a whole new one).
+        if (fresh && !written) {
+            if (registered)
+                JDbPart0del(work);
+        } else if (mode == SaveMode::Automatic) {
             *autoSaveWork = work;
-            written = register_work(work, kAutoSaveName) && write_map(work);
-        } else if (register_work(work, s.workName)) {
+        } else if (registered) {
             s.workNo = work;
-            written = write_map(work);
         }
     }
     if (!written)

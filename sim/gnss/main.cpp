@@ -7,6 +7,7 @@
 //                                   "base LAT LON HEIGHT" for each base record it takes.
 //     --model-byte N                the model byte its options answer reports.
 //   olza-gnsssim --pty --zbex       the same with the packet protocol ZBEX (9600 8N1).
+//     --baud N, --parity P          the line it starts at instead of 9600 8N1.
 #include "sim/gnss/gnss_sim.h"
 #include "sim/gnss/sim_options.h"
 

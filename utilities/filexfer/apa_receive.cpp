@@ -1,6 +1,7 @@
 #include "utilities/filexfer/apa_receive.h"
 
 #include "utilities/filexfer/block_frames.h"
+#include "utilities/filexfer/start_sounds.h"
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "outside/beeper/beeper.h"
@@ -8,11 +9,6 @@
 #include "platform/core/format.h"
 
 namespace olza::filexfer {
-namespace {
-
-constexpr int kStartSound = 41;
-
-} // namespace
 
 ApaReceiveRun::ApaReceiveRun(bool threeD, SerialPort& port) : m_threeD(threeD), m_port(port) {}
 
@@ -49,7 +45,7 @@ StepResult ApaReceiveRun::Step(std::u16string* state) {
         *state = u"応答ｺｰﾄﾞ送信中";
         if (!Reply(kAck))
             return StepResult::kFailed;
-        SoundBeep(kStartSound, 0);
+        SoundBeep(kReceiveStartSound, 0);
         m_line.Clear();
         m_state = 2;
         m_step = 0;

@@ -3,6 +3,7 @@
 #include "outside/mathkit/mathkit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace olza::filexfer {
@@ -132,13 +133,18 @@ int ParseBlockFrame(BlockBuffer& buffer, int* kind, BlockPoint* point) {
         std::memcpy(&r, b, sizeof r);
         if (FrameChecksum(b + 1, 39) != r.checksum || r.nameLength > sizeof r.name)
             return kFrameMismatch;
+        // A point whose coordinates are no numbers (NaN, infinite) was sent so: no resend mends
+        // it, and stored it would be a point without usable coordinates.
+        const bool withZ = *kind == 37 || *kind == 38;
+        if (!std::isfinite(r.x) || !std::isfinite(r.y) || (withZ && !std::isfinite(r.z)))
+            return kFrameUnknown;
         if (point) {
             point->type = *kind;
             point->number = r.number;
             point->name.assign(r.name, r.nameLength);
             point->x = RoundTo4(r.x);
             point->y = RoundTo4(r.y);
-            point->z = *kind == 37 || *kind == 38 ? RoundTo4(r.z) : 0.0;
+            point->z = withZ ? RoundTo4(r.z) : 0.0;
         }
     } else {
         // Compared in place: the receive run parses on every tick.

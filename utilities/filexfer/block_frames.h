@@ -94,7 +94,8 @@ inline constexpr int kFrameTaken = 0, kFrameIncomplete = 98, kFrameUnknown = 11,
 
 // Looks at the front of the buffer: 0 a frame was taken and removed (kind: the control byte or the
 // second byte of a framed one; a record's fields go to point when given); 98 not complete yet;
-// 11 not recognised and 12 a complete frame that does not match (a wrong text, a record with a
+// 11 not recognised (also a record whose X, Y or carried Z is not a finite number) and 12 a
+// complete frame that does not match (a wrong text, a record with a
 // wrong checksum or a name longer than 10 bytes), both leaving the frame in the buffer.
 int ParseBlockFrame(BlockBuffer& buffer, int* kind, BlockPoint* point = nullptr);
 

@@ -1,5 +1,6 @@
 #include "utilities/filexfer/block_receive.h"
 
+#include "utilities/filexfer/start_sounds.h"
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "outside/beeper/beeper.h"
@@ -8,8 +9,6 @@
 
 namespace olza::filexfer {
 namespace {
-
-constexpr int kStartSound = 41;
 
 bool IsRecordKind(int kind) {
     return kind == 29 || kind == 30 || kind == 37 || kind == 38;
@@ -75,7 +74,7 @@ StepResult BlockReceiveRun::Step(std::u16string* state) {
         *state = u"応答ｺｰﾄﾞ送信中";
         if (!SendByte(kAck))
             return StepResult::kFailed;
-        SoundBeep(kStartSound, 0);
+        SoundBeep(kReceiveStartSound, 0);
         m_state = 4;
         m_step = 0;
         return StepResult::kMore;

@@ -1,6 +1,7 @@
 #include "utilities/filexfer/block_send.h"
 
 #include "utilities/filexfer/coord_lines.h"
+#include "utilities/filexfer/start_sounds.h"
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -9,11 +10,6 @@
 #include "platform/core/format.h"
 
 namespace olza::filexfer {
-namespace {
-
-constexpr int kStartSound = 48;
-
-} // namespace
 
 BlockSendRun::BlockSendRun(bool threeD, SerialPort& port, Ranges ranges)
     : m_threeD(threeD), m_port(port), m_cursor(std::move(ranges)) {}
@@ -98,7 +94,7 @@ StepResult BlockSendRun::Step(ShownLines* shown) {
         if (kind != kAck)
             return StepResult::kMore;
         if (m_state == 3)
-            SoundBeep(kStartSound, 0);
+            SoundBeep(kSendStartSound, 0);
         m_state = m_state == 1 ? 2 : m_state == 3 ? 5 : m_state == 6 ? 7 : 1;
         m_step = 0;
         return StepResult::kMore;

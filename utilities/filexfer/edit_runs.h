@@ -96,7 +96,6 @@ private:
     std::vector<Planned> m_order;
     size_t m_at = 0;
     int m_first, m_last, m_mode;
-    bool m_limit = false;
     pointstore::BulkWrites m_bulk; // flushed to the disk once, at the end
 };
 

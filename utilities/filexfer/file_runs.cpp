@@ -4,6 +4,7 @@
 #include "utilities/filexfer/edit_runs.h"
 #include "utilities/filexfer/xfer_settings.h"
 
+#include "libs/pointstore/point_append.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/beeper/beeper.h"
@@ -53,31 +54,21 @@ bool SameCoordinate(double a, double b) {
 Stored StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p) {
     // What the store's rules refuse is known before the call; any other failure is its files.
     const bool full = JZaGetCnt() >= JZaGetLimit();
-    int record = -1;
-    bool appended = false;
-    if (format == kApa) {
-        record = JZaAppendName(p.name.c_str());
-        if (record < 0)
-            return full ? Stored::kRefused : Stored::kWriteFailed;
-        appended = true;
-    } else {
-        record = JZaSearchNo(p.number);
-        if (record < 0) {
-            record = JZaAppendNoName(p.number, p.name.c_str());
-            if (record < 0)
-                return full || p.number < 1 || p.number > kLastNumber ? Stored::kRefused
-                                                                      : Stored::kWriteFailed;
-            appended = true;
-        } else if (JZaPutNoName(record, p.number, p.name.c_str()) != 0) {
-            return Stored::kWriteFailed;
-        }
+    int record = format == kApa ? -1 : JZaSearchNo(p.number);
+    if (record < 0) {
+        // A new point goes in with its coordinates in one store call; a failed write stores none of it.
+        const int number = format == kApa ? JZaNewNo() : p.number;
+        pointstore::NewCoordinates xyz{p.x, p.y, threeD ? p.z : std::nullopt};
+        if (pointstore::append_point_with_coordinates(number, p.name.c_str(), xyz) >= 0)
+            return Stored::kYes;
+        return full || (format != kApa && (p.number < 1 || p.number > kLastNumber)) ? Stored::kRefused
+                                                                                    : Stored::kWriteFailed;
     }
-    // A refused overwrite (the store's question answered No) leaves the point and goes on.
-    if (JZaPutXY(record, p.x, p.y) == -1 || (threeD && p.z && JZaPutZ(record, *p.z) == -1)) {
-        if (appended)
-            JZaDelete(record);
+    if (JZaPutNoName(record, p.number, p.name.c_str()) != 0)
         return Stored::kWriteFailed;
-    }
+    // A refused overwrite (the store's question answered No) leaves the point and goes on.
+    if (JZaPutXY(record, p.x, p.y) == -1 || (threeD && p.z && JZaPutZ(record, *p.z) == -1))
+        return Stored::kWriteFailed;
     return Stored::kYes;
 }
 

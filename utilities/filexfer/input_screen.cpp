@@ -16,7 +16,7 @@
 namespace olza::filexfer {
 namespace {
 
-constexpr int kNoNumber = 999999999;
+constexpr int kNoInput = 999999999;
 constexpr double kNoValue = 999999999.0;
 // Both limits of a coordinate field are above 999999998.0 as text of an empty field.
 constexpr double kEmptyFrom = 999999998.0;
@@ -42,7 +42,7 @@ ZhyInputDialog::ZhyInputDialog() : TDialog(IDD_ZHY_INPUT) {}
 
 BOOL ZhyInputDialog::OnInitDialog() {
     TDialog::OnInitDialog();
-    LinkEdit(m_no, IDC_INPUT_NO, kNoNumber, 1, 99999, 5);
+    LinkEdit(m_no, IDC_INPUT_NO, kNoInput, 1, 99999, 5);
     LinkEdit(m_name, IDC_INPUT_NAME, u"", 16);
     for (auto [field, id] : {std::pair{&m_x, IDC_INPUT_X}, {&m_y, IDC_INPUT_Y}, {&m_z, IDC_INPUT_Z}})
         LinkEdit(*field, static_cast<UINT>(id), kNoValue, -9999999.9999, 99999999.9999, 4, 8);
@@ -99,7 +99,7 @@ void ZhyInputDialog::ShowPoint(int record) {
 
 void ZhyInputDialog::OnNumberLeft() {
     const int no = m_no.GetVal();
-    if (no == kNoNumber)
+    if (no == kNoInput)
         return;
     const int record = JZaSearchNo(no);
     if (record >= 0)
@@ -111,7 +111,7 @@ void ZhyInputDialog::OnNameLeft() {
         return;
     const CString name = m_name.GetVal();
     if (name.IsEmpty()) {
-        m_no.SetVal(kNoNumber);
+        m_no.SetVal(kNoInput);
         m_no.DisplayValText();
         return;
     }
@@ -135,7 +135,7 @@ void ZhyInputDialog::OnStore() {
     const double x = m_x.GetVal();
     const double y = m_y.GetVal();
     const double z = m_z.GetVal();
-    if (no == kNoNumber || x > kEmptyFrom || y > kEmptyFrom || (withZ && z > kEmptyFrom) ||
+    if (no == kNoInput || x > kEmptyFrom || y > kEmptyFrom || (withZ && z > kEmptyFrom) ||
         (m_byName && typed.IsEmpty()))
         return;
     const std::u16string name(static_cast<LPCTSTR>(typed));

@@ -1,16 +1,12 @@
 #include "utilities/filexfer/line_send.h"
 
 #include "utilities/filexfer/block_frames.h"
+#include "utilities/filexfer/start_sounds.h"
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "outside/beeper/beeper.h"
 
 namespace olza::filexfer {
-namespace {
-
-constexpr int kStartSound = 48;
-
-} // namespace
 
 LineSendRun::LineSendRun(int format, bool threeD, SerialPort& port, Ranges ranges)
     : m_waits(format == kApa), m_port(port), m_lines(format, threeD, std::move(ranges)) {}
@@ -35,7 +31,7 @@ StepResult LineSendRun::Step(ShownLines* shown) {
     if (kind == SendLines::Kind::kNone)
         return StepResult::kDone;
     if (kind == SendLines::Kind::kHeader)
-        SoundBeep(kStartSound, 0);
+        SoundBeep(kSendStartSound, 0);
     if (!Send(bytes))
         return Fail(LineSendEnd::kBroken);
     m_last = kind == SendLines::Kind::kTrailer;

@@ -1,5 +1,6 @@
 #include "utilities/filexfer/sima_receive.h"
 
+#include "utilities/filexfer/start_sounds.h"
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "outside/beeper/beeper.h"
@@ -7,11 +8,6 @@
 #include "platform/core/format.h"
 
 namespace olza::filexfer {
-namespace {
-
-constexpr int kStartSound = 41;
-
-} // namespace
 
 SimaReceiveRun::SimaReceiveRun(bool threeD, SerialPort& port) : m_threeD(threeD), m_port(port) {}
 
@@ -21,7 +17,7 @@ StepResult SimaReceiveRun::Step(std::u16string* state) {
     const std::string_view line = m_line.line();
     StepResult r = StepResult::kMore;
     if (line.starts_with("G00,")) {
-        SoundBeep(kStartSound, 0);
+        SoundBeep(kReceiveStartSound, 0);
         m_count = 1;
     } else if (line.starts_with("A01,")) {
         *state = format(u"座標ﾃﾞｰﾀ受信中(%d)", m_count);

@@ -3,9 +3,11 @@
 #include "table_fixture.h"
 
 #include "libs/tablestore/gnss_reduce.h"
+#include "libs/tablestore/gps_row.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace olza::tablestore::testing {
 namespace {
@@ -200,6 +202,32 @@ TEST_F(GnssReduction, FailedStoreWriteIsReportedAndNotLogged) {
     EXPECT_EQ(HeiDbPutGps(1, Obs(3)), -1);
     EXPECT_TRUE(SafetyLog().empty());
     ASSERT_EQ(Mapdb_Opn(1), 0);
+}
+
+// The recovery finds a stored observation by the row its logged record makes: every field of the
+// row the store took, the automatic number included, comes from the log.
+TEST_F(GnssReduction, TheLoggedRecordMakesTheRowTheStoreTook) {
+    GnssObservation o = Obs(0, kLat2, kLon2, 1, 3);
+    o.height = 23.456;
+    o.antennaHeight = 2.125;
+    o.attribute = 98765;
+    ASSERT_EQ(HeiDbPutGps(1, o), 0);
+    GpsRec stored{};
+    MapTimeRec t{};
+    ASSERT_EQ(MapdbGps_Get(0, &stored, &t), 0);
+    ASSERT_EQ(SafetyLog().size(), 1u);
+    records::TableGnssObservation logged;
+    std::memcpy(&logged, SafetyLog()[0].data(), sizeof logged);
+    const GpsRec row = GpsRowOf(logged);
+    EXPECT_EQ(std::memcmp(&row, &stored, sizeof row), 0);
+    EXPECT_EQ(row.method, 1);
+    EXPECT_EQ(row.fixState, 3);
+    EXPECT_GT(row.point, 0) << "the automatic number the store gave";
+    EXPECT_EQ(row.position[0], kLat2);
+    EXPECT_EQ(row.position[1], kLon2);
+    EXPECT_EQ(row.position[2], 23.456);
+    EXPECT_EQ(row.antennaHeight, 2.125);
+    EXPECT_EQ(row.attribute, 98765);
 }
 
 } // namespace

@@ -50,6 +50,7 @@ TEST_F(Binding, NothingLoadableFailsAndLeavesTheProxyUnbound) {
     EXPECT_EQ(TSLINKKeybdEnable(0), 0);
     EXPECT_EQ(TSLINKGetAngleData(1), -1);
     EXPECT_EQ(TSLINKHwnd(), nullptr);
+    EXPECT_TRUE(m_boxes.empty()) << "the box is for the library both free ports chose";
 }
 
 TEST_F(Binding, ALibraryWithoutAnyOfTheNamesIsFreedAndInitFails) {

@@ -73,6 +73,7 @@ TEST_F(PortChoice, BothPortsChooseTheSecondLibraryAnythingElseTheFirst) {
             CloseHandle(busy);
         olza_tslink_unload_for_tests();
     }
+    EXPECT_TRUE(m_boxes.empty()) << "a library that loads is not reported";
 }
 
 TEST_F(PortChoice, BothPortsChooseTheSecondLibraryEvenWhenItCannotBeLoaded) {
@@ -82,6 +83,12 @@ TEST_F(PortChoice, BothPortsChooseTheSecondLibraryEvenWhenItCannotBeLoaded) {
     use_libraries(k_fake_t, k_missing);
     EXPECT_EQ(TSLINKInit(some_window()), -1);
     EXPECT_FALSE(is_loaded(k_fake_t));
+    // The instrument will never connect: the surveyor is told, with the ports that chose it.
+    EXPECT_EQ(m_boxes,
+              std::vector<std::u16string>{
+                  u"エラー|機器ライブラリ tslinkfakeMissing を読み込めないため、機器と接続できません。\n"
+                  u"（COM1とCOM2がどちらも開けるときに使うライブラリです。GNSS受信機などのポートの設定を確認"
+                  u"してください。）"});
 }
 
 TEST_F(PortChoice, ThePortsAreFreeAgainAfterInit) {

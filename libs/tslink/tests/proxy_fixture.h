@@ -9,7 +9,9 @@
 #include "libs/tslink/tslink_testing.h"
 
 #include "platform/kernel/module.h"
+#include "platform/core/constants.h"
 #include "platform/testkit/device_test.h"
+#include "platform/user/dialog/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tslink_test {
 
@@ -96,12 +99,20 @@ protected:
     void SetUp() override {
         DeviceTest::SetUp();
         m_fakes.emplace();
+        // The boxes the proxy shows, answered OK.
+        olza::message_box_set_hook([this](const olza::MessageBoxRequest& box) {
+            m_boxes.push_back(box.caption + u"|" + box.text);
+            return IDOK;
+        });
     }
 
     void TearDown() override {
+        olza::message_box_set_hook(nullptr);
         m_fakes.reset();
         DeviceTest::TearDown();
     }
+
+    std::vector<std::u16string> m_boxes;
 
     static void use_libraries(const WCHAR* library_t, const WCHAR* library_a) {
         FakesInUse::use_libraries(library_t, library_a);

@@ -25,7 +25,7 @@ using olza::testkit::on_next_modal;
 
 TEST(AttrFile, LinesToRecords) {
     struct Case {
-        const char* line;
+        std::string_view line;
         bool ok;
         int number = 0, klass = 0, mark = 0, layer = 0, colour = 0;
         const char* name = "";
@@ -36,6 +36,16 @@ TEST(AttrFile, LinesToRecords) {
         {"1,18,0,ABCDEFGHIJKLMNOPQRSTUVW,0,0", true, 1, 18, 0, 0, 0, "ABCDEFGHIJKLMNOPQRSTUV"},
         // 21 single bytes and a double-byte character: the character does not fit whole.
         {"1,18,0,ABCDEFGHIJKLMNOPQRSTU\x8B\xAB,0,0", true, 1, 18, 0, 0, 0, "ABCDEFGHIJKLMNOPQRSTU"},
+        // A first byte of a two-byte character at the end or before a byte that cannot follow
+        // it: the half character goes (a blank after it is no part of a character).
+        {"1,18,0,\x8B\xAB\x8A,0,0", true, 1, 18, 0, 0, 0, "\x8B\xAB"},
+        {"1,18,0,A\x8A\tB\x8A\t,0,0", true, 1, 18, 0, 0, 0, "A\tB"},
+        {"1,18,0,\x8A\tB,0,0", true, 1, 18, 0, 0, 0, "B"},
+        // Cut after a blank or a CR: it goes too.
+        {"1,18,0,ABCDEFGHIJKLMNOPQRSTU \x8B\xAB,0,0", true, 1, 18, 0, 0, 0, "ABCDEFGHIJKLMNOPQRSTU"},
+        {"1,18,0,ABCDEFGHIJKLMNOPQRSTU\rV,0,0", true, 1, 18, 0, 0, 0, "ABCDEFGHIJKLMNOPQRSTU"},
+        // A zero byte ends the name, and the blanks before it go as at its end.
+        {std::string_view("1,18,0,AB \0CD,0,0", 17), true, 1, 18, 0, 0, 0, "AB"},
         {"", false},
         {"; comment", false},
         {"1,2,3", false},

@@ -256,6 +256,11 @@ TEST_F(ScriptTest, ScriptsRunOrStopAtTheFailingLine) {
         {"wait-gone-id in vain", "wait-gone-id 100 50\n", 1,
          "line 1: a control with id 100 still visible after 50 ms"},
         {"wait-enabled", "wait-enabled idle 0\n", 0, ""},
+        {"wait-enabled-id", "wait-enabled-id 100 0\n", 0, ""},
+        {"wait-enabled-id of a disabled control", "wait-enabled-id 105 50\n", 1,
+         "line 1: no enabled control with id 105 after 50 ms"},
+        {"wait-enabled-id of a hidden control", "wait-enabled-id 101 50\n", 1,
+         "line 1: no enabled control with id 101 after 50 ms"},
         {"wait-enabled of a disabled control", "wait-for off 0\nwait-enabled off 50\n", 2,
          "line 2: nothing enabled shows \"off\" after 50 ms"},
         {"sim without an instrument", "sim aim 1\n", 1,
@@ -467,6 +472,57 @@ TEST_F(ScriptTest, TapRowAndTapTabSelectARowOrATab) {
                              : SendMessage(view, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
         EXPECT_EQ(selected, c.selected);
     }
+}
+
+// Two windows shown together in one screen whose controls share an id (a page and the status
+// window docked under it): `tap-id ID beside OTHER` taps the one in the window holding OTHER,
+// whichever lies first; a holder that is not shown, or holds no such id, fails the line.
+TEST_F(ScriptTest, TapIdBesideAControlNamesItsWindow) {
+    const auto holder = [&](int x, int y) {
+        return CreateWindowEx(0, u"ScriptPanel", u"", WS_CHILD | WS_VISIBLE, x, y, 200, 100, m_panel, nullptr,
+                              nullptr, nullptr);
+    };
+    const auto in = [](HWND parent, int id, int x) {
+        return CreateWindowEx(0, u"ScriptProbe", u"", WS_CHILD | WS_VISIBLE, x, 10, 60, 40, parent,
+                              reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+    };
+    HWND status = holder(250, 500);
+    HWND page = holder(20, 500);
+    HWND statusShared = in(status, 300, 10);
+    in(status, 302, 100);
+    HWND pageShared = in(page, 300, 10);
+    HWND pageOwn = in(page, 301, 100);
+    SetActiveWindow(m_panel);
+    testkit::pump();
+    struct Case {
+        const char* script;
+        HWND tapped; // nullptr: the line fails with `message`
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tap-id 300 beside 301\n", pageShared, ""},
+        {"tap-id 300 beside 302\n", statusShared, ""},
+        {"tap-id 300 beside 999\n", nullptr,
+         "line 1: no visible control with id 300 beside a control with id 999"},
+        {"tap-id 302 beside 301\n", nullptr,
+         "line 1: no visible control with id 302 beside a control with id 301"},
+        {"tap-id 300 near 301\n", nullptr, "line 1: tap-id takes \"beside ID\" after its id, not \"near\""},
+        {"tap-id 300 beside\n", nullptr, "line 1: missing control id"},
+        {"tap-id 300 beside 301 2\n", nullptr, "line 1: unexpected \"2\" at the end of the line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        SetWindowText(statusShared, u"");
+        SetWindowText(pageShared, u"");
+        ScriptResult r = run(c.script);
+        EXPECT_EQ(r.ok, c.tapped != nullptr) << r.message;
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(testkit::text_of(pageShared), c.tapped == pageShared ? u"tapped" : u"");
+        EXPECT_EQ(testkit::text_of(statusShared), c.tapped == statusShared ? u"tapped" : u"");
+    }
+    // The holder hidden: its control is not beside anything visible.
+    ShowWindow(pageOwn, SW_HIDE);
+    EXPECT_FALSE(run("tap-id 300 beside 301\n").ok);
 }
 
 // A screen that only its own buttons end (Enter and Cancel do nothing) is left by its "終了"

@@ -13,14 +13,14 @@ namespace {
 std::atomic<uint64_t> g_serial{0};
 std::atomic<bool> g_hooked{false};
 std::mutex g_lock;
-ModalIdleHook g_hook;
+ModalIdleHook g_idle_hook;
 
 } // namespace
 
 void modal_set_idle_hook(ModalIdleHook hook) {
     std::lock_guard lk(g_lock);
     g_hooked = static_cast<bool>(hook);
-    g_hook = std::move(hook);
+    g_idle_hook = std::move(hook);
 }
 
 uint64_t modal_loop_next_serial() {
@@ -34,7 +34,7 @@ void modal_loop_idle(const ModalLoop& loop) {
     ModalIdleHook hook;
     {
         std::lock_guard lk(g_lock);
-        hook = g_hook;
+        hook = g_idle_hook;
     }
     MSG peek{};
     if (hook && !PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE))

@@ -232,5 +232,34 @@ TEST_F(SightingTest, AFailedWriteIsToldAndKeepsTheCount) {
     EXPECT_EQ(text_of(Panel()), u"視準点を観測してください。(1点目)");
 }
 
+// Station and backsight under two numbers at one place: the sighting is recorded but no point can
+// be placed, and the surveyor is told so rather than left sighting points that never appear.
+TEST_F(SightingTest, ASightingThatCannotBePlacedIsTold) {
+    ASSERT_NO_FATAL_FAILURE(SetUpStation());
+    int32_t id = 0;
+    MapPntRec backsight{};
+    ASSERT_EQ(MapdbPnt_GetId(102, &id), 0);
+    ASSERT_EQ(MapdbPnt_Get(id, &backsight), 0);
+    backsight.x = 0.0;
+    backsight.y = 0.0;
+    ASSERT_EQ(MapdbPnt_Put(&id, backsight), 0);
+    RecordBacksight();
+    int32_t points = 0;
+    ASSERT_EQ(MapdbPnt_GetCnt(&points), 0);
+    Set("angle1", 324000);
+    SetWindowText(Field(IDC_SP_DISTANCE), u"10.000");
+    Box seen;
+    answer_box(IDC_TMB_OK, &seen);
+    Event(41);
+    EXPECT_EQ(seen.caption, u"観測エラー");
+    EXPECT_EQ(
+        seen.text,
+        u"器械点と後視点の座標が同じため、観測点を地図に配置できません。器械点を設置し直してください。");
+    int32_t after = 0;
+    ASSERT_EQ(MapdbPnt_GetCnt(&after), 0);
+    EXPECT_EQ(after, points) << "no point placed";
+    EXPECT_EQ(text_of(Panel()), u"視準点を観測してください。(1点目)");
+}
+
 } // namespace
 } // namespace olza::stationplot::testing

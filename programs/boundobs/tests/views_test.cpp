@@ -143,21 +143,23 @@ TEST_F(BoundViews, SearchWithoutASelectionSaysSo) {
 
 TEST_F(BoundViews, FigureDrawsEverySideOnItsFirstTick) {
     ASSERT_EQ(w.SaveSide(0, Direct(1, 2, 20.0)), 1);
-    ASSERT_EQ(w.SaveSide(1, Direct(2, 7, 5.0)), 2); // 7 is not listed: drawn at 0, 0
+    ASSERT_EQ(w.SaveSide(1, Direct(2, 7, 5.0)), 2); // 7 is not listed: left out, and said so
     SideFigureDialog figure(w);
+    Box seen;
     with_screen([&] { return int(figure.DoModal()); },
-                [](HWND screen) {
+                [&seen](HWND screen) {
                     double x = -1, y = -1;
                     EXPECT_EQ(KakWin_GetPntCrd(2, &x, &y), -1) << "nothing before the timer";
+                    answer_box(IDC_TMB_OK, &seen);
                     testkit::advance(60);
                     ASSERT_EQ(KakWin_GetPntCrd(2, &x, &y), 0);
                     EXPECT_EQ(y, 20.0);
-                    ASSERT_EQ(KakWin_GetPntCrd(7, &x, &y), 0);
-                    EXPECT_EQ(x, 0.0);
-                    EXPECT_EQ(y, 0.0);
+                    EXPECT_EQ(KakWin_GetPntCrd(7, &x, &y), -1) << "not drawn at 0, 0";
                     save_screenshot("boundobs_figure");
                     SendMessage(screen, WM_COMMAND, IDCANCEL, 0);
                 });
+    EXPECT_EQ(seen.text, u"座標のない点（1点）は確認図に表示していません。");
+    EXPECT_EQ(seen.caption, u"確認");
 }
 
 // The conditions screen is modeless in the program; here it runs in a modal loop of its own so

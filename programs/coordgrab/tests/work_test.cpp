@@ -147,10 +147,13 @@ TEST_F(GrabWorkTest, FullTableCopiesTheLastAndAnswersMinusOne) {
     EXPECT_EQ(w.WriteObservation(899, Obs(900), u""), -1);
     EXPECT_EQ(w.count(), 900);
     EXPECT_EQ(w.WriteObservation(900, Obs(901), u""), -1);
-    EXPECT_EQ(w.WriteObservation(0, Obs(1, 20.0), u""), 900); // a rewrite
+    // Rewrites, the last observation's too, add nothing: the table is not filled again.
+    EXPECT_EQ(w.WriteObservation(0, Obs(1, 20.0), u""), 900);
+    EXPECT_EQ(w.WriteObservation(899, Obs(900, 20.0), u""), 900);
     const auto log = SafetyLog();
-    ASSERT_EQ(log.size(), 1u + 900u + 1u);
+    ASSERT_EQ(log.size(), 1u + 900u + 2u);
     EXPECT_EQ(Int32At(log[900], 4), 900); // the 900th observation reached the log
+    EXPECT_EQ(Int32At(log[902], 4), 900); // and its rewrite
 }
 
 TEST_F(GrabWorkTest, Numbering) {

@@ -34,6 +34,21 @@ void TapTab(HWND dialog, int tab) {
     tap_client(tabs, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
+// The tab drawn highlighted, -1 for none or more than one.
+int Highlighted(HWND dialog) {
+    HWND tabs = GetDlgItem(dialog, IDC_FIX_COND_TAB);
+    int found = -1;
+    for (int i = 0; i < static_cast<int>(SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0)); ++i) {
+        TCITEM item{};
+        item.mask = TCIF_STATE;
+        item.dwStateMask = TCIS_HIGHLIGHTED;
+        SendMessage(tabs, TCM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        if (item.dwState & TCIS_HIGHLIGHTED)
+            found = found == -1 ? i : -2;
+    }
+    return found < 0 ? -1 : found;
+}
+
 bool Shown(HWND dialog, int id) {
     HWND w = find_control(dialog, id);
     return w != nullptr && IsWindowVisible(w);
@@ -56,6 +71,7 @@ TEST_F(ConditionsScreen, EachPageAsOpenedAndCancelWritesNothing) {
         EXPECT_EQ(testkit::text_of(d), u"観測条件");
         EXPECT_TRUE(Shown(d, IDC_FIX_FACE2));
         EXPECT_FALSE(Shown(d, IDC_FIX_TEJUN0));
+        EXPECT_EQ(Highlighted(d), 0);
         EXPECT_TRUE(Checked(d, IDC_FIX_FACE2));
         EXPECT_TRUE(Checked(d, IDC_FIX_DIST2));
         EXPECT_TRUE(Checked(d, IDC_FIX_DIR_SET));
@@ -67,11 +83,13 @@ TEST_F(ConditionsScreen, EachPageAsOpenedAndCancelWritesNothing) {
         TapTab(d, 1);
         EXPECT_TRUE(Shown(d, IDC_FIX_TEJUN0));
         EXPECT_FALSE(Shown(d, IDC_FIX_FACE2));
+        EXPECT_EQ(Highlighted(d), 1) << "the highlight moves with the tab";
         EXPECT_TRUE(Checked(d, IDC_FIX_JUNBAN0));
         save_screenshot("fixobs_conditions_auto");
         tap(find_control(d, IDC_FIX_TEJUN1));
         TapTab(d, 2);
         EXPECT_TRUE(Shown(d, IDC_FIX_HANGAWA_MSG));
+        EXPECT_EQ(Highlighted(d), 2);
         EXPECT_TRUE(Checked(d, IDC_FIX_HANGAWA_MSG));
         EXPECT_TRUE(Checked(d, IDC_FIX_HANGAWA_FULL));
         save_screenshot("fixobs_conditions_face_right");

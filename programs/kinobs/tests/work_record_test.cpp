@@ -86,8 +86,8 @@ TEST_F(WorkRecordTest, FiveHundredFirstSessionAndObservationAreRefused) {
 }
 
 // A battery pulled after the screen moved on must not take what it reported stored: the base in
-// use, a session and an observation, each with its safety copy, are on the disk when the call
-// returns.
+// use, a session and an observation, each with its safety copy and the daily session counter it
+// drew, are on the disk when the call returns.
 TEST_F(WorkRecordTest, EveryStoredRecordAndItsSafetyCopyAreOnTheDiskWhenTheCallReturns) {
     NewWork();
     auto& recorder = testkit::SyncRecorder::get();
@@ -104,16 +104,9 @@ TEST_F(WorkRecordTest, EveryStoredRecordAndItsSafetyCopyAreOnTheDiskWhenTheCallR
         recorder.start(root());
         EXPECT_EQ(steps[i](), 0);
         recorder.stop();
-        // The settings registry's journal is written back on its own schedule, not per record.
-        std::vector<std::string> lost;
-        for (const std::string& f : recorder.not_durable(root()))
-            if (f.find(".olza-registry") == std::string::npos)
-                lost.push_back(f);
-        EXPECT_EQ(lost, std::vector<std::string>{});
-        bool logSynced = false;
-        for (const auto& s : recorder.syncs())
-            logSynced = logSynced || s.path.find("VIGILANC") != std::string::npos;
-        EXPECT_TRUE(logSynced);
+        // The settings too: the daily session counter lives only there.
+        EXPECT_EQ(recorder.not_durable(root()), std::vector<std::string>{});
+        EXPECT_TRUE(recorder.synced_file_with("VIGILANC"));
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kSecond = std::numbers::pi / 648000;
 
-int S(int d, int m, int s) {
+int Sec(int d, int m, int s) {
     return (d * 60 + m) * 60 + s;
 }
 
@@ -42,9 +42,9 @@ LegInput Leg(const std::vector<CheckEntry>& backsight, const std::vector<CheckEn
 
 TEST(Route, LegsAveragedFromTheFaces) {
     // 359°59'58" and 0°00'02" average to 0°, not 180°.
-    const std::vector<CheckEntry> bs = {Face(0, 0, S(90, 0, 0)), Face(1, S(180, 0, 0), S(270, 0, 0))};
-    const std::vector<CheckEntry> f = {Face(0, S(359, 59, 58), S(89, 0, 0), 50.0),
-                                       Face(1, S(180, 0, 2), S(271, 0, 0), 50.002)};
+    const std::vector<CheckEntry> bs = {Face(0, 0, Sec(90, 0, 0)), Face(1, Sec(180, 0, 0), Sec(270, 0, 0))};
+    const std::vector<CheckEntry> f = {Face(0, Sec(359, 59, 58), Sec(89, 0, 0), 50.0),
+                                       Face(1, Sec(180, 0, 2), Sec(271, 0, 0), 50.002)};
     std::optional<planeobs::Leg> leg = AverageLeg(Leg(bs, f));
     ASSERT_TRUE(leg.has_value());
     EXPECT_NEAR(std::remainder(leg->angle, 2 * std::numbers::pi), 0.0, 1e-9);
@@ -53,16 +53,16 @@ TEST(Route, LegsAveragedFromTheFaces) {
                 1e-9);
 
     // One face only: the 1r direction, angle and the one distance.
-    const std::vector<CheckEntry> f1 = {Face(0, S(45, 0, 0), S(90, 0, 0), 80.0)};
+    const std::vector<CheckEntry> f1 = {Face(0, Sec(45, 0, 0), Sec(90, 0, 0), 80.0)};
     leg = AverageLeg(Leg(bs, f1));
     ASSERT_TRUE(leg.has_value());
-    EXPECT_NEAR(leg->angle, S(45, 0, 0) * kSecond, 1e-9);
+    EXPECT_NEAR(leg->angle, Sec(45, 0, 0) * kSecond, 1e-9);
     EXPECT_NEAR(leg->distance, 80.0, 1e-9);
 
     // 1r, 1L and 2L without 2r do not pair up.
-    const std::vector<CheckEntry> bs3 = {bs[0], bs[1], Face(2, S(270, 0, 0), S(270, 0, 0)),
-                                         Face(3, S(90, 0, 0), S(90, 0, 0))};
-    const std::vector<CheckEntry> f3 = {f[0], f[1], Face(2, S(270, 0, 0), S(271, 0, 0))};
+    const std::vector<CheckEntry> bs3 = {bs[0], bs[1], Face(2, Sec(270, 0, 0), Sec(270, 0, 0)),
+                                         Face(3, Sec(90, 0, 0), Sec(90, 0, 0))};
+    const std::vector<CheckEntry> f3 = {f[0], f[1], Face(2, Sec(270, 0, 0), Sec(271, 0, 0))};
     EXPECT_FALSE(AverageLeg(Leg(bs3, f3)).has_value());
     // More forward faces than backsight faces.
     EXPECT_FALSE(AverageLeg(Leg({bs[0]}, f)).has_value());
@@ -72,7 +72,7 @@ TEST(Route, ThreeStationTraverseClosesOnItsArrivalAndAttachment) {
     // Start A (0,0) oriented on B (100,0); stations A, P (0,100), arrival C (100,100); attachment
     // D (200,100). Angles in whole seconds as the legs give them; the last leg has no distance.
     const XY a{0, 0}, b{100, 0}, c{100, 100}, d{200, 100};
-    const int angles[3] = {S(90, 0, 1), S(90, 0, 0), S(179, 59, 50)};
+    const int angles[3] = {Sec(90, 0, 1), Sec(90, 0, 0), Sec(179, 59, 50)};
     const double distances[3] = {100.0, 100.001, 0};
     std::vector<planeobs::Leg> legs;
     for (int k = 0; k < 3; ++k)

@@ -279,10 +279,7 @@ TEST_F(WorkRecordTest, EveryStoredRecordAndItsSafetyCopyAreOnTheDiskWhenTheCallR
         steps[i]();
         recorder.stop();
         EXPECT_EQ(recorder.not_durable(root()), std::vector<std::string>{});
-        bool logSynced = false;
-        for (const auto& s : recorder.syncs())
-            logSynced = logSynced || s.path.find("VIGILANC") != std::string::npos;
-        EXPECT_TRUE(logSynced);
+        EXPECT_TRUE(recorder.synced_file_with("VIGILANC"));
     }
     EXPECT_EQ(SafetyLog().size(), 4u);
 }

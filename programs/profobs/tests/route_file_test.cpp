@@ -51,6 +51,36 @@ TEST_F(RouteFileTest, MainAndIntermediatePointsMerged) {
               (Rows{{u"BP", 0.0}, {u"No.1", 20.0}, {u"IP1", 150.0}, {u"EP", kNone}, {u"No.2", 40.0}}));
 }
 
+TEST_F(RouteFileTest, NamesThatRecurMatchOnlyAfterTheLastMatch) {
+    auto block = [](int type, std::initializer_list<std::pair<const char*, const char*>> points) {
+        std::string b = "F00,03,," + std::to_string(type) + ",\r\n";
+        // A point without a distance is one a B01 line starts and the next one adds.
+        for (auto [name, added] : points)
+            b += std::string("B01,,") + name + "\r\n" + (added ? std::string("B03,") + added + "\r\n" : "");
+        return b + "F99\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        Rows merged;
+    } cases[] = {
+        {"a name before the last match is not matched again",
+         block(2, {{"A", nullptr}, {"B", nullptr}, {"A", nullptr}}) +
+             block(3, {{"A", "1"}, {"B", "2"}, {"C", "3"}}),
+         {{u"A", 1.0}, {u"B", 2.0}, {u"A", kNone}, {u"C", 3.0}}},
+        {"a name twice among the intermediate points: the first after the last match",
+         block(2, {{"A", nullptr}, {"B", nullptr}, {"A", nullptr}}) +
+             block(3, {{"A", "1"}, {"B", "2"}, {"A", "3"}, {"C", "4"}}),
+         {{u"A", 1.0}, {u"B", 2.0}, {u"A", 3.0}, {u"C", 4.0}}},
+        {"main points without a match keep their place",
+         block(2, {{"X", "9"}, {"B", nullptr}, {"Y", nullptr}}) +
+             block(3, {{"A", "1"}, {"B", "2"}, {"C", "3"}}),
+         {{u"X", 9.0}, {u"A", 1.0}, {u"B", 2.0}, {u"Y", kNone}, {u"C", 3.0}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Read(c.file), c.merged) << c.what;
+}
+
 TEST_F(RouteFileTest, BlocksOfOtherTypesAndUnfinishedPointsDrop) {
     EXPECT_EQ(Read("F00,03,,1,\r\nB01,,A\r\nB03,1\r\nF99\r\nF00,03,,4,\r\nB01,,B\r\nB03,2\r\nF99\r\n"),
               Rows{});

@@ -1,11 +1,13 @@
 // Goals: a "*.35" plane file of 100 stations of 24 sights recovered one block per step under
 // 50 ms, and an "*.rtk" file of 500 observations (about 8,000 lines) one line per step under
-// 100 ms; the steps called back to back as the ticks would come, with the store on tmpfs.
+// 100 ms; the steps called back to back as the ticks would come, with the store on tmpfs and its
+// flushes made once at the end, as the recovery screen makes them.
 
 #include "programs/restorer/file_recovery.h"
 #include "programs/restorer/writeback_store.h"
 
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/store_file.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
 
@@ -71,7 +73,13 @@ void RecoverFile(benchmark::State& state, int kind, const std::string& name, con
         auto reader = MakeFileRecovery(kind, view);
         reader->Open(path);
         state.ResumeTiming();
+        // As the recovery screen runs it: the store's flushes wait for one at the end.
+        olza::pointstore::BulkWrites bulk;
         while (reader->Step() == RecoveryState::running) {
+        }
+        if (!bulk.finish()) {
+            state.SkipWithError("the recovered records could not be flushed");
+            break;
         }
     }
     SetBoxShower(nullptr);

@@ -21,6 +21,21 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The red pixels a control shows (text is smoothed: red well above green and blue).
+int RedPixels(HWND control) {
+    UpdateWindow(control);
+    RECT r{};
+    GetClientRect(control, &r);
+    HDC dc = GetDC(control);
+    int n = 0;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x)
+            if (const COLORREF c = GetPixel(dc, x, y); c != CLR_INVALID)
+                n += GetRValue(c) > 150 && GetGValue(c) < 100 && GetBValue(c) < 100 ? 1 : 0;
+    ReleaseDC(control, dc);
+    return n;
+}
+
 class SelectScreenTest : public StakeScreenTest {
 protected:
     SelectScreen* Open() {
@@ -190,6 +205,7 @@ TEST_F(SelectScreenTest, FigurePicksOnStationAndBacksightDoNothingAndAStakeAsksT
     next_screen([&](HWND d) {
         info = text_of(item(d, IDC_INFO_TEXT));
         EXPECT_TRUE(IsWindowVisible(item(d, IDC_INFO_STAMP)));
+        EXPECT_GT(RedPixels(item(d, IDC_INFO_STAMP)), 0) << "the 済 stamp is red";
         save_screenshot("stakerun_info_figure");
         tap(item(d, IDOK));
     });

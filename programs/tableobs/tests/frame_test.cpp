@@ -17,6 +17,7 @@
 #include "libs/tableprefs/tableprefs.h"
 #include "libs/tablestore/tablestore.h"
 #include "platform/core/constants.h"
+#include "platform/files/device_root.h"
 #include "platform/screen/screen.h"
 #include "platform/testkit/menu_ui.h"
 #include "platform/testkit/ui.h"
@@ -271,6 +272,67 @@ TEST_F(TableFrameTest, SavingIntoWorkRecords) {
     Command(ID_TABLE_END);
     EXPECT_EQ(caption, u"上書き登録");
     EXPECT_TRUE(EndRequested());
+}
+
+TEST_F(TableFrameTest, AWorkRecordMadeForASaveThatCouldNotWriteItsMapIsNotLeftListed) {
+    JknPutAutoSave(1, 1);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    int32_t id = -1;
+    MapPntRec p{};
+    p.number = 7;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    // The map files of work records 1 to 3 cannot be written: a folder that is not empty stands
+    // in the place of each. (A work record given up is not handed out again by the next save.)
+    std::vector<std::filesystem::path> blocked;
+    for (int work = 1; work <= 3; ++work) {
+        WCHAR index[MAX_PATH]{}, data[MAX_PATH]{};
+        ASSERT_EQ(JDbPart0fil(work, index, data), 0);
+        const auto host = map_device_path(data, true);
+        ASSERT_TRUE(host);
+        std::filesystem::create_directories(*host / "in-the-way");
+        blocked.push_back(*host);
+    }
+
+    struct Case {
+        const char* what;
+        int command; // 0: the automatic save's timer
+        const char16_t* caption;
+    } cases[] = {
+        {"overwrite without a work record", ID_TABLE_SAVE, u"新規登録"},
+        {"save-as", ID_TABLE_SAVE_AS, u"新規登録"},
+        {"the first automatic save", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        formkit::screen_test::Box box;
+        std::u16string caption;
+        if (c.command != 0)
+            NameDialog(u"A", &caption);
+        formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+        if (c.command != 0)
+            Command(c.command);
+        else
+            testkit::advance(60000);
+        EXPECT_EQ(box.caption, u"書き込みエラー") << c.what;
+        EXPECT_EQ(caption, c.caption ? c.caption : u"") << c.what;
+        EXPECT_EQ(JDbPart0cnt(), 0) << c.what << ": no work record is listed";
+    }
+
+    // With room again, the overwrite asks for a name once more and the map is written.
+    for (const auto& folder : blocked)
+        std::filesystem::remove_all(folder);
+    std::u16string caption;
+    NameDialog(u"A", &caption);
+    Command(ID_TABLE_SAVE);
+    EXPECT_EQ(caption, u"新規登録");
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    int work = 0;
+    ASSERT_EQ(JDbPart0first(&work, 310), 0);
+    EXPECT_EQ(WorkName(work), u"A");
+    WCHAR index[MAX_PATH]{}, data[MAX_PATH]{};
+    ASSERT_EQ(JDbPart0fil(work, index, data), 0);
+    ASSERT_EQ(MapdbPnt_DelNo(7), 0);
+    ASSERT_EQ(MapWin_LodDat(data), 0);
+    EXPECT_NE(PointId(7), 0);
 }
 
 TEST_F(TableFrameTest, NoFreeWorkRecordIsReported) {

@@ -191,7 +191,12 @@ void ScbrChannel::SetKeys(std::string_view scrambleCode, uint64_t shared) {
     hash(h.h, value_bytes(shared));
     m_keyHash = h.h;
     h.h = 0;
-    m_lastAccepted = 0;
+    ForgetTaken();
+}
+
+void ScbrChannel::ForgetTaken() {
+    m_taken.clear();
+    m_takenOrder.clear();
 }
 
 HCRYPTKEY ScbrChannel::NegotiationKey(uint64_t shared, uint32_t n) {
@@ -286,13 +291,18 @@ std::string ScbrChannel::Decrypt(std::string_view text, TextCheck wellFormed) {
         throw scbr_badformat_exception();
     if (m_keyHash == 0)
         throw scbr_badoperation_exception(kNotKeyedMessage);
-    if (tail.counter <= m_lastAccepted)
+    if (m_taken.contains(std::string(text)))
         throw scbr_badformat_exception();
     Crypt(MessageKey(tail.counter), &tail.cipher, false);
     std::string plain = DecodeMessageText(tail.cipher);
     if (!readable(plain) || (wellFormed != nullptr && !wellFormed(plain)))
         throw scbr_badformat_exception();
-    m_lastAccepted = tail.counter;
+    m_takenOrder.emplace_back(text);
+    m_taken.emplace(text);
+    if (m_takenOrder.size() > kRememberedFrames) {
+        m_taken.erase(m_takenOrder.front());
+        m_takenOrder.pop_front();
+    }
     return plain;
 }
 
@@ -316,7 +326,6 @@ std::string ScbrChannel::AcceptNegotiation(Bytes bytes, uint32_t n, uint8_t kind
         DropKeys();
         throw scbr_badformat_exception(kBadNegotiationMessage);
     }
-    m_lastAccepted = n;
     return text;
 }
 

@@ -13,9 +13,11 @@
 #include "platform/crypto/crypt_api.h"
 
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace hm {
 
@@ -37,14 +39,18 @@ public:
     std::string Negotiate(std::string_view scrambleCode);
     std::string Encrypt(std::string_view text);
     // Host role: a negotiation message keys the channel and yields "@_ACK" and its scramble code.
-    // A data message whose counter is not above the last one accepted since keying is refused.
-    // Nothing proves a data message came from the keyed peer, so its counter is taken only when
-    // it decrypts to text without control characters that `wellFormed` (when given) accepts; anything else is
-    // refused and leaves the counter, so that a forged frame cannot shut the peer out.
+    // A data message must decrypt to text without control characters that `wellFormed` (when
+    // given) accepts. A data message taken since keying is refused when it comes again (a
+    // recorded frame replayed). Nothing proves a message came from the keyed peer, and short
+    // forged ones decrypt to a command often enough: so only the very frames taken are refused,
+    // never a frame for its counter alone, and no forged frame can shut the peer out.
     using TextCheck = bool (*)(std::string_view text);
     std::string Decrypt(std::string_view text, TextCheck wellFormed = nullptr);
 
+    static constexpr size_t kRememberedFrames = 4096;
+
 private:
+    void ForgetTaken();
     void SetKeys(std::string_view scrambleCode, uint64_t shared);
     HCRYPTKEY NegotiationKey(uint64_t shared, uint32_t n);
     HCRYPTKEY MessageKey(uint32_t n);
@@ -56,7 +62,9 @@ private:
     mutable std::recursive_mutex m_lock;
     int m_hostMode = 0;
     uint32_t m_counter = 0;
-    uint32_t m_lastAccepted = 0;
+    // The data frames taken since keying, newest last, at most kRememberedFrames of them.
+    std::deque<std::string> m_takenOrder;
+    std::unordered_set<std::string> m_taken;
     HCRYPTPROV m_provider = 0;
     HCRYPTHASH m_keyHash = 0;
 };

@@ -17,6 +17,8 @@ TEST(SimOptions, ArgumentsGiveTheScenarioOrSayWhatIsWrong) {
         std::string error;
         bool collector = false, zbex = false;
         int model_byte = 114; // a model of the receiver table, unless the line says another
+        int baud = 9600;
+        char parity = 'N';
     };
     const Case cases[] = {
         {{"--pty"}, ""},
@@ -33,6 +35,16 @@ TEST(SimOptions, ArgumentsGiveTheScenarioOrSayWhatIsWrong) {
         {{"--pty", "--collector", "--model-byte", "-1"}, "bad model byte \"-1\""},
         {{"--pty", "--collector", "--model-byte", "0x72"}, "bad model byte \"0x72\""},
         {{"--pty", "--fast"}, "unknown option \"--fast\""},
+        {{"--pty", "--collector", "--baud", "19200"}, "", true, false, 114, 19200},
+        {{"--pty", "--baud", "2400", "--parity", "odd"}, "", false, false, 114, 2400, 'O'},
+        {{"--pty", "--collector", "--parity", "even", "--baud", "115200"}, "", true, false, 114, 115200, 'E'},
+        {{"--pty", "--parity", "none"}, ""},
+        {{"--pty", "--baud", "9601"}, "bad baud rate \"9601\""},
+        {{"--pty", "--baud", "300"}, "bad baud rate \"300\""},
+        {{"--pty", "--baud", "9600x"}, "bad baud rate \"9600x\""},
+        {{"--pty", "--baud"}, "--baud needs a value"},
+        {{"--pty", "--parity", "mark"}, "bad parity \"mark\""},
+        {{"--pty", "--parity"}, "--parity needs a value"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -46,6 +58,8 @@ TEST(SimOptions, ArgumentsGiveTheScenarioOrSayWhatIsWrong) {
         EXPECT_EQ(s.collector, c.collector);
         EXPECT_EQ(s.zbex, c.zbex);
         EXPECT_EQ(s.collector_scenario.model_byte, c.model_byte);
+        EXPECT_EQ(s.baud, c.baud);
+        EXPECT_EQ(s.parity, c.parity);
         EXPECT_DOUBLE_EQ(s.collector_scenario.latitude, 36.103) << "the default scenario otherwise";
     }
 }

@@ -1,5 +1,5 @@
 // Goals (release, device folders on tmpfs): exporting 10,000 points to a file with the run's
-// ticks called back to back within 200 ms; importing them within 400 ms.
+// ticks called back to back within 200 ms; importing them within 200 ms.
 
 #include "utilities/filexfer/bench/bench_store.h"
 #include "utilities/filexfer/file_runs.h"

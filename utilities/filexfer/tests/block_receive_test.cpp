@@ -8,6 +8,8 @@
 #include "utilities/filexfer/tests/scripted_port.h"
 #include "utilities/filexfer/tests/store_fixture.h"
 
+#include <limits>
+
 namespace olza::filexfer {
 namespace {
 
@@ -143,6 +145,31 @@ TEST_F(BlockReceive, TheFifthRefusalOfOneFrameEndsTheRun) {
     EXPECT_EQ(End(run), StepResult::kFailed);
     EXPECT_EQ(port.sent, Wire(5, kNak));
     EXPECT_LT(JZaSearchNo(1), 0);
+}
+
+TEST_F(BlockReceive, ARecordWhoseCoordinatesAreNoNumbersEndsTheRunAndStoresNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        Wire record;
+    } cases[] = {
+        {"X not a number", Record(29, 1, "A", nan, 2.0, 0.0)},
+        {"Y infinite", Record(30, 1, "A", 1.0, -inf, 0.0)},
+        {"a carried Z not a number", Record(37, 1, "A", 1.0, 2.0, nan)},
+    };
+    for (const Case& c : cases) {
+        ScriptedPort p;
+        BlockReceiveRun run(true, p);
+        p.Put(Joined({*TextFrame('V'), *TextFrame('Z'), Record(29, 2, "B", 5.0, 6.0, 0.0), c.record}));
+        StepResult r = StepResult::kMore;
+        for (int guard = 0; guard < 100 && r == StepResult::kMore; ++guard)
+            r = run.Step(&state);
+        EXPECT_EQ(r, StepResult::kFailed) << c.what;
+        EXPECT_EQ(run.stored(), 1) << c.what;
+        EXPECT_LT(JZaSearchNo(1), 0) << c.what;
+        EXPECT_EQ(NameAt(2), u"B") << c.what;
+    }
 }
 
 TEST_F(BlockReceive, FrameErrorsBeforeThePointsEndTheRun) {

@@ -19,7 +19,7 @@ Wire Text(int kind) {
 }
 
 // The record of a point as the store pads its name to 16 characters, cut to 10 bytes.
-Wire Record(int type, int number, std::string name, double x, double y, double z) {
+Wire SentRecord(int type, int number, std::string name, double x, double y, double z) {
     name.resize(10, ' ');
     const auto r = RecordFrame({type, number, name, x, y, z});
     return Wire(r->begin(), r->end());
@@ -85,8 +85,8 @@ TEST_F(BlockSend, PointsTravelAsRecordsInStoreOrder) {
     EXPECT_EQ(port.sent, Joined({Text('V'),
                                  Text('M'),
                                  Text('A'),
-                                 Record(kRecordXYZ, 300, "P1", 100.0, 200.0, 5.0),
-                                 Record(kRecordXYZ, 2, "ZED", 1.0001, 2.0, 3.0),
+                                 SentRecord(kRecordXYZ, 300, "P1", 100.0, 200.0, 5.0),
+                                 SentRecord(kRecordXYZ, 2, "ZED", 1.0001, 2.0, 3.0),
                                  Text('E'),
                                  {kEtb}}));
     EXPECT_EQ(lines.front(), u"  300:P1              を送信中です.....");

@@ -92,7 +92,9 @@ TEST_F(FullDisk, EveryFailedWriteOfAReceiveOrImportEndsItAndKeepsTheListWhole) {
     std::string file;
     std::string sima = "A00,\r\n";
     std::vector<std::string> apa = {"A,01,Z,\r\n"}; // the computer waits for each answer
-    for (int no = 1; no <= 4; ++no) {
+    // Five points: a new point costs the store two writes, and the run must meet enough faults.
+    constexpr int kPoints = 5;
+    for (int no = 1; no <= kPoints; ++no) {
         const std::string x = std::to_string(no), y = std::to_string(2 * no);
         file += "\"Z\"," + x + ",\"P" + x + "\"," + x + "," + y + "," + y + "\r\n";
         sima += "A01," + x + ",P" + x + "," + x + "," + y + ",3,\r\n";
@@ -144,18 +146,18 @@ TEST_F(FullDisk, EveryFailedWriteOfAReceiveOrImportEndsItAndKeepsTheListWhole) {
             const int listed = CheckListed();
             if (writes < nth) { // every write came before the fault: the whole list arrived
                 EXPECT_EQ(r, StepResult::kDone) << kind;
-                EXPECT_EQ(listed, 4) << kind;
+                EXPECT_EQ(listed, kPoints) << kind;
                 break;
             }
             // Some writes may fail without harm (a point's branch-number mark): the run then
             // ends whole.
             if (r == StepResult::kDone) {
-                EXPECT_EQ(listed, 4) << kind << " write " << nth;
+                EXPECT_EQ(listed, kPoints) << kind << " write " << nth;
                 continue;
             }
             EXPECT_EQ(r, StepResult::kFailed) << kind << " write " << nth;
             EXPECT_TRUE(writeFailed) << kind << " write " << nth;
-            EXPECT_LT(listed, 4) << kind << " write " << nth;
+            EXPECT_LT(listed, kPoints) << kind << " write " << nth;
             ++failedRuns;
         }
         EXPECT_GE(failedRuns, 8) << kind;

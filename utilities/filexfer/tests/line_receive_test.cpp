@@ -12,8 +12,8 @@
 namespace olza::filexfer {
 namespace {
 
-const Wire kAckLine = {0x06, 0x2C, 0x52, 0x2C, 0x0D, 0x0A};
-const Wire kNakLine = {0x15, 0x2C, 0x21, 0x2C, 0x0D, 0x0A};
+const Wire kLineAck = {0x06, 0x2C, 0x52, 0x2C, 0x0D, 0x0A};
+const Wire kLineNak = {0x15, 0x2C, 0x21, 0x2C, 0x0D, 0x0A};
 
 Wire Line(std::string_view s) {
     return Wire(s.begin(), s.end());
@@ -52,7 +52,7 @@ TEST_F(LineReceive, ApaWholeListAnsweredLineByLine) {
     port.Put(Line("A,01,Z,\r\n"));
     ASSERT_EQ(Until(run, 6), StepResult::kMore);
     EXPECT_EQ(state, u"応答ｺｰﾄﾞ送信中");
-    EXPECT_EQ(port.sent, kAckLine);
+    EXPECT_EQ(port.sent, kLineAck);
     const std::string lines[] = {"G,P1,100.0000,200.0000,,C,\r\n", "G,Q,1.00004,2.00005,30.12345,L,\r\n",
                                  "B,x,2,\r\n"};
     for (const std::string& line : lines) {
@@ -62,7 +62,7 @@ TEST_F(LineReceive, ApaWholeListAnsweredLineByLine) {
     EXPECT_EQ(state, u"座標ﾃﾞｰﾀ受信中(3)");
     port.Put(Line("Z,&,\r\n"));
     EXPECT_EQ(Until(run, SIZE_MAX), StepResult::kDone);
-    EXPECT_EQ(port.sent, Joined({kAckLine, kAckLine, kAckLine, kAckLine, kAckLine}));
+    EXPECT_EQ(port.sent, Joined({kLineAck, kLineAck, kLineAck, kLineAck, kLineAck}));
     EXPECT_EQ(run.stored(), 2);
     // Under the lowest free numbers; Z only where the line gave one.
     EXPECT_EQ(NameAt(2), u"P1");
@@ -82,10 +82,10 @@ TEST_F(LineReceive, ApaWrongChecksumsAreRefusedAndTheFifthEndsTheRun) {
     port.sent.clear();
     port.Put(Line("G,P1,100.0000,200.0001,,C,\r\n"));
     ASSERT_EQ(Until(run, 6), StepResult::kMore);
-    EXPECT_EQ(port.sent, kNakLine);
+    EXPECT_EQ(port.sent, kLineNak);
     port.Put(Line("G,P1,100.0000,200.0000,,C,\r\n"));
     ASSERT_EQ(Until(run, 12), StepResult::kMore);
-    EXPECT_EQ(port.sent, Joined({kNakLine, kAckLine})) << "the resend is taken";
+    EXPECT_EQ(port.sent, Joined({kLineNak, kLineAck})) << "the resend is taken";
     EXPECT_EQ(NameAt(1), u"P1");
     // Four more bad lines, each a different fault, make five NAKs in the run.
     port.sent.clear();
@@ -95,7 +95,7 @@ TEST_F(LineReceive, ApaWrongChecksumsAreRefusedAndTheFifthEndsTheRun) {
         const StepResult r = Until(run, 6 * (i + 1));
         EXPECT_EQ(r, i < 3 ? StepResult::kMore : StepResult::kFailed) << i;
     }
-    EXPECT_EQ(port.sent, Joined({kNakLine, kNakLine, kNakLine, kNakLine}));
+    EXPECT_EQ(port.sent, Joined({kLineNak, kLineNak, kLineNak, kLineNak}));
     EXPECT_EQ(JZaGetCnt(), 1);
 }
 
@@ -111,7 +111,7 @@ TEST_F(LineReceive, ApaLinesThatEndTheRun) {
             fresh.Put(Line("A,01,Z,\r\n"));
             for (int i = 0; i < 3; ++i)
                 run.Step(&state);
-            ASSERT_EQ(fresh.sent, kAckLine) << line;
+            ASSERT_EQ(fresh.sent, kLineAck) << line;
             fresh.sent.clear();
         }
         fresh.Put(Line(line));

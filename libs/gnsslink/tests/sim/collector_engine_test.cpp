@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace gnsssim::test {
 namespace {
 
@@ -56,6 +58,37 @@ TEST_F(CollectorEngineTest, ProbesUntilTheReceiverAnswersThenSwitchesItsLine) {
     EXPECT_EQ(w.count("S480"), 1);
     // Every attempt starts with a break of the line.
     EXPECT_EQ(std::count(w.port.breaks.begin(), w.port.breaks.end(), true), 5);
+}
+
+// How long the search takes to find a receiver that answers from the start at each baud rate of
+// the probe table (8 data bits, no parity, one stop bit), on the manual clock. The standard and
+// probe tables alternate, each failed attempt costing the break (300 ms), the pause (500 ms) and
+// the reply wait (3000 ms): a receiver on a standard line answers within the first three
+// attempts, the others only when the probe table reaches their line.
+TEST_F(CollectorEngineTest, TheSearchFindsAReceiverAtEachBaudRateOnItsTurn) {
+    struct Case {
+        int baud;
+        int attempt; // the attempt that answers
+    };
+    const Case cases[] = {{38400, 1},  {9600, 3},  {19200, 8}, {115200, 20},
+                          {57600, 26}, {4800, 32}, {2400, 38}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.baud);
+        olza::clock_reset_for_tests();
+        olza::clock_set_manual(true);
+        const Line line{c.baud, 0, 8, 1};
+        CollectorWorld w(Epochs({4}), line, Rover());
+        const uint64_t start = olza::clock_now_ms();
+        w.start();
+        ASSERT_TRUE(w.run_until([&] { return !w.receiver.link_down(); }, 200000));
+        const uint64_t took = olza::clock_now_ms() - start;
+        EXPECT_EQ(w.count("N1"), c.attempt);
+        EXPECT_EQ(w.port.lines.at(static_cast<size_t>(c.attempt - 1)), line);
+        // About 3.9 s for each attempt before, and under 2 s for the one that answers.
+        EXPECT_GE(took, (c.attempt - 1) * 3800u);
+        EXPECT_LT(took, (c.attempt - 1) * 4100u + 2000u);
+        std::printf("%6d baud: attempt %2d, %6.1f s\n", c.baud, c.attempt, static_cast<double>(took) / 1000);
+    }
 }
 
 TEST_F(CollectorEngineTest, WithoutAPortStep1WaitsAndSendsNothing) {

@@ -16,6 +16,7 @@
 #include "libs/gnsslink/gnsslink.h"
 #include "libs/gnssprefs/gnssprefs.h"
 #include "libs/prefstore/prefstore.h"
+#include "libs/tableprefs/tableprefs.h"
 #include "libs/tslink/tslink.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/core/format.h"
@@ -301,7 +302,8 @@ protected:
 // The recording icon stores 5001 as an RTK fixed point (source 21) at the receiver's plane
 // coordinates, with its GNSS row and its safety record, and sounds the store. With the local system
 // by two points the next one, 5002, has source 22 and the local coordinates; ＵＮＤＯ takes 5002 and
-// its row back and keeps 5001.
+// its row back and keeps 5001. With the next number taken by a known point, ＵＮＤＯ takes the point
+// stored past it and keeps the known one.
 TEST_F(GnssSurveyor, RegistrationsOnTheMapFollowTheReceiver) {
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(StartRover());
@@ -348,6 +350,36 @@ TEST_F(GnssSurveyor, RegistrationsOnTheMapFollowTheReceiver) {
     EXPECT_TRUE(OnMap(5001, &p));
     EXPECT_EQ(GnssRows(), std::vector<int32_t>{5001});
     testkit::save_screenshot("satplot_e2e_undone");
+
+    // The next GNSS number already a map point (a known point typed in) when the rover starts
+    // again: the registration goes under a higher number, and ＵＮＤＯ takes exactly that point
+    // back, never the known one. (Reading the safety log above closed it in this process; the
+    // start opens it again.)
+    ASSERT_NO_FATAL_FAILURE(StopRover());
+    int next = 0;
+    WCHAR nextName[64]{};
+    JknGetGpsNoNm(&next, nextName);
+    MapPntRec known{};
+    known.number = next;
+    known.x = x + 5.0;
+    known.y = y + 5.0;
+    known.mark = 81;
+    known.colour = 32;
+    int32_t knownId = 0;
+    ASSERT_EQ(MapdbPnt_Put(&knownId, known), 0);
+    ASSERT_NO_FATAL_FAILURE(StartRover());
+    ASSERT_NO_FATAL_FAILURE(Register(2));
+    const std::vector<int32_t> rows = GnssRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_GT(rows[1], next);
+    testkit::save_screenshot("satplot_e2e_registered_past_known");
+    const std::vector<std::u16string> second = Undo();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_TRUE(second[0].starts_with(format(u"前に記録した点\n(%d:", rows[1]))) << to_utf8(second[0]);
+    EXPECT_TRUE(OnMap(next, &p)) << "the known point stays";
+    EXPECT_FALSE(OnMap(rows[1], &p));
+    EXPECT_EQ(GnssRows(), std::vector<int32_t>{5001});
+    testkit::save_screenshot("satplot_e2e_undone_past_known");
     ASSERT_NO_FATAL_FAILURE(StopRover());
 }
 

@@ -1,7 +1,8 @@
 // Reference-coordinate observation as a surveyor runs it on the simulated robotic instrument:
 // station 1, backsight 2 set to 0 on both faces (face right turned, locked and measured by the
-// program), check points 3 and 4 observed one by one on both faces, 5 to 7 sighted once for the
-// batch and observed by the automatic run in the order 正正反反..: every stored direction within
+// program), check points 3 and 4 observed one by one on both faces (正 until face right is stored),
+// 5 to 7 sighted once for the batch and observed by the automatic run in the order 正正反反.. (中止
+// answered いいえ on the way): every stored direction within
 // 1" of the world and every reference coordinate within 1 mm. Killed (SIGKILL) during the run
 // and restarted on the work record, the store and the safety log hold exactly the points whose
 // store step finished.
@@ -16,6 +17,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/kernel/utf.h"
+#include "platform/testkit/clock_mover.h"
 
 #include <cmath>
 #include <cstring>
@@ -66,17 +68,27 @@ protected:
         EXPECT_NEAR(FixToRadians(bs.face[1].horizontal), kPi, kSecond);
     }
 
-    // Point `no` on 139: typed, sighted, the record key; both faces stored.
+    // Point `no` on 139: typed, sighted, the record key; both faces stored. While face right is
+    // still due the point is stored as 正, never as 済 (the data selection and the send program
+    // take 済 points as observed).
     void ObserveOnEntry(int no) {
         enter_text(Station(IDC_FIX_TARGET_H), u"1.3");
         enter_text(Station(IDC_FIX_POINT_NO), std::u16string(1, static_cast<char16_t>(u'0' + no)));
         ASSERT_TRUE(m_instrument->aim_at(no));
         Pass(500);
+        bool leftOnly = false, completeTooSoon = false;
         // Both faces stored, and the instrument turned back to face left for the next point.
-        ASSERT_TRUE(RecordKeyUntil([no] {
+        ASSERT_TRUE(RecordKeyUntil([&] {
+            for (const records::FixPointRecord& r : Stored())
+                if (r.pointNo == no && r.face[1].observed == 0) {
+                    leftOnly = leftOnly || r.status == records::kFixStatusLeft;
+                    completeTooSoon = completeTooSoon || r.status == records::kFixStatusComplete;
+                }
             return StoredWith(no, records::kFixStatusComplete) == 1 && TSLINKGetAngleFace() == 0;
         })) << "point "
             << no << " was not stored on both faces";
+        EXPECT_TRUE(leftOnly) << "point " << no << " was never seen with face left only";
+        EXPECT_FALSE(completeTooSoon) << "point " << no << " was 済 with face right still due";
         Pass(500);
     }
 
@@ -143,6 +155,25 @@ TEST_F(ObservationSurveyor, PointByPointThenTheBatchRun) {
     ASSERT_NO_FATAL_FAILURE(ObserveOnEntry(3));
     ASSERT_NO_FATAL_FAILURE(ObserveOnEntry(4));
     ASSERT_NO_FATAL_FAILURE(StartBatchRun());
+    // 中止 once point 5 is stored on face left, answered いいえ: the run goes on to its end.
+    ASSERT_TRUE(Serve([] { return StoredWith(5, records::kFixStatusLeft) == 1; }, 120000));
+    std::vector<std::u16string> asked;
+    {
+        // The run goes on at once with the turn to the current point, whose wait screen only
+        // the clock ends: it moves while the tap is served.
+        const testkit::ClockMover moving;
+        asked = shell::test::tap_answering(Station(IDC_FIX_BUTTON0), 1, [](auto seen) {
+            return [seen](HWND box) {
+                seen->push_back(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT)));
+                testkit::save_screenshot("fixobs_e2e_batch_abort_asked");
+                testkit::tap(GetDlgItem(box, IDC_TMB_YN_NO));
+                formkit::screen_test::end_if_open(box);
+            };
+        });
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(without_line_feeds(asked[0]), u"自動観測を中止します。よろしいですか？");
+    EXPECT_EQ(testkit::text_of(Station(IDC_FIX_BUTTON5)), u"停止") << "the run was stopped";
     ASSERT_TRUE(
         Serve([] { return testkit::text_of(Station(IDC_FIX_PHASE)).starts_with(u"観測完了"); }, 120000))
         << to_utf8(testkit::text_of(Station(IDC_FIX_PHASE)));

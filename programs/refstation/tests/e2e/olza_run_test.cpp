@@ -11,6 +11,9 @@
 //      it (the simulator says so), and on its confirmation the base is registered as part
 //      "12:AB…" with the model, serial, antenna and the point's coordinates; the program ends
 //      to the menu, and olza is killed there: the registration survives it.
+// And the day that follows a set-up: the base sent from where the receiver stands, then RTK観測
+// (the menu's second program) records a point, is killed as it is stored, and records the next
+// after olza is started again; both are in the coordinate list where the receiver stands.
 
 #include "programs/refstation/base_store.h"
 #include "programs/refstation/program.h"
@@ -20,6 +23,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/gnsscalc/gnsscalc.h"
+#include "platform/files/device_root.h"
 #include "programs/gnss-common/tests/receiver_process.h"
 #include "shell/tests/e2e/scripted_olza.h"
 
@@ -39,11 +43,12 @@ namespace {
 constexpr double kLat = 36.103, kLon = 140.087, kHeight = 65.2;
 constexpr double kMark = kHeight - 2.046;
 
-// The pages' buttons by their texts: the receiver's status window, shown with the pages, uses
-// their ids too.
-const std::string kNext = "tap-text 次へ>\n";
-const std::string kSend = "tap-text 転送\n";
-const std::string kSingle = "tap-text 単独測位\n";
+// A page's 次へ> (転送 on 146) and 単独測位, named by a field of the page: the receiver's status
+// window, shown with the pages, uses their ids too.
+std::string Next(int field) {
+    return "tap-id 1005 beside " + std::to_string(field) + "\n";
+}
+const std::string kSingle = "tap-id 1003 beside 1045\n";
 
 std::string Fixed(double v) {
     char text[32];
@@ -117,19 +122,19 @@ protected:
         std::string s = shell::test::olza_start_up("RTK基準局設置");
         // 141: 次へ only once the receiver answers.
         s += "tap-id 1003\nwait-for-id 1040 30000\nshot " + first +
-             "141-searching.png\nwait-enabled 次へ> 60000\nshot " + first + "141-ready.png\n" + kNext +
+             "141-searching.png\nwait-enabled 次へ> 60000\nshot " + first + "141-ready.png\n" + Next(1040) +
              "wait-for-id 1020 10000\n";
         // 143: base 5 is taken (its box answered), point 12 "AB" is not.
-        s += Field(1020, "5") + Field(1021, "XY") + kNext + "wait-for エラー 5000\nshot " + first +
+        s += Field(1020, "5") + Field(1021, "XY") + Next(1020) + "wait-for エラー 5000\nshot " + first +
              "143-used.png\ntap-id 1006\n";
-        s += Field(1020, "12") + Field(1021, "AB") + kNext + "wait-for-id 1039 10000\n";
+        s += Field(1020, "12") + Field(1021, "AB") + Next(1020) + "wait-for-id 1039 10000\n";
         // 144: the connected receiver, a model of the table.
         s += "expect-text 1039 SIM00001\nexpect-text 1038 Velmar 60\nshot " + first + "144-receiver.png\n" +
-             kNext + "wait-for-id 1034 10000\n";
+             Next(1039) + "wait-for-id 1034 10000\n";
         // 145: the model's built-in antenna, locked, and the height.
         s += "expect-text 1032 Velmar 60 Internal\n";
         s += typeHeight ? Field(1034, "2.046") : "expect-text 1034 2.046\n";
-        s += "shot " + first + "145-antenna.png\n" + kNext + "wait-for-id 1045 10000\n";
+        s += "shot " + first + "145-antenna.png\n" + Next(1034) + "wait-for-id 1045 10000\n";
         return s;
     }
 
@@ -161,9 +166,9 @@ TEST_F(BaseOlzaRun, KilledBeforeTheTransferThenSentAndRegistered) {
     const double sent = m_x + std::floor(NorthFor(249.9995, m_x, m_y, kMark) * 1000) / 1000;
     ASSERT_GT(DistanceToReceiver(far, m_y, kMark), 250.0);
     ASSERT_LE(DistanceToReceiver(sent, m_y, kMark), 250.0);
-    script = ToTheCoordinatesPage("2-", false) + SinglePoint() + Field(1045, Fixed(far)) + kSend +
+    script = ToTheCoordinatesPage("2-", false) + SinglePoint() + Field(1045, Fixed(far)) + Next(1045) +
              "wait-for エラー 5000\nshot 2-146-refused.png\ntap-id 1006\n" + Field(1045, Fixed(sent)) +
-             "shot 2-146-sending.png\n" + kSend +
+             "shot 2-146-sending.png\n" + Next(1045) +
              "tap-id 1015\n"
              "wait-for 転送完了 60000\nshot 2-146-sent.png\ntap-id 1006\nwait-gone-id 1045 30000\nshot "
              "2-menu-registered.png\nwait-for never-shown 600000\n";
@@ -202,6 +207,61 @@ TEST_F(BaseOlzaRun, KilledBeforeTheTransferThenSentAndRegistered) {
     ASSERT_EQ(JZaGetXY(i, &px, &py), 0);
     EXPECT_NEAR(px, sent, 0.0005);
     EXPECT_NEAR(py, m_y, 0.0005);
+}
+
+// The rover's work record `name` from the menu's second button (RTK観測): antenna 1.565 m, the
+// newest base (the one just set up), and GPS-REC on `point` once the receiver fixes; `shots`
+// names the screenshots. The run is killed once the number moved on (the point stored).
+std::string RoverPoint(const std::string& name, int point, const std::string& shots) {
+    const std::string next = std::to_string(point + 1);
+    return shell::test::olza_start_up("RTK観測") + "tap-id 1004\nwait-enabled 観測開始 60000\n" +
+           Field(1013, name) + "shot " + shots + "menu.png\ntap-id 1010\nwait-for-id 1041 10000\n" +
+           Field(1041, "1.565") + Next(1041) +
+           // The link reads a position on the base page before 次へ> measures the distance.
+           "wait-for-id 1019 10000\nwait 3000\nshot " + shots + "base.png\n" + Next(1019) +
+           "wait-for-id 1089 10000\n" + Field(1089, std::to_string(point)) +
+           "wait-enabled-id 1007 60000\nshot " + shots + "fixed.png\ntap-id 1007\nwait-for " + next +
+           " 60000\nshot " + shots + "stored.png\n" + "wait-for never-shown 600000\n";
+}
+
+// The base set up as above and sent (the single point, where the receiver stands), then the
+// rover on it as a surveyor runs both in one day: RTK観測 records 1001, olza is killed (SIGKILL)
+// as the number moves on, started again, and a new work record records 1002. Both points are in
+// the coordinate list where the receiver stands, rounded to the millimetre, the elevation below
+// the rover's 1.565 m antenna.
+TEST_F(BaseOlzaRun, BaseSetUpThenTheRoverRecordsAPointEitherSideOfAKill) {
+    std::ofstream(m_device.root() / "Disk/olzadata/olza.ini")
+        << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=341\r\n01-02=320\r\n";
+    std::string script = ToTheCoordinatesPage("b-", true) + SinglePoint() + Next(1045) +
+                         "tap-id 1015\nwait-for 転送完了 60000\nshot b-146-sent.png\ntap-id 1006\n"
+                         "wait-gone-id 1045 30000\nshot b-menu.png\nwait-for never-shown 600000\n";
+    ASSERT_EQ(Run(script, "b-menu.png"), "");
+    ASSERT_EQ(m_receiver.bases().size(), 1u) << "the base sent";
+    // The rover's pages from its menu: the settings read again as olza left them, changed, and
+    // kept in the site's backup, which olza restores as it starts.
+    set_device_root(m_device.root());
+    ASSERT_EQ(JKJknInit(), 0);
+    SetIntJkn(u"DisplayMode", 1);
+    ASSERT_EQ(BackupJkn(2), 0);
+    ASSERT_EQ(Run(RoverPoint("SITE", 1001, "r1-"), "r1-stored.png"), "");
+    ASSERT_EQ(Run(RoverPoint("SITE2", 1002, "r2-"), "r2-stored.png"), "");
+
+    ASSERT_NO_FATAL_FAILURE(OpenStore());
+    double x = 0, y = 0, h = 0;
+    ASSERT_EQ(gc_GnssToPlane(0, 9, kLat, kLon, kHeight - 1.565, &x, &y, &h), 0);
+    const double rounded[] = {std::round(x * 1000) / 1000, std::round(y * 1000) / 1000,
+                              std::round(h * 1000) / 1000};
+    for (int point : {1001, 1002}) {
+        SCOPED_TRACE(point);
+        const int i = JZaSearchNo(point);
+        ASSERT_GE(i, 0) << "in the coordinate list";
+        double px = 0, py = 0, pz = 0;
+        ASSERT_EQ(JZaGetXY(i, &px, &py), 0);
+        ASSERT_EQ(JZaGetZ(i, &pz), 0);
+        EXPECT_NEAR(px, rounded[0], 1e-9);
+        EXPECT_NEAR(py, rounded[1], 1e-9);
+        EXPECT_NEAR(pz, rounded[2], 1e-9);
+    }
 }
 
 } // namespace

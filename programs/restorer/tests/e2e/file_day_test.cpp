@@ -20,6 +20,7 @@
 #include "common/records/bound_records.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "programs/restorer/tests/e2e/day_script.h"
 #include "programs/restorer/tests/e2e/store_files.h"
 
 #include "platform/testkit/build_paths.h"
@@ -45,36 +46,14 @@ namespace {
 using test::ReadPart;
 using test::Tree;
 
+using day::Choose;
+using day::ChooseFile;
+using day::Field;
+using day::kLeave;
+using day::kStartUp;
+
 std::filesystem::path ShotFolder() {
-    if (const char* dir = std::getenv("OLZA_SCREENSHOT_DIR"))
-        return std::filesystem::path(dir) / "restorer_file_day";
-    return std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots" / "restorer_file_day";
-}
-
-// The instrument's first screens, then the program menu: 平面データ送信 first, 平面データ復旧
-// second.
-constexpr const char* kStartUp = "wait-for コンペンセータ：範囲内 60000\n"
-                                 "tap-id 1\n"
-                                 "wait-for 距離補正設定 60000\n"
-                                 "key ESC\n"
-                                 "wait-for-id 1003 30000\n";
-
-// A field emptied as the keypad would, then typed into.
-std::string Field(int id, const std::string& text) {
-    std::string s = "tap-id " + std::to_string(id) + "\nkey END\n";
-    for (int i = 0; i < 30; ++i)
-        s += "key BACK\n";
-    return s + "type " + text + "\n";
-}
-
-// An item of a drop-down list chosen with the keypad.
-std::string Choose(int id, int index, const std::string& shown) {
-    std::string s = "tap-id " + std::to_string(id) + "\n";
-    for (int i = 0; i < 4; ++i)
-        s += "key UP\n";
-    for (int i = 0; i < index; ++i)
-        s += "key DOWN\n";
-    return s + "key ENTER\nexpect-text " + std::to_string(id) + " " + shown + "\n";
+    return day::ShotFolder("restorer_file_day");
 }
 
 // 平面データ送信: 境界点間観測 to a file, every work record ticked, sent; the program ends.
@@ -89,12 +68,6 @@ std::string Send(const std::string& open, const std::string& prefix) {
          "shot " +
          prefix + "-03-finished.png\ntap-id 1006\nwait-gone すべて 30000\n";
     return s;
-}
-
-// The file chosen in the chooser: its row, the only one in "\\My Documents", tapped, then OK.
-std::string ChooseFile(const std::string& prefix) {
-    return "wait-for ファイルを開く 10000\ntap-row 1000 1\nshot " + prefix +
-           "-chooser.png\ntap-id 1\nwait-gone ファイルを開く 10000\n";
 }
 
 // A kind of observation file as the recovery program's main screen offers it.
@@ -123,10 +96,6 @@ std::string Recover(const FileKind& k, bool list, const std::string& prefix, con
          ".png\n";
     return s;
 }
-
-// The closing box answered and the program left with "終了".
-constexpr const char* kLeave =
-    "tap-id 1006\nwait-for データ種別 10000\ntap-id 1000\nwait-gone データ種別 30000\n";
 
 constexpr FileKind kTenken{1004, 1, "境界点間観測", "tenken.34"};
 

@@ -13,9 +13,11 @@
 #include <unistd.h>
 
 #include "programs/planeobs/work_record.h"
+#include "programs/restorer/tests/e2e/day_script.h"
 #include "programs/restorer/tests/e2e/store_files.h"
 
 #include "outside/linkhost/tests/sim_process.h"
+#include "sim/pcpeer/tests/peer_process.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -32,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -58,9 +61,7 @@ Point Centre(const Point& mark) {
 }
 
 std::filesystem::path ShotFolder() {
-    if (const char* dir = std::getenv("OLZA_SCREENSHOT_DIR"))
-        return std::filesystem::path(dir) / "restorer_day";
-    return std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots" / "restorer_day";
+    return day::ShotFolder("restorer_day");
 }
 
 double Degrees(double radians) {
@@ -106,12 +107,8 @@ std::string Retype(int id, const std::string& text) {
 // The strip's record key, by place.
 constexpr const char* kRec = "tap 386 611\n";
 
-// The instrument's first screens, then the program menu: 平面観測 first, 平面データ復旧 second.
-constexpr const char* kStartUp = "wait-for コンペンセータ：範囲内 60000\n"
-                                 "tap-id 1\n"
-                                 "wait-for 距離補正設定 60000\n"
-                                 "key ESC\n"
-                                 "wait-for-id 1003 30000\n";
+// The program menu: 平面観測 first, 平面データ復旧 second (and 平面データ送信 third).
+using day::kStartUp;
 
 // The station screen filled in (temperature 15 °C, instrument height 1.5 m) and left for the
 // observation screen.
@@ -120,10 +117,20 @@ std::string Station(int number) {
            "shot day-station-" + std::to_string(number) + ".png\ntap-id 1005\nwait-for-id 1039 30000\n";
 }
 
-// The day up to the kill: station 1 with backsight 2 and targets 3 and 4 (distances ticked), 1r
-// and 1L; the accuracy check closed with OK; the instrument carried to mark 3; station 3 with
-// backsight 1 and target 4 in 1r; then the script waits to be killed.
-std::string Day() {
+// The set's accuracy check closed with OK, back on the station screen.
+constexpr const char* kCheckClosed =
+    "wait-for 精度検査(1r～1l) 60000\nwait-gone お待ちください 60000\nshot day-check-";
+
+std::string CheckClosed(int station) {
+    return kCheckClosed + std::to_string(station) +
+           ".png\ntap-id 1\nwait-gone 精度検査(1r～1l) 30000\nwait-for-id 1021 30000\n";
+}
+
+// The day: station 1 with backsight 2 and targets 3 and 4 (distances ticked), 1r and 1L; the
+// accuracy check closed with OK; the instrument carried to mark 3; station 3 with backsight 1
+// and target 4 in 1r. `killed`: the script then waits to be killed; else station 3's 1L on 4
+// and 1, its check closed and the program left from the station screen.
+std::string Day(bool killed) {
     const Point c1 = Centre(kMark1), c3 = Centre(kMark3);
     std::string s = kStartUp;
     s += "shot day-01-menu.png\ntap-id 1003\nwait-for-id 1007 30000\ntap-id 1007\ntype E2E\ntap-id 1008\n"
@@ -139,8 +146,7 @@ std::string Day() {
     s += Aim(4, c1, kPrism4, true) + kRec + "wait-for 3 30000\n";
     s += Aim(3, c1, kPrism3, true) + kRec + "wait-for 2 30000\n";
     s += Aim(2, c1, kPrism2, true) + kRec;
-    s += "wait-for 精度検査(1r～1l) 60000\nwait-gone お待ちください 60000\nshot day-03-check.png\ntap-id 1\n"
-         "wait-gone 精度検査(1r～1l) 30000\nwait-for-id 1021 30000\n";
+    s += CheckClosed(1);
     // Carried to mark 3: the prism on it taken away, one put on mark 1.
     char line[160];
     std::snprintf(line, sizeof line, "sim place 3 %g %g %g\nsim place 1 %g %g %g\nsim station %g %g %g %g\n",
@@ -150,7 +156,12 @@ std::string Day() {
     s += Station(3);
     s += Retype(1037, "1") + Aim(1, c3, kPrism1, false) + kRec + "wait-for 5 30000\n";
     s += Retype(1037, "4") + Aim(4, c3, kPrism4, false) + kRec + "wait-for 5 30000\n";
-    s += "shot day-04-station3-killed-here.png\nwait-for never-shown 600000\n";
+    if (killed)
+        return s + "shot day-04-station3-killed-here.png\nwait-for never-shown 600000\n";
+    s += "sim look 180 270\nwait-for VA:270-00-00 10000\nwait-for 1L 10000\nexpect-text 1037 4\n";
+    s += Aim(4, c3, kPrism4, true) + kRec + "wait-for 1 30000\n";
+    s += Aim(1, c3, kPrism1, true) + "expect-text 1037 1\n" + kRec;
+    s += CheckClosed(3) + "shot day-04-station3-done.png\ntap-id 1000\nwait-gone-id 1021 30000\n";
     return s;
 }
 
@@ -161,10 +172,9 @@ std::string Recovery() {
     s += "tap-id 1004\nwait-for データ種別 30000\nshot recover-01-main.png\ntap-id 1005\n"
          "wait-for 日時指定 10000\n";
     s += Retype(1012, "2008") + Retype(1023, "2099");
-    s +=
-        "shot recover-02-range.png\ntap-id 1\nwait-for-id 1015 10000\nshot recover-03-question.png\n"
-        "tap-id 1015\nwait-for データ復旧を終了しました。 120000\nshot recover-04-finished.png\ntap-id 1006\n"
-        "wait-for データ種別 10000\ntap-id 1000\nwait-gone データ種別 30000\n";
+    s += "shot recover-02-range.png\ntap-id 1\nwait-for-id 1015 10000\nshot recover-03-question.png\n"
+         "tap-id 1015\nwait-for データ復旧を終了しました。 120000\nshot recover-04-finished.png\n";
+    s += day::kLeave;
     return s;
 }
 
@@ -192,25 +202,78 @@ std::string Open(const size_t readings[2]) {
     return s;
 }
 
+// 平面データ送信 from the program menu (its third button): 平面観測 in the standard format over
+// RS-232C to the computer, or to "\\My Documents\\day.35"; every work record ticked, the send
+// started; the script waits until a box shows `end` (its text or title) and answers it.
+std::string Send(bool toFile, const std::string& prefix, const std::string& end) {
+    std::string s = "tap-id 1005\nwait-for 通信装置 30000\n" + day::Choose(1008, 0, "平面観測") +
+                    day::Choose(1009, 0, "標準") +
+                    day::Choose(1007, toFile ? 1 : 0, toFile ? "ファイル" : "RS-232C");
+    if (toFile)
+        s += day::Field(1010, "\\My Documents\\day.35");
+    return s + "shot " + prefix + "-01-main.png\ntap-id 1005\nwait-for-id 1012 10000\ntap-id 1012\nshot " +
+           prefix + "-02-select.png\ntap-id 1005\nwait-for-id 1007 10000\ntap-id 1007\nwait-for " + end +
+           " 120000\n" + "shot " + prefix + "-03-end.png\ntap-id 1006\n";
+}
+
+// The send program ends once its closing box is answered.
+constexpr const char* kSendEnded = "wait-gone すべて 30000\n";
+
+// 平面データ復旧 from the sent file: 平面観測, "観測データファイル", the file chosen, the question
+// answered Yes, the end box, the program left.
+std::string RecoverFile() {
+    std::string s = kStartUp;
+    s += "tap-id 1004\nwait-for データ種別 30000\n" + day::Choose(1007, 0, "平面観測") +
+         day::Choose(1008, 1, "観測データファイル") + day::Choose(1009, 0, "データ復旧") +
+         "shot recover-file-01-main.png\ntap-id 1005\n" + day::ChooseFile("recover-file-02") +
+         "wait-for-id 1015 10000\nshot recover-file-03-question.png\ntap-id 1015\n"
+         "wait-for データ復旧を終了しました。 120000\nshot recover-file-04-finished.png\n";
+    return s + day::kLeave;
+}
+
+// The rebuilt work record opened in 平面観測 from the work-record tab (訂正), each of its stations
+// chosen in 検索 (by the keypad: the first, then the next) and its observation screen opened,
+// stepped back over its readings to the station screen; the program then left.
+std::string OpenBoth(const char* name, const size_t readings[2]) {
+    std::string s = kStartUp;
+    s += "tap 140 38\nwait-for-id 1037 10000\ntap-id 1037\nkey HOME\nshot open-05-records.png\ntap-id 1041\n"
+         "wait-for-id 1007 30000\nexpect-text 1007 ";
+    s += std::string(name) + "\ntap-id 1008\nwait-for-id 1021 30000\n";
+    const char* stations[2] = {"1", "3"};
+    for (int row = 0; row < 2; ++row) {
+        const std::string n = std::to_string(row + 1);
+        s += "tap-id 1001\nwait-for-id 1028 10000\ntap-id 1028\nkey HOME\n";
+        s += row == 0 ? "" : "key DOWN\n";
+        s += "shot open-06-search-" + n + ".png\ntap-id 1\nwait-gone-id 1028 10000\nexpect-text 1021 " +
+             stations[row] + "\ntap-id 1005\nwait-for-id 1039 30000\nshot open-07-observation-" + n +
+             ".png\n";
+        for (size_t back = 0; back <= readings[row]; ++back)
+            s += "tap-id 1004\n";
+        s += "wait-for-id 1021 30000\n";
+    }
+    return s + "tap-id 1000\nwait-gone-id 1021 30000\n";
+}
+
+// Its shots beside `shots / name-end.png`.
 pid_t StartOlza(const testkit::TempDevice& device, const link_test::SimProcess& sim, const std::string& name,
-                const std::string& script) {
+                const std::string& script, const std::filesystem::path& shots = ShotFolder()) {
     const auto file = device.outside() / (name + ".txt");
     std::ofstream(file) << script;
     return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
                                    device.root().string(), "--instrument", "tcp:" + sim.address(),
                                    "--sim-control", sim.control_address(), "--script", file.string(),
-                                   "--shot", (ShotFolder() / (name + "-end.png")).string()},
+                                   "--shot", (shots / (name + "-end.png")).string()},
                                   device.outside() / (name + ".log"));
 }
 
 // A run of olza that plays its script to the end, against a fresh simulator in the world: its
 // exit status, or -1 when the simulator did not start.
 int Played(const testkit::TempDevice& device, const std::filesystem::path& world, const std::string& name,
-           const std::string& script) {
+           const std::string& script, const std::filesystem::path& shots = ShotFolder()) {
     link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
     if (sim.control_address().empty())
         return -1;
-    const pid_t pid = StartOlza(device, sim, name, script);
+    const pid_t pid = StartOlza(device, sim, name, script, shots);
     return pid > 0 ? testkit::wait_program_end(pid, std::chrono::minutes(5)) : -1;
 }
 
@@ -230,6 +293,21 @@ Stored ReadStation(int part, int index) {
     for (size_t i = 0; i < out.sights.size(); ++i)
         w.ReadObservation(static_cast<int>(i), &out.sights[i]);
     return out;
+}
+
+// The day's one work record as stored: station 1 with its set of six sights, station 3 with
+// `station3` sights.
+void ReadDay(size_t station3, Stored (&out)[2]) {
+    ASSERT_EQ(JDbInit(), 0);
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    int part = 0;
+    ASSERT_EQ(JDbPart0first(&part, 31), 0);
+    out[0] = ReadStation(part, 0);
+    out[1] = ReadStation(part, 1);
+    ASSERT_EQ(out[0].station.stationPoint, 1);
+    ASSERT_EQ(out[0].sights.size(), 6u);
+    ASSERT_EQ(out[1].station.stationPoint, 3);
+    ASSERT_EQ(out[1].sights.size(), station3);
 }
 
 double DmsDegrees(double dms) {
@@ -286,24 +364,30 @@ void ExpectRebuilt(const Stored (&before)[2]) {
     }
 }
 
-TEST(RecoveryDay, KilledMidSetStoreDeletedRebuiltAndOpenedInThePlaneProgram) {
-    testkit::TempDevice device({.manual_clock = false});
+// The device with its program menu (one page: 平面観測, 平面データ復旧, 平面データ送信), one set a
+// station, and the simulator's world file: the instrument on mark 1, the prisms, no noise.
+std::filesystem::path PrepareDay(const testkit::TempDevice& device) {
     std::filesystem::create_directories(device.root() / "Disk/olzadata");
+    std::filesystem::create_directories(device.root() / "My Documents");
     std::ofstream(device.root() / "Disk/olzadata/olza.ini", std::ios::binary)
-        << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=31\r\n01-02=37\r\n";
+        << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=31\r\n01-02=37\r\n01-03=33\r\n";
     JKJknInit();
     SetIntJkn(u"Htuikai0", 1); // one set a station
     const auto world = device.outside() / "day.world";
-    {
-        std::ofstream out(world);
-        out << "station " << kMark1.x << ' ' << kMark1.y << ' ' << kMark1.z << ' ' << kHeight
-            << " 0\nnoise 0 0 0\n";
-        const Point prisms[] = {kAside, kPrism2, kPrism3, kPrism4};
-        for (int n = 1; n <= 4; ++n)
-            out << "target " << n << " T" << n << ' ' << prisms[n - 1].x << ' ' << prisms[n - 1].y << ' '
-                << prisms[n - 1].z << " prism 0\n";
-        out << "aim 2\n";
-    }
+    std::ofstream out(world);
+    out << "station " << kMark1.x << ' ' << kMark1.y << ' ' << kMark1.z << ' ' << kHeight
+        << " 0\nnoise 0 0 0\n";
+    const Point prisms[] = {kAside, kPrism2, kPrism3, kPrism4};
+    for (int n = 1; n <= 4; ++n)
+        out << "target " << n << " T" << n << ' ' << prisms[n - 1].x << ' ' << prisms[n - 1].y << ' '
+            << prisms[n - 1].z << " prism 0\n";
+    out << "aim 2\n";
+    return world;
+}
+
+TEST(RecoveryDay, KilledMidSetStoreDeletedRebuiltAndOpenedInThePlaneProgram) {
+    testkit::TempDevice device({.manual_clock = false});
+    const auto world = PrepareDay(device);
     const std::filesystem::path shots = ShotFolder();
     std::filesystem::remove_all(shots);
     const std::filesystem::path killHere = shots / "day-04-station3-killed-here.png";
@@ -312,22 +396,15 @@ TEST(RecoveryDay, KilledMidSetStoreDeletedRebuiltAndOpenedInThePlaneProgram) {
     {
         link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
         ASSERT_FALSE(sim.control_address().empty()) << "olza-tssim did not start";
-        const pid_t pid = StartOlza(device, sim, "day", Day());
+        const pid_t pid = StartOlza(device, sim, "day", Day(true));
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(testkit::kill_when_file_exists(pid, killHere, std::chrono::minutes(6)))
             << testkit::read_output(device.outside() / "day.log");
     }
 
     // What the killed run had stored: station 1 with its set, station 3 with two sights.
-    ASSERT_EQ(JDbInit(), 0);
-    ASSERT_EQ(JDbPart0cnt(), 1);
-    int part = 0;
-    ASSERT_EQ(JDbPart0first(&part, 31), 0);
-    const Stored before[2] = {ReadStation(part, 0), ReadStation(part, 1)};
-    ASSERT_EQ(before[0].station.stationPoint, 1);
-    ASSERT_EQ(before[0].sights.size(), 6u);
-    ASSERT_EQ(before[1].station.stationPoint, 3);
-    ASSERT_EQ(before[1].sights.size(), 2u);
+    Stored before[2];
+    ASSERT_NO_FATAL_FAILURE(ReadDay(2, before));
     EXPECT_EQ(before[1].station.endWritten, 0) << "killed before the station ended";
 
     // The data files are lost; the safety log is not.
@@ -348,6 +425,132 @@ TEST(RecoveryDay, KilledMidSetStoreDeletedRebuiltAndOpenedInThePlaneProgram) {
         << testkit::read_output(device.outside() / "open.log");
     ASSERT_NO_FATAL_FAILURE(ExpectRebuilt(before));
     EXPECT_TRUE(std::filesystem::exists(shots / "open-2-observation.png"));
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The sent lines hold every stored sighting once: its angles, and on a first-face line its
+// distances with those of the same point's second face (a second-face line carries angles only).
+void ExpectSightings(const std::string& sent, const Stored (&stored)[2]) {
+    EXPECT_EQ(Count(sent, "/KIKAI\r\n"), 2u);
+    EXPECT_EQ(Count(sent, "/SHIJYUN,"), stored[0].sights.size() + stored[1].sights.size());
+    EXPECT_TRUE(sent.ends_with("/EOF\r\n"));
+    for (const Stored& station : stored)
+        for (const ObservationRecord& r : station.sights) {
+            ObservationRecord second{};
+            for (const ObservationRecord& p : station.sights)
+                if (p.faceStep == 1 && p.pointNo == r.pointNo)
+                    second = p;
+            const bool first = r.faceStep == 0;
+            char line[100];
+            std::snprintf(line, sizeof line, "\r\n%8.4f,%8.4f,%8.3f,%8.3f,%8.3f,%8.3f,%6.3f\r\n", r.ha, r.va,
+                          first ? r.sd1 : 0, first ? r.sd2 : 0, first ? second.sd1 : 0,
+                          first ? second.sd2 : 0, first ? r.targetHeight : 0);
+            EXPECT_EQ(Count(sent, line), 1u) << line;
+        }
+}
+
+// The office's day: both stations observed whole; the send to a computer that answers and to a
+// file, which hold the same bytes; a send to a computer that takes the first block and never
+// answers must say it stopped, not that it finished; the store's files lost; the recovery from the file;
+// the rebuilt work record opened in the plane program with both stations and every sighting.
+TEST(SendRecoverDay, SentToTheComputerAndAFileLostAndRecoveredFromTheFile) {
+    testkit::TempDevice device({.manual_clock = false});
+    const auto world = PrepareDay(device);
+    const std::filesystem::path shots = day::ShotFolder("restorer_send_day");
+    std::filesystem::remove_all(shots);
+    const auto log = [&](const std::string& name) {
+        return testkit::read_output(device.outside() / (name + ".log"));
+    };
+
+    ASSERT_EQ(Played(device, world, "day", Day(false), shots), 0) << log("day");
+    Stored before[2];
+    ASSERT_NO_FATAL_FAILURE(ReadDay(4, before));
+    ExpectWorld(before[0].sights, Centre(kMark1));
+    ExpectWorld(before[1].sights, Centre(kMark3));
+
+    JKJknInit();
+    SetRsPort(u"COM2:");
+    // Sent whole to a computer that answers, and to a file: the same bytes, every sighting.
+    const auto received = device.outside() / "received.35";
+    {
+        pcpeer::test::PeerProcess computer({"--protocol", "block", "--out", received.string()},
+                                           device.outside() / "computer.log", 60);
+        const std::string pty = computer.Pty();
+        ASSERT_FALSE(pty.empty()) << computer.Log();
+        std::ofstream(device.root() / "ports.conf") << "COM2=" << pty << "\n";
+        const std::string script = kStartUp + Send(false, "computer", "送信が終了しました。") + kSendEnded;
+        ASSERT_EQ(Played(device, world, "computer", script, shots), 0) << log("computer");
+        ASSERT_EQ(computer.Status(), 0) << computer.Log();
+    }
+    ASSERT_EQ(Played(device, world, "file",
+                     kStartUp + Send(true, "sent-file", "送信が終了しました。") + kSendEnded, shots),
+              0)
+        << log("file");
+    const std::string file = ReadAll(device.root() / "My Documents" / "day.35");
+    ASSERT_FALSE(file.empty());
+    std::ofstream(shots / "day.35", std::ios::binary) << file; // for a person to read
+    EXPECT_EQ(ReadAll(received), file);
+    ExpectSightings(file, before);
+
+    // A computer that takes the first block and then never answers: the send says it stopped,
+    // never that it finished.
+    {
+        pcpeer::test::PeerProcess computer({"--protocol", "block", "--out",
+                                            (device.outside() / "silent.35").string(), "--script",
+                                            "ok,silent"},
+                                           device.outside() / "silent-computer.log", 20);
+        const std::string pty = computer.Pty();
+        ASSERT_FALSE(pty.empty()) << computer.Log();
+        std::ofstream(device.root() / "ports.conf") << "COM2=" << pty << "\n";
+        const std::string script = kStartUp + Send(false, "silent", "エラー") +
+                                   "wait-for 送信を中止しました。 30000\nshot silent-04-stopped.png\ntap-id "
+                                   "1006\nwait-gone すべて 30000\n";
+        ASSERT_EQ(Played(device, world, "silent", script, shots), 0) << log("silent");
+        computer.Status();
+        const std::string partial = ReadAll(device.outside() / "silent.35");
+        EXPECT_LT(partial.size(), file.size());
+        EXPECT_TRUE(file.starts_with(partial));
+    }
+
+    // The data files are lost; the sent file is not.
+    EXPECT_GT(DeleteStoreFiles(device.root(), "INP"), 0);
+    DeleteStoreFiles(device.root(), "MAN");
+    ASSERT_EQ(JDbInit(), 0);
+    ASSERT_EQ(JDbPart0cnt(), 0);
+    ASSERT_EQ(Played(device, world, "recover", RecoverFile(), shots), 0) << log("recover");
+
+    // One work record again, both stations, every sighting as observed; the plane program opens it
+    // and leaves it as it was.
+    const size_t readings[2] = {before[0].sights.size(), before[1].sights.size()};
+    for (const char* step : {"recovered", "opened"}) {
+        SCOPED_TRACE(step);
+        if (step[0] == 'o') {
+            ASSERT_EQ(Played(device, world, "open", OpenBoth("E2E", readings), shots), 0) << log("open");
+        }
+        Stored rebuilt[2];
+        ASSERT_NO_FATAL_FAILURE(ReadDay(before[1].sights.size(), rebuilt));
+        const Point centres[2] = {Centre(kMark1), Centre(kMark3)};
+        for (int st = 0; st < 2; ++st) {
+            SCOPED_TRACE(st);
+            EXPECT_EQ(rebuilt[st].station.instrumentHeight, before[st].station.instrumentHeight);
+            EXPECT_EQ(rebuilt[st].station.temperature, before[st].station.temperature);
+            for (size_t i = 0; i < rebuilt[st].sights.size(); ++i)
+                EXPECT_EQ(std::memcmp(&rebuilt[st].sights[i], &before[st].sights[i], 80), 0) << i;
+            ExpectWorld(rebuilt[st].sights, centres[st]);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(shots / "open-07-observation-2.png"));
 }
 
 } // namespace

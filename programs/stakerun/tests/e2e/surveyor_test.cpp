@@ -2,8 +2,9 @@
 // simulated instrument in its world, as a surveyor meets it: 測設 from the program menu, the
 // set-up with the backsight checked, the stakes registered, the first one shown as the world
 // gives it, stake 3 started, 旋回 turning the telescope to it and the rod walked in to it (prisms
-// 2.5 m, 0.25 m, 0.02 m and 0.004 m away), 測設済; olza killed; then the work record opened again
-// from the work-record tab, with the set-up, the stake list and the staked point as stored.
+// 2.5 m, 0.25 m, 0.02 m and 0.004 m away), its point registered (a number that holds a point is
+// asked about first), 測設済; olza killed; then the work record opened again from the work-record
+// tab, with the set-up, the stake list and the staked point as stored.
 
 // The system's declaration of environ comes before the one spawn_program.h makes.
 #include <signal.h>
@@ -209,6 +210,25 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
                             Place(0.25) + kRec + "wait-for ○10cm 30000\n" + Place(0.02) + kRec +
                             "wait-for ○1cm 30000\n" + Place(0.004) + kRec + SlopeShown(0.004) +
                             "shot stakerun_e2e_06_guide_4mm.png\n"
+                            // 座標登録 of the rod's point: the number offered is 1, the station
+                            // itself. 登録 asks before overwriting it; Cancel keeps the station and
+                            // the screen, and the point goes under 20 instead.
+                            "tap-id 1002\n"
+                            "key DOWN\nkey ENTER\n"
+                            "wait-for 座標登録 10000\n"
+                            "expect-text 1079 1\n"
+                            "tap-id 1\n"
+                            "wait-for 登録点には既に座標が存在します。\\n上書きしてもよろしいですか？ 10000\n"
+                            "shot stakerun_e2e_06_overwrite_asked.png\n"
+                            "tap-id 1008\n"
+                            "wait-gone 確認 10000\n"
+                            "wait-for 座標登録 10000\n"
+                            "tap-id 1079\n"
+                            "key END\nkey BACK\n"
+                            "type 20\n"
+                            "shot stakerun_e2e_06_register_20.png\n"
+                            "tap-id 1\n"
+                            "wait-gone 座標登録 10000\n"
                             "tap-text 測設済\n"
                             "wait-for 測設開始 10000\n"
                             "expect-text 1031 4\n"
@@ -242,6 +262,17 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
     EXPECT_NEAR(staked.horizontal, Dms(ha), 0.00011) << "to 1\"";
     EXPECT_NEAR(staked.vertical, Dms(za), 0.00011);
     EXPECT_NEAR(std::hypot(staked.longitudinal, staked.lateral), 0.004, 0.0015);
+    // 座標登録: the station kept where it was, the rod's point stored under 20.
+    JKJknInit();
+    ASSERT_EQ(JZaInit(), 0);
+    double x = 0, y = 0;
+    ASSERT_EQ(JZaGetXY(JZaSearchNo(1), &x, &y), 0);
+    EXPECT_EQ(x, 1000);
+    EXPECT_EQ(y, 2000);
+    ASSERT_GE(JZaSearchNo(20), 0);
+    ASSERT_EQ(JZaGetXY(JZaSearchNo(20), &x, &y), 0);
+    EXPECT_NEAR(x, RodAt(0.004).x, 0.0015);
+    EXPECT_NEAR(y, RodAt(0.004).y, 0.0015);
 
     // Opened again from the work-record tab: the set-up as stored, the list from it.
     const std::string again = std::string(kStartUp) + "tap 140 38\n"

@@ -264,6 +264,51 @@ TEST_F(TableSurveyor, ListsChangeAndRecalculationMoveTheSightedPoints) {
     EXPECT_NEAR(std::hypot(px - sx, py - sy), 12.345 * std::sin(zenith), 0.001);
 }
 
+// 観測データ復旧 run twice over a map that still holds what it replays: nothing is stored twice, and
+// the closing box says how many records were already on the map.
+TEST_F(TableSurveyor, RecoveryRunTwiceStoresNothingTwice) {
+    using formkit::screen_test::next_screen;
+    ASSERT_TRUE(StartMain());
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu());
+    ASSERT_NO_FATAL_FAILURE(KnownPoints());
+    ASSERT_NO_FATAL_FAILURE(SetUpAndSight(3));
+    const Points observed = MapPoints();
+    const auto rows = [] {
+        int32_t n = 0;
+        MapdbHvd_GetCnt(&n);
+        return n;
+    };
+    const int32_t sightings = rows();
+    auto recover = [] {
+        auto finish = std::make_shared<std::u16string>();
+        next_screen([finish](HWND d) {
+            // The whole day, so that this minute's records are in.
+            SetWindowText(GetDlgItem(d, 1077), u"0");
+            SetWindowText(GetDlgItem(d, 1082), u"23");
+            SetWindowText(GetDlgItem(d, 1083), u"59");
+            testkit::save_screenshot("tableobs_e2e_recovery");
+            formkit::screen_test::answer_box(IDC_TMB_OC_OK);
+            next_screen([finish](HWND) {
+                testkit::on_next_modal([finish](HWND box) {
+                    *finish = testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT));
+                    testkit::save_screenshot("tableobs_e2e_recovered");
+                    testkit::tap(GetDlgItem(box, IDC_TMB_OK));
+                });
+                run_until([finish] { return !finish->empty(); }, 30000);
+            });
+            testkit::tap(GetDlgItem(d, IDOK));
+        });
+        Command(ID_TABLE_RECOVERY);
+        return *finish;
+    };
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(recover(), u"観測データの復旧を\n終了しました。\n既に地図にあったデータ：3件");
+        EXPECT_EQ(Listed(MapPoints()), Listed(observed));
+        EXPECT_EQ(rows(), sightings);
+    }
+}
+
 // A GNSS observation stored by the reduction shows in the GNSS list and is recomputed in the
 // zone set afterwards.
 TEST_F(TableSurveyor, GnssObservationShowsAndRecalculatesInAnotherZone) {

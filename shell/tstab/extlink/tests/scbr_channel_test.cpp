@@ -56,10 +56,37 @@ TEST(ScbrChannel, ChangedCharacterAndReplayAreRefused) {
     }
     EXPECT_EQ(link.host.Decrypt(sent), "@$ROL0012345670900000");
     EXPECT_THROW(link.host.Decrypt(sent), scbr_badformat_exception) << "a recorded frame replayed";
-    const std::string later = link.local.Encrypt("@$REV");
-    const std::string earlier = link.local.Encrypt("@?BAT");
-    EXPECT_EQ(link.host.Decrypt(earlier), "@?BAT");
-    EXPECT_THROW(link.host.Decrypt(later), scbr_badformat_exception) << "a counter below the last accepted";
+    // Frames that arrive out of their order are no replay; each is refused when it comes again.
+    const std::string earlier = link.local.Encrypt("@$REV");
+    const std::string later = link.local.Encrypt("@?BAT");
+    EXPECT_EQ(link.host.Decrypt(later), "@?BAT");
+    EXPECT_EQ(link.host.Decrypt(earlier), "@$REV");
+    EXPECT_THROW(link.host.Decrypt(later), scbr_badformat_exception) << "a recorded frame replayed";
+    EXPECT_THROW(link.host.Decrypt(earlier), scbr_badformat_exception) << "a recorded frame replayed";
+}
+
+TEST(ScbrChannel, ForgedFramesThatPassAsCommandsDoNotShutOutThePeer) {
+    // A short junk cipher under a high counter decrypts to a command now and then. Taking one
+    // must not make the keyed peer's frames, whose counters are far below, look replayed.
+    Linked link;
+    const auto command = [](std::string_view text) { return !text.empty() && text[0] == '@'; };
+    uint8_t junk = 0x9D;
+    int taken = 0;
+    for (uint32_t counter = 100000; counter < 104000 && taken < 3; ++counter) {
+        Bytes cipher;
+        for (int i = 0; i < 1 + static_cast<int>(counter % 3); ++i)
+            cipher.push_back(junk = static_cast<uint8_t>(junk * 73 + 41));
+        try {
+            link.host.Decrypt(BuildCounterTail(cipher, counter, kKindData), command);
+            ++taken;
+        } catch (const scbr_badformat_exception&) {
+        }
+    }
+    SCOPED_TRACE(::testing::Message() << taken << " forged frames taken");
+    for (int i = 0; i < 5; ++i) {
+        const std::string text = "@?BAT" + std::to_string(i);
+        EXPECT_EQ(link.host.Decrypt(link.local.Encrypt(text), command), text) << i;
+    }
 }
 
 TEST(ScbrChannel, ForgedFramesDoNotMoveTheCounter) {
@@ -67,7 +94,9 @@ TEST(ScbrChannel, ForgedFramesDoNotMoveTheCounter) {
     // whose counter is far below. The keys are random, so the forged ciphers are ones that no key
     // turns into a command: none at all, and junk far longer than any command.
     Linked link;
-    const auto command = [](std::string_view text) { return !text.empty() && text.size() <= 127 && text[0] == '@'; };
+    const auto command = [](std::string_view text) {
+        return !text.empty() && text.size() <= 127 && text[0] == '@';
+    };
     uint8_t junk = 0x9D;
     Bytes longJunk;
     for (int i = 0; i < 300; ++i)

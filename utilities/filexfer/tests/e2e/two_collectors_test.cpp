@@ -16,11 +16,9 @@
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
 #include "platform/testkit/spawn_program.h"
+#include "sim/pcpeer/tests/peer_process.h"
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -28,7 +26,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace olza::filexfer {
@@ -36,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using pcpeer::test::PeerProcess;
 
 fs::path ShotFolder() {
     if (const char* dir = std::getenv("OLZA_SCREENSHOT_DIR"))
@@ -47,47 +45,6 @@ std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// olza-pcpeer as its own process: one transfer on the pseudo-terminal it prints.
-class Computer {
-public:
-    Computer(std::vector<std::string> args, const fs::path& log) : m_log(log) {
-        args.insert(args.begin(), testkit::bin_dir() + "/olza-pcpeer");
-        args.insert(args.end(), {"--timeout", "300"});
-        m_pid = testkit::spawn_program(args, log);
-    }
-    ~Computer() {
-        if (m_pid > 0 && !m_ended) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    Computer(const Computer&) = delete;
-    Computer& operator=(const Computer&) = delete;
-
-    // The pseudo-terminal it printed for the collector's port; empty when none came in 60 s.
-    std::string Pty() const {
-        for (auto give_up = std::chrono::steady_clock::now() + 60s;
-             std::chrono::steady_clock::now() < give_up;) {
-            const std::string out = ReadAll(m_log);
-            if (out.starts_with("/dev/") && out.find('\n') != std::string::npos)
-                return out.substr(0, out.find('\n'));
-            std::this_thread::sleep_for(20ms);
-        }
-        return {};
-    }
-    // Its exit status once it ended (0: the transfer ended whole).
-    int Status() {
-        m_ended = true;
-        return m_pid > 0 ? testkit::wait_program_end(m_pid, 300s) : -1;
-    }
-    std::string Log() const { return ReadAll(m_log); }
-
-private:
-    fs::path m_log;
-    pid_t m_pid = -1;
-    bool m_ended = false;
-};
 
 struct Leg {
     int format;
@@ -164,7 +121,8 @@ TEST(TwoCollectors, ThreeHundredPointsThroughTheComputerInEachFormat) {
             JKJknInit();
             ASSERT_EQ(JZaInit(), 0);
             Fill(kept);
-            Computer computer({"--protocol", run.protocol, "--out", held}, first.outside() / "computer.log");
+            PeerProcess computer({"--protocol", run.protocol, "--out", held},
+                                 first.outside() / "computer.log");
             const std::string pty = computer.Pty();
             ASSERT_FALSE(pty.empty()) << computer.Log();
             Connect(first, pty);
@@ -174,8 +132,8 @@ TEST(TwoCollectors, ThreeHundredPointsThroughTheComputerInEachFormat) {
         }
         {
             testkit::TempDevice second({.manual_clock = false});
-            Computer computer({"--protocol", run.protocol, "--send", held},
-                              second.outside() / "computer.log");
+            PeerProcess computer({"--protocol", run.protocol, "--send", held},
+                                 second.outside() / "computer.log");
             const std::string pty = computer.Pty();
             ASSERT_FALSE(pty.empty()) << computer.Log();
             Connect(second, pty);
