@@ -419,7 +419,7 @@ HBRUSH DatDialog::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor) {
 
 void DatDialog::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
     if (nIDCtl == IDC_DAT_FILTER)
-        lpMeasureItemStruct->itemHeight = kRowHeight;
+        lpMeasureItemStruct->itemHeight = olza::shell::RowHeight(this, kRowHeight);
     else
         CFormView::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
 }

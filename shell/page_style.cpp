@@ -5,6 +5,7 @@
 #include "platform/files/registry.h"
 #include "platform/gdi/gdi.h"
 
+#include <algorithm>
 #include <string>
 
 namespace olza::shell {
@@ -31,6 +32,14 @@ void PageStyle::Apply(CWnd* pageWnd) {
         child->SetFont(&gothic);
     button.CreateSolidBrush(kButtonGrey);
     page.CreateSolidBrush(kPageGreen);
+}
+
+UINT RowHeight(CWnd* pageWnd, UINT least) {
+    LOGFONT lf{};
+    if (CFont* font = pageWnd->GetFont())
+        font->GetLogFont(&lf);
+    const auto line = static_cast<UINT>(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight) + 4;
+    return std::max(least, line);
 }
 
 HBRUSH PageStyle::Colour(CDC* pDC, UINT nCtlColor) {

@@ -31,6 +31,10 @@ DWORD ReadPageDef(const char16_t* sub, DWORD fallback);
 // neither happens.
 void WritePageDef(const char16_t* sub, DWORD value);
 
+// The height of a row of an owner-drawn list on the page: `least` pixels, or the page font's
+// height and a margin where that font (which follows the screen's resolution) is taller.
+UINT RowHeight(CWnd* pageWnd, UINT least);
+
 // Draws a list row as a push button: dark blue with white text when selected or focused, light
 // blue with black text otherwise.
 void DrawButtonRow(const DRAWITEMSTRUCT* item, const char16_t* text, HFONT font, UINT format);

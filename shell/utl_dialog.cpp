@@ -196,7 +196,7 @@ HBRUSH UtlDialog::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor) {
 
 void UtlDialog::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
     if (nIDCtl == IDC_UTL_CATEGORIES)
-        lpMeasureItemStruct->itemHeight = kRowHeight;
+        lpMeasureItemStruct->itemHeight = olza::shell::RowHeight(this, kRowHeight);
     else
         CFormView::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
 }

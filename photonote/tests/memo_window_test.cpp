@@ -2,6 +2,7 @@
 // tool box's cells and highlight, the option buttons shown per tool and their faces drawn into
 // small DIBs, the choosers, clear, save, close and the profile.
 
+#include "photonote/dpi_scale.h"
 #include "photonote/memo_dlg.h"
 #include "photonote/memo_library.h"
 
@@ -381,28 +382,36 @@ TEST_F(MemoWindowTest, StampSettingsComeFromTheProfileTheFirstTimeOnly) {
 }
 
 TEST_F(MemoWindowTest, BevelColoursPressedAndNotPressed) {
+    // Each of the two bevels is as many lines thick as one pixel at 96 DPI is at the screen's.
+    const int t = memotool::Dpi::of_screen().sy(1);
+    ASSERT_GE(t, 1);
     run([&](RecordingDlg& d) {
         auto* colour = static_cast<CToolButtonBase*>(CWnd::FromHandle(item(d, IDC_COLOR)));
         const int w = Face::kW, h = Face::kH;
+        const COLORREF white = RGB(255, 255, 255), shadow = RGB(115, 109, 99);
         const Face up(*colour, 0);
+        const Face down(*colour, ODS_SELECTED);
         EXPECT_EQ(up.at(0, 0), RGB(0, 0, 0));
         EXPECT_EQ(up.at(w - 1, h - 1), RGB(0, 0, 0));
-        EXPECT_EQ(up.at(1, 5), RGB(255, 255, 255));
-        EXPECT_EQ(up.at(5, 1), RGB(255, 255, 255));
-        EXPECT_EQ(up.at(w - 2, 5), RGB(115, 109, 99));
-        EXPECT_EQ(up.at(5, h - 2), RGB(115, 109, 99));
-        EXPECT_EQ(up.at(2, 5), RGB(255, 255, 255));
-        EXPECT_EQ(up.at(w - 3, 5), RGB(173, 170, 156));
-        EXPECT_EQ(up.at(5, h - 3), RGB(173, 170, 156));
-        EXPECT_EQ(up.at(w / 2, h / 2), kRed); // the face in the current colour
-        const Face down(*colour, ODS_SELECTED);
         EXPECT_EQ(down.at(0, 0), RGB(0, 0, 0));
-        EXPECT_EQ(down.at(1, 5), RGB(115, 109, 99));
-        EXPECT_EQ(down.at(w - 2, 5), RGB(255, 255, 255));
-        EXPECT_EQ(down.at(2, 5), RGB(63, 60, 54));
-        EXPECT_EQ(down.at(5, 2), RGB(63, 60, 54));
-        EXPECT_EQ(down.at(w - 3, 5), RGB(255, 255, 255));
-        EXPECT_EQ(down.at(5, h - 3), RGB(255, 255, 255));
+        for (int line = 1; line <= t; ++line) {
+            SCOPED_TRACE(line);
+            const int outer = line, inner = t + line;
+            EXPECT_EQ(up.at(outer, 5), white);
+            EXPECT_EQ(up.at(5, outer), white);
+            EXPECT_EQ(up.at(w - 1 - outer, 5), shadow);
+            EXPECT_EQ(up.at(5, h - 1 - outer), shadow);
+            EXPECT_EQ(up.at(inner, 5), white);
+            EXPECT_EQ(up.at(w - 1 - inner, 5), RGB(173, 170, 156));
+            EXPECT_EQ(up.at(5, h - 1 - inner), RGB(173, 170, 156));
+            EXPECT_EQ(down.at(outer, 5), shadow);
+            EXPECT_EQ(down.at(w - 1 - outer, 5), white);
+            EXPECT_EQ(down.at(inner, 5), RGB(63, 60, 54));
+            EXPECT_EQ(down.at(5, inner), RGB(63, 60, 54));
+            EXPECT_EQ(down.at(w - 1 - inner, 5), white);
+            EXPECT_EQ(down.at(5, h - 1 - inner), white);
+        }
+        EXPECT_EQ(up.at(w / 2, h / 2), kRed); // the face in the current colour
     });
 }
 

@@ -73,7 +73,7 @@ int GetDeviceCaps(HDC dc, int index) {
         width = p->surface().width();
         height = p->surface().height();
     }
-    const int dpi = caps.dpi > 0 ? caps.dpi : 96;
+    const int dpi = caps.dpi > 0 ? caps.dpi : olza::ScreenCaps{}.dpi;
     switch (index) {
     case DRIVERVERSION:
         return 0x0100;

@@ -10,8 +10,12 @@ namespace olza {
 struct ScreenCaps {
     int width = 480;
     int height = 640;
-    // LOGPIXELSX and LOGPIXELSY. Font heights stay in pixels; callers scale point sizes by it.
-    int dpi = 96;
+    // LOGPIXELSX and LOGPIXELSY: the device's VGA screen shows the screens drawn for the 240 x 320
+    // screen at about twice their size, so that a 132 x 176-unit screen fills the width and the
+    // work area above the instrument's status strip. Point-sized fonts (the dialog font among
+    // them, hence dialog units) follow; font heights given in pixels stay in pixels.
+    // platform/README.md gives the reasons.
+    int dpi = 184;
 };
 
 // What GetDeviceCaps answers for memory DCs (a surface DC answers its surface's size).

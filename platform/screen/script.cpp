@@ -6,11 +6,15 @@
 #include "platform/kernel/clock.h"
 #include "platform/screen/key_names.h"
 #include "platform/screen/screen.h"
+#include "platform/user/commctrl/listview.h"
+#include "platform/user/commctrl/tab.h"
+#include "platform/user/controls/listbox.h"
 #include "platform/user/dialog/modal_testing.h"
 #include "platform/user/focus.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/menu_testing.h"
+#include "platform/user/metrics.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/testing.h"
@@ -212,6 +216,7 @@ struct TextSearch {
     std::u16string text;
     bool enabled = false; // only a window that takes input
     bool found = false;
+    HWND window = nullptr; // the one found
 };
 
 std::u16string text_of(HWND window);
@@ -221,6 +226,7 @@ BOOL CALLBACK match_text(HWND window, LPARAM param) {
     if (IsWindowVisible(window) && (!search->enabled || IsWindowEnabled(window)) &&
         text_of(window) == search->text) {
         search->found = true;
+        search->window = window;
         return FALSE;
     }
     return TRUE;
@@ -241,6 +247,19 @@ bool text_shown(const std::u16string& text, bool enabled = false) {
     TextSearch search{text, enabled};
     EnumWindows(match_text_top_level, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// The visible control that takes input and shows exactly the text: in the active window first,
+// as for ids, then from the top of the z-order down.
+HWND find_enabled_text(const std::u16string& text) {
+    TextSearch search{text, true};
+    if (HWND active = GetActiveWindow(); active != nullptr && IsWindowVisible(active))
+        EnumChildWindows(active, match_text, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        EnumWindows(match_text_top_level, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        throw Failure{"nothing enabled shows " + as_written(text)};
+    return search.window;
 }
 
 std::u16string text_of(HWND window) {
@@ -413,6 +432,81 @@ PendingWait id_wait(std::string_view rest, bool shown, bool enabled = false) {
             std::to_string(id) + (shown ? "" : " still visible") + " after " + std::to_string(ms) + " ms");
 }
 
+// The middle of the OK button in the active window's caption: a square of the caption's height
+// at the caption's right end over the client area, left of the close button where there is one.
+// Screens that take their OK there have no control to tap by id, and the button moves with the
+// window's width.
+POINT caption_ok_point() {
+    HWND active = GetActiveWindow();
+    if (!active || !IsWindowVisible(active))
+        throw Failure{"no active window to tap the OK of"};
+    const auto ex_style = static_cast<DWORD>(GetWindowLong(active, GWL_EXSTYLE));
+    const auto style = static_cast<DWORD>(GetWindowLong(active, GWL_STYLE));
+    if (!(ex_style & WS_EX_CAPTIONOKBTN) || (style & WS_CAPTION) != WS_CAPTION)
+        throw Failure{"the active window " + as_written(text_of(active)) + " has no OK in its caption"};
+    RECT client{};
+    GetClientRect(active, &client);
+    POINT corner{client.right, 0};
+    ClientToScreen(active, &corner);
+    const int button = GetSystemMetrics(SM_CYCAPTION);
+    const int right = corner.x - ((style & WS_SYSMENU) ? button : 0);
+    return POINT{right - button / 2, corner.y - button / 2};
+}
+
+// The middle of row `row` (from 1) of the list view or list box with that id, brought into view
+// first: list rows are drawn in the list's own font, so their places follow the screen's scale.
+POINT list_row_point(int id, long row) {
+    HWND list = find_control(id);
+    char16_t name[32]{};
+    GetClassName(list, name, 32);
+    const bool view = std::u16string_view(name) == WC_LISTVIEW;
+    if (!view && std::u16string_view(name) != u"ListBox")
+        throw Failure{"control " + std::to_string(id) + " is no list"};
+    const auto rows = static_cast<long>(SendMessage(list, view ? LVM_GETITEMCOUNT : LB_GETCOUNT, 0, 0));
+    if (row < 1 || row > rows)
+        throw Failure{"list " + std::to_string(id) + " has " + std::to_string(rows) + " rows, no row " +
+                      std::to_string(row)};
+    const auto index = static_cast<WPARAM>(row - 1);
+    RECT client{}, r{};
+    GetClientRect(list, &client);
+    if (view) {
+        SendMessage(list, LVM_ENSUREVISIBLE, index, FALSE);
+        r.left = LVIR_BOUNDS;
+        SendMessage(list, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+    } else {
+        SendMessage(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+        if (r.top < client.top || r.bottom > client.bottom) {
+            SendMessage(list, LB_SETTOPINDEX, index, 0);
+            SendMessage(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+        }
+    }
+    // The part of the row the list shows: a wide report row runs on past its right edge.
+    r.left = std::max(r.left, client.left);
+    r.right = std::min(r.right, client.right);
+    POINT p{(r.left + r.right) / 2, (std::max(r.top, client.top) + std::min(r.bottom, client.bottom)) / 2};
+    ClientToScreen(list, &p);
+    return p;
+}
+
+// The middle of tab `tab` (from 1) of the tab control with that id: tabs are as wide as their
+// texts in the control's font.
+POINT tab_point(int id, long tab) {
+    HWND tabs = find_control(id);
+    char16_t name[32]{};
+    GetClassName(tabs, name, 32);
+    if (std::u16string_view(name) != WC_TABCONTROL)
+        throw Failure{"control " + std::to_string(id) + " is no tab control"};
+    const auto count = static_cast<long>(SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0));
+    if (tab < 1 || tab > count)
+        throw Failure{"tab control " + std::to_string(id) + " has " + std::to_string(count) +
+                      " tabs, no tab " + std::to_string(tab)};
+    RECT r{};
+    SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(tab - 1), reinterpret_cast<LPARAM>(&r));
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(tabs, &p);
+    return p;
+}
+
 // Runs one line; a line that waits returns its wait, begun.
 std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& options) {
     std::string_view rest = line;
@@ -444,6 +538,34 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
         RECT r{};
         GetWindowRect(control, &r);
         tap_at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    } else if (command == "tap-in") {
+        long id = int_argument(rest, "control id");
+        long x = int_argument(rest, "x");
+        long y = int_argument(rest, "y");
+        expect_end(rest);
+        // Pixels from the control's left and top edges; negative ones from its right and bottom.
+        RECT r{};
+        GetWindowRect(find_control(static_cast<int>(id)), &r);
+        tap_at(static_cast<int>(x < 0 ? r.right + x : r.left + x),
+               static_cast<int>(y < 0 ? r.bottom + y : r.top + y));
+    } else if (command == "tap-text") {
+        const std::u16string text = shown_text(trim(rest));
+        if (text.empty())
+            throw Failure{"missing text to tap"};
+        RECT r{};
+        GetWindowRect(find_enabled_text(text), &r);
+        tap_at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    } else if (command == "tap-row" || command == "tap-tab") {
+        const bool row = command == "tap-row";
+        long id = int_argument(rest, "control id");
+        long n = int_argument(rest, row ? "row" : "tab");
+        expect_end(rest);
+        const POINT p = row ? list_row_point(static_cast<int>(id), n) : tab_point(static_cast<int>(id), n);
+        tap_at(static_cast<int>(p.x), static_cast<int>(p.y));
+    } else if (command == "tap-ok") {
+        expect_end(rest);
+        const POINT p = caption_ok_point();
+        tap_at(static_cast<int>(p.x), static_cast<int>(p.y));
     } else if (command == "key") {
         std::string_view name = next_word(rest);
         if (name.empty())

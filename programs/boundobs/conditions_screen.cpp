@@ -64,7 +64,8 @@ BoundConditionsDialog::BoundConditionsDialog(BoundWork& work, std::function<void
 BOOL BoundConditionsDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     SetDlgItemText(IDC_BOUND_TITLE, m_work.title().c_str());
-    ShowWindow(SW_SHOW);
+    // Over the work area down to the status bar, hiding the program menu behind it.
+    ShowWindow(SW_SHOWNORMAL);
     m_tab.SubclassDlgItem(IDC_BOUND_TAB, this);
     for (int p = 0; p < 3; ++p)
         m_tab.InsertItem(p, kPages[p].tab);

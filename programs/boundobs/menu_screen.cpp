@@ -27,7 +27,8 @@ BOOL BoundMenuDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     SetDlgItemText(IDC_BOUND_TITLE, m_work.title().c_str());
     SetDlgItemText(IDC_BOUND_MENU_COUNT, format(u"%d", m_work.count()).c_str());
-    ShowWindow(SW_SHOW);
+    // Over the work area down to the status bar, hiding the program menu behind it.
+    ShowWindow(SW_SHOWNORMAL);
     return TRUE;
 }
 

@@ -90,7 +90,8 @@ SideObservationDialog::SideObservationDialog(BoundWork& work, std::function<void
 BOOL SideObservationDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     SetDlgItemText(IDC_BOUND_TITLE, m_work.title().c_str());
-    ShowWindow(SW_SHOW);
+    // Over the work area down to the status bar, hiding the program menu behind it.
+    ShowWindow(SW_SHOWNORMAL);
     m_step = 0;
     m_next = 0;
     m_stored = false;

@@ -40,7 +40,9 @@ AutoStartScreen::AutoStartScreen(uint8_t* semiAutomatic, CWnd* parent)
 
 BOOL AutoStartScreen::OnInitDialog() {
     TDialog::OnInitDialog();
-    ShowWindow(SW_SHOW);
+    // Over the screen above the status bar: at its owner's client origin its 計測開始 would lie
+    // under the bar.
+    ShowWindow(SW_SHOWNORMAL);
     const bool robotic = TSLINKGetStatus(1) != 0;
     const StartIds& ids = StartScreenIds();
     GetDlgItem(robotic ? ids.robotic : ids.manual)->ShowWindow(SW_SHOW);

@@ -12,8 +12,8 @@
 namespace olza::filepick {
 namespace {
 
-// The smallest screen the collector comes with.
-constexpr SIZE kDeviceScreen{240, 320};
+// The device's screen, at its resolution (dialog units follow the dialog font at 184 DPI).
+constexpr SIZE kDeviceScreen{480, 640};
 
 TEST(FilePickLayout, EveryTemplateFitsTheDevice) {
     HMODULE module = module_from_address(reinterpret_cast<const void*>(&JFileListOpen));

@@ -1,12 +1,16 @@
 #pragma once
-// Layout checks of templates shown maximised: 270 x 374 dialog units is the client area of a
-// maximised screen ("MS UI Gothic" 9 pt, 7 x 13 pixels a character on the 480 x 640 screen); the
-// instrument's status bar covers the bottom 80 pixels, so the controls end 50 units above the
-// foot; and they are spread over the screen. A template still laid out for a small portrait
-// screen keeps its controls in the top-left corner and fails here.
+// Layout checks of the templates a program shows over the whole screen, measured as the device
+// draws them: dialog units through the dialog font at the screen's resolution, on the 480-pixel
+// wide screen whose foot the instrument's 80-pixel status strip covers. Such a template spans at
+// least nine tenths of the screen's width, its controls are spread over it, and they end above
+// the status strip. A template drawn for a quarter of the screen fails here.
 
 #include "platform/core/utf.h"
+#include "platform/user/dialog/dialog.h"
+#include "platform/user/dlglayout.h"
 #include "platform/user/dlgtemplate.h"
+#include "platform/user/metrics.h"
+#include "platform/user/styles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +18,38 @@
 
 namespace olza::formkit::screen_test {
 
-inline constexpr int kMaximisedWidth = 270;
-inline constexpr int kMaximisedHeight = 374;
-inline constexpr int kStatusBarUnits = 50;
-inline constexpr int kAboveStatusBar = kMaximisedHeight - kStatusBarUnits;
+inline constexpr int kScreenWidth = 480;
+inline constexpr int kScreenHeight = 640;
+inline constexpr int kStatusStripHeight = 80;
+inline constexpr int kStatusStripTop = kScreenHeight - kStatusStripHeight;
 
-// A page of a frame that docks a window along its foot (the GNSS window, 26 units) ends above it.
-inline constexpr int kGnssWindowUnits = 26;
+// A page of a frame that docks the GNSS window along its foot ends above it: the window keeps
+// its pixels (26 units of its 13-pixel face).
+inline constexpr int kGnssWindowHeight = 42;
 
-// How far down a control reaches: a drop-down list's template height is its open list; closed it
-// is one line.
+// How far down a control reaches, in units: a drop-down list's template height is its open list;
+// closed it is one line.
 inline int control_bottom(const DialogControl& c) {
     return c.y + (c.class_name == u"ComboBox" ? std::min<int>(c.cy, 14) : c.cy);
 }
 
+// Units to the device's pixels in the template's own dialog font.
+inline RECT device_pixels(const DialogTemplate& t, int left, int top, int right, int bottom) {
+    return map_dialog_rect(RECT{left, top, right, bottom}, dialog_base_units(t));
+}
+inline int device_height(const DialogTemplate& t, int units) {
+    return device_pixels(t, 0, 0, 0, units).bottom;
+}
+
+// Where the client area starts when the template is shown over the work area: under its frame
+// and caption.
+inline int client_top(const DialogTemplate& t) {
+    return (t.style & WS_CAPTION) == WS_CAPTION
+               ? GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION)
+               : 0;
+}
+
+// Every control ends above `foot`, given in the template's units.
 inline void expect_ends_above(const DialogTemplate& t, int foot) {
     for (const DialogControl& c : t.controls())
         EXPECT_LE(control_bottom(c), foot) << "control " << c.id;
@@ -49,31 +71,43 @@ inline ControlExtent control_extent(const DialogTemplate& t, int width) {
     return e;
 }
 
-// The template is the maximised client area, its controls end above the status bar and reach
-// across to `min_right` and down to `min_bottom` units.
-inline void expect_maximised_and_spread(const DialogTemplate& t, int min_right, int min_bottom) {
-    EXPECT_EQ(t.cx, kMaximisedWidth);
-    EXPECT_EQ(t.cy, kMaximisedHeight);
-    const ControlExtent e = control_extent(t, kMaximisedWidth);
-    expect_ends_above(t, kAboveStatusBar);
-    EXPECT_GE(e.right, min_right) << "controls reach across the screen";
-    EXPECT_GE(e.bottom, min_bottom) << "controls reach down the screen";
+// The template drawn at the device's metrics spans nine tenths of the screen's width without
+// leaving it, and its controls, shown under its caption, end `above` pixels over the status
+// strip. Returns the controls' extent in units.
+inline ControlExtent expect_spans_the_screen(const DialogTemplate& t, int above = 0) {
+    const RECT r = device_pixels(t, 0, 0, t.cx, t.cy);
+    EXPECT_GE(r.right * 10, kScreenWidth * 9) << "the template is " << r.right << " pixels wide";
+    EXPECT_LE(r.right, kScreenWidth) << "the template is " << r.right << " pixels wide";
+    const ControlExtent e = control_extent(t, t.cx);
+    const int foot = client_top(t) + device_height(t, e.bottom);
+    EXPECT_LE(foot, kStatusStripTop - above) << "the lowest control ends at pixel " << foot;
+    return e;
 }
 
-// Fills the screen: one control reaches the right ninth, one the lower third.
-inline void expect_fills_the_screen(const DialogTemplate& t) {
+// Fills the screen: one control reaches the right ninth, one the lower two thirds.
+inline void expect_fills_the_screen(const DialogTemplate& t, int above = 0) {
     SCOPED_TRACE(to_utf8(t.caption));
-    expect_maximised_and_spread(t, kMaximisedWidth * 8 / 9, kMaximisedHeight * 2 / 3);
+    const ControlExtent e = expect_spans_the_screen(t, above);
+    EXPECT_GE(e.right, t.cx * 8 / 9) << "controls reach across the screen";
+    EXPECT_GE(e.bottom, t.cy * 2 / 3) << "controls reach down the screen";
+}
+
+// A page of a frame with the GNSS window docked along its foot fills the screen above it.
+inline void expect_fills_the_screen_above_the_gnss_window(const DialogTemplate& t) {
+    expect_fills_the_screen(t, kGnssWindowHeight);
 }
 
 // Spread over the screen by rows: the controls reach across it and, unless the template keeps
-// the room below its few rows in proportion (reaches_down false), down to the status bar.
+// the room below its few rows in proportion (reaches_down false), down its lower part.
 inline void expect_spread_over_the_screen(HMODULE module, UINT id, bool reaches_down = true) {
     SCOPED_TRACE(testing::Message() << "template " << id);
     const DialogTemplate* t = find_dialog_template(module, id);
     ASSERT_NE(t, nullptr);
-    expect_maximised_and_spread(*t, kMaximisedWidth * 95 / 100,
-                                reaches_down ? kAboveStatusBar * 85 / 100 : 0);
+    const ControlExtent e = expect_spans_the_screen(*t);
+    EXPECT_GE(e.right, t->cx * 95 / 100) << "controls reach across the screen";
+    if (reaches_down) {
+        EXPECT_GE(e.bottom, t->cy * 85 / 100) << "controls reach down the screen";
+    }
 }
 
 // A page placed over the area control `area` of a spread screen is spread over that area.

@@ -1,5 +1,5 @@
-// Every screen template keeps the layout rules: the screens shown maximised fill the device's
-// screen, the others fit the smallest portrait screen.
+// Every screen template keeps the layout rules at the device's metrics: the screens shown
+// maximised fill the device's screen, the others keep the portrait size and fit on it.
 
 #include "libs/formkit/tests/full_screen_layout.h"
 #include "libs/gnssprefs/gnssprefs_resource.h"
@@ -16,9 +16,7 @@
 namespace olza::gnssprefs::test {
 namespace {
 
-// The smallest screen the collector comes with, where a screen shown at its own size must fit.
-constexpr SIZE kSmallestScreen{240, 320};
-constexpr SIZE kDeviceScreen{480, 640};
+constexpr SIZE kDeviceScreen{formkit::screen_test::kScreenWidth, formkit::screen_test::kScreenHeight};
 
 // The screens shown maximised: the registration conditions, the phone book and the port settings
 // (the port screen before a connection is shown at its own size, as is the coordinate system).
@@ -69,9 +67,7 @@ TEST(GnssPrefsLayout, EveryTemplateFitsTheDevice) {
     for (const DialogTemplate* t : templates) {
         SCOPED_TRACE(to_utf8(t->caption));
         DialogBaseUnits units = dialog_base_units(*t);
-        const bool full = t->cx == formkit::screen_test::kMaximisedWidth;
-        for (const LayoutProblem& p :
-             check_dialog_layout(*t, units, full ? kDeviceScreen : kSmallestScreen)) {
+        for (const LayoutProblem& p : check_dialog_layout(*t, units, kDeviceScreen)) {
             auto controls = t->controls();
             if (p.kind == LayoutProblem::Kind::overlap &&
                 alternatives(controls[static_cast<size_t>(p.first)].id,

@@ -54,9 +54,9 @@ shot 02-video.png
 tap-id 撮影
 )";
 
-// Where the memo window shows a 1024 x 768 snapshot on the 480 x 640 screen at 96 DPI: shrunk to
-// 411 x 308 from (7, 167) (the editing area's canvas, centred).
-constexpr int kShownX = 7, kShownY = 167, kShownW = 411, kShownH = 308;
+// Where the memo window shows a 1024 x 768 snapshot on the device's 480 x 640 screen at 184 DPI:
+// shrunk to 396 x 297 from (11, 146) (the editing area's canvas, centred).
+constexpr int kShownX = 11, kShownY = 146, kShownW = 396, kShownH = 297;
 constexpr int kPictureW = 1024, kPictureH = 768;
 POINT picture_point(int sx, int sy) {
     return {(sx - kShownX) * kPictureW / kShownW, (sy - kShownY) * kPictureH / kShownH};
@@ -128,9 +128,10 @@ TEST_F(SnapshotMemoTest, ASnapshotAnnotatedAndSavedAsItsMemo) {
     const fs::path fifo = outside() / "memo-script";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string olza_script = kOlzaScript;
-    olza_script.replace(olza_script.find("tap-id 撮影"), std::string("tap-id 撮影").size(),
-                        "wait 10000\ntap 388 383\nwait-for-id 1152 30000\nshot 03-snapshot.png\ntap-id 1154\n"
-                        "wait-for-id 1165 10000\nshot 04-confirm.png\ntap-id 1\nwait-gone-id 1152 10000");
+    olza_script.replace(
+        olza_script.find("tap-id 撮影"), std::string("tap-id 撮影").size(),
+        "wait 10000\ntap-text 撮影\nwait-for-id 1152 30000\nshot 03-snapshot.png\ntap-id 1154\n"
+        "wait-for-id 1165 10000\nshot 04-confirm.png\ntap-id 1\nwait-gone-id 1152 10000");
     std::ofstream(outside() / "olza.txt") << olza_script;
 
     std::vector<std::string> env;

@@ -244,14 +244,14 @@ TEST(Attributes, SettersReturnThePreviousValue) {
 
 TEST(GetDeviceCaps, ScreenSettingsAndSurfaceSize) {
     UniqueDc dc(CreateCompatibleDC(nullptr));
-    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 184) << "the device's VGA screen";
     EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 480);
     EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 640);
     EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32);
-    olza::set_screen_caps(olza::ScreenCaps{240, 320, 192});
-    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 192);
+    olza::set_screen_caps(olza::ScreenCaps{240, 320, 96});
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 96);
     EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 240);
-    EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 32) << "240 pixels at 192 DPI in millimetres";
+    EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 64) << "240 pixels at 96 DPI in millimetres";
     olza::set_screen_caps(olza::ScreenCaps{});
     EXPECT_EQ(GetDeviceCaps(dc, RASTERCAPS) & RC_STRETCHBLT, RC_STRETCHBLT);
 }

@@ -9,7 +9,11 @@
 #include "platform/kernel/clock.h"
 #include "platform/mfc/wnd.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/commctrl/init.h"
+#include "platform/user/commctrl/listview.h"
+#include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/controls.h"
+#include "platform/user/controls/listbox.h"
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/dialog/message_box.h"
 #include "platform/user/dlgtemplate.h"
@@ -223,6 +227,14 @@ TEST_F(ScriptTest, ScriptsRunOrStopAtTheFailingLine) {
         {"tap with a word", "tap x 10\n", 1, "line 1: bad x \"x\""},
         {"tap with too much", "tap 1 2 3\n", 1, "line 1: unexpected \"3\" at the end of the line"},
         {"tap-id without id", "tap-id\n", 1, "line 1: missing control id"},
+        {"tap in a control from its edges",
+         "tap-in 104 10 20\nexpect-text 104 down 10,20 up 10,20\ntap-in 104 -10 -20\n"
+         "expect-text 104 down 190,80 up 190,80\n",
+         0, ""},
+        {"tap-in without y", "tap-in 104 10\n", 1, "line 1: missing y"},
+        {"tap by text", "type Go on\ntap-text Go on\nexpect-text 100 tapped\n", 0, ""},
+        {"tap-text of a disabled control", "tap-text off\n", 1, "line 1: nothing enabled shows \"off\""},
+        {"tap-text without text", "tap-text \n", 1, "line 1: missing text to tap"},
         {"unknown key", "key F25\n", 1, "line 1: unknown key \"F25\""},
         {"key without name", "key\n", 1, "line 1: missing key name"},
         {"type without text", "type\n", 1, "line 1: missing text to type"},
@@ -347,6 +359,126 @@ TEST_F(ScriptTest, IdsOfTheActiveWindowComeFirst) {
     r = run("tap-id 100\nexpect-text 100 tapped\n");
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(testkit::text_of(shadow), u"tapped");
+}
+
+// A screen taking its OK in its caption: shows the commands it gets ("1" for OK) and "closed" for
+// its close button, which leaves it open.
+LRESULT CALLBACK caption_ok_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg == WM_COMMAND) {
+        SetWindowText(hwnd, from_utf8(std::to_string(LOWORD(wparam))).c_str());
+        return 0;
+    }
+    if (msg == WM_CLOSE) {
+        SetWindowText(hwnd, u"closed");
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
+// tap-ok taps the OK button of the active window's caption wherever the window's width puts it;
+// a window without one fails the line.
+TEST_F(ScriptTest, TapOkTapsTheCaptionsOkWhereverItLies) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = caption_ok_proc;
+    wc.lpszClassName = u"ScriptOkScreen";
+    RegisterClass(&wc);
+    struct Case {
+        int x, width;
+        DWORD style, ex_style;
+        const char* shows;
+        const char* message;
+    };
+    const DWORD framed = WS_POPUP | WS_VISIBLE | WS_CAPTION;
+    const Case cases[] = {
+        {0, 468, framed | WS_SYSMENU, WS_EX_CAPTIONOKBTN, "1", ""},
+        {40, 200, framed | WS_SYSMENU, WS_EX_CAPTIONOKBTN, "1", ""},
+        {0, 480, framed, WS_EX_CAPTIONOKBTN, "1", ""},
+        {0, 468, framed | WS_SYSMENU, 0, "Screen",
+         "line 1: the active window \"Screen\" has no OK in its caption"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.width << " " << c.ex_style);
+        HWND screen = CreateWindowEx(c.ex_style, u"ScriptOkScreen", u"Screen", c.style, c.x, 30, c.width, 300,
+                                     nullptr, nullptr, nullptr, nullptr);
+        SetActiveWindow(screen);
+        testkit::pump();
+        ScriptResult r = run("tap-ok\n");
+        EXPECT_EQ(r.ok, *c.message == 0) << r.message;
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(testkit::text_of(screen), from_utf8(c.shows));
+        DestroyWindow(screen);
+    }
+    EXPECT_EQ(run("tap-ok 3\n").message, "line 1: unexpected \"3\" at the end of the line");
+}
+
+// tap-row taps a row of a list box or a list view by its number, scrolled into view; it selects
+// that row. tap-tab likewise a tab of a tab control. A row or tab past the end, or a control of
+// another kind, fails the line.
+TEST_F(ScriptTest, TapRowAndTapTabSelectARowOrATab) {
+    register_standard_controls();
+    InitCommonControls();
+    constexpr int kBox = 110;
+    constexpr int kView = 111;
+    HWND box =
+        CreateWindowEx(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 320, 160, 150,
+                       100, m_panel, reinterpret_cast<HMENU>(static_cast<intptr_t>(kBox)), nullptr, nullptr);
+    HWND view =
+        CreateWindowEx(0, WC_LISTVIEW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 320, 300, 150, 120, m_panel,
+                       reinterpret_cast<HMENU>(static_cast<intptr_t>(kView)), nullptr, nullptr);
+    char16_t heading[] = u"No";
+    LVCOLUMNW column{LVCF_TEXT | LVCF_WIDTH, 0, 400, heading, 0, 0, 0, 0};
+    SendMessage(view, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    for (int i = 0; i < 30; ++i) {
+        std::u16string text = from_utf8("row " + std::to_string(i + 1));
+        SendMessage(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = i;
+        item.pszText = text.data();
+        SendMessage(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    constexpr int kTabs = 112;
+    HWND tabs = CreateWindowEx(0, WC_TABCONTROL, u"", WS_CHILD | WS_VISIBLE, 20, 440, 170, 40, m_panel,
+                               reinterpret_cast<HMENU>(static_cast<intptr_t>(kTabs)), nullptr, nullptr);
+    for (const char16_t* text : {u"TS", u"Pole", u"Long third"}) {
+        TCITEM tab{};
+        tab.mask = TCIF_TEXT;
+        tab.pszText = const_cast<char16_t*>(text);
+        SendMessage(tabs, TCM_INSERTITEM, SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0),
+                    reinterpret_cast<LPARAM>(&tab));
+    }
+    testkit::pump();
+    struct Case {
+        const char* script;
+        HWND list;
+        int selected; // from 0
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tap-row 110 2\n", box, 1, ""},
+        {"tap-row 110 27\n", box, 26, ""}, // below the rows shown
+        {"tap-row 111 1\n", view, 0, ""},
+        {"tap-row 111 25\n", view, 24, ""},
+        {"tap-row 110 31\n", box, 26, "line 1: list 110 has 30 rows, no row 31"},
+        {"tap-row 111 0\n", view, 24, "line 1: list 111 has 30 rows, no row 0"},
+        {"tap-row 100 1\n", box, 26, "line 1: control 100 is no list"},
+        {"tap-row 110\n", box, 26, "line 1: missing row"},
+        {"tap-tab 112 3\n", tabs, 2, ""},
+        {"tap-tab 112 2\n", tabs, 1, ""},
+        {"tap-tab 112 4\n", tabs, 1, "line 1: tab control 112 has 3 tabs, no tab 4"},
+        {"tap-tab 110 1\n", tabs, 1, "line 1: control 110 is no tab control"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ScriptResult r = run(c.script);
+        EXPECT_EQ(r.ok, *c.message == 0) << r.message;
+        EXPECT_EQ(r.message, c.message);
+        const LRESULT selected =
+            c.list == box    ? SendMessage(box, LB_GETCURSEL, 0, 0)
+            : c.list == tabs ? SendMessage(tabs, TCM_GETCURSEL, 0, 0)
+                             : SendMessage(view, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+        EXPECT_EQ(selected, c.selected);
+    }
 }
 
 // Two windows shown together in one screen whose controls share an id (a page and the status

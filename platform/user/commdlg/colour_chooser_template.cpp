@@ -122,7 +122,9 @@ const DialogTemplate& chooser_template() {
         d.cx = kFullWidth;
         d.cy = 182;
         d.caption = u"色の設定";
-        d.font_size = 9;
+        // The system's own box keeps the pixels it had on the 96-DPI screen, as the message box
+        // does: 5 points are that 13-pixel face at the device's resolution.
+        d.font_size = 5;
         d.font_face = u"ＭＳ ゴシック";
         d.control_data = controls.data();
         d.control_count = controls.size();

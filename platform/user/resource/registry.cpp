@@ -120,20 +120,35 @@ const ResourceEntry* find_entry(HMODULE module, LPCWSTR name, LPCWSTR type) {
     return nullptr;
 }
 
-bool is_registered(const ResourceEntry* entry) {
-    if (entry == nullptr)
-        return false;
-    auto& r = registry();
-    std::lock_guard g(r.lock);
+namespace {
+
+const ResourceTable* table_of_locked(const Registry& r, const ResourceEntry* entry) {
     std::less<const ResourceEntry*> before;
     for (const Registered& registered : r.tables) {
         const ResourceTable* table = registered.table;
         const ResourceEntry* first = table->entries;
         const ResourceEntry* last = first + table->count;
         if (!before(entry, first) && before(entry, last))
-            return true;
+            return table;
     }
-    return false;
+    return nullptr;
+}
+
+} // namespace
+
+bool is_registered(const ResourceEntry* entry) {
+    if (entry == nullptr)
+        return false;
+    auto& r = registry();
+    std::lock_guard g(r.lock);
+    return table_of_locked(r, entry) != nullptr;
+}
+
+const char* script_of(const ResourceEntry* entry) {
+    auto& r = registry();
+    std::lock_guard g(r.lock);
+    const ResourceTable* table = entry ? table_of_locked(r, entry) : nullptr;
+    return table && table->script ? table->script : "";
 }
 
 std::vector<const ResourceEntry*> entries_of_type(HMODULE module, WORD type) {
@@ -171,7 +186,8 @@ void register_resources(const ResourceTable* table) {
 void unregister_resources(const ResourceTable* table) {
     auto& r = resource_detail::registry();
     std::lock_guard g(r.lock);
-    std::erase_if(r.tables, [table](const resource_detail::Registered& entry) { return entry.table == table; });
+    std::erase_if(r.tables,
+                  [table](const resource_detail::Registered& entry) { return entry.table == table; });
 }
 
 } // namespace olza

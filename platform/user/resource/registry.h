@@ -19,4 +19,7 @@ bool is_registered(const ResourceEntry* entry);
 // The module's entries of one numbered type, in registration and script order.
 std::vector<const ResourceEntry*> entries_of_type(HMODULE module, WORD type);
 
+// The name of the script a registered entry was compiled from, for diagnostics; "" when none.
+const char* script_of(const ResourceEntry* entry);
+
 } // namespace olza::resource_detail

@@ -36,7 +36,9 @@ protected:
     static void PutPoint(int32_t number, double x, double y) { PutMapPoint(number, x, y); }
     // A tap on the map where the world point X, Y lies, the view centred `south` metres south of it
     // (clear of a screen in the middle).
-    static void TapMap(double x, double y, double south) {
+    // A tap on the map at a world point panned `south` metres south of the view's centre, which
+    // must leave it clear of the screen shown over the map.
+    static void TapMap(double x, double y, double south, HWND over) {
         MapWin_Pan(x - south, y);
         testkit::pump();
         geopane::WindowState& map = geopane::window_state();
@@ -44,6 +46,14 @@ protected:
         map.view->world_to_screen(x, y, px, py);
         POINT at{px, py};
         ClientToScreen(map.wnd->m_hWnd, &at);
+        RECT covered{}, shown{};
+        GetWindowRect(over, &covered);
+        GetWindowRect(map.wnd->m_hWnd, &shown);
+        const auto inside = [&at](const RECT& r) {
+            return at.x >= r.left && at.x < r.right && at.y >= r.top && at.y < r.bottom;
+        };
+        ASSERT_FALSE(inside(covered)) << at.x << " " << at.y;
+        ASSERT_TRUE(inside(shown)) << at.x << " " << at.y;
         testkit::advance(1000); // never a double tap
         testkit::tap_at(at.x, at.y);
         testkit::pump();
@@ -94,7 +104,7 @@ TEST_F(HostTest, ABaseTakesAMapPointWithoutHeightAsElevationZero) {
     ASSERT_TRUE(IsWindowVisible(screen));
     SetActiveWindow(screen);
     testkit::pump();
-    TapMap(120.0, -40.0, 150.0);
+    TapMap(120.0, -40.0, -240.0, screen);
     EXPECT_EQ(testkit::text_of(GetDlgItem(screen, IDC_GS_X)), u"120.000");
     EXPECT_EQ(testkit::text_of(GetDlgItem(screen, IDC_GS_Y)), u"-40.000");
     EXPECT_EQ(testkit::text_of(GetDlgItem(screen, IDC_GS_ELEVATION)), u"0.000");

@@ -5,6 +5,7 @@
 #include "programs/boundobs/boundobs_resource.h"
 #include "programs/boundobs/tests/program_fixture.h"
 
+#include "libs/formkit/tdialog.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -70,6 +71,24 @@ TEST_F(BoundProgramTest, FreshStartConditionsThenMenuAndBack) {
     tap(Item(IDC_BOUND_END));
     EXPECT_TRUE(EndRequested()) << "終了 on the conditions ends the program";
     EXPECT_EQ(m_calc(m_host, records::kBoundProgram, u"", 1), 0);
+}
+
+// Each screen covers the work area, so the program menu under it can be neither seen nor tapped.
+TEST_F(BoundProgramTest, EveryScreenCoversTheWorkArea) {
+    ASSERT_NO_FATAL_FAILURE(Start(StoredWork(1)));
+    const RECT area = TDialog::WorkArea();
+    auto covers = [&](int id) {
+        RECT r{};
+        GetWindowRect(GetParent(Item(id)), &r);
+        return r.left == area.left && r.top == area.top && r.right == area.right && r.bottom == area.bottom;
+    };
+    EXPECT_TRUE(covers(IDC_BOUND_MEAN_ELEVATION)) << "the conditions screen";
+    tap(Item(IDC_BOUND_NEXT));
+    testkit::pump();
+    EXPECT_TRUE(covers(IDC_BOUND_MENU_COUNT)) << "the method menu";
+    tap(Item(IDC_BOUND_METHOD_DIRECT));
+    testkit::pump();
+    EXPECT_TRUE(covers(IDC_BOUND_STEP_TITLE)) << "the side observation screen";
 }
 
 TEST_F(BoundProgramTest, ExistingWorkRecordItsConditionsAndSides) {

@@ -60,17 +60,14 @@ TEST(Layout, TheFrameItsPagesAndTheMaximisedScreensFillTheScreen) {
         const DialogTemplate* t = find_dialog_template(GetModuleHandle(nullptr), id);
         ASSERT_NE(t, nullptr);
         if (id == IDD_ROVER_FRAME) { // the frame has no controls of its own
-            EXPECT_TRUE(t->cx == formkit::screen_test::kMaximisedWidth &&
-                        t->cy == formkit::screen_test::kMaximisedHeight);
+            formkit::screen_test::expect_spans_the_screen(*t);
             continue;
         }
-        formkit::screen_test::expect_fills_the_screen(*t);
-        if (id == IDD_OVERVIEW || id == IDD_REG_DATA)
-            continue;
         // A page ends above the GNSS window docked along the frame's foot.
-        formkit::screen_test::expect_ends_above(*t, formkit::screen_test::kMaximisedHeight -
-                                                        formkit::screen_test::kStatusBarUnits -
-                                                        formkit::screen_test::kGnssWindowUnits);
+        if (id == IDD_OVERVIEW || id == IDD_REG_DATA)
+            formkit::screen_test::expect_fills_the_screen(*t);
+        else
+            formkit::screen_test::expect_fills_the_screen_above_the_gnss_window(*t);
     }
     const UINT own_size[] = {IDD_VRP_REGISTER,    IDD_CHECK_SETTINGS, IDD_DIFF_LIMITS,
                              IDD_BASELINE_LIMITS, IDD_INIT_CHECK,     IDD_DIFFERENCES,

@@ -107,7 +107,8 @@ TEST_F(Views, ConfirmationFigureFillsFromTheFirstFaceAndFollowsChanges) {
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = u"ObservationStandIn";
     RegisterClass(&wc);
-    HWND parent = CreateWindowEx(0, u"ObservationStandIn", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 300,
+    // The observation screen over the work area above the instrument's status strip.
+    HWND parent = CreateWindowEx(0, u"ObservationStandIn", u"", WS_POPUP | WS_VISIBLE, 0, 0, 480, 560,
                                  nullptr, nullptr, nullptr, nullptr);
     {
         ConfirmFigureDialog figure(m_work);

@@ -33,13 +33,12 @@ TEST(Layout, TheFrameAndItsPagesFillTheScreen) {
                           IDD_ENV_GEOID_PAGE,      IDD_ENV_INPUT_PAGE,   IDD_ENV_DEVICE_PAGE,
                           IDD_ENV_PORT_PAGE,       IDD_ENV_LINE_PAGE};
     ASSERT_NE(find(IDD_BASE_FRAME), nullptr);
-    EXPECT_TRUE(find(IDD_BASE_FRAME)->cx == kMaximisedWidth && find(IDD_BASE_FRAME)->cy == kMaximisedHeight);
+    expect_spans_the_screen(*find(IDD_BASE_FRAME));
     for (UINT id : pages) {
         SCOPED_TRACE(id);
         const olza::DialogTemplate* t = find(id);
         ASSERT_NE(t, nullptr);
-        expect_fills_the_screen(*t);
-        expect_ends_above(*t, kMaximisedHeight - kStatusBarUnits - kGnssWindowUnits);
+        expect_fills_the_screen_above_the_gnss_window(*t);
     }
     const struct {
         UINT panel, host;

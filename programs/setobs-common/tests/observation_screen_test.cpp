@@ -58,6 +58,19 @@ TEST_F(SetObsObservationScreen, StepsTheirControlsFaceBoxesAndChecks) {
     EXPECT_TRUE(Visible(IDC_OB_SD1));
     EXPECT_FALSE(Visible(IDC_OB_ZERO_HINT));
     EXPECT_EQ(text_of(Item(IDC_BUTTON2)), u"名称作成");
+    {
+        // The caption fits inside the button's frame, not cut at its right edge.
+        HWND button = Item(IDC_BUTTON2);
+        HDC dc = GetDC(button);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(button, WM_GETFONT, 0, 0)));
+        SIZE text{};
+        GetTextExtentPoint32(dc, u"名称作成", 4, &text);
+        SelectObject(dc, old);
+        ReleaseDC(button, dc);
+        RECT client{};
+        GetClientRect(button, &client);
+        EXPECT_LE(text.cx + 4, client.right) << "the button's frame takes two pixels each side";
+    }
     enter_text(Item(IDC_OB_POINT_NO), u"3");
     tap(Item(IDC_BUTTON2));
     EXPECT_EQ(text_of(Item(IDC_OB_POINT_NAME)), u"R1-1");

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ostream>
 #include <string_view>
@@ -67,6 +68,27 @@ TEST_F(Utility, AreaInitialisationAsksAndCancelKeepsTheList) {
     EXPECT_EQ(JZaGetCnt(), 0);
     EXPECT_EQ(done.text, u"初期化を終了しました。");
     EXPECT_EQ(done.caption, u"初期化終了");
+}
+
+// Esc leaves the send and the receive screen alike, whichever control has the focus.
+TEST_F(Utility, EscClosesTheSendAndTheReceiveScreen) {
+    testkit::set_unanswered_modal_limit(std::chrono::seconds(2));
+    struct Case {
+        int utilityItem;
+        int focus;
+    };
+    for (Case c :
+         {Case{1, IDC_SEND_DEVICE}, Case{1, IDC_SEND_FROM}, Case{1, IDC_SEND_TO}, Case{1, IDC_SEND_RANGES},
+          Case{1, IDC_SEND_START}, Case{2, IDC_RECV_DEVICE}, Case{2, IDC_RECV_SERIAL}}) {
+        SCOPED_TRACE(c.focus);
+        bool pressed = false;
+        RunWith(c.utilityItem, [&](HWND s) {
+            SetFocus(item(s, c.focus));
+            testkit::press(VK_ESCAPE);
+            pressed = true;
+        });
+        EXPECT_TRUE(pressed);
+    }
 }
 
 TEST_F(Utility, SettingsDefaultsAndTheReceiveScreenFollowsTheLastSend) {

@@ -30,7 +30,7 @@ TEST(MessageBoxTemplate, Template990) {
     EXPECT_EQ(t->style & style, style);
     EXPECT_EQ(t->style & WS_SYSMENU, 0u) << "the box has no close button";
     EXPECT_EQ(t->font_face, u"System");
-    EXPECT_EQ(t->font_size, 10);
+    EXPECT_EQ(t->font_size, 5) << "the pixels of 10 points at 96 DPI, at the device's 184";
     EXPECT_EQ(t->cx, 151);
     EXPECT_EQ(t->cy, 52);
 

@@ -15,8 +15,8 @@
 
 namespace {
 
-// The smallest screen the collector comes with.
-constexpr SIZE kDeviceScreen{240, 320};
+// The device's screen, at its resolution (dialog units follow the dialog font at 184 DPI).
+constexpr SIZE kDeviceScreen{480, 640};
 
 TEST(PointStoreLayout, EveryTemplateFitsTheDevice) {
     // The store's own module, found by one of its functions.

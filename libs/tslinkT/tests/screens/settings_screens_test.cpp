@@ -1,6 +1,7 @@
 // The settings screens headless: which record bytes each screen takes and gives back, and the
 // distance-correction and angle screens' entries, checks and switches, with screenshots.
 
+#include "libs/formkit/tests/full_screen_layout.h"
 #include "libs/tslinkT/core/model_table.h"
 #include "libs/tslinkT/screens/angle_set_dialog.h"
 #include "libs/tslinkT/screens/dist_corr_dialog.h"
@@ -284,9 +285,9 @@ TEST_F(HAngle, TypedZeroAndHeldAngles) {
 namespace tscore_test {
 namespace {
 
-// The link library's screens are shown maximised: each template laid out for it is the client area of
-// a maximised dialog (270 x 374 units), a control reaches the screen's right part, and every
-// control ends above the instrument status bar's bottom 80 pixels (50 units).
+// The link library's screens are shown maximised: at the device's metrics each template spans the
+// screen's width, a control reaches its right part, and every control ends above the instrument
+// status strip.
 TEST(SettingsLayout, MaximisedScreensSpanTheScreenAboveTheStatusBar) {
     const UINT ids[] = {IDD_DIST_CORR,    IDD_ANGLE_SET,     IDD_HANGLE_SET, IDD_TURN,       IDD_ROBOT_MODE,
                         IDD_POWER_OFF,    IDD_TARGET,        IDD_NON_PRISM,  IDD_GUIDE,      IDD_SEARCH_SET,
@@ -296,17 +297,8 @@ TEST(SettingsLayout, MaximisedScreensSpanTheScreenAboveTheStatusBar) {
         SCOPED_TRACE(id);
         const olza::DialogTemplate* t = olza::find_dialog_template(GetModuleHandle(nullptr), id);
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->cx, 270);
-        EXPECT_EQ(t->cy, 374);
-        int right = 0;
-        for (const olza::DialogControl& c : t->controls()) {
-            right = std::max(right, c.x + c.cx);
-            if (!c.class_name.starts_with(u"Combo")) { // a drop-down list's height is its open list
-                EXPECT_LE(c.y + c.cy, 374 - 50) << c.id;
-            }
-            EXPECT_LE(c.x + c.cx, 270) << c.id;
-        }
-        EXPECT_GE(right, 240);
+        const auto extent = olza::formkit::screen_test::expect_spans_the_screen(*t);
+        EXPECT_GE(extent.right, t->cx * 8 / 9);
     }
 }
 

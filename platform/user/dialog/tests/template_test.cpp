@@ -2,8 +2,8 @@
 // exactly where the template puts them, the icon from the library, the layout rules, and a
 // screenshot for people.
 
-#include "platform/testkit/build_paths.h"
 #include "dialog_test.h"
+#include "platform/testkit/build_paths.h"
 
 #include "platform/core/text.h"
 #include "platform/user/dlglayout.h"
@@ -37,9 +37,9 @@ protected:
 TEST_F(TemplateTest, BaseUnitsComeFromTheDialogFont) {
     const DialogTemplate* t = find_dialog_template(m_forms, IDD_STATION);
     ASSERT_NE(t, nullptr);
-    // 9 points at 96 dots per inch is a 12-pixel character height.
+    // 9 points at the device's 184 dots per inch is a 23-pixel character height.
     GdiObject<HFONT> font(
-        CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"ＭＳ ゴシック"));
+        CreateFont(-23, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"ＭＳ ゴシック"));
     UniqueDc dc(CreateCompatibleDC(nullptr));
     DcSelect sel(dc, font.get());
     SIZE letters{};

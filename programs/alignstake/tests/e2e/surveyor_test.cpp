@@ -148,7 +148,7 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
                             kRec +
                             "wait-for-id 1049 30000\n"
                             "shot alignstake_e2e_02_guide.png\n"
-                            "tap 432 511\n" // 測設済
+                            "tap-id 1006\n" // 測設済
                             "wait-for 測設開始 10000\n"
                             "expect-text 1028   46.098\n"
                             "shot alignstake_e2e_03_done.png\n"
@@ -158,7 +158,7 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
                             "sim aim 4\n" +
                             kRec +
                             "wait-for-id 1049 30000\n"
-                            "tap 432 511\n"
+                            "tap-id 1006\n"
                             "wait-for 測設開始 10000\n"
                             "expect-text 1028   54.083\n"
                             // 確認図: a pick on station 2's centre point (40 m) chooses it.
@@ -170,10 +170,11 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
                             // 交点, 幅杭点: station 1, right, 7.5 m, registered as 901.
                             "tap-id 1005\n"
                             "wait-for 交点計算 10000\n"
-                            "tap 230 43\n"
+                            "tap-tab 1058 5\n" // 幅杭点
                             "wait-for-id 1101 10000\n"
                             "tap-id 1097\n"
-                            "tap 77 156\n" // the second entry of the dropped list: 20 m
+                            "key UP\nkey UP\nkey UP\nkey UP\nkey UP\nkey UP\nkey UP\nkey UP\nkey UP\nkey UP\n"
+                            "key DOWN\nkey ENTER\n" // the second entry of the dropped list: 20 m
                             "tap-id 1100\n"
                             "tap-id 1101\ntype 7.5\n"
                             "tap-id 1072\n"
@@ -192,7 +193,7 @@ TEST(AlignSurveyor, StakeMarkDoneKillAndReopen) {
                             kRec +
                             "wait-for-id 1049 30000\n"
                             "shot alignstake_e2e_05_guide_901.png\n"
-                            "tap 432 511\n"
+                            "tap-id 1006\n"
                             "wait-for 測設開始 10000\n"
                             "expect-text 1028   41.231\n"
                             "shot alignstake_e2e_06_back.png\n"

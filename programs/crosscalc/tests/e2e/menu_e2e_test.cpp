@@ -62,7 +62,7 @@ TEST(CrossSurveyor, TheWorkRecordIsNamedAndCreatedFromTheMenu) {
     ASSERT_TRUE(Play(device.root(), device.outside(), "again",
                      std::string(kStartUp) + "tap 140 38\n"
                                              "wait-for-id 1037\n"
-                                             "tap 100 235\n"
+                                             "tap-row 1037 1\n"
                                              "tap-id 1041\n"
                                              "wait-for パート名 30000\n"
                                              "expect-text 1007 KOUTEN\n"

@@ -93,8 +93,8 @@ std::string OneCalculation(const Calc& c, int n, bool enterCentres) {
     s += "tap-id 1038\ntype " + std::to_string(c.no1) + "\ntap-id 1039\ntype " + c.name1 + "\n";
     s += "tap-id 1040\ntype " + std::to_string(c.no2) + "\ntap-id 1041\ntype " + c.name2 + "\n";
     s += "shot crosscalc_e2e_day_result" + std::to_string(n) + ".png\n";
-    // The caption's OK button, right in the caption of the maximised screen (no close button).
-    s += "tap 467 13\n";
+    // The caption's OK button.
+    s += "tap-ok\n";
     char counter[32];
     std::snprintf(counter, sizeof counter, "[%3d/%3d]", n + 1, n);
     s += "wait-for " + std::string(counter) + " 30000\n";
@@ -184,14 +184,14 @@ TEST(CrossSurveyor, ThreeCalculationsSurviveAKillAndAreReopenedAndRecalculated) 
     ASSERT_TRUE(Play(device.root(), device.outside(), "reopen",
                      std::string(kStartUp) + "tap 140 38\n"
                                              "wait-for-id 1037 30000\n"
-                                             "tap 100 235\n"
+                                             "tap-row 1037 1\n"
                                              "tap-id 1041\n"
                                              "wait-for パート名 30000\n"
                                              "tap-id 1002\n"
                                              "wait-for-id 1034 30000\n"
                                              "shot crosscalc_e2e_day_search.png\n"
-                                             "tap 60 75\n"
-                                             "tap 437 15\n"
+                                             "tap-row 1034 2\n"
+                                             "tap-ok\n"
                                              "wait-for ２円交点 30000\n"
                                              "expect-text 1014 [  2/  3]\n"
                                              "expect-text 1019 1\n"

@@ -215,7 +215,7 @@ void ProfileDay::FirstRun() {
     // 測点登録: the route file read, its six stations taken over.
     s += "tap-id 2004\nwait-for 測点デフォルト登録 10000\ntap-id 1178\ntype \\route.sim\ntap-id 1185\n"
          "wait-for-id 1007 10000\ntap-id 1007\nwait-for 取り込みを終了しました。 30000\ntap-id 1006\n"
-         "wait-gone 取り込みを終了しました。 10000\nshot r1-01-defaults.png\ntap 437 15\n"
+         "wait-gone 取り込みを終了しました。 10000\nshot r1-01-defaults.png\ntap-ok\n"
          "wait-gone 測点デフォルト登録 10000\n";
     s += "tap-id 2007\nwait-for-id 1039 30000\ntap-id 1039\nwait-for-id 1140 30000\ntap-id 1140\n"
          "wait-for-id 1161 30000\ntap-id 1161\ntype 30\n";
@@ -328,14 +328,14 @@ uintmax_t StoredDataBytes(const std::filesystem::path& root) {
 void ProfileDay::SecondRun() {
     std::string s = shell::test::olza_start_up("縦断観測");
     // The work record continued from the work-record tab, back on TP2 where the run was left.
-    s +=
-        "tap 140 38\nwait-for-id 1041 10000\ntap 100 236\nshot r2-01-records.png\ntap-id 1041\n"
-        "wait-for-id 1001 30000\nexpect-text 1000 R1\ntap-id 1001\nwait-for-id 1036 30000\ntap-id 2007\n"
-        "wait-for-id 1039 30000\nexpect-text 1138 [  2]点\ntap-id 1039\nwait-for TP[  3/  2] 30000\ntap-id "
-        "2003\n"
-        "wait-for ＴＰ検索 10000\ntap 14 205\ntap 60 75\nexpect-text 1163   2/  2\nshot r2-02-tp-search.png\n"
-        "tap 437 15\nwait-for-id 1145 30000\n"
-        "expect-text 1142 TP[  2/  2]\nshot r2-02-tp2.png\ntap-id 2007\nwait-for 観測[  1/  1] 30000\n";
+    s += "tap 140 38\nwait-for-id 1041 10000\ntap-row 1037 1\nshot r2-01-records.png\ntap-id 1041\n"
+         "wait-for-id 1001 30000\nexpect-text 1000 R1\ntap-id 1001\nwait-for-id 1036 30000\ntap-id 2007\n"
+         "wait-for-id 1039 30000\nexpect-text 1138 [  2]点\ntap-id 1039\nwait-for TP[  3/  2] 30000\ntap-id "
+         "2003\n"
+         "wait-for ＴＰ検索 10000\ntap-id 1164\ntap-row 1100 2\nexpect-text 1163   2/  2\nshot "
+         "r2-02-tp-search.png\n"
+         "tap-ok\nwait-for-id 1145 30000\n"
+         "expect-text 1142 TP[  2/  2]\nshot r2-02-tp2.png\ntap-id 2007\nwait-for 観測[  1/  1] 30000\n";
     // TP3 with the level on the TP-list point No.4: its staff reading, then the arrival BM's.
     s += "tap-id 2003\nwait-for TP[  3/  2] 30000\ntap-id 1141\nwait-for-id 1155 30000\nexpect-text 1145 "
          "No.4\n" +
@@ -374,6 +374,7 @@ void ProfileDay::SecondRun() {
     };
     for (const auto& [id, text] : fields)
         s += "expect-text " + std::to_string(id) + " " + text + "\n";
+    // Its caption has no OK: closed by the close box.
     s += "shot r2-05-accuracy.png\ntap 463 15\nwait-gone-id 1044 10000\n";
     // 結線作成, killed while the store writes its results.
     s += "tap-id 1004\nwait-for 縦断結線作成中... 10000\nshot r2-06-connecting.png\nwait-for never-shown "
@@ -431,13 +432,14 @@ void ProfileDay::SecondRun() {
 void ProfileDay::ThirdRun() {
     // Continued once more: 結線作成 from the start, then 138 with the whole list.
     std::string s = shell::test::olza_start_up("縦断観測");
-    s += "tap 140 38\nwait-for-id 1041 10000\ntap 100 236\ntap-id 1041\nwait-for-id 1004 30000\ntap-id 1004\n"
+    s += "tap 140 38\nwait-for-id 1041 10000\ntap-row 1037 1\ntap-id 1041\nwait-for-id 1004 30000\ntap-id "
+         "1004\n"
          "wait-for 結線作成を終了しました。 30000\nshot r3-01-connected.png\ntap-id 1006\nwait-for 結線確認 "
          "10000\n"
          "shot r3-02-connect-list.png\n";
     // The list scrolled to its right-hand columns (the pile heights) by its scroll bar's arrow.
     for (int i = 0; i < 8; ++i)
-        s += "tap 221 157\n";
+        s += "tap-in 1100 -10 -10\n";
     s += "shot r3-02-connect-list-right.png\nwait-for never-shown 600000\n";
     ASSERT_EQ(Run(s, "r3-02-connect-list-right.png"), "");
     {

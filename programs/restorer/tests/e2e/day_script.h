@@ -32,7 +32,7 @@ using testkit::script::field;
 // The file chosen in the chooser: its row, the only one in "\\My Documents", tapped (the
 // chooser fills in the name from a tap on a row alone), then OK; the shot named after `prefix`.
 inline std::string ChooseFile(const std::string& prefix) {
-    return "wait-for ファイルを開く 10000\ntap 58 86\nshot " + prefix +
+    return "wait-for ファイルを開く 10000\ntap-row 1000 1\nshot " + prefix +
            "-chooser.png\ntap-id 1\nwait-gone ファイルを開く 10000\n";
 }
 

@@ -270,8 +270,8 @@ TEST(RecoveryFileDay, TenkenSentThroughTheMenusKilledInTheRecoveryAndRecoveredAg
 
 // A survey with the boundary program: the instrument on mark 11, prisms on 12 and 13.
 // Once a program has ended the strip is the active window and shares ids with the menu: the
-// send program's button (the menu's second) is tapped by place.
-constexpr const char* kSendButton = "tap 240 188\n";
+// send program's button (the menu's second) is tapped by its text.
+constexpr const char* kSendButton = "tap-text 平面データ送信\n";
 constexpr double kStationZ = 10.0, kInstrumentHeight = 1.5;
 constexpr double kX12 = 30.0, kY12 = 20.0, kX13 = 10.0, kY13 = 45.0;
 
@@ -286,10 +286,10 @@ std::string Survey() {
     std::string s = "tap-id 1003\nwait-for-id 1025 60000\n" + field(1007, "SURVEY-A") +
                     "shot survey-01-conditions.png\ntap-id 1005\nwait-for-id 1028 60000\n";
     s += "tap-id 1028\nwait-for-id 1060 60000\n" + field(1034, "11") + field(1035, "12") + Rec(12) +
-         "wait-for 観測結果 60000\nshot survey-02-result.png\ntap 176 15\nwait-for [  2/  1] 60000\n";
+         "wait-for 観測結果 60000\nshot survey-02-result.png\ntap-ok\nwait-for [  2/  1] 60000\n";
     s += "tap-id 1000\nwait-for-id 1027 60000\ntap-id 1027\nwait-for Ａ点観測 60000\n" + field(1035, "13") +
          Rec(12) + "wait-for Ｂ点観測 60000\n" + Rec(13) +
-         "wait-for 観測結果 60000\nshot survey-03-result.png\ntap 176 15\nwait-for [  3/  2] 60000\n"
+         "wait-for 観測結果 60000\nshot survey-03-result.png\ntap-ok\nwait-for [  3/  2] 60000\n"
          "shot survey-04-side.png\ntap-id 1000\nwait-for-id 1027 60000\ntap-id 1000\nwait-gone-id 1027 "
          "30000\n";
     return s;

@@ -189,12 +189,11 @@ std::string Open(const size_t readings[2]) {
     const char* stations[2] = {"1", "3"};
     for (int row = 0; row < 2; ++row) {
         const std::string n = std::to_string(row + 1);
-        s += "tap 140 38\nwait-for-id 1037 10000\ntap 100 " + std::to_string(235 + 16 * row) +
-             "\nshot open-" + n + "-records.png\ntap-id 1041\nwait-for-id 1007 30000\nexpect-text 1007 " +
-             names[row] + "\n";
+        s += "tap 140 38\nwait-for-id 1037 10000\ntap-row 1037 " + n + "\nshot open-" + n +
+             "-records.png\ntap-id 1041\nwait-for-id 1007 30000\nexpect-text 1007 " + names[row] + "\n";
         s += "tap-id 1008\nwait-for-id 1021 30000\ntap-id 1001\nwait-for-id 1028 10000\nshot open-" + n +
-             "-search.png\ntap 60 60\ntap-id 1\nwait-gone-id 1028 10000\nexpect-text 1021 " + stations[row] +
-             "\nshot open-" + n + "-station.png\n";
+             "-search.png\ntap-row 1028 1\ntap-id 1\nwait-gone-id 1028 10000\nexpect-text 1021 " +
+             stations[row] + "\nshot open-" + n + "-station.png\n";
         s += "tap-id 1005\nwait-for-id 1039 30000\nshot open-" + n + "-observation.png\n";
         for (size_t back = 0; back < readings[row]; ++back)
             s += "tap-id 1004\n";

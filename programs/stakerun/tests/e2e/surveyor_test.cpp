@@ -181,7 +181,7 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
                             "tap-id 1018\ntype 8\n"
                             "tap-id 1021\n"
                             "shot stakerun_e2e_03_register.png\n"
-                            "tap 437 15\n"
+                            "tap-ok\n"
                             "wait-for 次へ> 10000\n"
                             "tap-id 1006\n"
                             "wait-for 測設開始 10000\n"
@@ -229,7 +229,7 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
                             "shot stakerun_e2e_06_register_20.png\n"
                             "tap-id 1\n"
                             "wait-gone 座標登録 10000\n"
-                            "tap 432 511\n" // 測設済
+                            "tap-text 測設済\n"
                             "wait-for 測設開始 10000\n"
                             "expect-text 1031 4\n"
                             "shot stakerun_e2e_07_done.png\n"
@@ -277,7 +277,7 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
     // Opened again from the work-record tab: the set-up as stored, the list from it.
     const std::string again = std::string(kStartUp) + "tap 140 38\n"
                                                       "wait-for-id 1037\n"
-                                                      "tap 100 235\n"
+                                                      "tap-row 1037 1\n"
                                                       "tap-id 1041\n"
                                                       "wait-for パート名 30000\n"
                                                       "expect-text 1007 STAKE\n"

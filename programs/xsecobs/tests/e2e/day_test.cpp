@@ -106,8 +106,8 @@ std::string Aim(int target, const Point& from) {
 const char* kRec = "tap 386 611\n";
 const char* kMeasure = "tap 314 611\n";
 // The observation screen's two tabs.
-const char* kTsTab = "tap 33 55\n";
-const char* kPoleTab = "tap 90 55\n";
+const char* kTsTab = "tap-tab 1119 1\n";
+const char* kPoleTab = "tap-tab 1119 2\n";
 
 void KeepShots(testkit::TempDevice& device, std::initializer_list<const char*> names) {
     const auto shots = std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots";
@@ -186,7 +186,7 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
               "tap-id 1037\nwait-for No.1+5.000 10000\n";
     // 幅設定: the width check on, 4 m to the left, none to the right.
     script += "tap-id 1113\nwait-for 観測幅設定 10000\ntap-id 1121\n" + Type(1122, "4") + Type(1123, "0") +
-              "tap 437 15\nwait-gone 観測幅設定 10000\n";
+              "tap-ok\nwait-gone 観測幅設定 10000\n";
 
     // 既知点登録: CL, the instrument's own mark, its heights from 標高観測 with the instrument
     // stood on it (BM sighted, then its height typed: ground and pile 10 m); then K, with the BM
@@ -219,9 +219,11 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     script += Aim(1, kCl) + "tap-id 1025\n" + Clear() + Type(1071, "HB1.5") + kMeasure +
               "wait-for 4.000 30000\nwait-for 測線離れ：0.00m\\nチェック：OK 10000\nshot 04-ok.png\n" + kRec +
               "wait-for 観測[  2/  1] 30000\n";
-    // 確認図: the section so far; L picked shows its memo.
-    script += "tap-id 1115\nwait-for-id 1129 30000\ntap 85 114\nwait-for HB1.5 10000\nshot 04-figure.png\n"
-              "tap 437 15\nwait-gone-id 1129 10000\n";
+    // 確認図: the section so far; L picked shows its memo. L is drawn 144, 131 pixels into the
+    // figure's area (1012), which fits the section to it.
+    script +=
+        "tap-id 1115\nwait-for-id 1129 30000\ntap-in 1012 144 131\nwait-for HB1.5 10000\nshot 04-figure.png\n"
+        "tap-ok\nwait-gone-id 1129 10000\n";
     // A pole point 1.2 m on from L, 0.3 m down; then R as TP1 on the right.
     script += std::string(kPoleTab) + "wait-for-id 1032 10000\n" + Type(1030, "1.2") + Type(1032, "-0.3") +
               "tap-id 1117\nwait-for 観測幅チェック 30000\nshot 05-width.png\ntap-id 1006\n"
@@ -338,7 +340,7 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     // 観測作業へ offers the fourth set-up; 結線作成 connects the section and lists it.
     script = shell::test::olza_start_up("横断観測") +
              "tap 140 38\nwait-for-id 1037 30000\nshot 09-records.png\n"
-             "tap 100 235\ntap-id 1041\nwait-for-id 1091 30000\nexpect-text 1037 No.1+5.000\n"
+             "tap-row 1037 1\ntap-id 1041\nwait-for-id 1091 30000\nexpect-text 1037 No.1+5.000\n"
              "shot 10-reopened.png\ntap-id 1038\nwait-for TP[  4/  3] 30000\nshot 11-next-setup.png\n"
              "tap-id 1112\nwait-for-id 1091 30000\ntap-id 1040\nwait-for 結線作成を終了しました。 60000\n"
              "tap-id 1006\nwait-for 結線確認 30000\nshot 12-connected.png\nwait-for never-shown 600000\n";
@@ -393,12 +395,13 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     // The host's recalculation of the ticked work record runs the batch again; olza is killed
     // while its screen shows. Then 結線作成 in a new olza gives the same section.
     script = shell::test::olza_start_up("横断観測") +
-             "tap 140 38\nwait-for-id 1037 30000\ntap 25 235\ntap-id 1039\nwait-for 作業記録計算 10000\n"
+             "tap 140 38\nwait-for-id 1037 30000\ntap-row 1037 1\nkey ENTER\ntap-id 1039\nwait-for "
+             "作業記録計算 10000\n"
              "tap-id 1007\nwait-for 横断結線作成中... 30000\nshot 13-recalculating.png\n"
              "wait-for never-shown 600000\n";
     ASSERT_EQ(shell::test::run_killed_olza(device, sim, script, "13-recalculating.png"), "");
     script = shell::test::olza_start_up("横断観測") +
-             "tap 140 38\nwait-for-id 1037 30000\ntap 100 235\ntap-id 1041\nwait-for-id 1091 30000\n"
+             "tap 140 38\nwait-for-id 1037 30000\ntap-row 1037 1\ntap-id 1041\nwait-for-id 1091 30000\n"
              "tap-id 1040\nwait-for 結線作成を終了しました。 60000\ntap-id 1006\nwait-for 結線確認 30000\n"
              "shot 14-connected-again.png\nwait-for never-shown 600000\n";
     const std::string third = shell::test::run_killed_olza(device, sim, script, "14-connected-again.png");
@@ -461,10 +464,10 @@ TEST(CrossSectionDay, The300thPointMovesOnToTheNextSetup) {
 
     std::string script =
         shell::test::olza_start_up("横断観測") +
-        "tap 140 38\nwait-for-id 1037 30000\ntap 100 235\ntap-id 1041\nwait-for-id 1091 30000\n"
+        "tap 140 38\nwait-for-id 1037 30000\ntap-row 1037 1\ntap-id 1041\nwait-for-id 1091 30000\n"
         "tap-id 1038\nwait-for TP[  2/  1] 30000\n"
         // The TP search: set-up 1 picked.
-        "tap-id 1113\nwait-for ＴＰ検索 10000\ntap 50 59\ntap 437 15\nwait-for-id 1068 30000\n"
+        "tap-id 1113\nwait-for ＴＰ検索 10000\ntap-row 1010 1\ntap-ok\nwait-for-id 1068 30000\n"
         "expect-text 1066 TP[  1/  1]\ntap-id 1117\nwait-for 観測[  1/299] 30000\n"
         // The point search: a new point, the 300th.
         "tap-id 1114\nwait-for-id 1104 10000\ntap-id 1104\nwait-for 観測[300/299] 30000\n"

@@ -69,8 +69,8 @@ std::string Script(bool send, const Leg& run, const std::string& prefix, const s
                     "wait-for-id 1003 30000\n"
                     "tap 222 38\n"
                     "wait-for-id 1018 30000\n"
-                    "tap 103 90\n";
-    s += send ? "tap 250 82\n" : "tap 250 96\n";
+                    "tap-row 1018 2\n";
+    s += send ? "tap-row 1019 2\n" : "tap-row 1019 3\n";
     s += "wait-for-id " + std::to_string(send ? IDC_SEND_DEVICE : IDC_RECV_DEVICE) + " 30000\n";
     s += "tap-id " + format + "\n";
     for (int i = 0; i < run.format; ++i)

@@ -41,11 +41,11 @@ tap-id 1
 wait-for 距離補正設定 60000
 key ESC
 wait-for-id 1003 30000
-# The utility tab, its category 環境設定 and its item 計算条件 by place.
+# The utility tab, its category 環境設定 and its item 計算条件 by their rows.
 tap 222 38
 wait-for-id 1018 30000
-tap 103 130
-tap 250 96
+tap-row 1018 4
+tap-row 1019 3
 wait-for-id 1124 30000
 tap-id 1124
 key KEY

@@ -55,8 +55,8 @@ key ESC
 wait-for-id 1003 30000
 tap 222 38
 wait-for-id 1018 30000
-tap 103 170
-tap 250 110
+tap-row 1018 6
+tap-row 1019 4
 wait-for VRS通信設定 30000
 tap-id 1071
 key DOWN

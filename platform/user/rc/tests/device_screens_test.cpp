@@ -1,0 +1,85 @@
+// One screen of every program and library of the device, drawn from its template at the
+// device's metrics over the work area, with a stand-in for the instrument's status strip at the
+// foot, kept as build/screenshots/device_scale_<script>.png for a person to look at: the texts
+// whole, the controls across the screen's width, nothing under the strip.
+
+#include "platform/core/utf.h"
+#include "platform/kernel/module.h"
+#include "platform/testkit/ui.h"
+#include "platform/user/commctrl/init.h"
+#include "platform/user/controls/controls.h"
+#include "platform/user/dialog/dialog.h"
+#include "platform/user/position.h"
+#include "platform/user/resource/registry.h"
+#include "platform/user/styles.h"
+#include "platform/user/window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace olza {
+namespace {
+
+constexpr RECT kStatusStrip{0, 560, 480, 640};
+
+INT_PTR CALLBACK plain_dialog(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+// The script the template comes from, e.g. "planeobs": a program or library has one or a few.
+std::string script_name(const ResourceEntry* entry) {
+    return std::filesystem::path(resource_detail::script_of(entry)).stem().string();
+}
+
+class DeviceScreens : public testkit::ScreenTest {};
+
+// The largest screen of each resource script that stands on its own (a page or a panel is shown inside
+// another) is shot; one whose controls this test cannot make is passed over for the next.
+TEST_F(DeviceScreens, OneScreenOfEveryProgramIsKeptAsAScreenshot) {
+    register_standard_controls();
+    InitCommonControls();
+    std::map<std::string, std::vector<const DialogTemplate*>> scripts;
+    for (const ResourceEntry* entry :
+         resource_detail::entries_of_type(module_from_address(&kStatusStrip), 5)) {
+        const auto* t = static_cast<const DialogTemplate*>(entry->data);
+        if (!(t->style & WS_CHILD))
+            scripts[script_name(entry)].push_back(t);
+    }
+    ASSERT_GT(scripts.size(), 20u) << "the device libraries' scripts are not built in";
+    int shot = 0;
+    for (auto& [script, templates] : scripts) {
+        SCOPED_TRACE(script);
+        std::stable_sort(
+            templates.begin(), templates.end(),
+            [](const DialogTemplate* a, const DialogTemplate* b) { return a->cx * a->cy > b->cx * b->cy; });
+        HWND strip =
+            CreateWindowEx(WS_EX_TOPMOST | WS_EX_NOACTIVATE, u"Static", u"status strip",
+                           WS_POPUP | WS_VISIBLE | WS_BORDER | SS_CENTER, kStatusStrip.left, kStatusStrip.top,
+                           kStatusStrip.right - kStatusStrip.left, kStatusStrip.bottom - kStatusStrip.top,
+                           nullptr, nullptr, nullptr, nullptr);
+        for (const DialogTemplate* t : templates) {
+            HWND screen = CreateDialogIndirectParam(nullptr, t, nullptr, plain_dialog, 0);
+            if (screen == nullptr)
+                continue;
+            ShowWindow(screen, SW_SHOW);
+            testkit::pump();
+            RECT r{};
+            GetWindowRect(screen, &r);
+            EXPECT_LE(r.right - r.left, 480) << to_utf8(t->caption);
+            EXPECT_FALSE(testkit::save_screenshot("device_scale_" + script).empty());
+            DestroyWindow(screen);
+            ++shot;
+            break;
+        }
+        DestroyWindow(strip);
+    }
+    EXPECT_GT(shot, 20);
+}
+
+} // namespace
+} // namespace olza
