@@ -212,9 +212,10 @@ TEST(DeviceTemplates, EveryScreenEndsAboveTheStatusStrip) {
 
 // The scripts whose texts have been laid out for the device's dialog font so far.
 const std::set<std::string> kTextsLaidOut = {
-    "ageing.rc",           "alignstake.rc", "attrkit.rc",     "boundobs.rc", "crosscalc.rc", "gnsslink.rc",
-    "gnssprefs.rc",        "kinobs.rc",     "olza.rc",        "planeobs.rc", "restorer.rc",  "satplot.rc",
-    "settings_screens.rc", "stakerun.rc",   "stationplot.rc", "tableobs.rc",
+    "ageing.rc",   "alignstake.rc",    "attrkit.rc",          "boundobs.rc", "crosscalc.rc",
+    "gnsslink.rc", "gnssprefs.rc",     "kinobs.rc",           "olza.rc",     "planeobs.rc",
+    "restorer.rc", "satplot.rc",       "settings_screens.rc", "stakerun.rc", "stationplot.rc",
+    "tableobs.rc", "video_screens.rc",
 };
 
 // Texts the program draws in a font of its own: the stake guidance's legends, in small pixel
