@@ -1,18 +1,26 @@
 // Every dialog template the device shows, from every library's resource script built into this
 // test program, checked at the device's own metrics: the dialog font at the screen's resolution
-// and the 480 x 640 screen. Nothing may lie off the screen or overlap, and a template of the
-// portrait family (132 units wide) must span the screen's width, not a quarter of it.
+// and the 480 x 640 screen. Nothing may lie off the screen or overlap, nothing under the
+// instrument's status strip, and a template of the portrait family (132 units wide) must span the
+// screen's width, not a quarter of it.
 
+#include "platform/core/text.h"
 #include "platform/core/utf.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_raii.h"
 #include "platform/gdi/gdi_settings.h"
 #include "platform/kernel/module.h"
 #include "platform/user/dialog/dialog.h"
+#include "platform/user/dialog/dialog_internal.h"
 #include "platform/user/dlglayout.h"
+#include "platform/user/metrics.h"
+#include "platform/user/position.h"
 #include "platform/user/resource/registry.h"
 #include "platform/user/styles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -22,6 +30,9 @@ namespace olza {
 namespace {
 
 constexpr SHORT kPortraitWidth = 132;
+
+// The instrument's status strip covers the screen's foot from this pixel down.
+constexpr LONG kStatusStripTop = 560;
 
 // Screens whose controls of different steps or pages share their places in the template: the
 // program shows one set at a time. Any other template must be free of overlaps.
@@ -70,6 +81,89 @@ bool by_design(const LayoutProblem& p, const DialogTemplate& t) {
     return !(a.style & WS_VISIBLE) || !(b.style & WS_VISIBLE) || inside(a, b) || inside(b, a);
 }
 
+// Where the template's client area lies on the screen, placed as the dialog manager places it: a
+// centred screen in the middle, any other screen where its template puts it, under its caption.
+// A page or a panel is measured from the top of its host (whose own place is checked with it).
+LONG client_top(const DialogTemplate& t, DialogBaseUnits units, LONG screen_height) {
+    DWORD style = t.style;
+    DWORD ex = t.exstyle | ((style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
+    if (style & DS_CONTROL)
+        style &= ~(WS_CAPTION | WS_SYSMENU);
+    RECT frame = map_dialog_rect(RECT{0, 0, t.cx, t.cy}, units);
+    AdjustWindowRectEx(&frame, style, FALSE, ex);
+    const LONG height = frame.bottom - frame.top;
+    LONG top = map_dialog_rect(RECT{0, t.y, 0, t.y}, units).top;
+    if (!(style & WS_CHILD) && (style & DS_CENTER))
+        top = (screen_height - height) / 2;
+    else if (!(style & WS_CHILD) && height <= screen_height)
+        top = std::clamp<LONG>(top, 0, screen_height - height);
+    return top - frame.top;
+}
+
+// How far down the controls reach, in units: a drop-down list counts closed, one line.
+int controls_bottom(const DialogTemplate& t) {
+    int bottom = 0;
+    for (const DialogControl& c : t.controls()) {
+        const bool combo = c.class_name == u"ComboBox" && (c.style & 3) != CBS_SIMPLE;
+        bottom = std::max(bottom, c.y + (combo ? std::min<int>(c.cy, 14) : c.cy));
+    }
+    return bottom;
+}
+
+// The text of a static text or a button, as the control draws it at the template's font, needs
+// more room than the control gives it: the answer says how much it needs. Empty when it fits or
+// the control does not draw its text itself (owner-drawn, pictures, no text).
+std::string clipped_text(HDC dc, const DialogControl& c, DialogBaseUnits units) {
+    if (c.text.by_id() || c.text.name.empty() || !(c.style & WS_VISIBLE))
+        return {};
+    const std::u16string cls(c.class_name);
+    RECT r = map_dialog_rect(RECT{c.x, c.y, c.x + c.cx, c.y + c.cy}, units);
+    RECT edges{0, 0, 0, 0};
+    AdjustWindowRectEx(&edges, c.style & (WS_BORDER | WS_DLGFRAME), FALSE, c.exstyle);
+    r = RECT{r.left - edges.left, r.top - edges.top, r.right - edges.right, r.bottom - edges.bottom};
+    UINT format = DT_NOPREFIX;
+    if (_wcsicmp(cls.c_str(), u"Static") == 0) {
+        const DWORD type = c.style & SS_TYPEMASK;
+        if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT)
+            format |= DT_WORDBREAK;
+        else if (type == SS_SIMPLE)
+            format |= DT_SINGLELINE;
+        else if (type != SS_LEFTNOWORDWRAP)
+            return {};
+        if (c.style & (SS_CENTERIMAGE | SS_ENDELLIPSIS | SS_PATHELLIPSIS))
+            format = (format & ~DT_WORDBREAK) | DT_SINGLELINE;
+    } else if (_wcsicmp(cls.c_str(), u"Button") == 0) {
+        const DWORD type = c.style & BS_TYPEMASK;
+        if (c.style & (BS_BITMAP | BS_ICON))
+            return {};
+        if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || (c.style & BS_PUSHLIKE))
+            r = RECT{r.left + 3, r.top + 2, r.right - 3, r.bottom - 2}; // the label inside the frame
+        else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+                 type == BS_AUTO3STATE || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON)
+            r.right -= 13 + 4; // the box and the gap to its label
+        else
+            return {};
+        format |= (c.style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
+    } else {
+        return {};
+    }
+    const LONG width = r.right - r.left;
+    const LONG height = r.bottom - r.top;
+    RECT need{0, 0, width, 0};
+    const std::u16string text(c.text.name);
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &need, format | DT_CALCRECT);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    // A single line is drawn whole when its letters (without the leading) fit the height.
+    const LONG need_height =
+        (format & DT_SINGLELINE) ? tm.tmAscent + tm.tmDescent - tm.tmInternalLeading : need.bottom;
+    if (need.right <= width && need_height <= height)
+        return {};
+    return "control " + std::to_string(c.id) + " \"" + to_utf8(text) + "\" needs " +
+           std::to_string(need.right) + " x " + std::to_string(need_height) + " pixels, has " +
+           std::to_string(width) + " x " + std::to_string(height);
+}
+
 std::string describe(const ResourceEntry& entry, const DialogTemplate& t) {
     std::string name = entry.name.by_id() ? std::to_string(entry.name.id) : to_utf8(entry.name.name);
     return std::string(resource_detail::script_of(&entry)) + " dialog " + name + " \"" + to_utf8(t.caption) +
@@ -99,6 +193,59 @@ TEST(DeviceTemplates, EveryTemplateFitsTheScreenAtTheDeviceMetrics) {
         }
     }
     EXPECT_GT(portrait, 100);
+}
+
+// Shown over the work area, a screen's controls end above the instrument's status strip: a tap
+// there would reach the strip's keys.
+TEST(DeviceTemplates, EveryScreenEndsAboveTheStatusStrip) {
+    const ScreenCaps caps = screen_caps();
+    for (const ResourceEntry* entry :
+         resource_detail::entries_of_type(module_from_address(&kPortraitWidth), 5)) {
+        const auto& t = *static_cast<const DialogTemplate*>(entry->data);
+        const DialogBaseUnits units = dialog_base_units(t);
+        const LONG foot = client_top(t, units, caps.height) +
+                          map_dialog_rect(RECT{0, 0, 0, controls_bottom(t)}, units).bottom;
+        EXPECT_LE(foot, kStatusStripTop)
+            << describe(*entry, t) << ": the lowest control ends at pixel " << foot;
+    }
+}
+
+// The scripts whose texts have been laid out for the device's dialog font so far.
+const std::set<std::string> kTextsLaidOut = {
+    "ageing.rc",   "alignstake.rc",    "attrkit.rc",          "boundobs.rc", "crosscalc.rc",
+    "gnsslink.rc", "gnssprefs.rc",     "kinobs.rc",           "olza.rc",     "planeobs.rc",
+    "restorer.rc", "satplot.rc",       "settings_screens.rc", "stakerun.rc", "stationplot.rc",
+    "tableobs.rc", "video_screens.rc",
+};
+
+// Texts the program draws in a font of its own: the stake guidance's legends, in small pixel
+// fonts.
+const std::set<std::pair<int, int>> kOwnFont = {
+    {135, 1043}, {135, 1044}, {135, 1045}, {135, 1046}, {135, 1047},
+};
+
+// Every text a static or a button draws itself fits the control at the device's dialog font.
+TEST(DeviceTemplates, EveryTextFitsItsControlAtTheDeviceFont) {
+    UniqueDc dc(CreateCompatibleDC(nullptr));
+    int checked = 0;
+    for (const ResourceEntry* entry :
+         resource_detail::entries_of_type(module_from_address(&kPortraitWidth), 5)) {
+        const auto& t = *static_cast<const DialogTemplate*>(entry->data);
+        const std::string script = std::filesystem::path(resource_detail::script_of(entry)).filename();
+        GdiObject<HFONT> font = dialog::make_dialog_font(t);
+        if (!kTextsLaidOut.count(script) || !font.get())
+            continue;
+        ++checked;
+        DcSelect select(dc.get(), font.get());
+        const DialogBaseUnits units = dialog_base_units(t);
+        for (const DialogControl& c : t.controls()) {
+            if (entry->name.by_id() && kOwnFont.count({entry->name.id, c.id}))
+                continue;
+            if (const std::string problem = clipped_text(dc.get(), c, units); !problem.empty())
+                ADD_FAILURE() << describe(*entry, t) << ": " << problem;
+        }
+    }
+    EXPECT_GT(checked, 50);
 }
 
 } // namespace
