@@ -16,17 +16,17 @@ namespace {
 using ObjectStoreFlush = testing::DeviceRootTest;
 using testkit::SyncRecorder;
 
-constexpr CEPROPID kId = PROPID_MAKE(101, CEVT_I4);
+constexpr CEPROPID kFlushId = PROPID_MAKE(101, CEVT_I4);
 
 CEOID add(HANDLE h, LONG id) {
     CEPROPVAL p{};
-    p.propid = kId;
+    p.propid = kFlushId;
     p.val.lVal = id;
     return CeWriteRecordProps(h, 0, 1, &p);
 }
 
 TEST_F(ObjectStoreFlush, WritesEveryChangeThroughAndReportsARefusedSync) {
-    SORTORDERSPEC sort{kId, 0};
+    SORTORDERSPEC sort{kFlushId, 0};
     ASSERT_NE(CeCreateDatabase(u"FlushDB", 10001, 1, &sort), 0u);
     HANDLE h = CeOpenDatabase(nullptr, u"FlushDB", 0, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
