@@ -40,20 +40,9 @@ HeldWorkFiles& held() {
     return h;
 }
 
-// The file one step of a call works on. Without a hold it is opened for the step, in `own`.
-// While a hold lives it is the kept one, opened at its first use to read and write (created by
-// a step that may create it); a step that only reads a file that cannot be opened so opens its
-// own, as without the hold.
+// The file one step of a call works on: the kept one while a hold lives (StoreFile::kept_or_own).
 StoreFile& work_file(const std::u16string& path, StoreFile::Mode mode, StoreFile& own) {
-    if (held().holds > 0) {
-        StoreFile& kept = held().files[path];
-        if (!kept)
-            kept = StoreFile::open(path, mode == StoreFile::Mode::read ? StoreFile::Mode::update : mode);
-        if (kept || mode != StoreFile::Mode::read)
-            return kept;
-    }
-    own = StoreFile::open(path, mode);
-    return own;
+    return StoreFile::kept_or_own(held().holds > 0 ? &held().files[path] : nullptr, path, mode, own);
 }
 
 } // namespace

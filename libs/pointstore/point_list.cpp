@@ -52,23 +52,12 @@ void close_held_files() {
     }
 }
 
-// The file one step of a call works on. Without a hold it is opened for the step, in `own`.
-// While a hold lives it is the kept one, opened at its first use to read and write (created by
-// a step that may create it) and used by the calls that follow; a step that only reads a file
-// that cannot be opened so opens its own, as without the hold.
+// The file one step of a call works on: the kept one while a hold lives (StoreFile::kept_or_own).
 // A step that writes drops the file's copy first.
 StoreFile& list_file(ListFile& file, const std::u16string& path, StoreFile::Mode mode, StoreFile& own) {
-    StoreFile& kept = file.kept;
     if (mode != StoreFile::Mode::read)
         file.image.forget_after_write();
-    if (held().holds > 0) {
-        if (!kept)
-            kept = StoreFile::open(path, mode == StoreFile::Mode::read ? StoreFile::Mode::update : mode);
-        if (kept || mode != StoreFile::Mode::read)
-            return kept;
-    }
-    own = StoreFile::open(path, mode);
-    return own;
+    return StoreFile::kept_or_own(held().holds > 0 ? &file.kept : nullptr, path, mode, own);
 }
 
 StoreFile& info_file(StoreFile::Mode mode, StoreFile& own) {

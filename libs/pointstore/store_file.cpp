@@ -72,6 +72,17 @@ bool flush_folder(const std::u16string& folder) {
 
 } // namespace
 
+StoreFile& StoreFile::kept_or_own(StoreFile* kept, std::u16string_view path, Mode mode, StoreFile& own) {
+    if (kept) {
+        if (!*kept)
+            *kept = open(path, mode == Mode::read ? Mode::update : mode);
+        if (*kept || mode != Mode::read)
+            return *kept;
+    }
+    own = open(path, mode);
+    return own;
+}
+
 StoreFile StoreFile::open(std::u16string_view path, Mode mode) {
     std::u16string name(path);
     DWORD access = GENERIC_READ;

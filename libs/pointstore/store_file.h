@@ -34,6 +34,11 @@ public:
 
     StoreFile() = default;
     static StoreFile open(std::u16string_view path, Mode mode);
+    // The file one step of a call works on. Without a hold (`kept` null) it is opened for the
+    // step, in `own`. While a hold lives it is the kept one, opened at its first use to read and
+    // write (created by a step that may create it) and used by the calls that follow; a step that
+    // only reads a file that cannot be opened so opens its own, as without the hold.
+    static StoreFile& kept_or_own(StoreFile* kept, std::u16string_view path, Mode mode, StoreFile& own);
     ~StoreFile();
     StoreFile(StoreFile&& other) noexcept;
     StoreFile& operator=(StoreFile&& other) noexcept;
