@@ -8,8 +8,6 @@ set(OLZA_UNITY_ALONE
     libs/geopane/window/map_win_api.cpp # redefinition of geopane::MapWnd* geopane::{anonymous}::wnd()
     libs/geopane/window/picking.cpp # redefinition of int32_t geopane::{anonymous}::kind_of(int32_t)
     libs/pointstore/tests/screens/field_book_screens_test.cpp # redefinition of bool pointstore_screens::{anonymous}::ended(HWND)
-    libs/pointstore/work_nodes.cpp # redefinition of bool olza::pointstore::{anonymous}::valid_slot(int)
-    libs/prefstore/system_settings.cpp # redefinition of LONG {anonymous}::open_or_create(int, std::u16string_view, olza::jkn::RegKey&)
     libs/tslinkT/core/ts_core.cpp # conflicting declaration std::atomic<TsCore*> {anonymous}::g_current
     libs/tslinkT/statusbar/connect.cpp # redefinition of bool {anonymous}::failed(int32_t)
     libs/tslinkT/statusbar/status_actions.cpp # expected unqualified-id before numeric constant
@@ -26,7 +24,6 @@ set(OLZA_UNITY_ALONE
     platform/user/controls/scrollbar.cpp # conflicting declaration using Slot = class olza::StateSlot<olza::controls::{anonymous}::ScrollBar>
     platform/user/controls/static.cpp # conflicting declaration using Slot = class olza::StateSlot<olza::controls::{anonymous}::Static>
     platform/user/rc/tests/templates_test.cpp # redefinition of constexpr const DWORD olza::test::{anonymous}::child
-    plugins/satplot/known_point_form.cpp # redefinition of olza::satplot::Geodesy olza::satplot::{anonymous}::geodesy()
     programs/crosscalc/tests/e2e/recalc_e2e_test.cpp # reference to a name is ambiguous (a helper of stored_calcs.h and one of an earlier source)
     programs/planesend/std_plane_writer.cpp # namespace olza::planesend::<unnamed>::rec = olza::records::olza::records::plane; conflicts with a previous dec
     programs/planesend/std_setup_writer.cpp # conflicting declaration olza::planesend::{anonymous}::SetupWriter olza::planesend::{anonymous}::g_w
@@ -34,12 +31,6 @@ set(OLZA_UNITY_ALONE
     programs/planesend/std_tenken_writer.cpp # kHead conflicts with a previous declaration
     programs/profobs/tests/e2e/profile_day_test.cpp # kBm1 redeclared as different kind of entity
     programs/refstation/tests/result_file_test.cpp # olza::refstation::{anonymous}::Row olza::refstation::{anonymous}::Bytes(const olza::refstation::ResultRow&) re
-    programs/restorer/bench/file_bench.cpp # redefinition of class {anonymous}::Quiet
-    programs/restorer/file_list_screen.cpp # redefinition of constexpr const UINT_PTR olza::restorer::{anonymous}::kFillTimer
-    programs/restorer/prof_writer.cpp # redefinition of constexpr const int olza::restorer::{anonymous}::kHeader
-    programs/restorer/recovery_dialog.cpp # redefinition of const char16_t* olza::restorer::{anonymous}::caption_of(int)
-    programs/restorer/tests/file_bound_reader_test.cpp # redefinition of void olza::restorer::test::{anonymous}::Append(std::vector<std::__cxx11::basic_string<char> >&
     programs/xsecobs/tests/e2e/day_test.cpp # redefinition of constexpr const double olza::xsecobs::{anonymous}::kHeight
-    shell/tstab/extlink/link_reports.cpp # redefinition of constexpr const int olza::tstab::extlink::{anonymous}::kPlain
     shell/tstab/extlink/robo_commands.cpp # redefinition of constexpr const double olza::tstab::extlink::{anonymous}::kTenths
 )

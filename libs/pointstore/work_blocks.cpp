@@ -10,10 +10,6 @@
 namespace olza::pointstore {
 namespace {
 
-bool valid_slot(int slot) {
-    return slot >= 0 && slot < kSlots;
-}
-
 bool valid_buffer(int length, const void* bytes) {
     return length >= 0 && (bytes || length == 0);
 }

@@ -116,10 +116,6 @@ int walk_length(NodeIo& io, int32_t first, int field, uint8_t kind) {
     }
 }
 
-bool valid_slot(int slot) {
-    return slot >= 0 && slot < kSlots;
-}
-
 } // namespace
 
 int count_chain(int part, int node, int slot, bool children) {

@@ -14,6 +14,9 @@
 namespace olza::pointstore {
 
 inline constexpr int kSlots = 5;
+inline bool valid_slot(int slot) {
+    return slot >= 0 && slot < kSlots;
+}
 inline constexpr int kMaxPart = 999;
 // Node indexes are int32: an index file longer than this many nodes is damaged.
 inline constexpr int64_t kMaxNodes = int64_t{1} << 31;
@@ -46,7 +49,7 @@ struct CacheSlot {
     std::u16string index_file;
     int64_t known_nodes = 0; // nodes the index file had at load, or since written through us
     std::vector<Node> nodes;
-    DataPages data; // pages of the part's data file, kept on the same terms as the nodes
+    DataPages data;  // pages of the part's data file, kept on the same terms as the nodes
     Walks node_walk; // sibling steps; parent and child steps cannot loop (see move_handle)
     Walks data_walk;
 };

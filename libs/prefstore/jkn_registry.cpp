@@ -100,6 +100,12 @@ LONG CreateJknKey(int type, std::u16string_view subkey, RegKey& key) {
     return create_hklm(join(key_path(type), subkey), key);
 }
 
+LONG OpenOrCreateJknKey(int type, std::u16string_view subkey, RegKey& key) {
+    if (OpenJknKey(type, subkey, key) == ERROR_SUCCESS)
+        return ERROR_SUCCESS;
+    return CreateJknKey(type, subkey, key);
+}
+
 LONG PutJknNumber(const RegKey& key, std::u16string_view name, DWORD value) {
     set_change_flag(state().current_type, true);
     std::u16string n = terminated(name);

@@ -47,6 +47,8 @@ void reset_state();
 LONG OpenJknKey(int type, std::u16string_view subkey, RegKey& key);
 // Sets the current key type and its change flag; creates or opens the key with full access.
 LONG CreateJknKey(int type, std::u16string_view subkey, RegKey& key);
+// Opens the key of a type, creating it when it cannot be opened.
+LONG OpenOrCreateJknKey(int type, std::u16string_view subkey, RegKey& key);
 // Both set the change flag of the current key type.
 LONG PutJknNumber(const RegKey& key, std::u16string_view name, DWORD value);
 LONG PutJknText(const RegKey& key, std::u16string_view name, std::u16string_view text);

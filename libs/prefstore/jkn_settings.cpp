@@ -28,13 +28,6 @@ ProgramKey program_key(int programNo) {
     return {2, u"\\" + decimal_padded(programNo, 5)};
 }
 
-// Opens the key of a type, creating it when it cannot be opened.
-LONG open_or_create(int type, std::u16string_view subkey, RegKey& key) {
-    if (OpenJknKey(type, subkey, key) == ERROR_SUCCESS)
-        return ERROR_SUCCESS;
-    return CreateJknKey(type, subkey, key);
-}
-
 void put_default(const RegKey& key, const DefaultValue& value) {
     if (value.is_text)
         PutJknText(key, value.name, value.text);
@@ -60,7 +53,7 @@ int GetAppJkn(int programNo, const WCHAR* name, WCHAR* text) {
 void SetAppJkn(int programNo, const WCHAR* name, const WCHAR* text) {
     ProgramKey where = program_key(programNo);
     RegKey key;
-    if (open_or_create(where.type, where.subkey, key) == ERROR_SUCCESS)
+    if (OpenOrCreateJknKey(where.type, where.subkey, key) == ERROR_SUCCESS)
         PutJknText(key, view(name), view(text));
 }
 
@@ -89,11 +82,11 @@ void SetStrJkn(const WCHAR* name, const WCHAR* text) {
 int JKJknInit(void) {
     for (int type = 0; type < kKeyTypes; ++type) {
         RegKey key;
-        open_or_create(type, u"", key);
+        OpenOrCreateJknKey(type, u"", key);
     }
     {
         RegKey key;
-        open_or_create(3, u"\\Rs232c", key);
+        OpenOrCreateJknKey(3, u"\\Rs232c", key);
         DWORD bps = 0;
         if (key.is_open() && GetJknNumber(key, u"Bps", bps) != ERROR_SUCCESS) {
             PutJknNumber(key, u"Bps", 0);
@@ -109,7 +102,7 @@ int JKJknInit(void) {
     }
     {
         RegKey key;
-        open_or_create(3, u"\\Genba", key);
+        OpenOrCreateJknKey(3, u"\\Genba", key);
         DWORD number = 0;
         if (key.is_open() && GetJknNumber(key, u"GenbaNo", number) != ERROR_SUCCESS) {
             PutJknNumber(key, u"GenbaNo", 0);
@@ -117,7 +110,7 @@ int JKJknInit(void) {
         }
     }
     RegKey common;
-    if (open_or_create(2, u"\\Common", common) == ERROR_SUCCESS) {
+    if (OpenOrCreateJknKey(2, u"\\Common", common) == ERROR_SUCCESS) {
         for (const DefaultValue& value : common_defaults())
             if (!HasJknValue(common, value.name))
                 put_default(common, value);

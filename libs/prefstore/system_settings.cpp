@@ -24,12 +24,6 @@ LONG open_site_key(RegKey& key) {
     return rc;
 }
 
-LONG open_or_create(int type, std::u16string_view subkey, RegKey& key) {
-    if (OpenJknKey(type, subkey, key) == ERROR_SUCCESS)
-        return ERROR_SUCCESS;
-    return CreateJknKey(type, subkey, key);
-}
-
 void read_code(const RegKey& key, std::u16string_view name, int* out) {
     DWORD value = 0;
     if (out && GetJknNumber(key, name, value) == ERROR_SUCCESS)
@@ -59,13 +53,13 @@ void GetGenbaName(WCHAR* name) {
 
 void SetGenbaNo(int number) {
     RegKey key;
-    if (open_or_create(3, u"\\Genba", key) == ERROR_SUCCESS)
+    if (OpenOrCreateJknKey(3, u"\\Genba", key) == ERROR_SUCCESS)
         PutJknNumber(key, u"GenbaNo", static_cast<DWORD>(number));
 }
 
 void SetGenbaName(const WCHAR* name) {
     RegKey key;
-    if (open_or_create(3, u"\\Genba", key) == ERROR_SUCCESS)
+    if (OpenOrCreateJknKey(3, u"\\Genba", key) == ERROR_SUCCESS)
         PutJknText(key, u"GenbaName", view(name));
 }
 
@@ -85,7 +79,7 @@ int GetDataAreaNo(void) {
 
 void SetDataAreaNo(int area) {
     RegKey key;
-    if (open_or_create(3, u"", key) == ERROR_SUCCESS)
+    if (OpenOrCreateJknKey(3, u"", key) == ERROR_SUCCESS)
         PutJknNumber(key, u"DataAreaNo", static_cast<DWORD>(area));
 }
 

@@ -19,10 +19,6 @@ namespace {
 
 constexpr double kFarthest = 250.0; // m between the base and the receiver's own position
 
-Geodesy geodesy() {
-    return {plugin().datum, plugin().zone};
-}
-
 void select_input_method(CWnd* screen) {
     screen->SendDlgItemMessage(IDC_GS_INPUT_METHOD, CB_SETCURSEL, plugin().inputMethod == 1 ? 1 : 0, 0);
 }
@@ -228,7 +224,7 @@ void BaseSetupDialog::AntennaConfirmed() {
 }
 
 void BaseSetupDialog::Transfer() {
-    const Geodesy g = geodesy();
+    const Geodesy g = settings_geodesy();
     KnownPoint base = BaseForReceiver(g, stored_base());
     KnownPoint own{1, 0, 0, 0};
     Gnss().getPos3(&own.first, &own.second, &own.height);

@@ -29,10 +29,6 @@ bool empty(double v) {
     return v > 999999998.0;
 }
 
-Geodesy geodesy() {
-    return {plugin().datum, plugin().zone};
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(KnownPointForm, TDialog)
@@ -78,7 +74,7 @@ void KnownPointForm::ClearFields() {
 }
 
 void KnownPointForm::ShowPoint(const KnownPoint& p) {
-    const Geodesy g = geodesy();
+    const Geodesy g = settings_geodesy();
     KnownPoint plane = ToPlane(g, p);
     if (p.kind == 0 || p.kind == 1) {
         const KnownPoint geo = ToGeodetic(g, p);

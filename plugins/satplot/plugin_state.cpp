@@ -27,6 +27,10 @@ PluginState& plugin() {
     return s;
 }
 
+Geodesy settings_geodesy() {
+    return {plugin().datum, plugin().zone};
+}
+
 void StartState(HWND host, int subCommand, int slot) {
     PluginState& s = plugin();
     s = PluginState{};

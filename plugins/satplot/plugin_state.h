@@ -4,6 +4,7 @@
 // requests it posts to the host.
 
 #include "plugins/satplot/base_record.h"
+#include "plugins/satplot/coord_routines.h"
 #include "plugins/satplot/local_cs.h"
 
 #include "libs/formkit/safety_notice.h"
@@ -37,6 +38,8 @@ struct PluginState {
 };
 
 PluginState& plugin();
+// The settings' datum and zone.
+Geodesy settings_geodesy();
 
 // The state for a new command: the settings read, the flags cleared, the known point of the
 // sub-command loaded.

@@ -14,7 +14,7 @@
 namespace olza::restorer {
 namespace {
 
-constexpr UINT_PTR kFillTimer = 1;
+constexpr UINT_PTR kFileFillTimer = 1;
 constexpr UINT kFillMs = 60;
 
 UINT template_of(int kind) {
@@ -73,7 +73,7 @@ BOOL FileListScreen::OnInitDialog() {
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    SetTimer(kFillTimer, kFillMs, nullptr);
+    SetTimer(kFileFillTimer, kFillMs, nullptr);
     return TRUE;
 }
 
@@ -102,15 +102,15 @@ void FileListScreen::Fill() {
 }
 
 void FileListScreen::OnTimer(UINT_PTR id) {
-    if (id != kFillTimer)
+    if (id != kFileFillTimer)
         return;
-    KillTimer(kFillTimer);
+    KillTimer(kFileFillTimer);
     Fill();
 }
 
 void FileListScreen::OnDestroy() {
     TDialog::OnDestroy();
-    KillTimer(kFillTimer);
+    KillTimer(kFileFillTimer);
 }
 
 } // namespace olza::restorer

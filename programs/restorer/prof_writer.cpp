@@ -7,9 +7,9 @@
 namespace olza::restorer {
 namespace {
 
-constexpr int kHeader = sizeof(records::ProfHeaderRecord);
+constexpr int kProfHeader = sizeof(records::ProfHeaderRecord);
 constexpr int kRecord = sizeof(records::ProfObsRecord);
-static_assert(kHeader == 96 && kRecord == 120 && records::kProfTpBytes == 72);
+static_assert(kProfHeader == 96 && kRecord == 120 && records::kProfTpBytes == 72);
 
 bool outward(int direction) {
     return direction == 1;
@@ -22,7 +22,7 @@ int ProfWriter::Create(int* part, const std::u16string& name, const void* header
     m_direction = 0;
     if (!CreatePart(name, records::kProfProgram, u"縦断観測", 1, part, &m_root))
         return 1;
-    if (AppendOrReport(m_root, header96, kHeader) != 0)
+    if (AppendOrReport(m_root, header96, kProfHeader) != 0)
         return 1;
     return AddChildren(m_root, m_children.data(), static_cast<int>(m_children.size()));
 }

@@ -9,7 +9,7 @@ namespace olza::restorer {
 namespace {
 
 // Captions the program sets; the other screens keep their template's.
-const char16_t* caption_of(int kind) {
+const char16_t* recovery_caption_of(int kind) {
     switch (kind) {
     case 0:
         return u"平面観測データ復旧中です．．．";
@@ -72,7 +72,7 @@ EmerRecoveryDialog::EmerRecoveryDialog(int kind, CWnd* parent)
 BOOL EmerRecoveryDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     ShowWindow(SW_SHOW);
-    if (const char16_t* caption = caption_of(m_kind))
+    if (const char16_t* caption = recovery_caption_of(m_kind))
         SetWindowText(caption);
     const RecoverySelection& s = Selection();
     m_recovery = std::make_unique<SafetyRecovery>(m_kind, s.start, s.end, *this);

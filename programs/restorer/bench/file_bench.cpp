@@ -26,7 +26,7 @@ namespace {
 
 using namespace olza::restorer;
 
-class Quiet : public FileView {
+class QuietFileView : public FileView {
 public:
     void ShowWork(int, const std::u16string&) override {}
     void ShowExtra(const std::u16string&) override {}
@@ -67,7 +67,7 @@ void RecoverFile(benchmark::State& state, int kind, const std::string& name, con
     std::filesystem::create_directories(device->root() / "My Documents");
     std::ofstream(device->root() / "My Documents" / name, std::ios::binary) << bytes;
     SetBoxShower([](const std::u16string&, BoxStyle) {});
-    Quiet view;
+    QuietFileView view;
     const std::u16string path = u"\\My Documents\\" + std::u16string(name.begin(), name.end());
     for (auto _ : state) {
         state.PauseTiming();

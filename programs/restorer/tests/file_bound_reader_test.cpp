@@ -42,7 +42,7 @@ Bytes Tape() {
     return r;
 }
 
-void Append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
+void AppendLines(std::vector<std::string>& to, const std::vector<std::string>& lines) {
     to.insert(to.end(), lines.begin(), lines.end());
 }
 
@@ -53,16 +53,16 @@ TEST_F(BoundFile, EveryConditionsBlockAWorkRecordWithItsObservations) {
                                   kTosshutsu + " ,1.0,1.0,1.0",
                                   // No work record yet: stores nothing, its points go to the list.
                                   "/TAPE", "2", kTapeA, " 20.0,  25.123"};
-    Append(f, Conditions("  1,BOUND-A     "));
-    Append(f,
-           {"/NIHEN", "1", "    1,P1              , 150.123, 150.125, 10.1530, 90.0000",
-            "    2,P2              , 160.000, 160.002, 20.0000, 89.5959", "/CYOKUSETU", "2",
-            "    1,P1              ", "    2,P2              ,  12.345,  12.346, 30.0000, 90.0000",
-            "/DHENSIN", "0", "    3,P3              ,   1.000,   1.001,  1.0000, 90.0000",
-            "    4,P4              ,   2.000,   2.001,  2.0000, 90.0000",
-            "   3.000,   3.001,  3.0000, 90.0000, 45.3000", "/TAPE", "2", kTapeA, " 20.0,  25.123", "/EOP"});
-    Append(f, Conditions("  2,B"));
-    Append(f, {"/TAPE", "2", kTapeA, " 20.0,  25.123", "/EOP", "/EOF"});
+    AppendLines(f, Conditions("  1,BOUND-A     "));
+    AppendLines(f, {"/NIHEN", "1", "    1,P1              , 150.123, 150.125, 10.1530, 90.0000",
+                    "    2,P2              , 160.000, 160.002, 20.0000, 89.5959", "/CYOKUSETU", "2",
+                    "    1,P1              ", "    2,P2              ,  12.345,  12.346, 30.0000, 90.0000",
+                    "/DHENSIN", "0", "    3,P3              ,   1.000,   1.001,  1.0000, 90.0000",
+                    "    4,P4              ,   2.000,   2.001,  2.0000, 90.0000",
+                    "   3.000,   3.001,  3.0000, 90.0000, 45.3000", "/TAPE", "2", kTapeA, " 20.0,  25.123",
+                    "/EOP"});
+    AppendLines(f, Conditions("  2,B"));
+    AppendLines(f, {"/TAPE", "2", kTapeA, " 20.0,  25.123", "/EOP", "/EOF"});
     ASSERT_EQ(Run(1, WriteFile(f, "a.34")), RecoveryState::finished);
     ASSERT_EQ(JDbPart0cnt(), 2);
     const int first = view.work.at(0).first;
@@ -96,7 +96,7 @@ TEST_F(BoundFile, ATapeBlockBeforeAnyConditionsStoresNothingButItsPoints) {
 TEST_F(BoundFile, RefusedWriteStopsTheRun) {
     std::vector<std::string> f = Conditions("  1,A");
     // The second tape block's points are already in the list: its only write is the store's.
-    Append(f, {"/TAPE", "2", kTapeA, " 20.0,  25.123", "/TAPE", "2", kTapeA, " 20.0,  25.123"});
+    AppendLines(f, {"/TAPE", "2", kTapeA, " 20.0,  25.123", "/TAPE", "2", kTapeA, " 20.0,  25.123"});
     ExpectRefusedWriteStops(1, WriteFile(f, "c.34"), 2);
 }
 

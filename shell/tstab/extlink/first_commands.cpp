@@ -20,7 +20,6 @@
 namespace olza::tstab::extlink {
 namespace {
 
-constexpr double kTenths = 10000.0;
 constexpr long kMaxCount = 99;
 constexpr long kPrismLimit = 999; // millimetres
 constexpr long kLowestTemperature = -70, kHighestTemperature = 70;
@@ -51,10 +50,6 @@ bool height_ok(double metres) {
 
 double prism_constant() {
     return TSLINKGetCnfFactor(TSLINKGetMsrMode(2) == 0 ? 20 : 21);
-}
-
-const char* compensator() {
-    return TSLINKGetCompensatorSw() != 0 ? ":" : "#";
 }
 
 void set_cnd(LinkTab&, int, std::string_view t) {
@@ -241,7 +236,7 @@ std::string cnd_text() {
 }
 
 void angle_reply(LinkTab& tab, const char* name, int arcsec) {
-    reply(tab, Format(" %s%s0%07.0f0", name, compensator(), DmsField(arcsec)));
+    reply(tab, Format(" %s%s0%07.0f0", name, CompensatorMark(), DmsField(arcsec)));
 }
 
 constexpr Command kQueries[] = {

@@ -14,9 +14,6 @@
 namespace olza::tstab::extlink {
 namespace {
 
-constexpr int kPlain = 0;
-constexpr int kFirst = 1;
-constexpr int kRobotic = 2;
 constexpr size_t kSerialOffset = 68;
 constexpr int kSerialChars = 17;
 constexpr size_t kShortestFrame = 3;

@@ -12,13 +12,9 @@
 namespace olza::tstab::extlink {
 namespace {
 
-constexpr int kPlain = 0;
-constexpr int kFirst = 1;
-constexpr int kRobotic = 2;
 constexpr int kHalfTurn = 648000;
 constexpr int kQuarter = 324000;
 constexpr double kMillimetres = 1000.0;
-constexpr double kTenths = 10000.0;
 constexpr double kMmHgPerHpa = 0.7502467917077986;
 constexpr double kFreshBelow = 0.001;
 constexpr int kShots = 4;
@@ -42,10 +38,6 @@ double fresh_distance(const LinkTab& tab) {
     return TSLINKGetDistData(horizontal(tab) ? 5 : 4);
 }
 
-const char* compensator() {
-    return TSLINKGetCompensatorSw() != 0 ? ":" : "#";
-}
-
 void store_shot(LinkTab& tab, int index) {
     tab.output_buffer(0)[index] = TSLINKGetDistData(4);
     tab.output_buffer(1)[index] = TSLINKGetDistData(5);
@@ -59,7 +51,7 @@ void clear_shots(LinkTab& tab) {
 }
 
 std::string angles_text(LinkTab& tab, double distance) {
-    const char* c = compensator();
+    const char* c = CompensatorMark();
     return Format(" SD:0%07.0f0 HA%s0%07.0f0 VA%s0%07.0f0", distance * kMillimetres, c,
                   DmsField(TSLINKGetAngleData(1)), c, DmsField(reported_va(tab, TSLINKGetAngleData(3))));
 }
@@ -81,7 +73,7 @@ void ReportMeasurement(LinkTab& tab, int ha, int va) {
     }
     case kFirst: {
         const double distance = d[0] < kFreshBelow ? fresh_distance(tab) : d[0];
-        const char* c = compensator();
+        const char* c = CompensatorMark();
         const double height = tab.target_height();
         const char* format = tab.record_width() != 0
                                  ? " PN:0000000000000000 SD:0%07.0f0 HA%s0%07.0f0 VA%s0%07.0f0 HT:%s%07.0f0"

@@ -23,6 +23,14 @@ inline constexpr int kFromOffset = 2;
 inline constexpr size_t kFrameLimit = 127;
 inline constexpr size_t kTextLimit = 127;
 
+// The link's protocols (LinkTab::protocol()).
+inline constexpr int kPlain = 0;
+inline constexpr int kFirst = 1;
+inline constexpr int kRobotic = 2;
+
+// Tenths of a millimetre in a metre: the unit of the coordinates and heights on the link.
+inline constexpr double kTenths = 10000.0;
+
 class LinkTab {
 public:
     virtual ~LinkTab() = default;

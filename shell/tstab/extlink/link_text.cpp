@@ -30,6 +30,10 @@ double DmsField(double arcsec) {
     return arcsec * 10000.0;
 }
 
+const char* CompensatorMark() {
+    return TSLINKGetCompensatorSw() != 0 ? ":" : "#";
+}
+
 long IntAt(std::string_view text, size_t pos, int n) {
     return pos <= text.size() ? TextToInt(text.substr(pos), n) : 0;
 }

@@ -10,6 +10,8 @@ namespace olza::tstab::extlink {
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Arc-seconds as the number dddmmss (ddd.mmss x 10000), for "%07.0f".
 double DmsField(double arcsec);
+// The mark between an angle's name and its value: ":" with the compensator on, "#" off.
+const char* CompensatorMark();
 // Whether the text holds n characters from pos.
 inline bool Holds(std::string_view text, size_t pos, size_t n) {
     return pos <= text.size() && text.size() - pos >= n;

@@ -22,7 +22,6 @@
 namespace olza::tstab::extlink {
 namespace {
 
-constexpr double kTenths = 10000.0;
 constexpr long kMaxCount = 99;
 constexpr long kPrismLimit = 999;
 constexpr double kLowestTemperature = -70.0, kHighestTemperature = 70.0;
