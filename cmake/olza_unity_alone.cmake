@@ -32,5 +32,5 @@ set(OLZA_UNITY_ALONE
     programs/profobs/tests/e2e/profile_day_test.cpp # kBm1 redeclared as different kind of entity
     programs/refstation/tests/result_file_test.cpp # olza::refstation::{anonymous}::Row olza::refstation::{anonymous}::Bytes(const olza::refstation::ResultRow&) re
     programs/xsecobs/tests/e2e/day_test.cpp # redefinition of constexpr const double olza::xsecobs::{anonymous}::kHeight
-    shell/tstab/extlink/robo_commands.cpp # redefinition of constexpr const double olza::tstab::extlink::{anonymous}::kTenths
+    shell/tstab/extlink/robo_commands.cpp # redefinition of constexpr const long olza::tstab::extlink::{anonymous}::kMaxCount
 )
