@@ -49,6 +49,16 @@ protected:
             enter_text(Item(IDC_STATION_SD), format(u"%.3f", o.slopeDistance));
         enter_text(Item(IDC_STATION_TH), format(u"%.3f", o.targetHeight));
     }
+    // The instrument turned onto point `no` from the station; its sighting as the test made it.
+    KnownPointObservation Aim(int no) {
+        const KnownPointObservation o = Sighting(no, false, false);
+        double haSeconds = o.horizontalAngle, vaSeconds = o.verticalAngle;
+        Calc_dmssec(&haSeconds);
+        Calc_dmssec(&vaSeconds);
+        instrument->Set("angle1", int(haSeconds));
+        instrument->Set("angle3", int(vaSeconds));
+        return o;
+    }
     static std::u16string Index() { return text_of(Item(IDC_STATION_INDEX)); }
     void Event(int code) {
         m_event(code, 0);
@@ -107,12 +117,7 @@ TEST_F(ProgramScreens, KeyedObservationsDuplicateRefusedOwnNumberAccepted) {
 TEST_F(ProgramScreens, InstrumentEventsWithAndWithoutDistance) {
     ASSERT_NO_FATAL_FAILURE(Start());
     tap(Item(IDC_STATION_XYZ));
-    const KnownPointObservation a = Sighting(2, false, false);
-    double haSeconds = a.horizontalAngle, vaSeconds = a.verticalAngle;
-    Calc_dmssec(&haSeconds);
-    Calc_dmssec(&vaSeconds);
-    instrument->Set("angle1", int(haSeconds));
-    instrument->Set("angle3", int(vaSeconds));
+    const KnownPointObservation a = Aim(2);
 
     // 距離測定 off: 40 starts nothing, 41 takes the angles and saves at once.
     tap(Item(IDC_STATION_MEASURE_DISTANCE));
@@ -153,12 +158,7 @@ TEST_F(ProgramScreens, ObservationsNoteTheVerticalZeroAndAnotherSettingIsRefused
     ASSERT_NO_FATAL_FAILURE(Start());
     tap(Item(IDC_STATION_XYZ));
     // Point 2 read by the instrument under horizon zero.
-    const KnownPointObservation a = Sighting(2, false, false);
-    double haSeconds = a.horizontalAngle, vaSeconds = a.verticalAngle;
-    Calc_dmssec(&haSeconds);
-    Calc_dmssec(&vaSeconds);
-    instrument->Set("angle1", int(haSeconds));
-    instrument->Set("angle3", int(vaSeconds));
+    Aim(2);
     instrument->Set("mode10", 1);
     instrument->Set("v0horizon", 1);
     tap(Item(IDC_STATION_MEASURE_DISTANCE));
