@@ -54,7 +54,8 @@ struct SideRecord {
     int32_t method = kSideTwoSides;
     int32_t pointA = 0;
     int32_t pointB = 0;
-    uint8_t reserved[4]{};
+    uint8_t verticalZero = 0; // setting the vertical angles were read under (vertical_zero.h)
+    uint8_t reserved[3]{};
     union {
         SideSighting obs1{}; // A from O (1, 3), B from A (2)
         TapeFields tape;
@@ -96,7 +97,8 @@ static_assert(sizeof(SideRecord) == kBoundBlockSize);
 static_assert(offsetof(SideRecord, method) == 0);
 static_assert(offsetof(SideRecord, pointA) == 4);
 static_assert(offsetof(SideRecord, pointB) == 8);
-static_assert(offsetof(SideRecord, reserved) == 12);
+static_assert(offsetof(SideRecord, verticalZero) == 12);
+static_assert(offsetof(SideRecord, reserved) == 13);
 static_assert(offsetof(SideRecord, obs1) == 16);
 static_assert(offsetof(SideRecord, tape) == 16);
 static_assert(offsetof(SideRecord, obs2) == 48);

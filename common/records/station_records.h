@@ -19,7 +19,8 @@ inline constexpr int kStationNameChars = 18; // 16 usable, zero-terminated
 
 struct KnownPointObservation {
     int32_t pointNo = kStationNoPoint;
-    uint8_t reserved[4]{};
+    uint8_t verticalZero = 0; // setting the vertical angle was read under (vertical_zero.h)
+    uint8_t reserved[3]{};
     double horizontalAngle = kStationNone; // ddd.mmss
     double verticalAngle = kStationNone;   // ddd.mmss in the instrument's vertical-zero convention
     double slopeDistance = kStationNone;
@@ -44,7 +45,8 @@ struct StationRegistration {
 #pragma pack(pop)
 
 static_assert(sizeof(KnownPointObservation) == 48);
-static_assert(offsetof(KnownPointObservation, reserved) == 4);
+static_assert(offsetof(KnownPointObservation, verticalZero) == 4);
+static_assert(offsetof(KnownPointObservation, reserved) == 5);
 static_assert(offsetof(KnownPointObservation, horizontalAngle) == 8);
 static_assert(offsetof(KnownPointObservation, verticalAngle) == 16);
 static_assert(offsetof(KnownPointObservation, slopeDistance) == 24);

@@ -143,10 +143,12 @@ int BoundWork::ReadSide(int k, SideRecord* side, int* carried) {
             side->pointA = side->pointB = 0;
             return 0;
         }
-        if (side->method == records::kSideTwoSides)
+        if (side->method == records::kSideTwoSides) {
             side->obs1 = radial != 0 ? before.obs1 : before.obs2;
-        else
+            side->verticalZero = before.verticalZero;
+        } else {
             side->tape.elevationA = radial != 0 ? before.tape.elevationA : before.tape.elevationB;
+        }
         *carried = 1;
     }
     return 0;

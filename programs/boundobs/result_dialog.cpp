@@ -4,6 +4,7 @@
 #include "programs/boundobs/boundobs_resource.h"
 
 #include "libs/formkit/point_lookup.h"
+#include "libs/formkit/vertical_zero.h"
 #include "libs/tslink/tslink.h"
 #include "platform/user/beep.h"
 #include "platform/user/styles.h"
@@ -20,6 +21,14 @@ SideResultDialog::SideResultDialog(const records::SideRecord& side, const Reduct
 
 BOOL SideResultDialog::OnInitDialog() {
     TDialog::OnInitDialog();
+    // Angles read under another vertical-zero setting would reduce to a wrong distance.
+    if (const std::u16string refusal =
+            formkit::VerticalZeroRefusal(m_side.verticalZero, m_reduction.horizonZero ? 1 : 0);
+        !refusal.empty()) {
+        TMessageBox(refusal.c_str(), u"確認", MB_ICONHAND);
+        EndDialog(2);
+        return TRUE;
+    }
     SetWindowLong(m_hWnd, GWL_EXSTYLE, GetWindowLong(m_hWnd, GWL_EXSTYLE) | WS_EX_CAPTIONOKBTN);
     m_judgement = JudgeSide(m_reduction, m_side, formkit::PointXY);
     ShowWindow(SW_SHOW);

@@ -1,7 +1,8 @@
 #pragma once
 // The result screen (132): the observed distance of a side against the distance from the
 // coordinates of A and B, the difference, the tolerance and the judgement. OK (in the title
-// bar) answers 1, closing otherwise 2; it stores nothing itself.
+// bar) answers 1, closing otherwise 2; it stores nothing itself. A side read under another
+// vertical-zero setting than the instrument's now is refused with a box and answers 2.
 
 #include "programs/boundobs/side_reduction.h"
 

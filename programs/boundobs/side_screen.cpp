@@ -5,6 +5,7 @@
 #include "programs/boundobs/result_dialog.h"
 #include "programs/boundobs/search_dialog.h"
 
+#include "common/records/vertical_zero.h"
 #include "common/shell_messages.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -14,6 +15,8 @@
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/queue.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -132,6 +135,8 @@ void SideObservationDialog::ShowSide(int k) {
     LayoutSideStep(0);
     GetDlgItem(IDC_BOUND_SIDE_DELETE)->EnableWindow(m_stored ? TRUE : FALSE);
     EmptyFields();
+    std::fill(std::begin(m_sightingZero), std::end(m_sightingZero),
+              m_stored ? m_side.verticalZero : kKeyedNow);
     if (m_stored) {
         m_aNo.SetPno(m_side.pointA);
         m_bNo.SetPno(m_side.pointB);
@@ -145,6 +150,7 @@ void SideObservationDialog::ShowSide(int k) {
     if (m_method == records::kSideTwoSides) {
         // The carried point's sighting is A's: the side goes on with B.
         Sighting& a = m_sightings[0];
+        m_sightingZero[0] = m_side.verticalZero;
         a.ha.SetVal(m_side.obs1.ha);
         a.va.SetVal(m_side.obs1.va);
         a.sd1.SetVal(m_side.obs1.sd1);
@@ -244,8 +250,10 @@ LRESULT SideObservationDialog::OnInstrumentEvent(WPARAM code, LPARAM) {
             m_auto = false;
             if (TEditDms* ha = StepAngle())
                 ha->SetSec(TSLINKGetAngleData(19));
-            if (Sighting* s = StepSighting())
+            if (Sighting* s = StepSighting()) {
                 s->va.SetSec(TSLINKXchgV0Dir(TSLINKGetAngleData(20)));
+                NoteSightingRead(s);
+            }
         }
         const int last = int(StepsOf(m_method).size()) - 1;
         GetDlgItem(m_step < last ? IDC_BOUND_STEP_NEXT : IDC_BOUND_NEXT)->SetFocus();
@@ -284,6 +292,7 @@ void SideObservationDialog::CaptureSideAngles() {
     if (Sighting* s = StepSighting()) {
         const int v = TSLINKGetAngleData(3);
         s->va.SetSec(TSLINKXchgV0Dir(v));
+        NoteSightingRead(s);
         TSLINKSetFrontPointAngle(h, v);
     } else {
         TSLINKSetFrontPointAngle(h, -1);
@@ -477,7 +486,30 @@ records::SideRecord SideObservationDialog::RecordFromFields() {
         }
     if (m_method == records::kSideEccentric)
         r.stationHa = self.m_stationHa.GetVal();
+    r.verticalZero = VerticalZeroOfFields();
     return r;
+}
+
+void SideObservationDialog::NoteSightingRead(const Sighting* s) {
+    m_sightingZero[s - m_sightings] = records::VerticalZeroNote(TSLINKGetCnfMode(10));
+}
+
+uint8_t SideObservationDialog::VerticalZeroOfFields() const {
+    if (m_method == records::kSideTape)
+        return records::kVerticalZeroUnnoted;
+    const uint8_t now = records::VerticalZeroNote(TSLINKGetCnfMode(10));
+    records::SideRecord probe;
+    int noted = -1;
+    for (int g = 0; g < 3; ++g) {
+        if (RecordSighting(probe, m_method, g) == nullptr)
+            continue;
+        const uint8_t z = m_sightingZero[g] == kKeyedNow ? now : m_sightingZero[g];
+        // A side stored before the note, read again only in part, stays without it.
+        if (z == records::kVerticalZeroUnnoted)
+            return records::kVerticalZeroUnnoted;
+        noted = noted < 0 || noted == z ? z : records::kVerticalZeroMixed;
+    }
+    return noted < 0 ? records::kVerticalZeroUnnoted : uint8_t(noted);
 }
 
 bool SideObservationDialog::FieldsComplete() {

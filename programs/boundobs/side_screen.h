@@ -65,6 +65,9 @@ private:
     void CoordinateInput(TEditPno& no, TEditPnm& name, const char16_t* missing);
     static void RegisterPoint(TEditPno& no, TEditPnm& name);
     static bool NoPoint(TEditPno& no);
+    // The note of the side (common/records/vertical_zero.h) from those of its sightings.
+    uint8_t VerticalZeroOfFields() const;
+    void NoteSightingRead(const Sighting* s);
 
     BoundWork& m_work;
     std::function<void(int)> m_showScreen;
@@ -81,6 +84,10 @@ private:
     TEditPno m_aNo, m_bNo;
     TEditPnm m_aName, m_bName;
     Sighting m_sightings[3]; // groups 1, 2 and 4
+    // The vertical-zero note of each sighting: read from the stored side, set when the instrument
+    // reads the sighting, kKeyedNow for one keyed in on a new side (the setting at its storing).
+    static constexpr uint8_t kKeyedNow = 0xFF;
+    uint8_t m_sightingZero[3] = {kKeyedNow, kKeyedNow, kKeyedNow};
     TEditDms m_stationHa;
     TEditDbl m_elevationA, m_elevationB, m_tapeLength;
     TEditInt m_airTemperature;

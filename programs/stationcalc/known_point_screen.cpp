@@ -7,6 +7,7 @@
 #include "programs/stationcalc/station_work.h"
 #include "programs/stationcalc/stationcalc_resource.h"
 
+#include "common/records/vertical_zero.h"
 #include "common/shell_messages.h"
 #include "libs/formkit/height_history.h"
 #include "libs/pointstore/pointstore.h"
@@ -73,6 +74,7 @@ void KnownPointScreen::ShowIndex(int index) {
     m_state = 0;
     const KnownPointObservation o = w.ReadKnownPoint(index);
     m_no.SetPno(o.pointNo);
+    m_verticalZero = index < w.count() ? o.verticalZero : kKeyedNow;
     m_ha.SetVal(o.horizontalAngle);
     m_va.SetVal(o.verticalAngle);
     m_sd.SetVal(o.slopeDistance);
@@ -102,6 +104,7 @@ void KnownPointScreen::ShowHD() {
 void KnownPointScreen::TakeAngles() {
     m_ha.SetSec(TSLINKGetAngleData(1));
     m_va.SetSec(TSLINKXchgV0Dir(TSLINKGetAngleData(3)));
+    m_verticalZero = records::VerticalZeroNote(TSLINKGetCnfMode(10));
     ShowHD();
 }
 
@@ -133,6 +136,8 @@ int KnownPointScreen::Save(bool messages) {
         return fail(m_va, u"鉛直角を計測してください。");
     o.horizontalAngle = m_ha.GetVal();
     o.verticalAngle = m_va.GetVal();
+    o.verticalZero =
+        m_verticalZero == kKeyedNow ? records::VerticalZeroNote(TSLINKGetCnfMode(10)) : m_verticalZero;
     o.distanceMeasured = Checked(IDC_STATION_MEASURE_DISTANCE) ? 1 : 0;
     if (o.distanceMeasured != 0) {
         if (m_sd.IsNull())
@@ -237,6 +242,7 @@ LRESULT KnownPointScreen::OnInstrumentEvent(WPARAM code, LPARAM) {
             m_sd.SetVal(TSLINKGetDistData(21));
         m_ha.SetSec(TSLINKGetAngleData(19));
         m_va.SetSec(TSLINKXchgV0Dir(TSLINKGetAngleData(20)));
+        m_verticalZero = records::VerticalZeroNote(TSLINKGetCnfMode(10));
         ShowHD();
         GetDlgItem(IDC_STATION_NEXT)->SetFocus();
         break;

@@ -43,6 +43,10 @@ private:
     bool PairEmpty();
 
     int m_state = 0;
+    // The vertical-zero note of the angle on the screen: the stored one, the setting when the
+    // instrument reads it, or that at the save for an angle keyed in on a new index.
+    static constexpr uint8_t kKeyedNow = 0xFF;
+    uint8_t m_verticalZero = kKeyedNow;
     Resection m_result;
     TEditPno m_no;
     TEditPnm m_name;

@@ -3,6 +3,7 @@
 #include "outside/mathkit/mathkit.h"
 
 #include "libs/formkit/survey_rounding.h"
+#include "libs/formkit/vertical_zero.h"
 #include "libs/tslink/tslink.h"
 #include "platform/core/format.h"
 
@@ -104,6 +105,12 @@ int ComputeResection(const std::vector<KnownPointObservation>& list,
         item.point.Y = k.Coord(item.point.Y);
         item.point.Z = k.Coord(item.point.Z);
         out->pointFlags[size_t(i)] = item.point.flags;
+        // Angles read under another vertical-zero setting would give a wrong station.
+        if (std::u16string refusal = formkit::VerticalZeroRefusal(o.verticalZero, TSLINKGetCnfMode(10));
+            !refusal.empty()) {
+            *message = std::move(refusal);
+            return 4;
+        }
         int32_t ha = 0, va = 0;
         if (!WholeSeconds(o.horizontalAngle, &ha) || !WholeSeconds(o.verticalAngle, &va)) {
             *message = kComputationError;

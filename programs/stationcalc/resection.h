@@ -35,7 +35,8 @@ struct InstrumentCalls {
 InstrumentCalls& Instrument();
 
 // 0 with the result; 1 fewer than 2 points, 2 two points without both distances, 3 a known
-// point without the coordinates it needs, -1 a failed or out-of-range computation. On failure
+// point without the coordinates it needs, 4 an observation read under another vertical-zero
+// setting than the instrument's now, -1 a failed or out-of-range computation. On failure
 // `message` holds the box's text (captioned "エラー").
 // Over given observations, their known points from `knownPoint` (flags 0: missing).
 int ComputeResection(const std::vector<KnownPointObservation>& list,

@@ -13,6 +13,7 @@
 #include "platform/core/format.h"
 #include "platform/mfc/list_ctrl.h"
 #include "platform/mfc/message_map_macros.h"
+#include "platform/mfc/wait_cursor.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/styles.h"
 
@@ -31,21 +32,40 @@ struct Column {
     const char16_t* sample;
 };
 
+constexpr UINT_PTR kFillTimer = 1;
+
 // The modal list both searches are: columns sized by their sample texts, a row per entry with
-// its index as item data, OK returning the selected row's index.
+// its index as item data, OK returning the selected row's index. The rows are filled on a timer
+// once the screen shows, under the wait cursor.
 class PickList : public TDialog {
 public:
     PickList(UINT id, CWnd* parent, int given) : TDialog(id, parent), m_chosen(given) {}
     int chosen() const { return m_chosen; }
 
 protected:
-    void Start(const std::vector<Column>& columns) {
+    void Start(const std::vector<Column>& columns, UINT fillMs) {
         m_list.SubclassDlgItem(IDC_XSEC_PICK_LIST, this);
         for (size_t c = 0; c < columns.size(); ++c)
             m_list.InsertColumn(static_cast<int>(c), columns[c].title, LVCFMT_LEFT,
                                 m_list.GetStringWidth(columns[c].sample) + 8);
         m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+        SetTimer(kFillTimer, fillMs, nullptr);
     }
+    void OnTimer(UINT_PTR id) {
+        if (id != kFillTimer || m_filled)
+            return;
+        KillTimer(kFillTimer);
+        {
+            CWaitCursor wait;
+            formkit::ReportsHeld filling;
+            Fill();
+        }
+        m_filled = true;
+        Filled();
+    }
+    // The rows; then what follows them once filled.
+    virtual void Fill() = 0;
+    virtual void Filled() = 0;
     void AddRow(int index, const std::vector<std::u16string>& texts) {
         const int row = m_list.GetItemCount();
         m_list.InsertItem(row, texts[0].c_str());
@@ -86,11 +106,17 @@ protected:
         m_chosen = next;
         EndDialog(IDOK);
     }
+    DECLARE_MESSAGE_MAP()
 
+protected:
     CListCtrl m_list;
     int m_chosen;
     bool m_filled = false; // rows selected while filling are the given index
 };
+
+BEGIN_MESSAGE_MAP(PickList, TDialog)
+ON_WM_TIMER()
+END_MESSAGE_MAP()
 
 class TpSearch : public PickList {
 public:
@@ -99,27 +125,13 @@ public:
     BOOL OnInitDialog() override {
         PickList::OnInitDialog();
         ShowWindow(SW_SHOWNORMAL);
-        Start({{u"Seq", u"99999999"}, {u"設置方法", u"9999999999999"}, {u"設置点名", u"999999999999"}});
         WCHAR text[260] = {};
         const bool figure = GetAppJkn(kXsecProgram, u"KakuDsp", text) == 0 && std::u16string(text) == u"1";
         CheckDlgButton(IDC_XSEC_PICK_FIGURE_ON, figure ? BST_CHECKED : BST_UNCHECKED);
         m_widthKind = OpenSectionFigure(GetSafeHwnd(), IDC_XSEC_FIG_AREA, IDC_XSEC_FIG_PICK);
-        const XsecWork& w = Program().work;
-        {
-            formkit::ReportsHeld filling;
-            for (int i = 0; i < w.SetupCount(); ++i) {
-                const XsecSetupEntry* e = w.Setup(i);
-                const char16_t* method = e->method == kXsecTsDirect     ? u"ＴＳ直接設置"
-                                         : e->method == kXsecTsIndirect ? u"ＴＳ間接設置"
-                                                                        : u"レベル設置";
-                AddRow(i, {format(u"%3d", i + 1), method, XsecText(e->name, 8)});
-            }
-        }
-        m_filled = true;
-        GetDlgItem(IDC_XSEC_PICK_NEW)->EnableWindow(w.SetupCount() <= 99);
-        Counter();
-        if (figure)
-            Draw();
+        // 新規ＴＰ is judged at once, so that a tap before the rows cannot pass the limit.
+        GetDlgItem(IDC_XSEC_PICK_NEW)->EnableWindow(Program().work.SetupCount() <= 99);
+        Start({{u"Seq", u"99999999"}, {u"設置方法", u"9999999999999"}, {u"設置点名", u"999999999999"}}, 60);
         return TRUE;
     }
 
@@ -136,6 +148,17 @@ protected:
             return PickList::OnCommand(wParam, lParam);
         }
     }
+    void Fill() override {
+        const XsecWork& w = Program().work;
+        for (int i = 0; i < w.SetupCount(); ++i) {
+            const XsecSetupEntry* e = w.Setup(i);
+            const char16_t* method = e->method == kXsecTsDirect     ? u"ＴＳ直接設置"
+                                     : e->method == kXsecTsIndirect ? u"ＴＳ間接設置"
+                                                                    : u"レベル設置";
+            AddRow(i, {format(u"%3d", i + 1), method, XsecText(e->name, 8)});
+        }
+    }
+    void Filled() override { OnChosen(); }
     void OnChosen() override {
         Counter();
         if (IsDlgButtonChecked(IDC_XSEC_PICK_FIGURE_ON))
@@ -149,9 +172,11 @@ protected:
 
 private:
     void Counter() {
-        SetDlgItemText(IDC_XSEC_COUNTER, format(u"%3d/%3d", m_chosen + 1, Program().work.SetupCount()).c_str());
+        SetDlgItemText(IDC_XSEC_COUNTER,
+                       format(u"%3d/%3d", m_chosen + 1, Program().work.SetupCount()).c_str());
     }
     void Draw() {
+        CWaitCursor wait;
         formkit::ReportsHeld drawing;
         DrawComputedSection(Program().work.workNo(), m_chosen, false, m_widthKind, &m_picks);
     }
@@ -171,23 +196,10 @@ public:
     BOOL OnInitDialog() override {
         PickList::OnInitDialog();
         ShowWindow(SW_SHOWNORMAL);
-        Start({{u"Seq", u"9999999"}, {u"方法", u"999999999"}, {u"点名", u"999999999"}, {u"左右", u"999999"}});
-        const XsecWork& w = Program().work;
-        {
-            formkit::ReportsHeld filling;
-            for (int i = 1; i < w.PointCount(); ++i) {
-                XsecObsRecord r;
-                if (w.SlotKind(i) != kSlotObs || w.ReadPoint(i, &r) != 0)
-                    continue;
-                const char16_t* method = r.method == kXsecTsObs      ? u"ＴＳ"
-                                         : r.method == kXsecLevelObs ? u"レベル"
-                                                                     : u"ポール";
-                AddRow(i, {format(u"%3d", i), method, XsecText(r.tpName, 7), r.side == 1 ? u"右" : u"左"});
-            }
-        }
-        m_filled = true;
-        GetDlgItem(IDC_XSEC_PICK_NEW)->EnableWindow(w.PointCount() <= kXsecMaxPoints);
-        Counter();
+        // 新規観測点 is judged at once, so that a tap before the rows cannot pass the limit.
+        GetDlgItem(IDC_XSEC_PICK_NEW)->EnableWindow(Program().work.PointCount() <= kXsecMaxPoints);
+        Start({{u"Seq", u"9999999"}, {u"方法", u"999999999"}, {u"点名", u"999999999"}, {u"左右", u"999999"}},
+              30);
         return TRUE;
     }
 
@@ -199,11 +211,25 @@ protected:
         }
         return PickList::OnCommand(wParam, lParam);
     }
+    void Fill() override {
+        const XsecWork& w = Program().work;
+        for (int i = 1; i < w.PointCount(); ++i) {
+            XsecObsRecord r;
+            if (w.SlotKind(i) != kSlotObs || w.ReadPoint(i, &r) != 0)
+                continue;
+            const char16_t* method = r.method == kXsecTsObs      ? u"ＴＳ"
+                                     : r.method == kXsecLevelObs ? u"レベル"
+                                                                 : u"ポール";
+            AddRow(i, {format(u"%3d", i), method, XsecText(r.tpName, 7), r.side == 1 ? u"右" : u"左"});
+        }
+    }
+    void Filled() override { Counter(); }
     void OnChosen() override { Counter(); }
 
 private:
     void Counter() {
-        SetDlgItemText(IDC_XSEC_COUNTER, format(u"%3d/%3d", m_chosen, Program().work.PointCount() - 1).c_str());
+        SetDlgItemText(IDC_XSEC_COUNTER,
+                       format(u"%3d/%3d", m_chosen, Program().work.PointCount() - 1).c_str());
     }
 };
 

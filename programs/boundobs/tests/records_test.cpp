@@ -45,8 +45,9 @@ TEST(BoundRecords, SideOfTwoSidesAndOfTheTape) {
     two.obs1 = {45.3015, 90.0, 12.5, 12.5};
     two.obs2 = {0, 0, 0, -2.0};
     two.stationHa = 1.0;
-    EXPECT_EQ(Bytes(two, 0, 12),
-              (std::vector<uint8_t>{0x01, 0, 0, 0, 0x65, 0, 0, 0, 0x70, 0x11, 0x01, 0x00}));
+    two.verticalZero = 2; // horizon zero
+    EXPECT_EQ(Bytes(two, 0, 16),
+              (std::vector<uint8_t>{0x01, 0, 0, 0, 0x65, 0, 0, 0, 0x70, 0x11, 0x01, 0x00, 0x02, 0, 0, 0}));
     EXPECT_EQ(Bytes(two, 24, 8),
               (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x56, 0x40})); // 90
     EXPECT_EQ(Bytes(two, 32, 8),

@@ -8,6 +8,7 @@
 #include "programs/boundobs/tests/program_fixture.h"
 #include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
 
+#include "common/records/vertical_zero.h"
 #include "common/shell_messages.h"
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
@@ -429,6 +430,43 @@ TEST_F(SideScreenTest, CancelKeepsOkStoresAndTheNextSideCarriesOn) {
     tap(Item(IDC_BOUND_SIDE_BACK));
     EXPECT_NE(Item(IDC_BOUND_MENU_COUNT), nullptr) << "<前へ on the first side: the menu";
     EXPECT_EQ(Text(IDC_BOUND_MENU_COUNT), u"1");
+}
+
+TEST_F(SideScreenTest, AStoredSideIsNotJudgedUnderAnotherVerticalZero) {
+    ASSERT_NO_FATAL_FAILURE(OpenSide(IDC_BOUND_METHOD_DIRECT));
+    Type(IDC_BOUND_A_NO, u"1");
+    Type(IDC_BOUND_B_NO, u"2");
+    // Read under horizon zero: the level sighting shows 0°.
+    instrument->Set("mode10", 1);
+    instrument->Set("dist21", 20.0);
+    instrument->Set("angle19", 0);
+    instrument->Set("angle20", 90 * kDegree);
+    Event(70);
+    EXPECT_EQ(Text(IDC_BOUND_G1_VA), u"0.0000");
+    EXPECT_EQ(Finish(true).verdict, u"ＯＫ");
+    ASSERT_EQ(Stored(1).size(), 1u);
+    EXPECT_EQ(Stored(1)[0].verticalZero, records::kVerticalZeroHorizon);
+
+    // The instrument set back to zenith zero: the stored side is refused, not judged with 0° as
+    // the zenith, and stays as it was.
+    instrument->Set("mode10", 0);
+    tap(Item(IDC_BOUND_SIDE_BACK));
+    EXPECT_EQ(Text(IDC_BOUND_SIDE_POSITION), u"[  1/  1]");
+    const Box refused = TapBox(IDC_BOUND_NEXT);
+    EXPECT_EQ(refused.text, u"観測時の鉛直角設定（水平０度）が現在の設定（天頂０度）と異なります。"
+                            u"鉛直角設定を戻してから再計算してください。");
+    EXPECT_EQ(Text(IDC_BOUND_SIDE_POSITION), u"[  1/  1]");
+    ASSERT_EQ(Stored(1).size(), 1u);
+    EXPECT_EQ(Stored(1)[0].obs1.va, 0.0);
+    EXPECT_EQ(Stored(1)[0].verticalZero, records::kVerticalZeroHorizon);
+
+    // Read again under zenith zero: judged and stored with the new note.
+    Event(70);
+    EXPECT_EQ(Text(IDC_BOUND_G1_VA), u"90.0000");
+    EXPECT_EQ(Finish(true).verdict, u"ＯＫ");
+    ASSERT_EQ(Stored(1).size(), 1u);
+    EXPECT_EQ(Stored(1)[0].verticalZero, records::kVerticalZeroZenith);
+    EXPECT_EQ(Stored(1)[0].obs1.va, 90.0);
 }
 
 TEST_F(SideScreenTest, RefusedStoreStaysOnTheSideWithItsValues) {

@@ -6,6 +6,7 @@
 #include "programs/boundobs/result_dialog.h"
 #include "programs/boundobs/search_dialog.h"
 
+#include "common/records/vertical_zero.h"
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
@@ -86,6 +87,51 @@ TEST_F(BoundViews, ResultShowsTheJudgementAndAnswersOkOrCancel) {
                         SendMessage(screen, WM_COMMAND, IDCANCEL, 0);
                     });
     EXPECT_EQ(cancel, 2);
+}
+
+TEST_F(BoundViews, ResultUnderAnotherVerticalZeroIsRefused) {
+    struct Case {
+        uint8_t noted;
+        bool horizonZero;
+        double va;               // of the level sighting
+        const char16_t* refusal; // empty: judged
+    };
+    const Case cases[] = {
+        {records::kVerticalZeroZenith, true, 90.0,
+         u"観測時の鉛直角設定（天頂０度）が現在の設定（水平０度）と異なります。鉛直角設定を戻してから再計算"
+         u"してください。"},
+        {records::kVerticalZeroHorizon, false, 0.0,
+         u"観測時の鉛直角設定（水平０度）が現在の設定（天頂０度）と異なります。鉛直角設定を戻してから再計算"
+         u"してください。"},
+        {records::kVerticalZeroMixed, false, 90.0,
+         u"鉛直角設定を変えながら観測したデータです。再計算できません。"},
+        {records::kVerticalZeroZenith, false, 90.0, u""},
+        {records::kVerticalZeroUnnoted, true, 0.0, u""}, // stored before the note: as before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.noted) << " under horizon zero " << c.horizonZero);
+        records::SideRecord side = Direct(1, 2, 20.0);
+        side.verticalZero = c.noted;
+        side.obs1.va = c.va;
+        SideResultDialog result(side, Reduction{records::BoundConditions{}, c.horizonZero});
+        if (*c.refusal != 0) {
+            Box seen;
+            answer_box(IDC_TMB_OK, &seen);
+            EXPECT_EQ(int(result.DoModal()), 2) << "not accepted: nothing stored";
+            testkit::forget_pending_answers();
+            EXPECT_EQ(seen.text, c.refusal);
+            EXPECT_EQ(result.judgement().verdict, u"");
+            continue;
+        }
+        std::u16string verdict;
+        EXPECT_EQ(with_screen([&] { return int(result.DoModal()); },
+                              [&](HWND screen) {
+                                  verdict = text_of(GetDlgItem(screen, IDC_BOUND_VERDICT));
+                                  tap_caption_ok(screen);
+                              }),
+                  1);
+        EXPECT_EQ(verdict, u"ＯＫ");
+    }
 }
 
 TEST_F(BoundViews, SearchChoosesBySeqWhateverTheOrder) {

@@ -15,6 +15,7 @@
 #include "platform/kernel/time.h"
 
 #include <cmath>
+#include <set>
 
 namespace olza::stakerun {
 namespace {
@@ -34,6 +35,20 @@ int RedPixels(HWND control) {
                 n += GetRValue(c) > 150 && GetGValue(c) < 100 && GetBValue(c) < 100 ? 1 : 0;
     ReleaseDC(control, dc);
     return n;
+}
+
+// How many colours a control shows.
+size_t ColoursShown(HWND control) {
+    UpdateWindow(control);
+    RECT r{};
+    GetClientRect(control, &r);
+    HDC dc = GetDC(control);
+    std::set<COLORREF> seen;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x)
+            seen.insert(GetPixel(dc, x, y));
+    ReleaseDC(control, dc);
+    return seen.size();
 }
 
 class SelectScreenTest : public StakeScreenTest {
@@ -206,6 +221,19 @@ TEST_F(SelectScreenTest, FigurePicksOnStationAndBacksightDoNothingAndAStakeAsksT
         info = text_of(item(d, IDC_INFO_TEXT));
         EXPECT_TRUE(IsWindowVisible(item(d, IDC_INFO_STAMP)));
         EXPECT_GT(RedPixels(item(d, IDC_INFO_STAMP)), 0) << "the 済 stamp is red";
+        // The information icon is drawn beside the text, clear of every other control.
+        HWND icon = item(d, IDC_INFO_ICON);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(IsWindowVisible(icon));
+        EXPECT_GT(ColoursShown(icon), 2u);
+        RECT at{}, other{};
+        GetWindowRect(icon, &at);
+        for (int id : {IDC_INFO_LIST, IDC_INFO_STAMP, IDC_INFO_TEXT, IDOK, IDC_INFO_TURN}) {
+            GetWindowRect(item(d, id), &other);
+            const bool apart = at.right <= other.left || other.right <= at.left || at.bottom <= other.top ||
+                               other.bottom <= at.top;
+            EXPECT_TRUE(apart) << id;
+        }
         save_screenshot("stakerun_info_figure");
         tap(item(d, IDOK));
     });

@@ -5,6 +5,7 @@
 #include "programs/stationcalc/stationcalc_resource.h"
 #include "programs/stationcalc/tests/screens_fixture.h"
 
+#include "common/records/vertical_zero.h"
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "outside/mathkit/mathkit.h"
@@ -47,6 +48,16 @@ protected:
         if (o.distanceMeasured != 0)
             enter_text(Item(IDC_STATION_SD), format(u"%.3f", o.slopeDistance));
         enter_text(Item(IDC_STATION_TH), format(u"%.3f", o.targetHeight));
+    }
+    // The instrument turned onto point `no` from the station; its sighting as the test made it.
+    KnownPointObservation Aim(int no) {
+        const KnownPointObservation o = Sighting(no, false, false);
+        double haSeconds = o.horizontalAngle, vaSeconds = o.verticalAngle;
+        Calc_dmssec(&haSeconds);
+        Calc_dmssec(&vaSeconds);
+        instrument->Set("angle1", int(haSeconds));
+        instrument->Set("angle3", int(vaSeconds));
+        return o;
     }
     static std::u16string Index() { return text_of(Item(IDC_STATION_INDEX)); }
     void Event(int code) {
@@ -106,12 +117,7 @@ TEST_F(ProgramScreens, KeyedObservationsDuplicateRefusedOwnNumberAccepted) {
 TEST_F(ProgramScreens, InstrumentEventsWithAndWithoutDistance) {
     ASSERT_NO_FATAL_FAILURE(Start());
     tap(Item(IDC_STATION_XYZ));
-    const KnownPointObservation a = Sighting(2, false, false);
-    double haSeconds = a.horizontalAngle, vaSeconds = a.verticalAngle;
-    Calc_dmssec(&haSeconds);
-    Calc_dmssec(&vaSeconds);
-    instrument->Set("angle1", int(haSeconds));
-    instrument->Set("angle3", int(vaSeconds));
+    const KnownPointObservation a = Aim(2);
 
     // 距離測定 off: 40 starts nothing, 41 takes the angles and saves at once.
     tap(Item(IDC_STATION_MEASURE_DISTANCE));
@@ -146,6 +152,43 @@ TEST_F(ProgramScreens, InstrumentEventsWithAndWithoutDistance) {
     EXPECT_EQ(stored[1].pointNo, 3);
     EXPECT_EQ(stored[1].slopeDistance, 64.031);
     EXPECT_EQ(stored[1].distanceMeasured, 1);
+}
+
+TEST_F(ProgramScreens, ObservationsNoteTheVerticalZeroAndAnotherSettingIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    tap(Item(IDC_STATION_XYZ));
+    // Point 2 read by the instrument under horizon zero.
+    Aim(2);
+    instrument->Set("mode10", 1);
+    instrument->Set("v0horizon", 1);
+    tap(Item(IDC_STATION_MEASURE_DISTANCE));
+    enter_text(Item(IDC_STATION_POINT_NO), u"2");
+    enter_text(Item(IDC_STATION_TH), u"1.300");
+    Event(41);
+    EXPECT_EQ(Index(), u"2点目観測");
+    // Set back to zenith zero: points 1 and 3 keyed in as the screen shows them.
+    instrument->Set("mode10", 0);
+    instrument->Set("v0horizon", 0);
+    tap(Item(IDC_STATION_MEASURE_DISTANCE));
+    for (int no : {1, 3}) {
+        Key(Sighting(no, true, false));
+        EXPECT_EQ(TapBox(IDC_STATION_NEXT).text, u"");
+    }
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].verticalZero, records::kVerticalZeroHorizon);
+    EXPECT_EQ(stored[1].verticalZero, records::kVerticalZeroZenith);
+    EXPECT_EQ(stored[2].verticalZero, records::kVerticalZeroZenith);
+    // Point 2's angle taken as a zenith angle would give a wrong station: refused.
+    Box seen;
+    answer_box(IDC_TMB_OK, &seen);
+    tap(Item(IDC_STATION_COMPUTE));
+    testkit::pump();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(seen.text, u"観測時の鉛直角設定（水平０度）が現在の設定（天頂０度）と異なります。"
+                         u"鉛直角設定を戻してから再計算してください。");
+    EXPECT_EQ(seen.caption, u"エラー");
+    EXPECT_FALSE(EndRequested());
 }
 
 TEST_F(ProgramScreens, NinthNextRunsTheResectionAndTheResultEndsTheProgram) {

@@ -139,10 +139,15 @@ TEST_F(XsecObservationTest, TabsPagesFlagsAndRecordedPoints) {
     EXPECT_DOUBLE_EQ(points[2].distance, 2.0) << "the inserted point between 1 and the pole";
     EXPECT_EQ(points[3].method, kXsecPoleObs);
 
-    // The point search picks point 1; delete it on page 1.
+    // The point search, filled on its 30 ms timer, picks point 1; delete it on page 1.
     formkit::screen_test::next_screen([](HWND dlg) {
         HWND list = GetDlgItem(dlg, IDC_XSEC_PICK_LIST);
+        EXPECT_EQ(formkit::screen_test::row_count(list), 0) << "filled once the screen shows";
+        testkit::advance(29);
+        EXPECT_EQ(formkit::screen_test::row_count(list), 0);
+        testkit::advance(1);
         EXPECT_EQ(formkit::screen_test::row_count(list), 3);
+        EXPECT_EQ(testkit::text_of(GetDlgItem(dlg, IDC_XSEC_COUNTER)), u"  3/  3");
         EXPECT_EQ(formkit::screen_test::cell(list, 0, 2), u"TP1");
         EXPECT_EQ(formkit::screen_test::cell(list, 2, 1), u"ポール");
         formkit::screen_test::tap_row(list, 0);
@@ -323,6 +328,7 @@ TEST_F(XsecObservationTest, ThePoint300MovesToTheNextSetup) {
     ToObserve();
     ASSERT_NE(Id(IDC_XSEC_TS_DIRECT), nullptr);
     formkit::screen_test::next_screen([](HWND dlg) {
+        testkit::advance(60);
         formkit::screen_test::tap_row(GetDlgItem(dlg, IDC_XSEC_PICK_LIST), 0);
         formkit::screen_test::tap_caption_ok(dlg);
     });

@@ -311,7 +311,13 @@ TEST_F(XsecObserveTest, HundredSetupsOpenTheLastAndTheSearchOffersNoNewOne) {
     formkit::screen_test::next_screen([&](HWND dlg) {
         HWND list = GetDlgItem(dlg, IDC_XSEC_PICK_LIST);
         newOff = !IsWindowEnabled(GetDlgItem(dlg, IDC_XSEC_PICK_NEW));
+        // The rows come on the 60 ms timer after the screen shows.
+        EXPECT_EQ(formkit::screen_test::row_count(list), 0);
+        testkit::advance(59);
+        EXPECT_EQ(formkit::screen_test::row_count(list), 0);
+        testkit::advance(1);
         EXPECT_EQ(formkit::screen_test::row_count(list), 100);
+        EXPECT_EQ(text_of(GetDlgItem(dlg, IDC_XSEC_COUNTER)), u"100/100");
         // The given set-up's row is in view; the one above it is picked.
         formkit::screen_test::tap_row(list, 98);
         counter = text_of(GetDlgItem(dlg, IDC_XSEC_COUNTER));
