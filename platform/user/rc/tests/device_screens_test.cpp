@@ -72,6 +72,8 @@ TEST_F(DeviceScreens, OneScreenOfEveryProgramIsKeptAsAScreenshot) {
             RECT r{};
             GetWindowRect(screen, &r);
             EXPECT_LE(r.right - r.left, 480) << to_utf8(t->caption);
+            EXPECT_NE(GetWindow(screen, GW_CHILD), nullptr)
+                << to_utf8(t->caption) << ": a shot without controls";
             EXPECT_FALSE(testkit::save_screenshot("device_scale_" + script).empty());
             DestroyWindow(screen);
             ++shot;
