@@ -39,7 +39,8 @@ std::string script_name(const ResourceEntry* entry) {
 class DeviceScreens : public testkit::ScreenTest {};
 
 // The largest screen of each resource script that stands on its own (a page or a panel is shown inside
-// another) is shot; one whose controls this test cannot make is passed over for the next.
+// another) and has controls (a frame a program fills at run time shows nothing of the script) is
+// shot; one whose controls this test cannot make is passed over for the next.
 TEST_F(DeviceScreens, OneScreenOfEveryProgramIsKeptAsAScreenshot) {
     register_standard_controls();
     InitCommonControls();
@@ -47,7 +48,7 @@ TEST_F(DeviceScreens, OneScreenOfEveryProgramIsKeptAsAScreenshot) {
     for (const ResourceEntry* entry :
          resource_detail::entries_of_type(module_from_address(&kStatusStrip), 5)) {
         const auto* t = static_cast<const DialogTemplate*>(entry->data);
-        if (!(t->style & WS_CHILD))
+        if (!(t->style & WS_CHILD) && !t->controls().empty())
             scripts[script_name(entry)].push_back(t);
     }
     ASSERT_GT(scripts.size(), 20u) << "the device libraries' scripts are not built in";
@@ -71,6 +72,8 @@ TEST_F(DeviceScreens, OneScreenOfEveryProgramIsKeptAsAScreenshot) {
             RECT r{};
             GetWindowRect(screen, &r);
             EXPECT_LE(r.right - r.left, 480) << to_utf8(t->caption);
+            EXPECT_NE(GetWindow(screen, GW_CHILD), nullptr)
+                << to_utf8(t->caption) << ": a shot without controls";
             EXPECT_FALSE(testkit::save_screenshot("device_scale_" + script).empty());
             DestroyWindow(screen);
             ++shot;

@@ -210,14 +210,6 @@ TEST(DeviceTemplates, EveryScreenEndsAboveTheStatusStrip) {
     }
 }
 
-// The scripts whose texts have been laid out for the device's dialog font so far.
-const std::set<std::string> kTextsLaidOut = {
-    "ageing.rc",   "alignstake.rc",    "attrkit.rc",          "boundobs.rc", "crosscalc.rc",
-    "gnsslink.rc", "gnssprefs.rc",     "kinobs.rc",           "olza.rc",     "planeobs.rc",
-    "restorer.rc", "satplot.rc",       "settings_screens.rc", "stakerun.rc", "stationplot.rc",
-    "tableobs.rc", "video_screens.rc",
-};
-
 // Texts the program draws in a font of its own: the stake guidance's legends, in small pixel
 // fonts.
 const std::set<std::pair<int, int>> kOwnFont = {
@@ -231,9 +223,8 @@ TEST(DeviceTemplates, EveryTextFitsItsControlAtTheDeviceFont) {
     for (const ResourceEntry* entry :
          resource_detail::entries_of_type(module_from_address(&kPortraitWidth), 5)) {
         const auto& t = *static_cast<const DialogTemplate*>(entry->data);
-        const std::string script = std::filesystem::path(resource_detail::script_of(entry)).filename();
         GdiObject<HFONT> font = dialog::make_dialog_font(t);
-        if (!kTextsLaidOut.count(script) || !font.get())
+        if (!font.get())
             continue;
         ++checked;
         DcSelect select(dc.get(), font.get());
