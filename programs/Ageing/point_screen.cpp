@@ -4,6 +4,7 @@
 #include "programs/Ageing/ageing_state.h"
 
 #include "common/shell_messages.h"
+#include "libs/formkit/column_width.h"
 #include "libs/tslink/tslink.h"
 #include "outside/mathkit/mathkit.h"
 #include "platform/core/format.h"
@@ -27,10 +28,10 @@ BOOL PointScreen::OnInitDialog() {
     AgeingScreen::OnInitDialog();
     m_list.SubclassDlgItem(IDC_AGE_LIST, this);
     m_list.InsertColumn(0, u"", LVCFMT_LEFT, 0);
-    m_list.InsertColumn(1, u"No", LVCFMT_RIGHT, 30);
-    m_list.InsertColumn(2, u"Mode", LVCFMT_LEFT, 45);
-    m_list.InsertColumn(3, u"水平角", LVCFMT_RIGHT, 65);
-    m_list.InsertColumn(4, u"鉛直角", LVCFMT_RIGHT, 65);
+    m_list.InsertColumn(1, u"No", LVCFMT_RIGHT, formkit::ColumnWidth(30));
+    m_list.InsertColumn(2, u"Mode", LVCFMT_LEFT, formkit::ColumnWidth(45));
+    m_list.InsertColumn(3, u"水平角", LVCFMT_RIGHT, formkit::ColumnWidth(65));
+    m_list.InsertColumn(4, u"鉛直角", LVCFMT_RIGHT, formkit::ColumnWidth(65));
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     CheckDlgButton(IDC_AGE_PRISM, BST_CHECKED);
     m_list.SetRedraw(FALSE);

@@ -3,6 +3,7 @@
 #include "programs/boundobs/boundobs_resource.h"
 
 #include "libs/formkit/column_sort.h"
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/list_handlers.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
@@ -56,7 +57,7 @@ BOOL SideSearchDialog::OnInitDialog() {
                    {u"Ａ点名称", LVCFMT_LEFT, 100}, {u"Ｂ点No", LVCFMT_RIGHT, 60},
                    {u"Ｂ点名称", LVCFMT_LEFT, 100}, {u"観測方法", LVCFMT_LEFT, 70}};
     for (int c = 0; c < 6; ++c)
-        m_list.InsertColumn(c, columns[c].title, columns[c].format, columns[c].width);
+        m_list.InsertColumn(c, columns[c].title, columns[c].format, formkit::ColumnWidth(columns[c].width));
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     ShowPosition(*m_index);
     m_list.SetRedraw(FALSE);

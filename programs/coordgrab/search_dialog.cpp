@@ -3,6 +3,7 @@
 #include "programs/coordgrab/coordgrab_resource.h"
 
 #include "libs/formkit/column_sort.h"
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/list_handlers.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
@@ -50,7 +51,7 @@ BOOL SearchDialog::OnInitDialog() {
                    {u"名称", LVCFMT_LEFT, 130},
                    {u"登録", LVCFMT_CENTER, 50}};
     for (int c = 0; c < 4; ++c)
-        m_list.InsertColumn(c, columns[c].title, columns[c].format, columns[c].width);
+        m_list.InsertColumn(c, columns[c].title, columns[c].format, formkit::ColumnWidth(columns[c].width));
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     SetText(IDC_GRAB_POSITION, format(u"%3d/%3d", *m_slot + 1, m_work.count()));
     m_list.DeleteAllItems();

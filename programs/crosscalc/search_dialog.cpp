@@ -3,6 +3,7 @@
 #include "programs/crosscalc/crosscalc_resource.h"
 #include "programs/crosscalc/recalc_view.h"
 
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/list_handlers.h"
 #include "libs/tslink/tslink.h"
 #include "platform/core/constants.h"
@@ -51,7 +52,8 @@ BOOL CalcSearchDialog::OnInitDialog() {
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     m_list.SubclassDlgItem(IDC_SEARCH_LIST, this);
     for (int c = 0; c < 4; ++c)
-        m_list.InsertColumn(c, kColumns[c].title, kColumns[c].format, kColumns[c].width);
+        m_list.InsertColumn(c, kColumns[c].title, kColumns[c].format,
+                            formkit::ColumnWidth(kColumns[c].width));
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     WriteCounter();
     const int n = m_entries.GetEntryCount();

@@ -4,6 +4,7 @@
 #include "programs/fixobs/reductions.h"
 #include "programs/fixobs/work_record.h"
 
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/list_handlers.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
@@ -35,9 +36,9 @@ BOOL SearchDialog::OnInitDialog() {
     Highlight(tab);
     m_list.SubclassDlgItem(IDC_FIX_SEARCH_LIST, this);
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(0, u"Seq", LVCFMT_LEFT, 35);
-    m_list.InsertColumn(1, u"No  ", LVCFMT_RIGHT, 50);
-    m_list.InsertColumn(2, u"名称", LVCFMT_LEFT, 120);
+    m_list.InsertColumn(0, u"Seq", LVCFMT_LEFT, formkit::ColumnWidth(35));
+    m_list.InsertColumn(1, u"No  ", LVCFMT_RIGHT, formkit::ColumnWidth(50));
+    m_list.InsertColumn(2, u"名称", LVCFMT_LEFT, formkit::ColumnWidth(120));
     const int count = FixPointCount(s);
     for (int i = 0; i < count; ++i) {
         FixIndexEntry e;

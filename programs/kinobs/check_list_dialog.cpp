@@ -13,6 +13,7 @@
 #include "programs/gnss-common/formats.h"
 #include "programs/gnss-common/point_helpers.h"
 
+#include "libs/formkit/column_width.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "outside/mathkit/mathkit.h"
@@ -52,7 +53,7 @@ int32_t LeadingNumber(const CString& text) {
 void Columns(CListCtrl& list, std::initializer_list<std::tuple<const char16_t*, int, int>> columns) {
     int i = 0;
     for (const auto& [heading, align, width] : columns)
-        list.InsertColumn(i++, heading, align, width);
+        list.InsertColumn(i++, heading, align, formkit::ColumnWidth(width));
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
 }
 

@@ -3,6 +3,7 @@
 #include "programs/kinobs/diff_rows.h"
 #include "programs/kinobs/kinobs_resource.h"
 
+#include "libs/formkit/column_width.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
 
@@ -24,8 +25,8 @@ BOOL DataPairDialog::OnInitDialog() {
     m_list.SubclassDlgItem(IDC_DATA_LIST, this);
     m_first.ResetContent();
     m_second.ResetContent();
-    m_list.InsertColumn(0, u"項目", LVCFMT_LEFT, 130);
-    m_list.InsertColumn(1, u"データ", LVCFMT_RIGHT, 120);
+    m_list.InsertColumn(0, u"項目", LVCFMT_LEFT, formkit::ColumnWidth(130));
+    m_list.InsertColumn(1, u"データ", LVCFMT_RIGHT, formkit::ColumnWidth(120));
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     const std::vector<std::u16string> labels = Collect();
     for (const std::u16string& label : labels) {

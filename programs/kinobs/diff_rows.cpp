@@ -2,13 +2,15 @@
 
 #include "programs/gnss-common/formats.h"
 
+#include "libs/formkit/column_width.h"
+
 namespace olza::kinobs {
 
 void SetUpDiffList(CListCtrl& list) {
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    list.InsertColumn(0, u"項目", LVCFMT_LEFT, 80);
-    list.InsertColumn(1, u"データ", LVCFMT_RIGHT, 120);
-    list.InsertColumn(2, u"結果", LVCFMT_LEFT, 40);
+    list.InsertColumn(0, u"項目", LVCFMT_LEFT, formkit::ColumnWidth(80));
+    list.InsertColumn(1, u"データ", LVCFMT_RIGHT, formkit::ColumnWidth(120));
+    list.InsertColumn(2, u"結果", LVCFMT_LEFT, formkit::ColumnWidth(40));
 }
 
 void AddRow(CListCtrl& list, const std::u16string& label, const std::u16string& value) {

@@ -10,6 +10,7 @@
 #include "programs/gnss-common/point_helpers.h"
 #include "programs/gnss-common/pos_convert.h"
 
+#include "libs/formkit/column_width.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "outside/mathkit/mathkit.h"
 #include "platform/mfc/message_map_macros.h"
@@ -58,7 +59,7 @@ void AddColumns(CListCtrl& list, std::initializer_list<Column> columns) {
     list.InsertColumn(0, u"", LVCFMT_LEFT, 0);
     int i = 1;
     for (const Column& c : columns)
-        list.InsertColumn(i++, c.heading, c.format, c.width);
+        list.InsertColumn(i++, c.heading, c.format, formkit::ColumnWidth(c.width));
 }
 
 void AddRow(CListCtrl& list, std::initializer_list<std::u16string> cells) {

@@ -4,6 +4,7 @@
 #include "programs/planeobs/sets_resource.h"
 #include "programs/planeobs/station_entries.h"
 
+#include "libs/formkit/column_width.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/beeper/beeper.h"
 #include "outside/mathkit/mathkit.h"
@@ -114,7 +115,8 @@ BOOL AccuracyCheckDialog::OnInitDialog() {
         m_lists[l].SubclassDlgItem(IDC_ACCURACY_LIST0 + static_cast<int>(l), this);
         m_lists[l].SetExtendedStyle(LVS_EX_FULLROWSELECT);
         for (int c = 0; c < 10; ++c)
-            m_lists[l].InsertColumn(c, kColumns[c].title, kColumns[c].format, kColumns[c].width);
+            m_lists[l].InsertColumn(c, kColumns[c].title, kColumns[c].format,
+                                    formkit::ColumnWidth(kColumns[c].width));
     }
     const int set = m_work.currentSet;
     GetDlgItem(IDC_REMEASURE1)->EnableWindow(!m_work.remeasured[0]);

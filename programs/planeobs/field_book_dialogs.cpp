@@ -5,6 +5,7 @@
 #include "programs/planeobs/sets_resource.h"
 #include "programs/planeobs/station_entries.h"
 
+#include "libs/formkit/column_width.h"
 #include "libs/tslink/tslink.h"
 #include "outside/mathkit/mathkit.h"
 #include "platform/core/constants.h"
@@ -134,11 +135,11 @@ BOOL CalcStationDialog::OnInitDialog() {
     CheckDlgButton(IDC_CALC_ALL, BST_CHECKED);
     m_list.SubclassDlgItem(IDC_CALC_STATION_LIST, this);
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
-    m_list.InsertColumn(0, u"Seq", LVCFMT_LEFT, 70);
-    m_list.InsertColumn(1, u"器械点No", LVCFMT_RIGHT, 70);
-    m_list.InsertColumn(2, u"器械点名称", LVCFMT_LEFT, 100);
-    m_list.InsertColumn(3, u"後視点No", LVCFMT_RIGHT, 70);
-    m_list.InsertColumn(4, u"後視点名称", LVCFMT_LEFT, 100);
+    m_list.InsertColumn(0, u"Seq", LVCFMT_LEFT, formkit::ColumnWidth(70));
+    m_list.InsertColumn(1, u"器械点No", LVCFMT_RIGHT, formkit::ColumnWidth(70));
+    m_list.InsertColumn(2, u"器械点名称", LVCFMT_LEFT, formkit::ColumnWidth(100));
+    m_list.InsertColumn(3, u"後視点No", LVCFMT_RIGHT, formkit::ColumnWidth(70));
+    m_list.InsertColumn(4, u"後視点名称", LVCFMT_LEFT, formkit::ColumnWidth(100));
     int row = 0;
     for (int i = 0; i < m_work.stationCount; ++i) {
         const StationEntry& st = m_work.stations[static_cast<size_t>(i)];
@@ -162,7 +163,8 @@ BOOL CalcStationDialog::OnInitDialog() {
                     {u"水平角", LVCFMT_RIGHT, 80},    {u"水平距離", LVCFMT_RIGHT, 80},
                     {u"エラー内容", LVCFMT_LEFT, 200}};
     for (int c = 0; c < 7; ++c)
-        m_results.InsertColumn(c, kColumns[c].title, kColumns[c].format, kColumns[c].width);
+        m_results.InsertColumn(c, kColumns[c].title, kColumns[c].format,
+                               formkit::ColumnWidth(kColumns[c].width));
     m_results.ShowWindow(SW_HIDE);
     return TRUE;
 }

@@ -3,6 +3,7 @@
 #include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/work_record.h"
 
+#include "libs/formkit/column_width.h"
 #include "outside/beeper/beeper.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
@@ -24,9 +25,9 @@ BOOL SamePointDialog::OnInitDialog() {
     SoundBeep(54, 0);
     m_list.SubclassDlgItem(IDC_SAME_POINT_LIST, this);
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(0, u"方法", LVCFMT_LEFT, 55);
-    m_list.InsertColumn(1, u"No", LVCFMT_RIGHT, 60);
-    m_list.InsertColumn(2, u"名称", LVCFMT_LEFT, 150);
+    m_list.InsertColumn(0, u"方法", LVCFMT_LEFT, formkit::ColumnWidth(55));
+    m_list.InsertColumn(1, u"No", LVCFMT_RIGHT, formkit::ColumnWidth(60));
+    m_list.InsertColumn(2, u"名称", LVCFMT_LEFT, formkit::ColumnWidth(150));
     static const char16_t* const kKinds[5] = {u"多角点", u"境界点", u"突出点", u"現況点", u"後視点"};
     for (size_t i = 0; i < m_candidates.size(); ++i) {
         const Candidate& c = m_candidates[i];

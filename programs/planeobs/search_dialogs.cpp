@@ -1,6 +1,7 @@
 #include "programs/planeobs/search_dialogs.h"
 
 #include "libs/formkit/column_sort.h"
+#include "libs/formkit/column_width.h"
 #include "programs/planeobs/views_resource.h"
 
 #include "libs/tslink/tslink.h"
@@ -91,7 +92,7 @@ BOOL StationSearchDialog::OnInitDialog() {
                    {u"後視点名称", LVCFMT_LEFT, 100}, {u"観測日", LVCFMT_LEFT, 70},
                    {u"開始時刻", LVCFMT_LEFT, 70},    {u"終了時刻", LVCFMT_LEFT, 70}};
     for (int c = 0; c < 8; ++c)
-        m_list.InsertColumn(c, columns[c].title, columns[c].format, columns[c].width);
+        m_list.InsertColumn(c, columns[c].title, columns[c].format, formkit::ColumnWidth(columns[c].width));
     {
         Filling filling(m_list);
         for (int i = 0; i < m_work.stationCount; ++i) {
@@ -180,11 +181,11 @@ BOOL ObsSearchDialog::OnInitDialog() {
         CListCtrl& list = m_lists[static_cast<size_t>(f)];
         list.SubclassDlgItem(IDC_OBS_LIST0 + 2 * f, this);
         list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-        list.InsertColumn(0, u"Seq", LVCFMT_LEFT, 35);
-        list.InsertColumn(1, u" ", LVCFMT_LEFT, 35);
-        list.InsertColumn(2, u"方法", LVCFMT_LEFT, 55);
-        list.InsertColumn(3, u"No  ", LVCFMT_RIGHT, 50);
-        list.InsertColumn(4, u"名称", LVCFMT_LEFT, 100);
+        list.InsertColumn(0, u"Seq", LVCFMT_LEFT, formkit::ColumnWidth(35));
+        list.InsertColumn(1, u" ", LVCFMT_LEFT, formkit::ColumnWidth(35));
+        list.InsertColumn(2, u"方法", LVCFMT_LEFT, formkit::ColumnWidth(55));
+        list.InsertColumn(3, u"No  ", LVCFMT_RIGHT, formkit::ColumnWidth(50));
+        list.InsertColumn(4, u"名称", LVCFMT_LEFT, formkit::ColumnWidth(100));
     }
     TSLINKProcessEnable(0);
     HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));

@@ -8,6 +8,7 @@
 #include "programs/planesend/send_settings.h"
 
 #include "libs/formkit/column_sort.h"
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/list_handlers.h"
 #include "libs/pointstore/pointstore.h"
 #include "platform/core/constants.h"
@@ -68,8 +69,8 @@ BOOL SendSelectDialog::OnInitDialog() {
     m_list.SubclassDlgItem(IDC_SEND_LIST, this);
     if (m_states.Create(IDB_SEND_STATES, 16, 1, kStateMask))
         m_list.SetImageList(&m_states, LVSIL_STATE);
-    m_list.InsertColumn(0, u"No", LVCFMT_LEFT, 70, 0);
-    m_list.InsertColumn(1, u"名称", LVCFMT_LEFT, 135, 1);
+    m_list.InsertColumn(0, u"No", LVCFMT_LEFT, formkit::ColumnWidth(70), 0);
+    m_list.InsertColumn(1, u"名称", LVCFMT_LEFT, formkit::ColumnWidth(135), 1);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     fill();
     SetDlgItemText(IDC_SEND_SERIAL, has_detail(kind) ? u"詳細" : u"");

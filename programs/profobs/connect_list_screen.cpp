@@ -6,6 +6,7 @@
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/work_record.h"
 
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/list_handlers.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/beeper/beeper.h"
@@ -49,7 +50,8 @@ BOOL ConnectListDialog::OnInitDialog() {
                                            {u"追加距離", LVCFMT_RIGHT, 66}, {u"地盤高", LVCFMT_RIGHT, 66},
                                            {u"杭標高", LVCFMT_RIGHT, 66},   {u"区分", LVCFMT_CENTER, 54}};
     for (int i = 0; i < 6; ++i)
-        m_list.InsertColumn(i, kColumns[i].title, kColumns[i].format, kColumns[i].width);
+        m_list.InsertColumn(i, kColumns[i].title, kColumns[i].format,
+                            formkit::ColumnWidth(kColumns[i].width));
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
 
     ProfOpenFigure(GetSafeHwnd(), IDC_PROF_CONNECT_FIGURE, IDC_PROF_FIG_PICK);

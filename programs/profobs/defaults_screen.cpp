@@ -7,6 +7,7 @@
 #include "programs/profobs/work_record.h"
 
 #include "libs/filepick/filepick.h"
+#include "libs/formkit/column_width.h"
 #include "libs/pointstore/pointstore.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
@@ -48,8 +49,8 @@ BOOL DefaultsDialog::OnInitDialog() {
     LinkEdit(m_path, IDC_PROF_DEF_PATH, u"", 260);
     m_list.SubclassDlgItem(IDC_PROF_DEF_LIST, this);
     m_list.InsertColumn(0, u"", LVCFMT_LEFT, 0);
-    m_list.InsertColumn(1, u"追加距離", LVCFMT_RIGHT, 84);
-    m_list.InsertColumn(2, u"名称", LVCFMT_LEFT, 84);
+    m_list.InsertColumn(1, u"追加距離", LVCFMT_RIGHT, formkit::ColumnWidth(84));
+    m_list.InsertColumn(2, u"名称", LVCFMT_LEFT, formkit::ColumnWidth(84));
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     std::vector<ProfDefaultRow> rows;
     records::ProfDefStation d;

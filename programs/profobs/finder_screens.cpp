@@ -4,6 +4,7 @@
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/stations.h"
 
+#include "libs/formkit/column_width.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
@@ -89,10 +90,10 @@ BOOL ObservationFindDialog::OnInitDialog() {
     ProfBusy busy;
     ProfObsContext& c = Context();
     m_list.SubclassDlgItem(IDC_PROF_PICK_LIST, this);
-    m_list.InsertColumn(0, u"名称", LVCFMT_LEFT, 70);
-    m_list.InsertColumn(1, u"追加距離", LVCFMT_RIGHT, 76);
-    m_list.InsertColumn(2, u"方法", LVCFMT_CENTER, 44);
-    m_list.InsertColumn(3, u"種別", LVCFMT_CENTER, 54);
+    m_list.InsertColumn(0, u"名称", LVCFMT_LEFT, formkit::ColumnWidth(70));
+    m_list.InsertColumn(1, u"追加距離", LVCFMT_RIGHT, formkit::ColumnWidth(76));
+    m_list.InsertColumn(2, u"方法", LVCFMT_CENTER, formkit::ColumnWidth(44));
+    m_list.InsertColumn(3, u"種別", LVCFMT_CENTER, formkit::ColumnWidth(54));
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     const std::vector<ProfObsRow> rows = ProfObservationRows(c);
     for (size_t i = 0; i < rows.size(); ++i) {

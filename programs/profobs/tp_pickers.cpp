@@ -8,6 +8,7 @@
 #include "programs/profobs/settings.h"
 #include "programs/profobs/work_record.h"
 
+#include "libs/formkit/column_width.h"
 #include "libs/tslink/tslink.h"
 #include "outside/profserv/profserv.h"
 #include "outside/resultwin/resultwin.h"
@@ -35,7 +36,7 @@ void StartList(TDialog& dialog, CListCtrl& list, const Column (&columns)[4]) {
     dialog.ShowWindow(SW_SHOWNORMAL);
     list.SubclassDlgItem(IDC_PROF_PICK_LIST, &dialog);
     for (int c = 0; c < 4; ++c)
-        list.InsertColumn(c, columns[c].title, columns[c].format, columns[c].width);
+        list.InsertColumn(c, columns[c].title, columns[c].format, formkit::ColumnWidth(columns[c].width));
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
 }
 

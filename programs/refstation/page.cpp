@@ -4,6 +4,7 @@
 #include "programs/refstation/program.h"
 #include "programs/refstation/refstation_resource.h"
 
+#include "libs/formkit/column_width.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/commctrl/listview.h"
 
@@ -34,7 +35,7 @@ void BasePage::SetTitleText() {
 
 void BasePage::ShowSteps(const char16_t* heading, std::initializer_list<const char16_t*> rows, int current) {
     m_steps.SubclassDlgItem(IDC_PAGE_STEPS, this);
-    m_steps.InsertColumn(0, heading, LVCFMT_LEFT, 100);
+    m_steps.InsertColumn(0, heading, LVCFMT_LEFT, formkit::ColumnWidth(100));
     m_steps.SetRedraw(FALSE);
     int row = 0;
     for (const char16_t* text : rows) {

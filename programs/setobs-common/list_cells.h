@@ -2,6 +2,7 @@
 // The report lists of the two programs' pick screens: a column added, a row added with its item
 // data, a cell's text set, a row selected and scrolled into view.
 
+#include "libs/formkit/column_width.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/window.h"
 
@@ -13,7 +14,7 @@ inline void AddListColumn(HWND list, int index, const char16_t* head, int format
     LVCOLUMN column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
     column.fmt = format;
-    column.cx = width;
+    column.cx = formkit::ColumnWidth(width); // a width drawn for the 96-DPI screen
     column.pszText = const_cast<LPWSTR>(head);
     ::SendMessage(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
 }

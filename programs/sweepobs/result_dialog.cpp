@@ -3,6 +3,7 @@
 #include "programs/sweepobs/face_geometry.h"
 #include "programs/sweepobs/sweepobs_resource.h"
 
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/list_handlers.h"
 #include "platform/core/format.h"
 #include "platform/mfc/data_exchange.h"
@@ -35,7 +36,7 @@ BOOL ResultDialog::OnInitDialog() {
         {u"水平角", LVCFMT_RIGHT, 70}, {u"鉛直角", LVCFMT_RIGHT, 70}, {u"斜距離", LVCFMT_RIGHT, 70},
         {u"X", LVCFMT_RIGHT, 80},      {u"Y", LVCFMT_RIGHT, 80},      {u"Z", LVCFMT_RIGHT, 80}};
     for (int c = 0; c < 9; ++c)
-        m_list.InsertColumn(c, columns[c].title, columns[c].format, columns[c].width);
+        m_list.InsertColumn(c, columns[c].title, columns[c].format, formkit::ColumnWidth(columns[c].width));
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_list.SetRedraw(FALSE);
     int measured = 0, unmeasurable = 0;

@@ -153,6 +153,44 @@ TEST_F(MainScreen, RegistrationListRules) {
     EXPECT_EQ(seen.text, u"エージング検査点が登録されていません。");
 }
 
+// The list's font is the dialog font at the screen's DPI: each column's header and the widest
+// value it shows fit the column, text inset included, measured with that font.
+TEST_F(MainScreen, RegistrationColumnsFitTheirTextsAtTheScreensFont) {
+    tap(Item(IDC_AGE_REGISTER));
+    HWND list = Item(IDC_AGE_LIST);
+    Record({0, 324000, 0});
+    Record({3600 * 123 + 60 * 26 + 38, 3600 * 359 + 59 * 60 + 59, 1});
+    Record({3600 * 200, 3600 * 95, 0});
+    ASSERT_EQ(cell(list, 1, 3), u"123.2638");
+    ASSERT_EQ(cell(list, 1, 4), u"359.5959");
+    const auto font = reinterpret_cast<HFONT>(SendMessage(list, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, font);
+    const auto width = [dc](const std::u16string& text) {
+        SIZE size{};
+        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx;
+    };
+    constexpr int kInset = 2 * 3; // the list's text inset on both sides of a cell
+    for (int c = 1; c <= 4; ++c) {
+        WCHAR head[32] = {};
+        LVCOLUMN column{};
+        column.mask = LVCF_TEXT;
+        column.pszText = head;
+        column.cchTextMax = 32;
+        ASSERT_TRUE(
+            SendMessage(list, LVM_GETCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column)));
+        const auto cx = static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
+        EXPECT_LE(width(head) + kInset, cx) << "header of column " << c;
+        for (int row = 0; row < 3; ++row)
+            EXPECT_LE(width(cell(list, row, c)) + kInset, cx) << "row " << row << " column " << c;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    save_screenshot("ageing_points_columns");
+}
+
 TEST_F(MainScreen, DeleteWithoutASelectionAsksForOne) {
     tap(Item(IDC_AGE_REGISTER));
     Record({0});

@@ -4,6 +4,7 @@
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
 
+#include "libs/formkit/column_width.h"
 #include "platform/mfc/message_map_macros.h"
 
 namespace olza::kinobs {
@@ -30,7 +31,7 @@ BOOL EnvPage::OnInitDialog() {
                                     ntrip ? u"⑥アクセス設定" : u"⑥通信条件",
                                     u"⑦登録条件"};
     m_steps.SubclassDlgItem(IDC_ENV_STEPS, this);
-    m_steps.InsertColumn(0, u"設定項目", LVCFMT_LEFT, 100);
+    m_steps.InsertColumn(0, u"設定項目", LVCFMT_LEFT, formkit::ColumnWidth(100));
     m_steps.SetRedraw(FALSE);
     for (int i = 0; i < 7; ++i) {
         m_steps.InsertItem(i, rows[i]);

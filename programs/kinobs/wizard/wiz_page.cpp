@@ -4,6 +4,7 @@
 #include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
 
+#include "libs/formkit/column_width.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 
@@ -22,7 +23,7 @@ BOOL WizPage::OnInitDialog() {
     // Steps 5 and 7 are passed over when the correction link does not dial.
     const bool dials = Settings().DeviceDials();
     m_steps.SubclassDlgItem(IDC_WIZ_STEPS, this);
-    m_steps.InsertColumn(0, u"作業項目", LVCFMT_LEFT, 100);
+    m_steps.InsertColumn(0, u"作業項目", LVCFMT_LEFT, formkit::ColumnWidth(100));
     m_steps.SetRedraw(FALSE);
     for (int i = 0; i < 7; ++i) {
         m_steps.InsertItem(i, rows[i]);

@@ -11,6 +11,7 @@
 #include "programs/setobs-common/tests/program_fixture.h"
 #include "programs/setobs-common/tests/spur_work_fixture.h"
 
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/formkit_resource.h"
 #include "platform/core/constants.h"
 #include "platform/user/controls/button.h"
@@ -252,7 +253,9 @@ TEST_F(SetObsStationLists, BoundaryPointResultsWithoutMarkOrError) {
     });
     testkit::tap(Item(IDC_MENU3));
     testkit::forget_pending_answers();
-    EXPECT_EQ(widths, (std::vector<int>{0, 55, 55, 55, 80, 80}));
+    EXPECT_EQ(widths, (std::vector<int>{0, formkit::ColumnWidth(55), formkit::ColumnWidth(55),
+                                        formkit::ColumnWidth(55), formkit::ColumnWidth(80),
+                                        formkit::ColumnWidth(80)}));
     EXPECT_FALSE(seventh);
     EXPECT_EQ(marks, (std::vector<std::u16string>{u"", u""}));
     EXPECT_EQ(points, (std::vector<std::u16string>{u"   10", u"   11"}));
