@@ -23,6 +23,12 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_
 // Copies (stretching as StretchBlt) every source pixel except those of the key colour.
 BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
                     int src_width, int src_height, UINT transparent);
+// Copies the source rectangle onto the parallelogram whose upper-left, upper-right and lower-left
+// corners are points[0..2] (turned, sheared, stretched or mirrored), with SRCCOPY and the blits'
+// colour conversions. Each destination pixel takes the source pixel under its centre; source
+// pixels off their surface leave theirs alone. A mask is not supported (ERROR_INVALID_PARAMETER).
+BOOL PlgBlt(HDC dest, const POINT* points, HDC src, int x, int y, int width, int height, HBITMAP mask,
+            int mask_x, int mask_y);
 // Where the monochrome mask is 1 the foreground operation (low 24 bits of rop4) applies,
 // where it is 0 the background one (MAKEROP4). The mask must be a monochrome bitmap covering
 // the area from (mask_x, mask_y); a NULL mask makes it a BitBlt with the foreground operation.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace geopane {
@@ -17,7 +18,8 @@ PictureLoad picture_load() {
     static HMODULE module = nullptr;
     if (!module)
         module = LoadLibrary(u"picturekit.dll");
-    return module ? reinterpret_cast<PictureLoad>(GetProcAddress(module, reinterpret_cast<LPCWSTR>(uintptr_t(1))))
+    return module ? reinterpret_cast<PictureLoad>(
+                        GetProcAddress(module, reinterpret_cast<LPCWSTR>(uintptr_t(1))))
                   : nullptr;
 }
 
@@ -72,7 +74,9 @@ bool BackImage::load(const std::u16string& path, const ImagePlacement& p, int32_
         X = ((u - u1) * c - (v - v1) * sn) * s + p.x1;
         Y = ((u - u1) * sn + (v - v1) * c) * s + p.y1;
     };
-    const double corners[4][2] = {{0, 0}, {double(m_height - 1), 0}, {double(m_height - 1), double(m_width - 1)},
+    const double corners[4][2] = {{0, 0},
+                                  {double(m_height - 1), 0},
+                                  {double(m_height - 1), double(m_width - 1)},
                                   {0, double(m_width - 1)}};
     for (int i = 0; i < 4; ++i) {
         double X, Y;
@@ -84,6 +88,8 @@ bool BackImage::load(const std::u16string& path, const ImagePlacement& p, int32_
     }
     world(m_height - 1, 0, top_left_x, top_left_y);
     world(0, m_width - 1, bottom_right_x, bottom_right_y);
+    world(m_height - 1, m_width - 1, top_right_x, top_right_y);
+    world(0, 0, bottom_left_x, bottom_left_y);
 
     m_bitmap = bitmap;
     m_dc = CreateCompatibleDC(nullptr);
@@ -91,6 +97,25 @@ bool BackImage::load(const std::u16string& path, const ImagePlacement& p, int32_
     changed = true;
     rotation = image_rotation(t);
     return true;
+}
+
+void BackImage::draw(HDC target, const MapView& view) const {
+    const ScreenPt tl = view.world_to_screen(top_left_x, top_left_y);
+    const ScreenPt br = view.world_to_screen(bottom_right_x, bottom_right_y);
+    const ScreenPt tr = view.world_to_screen(top_right_x, top_right_y);
+    const ScreenPt bl = view.world_to_screen(bottom_left_x, bottom_left_y);
+    // Rounding alone moves a corner by a pixel: a skew of two is a real turn.
+    if (std::llabs(tr.y - tl.y) < 2 && std::llabs(bl.x - tl.x) < 2) {
+        int old = SetStretchBltMode(target, COLORONCOLOR);
+        StretchBlt(target, trunc_i32(double(tl.x)), trunc_i32(double(tl.y)), trunc_i32(double(br.x - tl.x)),
+                   trunc_i32(double(br.y - tl.y)), m_dc, 0, 0, m_width, m_height, SRCCOPY);
+        SetStretchBltMode(target, old);
+        return;
+    }
+    const POINT corners[3] = {{trunc_i32(double(tl.x)), trunc_i32(double(tl.y))},
+                              {trunc_i32(double(tr.x)), trunc_i32(double(tr.y))},
+                              {trunc_i32(double(bl.x)), trunc_i32(double(bl.y))}};
+    PlgBlt(target, corners, m_dc, 0, 0, m_width, m_height, nullptr, 0, 0);
 }
 
 } // namespace geopane

@@ -1,9 +1,11 @@
 #pragma once
 // The background image: loaded from a file through the outside picture library and tied to the
-// map by two pixel points and their world points. It is copied upright; the turn between image
-// and map goes into the view's rotation instead.
+// map by two pixel points and their world points. The turn between image and map goes into the
+// view's rotation in whole degrees; what is left of it (and any turn the view is given later)
+// is drawn by turning the copy, so that the image lies on the map at its exact angle.
 
 #include "libs/geopane/store/map_file_window.h"
+#include "libs/geopane/window/view.h"
 
 #include "platform/gdi/gdi.h"
 
@@ -30,8 +32,13 @@ public:
     int32_t height() const { return m_height; }
     const std::u16string& path() const { return m_path; }
     const ImagePlacement& placement() const { return m_place; }
-    // World positions of the top-left and bottom-right pixels, and the corners' extent.
+    // Copies the image onto `target` where the view puts it: a plain stretch while the image
+    // stands upright (or upside down) on the screen to within a pixel, else turned.
+    void draw(HDC target, const MapView& view) const;
+
+    // World positions of the corner pixels, and the corners' extent.
     double top_left_x = 0, top_left_y = 0, bottom_right_x = 0, bottom_right_y = 0;
+    double top_right_x = 0, top_right_y = 0, bottom_left_x = 0, bottom_left_y = 0;
     double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
     bool changed = false;
 

@@ -214,15 +214,8 @@ void MapWnd::redraw(bool no_culling) {
     olza::GdiObject<HBRUSH> brush(CreateSolidBrush(settings().background));
     FillRect(m_image_dc, &m_client, brush);
     m_view.no_culling = no_culling ? 1 : 0;
-    if (m_painter.layers[kBackgroundLayer] > 0 && m_image.loaded()) {
-        ScreenPt tl = m_view.world_to_screen(m_image.top_left_x, m_image.top_left_y);
-        ScreenPt br = m_view.world_to_screen(m_image.bottom_right_x, m_image.bottom_right_y);
-        int old = SetStretchBltMode(m_image_dc, COLORONCOLOR);
-        StretchBlt(m_image_dc, trunc_i32(double(tl.x)), trunc_i32(double(tl.y)),
-                   trunc_i32(double(br.x - tl.x)), trunc_i32(double(br.y - tl.y)), m_image.dc(), 0, 0,
-                   m_image.width(), m_image.height(), SRCCOPY);
-        SetStretchBltMode(m_image_dc, old);
-    }
+    if (m_painter.layers[kBackgroundLayer] > 0 && m_image.loaded())
+        m_image.draw(m_image_dc, m_view);
     m_painter.draw_all(m_image_dc);
     if (!m_chooser_open) {
         if (!selection.empty())

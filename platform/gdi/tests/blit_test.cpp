@@ -1,5 +1,5 @@
 // Blits: offsets, clipping, colour and monochrome conversions, stretching, colour keys, masks,
-// overlapping moves and DIB bits straight to a DC.
+// overlapping moves, parallelograms and DIB bits straight to a DC.
 
 #include "dib_canvas.h"
 
@@ -154,6 +154,91 @@ TEST(StretchBlt, TwoByTwoPatternScaledAndMirrored) {
         StretchBlt(small.dc(), 0, 0, 2, 2, big.dc(), 0, 0, 4, 4, SRCCOPY);
         EXPECT_EQ(small.snapshot(), src.snapshot()) << "shrinking back picks the same pixels";
     }
+}
+
+// A 3 x 2 source with six distinct pixels.
+void paint_six_colours(DibCanvas& src) {
+    src.set(0, 0, kRed);
+    src.set(1, 0, kGreen);
+    src.set(2, 0, kBlue);
+    src.set(0, 1, kBlack);
+    src.set(1, 1, RGB(10, 20, 30));
+    src.set(2, 1, RGB(40, 50, 60));
+}
+
+TEST(PlgBlt, UprightParallelogramIsACopy) {
+    DibCanvas src(12, 12);
+    src.fill_pattern();
+    DibCanvas plg, bit;
+    const POINT upright[3] = {{10, 12}, {14, 12}, {10, 17}};
+    ASSERT_TRUE(PlgBlt(plg.dc(), upright, src.dc(), 2, 3, 4, 5, nullptr, 0, 0));
+    BitBlt(bit.dc(), 10, 12, 4, 5, src.dc(), 2, 3, SRCCOPY);
+    EXPECT_EQ(plg.snapshot(), bit.snapshot());
+}
+
+TEST(PlgBlt, QuarterTurnAndMirror) {
+    DibCanvas src(3, 2);
+    paint_six_colours(src);
+    {
+        // The top edge runs down the destination, the left edge to the left: a quarter turn
+        // clockwise, source (i, j) landing on (1 - j, i).
+        DibCanvas dst(4, 4, kWhite);
+        const POINT turned[3] = {{2, 0}, {2, 3}, {0, 0}};
+        ASSERT_TRUE(PlgBlt(dst.dc(), turned, src.dc(), 0, 0, 3, 2, nullptr, 0, 0));
+        expect_pixels(dst, {{"red", 1, 0, kRed},
+                            {"green", 1, 1, kGreen},
+                            {"blue", 1, 2, kBlue},
+                            {"black", 0, 0, kBlack},
+                            {"second row", 0, 1, RGB(10, 20, 30)},
+                            {"second row", 0, 2, RGB(40, 50, 60)},
+                            {"outside", 2, 0, kWhite},
+                            {"outside", 0, 3, kWhite}});
+    }
+    {
+        // The top edge runs to the left: mirrored, rows kept.
+        DibCanvas dst(4, 4, kWhite);
+        const POINT mirrored[3] = {{3, 0}, {0, 0}, {3, 2}};
+        ASSERT_TRUE(PlgBlt(dst.dc(), mirrored, src.dc(), 0, 0, 3, 2, nullptr, 0, 0));
+        expect_pixels(dst, {{"red at the right", 2, 0, kRed},
+                            {"blue at the left", 0, 0, kBlue},
+                            {"black below red", 2, 1, kBlack},
+                            {"outside", 3, 0, kWhite}});
+    }
+}
+
+TEST(PlgBlt, SmallTurnMovesTheFarEnd) {
+    // A red row of 40 pixels turned so that its far end lies 2 pixels lower: the near end stays
+    // on row 5, the far end is on row 7.
+    DibCanvas src(40, 1, kRed);
+    DibCanvas dst(50, 12, kWhite);
+    const POINT turned[3] = {{0, 5}, {40, 7}, {0, 6}};
+    ASSERT_TRUE(PlgBlt(dst.dc(), turned, src.dc(), 0, 0, 40, 1, nullptr, 0, 0));
+    expect_pixels(dst, {{"near end", 0, 5, kRed},
+                        {"far end", 39, 7, kRed},
+                        {"far end, not upright", 39, 5, kWhite},
+                        {"far end, not half way", 39, 6, kWhite},
+                        {"near end, one row only", 0, 6, kWhite},
+                        {"past the end", 41, 7, kWhite}});
+    EXPECT_EQ(dst.count(kRed), 40) << "one destination pixel for each source pixel";
+}
+
+TEST(PlgBlt, ClipsOffSourceAndRefusesWhatItCannotDo) {
+    DibCanvas src(3, 2);
+    paint_six_colours(src);
+    DibCanvas dst(4, 4, kWhite);
+    // Source columns 2..4 where only column 2 exists: columns 3 and 4 leave theirs alone.
+    const POINT upright[3] = {{0, 0}, {3, 0}, {0, 1}};
+    ASSERT_TRUE(PlgBlt(dst.dc(), upright, src.dc(), 2, 0, 3, 1, nullptr, 0, 0));
+    expect_pixels(dst, {{"the one source pixel", 0, 0, kBlue}, {"off the source", 1, 0, kWhite}});
+    const POINT flat[3] = {{0, 0}, {3, 0}, {6, 0}};
+    EXPECT_TRUE(PlgBlt(dst.dc(), flat, src.dc(), 0, 0, 3, 2, nullptr, 0, 0)) << "no area, nothing to do";
+    EXPECT_EQ(dst.count_not(kWhite), 1);
+    MonoDc mask(3, 2);
+    SetLastError(0);
+    EXPECT_FALSE(PlgBlt(dst.dc(), upright, src.dc(), 0, 0, 3, 2, mask.bitmap.get(), 0, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(PlgBlt(dst.dc(), upright, nullptr, 0, 0, 3, 2, nullptr, 0, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
 TEST(TransparentBlt, SkipsTheKeyColour) {

@@ -292,6 +292,42 @@ TEST_F(MapPictureTest, ImageTurnsTheViewAndIsDrawnUnderTheMap) {
     EXPECT_EQ(ang, 0);
 }
 
+// A scanned plan turned by less than a degree, and the same plan in a view turned by hand: the
+// top frame of the picture lies where its pixels' world positions put it, all along its length.
+TEST_F(MapPictureTest, ImageLiesOnTheMapAtItsExactAngle) {
+    constexpr int W = 400, H = 48;
+    testing::write_fixture_image((root() / "plan.bmp").string(), W, H);
+    create();
+    const double t = 0.8 * 3.14159265358979323846 / 180; // under a degree: the view is not turned
+    ASSERT_EQ(MapdbHai_Bmp(u"\\plan.bmp", 0, H - 1, 0, 0, W - 1, H - 1, -(W - 1) * std::sin(t),
+                           (W - 1) * std::cos(t)),
+              0);
+    // The world position of a pixel's centre (column, row), 1 m a pixel.
+    auto world = [&](double column, double row, double& X, double& Y) {
+        const double u = H - 1 - row, v = column;
+        X = u * std::cos(t) - v * std::sin(t);
+        Y = u * std::sin(t) + v * std::cos(t);
+    };
+    const COLORREF frame = RGB(40, 60, 80);
+    // The frame is two pixels thick: within a pixel of where the top frame's middle falls.
+    auto frame_near = [&](double column) {
+        double X, Y;
+        world(column, 0.5, X, Y);
+        int32_t x, y;
+        view().world_to_screen(X, Y, x, y);
+        for (int dy = -1; dy <= 1; ++dy)
+            if (image_at(x, y + dy) == frame || image_at(x + dy, y) == frame)
+                return true;
+        return false;
+    };
+    for (int turn : {0, 90}) {
+        ASSERT_EQ(MapWin_SetAng(turn), 0);
+        ASSERT_EQ(MapWin_DrwAll(), 0);
+        for (double column : {5.0, 200.0, 300.0, 390.0})
+            EXPECT_TRUE(frame_near(column)) << "view turned " << turn << ", column " << column;
+    }
+}
+
 // The window is the map file's window: its settings, layers and image travel with a saved map,
 // a shown image counts as background, and deleting the background drops it.
 TEST_F(MapPictureTest, SettingsAndImageTravelWithTheSavedMap) {
