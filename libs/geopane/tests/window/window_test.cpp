@@ -323,6 +323,7 @@ TEST_F(MapPictureTest, ImageLiesOnTheMapAtItsExactAngle) {
     for (int turn : {0, 90}) {
         ASSERT_EQ(MapWin_SetAng(turn), 0);
         ASSERT_EQ(MapWin_DrwAll(), 0);
+        save_screenshot(turn == 0 ? "map_image_turned_under_a_degree" : "map_image_in_a_view_turned_90");
         for (double column : {5.0, 200.0, 300.0, 390.0})
             EXPECT_TRUE(frame_near(column)) << "view turned " << turn << ", column " << column;
     }
