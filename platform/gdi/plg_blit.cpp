@@ -42,20 +42,19 @@ BOOL PlgBlt(HDC dest, const POINT* points, HDC src, int x, int y, int width, int
     if (canvas.empty())
         return TRUE;
 
-    // The source rectangle in the source surface; a private copy when it is the destination.
+    // The source rectangle in the source surface; read through a private copy when the source
+    // is the destination, so that every pixel is read as it was before the call.
     const POINT so = s->origin();
-    int sx0 = x + so.x, sy0 = y + so.y;
+    const int sx0 = x + so.x, sy0 = y + so.y;
     if (s->memory() && s->bitmap())
         s->bitmap()->sync_in(RECT{sx0, sy0, sx0 + width, sy0 + height});
-    const olza::Surface* spix = &s->surface();
+    const olza::Surface& source = s->surface();
     std::optional<olza::Surface> copy;
-    if (spix == &canvas.surface()) {
+    if (&source == &canvas.surface()) {
         copy.emplace(width, height);
         for (int j = 0; j < height; ++j)
             for (int i = 0; i < width; ++i)
-                copy->set_pixel(i, j, spix->pixel(sx0 + i, sy0 + j));
-        spix = &*copy;
-        sx0 = sy0 = 0;
+                copy->set_pixel(i, j, source.pixel(sx0 + i, sy0 + j));
     }
 
     const bool dst_mono = canvas.mono(), src_mono = s->mono();
@@ -64,7 +63,6 @@ BOOL PlgBlt(HDC dest, const POINT* points, HDC src, int x, int y, int width, int
     const uint32_t fg = dst_mono ? mono_of(text_pixel) : text_pixel;
     const uint32_t bg = dst_mono ? mono_of(back_pixel) : back_pixel;
     const uint32_t src_back = olza::pixel_from_colorref(s->state().bk_color);
-    const olza::Surface& source_surface = s->surface(); // the bounds a copy was taken within
 
     // Each destination pixel takes the source pixel under its centre, mapped back through the
     // parallelogram: p - points[0] = fa * a + fb * b, fa and fb in [0, 1) inside.
@@ -82,12 +80,9 @@ BOOL PlgBlt(HDC dest, const POINT* points, HDC src, int x, int y, int width, int
                     continue;
                 const int i = std::min(static_cast<int>(fa * width), width - 1);
                 const int j = std::min(static_cast<int>(fb * height), height - 1);
-                const int qx = sx0 + i, qy = sy0 + j;
-                const bool inside =
-                    copy ? source_surface.contains(x + so.x + i, y + so.y + j) : spix->contains(qx, qy);
-                if (!inside)
+                if (!source.contains(sx0 + i, sy0 + j))
                     continue; // source pixels off their surface leave the destination alone
-                uint32_t v = spix->pixel(qx, qy);
+                uint32_t v = copy ? copy->pixel(i, j) : source.pixel(sx0 + i, sy0 + j);
                 if (src_mono && !dst_mono)
                     v = v ? bg : fg;
                 else if (!src_mono && dst_mono)
