@@ -1,6 +1,7 @@
 #include "platform/core/handles.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/no_destroy.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -14,9 +15,11 @@ struct Table {
     uintptr_t next = 1;
 };
 
+// Never destroyed: a program's threads may still look up or close handles while exit() runs the
+// static destructors.
 Table& table() {
-    static Table t;
-    return t;
+    static NoDestroy<Table> t;
+    return t.get();
 }
 
 // Handles are multiples of 4 so that they never collide with 0, -1 or small integers a caller

@@ -1,6 +1,6 @@
 #include "platform/kernel/clock.h"
 
-#include "platform/kernel/no_destroy.h"
+#include "platform/core/no_destroy.h"
 #include "platform/kernel/time_convert.h"
 #include "platform/kernel/wait.h"
 #include "platform/kernel/wait_internal.h"
@@ -49,7 +49,7 @@ struct ClockState {
 };
 
 ClockState& state() {
-    static kernel_detail::NoDestroy<ClockState> s;
+    static NoDestroy<ClockState> s;
     return s.get();
 }
 

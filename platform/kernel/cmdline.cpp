@@ -1,8 +1,8 @@
 #include "platform/kernel/cmdline.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/no_destroy.h"
 #include "platform/files/device_root.h"
-#include "platform/kernel/no_destroy.h"
 #include "platform/kernel/utf.h"
 
 #include <fstream>
@@ -21,7 +21,7 @@ struct CommandLine {
 };
 
 CommandLine& command_line() {
-    static kernel_detail::NoDestroy<CommandLine> c;
+    static NoDestroy<CommandLine> c;
     return c.get();
 }
 

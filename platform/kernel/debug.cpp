@@ -1,7 +1,7 @@
 #include "platform/kernel/debug.h"
 
 #include "platform/core/errors.h"
-#include "platform/kernel/no_destroy.h"
+#include "platform/core/no_destroy.h"
 #include "platform/kernel/utf.h"
 
 #include <cstdio>
@@ -19,7 +19,7 @@ struct DebugState {
 };
 
 DebugState& debug_state() {
-    static kernel_detail::NoDestroy<DebugState> s;
+    static NoDestroy<DebugState> s;
     return s.get();
 }
 

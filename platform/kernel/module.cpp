@@ -1,9 +1,9 @@
 #include "platform/kernel/module.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/no_destroy.h"
 #include "platform/files/device_root.h"
 #include "platform/kernel/debug.h"
-#include "platform/kernel/no_destroy.h"
 #include "platform/kernel/ordinals.h"
 #include "platform/kernel/program_lookup.h"
 #include "platform/kernel/utf.h"

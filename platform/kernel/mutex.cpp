@@ -1,7 +1,7 @@
 #include "platform/core/errors.h"
+#include "platform/core/no_destroy.h"
 #include "platform/kernel/mutex_object.h"
 #include "platform/kernel/named_objects.h"
-#include "platform/kernel/no_destroy.h"
 #include "platform/kernel/sync.h"
 #include "platform/kernel/thread.h"
 

@@ -1,8 +1,8 @@
 #include "platform/kernel/named_objects.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/no_destroy.h"
 #include "platform/files/device_root.h"
-#include "platform/kernel/no_destroy.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

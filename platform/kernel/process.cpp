@@ -1,10 +1,10 @@
 #include "platform/kernel/process.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/no_destroy.h"
 #include "platform/files/device_root.h"
 #include "platform/kernel/cmdline.h"
 #include "platform/kernel/debug.h"
-#include "platform/kernel/no_destroy.h"
 #include "platform/kernel/program_lookup.h"
 #include "platform/kernel/thread.h"
 #include "platform/kernel/thread_internal.h"

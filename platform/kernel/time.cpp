@@ -1,7 +1,7 @@
 #include "platform/kernel/time.h"
 
 #include "platform/core/errors.h"
-#include "platform/kernel/no_destroy.h"
+#include "platform/core/no_destroy.h"
 #include "platform/kernel/time_convert.h"
 
 #include <time.h>

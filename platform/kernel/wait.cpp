@@ -1,8 +1,8 @@
 #include "platform/kernel/wait.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/no_destroy.h"
 #include "platform/kernel/clock.h"
-#include "platform/kernel/no_destroy.h"
 #include "platform/kernel/thread.h"
 #include "platform/kernel/thread_internal.h"
 #include "platform/kernel/thread_object.h"

@@ -3,6 +3,7 @@
 // wrapper it is attached to, process-wide) and each thread's temporary map of wrappers made
 // for handles nobody attached, freed by mfc_delete_temp_maps() at idle time.
 
+#include "platform/core/no_destroy.h"
 #include "platform/mfc/object.h"
 
 #include <map>
@@ -14,19 +15,9 @@
 
 namespace olza::mfc_detail {
 
-// Built on first use and never destroyed: wrappers in static storage detach from it while
-// exit() runs the static destructors.
-template <typename T>
-class NoDestroy {
-public:
-    NoDestroy() { ::new (static_cast<void*>(m_storage)) T(); }
-    NoDestroy(const NoDestroy&) = delete;
-    NoDestroy& operator=(const NoDestroy&) = delete;
-    T& get() { return *std::launder(reinterpret_cast<T*>(m_storage)); }
-
-private:
-    alignas(T) unsigned char m_storage[sizeof(T)];
-};
+// The maps are built on first use and never destroyed (NoDestroy): wrappers in static storage
+// detach from them while exit() runs the static destructors.
+using olza::NoDestroy;
 
 template <typename Handle, typename Base>
 class PermanentMap {

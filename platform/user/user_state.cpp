@@ -1,6 +1,7 @@
 #include "platform/user/user_state.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/no_destroy.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/thread.h"
 #include "platform/user/metrics.h"
@@ -12,18 +13,6 @@
 
 namespace olza::user {
 namespace {
-
-// Built on first use and never destroyed: threads that end while exit() runs the static
-// destructors still unregister their queues here.
-template <typename T>
-class NoDestroy {
-public:
-    NoDestroy() { ::new (static_cast<void*>(m_storage)) T(); }
-    T& get() { return *std::launder(reinterpret_cast<T*>(m_storage)); }
-
-private:
-    alignas(T) unsigned char m_storage[sizeof(T)];
-};
 
 void make_desktop(State& s) {
     auto cls = std::make_shared<WindowClass>();
@@ -85,6 +74,8 @@ QueueHolder::~QueueHolder() {
 
 State& state() {
     static State& s = []() -> State& {
+        // Never destroyed: threads that end while exit() runs the static destructors still
+        // unregister their queues here.
         static NoDestroy<State> storage;
         make_desktop(storage.get());
         return storage.get();

@@ -1,12 +1,12 @@
 #pragma once
-// Private to platform/kernel. Process-wide state that must outlive every thread: detached workers,
-// abandoned threads and process reapers may still touch it while exit() runs the static
-// destructors, so it is built on first use and never destroyed.
+// Process-wide state of the platform that must outlive every thread: a program's own threads,
+// detached workers and process reapers may still touch it (a handle lookup, a window map) while
+// exit() runs the static destructors, so it is built on first use and never destroyed.
 
 #include <new>
 #include <utility>
 
-namespace olza::kernel_detail {
+namespace olza {
 
 template <typename T>
 class NoDestroy {
@@ -25,4 +25,4 @@ private:
     alignas(T) unsigned char m_storage[sizeof(T)];
 };
 
-} // namespace olza::kernel_detail
+} // namespace olza
