@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -25,10 +26,17 @@ struct Port {
     DWORD aheadAt = 0, aheadEnd = 0;
     int emptyPolls = 0;                             // since the last read
     std::chrono::steady_clock::time_point lastRead; // of the port
+    // When a read last took bytes and left nothing behind (it took less than it asked for).
+    std::optional<std::chrono::steady_clock::time_point> lastEmpty;
 };
 
 constexpr int kLookBehindPolls = 8;
 constexpr std::chrono::milliseconds kLookBehindAfter{1};
+// A receive this soon after a read emptied the port says so without asking the port again: a
+// frame exchange polls several times between the read of a frame and the next wait, and each look
+// is a system call. Shorter than a byte's time on the fastest line; a wait always looks, and a
+// port that had nothing to read is asked each time, as before.
+constexpr std::chrono::microseconds kLookAgainAfter{80};
 
 Port& port() {
     static Port p;
@@ -39,6 +47,7 @@ Port& port() {
 void forget_ahead() {
     port().aheadAt = port().aheadEnd = 0;
     port().emptyPolls = 0;
+    port().lastEmpty.reset();
 }
 
 std::u16string_view view(const WCHAR* s) {
@@ -132,8 +141,10 @@ int Rs_Recv(void* buf, int n) {
         // Polled from a timer until nothing waits: asking the queue is much cheaper than a read
         // that finds nothing, which on a pty also waits for bytes still being handed on. A poll
         // after a quiet while still reads, so bytes sent before it are not left waiting.
-        const DWORD waiting = collect_errors(true);
         const auto now = std::chrono::steady_clock::now();
+        if (p.lastEmpty && now - *p.lastEmpty < kLookAgainAfter)
+            return 0;
+        const DWORD waiting = collect_errors(true);
         if (waiting == 0 && (++p.emptyPolls < kLookBehindPolls || now - p.lastRead < kLookBehindAfter))
             return 0;
         p.emptyPolls = 0;
@@ -141,7 +152,10 @@ int Rs_Recv(void* buf, int n) {
         DWORD got = 0;
         p.aheadAt = p.aheadEnd = 0;
         const DWORD want = waiting == 0 ? sizeof p.ahead : std::min<DWORD>(waiting, sizeof p.ahead);
-        if (!ReadFile(p.handle, p.ahead, want, &got, nullptr) || got == 0)
+        const bool read = ReadFile(p.handle, p.ahead, want, &got, nullptr);
+        if (got > 0 && got < want)
+            p.lastEmpty = now;
+        if (!read || got == 0)
             return 0;
         p.aheadEnd = got;
     }
@@ -170,6 +184,8 @@ int Rs_WaitRecv(int ms) {
     p.aheadEnd = got;
     p.emptyPolls = 0;
     p.lastRead = std::chrono::steady_clock::now();
+    if (got < sizeof p.ahead)
+        p.lastEmpty = p.lastRead;
     return 1;
 }
 

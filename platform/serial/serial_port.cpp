@@ -30,6 +30,8 @@ constexpr long long k_slice_ms = 100;
 // A write without a write time-out fails when nothing more could be written for this long;
 // the same bound limits FlushFileBuffers.
 constexpr long long k_write_stall_ms = 5000;
+// Wake-up descriptors kept for the next blocked calls: a reader, a writer and an event wait.
+constexpr size_t k_spare_efds = 3;
 
 long long ms_until(Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<Ms>(deadline - Clock::now()).count();
@@ -54,18 +56,28 @@ struct SerialPort::Waiter {
 // Registers a blocked call so that PurgeComm and SetCommMask can wake it.
 class SerialPort::WaitScope {
 public:
+    // The wake-up descriptor comes from the port's spares when one is left: a receive that waits
+    // for every frame would otherwise make and close one per frame. A spare may still hold a wake
+    // meant for its last user; that only sends the next wait round its loop once more.
     WaitScope(SerialPort& port, unsigned kinds) : m_port(port) {
         m_waiter.kinds = kinds;
-        m_waiter.efd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         std::lock_guard g(m_port.m_wait_lock);
+        if (!m_port.m_spare_efds.empty()) {
+            m_waiter.efd = m_port.m_spare_efds.back();
+            m_port.m_spare_efds.pop_back();
+        } else {
+            m_waiter.efd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        }
         m_port.m_waiters.push_back(&m_waiter);
     }
     ~WaitScope() {
-        {
-            std::lock_guard g(m_port.m_wait_lock);
-            std::erase(m_port.m_waiters, &m_waiter);
-        }
-        if (m_waiter.efd >= 0)
+        std::lock_guard g(m_port.m_wait_lock);
+        std::erase(m_port.m_waiters, &m_waiter);
+        if (m_waiter.efd < 0)
+            return;
+        if (m_port.m_spare_efds.size() < k_spare_efds)
+            m_port.m_spare_efds.push_back(m_waiter.efd);
+        else
             ::close(m_waiter.efd);
     }
     WaitScope(const WaitScope&) = delete;
@@ -120,6 +132,8 @@ std::shared_ptr<SerialPort> SerialPort::open(const std::string& device) {
 
 SerialPort::~SerialPort() {
     traffic_closed(this);
+    for (int efd : m_spare_efds)
+        ::close(efd);
     ::close(m_fd);
 }
 

@@ -93,6 +93,7 @@ private:
 
     std::mutex m_wait_lock;
     std::vector<Waiter*> m_waiters;
+    std::vector<int> m_spare_efds; // wake-up descriptors of ended waits, for the next ones
 };
 
 } // namespace olza::serial_detail

@@ -611,6 +611,15 @@ TEST_F(SerialTest, BlockedCallsEndOnCloseAndOnAbort) {
     ASSERT_EQ(aborted.wait_for(2s), std::future_status::ready);
     EXPECT_EQ(aborted.get(), std::make_pair(BOOL(TRUE), DWORD(0)));
 
+    // The next waits reuse the ended one's wake-up, never its abort: each waits its whole time.
+    set_timeouts(h, 0, 0, 150);
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        EXPECT_EQ(read(), std::make_pair(BOOL(TRUE), DWORD(0)));
+        EXPECT_GE(ms_since(start), 140);
+    }
+    set_timeouts(h, 0, 0, 0);
+
     // A write the peer does not take ends with a failure when aborted.
     auto write = std::async(std::launch::async, [h] {
         Bytes big(4 * 1024 * 1024, 'w');

@@ -2,7 +2,8 @@
 // within 1 s, the receive sleeping between frames (its CPU time a tenth of the wall time). The
 // computer at the far end is olza-pcpeer's block sender on a thread; each iteration empties the
 // list (not timed), then times the whole exchange from the version frame to ETB, and checks that
-// every point was stored. A second benchmark has the computer answer late, to show the sleep.
+// every point was stored. A second benchmark has the computer answer late, to show the sleep; a
+// third times the bare exchange, the floor under the first on the machine it runs on.
 
 #include "utilities/filexfer/bench/bench_store.h"
 #include "utilities/filexfer/block_frames.h"
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -144,5 +146,67 @@ void BM_BlockReceive1000FromASlowComputer(benchmark::State& state) {
     Receive(state, 1000, std::chrono::milliseconds(1));
 }
 BENCHMARK(BM_BlockReceive1000FromASlowComputer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor under the first goal on this machine: the same exchange over a pty with nothing but
+// its system calls. The near end writes the two-byte answer and poll, sleeps in poll, reads the
+// 43-byte record frame; a thread at the far end answers each poll with one frame at once. What
+// the receive spends beyond this, in wall and CPU time, is its own.
+void BM_PtyExchangeFloor10000(benchmark::State& state) {
+    const auto f = RecordFrame({kRecordXYZ, 1, "POINT", -12345.6789, 23456.789, 12.5});
+    const std::string frame(f->begin(), f->end());
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        char name[128] = {};
+        int near = -1;
+        termios raw{};
+        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 &&
+            ptsname_r(master, name, sizeof name) == 0)
+            near = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (near < 0 || tcgetattr(near, &raw) != 0) {
+            state.SkipWithError("no pty");
+            return;
+        }
+        cfmakeraw(&raw);
+        tcsetattr(near, TCSANOW, &raw);
+        std::thread far([&] {
+            char b[16];
+            for (int i = 0; i < kPoints; ++i) {
+                pollfd p{master, POLLIN, 0};
+                if (poll(&p, 1, 5000) <= 0 || ::read(master, b, sizeof b) <= 0 ||
+                    ::write(master, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()))
+                    return;
+            }
+        });
+        state.ResumeTiming();
+        int whole = 0;
+        char b[256];
+        for (int i = 0; i < kPoints; ++i) {
+            const uint8_t answer[] = {kAck, kEnq};
+            if (::write(near, answer, 2) != 2)
+                break;
+            size_t got = 0;
+            while (got < frame.size()) {
+                pollfd p{near, POLLIN, 0};
+                if (poll(&p, 1, 5000) <= 0)
+                    break;
+                const ssize_t n = ::read(near, b, sizeof b);
+                if (n > 0)
+                    got += static_cast<size_t>(n);
+            }
+            whole += got == frame.size() ? 1 : 0;
+        }
+        state.PauseTiming();
+        far.join();
+        ::close(near);
+        ::close(master);
+        if (whole != kPoints) {
+            state.SkipWithError("a frame did not come whole");
+            return;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PtyExchangeFloor10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
