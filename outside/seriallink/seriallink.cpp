@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <string_view>
 
 namespace {
@@ -27,7 +26,7 @@ struct Port {
     int emptyPolls = 0;                             // since the last read
     std::chrono::steady_clock::time_point lastRead; // of the port
     // When a read last took bytes and left nothing behind (it took less than it asked for).
-    std::optional<std::chrono::steady_clock::time_point> lastEmpty;
+    std::chrono::steady_clock::time_point lastEmpty;
 };
 
 constexpr int kLookBehindPolls = 8;
@@ -47,7 +46,7 @@ Port& port() {
 void forget_ahead() {
     port().aheadAt = port().aheadEnd = 0;
     port().emptyPolls = 0;
-    port().lastEmpty.reset();
+    port().lastEmpty = {};
 }
 
 std::u16string_view view(const WCHAR* s) {
@@ -142,7 +141,7 @@ int Rs_Recv(void* buf, int n) {
         // that finds nothing, which on a pty also waits for bytes still being handed on. A poll
         // after a quiet while still reads, so bytes sent before it are not left waiting.
         const auto now = std::chrono::steady_clock::now();
-        if (p.lastEmpty && now - *p.lastEmpty < kLookAgainAfter)
+        if (now - p.lastEmpty < kLookAgainAfter)
             return 0;
         const DWORD waiting = collect_errors(true);
         if (waiting == 0 && (++p.emptyPolls < kLookBehindPolls || now - p.lastRead < kLookBehindAfter))

@@ -198,23 +198,18 @@ TEST_F(ProcessTest, ShellExecuteExRecordsTheRequest) {
     EXPECT_EQ(shell_execute_log().size(), 2u);
 }
 
-// Ends of a program with threads still running, each tried a few times: the helper's mode and
-// the code it returns from main.
-struct ThreadedEnd {
-    const char16_t* args;
-    DWORD code;
-};
-
-void expect_ends_with_its_own_code(const ThreadedEnd& end) {
+// A program ending with threads still running, tried a few times: the helper's mode and the
+// code it returns from main.
+void expect_ends_with_its_own_code(const char16_t* mode, DWORD own_code) {
     for (int run = 0; run < 5; ++run) {
-        std::u16string args = end.args;
+        std::u16string args = mode;
         PROCESS_INFORMATION pi{};
         ASSERT_TRUE(CreateProcess(u"kerneltesthelper.exe", args.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                   nullptr, nullptr, &pi));
         ASSERT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
         DWORD code = 0;
         EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
-        EXPECT_EQ(code, end.code) << "run " << run;
+        EXPECT_EQ(code, own_code) << "run " << run;
         CloseHandle(pi.hProcess);
         CloseHandle(pi.hThread);
     }
@@ -225,14 +220,14 @@ void expect_ends_with_its_own_code(const ThreadedEnd& end) {
 // check at exit scans them all; a runtime that misreads such a block dies there ("Tracer caught
 // signal 11") and the program ends by a signal instead of with its code.
 TEST_F(ProcessTest, EndingWithThreadsInALibraryLoadedByNameIsClean) {
-    expect_ends_with_its_own_code({u"tls-exit 8", 3});
+    expect_ends_with_its_own_code(u"tls-exit 8", 3);
 }
 
 // A program returns from main while its threads are still calling into the kernel. The static
 // destructors run beside them, so the handle table and the rest of the kernel's process-wide state
 // must outlive them: the program ends with its own code, not with a use-after-free.
 TEST_F(ProcessTest, EndingWhileThreadsStillUseHandlesIsClean) {
-    expect_ends_with_its_own_code({u"busy-exit 4", 4});
+    expect_ends_with_its_own_code(u"busy-exit 4", 4);
 }
 
 } // namespace
