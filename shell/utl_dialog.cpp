@@ -115,7 +115,7 @@ void UtlDialog::OnInitialUpdate() {
     m_style.Apply(this);
     m_category = -1;
     m_items.SubclassDlgItem(IDC_UTL_ITEMS, this);
-    m_items.SetItemHeight(0, kItemHeight);
+    m_items.SetItemHeight(0, olza::shell::RowHeight(this, kItemHeight));
     m_categories.SubclassDlgItem(IDC_UTL_CATEGORIES, this);
     CRect rect;
     m_categories.GetClientRect(&rect);

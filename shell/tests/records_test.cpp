@@ -287,6 +287,26 @@ TEST_F(UtilityTest, InstrumentWithACameraListsNineItemsAndRunsItsDialogs) {
     EXPECT_EQ(ts->start_dist, started + 1);
 }
 
+// Each row of the item list is as tall as its text at the screen's scale: rows of the small
+// screen's fixed height overlapped one another's text.
+TEST_F(UtilityTest, ItemRowsAreAsTallAsTheirText) {
+    ASSERT_TRUE(start());
+    select_tab(2);
+    HWND items = item(IDC_UTL_ITEMS);
+    ASSERT_GT(SendMessage(items, LB_GETCOUNT, 0, 0), 1);
+    HDC dc = GetDC(items);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(items, WM_GETFONT, 0, 0)));
+    TEXTMETRIC tm{};
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    SelectObject(dc, old);
+    ReleaseDC(items, dc);
+    RECT first{}, second{};
+    SendMessage(items, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    SendMessage(items, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    EXPECT_GE(second.top - first.top, tm.tmHeight);
+    testkit::save_screenshot("shell_utility_items");
+}
+
 // The item's screen closes and the tab takes the next tap where it falls: the item list keeps
 // no hold on the stylus.
 TEST_F(UtilityTest, TheTapAfterAnItemsScreenReachesTheControlUnderIt) {
