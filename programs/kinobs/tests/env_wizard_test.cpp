@@ -44,6 +44,8 @@ TEST(EnvWizardZones, TextsAreFullWidth) {
 
 TEST_F(EnvWizard, DatumZoneAndGeoidStepsSaveOnNextOnly) {
     Link().recParam = [this] { return ++reloads, 0; };
+    std::filesystem::create_directories(root() / "Disk/olzadata/00");
+    ASSERT_EQ(BackupJkn(-1), 0); // as olza starts
     Run(kProgramRtk, [&](HWND frame) {
         OpenWizard(frame);
         ASSERT_NE(find_control(frame, IDC_ENV_WORLD), nullptr) << "on the datum step";
@@ -87,6 +89,10 @@ TEST_F(EnvWizard, DatumZoneAndGeoidStepsSaveOnNextOnly) {
         tap(find_control(frame, IDC_PAGE_NEXT));
         EXPECT_EQ(GetIntJkn(u"ZahyoKei"), 12);
         EXPECT_EQ(Settings().zone, 12);
+        // Kept in the site's backup at once: olza, started again after a kill, restores them.
+        ASSERT_EQ(RestoreJkn(-1), 0);
+        EXPECT_EQ(GetIntJkn(u"SokuchiKei"), 1);
+        EXPECT_EQ(GetIntJkn(u"ZahyoKei"), 12);
 
         // No geoid file for the Japanese datum: しない, and する cannot be chosen.
         ASSERT_NE(find_control(frame, IDC_ENV_GEOID_ON), nullptr) << "on the geoid step";
