@@ -8,6 +8,7 @@
 #include "programs/kinobs/work_record.h"
 
 #include "common/shell_messages.h"
+#include "libs/formkit/safety_error_box.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/attrkit/attrkit.h"
@@ -22,11 +23,13 @@ using namespace olza::kinobs;
 KINOBS_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int workRecord) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     const int rc = VigilancyStt(host, programNo, title, workRecord);
-    if (rc != 0) {
-        WCHAR text[100] = {};
-        VigilancyErrMsg(rc, text);
-        ShowBox(host, text, u"セーフティーデータエラー", MB_ICONHAND);
-    }
+    if (rc != 0)
+        ShowBox(host, olza::formkit::SafetyErrorText(rc), olza::formkit::kSafetyErrorTitle, MB_ICONHAND);
+    // A log made anew over a damaged one takes the copies: only one that did not open was told.
+    Work().safety.show = [](int code) {
+        ShowBox(nullptr, olza::formkit::SafetyErrorText(code), olza::formkit::kSafetyErrorTitle, MB_ICONHAND);
+    };
+    Work().safety.Start(rc != 0 && rc != kVigilancyDamaged);
     StartProgram(programNo, title != nullptr ? title : u"");
     if (GetIntJkn(u"DisplayMode") == 0)
         for (const char16_t* key : {u"SaveMode", u"SaveIntpal", u"SaveTimerFlg", u"SaveFloat"})
@@ -68,6 +71,7 @@ KINOBS_EXPORT int JAppCalc(HWND host, int programNo, const WCHAR* title, int wor
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     StartProgram(programNo, title != nullptr ? title : u"");
     LoadGeneralSettings();
+    Work().safety.Start(true); // the host's recalculation runs without the safety log
     if (Work().Open(host, workRecord) != 0)
         return 1;
     gc_Init();

@@ -64,7 +64,7 @@ void RoverWork::Safety(int kind, const void* record, size_t size) const {
     records::RtkSafetyRec s;
     s.kind = static_cast<uint16_t>(kind);
     std::memcpy(s.record, record, std::min(size, sizeof s.record));
-    VigilancyWrite(static_cast<uint16_t>(Program().number), &s, sizeof s);
+    safety.Written(VigilancyWrite(static_cast<uint16_t>(Program().number), &s, sizeof s));
 }
 
 int RoverWork::Open(HWND host, int number) {

@@ -110,6 +110,31 @@ TEST_F(WorkRecordTest, EveryStoredRecordAndItsSafetyCopyAreOnTheDiskWhenTheCallR
     }
 }
 
+// A copy the safety log refuses is told once a run: crash recovery is off from then on, and the
+// stores themselves go on. A run whose start already told of the log tells nothing more.
+TEST_F(WorkRecordTest, ARefusedSafetyCopyIsToldOnce) {
+    std::vector<int> told;
+    Work().safety.show = [&told](int code) { told.push_back(code); };
+    Work().safety.Start(false);
+    NewWork();
+    ASSERT_EQ(Work().PutBaseUse(BaseUse(7)), 0);
+    EXPECT_TRUE(told.empty());
+    VigilancyEnd();
+    ASSERT_EQ(Work().AddSession(Session(1, 7)), 0);
+    Work().LoadObservations(7);
+    ASSERT_EQ(Work().AddObservation(Observation(1, 100)), 0);
+    EXPECT_EQ(told, std::vector<int>{kVigilancyCannotOpen});
+    EXPECT_EQ(Work().SessionCount(), 1) << "the work record took both";
+    EXPECT_EQ(Work().ObservationCount(), 1);
+
+    told.clear();
+    Work().safety.Start(true);
+    ASSERT_EQ(Work().AddObservation(Observation(1, 101)), 0);
+    EXPECT_TRUE(told.empty());
+    Work().safety.show = nullptr;
+    ASSERT_EQ(VigilancyStt(nullptr, kProgramRtk, u"RTK観測", 0), 0);
+}
+
 // A write the store refuses leaves no index entry and no safety copy, which recovery would revive.
 TEST_F(WorkRecordTest, RefusedWritesLeaveNoTrace) {
     NewWork();
