@@ -7,6 +7,7 @@
 
 #include "libs/gnsslink/gnsslink.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/files/file_system.h"
 #include "platform/user/controls/button.h"
 
 #include <array>
@@ -416,6 +417,54 @@ TEST_F(EnvWizard, NtripPathChoosesEntryAndFormatThenTheCaster) {
         after.address = u"caster.example", after.port = 2102, after.user = u"crew",
         after.password = u"secret-2";
         EXPECT_EQ(StoredNtrip(), after) << "entry, format and mount point kept";
+        EXPECT_NE(find_control(frame, IDC_ENV_PUBLIC), nullptr) << "on to the registration step";
+        tap(find_control(frame, IDC_PAGE_END));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+// A settings file that cannot be written is said so on each NTRIP step, which stays: the wizard
+// must not go on as if the caster settings were the ones chosen.
+TEST_F(EnvWizard, NtripStepsThatCannotSaveSayItAndStay) {
+    const NtripValues before{u"OFFICE", u"old.example", u"survey", u"secret-1", u"MOUNT1", 2101, 1, 0};
+    StoreNtrip(before);
+    SetVrsServer(0);
+    Link().ntripEntry = [](int index, WCHAR* out) {
+        if (index != 0)
+            return -1;
+        std::copy_n(u"FIELD", 6, out);
+        return 0;
+    };
+    const WCHAR* file = u"\\Disk\\olzadata\\Castlink.cfg";
+    Run(kProgramVrs, [&](HWND frame) {
+        SetLinkDevice(kDeviceNtrip);
+        SendMessage(frame, kWmPageNav, kSlotDevice, kNavNext);
+        testkit::pump();
+        ASSERT_NE(find_control(frame, IDC_ENV_TARGET), nullptr);
+        Select(frame, IDC_ENV_TARGET, 1);
+        ASSERT_TRUE(SetFileAttributes(file, FILE_ATTRIBUTE_READONLY));
+        boxes.clear();
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], u"エラー|接続設定を保存できませんでした。");
+        EXPECT_NE(find_control(frame, IDC_ENV_TARGET), nullptr) << "the step stays";
+        EXPECT_EQ(StoredNtrip(), before);
+        ASSERT_TRUE(SetFileAttributes(file, FILE_ATTRIBUTE_NORMAL));
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_NE(find_control(frame, IDC_ENV_ADDRESS), nullptr) << "saved: on to the caster";
+
+        SetWindowText(find_control(frame, IDC_ENV_ADDRESS), u"caster.example");
+        ASSERT_TRUE(SetFileAttributes(file, FILE_ATTRIBUTE_READONLY));
+        boxes.clear();
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], u"エラー|アクセス設定を保存できませんでした。");
+        EXPECT_NE(find_control(frame, IDC_ENV_ADDRESS), nullptr) << "the step stays";
+        EXPECT_EQ(StoredNtrip().address, u"old.example");
+        testkit::save_screenshot("kinobs_env_ntrip_not_saved");
+        ASSERT_TRUE(SetFileAttributes(file, FILE_ATTRIBUTE_NORMAL));
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        EXPECT_EQ(StoredNtrip().address, u"caster.example");
         EXPECT_NE(find_control(frame, IDC_ENV_PUBLIC), nullptr) << "on to the registration step";
         tap(find_control(frame, IDC_PAGE_END));
         tap(find_control(frame, IDC_PAGE_END));
