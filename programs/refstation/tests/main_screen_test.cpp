@@ -226,6 +226,8 @@ TEST_F(MainScreen, TransferSendsOnlyANearBaseOnACurrentPosition) {
     Tap(IDC_PAGE_NEXT);
     EXPECT_EQ(rx.sent, 0) << "no position notified yet";
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], u"エラー|受信機の現在位置が得られていないため、\n設定された座標を確認できません。\n"
+                        u"測位できてから、もう一度転送してください。");
     Notify(12);
     Tap(IDC_PAGE_NEXT);
     EXPECT_EQ(rx.sent, 0);
