@@ -2,6 +2,7 @@
 
 #include "programs/kinobs/frame.h"
 #include "programs/kinobs/gnss_link.h"
+#include "programs/kinobs/open_record_mark.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/recalc_dialog.h"
 #include "programs/kinobs/settings.h"
@@ -22,6 +23,9 @@ using namespace olza::kinobs;
 
 KINOBS_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int workRecord) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    // Restarted after a kill: on in the day's work record, not a second one beside it.
+    if (workRecord == 0)
+        workRecord = KilledRunRecord(programNo);
     const int rc = VigilancyStt(host, programNo, title, workRecord);
     if (rc != 0)
         ShowBox(host, olza::formkit::SafetyErrorText(rc), olza::formkit::kSafetyErrorTitle, MB_ICONHAND);
@@ -40,6 +44,7 @@ KINOBS_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int wor
     Work().LoadBaseList();
     Positions() = PositionWatch{};
     if (Work().Open(host, workRecord) == 0) {
+        MarkOpenRecord(programNo, workRecord);
         Link().init();
         gc_Init();
         {
@@ -50,6 +55,7 @@ KINOBS_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int wor
         Link().fini();
     }
     SaveGeneralSettings();
+    MarkOpenRecord(programNo, 0);
     Work().FreeLists();
     PostMessage(host, WM_PROGDONE, 0, 0);
     return 0;

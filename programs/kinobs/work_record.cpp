@@ -1,5 +1,6 @@
 #include "programs/kinobs/work_record.h"
 
+#include "programs/kinobs/open_record_mark.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
 
@@ -167,6 +168,7 @@ int RoverWork::SaveHeader() {
             WriteError(kWriteFailed);
             return 1;
         }
+        MarkOpenRecord(Program().number, part_);
         return 0;
     }
     WCHAR oldName[260] = {}, title[260] = {};

@@ -1,11 +1,13 @@
 // The rover work record against the real store: creation, limits, refused writes that must leave
 // no trace, daily session numbers, deletions, reopening, the nearest observation and baselines.
 
+#include "programs/kinobs/open_record_mark.h"
 #include "programs/kinobs/tests/store_fixture.h"
 
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/testkit/sync_recorder.h"
 
+#include <filesystem>
 #include <functional>
 
 namespace olza::kinobs {
@@ -133,6 +135,50 @@ TEST_F(WorkRecordTest, ARefusedSafetyCopyIsToldOnce) {
     EXPECT_TRUE(told.empty());
     Work().safety.show = nullptr;
     ASSERT_EQ(VigilancyStt(nullptr, kProgramRtk, u"RTK観測", 0), 0);
+}
+
+// The work record a run creates is marked open until the run ends; a killed run leaves the mark,
+// kept through olza's restore of the site's backup, and it names the record only on its day and
+// while it is still a work record of the program.
+TEST_F(WorkRecordTest, TheRecordARunCreatesIsMarkedOpenForARestartThatDay) {
+    std::filesystem::create_directories(root() / "Disk/olzadata/00");
+    ASSERT_EQ(BackupJkn(-1), 0); // as olza starts
+    EXPECT_EQ(KilledRunRecord(kProgramRtk), 0);
+    NewWork();
+    const int part = Work().Part();
+    ASSERT_GT(part, 0);
+    ASSERT_EQ(RestoreJkn(-1), 0); // killed, and olza started again
+    EXPECT_EQ(KilledRunRecord(kProgramRtk), part);
+    EXPECT_EQ(KilledRunRecord(kProgramVrs), 0) << "the other program's own mark";
+
+    ASSERT_EQ(JDbPart0add(0, 60, u"V1", kProgramVrs, u"VRS観測", kWorkFormat), 0);
+    ASSERT_EQ(JDbPart0add(0, 61, u"OLD", kProgramRtk, u"RTK観測", 1), 0);
+    struct Case {
+        const char* what;
+        int part;
+        int date; // 0: today
+        int found;
+    } cases[] = {
+        {"today's record", part, 0, part},
+        {"yesterday's", part, 20000101, 0},
+        {"another program's", 60, 0, 0},
+        {"of another format", 61, 0, 0},
+        {"gone", 62, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MarkOpenRecord(kProgramRtk, c.part);
+        if (c.date != 0)
+            PutAppInt(kProgramRtk, u"OpenDate", c.date);
+        EXPECT_EQ(KilledRunRecord(kProgramRtk), c.found);
+        if (c.found == 0) {
+            EXPECT_EQ(AppInt(kProgramRtk, u"OpenWork", -1), 0) << "a stale mark is taken away";
+        }
+    }
+    // A run that ends takes its mark away.
+    MarkOpenRecord(kProgramRtk, part);
+    MarkOpenRecord(kProgramRtk, 0);
+    EXPECT_EQ(KilledRunRecord(kProgramRtk), 0);
 }
 
 // A write the store refuses leaves no index entry and no safety copy, which recovery would revive.

@@ -560,6 +560,41 @@ TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
     Work().FreeLists();
 }
 
+// Killed after session 1, the rover started again from the menu as a new run: it goes on in the
+// day's work record ("KILL", its session offered to continue) instead of opening a second one.
+TEST_F(RoverE2E, KilledAfterSessionOneARestartFromTheMenuGoesOnInTheDaysRecord) {
+    const std::string said =
+        shell::test::run_killed_writer("OLZA_KINOBS_SHARED_ROOT", root(), outside(),
+                                       "RoverE2E.CHILD_WriterKilledAfterSessionOne", "session stored\n");
+    ASSERT_NE(said.find("session stored\n"), std::string::npos) << said;
+
+    ASSERT_NO_FATAL_FAILURE(StartOlza(false));
+    const int part = RoverPart();
+    ASSERT_GT(part, 0);
+    testkit::on_next_modal([&](HWND) {
+        ASSERT_TRUE(RunUntil([] { return IsWindowEnabled(Ctrl(IDC_MENU_START)) != FALSE; }));
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_MENU_NAME)), u"KILL") << "the day's work record";
+        testkit::save_screenshot("kinobs_e2e_restarted_menu");
+        ASSERT_NO_FATAL_FAILURE(ToBasePage(0));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDYES}),
+                  std::vector<std::u16string>{u"直前の観測作業を引き継ぎますか？"});
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+    std::vector<int> rovers;
+    for (int p = 1; p <= JDbPart0cnt() + 2; ++p) {
+        WCHAR name[260] = {}, title[260] = {};
+        int program = 0, value = 0;
+        if (JDbPart0inf(p, name, &program, title, &value) == 0 && program == kProgramRtk)
+            rovers.push_back(p);
+    }
+    EXPECT_EQ(rovers, std::vector<int>{part}) << "no second work record";
+    ASSERT_NO_FATAL_FAILURE(Reopen(part));
+    EXPECT_EQ(Work().SessionCount(), 1) << "continuing adds nothing";
+    Work().FreeLists();
+}
+
 // VRS観測 over a network caster as a surveyor runs it: the receiver's corrections come from RTKLIB
 // str2str serving the GMSD7 recording as an NTRIP caster on loopback (its own network
 // namespace; CTest runs this suite under `unshare -rn`, elsewhere it skips). 通話接続 on the
