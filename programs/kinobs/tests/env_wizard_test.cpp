@@ -426,7 +426,7 @@ TEST_F(EnvWizard, NtripPathChoosesEntryAndFormatThenTheCaster) {
 // A settings file that cannot be written is said so on each NTRIP step, which stays: the wizard
 // must not go on as if the caster settings were the ones chosen.
 TEST_F(EnvWizard, NtripStepsThatCannotSaveSayItAndStay) {
-    const NtripValues before{u"OFFICE", u"old.example", u"survey", u"secret-1", u"MOUNT1", 2101, 1, 0};
+    NtripValues before{u"OFFICE", u"old.example", u"survey", u"secret-1", u"MOUNT1", 2101, 1, 0};
     StoreNtrip(before);
     SetVrsServer(0);
     Link().ntripEntry = [](int index, WCHAR* out) {
@@ -440,30 +440,29 @@ TEST_F(EnvWizard, NtripStepsThatCannotSaveSayItAndStay) {
         SetLinkDevice(kDeviceNtrip);
         SendMessage(frame, kWmPageNav, kSlotDevice, kNavNext);
         testkit::pump();
+        // 次へ> with the file read-only: refused with `said`, the step (its control `stays`) kept;
+        // then writable: on.
+        auto refusedThenSaved = [&](const std::u16string& said, int stays) {
+            ASSERT_TRUE(SetFileAttributes(file, FILE_ATTRIBUTE_READONLY));
+            boxes.clear();
+            tap(find_control(frame, IDC_PAGE_NEXT));
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], said);
+            EXPECT_NE(find_control(frame, stays), nullptr) << "the step stays";
+            EXPECT_EQ(StoredNtrip(), before);
+            testkit::save_screenshot("kinobs_env_ntrip_not_saved");
+            ASSERT_TRUE(SetFileAttributes(file, FILE_ATTRIBUTE_NORMAL));
+            tap(find_control(frame, IDC_PAGE_NEXT));
+            EXPECT_EQ(find_control(frame, stays), nullptr) << "saved: on to the next step";
+        };
         ASSERT_NE(find_control(frame, IDC_ENV_TARGET), nullptr);
         Select(frame, IDC_ENV_TARGET, 1);
-        ASSERT_TRUE(SetFileAttributes(file, FILE_ATTRIBUTE_READONLY));
-        boxes.clear();
-        tap(find_control(frame, IDC_PAGE_NEXT));
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0], u"エラー|接続設定を保存できませんでした。");
-        EXPECT_NE(find_control(frame, IDC_ENV_TARGET), nullptr) << "the step stays";
-        EXPECT_EQ(StoredNtrip(), before);
-        ASSERT_TRUE(SetFileAttributes(file, FILE_ATTRIBUTE_NORMAL));
-        tap(find_control(frame, IDC_PAGE_NEXT));
-        ASSERT_NE(find_control(frame, IDC_ENV_ADDRESS), nullptr) << "saved: on to the caster";
-
+        ASSERT_NO_FATAL_FAILURE(refusedThenSaved(u"エラー|接続設定を保存できませんでした。", IDC_ENV_TARGET));
+        before.entry = u"FIELD";
+        ASSERT_NE(find_control(frame, IDC_ENV_ADDRESS), nullptr);
         SetWindowText(find_control(frame, IDC_ENV_ADDRESS), u"caster.example");
-        ASSERT_TRUE(SetFileAttributes(file, FILE_ATTRIBUTE_READONLY));
-        boxes.clear();
-        tap(find_control(frame, IDC_PAGE_NEXT));
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0], u"エラー|アクセス設定を保存できませんでした。");
-        EXPECT_NE(find_control(frame, IDC_ENV_ADDRESS), nullptr) << "the step stays";
-        EXPECT_EQ(StoredNtrip().address, u"old.example");
-        testkit::save_screenshot("kinobs_env_ntrip_not_saved");
-        ASSERT_TRUE(SetFileAttributes(file, FILE_ATTRIBUTE_NORMAL));
-        tap(find_control(frame, IDC_PAGE_NEXT));
+        ASSERT_NO_FATAL_FAILURE(
+            refusedThenSaved(u"エラー|アクセス設定を保存できませんでした。", IDC_ENV_ADDRESS));
         EXPECT_EQ(StoredNtrip().address, u"caster.example");
         EXPECT_NE(find_control(frame, IDC_ENV_PUBLIC), nullptr) << "on to the registration step";
         tap(find_control(frame, IDC_PAGE_END));

@@ -1,6 +1,7 @@
 #pragma once
 // A base station registered by the base-station program (an RTK base work record, program 341,
-// holding its record at the root), as the rover's tests need them in the store.
+// holding its record at the root), as the rover's tests need them in the store; and the work
+// records a program left in it.
 
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/work_record.h"
@@ -9,6 +10,8 @@
 #include "libs/pointstore/pointstore.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace olza::kinobs::test {
 
@@ -23,6 +26,18 @@ inline void RegisterBase(const records::BaseStationRec& b, const char16_t* partN
     int p = -1;
     ASSERT_EQ(JDbNode0serch(1, &root, 2, part, u""), 0);
     ASSERT_EQ(JDbData0add(root.part, root.node, root.slot, &p, sizeof b, &b), 0);
+}
+
+// The parts of the store's work records of `program`, in part order.
+inline std::vector<int> WorkRecordsOf(int program) {
+    std::vector<int> parts;
+    for (int part = 1; part <= JDbPart0cnt() + 2; ++part) {
+        WCHAR name[260] = {}, title[260] = {};
+        int owner = 0, value = 0;
+        if (JDbPart0inf(part, name, &owner, title, &value) == 0 && owner == program)
+            parts.push_back(part);
+    }
+    return parts;
 }
 
 } // namespace olza::kinobs::test

@@ -127,13 +127,7 @@ TEST_F(RtkOlzaRun, ZonePickedSearchAtTheSlowestSpeedThenKilledAndRestartedInTheD
     EXPECT_EQ(GetIntJkn(u"ZahyoKei"), 9);
     ASSERT_EQ(JZaInit(), 0);
     ASSERT_EQ(JDbInit(), 0);
-    std::vector<int> rovers;
-    for (int part = 1; part <= JDbPart0cnt() + 2; ++part) {
-        WCHAR name[260] = {}, title[260] = {};
-        int program = 0, value = 0;
-        if (JDbPart0inf(part, name, &program, title, &value) == 0 && program == kProgramRtk)
-            rovers.push_back(part);
-    }
+    const std::vector<int> rovers = test::WorkRecordsOf(kProgramRtk);
     ASSERT_EQ(rovers.size(), 1u) << "the restart went on in the day's work record";
     StartProgram(kProgramRtk, u"RTK観測");
     LoadGeneralSettings();

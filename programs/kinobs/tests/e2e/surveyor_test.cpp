@@ -519,12 +519,16 @@ TEST_F(RoverE2E, CHILD_WriterKilledAfterSessionOne) {
     tap(item(IDC_PRG_BUTTON1));
 }
 
-TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
+// The writer half above run in its own process and killed once session 1 is stored.
+void KilledAfterSessionOne(const std::filesystem::path& root, const std::filesystem::path& outside) {
     const std::string said =
-        shell::test::run_killed_writer("OLZA_KINOBS_SHARED_ROOT", root(), outside(),
+        shell::test::run_killed_writer("OLZA_KINOBS_SHARED_ROOT", root, outside,
                                        "RoverE2E.CHILD_WriterKilledAfterSessionOne", "session stored\n");
     ASSERT_NE(said.find("session stored\n"), std::string::npos) << said;
+}
 
+TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
+    ASSERT_NO_FATAL_FAILURE(KilledAfterSessionOne(root(), outside()));
     ASSERT_NO_FATAL_FAILURE(StartOlza(false));
     ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
     EXPECT_EQ(Work().BaseUseCount(), 1);
@@ -563,11 +567,7 @@ TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
 // Killed after session 1, the rover started again from the menu as a new run: it goes on in the
 // day's work record ("KILL", its session offered to continue) instead of opening a second one.
 TEST_F(RoverE2E, KilledAfterSessionOneARestartFromTheMenuGoesOnInTheDaysRecord) {
-    const std::string said =
-        shell::test::run_killed_writer("OLZA_KINOBS_SHARED_ROOT", root(), outside(),
-                                       "RoverE2E.CHILD_WriterKilledAfterSessionOne", "session stored\n");
-    ASSERT_NE(said.find("session stored\n"), std::string::npos) << said;
-
+    ASSERT_NO_FATAL_FAILURE(KilledAfterSessionOne(root(), outside()));
     ASSERT_NO_FATAL_FAILURE(StartOlza(false));
     const int part = RoverPart();
     ASSERT_GT(part, 0);
@@ -582,14 +582,7 @@ TEST_F(RoverE2E, KilledAfterSessionOneARestartFromTheMenuGoesOnInTheDaysRecord) 
     });
     tap(item(IDC_PRG_BUTTON1));
     ASSERT_EQ(Frame(), nullptr) << "the program ended";
-    std::vector<int> rovers;
-    for (int p = 1; p <= JDbPart0cnt() + 2; ++p) {
-        WCHAR name[260] = {}, title[260] = {};
-        int program = 0, value = 0;
-        if (JDbPart0inf(p, name, &program, title, &value) == 0 && program == kProgramRtk)
-            rovers.push_back(p);
-    }
-    EXPECT_EQ(rovers, std::vector<int>{part}) << "no second work record";
+    EXPECT_EQ(test::WorkRecordsOf(kProgramRtk), std::vector<int>{part}) << "no second work record";
     ASSERT_NO_FATAL_FAILURE(Reopen(part));
     EXPECT_EQ(Work().SessionCount(), 1) << "continuing adds nothing";
     Work().FreeLists();
