@@ -12,9 +12,7 @@
 // zone 9 where the receiver stands.
 
 #include "programs/kinobs/program.h"
-#include "programs/kinobs/settings.h"
 #include "programs/kinobs/tests/registered_base.h"
-#include "programs/kinobs/work_record.h"
 
 #include "common/records/rtk_records.h"
 #include "libs/pointstore/pointstore.h"
@@ -129,19 +127,10 @@ TEST_F(RtkOlzaRun, ZonePickedSearchAtTheSlowestSpeedThenKilledAndRestartedInTheD
     ASSERT_EQ(JDbInit(), 0);
     const std::vector<int> rovers = test::WorkRecordsOf(kProgramRtk);
     ASSERT_EQ(rovers.size(), 1u) << "the restart went on in the day's work record";
-    StartProgram(kProgramRtk, u"RTK観測");
-    LoadGeneralSettings();
-    RoverWork& work = Work();
-    work.LoadBaseList();
-    ASSERT_EQ(work.Open(nullptr, rovers[0]), 0);
-    EXPECT_EQ(work.Name(), u"SITE");
-    EXPECT_EQ(work.SessionCount(), 1);
-    work.LoadObservations(1);
-    std::vector<int32_t> points;
-    for (int i = 0; i < work.ObservationCount(); ++i)
-        points.push_back(work.IndexEntry(i).point);
-    EXPECT_EQ(points, (std::vector<int32_t>{1001, 1002}));
-    work.FreeLists();
+    const test::RoverRecord rover = test::ReadRoverRecord(kProgramRtk, rovers[0], 1);
+    EXPECT_EQ(rover.name, u"SITE");
+    EXPECT_EQ(rover.sessions, 1);
+    EXPECT_EQ(rover.points, (std::vector<int32_t>{1001, 1002}));
 
     // Both where the receiver stands, in zone 9, below the 1.565 m antenna.
     double x = 0, y = 0, h = 0;

@@ -20,8 +20,7 @@
 #include "programs/refstation/program.h"
 
 #include "programs/kinobs/program.h"
-#include "programs/kinobs/settings.h"
-#include "programs/kinobs/work_record.h"
+#include "programs/kinobs/tests/registered_base.h"
 
 #include "common/records/rtk_records.h"
 #include "libs/gnssprefs/gnssprefs.h"
@@ -298,26 +297,12 @@ TEST_F(BaseOlzaRun, BaseSetUpThenTheRoverRecordsAPointEitherSideOfAKill) {
     }
 
     // One rover work record, "SITE": one session on base 12, both points its observations.
-    std::vector<int> rovers;
-    for (int part = 1; part <= JDbPart0cnt() + 2; ++part) {
-        WCHAR name[260] = {}, title[260] = {};
-        int program = 0, value = 0;
-        if (JDbPart0inf(part, name, &program, title, &value) == 0 && program == kinobs::kProgramRtk)
-            rovers.push_back(part);
-    }
+    const std::vector<int> rovers = kinobs::test::WorkRecordsOf(kinobs::kProgramRtk);
     ASSERT_EQ(rovers.size(), 1u) << "the restart went on in the same work record";
-    kinobs::StartProgram(kinobs::kProgramRtk, u"RTK観測");
-    kinobs::LoadGeneralSettings();
-    kinobs::RoverWork& work = kinobs::Work();
-    work.LoadBaseList();
-    ASSERT_EQ(work.Open(nullptr, rovers[0]), 0);
-    EXPECT_EQ(work.Name(), u"SITE");
-    EXPECT_EQ(work.SessionCount(), 1);
-    work.LoadObservations(12);
-    std::vector<int32_t> points;
-    for (int i = 0; i < work.ObservationCount(); ++i)
-        points.push_back(work.IndexEntry(i).point);
-    EXPECT_EQ(points, (std::vector<int32_t>{1001, 1002}));
+    const kinobs::test::RoverRecord rover = kinobs::test::ReadRoverRecord(kinobs::kProgramRtk, rovers[0], 12);
+    EXPECT_EQ(rover.name, u"SITE");
+    EXPECT_EQ(rover.sessions, 1);
+    EXPECT_EQ(rover.points, (std::vector<int32_t>{1001, 1002}));
 }
 
 } // namespace
