@@ -59,8 +59,8 @@ bool SendBase(HWND owner, const records::BaseStationRec& rec, const PositionWatc
     // A typed base is checked against where the receiver stands: without a position of its own
     // that is what is missing, not a single-point position the surveyor did not use.
     if (!CurrentPosition(owner, watch,
-                         u"受信機の現在位置が得られていないため、\n設定された座標を確認できません。\n"
-                         u"測位できてから、もう一度転送してください。",
+                         u"受信機の現在位置が得られず、\n設定された座標を確認できません。\n"
+                         u"測位できてから、\nもう一度転送してください。",
                          &rxLat, &rxLon, &rxH))
         return false;
     const gnsscommon::GeoSetting g{Program().settings.datum, Program().settings.zone};
