@@ -5,6 +5,7 @@
 #include "programs/kinobs/tests/screens_fixture.h"
 #include "programs/kinobs/wizard/coord_zone_page.h"
 
+#include "libs/formkit/formkit_resource.h"
 #include "libs/gnsslink/gnsslink.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/files/file_system.h"
@@ -461,6 +462,16 @@ TEST_F(EnvWizard, NtripStepsThatCannotSaveSayItAndStay) {
         before.entry = u"FIELD";
         ASSERT_NE(find_control(frame, IDC_ENV_ADDRESS), nullptr);
         SetWindowText(find_control(frame, IDC_ENV_ADDRESS), u"caster.example");
+        // Once as the surveyor sees it: the suite's own box over the step.
+        const BoxFunction hook = MessageBoxHook();
+        MessageBoxHook() = nullptr;
+        ASSERT_TRUE(SetFileAttributes(file, FILE_ATTRIBUTE_READONLY));
+        testkit::on_next_modal([](HWND box) {
+            testkit::save_screenshot("kinobs_env_ntrip_not_saved_box");
+            tap(GetDlgItem(box, IDC_TMB_OK));
+        });
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        MessageBoxHook() = hook;
         ASSERT_NO_FATAL_FAILURE(
             refusedThenSaved(u"エラー|アクセス設定を保存できませんでした。", IDC_ENV_ADDRESS));
         EXPECT_EQ(StoredNtrip().address, u"caster.example");
