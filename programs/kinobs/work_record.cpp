@@ -5,6 +5,7 @@
 #include "programs/kinobs/settings.h"
 
 #include "programs/gnss-common/formats.h"
+#include "programs/gnss-common/geoid_setup.h"
 
 #include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
@@ -476,6 +477,9 @@ int RoverWork::AddObservation(RtkObsRec rec) {
         // would hand the number out again to the next session. Written through as the record is
         // (a new number is drawn once a session and kind, not once an observation).
         RegFlushKey(HKEY_LOCAL_MACHINE);
+        // And olza restores the settings from the site's backup as it starts: after a kill the
+        // counter would go back to an older number just as well.
+        gnsscommon::KeepSettingsNow();
         if (rec.id != currentObsId_) {
             currentObsId_ = rec.id;
             daily_.clear();

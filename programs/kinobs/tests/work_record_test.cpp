@@ -141,6 +141,7 @@ TEST_F(WorkRecordTest, ARefusedSafetyCopyIsToldOnce) {
 // kept through olza's restore of the site's backup, and it names the record only on its day and
 // while it is still a work record of the program.
 TEST_F(WorkRecordTest, TheRecordARunCreatesIsMarkedOpenForARestartThatDay) {
+    PutAppInt(kProgramRtk, u"OpenWork", 0); // the last run ended as it should
     std::filesystem::create_directories(root() / "Disk/olzadata/00");
     ASSERT_EQ(BackupJkn(-1), 0); // as olza starts
     EXPECT_EQ(KilledRunRecord(kProgramRtk), 0);
@@ -210,6 +211,28 @@ TEST_F(WorkRecordTest, RefusedWritesLeaveNoTrace) {
     EXPECT_EQ(Work().BaseUseCount(), 1);
     EXPECT_EQ(Work().SessionCount(), 1);
     EXPECT_EQ(Work().ObservationCount(), 1);
+}
+
+// The daily counter a session drew is kept in the site's backup at once: olza started again after
+// a kill restores the settings from it and must not hand the number out a second time.
+TEST_F(WorkRecordTest, ADailyNumberDrawnOutlivesAKilledProgram) {
+    // Three sessions that day before olza started.
+    PutAppInt(kCheckProgram, u"SVYDATE", 20241015);
+    PutAppInt(kCheckProgram, u"SVYSSNO", 3);
+    std::filesystem::create_directories(root() / "Disk/olzadata/00");
+    ASSERT_EQ(BackupJkn(-1), 0); // as olza starts
+    NewWork();
+    ASSERT_EQ(Work().PutBaseUse(BaseUse(7)), 0);
+    ASSERT_EQ(Work().AddSession(Session(1, 7)), 0);
+    Work().LoadObservations(7);
+    ASSERT_EQ(Work().AddObservation(Observation(1, 100)), 0);
+    ASSERT_EQ(RestoreJkn(-1), 0); // killed, and olza started again
+    EXPECT_EQ(AppInt(kCheckProgram, u"SVYSSNO", 0), 4);
+    ASSERT_EQ(Work().AddSession(Session(2, 7)), 0);
+    ASSERT_EQ(Work().AddObservation(Observation(2, 101)), 0);
+    records::RtkObsRec back;
+    ASSERT_EQ(Work().GetObservation(1, &back), 0);
+    EXPECT_EQ(back.daily, 5) << "the next session's number, not the killed one's again";
 }
 
 TEST_F(WorkRecordTest, DailySessionNumbers) {
