@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -49,6 +50,9 @@ public:
         if (::poll(&p, 1, ms) != 1)
             return false;
         m_fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        // Each write goes at once, as an instrument's frames do.
+        const int on = 1;
+        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         return m_fd >= 0;
     }
 
