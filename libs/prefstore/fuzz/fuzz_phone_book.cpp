@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,9 +24,12 @@ struct Entry {
     bool operator==(const Entry&) const = default;
 };
 
-void check(bool ok) {
-    if (!ok)
-        std::abort();
+// A broken promise ends the run, naming the line that checked it.
+void check(bool ok, int line = __builtin_LINE()) {
+    if (ok)
+        return;
+    std::fprintf(stderr, "check failed at line %d\n", line);
+    std::abort();
 }
 
 // The table as the callers read it.

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -33,9 +34,12 @@ constexpr char kTableRequest[] = "GET / HTTP/1.0\r\nUser-Agent: NTRIP olza/1.0\r
 constexpr char kLoginRequest[] =
     "GET /MNT HTTP/1.0\r\nUser-Agent: NTRIP olza/1.0\r\nAuthorization: Basic dXNlcjpwYXNz\r\n\r\n";
 
-void check(bool ok) {
-    if (!ok)
-        std::abort();
+// A broken promise ends the run, naming the line that checked it.
+void check(bool ok, int line = __builtin_LINE()) {
+    if (ok)
+        return;
+    std::fprintf(stderr, "check failed at line %d\n", line);
+    std::abort();
 }
 
 struct Script {

@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -36,9 +37,12 @@ constexpr LONG kInterfaces[] = {2, 80, 201}; // the instrument library's, as it 
 
 using Delivery = std::tuple<LONG, LONG, std::vector<uint8_t>>; // interface, source, bytes
 
-void check(bool ok) {
-    if (!ok)
-        std::abort();
+// A broken promise ends the run, naming the line that checked it.
+void check(bool ok, int line = __builtin_LINE()) {
+    if (ok)
+        return;
+    std::fprintf(stderr, "check failed at line %d\n", line);
+    std::abort();
 }
 
 struct Caller {

@@ -5,8 +5,10 @@
 
 #include "protocols/tstcp/tcp_frame.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -46,8 +48,7 @@ public:
     // Takes the next connection, waiting at most ms; false without one.
     bool accept(int ms) {
         hang_up();
-        pollfd p{m_listen, POLLIN, 0};
-        if (::poll(&p, 1, ms) != 1)
+        if (!readable(m_listen, ms))
             return false;
         m_fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
         // Each write goes at once, as an instrument's frames do.
@@ -68,8 +69,7 @@ public:
     // sent meanwhile; false when it did not end in time.
     bool wait_closed(int ms) {
         for (;;) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, ms) != 1)
+            if (!readable(m_fd, ms))
                 return false;
             char buffer[4096];
             const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
@@ -87,6 +87,20 @@ public:
     }
 
 private:
+    // Waits at most ms for fd to become readable; signals (a fuzzer's timer) do not end the wait.
+    static bool readable(int fd, int ms) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            pollfd p{fd, POLLIN, 0};
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                give_up - std::chrono::steady_clock::now());
+            const int r = ::poll(&p, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+            if (r < 0 && errno == EINTR)
+                continue;
+            return r == 1;
+        }
+    }
+
     int m_listen = -1;
     int m_fd = -1;
     std::string m_address;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -19,9 +20,12 @@ using pcpeer::Answer;
 using pcpeer::Protocol;
 using pcpeer::Receiver;
 
-void check(bool ok) {
-    if (!ok)
-        std::abort();
+// A broken promise ends the run, naming the line that checked it.
+void check(bool ok, int line = __builtin_LINE()) {
+    if (ok)
+        return;
+    std::fprintf(stderr, "check failed at line %d\n", line);
+    std::abort();
 }
 
 struct Run {
