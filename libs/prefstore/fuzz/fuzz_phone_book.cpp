@@ -7,15 +7,16 @@
 #include "libs/prefstore/phone_book_entry.h"
 #include "libs/prefstore/phone_book_state.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/testkit/fuzz_check.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
+
+using olza::testkit::fuzz_check;
 
 struct Entry {
     std::u16string name;
@@ -24,27 +25,19 @@ struct Entry {
     bool operator==(const Entry&) const = default;
 };
 
-// A broken promise ends the run, naming the line that checked it.
-void check(bool ok, int line = __builtin_LINE()) {
-    if (ok)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-
 // The table as the callers read it.
 std::vector<Entry> table() {
     const int count = JtelGetCnt();
-    check(count >= 0 && count <= 200);
+    fuzz_check(count >= 0 && count <= 200);
     std::vector<Entry> entries;
     for (int i = 0; i < count; ++i) {
         WCHAR name[260], number[260];
         int flag = -1;
-        check(JtelGet(i, name, number, &flag) == 0);
+        fuzz_check(JtelGet(i, name, number, &flag) == 0);
         entries.push_back({name, number, flag});
     }
     WCHAR untouched[260] = u"x";
-    check(JtelGet(count, untouched, untouched, nullptr) == 1 && untouched[0] == u'x');
+    fuzz_check(JtelGet(count, untouched, untouched, nullptr) == 1 && untouched[0] == u'x');
     return entries;
 }
 
@@ -54,14 +47,14 @@ void check_default(const std::vector<Entry>& entries) {
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i].flag == 2)
             last_marked = static_cast<int>(i);
-    check(index == last_marked);
+    fuzz_check(index == last_marked);
     WCHAR name[260], number[260];
     int flag = -1;
-    check(JtelGetDefDat(name, number, &flag) == index);
+    fuzz_check(JtelGetDefDat(name, number, &flag) == index);
     if (index >= 0)
-        check(Entry{name, number, flag} == entries[static_cast<size_t>(index)]);
+        fuzz_check(Entry{name, number, flag} == entries[static_cast<size_t>(index)]);
     else
-        check(name[0] == 0 && number[0] == 0 && flag == 0);
+        fuzz_check(name[0] == 0 && number[0] == 0 && flag == 0);
 }
 
 } // namespace
@@ -80,11 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (olza::jkn::phone_entry_storable(e.name, e.number, e.flag))
             kept.push_back(e);
     }
-    check(table() == kept);
+    fuzz_check(table() == kept);
     JtelSave();
     JtelLoad();
     const std::vector<Entry> reloaded = table();
-    check(reloaded == kept);
+    fuzz_check(reloaded == kept);
     check_default(reloaded);
     return 0;
 }

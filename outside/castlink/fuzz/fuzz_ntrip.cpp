@@ -10,13 +10,13 @@
 #include "outside/castlink/tests/fake_caster.h"
 
 #include "platform/files/device_root.h"
+#include "platform/testkit/fuzz_check.h"
 
 #include <stdlib.h>
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -27,20 +27,14 @@
 
 namespace {
 
+using olza::testkit::fuzz_check;
+
 using olza::castlink::test::FakeCaster;
 
 constexpr char kTableRequest[] = "GET / HTTP/1.0\r\nUser-Agent: NTRIP olza/1.0\r\n\r\n";
 // "user:pass" in Base64.
 constexpr char kLoginRequest[] =
     "GET /MNT HTTP/1.0\r\nUser-Agent: NTRIP olza/1.0\r\nAuthorization: Basic dXNlcjpwYXNz\r\n\r\n";
-
-// A broken promise ends the run, naming the line that checked it.
-void check(bool ok, int line = __builtin_LINE()) {
-    if (ok)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
 
 struct Script {
     std::mutex lock;
@@ -100,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     {
         const auto path = olza::map_device_path(u"\\Disk\\olzadata\\castlink.conf", true);
-        check(path.has_value());
+        fuzz_check(path.has_value());
         std::ofstream(*path, std::ios::binary | std::ios::trunc) << entries;
     }
 
@@ -108,31 +102,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char list[512];
     std::memset(list, 'x', sizeof list);
     const int count = Ntrip_Get_Connect_List(list, sizeof list);
-    check(count >= 0 && count <= 64 && std::memchr(list, '\0', sizeof list) != nullptr);
+    fuzz_check(count >= 0 && count <= 64 && std::memchr(list, '\0', sizeof list) != nullptr);
     if (count > 0) {
         const std::string first = std::string(list).substr(0, std::string(list).find(','));
-        check(Ntrip_Connect(first.c_str()) == 0);
-        check(Ntrip_Connect(first.c_str()) == -3);
+        fuzz_check(Ntrip_Connect(first.c_str()) == 0);
+        fuzz_check(Ntrip_Connect(first.c_str()) == -3);
     }
 
-    check(Ntrip_Set_Param("127.0.0.1", fake.port(), "user", "pass", 0) == 0);
+    fuzz_check(Ntrip_Set_Param("127.0.0.1", fake.port(), "user", "pass", 0) == 0);
     const int mount = Ntrip_Set_MountPoint("MNT");
     const size_t end_of_table = table.find("ENDSOURCETABLE");
     const size_t listed = table.find("STR;MNT;");
     if (table.empty())
-        check(mount == -5);
+        fuzz_check(mount == -5);
     else if (end_of_table == std::string::npos)
-        check(mount == (listed == std::string::npos ? -1 : 0));
+        fuzz_check(mount == (listed == std::string::npos ? -1 : 0));
     else
-        check(mount == 0 ? listed != std::string::npos : mount == -1 && (listed > end_of_table));
+        fuzz_check(mount == 0 ? listed != std::string::npos : mount == -1 && (listed > end_of_table));
 
     if (mount == 0) {
         const int logged_in = Ntrip_Login();
         const size_t line_end = login.find("\r\n");
         if (login.empty())
-            check(logged_in == -5);
+            fuzz_check(logged_in == -5);
         else
-            check(logged_in == (login.rfind("ICY 200 OK", 0) == 0 ? 0 : -1));
+            fuzz_check(logged_in == (login.rfind("ICY 200 OK", 0) == 0 ? 0 : -1));
         // Everything after the status line, until the caster's close.
         std::string got;
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -142,20 +136,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (n < 0)
                 break;
             got.append(buffer, static_cast<size_t>(n));
-            check(std::chrono::steady_clock::now() < give_up);
+            fuzz_check(std::chrono::steady_clock::now() < give_up);
         }
         if (logged_in == 0 && line_end != std::string::npos && line_end + 2 <= 8192)
-            check(got == login.substr(line_end + 2));
+            fuzz_check(got == login.substr(line_end + 2));
         if (logged_in != 0)
-            check(got.empty());
-        check(Ntrip_Put("x", 1) == -1);
+            fuzz_check(got.empty());
+        fuzz_check(Ntrip_Put("x", 1) == -1);
     }
-    check(Ntrip_Disconnect() == (count > 0 ? 0 : -2));
+    fuzz_check(Ntrip_Disconnect() == (count > 0 ? 0 : -2));
 
     std::lock_guard g(s.lock);
-    check(!s.requests.empty() && s.requests[0] == kTableRequest);
-    check(s.requests.size() == (mount == 0 ? 2u : 1u));
+    fuzz_check(!s.requests.empty() && s.requests[0] == kTableRequest);
+    fuzz_check(s.requests.size() == (mount == 0 ? 2u : 1u));
     if (mount == 0)
-        check(s.requests[1] == kLoginRequest);
+        fuzz_check(s.requests[1] == kLoginRequest);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/core/utf.h"
 #include "platform/files/device_root.h"
 #include "platform/files/registry.h"
+#include "platform/testkit/fuzz_check.h"
 
 #include <stdlib.h>
 
@@ -21,7 +22,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -32,18 +32,12 @@
 
 namespace {
 
+using olza::testkit::fuzz_check;
+
 constexpr LONG kSerial = 4711;
 constexpr LONG kInterfaces[] = {2, 80, 201}; // the instrument library's, as it registers them
 
 using Delivery = std::tuple<LONG, LONG, std::vector<uint8_t>>; // interface, source, bytes
-
-// A broken promise ends the run, naming the line that checked it.
-void check(bool ok, int line = __builtin_LINE()) {
-    if (ok)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
 
 struct Caller {
     std::mutex lock;
@@ -101,7 +95,7 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE OnFIMessage(LONG length, const BYTE* bytes, LONG source) override {
-        check(length > 0 && bytes);
+        fuzz_check(length > 0 && bytes);
         std::lock_guard g(caller().lock);
         caller().delivered.emplace_back(m_fi, source, std::vector<uint8_t>(bytes, bytes + length));
         return S_OK;
@@ -118,14 +112,14 @@ link_test::TcpPeer& peer() {
         if (!::mkdtemp(pattern.data()))
             std::abort();
         olza::set_device_root(pattern);
-        check(CoInitializeEx(nullptr, COINIT_MULTITHREADED) == S_OK);
-        check(linkhost::register_class() == S_OK);
+        fuzz_check(CoInitializeEx(nullptr, COINIT_MULTITHREADED) == S_OK);
+        fuzz_check(linkhost::register_class() == S_OK);
         auto* made = new link_test::TcpPeer; // lives as long as the process
-        check(!made->address().empty());
+        fuzz_check(!made->address().empty());
         HKEY key = nullptr;
         DWORD disposition = 0;
-        check(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\linkhost", 0, nullptr, 0, KEY_SET_VALUE,
-                             nullptr, &key, &disposition) == ERROR_SUCCESS);
+        fuzz_check(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\linkhost", 0, nullptr, 0,
+                                  KEY_SET_VALUE, nullptr, &key, &disposition) == ERROR_SUCCESS);
         const std::u16string address = olza::from_utf8(made->address());
         RegSetValueEx(key, u"TcpAddress", 0, REG_SZ, reinterpret_cast<const BYTE*>(address.c_str()),
                       static_cast<DWORD>((address.size() + 1) * sizeof(char16_t)));
@@ -157,13 +151,13 @@ HRESULT open_node(ILinkServer* server, const std::string& node) {
 ILinkServer* server() {
     static ILinkServer* made = [] {
         ILinkServer* s = nullptr;
-        check(CoCreateInstance(CLSID_LinkServer, nullptr, 23, IID_ILinkServer,
-                               reinterpret_cast<void**>(&s)) == S_OK);
+        fuzz_check(CoCreateInstance(CLSID_LinkServer, nullptr, 23, IID_ILinkServer,
+                                    reinterpret_cast<void**>(&s)) == S_OK);
         static App app;
         static Sink sinks[] = {Sink(kInterfaces[0]), Sink(kInterfaces[1]), Sink(kInterfaces[2])};
-        check(s->RegisterApplication(IID_ILinkAppCallback, &app, kSerial) == S_OK);
+        fuzz_check(s->RegisterApplication(IID_ILinkAppCallback, &app, kSerial) == S_OK);
         for (size_t i = 0; i < std::size(kInterfaces); ++i)
-            check(s->RegisterFI(IID_ILinkMessageSink, &sinks[i], kInterfaces[i], kSerial) == S_OK);
+            fuzz_check(s->RegisterFI(IID_ILinkMessageSink, &sinks[i], kInterfaces[i], kSerial) == S_OK);
         return s;
     }();
     return made;
@@ -173,7 +167,7 @@ ILinkServer* server() {
 void wait_delivered() {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (linkhost::callbacks_pending()) {
-        check(std::chrono::steady_clock::now() < give_up);
+        fuzz_check(std::chrono::steady_clock::now() < give_up);
         std::this_thread::yield();
     }
 }
@@ -204,33 +198,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             expected.emplace_back(destination, source, std::vector<uint8_t>(bytes, bytes + count));
     }
 
-    check(link->EnableLinkLayer(kLinkTcpIp) == S_OK);
-    check(instrument.accept(10000));
+    fuzz_check(link->EnableLinkLayer(kLinkTcpIp) == S_OK);
+    fuzz_check(instrument.accept(10000));
     bool opened = false;
     if (has_hello) {
         instrument.write(std::vector<uint8_t>(data, data + first_end));
         {
             std::unique_lock lock(c.lock);
-            check(c.changed.wait_for(lock, std::chrono::seconds(10), [&] { return c.nodes_found > 0; }));
-            check(c.found_texts.front() ==
-                  olza::to_utf8(olza::from_utf8("<N>" + hello.node + "</N><LL>9</LL>")));
+            fuzz_check(c.changed.wait_for(lock, std::chrono::seconds(10), [&] { return c.nodes_found > 0; }));
+            fuzz_check(c.found_texts.front() ==
+                       olza::to_utf8(olza::from_utf8("<N>" + hello.node + "</N><LL>9</LL>")));
         }
         const HRESULT hr = open_node(link, hello.node);
         // Only a name that is not UTF-8 cannot be named back to the server.
         opened = hr == S_OK;
-        check(opened || olza::to_utf8(olza::from_utf8(hello.node)) != hello.node);
+        fuzz_check(opened || olza::to_utf8(olza::from_utf8(hello.node)) != hello.node);
         instrument.write(std::vector<uint8_t>(data + first_end, data + size));
     } else {
         instrument.write(std::vector<uint8_t>(data, data + size));
     }
     instrument.finish();
-    check(instrument.wait_closed(10000));
+    fuzz_check(instrument.wait_closed(10000));
     instrument.hang_up();
-    check(link->DisableLinkLayer(kLinkTcpIp) == S_OK);
+    fuzz_check(link->DisableLinkLayer(kLinkTcpIp) == S_OK);
     wait_delivered();
 
     std::lock_guard g(c.lock);
-    check(c.nodes_found == (has_hello ? 1 : 0));
-    check(opened ? c.delivered == expected : c.delivered.empty());
+    fuzz_check(c.nodes_found == (has_hello ? 1 : 0));
+    fuzz_check(opened ? c.delivered == expected : c.delivered.empty());
     return 0;
 }

@@ -4,29 +4,22 @@
 // all at once, the receiver answers and keeps the same; what it keeps is whole frames or lines of
 // its protocol; once done it takes nothing more.
 
+#include "platform/testkit/fuzz_check.h"
 #include "sim/pcpeer/frames.h"
 #include "sim/pcpeer/receiver.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <string>
 
 namespace {
 
+using olza::testkit::fuzz_check;
+
 using pcpeer::Answer;
 using pcpeer::Protocol;
 using pcpeer::Receiver;
-
-// A broken promise ends the run, naming the line that checked it.
-void check(bool ok, int line = __builtin_LINE()) {
-    if (ok)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
 
 struct Run {
     std::string heard;
@@ -49,7 +42,7 @@ Run run(Protocol protocol, const std::deque<Answer>& script, const std::string& 
     out.problem = r.problem();
     out.done = r.done();
     out.failed = r.failed();
-    check(!out.failed || (out.done && !out.problem.empty()));
+    fuzz_check(!out.failed || (out.done && !out.problem.empty()));
     return out;
 }
 
@@ -58,9 +51,9 @@ void check_kept(Protocol protocol, const std::string& kept) {
     switch (protocol) {
     case Protocol::block:
         // Lines, each ended by CR LF.
-        check(kept.empty() || (kept.size() >= 2 && kept.compare(kept.size() - 2, 2, "\r\n") == 0));
+        fuzz_check(kept.empty() || (kept.size() >= 2 && kept.compare(kept.size() - 2, 2, "\r\n") == 0));
         for (size_t i = 0; i < kept.size(); ++i)
-            check(kept[i] != '\r' || (i + 1 < kept.size() && kept[i + 1] == '\n'));
+            fuzz_check(kept[i] != '\r' || (i + 1 < kept.size() && kept[i + 1] == '\n'));
         break;
     case Protocol::line:
     case Protocol::apa:
@@ -68,20 +61,20 @@ void check_kept(Protocol protocol, const std::string& kept) {
         // Frames or lines ended by CR LF; a frame's checksum stands before its ",\r\n".
         for (size_t at = 0; at < kept.size();) {
             const size_t end = kept.find('\n', at);
-            check(end != std::string::npos && end > at && kept[end - 1] == '\r');
+            fuzz_check(end != std::string::npos && end > at && kept[end - 1] == '\r');
             const std::string unit = kept.substr(at, end + 1 - at);
             if (protocol != Protocol::sima)
-                check(unit.size() >= 5 && unit.compare(unit.size() - 3, 3, ",\r\n") == 0 &&
-                      unit[unit.size() - 4] == pcpeer::Checksum(unit.substr(0, unit.size() - 4)));
+                fuzz_check(unit.size() >= 5 && unit.compare(unit.size() - 3, 3, ",\r\n") == 0 &&
+                           unit[unit.size() - 4] == pcpeer::Checksum(unit.substr(0, unit.size() - 4)));
             at = end + 1;
         }
         break;
     case Protocol::zhy:
         for (size_t at = 0; at < kept.size();) {
-            check(kept[at] == pcpeer::kSoh && at + 1 < kept.size());
+            fuzz_check(kept[at] == pcpeer::kSoh && at + 1 < kept.size());
             const size_t length = pcpeer::FrameLength(kept[at + 1]);
-            check(length > 0 && at + length <= kept.size());
-            check(pcpeer::FrameChecksumRight(kept.substr(at, length)));
+            fuzz_check(length > 0 && at + length <= kept.size());
+            fuzz_check(pcpeer::FrameChecksumRight(kept.substr(at, length)));
             at += length;
         }
         break;
@@ -101,10 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data) + 3, size - 3);
 
     const Run whole = run(protocol, script, bytes, bytes.size() + 1);
-    check(run(protocol, script, bytes, piece) == whole);
+    fuzz_check(run(protocol, script, bytes, piece) == whole);
     check_kept(protocol, whole.accepted);
     // Once done, more bytes change nothing.
     if (whole.done)
-        check(run(protocol, script, bytes + bytes, bytes.size() + 1) == whole);
+        fuzz_check(run(protocol, script, bytes + bytes, bytes.size() + 1) == whole);
     return 0;
 }
