@@ -397,6 +397,18 @@ std::optional<int32_t> StoreFile::append_bytes(const void* data, size_t count) {
     return static_cast<int32_t>(*length);
 }
 
+bool flush_file_and_folder(const std::u16string& path) {
+    HANDLE h = CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    const bool flushed = FlushFileBuffers(h);
+    const DWORD error = GetLastError();
+    CloseHandle(h);
+    SetLastError(error);
+    return flushed && flush_folder(folder_of(path));
+}
+
 bool file_exists(std::u16string_view path) {
     std::u16string name(path);
     DWORD attributes = GetFileAttributes(name.c_str());

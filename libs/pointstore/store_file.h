@@ -150,6 +150,10 @@ private:
     bool m_open = true;
 };
 
+// Flushes a file written by other means than a StoreFile (a copy), and its folder: false with the
+// last error set when either cannot be flushed.
+bool flush_file_and_folder(const std::u16string& path);
+
 // Whether a file (not a folder) exists at the device path.
 bool file_exists(std::u16string_view path);
 

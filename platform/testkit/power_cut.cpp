@@ -69,8 +69,10 @@ struct Choice {
     size_t names = 0;
 };
 
+using Bytes = std::shared_ptr<const std::string>;
+
 struct Laid {
-    std::string bytes;
+    Bytes bytes;
     ino_t inode = 0;
     off_t size = 0;
     timespec modified{};
@@ -90,7 +92,7 @@ struct PowerCut::Model {
     bool recording = false;
     bool in_call = false;
     size_t outside_calls = 0;       // changes made between calls
-    std::vector<std::string> base;  // each object's bytes when the first call began
+    std::vector<Bytes> base;        // each object's bytes when the first call began
     std::vector<uint64_t> size_now; // each object's size after every change so far
     std::map<std::pair<dev_t, ino_t>, int> by_inode;
     std::map<std::string, int> base_names;
@@ -100,6 +102,18 @@ struct PowerCut::Model {
     std::vector<size_t> call_ends;
     std::vector<std::string> ignored;
     std::map<std::string, Laid> laid;
+    std::map<const std::string*, size_t> base_hashes;
+
+    // The hash of a file's bytes, kept for the recording's own.
+    size_t hash_of(const Bytes& bytes) {
+        const bool shared = std::any_of(base.begin(), base.end(), [&](const Bytes& b) { return b == bytes; });
+        if (!shared)
+            return std::hash<std::string>{}(*bytes);
+        auto [it, fresh] = base_hashes.emplace(bytes.get(), 0);
+        if (fresh)
+            it->second = std::hash<std::string>{}(*bytes);
+        return it->second;
+    }
 
     std::optional<std::string> relative(const fs::path& p) const {
         const fs::path rel = p.lexically_normal().lexically_relative(root);
@@ -134,8 +148,8 @@ struct PowerCut::Model {
     }
 
     int new_object(std::string bytes) {
-        base.push_back(std::move(bytes));
-        size_now.push_back(base.back().size());
+        base.push_back(std::make_shared<const std::string>(std::move(bytes)));
+        size_now.push_back(base.back()->size());
         return static_cast<int>(base.size()) - 1;
     }
 
@@ -318,10 +332,10 @@ struct PowerCut::Model {
     }
 
     // The files of one state: the changes before `cut`, the durable ones all, the others as
-    // chosen.
-    std::map<std::string, std::string> state(size_t cut, const std::vector<size_t>& pending_data,
-                                             const std::vector<size_t>& pending_names, const Choice& choice,
-                                             std::set<std::string>* folders) const {
+    // chosen. A file no kept change touched shares its bytes with the recording.
+    std::map<std::string, Bytes> state(size_t cut, const std::vector<size_t>& pending_data,
+                                       const std::vector<size_t>& pending_names, const Choice& choice,
+                                       std::set<std::string>* folders) const {
         std::vector<uint8_t> take(cut, 1);
         for (size_t i = 0; i < pending_data.size(); ++i)
             take[pending_data[i]] = choice.data[i];
@@ -329,20 +343,11 @@ struct PowerCut::Model {
             take[pending_names[i]] = i < choice.names ? 1 : 0;
         std::map<std::string, int> names = base_names;
         *folders = base_folders;
-        std::vector<std::optional<std::string>> content(base.size());
         for (size_t i = 0; i < cut; ++i) {
             const Event& e = events[i];
-            if (!take[i])
+            if (!take[i] || e.data())
                 continue;
-            if (e.data()) {
-                auto& c = content[static_cast<size_t>(e.object)];
-                if (!c)
-                    c = base[static_cast<size_t>(e.object)];
-                if (e.kind == Event::Kind::write)
-                    apply_write(*c, e.offset, e.bytes, take[i] == 2);
-                else
-                    c->resize(e.offset, '\0');
-            } else if (e.kind == Event::Kind::create) {
+            if (e.kind == Event::Kind::create) {
                 names[e.path] = e.object;
             } else if (e.kind == Event::Kind::remove) {
                 names.erase(e.path);
@@ -364,15 +369,37 @@ struct PowerCut::Model {
                 }
             }
         }
-        std::map<std::string, std::string> files;
+        // The bytes of each named file that a kept change touched; the others share the recording's.
+        std::map<int, std::optional<std::string>> changed;
+        for (const auto& [name, object] : names)
+            changed.emplace(object, std::nullopt);
+        for (size_t i = 0; i < cut; ++i) {
+            const Event& e = events[i];
+            auto it = take[i] && e.data() ? changed.find(e.object) : changed.end();
+            if (it == changed.end())
+                continue;
+            if (!it->second)
+                it->second = *base[static_cast<size_t>(e.object)];
+            if (e.kind == Event::Kind::write)
+                apply_write(*it->second, e.offset, e.bytes, take[i] == 2);
+            else
+                it->second->resize(e.offset, '\0');
+        }
+        std::map<int, Bytes> contents;
+        std::map<std::string, Bytes> files;
         for (const auto& [name, object] : names) {
-            const auto& c = content[static_cast<size_t>(object)];
-            files[name] = c ? *c : base[static_cast<size_t>(object)];
+            Bytes& c = contents[object];
+            if (!c) {
+                auto& touched = changed[object];
+                c = touched ? std::make_shared<const std::string>(std::move(*touched))
+                            : base[static_cast<size_t>(object)];
+            }
+            files[name] = c;
         }
         return files;
     }
 
-    void lay_out(const std::map<std::string, std::string>& files, std::set<std::string> folders) {
+    void lay_out(const std::map<std::string, Bytes>& files, std::set<std::string> folders) {
         for (const auto& [name, bytes] : files)
             for (std::string p = parent_of(name); !p.empty(); p = parent_of(p))
                 folders.insert(p);
@@ -398,11 +425,12 @@ struct PowerCut::Model {
             auto was = laid.find(name);
             if (was != laid.end() && ::stat(p.c_str(), &st) == 0 && st.st_ino == was->second.inode &&
                 st.st_size == was->second.size && same_time(st.st_mtim, was->second.modified) &&
-                same_time(st.st_ctim, was->second.changed) && was->second.bytes == bytes)
+                same_time(st.st_ctim, was->second.changed) &&
+                (was->second.bytes == bytes || *was->second.bytes == *bytes))
                 continue;
             {
                 std::ofstream out(p, std::ios::binary | std::ios::trunc);
-                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
             }
             Laid l;
             l.bytes = bytes;
@@ -512,7 +540,7 @@ void PowerCut::removed(const fs::path& file) {
 }
 
 size_t PowerCut::each_state(const std::function<void(const Cut&)>& check, size_t per_cut) {
-    std::map<std::string, std::string> final_files;
+    std::map<std::string, Bytes> final_files;
     std::set<std::string> final_folders;
     {
         std::lock_guard g(m->lock);
@@ -527,7 +555,7 @@ size_t PowerCut::each_state(const std::function<void(const Cut&)>& check, size_t
             if (it->is_directory())
                 final_folders.insert(rel);
             else if (it->is_regular_file())
-                final_files[rel] = read_all(it->path());
+                final_files[rel] = std::make_shared<const std::string>(read_all(it->path()));
         }
     }
     Model& model = *m;
@@ -630,8 +658,7 @@ size_t PowerCut::each_state(const std::function<void(const Cut&)>& check, size_t
             auto files = model.state(cut, pending_data, pending_names, c, &folders);
             size_t hash = std::hash<std::string>{}(std::to_string(folders.size()));
             for (const auto& [name, bytes] : files)
-                hash =
-                    hash * 1000003u ^ std::hash<std::string>{}(name) ^ (std::hash<std::string>{}(bytes) << 1);
+                hash = hash * 1000003u ^ std::hash<std::string>{}(name) ^ (model.hash_of(bytes) << 1);
             if (!seen.insert({hash, where.returned, where.inside}).second)
                 continue;
             std::ostringstream kept;
