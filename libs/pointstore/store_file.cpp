@@ -22,6 +22,7 @@ struct Bulk {
     uint64_t run = 0;                 // counts the outermost runs
     std::set<std::u16string> files;   // written since the outermost run began
     std::set<std::u16string> folders; // of files created meanwhile
+    std::vector<std::function<bool(bool)>> steps; // for the outermost run's end
 };
 
 Bulk& bulk() {
@@ -140,6 +141,16 @@ bool StoreFile::flush_now() {
     return true;
 }
 
+bool StoreFile::flush() {
+    if (!m_handle)
+        return false;
+    if (m_deferred) {
+        m_deferred = false;
+        std::erase(call().deferred, this);
+    }
+    return flush_now();
+}
+
 bool StoreFile::flush_deferred() {
     if (!m_deferred)
         return true;
@@ -195,13 +206,10 @@ BulkWrites::~BulkWrites() {
     finish();
 }
 
-bool BulkWrites::finish() {
-    if (!m_open)
-        return true;
-    m_open = false;
-    Bulk& b = bulk();
-    if (--b.depth > 0)
-        return true;
+namespace {
+
+// Flushes the files a run wrote since its start (or the last such flush), then their folders.
+bool flush_bulk_files(Bulk& b) {
     bool ok = true;
     DWORD error = NO_ERROR;
     for (const std::u16string& path : b.files) {
@@ -225,6 +233,45 @@ bool BulkWrites::finish() {
     if (!ok)
         SetLastError(error);
     return ok;
+}
+
+} // namespace
+
+bool BulkWrites::finish() {
+    if (!m_open)
+        return true;
+    m_open = false;
+    Bulk& b = bulk();
+    if (--b.depth > 0)
+        return true;
+    bool ok = flush_bulk_files(b);
+    DWORD error = ok ? NO_ERROR : GetLastError();
+    const bool flushed = ok;
+    for (auto& step : std::exchange(b.steps, {}))
+        if (!step(flushed) && ok) {
+            ok = false;
+            error = GetLastError();
+        }
+    if (!ok)
+        SetLastError(error);
+    return ok;
+}
+
+bool BulkWrites::active() {
+    return bulk().depth > 0;
+}
+
+bool BulkWrites::flush_so_far() {
+    Bulk& b = bulk();
+    if (b.depth == 0)
+        return true;
+    // Handles note their files afresh from here on.
+    ++b.run;
+    return flush_bulk_files(b);
+}
+
+void BulkWrites::at_end(std::function<bool(bool)> step) {
+    bulk().steps.push_back(std::move(step));
 }
 
 StoreFile::~StoreFile() {

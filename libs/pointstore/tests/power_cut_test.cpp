@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <iomanip>
+#include <map>
 #include <sstream>
 
 namespace pointstore_test {
@@ -284,33 +285,75 @@ TEST_F(PowerCutTest, PointListCallsUnderAHold) {
                  }});
 }
 
+// The lines of a view by their point ("Z3:" and on).
+std::map<std::string, std::string> point_lines(const std::string& text) {
+    std::map<std::string, std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("Z"))
+            out[line.substr(0, line.find(':'))] = line;
+    return out;
+}
+
 // A run that the user sees as one (an import, a receive) flushes once, at its end: a cut within
-// it leaves each of its calls whole or not made.
-TEST_F(PowerCutTest, DISABLED_PointListCallsInABulkRun) {
-    struct Case {
-        const char* name;
-        std::function<int()> call;
-    };
-    const Case cases[] = {
-        {"append with coordinates",
-         [] {
-             return olza::pointstore::append_point_with_coordinates(11, u"C", {6.0, 7.0, 8.0});
-         }},
-        {"first coordinates", [] { return JZaPutXY(1, 5.0, 6.0); }},
-        {"a height first", [] { return JZaPutZ(3, 9.0); }},
-        {"a height beside coordinates", [] { return JZaPutZ(2, 9.0); }},
-        {"coordinates overwritten", [] { return JZaPutXY(0, 8.0, 9.0); }},
-        {"angle and distance", [] { return JZaPutAVD(1, 1.0, 2.0, 3.0); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        restore_baseline();
-        check_calls(kPoints, {[&] {
-                        olza::pointstore::BulkWrites bulk;
-                        const int result = c.call();
-                        return bulk.finish() ? result : -1;
-                    }});
-    }
+// it may keep any of its calls, but each point reads as before the run or as the run leaves it.
+TEST_F(PowerCutTest, ARunOfCallsLeavesEachPointWholeOrAsBefore) {
+    restore_baseline();
+    const auto before = point_lines(view(kPoints));
+    PowerCut cut(root());
+    cut.call([] {
+        olza::pointstore::BulkWrites bulk;
+        EXPECT_GE(olza::pointstore::append_point_with_coordinates(11, u"C", {6.0, 7.0, 8.0}), 0);
+        EXPECT_EQ(JZaPutXY(1, 5.0, 6.0), 0);
+        EXPECT_EQ(JZaPutZ(1, 7.0), 0);
+        EXPECT_EQ(JZaPutZ(3, 9.0), 0);
+        EXPECT_EQ(JZaPutZ(2, 9.5), 0);
+        EXPECT_EQ(JZaPutXY(0, 8.0, 9.0), 0);
+        EXPECT_EQ(JZaPutAVD(2, 1.0, 2.0, 3.0), 0);
+        EXPECT_TRUE(bulk.finish());
+    });
+    const auto after = point_lines(view(kPoints));
+    size_t bad = 0;
+    cut.each_state(
+        [&](const PowerCut::Cut& at) {
+            for (const auto& [point, line] : point_lines(view(kPoints))) {
+                auto was = before.find(point);
+                auto is = after.find(point);
+                if ((was != before.end() && was->second == line) || (is != after.end() && is->second == line))
+                    continue;
+                if (++bad <= 3)
+                    ADD_FAILURE() << "cut after " << at.changes << " changes (kept " << at.kept
+                                  << "): " << line;
+            }
+        },
+        6);
+    EXPECT_EQ(bad, 0u);
+}
+
+// A long run makes its points' flags durable every so many points, so a kill or a cut within it
+// loses no more than those.
+TEST_F(PowerCutTest, ALongRunCommitsItsPointsAsItGoes) {
+    constexpr int kPoints = 256;
+    olza::pointstore::BulkWrites bulk;
+    int last = -1;
+    for (int i = 0; i < kPoints; ++i)
+        last = olza::pointstore::append_point_with_coordinates(100 + i, u"B", {1.0 * i, 2.0, {}});
+    ASSERT_GE(last, 0);
+    // The file as a fresh process would read it, before the run's end.
+    const std::string rec = record(site_file(u"\\MAN\\ZDAT.DAT"), static_cast<size_t>(last), 52);
+    ASSERT_EQ(rec.size(), 52u);
+    EXPECT_EQ(rec.substr(0, 4), le32(1 | 2)) << "in use, with its coordinates";
+    const std::string next =
+        record(site_file(u"\\MAN\\ZDAT.DAT"), static_cast<size_t>(last) - kPoints + 1, 52);
+    EXPECT_EQ(next.substr(0, 4), le32(1 | 2));
+    EXPECT_GE(olza::pointstore::append_point_with_coordinates(999, u"L", {1.0, 2.0, {}}), 0);
+    const std::string waiting = record(site_file(u"\\MAN\\ZDAT.DAT"), static_cast<size_t>(last) + 1, 52);
+    EXPECT_EQ(waiting.substr(0, 4), le32(0)) << "its flags wait for its coordinates";
+    double x = 0, y = 0;
+    EXPECT_EQ(JZaGetXY(last + 1, &x, &y), 0) << "the store itself reads it at once";
+    ASSERT_TRUE(bulk.finish());
+    EXPECT_EQ(record(site_file(u"\\MAN\\ZDAT.DAT"), static_cast<size_t>(last) + 1, 52).substr(0, 4),
+              le32(1 | 2));
 }
 
 TEST_F(PowerCutTest, WorkRecordCalls) {
