@@ -539,6 +539,19 @@ void PowerCut::removed(const fs::path& file) {
     m->push(std::move(e));
 }
 
+void PowerCut::flushed_folder(const fs::path& folder) {
+    std::lock_guard g(m->lock);
+    if (!m->recording)
+        return;
+    const fs::path rel = fs::weakly_canonical(folder).lexically_relative(m->root);
+    if (rel.empty() || rel.generic_string().starts_with(".."))
+        return;
+    Event e;
+    e.kind = Event::Kind::flush_folder;
+    e.path = rel == "." ? std::string() : rel.generic_string();
+    m->push(std::move(e));
+}
+
 size_t PowerCut::each_state(const std::function<void(const Cut&)>& check, size_t per_cut) {
     std::map<std::string, Bytes> final_files;
     std::set<std::string> final_folders;

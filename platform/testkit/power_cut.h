@@ -61,6 +61,7 @@ public:
     // A flush of the file; with_folder also of its folder (a new journal's first sync).
     void flushed(const std::filesystem::path& file, bool with_folder = false);
     void removed(const std::filesystem::path& file);
+    void flushed_folder(const std::filesystem::path& folder);
 
     struct Model;
 
