@@ -158,22 +158,26 @@ bool write_pending_flags(bool flushed) {
     auto waiting = std::exchange(p.records, {});
     if (waiting.empty())
         return true;
-    if (!flushed) {
-        // Not written: the list is read again as the disk has it.
+    bool ok = flushed;
+    if (ok) {
+        StoreCall call;
+        StoreFile own;
+        StoreFile& file = info_file(StoreFile::Mode::update, own);
+        file.defer_flushes();
+        ok = static_cast<bool>(file);
+        for (const auto& [record, flags] : waiting)
+            ok = ok && file.write_at(static_cast<uint64_t>(record) * sizeof(PointRec), &flags.second, 4);
+        ok = ok && file.flush();
+        own = StoreFile();
+        ok = call.end(ok ? 0 : -1) == 0;
+    }
+    if (!ok) {
+        // Not all written: the list is read again as the disk has it.
         const DWORD error = GetLastError();
         load_points();
         SetLastError(error);
-        return false;
     }
-    StoreCall call;
-    StoreFile own;
-    StoreFile& file = info_file(StoreFile::Mode::update, own);
-    file.defer_flushes();
-    bool ok = static_cast<bool>(file);
-    for (const auto& [record, flags] : waiting)
-        ok = ok && file.write_at(static_cast<uint64_t>(record) * sizeof(PointRec), &flags.second, 4);
-    ok = ok && file.flush();
-    return call.end(ok ? 0 : -1) == 0;
+    return ok;
 }
 
 // Writes a point's record over old (as read, its waiting flags in): as it is, or within a bulk
