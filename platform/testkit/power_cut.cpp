@@ -230,6 +230,16 @@ struct PowerCut::Model {
         return e.object;
     }
 
+    // A change of a file told by path (a writer past the seam), while recording.
+    void told(const fs::path& file, Event e) {
+        std::lock_guard g(lock);
+        auto rel = relative(file);
+        if (!recording || !rel)
+            return;
+        e.object = object_at(*rel);
+        push(std::move(e));
+    }
+
     void record(const file_ops::Change& c) {
         std::lock_guard g(lock);
         if (!recording)
@@ -487,45 +497,26 @@ void PowerCut::ignore_suffix(std::string suffix) {
 }
 
 void PowerCut::wrote(const fs::path& file, uint64_t offset, std::string_view bytes) {
-    std::lock_guard g(m->lock);
-    auto rel = m->relative(file);
-    if (!m->recording || !rel)
-        return;
     Event e;
     e.kind = Event::Kind::write;
-    e.object = m->object_at(*rel);
     e.offset = offset;
     e.bytes = bytes;
-    m->push(std::move(e));
+    m->told(file, std::move(e));
 }
 
 void PowerCut::resized(const fs::path& file, uint64_t size) {
-    std::lock_guard g(m->lock);
-    auto rel = m->relative(file);
-    if (!m->recording || !rel)
-        return;
     Event e;
     e.kind = Event::Kind::resize;
-    e.object = m->object_at(*rel);
     e.offset = size;
-    m->push(std::move(e));
+    m->told(file, std::move(e));
 }
 
 void PowerCut::flushed(const fs::path& file, bool with_folder) {
-    std::lock_guard g(m->lock);
-    auto rel = m->relative(file);
-    if (!m->recording || !rel)
-        return;
     Event e;
     e.kind = Event::Kind::flush;
-    e.object = m->object_at(*rel);
-    m->push(std::move(e));
-    if (with_folder) {
-        Event f;
-        f.kind = Event::Kind::flush_folder;
-        f.path = parent_of(*rel);
-        m->push(std::move(f));
-    }
+    m->told(file, std::move(e));
+    if (with_folder)
+        flushed_folder(file.parent_path());
 }
 
 void PowerCut::removed(const fs::path& file) {

@@ -187,10 +187,7 @@ class PowerCutTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        ASSERT_EQ(JZaAppendNoName(1, u"P"), 0);
-        ASSERT_EQ(JZaPutXY(0, 1.0, 2.0), 0);
-        ASSERT_EQ(JZaPutZ(0, 3.0), 0);
-        ASSERT_EQ(JZaAppendNoName(2, u"Q"), 1); // no coordinates yet
+        add_first_points();
         ASSERT_EQ(JZaAppendNoName(3, u"R"), 2);
         ASSERT_EQ(JZaPutXY(2, 4.0, 5.0), 0); // coordinates without a height
         ASSERT_EQ(JZaAppendNoName(4, u"S"), 3);
