@@ -671,6 +671,7 @@ size_t PowerCut::each_state(const std::function<void(const Cut&)>& check, size_t
             if (!pending_names.empty())
                 kept << " names " << c.names << "/" << pending_names.size();
             where.kept = kept.str();
+            where.files = hash;
             model.lay_out(files, folders);
             check(where);
             ++checked;

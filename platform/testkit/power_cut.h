@@ -34,6 +34,9 @@ public:
         bool inside = false;
         size_t changes = 0;
         std::string kept; // which unflushed changes this state keeps, for messages
+        // The same for every cut that leaves the same files (a check that reads only the files
+        // may keep its answer by it).
+        size_t files = 0;
     };
 
     explicit PowerCut(std::filesystem::path folder);

@@ -227,11 +227,17 @@ protected:
         for (size_t i = 1; i < views.size(); ++i)
             ASSERT_NE(views[i - 1], views[i]) << "call " << i << " changes nothing";
         size_t bad = 0;
+        // What the reader saw and what later calls met, for each distinct state of the files.
+        std::map<size_t, std::pair<std::string, std::string>> seen;
         const size_t states = cut.each_state([&](const PowerCut::Cut& at) {
-            const std::string now = view(parts);
+            auto [it, fresh] = seen.try_emplace(at.files);
+            if (fresh) {
+                it->second.first = view(parts);
+                it->second.second = later ? later() : std::string();
+            }
+            const auto& [now, broken] = it->second;
             const std::string& before = views[static_cast<size_t>(at.returned)];
             const std::string* after = at.inside ? &views[static_cast<size_t>(at.returned) + 1] : nullptr;
-            const std::string broken = later ? later() : std::string();
             if ((now == before || (after && now == *after)) && broken.empty())
                 return;
             if (++bad <= 3)

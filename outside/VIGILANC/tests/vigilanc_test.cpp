@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -251,13 +252,18 @@ TEST_F(VigilancTest, APowerCutKeepsEveryAcknowledgedRecordAndNoHalfOne) {
     cut.call([] { VigilancyEnd(); }); // the last writer's close folds the log into the database
     records.push_back(written.size());
     size_t bad = 0;
+    // What a start found in each distinct state of the files.
+    std::map<size_t, std::pair<int, std::vector<std::vector<unsigned char>>>> seen;
     const size_t states = cut.each_state(
         [&](const olza::testkit::PowerCut::Cut& at) {
-            const int opened = VigilancyStt(nullptr, 31, u"", 0);
-            std::vector<std::vector<unsigned char>> got;
-            for (const Read& r : ReadAll(31))
-                got.push_back(r.bytes);
-            VigilancyEnd();
+            auto [it, fresh] = seen.try_emplace(at.files);
+            if (fresh) {
+                it->second.first = VigilancyStt(nullptr, 31, u"", 0);
+                for (const Read& r : ReadAll(31))
+                    it->second.second.push_back(r.bytes);
+                VigilancyEnd();
+            }
+            const auto& [opened, got] = it->second;
             const size_t at_least = records[static_cast<size_t>(at.returned)];
             const size_t at_most = at.inside ? records[static_cast<size_t>(at.returned) + 1] : at_least;
             const bool whole = got.size() >= at_least && got.size() <= at_most &&
