@@ -3,6 +3,7 @@
 #include "platform/core/errors.h"
 #include "platform/files/file_api.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/file_system.h"
 
 namespace fs = std::filesystem;
 
