@@ -4,6 +4,7 @@
 
 #include "device_fixture.h"
 
+#include "platform/core/local_memory.h"
 #include "platform/files/object_store.h"
 #include "platform/testkit/power_cut_sqlite.h"
 
