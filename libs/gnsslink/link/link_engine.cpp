@@ -393,6 +393,12 @@ bool LinkEngine::ask_continue_after_timeout() {
                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
+bool LinkEngine::ask_yes_no(std::u16string_view question) {
+    const std::u16string copy(question);
+    return ::TMessageBox(m_caller, copy.c_str(), u"確認", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+           IDYES;
+}
+
 void LinkEngine::box(std::u16string_view text, const char16_t* title, UINT icon) {
     const std::u16string copy(text);
     ::TMessageBox(m_caller, copy.c_str(), title, MB_OK | icon);
