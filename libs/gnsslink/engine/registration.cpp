@@ -124,8 +124,8 @@ bool Registration::unchecked_allowed(const RegistrationFix& f) {
     const std::u16string what =
         epochs && deviation ? u"エポック数と偏差" : (epochs ? u"エポック数" : u"偏差");
     m_unchecked = Unchecked::Asking;
-    const bool yes = m_host->ask_yes_no(u"受信機が統計情報を出力していないため、\n" + what +
-                                        u"を確認できません。\n\n確認せずに登録しますか？");
+    const bool yes = m_host->ask_yes_no(u"受信機から統計情報が\n得られないため、\n" + what +
+                                        u"を\n確認できません。\n\n確認せずに登録しますか？");
     // Stopped, or started again, while the box was open: that recording's answer is void.
     if (m_unchecked == Unchecked::Asking)
         m_unchecked = yes ? Unchecked::Allowed : Unchecked::Refused;

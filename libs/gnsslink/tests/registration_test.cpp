@@ -189,8 +189,8 @@ TEST_F(RegistrationTest, WithoutStatisticsOnlyTheSurveyorsChoiceRegisters) {
             }
             EXPECT_EQ(r.Start(bare, 0), 1);
             ASSERT_EQ(host.questions.size(), 1u);
-            EXPECT_EQ(host.questions[0], std::u16string(u"受信機が統計情報を出力していないため、\n") +
-                                             c.what + u"を確認できません。\n\n確認せずに登録しますか？");
+            EXPECT_EQ(host.questions[0], std::u16string(u"受信機から統計情報が\n得られないため、\n") +
+                                             c.what + u"を\n確認できません。\n\n確認せずに登録しますか？");
             EXPECT_EQ(r.line1(), u"PDOP=1.5\n統計情報なし");
             EXPECT_EQ(r.line2(), u"H=0.008m V=0.012m\n統計情報なし");
             EXPECT_EQ(count("N321"), 0) << "not with the position from before the answer";
