@@ -1,13 +1,14 @@
-// The rover's recording conditions as a surveyor meets them in the main program, with the real
-// GNSS link and the simulated receiver: a receiver that gives no position statistics cannot show
-// that a point met its epochs and its deviation, and the point is recorded only if the surveyor
-// chooses to.
+// What the GNSS link makes of the receiver's answers, as a surveyor meets it in the main program
+// with the real link and the simulated receiver: a receiver that gives no position statistics
+// cannot show that a point met its epochs and its deviation, and the point is recorded only if
+// the surveyor chooses to; a modem that answers the dial only "OK" has made no call.
 
 #include "programs/kinobs/tests/e2e/rover_e2e.h"
 
 namespace olza::kinobs {
 namespace {
 
+using testkit::find_control;
 using testkit::tap;
 
 constexpr char16_t kQuestion[] =
@@ -75,6 +76,51 @@ TEST_F(RoverE2E, WithoutTheReceiversStatisticsAPointIsRecordedOnlyByChoice) {
     ASSERT_EQ(Work().GetObservation(1, &r), 0);
     EXPECT_EQ(r.point, 1002);
     Work().FreeLists();
+}
+
+// The phone on the receiver's modem, which answers the dial "OK" (the expected answer of the
+// modem settings, as they stand by default): the menu's 接続 tells that the call failed, and the
+// program ends without asking whether a call was cut.
+TEST_F(RoverE2E, ADialAnsweredOnlyOkIsNoCall) {
+    gnsssim::CollectorScenario okOnly;
+    okOnly.dial_answer = "OK";
+    ASSERT_NO_FATAL_FAILURE(Serve(okOnly));
+    ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    SetGpsRadio(0, 1);
+    JtelInit();
+    JtelAdd(u"基地局", u"0298001234", 2);
+    JtelSave();
+    SetModemJkn(u"ATZ", u"ATDT", u"OK", u"+++", u"ATH", 5, 0);
+    testkit::on_next_modal([&](HWND) {
+        ASSERT_TRUE(RunUntil([] { return IsWindowEnabled(Ctrl(IDC_MENU_CONNECT)) != FALSE; }))
+            << "the receiver never came up";
+        auto seen = std::make_shared<std::vector<std::u16string>>();
+        gnsscommon::test::AnswerBoxes(seen, {IDYES}, 1, true);
+        testkit::on_next_modal([seen](HWND box) {
+            std::u16string text = testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT));
+            std::erase(text, u'\n');
+            seen->push_back(text);
+            testkit::save_screenshot("kinobs_e2e_dial_ok_only");
+            tap(GetDlgItem(box, IDC_TMB_OK));
+            formkit::screen_test::end_if_open(box);
+        });
+        tap(Ctrl(IDC_MENU_CONNECT));
+        EXPECT_TRUE(RunUntil([&] { return seen->size() == 2; })) << "the phone job never ended";
+        testkit::forget_pending_answers();
+        ASSERT_EQ(seen->size(), 2u);
+        EXPECT_EQ((*seen)[1], u"電話が繋がりませんでした。通信状況を確認ください。");
+        EXPECT_EQ(m_receiver.sim->responder()->modem_texts().back(), "ATDT0298001234\r\n");
+        // The link starts again: the GNSS window no longer says that it dials.
+        HWND status = GetDlgItem(GetParent(find_control(Frame(), IDC_RECORDING_ICON)), IDC_STATUS_LINE1);
+        EXPECT_TRUE(RunUntil([&] {
+            return testkit::text_of(status).find(u"ダイヤル") == std::u16string::npos;
+        })) << "the GNSS window still says: "
+            << to_utf8(testkit::text_of(status));
+        testkit::save_screenshot("kinobs_e2e_dial_ok_only_after");
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_END)), std::vector<std::u16string>{}) << "no call to cut";
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    EXPECT_EQ(Frame(), nullptr) << "the program ended";
 }
 
 } // namespace
