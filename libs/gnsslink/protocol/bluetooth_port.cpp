@@ -3,6 +3,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/handles.h"
 #include "platform/device/bluetooth.h"
+#include "platform/kernel/clock.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/thread.h"
 
