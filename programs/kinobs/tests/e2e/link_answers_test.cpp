@@ -1,9 +1,14 @@
 // What the GNSS link makes of the receiver's answers, as a surveyor meets it in the main program
 // with the real link and the simulated receiver: a receiver that gives no position statistics
 // cannot show that a point met its epochs and its deviation, and the point is recorded only if
-// the surveyor chooses to; a modem that answers the dial only "OK" has made no call.
+// the surveyor chooses to; a modem that answers the dial only "OK" has made no call; a Bluetooth
+// port the device refuses to register is told once.
 
 #include "programs/kinobs/tests/e2e/rover_e2e.h"
+
+#include "libs/gnssprefs/tests/gnssprefs_test_env.h"
+#include "platform/device/bluetooth.h"
+#include "platform/kernel/clock.h"
 
 namespace olza::kinobs {
 namespace {
@@ -121,6 +126,46 @@ TEST_F(RoverE2E, ADialAnsweredOnlyOkIsNoCall) {
     });
     tap(item(IDC_PRG_BUTTON1));
     EXPECT_EQ(Frame(), nullptr) << "the program ended";
+}
+
+// The receiver paired over Bluetooth (port 4) while the device's stack refuses to register its
+// port: the surveyor is told once as the program starts, not at every try of the link; once the
+// stack registers the port the menu finds the receiver, and the port goes with the program.
+TEST_F(RoverE2E, ABluetoothPortRefusedIsToldOnceAndTheReceiverFoundOnceRegistered) {
+    ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    ::setenv("OLZA_COM4", m_receiver.sim->device_path().c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(gnssprefs::test::pair(u"modem", u"0006660123AB", u"SIMRX(GNSS)"));
+    SetGpsPortJkn(4, u"0006660123AB", 0);
+    bluetooth_set_state(BluetoothState::Broken);
+    std::vector<std::u16string> told;
+    testkit::on_next_modal([&](HWND box) {
+        std::u16string text = testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT));
+        std::erase(text, u'\n');
+        told.push_back(text);
+        testkit::save_screenshot("kinobs_e2e_bluetooth_refused");
+        tap(GetDlgItem(box, IDC_TMB_OK));
+        formkit::screen_test::end_if_open(box);
+    });
+    testkit::on_next_modal([&](HWND) {
+        // The link tries the port again every 5 s.
+        const uint64_t later = clock_now_ms() + 20000;
+        RunUntil([&] { return clock_now_ms() >= later; });
+        EXPECT_EQ(told.size(), 1u) << "told once";
+        EXPECT_FALSE(IsWindowEnabled(Ctrl(IDC_MENU_START))) << "no receiver yet";
+        bluetooth_set_state(BluetoothState::Up);
+        ASSERT_TRUE(RunUntil([] { return IsWindowEnabled(Ctrl(IDC_MENU_START)) != FALSE; }))
+            << "the receiver never came up";
+        EXPECT_EQ(bluetooth_registrations().size(), 1u);
+        testkit::save_screenshot("kinobs_e2e_bluetooth_found");
+        tap(Ctrl(IDC_PAGE_END));
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    EXPECT_EQ(Frame(), nullptr) << "the program ended";
+    EXPECT_TRUE(bluetooth_registrations().empty()) << "the port goes with the program";
+    EXPECT_EQ(told, std::vector<std::u16string>{
+                        u"Bluetoothデバイスの初期化に失敗しました。QRVをリセットしてください。"});
+    ::unsetenv("OLZA_COM4");
+    bluetooth_reset_for_tests();
 }
 
 } // namespace
