@@ -16,6 +16,8 @@ namespace {
 using testkit::find_control;
 using testkit::tap;
 
+using e2e::RoverE2E;
+
 constexpr char16_t kQuestion[] =
     u"受信機から統計情報が得られないため、エポック数と偏差を確認できません。確認せずに登録しますか？";
 
