@@ -121,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.append(reinterpret_cast<const char*>(path.data()), 512);
     file.append(reinterpret_cast<const char*>(data), 48);
     file += picture.bytes;
-    // Each load drops the picture shown before it first.
+    // A refused block leaves the picture shown before; the export drops it first.
+    MapdbHai_Ini();
     const int32_t from_file = load_map_bytes(file);
     const bool file_took = image().loaded();
     if ((from_file == 0) != file_took)
