@@ -335,6 +335,27 @@ TEST_F(TableFrameTest, AWorkRecordMadeForASaveThatCouldNotWriteItsMapIsNotLeftLi
     EXPECT_NE(PointId(7), 0);
 }
 
+// A work record listed without its map (its file lost, or left so by an older save cut short):
+// opening it says so, and what is saved afterwards goes into a new work record, never over it.
+TEST_F(TableFrameTest, AWorkRecordWithoutItsMapSaysSoWhenOpened) {
+    ASSERT_EQ(JDbPart0add(0, 1, u"LOST", 310, u"平板観測", 1), 0); // listed; no map file
+    formkit::screen_test::Box box;
+    testkit::on_next_modal([&box](HWND b) {
+        box = {formkit::screen_test::without_line_feeds(text_of(GetDlgItem(b, IDC_TMB_TEXT))), text_of(b), 0};
+        save_screenshot("tableobs_work_record_without_map");
+        tap(GetDlgItem(b, IDC_TMB_OK));
+    });
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    EXPECT_EQ(box.text, u"作業データ「LOST」の平板データが読み込めません。新しい平板として開きます。");
+    EXPECT_EQ(box.caption, u"エラー");
+    std::u16string caption;
+    NameDialog(u"NEW", &caption);
+    Command(ID_TABLE_SAVE);
+    EXPECT_EQ(caption, u"新規登録");
+    EXPECT_EQ(WorkName(1), u"LOST");
+    EXPECT_EQ(WorkName(2), u"NEW");
+}
+
 TEST_F(TableFrameTest, NoFreeWorkRecordIsReported) {
     // Every work record number in use: the part table written whole, then read again.
     std::filesystem::path table;
