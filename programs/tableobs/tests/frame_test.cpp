@@ -108,6 +108,17 @@ protected:
             tap(GetDlgItem(dialog, ok ? IDOK : IDCANCEL));
         });
     }
+    // The map belongs to no work record: an overwrite asks for a new one's name ("新規登録")
+    // and makes work record `work` under it, leaving `kept` (work record 1) as it was.
+    static void ExpectOverwriteMakesANewOne(const std::u16string& kept, const std::u16string& name,
+                                            int work) {
+        std::u16string caption;
+        NameDialog(name, &caption);
+        Command(ID_TABLE_SAVE);
+        EXPECT_EQ(caption, u"新規登録");
+        EXPECT_EQ(WorkName(1), kept);
+        EXPECT_EQ(WorkName(work), name);
+    }
 };
 
 TEST_F(TableFrameTest, LayoutLabelsAndButtonStates) {
@@ -348,12 +359,7 @@ TEST_F(TableFrameTest, AWorkRecordWithoutItsMapSaysSoWhenOpened) {
     ASSERT_NO_FATAL_FAILURE(Start(1));
     EXPECT_EQ(box.text, u"作業データ「LOST」の平板データが読み込めません。新しい平板として開きます。");
     EXPECT_EQ(box.caption, u"エラー");
-    std::u16string caption;
-    NameDialog(u"NEW", &caption);
-    Command(ID_TABLE_SAVE);
-    EXPECT_EQ(caption, u"新規登録");
-    EXPECT_EQ(WorkName(1), u"LOST");
-    EXPECT_EQ(WorkName(2), u"NEW");
+    ExpectOverwriteMakesANewOne(u"LOST", u"NEW", 2);
 }
 
 TEST_F(TableFrameTest, NoFreeWorkRecordIsReported) {
@@ -410,13 +416,7 @@ TEST_F(TableFrameTest, LeftoverMapIsTakenOverWithoutItsWorkRecord) {
     EXPECT_EQ(box.text, u"正常終了できていないため以前のデータが残っています。読み込みますか？");
     EXPECT_EQ(box.caption, u"確認");
     EXPECT_EQ(PointId(5) != 0, true);
-    // The map belongs to no work record now: overwriting asks for a new one.
-    std::u16string caption;
-    NameDialog(u"N", &caption);
-    Command(ID_TABLE_SAVE);
-    EXPECT_EQ(caption, u"新規登録");
-    EXPECT_EQ(WorkName(1), u"A");
-    EXPECT_EQ(WorkName(2), u"N");
+    ExpectOverwriteMakesANewOne(u"A", u"N", 2);
 }
 
 TEST_F(TableFrameTest, PalettesMenusAndInstrumentEventsReachThePlugIns) {

@@ -132,6 +132,27 @@ protected:
         return JDbPart0inf(work, name, &program, title, &value) == 0 ? std::u16string(name) : u"<none>";
     }
 
+    // Saved as a new work record named `name` (the name dialog's caption in `caption`); then the
+    // program ended without another save.
+    void SaveAsAndEnd(const std::u16string& name, std::u16string* caption) {
+        testkit::on_next_modal([caption, name](HWND dialog) {
+            *caption = testkit::text_of(dialog);
+            SetWindowText(GetDlgItem(dialog, IDC_TABLE_PART_NAME), name.c_str());
+            testkit::tap(GetDlgItem(dialog, IDOK));
+        });
+        Command(ID_TABLE_SAVE_AS);
+        testkit::forget_pending_answers();
+        ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
+    }
+    // The only work record reopened from the work-record tab: the same map, point for point.
+    void ExpectReopened(const Points& saved, const char* shot) {
+        ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
+        ASSERT_TRUE(run_until([] { return Main() != nullptr; }, 60000));
+        testkit::save_screenshot(shot);
+        EXPECT_EQ(Listed(MapPoints()), Listed(saved));
+        ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
+    }
+
     // The end prompt answered with `button`, a name dialog (if one opens) with `name`.
     void End(int button) {
         auto seen = std::make_shared<std::vector<std::u16string>>();
@@ -161,23 +182,11 @@ TEST_F(TableSurveyor, SavedMapReopensFromTheWorkRecordTab) {
 
     // Saved as "A" under its own name, then ended without another save.
     std::u16string caption;
-    testkit::on_next_modal([&caption](HWND dialog) {
-        caption = testkit::text_of(dialog);
-        SetWindowText(GetDlgItem(dialog, IDC_TABLE_PART_NAME), u"A");
-        testkit::tap(GetDlgItem(dialog, IDOK));
-    });
-    Command(ID_TABLE_SAVE_AS);
-    testkit::forget_pending_answers();
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndEnd(u"A", &caption));
     EXPECT_EQ(caption, u"新規登録");
     EXPECT_EQ(WorkName(1), u"A");
-    ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
 
-    // Reopened from the work-record tab: the same map, point for point.
-    ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
-    ASSERT_TRUE(run_until([] { return Main() != nullptr; }, 60000));
-    testkit::save_screenshot("tableobs_e2e_reopened");
-    EXPECT_EQ(Listed(MapPoints()), Listed(observed));
-    ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
+    ASSERT_NO_FATAL_FAILURE(ExpectReopened(observed, "tableobs_e2e_reopened"));
 }
 
 // After a survey: the station moved 1 m north in the coordinate list, the field book recomputed:
@@ -542,20 +551,10 @@ TEST_F(TableSurveyor, KilledWhileSavingANewWorkRecordNeverListsItWithoutItsMap) 
                          u"正常終了できていないため以前のデータが残っています。読み込みますか？"});
     const Points sighted = MapPoints();
     EXPECT_EQ(Listed(sighted), acknowledged);
-    testkit::on_next_modal([](HWND dialog) {
-        SetWindowText(GetDlgItem(dialog, IDC_TABLE_PART_NAME), u"A");
-        testkit::tap(GetDlgItem(dialog, IDOK));
-    });
-    Command(ID_TABLE_SAVE_AS);
-    testkit::forget_pending_answers();
+    std::u16string caption;
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndEnd(u"A", &caption));
     EXPECT_EQ(WorkName(1), u"A");
-    ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
-
-    ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
-    ASSERT_TRUE(run_until([] { return Main() != nullptr; }, 60000));
-    testkit::save_screenshot("tableobs_e2e_saved_after_kills");
-    EXPECT_EQ(Listed(MapPoints()), Listed(sighted));
-    ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
+    ASSERT_NO_FATAL_FAILURE(ExpectReopened(sighted, "tableobs_e2e_saved_after_kills"));
 }
 
 } // namespace
