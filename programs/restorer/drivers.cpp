@@ -24,9 +24,9 @@ const char16_t* end_text(int result, const RecoveryScreen& screen, int source) {
     if (screen.Made() > 0)
         return u"データ復旧を終了しました。";
     if (screen.Already() > 0)
-        return u"復旧するデータは既に作成されています。";
-    return source == 0 ? u"指定された日時の範囲に復旧するデータがありませんでした。"
-                       : u"ファイルに復旧するデータがありませんでした。";
+        return u"復旧するデータは\n既に作成されています。";
+    return source == 0 ? u"指定された日時の範囲に\n復旧するデータが\nありませんでした。"
+                       : u"ファイルに復旧する\nデータがありませんでした。";
 }
 
 template <typename Screen, typename... Args>
