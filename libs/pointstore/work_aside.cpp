@@ -6,12 +6,12 @@
 #include "libs/pointstore/site_paths.h"
 #include "libs/pointstore/store_file.h"
 #include "libs/pointstore/work_state.h"
+#include "platform/core/handles.h"
 #include "platform/files/device_root.h"
 #include "platform/files/file_api.h"
 #include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
 
-#include <algorithm>
 
 namespace olza::pointstore {
 namespace {

@@ -1,11 +1,11 @@
 #include "programs/restorer/rebuild_run.h"
 
-#include "programs/restorer/writeback_store.h"
-
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/store_file.h"
 #include "libs/pointstore/work_aside.h"
+#include "platform/core/types.h"
 
+#include <optional>
 #include <string>
 
 namespace olza::restorer {
@@ -95,16 +95,16 @@ bool RebuildRun::ListBuilt() {
     }
     if (pointstore::list_part_aside(b.part, name.c_str(), b.program, b.title.c_str(), b.value) != 0) {
         pointstore::drop_part_aside(b.part);
-        ShowWriteFailure();
+        ShowWriteFailure(b.style);
         return false;
     }
     ++m_made;
     return true;
 }
 
-void RebuildRun::Building(int part, const std::u16string& name, int program, const char16_t* title,
-                          int value) {
-    m_built = Built{part, name, title, program, value, false};
+void RebuildRun::Building(int part, const std::u16string& name, int program, const char16_t* title, int value,
+                          BoxStyle style) {
+    m_built = Built{part, name, title, program, value, style, false};
 }
 
 void RebuildRun::KeepBuilt() {

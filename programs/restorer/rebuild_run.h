@@ -8,6 +8,8 @@
 //
 // The run constructed last is the one the writers build for, until it ends; one at a time.
 
+#include "programs/restorer/writeback_store.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,10 +37,11 @@ public:
     // The run the writers build for; nullptr outside a run.
     static RebuildRun* Current();
 
-    // For the create steps: lists the work record being built (false after the write box), then
-    // notes the next one, built aside on `part`.
+    // For the create steps: lists the work record being built (false after the write box in its
+    // writer's style), then notes the next one, built aside on `part`.
     bool ListBuilt();
-    void Building(int part, const std::u16string& name, int program, const char16_t* title, int value);
+    void Building(int part, const std::u16string& name, int program, const char16_t* title, int value,
+                  BoxStyle style);
     // The work record being built reached a limit: it is listed even when the run stops.
     void KeepBuilt();
 
@@ -47,6 +50,7 @@ private:
         int part = 0;
         std::u16string name, title;
         int program = 0, value = 0;
+        BoxStyle style = BoxStyle::formkit;
         bool keep = false;
     };
 

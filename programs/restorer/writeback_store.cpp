@@ -77,7 +77,7 @@ bool CreatePart(const std::u16string& name, int program, const char16_t* title, 
         ShowWriteFailure(style);
         return false;
     }
-    run->Building(n, StoreName(name), program, title, value);
+    run->Building(n, StoreName(name), program, title, value, style);
     *part = n;
     return true;
 }

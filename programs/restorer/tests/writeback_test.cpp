@@ -769,22 +769,38 @@ TEST_F(Writeback, CopyNamesFitWhatTheStoreKeeps) {
     EXPECT_EQ(CopyName(u"復旧(1)", 350), u"復旧(1)-2");
 }
 
-// A work record that cannot be listed at the end goes, with the write box; a create outside a run
-// is refused.
+// A work record that cannot be listed at the end goes, with the write box of its writer's style; a
+// create outside a run is refused.
 TEST_F(Writeback, AWorkRecordThatCannotBeListedGoesWithItsBox) {
-    PlaneWriter w;
-    int part = 0;
-    ASSERT_EQ(w.Create(&part, u"復旧(1)"), 0);
-    file_ops::inject({FileOp::rename, 1}); // the table's replacement
-    EXPECT_FALSE(EndRun(true));
-    file_ops::reset();
-    EXPECT_EQ(boxes, std::vector<std::u16string>{kWriteBox});
-    EXPECT_EQ(JDbPart0cnt(), 0);
-    EXPECT_FALSE(std::filesystem::exists(root() / "Disk/olzadata/00/INP/001.IDX"));
+    PlaneWriter plane;
+    BoundWriter bound;
+    struct Case {
+        const char* what;
+        std::function<int(int*)> create;
+        BoxStyle style;
+    } cases[] = {
+        {"plane", [&](int* p) { return plane.Create(p, u"復旧(1)"); }, BoxStyle::formkit},
+        {"boundary distance", [&](int* p) { return bound.Create(p, u"境界点間復旧"); }, BoxStyle::platform},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        styles.clear();
+        int part = 0;
+        ASSERT_EQ(c.create(&part), 0);
+        file_ops::inject({FileOp::rename, 1}); // the table's replacement
+        EXPECT_FALSE(EndRun(true));
+        file_ops::reset();
+        EXPECT_EQ(boxes, std::vector<std::u16string>{kWriteBox});
+        EXPECT_EQ(styles, std::vector<BoxStyle>{c.style});
+        EXPECT_EQ(JDbPart0cnt(), 0);
+        EXPECT_FALSE(std::filesystem::exists(root() / "Disk/olzadata/00/INP/001.IDX"));
+    }
 
     boxes.clear();
     run.reset();
-    EXPECT_EQ(w.Create(&part, u"復旧(1)"), 1);
+    int part = 0;
+    EXPECT_EQ(plane.Create(&part, u"復旧(1)"), 1);
     EXPECT_EQ(boxes, std::vector<std::u16string>{kCreateBox});
     run = std::make_unique<RebuildRun>();
 }

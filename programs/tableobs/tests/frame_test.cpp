@@ -293,7 +293,7 @@ TEST_F(TableFrameTest, AWorkRecordMadeForASaveThatCouldNotWriteItsMapIsNotLeftLi
     p.number = 7;
     ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
     // The map files of work records 1 to 3 cannot be written: a folder that is not empty stands
-    // in the place of each. (A work record given up is not handed out again by the next save.)
+    // in the place of each. (A work record given up leaves its number free for the next save.)
     std::vector<std::filesystem::path> blocked;
     for (int work = 1; work <= 3; ++work) {
         WCHAR index[MAX_PATH]{}, data[MAX_PATH]{};
