@@ -12,7 +12,6 @@
 #include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
 
-
 namespace olza::pointstore {
 namespace {
 
