@@ -2,6 +2,7 @@
 
 #include "programs/restorer/file_list_rows.h"
 #include "programs/restorer/file_recovery.h"
+#include "programs/restorer/rebuild_run.h"
 #include "programs/restorer/writeback_store.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -107,13 +108,16 @@ void RunFileReader(int kind, const uint8_t* data, size_t size) {
     // The kind's file list reads the same file first; it writes nothing.
     if (HasFileList(kind) && !ReadFileListRows(kind, kDevicePath))
         __builtin_trap();
+    RebuildRun run;
     auto reader = MakeFileRecovery(kind, view);
     if (!reader->Open(kDevicePath))
         __builtin_trap();
     // Every step reads at least one line: the run ends within as many steps as the file has bytes.
     for (size_t step = 0; step <= size + 1; ++step)
-        if (reader->Step() != RecoveryState::running)
+        if (const RecoveryState s = reader->Step(); s != RecoveryState::running) {
+            run.End(s == RecoveryState::finished);
             return;
+        }
     __builtin_trap();
 }
 
