@@ -8,6 +8,7 @@
 #include "platform/screen/screen.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/tab.h"
+#include "platform/user/controls/combobox.h"
 #include "platform/user/controls/listbox.h"
 #include "platform/user/dialog/modal_testing.h"
 #include "platform/user/focus.h"
@@ -116,9 +117,17 @@ struct IdSearch {
     HWND found = nullptr;
 };
 
+// A combo box's own edit (id 1001 in every editable combo box, as the system gives it) is a part
+// of the box, not a control of the screen: it must not shadow a screen's control 1001.
+bool part_of_combo_box(HWND window) {
+    char16_t name[32]{};
+    GetClassName(GetParent(window), name, 32);
+    return std::u16string_view(name) == WC_COMBOBOX;
+}
+
 BOOL CALLBACK match_child(HWND window, LPARAM param) {
     auto* search = reinterpret_cast<IdSearch*>(param);
-    if (GetDlgCtrlID(window) == search->id && IsWindowVisible(window)) {
+    if (GetDlgCtrlID(window) == search->id && IsWindowVisible(window) && !part_of_combo_box(window)) {
         search->found = window;
         return FALSE;
     }

@@ -361,6 +361,22 @@ TEST_F(ScriptTest, IdsOfTheActiveWindowComeFirst) {
     EXPECT_EQ(testkit::text_of(shadow), u"tapped");
 }
 
+// Every editable combo box holds an edit of its own with id 1001: it is part of the box, not a
+// control of the screen, and never shadows the screen's own control 1001 (a button after the box).
+TEST_F(ScriptTest, AComboBoxsOwnEditIsNoControlOfTheScreen) {
+    HWND combo =
+        CreateWindowEx(0, WC_COMBOBOX, u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 50, 500, 150, 120, m_panel,
+                       reinterpret_cast<HMENU>(static_cast<intptr_t>(1044)), nullptr, nullptr);
+    ASSERT_NE(GetDlgItem(combo, 1001), nullptr);
+    HWND button = child(1001, 250, 500, true);
+    SetActiveWindow(m_panel);
+    testkit::pump();
+    const ScriptResult r = run("tap-id 1001\nexpect-text 1001 tapped\n");
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(testkit::text_of(button), u"tapped");
+    EXPECT_EQ(testkit::text_of(combo), u"");
+}
+
 // A screen taking its OK in its caption: shows the commands it gets ("1" for OK) and "closed" for
 // its close button, which leaves it open.
 LRESULT CALLBACK caption_ok_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
