@@ -92,20 +92,23 @@ void expect_end(std::string_view rest) {
 // The modal loops a line runs inside of, innermost last: their messages go through the loop's
 // own pretranslation (a dialog's keys), as the loop would pass them.
 thread_local std::vector<const ModalLoop*> t_loops;
+// Outside every modal loop: the program's own loop's pretranslation (ScriptOptions).
+thread_local const std::function<bool(MSG*)>* t_top_pretranslate = nullptr;
 
 void pump() {
-    if (t_loops.empty() || !t_loops.back()->pretranslate) {
+    const std::function<bool(MSG*)>* pretranslate =
+        t_loops.empty() ? t_top_pretranslate : &t_loops.back()->pretranslate;
+    if (pretranslate == nullptr || !*pretranslate) {
         pump_until_idle();
         return;
     }
-    const ModalLoop& loop = *t_loops.back();
     MSG m{};
     for (int n = 0; n < 100000 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++n) {
         if (m.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(m.wParam));
             break;
         }
-        if (!loop.pretranslate(&m)) {
+        if (!(*pretranslate)(&m)) {
             TranslateMessage(&m);
             DispatchMessage(&m);
         }
@@ -942,18 +945,22 @@ struct Script::State {
     State(std::istream& in, const ScriptOptions& options) : runner(in, options) {}
     Runner runner;
     Runner* outer = nullptr;
+    const std::function<bool(MSG*)>* outer_pretranslate = nullptr;
 };
 
 Script::Script(std::istream& script, const ScriptOptions& options)
     : m_state(std::make_unique<State>(script, options)) {
     m_state->outer = t_runner;
+    m_state->outer_pretranslate = t_top_pretranslate;
     t_runner = &m_state->runner;
+    t_top_pretranslate = &m_state->runner.options.pretranslate;
     modal_set_idle_hook(on_modal_idle);
     menu_set_idle_hook(on_menu_idle);
 }
 
 Script::~Script() {
     t_runner = m_state->outer;
+    t_top_pretranslate = m_state->outer_pretranslate;
     if (!m_state->outer) {
         modal_set_idle_hook({});
         menu_set_idle_hook({});

@@ -298,6 +298,24 @@ TEST_F(ScriptTest, LinesGoOnInsideAModalLoop) {
     EXPECT_EQ(testkit::text_of(GetDlgItem(m_panel, kAsker)), u"answer 2");
 }
 
+// Outside every modal loop a line's keys pass through the program loop's pretranslation before
+// they are dispatched, as a person's keys do: a window watching the characters typed (the program
+// menu's access code) sees them, and what it takes goes no further.
+TEST_F(ScriptTest, KeysPassThroughTheProgramLoopsPretranslation) {
+    std::u16string seen;
+    ScriptOptions options;
+    options.pretranslate = [&seen](MSG* m) {
+        if (m->message != WM_CHAR)
+            return false;
+        seen += static_cast<char16_t>(m->wParam);
+        return m->wParam == u'8';
+    };
+    std::istringstream in("key 3\ntype 85\nkey 1\nexpect-text 100 351\n");
+    const ScriptResult r = run_script(in, options);
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(seen, u"3851");
+}
+
 // A popup menu's loop is no screen's: the lines go on inside it, its items chosen by keys, and a
 // script that ends with it open leaves it.
 TEST_F(ScriptTest, LinesGoOnInsideAPopupMenu) {
