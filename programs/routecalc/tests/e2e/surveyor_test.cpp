@@ -50,6 +50,23 @@ std::string EnterPoint(int field, int button, int no, const double xy[2]) {
     return s;
 }
 
+// From the menu: a new route by IP coordinates named `name`, BP and EP, IP1 with A1 60, R 150,
+// A2 80, then IP2 (a bend) under the number offered, which must be `ip2`; on the screen of the
+// third IP.
+std::string TwoIps(const std::string& name, int bp, int ep, int ip1, int ip2) {
+    std::string s = "tap-id 1003\nwait-for-id 1017 30000\ntap-id 1005\ntype " + name +
+                    "\ntap-id 1017\nwait-for IP法設置(座標) 30000\n";
+    s += EnterPoint(1009, 1006, bp, kBp);
+    s += EnterPoint(1011, 1007, ep, kEp);
+    s += "tap-id 1013\ntype 1001\ntap-id 2006\nwait-for [1/0] 30000\n";
+    s += EnterPoint(1022, 1021, ip1, kIp1);
+    s += "tap-id 1024\ntype 60\ntap-id 1025\ntype 150\ntap-id 1026\ntype 80\ntap-id 2006\n"
+         "wait-for [2/1] 30000\nexpect-text 1022 " +
+         std::to_string(ip2) + "\n";
+    s += EnterPoint(0, 1021, 0, kIp2);
+    return s + "tap-id 2006\nwait-for 登録確認 30000\ntap-id 1015\nwait-for [3/2] 30000\n";
+}
+
 class RouteSurveyor : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -136,18 +153,8 @@ void ExpectCentreLine(const std::vector<Placed>& points, const double bp[2]) {
 
 TEST_F(RouteSurveyor, EntersAKilledRouteAgainCalculatesItAndRecalculatesAfterBpMoves) {
     // Run 1: the route up to two IPs, then killed.
-    std::string run1 = kStartUp;
-    run1 += "tap-id 1003\nwait-for-id 1017 30000\ntap-id 1005\ntype R1\ntap-id 1017\n"
-            "wait-for IP法設置(座標) 30000\n";
-    run1 += EnterPoint(1009, 1006, 1, kBp);
-    run1 += EnterPoint(1011, 1007, 2, kEp);
-    run1 += "tap-id 1013\ntype 1001\ntap-id 2006\nwait-for [1/0] 30000\n";
-    run1 += EnterPoint(1022, 1021, 11, kIp1);
-    run1 += "tap-id 1024\ntype 60\ntap-id 1025\ntype 150\ntap-id 1026\ntype 80\ntap-id 2006\n"
-            "wait-for [2/1] 30000\nexpect-text 1022 12\n";
-    run1 += EnterPoint(0, 1021, 0, kIp2); // 12 is offered as the next number
-    run1 += "tap-id 2006\nwait-for 登録確認 30000\ntap-id 1015\nwait-for [3/2] 30000\nshot two-ips.png\n"
-            "wait-for never-shown 600000\n";
+    std::string run1 =
+        kStartUp + TwoIps("R1", 1, 2, 11, 12) + "shot two-ips.png\nwait-for never-shown 600000\n";
     pid_t pid = Start("run1", run1);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(testkit::kill_when_file_exists(pid, m_device->outside() / "two-ips.png", kPatience))
@@ -233,18 +240,8 @@ TEST_F(RouteSurveyor, EntersAKilledRouteAgainCalculatesItAndRecalculatesAfterBpM
 // offered 804, never the route's own EP; killed once it is offered, the route reopened offers it
 // again after its two IPs, and 次へ> there stores IP 804, the EP left as it was.
 TEST_F(RouteSurveyor, TheNextIpAfterTheEpsNumberIsTheOneAfterIt) {
-    std::string run1 = kStartUp;
-    run1 += "tap-id 1003\nwait-for-id 1017 30000\ntap-id 1005\ntype R3\ntap-id 1017\n"
-            "wait-for IP法設置(座標) 30000\n";
-    run1 += EnterPoint(1009, 1006, 800, kBp);
-    run1 += EnterPoint(1011, 1007, 803, kEp);
-    run1 += "tap-id 1013\ntype 1001\ntap-id 2006\nwait-for [1/0] 30000\n";
-    run1 += EnterPoint(1022, 1021, 801, kIp1);
-    run1 += "tap-id 1024\ntype 60\ntap-id 1025\ntype 150\ntap-id 1026\ntype 80\ntap-id 2006\n"
-            "wait-for [2/1] 30000\nexpect-text 1022 802\n";
-    run1 += EnterPoint(0, 1021, 0, kIp2);
-    run1 += "tap-id 2006\nwait-for 登録確認 30000\ntap-id 1015\nwait-for [3/2] 30000\nexpect-text 1022 804\n"
-            "shot next-ip.png\nwait-for never-shown 600000\n";
+    std::string run1 = kStartUp + TwoIps("R3", 800, 803, 801, 802) +
+                       "expect-text 1022 804\nshot next-ip.png\nwait-for never-shown 600000\n";
     pid_t pid = Start("run1", run1);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(testkit::kill_when_file_exists(pid, m_device->outside() / "next-ip.png", kPatience))
