@@ -92,12 +92,15 @@ void expect_end(std::string_view rest) {
 // The modal loops a line runs inside of, innermost last: their messages go through the loop's
 // own pretranslation (a dialog's keys), as the loop would pass them.
 thread_local std::vector<const ModalLoop*> t_loops;
-// Outside every modal loop: the program's own loop's pretranslation (ScriptOptions).
+// Outside every modal loop: the program's own loop's pretranslation (ScriptOptions), which the
+// characters typed pass through (the windows watching what is typed); the keys themselves go to
+// their control as they always went, so that a script's ENTER on a list still reaches the list.
 thread_local const std::function<bool(MSG*)>* t_top_pretranslate = nullptr;
 
 void pump() {
+    const bool modal = !t_loops.empty();
     const std::function<bool(MSG*)>* pretranslate =
-        t_loops.empty() ? t_top_pretranslate : &t_loops.back()->pretranslate;
+        modal ? &t_loops.back()->pretranslate : t_top_pretranslate;
     if (pretranslate == nullptr || !*pretranslate) {
         pump_until_idle();
         return;
@@ -108,7 +111,7 @@ void pump() {
             PostQuitMessage(static_cast<int>(m.wParam));
             break;
         }
-        if (!(*pretranslate)(&m)) {
+        if (!((modal || m.message == WM_CHAR) && (*pretranslate)(&m))) {
             TranslateMessage(&m);
             DispatchMessage(&m);
         }

@@ -35,9 +35,9 @@ struct ScriptOptions {
     // line); without it sim lines fail.
     std::function<std::string(const std::string&)> sim;
     // The program's own message loop's pretranslation (true: the message was taken): the lines
-    // that run outside every modal loop pass their input through it before it is dispatched, as
-    // that loop passes a person's keys (a window watching the keys typed into it). Without it
-    // they are dispatched at once.
+    // that run outside every modal loop pass the characters they type through it before they are
+    // dispatched, as that loop passes a person's (a window watching the characters typed into
+    // it). Other input, and all without it, is dispatched at once.
     std::function<bool(MSG*)> pretranslate;
     // Called from a thread of its own when the script cannot go on: a line's wait still not over
     // `overdue_grace` after its limit, or a line without a wait that has neither ended nor let a

@@ -298,13 +298,17 @@ TEST_F(ScriptTest, LinesGoOnInsideAModalLoop) {
     EXPECT_EQ(testkit::text_of(GetDlgItem(m_panel, kAsker)), u"answer 2");
 }
 
-// Outside every modal loop a line's keys pass through the program loop's pretranslation before
-// they are dispatched, as a person's keys do: a window watching the characters typed (the program
-// menu's access code) sees them, and what it takes goes no further.
-TEST_F(ScriptTest, KeysPassThroughTheProgramLoopsPretranslation) {
+// Outside every modal loop the characters a line types pass through the program loop's
+// pretranslation before they are dispatched, as a person's do: a window watching the characters
+// typed (the program menu's access code) sees them, and what it takes goes no further. The keys
+// themselves go straight to the control with the focus.
+TEST_F(ScriptTest, CharactersPassThroughTheProgramLoopsPretranslation) {
     std::u16string seen;
+    int keys = 0;
     ScriptOptions options;
-    options.pretranslate = [&seen](MSG* m) {
+    options.pretranslate = [&](MSG* m) {
+        if (m->message == WM_KEYDOWN || m->message == WM_KEYUP)
+            ++keys;
         if (m->message != WM_CHAR)
             return false;
         seen += static_cast<char16_t>(m->wParam);
@@ -314,6 +318,7 @@ TEST_F(ScriptTest, KeysPassThroughTheProgramLoopsPretranslation) {
     const ScriptResult r = run_script(in, options);
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(seen, u"3851");
+    EXPECT_EQ(keys, 0);
 }
 
 // A popup menu's loop is no screen's: the lines go on inside it, its items chosen by keys, and a
