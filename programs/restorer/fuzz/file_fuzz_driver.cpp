@@ -95,11 +95,17 @@ namespace olza::restorer::fuzz {
 
 void RunFileReader(int kind, const uint8_t* data, size_t size) {
     const std::filesystem::path& file = prepare();
-    static int runs = 0;
-    if (++runs % 100 == 0) {
-        JDbReset(); // the store fills up otherwise: 999 work records
-        JZaReset();
-    }
+    // Each input leaves the store empty, as the first one found it: what one wrote would make the
+    // next slower and fill the store (999 work records). Only a part that holds anything is made
+    // again (the point list is half a megabyte written).
+    struct EmptyAfter {
+        ~EmptyAfter() {
+            if (JDbPart0cnt() != 0)
+                JDbReset();
+            if (JZaGetCnt() != 0)
+                JZaReset();
+        }
+    } empty_after;
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

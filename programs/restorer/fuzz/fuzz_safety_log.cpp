@@ -53,9 +53,13 @@ extern "C" int GetGpsJknZahyoKei(void) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     prepare();
-    // Each input from an empty store: what one wrote would make the next slower (a fuller work
-    // folder to search for every name) until the store is full.
-    JDbReset();
+    // Each input leaves the work records empty, as the first one found them: what one wrote would
+    // make the next slower (a fuller work folder to search for every name) until the store is
+    // full, and what the store holds for it would look to the fuzzer like a leak, which it answers
+    // by running the input again.
+    struct EmptyAfter {
+        ~EmptyAfter() { JDbReset(); }
+    } empty_after;
     if (size == 0)
         return 0;
     NoView view;
