@@ -61,5 +61,3 @@ void BM_FieldBookAndResults(benchmark::State& state) {
 BENCHMARK(BM_FieldBookAndResults)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

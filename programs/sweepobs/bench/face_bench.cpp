@@ -318,5 +318,3 @@ void BM_SweepScreenOpens900(benchmark::State& state) {
 BENCHMARK(BM_SweepScreenOpens900)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
