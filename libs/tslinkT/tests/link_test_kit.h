@@ -31,15 +31,27 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace tslink_test {
 
-inline size_t thread_count() {
+// The process's threads by id.
+inline std::set<std::string> thread_ids() {
+    std::set<std::string> ids;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(e.path().filename().string());
+    return ids;
+}
+
+// How many of the process's threads were not among `before`. A count of all threads would take
+// one that an earlier test ended, and that the system has not yet removed, for one still there.
+inline size_t threads_since(const std::set<std::string>& before) {
     size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
+    for (const std::string& id : thread_ids())
+        n += before.count(id) ? 0 : 1;
     return n;
 }
 
