@@ -4,15 +4,22 @@
 # One GoogleTest executable; its suites are discovered by CTest when the tests run, and each
 # suite is one CTest test, its cases run in one process (cmake/olza_gtest_suites.cmake).
 # PER_CASE: each case is a test of its own, in a process of its own, for a program whose cases
-# rely on a fresh process.
+# rely on a fresh process. SUITES_ELSEWHERE: suites that a test of their own runs (in a network
+# namespace), left out here, where they would only skip. UNLISTED: built with its CTest include
+# file, but no test of this build runs its suites (the probe of the test of this mechanism).
 # The build's folders reach tests through the environment (platform/testkit/build_paths.h), so
 # that no absolute path ends up in an object file.
 set(OLZA_TEST_ENVIRONMENT
     "OLZA_BIN_DIR=${OLZA_BIN_DIR}" "OLZA_TEST_MODULE_DIR=${OLZA_TEST_MODULE_DIR}" "OLZA_TOOLS_DIR=${CMAKE_BINARY_DIR}/tools"
     "OLZA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+# How a test program (its main: olza_gtest_main) ends when it skipped a case and failed none. Every
+# CTest test that runs one says SKIP_RETURN_CODE ${OLZA_SKIP_EXIT_CODE}, so that CTest's summary
+# shows it as skipped, never as passed. (A SKIP_REGULAR_EXPRESSION would also turn a failure
+# into a skip when another case of the run skipped.)
+set(OLZA_SKIP_EXIT_CODE 77)
 
 function(olza_test)
-    cmake_parse_arguments(T "PER_CASE;SERIAL" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "PER_CASE;SERIAL;UNLISTED" "NAME" "SOURCES;LIBS;SUITES_ELSEWHERE" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     # olza_test_modules puts the test module folder on the module search path.
     # olza_gtest_main: GoogleTest's main, leaving out the kill tests' child halves (CHILD_...).
@@ -44,9 +51,13 @@ set(OLZA_SUITES_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(OLZA_SUITES_PER_CASE ${per_case})
 set(OLZA_SUITES_TIMEOUT ${timeout})
 set(OLZA_SUITES_SERIAL ${serial})
+set(OLZA_SUITES_SKIP_CODE ${OLZA_SKIP_EXIT_CODE})
+set(OLZA_SUITES_ELSEWHERE [==[${T_SUITES_ELSEWHERE}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/olza_gtest_suites.cmake]==])
 ")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+    if(NOT T_UNLISTED)
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+    endif()
 endfunction()
 
 # olza_hidden(target ...)

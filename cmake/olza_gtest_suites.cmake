@@ -8,7 +8,8 @@
 # made here from the program's listing whenever the program is newer), OLZA_SUITES_LAUNCHER
 # (environment prefix for the listing), OLZA_SUITES_ENVIRONMENT (the tests' environment),
 # OLZA_SUITES_DIR (working folder), OLZA_SUITES_PER_CASE, OLZA_SUITES_TIMEOUT,
-# OLZA_SUITES_SERIAL.
+# OLZA_SUITES_SERIAL, OLZA_SUITES_SKIP_CODE (how the program ends when a case skipped and none
+# failed: the test shows as skipped), OLZA_SUITES_ELSEWHERE (suites a test of their own runs).
 
 function(_olza_quote result text)
     if(text MATCHES "[^-./:a-zA-Z0-9_=*]")
@@ -29,7 +30,7 @@ function(_olza_suite_test out name argument)
     # CTest sets the environment itself: no launcher process for each of the thousand runs.
     string(APPEND ${out} "add_test(${quoted_name}${command})\n"
            "set_tests_properties(${quoted_name} PROPERTIES WORKING_DIRECTORY ${dir} "
-           "TIMEOUT ${OLZA_SUITES_TIMEOUT} RUN_SERIAL ${OLZA_SUITES_SERIAL} "
+           "TIMEOUT ${OLZA_SUITES_TIMEOUT} RUN_SERIAL ${OLZA_SUITES_SERIAL} SKIP_RETURN_CODE ${OLZA_SUITES_SKIP_CODE} "
            "ENVIRONMENT [==[${OLZA_SUITES_ENVIRONMENT}]==])\n")
     set(${out} "${${out}}" PARENT_SCOPE)
 endfunction()
@@ -57,6 +58,12 @@ function(_olza_list_suites)
     foreach(line IN LISTS lines)
         if(line MATCHES "^([^ #][^ ]*)\\.( +#.*)?$")
             set(suite ${CMAKE_MATCH_1})
+            # (CTest reads this file without the policy that IN_LIST needs.)
+            list(FIND OLZA_SUITES_ELSEWHERE "${suite}" elsewhere)
+            if(NOT elsewhere EQUAL -1)
+                set(suite)
+                continue()
+            endif()
             if(NOT OLZA_SUITES_PER_CASE AND NOT suite MATCHES "^DISABLED_|/DISABLED_")
                 _olza_suite_test(script ${program_name}:${suite} "--gtest_filter=${suite}.*")
             endif()
@@ -74,7 +81,8 @@ if(NOT EXISTS ${OLZA_SUITES_PROGRAM})
     get_filename_component(program_name ${OLZA_SUITES_PROGRAM} NAME)
     add_test(${program_name}_NOT_BUILT ${program_name}_NOT_BUILT)
 elseif(NOT EXISTS ${OLZA_SUITES_FILE} OR ${OLZA_SUITES_PROGRAM} IS_NEWER_THAN ${OLZA_SUITES_FILE}
-       OR ${CMAKE_CURRENT_LIST_FILE} IS_NEWER_THAN ${OLZA_SUITES_FILE})
+       OR ${CMAKE_CURRENT_LIST_FILE} IS_NEWER_THAN ${OLZA_SUITES_FILE}
+       OR ${CMAKE_PARENT_LIST_FILE} IS_NEWER_THAN ${OLZA_SUITES_FILE})
     _olza_list_suites()
     include(${OLZA_SUITES_FILE})
 else()

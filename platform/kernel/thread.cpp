@@ -1,6 +1,7 @@
 #include "platform/kernel/thread.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/no_destroy.h"
 #include "platform/kernel/debug.h"
 #include "platform/kernel/mutex_object.h"
 #include "platform/kernel/thread_internal.h"
@@ -15,11 +16,36 @@
 #include <cstdio>
 #include <cxxabi.h>
 #include <exception>
+#include <map>
+#include <mutex>
 
 namespace olza::kernel_detail {
 namespace {
 
 std::atomic<DWORD> g_next_thread_id{1};
+
+// The threads CreateThread started, from then until they end (for wait_snapshot).
+struct StartedThreads {
+    std::mutex lock;
+    std::map<DWORD, std::shared_ptr<ThreadObject>> running;
+};
+
+StartedThreads& started() {
+    static NoDestroy<StartedThreads> s;
+    return s.get();
+}
+
+void note_started(const std::shared_ptr<ThreadObject>& object) {
+    StartedThreads& s = started();
+    std::lock_guard g(s.lock);
+    s.running[object->id()] = object;
+}
+
+void forget_started(DWORD id) {
+    StartedThreads& s = started();
+    std::lock_guard g(s.lock);
+    s.running.erase(id);
+}
 
 // Thrown by ExitThread and caught at the bottom of the thread that CreateThread started.
 struct ThreadExitRequest {
@@ -27,6 +53,7 @@ struct ThreadExitRequest {
 };
 
 void end_thread(DWORD id, ThreadObject* object, DWORD exit_code) {
+    forget_started(id);
     WaitStateChange change;
     // Mutexes first: a thread waiting for this thread and then for its mutex must see the
     // mutex abandoned, as on the device.
@@ -100,6 +127,16 @@ DWORD next_thread_id() {
     return g_next_thread_id.fetch_add(1);
 }
 
+std::vector<std::shared_ptr<ThreadObject>> started_threads() {
+    StartedThreads& s = started();
+    std::lock_guard g(s.lock);
+    std::vector<std::shared_ptr<ThreadObject>> out;
+    out.reserve(s.running.size());
+    for (const auto& [id, object] : s.running)
+        out.push_back(object);
+    return out;
+}
+
 std::shared_ptr<ThreadObject> current_thread_object() {
     if (!t_state.object)
         t_state.object = std::make_shared<ThreadObject>(GetCurrentThreadId());
@@ -128,8 +165,11 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start,
     if (creation_flags & CREATE_SUSPENDED)
         object->set_suspended();
     HANDLE h = olza::handle_insert(object);
+    // Known as running before its host thread exists: it will run.
+    olza::kernel_detail::note_started(object);
     if (!olza::kernel_detail::start_joined_thread(
             [object, start, parameter] { olza::kernel_detail::run_thread(object, start, parameter); })) {
+        olza::kernel_detail::forget_started(object->id());
         olza::handle_close(h);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;

@@ -5,6 +5,7 @@
 #include "platform/core/types.h"
 
 #include <memory>
+#include <vector>
 
 namespace olza::kernel_detail {
 
@@ -15,5 +16,7 @@ std::shared_ptr<ThreadObject> current_thread_object();
 // The thread behind a handle or the GetCurrentThread() pseudo handle; nullptr if none.
 std::shared_ptr<ThreadObject> thread_from_handle(HANDLE h);
 DWORD next_thread_id();
+// The threads CreateThread started that have not ended yet, held ones included.
+std::vector<std::shared_ptr<ThreadObject>> started_threads();
 
 } // namespace olza::kernel_detail

@@ -47,6 +47,12 @@ public:
         m_cancelled = true;
         m_gate_open.notify_all();
     }
+    // Created suspended and not resumed yet (nor terminated): it runs nothing until someone
+    // resumes it.
+    bool held() const {
+        std::lock_guard g(m_gate);
+        return m_suspend_count > 0 && !m_cancelled;
+    }
     // False when the thread was terminated before it ever ran.
     bool wait_for_start() {
         std::unique_lock g(m_gate);
@@ -62,7 +68,7 @@ private:
     bool m_finished{false};
     DWORD m_exit_code{STILL_ACTIVE};
     std::atomic<int> m_priority{THREAD_PRIORITY_NORMAL};
-    std::mutex m_gate;
+    mutable std::mutex m_gate;
     std::condition_variable m_gate_open;
     DWORD m_suspend_count{0};
     bool m_cancelled{false};

@@ -8,6 +8,7 @@
 #include "platform/kernel/thread_object.h"
 #include "platform/kernel/wait_internal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <list>
@@ -29,6 +30,7 @@ struct Waiter {
     bool all = false;
     DWORD thread_id = 0;
     bool timed = false;
+    uint64_t deadline = 0; // on the clock, when timed
     bool done = false;
     DWORD result = WAIT_TIMEOUT;
     std::condition_variable wake;
@@ -38,6 +40,8 @@ struct Engine {
     std::mutex lock;
     // In the order the waits started, so that an auto-reset event goes to the longest waiter.
     std::list<Waiter*> waiters;
+    // Waits a signal has ended so far (for wait_snapshot).
+    uint64_t wakes = 0;
 };
 
 Engine& engine() {
@@ -72,9 +76,16 @@ void complete_waiters(Engine& e) {
     for (Waiter* w : e.waiters) {
         if (!w->done && try_complete(w->objects, w->all, w->thread_id, w->result)) {
             w->done = true;
+            ++e.wakes;
             w->wake.notify_one();
         }
     }
+}
+
+// Still blocked at clock time now: not ended by a signal, nor by its deadline (a thread whose
+// time-out has come is on its way out of the wait, however late it gets to run).
+bool blocked(const Waiter& w, uint64_t now) {
+    return !w.done && !(w.timed && now >= w.deadline);
 }
 
 } // namespace
@@ -129,6 +140,7 @@ DWORD wait_until_ends(std::span<Waitable* const> objects, bool wait_all, std::op
     w.all = wait_all;
     w.thread_id = thread_id;
     w.timed = deadline_ms.has_value();
+    w.deadline = deadline_ms.value_or(0);
     auto it = e.waiters.insert(e.waiters.end(), &w);
     while (!w.done) {
         if (!deadline_ms) {
@@ -169,20 +181,42 @@ DWORD wait_for(std::span<Waitable* const> objects, bool wait_all, DWORD timeout_
 
 size_t waiting_thread_count() {
     auto& e = engine();
+    const uint64_t now = clock_now_ms();
     std::lock_guard g(e.lock);
     size_t n = 0;
     for (auto* w : e.waiters)
-        n += w->done ? 0 : 1;
+        n += kernel_detail::blocked(*w, now) ? 1 : 0;
     return n;
 }
 
 bool thread_is_waiting(DWORD thread_id) {
     auto& e = engine();
+    const uint64_t now = clock_now_ms();
     std::lock_guard g(e.lock);
     for (auto* w : e.waiters)
-        if (w->thread_id == thread_id && !w->done)
+        if (w->thread_id == thread_id && kernel_detail::blocked(*w, now))
             return true;
     return false;
+}
+
+WaitSnapshot wait_snapshot() {
+    const DWORD caller = GetCurrentThreadId();
+    std::vector<std::shared_ptr<kernel_detail::ThreadObject>> threads = kernel_detail::started_threads();
+    // One still held suspended runs nothing until a running one resumes it.
+    std::erase_if(threads, [caller](const auto& t) { return t->id() == caller || t->held(); });
+    auto& e = engine();
+    const uint64_t now = clock_now_ms();
+    std::lock_guard g(e.lock);
+    WaitSnapshot snapshot;
+    snapshot.wakes = e.wakes;
+    snapshot.started_threads_blocked = std::all_of(threads.begin(), threads.end(), [&](const auto& t) {
+        // One abandoned by TerminateThread counts as ended.
+        return t->finished() ||
+               std::any_of(e.waiters.begin(), e.waiters.end(), [&](const kernel_detail::Waiter* w) {
+                   return w->thread_id == t->id() && kernel_detail::blocked(*w, now);
+               });
+    });
+    return snapshot;
 }
 
 std::shared_ptr<Waitable> waitable_from_handle(HANDLE h) {

@@ -76,6 +76,17 @@ size_t waiting_thread_count();
 // Whether the thread with this id is blocked in a wait right now.
 bool thread_is_waiting(DWORD thread_id);
 
+// For tests that move the manual clock only once the process's threads have done all they can
+// at the present time. started_threads_blocked: every thread CreateThread started that has not
+// ended (other than the caller, and one still held suspended) is blocked in a wait. wakes: how
+// many waits a signal has ended so far. Two looks that both find every thread blocked and the
+// same count of wakes mean that none of those threads ran in between.
+struct WaitSnapshot {
+    bool started_threads_blocked = false;
+    uint64_t wakes = 0;
+};
+WaitSnapshot wait_snapshot();
+
 // The object behind a handle, the pseudo handle of GetCurrentThread() included; nullptr (and
 // ERROR_INVALID_HANDLE) when the handle is unknown or cannot be waited on.
 std::shared_ptr<Waitable> waitable_from_handle(HANDLE h);

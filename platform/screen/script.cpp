@@ -468,16 +468,54 @@ POINT caption_ok_point() {
     return POINT{right - button / 2, corner.y - button / 2};
 }
 
+enum class ListKind { none, view, box };
+
+ListKind list_kind(HWND control) {
+    char16_t name[32]{};
+    GetClassName(control, name, 32);
+    return std::u16string_view(name) == WC_LISTVIEW  ? ListKind::view
+           : std::u16string_view(name) == u"ListBox" ? ListKind::box
+                                                     : ListKind::none;
+}
+
+// Whether the control is a list view (true) or a list box (false); fails for anything else.
+bool is_list_view(HWND list, int id) {
+    const ListKind kind = list_kind(list);
+    if (kind == ListKind::none)
+        throw Failure{"control " + std::to_string(id) + " is no list"};
+    return kind == ListKind::view;
+}
+
+long list_rows(HWND list, bool view) {
+    return static_cast<long>(SendMessage(list, view ? LVM_GETITEMCOUNT : LB_GETCOUNT, 0, 0));
+}
+
+// `wait-rows ID N [MS]`: until the visible list view or list box with that id has at least N
+// rows (a list a screen fills on a timer once it shows).
+PendingWait rows_wait(std::string_view rest) {
+    const long id = int_argument(rest, "control id");
+    const long rows = int_argument(rest, "rows");
+    const long ms = trim(rest).empty() ? kDefaultWaitForMs : checked_wait(int_argument(rest, "milliseconds"));
+    expect_end(rest);
+    if (HWND list = find_control_if_any(static_cast<int>(id)))
+        is_list_view(list, static_cast<int>(id));
+    return make_wait(
+        ms,
+        [id, rows] {
+            HWND list = find_control_if_any(static_cast<int>(id));
+            const ListKind kind = list != nullptr ? list_kind(list) : ListKind::none;
+            return kind != ListKind::none && list_rows(list, kind == ListKind::view) >= rows;
+        },
+        "list " + std::to_string(id) + " has fewer than " + std::to_string(rows) + " rows after " +
+            std::to_string(ms) + " ms");
+}
+
 // The middle of row `row` (from 1) of the list view or list box with that id, brought into view
 // first: list rows are drawn in the list's own font, so their places follow the screen's scale.
 POINT list_row_point(int id, long row) {
     HWND list = find_control(id);
-    char16_t name[32]{};
-    GetClassName(list, name, 32);
-    const bool view = std::u16string_view(name) == WC_LISTVIEW;
-    if (!view && std::u16string_view(name) != u"ListBox")
-        throw Failure{"control " + std::to_string(id) + " is no list"};
-    const auto rows = static_cast<long>(SendMessage(list, view ? LVM_GETITEMCOUNT : LB_GETCOUNT, 0, 0));
+    const bool view = is_list_view(list, id);
+    const auto rows = list_rows(list, view);
     if (row < 1 || row > rows)
         throw Failure{"list " + std::to_string(id) + " has " + std::to_string(rows) + " rows, no row " +
                       std::to_string(row)};
@@ -644,6 +682,8 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
     } else if (command == "wait-enabled-id") {
         // A control without a text (an icon) that a device's answer enables.
         return id_wait(rest, true, true);
+    } else if (command == "wait-rows") {
+        return rows_wait(rest);
     } else if (command == "wait-enabled") {
         // A button that stays disabled until a device answers; found by its text, since screens
         // and the windows shown with them share ids.

@@ -1,6 +1,8 @@
 // The test programs' main: GoogleTest's own, except that the child halves of the kill tests
 // (cases named CHILD_..., which wait to be killed) run only when their parent starts them
-// (run_self_until, with --olza-child), so that a run or a listing of the program leaves them out.
+// (run_self_until, with --olza-child), so that a run or a listing of the program leaves them out;
+// and that a run which skipped a case and failed none ends with OLZA_SKIP_EXIT_CODE, which CTest
+// shows as skipped (cmake/olza.cmake): a skip never counts as a pass.
 
 #include <gtest/gtest.h>
 
@@ -24,5 +26,9 @@ int main(int argc, char** argv) {
         filter += filter.find('-') == std::string::npos ? "-*.CHILD_*" : ":*.CHILD_*";
         GTEST_FLAG_SET(filter, filter);
     }
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    const testing::UnitTest& run = *testing::UnitTest::GetInstance();
+    if (status == 0 && run.skipped_test_count() > 0)
+        return OLZA_SKIP_EXIT_CODE;
+    return status;
 }

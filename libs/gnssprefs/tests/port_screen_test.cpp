@@ -6,6 +6,8 @@
 #include "libs/gnssprefs/tests/screen_test_env.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
+#include "platform/kernel/thread.h"
+#include "platform/kernel/wait.h"
 
 #include <atomic>
 #include <chrono>
@@ -231,13 +233,17 @@ TEST_F(PortScreen, WaitForAManagerThatStaysOpenHasAnEnd) {
     HWND manager = open_manager_window();
     std::atomic<bool> done{false};
     std::atomic<HWND> screen_window{nullptr};
-    // Time passes while the screen waits (its window is disabled then): a minute per step.
+    // Time passes while the screen waits for the manager (its window disabled, its thread blocked
+    // in the wait): a minute at each look, until the wait has ended (30 s of real time at most).
+    const DWORD waiting_thread = GetCurrentThreadId();
     std::thread clock([&] {
-        for (int i = 0; i < 3000 && !done; ++i) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done && std::chrono::steady_clock::now() < give_up) {
             HWND screen = screen_window.load();
-            if (screen != nullptr && !IsWindowEnabled(screen))
+            if (screen != nullptr && !IsWindowEnabled(screen) && thread_is_waiting(waiting_thread))
                 clock_advance(60 * 1000);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
     uint64_t before = clock_now_ms();

@@ -36,24 +36,27 @@ protected:
         ASSERT_EQ(JZaPutXY(1, 40.0, 50.0), 0);
     }
 
-    // Waits until every change made before the call has settled (a file is copied only once
-    // about 100 ms have passed since its last change), then reads until a read has copied the
-    // files it reads and the next is answered from the copies alone. A read that copies
-    // nothing proves nothing by itself: it may have found the copies, or files not yet settled.
-    static bool until_copied(const std::function<void()>& read) {
+    // Reads until the files a read looks at (`files` of them) have all been copied and the next
+    // read is answered from the copies alone, at most 10 s: a file is copied only once about
+    // 100 ms have passed since its last change, so the reads before that copy less.
+    static bool until_copied(const std::function<void()>& read, unsigned files) {
         const unsigned start = file_images_read();
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        for (int tries = 0; tries < 100; ++tries) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
             read();
-            unsigned copied = file_images_read();
-            read();
-            if (copied > start && file_images_read() == copied)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const unsigned copied = file_images_read();
+            if (copied - start >= files) {
+                read();
+                if (file_images_read() == copied)
+                    return true;
+            }
+            if (std::chrono::steady_clock::now() >= give_up)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return false;
     }
 
+    // The name's file and the coordinates' file.
     static void read_both() {
         WCHAR name[20] = {};
         double x = 0, y = 0, z = 0;
@@ -110,7 +113,7 @@ TEST_F(KeptCopyTest, WritesThroughAnotherHandleAreReadAtOnce) {
             held.emplace();
         write_through_own_handle(zxyz, 0, f64(10.0) + f64(20.0) + f64(30.0));
         ASSERT_EQ(JZaPutZ(0, 30.0), 0); // the files changed just now
-        ASSERT_TRUE(until_copied(read_both));
+        ASSERT_TRUE(until_copied(read_both, 2));
         EXPECT_EQ(coordinates(0), (std::array<double, 3>{10.0, 20.0, 30.0}));
         write_through_own_handle(zxyz, 0, f64(11.0) + f64(21.0) + f64(31.0));
         EXPECT_EQ(coordinates(0), (std::array<double, 3>{11.0, 21.0, 31.0}));
@@ -121,7 +124,7 @@ TEST_F(KeptCopyTest, WritesThroughAnotherHandleAreReadAtOnce) {
 }
 
 TEST_F(KeptCopyTest, WritesOfAnotherProcessAreReadAtOnce) {
-    ASSERT_TRUE(until_copied(read_both));
+    ASSERT_TRUE(until_copied(read_both, 2));
     ASSERT_EQ(name_of(1), u"B               ");
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -138,7 +141,7 @@ TEST_F(KeptCopyTest, WritesOfAnotherProcessAreReadAtOnce) {
 }
 
 TEST_F(KeptCopyTest, AFilePutInThePlaceOfAnotherIsRead) {
-    ASSERT_TRUE(until_copied(read_both));
+    ASSERT_TRUE(until_copied(read_both, 2));
     std::string replaced = file(zxyz);
     replaced.replace(0, 24, f64(1.0) + f64(2.0) + f64(3.0));
     put_file(site_file(u"\\MAN\\NEW.DAT"), replaced);
@@ -150,7 +153,7 @@ TEST_F(KeptCopyTest, AFilePutInThePlaceOfAnotherIsRead) {
 }
 
 TEST_F(KeptCopyTest, ACutFileIsStillRefused) {
-    ASSERT_TRUE(until_copied(read_both));
+    ASSERT_TRUE(until_copied(read_both, 2));
     ASSERT_EQ(xy(1), (std::array<double, 2>{40.0, 50.0}));
     // Record 1's coordinates torn in two, and the last points' records of ZDAT cut off.
     fs::resize_file(host(zxyz), 24 + 12);

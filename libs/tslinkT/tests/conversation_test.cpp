@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(Conversation, FromCreationToACleanShutDown) {
-    const size_t threads_before = tslink_test::thread_count();
+    const std::set<std::string> threads_before = tslink_test::thread_ids();
     TsModuleStart();
     ImSetLinkLayers(kLinkLocal, kLinkNone, kLinkNone);
     StatusBar bar;
@@ -182,8 +182,7 @@ TEST_F(Conversation, FromCreationToACleanShutDown) {
               0);
     EXPECT_FALSE(LinkConnection().connected);
     TsModuleStop();
-    EXPECT_TRUE(pump_until([&] { return tslink_test::thread_count() == threads_before; }));
-    EXPECT_EQ(tslink_test::thread_count(), threads_before);
+    EXPECT_TRUE(pump_until([&] { return tslink_test::threads_since(threads_before) == 0; }));
 }
 
 // Every message of the link layer that the rest of the library uses, against the instrument.

@@ -9,6 +9,7 @@
 #include "libs/tslinkT/driver/module_start.h"
 #include "libs/tslinkT/driver/ts_report.h"
 
+#include "outside/linkhost/delivery_wait.h"
 #include "outside/linkhost/linkhost.h"
 #include "outside/linkhost/local_instrument.h"
 #include "outside/padstate/padstate.h"
@@ -31,15 +32,27 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace tslink_test {
 
-inline size_t thread_count() {
+// The process's threads by id.
+inline std::set<std::string> thread_ids() {
+    std::set<std::string> ids;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(e.path().filename().string());
+    return ids;
+}
+
+// How many of the process's threads were not among `before`. A count of all threads would take
+// one that an earlier test ended, and that the system has not yet removed, for one still there.
+inline size_t threads_since(const std::set<std::string>& before) {
     size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
+    for (const std::string& id : thread_ids())
+        n += before.count(id) ? 0 : 1;
     return n;
 }
 
@@ -133,8 +146,13 @@ private:
     std::vector<Received> m_received;
 };
 
+// The simulated instrument behind "LL Local" while a LinkLibraryTest runs.
+inline tssim::Instrument* g_local_instrument = nullptr;
+
 // Serves the calling thread's messages until done holds, moving the manual clock on by step ms
-// each round (0: not at all). Gives up after limit_ms of real time.
+// each round (0: not at all) once the instrument has sent what was due, what the link server
+// holds is delivered and the library's threads are back in their waits. Gives up after limit_ms
+// of real time.
 inline bool pump_until(const std::function<bool()>& done, uint64_t step_ms = 0, int limit_ms = 15000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
     for (;;) {
@@ -143,10 +161,13 @@ inline bool pump_until(const std::function<bool()>& done, uint64_t step_ms = 0, 
             return true;
         if (std::chrono::steady_clock::now() > end)
             return false;
-        if (step_ms && olza::clock_is_manual())
+        if (step_ms && olza::clock_is_manual()) {
+            linkhost::wait_delivered(g_local_instrument);
             olza::clock_advance(step_ms);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 }
 
@@ -230,6 +251,7 @@ protected:
         ASSERT_EQ(linkhost::register_class(), S_OK);
         m_instrument = std::make_shared<tssim::Instrument>(world());
         linkhost::set_local_instrument(m_instrument);
+        g_local_instrument = m_instrument.get();
         if (start_module())
             TsModuleStart();
         ImSetLinkLayers(kLinkLocal, kLinkNone, kLinkNone);
@@ -237,6 +259,7 @@ protected:
     void TearDown() override {
         TsModuleStop();
         ImSetLinkLayers(kLinkLocal, kLinkTcpIp, kLinkRadio);
+        g_local_instrument = nullptr;
         m_instrument.reset();
         linkhost::set_local_instrument(nullptr);
         linkhost::unregister_class();

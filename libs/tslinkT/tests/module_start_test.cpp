@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(ModuleStart, WhatExistsBetweenStartAndEnd) {
-    const size_t threads = tslink_test::thread_count();
+    const std::set<std::string> threads = tslink_test::thread_ids();
     EXPECT_EQ(ImApplicationCallback(), nullptr);
     EXPECT_EQ(PassThroughPort(), nullptr);
     TsModuleStart();
@@ -44,12 +44,12 @@ TEST_F(ModuleStart, WhatExistsBetweenStartAndEnd) {
     EXPECT_EQ(CameraFirmwareLevel(), 0);
     EXPECT_TRUE(CameraObject::TakeCapturedPicture().empty());
     // The power monitor runs; nothing else.
-    EXPECT_TRUE(tslink_test::pump_until([&] { return tslink_test::thread_count() == threads + 1; }));
+    EXPECT_TRUE(tslink_test::pump_until([&] { return tslink_test::threads_since(threads) == 1; }));
     TsModuleStop();
     EXPECT_FALSE(TsModuleStarted());
     EXPECT_EQ(ImApplicationCallback(), nullptr);
     StopPowerMonitor(); // the status bar's stop after the module's: nothing left to stop
-    EXPECT_TRUE(tslink_test::pump_until([&] { return tslink_test::thread_count() == threads; }));
+    EXPECT_TRUE(tslink_test::pump_until([&] { return tslink_test::threads_since(threads) == 0; }));
 }
 
 TEST_F(ModuleStart, TheStatusBarModeIsReadOnce) {

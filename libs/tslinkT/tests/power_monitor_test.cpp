@@ -90,12 +90,12 @@ TEST_F(Power, SuspendTellsTheStatusBarAndResumeSetsTheFlag) {
 }
 
 TEST_F(Power, StoppingTwiceIsSafeAndLeavesNoThread) {
-    const size_t before = tslink_test::thread_count();
+    const std::set<std::string> before = tslink_test::thread_ids();
     StartPowerMonitor();
-    EXPECT_EQ(tslink_test::thread_count(), before + 1);
+    EXPECT_EQ(tslink_test::threads_since(before), 1u);
     StopPowerMonitor();
     StopPowerMonitor(); // the handle was forgotten: nothing to use
-    EXPECT_TRUE(pump_until([&] { return tslink_test::thread_count() == before; }));
+    EXPECT_TRUE(pump_until([&] { return tslink_test::threads_since(before) == 0; }));
     // Started again after a stop.
     start_and_wait();
     olza::power_resume();

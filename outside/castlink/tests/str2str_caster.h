@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
@@ -93,17 +94,26 @@ inline std::string CasterSkipReason() {
 }
 
 // The base station: the recording, paced (4 KB, then the pause), into the caster's feed port.
+// The feed ends once the caster has read all of it: it closes its end of the connection after
+// ours (at most 10 s).
 inline void FeedRecording(const std::vector<uint8_t>& data, std::chrono::milliseconds pause = 5ms) {
     int fd = connect_local(kFeedPort);
-    for (size_t at = 0; fd >= 0 && at < data.size(); at += 4096) {
+    if (fd < 0)
+        return;
+    for (size_t at = 0; at < data.size(); at += 4096) {
         size_t n = std::min<size_t>(4096, data.size() - at);
         if (::send(fd, data.data() + at, n, MSG_NOSIGNAL) != static_cast<ssize_t>(n))
             break;
         std::this_thread::sleep_for(pause);
     }
-    std::this_thread::sleep_for(500ms);
-    if (fd >= 0)
-        ::close(fd);
+    ::shutdown(fd, SHUT_WR);
+    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    pollfd p{fd, POLLIN, 0};
+    char ignored[256];
+    while (std::chrono::steady_clock::now() < give_up && ::poll(&p, 1, 100) >= 0)
+        if ((p.revents & (POLLIN | POLLHUP | POLLERR)) != 0 && ::recv(fd, ignored, sizeof ignored, 0) <= 0)
+            break;
+    ::close(fd);
 }
 
 } // namespace olza::castlink::test

@@ -4,6 +4,9 @@
 #include "platform/kernel/thread.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace olza::test {
@@ -201,6 +204,86 @@ TEST_F(WaitTest, AnEventObjectJoinsAWaitAsOneMoreObject) {
 
 TEST_F(WaitTest, CurrentThreadPseudoHandleIsWaitable) {
     EXPECT_EQ(WaitForSingleObject(GetCurrentThread(), 0), WAIT_TIMEOUT);
+}
+
+struct RestWorker {
+    HANDLE wake = nullptr;
+    std::atomic<bool> busy{false};
+    std::atomic<bool> go_on{false};
+    std::atomic<bool> finish{false};
+};
+
+// Waits without end for its event, runs until told to go on, waits 100 ms on the clock, then
+// runs until told to finish.
+DWORD rest_worker(LPVOID p) {
+    auto* w = static_cast<RestWorker*>(p);
+    WaitForSingleObject(w->wake, INFINITE);
+    w->busy = true;
+    while (!w->go_on)
+        std::this_thread::yield();
+    w->busy = false;
+    WaitForSingleObject(w->wake, 100);
+    while (!w->finish)
+        std::this_thread::yield();
+    return 0;
+}
+
+// What a test on the manual clock looks at before it moves the clock: whether every thread
+// CreateThread started is blocked in a wait, and how many waits signals have ended. A signal ends
+// a wait at once, whether or not its thread has run yet; so does the clock passing a wait's
+// deadline (no signal: the count stays); a thread held suspended, or ended, is at rest.
+TEST_F(WaitTest, SnapshotSaysWhetherTheStartedThreadsAreAtRest) {
+    clock_set_manual(true);
+    EXPECT_TRUE(wait_snapshot().started_threads_blocked) << "no thread started";
+    RestWorker w;
+    w.wake = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    DWORD id = 0;
+    HANDLE t = CreateThread(nullptr, 0, rest_worker, &w, 0, &id);
+    ASSERT_TRUE(until_waiting(1));
+    const WaitSnapshot resting = wait_snapshot();
+    EXPECT_TRUE(resting.started_threads_blocked);
+    EXPECT_EQ(wait_snapshot().wakes, resting.wakes) << "nothing ran";
+
+    SetEvent(w.wake);
+    const WaitSnapshot woken = wait_snapshot();
+    EXPECT_FALSE(woken.started_threads_blocked);
+    EXPECT_EQ(woken.wakes, resting.wakes + 1);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!w.busy && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::yield();
+    ASSERT_TRUE(w.busy);
+    EXPECT_FALSE(wait_snapshot().started_threads_blocked) << "running";
+
+    w.go_on = true;
+    ASSERT_TRUE(until_waiting(1));
+    const WaitSnapshot timed = wait_snapshot();
+    EXPECT_TRUE(timed.started_threads_blocked);
+    clock_advance(100);
+    const WaitSnapshot timed_out = wait_snapshot();
+    EXPECT_FALSE(timed_out.started_threads_blocked) << "its time-out came";
+    EXPECT_FALSE(thread_is_waiting(id));
+    EXPECT_EQ(timed_out.wakes, timed.wakes);
+    w.finish = true;
+    ASSERT_TRUE(wait_real(t));
+    EXPECT_TRUE(wait_snapshot().started_threads_blocked) << "ended";
+    CloseHandle(t);
+
+    RestWorker held;
+    held.wake = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    HANDLE h = CreateThread(nullptr, 0, rest_worker, &held, CREATE_SUSPENDED, nullptr);
+    EXPECT_TRUE(wait_snapshot().started_threads_blocked) << "held suspended";
+    ResumeThread(h);
+    ASSERT_TRUE(until_waiting(1));
+    EXPECT_TRUE(wait_snapshot().started_threads_blocked);
+    held.go_on = true;
+    held.finish = true;
+    SetEvent(held.wake);
+    ASSERT_TRUE(until_waiting(1)); // its wait on the clock
+    clock_advance(100);
+    ASSERT_TRUE(wait_real(h));
+    CloseHandle(h);
+    CloseHandle(w.wake);
+    CloseHandle(held.wake);
 }
 
 } // namespace

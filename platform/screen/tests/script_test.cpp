@@ -520,6 +520,41 @@ TEST_F(ScriptTest, TapRowAndTapTabSelectARowOrATab) {
     }
 }
 
+// A list a screen fills on a timer once it shows: wait-rows waits for its rows (on the manual
+// clock, as long as the timer takes), then tap-row finds them; a list that stays short fails the
+// line after its limit, and a control that is no list fails it at once.
+TEST_F(ScriptTest, WaitRowsWaitsForTheRowsATimerFills) {
+    register_standard_controls();
+    constexpr int kLate = 120;
+    HWND box =
+        CreateWindowEx(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 320, 160, 150, 100, m_panel,
+                       reinterpret_cast<HMENU>(static_cast<intptr_t>(kLate)), nullptr, nullptr);
+    SetTimer(box, 1, 300, [](HWND list, UINT, UINT_PTR id, DWORD) {
+        KillTimer(list, id);
+        for (const char16_t* text : {u"one", u"two", u"three"})
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    });
+    testkit::pump();
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tap-row 120 3\n", "line 1: list 120 has 0 rows, no row 3"},
+        {"wait-rows 120 3 1000\ntap-row 120 3\n", ""},
+        {"wait-rows 120 4 200\n", "line 1: list 120 has fewer than 4 rows after 200 ms"},
+        {"wait-rows 100 1\n", "line 1: control 100 is no list"},
+        {"wait-rows 120\n", "line 1: missing rows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ScriptResult r = run(c.script);
+        EXPECT_EQ(r.ok, *c.message == 0) << r.message;
+        EXPECT_EQ(r.message, c.message);
+    }
+    EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 2);
+}
+
 // Two windows shown together in one screen whose controls share an id (a page and the status
 // window docked under it): `tap-id ID beside OTHER` taps the one in the window holding OTHER,
 // whichever lies first; a holder that is not shown, or holds no such id, fails the line.

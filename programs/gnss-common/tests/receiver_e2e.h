@@ -2,7 +2,7 @@
 // The GNSS programs' end-to-end runs inside the main program (in process): the simulated
 // collector receiver on COM2 answered on a thread of its own, a program's frame and its page (the
 // GNSS window docked in the frame is a strip with controls of the same ids), the manual clock run
-// with a little real time for the pseudo-terminal, and boxes answered in turn.
+// once the receiver has caught up, and boxes answered in turn.
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
@@ -105,19 +105,18 @@ inline HWND PageOf(HWND frame) {
     return best;
 }
 
-// The manual clock moved on once the served receiver, if any, has caught up, and a little real
-// time for the pseudo-terminal.
+// The manual clock moved on once the served receiver, if any, has caught up: it has read and
+// answered all the program wrote, and its answers are at the program's port.
 inline void PacedAdvance(uint64_t milliseconds) {
     if (ServedReceiver* receiver = ServedReceiver::served())
         receiver->CaughtUp();
     testkit::advance(milliseconds);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-// 50 ms of the manual clock a tick, and a little real time for the pseudo-terminal; at most a
-// minute of real time. The clock moves on only once the served receiver has answered what the
-// program asked: on a loaded machine its thread can lag far behind the manual clock, and the
-// program would take the late answer for a receiver that stopped answering.
+// 50 ms of the manual clock a tick; at most a minute of real time. The clock moves on only once
+// the served receiver has answered what the program asked: on a loaded machine its thread can lag
+// far behind the manual clock, and the program would take the late answer for a receiver that
+// stopped answering.
 inline bool RunUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done() && std::chrono::steady_clock::now() < deadline)

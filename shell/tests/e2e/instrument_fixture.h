@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace olza::shell::test {
 
@@ -46,7 +45,8 @@ inline size_t thread_count() {
 inline tssim::Instrument* g_instrument = nullptr;
 
 // Serves the application's messages and moves the manual clock on, once what the instrument
-// sent has been delivered, until done holds or limit_ms of real time have passed.
+// sent has been delivered and the library's threads have handled it, until done holds or
+// limit_ms of real time have passed.
 inline bool run_until(const std::function<bool()>& done, int limit_ms = 30000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
     for (;;) {
@@ -60,7 +60,6 @@ inline bool run_until(const std::function<bool()>& done, int limit_ms = 30000) {
             mfc_pump_until_idle();
         }
         clock_advance(5);
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
 }
 

@@ -185,7 +185,7 @@ protected:
                                  "wait-for ▼次頁\n"
                                  "shot program-menu.png\n"
                                  "tap 140 38\n"
-                                 "wait 300\n"
+                                 "wait-for-id 1037 10000\n"
                                  "shot work-records.png\n";
         const auto output = device.outside() / "references.log";
         const pid_t pid = start_olza({"--headless", "--device-root", device.root().string(), "--script",

@@ -65,7 +65,7 @@ TEST_F(CollectorPtyTest, RoverFindsTheReceiverAndFixes) {
     runner.on_step_message(kAppendMain * 256 + 1);
 
     // Each tick is 50 ms of the manual clock, moved on once the receiver's answers have reached the
-    // port, and a few real milliseconds for the pseudo-terminal.
+    // port.
     LinePace pace(sim);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     auto fixed = [&] { return std::count(events.log.begin(), events.log.end(), "N303") > 0; };
@@ -74,7 +74,6 @@ TEST_F(CollectorPtyTest, RoverFindsTheReceiverAndFixes) {
         runner.tick();
         pace.wait();
         olza::clock_advance(kTickMs);
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
     ASSERT_TRUE(fixed());
     EXPECT_FALSE(receiver.link_down());

@@ -85,21 +85,23 @@ protected:
         });
     }
     // Each tick is 50 ms of the manual clock, moved on once the served receiver's answers have
-    // reached the port, and a few real milliseconds for the pseudo-terminal.
+    // reached the port (and what before_step waits for has come).
     bool run_until(const std::function<bool()>& done) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
             if (pace)
                 pace->wait();
+            if (before_step)
+                before_step();
             olza::testkit::advance(50);
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
         return done();
     }
     bool noticed(int code) const { return NoticeCount(code) > 0; }
 
     GnssSim sim{Make()};
-    std::optional<LinePace> pace;   // while `sim` is served
+    std::optional<LinePace> pace; // while a receiver that answers is served
+    std::function<void()> before_step;
     std::unique_ptr<GnssSim> other; // a receiver of another protocol
     std::atomic<bool> stop{false};
     std::thread server;
@@ -358,6 +360,7 @@ TEST_F(ExportsOnPty, ZbexRoverSwitchesToPacketsAndFixes) {
     GnssSim* sim = other.get();
     ASSERT_TRUE(sim->ok());
     ::setenv("OLZA_COM2", sim->device_path().c_str(), 1);
+    pace.emplace(*sim);
     server = std::thread([this, sim] {
         while (!stop)
             sim->serve(5);
@@ -391,13 +394,21 @@ TEST_F(ExportsOnPty, NmeaRoverTakesGgaAndGoesOnAfterAPause) {
     ASSERT_TRUE(nmea.ok());
     ::setenv("OLZA_COM2", nmea.device_path().c_str(), 1);
     dgps_rover(2);
-    // The sender: an epoch every 20 ms of real time while the line is the receiver's.
+    // The sender: an epoch every 20 ms of real time while the line is the receiver's. The clock
+    // moves on 50 ms for each epoch that went out (10 s of real time at most), as fast as they
+    // come, whatever the machine's load.
     server = std::thread([&] {
         while (!stop) {
             nmea.emit_epoch();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
+    before_step = [&nmea, stepped = nmea.epochs_sent()]() mutable {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (nmea.epochs_sent() <= stepped && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stepped = nmea.epochs_sent();
+    };
     ASSERT_TRUE(run_until([&] { return GpsCommGetSvs() > 0; }));
     double lat = 0, lon = 0, h = 0;
     GpsCommGetPos3(&lat, &lon, &h);

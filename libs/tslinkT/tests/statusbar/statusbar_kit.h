@@ -123,11 +123,10 @@ inline bool run_until(const std::function<bool()>& done, uint64_t step_ms = 5, i
             return true;
         if (std::chrono::steady_clock::now() > end)
             return false;
-        if (g_instrument)
-            linkhost::wait_delivered(g_instrument);
+        // What the pump sent the library is handled before the clock moves.
         olza::testkit::pump();
+        linkhost::wait_delivered(g_instrument);
         olza::clock_advance(step_ms);
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
 }
 

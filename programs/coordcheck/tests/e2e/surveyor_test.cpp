@@ -24,7 +24,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace olza::coordcheck {
@@ -136,7 +135,6 @@ protected:
             while (modal_open(w) && std::chrono::steady_clock::now() < give_up) {
                 linkhost::wait_delivered(shell::test::g_instrument);
                 testkit::advance(5);
-                std::this_thread::sleep_for(std::chrono::microseconds(300));
             }
             formkit::screen_test::end_if_open(w);
         });

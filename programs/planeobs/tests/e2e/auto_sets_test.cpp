@@ -18,7 +18,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace olza::planeobs {
@@ -153,8 +152,6 @@ protected:
                         seen->onStep();
                     linkhost::wait_delivered(g_instrument);
                     testkit::advance(5);
-                    // The clock does not race the library's threads, as in run_until.
-                    std::this_thread::sleep_for(std::chrono::microseconds(300));
                 }
                 if (modal_open(w))
                     seen->others.push_back(title + u": left open");

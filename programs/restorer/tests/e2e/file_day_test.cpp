@@ -90,8 +90,7 @@ std::string Recover(const FileKind& k, bool list, const std::string& prefix, con
     s += choose(1007, k.index, k.text) + choose(1008, 1, "観測データファイル");
     if (list) {
         s += choose(1009, 1, "データリスト") + "tap-id 1005\n" + ChooseFile(prefix + "-list") +
-             "wait-for-id 1014 10000\nwait 1500\nshot " + prefix +
-             "-list.png\nkey ESC\nwait-gone-id 1014 10000\n";
+             "wait-rows 1014 1 10000\nshot " + prefix + "-list.png\nkey ESC\nwait-gone-id 1014 10000\n";
     }
     s += choose(1009, 0, "データ復旧") + "shot " + prefix + "-main.png\ntap-id 1005\n" + ChooseFile(prefix) +
          "wait-for-id 1015 10000\ntap-id 1015\n";
@@ -280,9 +279,12 @@ constexpr const char* kSendButton = "tap-text 平面データ送信\n";
 constexpr double kStationZ = 10.0, kInstrumentHeight = 1.5;
 constexpr double kX12 = 30.0, kY12 = 20.0, kX13 = 10.0, kY13 = 45.0;
 
-// The strip's REC key, by place, once the instrument has turned to the target.
+// The strip's REC key, by place, once the strip shows the instrument's readings on the target
+// (from mark 11, the circle reading 0 due north).
 std::string Rec(int target) {
-    return "sim aim " + std::to_string(target) + "\nwait 1500\ntap 386 611\n";
+    const char* readings = target == 12 ? "HA: 33-41-24 10000\nwait-for VA: 90-47-40 10000\n"
+                                        : "HA: 77-28-16 10000\nwait-for VA: 88-45-26 10000\n";
+    return "sim aim " + std::to_string(target) + "\nwait-for " + readings + "tap 386 611\n";
 }
 
 // 境界点間観測 from the program menu: a direct side 11-12, then a side by two sides and the

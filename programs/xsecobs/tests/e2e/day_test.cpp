@@ -467,7 +467,8 @@ TEST(CrossSectionDay, The300thPointMovesOnToTheNextSetup) {
         "tap 140 38\nwait-for-id 1037 30000\ntap-row 1037 1\ntap-id 1041\nwait-for-id 1091 30000\n"
         "tap-id 1038\nwait-for TP[  2/  1] 30000\n"
         // The TP search, once its rows are in: set-up 1 picked.
-        "tap-id 1113\nwait-for ＴＰ検索 10000\nwait 300\ntap-row 1010 1\ntap-ok\nwait-for-id 1068 30000\n"
+        "tap-id 1113\nwait-for ＴＰ検索 10000\nwait-rows 1010 1 10000\n"
+        "tap-row 1010 1\ntap-ok\nwait-for-id 1068 30000\n"
         "expect-text 1066 TP[  1/  1]\ntap-id 1117\nwait-for 観測[  1/299] 30000\n"
         // The point search: a new point, the 300th.
         "tap-id 1114\nwait-for-id 1104 10000\ntap-id 1104\nwait-for 観測[300/299] 30000\n"

@@ -58,7 +58,8 @@ constexpr Leg kLegs[] = {{kStandard, "zhy", "standard", "座標送信を中断�
 
 // The instrument's first screens, then the utility tab, its category 座標管理 and the send (first)
 // or receive (second) item by place; RS-232C (the first device), the format and 3D chosen; the
-// start confirmed, a shot of the run, and its end box answered once it says `end`.
+// start confirmed, a shot of the run once its screen shows, and its end box answered once it says
+// `end`.
 std::string Script(bool send, const Leg& run, const std::string& prefix, const std::string& end) {
     const std::string format = std::to_string(send ? IDC_SEND_FORMAT : IDC_RECV_FORMAT);
     const std::string mode = std::to_string(send ? IDC_SEND_MODE : IDC_RECV_MODE);
@@ -80,7 +81,8 @@ std::string Script(bool send, const Leg& run, const std::string& prefix, const s
         s += "tap-id " + std::to_string(IDC_SEND_ALL) + "\n";
     s += "shot " + prefix + "-form.png\n";
     s += "tap-id " + std::to_string(send ? IDC_SEND_START : IDC_RECV_START) + "\n";
-    s += "wait-for-id 1007 30000\ntap-id 1007\nwait 1500\nshot " + prefix + "-run.png\n";
+    s += "wait-for-id 1007 30000\ntap-id 1007\nwait-for " + std::string(send ? "座標送信中" : "座標受信中") +
+         " 30000\nshot " + prefix + "-run.png\n";
     s += "wait-for " + end + " 600000\nshot " + prefix + "-end.png\ntap-id 1006\n";
     return s;
 }
