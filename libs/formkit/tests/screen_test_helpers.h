@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace olza::formkit::screen_test {
 
@@ -130,6 +131,31 @@ inline std::u16string cell(HWND list, int row, int column) {
 
 inline int row_count(HWND list) {
     return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+}
+
+// The columns of a list (painted first) whose texts are cut: a right-aligned or centred cell
+// whose text and its three-pixel inset either side are wider than the column.
+inline std::vector<int> columns_cutting_values(HWND list) {
+    UpdateWindow(list);
+    std::vector<int> cut;
+    for (int column = 1;; ++column) {
+        LVCOLUMN c{};
+        c.mask = LVCF_FMT | LVCF_WIDTH;
+        if (!SendMessage(list, LVM_GETCOLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&c)))
+            break;
+        if ((c.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_LEFT || c.cx == 0)
+            continue;
+        for (int row = 0; row < row_count(list); ++row) {
+            const std::u16string text = cell(list, row, column);
+            const auto width = static_cast<int>(
+                SendMessage(list, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(text.c_str())));
+            if (width + 6 > c.cx) {
+                cut.push_back(column);
+                break;
+            }
+        }
+    }
+    return cut;
 }
 
 // A point on a list view row's label, near its left end.
