@@ -133,6 +133,27 @@ inline int row_count(HWND list) {
     return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
 }
 
+// Whether each line of a control's text (its line feeds apart) fits on one line of the control
+// at its font, `inset` pixels of its width taken by other things (a check box's box and gap: 17).
+inline bool lines_whole(HWND control, int inset = 0) {
+    const std::u16string text = testkit::text_of(control);
+    RECT client{};
+    GetClientRect(control, &client);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0)));
+    bool whole = true;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(u'\n', start), text.size());
+        SIZE size{};
+        GetTextExtentPoint32(dc, text.c_str() + start, static_cast<int>(end - start), &size);
+        whole = whole && size.cx + inset <= client.right;
+        start = end + 1;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return whole;
+}
+
 // The columns of a list (painted first) whose texts are cut: a right-aligned or centred cell
 // whose text and its three-pixel inset either side are wider than the column.
 inline std::vector<int> columns_cutting_values(HWND list) {
