@@ -49,19 +49,9 @@ protected:
     // Every function button's text fits inside its frame (three pixels each side), at the
     // screen's font: none is cut ("名称作F" for "名称作成").
     static void ExpectLabelsWhole() {
-        for (int i = 0; i < 6; ++i) {
-            HWND button = Fn(IDC_BUTTON0 + i);
-            const std::u16string label = text_of(button);
-            HDC dc = GetDC(button);
-            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(button, WM_GETFONT, 0, 0)));
-            SIZE text{};
-            GetTextExtentPoint32(dc, label.c_str(), static_cast<int>(label.size()), &text);
-            SelectObject(dc, old);
-            ReleaseDC(button, dc);
-            RECT client{};
-            GetClientRect(button, &client);
-            EXPECT_LE(text.cx + 6, client.right) << to_utf8(label);
-        }
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(formkit::screen_test::lines_whole(Fn(IDC_BUTTON0 + i), 6))
+                << to_utf8(text_of(Fn(IDC_BUTTON0 + i)));
     }
     static Box Recorded(const char16_t* ha, const char16_t* va, const char16_t* sd = nullptr) {
         enter_text(Item(IDC_KS_HA), ha);
