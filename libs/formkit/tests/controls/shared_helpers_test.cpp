@@ -15,6 +15,7 @@
 #include "platform/user/commctrl/imagelist.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/paint.h"
+#include "platform/user/position.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
