@@ -6,9 +6,19 @@
 
 #include "libs/formkit/formkit_export.h"
 
+#include "platform/core/types.h"
+
 namespace olza::formkit {
 
 // A column width drawn for the 96-DPI screen, in pixels of this screen (its LOGPIXELSX / 96).
 FORMKIT_API int ColumnWidth(int width_at_96_dpi);
+
+// A report list's columns as wide as their texts at the list's font (the header and every row's
+// text, once the rows are in), so that the numbers a screen exists for show side by side without
+// scrolling: every column but `elastic` takes its widest text; `elastic` (the name column) takes
+// what the list's width leaves beside them, or its own widest text when nothing is left. Columns
+// given in pixels drawn for the small screen scaled by ColumnWidth would push the numbers out of
+// sight on the screen's width.
+FORMKIT_API void FitColumnsToTexts(HWND list, int elastic);
 
 } // namespace olza::formkit

@@ -12,7 +12,9 @@
 #include "platform/mfc/module_state.h"
 #include "platform/mfc/window_dc.h"
 #include "platform/user/beep.h"
+#include "platform/user/metrics.h"
 
+#include <algorithm>
 #include <string_view>
 
 using namespace olza::formkit;
@@ -75,17 +77,25 @@ LRESULT TMessageBoxDialog::OnFocusButton(WPARAM wParam, LPARAM) {
     return 0;
 }
 
-// Measures the broken text in the text control's width with the control's own font, and grows
-// the box (or shrinks an MB_OK box) to it, moving the text and the buttons along.
+// Measures the broken text with the control's own font and grows the box (or shrinks an MB_OK
+// box) to it, moving the text and the buttons along. The text is measured as wide as the screen
+// lets the box grow, so that a line the breaking left whole stays whole (a line of 33 columns
+// needs a little more than the template gives it in some faces); the box never shrinks past its
+// buttons.
 void TMessageBoxDialog::fit_text() {
     const std::u16string text = break_message_lines(
         std::u16string_view(m_strText.GetString(), static_cast<size_t>(m_strText.GetLength())));
     CWnd* label = GetDlgItem(IDC_TMB_TEXT);
     if (label == nullptr)
         return;
-    RECT client{};
-    ::GetClientRect(label->m_hWnd, &client);
-    RECT measured = client;
+    const RECT text_rect = rect_in_client(*this, label->m_hWnd);
+    RECT box{};
+    GetWindowRect(&box);
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const int text_width = text_rect.right - text_rect.left;
+    const int widest = (work.right - work.left) - (box.right - box.left - text_width);
+    RECT measured{0, 0, std::max(text_width, widest), 0};
     {
         CClientDC dc(this);
         auto font = reinterpret_cast<HFONT>(label->SendMessage(WM_GETFONT));
@@ -96,11 +106,9 @@ void TMessageBoxDialog::fit_text() {
     }
     const bool may_shrink = (m_nType & 0x0F) == MB_OK;
     const MessageFit fit =
-        fit_message_box(rect_in_client(*this, label->m_hWnd),
-                        SIZE{measured.right - measured.left, measured.bottom - measured.top}, may_shrink);
+        fit_message_box(text_rect, SIZE{measured.right - measured.left, measured.bottom - measured.top},
+                        may_shrink, most_shrink());
 
-    RECT box{};
-    GetWindowRect(&box);
     SetWindowPos(nullptr, 0, 0, box.right - box.left + fit.grow_width, box.bottom - box.top + fit.grow_height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     label->MoveWindow(&fit.text, FALSE);
@@ -113,6 +121,15 @@ void TMessageBoxDialog::fit_text() {
                      r.bottom - r.top, FALSE);
     }
     label->SetWindowText(text.c_str());
+}
+
+// How far an MB_OK box may shrink: its OK button keeps the icon's margin on either side.
+int TMessageBoxDialog::most_shrink() const {
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    const RECT ok = rect_in_client(*this, ::GetDlgItem(m_hWnd, IDC_TMB_OK));
+    const RECT icon = rect_in_client(*this, ::GetDlgItem(m_hWnd, IDC_TMB_ICON_DEFAULT));
+    return (client.right - client.left) - (ok.right - ok.left) - 2 * icon.left;
 }
 
 void TMessageBoxDialog::show_icon() {

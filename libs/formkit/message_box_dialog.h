@@ -28,6 +28,7 @@ protected:
 
 private:
     void fit_text();
+    int most_shrink() const;
     void show_icon();
     void show_buttons();
 

@@ -2,6 +2,10 @@
 
 #include "libs/formkit/message_box_layout.h"
 
+#include "platform/core/line_marks.h"
+
+#include <algorithm>
+
 namespace olza::formkit {
 namespace {
 
@@ -46,7 +50,9 @@ std::u16string break_message_lines(std::u16string_view text) {
             if ((c == u'、' || c == u'。') && column + 2 > k_full_line)
                 width = 1;
         }
-        if (column + width > k_message_columns) {
+        // No line starts with a closing mark: one that would overflow stays at the end of the
+        // line, and the break comes after it.
+        if (column + width > k_message_columns && !(wide_line && never_starts_line(c))) {
             if (wide_line)
                 out.push_back(u'\n');
             // The new line starts as if it held no full-width character yet, even when this
@@ -61,7 +67,7 @@ std::u16string break_message_lines(std::u16string_view text) {
     return out;
 }
 
-MessageFit fit_message_box(const RECT& text, SIZE measured, bool may_shrink) {
+MessageFit fit_message_box(const RECT& text, SIZE measured, bool may_shrink, int most_shrink) {
     const int width = text.right - text.left;
     const int height = text.bottom - text.top;
     const int dw = measured.cx - width;
@@ -71,7 +77,7 @@ MessageFit fit_message_box(const RECT& text, SIZE measured, bool may_shrink) {
     if (dw >= 0)
         fit.grow_width = dw;
     else if (dw < -k_shrink_margin && may_shrink)
-        fit.grow_width = dw + k_shrink_margin;
+        fit.grow_width = std::max(dw + k_shrink_margin, -std::max(most_shrink, 0));
     fit.grow_height = dh > 0 ? dh : 0;
 
     fit.text = text;

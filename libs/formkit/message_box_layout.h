@@ -16,8 +16,10 @@ inline constexpr int k_message_columns = 33;
 // Breaks the text into lines of at most k_message_columns columns: a line feed goes in before
 // the character that would overflow when the line holds a full-width character; lines of
 // half-width characters only are left to the text control's own word wrap. "、" and "。" count
-// one column at the end of a full line, so that they stay on it. Line feeds in the text start a
-// new line. A surrogate pair is one full-width character and is never split.
+// one column at the end of a full line, so that they stay on it; any other closing mark that
+// would start the next line ("」", "ー", a "。" after a half-width column 33) stays at the end of
+// this one, so that no line starts with one. Line feeds in the text start a new line. A
+// surrogate pair is one full-width character and is never split.
 std::u16string break_message_lines(std::u16string_view text);
 
 // What the box does with the measured text. f grows the box's width (or, for an MB_OK box,
@@ -35,8 +37,9 @@ inline constexpr int k_shrink_margin = 10;
 
 // text: the text control's rectangle in the box's client coordinates (the control has no
 // border, so its size is its client size); measured: the size of the broken text as DrawText
-// measures it in that width; may_shrink: the box is an MB_OK box. A text shorter than the
-// control is centred vertically in the control's old height.
-MessageFit fit_message_box(const RECT& text, SIZE measured, bool may_shrink);
+// measures it; may_shrink: the box is an MB_OK box; most_shrink: the pixels it may lose at most,
+// so that its buttons stay whole inside it. A text shorter than the control is centred
+// vertically in the control's old height.
+MessageFit fit_message_box(const RECT& text, SIZE measured, bool may_shrink, int most_shrink);
 
 } // namespace olza::formkit

@@ -5,6 +5,7 @@
 #include "platform/kernel/debug.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/dialog/dialog.h"
+#include "platform/user/screen_font.h"
 #include "platform/user/user.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ const DialogControl kControls[] = {
      0,
      8,
      8,
-     124,
+     116,
      12},
     {u"Button",
      {u"A&uto hide"},
@@ -32,20 +33,23 @@ const DialogControl kControls[] = {
      0,
      8,
      26,
-     124,
+     116,
      12},
 };
 
-constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
 
+// At the screen's dialog font, as the screens it opens over, and as wide as they are.
 DialogTemplate properties_template(std::u16string_view caption) {
     DialogTemplate t;
     t.style = kDialogStyle;
     t.exstyle = WS_EX_CAPTIONOKBTN;
-    t.cx = 140;
+    t.cx = 132;
     t.cy = 46;
     t.caption = caption;
     t.window_class = ResourceName{TASKBAR_DIALOG_CLASS};
+    t.font_size = kScreenFontPoints;
+    t.font_face = kScreenFontFace;
     t.control_data = kControls;
     t.control_count = std::size(kControls);
     return t;

@@ -55,4 +55,8 @@ BOOL DeleteObject(HGDIOBJ object);
 namespace olza {
 // Drawing objects and DCs alive, stock objects aside, for leak checks in tests.
 size_t gdi_object_count();
+// A font made for the rest of the process, as a stock object is: never removed (DeleteObject on
+// it does nothing) and not counted by gdi_object_count. For fonts the platform shares between
+// all its windows (the screen's dialog font of menus and boxes).
+HFONT create_process_font(const LOGFONTW& log);
 } // namespace olza

@@ -105,6 +105,18 @@ HFONT CreateFontIndirectW(const LOGFONTW* log) {
     return add<HFONT__>(std::make_shared<Font>(copy));
 }
 
+namespace olza {
+
+HFONT create_process_font(const LOGFONTW& log) {
+    LOGFONTW copy = log;
+    copy.lfFaceName[LF_FACESIZE - 1] = 0;
+    auto font = std::make_shared<Font>(copy);
+    font->mark_stock();
+    return add<HFONT__>(std::move(font));
+}
+
+} // namespace olza
+
 HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strike_out, DWORD charset, DWORD out_precision, DWORD clip_precision,
                   DWORD quality, DWORD pitch_and_family, LPCWSTR face) {

@@ -1,5 +1,6 @@
 #include "platform/gdi/text_layout.h"
 
+#include "platform/core/line_marks.h"
 #include "platform/gdi/gdi_types.h"
 
 #include <algorithm>
@@ -101,6 +102,8 @@ private:
         if (i <= line_start || i >= static_cast<int>(t.size()) || is_low_surrogate(t[i]))
             return false;
         if (is_space(t[i]))
+            return false;
+        if (!is_space(t[i - 1]) && (never_starts_line(t[i]) || never_ends_line(t[i - 1])))
             return false;
         return is_space(t[i - 1]) || is_wide(t[i]) || is_wide(t[i - 1]);
     }

@@ -5,9 +5,10 @@
 // Rules: '&' underlines the next character and "&&" is one '&' (unless DT_NOPREFIX);
 // DT_SINGLELINE ignores line ends; otherwise CR LF, LF and CR end a line, and a line end at the
 // very end of the text adds no empty line. With DT_WORDBREAK a line breaks after spaces (which
-// then vanish at the break) and before or after any wide (Japanese) character; a word longer
-// than the width stays whole and overhangs. DT_EXPANDTABS puts tab stops every eight average
-// character widths; without it a tab counts as a space.
+// then vanish at the break) and before or after any wide (Japanese) character, except before a
+// closing mark ("。", "、", "」", "ー", small kana ...) and after an opening one ("「", "（"), so
+// that no line starts with a full stop; a word longer than the width stays whole and overhangs. DT_EXPANDTABS
+// puts tab stops every eight average character widths; without it a tab counts as a space.
 
 #include "platform/core/types.h"
 

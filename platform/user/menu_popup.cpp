@@ -8,6 +8,7 @@
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
+#include "platform/user/screen_font.h"
 #include "platform/user/window.h"
 
 #include <algorithm>
@@ -47,8 +48,9 @@ std::u16string_view accelerator_of(const ShownItem& item) {
     return tab == std::u16string_view::npos ? std::u16string_view{} : t.substr(tab + 1);
 }
 
+// The screen's dialog font, as the screens the menu opens over.
 HFONT menu_font() {
-    return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    return screen_dialog_font();
 }
 
 int text_width(HDC dc, std::u16string_view text) {

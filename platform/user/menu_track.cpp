@@ -128,6 +128,8 @@ bool Tracker::open(HMENU menu, int x, int y, const RECT* exclude) {
     }
     SetCapture(hwnd);
     set_key_grab(hwnd, nullptr);
+    // The current item is highlighted from the start, so that Enter alone chooses it.
+    set_hot(0, current_item(m_levels.front()), false);
     return !m_done;
 }
 
@@ -267,6 +269,13 @@ void Tracker::close_from(size_t index) {
         if (hwnd)
             DestroyWindow(hwnd);
     }
+}
+
+int Tracker::current_item(const Level& level) const {
+    for (size_t i = 0; i < level.items.size(); ++i)
+        if ((level.items[i].flags & MF_DEFAULT) && selectable(level.items[i]))
+            return static_cast<int>(i);
+    return next_selectable(level, -1, 1);
 }
 
 int Tracker::next_selectable(const Level& level, int from, int step) const {

@@ -78,6 +78,8 @@ private:
     void finish();
     void move_hot(int step);
     int next_selectable(const Level& level, int from, int step) const;
+    // The item highlighted when the menu opens: its default item, else its first selectable one.
+    int current_item(const Level& level) const;
 
     HWND m_owner;
     UINT m_flags;

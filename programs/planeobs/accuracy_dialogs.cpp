@@ -190,8 +190,12 @@ void AccuracyCheckDialog::Compute() {
     ShowSummary();
     const int set = m_work.currentSet;
     SetWindowText(set == 0 ? u"精度検査(1r～1l)" : set == 2 ? u"精度検査(1r～2r)" : u"精度検査(1r～3l)");
-    for (CListCtrl& l : m_lists)
+    for (CListCtrl& l : m_lists) {
+        // The differences and the constant beside the point as far as the screen's width
+        // allows; the name takes what they leave.
+        formkit::FitColumnsToTexts(l.GetSafeHwnd(), 2);
         l.SetRedraw(TRUE);
+    }
     EndWaitCursor();
 }
 

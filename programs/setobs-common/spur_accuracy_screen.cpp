@@ -4,6 +4,7 @@
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/spur_accuracy.h"
 
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/list_handlers.h"
 #include "libs/tslink/tslink.h"
 #include "platform/core/constants.h"
@@ -76,6 +77,9 @@ void SpurAccuracyScreen::Compute() {
             SetListCell(list, row, 5, r.constant);
             m_points.push_back(r.point);
         }
+        // The differences and constants side by side on the screen's width; the name takes
+        // what is left.
+        formkit::FitColumnsToTexts(list, 2);
         ::SendMessage(list, WM_SETREDRAW, TRUE, 0);
     }
     if (result.backsightMissing) {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace olza::formkit::screen_test {
 
@@ -130,6 +131,52 @@ inline std::u16string cell(HWND list, int row, int column) {
 
 inline int row_count(HWND list) {
     return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+}
+
+// Whether each line of a control's text (its line feeds apart) fits on one line of the control
+// at its font, `inset` pixels of its width taken by other things (a check box's box and gap: 17).
+inline bool lines_whole(HWND control, int inset = 0) {
+    const std::u16string text = testkit::text_of(control);
+    RECT client{};
+    GetClientRect(control, &client);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0)));
+    bool whole = true;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(u'\n', start), text.size());
+        SIZE size{};
+        GetTextExtentPoint32(dc, text.c_str() + start, static_cast<int>(end - start), &size);
+        whole = whole && size.cx + inset <= client.right;
+        start = end + 1;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return whole;
+}
+
+// The columns of a list (painted first) whose texts are cut: a right-aligned or centred cell
+// whose text and its three-pixel inset either side are wider than the column.
+inline std::vector<int> columns_cutting_values(HWND list) {
+    UpdateWindow(list);
+    std::vector<int> cut;
+    for (int column = 1;; ++column) {
+        LVCOLUMN c{};
+        c.mask = LVCF_FMT | LVCF_WIDTH;
+        if (!SendMessage(list, LVM_GETCOLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&c)))
+            break;
+        if ((c.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_LEFT || c.cx == 0)
+            continue;
+        for (int row = 0; row < row_count(list); ++row) {
+            const std::u16string text = cell(list, row, column);
+            const auto width = static_cast<int>(
+                SendMessage(list, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(text.c_str())));
+            if (width + 6 > c.cx) {
+                cut.push_back(column);
+                break;
+            }
+        }
+    }
+    return cut;
 }
 
 // A point on a list view row's label, near its left end.

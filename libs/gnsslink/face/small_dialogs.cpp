@@ -12,6 +12,8 @@
 #include "platform/user/resource.h"
 #include "platform/user/user.h"
 
+#include <algorithm>
+
 namespace olza::gnss {
 
 namespace {
@@ -57,6 +59,17 @@ void RecvInfoDialog::FillOptions(const std::span<const uint8_t>* options, std::s
         m_options.SetItemText(row, 1, value.c_str());
         ++row;
     }
+    FitOptionColumns();
+}
+
+// The shares of the list's width, unless a text ("RTCM入力Version", "GLONASS受信機能") needs more
+// at the screen's font: the items are shown whole, the options take the rest of the width, or
+// their own width where an option is longer (the list then scrolls sideways).
+void RecvInfoDialog::FitOptionColumns() {
+    const int share = m_options.GetColumnWidth(0);
+    m_options.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
+    m_options.SetColumnWidth(0, std::max(share, m_options.GetColumnWidth(0)));
+    m_options.SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 MaskDialog::MaskDialog() : ChildDialog(IDD_MASK) {}

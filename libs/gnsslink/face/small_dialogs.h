@@ -26,6 +26,7 @@ public:
     CListCtrl& Options() { return m_options; }
 
 private:
+    void FitOptionColumns();
     CListCtrl m_options;
 };
 

@@ -8,9 +8,11 @@
 #include "platform/device/sip_testing.h"
 #include "platform/device/taskbar.h"
 #include "platform/device/tests/sip_test_im.h"
+#include "platform/gdi/gdi.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/dialog/dialog.h"
+#include "platform/user/screen_font.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +180,14 @@ TEST_F(ShellTest, PropertiesDialogAsTheMainProgramDrivesIt) {
     EXPECT_TRUE(IsWindowVisible(dialog));
     SendMessage(found, WM_COMMAND, IDM_TASKBAR_PROPERTIES, 0);
     EXPECT_EQ(taskbar_properties_dialog(), dialog) << "a second request raises the open dialog";
+    // At the screen's dialog font, and on the screen.
+    LOGFONTW font{};
+    GetObject(reinterpret_cast<HFONT>(SendMessage(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -MulDiv(kScreenFontPoints, 184, 72));
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    EXPECT_GE(frame.left, 0);
+    EXPECT_LE(frame.right, 480);
 
     struct Box {
         const char16_t* text;

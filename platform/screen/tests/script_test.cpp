@@ -329,9 +329,9 @@ TEST_F(ScriptTest, LinesGoOnInsideAPopupMenu) {
         const char16_t* shown;
     };
     const Case cases[] = {
-        {"tap-id 106\nkey DOWN\nkey ENTER\n", u"chose 1"},
-        {"tap-id 106\nkey DOWN\nkey DOWN\nkey RIGHT\nkey DOWN\nkey ENTER\nexpect-text 106 chose 3\n",
-         u"chose 3"},
+        // The menu opens with its first item highlighted.
+        {"tap-id 106\nkey ENTER\n", u"chose 1"},
+        {"tap-id 106\nkey DOWN\nkey RIGHT\nkey DOWN\nkey ENTER\nexpect-text 106 chose 3\n", u"chose 3"},
         {"tap-id 106\nkey ESC\n", u"chose 0"},
         {"tap-id 106\n", u"chose 0"},
     };

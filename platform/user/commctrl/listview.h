@@ -20,6 +20,12 @@
 // still follows it, and each tap of a double tap on the box counts. Turning the style off drops
 // the list the control made; the items keep their state images.
 //
+// A value in a right-aligned or centred column (LVCFMT_RIGHT, LVCFMT_CENTER; column 0 is always
+// left-aligned) is never cut: before rows are drawn, the column grows to hold each text it shows
+// with its inset, so that a number too wide for a column given in pixels shows whole instead of
+// losing its leading digits. A column at width 0 stays hidden; left-aligned texts are cut at
+// their right as before.
+//
 // The header is drawn inside the control (no SysHeader32 window, LVM_GETHEADER answers NULL):
 // a tap on a column head sends LVN_COLUMNCLICK (not with LVS_NOSORTHEADER), and dragging a
 // divider resizes the column. LVS_NOCOLUMNHEADER hides it.

@@ -92,6 +92,26 @@ LRESULT delete_column(HWND hwnd, ListView& l, int index) {
     return TRUE;
 }
 
+void fit_values(HWND hwnd, ListView& l, int first, int last) {
+    bool grew = false;
+    for (size_t c = 1; c < l.columns.size(); ++c) {
+        if (l.columns[c].width <= 0 || (l.columns[c].fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_LEFT)
+            continue;
+        for (int i = first; i < last && i < count(l); ++i) {
+            // A callback text goes to the parent, which may change the list meanwhile.
+            const int need = cell_width(l, item_text(hwnd, l, i, static_cast<int>(c)));
+            if (c >= l.columns.size())
+                return;
+            if (need > l.columns[c].width) {
+                l.columns[c].width = need;
+                grew = true;
+            }
+        }
+    }
+    if (grew)
+        clamp_scroll(hwnd, l);
+}
+
 LRESULT column_width(HWND hwnd, const ListView& l, int index) {
     if (!is_report(hwnd))
         return layout(hwnd, l).col_w;

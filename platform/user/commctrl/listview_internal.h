@@ -132,6 +132,9 @@ LRESULT delete_column(HWND hwnd, ListView& l, int index);
 LRESULT column_width(HWND hwnd, const ListView& l, int index);
 LRESULT set_column_width(HWND hwnd, ListView& l, int index, int cx);
 int string_width(const ListView& l, const char16_t* text, size_t n);
+// A value in a right-aligned or centred column is never cut: the column grows to hold the texts
+// of items [first, last) with their inset (a column hidden at width 0 stays hidden).
+void fit_values(HWND hwnd, ListView& l, int first, int last);
 
 // Layout (listview_layout.cpp).
 bool is_report(HWND hwnd);

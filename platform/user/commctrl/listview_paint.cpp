@@ -143,6 +143,11 @@ void draw_bars(HWND hwnd, HDC dc, const ListView& l, const Layout& lay) {
 } // namespace
 
 void paint(HWND hwnd, ListView& l) {
+    if (is_report(hwnd) && !(style_of(hwnd) & LVS_OWNERDRAWFIXED)) {
+        // The rows about to show widen the columns whose values they would cut.
+        const Layout before = layout(hwnd, l);
+        fit_values(hwnd, l, l.top, l.top + before.per_page + 1);
+    }
     PaintDc dc(hwnd);
     Layout lay = layout(hwnd, l);
     RECT clip{};

@@ -6,9 +6,10 @@
 
 namespace olza::colour_chooser {
 
-// Widths of the dialog's client area in dialog units: the short form ends left of the sample.
-inline constexpr int kShortWidth = 140;
-inline constexpr int kFullWidth = 237;
+// Widths of the dialog's client area in dialog units of the screen's dialog font: the short
+// form ends left of the sample; the full form is as wide as the portrait screens.
+inline constexpr int kShortWidth = 76;
+inline constexpr int kFullWidth = 132;
 
 // The full form's template, made once; the dialog hides what lies right of kShortWidth when it
 // opens short.

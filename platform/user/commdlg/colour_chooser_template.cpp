@@ -4,6 +4,7 @@
 
 #include "platform/core/constants.h"
 #include "platform/user/controls/controls.h"
+#include "platform/user/screen_font.h"
 #include "platform/user/styles.h"
 
 #include <array>
@@ -14,8 +15,10 @@ namespace {
 
 constexpr int kColumns = 8;
 constexpr int kNoId = 0xFFFF; // a label nobody addresses
-constexpr SHORT kCellX = 16, kCellY = 14, kSwatchX = 14, kSwatchY = 12;
-constexpr SHORT kLeft = 7, kRight = 142;
+// In units of the screen's dialog font: swatches of 24 pixels on a 28 x 27 grid.
+constexpr SHORT kCellX = 8, kCellY = 9, kSwatchX = 7, kSwatchY = 8;
+constexpr SHORT kLeft = 4, kRight = kShortWidth + 2, kColumn = kShortWidth - 2 * kLeft;
+constexpr SHORT kRightColumn = kFullWidth - kRight - kLeft;
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kSwatch = kChild | BS_OWNERDRAW;
 constexpr DWORD kPush = kChild | WS_TABSTOP | BS_PUSHBUTTON;
@@ -47,7 +50,7 @@ int tone(int c, int row) {
 }
 
 DialogControl label(const char16_t* text, int id, SHORT x, SHORT y, SHORT cx) {
-    return {WC_STATIC, {text, 0}, static_cast<WORD>(id), kChild | SS_LEFT, 0, 0, x, y, cx, 9};
+    return {WC_STATIC, {text, 0}, static_cast<WORD>(id), kChild | SS_LEFT, 0, 0, x, y, cx, 10};
 }
 
 void add_swatches(std::vector<DialogControl>& out, int first, int count, SHORT top) {
@@ -68,35 +71,37 @@ void add_swatches(std::vector<DialogControl>& out, int first, int count, SHORT t
 
 std::vector<DialogControl> make_controls() {
     std::vector<DialogControl> c;
-    c.push_back(label(u"基本色:", kNoId, kLeft, 4, 126));
+    constexpr SHORT kHalf = (kColumn - 2) / 2;
+    c.push_back(label(u"基本色:", kNoId, kLeft, 3, kColumn));
     add_swatches(c, kBasicFirst, kBasicCount, 14);
-    c.push_back(label(u"作成した色:", kNoId, kLeft, 100, 126));
-    add_swatches(c, kCustomFirst, kCustomCount, 110);
-    c.push_back({WC_BUTTON, {u"色の作成 >>", 0}, kDefine, kPush | WS_GROUP, 0, 0, kLeft, 142, 126, 14});
-    c.push_back({WC_BUTTON, {u"OK", 0}, IDOK, kPush | BS_DEFPUSHBUTTON, 0, 0, kLeft, 162, 61, 14});
-    c.push_back({WC_BUTTON, {u"キャンセル", 0}, IDCANCEL, kPush, 0, 0, 72, 162, 61, 14});
-    c.push_back(label(u"選択した色:", kNoId, kRight, 4, 88));
-    c.push_back({WC_STATIC, {u"", 0}, kSample, kChild | SS_OWNERDRAW, 0, 0, kRight, 14, 88, 40});
+    c.push_back(label(u"作成した色:", kNoId, kLeft, 70, kColumn));
+    add_swatches(c, kCustomFirst, kCustomCount, 81);
+    c.push_back({WC_BUTTON, {u"色の作成 >>", 0}, kDefine, kPush | WS_GROUP, 0, 0, kLeft, 102, kColumn, 14});
+    c.push_back({WC_BUTTON, {u"OK", 0}, IDOK, kPush | BS_DEFPUSHBUTTON, 0, 0, kLeft, 120, kHalf, 14});
+    c.push_back(
+        {WC_BUTTON, {u"キャンセル", 0}, IDCANCEL, kPush, 0, 0, kShortWidth - kLeft - kHalf, 120, kHalf, 14});
+    c.push_back(label(u"選択した色:", kNoId, kRight, 3, kRightColumn));
+    c.push_back({WC_STATIC, {u"", 0}, kSample, kChild | SS_OWNERDRAW, 0, 0, kRight, 14, kRightColumn, 40});
     const struct {
         const char16_t* text;
         int edit;
     } values[] = {{u"赤:", kRed}, {u"緑:", kGreen}, {u"青:", kBlue}};
-    SHORT y = 62;
+    SHORT y = 60;
     for (const auto& v : values) {
-        c.push_back(label(v.text, kNoId, kRight, y, 24));
+        c.push_back(label(v.text, kNoId, kRight, y, 14));
         c.push_back({WC_EDIT,
                      {u"", 0},
                      static_cast<WORD>(v.edit),
                      kNumber | (v.edit == kRed ? WS_GROUP : 0),
                      0,
                      0,
-                     168,
+                     static_cast<SHORT>(kFullWidth - kLeft - 34),
                      static_cast<SHORT>(y - 2),
-                     30,
+                     34,
                      12});
         y += 16;
     }
-    c.push_back({WC_BUTTON, {u"色の追加", 0}, kAdd, kPush | WS_GROUP, 0, 0, kRight, 142, 88, 14});
+    c.push_back({WC_BUTTON, {u"色の追加", 0}, kAdd, kPush | WS_GROUP, 0, 0, kRight, 106, kRightColumn, 14});
     return c;
 }
 
@@ -120,12 +125,11 @@ const DialogTemplate& chooser_template() {
         DialogTemplate d;
         d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
         d.cx = kFullWidth;
-        d.cy = 182;
+        d.cy = 138;
         d.caption = u"色の設定";
-        // The system's own box keeps the pixels it had on the 96-DPI screen, as the message box
-        // does: 5 points are that 13-pixel face at the device's resolution.
-        d.font_size = 5;
-        d.font_face = u"ＭＳ ゴシック";
+        // At the screen's dialog font, as the screens it opens over.
+        d.font_size = kScreenFontPoints;
+        d.font_face = kScreenFontFace;
         d.control_data = controls.data();
         d.control_count = controls.size();
         return d;

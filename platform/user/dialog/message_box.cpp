@@ -7,6 +7,7 @@
 #include "platform/user/controls/control_base.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/dialog/dialog_internal.h"
+#include "platform/user/screen_font.h"
 #include "platform/user/user.h"
 
 #include <algorithm>
@@ -19,7 +20,8 @@ namespace {
 constexpr int kMargin = 10;
 constexpr int kGap = 8;
 constexpr int kIcon = 32;
-constexpr int kMinButtonWidth = 72;
+// The buttons' least width in dialog units, as the suite's own box has them.
+constexpr int kMinButtonUnits = 38;
 constexpr WORD kTextId = 0xFFFF;
 constexpr WORD kIconId = 0xFFFE;
 
@@ -104,8 +106,11 @@ void lay_out(HWND box, const MessageBoxRequest& r, const std::vector<HWND>& butt
     int text_h = measured.bottom;
     TEXTMETRICW tm{};
     GetTextMetrics(dc, &tm);
-    int button_h = tm.tmHeight + 12;
-    int button_w = kMinButtonWidth;
+    // At least as large as the screens' buttons at the same font.
+    RECT least{0, 0, kMinButtonUnits, kTemplateButtonUnits};
+    MapDialogRect(box, &least);
+    int button_h = std::max<int>(tm.tmHeight + 12, least.bottom);
+    int button_w = least.right;
     for (HWND b : buttons) {
         std::u16string label = controls::window_text(b);
         SIZE s{};
@@ -219,8 +224,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     t.cx = 100;
     t.cy = 40;
     t.caption = request.caption;
-    t.font_size = 9;
-    t.font_face = u"ＭＳ ゴシック";
+    t.font_size = kScreenFontPoints;
+    t.font_face = kScreenFontFace;
     INT_PTR result = DialogBoxIndirectParam(nullptr, &t, owner, box_proc, reinterpret_cast<LPARAM>(&request));
     return result < 0 ? 0 : static_cast<int>(result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The platform's message box: a modal dialog with an icon, the text (wrapped to the screen) and
-// a row of buttons, sized to its text and centred over its owner.
+// a row of buttons, sized to its text and centred over its owner. It is drawn at the screen's
+// dialog font (screen_font.h), its buttons at least as large as the screens' buttons.
 //
 // The box-type flags (beep.h): the button set MB_OK, MB_OKCANCEL, MB_ABORTRETRYIGNORE,
 // MB_YESNOCANCEL, MB_YESNO, MB_RETRYCANCEL (any other value: OK alone); the icon MB_ICONHAND,

@@ -93,8 +93,7 @@ TEST_F(MenuTest, SubmenuOpensOnTheSideWithRoom) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         track(c.flags | TPM_RETURNCMD, c.x, 300, [&](HMENU) {
-            testkit::press(VK_DOWN);
-            testkit::press(VK_DOWN);
+            testkit::press(VK_DOWN); // from "One" to "More"
             testkit::press(VK_RIGHT);
             std::vector<RECT> levels = menu_open_rects();
             ASSERT_EQ(levels.size(), 2u);

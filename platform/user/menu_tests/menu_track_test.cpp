@@ -4,14 +4,17 @@
 
 #include "platform/core/constants.h"
 #include "platform/core/errors.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/screen/screen.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
+#include "platform/user/screen_font.h"
 #include "platform/user/timer.h"
 
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace olza::menu_test {
 namespace {
@@ -56,34 +59,29 @@ TEST_F(MenuTest, StylusAndKeysChooseOrClose) {
          },
          103},
         {"tap outside", [](HMENU, HMENU) { close_menu(); }, 0},
+        // The menu opens with its first item highlighted.
         {"keys into the submenu",
          [](HMENU, HMENU) {
-             press_keys({VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
+             press_keys({VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
          },
          202},
         {"Esc closes the submenu only",
          [](HMENU, HMENU) {
-             press_keys({VK_DOWN, VK_DOWN, VK_RETURN, VK_ESCAPE, VK_DOWN, VK_RETURN});
+             press_keys({VK_DOWN, VK_RETURN, VK_ESCAPE, VK_DOWN, VK_RETURN});
          },
          103},
         {"Left closes the submenu",
          [](HMENU, HMENU) {
-             press_keys({VK_DOWN, VK_DOWN, VK_RIGHT, VK_LEFT, VK_UP, VK_RETURN});
+             press_keys({VK_DOWN, VK_RIGHT, VK_LEFT, VK_UP, VK_RETURN});
          },
          101},
-        {"Up from nothing wraps to the last",
+        {"Up from the first item wraps to the last",
          [](HMENU, HMENU) {
              press_keys({VK_UP, VK_RETURN});
          },
          103},
         {"Esc on the first level", [](HMENU, HMENU) { press(VK_ESCAPE); }, 0},
-        {"Enter with nothing highlighted does nothing",
-         [](HMENU, HMENU) {
-             press(VK_RETURN);
-             EXPECT_NE(menu_tracked(), nullptr);
-             close_menu();
-         },
-         0},
+        {"Enter alone chooses the first item", [](HMENU, HMENU) { press(VK_RETURN); }, 101},
         {"the mnemonic letter", [](HMENU, HMENU) { testkit::type(u"t"); }, 103},
     };
     for (const Case& c : cases) {
@@ -104,10 +102,11 @@ TEST_F(MenuTest, KeysSkipSeparatorsAndGreyedItems) {
         int sub_hot; // in the submenu, -1 when it is not open
     };
     const Step steps[] = {
-        {VK_DOWN, 0, -1}, {VK_DOWN, 3, -1}, {VK_DOWN, 4, -1}, {VK_DOWN, 0, -1}, {VK_UP, 4, -1},
-        {VK_UP, 3, -1},   {VK_RIGHT, 3, 0}, {VK_DOWN, 3, 1},  {VK_DOWN, 3, 0},  {VK_LEFT, 3, -1},
+        {VK_DOWN, 3, -1}, {VK_DOWN, 4, -1}, {VK_DOWN, 0, -1}, {VK_UP, 4, -1},   {VK_UP, 3, -1},
+        {VK_RIGHT, 3, 0}, {VK_DOWN, 3, 1},  {VK_DOWN, 3, 0},  {VK_LEFT, 3, -1},
     };
     track(TPM_RETURNCMD, 100, 100, [&](HMENU m) {
+        EXPECT_EQ(menu_highlighted(m), 0) << "the first item is highlighted as the menu opens";
         for (const Step& s : steps) {
             SCOPED_TRACE(testing::Message() << "after key " << int{s.vk} << " to hot " << s.hot);
             press(s.vk);
@@ -115,6 +114,61 @@ TEST_F(MenuTest, KeysSkipSeparatorsAndGreyedItems) {
             EXPECT_EQ(menu_highlighted(m_sub), s.sub_hot);
         }
         press(VK_ESCAPE);
+    });
+}
+
+// A menu opens with its current item highlighted, so that Enter alone chooses it: the default
+// item, else the first one that can be chosen.
+TEST_F(MenuTest, CurrentItemIsHighlightedAsTheMenuOpens) {
+    struct Case {
+        const char* name;
+        std::vector<UINT> flags; // items 301, 302, 303
+        int hot;
+    };
+    const Case cases[] = {
+        {"the first item", {MF_STRING, MF_STRING, MF_STRING}, 0},
+        {"the first that can be chosen", {MF_STRING | MF_GRAYED, MF_SEPARATOR, MF_STRING}, 2},
+        {"the default item", {MF_STRING, MF_STRING, MF_STRING | MF_DEFAULT}, 2},
+        {"not a greyed default", {MF_STRING | MF_GRAYED | MF_DEFAULT, MF_STRING, MF_STRING}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HMENU menu = CreatePopupMenu();
+        for (size_t i = 0; i < c.flags.size(); ++i)
+            AppendMenu(menu, c.flags[i], 301 + i, (c.flags[i] & MF_SEPARATOR) ? nullptr : u"項目");
+        int hot = -2;
+        testkit::on_next_menu([&](HMENU m) {
+            hot = menu_highlighted(m);
+            press(VK_RETURN);
+            if (menu_tracked() != nullptr)
+                close_menu(); // Enter chose nothing
+        });
+        const BOOL result = TrackPopupMenu(menu, TPM_RETURNCMD, 100, 100, 0, m_owner, nullptr);
+        EXPECT_EQ(hot, c.hot);
+        EXPECT_EQ(result, static_cast<BOOL>(301 + c.hot)) << "Enter chose it";
+        DestroyMenu(menu);
+    }
+}
+
+// The items are drawn in the screen's dialog font, as the screens the menu opens over: each row
+// holds a line of it, each item its text.
+TEST_F(MenuTest, ItemsAreInTheScreensDialogFont) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, screen_dialog_font());
+    TEXTMETRICW tm{};
+    GetTextMetrics(dc, &tm);
+    SIZE three{};
+    GetTextExtentPoint32(dc, u"Three", 5, &three);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ASSERT_EQ(tm.tmHeight, 24) << "9 points at 184 DPI";
+    track(TPM_RETURNCMD, 100, 100, [&](HMENU m) {
+        RECT one{}, item{};
+        ASSERT_TRUE(menu_item_screen_rect(m, 0, &one));
+        ASSERT_TRUE(menu_item_screen_rect(m, 4, &item));
+        EXPECT_GT(one.bottom - one.top, tm.tmHeight);
+        EXPECT_GT(item.right - item.left, three.cx);
+        close_menu();
     });
 }
 
@@ -184,7 +238,7 @@ TEST_F(MenuTest, OwnerHearsTheMenuLoopInOrder) {
     };
     for (const Case& c : {Case{0, notified}, Case{TPM_NONOTIFY, silent}}) {
         log.clear();
-        track(c.flags, 100, 100, [](HMENU) { press_keys({VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN}); });
+        track(c.flags, 100, 100, [](HMENU) { press_keys({VK_DOWN, VK_RIGHT, VK_RETURN}); });
         test::pump();
         ok_sequence(c.expected, c.flags ? "TPM_NONOTIFY" : "notifications");
     }
@@ -259,7 +313,7 @@ TEST_F(MenuTest, StylusHeldFromBeforeDoesNotChoose) {
                 input_stylus_up(GET_X_LPARAM(lp) + 4, GET_Y_LPARAM(lp) + 4);
                 testkit::pump();
                 EXPECT_NE(menu_tracked(), nullptr);
-                EXPECT_EQ(menu_highlighted(m), -1);
+                EXPECT_EQ(menu_highlighted(m), 0) << "still the item highlighted as it opened";
                 close_menu();
             });
             result =
@@ -286,7 +340,7 @@ TEST_F(MenuTest, FailuresAndAnOwnerThatGoes) {
         SetLastError(0xdeadbeef);
         EXPECT_FALSE(TrackPopupMenu(m, 0, 0, 0, 0, m_owner, nullptr));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_POPUP_ALREADY_ACTIVE));
-        press_keys({VK_DOWN, VK_DOWN, VK_RIGHT}); // a submenu open too
+        press_keys({VK_DOWN, VK_RIGHT}); // a submenu open too
         DestroyWindow(m_owner);
     });
     EXPECT_EQ(result, 0);
@@ -295,7 +349,7 @@ TEST_F(MenuTest, FailuresAndAnOwnerThatGoes) {
 
 TEST_F(MenuTest, OpenMenuLooksAsDrawn) {
     track(TPM_RETURNCMD, 100, 100, [&](HMENU m) {
-        press_keys({VK_DOWN, VK_DOWN, VK_RIGHT});
+        press_keys({VK_DOWN, VK_RIGHT});
         EXPECT_FALSE(testkit::save_screenshot("menu_open_with_submenu").empty());
         RECT one{}, more{}, alpha{};
         ASSERT_TRUE(menu_item_screen_rect(m, 0, &one));

@@ -86,6 +86,8 @@ TEST_F(Run, SurfaceTargetsMeasureAfterTheTurnAndNeverHoldAPrism) {
     EXPECT_EQ(Text(IDC_CHECK_STATUS), u"計測完了：  2/  3点");
     EXPECT_EQ(Text(IDC_CHECK_BUTTON6), u"開始");
     EXPECT_EQ(Count("PrismHold"), 0);
+    // 較差 and DX show their values whole (" 0.000", not ").000").
+    EXPECT_EQ(formkit::screen_test::columns_cutting_values(Item(IDC_CHECK_RUN_LIST)), std::vector<int>{});
     save_screenshot("coordcheck_run_surface");
     const CheckWork w = Stored(work);
     EXPECT_EQ(w.point(0).state, records::kCheckMeasured);

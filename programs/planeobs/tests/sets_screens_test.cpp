@@ -130,6 +130,8 @@ TEST_F(SetsScreens, AccuracyCheckFromTheSetEndButton) {
     std::u16string title;
     std::array<int, 5> counts{};
     std::u16string summary;
+    int differences_right = 0;
+    bool differences_shown = false;
     next_screen([&](HWND check) {
         testkit::advance(60);
         title = text_of(check);
@@ -140,6 +142,13 @@ TEST_F(SetsScreens, AccuracyCheckFromTheSetEndButton) {
             counts[static_cast<size_t>(l)] = row_count(GetDlgItem(check, IDC_ACCURACY_LIST0 + l));
         summary = text_of(GetDlgItem(check, IDC_INDEX_MAX_NO)) + u"|" +
                   text_of(GetDlgItem(check, IDC_INDEX_MIN_NO));
+        // The set, double-angle and distance differences beside the point without scrolling.
+        RECT client{};
+        GetClientRect(list, &client);
+        differences_right = 0;
+        for (int c = 0; c <= 5; ++c)
+            differences_right += static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, c, 0));
+        differences_shown = differences_right <= client.right;
         save_screenshot("planeobs_accuracy_check");
         // Without a selection "選択点へ" stays.
         Box seen;
@@ -152,6 +161,7 @@ TEST_F(SetsScreens, AccuracyCheckFromTheSetEndButton) {
     tap(Item(IDC_BUTTON1)); // 対終
     testkit::forget_pending_answers();
     EXPECT_EQ(title, u"精度検査(1r～1l)");
+    EXPECT_TRUE(differences_shown) << "観測差, 倍角差 and 距離差 end at " << differences_right;
     ASSERT_EQ(all.size(), 4u);
     // The backsight: dashes only, its vertical index sum shown.
     EXPECT_EQ(all[0][0], u"");

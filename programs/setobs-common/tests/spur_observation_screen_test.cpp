@@ -46,6 +46,13 @@ protected:
             out[static_cast<size_t>(i)] = text_of(Fn(IDC_BUTTON0 + i));
         return out;
     }
+    // Every function button's text fits inside its frame (three pixels each side), at the
+    // screen's font: none is cut ("名称作F" for "名称作成").
+    static void ExpectLabelsWhole() {
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(formkit::screen_test::lines_whole(Fn(IDC_BUTTON0 + i), 6))
+                << to_utf8(text_of(Fn(IDC_BUTTON0 + i)));
+    }
     static Box Recorded(const char16_t* ha, const char16_t* va, const char16_t* sd = nullptr) {
         enter_text(Item(IDC_KS_HA), ha);
         enter_text(Item(IDC_KS_VA), va);
@@ -141,6 +148,7 @@ TEST_F(SetObsSpurScreen, FaceLeftPointsThenFaceRightFoundByDiscrimination) {
     EXPECT_TRUE(Visible(IDC_KS_POINT_KIND));
     EXPECT_TRUE(Visible(IDC_KS_SD2));
     EXPECT_EQ(Labels()[3], u"名称作成");
+    ExpectLabelsWhole();
     save_screenshot("spurobs_observation_page1");
     EXPECT_EQ(Recorded(u"30", u"85", u"").text, u"斜距離１を入力してください。");
     EXPECT_EQ(Recorded(u"30", u"85", u"50.002").text, u"");
@@ -152,6 +160,7 @@ TEST_F(SetObsSpurScreen, FaceLeftPointsThenFaceRightFoundByDiscrimination) {
     tap(Fn(IDC_BUTTON0));
     EXPECT_EQ(Labels(),
               (std::array<std::u16string, 6>{u"P1→", u"自動", u"後視ﾁｪｯｸ", u"検索", u"挿入", u"削除"}));
+    ExpectLabelsWhole();
     EXPECT_TRUE(IsWindowEnabled(Fn(IDC_BUTTON1)));
     EXPECT_FALSE(IsWindowEnabled(Fn(IDC_BUTTON4)));
     EXPECT_FALSE(IsWindowEnabled(Fn(IDC_BUTTON5)));
@@ -195,6 +204,7 @@ TEST_F(SetObsSpurScreen, FaceLeftPointsThenFaceRightFoundByDiscrimination) {
     // 終了: asked whether to check; the check lists the points; its OK ends the station.
     std::u16string confirm, title, limits;
     std::vector<std::u16string> rows;
+    bool numbers_shown = false;
     testkit::on_next_modal([&](HWND dialog) {
         confirm = text_of(dialog);
         SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_AQ_DO, BN_CLICKED), 0);
@@ -218,6 +228,13 @@ TEST_F(SetObsSpurScreen, FaceLeftPointsThenFaceRightFoundByDiscrimination) {
             }
             rows.push_back(row);
         }
+        // The differences and the constant show without scrolling.
+        RECT client{};
+        GetClientRect(list, &client);
+        int right = 0;
+        for (int column = 0; column < 6; ++column)
+            right += static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+        numbers_shown = right <= client.right;
         save_screenshot("spurobs_accuracy_check");
         Box seen;
         answer_box(IDC_TMB_OK, &seen);
@@ -230,6 +247,7 @@ TEST_F(SetObsSpurScreen, FaceLeftPointsThenFaceRightFoundByDiscrimination) {
     EXPECT_EQ(confirm, u"精度検査確認");
     EXPECT_EQ(title, u"精度検査");
     EXPECT_EQ(limits, u"制限値確認");
+    EXPECT_TRUE(numbers_shown) << "較差, 距離差 and 定数 beside Chk, No and 名称";
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1], u"○|   20|STA|  0|  0|");
     EXPECT_EQ(rows[2], u"○|   21|STB|  0|  0|");

@@ -178,6 +178,15 @@ TEST_F(TableFrameTest, MenusGreyWhatCannotRun) {
     const records::StationRecord held{1, 2, 0.0, 0};
     HeiDbPutBs(&held);
     EXPECT_FALSE(ItemStateInPopUp(IDC_TABLE_TS, ID_TABLE_TS_SIGHT) & MF_GRAYED);
+    // The TS menu at the screen's font, 器械設置 highlighted as it opens so that Enter takes it.
+    int highlighted = -1;
+    testkit::on_next_menu([&](HMENU menu) {
+        highlighted = olza::menu_highlighted(menu);
+        save_screenshot("tableobs_ts_menu");
+        testkit::close_menu();
+    });
+    tap(Item(IDC_TABLE_TS));
+    EXPECT_EQ(highlighted, 0);
     HeiDbClrBs();
     // The menus open at the top-right corner of their button.
     RECT button{};

@@ -49,6 +49,10 @@ TEST_F(XsecObserveTest, TsDirectFromTheMenuWithItsChecksAndTheOtherMethodsLayout
         EXPECT_FALSE(Visible(l.hidden)) << k;
         EXPECT_EQ(Visible(IDC_XSEC_LINE_ON), l.line) << k;
         EXPECT_EQ(Visible(IDC_XSEC_LINE_NOTE), l.line) << k;
+        // "測線チェック機能を使用する" on one line beside its box, and the note's two lines each
+        // whole: nothing breaks before "る" or "。".
+        EXPECT_TRUE(formkit::screen_test::lines_whole(Id(IDC_XSEC_LINE_ON), 17));
+        EXPECT_TRUE(formkit::screen_test::lines_whole(Id(IDC_XSEC_LINE_NOTE)));
         EXPECT_EQ(Text(IDC_XSEC_B1116), u"<前へ");
         EXPECT_EQ(Text(IDC_XSEC_B1115), u"");
         EXPECT_EQ(Text(IDC_XSEC_COUNTER), u"TP[  1/  0]");

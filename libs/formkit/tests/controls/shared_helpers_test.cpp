@@ -3,6 +3,7 @@
 // by a column both ways, the double tap as OK and the check-box rows.
 
 #include "libs/formkit/column_sort.h"
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/draw_helpers.h"
 #include "libs/formkit/list_handlers.h"
 
@@ -14,10 +15,12 @@
 #include "platform/user/commctrl/imagelist.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/paint.h"
+#include "platform/user/position.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -288,6 +291,76 @@ TEST_F(SharedHelpers, CheckRowsTurnLeftOfTheIconOrOnADoubleTap) {
     nowhere.ptAction = {5, 190};
     CheckListDblTap(&nowhere, &result);
     EXPECT_EQ(Check(1), 2u);
+}
+
+// The columns of a list fitted to their texts: the numbers side by side on the list's width, the
+// name column taking what is left, or its own texts when nothing is.
+TEST_F(SharedHelpers, ColumnsFitTheirTextsAndTheNameTakesTheRest) {
+    struct Case {
+        const char* name;
+        int list_width;
+        bool name_takes_the_rest;
+    };
+    const Case cases[] = {{"room for all", 400, true}, {"too narrow", 150, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND list = CreateWindowEx(0, WC_LISTVIEW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0,
+                                   c.list_width, 150, m_parent, nullptr, nullptr, nullptr);
+        const struct {
+            const char16_t* head;
+            int fmt;
+        } columns[] = {{u"Chk", LVCFMT_LEFT},   {u"No", LVCFMT_RIGHT},     {u"名称", LVCFMT_LEFT},
+                       {u"較差", LVCFMT_RIGHT}, {u"距離差", LVCFMT_RIGHT}, {u"定数", LVCFMT_LEFT}};
+        for (int i = 0; i < 6; ++i) {
+            LVCOLUMN column{};
+            column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+            column.fmt = columns[i].fmt;
+            column.cx = ColumnWidth(55); // drawn for the small screen
+            column.pszText = const_cast<LPWSTR>(columns[i].head);
+            SendMessage(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+        }
+        const std::vector<std::vector<const char16_t*>> rows = {
+            {u"○", u"   12", u"T12", u"  3", u"  1", u"359-59-58"},
+            {u"×", u"12345", u"境界点の名称", u"-999", u"999", u"0-00-02"}};
+        for (size_t r = 0; r < rows.size(); ++r) {
+            LVITEM item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = static_cast<int>(r);
+            item.pszText = const_cast<LPWSTR>(rows[r][0]);
+            SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+            for (int i = 1; i < 6; ++i) {
+                item.iSubItem = i;
+                item.pszText = const_cast<LPWSTR>(rows[r][static_cast<size_t>(i)]);
+                SendMessage(list, LVM_SETITEMTEXT, r, reinterpret_cast<LPARAM>(&item));
+            }
+        }
+        FitColumnsToTexts(list, 2);
+        auto width = [&](int i) { return static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, i, 0)); };
+        auto text = [&](const char16_t* t) {
+            return static_cast<int>(SendMessage(list, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(t)));
+        };
+        int total = 0;
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            total += width(i);
+            int widest = text(columns[i].head);
+            for (const auto& row : rows)
+                widest = std::max(widest, text(row[static_cast<size_t>(i)]));
+            if (i != 2) {
+                EXPECT_GT(width(i), widest) << "the column's widest text with its inset";
+                EXPECT_LT(width(i), widest + 12) << "and no more";
+            }
+        }
+        RECT client{};
+        GetClientRect(list, &client);
+        if (c.name_takes_the_rest) {
+            EXPECT_EQ(total, client.right) << "the numbers show without scrolling";
+        } else {
+            EXPECT_GT(total, client.right);
+            EXPECT_GT(width(2), text(u"境界点の名称")) << "the name's own width";
+        }
+        DestroyWindow(list);
+    }
 }
 
 } // namespace

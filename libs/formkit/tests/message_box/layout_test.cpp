@@ -52,6 +52,13 @@ TEST(MessageLineBreaking, BreaksFullWidthLinesAtThirtyTwoColumns) {
          repeat(u"あ", 17) + repeat(u"a", 40), a16 + u"\nあ" + repeat(u"a", 40)},
         {"a surrogate pair is one character and never split", a16 + u"\U00020BB7" + u"x",
          a16 + u"\n\U00020BB7x"},
+        // No line starts with a closing mark: it stays at the end of the full line.
+        {"\"」\" arriving at column 32 stays on the line", a16 + u"」いう", a16 + u"」\nいう"},
+        {"\"。\" after a half-width column 33 stays on the line", a16 + u"a。いう", a16 + u"a。\nいう"},
+        {"\"ー\" and \"ッ\" stay with the kana before them", a16 + u"ーッテ", a16 + u"ーッ\nテ"},
+        {"a line of 32 columns that ends with its full stop stays whole",
+         u"水平角を[ 7-35-41]に設定します。\nよろしいですか？",
+         u"水平角を[ 7-35-41]に設定します。\nよろしいですか？"},
         {"a text of line feeds only", u"\n\n", u"\n\n"},
         {"empty", u"", u""},
     };
@@ -62,22 +69,24 @@ TEST(MessageLineBreaking, BreaksFullWidthLinesAtThirtyTwoColumns) {
 }
 
 TEST(MessageBoxFit, GrowsShrinksAndMovesByTheMeasuredText) {
-    // The template's text control at 30, 8, 120 x 16 dialog units, in pixels.
+    // A text control of 180 x 26 pixels.
     const RECT text{45, 13, 225, 39}; // 180 x 26
     struct Case {
         const char* name;
         SIZE measured;
         bool may_shrink;
+        int most_shrink;
         int f, g;
         RECT text;
         int dx, dy;
     };
     const Case cases[] = {
-        {"exactly the control's size", {180, 26}, true, 0, 0, {45, 13, 225, 39}, 0, 0},
-        {"wider text grows the box", {203, 26}, false, 23, 0, {45, 13, 248, 39}, 11, 0},
+        {"exactly the control's size", {180, 26}, true, 1000, 0, 0, {45, 13, 225, 39}, 0, 0},
+        {"wider text grows the box", {203, 26}, false, 1000, 23, 0, {45, 13, 248, 39}, 11, 0},
         {"taller text grows the box and moves the buttons down",
          {180, 65},
          false,
+         1000,
          0,
          39,
          {45, 13, 225, 78},
@@ -86,16 +95,26 @@ TEST(MessageBoxFit, GrowsShrinksAndMovesByTheMeasuredText) {
         {"short line in an MB_OK box: narrower by the shortfall less 10, centred vertically",
          {60, 13},
          true,
+         1000,
          -110,
          0,
          {45, 19, 115, 45},
          -55,
          0},
-        {"the same line in any other box keeps the width", {60, 13}, false, 0, 0, {45, 19, 225, 45}, 0, 0},
-        {"10 pixels short: no change", {170, 26}, true, 0, 0, {45, 13, 225, 39}, 0, 0},
+        {"the same line in any other box keeps the width",
+         {60, 13},
+         false,
+         1000,
+         0,
+         0,
+         {45, 19, 225, 45},
+         0,
+         0},
+        {"10 pixels short: no change", {170, 26}, true, 1000, 0, 0, {45, 13, 225, 39}, 0, 0},
         {"11 pixels short: one pixel narrower, buttons stay",
          {169, 26},
          true,
+         1000,
          -1,
          0,
          {45, 13, 224, 39},
@@ -104,6 +123,7 @@ TEST(MessageBoxFit, GrowsShrinksAndMovesByTheMeasuredText) {
         {"13 pixels short: the buttons move half, toward zero",
          {167, 26},
          true,
+         1000,
          -3,
          0,
          {45, 13, 222, 39},
@@ -112,16 +132,27 @@ TEST(MessageBoxFit, GrowsShrinksAndMovesByTheMeasuredText) {
         {"an odd shortfall in height moves the text down half, toward zero",
          {180, 13},
          false,
+         1000,
          0,
          0,
          {45, 19, 225, 45},
          0,
          0},
-        {"nothing measured (an empty text)", {0, 0}, true, -170, 0, {45, 26, 55, 52}, -85, 0},
+        {"nothing measured (an empty text)", {0, 0}, true, 1000, -170, 0, {45, 26, 55, 52}, -85, 0},
+        {"a short line shrinks no further than the buttons let it",
+         {60, 13},
+         true,
+         40,
+         -40,
+         0,
+         {45, 19, 185, 45},
+         -20,
+         0},
+        {"nor does an empty one", {0, 0}, true, 0, 0, 0, {45, 26, 225, 52}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MessageFit fit = fit_message_box(text, c.measured, c.may_shrink);
+        MessageFit fit = fit_message_box(text, c.measured, c.may_shrink, c.most_shrink);
         EXPECT_EQ(fit.grow_width, c.f);
         EXPECT_EQ(fit.grow_height, c.g);
         EXPECT_EQ(fit.text.left, c.text.left);

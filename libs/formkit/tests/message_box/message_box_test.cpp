@@ -8,6 +8,7 @@
 #include "libs/formkit/tests/fake_instrument/fake_instrument.h"
 
 #include "platform/core/constants.h"
+#include "platform/core/line_marks.h"
 #include "platform/device/sound.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mfc/hooks.h"
@@ -15,6 +16,8 @@
 #include "platform/mfc/wnd.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/cursor.h"
+#include "platform/user/dialog/dialog.h"
+#include "platform/user/screen_font.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
@@ -420,8 +423,10 @@ TEST_F(TMessageBoxTest, BoxFitsItsText) {
     const std::u16string forty = u"座標データの読み込み中にエラーが発生しました。メモリカードの空き容量と"
                                  u"ファイル名を確認して";
     const Case cases[] = {
-        {"a short line in an MB_OK box makes it narrower", MB_OK, u"完了", u"完了", true, false},
-        {"the same line with OK and Cancel keeps the width", MB_OKCANCEL, u"完了", u"完了", false, false},
+        {"a short line in an MB_OK box makes it narrower", MB_OK, u"観測を完了しました。",
+         u"観測を完了しました。", true, false},
+        {"the same line with OK and Cancel keeps the width", MB_OKCANCEL, u"観測を完了しました。",
+         u"観測を完了しました。", false, false},
         {"forty full-width characters make three lines and a taller box", MB_YESNO, forty,
          forty.substr(0, 16) + u"\n" + forty.substr(16, 16) + u"\n" + forty.substr(32), false, true},
     };
@@ -470,6 +475,83 @@ TEST_F(TMessageBoxTest, BoxFitsItsText) {
     }
 }
 
+TEST_F(TMessageBoxTest, ATinyTextShrinksTheBoxNoFurtherThanItsButton) {
+    BoxView seen;
+    RECT icon{};
+    on_next_box([&](HWND b) {
+        seen = look(b);
+        icon = window_rect(GetDlgItem(b, IDC_TMB_ICON_DEFAULT));
+        press(VK_RETURN);
+    });
+    box(MB_OK, u"完");
+    const RECT& ok = seen.rects.at(IDC_TMB_OK);
+    const int margin = icon.left - seen.client.left;
+    // The button moves by half the shrink, rounded toward zero.
+    EXPECT_NEAR(ok.left - seen.client.left, margin, 1);
+    EXPECT_NEAR(seen.client.right - ok.right, margin, 1);
+}
+
+// The box is drawn as the screens are: its text at the screen's dialog font, its buttons as tall
+// as theirs, and a line the box's own breaking keeps whole shown whole, wrapped nowhere else.
+TEST_F(TMessageBoxTest, BoxIsAtTheScreensScale) {
+    const olza::DialogBaseUnits units = olza::font_base_units(olza::screen_dialog_font());
+    const int button_height = olza::map_dialog_rect(RECT{0, 0, 0, olza::kTemplateButtonUnits}, units).bottom;
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    ASSERT_EQ(button_height, 42) << "14 units at 184 DPI";
+    const struct {
+        UINT type;
+        const char16_t* text;
+        int lines;
+    } cases[] = {
+        {MB_OKCANCEL | MB_ICONQUESTION, u"水平角を[ 7-35-41]に設定します。\nよろしいですか？", 2},
+        {MB_YESNOCANCEL, u"一二三四五六七八九十壱弐参肆伍陸。", 1},
+        {MB_ABORTRETRYIGNORE, u"器械との通信が途切れました。再試行すると接続をやり直します。", 2},
+        {MB_OK | MB_ICONHAND, u"後視点データが不足している為、\n精度検査が行えません。", 2},
+        {MB_YESNO, u"あいうえおかきくけこさしすせそた」です。", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        BoxView seen;
+        LOGFONTW font{};
+        int drawn_lines = 0;
+        on_next_box([&](HWND b) {
+            seen = look(b);
+            HWND text = GetDlgItem(b, IDC_TMB_TEXT);
+            auto f = reinterpret_cast<HFONT>(SendMessage(text, WM_GETFONT, 0, 0));
+            GetObject(f, sizeof font, &font);
+            // The lines as the control draws them, in its own width and font.
+            HDC dc = GetDC(text);
+            HGDIOBJ old = SelectObject(dc, f);
+            TEXTMETRICW tm{};
+            GetTextMetrics(dc, &tm);
+            const SIZE drawn = measure(text, seen.text, width(seen.text_rect));
+            drawn_lines = drawn.cy / tm.tmHeight;
+            SelectObject(dc, old);
+            ReleaseDC(text, dc);
+            tap(GetDlgItem(b, seen.buttons.front()));
+        });
+        box(c.type, c.text);
+        EXPECT_EQ(font.lfHeight, -MulDiv(olza::kScreenFontPoints, dpi, 72));
+        EXPECT_EQ(std::u16string(font.lfFaceName), olza::kScreenFontFace);
+        EXPECT_EQ(drawn_lines, c.lines) << "no line wrapped again";
+        for (size_t at = 0; at < seen.text.size(); at = seen.text.find(u'\n', at) + 1) {
+            EXPECT_FALSE(olza::never_starts_line(seen.text[at])) << "a line starts with a closing mark";
+            if (seen.text.find(u'\n', at) == std::u16string::npos)
+                break;
+        }
+        for (int id : seen.buttons) {
+            const RECT& r = seen.rects.at(id);
+            EXPECT_GE(height(r), button_height) << id;
+            EXPECT_GE(r.left, seen.client.left) << id;
+            EXPECT_LE(r.right, seen.client.right) << id;
+        }
+        EXPECT_GE(seen.box.left, 0);
+        EXPECT_LE(seen.box.right, 480);
+    }
+}
+
 // Pictures of a few boxes for people to look at (build-*/screenshots/tmessagebox_*.png).
 TEST_F(TMessageBoxTest, ScreenshotsOfEachIcon) {
     struct Case {
@@ -487,6 +569,8 @@ TEST_F(TMessageBoxTest, ScreenshotsOfEachIcon) {
          u"点番号 1025 を削除します。よろしいですか?"},
         {"tmessagebox_information", MB_ABORTRETRYIGNORE | MB_ICONASTERISK,
          u"器械との通信が途切れました。再試行すると接続をやり直します。"},
+        {"tmessagebox_confirm_angle", MB_OKCANCEL | MB_ICONQUESTION,
+         u"水平角を[ 7-35-41]に設定します。\nよろしいですか？"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include "libs/gnsslink/face/tests/face_fixture.h"
 
 #include "platform/core/constants.h"
+#include "platform/core/utf.h"
 #include "platform/device/power.h"
 #include "platform/device/sound.h"
 #include "platform/device/standins.h"
@@ -281,6 +282,14 @@ TEST_F(WindowTest, IconTapsAndEnterOpenTheirDialogs) {
     EXPECT_EQ(testkit::text_of(dialog_item(window->RecvInfo(), IDC_RI_MEMORY)), u"3072 / 4096 KB");
     EXPECT_EQ(testkit::text_of(dialog_item(window->RecvInfo(), IDC_RI_POWER)), u"76%");
     EXPECT_EQ(window->RecvInfo().Options().GetItemCount(), 17);
+    // Every item and option shown whole at the screen's font ("RTCM入力Version" not cut).
+    CListCtrl& options = window->RecvInfo().Options();
+    for (int row = 0; row < options.GetItemCount(); ++row)
+        for (int column = 0; column < 2; ++column) {
+            const CString text = options.GetItemText(row, column);
+            EXPECT_LE(options.GetStringWidth(text) + 6, options.GetColumnWidth(column))
+                << to_utf8(std::u16string(text.GetString()));
+        }
     // Enter on a focused icon is a tap.
     SetFocus(item(IDC_SAT_COUNT_ICON));
     testkit::press(VK_RETURN);

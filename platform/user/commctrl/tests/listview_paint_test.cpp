@@ -212,6 +212,44 @@ TEST_F(PaintTest, RedrawOffHoldsPaintingUntilTurnedOn) {
     EXPECT_GT(s_dispinfo_calls, 0);
 }
 
+// A number in a right-aligned or centred column is never cut: the column grows to the widest text
+// its shown rows hold, stored or asked of the parent. Hidden and left-aligned columns keep their
+// widths, and so do columns the texts fit.
+TEST_F(PaintTest, AValueThatDoesNotFitItsColumnGrowsItInsteadOfLosingItsDigits) {
+    HWND list = make_list(LVS_REPORT, 300, 200);
+    const struct {
+        int fmt;
+        int width;
+    } columns[] = {{LVCFMT_LEFT, 40}, {LVCFMT_RIGHT, 20}, {LVCFMT_CENTER, 20}, {LVCFMT_RIGHT, 0},
+                   {LVCFMT_LEFT, 20}, {LVCFMT_RIGHT, 20}, {LVCFMT_RIGHT, 200}};
+    for (int c = 0; c < 7; ++c) {
+        LVCOLUMNW col{};
+        col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        col.fmt = columns[c].fmt;
+        col.cx = columns[c].width;
+        col.pszText = const_cast<LPWSTR>(u"C");
+        col.iSubItem = c;
+        SendMessage(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
+    }
+    add_rows(list, {{u"1", u"0.000", u"○", u"123.456", u"12345.678", LPSTR_TEXTCALLBACK, u"1.000"},
+                    {u"2", u"-1234.567", u"×", u"1.000", u"1.000", LPSTR_TEXTCALLBACK, u"2.000"}});
+    s_texts = [](int item, int, LPARAM) { return std::u16string(item == 0 ? u"-88.100" : u"7.5"); };
+    UpdateWindow(list);
+    testkit::pump();
+    auto width_of = [&](int c) { return static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, c, 0)); };
+    auto text_width = [&](const char16_t* t) {
+        return static_cast<int>(SendMessage(list, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(t)));
+    };
+    const int inset = 6; // three pixels either side
+    EXPECT_EQ(width_of(1), text_width(u"-1234.567") + inset) << "the widest stored value";
+    EXPECT_EQ(width_of(2), std::max(20, text_width(u"○") + inset)) << "centred";
+    EXPECT_EQ(width_of(3), 0) << "hidden";
+    EXPECT_EQ(width_of(4), 20) << "left-aligned";
+    EXPECT_EQ(width_of(5), text_width(u"-88.100") + inset) << "a text asked of the parent";
+    EXPECT_EQ(width_of(6), 200) << "wide enough already";
+    EXPECT_EQ(width_of(0), 40);
+}
+
 TEST_F(PaintTest, ScreenshotOfAReportViewWithCheckBoxes) {
     HWND list = make_list(LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 300, 160);
     SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);

@@ -7,12 +7,14 @@
 
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
+#include "platform/core/utf.h"
 #include "platform/gdi/gdi.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/dialog/message_box.h"
 #include "platform/user/dlglayout.h"
+#include "platform/user/screen_font.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +225,43 @@ TEST(ChooseColourLayout, KeepsTheLayoutRulesOnTheDeviceScreen) {
     const olza::DialogTemplate& t = cc::chooser_template();
     for (const olza::LayoutProblem& p : olza::check_dialog_layout(t, olza::dialog_base_units(t), {480, 640}))
         ADD_FAILURE() << p.text;
+}
+
+// The chooser is drawn as the screens are: the screen's dialog font, buttons as tall as theirs,
+// each text whole in its control, the full form on the screen.
+TEST_F(ChooseColour, DrawnAtTheScreensScaleWithEveryTextWhole) {
+    run(CC_FULLOPEN, 0, [&](HWND box) {
+        auto font = reinterpret_cast<HFONT>(SendMessage(box, WM_GETFONT, 0, 0));
+        LOGFONTW lf{};
+        GetObject(font, sizeof lf, &lf);
+        EXPECT_EQ(lf.lfHeight, -MulDiv(olza::kScreenFontPoints, 184, 72));
+        EXPECT_EQ(std::u16string(lf.lfFaceName), olza::kScreenFontFace);
+        RECT frame{};
+        GetWindowRect(box, &frame);
+        EXPECT_GE(frame.left, 0);
+        EXPECT_LE(frame.right, 480);
+        HDC dc = GetDC(box);
+        HGDIOBJ old = SelectObject(dc, font);
+        for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            const std::u16string text = text_of(c);
+            char16_t cls[16] = {};
+            GetClassName(c, cls, 16);
+            if (text.empty() || std::u16string(cls) == WC_EDIT)
+                continue;
+            SCOPED_TRACE(olza::to_utf8(text));
+            RECT r{};
+            GetClientRect(c, &r);
+            SIZE size{};
+            GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            EXPECT_LE(size.cx, r.right) << "the text fits its control";
+            if (std::u16string(cls) == WC_BUTTON) {
+                EXPECT_GE(r.bottom, 42) << "as tall as the screens' buttons";
+            }
+        }
+        SelectObject(dc, old);
+        ReleaseDC(box, dc);
+        olza::testkit::press(VK_ESCAPE);
+    });
 }
 
 TEST_F(ChooseColour, AWrongStructureSizeOpensNothing) {

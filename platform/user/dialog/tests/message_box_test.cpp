@@ -1,8 +1,9 @@
 // The message box: its buttons and results, Esc and the default button, its beep, its size and
 // place, and the test hook that answers it.
 
-#include "platform/testkit/build_paths.h"
 #include "dialog_test.h"
+#include "platform/testkit/build_paths.h"
+#include "platform/user/screen_font.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +18,7 @@ struct BoxView {
     bool icon = false;
     bool close_button = false;
     std::u16string text;
+    LOGFONTW text_font{};
     RECT box{};
     RECT text_rect{};
     std::vector<RECT> button_rects;
@@ -65,6 +67,8 @@ private:
                 GetWindowText(c, text, 256);
                 view.text = text;
                 view.text_rect = r;
+                auto font = reinterpret_cast<HFONT>(SendMessage(c, WM_GETFONT, 0, 0));
+                GetObject(font, sizeof view.text_font, &view.text_font);
             }
         }
         std::sort(found.begin(), found.end());
@@ -195,6 +199,30 @@ TEST_F(MessageBoxTest, SizedToItsTextAndCentredOverItsOwner) {
     EXPECT_LE(large.view.button_rects[0].right, large.view.button_rects[1].left);
 }
 
+// The box is drawn as the screens are: its text at the screen's dialog font, its buttons at
+// least as large as theirs.
+TEST_F(MessageBoxTest, DrawnAtTheScreensScale) {
+    const DialogBaseUnits units = font_base_units(screen_dialog_font());
+    const RECT least = map_dialog_rect(RECT{0, 0, 38, kTemplateButtonUnits}, units);
+    ASSERT_EQ(least.bottom, 42) << "14 units at 184 DPI";
+    Watchdog guard;
+    BoxProbe probe(u"確認", {VK_ESCAPE});
+    MessageBox(m_parent, u"水平角を[ 7-35-41]に設定します。\nよろしいですか？", u"確認",
+               MB_YESNOCANCEL | MB_ICONQUESTION);
+    probe.join();
+    ASSERT_TRUE(probe.view.seen);
+    EXPECT_EQ(probe.view.text_font.lfHeight, -MulDiv(kScreenFontPoints, 184, 72));
+    EXPECT_EQ(std::u16string(probe.view.text_font.lfFaceName), kScreenFontFace);
+    ASSERT_EQ(probe.view.button_rects.size(), 3u);
+    for (const RECT& r : probe.view.button_rects) {
+        EXPECT_GE(r.bottom - r.top, least.bottom);
+        EXPECT_GE(r.right - r.left, least.right);
+        EXPECT_GE(r.left, probe.view.box.left);
+        EXPECT_LE(r.right, probe.view.box.right);
+    }
+    EXPECT_LE(probe.view.box.right - probe.view.box.left, 480);
+}
+
 // A picture of a box for people, taken from a thread timer that fires inside the box's loop
 // when another thread moves the clock.
 TEST_F(MessageBoxTest, ScreenshotOfABox) {
@@ -202,7 +230,8 @@ TEST_F(MessageBoxTest, ScreenshotOfABox) {
     saved = false;
     SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
-        std::filesystem::path dir = std::filesystem::path(olza::testkit::bin_dir()).parent_path() / "screenshots";
+        std::filesystem::path dir =
+            std::filesystem::path(olza::testkit::bin_dir()).parent_path() / "screenshots";
         std::filesystem::create_directories(dir);
         saved = screen_save_png((dir / "message_box.png").string());
         input_key_down(VK_RETURN);

@@ -108,12 +108,13 @@ protected:
 };
 
 TEST_F(SatplotOlzaRun, RegisteredWhileObservingThenKilledAndTakenOver) {
-    // 1. The GPS menu by its keys (GPS任意座標系設定, VRS観測, RTK観測 ▶ 基準局設置, 移動局観測), the
-    // set-up's 観測開始 once the receiver answers, the recording icon once the fix is in (the GNSS
-    // window says so); killed while the panel asks for the second point.
+    // 1. The GPS menu by its keys (GPS任意座標系設定 highlighted as it opens, VRS観測, RTK観測 ▶
+    // 基準局設置, 移動局観測), the set-up's 観測開始 once the receiver answers, the recording icon
+    // once the fix is in (the GNSS window says so); killed while the panel asks for the second
+    // point.
     std::string script =
         OpenTable() + kTableShown + "shot 1-table.png\ntap-id " + Id(IDC_TABLE_GPS) +
-        "\nkey DOWN\nkey DOWN\nkey DOWN\nkey RIGHT\nkey DOWN\nshot 1-gps-menu.png\nkey ENTER\n"
+        "\nkey DOWN\nkey DOWN\nkey RIGHT\nkey DOWN\nshot 1-gps-menu.png\nkey ENTER\n"
         "wait-enabled 観測開始 60000\nshot 1-rover-setup.png\ntap-id " +
         Id(IDC_GS_START) +
         "\nwait-for RTK観測(1点目) 30000\n"

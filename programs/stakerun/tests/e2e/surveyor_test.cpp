@@ -214,7 +214,7 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
                             // itself. 登録 asks before overwriting it; Cancel keeps the station and
                             // the screen, and the point goes under 20 instead.
                             "tap-id 1002\n"
-                            "key DOWN\nkey ENTER\n"
+                            "key ENTER\n" // the menu's first item, highlighted as it opens
                             "wait-for 座標登録 10000\n"
                             "expect-text 1079 1\n"
                             "tap-id 1\n"
