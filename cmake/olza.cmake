@@ -66,14 +66,15 @@ endfunction()
 # Benchmarks are built with everything else. Each is also a test (label "bench") that runs every
 # benchmark once for a moment, to prove that it runs and that its setup worked (a benchmark
 # that calls SkipWithError fails it, unless it says that the shared data is absent: then it is
-# skipped); its figures count only from a Release build run by hand.
+# skipped); its figures count only from a Release build run by hand. Each links the references
+# its figures are set against (bench/support).
 function(olza_bench)
     if(NOT OLZA_BENCH)
         return()
     endif()
     cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${B_NAME} ${B_SOURCES})
-    target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} olza_bench_main olza_bench_support benchmark::benchmark)
     set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
     # libbenchmark 1.7 takes the minimum time in seconds as a bare number.
     add_test(NAME ${B_NAME}_runs COMMAND ${B_NAME} --benchmark_min_time=0.001)

@@ -10,6 +10,8 @@
 #include "platform/user/testing.h"
 #include "platform/user/user.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -85,6 +87,7 @@ void BM_RepaintRegisteredStrings(benchmark::State& state) {
     olza::pump_until_idle();
     for (auto _ : state)
         RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    olza::bench::memcpy_ratio(state);
     method->Deselect();
     method->Release();
     DestroyWindow(parent);

@@ -5,10 +5,14 @@
 // there. The end of the process (the instrument library stopped, the registry written) is not
 // timed, but a run that does not end cleanly fails the benchmark. The device has started before
 // (settings, data files and the layout exist); the instrument is the simulated one in process,
-// as `./run` starts it. Goal: under 150 ms.
+// as `./run` starts it. Goal: under 150 ms, and 100 ms of CPU. Each start is set against a start
+// of /bin/true timed after it ("x_spawn" on the wall, "x_spawn_cpu" in CPU): the exec, the loader
+// and the page faults that every process pays, which a virtual machine makes dear.
 
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
+
+#include "bench/support/process_start.h"
 
 #include <benchmark/benchmark.h>
 
@@ -111,7 +115,13 @@ void BM_ProcessStartToPaintedProgramMenu(benchmark::State& state) {
         state.SkipWithError(("the first start failed: " + first.output).c_str());
         return;
     }
-    double to_exit = 0, cpu = 0;
+    olza::bench::ProcessStart bare;
+    if (const std::string why = bare.missing(); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    olza::bench::Interleaved wall(state, olza::bench::Clock::wall);
+    double to_exit = 0, cpu = 0, bare_cpu = 0;
     for (auto _ : state) {
         const Run run = start_olza(args);
         if (!run.ok) {
@@ -122,7 +132,16 @@ void BM_ProcessStartToPaintedProgramMenu(benchmark::State& state) {
         state.SetIterationTime(run.to_menu_s);
         to_exit += run.to_exit_s;
         cpu += run.cpu_s;
+        const double bare_cpu_s = bare.run(olza::bench::Clock::process_cpu);
+        if (bare_cpu_s < 0 || !wall.run([&] { return bare.run(olza::bench::Clock::wall) >= 0; })) {
+            state.SkipWithError("/bin/true did not start and end");
+            return;
+        }
+        bare_cpu += bare_cpu_s;
     }
+    wall.report(bare.name());
+    if (bare_cpu > 0)
+        state.counters["x_spawn_cpu"] = cpu / bare_cpu;
     // The whole process, for a figure less bent by the machine's load than the time.
     state.counters["to_exit_ms"] = benchmark::Counter(to_exit * 1000, benchmark::Counter::kAvgIterations);
     state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);

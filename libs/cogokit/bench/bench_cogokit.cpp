@@ -6,6 +6,8 @@
 #include <numbers>
 #include <vector>
 
+#include "bench/support/proj_conversion.h"
+
 #include <benchmark/benchmark.h>
 
 #include "libs/cogokit/cogokit.h"
@@ -55,6 +57,7 @@ void BM_MultiResectTenSightings(benchmark::State& state) {
         benchmark::DoNotOptimize(r);
         benchmark::DoNotOptimize(station);
     }
+    olza::bench::proj_ratio(state);
 }
 BENCHMARK(BM_MultiResectTenSightings)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
@@ -74,6 +77,7 @@ void BM_PolygonArea100k(benchmark::State& state) {
         double a = NCogoCalcArea(ring.data(), n);
         benchmark::DoNotOptimize(a);
     }
+    olza::bench::proj_ratio(state);
 }
 BENCHMARK(BM_PolygonArea100k)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,8 @@
 #include "libs/geopane/geopane_window.h"
 #include "libs/geopane/window/window_state.h"
 
+#include "bench/support/ratio_reporter.h"
+
 #include "platform/files/object_store.h"
 #include "platform/mfc/hooks.h"
 #include "platform/mfc/win_app.h"
@@ -192,11 +194,7 @@ BENCHMARK(BM_PanDragFrame)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = olza::bench::run_benchmarks(argc, argv);
     g_map.reset();
-    benchmark::Shutdown();
-    return 0;
+    return status;
 }

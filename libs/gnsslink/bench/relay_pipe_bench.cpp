@@ -2,12 +2,17 @@
 // cutter, each RTCM 3 frame in its receiver packet, the writes to the port) against str2str
 // (Debian rtklib) copying the same stream from a file to its standard output. The stream is 100
 // copies of the MSM7 recording (26 MB); a thread empties the pipe as the receiver's line would.
-// The link takes the stream in pieces of the size given (what one relay step finds arrived).
-// str2str is timed from its spawn to the last byte read, so its start-up counts against it.
-// Goal: the link at least str2str's bytes per second.
+// The link takes the stream in pieces of the size given (what one relay step finds arrived); its
+// bytes are those it delivers into the pipe (frames too long for the receiver are dropped). str2str
+// is timed from the first byte it delivers to the last, its process start left out; it runs after
+// the link's runs (once to warm the file's pages, then the median of its runs), and "x_str2str" is
+// the link's time over str2str's for as many bytes. Goal: the link at least str2str's bytes per
+// second (x_str2str at most 1).
 
 #include "libs/gnsslink/engine/correction_link.h"
 #include "platform/testkit/shared_data.h"
+
+#include "bench/support/reference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -112,6 +117,87 @@ public:
     int errors = 0;
 };
 
+std::string find_on_path(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    for (size_t at = 0; at <= dirs.size();) {
+        size_t end = dirs.find(':', at);
+        if (end == std::string::npos)
+            end = dirs.size();
+        std::filesystem::path candidate = std::filesystem::path(dirs.substr(at, end - at)) / name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+        at = end + 1;
+    }
+    return {};
+}
+
+// str2str (Debian rtklib) copying the stream from a file to its standard output, a pipe. A run is
+// timed from the first byte read to the last, scaled to the whole stream: the process's start and
+// its opening of the file are left out.
+class Str2str : public olza::bench::Reference {
+public:
+    explicit Str2str(const std::vector<uint8_t>& data)
+        : m_program(find_on_path("str2str")),
+          m_file(std::filesystem::temp_directory_path() / ("olza_relay_" + std::to_string(::getpid()))),
+          m_size(data.size()) {
+        std::ofstream(m_file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    }
+    ~Str2str() override {
+        std::error_code ec;
+        std::filesystem::remove(m_file, ec);
+    }
+    const char* name() const override { return "str2str"; }
+    std::string missing() const override {
+        return m_program.empty() ? "str2str (Debian rtklib) is not installed" : std::string();
+    }
+    int min_runs() const override { return 1; }
+    double run(olza::bench::Clock) override {
+        int fds[2];
+        if (m_program.empty() || ::pipe2(fds, O_CLOEXEC) != 0)
+            return -1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::string program = m_program, in = "file://" + m_file.string();
+        std::vector<char*> argv = {program.data(), const_cast<char*>("-in"), in.data(), nullptr};
+        pid_t child = -1;
+        const bool spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        size_t got = 0, first = 0;
+        double start = 0;
+        std::vector<char> buffer(1 << 16);
+        while (spawned && got < m_size) {
+            const ssize_t n = ::read(fds[0], buffer.data(), buffer.size());
+            if (n <= 0)
+                break;
+            if (got == 0) {
+                start = olza::bench::now(olza::bench::Clock::wall);
+                first = static_cast<size_t>(n);
+            }
+            got += static_cast<size_t>(n);
+        }
+        const double seconds = olza::bench::now(olza::bench::Clock::wall) - start;
+        ::close(fds[0]);
+        // str2str runs until it is told to stop.
+        if (spawned) {
+            ::kill(child, SIGINT);
+            ::waitpid(child, nullptr, 0);
+        }
+        if (got != m_size || got == first)
+            return -1;
+        return seconds * static_cast<double>(m_size) / static_cast<double>(got - first);
+    }
+
+private:
+    std::string m_program;
+    std::filesystem::path m_file;
+    size_t m_size;
+};
+
 void BM_CorrectionLinkIntoPipe(benchmark::State& state) {
     const std::vector<uint8_t>* data = stream();
     if (data == nullptr) {
@@ -139,91 +225,39 @@ void BM_CorrectionLinkIntoPipe(benchmark::State& state) {
         writes += port.writes;
         written += port.written;
     }
+    if (state.error_occurred())
+        return;
     const double runs = static_cast<double>(state.iterations());
     state.counters["writes"] = static_cast<double>(writes) / runs;
     state.counters["bytes_written"] = static_cast<double>(written) / runs;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data->size()));
+    state.SetBytesProcessed(static_cast<int64_t>(written));
+    Str2str str2str(*data);
+    olza::bench::report_ratio(state, str2str, olza::bench::Clock::wall,
+                              static_cast<double>(written) / runs / static_cast<double>(data->size()));
 }
 BENCHMARK(BM_CorrectionLinkIntoPipe)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-std::string find_on_path(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-    for (size_t at = 0; at <= dirs.size();) {
-        size_t end = dirs.find(':', at);
-        if (end == std::string::npos)
-            end = dirs.size();
-        std::filesystem::path candidate = std::filesystem::path(dirs.substr(at, end - at)) / name;
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate.string();
-        at = end + 1;
-    }
-    return {};
-}
-
-void BM_Str2strIntoPipe(benchmark::State& state, const std::string& program) {
+void BM_Str2strIntoPipe(benchmark::State& state) {
     const std::vector<uint8_t>* data = stream();
     if (data == nullptr) {
         state.SkipWithError("shared data is absent: GMSD7 recording not found beside the checkout");
         return;
     }
-    const auto file = std::filesystem::temp_directory_path() / ("olza_relay_" + std::to_string(::getpid()));
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data->data()), static_cast<std::streamsize>(data->size()));
-    for (auto _ : state) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::string in = "file://" + file.string();
-        std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("-in"), in.data(),
-                                   nullptr};
-        pid_t child = -1;
-        const auto start = std::chrono::steady_clock::now();
-        const bool spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        size_t got = 0;
-        std::vector<char> buffer(1 << 16);
-        while (spawned && got < data->size()) {
-            const ssize_t n = ::read(fds[0], buffer.data(), buffer.size());
-            if (n <= 0)
-                break;
-            got += static_cast<size_t>(n);
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        ::close(fds[0]);
-        // str2str runs until it is told to stop.
-        if (spawned) {
-            ::kill(child, SIGINT);
-            ::waitpid(child, nullptr, 0);
-        }
-        if (got != data->size()) {
-            state.SkipWithError("str2str did not copy the whole stream");
-            break;
-        }
+    Str2str str2str(*data);
+    if (const std::string why = str2str.missing(); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
     }
-    std::filesystem::remove(file);
+    for (auto _ : state) {
+        const double seconds = str2str.run(olza::bench::Clock::wall);
+        if (seconds < 0) {
+            state.SkipWithError("str2str did not copy the whole stream");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data->size()));
 }
-
-// Registered only where str2str is installed; said once where it is not.
-const bool kStr2strRegistered = [] {
-    const std::string program = find_on_path("str2str");
-    if (program.empty()) {
-        std::fprintf(stderr, "str2str (Debian rtklib) is not installed: BM_Str2strIntoPipe is left out\n");
-        return false;
-    }
-    benchmark::RegisterBenchmark("BM_Str2strIntoPipe", BM_Str2strIntoPipe, program)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    return true;
-}();
+BENCHMARK(BM_Str2strIntoPipe)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

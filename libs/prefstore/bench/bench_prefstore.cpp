@@ -4,6 +4,9 @@
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -34,6 +37,7 @@ void BM_SetAppJkn(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state)
         SetAppJkn(31, u"Hoho", texts[i++ % 2]);
+    olza::bench::read_ratio(state, olza::device_root());
     WCHAR read[260] = {};
     if (GetAppJkn(31, u"Hoho", read) != 0 || std::u16string(read) != texts[(i + 1) % 2])
         state.SkipWithError("the setting did not read back");
@@ -51,6 +55,7 @@ void BM_GetIntJkn(benchmark::State& state) {
     int sum = 0;
     for (auto _ : state)
         sum += GetIntJkn(names[i++ % 4]);
+    olza::bench::read_ratio(state, olza::device_root());
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_GetIntJkn)->Unit(benchmark::kNanosecond);
@@ -91,6 +96,7 @@ void BM_RestoreJknOf8000Lines(benchmark::State& state) {
         state.ResumeTiming();
         RestoreJkn(2);
     }
+    olza::bench::read_ratio(state, olza::device_root());
     WCHAR read[260] = {};
     if (GetAppJkn(79, u"Value98", read) != 0 || std::u16string(read) != u"98-" + u16(std::to_string(round)))
         state.SkipWithError("the restored settings did not read back");

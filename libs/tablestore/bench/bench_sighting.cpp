@@ -10,6 +10,9 @@
 #include "libs/tableprefs/tableprefs.h"
 #include "outside/VIGILANC/vigilanc.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -48,6 +51,7 @@ void BM_SightingWithLinesAndSafetyCopy(benchmark::State& state) {
         }
         ++number;
     }
+    olza::bench::read_ratio(state, olza::device_root());
     VigilancyEnd();
     while (Mapdb_Cls() == 0) {
     }

@@ -6,6 +6,8 @@
 #include "libs/tslinkT/core/face2_frame.h"
 #include "libs/tslinkT/core/measure.h"
 
+#include "bench/support/proj_conversion.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -43,6 +45,7 @@ void BM_DerivedValuesOfOneResult(benchmark::State& state) {
         d += 0.001;
         benchmark::DoNotOptimize(m.DistItem(8));
     }
+    olza::bench::proj_ratio(state);
     if (m.DistItem(5) == kNoDistance)
         state.SkipWithError("no horizontal distance was derived");
     state.SetItemsProcessed(state.iterations());
@@ -68,6 +71,7 @@ void BM_Face2RenderPackAndDiff(benchmark::State& state) {
         benchmark::DoNotOptimize(exchange.Send(link));
         ++i;
     }
+    olza::bench::proj_ratio(state);
 }
 BENCHMARK(BM_Face2RenderPackAndDiff)->Unit(benchmark::kMicrosecond);
 
@@ -83,6 +87,7 @@ void BM_Face2UnchangedFrame(benchmark::State& state) {
         exchange.Publish(packed);
         benchmark::DoNotOptimize(exchange.Send(link));
     }
+    olza::bench::proj_ratio(state);
 }
 BENCHMARK(BM_Face2UnchangedFrame);
 

@@ -10,6 +10,8 @@
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -33,6 +35,7 @@ void MenuKeyToPaintedPage(benchmark::State& state) {
                 UpdateWindow(menu.m_hWnd);
                 changed = changed && menu.Page() != before;
             }
+            olza::bench::memcpy_ratio(state);
             if (!changed)
                 state.SkipWithError("the page key left the page as it was");
             menu.DestroyWindow();

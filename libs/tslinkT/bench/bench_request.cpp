@@ -16,6 +16,8 @@
 
 #include "platform/kernel/thread.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -55,6 +57,7 @@ void LibraryRoundTrip(benchmark::State& state) {
         state.SetItemsProcessed(state.iterations());
         state.counters["process_cpu_ns_per_trip"] =
             cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+        olza::bench::pingpong_ratio(state, olza::bench::Clock::wall);
     }
     LinkReleaseServer();
     TsModuleStop();

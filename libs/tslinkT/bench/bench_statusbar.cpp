@@ -26,6 +26,8 @@
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -172,6 +174,7 @@ void AngleReportToEvent10(benchmark::State& state) {
         }
         state.SetIterationTime(*took);
     }
+    olza::bench::memcpy_ratio(state, olza::bench::Clock::wall);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(AngleReportToEvent10)->Unit(benchmark::kMicrosecond)->UseManualTime();
@@ -200,6 +203,7 @@ void DistanceToEvent22(benchmark::State& state) {
         }
         state.SetIterationTime(*took);
     }
+    olza::bench::memcpy_ratio(state, olza::bench::Clock::wall);
     TSLINKStopDist();
     if (failed)
         state.SkipWithError("no distance");

@@ -11,6 +11,8 @@
 #include "platform/gdi/draw.h"
 #include "platform/gdi/gdi_raii.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <numbers>
@@ -69,6 +71,7 @@ void BM_LiveFrameToPaintedView(benchmark::State& state) {
         overlay.Paint(dc, 0, 0);
         benchmark::DoNotOptimize(GetPixel(dc, k_view_w / 2, k_view_h / 2));
     }
+    olza::bench::memcpy_ratio(state);
     overlay.Stop();
     ResetSharedCalibration();
 }

@@ -11,6 +11,8 @@
 
 #include "platform/com/com_api.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -44,6 +46,7 @@ void RoundTrip(benchmark::State& state) {
                     break;
                 }
             }
+            olza::bench::pingpong_ratio(state, olza::bench::Clock::wall);
             state.SetItemsProcessed(state.iterations());
         }
         raw.UnregisterFI(2, link_test::LinkClient::kSerial);

@@ -7,6 +7,8 @@
 
 #include "platform/gdi/objects.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,6 +70,7 @@ void BM_UndoOfTheLastOf500Strokes(benchmark::State& state) {
         doc->redo();
         state.ResumeTiming();
     }
+    olza::bench::memcpy_ratio(state);
     if (doc->undo_count() != 50)
         state.SkipWithError("the history is not what was drawn");
 }
@@ -89,6 +92,7 @@ void BM_PencilSegment(benchmark::State& state) {
         doc->extend_pending(pending, from, to);
         ++i;
     }
+    olza::bench::memcpy_ratio(state);
 }
 BENCHMARK(BM_PencilSegment)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,8 @@
 #include "platform/gdi/objects.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -41,6 +43,7 @@ void BM_LoadJpegOf2000By2000(benchmark::State& state) {
         DeleteObject(b);
         state.ResumeTiming();
     }
+    olza::bench::memcpy_ratio(state);
 }
 BENCHMARK(BM_LoadJpegOf2000By2000)->Unit(benchmark::kMillisecond);
 

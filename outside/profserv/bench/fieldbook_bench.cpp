@@ -3,6 +3,8 @@
 
 #include "outside/profserv/profserv.h"
 
+#include "bench/support/proj_conversion.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -56,10 +58,9 @@ void BM_FieldBookAndResults(benchmark::State& state) {
         Jdn_GetSeikaCnt(&n, &unused);
         benchmark::DoNotOptimize(n);
     }
+    olza::bench::proj_ratio(state);
     Jdn_ClsLib();
 }
 BENCHMARK(BM_FieldBookAndResults)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

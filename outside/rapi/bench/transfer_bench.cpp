@@ -6,6 +6,9 @@
 #include "platform/kernel/wait.h"
 #include "sim/remotedev/server.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -45,6 +48,7 @@ static void BM_CopyTenMegabytes(benchmark::State& state) {
         }
         CeCloseHandle(file);
     }
+    olza::bench::read_ratio(state, olza::device_root());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * package.size()));
     CeRapiUninit();
     CloseHandle(event);

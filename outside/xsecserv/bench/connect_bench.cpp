@@ -2,13 +2,16 @@
 // 300 points, read from the store and reduced, within 30 ms (argument 0); argument 1 measures
 // the reduction alone, the rest being the store's reads.
 
-#include "outside/xsecserv/xsecserv.h"
 #include "outside/xsecserv/connect.h"
+#include "outside/xsecserv/xsecserv.h"
 
 #include "outside/xsecserv/tests/work_builder.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "platform/testkit/device_test.h"
+
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +53,7 @@ void BM_ConnectWholeWorkRecord(benchmark::State& state) {
         xsecserv::ReadWorkRecord(w.number(), &work);
         for (auto _ : state)
             benchmark::DoNotOptimize(xsecserv::Connect(work, -1));
+        olza::bench::read_ratio(state, olza::device_root());
         return;
     }
     for (auto _ : state) {
@@ -63,6 +67,7 @@ void BM_ConnectWholeWorkRecord(benchmark::State& state) {
             state.SkipWithError("not the points expected");
         benchmark::DoNotOptimize(r);
     }
+    olza::bench::read_ratio(state, olza::device_root());
 }
 BENCHMARK(BM_ConnectWholeWorkRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

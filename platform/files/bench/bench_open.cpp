@@ -5,6 +5,9 @@
 #include "platform/files/path_cache.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -45,6 +48,7 @@ void open_existing(benchmark::State& state, const char16_t* name, bool as_stored
         }
         CloseHandle(h);
     }
+    olza::bench::read_ratio(state, olza::device_root());
 }
 
 void BM_OpenFourFoldersDeep(benchmark::State& state) {

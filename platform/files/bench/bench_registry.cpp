@@ -4,6 +4,9 @@
 #include "platform/files/registry.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -30,6 +33,7 @@ void BM_SetValue(benchmark::State& state) {
             break;
         }
     }
+    olza::bench::read_ratio(state, olza::device_root());
     RegCloseKey(key);
 }
 BENCHMARK(BM_SetValue)->Unit(benchmark::kMicrosecond);
@@ -57,6 +61,7 @@ void BM_LoadKeysUnderOneParent(benchmark::State& state) {
         }
         RegCloseKey(parent);
     }
+    olza::bench::read_ratio(state, olza::device_root());
     state.SetComplexityN(keys);
 }
 BENCHMARK(BM_LoadKeysUnderOneParent)

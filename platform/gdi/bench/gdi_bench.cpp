@@ -1,8 +1,11 @@
 // Painting a 480 x 640 screen the way a form does: about 40 control-sized frames and labels;
-// and showing such a screen painted off screen.
+// and showing such a screen painted off screen. Each figure also as a ratio to a bare memcpy of the
+// screen's bytes timed in the same run ("x_memcpy").
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface_dc.h"
+
+#include "bench/support/memcpy_reference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +69,8 @@ void BM_FillControls(benchmark::State& state) {
     }
     for (auto _ : state)
         s.fill();
+    olza::bench::MemcpyReference memcpy;
+    olza::bench::report_ratio(state, memcpy);
 }
 BENCHMARK(BM_FillControls)->Unit(benchmark::kMicrosecond);
 
@@ -78,6 +83,8 @@ void BM_Labels(benchmark::State& state) {
     s.fill();
     for (auto _ : state)
         s.labels();
+    olza::bench::MemcpyReference memcpy;
+    olza::bench::report_ratio(state, memcpy);
 }
 BENCHMARK(BM_Labels)->Unit(benchmark::kMicrosecond);
 
@@ -91,6 +98,8 @@ void BM_FullScreen(benchmark::State& state) {
         s.fill();
         s.labels();
     }
+    olza::bench::MemcpyReference memcpy;
+    olza::bench::report_ratio(state, memcpy);
 }
 BENCHMARK(BM_FullScreen)->Unit(benchmark::kMicrosecond);
 
@@ -111,11 +120,14 @@ void BM_ScreenCopy(benchmark::State& state) {
     if (s.surface->pixel(kWidth / 2, 2) != olza::pixel_from_colorref(RGB(230, 255, 230)))
         state.SkipWithError("the copy did not arrive");
     SelectObject(page, old);
+    olza::bench::MemcpyReference memcpy;
+    olza::bench::report_ratio(state, memcpy);
 }
 BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
 
 // What the memory allows: a bare memcpy of the same 1.2 MB between two buffers, the floor under
-// BM_ScreenCopy (which also clears each pixel's unused byte).
+// BM_ScreenCopy (which also clears each pixel's unused byte). Its own ratio to the reference is
+// about 1: a check of the reference's arithmetic.
 void BM_MemcpyReference(benchmark::State& state) {
     std::vector<uint32_t> from(static_cast<size_t>(kWidth) * kHeight, 0x00E6FFE6u), to(from.size());
     for (auto _ : state) {
@@ -125,6 +137,8 @@ void BM_MemcpyReference(benchmark::State& state) {
     }
     if (to[kWidth / 2] != from[kWidth / 2])
         state.SkipWithError("the copy did not arrive");
+    olza::bench::MemcpyReference memcpy;
+    olza::bench::report_ratio(state, memcpy);
 }
 BENCHMARK(BM_MemcpyReference)->Unit(benchmark::kMicrosecond);
 

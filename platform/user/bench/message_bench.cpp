@@ -3,6 +3,8 @@
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 
+#include "bench/support/proj_conversion.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -46,6 +48,7 @@ void BM_PostAndDispatch(benchmark::State& state) {
         while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
             DispatchMessage(&m);
     }
+    olza::bench::proj_ratio(state);
     if (posted != static_cast<long>(state.iterations()) * batch || g_handled - before != posted)
         state.SkipWithError("a posted message was lost or not handled");
     state.SetItemsProcessed(state.iterations() * batch);
@@ -66,6 +69,7 @@ void BM_PostGetDispatch(benchmark::State& state) {
         GetMessage(&m, nullptr, 0, 0);
         DispatchMessage(&m);
     }
+    olza::bench::proj_ratio(state);
     if (g_handled - before != static_cast<long>(state.iterations()))
         state.SkipWithError("a posted message was not handled");
     state.SetItemsProcessed(state.iterations());
@@ -82,6 +86,7 @@ void BM_SendSameThread(benchmark::State& state) {
     const long before = g_handled;
     for (auto _ : state)
         SendMessage(h, WM_USER, 1, 0);
+    olza::bench::proj_ratio(state);
     if (g_handled - before != static_cast<long>(state.iterations()))
         state.SkipWithError("a sent message was not handled");
     state.SetItemsProcessed(state.iterations());

@@ -22,6 +22,8 @@
 #include "platform/user/testing.h"
 #include "platform/user/user.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -96,6 +98,7 @@ void BM_SurveyPlotAll(benchmark::State& state) {
         olza::pump_until_idle();
         state.ResumeTiming();
     }
+    olza::bench::memcpy_ratio(state);
     int32_t count = 0;
     MapdbPnt_GetCnt(&count);
     if (count != kPoints)

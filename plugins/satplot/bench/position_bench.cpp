@@ -24,6 +24,8 @@
 #include "platform/user/testing.h"
 #include "platform/user/user.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -112,6 +114,7 @@ void BM_PositionToMarkerAndTrack(benchmark::State& state) {
         olza::pump_until_idle();
         ++n;
     }
+    olza::bench::memcpy_ratio(state);
     int32_t vertices = 0;
     if (n > 0 && (MapdbVo_Get(&vertices) != 0 || vertices < 1))
         state.SkipWithError("the track did not grow");

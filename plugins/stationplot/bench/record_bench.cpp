@@ -25,6 +25,8 @@
 #include "platform/user/testing.h"
 #include "platform/user/user.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -116,6 +118,7 @@ void BM_MeasureCommandToTheDrawnPoint(benchmark::State& state) {
         olza::pump_until_idle();
         ++n;
     }
+    olza::bench::memcpy_ratio(state);
     int32_t count = 0;
     MapdbPnt_GetCnt(&count);
     if (count != n + 2)

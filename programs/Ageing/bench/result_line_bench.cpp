@@ -6,6 +6,9 @@
 
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -31,6 +34,7 @@ void BM_ResultLineAppend(benchmark::State& state) {
         r.count = r.count % 999 + 1;
         log.Write(olza::ageing::ResultLine(r));
     }
+    olza::bench::read_ratio(state, olza::device_root());
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ResultLineAppend)->Unit(benchmark::kMicrosecond);

@@ -17,6 +17,8 @@
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -105,6 +107,7 @@ void FigureDraw(benchmark::State& state) {
         if (paint)
             UpdateWindow(KakWin_Wnd());
     }
+    olza::bench::memcpy_ratio(state);
     double x = 0, y = 0;
     if (KakWin_GetPntCrd(5 * kStations, &x, &y) != 0)
         state.SkipWithError("the figure lacks the last stake");

@@ -7,6 +7,9 @@
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,7 +27,8 @@ struct Site {
 
     Site() {
         JKJknInit();
-        if (JDbInit() != 0 || JDbPart0add(0, kPart, u"ROUTE", olza::records::kStakeRouteProgram, u"幅杭", 1) != 0)
+        if (JDbInit() != 0 ||
+            JDbPart0add(0, kPart, u"ROUTE", olza::records::kStakeRouteProgram, u"幅杭", 1) != 0)
             return;
         JDbNodeLoc root{};
         if (JDbNode0serch(1, &root, 2, kPart, u"") != 0)
@@ -59,6 +63,7 @@ void LoadRoute(benchmark::State& state) {
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(AlignLoadRoute(kPart));
+    olza::bench::read_ratio(state, olza::device_root());
     if (AlignLoadRoute(kPart) != kStations || AlignRouteOf().list.size() != 5u * kStations)
         state.SkipWithError("the route did not load whole");
 }

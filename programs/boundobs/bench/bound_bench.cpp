@@ -11,10 +11,13 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
+#include "platform/core/constants.h"
 #include "platform/testkit/device_test.h"
 #include "platform/testkit/ui.h"
-#include "platform/core/constants.h"
 #include "platform/user/window.h"
+
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
 
 #include <benchmark/benchmark.h>
 
@@ -109,6 +112,7 @@ void BM_SecondDistanceToResultShown(benchmark::State& state) {
         olza::testkit::pump();
         state.ResumeTiming();
     }
+    olza::bench::read_ratio(state, olza::device_root());
     olza::testkit::forget_pending_answers();
     screen.DestroyWindow();
     if (shown != int(state.iterations()))
@@ -135,6 +139,7 @@ void BM_StoreSideWithSafetyCopy(benchmark::State& state) {
             return;
         }
     }
+    olza::bench::read_ratio(state, olza::device_root());
 }
 BENCHMARK(BM_StoreSideWithSafetyCopy)->Unit(benchmark::kMillisecond);
 
@@ -151,6 +156,7 @@ void BM_OpenWorkRecordOf300Sides(benchmark::State& state) {
             return;
         }
     }
+    olza::bench::read_ratio(state, olza::device_root());
 }
 BENCHMARK(BM_OpenWorkRecordOf300Sides)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,9 @@
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -98,8 +101,10 @@ std::unique_ptr<Bench> Make(benchmark::State& state, int points) {
         state.SkipWithError("the list could not be stored");
         return nullptr;
     }
-    b->host = CreateWindowEx(0, u"STATIC", u"host", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
-    b->list.Create(WS_CHILD | LVS_REPORT | LVS_OWNERDATA, RECT{0, 0, 240, 300}, CWnd::FromHandle(b->host), 1029);
+    b->host =
+        CreateWindowEx(0, u"STATIC", u"host", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
+    b->list.Create(WS_CHILD | LVS_REPORT | LVS_OWNERDATA, RECT{0, 0, 240, 300}, CWnd::FromHandle(b->host),
+                   1029);
     return b;
 }
 
@@ -116,8 +121,8 @@ void BM_DistanceResultToRow(benchmark::State& state) {
         r.horizontalAngle = 30.1530;
         r.verticalAngle = 89.3000;
         r.slopeDistance = CheckGeometry::Get().rounding().Distance(55.5555);
-        CheckGeometry::Get().ComputeCoords(r.horizontalAngle, r.verticalAngle, r.slopeDistance, r.targetHeight, &r.x,
-                                           &r.y, &r.z);
+        CheckGeometry::Get().ComputeCoords(r.horizontalAngle, r.verticalAngle, r.slopeDistance,
+                                           r.targetHeight, &r.x, &r.y, &r.z);
         w.PutPoint(i, r);
         if (w.WritePoint(i) != 0) {
             state.SkipWithError("the record was not written");
@@ -126,6 +131,7 @@ void BM_DistanceResultToRow(benchmark::State& state) {
         b->rows.Refresh(i);
         i = (i + 1) % w.count();
     }
+    olza::bench::read_ratio(state, olza::device_root());
 }
 BENCHMARK(BM_DistanceResultToRow)->Unit(benchmark::kMillisecond);
 
@@ -150,6 +156,7 @@ void BM_List900(benchmark::State& state) {
             }
         benchmark::DoNotOptimize(b->rows.count());
     }
+    olza::bench::read_ratio(state, olza::device_root());
 }
 BENCHMARK(BM_List900)->Unit(benchmark::kMillisecond);
 
@@ -167,6 +174,7 @@ void BM_Csv900(benchmark::State& state) {
             return;
         }
     }
+    olza::bench::read_ratio(state, olza::device_root());
 }
 BENCHMARK(BM_Csv900)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,9 @@
 #include "platform/testkit/device_test.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -94,6 +97,7 @@ void BM_RecordWithDistance(benchmark::State& state) {
         }
         no = no >= 99999 ? 100 : no + 1;
     }
+    olza::bench::read_ratio(state, olza::device_root());
 }
 BENCHMARK(BM_RecordWithDistance)->Unit(benchmark::kMillisecond);
 
@@ -118,6 +122,7 @@ void BM_FigureFill900(benchmark::State& state) {
         figure.reset();
         state.ResumeTiming();
     }
+    olza::bench::read_ratio(state, olza::device_root());
     DestroyWindow(host);
 }
 BENCHMARK(BM_FigureFill900)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,10 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 
+#include "bench/support/proj_conversion.h"
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -77,6 +81,7 @@ void BM_BatchOf500(benchmark::State& state) {
             return;
         }
     }
+    olza::bench::read_ratio(state, olza::device_root());
     if (!LastPointRight() || JZaGetCnt() != 4 * kMaxEntries || !pointstore_bench::shown_boxes().empty())
         state.SkipWithError("the result points are not what the batch must write");
 }
@@ -91,6 +96,7 @@ void BM_OneComputation(benchmark::State& state) {
             CalcTwoCircle(kMm, {1000.1234, 2000.5678}, ra, {1008.1234, 2000.5678}, 5, &r));
         benchmark::ClobberMemory();
     }
+    olza::bench::proj_ratio(state);
     if (r.count != 2)
         state.SkipWithError("the circles did not cross");
 }

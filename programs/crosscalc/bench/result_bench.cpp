@@ -15,6 +15,8 @@
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -56,6 +58,7 @@ void BM_ResultScreenWithFigure(benchmark::State& state) {
         UpdateWindow(KakWin_Wnd());
         screen.DestroyWindow();
     }
+    olza::bench::memcpy_ratio(state);
     olza::user_reset_for_tests();
 }
 BENCHMARK(BM_ResultScreenWithFigure)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,8 @@
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -71,6 +73,7 @@ void BM_SearchOpenedOn500(benchmark::State& state) {
         rows = Rows(search);
         search.DestroyWindow();
     }
+    olza::bench::memcpy_ratio(state);
     if (rows != kMaxEntries)
         state.SkipWithError("the list does not hold the 500 calculations");
 }
@@ -97,6 +100,7 @@ void BM_SearchSortOf500(benchmark::State& state) {
         SendMessage(search.m_hWnd, WM_NOTIFY, IDC_SEARCH_LIST, reinterpret_cast<LPARAM>(&click));
         UpdateWindow(search.m_hWnd);
     }
+    olza::bench::memcpy_ratio(state);
     // Sorted one way or the other: P-1 and P-500 stand at the ends.
     WCHAR first[32] = {};
     LVITEMW item{};

@@ -16,6 +16,9 @@
 #include "platform/kernel/clock.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -150,6 +153,7 @@ void BM_ChainPart(benchmark::State& state) {
         ++points;
         state.ResumeTiming();
     }
+    olza::bench::read_ratio(state, olza::device_root());
     // The fixture is real: the instrument was told to measure, the points are in the store and
     // no box was raised.
     if (b->instrument->Calls("StartDist").empty() || b->instrument->Calls("RotateAngle").empty())

@@ -16,6 +16,9 @@
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -100,6 +103,7 @@ void BM_ResultsCsv900(benchmark::State& state) {
             break;
         }
     }
+    olza::bench::read_ratio(state, olza::device_root());
     // 2 + 900 lines, each ended by CR LF.
     const std::string csv = FixResultsCsv(d->s);
     if (std::count(csv.begin(), csv.end(), '\n') != 903)
@@ -153,6 +157,7 @@ void BM_ResultsList900(benchmark::State& state) {
     for (auto _ : state)
         if (!Fill(state, *r, d->s))
             break;
+    olza::bench::read_ratio(state, olza::device_root());
 }
 BENCHMARK(BM_ResultsList900)->Unit(benchmark::kMillisecond);
 
@@ -175,6 +180,7 @@ void BM_ResultsScreenList900Painted(benchmark::State& state) {
             break;
         }
     }
+    olza::bench::read_ratio(state, olza::device_root());
 }
 BENCHMARK(BM_ResultsScreenList900Painted)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,9 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -75,6 +78,7 @@ void BM_LoadWork900(benchmark::State& state) {
             break;
         }
     }
+    olza::bench::read_ratio(state, olza::device_root());
     if (!pointstore_bench::shown_boxes().empty())
         state.SkipWithError("a message box was raised");
 }
@@ -96,6 +100,7 @@ void BM_WritePointWithSafetyCopy(benchmark::State& state) {
             break;
         }
     }
+    olza::bench::read_ratio(state, olza::device_root());
     if (!pointstore_bench::shown_boxes().empty())
         state.SkipWithError("a message box was raised");
 }

@@ -6,6 +6,8 @@
 
 #include "outside/mathkit/mathkit.h"
 
+#include "bench/support/proj_conversion.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -41,6 +43,7 @@ void BM_LineOfAllItems(benchmark::State& state) {
         std::string line = BuildLine(form, v, "abc");
         benchmark::DoNotOptimize(line);
     }
+    olza::bench::proj_ratio(state);
 }
 BENCHMARK(BM_LineOfAllItems);
 

@@ -2,6 +2,8 @@
 
 #include "programs/handover/output_run.h"
 
+#include "bench/support/proj_conversion.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -42,6 +44,7 @@ void BM_TickNothingDue(benchmark::State& state) {
         run.Tick(now);
         now = now % 59000 + 1;
     }
+    olza::bench::proj_ratio(state);
     if (ports.reads != 1)
         state.SkipWithError("a line came due while measured");
 }

@@ -4,6 +4,8 @@
 
 #include "programs/kinobs/baseline_check.h"
 
+#include "bench/support/proj_conversion.h"
+
 #include <benchmark/benchmark.h>
 
 namespace olza::kinobs {
@@ -41,6 +43,7 @@ void BM_Inspect250Baselines(benchmark::State& state) {
         failed = Inspect({0, 9}, lines, 20, 30, rows).failed;
         benchmark::DoNotOptimize(rows.data());
     }
+    olza::bench::proj_ratio(state);
     if (failed != 250)
         state.SkipWithError("every baseline should have failed");
 }

@@ -22,6 +22,8 @@
 #include "platform/testkit/ui.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -151,6 +153,7 @@ void BM_PositionWithSurveyLine(benchmark::State& state) {
     Settings().check.distWarn = 1;
     for (auto _ : state)
         run.Notify(12);
+    olza::bench::memcpy_ratio(state);
 }
 BENCHMARK(BM_PositionWithSurveyLine)->Unit(benchmark::kMicrosecond);
 
@@ -164,6 +167,7 @@ void BM_PositionWithGuidance(benchmark::State& state) {
     ::SendMessage(run.Screen().GetSafeHwnd(), kWmGuideNotify, 2, 902);
     for (auto _ : state)
         run.Notify(12);
+    olza::bench::memcpy_ratio(state);
 }
 BENCHMARK(BM_PositionWithGuidance)->Unit(benchmark::kMicrosecond);
 
@@ -177,6 +181,7 @@ void BM_RegistrationStored(benchmark::State& state) {
     Settings().line.on = false;
     for (auto _ : state)
         run.Notify(321);
+    olza::bench::memcpy_ratio(state);
     if (Work().ObservationCount() != static_cast<int>(state.iterations()))
         state.SkipWithError("not every registration was stored");
 }

@@ -13,6 +13,9 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -94,6 +97,7 @@ void LoadBaseAndRebuildBaselines(benchmark::State& state) {
         Work().RebuildBaselines();
         benchmark::DoNotOptimize(Work().Lines().OutboundCount());
     }
+    olza::bench::read_ratio(state, olza::device_root());
     if (Work().ObservationCount() != kPerBase || Work().Lines().OutboundCount() != kBases * kPerBase / 2)
         state.SkipWithError("the indexes do not hold what was stored");
 }
@@ -107,6 +111,7 @@ void NearestAmongFiveThousand(benchmark::State& state) {
     int32_t point = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(Work().Nearest(36.1 + 7 * 0.01 + 250e-5, 140.08 + 250e-5, 50, true, &point));
+    olza::bench::read_ratio(state, olza::device_root());
     if (point != 7250)
         state.SkipWithError("the nearest point is not the one stored there");
 }
@@ -127,6 +132,7 @@ void RecalculationStep(benchmark::State& state) {
             calc = std::make_unique<Recalculation>(Work(), Settings().Geo(), 1);
         written += s.x ? 1 : 0;
     }
+    olza::bench::read_ratio(state, olza::device_root());
     // The first step of a walk loads a base and writes nothing.
     if (calc->Skipped() != 0 || (state.iterations() > 1 && written == 0))
         state.SkipWithError("the recalculation skipped records or wrote nothing");

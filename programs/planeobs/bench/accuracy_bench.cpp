@@ -3,6 +3,8 @@
 
 #include "programs/planeobs/accuracy_check.h"
 
+#include "bench/support/proj_conversion.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -42,6 +44,7 @@ void BM_AccuracyCheck300(benchmark::State& state) {
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(olza::planeobs::RunAccuracyCheck(in));
+    olza::bench::proj_ratio(state);
 }
 BENCHMARK(BM_AccuracyCheck300)->Unit(benchmark::kMillisecond);
 

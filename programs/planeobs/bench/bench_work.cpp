@@ -5,8 +5,9 @@
 #include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
 
-#include <cstdlib>
-#include <filesystem>
+#include "bench/support/device_medium.h"
+
+#include <string>
 
 namespace olza::planeobs::bench {
 
@@ -15,10 +16,12 @@ BenchWork::~BenchWork() {
 }
 
 std::unique_ptr<BenchWork> MakeBenchWork(benchmark::State& state, bool onDisk) {
-    if (onDisk)
-        ::setenv("TMPDIR", "/var/tmp", 1);
-    else if (std::filesystem::is_directory("/dev/shm"))
-        ::setenv("TMPDIR", "/dev/shm", 1);
+    if (const std::string why =
+            olza::bench::place_devices_on(onDisk ? olza::bench::Medium::disk : olza::bench::Medium::tmpfs);
+        !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return nullptr;
+    }
     auto b = std::make_unique<BenchWork>();
     b->device = std::make_unique<olza::testkit::TempDevice>();
     JKJknInit();

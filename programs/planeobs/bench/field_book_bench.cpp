@@ -11,6 +11,9 @@
 #include "libs/pointstore/field_book_hold.h"
 #include "libs/pointstore/pointstore.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 namespace {
 
 using namespace olza::planeobs;
@@ -100,6 +103,7 @@ void BM_FieldBookFirstRun(benchmark::State& state) {
         }
         written = Reduce(b->work);
     }
+    olza::bench::read_ratio(state, olza::device_root());
     RunWasReal(state, written);
 }
 BENCHMARK(BM_FieldBookFirstRun)->Unit(benchmark::kMillisecond);
@@ -111,6 +115,7 @@ void BM_FieldBookRecalculation(benchmark::State& state) {
     int written = 0;
     for (auto _ : state)
         written = Reduce(b->work);
+    olza::bench::read_ratio(state, olza::device_root());
     RunWasReal(state, written);
 }
 BENCHMARK(BM_FieldBookRecalculation)->Unit(benchmark::kMillisecond);

@@ -23,6 +23,9 @@
 #include "platform/user/window.h"
 #include "shell/tstab/tests/fixtures/fake_instrument.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -229,6 +232,7 @@ void BM_DistanceReportToStoredRecord(benchmark::State& state) {
         run.ReportLast();
         ++measured;
     }
+    olza::bench::read_ratio(state, olza::device_root());
     // Every report stored a measured target, and the safety log holds a copy of each.
     const std::vector<ObservationRecord> stored = StoredObservations();
     const auto safety = SafetyLog();

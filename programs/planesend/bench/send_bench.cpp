@@ -14,6 +14,9 @@
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -56,6 +59,7 @@ void BM_FileLines10000(benchmark::State& state) {
         SendEndOfData();
         CloseSendDevice();
     }
+    olza::bench::read_ratio(state, olza::device_root());
     if (std::filesystem::file_size(device->root() / "data.35") != 10000 * 82 + 6)
         state.SkipWithError("the file is not whole");
 }
@@ -88,6 +92,7 @@ void BM_LoopTick(benchmark::State& state) {
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(loop.Step());
+    olza::bench::read_ratio(state, olza::device_root());
     if (loop.step() != 4)
         state.SkipWithError("the loop left the writer");
     AbortTransfer();
@@ -162,6 +167,7 @@ void SendPlaneWorkRecord(benchmark::State& state, int format, int classes, const
             return;
         }
     }
+    olza::bench::read_ratio(state, olza::device_root());
     // The mean time of one step call.
     state.counters["step"] = benchmark::Counter(static_cast<double>(steps),
                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -3,6 +3,8 @@
 
 #include "programs/profobs/route_file.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -24,6 +26,7 @@ void BM_RouteMergeWithoutMatches(benchmark::State& state) {
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(reader.Merged());
+    olza::bench::memcpy_ratio(state);
     state.SetItemsProcessed(state.iterations() * 2 * points);
 }
 BENCHMARK(BM_RouteMergeWithoutMatches)->Arg(40000)->Unit(benchmark::kMillisecond);

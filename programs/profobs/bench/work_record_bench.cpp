@@ -9,6 +9,9 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -75,6 +78,7 @@ void BM_WriteRecordWithSafetyCopy(benchmark::State& state) {
         if (position < kProfMaxPosition)
             ++position;
     }
+    olza::bench::read_ratio(state, olza::device_root());
     if (!pointstore_bench::shown_boxes().empty())
         state.SkipWithError("a message box was raised");
 }
@@ -116,6 +120,7 @@ void BM_LoadTwoRunsOf50TpsOf200(benchmark::State& state) {
             break;
         }
     }
+    olza::bench::read_ratio(state, olza::device_root());
 }
 BENCHMARK(BM_LoadTwoRunsOf50TpsOf200)->Unit(benchmark::kMillisecond);
 

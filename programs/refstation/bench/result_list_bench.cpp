@@ -10,6 +10,9 @@
 #include "platform/testkit/ui.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -57,6 +60,7 @@ void BM_Read5000Lines(benchmark::State& state) {
             break;
         }
     }
+    olza::bench::read_ratio(state, olza::device_root());
 }
 BENCHMARK(BM_Read5000Lines)->Unit(benchmark::kMillisecond);
 
@@ -83,6 +87,7 @@ void BM_ReadAndList5000Lines(benchmark::State& state) {
         listed = static_cast<size_t>(list.List().GetItemCount());
         list.DestroyWindow();
     }
+    olza::bench::read_ratio(state, olza::device_root());
     DestroyWindow(host);
     testkit::pump();
     if (listed != 5000)

@@ -14,6 +14,9 @@
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -90,6 +93,7 @@ void RecoverFile(benchmark::State& state, int kind, const std::string& name, con
             break;
         }
     }
+    olza::bench::read_ratio(state, olza::device_root());
     SetBoxShower(nullptr);
     if (!check())
         state.SkipWithError("the file was not recovered");

@@ -15,6 +15,8 @@
 #include "platform/user/paint.h"
 #include "platform/user/testing.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -70,6 +72,7 @@ void BM_FillPlaneList10000(benchmark::State& state) {
             return;
         }
     }
+    olza::bench::memcpy_ratio(state);
     state.SetItemsProcessed(state.iterations() * kRecords);
     VigilancyEnd();
     olza::user_reset_for_tests();

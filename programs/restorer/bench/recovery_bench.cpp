@@ -10,6 +10,9 @@
 
 #include "outside/VIGILANC/vigilanc.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -48,6 +51,7 @@ void BM_Recover10000PlaneRecords(benchmark::State& state) {
             return;
         }
     }
+    olza::bench::read_ratio(state, olza::device_root());
     state.SetItemsProcessed(state.iterations() * kRecords);
     SetBoxShower(nullptr);
     VigilancyEnd();

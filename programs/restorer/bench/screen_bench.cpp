@@ -12,6 +12,8 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -48,6 +50,7 @@ void BM_Recover10000PlaneRecordsOnTheScreen(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
+    olza::bench::memcpy_ratio(state);
     state.SetItemsProcessed(state.iterations() * kRecords);
     SetBoxShower(nullptr);
     VigilancyEnd();

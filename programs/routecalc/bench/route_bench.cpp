@@ -9,6 +9,10 @@
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/proj_conversion.h"
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -62,6 +66,7 @@ void BM_CalcIpXy80Ips(benchmark::State& state) {
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(olza::routecalc::CalcIpXy(route));
+    olza::bench::read_ratio(state, olza::device_root());
     state.counters["main points"] = route.MainPointCount();
     route.Free();
 }
@@ -77,6 +82,7 @@ void BM_ElementLengthOnAClothoid(benchmark::State& state) {
     kata.CompCrs(1000, 2000, 300, 60, 120, 0.7, 0, x, y, dir, add, status, nullptr);
     for (auto _ : state)
         benchmark::DoNotOptimize(server.ElementLength(1000, 2000, x, y, 3, 300, 60, 120));
+    olza::bench::proj_ratio(state);
 }
 BENCHMARK(BM_ElementLengthOnAClothoid)->Unit(benchmark::kMicrosecond);
 
@@ -92,6 +98,7 @@ void BM_StationConversion(benchmark::State& state) {
         benchmark::DoNotOptimize(plus);
         add += 0.37;
     }
+    olza::bench::proj_ratio(state);
 }
 BENCHMARK(BM_StationConversion)->Unit(benchmark::kNanosecond);
 

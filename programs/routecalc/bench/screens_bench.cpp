@@ -15,6 +15,8 @@
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -81,6 +83,7 @@ void FigureOpened(benchmark::State& state) {
         UpdateWindow(KakWin_Wnd());
         figure.DestroyWindow();
     }
+    olza::bench::memcpy_ratio(state);
 }
 BENCHMARK(FigureOpened)->Unit(benchmark::kMillisecond);
 
@@ -100,6 +103,7 @@ void FigureRedrawn(benchmark::State& state) {
         InvalidateRect(KakWin_Wnd(), nullptr, FALSE);
         UpdateWindow(KakWin_Wnd());
     }
+    olza::bench::memcpy_ratio(state);
     figure.DestroyWindow();
 }
 BENCHMARK(FigureRedrawn)->Unit(benchmark::kMillisecond);
@@ -107,8 +111,8 @@ BENCHMARK(FigureRedrawn)->Unit(benchmark::kMillisecond);
 // The element screen with its protected showing of a position opened up.
 class ElementScreen : public olza::routecalc::YosoElemDialog {
 public:
-    using YosoElemDialog::YosoElemDialog;
     using ElemScreen::Show;
+    using YosoElemDialog::YosoElemDialog;
 };
 
 void PositionShown(benchmark::State& state) {
@@ -128,6 +132,7 @@ void PositionShown(benchmark::State& state) {
         screen.Show(p);
         UpdateWindow(screen.m_hWnd);
     }
+    olza::bench::memcpy_ratio(state);
     if (screen.Position() != p)
         state.SkipWithError("the position was not shown");
     screen.DestroyWindow();

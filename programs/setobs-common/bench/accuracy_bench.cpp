@@ -17,6 +17,8 @@
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -88,6 +90,7 @@ void AccuracyCheckOpened(benchmark::State& state) {
         UpdateWindow(check.m_hWnd);
         check.DestroyWindow();
     }
+    olza::bench::memcpy_ratio(state);
     if (boxes != 0)
         state.SkipWithError("a message box was raised");
     SetBoxHandler(nullptr);

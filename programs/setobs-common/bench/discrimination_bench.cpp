@@ -6,6 +6,8 @@
 
 #include "outside/mathkit/mathkit.h"
 
+#include "bench/support/proj_conversion.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -37,6 +39,7 @@ void BM_DiscriminateAmong249(benchmark::State& state) {
             state.SkipWithError("not found among the whole station");
         benchmark::DoNotOptimize(d);
     }
+    olza::bench::proj_ratio(state);
 }
 BENCHMARK(BM_DiscriminateAmong249)->Unit(benchmark::kMicrosecond);
 

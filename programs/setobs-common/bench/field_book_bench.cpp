@@ -16,6 +16,9 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -94,6 +97,7 @@ void BM_FieldBookPoint(benchmark::State& state) {
         }
         k = k % kPoints + 1;
     }
+    olza::bench::read_ratio(state, olza::device_root());
     if (JYaGetCnt() != kPoints)
         state.SkipWithError("the field book did not get one entry per point");
     if (boxes != 0 || !pointstore_bench::shown_boxes().empty())

@@ -14,6 +14,9 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -83,6 +86,7 @@ void BM_StoreReading(benchmark::State& state) {
             break;
         }
     }
+    olza::bench::read_ratio(state, olza::device_root());
     if (boxes != 0 || !pointstore_bench::shown_boxes().empty())
         state.SkipWithError("a message box was raised");
     SetBoxHandler(nullptr);

@@ -1,13 +1,13 @@
 // Goals (release): the live-video overlay and the confirmation figure's fill for 500 stakes each
 // within 16 ms; the target values of one stake within 20 µs; a repeated distance result on the
-// measuring screen to its repainted screen (guidance, off-screen paint, copy) within 4 ms. The instrument is the tests' fake
-// (a camera, readings at rest), the figure in a window of its own, headless. FigurePaint, the
+// measuring screen to its repainted screen (guidance, off-screen paint, copy) within 4 ms. The instrument is
+// the tests' fake (a camera, readings at rest), the figure in a window of its own, headless. FigurePaint, the
 // figure library's painting of that fill, is measured beside it without a goal of ours.
 
 #include "programs/stakerun/figure_dialog.h"
 #include "programs/stakerun/program.h"
-#include "programs/stakerun/stakerun_resource.h"
 #include "programs/stakerun/stake_overlay.h"
+#include "programs/stakerun/stakerun_resource.h"
 
 #include "programs/stake-common/stake_points.h"
 #include "programs/stake-common/stake_state.h"
@@ -21,6 +21,8 @@
 #include "platform/testkit/device_test.h"
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
+
+#include "bench/support/ratios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +97,7 @@ void Overlay(benchmark::State& state) {
     }
     for (auto _ : state)
         olza::stakerun::StakeBuildOverlay();
+    olza::bench::memcpy_ratio(state);
     if (site.instrument->Overlay().size() != kStakes + 1)
         state.SkipWithError("the overlay is not complete");
 }
@@ -116,6 +119,7 @@ void FigureFill(benchmark::State& state) {
         if (paint)
             UpdateWindow(KakWin_Wnd());
     }
+    olza::bench::memcpy_ratio(state);
     double x = 0, y = 0;
     if (KakWin_GetPntCrd(100 + kStakes - 1, &x, &y) != 0)
         state.SkipWithError("the figure lacks the last stake");
@@ -140,6 +144,7 @@ void TargetValues(benchmark::State& state) {
         benchmark::DoNotOptimize(StakeTargetValues(100 + kStakes / 2, 1.2, &ha, &za, &hd, &vd));
         benchmark::DoNotOptimize(hd);
     }
+    olza::bench::memcpy_ratio(state);
 }
 BENCHMARK(TargetValues)->Unit(benchmark::kMicrosecond);
 
@@ -168,6 +173,7 @@ void GuideResult(benchmark::State& state) {
         site.instrument->Set("dist5", hd + 0.2 + (i++ % 7) * 0.001);
         SendMessage(screen->GetSafeHwnd(), WM_USER + 100, 22, 0);
     }
+    olza::bench::memcpy_ratio(state);
     olza::stakerun::StakeCloseScreen();
     olza::stakerun::StakeCloseScreen();
 }

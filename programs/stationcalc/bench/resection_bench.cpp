@@ -3,6 +3,8 @@
 
 #include "programs/stationcalc/resection.h"
 
+#include "bench/support/proj_conversion.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -53,6 +55,7 @@ void BM_Resection9(benchmark::State& state) {
             state.SkipWithError("resection failed");
         benchmark::DoNotOptimize(r);
     }
+    olza::bench::proj_ratio(state);
 }
 BENCHMARK(BM_Resection9)->Unit(benchmark::kMicrosecond);
 

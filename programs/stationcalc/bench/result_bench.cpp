@@ -16,6 +16,8 @@
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -86,6 +88,7 @@ void BM_ComputeToDrawnResult9(benchmark::State& state) {
         screen.reset();
         state.ResumeTiming();
     }
+    olza::bench::memcpy_ratio(state);
 }
 BENCHMARK(BM_ComputeToDrawnResult9)->Unit(benchmark::kMillisecond);
 

@@ -25,6 +25,9 @@
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
+#include "bench/support/proj_conversion.h"
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -129,6 +132,7 @@ void BM_ObsToXyzAndBack(benchmark::State& state) {
         benchmark::DoNotOptimize(o);
         ha = ha < 300 ? ha + 1 : 12.3456;
     }
+    olza::bench::proj_ratio(state);
 }
 BENCHMARK(BM_ObsToXyzAndBack)->Unit(benchmark::kMicrosecond);
 
@@ -140,6 +144,7 @@ void BM_GridTargets900(benchmark::State& state) {
         const std::vector<FaceObs> targets = BuildVerticalGrid(b->work, b->work.def(), b->work.grid());
         benchmark::DoNotOptimize(targets.data());
     }
+    olza::bench::proj_ratio(state);
 }
 BENCHMARK(BM_GridTargets900)->Unit(benchmark::kMillisecond);
 
@@ -164,6 +169,7 @@ void BM_RecalculationStep(benchmark::State& state) {
         calc->CalcNextPoint();
         ++steps;
     }
+    olza::bench::proj_ratio(state);
     if (calc)
         calc->DestroyWindow();
     DestroyWindow(parent);
@@ -190,7 +196,8 @@ public:
         m_init = reinterpret_cast<JAppInitFn>(GetProcAddress(m_module, u"JAppInit"));
         m_event = reinterpret_cast<JAppEventFn>(GetProcAddress(m_module, u"JAppEvent"));
         m_exit = reinterpret_cast<JAppExitFn>(GetProcAddress(m_module, u"JAppExit"));
-        m_host = CreateWindowEx(0, u"STATIC", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        m_host =
+            CreateWindowEx(0, u"STATIC", u"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         if (!m_init || !m_event || !m_exit)
             state.SkipWithError("libsweepobs lacks an entry point");
     }
@@ -229,7 +236,8 @@ public:
     static void Click(int id) {
         HWND button = Item(id);
         if (button != nullptr)
-            SendMessage(GetParent(button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+            SendMessage(GetParent(button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(button));
     }
     // Paints what is pending in the screen now, as the next pump would.
     static void Paint(int id) {
@@ -292,6 +300,7 @@ void BM_SweepResultToNextTurn(benchmark::State& state) {
         Program::Paint(IDC_FACE_FIGURE);
         ++measured;
     }
+    olza::bench::memcpy_ratio(state);
     p.Exit();
 }
 BENCHMARK(BM_SweepResultToNextTurn)->Unit(benchmark::kMillisecond);
@@ -313,10 +322,9 @@ void BM_SweepScreenOpens900(benchmark::State& state) {
         Program::Click(IDC_FACE_NEXT);
         Program::Paint(IDC_FACE_FIGURE);
     }
+    olza::bench::memcpy_ratio(state);
     p.Exit();
 }
 BENCHMARK(BM_SweepScreenOpens900)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -18,6 +18,8 @@
 #include "platform/user/queue.h"
 #include "platform/user/testing.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -129,6 +131,7 @@ void BM_SortPointListByName5000(benchmark::State& state) {
             return;
         }
     }
+    olza::bench::memcpy_ratio(state);
     state.SetItemsProcessed(state.iterations() * kPoints);
     screen.DestroyWindow();
 }
@@ -156,6 +159,7 @@ void BM_RefillPointList5000(benchmark::State& state) {
             return;
         }
     }
+    olza::bench::memcpy_ratio(state);
     state.SetItemsProcessed(state.iterations() * kPoints);
     screen.DestroyWindow();
 }

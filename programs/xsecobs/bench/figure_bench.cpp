@@ -10,6 +10,8 @@
 #include "platform/user/user.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -44,6 +46,7 @@ void BM_DrawStoredSection500(benchmark::State& state) {
         if (picks.size() != 500)
             state.SkipWithError("not every point was drawn");
     }
+    olza::bench::memcpy_ratio(state);
     KakWin_Del();
     DestroyWindow(screen);
     olza::user_reset_for_tests();

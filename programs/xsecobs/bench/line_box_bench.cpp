@@ -15,6 +15,8 @@
 #include "platform/user/user.h"
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -30,8 +32,8 @@ void BM_DistanceToLineBox(benchmark::State& state) {
     olza::screen_reset_for_tests();
     HWND screen = CreateWindowEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
                                  nullptr, nullptr);
-    HWND box = CreateWindowEx(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 4, 250, 160, 40, screen, nullptr, nullptr,
-                              nullptr);
+    HWND box = CreateWindowEx(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 4, 250, 160, 40, screen, nullptr,
+                              nullptr, nullptr);
     olza::formkit::ColorIndicator painter;
     painter.m_lines = true;
     const olza::formkit::RoundingSettings r;
@@ -41,8 +43,12 @@ void BM_DistanceToLineBox(benchmark::State& state) {
         sd = sd > 6.0 ? 5.0 : sd + 0.001; // each result a little further
         const XsecPlane p = XsecSighted(r, 0, 84.1724, 90.0, sd);
         const XsecOffset o = XsecLineOffset(r, p1, p2, p, XsecLineWidth());
-        painter.m_state = o.inside ? olza::formkit::ColorIndicator::kBlue : olza::formkit::ColorIndicator::kRed;
-        SetWindowText(box, olza::format(o.inside ? u"測線離れ：%.2fm\nチェック：OK" : u"測線離れ：%.2fm\nチェック：NG", o.offset).c_str());
+        painter.m_state =
+            o.inside ? olza::formkit::ColorIndicator::kBlue : olza::formkit::ColorIndicator::kRed;
+        SetWindowText(
+            box, olza::format(o.inside ? u"測線離れ：%.2fm\nチェック：OK" : u"測線離れ：%.2fm\nチェック：NG",
+                              o.offset)
+                     .c_str());
         DRAWITEMSTRUCT item{};
         item.hwndItem = box;
         item.hDC = GetDC(box);
@@ -50,6 +56,7 @@ void BM_DistanceToLineBox(benchmark::State& state) {
         painter.DrawItem(&item);
         ReleaseDC(box, item.hDC);
     }
+    olza::bench::memcpy_ratio(state);
     DestroyWindow(screen);
     olza::user_reset_for_tests();
 }

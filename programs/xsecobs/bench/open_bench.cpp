@@ -7,6 +7,9 @@
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -61,6 +64,7 @@ void BM_OpenWork100x300(benchmark::State& state) {
             state.SkipWithError("not the work record built");
         benchmark::DoNotOptimize(w.current());
     }
+    olza::bench::read_ratio(state, olza::device_root());
 }
 BENCHMARK(BM_OpenWork100x300)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,8 @@
 
 #include "protocols/tswire/link_notices.h"
 
+#include "bench/support/proj_conversion.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -31,6 +33,7 @@ void DecodeAngleReport(benchmark::State& state) {
         benchmark::DoNotOptimize(ImDecodeAngleReport(m, r));
         benchmark::DoNotOptimize(r);
     }
+    olza::bench::proj_ratio(state);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(DecodeAngleReport);

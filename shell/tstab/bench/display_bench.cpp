@@ -7,6 +7,8 @@
 
 #include "common/shell_messages.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -32,6 +34,7 @@ void BM_AngleEventToRepaintedDisplay(benchmark::State& state) {
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(run.view()->SendMessage(WM_INSTEVENT, kAngleEvent, 0));
+    olza::bench::memcpy_ratio(state);
 }
 BENCHMARK(BM_AngleEventToRepaintedDisplay)->Unit(benchmark::kMicrosecond);
 

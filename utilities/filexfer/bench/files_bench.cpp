@@ -8,6 +8,9 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 
+#include "bench/support/ratios.h"
+#include "platform/files/device_root.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -35,6 +38,7 @@ void BM_Export10000(benchmark::State& state) {
     for (auto _ : state)
         if (!Export(static_cast<int>(state.range(0)), u"\\bench.zhy"))
             state.SkipWithError("the export failed");
+    olza::bench::read_ratio(state, olza::device_root());
 }
 BENCHMARK(BM_Export10000)->Arg(kStandard)->Arg(kApa)->Arg(kSima)->Unit(benchmark::kMillisecond);
 
@@ -62,6 +66,7 @@ void BM_Import10000(benchmark::State& state) {
         if (r != StepResult::kDone || JZaGetCnt() != kPoints)
             state.SkipWithError("the import did not store every point");
     }
+    olza::bench::read_ratio(state, olza::device_root());
     // The list is full again for the next benchmark.
 }
 BENCHMARK(BM_Import10000)->Arg(kStandard)->Arg(kApa)->Arg(kSima)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,11 @@
-// Goal: ParseBlockFrame on a full 80-byte receive buffer within 100 ns. Each iteration copies the
+// Goal: ParseBlockFrame on a full 80-byte receive buffer within 100 ns, set against one of PROJ's
+// conversions ("x_proj"). Each iteration copies the
 // prepared buffer (80 bytes and a count) and parses its front frame: a point record taken, a record
 // refused for its checksum, and the end-of-points text frame.
 
 #include "utilities/filexfer/block_frames.h"
+
+#include "bench/support/proj_conversion.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +59,7 @@ void BM_ParseBlockFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(p);
         benchmark::DoNotOptimize(b);
     }
+    olza::bench::proj_ratio(state);
 }
 // 37: a 3D record taken; 12: a record refused; 'E': the end frame taken.
 BENCHMARK(BM_ParseBlockFrame)->Arg(37)->Arg(12)->Arg('E');

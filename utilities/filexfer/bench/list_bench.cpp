@@ -7,6 +7,8 @@
 
 #include "platform/user/window.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -24,6 +26,7 @@ void BM_View10000(benchmark::State& state) {
         }
         view.DestroyWindow();
     }
+    olza::bench::memcpy_ratio(state);
 }
 BENCHMARK(BM_View10000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

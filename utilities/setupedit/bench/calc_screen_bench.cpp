@@ -9,6 +9,8 @@
 #include "platform/core/constants.h"
 #include "platform/testkit/device_test.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -48,6 +50,7 @@ void BM_CalcOpenAndConfirm(benchmark::State& state) {
         screen.SendMessage(WM_COMMAND, IDOK, 0);
         screen.DestroyWindow();
     }
+    olza::bench::memcpy_ratio(state);
     // What OK wrote is what was stored: the screen really read and wrote the rows.
     if (GetIntJkn(u"MenKeta") != 9 || GetIntJkn(u"HabaHoho") != 3 || GetIntJkn(u"SinKeta") != 0)
         state.SkipWithError("the values did not come back as stored");

@@ -8,6 +8,8 @@
 #include "platform/user/testing.h"
 #include "platform/user/user.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -79,6 +81,7 @@ void SkyPlotRepaint40(benchmark::State& state) {
         plot.PaintSkyPlot(dc);
         ReleaseDC(window, dc);
     }
+    olza::bench::memcpy_ratio(state);
 }
 BENCHMARK(SkyPlotRepaint40)->Unit(benchmark::kMicrosecond);
 
@@ -95,6 +98,7 @@ void SatelliteList40KeepsSelection(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state)
         UpdateSatelliteList(list, skies[turn++ & 1]);
+    olza::bench::memcpy_ratio(state);
     if (list.GetItemCount() != 40 || SelectedKey(list) != 20)
         state.SkipWithError("the list lost its rows or its selection");
 }

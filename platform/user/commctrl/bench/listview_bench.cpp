@@ -7,6 +7,8 @@
 #include "platform/user/testing.h"
 #include "platform/user/user.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -100,6 +102,7 @@ void BM_PaintThousandRows(benchmark::State& state) {
     }
     for (auto _ : state)
         RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    olza::bench::memcpy_ratio(state);
     state.counters["rows"] = static_cast<double>(rows);
     DestroyWindow(host);
     olza::user_reset_for_tests();

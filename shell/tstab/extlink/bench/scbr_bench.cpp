@@ -1,5 +1,7 @@
 #include "shell/tstab/extlink/scbr_channel.h"
 
+#include "bench/support/proj_conversion.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -17,6 +19,7 @@ void BM_ReportRoundTrip(benchmark::State& state) {
         const std::string text = host.Decrypt(local.Encrypt("@_SRM12345670900000"));
         benchmark::DoNotOptimize(text.data());
     }
+    olza::bench::proj_ratio(state);
 }
 BENCHMARK(BM_ReportRoundTrip);
 
@@ -27,6 +30,7 @@ void BM_Negotiation(benchmark::State& state) {
         const std::string text = host.Decrypt(local.Negotiate(kScramble));
         benchmark::DoNotOptimize(text.data());
     }
+    olza::bench::proj_ratio(state);
     if (!host.IsKeyed())
         state.SkipWithError("the channel did not key");
 }

@@ -9,6 +9,8 @@
 
 #include "common/shell_messages.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -43,6 +45,7 @@ void BM_AngleEventToRepaintedGuidance(benchmark::State& state) {
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(run.view()->SendMessage(WM_INSTEVENT, kAngleEvent, 0));
+    olza::bench::memcpy_ratio(state);
 }
 BENCHMARK(BM_AngleEventToRepaintedGuidance)->Unit(benchmark::kMicrosecond);
 

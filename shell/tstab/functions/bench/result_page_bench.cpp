@@ -10,6 +10,8 @@
 
 #include "common/shell_messages.h"
 
+#include "bench/support/ratios.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -46,6 +48,7 @@ void BM_AngleEventToRepaintedResultPage(benchmark::State& state) {
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(run.view()->SendMessage(WM_INSTEVENT, kAngleEvent, 0));
+    olza::bench::memcpy_ratio(state);
 }
 BENCHMARK(BM_AngleEventToRepaintedResultPage)->Unit(benchmark::kMicrosecond);
 
