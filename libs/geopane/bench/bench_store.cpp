@@ -5,6 +5,8 @@
 
 #include "libs/geopane/geopane.h"
 
+#include "bench/support/ratios.h"
+
 #include "libs/geopane/bench/tmpfs_device.h"
 #include "platform/files/object_store.h"
 
@@ -159,6 +161,8 @@ void BM_OpenLeftOverMapOfFiftyThousand(benchmark::State& state) {
         state.ResumeTiming();
     }
     Mapdb_Opn(0);
+    // Against reading the same files (the device's root) from the page cache.
+    olza::bench::read_ratio(state, map.device->root());
 }
 BENCHMARK(BM_OpenLeftOverMapOfFiftyThousand)->Unit(benchmark::kMillisecond);
 
