@@ -13,6 +13,8 @@
 #include "outside/seriallink/seriallink.h"
 #include "sim/pcpeer/block_sender.h"
 
+#include "bench/support/reference.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -23,6 +25,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -103,36 +106,102 @@ private:
     std::thread m_thread;
 };
 
-// The whole receive of `points` records, the computer pausing before each answer.
+// The floor under the first goal on this machine: the same exchange over a pty with nothing but
+// its system calls. The near end writes the two-byte answer and poll, sleeps in poll, reads the
+// 43-byte record frame; a thread at the far end answers each poll with one frame at once. What
+// the receive spends beyond this, in wall and CPU time, is its own. False when a frame did not
+// come whole.
+bool PtyExchangeFloor(int frames) {
+    const auto f = RecordFrame({kRecordXYZ, 1, "POINT", -12345.6789, 23456.789, 12.5});
+    const std::string frame(f->begin(), f->end());
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128] = {};
+    int near = -1;
+    termios raw{};
+    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 &&
+        ptsname_r(master, name, sizeof name) == 0)
+        near = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (near < 0 || tcgetattr(near, &raw) != 0) {
+        if (master >= 0)
+            ::close(master);
+        return false;
+    }
+    cfmakeraw(&raw);
+    tcsetattr(near, TCSANOW, &raw);
+    std::thread far([&] {
+        char b[16];
+        for (int i = 0; i < frames; ++i) {
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, 5000) <= 0 || ::read(master, b, sizeof b) <= 0 ||
+                ::write(master, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()))
+                return;
+        }
+    });
+    int whole = 0;
+    char b[256];
+    for (int i = 0; i < frames; ++i) {
+        const uint8_t answer[] = {kAck, kEnq};
+        if (::write(near, answer, 2) != 2)
+            break;
+        size_t got = 0;
+        while (got < frame.size()) {
+            pollfd p{near, POLLIN, 0};
+            if (poll(&p, 1, 5000) <= 0)
+                break;
+            const ssize_t n = ::read(near, b, sizeof b);
+            if (n > 0)
+                got += static_cast<size_t>(n);
+        }
+        whole += got == frame.size() ? 1 : 0;
+    }
+    far.join();
+    ::close(near);
+    ::close(master);
+    return whole == frames;
+}
+
+// The whole receive of `points` records, the computer pausing before each answer. Each iteration
+// has a fresh pty and computer, made and torn down untimed, and is followed by the bare exchange of
+// as many frames (timed apart, "x_floor"), so that the figure is set against what the machine's
+// pty and thread wake-ups allow at that moment.
 void Receive(benchmark::State& state, int points, std::chrono::microseconds pause) {
     if (!Ready(state))
         return;
     const std::string frames = Frames(points);
+    olza::bench::Interleaved floor(state, olza::bench::Clock::thread_cpu);
     for (auto _ : state) {
         state.PauseTiming();
         JZaReset();
-        Computer computer(frames, pause);
-        ::setenv("OLZA_COM2", computer.near_end().c_str(), 1);
-        if (!computer.ok() || Rs_Open(u"COM2:", u"1200,N,8,2") != 0) {
+        auto computer = std::make_unique<Computer>(frames, pause);
+        ::setenv("OLZA_COM2", computer->near_end().c_str(), 1);
+        if (!computer->ok() || Rs_Open(u"COM2:", u"1200,N,8,2") != 0) {
             state.SkipWithError("the pty did not open as COM2");
             return;
         }
         LibraryPort port;
-        BlockReceiveRun run(true, port);
-        computer.Start();
+        auto run = std::make_unique<BlockReceiveRun>(true, port);
+        computer->Start();
         state.ResumeTiming();
         std::u16string line;
         StepResult r = StepResult::kMore;
         while (r == StepResult::kMore)
-            r = run.Step(&line);
+            r = run->Step(&line);
+        run.reset();
         state.PauseTiming();
         Rs_Close();
-        if (r != StepResult::kDone || JZaGetCnt() != points) {
+        computer.reset();
+        const bool stored = r == StepResult::kDone && JZaGetCnt() == points;
+        state.ResumeTiming();
+        if (!stored) {
             state.SkipWithError("the receive did not store every point");
             return;
         }
-        state.ResumeTiming();
+        if (!floor.run([&] { return PtyExchangeFloor(points); })) {
+            state.SkipWithError("a frame of the bare exchange did not come whole");
+            return;
+        }
     }
+    floor.report("floor");
 }
 
 void BM_BlockReceive10000OverPty(benchmark::State& state) {
@@ -147,65 +216,12 @@ void BM_BlockReceive1000FromASlowComputer(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockReceive1000FromASlowComputer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The floor under the first goal on this machine: the same exchange over a pty with nothing but
-// its system calls. The near end writes the two-byte answer and poll, sleeps in poll, reads the
-// 43-byte record frame; a thread at the far end answers each poll with one frame at once. What
-// the receive spends beyond this, in wall and CPU time, is its own.
 void BM_PtyExchangeFloor10000(benchmark::State& state) {
-    const auto f = RecordFrame({kRecordXYZ, 1, "POINT", -12345.6789, 23456.789, 12.5});
-    const std::string frame(f->begin(), f->end());
-    for (auto _ : state) {
-        state.PauseTiming();
-        const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        char name[128] = {};
-        int near = -1;
-        termios raw{};
-        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 &&
-            ptsname_r(master, name, sizeof name) == 0)
-            near = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (near < 0 || tcgetattr(near, &raw) != 0) {
-            state.SkipWithError("no pty");
-            return;
-        }
-        cfmakeraw(&raw);
-        tcsetattr(near, TCSANOW, &raw);
-        std::thread far([&] {
-            char b[16];
-            for (int i = 0; i < kPoints; ++i) {
-                pollfd p{master, POLLIN, 0};
-                if (poll(&p, 1, 5000) <= 0 || ::read(master, b, sizeof b) <= 0 ||
-                    ::write(master, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()))
-                    return;
-            }
-        });
-        state.ResumeTiming();
-        int whole = 0;
-        char b[256];
-        for (int i = 0; i < kPoints; ++i) {
-            const uint8_t answer[] = {kAck, kEnq};
-            if (::write(near, answer, 2) != 2)
-                break;
-            size_t got = 0;
-            while (got < frame.size()) {
-                pollfd p{near, POLLIN, 0};
-                if (poll(&p, 1, 5000) <= 0)
-                    break;
-                const ssize_t n = ::read(near, b, sizeof b);
-                if (n > 0)
-                    got += static_cast<size_t>(n);
-            }
-            whole += got == frame.size() ? 1 : 0;
-        }
-        state.PauseTiming();
-        far.join();
-        ::close(near);
-        ::close(master);
-        if (whole != kPoints) {
+    for (auto _ : state)
+        if (!PtyExchangeFloor(kPoints)) {
             state.SkipWithError("a frame did not come whole");
             return;
         }
-        state.ResumeTiming();
-    }
 }
 BENCHMARK(BM_PtyExchangeFloor10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
