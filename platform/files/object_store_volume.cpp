@@ -84,13 +84,33 @@ bool Database::put(CEOID id, std::string bytes, bool fresh) {
             r.missing |= static_cast<uint8_t>(1u << k);
     }
     r.bytes = std::move(bytes);
-    if (!fresh)
-        erase(id);
+    if (fresh) {
+        records.emplace(id, std::move(r));
+        return true;
+    }
+    erase(id);
     const Record& kept = records.emplace(id, std::move(r)).first->second;
     for (size_t k = 0; k < orders.size(); ++k)
         orders[k].insert(key_of(id, kept, k));
     generation = next_generation();
     return true;
+}
+
+void Database::index_all() {
+    std::vector<Key> keys;
+    keys.reserve(records.size());
+    for (size_t k = 0; k < orders.size(); ++k) {
+        keys.clear();
+        for (const auto& [id, r] : records)
+            keys.push_back(key_of(id, r, k));
+        std::sort(keys.begin(), keys.end());
+        // In order, each entry goes in at the end: no search.
+        std::set<Key> order;
+        for (const Key& key : keys)
+            order.emplace_hint(order.end(), key);
+        orders[k] = std::move(order);
+    }
+    generation = next_generation();
 }
 
 void Database::erase(CEOID id) {
@@ -228,6 +248,9 @@ bool Volume::load() {
         db->second->put(static_cast<CEOID>(sqlite3_column_int64(q, 0)), std::move(record), true);
     }
     sqlite3_finalize(q);
+    // Before anything can fail: a database kept for its open handles has its records indexed.
+    for (auto& [oid, db] : loaded)
+        db->index_all();
     if (rc != SQLITE_DONE)
         return false;
     for (auto& [oid, db] : m_databases)

@@ -61,8 +61,12 @@ struct Database {
 
     Key key_of(CEOID oid, const Record& r, size_t order) const;
     // False when the bytes are not a whole record.
-    // fresh: the oid is known not to be there yet (loading the file).
+    // fresh: the oid is known not to be there yet (loading the file); its index entries wait
+    // for index_all.
     bool put(CEOID oid, std::string bytes, bool fresh = false);
+    // After fresh puts: every order built at once from its sorted keys, rather than record by
+    // record.
+    void index_all();
     void erase(CEOID oid);
 };
 

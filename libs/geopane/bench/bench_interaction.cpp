@@ -7,6 +7,7 @@
 #include "libs/geopane/geopane_window.h"
 #include "libs/geopane/window/window_state.h"
 
+#include "bench/support/memcpy_reference.h"
 #include "bench/support/ratio_reporter.h"
 
 #include "platform/files/object_store.h"
@@ -127,13 +128,19 @@ void BM_FullRedrawThroughTheWindow(benchmark::State& state) {
     const int32_t selected[4] = {1, 2, 3, 100000001};
     MapWin_SetSelId(4, selected);
     olza::pump_until_idle();
+    // Its goal as a ratio: 16 ms where a memcpy of the screen took 37 µs, some 430 memcpys,
+    // each taken in turn with a redraw.
+    olza::bench::MemcpyReference memcpy;
+    olza::bench::Interleaved paired(state, olza::bench::Clock::thread_cpu);
     for (auto _ : state) {
         if (MapWin_DrwAll() != 0) {
             state.SkipWithError("the map command drew nothing");
             break;
         }
         olza::pump_until_idle();
+        paired.run([&] { return memcpy.run(olza::bench::Clock::thread_cpu) >= 0; });
     }
+    paired.report(memcpy.name());
     const PickIndex& picks = window_state().wnd->picks();
     if (picks.list(L0Points).size() != 25000 || picks.list(L1Lines).empty() || picks.list(L2PolySegs).empty())
         state.SkipWithError("the redraw did not enter the points, lines and polylines for picking");

@@ -5,6 +5,8 @@
 
 #include "libs/geopane/geopane.h"
 
+#include "bench/support/ratios.h"
+
 #include "libs/geopane/bench/tmpfs_device.h"
 #include "platform/files/object_store.h"
 
@@ -133,6 +135,42 @@ void BM_TopRedFiftyThousandPointsAfterAChange(benchmark::State& state) {
 }
 BENCHMARK(BM_TopRedFiftyThousandPointsAfterAChange)->Unit(benchmark::kMillisecond);
 
+// The same when the change comes through another handle of the table (as another program or
+// process would make it): the store cannot tell the walk which record changed, so the walk
+// reads the whole table again.
+void BM_TopRedFiftyThousandPointsAfterAChangeThroughAnotherHandle(benchmark::State& state) {
+    big_map();
+    CEOID oid = 0;
+    HANDLE other = CeOpenDatabase(&oid, u"MJPntDB", 0, 0, nullptr);
+    const CEOID first =
+        other != INVALID_HANDLE_VALUE ? CeSeekDatabase(other, CEDB_SEEK_BEGINNING, 0, nullptr) : 0;
+    if (!first)
+        return state.SkipWithError("no second handle on the point table");
+    CEPROPVAL x{};
+    x.propid = MAKELONG(CEVT_R8, 104); // the point's X
+    double seen = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        x.val.dblVal += 0.001;
+        const bool written = CeWriteRecordProps(other, first, 1, &x) != 0;
+        state.ResumeTiming();
+        MapdbPnt_Top();
+        int32_t id = 0, n = 0;
+        MapPntRec p{};
+        while (MapdbPnt_Red(&id, &p) == 0) {
+            if (n++ == 0)
+                seen = p.x;
+        }
+        if (!written || n != 50000)
+            state.SkipWithError("not every point read after the change");
+    }
+    CloseHandle(other);
+    if (seen != x.val.dblVal)
+        state.SkipWithError("the walk did not see the change");
+    olza::bench::memcpy_ratio(state);
+}
+BENCHMARK(BM_TopRedFiftyThousandPointsAfterAChangeThroughAnotherHandle)->Unit(benchmark::kMillisecond);
+
 void BM_OpenLeftOverMapOfFiftyThousand(benchmark::State& state) {
     BigMap& map = big_map();
     auto elsewhere = tmpfs_device();
@@ -159,6 +197,8 @@ void BM_OpenLeftOverMapOfFiftyThousand(benchmark::State& state) {
         state.ResumeTiming();
     }
     Mapdb_Opn(0);
+    // Against reading the same files (the device's root) from the page cache.
+    olza::bench::read_ratio(state, map.device->root());
 }
 BENCHMARK(BM_OpenLeftOverMapOfFiftyThousand)->Unit(benchmark::kMillisecond);
 

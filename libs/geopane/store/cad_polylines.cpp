@@ -56,7 +56,7 @@ TCeDBRecord vertex_row(int32_t row, double x, double y) {
 
 int write_header(CadPolylineTable& t, Words w, int32_t* id) {
     t.vertex_cursor = 0;
-    if (!t.is_open() || t.next_serial < 1 || t.next_serial > kMaxRowSerial)
+    if (!serial_left(t))
         return -1;
     int32_t new_id = row_element_id(kCadPolylineBase, t.next_serial);
     if (!t.db().WriteRecord(header_row(new_id, w), 0))
@@ -84,6 +84,10 @@ bool count_fits(int32_t count, const double* x, const double* y) {
 }
 
 int new_polyline(CadPolylineTable& t, int32_t* id, int32_t count, const double* x, const double* y, Words w) {
+    if (!serial_left(t)) {
+        t.vertex_cursor = 0;
+        return -1;
+    }
     olza::ObjectStoreTransaction change;
     int32_t serial = t.next_serial;
     if (int rc = write_header(t, w, id))

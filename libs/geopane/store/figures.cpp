@@ -82,7 +82,7 @@ TCeDBRecord vertex_row(int32_t row, int32_t point, const MapTimeRec& time) {
 int write_header(FigureTable& t, const HeaderValues& v, int32_t* id) {
     if (!valid_kind(v.kind()))
         return -2;
-    if (!t.is_open() || t.next_serial < 1 || t.next_serial > kMaxRowSerial)
+    if (!serial_left(t))
         return -1;
     int32_t new_id = row_element_id(kFigureBase, t.next_serial);
     if (!t.db().WriteRecord(header_row(new_id, v), 0))
@@ -233,6 +233,8 @@ int put_all(int32_t* id, int32_t count, const int32_t* pointIds, const GenHeadRe
         if (int rc = rewrite(t, row->GetInt(), v, points, time))
             return rc;
     } else {
+        if (!serial_left(t))
+            return -1;
         olza::ObjectStoreTransaction change;
         int32_t new_id = 0;
         if (int rc = write_header(t, v, &new_id))

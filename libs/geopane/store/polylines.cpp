@@ -24,7 +24,7 @@ TCeDBRecord row(int32_t id, int32_t a, int32_t b) {
 int create_header(PolylineTable& t, const LineWords& w, int32_t* id) {
     t.vertex_cursor = 0;
     // Serial 10000 would give row ids of another kind of element.
-    if (!t.is_open() || t.next_serial < 1 || t.next_serial > kMaxRowSerial)
+    if (!serial_left(t))
         return -1;
     int32_t new_id = row_element_id(kPolylineBase, t.next_serial);
     if (!t.db().WriteRecord(row(new_id, w.a, w.b), 0))
@@ -258,6 +258,8 @@ GEOPANE_API int32_t MapdbPly_PutAll(int32_t* id, int32_t count, const int32_t* p
     } else {
         if (count > kMaxVertices)
             return -2;
+        if (!serial_left(t))
+            return -1;
         olza::ObjectStoreTransaction change;
         int32_t new_id = 0;
         if (create_header(t, w, &new_id) != 0)

@@ -2,6 +2,7 @@
 // Table operations that one table's exports use of another's (a point delete reaches into
 // lines, polylines and figures), and the helpers the tables share.
 
+#include "libs/geopane/store/element_ids.h"
 #include "libs/geopane/store/tables.h"
 
 #include <string_view>
@@ -41,6 +42,12 @@ int delete_line(LineTable& t, int32_t id);
 
 // Multi-row elements (polylines, figures): the oids of an element's rows from its header on,
 // the elements whose vertex rows name a point, deleting an element.
+// Whether a table of multi-row elements (polylines, figures) takes another: open, with a serial
+// left. Asked before a new element's store transaction opens, so that a refusal, which writes
+// nothing, fails no transaction of the caller's (a bulk entry keeps what else it wrote).
+inline bool serial_left(const MapTable& t) {
+    return t.is_open() && t.next_serial >= 1 && t.next_serial <= kMaxRowSerial;
+}
 int element_rows(MapTable& t, int32_t header, std::vector<CEOID>& rows);
 // With the cursor on an element's header row: walks its vertex rows to the last. 0 with the last
 // row's number (the header's when there is none) and its point word from column point_number;

@@ -3,6 +3,8 @@
 
 #include "map_store_fixture.h"
 
+#include <functional>
+
 namespace geopane::testing {
 namespace {
 
@@ -125,6 +127,64 @@ TEST_F(PolylinesTest, NoVertexOrSerialSpillsIntoTheNextElementsRows) {
     EXPECT_EQ(MapdbPly_Add(5), -1);
     ASSERT_EQ(MapdbPly_GetCnt(&count), 0);
     EXPECT_EQ(count, 2);
+}
+
+// A table of multi-row elements that holds its 9999th refuses the next one without writing: a
+// caller's bulk entry (one store transaction) keeps everything else it wrote, as a map of many
+// polylines built at once must.
+TEST_F(PolylinesTest, AFullTableRefusesWithoutFailingTheCallersTransaction) {
+    struct Case {
+        const char* name;
+        const char16_t* table;
+        WORD row;
+        int32_t base;
+        std::function<int32_t()> put;
+    };
+    const int32_t vertices[2] = {1, 2};
+    const double xs[2] = {0, 1}, ys[2] = {0, 1};
+    const Case cases[] = {
+        {"map polyline", u"MJPlyDB", 121, 200000000,
+         [&] {
+             int32_t id = 0;
+             return MapdbPly_PutAll(&id, 2, vertices, 1, 1, 1, 0, 0, 0, 1);
+         }},
+        {"CAD polyline", u"CdPlyDB", 171, 700000000,
+         [&] {
+             int32_t id = 0;
+             return MapdbCdPly_Put(&id, 2, xs, ys, CadPlyAttr{0, 1, 1, 1, 0, 0, 0, 1});
+         }},
+        {"figure", u"MjGenDB", 191, 900000000,
+         [&] {
+             int32_t id = 0;
+             GenHeadRec head{};
+             head.kind = 1;
+             head.layer = 1;
+             return MapdbGen_PutAll(&id, 2, vertices, head);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HANDLE h = CeOpenDatabase(nullptr, c.table, 0, 0, nullptr);
+        CEPROPVAL last{};
+        last.propid = PROPID_MAKE(c.row, CEVT_I4);
+        last.val.lVal = c.base + 9999 * 10000 + 1;
+        ASSERT_NE(CeWriteRecordProps(h, 0, 1, &last), 0u);
+        CloseHandle(h);
+        Mapdb_Lck();
+        ASSERT_EQ(Mapdb_Cls(), 0);
+        ASSERT_EQ(Mapdb_Opn(0), 0);
+        int32_t before = 0, after = 0;
+        ASSERT_EQ(MapdbPnt_GetCnt(&before), 0);
+        {
+            olza::ObjectStoreTransaction bulk;
+            int32_t put = -1;
+            ASSERT_EQ(MapdbPnt_Put(&put, point(before + 1)), 0);
+            EXPECT_EQ(c.put(), -1);
+            EXPECT_TRUE(bulk.commit()) << "the point stays";
+        }
+        ASSERT_EQ(MapdbPnt_GetCnt(&after), 0);
+        EXPECT_EQ(after, before + 1);
+    }
 }
 
 } // namespace

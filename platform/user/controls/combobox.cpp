@@ -294,10 +294,18 @@ void paint(HWND hwnd, Combo& c) {
     PaintDc dc(hwnd);
     RECT r = client_rect(hwnd);
     HBRUSH brush = parent_brush(hwnd, dc, enabled(hwnd) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
-    FillRect(dc, &r, brush);
-    frame(dc, r, GetSysColor(COLOR_WINDOWFRAME));
     RECT b = button_rect(hwnd);
     RECT face{b.left, b.top + 1, b.right - 1, b.bottom - 1};
+    // The frame and the button are painted over whole: the background goes around them.
+    const RECT covered[] = {{r.left, r.top, r.right, r.top + 1},
+                            {r.left, r.bottom - 1, r.right, r.bottom},
+                            {r.left, r.top, r.left + 1, r.bottom},
+                            {r.right - 1, r.top, r.right, r.bottom},
+                            face,
+                            {b.left, b.top, b.left + 1, b.bottom}};
+    const bool framed = r.right - r.left >= 2 && r.bottom - r.top >= 2;
+    fill_around(dc, r, framed ? std::span<const RECT>(covered) : std::span<const RECT>(), brush);
+    frame(dc, r, GetSysColor(COLOR_WINDOWFRAME));
     fill(dc, face, GetSysColor(c.dropped ? COLOR_BTNSHADOW : COLOR_BTNFACE));
     fill(dc, RECT{b.left, b.top, b.left + 1, b.bottom}, GetSysColor(COLOR_WINDOWFRAME));
     draw_arrow(dc, face, Arrow::down, GetSysColor(enabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));

@@ -1,6 +1,7 @@
 #include "platform/user/controls/control_base.h"
 
 #include "platform/core/text.h"
+#include "platform/user/rects.h"
 
 #include <algorithm>
 
@@ -24,6 +25,21 @@ HBRUSH parent_brush(HWND hwnd, HDC dc, UINT message) {
         brush = DefWindowProc(parent ? parent : hwnd, message, reinterpret_cast<WPARAM>(dc),
                               reinterpret_cast<LPARAM>(hwnd));
     return reinterpret_cast<HBRUSH>(brush);
+}
+
+void text_over_fill(HDC dc, HBRUSH filled) {
+    LOGBRUSH b{};
+    if (GetBkMode(dc) == OPAQUE && GetObject(filled, sizeof b, &b) == sizeof b && b.lbStyle == BS_SOLID &&
+        b.lbColor == GetBkColor(dc))
+        SetBkMode(dc, TRANSPARENT);
+}
+
+void fill_around(HDC dc, const RECT& area, std::span<const RECT> covered, HBRUSH brush) {
+    std::vector<RECT> left{area};
+    for (const RECT& c : covered)
+        olza::user::rects_subtract(left, c);
+    for (const RECT& r : left)
+        FillRect(dc, &r, brush);
 }
 
 HFONT font_or_system(HFONT font) {

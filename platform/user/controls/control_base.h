@@ -9,6 +9,7 @@
 #include "platform/user/user.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,12 @@ void notify_parent(HWND hwnd, WORD code);
 // Asks the parent for the control's colours (WM_CTLCOLOR*), which sets the DC's text and
 // background colours and mode; a parent that answers no brush gets the default ones.
 HBRUSH parent_brush(HWND hwnd, HDC dc, UINT message);
+// After the control's area was filled with `filled`: when that is a solid brush of the DC's
+// background colour, text is drawn without filling its cells again (the same pixels, each filled
+// once).
+void text_over_fill(HDC dc, HBRUSH filled);
+// Fills `area` with `brush` but for `covered`, the parts the control paints over whole after.
+void fill_around(HDC dc, const RECT& area, std::span<const RECT> covered, HBRUSH brush);
 // The font a control draws with: the one WM_SETFONT gave it, else the system font.
 HFONT font_or_system(HFONT font);
 // The window's text, read through the stored text (no message).

@@ -238,6 +238,7 @@ void paint_edit(HWND hwnd, Edit& e) {
     bool grey = !enabled(hwnd) || (style & ES_READONLY);
     HBRUSH brush = parent_brush(hwnd, dc, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     FillRect(dc, &r, brush);
+    text_over_fill(dc, brush);
     if (!enabled(hwnd))
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     DcSelect font(dc, font_or_system(e.font));

@@ -295,7 +295,21 @@ void paint(HWND hwnd, ListBox& l) {
     PaintDc dc(hwnd);
     RECT c = client_rect(hwnd);
     HBRUSH brush = list_brush(hwnd, l, dc);
-    FillRect(dc, &c, brush);
+    // The scroll bar and the selected rows are painted over whole: the background goes around.
+    std::vector<RECT> covered;
+    const bool bar = bar_shown(hwnd, l);
+    const ScrollGeometry g = bar ? bar_geometry(hwnd, l) : ScrollGeometry{};
+    if (bar)
+        covered = {g.back, g.track, g.forward};
+    if (!owner_drawn(style_of(hwnd)))
+        for (int i = l.top; i < count(l); ++i) {
+            RECT r = row_rect(hwnd, l, i);
+            if (r.top >= c.bottom)
+                break;
+            if (row_state(hwnd, l, i) & ODS_SELECTED)
+                covered.push_back(r);
+        }
+    fill_around(dc, c, covered, brush);
     DcSelect font(dc, font_or_system(l.font));
     int mode = SetBkMode(dc, TRANSPARENT);
     for (int i = l.top; i < count(l);) {
@@ -310,9 +324,8 @@ void paint(HWND hwnd, ListBox& l) {
         ++i;
     }
     SetBkMode(dc, mode);
-    if (bar_shown(hwnd, l))
-        draw_scroll_bar(dc, bar_geometry(hwnd, l), GetSysColorBrush(COLOR_SCROLLBAR), l.bar_pressed,
-                        enabled(hwnd));
+    if (bar)
+        draw_scroll_bar(dc, g, GetSysColorBrush(COLOR_SCROLLBAR), l.bar_pressed, enabled(hwnd));
 }
 
 int insert_at(HWND hwnd, ListBox& l, int index, LPARAM lparam, bool sorted) {

@@ -77,7 +77,9 @@ int scroll_position_at(const ScrollGeometry& g, const ScrollState& s, int edge) 
 }
 
 void draw_scroll_bar(HDC dc, const ScrollGeometry& g, HBRUSH track, ScrollPart pressed, bool enabled) {
-    FillRect(dc, &g.track, track);
+    const bool thumb = g.thumb.left < g.thumb.right && g.thumb.top < g.thumb.bottom;
+    // The thumb is painted over whole: the track goes around it.
+    fill_around(dc, g.track, thumb ? std::span<const RECT>(&g.thumb, 1) : std::span<const RECT>(), track);
     COLORREF line = GetSysColor(COLOR_WINDOWFRAME);
     COLORREF ink = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
     for (int i = 0; i < 2; ++i) {
@@ -88,7 +90,7 @@ void draw_scroll_bar(HDC dc, const ScrollGeometry& g, HBRUSH track, ScrollPart p
         Arrow a = g.vertical ? (i == 0 ? Arrow::up : Arrow::down) : (i == 0 ? Arrow::left : Arrow::right);
         draw_arrow(dc, r, a, ink);
     }
-    if (g.thumb.left < g.thumb.right && g.thumb.top < g.thumb.bottom) {
+    if (thumb) {
         fill(dc, g.thumb, GetSysColor(COLOR_BTNFACE));
         frame(dc, g.thumb, line);
     }

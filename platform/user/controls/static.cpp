@@ -153,8 +153,10 @@ void paint(HWND hwnd, const Static& s) {
         return;
     }
     HBRUSH brush = parent_brush(hwnd, dc, WM_CTLCOLORSTATIC);
-    if (type != SS_BLACKRECT && type != SS_GRAYRECT && type != SS_WHITERECT)
+    if (type != SS_BLACKRECT && type != SS_GRAYRECT && type != SS_WHITERECT) {
         FillRect(dc, &r, brush);
+        text_over_fill(dc, brush);
+    }
     if (is_text(type))
         paint_text(hwnd, dc, s, style);
     else if (type == SS_ICON || type == SS_BITMAP)

@@ -149,5 +149,47 @@ TEST_F(ColourTest, SelectedTextUsesTheHighlight) {
     EXPECT_EQ(highlighted(), 0);
 }
 
+// Text over a control's filled background fills its cells with the DC's background colour: when
+// the parent answers a brush of another colour, the cells show; when the same, nothing does.
+TEST_F(ColourTest, TextCellsTakeTheBackgroundColourTheParentSet) {
+    struct Case {
+        const char* name;
+        const char16_t* cls;
+        DWORD style;
+        UINT message;
+        COLORREF brush;
+    };
+    const Case cases[] = {{"static text", WC_STATIC, SS_LEFT, WM_CTLCOLORSTATIC, kRed},
+                          {"edit field", WC_EDIT, WS_BORDER | ES_AUTOHSCROLL, WM_CTLCOLOREDIT, kYellow}};
+    for (COLORREF back : {kGreen, kRed, kYellow}) {
+        set_hook([&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT& r) {
+            for (const Case& c : cases)
+                if (m == c.message) {
+                    SetBkColor(reinterpret_cast<HDC>(wp), back);
+                    r = reinterpret_cast<LRESULT>(c.brush == kRed ? m_static.get() : m_edit.get());
+                    return true;
+                }
+            return false;
+        });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", background " << std::hex << back);
+            HWND h = make(c.cls, c.style, {10, 10, 210, 40}, 1, u"MMMM");
+            pump();
+            std::shared_ptr<const Surface> screen = screen_compose();
+            int cells = 0;
+            for (int y = 12; y < 38; ++y)
+                for (int x = 12; x < 208; ++x)
+                    cells += colorref_from_pixel(screen->pixel(x, y)) == back;
+            if (back == c.brush)
+                EXPECT_GT(cells, 3000) << "the background and the cells are one";
+            else
+                EXPECT_GT(cells, 30) << "the text's cells";
+            EXPECT_EQ(screen_pixel(200, 25), c.brush) << "beyond the text";
+            DestroyWindow(h);
+            pump();
+        }
+    }
+}
+
 } // namespace
 } // namespace olza::test

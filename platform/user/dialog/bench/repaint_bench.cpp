@@ -1,5 +1,8 @@
 // A full repaint of a 40-control dialog on the 480 x 640 screen: frame, background and every
-// control, as after the dialog was covered and shown again.
+// control, as after the dialog was covered and shown again. Its goal is a ratio: within 4 times
+// a bare memcpy of the dialog's pixels, timed in turn with it ("x_memcpy").
+
+#include "bench/support/memcpy_reference.h"
 
 #include "platform/screen/screen.h"
 #include "platform/user/controls/controls.h"
@@ -60,10 +63,21 @@ void BM_RepaintFortyControls(benchmark::State& state) {
         DestroyWindow(dialog);
         return;
     }
-    for (auto _ : state)
+    // The pixels a repaint covers: the dialog's client area at the device's scale, copied once
+    // between iterations so that both meet the same moments of a busy machine.
+    RECT client{};
+    GetClientRect(dialog, &client);
+    const size_t pixels = size_t(client.right) * size_t(client.bottom);
+    olza::bench::MemcpyReference memcpy(pixels * 4);
+    olza::bench::Interleaved paired(state, olza::bench::Clock::thread_cpu);
+    for (auto _ : state) {
         RedrawWindow(dialog, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        paired.run([&] { return memcpy.run(olza::bench::Clock::thread_cpu) >= 0; });
+    }
+    paired.report(memcpy.name());
     state.counters["controls"] = controls;
+    state.counters["pixels"] = double(pixels);
     DestroyWindow(dialog);
     olza::user_reset_for_tests();
 }
