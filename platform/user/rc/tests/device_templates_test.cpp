@@ -206,16 +206,25 @@ TEST_F(DeviceWorkArea, EveryScreenLiesInTheWorkArea) {
     RECT work{};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
     ASSERT_EQ(work.bottom, kStatusStripTop) << "the strip does not end the work area";
-    // A GNSS program's frame over the work area, with the GNSS window docked at its client foot.
+    // A GNSS program's frame over the work area, with the GNSS window docked at its client foot, as
+    // high as its template (the GNSS link's 460) makes it.
+    int gnss_height = 0;
+    for (const ResourceEntry* entry :
+         resource_detail::entries_of_type(module_from_address(&kPortraitWidth), 5)) {
+        const auto& t = *static_cast<const DialogTemplate*>(entry->data);
+        if (entry->name.by_id() && entry->name.id == 460 &&
+            std::filesystem::path(resource_detail::script_of(entry)).filename() == "gnsslink.rc")
+            gnss_height = map_dialog_rect(RECT{0, 0, 0, t.cy}, dialog_base_units(t)).bottom;
+    }
+    ASSERT_GT(gnss_height, 0) << "the GNSS window's template is not built in";
     const HWND frame =
         CreateWindowEx(0, u"Static", u"frame", WS_POPUP | WS_CAPTION | WS_VISIBLE, work.left, work.top,
                        work.right - work.left, work.bottom - work.top, nullptr, nullptr, nullptr, nullptr);
     RECT frame_client{};
     GetClientRect(frame, &frame_client);
-    constexpr int kGnssWindowHeight = 42;
-    const HWND gnss = CreateWindowEx(0, u"Static", u"gnss", WS_CHILD | WS_VISIBLE, 0,
-                                     frame_client.bottom - kGnssWindowHeight, frame_client.right,
-                                     kGnssWindowHeight, frame, nullptr, nullptr, nullptr);
+    const HWND gnss =
+        CreateWindowEx(0, u"Static", u"gnss", WS_CHILD | WS_VISIBLE, 0, frame_client.bottom - gnss_height,
+                       frame_client.right, gnss_height, frame, nullptr, nullptr, nullptr);
     display_dock_at_foot(gnss);
     RECT above_gnss{};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &above_gnss, 0);
@@ -243,6 +252,7 @@ TEST_F(DeviceWorkArea, EveryScreenLiesInTheWorkArea) {
         const DialogBaseUnits units = dialog_base_units(t);
         const dialog::DialogFrame placed = dialog::dialog_frame(t, units, owner);
         LONG client_top = 0;
+        LONG client_bottom = area.bottom;
         if (placed.style & WS_CHILD) {
             client_top = area.top + caption + placed.rect.top;
         } else {
@@ -250,9 +260,13 @@ TEST_F(DeviceWorkArea, EveryScreenLiesInTheWorkArea) {
             AdjustWindowRectEx(&insets, placed.style, FALSE, placed.ex_style);
             client_top = placed.rect.top - insets.top;
             EXPECT_GE(placed.rect.top, area.top) << describe(*entry, t) << ": above the work area";
+            // One larger than the work area is shown maximised or over it: its frame's foot lies
+            // at the work area's.
+            if (placed.rect.bottom > area.bottom)
+                client_bottom = area.bottom - insets.bottom;
         }
         const LONG foot = client_top + controls_foot(t, units);
-        EXPECT_LE(foot, area.bottom) << describe(*entry, t) << ": the lowest control ends at pixel " << foot
+        EXPECT_LE(foot, client_bottom) << describe(*entry, t) << ": the lowest control ends at pixel " << foot
                                      << ", under the " << (with_gnss ? "GNSS window" : "status strip") << " ("
                                      << area.bottom << ")";
         ++checked;
