@@ -481,6 +481,35 @@ TEST_F(ScriptTest, TapRowAndTapTabSelectARowOrATab) {
     }
 }
 
+// tap-tab takes the tab control with the id even where another control with that id comes first
+// (the main frame's tabs and the page under them share their id): it never fails for that.
+TEST_F(ScriptTest, TapTabFindsTheTabControlWhereAPageSharesItsId) {
+    InitCommonControls();
+    constexpr int kShared = 0xE900;
+    // The page comes first in the windows' order, the tabs after it.
+    HWND page = CreateWindowEx(0, u"ScriptPanel", u"", WS_CHILD | WS_VISIBLE, 20, 480, 200, 60, m_panel,
+                               reinterpret_cast<HMENU>(static_cast<intptr_t>(kShared)), nullptr, nullptr);
+    HWND tabs = CreateWindowEx(0, WC_TABCONTROL, u"", WS_CHILD | WS_VISIBLE, 20, 420, 300, 40, m_panel,
+                               reinterpret_cast<HMENU>(static_cast<intptr_t>(kShared)), nullptr, nullptr);
+    SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (const char16_t* text : {u"プログラム選択", u"作業記録", u"ＵＴＬ"}) {
+        TCITEM tab{};
+        tab.mask = TCIF_TEXT;
+        tab.pszText = const_cast<char16_t*>(text);
+        SendMessage(tabs, TCM_INSERTITEM, SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0),
+                    reinterpret_cast<LPARAM>(&tab));
+    }
+    testkit::pump();
+    for (int n : {2, 3, 1}) {
+        SCOPED_TRACE(n);
+        ScriptResult r = run("tap-tab " + std::to_string(kShared) + " " + std::to_string(n) + "\n");
+        EXPECT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL, 0, 0), n - 1);
+    }
+    DestroyWindow(tabs);
+    DestroyWindow(page);
+}
+
 // Two windows shown together in one screen whose controls share an id (a page and the status
 // window docked under it): `tap-id ID beside OTHER` taps the one in the window holding OTHER,
 // whichever lies first; a holder that is not shown, or holds no such id, fails the line.
