@@ -198,4 +198,21 @@ inline ScreenShare screen_share(HWND control) {
                        static_cast<double>(r.bottom) / GetSystemMetrics(SM_CYSCREEN)};
 }
 
+// Every visible control of the screen lies in the work area the platform gives screens (above
+// the instrument's strip and a docked GNSS window): none can be cut or covered by them.
+inline void expect_in_the_work_area(HWND screen) {
+    RECT area{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    for (HWND c = GetWindow(screen, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(c))
+            continue;
+        RECT r{};
+        GetWindowRect(c, &r);
+        EXPECT_TRUE(r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+                    r.bottom <= area.bottom)
+            << "control " << GetDlgCtrlID(c) << " (" << r.left << ", " << r.top << ")-(" << r.right << ", "
+            << r.bottom << ") leaves the work area, which ends at pixel " << area.bottom;
+    }
+}
+
 } // namespace olza::formkit::screen_test

@@ -422,6 +422,9 @@ std::function<void(HWND)> AnswerCheck(CheckSeen* seen, std::vector<std::pair<int
         seen->reobserve1 = IsWindowEnabled(GetDlgItem(dialog, IDC_AC_REOBSERVE1)) != FALSE;
         seen->reobserve2Shown = IsWindowVisible(GetDlgItem(dialog, IDC_AC_REOBSERVE2)) != FALSE;
         seen->reobserve2 = IsWindowEnabled(GetDlgItem(dialog, IDC_AC_REOBSERVE2)) != FALSE;
+        // Opened over the observation screen, the check lies in the work area: its re-observation
+        // buttons whole above the instrument's strip.
+        formkit::screen_test::expect_in_the_work_area(dialog);
         if (screenshot != nullptr)
             save_screenshot(screenshot);
         for (auto [id, answer] : taps) {
@@ -437,6 +440,7 @@ std::function<void(HWND)> AnswerCheck(CheckSeen* seen, std::vector<std::pair<int
 }
 
 TEST_F(SetObsObservationScreen, AccuracyCheckFiguresButtonsAndTheirResults) {
+    testkit::show_status_strip_stand_in();
     ASSERT_NO_FATAL_FAILURE(ToObservation(2));
     instrument->Set("status0", 0);
     // The station of the hand-worked table test: 25" over the limit, 5", 20", 2 mm.
