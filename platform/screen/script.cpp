@@ -117,12 +117,16 @@ struct IdSearch {
     const char16_t* class_name = nullptr; // only a control of this class, when given
 };
 
+// The window is of the class, or is a control view of the class library made from it (the main
+// frame's tabs: its class is named "OlzaView:" and the control's class).
 bool of_class(HWND window, const char16_t* class_name) {
     if (!class_name)
         return true;
     char16_t name[64]{};
     GetClassName(window, name, 64);
-    return std::u16string_view(name) == class_name;
+    const std::u16string_view own(name), wanted(class_name);
+    return own == wanted || (own.size() > wanted.size() && own.ends_with(wanted) &&
+                             own[own.size() - wanted.size() - 1] == u':');
 }
 
 BOOL CALLBACK match_child(HWND window, LPARAM param) {
@@ -501,7 +505,8 @@ POINT list_row_point(int id, long row) {
 // The middle of tab `tab` (from 1) of the tab control with that id: tabs are as wide as their
 // texts in the control's font.
 // A tab control's id may be shared by the page under it (the main frame's view and its page):
-// the tab control with the id is taken, wherever it lies in the windows' order.
+// the tab control with the id is taken, wherever it lies in the windows' order, and a control
+// view made from a tab control counts as one.
 POINT tab_point(int id, long tab) {
     HWND tabs = find_control_if_any(id, WC_TABCONTROL);
     if (!tabs) {

@@ -482,14 +482,19 @@ TEST_F(ScriptTest, TapRowAndTapTabSelectARowOrATab) {
 }
 
 // tap-tab takes the tab control with the id even where another control with that id comes first
-// (the main frame's tabs and the page under them share their id): it never fails for that.
-TEST_F(ScriptTest, TapTabFindsTheTabControlWhereAPageSharesItsId) {
+// (the main frame's tabs and the page under them share their id), and also when the tab control
+// is a control view of the class library, whose class is made from the tab control's.
+TEST_F(ScriptTest, TapTabFindsTheMainFramesTabsWhereAPageSharesTheirId) {
     InitCommonControls();
     constexpr int kShared = 0xE900;
+    WNDCLASS view{};
+    ASSERT_TRUE(GetClassInfo(nullptr, WC_TABCONTROL, &view));
+    view.lpszClassName = u"OlzaView:SysTabControl32";
+    RegisterClass(&view);
     // The page comes first in the windows' order, the tabs after it.
     HWND page = CreateWindowEx(0, u"ScriptPanel", u"", WS_CHILD | WS_VISIBLE, 20, 480, 200, 60, m_panel,
                                reinterpret_cast<HMENU>(static_cast<intptr_t>(kShared)), nullptr, nullptr);
-    HWND tabs = CreateWindowEx(0, WC_TABCONTROL, u"", WS_CHILD | WS_VISIBLE, 20, 420, 300, 40, m_panel,
+    HWND tabs = CreateWindowEx(0, view.lpszClassName, u"", WS_CHILD | WS_VISIBLE, 20, 420, 300, 40, m_panel,
                                reinterpret_cast<HMENU>(static_cast<intptr_t>(kShared)), nullptr, nullptr);
     SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     for (const char16_t* text : {u"プログラム選択", u"作業記録", u"ＵＴＬ"}) {
