@@ -33,6 +33,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -411,6 +412,16 @@ TEST_F(ScriptTest, TapOkTapsTheCaptionsOkWhereverItLies) {
     EXPECT_EQ(run("tap-ok 3\n").message, "line 1: unexpected \"3\" at the end of the line");
 }
 
+void add_tabs(HWND tabs, std::initializer_list<const char16_t*> texts) {
+    for (const char16_t* text : texts) {
+        TCITEM tab{};
+        tab.mask = TCIF_TEXT;
+        tab.pszText = const_cast<char16_t*>(text);
+        SendMessage(tabs, TCM_INSERTITEM, SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0),
+                    reinterpret_cast<LPARAM>(&tab));
+    }
+}
+
 // tap-row taps a row of a list box or a list view by its number, scrolled into view; it selects
 // that row. tap-tab likewise a tab of a tab control. A row or tab past the end, or a control of
 // another kind, fails the line.
@@ -440,13 +451,7 @@ TEST_F(ScriptTest, TapRowAndTapTabSelectARowOrATab) {
     constexpr int kTabs = 112;
     HWND tabs = CreateWindowEx(0, WC_TABCONTROL, u"", WS_CHILD | WS_VISIBLE, 20, 440, 170, 40, m_panel,
                                reinterpret_cast<HMENU>(static_cast<intptr_t>(kTabs)), nullptr, nullptr);
-    for (const char16_t* text : {u"TS", u"Pole", u"Long third"}) {
-        TCITEM tab{};
-        tab.mask = TCIF_TEXT;
-        tab.pszText = const_cast<char16_t*>(text);
-        SendMessage(tabs, TCM_INSERTITEM, SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0),
-                    reinterpret_cast<LPARAM>(&tab));
-    }
+    add_tabs(tabs, {u"TS", u"Pole", u"Long third"});
     testkit::pump();
     struct Case {
         const char* script;
@@ -497,13 +502,7 @@ TEST_F(ScriptTest, TapTabFindsTheMainFramesTabsWhereAPageSharesTheirId) {
     HWND tabs = CreateWindowEx(0, view.lpszClassName, u"", WS_CHILD | WS_VISIBLE, 20, 420, 300, 40, m_panel,
                                reinterpret_cast<HMENU>(static_cast<intptr_t>(kShared)), nullptr, nullptr);
     SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    for (const char16_t* text : {u"プログラム選択", u"作業記録", u"ＵＴＬ"}) {
-        TCITEM tab{};
-        tab.mask = TCIF_TEXT;
-        tab.pszText = const_cast<char16_t*>(text);
-        SendMessage(tabs, TCM_INSERTITEM, SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0),
-                    reinterpret_cast<LPARAM>(&tab));
-    }
+    add_tabs(tabs, {u"プログラム選択", u"作業記録", u"ＵＴＬ"});
     testkit::pump();
     for (int n : {2, 3, 1}) {
         SCOPED_TRACE(n);

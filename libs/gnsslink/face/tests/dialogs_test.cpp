@@ -413,6 +413,7 @@ TEST_F(DialogsTest, FullScreenDialogsFillTheScreen) {
             EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= size.right && r.bottom <= size.bottom)
                 << GetDlgCtrlID(c);
         }
+        testkit::save_screenshot("gnsslink_full_screen_" + std::to_string(d.id));
         d.dialog.ShowWindow(SW_HIDE);
     }
     // The plot's circle is 40 % of the plot's smaller side (its height, above the row of choices
