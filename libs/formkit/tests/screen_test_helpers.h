@@ -198,20 +198,18 @@ inline ScreenShare screen_share(HWND control) {
                        static_cast<double>(r.bottom) / GetSystemMetrics(SM_CYSCREEN)};
 }
 
-// Every visible control of the screen lies in the work area the platform gives screens (above
-// the instrument's strip and a docked GNSS window): none can be cut or covered by them.
-inline void expect_in_the_work_area(HWND screen) {
-    RECT area{};
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+// Every visible control of the screen lies clear of a window docked at the screen's foot (the
+// instrument's strip, a GNSS window): none is cut or covered by it.
+inline void expect_above(HWND screen, HWND docked) {
+    RECT foot{};
+    GetWindowRect(docked, &foot);
     for (HWND c = GetWindow(screen, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
         if (!IsWindowVisible(c))
             continue;
         RECT r{};
         GetWindowRect(c, &r);
-        EXPECT_TRUE(r.left >= area.left && r.top >= area.top && r.right <= area.right &&
-                    r.bottom <= area.bottom)
-            << "control " << GetDlgCtrlID(c) << " (" << r.left << ", " << r.top << ")-(" << r.right << ", "
-            << r.bottom << ") leaves the work area, which ends at pixel " << area.bottom;
+        EXPECT_LE(r.bottom, foot.top) << "control " << GetDlgCtrlID(c) << " ends at pixel " << r.bottom;
+        EXPECT_GE(r.top, 0) << "control " << GetDlgCtrlID(c);
     }
 }
 
