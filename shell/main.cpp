@@ -92,6 +92,7 @@ bool choose_instrument(const olza::shell::RunOptions& options) {
     return true;
 }
 
+#ifdef OLZA_HAVE_WINDOW
 // Paints what the windows have to paint now and shows it, before the first queued message is
 // handled: the main window and its program menu are on the screen before anything queued
 // during start-up (the instrument's screens, once it connects) opens over them.
@@ -107,7 +108,6 @@ void show_first_picture() {
 // input too. Closing it or a stop signal saves the --shot picture as it is then, and WM_QUIT
 // ends every loop and then the program as its exit command does, so the instrument library and
 // a running program end in order.
-#ifdef OLZA_HAVE_WINDOW
 int run_in_window(const olza::WindowCalls& front, olza::SdlWindow& window,
                   const olza::shell::RunOptions& options, olza::shell::StopSignals& stop_signals) {
     bool asked_to_end = false;

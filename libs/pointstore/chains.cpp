@@ -24,6 +24,64 @@ bool set_owner(NodeIo& io, ChainOwner& owner, int first, int32_t first_value, in
     return true;
 }
 
+// Whether an entry is in the owner's chain by its backward link: its previous entry (or the
+// owner, for the first) leads to it.
+bool linked_from_before(NodeIo& io, const ChainOwner& owner, int32_t index, const Node& node, uint8_t kind) {
+    const int32_t prev = node.f[kPrev];
+    if (prev == -1)
+        return owner.node.f[owner.first_field] == index;
+    auto before = io.read(prev);
+    return before && before->kind == kind && before->f[kNext] == index;
+}
+
+// The entry whose next is `index` (-1: the owner's first is `index`), found by a walk from the
+// owner's first; nullopt when the chain does not reach it or cannot be read.
+std::optional<int32_t> walk_to(NodeIo& io, const ChainOwner& owner, int32_t index, uint8_t kind) {
+    int32_t at = owner.node.f[owner.first_field];
+    if (at == index)
+        return -1;
+    const int64_t bound = io.node_count();
+    for (int64_t steps = 0; at != -1 && steps <= bound; ++steps) {
+        auto node = io.read(at);
+        if (!node || node->kind != kind)
+            return std::nullopt;
+        if (node->f[kNext] == index)
+            return at;
+        at = node->f[kNext];
+    }
+    return std::nullopt;
+}
+
+// The entry before `index` in the chain (-1 for none). Its backward link says so unless a power
+// cut kept only some of the links a call wrote: then the walk from the owner's first tells.
+std::optional<int32_t> entry_before(NodeIo& io, const ChainOwner& owner, int32_t index, const Node& node,
+                                    uint8_t kind) {
+    const int32_t prev = node.f[kPrev];
+    if (prev == -1 && owner.node.f[owner.first_field] == index)
+        return -1;
+    if (prev != -1) {
+        auto before = io.read(prev);
+        if (before && before->kind == kind && before->f[kNext] == index &&
+            linked_from_before(io, owner, prev, *before, kind))
+            return prev;
+    }
+    return walk_to(io, owner, index, kind);
+}
+
+// The chain's last entry (-1 when empty): the owner's last when that is in the chain and ends
+// it, else found by the walk.
+std::optional<int32_t> last_entry(NodeIo& io, const ChainOwner& owner, uint8_t kind) {
+    const int32_t last = owner.node.f[owner.last_field];
+    if (last == -1) {
+        if (owner.node.f[owner.first_field] == -1)
+            return -1;
+    } else if (auto node = io.read(last); node && node->kind == kind && node->f[kNext] == -1 &&
+                                          linked_from_before(io, owner, last, *node, kind)) {
+        return last;
+    }
+    return walk_to(io, owner, -1, kind);
+}
+
 } // namespace
 
 ChainOwner child_chain(int32_t index, const Node& owner) {
@@ -35,7 +93,10 @@ ChainOwner data_chain(int32_t index, const Node& owner) {
 }
 
 std::optional<int32_t> link_at_end(NodeIo& io, ChainOwner owner, Node entry, uint8_t kind) {
-    int32_t last = owner.node.f[owner.last_field];
+    auto found = last_entry(io, owner, kind);
+    if (!found)
+        return std::nullopt;
+    const int32_t last = *found;
     entry.f[kPrev] = last;
     entry.f[kNext] = -1;
     auto added = io.append(entry);
@@ -53,7 +114,10 @@ std::optional<int32_t> link_at_end(NodeIo& io, ChainOwner owner, Node entry, uin
 
 std::optional<int32_t> link_before(NodeIo& io, ChainOwner owner, int32_t before, const Node& before_node,
                                    Node entry, uint8_t kind) {
-    int32_t prev = before_node.f[kPrev];
+    auto found = entry_before(io, owner, before, before_node, kind);
+    if (!found)
+        return std::nullopt;
+    const int32_t prev = *found;
     entry.f[kPrev] = prev;
     entry.f[kNext] = before;
     auto added = io.append(entry);
@@ -69,9 +133,12 @@ std::optional<int32_t> link_before(NodeIo& io, ChainOwner owner, int32_t before,
     return added;
 }
 
-bool unlink(NodeIo& io, ChainOwner owner, const Node& entry, uint8_t kind) {
-    int32_t prev = entry.f[kPrev];
-    int32_t next = entry.f[kNext];
+bool unlink(NodeIo& io, ChainOwner owner, int32_t index, const Node& entry, uint8_t kind) {
+    auto found = entry_before(io, owner, index, entry, kind);
+    if (!found)
+        return false;
+    const int32_t prev = *found;
+    const int32_t next = entry.f[kNext];
     bool ok;
     if (prev == -1 && next == -1) {
         ok = set_owner(io, owner, owner.first_field, -1, owner.last_field, -1);

@@ -8,6 +8,14 @@
 // link and the owner's last are set, and an entry leaving the chain first loses its backward
 // links. A process killed between two writes so leaves at worst the entry of that unfinished
 // call in or out of the chain, and later calls relink around it without dropping any other.
+//
+// A power cut keeps no such order between the writes that reach the disk only at the call's one
+// flush: the new entry is flushed before any link to it is written, and of the links (written
+// together, flushed once) any may be lost. Each is a single write, so the forward chain that
+// readers walk is the one before the call or the one after it. A backward link or an owner's
+// last left behind is not trusted: an entry counts as in the chain only when its previous entry
+// (or the owner) leads to it, and otherwise the walk from the owner's first finds the entry
+// before it, or the chain's end.
 
 #include "libs/pointstore/node_io.h"
 
@@ -31,8 +39,8 @@ std::optional<int32_t> link_at_end(NodeIo& io, ChainOwner owner, Node entry, uin
 // Inserts `entry` before the chain entry `before`.
 std::optional<int32_t> link_before(NodeIo& io, ChainOwner owner, int32_t before, const Node& before_node,
                                    Node entry, uint8_t kind);
-// Unlinks the entry from the chain; the entry itself is not rewritten.
-bool unlink(NodeIo& io, ChainOwner owner, const Node& entry, uint8_t kind);
+// Unlinks the entry at index from the chain; the entry itself is not rewritten.
+bool unlink(NodeIo& io, ChainOwner owner, int32_t index, const Node& entry, uint8_t kind);
 
 // JDbNode0cnt (children) and JDbData0cnt (blocks): -1 when the node cannot be read or the
 // chain comes round again, 0 for an entry that owns no chains.

@@ -167,8 +167,14 @@ std::optional<int32_t> NodeIo::append(const Node& node) {
     if (!file)
         return std::nullopt;
     auto index = file.append_record(&node, sizeof node);
-    if (index)
-        cache(*index, node);
+    if (!index)
+        return std::nullopt;
+    cache(*index, node);
+    // On the disk before any link to it is written: the links reach it only at the call's flush,
+    // in any order, and a link to an entry that is not there would cut the chain. An entry left
+    // unlinked by a failure here is never reached.
+    if (!file.flush_deferred())
+        return std::nullopt;
     return index;
 }
 

@@ -27,6 +27,7 @@ public:
     // A node; kind 0 when it lies beyond the end of the file. nullopt for index -1 (or below),
     // an unreadable file, or an entry whose links cannot be node indexes.
     std::optional<Node> read(int32_t index);
+    // Appends an entry and flushes it (a deferring call too) before anything links to it.
     std::optional<int32_t> append(const Node& node);
     // Rewrites a node that read() returned as old.
     bool write(int32_t index, const Node& old, const Node& now);

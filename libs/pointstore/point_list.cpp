@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace olza::pointstore {
@@ -43,6 +45,31 @@ struct HeldFiles {
 HeldFiles& held() {
     static HeldFiles h;
     return h;
+}
+
+// Within a bulk run (an import, a receive) a point's values are flushed only at the run's end,
+// and the system writes the files back in any order: a flag written meanwhile could reach the
+// disk before the values it vouches for. So the bits a write sets where it also gives values
+// wait, in memory, and are written once the values are on the disk: at the run's end, or when
+// this many points wait (a kill loses no more than those). Clearing bits goes in at once.
+constexpr size_t kPendingBatch = 256;
+constexpr int32_t kValueBits = kXyBit | kZBit | kAvdBit;
+
+struct PendingFlags {
+    std::map<int, std::pair<int32_t, int32_t>> records; // record: flags on the disk, flags to come
+    bool at_end = false;                                // a step waits for the run's end
+};
+
+PendingFlags& pending() {
+    static PendingFlags p;
+    return p;
+}
+
+// The record as the store has it: with the flags that still wait for the disk.
+void with_pending_flags(int record, PointRec& rec) {
+    const auto& waiting = pending().records;
+    if (auto it = waiting.find(record); it != waiting.end())
+        rec.flags = it->second.second;
 }
 
 void close_held_files() {
@@ -116,7 +143,74 @@ std::u16string stored_name(const PointRec& rec) {
 }
 
 bool read_point(int record, PointRec& rec) {
-    return read_list_record(true, false, record, &rec, sizeof rec);
+    if (!read_list_record(true, false, record, &rec, sizeof rec))
+        return false;
+    with_pending_flags(record, rec);
+    return true;
+}
+
+int load_points();
+
+// Writes the waiting flags once the values they vouch for are on the disk (flushed: whether
+// they are); false with the last error set when they could not be written.
+bool write_pending_flags(bool flushed) {
+    PendingFlags& p = pending();
+    auto waiting = std::exchange(p.records, {});
+    if (waiting.empty())
+        return true;
+    bool ok = flushed;
+    if (ok) {
+        StoreCall call;
+        StoreFile own;
+        StoreFile& file = info_file(StoreFile::Mode::update, own);
+        file.defer_flushes();
+        ok = static_cast<bool>(file);
+        for (const auto& [record, flags] : waiting)
+            ok = ok && file.write_at(static_cast<uint64_t>(record) * sizeof(PointRec), &flags.second, 4);
+        ok = ok && file.flush();
+        own = StoreFile();
+        ok = call.end(ok ? 0 : -1) == 0;
+    }
+    if (!ok) {
+        // Not all written: the list is read again as the disk has it.
+        const DWORD error = GetLastError();
+        load_points();
+        SetLastError(error);
+    }
+    return ok;
+}
+
+// Writes a point's record over old (as read, its waiting flags in): as it is, or within a bulk
+// run that gives it values with the bits it sets left to wait for them.
+bool write_point(StoreFile& file, int record, const PointRec& old, const PointRec& now) {
+    PendingFlags& p = pending();
+    auto it = p.records.find(record);
+    PointRec on_disk = old;
+    if (it != p.records.end())
+        on_disk.flags = it->second.first;
+    const int32_t sets = now.flags & ~on_disk.flags;
+    if (!BulkWrites::active() || !(sets & kValueBits)) {
+        if (!write_flagged_record(file, record, &on_disk, &now, sizeof now))
+            return false;
+        if (it != p.records.end())
+            p.records.erase(it);
+        return true;
+    }
+    PointRec first = now;
+    first.flags = now.flags & on_disk.flags;
+    if (!write_flagged_record(file, record, &on_disk, &first, sizeof first))
+        return false;
+    p.records[record] = {first.flags, now.flags};
+    if (!p.at_end) {
+        p.at_end = true;
+        BulkWrites::at_end([](bool flushed) {
+            pending().at_end = false;
+            return write_pending_flags(flushed);
+        });
+    }
+    if (p.records.size() >= kPendingBatch)
+        return write_pending_flags(BulkWrites::flush_so_far());
+    return true;
 }
 
 // Reads, changes and writes one point record of a record in use; the index follows. known:
@@ -133,11 +227,13 @@ int update_point(int record, Change change, const PointRec* known = nullptr) {
         old = *known;
     else if (!read_record(file, record, &old, sizeof old))
         return -1;
+    else
+        with_pending_flags(record, old);
     if (!file || !(old.flags & kInUse))
         return -1;
     PointRec now = old;
     change(now);
-    if (!write_flagged_record(file, record, &old, &now, sizeof now))
+    if (!write_point(file, record, old, now))
         return -1;
     index_set(record, now);
     return 0;
@@ -269,6 +365,8 @@ extern "C" {
 
 int JZaInit(void) {
     PointIndex& p = points();
+    if (!pending().records.empty())
+        write_pending_flags(BulkWrites::flush_so_far());
     close_held_files();
     form_file_names();
     p.z_write = 1;
@@ -282,6 +380,7 @@ int JZaInit(void) {
 
 int JZaReset(void) {
     PointIndex& p = points();
+    pending().records.clear();
     close_held_files();
     form_file_names();
     wipe_folder(store_folder(kPointFolder));
@@ -367,6 +466,7 @@ static int append_point(int number, const WCHAR* name, const NewCoordinates* xyz
     PointRec old{};
     if (!read_record(file, record, &old, sizeof old))
         return -1;
+    with_pending_flags(record, old);
     // A reused slot keeps its ZXYZ and ZAVD indexes (and its spare character).
     PointRec now = old;
     now.flags = kInUse;
@@ -386,7 +486,7 @@ static int append_point(int number, const WCHAR* name, const NewCoordinates* xyz
         now.flags |= kXyBit | (xyz->z ? kZBit : 0);
         p.z_write = 1;
     }
-    if (!write_flagged_record(file, record, &old, &now, sizeof now))
+    if (!write_point(file, record, old, now))
         return -1;
     own = StoreFile();
     index_set(record, now);
@@ -582,6 +682,7 @@ int JZaBackup(const WCHAR* prefix) {
 }
 
 int JZaRestore(const WCHAR* prefix) {
+    pending().records.clear();
     close_held_files();
     if (restore_store_folder(kBackup, prefix) != 0)
         return -1;

@@ -22,6 +22,7 @@ struct Bulk {
     uint64_t run = 0;                 // counts the outermost runs
     std::set<std::u16string> files;   // written since the outermost run began
     std::set<std::u16string> folders; // of files created meanwhile
+    std::vector<std::function<bool(bool)>> steps; // for the outermost run's end
 };
 
 Bulk& bulk() {
@@ -140,6 +141,16 @@ bool StoreFile::flush_now() {
     return true;
 }
 
+bool StoreFile::flush() {
+    if (!m_handle)
+        return false;
+    if (m_deferred) {
+        m_deferred = false;
+        std::erase(call().deferred, this);
+    }
+    return flush_now();
+}
+
 bool StoreFile::flush_deferred() {
     if (!m_deferred)
         return true;
@@ -195,13 +206,10 @@ BulkWrites::~BulkWrites() {
     finish();
 }
 
-bool BulkWrites::finish() {
-    if (!m_open)
-        return true;
-    m_open = false;
-    Bulk& b = bulk();
-    if (--b.depth > 0)
-        return true;
+namespace {
+
+// Flushes the files a run wrote since its start (or the last such flush), then their folders.
+bool flush_bulk_files(Bulk& b) {
     bool ok = true;
     DWORD error = NO_ERROR;
     for (const std::u16string& path : b.files) {
@@ -225,6 +233,45 @@ bool BulkWrites::finish() {
     if (!ok)
         SetLastError(error);
     return ok;
+}
+
+} // namespace
+
+bool BulkWrites::finish() {
+    if (!m_open)
+        return true;
+    m_open = false;
+    Bulk& b = bulk();
+    if (--b.depth > 0)
+        return true;
+    bool ok = flush_bulk_files(b);
+    DWORD error = ok ? NO_ERROR : GetLastError();
+    const bool flushed = ok;
+    for (auto& step : std::exchange(b.steps, {}))
+        if (!step(flushed) && ok) {
+            ok = false;
+            error = GetLastError();
+        }
+    if (!ok)
+        SetLastError(error);
+    return ok;
+}
+
+bool BulkWrites::active() {
+    return bulk().depth > 0;
+}
+
+bool BulkWrites::flush_so_far() {
+    Bulk& b = bulk();
+    if (b.depth == 0)
+        return true;
+    // Handles note their files afresh from here on.
+    ++b.run;
+    return flush_bulk_files(b);
+}
+
+void BulkWrites::at_end(std::function<bool(bool)> step) {
+    bulk().steps.push_back(std::move(step));
 }
 
 StoreFile::~StoreFile() {
@@ -395,6 +442,18 @@ std::optional<int32_t> StoreFile::append_bytes(const void* data, size_t count) {
         return std::nullopt;
     }
     return static_cast<int32_t>(*length);
+}
+
+bool flush_file_and_folder(const std::u16string& path) {
+    HANDLE h = CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    const bool flushed = FlushFileBuffers(h);
+    const DWORD error = GetLastError();
+    CloseHandle(h);
+    SetLastError(error);
+    return flushed && flush_folder(folder_of(path));
 }
 
 bool file_exists(std::u16string_view path) {

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ public:
     void defer_flushes(bool defer = true) { m_defer = defer; }
     // Flushes what this handle wrote since its last flush; false with the last error set.
     bool flush_deferred();
+    // Flushes the file now, whatever the call or a bulk run would defer.
+    bool flush();
 
     // Reads up to size bytes at offset; *got says how many arrived (fewer at the end of the
     // file). false on an I/O error.
@@ -146,9 +149,23 @@ public:
     // false with the last error set when a file could not be flushed; later calls do nothing.
     bool finish();
 
+    // Whether a run is under way.
+    static bool active();
+    // Within a run: flushes every file it has written so far and their folders, as its end does;
+    // false with the last error set when one could not be flushed.
+    static bool flush_so_far();
+    // A step for the outermost run's end, once every file the run wrote has been flushed: the
+    // writes that make the run's data visible, which must not reach the disk before it. It is
+    // told whether the flush succeeded, and answers false (the last error set) when it failed.
+    static void at_end(std::function<bool(bool flushed)> step);
+
 private:
     bool m_open = true;
 };
+
+// Flushes a file written by other means than a StoreFile (a copy), and its folder: false with the
+// last error set when either cannot be flushed.
+bool flush_file_and_folder(const std::u16string& path);
 
 // Whether a file (not a folder) exists at the device path.
 bool file_exists(std::u16string_view path);

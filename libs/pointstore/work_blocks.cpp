@@ -133,7 +133,7 @@ static int delete_block(int part, int node, int slot, int data) {
     auto owner = io.read(node);
     if (!owner || !owner_kind(*owner))
         return -1;
-    return unlink(io, data_chain(node, *owner), *entry, kBlockNode) && io.commit() ? 0 : -1;
+    return unlink(io, data_chain(node, *owner), data, *entry, kBlockNode) && io.commit() ? 0 : -1;
 }
 
 int JDbData0del(int part, int node, int slot, int data) {

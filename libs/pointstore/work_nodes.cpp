@@ -214,7 +214,7 @@ static int delete_node(int part, int node, int slot) {
     auto owner = io.read(parent);
     if (!owner || !owner_kind(*owner))
         return -1;
-    return unlink(io, child_chain(parent, *owner), *entry, kChildNode) && io.commit() ? 0 : -1;
+    return unlink(io, child_chain(parent, *owner), node, *entry, kChildNode) && io.commit() ? 0 : -1;
 }
 
 int JDbNode0del(int part, int node, int slot) {

@@ -348,10 +348,14 @@ int JDbPart0copy(int source, int destination) {
     StoreFile data = StoreFile::open(from_data, StoreFile::Mode::read);
     auto data_size = data ? data.size() : std::nullopt;
     data = StoreFile();
-    if (copied && data_size && *data_size > 0)
+    const bool with_data = copied && data_size && *data_size > 0;
+    if (with_data)
         copied = CopyFile(from_data.c_str(), to_data.c_str(), FALSE);
     else
         DeleteFile(to_data.c_str());
+    // The copies are on the disk before the table lists them: a copy renamed into place reaches
+    // the disk at the system's leisure.
+    copied = copied && flush_file_and_folder(to_index) && (!with_data || flush_file_and_folder(to_data));
     if (!copied) {
         DeleteFile(to_index.c_str());
         DeleteFile(to_data.c_str());

@@ -81,12 +81,16 @@ bool LogDamaged(const std::filesystem::path& wal) {
         return false;
     size_t frame = kFrameHeader + page;
     bool broken = false;
+    int commits_after = 0;
     for (size_t at = kHeader; at + frame <= text.size(); at += frame) {
         const unsigned char* f = bytes + at;
         bool ours = std::equal(f + 8, f + 16, bytes + 16);
         if (broken) {
-            if (ours)
-                return true; // a frame of this generation after the break
+            // The first commit after the break may close the transaction that was being written
+            // when the power went (its frames reach the disk in any order until its sync); a
+            // second closes one written after it, which the replay would drop.
+            if (ours && Big(f + 4) != 0 && ++commits_after == 2)
+                return true;
             continue;
         }
         Checksum next = sum;

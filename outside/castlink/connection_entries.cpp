@@ -19,8 +19,9 @@ std::vector<std::string> connection_entries() {
     while (std::getline(in, line) && entries.size() < 64) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
             line.pop_back();
-        // "," separates the names of the list.
-        if (!line.empty() && line[0] != '#' && line.find(',') == std::string::npos && line.size() <= 64)
+        // "," separates the names of the list, and a zero byte ends it.
+        if (!line.empty() && line[0] != '#' &&
+            line.find_first_of(std::string_view(",\0", 2)) == std::string::npos && line.size() <= 64)
             entries.push_back(line);
     }
     return entries;

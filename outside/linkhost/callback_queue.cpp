@@ -19,6 +19,9 @@ namespace {
 std::atomic<int> g_pending{0};
 // Until when (steady clock ticks) the callback threads run nothing, for tests.
 std::atomic<std::chrono::steady_clock::rep> g_held_until{0};
+// For tests of the bound: the greatest weight a queue reached, and the layers waiting for room.
+std::atomic<size_t> g_peak{0};
+std::atomic<int> g_held_back{0};
 
 // How long the callback thread watches for new work before it sleeps. A caller waiting for a
 // reply sends its next request within a few microseconds of being answered; the thread is then
@@ -38,6 +41,14 @@ bool callbacks_pending() {
     return g_pending.load() > 0;
 }
 
+size_t take_callbacks_peak() {
+    return g_peak.exchange(0);
+}
+
+int layers_held_back() {
+    return g_held_back.load();
+}
+
 void hold_callbacks(int milliseconds) {
     g_held_until = (std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds))
                        .time_since_epoch()
@@ -45,10 +56,17 @@ void hold_callbacks(int milliseconds) {
 }
 
 struct CallbackQueue::State {
+    struct Item {
+        std::function<void()> job;
+        size_t weight = 0;
+    };
     std::mutex lock;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::deque<std::function<void()>> work;
+    std::condition_variable_any room;
+    std::deque<Item> work;
+    size_t weight = 0; // of the items in work
+    int room_waiters = 0;
     // Counts posts, outside the lock: what the idle thread watches.
     std::atomic<uint64_t> posted{0};
     bool busy = false;
@@ -71,8 +89,11 @@ CallbackQueue::CallbackQueue() : m_state(std::make_shared<State>()) {
             state->wake.wait(lock, [&] { return state->stop || !state->work.empty(); });
             if (state->work.empty())
                 return;
-            std::function<void()> job = std::move(state->work.front());
+            std::function<void()> job = std::move(state->work.front().job);
+            state->weight -= state->work.front().weight;
             state->work.pop_front();
+            if (state->room_waiters > 0 && state->weight < k_room)
+                state->room.notify_all();
             state->busy = true;
             lock.unlock();
             wait_while_held();
@@ -99,15 +120,34 @@ CallbackQueue::~CallbackQueue() {
         m_thread.join();
 }
 
-void CallbackQueue::post(std::function<void()> work) {
+void CallbackQueue::post(std::function<void()> work, size_t bytes) {
     ++g_pending;
+    const size_t weight = k_item_cost + bytes;
+    size_t now = 0;
     {
         std::lock_guard g(m_state->lock);
-        m_state->work.push_back(std::move(work));
+        m_state->work.push_back({std::move(work), weight});
+        now = m_state->weight += weight;
+    }
+    for (size_t peak = g_peak.load(); now > peak && !g_peak.compare_exchange_weak(peak, now);) {
     }
     // After the unlock, so that the watching thread finds the lock free.
     ++m_state->posted;
     m_state->wake.notify_one();
+}
+
+bool CallbackQueue::wait_for_room(std::stop_token stop) {
+    if (on_callback_thread())
+        return true;
+    std::unique_lock lock(m_state->lock);
+    if (m_state->weight < k_room)
+        return true;
+    ++m_state->room_waiters;
+    ++g_held_back;
+    const bool room = m_state->room.wait(lock, stop, [&] { return m_state->weight < k_room; });
+    --g_held_back;
+    --m_state->room_waiters;
+    return room;
 }
 
 void CallbackQueue::drain() {

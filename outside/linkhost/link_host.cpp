@@ -92,12 +92,16 @@ void LinkHost::raise(LONG code, const std::string& parameter) {
         return;
     ILinkAppCallback* app = m_app;
     app->AddRef();
-    m_callbacks.post([app, code, text = olza::from_utf8(parameter)] {
-        BSTR b = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-        app->OnLinkEvent(code, b);
-        SysFreeString(b);
-        app->Release();
-    });
+    std::u16string text = olza::from_utf8(parameter);
+    const size_t bytes = text.size() * sizeof(char16_t);
+    m_callbacks.post(
+        [app, code, text = std::move(text)] {
+            BSTR b = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+            app->OnLinkEvent(code, b);
+            SysFreeString(b);
+            app->Release();
+        },
+        bytes);
 }
 
 HRESULT LinkHost::RegisterApplication(REFIID callback_iid, IUnknown* callback, LONG serial) {
@@ -339,10 +343,17 @@ void LinkHost::message(int kind, int destination, int source, std::vector<uint8_
         return; // nobody listens on that interface
     ILinkMessageSink* sink = it->second.sink;
     sink->AddRef();
-    m_callbacks.post([sink, source, bytes = std::move(bytes)] {
-        sink->OnFIMessage(static_cast<LONG>(bytes.size()), bytes.data(), source);
-        sink->Release();
-    });
+    const size_t length = bytes.size();
+    m_callbacks.post(
+        [sink, source, bytes = std::move(bytes)] {
+            sink->OnFIMessage(static_cast<LONG>(bytes.size()), bytes.data(), source);
+            sink->Release();
+        },
+        length);
+}
+
+bool LinkHost::wait_for_room(std::stop_token stop) {
+    return m_callbacks.wait_for_room(std::move(stop));
 }
 
 } // namespace linkhost

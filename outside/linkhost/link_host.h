@@ -66,6 +66,7 @@ private:
     void node_found(int kind, const NodeInfo& node) override;
     void node_removed(int kind, const std::string& node) override;
     void message(int kind, int destination, int source, std::vector<uint8_t> bytes) override;
+    bool wait_for_room(std::stop_token stop) override;
 
     // Queues an event for the application callback; m_lock held.
     void raise(LONG code, const std::string& parameter);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     virtual void node_found(int kind, const NodeInfo& node) = 0;
     virtual void node_removed(int kind, const std::string& node) = 0;
     virtual void message(int kind, int destination, int source, std::vector<uint8_t> bytes) = 0;
+    // Returns once the caller's queue has room. A layer that reads its instrument calls it before
+    // each read, so that an instrument sending faster than the caller takes its messages is held
+    // back by its transport instead of filling the memory. False when stop was requested first.
+    virtual bool wait_for_room(std::stop_token stop) = 0;
 
 protected:
     ~LayerEvents() = default;

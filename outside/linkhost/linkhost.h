@@ -8,6 +8,8 @@
 
 #include "platform/com/unknown.h"
 
+#include <cstddef>
+
 extern "C" {
 HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv);
 HRESULT DllCanUnloadNow();
@@ -24,7 +26,13 @@ HRESULT unregister_class();
 // For tests that step the manual clock: whether an event or message that a link server of this
 // process queued for its caller's callbacks has not been delivered yet (run to its end).
 bool callbacks_pending();
-// For tests of the above: the callback threads of this process run nothing more for the next
+// For tests of the bound on what waits for the callbacks: the greatest weight (message bytes
+// and a fixed cost per item, CallbackQueue) that a link server of this process had queued at
+// once since the last call, which starts it anew; and how many link layers are holding their
+// instrument back just now, reading nothing until there is room.
+size_t take_callbacks_peak();
+int layers_held_back();
+// For tests of callbacks_pending: the callback threads of this process run nothing more for the next
 // milliseconds of real time, as a busy machine may leave them unscheduled; what is posted
 // meanwhile waits and stays pending.
 void hold_callbacks(int milliseconds);

@@ -1,19 +1,21 @@
 // "LL TCPIP": a simulator process at the address of the settings. Enabling the layer connects
 // and waits for the instrument's hello (each within 2000 ms); the node appears with it. When the
-// connection ends, the node is removed.
+// connection ends, the node is removed. While the server's queue for its caller is full, the
+// layer reads nothing, so that an instrument sending faster than the caller takes its messages
+// is held back by TCP itself.
 
 #include "outside/linkhost/link_layers.h"
 
 #include "protocols/tstcp/tcp_frame.h"
 
 #include <arpa/inet.h>
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <stop_token>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -45,7 +47,7 @@ public:
 
     void disable() override {
         if (m_thread.joinable()) {
-            m_stopping = true;
+            m_stop.request_stop();
             const char c = 0;
             (void)!::write(m_wake[1], &c, 1);
             m_thread.join();
@@ -114,8 +116,8 @@ private:
         std::string node;
         uint8_t buffer[16384];
         int timeout = k_hello_ms;
-        while (!m_stopping) {
-            if (!wait(fd, POLLIN, timeout))
+        while (!m_stop.stop_requested()) {
+            if (!m_events.wait_for_room(m_stop.get_token()) || !wait(fd, POLLIN, timeout))
                 break;
             const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
             if (n < 0 && errno == EINTR)
@@ -155,7 +157,7 @@ private:
             m_connected = false;
             ::shutdown(fd, SHUT_RDWR);
         }
-        if (!node.empty() && !m_stopping)
+        if (!node.empty() && !m_stop.stop_requested())
             m_events.node_removed(m_kind, node);
     }
 
@@ -163,7 +165,7 @@ private:
     const int m_kind;
     const std::string m_address;
     std::thread m_thread;
-    std::atomic<bool> m_stopping{false};
+    std::stop_source m_stop;
     int m_wake[2] = {-1, -1};
     std::mutex m_write_lock;
     int m_fd = -1;

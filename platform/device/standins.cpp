@@ -76,6 +76,10 @@ void device_register_standins() {
     register_builtin_module(u"cplmain", {{"CPlApplet", 0, reinterpret_cast<void*>(&CPlApplet)}});
 }
 
+void device_record_request(DeviceRequest::Kind kind, std::u16string detail) {
+    record(kind, std::move(detail));
+}
+
 std::vector<DeviceRequest> device_request_log() {
     RequestLog& log = request_log();
     std::lock_guard g(log.lock);

@@ -55,13 +55,23 @@ extern "C" LONG CPlApplet(HWND parent, UINT message, LPARAM param1, LPARAM param
 namespace olza {
 
 struct DeviceRequest {
-    enum class Kind { SoftReset, DeviceUtility, ControlPanel, BluetoothManager, Applet, PackageInstaller };
+    enum class Kind {
+        SoftReset,
+        DeviceUtility,
+        ControlPanel,
+        BluetoothManager,
+        Applet,
+        PackageInstaller,
+        BluetoothStart, // the start request to the Bluetooth stack driver (bluetooth.h)
+    };
     Kind kind;
     std::u16string detail; // the command line, or the applet's name
 };
 
 void device_register_standins();
 std::vector<DeviceRequest> device_request_log();
+// Adds to the log: for the other stand-ins of the device folder.
+void device_record_request(DeviceRequest::Kind kind, std::u16string detail);
 // True once anything asked for a soft reset since the last reset of the log.
 bool soft_reset_requested();
 void device_requests_reset_for_tests();

@@ -203,7 +203,7 @@ bool DiskFile::set_end() {
         return false;
     }
     std::lock_guard g(m_lock);
-    if (::ftruncate(m_fd, static_cast<off_t>(m_position)) != 0) {
+    if (!file_ops::truncate(m_fd, static_cast<off_t>(m_position))) {
         SetLastError(win32_error_from_errno(errno));
         return false;
     }

@@ -3,6 +3,7 @@
 #include "platform/files/device_open.h"
 #include "platform/files/disk_file.h"
 #include "platform/files/file_info.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/filetime.h"
 #include "platform/files/path_internal.h"
 
@@ -36,7 +37,7 @@ HANDLE fail_handle(DWORD error) {
 void remove_created(std::u16string_view name) {
     DWORD error = GetLastError();
     if (auto folder = open_parent(name, true))
-        ::unlinkat(folder->dir.get(), folder->name.c_str(), 0);
+        file_ops::unlink_at(folder->dir.get(), folder->name.c_str());
     SetLastError(error);
 }
 
@@ -131,6 +132,8 @@ HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD
     errno = err;
     if (fd < 0)
         return fail_handle(error_for(errno, host));
+    if (created)
+        file_ops::created(fd);
     OpenGuard guard(fd, name, created);
     // A new read-only file still gives a writable handle, as on the device.
     if (created && (flags & FILE_ATTRIBUTE_READONLY)) {
@@ -153,7 +156,7 @@ HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD
         return fail_handle(ERROR_SHARING_VIOLATION);
     auto file = std::make_shared<DiskFile>(guard.release(), access, share, info->device, info->inode);
     if (!created && (creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING)) {
-        if (::ftruncate(file->fd(), 0) != 0)
+        if (!file_ops::truncate(file->fd(), 0))
             return fail_handle(win32_error_from_errno(errno));
     }
     HANDLE h = handle_insert(file);

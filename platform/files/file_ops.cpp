@@ -14,6 +14,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -49,6 +50,55 @@ std::optional<FileFault> step(FileOp op) {
     return hit;
 }
 
+struct Recording {
+    std::mutex lock;
+    std::atomic<bool> on{false};
+    std::shared_ptr<const std::function<void(const file_ops::Change&)>> recorder;
+};
+
+Recording& recording() {
+    static Recording r;
+    return r;
+}
+
+void tell(const file_ops::Change& change) {
+    Recording& r = recording();
+    if (!r.on.load(std::memory_order_relaxed))
+        return;
+    std::shared_ptr<const std::function<void(const file_ops::Change&)>> recorder;
+    {
+        std::lock_guard g(r.lock);
+        recorder = r.recorder;
+    }
+    if (recorder)
+        (*recorder)(change);
+}
+
+// Where a write without an offset goes: the end for a file opened to append, else its position.
+std::optional<off_t> position_of(int fd) {
+    if (!recording().on.load(std::memory_order_relaxed))
+        return std::nullopt;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_APPEND)) {
+        struct stat st;
+        return ::fstat(fd, &st) == 0 ? std::optional<off_t>(st.st_size) : std::nullopt;
+    }
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    return at < 0 ? std::nullopt : std::optional<off_t>(at);
+}
+
+void tell_write(int fd, std::optional<off_t> at, const char* p, size_t size) {
+    if (!at || size == 0)
+        return;
+    file_ops::Change c;
+    c.kind = file_ops::Change::Kind::write;
+    c.fd = fd;
+    c.offset = static_cast<uint64_t>(*at);
+    c.data = p;
+    c.size = size;
+    tell(c);
+}
+
 // For a whole process under test (an end-to-end script run, which cannot arm a fault in it):
 // while the host file that OLZA_DISK_FULL_FLAG names exists, every write fails as on a full disk.
 bool disk_full_flagged() {
@@ -58,6 +108,15 @@ bool disk_full_flagged() {
 
 bool write_loop(int fd, const char* p, size_t size, std::optional<off_t> offset, size_t* written) {
     size_t done = 0;
+    const std::optional<off_t> at = offset ? offset : position_of(fd);
+    // Whatever reached the file is told, a short write's bytes too.
+    struct Tell {
+        int fd;
+        std::optional<off_t> at;
+        const char* p;
+        const size_t& done;
+        ~Tell() { tell_write(fd, at, p, done); }
+    } told{fd, at, p, done};
     auto fault = step(FileOp::write);
     if (!fault && disk_full_flagged())
         fault = FileFault{FileOp::write, 1, ENOSPC, 0};
@@ -108,8 +167,60 @@ bool fsync(int fd) {
         errno = fault->error;
         return false;
     }
-    return ::fsync(fd) == 0;
+    if (::fsync(fd) != 0)
+        return false;
+    Change c;
+    c.kind = Change::Kind::flush;
+    c.fd = fd;
+    tell(c);
+    return true;
 }
+
+bool truncate(int fd, off_t size) {
+    if (::ftruncate(fd, size) != 0)
+        return false;
+    Change c;
+    c.kind = Change::Kind::resize;
+    c.fd = fd;
+    c.offset = static_cast<uint64_t>(size);
+    tell(c);
+    return true;
+}
+
+bool unlink_at(int dir, const char* name, int flags) {
+    if (::unlinkat(dir, name, flags) != 0)
+        return false;
+    Change c;
+    c.kind = Change::Kind::remove;
+    c.dir = dir;
+    c.name = name;
+    tell(c);
+    return true;
+}
+
+void created(int fd) {
+    Change c;
+    c.kind = Change::Kind::create;
+    c.fd = fd;
+    tell(c);
+}
+
+namespace {
+
+bool told_rename(bool done, int from_dir, const char* from, int to_dir, const char* to) {
+    if (!done)
+        return false;
+    Change c;
+    c.kind = Change::Kind::rename;
+    c.dir = from_dir;
+    c.name = from;
+    c.to_dir = to_dir;
+    c.to = to;
+    tell(c);
+    return true;
+}
+
+} // namespace
 
 bool fsync_folder(const std::filesystem::path& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -127,9 +238,10 @@ bool rename(const std::filesystem::path& from, const std::filesystem::path& to, 
         errno = fault->error;
         return false;
     }
-    if (replace)
-        return ::rename(from.c_str(), to.c_str()) == 0;
-    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    const bool done = replace
+                          ? ::rename(from.c_str(), to.c_str()) == 0
+                          : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    return told_rename(done, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str());
 }
 
 bool rename_at(int from_dir, const char* from, int to_dir, const char* to, bool replace) {
@@ -137,7 +249,8 @@ bool rename_at(int from_dir, const char* from, int to_dir, const char* to, bool 
         errno = fault->error;
         return false;
     }
-    return ::renameat2(from_dir, from, to_dir, to, replace ? 0 : RENAME_NOREPLACE) == 0;
+    return told_rename(::renameat2(from_dir, from, to_dir, to, replace ? 0 : RENAME_NOREPLACE) == 0, from_dir,
+                       from, to_dir, to);
 }
 
 void inject(const FileFault& fault) {
@@ -154,6 +267,14 @@ void reset() {
     f.armed.reset();
     for (auto& c : f.counts)
         c = 0;
+}
+
+void record_changes(std::function<void(const Change&)> recorder) {
+    Recording& r = recording();
+    std::lock_guard g(r.lock);
+    r.on = static_cast<bool>(recorder);
+    r.recorder =
+        recorder ? std::make_shared<const std::function<void(const Change&)>>(std::move(recorder)) : nullptr;
 }
 
 unsigned count(FileOp op) {
@@ -188,6 +309,7 @@ bool replace_in_folder(int dir, const std::string& name, std::string_view bytes)
         SetLastError(win32_error_from_errno(errno));
         return false;
     }
+    file_ops::created(fd);
     // The new file keeps the permissions of the one it replaces.
     if (had_old)
         ::fchmod(fd, old.st_mode & 07777);
@@ -202,7 +324,7 @@ bool replace_in_folder(int dir, const std::string& name, std::string_view bytes)
         err = errno;
     }
     if (!ok) {
-        ::unlinkat(dir, temp.c_str(), 0);
+        file_ops::unlink_at(dir, temp.c_str());
         SetLastError(win32_error_from_errno(err));
         return false;
     }

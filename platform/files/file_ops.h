@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace olza {
@@ -32,6 +34,12 @@ bool write(int fd, const void* data, size_t size, size_t* written = nullptr);
 bool pwrite(int fd, const void* data, size_t size, off_t offset, size_t* written = nullptr);
 bool fsync(int fd);
 bool fsync_folder(const std::filesystem::path& folder);
+// Cuts or extends an open file to size (not a fault point: only the recorder below sees it).
+bool truncate(int fd, off_t size);
+// Removes the name of the open folder dir (flags as unlinkat's; not a fault point).
+bool unlink_at(int dir, const char* name, int flags = 0);
+// Tells the recorder below that fd is a file the caller has just created.
+void created(int fd);
 // With replace false the rename fails with EEXIST when `to` exists, atomically.
 bool rename(const std::filesystem::path& from, const std::filesystem::path& to, bool replace = true);
 // The same for a name of the open folder from_dir and one of to_dir.
@@ -45,6 +53,25 @@ void inject(const FileFault& fault);
 void reset();
 // Operations of the kind since the last inject() or reset(); FileOp::any counts all.
 unsigned count(FileOp op);
+
+// What one operation changed, told to the recorder once it is done: the power-cut tests replay
+// every state of the files that a cut between such changes can leave. Descriptors are those of
+// the call (a folder's for a flush of a folder); dir and to_dir may be AT_FDCWD.
+struct Change {
+    enum class Kind { write, resize, flush, create, rename, remove };
+    Kind kind = Kind::write;
+    int fd = -1;                // write, resize, flush, create
+    uint64_t offset = 0;        // write: where the bytes went; resize: the new size
+    const void* data = nullptr; // write: the bytes that reached the file
+    size_t size = 0;
+    int dir = -1; // rename, remove: the folder of name
+    const char* name = nullptr;
+    int to_dir = -1; // rename: the folder of to
+    const char* to = nullptr;
+};
+// Process-wide, for tests: every change made through this seam from now on goes to recorder,
+// on the thread that made it; an empty function stops the recording.
+void record_changes(std::function<void(const Change&)> recorder);
 
 } // namespace file_ops
 

@@ -61,6 +61,7 @@ bool copy_file(int in, int dir, const std::string& name, bool replace) {
         errno = err;
         return false;
     }
+    file_ops::created(out);
     bool ok = true;
     int err = 0;
     char buffer[65536];
@@ -91,7 +92,7 @@ bool copy_file(int in, int dir, const std::string& name, bool replace) {
     if (ok && !file_ops::rename_at(dir, temp.c_str(), dir, name.c_str(), replace))
         ok = false, err = errno;
     if (!ok) {
-        ::unlinkat(dir, temp.c_str(), 0);
+        file_ops::unlink_at(dir, temp.c_str());
         errno = err;
     }
     return ok;
@@ -117,7 +118,7 @@ BOOL DeleteFile(LPCWSTR lpFileName) {
         return fail(ERROR_ACCESS_DENIED);
     if (share_is_open(info->device, info->inode))
         return fail(ERROR_SHARING_VIOLATION);
-    if (::unlinkat(m->dir.get(), m->name.c_str(), 0) != 0)
+    if (!file_ops::unlink_at(m->dir.get(), m->name.c_str()))
         return fail(error_for(errno, m->mapped.host));
     return TRUE;
 }
@@ -172,9 +173,9 @@ BOOL MoveFile(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
             return fail(error_for(source.error, from->host));
         if (!copy_file(source.fd.release(), to_dir, *to_name, false))
             return fail(errno == EEXIST ? ERROR_ALREADY_EXISTS : error_for(errno, target));
-        if (::unlinkat(from_dir, from_folder->name.c_str(), 0) != 0) {
+        if (!file_ops::unlink_at(from_dir, from_folder->name.c_str())) {
             int unlink_err = errno;
-            ::unlinkat(to_dir, to_name->c_str(), 0);
+            file_ops::unlink_at(to_dir, to_name->c_str());
             return fail(error_for(unlink_err, from->host));
         }
         return TRUE;
@@ -253,7 +254,7 @@ BOOL RemoveDirectory(LPCWSTR lpPathName) {
     auto folder = open_parent(std::u16string_view(lpPathName), true);
     if (!folder)
         return FALSE;
-    if (::unlinkat(folder->dir.get(), folder->name.c_str(), AT_REMOVEDIR) != 0) {
+    if (!file_ops::unlink_at(folder->dir.get(), folder->name.c_str(), AT_REMOVEDIR)) {
         if (errno == ENOTDIR)
             return fail(ERROR_DIRECTORY);
         return fail(error_for(errno, m->host));

@@ -1,9 +1,9 @@
 #include "platform/files/path_cache.h"
 
 #include "platform/files/folder_stamps.h"
+#include "platform/files/folder_watch.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,8 +35,6 @@ struct PathCache {
     int watch = -2; // -2: not tried yet, -1: not available
 };
 
-std::atomic<bool> g_forked{false};
-
 constexpr uint32_t kNameChanges =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 
@@ -47,7 +45,7 @@ void forget_watched(PathCache& c) {
 // Whether nothing has changed in a watched folder since the last look; a change forgets every
 // path kept under the watch. Called with the lock held.
 bool watched_folders_unchanged(PathCache& c) {
-    if (g_forked.load(std::memory_order_relaxed) && c.watch >= 0) {
+    if (forked_from_watcher() && c.watch >= 0) {
         ::close(c.watch); // the parent's queue: this process no longer reads it
         c.watch = -1;
         forget_watched(c);
@@ -79,14 +77,9 @@ bool watched_folders_unchanged(PathCache& c) {
 
 // Watches every folder of a path about to be kept; false when one cannot be watched.
 bool watch_folders(PathCache& c, const std::vector<FolderStamp>& folders) {
-    if (c.watch == -2) {
-        c.watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (c.watch >= 0)
-            ::pthread_atfork(nullptr, nullptr, [] { g_forked.store(true); });
-        else
-            c.watch = -1;
-    }
-    if (c.watch < 0 || g_forked.load(std::memory_order_relaxed))
+    if (c.watch == -2)
+        c.watch = new_watch_queue();
+    if (c.watch < 0 || forked_from_watcher())
         return false;
     for (const FolderStamp& folder : folders)
         if (::inotify_add_watch(c.watch, folder.path.c_str(), kNameChanges | IN_ONLYDIR | IN_DONT_FOLLOW) < 0)

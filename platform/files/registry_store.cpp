@@ -115,7 +115,7 @@ bool Store::commit(const Tree& tree, std::string_view changes) {
     if (!file_ops::write(m_fd, group.data(), group.size())) {
         int error = errno;
         // Take back what reached the file; if even that fails, nothing more is appended to it.
-        if (::ftruncate(m_fd, static_cast<off_t>(m_size)) != 0)
+        if (!file_ops::truncate(m_fd, static_cast<off_t>(m_size)))
             close();
         SetLastError(win32_error_from_errno(error));
         return false;

@@ -42,19 +42,26 @@ BOOL PlgBlt(HDC dest, const POINT* points, HDC src, int x, int y, int width, int
     if (canvas.empty())
         return TRUE;
 
-    // The source rectangle in the source surface; read through a private copy when the source
-    // is the destination, so that every pixel is read as it was before the call.
+    // The source rectangle in the source surface, its far edges in 64 bits, and the part of it
+    // that lies on the surface: only that part is brought in, copied or read. It is read through
+    // a private copy when the source is the destination, so that every pixel is read as it was
+    // before the call.
     const POINT so = s->origin();
-    const int sx0 = x + so.x, sy0 = y + so.y;
-    if (s->memory() && s->bitmap())
-        s->bitmap()->sync_in(RECT{sx0, sy0, sx0 + width, sy0 + height});
+    const int64_t sx0 = int64_t{x} + so.x, sy0 = int64_t{y} + so.y;
     const olza::Surface& source = s->surface();
+    const RECT on{static_cast<LONG>(std::max<int64_t>(sx0, 0)), static_cast<LONG>(std::max<int64_t>(sy0, 0)),
+                  static_cast<LONG>(std::min<int64_t>(sx0 + width, source.width())),
+                  static_cast<LONG>(std::min<int64_t>(sy0 + height, source.height()))};
+    if (on.left >= on.right || on.top >= on.bottom)
+        return TRUE; // source pixels off their surface leave the destination alone
+    if (s->memory() && s->bitmap())
+        s->bitmap()->sync_in(on);
     std::optional<olza::Surface> copy;
     if (&source == &canvas.surface()) {
-        copy.emplace(width, height);
-        for (int j = 0; j < height; ++j)
-            for (int i = 0; i < width; ++i)
-                copy->set_pixel(i, j, source.pixel(sx0 + i, sy0 + j));
+        copy.emplace(on.right - on.left, on.bottom - on.top);
+        for (int j = 0; j < copy->height(); ++j)
+            for (int i = 0; i < copy->width(); ++i)
+                copy->set_pixel(i, j, source.pixel(on.left + i, on.top + j));
     }
 
     const bool dst_mono = canvas.mono(), src_mono = s->mono();
@@ -78,11 +85,12 @@ BOOL PlgBlt(HDC dest, const POINT* points, HDC src, int x, int y, int width, int
             for (int px = c.left; px < c.right; ++px, fa += da, fb += db) {
                 if (fa < 0 || fa >= 1 || fb < 0 || fb >= 1)
                     continue;
-                const int i = std::min(static_cast<int>(fa * width), width - 1);
-                const int j = std::min(static_cast<int>(fb * height), height - 1);
-                if (!source.contains(sx0 + i, sy0 + j))
-                    continue; // source pixels off their surface leave the destination alone
-                uint32_t v = copy ? copy->pixel(i, j) : source.pixel(sx0 + i, sy0 + j);
+                const int64_t si = sx0 + std::min(static_cast<int>(fa * width), width - 1);
+                const int64_t sj = sy0 + std::min(static_cast<int>(fb * height), height - 1);
+                if (si < on.left || si >= on.right || sj < on.top || sj >= on.bottom)
+                    continue;
+                const int qx = static_cast<int>(si), qy = static_cast<int>(sj);
+                uint32_t v = copy ? copy->pixel(qx - on.left, qy - on.top) : source.pixel(qx, qy);
                 if (src_mono && !dst_mono)
                     v = v ? bg : fg;
                 else if (!src_mono && dst_mono)

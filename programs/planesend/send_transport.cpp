@@ -8,6 +8,7 @@
 #include "outside/seriallink/seriallink.h"
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/time.h"
@@ -30,16 +31,15 @@ constexpr unsigned char kNak = 0x15;
 constexpr int kAnswerSeconds = 5;
 constexpr int kLineSendings = 5;
 constexpr size_t kBlockSize = 1024;
-// File output is gathered and written in pieces of this size; the end of data writes the rest.
-constexpr size_t kFileChunk = 64 * 1024;
 
 constexpr SerialCalls kLibraryCalls{Rs_Open, Rs_OpenX, Rs_Close, Rs_Send, Rs_Recv, Rs_Flush, Rs_Error};
 
 struct Transport {
     const SerialCalls* serial = &kLibraryCalls;
-    HANDLE file = INVALID_HANDLE_VALUE;
     std::u16string fileName;
-    std::string pending; // file bytes not written yet
+    // The whole output file, written at the end of data: a send file that the recovery reads is
+    // on the disk whole, or the one it replaces is left as it was.
+    std::string pending;
     std::array<char, kBlockSize + 1> block{};
     size_t fill = 0;
 };
@@ -61,36 +61,36 @@ const SerialCalls& serial() {
     return *transport().serial;
 }
 
-// A failed write leaves no file behind.
+// A failed write leaves no file behind, and an older file of the name as it was.
 int drop_file() {
-    Transport& t = transport();
-    if (t.file != INVALID_HANDLE_VALUE) {
-        CloseHandle(t.file);
-        t.file = INVALID_HANDLE_VALUE;
-        DeleteFile(t.fileName.c_str());
-    }
-    t.pending.clear();
+    transport().pending.clear();
     return kSendWriteFailed;
 }
 
+// Replaces the output file with what was sent, flushed to the disk with its folder.
 int write_pending() {
     Transport& t = transport();
-    if (t.pending.empty())
-        return 0;
-    if (t.file == INVALID_HANDLE_VALUE)
-        return drop_file();
-    DWORD written = 0;
-    if (!WriteFile(t.file, t.pending.data(), static_cast<DWORD>(t.pending.size()), &written, nullptr) ||
-        written != t.pending.size())
+    if (!olza::write_device_file_atomically(t.fileName, t.pending))
         return drop_file();
     t.pending.clear();
     return 0;
 }
 
 int write_file(const std::string& bytes) {
-    Transport& t = transport();
-    t.pending += bytes;
-    return t.pending.size() >= kFileChunk ? write_pending() : 0;
+    transport().pending += bytes;
+    return 0;
+}
+
+// Whether the output file can be made: its folder is there and the name is no folder or
+// read-only file. Nothing is created before the end of data.
+bool can_make(const std::u16string& name) {
+    const size_t slash = name.rfind(u'\\');
+    const std::u16string folder = slash == std::u16string::npos || slash == 0 ? u"\\" : name.substr(0, slash);
+    const DWORD in = GetFileAttributes(folder.c_str());
+    if (in == INVALID_FILE_ATTRIBUTES || !(in & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    const DWORD at = GetFileAttributes(name.c_str());
+    return at == INVALID_FILE_ATTRIBUTES || !(at & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
 }
 
 int send_bytes(const void* data, int n) {
@@ -190,8 +190,7 @@ int OpenSendDevice() {
         WCHAR name[260] = {};
         GetSendFileName(name);
         t.fileName = name;
-        t.file = CreateFile(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        return t.file == INVALID_HANDLE_VALUE ? kSendCreateFailed : 0;
+        return can_make(t.fileName) ? 0 : kSendCreateFailed;
     }
     WCHAR port[260] = {};
     GetRsPort(port);
@@ -249,10 +248,7 @@ int FinishTransfer() {
 void CloseSendDevice() {
     Transport& t = transport();
     if (to_file()) {
-        if (t.file != INVALID_HANDLE_VALUE) {
-            CloseHandle(t.file);
-            t.file = INVALID_HANDLE_VALUE;
-        }
+        t.pending.clear();
         return;
     }
     serial().close();
@@ -261,12 +257,7 @@ void CloseSendDevice() {
 void AbortTransfer() {
     Transport& t = transport();
     if (to_file()) {
-        if (t.file != INVALID_HANDLE_VALUE) {
-            CloseHandle(t.file);
-            t.file = INVALID_HANDLE_VALUE;
-            DeleteFile(t.fileName.c_str());
-        }
-        t.pending.clear();
+        t.pending.clear(); // nothing of the send reached the file
         return;
     }
     if (apa()) {

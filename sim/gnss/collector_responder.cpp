@@ -281,12 +281,16 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             w.f32(s.pdop).f32(s.hdop).f32(s.vdop).f32(s.error_scale).f32(e.correction_age);
             if (m_averaging)
                 ++m_averaged;
-            // The position statistics block: six values, then the epochs averaged.
+            // The position statistics block: six values, then the epochs averaged; none while
+            // they are withheld.
             const int satellites = m_satellites;
-            w.u8(static_cast<unsigned>(satellites)).u8(0x0A);
-            for (uint32_t v : {11u, 12u, 13u, 14u, 15u, 16u})
-                w.be(v, 4);
-            w.be(static_cast<uint64_t>(m_averaged), 2).zeros(2).zeros(4);
+            const bool statistics = !m_no_statistics;
+            w.u8(static_cast<unsigned>(satellites)).u8(statistics ? 0x0A : 0x00);
+            if (statistics) {
+                for (uint32_t v : {11u, 12u, 13u, 14u, 15u, 16u})
+                    w.be(v, 4);
+                w.be(static_cast<uint64_t>(m_averaged), 2).zeros(2).zeros(4);
+            }
             for (int i = 0; i < satellites; ++i)
                 w.u8(static_cast<unsigned>(i + 1)).u8(0);
             frame(49, w.bytes, out);

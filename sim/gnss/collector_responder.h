@@ -94,6 +94,10 @@ public:
     // The fix is lost (the corrections or the sky went bad): a fixed solution reports RTK float
     // until the fix is given back. Safe to call from a thread other than the one answering the port.
     void lose_fix(bool lost) { m_fix_lost = lost; }
+    // The receiver stops giving its position statistics (a model or setting without them): the
+    // positions from then on carry no statistics block until they are given again. Safe to call
+    // from a thread other than the one answering the port.
+    void withhold_statistics(bool withheld) { m_no_statistics = withheld; }
     // Epochs averaged since the receiver started or the link restarted its averaging (type 1);
     // type 2 stops it.
     bool averaging() const { return m_averaging; }
@@ -129,6 +133,7 @@ private:
     std::atomic<int> m_satellites;
     std::atomic<bool> m_silent{false};
     std::atomic<bool> m_fix_lost{false};
+    std::atomic<bool> m_no_statistics{false};
     Line m_line;
     std::vector<uint8_t> m_pending; // an STX frame not complete yet
     int m_positions = 0;

@@ -255,6 +255,8 @@ std::u16string image_copy(std::string_view bytes, std::u16string_view stored_nam
     return {};
 }
 
+// 0; -1 or -2 cut short; -4 a placement that ties no picture to the map (placement_fits);
+// -5 an image larger than the loader takes; the copy's cause code; or the window's result.
 int read_image(Reader& in) {
     int32_t present = 0;
     if (!in.int32(present))
@@ -266,16 +268,7 @@ int read_image(Reader& in) {
         return -2;
     ImageDescriptor d;
     std::memcpy(&d, p, sizeof d);
-    std::string_view bytes = in.bytes.substr(in.at);
-    in.at = in.bytes.size();
-    if (bytes.size() > kImageLimit)
-        return -5;
     MapImagePlacement image;
-    image.path = image_copy(bytes, field_text(d.path, 256));
-    if (image.path.empty()) {
-        DWORD error = GetLastError();
-        return error ? static_cast<int>(error) : -3;
-    }
     image.column1 = d.column1;
     image.row1 = d.row1;
     image.x1 = d.x1;
@@ -284,6 +277,17 @@ int read_image(Reader& in) {
     image.row2 = d.row2;
     image.x2 = d.x2;
     image.y2 = d.y2;
+    if (!placement_fits(image))
+        return -4;
+    std::string_view bytes = in.bytes.substr(in.at);
+    in.at = in.bytes.size();
+    if (bytes.size() > kImageLimit)
+        return -5;
+    image.path = image_copy(bytes, field_text(d.path, 256));
+    if (image.path.empty()) {
+        DWORD error = GetLastError();
+        return error ? static_cast<int>(error) : -3;
+    }
     return window().place_background_image(image);
 }
 

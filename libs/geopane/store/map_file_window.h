@@ -24,6 +24,11 @@ struct ImagePlacement {
     double x2 = 0, y2 = 0;
 };
 
+// Whether a placement can tie a picture of width x height pixels to the map: both pixels on the
+// picture and apart, both world points finite and apart. A picture of unknown size (the
+// defaults) is only checked for what needs none.
+bool placement_fits(const ImagePlacement& place, int32_t width = INT32_MAX, int32_t height = INT32_MAX);
+
 // The background image: its placement and its file.
 struct MapImagePlacement : ImagePlacement {
     std::u16string path;

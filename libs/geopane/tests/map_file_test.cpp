@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 namespace geopane::testing {
 namespace {
@@ -334,6 +335,45 @@ TEST_F(MapFileTest, DisplaySettingsAndTheBackgroundImageTravelWithTheFile) {
     std::string out;
     EXPECT_EQ(save_map_bytes(out), -4);
     EXPECT_EQ(MapWin_SavDat(u"\\x.map"), -4);
+    set_map_file_window(nullptr);
+}
+
+// A placement that ties no picture to the map is a file that cannot be read: nothing is copied
+// and the window is not asked to place it.
+TEST_F(MapFileTest, APlacementThatTiesNoPictureIsRefused) {
+    ImageWindow w;
+    set_map_file_window(&w);
+    const double inf = std::numeric_limits<double>::infinity(),
+                 nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        ImagePlacement place;
+        int32_t result;
+    } cases[] = {
+        {"sound", {1, 2, 100.5, 200.5, 40, 30, 150.5, 250.5}, 0},
+        {"row INT_MIN", {1, INT32_MIN, 100.5, 200.5, 40, 30, 150.5, 250.5}, -4},
+        {"a column left of the picture", {1, 2, 100.5, 200.5, -1, 30, 150.5, 250.5}, -4},
+        {"a world X that is no number", {1, 2, nan, 200.5, 40, 30, 150.5, 250.5}, -4},
+        {"an infinite world Y", {1, 2, 100.5, 200.5, 40, 30, 150.5, -inf}, -4},
+        {"the same pixel twice", {7, 9, 100.5, 200.5, 7, 9, 150.5, 250.5}, -4},
+        {"the same world point twice", {1, 2, 100.5, 200.5, 40, 30, 100.5, 200.5}, -4},
+        {"world points within a tenth of a micrometre",
+         {1, 2, 100.5, 200.5, 40, 30, 100.5 + 5e-8, 200.5},
+         -4},
+    };
+    for (const Case& c : cases) {
+        const ImagePlacement& p = c.place;
+        std::string file = i32(11) + i32(1) + utf16(u"\\site.jpg", 256) + i32(p.column1) + i32(p.row1) +
+                           f64(p.x1) + f64(p.y1) + i32(p.column2) + i32(p.row2) + f64(p.x2) + f64(p.y2) +
+                           "picture bytes of " + c.what;
+        w.places = 0;
+        EXPECT_EQ(load_map_bytes(file), c.result) << c.what;
+        EXPECT_EQ(w.places, c.result == 0 ? 1 : 0) << c.what;
+    }
+    auto folder = olza::map_device_path(u"\\Disk\\olzadata\\mapimages");
+    ASSERT_TRUE(folder);
+    auto copies = std::filesystem::directory_iterator(*folder);
+    EXPECT_EQ(std::distance(copies, {}), 1) << "only the sound placement's picture is copied";
     set_map_file_window(nullptr);
 }
 

@@ -27,9 +27,12 @@ PictureLoad picture_load() {
 
 int32_t image_rotation(double t) {
     constexpr double two_pi = 2 * std::numbers::pi;
-    while (t < 0)
+    if (!std::isfinite(t))
+        return 0; // a placement that gives no turn (the loader refuses it) turns nothing
+    t = std::fmod(t, two_pi);
+    if (t < 0)
         t += two_pi;
-    while (t >= two_pi)
+    if (t >= two_pi)
         t -= two_pi;
     if (std::fabs(t) < 1e-9 || std::fabs(t - two_pi) < 1e-9)
         t = 0;
@@ -57,46 +60,69 @@ bool BackImage::load(const std::u16string& path, const ImagePlacement& p, int32_
         return false;
     BITMAP info{};
     GetObject(bitmap, sizeof info, &info);
+    Corners c;
+    if (!placement_fits(p, info.bmWidth, info.bmHeight) || !place(p, info.bmWidth, info.bmHeight, c)) {
+        DeleteObject(bitmap);
+        return false;
+    }
     m_path = path;
     m_place = p;
     m_width = info.bmWidth;
     m_height = info.bmHeight;
-
-    // Image axes: u up the image, v to the right, matched to world X (north) and Y (east).
-    const double u1 = m_height - 1 - p.row1, v1 = p.column1;
-    const double u2 = m_height - 1 - p.row2, v2 = p.column2;
-    const double pixel_dist = std::hypot(u2 - u1, v2 - v1);
-    const double world_dist = std::hypot(p.x2 - p.x1, p.y2 - p.y1);
-    const double s = pixel_dist > 0 ? world_dist / pixel_dist : 1.0;
-    const double t = geom::direction(p.x2 - p.x1, p.y2 - p.y1) - geom::direction(u2 - u1, v2 - v1);
-    const double c = std::cos(t), sn = std::sin(t);
-    auto world = [&](double u, double v, double& X, double& Y) {
-        X = ((u - u1) * c - (v - v1) * sn) * s + p.x1;
-        Y = ((u - u1) * sn + (v - v1) * c) * s + p.y1;
-    };
-    const double corners[4][2] = {{0, 0},
-                                  {double(m_height - 1), 0},
-                                  {double(m_height - 1), double(m_width - 1)},
-                                  {0, double(m_width - 1)}};
-    for (int i = 0; i < 4; ++i) {
-        double X, Y;
-        world(corners[i][0], corners[i][1], X, Y);
-        min_x = i ? std::min(min_x, X) : X;
-        max_x = i ? std::max(max_x, X) : X;
-        min_y = i ? std::min(min_y, Y) : Y;
-        max_y = i ? std::max(max_y, Y) : Y;
-    }
-    world(m_height - 1, 0, top_left_x, top_left_y);
-    world(0, m_width - 1, bottom_right_x, bottom_right_y);
-    world(m_height - 1, m_width - 1, top_right_x, top_right_y);
-    world(0, 0, bottom_left_x, bottom_left_y);
+    top_left_x = c.top_left[0];
+    top_left_y = c.top_left[1];
+    top_right_x = c.top_right[0];
+    top_right_y = c.top_right[1];
+    bottom_right_x = c.bottom_right[0];
+    bottom_right_y = c.bottom_right[1];
+    bottom_left_x = c.bottom_left[0];
+    bottom_left_y = c.bottom_left[1];
+    min_x = std::min({c.top_left[0], c.top_right[0], c.bottom_right[0], c.bottom_left[0]});
+    max_x = std::max({c.top_left[0], c.top_right[0], c.bottom_right[0], c.bottom_left[0]});
+    min_y = std::min({c.top_left[1], c.top_right[1], c.bottom_right[1], c.bottom_left[1]});
+    max_y = std::max({c.top_left[1], c.top_right[1], c.bottom_right[1], c.bottom_left[1]});
 
     m_bitmap = bitmap;
     m_dc = CreateCompatibleDC(nullptr);
     m_old = SelectObject(m_dc, m_bitmap);
     changed = true;
-    rotation = image_rotation(t);
+    rotation = image_rotation(c.turn);
     return true;
+}
+
+bool BackImage::place(const ImagePlacement& p, int32_t width, int32_t height, Corners& out) {
+    // Image axes: u up the image, v to the right, matched to world X (north) and Y (east). In
+    // doubles throughout: a pixel far off the picture must not wrap.
+    const double top = double(height) - 1;
+    const double u1 = top - p.row1, v1 = p.column1;
+    const double u2 = top - p.row2, v2 = p.column2;
+    const double pixel_dist = std::hypot(u2 - u1, v2 - v1);
+    const double world_dist = std::hypot(p.x2 - p.x1, p.y2 - p.y1);
+    const double s = world_dist / pixel_dist;
+    const double t = geom::direction(p.x2 - p.x1, p.y2 - p.y1) - geom::direction(u2 - u1, v2 - v1);
+    const double c = std::cos(t), sn = std::sin(t);
+    auto world = [&](double u, double v, double(&w)[2]) {
+        w[0] = ((u - u1) * c - (v - v1) * sn) * s + p.x1;
+        w[1] = ((u - u1) * sn + (v - v1) * c) * s + p.y1;
+    };
+    const double right = double(width) - 1;
+    world(top, 0, out.top_left);
+    world(top, right, out.top_right);
+    world(0, right, out.bottom_right);
+    world(0, 0, out.bottom_left);
+    out.turn = t;
+    // World points so far out or apart that the picture's size, turn, corners or the middle
+    // and width of its extent (which fit the view to it) are no number.
+    bool finite = std::isfinite(s) && s > 0 && std::isfinite(t);
+    for (int axis = 0; axis < 2; ++axis) {
+        const double v[4] = {out.top_left[axis], out.top_right[axis], out.bottom_right[axis],
+                             out.bottom_left[axis]};
+        for (double x : v)
+            finite = finite && std::isfinite(x);
+        const auto [lo, hi] = std::minmax_element(v, v + 4);
+        finite = finite && std::isfinite(*hi - *lo) && std::isfinite(*hi + *lo);
+    }
+    return finite;
 }
 
 void BackImage::draw(HDC target, const MapView& view) const {

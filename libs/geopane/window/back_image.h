@@ -21,8 +21,9 @@ public:
     BackImage(const BackImage&) = delete;
     BackImage& operator=(const BackImage&) = delete;
 
-    // Drops any image first; false (and no image) when the file cannot be loaded. rotation
-    // receives the view rotation that lines the map up with the image.
+    // Drops any image first; false (and no image) when the file cannot be loaded or the
+    // placement cannot tie it to the map (placement_fits, and a size and turn that are
+    // numbers). rotation receives the view rotation that lines the map up with the image.
     bool load(const std::u16string& path, const ImagePlacement& place, int32_t& rotation);
     void free();
 
@@ -43,6 +44,14 @@ public:
     bool changed = false;
 
 private:
+    // World positions of the corner pixels (X, Y) and the turn from image to map.
+    struct Corners {
+        double top_left[2], top_right[2], bottom_right[2], bottom_left[2];
+        double turn;
+    };
+    // False when the placement gives no finite size, turn or corners.
+    static bool place(const ImagePlacement& p, int32_t width, int32_t height, Corners& out);
+
     HBITMAP m_bitmap = nullptr;
     HDC m_dc = nullptr;
     HGDIOBJ m_old = nullptr;

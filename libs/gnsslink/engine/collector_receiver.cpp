@@ -1077,9 +1077,23 @@ void CollectorReceiver::on_rtk_status() {
     m_previous_usable = m_judge.process(epoch, m_judge_events) == 1;
 }
 
-bool CollectorReceiver::answer_matches(const std::u16string& text, bool connect) const {
-    return contains(text, widen(m_settings.modem_answer)) || contains(text, u"OK") ||
-           (connect && contains(text, u"CONNECT"));
+bool CollectorReceiver::answer_matches(const std::u16string& text) const {
+    return contains(text, widen(m_settings.modem_answer)) || contains(text, u"OK");
+}
+
+bool CollectorReceiver::connected(const std::u16string& text) const {
+    // "OK" ends a dial that made no data call (the expected answer is "OK" by default): only a
+    // CONNECT, or an expected answer of the modem's own other than that, is a connection.
+    const std::u16string expected = widen(m_settings.modem_answer);
+    return contains(text, u"CONNECT") || (expected != u"OK" && contains(text, expected));
+}
+
+bool CollectorReceiver::dial_ended(const std::u16string& text) {
+    if (connected(text)) {
+        m_modem_success = true;
+        return true;
+    }
+    return contains(text, u"NO CARRIER") || contains(text, u"OK");
 }
 
 void CollectorReceiver::on_modem_text(int step) {
@@ -1088,15 +1102,10 @@ void CollectorReceiver::on_modem_text(int step) {
     const std::u16string& text = m_modem_answer;
     switch (step) {
     case 163:
-        queue(answer_matches(text, false) ? 164 : 163);
+        queue(answer_matches(text) ? 164 : 163);
         break;
     case 165:
-        if (answer_matches(text, true)) {
-            m_modem_success = true;
-            queue(176);
-        } else {
-            queue(contains(text, u"NO CARRIER") ? 176 : 165);
-        }
+        queue(dial_ended(text) ? 176 : 165);
         break;
     case 175:
         if (contains(text, u"NO CARRIER"))
@@ -1104,7 +1113,7 @@ void CollectorReceiver::on_modem_text(int step) {
         queue(contains(text, u"NO CARRIER") ? 176 : 175);
         break;
     case 224:
-        if (answer_matches(text, false)) {
+        if (answer_matches(text)) {
             m_settings.phone_mode = 0;
             queue(225);
         } else {
@@ -1154,22 +1163,17 @@ int CollectorReceiver::OnTextReply(int step, const std::u16string& text) {
     bool handled = true;
     switch (step) {
     case 154:
-        handled = answer_matches(text, false);
+        handled = answer_matches(text);
         if (handled)
             queue(155);
         break;
     case 156:
-        if (answer_matches(text, true)) {
-            m_modem_success = true;
+        handled = dial_ended(text);
+        if (handled)
             queue(157);
-        } else {
-            handled = contains(text, u"NO CARRIER");
-            if (handled)
-                queue(157);
-        }
         break;
     case 169:
-        handled = answer_matches(text, false);
+        handled = answer_matches(text);
         if (handled)
             later(170, 950);
         break;
@@ -1181,7 +1185,7 @@ int CollectorReceiver::OnTextReply(int step, const std::u16string& text) {
         }
         break;
     case 217:
-        handled = answer_matches(text, false);
+        handled = answer_matches(text);
         if (handled) {
             m_settings.phone_mode = 0;
             queue(218);

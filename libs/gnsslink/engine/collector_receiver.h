@@ -187,7 +187,13 @@ private:
     void on_base(std::span<const uint8_t> frame);
     void on_modem_text(int step);
     bool modem_model() const;
-    bool answer_matches(const std::u16string& text, bool connect) const;
+    // A modem's answer to a command: the expected answer or "OK".
+    bool answer_matches(const std::u16string& text) const;
+    // A modem's answer to the dial that tells of a data call.
+    bool connected(const std::u16string& text) const;
+    // The dial's answer is final: a connection (the modem-success flag set), "NO CARRIER" or
+    // "OK".
+    bool dial_ended(const std::u16string& text);
 
     // The fix judgement's events: the registration runs inside the engine, the rest goes out.
     struct JudgeEvents : FixEvents {

@@ -3,8 +3,7 @@
 namespace olza::gnss {
 
 bool PortLine::reopen() {
-    m_port->close();
-    return m_port->open(m_number) == 0;
+    return m_port->reopen() == 0;
 }
 
 } // namespace olza::gnss

@@ -1,6 +1,6 @@
 #pragma once
-// The engine's control of the receiver port: open state, reopening by port number, line break
-// and line settings.
+// The engine's control of the receiver port: open state, reopening the port it was opened as
+// (number and Bluetooth address), line break and line settings.
 
 #include "libs/gnsslink/engine/collector_receiver.h"
 #include "libs/gnsslink/protocol/receiver_port.h"
@@ -9,7 +9,7 @@ namespace olza::gnss {
 
 class PortLine : public LineControl {
 public:
-    PortLine(ReceiverPort& port, int port_number) : m_port(&port), m_number(port_number) {}
+    explicit PortLine(ReceiverPort& port) : m_port(&port) {}
     bool port_open() const override { return m_port->is_open(); }
     bool reopen() override;
     bool set_break(bool on) override { return m_port->set_break(on); }
@@ -19,7 +19,6 @@ public:
 
 private:
     ReceiverPort* m_port;
-    int m_number;
 };
 
 } // namespace olza::gnss

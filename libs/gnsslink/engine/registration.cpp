@@ -98,8 +98,39 @@ int Registration::Start(const RegistrationFix& fix, int local_seconds_of_day) {
     m_registering = true;
     m_failure_beep = true;
     m_first_epoch = true;
+    m_unchecked = Unchecked::NotAsked;
     m_host->step_message(kRecordingIcon, 1);
     return Step(fix);
+}
+
+bool Registration::needs_statistics(const RegistrationFix& f) const {
+    const RegistrationConditions& c = m_conditions;
+    return f.protocol_kind == 0 &&
+           ((c.mode == 0 && (c.flags & kEpochCondition) && c.epochs > 0) || (c.flags & kDeviationCondition));
+}
+
+bool Registration::unchecked_allowed(const RegistrationFix& f) {
+    if (m_unchecked == Unchecked::Allowed)
+        return true;
+    if (m_unchecked == Unchecked::Asking)
+        return false; // a position while the question is open
+    const std::u16string tail = u"\n統計情報なし";
+    show(dop(f) + tail, f.rtk ? precision(f, 3) + tail : dop(f) + tail);
+    if (m_unchecked == Unchecked::Refused)
+        return false;
+    const RegistrationConditions& c = m_conditions;
+    const bool epochs = c.mode == 0 && (c.flags & kEpochCondition) && c.epochs > 0;
+    const bool deviation = (c.flags & kDeviationCondition) != 0;
+    const std::u16string what =
+        epochs && deviation ? u"エポック数と偏差" : (epochs ? u"エポック数" : u"偏差");
+    m_unchecked = Unchecked::Asking;
+    const bool yes = m_host->ask_yes_no(u"受信機から統計情報が\n得られないため、\n" + what +
+                                        u"を\n確認できません。\n\n確認せずに登録しますか？");
+    // Stopped, or started again, while the box was open: that recording's answer is void.
+    if (m_unchecked == Unchecked::Asking)
+        m_unchecked = yes ? Unchecked::Allowed : Unchecked::Refused;
+    // Registered with the next position, not with this one from before the box.
+    return false;
 }
 
 int Registration::Step(const RegistrationFix& f) {
@@ -166,6 +197,8 @@ int Registration::Step(const RegistrationFix& f) {
         if (d < c.distance)
             return 1;
     }
+    if (needs_statistics(f) && !f.statistics_valid && !unchecked_allowed(f))
+        return m_registering ? 1 : 0;
     if (kind0 && (c.flags & kDeviationCondition) && f.statistics_valid &&
         !(f.h_precision <= c.h_limit && f.v_precision <= c.v_limit)) {
         std::u16string text = precision(f, f.rtk ? 3 : 1) + u"\n偏差範囲外";
@@ -193,6 +226,7 @@ int Registration::Step(const RegistrationFix& f) {
 }
 
 void Registration::Stop(int protocol_kind) {
+    m_unchecked = Unchecked::NotAsked;
     if (m_registering) {
         m_events->notify(kNotifyRegistrationStopped);
         if (protocol_kind == 0)

@@ -1,7 +1,10 @@
 #pragma once
 // Registration of positions for the calling program: after a start delay or at a clock time, the
 // receiver averages a number of epochs, the precision is held against its limits, and the caller
-// is told (notification 321); in the interval and distance modes it goes on registering.
+// is told (notification 321); in the interval and distance modes it goes on registering. When the
+// receiver gives no statistics the epochs and the deviation cannot be held against their
+// conditions: the surveyor is asked, once per recording, whether to register without them, and
+// the registration waits otherwise.
 
 #include "libs/gnsslink/engine/fix_judge.h"
 #include "libs/gnsslink/protocol/link_port.h"
@@ -75,6 +78,11 @@ public:
 
 private:
     void show(std::u16string line1, std::u16string line2);
+    // Whether the epoch and deviation conditions set need the receiver's statistics.
+    bool needs_statistics(const RegistrationFix& f) const;
+    // Without the statistics: true when the surveyor chose to register without the checks;
+    // false while the registration waits (asked now, refused, or the box still open).
+    bool unchecked_allowed(const RegistrationFix& f);
 
     StepHost* m_host;
     FixEvents* m_events;
@@ -87,6 +95,9 @@ private:
     bool m_first_epoch = true;
     int64_t m_week = 0, m_first = 0, m_last = 0;
     bool m_reference_set = false;
+    // The surveyor's answer, once per recording, to registering without the statistics.
+    enum class Unchecked { NotAsked, Asking, Allowed, Refused };
+    Unchecked m_unchecked = Unchecked::NotAsked;
     std::array<double, 3> m_reference{};
     std::u16string m_line1, m_line2;
 };

@@ -459,7 +459,6 @@ int GnssWindow::StartPhoneJob(int kind, bool confirm) {
 }
 
 int GnssWindow::EndPhoneJob(bool failed) {
-    (void)failed; // the modem-success flag tells the outcome, whoever ended the job
     if (m_phone_job == 0)
         return -1;
     HWND caller = ::GetParent(GetSafeHwnd());
@@ -468,7 +467,9 @@ int GnssWindow::EndPhoneJob(bool failed) {
     const int kind = m_phone_job;
     m_phone_job = 0;
     ClearQueues();
-    const bool success = m_engine.data.modem_success;
+    // Only a job whose last step ran is done: one cancelled or broken off after the modem
+    // answered has not finished its steps (the receiver is not set up again for the call).
+    const bool success = !failed && m_engine.data.modem_success;
     const PhoneJobOutcome outcome = PhoneJobEnd(kind, success);
     ::TMessageBox(caller, outcome.text, outcome.title, MB_OK | outcome.icon);
     notify(outcome.notification);

@@ -45,9 +45,10 @@ std::string ToAnsi(const std::u16string& text) {
 } // namespace
 
 LinkEngine::LinkEngine(LinkSettings settings, LinkPort* port, LineControl* line)
-    : m_link(std::move(settings)), m_port_line(m_port, m_link.port_number), m_drainer(m_port),
+    : m_link(std::move(settings)), m_port_line(m_port), m_drainer(m_port),
       m_link_port(port != nullptr ? port : &m_port), m_line(line != nullptr ? line : &m_port_line),
       m_own_port(port == nullptr) {
+    m_port.set_failure_notice([this](std::u16string_view text) { show_error(text); });
     m_collector = std::make_unique<CollectorReceiver>(*m_link_port, *this, *m_line, *this, m_link.engine);
     m_collector->set_caster(&m_caster);
     build_other();
@@ -87,7 +88,7 @@ int LinkEngine::OpenPort() {
         return -1;
     if (!m_own_port)
         return 0;
-    return m_port.open(m_link.port_number);
+    return m_port.open(m_link.port_number, m_link.address);
 }
 
 void LinkEngine::ClosePort() {
@@ -98,6 +99,9 @@ void LinkEngine::ClosePort() {
 bool LinkEngine::ProbePort() {
     if (!m_own_port || m_port.is_open())
         return true;
+    // The Bluetooth port is registered only by the open itself.
+    if (m_link.port_number == kBluetoothPort)
+        return m_port.bluetooth_ready();
     ReceiverPort probe;
     return probe.open(m_link.port_number) == 0;
 }
@@ -391,6 +395,12 @@ void LinkEngine::delayed_step(int kind, int step, uint32_t milliseconds) {
 bool LinkEngine::ask_continue_after_timeout() {
     return ::TMessageBox(m_caller, u"タイムアウト\n処理を継続しますか？", u"確認",
                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+bool LinkEngine::ask_yes_no(std::u16string_view question) {
+    const std::u16string copy(question);
+    return ::TMessageBox(m_caller, copy.c_str(), u"確認", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+           IDYES;
 }
 
 void LinkEngine::box(std::u16string_view text, const char16_t* title, UINT icon) {

@@ -82,6 +82,7 @@ public:
     void show_error(std::u16string_view text) override;
     void show_warning(std::u16string_view text) override;
     void show_info(std::u16string_view text) override;
+    bool ask_yes_no(std::u16string_view question) override;
 
     // FixEvents.
     void notify(int code) override;

@@ -41,6 +41,12 @@ public:
     virtual void show_warning(std::u16string_view text) { show_error(text); }
     // An information box; hosts without one show the warning box.
     virtual void show_info(std::u16string_view text) { show_warning(text); }
+    // A question titled "確認" with Yes and No, No the default: true for Yes. A host without a
+    // user to ask answers No.
+    virtual bool ask_yes_no(std::u16string_view question) {
+        (void)question;
+        return false;
+    }
 };
 
 } // namespace olza::gnss

@@ -44,6 +44,10 @@ public:
         return answer_yes;
     }
     void show_error(std::u16string_view text) override { errors.emplace_back(text); }
+    bool ask_yes_no(std::u16string_view question) override {
+        questions.emplace_back(question);
+        return answer_yes;
+    }
 
     struct Delayed {
         int kind, step;
@@ -52,8 +56,9 @@ public:
     std::vector<std::pair<int, int>> messages;
     std::vector<Delayed> delayed;
     std::vector<std::u16string> errors;
+    std::vector<std::u16string> questions;
     int asked = 0;
-    bool answer_yes = false;
+    bool answer_yes = false; // to the timeout question and ask_yes_no
 };
 
 } // namespace olza::gnss::test

@@ -1,8 +1,21 @@
-// The receiver port over a pty pair: the test holds the master end as the receiver.
+// The receiver port over a pty pair: the test holds the master end as the receiver. Port 4 is the
+// Bluetooth port, whose radio the platform's stand-in plays.
 #include "libs/gnsslink/protocol/receiver_port.h"
+#include "platform/core/errors.h"
+#include "platform/core/handles.h"
+#include "platform/core/utf.h"
+#include "platform/device/bluetooth.h"
+#include "platform/device/standins.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/sync.h"
+#include "platform/serial/comm.h"
+#include "platform/serial/serial_testing.h"
 #include "platform/testkit/device_test.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -73,9 +86,14 @@ protected:
     void SetUp() override {
         DeviceTest::SetUp();
         ::setenv("OLZA_COM7", pty.slave().c_str(), 1);
+        bluetooth_reset_for_tests();
+        device_requests_reset_for_tests();
     }
     void TearDown() override {
         ::unsetenv("OLZA_COM7");
+        ::unsetenv("OLZA_COM4");
+        bluetooth_reset_for_tests();
+        device_requests_reset_for_tests();
         DeviceTest::TearDown();
     }
     // Bytes already written by the peer reach the port after a moment.
@@ -130,6 +148,146 @@ TEST_F(ReceiverPortTest, DrainerNeverReadsAPortBeingClosed) {
     drainer.stop();
     uint8_t byte = 0;
     EXPECT_FALSE(port.read_byte(byte));
+}
+
+// A frame hit by a line error is lost whole: what waits at the port then is thrown away, and
+// the bytes after it are read again.
+TEST_F(ReceiverPortTest, BytesWaitingAtALineErrorAreThrownAway) {
+    ReceiverPort port;
+    ASSERT_EQ(port.open(7), 0);
+    pty.send("\x02\x41\x31");
+    ASSERT_TRUE(pty.waiting_becomes([](int n) { return n == 3; })) << "the bytes reach the port";
+    ASSERT_TRUE(serial_inject_line_error(port.handle_for_tests(), CE_FRAME));
+    uint8_t byte = 0;
+    EXPECT_FALSE(port.read_byte(byte)) << "got " << int{byte};
+    EXPECT_EQ(pty.waiting(), 0);
+    pty.send("\x06");
+    ASSERT_TRUE(read_within(port, byte));
+    EXPECT_EQ(byte, 0x06);
+}
+
+TEST(BluetoothAddress, TwelveHexDigitsAfterSpacesEndedByTheEndASpaceOrAFullStop) {
+    const struct {
+        const char16_t* text;
+        std::optional<uint64_t> address;
+    } cases[] = {
+        {u"  0006660123aB", 0x0006'6601'23ABULL},
+        {u"000666012345", 0x0006'6601'2345ULL},
+        {u"000666012345 receiver", 0x0006'6601'2345ULL},
+        {u"000666012345.", 0x0006'6601'2345ULL},
+        {u"00066601234", std::nullopt},   // 11 digits
+        {u"000666012345A", std::nullopt}, // 13
+        {u"000666012345G", std::nullopt},
+        {u"0006:6601:2345", std::nullopt},
+        {u"", std::nullopt},
+        {u" \t000666012345", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseBluetoothAddress(c.text), c.address) << to_utf8(c.text);
+}
+
+// Port 4: opened only while the stack is up (else the stack is asked to start, quietly), for a
+// well-formed address, registered for it while open; a refused registration is told once.
+TEST_F(ReceiverPortTest, TheBluetoothPortOpensRegisteredForTheReceiver) {
+    ::setenv("OLZA_COM4", pty.slave().c_str(), 1);
+    std::vector<std::u16string> told;
+    ReceiverPort port;
+    port.set_failure_notice([&](std::u16string_view text) { told.emplace_back(text); });
+    constexpr char16_t kReceiver[] = u"0006660123AB";
+
+    bluetooth_set_state(BluetoothState::Off);
+    EXPECT_EQ(port.open(4, kReceiver), -1);
+    EXPECT_FALSE(port.bluetooth_ready());
+    ASSERT_FALSE(device_request_log().empty());
+    EXPECT_EQ(device_request_log().back().kind, DeviceRequest::Kind::BluetoothStart);
+    bluetooth_set_state(BluetoothState::Up);
+    EXPECT_TRUE(port.bluetooth_ready());
+    EXPECT_EQ(port.open(4, u"0006660123A"), -1) << "a malformed address";
+    EXPECT_TRUE(bluetooth_registrations().empty());
+    EXPECT_TRUE(told.empty()) << "neither is told";
+
+    bluetooth_set_state(BluetoothState::Broken);
+    EXPECT_EQ(port.open(4, kReceiver), -1);
+    EXPECT_EQ(port.reopen(), -1);
+    EXPECT_EQ(told, std::vector<std::u16string>{kBluetoothFailedText}) << "told once";
+
+    bluetooth_set_state(BluetoothState::Up);
+    ASSERT_EQ(port.reopen(), 0);
+    const std::vector<BluetoothRegistration> live = bluetooth_registrations();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0].index, 4u);
+    const PORTEMUPortParams& p = live[0].params;
+    EXPECT_EQ(p.channel, 1);
+    EXPECT_EQ(p.flocal, 0);
+    EXPECT_EQ(p.device, 0x0006'6601'23ABULL);
+    EXPECT_EQ(std::vector<int>({p.imtu, p.iminmtu, p.imaxmtu, p.isendquota, p.irecvquota}),
+              std::vector<int>({1023, 23, 32767, 512, 512}));
+    EXPECT_TRUE(port.set_line(9600, 0, 8, 0));
+    const uint8_t enq[] = {0x05};
+    EXPECT_TRUE(port.write(enq));
+    EXPECT_EQ(pty.receive(), "\x05");
+    pty.send("\x06");
+    uint8_t byte = 0;
+    ASSERT_TRUE(read_within(port, byte));
+    EXPECT_EQ(byte, 0x06);
+    EXPECT_EQ(port.close(), 0);
+    EXPECT_TRUE(bluetooth_registrations().empty()) << "registered exactly while open";
+
+    // Refused again after a registration went through: told again.
+    bluetooth_set_state(BluetoothState::Broken);
+    EXPECT_EQ(port.reopen(), -1);
+    EXPECT_EQ(told.size(), 2u);
+    // Registered, but the port behind it does not open: the registration is undone.
+    bluetooth_set_state(BluetoothState::Up);
+    ::unsetenv("OLZA_COM4");
+    EXPECT_EQ(port.reopen(), -1);
+    EXPECT_TRUE(bluetooth_registrations().empty());
+    EXPECT_EQ(port.close(), -1);
+}
+
+// An open that hangs is given up after the watchdog's limit with ERROR_TIMEOUT; the handle it
+// gets later is closed by its own thread.
+TEST_F(ReceiverPortTest, AHangingOpenIsGivenUpAfterTheWatchdog) {
+    const size_t handles = handle_count();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> late_open{false};
+    std::atomic<bool> returned{false};
+    std::thread clock([&] {
+        for (int i = 0; i < 5000 && !returned; ++i) {
+            clock_advance(100);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const uint64_t before = clock_now_ms();
+    HANDLE h = OpenWatched([&] {
+        released.wait();
+        late_open = true;
+        return CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    });
+    const DWORD error = GetLastError();
+    returned = true;
+    clock.join();
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_TIMEOUT));
+    EXPECT_GE(clock_now_ms() - before, uint64_t{kPortWatchdogMs});
+    release.set_value();
+    for (int i = 0; i < 2000 && !(late_open && handle_count() == handles); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(late_open);
+    EXPECT_EQ(handle_count(), handles) << "the late handle was closed";
+
+    // An open that ends in time gives its handle and its error.
+    HANDLE quick = OpenWatched([] { return CreateEvent(nullptr, TRUE, FALSE, nullptr); });
+    EXPECT_NE(quick, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(CloseWatched(quick));
+    EXPECT_EQ(OpenWatched([] {
+                  SetLastError(ERROR_FILE_NOT_FOUND);
+                  return INVALID_HANDLE_VALUE;
+              }),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(handle_count(), handles);
 }
 
 } // namespace

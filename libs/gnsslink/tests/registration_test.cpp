@@ -149,5 +149,91 @@ TEST_F(RegistrationTest, IntervalAndDistanceModesKeepRegistering) {
     EXPECT_EQ(count("N323"), 1);
 }
 
+// A receiver that gives no statistics cannot show that the epochs and the deviation meet their
+// conditions: the surveyor is asked once per recording; Yes registers with the next position, No
+// waits (the status says why) until the statistics come.
+TEST_F(RegistrationTest, WithoutStatisticsOnlyTheSurveyorsChoiceRegisters) {
+    const struct {
+        uint32_t flags;
+        int mode;
+        const char16_t* what; // the conditions the question names; none: not asked
+    } cases[] = {
+        {kEpochCondition, 0, u"エポック数"},
+        {kDeviationCondition, 0, u"偏差"},
+        {kEpochCondition | kDeviationCondition, 0, u"エポック数と偏差"},
+        {kEpochCondition | kDeviationCondition, 1, u"偏差"}, // epochs count in mode 0 only
+        {kEpochCondition, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (bool yes : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.flags << " mode " << c.mode << (yes ? " yes" : " no"));
+            events.log.clear();
+            host.questions.clear();
+            host.answer_yes = yes;
+            RegistrationConditions conditions;
+            conditions.mode = c.mode;
+            conditions.interval = 5;
+            conditions.flags |= c.flags;
+            conditions.epochs = 5;
+            conditions.h_limit = 0.020;
+            conditions.v_limit = 0.020;
+            Registration r{host, events};
+            r.set_conditions(conditions);
+            RegistrationFix bare = Fix(0);
+            bare.statistics_valid = false;
+            if (c.what == nullptr) {
+                EXPECT_EQ(r.Start(bare, 0), 0);
+                EXPECT_EQ(host.questions.size(), 0u);
+                EXPECT_EQ(count("N321"), 1);
+                continue;
+            }
+            EXPECT_EQ(r.Start(bare, 0), 1);
+            ASSERT_EQ(host.questions.size(), 1u);
+            EXPECT_EQ(host.questions[0], std::u16string(u"受信機から統計情報が\n得られないため、\n") +
+                                             c.what + u"を\n確認できません。\n\n確認せずに登録しますか？");
+            EXPECT_EQ(r.line1(), u"PDOP=1.5\n統計情報なし");
+            EXPECT_EQ(r.line2(), u"H=0.008m V=0.012m\n統計情報なし");
+            EXPECT_EQ(count("N321"), 0) << "not with the position from before the answer";
+            EXPECT_EQ(r.Step(bare), yes ? 0 : 1);
+            EXPECT_EQ(r.Step(bare), yes && c.mode == 0 ? 0 : 1);
+            EXPECT_EQ(count("N321"), yes ? 1 : 0);
+            EXPECT_EQ(host.questions.size(), 1u) << "asked once";
+            r.Stop(0);
+            // A new recording asks again.
+            EXPECT_EQ(r.Start(bare, 0), 1);
+            EXPECT_EQ(host.questions.size(), 2u);
+        }
+    }
+}
+
+// Registration stopped while the question is open (the link broke off): the answer registers
+// nothing, and a position arriving meanwhile neither asks again nor registers.
+TEST_F(RegistrationTest, AnAnswerAfterTheRecordingStoppedRegistersNothing) {
+    struct StoppingHost : test::FakeHost {
+        Registration* reg = nullptr;
+        RegistrationFix fix;
+        int inner = -1;
+        bool ask_yes_no(std::u16string_view question) override {
+            questions.emplace_back(question);
+            inner = reg->Step(fix);
+            reg->Stop(0);
+            return true;
+        }
+    } stopping;
+    Registration r{stopping, events};
+    RegistrationConditions conditions;
+    conditions.flags |= kDeviationCondition;
+    r.set_conditions(conditions);
+    stopping.reg = &r;
+    stopping.fix = Fix(0);
+    stopping.fix.statistics_valid = false;
+    EXPECT_EQ(r.Start(stopping.fix, 0), 0);
+    EXPECT_EQ(stopping.inner, 1);
+    EXPECT_EQ(stopping.questions.size(), 1u);
+    EXPECT_FALSE(r.registering());
+    EXPECT_EQ(r.Step(stopping.fix), 0);
+    EXPECT_EQ(count("N321"), 0);
+}
+
 } // namespace
 } // namespace olza::gnss

@@ -1,4 +1,5 @@
-// What one store call writes reaches the disk before it returns, at one flush per file, and a
+// What one store call writes reaches the disk before it returns, at one flush per file (a work
+// record's index twice when the call adds an entry: the entry before the links to it), and a
 // call whose flush fails leaves its records as they were; a new point stored with its coordinates
 // in one call leaves the files as the three calls would.
 
@@ -20,12 +21,15 @@ using olza::pointstore::NewCoordinates;
 class StoreCallTest : public StoreTest {};
 
 TEST_F(StoreCallTest, EachCallLeavesWhatItWroteOnTheDiskAtOneFlushPerFile) {
+    // The index of a call that adds an entry: the entry, then the links to it.
+    const std::string kIndex = "001.IDX";
     ASSERT_EQ(JDbPart0add(0, 1, u"WORK", 31, u"Title", 1), 0);
     int block = 0;
     const std::string bytes(96, 'x');
     struct Step {
         const char* name;
         std::function<int()> call;
+        bool adds_entry = false;
     };
     const Step steps[] = {
         {"append a point", [] { return JZaAppendNoName(1, u"P1"); }},
@@ -41,13 +45,15 @@ TEST_F(StoreCallTest, EachCallLeavesWhatItWroteOnTheDiskAtOneFlushPerFile) {
         {"a set of the field book", [] { return JYaAppendNo(1, 2, 3); }},
         {"its angles", [] { return JYaPutAVD(0, 1.0, 2.0, 3.0); }},
         {"its heights", [] { return JYaPutIHFS(0, 1.5, 1.6); }},
-        {"a first block", [&] { return JDbData0add(1, 0, 0, &block, 96, bytes.data()); }},
-        {"a second block, linked after it", [&] { return JDbData0add(1, 0, 0, &block, 96, bytes.data()); }},
+        {"a first block", [&] { return JDbData0add(1, 0, 0, &block, 96, bytes.data()); }, true},
+        {"a second block, linked after it", [&] { return JDbData0add(1, 0, 0, &block, 96, bytes.data()); },
+         true},
         {"a child node",
          [] {
              JDbNodeLoc h{};
              return JDbNode0add(1, 0, 0, &h);
-         }},
+         },
+         true},
     };
     auto& recorder = olza::testkit::SyncRecorder::get();
     for (const Step& step : steps) {
@@ -64,7 +70,7 @@ TEST_F(StoreCallTest, EachCallLeavesWhatItWroteOnTheDiskAtOneFlushPerFile) {
             if (!s.folder)
                 ++flushes[s.path];
         for (const auto& [path, count] : flushes)
-            EXPECT_EQ(count, 1) << path;
+            EXPECT_EQ(count, step.adds_entry && path.ends_with(kIndex) ? 2 : 1) << path;
     }
 }
 

@@ -89,6 +89,14 @@ protected:
         buf[1] = static_cast<char16_t>(u'0' + site % 10);
         return u"\\Disk\\olzadata\\" + std::u16string(buf, 2) + std::u16string(rest);
     }
+    // Point P (number 1, record 0) with X 1, Y 2 and a height of 3, then point Q (2, record 1)
+    // without coordinates.
+    static void add_first_points() {
+        ASSERT_EQ(JZaAppendNoName(1, u"P"), 0);
+        ASSERT_EQ(JZaPutXY(0, 1.0, 2.0), 0);
+        ASSERT_EQ(JZaPutZ(0, 3.0), 0);
+        ASSERT_EQ(JZaAppendNoName(2, u"Q"), 1);
+    }
     static std::string record(std::u16string_view device_path, size_t index, size_t size) {
         std::string all = file(device_path);
         if (all.size() < (index + 1) * size)

@@ -17,10 +17,7 @@ class WriteFaultTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        ASSERT_EQ(JZaAppendNoName(1, u"P"), 0);
-        ASSERT_EQ(JZaPutXY(0, 1.0, 2.0), 0);
-        ASSERT_EQ(JZaPutZ(0, 3.0), 0);
-        ASSERT_EQ(JZaAppendNoName(2, u"Q"), 1);
+        add_first_points();
         ASSERT_EQ(JYaAppendNo(1, 2, 3), 0);
         ASSERT_EQ(JYaPutAVD(0, 10.0, 20.0, 30.0), 0);
         ASSERT_EQ(JDbPart0add(0, 1, u"W", 31, u"T", 1), 0);

@@ -13,7 +13,7 @@
 
 namespace prefstore_fuzz {
 
-// Writes the input to "\<name>" of the run's device root.
+// Writes the input to "\<name>" of the run's device root (name may hold folders, with "/").
 inline void put_input(const std::string& name, const uint8_t* data, size_t size) {
     static const std::filesystem::path root = [] {
         std::string pattern =
@@ -23,6 +23,7 @@ inline void put_input(const std::string& name, const uint8_t* data, size_t size)
         olza::set_device_root(pattern);
         return std::filesystem::path(pattern);
     }();
+    std::filesystem::create_directories((root / name).parent_path());
     std::ofstream(root / name, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }

@@ -2,9 +2,11 @@
 
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
+#include "platform/files/file_ops.h"
 
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -99,10 +101,8 @@ bool CnfSave() {
 }
 
 bool CnfSaveRecord(const TsCnfRecord& r) {
-    HANDLE file = CreateFile(k_path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, &r, sizeof r, &written, nullptr) && written == sizeof r;
-    return CloseHandle(file) && ok;
+    // Replaced whole: every program's link reads it at its start, and a record cut short would
+    // be read with the defaults in its place.
+    return olza::write_device_file_atomically(k_path,
+                                              std::string_view(reinterpret_cast<const char*>(&r), sizeof r));
 }

@@ -7,6 +7,7 @@
 #include "platform/core/format.h"
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
 
 #include <algorithm>
@@ -28,17 +29,6 @@ std::string to_sjis(const std::u16string& text) {
     const int n = WideCharToMultiByte(932, 0, text.c_str(), static_cast<int>(text.size()), out.data(),
                                       static_cast<int>(out.size()), nullptr, nullptr);
     return n > 0 ? std::string(out.data(), static_cast<size_t>(n)) : std::string();
-}
-
-bool write_all(const std::u16string& path, const std::string& bytes) {
-    HANDLE file = CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size() && FlushFileBuffers(file);
-    CloseHandle(file);
-    return ok;
 }
 
 bool exists(const std::u16string& path) {
@@ -97,26 +87,9 @@ void PrismList::Load(const std::u16string& path) {
 }
 
 bool PrismList::Save(const std::u16string& path) const {
-    const std::u16string temporary = path + u".new";
-    const std::u16string previous = path + u".old";
-    if (!write_all(temporary, FormatPrismList(m_entries))) {
-        DeleteFile(temporary.c_str());
-        return false;
-    }
-    DeleteFile(previous.c_str());
-    const bool had = exists(path);
-    if (had && !MoveFile(path.c_str(), previous.c_str())) {
-        DeleteFile(temporary.c_str());
-        return false;
-    }
-    if (!MoveFile(temporary.c_str(), path.c_str())) {
-        if (had)
-            MoveFile(previous.c_str(), path.c_str());
-        DeleteFile(temporary.c_str());
-        return false;
-    }
-    DeleteFile(previous.c_str());
-    return true;
+    // Replaced whole (flushed, renamed over the old list, the folder flushed): the observation
+    // programs read the constants from it, and a cut or a kill leaves the old list or the new.
+    return olza::write_device_file_atomically(path, FormatPrismList(m_entries));
 }
 
 bool PrismList::Add(PrismEntry entry) {

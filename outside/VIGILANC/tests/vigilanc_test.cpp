@@ -8,9 +8,12 @@
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/device_test.h"
+#include "platform/testkit/power_cut_sqlite.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -229,6 +232,51 @@ TEST_F(VigilancTest, ADamagedWriteAheadLogIsReportedAndKept) {
     EXPECT_EQ(VigilancyStt(nullptr, 31, u"", 0), 0);
     EXPECT_EQ(ReadAll(31).size(), before + 1);
     EXPECT_FALSE(std::filesystem::exists(db + ".damaged-3"));
+}
+
+// A power cut at any point of the writes and the close (every state of the files it can leave,
+// platform/testkit/power_cut.h): the log opens undamaged with every record acknowledged before
+// the cut, at most the one being written besides, and never half of one.
+TEST_F(VigilancTest, APowerCutKeepsEveryAcknowledgedRecordAndNoHalfOne) {
+    olza::testkit::PowerCut cut(root());
+    olza::testkit::SqliteChanges sqlite(cut);
+    ASSERT_EQ(VigilancyStt(nullptr, 31, u"", 0), 0);
+    ASSERT_EQ(VigilancyWrite(31, Block(96, 1).data(), 96), 0);
+    std::vector<std::vector<unsigned char>> written{Block(96, 1)};
+    std::vector<size_t> records{1}; // records acknowledged once each call has returned
+    for (unsigned char fill = 2; fill <= 3; ++fill) {
+        cut.call([&] { EXPECT_EQ(VigilancyWrite(31, Block(96, fill).data(), 96), 0); });
+        written.push_back(Block(96, fill));
+        records.push_back(written.size());
+    }
+    cut.call([] { VigilancyEnd(); }); // the last writer's close folds the log into the database
+    records.push_back(written.size());
+    size_t bad = 0;
+    // What a start found in each distinct state of the files.
+    std::map<size_t, std::pair<int, std::vector<std::vector<unsigned char>>>> seen;
+    const size_t states = cut.each_state(
+        [&](const olza::testkit::PowerCut::Cut& at) {
+            auto [it, fresh] = seen.try_emplace(at.files);
+            if (fresh) {
+                it->second.first = VigilancyStt(nullptr, 31, u"", 0);
+                for (const Read& r : ReadAll(31))
+                    it->second.second.push_back(r.bytes);
+                VigilancyEnd();
+            }
+            const auto& [opened, got] = it->second;
+            const size_t at_least = records[static_cast<size_t>(at.returned)];
+            const size_t at_most = at.inside ? records[static_cast<size_t>(at.returned) + 1] : at_least;
+            const bool whole = got.size() >= at_least && got.size() <= at_most &&
+                               std::equal(got.begin(), got.end(), written.begin());
+            if (opened == 0 && whole)
+                return;
+            if (++bad <= 3)
+                ADD_FAILURE() << "cut after " << at.changes << " changes (kept " << at.kept << "): opened "
+                              << opened << ", " << got.size() << " records, " << at_least << " to " << at_most
+                              << " expected";
+        },
+        12);
+    EXPECT_EQ(bad, 0u) << "of " << states << " states";
 }
 
 TEST_F(VigilancTest, RecordsOlderThanNinetyDaysGoAtStart) {

@@ -68,6 +68,18 @@ TEST_F(CastlinkTest, ConnectionEntries) {
     EXPECT_EQ(Ntrip_Disconnect(), -2);
 }
 
+// The list is text ended by a zero byte: a name holding one would show cut short there, and
+// connecting by what the list shows would fail. Such a line is no entry.
+TEST_F(CastlinkTest, AnEntryWithAZeroByteIsNotListed) {
+    using namespace std::string_literals;
+    write_host(root() / "Disk" / "olzadata" / "castlink.conf", "LAN\r\nPPP\0GPRS\r\nMobile B\r\n"s);
+    char buf[64];
+    EXPECT_EQ(Ntrip_Get_Connect_List(buf, sizeof buf), 2);
+    EXPECT_STREQ(buf, "LAN,Mobile B");
+    EXPECT_EQ(Ntrip_Connect("PPP"), -4);
+    EXPECT_EQ(Ntrip_Connect("Mobile B"), 0);
+}
+
 TEST_F(CastlinkTest, ParametersAreChecked) {
     EXPECT_EQ(Ntrip_Set_Param("127.0.0.1", 2101, "u", "p", 0), 0);
     EXPECT_EQ(Ntrip_Set_Param("127.0.0.1", 2101, "u", "p", 1), -1);
@@ -125,7 +137,8 @@ TEST_F(CastlinkTest, AFloodingCasterHoldsNeitherTheTableReadNorTheClear) {
         FloodCaster table("SOURCETABLE 200 OK\r\n\r\n", std::string(64 * 1024, 'S') + "\r\n");
         ASSERT_EQ(Ntrip_Set_Param("127.0.0.1", table.port(), "rover", "secret", 0), 0);
         auto set = std::async(std::launch::async, [] { return Ntrip_Set_MountPoint("GMSD7"); });
-        ASSERT_EQ(set.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "read for the whole answer time";
+        ASSERT_EQ(set.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+            << "read for the whole answer time";
         EXPECT_EQ(set.get(), -5);
     }
     // Correction data faster than it can be read: a clear takes a bounded amount and returns.

@@ -75,9 +75,13 @@ private:
                 continue;
             std::string request;
             char buffer[2048];
+            // A signal (a fuzzer's timer) may cut a wait or a send short: both go on.
             while (request.find("\r\n\r\n") == std::string::npos) {
                 pollfd q{fd, POLLIN, 0};
-                if (::poll(&q, 1, 2000) <= 0)
+                const int r = ::poll(&q, 1, 2000);
+                if (r < 0 && errno == EINTR)
+                    continue;
+                if (r <= 0)
                     break;
                 ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
                 if (n <= 0)
@@ -86,7 +90,14 @@ private:
             }
             bool keep_open = false;
             std::string answer = m_answer(request, keep_open);
-            ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+            for (size_t sent = 0; sent < answer.size();) {
+                const ssize_t n = ::send(fd, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                sent += static_cast<size_t>(n);
+            }
             if (!keep_open) {
                 ::close(fd);
                 continue;
@@ -153,7 +164,8 @@ private:
                 pollfd q{fd, POLLOUT, 0};
                 if (::poll(&q, 1, 50) <= 0)
                     continue;
-                open = ::send(fd, m_fill.data(), m_fill.size(), MSG_NOSIGNAL | MSG_DONTWAIT) >= 0 || errno == EAGAIN;
+                open = ::send(fd, m_fill.data(), m_fill.size(), MSG_NOSIGNAL | MSG_DONTWAIT) >= 0 ||
+                       errno == EAGAIN;
             }
             ::close(fd);
         }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -125,6 +126,64 @@ TEST(CallbackQueue, RunsEverythingOnOneThreadInPostingOrder) {
     std::vector<int> next(k_posters + 1, 0);
     for (const auto& [poster, sequence] : ran)
         EXPECT_EQ(sequence, next[poster]++) << "poster " << poster;
+}
+
+// A layer that waits for room while the queue is full goes on once the callbacks have made room,
+// or gives up when it is stopped (its link layer disabled meanwhile); nothing queued is lost.
+TEST(CallbackQueue, WaitForRoomEndsWithRoomOrStop) {
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "room made");
+        std::atomic<int> ran{0};
+        CallbackQueue queue;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        queue.post([&ran, released] {
+            released.wait();
+            ++ran;
+        });
+        queue.post([&ran] { ++ran; }, CallbackQueue::k_room); // full from here
+        std::stop_source source;
+        std::promise<bool> result;
+        std::thread layer([&] { result.set_value(queue.wait_for_room(source.get_token())); });
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (layers_held_back() == 0 && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(layers_held_back(), 1);
+        if (stop)
+            source.request_stop();
+        else
+            release.set_value();
+        std::future<bool> waited = result.get_future();
+        ASSERT_EQ(waited.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_EQ(waited.get(), !stop);
+        layer.join();
+        EXPECT_EQ(layers_held_back(), 0);
+        if (stop)
+            release.set_value();
+        queue.drain();
+        EXPECT_EQ(ran.load(), 2);
+        EXPECT_GE(take_callbacks_peak(), CallbackQueue::k_room);
+    }
+}
+
+// Only the callback thread empties the queue: a callback that asks for room must not wait for
+// itself.
+TEST(CallbackQueue, TheCallbackThreadNeverWaitsForRoom) {
+    CallbackQueue queue;
+    std::promise<bool> result;
+    std::promise<void> full;
+    std::shared_future<void> is_full = full.get_future().share();
+    queue.post([&, is_full] {
+        is_full.wait();
+        std::stop_source never;
+        result.set_value(queue.wait_for_room(never.get_token()));
+    });
+    queue.post([] {}, CallbackQueue::k_room);
+    full.set_value();
+    std::future<bool> waited = result.get_future();
+    ASSERT_EQ(waited.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(waited.get());
+    queue.drain();
 }
 
 } // namespace

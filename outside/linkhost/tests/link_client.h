@@ -77,6 +77,21 @@ private:
     ILinkServer* m_server;
 };
 
+// A message sink that the test owns: no reference counting.
+class OwnedSink : public ILinkMessageSink {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+        if (riid == IID_IUnknown || riid == IID_ILinkMessageSink) {
+            *ppv = static_cast<ILinkMessageSink*>(this);
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+};
+
 struct LinkEvent {
     LONG code;
     std::string text;
@@ -229,19 +244,9 @@ private:
         LinkClient& m_c;
     };
 
-    class Sink final : public ILinkMessageSink {
+    class Sink final : public OwnedSink {
     public:
         Sink(LinkClient& c, LONG fi) : m_c(c), m_fi(fi) {}
-        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-            if (riid == IID_IUnknown || riid == IID_ILinkMessageSink) {
-                *ppv = static_cast<ILinkMessageSink*>(this);
-                return S_OK;
-            }
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-        ULONG STDMETHODCALLTYPE Release() override { return 1; }
         HRESULT STDMETHODCALLTYPE OnFIMessage(LONG length, const BYTE* bytes, LONG source) override {
             m_c.arrived(m_fi, source, bytes, static_cast<size_t>(length));
             return S_OK;

@@ -1,10 +1,15 @@
 // The link server's own rules: how it is registered and created, the link layers without an
-// instrument, the registration events, the radio property and refused sends.
+// instrument, the registration events, the radio property, refused sends, and an instrument that
+// sends faster than the caller takes its messages.
 
 #include "outside/linkhost/linkhost.h"
 #include "outside/linkhost/local_instrument.h"
 #include "outside/linkhost/tests/link_client.h"
 #include "outside/linkhost/tests/sim_process.h"
+#include "outside/linkhost/tests/tcp_peer.h"
+
+#include "outside/linkhost/callback_queue.h"
+#include "protocols/tstcp/tcp_frame.h"
 
 #include "platform/com/com_api.h"
 #include "platform/files/registry.h"
@@ -13,8 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 using link_test::LinkClient;
@@ -50,6 +60,19 @@ protected:
     }
 
     const link_test::RawServer& raw() { return m_client->raw; }
+
+    // Where "LL TCPIP" finds its instrument.
+    static void set_tcp_address(const std::string& address) {
+        HKEY key = nullptr;
+        DWORD disposition = 0;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\linkhost", 0, nullptr, 0,
+                                 KEY_SET_VALUE, nullptr, &key, &disposition),
+                  ERROR_SUCCESS);
+        const std::u16string wide = olza::from_utf8(address);
+        RegSetValueEx(key, u"TcpAddress", 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
+                      static_cast<DWORD>((wide.size() + 1) * sizeof(char16_t)));
+        RegCloseKey(key);
+    }
 
     // Connects the in-process instrument up to an active network.
     void connect_local() {
@@ -190,15 +213,7 @@ TEST_F(LinkServer, RefusedSends) {
 TEST_F(LinkServer, NodeRemovedWhenTheSimulatorProcessEnds) {
     link_test::SimProcess sim;
     ASSERT_FALSE(sim.address().empty());
-    HKEY key = nullptr;
-    DWORD disposition = 0;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\linkhost", 0, nullptr, 0, KEY_SET_VALUE,
-                             nullptr, &key, &disposition),
-              ERROR_SUCCESS);
-    const std::u16string address = olza::from_utf8(sim.address());
-    RegSetValueEx(key, u"TcpAddress", 0, REG_SZ, reinterpret_cast<const BYTE*>(address.c_str()),
-                  static_cast<DWORD>((address.size() + 1) * sizeof(char16_t)));
-    RegCloseKey(key);
+    set_tcp_address(sim.address());
     create();
     ASSERT_EQ(raw().EnableLinkLayer(kLinkTcpIp), S_OK);
     ASSERT_TRUE(m_client->wait_event(kEventNodeFound, "<LL>9</LL>"));
@@ -234,17 +249,8 @@ TEST_F(LinkServer, DroppedNodeIsRemovedThenFoundAgain) {
     // In process first: with TcpAddress set, "LL Local" has no node.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        if (c.kind == kLinkTcpIp) {
-            HKEY key = nullptr;
-            DWORD disposition = 0;
-            ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\linkhost", 0, nullptr, 0,
-                                     KEY_SET_VALUE, nullptr, &key, &disposition),
-                      ERROR_SUCCESS);
-            const std::u16string address = olza::from_utf8(sim.address());
-            RegSetValueEx(key, u"TcpAddress", 0, REG_SZ, reinterpret_cast<const BYTE*>(address.c_str()),
-                          static_cast<DWORD>((address.size() + 1) * sizeof(char16_t)));
-            RegCloseKey(key);
-        }
+        if (c.kind == kLinkTcpIp)
+            set_tcp_address(sim.address());
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
             m_client->clear_events();
@@ -264,4 +270,126 @@ TEST_F(LinkServer, DroppedNodeIsRemovedThenFoundAgain) {
             EXPECT_EQ(raw().DisableLinkLayer(c.kind), S_OK);
         }
     }
+}
+
+namespace {
+
+// A sink that holds the first message until released, then counts what arrives and checks that
+// each is the next of the flood, whole.
+class HeldSink final : public link_test::OwnedSink {
+public:
+    static constexpr size_t k_size = 60;
+
+    HRESULT STDMETHODCALLTYPE OnFIMessage(LONG length, const BYTE* bytes, LONG source) override {
+        m_released.wait();
+        if (length != static_cast<LONG>(k_size) || source != 1 ||
+            message(count) != std::vector<uint8_t>(bytes, bytes + length))
+            ++wrong;
+        ++count;
+        return S_OK;
+    }
+
+    void release() {
+        if (!m_was_released.exchange(true))
+            m_release.set_value();
+    }
+
+    // The flood's message number n.
+    static std::vector<uint8_t> message(uint32_t n) {
+        std::vector<uint8_t> m(k_size, static_cast<uint8_t>(n * 7));
+        for (int i = 0; i < 4; ++i)
+            m[static_cast<size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
+        return m;
+    }
+
+    std::atomic<uint32_t> count{0};
+    std::atomic<uint32_t> wrong{0};
+
+private:
+    std::promise<void> m_release;
+    std::atomic<bool> m_was_released{false};
+    std::shared_future<void> m_released = m_release.get_future().share();
+};
+
+bool eventually(const std::function<bool()>& done, int ms) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
+// An instrument on TCP that sends a valid message to interface 2 over and over, as fast as the
+// socket takes it, to a caller whose sink holds the first one.
+class FloodingInstrument : public LinkServer {
+protected:
+    // Far more than the queue holds: 100,000 messages weigh 18.8 MB queued.
+    static constexpr uint32_t k_count = 100000;
+
+    void SetUp() override {
+        LinkServer::SetUp();
+        ASSERT_FALSE(m_peer.address().empty());
+        set_tcp_address(m_peer.address());
+        create();
+        ASSERT_EQ(raw().RegisterFI(IID_ILinkMessageSink, &m_sink, 2, LinkClient::kSerial), S_OK);
+        ASSERT_EQ(raw().EnableLinkLayer(kLinkTcpIp), S_OK);
+        ASSERT_TRUE(m_peer.accept(5000));
+        ASSERT_TRUE(m_peer.write(tstcp::hello_frame({"TS9", "flood", {1}})));
+        ASSERT_TRUE(m_client->wait_event(kEventNodeFound, "<N>TS9</N>"));
+        ASSERT_EQ(raw().OpenNode(kLinkTcpIp, "TS9"), S_OK);
+        linkhost::take_callbacks_peak();
+        m_writer = std::thread([this] {
+            std::vector<uint8_t> batch;
+            for (uint32_t n = 0; n < k_count; ++n) {
+                const std::vector<uint8_t> m = HeldSink::message(n);
+                const std::vector<uint8_t> frame = tstcp::message_frame(2, 1, m.data(), m.size());
+                batch.insert(batch.end(), frame.begin(), frame.end());
+                if (batch.size() >= 65536 || n + 1 == k_count) {
+                    if (!m_peer.write(batch))
+                        break;
+                    batch.clear();
+                }
+            }
+            m_written = true;
+        });
+        // The queue is full, and the layer no longer reads.
+        ASSERT_TRUE(eventually([&] { return linkhost::layers_held_back() > 0 || m_written; }, 30000));
+        ASSERT_EQ(linkhost::layers_held_back(), 1) << "the whole flood was read into the queue";
+    }
+    void TearDown() override {
+        m_sink.release(); // so that the server can end
+        if (m_writer.joinable()) {
+            m_peer.cut(); // a writer still blocked in its send
+            m_writer.join();
+        }
+        LinkServer::TearDown();
+    }
+
+    link_test::TcpPeer m_peer;
+    HeldSink m_sink;
+    std::thread m_writer;
+    std::atomic<bool> m_written{false};
+};
+
+} // namespace
+
+// Memory stays bounded: the queue for the caller never holds more than its room and one read's
+// messages (16 KB of frames, and the one whose start the read before left), and the instrument
+// waits meanwhile; once the caller takes its messages, every one arrives, whole and in order.
+TEST_F(FloodingInstrument, IsHeldBackAndLosesNothing) {
+    m_sink.release();
+    ASSERT_TRUE(eventually([&] { return m_sink.count == k_count; }, 60000)) << m_sink.count;
+    ASSERT_TRUE(eventually([&] { return m_written.load(); }, 10000));
+    m_writer.join();
+    EXPECT_EQ(m_sink.wrong, 0u);
+    const size_t frame = 9 + HeldSink::k_size;
+    const size_t item = linkhost::CallbackQueue::k_item_cost + HeldSink::k_size;
+    EXPECT_LE(linkhost::take_callbacks_peak(), linkhost::CallbackQueue::k_room + (16384 / frame + 1) * item);
+    EXPECT_EQ(linkhost::layers_held_back(), 0);
+}
+
+// Disabling the layer while it waits for room ends it at once: it does not wait for the caller.
+TEST_F(FloodingInstrument, DisablingTheHeldBackLayerEndsIt) {
+    EXPECT_EQ(raw().DisableLinkLayer(kLinkTcpIp), S_OK);
+    EXPECT_EQ(linkhost::layers_held_back(), 0);
+    m_sink.release();
 }

@@ -1,7 +1,9 @@
 #include "device_fixture.h"
 
 #include "platform/core/errors.h"
+#include "platform/files/file_api.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/file_system.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +102,59 @@ TEST_F(FileOpsTest, AtomicWriteKeepsPermissions) {
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(write_file_atomically(file, "y"));
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The recorder hears every change the device's file calls make, in order, with where it went.
+TEST_F(FileOpsTest, RecorderHearsEveryChangeInOrder) {
+    std::vector<std::string> heard;
+    file_ops::record_changes([&](const file_ops::Change& c) {
+        using K = file_ops::Change::Kind;
+        switch (c.kind) {
+        case K::write:
+            heard.push_back("write " + std::to_string(c.offset) + " " +
+                            std::string(static_cast<const char*>(c.data), c.size));
+            break;
+        case K::resize:
+            heard.push_back("resize " + std::to_string(c.offset));
+            break;
+        case K::flush:
+            heard.push_back("flush");
+            break;
+        case K::create:
+            heard.push_back("create");
+            break;
+        case K::rename:
+            heard.push_back("rename");
+            break;
+        case K::remove:
+            heard.push_back(std::string("remove ") + c.name);
+            break;
+        }
+    });
+    HANDLE h = CreateFile(u"\\f", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    WriteFile(h, "abc", 3, &n, nullptr);
+    SetFilePointer(h, 1, nullptr, FILE_BEGIN);
+    SetEndOfFile(h);
+    FlushFileBuffers(h);
+    CloseHandle(h);
+    EXPECT_TRUE(DeleteFile(u"\\f"));
+    file_ops::record_changes({});
+    WriteFile(INVALID_HANDLE_VALUE, "x", 1, &n, nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"create", "write 0 abc", "resize 1", "flush", "remove f"}));
+    heard.clear();
+    file_ops::record_changes([&](const file_ops::Change& c) {
+        if (c.kind == file_ops::Change::Kind::rename)
+            heard.push_back(std::string("rename ") + fs::path(c.name).filename().string().substr(0, 9) + " " +
+                            fs::path(c.to).filename().string());
+        else
+            heard.push_back(std::to_string(static_cast<int>(c.kind)));
+    });
+    ASSERT_TRUE(write_file_atomically(root() / "s", "new"));
+    file_ops::record_changes({});
+    // Made, written, flushed, renamed over the file, the folder flushed.
+    EXPECT_EQ(heard, (std::vector<std::string>{"3", "0", "2", "rename .olza-tmp s", "2"}));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -279,6 +280,57 @@ std::string read_device(const char16_t* name) {
     ReadFile(h, buffer, sizeof buffer, &got, nullptr);
     CloseHandle(h);
     return std::string(buffer, got);
+}
+
+// Whether the kernel can watch a folder opened here, as the name look-up does.
+bool folders_can_be_watched(const fs::path& folder) {
+    const int queue = ::inotify_init1(IN_CLOEXEC);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string link = "/proc/self/fd/" + std::to_string(dir);
+    const bool ok = queue >= 0 && dir >= 0 && ::inotify_add_watch(queue, link.c_str(), IN_CREATE) >= 0;
+    for (int fd : {queue, dir})
+        if (fd >= 0)
+            ::close(fd);
+    return ok;
+}
+
+// A large folder that this process and another keep changing: each change is seen by the very
+// next look-up, and the folder's listing is read once for them all.
+TEST_F(HostileFilesTest, NameLookUpInAFolderThatKeepsChangingReadsItsListingOnce) {
+    const fs::path folder = root() / "Disk" / "Busy";
+    device_root();
+    fs::create_directories(folder);
+    if (!folders_can_be_watched(folder))
+        GTEST_SKIP() << "the kernel cannot watch folders here (inotify)";
+    for (int i = 0; i < 300; ++i)
+        write_host(folder / ("Old" + std::to_string(i) + ".dat"), "x");
+    auto attributes = [](const std::u16string& name) { return GetFileAttributes(name.c_str()); };
+    auto device = [](const std::string& name) {
+        return u"\\disk\\busy\\" + std::u16string(name.begin(), name.end());
+    };
+    EXPECT_EQ(attributes(device("nothing.dat")), INVALID_FILE_ATTRIBUTES);
+    const unsigned listings = files_detail::folder_listings_read();
+    for (int i = 0; i < 20; ++i) {
+        const std::string n = std::to_string(i);
+        HANDLE h = open_for((u"\\Disk\\Busy\\New" + std::u16string(n.begin(), n.end()) + u".DAT").c_str(),
+                            GENERIC_WRITE, CREATE_NEW);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+        CloseHandle(h);
+        EXPECT_NE(attributes(device("new" + n + ".dat")), INVALID_FILE_ATTRIBUTES) << i;
+        EXPECT_TRUE(DeleteFile(device("NEW" + n + ".dat").c_str())) << i;
+        EXPECT_EQ(attributes(device("new" + n + ".DAT")), INVALID_FILE_ATTRIBUTES) << i;
+        // Someone else: of two spellings the first in byte order, then the other.
+        write_host(folder / "abc.txt", "lower");
+        write_host(folder / "ABC.txt", "upper");
+        EXPECT_EQ(read_device((u"\\disk\\busy\\Abc.TXT")), "upper") << i;
+        fs::rename(folder / "ABC.txt", folder / "Other.txt");
+        EXPECT_EQ(read_device((u"\\disk\\busy\\Abc.TXT")), "lower") << i;
+        EXPECT_EQ(read_device((u"\\disk\\busy\\OTHER.txt")), "upper") << i;
+        fs::remove(folder / "abc.txt");
+        fs::remove(folder / "Other.txt");
+        EXPECT_EQ(attributes(device("ABC.txt")), INVALID_FILE_ATTRIBUTES) << i;
+    }
+    EXPECT_EQ(files_detail::folder_listings_read(), listings);
 }
 
 TEST_F(HostileFilesTest, KeptPathsSeeWhatAnotherProcessChangedOnTheWay) {

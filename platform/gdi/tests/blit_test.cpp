@@ -3,6 +3,7 @@
 
 #include "dib_canvas.h"
 
+#include <climits>
 #include <cstring>
 
 using namespace olza::test;
@@ -239,6 +240,42 @@ TEST(PlgBlt, ClipsOffSourceAndRefusesWhatItCannotDo) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_FALSE(PlgBlt(dst.dc(), upright, nullptr, 0, 0, 3, 2, nullptr, 0, 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// A source rectangle far larger than its surface, or at offsets whose far edges pass INT_MAX:
+// only the part on the surface is read (a copy onto the same surface copies only that part).
+TEST(PlgBlt, ReadsOnlyTheSourceOnItsSurface) {
+    {
+        DibCanvas canvas(40, 30);
+        canvas.fill_pattern();
+        const auto before = canvas.snapshot();
+        constexpr int kHuge = 1 << 20; // a copy of it all would be four terabytes
+        const POINT upright[3] = {{0, 0}, {kHuge, 0}, {0, kHuge}};
+        ASSERT_TRUE(PlgBlt(canvas.dc(), upright, canvas.dc(), 0, 0, kHuge, kHuge, nullptr, 0, 0));
+        EXPECT_EQ(canvas.snapshot(), before) << "each pixel copied onto itself";
+        // One pixel to the right: each pixel is read as it was before the call.
+        const POINT shifted[3] = {{1, 0}, {kHuge + 1, 0}, {1, kHuge}};
+        ASSERT_TRUE(PlgBlt(canvas.dc(), shifted, canvas.dc(), 0, 0, kHuge, kHuge, nullptr, 0, 0));
+        expect_pixels(canvas, {{"left alone", 0, 0, before[0]},
+                               {"the first pixel", 1, 0, before[0]},
+                               {"the second pixel", 2, 0, before[1]},
+                               {"the next row's second", 2, 1, before[41]}});
+    }
+    DibCanvas src(3, 2);
+    paint_six_colours(src);
+    const POINT upright[3] = {{0, 0}, {3, 0}, {0, 2}};
+    struct Case {
+        const char* what;
+        int x, y;
+    } cases[] = {{"columns past INT_MAX", INT_MAX - 1, 0},
+                 {"rows past INT_MAX", 0, INT_MAX - 1},
+                 {"both at INT_MAX", INT_MAX, INT_MAX},
+                 {"far left and above", INT_MIN, INT_MIN}};
+    for (const Case& c : cases) {
+        DibCanvas dst(4, 4, kWhite);
+        EXPECT_TRUE(PlgBlt(dst.dc(), upright, src.dc(), c.x, c.y, 3, 2, nullptr, 0, 0)) << c.what;
+        EXPECT_EQ(dst.count_not(kWhite), 0) << c.what;
+    }
 }
 
 TEST(TransparentBlt, SkipsTheKeyColour) {

@@ -10,6 +10,7 @@
 #include "platform/files/file_ops.h"
 #include "platform/kernel/clock.h"
 #include "platform/testkit/device_test.h"
+#include "platform/testkit/power_cut.h"
 
 #include <gtest/gtest.h>
 
@@ -300,11 +301,16 @@ TEST_F(Transport, LineErrorDiscardsTheByte) {
 }
 
 TEST_F(Transport, AbortPaths) {
-    // File: the partial file goes; before it was created nothing is deleted.
+    // File: nothing of an aborted send reaches the file; an older file of the name stays whole.
     write_host(file(), "older file");
     use(1, 0);
     AbortTransfer();
     EXPECT_EQ(read_host(file()), "older file");
+    ASSERT_EQ(OpenSendDevice(), 0);
+    ASSERT_EQ(SendLine("partial"), 0);
+    AbortTransfer();
+    EXPECT_EQ(read_host(file()), "older file");
+    std::filesystem::remove(file());
     ASSERT_EQ(OpenSendDevice(), 0);
     ASSERT_EQ(SendLine("partial"), 0);
     AbortTransfer();
@@ -336,22 +342,75 @@ TEST_F(Transport, AbortPaths) {
 
 TEST_F(Transport, FailedWriteLeavesNoFile) {
     use(1, 0);
-    for (unsigned nth : {1u, 2u}) {
+    const std::string line(79, 'd');
+    std::string whole;
+    for (int i = 0; i < 2000; ++i)
+        whole += line + "\r\n";
+    whole += "/EOF\r\n";
+    bool reached_end = false;
+    for (unsigned nth = 1; nth < 10 && !reached_end; ++nth) {
         SCOPED_TRACE(nth);
-        ASSERT_EQ(OpenSendDevice(), 0);
-        olza::file_ops::inject({olza::FileOp::write, nth, ENOSPC, 10});
-        const std::string line(79, 'd');
-        int rc = 0;
-        for (int i = 0; i < 2000 && rc == 0; ++i)
-            rc = SendLine(line.c_str());
-        if (rc == 0)
-            rc = SendEndOfData();
-        EXPECT_EQ(rc, kSendWriteFailed);
-        olza::file_ops::reset();
-        EXPECT_FALSE(std::filesystem::exists(file()));
-        AbortTransfer();
-        CloseSendDevice();
+        for (const std::string older : {"", "older file"}) {
+            if (older.empty())
+                std::filesystem::remove(file());
+            else
+                write_host(file(), older);
+            ASSERT_EQ(OpenSendDevice(), 0);
+            olza::file_ops::inject({olza::FileOp::any, nth, ENOSPC, 10});
+            int rc = 0;
+            for (int i = 0; i < 2000 && rc == 0; ++i)
+                rc = SendLine(line.c_str());
+            if (rc == 0)
+                rc = SendEndOfData();
+            const bool hit = olza::file_ops::count(olza::FileOp::any) >= nth;
+            olza::file_ops::reset();
+            CloseSendDevice();
+            if (!hit) {
+                EXPECT_EQ(rc, 0);
+                reached_end = true;
+                continue;
+            }
+            EXPECT_EQ(rc, kSendWriteFailed);
+            // The older file or none, or (when only the last flush of the folder failed) the
+            // whole new one: never a part of it.
+            const std::string now = std::filesystem::exists(file()) ? read_host(file()) : "(none)";
+            EXPECT_TRUE(now == (older.empty() ? "(none)" : older) || now == whole) << now.size() << " bytes";
+        }
     }
+    EXPECT_TRUE(reached_end);
+}
+
+// A power cut during a send to a file leaves the older file of the name or the whole new one,
+// and the new one once the send has ended.
+TEST_F(Transport, APowerCutLeavesTheOlderFileOrTheWholeNewOne) {
+    write_host(file(), "older file");
+    use(1, 0);
+    std::string sent;
+    olza::testkit::PowerCut cut(root());
+    cut.call([&] {
+        ASSERT_EQ(OpenSendDevice(), 0);
+        ASSERT_EQ(StartTransfer(), 0);
+        for (int i = 0; i < 2000; ++i) {
+            const std::string line = "line " + std::to_string(i) + std::string(70, '.');
+            sent += line + "\r\n";
+            ASSERT_EQ(SendLine(line.c_str()), 0);
+        }
+        ASSERT_EQ(SendEndOfData(), 0);
+        sent += "/EOF\r\n";
+        EXPECT_EQ(FinishTransfer(), 0);
+        CloseSendDevice();
+    });
+    size_t states = 0;
+    cut.each_state([&](const olza::testkit::PowerCut::Cut& at) {
+        ++states;
+        const std::string now = read_host(file());
+        if (at.inside) {
+            EXPECT_TRUE(now == "older file" || now == sent) << now.size() << " bytes";
+        } else {
+            EXPECT_EQ(now, at.returned == 0 ? "older file" : sent);
+        }
+    });
+    EXPECT_GT(states, 2u);
 }
 
 TEST_F(Transport, ErrorTexts) {

@@ -1,7 +1,7 @@
 // The safety-log recovery and list over whatever a safety log holds: the first byte picks the
 // data kind, then each record is a length byte and 1 to 250 bytes (what the log holds). Every
-// kind's rules and write-back run over the real store and its list rows beside them; nothing may
-// crash or read past a record, and a refused write only stops the run.
+// kind's rules and write-back run over the real store, emptied for each input, and its list rows
+// beside them; nothing may crash or read past a record, and a refused write only stops the run.
 
 #include "programs/restorer/list_rows.h"
 #include "programs/restorer/safety_rules.h"
@@ -52,9 +52,9 @@ extern "C" int GetGpsJknZahyoKei(void) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     prepare();
-    static int runs = 0;
-    if (++runs % 100 == 0)
-        JDbReset(); // the store fills up otherwise: 999 work records
+    // Each input from an empty store: what one wrote would make the next slower (a fuller work
+    // folder to search for every name) until the store is full.
+    JDbReset();
     if (size == 0)
         return 0;
     NoView view;

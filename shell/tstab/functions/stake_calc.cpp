@@ -200,9 +200,11 @@ int DirectionAngle(double fromX, double fromY, double toX, double toY) {
 int OrientationReading(double stationX, double stationY, const NCogoPoint& known, int sightingAngle16,
                        int currentHa) {
     const int az = DirectionAngle(stationX, stationY, known.X, known.Y);
-    if (az < 0)
+    if (az < 0 || currentHa < 0)
         return -1;
-    return currentHa - sightingAngle16 / 16 + az;
+    // Any circle zero puts the sum anywhere within two turns either side: into one turn.
+    const int sum = currentHa - sightingAngle16 / 16 + az;
+    return ((sum % kFullTurn) + kFullTurn) % kFullTurn;
 }
 
 std::array<NSTNObs, 3> ResectionSightings(const std::array<NCogoPoint, 3>& known,

@@ -108,8 +108,9 @@ bool TargetFromCoordinates(double x, double y, double z, bool heights, const Sta
 // cannot give one (a missing or coincident point).
 int DirectionAngle(double fromX, double fromY, double toX, double toY);
 // The reading to set after a resection, from the station to known point `known`, sighted at
-// sightingAngle16 (1/16"): the current reading less that sighting plus the azimuth, not yet
-// rounded; -1 when the azimuth cannot be computed.
+// sightingAngle16 (1/16"): the current reading less that sighting plus the azimuth, within one
+// turn (0 up to a full turn), not yet rounded; -1 when the azimuth cannot be computed or there is
+// no current reading (-1).
 int OrientationReading(double stationX, double stationY, const NCogoPoint& known, int sightingAngle16,
                        int currentHa);
 // The sightings passed to the resection: each known point with its direction (1/16") and, for a

@@ -326,8 +326,9 @@ void StnResectDialog::OnOrient(UINT nID) {
     const size_t i = static_cast<size_t>(nID - IDC_SO_CHOICE1);
     const int reading =
         stake::OrientationReading(m_stationX, m_stationY, m_known[i], m_angles[i], TSLINKGetAngleData(1));
-    // Without the azimuth the circle would be oriented on 0: told, and left as it is.
-    if (reading < 0 || TSLINKGetAngleData(1) == -1)
+    // Without the azimuth (or a reading) the circle would be oriented on 0: told, and left as
+    // it is.
+    if (reading < 0)
         return CalcError();
     TSLINKInputHAngle(TSLINKRoundAngle(reading, TSLINKGetCnfMode(11)));
     ClosePage();

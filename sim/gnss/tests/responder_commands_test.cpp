@@ -179,6 +179,28 @@ TEST(ResponderCommands, TheSkyChangesTheSatellitesCounted) {
     EXPECT_EQ(counted(), 5);
 }
 
+TEST(ResponderCommands, WithheldStatisticsLeaveTheBlockOutUntilGivenAgain) {
+    CollectorResponder sim(CollectorScenario{}, Line{});
+    // After the satellite count the block flags: 0x0A and the 32 bytes of statistics (six values,
+    // the epochs averaged, six zeros), then two bytes a satellite; 0x00 and the satellites at once.
+    auto position = [&sim] { return sim.feed(Frame(48, {})); };
+    const std::vector<uint8_t> with = position();
+    ASSERT_GE(with.size(), 4u + 57u + 32u);
+    EXPECT_EQ(with[4 + 56], 0x0A);
+    EXPECT_EQ(with[4 + 57 + 3], 11) << "the first value";
+    EXPECT_EQ(with[4 + 57 + 25], 1) << "one epoch averaged";
+    sim.withhold_statistics(true);
+    const std::vector<uint8_t> without = position();
+    ASSERT_EQ(without.size(), with.size() - 32u);
+    EXPECT_EQ(without[4 + 56], 0x00);
+    EXPECT_EQ(without[4 + 57], 1) << "the first satellite follows at once";
+    sim.withhold_statistics(false);
+    const std::vector<uint8_t> again = position();
+    ASSERT_EQ(again.size(), with.size());
+    EXPECT_EQ(again[4 + 56], 0x0A);
+    EXPECT_EQ(again[4 + 57 + 25], 3) << "the averaging went on meanwhile";
+}
+
 TEST(ResponderCommands, ALostFixReportsFloatUntilItIsGivenBack) {
     // With corrections needed for a fix: float before they come, whatever the command says.
     CollectorScenario relayed;

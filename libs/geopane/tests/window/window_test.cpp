@@ -14,6 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 
 namespace geopane {
 namespace {
@@ -327,6 +331,61 @@ TEST_F(MapPictureTest, ImageLiesOnTheMapAtItsExactAngle) {
         for (double column : {5.0, 200.0, 300.0, 390.0})
             EXPECT_TRUE(frame_near(column)) << "view turned " << turn << ", column " << column;
     }
+}
+
+// A placement that ties no picture to the map is refused, by the export and by a saved map
+// alike: the image shown before is gone, and the view keeps its turn.
+TEST_F(MapPictureTest, APlacementThatTiesNoPictureIsRefused) {
+    create();
+    const double inf = std::numeric_limits<double>::infinity(),
+                 nan = std::numeric_limits<double>::quiet_NaN();
+    const double t = 30 * 3.14159265358979323846 / 180;
+    auto place_sound = [&] {
+        return MapdbHai_Bmp(u"\\back.bmp", 0, 47, 0, 0, 63, 47, -63 * std::sin(t), 63 * std::cos(t));
+    };
+    struct Case {
+        const char* what;
+        ImagePlacement p;
+    } cases[] = {
+        {"row INT_MIN", {0, INT32_MIN, 0, 0, 63, 47, 0, 63}},
+        {"a row below the picture", {0, 48, 0, 0, 63, 47, 0, 63}},
+        {"a column right of the picture", {64, 47, 0, 0, 63, 47, 0, 63}},
+        {"the same pixel twice", {5, 5, 0, 0, 5, 5, 10, 10}},
+        {"the same world point twice", {0, 47, 3, 4, 63, 47, 3, 4}},
+        {"a world X that is no number", {0, 47, nan, 0, 63, 47, 0, 63}},
+        {"an infinite world point", {0, 47, 0, 0, 63, 47, inf, inf}},
+        {"world points too far apart for a size", {0, 47, 0, 1e308, 63, 47, 0, -1e308}},
+        {"world points too far out for a middle", {0, 47, 1e308, 0, 63, 47, 1e308, 1e300}},
+    };
+    int32_t ang = -1;
+    for (const Case& c : cases) {
+        ASSERT_EQ(place_sound(), 0);
+        const ImagePlacement& p = c.p;
+        EXPECT_EQ(MapdbHai_Bmp(u"\\back.bmp", p.column1, p.row1, p.x1, p.y1, p.column2, p.row2, p.x2, p.y2),
+                  -1)
+            << c.what;
+        EXPECT_FALSE(wnd().back_image().loaded()) << c.what;
+        MapWin_GetAng(&ang);
+        EXPECT_EQ(ang, 330) << c.what;
+    }
+
+    // The same placement saved with a sound one's picture, a pixel moved off it.
+    ASSERT_EQ(place_sound(), 0);
+    ASSERT_EQ(MapWin_SavDat(u"\\day.map"), 0);
+    const std::filesystem::path map = root() / "day.map";
+    std::string file;
+    {
+        std::ifstream in(map, std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t picture = std::filesystem::file_size(root() / "back.bmp");
+    ASSERT_GT(file.size(), picture + 560);
+    const size_t row2 = file.size() - picture - 560 + 540;
+    const int32_t off = 48;
+    std::memcpy(file.data() + row2, &off, 4);
+    std::ofstream(map, std::ios::binary | std::ios::trunc) << file;
+    EXPECT_EQ(MapWin_LodDat(u"\\day.map"), -1);
+    EXPECT_FALSE(wnd().back_image().loaded());
 }
 
 // The window is the map file's window: its settings, layers and image travel with a saved map,

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace olza::gnss::face_test {
 namespace {
 
@@ -154,17 +156,53 @@ TEST_F(PhoneJobs, EmptyPhoneBookOrDeclinedQuestionStartsNothing) {
     EXPECT_EQ(window->EndPhoneJob(true), -1);
 }
 
-TEST_F(PhoneJobs, CancelAfterTheModemAnsweredStillReportsTheConnection) {
-    chain({145, 146, 148});
-    ASSERT_EQ(window->StartPhoneJob(2, false), 0); // resumed: no question, the engine's parameters
-    tick(2);
-    engine.data.modem_success = true;
-    std::u16string text;
-    answer_box(IDC_TMB_OK, &text);
-    testkit::tap(GetDlgItem(window->Progress().GetSafeHwnd(), IDCANCEL));
-    EXPECT_EQ(text, u"電話が繋がりました。");
-    EXPECT_EQ(notices, std::vector<int>{101});
-    EXPECT_FALSE(window->Progress().IsWindowVisible());
+// A job cancelled, or broken off by a failed step, after the modem answered (or the base took
+// its record) has not run its last steps: it is reported as not done, and the line is set up
+// again from the break.
+TEST_F(PhoneJobs, ACancelledOrBrokenOffJobIsNeverReportedDone) {
+    const struct {
+        int kind;
+        std::vector<int> steps;
+        bool cancel; // else the third step fails
+        std::u16string box;
+        int notice;
+    } cases[] = {
+        {2, {145, 146, 148}, true, u"電話が繋がりませんでした。\n通信状況を確認ください。", 102},
+        {2, {145, 146, 148}, false, u"電話が繋がりませんでした。\n通信状況を確認ください。", 102},
+        {1, {193, 194, 212}, true, u"転送を中止しました。", 202},
+        {1, {193, 194, 212}, false, u"転送を中止しました。", 202},
+        {3, {145, 167, 168}, true, u"通話を切断できませんでした。\n通信状況を確認ください。", 104},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << (c.cancel ? " cancelled" : " failed"));
+        notices.clear();
+        engine.ran.clear();
+        engine.results.clear();
+        engine.data.modem_success = false;
+        chain(c.steps);
+        ASSERT_EQ(window->StartPhoneJob(c.kind, false), 0); // resumed: no question
+        tick();
+        tick();
+        ASSERT_EQ(engine.ran, std::vector<int>(c.steps.begin(), c.steps.begin() + 2));
+        engine.data.modem_success = true;
+        std::u16string text;
+        answer_box(IDC_TMB_OK, &text);
+        if (c.cancel) {
+            testkit::tap(GetDlgItem(window->Progress().GetSafeHwnd(), IDCANCEL));
+        } else {
+            engine.results[c.steps[2]] = -2;
+            tick();
+        }
+        EXPECT_EQ(text, flat(c.box));
+        EXPECT_EQ(notices, std::vector<int>{c.notice});
+        EXPECT_FALSE(window->Progress().IsWindowVisible());
+        EXPECT_EQ(window->PhoneJob(), 0);
+        EXPECT_TRUE(IsWindowEnabled(caller));
+        for (int i = 0; i < 3; ++i)
+            tick();
+        EXPECT_EQ(std::count(engine.ran.begin(), engine.ran.end(), 48), 0) << "not set up for a call";
+        testkit::forget_pending_answers();
+    }
 }
 
 TEST_F(PhoneJobs, ASuspendClosesTheProgressWithoutBoxOrNotice) {

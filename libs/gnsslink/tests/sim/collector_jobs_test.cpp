@@ -43,7 +43,7 @@ TEST_F(CollectorJobsTest, DialUpThroughTheReceiverEndsWithTheSuccessSoundOnlyOnC
     struct Case {
         std::string answer;
         bool success;
-    } cases[] = {{"CONNECT 9600", true}, {"NO CARRIER", false}, {"BUSY", false}};
+    } cases[] = {{"CONNECT 9600", true}, {"NO CARRIER", false}, {"BUSY", false}, {"OK", false}};
     for (const Case& c : cases) {
         CollectorScenario scenario = Scenario();
         scenario.dial_answer = c.answer;
@@ -69,19 +69,23 @@ TEST_F(CollectorJobsTest, DialUpThroughTheReceiverEndsWithTheSuccessSoundOnlyOnC
 TEST_F(CollectorJobsTest, OlderReceiverHandsThePortToTheModemForPlainText) {
     const struct {
         int phone_mode;
+        std::string dial_answer;
         std::vector<std::string> texts;
         bool success;
     } cases[] = {
-        {1, {"ATZ\r\n", "ATDT0123456789\r\n"}, true},
-        {2, {"+++", "ATH\r\n"}, true},
+        {1, "CONNECT", {"ATZ\r\n", "ATDT0123456789\r\n"}, true},
+        {1, "OK", {"ATZ\r\n", "ATDT0123456789\r\n"}, false}, // no data call
+        {2, "", {"+++", "ATH\r\n"}, true},
     };
     for (const auto& c : cases) {
         CollectorScenario scenario = Scenario();
         scenario.model_byte = 6; // a model before the newer command forms
         scenario.options_byte = 0x08;
+        scenario.dial_answer = c.dial_answer;
         CollectorSettings settings = Settings(2);
         settings.phone_mode = c.phone_mode;
-        settings.modem_answer = c.phone_mode == 1 ? "CONNECT" : "NO CARRIER";
+        // The modem's standard answer, "OK", expected: it stands for no connection at the dial.
+        settings.modem_answer = c.phone_mode == 1 ? "OK" : "NO CARRIER";
         settings.answer_wait_seconds = 5;
         CollectorWorld w(scenario, Line{38400, 0, 8, 1}, settings);
         Connect(w);

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(CollectorPtyTest, RoverFindsTheReceiverAndFixes) {
     ASSERT_EQ(port.open(9), 0);
-    PortLine line(port, 9);
+    PortLine line(port);
     SimWindow window;
     SimHost host;
     StepRunner runner(host, window);

@@ -4,8 +4,10 @@
 #include "libs/gnsslink/face/gnss_resource.h"
 #include "libs/gnsslink/gnsslink.h"
 #include "libs/gnsslink/tests/sim/caller_window.h"
+#include "libs/gnssprefs/tests/gnssprefs_test_env.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
+#include "platform/device/bluetooth.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
@@ -68,11 +70,14 @@ protected:
         }
         DestroyWindow(caller);
         ::unsetenv("OLZA_COM2");
+        ::unsetenv("OLZA_COM4");
+        olza::bluetooth_reset_for_tests();
         ScreenTest::TearDown();
     }
-    void serve() {
+    // The simulated receiver behind the serial port "COMn:" (the Bluetooth port for 4).
+    void serve(int port = 2) {
         ASSERT_TRUE(sim.ok());
-        ::setenv("OLZA_COM2", sim.device_path().c_str(), 1);
+        ::setenv(port == 4 ? "OLZA_COM4" : "OLZA_COM2", sim.device_path().c_str(), 1);
         pace.emplace(sim);
         server = std::thread([this] {
             while (!stop)
@@ -230,6 +235,45 @@ TEST_F(ExportsOnPty, RoverFixesAndTheGettersReadIt) {
     EXPECT_EQ(GpsCommVRSMove(), -1);
     EXPECT_EQ(GpsCommDestroyWin(), 0);
     EXPECT_EQ(GpsCommGetConnect(), 0);
+    EXPECT_EQ(GpsCommFini(), 0);
+}
+
+// The receiver on the Bluetooth port (4) at its address: while the stack refuses to register the
+// port the user is told once, however often the link tries again; once it registers, the link
+// finds the receiver, and the registration lasts as long as the window.
+TEST_F(ExportsOnPty, ABluetoothReceiverIsFoundOnceItsPortRegisters) {
+    serve(4);
+    // Paired already, so the link takes the port setting as it stands.
+    ASSERT_NO_FATAL_FAILURE(olza::gnssprefs::test::pair(u"modem", u"0006660123AB", u"SIMRX(GNSS)"));
+    SetGpsPortJkn(4, u"0006660123AB", 0);
+    olza::bluetooth_set_state(olza::BluetoothState::Broken);
+    std::vector<std::u16string> told;
+    olza::testkit::on_next_modal([&](HWND box) {
+        told.push_back(olza::testkit::text_of(olza::testkit::find_control(box, IDC_TMB_TEXT)));
+        olza::testkit::save_screenshot("gnsslink_exports_bluetooth_refused");
+        olza::testkit::tap(olza::testkit::find_control(box, IDC_TMB_OK));
+    });
+    ASSERT_EQ(GpsCommInit(), 0);
+    ASSERT_EQ(GpsCommCreateWin(caller, kNotify, 2), 0);
+    for (int i = 0; i < 400; ++i) // 20 s of the window's ticks: a reopening every 5 s
+        olza::testkit::advance(50);
+    olza::testkit::forget_pending_answers();
+    ASSERT_EQ(told.size(), 1u);
+    std::erase(told[0], u'\n');
+    EXPECT_EQ(told[0], u"Bluetoothデバイスの初期化に失敗しました。QRVをリセットしてください。");
+    EXPECT_FALSE(noticed(2));
+
+    olza::bluetooth_set_state(olza::BluetoothState::Up);
+    ASSERT_TRUE(run_until([&] { return noticed(2); })) << "the receiver was not found";
+    const std::vector<olza::BluetoothRegistration> live = olza::bluetooth_registrations();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0].index, 4u);
+    EXPECT_EQ(live[0].params.device, 0x0006'6601'23ABULL);
+    WCHAR model[32], serial[32];
+    GpsCommGetRecvInfo(model, serial);
+    EXPECT_EQ(std::u16string(model), u"SIMRX");
+    EXPECT_EQ(GpsCommDestroyWin(), 0);
+    EXPECT_TRUE(olza::bluetooth_registrations().empty());
     EXPECT_EQ(GpsCommFini(), 0);
 }
 

@@ -249,6 +249,7 @@ TEST_F(WindowOnEngine, PhoneJobsOnTheReceiversModem) {
     } cases[] = {
         {2, "CONNECT 9600", u"電話が繋がりました。", 101},
         {2, "NO CARRIER", u"電話が繋がりませんでした。通信状況を確認ください。", 102},
+        {2, "OK", u"電話が繋がりませんでした。通信状況を確認ください。", 102},
         {3, "", u"通話を切断しました。", 103},
     };
     for (const auto& c : cases) {

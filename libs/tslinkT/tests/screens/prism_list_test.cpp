@@ -7,8 +7,10 @@
 #include "platform/core/constants.h"
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
 #include "platform/testkit/device_test.h"
+#include "platform/testkit/power_cut.h"
 
 #include <gtest/gtest.h>
 
@@ -73,12 +75,12 @@ TEST_F(PrismListSave, SavesLoadsAndAFailedSaveKeepsTheOldFile) {
     again.Load(path);
     EXPECT_EQ(again.Entries(), list.Entries());
 
-    // The temporary file cannot be made (a folder has its name): nothing changes.
-    ASSERT_TRUE(CreateDirectory(u"\\prism.prm.new", nullptr));
+    // A write of the new list fails (a full disk): nothing changes.
     list.Remove(0);
+    olza::file_ops::inject({olza::FileOp::write, 1, ENOSPC, 3});
     EXPECT_FALSE(list.Save(path));
+    olza::file_ops::reset();
     EXPECT_EQ(read_file(path), "Standard,-30,\r\nMini,17,\r\n");
-    RemoveDirectory(u"\\prism.prm.new");
     EXPECT_TRUE(list.Save(path));
     EXPECT_EQ(read_file(path), "Mini,17,\r\n");
 
@@ -93,6 +95,29 @@ TEST_F(PrismListSave, SavesLoadsAndAFailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(list.Add({u"P", 10}));
     EXPECT_TRUE(DeletePrismList(path));
     EXPECT_EQ(read_file(path), "<none>");
+}
+
+// A power cut while the list is saved leaves the old list or the new one, never a list cut
+// short (whose last constant could read as another number).
+TEST_F(PrismListSave, APowerCutLeavesTheOldListOrTheNew) {
+    const std::u16string path = u"\\prism.prm";
+    PrismList list;
+    ASSERT_TRUE(list.Add({u"Standard", -30}));
+    ASSERT_TRUE(list.Save(path));
+    ASSERT_TRUE(list.Add({u"Mini", -17}));
+    olza::testkit::PowerCut cut(root());
+    cut.call([&] { EXPECT_TRUE(list.Save(path)); });
+    size_t states = 0;
+    cut.each_state([&](const olza::testkit::PowerCut::Cut& at) {
+        ++states;
+        const std::string now = read_file(path);
+        if (at.returned == 1) {
+            EXPECT_EQ(now, "Standard,-30,\r\nMini,-17,\r\n");
+        } else {
+            EXPECT_TRUE(now == "Standard,-30,\r\n" || now == "Standard,-30,\r\nMini,-17,\r\n") << now;
+        }
+    });
+    EXPECT_GT(states, 2u);
     EXPECT_TRUE(DeletePrismList(path));
 }
 

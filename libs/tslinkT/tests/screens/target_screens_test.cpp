@@ -292,8 +292,8 @@ TEST_F(PrismEditor, OkWritesShiftJisEmptiedLeavesNoFileCancelKeepsTheOld) {
 
 TEST_F(PrismEditor, AFailedWriteKeepsTheOldListAndSaysSo) {
     write_file(kPrismListPath, "Standard,-30,\r\n");
-    // The temporary file cannot be made: a folder stands in its place.
-    ASSERT_TRUE(CreateDirectory(u"\\Disk\\olzadata\\prism.prm.new", nullptr));
+    // The list is marked read-only, so the device refuses to replace it.
+    ASSERT_TRUE(SetFileAttributes(kPrismListPath, FILE_ATTRIBUTE_READONLY));
     PrismListDialog screen;
     std::u16string box;
     on_next_modal([&](HWND d) {

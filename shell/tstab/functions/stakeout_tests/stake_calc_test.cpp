@@ -180,7 +180,35 @@ TEST(StakeCalc, BackSightAndOrientation) {
     EXPECT_EQ(DirectionAngle(5, 5, 5, 5), -1) << "a coincident back sight gives no angle";
     const NCogoPoint known{10.0, 0.0, 0.0, NCOGO_XY};
     EXPECT_EQ(OrientationReading(0.0, 0.0, known, 1000 * 16, 1500), 500);
-    EXPECT_EQ(OrientationReading(10.0, 0.0, known, 1000 * 16, 1500), -1);
+    EXPECT_EQ(OrientationReading(10.0, 0.0, known, 1000 * 16, 1500), -1) << "on the known point";
+    EXPECT_EQ(OrientationReading(0.0, 0.0, known, 1000 * 16, -1), -1) << "no reading";
+}
+
+// The reading after a resection lies within one turn whatever the circle's zero: the known point
+// in each quadrant and on each axis (from the station at 0, 0), the sum below zero, above a turn,
+// and on the 0 and 360° edges.
+TEST(StakeCalc, OrientationWrapsIntoOneTurn) {
+    constexpr int d = 3600;
+    const struct Case {
+        double x, y;      // the known point; its azimuth in the comment
+        int sighted, now; // the circle's readings at the sighting and now, seconds
+        int reading;
+    } cases[] = {
+        {10, 0, 300 * d, 20 * d, 80 * d},       // 0°: 20 - 300 + 0 below zero
+        {0, 10, 300 * d, 20 * d, 170 * d},      // 90°: 20 - 300 + 90
+        {-10, 0, 10 * d, 350 * d, 160 * d},     // 180°: 350 - 10 + 180 above a turn
+        {0, -10, 0, 360 * d - 1, 270 * d - 1},  // 270°: 359°59'59" + 270
+        {10, 10, 45 * d, 0, 0},                 // 45°: exactly 0
+        {-10, 10, 135 * d + 1, 0, 360 * d - 1}, // 135°: one second below zero
+        {-10, -10, 100 * d, 200 * d, 325 * d},  // 225°: within the turn as it is
+        {10, -10, 1, 45 * d + 1, 0},            // 315°: exactly a turn
+        {10, -10, 359 * d, 0, 316 * d},         // 315°: sighted just before the zero, now on it
+    };
+    for (const Case& c : cases) {
+        const NCogoPoint known{c.x, c.y, 0.0, NCOGO_XY};
+        EXPECT_EQ(OrientationReading(0.0, 0.0, known, c.sighted * 16 + 15, c.now), c.reading)
+            << c.x << "," << c.y << " sighted " << c.sighted << " now " << c.now;
+    }
 }
 
 TEST(StakeCalc, ResectionSightingsFindTheStation) {

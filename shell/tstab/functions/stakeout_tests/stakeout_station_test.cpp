@@ -51,6 +51,31 @@ protected:
             formkit::screen_test::end_if_open(info);
         });
     }
+    // The circle set to read `reading` on target 1, then the two-point resection page: target 1
+    // sighted and measured, then target 4, leaving the telescope on target 4 and the page on the
+    // station height. Targets 1 and 4 carry no prism constant, so their distances come back true.
+    void resect_on_1_and_4(int reading) {
+        ASSERT_TRUE(aim(1));
+        TSLINKInputHAngle(reading);
+        ASSERT_TRUE(circle_reads(reading));
+        ASSERT_TRUE(open_from_menu(1086));
+        auto& page = pages().resection;
+        ASSERT_EQ(sub(), page.m_hWnd);
+        if (reading == kTurnedAway) {
+            EXPECT_EQ(tap_for_box(1052).text, u"X座標を入力してください。");
+            testkit::save_screenshot("station_resection_point");
+        }
+        type_point(1);
+        tap_sub(1052);
+        ASSERT_EQ(page.step(), 1);
+        ASSERT_TRUE(measure_until([&] { return page.step() == 2; }));
+        type_point(4);
+        tap_sub(1052);
+        ASSERT_EQ(page.step(), 3);
+        ASSERT_TRUE(aim(4));
+        ASSERT_TRUE(measure_until([&] { return page.step() == 6; }));
+    }
+    static constexpr int kTurnedAway = 100000;
 };
 
 TEST_F(StationTest, KnownPointThenBackSightByCoordinatesSetsTheCircle) {
@@ -123,24 +148,8 @@ TEST_F(StationTest, KnownPointThenBackSightByCoordinatesSetsTheCircle) {
 TEST_F(StationTest, TwoPointResectionFindsTheStationAndOrients) {
     ASSERT_TRUE(start_on_tab());
     // The circle turned away from the world's azimuths.
-    ASSERT_TRUE(aim(1));
-    TSLINKInputHAngle(100000);
-    ASSERT_TRUE(circle_reads(100000));
-    // Targets 1 and 4 carry no prism constant, so their distances come back true.
-    ASSERT_TRUE(open_from_menu(1086));
+    ASSERT_NO_FATAL_FAILURE(resect_on_1_and_4(kTurnedAway));
     auto& page = pages().resection;
-    ASSERT_EQ(sub(), page.m_hWnd);
-    EXPECT_EQ(tap_for_box(1052).text, u"X座標を入力してください。");
-    testkit::save_screenshot("station_resection_point");
-    type_point(1);
-    tap_sub(1052);
-    ASSERT_EQ(page.step(), 1);
-    ASSERT_TRUE(measure_until([&] { return page.step() == 2; }));
-    type_point(4);
-    tap_sub(1052);
-    ASSERT_EQ(page.step(), 3);
-    ASSERT_TRUE(aim(4));
-    ASSERT_TRUE(measure_until([&] { return page.step() == 6; }));
     EXPECT_NEAR(page.station_x(), m_world.station_x, 0.005);
     EXPECT_NEAR(page.station_y(), m_world.station_y, 0.005);
     testkit::save_screenshot("station_resection_height");
@@ -161,6 +170,29 @@ TEST_F(StationTest, TwoPointResectionFindsTheStationAndOrients) {
 
     // Oriented on point 1 with the telescope still on point 2 (target 4): the circle reads azimuths.
     tap_sub(1084);
+    EXPECT_EQ(page.m_hWnd, nullptr);
+    EXPECT_TRUE(circle_reads(azimuth_of(4))) << TSLINKGetAngleData(1) << " for " << azimuth_of(4);
+}
+
+// The circle's zero 30° east of north: target 1 (26.6°) reads 356.6° and target 4 (39.8°) 9.8°, so
+// with the telescope on target 4 the reading less the sighting of 1 plus its azimuth falls below
+// zero; the orientation on point 1 still sets the circle to the azimuths.
+TEST_F(StationTest, OrientationAfterAResectionAcrossTheCircleZero) {
+    ASSERT_TRUE(start_on_tab());
+    const int zeroEast = 30 * 3600;
+    ASSERT_NO_FATAL_FAILURE(
+        resect_on_1_and_4(static_cast<int>(std::lround(azimuth_of(1))) - zeroEast + 1296000));
+    auto& page = pages().resection;
+    ASSERT_GT(TSLINKGetAngleData(1), 0);
+    ASSERT_LT(TSLINKGetAngleData(1), zeroEast) << "the telescope on target 4 reads past the zero";
+    on_info(1052, nullptr, "station_info_resection_zero_east");
+    tap_sub(1050);
+    ASSERT_EQ(page.step(), 8);
+    Box box;
+    answer_box(IDC_TMB_OK, &box);
+    tap_sub(1084);
+    testkit::forget_pending_answers();
+    EXPECT_EQ(box.text, u"") << "no calculation error";
     EXPECT_EQ(page.m_hWnd, nullptr);
     EXPECT_TRUE(circle_reads(azimuth_of(4))) << TSLINKGetAngleData(1) << " for " << azimuth_of(4);
 }
