@@ -130,7 +130,7 @@ function(olza_test_module)
     set_target_properties(${M_NAME} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${dir} RUNTIME_OUTPUT_DIRECTORY ${dir})
 endfunction()
 
-# olza_fuzz(NAME name SOURCES a.cpp ... LIBS lib ... CORPUS folder [SEED n] [RUNS n])
+# olza_fuzz(NAME name SOURCES a.cpp ... LIBS lib ... CORPUS folder [SEED n] [RUNS n] [MIN_RATE n])
 # A libFuzzer harness of a reader of outside input, built only in the fuzz build (OLZA_FUZZ,
 # clang; ./test makes it in build-fuzz). There every source, the libraries' too, carries the
 # fuzzer's coverage and the sanitizers (CMakeLists.txt), the target "olza_fuzzers" builds the
@@ -140,11 +140,13 @@ endfunction()
 # for a few seconds' worth), not a time, so it fails only on a change of the code or the seeds,
 # never on luck or load. Longer random runs belong before a parser change lands
 # (README "Fuzzing"). New inputs go to a fresh folder in the build; the seeds are only read.
+# The run also fails below MIN_RATE inputs per processor-second (else 40: 20 a second on half a
+# core); a harness that does not reach that yet states a lower floor of its own.
 function(olza_fuzz)
     if(NOT OLZA_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(F "" "NAME;CORPUS;SEED;RUNS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(F "" "NAME;CORPUS;SEED;RUNS;MIN_RATE" "SOURCES;LIBS" ${ARGN})
     add_executable(${F_NAME} ${F_SOURCES})
     target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
     target_include_directories(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -159,10 +161,13 @@ function(olza_fuzz)
     if(NOT F_RUNS)
         set(F_RUNS 300)
     endif()
+    if(NOT F_MIN_RATE)
+        set(F_MIN_RATE 40)
+    endif()
     get_filename_component(seeds ${F_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     add_test(NAME ${F_NAME}_smoke
              COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${F_NAME}> -DFOUND=${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_corpus
-                     -DSEEDS=${seeds} -DSEED=${F_SEED} -DRUNS=${F_RUNS}
+                     -DSEEDS=${seeds} -DSEED=${F_SEED} -DRUNS=${F_RUNS} -DMIN_RATE=${F_MIN_RATE}
                      -DARTIFACTS=${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}- -P ${PROJECT_SOURCE_DIR}/cmake/run_fuzz.cmake)
     set_tests_properties(${F_NAME}_smoke PROPERTIES LABELS fuzz TIMEOUT 300 ENVIRONMENT "${OLZA_TEST_ENVIRONMENT}")
 endfunction()

@@ -25,6 +25,7 @@ namespace {
 
 constexpr char16_t kPageKey[] = u"\\Dat";
 constexpr int kRowHeight = 20;
+constexpr char16_t kFilesGone[] = u"ファイルなし";
 constexpr COLORREF kCheckTransparent = RGB(255, 0, 0);
 const char16_t* const kColumns[] = {u"NO　　", u"名称　　　　", u"プログラム　", u"作成日時　　　　",
                                     u"更新日時　　　　"};
@@ -188,6 +189,9 @@ void DatDialog::FillRecords() {
             WIN32_FIND_DATA data{};
             texts[4] =
                 file_time_text(find_file(data_file, &data) ? data.ftLastWriteTime : index.ftLastWriteTime);
+        } else {
+            // Listed, but its files are gone: opening it would show nothing.
+            texts[3] = kFilesGone;
         }
         int row =
             m_records.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_STATE, m_records.GetItemCount(),

@@ -177,6 +177,9 @@ bool prepare_script(const olza::shell::RunOptions& options, HeadlessScript& s) {
     } else if (options.tcp_address.empty()) {
         s.options.sim = [](const std::string& line) { return linkhost::local_instrument()->control(line); };
     }
+    // A key typed by the script reaches the windows that watch the keys (the program menu's
+    // access code) as a key typed in the window does: through the program loop's pretranslation.
+    s.options.pretranslate = [](MSG* m) { return AfxPreTranslateMessage(m) != FALSE; };
     // A wait no screen goes on with fails the run as a failing line does, instead of hanging it.
     s.options.overdue = [](const olza::ScriptResult& result) {
         std::fprintf(stderr, "olza: %s\n", result.message.c_str());

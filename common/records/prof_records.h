@@ -73,7 +73,10 @@ struct ProfObsRecord {
     double slope = 0;
     double pile = 0;      // pile length or foot reading, by pileMode
     uint8_t pileMode = 1; // 1 pile length, 0 foot reading
-    uint8_t zero = 0;
+    // TP record: 1 once the TP's observation was ended (終了, or its 200th point), so that the
+    // work record opened again offers a new TP rather than going on in this one; 0 in observation
+    // records. Past the 72 bytes of the safety copy: a recovered TP counts as not ended.
+    uint8_t tpEnded = 0;
     char16_t memo[17]{};
     uint32_t tpList = 0; // 1: may serve as a later TP backsight
 };
@@ -145,6 +148,7 @@ static_assert(offsetof(ProfObsRecord, name) == 6 && offsetof(ProfObsRecord, dist
 static_assert(offsetof(ProfObsRecord, reading) == 40 && offsetof(ProfObsRecord, horizontal) == 48);
 static_assert(offsetof(ProfObsRecord, vertical) == 56 && offsetof(ProfObsRecord, slope) == 64);
 static_assert(offsetof(ProfObsRecord, pile) == 72 && offsetof(ProfObsRecord, pileMode) == 80);
+static_assert(offsetof(ProfObsRecord, tpEnded) == 81);
 static_assert(offsetof(ProfObsRecord, memo) == 82 && offsetof(ProfObsRecord, tpList) == 116);
 
 static_assert(sizeof(ProfConnPoint) == 64);

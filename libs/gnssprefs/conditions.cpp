@@ -129,6 +129,10 @@ int load_coordinate_system() {
 
 void store_coordinate_system(int system) {
     SetIntJkn(u"ZahyoKei", system);
+    // Kept at once: olza restores the settings from the site's backup as it starts, and a program
+    // killed before its end would ask again, and a different pick would put the day's points in
+    // another zone than their base.
+    BackupJkn(2);
 }
 
 std::u16string coordinate_system_text(int system) {

@@ -78,6 +78,7 @@ void store_dgps_conditions(const DgpsConditions& conditions);
 // Plane rectangular coordinate systems 1 to 19; 0 is none chosen.
 inline constexpr int kCoordinateSystems = 19;
 int load_coordinate_system();
+// Stored, and kept in the site's backup at once.
 void store_coordinate_system(int system);
 // The list text of a system: "　１系" to "　９系", "１０系" to "１９系".
 std::u16string coordinate_system_text(int system);

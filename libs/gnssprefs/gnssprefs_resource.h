@@ -61,3 +61,4 @@
 
 // Coordinate system (365).
 #define IDC_SYSTEMS 1085
+#define IDC_RECEIVER_SPEED 1086

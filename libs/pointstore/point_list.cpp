@@ -17,6 +17,7 @@
 #include "platform/core/errors.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -323,18 +324,29 @@ int find_from(int start, int mask) {
     return -1;
 }
 
+// The points file is read in runs of this many records: the whole file at once would take half
+// a megabyte from the heap, and fill it, at every load and name search.
+constexpr size_t kRecordRun = 256;
+using RecordRun = std::array<PointRec, kRecordRun>;
+
 int load_points() {
     PointIndex& p = points();
     index_clear();
     p.loaded = false;
-    std::vector<PointRec> records(kRecords);
     StoreFile file = StoreFile::open(p.info_file, StoreFile::Mode::read);
     auto size = file ? file.size() : std::nullopt;
-    if (!size || *size != records.size() * sizeof(PointRec) ||
-        !file.read_exact(0, records.data(), records.size() * sizeof(PointRec)))
+    if (!size || *size != kRecords * sizeof(PointRec))
         return -1;
-    for (int i = 0; i < kRecords; ++i)
-        index_set(i, records[static_cast<size_t>(i)]);
+    RecordRun run;
+    for (size_t from = 0; from < static_cast<size_t>(kRecords); from += run.size()) {
+        const size_t n = std::min(run.size(), static_cast<size_t>(kRecords) - from);
+        if (!file.read_exact(from * sizeof(PointRec), run.data(), n * sizeof(PointRec))) {
+            index_clear(); // none of a list read in part
+            return -1;
+        }
+        for (size_t i = 0; i < n; ++i)
+            index_set(static_cast<int>(from + i), run[i]);
+    }
     p.loaded = true;
     return 0;
 }
@@ -425,22 +437,36 @@ int JZaSearchName(const WCHAR* name) {
     if (!name || !name[0])
         return -1;
     std::u16string padded = padded_name(name);
-    std::vector<PointRec> records(kRecords);
-    size_t got = 0;
+    auto matches = [&](size_t record, const PointRec& rec) {
+        return point_in_use(static_cast<int>(record)) && std::equal(padded.begin(), padded.end(), rec.name) &&
+               rec.name[kNameChars] == u'\0';
+    };
+    const size_t records = static_cast<size_t>(kRecords);
     if (const auto* bytes = list_image(held().info, p.info_file)) {
-        got = std::min(bytes->size(), records.size() * sizeof(PointRec));
-        std::memcpy(records.data(), bytes->data(), got);
-    } else {
-        StoreFile file = StoreFile::open(p.info_file, StoreFile::Mode::read);
-        if (!file || !file.read_at(0, records.data(), records.size() * sizeof(PointRec), &got))
-            return -1;
+        // The copy is searched where it lies.
+        const size_t readable = std::min(bytes->size() / sizeof(PointRec), records);
+        for (size_t i = 0; i < readable; ++i) {
+            PointRec rec;
+            std::memcpy(&rec, bytes->data() + i * sizeof(PointRec), sizeof rec);
+            if (matches(i, rec))
+                return static_cast<int>(i);
+        }
+        return -1;
     }
-    size_t readable = got / sizeof(PointRec);
-    for (size_t i = 0; i < readable; ++i) {
-        const PointRec& rec = records[i];
-        if (point_in_use(static_cast<int>(i)) && std::equal(padded.begin(), padded.end(), rec.name) &&
-            rec.name[kNameChars] == u'\0')
-            return static_cast<int>(i);
+    StoreFile file = StoreFile::open(p.info_file, StoreFile::Mode::read);
+    if (!file)
+        return -1;
+    RecordRun run;
+    for (size_t from = 0; from < records; from += run.size()) {
+        const size_t want = std::min(run.size(), records - from) * sizeof(PointRec);
+        size_t got = 0;
+        if (!file.read_at(from * sizeof(PointRec), run.data(), want, &got))
+            return -1;
+        for (size_t i = 0; i < got / sizeof(PointRec); ++i)
+            if (matches(from + i, run[i]))
+                return static_cast<int>(from + i);
+        if (got < want)
+            break; // the file ends here
     }
     return -1;
 }

@@ -85,19 +85,6 @@ int init_table() {
     return load_table(work_records(), file) ? 0 : -1;
 }
 
-// Writes the table with entry `part` changed from `before`. On failure the entry goes back and
-// the old table is written again (the new one may be in place already when only the final
-// folder flush failed), so that memory and file agree on the old table.
-bool commit_entry(int part, const PartEntry& before) {
-    if (save_table())
-        return true;
-    WorkRecords& w = work_records();
-    w.table[static_cast<size_t>(part)] = before;
-    if (!save_table())
-        load_table(w, w.table_file);
-    return false;
-}
-
 bool valid_part(int part) {
     return part >= 1 && part <= kMaxPart;
 }
@@ -146,6 +133,44 @@ void clear_slots_of(int part) {
     for (auto& slot : work_records().slots)
         if (slot.part == part)
             clear_slot(slot);
+}
+
+// Writes the table with entry `part` changed from `before`. On failure the entry goes back and
+// the old table is written again (the new one may be in place already when only the final
+// folder flush failed), so that memory and file agree on the old table.
+bool commit_entry(int part, const PartEntry& before) {
+    if (save_table())
+        return true;
+    WorkRecords& w = work_records();
+    w.table[static_cast<size_t>(part)] = before;
+    if (!save_table())
+        load_table(w, w.table_file);
+    return false;
+}
+
+void fill_entry(PartEntry& e, int part, const WCHAR* name, int programNo, const WCHAR* title, int value) {
+    e.part = part;
+    put_text(e.name, name);
+    e.program = programNo;
+    put_text(e.title, title);
+    e.value = value;
+    e.deleted = 0;
+}
+
+std::optional<Node> start_part_files(int part, int programNo, int value) {
+    close_held_work_files();
+    clear_slots_of(part);
+    DeleteFile(part_data_file(part).c_str());
+    StoreFile index = StoreFile::open(part_index_file(part), StoreFile::Mode::create);
+    Node root{};
+    root.kind = kRootNode;
+    root.f[root_field::program] = programNo;
+    root.f[root_field::value] = value;
+    root.f[root_field::first_child] = root.f[root_field::last_child] = -1;
+    root.f[root_field::first_data] = root.f[root_field::last_data] = -1;
+    if (!index || !index.write_at(0, &root, sizeof root))
+        return std::nullopt;
+    return root;
 }
 
 } // namespace olza::pointstore
@@ -236,29 +261,14 @@ int JDbPart0add(int slot, int part, const WCHAR* name, int programNo, const WCHA
         return -1;
     if (fresh) {
         // A free entry's files are leftovers (of a call cut short): start them anew.
-        close_held_work_files();
-        clear_slots_of(part);
-        DeleteFile(part_data_file(part).c_str());
-        StoreFile index = StoreFile::open(part_index_file(part), StoreFile::Mode::create);
-        Node root{};
-        root.kind = kRootNode;
-        root.f[root_field::program] = programNo;
-        root.f[root_field::value] = value;
-        root.f[root_field::first_child] = root.f[root_field::last_child] = -1;
-        root.f[root_field::first_data] = root.f[root_field::last_data] = -1;
-        if (!index || !index.write_at(0, &root, sizeof root))
+        if (!start_part_files(part, programNo, value))
             return -1;
         // Programs load the new part into their slot with JDbNode0serch before using it; a
         // slot that holds another part keeps it.
         (void)slot;
     }
     PartEntry before = e;
-    e.part = part;
-    put_text(e.name, name);
-    e.program = programNo;
-    put_text(e.title, title);
-    e.value = value;
-    e.deleted = 0;
+    fill_entry(e, part, name, programNo, title, value);
     if (!commit_entry(part, before))
         return -1;
     if (fresh)

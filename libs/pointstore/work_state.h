@@ -5,8 +5,11 @@
 #include "libs/pointstore/data_pages.h"
 #include "libs/pointstore/records.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -75,5 +78,14 @@ bool ensure_current_table();
 bool save_table();
 void clear_slot(CacheSlot& slot);
 void clear_slots_of(int part);
+// The files of a free entry started anew (leftovers of a call cut short, or of a part built aside
+// and never listed): no data file, an index file holding the root node. The root, or nullopt.
+std::optional<Node> start_part_files(int part, int programNo, int value);
+
+// Entry `part` filled as the table lists a work record.
+void fill_entry(PartEntry& e, int part, const WCHAR* name, int programNo, const WCHAR* title, int value);
+// Writes the table with entry `part` changed from `before`; on failure the entry and the file
+// are put back as they were.
+bool commit_entry(int part, const PartEntry& before);
 
 } // namespace olza::pointstore

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct Mount {
     bool read_only = false;
 };
 
+struct Snapshot {
+    fs::path root;
+    std::vector<Mount> mounts;
+};
+
 struct State {
     std::mutex lock;
     std::optional<fs::path> root;
@@ -35,17 +41,15 @@ struct State {
     bool program_mounted = false;
     std::vector<Mount> mounts;
     std::atomic<uint64_t> generation{1};
+    // The root and mounts as every path look-up reads them, made again only after they change:
+    // a copy per look-up cost each file open several allocations.
+    std::shared_ptr<const Snapshot> snapshot;
 };
 
 State& state() {
     static State s;
     return s;
 }
-
-struct Snapshot {
-    fs::path root;
-    std::vector<Mount> mounts;
-};
 
 fs::path absolute_normal(const fs::path& p) {
     std::error_code ec;
@@ -236,8 +240,10 @@ std::optional<fs::path> real_path(const fs::path& p) {
 
 // Called with the lock held: the root folder exists, with the folders that lead to each mount.
 void prepare(State& s) {
-    if (!s.root)
+    if (!s.root) {
         s.root = absolute_normal(default_root());
+        s.snapshot.reset();
+    }
     if (!s.program_mounted) {
         if (!s.program_host)
             s.program_host = absolute_normal(default_program_host());
@@ -255,6 +261,7 @@ void prepare(State& s) {
             s.mounts.push_back(Mount{comps, *s.program_host, true});
         s.program_mounted = true;
         s.root_prepared = false;
+        s.snapshot.reset();
     }
     if (s.root_prepared)
         return;
@@ -269,11 +276,13 @@ void prepare(State& s) {
     s.root_prepared = true;
 }
 
-Snapshot snapshot() {
+std::shared_ptr<const Snapshot> snapshot() {
     State& s = state();
     std::lock_guard g(s.lock);
     prepare(s);
-    return Snapshot{*s.root, s.mounts};
+    if (!s.snapshot)
+        s.snapshot = std::make_shared<const Snapshot>(Snapshot{*s.root, s.mounts});
+    return s.snapshot;
 }
 
 bool same_components(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b, size_t n) {
@@ -319,15 +328,15 @@ std::optional<MappedPath> locate(std::u16string_view device_path, bool for_write
             return std::nullopt;
         }
     }
-    Snapshot snap = snapshot();
+    const auto snap = snapshot();
     const Mount* best = nullptr;
-    for (const auto& m : snap.mounts) {
+    for (const auto& m : snap->mounts) {
         if (m.components.size() <= comps.size() &&
             same_components(m.components, comps, m.components.size()) &&
             (!best || m.components.size() > best->components.size()))
             best = &m;
     }
-    const fs::path& base = best ? best->host : snap.root;
+    const fs::path& base = best ? best->host : snap->root;
     size_t from = best ? best->components.size() : 0;
     bool read_only = best && best->read_only;
     if (for_write && read_only) {
@@ -356,9 +365,9 @@ std::optional<MappedPath> open_path(std::u16string_view device_path, bool for_wr
 }
 
 std::vector<std::pair<std::u16string, fs::path>> mounts_in(const std::vector<std::u16string>& components) {
-    Snapshot snap = snapshot();
+    const auto snap = snapshot();
     std::vector<std::pair<std::u16string, fs::path>> out;
-    for (const auto& m : snap.mounts) {
+    for (const auto& m : snap->mounts) {
         if (m.components.size() == components.size() + 1 &&
             same_components(m.components, components, components.size()))
             out.emplace_back(m.components.back(), m.host);
@@ -371,7 +380,7 @@ std::vector<std::pair<std::u16string, fs::path>> mounts_in(const std::vector<std
 using namespace files_detail;
 
 fs::path device_root() {
-    return snapshot().root;
+    return snapshot()->root;
 }
 
 void set_device_root(const fs::path& host_dir) {
@@ -379,6 +388,7 @@ void set_device_root(const fs::path& host_dir) {
     std::lock_guard g(s.lock);
     s.root = absolute_normal(host_dir);
     s.root_prepared = false;
+    s.snapshot.reset();
     s.generation.fetch_add(1);
 }
 
@@ -415,11 +425,13 @@ void mount(std::u16string_view device_folder, const fs::path& host_dir, bool rea
         if (m.components.size() == comps.size() && same_components(m.components, comps, comps.size())) {
             m = std::move(fresh);
             s.root_prepared = false;
+            s.snapshot.reset();
             return;
         }
     }
     s.mounts.push_back(std::move(fresh));
     s.root_prepared = false;
+    s.snapshot.reset();
 }
 
 void unmount(std::u16string_view device_folder) {
@@ -432,6 +444,7 @@ void unmount(std::u16string_view device_folder) {
     std::erase_if(s.mounts, [&](const Mount& m) {
         return m.components.size() == comps.size() && same_components(m.components, comps, comps.size());
     });
+    s.snapshot.reset();
 }
 
 std::optional<fs::path> map_device_path(std::u16string_view device_path, bool for_write) {
@@ -442,7 +455,8 @@ std::optional<fs::path> map_device_path(std::u16string_view device_path, bool fo
 }
 
 std::optional<std::u16string> device_path_of(const fs::path& host_path) {
-    Snapshot snap = snapshot();
+    const auto snap_ptr = snapshot();
+    const Snapshot& snap = *snap_ptr;
     auto attempt = [&](const fs::path& p, bool real) -> std::optional<std::u16string> {
         const std::vector<std::u16string>* best_comps = nullptr;
         static const std::vector<std::u16string> none;

@@ -106,6 +106,23 @@ bool disk_full_flagged() {
     return flag != nullptr && *flag != '\0' && ::access(flag, F_OK) == 0;
 }
 
+// For a kill test's writer (a whole program run by script, or a child half): the process is
+// killed (SIGKILL) at the first rename onto a host path that ends with what OLZA_KILL_AT_RENAME
+// names ("00/INP/001.DAT"), before the rename is made.
+void kill_at_named_rename(int to_dir, const char* to) {
+    const char* named = std::getenv("OLZA_KILL_AT_RENAME");
+    if (named == nullptr || *named == '\0')
+        return;
+    std::string target = to;
+    if (to_dir != AT_FDCWD && !target.starts_with("/")) {
+        std::error_code ec;
+        const auto folder = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(to_dir), ec);
+        target = (folder / to).string();
+    }
+    if (target.ends_with(named))
+        ::raise(SIGKILL);
+}
+
 bool write_loop(int fd, const char* p, size_t size, std::optional<off_t> offset, size_t* written) {
     size_t done = 0;
     const std::optional<off_t> at = offset ? offset : position_of(fd);
@@ -234,6 +251,7 @@ bool fsync_folder(const std::filesystem::path& folder) {
 }
 
 bool rename(const std::filesystem::path& from, const std::filesystem::path& to, bool replace) {
+    kill_at_named_rename(AT_FDCWD, to.c_str());
     if (auto fault = step(FileOp::rename)) {
         errno = fault->error;
         return false;
@@ -245,6 +263,7 @@ bool rename(const std::filesystem::path& from, const std::filesystem::path& to, 
 }
 
 bool rename_at(int from_dir, const char* from, int to_dir, const char* to, bool replace) {
+    kill_at_named_rename(to_dir, to);
     if (auto fault = step(FileOp::rename)) {
         errno = fault->error;
         return false;

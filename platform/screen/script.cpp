@@ -8,6 +8,7 @@
 #include "platform/screen/screen.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/tab.h"
+#include "platform/user/controls/combobox.h"
 #include "platform/user/controls/listbox.h"
 #include "platform/user/dialog/modal_testing.h"
 #include "platform/user/focus.h"
@@ -91,20 +92,26 @@ void expect_end(std::string_view rest) {
 // The modal loops a line runs inside of, innermost last: their messages go through the loop's
 // own pretranslation (a dialog's keys), as the loop would pass them.
 thread_local std::vector<const ModalLoop*> t_loops;
+// Outside every modal loop: the program's own loop's pretranslation (ScriptOptions), which the
+// characters typed pass through (the windows watching what is typed); the keys themselves go to
+// their control as they always went, so that a script's ENTER on a list still reaches the list.
+thread_local const std::function<bool(MSG*)>* t_top_pretranslate = nullptr;
 
 void pump() {
-    if (t_loops.empty() || !t_loops.back()->pretranslate) {
+    const bool modal = !t_loops.empty();
+    const std::function<bool(MSG*)>* pretranslate =
+        modal ? &t_loops.back()->pretranslate : t_top_pretranslate;
+    if (pretranslate == nullptr || !*pretranslate) {
         pump_until_idle();
         return;
     }
-    const ModalLoop& loop = *t_loops.back();
     MSG m{};
     for (int n = 0; n < 100000 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++n) {
         if (m.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(m.wParam));
             break;
         }
-        if (!loop.pretranslate(&m)) {
+        if (!((modal || m.message == WM_CHAR) && (*pretranslate)(&m))) {
             TranslateMessage(&m);
             DispatchMessage(&m);
         }
@@ -129,9 +136,17 @@ bool of_class(HWND window, const char16_t* class_name) {
                              own[own.size() - wanted.size() - 1] == u':');
 }
 
+// A combo box's own edit (id 1001 in every editable combo box, as the system gives it) is a part
+// of the box, not a control of the screen: it must not shadow a screen's control 1001.
+bool part_of_combo_box(HWND window) {
+    char16_t name[32]{};
+    GetClassName(GetParent(window), name, 32);
+    return std::u16string_view(name) == WC_COMBOBOX;
+}
+
 BOOL CALLBACK match_child(HWND window, LPARAM param) {
     auto* search = reinterpret_cast<IdSearch*>(param);
-    if (GetDlgCtrlID(window) == search->id && IsWindowVisible(window) &&
+    if (GetDlgCtrlID(window) == search->id && IsWindowVisible(window) && !part_of_combo_box(window) &&
         of_class(window, search->class_name)) {
         search->found = window;
         return FALSE;
@@ -950,18 +965,22 @@ struct Script::State {
     State(std::istream& in, const ScriptOptions& options) : runner(in, options) {}
     Runner runner;
     Runner* outer = nullptr;
+    const std::function<bool(MSG*)>* outer_pretranslate = nullptr;
 };
 
 Script::Script(std::istream& script, const ScriptOptions& options)
     : m_state(std::make_unique<State>(script, options)) {
     m_state->outer = t_runner;
+    m_state->outer_pretranslate = t_top_pretranslate;
     t_runner = &m_state->runner;
+    t_top_pretranslate = &m_state->runner.options.pretranslate;
     modal_set_idle_hook(on_modal_idle);
     menu_set_idle_hook(on_menu_idle);
 }
 
 Script::~Script() {
     t_runner = m_state->outer;
+    t_top_pretranslate = m_state->outer_pretranslate;
     if (!m_state->outer) {
         modal_set_idle_hook({});
         menu_set_idle_hook({});

@@ -11,6 +11,8 @@
 // next line runs once it is over. A screen still open when the script has ended (or failed) is
 // cancelled (or left by its "終了" button when it takes no Cancel or OK), so that the run can end.
 
+#include "platform/user/messages.h"
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -32,6 +34,11 @@ struct ScriptOptions {
     // Hands a sim line to the simulated instrument and returns its answer ("error..." fails the
     // line); without it sim lines fail.
     std::function<std::string(const std::string&)> sim;
+    // The program's own message loop's pretranslation (true: the message was taken): the lines
+    // that run outside every modal loop pass the characters they type through it before they are
+    // dispatched, as that loop passes a person's (a window watching the characters typed into
+    // it). Other input, and all without it, is dispatched at once.
+    std::function<bool(MSG*)> pretranslate;
     // Called from a thread of its own when the script cannot go on: a line's wait still not over
     // `overdue_grace` after its limit, or a line without a wait that has neither ended nor let a
     // loop run the next lines for `stall_limit` (a loop that never reports itself idle holds the

@@ -15,6 +15,7 @@
 #include "common/cad_contract.h"
 #include "common/records/table_records.h"
 #include "libs/formkit/message_box.h"
+#include "libs/formkit/safety_error_box.h"
 #include "libs/tablestore/tablestore.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/core/constants.h"
@@ -81,21 +82,15 @@ void target(CWnd* w) {
     dialogs().panel->SetTarget(w);
 }
 
-void ShowSafetyError(HWND owner, int code) {
-    WCHAR text[101]{};
-    VigilancyErrMsg(code, text);
-    TMessageBox(owner, text, u"セーフティーデータエラー", MB_ICONHAND);
-}
-
 } // namespace
 
 int FrameMain(HWND host, int subCommand, int slot) {
     const int opened = VigilancyStt(host, records::kTableProgram, u"平板観測", 0);
     if (opened != 0)
-        ShowSafetyError(host, opened);
+        formkit::SafetyErrorBox(host, opened);
     StartState(host, subCommand, slot);
     // A log made anew over a damaged one takes the copies: only one that did not open was told.
-    plugin().safety.show = [](int code) { ShowSafetyError(nullptr, code); };
+    plugin().safety.show = [](int code) { formkit::SafetyErrorBox(nullptr, code); };
     plugin().safety.Start(opened != 0 && opened != kVigilancyDamaged);
     HeiDbInit();
     Gnss().init();

@@ -8,6 +8,7 @@
 
 #include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
+#include "libs/formkit/safety_error_box.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/module_state.h"
@@ -31,9 +32,9 @@ FIXOBS_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int wor
     p.host = host;
     const int safetyRc = VigilancyStt(host, programNo, title, workRecord);
     if (safetyRc != 0)
-        FixShowSafetyError(host, safetyRc);
+        olza::formkit::SafetyErrorBox(host, safetyRc);
     FixState& s = State();
-    s.safety.show = [](int code) { FixShowSafetyError(nullptr, code); };
+    s.safety.show = [](int code) { olza::formkit::SafetyErrorBox(nullptr, code); };
     s.safety.Start(safetyRc != 0);
     s.programNo = programNo;
     s.programTitle = title != nullptr ? title : u"";

@@ -14,7 +14,6 @@
 #include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
 #include "libs/tslink/tslink.h"
-#include "outside/VIGILANC/vigilanc.h"
 #include "platform/user/queue.h"
 
 namespace olza::fixobs {
@@ -71,12 +70,6 @@ void FixPostEnd() {
 void FixShowWriteError() {
     TMessageBox(nullptr, u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
                 u"書き込みエラー", MB_ICONHAND);
-}
-
-void FixShowSafetyError(HWND owner, int code) {
-    WCHAR text[100] = {};
-    VigilancyErrMsg(code, text);
-    TMessageBox(owner, text, u"セーフティーデータエラー", MB_ICONHAND);
 }
 
 bool FixConnected() {

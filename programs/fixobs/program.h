@@ -33,8 +33,6 @@ void FixCloseScreen();
 void FixPostEnd();
 // The write-error box of the work records.
 void FixShowWriteError();
-// The safety log's own text for a code of its calls, titled as its errors are.
-void FixShowSafetyError(HWND owner, int code);
 // Whether an instrument is connected.
 bool FixConnected();
 

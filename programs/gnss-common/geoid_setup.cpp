@@ -36,7 +36,12 @@ bool SwitchGeoid(int datum, bool on) {
     SetStrJkn(u"GeoFolder", kGeoidFolder);
     SetStrJkn(u"GeoFile", GeoidFile(datum).c_str());
     SetStrJkn(u"GeoVerName", on ? version : u"");
+    KeepSettingsNow();
     return true;
+}
+
+void KeepSettingsNow() {
+    BackupJkn(2);
 }
 
 } // namespace olza::gnsscommon

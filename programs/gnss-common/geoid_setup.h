@@ -1,7 +1,7 @@
 #pragma once
 // The geoid file of a geodetic system and the switch of geoid correction that guards it: what
-// the RTK programs' environment settings share. The switch writes the settings store; each
-// program keeps its own copy of "GeoHosei" in step.
+// the RTK programs' environment settings share, and the keeping of those settings at once. The switch writes
+// the settings store; each program keeps its own copy of "GeoHosei" in step.
 
 #include <string>
 
@@ -21,5 +21,10 @@ bool GeoidFilePresent(int datum);
 // answer is false. When it succeeds "GeoHosei", "GeoFolder", "GeoFile" and "GeoVerName" (the
 // file's version name, empty when off) are stored.
 bool SwitchGeoid(int datum, bool on);
+
+// The geodetic settings just stored (datum, zone, geoid) kept in the site's backup at once:
+// olza restores the settings from it as it starts, so a program killed before its end would lose
+// them and the day's points could land in another frame than their base.
+void KeepSettingsNow();
 
 } // namespace olza::gnsscommon

@@ -147,6 +147,7 @@ int SetGeoidCorrection(int on) {
 void SetDatum(int datum) {
     Settings().datum = datum;
     SetIntJkn(u"SokuchiKei", datum);
+    gnsscommon::KeepSettingsNow();
     if (GeoidFilePresent())
         return;
     const bool wasOn = Settings().geoid != 0;
@@ -163,6 +164,7 @@ void SetDatum(int datum) {
 void SetZone(int zone) {
     Settings().zone = zone;
     SetIntJkn(u"ZahyoKei", zone);
+    gnsscommon::KeepSettingsNow();
 }
 
 void SetLinkDevice(int kind) {

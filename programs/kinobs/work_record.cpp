@@ -1,9 +1,11 @@
 #include "programs/kinobs/work_record.h"
 
+#include "programs/kinobs/open_record_mark.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
 
 #include "programs/gnss-common/formats.h"
+#include "programs/gnss-common/geoid_setup.h"
 
 #include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
@@ -64,7 +66,7 @@ void RoverWork::Safety(int kind, const void* record, size_t size) const {
     records::RtkSafetyRec s;
     s.kind = static_cast<uint16_t>(kind);
     std::memcpy(s.record, record, std::min(size, sizeof s.record));
-    VigilancyWrite(static_cast<uint16_t>(Program().number), &s, sizeof s);
+    safety.Written(VigilancyWrite(static_cast<uint16_t>(Program().number), &s, sizeof s));
 }
 
 int RoverWork::Open(HWND host, int number) {
@@ -167,6 +169,7 @@ int RoverWork::SaveHeader() {
             WriteError(kWriteFailed);
             return 1;
         }
+        MarkOpenRecord(Program().number, part_);
         return 0;
     }
     WCHAR oldName[260] = {}, title[260] = {};
@@ -474,6 +477,9 @@ int RoverWork::AddObservation(RtkObsRec rec) {
         // would hand the number out again to the next session. Written through as the record is
         // (a new number is drawn once a session and kind, not once an observation).
         RegFlushKey(HKEY_LOCAL_MACHINE);
+        // And olza restores the settings from the site's backup as it starts: after a kill the
+        // counter would go back to an older number just as well.
+        gnsscommon::KeepSettingsNow();
         if (rec.id != currentObsId_) {
             currentObsId_ = rec.id;
             daily_.clear();

@@ -7,6 +7,7 @@
 #include "programs/kinobs/baselines.h"
 
 #include "common/records/rtk_records.h"
+#include "libs/formkit/safety_notice.h"
 #include "libs/pointstore/pointstore.h"
 #include "platform/core/types.h"
 
@@ -130,6 +131,8 @@ public:
     const std::u16string& Name() const { return name_; }
     void SetName(const std::u16string& name) { name_ = name.substr(0, 12); }
     JobValues job;
+    // A copy the safety log refuses is told once a run.
+    formkit::SafetyNotice safety;
 
 private:
     bool Root(JDbNodeLoc* root) const;

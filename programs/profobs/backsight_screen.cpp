@@ -285,7 +285,8 @@ void BacksightScreen::OnNext() {
         TSLINKSetFrontPointAngle(-1, -1);
     }
     // A refused write keeps the screen with its values: no observation on a TP without its record.
-    if (ProfWriteRecord(c, 0, r) != 0)
+    // A stored backsight that nobody changed is not stored again.
+    if (!(m_stored && ProfSameRecord(r, m_record)) && ProfWriteRecord(c, 0, r) != 0)
         return;
     if (c.header.method == kProfOpen && c.run == kReturn) {
         for (int n = 0;; ++n) {

@@ -9,6 +9,7 @@
 
 #include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
+#include "libs/formkit/safety_error_box.h"
 #include "libs/tslink/tslink.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/core/constants.h"
@@ -26,8 +27,8 @@ PROFOBS_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int wo
     c.host = host;
     const int safetyRc = VigilancyStt(host, programNo, title, workRecord);
     if (safetyRc != 0)
-        ProfShowSafetyError(host, safetyRc);
-    c.safety.show = [](int code) { ProfShowSafetyError(nullptr, code); };
+        olza::formkit::SafetyErrorBox(host, safetyRc);
+    c.safety.show = [](int code) { olza::formkit::SafetyErrorBox(nullptr, code); };
     c.safety.Start(safetyRc != 0);
     TSLINKSetFrontPointAngle(-1, -1);
     c.onWriteError = ProfShowWriteError;

@@ -22,6 +22,7 @@
 #include "platform/user/controls/button.h"
 #include "platform/user/queue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -118,6 +119,8 @@ BOOL ObservationScreen::OnInitDialog() {
     m_tabs.InsertItem(0, ts ? u"ＴＳ観測" : u"レベル観測");
     m_tabs.InsertItem(1, u"ポール観測");
     ShowWindow(SW_SHOWNORMAL);
+    // A TP with stored points goes on at its first free position, where its work stopped.
+    m_position = std::clamp(static_cast<int>(c.records.size()), 1, static_cast<int>(kProfMaxPosition));
     ShowPosition();
     return FALSE;
 }
@@ -530,9 +533,14 @@ void ObservationScreen::RecordStep() {
             TMessageBox(u"点名称が未入力のため、ＴＰリストへの追加を取り消しました。", u"取消確認",
                         MB_ICONEXCLAMATION);
     }
+    // Stepping over a stored point that nobody changed stores nothing again.
+    if (m_exists && ProfSameRecord(r, m_record))
+        return StepOn();
     // A refused write keeps the position with the values shown: nothing observed is lost.
     if (ProfWriteRecord(c, m_position, r) != 0)
         return;
+    // A point stored in a TP that was ended makes it the TP the work goes on in again.
+    ProfMarkTpEnded(c, false);
     // Marks of default stations (outbound) and return-run targets (return), once the point is
     // stored: a refused write marks nothing as observed.
     auto matches = [&](const ProfDefStation& d) {
@@ -558,6 +566,10 @@ void ObservationScreen::RecordStep() {
     if (m_position == static_cast<int>(c.records.size()) - 1 &&
         (type == kProfStation || type == kProfOffLine))
         ProfWriteDefTp(ProfText(r.name), r.distance);
+    StepOn();
+}
+
+void ObservationScreen::StepOn() {
     ++m_position;
     if (m_position <= kProfMaxPosition)
         return ShowPosition();
@@ -567,6 +579,8 @@ void ObservationScreen::RecordStep() {
 
 void ObservationScreen::EndTp() {
     ProfObsContext& c = Context();
+    // Ended: the work record opened again offers the next TP, not this one.
+    ProfMarkTpEnded(c, true);
     if (ProfTpIndex(c) >= kProfMaxTps - 1)
         return ProfShowScreen(IDD_PROF_MENU);
     ProfAdvanceTp(c);

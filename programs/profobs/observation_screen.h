@@ -55,6 +55,8 @@ private:
     bool Ts() const { return m_record.method == records::kProfTotalStation; }
     std::u16string BmName() const;
     void RecordStep();
+    // To the next position; past the 200th the TP's observation ends.
+    void StepOn();
     void EndTp();
     bool Refuse(const char16_t* text, CWnd& field);
 

@@ -10,7 +10,6 @@
 
 #include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
-#include "outside/VIGILANC/vigilanc.h"
 #include "platform/user/queue.h"
 
 namespace olza::profobs {
@@ -63,12 +62,6 @@ void ProfEndProgram() {
 void ProfShowWriteError() {
     TMessageBox(nullptr, u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
                 u"書き込みエラー", MB_ICONHAND);
-}
-
-void ProfShowSafetyError(HWND owner, int code) {
-    WCHAR text[100] = {};
-    VigilancyErrMsg(code, text);
-    TMessageBox(owner, text, u"セーフティーデータエラー", MB_ICONHAND);
 }
 
 } // namespace olza::profobs

@@ -25,7 +25,5 @@ void ProfShowScreen(int id);
 // Asks the host to end the program.
 void ProfEndProgram();
 void ProfShowWriteError();
-// The safety log's own text for a code of its calls, titled as its errors are.
-void ProfShowSafetyError(HWND owner, int code);
 
 } // namespace olza::profobs

@@ -4,6 +4,7 @@
 #include "programs/profobs/store_io.h"
 #include "programs/profobs/work_record.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace olza::profobs {
@@ -152,6 +153,34 @@ int ProfWriteRecord(ProfObsContext& c, int position, const ProfObsRecord& record
     }
     detail::SafetyRecord(c, record);
     return 0;
+}
+
+int ProfMarkTpEnded(ProfObsContext& c, bool ended) {
+    const JDbNodeLoc node = TpNode(c);
+    ProfObsRecord tp;
+    if (node.part == 0 || c.records.empty() || c.records.front().kind != kSlotTp ||
+        !detail::ReadBlock(node, c.records.front().dataIndex, kLength, &tp))
+        return 0;
+    if ((tp.tpEnded != 0) == ended)
+        return 0;
+    tp.tpEnded = ended ? 1 : 0;
+    int at = c.records.front().dataIndex;
+    if (JDbData0put(node.part, node.node, node.slot, &at, kLength, &tp) != 0) {
+        detail::WriteError(c);
+        return 1;
+    }
+    return 0;
+}
+
+bool ProfSameRecord(const ProfObsRecord& a, const ProfObsRecord& b) {
+    // Half the last digit each field shows: 4 decimals of the distances and the ddd.mmss angles,
+    // 3 of the heights, readings, slope distance and pile data.
+    auto near = [](double x, double y, double within) { return std::fabs(x - y) < within; };
+    return a.kind == b.kind && a.method == b.method && a.type == b.type &&
+           ProfText(a.name) == ProfText(b.name) && near(a.distance, b.distance, 5e-5) &&
+           near(a.reading, b.reading, 5e-4) && near(a.horizontal, b.horizontal, 5e-5) &&
+           near(a.vertical, b.vertical, 5e-5) && near(a.slope, b.slope, 5e-4) && near(a.pile, b.pile, 5e-4) &&
+           a.pileMode == b.pileMode && ProfText(a.memo) == ProfText(b.memo) && a.tpList == b.tpList;
 }
 
 void ProfInsertSlot(ProfObsContext& c, int position) {

@@ -26,9 +26,6 @@ private:
     bool m_current = false;
 };
 
-// The receiver's position; false after saying so when it is not current.
-bool ReceiverPosition(HWND owner, const PositionWatch& watch, double* lat, double* lon, double* h);
-
 // "単独測位": asks with the link's antenna height, then takes the receiver's current position
 // (kind 1) and beeps; false when declined or without a current position.
 bool FetchSinglePoint(HWND owner, const PositionWatch& watch, double* lat, double* lon, double* h);
@@ -38,7 +35,7 @@ bool FetchSinglePoint(HWND owner, const PositionWatch& watch, double* lat, doubl
 void StoreDialogAntenna();
 
 // Checks and sends the record's position; true when it was handed to the link, false after the
-// message of the refusal.
+// message of the refusal (no current position of the receiver to check it against, or too far).
 bool SendBase(HWND owner, const records::BaseStationRec& rec, const PositionWatch& watch);
 
 } // namespace olza::refstation

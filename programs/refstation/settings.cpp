@@ -34,6 +34,7 @@ void LoadSettings() {
 void SetZone(int zone) {
     Program().settings.zone = zone;
     SetIntJkn(u"ZahyoKei", zone);
+    gnsscommon::KeepSettingsNow();
 }
 
 void SetInputMethod(int method) {
@@ -49,6 +50,7 @@ void SetAlsoStore(int flag) {
 void SetDatum(int datum) {
     Program().settings.datum = datum;
     SetIntJkn(u"SokuchiKei", datum);
+    gnsscommon::KeepSettingsNow();
     if (!GeoidFilePresent())
         GeoidSetup(0);
 }

@@ -10,23 +10,41 @@
 #include "libs/formkit/message_box.h"
 #include "platform/core/constants.h"
 
+#include <utility>
+
 namespace olza::restorer {
+
+namespace {
+
+// The end box's text: finished with work records made, with none because every one was there
+// already, or with nothing found at all; or stopped.
+const char16_t* end_text(int result, const RecoveryScreen& screen, int source) {
+    if (result != IDOK)
+        return u"データ復旧を中止しました。";
+    if (screen.Made() > 0)
+        return u"データ復旧を終了しました。";
+    if (screen.Already() > 0)
+        return u"復旧するデータは\n既に作成されています。";
+    return source == 0 ? u"指定された日時の範囲に\n復旧するデータが\nありませんでした。"
+                       : u"ファイルに復旧する\nデータがありませんでした。";
+}
+
+template <typename Screen, typename... Args>
+void run_screen(int source, Args&&... args) {
+    Screen screen(std::forward<Args>(args)...);
+    const int result = static_cast<int>(screen.DoModal());
+    TMessageBox(nullptr, end_text(result, screen, source), u"確認", MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace
 
 void RunRecovery() {
     const RecoverySelection& s = Selection();
-    int result = IDCANCEL;
-    if (s.source == 0) {
-        EmerRecoveryDialog screen(s.kind);
-        result = static_cast<int>(screen.DoModal());
-    } else if (HasFileReader(s.kind)) {
-        FileRecoveryDialog screen(s.kind, s.filePath);
-        result = static_cast<int>(screen.DoModal());
-    } else {
-        // The kinds without a file source have no reader: that row opens nothing.
-        return;
-    }
-    TMessageBox(nullptr, result == IDOK ? u"データ復旧を終了しました。" : u"データ復旧を中止しました。",
-                u"確認", MB_OK | MB_ICONINFORMATION);
+    if (s.source == 0)
+        run_screen<EmerRecoveryDialog>(s.source, s.kind);
+    else if (HasFileReader(s.kind))
+        run_screen<FileRecoveryDialog>(s.source, s.kind, s.filePath);
+    // The kinds without a file source have no reader: that row opens nothing.
 }
 
 void RunList() {

@@ -47,8 +47,10 @@ int GrabWriter::End(int hour, int minute, int second) {
 }
 
 int GrabWriter::AddObservation(const void* record48) {
-    if (m_count >= records::kGrabMaxObservations)
+    if (m_count >= records::kGrabMaxObservations) {
+        KeepBuilt();
         return kGrabFull;
+    }
     if (!m_made || !AddBlock(m_observations, record48, kBlock)) {
         ShowWriteFailure();
         return kGrabRefused;

@@ -60,8 +60,12 @@ int KinWriter::SelectBase(const void* record40) {
         }
         return kFailed;
     }
-    if (static_cast<int>(m_keys.size()) >= kKinMaxBases)
+    if (static_cast<int>(m_keys.size()) >= kKinMaxBases) {
+        // A work record with a base station holds all it can take; one without holds nothing.
+        if (m_hasBase)
+            KeepBuilt();
         return kKinLimit;
+    }
     m_keys.push_back(key);
     if (!AddBlock(m_bases, record40, kBase))
         return kFailed;
@@ -86,8 +90,10 @@ int KinWriter::PutPoint(const void* record184) {
 }
 
 int KinWriter::AddObservation(const void* record208) {
-    if (m_observations >= kKinMaxObservations)
+    if (m_observations >= kKinMaxObservations) {
+        KeepBuilt();
         return kKinLimit;
+    }
     if (!m_hasBase)
         return kFailed;
     int index = -1;

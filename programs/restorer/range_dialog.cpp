@@ -55,6 +55,18 @@ void RecoveryRangeDialog::OnOK() {
             return;
         }
     }
+    // An end before the start selects nothing: said here, the focus where the two first differ.
+    for (int i = 0; i < 5; ++i) {
+        if (values[i] == values[i + 5])
+            continue;
+        if (values[i] > values[i + 5]) {
+            TMessageBox(u"終了日時が開始日時より\n前になっています。\n日時を確認してください。", u"エラー",
+                        MB_OK | MB_ICONHAND);
+            ::SetFocus(::GetDlgItem(GetSafeHwnd(), kFields[i].id));
+            return;
+        }
+        break;
+    }
     RecoverySelection& s = Selection();
     for (int i = 0; i < 10; ++i)
         *field_of(i < 5 ? s.start : s.end, i % 5) = values[i];

@@ -1,6 +1,7 @@
 #pragma once
 // The date-time range screen: ten fields for the start and the end of the safety-log records
-// to use. OK with an empty field puts the focus there and stays.
+// to use. OK with an empty field puts the focus there and stays; so does OK with an end before the
+// start, after a box that says so.
 
 #include "libs/formkit/tdialog.h"
 #include "libs/formkit/tedit_number.h"

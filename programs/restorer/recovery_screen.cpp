@@ -1,5 +1,6 @@
 #include "programs/restorer/recovery_screen.h"
 
+#include "libs/formkit/message_box.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 
@@ -15,12 +16,21 @@ ON_WM_TIMER()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+RecoveryScreen::RecoveryScreen(UINT templateId, CWnd* parent)
+    : TDialog(templateId, parent), m_run([this](int part, const std::u16string& name) {
+          return ::TMessageBox(GetSafeHwnd(), CopyQuestion(part, name).c_str(), u"確認",
+                               MB_YESNO | MB_ICONQUESTION) == IDYES;
+      }) {}
+
 void RecoveryScreen::StartTimer(UINT periodMs) {
     SetTimer(kTimer, periodMs, nullptr);
 }
 
 void RecoveryScreen::End(int result) {
     m_ended = true;
+    // The last work record listed (or left) before the run's writes are flushed.
+    if (!m_run.End(result == IDOK))
+        result = IDCANCEL;
     if (!m_bulk.finish())
         TMessageBox(u"復旧したデータをディスクに書き込めませんでした。", u"エラー", MB_OK | MB_ICONSTOP);
     EndDialog(result);
@@ -50,6 +60,11 @@ void RecoveryScreen::OnDestroy() {
     TDialog::OnDestroy();
     KillTimer(kTimer);
     Closing();
+}
+
+std::u16string CopyQuestion(int part, const std::u16string& name) {
+    return u"作業データ " + NumberText(part) + u"「" + name +
+           u"」と\n同じデータが既にあります。\nもう一度作成しますか？\n（いいえ：作成しません）";
 }
 
 } // namespace olza::restorer

@@ -5,6 +5,7 @@
 // recovery writes into the store reaches the disk once, when the screen ends; the work records'
 // files stay open meanwhile.
 
+#include "programs/restorer/rebuild_run.h"
 #include "programs/restorer/safety_recovery.h"
 
 #include "libs/formkit/tdialog.h"
@@ -15,11 +16,14 @@ namespace olza::restorer {
 
 class RecoveryScreen : public TDialog {
 public:
-    RecoveryScreen(UINT templateId, CWnd* parent) : TDialog(templateId, parent) {}
+    RecoveryScreen(UINT templateId, CWnd* parent);
     void OnOK() override {}
     void OnCancel() override;
     // One tick's work, also called by the benchmark: false once the screen has ended.
     bool Step();
+    // The work records the run listed, and those it found listed already and left.
+    int Made() const { return m_run.made(); }
+    int Already() const { return m_run.already(); }
 
 protected:
     virtual RecoveryState RunStep() = 0;
@@ -36,6 +40,10 @@ private:
     bool m_ended = false;
     pointstore::BulkWrites m_bulk;
     pointstore::WorkRecordHold m_hold;
+    RebuildRun m_run;
 };
+
+// The question a run asks at the first work record it rebuilt that the store holds already.
+std::u16string CopyQuestion(int part, const std::u16string& name);
 
 } // namespace olza::restorer

@@ -1,6 +1,9 @@
 #include "programs/restorer/writeback_store.h"
 
+#include "programs/restorer/rebuild_run.h"
+
 #include "libs/formkit/message_box.h"
+#include "libs/pointstore/work_aside.h"
 #include "platform/core/constants.h"
 #include "platform/user/dialog/message_box.h"
 
@@ -9,7 +12,6 @@
 namespace olza::restorer {
 namespace {
 
-constexpr int kNameUnits = 13;
 constexpr char16_t kCaption[] = u"書き込みエラー";
 
 BoxShower& shower() {
@@ -43,30 +45,46 @@ void ShowWriteFailure(BoxStyle style) {
 }
 
 std::u16string StoreName(const std::u16string& name) {
-    if (name.size() <= kNameUnits)
+    return CutUnits(name, kStoreNameUnits);
+}
+
+std::u16string CutUnits(const std::u16string& name, size_t units) {
+    if (name.size() <= units)
         return name;
-    size_t cut = kNameUnits;
+    size_t cut = units;
     // A high surrogate as the last kept unit would lose its partner.
-    if (name[cut - 1] >= 0xD800 && name[cut - 1] <= 0xDBFF)
+    if (cut > 0 && name[cut - 1] >= 0xD800 && name[cut - 1] <= 0xDBFF)
         --cut;
     return name.substr(0, cut);
 }
 
 bool CreatePart(const std::u16string& name, int program, const char16_t* title, int value, int* part,
                 JDbNodeLoc* root, BoxStyle style) {
+    RebuildRun* run = RebuildRun::Current();
+    if (run == nullptr) {
+        ShowCreateFailure(style);
+        return false;
+    }
+    // The work record before this one is whole now: listed first, so that its number is taken.
+    if (!run->ListBuilt())
+        return false;
     int n = 0;
     if (JDbNext0partno(&n, 1) != 0) {
         ShowCreateFailure(style);
         return false;
     }
-    const std::u16string stored = StoreName(name);
-    if (JDbPart0add(kSlot, n, stored.c_str(), program, title, value) != 0 ||
-        JDbNode0serch(kSlot, root, 2, n, u"") != 0) {
+    if (pointstore::make_part_aside(kSlot, n, program, value, root) != 0) {
         ShowWriteFailure(style);
         return false;
     }
+    run->Building(n, StoreName(name), program, title, value, style);
     *part = n;
     return true;
+}
+
+void KeepBuilt() {
+    if (RebuildRun* run = RebuildRun::Current())
+        run->KeepBuilt();
 }
 
 bool AddNode(const JDbNodeLoc& parent, JDbNodeLoc* child) {

@@ -23,12 +23,20 @@ void ShowWriteFailure(BoxStyle style = BoxStyle::formkit);
 
 // The store keeps 13 characters of a work-record name: a longer name is cut there, never inside
 // a surrogate pair.
+inline constexpr size_t kStoreNameUnits = 13;
 std::u16string StoreName(const std::u16string& name);
+// The name cut to at most `units` UTF-16 units, never inside a surrogate pair.
+std::u16string CutUnits(const std::u16string& name, size_t units);
 
-// The create steps: the lowest free part number (deleted ones skipped), the part entry, the root.
-// false after its box.
+// The create steps: the work record before it listed (RebuildRun), the lowest free part number
+// (deleted ones skipped), the part's files made aside with their root; the current run lists it
+// once it is whole. false after its box (also outside a run).
 bool CreatePart(const std::u16string& name, int program, const char16_t* title, int value, int* part,
                 JDbNodeLoc* root, BoxStyle style = BoxStyle::formkit);
+
+// The work record being rebuilt reached a limit of its kind: it keeps what it holds, listed even
+// when the recovery stops there.
+void KeepBuilt();
 
 // Plain store steps on slot 0, without boxes.
 bool AddNode(const JDbNodeLoc& parent, JDbNodeLoc* child);

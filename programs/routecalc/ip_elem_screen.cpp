@@ -76,11 +76,28 @@ void IpElemScreen::ShowNew(int p) {
     IpRecord last{};
     if (n >= 1 && p == n && ReadAt(n - 1, &last)) {
         int no = last.ipNo;
-        std::u16string name;
-        PointName(no, &name);
+        std::u16string lastName;
+        PointName(no, &lastName);
+        std::u16string name = lastName;
         NextIpPoint(&no, &name);
+        // The next number may be the route's own end point (or BP, counting down): an IP stored
+        // there would be the route's end taken for a bend. The number after it is offered
+        // instead, its name made from the last IP's as for the next number.
+        for (int tries = 2; tries > 0 && RouteEnd(no); --tries) {
+            name = lastName;
+            NextIpPoint(&no, &name);
+        }
         m_no.SetPnonm(no, name.c_str());
     }
+}
+
+bool IpElemScreen::RouteEnd(int pointNo) const {
+    if (m_byAngle) {
+        records::RouteStartAng start{};
+        return m_route.GetStartAng(&start) == 0 && (pointNo == start.bpNo || pointNo == start.epNo);
+    }
+    records::RouteStartXy start{};
+    return m_route.GetStartXy(&start) == 0 && (pointNo == start.bpNo || pointNo == start.epNo);
 }
 
 void IpElemScreen::EmptyForInsert() {

@@ -41,6 +41,8 @@ protected:
 
 private:
     bool ReadAt(int p, IpRecord* out) const;
+    // Whether the number is the route's BP or EP.
+    bool RouteEnd(int pointNo) const;
 
     const bool m_byAngle;
     TEditPno m_no;

@@ -6,6 +6,7 @@
 #include "libs/formkit/message_box.h"
 #include "libs/geopane/geopane.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/work_aside.h"
 #include "libs/tslink/tslink.h"
 #include "platform/mfc/wnd.h"
 #include "platform/user/cursor.h"
@@ -52,6 +53,19 @@ bool write_map(int work) {
     return JDbPart0fil(work, index, data) == 0 && MapWin_SavDat(data) == 0;
 }
 
+// A new work record's map is written before the work record is listed, so that a save cut short
+// (a kill, a failed write) never leaves a listed work record without its map. Nothing is left of
+// one that could not be made.
+bool save_into_new(int work, const std::u16string& name) {
+    const PlaneTableState& s = PlaneTableState::Get();
+    JDbNodeLoc root{};
+    if (pointstore::make_part_aside(0, work, s.programNo, 1, &root) == 0 && write_map(work) &&
+        pointstore::list_part_aside(work, name.c_str(), s.programNo, s.title.c_str(), 1) == 0)
+        return true;
+    pointstore::drop_part_aside(work);
+    return false;
+}
+
 } // namespace
 
 int SaveMap(CWnd* owner, SaveMode mode, int* autoSaveWork) {
@@ -82,19 +96,14 @@ int SaveMap(CWnd* owner, SaveMode mode, int* autoSaveWork) {
                         mode == SaveMode::Automatic ? u"自動保存エラー" : u"保存エラー", MB_ICONHAND);
             return 0;
         }
-        const bool registered = register_work(work, mode == SaveMode::Automatic ? kAutoSaveName : s.workName);
-        written = registered && write_map(work);
-        // A work record made for this save whose map could not be written would stay listed and
-        // open as an empty map: it goes again, and the next save makes a new one. One that held
-        // a map keeps it whole (the map file is replaced only by a whole new one).
-        if (fresh && !written) {
-            if (registered)
-                JDbPart0del(work);
-        } else if (mode == SaveMode::Automatic) {
+        const std::u16string name = mode == SaveMode::Automatic ? kAutoSaveName : s.workName;
+        // A work record that held a map keeps it whole: the map file is replaced only by a whole
+        // new one.
+        written = fresh ? save_into_new(work, name) : register_work(work, name) && write_map(work);
+        if (written && mode == SaveMode::Automatic)
             *autoSaveWork = work;
-        } else if (registered) {
+        else if (written)
             s.workNo = work;
-        }
     }
     if (!written)
         TMessageBox(box, mode == SaveMode::AtExit ? kWriteFailedAtExit : kWriteFailed, u"書き込みエラー",

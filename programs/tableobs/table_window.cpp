@@ -65,8 +65,15 @@ BOOL PlaneTableWindow::OnInitDialog() {
         state.workName.clear();
     } else if (state.workNo != 0) {
         WCHAR index[MAX_PATH]{}, data[MAX_PATH]{};
-        if (JDbPart0fil(state.workNo, index, data) == 0)
-            MapWin_LodDat(data);
+        if (JDbPart0fil(state.workNo, index, data) != 0 || MapWin_LodDat(data) != 0) {
+            // Listed without a map it can read (its file lost, or left so by a save cut short):
+            // said, and the map opens as a new one, saved only into a work record of its own.
+            const std::u16string text = u"作業データ「" + state.workName +
+                                        u"」の\n平板データが読み込めません。\n新しい平板として開きます。";
+            TMessageBox(text.c_str(), u"エラー", MB_OK | MB_ICONHAND);
+            state.workNo = 0;
+            state.workName.clear();
+        }
     }
     m_cad.Reset();
     m_cad.onButtonState = [this](int k) { SetButtonState(k); };

@@ -5,6 +5,7 @@
 
 #include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
+#include "libs/formkit/safety_error_box.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 #include "outside/VIGILANC/vigilanc.h"
@@ -29,8 +30,8 @@ XSECOBS_EXPORT int JAppInit(HWND host, int programNo, const WCHAR* title, int wo
     p.line = {}; // the line of the line check lives as long as this run of the program
     const int safetyRc = VigilancyStt(host, programNo, title, workRecord);
     if (safetyRc != 0)
-        XsecShowSafetyError(host, safetyRc);
-    p.work.safety.show = [](int code) { XsecShowSafetyError(nullptr, code); };
+        olza::formkit::SafetyErrorBox(host, safetyRc);
+    p.work.safety.show = [](int code) { olza::formkit::SafetyErrorBox(nullptr, code); };
     p.work.safety.Start(safetyRc != 0);
     TSLINKSetFrontPointAngle(-1, -1);
     XsecOpenWork(workRecord); // a refusal has shown its box; the menu comes all the same

@@ -36,8 +36,6 @@ int XsecOpenWork(int workNo);
 void XsecShowScreen(int id);
 void XsecEndProgram();
 void XsecShowWriteError();
-// The safety log's own text for a code of its calls, titled as its errors are.
-void XsecShowSafetyError(HWND owner, int code);
 // Screen 129 when the current set-up is the last one, else the next set-up: 142 for a stored
 // one, 132 for a new one.
 void XsecNextSetup();

@@ -13,6 +13,7 @@
 #include "platform/core/utf.h"
 #include "platform/files/file_api.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/file_system.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/listbox.h"
 
@@ -215,6 +216,25 @@ TEST_F(RecordsTest, EmptySiteShowsOnlyAllDataAndDisablesTheActions) {
     EXPECT_TRUE(column(IDC_DAT_RECORDS, 0).empty());
     for (int id : {IDC_DAT_CALC, IDC_DAT_DELETE, IDC_DAT_CORRECT, IDC_DAT_CLEAR})
         EXPECT_FALSE(IsWindowEnabled(item(id))) << id;
+}
+
+// A listed work record whose files are gone says so where its date would stand.
+TEST_F(RecordsTest, AWorkRecordWhoseFilesAreGoneSaysSo) {
+    add_on(31, "PLANE");
+    ASSERT_TRUE(start());
+    add_record(1, 31, u"A", u"平面観測");
+    add_record(2, 31, u"B", u"平面観測");
+    WCHAR index[MAX_PATH] = {}, data[MAX_PATH] = {};
+    ASSERT_EQ(JDbPart0fil(2, index, data), 0);
+    ASSERT_TRUE(DeleteFile(index));
+    select_tab(1);
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"A", u"B"}));
+    const V created = column(IDC_DAT_RECORDS, 3);
+    EXPECT_NE(created[0], u"ファイルなし");
+    EXPECT_FALSE(created[0].empty());
+    EXPECT_EQ(created[1], u"ファイルなし");
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 4)[1], u"");
+    testkit::save_screenshot("shell_work_record_files_gone");
 }
 
 using UtilityTest = ShellTest;

@@ -70,10 +70,10 @@ int ReceiverProtocol::ask_or_wait(int step, uint32_t seconds) {
     return kStepWaiting;
 }
 
-int ReceiverProtocol::WaitByte(int step, uint8_t expected) {
+int ReceiverProtocol::WaitByte(int step, uint8_t expected, uint32_t limit_ms) {
     uint8_t byte = 0;
     if (!m_port->read_byte(byte))
-        return wait_or_timeout(step, kReplyTimeoutMs);
+        return wait_or_timeout(step, limit_ms);
     if (byte == kNak)
         return OnNak(step);
     if (byte == expected)

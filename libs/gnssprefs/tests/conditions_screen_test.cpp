@@ -2,6 +2,8 @@
 
 #include "libs/gnssprefs/tests/screen_test_env.h"
 
+#include <filesystem>
+
 namespace olza::gnssprefs::test {
 namespace {
 
@@ -186,6 +188,23 @@ TEST_F(CoordinateSystemScreen, ChoiceIsStoredAndCancelStoresNothing) {
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(load_coordinate_system(), c.stored);
     }
+}
+
+// olza restores the settings from the site's backup as it starts: a pick kept only in the
+// registry would be gone after a kill, and the next start would ask again.
+TEST_F(CoordinateSystemScreen, APickOutlivesAKilledProgram) {
+    store_coordinate_system(0);
+    std::filesystem::create_directories(root() / "Disk/olzadata/00");
+    ASSERT_EQ(BackupJkn(-1), 0); // as olza starts
+    int result = with_screen(GetGpsJknZahyoKei, [&](HWND screen) {
+        tap_list_item(item(screen, IDC_SYSTEMS), 8);
+        tap_caption_ok(screen);
+    });
+    ASSERT_EQ(result, 9);
+    // Killed; olza started again.
+    ASSERT_EQ(RestoreJkn(-1), 0);
+    EXPECT_EQ(load_coordinate_system(), 9);
+    EXPECT_EQ(without_screen(GetGpsJknZahyoKei), 9);
 }
 
 TEST_F(CoordinateSystemScreen, OkWithoutAChoiceIsRefused) {

@@ -2,12 +2,14 @@
 // the Bluetooth manager started from the screen.
 
 #include "libs/gnssprefs/port_choice.h"
+#include "libs/gnssprefs/receiver_line.h"
 #include "libs/gnssprefs/tests/screen_test_env.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -110,6 +112,31 @@ TEST_F(PortScreen, WithoutPairedDevicesOnlyACableCanBeChosen) {
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(load_port_setting(), (PortSetting{2, u"", 1}));
+}
+
+// The settings screen shows the receiver's speed the link last found, which its next search
+// tries first; before any was found, that none was.
+TEST_F(PortScreen, TheSettingsShowTheSpeedLastFound) {
+    store_port_setting({2, u"", 0});
+    const struct {
+        ReceiverLine stored;
+        std::u16string shown;
+    } cases[] = {{{}, u"未検出"}, {{115200, 0, 8, 0}, u"115200 bps"}, {{12345, 0, 8, 0}, u"未検出"}};
+    for (const auto& c : cases) {
+        store_receiver_line(c.stored);
+        with_screen(GpsPortSet, [&](HWND screen) {
+            EXPECT_EQ(text_of(item(screen, IDC_RECEIVER_SPEED)), c.shown);
+            if (c.stored.baud == 115200)
+                testkit::save_screenshot("gnssprefs_port_settings_speed");
+            press(VK_ESCAPE);
+        });
+    }
+    // Kept in the site's backup: a program killed after the search keeps it.
+    std::filesystem::create_directories(root() / "Disk/olzadata/00");
+    ASSERT_EQ(BackupJkn(-1), 0);
+    store_receiver_line({4800, 1, 7, 2});
+    ASSERT_EQ(RestoreJkn(-1), 0);
+    EXPECT_EQ(load_receiver_line(), (ReceiverLine{4800, 1, 7, 2}));
 }
 
 TEST_F(PortScreen, DevicePairedInTheManagerIsListedOnceItCloses) {

@@ -4,6 +4,11 @@
 #include "platform/files/file_api.h"
 #include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
+#include "platform/testkit/self_writer.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
 
 namespace fs = std::filesystem;
 
@@ -84,6 +89,47 @@ TEST_F(FileOpsTest, FaultsCountPerKind) {
     EXPECT_EQ(read_host(file), "one");
     EXPECT_TRUE(write_file_atomically(file, "three"));
     EXPECT_EQ(read_host(file), "three");
+}
+
+// The writer half of the next test: an atomic write of the file the killer names.
+TEST_F(FileOpsTest, CHILD_WritesAtomically) {
+    const char* file = std::getenv("OLZA_FILE_OPS_CHILD_FILE");
+    ASSERT_NE(file, nullptr);
+    std::printf("writing\n");
+    std::fflush(stdout);
+    EXPECT_TRUE(write_file_atomically(file, "new content"));
+    std::printf("survived\n");
+    std::fflush(stdout);
+}
+
+// A process started with OLZA_KILL_AT_RENAME is killed at the rename onto the path it names,
+// before the rename: the file keeps its old content, the whole new one waits beside it. A rename
+// onto another path is made.
+TEST_F(FileOpsTest, AProcessIsKilledAtTheRenameItsEnvironmentNames) {
+    const fs::path file = root() / "settings.dat";
+    const struct {
+        const char* named;
+        bool killed;
+    } cases[] = {{"/settings.dat", true}, {"/other.dat", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        fs::remove_all(root());
+        fs::create_directories(root());
+        write_host(file, "old");
+        ::setenv("OLZA_FILE_OPS_CHILD_FILE", file.c_str(), 1);
+        ::setenv("OLZA_KILL_AT_RENAME", c.named, 1);
+        const std::string said = testkit::run_self_until("FileOpsTest.CHILD_WritesAtomically", "survived\n");
+        ::unsetenv("OLZA_KILL_AT_RENAME");
+        ::unsetenv("OLZA_FILE_OPS_CHILD_FILE");
+        EXPECT_NE(said.find("writing\n"), std::string::npos) << said;
+        EXPECT_EQ(said.find("survived") == std::string::npos, c.killed) << said;
+        EXPECT_EQ(read_host(file), c.killed ? "old" : "new content");
+        const std::vector<std::string> names = names_in(root());
+        ASSERT_EQ(names.size(), c.killed ? 2u : 1u);
+        if (c.killed) {
+            EXPECT_EQ(read_host(root() / (names[0] == "settings.dat" ? names[1] : names[0])), "new content");
+        }
+    }
 }
 
 TEST_F(FileOpsTest, RenameWithoutReplace) {

@@ -299,6 +299,29 @@ TEST_F(ScriptTest, LinesGoOnInsideAModalLoop) {
     EXPECT_EQ(testkit::text_of(GetDlgItem(m_panel, kAsker)), u"answer 2");
 }
 
+// Outside every modal loop the characters a line types pass through the program loop's
+// pretranslation before they are dispatched, as a person's do: a window watching the characters
+// typed (the program menu's access code) sees them, and what it takes goes no further. The keys
+// themselves go straight to the control with the focus.
+TEST_F(ScriptTest, CharactersPassThroughTheProgramLoopsPretranslation) {
+    std::u16string seen;
+    int keys = 0;
+    ScriptOptions options;
+    options.pretranslate = [&](MSG* m) {
+        if (m->message == WM_KEYDOWN || m->message == WM_KEYUP)
+            ++keys;
+        if (m->message != WM_CHAR)
+            return false;
+        seen += static_cast<char16_t>(m->wParam);
+        return m->wParam == u'8';
+    };
+    std::istringstream in("key 3\ntype 85\nkey 1\nexpect-text 100 351\n");
+    const ScriptResult r = run_script(in, options);
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(seen, u"3851");
+    EXPECT_EQ(keys, 0);
+}
+
 // A popup menu's loop is no screen's: the lines go on inside it, its items chosen by keys, and a
 // script that ends with it open leaves it.
 TEST_F(ScriptTest, LinesGoOnInsideAPopupMenu) {
@@ -360,6 +383,22 @@ TEST_F(ScriptTest, IdsOfTheActiveWindowComeFirst) {
     r = run("tap-id 100\nexpect-text 100 tapped\n");
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(testkit::text_of(shadow), u"tapped");
+}
+
+// Every editable combo box holds an edit of its own with id 1001: it is part of the box, not a
+// control of the screen, and never shadows the screen's own control 1001 (a button after the box).
+TEST_F(ScriptTest, AComboBoxsOwnEditIsNoControlOfTheScreen) {
+    HWND combo =
+        CreateWindowEx(0, WC_COMBOBOX, u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 50, 500, 150, 120, m_panel,
+                       reinterpret_cast<HMENU>(static_cast<intptr_t>(1044)), nullptr, nullptr);
+    ASSERT_NE(GetDlgItem(combo, 1001), nullptr);
+    HWND button = child(1001, 250, 500, true);
+    SetActiveWindow(m_panel);
+    testkit::pump();
+    const ScriptResult r = run("tap-id 1001\nexpect-text 1001 tapped\n");
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(testkit::text_of(button), u"tapped");
+    EXPECT_EQ(testkit::text_of(combo), u"");
 }
 
 // A screen taking its OK in its caption: shows the commands it gets ("1" for OK) and "closed" for

@@ -5,8 +5,10 @@
 #include "programs/kinobs/tests/screens_fixture.h"
 #include "programs/kinobs/wizard/coord_zone_page.h"
 
+#include "libs/formkit/formkit_resource.h"
 #include "libs/gnsslink/gnsslink.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/files/file_system.h"
 #include "platform/user/controls/button.h"
 
 #include <array>
@@ -44,6 +46,8 @@ TEST(EnvWizardZones, TextsAreFullWidth) {
 
 TEST_F(EnvWizard, DatumZoneAndGeoidStepsSaveOnNextOnly) {
     Link().recParam = [this] { return ++reloads, 0; };
+    std::filesystem::create_directories(root() / "Disk/olzadata/00");
+    ASSERT_EQ(BackupJkn(-1), 0); // as olza starts
     Run(kProgramRtk, [&](HWND frame) {
         OpenWizard(frame);
         ASSERT_NE(find_control(frame, IDC_ENV_WORLD), nullptr) << "on the datum step";
@@ -87,6 +91,10 @@ TEST_F(EnvWizard, DatumZoneAndGeoidStepsSaveOnNextOnly) {
         tap(find_control(frame, IDC_PAGE_NEXT));
         EXPECT_EQ(GetIntJkn(u"ZahyoKei"), 12);
         EXPECT_EQ(Settings().zone, 12);
+        // Kept in the site's backup at once: olza, started again after a kill, restores them.
+        ASSERT_EQ(RestoreJkn(-1), 0);
+        EXPECT_EQ(GetIntJkn(u"SokuchiKei"), 1);
+        EXPECT_EQ(GetIntJkn(u"ZahyoKei"), 12);
 
         // No geoid file for the Japanese datum: しない, and する cannot be chosen.
         ASSERT_NE(find_control(frame, IDC_ENV_GEOID_ON), nullptr) << "on the geoid step";
@@ -410,6 +418,63 @@ TEST_F(EnvWizard, NtripPathChoosesEntryAndFormatThenTheCaster) {
         after.address = u"caster.example", after.port = 2102, after.user = u"crew",
         after.password = u"secret-2";
         EXPECT_EQ(StoredNtrip(), after) << "entry, format and mount point kept";
+        EXPECT_NE(find_control(frame, IDC_ENV_PUBLIC), nullptr) << "on to the registration step";
+        tap(find_control(frame, IDC_PAGE_END));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+// A settings file that cannot be written is said so on each NTRIP step, which stays: the wizard
+// must not go on as if the caster settings were the ones chosen.
+TEST_F(EnvWizard, NtripStepsThatCannotSaveSayItAndStay) {
+    NtripValues before{u"OFFICE", u"old.example", u"survey", u"secret-1", u"MOUNT1", 2101, 1, 0};
+    StoreNtrip(before);
+    SetVrsServer(0);
+    Link().ntripEntry = [](int index, WCHAR* out) {
+        if (index != 0)
+            return -1;
+        std::copy_n(u"FIELD", 6, out);
+        return 0;
+    };
+    const WCHAR* file = u"\\Disk\\olzadata\\Castlink.cfg";
+    Run(kProgramVrs, [&](HWND frame) {
+        SetLinkDevice(kDeviceNtrip);
+        SendMessage(frame, kWmPageNav, kSlotDevice, kNavNext);
+        testkit::pump();
+        // 次へ> with the file read-only: refused with `said`, the step (its control `stays`) kept;
+        // then writable: on.
+        auto refusedThenSaved = [&](const std::u16string& said, int stays) {
+            ASSERT_TRUE(SetFileAttributes(file, FILE_ATTRIBUTE_READONLY));
+            boxes.clear();
+            tap(find_control(frame, IDC_PAGE_NEXT));
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], said);
+            EXPECT_NE(find_control(frame, stays), nullptr) << "the step stays";
+            EXPECT_EQ(StoredNtrip(), before);
+            testkit::save_screenshot("kinobs_env_ntrip_not_saved");
+            ASSERT_TRUE(SetFileAttributes(file, FILE_ATTRIBUTE_NORMAL));
+            tap(find_control(frame, IDC_PAGE_NEXT));
+            EXPECT_EQ(find_control(frame, stays), nullptr) << "saved: on to the next step";
+        };
+        ASSERT_NE(find_control(frame, IDC_ENV_TARGET), nullptr);
+        Select(frame, IDC_ENV_TARGET, 1);
+        ASSERT_NO_FATAL_FAILURE(refusedThenSaved(u"エラー|接続設定を保存できませんでした。", IDC_ENV_TARGET));
+        before.entry = u"FIELD";
+        ASSERT_NE(find_control(frame, IDC_ENV_ADDRESS), nullptr);
+        SetWindowText(find_control(frame, IDC_ENV_ADDRESS), u"caster.example");
+        // Once as the surveyor sees it: the suite's own box over the step.
+        const BoxFunction hook = MessageBoxHook();
+        MessageBoxHook() = nullptr;
+        ASSERT_TRUE(SetFileAttributes(file, FILE_ATTRIBUTE_READONLY));
+        testkit::on_next_modal([](HWND box) {
+            testkit::save_screenshot("kinobs_env_ntrip_not_saved_box");
+            tap(GetDlgItem(box, IDC_TMB_OK));
+        });
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        MessageBoxHook() = hook;
+        ASSERT_NO_FATAL_FAILURE(
+            refusedThenSaved(u"エラー|アクセス設定を保存できませんでした。", IDC_ENV_ADDRESS));
+        EXPECT_EQ(StoredNtrip().address, u"caster.example");
         EXPECT_NE(find_control(frame, IDC_ENV_PUBLIC), nullptr) << "on to the registration step";
         tap(find_control(frame, IDC_PAGE_END));
         tap(find_control(frame, IDC_PAGE_END));

@@ -1,11 +1,13 @@
 // The rover work record against the real store: creation, limits, refused writes that must leave
 // no trace, daily session numbers, deletions, reopening, the nearest observation and baselines.
 
+#include "programs/kinobs/open_record_mark.h"
 #include "programs/kinobs/tests/store_fixture.h"
 
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/testkit/sync_recorder.h"
 
+#include <filesystem>
 #include <functional>
 
 namespace olza::kinobs {
@@ -110,6 +112,76 @@ TEST_F(WorkRecordTest, EveryStoredRecordAndItsSafetyCopyAreOnTheDiskWhenTheCallR
     }
 }
 
+// A copy the safety log refuses is told once a run: crash recovery is off from then on, and the
+// stores themselves go on. A run whose start already told of the log tells nothing more.
+TEST_F(WorkRecordTest, ARefusedSafetyCopyIsToldOnce) {
+    std::vector<int> told;
+    Work().safety.show = [&told](int code) { told.push_back(code); };
+    Work().safety.Start(false);
+    NewWork();
+    ASSERT_EQ(Work().PutBaseUse(BaseUse(7)), 0);
+    EXPECT_TRUE(told.empty());
+    VigilancyEnd();
+    ASSERT_EQ(Work().AddSession(Session(1, 7)), 0);
+    Work().LoadObservations(7);
+    ASSERT_EQ(Work().AddObservation(Observation(1, 100)), 0);
+    EXPECT_EQ(told, std::vector<int>{kVigilancyCannotOpen});
+    EXPECT_EQ(Work().SessionCount(), 1) << "the work record took both";
+    EXPECT_EQ(Work().ObservationCount(), 1);
+
+    told.clear();
+    Work().safety.Start(true);
+    ASSERT_EQ(Work().AddObservation(Observation(1, 101)), 0);
+    EXPECT_TRUE(told.empty());
+    Work().safety.show = nullptr;
+    ASSERT_EQ(VigilancyStt(nullptr, kProgramRtk, u"RTK観測", 0), 0);
+}
+
+// The work record a run creates is marked open until the run ends; a killed run leaves the mark,
+// kept through olza's restore of the site's backup, and it names the record only on its day and
+// while it is still a work record of the program.
+TEST_F(WorkRecordTest, TheRecordARunCreatesIsMarkedOpenForARestartThatDay) {
+    PutAppInt(kProgramRtk, u"OpenWork", 0); // the last run ended as it should
+    std::filesystem::create_directories(root() / "Disk/olzadata/00");
+    ASSERT_EQ(BackupJkn(-1), 0); // as olza starts
+    EXPECT_EQ(KilledRunRecord(kProgramRtk), 0);
+    NewWork();
+    const int part = Work().Part();
+    ASSERT_GT(part, 0);
+    ASSERT_EQ(RestoreJkn(-1), 0); // killed, and olza started again
+    EXPECT_EQ(KilledRunRecord(kProgramRtk), part);
+    EXPECT_EQ(KilledRunRecord(kProgramVrs), 0) << "the other program's own mark";
+
+    ASSERT_EQ(JDbPart0add(0, 60, u"V1", kProgramVrs, u"VRS観測", kWorkFormat), 0);
+    ASSERT_EQ(JDbPart0add(0, 61, u"OLD", kProgramRtk, u"RTK観測", 1), 0);
+    struct Case {
+        const char* what;
+        int part;
+        int date; // 0: today
+        int found;
+    } cases[] = {
+        {"today's record", part, 0, part},
+        {"yesterday's", part, 20000101, 0},
+        {"another program's", 60, 0, 0},
+        {"of another format", 61, 0, 0},
+        {"gone", 62, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MarkOpenRecord(kProgramRtk, c.part);
+        if (c.date != 0)
+            PutAppInt(kProgramRtk, u"OpenDate", c.date);
+        EXPECT_EQ(KilledRunRecord(kProgramRtk), c.found);
+        if (c.found == 0) {
+            EXPECT_EQ(AppInt(kProgramRtk, u"OpenWork", -1), 0) << "a stale mark is taken away";
+        }
+    }
+    // A run that ends takes its mark away.
+    MarkOpenRecord(kProgramRtk, part);
+    MarkOpenRecord(kProgramRtk, 0);
+    EXPECT_EQ(KilledRunRecord(kProgramRtk), 0);
+}
+
 // A write the store refuses leaves no index entry and no safety copy, which recovery would revive.
 TEST_F(WorkRecordTest, RefusedWritesLeaveNoTrace) {
     NewWork();
@@ -139,6 +211,28 @@ TEST_F(WorkRecordTest, RefusedWritesLeaveNoTrace) {
     EXPECT_EQ(Work().BaseUseCount(), 1);
     EXPECT_EQ(Work().SessionCount(), 1);
     EXPECT_EQ(Work().ObservationCount(), 1);
+}
+
+// The daily counter a session drew is kept in the site's backup at once: olza started again after
+// a kill restores the settings from it and must not hand the number out a second time.
+TEST_F(WorkRecordTest, ADailyNumberDrawnOutlivesAKilledProgram) {
+    // Three sessions that day before olza started.
+    PutAppInt(kCheckProgram, u"SVYDATE", 20241015);
+    PutAppInt(kCheckProgram, u"SVYSSNO", 3);
+    std::filesystem::create_directories(root() / "Disk/olzadata/00");
+    ASSERT_EQ(BackupJkn(-1), 0); // as olza starts
+    NewWork();
+    ASSERT_EQ(Work().PutBaseUse(BaseUse(7)), 0);
+    ASSERT_EQ(Work().AddSession(Session(1, 7)), 0);
+    Work().LoadObservations(7);
+    ASSERT_EQ(Work().AddObservation(Observation(1, 100)), 0);
+    ASSERT_EQ(RestoreJkn(-1), 0); // killed, and olza started again
+    EXPECT_EQ(AppInt(kCheckProgram, u"SVYSSNO", 0), 4);
+    ASSERT_EQ(Work().AddSession(Session(2, 7)), 0);
+    ASSERT_EQ(Work().AddObservation(Observation(2, 101)), 0);
+    records::RtkObsRec back;
+    ASSERT_EQ(Work().GetObservation(1, &back), 0);
+    EXPECT_EQ(back.daily, 5) << "the next session's number, not the killed one's again";
 }
 
 TEST_F(WorkRecordTest, DailySessionNumbers) {

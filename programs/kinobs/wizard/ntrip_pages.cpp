@@ -24,7 +24,10 @@ struct Ntrip {
     int32_t port = 0, format = 0, mountCheck = 0;
 
     Ntrip() { GpsCommNtripGetParam(entry, address, &port, user, password, &format, &mountCheck, mount); }
-    void Write() const { GpsCommNtripSetParam(entry, address, port, user, password, format, mountCheck, mount); }
+    // False when the settings file could not be written.
+    bool Write() const {
+        return GpsCommNtripSetParam(entry, address, port, user, password, format, mountCheck, mount) == 0;
+    }
 };
 
 void Put(WCHAR (&to)[kText], const std::u16string& text) {
@@ -90,7 +93,11 @@ bool NtripFormatPage::Save() {
     Put(ntrip.entry, Text(this, IDC_ENV_TARGET));
     if (m_formats.GetCurSel() >= 0)
         ntrip.format = m_formats.GetCurSel();
-    ntrip.Write();
+    // Not saved: the page stays, so that the wizard does not go on with the old target.
+    if (!ntrip.Write()) {
+        Box(u"接続設定を保存できませんでした。", u"エラー", MB_ICONHAND);
+        return false;
+    }
     return true;
 }
 
@@ -121,9 +128,9 @@ bool NtripCasterPage::Save() {
     const std::u16string password = Text(this, IDC_ENV_PASSWORD);
     // Port 0 is no port: refused as an empty one.
     const int portNo = PortNumber(port);
-    const char16_t* refusal = address.empty() ? u"アドレスを入力してください。"
-                              : portNo <= 0   ? u"ポートNOを入力してください。"
-                              : user.empty()  ? u"ユーザーIDを入力してください。"
+    const char16_t* refusal = address.empty()    ? u"アドレスを入力してください。"
+                              : portNo <= 0      ? u"ポートNOを入力してください。"
+                              : user.empty()     ? u"ユーザーIDを入力してください。"
                               : password.empty() ? u"パスワードを入力してください。"
                                                  : nullptr;
     if (refusal) {
@@ -135,7 +142,10 @@ bool NtripCasterPage::Save() {
     ntrip.port = portNo;
     Put(ntrip.user, user);
     Put(ntrip.password, password);
-    ntrip.Write();
+    if (!ntrip.Write()) {
+        Box(u"アクセス設定を保存できませんでした。", u"エラー", MB_ICONHAND);
+        return false;
+    }
     return true;
 }
 

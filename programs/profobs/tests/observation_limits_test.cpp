@@ -21,7 +21,8 @@ namespace {
 using namespace records;
 
 // A 結合 work record (BM1, BM2) with its first outbound TP on BM1 by the total station and
-// `points` stations after it (No.i at 20 i), and the default stations given.
+// `points` stations after it (No.i at 20 i), and the default stations given; the TP's observation
+// ended, as 終了 leaves it.
 int StoredWork(int points, const std::vector<ProfDefaultRow>& defaults = {}) {
     ProfObsContext c;
     ProfLoadWork(c, 302, u"縦断観測", 0);
@@ -53,6 +54,8 @@ int StoredWork(int points, const std::vector<ProfDefaultRow>& defaults = {}) {
     }
     if (!defaults.empty())
         ProfStoreDefaults(c, defaults);
+    if (ProfMarkTpEnded(c, true) != 0)
+        return 0;
     return c.workNo;
 }
 
@@ -76,7 +79,7 @@ protected:
         ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
         EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  1/  1]");
     }
-    // On to 132 at position 1.
+    // On to 132, at the TP's first free position.
     void OpenObservation(int part) {
         ASSERT_NO_FATAL_FAILURE(OpenTp(part));
         tap(Id(IDC_PROF_B2007));
@@ -112,8 +115,7 @@ TEST_P(InstrumentEventTest, DistanceFillsTheFieldsAndRecords) {
     else
         ASSERT_NO_FATAL_FAILURE(OpenTp(part));
     if (k.observation) {
-        tap(Id(IDC_PROF_B2007)); // past the stored No.1 to a new position
-        EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
+        EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]") << "past the stored No.1";
         Enter(IDC_PROF_POINT_NAME, u"No.2");
     }
     instrument.Set("angle1", 37230);  // 10°20'30"
@@ -157,12 +159,14 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, InstrumentEventTest,
 TEST_F(ObservationLimitsTest, TheTwoHundredthPositionEndsTheTp) {
     const int part = StoredWork(kProfMaxPosition - 1);
     ASSERT_NO_FATAL_FAILURE(OpenObservation(part));
-    // Any box on the way is answered and fails the test; the answer left waiting is dropped.
-    for (int i = 1; i < kProfMaxPosition; ++i) {
-        const std::u16string seen = TapAnswering(IDC_PROF_B2007).text;
-        testkit::forget_pending_answers();
-        ASSERT_EQ(seen, u"") << "at position " << i;
-    }
+    ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[200/199]") << "opened past the stored points";
+    // Back to the 199th and over it again: no box on the way (a box is answered and fails the
+    // test; the answer left waiting is dropped).
+    tap(Id(IDC_PROF_B2006));
+    ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[199/199]");
+    const std::u16string seen = TapAnswering(IDC_PROF_B2007).text;
+    testkit::forget_pending_answers();
+    ASSERT_EQ(seen, u"");
     ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[200/199]");
     Enter(IDC_PROF_POINT_NAME, u"LAST");
     Enter(IDC_PROF_OBS_HA, u"10");
@@ -196,7 +200,6 @@ TEST_P(DefaultMarkTest, MarkedByNameAndAddedDistance) {
     const MarkCase& k = GetParam();
     const int part = StoredWork(1, {{u"40.0000", u"No.2"}});
     ASSERT_NO_FATAL_FAILURE(OpenObservation(part));
-    tap(Id(IDC_PROF_B2007));
     if (k.pole) {
         HWND tabs = Id(IDC_PROF_TAB);
         SendMessage(tabs, TCM_SETCURSEL, 1, 0);

@@ -6,6 +6,7 @@
 #include "programs/profobs/tests/store_fixture.h"
 
 #include <cmath>
+#include <functional>
 
 namespace olza::profobs {
 namespace {
@@ -266,6 +267,7 @@ TEST_F(WorkRecordTest, TpPointsOrderAndLoadingRebuildsTheTables) {
     EXPECT_EQ(c.runs[0].points.size(), 3u);
     ASSERT_EQ(ProfWriteRecord(c, 1, Obs(kProfStation, u"D", 10.0, true)), 0);
 
+    ASSERT_EQ(ProfMarkTpEnded(c, true), 0); // the second TP ended: the next one is new
     ProfObsContext loaded;
     ASSERT_EQ(ProfLoadWork(loaded, 302, u"縦断観測", c.workNo), 0);
     EXPECT_EQ(loaded.runs[0].tps.size(), 2u);
@@ -286,6 +288,94 @@ TEST_F(WorkRecordTest, TpPointsOrderAndLoadingRebuildsTheTables) {
     ASSERT_EQ(c.runs[0].points.size(), 1u);
     EXPECT_EQ(c.runs[0].points[0].tp, 0);
     EXPECT_EQ(JDbNode0cnt(c.runs[0].node.part, c.runs[0].node.node, c.runs[0].node.slot), 1);
+}
+
+// A run goes on in its last TP until that TP's observation was ended: the mark is the TP
+// record's byte 81, written in place without a safety copy, and only when it changes; a run
+// whose last TP was ended goes on at a new TP (the TP count), an empty run at its first.
+TEST_F(WorkRecordTest, ALoadedRunGoesOnInItsLastTpUntilItWasEnded) {
+    ASSERT_NO_FATAL_FAILURE(NewWithTp());
+    ASSERT_EQ(ProfWriteRecord(c, 1, Obs(kProfStation, u"No.0", 0.0)), 0);
+    const size_t copies = SafetyLog().size();
+    auto stored = [&] {
+        ProfObsRecord r;
+        EXPECT_TRUE(ProfPeekRecord(c, 0, &r));
+        return Bytes::Of(r);
+    };
+    Bytes marked(120);
+    marked.u32(0, 0).u8(4, 1).u8(5, 1).text(6, u"BM1").f64(32, 12.0).f64(40, 1.5).f64(48, 10.0);
+    marked.f64(56, 90.0).f64(64, 20.0).u8(81, 1);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int outbound; // the outbound run's current TP once loaded
+    } steps[] = {
+        {"the first TP not ended", [] {}, 0},
+        {"the first TP ended", [&] { ASSERT_EQ(ProfMarkTpEnded(c, true), 0); }, 1},
+        {"ended twice", [&] { ASSERT_EQ(ProfMarkTpEnded(c, true), 0); }, 1},
+        {"a second TP begun",
+         [&] {
+             ProfAdvanceTp(c);
+             ProfLoadTpRecords(c);
+             ASSERT_EQ(ProfMarkTpEnded(c, true), 0) << "no stored record: nothing";
+             ASSERT_EQ(ProfWriteRecord(c, 0, Tp(kProfBackTp, u"No.0", 0.0)), 0);
+         },
+         1},
+        {"the second ended", [&] { ASSERT_EQ(ProfMarkTpEnded(c, true), 0); }, 2},
+        {"the second taken up again", [&] { ASSERT_EQ(ProfMarkTpEnded(c, false), 0); }, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        ProfObsContext loaded;
+        ASSERT_EQ(ProfLoadWork(loaded, 302, u"縦断観測", c.workNo), 0);
+        EXPECT_EQ(loaded.runs[0].tpIndex, step.outbound);
+        EXPECT_EQ(loaded.runs[1].tpIndex, 0) << "the empty return run starts at its first TP";
+    }
+    // The first TP's record carries the mark at byte 81, the rest as written; no safety copy for
+    // a mark (a copy holds the first 72 bytes only, and the recovery would take it for a new TP).
+    ProfSetTpIndex(c, 0);
+    ProfLoadTpRecords(c);
+    EXPECT_EQ(stored(), marked.b);
+    EXPECT_EQ(SafetyLog().size(), copies + 1) << "the second TP's record only";
+    EXPECT_EQ(writeErrors, 0);
+}
+
+// Stepping over a stored record writes nothing when every value is what its field shows:
+// differences below the field's last digit are the same record, one digit is another.
+TEST_F(WorkRecordTest, SameRecordToTheLastDigitOfEachField) {
+    ProfObsRecord a = Obs(kProfStation, u"No.1", 20.0, true);
+    a.horizontal = 45.3015;
+    a.vertical = 90.0005;
+    a.slope = 20.004;
+    a.pile = 0.25;
+    ProfPutText(a.memo, u"杭");
+    struct Case {
+        const char* what;
+        std::function<void(ProfObsRecord&)> change;
+        bool same;
+    } cases[] = {
+        {"nothing", [](ProfObsRecord&) {}, true},
+        {"below the digits",
+         [](ProfObsRecord& r) { r.distance += 1e-6, r.slope += 1e-5, r.horizontal += 1e-6; }, true},
+        {"added distance", [](ProfObsRecord& r) { r.distance += 1e-4; }, false},
+        {"horizontal angle by 1\"", [](ProfObsRecord& r) { r.horizontal += 1e-4; }, false},
+        {"vertical angle", [](ProfObsRecord& r) { r.vertical += 1e-4; }, false},
+        {"slope distance", [](ProfObsRecord& r) { r.slope += 1e-3; }, false},
+        {"target height", [](ProfObsRecord& r) { r.reading += 1e-3; }, false},
+        {"pile", [](ProfObsRecord& r) { r.pile = kProfNoValue; }, false},
+        {"name", [](ProfObsRecord& r) { ProfPutText(r.name, u"No.2"); }, false},
+        {"type", [](ProfObsRecord& r) { r.type = kProfChange; }, false},
+        {"memo", [](ProfObsRecord& r) { ProfPutText(r.memo, u""); }, false},
+        {"TP list", [](ProfObsRecord& r) { r.tpList = 0; }, false},
+        {"pile mode", [](ProfObsRecord& r) { r.pileMode = 0; }, false},
+    };
+    for (const Case& k : cases) {
+        ProfObsRecord b = a;
+        k.change(b);
+        EXPECT_EQ(ProfSameRecord(a, b), k.same) << k.what;
+    }
 }
 
 TEST_F(WorkRecordTest, InsertedTpWrittenStandsBeforeTheCopiedOne) {

@@ -8,6 +8,7 @@
 
 #include "programs/gnss-common/indicator_button.h"
 
+#include "libs/formkit/formkit_resource.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/files/file_ops.h"
 
@@ -226,6 +227,18 @@ TEST_F(MainScreen, TransferSendsOnlyANearBaseOnACurrentPosition) {
     Tap(IDC_PAGE_NEXT);
     EXPECT_EQ(rx.sent, 0) << "no position notified yet";
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], u"エラー|受信機の現在位置が得られず、\n設定された座標を確認できません。\n"
+                        u"測位できてから、\nもう一度転送してください。");
+    // Once as the surveyor sees it: the suite's own box over the main screen.
+    const BoxFunction hook = MessageBoxHook();
+    MessageBoxHook() = nullptr;
+    testkit::on_next_modal([](HWND box) {
+        testkit::save_screenshot("refstation_transfer_without_position");
+        tap(GetDlgItem(box, IDC_TMB_OK));
+    });
+    Tap(IDC_PAGE_NEXT);
+    MessageBoxHook() = hook;
+    EXPECT_EQ(rx.sent, 0);
     Notify(12);
     Tap(IDC_PAGE_NEXT);
     EXPECT_EQ(rx.sent, 0);

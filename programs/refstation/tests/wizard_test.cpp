@@ -318,7 +318,9 @@ TEST_F(SetupRun, TransferChecksDistanceAndRegistersOnConfirmation) {
     EXPECT_EQ(rx.sent, 0);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], boxes[1]);
-    EXPECT_EQ(boxes[0].substr(0, 4), u"エラー|");
+    // What a typed base lacks: the receiver's own position to check it against.
+    EXPECT_EQ(boxes[0], u"エラー|受信機の現在位置が得られず、\n設定された座標を確認できません。\n"
+                        u"測位できてから、\nもう一度転送してください。");
 
     Notify(12);
     TypeReceiverPosition(250.1);

@@ -5,6 +5,7 @@
 // runs them.
 
 #include "programs/restorer/file_recovery.h"
+#include "programs/restorer/rebuild_run.h"
 #include "programs/restorer/writeback_store.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -75,12 +76,15 @@ void RecoverFile(benchmark::State& state, int kind, const std::string& name, con
         auto reader = MakeFileRecovery(kind, view);
         reader->Open(path);
         state.ResumeTiming();
-        // As the recovery screen runs it: the store's flushes wait for one at the end, and the
-        // work records' files stay open.
+        // As the recovery screen runs it: the store's flushes wait for one at the end, the work
+        // records' files stay open, each work record listed once whole.
         olza::pointstore::BulkWrites bulk;
         olza::pointstore::WorkRecordHold hold;
-        while (reader->Step() == RecoveryState::running) {
+        RebuildRun run;
+        RecoveryState s = RecoveryState::running;
+        while ((s = reader->Step()) == RecoveryState::running) {
         }
+        run.End(s == RecoveryState::finished);
         if (!bulk.finish()) {
             state.SkipWithError("the recovered records could not be flushed");
             break;

@@ -2,6 +2,7 @@
 // per step, the steps called back to back as the ticks would come, under 1 ms a record, with the
 // store and the log on tmpfs.
 
+#include "programs/restorer/rebuild_run.h"
 #include "programs/restorer/safety_recovery.h"
 #include "programs/restorer/writeback_store.h"
 
@@ -34,12 +35,14 @@ void BM_Recover10000PlaneRecords(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         JDbReset();
+        RebuildRun run;
         SafetyRecovery recovery(0, {2000, 1, 1, 0, 0}, {2099, 12, 31, 23, 59}, view);
         state.ResumeTiming();
         int steps = 0;
         RecoveryState s = RecoveryState::running;
         while ((s = recovery.Step()) == RecoveryState::running)
             ++steps;
+        run.End(s == RecoveryState::finished);
         if (s != RecoveryState::finished || steps != kRecords || JDbPart0cnt() != kRecords / 100) {
             state.SkipWithError("the recovery did not rebuild every station");
             return;

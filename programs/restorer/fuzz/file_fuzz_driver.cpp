@@ -2,6 +2,7 @@
 
 #include "programs/restorer/file_list_rows.h"
 #include "programs/restorer/file_recovery.h"
+#include "programs/restorer/rebuild_run.h"
 #include "programs/restorer/writeback_store.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -94,11 +95,17 @@ namespace olza::restorer::fuzz {
 
 void RunFileReader(int kind, const uint8_t* data, size_t size) {
     const std::filesystem::path& file = prepare();
-    static int runs = 0;
-    if (++runs % 100 == 0) {
-        JDbReset(); // the store fills up otherwise: 999 work records
-        JZaReset();
-    }
+    // Each input leaves the store empty, as the first one found it: what one wrote would make the
+    // next slower and fill the store (999 work records). Only a part that holds anything is made
+    // again (the point list is half a megabyte written).
+    struct EmptyAfter {
+        ~EmptyAfter() {
+            if (JDbPart0cnt() != 0)
+                JDbReset();
+            if (JZaGetCnt() != 0)
+                JZaReset();
+        }
+    } empty_after;
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -107,13 +114,16 @@ void RunFileReader(int kind, const uint8_t* data, size_t size) {
     // The kind's file list reads the same file first; it writes nothing.
     if (HasFileList(kind) && !ReadFileListRows(kind, kDevicePath))
         __builtin_trap();
+    RebuildRun run;
     auto reader = MakeFileRecovery(kind, view);
     if (!reader->Open(kDevicePath))
         __builtin_trap();
     // Every step reads at least one line: the run ends within as many steps as the file has bytes.
     for (size_t step = 0; step <= size + 1; ++step)
-        if (reader->Step() != RecoveryState::running)
+        if (const RecoveryState s = reader->Step(); s != RecoveryState::running) {
+            run.End(s == RecoveryState::finished);
             return;
+        }
     __builtin_trap();
 }
 

@@ -4,6 +4,7 @@
 // beside them; nothing may crash or read past a record, and a refused write only stops the run.
 
 #include "programs/restorer/list_rows.h"
+#include "programs/restorer/rebuild_run.h"
 #include "programs/restorer/safety_rules.h"
 #include "programs/restorer/writeback_store.h"
 
@@ -52,12 +53,17 @@ extern "C" int GetGpsJknZahyoKei(void) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     prepare();
-    // Each input from an empty store: what one wrote would make the next slower (a fuller work
-    // folder to search for every name) until the store is full.
-    JDbReset();
+    // Each input leaves the work records empty, as the first one found them: what one wrote would
+    // make the next slower (a fuller work folder to search for every name) until the store is
+    // full, and what the store holds for it would look to the fuzzer like a leak, which it answers
+    // by running the input again.
+    struct EmptyAfter {
+        ~EmptyAfter() { JDbReset(); }
+    } empty_after;
     if (size == 0)
         return 0;
     NoView view;
+    RebuildRun run; // what a stopped run was building goes with it
     auto rules = MakeSafetyRules(data[0] % 12, view);
     auto rows = MakeSafetyListRows(data[0] % 12);
     const RecoveryDateTime at{2026, 12, 14, 9, 30};
@@ -75,6 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         i += n;
     }
-    rules->Finish();
+    run.End(rules->Finish() == Step::more);
     return 0;
 }

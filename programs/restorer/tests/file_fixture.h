@@ -42,7 +42,7 @@ protected:
         write_host(root() / "My Documents" / name, bytes);
         return u"\\My Documents\\" + std::u16string(name.begin(), name.end());
     }
-    // Steps to the end; the number of steps taken in `steps`.
+    // Steps to the end, and ends the run as the screen would; the number of steps taken in `steps`.
     RecoveryState Run(int kind, const std::u16string& path, int* steps = nullptr) {
         auto reader = MakeFileRecovery(kind, view);
         EXPECT_TRUE(reader && reader->Open(path));
@@ -57,10 +57,11 @@ protected:
         if (s == RecoveryState::finished) {
             EXPECT_FALSE(reader->IsOpen());
         }
+        EndRun(s == RecoveryState::finished);
         return s;
     }
     // The file's first `good` steps run, the store then refuses the next write: that step stops
-    // the run with one box.
+    // the run with one box. The run is left going (the work record being built not yet dropped).
     void ExpectRefusedWriteStops(int kind, const std::u16string& path, int good) {
         auto reader = MakeFileRecovery(kind, view);
         ASSERT_TRUE(reader && reader->Open(path));

@@ -57,6 +57,7 @@ TEST_F(ProfFile, HeaderModeByteAndDateByTheTable) {
     } cases[] = {
         {"1", "BM1", u"BM1", 1}, {"1", "BM2  ", u"BM2", 0}, {"2", "BM1", u"BM1", 2}, {"", "BM1", u"BM1", 2}};
     for (const Case& c : cases) {
+        ASSERT_EQ(JDbReset(), 0); // two cases rebuild the same work record
         view.work.clear();
         const std::vector<std::string> f = {"J00,1,LINE-A      ",
                                             "J01,1,2,3,4,26/03/05",

@@ -275,7 +275,8 @@ TEST_F(PlaneFile, StationFormKeepsNoRouteAndIgnoresTheRoutePoints) {
         EXPECT_EQ(PointName(p), u"(none)") << p;
 }
 
-TEST_F(PlaneFile, ARefusedWriteStopsAtOnceAndKeepsWhatWasWritten) {
+// The work record cut short goes with the stopped run: nothing half-written is listed.
+TEST_F(PlaneFile, ARefusedWriteStopsAtOnceAndListsNoHalfWorkRecord) {
     const std::u16string path = WriteFile(File("/HEAD,ROUTECALC,3.3"));
     auto reader = MakeFileRecovery(0, view);
     ASSERT_TRUE(reader->Open(path));
@@ -287,8 +288,8 @@ TEST_F(PlaneFile, ARefusedWriteStopsAtOnceAndKeepsWhatWasWritten) {
     EXPECT_EQ(reader->Step(), RecoveryState::stopped);
     EXPECT_EQ(boxes, std::vector<std::u16string>{kWriteBox});
     reader.reset(); // closes the file
-    ASSERT_EQ(JDbPart0cnt(), 1);
-    EXPECT_EQ(ReadPart(1).children.size(), 1u);
+    EXPECT_TRUE(EndRun(false));
+    EXPECT_EQ(JDbPart0cnt(), 0);
 }
 
 class CtrlFile : public FileTest {};
@@ -390,7 +391,8 @@ TEST_F(CtrlFile, PointsTheListHoldsAreRewrittenOnlyWhenTheSurveyorSaysSo) {
     view = KeepView{};
     EXPECT_EQ(Run(7, path), RecoveryState::finished);
     EXPECT_EQ(view.questions, 0);
-    EXPECT_EQ(JDbPart0cnt(), 3);
+    // The three runs rebuilt the same work record: it is listed once.
+    EXPECT_EQ(JDbPart0cnt(), 1);
 }
 
 TEST_F(CtrlFile, StationFormIsRefusedWithItsBox) {

@@ -1,6 +1,7 @@
 // The progress screen of the file recoveries, headless: caption and labels per kind, one block
-// per tick (every 30 ms for the profile and section files), "中止" between blocks keeps what was written, the
-// open failure box, the control-point reader's refusal, and the end box of the driver.
+// per tick (every 30 ms for the profile and section files), each work record listed only once whole,
+// "中止" between blocks keeps the whole ones, the open failure box, the control-point reader's refusal,
+// and the end box of the driver.
 
 #include "programs/restorer/drivers.h"
 #include "programs/restorer/file_dialog.h"
@@ -63,40 +64,57 @@ TEST_F(FileScreens, OneBlockPerTickWithItsLabelsToTheEndBox) {
         EXPECT_EQ(text_of(screen), u"平面観測データ復旧中です．．．");
         advance(60); // the head
         EXPECT_EQ(JDbPart0cnt(), 0);
-        advance(60); // the first route block
-        EXPECT_EQ(JDbPart0cnt(), 1);
+        advance(60); // the first route block: built aside, not listed yet
+        EXPECT_EQ(JDbPart0cnt(), 0);
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"1");
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"ROUTE-A");
         advance(60); // its station
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_STATION)), u"12");
         save_screenshot("restorer_file_plane");
         advance(60); // its sight
-        EXPECT_EQ(ReadPart(1).children[0].children[0].blocks.size(), 1u);
         advance(60); // "/END"
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_STATION)), u"");
         advance(60); // "/EOP"
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"");
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"");
+        advance(60); // the second route block: the first is whole and listed
+        EXPECT_EQ(JDbPart0cnt(), 1);
         TickUntilClosed(screen, 60);
     });
     const Box end = RunToEndBox();
     EXPECT_EQ(end.text, u"データ復旧を終了しました。");
     EXPECT_EQ(end.caption, u"確認");
     EXPECT_EQ(JDbPart0cnt(), 2);
+    EXPECT_EQ(ReadPart(1).children[0].children[0].blocks.size(), 1u);
+    EXPECT_EQ(Info(2).name, u"ROUTE-B");
 }
 
-TEST_F(FileScreens, StopBetweenBlocksKeepsWhatWasWritten) {
+// "中止" in the second work record: the first, whole, stays; the second, cut short, goes.
+TEST_F(FileScreens, StopBetweenBlocksKeepsTheWholeWorkRecordsOnly) {
     Selection().kind = 0;
     next_screen([](HWND screen) {
-        for (int i = 0; i < 4; ++i)
-            advance(60); // head, route, station, sight
+        for (int i = 0; i < 8; ++i)
+            advance(60); // head, route, station, sight, end, end of record, route, station
         tap(GetDlgItem(screen, IDCANCEL));
         EXPECT_FALSE(Open(screen));
     });
     const Box end = RunToEndBox();
     EXPECT_EQ(end.text, u"データ復旧を中止しました。");
     ASSERT_EQ(JDbPart0cnt(), 1);
+    EXPECT_EQ(Info(1).name, u"ROUTE-A");
     EXPECT_EQ(ReadPart(1).children[0].children[0].blocks.size(), 1u);
+    EXPECT_EQ(Info(2).program, 0);
+}
+
+// A file that holds no work record of the kind: the end box says so rather than "終了".
+TEST_F(FileScreens, AFileWithNothingToRecoverSaysSo) {
+    Selection().kind = 0;
+    write_host(root() / "My Documents" / "a.35", "/HEAD,TUIKAI,3.3\r\nA ,2.0,3.0,1.0\r\n/EOF\r\n");
+    next_screen([](HWND screen) { TickUntilClosed(screen, 60); });
+    const Box end = RunToEndBox();
+    EXPECT_EQ(end.text, u"ファイルに復旧するデータがありませんでした。");
+    EXPECT_EQ(end.caption, u"確認");
+    EXPECT_EQ(JDbPart0cnt(), 0);
 }
 
 TEST_F(FileScreens, OpenFailureEndsTheScreenBeforeAnyTick) {
@@ -142,14 +160,12 @@ TEST_F(FileScreens, ProfileOneLineEvery30MsWithItsProfileLabel) {
         advance(30); // "J00,"
         EXPECT_EQ(JDbPart0cnt(), 0);
         advance(30); // "J04,"
-        EXPECT_EQ(JDbPart0cnt(), 1);
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"1");
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"LINE-A");
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_ROUTE)), u"LINE-A");
         save_screenshot("restorer_file_profile");
         advance(30); // "J05,"
         advance(30); // the run
-        EXPECT_EQ(ReadPart(1).children.at(0).children.size(), 1u);
         advance(30); // "J99,"
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"");
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_ROUTE)), u"");
@@ -158,6 +174,7 @@ TEST_F(FileScreens, ProfileOneLineEvery30MsWithItsProfileLabel) {
     const Box end = RunToEndBox();
     EXPECT_EQ(end.text, u"データ復旧を終了しました。");
     EXPECT_EQ(JDbPart0cnt(), 1);
+    EXPECT_EQ(ReadPart(1).children.at(0).children.size(), 1u);
 }
 
 TEST_F(FileScreens, SectionOneLineEvery30MsWithItsAdditionalDistance) {
@@ -169,19 +186,18 @@ TEST_F(FileScreens, SectionOneLineEvery30MsWithItsAdditionalDistance) {
     next_screen([](HWND screen) {
         EXPECT_EQ(text_of(screen), u"横断観測データ復旧中です．．．");
         advance(30); // the head and its section line
-        EXPECT_EQ(JDbPart0cnt(), 1);
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"1");
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"No.3+5.5");
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_DISTANCE)), u"65.5000");
         save_screenshot("restorer_file_section");
         advance(30); // the set-up
-        EXPECT_EQ(ReadPart(1).children.at(2).children.size(), 1u);
         advance(30); // "/EOP"
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_DISTANCE)), u"");
         TickUntilClosed(screen, 30);
     });
     const Box end = RunToEndBox();
     EXPECT_EQ(end.text, u"データ復旧を終了しました。");
+    EXPECT_EQ(ReadPart(1).children.at(2).children.size(), 1u);
 }
 
 TEST_F(FileScreens, BoundaryDistanceOneBlockPerTick) {
@@ -194,18 +210,17 @@ TEST_F(FileScreens, BoundaryDistanceOneBlockPerTick) {
     next_screen([](HWND screen) {
         EXPECT_EQ(text_of(screen), u"境界点間観測データを復旧中です．．．");
         advance(60); // the conditions
-        EXPECT_EQ(JDbPart0cnt(), 1);
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"1");
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"BOUND-A     ");
         save_screenshot("restorer_file_boundary");
         advance(60); // the tape block
-        EXPECT_EQ(ReadPart(1).children.at(0).blocks.size(), 1u);
         advance(60); // "/EOP"
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"");
         TickUntilClosed(screen, 60);
     });
     const Box end = RunToEndBox();
     EXPECT_EQ(end.text, u"データ復旧を終了しました。");
+    EXPECT_EQ(ReadPart(1).children.at(0).blocks.size(), 1u);
 }
 
 TEST_F(FileScreens, RtkOneLinePerTickWithItsBaseStation) {
@@ -219,7 +234,6 @@ TEST_F(FileScreens, RtkOneLinePerTickWithItsBaseStation) {
         EXPECT_EQ(text_of(screen), u"RTK観測データを復旧中です．．．");
         advance(60); // "GA"
         advance(60); // "GC1"
-        EXPECT_EQ(JDbPart0cnt(), 1);
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NAME)), u"BASE7");
         advance(60); // "GC3"
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_STATION)), u"7");
@@ -228,6 +242,7 @@ TEST_F(FileScreens, RtkOneLinePerTickWithItsBaseStation) {
     });
     const Box end = RunToEndBox();
     EXPECT_EQ(end.text, u"データ復旧を終了しました。");
+    EXPECT_EQ(JDbPart0cnt(), 1);
 }
 
 TEST_F(FileScreens, AnRtkFileOnTheVrsScreenIsRefusedAndReportedAsStopped) {

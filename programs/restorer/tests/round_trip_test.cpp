@@ -48,12 +48,14 @@ protected:
         // Whole minutes: the recovery knows a station's end to the minute of its last sighting.
         ASSERT_TRUE(clock_set_wall(SYSTEMTIME{2026, 12, 1, 14, 8, 0, 0, 0}));
     }
-    static RecoveryState RecoverAll(int kind) {
+    // The whole log recovered, the run ended as the screen ends it.
+    RecoveryState RecoverAll(int kind) {
         Quiet view;
         SafetyRecovery r(kind, {2000, 1, 1, 0, 0}, {2099, 12, 31, 23, 59}, view);
         RecoveryState s = RecoveryState::running;
         while ((s = r.Step()) == RecoveryState::running) {
         }
+        EndRun(s == RecoveryState::finished);
         return s;
     }
     static void Wipe() {

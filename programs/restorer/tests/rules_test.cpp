@@ -179,11 +179,12 @@ TEST_F(Rules, RtkDroppedRecordsStopTheRecovery) {
         int observations;   // then observations, up to the one that stops
         unsigned failWrite; // the store write that fails once the bases are in (0: none)
         int fed;            // the record that stops, counted from the first observation (0: a base)
+        int listed;         // work records listed once the run has stopped
     };
     const Case cases[] = {
-        {"eleventh base station", 11, 0, 0, 0},
-        {"501st observation", 1, 600, 0, 501},
-        {"refused observation write", 1, 5, 1, 1},
+        {"eleventh base station", 11, 0, 0, 0, 10},
+        {"501st observation", 1, 600, 0, 501, 1},
+        {"refused observation write", 1, 5, 1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,9 +195,11 @@ TEST_F(Rules, RtkDroppedRecordsStopTheRecovery) {
             last = Feed(*rules, base(n));
         if (c.observations == 0) {
             EXPECT_EQ(last, Step::stopped);
-            // Each base record opened a work record of its own; the eleventh found ten keys known.
-            EXPECT_EQ(JDbPart0cnt(), 11);
-            EXPECT_EQ(ReadPart(11).children.size(), 2u) << "no base node for the eleventh";
+            // Each base record opened a work record of its own; the eleventh found ten keys known
+            // and holds nothing: it goes with the stopped run.
+            EXPECT_TRUE(EndRun(false));
+            EXPECT_EQ(JDbPart0cnt(), c.listed);
+            EXPECT_EQ(Info(11).program, 0);
             continue;
         }
         ASSERT_EQ(last, Step::more);
@@ -211,6 +214,12 @@ TEST_F(Rules, RtkDroppedRecordsStopTheRecovery) {
         EXPECT_EQ(last, Step::stopped);
         EXPECT_EQ(fed, c.fed);
         EXPECT_TRUE(boxes.empty()) << "the RTK writes report no box of their own";
+        // A work record at its limit holds all it can and is kept; one cut by a refused write goes.
+        EXPECT_TRUE(EndRun(false));
+        EXPECT_EQ(JDbPart0cnt(), c.listed);
+        if (c.listed == 1) {
+            EXPECT_EQ(ReadPart(1).children[2].blocks.size(), 501u) << "the key and 500 observations";
+        }
     }
 }
 

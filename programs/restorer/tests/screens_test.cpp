@@ -72,6 +72,28 @@ protected:
     static void Choose(HWND dialog, int id, int index) {
         SendMessage(GetDlgItem(dialog, id), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     }
+    // The next box answered with `button` after noting it and saving its screenshot.
+    static void AnswerWithShot(int button, Box* seen, const std::string& shot) {
+        testkit::on_next_modal([button, seen, shot](HWND box) {
+            *seen = {without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT))), text_of(box),
+                     GetDlgCtrlID(GetFocus())};
+            save_screenshot(shot);
+            tap(GetDlgItem(box, button));
+            end_if_open(box);
+        });
+    }
+    // The recovery screen run to the end of the log (`inside` first arms what boxes it opens);
+    // the end box's text.
+    static std::u16string RecoverToTheEnd(const std::function<void()>& inside = [] {}) {
+        Box end;
+        next_screen([inside, &end](HWND screen) {
+            inside();
+            answer_box(IDC_TMB_OK, &end); // after the screen's own boxes
+            TickUntilClosed(screen, 60, 20);
+        });
+        RunRecovery();
+        return end.text;
+    }
 };
 
 TEST_F(Screens, MainScreenPerProgram) {
@@ -150,11 +172,15 @@ TEST_F(Screens, LogRangeAndTheDefaultRange) {
     EXPECT_EQ(Selection().end.minute, 30);
 }
 
-TEST_F(Screens, RangeScreenFocusesTheFirstEmptyFieldAndStays) {
+// The default range of a start before six (06:00 today to 05:30) selects nothing: OK says so and
+// keeps the screen, the focus on the start's hour, where the two ends first differ. An empty field
+// keeps it too, with the focus there.
+TEST_F(Screens, RangeScreenStaysOnAnEndBeforeTheStartOrAnEmptyField) {
     Start(37);
     Selection().start = {2026, 12, 14, 6, 0};
     Selection().end = {2026, 12, 14, 5, 30};
-    next_screen([](HWND d) {
+    Box said;
+    next_screen([&said](HWND d) {
         EXPECT_EQ(text_of(d), u"日時指定");
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_LOG_RANGE)), u"\n未登録です。"); // as on the main screen
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_REC_START_HOUR)), u"6");
@@ -166,6 +192,11 @@ TEST_F(Screens, RangeScreenFocusesTheFirstEmptyFieldAndStays) {
         EXPECT_GT(cancel.bottom, 0.8);
         EXPECT_LE(cancel.bottom, 560.0 / 640);
         save_screenshot("restorer_range");
+        AnswerWithShot(IDC_TMB_OK, &said, "restorer_range_end_before_start");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+        EXPECT_TRUE(IsWindow(d));
+        EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_REC_START_HOUR));
         SetWindowText(GetDlgItem(d, IDC_REC_END_DAY), u"");
         SetWindowText(GetDlgItem(d, IDC_REC_START_MONTH), u"");
         SendMessage(d, WM_COMMAND, IDOK, 0);
@@ -181,7 +212,9 @@ TEST_F(Screens, RangeScreenFocusesTheFirstEmptyFieldAndStays) {
     });
     RecoveryRangeDialog range;
     EXPECT_EQ(range.DoModal(), IDOK);
-    // Accepted as typed: 31 November, an end before the start.
+    EXPECT_EQ(said.text, u"終了日時が開始日時より前になっています。日時を確認してください。");
+    EXPECT_EQ(said.caption, u"エラー");
+    // Accepted as typed once the end follows the start: 14 November 06:00 to 31 December 05:30.
     EXPECT_EQ(Selection().start.month, 11);
     EXPECT_EQ(Selection().end.day, 31);
     EXPECT_EQ(Selection().end.hour, 5);
@@ -222,21 +255,25 @@ TEST_F(Screens, QuestionThenRecoveryAndTheEndBox) {
     });
 }
 
-TEST_F(Screens, OneRecordPerTickAndStopKeepsWhatWasWritten) {
+// A work record is listed only once whole: when the next one begins, or at the end of the log.
+// "中止" keeps the whole ones and drops the one cut short.
+TEST_F(Screens, OneRecordPerTickAndStopKeepsTheWholeWorkRecordsOnly) {
     LogPlaneStation(11);
     LogPlaneStation(12);
     Start(37);
     next_screen([](HWND screen) {
-        EXPECT_EQ(JDbPart0cnt(), 0);
         advance(59);
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"");
+        advance(1); // the station: its work record built aside
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"1");
         EXPECT_EQ(JDbPart0cnt(), 0);
-        advance(1); // the station
+        advance(60);
+        advance(60); // its two sightings
+        EXPECT_EQ(JDbPart0cnt(), 0);
+        advance(60); // the second station: the first is whole and listed
         EXPECT_EQ(JDbPart0cnt(), 1);
-        advance(60);
-        EXPECT_EQ(ReadPart(1).children[0].children[0].blocks.size(), 1u);
-        advance(60);
-        advance(60); // the second station
-        EXPECT_EQ(JDbPart0cnt(), 2);
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"2");
+        advance(60); // one of its sightings
         tap(GetDlgItem(screen, IDCANCEL));
         EXPECT_FALSE(Open(screen));
     });
@@ -244,9 +281,45 @@ TEST_F(Screens, OneRecordPerTickAndStopKeepsWhatWasWritten) {
     answer_box(IDC_TMB_OK, &end);
     RunRecovery();
     EXPECT_EQ(end.text, u"データ復旧を中止しました。");
-    EXPECT_EQ(JDbPart0cnt(), 2);
+    EXPECT_EQ(JDbPart0cnt(), 1);
     EXPECT_EQ(ReadPart(1).children[0].children[0].blocks.size(), 2u);
     EXPECT_EQ(Get<int32_t>(ReadPart(1).children[0].blocks[0], 88), 1);
+    EXPECT_EQ(Info(2).program, 0) << "the second, cut short, is not listed";
+}
+
+// A second run over the same log rebuilds work records the store holds already: it asks once; No
+// leaves them and says so, Yes makes copies whose names tell them apart.
+TEST_F(Screens, ASecondRunAsksBeforeMakingTheSameWorkRecordsAgain) {
+    LogPlaneStation(11);
+    LogPlaneStation(12);
+    Start(37);
+    EXPECT_EQ(RecoverToTheEnd(), u"データ復旧を終了しました。");
+    ASSERT_EQ(JDbPart0cnt(), 2);
+
+    Box question;
+    EXPECT_EQ(RecoverToTheEnd([&] { AnswerWithShot(IDC_TMB_YN_NO, &question, "restorer_same_work_record"); }),
+              u"復旧するデータは既に作成されています。");
+    EXPECT_EQ(question.text,
+              u"作業データ "
+              u"1「復旧(11)」と同じデータが既にあります。もう一度作成しますか？（いいえ：作成しません）");
+    EXPECT_EQ(question.caption, u"確認");
+    EXPECT_EQ(JDbPart0cnt(), 2);
+
+    // Asked once for the run.
+    EXPECT_EQ(RecoverToTheEnd([] { answer_box(IDC_TMB_YN_YES); }), u"データ復旧を終了しました。");
+    ASSERT_EQ(JDbPart0cnt(), 4);
+    EXPECT_EQ(Info(3).name, u"復旧(11)-2");
+    EXPECT_EQ(Info(4).name, u"復旧(12)-2");
+    EXPECT_EQ(ReadPart(3).children.size(), ReadPart(1).children.size());
+}
+
+TEST_F(Screens, ALogWithNothingInTheRangeSaysSo) {
+    LogPlaneStation(11);
+    Start(37);
+    Selection().start = {2000, 1, 1, 0, 0};
+    Selection().end = {2000, 1, 2, 0, 0};
+    EXPECT_EQ(RecoverToTheEnd(), u"指定された日時の範囲に復旧するデータがありませんでした。");
+    EXPECT_EQ(JDbPart0cnt(), 0);
 }
 
 // The Nth store write of a recovery fails, for every N the recovery makes: the write-back's box
@@ -297,7 +370,8 @@ TEST_F(Screens, ARefusedWriteEndsTheRecoveryWithItsBoxes) {
 }
 
 // An RTK log of eleven base stations: the eleventh cannot be written, so the recovery ends as
-// stopped and the surveyor reads "中止", not "終了", with ten work records kept.
+// stopped and the surveyor reads "中止", not "終了", with ten work records kept (the eleventh,
+// holding nothing, is not listed).
 TEST_F(Screens, AnRtkRecoveryThatDroppedRecordsEndsAsStopped) {
     SetIntJkn(u"ZahyoKei", 9); // else the coordinate system is asked for
     ASSERT_EQ(VigilancyStt(nullptr, 320, u"RTK観測", 0), 0);
@@ -317,7 +391,7 @@ TEST_F(Screens, AnRtkRecoveryThatDroppedRecordsEndsAsStopped) {
     answer_box(IDC_TMB_OK, &end);
     RunRecovery();
     EXPECT_EQ(end.text, u"データ復旧を中止しました。");
-    EXPECT_EQ(JDbPart0cnt(), 11);
+    EXPECT_EQ(JDbPart0cnt(), 10);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Test helpers: a work record read back from the store as a tree of blocks, byte buffers written
-// by hand, and the store opened empty with the write-back's boxes counted.
+// by hand, and the store opened empty with the write-back's boxes counted, inside a recovery run.
 
+#include "programs/restorer/rebuild_run.h"
 #include "programs/restorer/writeback_store.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,7 +79,15 @@ inline Tree ReadNode(int part, int node) {
     return t;
 }
 
+// The work record the current run is building listed, as its next create or its finished end
+// would list it: the readers below see what the run rebuilt so far.
+inline void ListRebuilt() {
+    if (RebuildRun* run = RebuildRun::Current())
+        run->ListBuilt();
+}
+
 inline Tree ReadPart(int part) {
+    ListRebuilt();
     JDbNodeLoc root{};
     if (JDbNode0serch(0, &root, 2, part, u"") != 0)
         return {};
@@ -90,6 +100,7 @@ struct PartInfo {
 };
 
 inline PartInfo Info(int part) {
+    ListRebuilt();
     WCHAR name[15] = {}, title[21] = {};
     PartInfo p;
     if (JDbPart0inf(part, name, &p.program, title, &p.value) == 0) {
@@ -115,17 +126,27 @@ protected:
             boxes.push_back(text);
             styles.push_back(style);
         });
+        run = std::make_unique<RebuildRun>();
     }
     void TearDown() override {
+        run.reset();
         file_ops::reset();
         SetBoxShower(nullptr);
         DeviceTest::TearDown();
+    }
+    // The run ended as a screen ends it (finished, or stopped), and a new one begun; End's result.
+    bool EndRun(bool finished) {
+        const bool listed = run->End(finished);
+        run = std::make_unique<RebuildRun>();
+        return listed;
     }
     // The next store write (and only that one) fails.
     static void FailWrite(unsigned nth = 1) { file_ops::inject({FileOp::write, nth}); }
 
     std::vector<std::u16string> boxes;
     std::vector<BoxStyle> styles;
+    // The run the writers build for, as a recovery screen holds one.
+    std::unique_ptr<RebuildRun> run;
 };
 
 inline const std::u16string kWriteBox =

@@ -12,7 +12,9 @@
 #include "programs/restorer/tests/store_tree.h"
 #include "programs/restorer/xsec_writer.h"
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace olza::restorer::test {
 namespace {
@@ -695,6 +697,112 @@ TEST_F(Writeback, EveryRefusedWriteIsReported) {
             }
         }
     }
+}
+
+// A run lists each work record once whole; one the store holds already (program, name and bytes)
+// is left unless the surveyor asks for a copy, whose name tells it apart; another name or other
+// bytes is not the same work record.
+TEST_F(Writeback, ARunListsAWorkRecordTheStoreHoldsOnlyAsANamedCopy) {
+    auto build = [](const std::u16string& name, uint8_t marker) {
+        PlaneWriter w;
+        int part = 0;
+        EXPECT_EQ(w.Create(&part, name), 0);
+        Bytes station = Zero(96);
+        station[95] = marker;
+        EXPECT_EQ(w.AddStation(station.data()), 0);
+        return part;
+    };
+    build(u"復旧(1)", 1);
+    EXPECT_TRUE(EndRun(true));
+    ASSERT_EQ(JDbPart0cnt(), 1);
+
+    struct Case {
+        const char* what;
+        std::u16string name;
+        uint8_t marker;
+        std::optional<bool> copy; // the answer; nullopt: no question
+        int listed;               // work records listed afterwards
+        std::u16string listedAs;
+    } cases[] = {
+        {"the same, no copy", u"復旧(1)", 1, false, 1, u""},
+        {"the same, a copy", u"復旧(1)", 1, true, 2, u"復旧(1)-2"},
+        {"the same again, a copy", u"復旧(1)", 1, true, 3, u"復旧(1)-3"},
+        {"other bytes", u"復旧(1)", 2, std::nullopt, 4, u"復旧(1)"},
+        {"another name", u"復旧(2)", 1, std::nullopt, 5, u"復旧(2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int asked = 0, askedPart = 0;
+        std::u16string askedName;
+        run = std::make_unique<RebuildRun>([&](int part, const std::u16string& name) {
+            ++asked;
+            askedPart = part;
+            askedName = name;
+            return *c.copy;
+        });
+        const int part = build(c.name, c.marker);
+        EXPECT_TRUE(EndRun(true));
+        EXPECT_EQ(asked, c.copy ? 1 : 0);
+        if (c.copy) {
+            EXPECT_EQ(askedPart, 1);
+            EXPECT_EQ(askedName, u"復旧(1)");
+        }
+        EXPECT_EQ(JDbPart0cnt(), c.listed);
+        if (!c.listedAs.empty()) {
+            EXPECT_EQ(Info(part).name, c.listedAs);
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Writeback, CopyNamesFitWhatTheStoreKeeps) {
+    const std::u16string cases[][2] = {
+        {u"復旧(1)", u"復旧(1)-2"},
+        {u"1234567890123", u"12345678901-2"},
+        {u"1234567890\U0001F600", u"1234567890-2"}, // the pair would straddle the cut
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CopyName(c[0], 31), c[1]);
+    ASSERT_EQ(JDbPart0add(0, 1, u"復旧(1)-2", 31, u"平面観測", 1), 0);
+    ASSERT_EQ(JDbPart0add(0, 2, u"復旧(1)-3", 350, u"図根点観測", 2), 0);
+    EXPECT_EQ(CopyName(u"復旧(1)", 31), u"復旧(1)-3");
+    EXPECT_EQ(CopyName(u"復旧(1)", 350), u"復旧(1)-2");
+}
+
+// A work record that cannot be listed at the end goes, with the write box of its writer's style; a
+// create outside a run is refused.
+TEST_F(Writeback, AWorkRecordThatCannotBeListedGoesWithItsBox) {
+    PlaneWriter plane;
+    BoundWriter bound;
+    struct Case {
+        const char* what;
+        std::function<int(int*)> create;
+        BoxStyle style;
+    } cases[] = {
+        {"plane", [&](int* p) { return plane.Create(p, u"復旧(1)"); }, BoxStyle::formkit},
+        {"boundary distance", [&](int* p) { return bound.Create(p, u"境界点間復旧"); }, BoxStyle::platform},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        styles.clear();
+        int part = 0;
+        ASSERT_EQ(c.create(&part), 0);
+        file_ops::inject({FileOp::rename, 1}); // the table's replacement
+        EXPECT_FALSE(EndRun(true));
+        file_ops::reset();
+        EXPECT_EQ(boxes, std::vector<std::u16string>{kWriteBox});
+        EXPECT_EQ(styles, std::vector<BoxStyle>{c.style});
+        EXPECT_EQ(JDbPart0cnt(), 0);
+        EXPECT_FALSE(std::filesystem::exists(root() / "Disk/olzadata/00/INP/001.IDX"));
+    }
+
+    boxes.clear();
+    run.reset();
+    int part = 0;
+    EXPECT_EQ(plane.Create(&part, u"復旧(1)"), 1);
+    EXPECT_EQ(boxes, std::vector<std::u16string>{kCreateBox});
+    run = std::make_unique<RebuildRun>();
 }
 
 } // namespace

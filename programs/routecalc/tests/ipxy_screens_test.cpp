@@ -2,10 +2,12 @@
 // pattern on its IP input screen (counter, pre-fill, bend points, the full list, insertion,
 // the pending test before a calculation, a failed calculation).
 
+#include "programs/routecalc/ipang_screens.h"
 #include "programs/routecalc/ipxy_screens.h"
 #include "programs/routecalc/tests/screen_fixture.h"
 
 #include "platform/core/constants.h"
+#include "platform/kernel/utf.h"
 
 namespace olza::routecalc {
 namespace {
@@ -106,6 +108,58 @@ TEST_F(IpXyScreens, RegistrationStoresZerosForEmptyValuesAndPrefillsTheNextPoint
         EXPECT_EQ(Text(s, IDC_COUNTER), u"[4/3]");
         EXPECT_EQ(Text(s, IDC_POINT_NO), u"10");
     });
+}
+
+// The next number is never the route's own start or end point: after IPs 801 and 802 of a route
+// from BP 800 to EP 803 the new IP is offered 804, not the end point (by angle and distance too,
+// and counting down past BP or EP); a next number that is neither is offered as before.
+TEST_F(IpXyScreens, TheNextIpSkipsTheRoutesOwnPoints) {
+    struct Case {
+        int method;
+        std::vector<int> ips;
+        bool countDown;
+        const char16_t* offered;
+        const char16_t* name;
+    } cases[] = {
+        {records::kMethodIpXy, {801, 802}, false, u"804", u"IP3"},
+        {records::kMethodIpAng, {801, 802}, false, u"804", u"IP3"},
+        {records::kMethodIpXy, {802, 801}, true, u"799", u"IP0"},
+        {records::kMethodIpXy, {801, 804}, true, u"802", u"IP2"},
+        {records::kMethodIpXy, {801}, false, u"802", u"IP2"},
+    };
+    AddPoint(800, 0, 0, u"BP");
+    AddPoint(803, 300, 0, u"EP");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(to_utf8(c.offered));
+        route.Free();
+        NewRoute(c.method);
+        if (c.method == records::kMethodIpXy)
+            ASSERT_EQ(route.SaveStartXy(0, 800, 803, 1001), 0);
+        else
+            ASSERT_EQ(route.SaveStartAng(0, 800, 803, 0, 100, 1001), 0);
+        SetIntJkn(u"NoCount", c.countDown ? 1 : 0);
+        for (size_t i = 0; i < c.ips.size(); ++i) {
+            IpRecord ip{};
+            ip.ipNo = c.ips[i];
+            ASSERT_EQ(route.PutIp(static_cast<int>(i), &ip), 0);
+            const std::u16string name = u"IP" + std::u16string(1, static_cast<char16_t>(u'1' + i));
+            if (JZaSearchNo(c.ips[i]) < 0)
+                AddPoint(c.ips[i], 100.0 * (i + 1), 50, name);
+        }
+        auto check = [&](HWND s) {
+            next_screen([](HWND search) { tap(item(search, IDC_SEARCH_NEW)); });
+            Tap(s, IDC_CMD3);
+            EXPECT_EQ(Text(s, IDC_POINT_NO), c.offered);
+            EXPECT_EQ(Text(s, IDC_POINT_NAME), c.name);
+        };
+        if (c.method == records::kMethodIpXy) {
+            RunElem(check);
+        } else {
+            IpAngElemDialog screen(route);
+            next_screen(check);
+            screen.DoModal();
+        }
+    }
 }
 
 TEST_F(IpXyScreens, TheHundredthIpFillsTheList) {

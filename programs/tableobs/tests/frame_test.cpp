@@ -132,6 +132,17 @@ protected:
             tap(GetDlgItem(dialog, ok ? IDOK : IDCANCEL));
         });
     }
+    // The map belongs to no work record: an overwrite asks for a new one's name ("新規登録")
+    // and makes work record `work` under it, leaving `kept` (work record 1) as it was.
+    static void ExpectOverwriteMakesANewOne(const std::u16string& kept, const std::u16string& name,
+                                            int work) {
+        std::u16string caption;
+        NameDialog(name, &caption);
+        Command(ID_TABLE_SAVE);
+        EXPECT_EQ(caption, u"新規登録");
+        EXPECT_EQ(WorkName(1), kept);
+        EXPECT_EQ(WorkName(work), name);
+    }
 };
 
 TEST_F(TableFrameTest, LayoutLabelsAndButtonStates) {
@@ -309,7 +320,7 @@ TEST_F(TableFrameTest, AWorkRecordMadeForASaveThatCouldNotWriteItsMapIsNotLeftLi
     p.number = 7;
     ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
     // The map files of work records 1 to 3 cannot be written: a folder that is not empty stands
-    // in the place of each. (A work record given up is not handed out again by the next save.)
+    // in the place of each. (A work record given up leaves its number free for the next save.)
     std::vector<std::filesystem::path> blocked;
     for (int work = 1; work <= 3; ++work) {
         WCHAR index[MAX_PATH]{}, data[MAX_PATH]{};
@@ -360,6 +371,22 @@ TEST_F(TableFrameTest, AWorkRecordMadeForASaveThatCouldNotWriteItsMapIsNotLeftLi
     ASSERT_EQ(MapdbPnt_DelNo(7), 0);
     ASSERT_EQ(MapWin_LodDat(data), 0);
     EXPECT_NE(PointId(7), 0);
+}
+
+// A work record listed without its map (its file lost, or left so by an older save cut short):
+// opening it says so, and what is saved afterwards goes into a new work record, never over it.
+TEST_F(TableFrameTest, AWorkRecordWithoutItsMapSaysSoWhenOpened) {
+    ASSERT_EQ(JDbPart0add(0, 1, u"LOST", 310, u"平板観測", 1), 0); // listed; no map file
+    formkit::screen_test::Box box;
+    testkit::on_next_modal([&box](HWND b) {
+        box = {formkit::screen_test::without_line_feeds(text_of(GetDlgItem(b, IDC_TMB_TEXT))), text_of(b), 0};
+        save_screenshot("tableobs_work_record_without_map");
+        tap(GetDlgItem(b, IDC_TMB_OK));
+    });
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    EXPECT_EQ(box.text, u"作業データ「LOST」の平板データが読み込めません。新しい平板として開きます。");
+    EXPECT_EQ(box.caption, u"エラー");
+    ExpectOverwriteMakesANewOne(u"LOST", u"NEW", 2);
 }
 
 TEST_F(TableFrameTest, NoFreeWorkRecordIsReported) {
@@ -416,13 +443,7 @@ TEST_F(TableFrameTest, LeftoverMapIsTakenOverWithoutItsWorkRecord) {
     EXPECT_EQ(box.text, u"正常終了できていないため以前のデータが残っています。読み込みますか？");
     EXPECT_EQ(box.caption, u"確認");
     EXPECT_EQ(PointId(5) != 0, true);
-    // The map belongs to no work record now: overwriting asks for a new one.
-    std::u16string caption;
-    NameDialog(u"N", &caption);
-    Command(ID_TABLE_SAVE);
-    EXPECT_EQ(caption, u"新規登録");
-    EXPECT_EQ(WorkName(1), u"A");
-    EXPECT_EQ(WorkName(2), u"N");
+    ExpectOverwriteMakesANewOne(u"A", u"N", 2);
 }
 
 TEST_F(TableFrameTest, PalettesMenusAndInstrumentEventsReachThePlugIns) {

@@ -11,6 +11,7 @@
 #include "platform/kernel/clock.h"
 #include "sim/gnss/collector_responder.h"
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,12 +33,23 @@ struct SimPort : olza::gnss::test::FakePort, LineControl {
             writes.emplace_back(bytes.begin(), bytes.end());
         if (!open || unplugged || !(ToSimLine(line) == sim->line()))
             return open;
-        arrive(sim->feed(bytes));
+        if (answer_delay_ms == 0)
+            arrive(sim->feed(bytes));
+        else
+            delayed.push_back({olza::clock_now_ms() + answer_delay_ms, sim->feed(bytes)});
         return true;
+    }
+    bool read_byte(uint8_t& byte) override {
+        while (!delayed.empty() && delayed.front().first <= olza::clock_now_ms()) {
+            arrive(delayed.front().second);
+            delayed.pop_front();
+        }
+        return FakePort::read_byte(byte);
     }
     bool port_open() const override { return open; }
     bool reopen() override {
         incoming.clear();
+        delayed.clear();
         return open;
     }
     bool set_break(bool on) override {
@@ -58,6 +70,9 @@ struct SimPort : olza::gnss::test::FakePort, LineControl {
     std::vector<bool> breaks;
     bool open = true;
     bool unplugged = false;
+    // A receiver slow to answer: its answers reach the port this long after the write.
+    uint32_t answer_delay_ms = 0;
+    std::deque<std::pair<uint64_t, std::vector<uint8_t>>> delayed;
 };
 
 struct SimWindow : StepWindow {

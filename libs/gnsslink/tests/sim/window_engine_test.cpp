@@ -90,7 +90,7 @@ TEST_F(WindowOnEngine, RoverConnectsFixesLosesTheFixAndTheReceiver) {
     scenario.epochs = {{5, 1.0f}, {4, 1.0f}, {4, 1.0f}, {1, 0.0f}, {4, 1.0f}};
     open(scenario);
     olza::testkit::advance(kTickMs);
-    EXPECT_EQ(olza::testkit::text_of(item(IDC_STATUS_LINE1)), u"受信機に接続中...");
+    EXPECT_EQ(olza::testkit::text_of(item(IDC_STATUS_LINE1)), u"受信機に接続中...\n38400 bps");
     olza::testkit::save_screenshot("gnsslink_engine_connecting");
 
     ASSERT_TRUE(run_until([&] { return count(303) > 0; }, 60000));

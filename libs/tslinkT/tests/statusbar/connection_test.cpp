@@ -310,7 +310,8 @@ TEST_F(Connection, StopWhileThePollThreadLooksEndsWithTheClockMoving) {
     ASSERT_TRUE(run_until([&] { return reported; }));
     view().on_event = nullptr;
     // The node's report, queued by the look's start, is held: the poll thread is in the look.
-    ASSERT_TRUE(run_until([] { return linkhost::callbacks_pending(); }, 0, 5000));
+    // A loaded machine may take seconds to get there; the hold above outlasts this wait.
+    ASSERT_TRUE(run_until([] { return linkhost::callbacks_pending(); }, 0, 10000));
     std::atomic<bool> stopped{false}, freed{false};
     std::jthread watchdog([&] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(6);

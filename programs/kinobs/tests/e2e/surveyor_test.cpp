@@ -519,12 +519,16 @@ TEST_F(RoverE2E, CHILD_WriterKilledAfterSessionOne) {
     tap(item(IDC_PRG_BUTTON1));
 }
 
-TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
+// The writer half above run in its own process and killed once session 1 is stored.
+void KilledAfterSessionOne(const std::filesystem::path& root, const std::filesystem::path& outside) {
     const std::string said =
-        shell::test::run_killed_writer("OLZA_KINOBS_SHARED_ROOT", root(), outside(),
+        shell::test::run_killed_writer("OLZA_KINOBS_SHARED_ROOT", root, outside,
                                        "RoverE2E.CHILD_WriterKilledAfterSessionOne", "session stored\n");
     ASSERT_NE(said.find("session stored\n"), std::string::npos) << said;
+}
 
+TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
+    ASSERT_NO_FATAL_FAILURE(KilledAfterSessionOne(root(), outside()));
     ASSERT_NO_FATAL_FAILURE(StartOlza(false));
     ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
     EXPECT_EQ(Work().BaseUseCount(), 1);
@@ -556,6 +560,30 @@ TEST_F(RoverE2E, KilledAfterSessionOneTheWorkRecordContinues) {
     tap(item(IDC_DAT_CORRECT));
     ASSERT_EQ(Frame(), nullptr) << "the program ended";
     ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
+    EXPECT_EQ(Work().SessionCount(), 1) << "continuing adds nothing";
+    Work().FreeLists();
+}
+
+// Killed after session 1, the rover started again from the menu as a new run: it goes on in the
+// day's work record ("KILL", its session offered to continue) instead of opening a second one.
+TEST_F(RoverE2E, KilledAfterSessionOneARestartFromTheMenuGoesOnInTheDaysRecord) {
+    ASSERT_NO_FATAL_FAILURE(KilledAfterSessionOne(root(), outside()));
+    ASSERT_NO_FATAL_FAILURE(StartOlza(false));
+    const int part = RoverPart();
+    ASSERT_GT(part, 0);
+    testkit::on_next_modal([&](HWND) {
+        ASSERT_TRUE(RunUntil([] { return IsWindowEnabled(Ctrl(IDC_MENU_START)) != FALSE; }));
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_MENU_NAME)), u"KILL") << "the day's work record";
+        testkit::save_screenshot("kinobs_e2e_restarted_menu");
+        ASSERT_NO_FATAL_FAILURE(ToBasePage(0));
+        EXPECT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT), {IDYES}),
+                  std::vector<std::u16string>{u"直前の観測作業を引き継ぎますか？"});
+        ASSERT_NO_FATAL_FAILURE(LeaveProgram());
+    });
+    tap(item(IDC_PRG_BUTTON1));
+    ASSERT_EQ(Frame(), nullptr) << "the program ended";
+    EXPECT_EQ(test::WorkRecordsOf(kProgramRtk), std::vector<int>{part}) << "no second work record";
+    ASSERT_NO_FATAL_FAILURE(Reopen(part));
     EXPECT_EQ(Work().SessionCount(), 1) << "continuing adds nothing";
     Work().FreeLists();
 }

@@ -327,15 +327,14 @@ uintmax_t StoredDataBytes(const std::filesystem::path& root) {
 
 void ProfileDay::SecondRun() {
     std::string s = shell::test::olza_start_up("縦断観測");
-    // The work record continued from the work-record tab, back on TP2 where the run was left.
+    // The work record continued from the work-record tab: TP2, never ended, opens where the run was
+    // left, its backsight and No.4 stepped over (<前へ, 次へ>) without storing them again.
     s += "tap-tab 59648 2\nwait-for-id 1041 10000\ntap-row 1037 1\nshot r2-01-records.png\ntap-id 1041\n"
          "wait-for-id 1001 30000\nexpect-text 1000 R1\ntap-id 1001\nwait-for-id 1036 30000\ntap-id 2007\n"
-         "wait-for-id 1039 30000\nexpect-text 1138 [  2]点\ntap-id 1039\nwait-for TP[  3/  2] 30000\ntap-id "
-         "2003\n"
-         "wait-for ＴＰ検索 10000\ntap-id 1164\ntap-row 1100 2\nexpect-text 1163   2/  2\nshot "
-         "r2-02-tp-search.png\n"
-         "tap-ok\nwait-for-id 1145 30000\n"
-         "expect-text 1142 TP[  2/  2]\nshot r2-02-tp2.png\ntap-id 2007\nwait-for 観測[  1/  1] 30000\n";
+         "wait-for-id 1039 30000\nexpect-text 1138 [  2]点\ntap-id 1039\nwait-for-id 1145 30000\n"
+         "expect-text 1142 TP[  2/  2]\nexpect-text 1145 No.3\nshot r2-02-tp2.png\ntap-id 2007\n"
+         "wait-for 観測[  2/  1] 30000\nshot r2-02-tp2-free.png\ntap-id 2006\nwait-for 観測[  1/  1] 30000\n"
+         "expect-text 1166 No.4\ntap-id 2007\nwait-for 観測[  2/  1] 30000\n";
     // TP3 with the level on the TP-list point No.4: its staff reading, then the arrival BM's.
     s += "tap-id 2003\nwait-for TP[  3/  2] 30000\ntap-id 1141\nwait-for-id 1155 30000\nexpect-text 1145 "
          "No.4\n" +
@@ -415,11 +414,11 @@ void ProfileDay::SecondRun() {
     EXPECT_EQ(back[1].type, kProfArrival);
     EXPECT_EQ(ProfText(back[1].name), u"BM1");
     test::ExpectSighted(back[1], kC, At(kBm1));
-    // The safety log after the second run: the first run's records, TP2's backsight stored again on
-    // its screen's 次へ, the level's TP3 and the return run, each with its kind and run.
+    // The safety log after the second run: the first run's records, then (TP2's backsight and No.4
+    // stepped over, not stored again) the level's TP3 and the return run, each with its kind and run.
     std::vector<RunRecord> logged = InRun(1, StoredTp(c, kOutbound, 0));
     const std::vector<ProfObsRecord> tp2 = StoredTp(c, kOutbound, 1);
-    for (const auto& part : {InRun(1, tp2), InRun(1, {tp2[0]}), InRun(1, tp3), InRun(2, back)})
+    for (const auto& part : {InRun(1, tp2), InRun(1, tp3), InRun(2, back)})
         logged.insert(logged.end(), part.begin(), part.end());
     ExpectLogged(test::SafetyLog(c.workNo), logged);
 

@@ -20,8 +20,7 @@
 #include "programs/refstation/program.h"
 
 #include "programs/kinobs/program.h"
-#include "programs/kinobs/settings.h"
-#include "programs/kinobs/work_record.h"
+#include "programs/kinobs/tests/registered_base.h"
 
 #include "common/records/rtk_records.h"
 #include "libs/gnssprefs/gnssprefs.h"
@@ -127,15 +126,15 @@ protected:
     }
 
     // From the menu through 141 to 145. On the day's first run the receiver is still at its own
-    // line (9600 baud), which the search reaches on its third try, some 10 s on: 141 says that it
-    // is searching meanwhile; the antenna height is typed. Later runs find it at once (the link
-    // moved it to 38400) and check the height offered.
+    // line (2400 baud), which the search reaches last, some 12 s on: 141 says which speed it is
+    // trying meanwhile; the antenna height is typed. Later runs find it at once (the link moved
+    // it to 38400) and check the height offered.
     static std::string ToTheCoordinatesPage(const std::string& first, bool firstRun) {
         std::string s = shell::test::olza_start_up("RTK基準局設置");
         // 141: 次へ only once the receiver answers.
         s += "tap-id 1003\nwait-for-id 1040 30000\n";
         if (firstRun)
-            s += "wait-for 受信機に接続中... 5000\n";
+            s += "wait-for 受信機に接続中...\\n2400 bps 30000\n";
         s += "shot " + first + "141-searching.png\nwait-enabled 次へ> 60000\nshot " + first +
              "141-ready.png\n" + Next(1040) + "wait-for-id 1020 10000\n";
         // 143: base 5 is taken (its box answered), point 12 "AB" is not.
@@ -160,7 +159,7 @@ protected:
 
     testkit::TempDevice m_device{{.manual_clock = false}};
     gnsscommon::test::ReceiverProcess m_receiver{m_device.outside() / "receiver.log",
-                                                 {"--model-byte", "114"}};
+                                                 {"--model-byte", "114", "--baud", "2400"}};
     std::filesystem::path m_world = m_device.outside() / "base.world";
     double m_x = 0, m_y = 0;
 };
@@ -300,26 +299,12 @@ TEST_F(BaseOlzaRun, BaseSetUpThenTheRoverRecordsAPointEitherSideOfAKill) {
     }
 
     // One rover work record, "SITE": one session on base 12, both points its observations.
-    std::vector<int> rovers;
-    for (int part = 1; part <= JDbPart0cnt() + 2; ++part) {
-        WCHAR name[260] = {}, title[260] = {};
-        int program = 0, value = 0;
-        if (JDbPart0inf(part, name, &program, title, &value) == 0 && program == kinobs::kProgramRtk)
-            rovers.push_back(part);
-    }
+    const std::vector<int> rovers = kinobs::test::WorkRecordsOf(kinobs::kProgramRtk);
     ASSERT_EQ(rovers.size(), 1u) << "the restart went on in the same work record";
-    kinobs::StartProgram(kinobs::kProgramRtk, u"RTK観測");
-    kinobs::LoadGeneralSettings();
-    kinobs::RoverWork& work = kinobs::Work();
-    work.LoadBaseList();
-    ASSERT_EQ(work.Open(nullptr, rovers[0]), 0);
-    EXPECT_EQ(work.Name(), u"SITE");
-    EXPECT_EQ(work.SessionCount(), 1);
-    work.LoadObservations(12);
-    std::vector<int32_t> points;
-    for (int i = 0; i < work.ObservationCount(); ++i)
-        points.push_back(work.IndexEntry(i).point);
-    EXPECT_EQ(points, (std::vector<int32_t>{1001, 1002}));
+    const kinobs::test::RoverRecord rover = kinobs::test::ReadRoverRecord(kinobs::kProgramRtk, rovers[0], 12);
+    EXPECT_EQ(rover.name, u"SITE");
+    EXPECT_EQ(rover.sessions, 1);
+    EXPECT_EQ(rover.points, (std::vector<int32_t>{1001, 1002}));
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 // 境界点間観測 and boundary distances stored by the boundary program's own work-record layer are
 // sent to "\My Documents\tenken.34" through the menus of 平面データ送信; the store's files are
 // deleted; 平面データ復旧 shows the file's list, then recovers it and is killed (SIGKILL) in the
-// middle of the second work record; a new olza recovers the file again. Every work record comes
-// back as the file carries it, the killed run's whole records too. No program of the suite writes
+// middle of the second work record; a new olza recovers the file again, asked whether to make
+// again what the killed run made whole, and answered No. Every work record comes back once, as the
+// file carries it; the one the kill cut short is never listed. No program of the suite writes
 // profile, section or RTK files yet: hand-written ones go the same way. The screenshots go to the
 // build's screenshot folder (restorer_file_day/).
 
@@ -79,9 +80,11 @@ struct FileKind {
 };
 
 // The recovery program from the program menu, the file's kind and "観測データファイル" chosen:
-// with `list`, the file's list first (closed again); the recovery then started, and the script
+// with `list`, the file's list first (closed again); the recovery then started; with `again`, the
+// question whether to make again a work record the store holds answered No; and the script
 // waits until the screen shows `until`.
-std::string Recover(const FileKind& k, bool list, const std::string& prefix, const std::string& until) {
+std::string Recover(const FileKind& k, bool list, const std::string& prefix, const std::string& until,
+                    bool again = false) {
     std::string s = kStartUp;
     s += "tap-id " + std::to_string(k.menuButton) + "\nwait-for データ種別 30000\n";
     s += choose(1007, k.index, k.text) + choose(1008, 1, "観測データファイル");
@@ -92,6 +95,8 @@ std::string Recover(const FileKind& k, bool list, const std::string& prefix, con
     }
     s += choose(1009, 0, "データ復旧") + "shot " + prefix + "-main.png\ntap-id 1005\n" + ChooseFile(prefix) +
          "wait-for-id 1015 10000\ntap-id 1015\n";
+    if (again)
+        s += "wait-for いいえ 120000\nshot " + prefix + "-same.png\ntap-text いいえ\n";
     s += "wait-for " + until + " 120000\nshot " + prefix + "-" + (list ? "killed-here" : "finished") +
          ".png\n";
     return s;
@@ -244,23 +249,23 @@ TEST(RecoveryFileDay, TenkenSentThroughTheMenusKilledInTheRecoveryAndRecoveredAg
             testkit::kill_when_file_exists(pid, shots / "killed-killed-here.png", std::chrono::minutes(6)))
             << testkit::read_output(device.outside() / "killed.log");
     }
-    // The store opens; each work record the killed run made is as stored, the last as far as the
-    // run got.
+    // The store opens; each work record the killed run listed is whole, the one it was building is
+    // not listed.
     ASSERT_EQ(JDbInit(), 0);
     // (On a busy machine the kill may land once the third has begun.)
     const int left = JDbPart0cnt();
-    ASSERT_GE(left, 2);
-    ASSERT_LE(left, kRecords);
+    ASSERT_GE(left, 1);
+    ASSERT_LT(left, kRecords);
     for (int part = 1; part <= left; ++part)
-        ExpectRebuilt(part, part - 1, before[static_cast<size_t>(part - 1)], part == left);
+        ExpectRebuilt(part, part - 1, before[static_cast<size_t>(part - 1)]);
 
-    // Started again: the whole file recovered beside what the killed run left.
-    const std::string again = Recover(kTenken, false, "again", "データ復旧を終了しました。") + kLeave;
+    // Started again: what the killed run made is not made twice; the rest follows, each once.
+    const std::string again = Recover(kTenken, false, "again", "データ復旧を終了しました。", true) + kLeave;
     ASSERT_EQ(Played(device, "again", again), 0) << testkit::read_output(device.outside() / "again.log");
     ASSERT_EQ(JDbInit(), 0);
-    ASSERT_EQ(JDbPart0cnt(), left + kRecords);
+    ASSERT_EQ(JDbPart0cnt(), kRecords);
     for (int r = 0; r < kRecords; ++r)
-        ExpectRebuilt(left + 1 + r, r, before[static_cast<size_t>(r)]);
+        ExpectRebuilt(r + 1, r, before[static_cast<size_t>(r)]);
     // The points of the sides are back in the coordinate list.
     ASSERT_EQ(JZaInit(), 0);
     for (int p = 100; p <= 100 + kSides; ++p)
@@ -473,9 +478,9 @@ public:
 };
 
 // Each file listed, recovered through the menus and killed halfway through the file, then
-// recovered again by a new olza: what the second run rebuilt is what the reader rebuilds from the
-// same file in this process (the reader's bytes are checked against the file by hand in the
-// reader tests).
+// recovered again by a new olza (which makes nothing twice of what the killed run listed whole):
+// the store then holds what the reader rebuilds from the same file in this process, each work
+// record once (the reader's bytes are checked against the file by hand in the reader tests).
 TEST(RecoveryFileDay, HandWrittenProfileSectionAndRtkFilesThroughTheMenusKilledAndRecoveredAgain) {
     const HandFile files[] = {
         {"prof", {1003, 1, "縦断観測", "line.59"}, 4, "LINE-B", ProfileFile},
@@ -502,22 +507,23 @@ TEST(RecoveryFileDay, HandWrittenProfileSectionAndRtkFilesThroughTheMenusKilledA
         }
         ASSERT_EQ(JDbInit(), 0);
         const int left = JDbPart0cnt();
-        EXPECT_GT(left, 0) << "killed halfway, after the first work record was made";
         ASSERT_EQ(Played(device, prefix + "-again",
-                         Recover(f.kind, false, prefix + "-again", "データ復旧を終了しました。") + kLeave),
+                         Recover(f.kind, false, prefix + "-again", "データ復旧を終了しました。", left > 0) +
+                             kLeave),
                   0)
             << testkit::read_output(device.outside() / (prefix + "-again.log"));
         ASSERT_EQ(JDbInit(), 0);
         const int total = JDbPart0cnt();
         std::vector<Tree> menus;
         std::vector<test::PartInfo> infos;
-        for (int part = left + 1; part <= total; ++part) {
+        for (int part = 1; part <= total; ++part) {
             menus.push_back(ReadPart(part));
             infos.push_back(test::Info(part));
         }
 
         ASSERT_EQ(JDbReset(), 0);
         NoView view;
+        RebuildRun run;
         auto reader = MakeFileRecovery(f.readerKind, view);
         ASSERT_TRUE(
             reader->Open(u"\\My Documents\\" +
@@ -526,6 +532,7 @@ TEST(RecoveryFileDay, HandWrittenProfileSectionAndRtkFilesThroughTheMenusKilledA
         for (int step = 0; state == RecoveryState::running && step < 100000; ++step)
             state = reader->Step();
         ASSERT_EQ(state, RecoveryState::finished);
+        ASSERT_TRUE(run.End(true));
         ASSERT_GT(JDbPart0cnt(), 0);
         ASSERT_EQ(static_cast<size_t>(JDbPart0cnt()), menus.size());
         for (int part = 1; part <= JDbPart0cnt(); ++part) {

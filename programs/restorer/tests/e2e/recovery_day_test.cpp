@@ -21,6 +21,7 @@
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "outside/VIGILANC/vigilanc.h"
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
 #include "platform/testkit/spawn_program.h"
@@ -32,10 +33,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -426,6 +429,179 @@ TEST(RecoveryDay, KilledMidSetStoreDeletedRebuiltAndOpenedInThePlaneProgram) {
         << testkit::read_output(device.outside() / "open.log");
     ASSERT_NO_FATAL_FAILURE(ExpectRebuilt(before));
     EXPECT_TRUE(std::filesystem::exists(shots / "open-2-observation.png"));
+}
+
+// The zone of this process and of the programs it starts set so that it is between 03:00 and
+// 04:00 now: a log written today before six, while the recovery's default range runs from 06:00
+// to now. Put back when it goes.
+class BeforeSix {
+public:
+    BeforeSix() {
+        if (const char* zone = std::getenv("TZ"))
+            m_old = zone;
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        int east = (3 - utc.tm_hour + 48) % 24;
+        if (east > 12)
+            east -= 24;
+        // A POSIX zone counts the hours west of UTC.
+        ::setenv("TZ", ("LOC" + std::to_string(-east)).c_str(), 1);
+        ::tzset();
+    }
+    ~BeforeSix() {
+        if (m_old)
+            ::setenv("TZ", m_old->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    BeforeSix(const BeforeSix&) = delete;
+    BeforeSix& operator=(const BeforeSix&) = delete;
+
+private:
+    std::optional<std::string> m_old;
+};
+
+constexpr int kLoggedSights = 100;
+
+// What 平面観測 logged now: station 1 and `kLoggedSights` sightings of both faces to points 2 on.
+std::vector<ObservationRecord> LogStationOne() {
+    EXPECT_EQ(VigilancyStt(nullptr, 31, u"平面観測", 0), 0);
+    StationRecord station{};
+    station.stationPoint = 1;
+    station.instrumentHeight = 1.5;
+    EXPECT_EQ(VigilancyWrite(31, &station, sizeof station), 0);
+    std::vector<ObservationRecord> sights;
+    for (int i = 0; i < kLoggedSights; ++i) {
+        ObservationRecord r{};
+        r.kind = i / 2 == 0 ? 3 : 4; // the backsight first
+        r.faceStep = static_cast<uint8_t>(i % 2);
+        r.pointNo = 2 + i / 2;
+        r.distanceFlag = 1;
+        r.ha = 10 + i;
+        r.va = 90.0130;
+        r.sd1 = r.sd2 = 50.0 + i / 1000.0;
+        r.serial = i + 1;
+        EXPECT_EQ(VigilancyWrite(31, &r, sizeof r), 0);
+        sights.push_back(r);
+    }
+    VigilancyEnd();
+    return sights;
+}
+
+// 平面データ復旧 from the program menu with the default range, which ends before it starts: said,
+// the start's hour made 0 (the log is today's), the question answered Yes.
+std::string RecoveryBeforeSix(const std::string& prefix) {
+    std::string s = "tap-id 1004\nwait-for データ種別 30000\nshot " + prefix + "-01-main.png\ntap-id 1005\n" +
+                    "wait-for 日時指定 10000\nshot " + prefix + "-02-range.png\ntap-id 1\n";
+    const std::string said = "終了日時が開始日時より\\n前になっています。\\n日時を確認してください。";
+    s += "wait-for " + said + " 10000\nshot " + prefix + "-03-end-before-start.png\ntap-id 1006\nwait-gone " +
+         said + " 10000\n";
+    s += Retype(1018, "0") + "tap-id 1\nwait-for-id 1015 10000\ntap-id 1015\n";
+    return s;
+}
+
+// The work-record tab, scrolled to its date columns (a tap on the scroll bar's arrow at a time),
+// its screenshot.
+std::string RecordsShot(const std::string& name) {
+    std::string s = "tap 140 38\nwait-for-id 1037 10000\n";
+    for (int i = 0; i < 12; ++i)
+        s += "tap-in 1037 -8 -8\n";
+    return s + "shot " + name + "\n";
+}
+
+// The one work record rebuilt from the log: station 1 with every sighting as logged, ended.
+void ExpectStationOne(int part, const std::vector<ObservationRecord>& logged) {
+    WCHAR name[15] = {}, title[21] = {};
+    int program = 0, value = 0;
+    ASSERT_EQ(JDbPart0inf(part, name, &program, title, &value), 0);
+    EXPECT_EQ(std::u16string(name), u"復旧(1)");
+    EXPECT_EQ(program, 31);
+    const Stored rebuilt = ReadStation(part, 0);
+    EXPECT_EQ(rebuilt.station.stationPoint, 1);
+    EXPECT_EQ(rebuilt.station.endWritten, 1);
+    ASSERT_EQ(rebuilt.sights.size(), logged.size());
+    for (size_t i = 0; i < logged.size(); ++i)
+        EXPECT_EQ(std::memcmp(&rebuilt.sights[i], &logged[i], 80), 0) << i;
+}
+
+// A safety log written before six, recovered as a surveyor does it the next time: the default
+// range says it ends before it starts; the recovery is killed on its progress screen and lists
+// nothing half made; run again it makes the one work record whole; a second run over the same
+// range asks and, answered No, makes nothing twice. The work record's files then lost: the list
+// says so, and a recovery makes it again under the name the recovery gives it.
+TEST(RecoveryDay, BeforeSixKilledOnTheProgressScreenRunAgainAndOnceMore) {
+    testkit::TempDevice device({.manual_clock = false});
+    const auto world = PrepareDay(device);
+    const BeforeSix zone;
+    const std::vector<ObservationRecord> logged = LogStationOne();
+    const std::filesystem::path shots = day::ShotFolder("restorer_before_six");
+    std::filesystem::remove_all(shots);
+    const auto log = [&](const std::string& name) {
+        return testkit::read_output(device.outside() / (name + ".log"));
+    };
+    const std::filesystem::path index = device.root() / "Disk/olzadata/00/INP/001.IDX";
+
+    // Killed on the progress screen, while it rebuilds station 1.
+    {
+        link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
+        ASSERT_FALSE(sim.control_address().empty()) << "olza-tssim did not start";
+        const pid_t pid =
+            StartOlza(device, sim, "killed",
+                      kStartUp + RecoveryBeforeSix("killed") +
+                          "wait-for 復旧(1) 30000\nshot killed-here.png\nwait-for never-shown 600000\n",
+                      shots);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(testkit::kill_when_file_exists(pid, shots / "killed-here.png", std::chrono::minutes(6)))
+            << log("killed");
+    }
+    ASSERT_EQ(JDbInit(), 0);
+    EXPECT_EQ(JDbPart0cnt(), 0) << "a work record listed before it was whole";
+    EXPECT_TRUE(std::filesystem::exists(index)) << "killed while it was being built";
+
+    // Run again: one whole work record.
+    ASSERT_EQ(Played(device, world, "again",
+                     kStartUp + RecoveryBeforeSix("again") +
+                         "wait-for データ復旧を終了しました。 120000\nshot again-04-finished.png\n" +
+                         day::kLeave,
+                     shots),
+              0)
+        << log("again");
+    ASSERT_EQ(JDbInit(), 0);
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectStationOne(1, logged));
+
+    // Once more over the same range: asked, answered No, nothing made twice.
+    ASSERT_EQ(
+        Played(device, world, "second",
+               kStartUp + RecoveryBeforeSix("second") + "wait-for いいえ 120000\nshot second-04-same.png\n" +
+                   "tap-text いいえ\nwait-for 復旧するデータは\\n既に作成されています。 120000\n" +
+                   "shot second-05-nothing-made.png\n" + day::kLeave + RecordsShot("second-06-records.png"),
+               shots),
+        0)
+        << log("second");
+    ASSERT_EQ(JDbInit(), 0);
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectStationOne(1, logged));
+
+    // Its files lost, the table not: the list says so; recovered again, it is made anew beside it.
+    std::filesystem::remove(index);
+    std::filesystem::remove(device.root() / "Disk/olzadata/00/INP/001.DAT");
+    ASSERT_EQ(Played(device, world, "gone",
+                     kStartUp + RecordsShot("gone-01-records.png") + "tap 45 38\nwait-for-id 1004 10000\n" +
+                         RecoveryBeforeSix("gone") + "wait-for データ復旧を終了しました。 120000\n" +
+                         day::kLeave + RecordsShot("gone-02-records.png"),
+                     shots),
+              0)
+        << log("gone");
+    ASSERT_EQ(JDbInit(), 0);
+    ASSERT_EQ(JDbPart0cnt(), 2);
+    WCHAR name[15] = {}, title[21] = {};
+    int program = 0, value = 0;
+    ASSERT_EQ(JDbPart0inf(1, name, &program, title, &value), 0);
+    EXPECT_EQ(std::u16string(name), u"復旧(1)") << "still listed, its files gone";
+    ASSERT_NO_FATAL_FAILURE(ExpectStationOne(2, logged));
 }
 
 std::string ReadAll(const std::filesystem::path& path) {

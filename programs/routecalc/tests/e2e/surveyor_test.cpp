@@ -14,6 +14,7 @@
 #include "platform/testkit/spawn_program.h"
 #include "programs/routecalc/route_points.h"
 #include "programs/routecalc/route_state.h"
+#include "shell/tests/e2e/scripted_olza.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,23 @@ std::string EnterPoint(int field, int button, int no, const double xy[2]) {
     s += "type " + std::to_string(static_cast<int>(xy[0])) + "\nkey ENTER\n";
     s += "type " + std::to_string(static_cast<int>(xy[1])) + "\nkey ENTER\n";
     return s;
+}
+
+// From the menu: a new route by IP coordinates named `name`, BP and EP, IP1 with A1 60, R 150,
+// A2 80, then IP2 (a bend) under the number offered, which must be `ip2`; on the screen of the
+// third IP.
+std::string TwoIps(const std::string& name, int bp, int ep, int ip1, int ip2) {
+    std::string s = "tap-id 1003\nwait-for-id 1017 30000\ntap-id 1005\ntype " + name +
+                    "\ntap-id 1017\nwait-for IP法設置(座標) 30000\n";
+    s += EnterPoint(1009, 1006, bp, kBp);
+    s += EnterPoint(1011, 1007, ep, kEp);
+    s += "tap-id 1013\ntype 1001\ntap-id 2006\nwait-for [1/0] 30000\n";
+    s += EnterPoint(1022, 1021, ip1, kIp1);
+    s += "tap-id 1024\ntype 60\ntap-id 1025\ntype 150\ntap-id 1026\ntype 80\ntap-id 2006\n"
+         "wait-for [2/1] 30000\nexpect-text 1022 " +
+         std::to_string(ip2) + "\n";
+    s += EnterPoint(0, 1021, 0, kIp2);
+    return s + "tap-id 2006\nwait-for 登録確認 30000\ntap-id 1015\nwait-for [3/2] 30000\n";
 }
 
 class RouteSurveyor : public ::testing::Test {
@@ -135,18 +153,8 @@ void ExpectCentreLine(const std::vector<Placed>& points, const double bp[2]) {
 
 TEST_F(RouteSurveyor, EntersAKilledRouteAgainCalculatesItAndRecalculatesAfterBpMoves) {
     // Run 1: the route up to two IPs, then killed.
-    std::string run1 = kStartUp;
-    run1 += "tap-id 1003\nwait-for-id 1017 30000\ntap-id 1005\ntype R1\ntap-id 1017\n"
-            "wait-for IP法設置(座標) 30000\n";
-    run1 += EnterPoint(1009, 1006, 1, kBp);
-    run1 += EnterPoint(1011, 1007, 2, kEp);
-    run1 += "tap-id 1013\ntype 1001\ntap-id 2006\nwait-for [1/0] 30000\n";
-    run1 += EnterPoint(1022, 1021, 11, kIp1);
-    run1 += "tap-id 1024\ntype 60\ntap-id 1025\ntype 150\ntap-id 1026\ntype 80\ntap-id 2006\n"
-            "wait-for [2/1] 30000\nexpect-text 1022 12\n";
-    run1 += EnterPoint(0, 1021, 0, kIp2); // 12 is offered as the next number
-    run1 += "tap-id 2006\nwait-for 登録確認 30000\ntap-id 1015\nwait-for [3/2] 30000\nshot two-ips.png\n"
-            "wait-for never-shown 600000\n";
+    std::string run1 =
+        kStartUp + TwoIps("R1", 1, 2, 11, 12) + "shot two-ips.png\nwait-for never-shown 600000\n";
     pid_t pid = Start("run1", run1);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(testkit::kill_when_file_exists(pid, m_device->outside() / "two-ips.png", kPatience))
@@ -226,6 +234,53 @@ TEST_F(RouteSurveyor, EntersAKilledRouteAgainCalculatesItAndRecalculatesAfterBpM
     ExpectCentreLine(after, moved);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_GT(std::hypot(after[1].x - before[1].x, after[1].y - before[1].y), 0.001) << "KA1 moved";
+    route.Free();
+}
+
+// A route from BP 800 to EP 803 whose IPs are numbered from 801: after IP 802 the next IP is
+// offered 804, never the route's own EP; killed once it is offered, the route reopened offers it
+// again after its two IPs, and 次へ> there stores IP 804, the EP left as it was.
+TEST_F(RouteSurveyor, TheNextIpAfterTheEpsNumberIsTheOneAfterIt) {
+    std::string run1 = kStartUp + TwoIps("R3", 800, 803, 801, 802) +
+                       "expect-text 1022 804\nshot next-ip.png\nwait-for never-shown 600000\n";
+    pid_t pid = Start("run1", run1);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(testkit::kill_when_file_exists(pid, m_device->outside() / "next-ip.png", kPatience))
+        << testkit::read_output(m_log);
+
+    const double ip3[2] = {1400, 2300};
+    std::string run2 = kStartUp;
+    run2 += "tap 140 38\nwait-for-id 1041 30000\ntap-id 1037\nkey HOME\ntap-id 1041\nwait-for-id 1017 30000\n"
+            "expect-text 1005 R3\ntap-id 1017\nwait-for IP法設置(座標) 30000\nexpect-text 1011 803\n"
+            "tap-id 2006\nwait-for [1/2] 30000\nexpect-text 1022 801\ntap-id 2006\nwait-for [2/2] 30000\n"
+            "expect-text 1022 802\ntap-id 2006\nwait-for [3/2] 30000\nexpect-text 1022 804\nshot "
+            "next-ip-again.png\n";
+    run2 += EnterPoint(0, 1021, 0, ip3);
+    run2 += "tap-id 2006\nwait-for 登録確認 30000\ntap-id 1015\nwait-for [4/3] 30000\nshot third-ip.png\n"
+            "wait-for never-shown 600000\n";
+    pid = Start("run2", run2);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(testkit::kill_when_file_exists(pid, m_device->outside() / "third-ip.png", kPatience))
+        << testkit::read_output(m_log);
+    shell::test::keep_screenshots(*m_device, "routecalc_day_");
+
+    ASSERT_NO_FATAL_FAILURE(OpenStores());
+    RouteState route;
+    route.Load(101, u"路線設置計算", 1);
+    const int want[] = {801, 802, 804};
+    ASSERT_EQ(route.IpCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        IpRecord ip{};
+        ASSERT_EQ(route.ReadIpXy(i, &ip), 0);
+        EXPECT_EQ(ip.ipNo, want[i]) << i;
+    }
+    double x = 0, y = 0;
+    ASSERT_EQ(PointXY(803, &x, &y), 0);
+    EXPECT_EQ(x, kEp[0]);
+    EXPECT_EQ(y, kEp[1]);
+    ASSERT_EQ(PointXY(804, &x, &y), 0);
+    EXPECT_EQ(x, ip3[0]);
+    EXPECT_EQ(y, ip3[1]);
     route.Free();
 }
 

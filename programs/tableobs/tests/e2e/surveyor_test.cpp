@@ -1,7 +1,8 @@
 // The plane-table program as a surveyor runs it inside the main program: 平板観測 from the program
 // menu, station 1 set up on backsight 2 by the TS station plug-in and points sighted with the TS
-// button, the map saved, reopened from the work-record tab, saved automatically on the clock, and
-// a run killed with unsaved sightings that the next start takes over.
+// button, the map saved, reopened from the work-record tab, saved automatically on the clock, a
+// run killed with unsaved sightings that the next start takes over, and one killed while it saves
+// a new work record, which is never listed without its map.
 
 #include "programs/tableobs/tableobs_resource.h"
 #include "programs/tableobs/tests/plugin/cad_log.h"
@@ -131,6 +132,27 @@ protected:
         return JDbPart0inf(work, name, &program, title, &value) == 0 ? std::u16string(name) : u"<none>";
     }
 
+    // Saved as a new work record named `name` (the name dialog's caption in `caption`); then the
+    // program ended without another save.
+    void SaveAsAndEnd(const std::u16string& name, std::u16string* caption) {
+        testkit::on_next_modal([caption, name](HWND dialog) {
+            *caption = testkit::text_of(dialog);
+            SetWindowText(GetDlgItem(dialog, IDC_TABLE_PART_NAME), name.c_str());
+            testkit::tap(GetDlgItem(dialog, IDOK));
+        });
+        Command(ID_TABLE_SAVE_AS);
+        testkit::forget_pending_answers();
+        ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
+    }
+    // The only work record reopened from the work-record tab: the same map, point for point.
+    void ExpectReopened(const Points& saved, const char* shot) {
+        ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
+        ASSERT_TRUE(run_until([] { return Main() != nullptr; }, 60000));
+        testkit::save_screenshot(shot);
+        EXPECT_EQ(Listed(MapPoints()), Listed(saved));
+        ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
+    }
+
     // The end prompt answered with `button`, a name dialog (if one opens) with `name`.
     void End(int button) {
         auto seen = std::make_shared<std::vector<std::u16string>>();
@@ -160,23 +182,11 @@ TEST_F(TableSurveyor, SavedMapReopensFromTheWorkRecordTab) {
 
     // Saved as "A" under its own name, then ended without another save.
     std::u16string caption;
-    testkit::on_next_modal([&caption](HWND dialog) {
-        caption = testkit::text_of(dialog);
-        SetWindowText(GetDlgItem(dialog, IDC_TABLE_PART_NAME), u"A");
-        testkit::tap(GetDlgItem(dialog, IDOK));
-    });
-    Command(ID_TABLE_SAVE_AS);
-    testkit::forget_pending_answers();
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndEnd(u"A", &caption));
     EXPECT_EQ(caption, u"新規登録");
     EXPECT_EQ(WorkName(1), u"A");
-    ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
 
-    // Reopened from the work-record tab: the same map, point for point.
-    ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
-    ASSERT_TRUE(run_until([] { return Main() != nullptr; }, 60000));
-    testkit::save_screenshot("tableobs_e2e_reopened");
-    EXPECT_EQ(Listed(MapPoints()), Listed(observed));
-    ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
+    ASSERT_NO_FATAL_FAILURE(ExpectReopened(observed, "tableobs_e2e_reopened"));
 }
 
 // After a survey: the station moved 1 m north in the coordinate list, the field book recomputed:
@@ -492,6 +502,59 @@ TEST_F(TableSurveyor, KilledDuringARecalculationLeavesEachPointOldOrNew) {
     EXPECT_LT(moved, 3) << "killed before the last";
     testkit::save_screenshot("tableobs_e2e_recalc_killed");
     ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
+}
+
+// The writer half of the next test: sightings saved as a new work record "A", the program killed
+// at the rename the killer names (OLZA_TABLE_KILL_AT: the map's file, or the work-record table).
+TEST_F(TableSurveyor, CHILD_WriterKilledWhileSavingANewWorkRecord) {
+    ASSERT_NO_FATAL_FAILURE(become_writer());
+    ASSERT_TRUE(StartMain());
+    std::vector<std::u16string> boxes; // a map left by the run killed before is taken over
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu(&boxes));
+    ASSERT_NO_FATAL_FAILURE(KnownPoints());
+    ASSERT_NO_FATAL_FAILURE(SetUpAndSight(2));
+    const char* at = std::getenv("OLZA_TABLE_KILL_AT");
+    ASSERT_NE(at, nullptr);
+    ::setenv("OLZA_KILL_AT_RENAME", at, 1);
+    say((Listed(MapPoints()) + "saving\n").c_str());
+    testkit::on_next_modal([](HWND dialog) {
+        SetWindowText(GetDlgItem(dialog, IDC_TABLE_PART_NAME), u"A");
+        testkit::tap(GetDlgItem(dialog, IDOK));
+    });
+    Command(ID_TABLE_SAVE_AS);
+    say("saved\n");
+    run_until([] { return false; }, 120000);
+}
+
+// Killed at the map's rename, then at the table's: no work record is listed without its map. The
+// next start takes the working map over, and its save lists "A" with the map.
+TEST_F(TableSurveyor, KilledWhileSavingANewWorkRecordNeverListsItWithoutItsMap) {
+    std::string acknowledged; // the map the last writer had when it began to save
+    for (const char* at : {"/INP/001.DAT", "/INP/PART.DAT"}) {
+        SCOPED_TRACE(at);
+        ::setenv("OLZA_TABLE_KILL_AT", at, 1);
+        const std::string said =
+            run_killed_writer("TableSurveyor.CHILD_WriterKilledWhileSavingANewWorkRecord", "saved\n");
+        ::unsetenv("OLZA_TABLE_KILL_AT");
+        const size_t mark = said.find("saving\n");
+        ASSERT_NE(mark, std::string::npos) << "the writer stopped before its save:\n" << said;
+        acknowledged = said.substr(said.find("P "), mark - said.find("P "));
+        EXPECT_EQ(said.find("saved\n"), std::string::npos) << "killed in the middle of the save";
+        ASSERT_EQ(JDbInit(), 0);
+        EXPECT_EQ(JDbPart0cnt(), 0) << "a work record listed before its map was written";
+    }
+
+    ASSERT_TRUE(StartMain());
+    std::vector<std::u16string> boxes;
+    ASSERT_NO_FATAL_FAILURE(OpenFromMenu(&boxes));
+    EXPECT_EQ(boxes, std::vector<std::u16string>{
+                         u"正常終了できていないため以前のデータが残っています。読み込みますか？"});
+    const Points sighted = MapPoints();
+    EXPECT_EQ(Listed(sighted), acknowledged);
+    std::u16string caption;
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndEnd(u"A", &caption));
+    EXPECT_EQ(WorkName(1), u"A");
+    ASSERT_NO_FATAL_FAILURE(ExpectReopened(sighted, "tableobs_e2e_saved_after_kills"));
 }
 
 } // namespace

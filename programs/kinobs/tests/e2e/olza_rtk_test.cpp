@@ -1,0 +1,150 @@
+// RTK観測 as a surveyor runs it in the real olza process playing scripts (headless), with the
+// simulated receiver as a process of its own (olza-gnsssim, data-collector protocol behind a
+// pseudo-terminal) that starts at 2400 baud, the slowest speed the search knows:
+//   1. A device without a plane zone: RTK観測 asks for it (座標系設定), 9系 is picked; the GNSS
+//      window then says which speed it tries until the receiver answers at 2400. Work record
+//      "SITE", antenna 1.565 m, the registered base, GPS-REC on 1001 once the rover fixes; olza is
+//      killed (SIGKILL) as the number moves on.
+//   2. olza started again, the receiver still running: RTK観測 asks for no zone (9系 kept), opens
+//      on the day's work record "SITE", offers to continue its session, and GPS-REC stores 1002;
+//      killed again.
+// One work record with one session holds both points, and both are in the coordinate list in
+// zone 9 where the receiver stands.
+
+#include "programs/kinobs/program.h"
+#include "programs/kinobs/tests/registered_base.h"
+
+#include "common/records/rtk_records.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "outside/gnsscalc/gnsscalc.h"
+#include "platform/files/device_root.h"
+#include "programs/gnss-common/tests/receiver_process.h"
+#include "shell/tests/e2e/scripted_olza.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace olza::kinobs {
+namespace {
+
+// The receiver's position as the simulator reports it.
+constexpr double kLat = 36.103, kLon = 140.087, kHeight = 65.2;
+
+// A field emptied with the keypad, then typed into.
+std::string Field(int id, const std::string& text) {
+    std::string s = "tap-id " + std::to_string(id) + "\nkey END\n";
+    for (int i = 0; i < 16; ++i)
+        s += "key BACK\n";
+    return s + "type " + text + "\n";
+}
+
+// A page's 次へ>, named by a field of the page: the receiver's status window, shown with the
+// pages, uses its id too.
+std::string Next(int field) {
+    return "tap-id 1005 beside " + std::to_string(field) + "\n";
+}
+
+// From the menu's 観測開始 to `point` stored: antenna 1.565 m, the registered base (the list's
+// only one), `continued` answering whether to go on with the day's session, GPS-REC once the
+// rover fixes. `shots` names the screenshots; the run is held once the number moved on.
+std::string RecordPoint(int point, bool continued, const std::string& shots) {
+    return "tap-id 1010\nwait-for-id 1041 10000\n" + Field(1041, "1.565") + Next(1041) +
+           // The link reads a position on the base page before 次へ> measures the distance.
+           "wait-for-id 1019 10000\nwait 3000\n" + Next(1019) +
+           (continued ? "wait-for 直前の観測作業を引き継ぎますか？ 10000\nshot " + shots +
+                            "continue.png\ntap-id 1015\n"
+                      : "") +
+           "wait-for-id 1089 10000\n" + Field(1089, std::to_string(point)) +
+           "wait-enabled-id 1007 60000\nshot " + shots + "fixed.png\ntap-id 1007\nwait-for " +
+           std::to_string(point + 1) + " 60000\nshot " + shots + "stored.png\nwait-for never-shown 600000\n";
+}
+
+class RtkOlzaRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(
+            gnsscommon::test::prepare_receiver_run(m_receiver, m_device.root(), m_world, kProgramRtk));
+        // No zone chosen yet; the menu first; the registered base 120 m north of the receiver.
+        SetIntJkn(u"ZahyoKei", 0);
+        SetIntJkn(u"DisplayMode", 1);
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        double x = 0, y = 0, h = 0, lat = 0, lon = 0, hh = 0;
+        ASSERT_EQ(gc_GnssToPlane(0, 9, kLat, kLon, kHeight, &x, &y, &h), 0);
+        ASSERT_EQ(gc_PlaneToGnss(0, 9, x + 120.0, y, kHeight, &lat, &lon, &hh), 0);
+        records::BaseStationRec b;
+        b.number = 1;
+        b.kind = records::kPosGnss;
+        b.a = lat;
+        b.b = lon;
+        b.c = kHeight;
+        b.geoid = records::kNoGeoid;
+        ASSERT_NO_FATAL_FAILURE(test::RegisterBase(b, u"1:BASE"));
+        ASSERT_GE(JZaAppendNoName(1, u"BASE"), 0);
+    }
+    void TearDown() override { ::unsetenv("OLZA_COM2"); }
+
+    // Runs a script in olza, killed once `mark` is saved; the screenshots kept as
+    // kinobs_olza_rtk_<name>.
+    std::string Run(const std::string& script, const std::string& mark) {
+        const std::string failed = shell::test::run_killed_olza(m_device, m_world, script, mark);
+        shell::test::keep_screenshots(m_device, "kinobs_olza_rtk_");
+        return failed;
+    }
+
+    testkit::TempDevice m_device{{.manual_clock = false}};
+    gnsscommon::test::ReceiverProcess m_receiver{m_device.outside() / "receiver.log", {"--baud", "2400"}};
+    std::filesystem::path m_world = m_device.outside() / "rtk.world";
+};
+
+TEST_F(RtkOlzaRun, ZonePickedSearchAtTheSlowestSpeedThenKilledAndRestartedInTheDaysRecord) {
+    // 1. The zone asked for and picked; the search says the speeds it tries until 2400 answers.
+    std::string script = shell::test::olza_start_up("RTK観測") +
+                         "tap-id 1003\nwait-for 座標系設定 30000\nshot 1-zone.png\ntap-row 1085 9\ntap-ok\n"
+                         "wait-for 受信機に接続中...\\n2400 bps 60000\nshot 1-searching.png\n"
+                         "wait-enabled 観測開始 60000\nexpect-text 1014 世界測地系:9系\nshot 1-menu.png\n" +
+                         Field(1013, "SITE") + RecordPoint(1001, false, "1-");
+    ASSERT_EQ(Run(script, "1-stored.png"), "");
+
+    // 2. Killed after the zone pick and a stored point: no zone asked for, the day's work record
+    // offered as it was, its session continued.
+    script = shell::test::olza_start_up("RTK観測") +
+             "tap-id 1003\nwait-enabled 観測開始 60000\nexpect-text 1014 世界測地系:9系\n"
+             "expect-text 1013 SITE\nshot 2-menu.png\n" +
+             RecordPoint(1002, true, "2-");
+    ASSERT_EQ(Run(script, "2-stored.png"), "");
+
+    set_device_root(m_device.root());
+    ASSERT_EQ(JKJknInit(), 0);
+    ASSERT_EQ(RestoreJkn(-1), 0); // as olza starts again
+    EXPECT_EQ(GetIntJkn(u"ZahyoKei"), 9);
+    ASSERT_EQ(JZaInit(), 0);
+    ASSERT_EQ(JDbInit(), 0);
+    const std::vector<int> rovers = test::WorkRecordsOf(kProgramRtk);
+    ASSERT_EQ(rovers.size(), 1u) << "the restart went on in the day's work record";
+    const test::RoverRecord rover = test::ReadRoverRecord(kProgramRtk, rovers[0], 1);
+    EXPECT_EQ(rover.name, u"SITE");
+    EXPECT_EQ(rover.sessions, 1);
+    EXPECT_EQ(rover.points, (std::vector<int32_t>{1001, 1002}));
+
+    // Both where the receiver stands, in zone 9, below the 1.565 m antenna.
+    double x = 0, y = 0, h = 0;
+    ASSERT_EQ(gc_GnssToPlane(0, 9, kLat, kLon, kHeight - 1.565, &x, &y, &h), 0);
+    for (int point : {1001, 1002}) {
+        SCOPED_TRACE(point);
+        const int i = JZaSearchNo(point);
+        ASSERT_GE(i, 0) << "in the coordinate list";
+        double px = 0, py = 0;
+        ASSERT_EQ(JZaGetXY(i, &px, &py), 0);
+        EXPECT_NEAR(px, std::round(x * 1000) / 1000, 1e-9);
+        EXPECT_NEAR(py, std::round(y * 1000) / 1000, 1e-9);
+    }
+}
+
+} // namespace
+} // namespace olza::kinobs
