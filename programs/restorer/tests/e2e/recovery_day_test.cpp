@@ -505,7 +505,7 @@ std::string RecoveryBeforeSix(const std::string& prefix) {
 // The work-record tab, scrolled to its date columns (a tap on the scroll bar's arrow at a time),
 // its screenshot.
 std::string RecordsShot(const std::string& name) {
-    std::string s = "tap 140 38\nwait-for-id 1037 10000\n";
+    std::string s = "tap-tab 59648 2\nwait-for-id 1037 10000\n";
     for (int i = 0; i < 12; ++i)
         s += "tap-in 1037 -8 -8\n";
     return s + "shot " + name + "\n";

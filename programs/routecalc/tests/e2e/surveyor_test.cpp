@@ -250,7 +250,8 @@ TEST_F(RouteSurveyor, TheNextIpAfterTheEpsNumberIsTheOneAfterIt) {
 
     const double ip3[2] = {1400, 2300};
     std::string run2 = kStartUp;
-    run2 += "tap 140 38\nwait-for-id 1041 30000\ntap-id 1037\nkey HOME\ntap-id 1041\nwait-for-id 1017 30000\n"
+    run2 += "tap-tab 59648 2\nwait-for-id 1041 30000\ntap-id 1037\nkey HOME\ntap-id 1041\n"
+            "wait-for-id 1017 30000\n"
             "expect-text 1005 R3\ntap-id 1017\nwait-for IP法設置(座標) 30000\nexpect-text 1011 803\n"
             "tap-id 2006\nwait-for [1/2] 30000\nexpect-text 1022 801\ntap-id 2006\nwait-for [2/2] 30000\n"
             "expect-text 1022 802\ntap-id 2006\nwait-for [3/2] 30000\nexpect-text 1022 804\nshot "
