@@ -52,7 +52,9 @@ class PanelHost : public SipHost {
 public:
     PanelHost() : m_callback([this](const IMINFO& info) { info_changed(info); }) {}
 
-    RECT work_area() override { return display_work_area(); }
+    // The panel lies over the windows docked at the foot (the instrument's strip), as it lies
+    // over the bottom of the screen.
+    RECT work_area() override { return display_set_work_area_value(); }
 
     HRESULT changed() override {
         HWND hwnd = window(true);
@@ -226,7 +228,7 @@ private:
             si.cbSize = sizeof(si);
             si.fdwFlags = SIPF_DOCKED | (m_loaded->showing ? SIPF_ON : 0u);
             si.rcSipRect = r;
-            si.rcVisibleDesktop = display_work_area();
+            si.rcVisibleDesktop = display_set_work_area_value();
             si.rcVisibleDesktop.bottom = std::max(si.rcVisibleDesktop.top, r.top);
             m_loaded->method->ReceiveSipInfo(&si);
         }
@@ -257,7 +259,7 @@ private:
             std::lock_guard lock(m_mutex);
             size = m_size;
         }
-        RECT work = display_work_area();
+        RECT work = work_area();
         if (size.cx <= 0 || size.cy <= 0)
             return sip_docked_rect(work);
         LONG w = std::min<LONG>(size.cx, work.right - work.left);

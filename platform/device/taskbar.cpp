@@ -203,14 +203,14 @@ private:
 
     // The work area ends above the strip; a strip docked above it by others stays excluded.
     static void reserve_strip() {
-        RECT work = display_work_area();
+        RECT work = display_set_work_area_value();
         work.bottom = std::min<LONG>(work.bottom, display_size().cy - kTaskbarHeight);
         display_set_work_area(work);
     }
 
     // Only a work area that ends at the strip's top grows back over it.
     static void release_strip() {
-        RECT work = display_work_area();
+        RECT work = display_set_work_area_value();
         LONG bottom = display_size().cy;
         if (work.bottom == bottom - kTaskbarHeight) {
             work.bottom = bottom;

@@ -121,7 +121,20 @@ void pump() {
 struct IdSearch {
     int id;
     HWND found = nullptr;
+    const char16_t* class_name = nullptr; // only a control of this class, when given
 };
+
+// The window is of the class, or is a control view of the class library made from it (the main
+// frame's tabs: its class is named "OlzaView:" and the control's class).
+bool of_class(HWND window, const char16_t* class_name) {
+    if (!class_name)
+        return true;
+    char16_t name[64]{};
+    GetClassName(window, name, 64);
+    const std::u16string_view own(name), wanted(class_name);
+    return own == wanted || (own.size() > wanted.size() && own.ends_with(wanted) &&
+                             own[own.size() - wanted.size() - 1] == u':');
+}
 
 // A combo box's own edit (id 1001 in every editable combo box, as the system gives it) is a part
 // of the box, not a control of the screen: it must not shadow a screen's control 1001.
@@ -133,7 +146,8 @@ bool part_of_combo_box(HWND window) {
 
 BOOL CALLBACK match_child(HWND window, LPARAM param) {
     auto* search = reinterpret_cast<IdSearch*>(param);
-    if (GetDlgCtrlID(window) == search->id && IsWindowVisible(window) && !part_of_combo_box(window)) {
+    if (GetDlgCtrlID(window) == search->id && IsWindowVisible(window) && !part_of_combo_box(window) &&
+        of_class(window, search->class_name)) {
         search->found = window;
         return FALSE;
     }
@@ -151,8 +165,8 @@ BOOL CALLBACK match_top_level(HWND window, LPARAM param) {
 // The first visible control with the id: in the active window (the screen being worked on)
 // first, so that a window that stays on top with controls of the same ids (the instrument's
 // strip) never shadows it, then top-level windows from the top of the z-order down.
-HWND find_control_if_any(int id) {
-    IdSearch search{id};
+HWND find_control_if_any(int id, const char16_t* class_name = nullptr) {
+    IdSearch search{id, nullptr, class_name};
     if (HWND active = GetActiveWindow(); active != nullptr && IsWindowVisible(active))
         EnumChildWindows(active, match_child, reinterpret_cast<LPARAM>(&search));
     if (!search.found)
@@ -543,12 +557,15 @@ POINT list_row_point(int id, long row) {
 
 // The middle of tab `tab` (from 1) of the tab control with that id: tabs are as wide as their
 // texts in the control's font.
+// A tab control's id may be shared by the page under it (the main frame's view and its page):
+// the tab control with the id is taken, wherever it lies in the windows' order, and a control
+// view made from a tab control counts as one.
 POINT tab_point(int id, long tab) {
-    HWND tabs = find_control(id);
-    char16_t name[32]{};
-    GetClassName(tabs, name, 32);
-    if (std::u16string_view(name) != WC_TABCONTROL)
+    HWND tabs = find_control_if_any(id, WC_TABCONTROL);
+    if (!tabs) {
+        find_control(id);
         throw Failure{"control " + std::to_string(id) + " is no tab control"};
+    }
     const auto count = static_cast<long>(SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0));
     if (tab < 1 || tab > count)
         throw Failure{"tab control " + std::to_string(id) + " has " + std::to_string(count) +

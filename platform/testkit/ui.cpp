@@ -6,12 +6,15 @@
 #include "platform/kernel/thread.h"
 #include "platform/kernel/utf.h"
 #include "platform/screen/screen.h"
+#include "platform/user/controls/controls.h"
 #include "platform/user/dialog/message_box.h"
 #include "platform/user/dialog/modal_testing.h"
 #include "platform/user/input.h"
+#include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
+#include "platform/user/styles.h"
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
@@ -405,6 +408,19 @@ std::string save_screenshot(const std::string& name) {
     std::filesystem::create_directories(folder, ec);
     std::filesystem::path file = folder / (name + ".png");
     return screen_save_png(file.string()) ? file.string() : std::string();
+}
+
+HWND show_status_strip_stand_in() {
+    const SIZE screen = display_size();
+    constexpr int kStripHeight = 80;
+    register_standard_controls();
+    HWND strip = CreateWindowEx(WS_EX_TOPMOST | WS_EX_NOACTIVATE, u"Static", u"status strip",
+                                WS_POPUP | WS_VISIBLE | WS_BORDER | SS_CENTER, 0, screen.cy - kStripHeight,
+                                screen.cx, kStripHeight, nullptr, nullptr, nullptr, nullptr);
+    if (strip)
+        display_dock_at_foot(strip);
+    pump();
+    return strip;
 }
 
 void ScreenTest::SetUp() {

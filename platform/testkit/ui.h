@@ -65,6 +65,11 @@ void set_unanswered_modal_limit(std::chrono::milliseconds limit);
 // file's path, empty when it could not be written.
 std::string save_screenshot(const std::string& name);
 
+// A stand-in for the instrument's status strip: a topmost window over the screen's 80-pixel foot
+// that takes no activation, docked there as the strip docks itself, so that screens get the work
+// area above it. Destroy it (or let ScreenTest reset the windows) to give the foot back.
+HWND show_status_strip_stand_in();
+
 // A fresh device with a fresh screen: windows, queues, timers and the screen are reset around
 // each test, and a failing test leaves its screenshot behind.
 class ScreenTest : public DeviceTest {

@@ -107,6 +107,10 @@ HWND set_focus(HWND hwnd) {
             if (w->is_desktop() || !owned_here(*w) || !enabled_chain(*w))
                 return nullptr;
             Window& t = top_level_of(*w);
+            // A window that takes no activation (the instrument's strip) takes no keys from the
+            // active window either: a tap on its buttons leaves the focus where it is.
+            if (state().active != t.handle && (t.ex_style & WS_EX_NOACTIVATE) && find(state().active))
+                return nullptr;
             if (state().active != t.handle)
                 top = t.handle;
         }

@@ -5,8 +5,10 @@
 // gets WM_KILLFOCUS(new), and then, unless a handler of WM_KILLFOCUS moved the focus elsewhere
 // meanwhile (a message box opened from EN_KILLFOCUS, say), `new` gets WM_SETFOCUS(old). Every
 // window sees WM_SETFOCUS and WM_KILLFOCUS strictly in turn: one that never got WM_SETFOCUS gets
-// no WM_KILLFOCUS. Focusing a window in an inactive top-level window activates that first.
-// Disabled windows (or windows under a disabled ancestor) cannot take the focus.
+// no WM_KILLFOCUS. Focusing a window in an inactive top-level window activates that first,
+// except in one that takes no activation (WS_EX_NOACTIVATE): while another window is active,
+// SetFocus there changes nothing and returns NULL, so a tap on its buttons leaves the keys with
+// the active window. Disabled windows (or windows under a disabled ancestor) cannot take the focus.
 //
 // Activation (top-level windows only): the new window is raised (WM_WINDOWPOSCHANGING,
 // WM_WINDOWPOSCHANGED if its place changes), the old one gets WM_NCACTIVATE(FALSE) and

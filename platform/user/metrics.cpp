@@ -4,6 +4,7 @@
 #include "platform/gdi/gdi_settings.h"
 #include "platform/gdi/objects.h"
 #include "platform/user/frame_metrics.h"
+#include "platform/user/geometry.h"
 #include "platform/user/user_state.h"
 #include "platform/user/window.h"
 
@@ -95,6 +96,21 @@ SystemBrushes& system_brushes() {
 [[maybe_unused]] const SystemBrushes& g_brushes = system_brushes();
 
 } // namespace
+
+RECT work_area() {
+    State& s = state();
+    RECT r = s.work_area;
+    for (HWND h : s.foot_docks) {
+        const Window* w = find(h);
+        if (!w || !visible_chain(*w))
+            continue;
+        // A window docked lower down (over the strip's band) leaves the area as it is.
+        const LONG top = window_rect_screen(*w).top;
+        if (top > r.top && top < r.bottom)
+            r.bottom = top;
+    }
+    return r;
+}
 } // namespace olza::user
 
 using namespace olza::user;
@@ -202,6 +218,7 @@ void display_set_size(int width, int height) {
     user::State& s = user::state();
     s.display = SIZE{width, height};
     s.work_area = RECT{0, 0, width, height};
+    s.foot_docks.clear();
     user::Window& d = user::desktop();
     d.rect = RECT{0, 0, width, height};
     d.client = d.rect;
@@ -229,7 +246,20 @@ void display_set_work_area(const RECT& area) {
 
 RECT display_work_area() {
     auto lk = user::lock();
+    return user::work_area();
+}
+
+RECT display_set_work_area_value() {
+    auto lk = user::lock();
     return user::state().work_area;
+}
+
+void display_dock_at_foot(HWND hwnd) {
+    auto lk = user::lock();
+    auto& docks = user::state().foot_docks;
+    std::erase_if(docks, [](HWND h) { return user::find(h) == nullptr; });
+    if (user::find(hwnd) && std::find(docks.begin(), docks.end(), hwnd) == docks.end())
+        docks.push_back(hwnd);
 }
 
 } // namespace olza

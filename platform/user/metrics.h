@@ -103,8 +103,17 @@ namespace olza {
 // Set by the screen. A new display size also resets the work area to the whole display.
 void display_set_size(int width, int height);
 SIZE display_size();
-// Clipped to the display.
+// The work area as SPI_SETWORKAREA sets it (the taskbar's reservation), clipped to the display;
+// display_set_work_area_value() reads it back.
 void display_set_work_area(const RECT& area);
+RECT display_set_work_area_value();
+// The work area a program's screens get (SPI_GETWORKAREA, a maximised window, a dialog kept on
+// the screen): the one set, ending above the windows docked along the screen's foot while they
+// are visible.
 RECT display_work_area();
+// Docks a window along the foot of the screen (the instrument's status strip, the GNSS status
+// window): while it is visible, the work area ends above its top. A window docked within the band
+// of another (lower down) changes nothing; a destroyed window no longer counts.
+void display_dock_at_foot(HWND hwnd);
 
 } // namespace olza

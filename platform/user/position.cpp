@@ -257,7 +257,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
                 w->maximized = true;
                 w->style |= WS_MAXIMIZE;
                 if (top_level) {
-                    target = state().work_area;
+                    target = work_area();
                 } else {
                     target = RECT{0, 0, w->parent->client.right - w->parent->client.left,
                                   w->parent->client.bottom - w->parent->client.top};

@@ -164,7 +164,8 @@ struct State {
     } last_tap;
 
     SIZE display{480, 640};
-    RECT work_area{0, 0, 480, 640};
+    RECT work_area{0, 0, 480, 640}; // as SPI_SETWORKAREA set it, before the docked windows
+    std::vector<HWND> foot_docks;   // windows docked along the foot (display_dock_at_foot)
     HCURSOR cursor = nullptr;
 };
 
@@ -180,6 +181,8 @@ std::shared_ptr<Window> find_shared(HWND hwnd);
 // Sets ERROR_INVALID_WINDOW_HANDLE when the handle is stale.
 Window* find_or_error(HWND hwnd);
 Window& desktop();
+// The work area screens get: the one set, less the visible windows docked along the foot.
+RECT work_area();
 // The calling thread's queue, made on first use.
 Queue& current_queue();
 std::shared_ptr<Queue> current_queue_shared();

@@ -34,7 +34,7 @@ Placement place(bool child, int x, int y, int cx, int cy, DWORD style) {
         if (cx == CW_USEDEFAULT)
             cx = cy = 0;
     } else {
-        RECT work = state().work_area;
+        RECT work = work_area();
         if (x == CW_USEDEFAULT) {
             x = work.left;
             y = work.top;

@@ -1,6 +1,7 @@
 #include "programs/refstation/base_panels.h"
 
 #include "programs/refstation/base_store.h"
+#include "programs/refstation/page.h"
 #include "programs/refstation/program.h"
 #include "programs/refstation/refstation_resource.h"
 
@@ -24,6 +25,7 @@ BOOL CoordinatePanel::OnInitDialog() {
     m_view.AddString(u"平面直角座標");
     m_view.AddString(u"緯度・経度　");
     m_view.SetCurSel(Program().settings.inputMethod != 0 ? 1 : 0);
+    GothicCoordinateLabels(*this, IDC_PANEL_LABEL1);
     Redisplay();
     return TRUE;
 }

@@ -72,6 +72,7 @@ void ConfirmDialog::ShowPosition() {
     SetDlgItemText(IDC_PANEL_LABEL1, latLon ? u"緯度：" : u"Ｘ ：");
     SetDlgItemText(IDC_PANEL_LABEL2, latLon ? u"経度：" : u"Ｙ ：");
     SetDlgItemText(IDC_PANEL_LABEL3, u"標高：");
+    GothicCoordinateLabels(*this, IDC_PANEL_LABEL1);
     SetDlgItemText(IDC_PANEL_VALUE1, (latLon ? t.lat : t.x + u"  ").c_str());
     SetDlgItemText(IDC_PANEL_VALUE2, (latLon ? t.lon : t.y + u"  ").c_str());
     SetDlgItemText(IDC_PANEL_VALUE3, t.elev.c_str());

@@ -43,6 +43,7 @@ BOOL CoordinatesPage::OnInitDialog() {
     SetDlgItemText(IDC_COORD_LABEL1, latLon ? u"緯度" : u"Ｘ");
     SetDlgItemText(IDC_COORD_LABEL2, latLon ? u"経度" : u"Ｙ");
     SetDlgItemText(IDC_COORD_LABEL3, u"標高");
+    GothicCoordinateLabels(*this, IDC_COORD_LABEL1);
     LinkEdit(m_x, IDC_PLANE_X, 1.0e9, -9999999.9999, 99999999.9999, 3, 8);
     LinkEdit(m_y, IDC_PLANE_Y, 1.0e9, -9999999.9999, 99999999.9999, 3, 8);
     LinkEdit(m_elev, IDC_ELEVATION, 1.0e9, -999.999, 9999.999, 3, 4);

@@ -15,6 +15,12 @@ ON_MESSAGE(kWmGpsNotify, OnGnssMessage)
 ON_BN_CLICKED(IDC_PAGE_END, OnEndButton)
 END_MESSAGE_MAP()
 
+void GothicCoordinateLabels(TDialog& screen, int first) {
+    for (int id = first; id < first + 3; ++id)
+        if (CWnd* label = screen.GetDlgItem(id))
+            screen.SetGothicFont(label);
+}
+
 void BasePage::Report(int button) {
     if (CWnd* frame = GetParent())
         ::SendMessage(frame->GetSafeHwnd(), kWmBasePage, static_cast<WPARAM>(m_id),

@@ -20,6 +20,10 @@ struct BaseDraft {
     std::u16string name;
 };
 
+// The three coordinate labels from `first` on in the screen's Gothic face, where the full-width
+// Ｘ and Ｙ the descriptions write are one em wide (the dialog face draws them as narrow as X).
+void GothicCoordinateLabels(TDialog& screen, int first);
+
 class BasePage : public TDialog {
 public:
     BasePage(UINT resource, int id) : TDialog(resource), m_resource(resource), m_id(id) {}

@@ -167,7 +167,8 @@ PlaneTableWindow::Look PlaneTableWindow::ButtonLook(int id) const {
     case IDC_TABLE_GPS:
         return {black, m_gps != 0 ? yellow : white};
     default:
-        return {black, RGB(0, 128, 0)};
+        // White on the dark green: black there reads poorly (4 to 1).
+        return {white, RGB(0, 128, 0)};
     }
 }
 

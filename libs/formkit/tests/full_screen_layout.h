@@ -24,8 +24,9 @@ inline constexpr int kStatusStripHeight = 80;
 inline constexpr int kStatusStripTop = kScreenHeight - kStatusStripHeight;
 
 // A page of a frame that docks the GNSS window along its foot ends above it: the window keeps
-// its pixels (26 units of its 13-pixel face).
-inline constexpr int kGnssWindowHeight = 42;
+// its pixels (26 units of its 5-point face, whose base units are 14 pixels high: 46 pixels),
+// and the frame's 3-pixel edge lies under it.
+inline constexpr int kGnssWindowHeight = 46;
 
 // How far down a control reaches, in units: a drop-down list's template height is its open list;
 // closed it is one line.
@@ -94,7 +95,7 @@ inline void expect_fills_the_screen(const DialogTemplate& t, int above = 0) {
 
 // A page of a frame with the GNSS window docked along its foot fills the screen above it.
 inline void expect_fills_the_screen_above_the_gnss_window(const DialogTemplate& t) {
-    expect_fills_the_screen(t, kGnssWindowHeight);
+    expect_fills_the_screen(t, kGnssWindowHeight + GetSystemMetrics(SM_CYDLGFRAME));
 }
 
 // Spread over the screen by rows: the controls reach across it and, unless the template keeps

@@ -245,4 +245,19 @@ inline ScreenShare screen_share(HWND control) {
                        static_cast<double>(r.bottom) / GetSystemMetrics(SM_CYSCREEN)};
 }
 
+// Every visible control of the screen lies clear of a window docked at the screen's foot (the
+// instrument's strip, a GNSS window): none is cut or covered by it.
+inline void expect_above(HWND screen, HWND docked) {
+    RECT foot{};
+    GetWindowRect(docked, &foot);
+    for (HWND c = GetWindow(screen, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(c))
+            continue;
+        RECT r{};
+        GetWindowRect(c, &r);
+        EXPECT_LE(r.bottom, foot.top) << "control " << GetDlgCtrlID(c) << " ends at pixel " << r.bottom;
+        EXPECT_GE(r.top, 0) << "control " << GetDlgCtrlID(c);
+    }
+}
+
 } // namespace olza::formkit::screen_test

@@ -14,6 +14,7 @@
 #include "platform/device/power.h"
 #include "platform/kernel/module.h"
 #include "platform/user/beep.h"
+#include "platform/user/metrics.h"
 #include "platform/user/rects.h"
 #include "platform/user/resource.h"
 #include "platform/user/user.h"
@@ -82,6 +83,8 @@ BOOL GnssWindow::OnInitDialog() {
         parent->GetClientRect(&client);
         const int h = own.bottom - own.top;
         SetWindowPos(nullptr, client.left, client.bottom - h, client.right - client.left, h, SWP_NOZORDER);
+        // While it shows, the screens get the work area above it.
+        olza::display_dock_at_foot(GetSafeHwnd());
     }
     TDialog::ShowWindow(SW_SHOW);
     ClearQueues();

@@ -181,6 +181,8 @@ void TsStatusBar::OnInit() {
     RECT work{};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
     SetWindowPos(m_hwnd, HWND_TOPMOST, work.left, work.bottom - h, work.right - work.left, h, SWP_NOACTIVATE);
+    // Docked there: the screens get the work area above it.
+    olza::display_dock_at_foot(m_hwnd);
 
     RegisterHotKey(m_hwnd, 119, MOD_CONTROL, '1');
     for (int id = 120; id <= 135; ++id)

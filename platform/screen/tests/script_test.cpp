@@ -33,6 +33,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -450,6 +451,16 @@ TEST_F(ScriptTest, TapOkTapsTheCaptionsOkWhereverItLies) {
     EXPECT_EQ(run("tap-ok 3\n").message, "line 1: unexpected \"3\" at the end of the line");
 }
 
+void add_tabs(HWND tabs, std::initializer_list<const char16_t*> texts) {
+    for (const char16_t* text : texts) {
+        TCITEM tab{};
+        tab.mask = TCIF_TEXT;
+        tab.pszText = const_cast<char16_t*>(text);
+        SendMessage(tabs, TCM_INSERTITEM, SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0),
+                    reinterpret_cast<LPARAM>(&tab));
+    }
+}
+
 // tap-row taps a row of a list box or a list view by its number, scrolled into view; it selects
 // that row. tap-tab likewise a tab of a tab control. A row or tab past the end, or a control of
 // another kind, fails the line.
@@ -479,13 +490,7 @@ TEST_F(ScriptTest, TapRowAndTapTabSelectARowOrATab) {
     constexpr int kTabs = 112;
     HWND tabs = CreateWindowEx(0, WC_TABCONTROL, u"", WS_CHILD | WS_VISIBLE, 20, 440, 170, 40, m_panel,
                                reinterpret_cast<HMENU>(static_cast<intptr_t>(kTabs)), nullptr, nullptr);
-    for (const char16_t* text : {u"TS", u"Pole", u"Long third"}) {
-        TCITEM tab{};
-        tab.mask = TCIF_TEXT;
-        tab.pszText = const_cast<char16_t*>(text);
-        SendMessage(tabs, TCM_INSERTITEM, SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0),
-                    reinterpret_cast<LPARAM>(&tab));
-    }
+    add_tabs(tabs, {u"TS", u"Pole", u"Long third"});
     testkit::pump();
     struct Case {
         const char* script;
@@ -553,6 +558,34 @@ TEST_F(ScriptTest, WaitRowsWaitsForTheRowsATimerFills) {
         EXPECT_EQ(r.message, c.message);
     }
     EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 2);
+}
+
+// tap-tab takes the tab control with the id even where another control with that id comes first
+// (the main frame's tabs and the page under them share their id), and also when the tab control
+// is a control view of the class library, whose class is made from the tab control's.
+TEST_F(ScriptTest, TapTabFindsTheMainFramesTabsWhereAPageSharesTheirId) {
+    InitCommonControls();
+    constexpr int kShared = 0xE900;
+    WNDCLASS view{};
+    ASSERT_TRUE(GetClassInfo(nullptr, WC_TABCONTROL, &view));
+    view.lpszClassName = u"OlzaView:SysTabControl32";
+    RegisterClass(&view);
+    // The page comes first in the windows' order, the tabs after it.
+    HWND page = CreateWindowEx(0, u"ScriptPanel", u"", WS_CHILD | WS_VISIBLE, 20, 480, 200, 60, m_panel,
+                               reinterpret_cast<HMENU>(static_cast<intptr_t>(kShared)), nullptr, nullptr);
+    HWND tabs = CreateWindowEx(0, view.lpszClassName, u"", WS_CHILD | WS_VISIBLE, 20, 420, 300, 40, m_panel,
+                               reinterpret_cast<HMENU>(static_cast<intptr_t>(kShared)), nullptr, nullptr);
+    SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    add_tabs(tabs, {u"プログラム選択", u"作業記録", u"ＵＴＬ"});
+    testkit::pump();
+    for (int n : {2, 3, 1}) {
+        SCOPED_TRACE(n);
+        ScriptResult r = run("tap-tab " + std::to_string(kShared) + " " + std::to_string(n) + "\n");
+        EXPECT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL, 0, 0), n - 1);
+    }
+    DestroyWindow(tabs);
+    DestroyWindow(page);
 }
 
 // Two windows shown together in one screen whose controls share an id (a page and the status

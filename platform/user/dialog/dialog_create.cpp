@@ -19,21 +19,20 @@ bool is_static_class(std::u16string_view name) {
 }
 
 // Top-level dialogs are placed from the owner's client area (unless DS_ABSALIGN), centred in
-// the work area with DS_CENTER, and kept on the screen when they fit.
+// the work area with DS_CENTER, and kept inside the work area (above the instrument's strip):
+// one larger than the work area starts at its top left, where its controls begin.
 POINT place(const DialogTemplate& t, DWORD style, HWND parent, POINT at, SIZE size) {
     if (style & WS_CHILD)
         return at;
     RECT work{};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
     if (style & DS_CENTER)
-        return POINT{work.left + (work.right - work.left - size.cx) / 2,
-                     work.top + (work.bottom - work.top - size.cy) / 2};
+        return POINT{work.left + std::max<LONG>(0, work.right - work.left - size.cx) / 2,
+                     work.top + std::max<LONG>(0, work.bottom - work.top - size.cy) / 2};
     if (parent && !(t.style & DS_ABSALIGN))
         ClientToScreen(parent, &at);
-    if (size.cx <= work.right - work.left)
-        at.x = std::clamp<LONG>(at.x, work.left, work.right - size.cx);
-    if (size.cy <= work.bottom - work.top)
-        at.y = std::clamp<LONG>(at.y, work.top, work.bottom - size.cy);
+    at.x = std::clamp<LONG>(at.x, work.left, std::max<LONG>(work.left, work.right - size.cx));
+    at.y = std::clamp<LONG>(at.y, work.top, std::max<LONG>(work.top, work.bottom - size.cy));
     return at;
 }
 
@@ -68,6 +67,23 @@ bool make_control(HWND dialog, HINSTANCE instance, const DialogControl& c, Dialo
 
 } // namespace
 
+DialogFrame dialog_frame(const DialogTemplate& t, DialogBaseUnits units, HWND parent) {
+    DialogFrame f{t.style, t.exstyle, {}};
+    if (f.style & DS_MODALFRAME)
+        f.ex_style |= WS_EX_DLGMODALFRAME;
+    if (f.style & DS_CONTROL) {
+        f.style &= ~(WS_CAPTION | WS_SYSMENU);
+        f.ex_style |= WS_EX_CONTROLPARENT;
+    }
+    RECT frame = map_dialog_rect(RECT{0, 0, t.cx, t.cy}, units);
+    AdjustWindowRectEx(&frame, f.style, FALSE, f.ex_style);
+    const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+    const RECT origin = map_dialog_rect(RECT{t.x, t.y, t.x, t.y}, units);
+    const POINT at = place(t, f.style, parent, POINT{origin.left, origin.top}, size);
+    f.rect = RECT{at.x, at.y, at.x + size.cx, at.y + size.cy};
+    return f;
+}
+
 HWND create_dialog(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param,
                    bool modal) {
     register_classes();
@@ -77,21 +93,11 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLG
     }
     GdiObject<HFONT> font = make_dialog_font(*t);
     DialogBaseUnits units = font_base_units(font.get());
-
-    DWORD style = t->style;
-    DWORD ex = t->exstyle;
-    if (style & DS_MODALFRAME)
-        ex |= WS_EX_DLGMODALFRAME;
-    if (style & DS_CONTROL) {
-        style &= ~(WS_CAPTION | WS_SYSMENU);
-        ex |= WS_EX_CONTROLPARENT;
-    }
-    RECT client = map_dialog_rect(RECT{0, 0, t->cx, t->cy}, units);
-    RECT frame = client;
-    AdjustWindowRectEx(&frame, style, FALSE, ex);
-    SIZE size{frame.right - frame.left, frame.bottom - frame.top};
-    RECT origin = map_dialog_rect(RECT{t->x, t->y, t->x, t->y}, units);
-    POINT at = place(*t, style, parent, POINT{origin.left, origin.top}, size);
+    const DialogFrame f = dialog_frame(*t, units, parent);
+    const DWORD style = f.style;
+    const DWORD ex = f.ex_style;
+    const POINT at{f.rect.left, f.rect.top};
+    const SIZE size{f.rect.right - f.rect.left, f.rect.bottom - f.rect.top};
 
     std::u16string cls = t->window_class.by_id() ? std::u16string() : std::u16string(t->window_class.name);
     LPCWSTR class_name = WC_DIALOG;

@@ -31,6 +31,15 @@ void detach_info(HWND dialog);
 // The dialog class and the standard controls, registered once.
 void register_classes();
 
+// The window a template is made as: its styles, and its rectangle (in the parent's client
+// coordinates for a child; on the screen for a top-level dialog, which is kept inside the work area).
+struct DialogFrame {
+    DWORD style = 0;
+    DWORD ex_style = 0;
+    RECT rect{};
+};
+DialogFrame dialog_frame(const DialogTemplate& dialog, DialogBaseUnits units, HWND parent);
+
 HWND create_dialog(HINSTANCE instance, const DialogTemplate* dialog, HWND parent, DLGPROC proc, LPARAM param,
                    bool modal);
 GdiObject<HFONT> make_dialog_font(const DialogTemplate& dialog);

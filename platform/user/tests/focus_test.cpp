@@ -133,6 +133,31 @@ TEST_F(FocusTest, ActivationMovesBetweenTopLevelWindows) {
     EXPECT_EQ(GetActiveWindow(), m_top);
 }
 
+// A window that takes no activation (the instrument's strip) takes no keys either while another
+// window is active: a tap on it, or a control of it asking for the focus (a button pressed),
+// leaves the active window and its focus alone. With nothing active it may take the focus.
+TEST_F(FocusTest, AWindowThatTakesNoActivationTakesNoFocusFromTheActiveWindow) {
+    HWND strip =
+        make(WS_POPUP | WS_VISIBLE, RECT{0, 560, 480, 640}, nullptr, WS_EX_TOPMOST | WS_EX_NOACTIVATE);
+    HWND button = make(WS_CHILD | WS_VISIBLE, RECT{400, 0, 480, 80}, strip, 0, 1009);
+    pump();
+    EXPECT_EQ(GetActiveWindow(), m_top);
+    MessageLog::get().clear();
+    input_stylus_down(440, 600);
+    input_stylus_up(440, 600);
+    pump();
+    EXPECT_EQ(SetFocus(button), nullptr);
+    EXPECT_EQ(GetActiveWindow(), m_top);
+    EXPECT_EQ(GetFocus(), m_a);
+    for (const Logged& l : MessageLog::get().entries())
+        EXPECT_TRUE(l.message != WM_KILLFOCUS && l.message != WM_ACTIVATE && l.message != WM_NCACTIVATE)
+            << "message " << l.message;
+    DestroyWindow(m_top);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    SetFocus(button);
+    EXPECT_EQ(GetFocus(), button) << "nothing was active to keep it";
+}
+
 TEST_F(FocusTest, HidingAFocusedChildGivesTheFocusToItsParent) {
     ShowWindow(m_a, SW_HIDE);
     const Msg expected[] = {

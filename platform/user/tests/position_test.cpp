@@ -192,6 +192,55 @@ TEST_F(PositionTest, MaximiseFillsTheWorkAreaAndRestoreGivesItBack) {
     EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN), 600 - GetSystemMetrics(SM_CYCAPTION));
 }
 
+// The work area screens get ends above the windows docked along the screen's foot while they are
+// visible: the instrument's strip, then a GNSS window docked at the foot of a frame over the work
+// area. A window docked lower down (within the strip's band) changes nothing; a hidden or
+// destroyed one no longer counts. Maximised windows and SM_CYFULLSCREEN follow it.
+TEST_F(PositionTest, WindowsDockedAtTheFootEndTheWorkAreaWhileShown) {
+    const auto work = [] {
+        RECT r{};
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &r, 0);
+        return r;
+    };
+    HWND strip =
+        make(WS_POPUP | WS_VISIBLE, RECT{0, 560, 480, 640}, nullptr, WS_EX_TOPMOST | WS_EX_NOACTIVATE);
+    EXPECT_TRUE(same(work(), RECT{0, 0, 480, 640})) << "not docked yet";
+    display_dock_at_foot(strip);
+    EXPECT_TRUE(same(work(), RECT{0, 0, 480, 560}));
+    EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN), 560 - GetSystemMetrics(SM_CYCAPTION));
+    HWND screen = make(WS_POPUP | WS_CAPTION, RECT{20, 30, 220, 230});
+    ShowWindow(screen, SW_SHOWMAXIMIZED);
+    RECT r{};
+    GetWindowRect(screen, &r);
+    EXPECT_TRUE(same(r, RECT{0, 0, 480, 560}));
+
+    HWND frame = make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 480, 560});
+    HWND gnss = make(WS_CHILD | WS_VISIBLE, RECT{0, 518, 480, 560}, frame);
+    display_dock_at_foot(gnss);
+    EXPECT_TRUE(same(work(), RECT{0, 0, 480, 518}));
+    ShowWindow(frame, SW_HIDE);
+    EXPECT_TRUE(same(work(), RECT{0, 0, 480, 560})) << "hidden with its frame";
+    ShowWindow(frame, SW_SHOWNA);
+    EXPECT_TRUE(same(work(), RECT{0, 0, 480, 518}));
+
+    // A panel over the strip, with a GNSS window docked in it.
+    HWND panel = make(WS_POPUP | WS_VISIBLE, RECT{0, 560, 480, 640}, nullptr, WS_EX_TOPMOST);
+    HWND low = make(WS_CHILD | WS_VISIBLE, RECT{0, 38, 480, 80}, panel);
+    display_dock_at_foot(low);
+    EXPECT_TRUE(same(work(), RECT{0, 0, 480, 518}));
+    DestroyWindow(frame);
+    EXPECT_TRUE(same(work(), RECT{0, 0, 480, 560}));
+
+    // What SPI_SETWORKAREA reserves (the taskbar) stays, the docked windows left out of it.
+    display_set_work_area(RECT{0, 0, 480, 600});
+    EXPECT_TRUE(same(work(), RECT{0, 0, 480, 560}));
+    EXPECT_TRUE(same(display_set_work_area_value(), RECT{0, 0, 480, 600}));
+    DestroyWindow(panel);
+    DestroyWindow(strip);
+    EXPECT_TRUE(same(work(), RECT{0, 0, 480, 600}));
+    DestroyWindow(screen);
+}
+
 // A captioned top-level window keeps room for its caption, so a zero size still shows it.
 TEST_F(PositionTest, ZeroSizeCaptionedWindowKeepsItsCaption) {
     HWND h = make(WS_POPUP | WS_CAPTION, RECT{0, 0, 100, 100});

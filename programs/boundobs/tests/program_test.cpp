@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace olza::boundobs {
 namespace {
 
@@ -73,22 +75,38 @@ TEST_F(BoundProgramTest, FreshStartConditionsThenMenuAndBack) {
     EXPECT_EQ(m_calc(m_host, records::kBoundProgram, u"", 1), 0);
 }
 
-// Each screen covers the work area, so the program menu under it can be neither seen nor tapped.
+// Each screen covers the work area above the instrument's strip, so the program menu under it
+// can be neither seen nor tapped, and its controls are spread down it, not over its upper half.
 TEST_F(BoundProgramTest, EveryScreenCoversTheWorkArea) {
+    testkit::show_status_strip_stand_in();
     ASSERT_NO_FATAL_FAILURE(Start(StoredWork(1)));
     const RECT area = TDialog::WorkArea();
-    auto covers = [&](int id) {
+    ASSERT_EQ(area.bottom, 560);
+    auto covers = [&](int id, const char* shot) {
+        SCOPED_TRACE(shot);
+        const HWND screen = GetParent(Item(id));
         RECT r{};
-        GetWindowRect(GetParent(Item(id)), &r);
-        return r.left == area.left && r.top == area.top && r.right == area.right && r.bottom == area.bottom;
+        GetWindowRect(screen, &r);
+        EXPECT_TRUE(r.left == area.left && r.top == area.top && r.right == area.right &&
+                    r.bottom == area.bottom);
+        LONG lowest = 0;
+        for (HWND c = GetWindow(screen, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+            RECT cr{};
+            GetWindowRect(c, &cr);
+            if (IsWindowVisible(c))
+                lowest = std::max(lowest, cr.bottom);
+        }
+        EXPECT_LE(lowest, area.bottom);
+        EXPECT_GE(lowest * 10, area.bottom * 9) << "the controls end at pixel " << lowest;
+        save_screenshot(shot);
     };
-    EXPECT_TRUE(covers(IDC_BOUND_MEAN_ELEVATION)) << "the conditions screen";
+    covers(IDC_BOUND_MEAN_ELEVATION, "boundobs_conditions_work_area");
     tap(Item(IDC_BOUND_NEXT));
     testkit::pump();
-    EXPECT_TRUE(covers(IDC_BOUND_MENU_COUNT)) << "the method menu";
+    covers(IDC_BOUND_MENU_COUNT, "boundobs_menu_work_area");
     tap(Item(IDC_BOUND_METHOD_DIRECT));
     testkit::pump();
-    EXPECT_TRUE(covers(IDC_BOUND_STEP_TITLE)) << "the side observation screen";
+    covers(IDC_BOUND_STEP_TITLE, "boundobs_side_work_area");
 }
 
 TEST_F(BoundProgramTest, ExistingWorkRecordItsConditionsAndSides) {

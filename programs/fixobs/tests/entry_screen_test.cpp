@@ -186,7 +186,10 @@ TEST_F(EntryTest, InsertCancelDeleteAndTheMissingInput) {
     EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON0)), u"P2→") << "back on page 1";
 }
 
+// The search (144) opens over the observation screen inside the work area: its OK and
+// キャンセル lie above the instrument's strip.
 TEST_F(EntryTest, NineHundredPointsAndTheSearch) {
+    const HWND strip = testkit::show_status_strip_stand_in();
     ASSERT_NO_FATAL_FAILURE(ToEntry({1, 1, 0}, records::kFixMaxPoints));
     tap(Station(IDC_FIX_BUTTON0));
     EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON4)).text,
@@ -196,6 +199,7 @@ TEST_F(EntryTest, NineHundredPointsAndTheSearch) {
     testkit::on_next_modal([&](HWND d) {
         newEnabled = IsWindowEnabled(GetDlgItem(d, IDC_FIX_SEARCH_NEW)) != FALSE;
         count = text_of(GetDlgItem(d, IDC_FIX_POSITION));
+        formkit::screen_test::expect_above(d, strip);
         save_screenshot("fixobs_search");
         HWND list = GetDlgItem(d, IDC_FIX_SEARCH_LIST);
         ListView_SetItemState(list, 4, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

@@ -45,8 +45,8 @@ using testkit::find_control;
 using testkit::tap;
 using testkit::text_of;
 
-// The frame fills the screen and its pages fill the frame, as do the overview and the registered
-// data; the modal screens shown at their own size keep it.
+// The frame fills the screen and its pages fill the frame above the GNSS window, as do the
+// overview and the registered data; the modal screens shown at their own size keep it.
 TEST(Layout, TheFrameItsPagesAndTheMaximisedScreensFillTheScreen) {
     const UINT full[] = {IDD_ROVER_FRAME,      IDD_ROVER_MENU,       IDD_ANTENNA_PAGE, IDD_BASE_POINT_PAGE,
                          IDD_OBS_SCREEN,       IDD_CONFIRM_DIAGRAM,  IDD_SURVEY_LINE,  IDD_GUIDANCE,
@@ -63,11 +63,9 @@ TEST(Layout, TheFrameItsPagesAndTheMaximisedScreensFillTheScreen) {
             formkit::screen_test::expect_spans_the_screen(*t);
             continue;
         }
-        // A page ends above the GNSS window docked along the frame's foot.
-        if (id == IDD_OVERVIEW || id == IDD_REG_DATA)
-            formkit::screen_test::expect_fills_the_screen(*t);
-        else
-            formkit::screen_test::expect_fills_the_screen_above_the_gnss_window(*t);
+        // A page ends above the GNSS window docked along the frame's foot, and so does a screen
+        // shown maximised while it shows.
+        formkit::screen_test::expect_fills_the_screen_above_the_gnss_window(*t);
     }
     const UINT own_size[] = {IDD_VRP_REGISTER,    IDD_CHECK_SETTINGS, IDD_DIFF_LIMITS,
                              IDD_BASELINE_LIMITS, IDD_INIT_CHECK,     IDD_DIFFERENCES,

@@ -114,6 +114,23 @@ TEST_F(Screens, BasePointWithCoordinatesFillsTheCoordinatesPage) {
     EXPECT_EQ(text_of(Item(IDC_ELEVATION)), u"45.678");
     EXPECT_EQ(text_of(Item(IDC_PAGE_NEXT)), u"完了");
     EXPECT_EQ(SelectedRow(IDC_PAGE_STEPS), 2);
+    // The labels read Ｘ and Ｙ as written, full width: one em each in the label's face.
+    for (auto [id, text] : {std::pair{IDC_COORD_LABEL1, u"Ｘ"}, std::pair{IDC_COORD_LABEL2, u"Ｙ"}}) {
+        EXPECT_EQ(text_of(Item(id)), text);
+        HDC dc = GetDC(Item(id));
+        const HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(Item(id), WM_GETFONT, 0, 0)));
+        SIZE wide{}, narrow{};
+        GetTextExtentPoint32(dc, text, 1, &wide);
+        GetTextExtentPoint32(dc, u"X", 1, &narrow);
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        EXPECT_EQ(wide.cx, tm.tmHeight - tm.tmInternalLeading) << "one em";
+        EXPECT_GE(wide.cx, 2 * narrow.cx - 1) << "twice a half-width letter";
+        SelectObject(dc, old);
+        ReleaseDC(Item(id), dc);
+    }
+    testkit::save_screenshot("refstation_146_plane_labels");
     frame->DestroyWindow();
 }
 

@@ -411,9 +411,10 @@ struct CheckSeen {
     std::vector<Box> confirmations;
 };
 // Answers the next accuracy check: each button of `taps` is tapped with its confirmation answered
-// (OK/Cancel as given); `end` ends the check when no tap did (0: none).
+// (OK/Cancel as given); `end` ends the check when no tap did (0: none). With the instrument's
+// strip given, the check's controls must lie above it.
 std::function<void(HWND)> AnswerCheck(CheckSeen* seen, std::vector<std::pair<int, int>> taps, int end,
-                                      const char* screenshot = nullptr) {
+                                      const char* screenshot = nullptr, HWND strip = nullptr) {
     return [=](HWND dialog) {
         for (int id :
              {IDC_AC_OBSERVATION, IDC_AC_OBSERVATION_MARK, IDC_AC_DOUBLE, IDC_AC_DOUBLE_MARK, IDC_AC_INDEX,
@@ -422,6 +423,10 @@ std::function<void(HWND)> AnswerCheck(CheckSeen* seen, std::vector<std::pair<int
         seen->reobserve1 = IsWindowEnabled(GetDlgItem(dialog, IDC_AC_REOBSERVE1)) != FALSE;
         seen->reobserve2Shown = IsWindowVisible(GetDlgItem(dialog, IDC_AC_REOBSERVE2)) != FALSE;
         seen->reobserve2 = IsWindowEnabled(GetDlgItem(dialog, IDC_AC_REOBSERVE2)) != FALSE;
+        // Opened over the observation screen, the check lies in the work area: its re-observation
+        // buttons whole above the instrument's strip.
+        if (strip != nullptr)
+            formkit::screen_test::expect_above(dialog, strip);
         if (screenshot != nullptr)
             save_screenshot(screenshot);
         for (auto [id, answer] : taps) {
@@ -437,6 +442,7 @@ std::function<void(HWND)> AnswerCheck(CheckSeen* seen, std::vector<std::pair<int
 }
 
 TEST_F(SetObsObservationScreen, AccuracyCheckFiguresButtonsAndTheirResults) {
+    const HWND strip = testkit::show_status_strip_stand_in();
     ASSERT_NO_FATAL_FAILURE(ToObservation(2));
     instrument->Set("status0", 0);
     // The station of the hand-worked table test: 25" over the limit, 5", 20", 2 mm.
@@ -456,7 +462,7 @@ TEST_F(SetObsObservationScreen, AccuracyCheckFiguresButtonsAndTheirResults) {
     instrument->Mark();
     testkit::on_next_modal(
         AnswerCheck(&seen, {{IDC_AC_REOBSERVE1, IDC_TMB_OC_CANCEL}, {IDC_AC_REOBSERVE2, IDC_TMB_OC_OK}}, 0,
-                    "ctrlobs_accuracy_check"));
+                    "ctrlobs_accuracy_check", strip));
     tap(Item(IDC_BUTTON5));
     testkit::forget_pending_answers();
     const std::map<int, std::u16string> expected = {

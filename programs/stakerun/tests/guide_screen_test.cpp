@@ -81,6 +81,16 @@ TEST_F(GuideScreenTest, RowsFigureAndOneSoundPerResult) {
     EXPECT_GT(done.bottom, 0.8);
     EXPECT_LE(done.bottom, 560.0 / 640);
     EXPECT_GT(formkit::screen_test::screen_share(item(s, IDC_GUIDE_FIGURE_MODE)).bottom, 0.8);
+    // 切替 and VIDEO stand inside the figure's white panel, under the figure, clear of its frame.
+    RECT panel{}, figure{};
+    GetWindowRect(item(s, IDC_GUIDE_FIGURE_PANEL), &panel);
+    GetWindowRect(item(s, IDC_GUIDE_FIGURE_AREA), &figure);
+    for (int id : {IDC_GUIDE_FIGURE_MODE, IDC_GUIDE_VIDEO}) {
+        RECT b{};
+        GetWindowRect(item(s, id), &b);
+        EXPECT_TRUE(b.left > panel.left && b.right < panel.right && b.bottom < panel.bottom) << id;
+        EXPECT_GE(b.top, figure.bottom) << id;
+    }
     save_screenshot("stakerun_guide_words");
 
     // The angle mode, and the figure centred on the prism.

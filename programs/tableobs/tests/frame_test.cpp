@@ -17,6 +17,7 @@
 #include "libs/tableprefs/tableprefs.h"
 #include "libs/tablestore/tablestore.h"
 #include "platform/core/constants.h"
+#include "platform/core/utf.h"
 #include "platform/files/device_root.h"
 #include "platform/screen/screen.h"
 #include "platform/testkit/menu_ui.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -78,6 +80,28 @@ protected:
         RECT r{};
         GetWindowRect(Item(id), &r);
         return screen_pixel(r.left + 5, r.top + 5);
+    }
+    // The contrast (1 to 21) between a button's face and the colour of its label: the pixel of
+    // its inner part that differs most from the face is the label's.
+    static double LabelContrast(int id) {
+        const auto luminance = [](COLORREF c) {
+            const auto linear = [](int v) {
+                const double s = v / 255.0;
+                return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) +
+                   0.0722 * linear(GetBValue(c));
+        };
+        const COLORREF face = Face(id);
+        RECT r{};
+        GetWindowRect(Item(id), &r);
+        double best = 1;
+        for (int y = r.top + 4; y < r.bottom - 4; ++y)
+            for (int x = r.left + 4; x < r.right - 4; ++x) {
+                const double a = luminance(face), b = luminance(screen_pixel(x, y));
+                best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+            }
+        return best;
     }
     // The state of a menu item in the pop-up the button opens.
     static UINT ItemStateInPopUp(int button, UINT item) {
@@ -149,6 +173,9 @@ TEST_F(TableFrameTest, LayoutLabelsAndButtonStates) {
     EXPECT_EQ(Face(IDC_TABLE_SYSTEM), RGB(0, 128, 0));
     EXPECT_EQ(Face(IDC_TABLE_COMMAND), RGB(255, 204, 0));
     EXPECT_EQ(Face(IDC_TABLE_TS), RGB(255, 255, 255));
+    // Every label of the column reads clearly on its face (4.5 to 1 at least).
+    for (int id = IDC_TABLE_SYSTEM; id <= IDC_TABLE_GPS; ++id)
+        EXPECT_GE(LabelContrast(id), 4.5) << to_utf8(text_of(Item(id)));
     save_screenshot("tableobs_main");
 
     tap(Item(IDC_TABLE_SNAP));

@@ -369,11 +369,16 @@ TEST_F(DialogsTest, PlotKeptBackgroundPaintsAsAFreshPlot) {
     kept.DestroyWindow();
 }
 
-// The five full-screen dialogs, shown maximised, fill the screen: the template covers the client
-// area under the caption to within one dialog unit, and every control lies inside it, above the
-// instrument's status bar.
+// The five full-screen dialogs, shown maximised, fill the work area above the GNSS window, which
+// is docked at the foot of the caller's screen over the work area above the instrument's strip:
+// the template covers the client area under the caption to within one dialog unit, and every
+// control lies inside it, so nothing lies under the GNSS window or the strip.
 TEST_F(DialogsTest, FullScreenDialogsFillTheScreen) {
+    testkit::show_status_strip_stand_in();
     ready();
+    RECT gnss{};
+    window->GetWindowRect(&gnss);
+    EXPECT_EQ(gnss.bottom, 560) << "docked at the foot of the caller's screen";
     const struct {
         int id;
         CWnd& dialog;
@@ -389,7 +394,7 @@ TEST_F(DialogsTest, FullScreenDialogsFillTheScreen) {
         ASSERT_TRUE(IsWindowVisible(h));
         RECT frame{}, client{}, unit{0, 0, 4, 8};
         GetWindowRect(h, &frame);
-        EXPECT_TRUE(frame.left == 0 && frame.top == 0 && frame.right == 480 && frame.bottom == 640);
+        EXPECT_TRUE(frame.left == 0 && frame.top == 0 && frame.right == 480 && frame.bottom == gnss.top);
         GetClientRect(h, &client);
         MapDialogRect(h, &unit);
         const DialogTemplate* t = find_dialog_template(FaceModule(), static_cast<UINT>(d.id));
@@ -403,18 +408,19 @@ TEST_F(DialogsTest, FullScreenDialogsFillTheScreen) {
         for (HWND c = GetWindow(h, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
             RECT r{};
             GetWindowRect(c, &r);
+            EXPECT_LE(r.bottom, gnss.top) << GetDlgCtrlID(c);
             MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
             EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= size.right && r.bottom <= size.bottom)
                 << GetDlgCtrlID(c);
-            // The status bar (80 pixels) lies over the screen's foot in total-station mode.
-            EXPECT_LE(r.bottom, client.bottom - 80) << GetDlgCtrlID(c);
         }
+        testkit::save_screenshot("gnsslink_full_screen_" + std::to_string(d.id));
         d.dialog.ShowWindow(SW_HIDE);
     }
-    // The plot's circle is 40 % of the plot's smaller side: most of the screen's width.
+    // The plot's circle is 40 % of the plot's smaller side (its height, above the row of choices
+    // over the GNSS window): two thirds of the screen's width.
     RECT plot{};
     window->SatInfo().Plot().GetClientRect(&plot);
-    EXPECT_GE(std::min(plot.right, plot.bottom) * 8 / 10 / 2, 180);
+    EXPECT_GE(std::min(plot.right, plot.bottom) * 8 / 10 / 2, 160);
 }
 
 // Every template of the library keeps the layout rules on the device's screen. Controls that take

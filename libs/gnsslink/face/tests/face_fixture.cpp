@@ -102,8 +102,12 @@ void FaceTest::TearDown() {
 void FaceTest::open_window(int port_number, int engine_mode) {
     engine.data.port_number = port_number;
     engine.data.engine_mode = engine_mode;
-    caller = CreateWindowEx(0, u"GnssFaceCaller", u"観測", WS_POPUP | WS_VISIBLE, 0, 0, 480, 600, nullptr,
-                            nullptr, nullptr, nullptr);
+    // The caller's screen covers the work area, as a program's frame does.
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    caller =
+        CreateWindowEx(0, u"GnssFaceCaller", u"観測", WS_POPUP | WS_VISIBLE, work.left, work.top,
+                       work.right - work.left, work.bottom - work.top, nullptr, nullptr, nullptr, nullptr);
     window = std::make_unique<GnssWindow>(engine);
     CWnd* parent = CWnd::FromHandle(caller);
     ASSERT_TRUE(window->CreateWindowUnder(parent, kNotifyMessage));

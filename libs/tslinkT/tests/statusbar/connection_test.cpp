@@ -54,16 +54,21 @@ TEST_F(Connection, NullWindowOpensNothing) {
 TEST_F(Connection, StripSitsOnTheWorkAreaAndConnects) {
     tsbar_test::answer_level_screen();
     olza::testkit::on_next_modal(close_unchanged); // the distance-correction screen
+    RECT before{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &before, 0);
     ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
     const HWND bar = TSLINKHwnd();
     ASSERT_NE(bar, nullptr);
     RECT work{}, r{};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
     GetWindowRect(bar, &r);
-    EXPECT_EQ(r.left, work.left);
-    EXPECT_EQ(r.right, work.right);
-    EXPECT_EQ(r.bottom, work.bottom);
+    EXPECT_EQ(r.left, before.left);
+    EXPECT_EQ(r.right, before.right);
+    EXPECT_EQ(r.bottom, before.bottom);
     EXPECT_NE(GetWindowLong(bar, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    // Docked there: the screens' work area ends above it.
+    EXPECT_EQ(work.bottom, r.top);
+    EXPECT_EQ(work.top, before.top);
 
     // Event 0 repeats until the instrument has connected, then event 1 once, with its sound
     // played to the end.

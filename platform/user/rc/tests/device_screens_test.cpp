@@ -25,7 +25,8 @@
 namespace olza {
 namespace {
 
-constexpr RECT kStatusStrip{0, 560, 480, 640};
+// An address in this test program, whose module holds the device's templates.
+const int kInThisProgram = 0;
 
 INT_PTR CALLBACK plain_dialog(HWND, UINT message, WPARAM, LPARAM) {
     return message == WM_INITDIALOG ? TRUE : FALSE;
@@ -46,7 +47,7 @@ TEST_F(DeviceScreens, OneScreenOfEveryProgramIsKeptAsAScreenshot) {
     InitCommonControls();
     std::map<std::string, std::vector<const DialogTemplate*>> scripts;
     for (const ResourceEntry* entry :
-         resource_detail::entries_of_type(module_from_address(&kStatusStrip), 5)) {
+         resource_detail::entries_of_type(module_from_address(&kInThisProgram), 5)) {
         const auto* t = static_cast<const DialogTemplate*>(entry->data);
         if (!(t->style & WS_CHILD) && !t->controls().empty())
             scripts[script_name(entry)].push_back(t);
@@ -58,11 +59,7 @@ TEST_F(DeviceScreens, OneScreenOfEveryProgramIsKeptAsAScreenshot) {
         std::stable_sort(
             templates.begin(), templates.end(),
             [](const DialogTemplate* a, const DialogTemplate* b) { return a->cx * a->cy > b->cx * b->cy; });
-        HWND strip =
-            CreateWindowEx(WS_EX_TOPMOST | WS_EX_NOACTIVATE, u"Static", u"status strip",
-                           WS_POPUP | WS_VISIBLE | WS_BORDER | SS_CENTER, kStatusStrip.left, kStatusStrip.top,
-                           kStatusStrip.right - kStatusStrip.left, kStatusStrip.bottom - kStatusStrip.top,
-                           nullptr, nullptr, nullptr, nullptr);
+        HWND strip = testkit::show_status_strip_stand_in();
         for (const DialogTemplate* t : templates) {
             HWND screen = CreateDialogIndirectParam(nullptr, t, nullptr, plain_dialog, 0);
             if (screen == nullptr)

@@ -10,6 +10,7 @@
 #include "platform/gdi/gdi_raii.h"
 #include "platform/gdi/gdi_settings.h"
 #include "platform/kernel/module.h"
+#include "platform/testkit/ui.h"
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/dialog/dialog_internal.h"
 #include "platform/user/dlglayout.h"
@@ -81,33 +82,15 @@ bool by_design(const LayoutProblem& p, const DialogTemplate& t) {
     return !(a.style & WS_VISIBLE) || !(b.style & WS_VISIBLE) || inside(a, b) || inside(b, a);
 }
 
-// Where the template's client area lies on the screen, placed as the dialog manager places it: a
-// centred screen in the middle, any other screen where its template puts it, under its caption.
-// A page or a panel is measured from the top of its host (whose own place is checked with it).
-LONG client_top(const DialogTemplate& t, DialogBaseUnits units, LONG screen_height) {
-    DWORD style = t.style;
-    DWORD ex = t.exstyle | ((style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
-    if (style & DS_CONTROL)
-        style &= ~(WS_CAPTION | WS_SYSMENU);
-    RECT frame = map_dialog_rect(RECT{0, 0, t.cx, t.cy}, units);
-    AdjustWindowRectEx(&frame, style, FALSE, ex);
-    const LONG height = frame.bottom - frame.top;
-    LONG top = map_dialog_rect(RECT{0, t.y, 0, t.y}, units).top;
-    if (!(style & WS_CHILD) && (style & DS_CENTER))
-        top = (screen_height - height) / 2;
-    else if (!(style & WS_CHILD) && height <= screen_height)
-        top = std::clamp<LONG>(top, 0, screen_height - height);
-    return top - frame.top;
-}
-
-// How far down the controls reach, in units: a drop-down list counts closed, one line.
-int controls_bottom(const DialogTemplate& t) {
+// How far down the controls a template shows reach, in pixels of its client area: a drop-down
+// list counts closed, one line.
+LONG controls_foot(const DialogTemplate& t, DialogBaseUnits units) {
     int bottom = 0;
     for (const DialogControl& c : t.controls()) {
         const bool combo = c.class_name == u"ComboBox" && (c.style & 3) != CBS_SIMPLE;
         bottom = std::max(bottom, c.y + (combo ? std::min<int>(c.cy, 14) : c.cy));
     }
-    return bottom;
+    return map_dialog_rect(RECT{0, 0, 0, bottom}, units).bottom;
 }
 
 // The text of a static text or a button, as the control draws it at the template's font, needs
@@ -195,19 +178,103 @@ TEST(DeviceTemplates, EveryTemplateFitsTheScreenAtTheDeviceMetrics) {
     EXPECT_GT(portrait, 100);
 }
 
-// Shown over the work area, a screen's controls end above the instrument's status strip: a tap
-// there would reach the strip's keys.
-TEST(DeviceTemplates, EveryScreenEndsAboveTheStatusStrip) {
-    const ScreenCaps caps = screen_caps();
+// The scripts of the GNSS programs and of the GNSS link: their screens show while the GNSS status
+// window is docked at the foot of the program's frame, and get the work area above it.
+const std::set<std::string> kWithGnssWindow = {"gnsslink.rc", "kinobs.rc", "refstation.rc"};
+// Their screens shown on their own, before any GNSS window: the base station's confirmation, which
+// the program shows instead of its frame.
+const std::set<std::pair<std::string, int>> kWithoutGnssWindow = {{"refstation.rc", 142}};
+
+// Screens a description places over the instrument's strip on purpose, with its words.
+const std::set<std::pair<std::string, int>> kOverTheStrip = {
+    // "the panel takes exactly that window's screen rectangle (...), so that it covers the
+    // instrument status bar" (the GNSS map plug-in's panel)
+    {"satplot.rc", 650},
+};
+
+class DeviceWorkArea : public testkit::ScreenTest {};
+
+// Every screen lies in the work area the platform gives the program's screens: the screen less
+// the instrument's status strip docked at its foot, and less the GNSS status window while a GNSS
+// program's frame docks it. A top-level screen is placed as the dialog manager places it (under
+// an owner whose client area starts at the work area's foot: kept inside the work area, or at its
+// top when larger, as a maximised screen is); a page or panel as filling a captioned screen over
+// the work area. No control may reach below the work area: a tap there would reach the strip's
+// keys, or the GNSS window's.
+TEST_F(DeviceWorkArea, EveryScreenLiesInTheWorkArea) {
+    const HWND strip = testkit::show_status_strip_stand_in();
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    ASSERT_EQ(work.bottom, kStatusStripTop) << "the strip does not end the work area";
+    // A GNSS program's frame over the work area, with the GNSS window docked at its client foot, as
+    // high as its template (the GNSS link's 460) makes it.
+    int gnss_height = 0;
     for (const ResourceEntry* entry :
          resource_detail::entries_of_type(module_from_address(&kPortraitWidth), 5)) {
         const auto& t = *static_cast<const DialogTemplate*>(entry->data);
-        const DialogBaseUnits units = dialog_base_units(t);
-        const LONG foot = client_top(t, units, caps.height) +
-                          map_dialog_rect(RECT{0, 0, 0, controls_bottom(t)}, units).bottom;
-        EXPECT_LE(foot, kStatusStripTop)
-            << describe(*entry, t) << ": the lowest control ends at pixel " << foot;
+        if (entry->name.by_id() && entry->name.id == 460 &&
+            std::filesystem::path(resource_detail::script_of(entry)).filename() == "gnsslink.rc")
+            gnss_height = map_dialog_rect(RECT{0, 0, 0, t.cy}, dialog_base_units(t)).bottom;
     }
+    ASSERT_GT(gnss_height, 0) << "the GNSS window's template is not built in";
+    const HWND frame =
+        CreateWindowEx(0, u"Static", u"frame", WS_POPUP | WS_CAPTION | WS_VISIBLE, work.left, work.top,
+                       work.right - work.left, work.bottom - work.top, nullptr, nullptr, nullptr, nullptr);
+    RECT frame_client{};
+    GetClientRect(frame, &frame_client);
+    const HWND gnss =
+        CreateWindowEx(0, u"Static", u"gnss", WS_CHILD | WS_VISIBLE, 0, frame_client.bottom - gnss_height,
+                       frame_client.right, gnss_height, frame, nullptr, nullptr, nullptr);
+    display_dock_at_foot(gnss);
+    RECT above_gnss{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &above_gnss, 0);
+    ASSERT_LT(above_gnss.bottom, work.bottom) << "the GNSS window does not end the work area";
+    // The screens' owner, whose client area starts where a lower owner could put it.
+    const HWND owner = CreateWindowEx(0, u"Static", u"owner", WS_POPUP, 0, kStatusStripTop - 1, 480, 1,
+                                      nullptr, nullptr, nullptr, nullptr);
+    const LONG caption = GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
+
+    int checked = 0;
+    for (const ResourceEntry* entry :
+         resource_detail::entries_of_type(module_from_address(&kPortraitWidth), 5)) {
+        const auto& t = *static_cast<const DialogTemplate*>(entry->data);
+        const std::string script = std::filesystem::path(resource_detail::script_of(entry)).filename();
+        if (entry->name.by_id() && kOverTheStrip.count({script, entry->name.id}))
+            continue;
+        const bool with_gnss = kWithGnssWindow.count(script) != 0 &&
+                               !(entry->name.by_id() && kWithoutGnssWindow.count({script, entry->name.id}));
+        if (with_gnss)
+            ShowWindow(frame, SW_SHOWNA);
+        else
+            ShowWindow(frame, SW_HIDE);
+        RECT area{};
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+        const DialogBaseUnits units = dialog_base_units(t);
+        const dialog::DialogFrame placed = dialog::dialog_frame(t, units, owner);
+        LONG client_top = 0;
+        LONG client_bottom = area.bottom;
+        if (placed.style & WS_CHILD) {
+            client_top = area.top + caption + placed.rect.top;
+        } else {
+            RECT insets{0, 0, 0, 0};
+            AdjustWindowRectEx(&insets, placed.style, FALSE, placed.ex_style);
+            client_top = placed.rect.top - insets.top;
+            EXPECT_GE(placed.rect.top, area.top) << describe(*entry, t) << ": above the work area";
+            // One larger than the work area is shown maximised or over it: its frame's foot lies
+            // at the work area's.
+            if (placed.rect.bottom > area.bottom)
+                client_bottom = area.bottom - insets.bottom;
+        }
+        const LONG foot = client_top + controls_foot(t, units);
+        EXPECT_LE(foot, client_bottom) << describe(*entry, t) << ": the lowest control ends at pixel " << foot
+                                     << ", under the " << (with_gnss ? "GNSS window" : "status strip") << " ("
+                                     << area.bottom << ")";
+        ++checked;
+    }
+    EXPECT_GT(checked, 400);
+    DestroyWindow(owner);
+    DestroyWindow(frame);
+    DestroyWindow(strip);
 }
 
 // Texts the program draws in a font of its own: the stake guidance's legends, in small pixel

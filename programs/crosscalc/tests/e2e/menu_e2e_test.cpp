@@ -60,7 +60,7 @@ TEST(CrossSurveyor, TheWorkRecordIsNamedAndCreatedFromTheMenu) {
 
     // Chosen on the work-record tab and corrected, the program opens on it with its name.
     ASSERT_TRUE(Play(device.root(), device.outside(), "again",
-                     std::string(kStartUp) + "tap 140 38\n"
+                     std::string(kStartUp) + "tap-tab 59648 2\n"
                                              "wait-for-id 1037\n"
                                              "tap-row 1037 1\n"
                                              "tap-id 1041\n"

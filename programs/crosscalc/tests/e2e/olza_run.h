@@ -32,7 +32,7 @@ inline constexpr const char* kStartUp = "wait-for コンペンセータ：範囲
                                         "wait-for 交点計算 30000\n";
 
 // The work-record tab, every work record ticked, 計算 and its question answered.
-inline constexpr const char* kShellRecalc = "tap 140 38\n"
+inline constexpr const char* kShellRecalc = "tap-tab 59648 2\n"
                                             "wait-for-id 1041 30000\n"
                                             "tap-id 1038\n"
                                             "tap-id 1039\n"

@@ -182,7 +182,7 @@ TEST(CrossSurveyor, ThreeCalculationsSurviveAKillAndAreReopenedAndRecalculated) 
     // close button) picks the second calculation (the first is selected as it opens) and its screen shows it;
     // ended from its menu.
     ASSERT_TRUE(Play(device.root(), device.outside(), "reopen",
-                     std::string(kStartUp) + "tap 140 38\n"
+                     std::string(kStartUp) + "tap-tab 59648 2\n"
                                              "wait-for-id 1037 30000\n"
                                              "tap-row 1037 1\n"
                                              "tap-id 1041\n"

@@ -70,7 +70,7 @@ TEST(FixObsTcpDay, ReopenedSearchedForANewPointAndEnded) {
     // 2. Reopened; 検索 → 新規観測点へ, point 4, then 終了 (1001, on page 1 again once the point
     // is stored) leaves the program for the work-record tab at the first tap.
     s = shell::test::olza_start_up("定点観測");
-    s += "tap 140 38\nwait-for-id 1041 10000\ntap-row 1037 1\ntap-id 1041\nwait-for-id 1049 30000\n"
+    s += "tap-tab 59648 2\nwait-for-id 1041 10000\ntap-row 1037 1\ntap-id 1041\nwait-for-id 1049 30000\n"
          "shot 11-reopened.png\ntap-id 1005\nwait-for-id 1086 30000\ntap-id 1005\nwait-for 反側 30000\n"
          "tap-id 1005\nwait-for 後視点間検査 60000\ntap-text OK\nwait-for-id 1087 30000\ntap-id 1000\n"
          "wait-for P1→ 10000\ntap-id 1003\nwait-for-id 1102 10000\nshot 12-search.png\ntap-id 1102\n"

@@ -329,7 +329,7 @@ void ProfileDay::SecondRun() {
     std::string s = shell::test::olza_start_up("縦断観測");
     // The work record continued from the work-record tab: TP2, never ended, opens where the run was
     // left, its backsight and No.4 stepped over (<前へ, 次へ>) without storing them again.
-    s += "tap 140 38\nwait-for-id 1041 10000\ntap-row 1037 1\nshot r2-01-records.png\ntap-id 1041\n"
+    s += "tap-tab 59648 2\nwait-for-id 1041 10000\ntap-row 1037 1\nshot r2-01-records.png\ntap-id 1041\n"
          "wait-for-id 1001 30000\nexpect-text 1000 R1\ntap-id 1001\nwait-for-id 1036 30000\ntap-id 2007\n"
          "wait-for-id 1039 30000\nexpect-text 1138 [  2]点\ntap-id 1039\nwait-for-id 1145 30000\n"
          "expect-text 1142 TP[  2/  2]\nexpect-text 1145 No.3\nshot r2-02-tp2.png\ntap-id 2007\n"
@@ -431,7 +431,8 @@ void ProfileDay::SecondRun() {
 void ProfileDay::ThirdRun() {
     // Continued once more: 結線作成 from the start, then 138 with the whole list.
     std::string s = shell::test::olza_start_up("縦断観測");
-    s += "tap 140 38\nwait-for-id 1041 10000\ntap-row 1037 1\ntap-id 1041\nwait-for-id 1004 30000\ntap-id "
+    s += "tap-tab 59648 2\nwait-for-id 1041 10000\ntap-row 1037 1\ntap-id 1041\n"
+         "wait-for-id 1004 30000\ntap-id "
          "1004\n"
          "wait-for 結線作成を終了しました。 30000\nshot r3-01-connected.png\ntap-id 1006\nwait-for 結線確認 "
          "10000\n"
@@ -467,7 +468,7 @@ void ProfileDay::ThirdRun() {
     // The host's recalculation of both work records ticked (ALL, 計算) runs the connection of
     // each; the second one's screen names R2.
     s = shell::test::olza_start_up("縦断観測");
-    s += "tap 140 38\nwait-for-id 1041 10000\ntap-id 1038\nshot r3-03-both-ticked.png\ntap-id 1039\n"
+    s += "tap-tab 59648 2\nwait-for-id 1041 10000\ntap-id 1038\nshot r3-03-both-ticked.png\ntap-id 1039\n"
          "wait-for-id 1007 10000\ntap-id 1007\nwait-for 縦断結線作成中... 10000\nshot "
          "r3-04-recalculating.png\n"
          "wait-for R2 30000\nshot r3-05-recalculating-r2.png\nwait-gone R2 30000\n"

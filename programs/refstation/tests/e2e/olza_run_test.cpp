@@ -251,8 +251,10 @@ std::string NewRoverWork(const std::string& name) {
 // itself has no control of its own: it is tapped where it is drawn.
 std::string ContinueNewestWork(const std::string& name, const std::string& shots) {
     return shell::test::olza_start_up("RTK観測") +
-           "tap 138 37\nwait-for-id 1037 10000\ntap-id 1037\nkey END\nwait-enabled 訂正 5000\nshot " + shots +
-           "work-records.png\ntap-id 1041\nwait-enabled 観測開始 60000\nexpect-text 1013 " + name + "\n";
+           "tap-tab 59648 2\nwait-for-id 1037 10000\ntap-id 1037\nkey END\nwait-enabled 訂正 5000\n"
+           "shot " +
+           shots + "work-records.png\ntap-id 1041\nwait-enabled 観測開始 60000\nexpect-text 1013 " + name +
+           "\n";
 }
 
 // The base set up as above and sent (the single point, where the receiver stands), then the

@@ -192,7 +192,7 @@ std::string Open(const size_t readings[2]) {
     const char* stations[2] = {"1", "3"};
     for (int row = 0; row < 2; ++row) {
         const std::string n = std::to_string(row + 1);
-        s += "tap 140 38\nwait-for-id 1037 10000\ntap-row 1037 " + n + "\nshot open-" + n +
+        s += "tap-tab 59648 2\nwait-for-id 1037 10000\ntap-row 1037 " + n + "\nshot open-" + n +
              "-records.png\ntap-id 1041\nwait-for-id 1007 30000\nexpect-text 1007 " + names[row] + "\n";
         s += "tap-id 1008\nwait-for-id 1021 30000\ntap-id 1001\nwait-for-id 1028 10000\nshot open-" + n +
              "-search.png\ntap-row 1028 1\ntap-id 1\nwait-gone-id 1028 10000\nexpect-text 1021 " +
@@ -239,7 +239,8 @@ std::string RecoverFile() {
 // stepped back over its readings to the station screen; the program then left.
 std::string OpenBoth(const char* name, const size_t readings[2]) {
     std::string s = kStartUp;
-    s += "tap 140 38\nwait-for-id 1037 10000\ntap-id 1037\nkey HOME\nshot open-05-records.png\ntap-id 1041\n"
+    s += "tap-tab 59648 2\nwait-for-id 1037 10000\ntap-id 1037\nkey HOME\nshot open-05-records.png\n"
+         "tap-id 1041\n"
          "wait-for-id 1007 30000\nexpect-text 1007 ";
     s += std::string(name) + "\ntap-id 1008\nwait-for-id 1021 30000\n";
     const char* stations[2] = {"1", "3"};
@@ -504,7 +505,7 @@ std::string RecoveryBeforeSix(const std::string& prefix) {
 // The work-record tab, scrolled to its date columns (a tap on the scroll bar's arrow at a time),
 // its screenshot.
 std::string RecordsShot(const std::string& name) {
-    std::string s = "tap 140 38\nwait-for-id 1037 10000\n";
+    std::string s = "tap-tab 59648 2\nwait-for-id 1037 10000\n";
     for (int i = 0; i < 12; ++i)
         s += "tap-in 1037 -8 -8\n";
     return s + "shot " + name + "\n";

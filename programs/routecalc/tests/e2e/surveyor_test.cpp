@@ -162,7 +162,8 @@ TEST_F(RouteSurveyor, EntersAKilledRouteAgainCalculatesItAndRecalculatesAfterBpM
 
     // Run 2: the route reopens from the work records with both IPs; calculated, figure, stations.
     std::string run2 = kStartUp;
-    run2 += "tap 140 38\nwait-for-id 1041 30000\ntap-id 1037\nkey HOME\ntap-id 1041\nwait-for-id 1017 30000\n"
+    run2 += "tap-tab 59648 2\nwait-for-id 1041 30000\ntap-id 1037\nkey HOME\ntap-id 1041\n"
+            "wait-for-id 1017 30000\n"
             "expect-text 1005 R1\ntap-id 1017\nwait-for IP法設置(座標) 30000\nexpect-text 1009 1\n"
             "expect-text 1011 2\nexpect-text 1013 1001\ntap-id 2006\nwait-for [1/2] 30000\n"
             "expect-text 1022 11\nexpect-text 1025 150.0000\n"
@@ -218,7 +219,7 @@ TEST_F(RouteSurveyor, EntersAKilledRouteAgainCalculatesItAndRecalculatesAfterBpM
         other.Free();
     }
     std::string run3 = kStartUp;
-    run3 += "tap 140 38\nwait-for-id 1041 30000\ntap-id 1038\ntap-id 1039\nwait-for 作業記録計算 30000\n"
+    run3 += "tap-tab 59648 2\nwait-for-id 1041 30000\ntap-id 1038\ntap-id 1039\nwait-for 作業記録計算 30000\n"
             // The wait begins in the first progress screen and goes on once it has closed itself;
             // the second route's error box shows that the first recalculation is done.
             "tap-id 1007\nwait-for 座標エラー 60000\nexpect-text 1005 BP点座標が存在しません。\ntap-id 1006\n"
@@ -249,7 +250,8 @@ TEST_F(RouteSurveyor, TheNextIpAfterTheEpsNumberIsTheOneAfterIt) {
 
     const double ip3[2] = {1400, 2300};
     std::string run2 = kStartUp;
-    run2 += "tap 140 38\nwait-for-id 1041 30000\ntap-id 1037\nkey HOME\ntap-id 1041\nwait-for-id 1017 30000\n"
+    run2 += "tap-tab 59648 2\nwait-for-id 1041 30000\ntap-id 1037\nkey HOME\ntap-id 1041\n"
+            "wait-for-id 1017 30000\n"
             "expect-text 1005 R3\ntap-id 1017\nwait-for IP法設置(座標) 30000\nexpect-text 1011 803\n"
             "tap-id 2006\nwait-for [1/2] 30000\nexpect-text 1022 801\ntap-id 2006\nwait-for [2/2] 30000\n"
             "expect-text 1022 802\ntap-id 2006\nwait-for [3/2] 30000\nexpect-text 1022 804\nshot "

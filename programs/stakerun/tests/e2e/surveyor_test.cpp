@@ -275,7 +275,7 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
     EXPECT_NEAR(y, RodAt(0.004).y, 0.0015);
 
     // Opened again from the work-record tab: the set-up as stored, the list from it.
-    const std::string again = std::string(kStartUp) + "tap 140 38\n"
+    const std::string again = std::string(kStartUp) + "tap-tab 59648 2\n"
                                                       "wait-for-id 1037\n"
                                                       "tap-row 1037 1\n"
                                                       "tap-id 1041\n"

@@ -339,7 +339,7 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     // A new olza continues the work record from the work-record tab: the menu shows its station,
     // 観測作業へ offers the fourth set-up; 結線作成 connects the section and lists it.
     script = shell::test::olza_start_up("横断観測") +
-             "tap 140 38\nwait-for-id 1037 30000\nshot 09-records.png\n"
+             "tap-tab 59648 2\nwait-for-id 1037 30000\nshot 09-records.png\n"
              "tap-row 1037 1\ntap-id 1041\nwait-for-id 1091 30000\nexpect-text 1037 No.1+5.000\n"
              "shot 10-reopened.png\ntap-id 1038\nwait-for TP[  4/  3] 30000\nshot 11-next-setup.png\n"
              "tap-id 1112\nwait-for-id 1091 30000\ntap-id 1040\nwait-for 結線作成を終了しました。 60000\n"
@@ -395,13 +395,13 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     // The host's recalculation of the ticked work record runs the batch again; olza is killed
     // while its screen shows. Then 結線作成 in a new olza gives the same section.
     script = shell::test::olza_start_up("横断観測") +
-             "tap 140 38\nwait-for-id 1037 30000\ntap-row 1037 1\nkey ENTER\ntap-id 1039\nwait-for "
+             "tap-tab 59648 2\nwait-for-id 1037 30000\ntap-row 1037 1\nkey ENTER\ntap-id 1039\nwait-for "
              "作業記録計算 10000\n"
              "tap-id 1007\nwait-for 横断結線作成中... 30000\nshot 13-recalculating.png\n"
              "wait-for never-shown 600000\n";
     ASSERT_EQ(shell::test::run_killed_olza(device, sim, script, "13-recalculating.png"), "");
     script = shell::test::olza_start_up("横断観測") +
-             "tap 140 38\nwait-for-id 1037 30000\ntap-row 1037 1\ntap-id 1041\nwait-for-id 1091 30000\n"
+             "tap-tab 59648 2\nwait-for-id 1037 30000\ntap-row 1037 1\ntap-id 1041\nwait-for-id 1091 30000\n"
              "tap-id 1040\nwait-for 結線作成を終了しました。 60000\ntap-id 1006\nwait-for 結線確認 30000\n"
              "shot 14-connected-again.png\nwait-for never-shown 600000\n";
     const std::string third = shell::test::run_killed_olza(device, sim, script, "14-connected-again.png");
@@ -464,7 +464,7 @@ TEST(CrossSectionDay, The300thPointMovesOnToTheNextSetup) {
 
     std::string script =
         shell::test::olza_start_up("横断観測") +
-        "tap 140 38\nwait-for-id 1037 30000\ntap-row 1037 1\ntap-id 1041\nwait-for-id 1091 30000\n"
+        "tap-tab 59648 2\nwait-for-id 1037 30000\ntap-row 1037 1\ntap-id 1041\nwait-for-id 1091 30000\n"
         "tap-id 1038\nwait-for TP[  2/  1] 30000\n"
         // The TP search, once its rows are in: set-up 1 picked.
         "tap-id 1113\nwait-for ＴＰ検索 10000\nwait-rows 1010 1 10000\n"

@@ -36,7 +36,7 @@ constexpr const char* kScript = "wait-for コンペンセータ：範囲内 6000
                                 "wait-for 距離補正設定 60000\n"
                                 "key ESC\n"
                                 "wait-for HA:356-33-54 30000\n"
-                                "tap 307 37\n"
+                                "tap-tab 59648 4\n"
                                 "wait-for-id 1049 10000\n"
                                 "tap-id 1049\n"
                                 "wait-for-id 1086 10000\n"

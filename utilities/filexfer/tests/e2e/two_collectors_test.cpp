@@ -68,7 +68,7 @@ std::string Script(bool send, const Leg& run, const std::string& prefix, const s
                     "wait-for 距離補正設定 60000\n"
                     "key ESC\n"
                     "wait-for-id 1003 30000\n"
-                    "tap 222 38\n"
+                    "tap-tab 59648 3\n"
                     "wait-for-id 1018 30000\n"
                     "tap-row 1018 2\n";
     s += send ? "tap-row 1019 2\n" : "tap-row 1019 3\n";

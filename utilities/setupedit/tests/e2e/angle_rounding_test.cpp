@@ -42,7 +42,7 @@ wait-for 距離補正設定 60000
 key ESC
 wait-for-id 1003 30000
 # The utility tab, its category 環境設定 and its item 計算条件 by their rows.
-tap 222 38
+tap-tab 59648 3
 wait-for-id 1018 30000
 tap-row 1018 4
 tap-row 1019 3
@@ -54,7 +54,7 @@ expect-text 1124 METHOD
 shot PREFIX-calc.png
 tap-id 1
 wait-gone-id 1124 30000
-tap 50 38
+tap-tab 59648 1
 wait-for-id 1003 30000
 tap-id 1003
 wait-for-id 1007 30000

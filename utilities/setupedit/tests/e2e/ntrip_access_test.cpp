@@ -53,7 +53,7 @@ tap-id 1
 wait-for 距離補正設定 60000
 key ESC
 wait-for-id 1003 30000
-tap 222 38
+tap-tab 59648 3
 wait-for-id 1018 30000
 tap-row 1018 6
 tap-row 1019 4
