@@ -34,12 +34,7 @@ TEST(TableFreshSite, StationPlacedOnTheEmptyMapAndAPointSighted) {
 
     ASSERT_EQ(shell::test::run_killed_olza(device, sim, script, "03-sighted.png"), "");
 
-    const auto shots = shell::test::screenshot_folder("stationplot_fresh_site");
-    std::filesystem::remove_all(shots);
-    std::filesystem::create_directories(shots);
-    for (const auto& e : std::filesystem::directory_iterator(device.outside()))
-        if (e.path().extension() == ".png" && e.path().filename() != "last.png")
-            std::filesystem::copy_file(e.path(), shots / e.path().filename());
+    shell::test::keep_run_screenshots(device, "stationplot_fresh_site");
 }
 
 } // namespace

@@ -50,12 +50,7 @@ TEST(CheckFreshSite, PointsKeyedInTheCoordinateListAreRegisteredFromTheSetUp) {
 
     ASSERT_EQ(shell::test::run_killed_olza(device, sim, script, "05-run.png"), "");
     // The screenshots of both runs go to the build's screenshots/coordcheck_fresh_site/.
-    const auto shots = shell::test::screenshot_folder("coordcheck_fresh_site");
-    std::filesystem::remove_all(shots);
-    std::filesystem::create_directories(shots);
-    for (const auto& e : std::filesystem::directory_iterator(device.outside()))
-        if (e.path().extension() == ".png" && e.path().filename() != "last.png")
-            std::filesystem::copy_file(e.path(), shots / e.path().filename());
+    const auto shots = shell::test::keep_run_screenshots(device, "coordcheck_fresh_site");
 
     JKJknInit();
     ASSERT_EQ(JZaInit(), 0);
