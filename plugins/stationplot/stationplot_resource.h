@@ -18,6 +18,7 @@
 #define IDC_SP_TARGET_HEIGHT 1013
 #define IDC_SP_MINIMISE 1014
 #define IDC_SP_FROM_LIST 1015 // the button of 600 and the list view of 605
+#define IDC_SP_PICK_HINT 1016 // 600: how a new point is placed
 
 #define ID_SP_CONNECT 32771
 #define ID_SP_RADIAL 32772

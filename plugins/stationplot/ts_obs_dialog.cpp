@@ -115,6 +115,10 @@ bool TsObsDialog::Start() {
         TSLINKSetBackSight(s.backsightReading);
         s.observationActive = 1;
         post_button_state(1);
+    } else {
+        // The panel lies over the top of the map, where the backsight it asks for may have been
+        // picked: the map's centre, below the panel, shows it.
+        MapWin_Pan(s.backsightX, s.backsightY);
     }
     ShowCaptions();
     ShowControlStates();

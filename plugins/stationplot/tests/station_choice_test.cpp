@@ -131,6 +131,57 @@ TEST_F(StationChoiceTest, TurningAddsTheOrientationAndSkipsTheStationItself) {
     EXPECT_TRUE(Visible(Panel()));
 }
 
+bool Inside(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// Where the map point lies on the screen.
+POINT OnScreen(double x, double y) {
+    geopane::WindowState& map = geopane::window_state();
+    int32_t px = 0, py = 0;
+    map.view->world_to_screen(x, y, px, py);
+    POINT at{px, py};
+    ClientToScreen(map.wnd->m_hWnd, &at);
+    return at;
+}
+
+// On a fresh site ﾋﾟｯｸ takes no tap on empty map: the prompt says how a new point is placed. The
+// backsight picked near the top of the map, where the panel opens, is brought into sight.
+TEST_F(StationChoiceTest, ThePromptTellsHowToPlaceANewPointAndThePanelLeavesTheBacksightInSight) {
+    JknPutSnap(1);
+    Command(ID_TABLE_TS_STATION);
+    HWND pick = Window(u"器械点を指示してください。");
+    ASSERT_TRUE(Visible(pick));
+    HWND hint = GetDlgItem(pick, IDC_SP_PICK_HINT);
+    ASSERT_TRUE(Visible(hint));
+    EXPECT_EQ(text_of(hint), u"新しい点は、ﾋﾟｯｸをﾌﾘｰに切り替えて地図をタップしてください。");
+    TapMap(0.0, 0.0);
+    ASSERT_TRUE(Visible(Window(u"後視点を指示してください。")));
+
+    // The map moved so that 102 (100 m north) lies just below the prompt, where the panel opens,
+    // then tapped where it is.
+    RECT prompt{}, map{};
+    GetWindowRect(Window(u"後視点を指示してください。"), &prompt);
+    GetWindowRect(geopane::window_state().wnd->m_hWnd, &map);
+    double down = 0;
+    ASSERT_EQ(MapWin_GetDblLen((map.top + map.bottom) / 2 - (prompt.bottom + 10), &down), 0);
+    MapWin_Pan(100.0 - down, 0.0);
+    pump();
+    const POINT before = OnScreen(100.0, 0.0);
+    ASSERT_GT(before.y, prompt.bottom);
+    testkit::advance(1000);
+    testkit::tap_at(before.x, before.y);
+    pump();
+    ASSERT_TRUE(Visible(Panel()));
+    RECT panel{};
+    GetWindowRect(Panel(), &panel);
+    ASSERT_TRUE(Inside(panel, before)) << "the panel opens over where 102 was picked";
+
+    const POINT after = OnScreen(100.0, 0.0);
+    EXPECT_FALSE(Inside(panel, after)) << after.x << ' ' << after.y;
+    EXPECT_TRUE(Inside(map, after)) << after.x << ' ' << after.y;
+}
+
 TEST_F(StationChoiceTest, TheTsButtonTogglesThePanelAndReshowShowsOnlyVisibleWindows) {
     ASSERT_NO_FATAL_FAILURE(SetUpStation());
     Set("angle1", 0);

@@ -117,6 +117,20 @@ inline std::filesystem::path screenshot_folder(const std::string& name) {
     return std::filesystem::path(testkit::bin_dir()).parent_path() / "screenshots" / name;
 }
 
+// The screenshots a run saved in the device's outside folder (all but "last.png"), copied to the
+// build's screenshot folder of `name`, emptied first; returns that folder, where a later run of
+// the same day can put its own.
+inline std::filesystem::path keep_run_screenshots(const testkit::TempDevice& device,
+                                                  const std::string& name) {
+    const auto shots = screenshot_folder(name);
+    std::filesystem::remove_all(shots);
+    std::filesystem::create_directories(shots);
+    for (const auto& e : std::filesystem::directory_iterator(device.outside()))
+        if (e.path().extension() == ".png" && e.path().filename() != "last.png")
+            std::filesystem::copy_file(e.path(), shots / e.path().filename());
+    return shots;
+}
+
 // An angle as the store keeps it (ddd.mmss), in degrees.
 inline double dms_degrees(double dms) {
     const double d = std::floor(dms + 1e-9);
