@@ -16,7 +16,6 @@
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
-#include "outside/alignkit/fixture/route_fixture.h"
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
 #include "platform/testkit/spawn_program.h"
@@ -83,6 +82,19 @@ void WriteSite(const testkit::TempDevice& device) {
           << "target 3 W 20 7.5 0 prism 0\n"
           << "target 4 R 0 5 0 prism 0\n"
           << "aim 1\n";
+    // The alignment and the route as a person writes them onto a fresh device, by olza-stakeroute.
+    const auto description = device.outside() / "route.txt";
+    std::ofstream(description) << "alignment 1 STRAIGHT-ARC 501\n"
+                                  "main 0 0 0 straight\n"
+                                  "main 100 0 100 arc 150\n"
+                                  "main 176.26098263969516 20.832424630528457 180 end\n"
+                                  "route 5 ROUTE 1 20 11 4 5\n";
+    const pid_t writer = testkit::spawn_program({testkit::bin_dir() + "/olza-stakeroute", "--device-root",
+                                                 device.root().string(), description.string()},
+                                                device.outside() / "stakeroute.log");
+    ASSERT_GT(writer, 0);
+    ASSERT_EQ(testkit::wait_program_end(writer, std::chrono::seconds(60)), 0)
+        << testkit::read_output(device.outside() / "stakeroute.log");
     JKJknInit();
     ASSERT_EQ(JZaInit(), 0);
     ASSERT_EQ(JDbInit(), 0);
@@ -91,15 +103,7 @@ void WriteSite(const testkit::TempDevice& device) {
         ASSERT_GE(r, 0);
         ASSERT_EQ(JZaPutXY(r, x, y), 0);
     }
-    ASSERT_EQ(alignkit_fixture::WriteStraightArcAlignment(1, 501), 0);
-    alignkit_fixture::StakeRouteLayout layout;
-    layout.part = kRoute;
-    layout.name = u"ROUTE";
-    layout.alignment = 1;
-    layout.widths = {5.0};
-    layout.firstPoint = 11;
-    layout.stations = 4;
-    ASSERT_EQ(alignkit_fixture::WriteStakeRoute(layout), 4);
+    // A route without stations, which the width-stake program never writes, for the refusal.
     ASSERT_NO_FATAL_FAILURE(WriteRoute(kEmptyRoute, {}, {}, 20, u"EMPTY", 1));
 }
 
