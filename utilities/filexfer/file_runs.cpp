@@ -29,18 +29,14 @@ bool Usable(HANDLE h) {
     return h != nullptr && h != INVALID_HANDLE_VALUE;
 }
 
-// The folder a device path names its file in is there (the device root always is).
-bool FolderOfExists(const std::u16string& path) {
-    const size_t slash = path.rfind(u'\\');
-    if (slash == std::u16string::npos || slash == 0)
-        return true;
-    const std::u16string folder = path.substr(0, slash);
+// A file can be made at the device path: its folder is there and the name is not a folder's.
+bool CanTakeFile(const std::u16string& path) {
     WIN32_FIND_DATA data{};
-    HANDLE find = FindFirstFile(folder.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(find);
-    return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    HANDLE found = FindFirstFile(path.c_str(), &data);
+    if (found == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
+    FindClose(found);
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 std::u16string PointWithName(int number, const std::u16string& name) {
@@ -170,7 +166,7 @@ ExportRun::~ExportRun() {
 bool ExportRun::Open(const std::u16string& path) {
     m_path = ExportPath(path);
     m_pending.clear();
-    m_open = FolderOfExists(m_path);
+    m_open = CanTakeFile(m_path);
     return m_open;
 }
 

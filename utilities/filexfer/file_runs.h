@@ -91,7 +91,8 @@ public:
     ExportRun(const ExportRun&) = delete;
     ExportRun& operator=(const ExportRun&) = delete;
 
-    // Starts a run into the file (replacing one at its end); false when its folder is not there.
+    // Starts a run into the file (replacing one at its end); false when its folder is not there or
+    // the name is a folder's.
     bool Open(const std::u16string& path);
     // The first step gathers the opening lines; each later one handles one point or number; the
     // step that finds nothing left adds the closing lines, replaces the file whole with them
