@@ -2,6 +2,7 @@
 
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/find.h"
 
 #include <string>
@@ -33,18 +34,7 @@ std::optional<std::string> read_device_file(std::u16string_view path) {
 }
 
 bool write_device_file(std::u16string_view path, std::string_view bytes) {
-    std::u16string name(path);
-    HANDLE file =
-        CreateFile(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = bytes.empty() ||
-              (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-               written == bytes.size());
-    ok = FlushFileBuffers(file) && ok;
-    ok = CloseHandle(file) && ok;
-    return ok;
+    return write_device_file_atomically(path, bytes);
 }
 
 bool device_directory_exists(std::u16string_view path) {

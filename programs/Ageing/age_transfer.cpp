@@ -9,6 +9,7 @@
 #include "platform/core/format.h"
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
+#include "platform/files/file_ops.h"
 
 #include <optional>
 #include <string>
@@ -50,18 +51,6 @@ std::optional<std::string> read_file(const std::u16string& path) {
     return bytes;
 }
 
-bool write_file(const std::u16string& path, const std::string& bytes) {
-    HANDLE f =
-        CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok =
-        WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != FALSE &&
-        written == bytes.size();
-    return CloseHandle(f) != FALSE && ok;
-}
-
 } // namespace
 
 void MainScreen::OnExport() {
@@ -73,7 +62,8 @@ void MainScreen::OnExport() {
     if (TMessageBox(u"エクスポートを開始します。\nよろしいですか？", u"確認", MB_YESNO | MB_ICONQUESTION) !=
         IDYES)
         return;
-    if (!write_file(c.path(), FormatAgeFile(p, s, State().points)))
+    // Replaced whole: a power cut leaves the old list or the new, never one cut short.
+    if (!write_device_file_atomically(c.path(), FormatAgeFile(p, s, State().points)))
         return;
     TMessageBox(u"エクスポートを終了しました。", u"確認", MB_ICONINFORMATION);
 }

@@ -7,7 +7,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "platform/core/format.h"
 #include "platform/core/handles.h"
-#include "platform/files/file_api.h"
+#include "platform/files/file_ops.h"
 
 #include <algorithm>
 
@@ -63,26 +63,23 @@ int WriteCheckCsv(const std::u16string& path, const std::vector<CheckPointView>&
     // Each line looks up its point's name: the coordinate list stays open for the whole file.
     const pointstore::PointListHold points;
     CharmapTCharToChar_Open();
-    int result = -1;
-    HANDLE f =
-        CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f != INVALID_HANDLE_VALUE && f != nullptr) {
-        // A refused write is a failure too: the surveyor must not take a short file for whole.
-        auto put = [&](const std::u16string& line) {
-            std::string buffer(CsvLineBytes(line), '\0');
-            const int n = CharmapTCharToChar(line.c_str(), buffer.data(), static_cast<int>(buffer.size()));
-            DWORD written = 0;
-            return n >= 0 && WriteFile(f, buffer.data(), static_cast<DWORD>(n), &written, nullptr) &&
-                   written == static_cast<DWORD>(n);
-        };
-        bool ok = put(CsvTitleLine());
-        for (size_t i = 0; ok && i < views.size(); ++i)
-            ok = put(CsvPointLine(views[i]));
-        const bool closed = CloseHandle(f) != 0;
-        result = ok && closed ? 0 : -1;
-    }
+    std::string bytes;
+    // A line that cannot be converted fails the whole file: the surveyor must not take a short
+    // file for whole.
+    auto put = [&](const std::u16string& line) {
+        std::string buffer(CsvLineBytes(line), '\0');
+        const int n = CharmapTCharToChar(line.c_str(), buffer.data(), static_cast<int>(buffer.size()));
+        if (n < 0)
+            return false;
+        bytes.append(buffer.data(), static_cast<size_t>(n));
+        return true;
+    };
+    bool ok = put(CsvTitleLine());
+    for (size_t i = 0; ok && i < views.size(); ++i)
+        ok = put(CsvPointLine(views[i]));
     CharmapTCharToChar_Close();
-    return result;
+    // Replaced whole, so that a power cut leaves the old results or the new, never a short file.
+    return ok && write_device_file_atomically(path, bytes) ? 0 : -1;
 }
 
 } // namespace olza::coordcheck

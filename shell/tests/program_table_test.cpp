@@ -4,6 +4,7 @@
 #include "shell/text_file_reader.h"
 
 #include "platform/testkit/device_test.h"
+#include "platform/testkit/power_cut.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,31 @@ TEST_F(ProgramTableTest, SavedLayoutIsAsciiWithCrLfAndReadsBackEqual) {
     ASSERT_TRUE(table.GetCellColours(1, 1, &text, &back));
     EXPECT_EQ(text, 255u);
     EXPECT_EQ(back, 65280u);
+}
+
+// The next start reads the layout back: a power cut while it is saved leaves the old layout or
+// the new, never one cut short (a cell line missing its last digits names another program).
+TEST_F(ProgramTableTest, APowerCutLeavesTheOldLayoutOrTheNew) {
+    write_ini("[Page]\r\nMax=3\r\n[Menu]\r\n01-01=31\r\n02-06=360\r\n");
+    ProgramTable table;
+    table.BuildProgramTable();
+    ASSERT_EQ(table.SaveMenuLayout(), 1);
+    const std::string old_layout = read_host(root() / "Disk/olzadata/olza.ini");
+    table.SetMenuCell(3, 5, 352);
+    const std::string new_layout = table.LayoutText();
+    ASSERT_NE(old_layout, new_layout);
+    testkit::PowerCut cut(root());
+    cut.call([&] { EXPECT_EQ(table.SaveMenuLayout(), 1); });
+    size_t states = 0;
+    cut.each_state([&](const testkit::PowerCut::Cut& at) {
+        ++states;
+        const std::string now = read_host(root() / "Disk/olzadata/olza.ini");
+        if (at.returned == 1)
+            EXPECT_EQ(now, new_layout);
+        else
+            EXPECT_TRUE(now == old_layout || now == new_layout) << at.kept << ": " << now.size() << " bytes";
+    });
+    EXPECT_GT(states, 2u);
 }
 
 TEST_F(ProgramTableTest, FailedSaveIsReported) {

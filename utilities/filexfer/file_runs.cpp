@@ -12,7 +12,9 @@
 #include "platform/core/format.h"
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
+#include "platform/files/find.h"
 
 #include <cmath>
 
@@ -22,16 +24,19 @@ namespace {
 constexpr int kStartExportSound = 48;
 constexpr int kStartImportSound = 41;
 constexpr size_t kChunk = 4096;
-constexpr size_t kWriteBlock = 32768;
 
 bool Usable(HANDLE h) {
     return h != nullptr && h != INVALID_HANDLE_VALUE;
 }
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
-    DWORD written = 0;
-    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != FALSE &&
-           written == bytes.size();
+// A file can be made at the device path: its folder is there and the name is not a folder's.
+bool CanTakeFile(const std::u16string& path) {
+    WIN32_FIND_DATA data{};
+    HANDLE found = FindFirstFile(path.c_str(), &data);
+    if (found == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
+    FindClose(found);
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 std::u16string PointWithName(int number, const std::u16string& name) {
@@ -160,36 +165,18 @@ ExportRun::~ExportRun() {
 
 bool ExportRun::Open(const std::u16string& path) {
     m_path = ExportPath(path);
-    m_file =
-        CreateFile(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (!Usable(m_file)) {
-        m_file = nullptr;
-        return false;
-    }
-    return true;
+    m_pending.clear();
+    m_open = CanTakeFile(m_path);
+    return m_open;
 }
 
 void ExportRun::Abort() {
-    if (m_file == nullptr)
-        return;
-    CloseHandle(m_file);
-    m_file = nullptr;
-    DeleteFile(m_path.c_str());
+    m_open = false;
+    m_pending.clear();
 }
 
 int ExportRun::percent() const {
     return m_lines.percent();
-}
-
-bool ExportRun::Write(const std::string& bytes) {
-    m_pending += bytes;
-    return m_pending.size() < kWriteBlock || Flush();
-}
-
-bool ExportRun::Flush() {
-    const bool ok = WriteAll(m_file, m_pending);
-    m_pending.clear();
-    return ok;
 }
 
 StepResult ExportRun::Fail() {
@@ -198,38 +185,31 @@ StepResult ExportRun::Fail() {
 }
 
 StepResult ExportRun::Step(ShownLines* shown) {
-    if (m_file == nullptr)
+    if (!m_open)
         return StepResult::kFailed;
     std::string bytes;
     switch (m_lines.Next(&bytes, shown)) {
     case SendLines::Kind::kHeader:
-        if (!Write(bytes))
-            return Fail();
+        m_pending += bytes;
         SoundBeep(kStartExportSound, 0);
         return StepResult::kMore;
     case SendLines::Kind::kPoint:
-        return Write(bytes) ? StepResult::kMore : Fail();
+        m_pending += bytes;
+        return StepResult::kMore;
     case SendLines::Kind::kPassed:
         return StepResult::kMore;
     default:
         break;
     }
-    if (!Write(bytes) || !Flush())
+    m_pending += bytes;
+    // Replaced whole at the end: a power cut, a failure or a cancel leaves the old file or the
+    // new, never one cut short.
+    if (!write_device_file_atomically(m_path, m_pending))
         return Fail();
-    const BOOL closed = CloseHandle(m_file);
-    m_file = nullptr;
-    if (closed == FALSE) {
-        DeleteFile(m_path.c_str());
-        return StepResult::kFailed;
-    }
-    if (const auto companion = CompanionPath(m_path); m_format == kStandard && companion) {
-        HANDLE idx = CreateFile(companion->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (Usable(idx)) {
-            WriteAll(idx, std::string(kCompanionBytes));
-            CloseHandle(idx);
-        }
-    }
+    m_open = false;
+    m_pending.clear();
+    if (const auto companion = CompanionPath(m_path); m_format == kStandard && companion)
+        write_device_file_atomically(*companion, kCompanionBytes);
     return StepResult::kDone;
 }
 

@@ -91,22 +91,21 @@ public:
     ExportRun(const ExportRun&) = delete;
     ExportRun& operator=(const ExportRun&) = delete;
 
-    // Creates the file (replacing one); false when it cannot be created.
+    // Starts a run into the file (replacing one at its end); false when its folder is not there or
+    // the name is a folder's.
     bool Open(const std::u16string& path);
-    // The first step writes the opening lines; each later one handles one point or number; the
-    // step that finds nothing left writes the closing lines, closes the file and, for the
-    // standard format, writes the companion index file (kDone). kFailed: a write failed; the
-    // partial file is gone.
+    // The first step gathers the opening lines; each later one handles one point or number; the
+    // step that finds nothing left adds the closing lines, replaces the file whole with them
+    // (a temporary beside it, flushed, renamed over it) and, for the standard format, writes the
+    // companion index file the same way (kDone). kFailed: the file could not be written; an
+    // older file of the name is left as it was.
     StepResult Step(ShownLines* shown);
-    // Cancelled: the partial file is closed and deleted; no companion file.
+    // Cancelled: nothing is written; an older file of the name is left as it was.
     void Abort();
     int percent() const;
     const std::u16string& path() const { return m_path; }
 
 private:
-    // Lines gather in memory and reach the file in blocks; Flush writes what is gathered.
-    bool Write(const std::string& bytes);
-    bool Flush();
     StepResult Fail();
 
     // The list's files stay open for the run: a run reads or writes every point.
@@ -114,7 +113,8 @@ private:
     int m_format;
     SendLines m_lines;
     std::u16string m_path;
-    HANDLE m_file = nullptr;
+    bool m_open = false;
+    // The whole file, gathered in memory until the run ends.
     std::string m_pending;
 };
 

@@ -2,6 +2,7 @@
 
 #include "libs/prefstore/prefstore.h"
 #include "libs/prefstore/tests/settings_test_env.h"
+#include "platform/testkit/power_cut.h"
 
 #include <string>
 
@@ -211,6 +212,28 @@ TEST_F(JtelPhoneBook, FailedSaveKeepsTheOldFile) {
     JtelSave();
     file_ops::reset();
     EXPECT_EQ(read_file(kPhoneBookFile), le(u"2,a,1\n"));
+}
+
+// Another run reads the book back: a power cut while it is saved leaves the old book or the new,
+// never one cut short (a number missing its last digits would dial another station).
+TEST_F(JtelPhoneBook, APowerCutLeavesTheOldBookOrTheNew) {
+    const std::string old_book = le(u"2,Base,03-1234-5678\n");
+    const std::string new_book = le(u"2,Base,03-1234-5678\n1,Rover,090-8765-4321\n");
+    write_file(kPhoneBookFile, old_book);
+    JtelLoad();
+    JtelAdd(u"Rover", u"090-8765-4321", 1);
+    testkit::PowerCut cut(m_root);
+    cut.call([] { JtelSave(); });
+    size_t states = 0;
+    cut.each_state([&](const testkit::PowerCut::Cut& at) {
+        ++states;
+        const std::string now = read_file(kPhoneBookFile);
+        if (at.returned == 1)
+            EXPECT_EQ(now, new_book);
+        else
+            EXPECT_TRUE(now == old_book || now == new_book) << at.kept << ": " << now.size() << " bytes";
+    });
+    EXPECT_GT(states, 2u);
 }
 
 } // namespace

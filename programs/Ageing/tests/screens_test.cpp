@@ -5,6 +5,7 @@
 
 #include "libs/filepick/filepick_resource.h"
 #include "platform/device/sound.h"
+#include "platform/testkit/power_cut.h"
 #include "platform/user/beep.h"
 #include "platform/user/commctrl/updown.h"
 #include "platform/user/controls/edit.h"
@@ -281,6 +282,37 @@ TEST_F(MainScreen, ExportAndImport) {
     tap(Item(IDC_AGE_BUTTON2));
     testkit::forget_pending_answers();
     EXPECT_EQ(Text(IDC_AGE_POINT_COUNT), u"2点");
+}
+
+// A later run imports the list: a power cut while it is exported leaves the old file or the new,
+// never one cut short (a last line without its angles would read as a point at zero).
+TEST_F(MainScreen, APowerCutLeavesTheOldExportOrTheNew) {
+    const std::string old_file = "   1,   1,\r\n0,  0.0000, 90.0000,\r\n";
+    write_host(desktop() / "list.age", old_file);
+    Register({{0, 324000, 0}, {3600 * 123 + 60 * 45 + 10, 3600 * 89 + 59 * 60 + 59, 1}});
+    Count(IDC_AGE_PER_POINT, u"3");
+    Count(IDC_AGE_SETS, u"12");
+    ChooseFile(u"list.age");
+    testkit::PowerCut cut(root());
+    cut.call([&] {
+        answer_box(IDC_TMB_OK); // over the old file
+        answer_box(IDC_TMB_YN_YES);
+        answer_box(IDC_TMB_OK);
+        tap(Item(IDC_AGE_BUTTON3));
+        testkit::forget_pending_answers();
+    });
+    const std::string new_file = read_host(desktop() / "list.age");
+    ASSERT_NE(old_file, new_file);
+    size_t states = 0;
+    cut.each_state([&](const testkit::PowerCut::Cut& at) {
+        ++states;
+        const std::string now = read_host(desktop() / "list.age");
+        if (at.returned == 1)
+            EXPECT_EQ(now, new_file);
+        else
+            EXPECT_TRUE(now == old_file || now == new_file) << at.kept << ": " << now.size() << " bytes";
+    });
+    EXPECT_GT(states, 2u);
 }
 
 // Each screen covers the work area down to the instrument status bar (80 of the 640 pixels): its

@@ -2,6 +2,7 @@
 // time estimate.
 
 #include "programs/coordcheck/check_texts.h"
+#include "platform/testkit/power_cut.h"
 #include "programs/coordcheck/tests/store_fixture.h"
 
 #include <fstream>
@@ -53,6 +54,35 @@ TEST_F(TextsTest, CsvMatchesTheFileWrittenByHand) {
     EXPECT_EQ(FileBytes(root() / "check.csv").size(), expected.find("\r\n", expected.find("\r\n") + 2) + 2);
     // A folder that does not exist.
     EXPECT_EQ(WriteCheckCsv(u"\\no such folder\\check.csv", views), -1);
+}
+
+// The results are read in the office: a power cut while they are written leaves the old file or
+// the new, never one cut short (a last row without its differences would read as a check passed).
+TEST_F(TextsTest, APowerCutLeavesTheOldResultsOrTheNew) {
+    Point(5, u"P5", 100, 200, 10);
+    Point(11, u"境界杭", 5, 6, 7);
+    const CheckGeometry& g = CheckGeometry::Get();
+    const std::vector<CheckPointView> views{
+        g.MakeView(Measured(5, 1.5, 45.3015, 89.5959, 12.345, 100.004, 200.003, 10.012)),
+        g.MakeView(Measured(11, 2, 0, 0, 0, 5, 6, 7)),
+    };
+    ASSERT_EQ(WriteCheckCsv(u"\\check.csv", {views[0]}), 0);
+    const std::string old_file = FileBytes(root() / "check.csv");
+    ASSERT_EQ(WriteCheckCsv(u"\\check.csv", views), 0);
+    const std::string new_file = FileBytes(root() / "check.csv");
+    ASSERT_EQ(WriteCheckCsv(u"\\check.csv", {views[0]}), 0);
+    testkit::PowerCut cut(root());
+    cut.call([&] { EXPECT_EQ(WriteCheckCsv(u"\\check.csv", views), 0); });
+    size_t states = 0;
+    cut.each_state([&](const testkit::PowerCut::Cut& at) {
+        ++states;
+        const std::string now = FileBytes(root() / "check.csv");
+        if (at.returned == 1)
+            EXPECT_EQ(now, new_file);
+        else
+            EXPECT_TRUE(now == old_file || now == new_file) << at.kept << ": " << now.size() << " bytes";
+    });
+    EXPECT_GT(states, 2u);
 }
 
 TEST_F(TextsTest, OnlyFieldsThatWouldShiftColumnsAreQuoted) {

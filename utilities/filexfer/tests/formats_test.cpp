@@ -7,6 +7,7 @@
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "platform/files/file_ops.h"
+#include "platform/testkit/power_cut.h"
 
 namespace olza::filexfer {
 namespace {
@@ -177,6 +178,48 @@ TEST_F(ExportTest, ProgressAndCancelAndFailures) {
     file_ops::inject({FileOp::write, 1, ENOSPC, 3});
     EXPECT_EQ(Run(failing), StepResult::kFailed);
     EXPECT_FALSE(std::filesystem::exists(Host(u"\\f.sim")));
+}
+
+// Another program reads the export: a power cut while it is written leaves the old file or the
+// new, never one cut short (a last line cut in its Y would read as another coordinate); a
+// cancelled or failed run leaves the old file as it was.
+TEST_F(ExportTest, APowerCutOrACancelLeavesTheOldFileOrTheNew) {
+    Point(1, u"P1", 1, 1);
+    Point(2, u"P2", 2, 2);
+    const std::string old_file = "\"Z\",1,\"P1              \",1.0000,1.0000\r\n";
+    const std::string new_file = old_file + "\"Z\",2,\"P2              \",2.0000,2.0000\r\n";
+    Put(u"\\p.ZHY", old_file);
+    {
+        ExportRun run(kStandard, false);
+        ASSERT_TRUE(run.Open(u"\\p.zhy"));
+        ShownLines shown;
+        EXPECT_EQ(run.Step(&shown), StepResult::kMore);
+        run.Abort();
+    }
+    EXPECT_EQ(Bytes(u"\\p.ZHY"), old_file);
+    ExportRun failing(kStandard, false);
+    ASSERT_TRUE(failing.Open(u"\\p.zhy"));
+    file_ops::inject({FileOp::write, 1, ENOSPC, 3});
+    EXPECT_EQ(Run(failing), StepResult::kFailed);
+    file_ops::reset();
+    EXPECT_EQ(Bytes(u"\\p.ZHY"), old_file);
+
+    testkit::PowerCut cut(root());
+    cut.call([&] {
+        ExportRun run(kStandard, false);
+        ASSERT_TRUE(run.Open(u"\\p.zhy"));
+        EXPECT_EQ(Run(run), StepResult::kDone);
+    });
+    size_t states = 0;
+    cut.each_state([&](const testkit::PowerCut::Cut& at) {
+        ++states;
+        const std::string now = Bytes(u"\\p.ZHY");
+        if (at.returned == 1)
+            EXPECT_EQ(now, new_file);
+        else
+            EXPECT_TRUE(now == old_file || now == new_file) << at.kept << ": " << now.size() << " bytes";
+    });
+    EXPECT_GT(states, 2u);
 }
 
 TEST(Settings, PercentAndExtensions) {
