@@ -311,6 +311,8 @@ void Tracker::stylus_down(POINT pt) {
         cancel();
         return;
     }
+    m_pen_level = index;
+    m_down_at = pt;
     auto i = static_cast<size_t>(index);
     hover(i, item_at(m_levels[i], pt), true);
 }
@@ -322,6 +324,10 @@ void Tracker::stylus_move(POINT pt) {
     int index = level_at(pt);
     if (index < 0)
         return;
+    // A pen resting where it went down moves nothing, even where a submenu opened under it.
+    if (index != m_pen_level && pt.x == m_down_at.x && pt.y == m_down_at.y)
+        return;
+    m_pen_level = index;
     auto i = static_cast<size_t>(index);
     hover(i, item_at(m_levels[i], pt), true);
 }
@@ -331,7 +337,7 @@ void Tracker::stylus_up(POINT pt) {
         return;
     m_pressed = false;
     int index = level_at(pt);
-    if (index < 0)
+    if (index < 0 || index != m_pen_level)
         return;
     const Level& level = m_levels[static_cast<size_t>(index)];
     int item = item_at(level, pt);

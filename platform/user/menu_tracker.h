@@ -87,6 +87,10 @@ private:
     HMENU m_root = nullptr;
     std::vector<Level> m_levels;
     bool m_pressed = false; // the stylus went down while the menu was open
+    // The level the stylus last went down or moved in: a submenu that opens under a resting stylus
+    // is not chosen from by the release of the tap that opened it.
+    int m_pen_level = -1;
+    POINT m_down_at{};
     bool m_done = false;
     bool m_closing = false;
     UINT m_chosen = 0;

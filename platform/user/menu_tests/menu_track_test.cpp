@@ -95,6 +95,24 @@ TEST_F(MenuTest, StylusAndKeysChooseOrClose) {
     }
 }
 
+// A submenu too wide for either side of its menu opens over it, where the stylus may rest: the
+// release of the tap that opened it chooses nothing in it; a tap of its own does.
+TEST_F(MenuTest, ASubmenuOpenedUnderTheStylusIsNotChosenByTheSameTap) {
+    ModifyMenu(m_sub, 0, MF_BYPOSITION | MF_STRING, 201, u"Alpha, a long name that fills the width");
+    ModifyMenu(m_sub, 1, MF_BYPOSITION | MF_STRING, 202, u"Beta, a long name that fills the width too");
+    BOOL result = track(TPM_RETURNCMD, 240, 100, [&](HMENU m) {
+        const POINT more = centre_of_item(m, 3);
+        testkit::tap_at(more.x, more.y);
+        RECT alpha{}, beta{};
+        ASSERT_TRUE(menu_item_screen_rect(m_sub, 0, &alpha)) << "the tap opened the submenu and left it open";
+        ASSERT_TRUE(menu_item_screen_rect(m_sub, 1, &beta));
+        ASSERT_TRUE(more.x >= alpha.left && more.x < alpha.right) << "the submenu lies over the tapped item";
+        EXPECT_NE(menu_tracked(), nullptr);
+        choose_menu_item(m_sub, u"Beta, a long name that fills the width too");
+    });
+    EXPECT_EQ(static_cast<UINT>(result), 202u);
+}
+
 TEST_F(MenuTest, KeysSkipSeparatorsAndGreyedItems) {
     struct Step {
         BYTE vk;
