@@ -2,6 +2,8 @@
 
 #include "shell/resource.h"
 
+#include "libs/formkit/column_width.h"
+
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/combo_box.h"
@@ -98,7 +100,7 @@ BOOL MenuEditor::OnInitDialog() {
     CWnd* combo = GetDlgItem(IDC_EDIT_PAGE_COUNT);
     for (int pages = 1; pages <= kMaxMenuPages; ++pages)
         combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(format(u"　%2d頁", pages).c_str()));
-    combo->SendMessage(CB_SETITEMHEIGHT, 0, 15);
+    combo->SendMessage(CB_SETITEMHEIGHT, 0, olza::formkit::RowHeight(15));
     combo->SendMessage(CB_SETCURSEL, m_table.max_pages() - 1, 0);
     ModifyStyleEx(0, WS_EX_CAPTIONOKBTN);
     TDialog::ShowWindow(SW_SHOWMAXIMIZED);

@@ -14,6 +14,13 @@ int ColumnWidth(int width_at_96_dpi) {
     return MulDiv(width_at_96_dpi, dpi, 96);
 }
 
+int RowHeight(int height_at_96_dpi) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(height_at_96_dpi, dpi, 96);
+}
+
 namespace {
 
 int width_of(HWND list, int column) {

@@ -13,6 +13,10 @@ namespace olza::formkit {
 // A column width drawn for the 96-DPI screen, in pixels of this screen (its LOGPIXELSX / 96).
 FORMKIT_API int ColumnWidth(int width_at_96_dpi);
 
+// A list row height drawn for the 96-DPI screen, in pixels of this screen (its LOGPIXELSY / 96):
+// rows set to the small screen's height would overlap at the screen's font.
+FORMKIT_API int RowHeight(int height_at_96_dpi);
+
 // A report list's columns as wide as their texts at the list's font (the header and every row's
 // text, once the rows are in), so that the numbers a screen exists for show side by side without
 // scrolling: every column but `elastic` takes its widest text; `elastic` (the name column) takes

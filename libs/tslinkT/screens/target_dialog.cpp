@@ -5,6 +5,7 @@
 #include "libs/tslinkT/screens/prism_list_dialog.h"
 #include "libs/tslinkT/screens/settings_screens_resource.h"
 
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/message_box.h"
 
 #include "platform/core/constants.h"
@@ -159,7 +160,7 @@ void TrgtDialog::open_prism_list() {
     list.Load(kPrismListPath);
     const HWND combo = ::GetDlgItem(m_hWnd, IDC_TG_PRISMS);
     ::SendMessage(combo, CB_RESETCONTENT, 0, 0);
-    ::SendMessage(combo, CB_SETITEMHEIGHT, 0, 15);
+    ::SendMessage(combo, CB_SETITEMHEIGHT, 0, olza::formkit::RowHeight(15));
     m_prism_constants.clear();
     for (const PrismEntry& e : list.Entries()) {
         const std::u16string text = olza::format(u"%s (%dmm)", e.name.c_str(), e.constant);

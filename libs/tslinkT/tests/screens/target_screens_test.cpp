@@ -128,6 +128,15 @@ TEST_F(TargetScreen, PrismListEntryGivesItsConstant) {
         ASSERT_EQ(items(d, IDC_TG_PRISMS), 3);
         EXPECT_EQ(item_text(d, IDC_TG_PRISMS, 0), u"Standard (-30mm)");
         EXPECT_EQ(item_text(d, IDC_TG_PRISMS, 2), u"一覧編集..");
+        // The dropped rows are as tall as their text at the screen's font, never overlapping.
+        const HWND prisms = GetDlgItem(d, IDC_TG_PRISMS);
+        HDC dc = GetDC(prisms);
+        HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(prisms, WM_GETFONT, 0, 0)));
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        SelectObject(dc, old_font);
+        ReleaseDC(prisms, dc);
+        EXPECT_GE(SendMessage(prisms, CB_GETITEMHEIGHT, 0, 0), tm.tmHeight);
         olza::testkit::save_screenshot("tslinkT_target_prism_list");
         choose(d, IDC_TG_PRISMS, 0);
         EXPECT_EQ(text(d, IDC_TG_PC1), u"-30");
