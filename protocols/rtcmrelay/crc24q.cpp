@@ -6,12 +6,12 @@ namespace olza::gnss {
 
 namespace {
 
-// The register is kept in the top 24 bits of 32 (the polynomial shifted up by 8), so that eight
-// bytes at a time go through eight tables (slicing by 8): every frame of the stream is checked,
+// The register is kept in the top 24 bits of 32 (the polynomial shifted up by 8), so that sixteen
+// bytes at a time go through sixteen tables (slicing by 16): every frame of the stream is checked,
 // and one table step per byte made the check most of the relay's work.
 constexpr uint32_t kPoly = 0x864CFBu << 8;
 
-using Tables = std::array<std::array<uint32_t, 256>, 8>;
+using Tables = std::array<std::array<uint32_t, 256>, 16>;
 
 constexpr Tables make_tables() {
     Tables t{};
@@ -38,12 +38,17 @@ uint32_t load_be32(const uint8_t* p) {
 
 uint32_t Rtcm3Crc(const uint8_t* bytes, size_t count) {
     uint32_t crc = 0;
-    for (; count >= 8; bytes += 8, count -= 8) {
+    for (; count >= 16; bytes += 16, count -= 16) {
         const uint32_t a = load_be32(bytes) ^ crc;
         const uint32_t b = load_be32(bytes + 4);
-        crc = kTables[7][a >> 24] ^ kTables[6][(a >> 16) & 0xFFu] ^ kTables[5][(a >> 8) & 0xFFu] ^
-              kTables[4][a & 0xFFu] ^ kTables[3][b >> 24] ^ kTables[2][(b >> 16) & 0xFFu] ^
-              kTables[1][(b >> 8) & 0xFFu] ^ kTables[0][b & 0xFFu];
+        const uint32_t c = load_be32(bytes + 8);
+        const uint32_t d = load_be32(bytes + 12);
+        crc = kTables[15][a >> 24] ^ kTables[14][(a >> 16) & 0xFFu] ^ kTables[13][(a >> 8) & 0xFFu] ^
+              kTables[12][a & 0xFFu] ^ kTables[11][b >> 24] ^ kTables[10][(b >> 16) & 0xFFu] ^
+              kTables[9][(b >> 8) & 0xFFu] ^ kTables[8][b & 0xFFu] ^ kTables[7][c >> 24] ^
+              kTables[6][(c >> 16) & 0xFFu] ^ kTables[5][(c >> 8) & 0xFFu] ^ kTables[4][c & 0xFFu] ^
+              kTables[3][d >> 24] ^ kTables[2][(d >> 16) & 0xFFu] ^ kTables[1][(d >> 8) & 0xFFu] ^
+              kTables[0][d & 0xFFu];
     }
     for (; count > 0; ++bytes, --count)
         crc = (crc << 8) ^ kTables[0][(crc >> 24) ^ *bytes];
