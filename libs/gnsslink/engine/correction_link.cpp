@@ -45,24 +45,27 @@ std::u16string CorrectionLink::take_oversize_notice() {
     return u"長い補正データを転送できません(" + std::u16string(count.begin(), count.end()) + u"件)";
 }
 
-int CorrectionLink::queue(std::span<const uint8_t> bytes) {
-    if (m_queued.size() + bytes.size() > kRelayWriteBytes)
-        if (int result = write_queued(); result != kStepDone)
-            return result;
-    m_queued.insert(m_queued.end(), bytes.begin(), bytes.end());
-    return kStepDone;
+int CorrectionLink::make_room(size_t size) {
+    return m_queued_size + size > m_queued.size() ? write_queued() : kStepDone;
 }
 
 int CorrectionLink::write_queued() {
-    if (m_queued.empty())
+    if (m_queued_size == 0)
         return kStepDone;
-    int result = m_link->SendRaw(m_step, m_queued);
-    m_queued.clear();
-    return result;
+    const size_t size = m_queued_size;
+    m_queued_size = 0;
+    return m_link->SendRaw(m_step, std::span(m_queued).first(size));
 }
 
 int CorrectionLink::send_raw(std::span<const uint8_t> bytes) {
-    return queue(bytes);
+    if (int result = make_room(bytes.size()); result != kStepDone)
+        return result;
+    // The relay gathers plain frames to no more than a write carries; anything longer goes alone.
+    if (bytes.size() > m_queued.size())
+        return m_link->SendRaw(m_step, bytes);
+    std::copy(bytes.begin(), bytes.end(), m_queued.begin() + static_cast<std::ptrdiff_t>(m_queued_size));
+    m_queued_size += bytes.size();
+    return kStepDone;
 }
 
 int CorrectionLink::send_rtcm3(std::span<const uint8_t> frame) {
@@ -70,12 +73,15 @@ int CorrectionLink::send_rtcm3(std::span<const uint8_t> frame) {
         m_host->show_error(kNoRtcm3Message);
         return kStepNotServed;
     }
-    std::vector<uint8_t> data(2 + frame.size());
-    data[0] = 0x06;
-    data[1] = 0x03;
-    std::copy(frame.begin(), frame.end(), data.begin() + 2);
-    std::vector<uint8_t> packet = BuildStxFrame(kRtcm3PacketType, data);
-    return packet.empty() ? kStepMalformed : queue(packet);
+    static constexpr uint8_t kPrefix[] = {0x06, 0x03};
+    if (sizeof kPrefix + frame.size() > kMaxFrameData)
+        return kStepMalformed;
+    // The packet is built where it is queued.
+    if (int result = make_room(sizeof kPrefix + frame.size() + 6); result != kStepDone)
+        return result;
+    m_queued_size +=
+        WriteStxFrame(std::span(m_queued).subspan(m_queued_size), kRtcm3PacketType, kPrefix, frame);
+    return kStepDone;
 }
 
 } // namespace olza::gnss

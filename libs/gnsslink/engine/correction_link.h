@@ -7,6 +7,7 @@
 #include "libs/gnsslink/protocol/receiver_protocol.h"
 #include "protocols/rtcmrelay/correction_relay.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -44,14 +45,15 @@ public:
 private:
     int send_raw(std::span<const uint8_t> bytes) override;
     int send_rtcm3(std::span<const uint8_t> frame) override;
-    // Queues bytes that belong together, writing what is queued first when they would not fit.
-    int queue(std::span<const uint8_t> bytes);
+    // Writes what is queued when `size` more bytes would not fit beside it.
+    int make_room(size_t size);
     int write_queued();
 
     ReceiverProtocol* m_link;
     StepHost* m_host;
     CorrectionRelay m_relay;
-    std::vector<uint8_t> m_queued;
+    std::array<uint8_t, kRelayWriteBytes> m_queued{};
+    size_t m_queued_size = 0;
     int m_step = 0;
     uint8_t m_rtcm_byte = 0;
     uint32_t m_oversize = 0;

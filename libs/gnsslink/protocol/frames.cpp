@@ -1,26 +1,52 @@
 #include "libs/gnsslink/protocol/frames.h"
 
+#include <cstring>
+
 namespace olza::gnss {
 
 uint8_t FrameChecksum(const uint8_t* bytes, int count) {
-    uint8_t sum = 0;
-    for (int i = 0; i < count; ++i)
-        sum = static_cast<uint8_t>(sum + bytes[i]);
-    return sum;
+    // Eight bytes a step, each in a 16-bit lane of its own: 128 steps stay below a lane's carry.
+    constexpr uint64_t kLow = 0x00FF00FF00FF00FFull;
+    uint32_t sum = 0;
+    int i = 0;
+    while (count - i >= 8) {
+        uint64_t lanes = 0;
+        for (int steps = 0; steps < 128 && count - i >= 8; ++steps, i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            lanes += (word & kLow) + ((word >> 8) & kLow);
+        }
+        for (; lanes != 0; lanes >>= 16)
+            sum += static_cast<uint32_t>(lanes & 0xFFFFu);
+    }
+    for (; i < count; ++i)
+        sum += bytes[i];
+    return static_cast<uint8_t>(sum);
+}
+
+size_t WriteStxFrame(std::span<uint8_t> out, uint8_t type, std::span<const uint8_t> head,
+                     std::span<const uint8_t> data) {
+    const size_t length = head.size() + data.size();
+    if (length > kMaxFrameData || out.size() < length + 6)
+        return 0;
+    out[0] = kStx;
+    out[1] = 0;
+    out[2] = type;
+    out[3] = static_cast<uint8_t>(length);
+    if (!head.empty())
+        std::memcpy(&out[4], head.data(), head.size());
+    if (!data.empty())
+        std::memcpy(&out[4 + head.size()], data.data(), data.size());
+    out[4 + length] = FrameChecksum(&out[1], static_cast<int>(length + 3));
+    out[5 + length] = kEtx;
+    return length + 6;
 }
 
 std::vector<uint8_t> BuildStxFrame(uint8_t type, std::span<const uint8_t> data) {
     if (data.size() > kMaxFrameData)
         return {};
-    std::vector<uint8_t> frame;
-    frame.reserve(data.size() + 6);
-    frame.push_back(kStx);
-    frame.push_back(0);
-    frame.push_back(type);
-    frame.push_back(static_cast<uint8_t>(data.size()));
-    frame.insert(frame.end(), data.begin(), data.end());
-    frame.push_back(FrameChecksum(frame.data() + 1, static_cast<int>(frame.size() - 1)));
-    frame.push_back(kEtx);
+    std::vector<uint8_t> frame(data.size() + 6);
+    WriteStxFrame(frame, type, {}, data);
     return frame;
 }
 

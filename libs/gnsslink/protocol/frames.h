@@ -24,6 +24,10 @@ inline constexpr size_t kMaxFrameData = 255;
 // Sum of the bytes modulo 256; 0 for a count below 1.
 uint8_t FrameChecksum(const uint8_t* bytes, int count);
 
+// Writes the STX frame whose data are `head` then `data` at the start of `out`: its length, or 0
+// when the data are longer than one frame holds or `out` is too short.
+size_t WriteStxFrame(std::span<uint8_t> out, uint8_t type, std::span<const uint8_t> head,
+                     std::span<const uint8_t> data);
 // Empty when the data are longer than one frame holds.
 std::vector<uint8_t> BuildStxFrame(uint8_t type, std::span<const uint8_t> data);
 std::vector<uint8_t> BuildDleFrame(uint8_t id, std::span<const uint8_t> data);

@@ -3,6 +3,7 @@
 #include "libs/gnsslink/tests/fake_link.h"
 #include "platform/kernel/clock.h"
 #include "platform/testkit/hex_bytes.h"
+#include "platform/testkit/shared_data.h"
 #include "protocols/rtcmrelay/testing/rtcm_words.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,43 @@ TEST_F(CorrectionLinkTest, FramesGoInBatchedWritesWholeAndInOrder) {
     }
     port.fail_writes = true;
     EXPECT_EQ(link.relay(79, stream, 0x20), kStepMalformed);
+}
+
+// The MSM7 recording taken in pieces of several sizes: the writes (their count, and a hash of each
+// write's length and bytes in order) are those the link gave before its packets were built in
+// place, and 514 frames too long for the receiver are counted.
+TEST_F(CorrectionLinkTest, RecordedStreamGoesOutInTheSameWrites) {
+    OLZA_SHARED_DATA_OR_SKIP(data, "gnss/GMSD7_20121014.rtcm3");
+    struct Case {
+        size_t piece, writes;
+        uint64_t hash;
+    } cases[] = {{7, 629, 0x45597942E67DA59Bull},
+                 {1024, 256, 0x0B775CB72F26128Aull},
+                 {65536, 105, 0x76EFE707E79EEA3Bull}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        port.writes.clear();
+        link.reset(true);
+        for (size_t at = 0; at < data.size(); at += c.piece)
+            ASSERT_EQ(link.relay(79, std::span(data).subspan(at, std::min(c.piece, data.size() - at)), 0x20),
+                      0);
+        // FNV-1a over each write's length (2 bytes, high first) and its bytes.
+        uint64_t hash = 14695981039346656037ull;
+        auto add = [&hash](uint8_t byte) { hash = (hash ^ byte) * 1099511628211ull; };
+        size_t bytes = 0;
+        for (const std::vector<uint8_t>& w : port.writes) {
+            EXPECT_LE(w.size(), kRelayWriteBytes);
+            bytes += w.size();
+            add(static_cast<uint8_t>(w.size() >> 8));
+            add(static_cast<uint8_t>(w.size()));
+            for (uint8_t byte : w)
+                add(byte);
+        }
+        EXPECT_EQ(port.writes.size(), c.writes);
+        EXPECT_EQ(bytes, 93091u);
+        EXPECT_EQ(hash, c.hash);
+        EXPECT_EQ(link.oversize_frames(), 514u);
+    }
 }
 
 TEST(PassThrough, ModemAndNetworkTexts) {

@@ -24,6 +24,38 @@ TEST(Frames, ChecksumOfNothingIsZero) {
     EXPECT_EQ(FrameChecksum(bytes, 2), 3);
 }
 
+TEST(Frames, ChecksumWrapsAtEveryLength) {
+    // All 0xFF: the sum of n bytes is -n modulo 256; the lengths cross the 8-byte steps and the
+    // 1,024-byte blocks of the sum.
+    std::vector<uint8_t> ones(2100, 0xFF);
+    for (int n : {1, 7, 8, 9, 15, 16, 17, 255, 256, 257, 1023, 1024, 1025, 1031, 2100})
+        EXPECT_EQ(FrameChecksum(ones.data(), n), static_cast<uint8_t>(-n)) << n;
+    // Any bytes from any start: the plain sum.
+    std::vector<uint8_t> bytes(300);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+    for (int start : {0, 1, 5})
+        for (int n = 0; n + start <= 300; n += 13) {
+            unsigned sum = 0;
+            for (int i = 0; i < n; ++i)
+                sum += bytes[static_cast<size_t>(start + i)];
+            EXPECT_EQ(FrameChecksum(bytes.data() + start, n), static_cast<uint8_t>(sum)) << start << " " << n;
+        }
+}
+
+TEST(Frames, StxFrameWrittenFromTwoPartsInPlace) {
+    std::vector<uint8_t> out(12, 0xEE);
+    EXPECT_EQ(WriteStxFrame(out, 0x99, hex("06 03"), hex("D3 00 00")), 11u);
+    EXPECT_EQ(out, hex("02 00 99 05 06 03 D3 00 00 7A 03 EE"));
+    // Too little room, or more data than one frame holds: nothing written.
+    std::vector<uint8_t> short_out(10, 0xEE);
+    EXPECT_EQ(WriteStxFrame(short_out, 0x99, hex("06 03"), hex("D3 00 00")), 0u);
+    EXPECT_EQ(short_out, std::vector<uint8_t>(10, 0xEE));
+    std::vector<uint8_t> big(300);
+    EXPECT_EQ(WriteStxFrame(big, 0x99, hex("06 03"), std::vector<uint8_t>(254)), 0u);
+    EXPECT_EQ(WriteStxFrame(big, 0x99, hex("06 03"), std::vector<uint8_t>(253)), 261u);
+}
+
 TEST(Frames, DleFrameDoublesDleInData) {
     // Data 10 03 inside the frame is sent as 10 10 03 so that it does not end it.
     EXPECT_EQ(BuildDleFrame(0x8E, hex("7B 10 03")), hex("10 8E 7B 10 10 03 10 03"));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 namespace olza::gnss {
 namespace {
@@ -17,6 +18,31 @@ TEST(Crc24q, KnownValues) {
     // An empty RTCM 3 frame (type field only, length 0): D3 00 00 then its CRC 47 EA 4B.
     std::vector<uint8_t> empty = testkit::hex("D3 00 00");
     EXPECT_EQ(Rtcm3Crc(empty.data(), empty.size()), 0x47EA4Bu);
+}
+
+// The division bit by bit, as the polynomial defines it.
+uint32_t crc24q_by_bits(const uint8_t* bytes, size_t count) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < count; ++i)
+        for (int bit = 7; bit >= 0; --bit) {
+            const bool top = ((crc >> 23) ^ (bytes[i] >> bit)) & 1u;
+            crc = ((crc << 1) & 0xFFFFFFu) ^ (top ? 0x864CFBu : 0u);
+        }
+    return crc;
+}
+
+TEST(Crc24q, EveryLengthAndOffsetAsTheDivisionBitByBit) {
+    // Lengths across several 8-byte blocks and every tail, from unaligned starts.
+    std::vector<uint8_t> bytes(80);
+    uint32_t seed = 12345;
+    for (uint8_t& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(seed >> 16);
+    }
+    for (size_t start : {0, 1, 3})
+        for (size_t count = 0; count + start <= bytes.size(); ++count)
+            EXPECT_EQ(Rtcm3Crc(bytes.data() + start, count), crc24q_by_bits(bytes.data() + start, count))
+                << start << " " << count;
 }
 
 TEST(Rtcm2Parity, MasksPerBit) {
