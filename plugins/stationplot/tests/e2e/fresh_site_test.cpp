@@ -10,7 +10,6 @@
 #include "outside/linkhost/tests/sim_process.h"
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
-#include "platform/testkit/spawn_program.h"
 #include "shell/tests/e2e/scripted_olza.h"
 
 #include <gtest/gtest.h>
