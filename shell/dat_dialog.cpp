@@ -258,6 +258,15 @@ void DatDialog::OnRecordKey(NMHDR* pNotify, LRESULT* pResult) {
         SetChecked(selected, !IsChecked(selected));
 }
 
+// ENTER on the record list is the list's own key (it ticks the selected row, OnRecordKey): the
+// form's dialog keys would take it for a button.
+BOOL DatDialog::PreTranslateMessage(MSG* pMsg) {
+    const bool key = pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP || pMsg->message == WM_CHAR;
+    if (key && pMsg->wParam == VK_RETURN && pMsg->hwnd == m_records.GetSafeHwnd())
+        return FALSE;
+    return CFormView::PreTranslateMessage(pMsg);
+}
+
 void DatDialog::OnRecordDoubleTap(NMHDR*, LRESULT* pResult) {
     *pResult = 0;
     if (m_records.GetNextItem(-1, LVNI_SELECTED) >= 0)

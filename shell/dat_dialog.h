@@ -19,6 +19,7 @@ public:
     ~DatDialog() override;
 
     void OnInitialUpdate() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // Orders two rows by a column: work-record numbers numerically, the texts in character
     // order; a strict weak order (equal keys compare equal), times the column's direction.

@@ -524,6 +524,44 @@ PendingWait rows_wait(std::string_view rest) {
             std::to_string(ms) + " ms");
 }
 
+// Whether the screen between two corners (inclusive, clipped to the screen) shows more than one
+// colour.
+bool more_than_one_colour(RECT r) {
+    const auto picture = screen_compose();
+    r.left = std::max<LONG>(r.left, 0);
+    r.top = std::max<LONG>(r.top, 0);
+    r.right = std::min<LONG>(r.right, picture->width() - 1);
+    r.bottom = std::min<LONG>(r.bottom, picture->height() - 1);
+    if (r.left > r.right || r.top > r.bottom)
+        return false;
+    const uint32_t first = picture->pixel(r.left, r.top);
+    for (int y = r.top; y <= r.bottom; ++y)
+        for (int x = r.left; x <= r.right; ++x)
+            if (picture->pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+// `wait-picture X1 Y1 X2 Y2 [MS]`: until the screen between the two corners shows more than one
+// colour: a picture a device sends (a camera's first frame) drawn where the screen left a plain
+// background, and no control says it came.
+PendingWait picture_wait(std::string_view rest) {
+    RECT r{};
+    r.left = int_argument(rest, "left");
+    r.top = int_argument(rest, "top");
+    r.right = int_argument(rest, "right");
+    r.bottom = int_argument(rest, "bottom");
+    const long ms = trim(rest).empty() ? kDefaultWaitForMs : checked_wait(int_argument(rest, "milliseconds"));
+    expect_end(rest);
+    if (r.left > r.right || r.top > r.bottom)
+        throw Failure{"the picture's first corner must be above and left of its second"};
+    return make_wait(
+        ms, [r] { return more_than_one_colour(r); },
+        "the screen from " + std::to_string(r.left) + " " + std::to_string(r.top) + " to " +
+            std::to_string(r.right) + " " + std::to_string(r.bottom) + " still shows one colour after " +
+            std::to_string(ms) + " ms");
+}
+
 // The middle of row `row` (from 1) of the list view or list box with that id, brought into view
 // first: list rows are drawn in the list's own font, so their places follow the screen's scale.
 POINT list_row_point(int id, long row) {
@@ -701,6 +739,8 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
         return id_wait(rest, true, true);
     } else if (command == "wait-rows") {
         return rows_wait(rest);
+    } else if (command == "wait-picture") {
+        return picture_wait(rest);
     } else if (command == "wait-enabled") {
         // A button that stays disabled until a device answers; found by its text, since screens
         // and the windows shown with them share ids.

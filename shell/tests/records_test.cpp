@@ -14,12 +14,15 @@
 #include "platform/files/file_api.h"
 #include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
+#include "platform/screen/script.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/listbox.h"
+#include "platform/user/input.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 namespace olza::shell::test {
 namespace {
@@ -82,6 +85,10 @@ protected:
         it.state = LVIS_SELECTED | LVIS_FOCUSED;
         SendMessage(list(id), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&it));
         mfc_pump_until_idle();
+    }
+    bool ticked(int row) const {
+        const auto state = SendMessage(list(IDC_DAT_RECORDS), LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK);
+        return static_cast<UINT>(state) == INDEXTOSTATEIMAGEMASK(2);
     }
     void click_column(int col) {
         NMLISTVIEW nm{};
@@ -147,6 +154,36 @@ TEST_F(RecordsTest, FilterRowsAndSortingEachColumnBothWays) {
     // The filter shows one program's records.
     select(IDC_DAT_FILTER, 1);
     EXPECT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"A", u"C"}));
+}
+
+// ENTER on the record list ticks its selected row and clears it again, whether a person presses
+// it (through the program's loop, where the form's dialog keys would take it for a button) or a
+// script does.
+TEST_F(RecordsTest, EnterOnTheRecordListTicksTheSelectedRow) {
+    start_with_records();
+    select(IDC_DAT_RECORDS, 1);
+    SetFocus(list(IDC_DAT_RECORDS));
+    mfc_pump_until_idle();
+    const auto press_enter = [] {
+        input_key_down(VK_RETURN);
+        input_key_up(VK_RETURN);
+        mfc_pump_until_idle();
+    };
+    press_enter();
+    EXPECT_TRUE(ticked(1));
+    EXPECT_FALSE(ticked(0));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_DAT_CALC)));
+    press_enter();
+    EXPECT_FALSE(ticked(1));
+
+    ScriptOptions options;
+    options.pretranslate = [](MSG* m) { return AfxPreTranslateMessage(m) != FALSE; };
+    std::istringstream script("tap-row 1037 3\nkey ENTER\n");
+    const ScriptResult r = run_script(script, options);
+    ASSERT_TRUE(r.ok) << r.message;
+    mfc_pump_until_idle();
+    EXPECT_TRUE(ticked(2));
+    EXPECT_FALSE(ticked(1));
 }
 
 TEST_F(RecordsTest, FailedDeletionIsReportedAndKeepsTheRow) {

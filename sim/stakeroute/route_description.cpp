@@ -15,18 +15,9 @@
 namespace olza::stakeroute {
 namespace {
 
-struct Alignment {
-    int line = 0;
-    int part = 0;
-    std::u16string name;
-    int firstPoint = 0;
-    std::vector<alignkit_fixture::AlignmentMain> mains;
-};
-
-struct Route {
-    int line = 0;
-    alignkit_fixture::StakeRouteLayout layout;
-};
+using Alignment = DescribedAlignment;
+using Route = DescribedRoute;
+using Parsed = RouteDescription;
 
 template <class T>
 std::optional<T> Number(const std::string& word) {
@@ -63,11 +54,6 @@ std::u16string PartName(const std::string& word, std::string& error) {
         error = "a name has 1 to 14 characters, not \"" + word + "\"";
     return name;
 }
-
-struct Parsed {
-    std::vector<Alignment> alignments;
-    std::vector<Route> routes;
-};
 
 std::string ParseLine(const std::vector<std::string>& w, int line, Parsed& out) {
     std::string error;
@@ -165,8 +151,8 @@ std::string CheckFree(const Parsed& parsed) {
 
 } // namespace
 
-std::string WriteRouteDescription(std::istream& in) {
-    Parsed parsed;
+std::string ReadRouteDescription(std::istream& in, RouteDescription& parsed) {
+    parsed = {};
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
         if (const size_t hash = text.find('#'); hash != std::string::npos)
@@ -185,6 +171,13 @@ std::string WriteRouteDescription(std::istream& in) {
             return AtLine(a.line, "an alignment needs two or more main lines, the last one \"end\"");
     if (parsed.routes.empty())
         return "no route line";
+    return {};
+}
+
+std::string WriteRouteDescription(std::istream& in) {
+    Parsed parsed;
+    if (std::string error = ReadRouteDescription(in, parsed); !error.empty())
+        return error;
     if (std::string error = CheckFree(parsed); !error.empty())
         return error;
     for (const Alignment& a : parsed.alignments)

@@ -36,8 +36,8 @@ std::filesystem::path shot_folder() {
     return fs::path(tk::bin_dir()).parent_path() / "screenshots" / "photonote_e2e";
 }
 
-// The functions menu's "ビデオ" cell, "撮影" (ten seconds after the video screen opened, room for a
-// loaded machine: it takes the snapshot only once a frame has come, and shows no sign of it), then
+// The functions menu's "ビデオ" cell, "撮影" once the camera's first frame shows in the view (it
+// takes the snapshot only once a frame has come: the view is black until then), then
 // "画像を保存後メモへ" (1154)
 // on the snapshot screen (1152 its photo page), and OK on the file name's confirmation (1165).
 const char* const kOlzaScript = R"(wait-for コンペンセータ：範囲内 60000
@@ -128,10 +128,10 @@ TEST_F(SnapshotMemoTest, ASnapshotAnnotatedAndSavedAsItsMemo) {
     const fs::path fifo = outside() / "memo-script";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string olza_script = kOlzaScript;
-    olza_script.replace(
-        olza_script.find("tap-id 撮影"), std::string("tap-id 撮影").size(),
-        "wait 10000\ntap-text 撮影\nwait-for-id 1152 30000\nshot 03-snapshot.png\ntap-id 1154\n"
-        "wait-for-id 1165 10000\nshot 04-confirm.png\ntap-id 1\nwait-gone-id 1152 10000");
+    olza_script.replace(olza_script.find("tap-id 撮影"), std::string("tap-id 撮影").size(),
+                        "wait-picture 10 10 460 390 30000\ntap-text 撮影\nwait-for-id 1152 30000\nshot "
+                        "03-snapshot.png\ntap-id 1154\n"
+                        "wait-for-id 1165 10000\nshot 04-confirm.png\ntap-id 1\nwait-gone-id 1152 10000");
     std::ofstream(outside() / "olza.txt") << olza_script;
 
     std::vector<std::string> env;

@@ -560,6 +560,66 @@ TEST_F(ScriptTest, WaitRowsWaitsForTheRowsATimerFills) {
     EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 2);
 }
 
+// A camera's view: black until its timer brings the first frame, a red patch in its middle.
+LRESULT CALLBACK camera_view_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
+    case WM_TIMER:
+        KillTimer(hwnd, wparam);
+        SetWindowText(hwnd, u"frame");
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT all{0, 0, 100, 100}, patch{40, 40, 60, 60};
+        HBRUSH black = CreateSolidBrush(RGB(0, 0, 0)), red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &all, black);
+        if (GetWindowTextLength(hwnd) > 0)
+            FillRect(dc, &patch, red);
+        DeleteObject(black);
+        DeleteObject(red);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    default:
+        return DefWindowProc(hwnd, msg, wparam, lparam);
+    }
+}
+
+// A picture a device sends, that no control tells of: wait-picture waits until the screen's
+// rectangle shows more than one colour (on the manual clock, as long as the frame takes); a
+// rectangle that stays plain fails the line after its limit, and bad corners fail it at once.
+TEST_F(ScriptTest, WaitPictureWaitsForTheFirstFrame) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = camera_view_proc;
+    wc.lpszClassName = u"ScriptCameraView";
+    RegisterClass(&wc);
+    HWND view = CreateWindowEx(0, u"ScriptCameraView", u"", WS_CHILD | WS_VISIBLE, 330, 300, 100, 100,
+                               m_panel, nullptr, nullptr, nullptr);
+    SetTimer(view, 1, 300, nullptr);
+    testkit::pump();
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait-picture 330 300 429 399 200\n",
+         "line 1: the screen from 330 300 to 429 399 still shows one colour "
+         "after 200 ms"},
+        {"wait-picture 330 300 429\n", "line 1: missing bottom"},
+        {"wait-picture 429 300 330 399\n",
+         "line 1: the picture's first corner must be above and left of its second"},
+        {"wait-picture 330 300 429 399 1000\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ScriptResult r = run(c.script);
+        EXPECT_EQ(r.ok, *c.message == 0) << r.message;
+        EXPECT_EQ(r.message, c.message);
+    }
+    EXPECT_EQ(testkit::text_of(view), u"frame");
+}
+
 // tap-tab takes the tab control with the id even where another control with that id comes first
 // (the main frame's tabs and the page under them share their id), and also when the tab control
 // is a control view of the class library, whose class is made from the tab control's.

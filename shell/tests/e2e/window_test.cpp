@@ -128,6 +128,20 @@ std::string run_tool(const std::vector<std::string>& args, const std::filesystem
     return read_text(scratch);
 }
 
+// Two work records on the device (olza-stakeroute's example: an alignment and a width-stake
+// route), so that the work-record tab lists rows.
+bool add_work_records(const testkit::TempDevice& device) {
+    const std::string example = testkit::source_dir() + "/sim/stakeroute/example.txt";
+    const pid_t pid = testkit::spawn_program(
+        {testkit::bin_dir() + "/olza-stakeroute", "--device-root", device.root().string(), example},
+        device.outside() / "stakeroute.log");
+    const auto status = pid > 0 ? wait_end(pid, kPatience) : std::nullopt;
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+// The work-record list's first row, where a tap selects it: its check box is in these rows.
+constexpr int kFirstRowX = 240, kFirstRowY = 251, kFirstRowTop = 241, kFirstRowBottom = 261;
+
 pid_t start_olza(const std::vector<std::string>& extra, const std::filesystem::path& output,
                  bool window = false) {
     std::vector<std::string> args = {testkit::bin_dir() + "/olza"};
@@ -175,6 +189,7 @@ protected:
     // The headless run of the same start-up saves the pictures the window must show.
     void make_references(const std::filesystem::path& folder) {
         testkit::TempDevice device({.manual_clock = false});
+        ASSERT_TRUE(add_work_records(device)) << read_text(device.outside() / "stakeroute.log");
         const auto script = device.outside() / "references.txt";
         std::ofstream(script) << "wait-for コンペンセータ：範囲内 30000\n"
                                  "shot level.png\n"
@@ -186,7 +201,10 @@ protected:
                                  "shot program-menu.png\n"
                                  "tap 140 38\n"
                                  "wait-for-id 1037 10000\n"
-                                 "shot work-records.png\n";
+                                 "shot work-records.png\n"
+                                 "tap-row 1037 1\n"
+                                 "key ENTER\n"
+                                 "shot work-record-ticked.png\n";
         const auto output = device.outside() / "references.log";
         const pid_t pid = start_olza({"--headless", "--device-root", device.root().string(), "--script",
                                       script.string(), "--shot", (folder / "last.png").string()},
@@ -194,7 +212,8 @@ protected:
         ASSERT_GT(pid, 0);
         const auto status = wait_end(pid, kPatience);
         ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << read_text(output);
-        for (const char* name : {"level", "distance-correction", "program-menu", "work-records"}) {
+        for (const char* name :
+             {"level", "distance-correction", "program-menu", "work-records", "work-record-ticked"}) {
             auto picture = read_png((folder / (std::string(name) + ".png")).string());
             ASSERT_TRUE(picture) << name;
             m_references.push_back(std::move(*picture));
@@ -279,8 +298,9 @@ protected:
 };
 
 // The window reaches the level screen, its distance-correction screen and the program menu,
-// each taking the tap or key a person gives it, and a tab; SIGTERM then ends the program
-// cleanly, the screen saved by --shot as it closes.
+// each taking the tap or key a person gives it, and a tab; on the work-record list Return ticks
+// the row tapped, as a script's ENTER does; SIGTERM then ends the program cleanly, the screen
+// saved by --shot as it closes.
 TEST_F(WindowRun, StartUpScreensThenTheMenuThenAStopSignal) {
     testkit::TempDevice references_folder;
     make_references(references_folder.outside());
@@ -288,6 +308,7 @@ TEST_F(WindowRun, StartUpScreensThenTheMenuThenAStopSignal) {
         return;
 
     testkit::TempDevice device({.manual_clock = false});
+    ASSERT_TRUE(add_work_records(device)) << read_text(device.outside() / "stakeroute.log");
     const auto output = device.outside() / "olza.log";
     const auto shot = device.outside() / "at-the-end.png";
     m_pid = start_olza({"--device-root", device.root().string(), "--shot", shot.string()}, output, true);
@@ -308,6 +329,9 @@ TEST_F(WindowRun, StartUpScreensThenTheMenuThenAStopSignal) {
     ASSERT_TRUE(menu) << read_text(output);
     tap(140, 38);
     ASSERT_TRUE(wait_for_picture(3)) << read_text(output);
+    tap(kFirstRowX, kFirstRowY);
+    key("Return");
+    ASSERT_TRUE(wait_for_picture(4, kFirstRowTop, kFirstRowBottom)) << read_text(output);
     std::printf("the level screen showed after %lld ms\n", static_cast<long long>(level->count()));
 
     const auto stop = Clock::now();
@@ -320,10 +344,11 @@ TEST_F(WindowRun, StartUpScreensThenTheMenuThenAStopSignal) {
                     std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stop).count()));
     ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << read_text(output);
     EXPECT_EQ(WEXITSTATUS(*status), 0) << read_text(output);
-    // The screen as the window closed: the work records.
+    // The screen as the window closed: the work records, the first one ticked.
     auto last = read_png(shot.string());
     ASSERT_TRUE(last) << read_text(output);
-    EXPECT_GT(likeness(*last, m_references[3]), 0.99);
+    EXPECT_GT(likeness(*last, m_references[4]), 0.99);
+    EXPECT_TRUE(rows_alike(*last, m_references[4], kFirstRowTop, kFirstRowBottom));
     // The instrument library wrote its settings file as it ended, and the registry was
     // written whole: its snapshot ends with the checksum line, its journal empty.
     EXPECT_EQ(std::filesystem::file_size(device.root() / "Disk" / "olzadata" / "tslink.cfg"), 256u);

@@ -54,8 +54,9 @@ std::string Next(int field) {
 // rover fixes. `shots` names the screenshots; the run is held once the number moved on.
 std::string RecordPoint(int point, bool continued, const std::string& shots) {
     return "tap-id 1010\nwait-for-id 1041 10000\n" + Field(1041, "1.565") + Next(1041) +
-           // The link reads a position on the base page before 次へ> measures the distance.
-           "wait-for-id 1019 10000\nwait 3000\n" + Next(1019) +
+           // 次へ> measures the distance from the receiver's position: the status window shows the
+           // PDOP once the link has read one.
+           "wait-for-id 1019 10000\nwait-for PDOP=1.5\\n観測待機中 10000\n" + Next(1019) +
            (continued ? "wait-for 直前の観測作業を引き継ぎますか？ 10000\nshot " + shots +
                             "continue.png\ntap-id 1015\n"
                       : "") +
