@@ -9,6 +9,8 @@
 //                                 each commit
 // Commands follow one another; each prints "0\n" once done. Exit 0, or 2 to 5 on a failure.
 
+#include "change_records.h"
+
 #include "platform/core/local_memory.h"
 #include "platform/files/object_store.h"
 
@@ -23,29 +25,13 @@
 
 namespace {
 
-constexpr CEPROPID kId = PROPID_MAKE(101, CEVT_I4);
-constexpr CEPROPID kNumber = PROPID_MAKE(102, CEVT_I4);
+using namespace olza::change_records;
 
 void say(long n) {
     char line[32];
     const int length = std::snprintf(line, sizeof line, "%ld\n", n);
     if (::write(1, line, static_cast<size_t>(length)) != length)
         std::exit(3);
-}
-
-CEOID seek(HANDLE h, LONG id) {
-    CEPROPVAL key{};
-    key.propid = kId;
-    key.val.lVal = id;
-    return CeSeekDatabase(h, CEDB_SEEK_VALUEFIRSTEQUAL, reinterpret_cast<DWORD_PTR>(&key), nullptr);
-}
-
-bool set_x(HANDLE h, LONG id, double x) {
-    const CEOID record = seek(h, id);
-    CEPROPVAL v{};
-    v.propid = PROPID_MAKE(104, CEVT_R8);
-    v.val.dblVal = x;
-    return record && CeWriteRecordProps(h, record, 1, &v) == record;
 }
 
 bool copy(HANDLE h, LONG from, LONG to) {
@@ -76,15 +62,10 @@ bool remove(HANDLE h, LONG id) {
 
 std::vector<LONG> ids_of(HANDLE h) {
     std::vector<LONG> ids;
-    LPBYTE buffer = nullptr;
-    DWORD size = 0;
-    for (CEOID r = CeSeekDatabase(h, CEDB_SEEK_BEGINNING, 0, nullptr); r;
-         r = CeSeekDatabase(h, CEDB_SEEK_CURRENT, 1, nullptr)) {
-        WORD count = 0;
-        if (CeReadRecordProps(h, CEDB_ALLOWREALLOC, &count, nullptr, &buffer, &size) && count > 0)
-            ids.push_back(reinterpret_cast<CEPROPVAL*>(buffer)[0].val.lVal);
-    }
-    LocalFree(buffer);
+    each_record(h, [&](CEOID, const CEPROPVAL* props, WORD count) {
+        if (count > 0)
+            ids.push_back(props[0].val.lVal);
+    });
     return ids;
 }
 

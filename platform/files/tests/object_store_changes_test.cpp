@@ -3,6 +3,7 @@
 // where it stands now; and where the store cannot tell (too far behind, the log lost or
 // overrun, a change undone), it says so and what it holds is still the file's.
 
+#include "change_records.h"
 #include "device_fixture.h"
 
 #include "platform/core/local_memory.h"
@@ -23,9 +24,7 @@ namespace {
 
 using ObjectStoreChangesTest = testing::DeviceRootTest;
 
-constexpr CEPROPID kId = PROPID_MAKE(101, CEVT_I4);
-constexpr CEPROPID kNumber = PROPID_MAKE(102, CEVT_I4);
-constexpr CEPROPID kX = PROPID_MAKE(104, CEVT_R8);
+using namespace change_records;
 
 CEOID add(HANDLE h, LONG id, double x) {
     CEPROPVAL props[3]{};
@@ -38,38 +37,16 @@ CEOID add(HANDLE h, LONG id, double x) {
     return CeWriteRecordProps(h, 0, 3, props);
 }
 
-CEOID seek(HANDLE h, LONG id) {
-    CEPROPVAL key{};
-    key.propid = kId;
-    key.val.lVal = id;
-    return CeSeekDatabase(h, CEDB_SEEK_VALUEFIRSTEQUAL, reinterpret_cast<DWORD_PTR>(&key), nullptr);
-}
-
-bool set_x(HANDLE h, LONG id, double x) {
-    CEPROPVAL v{};
-    v.propid = kX;
-    v.val.dblVal = x;
-    const CEOID r = seek(h, id);
-    return r && CeWriteRecordProps(h, r, 1, &v) == r;
-}
-
 // Every record through the handle in its order: (object id, id, number, x).
 using Row = std::tuple<CEOID, LONG, LONG, double>;
 std::vector<Row> rows(HANDLE h) {
     std::vector<Row> out;
-    LPBYTE buffer = nullptr;
-    DWORD size = 0;
-    for (CEOID r = CeSeekDatabase(h, CEDB_SEEK_BEGINNING, 0, nullptr); r;
-         r = CeSeekDatabase(h, CEDB_SEEK_CURRENT, 1, nullptr)) {
-        WORD count = 0;
-        if (CeReadRecordProps(h, CEDB_ALLOWREALLOC, &count, nullptr, &buffer, &size) != r || count < 3) {
+    each_record(h, [&](CEOID r, const CEPROPVAL* p, WORD count) {
+        if (count < 3)
             out.emplace_back(r, -1, -1, -1.0);
-            continue;
-        }
-        auto* p = reinterpret_cast<CEPROPVAL*>(buffer);
-        out.emplace_back(r, p[0].val.lVal, p[1].val.lVal, p[2].val.dblVal);
-    }
-    LocalFree(buffer);
+        else
+            out.emplace_back(r, p[0].val.lVal, p[1].val.lVal, p[2].val.dblVal);
+    });
     return out;
 }
 
