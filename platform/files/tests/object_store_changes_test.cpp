@@ -188,6 +188,18 @@ TEST_F(ObjectStoreChangesTest, TheLogFollowedWhereItCoversTheChangesAndTheFileRe
         EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         sqlite3_close(raw);
     };
+    auto log_entries = [&] {
+        sqlite3* raw = nullptr;
+        sqlite3_stmt* q = nullptr;
+        int64_t n = -1;
+        if (sqlite3_open(file.c_str(), &raw) == SQLITE_OK &&
+            sqlite3_prepare_v2(raw, "SELECT count(*) FROM changes", -1, &q, nullptr) == SQLITE_OK &&
+            sqlite3_step(q) == SQLITE_ROW)
+            n = sqlite3_column_int64(q, 0);
+        sqlite3_finalize(q);
+        sqlite3_close(raw);
+        return n;
+    };
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -211,6 +223,10 @@ TEST_F(ObjectStoreChangesTest, TheLogFollowedWhereItCoversTheChangesAndTheFileRe
         {"an overrun log",
          [&] {
              ASSERT_TRUE(child_changes(root(), {"churn", "7", "1500"}));
+             // Kept short: only the last entries.
+             const int64_t kept = log_entries();
+             EXPECT_GE(kept, 1024);
+             EXPECT_LE(kept, 1280);
          },
          false},
         {"a file made before the log, then changed by another process",
