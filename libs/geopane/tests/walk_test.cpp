@@ -178,9 +178,14 @@ TEST_F(WalkTest, AWalkAfterChangesGivesWhatTheTableHolds) {
              v = {add_point(90, 5, 5)};
          }},
         {"the same point changed twice", [&](auto& v) { put(v[1], 20, 1.5), put(v[1], 20, 2.5); }},
-        {"more changes than are kept",
+        {"many changes at once",
          [&](auto& v) {
              for (int k = 0; k < 40; ++k)
+                 put(v[size_t(k % 5)], int32_t(10 * (k % 5 + 1)), k);
+         }},
+        {"more changes than the store keeps",
+         [&](auto& v) {
+             for (int k = 0; k < 300; ++k)
                  put(v[size_t(k % 5)], int32_t(10 * (k % 5 + 1)), k);
          }},
         {"a change undone",
