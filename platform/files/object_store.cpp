@@ -384,6 +384,29 @@ uint64_t object_store_change_stamp(HANDLE hDatabase) {
     return open->db->generation;
 }
 
+bool object_store_changes_since(HANDLE hDatabase, uint64_t stamp, std::vector<ObjectStoreChange>& out) {
+    out.clear();
+    auto open = handle_get_as<objstore::OpenDatabase>(hDatabase);
+    if (!open)
+        return false;
+    std::lock_guard g(objstore::volume_lock());
+    const objstore::Database& db = *open->db;
+    std::vector<CEOID> oids;
+    if (db.gone || !db.changed_since(stamp, oids))
+        return false;
+    out.reserve(oids.size());
+    for (CEOID oid : oids) {
+        auto r = db.records.find(oid);
+        if (r == db.records.end()) {
+            out.push_back({oid, true, false, 0});
+            continue;
+        }
+        const objstore::Key k = db.key_of(oid, r->second, open->order);
+        out.push_back({oid, false, k.missing == 0, k.value});
+    }
+    return true;
+}
+
 ObjectStoreTransaction::ObjectStoreTransaction() {
     std::lock_guard g(objstore::volume_lock());
     m_volume = objstore::Volume::current();

@@ -8,8 +8,9 @@
 // the records in memory.
 //
 // Records in memory belong to the process that loaded them; another process's changes are
-// picked up when a database is created, opened, deleted or asked about. Two processes writing
-// the same database at the same time are not supported.
+// picked up when a database is created, opened, deleted or asked about: record by record from
+// the file's change log when it covers them, else by reading the file whole. Two processes
+// writing the same database at the same time are not supported.
 
 #include "platform/core/errors.h"
 #include "platform/core/handles.h" // CloseHandle ends an open database
@@ -17,6 +18,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 using CEOID = DWORD;
 using PCEOID = CEOID*;
@@ -182,6 +184,20 @@ namespace olza {
 // up from the file, and never comes back (0 for a bad handle): what a reader's own copy of the
 // records checks before it is trusted.
 uint64_t object_store_change_stamp(HANDLE hDatabase);
+
+// A record changed since a stamp, as it stands now.
+struct ObjectStoreChange {
+    CEOID oid;
+    bool gone;   // deleted
+    bool keyed;  // has a value of the property of the handle's sort order
+    int64_t key; // that value (the object id in a database without sort orders)
+};
+// The records of the handle's database that changed after it stood at `stamp` (a value
+// object_store_change_stamp gave), through any handle or picked up from another process's
+// changes in the file, each once, in object id order; false when the store cannot tell (the
+// stamp is more than the last few hundred changes behind, or the database was read whole again
+// since), and the reader must read it whole.
+bool object_store_changes_since(HANDLE hDatabase, uint64_t stamp, std::vector<ObjectStoreChange>& out);
 
 namespace objstore {
 class Volume;

@@ -17,7 +17,47 @@ namespace {
 
 constexpr CEOID kDatabaseOidBit = 0x80000000u;
 
-enum Statement { kInsert, kUpdate, kDelete, kDataVersion, kCreateDb, kDeleteDbRecords, kDeleteDb };
+enum Statement {
+    kInsert,
+    kUpdate,
+    kDelete,
+    kDataVersion,
+    kCreateDb,
+    kDeleteDbRecords,
+    kDeleteDb,
+    kLastLogged,
+    kLoggedSince,
+    kRecordByOid,
+    kDatabaseById
+};
+
+// The change log: every change of a record or a database, by any writer of the file, noted in
+// the same transaction by triggers kept in the file itself (so a writer that knows nothing of
+// the log still fills it). An entry with oid 0 is a database created, changed or removed. Only
+// the last 1024 to 1280 entries are kept; seq never repeats.
+constexpr const char* kChangeLogSchema =
+    "CREATE TABLE IF NOT EXISTS changes ("
+    " seq INTEGER PRIMARY KEY AUTOINCREMENT, db INTEGER NOT NULL, oid INTEGER NOT NULL);"
+    "CREATE TRIGGER IF NOT EXISTS record_added AFTER INSERT ON records"
+    " BEGIN INSERT INTO changes (db, oid) VALUES (new.db, new.oid); END;"
+    "CREATE TRIGGER IF NOT EXISTS record_changed AFTER UPDATE ON records"
+    " BEGIN INSERT INTO changes (db, oid) VALUES (new.db, new.oid); END;"
+    "CREATE TRIGGER IF NOT EXISTS record_moved AFTER UPDATE OF oid, db ON records"
+    " WHEN old.oid IS NOT new.oid OR old.db IS NOT new.db"
+    " BEGIN INSERT INTO changes (db, oid) VALUES (old.db, 0); END;"
+    "CREATE TRIGGER IF NOT EXISTS record_removed AFTER DELETE ON records"
+    " BEGIN INSERT INTO changes (db, oid) VALUES (old.db, old.oid); END;"
+    "CREATE TRIGGER IF NOT EXISTS database_added AFTER INSERT ON databases"
+    " BEGIN INSERT INTO changes (db, oid) VALUES (new.id, 0); END;"
+    "CREATE TRIGGER IF NOT EXISTS database_changed AFTER UPDATE ON databases"
+    " BEGIN INSERT INTO changes (db, oid) VALUES (old.id, 0); END;"
+    "CREATE TRIGGER IF NOT EXISTS database_removed AFTER DELETE ON databases"
+    " BEGIN INSERT INTO changes (db, oid) VALUES (old.id, 0); END;"
+    "CREATE TRIGGER IF NOT EXISTS changes_trimmed AFTER INSERT ON changes WHEN new.seq % 256 = 0"
+    " BEGIN DELETE FROM changes WHERE seq <= new.seq - 1024; END;";
+
+// More entries than this since the last look: reading everything is as quick.
+constexpr size_t kMostFollowed = 1280;
 
 struct Current {
     std::shared_ptr<Volume> volume;
@@ -44,6 +84,20 @@ std::u16string utf16_from(const void* data, int size) {
     for (int i = 0; i + 1 < size; i += 2)
         out.push_back(static_cast<char16_t>(b[i] | (b[i + 1] << 8)));
     return out;
+}
+
+// A database's name, type and sort orders from the columns name, type, sorts from `first` on.
+void read_definition(sqlite3_stmt* q, int first, Database& db) {
+    db.name = utf16_from(sqlite3_column_blob(q, first), sqlite3_column_bytes(q, first));
+    db.type = static_cast<DWORD>(sqlite3_column_int64(q, first + 1));
+    db.sorts.clear();
+    const auto* sorts = static_cast<const unsigned char*>(sqlite3_column_blob(q, first + 2));
+    int n = sqlite3_column_bytes(q, first + 2) / 8;
+    for (int i = 0; i < n && i < CEDB_MAXSORTORDER; ++i) {
+        SORTORDERSPEC order{};
+        std::memcpy(&order, sorts + 8 * i, 8);
+        db.sorts.push_back(order);
+    }
 }
 
 } // namespace
@@ -88,11 +142,41 @@ bool Database::put(CEOID id, std::string bytes, bool fresh) {
         records.emplace(id, std::move(r));
         return true;
     }
-    erase(id);
+    unindex(id);
     const Record& kept = records.emplace(id, std::move(r)).first->second;
     for (size_t k = 0; k < orders.size(); ++k)
         orders[k].insert(key_of(id, kept, k));
+    note_change(id);
+    return true;
+}
+
+void Database::note_change(CEOID id) {
+    const uint64_t before = generation;
     generation = next_generation();
+    if (changes.size() == kChangesKept)
+        changes.pop_front();
+    changes.push_back({before, generation, id});
+}
+
+bool Database::changed_since(uint64_t from, std::vector<CEOID>& out) const {
+    out.clear();
+    if (from == 0)
+        return false;
+    // Generations only grow: the entries after `from` must lead from it, one to the next, to
+    // the database's generation now.
+    uint64_t at = from;
+    for (const Change& c : changes) {
+        if (c.after <= from)
+            continue;
+        if (c.before != at)
+            return false;
+        out.push_back(c.oid);
+        at = c.after;
+    }
+    if (at != generation)
+        return false;
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return true;
 }
 
@@ -113,14 +197,27 @@ void Database::index_all() {
     generation = next_generation();
 }
 
-void Database::erase(CEOID id) {
+void Database::drop() {
+    gone = true;
+    records.clear();
+    for (auto& o : orders)
+        o.clear();
+    generation = next_generation();
+}
+
+bool Database::unindex(CEOID id) {
     auto it = records.find(id);
     if (it == records.end())
-        return;
+        return false;
     for (size_t k = 0; k < orders.size(); ++k)
         orders[k].erase(key_of(id, it->second, k));
     records.erase(it);
-    generation = next_generation();
+    return true;
+}
+
+void Database::erase(CEOID id) {
+    if (unindex(id))
+        note_change(id);
 }
 
 Volume::Volume(std::string path) : m_path(std::move(path)) {}
@@ -182,7 +279,8 @@ bool Volume::open_file() {
               "CREATE TABLE IF NOT EXISTS records ("
               " oid INTEGER PRIMARY KEY AUTOINCREMENT, db INTEGER NOT NULL, props BLOB NOT NULL);"
               "CREATE INDEX IF NOT EXISTS records_db ON records(db);"
-              "PRAGMA user_version=1;"))
+              "PRAGMA user_version=1;") ||
+        !exec(kChangeLogSchema))
         return false;
     return load();
 }
@@ -192,6 +290,12 @@ bool Volume::load() {
     if (!s || sqlite3_step(s) != SQLITE_ROW)
         return false;
     m_data_version = sqlite3_column_int64(s, 0);
+    sqlite3_reset(s);
+    // Before the records: an entry committed while they are read is taken again next time.
+    s = statement(kLastLogged, "SELECT coalesce(max(seq), 0) FROM changes");
+    if (!s || sqlite3_step(s) != SQLITE_ROW)
+        return false;
+    m_logged = sqlite3_column_int64(s, 0);
     sqlite3_reset(s);
 
     std::unordered_map<CEOID, std::shared_ptr<Database>> loaded;
@@ -205,16 +309,7 @@ bool Volume::load() {
         // Handles open on a database keep it: its records are replaced in place.
         auto db = old != m_databases.end() ? old->second : std::make_shared<Database>();
         db->oid = oid;
-        db->name = utf16_from(sqlite3_column_blob(q, 1), sqlite3_column_bytes(q, 1));
-        db->type = static_cast<DWORD>(sqlite3_column_int64(q, 2));
-        db->sorts.clear();
-        const auto* sorts = static_cast<const unsigned char*>(sqlite3_column_blob(q, 3));
-        int n = sqlite3_column_bytes(q, 3) / 8;
-        for (int i = 0; i < n && i < CEDB_MAXSORTORDER; ++i) {
-            SORTORDERSPEC order{};
-            std::memcpy(&order, sorts + 8 * i, 8);
-            db->sorts.push_back(order);
-        }
+        read_definition(q, 1, *db);
         db->records.clear();
         db->orders.assign(std::max<size_t>(1, db->sorts.size()), {});
         db->generation = next_generation();
@@ -255,11 +350,7 @@ bool Volume::load() {
         return false;
     for (auto& [oid, db] : m_databases)
         if (!loaded.count(oid)) {
-            db->gone = true;
-            db->records.clear();
-            for (auto& o : db->orders)
-                o.clear();
-            db->generation = next_generation();
+            db->drop();
         }
     m_databases = std::move(loaded);
     return true;
@@ -273,8 +364,114 @@ void Volume::refresh() {
         return;
     int64_t version = sqlite3_column_int64(s, 0);
     sqlite3_reset(s);
-    if (version != m_data_version)
+    if (version == m_data_version)
+        return;
+    // Read before the log: a commit after this look is found by the next one.
+    m_data_version = version;
+    if (!follow_log())
         load();
+}
+
+bool Volume::follow_log() {
+    sqlite3_stmt* s = statement(kLoggedSince, "SELECT seq, db, oid FROM changes WHERE seq > ?1 ORDER BY seq");
+    if (!s)
+        return false;
+    sqlite3_bind_int64(s, 1, m_logged);
+    std::vector<std::pair<int64_t, int64_t>> changed; // (database, record; 0 the database itself)
+    int64_t expected = m_logged + 1;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        // A gap is an overrun log (or entries taken out): what fell out is not known.
+        if (sqlite3_column_int64(s, 0) != expected++ || changed.size() == kMostFollowed)
+            break;
+        changed.emplace_back(sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2));
+    }
+    sqlite3_reset(s);
+    // Nothing logged: the change is not one the log knows of.
+    if (rc != SQLITE_DONE || changed.empty())
+        return false;
+    // Each database before its records.
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (const auto& [db_id, oid] : changed) {
+        const CEOID db_oid = kDatabaseOidBit | static_cast<CEOID>(db_id);
+        auto known = m_databases.find(db_oid);
+        if (oid == 0) {
+            if (!follow_database(db_oid))
+                return false;
+            continue;
+        }
+        sqlite3_stmt* q = statement(kRecordByOid, "SELECT db, props FROM records WHERE oid = ?1");
+        if (!q)
+            return false;
+        sqlite3_bind_int64(q, 1, oid);
+        rc = sqlite3_step(q);
+        const auto id = static_cast<CEOID>(oid);
+        if (rc == SQLITE_ROW) {
+            if (known == m_databases.end() || sqlite3_column_int64(q, 0) != db_id) {
+                sqlite3_reset(q);
+                return false;
+            }
+            const char* bytes = static_cast<const char*>(sqlite3_column_blob(q, 1));
+            std::string record(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(q, 1)));
+            sqlite3_reset(q);
+            // A record that is already so (this process's own change) is no change; a damaged one
+            // is left out, as a load leaves it.
+            Database& db = *known->second;
+            auto now = db.records.find(id);
+            if (now != db.records.end() && now->second.bytes == record)
+                continue;
+            if (!db.put(id, std::move(record)))
+                db.erase(id);
+        } else {
+            sqlite3_reset(q);
+            if (rc != SQLITE_DONE)
+                return false;
+            if (known != m_databases.end())
+                known->second->erase(id);
+        }
+    }
+    m_logged = expected - 1;
+    return true;
+}
+
+bool Volume::follow_database(CEOID db_oid) {
+    sqlite3_stmt* q = statement(kDatabaseById, "SELECT name, type, sorts FROM databases WHERE id = ?1");
+    if (!q)
+        return false;
+    sqlite3_bind_int64(q, 1, db_oid & ~kDatabaseOidBit);
+    const int rc = sqlite3_step(q);
+    auto known = m_databases.find(db_oid);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(q);
+        if (rc != SQLITE_DONE)
+            return false;
+        if (known != m_databases.end()) {
+            known->second->drop();
+            m_databases.erase(known);
+        }
+        return true;
+    }
+    Database now;
+    read_definition(q, 0, now);
+    sqlite3_reset(q);
+    if (known == m_databases.end()) {
+        // New: its records, if any, are logged after it.
+        auto db = std::make_shared<Database>();
+        db->oid = db_oid;
+        db->name = std::move(now.name);
+        db->type = now.type;
+        db->sorts = std::move(now.sorts);
+        db->orders.assign(std::max<size_t>(1, db->sorts.size()), {});
+        m_databases.emplace(db_oid, db);
+        return true;
+    }
+    // Changed in place (not by this store): read whole.
+    const Database& db = *known->second;
+    return db.name == now.name && db.type == now.type && db.sorts.size() == now.sorts.size() &&
+           std::equal(db.sorts.begin(), db.sorts.end(), now.sorts.begin(), [](const auto& x, const auto& y) {
+               return x.propid == y.propid && x.dwFlags == y.dwFlags;
+           });
 }
 
 void Volume::reload_after_rollback() {
@@ -343,11 +540,7 @@ bool Volume::remove(Database& db) {
         SetLastError(ERROR_GEN_FAILURE);
         return false;
     }
-    db.gone = true;
-    db.records.clear();
-    for (auto& o : db.orders)
-        o.clear();
-    db.generation = next_generation();
+    db.drop();
     m_databases.erase(db.oid);
     m_changed = true;
     return true;

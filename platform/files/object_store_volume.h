@@ -6,6 +6,7 @@
 #include "platform/files/object_store.h"
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -59,6 +60,18 @@ struct Database {
     int open_handles = 0;
     bool gone = false;
 
+    // One record's change, from one generation to the next.
+    struct Change {
+        uint64_t before, after;
+        CEOID oid;
+    };
+    // The last few record changes, oldest first: what lets a reader's copy take just the
+    // records changed. A generation reached otherwise (a load) is in none of them.
+    std::deque<Change> changes;
+    static constexpr size_t kChangesKept = 256;
+    // The records changed since generation `from`, each once; false when that is not known.
+    bool changed_since(uint64_t from, std::vector<CEOID>& out) const;
+
     Key key_of(CEOID oid, const Record& r, size_t order) const;
     // False when the bytes are not a whole record.
     // fresh: the oid is known not to be there yet (loading the file); its index entries wait
@@ -68,6 +81,14 @@ struct Database {
     // record.
     void index_all();
     void erase(CEOID oid);
+    // The database was removed: no records, and handles open on it fail.
+    void drop();
+
+private:
+    // Takes the record out of the orders and the records, without a new generation.
+    bool unindex(CEOID oid);
+    // A new generation, noted as a change of that record.
+    void note_change(CEOID oid);
 };
 
 class Volume {
@@ -100,6 +121,12 @@ private:
     explicit Volume(std::string path);
     bool open_file();
     bool load();
+    // Takes what another process committed from the file's change log, record by record;
+    // false when the log does not cover it (too far behind, a database created or removed),
+    // and a load() must read everything.
+    bool follow_log();
+    // A logged change of a database: one created, or removed, or (false) changed in place.
+    bool follow_database(CEOID db_oid);
     bool exec(const char* sql);
     sqlite3_stmt* statement(int which, const char* sql);
     // Undoes a failed transaction in memory: the records go back to what the file holds.
@@ -107,9 +134,10 @@ private:
 
     std::string m_path;
     sqlite3* m_db = nullptr;
-    std::array<sqlite3_stmt*, 8> m_statements{};
+    std::array<sqlite3_stmt*, 12> m_statements{};
     std::unordered_map<CEOID, std::shared_ptr<Database>> m_databases;
     int64_t m_data_version = 0;
+    int64_t m_logged = 0; // the last entry of the file's change log that memory holds
     int m_depth = 0;
     bool m_failed = false;
     bool m_changed = false; // something was written since the transaction began

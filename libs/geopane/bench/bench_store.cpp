@@ -135,9 +135,8 @@ void BM_TopRedFiftyThousandPointsAfterAChange(benchmark::State& state) {
 }
 BENCHMARK(BM_TopRedFiftyThousandPointsAfterAChange)->Unit(benchmark::kMillisecond);
 
-// The same when the change comes through another handle of the table (as another program or
-// process would make it): the store cannot tell the walk which record changed, so the walk
-// reads the whole table again.
+// The same when the change comes through another handle of the table (as another program
+// would make it): the store tells the walk which record changed.
 void BM_TopRedFiftyThousandPointsAfterAChangeThroughAnotherHandle(benchmark::State& state) {
     big_map();
     CEOID oid = 0;

@@ -138,35 +138,8 @@ uint64_t TCeDBDatabase::ChangeStamp() const {
     return olza::object_store_change_stamp(m_handle);
 }
 
-void TCeDBDatabase::Log(const Change& c) {
-    if (c.before == c.after)
-        return;
-    // A copy more than a few changes behind reads its table again anyway.
-    constexpr size_t kKept = 32;
-    if (m_changes.size() == kKept)
-        m_changes.erase(m_changes.begin(), m_changes.begin() + kKept / 2);
-    m_changes.push_back(c);
-}
-
-bool TCeDBDatabase::ChangesSince(uint64_t from, std::vector<Change>& out) const {
-    out.clear();
-    const uint64_t now = ChangeStamp();
-    if (from == 0 || now == 0)
-        return false;
-    // Stamps come from one counter for every database and only grow: a change that starts
-    // from the stamp reached is the next one of this very database.
-    uint64_t at = from;
-    for (const Change& c : m_changes) {
-        if (at == now)
-            break;
-        if (c.after <= from)
-            continue;
-        if (c.before != at)
-            return false;
-        out.push_back(c);
-        at = c.after;
-    }
-    return at == now;
+bool TCeDBDatabase::ChangesSince(uint64_t from, std::vector<olza::ObjectStoreChange>& out) const {
+    return olza::object_store_changes_since(m_handle, from, out);
 }
 
 // Handles with a deferred place, linked through themselves (the store is driven by one thread;
@@ -350,27 +323,12 @@ CEOID TCeDBDatabase::WriteRecord(const TCeDBRecord& record, int mode) {
     values.reserve(record.m_values.size());
     for (const TCeDBProp& p : record.m_values)
         values.push_back(p.value());
-    Change c{ChangeStamp(), 0, 0, 0, false, false};
-    const CEOID written =
-        CeWriteRecordProps(m_handle, target, static_cast<WORD>(values.size()), values.data());
-    c.after = ChangeStamp();
-    c.oid = written ? written : target;
-    if (const TCeDBProp* key = m_key_number ? record.Find(m_key_number) : nullptr;
-        key && key->type_index() == TCeDBProp::kInt32) {
-        c.key = key->GetInt();
-        c.keyed = true;
-    }
-    Log(c);
-    return written;
+    return CeWriteRecordProps(m_handle, target, static_cast<WORD>(values.size()), values.data());
 }
 
 bool TCeDBDatabase::DeleteRecord(CEOID oid) {
     SettleAll();
-    Change c{ChangeStamp(), 0, oid, 0, false, true};
-    const bool deleted = CeDeleteRecord(m_handle, oid);
-    c.after = ChangeStamp();
-    Log(c);
-    return deleted;
+    return CeDeleteRecord(m_handle, oid);
 }
 
 } // namespace geopane

@@ -89,20 +89,10 @@ public:
     // A value that changes with every change of the database (object_store_change_stamp).
     uint64_t ChangeStamp() const;
 
-    // A record change made through this handle, with the change stamps before and after it:
-    // what lets a copy of the records follow its own table's writes instead of reading the
-    // whole table again. key: the written record's value of the key property, when it has one.
-    struct Change {
-        uint64_t before, after;
-        CEOID oid;
-        int32_t key;
-        bool keyed, deleted;
-    };
-    // The property whose value a write logs as its key (the table's row id).
-    void SetKeyNumber(WORD number) { m_key_number = number; }
-    // The changes that led from stamp `from` to the current stamp, oldest first; false when any
-    // change on the way did not come through this handle or is no longer kept.
-    bool ChangesSince(uint64_t from, std::vector<Change>& out) const;
+    // The records changed since stamp `from`, through any handle or by another process, each
+    // with where it stands now in the handle's sort order; false when the store cannot tell
+    // (object_store_changes_since).
+    bool ChangesSince(uint64_t from, std::vector<olza::ObjectStoreChange>& out) const;
     // The object id of the record read last.
     CEOID LastReadOid() const { return m_last_read; }
 
@@ -135,7 +125,6 @@ private:
     static TCeDBDatabase* s_first_deferred;
     // Before a change: every deferred handle takes its place first.
     static void SettleAll();
-    void Log(const Change& c);
 
     struct BufferFree {
         void operator()(BYTE* p) const;
@@ -150,9 +139,7 @@ private:
     WORD m_deferred_number = 0;
     TCeDBDatabase* m_prev_deferred = nullptr;
     TCeDBDatabase* m_next_deferred = nullptr;
-    WORD m_key_number = 0;
     CEOID m_last_read = 0;
-    std::vector<Change> m_changes; // the last few, oldest first
 };
 
 } // namespace geopane

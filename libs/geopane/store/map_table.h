@@ -21,10 +21,7 @@ class MapTable {
 public:
     static constexpr int kClosed = -1;
 
-    explicit MapTable(const TableDef& def) : m_def(def) {
-        if (!def.sorts.empty())
-            m_db.SetKeyNumber(def.sorts[0]);
-    }
+    explicit MapTable(const TableDef& def) : m_def(def) {}
     virtual ~MapTable() = default;
 
     const TableDef& def() const { return m_def; }

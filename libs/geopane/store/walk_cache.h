@@ -3,13 +3,14 @@
 // read the whole table again and again while it stays unchanged: every redraw of the map reads
 // every element. The copy is trusted only while the object store reports no change of the
 // database; a walk is served from it only while nothing else used the table's handle, and the
-// handle is left where the walk would have left it (TCeDBDatabase::Defer). After changes made
-// through the table's own handle the copy takes just the records changed, read again from the
-// table; any other change makes it read the whole table.
+// handle is left where the walk would have left it (TCeDBDatabase::Defer). After a change the
+// copy takes just the records the store says changed (through any handle, or by another
+// process), read again from the table; where the store cannot tell, it reads the whole table.
 
 #include "libs/geopane/store/map_table.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -108,37 +109,105 @@ private:
         Rec rec;
     };
 
-    // Brings the copy of a one-row-a-record table up to date from the changes its own handle
-    // made since the copy's stamp, each record changed read again by its key (the handle is in
-    // id order after its top); false, the copy half done, when that cannot be done.
+    // Brings the copy of a one-row-a-record table up to date from the records the store says
+    // changed since the copy's stamp, each read again by its key (the handle is in id order
+    // after its top); false, the copy half done, when that cannot be done.
     template <class Decode>
     bool follow(MapTable& t, Decode& decode) {
-        std::vector<TCeDBDatabase::Change> changes;
+        std::vector<olza::ObjectStoreChange> changes;
         if (!t.db().ChangesSince(m_stamp, changes))
             return false;
-        for (const TCeDBDatabase::Change& c : changes) {
-            if (c.oid == 0)
-                return false;
-            if (auto at = std::find(m_oids.begin(), m_oids.end(), c.oid); at != m_oids.end()) {
-                m_rows.erase(m_rows.begin() + (at - m_oids.begin()));
-                m_oids.erase(at);
-            }
-            if (c.deleted)
+        // Every changed record's row goes first, so that records whose ids changed places find
+        // theirs.
+        std::vector<CEOID> changed;
+        for (const olza::ObjectStoreChange& c : changes)
+            changed.push_back(c.oid);
+        drop(changed);
+        std::vector<std::pair<Row, CEOID>> fresh;
+        for (const olza::ObjectStoreChange& c : changes) {
+            if (c.gone)
                 continue;
             Row r{};
-            if (!c.keyed || t.db().SeekValue(c.key, t.id_number()) != c.oid ||
+            if (!c.keyed || c.key < INT32_MIN || c.key > INT32_MAX ||
+                t.db().SeekValue(static_cast<int32_t>(c.key), t.id_number()) != c.oid ||
                 decode(t, &r.id, &r.rec) != 0 || t.db().LastReadOid() != c.oid)
                 return false;
-            auto place = std::lower_bound(m_rows.begin(), m_rows.end(), r.id,
-                                          [](const Row& row, int32_t id) { return row.id < id; });
-            if (place != m_rows.end() && place->id == r.id)
-                return false;
-            const auto n = place - m_rows.begin();
-            m_rows.insert(place, std::move(r));
-            m_oids.insert(m_oids.begin() + n, c.oid);
+            fresh.emplace_back(std::move(r), c.oid);
         }
+        return add(fresh);
+    }
+
+    // Drops the rows of these records (object ids in rising order).
+    void drop(const std::vector<CEOID>& oids) {
+        if (oids.size() <= kFew) {
+            for (CEOID oid : oids)
+                if (auto at = std::find(m_oids.begin(), m_oids.end(), oid); at != m_oids.end()) {
+                    m_rows.erase(m_rows.begin() + (at - m_oids.begin()));
+                    m_oids.erase(at);
+                }
+            return;
+        }
+        size_t kept = 0;
+        for (size_t r = 0; r < m_rows.size(); ++r) {
+            if (std::binary_search(oids.begin(), oids.end(), m_oids[r]))
+                continue;
+            if (kept != r) {
+                m_rows[kept] = std::move(m_rows[r]);
+                m_oids[kept] = m_oids[r];
+            }
+            ++kept;
+        }
+        m_rows.resize(kept);
+        m_oids.resize(kept);
+    }
+
+    // Puts the rows in their places by id; false when an id comes twice.
+    bool add(std::vector<std::pair<Row, CEOID>>& fresh) {
+        auto by_id = [](const auto& a, const auto& b) { return a.first.id < b.first.id; };
+        std::sort(fresh.begin(), fresh.end(), by_id);
+        if (std::adjacent_find(fresh.begin(), fresh.end(), [](const auto& a, const auto& b) {
+                return a.first.id == b.first.id;
+            }) != fresh.end())
+            return false;
+        auto id_below = [](const Row& row, int32_t id) { return row.id < id; };
+        if (fresh.size() <= kFew) {
+            for (auto& [r, oid] : fresh) {
+                auto place = std::lower_bound(m_rows.begin(), m_rows.end(), r.id, id_below);
+                if (place != m_rows.end() && place->id == r.id)
+                    return false;
+                const auto n = place - m_rows.begin();
+                m_rows.insert(place, std::move(r));
+                m_oids.insert(m_oids.begin() + n, oid);
+            }
+            return true;
+        }
+        // Many: one merge rather than a move of the rows after each.
+        std::vector<Row> rows;
+        std::vector<CEOID> oids;
+        rows.reserve(m_rows.size() + fresh.size());
+        oids.reserve(rows.capacity());
+        size_t old = 0;
+        for (auto& [r, oid] : fresh) {
+            for (; old < m_rows.size() && m_rows[old].id < r.id; ++old) {
+                rows.push_back(std::move(m_rows[old]));
+                oids.push_back(m_oids[old]);
+            }
+            if (old < m_rows.size() && m_rows[old].id == r.id)
+                return false;
+            rows.push_back(std::move(r));
+            oids.push_back(oid);
+        }
+        for (; old < m_rows.size(); ++old) {
+            rows.push_back(std::move(m_rows[old]));
+            oids.push_back(m_oids[old]);
+        }
+        m_rows = std::move(rows);
+        m_oids = std::move(oids);
         return true;
     }
+
+    // Up to this many changed rows are moved one by one.
+    static constexpr size_t kFew = 4;
 
     std::vector<Row> m_rows;
     std::vector<CEOID> m_oids; // each row's record, when a row is one record

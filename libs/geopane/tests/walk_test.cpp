@@ -4,6 +4,9 @@
 
 #include "map_store_fixture.h"
 
+#include "platform/testkit/build_paths.h"
+#include "platform/testkit/child_process.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -175,9 +178,14 @@ TEST_F(WalkTest, AWalkAfterChangesGivesWhatTheTableHolds) {
              v = {add_point(90, 5, 5)};
          }},
         {"the same point changed twice", [&](auto& v) { put(v[1], 20, 1.5), put(v[1], 20, 2.5); }},
-        {"more changes than are kept",
+        {"many changes at once",
          [&](auto& v) {
              for (int k = 0; k < 40; ++k)
+                 put(v[size_t(k % 5)], int32_t(10 * (k % 5 + 1)), k);
+         }},
+        {"more changes than the store keeps",
+         [&](auto& v) {
+             for (int k = 0; k < 300; ++k)
                  put(v[size_t(k % 5)], int32_t(10 * (k % 5 + 1)), k);
          }},
         {"a change undone",
@@ -201,6 +209,46 @@ TEST_F(WalkTest, AWalkAfterChangesGivesWhatTheTableHolds) {
              x.val.dblVal = 123.5;
              EXPECT_EQ(CeWriteRecordProps(h, record, 1, &x), record);
              CloseHandle(h);
+         }},
+        {"a point added and one deleted through another handle",
+         [&](auto& v) {
+             HANDLE h = CeOpenDatabase(nullptr, u"MJPntDB", PROPID_MAKE(101, CEVT_I4), 0, nullptr);
+             ASSERT_NE(h, INVALID_HANDLE_VALUE);
+             CEPROPVAL key{};
+             key.propid = PROPID_MAKE(101, CEVT_I4);
+             key.val.lVal = v[0];
+             ASSERT_NE(CeSeekDatabase(h, CEDB_SEEK_VALUEFIRSTEQUAL, DWORD_PTR(&key), nullptr), 0u);
+             WORD count = 0;
+             LPBYTE buffer = nullptr;
+             DWORD size = 0;
+             ASSERT_NE(CeReadRecordProps(h, CEDB_ALLOWREALLOC, &count, nullptr, &buffer, &size), 0u);
+             reinterpret_cast<CEPROPVAL*>(buffer)[0].val.lVal = 77;
+             EXPECT_NE(CeWriteRecordProps(h, 0, count, reinterpret_cast<CEPROPVAL*>(buffer)), 0u);
+             LocalFree(buffer);
+             key.val.lVal = v[2];
+             const CEOID third = CeSeekDatabase(h, CEDB_SEEK_VALUEFIRSTEQUAL, DWORD_PTR(&key), nullptr);
+             EXPECT_TRUE(CeDeleteRecord(h, third));
+             CloseHandle(h);
+             v.erase(v.begin() + 2);
+             v.push_back(77);
+         }},
+        {"ten points added and every point changed",
+         [&](auto& v) {
+             for (int k = 0; k < 10; ++k)
+                 v.push_back(add_point(100 + k, k, k));
+             for (size_t k = 0; k < 5; ++k)
+                 put(v[k], int32_t(10 * (k + 1)), 50.0 + double(k));
+         }},
+        {"a point moved, one added and one deleted by another process",
+         [&](auto& v) {
+             const std::string program = olza::testkit::test_module_dir() + "/object_store_change_child";
+             const std::vector<std::string> args = {"MJPntDB", "set",    std::to_string(v[1]),
+                                                    "6.5",     "copy",   std::to_string(v[4]),
+                                                    "90",      "delete", std::to_string(v[3])};
+             auto run = olza::testkit::run_child(program.c_str(), args, root(), std::nullopt);
+             ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+             v.erase(v.begin() + 3);
+             v.push_back(90);
          }},
     };
     // Each point read by itself: what the table holds.
@@ -240,7 +288,9 @@ TEST_F(WalkTest, AWalkAfterChangesGivesWhatTheTableHolds) {
         ASSERT_TRUE(same_records(walked(), table(ids)));
         c.change(ids);
         std::sort(ids.begin(), ids.end());
-        EXPECT_TRUE(same_records(walked(), table(ids)));
+        // The walk first: its top picks up what another process changed.
+        const auto after = walked();
+        EXPECT_TRUE(same_records(after, table(ids)));
         // And once more, from the copy as it stands.
         EXPECT_TRUE(same_records(walked(), table(ids)));
         while (Mapdb_Cls() == 0) {
