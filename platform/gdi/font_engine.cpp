@@ -372,16 +372,16 @@ void TextEngine::render(const FontFace& face, std::u16string_view text, Mask& ma
     cairo_fill(cr);
 }
 
-bool TextEngine::render_cached(const FontFace& face, std::u16string_view text, const RECT& box, Mask& mask,
-                               int left, int top) {
-    if (text.empty() || mask.empty())
-        return true;
+TextEngine::Kept TextEngine::render_cached(const FontFace& face, std::u16string_view text, const RECT& box,
+                                           const RECT& to, int left, int top) {
+    Kept out{std::unique_lock(m->lock), MaskView{}};
+    if (text.empty() || rect_empty(to))
+        return out;
     std::string key = measure_key(face, utf8_of(text).text);
     key += face.underline ? ",u" : ",-";
     key += face.strike_out ? ",s" : ",-";
     for (LONG v : {box.left, box.top, box.right, box.bottom})
         key += ',' + std::to_string(v);
-    std::lock_guard g(m->lock);
     // The string's mask over `over` with the string at (0, 0), drawn the first time.
     auto kept_drawing = [&](std::string k, const RECT& over) -> const DrawnText& {
         if (const DrawnText* kept = m->drawn.find(k))
@@ -398,34 +398,32 @@ bool TextEngine::render_cached(const FontFace& face, std::u16string_view text, c
         m->drawn_bytes += bytes;
         return m->drawn.put(std::move(k), std::move(drawn));
     };
-    const RECT& to = mask.box();
+    // The covered pixels of a kept drawing, at (left, top).
+    auto seen = [&](const DrawnText& kept) {
+        if (rect_empty(kept.ink))
+            return MaskView{};
+        const RECT at{kept.ink.left + left, kept.ink.top + top, kept.ink.right + left, kept.ink.bottom + top};
+        const RECT& b = kept.mask.box();
+        return MaskView{at, kept.mask.row(kept.ink.top) + (kept.ink.left - b.left), kept.mask.stride()};
+    };
     {
         const DrawnText& kept = kept_drawing(key, box);
-        const RECT ink{kept.ink.left + left, kept.ink.top + top, kept.ink.right + left,
-                       kept.ink.bottom + top};
-        if (rect_empty(ink) ||
+        const MaskView whole = seen(kept);
+        const RECT& ink = whole.box;
+        if (whole.empty() ||
             (ink.left >= to.left && ink.top >= to.top && ink.right <= to.right && ink.bottom <= to.bottom)) {
-            const RECT r = rect_intersect(ink, to);
-            for (int y = r.top; y < r.bottom; ++y)
-                std::memcpy(mask.data() + static_cast<size_t>(y - to.top) * mask.stride() +
-                                (r.left - to.left),
-                            kept.mask.row(y - top) + (r.left - left - box.left),
-                            static_cast<size_t>(r.right - r.left));
-            return true;
+            out.coverage = whole;
+            return out;
         }
     }
-    // The string runs off `mask`: it is drawn (and kept) as cut by a mask at the same place
+    // The string runs off `to`: it is drawn (and kept) as cut by a mask at the same place
     // relative to the string, which gives the pixels render() gives, moved by whole pixels.
     const RECT cut{to.left - left, to.top - top, to.right - left, to.bottom - top};
     key += ';';
     for (LONG v : {cut.left, cut.top, cut.right, cut.bottom})
         key += ',' + std::to_string(v);
-    const DrawnText& kept = kept_drawing(std::move(key), cut);
-    const size_t width = static_cast<size_t>(to.right - to.left);
-    for (int y = to.top; y < to.bottom; ++y)
-        std::memcpy(mask.data() + static_cast<size_t>(y - to.top) * mask.stride(), kept.mask.row(y - top),
-                    width);
-    return true;
+    out.coverage = seen(kept_drawing(std::move(key), cut));
+    return out;
 }
 
 std::string TextEngine::loaded_family(const FontFace& face) {
