@@ -88,9 +88,10 @@ void fill_row(uint32_t* to, int n, uint32_t pixel) {
 
 void blend_row(uint32_t* to, const uint8_t* m, int n, uint32_t pixel) {
     // blend_pixel() on the channels as 16-bit lanes, two pixels to a vector (each product fits
-    // in 16 bits); lanes of no or full coverage are then chosen as they are.
+    // in 16 bits). The top bytes are mixed too: no coverage then leaves the pixel's as it was
+    // and full coverage gives `pixel`'s, as in the rest of the row; between them it becomes 0.
     const Four full = splat(pixel);
-    const Wide colour = widen_low(reinterpret_cast<Bytes>(splat(pixel & kRgbMask)));
+    const Wide colour = widen_low(reinterpret_cast<Bytes>(full));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         uint32_t four = 0;
@@ -107,10 +108,9 @@ void blend_row(uint32_t* to, const uint8_t* m, int n, uint32_t pixel) {
         const Bytes db = reinterpret_cast<Bytes>(d);
         const Wide lo = mix(colour, widen_low(db), widen_low(spread));
         const Wide hi = mix(colour, widen_high(db), widen_high(spread));
-        const Four mixed = reinterpret_cast<Four>(narrow(lo, hi)) & splat(kRgbMask);
         const Four none = reinterpret_cast<Four>(spread == 0);
         const Four all = reinterpret_cast<Four>(spread == 255);
-        store(to + i, (none & d) | (all & full) | (~(none | all) & mixed));
+        store(to + i, reinterpret_cast<Four>(narrow(lo, hi)) & (splat(kRgbMask) | none | all));
     }
     for (; i < n; ++i) {
         if (m[i] == 255)
