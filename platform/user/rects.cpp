@@ -23,7 +23,9 @@ void rects_subtract(std::vector<RECT>& area, const RECT& cut) {
     if (rect_is_empty(cut))
         return;
     // Most cuts (siblings and children elsewhere on the screen) touch nothing: no copy then.
-    auto touches = [&](const RECT& r) { return !rect_is_empty(rect_intersect(r, cut)); };
+    auto touches = [&](const RECT& r) {
+        return r.left < cut.right && cut.left < r.right && r.top < cut.bottom && cut.top < r.bottom;
+    };
     if (std::none_of(area.begin(), area.end(), touches))
         return;
     std::vector<RECT> out;
