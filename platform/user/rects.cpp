@@ -4,12 +4,6 @@
 
 namespace olza::user {
 
-RECT rect_intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    return rect_is_empty(r) ? RECT{} : r;
-}
-
 RECT rect_bound(const RECT& a, const RECT& b) {
     if (rect_is_empty(a))
         return rect_is_empty(b) ? RECT{} : b;
