@@ -4,7 +4,6 @@
 #include "platform/gdi/raster.h"
 
 #include <cstring>
-#include <cwchar>
 
 namespace olza::gdi {
 namespace {
@@ -74,14 +73,6 @@ void copy_row(uint32_t* to, const uint32_t* from, int n) {
     }
     for (; i < n; ++i)
         to[i] = from[i] & kRgbMask;
-}
-
-void fill_row(uint32_t* to, int n, uint32_t pixel) {
-    // The C library's 32-bit fill stores as wide as the processor allows (chosen when the
-    // program starts), where the loops here stay within what every x86-64 or ARM unit has.
-    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
-    if (n > 0)
-        std::wmemset(reinterpret_cast<wchar_t*>(to), static_cast<wchar_t>(pixel), static_cast<size_t>(n));
 }
 
 void blend_row(uint32_t* to, const uint8_t* m, int n, uint32_t pixel) {
