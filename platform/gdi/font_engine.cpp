@@ -139,6 +139,7 @@ struct TextEngine::Impl {
     // Upright strings drawn at (0, 0), by face, text and the box they were drawn in.
     MeasureCache<DrawnText, 1024> drawn;
     size_t drawn_bytes = 0; // kept within kDrawnBytes: a few large strings must not hold much
+    std::string drawn_key;  // the look-up's key, made in the same buffer each time
 
     Impl() {
         font_map.reset(pango_cairo_font_map_new());
@@ -377,13 +378,19 @@ TextEngine::Kept TextEngine::render_cached(const FontFace& face, std::u16string_
     Kept out{std::unique_lock(m->lock), MaskView{}};
     if (text.empty() || rect_empty(to))
         return out;
-    std::string key = measure_key(face, utf8_of(text).text);
-    key += face.underline ? ",u" : ",-";
-    key += face.strike_out ? ",s" : ",-";
+    // The face's attributes and the box as their bytes, then the string's UTF-16 units: a key
+    // made without a conversion or an allocation at each draw.
+    std::string& key = m->drawn_key;
+    key.assign(face.family);
+    key += '\0';
+    auto append = [&key](int v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    for (int v : {face.em, face.weight, int(face.italic), int(face.underline), int(face.strike_out)})
+        append(v);
     for (LONG v : {box.left, box.top, box.right, box.bottom})
-        key += ',' + std::to_string(v);
+        append(v);
+    key.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
     // The string's mask over `over` with the string at (0, 0), drawn the first time.
-    auto kept_drawing = [&](std::string k, const RECT& over) -> const DrawnText& {
+    auto kept_drawing = [&](const std::string& k, const RECT& over) -> const DrawnText& {
         if (const DrawnText* kept = m->drawn.find(k))
             return *kept;
         DrawnText drawn{Mask(over), RECT{}};
@@ -396,7 +403,7 @@ TextEngine::Kept TextEngine::render_cached(const FontFace& face, std::u16string_
             m->drawn_bytes = 0;
         }
         m->drawn_bytes += bytes;
-        return m->drawn.put(std::move(k), std::move(drawn));
+        return m->drawn.put(k, std::move(drawn));
     };
     // The covered pixels of a kept drawing, at (left, top).
     auto seen = [&](const DrawnText& kept) {
@@ -421,8 +428,8 @@ TextEngine::Kept TextEngine::render_cached(const FontFace& face, std::u16string_
     const RECT cut{to.left - left, to.top - top, to.right - left, to.bottom - top};
     key += ';';
     for (LONG v : {cut.left, cut.top, cut.right, cut.bottom})
-        key += ',' + std::to_string(v);
-    out.coverage = seen(kept_drawing(std::move(key), cut));
+        append(v);
+    out.coverage = seen(kept_drawing(key, cut));
     return out;
 }
 
