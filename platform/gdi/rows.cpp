@@ -75,6 +75,10 @@ void copy_row(uint32_t* to, const uint32_t* from, int n) {
         to[i] = from[i] & kRgbMask;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// With AVX2 the same lanes take three-operand instructions, without the copies SSE2 needs.
+__attribute__((target_clones("avx2", "default")))
+#endif
 void blend_row(uint32_t* to, const uint8_t* m, int n, uint32_t pixel) {
     // blend_pixel() on the channels as 16-bit lanes, two pixels to a vector (each product fits
     // in 16 bits). The top bytes are mixed too: no coverage then leaves the pixel's as it was
