@@ -113,17 +113,17 @@ void Canvas::apply(const Mask& mask, uint32_t pixel, int rop2_code) {
     }
 }
 
-void Canvas::blend(const Mask& mask, uint32_t pixel) {
+void Canvas::blend(const MaskView& mask, uint32_t pixel) {
     if (mask.empty())
         return;
     const bool runs = fast_paths();
     for (const RECT& c : m_clip.rects()) {
-        RECT r = rect_intersect(c, mask.box());
+        RECT r = rect_intersect(c, mask.box);
         if (rect_empty(r))
             continue;
         for (int y = r.top; y < r.bottom; ++y) {
             uint32_t* p = m_surface.row(y);
-            const uint8_t* m = mask.row(y) - mask.box().left;
+            const uint8_t* m = mask.row(y) - mask.box.left;
             if (runs && !m_mono) {
                 // The empty start skipped, the rest mixed four pixels at a time.
                 const int x = skip_empty(m, r.left, r.right);

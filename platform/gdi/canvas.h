@@ -42,7 +42,8 @@ public:
     // Every pixel the mask covers, with a mix mode.
     void apply(const Mask& mask, uint32_t pixel, int rop2);
     // Coverage-weighted colour (text); hard threshold on a monochrome bitmap.
-    void blend(const Mask& mask, uint32_t pixel);
+    void blend(const Mask& mask, uint32_t pixel) { blend(mask.view(), pixel); }
+    void blend(const MaskView& mask, uint32_t pixel);
 
 private:
     DeviceContext& m_dc;

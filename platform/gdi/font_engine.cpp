@@ -139,6 +139,7 @@ struct TextEngine::Impl {
     // Upright strings drawn at (0, 0), by face, text and the box they were drawn in.
     MeasureCache<DrawnText, 1024> drawn;
     size_t drawn_bytes = 0; // kept within kDrawnBytes: a few large strings must not hold much
+    std::string drawn_key;  // the look-up's key, made in the same buffer each time
 
     Impl() {
         font_map.reset(pango_cairo_font_map_new());
@@ -372,18 +373,24 @@ void TextEngine::render(const FontFace& face, std::u16string_view text, Mask& ma
     cairo_fill(cr);
 }
 
-bool TextEngine::render_cached(const FontFace& face, std::u16string_view text, const RECT& box, Mask& mask,
-                               int left, int top) {
-    if (text.empty() || mask.empty())
-        return true;
-    std::string key = measure_key(face, utf8_of(text).text);
-    key += face.underline ? ",u" : ",-";
-    key += face.strike_out ? ",s" : ",-";
+TextEngine::Kept TextEngine::render_cached(const FontFace& face, std::u16string_view text, const RECT& box,
+                                           const RECT& to, int left, int top) {
+    Kept out{std::unique_lock(m->lock), MaskView{}};
+    if (text.empty() || rect_empty(to))
+        return out;
+    // The face's attributes and the box as their bytes, then the string's UTF-16 units: a key
+    // made without a conversion or an allocation at each draw.
+    std::string& key = m->drawn_key;
+    key.assign(face.family);
+    key += '\0';
+    auto append = [&key](int v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    for (int v : {face.em, face.weight, int(face.italic), int(face.underline), int(face.strike_out)})
+        append(v);
     for (LONG v : {box.left, box.top, box.right, box.bottom})
-        key += ',' + std::to_string(v);
-    std::lock_guard g(m->lock);
+        append(v);
+    key.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
     // The string's mask over `over` with the string at (0, 0), drawn the first time.
-    auto kept_drawing = [&](std::string k, const RECT& over) -> const DrawnText& {
+    auto kept_drawing = [&](const std::string& k, const RECT& over) -> const DrawnText& {
         if (const DrawnText* kept = m->drawn.find(k))
             return *kept;
         DrawnText drawn{Mask(over), RECT{}};
@@ -396,36 +403,34 @@ bool TextEngine::render_cached(const FontFace& face, std::u16string_view text, c
             m->drawn_bytes = 0;
         }
         m->drawn_bytes += bytes;
-        return m->drawn.put(std::move(k), std::move(drawn));
+        return m->drawn.put(k, std::move(drawn));
     };
-    const RECT& to = mask.box();
+    // The covered pixels of a kept drawing, at (left, top).
+    auto seen = [&](const DrawnText& kept) {
+        if (rect_empty(kept.ink))
+            return MaskView{};
+        const RECT at{kept.ink.left + left, kept.ink.top + top, kept.ink.right + left, kept.ink.bottom + top};
+        const RECT& b = kept.mask.box();
+        return MaskView{at, kept.mask.row(kept.ink.top) + (kept.ink.left - b.left), kept.mask.stride()};
+    };
     {
         const DrawnText& kept = kept_drawing(key, box);
-        const RECT ink{kept.ink.left + left, kept.ink.top + top, kept.ink.right + left,
-                       kept.ink.bottom + top};
-        if (rect_empty(ink) ||
+        const MaskView whole = seen(kept);
+        const RECT& ink = whole.box;
+        if (whole.empty() ||
             (ink.left >= to.left && ink.top >= to.top && ink.right <= to.right && ink.bottom <= to.bottom)) {
-            const RECT r = rect_intersect(ink, to);
-            for (int y = r.top; y < r.bottom; ++y)
-                std::memcpy(mask.data() + static_cast<size_t>(y - to.top) * mask.stride() +
-                                (r.left - to.left),
-                            kept.mask.row(y - top) + (r.left - left - box.left),
-                            static_cast<size_t>(r.right - r.left));
-            return true;
+            out.coverage = whole;
+            return out;
         }
     }
-    // The string runs off `mask`: it is drawn (and kept) as cut by a mask at the same place
+    // The string runs off `to`: it is drawn (and kept) as cut by a mask at the same place
     // relative to the string, which gives the pixels render() gives, moved by whole pixels.
     const RECT cut{to.left - left, to.top - top, to.right - left, to.bottom - top};
     key += ';';
     for (LONG v : {cut.left, cut.top, cut.right, cut.bottom})
-        key += ',' + std::to_string(v);
-    const DrawnText& kept = kept_drawing(std::move(key), cut);
-    const size_t width = static_cast<size_t>(to.right - to.left);
-    for (int y = to.top; y < to.bottom; ++y)
-        std::memcpy(mask.data() + static_cast<size_t>(y - to.top) * mask.stride(), kept.mask.row(y - top),
-                    width);
-    return true;
+        append(v);
+    out.coverage = seen(kept_drawing(key, cut));
+    return out;
 }
 
 std::string TextEngine::loaded_family(const FontFace& face) {

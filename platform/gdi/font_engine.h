@@ -11,6 +11,7 @@
 #include "platform/gdi/mask.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,12 +50,17 @@ public:
     // face's escapement turns it about `pivot` (device coordinates).
     void render(const FontFace& face, std::u16string_view text, Mask& mask, int left, int top, POINT pivot);
     // The same for upright text through a cache of whole strings: the text's mask over `box`
-    // (the pixels it can reach when drawn at (0, 0)) is kept per face and text, and copied into
-    // `mask` at (left, top). cairo's pixels for a string that runs off its mask can differ by a
-    // level or two from those it draws with room, so a string whose ink would leave `mask` is
-    // kept as well as cut by `mask`, per place of the cut relative to the string.
-    bool render_cached(const FontFace& face, std::u16string_view text, const RECT& box, Mask& mask, int left,
-                       int top);
+    // (the pixels it can reach when drawn at (0, 0)) is kept per face and text, and seen at
+    // (left, top) over the pixels it covers, without a copy. cairo's pixels for a string that
+    // runs off `to` can differ by a level or two from those it draws with room, so a string
+    // whose ink would leave `to` is kept as well as cut by `to`, per place of the cut relative
+    // to the string. The cache is held until the result goes.
+    struct Kept {
+        std::unique_lock<std::recursive_mutex> hold;
+        MaskView coverage;
+    };
+    Kept render_cached(const FontFace& face, std::u16string_view text, const RECT& box, const RECT& to,
+                       int left, int top);
     // The family fontconfig really loads for the face (for checks).
     std::string loaded_family(const FontFace& face);
 

@@ -7,10 +7,21 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace olza::gdi {
+
+// Coverage held elsewhere (a mask, a kept drawing), seen over `box` in device coordinates.
+struct MaskView {
+    RECT box{};
+    const uint8_t* first = nullptr; // the coverage at (box.left, box.top)
+    int stride = 0;
+
+    bool empty() const { return box.right <= box.left || box.bottom <= box.top; }
+    const uint8_t* row(int y) const { return first + static_cast<ptrdiff_t>(y - box.top) * stride; }
+};
 
 class Mask {
 public:
@@ -38,6 +49,7 @@ public:
         m_a[static_cast<size_t>(y - m_box.top) * m_stride + (x - m_box.left)] = value;
     }
     const uint8_t* row(int y) const { return m_a.data() + static_cast<size_t>(y - m_box.top) * m_stride; }
+    MaskView view() const { return MaskView{m_box, m_a.data(), m_stride}; }
 
 private:
     RECT m_box{};

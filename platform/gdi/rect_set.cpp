@@ -26,6 +26,15 @@ void subtract_one(const RECT& a, const RECT& b, std::vector<RECT>& out) {
         out.push_back({i.right, i.top, a.right, i.bottom});
 }
 
+bool overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
 int64_t area(const RECT& r) {
     return static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top);
 }
@@ -76,6 +85,12 @@ RectSet RectSet::union_of(std::span<const RECT> rects) {
     for (const RECT& r : rects) {
         if (rect_empty(r))
             continue;
+        // Most rectangles (a window's visible pieces) overlap none before them.
+        if (std::none_of(out.m_rects.begin(), out.m_rects.end(),
+                         [&](const RECT& have) { return overlap(have, r); })) {
+            out.m_rects.push_back(r);
+            continue;
+        }
         pieces.assign(1, r);
         for (const RECT& have : out.m_rects) {
             if (pieces.empty())
@@ -131,7 +146,14 @@ bool RectSet::intersects(const RECT& r) const {
     return false;
 }
 
+// Every set is kept simplified, and simplify() leaves a simplified set as it is: a rectangle
+// around all of a set leaves it as it is (a window's clip of many pieces cut by a drawing's
+// bounds around it).
 RectSet RectSet::intersect(const RectSet& other) const {
+    if (other.m_rects.size() == 1 && !m_rects.empty() && inside(bounds(), other.m_rects.front()))
+        return *this;
+    if (m_rects.size() == 1 && !other.m_rects.empty() && inside(other.bounds(), m_rects.front()))
+        return other;
     RectSet out;
     for (const RECT& a : m_rects)
         for (const RECT& b : other.m_rects)

@@ -24,6 +24,44 @@ Four splat(uint32_t x) {
     return Four{x, x, x, x};
 }
 
+using Bytes = uint8_t __attribute__((vector_size(16)));
+using Wide = uint16_t __attribute__((vector_size(16)));
+
+// The low or high eight bytes as 16-bit lanes.
+Wide widen_low(Bytes b) {
+    const Bytes zero{};
+    return reinterpret_cast<Wide>(
+        __builtin_shufflevector(b, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+}
+
+Wide widen_high(Bytes b) {
+    const Bytes zero{};
+    return reinterpret_cast<Wide>(
+        __builtin_shufflevector(b, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+}
+
+// Four coverage bytes each put in the four bytes of its pixel (interleaving shuffles, which
+// every vector unit has).
+Bytes spread_coverage(uint32_t four) {
+    const Bytes a = reinterpret_cast<Bytes>(Four{four, 0, 0, 0});
+    const Wide twice = reinterpret_cast<Wide>(
+        __builtin_shufflevector(a, a, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+    return reinterpret_cast<Bytes>(__builtin_shufflevector(twice, twice, 0, 8, 1, 9, 2, 10, 3, 11));
+}
+
+// The low byte of each lane (every lane is below 256).
+Bytes narrow(Wide lo, Wide hi) {
+    const Bytes l = reinterpret_cast<Bytes>(lo), h = reinterpret_cast<Bytes>(hi);
+    return __builtin_shufflevector(l, h, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+}
+
+// (c * a + d * (255 - a) + 127) / 255 in each lane: below 65536 before the division, and the
+// division done as blend_pixel() does it.
+Wide mix(Wide c, Wide d, Wide a) {
+    Wide v = c * a + d * (255 - a) + 128;
+    return (v + (v >> 8)) >> 8;
+}
+
 } // namespace
 
 void copy_row(uint32_t* to, const uint32_t* from, int n) {
@@ -37,23 +75,16 @@ void copy_row(uint32_t* to, const uint32_t* from, int n) {
         to[i] = from[i] & kRgbMask;
 }
 
-void fill_row(uint32_t* to, int n, uint32_t pixel) {
-    const Four v = splat(pixel);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        store(to + i, v);
-        store(to + i + 4, v);
-    }
-    for (; i < n; ++i)
-        to[i] = pixel;
-}
-
+#if defined(__x86_64__) && defined(__GNUC__)
+// With AVX2 the same lanes take three-operand instructions, without the copies SSE2 needs.
+__attribute__((target_clones("avx2", "default")))
+#endif
 void blend_row(uint32_t* to, const uint8_t* m, int n, uint32_t pixel) {
-    // blend_pixel() in four lanes; lanes of no or full coverage are then chosen as they are.
+    // blend_pixel() on the channels as 16-bit lanes, two pixels to a vector (each product fits
+    // in 16 bits). The top bytes are mixed too: no coverage then leaves the pixel's as it was
+    // and full coverage gives `pixel`'s, as in the rest of the row; between them it becomes 0.
     const Four full = splat(pixel);
-    const Four c_rb = splat(pixel & 0x00FF00FFu);
-    const Four c_g = splat((pixel >> 8) & 0xFFu);
-    const Four rb_mask = splat(0x00FF00FFu);
+    const Wide colour = widen_low(reinterpret_cast<Bytes>(full));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         uint32_t four = 0;
@@ -64,16 +95,15 @@ void blend_row(uint32_t* to, const uint8_t* m, int n, uint32_t pixel) {
             store(to + i, full);
             continue;
         }
-        const Four a{m[i], m[i + 1], m[i + 2], m[i + 3]};
+        // Each pixel's coverage in its four bytes.
+        const Bytes spread = spread_coverage(four);
         const Four d = load(to + i);
-        const Four ia = 255 - a;
-        Four rb = c_rb * a + (d & rb_mask) * ia + 0x00800080u;
-        rb = ((rb + ((rb >> 8) & rb_mask)) >> 8) & rb_mask;
-        Four g = c_g * a + ((d >> 8) & 0xFFu) * ia + 0x80u;
-        g = ((g + (g >> 8)) >> 8) & 0xFFu;
-        const Four none = reinterpret_cast<Four>(a == 0);
-        const Four all = reinterpret_cast<Four>(a == 255);
-        store(to + i, (none & d) | (all & full) | (~(none | all) & (rb | (g << 8))));
+        const Bytes db = reinterpret_cast<Bytes>(d);
+        const Wide lo = mix(colour, widen_low(db), widen_low(spread));
+        const Wide hi = mix(colour, widen_high(db), widen_high(spread));
+        const Four none = reinterpret_cast<Four>(spread == 0);
+        const Four all = reinterpret_cast<Four>(spread == 255);
+        store(to + i, reinterpret_cast<Four>(narrow(lo, hi)) & (splat(kRgbMask) | none | all));
     }
     for (; i < n; ++i) {
         if (m[i] == 255)

@@ -105,16 +105,18 @@ void draw_glyphs(Canvas& canvas, const Run& run, const FontFace& face, COLORREF 
     const RECT reach = rect_intersect(to_device(run_bounds(run, face), o), canvas.clip_box());
     if (rect_empty(reach))
         return;
+    if (fast_paths() && face.escapement % 3600 == 0) {
+        // The run's reach when drawn at (0, 0): the box the cache keeps.
+        Run at_origin = run;
+        at_origin.left = at_origin.top = 0;
+        const TextEngine::Kept kept = TextEngine::instance().render_cached(
+            face, run.text, run_bounds(at_origin, face), reach, run.left + o.x, run.top + o.y);
+        canvas.blend(kept.coverage, canvas.ink(colour));
+        return;
+    }
     Mask mask(reach);
-    // The run's reach when drawn at (0, 0): the box the cache keeps.
-    Run at_origin = run;
-    at_origin.left = at_origin.top = 0;
-    const bool cached = fast_paths() && face.escapement % 3600 == 0 &&
-                        TextEngine::instance().render_cached(face, run.text, run_bounds(at_origin, face),
-                                                             mask, run.left + o.x, run.top + o.y);
-    if (!cached)
-        TextEngine::instance().render(face, run.text, mask, run.left + o.x, run.top + o.y,
-                                      POINT{run.pivot.x + o.x, run.pivot.y + o.y});
+    TextEngine::instance().render(face, run.text, mask, run.left + o.x, run.top + o.y,
+                                  POINT{run.pivot.x + o.x, run.pivot.y + o.y});
     canvas.blend(mask, canvas.ink(colour));
 }
 

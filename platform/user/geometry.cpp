@@ -87,6 +87,12 @@ RECT window_rect_in_surface(const Window& w) {
     return RECT{o.x, o.y, o.x + (w.rect.right - w.rect.left), o.y + (w.rect.bottom - w.rect.top)};
 }
 
+// Where the window's children have their (0, 0).
+POINT client_origin_in_surface(const Window& w) {
+    const POINT o = window_origin_in_surface(w);
+    return POINT{o.x + w.client.left, o.y + w.client.top};
+}
+
 RECT client_rect_in_surface(const Window& w) {
     POINT o = window_origin_in_surface(w);
     return rect_offset(w.client, o.x, o.y);
@@ -110,17 +116,20 @@ std::vector<RECT> visible_area(const Window& w, bool client_area) {
     if (rect_is_empty(r))
         return {};
     std::vector<RECT> area{r};
+    // Siblings lie in their parent's client area: its origin once for all of them.
     for (const Window* node = &w; node->parent && !node->is_top_level(); node = node->parent) {
+        const POINT o = client_origin_in_surface(*node->parent);
         for (const Window* sibling : node->parent->children) {
             if (sibling == node)
                 break;
             if (sibling->style & WS_VISIBLE)
-                rects_subtract(area, window_rect_in_surface(*sibling));
+                rects_subtract(area, rect_offset(sibling->rect, o.x, o.y));
         }
     }
+    const POINT o = client_origin_in_surface(w);
     for (const Window* child : w.children)
         if (child->style & WS_VISIBLE)
-            rects_subtract(area, window_rect_in_surface(*child));
+            rects_subtract(area, rect_offset(child->rect, o.x, o.y));
     return area;
 }
 

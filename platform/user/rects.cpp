@@ -4,12 +4,6 @@
 
 namespace olza::user {
 
-RECT rect_intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    return rect_is_empty(r) ? RECT{} : r;
-}
-
 RECT rect_bound(const RECT& a, const RECT& b) {
     if (rect_is_empty(a))
         return rect_is_empty(b) ? RECT{} : b;
@@ -23,7 +17,9 @@ void rects_subtract(std::vector<RECT>& area, const RECT& cut) {
     if (rect_is_empty(cut))
         return;
     // Most cuts (siblings and children elsewhere on the screen) touch nothing: no copy then.
-    auto touches = [&](const RECT& r) { return !rect_is_empty(rect_intersect(r, cut)); };
+    auto touches = [&](const RECT& r) {
+        return r.left < cut.right && cut.left < r.right && r.top < cut.bottom && cut.top < r.bottom;
+    };
     if (std::none_of(area.begin(), area.end(), touches))
         return;
     std::vector<RECT> out;

@@ -4,6 +4,7 @@
 
 #include "platform/core/types.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace olza::user {
@@ -17,8 +18,12 @@ inline bool rect_contains(const RECT& r, POINT p) {
 inline RECT rect_offset(RECT r, LONG dx, LONG dy) {
     return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
-// Empty results are all zero.
-RECT rect_intersect(const RECT& a, const RECT& b);
+// Empty results are all zero. Inline: a visible area takes it for each piece and each cut.
+inline RECT rect_intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    return rect_is_empty(r) ? RECT{} : r;
+}
 // The bounding box; an empty side counts as nothing.
 RECT rect_bound(const RECT& a, const RECT& b);
 // Removes `cut` from a set of disjoint rectangles (it stays disjoint).
