@@ -56,9 +56,14 @@ HeldFiles& held() {
 constexpr size_t kPendingBatch = 256;
 constexpr int32_t kValueBits = kXyBit | kZBit | kAvdBit;
 
+struct PendingRecord {
+    int32_t on_disk = 0; // the flags on the disk
+    PointRec now{};      // the record as written, with the flags to come
+};
+
 struct PendingFlags {
-    std::map<int, std::pair<int32_t, int32_t>> records; // record: flags on the disk, flags to come
-    bool at_end = false;                                // a step waits for the run's end
+    std::map<int, PendingRecord> records;
+    bool at_end = false; // a step waits for the run's end
 };
 
 PendingFlags& pending() {
@@ -70,7 +75,7 @@ PendingFlags& pending() {
 void with_pending_flags(int record, PointRec& rec) {
     const auto& waiting = pending().records;
     if (auto it = waiting.find(record); it != waiting.end())
-        rec.flags = it->second.second;
+        rec.flags = it->second.now.flags;
 }
 
 void close_held_files() {
@@ -166,8 +171,18 @@ bool write_pending_flags(bool flushed) {
         StoreFile& file = info_file(StoreFile::Mode::update, own);
         file.defer_flushes();
         ok = static_cast<bool>(file);
-        for (const auto& [record, flags] : waiting)
-            ok = ok && file.write_at(static_cast<uint64_t>(record) * sizeof(PointRec), &flags.second, 4);
+        // Records side by side (a run's points go to free records in order) go in with one write
+        // of the whole records: their other bytes as they were written, so only the flags change.
+        std::vector<PointRec> run;
+        for (auto it = waiting.begin(); ok && it != waiting.end();) {
+            const int first = it->first;
+            run.clear();
+            for (; it != waiting.end() && it->first == first + static_cast<int>(run.size()); ++it)
+                run.push_back(it->second.now);
+            const uint64_t at = static_cast<uint64_t>(first) * sizeof(PointRec);
+            ok = run.size() == 1 ? file.write_at(at, &run.front().flags, 4)
+                                 : file.write_at(at, run.data(), run.size() * sizeof(PointRec));
+        }
         ok = ok && file.flush();
         own = StoreFile();
         ok = call.end(ok ? 0 : -1) == 0;
@@ -188,7 +203,7 @@ bool write_point(StoreFile& file, int record, const PointRec& old, const PointRe
     auto it = p.records.find(record);
     PointRec on_disk = old;
     if (it != p.records.end())
-        on_disk.flags = it->second.first;
+        on_disk.flags = it->second.on_disk;
     const int32_t sets = now.flags & ~on_disk.flags;
     if (!BulkWrites::active() || !(sets & kValueBits)) {
         if (!write_flagged_record(file, record, &on_disk, &now, sizeof now))
@@ -201,7 +216,7 @@ bool write_point(StoreFile& file, int record, const PointRec& old, const PointRe
     first.flags = now.flags & on_disk.flags;
     if (!write_flagged_record(file, record, &on_disk, &first, sizeof first))
         return false;
-    p.records[record] = {first.flags, now.flags};
+    p.records[record] = {first.flags, now};
     if (!p.at_end) {
         p.at_end = true;
         BulkWrites::at_end([](bool flushed) {

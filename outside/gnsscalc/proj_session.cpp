@@ -1,7 +1,5 @@
 #include "outside/gnsscalc/proj_session.h"
 
-#include <cmath>
-
 namespace olza::gnsscalc {
 
 namespace {
@@ -19,10 +17,6 @@ std::string plane_crs(int datum, int zone) {
     return "EPSG:" + std::to_string((datum == 0 ? 6668 : 30160) + zone);
 }
 
-bool finite(const PJ_COORD& c) {
-    return std::isfinite(c.v[0]) && std::isfinite(c.v[1]) && std::isfinite(c.v[2]) && c.v[0] != HUGE_VAL;
-}
-
 } // namespace
 
 ProjSession& ProjSession::instance() {
@@ -38,8 +32,8 @@ ProjSession::ProjSession() : m_context(proj_context_create()) {
 
 void ProjSession::release() {
     m_planes = {};
-    m_cartesian = nullptr;
-    m_tokyo_to_jgd = nullptr;
+    m_cartesian = {};
+    m_tokyo_to_jgd = {};
     m_cache.clear();
 }
 
@@ -66,30 +60,26 @@ PJ* ProjSession::pipeline(const std::string& definition) {
     return pj;
 }
 
-std::optional<PJ_COORD> ProjSession::run(PJ* pj, PJ_DIRECTION direction, PJ_COORD in) {
-    if (pj == nullptr)
-        return std::nullopt;
-    // A failure before (a transformation's or one that could not be made) leaves its number
-    // behind; clearing it only then spares every call the clearing.
-    if (proj_errno(pj) != 0)
-        proj_errno_reset(pj);
-    PJ_COORD out = proj_trans(pj, direction, in);
-    if (proj_errno(pj) != 0 || !finite(out))
-        return std::nullopt;
-    return out;
+Operation ProjSession::trimmed(PJ* whole, Output output) {
+    if (whole == nullptr)
+        return {};
+    const char* definition = proj_pj_info(whole).definition;
+    std::optional<std::string> core = core_definition(definition ? definition : "", output);
+    PJ* made = core ? pipeline(*core) : nullptr;
+    return made ? Operation(made, true, output) : Operation(whole, false, output);
 }
 
-PJ* ProjSession::plane_operation(int datum, int zone) {
-    PJ*& kept = m_planes[datum == 0 ? 0 : 1][static_cast<size_t>(zone)];
-    if (kept == nullptr)
-        kept = crs_to_crs(geographic_crs(datum), plane_crs(datum, zone));
+const Operation& ProjSession::plane_operation(int datum, int zone) {
+    Operation& kept = m_planes[datum == 0 ? 0 : 1][static_cast<size_t>(zone)];
+    if (!kept.made())
+        kept = trimmed(crs_to_crs(geographic_crs(datum), plane_crs(datum, zone)), Output::kPlane);
     return kept;
 }
 
 std::optional<Xyz> ProjSession::to_plane(int datum, int zone, const LatLonH& p) {
     if (!valid_zone(zone))
         return std::nullopt;
-    auto out = run(plane_operation(datum, zone), PJ_FWD, proj_coord(p.lat, p.lon, 0, 0));
+    auto out = plane_operation(datum, zone).run(PJ_FWD, proj_coord(p.lat, p.lon, 0, 0));
     if (!out)
         return std::nullopt;
     return Xyz{out->v[0], out->v[1], p.h};
@@ -98,35 +88,35 @@ std::optional<Xyz> ProjSession::to_plane(int datum, int zone, const LatLonH& p) 
 std::optional<LatLonH> ProjSession::from_plane(int datum, int zone, const Xyz& p) {
     if (!valid_zone(zone))
         return std::nullopt;
-    auto out = run(plane_operation(datum, zone), PJ_INV, proj_coord(p.x, p.y, 0, 0));
+    auto out = plane_operation(datum, zone).run(PJ_INV, proj_coord(p.x, p.y, 0, 0));
     if (!out)
         return std::nullopt;
     return LatLonH{out->v[0], out->v[1], p.z};
 }
 
-PJ* ProjSession::tokyo_to_jgd_operation() {
+const Operation& ProjSession::tokyo_to_jgd_operation() {
     // Japan's own three-parameter shift, named by its code. Left to choose the best available
     // operation, PROJ takes the Korean set north of 33.14 N (Kyushu, Yamaguchi, Tsushima: 6 m off).
-    if (m_tokyo_to_jgd != nullptr)
+    if (m_tokyo_to_jgd.made())
         return m_tokyo_to_jgd;
     PJ* pj = proj_create_from_database(m_context.get(), "EPSG", "15483", PJ_CATEGORY_COORDINATE_OPERATION, 0,
                                        nullptr);
     if (pj == nullptr)
-        return nullptr;
+        return m_tokyo_to_jgd;
     m_cache.emplace("EPSG:15483", PjPtr(pj));
-    m_tokyo_to_jgd = pj;
-    return pj;
+    m_tokyo_to_jgd = trimmed(pj, Output::kDegrees);
+    return m_tokyo_to_jgd;
 }
 
 std::optional<LatLonH> ProjSession::jgd_to_tokyo(const LatLonH& p) {
-    auto out = run(tokyo_to_jgd_operation(), PJ_INV, proj_coord(p.lat, p.lon, 0, 0));
+    auto out = tokyo_to_jgd_operation().run(PJ_INV, proj_coord(p.lat, p.lon, 0, 0));
     if (!out)
         return std::nullopt;
     return LatLonH{out->v[0], out->v[1], p.h};
 }
 
 std::optional<LatLonH> ProjSession::tokyo_to_jgd(const LatLonH& p) {
-    auto out = run(tokyo_to_jgd_operation(), PJ_FWD, proj_coord(p.lat, p.lon, 0, 0));
+    auto out = tokyo_to_jgd_operation().run(PJ_FWD, proj_coord(p.lat, p.lon, 0, 0));
     if (!out)
         return std::nullopt;
     return LatLonH{out->v[0], out->v[1], p.h};
@@ -138,21 +128,21 @@ constexpr const char* kCartesian =
     "+step +proj=cart +ellps=GRS80";
 } // namespace
 
-PJ* ProjSession::cartesian_operation() {
-    if (m_cartesian == nullptr)
-        m_cartesian = pipeline(kCartesian);
+const Operation& ProjSession::cartesian_operation() {
+    if (!m_cartesian.made())
+        m_cartesian = trimmed(pipeline(kCartesian), Output::kGeocentric);
     return m_cartesian;
 }
 
 std::optional<Xyz> ProjSession::to_ecef(const LatLonH& p) {
-    auto out = run(cartesian_operation(), PJ_FWD, proj_coord(p.lat, p.lon, p.h, 0));
+    auto out = cartesian_operation().run(PJ_FWD, proj_coord(p.lat, p.lon, p.h, 0));
     if (!out)
         return std::nullopt;
     return Xyz{out->v[0], out->v[1], out->v[2]};
 }
 
 std::optional<LatLonH> ProjSession::from_ecef(const Xyz& p) {
-    auto out = run(cartesian_operation(), PJ_INV, proj_coord(p.x, p.y, p.z, 0));
+    auto out = cartesian_operation().run(PJ_INV, proj_coord(p.x, p.y, p.z, 0));
     if (!out)
         return std::nullopt;
     return LatLonH{out->v[0], out->v[1], out->v[2]};
@@ -164,7 +154,8 @@ std::optional<double> ProjSession::geoid_height(const std::string& grid_file, do
         "+proj=pipeline +step +proj=axisswap +order=2,1 +step +proj=unitconvert +xy_in=deg "
         "+xy_out=rad +step +proj=vgridshift +multiplier=-1 +grids=\"" +
         grid_file + "\"";
-    auto out = run(pipeline(definition), PJ_FWD, proj_coord(lat, lon, 0, 0));
+    auto out =
+        Operation(pipeline(definition), false, Output::kDegrees).run(PJ_FWD, proj_coord(lat, lon, 0, 0));
     if (!out)
         return std::nullopt;
     return -out->v[2];

@@ -1,6 +1,8 @@
 #pragma once
 // The one PROJ context of the library and the transformations it has built, made on first use.
 
+#include "outside/gnsscalc/operation.h"
+
 #include <proj.h>
 
 #include <array>
@@ -51,19 +53,21 @@ private:
 
     PJ* crs_to_crs(const std::string& from, const std::string& to);
     PJ* pipeline(const std::string& definition);
-    PJ* plane_operation(int datum, int zone);
-    PJ* cartesian_operation();
-    PJ* tokyo_to_jgd_operation();
-    std::optional<PJ_COORD> run(PJ* pj, PJ_DIRECTION direction, PJ_COORD in);
+    // `whole` run by its core where PROJ wrapped it as usual; not made when `whole` is null.
+    Operation trimmed(PJ* whole, Output output);
+    const Operation& plane_operation(int datum, int zone);
+    const Operation& cartesian_operation();
+    const Operation& tokyo_to_jgd_operation();
 
     std::mutex m_mutex;
     std::unique_ptr<PJ_CONTEXT, ContextDeleter> m_context;
     std::map<std::string, PjPtr> m_cache;
     // What each call would otherwise find by its definition's text: the plane zones of each datum
-    // (JGD2011, Tokyo), the geocentric pipeline, the datum shift; kept in m_cache, null until made.
-    std::array<std::array<PJ*, 20>, 2> m_planes{};
-    PJ* m_cartesian = nullptr;
-    PJ* m_tokyo_to_jgd = nullptr;
+    // (JGD2011, Tokyo), the geocentric pipeline, the datum shift, each run by its core where it has one;
+    // their PROJ objects kept in m_cache, not made until first used.
+    std::array<std::array<Operation, 20>, 2> m_planes{};
+    Operation m_cartesian;
+    Operation m_tokyo_to_jgd;
 };
 
 } // namespace olza::gnsscalc

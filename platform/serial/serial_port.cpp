@@ -215,6 +215,17 @@ bool SerialPort::read(void* buffer, DWORD size, DWORD* got) {
         return ok;
     };
 
+    // A wait for the first byte is asked for when none is expected yet (a frame's answer polled
+    // for): waiting before the first read spares the read that would find nothing, and a byte
+    // already there ends the wait at once. The reads and waits after it are as below.
+    if (first_byte) {
+        scope.emplace(*this, reader);
+        wait_port(scope->waiter(), POLLIN, ms_until(*total));
+        if (scope->waiter().aborted.load())
+            return finish(true, 0);
+        if (closed())
+            return finish(false, ERROR_INVALID_HANDLE);
+    }
     for (;;) {
         ssize_t n = ::read(m_fd, bytes + done, size - done);
         if (n > 0) {

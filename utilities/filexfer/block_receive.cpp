@@ -19,12 +19,17 @@ bool IsRecordKind(int kind) {
 BlockReceiveRun::BlockReceiveRun(bool threeD, SerialPort& port) : m_threeD(threeD), m_port(port) {}
 
 void BlockReceiveRun::Drain() {
-    // What does not fit stays at the port until the front frame has been taken.
-    uint8_t byte = 0;
-    while (!m_buffer.full() && m_port.Receive(&byte)) {
-        m_buffer.Append(byte);
-        m_silence.Heard();
-    }
+    // What does not fit stays at the port until the front frame has been taken. The bytes of one
+    // drain come at one moment: they go in together, and the computer is heard once for them.
+    uint8_t bytes[BlockBuffer::kSize];
+    const size_t room = BlockBuffer::kSize - m_buffer.size();
+    size_t got = 0;
+    while (got < room && m_port.Receive(&bytes[got]))
+        ++got;
+    if (got == 0)
+        return;
+    m_buffer.Append(bytes, got);
+    m_silence.Heard();
 }
 
 StepResult BlockReceiveRun::Waiting() {

@@ -2,10 +2,12 @@
 #include "platform/testkit/build_paths.h"
 
 #include <gtest/gtest.h>
+#include <proj.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -55,6 +57,13 @@ std::pair<double, double> reference_jgd_to_tokyo(double lat, double lon) {
 std::pair<double, double> reference_tokyo_to_jgd(double lat, double lon) {
     return reference_shift(kBessel, kGrs80, +1, lat, lon);
 }
+
+// A point near each zone's origin.
+constexpr double kOrigins[19][2] = {{33, 129.5},      {33, 131},        {36, 132.166667}, {33, 133.5},
+                                    {36, 134.333333}, {36, 136},        {36, 137.166667}, {36, 138.5},
+                                    {36, 139.833333}, {40, 140.833333}, {44, 140.25},     {44, 142.25},
+                                    {44, 144.25},     {26, 142},        {26, 127.5},      {26, 124},
+                                    {26, 131},        {20, 136},        {26, 154}};
 
 TEST(GnsscalcPlane, ReferenceValues) {
     double x = 0, y = 0, h = 0;
@@ -177,14 +186,8 @@ TEST(GnsscalcPacked, DegreesMinutesSeconds) {
 TEST(GnsscalcPlane, EveryZoneAgreesWithCs2cs) {
     if (std::system("command -v cs2cs > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "cs2cs (Debian proj-bin) is not installed";
-    // A point near each zone's origin.
-    const double origins[19][2] = {{33, 129.5},      {33, 131},        {36, 132.166667}, {33, 133.5},
-                                   {36, 134.333333}, {36, 136},        {36, 137.166667}, {36, 138.5},
-                                   {36, 139.833333}, {40, 140.833333}, {44, 140.25},     {44, 142.25},
-                                   {44, 144.25},     {26, 142},        {26, 127.5},      {26, 124},
-                                   {26, 131},        {20, 136},        {26, 154}};
     for (int zone = 1; zone <= 19; ++zone) {
-        double lat = origins[zone - 1][0] + 0.1234567, lon = origins[zone - 1][1] - 0.2345678;
+        double lat = kOrigins[zone - 1][0] + 0.1234567, lon = kOrigins[zone - 1][1] - 0.2345678;
         char command[200];
         std::snprintf(command, sizeof command, "echo '%.9f %.9f 0' | cs2cs -f %%.6f EPSG:6668 EPSG:%d", lat,
                       lon, 6668 + zone);
@@ -199,6 +202,92 @@ TEST(GnsscalcPlane, EveryZoneAgreesWithCs2cs) {
         EXPECT_NEAR(x, want_x, kTenthMm) << zone;
         EXPECT_NEAR(y, want_y, kTenthMm) << zone;
     }
+}
+
+// PROJ's whole operations, made as a caller of PROJ makes them: the library's answers are theirs
+// to the bit, in every zone of both datums, both ways, and for the datum shift and geocentric
+// coordinates.
+class SameAsProj : public ::testing::Test {
+protected:
+    struct PjDeleter {
+        void operator()(PJ* p) const { proj_destroy(p); }
+    };
+    using PjPtr = std::unique_ptr<PJ, PjDeleter>;
+    static void TearDownTestSuite() { proj_context_destroy(context()); }
+    static PJ_CONTEXT* context() {
+        static PJ_CONTEXT* c = proj_context_create();
+        return c;
+    }
+    static PjPtr plane(int datum, int zone) {
+        const std::string from = datum == 0 ? "EPSG:6668" : "EPSG:4301";
+        const std::string to = "EPSG:" + std::to_string((datum == 0 ? 6668 : 30160) + zone);
+        return PjPtr(proj_create_crs_to_crs(context(), from.c_str(), to.c_str(), nullptr));
+    }
+    static PJ_COORD trans(PJ* pj, PJ_DIRECTION direction, double a, double b, double c = 0) {
+        return proj_trans(pj, direction, proj_coord(a, b, c, 0));
+    }
+    // Around each zone's origin, up to a degree and a half out.
+    template <typename Each>
+    static void around_origins(Each each) {
+        constexpr double kOffsets[][2] = {{0, 0}, {0.8763, -1.2345}, {-1.4321, 0.6789}, {0.3333, 1.5}};
+        for (int zone = 1; zone <= 19; ++zone)
+            for (const auto& o : kOffsets)
+                each(zone, kOrigins[zone - 1][0] + o[0], kOrigins[zone - 1][1] + o[1]);
+    }
+};
+
+TEST_F(SameAsProj, PlaneBothWaysInEveryZoneOfBothDatums) {
+    for (int datum : {0, 1})
+        around_origins([&](int zone, double lat, double lon) {
+            PjPtr pj = plane(datum, zone);
+            ASSERT_TRUE(pj) << datum << " " << zone;
+            const PJ_COORD want = trans(pj.get(), PJ_FWD, lat, lon);
+            double x = 0, y = 0, h = 0;
+            ASSERT_EQ(gc_DatumToPlane(datum, zone, lat, lon, 12.5, &x, &y, &h), 0) << datum << " " << zone;
+            EXPECT_EQ(x, want.v[0]) << datum << " " << zone << " " << lat << " " << lon;
+            EXPECT_EQ(y, want.v[1]) << datum << " " << zone << " " << lat << " " << lon;
+            EXPECT_EQ(h, 12.5);
+            // Back from plane coordinates that are not the forward's own.
+            const double px = want.v[0] + 123.456, py = want.v[1] - 654.321;
+            const PJ_COORD back = trans(pj.get(), PJ_INV, px, py);
+            double b_lat = 0, b_lon = 0;
+            ASSERT_EQ(gc_PlaneToDatum(datum, zone, px, py, 12.5, &b_lat, &b_lon, &h), 0);
+            EXPECT_EQ(b_lat, back.v[0]) << datum << " " << zone << " " << px << " " << py;
+            EXPECT_EQ(b_lon, back.v[1]) << datum << " " << zone << " " << px << " " << py;
+        });
+}
+
+TEST_F(SameAsProj, DatumShiftAndGeocentricBothWays) {
+    PjPtr shift(
+        proj_create_from_database(context(), "EPSG", "15483", PJ_CATEGORY_COORDINATE_OPERATION, 0, nullptr));
+    PjPtr cartesian(proj_create(context(),
+                                "+proj=pipeline +step +proj=axisswap +order=2,1 +step "
+                                "+proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=cart +ellps=GRS80"));
+    ASSERT_TRUE(shift);
+    ASSERT_TRUE(cartesian);
+    around_origins([&](int, double lat, double lon) {
+        double a = 0, b = 0, c = 0;
+        PJ_COORD want = trans(shift.get(), PJ_INV, lat, lon);
+        ASSERT_EQ(gc_GnssToDatum(1, lat, lon, 7.5, &a, &b, &c), 0);
+        EXPECT_EQ(a, want.v[0]) << lat << " " << lon;
+        EXPECT_EQ(b, want.v[1]) << lat << " " << lon;
+        want = trans(shift.get(), PJ_FWD, lat, lon);
+        ASSERT_EQ(gc_DatumToGnss(1, lat, lon, 7.5, &a, &b, &c), 0);
+        EXPECT_EQ(a, want.v[0]) << lat << " " << lon;
+        EXPECT_EQ(b, want.v[1]) << lat << " " << lon;
+        const double h = 40.0 + lat - lon / 10;
+        want = trans(cartesian.get(), PJ_FWD, lat, lon, h);
+        ASSERT_EQ(gc_GnssToEcef(0, lat, lon, h, &a, &b, &c), 0);
+        EXPECT_EQ(a, want.v[0]) << lat << " " << lon;
+        EXPECT_EQ(b, want.v[1]) << lat << " " << lon;
+        EXPECT_EQ(c, want.v[2]) << lat << " " << lon;
+        // Back from a point a little off the forward's own.
+        want = trans(cartesian.get(), PJ_INV, a + 12.345, b - 6.789, c + 3.21);
+        ASSERT_EQ(gc_EcefToGnss(0, a + 12.345, b - 6.789, c + 3.21, &a, &b, &c), 0);
+        EXPECT_EQ(a, want.v[0]) << lat << " " << lon;
+        EXPECT_EQ(b, want.v[1]) << lat << " " << lon;
+        EXPECT_EQ(c, want.v[2]) << lat << " " << lon;
+    });
 }
 
 // The library keeps its transformations from call to call; gc_Fini lets them go, and every kind

@@ -1,5 +1,6 @@
 // Goal: a standard receive of 10,000 records over a pty with the run's ticks fired back to back
-// within 1 s, the receive sleeping between frames (its CPU time a tenth of the wall time). The
+// within 1 s, the receive sleeping between frames, its CPU time at most twice the bare exchange's
+// ("x_floor"; a tenth of the wall time lies below what the bare exchange itself takes). The
 // computer at the far end is olza-pcpeer's block sender on a thread; each iteration empties the
 // list (not timed), then times the whole exchange from the version frame to ETB, and checks that
 // every point was stored. A second benchmark has the computer answer late, to show the sleep; a
