@@ -1,5 +1,6 @@
 // System settings of Data\System: the current site, the data area and root, the RS-232C port.
 
+#include "libs/prefstore/jkn_cache.h"
 #include "libs/prefstore/jkn_registry.h"
 #include "libs/prefstore/jkn_text.h"
 #include "libs/prefstore/prefstore.h"
@@ -35,6 +36,9 @@ void read_code(const RegKey& key, std::u16string_view name, int* out) {
 extern "C" {
 
 int GetGenbaNo(void) {
+    // The store asks on every call: kept while the registry has not changed.
+    if (const auto number = cached_number(3, u"\\Genba", u"GenbaNo"))
+        return static_cast<int>(*number);
     RegKey key;
     if (open_site_key(key) != ERROR_SUCCESS)
         return 0;

@@ -4,7 +4,9 @@
 #include "libs/pointstore/store_file.h"
 #include "libs/pointstore/work_aside.h"
 #include "platform/core/types.h"
+#include "platform/files/file_system.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -31,15 +33,30 @@ std::optional<std::string> file_bytes(const WCHAR* path) {
     return bytes;
 }
 
+// A store file's size from one look at its name, without opening it; 0 when it is missing, as
+// for file_bytes.
+uint64_t stored_size(const WCHAR* path) {
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (!GetFileAttributesEx(path, GetFileExInfoStandard, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
+    return (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+}
+
+// Whether two store files hold the same bytes. A run compares each new work record with every
+// one of its name, so the sizes are compared before anything is read.
+bool same_bytes(const WCHAR* a, const WCHAR* b) {
+    if (stored_size(a) != stored_size(b))
+        return false;
+    const auto x = file_bytes(a), y = file_bytes(b);
+    return x && y && *x == *y;
+}
+
 bool same_files(int a, int b) {
     WCHAR ai[MAX_PATH]{}, ad[MAX_PATH]{}, bi[MAX_PATH]{}, bd[MAX_PATH]{};
     if (JDbPart0fil(a, ai, ad) != 0 || JDbPart0fil(b, bi, bd) != 0)
         return false;
-    const auto x = file_bytes(ai), y = file_bytes(bi);
-    if (!x || !y || *x != *y)
-        return false;
-    const auto xd = file_bytes(ad), yd = file_bytes(bd);
-    return xd && yd && *xd == *yd;
+    return same_bytes(ai, bi) && same_bytes(ad, bd);
 }
 
 bool named(int part, const std::u16string& name) {

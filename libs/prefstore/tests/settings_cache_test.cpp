@@ -100,6 +100,39 @@ TEST_F(JknSettingsCache, NumberWritesAreReadAtOnce) {
     EXPECT_EQ(GetIntJkn(u"NoSuchValue"), 12);
 }
 
+TEST_F(JknSettingsCache, TheSiteNumberIsReadAtOnceHoweverItChanges) {
+    // The store asks for the site on every call; a kept number must never point it at another
+    // site's files.
+    constexpr std::u16string_view kSite = u"Software\\Morvane\\olza\\Data\\System\\Genba";
+    EXPECT_EQ(GetGenbaNo(), 0);
+    SetGenbaNo(5);
+    EXPECT_EQ(GetGenbaNo(), 5);
+    put_number(kSite, u"GenbaNo", 7);
+    EXPECT_EQ(GetGenbaNo(), 7);
+    put_text(kSite, u"GenbaNo", u"8");
+    EXPECT_EQ(GetGenbaNo(), 0);
+    // The key goes: it is made again with site 0.
+    RegKey system;
+    ASSERT_EQ(open_hklm(u"Software\\Morvane\\olza\\Data\\System", system), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteKey(system.get(), u"Genba"), ERROR_SUCCESS);
+    EXPECT_EQ(GetGenbaNo(), 0);
+    SetGenbaNo(9);
+    EXPECT_EQ(GetGenbaNo(), 9);
+    // Another process's choice, once the tree loads again.
+    registry_flush();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SetGenbaNo(11);
+        _exit(GetGenbaNo() == 11 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    registry_reset_for_tests();
+    EXPECT_EQ(GetGenbaNo(), 11);
+}
+
 TEST_F(JknSettingsCache, AReadFromTheCacheSetsTheCurrentKeyType) {
     // The type of the key read last decides which change flag a later write sets.
     WCHAR text[kTextBuffer] = {};

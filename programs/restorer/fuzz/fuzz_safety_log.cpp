@@ -29,6 +29,12 @@ public:
     void ShowExtra(const std::u16string&) override {}
 };
 
+// An input stops after this many work records (listed, or found listed already): each further one
+// takes the same steps again (made aside, compared with those of its name, listed or dropped), so
+// it reaches nothing new and only makes the input slower. A seed log of 137 records makes 136, one
+// per record; a store never fills within one input (999 work records).
+constexpr int kMaxWorkRecords = 32;
+
 void prepare() {
     static const bool ready = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "olza-restorer-fuzz-XXXXXX").string();
@@ -68,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto rows = MakeSafetyListRows(data[0] % 12);
     const RecoveryDateTime at{2026, 12, 14, 9, 30};
     size_t i = 1;
-    while (i < size) {
+    while (i < size && run.made() + run.already() < kMaxWorkRecords) {
         // The log holds records of 1 to 250 bytes, never an empty one.
         const size_t n = std::min<size_t>(1 + data[i] % 250, size - i - 1);
         if (n == 0)

@@ -703,13 +703,14 @@ TEST_F(Writeback, EveryRefusedWriteIsReported) {
 // is left unless the surveyor asks for a copy, whose name tells it apart; another name or other
 // bytes is not the same work record.
 TEST_F(Writeback, ARunListsAWorkRecordTheStoreHoldsOnlyAsANamedCopy) {
-    auto build = [](const std::u16string& name, uint8_t marker) {
+    auto build = [](const std::u16string& name, uint8_t marker, int stations = 1) {
         PlaneWriter w;
         int part = 0;
         EXPECT_EQ(w.Create(&part, name), 0);
         Bytes station = Zero(96);
         station[95] = marker;
-        EXPECT_EQ(w.AddStation(station.data()), 0);
+        for (int i = 0; i < stations; ++i)
+            EXPECT_EQ(w.AddStation(station.data()), 0);
         return part;
     };
     build(u"復旧(1)", 1);
@@ -720,15 +721,17 @@ TEST_F(Writeback, ARunListsAWorkRecordTheStoreHoldsOnlyAsANamedCopy) {
         const char* what;
         std::u16string name;
         uint8_t marker;
+        int stations;
         std::optional<bool> copy; // the answer; nullopt: no question
         int listed;               // work records listed afterwards
         std::u16string listedAs;
     } cases[] = {
-        {"the same, no copy", u"復旧(1)", 1, false, 1, u""},
-        {"the same, a copy", u"復旧(1)", 1, true, 2, u"復旧(1)-2"},
-        {"the same again, a copy", u"復旧(1)", 1, true, 3, u"復旧(1)-3"},
-        {"other bytes", u"復旧(1)", 2, std::nullopt, 4, u"復旧(1)"},
-        {"another name", u"復旧(2)", 1, std::nullopt, 5, u"復旧(2)"},
+        {"the same, no copy", u"復旧(1)", 1, 1, false, 1, u""},
+        {"the same, a copy", u"復旧(1)", 1, 1, true, 2, u"復旧(1)-2"},
+        {"the same again, a copy", u"復旧(1)", 1, 1, true, 3, u"復旧(1)-3"},
+        {"other bytes", u"復旧(1)", 2, 1, std::nullopt, 4, u"復旧(1)"},
+        {"more bytes", u"復旧(1)", 1, 2, std::nullopt, 5, u"復旧(1)"},
+        {"another name", u"復旧(2)", 1, 1, std::nullopt, 6, u"復旧(2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -740,7 +743,7 @@ TEST_F(Writeback, ARunListsAWorkRecordTheStoreHoldsOnlyAsANamedCopy) {
             askedName = name;
             return *c.copy;
         });
-        const int part = build(c.name, c.marker);
+        const int part = build(c.name, c.marker, c.stations);
         EXPECT_TRUE(EndRun(true));
         EXPECT_EQ(asked, c.copy ? 1 : 0);
         if (c.copy) {
