@@ -150,6 +150,13 @@ struct TextEngine::Impl {
         cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
         measure.reset(make_context());
         draw.reset(make_context());
+        // Measured as drawn: a context's fonts are kept by the options it merges with its target
+        // surface's, so a measuring context that never saw a mask would load every face (its
+        // fontconfig match, its metrics and its glyphs) a second time for drawing.
+        Mask scratch(RECT{0, 0, 1, 1});
+        MaskPainter painter(scratch);
+        cairo_identity_matrix(painter.cr());
+        pango_cairo_update_context(painter.cr(), measure.get());
     }
     ~Impl() { cairo_font_options_destroy(options); }
 
