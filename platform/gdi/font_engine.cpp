@@ -5,6 +5,7 @@
 #include "platform/gdi/rect_set.h"
 #include "platform/gdi/utf8_index.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -141,6 +142,7 @@ struct TextEngine::Impl {
     size_t drawn_bytes = 0; // kept within kDrawnBytes: a few large strings must not hold much
 
     Impl() {
+        load_font_configuration();
         font_map.reset(pango_cairo_font_map_new());
         pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(font_map.get()), 96.0);
         options = cairo_font_options_create();
@@ -159,6 +161,20 @@ struct TextEngine::Impl {
         pango_cairo_update_context(painter.cr(), measure.get());
     }
     ~Impl() { cairo_font_options_destroy(options); }
+
+    // The system's font configuration and fonts, made the process's own before Pango's set-up
+    // asks fontconfig for them. fontconfig's own first set-up also parses every rule file of its
+    // template folder, which only a tool listing the available rule sets reads; the rules in
+    // force, the fonts and their caches are the same.
+    static void load_font_configuration() {
+        FcConfig* config = FcConfigCreate();
+        if (config == nullptr)
+            return;
+        // Without a readable configuration fontconfig's own set-up makes its fallback one.
+        if (FcConfigParseAndLoad(config, nullptr, FcTrue) && FcConfigBuildFonts(config))
+            FcConfigSetCurrent(config);
+        FcConfigDestroy(config); // the current configuration keeps its own reference
+    }
 
     PangoContext* make_context() {
         PangoContext* c = pango_font_map_create_context(font_map.get());
