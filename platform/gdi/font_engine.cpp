@@ -166,12 +166,23 @@ struct TextEngine::Impl {
     // asks fontconfig for them. fontconfig's own first set-up also parses every rule file of its
     // template folder, which only a tool listing the available rule sets reads; the rules in
     // force, the fonts and their caches are the same.
+    static bool names_a_cache_folder(FcConfig* config) {
+        FcStrList* folders = FcConfigGetCacheDirs(config);
+        if (folders == nullptr)
+            return false;
+        const bool any = FcStrListNext(folders) != nullptr;
+        FcStrListDone(folders);
+        return any;
+    }
+
     static void load_font_configuration() {
         FcConfig* config = FcConfigCreate();
         if (config == nullptr)
             return;
-        // Without a readable configuration fontconfig's own set-up makes its fallback one.
-        if (FcConfigParseAndLoad(config, nullptr, FcTrue) && FcConfigBuildFonts(config))
+        // Without a readable configuration, or one that names no cache folder, fontconfig's own
+        // set-up makes its fallback.
+        if (FcConfigParseAndLoad(config, nullptr, FcTrue) && names_a_cache_folder(config) &&
+            FcConfigBuildFonts(config))
             FcConfigSetCurrent(config);
         FcConfigDestroy(config); // the current configuration keeps its own reference
     }
