@@ -5,6 +5,7 @@
 #include "platform/gdi/rect_set.h"
 #include "platform/gdi/utf8_index.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -142,6 +143,7 @@ struct TextEngine::Impl {
     std::string drawn_key;  // the look-up's key, made in the same buffer each time
 
     Impl() {
+        load_font_configuration();
         font_map.reset(pango_cairo_font_map_new());
         pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(font_map.get()), 96.0);
         options = cairo_font_options_create();
@@ -151,8 +153,40 @@ struct TextEngine::Impl {
         cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
         measure.reset(make_context());
         draw.reset(make_context());
+        // Measured as drawn: a context's fonts are kept by the options it merges with its target
+        // surface's, so a measuring context that never saw a mask would load every face (its
+        // fontconfig match, its metrics and its glyphs) a second time for drawing.
+        Mask scratch(RECT{0, 0, 1, 1});
+        MaskPainter painter(scratch);
+        cairo_identity_matrix(painter.cr());
+        pango_cairo_update_context(painter.cr(), measure.get());
     }
     ~Impl() { cairo_font_options_destroy(options); }
+
+    // The system's font configuration and fonts, made the process's own before Pango's set-up
+    // asks fontconfig for them. fontconfig's own first set-up also parses every rule file of its
+    // template folder, which only a tool listing the available rule sets reads; the rules in
+    // force, the fonts and their caches are the same.
+    static bool names_a_cache_folder(FcConfig* config) {
+        FcStrList* folders = FcConfigGetCacheDirs(config);
+        if (folders == nullptr)
+            return false;
+        const bool any = FcStrListNext(folders) != nullptr;
+        FcStrListDone(folders);
+        return any;
+    }
+
+    static void load_font_configuration() {
+        FcConfig* config = FcConfigCreate();
+        if (config == nullptr)
+            return;
+        // Without a readable configuration, or one that names no cache folder, fontconfig's own
+        // set-up makes its fallback.
+        if (FcConfigParseAndLoad(config, nullptr, FcTrue) && names_a_cache_folder(config) &&
+            FcConfigBuildFonts(config))
+            FcConfigSetCurrent(config);
+        FcConfigDestroy(config); // the current configuration keeps its own reference
+    }
 
     PangoContext* make_context() {
         PangoContext* c = pango_font_map_create_context(font_map.get());

@@ -54,8 +54,7 @@ inline BOOL GetTextMetrics(HDC dc, LPTEXTMETRICW metrics) {
 namespace olza {
 // The family fontconfig actually loads for a font ("IPAGothic", ...); empty for a bad handle.
 std::string font_family_in_use(HFONT font);
-// Starts setting up the fonts (fontconfig reads its configuration and caches, tens of ms) on a
-// thread of its own and returns at once: a program calls it first thing, so that the set-up runs
-// beside the rest of its start instead of holding up its first text. Optional.
+// Sets up the fonts now: fontconfig's configuration and caches are read (a few ms: the system's
+// rule files are parsed). A program calls it first thing. Optional.
 void start_font_setup();
 } // namespace olza

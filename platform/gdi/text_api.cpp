@@ -351,8 +351,7 @@ std::string font_family_in_use(HFONT font) {
     return gdi::TextEngine::instance().loaded_family(f->face());
 }
 
-// The text engine's font map starts fontconfig's set-up in a thread of Pango's; only the first
-// font looked up waits for it.
+// The text engine reads fontconfig's configuration as it is made.
 void start_font_setup() {
     gdi::TextEngine::instance();
 }

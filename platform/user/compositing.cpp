@@ -9,7 +9,7 @@ std::vector<WindowLayer> window_layers() {
     auto lk = user::lock();
     std::vector<WindowLayer> layers;
     user::Window& d = user::desktop();
-    layers.push_back(WindowLayer{d.handle, d.surface, d.rect});
+    layers.push_back(WindowLayer{d.handle, user::desktop_surface(), d.rect});
     for (auto it = d.children.rbegin(); it != d.children.rend(); ++it) {
         user::Window* w = *it;
         if ((w->style & WS_VISIBLE) && w->surface)

@@ -222,11 +222,13 @@ void display_set_size(int width, int height) {
     user::Window& d = user::desktop();
     d.rect = RECT{0, 0, width, height};
     d.client = d.rect;
-    // The desktop made with the default size is repainted in place rather than made again: its
-    // fresh pages would each cost a fault at the first touch.
-    if (!d.surface || d.surface->width() != width || d.surface->height() != height)
-        d.surface = Surface::create(width, height);
-    d.surface->fill(pixel_from_colorref(GetSysColor(COLOR_BACKGROUND)));
+    s.desktop_background = pixel_from_colorref(GetSysColor(COLOR_BACKGROUND));
+    // A desktop already made is repainted in place at the same size (fresh pages would each cost
+    // a fault at the first touch); at another size it is made when next shown (desktop_surface).
+    if (d.surface && (d.surface->width() != width || d.surface->height() != height))
+        d.surface.reset();
+    if (d.surface)
+        d.surface->fill(s.desktop_background);
 }
 
 SIZE display_size() {

@@ -103,6 +103,8 @@ void invalidate_subtree(Window& root, const RECT& screen_rect, bool include_root
 
 HDC make_window_dc(Window& w, bool client_area) {
     Window& top = top_level_of(w);
+    if (top.is_desktop())
+        desktop_surface();
     if (!top.surface)
         return nullptr;
     POINT origin = window_origin_in_surface(w);

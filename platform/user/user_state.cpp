@@ -25,8 +25,8 @@ void make_desktop(State& s) {
     w->style = WS_VISIBLE;
     w->rect = RECT{0, 0, s.display.cx, s.display.cy};
     w->client = w->rect;
-    w->surface = Surface::create(s.display.cx, s.display.cy);
-    w->surface->fill(pixel_from_colorref(GetSysColor(COLOR_BACKGROUND)));
+    // Windows cover the desktop on most runs: its 1.2 MB are made when something shows it.
+    s.desktop_background = pixel_from_colorref(GetSysColor(COLOR_BACKGROUND));
     s.desktop = w;
     s.windows.emplace(reinterpret_cast<uintptr_t>(w->handle), w);
 }
@@ -85,6 +85,16 @@ State& state() {
 
 Window& desktop() {
     return *state().desktop;
+}
+
+const std::shared_ptr<Surface>& desktop_surface() {
+    State& s = state();
+    Window& d = *s.desktop;
+    if (!d.surface) {
+        d.surface = Surface::create(d.rect.right - d.rect.left, d.rect.bottom - d.rect.top);
+        d.surface->fill(s.desktop_background);
+    }
+    return d.surface;
 }
 
 Window* find(HWND hwnd) {

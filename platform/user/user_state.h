@@ -140,6 +140,9 @@ struct State {
     std::vector<std::shared_ptr<WindowClass>> classes;
     ATOM next_atom = 0xC000;
     std::shared_ptr<Window> desktop;
+    // The colour the desktop's pixels are to be, taken when the desktop or the display's size
+    // was set: its surface is made only when something reads or draws it (desktop_surface).
+    uint32_t desktop_background = 0;
     std::unordered_map<DWORD, std::shared_ptr<Queue>> queues;
 
     HWND focus = nullptr;
@@ -181,6 +184,8 @@ std::shared_ptr<Window> find_shared(HWND hwnd);
 // Sets ERROR_INVALID_WINDOW_HANDLE when the handle is stale.
 Window* find_or_error(HWND hwnd);
 Window& desktop();
+// The desktop's pixels, made and filled with the background on first use.
+const std::shared_ptr<Surface>& desktop_surface();
 // The work area screens get: the one set, less the visible windows docked along the foot.
 RECT work_area();
 // The calling thread's queue, made on first use.

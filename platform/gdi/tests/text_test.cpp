@@ -3,6 +3,8 @@
 
 #include "dib_canvas.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -67,6 +69,32 @@ TEST(Fonts, FaceNamesResolveToTheIpaFaces) {
     GdiObject<HFONT> memo(
         CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 6, 32, u"MS Gothic"));
     EXPECT_EQ(olza::font_family_in_use(memo.get()), "IPAGothic");
+}
+
+// The text set-up reads the system's font rules in force and not fontconfig's folder of rule
+// templates, which its own first set-up parses too (as rule sets not in force).
+TEST(Fonts, SetUpReadsOnlyTheFontRulesInForce) {
+    olza::start_font_setup();
+    FcConfig* config = FcConfigGetCurrent();
+    ASSERT_NE(config, nullptr);
+    FcConfigFileInfoIter it;
+    FcConfigFileInfoIterInit(config, &it);
+    int files = 0;
+    std::string not_in_force;
+    do {
+        FcChar8* name = nullptr;
+        FcChar8* description = nullptr;
+        FcBool enabled = FcFalse;
+        if (!FcConfigFileInfoIterGet(config, &it, &name, &description, &enabled))
+            break;
+        ++files;
+        if (!enabled)
+            not_in_force += std::string(reinterpret_cast<const char*>(name)) + " ";
+        FcStrFree(name);
+        FcStrFree(description);
+    } while (FcConfigFileInfoIterNext(config, &it));
+    EXPECT_GT(files, 0);
+    EXPECT_EQ(not_in_force, "");
 }
 
 TEST(Fonts, WeightItalicAndUnderlineShow) {

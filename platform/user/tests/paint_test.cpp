@@ -201,18 +201,47 @@ TEST_F(PaintTest, SetTextRedrawsTheCaptionAtOnce) {
 }
 
 // Setting the display's size gives a desktop of the background colour, whether the size is the
-// one it had (the same pixels painted again) or a new one.
+// one it had (the same pixels painted again) or a new one. The desktop's pixels at a new size
+// are made only when something shows or draws the desktop.
 TEST_F(PaintTest, DisplaySizeGivesABackgroundDesktop) {
     const uint32_t background = pixel_from_colorref(GetSysColor(COLOR_BACKGROUND));
     for (const SIZE size : {SIZE{480, 640}, SIZE{240, 320}, SIZE{240, 320}}) {
-        olza::user::desktop().surface->fill(0x00123456u);
+        SIZE before{};
+        {
+            auto lk = olza::user::lock();
+            const auto& desktop = olza::user::desktop_surface();
+            before = SIZE{desktop->width(), desktop->height()};
+            desktop->fill(0x00123456u);
+        }
         display_set_size(size.cx, size.cy);
-        const Surface& s = *olza::user::desktop().surface;
+        if (before.cx != size.cx || before.cy != size.cy) {
+            auto lk = olza::user::lock();
+            EXPECT_EQ(olza::user::desktop().surface, nullptr) << "made before anything showed it";
+        }
+        const std::vector<WindowLayer> layers = window_layers();
+        ASSERT_FALSE(layers.empty());
+        const Surface& s = *layers.front().surface;
         ASSERT_EQ(s.width(), size.cx);
         ASSERT_EQ(s.height(), size.cy);
         for (const POINT p : {POINT{0, 0}, POINT{size.cx / 2, size.cy / 2}, POINT{size.cx - 1, size.cy - 1}})
             EXPECT_EQ(s.pixel(p.x, p.y), background) << size.cx << " at " << p.x << "," << p.y;
     }
+}
+
+// A DC of the desktop draws on its pixels, made at the display's size if nothing showed them yet.
+TEST_F(PaintTest, DesktopDcMakesItsPixels) {
+    display_set_size(320, 240);
+    HDC dc = GetDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    fill(dc, RECT{10, 10, 20, 20}, kRed);
+    ReleaseDC(nullptr, dc);
+    const std::vector<WindowLayer> layers = window_layers();
+    ASSERT_FALSE(layers.empty());
+    const Surface& s = *layers.front().surface;
+    EXPECT_EQ(s.width(), 320);
+    EXPECT_EQ(s.height(), 240);
+    EXPECT_EQ(colorref_from_pixel(s.pixel(15, 15)), kRed);
+    EXPECT_EQ(s.pixel(100, 100), pixel_from_colorref(GetSysColor(COLOR_BACKGROUND)));
 }
 
 TEST_F(PaintTest, MetricsAndColours) {
