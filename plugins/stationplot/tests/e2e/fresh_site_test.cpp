@@ -124,7 +124,8 @@ TEST(TableFreshSite, StationPlacedOnTheEmptyMapAndAPointSighted) {
     // olza ends as its exit ends it, the map still unsaved: its tables stay, as after the kill.
     const auto again_file = device.outside() / "again.txt";
     std::ofstream(again_file) << again;
-    const pid_t olza = shell::test::spawn_scripted_olza(device, sim, again_file, device.outside(), "again.log");
+    const pid_t olza =
+        shell::test::spawn_scripted_olza(device, sim, again_file, device.outside(), "again.log");
     ASSERT_GT(olza, 0);
     const int status = testkit::wait_program_end(olza, std::chrono::seconds(240));
     shell::test::keep_run_screenshots(device, "stationplot_fresh_site");
