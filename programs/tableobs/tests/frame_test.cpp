@@ -432,6 +432,21 @@ TEST_F(TableFrameTest, NoFreeWorkRecordIsReported) {
     box = {};
     Command(ID_TABLE_SAVE);
     EXPECT_EQ(box.caption, u"保存エラー");
+    // At exit the program still ends, and the map it could not save stays for the next start.
+    int32_t id = -1;
+    MapPntRec p{};
+    p.number = 5;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    formkit::screen_test::answer_box(IDC_TMB_YNC_YES);
+    NameDialog(u"C", &caption);
+    formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+    box = {};
+    Command(ID_TABLE_END);
+    EXPECT_EQ(box.caption, u"保存エラー");
+    ASSERT_TRUE(EndRequested());
+    m_exit();
+    m_started = false;
+    EXPECT_NE(MapWin_ChkDat(), 0) << "the map that could not be saved was removed";
 }
 
 TEST_F(TableFrameTest, LeftoverMapIsTakenOverWithoutItsWorkRecord) {
