@@ -66,6 +66,13 @@ bool save_into_new(int work, const std::u16string& name) {
     return false;
 }
 
+// The program ends after a save at exit whatever came of it: a map not written into its work
+// record stays in the store's tables (as a failed write leaves them), for the next start.
+void keep_map_if_ending(SaveMode mode) {
+    if (mode == SaveMode::AtExit)
+        Mapdb_Lck();
+}
+
 } // namespace
 
 int SaveMap(CWnd* owner, SaveMode mode, int* autoSaveWork) {
@@ -92,6 +99,7 @@ int SaveMap(CWnd* owner, SaveMode mode, int* autoSaveWork) {
         if (fresh && JDbNext0partno(&work, 1) != 0)
             work = 0;
         if (work <= 0) {
+            keep_map_if_ending(mode);
             TMessageBox(box, u"新しいパートが作成できません。",
                         mode == SaveMode::Automatic ? u"自動保存エラー" : u"保存エラー", MB_ICONHAND);
             return 0;
@@ -105,9 +113,11 @@ int SaveMap(CWnd* owner, SaveMode mode, int* autoSaveWork) {
         else if (written)
             s.workNo = work;
     }
-    if (!written)
+    if (!written) {
+        keep_map_if_ending(mode);
         TMessageBox(box, mode == SaveMode::AtExit ? kWriteFailedAtExit : kWriteFailed, u"書き込みエラー",
                     MB_ICONHAND);
+    }
     return 0;
 }
 

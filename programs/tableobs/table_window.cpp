@@ -302,10 +302,13 @@ void PlaneTableWindow::EndPrompt() {
         format(u"%sを終了します。\nデータを保存しますか？\n", PlaneTableState::Get().title.c_str());
     switch (TMessageBox(text.c_str(), u"登録確認", MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
-        if (SaveMap(this, SaveMode::AtExit, &m_autoSaveWork) == 0)
+        if (SaveMap(this, SaveMode::AtExit, &m_autoSaveWork) == 0) {
+            m_endAnswered = true;
             ::PostMessage(m_host, WM_PROGDONE, 0, 0);
+        }
         break;
     case IDNO:
+        m_endAnswered = true;
         ::PostMessage(m_host, WM_PROGDONE, 0, 0);
         break;
     default:
@@ -331,6 +334,10 @@ void PlaneTableWindow::OnDestroy() {
         list->reset();
     }
     UnregisterHotKey(m_hWnd, kHotKeyRight);
+    // Ended by the host (olza's exit), not through the end prompt: nobody chose to save or to
+    // drop the map, so its tables stay as after a kill and the next start offers them.
+    if (!m_endAnswered)
+        Mapdb_Lck();
     MapWin_Del();
     TDialog::OnDestroy();
 }

@@ -83,6 +83,7 @@ private:
     int m_gps = 0;
     bool m_savingNow = false;
     int m_autoSaveWork = 0;
+    bool m_endAnswered = false; // the end prompt ended the program: saved, or dropped on purpose
 };
 
 } // namespace olza::tableobs

@@ -432,6 +432,21 @@ TEST_F(TableFrameTest, NoFreeWorkRecordIsReported) {
     box = {};
     Command(ID_TABLE_SAVE);
     EXPECT_EQ(box.caption, u"保存エラー");
+    // At exit the program still ends, and the map it could not save stays for the next start.
+    int32_t id = -1;
+    MapPntRec p{};
+    p.number = 5;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    formkit::screen_test::answer_box(IDC_TMB_YNC_YES);
+    NameDialog(u"C", &caption);
+    formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+    box = {};
+    Command(ID_TABLE_END);
+    EXPECT_EQ(box.caption, u"保存エラー");
+    ASSERT_TRUE(EndRequested());
+    m_exit();
+    m_started = false;
+    EXPECT_NE(MapWin_ChkDat(), 0) << "the map that could not be saved was removed";
 }
 
 TEST_F(TableFrameTest, LeftoverMapIsTakenOverWithoutItsWorkRecord) {
@@ -453,6 +468,51 @@ TEST_F(TableFrameTest, LeftoverMapIsTakenOverWithoutItsWorkRecord) {
     EXPECT_EQ(box.caption, u"確認");
     EXPECT_EQ(PointId(5) != 0, true);
     ExpectOverwriteMakesANewOne(u"A", u"N", 2);
+}
+
+// What becomes of the map at the end follows who ended the program. Ended by the host (olza
+// closing with the program open), it is kept as after a kill, and the next start offers it with
+// its points; the surveyor's own end through the prompt, saved or not, leaves nothing behind.
+TEST_F(TableFrameTest, AMapOpenWhenTheHostEndsTheProgramIsOfferedAtTheNextStart) {
+    const auto host_ends = [this] {
+        m_exit();
+        m_started = false;
+    };
+    ASSERT_NO_FATAL_FAILURE(Start());
+    int32_t id = -1;
+    MapPntRec p{};
+    p.number = 5;
+    p.x = 12.345;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    host_ends();
+    ASSERT_NE(MapWin_ChkDat(), 0) << "the unsaved map was removed";
+
+    formkit::screen_test::Box box;
+    formkit::screen_test::answer_box(IDC_TMB_OC_OK, &box);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(box.text, u"正常終了できていないため以前のデータが残っています。読み込みますか？");
+    MapPntRec kept{};
+    ASSERT_EQ(MapdbPnt_Get(PointId(5), &kept), 0);
+    EXPECT_EQ(kept.x, 12.345);
+
+    // いいえ at the prompt: the surveyor let the map go.
+    formkit::screen_test::answer_box(IDC_TMB_YNC_NO);
+    Command(ID_TABLE_END);
+    ASSERT_TRUE(EndRequested());
+    host_ends();
+    EXPECT_EQ(MapWin_ChkDat(), 0);
+
+    // はい: the map is in its work record.
+    ASSERT_NO_FATAL_FAILURE(Start());
+    id = -1;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    std::u16string caption;
+    formkit::screen_test::answer_box(IDC_TMB_YNC_YES);
+    NameDialog(u"A", &caption);
+    Command(ID_TABLE_END);
+    ASSERT_EQ(WorkName(1), u"A");
+    host_ends();
+    EXPECT_EQ(MapWin_ChkDat(), 0);
 }
 
 TEST_F(TableFrameTest, PalettesMenusAndInstrumentEventsReachThePlugIns) {

@@ -1,19 +1,21 @@
 // 平板観測's TS set-up on a fresh site as a person meets it: the real olza, headless, played by
 // fresh_site.txt against the simulator program (olza-tssim) over TCP; killed once a point is
-// sighted, then started again and the sighted point found in the taken-over map. After each run
-// the map store is read from this process, as another program reads it: the station, the
-// backsight and the sighted point once each, the sighted point where the world puts it as seen
-// from the station towards the backsight. The screenshots go to the build's
-// screenshots/stationplot_fresh_site/.
+// sighted, then started again, the sighted point found in the taken-over map, and olza ended
+// with the map still open, unsaved. After each run the map store is read from this process, as
+// another program reads it: the station, the backsight and the sighted point once each, the
+// sighted point where the world puts it as seen from the station towards the backsight. The
+// screenshots go to the build's screenshots/stationplot_fresh_site/.
 
 #include "libs/geopane/geopane.h"
 #include "outside/linkhost/tests/sim_process.h"
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
+#include "platform/testkit/spawn_program.h"
 #include "shell/tests/e2e/scripted_olza.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -118,12 +120,17 @@ TEST(TableFreshSite, StationPlacedOnTheEmptyMapAndAPointSighted) {
         ExpectTheDaysMap(ReadMapStore());
     }
 
-    // Started again: the killed run's map taken over, the sighted point in the point list; killed
-    // there too, so that the map's tables stay for this process to read.
-    const std::string taken_over = shell::test::run_killed_olza(device, sim, again, "05-point-list.png");
+    // Started again: the killed run's map taken over, the sighted point in the point list; then
+    // olza ends as its exit ends it, the map still unsaved: its tables stay, as after the kill.
+    const auto again_file = device.outside() / "again.txt";
+    std::ofstream(again_file) << again;
+    const pid_t olza =
+        shell::test::spawn_scripted_olza(device, sim, again_file, device.outside(), "again.log");
+    ASSERT_GT(olza, 0);
+    const int status = testkit::wait_program_end(olza, std::chrono::seconds(240));
     shell::test::keep_run_screenshots(device, "stationplot_fresh_site");
-    ASSERT_EQ(taken_over, "");
-    SCOPED_TRACE("taken over at the next start");
+    ASSERT_EQ(status, 0) << testkit::read_output(device.outside() / "again.log");
+    SCOPED_TRACE("taken over at the next start, then olza ended");
     ExpectTheDaysMap(ReadMapStore());
 }
 
