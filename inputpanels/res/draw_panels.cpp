@@ -267,7 +267,8 @@ void draw_numeric(Canvas& c, const PanelKind& kind) {
         const std::u16string middle = page == 0 ? u"登録\nP1" : u"123";
         const std::u16string bottom = page == 2 ? u"登録\nP1" : u"登録\nP2";
         for (auto [y0, y1, text] : {std::tuple{26, 52, middle}, std::tuple{53, 77, bottom}})
-            strip_button(c, strip_part(top, y0, y1), kStripFace, [&](RECT r) {
+            // By name: clang 14 does not capture a structured binding.
+            strip_button(c, strip_part(top, y0, y1), kStripFace, [&, &text = text](RECT r) {
                 size_t cut = text.find(u'\n');
                 if (cut == std::u16string::npos) {
                     c.text(r, text, 10, kBlack, false);

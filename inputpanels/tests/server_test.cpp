@@ -280,8 +280,7 @@ class OpenPanel {
 public:
     // grown: the input-panel window's size after Select (which makes it the panel's), as a host
     // that docks it otherwise would leave it.
-    OpenPanel(const PanelLibraryName& p, HWND parent, SIZE grown = {})
-        : m_kind(*p.kind), m_lib(p.library), m_parent(parent) {
+    OpenPanel(const PanelLibraryName& p, HWND parent, SIZE grown = {}) : m_kind(*p.kind), m_lib(p.library) {
         IClassFactory* factory = nullptr;
         if (!m_lib.loaded() || FAILED(m_lib.get_class_object(m_kind.clsid, IID_IClassFactory,
                                                              reinterpret_cast<void**>(&factory))))
@@ -348,7 +347,6 @@ private:
 
     const PanelKind& m_kind;
     PanelLibrary m_lib;
-    HWND m_parent;
     IInputMethod* m_method = nullptr;
     HWND m_panel = nullptr;
 };

@@ -22,7 +22,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    int m_argument = 0;
+    [[maybe_unused]] int m_argument = 0; // kept, as the caller's argument is
     int m_stored_fix_mode = 1;
     ModeFields m_mode;
 };

@@ -80,7 +80,8 @@ constexpr int kLegendRow = 13;
 std::vector<std::pair<int, std::u16string>> LegendOf(const FigureModel& m) {
     std::vector<std::pair<int, std::u16string>> out;
     for (const auto& [kind, title] : m.Titles())
-        if (std::any_of(m.Points().begin(), m.Points().end(), [&](const Point& p) { return p.kind == kind; }))
+        if (std::any_of(m.Points().begin(), m.Points().end(),
+                        [&kind = kind](const Point& p) { return p.kind == kind; }))
             out.emplace_back(kind, title);
     return out;
 }
@@ -129,7 +130,8 @@ RECT PointBox(const Figure& f, const FigureModel& m, const Point& p) {
     const int x = static_cast<int>(std::lround(px.x)), y = static_cast<int>(std::lround(px.y));
     const int r = std::max(PointStyleOf(p.kind).size, 1) + 2;
     const size_t chars = LabelOf(f, p).size();
-    const int right = chars == 0 ? x + r + 1 : std::max(x + r + 1, x + 6 + kLabelChar * static_cast<int>(chars) + 2);
+    const int right =
+        chars == 0 ? x + r + 1 : std::max(x + r + 1, x + 6 + kLabelChar * static_cast<int>(chars) + 2);
     return RECT{x - r - 1, std::min(y - r, y - 7) - 1, right, std::max(y + r, y - 6 + kLabelHeight) + 2};
 }
 

@@ -35,6 +35,10 @@ public:
 
     bool operator==(POINT point) const { return x == point.x && y == point.y; }
     bool operator!=(POINT point) const { return !(*this == point); }
+    // Two of this class compare without C++20's reversed candidate of the one above, which makes
+    // a == b ambiguous (clang says so).
+    bool operator==(const CPoint& point) const { return *this == static_cast<const POINT&>(point); }
+    bool operator!=(const CPoint& point) const { return !(*this == point); }
     void operator+=(SIZE size) { Offset(size); }
     void operator-=(SIZE size) { Offset(-size.cx, -size.cy); }
     void operator+=(POINT point) { Offset(point); }
@@ -64,6 +68,9 @@ public:
 
     bool operator==(SIZE size) const { return cx == size.cx && cy == size.cy; }
     bool operator!=(SIZE size) const { return !(*this == size); }
+    // As CPoint's: two of this class compare without an ambiguous reversed candidate.
+    bool operator==(const CSize& size) const { return *this == static_cast<const SIZE&>(size); }
+    bool operator!=(const CSize& size) const { return !(*this == size); }
     void operator+=(SIZE size) {
         cx += size.cx;
         cy += size.cy;
@@ -218,6 +225,9 @@ public:
     }
     bool operator==(const RECT& rect) const { return EqualRect(&rect) != FALSE; }
     bool operator!=(const RECT& rect) const { return !(*this == rect); }
+    // As CPoint's: two of this class compare without an ambiguous reversed candidate.
+    bool operator==(const CRect& rect) const { return EqualRect(&rect) != FALSE; }
+    bool operator!=(const CRect& rect) const { return !(*this == rect); }
     void operator+=(POINT point) { OffsetRect(point); }
     void operator+=(SIZE size) { OffsetRect(size); }
     void operator+=(const RECT* lpRect) { InflateRect(lpRect); }

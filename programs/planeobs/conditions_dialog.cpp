@@ -15,8 +15,6 @@ namespace olza::planeobs {
 
 namespace {
 
-constexpr int kEmpty = 999999999;
-
 const char16_t* const kTabs[4] = {u"多角点", u"境界点", u"突出点", u"現況点"};
 const char16_t* const kToleranceKeys[4] = {u"KansokuSa", u"BaikakuSa", u"KyoriSa", u"JyosuSa"};
 // The ranges of the six spinned edits: the four tolerances, AutoH, AutoV.

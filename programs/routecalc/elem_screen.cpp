@@ -14,7 +14,7 @@
 namespace olza::routecalc {
 
 BEGIN_MESSAGE_MAP(ElemScreen, RouteScreen)
-ON_COMMAND_RANGE(IDC_CMD1, IDC_CMD6, OnCommand)
+ON_COMMAND_RANGE(IDC_CMD1, IDC_CMD6, OnCommandKey)
 END_MESSAGE_MAP()
 
 void ElemScreen::Show(int p) {
@@ -71,7 +71,7 @@ bool ElemScreen::StoreDone(int result, const char16_t* fullText, const char16_t*
     return true;
 }
 
-void ElemScreen::OnCommand(UINT id) {
+void ElemScreen::OnCommandKey(UINT id) {
     const int n = Count();
     if (id == IDC_CMD1) {
         m_page2 = !m_page2;

@@ -47,7 +47,8 @@ protected:
     // and, when stored, the position advances. True when it advanced.
     bool StoreDone(int result, const char16_t* fullText, const char16_t* filledText);
 
-    void OnCommand(UINT id);
+    // Not OnCommand: that would hide the window's own.
+    void OnCommandKey(UINT id);
     DECLARE_MESSAGE_MAP()
 
 protected:

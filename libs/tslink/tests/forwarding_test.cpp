@@ -44,7 +44,6 @@ struct Case {
 // Arguments, distinct per position, so that a swapped or dropped argument shows.
 constexpr int k_i1 = 11;
 constexpr int k_i2 = -22;
-constexpr int k_i3 = 33;
 const double k_d1 = std::bit_cast<double>(uint64_t{0x3FF0000000000001}); // 1 and one ulp
 const double k_d2 = -2.25;
 const double k_d3 = std::bit_cast<double>(uint64_t{0x000FFFFFFFFFFFFF}); // subnormal

@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-class CameraTransfer : private CameraReceiverHooks {
+// Final: it is destroyed as itself (its hooks' base has no virtual destructor).
+class CameraTransfer final : private CameraReceiverHooks {
 public:
     CameraTransfer();
     ~CameraTransfer();

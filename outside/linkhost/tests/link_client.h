@@ -97,7 +97,7 @@ struct LinkEvent {
     std::string text;
 };
 
-class LinkClient : public ImRequestChannel, private CameraReceiverHooks {
+class LinkClient final : public ImRequestChannel, private CameraReceiverHooks {
 public:
     static constexpr LONG kSerial = 4711;
 

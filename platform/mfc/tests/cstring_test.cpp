@@ -336,7 +336,8 @@ TEST(CString, ConcatenationAndValueSemantics) {
     copy.SetAt(0, u'X');
     EXPECT_EQ(b, u"観測点##1");
     EXPECT_EQ(copy, u"X測点##1");
-    copy = copy; // self-assignment keeps the text
+    const CString& same = copy; // through a reference, as a self-assignment happens in code
+    copy = same;                // self-assignment keeps the text
     EXPECT_EQ(copy, u"X測点##1");
     CString moved(std::move(copy));
     EXPECT_EQ(moved, u"X測点##1");

@@ -200,4 +200,18 @@ TEST(CPointCSize, Arithmetic) {
     EXPECT_EQ(CPoint(static_cast<LPARAM>(MAKELONG(-5, 7))), CPoint(-5, 7));
 }
 
+// Written out, not through EXPECT_EQ: an ambiguous comparison is reported only outside
+// GoogleTest's headers.
+TEST(CPointCSize, CompareWithTheirOwnKindAndThePlainStruct) {
+    const POINT plain{4, 5};
+    const SIZE plain_size{1, 2};
+    EXPECT_TRUE(CPoint(4, 5) == CPoint(4, 5));
+    EXPECT_TRUE(CPoint(4, 5) != CPoint(4, 6));
+    EXPECT_TRUE(plain == CPoint(4, 5));
+    EXPECT_FALSE(CPoint(4, 5) != plain);
+    EXPECT_TRUE(CSize(1, 2) == CSize(1, 2));
+    EXPECT_TRUE(CSize(1, 2) != CSize(2, 1));
+    EXPECT_TRUE(plain_size == CSize(1, 2));
+}
+
 } // namespace

@@ -23,7 +23,6 @@ using formkit::screen_test::cell;
 
 constexpr COLORREF kElement = RGB(0, 128, 0);
 constexpr COLORREF kMainPoint = RGB(160, 0, 160);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 class Views : public ScreenTest {
 protected:
@@ -98,10 +97,14 @@ TEST_F(Views, MessagesOfCalculationResultsByMethod) {
     struct Case {
         int method, result;
         const char16_t* text;
-    } cases[] = {{1, kCalcNoBp, u"BP点座標が存在しません。"}, {1, kCalcNoIp, u"IP点座標が存在しません。"},
-                 {1, kCalcNoEp, u"EP点座標が存在しません。"}, {2, kCalcNoIp, nullptr},
-                 {3, kCalcNoEp, nullptr},                     {2, kCalcNoBp, u"BP点座標が存在しません。"},
-                 {4, kCalcNoBp, nullptr},                     {1, 0, nullptr}};
+    } cases[] = {{1, kCalcNoBp, u"BP点座標が存在しません。"},
+                 {1, kCalcNoIp, u"IP点座標が存在しません。"},
+                 {1, kCalcNoEp, u"EP点座標が存在しません。"},
+                 {2, kCalcNoIp, nullptr},
+                 {3, kCalcNoEp, nullptr},
+                 {2, kCalcNoBp, u"BP点座標が存在しません。"},
+                 {4, kCalcNoBp, nullptr},
+                 {1, 0, nullptr}};
     for (const Case& c : cases) {
         const char16_t* text = CalcMessage(c.method, c.result);
         if (c.text == nullptr) {
@@ -113,7 +116,8 @@ TEST_F(Views, MessagesOfCalculationResultsByMethod) {
     }
     // Every failure of the three calculations has a message: none passes for a success.
     for (int method = 1; method <= 3; ++method)
-        for (int result : {kCalcNoBp, kCalcNotRegistered, kCalcTooManyPoints, kCalcCurveRefused, kCalcNotStored})
+        for (int result :
+             {kCalcNoBp, kCalcNotRegistered, kCalcTooManyPoints, kCalcCurveRefused, kCalcNotStored})
             EXPECT_NE(CalcMessage(method, result), nullptr) << method << " " << result;
 }
 
@@ -219,7 +223,8 @@ private:
 // A point of the clothoid from (x0, y0) heading north with curvature k1 to k2 over length L, at
 // s along it: the alignkit tests' own integration.
 void ClothoidAt(double x0, double y0, double k1, double k2, double L, double s, double* x, double* y) {
-    const alignkit_test::State end = alignkit_test::integrate({x0, y0, 0}, k1, k1 + (k2 - k1) * s / L, s, 0.01);
+    const alignkit_test::State end =
+        alignkit_test::integrate({x0, y0, 0}, k1, k1 + (k2 - k1) * s / L, s, 0.01);
     *x = end.x;
     *y = end.y;
 }
@@ -246,7 +251,8 @@ TEST_F(Views, FigureDrawsAStraightAnArcAndAClothoidAndNothingAfterTheLastPoint) 
         EXPECT_EQ(text_of(s), u"確認図");
         const FigurePixels f(0, x4, 0, 200);
         EXPECT_TRUE(f.Near(0, 50, kElement)) << "the straight";
-        const double c = 100 - 100 * std::cos(std::numbers::pi / 4), d = 100 + 100 * std::sin(std::numbers::pi / 4);
+        const double c = 100 - 100 * std::cos(std::numbers::pi / 4),
+                     d = 100 + 100 * std::sin(std::numbers::pi / 4);
         EXPECT_TRUE(f.Near(c, d, kElement)) << "the arc's middle, left of its chord";
         EXPECT_FALSE(f.Near(50, 150, kElement)) << "the chord itself";
         EXPECT_TRUE(f.Near(xm, ym, kElement)) << "the clothoid's middle";

@@ -28,7 +28,7 @@ struct Received {
     int cls() const { return bytes.size() >= 2 ? bytes[1] >> 6 : -1; }
 };
 
-class InstrumentLink : public ImRequestChannel {
+class InstrumentLink final : public ImRequestChannel {
 public:
     explicit InstrumentLink(tssim::Instrument& instrument) : m_instrument(instrument) {
         instrument.attach([this](int destination, int source, std::vector<uint8_t> bytes) {

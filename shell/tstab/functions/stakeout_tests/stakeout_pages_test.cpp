@@ -172,7 +172,7 @@ TEST_F(StakeoutTest, TargetHeightFromTheTurningAndGuidancePagesMovesTheTarget) {
 
     // Entered on the turning page: an empty field is refused first.
     const auto enter = [&](const char16_t* height, Box* empty, const char* shot) {
-        testkit::on_next_modal([=, this](HWND dialog) {
+        testkit::on_next_modal([=](HWND dialog) {
             EXPECT_EQ(testkit::text_of(dialog), u"目標高設定");
             EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDC_TS_POINT_NO)));
             EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, IDC_TS_HEIGHT_LIST)));
