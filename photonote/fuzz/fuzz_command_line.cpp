@@ -8,6 +8,7 @@
 
 #include "platform/files/device_root.h"
 #include "platform/files/file_system.h"
+#include "platform/testkit/fuzz_folder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,11 +23,7 @@ void make_device() {
     if (made)
         return;
     made = true;
-    char pattern[] = "/tmp/photonote-fuzz-XXXXXX";
-    const char* dir = ::mkdtemp(pattern);
-    if (!dir)
-        std::abort();
-    const std::filesystem::path root = std::filesystem::path(dir) / "root";
+    const std::filesystem::path root = olza::testkit::fuzz_folder("photonote-fuzz") / "root";
     std::filesystem::create_directories(root / "Disk" / "images");
     std::ofstream(root / "Disk" / "images" / "a_1.jpg") << "picture";
     std::ofstream(root / "Disk" / "images" / "ro.jpg") << "memo";

@@ -28,6 +28,8 @@ namespace {
 
 constexpr int kMaxLinks = 40;
 
+std::atomic<unsigned> g_walks{0};
+
 struct Item {
     std::string name;
     bool device = false; // a name of the device path (not of a link's target): it makes the host path
@@ -64,6 +66,7 @@ public:
     Walker(const fs::path& base, const WalkOpen* open) : m_base(base), m_open(open) {}
 
     std::optional<Walked> run(const std::vector<std::u16string>& names, size_t from) {
+        g_walks.fetch_add(1, std::memory_order_relaxed);
         for (size_t i = names.size(); i > from; --i) {
             auto name8 = utf16_to_utf8(names[i - 1]);
             if (!name8)
@@ -97,6 +100,21 @@ public:
             if (step != Step::go_on)
                 return step == Step::done ? std::optional<Walked>(std::move(m_out)) : std::nullopt;
         }
+        return std::move(m_out);
+    }
+
+    // Only the last name, in its folder opened already (at host, no link on the way), as the walk
+    // takes it; nullopt when the walk from the base must decide (the name is a link, or refused).
+    std::optional<Walked> run_last(HostFd folder, fs::path host, const std::u16string& name) {
+        auto name8 = utf16_to_utf8(name);
+        if (!name8 || name8->empty() || *name8 == "." || *name8 == ".." ||
+            is_hidden_name(std::string_view(*name8)))
+            return std::nullopt;
+        m_keepable = false;
+        m_out.host = std::move(host);
+        m_dirs.push_back(std::move(folder));
+        if (last(Item{std::move(*name8), true}) != Step::done)
+            return std::nullopt;
         return std::move(m_out);
     }
 
@@ -349,6 +367,17 @@ std::optional<Walked> direct(const fs::path& base, const std::vector<std::u16str
     return open_host(std::move(host), open);
 }
 
+// Opens a host folder that has no link on the way, as open_host does; -1 where that fails.
+HostFd open_host_folder(const fs::path& host) {
+    if (g_no_openat2.load(std::memory_order_relaxed))
+        return HostFd();
+    open_how how{};
+    how.flags = static_cast<uint64_t>(O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    long fd = ::syscall(SYS_openat2, AT_FDCWD, host.c_str(), &how, sizeof how);
+    return HostFd(fd < 0 ? -1 : static_cast<int>(fd));
+}
+
 // What a kept path is kept under: the base and the names as given.
 std::string path_key(const fs::path& base, const std::vector<std::u16string>& names, size_t from) {
     std::string key = base.string();
@@ -359,27 +388,65 @@ std::string path_key(const fs::path& base, const std::vector<std::u16string>& na
     return key;
 }
 
+// The last name's step of the walk in its folder, the folder opened by its kept path or as
+// given in one call; nullopt where the walk from the base must decide (the folder is the base, or
+// does not open so, or the name is a link).
+std::optional<Walked> in_folder(const fs::path& base, const std::vector<std::u16string>& names, size_t from,
+                                const WalkOpen* open) {
+    if (names.size() <= from + 1)
+        return std::nullopt;
+    const std::vector<std::u16string> folder_names(names.begin(), names.end() - 1);
+    HostFd folder;
+    fs::path host;
+    if (auto kept = kept_path(path_key(base, folder_names, from))) {
+        host = std::move(*kept);
+        folder = open_host_folder(host);
+    }
+    if (!folder) {
+        host = base;
+        for (size_t i = from; i + 1 < names.size(); ++i) {
+            auto name8 = utf16_to_utf8(names[i]);
+            if (!name8)
+                return std::nullopt;
+            host /= *name8;
+        }
+        folder = open_host_folder(host);
+    }
+    if (!folder)
+        return std::nullopt;
+    return Walker(base, open).run_last(std::move(folder), std::move(host), names.back());
+}
+
 } // namespace
 
 std::optional<Walked> walk_host(const fs::path& base, const std::vector<std::u16string>& names, size_t from,
                                 const WalkOpen* open) {
-    // Creating opens take the walk: it never creates before the case-insensitive look-up.
+    // Creating opens never take the direct open: it would create before the case-insensitive look-up.
     const bool creates = open && (open->flags & O_CREAT);
-    if (creates)
-        return Walker(base, open).run(names, from);
-    // A kept path first: a name in another case would only fail the direct open.
-    std::string key = path_key(base, names, from);
-    if (auto host = kept_path(key))
-        if (auto quick = open_host(std::move(*host), open))
+    std::string key;
+    if (!creates) {
+        // A kept path first: a name in another case would only fail the direct open.
+        key = path_key(base, names, from);
+        if (auto host = kept_path(key))
+            if (auto quick = open_host(std::move(*host), open))
+                return quick;
+        if (auto quick = direct(base, names, from, open))
             return quick;
-    if (auto quick = direct(base, names, from, open))
+    }
+    // A name made or missing in a folder that opens in one call. A name found there in another
+    // case takes the walk, which keeps its path for the next call.
+    if (auto quick = in_folder(base, names, from, open); quick && (creates || !quick->exists))
         return quick;
     Walker walker(base, open);
     auto out = walker.run(names, from);
-    if (out && out->exists)
+    if (!creates && out && out->exists)
         if (auto folders = walker.folders())
             keep_path(std::move(key), out->host, std::move(*folders));
     return out;
+}
+
+unsigned walks_from_base() {
+    return g_walks.load();
 }
 
 } // namespace olza::files_detail

@@ -63,4 +63,7 @@ struct Walked {
 std::optional<Walked> walk_host(const std::filesystem::path& base, const std::vector<std::u16string>& names,
                                 size_t from, const WalkOpen* open);
 
+// For tests: how many walks from the base have been made since the process started.
+unsigned walks_from_base();
+
 } // namespace olza::files_detail

@@ -2,14 +2,19 @@
 // A writer process for kill tests: this test program again, running one child half (a case named
 // CHILD_..., left out of every other run: platform/testkit/gtest_main.cpp) of its own with its standard
 // output captured, killed with SIGKILL as soon as its output holds a mark, or after five minutes.
+// The child's temporary folders (its own TempDevice, say) go into a folder of the parent's, which
+// is removed after the kill: the killed child removes nothing itself.
 
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -17,11 +22,21 @@ namespace olza::testkit {
 
 // The child's output up to the kill.
 inline std::string run_self_until(const std::string& test, const std::string& mark) {
-    int out[2];
-    if (::pipe(out) != 0)
+    // Where TempDevice would make the child's folders: TMPDIR, else tmpfs where there is one.
+    std::filesystem::path temp = std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm")
+                                     ? std::filesystem::path("/dev/shm")
+                                     : std::filesystem::temp_directory_path();
+    std::string scratch = (temp / "olza-child-XXXXXX").string();
+    if (::mkdtemp(scratch.data()) == nullptr)
         return {};
+    int out[2];
+    if (::pipe(out) != 0) {
+        std::filesystem::remove(scratch);
+        return {};
+    }
     const pid_t child = ::fork();
     if (child == 0) {
+        ::setenv("TMPDIR", scratch.c_str(), 1);
         ::dup2(out[1], 1);
         ::close(out[0]);
         ::close(out[1]);
@@ -45,6 +60,8 @@ inline std::string run_self_until(const std::string& test, const std::string& ma
     int status = 0;
     ::waitpid(child, &status, 0);
     ::close(out[0]);
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
     return text;
 }
 

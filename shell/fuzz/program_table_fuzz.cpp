@@ -7,6 +7,7 @@
 #include "shell/text_file_reader.h"
 
 #include "platform/files/device_root.h"
+#include "platform/testkit/fuzz_folder.h"
 
 #include <stdlib.h>
 
@@ -23,9 +24,7 @@ using namespace olza::shell;
 
 const fs::path& device() {
     static const fs::path root = [] {
-        std::string pattern = (fs::temp_directory_path() / "olza-menu-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            __builtin_trap();
+        const std::string pattern = olza::testkit::fuzz_folder("olza-menu-fuzz").string();
         olza::set_device_root(pattern);
         return fs::path(pattern);
     }();
@@ -34,7 +33,8 @@ const fs::path& device() {
 
 void put(const fs::path& path, std::string_view bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace

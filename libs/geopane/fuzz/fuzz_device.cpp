@@ -3,6 +3,7 @@
 #include "libs/geopane/geopane.h"
 
 #include "platform/files/device_root.h"
+#include "platform/testkit/fuzz_folder.h"
 
 #include <cstdlib>
 #include <string>
@@ -12,9 +13,7 @@ namespace geopane_fuzz {
 
 const std::filesystem::path& device_root() {
     static const std::filesystem::path root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "geopane-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
+        const std::string pattern = olza::testkit::fuzz_folder("geopane-fuzz").string();
         olza::set_device_root(pattern);
         if (Mapdb_Opn(1) != 0)
             std::abort();

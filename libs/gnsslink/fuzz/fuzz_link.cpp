@@ -2,6 +2,7 @@
 
 #include "libs/prefstore/prefstore.h"
 #include "platform/files/device_root.h"
+#include "platform/testkit/fuzz_folder.h"
 
 #include <stdlib.h>
 
@@ -12,9 +13,7 @@ namespace gnsslink_fuzz {
 
 void prepare_device() {
     static const bool ready = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "olza-gnsslink-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            __builtin_trap();
+        const std::string pattern = olza::testkit::fuzz_folder("olza-gnsslink-fuzz").string();
         olza::set_device_root(pattern);
         JKJknInit();
         return true;

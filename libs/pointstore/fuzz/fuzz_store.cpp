@@ -4,6 +4,7 @@
 #include "libs/pointstore/boxes.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/files/device_root.h"
+#include "platform/testkit/fuzz_folder.h"
 
 #include <stdlib.h>
 
@@ -33,10 +34,7 @@ std::filesystem::path host(std::u16string_view device_path) {
 
 void prepare_device() {
     static const bool ready = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "olza-pointstore-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            __builtin_trap();
+        const std::string pattern = olza::testkit::fuzz_folder("olza-pointstore-fuzz").string();
         olza::set_device_root(pattern);
         olza::pointstore::set_overwrite_prompt(nullptr);
         JKJknInit();

@@ -2,6 +2,7 @@
 // A device root of its own for a whole fuzzing run, and the fuzzer's input as a file in it.
 
 #include "platform/files/device_root.h"
+#include "platform/testkit/fuzz_folder.h"
 
 #include <stdlib.h>
 
@@ -16,10 +17,7 @@ namespace prefstore_fuzz {
 // Writes the input to "\<name>" of the run's device root (name may hold folders, with "/").
 inline void put_input(const std::string& name, const uint8_t* data, size_t size) {
     static const std::filesystem::path root = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "olza-prefstore-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            __builtin_trap();
+        const std::string pattern = olza::testkit::fuzz_folder("olza-prefstore-fuzz").string();
         olza::set_device_root(pattern);
         return std::filesystem::path(pattern);
     }();

@@ -8,6 +8,7 @@
 #include "outside/attrkit/attrkit.h"
 
 #include "platform/files/device_root.h"
+#include "platform/testkit/fuzz_folder.h"
 
 #include <stdlib.h>
 
@@ -24,9 +25,7 @@ namespace {
 
 const std::filesystem::path& attr_file() {
     static const std::filesystem::path file = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "olza-attr-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            __builtin_trap();
+        const std::string pattern = olza::testkit::fuzz_folder("olza-attr-fuzz").string();
         olza::set_device_root(pattern);
         std::filesystem::create_directories(std::filesystem::path(pattern) / "Disk" / "olzadata");
         return std::filesystem::path(pattern) / "Disk" / "olzadata" / "ZOKUSEI.TXT";

@@ -11,6 +11,7 @@
 
 #include "platform/files/device_root.h"
 #include "platform/testkit/fuzz_check.h"
+#include "platform/testkit/fuzz_folder.h"
 
 #include <stdlib.h>
 
@@ -51,9 +52,7 @@ Script& script() {
 // The process's device root and caster.
 FakeCaster& caster() {
     static FakeCaster* c = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "castlink-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
+        const std::string pattern = olza::testkit::fuzz_folder("castlink-fuzz").string();
         olza::set_device_root(pattern);
         std::filesystem::create_directories(std::filesystem::path(pattern) / "Disk" / "olzadata");
         // Lives as long as the process: its thread serves every input.

@@ -15,6 +15,7 @@
 #include "platform/files/device_root.h"
 #include "platform/files/registry.h"
 #include "platform/testkit/fuzz_check.h"
+#include "platform/testkit/fuzz_folder.h"
 
 #include <stdlib.h>
 
@@ -108,9 +109,7 @@ private:
 // The process's device root with the layer's setting, and the instrument's end of the link.
 link_test::TcpPeer& peer() {
     static link_test::TcpPeer* p = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "linkhost-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
+        const std::string pattern = olza::testkit::fuzz_folder("linkhost-fuzz").string();
         olza::set_device_root(pattern);
         fuzz_check(CoInitializeEx(nullptr, COINIT_MULTITHREADED) == S_OK);
         fuzz_check(linkhost::register_class() == S_OK);

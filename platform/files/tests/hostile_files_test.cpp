@@ -6,6 +6,7 @@
 #include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
 #include "platform/files/folder_stamps.h"
+#include "platform/files/host_walk.h"
 #include "platform/files/name_cache.h"
 #include "platform/files/path_cache.h"
 
@@ -331,6 +332,40 @@ TEST_F(HostileFilesTest, NameLookUpInAFolderThatKeepsChangingReadsItsListingOnce
         EXPECT_EQ(attributes(device("ABC.txt")), INVALID_FILE_ATTRIBUTES) << i;
     }
     EXPECT_EQ(files_detail::folder_listings_read(), listings);
+}
+
+// Files made, looked for while missing and deleted in a folder that opens as named take one call
+// for the folder, not a walk from the root; a change of the folder on the way is seen at once.
+TEST_F(HostileFilesTest, NamesMadeOrMissingInAFolderTakeNoWalk) {
+    device_root();
+    const fs::path folder = root() / "Disk" / "Deep" / "Busy";
+    fs::create_directories(folder);
+    const unsigned walks = files_detail::walks_from_base();
+    for (int i = 0; i < 5; ++i) {
+        const std::string n = std::to_string(i);
+        const std::u16string name = u"\\Disk\\Deep\\Busy\\New" + std::u16string(n.begin(), n.end()) + u".DAT";
+        EXPECT_EQ(GetFileAttributes(name.c_str()), INVALID_FILE_ATTRIBUTES) << i;
+        HANDLE h = open_for(name.c_str(), GENERIC_WRITE, CREATE_NEW);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+        CloseHandle(h);
+        EXPECT_NE(GetFileAttributes(name.c_str()), INVALID_FILE_ATTRIBUTES) << i;
+        EXPECT_TRUE(DeleteFile(name.c_str())) << i;
+    }
+    EXPECT_EQ(files_detail::walks_from_base(), walks);
+
+    // Another process moves the folder away and puts a link to a folder outside in its place.
+    run_elsewhere({"mv", folder.string(), (root() / "Disk" / "Deep" / "Moved").string()});
+    EXPECT_EQ(open_for(u"\\Disk\\Deep\\Busy\\a.dat", GENERIC_WRITE, CREATE_NEW), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    fs::create_directories(outside() / "elsewhere");
+    fs::create_directory_symlink(outside() / "elsewhere", folder);
+    EXPECT_EQ(open_for(u"\\Disk\\Deep\\Busy\\a.dat", GENERIC_WRITE, CREATE_NEW), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(fs::exists(outside() / "elsewhere" / "a.dat"));
+    // A folder in another case is found by the walk.
+    HANDLE h = open_for(u"\\DISK\\DEEP\\MOVED\\b.dat", GENERIC_WRITE, CREATE_NEW);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+    CloseHandle(h);
+    EXPECT_TRUE(fs::exists(root() / "Disk" / "Deep" / "Moved" / "b.dat"));
 }
 
 TEST_F(HostileFilesTest, KeptPathsSeeWhatAnotherProcessChangedOnTheWay) {

@@ -2,6 +2,7 @@
 // a listing of the program leaves it out, and GoogleTest counts no disabled test for it.
 
 #include "platform/testkit/child_process.h"
+#include "platform/testkit/device_test.h"
 #include "platform/testkit/self_writer.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,28 @@ constexpr const char* kToTheEnd = "\x01 never printed";
 TEST(ChildHalf, CHILD_SaysItRan) {
     std::printf("child half ran\n");
     std::fflush(stdout);
+}
+
+// Killed while its device lives: the device's folder cannot be removed by its destructor.
+TEST(ChildHalf, CHILD_MakesADeviceAndWaitsToBeKilled) {
+    testkit::TempDevice device;
+    std::printf("device %s made\n", device.outside().c_str());
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+TEST(ChildHalf, AKilledChildLeavesNoTemporaryFolder) {
+    const std::string said =
+        testkit::run_self_until("ChildHalf.CHILD_MakesADeviceAndWaitsToBeKilled", " made\n");
+    const size_t from = said.find("device ");
+    const size_t to = said.find(" made\n");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << said;
+    const std::filesystem::path folder = said.substr(from + 7, to - from - 7);
+    EXPECT_NE(folder.filename().string().find("olza-device-"), std::string::npos) << folder;
+    EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 TEST(ChildHalf, RunsOnlyWhenItsParentStartsIt) {

@@ -8,6 +8,7 @@
 
 #include "platform/files/device_root.h"
 #include "platform/kernel/clock.h"
+#include "platform/testkit/fuzz_folder.h"
 
 #include <stdlib.h>
 
@@ -53,10 +54,7 @@ bool allowed(int rc) {
 }
 
 void set_up() {
-    char pattern[] = "/tmp/planesend-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        std::abort();
-    olza::set_device_root(pattern);
+    olza::set_device_root(olza::testkit::fuzz_folder("planesend-fuzz"));
     olza::clock_set_manual(true);
     SetProgramContext(33, u"fuzz");
     LoadSendSettings();

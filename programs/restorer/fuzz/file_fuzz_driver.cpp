@@ -8,6 +8,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/files/device_root.h"
+#include "platform/testkit/fuzz_folder.h"
 
 #include <stdlib.h>
 
@@ -34,10 +35,7 @@ constexpr char16_t kDevicePath[] = u"\\My Documents\\f.dat";
 
 const std::filesystem::path& prepare() {
     static const std::filesystem::path file = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "olza-restorer-file-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            __builtin_trap();
+        const std::string pattern = olza::testkit::fuzz_folder("olza-restorer-file-fuzz").string();
         olza::set_device_root(pattern);
         std::filesystem::create_directories(std::filesystem::path(pattern) / "My Documents");
         JKJknInit();

@@ -11,6 +11,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/files/device_root.h"
+#include "platform/testkit/fuzz_folder.h"
 
 #include <stdlib.h>
 
@@ -37,9 +38,7 @@ constexpr int kMaxWorkRecords = 32;
 
 void prepare() {
     static const bool ready = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "olza-restorer-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            __builtin_trap();
+        const std::string pattern = olza::testkit::fuzz_folder("olza-restorer-fuzz").string();
         olza::set_device_root(pattern);
         JKJknInit();
         JZaInit();

@@ -7,6 +7,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/files/device_root.h"
+#include "platform/testkit/fuzz_folder.h"
 #include "sim/stakeroute/route_description.h"
 
 #include <stdlib.h>
@@ -25,10 +26,7 @@ constexpr long kMostPointsWritten = 60;
 
 void PrepareDevice() {
     static const bool ready = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "olza-stakeroute-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            __builtin_trap();
+        const std::string pattern = olza::testkit::fuzz_folder("olza-stakeroute-fuzz").string();
         olza::set_device_root(pattern);
         JKJknInit();
         if (JZaInit() != 0 || JDbInit() != 0)

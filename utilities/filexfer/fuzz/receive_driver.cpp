@@ -8,6 +8,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/files/device_root.h"
+#include "platform/testkit/fuzz_folder.h"
 
 #include <stdlib.h>
 
@@ -22,9 +23,7 @@ namespace {
 
 void prepare() {
     static const bool ready = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "olza-receive-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            __builtin_trap();
+        const std::string pattern = olza::testkit::fuzz_folder("olza-receive-fuzz").string();
         set_device_root(pattern);
         JKJknInit();
         if (JZaInit() != 0)
