@@ -63,7 +63,9 @@ struct GuideLine {
     int arrow = -1;
 };
 struct Guide {
-    std::array<std::array<GuideLine, 3>, 2> view{};
+    // No braces: clang 14 crashes on a nested array of this struct initialised with {}; each
+    // line's own initialisers give the same values.
+    std::array<std::array<GuideLine, 3>, 2> view;
     std::array<double, 7> values{};
     double dLR = 0.0;
     double dFB = 0.0;
