@@ -107,6 +107,10 @@ bool parse_device_path(std::u16string_view path, std::vector<std::u16string>& ou
         error = ERROR_PATH_NOT_FOUND;
         return false;
     }
+    // One allocation for the list of a usual path, not one per name that outgrows it.
+    const auto separators =
+        std::count_if(path.begin(), path.end(), [](char16_t c) { return c == u'\\' || c == u'/'; });
+    out.reserve(std::min<size_t>(1 + static_cast<size_t>(separators), 16));
     size_t i = 0;
     while (i <= path.size()) {
         size_t j = i;
@@ -347,7 +351,7 @@ std::optional<MappedPath> locate(std::u16string_view device_path, bool for_write
     if (!found)
         return std::nullopt;
     bool fixed = from == comps.size();
-    MappedPath out{found->host, std::move(comps), read_only, fixed};
+    MappedPath out{std::move(found->host), std::move(comps), read_only, fixed};
     if (walked)
         *walked = std::move(*found);
     return out;

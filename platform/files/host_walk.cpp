@@ -325,16 +325,14 @@ std::atomic<bool> g_no_openat2{false};
 
 // Opens a host path that has no link on the way: the kernel refuses any link (and with it every
 // way out of the base), so what opens is the object the names lead to. nullopt where that fails.
-std::optional<Walked> open_host(fs::path host, const WalkOpen* open) {
+std::optional<Walked> open_host(std::string host, const WalkOpen* open) {
     if (g_no_openat2.load(std::memory_order_relaxed))
         return std::nullopt;
-    Walked out;
-    out.host = std::move(host);
     open_how how{};
     how.flags = open ? static_cast<uint64_t>(open->flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)
                      : static_cast<uint64_t>(O_PATH | O_NOFOLLOW | O_CLOEXEC);
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    long fd = ::syscall(SYS_openat2, AT_FDCWD, out.host.c_str(), &how, sizeof how);
+    long fd = ::syscall(SYS_openat2, AT_FDCWD, host.c_str(), &how, sizeof how);
     if (fd < 0) {
         if (errno == ENOSYS || errno == EPERM)
             g_no_openat2.store(true, std::memory_order_relaxed);
@@ -345,6 +343,8 @@ std::optional<Walked> open_host(fs::path host, const WalkOpen* open) {
     std::optional<FileInfo> info = plain_file_info(opened.get());
     if (!info)
         return std::nullopt; // the walk refuses it with the proper error
+    Walked out;
+    out.host = std::move(host);
     out.exists = true;
     if (open) {
         out.fd = std::move(opened); // O_NONBLOCK means nothing to a regular file or a folder
@@ -353,22 +353,40 @@ std::optional<Walked> open_host(fs::path host, const WalkOpen* open) {
     return out;
 }
 
+// The base and names[from, to) as one host path. Appending each name to a std::filesystem::path
+// would parse its list of parts again at every name: a dozen allocations for one look-up.
+std::optional<std::string> host_text(const fs::path& base, const std::vector<std::u16string>& names,
+                                     size_t from, size_t to) {
+    std::string host;
+    size_t size = base.native().size();
+    for (size_t i = from; i < to; ++i)
+        size += 1 + names[i].size() * 3; // at most three UTF-8 bytes a UTF-16 unit
+    host.reserve(size);
+    host = base.native();
+    for (size_t i = from; i < to; ++i) {
+        auto name8 = utf16_to_utf8(names[i]);
+        if (!name8)
+            return std::nullopt;
+        // As path's operator/=: a separator unless there is one (device names hold none).
+        if (!host.empty() && host.back() != '/')
+            host += '/';
+        host += *name8;
+    }
+    return host;
+}
+
 // The common case in one call: every name as given, no link anywhere on the host path; anything
 // else (another case, a link, a missing name) takes the kept paths or the walk.
 std::optional<Walked> direct(const fs::path& base, const std::vector<std::u16string>& names, size_t from,
                              const WalkOpen* open) {
-    fs::path host = base;
-    for (size_t i = from; i < names.size(); ++i) {
-        auto name8 = utf16_to_utf8(names[i]);
-        if (!name8)
-            return std::nullopt;
-        host /= *name8;
-    }
-    return open_host(std::move(host), open);
+    auto host = host_text(base, names, from, names.size());
+    if (!host)
+        return std::nullopt;
+    return open_host(std::move(*host), open);
 }
 
 // Opens a host folder that has no link on the way, as open_host does; -1 where that fails.
-HostFd open_host_folder(const fs::path& host) {
+HostFd open_host_folder(const std::string& host) {
     if (g_no_openat2.load(std::memory_order_relaxed))
         return HostFd();
     open_how how{};
@@ -378,10 +396,15 @@ HostFd open_host_folder(const fs::path& host) {
     return HostFd(fd < 0 ? -1 : static_cast<int>(fd));
 }
 
-// What a kept path is kept under: the base and the names as given.
-std::string path_key(const fs::path& base, const std::vector<std::u16string>& names, size_t from) {
-    std::string key = base.string();
-    for (size_t i = from; i < names.size(); ++i) {
+// What a kept path is kept under: the base and names[from, to) as given.
+std::string path_key(const fs::path& base, const std::vector<std::u16string>& names, size_t from, size_t to) {
+    std::string key;
+    size_t size = base.native().size();
+    for (size_t i = from; i < to; ++i)
+        size += 1 + names[i].size() * sizeof(char16_t);
+    key.reserve(size);
+    key = base.native();
+    for (size_t i = from; i < to; ++i) {
         key += '\0';
         key.append(reinterpret_cast<const char*>(names[i].data()), names[i].size() * sizeof(char16_t));
     }
@@ -395,26 +418,22 @@ std::optional<Walked> in_folder(const fs::path& base, const std::vector<std::u16
                                 const WalkOpen* open) {
     if (names.size() <= from + 1)
         return std::nullopt;
-    const std::vector<std::u16string> folder_names(names.begin(), names.end() - 1);
     HostFd folder;
-    fs::path host;
-    if (auto kept = kept_path(path_key(base, folder_names, from))) {
-        host = std::move(*kept);
+    std::string host;
+    if (auto kept = kept_path(path_key(base, names, from, names.size() - 1))) {
+        host = kept->native();
         folder = open_host_folder(host);
     }
     if (!folder) {
-        host = base;
-        for (size_t i = from; i + 1 < names.size(); ++i) {
-            auto name8 = utf16_to_utf8(names[i]);
-            if (!name8)
-                return std::nullopt;
-            host /= *name8;
-        }
+        auto given = host_text(base, names, from, names.size() - 1);
+        if (!given)
+            return std::nullopt;
+        host = std::move(*given);
         folder = open_host_folder(host);
     }
     if (!folder)
         return std::nullopt;
-    return Walker(base, open).run_last(std::move(folder), std::move(host), names.back());
+    return Walker(base, open).run_last(std::move(folder), fs::path(std::move(host)), names.back());
 }
 
 } // namespace
@@ -426,9 +445,9 @@ std::optional<Walked> walk_host(const fs::path& base, const std::vector<std::u16
     std::string key;
     if (!creates) {
         // A kept path first: a name in another case would only fail the direct open.
-        key = path_key(base, names, from);
+        key = path_key(base, names, from, names.size());
         if (auto host = kept_path(key))
-            if (auto quick = open_host(std::move(*host), open))
+            if (auto quick = open_host(host->native(), open))
                 return quick;
         if (auto quick = direct(base, names, from, open))
             return quick;

@@ -33,8 +33,10 @@ public:
 // An input stops after this many work records (listed, or found listed already): each further one
 // takes the same steps again (made aside, compared with those of its name, listed or dropped), so
 // it reaches nothing new and only makes the input slower. A seed log of 137 records makes 136, one
-// per record; a store never fills within one input (999 work records).
-constexpr int kMaxWorkRecords = 32;
+// per record; a store never fills within one input (999 work records). A corpus grown with 32
+// reached the same branches with 16 but for a handful (as many as two runs of it differ by), and
+// about forty fewer with 8; 16 takes about two thirds of the time of 32.
+constexpr int kMaxWorkRecords = 16;
 
 void prepare() {
     static const bool ready = [] {
