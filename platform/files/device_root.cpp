@@ -107,6 +107,10 @@ bool parse_device_path(std::u16string_view path, std::vector<std::u16string>& ou
         error = ERROR_PATH_NOT_FOUND;
         return false;
     }
+    // Room for every name at once, rather than growing name by name.
+    out.reserve(static_cast<size_t>(std::count_if(path.begin(), path.end(),
+                                                  [](char16_t c) { return c == u'\\' || c == u'/'; })) +
+                1);
     size_t i = 0;
     while (i <= path.size()) {
         size_t j = i;
@@ -347,9 +351,13 @@ std::optional<MappedPath> locate(std::u16string_view device_path, bool for_write
     if (!found)
         return std::nullopt;
     bool fixed = from == comps.size();
-    MappedPath out{found->host, std::move(comps), read_only, fixed};
-    if (walked)
+    // The host path goes to the mapping only: a copy for the walk would cost every open its
+    // allocations, and the callers read it from the mapping.
+    MappedPath out{std::move(found->host), std::move(comps), read_only, fixed};
+    if (walked) {
         *walked = std::move(*found);
+        walked->host.clear();
+    }
     return out;
 }
 

@@ -357,14 +357,17 @@ std::optional<Walked> open_host(fs::path host, const WalkOpen* open) {
 // else (another case, a link, a missing name) takes the kept paths or the walk.
 std::optional<Walked> direct(const fs::path& base, const std::vector<std::u16string>& names, size_t from,
                              const WalkOpen* open) {
-    fs::path host = base;
+    // Joined as text and made a path once: each append to a path would split it again.
+    std::string host = base.native();
     for (size_t i = from; i < names.size(); ++i) {
         auto name8 = utf16_to_utf8(names[i]);
         if (!name8)
             return std::nullopt;
-        host /= *name8;
+        if (!host.empty() && host.back() != '/')
+            host += '/';
+        host += *name8;
     }
-    return open_host(std::move(host), open);
+    return open_host(fs::path(std::move(host)), open);
 }
 
 // Opens a host folder that has no link on the way, as open_host does; -1 where that fails.
@@ -380,7 +383,12 @@ HostFd open_host_folder(const fs::path& host) {
 
 // What a kept path is kept under: the base and the names as given.
 std::string path_key(const fs::path& base, const std::vector<std::u16string>& names, size_t from) {
-    std::string key = base.string();
+    size_t length = base.native().size();
+    for (size_t i = from; i < names.size(); ++i)
+        length += 1 + names[i].size() * sizeof(char16_t);
+    std::string key;
+    key.reserve(length);
+    key = base.native();
     for (size_t i = from; i < names.size(); ++i) {
         key += '\0';
         key.append(reinterpret_cast<const char*>(names[i].data()), names[i].size() * sizeof(char16_t));

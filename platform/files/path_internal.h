@@ -23,8 +23,9 @@ struct MappedPath {
 // map_device_path with what the file calls need to know; same errors.
 std::optional<MappedPath> map_path(std::u16string_view device_path, bool for_write);
 // Maps and opens the final object in one walk (see host_walk.h): walked.fd is the open object,
-// or walked.error the errno of the failed open. nullopt with the last error when the path is
-// refused (as map_path, and ERROR_ACCESS_DENIED for anything that is not a file or a folder).
+// or walked.error the errno of the failed open; the host path is the mapping's (walked.host is
+// left empty). nullopt with the last error when the path is refused (as map_path, and
+// ERROR_ACCESS_DENIED for anything that is not a file or a folder).
 std::optional<MappedPath> open_path(std::u16string_view device_path, bool for_write, const WalkOpen& open,
                                     Walked& walked);
 
