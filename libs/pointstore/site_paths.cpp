@@ -42,10 +42,20 @@ std::u16string part_data_file(int part) {
 }
 
 PartFiles part_files(int part) {
+    // The last work record's paths, formatted again only for another site or record: a walk
+    // asks at every step.
+    static int last_site = -1;
+    static int last_part = -1;
+    static PartFiles last;
     const int site = current_site();
-    const std::u16string f(kWorkFolder);
-    return {olza::format(u"%s%s%02d%s\\%03d.IDX", data_root().c_str(), u"\\", site, f.c_str(), part),
-            olza::format(u"%s%s%02d%s\\%03d.DAT", data_root().c_str(), u"\\", site, f.c_str(), part)};
+    if (site != last_site || part != last_part) {
+        const std::u16string f(kWorkFolder);
+        last = {olza::format(u"%s%s%02d%s\\%03d.IDX", data_root().c_str(), u"\\", site, f.c_str(), part),
+                olza::format(u"%s%s%02d%s\\%03d.DAT", data_root().c_str(), u"\\", site, f.c_str(), part)};
+        last_site = site;
+        last_part = part;
+    }
+    return last;
 }
 
 void make_store_folders(std::u16string_view folder) {
