@@ -10,6 +10,7 @@
 #include "libs/pointstore/site_paths.h"
 #include "libs/pointstore/store_file.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -186,19 +187,27 @@ int JYaInit(void) {
         return JYaReset();
     clear_index();
     b.loaded = false;
-    std::vector<FieldBookRec> records(kRecords);
     StoreFile file = StoreFile::open(b.info_file, StoreFile::Mode::read);
     auto size = file ? file.size() : std::nullopt;
-    if (!size || *size != records.size() * sizeof(FieldBookRec) ||
-        !file.read_exact(0, records.data(), records.size() * sizeof(FieldBookRec)))
+    if (!size || *size != kRecords * sizeof(FieldBookRec))
         return -1;
-    for (int i = 0; i < kRecords; ++i) {
-        const FieldBookRec& rec = records[static_cast<size_t>(i)];
-        if (rec.flags & kInUse) {
-            set_entry(i, rec);
-            ++b.count;
-        } else {
-            b.index[static_cast<size_t>(i)].avd = rec.avd;
+    // In runs, as the points file is read: the whole file would take 200 KB from the heap at
+    // every load.
+    std::array<FieldBookRec, 256> run;
+    for (size_t from = 0; from < static_cast<size_t>(kRecords); from += run.size()) {
+        const size_t n = std::min(run.size(), static_cast<size_t>(kRecords) - from);
+        if (!file.read_exact(from * sizeof(FieldBookRec), run.data(), n * sizeof(FieldBookRec))) {
+            clear_index(); // none of a book read in part
+            return -1;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const FieldBookRec& rec = run[i];
+            if (rec.flags & kInUse) {
+                set_entry(static_cast<int>(from + i), rec);
+                ++b.count;
+            } else {
+                b.index[from + i].avd = rec.avd;
+            }
         }
     }
     b.loaded = true;

@@ -61,39 +61,50 @@ const std::vector<char>* FileImage::current(const std::u16string& path, StoreFil
     }
     if (m_stamp && *m_stamp == *stamp && m_path == path)
         return &m_bytes;
-    forget();
+    drop();
     // Stamps come from the same (host) clock; one in the future is never trusted.
     const uint64_t changed = std::max(stamp->write, stamp->creation);
     if (changed > now || now - changed < g_settle) {
         m_quiet_until = changed > now ? now + g_settle : changed + g_settle;
         return nullptr;
     }
-    if (stamp->size > kMaxImageBytes)
+    if (stamp->size > kMaxImageBytes) {
+        forget();
         return nullptr;
+    }
     StoreFile own;
     StoreFile* file = held;
     if (!file) {
         own = StoreFile::open(path, StoreFile::Mode::read);
         file = &own;
     }
-    std::vector<char> bytes(static_cast<size_t>(stamp->size));
-    if (!*file || !file->read_exact(0, bytes.data(), bytes.size()))
+    // Read into the memory of the copy a write dropped, where there is one.
+    m_bytes.resize(static_cast<size_t>(stamp->size));
+    if (!*file || !file->read_exact(0, m_bytes.data(), m_bytes.size())) {
+        drop();
         return nullptr;
+    }
     // The same stamp on the file read: it is the file looked at, and nothing wrote meanwhile
     // (a write after `now` would have given a later stamp).
     auto after = stamp_of_file(*file);
-    if (!after || !(*after == *stamp))
+    if (!after || !(*after == *stamp)) {
+        drop();
         return nullptr;
+    }
     m_path = path;
     m_stamp = stamp;
-    m_bytes = std::move(bytes);
     ++g_images_read;
     return &m_bytes;
 }
 
 void FileImage::forget_after_write() {
-    forget();
+    drop();
     m_quiet_until = host_now() + g_settle;
+}
+
+void FileImage::drop() {
+    m_stamp.reset();
+    m_bytes.clear();
 }
 
 void FileImage::forget() {

@@ -29,11 +29,15 @@ public:
     // changed too recently, too large, or read while it changed). held: the handle a
     // PointListHold keeps, whose file the copy must then be of; else the file at path.
     const std::vector<char>* current(const std::u16string& path, StoreFile* held);
-    // After the store's own write: no copy, and no look at the file until it has settled.
+    // After the store's own write: no copy, and no look at the file until it has settled. The
+    // copy's memory is kept for the next copy, which is of the same file and mostly of its size.
     void forget_after_write();
+    // No copy, and its memory given back (the files closed, or one gone).
     void forget();
 
 private:
+    void drop(); // no copy; its memory kept
+
     std::u16string m_path;
     std::optional<FileStamp> m_stamp;
     std::vector<char> m_bytes;

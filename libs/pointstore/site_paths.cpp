@@ -8,7 +8,7 @@ namespace olza::pointstore {
 
 // The settings store always reports the internal disk's data root (it puts any other stored
 // area back), so the root is asked for once; the site number is asked for on every call.
-std::u16string data_root() {
+const std::u16string& data_root() {
     static const std::u16string root = [] {
         WCHAR text[MAX_PATH] = {};
         Get_olzaData(text);
@@ -42,13 +42,24 @@ std::u16string part_data_file(int part) {
 }
 
 PartFiles part_files(int part) {
-    std::u16string site = olza::format(u"%s%s%02d%s", data_root().c_str(), u"\\", current_site(), u"\\INP");
-    return {olza::format(u"%s\\%03d.IDX", site.c_str(), part),
-            olza::format(u"%s\\%03d.DAT", site.c_str(), part)};
+    // The last work record's paths, formatted again only for another site or record: a walk
+    // asks at every step.
+    static int last_site = -1;
+    static int last_part = -1;
+    static PartFiles last;
+    const int site = current_site();
+    if (site != last_site || part != last_part) {
+        const std::u16string f(kWorkFolder);
+        last = {olza::format(u"%s%s%02d%s\\%03d.IDX", data_root().c_str(), u"\\", site, f.c_str(), part),
+                olza::format(u"%s%s%02d%s\\%03d.DAT", data_root().c_str(), u"\\", site, f.c_str(), part)};
+        last_site = site;
+        last_part = part;
+    }
+    return last;
 }
 
 void make_store_folders(std::u16string_view folder) {
-    std::u16string root = data_root();
+    const std::u16string& root = data_root();
     for (size_t at = root.find(u'\\', 1); at != std::u16string::npos; at = root.find(u'\\', at + 1))
         CreateDirectory(root.substr(0, at).c_str(), nullptr);
     CreateDirectory(root.c_str(), nullptr);

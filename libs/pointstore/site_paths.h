@@ -12,7 +12,7 @@ inline constexpr std::u16string_view kFieldBookFolder = u"\\TRV";
 inline constexpr std::u16string_view kPointFolder = u"\\MAN";
 
 // Data root and site as the settings store reports them now.
-std::u16string data_root();
+const std::u16string& data_root();
 int current_site();
 
 // "%s%s%02d%s" with the given prefix in front (empty for the local copy).

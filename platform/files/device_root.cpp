@@ -351,9 +351,13 @@ std::optional<MappedPath> locate(std::u16string_view device_path, bool for_write
     if (!found)
         return std::nullopt;
     bool fixed = from == comps.size();
+    // The host path goes to the mapping only: a copy for the walk would cost every open its
+    // allocations, and the callers read it from the mapping.
     MappedPath out{std::move(found->host), std::move(comps), read_only, fixed};
-    if (walked)
+    if (walked) {
         *walked = std::move(*found);
+        walked->host.clear();
+    }
     return out;
 }
 

@@ -75,7 +75,6 @@ HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD
     auto mapped = attempt(mode_flags);
     if (!mapped)
         return INVALID_HANDLE_VALUE;
-    std::filesystem::path host = mapped->host;
     if (mapped->read_only &&
         (wants_write || creation == CREATE_NEW || creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING))
         return fail_handle(ERROR_ACCESS_DENIED);
@@ -97,7 +96,6 @@ HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD
         mapped = attempt(O_RDWR | O_CREAT | O_EXCL);
         if (!mapped)
             return INVALID_HANDLE_VALUE;
-        host = mapped->host;
         err = walked.error;
         if (walked.fd) {
             created = true;
@@ -108,7 +106,7 @@ HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD
                 fd = -1;
                 auto again = attempt(mode_flags);
                 if (!again || !walked.fd) {
-                    DWORD error = again ? error_for(walked.error, host) : GetLastError();
+                    DWORD error = again ? error_for(walked.error, mapped->host) : GetLastError();
                     remove_created(name);
                     return fail_handle(error);
                 }
@@ -124,14 +122,13 @@ HANDLE open_disk_file(std::u16string_view name, DWORD access, DWORD share, DWORD
         mapped = attempt(mode_flags);
         if (!mapped)
             return INVALID_HANDLE_VALUE;
-        host = mapped->host;
         err = walked.error;
         if (walked.fd)
             fd = walked.fd.release();
     }
     errno = err;
     if (fd < 0)
-        return fail_handle(error_for(errno, host));
+        return fail_handle(error_for(errno, mapped->host));
     if (created)
         file_ops::created(fd);
     OpenGuard guard(fd, name, created);

@@ -173,7 +173,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pointstore_fuzz::forget_boxes();
     pointstore_fuzz::prepare_device();
     static const Files empty = empty_files();
-    Files f = empty;
+    // Kept for the run, so that each input's files are built in the memory of the last one.
+    static Files f;
+    for (size_t i = 0; i < kFiles.size(); ++i)
+        f.bytes[i].assign(empty.bytes[i]);
+    f.present = empty.present;
     apply(f, data, size);
     for (size_t i = 0; i < kFiles.size(); ++i) {
         std::u16string path = store_file(kFiles[i].folder, kFiles[i].name);
@@ -193,5 +197,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (JYaInit() == 0)
         field_book();
+    // The input ends with the memory it started with: the end of a hold drops the list's copies
+    // of its files, which the next input's JZaInit would drop.
+    { PointListHold release; }
+    pointstore_fuzz::forget_boxes();
     return 0;
 }

@@ -6,10 +6,17 @@
 #include "platform/files/device_root.h"
 #include "platform/testkit/fuzz_folder.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <string>
+#include <vector>
 
 namespace olza::pointstore {
 
@@ -30,6 +37,46 @@ std::filesystem::path host(std::u16string_view device_path) {
     return *path;
 }
 
+// Whole reads and writes at an offset; a harness that cannot set its files up stops.
+void read_all(int fd, char* data, size_t size) {
+    for (size_t done = 0; done < size;) {
+        ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(done));
+        if (n <= 0)
+            __builtin_trap();
+        done += static_cast<size_t>(n);
+    }
+}
+
+void write_all(int fd, const char* data, size_t size, size_t offset) {
+    for (size_t done = 0; done < size;) {
+        ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset + done));
+        if (n <= 0)
+            __builtin_trap();
+        done += static_cast<size_t>(n);
+    }
+}
+
+// Writes the pages whose bytes differ between held and wanted, in runs.
+void write_changes(int fd, std::string_view held, std::string_view wanted) {
+    constexpr size_t kPage = 4096;
+    const size_t common = std::min(held.size(), wanted.size());
+    auto differs = [&](size_t at) {
+        return std::memcmp(held.data() + at, wanted.data() + at, std::min(kPage, common - at)) != 0;
+    };
+    for (size_t at = 0; at < common;) {
+        if (!differs(at)) {
+            at += kPage;
+            continue;
+        }
+        size_t end = at;
+        while (end < common && differs(end))
+            end += kPage;
+        end = std::min(end, common);
+        write_all(fd, wanted.data() + at, end - at, at);
+        at = end;
+    }
+}
+
 } // namespace
 
 void prepare_device() {
@@ -44,14 +91,31 @@ void prepare_device() {
 }
 
 void forget_boxes() {
-    pointstore_bench::shown_boxes().clear();
+    std::vector<std::u16string>().swap(pointstore_bench::shown_boxes());
 }
 
 void put_file(std::u16string_view device_path, std::string_view bytes) {
     std::filesystem::path path = host(device_path);
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT) {
+        std::filesystem::create_directories(path.parent_path());
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    }
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        __builtin_trap();
+    // What the file holds, read into a buffer kept for the run: the store's files are up to a
+    // megabyte, of which an input and the calls before it changed a few records.
+    static std::string held;
+    held.resize(std::min(static_cast<size_t>(st.st_size), bytes.size()));
+    read_all(fd, held.data(), held.size());
+    if (static_cast<size_t>(st.st_size) > bytes.size() &&
+        ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+        __builtin_trap();
+    write_changes(fd, held, bytes);
+    if (bytes.size() > held.size())
+        write_all(fd, bytes.data() + held.size(), bytes.size() - held.size(), held.size());
+    ::close(fd);
 }
 
 void remove_file(std::u16string_view device_path) {

@@ -9,9 +9,11 @@ namespace pointstore_fuzz {
 
 // Makes the run's device and loads the settings, once; the overwrite question answers yes.
 void prepare_device();
-// Forgets the boxes the store raised (they are answered at once and only counted).
+// Forgets the boxes the store raised (they are answered at once and only counted), with the
+// list's memory, so that an input ends with the memory it started with.
 void forget_boxes();
-// Replaces the file of a device path by bytes (written on the host, as a memory card holds it).
+// Makes the file of a device path hold bytes (written on the host, as a memory card holds it),
+// writing only the pages that differ from what it holds.
 void put_file(std::u16string_view device_path, std::string_view bytes);
 void remove_file(std::u16string_view device_path);
 

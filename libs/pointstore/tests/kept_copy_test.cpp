@@ -164,6 +164,30 @@ TEST_F(KeptCopyTest, ACutFileIsStillRefused) {
     EXPECT_EQ(name_of(0), u"A               ");
 }
 
+// The store's own writes drop the copies; the next copies (made at once here, however recently
+// the files changed) hold what was written, a file grown by a record included.
+TEST_F(KeptCopyTest, CopiesAfterTheStoresOwnWritesHoldWhatWasWritten) {
+    struct Unsettled {
+        Unsettled() { olza::pointstore::copy_unsettled_files(true); }
+        ~Unsettled() { olza::pointstore::copy_unsettled_files(false); }
+    } unsettled;
+    ASSERT_EQ(coordinates(0), (std::array<double, 3>{10.0, 20.0, 30.0}));
+    for (double z : {31.0, 32.5}) {
+        ASSERT_EQ(JZaPutZ(0, z), 0);
+        const unsigned before = file_images_read();
+        EXPECT_EQ(coordinates(0), (std::array<double, 3>{10.0, 20.0, z}));
+        EXPECT_GT(file_images_read(), before);
+    }
+    ASSERT_EQ(JZaAppendNoName(3, u"C"), 2);
+    ASSERT_EQ(JZaPutXY(2, 60.0, 70.0), 0);
+    const unsigned before = file_images_read();
+    EXPECT_EQ(xy(2), (std::array<double, 2>{60.0, 70.0}));
+    EXPECT_EQ(xy(1), (std::array<double, 2>{40.0, 50.0}));
+    EXPECT_EQ(coordinates(0), (std::array<double, 3>{10.0, 20.0, 32.5}));
+    EXPECT_EQ(name_of(2), u"C               ");
+    EXPECT_GT(file_images_read(), before);
+}
+
 // Runs give what JDbData0get gives block after block, and stop where it would refuse.
 TEST_F(KeptCopyTest, DataRunsReadAsSingleReadsDo) {
     ASSERT_EQ(JDbPart0add(0, 4, u"RUN", 31, u"T", 1), 0);
