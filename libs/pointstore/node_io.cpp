@@ -35,29 +35,30 @@ struct HeldWorkFiles {
     std::map<std::u16string, StoreFile> files; // by path, open while a hold lives
 };
 
-HeldWorkFiles& held() {
+HeldWorkFiles& held_work() {
     static HeldWorkFiles h;
     return h;
 }
 
 // The file one step of a call works on: the kept one while a hold lives (StoreFile::kept_or_own).
 StoreFile& work_file(const std::u16string& path, StoreFile::Mode mode, StoreFile& own) {
-    return StoreFile::kept_or_own(held().holds > 0 ? &held().files[path] : nullptr, path, mode, own);
+    return StoreFile::kept_or_own(held_work().holds > 0 ? &held_work().files[path] : nullptr, path, mode,
+                                  own);
 }
 
 } // namespace
 
 WorkRecordHold::WorkRecordHold() {
-    ++held().holds;
+    ++held_work().holds;
 }
 
 WorkRecordHold::~WorkRecordHold() {
-    if (--held().holds == 0)
+    if (--held_work().holds == 0)
         close_held_work_files();
 }
 
 void close_held_work_files() {
-    held().files.clear();
+    held_work().files.clear();
 }
 
 bool owner_kind(const Node& n) {

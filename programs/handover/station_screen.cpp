@@ -20,12 +20,6 @@ ON_BN_CLICKED(IDC_STATION_INPUT, OnStationInput)
 ON_BN_CLICKED(IDC_BACKSIGHT_INPUT, OnBacksightInput)
 END_MESSAGE_MAP()
 
-namespace {
-
-constexpr double kNoValue = 1.0e9;
-
-} // namespace
-
 StationScreen::StationScreen() : ProgramScreen(IDD_STATION) {}
 
 BOOL StationScreen::OnInitDialog() {

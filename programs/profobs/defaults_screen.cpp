@@ -248,7 +248,7 @@ void DefaultsDialog::OnDelete() {
     m_list.DeleteItem(row);
     const int count = m_list.GetItemCount();
     if (count > 0) {
-        const int now = std::min(row, count - 1);
+        const int now = row < count ? row : count - 1; // the row that took its place, or the last
         m_list.SetItemState(now, LVIS_SELECTED, LVIS_SELECTED);
         m_list.EnsureVisible(now, FALSE);
     }

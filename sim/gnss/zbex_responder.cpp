@@ -89,8 +89,8 @@ void ZbexResponder::handle(std::vector<uint8_t>& out) {
         answer(0x46, {s.health, 0}, out);
         break;
     case 0x3C: // tracking: PRN, then elevation and azimuth (radians) at 14 and 18 of the answer
-        d.push_back(sub);
-        d.resize(12, 0);
+        d.assign(12, 0);
+        d[0] = sub;
         f32(d, 0.7f);
         f32(d, 4.5f);
         answer(0x5C, d, out);

@@ -42,22 +42,27 @@ protected:
 
 TEST_F(PortScreen, GpsPortGetAsksOnlyWhenItMust) {
     pair(u"modem", u"AA:BB", u"Rover");
+    // The stored setting as its three values: a table of settings holding strings makes gcc 12 at -O3
+    // warn of an uninitialised string where there is none.
     struct Case {
         const char* what;
-        PortSetting stored;
+        int storedPort;
+        const char16_t* storedAddress;
+        int storedAsk;
         bool asks;
         int port;
         std::u16string address;
     } cases[] = {
-        {"9-pin cable, not asked for", {2, u"", 0}, false, 2, u""},
-        {"paired device, not asked for", {4, u"AA:BB", 0}, false, 4, u"AA:BB"},
-        {"asked for every time: cancelled", {2, u"", 1}, true, 0, u""},
-        {"none chosen: cancelled", {0, u"", 0}, true, 0, u""},
-        {"device no longer paired: cancelled", {4, u"CC:DD", 0}, true, 0, u""},
+        {"9-pin cable, not asked for", 2, u"", 0, false, 2, u""},
+        {"paired device, not asked for", 4, u"AA:BB", 0, false, 4, u"AA:BB"},
+        {"asked for every time: cancelled", 2, u"", 1, true, 0, u""},
+        {"none chosen: cancelled", 0, u"", 0, true, 0, u""},
+        {"device no longer paired: cancelled", 4, u"CC:DD", 0, true, 0, u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        store_port_setting(c.stored);
+        const PortSetting stored{c.storedPort, c.storedAddress, c.storedAsk};
+        store_port_setting(stored);
         std::u16string address;
         auto call = [&address] { return port_get(&address); };
         int port = c.asks ? with_screen(call,
@@ -68,7 +73,7 @@ TEST_F(PortScreen, GpsPortGetAsksOnlyWhenItMust) {
                           : without_screen(call);
         EXPECT_EQ(port, c.port);
         EXPECT_EQ(address, c.address);
-        EXPECT_EQ(load_port_setting(), c.stored); // nothing stored
+        EXPECT_EQ(load_port_setting(), stored); // nothing stored
     }
 }
 

@@ -23,7 +23,6 @@ void Put(const char16_t* key, const char16_t* text) {
     SetStrJkn(key, text);
 }
 
-constexpr const char16_t* kPoint1Keys[] = {u"CnvCoordX1", u"CnvCoordY1", u"CnvLocalX1", u"CnvLocalY1"};
 constexpr const char16_t* kPoint2Keys[] = {u"CnvCoordX2", u"CnvCoordY2", u"CnvLocalX2", u"CnvLocalY2"};
 
 class LocalCsStore : public SatplotTest {};

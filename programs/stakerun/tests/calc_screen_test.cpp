@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(CalcScreenTest, CrossingRegisteredAsANewStakeAndMadeCurrent) {
-    Setup(1.5, {3});
+    WriteSetup(1.5, {3});
     const int rc = Run([&](StakeCalcDialog& calc, HWND page) {
         EXPECT_EQ(calc.CurrentPage(), 0);
         // 計算 before the points: the first missing point is named.
@@ -93,7 +93,7 @@ TEST_F(CalcScreenTest, CrossingRegisteredAsANewStakeAndMadeCurrent) {
 }
 
 TEST_F(CalcScreenTest, ParallelLinesAndAListedNumberAndADeclinedOverwrite) {
-    Setup(1.5, {3, 4});
+    WriteSetup(1.5, {3, 4});
     PutPoint(11, 0, 10);
     PutPoint(12, 100, 10);
     Run([&](StakeCalcDialog&, HWND page) {
@@ -127,7 +127,7 @@ TEST_F(CalcScreenTest, AFullStakeListRefusesBeforeWritingAnything) {
     std::vector<int> stakes;
     for (int n = 100; n < 100 + records::kStakeMaxPoints; ++n)
         stakes.push_back(n);
-    Setup(1.5, stakes);
+    WriteSetup(1.5, stakes);
     PutPoint(30, 0, 0, kNoZ, false); // a name without coordinates
     Run([&](StakeCalcDialog& calc, HWND page) {
         Points(page, {1, 2, 3, 4});
@@ -144,7 +144,7 @@ TEST_F(CalcScreenTest, AFullStakeListRefusesBeforeWritingAnything) {
 }
 
 TEST_F(CalcScreenTest, ShiftAndMidPagesAndTheReopenedPage) {
-    Setup(1.5, {3});
+    WriteSetup(1.5, {3});
     Run([&](StakeCalcDialog& calc, HWND) {
         // 移動点: along −1.000 from 1 away from 2.
         SendMessage(item(calc.GetSafeHwnd(), IDC_CALC_TAB), TCM_SETCURSEL, 1, 0);
@@ -180,7 +180,7 @@ TEST_F(CalcScreenTest, ShiftAndMidPagesAndTheReopenedPage) {
 }
 
 TEST_F(CalcScreenTest, PointButtonsOpenTheCoordinateEntry) {
-    Setup(1.5, {3});
+    WriteSetup(1.5, {3});
     Run([&](StakeCalcDialog&, HWND page) {
         Box box;
         answer_box(IDC_TMB_OK, &box);
@@ -196,7 +196,7 @@ TEST_F(CalcScreenTest, PointButtonsOpenTheCoordinateEntry) {
 }
 
 TEST_F(CalcScreenTest, NameInputRegistersANewPointByName) {
-    Setup(1.5, {3});
+    WriteSetup(1.5, {3});
     SetIntJkn(u"InpHoho", 1);
     const int before = JZaGetCnt();
     const int rc = Run([&](StakeCalcDialog& calc, HWND page) {

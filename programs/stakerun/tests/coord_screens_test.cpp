@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(CoordScreensTest, HeightObservationConvertsAndStoresTheHeight) {
-    Setup(kNoZ, {3}); // 2D; station 1 at Z 10
+    WriteSetup(kNoZ, {3}); // 2D; station 1 at Z 10
     StakeGuideDialog* g = Open();
     ASSERT_NE(g, nullptr);
     HWND s = g->GetSafeHwnd();
@@ -104,7 +104,7 @@ TEST_F(CoordScreensTest, HeightObservationConvertsAndStoresTheHeight) {
 }
 
 TEST_F(CoordScreensTest, HeightOfAStakeMissingFromTheListIsRefused) {
-    Setup(kNoZ, {9}); // 9 is not in the coordinate list
+    WriteSetup(kNoZ, {9}); // 9 is not in the coordinate list
     StakeGuideDialog* g = Open();
     HWND s = g->GetSafeHwnd();
     tap(item(s, IDC_GUIDE_HEIGHT));
@@ -130,7 +130,7 @@ TEST_F(CoordScreensTest, HeightOfAStakeMissingFromTheListIsRefused) {
 }
 
 TEST_F(CoordScreensTest, RegistrationWaitsForAMeasuredPointThenStoresIt) {
-    Setup(1.5, {3}); // 3D: the station folded to 10 + 1.5 − 0
+    WriteSetup(1.5, {3}); // 3D: the station folded to 10 + 1.5 − 0
     StakeSaveNextPoint(30, u"N30");
     StakeGuideDialog* g = Open();
     HWND s = g->GetSafeHwnd();
@@ -187,7 +187,7 @@ TEST_F(CoordScreensTest, RegistrationWaitsForAMeasuredPointThenStoresIt) {
 // nor on 143; and once the numbers have run out at 99999 the next registration does not offer
 // 99999 again.
 TEST_F(CoordScreensTest, RegistrationAsksBeforeOverwritingAPoint) {
-    Setup(kNoZ, {3});
+    WriteSetup(kNoZ, {3});
     StakeGuideDialog* g = Open();
     HWND s = g->GetSafeHwnd();
     instrument->Set("angle1", 324000);
@@ -257,7 +257,7 @@ TEST_F(CoordScreensTest, RegistrationAsksBeforeOverwritingAPoint) {
 }
 
 TEST_F(CoordScreensTest, ObservationInThreeDimensionsAndItsRecord) {
-    Setup(1.5, {3});
+    WriteSetup(1.5, {3});
     StakeSaveNextPoint(20, u"N20");
     instrument->Set("factor20", -0.03);
     StakeGuideDialog* g = Open();
@@ -327,7 +327,7 @@ TEST_F(CoordScreensTest, ObservationInThreeDimensionsAndItsRecord) {
 }
 
 TEST_F(CoordScreensTest, ObservationTypedInTwoDimensionsAndTheLimit) {
-    Setup(kNoZ, {3});
+    WriteSetup(kNoZ, {3});
     StakeSaveNextPoint(40, u"N40");
     StakeGuideDialog* g = Open();
     HWND s = g->GetSafeHwnd();
@@ -369,7 +369,7 @@ TEST_F(CoordScreensTest, ObservationTypedInTwoDimensionsAndTheLimit) {
 }
 
 TEST_F(CoordScreensTest, ObservationInTwoDimensionsStoresXYOnly) {
-    Setup(kNoZ, {3});
+    WriteSetup(kNoZ, {3});
     StakeSaveNextPoint(41, u"N41");
     StakeGuideDialog* g = Open();
     Menu(g->GetSafeHwnd(), u"座標観測");

@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(GuideScreenTest, RowsFigureAndOneSoundPerResult) {
-    Setup(kNoZ, {3, 4}); // 2D; 3 is east at 90° from the backsight, 50 m
+    WriteSetup(kNoZ, {3, 4}); // 2D; 3 is east at 90° from the backsight, 50 m
     StakeGuideDialog* g = Open();
     ASSERT_NE(g, nullptr);
     HWND s = g->GetSafeHwnd();
@@ -117,7 +117,7 @@ TEST_F(GuideScreenTest, AcceptanceAndDecimalsUnderTheConditions) {
     SetCondition(3, 1); // stop after a reading unless tracking
     SetCondition(4, 1); // tolerance check on
     SetCondition(5, 1); // 1 cm
-    Setup(kNoZ, {3});
+    WriteSetup(kNoZ, {3});
     StakeGuideDialog* g = Open();
     ASSERT_NE(g, nullptr);
     HWND s = g->GetSafeHwnd();
@@ -151,7 +151,7 @@ TEST_F(GuideScreenTest, AcceptanceAndDecimalsUnderTheConditions) {
 }
 
 TEST_F(GuideScreenTest, DoneStoresTheLastMeasurementAndMovesOn) {
-    Setup(kNoZ, {3, 4});
+    WriteSetup(kNoZ, {3, 4});
     instrument->Set("factor20", -0.03);
     StakeGuideDialog* g = Open();
     ASSERT_NE(g, nullptr);
@@ -180,7 +180,7 @@ TEST_F(GuideScreenTest, DoneStoresTheLastMeasurementAndMovesOn) {
 }
 
 TEST_F(GuideScreenTest, ThreeDimensionsEveryZoomAndTheStoredBytes) {
-    Setup(1.5, {3, 4}); // 3 at Z 12; station 10 + 1.5 − 1.2 = 10.3 folded: 1.7 up to the stake
+    WriteSetup(1.5, {3, 4}); // 3 at Z 12; station 10 + 1.5 − 1.2 = 10.3 folded: 1.7 up to the stake
     StakeSaveFs(1.2);
     instrument->Set("factor20", -0.03);
     StakeGuideDialog* g = Open();
@@ -236,7 +236,7 @@ TEST_F(GuideScreenTest, ThreeDimensionsEveryZoomAndTheStoredBytes) {
 }
 
 TEST_F(GuideScreenTest, DoneWithoutAnyReadingStoresZeros) {
-    Setup(kNoZ, {3});
+    WriteSetup(kNoZ, {3});
     HWND s = Open()->GetSafeHwnd();
     tap(item(s, IDC_GUIDE_DONE));
     pump();
@@ -250,7 +250,7 @@ TEST_F(GuideScreenTest, DoneWithoutAnyReadingStoresZeros) {
 }
 
 TEST_F(GuideScreenTest, FailedWriteStaysWithTheMeasurement) {
-    Setup(kNoZ, {3, 4});
+    WriteSetup(kNoZ, {3, 4});
     StakeGuideDialog* g = Open();
     HWND s = g->GetSafeHwnd();
     Result(s, 324000, 50.2);
@@ -275,7 +275,7 @@ TEST_F(GuideScreenTest, FailedWriteStaysWithTheMeasurement) {
 }
 
 TEST_F(GuideScreenTest, AbortAndRotate) {
-    Setup(kNoZ, {3});
+    WriteSetup(kNoZ, {3});
     HWND s = Open()->GetSafeHwnd();
     tap(item(s, IDC_GUIDE_ROTATE));
     EXPECT_EQ(instrument->Calls("SttRotateAngle").size(), 1u);

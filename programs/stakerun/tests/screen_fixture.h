@@ -95,7 +95,7 @@ protected:
         ScreenTest::TearDown();
     }
     // A written set-up at 1 and 2 (instrument height none: 2D) and a stake list.
-    void Setup(double instrumentHeight, const std::vector<int>& stakes, double radius = 999999999.0) {
+    void WriteSetup(double instrumentHeight, const std::vector<int>& stakes, double radius = 999999999.0) {
         StakeEntry e;
         e.name = u"W1";
         e.text = u"測設";

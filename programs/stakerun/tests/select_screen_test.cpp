@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(SelectScreenTest, PagesWithAndWithoutCamera) {
-    Setup(1.5, {3, 4});
+    WriteSetup(1.5, {3, 4});
     HWND s = Open()->GetSafeHwnd();
     EXPECT_EQ(Sides(s), (std::vector<std::u16string>{u"P2→", u"終了", u"リスト", u"確認図", u"", u""}));
     save_screenshot("stakerun_select_p1");
@@ -90,7 +90,7 @@ TEST_F(SelectScreenTest, PagesWithAndWithoutCamera) {
 }
 
 TEST_F(SelectScreenTest, ShownPointValuesAndNeighbours) {
-    Setup(1.5, {3, 4, 5});
+    WriteSetup(1.5, {3, 4, 5});
     StakeRecord staked;
     staked.pointNo = 4;
     staked.done = 1;
@@ -121,7 +121,7 @@ TEST_F(SelectScreenTest, ShownPointValuesAndNeighbours) {
 }
 
 TEST_F(SelectScreenTest, StartChecksAskRangeBeforeBacksightDistance) {
-    Setup(1.5, {3}, 120.0);
+    WriteSetup(1.5, {3}, 120.0);
     HWND s = Open()->GetSafeHwnd();
     enter_text(item(s, IDC_SEL_NO), u"6"); // 150 m: outside the range and beyond the backsight
     Box range, farther;
@@ -143,7 +143,7 @@ TEST_F(SelectScreenTest, StartChecksAskRangeBeforeBacksightDistance) {
 }
 
 TEST_F(SelectScreenTest, StartChecksRefuse) {
-    Setup(1.5, {3});
+    WriteSetup(1.5, {3});
     HWND s = Open()->GetSafeHwnd();
     const struct {
         const char16_t* number;
@@ -166,7 +166,7 @@ TEST_F(SelectScreenTest, StartChecksRefuse) {
 
 TEST_F(SelectScreenTest, OverlayHasTheStakesAtTheirGroundValues) {
     Camera();
-    Setup(1.5, {3, 5});
+    WriteSetup(1.5, {3, 5});
     StakeBuildOverlay();
     const std::vector<OverlaySeen> o = instrument->Overlay();
     ASSERT_EQ(o.size(), 3u);
@@ -189,7 +189,7 @@ TEST_F(SelectScreenTest, OverlayHasTheStakesAtTheirGroundValues) {
 }
 
 TEST_F(SelectScreenTest, FigurePicksOnStationAndBacksightDoNothingAndAStakeAsksToStart) {
-    Setup(1.5, {3, 5});
+    WriteSetup(1.5, {3, 5});
     StakeRecord staked;
     staked.pointNo = 5;
     staked.done = 1;
@@ -247,7 +247,7 @@ TEST_F(SelectScreenTest, FigurePicksOnStationAndBacksightDoNothingAndAStakeAsksT
 }
 
 TEST_F(SelectScreenTest, FigureTurnsToTheLineOfSightOnlyWithAnInstrument) {
-    Setup(1.5, {3}); // 3 is east of the station, the backsight north
+    WriteSetup(1.5, {3}); // 3 is east of the station, the backsight north
     constexpr COLORREF kStation = RGB(0, 0, 255), kStake = RGB(160, 0, 160);
     for (const bool connected : {false, true}) {
         SCOPED_TRACE(connected ? "connected, sighting east" : "no instrument");
@@ -274,7 +274,7 @@ TEST_F(SelectScreenTest, FigureTurnsToTheLineOfSightOnlyWithAnInstrument) {
 }
 
 TEST_F(SelectScreenTest, IntersectionFromPageTwoShowsTheRegisteredStake) {
-    Setup(1.5, {3});
+    WriteSetup(1.5, {3});
     SelectScreen* screen = Open();
     HWND s = screen->GetSafeHwnd();
     tap(item(s, IDC_SEL_SIDE1));
@@ -300,7 +300,7 @@ TEST_F(SelectScreenTest, IntersectionFromPageTwoShowsTheRegisteredStake) {
 
 TEST_F(SelectScreenTest, VideoPicksListBacksightAndStakes) {
     Camera();
-    Setup(1.5, {3, 5});
+    WriteSetup(1.5, {3, 5});
     SelectScreen* screen = Open();
     // Overlay: backsight, 3, 5; picked: 5, the backsight, 3.
     instrument->Pick({2, 0, 1});
@@ -332,7 +332,7 @@ TEST_F(SelectScreenTest, VideoPicksListBacksightAndStakes) {
 }
 
 TEST_F(SelectScreenTest, InformationIn2DHasNeitherZNorHeight) {
-    Setup(kNoZ, {3});
+    WriteSetup(kNoZ, {3});
     const std::u16string text = StakerunObjDialog::InfoText(0);
     EXPECT_NE(text.find(u"水平角　　:　"), std::u16string::npos);
     EXPECT_NE(text.find(u"水平距離　:　  50.000m"), std::u16string::npos);
@@ -342,7 +342,7 @@ TEST_F(SelectScreenTest, InformationIn2DHasNeitherZNorHeight) {
 }
 
 TEST_F(SelectScreenTest, EndStampsTheEndTimeOnce) {
-    Setup(1.5, {3});
+    WriteSetup(1.5, {3});
     HWND s = Open()->GetSafeHwnd();
     tap(item(s, IDC_SEL_SIDE2));
     EXPECT_TRUE(Ended());

@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(TableScreens, RangeAddsByTheRules) {
-    Setup(kNoZ, {});
+    WriteSetup(kNoZ, {});
     Register([&](RegisterDialog& reg, HWND d) {
         HWND list = item(d, IDC_STAKE_TABLE);
         reg.AddRange(5, 3); // 5 alone
@@ -70,7 +70,7 @@ TEST_F(TableScreens, FiveHundredRowsAtTheMost) {
     }
     for (int n = 700; n < 703; ++n)
         PutPoint(n, 1, n);
-    Setup(kNoZ, stakes);
+    WriteSetup(kNoZ, stakes);
     ASSERT_EQ(StakeListCount(), 499);
     Register([&](RegisterDialog& reg, HWND d) {
         Box box;
@@ -84,7 +84,7 @@ TEST_F(TableScreens, FiveHundredRowsAtTheMost) {
 
 TEST_F(TableScreens, RemarksByRadiusAndBacksightDistance) {
     // Backsight at 100 m; 3 at 50 m, 6 at 150 m.
-    Setup(kNoZ, {3, 6, 8});
+    WriteSetup(kNoZ, {3, 6, 8});
     Register([&](RegisterDialog&, HWND d) {
         HWND list = item(d, IDC_STAKE_TABLE);
         EXPECT_EQ(Column(list, 3), (std::vector<std::u16string>{u"", u"後視距離より長い", u"座標なし"}));
@@ -117,7 +117,7 @@ TEST_F(TableScreens, EachColumnSortsInItsOwnDirectionAndTheSaveKeepsTheOrder) {
     JZaPutNoName(JZaSearchNo(9), 9, u"A9");
     JZaPutNoName(JZaSearchNo(4), 4, u"Z4");
     StakeForgetPoints();
-    Setup(kNoZ, {3, 4, 9, 6});
+    WriteSetup(kNoZ, {3, 4, 9, 6});
     Register([&](RegisterDialog&, HWND d) {
         HWND list = item(d, IDC_STAKE_TABLE);
         tap_header(list, 1);
@@ -136,7 +136,7 @@ TEST_F(TableScreens, EachColumnSortsInItsOwnDirectionAndTheSaveKeepsTheOrder) {
 }
 
 TEST_F(TableScreens, RemoveRowsAndSaveEmpty) {
-    Setup(kNoZ, {3, 4, 5});
+    WriteSetup(kNoZ, {3, 4, 5});
     Register([&](RegisterDialog&, HWND d) {
         HWND list = item(d, IDC_STAKE_TABLE);
         tap_row(list, 2);
@@ -153,7 +153,7 @@ TEST_F(TableScreens, RemoveRowsAndSaveEmpty) {
 }
 
 TEST_F(TableScreens, FailedSaveStaysOpenAndKeepsTheStoredList) {
-    Setup(kNoZ, {3});
+    WriteSetup(kNoZ, {3});
     bool stillOpen = false;
     Register([&](RegisterDialog& reg, HWND d) {
         reg.AddRange(4, 5);
@@ -171,7 +171,7 @@ TEST_F(TableScreens, FailedSaveStaysOpenAndKeepsTheStoredList) {
 }
 
 TEST_F(TableScreens, AllCoordinatesAdd) {
-    Setup(kNoZ, {});
+    WriteSetup(kNoZ, {});
     Register([&](RegisterDialog&, HWND d) {
         tap(item(d, IDC_REG_ADD_ALL));
         EXPECT_EQ(Column(item(d, IDC_STAKE_TABLE), 0),
@@ -183,7 +183,7 @@ TEST_F(TableScreens, ListSortedByNameThenDoubleTapMakesThatRowCurrent) {
     PutPoint(9, 1, 2);
     JZaPutNoName(JZaSearchNo(9), 9, u"A9");
     StakeForgetPoints();
-    Setup(kNoZ, {3, 4, 9, 5});
+    WriteSetup(kNoZ, {3, 4, 9, 5});
     StakeRecord staked;
     staked.pointNo = 4;
     staked.done = 1;

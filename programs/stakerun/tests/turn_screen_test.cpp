@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(TurnScreenTest, RemainingAngleAndArrowForBothLinkKinds) {
-    Setup(999999999.0, {3}); // 2D; 3 is at 90° from the backsight, 50 m
+    WriteSetup(999999999.0, {3}); // 2D; 3 is at 90° from the backsight, 50 m
     StakeTurnDialog* turn = Open();
     ASSERT_NE(turn, nullptr);
     HWND s = turn->GetSafeHwnd();
@@ -79,13 +79,13 @@ TEST_F(TurnScreenTest, RemainingAngleAndArrowForBothLinkKinds) {
 
 TEST_F(TurnScreenTest, TrackingUnderConditionOne) {
     SetCondition(1, 1);
-    Setup(999999999.0, {3});
+    WriteSetup(999999999.0, {3});
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(instrument->Calls("SetMsrMode"), (std::vector<std::string>{"SetMsrMode 1 2", "SetMsrMode 4 0"}));
 }
 
 TEST_F(TurnScreenTest, FramesAsPainted) {
-    Setup(999999999.0, {3});
+    WriteSetup(999999999.0, {3});
     instrument->Set("status0", 1);
     HWND s = Open()->GetSafeHwnd();
     // The OK frame: a blue disc; the arrows: a red disc with the tip left or right.
@@ -105,7 +105,7 @@ TEST_F(TurnScreenTest, FramesAsPainted) {
 }
 
 TEST_F(TurnScreenTest, TurnAbortAndTheFirstDistance) {
-    Setup(1.5, {4}); // 3D: 4 is 50 m away, 1 m above the station
+    WriteSetup(1.5, {4}); // 3D: 4 is 50 m away, 1 m above the station
     HWND s = Open()->GetSafeHwnd();
     // Focus at the slope distance to the target.
     int ha = 0, za = -1;
@@ -142,7 +142,7 @@ TEST_F(TurnScreenTest, TurnAbortAndTheFirstDistance) {
 }
 
 TEST_F(TurnScreenTest, AbortConfirmedGoesBackToTheSelection) {
-    Setup(999999999.0, {3});
+    WriteSetup(999999999.0, {3});
     HWND s = Open()->GetSafeHwnd();
     answer_box(IDC_TMB_OC_OK);
     tap(item(s, IDC_TURN_ABORT));

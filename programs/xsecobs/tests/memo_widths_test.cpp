@@ -23,9 +23,16 @@ const MemoCode& Code(std::u16string_view code) {
 }
 
 TEST(XsecMemo, ComposedAsTheSurveyorReadsIt) {
+    // The inputs with their memo as a literal: a table of inputs holding strings makes gcc 12 at -O3
+    // warn of an uninitialised string where there is none.
+    struct Inputs {
+        std::optional<double> height, width, length;
+        bool end, right, append;
+        const char16_t* current;
+    };
     struct Case {
         std::u16string_view code;
-        MemoInputs in;
+        Inputs in;
         std::optional<std::u16string> memo;
     };
     const std::vector<Case> cases = {
@@ -46,7 +53,9 @@ TEST(XsecMemo, ComposedAsTheSurveyorReadsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code.begin(), c.code.end()));
-        EXPECT_EQ(ComposeMemo(Code(c.code), c.in), c.memo);
+        const MemoInputs in{c.in.height, c.in.width,  c.in.length, c.in.end,
+                            c.in.right,  c.in.append, c.in.current};
+        EXPECT_EQ(ComposeMemo(Code(c.code), in), c.memo);
     }
     EXPECT_EQ(MemoNumber(1.5), u"1.5");
     EXPECT_EQ(MemoNumber(2.0), u"2.0");

@@ -111,8 +111,10 @@ TEST(RapiWire, MalformedBodiesAreRefused) {
         {"text past the end", {0x06, 5, 0, 'a', 0}},
         {"text above the limit",
          [] {
-             std::vector<uint8_t> b = {0x06, 0x01, 0x04}; // 1025 units
-             b.resize(3 + 2 * 1025, 'a');
+             std::vector<uint8_t> b(3 + 2 * 1025, 'a');
+             b[0] = 0x06;
+             b[1] = 0x01;
+             b[2] = 0x04; // 1025 units
              return b;
          }()},
         {"data above the limit",

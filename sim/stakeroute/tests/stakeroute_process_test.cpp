@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -51,9 +52,10 @@ std::vector<Bytes> Blocks(const JDbNodeLoc& node) {
 // A stake record as the width-stake program lays it out: kind, 4 bytes not read, the value as
 // an IEEE double, the point number, the done flag, 3 bytes not read; all little-endian.
 Bytes Stake(uint8_t kind, std::initializer_list<uint8_t> value, uint8_t point) {
-    Bytes b = {kind, 0, 0, 0, 0, 0, 0, 0};
-    b.insert(b.end(), value);
-    b.insert(b.end(), {point, 0, 0, 0, 0, 0, 0, 0});
+    Bytes b(8 + value.size() + 8, 0);
+    b[0] = kind;
+    std::copy(value.begin(), value.end(), b.begin() + 8);
+    b[8 + value.size()] = point;
     return b;
 }
 

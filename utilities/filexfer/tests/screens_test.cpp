@@ -197,7 +197,7 @@ TEST_F(Utility, SendScreenRangesFormatsAndTheOverwriteQuestion) {
 TEST_F(Utility, RangedSendToAFileAndTheCancelQuestionPausesTheRun) {
     for (int no = 1; no <= 40; ++no)
         Point(no, u"P", no, no);
-    RunWith(1, [this](HWND s) {
+    RunWith(1, [](HWND s) {
         Choose(s, IDC_SEND_DEVICE, kFile);
         enter_text(item(s, IDC_SEND_PATH), u"\\r.zhy");
         enter_text(item(s, IDC_SEND_FROM), u"3");

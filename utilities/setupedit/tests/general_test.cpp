@@ -123,11 +123,11 @@ TEST_F(Utility, EveryScreenShowsWhatIsStoredWritesOnOkOnlyAndKeepsARefusedOk) {
         {4, u"観測状況条件", [] { SetStrJkn(u"KanName", u"山田"); },
          [](HWND s) { EXPECT_EQ(text_of(item(s, IDC_STATUS_OBSERVER)), u"山田"); },
          [](HWND s) { enter_text(item(s, IDC_STATUS_OBSERVER), u"SATO"); },
-         [this] { EXPECT_EQ(Text(u"KanName"), u"SATO"); }},
+         [] { EXPECT_EQ(Text(u"KanName"), u"SATO"); }},
         {5, u"登録文字設定", [] { SetStrJkn(u"Toroku1", u"A-"); },
          [](HWND s) { EXPECT_EQ(text_of(item(s, IDC_TOROKU_FIRST)), u"A-"); },
          [](HWND s) { enter_text(item(s, IDC_TOROKU_FIRST), u"B."); },
-         [this] { EXPECT_EQ(Text(u"Toroku1"), u"B."); }},
+         [] { EXPECT_EQ(Text(u"Toroku1"), u"B."); }},
         {101, u"受信機信号設定", [] { SetGpsFormat(0, 3); },
          [](HWND s) { EXPECT_EQ(text_of(item(s, IDC_SIG_BASE_FORMAT)), u"RTCM 3.0"); },
          [](HWND s) { Choose(s, IDC_SIG_BASE_FORMAT, 0); }, [] { EXPECT_EQ(GetGpsFormat(0), 0); }},
@@ -235,7 +235,7 @@ TEST_F(Utility, ObservationStatusListsFieldsAndTheModelFromTheInstrument) {
     Put(g_instrument.model, u"GX,200,A");
     Put(g_instrument.serial, u"9876543");
     fake.observe(FillInstrument);
-    RunWith(4, [this](HWND s) {
+    RunWith(4, [](HWND s) {
         ASSERT_TRUE(IsWindowEnabled(item(s, IDC_STATUS_TAKE)));
         tap(item(s, IDC_STATUS_TAKE));
         EXPECT_EQ(text_of(item(s, IDC_STATUS_MODEL)), u"GX.200.A");

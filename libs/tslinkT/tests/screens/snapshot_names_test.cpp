@@ -9,19 +9,23 @@ namespace {
 
 TEST(SnapshotNames, AutomaticNames) {
     const SYSTEMTIME t{2024, 1, 2, 2, 3, 4, 5, 0};
+    // The naming as its three values: a table of namings holding strings makes gcc 12 at -O3 warn of
+    // an uninitialised string where there is none.
     const struct {
-        AppNaming naming;
+        bool on;
+        int number;
+        const char16_t* name;
         std::u16string site, expected;
     } cases[] = {
-        {{true, 25, u""}, u"Genba1", u"Genba1_25.jpg"},
-        {{true, 0, u"P-7"}, u"Genba1", u"Genba1_P-7.jpg"},
-        {{true, -3, u"Q"}, u"Genba1", u"Genba1_Q.jpg"},
-        {{false, 25, u"P-7"}, u"Genba1", u"Genba1_20240102030405.jpg"},
-        {{true, 0, u"..\\..\\x"}, u"Genba1", u"Genba1_.._.._x.jpg"},
-        {{true, 0, u"a:b*c?\"d<e>f|g/h"}, u"..", u"___a_b_c__d_e_f_g_h.jpg"},
+        {true, 25, u"", u"Genba1", u"Genba1_25.jpg"},
+        {true, 0, u"P-7", u"Genba1", u"Genba1_P-7.jpg"},
+        {true, -3, u"Q", u"Genba1", u"Genba1_Q.jpg"},
+        {false, 25, u"P-7", u"Genba1", u"Genba1_20240102030405.jpg"},
+        {true, 0, u"..\\..\\x", u"Genba1", u"Genba1_.._.._x.jpg"},
+        {true, 0, u"a:b*c?\"d<e>f|g/h", u"..", u"___a_b_c__d_e_f_g_h.jpg"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AutomaticFileName(c.site, c.naming, t), c.expected);
+        EXPECT_EQ(AutomaticFileName(c.site, AppNaming{c.on, c.number, c.name}, t), c.expected);
     EXPECT_EQ(UserFileName(u"North_1", u"A009"), u"North_1_A009.jpg");
 }
 

@@ -15,7 +15,7 @@ bool ListViewTest::s_own_text = false;
 
 namespace {
 
-const char16_t* const kParentClass = u"ListViewTestParent";
+const char16_t* const kListParentClass = u"ListViewTestParent";
 
 std::string states(UINT s) {
     std::string out;
@@ -75,7 +75,7 @@ std::string notify_line(const NMHDR& h) {
     }
 }
 
-LRESULT parent_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT list_parent_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_NOTIFY: {
         const auto& h = *reinterpret_cast<const NMHDR*>(lparam);
@@ -122,11 +122,11 @@ LRESULT parent_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 void ListViewTest::SetUp() {
     ScreenTest::SetUp();
     WNDCLASS existing{};
-    if (!GetClassInfo(nullptr, kParentClass, &existing)) {
+    if (!GetClassInfo(nullptr, kListParentClass, &existing)) {
         WNDCLASS wc{};
-        wc.lpfnWndProc = parent_proc;
+        wc.lpfnWndProc = list_parent_proc;
         wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-        wc.lpszClassName = kParentClass;
+        wc.lpszClassName = kListParentClass;
         ASSERT_NE(RegisterClass(&wc), 0);
     }
     s_log.clear();
@@ -135,8 +135,8 @@ void ListViewTest::SetUp() {
     s_dispinfo_calls = 0;
     s_row_height = 0;
     s_own_text = false;
-    m_parent = CreateWindowEx(0, kParentClass, u"", WS_POPUP | WS_VISIBLE, 0, 0, 480, 640, nullptr, nullptr,
-                              nullptr, nullptr);
+    m_parent = CreateWindowEx(0, kListParentClass, u"", WS_POPUP | WS_VISIBLE, 0, 0, 480, 640, nullptr,
+                              nullptr, nullptr, nullptr);
     ASSERT_NE(m_parent, nullptr);
     testkit::pump();
 }

@@ -41,7 +41,10 @@ double value(const std::string& key, double missing) {
 
 void note(const char* format, auto... args) {
     char line[200];
-    std::snprintf(line, sizeof line, format, args...);
+    if constexpr (sizeof...(args) == 0)
+        std::snprintf(line, sizeof line, "%s", format); // a line without values is taken as it is
+    else
+        std::snprintf(line, sizeof line, format, args...);
     state().log.emplace_back(line);
 }
 

@@ -222,7 +222,7 @@ TEST_F(TableSurveyor, ListsChangeAndRecalculationMoveTheSightedPoints) {
     EXPECT_EQ(std::get<0>(MapPoints()[1]), 1.0);
     testkit::save_screenshot("tableobs_e2e_point_list");
 
-    auto recalc = [this] {
+    auto recalc = [] {
         auto finish = std::make_shared<std::u16string>();
         next_screen([finish](HWND d) {
             formkit::screen_test::answer_box(IDC_TMB_OC_OK);
