@@ -12,14 +12,13 @@
 namespace geopane::geom {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi; // the geometry source, batched with this test, has its own constant
 constexpr double kEps = 1e-9;
 
 TEST(GeometryTest, Directions) {
     struct Case {
         double dx, dy, angle;
-    } cases[] = {
-        {0, 0, 3 * kPi / 2}, {-1, 0, kPi}, {0, -1, 3 * kPi / 2}, {1, -1, 7 * kPi / 4}, {1, 1, kPi / 4}};
+    } cases[] = {{0, 0, 3 * pi / 2}, {-1, 0, pi}, {0, -1, 3 * pi / 2}, {1, -1, 7 * pi / 4}, {1, 1, pi / 4}};
     for (const Case& c : cases)
         EXPECT_NEAR(direction(c.dx, c.dy), c.angle, kEps) << c.dx << " " << c.dy;
     EXPECT_EQ(distance_direction({3, 4}, {3, 4}).direction, 0);
@@ -31,9 +30,9 @@ TEST(GeometryTest, Directions) {
 }
 
 TEST(GeometryTest, NormAngle) {
-    EXPECT_NEAR(norm_angle(-0.5 * kPi), 1.5 * kPi, kEps);
-    EXPECT_EQ(norm_angle(2 * kPi - 1e-10), 0);
-    EXPECT_NEAR(norm_angle(5 * kPi), kPi, kEps);
+    EXPECT_NEAR(norm_angle(-0.5 * pi), 1.5 * pi, kEps);
+    EXPECT_EQ(norm_angle(2 * pi - 1e-10), 0);
+    EXPECT_NEAR(norm_angle(5 * pi), pi, kEps);
     EXPECT_TRUE(angle_between(0.1, 6.0, 0.5)); // across north
     EXPECT_FALSE(angle_between(3.0, 6.0, 0.5));
 }
