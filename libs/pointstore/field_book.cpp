@@ -18,7 +18,7 @@
 namespace olza::pointstore {
 namespace {
 
-constexpr int32_t kAvdBit = 2;
+constexpr int32_t kBookAvdBit = 2;
 constexpr int32_t kHeightsBit = 4;
 
 struct SetEntry {
@@ -49,7 +49,7 @@ bool valid_record(int record) {
     return record >= 0 && record < kRecords;
 }
 
-bool valid_number(int number) {
+bool valid_station_number(int number) {
     return number >= 1 && number <= 99999;
 }
 
@@ -71,7 +71,7 @@ StoreFile& book_file(StoreFile& held, const std::u16string& path, StoreFile::Mod
     return file;
 }
 
-void close_held_files() {
+void close_held_book_files() {
     book().held_info = StoreFile();
     book().held_avd = StoreFile();
 }
@@ -141,7 +141,7 @@ int get_values(int record, int32_t bit, Take take) {
     return 0;
 }
 
-int find_from(int start, int mask) {
+int find_set_from(int start, int mask) {
     const FieldBook& b = book();
     uint8_t bits = static_cast<uint8_t>(mask & 0xFF);
     for (int i = start < 0 ? 0 : start; i < kRecords; ++i)
@@ -150,7 +150,7 @@ int find_from(int start, int mask) {
     return -1;
 }
 
-void form_file_names() {
+void form_book_file_names() {
     FieldBook& b = book();
     b.info_file = store_file(kFieldBookFolder, u"\\YINF.DAT");
     b.avd_file = store_file(kFieldBookFolder, u"\\YAVD.DAT");
@@ -170,7 +170,7 @@ FieldBookHold::FieldBookHold() {
 
 FieldBookHold::~FieldBookHold() {
     if (--book().holds == 0)
-        close_held_files();
+        close_held_book_files();
 }
 
 } // namespace olza::pointstore
@@ -181,8 +181,8 @@ extern "C" {
 
 int JYaInit(void) {
     FieldBook& b = book();
-    close_held_files();
-    form_file_names();
+    close_held_book_files();
+    form_book_file_names();
     if (!file_exists(b.info_file))
         return JYaReset();
     clear_index();
@@ -216,8 +216,8 @@ int JYaInit(void) {
 
 int JYaReset(void) {
     FieldBook& b = book();
-    close_held_files();
-    form_file_names();
+    close_held_book_files();
+    form_book_file_names();
     wipe_folder(store_folder(kFieldBookFolder));
     make_store_folders(kFieldBookFolder);
     clear_index();
@@ -239,7 +239,8 @@ static int append_set(int station, int backsight, int sighted) {
     if (!b.loaded)
         return -1;
     int record = -1;
-    if (valid_number(station) && valid_number(backsight) && valid_number(sighted) && b.count < kRecords) {
+    if (valid_station_number(station) && valid_station_number(backsight) && valid_station_number(sighted) &&
+        b.count < kRecords) {
         for (int i = 0; i < kRecords; ++i) {
             if (b.index[static_cast<size_t>(i)].flags == 0) {
                 record = i;
@@ -270,7 +271,7 @@ int JYaAppendNo(int station, int backsight, int sighted) {
 }
 
 int JYaSearchNo(int station, int backsight, int sighted) {
-    if (!valid_number(station) || !valid_number(backsight) || !valid_number(sighted))
+    if (!valid_station_number(station) || !valid_station_number(backsight) || !valid_station_number(sighted))
         return -1;
     const FieldBook& b = book();
     for (int i = 0; i < kRecords; ++i) {
@@ -298,7 +299,7 @@ int JYaGetNo(int record, int* station, int* backsight, int* sighted) {
 
 static int put_set_numbers(int record, int station, int backsight, int sighted) {
     if (!valid_record(record) || !(book().index[static_cast<size_t>(record)].flags & kInUse) ||
-        !valid_number(station) || !valid_number(backsight) || !valid_number(sighted))
+        !valid_station_number(station) || !valid_station_number(backsight) || !valid_station_number(sighted))
         return -1;
     return update_set(record, [&](FieldBookRec& r) {
         if (!(r.flags & kInUse))
@@ -332,7 +333,7 @@ int JYaDelete(int record) {
 }
 
 int JYaHasAVD(int record) {
-    return valid_record(record) && (book().index[static_cast<size_t>(record)].flags & kAvdBit) ? 0 : -1;
+    return valid_record(record) && (book().index[static_cast<size_t>(record)].flags & kBookAvdBit) ? 0 : -1;
 }
 
 int JYaHasIHFS(int record) {
@@ -340,7 +341,7 @@ int JYaHasIHFS(int record) {
 }
 
 int JYaGetAVD(int record, double* horizontal, double* vertical, double* slope) {
-    return get_values(record, kAvdBit, [&](const FieldBookAvd& v) {
+    return get_values(record, kBookAvdBit, [&](const FieldBookAvd& v) {
         if (horizontal)
             *horizontal = v.horizontal;
         if (vertical)
@@ -360,7 +361,7 @@ int JYaGetIHFS(int record, double* instrumentHeight, double* targetHeight) {
 }
 
 static int put_set_avd(int record, double horizontal, double vertical, double slope) {
-    return put_values(record, kAvdBit, [&](FieldBookAvd& v) {
+    return put_values(record, kBookAvdBit, [&](FieldBookAvd& v) {
         v.horizontal = horizontal;
         v.vertical = vertical;
         v.slope = slope;
@@ -383,13 +384,13 @@ int JYaPutIHFS(int record, double instrumentHeight, double targetHeight) {
 }
 
 int JYaFindFirst(int mask) {
-    return find_from(0, mask);
+    return find_set_from(0, mask);
 }
 
 int JYaFindNext(int record, int mask) {
     if (record >= kRecords - 1)
         return -1;
-    return find_from(record + 1, mask);
+    return find_set_from(record + 1, mask);
 }
 
 } // extern "C"

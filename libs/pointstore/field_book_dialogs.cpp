@@ -20,7 +20,7 @@ constexpr double kSlopeMin = 0.0;
 constexpr double kSlopeMax = 9999.999;
 constexpr short kSlopeDecimals = 3;
 constexpr short kSlopeDigits = 4;
-constexpr int kNameLength = 16;
+constexpr int kBookNameLength = 16;
 
 constexpr SetValues kNoValues{kNoValue, kNoValue, kNoValue};
 
@@ -179,9 +179,9 @@ void YaTrvInputDialog::next_sighted_point(int sighted) {
     const int step = setting(u"NoMov");
     const int next = setting(u"NoCount") != 0 ? sighted - step : sighted + step;
     if (next >= 1 && next <= 99999) {
-        WCHAR name[kNameLength + 1] = {};
+        WCHAR name[kBookNameLength + 1] = {};
         CString typed = m_sighted_name.GetVal();
-        std::copy_n(typed.GetString(), std::min(typed.GetLength(), kNameLength), name);
+        std::copy_n(typed.GetString(), std::min(typed.GetLength(), kBookNameLength), name);
         JZaMakeName(name);
         // The stored name of the next point when the list holds it, else the made one.
         m_sighted_no.SetPnonm(next, name);

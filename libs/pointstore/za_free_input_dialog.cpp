@@ -17,7 +17,7 @@ namespace {
 using formkit::k_popup_coordinate_input;
 using formkit::k_popup_point_list;
 
-constexpr int kNameLength = 16;
+constexpr int kFreeInputNameLength = 16;
 
 } // namespace
 
@@ -34,7 +34,7 @@ BOOL ZaZhyInputDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     m_name_input = setting(u"InpHoho") == 1;
     LinkEdit(m_number, IDC_ZA_NUMBER, kNoNumber, 1, 99999, 5);
-    LinkEdit(m_name, IDC_ZA_NAME, u"", kNameLength);
+    LinkEdit(m_name, IDC_ZA_NAME, u"", kFreeInputNameLength);
     LinkEdit(m_x, IDC_ZA_X, kNoValue, kCoordinateMin, kCoordinateMax, kCoordinateDecimals, kCoordinateDigits);
     LinkEdit(m_y, IDC_ZA_Y, kNoValue, kCoordinateMin, kCoordinateMax, kCoordinateDecimals, kCoordinateDigits);
     LinkEdit(m_z, IDC_ZA_Z, kNoValue, kCoordinateMin, kCoordinateMax, kCoordinateDecimals, kCoordinateDigits);
@@ -96,7 +96,7 @@ void ZaZhyInputDialog::OnNumberKillFocus() {
     int record = JZaSearchNo(number);
     if (record < 0)
         return;
-    WCHAR name[kNameLength + 1] = {};
+    WCHAR name[kFreeInputNameLength + 1] = {};
     if (JZaGetName(record, name) == 0)
         m_name.SetVal(name);
     show_coordinates(record);
@@ -157,16 +157,16 @@ void ZaZhyInputDialog::OnCommit() {
 void ZaZhyInputDialog::propose_next(int number) {
     const int step = setting(u"NoMov");
     const int next = setting(u"NoCount") != 0 ? number - step : number + step;
-    WCHAR name[kNameLength + 1] = {};
+    WCHAR name[kFreeInputNameLength + 1] = {};
     CString typed = m_name.GetVal();
-    std::copy_n(typed.GetString(), std::min(typed.GetLength(), kNameLength), name);
+    std::copy_n(typed.GetString(), std::min(typed.GetLength(), kFreeInputNameLength), name);
     JZaMakeName(name);
     if (next >= 1 && next <= 99999) {
         m_number.SetVal(next);
         clear_coordinates();
         int record = JZaSearchNo(next);
         if (record >= 0) {
-            WCHAR stored[kNameLength + 1] = {};
+            WCHAR stored[kFreeInputNameLength + 1] = {};
             if (JZaGetName(record, stored) == 0)
                 std::copy(std::begin(stored), std::end(stored), std::begin(name));
             show_coordinates(record);

@@ -7,7 +7,7 @@
 namespace olza::restorer {
 namespace {
 
-constexpr int kBlock = records::kBoundBlockSize;
+constexpr int kBoundBlock = records::kBoundBlockSize;
 static_assert(sizeof(records::BoundConditions) == 56);
 constexpr BoxStyle kStyle = BoxStyle::platform;
 
@@ -19,11 +19,11 @@ int BoundWriter::Create(int* part, const std::u16string& name) {
 }
 
 int BoundWriter::AddGroup(const void* first56) {
-    uint8_t r[kBlock] = {};
+    uint8_t r[kBoundBlock] = {};
     std::memcpy(r, first56, sizeof(records::BoundConditions));
     const int32_t type = 0;
     std::memcpy(r, &type, 4);
-    if (AppendOrReport(m_root, r, kBlock, kStyle) != 0)
+    if (AppendOrReport(m_root, r, kBoundBlock, kStyle) != 0)
         return 1;
     if (!AddNode(m_root, &m_group)) {
         m_hasGroup = false;
@@ -37,7 +37,7 @@ int BoundWriter::AddGroup(const void* first56) {
 int BoundWriter::AddObservation(const void* record120) {
     if (!m_hasGroup)
         return 0;
-    return AppendOrReport(m_group, record120, kBlock, kStyle);
+    return AppendOrReport(m_group, record120, kBoundBlock, kStyle);
 }
 
 } // namespace olza::restorer

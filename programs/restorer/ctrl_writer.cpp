@@ -7,7 +7,7 @@
 namespace olza::restorer {
 namespace {
 
-constexpr int kSize = records::kSetObsRecordSize;
+constexpr int kCtrlRecordSize = records::kSetObsRecordSize;
 static_assert(offsetof(records::StationRecord, end) == 10);
 static_assert(offsetof(records::StationRecord, ctrlEndFlag) == 88);
 static_assert(offsetof(records::ObservationRecord, setIndex) == 4);
@@ -21,28 +21,28 @@ int CtrlWriter::Create(int* part, const std::u16string& name) {
 }
 
 int CtrlWriter::AddClass(const int32_t (&values)[4]) {
-    uint8_t r[kSize] = {};
+    uint8_t r[kCtrlRecordSize] = {};
     std::memcpy(r, values, 16);
-    return AppendOrReport(m_root, r, kSize);
+    return AppendOrReport(m_root, r, kCtrlRecordSize);
 }
 
 int CtrlWriter::AddRoute(const void* first32) {
-    uint8_t r[kSize] = {};
+    uint8_t r[kCtrlRecordSize] = {};
     std::memcpy(r, first32, 32);
-    return AppendOrReport(m_root, r, kSize);
+    return AppendOrReport(m_root, r, kCtrlRecordSize);
 }
 
 int CtrlWriter::AddStation(const void* first96) {
-    return m_station.Add(m_root, first96, 96, kSize, records::kCtrlStation);
+    return m_station.Add(m_root, first96, 96, kCtrlRecordSize, records::kCtrlStation);
 }
 
 int CtrlWriter::EndStation(int hour, int minute, int second) {
-    return m_station.End(kSize, records::kCtrlStation, 88, hour, minute, second);
+    return m_station.End(kCtrlRecordSize, records::kCtrlStation, 88, hour, minute, second);
 }
 
 int CtrlWriter::AddObservation(const void* record104) {
     const auto* r = static_cast<const uint8_t*>(record104);
-    return m_sets.Append(m_station, r[4], r, kSize);
+    return m_sets.Append(m_station, r[4], r, kCtrlRecordSize);
 }
 
 void CtrlWriter::ClearPairs() {

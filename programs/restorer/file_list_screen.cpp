@@ -15,7 +15,7 @@ namespace olza::restorer {
 namespace {
 
 constexpr UINT_PTR kFileFillTimer = 1;
-constexpr UINT kFillMs = 60;
+constexpr UINT kFileListFillMs = 60;
 
 UINT template_of(int kind) {
     switch (kind) {
@@ -73,7 +73,7 @@ BOOL FileListScreen::OnInitDialog() {
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    SetTimer(kFileFillTimer, kFillMs, nullptr);
+    SetTimer(kFileFillTimer, kFileListFillMs, nullptr);
     return TRUE;
 }
 

@@ -7,10 +7,10 @@
 namespace olza::restorer {
 namespace {
 
-constexpr int kRecord = sizeof(records::FixPointRecord);
+constexpr int kFixRecord = sizeof(records::FixPointRecord);
 constexpr int kCond = sizeof(records::FixCondRecord);
-constexpr int kStation = sizeof(records::FixStationRecord);
-static_assert(kRecord == 240 && kCond == 12 && kStation == 80);
+constexpr int kFixStation = sizeof(records::FixStationRecord);
+static_assert(kFixRecord == 240 && kCond == 12 && kFixStation == 80);
 constexpr int kUpdateFlag = 136;
 
 } // namespace
@@ -37,13 +37,13 @@ int FixWriter::AddHeader(const void* bytes92) {
     const auto* b = static_cast<const uint8_t*>(bytes92);
     if (AppendOrReport(m_root, b, kCond) != 0)
         return 1;
-    return AppendOrReport(m_root, b + kCond, kStation);
+    return AppendOrReport(m_root, b + kCond, kFixStation);
 }
 
 int FixWriter::AddRootRecord(const void* record240) {
     if (!HasData(m_root))
         return 0;
-    return AppendOrReport(m_root, record240, kRecord);
+    return AppendOrReport(m_root, record240, kFixRecord);
 }
 
 int FixWriter::PutObservation(const void* record240) {
@@ -52,7 +52,7 @@ int FixWriter::PutObservation(const void* record240) {
     std::memcpy(&pointNo, r + 4, 4);
     if (r[kUpdateFlag] == 0) {
         int index = -1;
-        if (!AddBlock(m_observations, r, kRecord, &index)) {
+        if (!AddBlock(m_observations, r, kFixRecord, &index)) {
             ShowWriteFailure();
             return 1;
         }
@@ -61,7 +61,7 @@ int FixWriter::PutObservation(const void* record240) {
     }
     for (const Mapped& m : m_map)
         if (m.pointNo == pointNo) {
-            if (!PutBlock(m_observations, m.index, r, kRecord)) {
+            if (!PutBlock(m_observations, m.index, r, kFixRecord)) {
                 ShowWriteFailure();
                 return 1;
             }

@@ -9,7 +9,7 @@ namespace olza::restorer {
 namespace {
 
 namespace plane = records::plane;
-constexpr int kSize = plane::kRecordSize;
+constexpr int kPlaneRecordSize = plane::kRecordSize;
 static_assert(offsetof(plane::StationRecord, end) == 10);
 static_assert(offsetof(plane::StationRecord, endWritten) == 88);
 static_assert(offsetof(plane::ObservationRecord, pointType) == 4);
@@ -46,38 +46,38 @@ void PlaneWriter::SetSettings(const uint8_t (&settings)[12]) {
 }
 
 int PlaneWriter::AddSettings() {
-    uint8_t r[kSize] = {};
+    uint8_t r[kPlaneRecordSize] = {};
     put_kind(r, plane::kKindConditions);
     std::memcpy(r + 4, m_settings.data(), 12);
-    return AppendOrReport(m_root, r, kSize);
+    return AppendOrReport(m_root, r, kPlaneRecordSize);
 }
 
 int PlaneWriter::AddRoute(const void* first28) {
-    uint8_t r[kSize] = {};
+    uint8_t r[kPlaneRecordSize] = {};
     std::memcpy(r, first28, 28);
     put_kind(r, plane::kKindRoute);
-    return AppendOrReport(m_root, r, kSize);
+    return AppendOrReport(m_root, r, kPlaneRecordSize);
 }
 
 int PlaneWriter::AddStation(const void* record96) {
-    return m_station.Add(m_root, record96, kSize, kSize, plane::kKindStation);
+    return m_station.Add(m_root, record96, kPlaneRecordSize, kPlaneRecordSize, plane::kKindStation);
 }
 
 int PlaneWriter::EndStation(int hour, int minute, int second) {
-    return m_station.End(kSize, plane::kKindStation, 88, hour, minute, second);
+    return m_station.End(kPlaneRecordSize, plane::kKindStation, 88, hour, minute, second);
 }
 
 int PlaneWriter::AddObservation(const void* first80) {
-    uint8_t r[kSize] = {};
+    uint8_t r[kPlaneRecordSize] = {};
     std::memcpy(r, first80, 80);
-    return m_sets.Append(m_station, r[5], r, kSize);
+    return m_sets.Append(m_station, r[5], r, kPlaneRecordSize);
 }
 
 int PlaneWriter::FinishStation() {
     if (!m_sets.Made(0))
         return 0;
     int largest = 0, chosen = 0, foresights = 0;
-    ForEachBlock(m_sets.Node(0), kSize, [&](int, std::vector<uint8_t>& r) {
+    ForEachBlock(m_sets.Node(0), kPlaneRecordSize, [&](int, std::vector<uint8_t>& r) {
         if (kind_of(r.data()) == plane::kKindTarget) {
             ++foresights;
             const int c = r[4];
@@ -94,10 +94,10 @@ int PlaneWriter::FinishStation() {
     int failed = 0;
     for (int set = 0; set < 3 && m_sets.Made(set) && failed == 0; ++set) {
         const JDbNodeLoc node = m_sets.Node(set);
-        ForEachBlock(node, kSize, [&](int index, std::vector<uint8_t>& r) {
+        ForEachBlock(node, kPlaneRecordSize, [&](int index, std::vector<uint8_t>& r) {
             if (kind_of(r.data()) == plane::kKindBacksight && r[4] != chosen) {
                 r[4] = static_cast<uint8_t>(chosen);
-                failed = PutOrReport(node, index, r.data(), kSize);
+                failed = PutOrReport(node, index, r.data(), kPlaneRecordSize);
             }
             return failed == 0;
         });

@@ -8,8 +8,8 @@ namespace olza::restorer {
 namespace {
 
 constexpr int kProfHeader = sizeof(records::ProfHeaderRecord);
-constexpr int kRecord = sizeof(records::ProfObsRecord);
-static_assert(kProfHeader == 96 && kRecord == 120 && records::kProfTpBytes == 72);
+constexpr int kProfRecord = sizeof(records::ProfObsRecord);
+static_assert(kProfHeader == 96 && kProfRecord == 120 && records::kProfTpBytes == 72);
 
 bool outward(int direction) {
     return direction == 1;
@@ -30,10 +30,10 @@ int ProfWriter::Create(int* part, const std::u16string& name, const void* header
 int ProfWriter::AddRun(int direction, const void* first72) {
     m_direction = direction;
     m_hasRun = false;
-    uint8_t r[kRecord] = {};
+    uint8_t r[kProfRecord] = {};
     std::memcpy(r, first72, records::kProfTpBytes);
     const JDbNodeLoc& list = m_children[outward(direction) ? 0 : 1];
-    if (AddNodeWithFirst(list, r, kRecord, &m_run) != 0)
+    if (AddNodeWithFirst(list, r, kProfRecord, &m_run) != 0)
         return 1;
     m_hasRun = true;
     return 0;
@@ -42,7 +42,7 @@ int ProfWriter::AddRun(int direction, const void* first72) {
 int ProfWriter::AddObservation(int direction, const void* record120) {
     if (!m_hasRun || direction != m_direction)
         return 0;
-    return AppendOrReport(m_run, record120, kRecord);
+    return AppendOrReport(m_run, record120, kProfRecord);
 }
 
 int ProfWriter::ClearRuns(int direction) {

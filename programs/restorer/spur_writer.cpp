@@ -7,7 +7,7 @@
 namespace olza::restorer {
 namespace {
 
-constexpr int kSize = records::kSetObsRecordSize;
+constexpr int kSpurRecordSize = records::kSetObsRecordSize;
 static_assert(offsetof(records::StationRecord, spurEndFlag) == 92);
 
 } // namespace
@@ -24,11 +24,11 @@ int SpurWriter::Create(int* part, const std::u16string& name) {
 
 int SpurWriter::AddStation(const void* first96) {
     m_setMade = false;
-    return m_station.Add(m_root, first96, 96, kSize, records::kSpurStation);
+    return m_station.Add(m_root, first96, 96, kSpurRecordSize, records::kSpurStation);
 }
 
 int SpurWriter::EndStation(int hour, int minute, int second) {
-    return m_station.End(kSize, records::kSpurStation, 92, hour, minute, second);
+    return m_station.End(kSpurRecordSize, records::kSpurStation, 92, hour, minute, second);
 }
 
 int SpurWriter::AddObservation(const void* record104) {
@@ -41,7 +41,7 @@ int SpurWriter::AddObservation(const void* record104) {
         }
         m_setMade = true;
     }
-    if (!AddBlock(m_set, record104, kSize)) {
+    if (!AddBlock(m_set, record104, kSpurRecordSize)) {
         ShowWriteFailure();
         return 1;
     }

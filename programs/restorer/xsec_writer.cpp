@@ -8,8 +8,8 @@ namespace olza::restorer {
 namespace {
 
 constexpr int kSection = sizeof(records::XsecKnownPoint);
-constexpr int kRecord = sizeof(records::XsecObsRecord);
-static_assert(sizeof(records::XsecStationRecord) == 24 && kSection == 120 && kRecord == 104);
+constexpr int kXsecRecord = sizeof(records::XsecObsRecord);
+static_assert(sizeof(records::XsecStationRecord) == 24 && kSection == 120 && kXsecRecord == 104);
 
 #pragma pack(push, 1)
 struct Header {
@@ -77,7 +77,7 @@ int XsecWriter::AddPoint(int newSetup, const void* record104) {
     }
     if (!m_hasSetup)
         return 0;
-    return AppendOrReport(m_setup, record104, kRecord);
+    return AppendOrReport(m_setup, record104, kXsecRecord);
 }
 
 } // namespace olza::restorer
