@@ -151,7 +151,7 @@ endfunction()
 # fixed number of inputs (RUNS, else 300, for a harness that goes through files; a fast one asks
 # for a few seconds' worth), not a time, so it fails only on a change of the code or the seeds,
 # never on luck or load. Longer random runs belong before a parser change lands
-# (README "Fuzzing"). New inputs go to a fresh folder in the build; the seeds are only read.
+# (docs/fuzzing.md). New inputs go to a fresh folder in the build; the seeds are only read.
 # The run also fails below MIN_RATE inputs per processor-second (else 40: 20 a second on half a
 # core); a harness that does not reach that yet states a lower floor of its own.
 function(olza_fuzz)
@@ -295,7 +295,7 @@ endfunction()
 # stays optimised like the build that ships, and the drivers, most of them long GoogleTest bodies
 # that -O2 spends a third of the build on, compile three times faster. The GoogleTest programs
 # also share one precompiled header of GoogleTest and the standard library, which the compiler
-# otherwise reads again for every test source (README "Build cost").
+# otherwise reads again for every test source (docs/build-cost.md).
 function(olza_test_drivers_unoptimised)
     if(NOT OLZA_SANITIZE)
         return()

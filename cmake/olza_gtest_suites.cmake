@@ -2,7 +2,7 @@
 # GoogleTest suite of a test program, run in one process (--gtest_filter=Suite.*) and named
 # "program:Suite", as two programs may have suites of one name. A process
 # start with the sanitizers' runtime and dozens of shared libraries costs more than most cases
-# (README "Build cost"); a program whose cases need a process each says PER_CASE in olza_test.
+# (docs/build-cost.md); a program whose cases need a process each says PER_CASE in olza_test.
 #
 # Set by the include file: OLZA_SUITES_PROGRAM (the test program), OLZA_SUITES_FILE (the tests,
 # made here from the program's listing whenever the program is newer), OLZA_SUITES_LAUNCHER

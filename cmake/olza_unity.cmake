@@ -2,7 +2,7 @@
 # Called once, after every folder (and after olza_test_drivers_unoptimised, whose per-source
 # options it keeps), where OLZA_UNITY is on. Each target's C++ sources are compiled in batches
 # of OLZA_UNITY_BATCH: one generated source per batch includes its members, so the headers they
-# share are read and compiled once (README "Build cost"). CMake's own UNITY_BUILD names the
+# share are read and compiled once (docs/build-cost.md). CMake's own UNITY_BUILD names the
 # members by absolute path, which puts the checkout's folder into every batch (and into the
 # members' __FILE__), so a clone in another folder would miss the compiler cache; these batches
 # name their members relative to the batch itself, the same text in every checkout.
