@@ -1,8 +1,9 @@
 // "LL TCPIP": a simulator process at the address of the settings. Enabling the layer connects
 // and waits for the instrument's hello (each within 2000 ms); the node appears with it. When the
-// connection ends, the node is removed. While the server's queue for its caller is full, the
-// layer reads nothing, so that an instrument sending faster than the caller takes its messages
-// is held back by TCP itself.
+// connection ends, the node is removed. A frame goes whole or not at all: when the instrument
+// takes nothing for 2000 ms while a frame waits, the connection ends. While the server's queue
+// for its caller is full, the layer reads nothing, so that an instrument sending faster than the
+// caller takes its messages is held back by TCP itself.
 
 #include "outside/linkhost/link_layers.h"
 
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int k_connect_ms = 2000;
 constexpr int k_hello_ms = 2000;
+// How long a frame may wait for an instrument that takes nothing before the connection ends.
+constexpr int k_stall_ms = 2000;
 
 class TcpLayer final : public LinkLayer {
 public:
@@ -64,7 +67,14 @@ public:
         std::lock_guard g(m_write_lock);
         if (m_fd < 0 || !m_connected)
             return false;
-        return tstcp::write_all(m_fd, tstcp::message_frame(destination, source, bytes, count));
+        if (tstcp::write_all(m_fd, tstcp::message_frame(destination, source, bytes, count), m_wake[0],
+                             k_stall_ms))
+            return true;
+        // Part of the frame may have gone, and the instrument would misread every frame after it:
+        // the connection ends instead, and the reading thread removes the node.
+        m_connected = false;
+        ::shutdown(m_fd, SHUT_RDWR);
+        return false;
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 namespace tstcp {
@@ -33,6 +34,17 @@ std::vector<uint8_t> framed(uint8_t type, const std::vector<uint8_t>& payload) {
     out.push_back(type);
     out.insert(out.end(), payload.begin(), payload.end());
     return out;
+}
+
+// Waits until the socket has room again; false on wake_fd, an error or stall_ms without room.
+bool wait_for_room(int fd, int wake_fd, int stall_ms) {
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {wake_fd, POLLIN, 0}};
+    for (;;) {
+        const int r = ::poll(fds, 2, stall_ms);
+        if (r < 0 && errno == EINTR)
+            continue;
+        return r > 0 && !fds[1].revents && (fds[0].revents & POLLOUT) && !(fds[0].revents & POLLERR);
+    }
 }
 
 } // namespace
@@ -119,12 +131,17 @@ bool FrameReader::next(Frame& frame) {
     return true;
 }
 
-bool write_all(int fd, const std::vector<uint8_t>& bytes) {
+bool write_all(int fd, const std::vector<uint8_t>& bytes, int wake_fd, int stall_ms) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!wait_for_room(fd, wake_fd, stall_ms))
+                return false;
+            continue;
+        }
         if (n <= 0)
             return false;
         done += static_cast<size_t>(n);

@@ -1,5 +1,7 @@
 #include "sim/instrument/world.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -70,16 +72,21 @@ bool split(std::string_view line, std::vector<std::string>& words) {
     return true;
 }
 
+// The whole word, a NUL in it included, must be the number; an infinity or NaN is none: no
+// distance, angle or speed of the simulation could be taken from it.
 bool number(const std::string& s, double& v) {
     char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
-    return !s.empty() && *end == '\0';
+    const double read = std::strtod(s.c_str(), &end);
+    if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(read))
+        return false;
+    v = read;
+    return true;
 }
 
 bool integer(const std::string& s, long long& v, int base = 10) {
     char* end = nullptr;
     v = std::strtoll(s.c_str(), &end, base);
-    return !s.empty() && *end == '\0';
+    return !s.empty() && end == s.c_str() + s.size();
 }
 
 class Parser {
@@ -150,7 +157,8 @@ public:
             if (n != 1 || !number(a[1], m_w.turn_speed_deg_s) || m_w.turn_speed_deg_s <= 0)
                 return "speed DEGREES_PER_SECOND";
         } else if (key == "range") {
-            if (n != 2 || !numbers(a, 1, 2, {&m_w.prism_range_m, &m_w.reflectorless_range_m}))
+            if (n != 2 || !numbers(a, 1, 2, {&m_w.prism_range_m, &m_w.reflectorless_range_m}) ||
+                m_w.prism_range_m < 0 || m_w.reflectorless_range_m < 0)
                 return "range PRISM_METRES REFLECTORLESS_METRES";
         } else if (key == "capabilities") {
             if (n != 4)
@@ -171,7 +179,7 @@ public:
             m_w.faces.push_back(f);
         } else if (key == "aim") {
             long long t = 0;
-            if (n != 1 || !integer(a[1], t))
+            if (n != 1 || !integer(a[1], t) || t < INT_MIN || t > INT_MAX)
                 return "aim NUMBER";
             m_w.aim = static_cast<int>(t);
         } else {
@@ -215,7 +223,8 @@ private:
             "target NUMBER NAME X Y Z prism CONSTANT_MM [id N] | target NUMBER NAME X Y Z surface";
         Target t;
         long long number_ = 0;
-        if (a.size() < 7 || !integer(a[1], number_) || number_ < 1 || !numbers(a, 3, 3, {&t.x, &t.y, &t.z}))
+        if (a.size() < 7 || !integer(a[1], number_) || number_ < 1 || number_ > INT_MAX ||
+            !numbers(a, 3, 3, {&t.x, &t.y, &t.z}))
             return usage;
         t.number = static_cast<int>(number_);
         t.name = a[2];

@@ -1,6 +1,6 @@
 // The link server's own rules: how it is registered and created, the link layers without an
-// instrument, the registration events, the radio property, refused sends, and an instrument that
-// sends faster than the caller takes its messages.
+// instrument, the registration events, the radio property, refused sends, an instrument that
+// sends faster than the caller takes its messages, and one that takes none of the server's.
 
 #include "outside/linkhost/linkhost.h"
 #include "outside/linkhost/local_instrument.h"
@@ -392,4 +392,72 @@ TEST_F(FloodingInstrument, DisablingTheHeldBackLayerEndsIt) {
     EXPECT_EQ(raw().DisableLinkLayer(kLinkTcpIp), S_OK);
     EXPECT_EQ(linkhost::layers_held_back(), 0);
     m_sink.release();
+}
+
+// Numbered messages of 60,000 bytes for an instrument that takes none of them.
+namespace {
+
+LinkMessage numbered(uint32_t n) {
+    std::vector<uint8_t> body(60000, static_cast<uint8_t>(n * 7 + 1));
+    for (int i = 0; i < 4; ++i)
+        body[static_cast<size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
+    LinkMessage m;
+    m.SetBody(body.data(), static_cast<int>(body.size()));
+    return m;
+}
+
+} // namespace
+
+// An instrument on TCP that stops reading: the server's frames fill the socket. A frame never
+// goes out in part with more frames after it; once the socket stays full, the connection ends
+// as broken, the node is removed, and what reached the instrument is whole frames, in order,
+// and at most the start of one more.
+TEST_F(LinkServer, FrameForAnInstrumentThatStopsReadingGoesWholeOrEndsTheConnection) {
+    link_test::TcpPeer peer;
+    ASSERT_FALSE(peer.address().empty());
+    set_tcp_address(peer.address());
+    create();
+    ASSERT_EQ(raw().RegisterFI(IID_ILinkMessageSink, m_client->sink(2), 2, LinkClient::kSerial), S_OK);
+    ASSERT_EQ(raw().EnableLinkLayer(kLinkTcpIp), S_OK);
+    ASSERT_TRUE(peer.accept(5000));
+    ASSERT_TRUE(peer.write(tstcp::hello_frame({"TS9", "deaf", {1}})));
+    ASSERT_TRUE(m_client->wait_event(kEventNodeFound, "<N>TS9</N>"));
+    ASSERT_EQ(raw().OpenNode(kLinkTcpIp, "TS9"), S_OK);
+    ASSERT_EQ(raw().SetActiveNetwork(kLinkTcpIp, "TS9"), S_OK);
+
+    // 66 MB at most: far beyond what the loopback connection buffers.
+    uint32_t taken = 0;
+    HRESULT refused = S_OK;
+    for (; taken < 1100 && refused == S_OK; ++taken)
+        refused = raw().SendFIMessage(1, 2, numbered(taken));
+    ASSERT_NE(refused, S_OK) << "the socket never filled";
+    --taken; // the refused one
+
+    ASSERT_TRUE(m_client->wait_event(kEventNodeRemoved, "<N>TS9</N>", 30000));
+    EXPECT_NE(raw().SendFIMessage(1, 2, numbered(taken)), S_OK);
+    std::vector<uint8_t> stream;
+    ASSERT_TRUE(peer.read_to_end(&stream, 30000)) << "the connection stayed open";
+
+    tstcp::FrameReader reader;
+    reader.feed(stream.data(), stream.size());
+    tstcp::Frame frame;
+    uint32_t whole = 0;
+    size_t used = 0;
+    while (reader.next(frame)) {
+        int destination = 0, source = 0;
+        const uint8_t* bytes = nullptr;
+        size_t count = 0;
+        ASSERT_TRUE(tstcp::read_message(frame, destination, source, bytes, count)) << "frame " << whole;
+        const LinkMessage expected = numbered(whole);
+        ASSERT_EQ(std::vector<uint8_t>(bytes, bytes + count),
+                  std::vector<uint8_t>(expected.Bytes(), expected.Bytes() + expected.Length()))
+            << "frame " << whole << " is not message " << whole;
+        EXPECT_EQ(destination, 1);
+        EXPECT_EQ(source, 2);
+        used += 5 + frame.payload.size();
+        ++whole;
+    }
+    EXPECT_FALSE(reader.broken());
+    EXPECT_EQ(whole, taken); // every message sent whole, the refused one at most in part
+    EXPECT_LT(stream.size() - used, 5 + 4 + static_cast<size_t>(numbered(0).Length()));
 }

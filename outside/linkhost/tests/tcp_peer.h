@@ -67,16 +67,22 @@ public:
 
     // Waits, at most ms, until the layer has ended the connection, reading (and dropping) what it
     // sent meanwhile; false when it did not end in time.
-    bool wait_closed(int ms) {
+    bool wait_closed(int ms) { return read_to_end(nullptr, ms); }
+
+    // Reads what the layer sent until it ends the connection, appending it to into (if given);
+    // false when the layer sent nothing and did not end for ms.
+    bool read_to_end(std::vector<uint8_t>* into, int ms) {
         for (;;) {
             if (!readable(m_fd, ms))
                 return false;
-            char buffer[4096];
+            uint8_t buffer[16384];
             const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 return true;
+            if (into)
+                into->insert(into->end(), buffer, buffer + n);
         }
     }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace tssim;
 
@@ -83,6 +84,35 @@ TEST(World, RefusesBadLinesWithTheirNumber) {
     }
     WorldError error;
     EXPECT_FALSE(LoadWorldFile("/nonexistent/world.txt", &error));
+}
+
+// Numbers no simulation could use, and words that are more than their number, are refused
+// with their line rather than taken in part or cut down to fit.
+TEST(World, RefusesNumbersThatAreNoneOrDoNotFit) {
+    const std::string cases[] = {
+        "speed nan\n",
+        "noise nan 1 1\n",
+        "camera on nan\n",
+        "atmosphere 15 inf\n",
+        "station 1e999 0 0 0\n",
+        "tilt 0 -infinity\n",
+        "target 1 A nan 0 0 surface\n",
+        "target 1 A 1 2 3 prism inf\n",
+        "face 0 0 0 1 0 0 0 inf 0\n",
+        "range -1 500\n",
+        "range 3000 nan\n",
+        "target 4294967297 A 1 2 3 surface\n",
+        "target 1 A 1 2 3 surface\naim 4294967297\n",
+        std::string("battery 5\0x\n", 12),
+        std::string("station 1 2 3 4\0 5\n", 19),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        WorldError error;
+        EXPECT_FALSE(ParseWorld(text, &error));
+        EXPECT_EQ(error.line, text.find('\n') + 1 == text.size() ? 1 : 2);
+        EXPECT_FALSE(error.message.empty());
+    }
 }
 
 TEST(World, DefaultWorldSeenFromTheStation) {
