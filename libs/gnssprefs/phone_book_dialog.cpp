@@ -230,6 +230,9 @@ void PhoneBookDialog::OnImport() {
     case TelReadStatus::not_a_tel_book:
         TMessageBox(u"指示されたﾌｧｲﾙは、読み込むことができません。", kError, MB_ICONHAND);
         return;
+    case TelReadStatus::cut_short:
+        TMessageBox(u"ﾌｧｲﾙが途中で切れているため、読み込むことができません。", kError, MB_ICONHAND);
+        return;
     case TelReadStatus::ok:
         break;
     }

@@ -4,6 +4,7 @@
 
 #include "libs/gnssprefs/kernel_handle.h"
 #include "platform/files/file_api.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
 
 namespace olza::gnssprefs {
@@ -17,6 +18,20 @@ void append_le(std::string& bytes, std::u16string_view text) {
     for (char16_t unit : text) {
         bytes.push_back(static_cast<char>(unit & 0xFF));
         bytes.push_back(static_cast<char>(unit >> 8));
+    }
+}
+
+// Errors of the file's name or folder rather than of writing its bytes.
+bool cannot_create(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_INVALID_NAME:
+    case ERROR_SHARING_VIOLATION:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -37,11 +52,6 @@ std::u16string tel_book_path(std::u16string_view folder, std::u16string_view nam
 }
 
 TelWriteStatus write_tel_book(std::u16string_view path, const std::vector<TelEntry>& entries) {
-    std::u16string file(path);
-    KernelHandle handle(
-        CreateFile(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle.valid())
-        return TelWriteStatus::create_failed;
     std::string bytes;
     append_le(bytes, kTelBookHeader);
     append_le(bytes, u"\n");
@@ -51,16 +61,11 @@ TelWriteStatus write_tel_book(std::u16string_view path, const std::vector<TelEnt
         append_le(bytes, entry.number);
         append_le(bytes, u"\n");
     }
-    DWORD written = 0;
-    if (!WriteFile(handle.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        written != bytes.size()) {
-        // A half-written phone book would import as a shorter one without notice.
-        handle.close();
-        DeleteFile(file.c_str());
-        return TelWriteStatus::write_failed;
-    }
-    handle.close();
-    return TelWriteStatus::ok;
+    // Replaced whole: a power cut leaves the old file or the new, never one cut short that would
+    // import as a shorter book.
+    if (write_device_file_atomically(path, bytes))
+        return TelWriteStatus::ok;
+    return cannot_create(GetLastError()) ? TelWriteStatus::create_failed : TelWriteStatus::write_failed;
 }
 
 TelReadResult read_tel_book(std::u16string_view path) {
@@ -74,8 +79,10 @@ TelReadResult read_tel_book(std::u16string_view path) {
     std::u16string line;
     bool odd = false;
     BYTE low = 0;
+    bool ended = true; // the last code unit ended its line
     auto take = [&](char16_t unit) {
-        if (unit == u'\n') {
+        ended = unit == u'\n';
+        if (ended) {
             lines.push_back(std::move(line));
             line.clear();
             return;
@@ -104,7 +111,6 @@ TelReadResult read_tel_book(std::u16string_view path) {
             odd = false;
         }
     }
-    // A trailing odd byte is no code unit and is dropped.
     if (!line.empty())
         lines.push_back(std::move(line));
     handle.close();
@@ -113,6 +119,10 @@ TelReadResult read_tel_book(std::u16string_view path) {
         return {TelReadStatus::empty, {}};
     if (!lines.front().starts_with(kTelBookHeader))
         return {TelReadStatus::not_a_tel_book, {}};
+    // Every line written ends with a line feed: a file that stops inside a line (or inside a code
+    // unit) was cut short, and its last number may have lost digits.
+    if (!ended || odd)
+        return {TelReadStatus::cut_short, {}};
     TelReadResult result{TelReadStatus::ok, {}};
     result.entries.reserve(lines.size() - 1);
     for (size_t i = 1; i < lines.size(); ++i)

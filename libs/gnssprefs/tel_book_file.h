@@ -18,20 +18,21 @@ struct TelEntry {
 
 enum class TelWriteStatus { ok, create_failed, write_failed };
 
-// Creates the file anew (exclusive, replacing any old one) and writes the header and the
-// entries in order. A failed write closes and deletes the partly written file.
+// Writes the header and the entries in order into a file beside the old one and puts it in the
+// old one's place, so that a failure or a power cut leaves the old file whole.
 TelWriteStatus write_tel_book(std::u16string_view path, const std::vector<TelEntry>& entries);
 
-enum class TelReadStatus { ok, open_failed, read_failed, empty, not_a_tel_book };
+enum class TelReadStatus { ok, open_failed, read_failed, empty, not_a_tel_book, cut_short };
 
 struct TelReadResult {
     TelReadStatus status = TelReadStatus::open_failed;
     std::vector<TelEntry> entries; // only with ok
 };
 
-// Reads lines as the phone book store does: a line feed, or the 201st code unit, ends a line;
-// a last line without a line feed counts. The first line must begin with the header. Each further
-// line is "name,number" split at the first comma; a line without one is a number alone.
+// Reads lines as the phone book store does: a line feed, or the 201st code unit, ends a line.
+// The first line must begin with the header, and the file must end with a line feed (else it
+// was cut short). Each further line is "name,number" split at the first comma; a line without one
+// is a number alone.
 TelReadResult read_tel_book(std::u16string_view path);
 
 // "%s\%s" of the chooser's folder and file name; the root folder is empty.

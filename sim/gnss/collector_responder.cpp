@@ -137,11 +137,16 @@ void CollectorResponder::check_correction(std::span<const uint8_t> data) {
     ++(good ? m_good_frames : m_bad_frames);
 }
 
-std::string CollectorResponder::modem_answer(const std::string& text) const {
-    return text.starts_with("ATD")   ? m_scenario.dial_answer
-           : text.starts_with("ATH") ? "NO CARRIER"
-           : text == "+++"           ? ""
-                                     : "OK";
+std::string CollectorResponder::modem_answer(const std::string& text) {
+    if (text.starts_with("ATD")) {
+        m_call_open = m_scenario.dial_answer.find("CONNECT") != std::string::npos;
+        return m_scenario.dial_answer;
+    }
+    if (text.starts_with("ATH")) {
+        m_call_open = false;
+        return "NO CARRIER";
+    }
+    return text == "+++" ? "" : "OK";
 }
 
 void CollectorResponder::modem_byte(uint8_t byte, std::vector<uint8_t>& out) {

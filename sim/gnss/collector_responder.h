@@ -61,8 +61,9 @@ struct CollectorScenario {
     // (type 0x42) becomes the base the base answer reports.
     bool base_from_record = false;
     std::vector<uint8_t> nak_types; // commands the receiver refuses
-    // The modem behind the receiver's radio port: its answer to a dial command; other commands
-    // are answered "OK", a hang-up "NO CARRIER", the escape "+++" not at all.
+    // The modem behind the receiver's radio port: its answer to a dial command (one with "CONNECT"
+    // opens a call); other commands are answered "OK", a hang-up "NO CARRIER" (and it ends the
+    // call), the escape "+++" not at all.
     std::string dial_answer = "CONNECT";
 };
 
@@ -118,11 +119,14 @@ public:
     const std::array<double, 3>& base_point() const { return m_base; }
     // Texts the link passed through to the modem.
     const std::vector<std::string>& modem_texts() const { return m_modem_texts; }
+    // The modem holds a call: it connected a dial and has not been told to hang up since.
+    bool call_open() const { return m_call_open; }
 
 private:
     void frame(uint8_t type, std::span<const uint8_t> data, std::vector<uint8_t>& out);
     void check_correction(std::span<const uint8_t> data);
-    std::string modem_answer(const std::string& text) const;
+    // The modem's answer to a text (empty: none); a dial or hang-up opens or ends the call.
+    std::string modem_answer(const std::string& text);
     void usage(std::vector<uint8_t>& out);
     void modem_byte(uint8_t byte, std::vector<uint8_t>& out);
     void reference_point_text(const std::string& text);
@@ -144,6 +148,7 @@ private:
     std::vector<uint8_t> m_commands;
     std::vector<std::string> m_modem_texts;
     bool m_modem_direct = false;
+    bool m_call_open = false;
     std::string m_direct_text;
     int m_elevation_mask = -1;
     std::vector<std::array<double, 3>> m_base_records;

@@ -191,8 +191,10 @@ void GnssWindow::refresh_after(int step) {
             if (step == 64 || id == IDC_SAT_COUNT_ICON || id == IDC_ANTENNA_ICON)
                 ::EnableWindow(::GetDlgItem(GetSafeHwnd(), id), TRUE);
         apply_mode_icons();
-        if (step == 64)
+        if (step == 64 && m_phone_job != 0)
             StartPhoneJob(m_phone_job, false);
+        else if (step == 64 && m_call_left_open)
+            hang_up_left_call();
         break;
     case 66:
         m_receiver_battery.SetIconText(d.battery);
@@ -247,8 +249,13 @@ void GnssWindow::link_lost() {
         // A suspend ends the job silently: the caller learns of it by the link-down notice.
         ::EnableWindow(::GetParent(GetSafeHwnd()), TRUE);
         m_progress.CloseChild();
+        call_left_open(m_phone_job);
         m_phone_job = 0;
     }
+    // A hang-up cut off by the suspend is done again once the line is back.
+    if (m_hanging_up)
+        m_call_left_open = true;
+    m_hanging_up = false;
     ClearQueues();
     notify(1);
     icons_down();
@@ -446,11 +453,12 @@ int GnssWindow::StartPhoneJob(int kind, bool confirm) {
                 if (::TMessageBox(owner, u"通話を切断します。\n\nよろしいですか？", u"確認",
                                   MB_YESNO | MB_ICONQUESTION) != IDYES)
                     return -1;
-                GetModemJkn(init, dial, answer, escape, hangup, &wait, &transfer);
-                m_engine.SetModemHangup(hangup, answer, wait);
+                load_modem_hangup();
             }
         }
     }
+    // A job of the surveyor's own takes over from a hang-up left to do.
+    m_call_left_open = m_hanging_up = false;
     m_phone_job = kind;
     ::EnableWindow(owner, FALSE);
     OpenChildDialog(IDD_PROGRESS);
@@ -459,8 +467,22 @@ int GnssWindow::StartPhoneJob(int kind, bool confirm) {
 }
 
 int GnssWindow::EndPhoneJob(bool failed) {
-    if (m_phone_job == 0)
-        return -1;
+    if (m_phone_job == 0) {
+        if (!m_hanging_up)
+            return -1;
+        m_hanging_up = false;
+        ClearQueues();
+        // Tried once: a modem that does not answer would otherwise be tried at every restart.
+        const bool hung_up = !failed && m_engine.data.modem_success;
+        if (!hung_up)
+            ::TMessageBox(::GetParent(GetSafeHwnd()),
+                          u"通話を切断できませんでした。\n通信状況を確認ください。", u"エラー",
+                          MB_OK | MB_ICONSTOP);
+        // After a failed step the runner restarts the line itself.
+        if (!failed)
+            m_runner.queues().append_main(hung_up ? 48 : 4);
+        return 0;
+    }
     HWND caller = ::GetParent(GetSafeHwnd());
     ::EnableWindow(caller, TRUE);
     m_progress.CloseChild();
@@ -470,11 +492,32 @@ int GnssWindow::EndPhoneJob(bool failed) {
     // Only a job whose last step ran is done: one cancelled or broken off after the modem
     // answered has not finished its steps (the receiver is not set up again for the call).
     const bool success = !failed && m_engine.data.modem_success;
+    if (!success)
+        call_left_open(kind);
     const PhoneJobOutcome outcome = PhoneJobEnd(kind, success);
     ::TMessageBox(caller, outcome.text, outcome.title, MB_OK | outcome.icon);
     notify(outcome.notification);
     m_runner.queues().append_main(success ? 48 : 4);
     return 0;
+}
+
+void GnssWindow::call_left_open(int kind) {
+    if (kind == 2 && m_engine.data.modem_success)
+        m_call_left_open = true;
+}
+
+void GnssWindow::hang_up_left_call() {
+    m_call_left_open = false;
+    m_hanging_up = true;
+    load_modem_hangup();
+    m_runner.queues().append_main(PhoneJobFirstStep(3));
+}
+
+void GnssWindow::load_modem_hangup() {
+    WCHAR init[260]{}, dial[260]{}, answer[260]{}, escape[260]{}, hangup[260]{};
+    int wait = 0, transfer = 0;
+    GetModemJkn(init, dial, answer, escape, hangup, &wait, &transfer);
+    m_engine.SetModemHangup(hangup, answer, wait);
 }
 
 BOOL GnssWindow::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -87,11 +87,18 @@ private:
     void refresh_satellites();
     void refresh_device_battery();
     std::span<const uint8_t> options() const;
+    // A dial-up ended before its last step after the modem had connected: the call is hung up
+    // once the line is set up again.
+    void call_left_open(int kind);
+    void hang_up_left_call();
+    void load_modem_hangup();
 
     FaceEngine& m_engine;
     StepRunner m_runner;
     UINT m_notify_message = 0;
     int m_phone_job = 0;
+    bool m_call_left_open = false; // a connected dial-up ended without its last step
+    bool m_hanging_up = false;     // the steps of that call's hang-up run
     BatteryIcon m_device_battery, m_receiver_battery;
     ReceiverIcon m_receiver;
     SatCountIcon m_sat_count;

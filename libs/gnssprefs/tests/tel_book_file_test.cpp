@@ -3,6 +3,7 @@
 #include "libs/gnssprefs/tel_book_file.h"
 #include "libs/gnssprefs/tests/gnssprefs_test_env.h"
 #include "platform/files/file_ops.h"
+#include "platform/testkit/power_cut.h"
 
 #include <string>
 
@@ -49,10 +50,6 @@ TEST_F(TelBookFile, ReadsWhatWasWrittenByHand) {
          {{u"山田", u"03"}, {u"B", u"1"}}},
         {"header only", kHeaderBytes, TelReadStatus::ok, {}},
         {"header with more text", le(u"//olza-Tel-Book v2\nA,1\n"), TelReadStatus::ok, {{u"A", u"1"}}},
-        {"last line without a line feed",
-         kHeaderBytes + le(u"A,1\nB,2"),
-         TelReadStatus::ok,
-         {{u"A", u"1"}, {u"B", u"2"}}},
         {"no comma: the whole line is the number",
          kHeaderBytes + le(u"0312\n"),
          TelReadStatus::ok,
@@ -66,10 +63,14 @@ TEST_F(TelBookFile, ReadsWhatWasWrittenByHand) {
          kHeaderBytes + le(u"N," + long_line + u"\n"),
          TelReadStatus::ok,
          {{u"N", long_line.substr(0, 199)}, {u"", long_line.substr(199)}}},
-        {"a trailing odd byte is dropped",
-         kHeaderBytes + le(u"A,1") + "\x32",
-         TelReadStatus::ok,
-         {{u"A", u"1"}}},
+        // A file that stops inside a line was cut short: its last number may miss digits.
+        {"last line without a line feed", kHeaderBytes + le(u"A,1\nB,02"), TelReadStatus::cut_short, {}},
+        {"header without a line feed", le(u"//olza-Tel-Book"), TelReadStatus::cut_short, {}},
+        {"a trailing odd byte", kHeaderBytes + le(u"A,1\n") + "\x32", TelReadStatus::cut_short, {}},
+        {"ends at a cut after 201 code units",
+         kHeaderBytes + le(u"N," + long_line.substr(0, 199)),
+         TelReadStatus::cut_short,
+         {}},
         {"carriage returns are kept", kHeaderBytes + le(u"A,1\r\n"), TelReadStatus::ok, {{u"A", u"1\r"}}},
         {"empty file", "", TelReadStatus::empty, {}},
         {"one odd byte", "\x2F", TelReadStatus::empty, {}},
@@ -102,12 +103,41 @@ TEST_F(TelBookFile, Failures) {
     EXPECT_EQ(read_tel_book(u"\\Disk\\tel\\MISSING.TEL").status, TelReadStatus::open_failed);
     EXPECT_EQ(write_tel_book(u"\\Disk\\nofolder\\BOOK.TEL", {{u"A", u"1"}}), TelWriteStatus::create_failed);
 
-    // A write that fails part-way leaves no half file behind.
-    write_host(host(), kHeaderBytes + le(u"old,1\n"));
+    // A write that fails part-way leaves the old file whole and no half file beside it.
+    const std::string old_book = kHeaderBytes + le(u"old,1\n");
+    write_host(host(), old_book);
     file_ops::inject({FileOp::write, 1, ENOSPC, 10});
     EXPECT_EQ(write_tel_book(kPath, {{u"A", u"1"}}), TelWriteStatus::write_failed);
     file_ops::reset();
-    EXPECT_FALSE(std::filesystem::exists(host()));
+    EXPECT_EQ(read_host(host()), old_book);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host().parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// A power cut while a book is exported leaves the old file or the new one, and the import never
+// takes a file the cut left short for whole.
+TEST_F(TelBookFile, APowerCutLeavesTheOldBookOrTheNew) {
+    std::vector<TelEntry> old_entries = {{u"Base", u"03-1234-5678"}};
+    std::vector<TelEntry> new_entries;
+    for (int i = 0; i < 320; ++i)
+        new_entries.push_back({u"Station " + std::u16string(1, u'A' + i % 26),
+                               u"03-5555-0" + std::u16string(3, u'0' + i % 10)});
+    ASSERT_EQ(write_tel_book(kPath, old_entries), TelWriteStatus::ok);
+    testkit::PowerCut cut(root());
+    cut.call([&] { ASSERT_EQ(write_tel_book(kPath, new_entries), TelWriteStatus::ok); });
+    size_t states = 0;
+    cut.each_state([&](const testkit::PowerCut::Cut& at) {
+        ++states;
+        TelReadResult back = read_tel_book(kPath);
+        ASSERT_EQ(back.status, TelReadStatus::ok) << at.kept;
+        if (at.returned == 1)
+            EXPECT_EQ(back.entries, new_entries) << at.kept;
+        else
+            EXPECT_TRUE(back.entries == old_entries || back.entries == new_entries)
+                << at.kept << ": " << back.entries.size() << " entries";
+    });
+    EXPECT_GT(states, 2u);
 }
 
 TEST(TelBookPath, FolderAndName) {

@@ -30,8 +30,12 @@ struct ScriptedEngine : FaceEngine {
                       const std::u16string& number, int) override {
         phone_mode = 1;
         dialled = number;
+        data.modem_success = false;
     }
-    void SetModemHangup(const std::u16string&, const std::u16string&, int) override { phone_mode = 2; }
+    void SetModemHangup(const std::u16string&, const std::u16string&, int) override {
+        phone_mode = 2;
+        data.modem_success = false;
+    }
     int StartRegistration() override { return record(u"start"); }
     int StopRegistration() override { return record(u"stop"); }
     bool RegistrationRunning() const override { return registering; }

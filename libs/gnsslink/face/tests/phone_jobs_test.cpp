@@ -49,6 +49,18 @@ protected:
         JtelAdd(u"基地局", u"0298001234", 2);
         JtelSave();
     }
+    // A dial-up whose modem answered CONNECT, its last steps still to run; the box of its end
+    // is answered.
+    void start_connected_dial() {
+        chain({145, 146, 148});
+        engine.ran.clear();
+        ASSERT_EQ(window->StartPhoneJob(2, false), 0);
+        for (int i = 0; i < 20 && engine.ran.size() < 2; ++i)
+            tick();
+        ASSERT_EQ(engine.ran, (std::vector<int>{145, 146}));
+        engine.data.modem_success = true;
+        answer_box(IDC_TMB_OK);
+    }
     std::vector<int> bars;
 };
 
@@ -203,6 +215,74 @@ TEST_F(PhoneJobs, ACancelledOrBrokenOffJobIsNeverReportedDone) {
         EXPECT_EQ(std::count(engine.ran.begin(), engine.ran.end(), 48), 0) << "not set up for a call";
         testkit::forget_pending_answers();
     }
+}
+
+// A dial-up that ends before its last step after the modem connected leaves a call open: it is
+// hung up with the hang-up's steps once the line is set up again, and the link goes on.
+TEST_F(PhoneJobs, ACallLeftOpenIsHungUpOnceTheLineIsBack) {
+    enum class End { cancel, failed_step, suspend };
+    const struct {
+        End end;
+        std::vector<int> notices;
+    } cases[] = {{End::cancel, {102}}, {End::failed_step, {102}}, {End::suspend, {1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.end));
+        notices.clear();
+        ASSERT_NO_FATAL_FAILURE(start_connected_dial());
+        if (c.end == End::cancel) {
+            testkit::tap(GetDlgItem(window->Progress().GetSafeHwnd(), IDCANCEL));
+        } else if (c.end == End::failed_step) {
+            engine.results[148] = -2;
+            for (int i = 0; i < 20 && notices.empty(); ++i)
+                tick();
+            engine.results.clear();
+        } else {
+            SendMessage(window->GetSafeHwnd(), kStepMessage, 6 * 256, 0);
+        }
+        testkit::forget_pending_answers();
+        EXPECT_EQ(notices, c.notices);
+        window->ClearQueues();
+
+        // The hang-up's steps, its answer making the modem-success flag.
+        engine.ran.clear();
+        engine.phone_mode = 0;
+        chain({145, 167, 178}, 167);
+        std::u16string box;
+        answer_box(IDC_TMB_OK, &box); // taken only if a box wrongly opened
+        run_steps({64});
+        EXPECT_EQ(engine.phone_mode, 2);
+        EXPECT_EQ(engine.ran, (std::vector<int>{64, 145, 167, 178, 48}));
+        EXPECT_EQ(box, u"");
+        EXPECT_EQ(notices, c.notices); // the caller asked for no hang-up
+        EXPECT_TRUE(IsWindowEnabled(caller));
+        testkit::forget_pending_answers();
+
+        // Once hung up, the line's next start leaves the modem alone.
+        engine.ran.clear();
+        run_steps({64});
+        EXPECT_EQ(engine.ran, std::vector<int>{64});
+    }
+}
+
+// A hang-up of a call left open that fails is said, and is not tried again at every restart.
+TEST_F(PhoneJobs, AFailedHangUpOfACallLeftOpenIsSaidOnce) {
+    ASSERT_NO_FATAL_FAILURE(start_connected_dial());
+    testkit::tap(GetDlgItem(window->Progress().GetSafeHwnd(), IDCANCEL));
+    window->ClearQueues();
+
+    chain({145, 167, 168});
+    engine.results[168] = -2; // the modem does not answer
+    std::u16string box, caption;
+    answer_box(IDC_TMB_OK, &box, &caption);
+    run_steps({64});
+    EXPECT_EQ(box, flat(u"通話を切断できませんでした。\n通信状況を確認ください。"));
+    EXPECT_EQ(caption, u"エラー");
+    EXPECT_EQ(notices, std::vector<int>{102});
+
+    window->ClearQueues();
+    engine.ran.clear();
+    run_steps({64});
+    EXPECT_EQ(engine.ran, std::vector<int>{64});
 }
 
 TEST_F(PhoneJobs, ASuspendClosesTheProgressWithoutBoxOrNotice) {

@@ -62,6 +62,23 @@ protected:
         ASSERT_TRUE(window->CreateWindowUnder(CWnd::FromHandle(caller), kNotify));
         engine->Attach(window->GetSafeHwnd(), caller, kNotify);
     }
+    // A rover with a phone book of one station and the modem's texts.
+    void open_with_phone_book(CollectorScenario scenario) {
+        open(std::move(scenario));
+        CreateDirectory(u"\\Disk\\olzadata", nullptr);
+        JtelInit();
+        JtelAdd(u"基地局", u"0298001234", 2);
+        JtelSave();
+        SetModemJkn(u"ATZ", u"ATDT", u"CONNECT", u"+++", u"ATH", 5, 0);
+    }
+    // For the next case of a table.
+    void close() {
+        window.reset();
+        engine.reset();
+        DestroyWindow(caller);
+        caller = nullptr;
+        olza::testkit::forget_pending_answers();
+    }
     bool run_until(const std::function<bool()>& done, uint32_t max_ms) {
         for (uint32_t t = 0; t <= max_ms; t += kTickMs) {
             if (done())
@@ -257,12 +274,7 @@ TEST_F(WindowOnEngine, PhoneJobsOnTheReceiversModem) {
         CollectorScenario scenario;
         scenario.epochs = {{4, 1.0f}};
         scenario.dial_answer = c.dial_answer;
-        open(scenario);
-        CreateDirectory(u"\\Disk\\olzadata", nullptr);
-        JtelInit();
-        JtelAdd(u"基地局", u"0298001234", 2);
-        JtelSave();
-        SetModemJkn(u"ATZ", u"ATDT", u"CONNECT", u"+++", u"ATH", 5, 0);
+        open_with_phone_book(scenario);
         ASSERT_TRUE(run_until([&] { return count(303) > 0; }, 60000));
         Notices().clear();
         olza::testkit::on_next_modal(
@@ -281,11 +293,57 @@ TEST_F(WindowOnEngine, PhoneJobsOnTheReceiversModem) {
         if (c.kind == 2) {
             EXPECT_EQ(sim->modem_texts().back(), "ATDT0298001234\r\n");
         }
-        window.reset();
-        engine.reset();
-        DestroyWindow(caller);
-        caller = nullptr;
-        olza::testkit::forget_pending_answers();
+        close();
+    }
+}
+
+// A dial-up cancelled after the modem connected is told as failed: the call must not stay open
+// behind that, so it is hung up once the line is set up again, and the link goes on.
+TEST_F(WindowOnEngine, ACallCancelledAfterItConnectedIsHungUp) {
+    const struct {
+        const char* what;
+        uint8_t model_byte;
+    } cases[] = {
+        {"texts passed through the receiver", 31},
+        {"the port handed to the modem", 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CollectorScenario scenario;
+        scenario.epochs = {{4, 1.0f}};
+        scenario.model_byte = c.model_byte;
+        scenario.dial_answer = "CONNECT 9600";
+        open_with_phone_book(scenario);
+        ASSERT_TRUE(run_until([&] { return count(303) > 0; }, 60000));
+        Notices().clear();
+        olza::testkit::on_next_modal(
+            [](HWND box) { olza::testkit::tap(olza::testkit::find_control(box, IDC_TMB_YN_YES)); });
+        ASSERT_EQ(window->StartPhoneJob(2, true), 0);
+        ASSERT_TRUE(run_until([&] { return engine->data.modem_success; }, 30000));
+        ASSERT_EQ(window->PhoneJob(), 2); // connected, its last steps still to run
+        ASSERT_TRUE(sim->call_open());
+
+        std::u16string told;
+        olza::testkit::on_next_modal([&](HWND box) {
+            told = olza::testkit::text_of(olza::testkit::find_control(box, IDC_TMB_TEXT));
+            std::erase(told, u'\n');
+            olza::testkit::tap(olza::testkit::find_control(box, IDC_TMB_OK));
+        });
+        olza::testkit::tap(GetDlgItem(window->Progress().GetSafeHwnd(), IDCANCEL));
+        EXPECT_EQ(told, u"電話が繋がりませんでした。通信状況を確認ください。");
+        EXPECT_EQ(count(102), 1);
+        EXPECT_TRUE(IsWindowEnabled(caller));
+
+        EXPECT_TRUE(run_until([&] { return !sim->call_open(); }, 60000)) << "the call stays open";
+        EXPECT_EQ(sim->modem_texts().back(), "ATH\r\n");
+        // The link goes on watching the receiver, without another box or notice of a job.
+        const int positions = sim->position_requests();
+        EXPECT_TRUE(run_until([&] { return sim->position_requests() > positions + 2; }, 60000));
+        EXPECT_FALSE(sim->modem_direct());
+        EXPECT_EQ(count(103) + count(104), 0);
+        EXPECT_EQ(window->PhoneJob(), 0);
+
+        close();
     }
 }
 
