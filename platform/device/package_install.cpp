@@ -18,6 +18,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -151,11 +153,13 @@ bool install_package(std::u16string_view command_line) {
                 (u"wceload: " + *path + u": the package is refused: " + from_utf8(why) + u"\n").c_str());
         return false;
     }
+    // By name, the first of a name as before; a package may hold 65535 members.
+    std::unordered_map<std::string_view, const CabinetMember*> by_name;
+    for (const auto& m : *members)
+        by_name.emplace(m.name, &m);
     auto member = [&](const std::string& name) -> const CabinetMember* {
-        for (const auto& m : *members)
-            if (m.name == name)
-                return &m;
-        return nullptr;
+        auto it = by_name.find(name);
+        return it == by_name.end() ? nullptr : it->second;
     };
     const CabinetMember* description = member("olza.setup");
     if (!description)
