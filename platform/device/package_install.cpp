@@ -2,13 +2,24 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/handles.h"
+#include "platform/core/utf.h"
 #include "platform/device/cabinet.h"
+#include "platform/files/aside_files.h"
+#include "platform/files/device_root.h"
 #include "platform/files/file_api.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
+#include "platform/kernel/debug.h"
 
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,18 +52,6 @@ std::optional<std::vector<uint8_t>> read_device_file(const std::u16string& path)
     return bytes;
 }
 
-bool write_device_file(const std::u16string& path, const std::vector<uint8_t>& bytes) {
-    HANDLE file =
-        CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD put = 0;
-    bool ok = bytes.empty() || WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
-    ok = ok && FlushFileBuffers(file);
-    CloseHandle(file);
-    return ok;
-}
-
 struct Setup {
     std::vector<std::u16string> folders;
     std::vector<std::pair<std::string, std::u16string>> files; // member, device folder
@@ -80,19 +79,87 @@ Setup parse_setup(const std::vector<uint8_t>& bytes) {
     return setup;
 }
 
+// The install's mark, beside the registry in the device root: which files it replaces and how far
+// it got. "staging": new contents are being written aside, the files are all old; "switching":
+// all are aside and flushed, and are being moved over the files.
+struct Mark {
+    bool switching = false;
+    std::vector<std::u16string> files;
+};
+
+constexpr std::string_view kMarkHeader = "olza-install 1";
+
+std::filesystem::path mark_path() {
+    return device_root() / ".olza-install";
+}
+
+std::string aside_tag(size_t index) {
+    return "install-" + std::to_string(index);
+}
+
+bool write_mark(const Mark& mark) {
+    std::string text = std::string(kMarkHeader) + "\n" + (mark.switching ? "switching" : "staging") + "\n";
+    for (const auto& file : mark.files)
+        text += to_utf8(file) + "\n";
+    return write_file_atomically(mark_path(), text);
+}
+
+// nullopt for a mark this code did not write (damaged from outside).
+std::optional<Mark> read_mark() {
+    std::ifstream in(mark_path(), std::ios::binary);
+    std::string header, state, line;
+    if (!std::getline(in, header) || header != kMarkHeader || !std::getline(in, state) ||
+        (state != "staging" && state != "switching"))
+        return std::nullopt;
+    Mark mark{state == "switching", {}};
+    while (std::getline(in, line))
+        mark.files.push_back(from_utf8(line));
+    return mark;
+}
+
+bool remove_mark() {
+    return file_ops::unlink_at(AT_FDCWD, mark_path().c_str()) && file_ops::fsync_folder(device_root());
+}
+
+// Takes an install the mark describes to its end: forward once all is aside, else back.
+bool settle(const Mark& mark) {
+    for (size_t i = 0; i < mark.files.size(); ++i) {
+        if (!mark.switching)
+            remove_aside(mark.files[i], aside_tag(i));
+        else if (!move_aside_over(mark.files[i], aside_tag(i)))
+            return false; // the mark stays for the next start
+    }
+    return remove_mark();
+}
+
 } // namespace
+
+bool finish_package_install() {
+    std::error_code ec;
+    if (!std::filesystem::exists(mark_path(), ec))
+        return true;
+    auto mark = read_mark();
+    return mark ? settle(*mark) : remove_mark();
+}
 
 bool install_package(std::u16string_view command_line) {
     auto path = quoted_path(command_line);
     auto cab = path ? read_device_file(*path) : std::nullopt;
-    auto members = cab ? read_cabinet(*cab) : std::nullopt;
-    if (!members)
+    std::string why = "cannot be read";
+    auto members = cab ? read_cabinet(*cab, &why) : std::nullopt;
+    if (!members) {
+        if (path)
+            OutputDebugString(
+                (u"wceload: " + *path + u": the package is refused: " + from_utf8(why) + u"\n").c_str());
         return false;
+    }
+    // By name, the first of a name as before; a package may hold 65535 members.
+    std::unordered_map<std::string_view, const CabinetMember*> by_name;
+    for (const auto& m : *members)
+        by_name.emplace(m.name, &m);
     auto member = [&](const std::string& name) -> const CabinetMember* {
-        for (const auto& m : *members)
-            if (m.name == name)
-                return &m;
-        return nullptr;
+        auto it = by_name.find(name);
+        return it == by_name.end() ? nullptr : it->second;
     };
     const CabinetMember* description = member("olza.setup");
     if (!description)
@@ -102,12 +169,33 @@ bool install_package(std::u16string_view command_line) {
     for (const auto& [name, folder] : setup.files)
         if (!member(name))
             return false;
+    // An install cut short before this one is settled first: its mark is the only one.
+    if (!finish_package_install())
+        return false;
+    Mark mark;
+    for (const auto& [name, folder] : setup.files)
+        mark.files.push_back(folder + u"\\" + cp932_to_utf16(name));
+    if (!write_mark(mark))
+        return false;
     for (const auto& folder : setup.folders)
         CreateDirectory(folder.c_str(), nullptr); // most exist already
-    for (const auto& [name, folder] : setup.files)
-        if (!write_device_file(folder + u"\\" + cp932_to_utf16(name), member(name)->bytes))
+    for (size_t i = 0; i < setup.files.size(); ++i) {
+        const auto& bytes = member(setup.files[i].first)->bytes;
+        if (!write_device_file_aside(
+                mark.files[i], aside_tag(i),
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+            settle(mark);
             return false;
-    return true;
+        }
+    }
+    mark.switching = true;
+    if (!write_mark(mark)) {
+        // Nothing was moved yet: back to the old files, whichever mark the disk kept.
+        mark.switching = false;
+        settle(mark);
+        return false;
+    }
+    return settle(mark);
 }
 
 } // namespace olza

@@ -1,6 +1,7 @@
 #include "sim/remotedev/device_calls.h"
 
 #include "platform/core/handles.h"
+#include "platform/device/package_install.h"
 #include "platform/device/standins.h"
 #include "platform/files/device_root.h"
 #include "platform/files/file_api.h"
@@ -76,6 +77,8 @@ bool prepare_device(const std::filesystem::path& dir, bool with_installer) {
         return false;
     set_program_folder(program);
     mount(program_folder_device_path(), program, false);
+    // The device starts: an install a power cut broke off is settled before anything reads it.
+    finish_package_install();
     // Registered here rather than by the device library's loading, which a linker may leave out.
     device_register_standins();
     if (!with_installer) {
