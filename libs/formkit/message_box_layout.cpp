@@ -2,8 +2,6 @@
 
 #include "libs/formkit/message_box_layout.h"
 
-#include "platform/core/line_marks.h"
-
 #include <algorithm>
 
 namespace olza::formkit {
@@ -50,9 +48,7 @@ std::u16string break_message_lines(std::u16string_view text) {
             if ((c == u'、' || c == u'。') && column + 2 > k_full_line)
                 width = 1;
         }
-        // No line starts with a closing mark: one that would overflow stays at the end of the
-        // line, and the break comes after it.
-        if (column + width > k_message_columns && !(wide_line && never_starts_line(c))) {
+        if (column + width > k_message_columns) {
             if (wide_line)
                 out.push_back(u'\n');
             // The new line starts as if it held no full-width character yet, even when this

@@ -16,10 +16,10 @@ inline constexpr int k_message_columns = 33;
 // Breaks the text into lines of at most k_message_columns columns: a line feed goes in before
 // the character that would overflow when the line holds a full-width character; lines of
 // half-width characters only are left to the text control's own word wrap. "、" and "。" count
-// one column at the end of a full line, so that they stay on it; any other closing mark that
-// would start the next line ("」", "ー", a "。" after a half-width column 33) stays at the end of
-// this one, so that no line starts with one. Line feeds in the text start a new line. A
-// surrogate pair is one full-width character and is never split.
+// one column at the end of a full line, so that they stay on it; every other character that
+// would overflow goes to the next line, so no line is wider than k_message_columns. Line feeds
+// in the text start a new line. A surrogate pair is one full-width character and is never
+// split.
 std::u16string break_message_lines(std::u16string_view text);
 
 // What the box does with the measured text. f grows the box's width (or, for an MB_OK box,

@@ -97,7 +97,7 @@ BOOL ObservationScreen::OnInitDialog() {
 }
 
 int ObservationScreen::Box(const char16_t* text, const char16_t* caption, unsigned flags) {
-    FlagCleared off(m_events);
+    EventsOff off(*this);
     return TMessageBox(text, caption, flags);
 }
 
@@ -415,7 +415,7 @@ void ObservationScreen::StationComplete() {
         FinishReobservation();
     int result = IDCANCEL;
     {
-        FlagCleared off(m_events);
+        EventsOff off(*this);
         AccuracyCheckScreen check(this);
         result = static_cast<int>(check.DoModal());
     }
@@ -442,10 +442,24 @@ void ObservationScreen::StationComplete() {
     }
 }
 
+ObservationScreen::EventsOff::~EventsOff() {
+    m_screen.m_events = m_was;
+    if (!m_was)
+        return;
+    for (WPARAM step : m_screen.m_heldSteps)
+        if (m_screen.m_hWnd)
+            m_screen.PostMessage(WM_RECSTEP, step, 0);
+    m_screen.m_heldSteps.clear();
+}
+
 LRESULT ObservationScreen::OnRecordStep(WPARAM step, LPARAM) {
-    if (!m_events)
+    if (!m_events) {
+        // Posted before a box opened and dispatched by the box's loop: run inside it, the step
+        // would record over the half-done one that opened the box, so it waits for the box.
+        m_heldSteps.push_back(step);
         return 0;
-    FlagCleared off(m_events);
+    }
+    EventsOff off(*this);
     switch (step) {
     case 0:
     case 3:
@@ -618,19 +632,19 @@ BOOL ObservationScreen::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int code = HIWORD(wParam);
     if (code == BN_CLICKED && id >= IDC_BUTTON0 && id <= IDC_BUTTON5) {
         StopDistance();
-        FlagCleared off(m_events);
+        EventsOff off(*this);
         Button(id);
         return TRUE;
     }
     if (code == BN_CLICKED && id == IDC_OB_HALF_BUTTON) {
         StopDistance();
-        FlagCleared off(m_events);
+        EventsOff off(*this);
         HalfSetButton();
         return TRUE;
     }
     if (code == BN_CLICKED && (id == IDC_OB_SIGN_BUTTON || id == IDC_OB_MATERIAL_BUTTON)) {
         StopDistance();
-        FlagCleared off(m_events);
+        EventsOff off(*this);
         PickClasses();
         return TRUE;
     }

@@ -63,10 +63,27 @@ private:
     bool Superseded() const;
     std::u16string AutoName() const;
 
+    // Clears the events-enabled flag while a box, a dialog, a record step or a button runs; when
+    // the flag is set again the record steps held meanwhile are posted anew.
+    class EventsOff {
+    public:
+        explicit EventsOff(ObservationScreen& screen) : m_screen(screen), m_was(screen.m_events) {
+            screen.m_events = false;
+        }
+        ~EventsOff();
+        EventsOff(const EventsOff&) = delete;
+        EventsOff& operator=(const EventsOff&) = delete;
+
+    private:
+        ObservationScreen& m_screen;
+        bool m_was;
+    };
+
     int m_index = 0;
     bool m_exists = false;
     int m_distanceCount = 0;
     bool m_events = true;
+    std::vector<WPARAM> m_heldSteps; // record steps a box's loop dispatched
     bool m_startAutomatic = false; // asked for on the first 1L step: started once it is shown
 
     TEditPno m_no;

@@ -45,12 +45,18 @@ void write_display_mode(int mode) {
 } // namespace
 
 bool TsStatusBar::Gate(int code) {
-    if (code == 119 || code == 125 || code == 126 || code == 127)
-        return true; // act on the device alone
+    if (code == 119 || code == 125 || code == 126 || code == 127) {
+        DeviceKey(code); // acts on the device alone
+        return true;
+    }
     if (JoystickActive() || !m_connected)
         return false;
     if (m_wait_mode >= 0)
         return false;
+    if (code == 129 && m_video && m_video->CloseControl()) {
+        StartSearch(false);
+        return true;
+    }
     if (code == 135 && m_level_open) {
         ConfirmLevelScreen();
         return true;

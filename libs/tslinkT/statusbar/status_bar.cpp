@@ -2,6 +2,7 @@
 
 #include "libs/tslinkT/statusbar/status_bar.h"
 
+#include "libs/tslinkT/core/ts_log.h"
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/link_wait.h"
 #include "libs/tslinkT/driver/module_start.h"
@@ -249,11 +250,13 @@ void TsStatusBar::OnInit() {
 }
 
 void TsStatusBar::OnDestroy() {
+    TsLogLine(u"<Destroy>");
     StopPoll();
-    m_video.reset();
     for (int id = 119; id <= 135; ++id)
         if (id != 126)
             UnregisterHotKey(m_hwnd, id);
+    m_video.reset();
+    TsLogLine(u"<Finish>");
 }
 
 void TsStatusBar::OnControl(WPARAM code) {

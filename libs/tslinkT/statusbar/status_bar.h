@@ -128,6 +128,7 @@ public:
 private:
     friend struct TsStatusBarAccess;
     friend class TsScreenRunner;
+    friend class TsVideoRequests;
     void OnInit();
     void OnDestroy();
     void OnReport(WPARAM kind, LPARAM datum);
@@ -161,6 +162,10 @@ private:
     bool RenderFace2();
     void SearchClosed(int result);
     void PressKey(BYTE vk);
+    // The hot keys that act on the collector alone, whatever the instrument does
+    // (status_device_keys.cpp).
+    void DeviceKey(int code);
+    void SaveFace2Image();
     void AfterLevel();
     void HandleInstrumentReport(const TsReport& r);
     void ProcessDistance(double d, double deviation);

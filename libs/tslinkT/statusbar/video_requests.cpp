@@ -111,11 +111,22 @@ void TsVideoRequests::run_control() {
     SearchWindowChanged();
     control->shown_ha = control->shown_va = -1;
     m_control_open = true;
+    // A library screen like the others: the gated keys and buttons wait until it is closed.
+    ++m_bar.m_screens_open;
     show_angles();
     control->DoModal();
     if (alive.expired())
         return;
+    --m_bar.m_screens_open;
     m_control_open = false;
+}
+
+bool TsVideoRequests::CloseControl() {
+    if (!m_control_open || !m_control->m_hWnd)
+        return false;
+    m_control->EndDialog(IDCANCEL);
+    ::ShowWindow(m_control->m_hWnd, SW_HIDE);
+    return true;
 }
 
 bool TsVideoRequests::OnTurn(WPARAM code) {

@@ -45,6 +45,8 @@ public:
     // The search window moved: the open control screen shows the new one.
     void SearchWindowChanged();
     CtrlDialog* Control() { return m_control_open ? m_control.get() : nullptr; }
+    // Ends the open control screen's run (hidden at once); false when it is not open.
+    bool CloseControl();
     bool Visible() const;
     VdspDialog* Screen() { return m_screen.get(); }
 

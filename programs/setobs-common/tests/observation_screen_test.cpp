@@ -173,6 +173,33 @@ TEST_F(SetObsObservationScreen, OneMeasureCommandTwoDistancesAndAnOverwrittenAng
     EXPECT_EQ(stored[2].sd2, 100.124);
 }
 
+// The record key pressed while the last 1r step is being stored: its step was posted before
+// that step's boxes opened, so it runs once they are closed and reads the angles into 1L.
+TEST_F(SetObsObservationScreen, RecordStepPostedBeforeABoxRunsAfterIt) {
+    ASSERT_NO_FATAL_FAILURE(ToObservation());
+    EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+    enter_text(Item(IDC_OB_POINT_NO), u"3");
+    instrument->Set("angle1", 324000); // 90°
+    instrument->Set("angle3", 327600); // 91°
+    instrument->Set("dist4", 100.123);
+    m_event(41, 0);
+    testkit::pump();
+    m_event(20, 0);
+    instrument->Set("dist4", 100.125);
+    m_event(22, 0); // the second distance: the record step is posted
+    m_event(42, 0); // the record key: the angles-only step is posted behind it
+    Box automatic, reverse;
+    answer_box(IDC_TMB_YN_NO, &automatic);
+    answer_box(IDC_TMB_OK, &reverse);
+    testkit::pump();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(reverse.text, u"機器を反転します。[OK]を押してください。");
+    ASSERT_EQ(Readings().size(), 2u);
+    EXPECT_EQ(Half(), "1L");
+    EXPECT_EQ(text_of(Item(IDC_OB_HA)), u"90.0000");
+    EXPECT_EQ(text_of(Item(IDC_OB_VA)), u"91.0000");
+}
+
 TEST_F(SetObsObservationScreen, BacksightDistanceCheckAndInjectedObservation) {
     instrument->Set("factor4", 1.0); // no reduction: the observed distance is the slope's
     instrument->Set("factor5", 0.0);

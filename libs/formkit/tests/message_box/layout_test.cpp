@@ -52,10 +52,11 @@ TEST(MessageLineBreaking, BreaksFullWidthLinesAtThirtyTwoColumns) {
          repeat(u"あ", 17) + repeat(u"a", 40), a16 + u"\nあ" + repeat(u"a", 40)},
         {"a surrogate pair is one character and never split", a16 + u"\U00020BB7" + u"x",
          a16 + u"\n\U00020BB7x"},
-        // No line starts with a closing mark: it stays at the end of the full line.
-        {"\"」\" arriving at column 32 stays on the line", a16 + u"」いう", a16 + u"」\nいう"},
-        {"\"。\" after a half-width column 33 stays on the line", a16 + u"a。いう", a16 + u"a。\nいう"},
-        {"\"ー\" and \"ッ\" stay with the kana before them", a16 + u"ーッテ", a16 + u"ーッ\nテ"},
+        // Only "、" and "。" may take the last column: any other mark goes to the next line, so
+        // no line runs past 33 columns.
+        {"\"」\" arriving at column 32 starts the next line", a16 + u"」いう", a16 + u"\n」いう"},
+        {"\"。\" after a half-width column 33 starts the next line", a16 + u"a。いう", a16 + u"a\n。いう"},
+        {"\"ー\" arriving at column 32 starts the next line", a16 + u"ーッテ", a16 + u"\nーッテ"},
         {"a line of 32 columns that ends with its full stop stays whole",
          u"水平角を[ 7-35-41]に設定します。\nよろしいですか？",
          u"水平角を[ 7-35-41]に設定します。\nよろしいですか？"},

@@ -8,7 +8,6 @@
 #include "libs/formkit/tests/fake_instrument/fake_instrument.h"
 
 #include "platform/core/constants.h"
-#include "platform/core/line_marks.h"
 #include "platform/device/sound.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mfc/hooks.h"
@@ -17,7 +16,6 @@
 #include "platform/testkit/ui.h"
 #include "platform/user/cursor.h"
 #include "platform/user/dialog/dialog.h"
-#include "platform/user/screen_font.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +29,9 @@
 #include <vector>
 
 namespace {
+
+// The template's font size: points at the screen's resolution.
+constexpr int kBoxFontPoints = 8;
 
 using namespace olza::testkit;
 using formkit_test::FakeInstrument;
@@ -437,7 +438,8 @@ TEST_F(TMessageBoxTest, BoxFitsItsText) {
         SIZE measured{};
         on_next_box([&](HWND b) {
             seen = look(b);
-            measured = measure(GetDlgItem(b, IDC_TMB_TEXT), seen.text, text_width);
+            // Measured as the box measures it: as wide as the screen lets the box grow.
+            measured = measure(GetDlgItem(b, IDC_TMB_TEXT), seen.text, 480 - (template_width - text_width));
             tap(GetDlgItem(b, seen.buttons.front()));
         });
         box(c.type, c.text.c_str());
@@ -448,7 +450,8 @@ TEST_F(TMessageBoxTest, BoxFitsItsText) {
             EXPECT_EQ(width(seen.box), template_width + dw + 10);
             EXPECT_EQ(width(seen.text_rect), measured.cx + 10);
         } else {
-            EXPECT_EQ(width(seen.box), template_width);
+            // A line of 16 full-width characters is wider than the template's text control.
+            EXPECT_EQ(width(seen.box), template_width + std::max(dw, 0));
         }
         if (c.taller) {
             EXPECT_GT(dh, 0);
@@ -491,15 +494,13 @@ TEST_F(TMessageBoxTest, ATinyTextShrinksTheBoxNoFurtherThanItsButton) {
     EXPECT_NEAR(seen.client.right - ok.right, margin, 1);
 }
 
-// The box is drawn as the screens are: its text at the screen's dialog font, its buttons as tall
-// as theirs, and a line the box's own breaking keeps whole shown whole, wrapped nowhere else.
+// The box is drawn at its template's font, scaled to the screen's resolution: a line of 33
+// columns that the box's own breaking keeps whole is shown whole, wrapped nowhere else, and the
+// box stays on the screen.
 TEST_F(TMessageBoxTest, BoxIsAtTheScreensScale) {
-    const olza::DialogBaseUnits units = olza::font_base_units(olza::screen_dialog_font());
-    const int button_height = olza::map_dialog_rect(RECT{0, 0, 0, olza::kTemplateButtonUnits}, units).bottom;
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    ASSERT_EQ(button_height, 42) << "14 units at 184 DPI";
     const struct {
         UINT type;
         const char16_t* text;
@@ -510,17 +511,20 @@ TEST_F(TMessageBoxTest, BoxIsAtTheScreensScale) {
         {MB_ABORTRETRYIGNORE, u"器械との通信が途切れました。再試行すると接続をやり直します。", 2},
         {MB_OK | MB_ICONHAND, u"後視点データが不足している為、\n精度検査が行えません。", 2},
         {MB_YESNO, u"あいうえおかきくけこさしすせそた」です。", 2},
+        {MB_OK, u"0123456789abcdefghijklmnopqrstuあ", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type);
         BoxView seen;
         LOGFONTW font{};
         int drawn_lines = 0;
+        int button_height = 0;
         on_next_box([&](HWND b) {
             seen = look(b);
             HWND text = GetDlgItem(b, IDC_TMB_TEXT);
             auto f = reinterpret_cast<HFONT>(SendMessage(text, WM_GETFONT, 0, 0));
             GetObject(f, sizeof font, &font);
+            button_height = olza::map_dialog_rect(RECT{0, 0, 0, 14}, olza::font_base_units(f)).bottom;
             // The lines as the control draws them, in its own width and font.
             HDC dc = GetDC(text);
             HGDIOBJ old = SelectObject(dc, f);
@@ -533,17 +537,12 @@ TEST_F(TMessageBoxTest, BoxIsAtTheScreensScale) {
             tap(GetDlgItem(b, seen.buttons.front()));
         });
         box(c.type, c.text);
-        EXPECT_EQ(font.lfHeight, -MulDiv(olza::kScreenFontPoints, dpi, 72));
-        EXPECT_EQ(std::u16string(font.lfFaceName), olza::kScreenFontFace);
+        EXPECT_EQ(font.lfHeight, -MulDiv(kBoxFontPoints, dpi, 72));
+        EXPECT_EQ(std::u16string(font.lfFaceName), u"System");
         EXPECT_EQ(drawn_lines, c.lines) << "no line wrapped again";
-        for (size_t at = 0; at < seen.text.size(); at = seen.text.find(u'\n', at) + 1) {
-            EXPECT_FALSE(olza::never_starts_line(seen.text[at])) << "a line starts with a closing mark";
-            if (seen.text.find(u'\n', at) == std::u16string::npos)
-                break;
-        }
         for (int id : seen.buttons) {
             const RECT& r = seen.rects.at(id);
-            EXPECT_GE(height(r), button_height) << id;
+            EXPECT_EQ(height(r), button_height) << id;
             EXPECT_GE(r.left, seen.client.left) << id;
             EXPECT_LE(r.right, seen.client.right) << id;
         }
@@ -571,6 +570,9 @@ TEST_F(TMessageBoxTest, ScreenshotsOfEachIcon) {
          u"器械との通信が途切れました。再試行すると接続をやり直します。"},
         {"tmessagebox_confirm_angle", MB_OKCANCEL | MB_ICONQUESTION,
          u"水平角を[ 7-35-41]に設定します。\nよろしいですか？"},
+        {"tmessagebox_long_text", MB_YESNO | MB_ICONEXCLAMATION,
+         u"座標データの読み込み中にエラーが発生しました。メモリカードの空き容量とファイル名を確認して"
+         u"ください。「現場データ」フォルダーの内容は変更されていません。続けますか？"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,9 +29,9 @@ TEST(MessageBoxTemplate, Template990) {
     const DWORD style = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME;
     EXPECT_EQ(t->style & style, style);
     EXPECT_EQ(t->style & WS_SYSMENU, 0u) << "the box has no close button";
-    EXPECT_EQ(t->font_face, u"MS UI Gothic") << "the screens' dialog font";
-    EXPECT_EQ(t->font_size, 9);
-    EXPECT_EQ(t->cx, 132) << "the portrait screens' width";
+    EXPECT_EQ(t->font_face, u"System");
+    EXPECT_EQ(t->font_size, 8) << "10 points at the screen's resolution would not fit the screen";
+    EXPECT_EQ(t->cx, 151);
     EXPECT_EQ(t->cy, 52);
 
     struct Row {
@@ -43,25 +43,25 @@ TEST(MessageBoxTemplate, Template990) {
         SHORT x, y, cx, cy;
     };
     const Row rows[] = {
-        {1000, u"Static", nullptr, 991, true, 4, 6, 10, 11},
-        {1001, u"Static", nullptr, 992, false, 4, 6, 10, 11},
-        {1002, u"Static", nullptr, 993, false, 4, 6, 10, 11},
-        {1003, u"Static", nullptr, 994, false, 4, 6, 10, 11},
-        {1004, u"Static", nullptr, 995, false, 4, 6, 10, 11},
-        {1006, u"Button", u"OK", 0, true, 47, 32, 38, 14},
-        {1007, u"Button", u"OK", 0, false, 25, 32, 38, 14},
-        {1008, u"Button", u"キャンセル", 0, false, 69, 32, 38, 14},
-        {1009, u"Button", u"中止", 0, false, 5, 32, 38, 14},
-        {1010, u"Button", u"再試行", 0, false, 47, 32, 38, 14},
-        {1011, u"Button", u"無視", 0, false, 89, 32, 38, 14},
-        {1012, u"Button", u"はい", 0, false, 5, 32, 38, 14},
-        {1013, u"Button", u"いいえ", 0, false, 47, 32, 38, 14},
-        {1014, u"Button", u"キャンセル", 0, false, 89, 32, 38, 14},
-        {1015, u"Button", u"はい", 0, false, 25, 32, 38, 14},
-        {1016, u"Button", u"いいえ", 0, false, 69, 32, 38, 14},
-        {1017, u"Button", u"再試行", 0, false, 25, 32, 38, 14},
-        {1018, u"Button", u"キャンセル", 0, false, 69, 32, 38, 14},
-        {1005, u"Static", u"Message", 0, true, 16, 8, 112, 16},
+        {1000, u"Static", nullptr, 991, true, 6, 8, 20, 20},
+        {1001, u"Static", nullptr, 992, false, 6, 8, 20, 20},
+        {1002, u"Static", nullptr, 993, false, 6, 8, 20, 20},
+        {1003, u"Static", nullptr, 994, false, 6, 8, 20, 20},
+        {1004, u"Static", nullptr, 995, false, 6, 8, 20, 20},
+        {1006, u"Button", u"OK", 0, true, 54, 32, 42, 14},
+        {1007, u"Button", u"OK", 0, false, 26, 32, 42, 14},
+        {1008, u"Button", u"キャンセル", 0, false, 82, 32, 42, 14},
+        {1009, u"Button", u"中止", 0, false, 8, 32, 42, 14},
+        {1010, u"Button", u"再試行", 0, false, 54, 32, 42, 14},
+        {1011, u"Button", u"無視", 0, false, 101, 32, 42, 14},
+        {1012, u"Button", u"はい", 0, false, 8, 32, 42, 14},
+        {1013, u"Button", u"いいえ", 0, false, 54, 32, 42, 14},
+        {1014, u"Button", u"キャンセル", 0, false, 101, 32, 42, 14},
+        {1015, u"Button", u"はい", 0, false, 26, 32, 42, 14},
+        {1016, u"Button", u"いいえ", 0, false, 82, 32, 42, 14},
+        {1017, u"Button", u"再試行", 0, false, 26, 32, 42, 14},
+        {1018, u"Button", u"キャンセル", 0, false, 82, 32, 42, 14},
+        {1005, u"Static", u"Message", 0, true, 30, 8, 120, 16},
     };
     ASSERT_EQ(t->controls().size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {

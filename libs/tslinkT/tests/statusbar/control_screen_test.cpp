@@ -1,6 +1,7 @@
 // The control screen through the proxy against the simulated instrument: opened by the screen
 // request, its angle line, the protractor's needle dragged to a new direction turns the
-// instrument there, and "サーチ" starts the target search through the status bar's hot key.
+// instrument there, and "サーチ" closes the screen and starts the target search through the
+// status bar's hot key.
 
 #include "libs/tslinkT/screens/video_control_dialog.h"
 #include "libs/tslinkT/screens/video_resource.h"
@@ -67,9 +68,9 @@ TEST_F(QuietControl, ProtractorTurnsTheInstrumentAndSearchStarts) {
         run_for(1500, 20); // the turn's end reaches the page
         olza::testkit::pump();
         olza::testkit::save_screenshot("tslinkT_control_after_turn");
-        // "サーチ": the search's wait screen opens over the control screen.
+        // "サーチ": the control screen closes and the search's wait screen opens.
         inside_next_screen([&](HWND wait) {
-            searched = true;
+            searched = !IsWindowVisible(control);
             run_until([&] { return !IsWindowVisible(wait); }, 20, 30000);
         });
         olza::testkit::tap(olza::testkit::find_control(control, IDC_CTRL_SEARCH));
