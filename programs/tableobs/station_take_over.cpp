@@ -60,6 +60,8 @@ TakeOver TakeOverStation() {
         return TakeOver::Lost;
     HeiDbPutBs(&held->station);
     HeiDbPutSj(&held->sight);
+    // Oriented again, its station and backsight picked out on the map as before the cut.
+    HeiDbGetBs(nullptr);
     return TakeOver::Held;
 }
 

@@ -32,7 +32,8 @@ struct DatedObservation {
 std::optional<HeldSetUp> held_set_up(const std::vector<DatedObservation>& rows, const MapTimeRec& today);
 
 // Reads the map's total-station rows and, when the last set-up of today still has both points on
-// the map, hands it to tablestore as held (`HeiDbPutBs`, `HeiDbPutSj`).
+// the map, hands it to tablestore as held (`HeiDbPutBs`, `HeiDbPutSj`) and sets it up there
+// (`HeiDbGetBs`: oriented, its two points highlighted).
 TakeOver TakeOverStation();
 
 } // namespace olza::tableobs

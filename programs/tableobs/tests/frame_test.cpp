@@ -11,6 +11,8 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/geopane/geopane.h"
 #include "libs/geopane/geopane_window.h"
+#include "libs/geopane/window/map_wnd.h"
+#include "libs/geopane/window/window_state.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/records.h"
 #include "libs/prefstore/prefstore.h"
@@ -551,6 +553,11 @@ TEST_F(TableFrameTest, ATakenOverMapShowsItsPointsAndTakesItsSetUpBack) {
             EXPECT_EQ(inside, 1) << "point " << no << " off the map";
         }
         EXPECT_EQ(HeiDbChkBs(), c.held ? 1 : 0);
+        // The held set-up's station and backsight picked out on the map, as before the kill.
+        std::vector<int32_t> picked_out = geopane::window_state().wnd->selection;
+        std::sort(picked_out.begin(), picked_out.end());
+        const std::vector<int32_t> set_up{PointId(1), PointId(2)};
+        EXPECT_EQ(picked_out, c.held ? set_up : std::vector<int32_t>{});
         EXPECT_EQ((ItemStateInPopUp(IDC_TABLE_TS, ID_TABLE_TS_SIGHT) & MF_GRAYED) == 0, c.held);
         if (c.held) {
             save_screenshot("tableobs_taken_over_set_up");

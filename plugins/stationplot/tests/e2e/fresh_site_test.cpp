@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace olza::stationplot {
@@ -113,8 +115,9 @@ void ExpectTheDaysMap(const StoredMap& map) {
 }
 
 // The marks drawn on the map where the surveyor sees it (right of the host's button column, left
-// of the map's own buttons, above the status strip) in a 480 x 640 screenshot: each a small plus,
-// its centre and arms of one colour on the white map, its corners white.
+// of the map's own buttons, above the status strip) in a 480 x 640 screenshot: small blots of
+// colour on the white map, a plus at most 12 pixels across (a picked-out one drawn thicker). Lines
+// and the scale bar are larger and not counted.
 int MarksInView(const std::filesystem::path& shot) {
     int w = 0, h = 0;
     const photonote_test::Pixels px = photonote_test::read_png(shot, &w, &h);
@@ -122,21 +125,37 @@ int MarksInView(const std::filesystem::path& shot) {
     EXPECT_EQ(h, 640);
     if (w != 480 || h != 640)
         return -1;
-    const auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * w + x]; };
+    constexpr int kLeft = 142, kRight = 428, kTop = 2, kBottom = 552;
     constexpr uint32_t kWhite = 0xFFFFFF;
+    std::vector<bool> seen(px.size());
     int marks = 0;
-    for (int y = 4; y <= 548; ++y)
-        for (int x = 144; x <= 426; ++x) {
-            const uint32_t c = at(x, y);
-            if (c == kWhite)
+    for (int y = kTop; y <= kBottom; ++y)
+        for (int x = kLeft; x <= kRight; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            if (px[i] == kWhite || seen[i])
                 continue;
-            bool plus = true;
-            for (int d : {-2, -1, 1, 2})
-                plus = plus && at(x + d, y) == c && at(x, y + d) == c;
-            for (int dx : {-1, 1})
-                for (int dy : {-1, 1})
-                    plus = plus && at(x + dx, y + dy) == kWhite;
-            marks += plus ? 1 : 0;
+            int min_x = x, max_x = x, min_y = y, max_y = y;
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen[i] = true;
+            while (!todo.empty()) {
+                const auto [cx, cy] = todo.back();
+                todo.pop_back();
+                min_x = std::min(min_x, cx);
+                max_x = std::max(max_x, cx);
+                min_y = std::min(min_y, cy);
+                max_y = std::max(max_y, cy);
+                for (auto [nx, ny] : {std::pair{cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}}) {
+                    if (nx < kLeft || nx > kRight || ny < kTop || ny > kBottom)
+                        continue;
+                    const size_t n = static_cast<size_t>(ny) * w + nx;
+                    if (px[n] != kWhite && !seen[n]) {
+                        seen[n] = true;
+                        todo.push_back({nx, ny});
+                    }
+                }
+            }
+            const int across = std::max(max_x - min_x, max_y - min_y) + 1;
+            marks += across >= 3 && across <= 12 ? 1 : 0;
         }
     return marks;
 }
