@@ -3,6 +3,7 @@
 #include "programs/tableobs/area_frame.h"
 #include "programs/tableobs/pen_colours.h"
 #include "programs/tableobs/save_map.h"
+#include "programs/tableobs/station_take_over.h"
 #include "programs/tableobs/table_state.h"
 #include "programs/tableobs/tableobs_resource.h"
 
@@ -63,6 +64,10 @@ BOOL PlaneTableWindow::OnInitDialog() {
         // The leftover map belongs to no work record until it is saved.
         state.workNo = 0;
         state.workName.clear();
+        // The station set up before the cut comes back with the map, or the surveyor hears why not.
+        if (TakeOverStation() == TakeOver::Lost)
+            TMessageBox(u"前回の器械点または後視点が地図にありません。\n器械設置をやり直してください。",
+                        u"確認", MB_OK | MB_ICONEXCLAMATION);
     } else if (state.workNo != 0) {
         WCHAR index[MAX_PATH]{}, data[MAX_PATH]{};
         if (JDbPart0fil(state.workNo, index, data) != 0 || MapWin_LodDat(data) != 0) {

@@ -11,6 +11,8 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/geopane/geopane.h"
 #include "libs/geopane/geopane_window.h"
+#include "libs/geopane/window/map_wnd.h"
+#include "libs/geopane/window/window_state.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/records.h"
 #include "libs/prefstore/prefstore.h"
@@ -19,6 +21,7 @@
 #include "platform/core/constants.h"
 #include "platform/core/utf.h"
 #include "platform/files/device_root.h"
+#include "platform/kernel/time.h"
 #include "platform/screen/screen.h"
 #include "platform/testkit/menu_ui.h"
 #include "platform/testkit/ui.h"
@@ -39,6 +42,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <vector>
 
 namespace olza::tableobs {
@@ -468,6 +472,114 @@ TEST_F(TableFrameTest, LeftoverMapIsTakenOverWithoutItsWorkRecord) {
     EXPECT_EQ(box.caption, u"確認");
     EXPECT_EQ(PointId(5) != 0, true);
     ExpectOverwriteMakesANewOne(u"A", u"N", 2);
+}
+
+// A run killed in the middle of today's survey, far from the plane's origin: station 1 set up on
+// backsight 2, point 3 sighted with a new target height. Its map's tables are left; the set-up is
+// `days_ago` old; without `backsight_kept` point 2 was deleted before the kill.
+void LeaveAKilledSetUp(int days_ago, bool backsight_kept) {
+    ASSERT_EQ(Mapdb_Opn(1), 0);
+    for (auto [no, x, y] : {std::tuple{1, -35210.0, 21480.0}, std::tuple{2, -35110.0, 21480.0},
+                            std::tuple{3, -35180.0, 21520.0}}) {
+        if (no == 2 && !backsight_kept)
+            continue;
+        MapPntRec p{};
+        p.number = no;
+        p.x = x;
+        p.y = y;
+        p.mark = 81;
+        p.colour = 32;
+        int32_t id = -1;
+        ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    }
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    MapTimeRec at{now.wYear, now.wMonth, now.wDay - days_ago, 9, 30, 0};
+    HvdRec set_up{};
+    set_up.kind = 0;
+    set_up.instrumentPoint = 1;
+    set_up.targetPoint = 2;
+    set_up.horizontal = 30.1530;
+    set_up.instrumentHeight = 1.456;
+    set_up.attribute = 9998;
+    ASSERT_EQ(MapdbHvd_PutTim(-1, set_up, at), 0);
+    HvdRec sighting = set_up;
+    sighting.kind = 1;
+    sighting.targetPoint = 3;
+    sighting.targetHeight = 1.6;
+    sighting.hasDistance = 1;
+    sighting.distance = 50.0;
+    sighting.attribute = 0;
+    ASSERT_EQ(MapdbHvd_PutTim(-1, sighting, at), 0);
+    Mapdb_Lck();
+    ASSERT_EQ(Mapdb_Cls(), 0);
+}
+
+// Taken over with OK: the map is fitted to its points, and the set-up held before the kill is
+// held again (視準点観測 open, the heights and count the panel resumes from), unless its points
+// have gone, which the surveyor is told, or it is another day's.
+TEST_F(TableFrameTest, ATakenOverMapShowsItsPointsAndTakesItsSetUpBack) {
+    struct Case {
+        const char* what;
+        int days_ago;
+        bool backsight_kept;
+        bool held;
+    };
+    for (const Case& c :
+         {Case{"today's set-up", 0, true, true}, Case{"its backsight deleted", 0, false, false},
+          Case{"yesterday's set-up", 1, true, false}}) {
+        SCOPED_TRACE(c.what);
+        HeiDbClrBs();
+        ASSERT_NO_FATAL_FAILURE(LeaveAKilledSetUp(c.days_ago, c.backsight_kept));
+        formkit::screen_test::Box offer, told;
+        formkit::screen_test::answer_box(IDC_TMB_OC_OK, &offer);
+        formkit::screen_test::answer_box(IDC_TMB_OK, &told);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        testkit::forget_pending_answers();
+        EXPECT_EQ(offer.text, u"正常終了できていないため以前のデータが残っています。読み込みますか？");
+        if (!c.backsight_kept) {
+            EXPECT_EQ(told.text,
+                      u"前回の器械点または後視点が地図にありません。器械設置をやり直してください。");
+            EXPECT_EQ(told.caption, u"確認");
+        } else {
+            EXPECT_EQ(told.text, u"");
+        }
+        for (int32_t no : {1, 2, 3}) {
+            MapPntRec p{};
+            if (MapdbPnt_Get(PointId(no), &p) != 0)
+                continue;
+            int32_t inside = 0;
+            MapWin_ChkCrd(p.x, p.y, &inside);
+            EXPECT_EQ(inside, 1) << "point " << no << " off the map";
+        }
+        EXPECT_EQ(HeiDbChkBs(), c.held ? 1 : 0);
+        // The held set-up's station and backsight picked out on the map, as before the kill.
+        std::vector<int32_t> picked_out = geopane::window_state().wnd->selection;
+        std::sort(picked_out.begin(), picked_out.end());
+        const std::vector<int32_t> set_up{PointId(1), PointId(2)};
+        EXPECT_EQ(picked_out, c.held ? set_up : std::vector<int32_t>{});
+        EXPECT_EQ((ItemStateInPopUp(IDC_TABLE_TS, ID_TABLE_TS_SIGHT) & MF_GRAYED) == 0, c.held);
+        if (c.held) {
+            save_screenshot("tableobs_taken_over_set_up");
+            records::SightRecord sight{};
+            HeiDbGetSj(&sight);
+            EXPECT_EQ(sight.instrumentHeight, 1.456);
+            EXPECT_EQ(sight.targetHeight, 1.6);
+            EXPECT_EQ(sight.sightings, 2);
+            records::StationRecord station{};
+            HeiDbGetBs(&station);
+            EXPECT_EQ(station.stationNo, 1);
+            EXPECT_EQ(station.backsightNo, 2);
+            EXPECT_EQ(station.backsightReading, 30.1530);
+            EXPECT_EQ(station.backsightReadingSecond, 30 * 3600 + 15 * 60 + 30);
+        }
+        m_exit();
+        m_started = false;
+        HeiDbClrBs();
+        // Left as after a kill by the host's end: emptied for the next case.
+        ASSERT_EQ(Mapdb_Opn(1), 0);
+        ASSERT_EQ(Mapdb_Cls(), 0);
+    }
 }
 
 // What becomes of the map at the end follows who ended the program. Ended by the host (olza

@@ -1,6 +1,7 @@
 // 平板観測's TS set-up on a fresh site as a person meets it: the real olza, headless, played by
 // fresh_site.txt against the simulator program (olza-tssim) over TCP; killed once a point is
-// sighted, then started again, the sighted point found in the taken-over map, and olza ended
+// sighted, then started again: the taken-over map shows its three points, 視準点観測 resumes the
+// held set-up with its instrument height, the sighted point is in the point list, and olza ended
 // with the map still open, unsaved. After each run the map store is read from this process, as
 // another program reads it: the station, the backsight and the sighted point once each, the
 // sighted point where the world puts it as seen from the station towards the backsight. The
@@ -8,6 +9,7 @@
 
 #include "libs/geopane/geopane.h"
 #include "outside/linkhost/tests/sim_process.h"
+#include "outside/photonote/tests/png_files.h"
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
 #include "platform/testkit/spawn_program.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace olza::stationplot {
@@ -90,19 +94,70 @@ void ExpectTheDaysMap(const StoredMap& map) {
     const double dx = world_target.x - kStation.x, dy = world_target.y - kStation.y;
     EXPECT_NEAR(sighted.x, station.x + dx * std::cos(turn) - dy * std::sin(turn), kMm);
     EXPECT_NEAR(sighted.y, station.y + dx * std::sin(turn) + dy * std::cos(turn), kMm);
+    // The instrument height typed at the backsight gives the sighted point its height, that of
+    // the station's mark, which has none of its own (0).
     EXPECT_EQ(station.zKnown, 0);
-    EXPECT_EQ(sighted.zKnown, 0);
+    EXPECT_EQ(sighted.zKnown, 1);
+    EXPECT_NEAR(sighted.z, world_target.z - kStation.z, kMm);
 
     ASSERT_EQ(map.observations.size(), 2u);
     const HvdRec &set_up = map.observations[0], &sighting = map.observations[1];
     EXPECT_EQ(set_up.kind, 0);
     EXPECT_EQ(set_up.instrumentPoint, 32000);
     EXPECT_EQ(set_up.targetPoint, 32001);
+    EXPECT_EQ(set_up.instrumentHeight, 1.5);
+    EXPECT_EQ(sighting.instrumentHeight, 1.5);
     EXPECT_EQ(sighting.kind, 1);
     EXPECT_EQ(sighting.instrumentPoint, 32000);
     EXPECT_EQ(sighting.targetPoint, 1);
     // The slope distance from the instrument, 1.5 m above the world's station, to the prism.
     EXPECT_NEAR(sighting.distance, std::hypot(dx, dy, world_target.z - kStation.z - 1.5), kMm);
+}
+
+// The marks drawn on the map where the surveyor sees it (right of the host's button column, left
+// of the map's own buttons, above the status strip) in a 480 x 640 screenshot: small blots of
+// colour on the white map, a plus at most 12 pixels across (a picked-out one drawn thicker). Lines
+// and the scale bar are larger and not counted.
+int MarksInView(const std::filesystem::path& shot) {
+    int w = 0, h = 0;
+    const photonote_test::Pixels px = photonote_test::read_png(shot, &w, &h);
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 640);
+    if (w != 480 || h != 640)
+        return -1;
+    constexpr int kLeft = 142, kRight = 428, kTop = 2, kBottom = 552;
+    constexpr uint32_t kWhite = 0xFFFFFF;
+    std::vector<bool> seen(px.size());
+    int marks = 0;
+    for (int y = kTop; y <= kBottom; ++y)
+        for (int x = kLeft; x <= kRight; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            if (px[i] == kWhite || seen[i])
+                continue;
+            int min_x = x, max_x = x, min_y = y, max_y = y;
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen[i] = true;
+            while (!todo.empty()) {
+                const auto [cx, cy] = todo.back();
+                todo.pop_back();
+                min_x = std::min(min_x, cx);
+                max_x = std::max(max_x, cx);
+                min_y = std::min(min_y, cy);
+                max_y = std::max(max_y, cy);
+                for (auto [nx, ny] : {std::pair{cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}}) {
+                    if (nx < kLeft || nx > kRight || ny < kTop || ny > kBottom)
+                        continue;
+                    const size_t n = static_cast<size_t>(ny) * w + nx;
+                    if (px[n] != kWhite && !seen[n]) {
+                        seen[n] = true;
+                        todo.push_back({nx, ny});
+                    }
+                }
+            }
+            const int across = std::max(max_x - min_x, max_y - min_y) + 1;
+            marks += across >= 3 && across <= 12 ? 1 : 0;
+        }
+    return marks;
 }
 
 TEST(TableFreshSite, StationPlacedOnTheEmptyMapAndAPointSighted) {
@@ -131,6 +186,8 @@ TEST(TableFreshSite, StationPlacedOnTheEmptyMapAndAPointSighted) {
     shell::test::keep_run_screenshots(device, "stationplot_fresh_site");
     ASSERT_EQ(status, 0) << testkit::read_output(device.outside() / "again.log");
     SCOPED_TRACE("taken over at the next start, then olza ended");
+    // The station, the backsight and the sighted point drawn where the surveyor sees them.
+    EXPECT_EQ(MarksInView(shell::test::screenshot_folder("stationplot_fresh_site") / "04-taken-over.png"), 3);
     ExpectTheDaysMap(ReadMapStore());
 }
 

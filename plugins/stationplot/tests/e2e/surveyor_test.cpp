@@ -2,8 +2,8 @@
 // holds the world's station and backsight marks, 平板観測 → TS → 器械設置, both picked on the map,
 // the backsight recorded and points sighted with the measure command; each measured point lies
 // where the world puts its target, with its lines. The sighting resumed after the panel closes, a
-// run killed after the next sighting taken over at the next start, and a fresh map rebuilt from
-// the day's safety records.
+// run killed after the next sighting taken over at the next start with its set-up held, and a
+// fresh map rebuilt from the day's safety records.
 
 #include "plugins/stationplot/stationplot_resource.h"
 #include "programs/tableobs/tableobs_resource.h"
@@ -376,15 +376,16 @@ TEST_F(StationSurveyor, KilledAfterTheNextSightingIsTakenOverAndRecovered) {
     EXPECT_EQ(boxes, std::vector<std::u16string>{
                          u"正常終了できていないため以前のデータが残っています。読み込みますか？"});
     EXPECT_EQ(Listed(AllPoints()), acknowledged);
-    // The held station died with the process: 視準点観測 asks for the station again.
+    // The set-up held when the process died comes back with the map: 視準点観測 asks for the
+    // ninth point, as after the last sighting, at the instrument height it had.
     PostMessage(Main(), WM_COMMAND, ID_TABLE_TS_SIGHT, 0);
-    ASSERT_TRUE(
-        run_until([] { return testkit::find_window_by_text(u"器械点を指示してください。") != nullptr; }));
+    ASSERT_TRUE(run_until([] {
+        return Panel() != nullptr && IsWindowVisible(Panel()) &&
+               testkit::text_of(Panel()) == u"視準点を観測してください。(9点目)";
+    })) << to_utf8(Panel() != nullptr ? testkit::text_of(Panel()) : u"<no panel>");
+    EXPECT_EQ(testkit::text_of(GetDlgItem(Panel(), IDC_SP_INSTRUMENT_HEIGHT)), u"1.500");
     testkit::save_screenshot("stationplot_e2e_taken_over");
-    HWND choice = testkit::find_window_by_text(u"器械点を指示してください。");
-    PostMessage(choice, WM_COMMAND, IDCANCEL, 0);
-    ASSERT_TRUE(
-        run_until([] { return testkit::find_window_by_text(u"器械点を指示してください。") == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(ClosePanel());
 
     // Ended without saving and started afresh: an empty map, rebuilt from today's safety records.
     ASSERT_NO_FATAL_FAILURE(End());

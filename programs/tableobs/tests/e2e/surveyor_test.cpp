@@ -431,6 +431,17 @@ TEST_F(TableSurveyor, KilledWithUnsavedSightingsIsTakenOverAtTheNextStart) {
                          u"正常終了できていないため以前のデータが残っています。読み込みますか？"});
     testkit::save_screenshot("tableobs_e2e_taken_over");
     EXPECT_EQ(Listed(MapPoints()), acknowledged);
+    // The set-up held at the kill is held again: station 1 on backsight 2, three sightings after
+    // the backsight, at the instrument height they were made with.
+    ASSERT_EQ(HeiDbChkBs(), 1);
+    records::StationRecord station{};
+    records::SightRecord sight{};
+    HeiDbGetBs(&station);
+    HeiDbGetSj(&sight);
+    EXPECT_EQ(station.stationNo, 1);
+    EXPECT_EQ(station.backsightNo, 2);
+    EXPECT_EQ(sight.instrumentHeight, 1.5);
+    EXPECT_EQ(sight.sightings, 4);
     ASSERT_NO_FATAL_FAILURE(End(IDC_TMB_YNC_NO));
 }
 
