@@ -5,6 +5,7 @@
 
 #include "common/program_contract.h"
 #include "common/shell_messages.h"
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/message_box.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/tslink.h"
@@ -201,6 +202,9 @@ void DatDialog::FillRecords() {
         m_rowTexts[part] = texts;
     }
     CheckDlgButton(IDC_DAT_ALL, BST_UNCHECKED);
+    // Headers' widths alone cut the dates and "ファイルなし" at the screen's font: every column
+    // takes its widest text, and the list scrolls sideways when they are wider than the screen.
+    olza::formkit::FitColumnsToTexts(m_records.GetSafeHwnd(), -1);
     m_records.SetRedraw(TRUE);
     m_records.Invalidate();
     RefreshButtons();

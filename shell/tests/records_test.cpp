@@ -8,6 +8,7 @@
 
 #include "common/program_contract.h"
 #include "common/shell_messages.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 
 #include "platform/core/utf.h"
@@ -271,6 +272,8 @@ TEST_F(RecordsTest, AWorkRecordWhoseFilesAreGoneSaysSo) {
     EXPECT_FALSE(created[0].empty());
     EXPECT_EQ(created[1], u"ファイルなし");
     EXPECT_EQ(column(IDC_DAT_RECORDS, 4)[1], u"");
+    // The dates and "ファイルなし" show whole, not "26/12/" or "ファイ…".
+    EXPECT_EQ(formkit::screen_test::columns_cutting_texts(list(IDC_DAT_RECORDS)), std::vector<int>{});
     testkit::save_screenshot("shell_work_record_files_gone");
 }
 
