@@ -47,6 +47,7 @@ protected:
 
 private:
     void FillFilter(int preselect);
+    void FitColumns();
     void FillRecords();
     void RefreshButtons();
     void SetChecked(int row, bool checked);

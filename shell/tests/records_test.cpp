@@ -272,8 +272,17 @@ TEST_F(RecordsTest, AWorkRecordWhoseFilesAreGoneSaysSo) {
     EXPECT_FALSE(created[0].empty());
     EXPECT_EQ(created[1], u"ファイルなし");
     EXPECT_EQ(column(IDC_DAT_RECORDS, 4)[1], u"");
-    // The dates and "ファイルなし" show whole, not "26/12/" or "ファイ…".
-    EXPECT_EQ(formkit::screen_test::columns_cutting_texts(list(IDC_DAT_RECORDS)), std::vector<int>{});
+    // The dates and "ファイルなし" show whole, not "26/12/" or "ファイ…": the columns hold their
+    // texts and the creation column ends inside the list's width, so it shows without scrolling.
+    HWND records = list(IDC_DAT_RECORDS);
+    EXPECT_EQ(formkit::screen_test::columns_cutting_texts(records), std::vector<int>{});
+    RECT client{};
+    GetClientRect(records, &client);
+    int created_right = 0;
+    for (int c = 0; c <= 3; ++c)
+        created_right +=
+            static_cast<int>(SendMessage(records, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
+    EXPECT_LE(created_right, client.right);
     testkit::save_screenshot("shell_work_record_files_gone");
 }
 
