@@ -106,9 +106,9 @@ void FigureModel::Fit(int width, int height, int top, int labels) {
     m_asFitted = true;
     top = std::clamp(top, 0, height);
     // A wider right margin moves the centre left by half the difference.
-    const int right = std::clamp(labels - kMargin, 0, std::max(0, width - 2 * kMargin - 1));
-    m_halfWidth = (width - right) / 2.0;
-    width -= right;
+    const int extra = std::clamp(labels - kMargin, 0, std::max(0, width - 2 * kMargin - 1));
+    m_halfWidth = (width - extra) / 2.0;
+    width -= extra;
     m_halfHeight = top + (height - top) / 2.0;
     height -= top;
     // The extent is taken in the turned view: up and right as shown.
