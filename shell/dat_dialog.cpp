@@ -5,6 +5,7 @@
 
 #include "common/program_contract.h"
 #include "common/shell_messages.h"
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/message_box.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/tslink.h"
@@ -201,25 +202,11 @@ void DatDialog::FillRecords() {
         m_rowTexts[part] = texts;
     }
     CheckDlgButton(IDC_DAT_ALL, BST_UNCHECKED);
-    FitColumns();
+    // The headers' full-width blanks would push the dates past the screen's edge.
+    olza::formkit::FitColumnsToWords(m_records.GetSafeHwnd());
     m_records.SetRedraw(TRUE);
     m_records.Invalidate();
     RefreshButtons();
-}
-
-// The headers' trailing full-width blanks would push the dates past the screen's edge: each
-// column is as wide as its widest text and its header's words, so the whole row shows side by
-// side where the screen's width allows, and the list scrolls sideways where it does not.
-void DatDialog::FitColumns() {
-    for (int c = 0; c < 5; ++c) {
-        std::u16string_view header = kColumns[c];
-        while (!header.empty() && header.back() == u'　')
-            header.remove_suffix(1);
-        m_records.SetColumnWidth(c, LVSCW_AUTOSIZE);
-        const int words = m_records.GetStringWidth(std::u16string(header).c_str()) + 12;
-        if (m_records.GetColumnWidth(c) < words)
-            m_records.SetColumnWidth(c, words);
-    }
 }
 
 bool DatDialog::IsChecked(int row) const {

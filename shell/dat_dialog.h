@@ -47,7 +47,6 @@ protected:
 
 private:
     void FillFilter(int preselect);
-    void FitColumns();
     void FillRecords();
     void RefreshButtons();
     void SetChecked(int row, bool checked);

@@ -64,8 +64,9 @@ BOOL KnownPointSearchDialog::OnInitDialog() {
                     .c_str());
         }
     }
-    // Headings alone cut the angles at the screen's font: each column takes its widest text too.
-    formkit::FitColumnsToTexts(m_list.GetSafeHwnd(), -1);
+    // Headings alone cut the angles at the screen's font, and their blanks push the vertical
+    // angle past the screen's edge: each column takes its widest text and its heading's words.
+    formkit::FitColumnsToWords(m_list.GetSafeHwnd());
     if (*m_index >= 0 && *m_index < m_work.count())
         m_list.SetItemState(*m_index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     Enable(IDC_STATION_SEARCH_NEW, m_work.count() < records::kStationMaxKnownPoints);

@@ -276,13 +276,7 @@ TEST_F(RecordsTest, AWorkRecordWhoseFilesAreGoneSaysSo) {
     // texts and the creation column ends inside the list's width, so it shows without scrolling.
     HWND records = list(IDC_DAT_RECORDS);
     EXPECT_EQ(formkit::screen_test::columns_cutting_texts(records), std::vector<int>{});
-    RECT client{};
-    GetClientRect(records, &client);
-    int created_right = 0;
-    for (int c = 0; c <= 3; ++c)
-        created_right +=
-            static_cast<int>(SendMessage(records, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
-    EXPECT_LE(created_right, client.right);
+    EXPECT_LE(formkit::screen_test::columns_right(records, 3), formkit::screen_test::client_width(records));
     testkit::save_screenshot("shell_work_record_files_gone");
 }
 

@@ -217,6 +217,20 @@ inline std::vector<int> columns_cutting_texts(HWND list) {
     return cut;
 }
 
+// Where a list's column ends, from the list's left edge scrolled to its start.
+inline int columns_right(HWND list, int column) {
+    int right = 0;
+    for (int c = 0; c <= column; ++c)
+        right += static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
+    return right;
+}
+
+inline int client_width(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return r.right;
+}
+
 // A point on a list view row's label, near its left end.
 inline POINT label_point(HWND list, int row) {
     RECT r{};
