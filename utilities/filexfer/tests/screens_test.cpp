@@ -372,10 +372,10 @@ std::vector<std::u16string> Lines(HWND view) {
     return out;
 }
 
-// A sixteen-character name is cut by the list box's width on the number's line: it gets a line of
-// its own and shows whole there.
+// A sixteen-character name of full-width letters is cut by the list box's width on the number's
+// line: it gets a line of its own and shows whole there.
 TEST_F(Utility, ALongNameShowsWholeInTheList) {
-    Point(7, u"ABCDEFGHIJKLMNOP", 1, 2, 3);
+    Point(7, u"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰ", 1, 2, 3);
     RunWith(6, [](HWND s) {
         tap(item(s, IDC_LIST_ALL));
         answer_box(IDC_TMB_OC_OK);
@@ -384,7 +384,7 @@ TEST_F(Utility, ALongNameShowsWholeInTheList) {
             const auto lines = Lines(view);
             ASSERT_GE(lines.size(), 2u);
             EXPECT_EQ(lines[0], u"NO[    7]");
-            EXPECT_EQ(lines[1], u"[ABCDEFGHIJKLMNOP    ]");
+            EXPECT_EQ(lines[1], u"[ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰ    ]");
             // The name's line shows whole at the list box's font.
             RECT client{};
             GetClientRect(list, &client);
