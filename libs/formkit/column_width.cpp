@@ -76,7 +76,13 @@ void FitColumnsToWords(HWND list) {
     for (int c = 0; c < n; ++c) {
         SendMessage(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c),
                     MAKELPARAM(static_cast<WORD>(LVSCW_AUTOSIZE), 0));
-        const std::u16string words = header_words(list, c);
+        // The header shows its words alone: a right-aligned one would lose its first letters to
+        // its blanks in a column fitted to the words.
+        std::u16string words = header_words(list, c);
+        LVCOLUMN text{};
+        text.mask = LVCF_TEXT;
+        text.pszText = words.data();
+        SendMessage(list, LVM_SETCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&text));
         const int header = static_cast<int>(SendMessage(list, LVM_GETSTRINGWIDTH, 0,
                                                         reinterpret_cast<LPARAM>(words.c_str()))) +
                            kInsets;

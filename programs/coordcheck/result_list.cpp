@@ -59,6 +59,9 @@ void ResultList::Build(size_t i) {
     const CheckPointRecord& r = CheckWork::Get().point(static_cast<int>(i));
     m_views[i] = CheckGeometry::Get().MakeView(r);
     m_names[i] = GetPointName(r.pointNo);
+    // The list shows the name without the blanks that pad it to its field's width: they would
+    // widen the name column and push DX past the screen's edge.
+    m_names[i].erase(m_names[i].find_last_not_of(u' ') + 1);
     m_built[i] = true;
 }
 

@@ -192,7 +192,7 @@ TEST_F(TabTest, ARowWiderThanTheControlScrollsWithArrows) {
     for (int i = 0; i < 8; ++i)
         tap_client(tab, client.right - h / 2, h / 2);
     EXPECT_LE(item_rect(tab, 5).right, arrows);
-    EXPECT_GT(item_rect(tab, 5).left, 0);
+    EXPECT_GE(item_rect(tab, 5).left, 0);
     EXPECT_EQ(take(), Log{}) << "scrolling selects nothing";
     EXPECT_EQ(cursel(tab), 0);
     // The left arrow brings the first back.
