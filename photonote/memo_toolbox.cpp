@@ -10,6 +10,7 @@
 #include "platform/mfc/message_map_macros.h"
 #include "platform/mfc/module_state.h"
 #include "platform/user/bitmap_resource.h"
+#include "platform/user/paint.h"
 #include "platform/user/resource.h"
 #include "platform/user/user.h"
 
@@ -29,8 +30,10 @@ HBITMAP scaled_picture(HBITMAP picture, const memotool::Dpi& dpi) {
     const int width = dpi.sx(bm.bmWidth), height = dpi.sy(bm.bmHeight);
     if (width == bm.bmWidth && height == bm.bmHeight)
         return picture;
-    olza::UniqueDc screen(CreateCompatibleDC(nullptr));
+    // Compatible with the screen, not with a memory DC, whose bitmap is monochrome.
+    HDC screen = GetDC(nullptr);
     HBITMAP scaled = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
     if (!scaled)
         return picture;
     {

@@ -225,6 +225,16 @@ TEST_F(MemoWindowTest, LayoutAt96And192Dpi) {
             // The tool pictures at the screen's scale: cells of s(24), big enough for a finger.
             EXPECT_EQ(box.right - box.left, s(48));
             EXPECT_EQ(box.bottom - box.top, s(96));
+            // ... in their colours (a copy made on a memory DC's bitmap would be black and white).
+            std::set<COLORREF> colours;
+            HWND tools = item(d, IDC_TOOLBOX);
+            ::UpdateWindow(tools);
+            HDC dc = ::GetDC(tools);
+            for (int y = 0; y < box.bottom - box.top; y += 2)
+                for (int x = 0; x < box.right - box.left; x += 2)
+                    colours.insert(::GetPixel(dc, x, y));
+            ::ReleaseDC(tools, dc);
+            EXPECT_GT(colours.size(), 2u);
             // Save spans the column; the editing area reaches its bottom.
             EXPECT_EQ(save.left, l.column.left);
             EXPECT_EQ(save.right, l.column.right);
