@@ -1,5 +1,6 @@
 #include "photonote/memo_toolbox.h"
 
+#include "photonote/dpi_scale.h"
 #include "photonote/memo_library.h"
 #include "photonote/resource.h"
 
@@ -9,6 +10,7 @@
 #include "platform/mfc/message_map_macros.h"
 #include "platform/mfc/module_state.h"
 #include "platform/user/bitmap_resource.h"
+#include "platform/user/paint.h"
 #include "platform/user/resource.h"
 #include "platform/user/user.h"
 
@@ -18,6 +20,37 @@ using memotool::memo_library;
 namespace {
 
 constexpr int kCellTools[8] = {-1, 0, 4, 3, -1, 1, 2, 5};
+
+// The pictures are drawn for the 96-DPI screen: at the device's DPI their cells would be too
+// small for a finger, so they are stretched to s(width) × s(height) of this screen.
+HBITMAP scaled_picture(HBITMAP picture, const memotool::Dpi& dpi) {
+    BITMAP bm{};
+    if (!picture || GetObject(picture, sizeof bm, &bm) != sizeof bm)
+        return picture;
+    const int width = dpi.sx(bm.bmWidth), height = dpi.sy(bm.bmHeight);
+    if (width == bm.bmWidth && height == bm.bmHeight)
+        return picture;
+    // Compatible with the screen, not with a memory DC, whose bitmap is monochrome.
+    HDC screen = GetDC(nullptr);
+    HBITMAP scaled = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    if (!scaled)
+        return picture;
+    {
+        olza::UniqueDc source(CreateCompatibleDC(nullptr));
+        olza::UniqueDc target(CreateCompatibleDC(nullptr));
+        olza::DcSelect s(source, picture);
+        olza::DcSelect t(target, scaled);
+        StretchBlt(target, 0, 0, width, height, source, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    }
+    DeleteObject(picture);
+    return scaled;
+}
+
+// A picture resource at the screen's scale.
+HBITMAP load_picture(UINT id, const memotool::Dpi& dpi) {
+    return scaled_picture(::LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(id)), dpi);
+}
 
 } // namespace
 
@@ -42,12 +75,13 @@ void CMemoToolBox::PreSubclassWindow() {
     ModifyStyle(WS_BORDER | SS_CENTERIMAGE, SS_BITMAP);
     ModifyStyleEx(WS_EX_STATICEDGE | WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME, 0);
     SetWindowPos(nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER);
-    m_highlighted.reset(::LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDB_TOOLBOX_HIGH)));
-    m_normal.reset(::LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDB_TOOLBOX)));
+    const memotool::Dpi dpi = memotool::Dpi::of_screen();
+    m_highlighted.reset(load_picture(IDB_TOOLBOX_HIGH, dpi));
+    m_normal.reset(load_picture(IDB_TOOLBOX, dpi));
     BITMAP bm{};
     if (m_normal && GetObject(m_normal, sizeof bm, &bm) == sizeof bm) {
         // The shown picture is a copy that the cells are copied into.
-        m_shown.reset(::LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDB_TOOLBOX)));
+        m_shown.reset(load_picture(IDB_TOOLBOX, dpi));
         SetBitmap(m_shown);
         m_cell_width = bm.bmWidth / 2;
         m_cell_height = bm.bmHeight / 4;

@@ -5,6 +5,7 @@
 
 #include "common/program_contract.h"
 #include "common/shell_messages.h"
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/message_box.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/tslink.h"
@@ -201,6 +202,8 @@ void DatDialog::FillRecords() {
         m_rowTexts[part] = texts;
     }
     CheckDlgButton(IDC_DAT_ALL, BST_UNCHECKED);
+    // The headers' full-width blanks would push the dates past the screen's edge.
+    olza::formkit::FitColumnsToWords(m_records.GetSafeHwnd());
     m_records.SetRedraw(TRUE);
     m_records.Invalidate();
     RefreshButtons();

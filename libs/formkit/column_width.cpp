@@ -5,6 +5,9 @@
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 
+#include <string>
+#include <string_view>
+
 namespace olza::formkit {
 
 int ColumnWidth(int width_at_96_dpi) {
@@ -47,7 +50,46 @@ int column_count(HWND list) {
     return n;
 }
 
+// A header's text without the blanks around its words.
+std::u16string header_words(HWND list, int column) {
+    WCHAR text[64] = {};
+    LVCOLUMN c{};
+    c.mask = LVCF_TEXT;
+    c.pszText = text;
+    c.cchTextMax = 64;
+    SendMessage(list, LVM_GETCOLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&c));
+    std::u16string_view words = text;
+    auto blank = [](char16_t ch) { return ch == u' ' || ch == u'　'; };
+    while (!words.empty() && blank(words.front()))
+        words.remove_prefix(1);
+    while (!words.empty() && blank(words.back()))
+        words.remove_suffix(1);
+    return std::u16string(words);
+}
+
 } // namespace
+
+void FitColumnsToWords(HWND list) {
+    // The cell inset of a header as of a cell: three pixels either side, as LVSCW_AUTOSIZE.
+    constexpr int kInsets = 6;
+    const int n = column_count(list);
+    for (int c = 0; c < n; ++c) {
+        SendMessage(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c),
+                    MAKELPARAM(static_cast<WORD>(LVSCW_AUTOSIZE), 0));
+        // The header shows its words alone: a right-aligned one would lose its first letters to
+        // its blanks in a column fitted to the words.
+        std::u16string words = header_words(list, c);
+        LVCOLUMN text{};
+        text.mask = LVCF_TEXT;
+        text.pszText = words.data();
+        SendMessage(list, LVM_SETCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&text));
+        const int header = static_cast<int>(SendMessage(list, LVM_GETSTRINGWIDTH, 0,
+                                                        reinterpret_cast<LPARAM>(words.c_str()))) +
+                           kInsets;
+        if (width_of(list, c) < header)
+            set_width(list, c, header);
+    }
+}
 
 void FitColumnsToTexts(HWND list, int elastic) {
     const int n = column_count(list);

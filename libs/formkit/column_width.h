@@ -25,4 +25,10 @@ FORMKIT_API int RowHeight(int height_at_96_dpi);
 // sight on the screen's width.
 FORMKIT_API void FitColumnsToTexts(HWND list, int elastic);
 
+// A report list's columns as wide as their widest cell and their header's words: the blanks
+// headers carry to reserve room (full-width ones too) would push the values the screen exists
+// for past its edge, so they are dropped from the headers. The list scrolls sideways where the
+// columns are still wider than it.
+FORMKIT_API void FitColumnsToWords(HWND list);
+
 } // namespace olza::formkit

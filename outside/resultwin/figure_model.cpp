@@ -101,10 +101,14 @@ const Point* FigureModel::Find(int id) const {
     return nullptr;
 }
 
-void FigureModel::Fit(int width, int height, int top) {
+void FigureModel::Fit(int width, int height, int top, int labels) {
     m_fitted = true;
+    m_asFitted = true;
     top = std::clamp(top, 0, height);
-    m_halfWidth = width / 2.0;
+    // A wider right margin moves the centre left by half the difference.
+    const int extra = std::clamp(labels - kMargin, 0, std::max(0, width - 2 * kMargin - 1));
+    m_halfWidth = (width - extra) / 2.0;
+    width -= extra;
     m_halfHeight = top + (height - top) / 2.0;
     height -= top;
     // The extent is taken in the turned view: up and right as shown.
@@ -149,11 +153,13 @@ void FigureModel::Fit(int width, int height, int top) {
 }
 
 void FigureModel::Zoom(double factor) {
+    m_asFitted = false;
     if (factor > 0)
         m_scale *= factor;
 }
 
 void FigureModel::Pan(double dx, double dy) {
+    m_asFitted = false;
     // The pixels, as up and right of the turned view, back into model values.
     const double up = dy / m_scale, right = -dx / m_scale;
     const double c = std::cos(m_angle), s = std::sin(m_angle);
@@ -188,6 +194,7 @@ bool FigureModel::ChangePointLabelOf(int id, int shownNo, const std::u16string& 
 }
 
 void FigureModel::CentreOn(double v1, double v2) {
+    m_asFitted = false;
     m_centre1 = v1;
     m_centre2 = v2;
 }

@@ -72,9 +72,12 @@ public:
     void Clear();
 
     // The view: fit centres the extent of the points and the figure elements in a width × height
-    // area with a margin, below the top pixels kept free (the legend's).
-    void Fit(int width, int height, int top = 0);
+    // area with a margin, below the top pixels kept free (the legend's), and keeps `labels`
+    // pixels free right of the rightmost point when they are more than the margin (its label's).
+    void Fit(int width, int height, int top = 0, int labels = 0);
     bool Fitted() const { return m_fitted; }
+    // Whether the view is still the one the last fit made (no zoom, pan or centring since).
+    bool AsFitted() const { return m_fitted && m_asFitted; }
     void Zoom(double factor);
     // Moves the view by pixels (positive: the figure moves right and down).
     void Pan(double dx, double dy);
@@ -97,6 +100,7 @@ private:
     std::vector<Line> m_lines;
     ElementList m_elements;
     bool m_fitted = false;
+    bool m_asFitted = false;
     double m_scale = 1;                  // pixels per model unit
     double m_centre1 = 0, m_centre2 = 0; // model values at the area's centre
     double m_halfWidth = 0, m_halfHeight = 0;

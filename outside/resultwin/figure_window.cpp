@@ -102,6 +102,21 @@ int LegendHeight(const FigureModel& m) {
     return rows == 0 ? 0 : kLegendTop + static_cast<int>(rows) * kLegendRow;
 }
 
+// The pixels right of a point its widest label reaches (drawn 6 pixels right of the point),
+// which a fit keeps inside the area.
+int LabelRoom(const Figure& f, const FigureModel& m) {
+    UniqueDc dc(CreateCompatibleDC(nullptr));
+    DcSelect font(dc, GetStockObject(DEFAULT_GUI_FONT));
+    int widest = 0;
+    for (const Point& p : m.Points()) {
+        const std::u16string label = LabelOf(f, p);
+        SIZE size{};
+        if (!label.empty() && GetTextExtentPoint32(dc, label.c_str(), static_cast<int>(label.size()), &size))
+            widest = std::max<int>(widest, 6 + size.cx + 2);
+    }
+    return widest;
+}
+
 // A black bar of a round length at the bottom left of the area, labelled in metres.
 void PaintScaleBar(const FigureModel& m, HDC dc, const RECT& area) {
     if (!(m.Scale() > 0))
@@ -240,7 +255,8 @@ LRESULT CALLBACK FigureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
             f->Shown().Pan(0, -panY);
             break;
         case kFitAll:
-            f->Shown().Fit(a.right - a.left, a.bottom - a.top, LegendHeight(f->Shown()));
+            f->Shown().Fit(a.right - a.left, a.bottom - a.top, LegendHeight(f->Shown()),
+                           LabelRoom(*f, f->Shown()));
             break;
         default:
             return 0;
@@ -332,7 +348,7 @@ void Figure::Draw(int mode) {
     const RECT a = Area();
     FigureModel& m = Shown();
     if (mode == 0 || !m.Fitted())
-        m.Fit(a.right - a.left, a.bottom - a.top, LegendHeight(m));
+        m.Fit(a.right - a.left, a.bottom - a.top, LegendHeight(m), LabelRoom(*this, m));
     drawn = true;
     if (window)
         InvalidateRect(window, nullptr, FALSE);

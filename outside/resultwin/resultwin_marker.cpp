@@ -48,7 +48,12 @@ int KakWin_ChgPntNoNam(int id, int shownNo, const WCHAR* name) {
         const auto* l = static_cast<const std::pair<int, std::u16string>*>(what);
         return m.ChangePointLabelOf(point, l->first, l->second);
     };
-    return f && f->ChangePoint(id, relabel, &label) ? 0 : -1;
+    if (!f || !f->ChangePoint(id, relabel, &label))
+        return -1;
+    // A longer label is not cut at the area's edge: a view nobody has moved is fitted again.
+    if (f->drawn && !f->show3d && f->model.AsFitted())
+        f->Draw(0);
+    return 0;
 }
 
 void KakWin_MvPntStt(int kind) {

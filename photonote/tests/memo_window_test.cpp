@@ -130,7 +130,9 @@ protected:
     }
     static void press_cell(CMemoDlg& d, int cell, bool release = true) {
         HWND box = item(d, IDC_TOOLBOX);
-        const int x = (cell / 4) * 24 + 12, y = (cell % 4) * 24 + 12;
+        const auto* tools = static_cast<CMemoToolBox*>(CWnd::FromHandle(box));
+        const int w = tools->cell_width(), h = tools->cell_height();
+        const int x = (cell / 4) * w + w / 2, y = (cell % 4) * h + h / 2;
         SendMessage(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         if (release)
             SendMessage(box, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
@@ -217,11 +219,22 @@ TEST_F(MemoWindowTest, LayoutAt96And192Dpi) {
             EXPECT_EQ(l.column.right, client.right - s(2));
             EXPECT_EQ(l.column.top, s(2));
             EXPECT_EQ(l.column.bottom, save.top - s(2));
-            EXPECT_EQ(l.column.right - l.column.left, 48 + 2 * (2 * s(1) + s(1)));
+            EXPECT_EQ(l.column.right - l.column.left, s(48) + 2 * (2 * s(1) + s(1)));
             EXPECT_EQ(box.left, l.column.left + 3 * s(1));
             EXPECT_EQ(box.top, l.column.top + 3 * s(1));
-            EXPECT_EQ(box.right - box.left, 48);
-            EXPECT_EQ(box.bottom - box.top, 96);
+            // The tool pictures at the screen's scale: cells of s(24), big enough for a finger.
+            EXPECT_EQ(box.right - box.left, s(48));
+            EXPECT_EQ(box.bottom - box.top, s(96));
+            // ... in their colours (a copy made on a memory DC's bitmap would be black and white).
+            std::set<COLORREF> colours;
+            HWND tools = item(d, IDC_TOOLBOX);
+            ::UpdateWindow(tools);
+            HDC dc = ::GetDC(tools);
+            for (int y = 0; y < box.bottom - box.top; y += 2)
+                for (int x = 0; x < box.right - box.left; x += 2)
+                    colours.insert(::GetPixel(dc, x, y));
+            ::ReleaseDC(tools, dc);
+            EXPECT_GT(colours.size(), 2u);
             // Save spans the column; the editing area reaches its bottom.
             EXPECT_EQ(save.left, l.column.left);
             EXPECT_EQ(save.right, l.column.right);
@@ -240,10 +253,10 @@ TEST_F(MemoWindowTest, LayoutAt96And192Dpi) {
             EXPECT_EQ(colour.bottom, l.column.bottom - 3 * s(1));
             EXPECT_EQ(line.bottom, colour.top - s(1));
             EXPECT_EQ(stamp.bottom, line.top - s(1));
-            EXPECT_LE(colour.bottom - colour.top, 24);
+            EXPECT_LE(colour.bottom - colour.top, s(48) / 2);
             EXPECT_EQ(client_rect_of(d.m_hWnd, item(d, IDC_ERASE)).top, colour.top);
             EXPECT_EQ(client_rect_of(d.m_hWnd, item(d, IDC_CLEAR)).top, line.top);
-            EXPECT_EQ(size.left - stamp.right, 48 - 2 * ((48 - s(1)) / 2));
+            EXPECT_EQ(size.left - stamp.right, s(48) - 2 * ((s(48) - s(1)) / 2));
             EXPECT_EQ(stamp.left, box.left);
             EXPECT_EQ(size.right, box.right);
             const RECT parts[] = {box, colour, line, stamp, size, save, l.area};
@@ -259,8 +272,12 @@ TEST_F(MemoWindowTest, ToolBoxCellsPickToolsAndIgnoreTapsOutside) {
     run([&](RecordingDlg& d) {
         auto* box = static_cast<CMemoToolBox*>(CWnd::FromHandle(item(d, IDC_TOOLBOX)));
         EXPECT_EQ(box->current_cell(), 1); // the pencil, the library's tool at the start
-        EXPECT_EQ(box->cell_width(), 24);
-        EXPECT_EQ(box->cell_height(), 24);
+        // Cells of 24 pixels drawn for the 96-DPI screen, at this screen's scale.
+        const memotool::Dpi dpi = memotool::Dpi::of_screen();
+        const int w = dpi.sx(24), h = dpi.sy(24);
+        EXPECT_GT(dpi.x, 96);
+        EXPECT_EQ(box->cell_width(), w);
+        EXPECT_EQ(box->cell_height(), h);
         const int tools[8] = {-1, 0, 4, 3, -1, 1, 2, 5};
         for (int cell : {5, 6, 7, 2, 3, 1}) {
             SCOPED_TRACE(cell);
@@ -269,7 +286,7 @@ TEST_F(MemoWindowTest, ToolBoxCellsPickToolsAndIgnoreTapsOutside) {
             EXPECT_EQ(box->current_cell(), cell);
         }
         // Below the fourth row or right of the second column: nothing.
-        for (POINT p : {POINT{10, 97}, POINT{49, 10}, POINT{60, 100}}) {
+        for (POINT p : {POINT{10, 4 * h + 1}, POINT{2 * w + 1, 10}, POINT{2 * w + 12, 4 * h + 4}}) {
             d.tool_messages.clear();
             SendMessage(box->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
             EXPECT_EQ(call(memo_library().GetCommand, -1), 0);
@@ -284,9 +301,11 @@ TEST_F(MemoWindowTest, StylusTapsReachTheToolBoxAndTheCanvas) {
     run([&](RecordingDlg& d) {
         RECT box{};
         ::GetWindowRect(item(d, IDC_TOOLBOX), &box);
-        tk::tap_at(box.left + 36, box.top + 84); // cell 7
+        const auto* tools = static_cast<CMemoToolBox*>(CWnd::FromHandle(item(d, IDC_TOOLBOX)));
+        const int w = tools->cell_width(), h = tools->cell_height();
+        tk::tap_at(box.left + w + w / 2, box.top + 3 * h + h / 2); // cell 7
         EXPECT_EQ(call(memo_library().GetCommand, -1), 5);
-        tk::tap_at(box.left + 12, box.top + 36); // the pencil
+        tk::tap_at(box.left + w / 2, box.top + h + h / 2); // the pencil
         RECT area{};
         ::GetWindowRect(item(d, IDC_EDIT_AREA), &area);
         tk::tap_at((area.left + area.right) / 2, (area.top + area.bottom) / 2);

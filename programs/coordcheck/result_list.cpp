@@ -3,6 +3,7 @@
 #include "programs/coordcheck/check_texts.h"
 #include "programs/coordcheck/check_work.h"
 
+#include "libs/formkit/column_width.h"
 #include "libs/pointstore/point_list_hold.h"
 
 #include <algorithm>
@@ -20,14 +21,14 @@ void ResultList::Fill(CListCtrl& list) {
         for (int c = 0; c < kResultColumns; ++c)
             list.InsertColumn(c, ResultColumnTitles()[size_t(c)],
                               ResultColumnRight(c) ? LVCFMT_RIGHT : LVCFMT_LEFT);
-        for (int c = 0; c < kResultColumns; ++c)
-            list.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
     }
     m_views.assign(size_t(w.count()), CheckPointView{});
     m_names.assign(size_t(w.count()), std::u16string());
     m_built.assign(size_t(w.count()), false);
     // A row per check point, its index the check point's; every text is asked for when shown.
     list.SetItemCount(w.count());
+    // The headers' blanks would push DX past the screen's edge: widths follow the texts shown.
+    formkit::FitColumnsToWords(list.GetSafeHwnd());
     list.SetRedraw(TRUE);
 }
 
@@ -47,6 +48,7 @@ void ResultList::Refresh(int i) {
         return;
     m_built[size_t(i)] = false;
     Build(size_t(i));
+    formkit::FitColumnsToWords(m_list->GetSafeHwnd());
     m_list->RedrawItems(i, i);
     Select(i);
 }
@@ -57,6 +59,9 @@ void ResultList::Build(size_t i) {
     const CheckPointRecord& r = CheckWork::Get().point(static_cast<int>(i));
     m_views[i] = CheckGeometry::Get().MakeView(r);
     m_names[i] = GetPointName(r.pointNo);
+    // The list shows the name without the blanks that pad it to its field's width: they would
+    // widen the name column and push DX past the screen's edge.
+    m_names[i].erase(m_names[i].find_last_not_of(u' ') + 1);
     m_built[i] = true;
 }
 

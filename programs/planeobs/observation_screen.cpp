@@ -271,8 +271,9 @@ void ObservationScreen::Layout() {
     const bool distances =
         IsDlgButtonChecked(IDC_MEASURE_DISTANCE) == BST_CHECKED || m_record.distanceFlag != 0;
     ShowItem(IDC_POINT_TYPE, target && face == 0 && !m_work.remeasure);
+    // The attribute's label goes with its field: a lone "属性" would name nothing.
     for (int id : {IDC_TARGET_HEIGHT, IDC_TARGET_HEIGHT_LABEL, IDC_PRISM_LABEL, IDC_PRISM, IDC_ATTRIBUTE,
-                   IDC_ATTRIBUTE_CHOICE})
+                   IDC_ATTRIBUTE_LABEL, IDC_ATTRIBUTE_CHOICE})
         ShowItem(id, face == 0);
     const bool vertical = face == 0 || (face == 1 && c.vertical != 0);
     ShowItem(IDC_VA, vertical);

@@ -221,8 +221,8 @@ BOOL StakeCalcDialog::OnInitDialog() {
 }
 
 void StakeCalcDialog::FitTabs() {
-    // The tab row scrolls nowhere: with more tabs than its width holds it widens, up to the
-    // window's width.
+    // With more tabs than its width holds the row widens, up to the window's width; beyond
+    // that it scrolls with its arrows.
     RECT last{}, tab{}, client{};
     if (!m_tab.GetItemRect(PageCount() - 1, &last))
         return;

@@ -4,6 +4,7 @@
 #include "programs/stationcalc/station_math.h"
 #include "programs/stationcalc/stationcalc_resource.h"
 
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/list_handlers.h"
 #include "libs/tslink/tslink.h"
 #include "outside/mathkit/mathkit.h"
@@ -63,6 +64,9 @@ BOOL KnownPointSearchDialog::OnInitDialog() {
                     .c_str());
         }
     }
+    // Headings alone cut the angles at the screen's font, and their blanks push the vertical
+    // angle past the screen's edge: each column takes its widest text and its heading's words.
+    formkit::FitColumnsToWords(m_list.GetSafeHwnd());
     if (*m_index >= 0 && *m_index < m_work.count())
         m_list.SetItemState(*m_index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     Enable(IDC_STATION_SEARCH_NEW, m_work.count() < records::kStationMaxKnownPoints);

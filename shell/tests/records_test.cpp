@@ -8,6 +8,7 @@
 
 #include "common/program_contract.h"
 #include "common/shell_messages.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 
 #include "platform/core/utf.h"
@@ -271,6 +272,11 @@ TEST_F(RecordsTest, AWorkRecordWhoseFilesAreGoneSaysSo) {
     EXPECT_FALSE(created[0].empty());
     EXPECT_EQ(created[1], u"ファイルなし");
     EXPECT_EQ(column(IDC_DAT_RECORDS, 4)[1], u"");
+    // The dates and "ファイルなし" show whole, not "26/12/" or "ファイ…": the columns hold their
+    // texts and the creation column ends inside the list's width, so it shows without scrolling.
+    HWND records = list(IDC_DAT_RECORDS);
+    EXPECT_EQ(formkit::screen_test::columns_cutting_texts(records), std::vector<int>{});
+    EXPECT_LE(formkit::screen_test::columns_right(records, 3), formkit::screen_test::client_width(records));
     testkit::save_screenshot("shell_work_record_files_gone");
 }
 

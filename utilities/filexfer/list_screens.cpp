@@ -15,12 +15,28 @@
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/listbox.h"
+#include "platform/user/paint.h"
+
+#include <algorithm>
 
 namespace olza::filexfer {
 namespace {
 
 constexpr int kBoundaryKind = 2;
 constexpr int kTapSound = 1;
+
+// Whether the line shows whole in the list box at its font, up to `chars` characters.
+bool fits(HWND lines, const std::u16string& text, size_t chars) {
+    RECT client{};
+    ::GetClientRect(lines, &client);
+    HDC dc = ::GetDC(lines);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(lines, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(std::min(chars, text.size())), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(lines, dc);
+    return size.cx <= client.right;
+}
 
 } // namespace
 
@@ -122,7 +138,16 @@ void ZhyViewDialog::Add(int record) {
     auto line = [&](const std::u16string& text) {
         ::SendMessage(lines, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     };
-    line(format(u"NO[%5d][%-20s]", p.number, p.name.c_str()));
+    // The list box does not scroll sideways: a name its width would cut goes on a line of its
+    // own, so that no name is hidden with no way to see it.
+    const std::u16string number = format(u"NO[%5d]", p.number);
+    const std::u16string name = format(u"[%-20s]", p.name.c_str());
+    if (fits(lines, number + name, number.size() + 1 + p.name.size())) {
+        line(number + name);
+    } else {
+        line(number);
+        line(name);
+    }
     if (p.hasXY) {
         line(u" X[" + Value(p.x) + u"]");
         line(u" Y[" + Value(p.y) + u"]");

@@ -179,6 +179,58 @@ inline std::vector<int> columns_cutting_values(HWND list) {
     return cut;
 }
 
+// The columns of a list (painted first) narrower than one of their texts, whatever their
+// alignment: a cell's text and its three-pixel inset either side, in the first column after the
+// row's state image and icon. A list that scrolls sideways shows a whole column by scrolling, a
+// cut one never.
+inline std::vector<int> columns_cutting_texts(HWND list) {
+    UpdateWindow(list);
+    std::vector<int> cut;
+    auto needs = [&](const std::u16string& text) {
+        return static_cast<int>(
+                   SendMessage(list, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(text.c_str()))) +
+               6;
+    };
+    for (int column = 0;; ++column) {
+        LVCOLUMN c{};
+        c.mask = LVCF_WIDTH;
+        if (!SendMessage(list, LVM_GETCOLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&c)))
+            break;
+        for (int row = 0; row < row_count(list); ++row) {
+            int before = 0;
+            if (column == 0) {
+                RECT bounds{}, label{};
+                bounds.left = LVIR_BOUNDS;
+                label.left = LVIR_LABEL;
+                SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                            reinterpret_cast<LPARAM>(&bounds));
+                SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                            reinterpret_cast<LPARAM>(&label));
+                before = label.left - bounds.left;
+            }
+            if (before + needs(cell(list, row, column)) > c.cx) {
+                cut.push_back(column);
+                break;
+            }
+        }
+    }
+    return cut;
+}
+
+// Where a list's column ends, from the list's left edge scrolled to its start.
+inline int columns_right(HWND list, int column) {
+    int right = 0;
+    for (int c = 0; c <= column; ++c)
+        right += static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
+    return right;
+}
+
+inline int client_width(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return r.right;
+}
+
 // A point on a list view row's label, near its left end.
 inline POINT label_point(HWND list, int row) {
     RECT r{};

@@ -69,6 +69,23 @@ TEST(FigureModel, FitKeepsTheTopItIsGivenFree) {
     EXPECT_NEAR(m.ToPixel(0, 0).y, 140 - 16, 1e-9);
 }
 
+// Labels run right of their points: the rightmost point keeps its label's pixels inside the
+// area, not just the margin ("80" for 803 at the right column of a grid).
+TEST(FigureModel, FitKeepsTheRightmostLabelInside) {
+    FigureModel m;
+    m.EnterPoint(1, 801, u"", 0, 0);
+    m.EnterPoint(2, 803, u"", 0, 100); // east, at the right
+    m.Fit(200, 140, 0, 40);
+    EXPECT_NEAR(m.ToPixel(0, 100).x, 200 - 40, 1e-9);
+    EXPECT_NEAR(m.ToPixel(0, 0).x, 16, 1e-9) << "the left margin stays";
+    EXPECT_TRUE(m.AsFitted());
+    m.Pan(1, 0);
+    EXPECT_FALSE(m.AsFitted()) << "a moved view is the user's";
+    // Room narrower than the margin leaves the margin.
+    m.Fit(200, 140, 0, 8);
+    EXPECT_NEAR(m.ToPixel(0, 100).x, 200 - 16, 1e-9);
+}
+
 TEST(FigureModel, SameIdReplacesAndRemovalTakesItsLines) {
     FigureModel m;
     m.SelectPointKind(10);
@@ -233,7 +250,8 @@ TEST_F(FigureWindow, SetBtnDecidesTheStripOverTheStyleWord) {
     const struct {
         int setBtn, style;
         bool strip;
-    } cases[] = {{-1, KAKWIN_OWN_BUTTONS, true}, {-1, 0, false}, {0, KAKWIN_OWN_BUTTONS, false}, {1, 0, true}};
+    } cases[] = {
+        {-1, KAKWIN_OWN_BUTTONS, true}, {-1, 0, false}, {0, KAKWIN_OWN_BUTTONS, false}, {1, 0, true}};
     for (const auto& c : cases) {
         KakWin_Crt();
         if (c.setBtn >= 0)

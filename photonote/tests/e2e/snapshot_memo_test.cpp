@@ -55,8 +55,9 @@ tap-id 撮影
 )";
 
 // Where the memo window shows a 1024 x 768 snapshot on the device's 480 x 640 screen at 184 DPI:
-// shrunk to 396 x 297 from (11, 146) (the editing area's canvas, centred).
-constexpr int kShownX = 11, kShownY = 146, kShownW = 396, kShownH = 297;
+// shrunk to 352 x 264 from (11, 162) (the editing area's canvas, centred, left of the tool column
+// and its 92-pixel tool box).
+constexpr int kShownX = 11, kShownY = 162, kShownW = 352, kShownH = 264;
 constexpr int kPictureW = 1024, kPictureH = 768;
 POINT picture_point(int sx, int sy) {
     return {(sx - kShownX) * kPictureW / kShownW, (sy - kShownY) * kPictureH / kShownH};
@@ -67,7 +68,7 @@ POINT picture_point(int sx, int sy) {
 const char* const kMemoScript = R"(wait-for 保存 20000
 shot 10-memo-open.png
 drag 60 250 360 250
-tap 436 118
+tap 401 195
 tap 200 400
 shot 11-memo-drawn.png
 tap-id 1001

@@ -32,6 +32,7 @@ struct Tab {
     HIMAGELIST images = nullptr;
     int item_cx = 0; // TCM_SETITEMSIZE; 0: from the text
     int item_cy = 0;
+    int first = 0; // the leftmost tab shown when the row is wider than the control
 };
 using Slot = StateSlot<Tab>;
 
@@ -61,8 +62,9 @@ int row_height(const Tab& t) {
     return std::max<int>(tm.tmHeight, icon_cy) + 2 * kPadY;
 }
 
-// Every tab's rectangle, left to right; tabs run along the top (TCS_BOTTOM: the bottom).
-std::vector<RECT> layout(HWND hwnd, const Tab& t) {
+// Every tab's rectangle, left to right, from the row's start; tabs run along the top
+// (TCS_BOTTOM: the bottom).
+std::vector<RECT> row_of(HWND hwnd, const Tab& t) {
     std::vector<RECT> rects;
     int h = row_height(t);
     RECT client = client_rect(hwnd);
@@ -84,12 +86,87 @@ std::vector<RECT> layout(HWND hwnd, const Tab& t) {
     return rects;
 }
 
+// A row wider than the control scrolls: two arrow buttons at its right end, each as wide as the
+// row is high, move it by a tab; without them a tab past the edge could never be seen whole.
+bool scrolls(HWND hwnd, const Tab& t) {
+    const std::vector<RECT> row = row_of(hwnd, t);
+    return !row.empty() && row.back().right > client_rect(hwnd).right;
+}
+
+RECT arrows_rect(HWND hwnd, const Tab& t) {
+    const RECT client = client_rect(hwnd);
+    const int h = row_height(t);
+    const int top = (style_of(hwnd) & TCS_BOTTOM) ? client.bottom - h : 0;
+    return RECT{client.right - 2 * h, top, client.right, top + h};
+}
+
+// Where the tabs may show whole: the control's width, less the arrows when the row scrolls.
+int row_limit(HWND hwnd, const Tab& t) {
+    return scrolls(hwnd, t) ? arrows_rect(hwnd, t).left : client_rect(hwnd).right;
+}
+
+// The first tab shown: the row moves no further left than its last tab needs.
+int clamp_first(HWND hwnd, const Tab& t, int first) {
+    if (!scrolls(hwnd, t))
+        return 0;
+    const std::vector<RECT> row = row_of(hwnd, t);
+    const int limit = row_limit(hwnd, t);
+    int most = 0;
+    while (most + 1 < count_of(t) && row.back().right - row[static_cast<size_t>(most)].left > limit)
+        ++most;
+    return std::clamp(first, 0, most);
+}
+
+// The tabs where they show: the row moved left past the tabs before the first shown.
+std::vector<RECT> layout(HWND hwnd, const Tab& t) {
+    std::vector<RECT> rects = row_of(hwnd, t);
+    if (rects.empty() || !scrolls(hwnd, t))
+        return rects;
+    const int first = clamp_first(hwnd, t, t.first);
+    const int shift = rects[static_cast<size_t>(first)].left;
+    for (RECT& r : rects) {
+        r.left -= shift;
+        r.right -= shift;
+    }
+    return rects;
+}
+
+// Moves the row so that the tab shows whole (or starts the row when it is wider than the room).
+void show_tab(HWND hwnd, Tab& t, int index) {
+    if (index < 0 || index >= count_of(t) || !scrolls(hwnd, t)) {
+        t.first = 0;
+        return;
+    }
+    const std::vector<RECT> row = row_of(hwnd, t);
+    const int limit = row_limit(hwnd, t);
+    int first = std::min(clamp_first(hwnd, t, t.first), index);
+    while (first < index &&
+           row[static_cast<size_t>(index)].right - row[static_cast<size_t>(first)].left > limit)
+        ++first;
+    t.first = clamp_first(hwnd, t, first);
+}
+
 int hit(HWND hwnd, const Tab& t, POINT pt) {
+    if (pt.x >= row_limit(hwnd, t))
+        return -1;
     std::vector<RECT> rects = layout(hwnd, t);
     for (size_t i = 0; i < rects.size(); ++i)
         if (contains(rects[i], pt))
             return static_cast<int>(i);
     return -1;
+}
+
+// A tap on the arrows moves the row by a tab; false when the point is not on them.
+bool scroll_by_arrows(HWND hwnd, Tab& t, POINT pt) {
+    if (!scrolls(hwnd, t))
+        return false;
+    const RECT arrows = arrows_rect(hwnd, t);
+    if (!contains(arrows, pt))
+        return true; // beside the tabs: nothing
+    const bool right = pt.x >= (arrows.left + arrows.right) / 2;
+    t.first = clamp_first(hwnd, t, t.first + (right ? 1 : -1));
+    redraw(hwnd);
+    return true;
 }
 
 // TCM_ADJUSTRECT: larger FALSE turns a window rectangle into the display area, TRUE the
@@ -117,6 +194,7 @@ void select_by_user(HWND hwnd, Tab& t, int index) {
     if (!IsWindow(hwnd) || index >= count_of(t))
         return;
     t.selected = index;
+    show_tab(hwnd, t, index);
     redraw(hwnd);
     send_notify(hwnd, TCN_SELCHANGE, &header);
 }
@@ -134,9 +212,12 @@ void paint(HWND hwnd, const Tab& t) {
     SetBkMode(dc, TRANSPARENT);
     std::vector<RECT> rects = layout(hwnd, t);
     bool bottom = (style_of(hwnd) & TCS_BOTTOM) != 0;
+    const bool arrows = scrolls(hwnd, t);
     for (size_t i = 0; i < rects.size(); ++i) {
         const TabItem& item = t.items[i];
         RECT r = rects[i];
+        if (r.right <= 0 || (arrows && r.left >= arrows_rect(hwnd, t).left))
+            continue;
         bool selected = static_cast<int>(i) == t.selected;
         bool highlighted = (item.state & TCIS_HIGHLIGHTED) != 0;
         COLORREF face =
@@ -160,6 +241,17 @@ void paint(HWND hwnd, const Tab& t) {
         SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
         DrawText(dc, item.text.c_str(), static_cast<int>(item.text.size()), &text,
                  DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    }
+    if (arrows) {
+        const RECT box = arrows_rect(hwnd, t);
+        const int middle = (box.left + box.right) / 2;
+        const RECT halves[2] = {{box.left, box.top, middle, box.bottom},
+                                {middle, box.top, box.right, box.bottom}};
+        for (int k = 0; k < 2; ++k) {
+            fill(dc, halves[k], GetSysColor(COLOR_BTNFACE));
+            frame(dc, halves[k], line);
+            draw_arrow(dc, halves[k], k == 0 ? Arrow::left : Arrow::right, GetSysColor(COLOR_BTNTEXT));
+        }
     }
 }
 
@@ -217,8 +309,10 @@ LRESULT procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         int i = hit(hwnd, t, point_of(lparam));
-        if (i < 0)
+        if (i < 0) {
+            scroll_by_arrows(hwnd, t, point_of(lparam));
             return 0;
+        }
         if (style_of(hwnd) & WS_TABSTOP)
             SetFocus(hwnd);
         select_by_user(hwnd, t, i);
@@ -279,8 +373,8 @@ LRESULT procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             return -1;
         int old = t.selected;
         t.selected = index;
-        if (old != index)
-            redraw(hwnd);
+        show_tab(hwnd, t, index);
+        redraw(hwnd);
         return old;
     }
     case TCM_GETITEMRECT: {

@@ -78,6 +78,30 @@ protected:
     }
 };
 
+// Six tabs are wider than the screen at its font: the row scrolls with its arrows, and the
+// selected tab shows whole beside them ("逆幅杭点", not "逆幅…" run off the edge).
+TEST_F(CalcScreenTest, EveryTabShowsWholeWhenSelected) {
+    ASSERT_NO_FATAL_FAILURE(Generated());
+    Calc([&](AlignCalcScreen& calc) {
+        HWND tab = item(calc.GetSafeHwnd(), IDC_CALC_TAB);
+        RECT client{};
+        GetClientRect(tab, &client);
+        auto rect = [&](int i) {
+            RECT r{};
+            SendMessage(tab, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+            return r;
+        };
+        for (int i = 0; i < calc.PageCount(); ++i) {
+            ToPage(calc, i);
+            const bool scrolls = rect(calc.PageCount() - 1).right - rect(0).left > client.right;
+            const int h = rect(i).bottom - rect(i).top;
+            EXPECT_GE(rect(i).left, 0) << i;
+            EXPECT_LE(rect(i).right, client.right - (scrolls ? 2 * h : 0)) << i;
+        }
+        save_screenshot("alignstake_calc_last_tab");
+    });
+}
+
 TEST_F(CalcScreenTest, CentrePointByAddedDistanceAndByStation) {
     ASSERT_NO_FATAL_FAILURE(Generated());
     Calc([&](AlignCalcScreen& calc) {

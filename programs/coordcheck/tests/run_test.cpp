@@ -88,6 +88,9 @@ TEST_F(Run, SurfaceTargetsMeasureAfterTheTurnAndNeverHoldAPrism) {
     EXPECT_EQ(Count("PrismHold"), 0);
     // 較差 and DX show their values whole (" 0.000", not ").000").
     EXPECT_EQ(formkit::screen_test::columns_cutting_values(Item(IDC_CHECK_RUN_LIST)), std::vector<int>{});
+    // DX shows whole beside the point, not cut at the list's right edge.
+    EXPECT_LE(formkit::screen_test::columns_right(Item(IDC_CHECK_RUN_LIST), 5),
+              formkit::screen_test::client_width(Item(IDC_CHECK_RUN_LIST)));
     save_screenshot("coordcheck_run_surface");
     const CheckWork w = Stored(work);
     EXPECT_EQ(w.point(0).state, records::kCheckMeasured);

@@ -118,6 +118,15 @@ protected:
     }
 };
 
+// At 1L the attribute field and its button are hidden, and their label with them.
+TEST_F(SetsScreens, TheAttributeLabelGoesWithItsField) {
+    ASSERT_NO_FATAL_FAILURE(ToObservations());
+    for (int id : {IDC_ATTRIBUTE, IDC_ATTRIBUTE_CHOICE, IDC_ATTRIBUTE_LABEL})
+        EXPECT_FALSE(IsWindowVisible(Item(id))) << id;
+    EXPECT_EQ(testkit::find_window_by_text(u"属性", GetParent(Item(IDC_HA))), nullptr);
+    save_screenshot("planeobs_1l_without_attribute");
+}
+
 TEST_F(SetsScreens, AccuracyCheckFromTheSetEndButton) {
     ASSERT_NO_FATAL_FAILURE(ToObservations());
     testkit::on_next_modal([](HWND ask) {

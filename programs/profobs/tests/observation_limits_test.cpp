@@ -156,6 +156,20 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, InstrumentEventTest,
                                            EventCase{"Observation132", true, IDC_PROF_OBS_SD, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The total station's entry boxes stand one under another with a gap between each two.
+TEST_F(ObservationLimitsTest, TheEntryBoxesDoNotTouch) {
+    ASSERT_NO_FATAL_FAILURE(OpenObservation(StoredWork(3)));
+    const int rows[] = {IDC_PROF_PILE, IDC_PROF_OBS_HA, IDC_PROF_OBS_VA, IDC_PROF_OBS_SD, IDC_PROF_TS_MEMO};
+    for (size_t i = 0; i + 1 < std::size(rows); ++i) {
+        RECT upper{}, lower{};
+        ASSERT_TRUE(IsWindowVisible(Id(rows[i])));
+        GetWindowRect(Id(rows[i]), &upper);
+        GetWindowRect(Id(rows[i + 1]), &lower);
+        EXPECT_LT(upper.bottom, lower.top) << rows[i];
+    }
+    testkit::save_screenshot("profobs_observation_rows");
+}
+
 TEST_F(ObservationLimitsTest, TheTwoHundredthPositionEndsTheTp) {
     const int part = StoredWork(kProfMaxPosition - 1);
     ASSERT_NO_FATAL_FAILURE(OpenObservation(part));

@@ -12,6 +12,7 @@
 
 #include "libs/formkit/local_time.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "platform/core/utf.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/utf.h"
 #include "platform/testkit/ui.h"
@@ -264,8 +265,15 @@ TEST_F(Screens, OneRecordPerTickAndStopKeepsTheWholeWorkRecordsOnly) {
     next_screen([](HWND screen) {
         advance(59);
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"");
+        // Before the first record the screen says nothing half ("：に", "器械点：").
+        for (const char16_t* text : {u"：", u"に", u"器械点：", u"を復旧中です。"})
+            EXPECT_EQ(testkit::find_window_by_text(text, screen), nullptr) << to_utf8(text);
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(screen, IDCANCEL)));
         advance(1); // the station: its work record built aside
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"1");
+        for (const char16_t* text : {u"：", u"に", u"器械点：", u"を復旧中です。"})
+            EXPECT_NE(testkit::find_window_by_text(text, screen), nullptr) << to_utf8(text);
+        save_screenshot("restorer_recovery_first_record");
         EXPECT_EQ(JDbPart0cnt(), 0);
         advance(60);
         advance(60); // its two sightings

@@ -206,6 +206,10 @@ TEST_F(ProgramScreens, NinthNextRunsTheResectionAndTheResultEndsTheProgram) {
         EXPECT_EQ(cell(list, 1, 3), u"K2");
         EXPECT_EQ(text_of(GetDlgItem(search, IDC_STATION_SEARCH_COUNT)), u"登録観測点：1/8");
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(search, IDC_STATION_SEARCH_NEW)));
+        // The angles and distances show whole, not the vertical angle's first digit: the vertical
+        // angle ends inside the list's width, beside the point and the horizontal angle.
+        EXPECT_EQ(columns_cutting_texts(list), std::vector<int>{});
+        EXPECT_LE(columns_right(list, 5), client_width(list));
         save_screenshot("stationcalc_search");
         tap(GetDlgItem(search, IDC_STATION_SEARCH_NEW));
     });

@@ -372,6 +372,35 @@ std::vector<std::u16string> Lines(HWND view) {
     return out;
 }
 
+// A sixteen-character name of full-width letters is cut by the list box's width on the number's
+// line: it gets a line of its own and shows whole there.
+TEST_F(Utility, ALongNameShowsWholeInTheList) {
+    Point(7, u"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰ", 1, 2, 3);
+    RunWith(6, [](HWND s) {
+        tap(item(s, IDC_LIST_ALL));
+        answer_box(IDC_TMB_OC_OK);
+        next_screen([](HWND view) {
+            HWND list = item(view, IDC_VIEW_LINES);
+            const auto lines = Lines(view);
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_EQ(lines[0], u"NO[    7]");
+            EXPECT_EQ(lines[1], u"[ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰ    ]");
+            // The name's line shows whole at the list box's font.
+            RECT client{};
+            GetClientRect(list, &client);
+            HDC dc = GetDC(list);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(list, WM_GETFONT, 0, 0)));
+            SIZE size{};
+            GetTextExtentPoint32(dc, lines[1].c_str(), static_cast<int>(lines[1].size()), &size);
+            SelectObject(dc, old);
+            ReleaseDC(list, dc);
+            EXPECT_LE(size.cx, client.right);
+            save_screenshot("filexfer_list_long_name");
+        });
+        tap(item(s, IDC_LIST_SHOW));
+    });
+}
+
 TEST_F(Utility, ListAndPlotOfRangesAndNameOnlyPoints) {
     Point(6, u"SIX", 1.23456, -2.5, 3);
     Point(8, u"NAME");

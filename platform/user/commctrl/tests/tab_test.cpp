@@ -174,6 +174,45 @@ TEST_F(TabTest, GeometryOfTabsAndDisplayArea) {
     EXPECT_EQ(f.bottom - f.top, 24);
 }
 
+// Tabs wider than the control: two arrows at the row's right end move it a tab at a time, and
+// a tab selected by key or by the program comes into view whole.
+TEST_F(TabTest, ARowWiderThanTheControlScrollsWithArrows) {
+    HWND tab =
+        make_tabs({u"First tab", u"Second tab", u"Third tab", u"Fourth tab", u"Fifth tab", u"Last tab"});
+    SetWindowPos(tab, nullptr, 0, 0, 160, 100, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client{};
+    GetClientRect(tab, &client);
+    const int h = item_rect(tab, 0).bottom - item_rect(tab, 0).top;
+    const int arrows = client.right - 2 * h; // where the arrows start
+    EXPECT_GT(item_rect(tab, 5).right, client.right);
+    // Nothing under the arrows is a tab.
+    TCHITTESTINFO hit{{arrows + 2, h / 2}, 0};
+    EXPECT_EQ(SendMessage(tab, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), -1);
+    // The right arrow brings the last tab into view; the row goes no further.
+    for (int i = 0; i < 8; ++i)
+        tap_client(tab, client.right - h / 2, h / 2);
+    EXPECT_LE(item_rect(tab, 5).right, arrows);
+    EXPECT_GE(item_rect(tab, 5).left, 0);
+    EXPECT_EQ(take(), Log{}) << "scrolling selects nothing";
+    EXPECT_EQ(cursel(tab), 0);
+    // The left arrow brings the first back.
+    for (int i = 0; i < 8; ++i)
+        tap_client(tab, arrows + h / 2, h / 2);
+    EXPECT_EQ(item_rect(tab, 0).left, 0);
+    // Selecting shows the tab whole.
+    SendMessage(tab, TCM_SETCURSEL, 4, 0);
+    EXPECT_GE(item_rect(tab, 4).left, 0);
+    EXPECT_LE(item_rect(tab, 4).right, arrows);
+    SendMessage(tab, TCM_SETCURSEL, 0, 0);
+    EXPECT_EQ(item_rect(tab, 0).left, 0);
+    // Tabs that fit get no arrows: the row starts at the left and a tap there selects.
+    HWND wide = make_tabs({u"One", u"Two"});
+    GetClientRect(wide, &client);
+    hit.pt = {client.right - 2, item_rect(wide, 0).bottom / 2};
+    EXPECT_EQ(SendMessage(wide, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), -1);
+    EXPECT_EQ(item_rect(wide, 0).left, 0);
+}
+
 // The suite paints the page area with a subclass; the tab control must not paint over it.
 WNDPROC g_tab_proc = nullptr;
 LRESULT green_background(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
