@@ -59,6 +59,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Load(u"tableobs"));
     }
     void Start(int work = 0) { ASSERT_NO_FATAL_FAILURE(Begin(310, u"平板観測", work)); }
+    // Starts on work record `work` and answers the box it shows at the start with OK, its text
+    // (line feeds left out) and caption into *box and a screenshot saved under `screenshot`.
+    void StartWithBox(int work, const char* screenshot, formkit::screen_test::Box* box) {
+        testkit::on_next_modal([box, screenshot](HWND b) {
+            *box = {formkit::screen_test::without_line_feeds(text_of(GetDlgItem(b, IDC_TMB_TEXT))),
+                    text_of(b), 0};
+            save_screenshot(screenshot);
+            tap(GetDlgItem(b, IDC_TMB_OK));
+        });
+        ASSERT_NO_FATAL_FAILURE(Start(work));
+    }
     static HWND Main() { return GetParent(Item(IDC_TABLE_SYSTEM)); }
     // The observation area window, by a control only it has (the coordinate information shares
     // the ids of X and Y).
@@ -387,12 +398,7 @@ TEST_F(TableFrameTest, AWorkRecordMadeForASaveThatCouldNotWriteItsMapIsNotLeftLi
 TEST_F(TableFrameTest, AWorkRecordWithoutItsMapSaysSoWhenOpened) {
     ASSERT_EQ(JDbPart0add(0, 1, u"LOST", 310, u"平板観測", 1), 0); // listed; no map file
     formkit::screen_test::Box box;
-    testkit::on_next_modal([&box](HWND b) {
-        box = {formkit::screen_test::without_line_feeds(text_of(GetDlgItem(b, IDC_TMB_TEXT))), text_of(b), 0};
-        save_screenshot("tableobs_work_record_without_map");
-        tap(GetDlgItem(b, IDC_TMB_OK));
-    });
-    ASSERT_NO_FATAL_FAILURE(Start(1));
+    ASSERT_NO_FATAL_FAILURE(StartWithBox(1, "tableobs_work_record_without_map", &box));
     EXPECT_EQ(box.text, u"作業データ「LOST」の平板データが読み込めません。新しい平板として開きます。");
     EXPECT_EQ(box.caption, u"エラー");
     ExpectOverwriteMakesANewOne(u"LOST", u"NEW", 2);
@@ -428,12 +434,7 @@ TEST_F(TableFrameTest, AWorkRecordWhosePictureCannotBePlacedOpensWithoutIt) {
     std::ofstream(*file, std::ios::binary | std::ios::trunc) << bytes;
 
     formkit::screen_test::Box box;
-    testkit::on_next_modal([&box](HWND b) {
-        box = {formkit::screen_test::without_line_feeds(text_of(GetDlgItem(b, IDC_TMB_TEXT))), text_of(b), 0};
-        save_screenshot("tableobs_map_picture_left_out");
-        tap(GetDlgItem(b, IDC_TMB_OK));
-    });
-    ASSERT_NO_FATAL_FAILURE(Start(1));
+    ASSERT_NO_FATAL_FAILURE(StartWithBox(1, "tableobs_map_picture_left_out", &box));
     EXPECT_EQ(box.text, u"作業データ「SITE」の背景画像の位置が正しくないため、背景画像を除いて開きます。");
     EXPECT_EQ(box.caption, u"警告");
     EXPECT_NE(PointId(7), 0);
