@@ -370,4 +370,7 @@ GEOPANE_API int32_t MapdbHai_Cnt();
 
 // The saved map file of a work record.
 GEOPANE_API int32_t MapWin_SavDat(const char16_t* path);
+// MapWin_LodDat's result for a map read whole but for its background picture, whose placement
+// ties it to no place on the map: the picture is left out.
+inline constexpr int32_t kMapWinPictureLeftOut = -6;
 GEOPANE_API int32_t MapWin_LodDat(const char16_t* path);

@@ -1,5 +1,7 @@
 #include "outside/gnsscalc/geoid.h"
 
+#include "outside/gnsscalc/grid_check.h"
+
 #include "platform/files/device_root.h"
 
 #include <cmath>
@@ -66,7 +68,8 @@ std::optional<GeoidGrid> open_geoid(int datum, std::u16string_view device_path) 
     grid.datum = datum;
     // Opened through the library's own context only, so that a file that is no vertical grid
     // fails quietly. It must answer inside Japan: a grid PROJ cannot sample there is of no use.
-    if (!vertical_area(session) || !session.geoid_height(grid.host_file, 36.0, 140.0))
+    if (!grid_blocks_readable(grid.host_file) || !vertical_area(session) ||
+        !session.geoid_height(grid.host_file, 36.0, 140.0))
         return std::nullopt;
     grid.version = version_of(device_path);
     return grid;

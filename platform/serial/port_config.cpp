@@ -27,6 +27,13 @@ bool is_port_key(std::string_view key, int port) {
     return upper(key[0]) == 'C' && upper(key[1]) == 'O' && upper(key[2]) == 'M' && key[3] == '0' + port;
 }
 
+bool has_control(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::optional<int> port_number(std::u16string_view name) {
@@ -52,8 +59,9 @@ std::optional<std::string> device_in_ports_conf(std::string_view text, int port)
         if (eq == std::string_view::npos || !is_port_key(trim(line.substr(0, eq)), port))
             continue;
         std::string_view value = trim(line.substr(eq + 1));
-        // The last entry wins, as in most configuration files; an empty one removes the port.
-        if (value.empty() || value.front() != '/')
+        // The last entry wins, as in most configuration files; an empty one removes the port. A
+        // path with a control character in it is no device: a NUL would open the part before it.
+        if (value.empty() || value.front() != '/' || has_control(value))
             found.reset();
         else
             found = std::string(value);

@@ -1,10 +1,12 @@
 #include "programs/restorer/rebuild_run.h"
 
+#include "common/records/prof_records.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/store_file.h"
 #include "libs/pointstore/work_aside.h"
 #include "platform/core/types.h"
 #include "platform/files/file_system.h"
+#include "programs/restorer/same_profile.h"
 
 #include <cstdint>
 #include <optional>
@@ -52,7 +54,11 @@ bool same_bytes(const WCHAR* a, const WCHAR* b) {
     return x && y && *x == *y;
 }
 
-bool same_files(int a, int b) {
+bool same_files(int a, int b, int program) {
+    // A profile's TP ended mark is not in the safety log: it alone must not tell them apart.
+    if (program == records::kProfProgram)
+        if (const std::optional<bool> same = SameProfile(a, b))
+            return *same;
     WCHAR ai[MAX_PATH]{}, ad[MAX_PATH]{}, bi[MAX_PATH]{}, bd[MAX_PATH]{};
     if (JDbPart0fil(a, ai, ad) != 0 || JDbPart0fil(b, bi, bd) != 0)
         return false;
@@ -132,7 +138,7 @@ void RebuildRun::KeepBuilt() {
 int SameWorkRecord(int part, int program, const std::u16string& name) {
     int other = 0;
     for (int found = JDbPart0first(&other, program); found == 0; found = JDbPart0next(&other, program))
-        if (other != part && named(other, name) && same_files(part, other))
+        if (other != part && named(other, name) && same_files(part, other, program))
             return other;
     return 0;
 }

@@ -70,7 +70,13 @@ BOOL PlaneTableWindow::OnInitDialog() {
                         u"確認", MB_OK | MB_ICONEXCLAMATION);
     } else if (state.workNo != 0) {
         WCHAR index[MAX_PATH]{}, data[MAX_PATH]{};
-        if (JDbPart0fil(state.workNo, index, data) != 0 || MapWin_LodDat(data) != 0) {
+        const int32_t loaded = JDbPart0fil(state.workNo, index, data) != 0 ? -1 : MapWin_LodDat(data);
+        if (loaded == kMapWinPictureLeftOut) {
+            // Points and lines are there; only the picture could not be placed on the map.
+            const std::u16string text = u"作業データ「" + state.workName +
+                                        u"」の\n背景画像の位置が正しくないため、\n背景画像を除いて開きます。";
+            TMessageBox(text.c_str(), u"警告", MB_OK | MB_ICONEXCLAMATION);
+        } else if (loaded != 0) {
             // Listed without a map it can read (its file lost, or left so by a save cut short):
             // said, and the map opens as a new one, saved only into a work record of its own.
             const std::u16string text = u"作業データ「" + state.workName +

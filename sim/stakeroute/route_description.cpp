@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -18,6 +19,9 @@ namespace {
 using Alignment = DescribedAlignment;
 using Route = DescribedRoute;
 using Parsed = RouteDescription;
+
+// The highest number of the coordinate list.
+constexpr int kLastPoint = 99999;
 
 template <class T>
 std::optional<T> Number(const std::string& word) {
@@ -64,7 +68,7 @@ std::string ParseLine(const std::vector<std::string>& w, int line, Parsed& out) 
         a.line = line;
         a.part = Whole(w[1], "the part", 1, 999, error);
         a.name = PartName(w[2], error);
-        a.firstPoint = Whole(w[3], "the first point", 1, 99999, error);
+        a.firstPoint = Whole(w[3], "the first point", 1, kLastPoint, error);
         out.alignments.push_back(std::move(a));
     } else if (w[0] == "main") {
         if (out.alignments.empty())
@@ -101,7 +105,7 @@ std::string ParseLine(const std::vector<std::string>& w, int line, Parsed& out) 
         r.layout.name = PartName(w[2], error);
         r.layout.alignment = Whole(w[3], "the alignment", 1, 999, error);
         r.layout.pitch = Whole(w[4], "the pitch", 1, 100, error);
-        r.layout.firstPoint = Whole(w[5], "the first point", 1, 99999, error);
+        r.layout.firstPoint = Whole(w[5], "the first point", 1, kLastPoint, error);
         r.layout.stations = Whole(w[6], "the number of stations", 1, 999, error);
         for (size_t i = 7; i < w.size(); ++i) {
             r.layout.widths.push_back(Real(w[i], "a width", error));
@@ -130,18 +134,22 @@ std::string CheckFree(const Parsed& parsed) {
             return AtLine(line, "part " + std::to_string(no) + " is already in use");
         return {};
     };
-    auto range = [&](int line, int first, int count) -> std::string {
+    // Counted wide: a route line of a million widths makes more points than an int holds.
+    auto range = [&](int line, int first, int64_t count) -> std::string {
+        if (count > kLastPoint - first + 1)
+            return AtLine(line, std::to_string(count) + " points from point " + std::to_string(first) +
+                                    " run past point " + std::to_string(kLastPoint));
         for (int no = first; no < first + count; ++no)
-            if (no > 99999 || !points.insert(no).second || JZaSearchNo(no) >= 0)
+            if (!points.insert(no).second || JZaSearchNo(no) >= 0)
                 return AtLine(line, "point " + std::to_string(no) + " is already in use");
         return {};
     };
     for (const Alignment& a : parsed.alignments)
         if (std::string e = part(a.line, a.part);
-            !e.empty() || !(e = range(a.line, a.firstPoint, static_cast<int>(a.mains.size()))).empty())
+            !e.empty() || !(e = range(a.line, a.firstPoint, static_cast<int64_t>(a.mains.size()))).empty())
             return e;
     for (const Route& r : parsed.routes) {
-        const int perStation = 1 + 2 * static_cast<int>(r.layout.widths.size());
+        const int64_t perStation = 1 + 2 * static_cast<int64_t>(r.layout.widths.size());
         if (std::string e = part(r.line, r.layout.part);
             !e.empty() || !(e = range(r.line, r.layout.firstPoint, r.layout.stations * perStation)).empty())
             return e;

@@ -4,6 +4,8 @@
 
 #include "libs/geopane/store/map_file.h"
 
+#include "libs/geopane/geopane.h"
+
 #include "libs/geopane/store/device_io.h"
 #include "libs/geopane/store/map_file_rows.h"
 #include "libs/geopane/store/map_file_window.h"
@@ -255,8 +257,10 @@ std::u16string image_copy(std::string_view bytes, std::u16string_view stored_nam
     return {};
 }
 
-// 0; -1 or -2 cut short; -4 a placement that ties no picture to the map (placement_fits);
-// -5 an image larger than the loader takes; the copy's cause code; or the window's result.
+// 0; -1 or -2 cut short; kMapWinPictureLeftOut when the placement ties no picture to the map
+// (placement_fits) or the window refuses it for the picture it has: the image, which runs to the
+// end of the file, is passed over and nothing is copied or placed; -5 an image larger than the
+// loader takes; the copy's cause code.
 int read_image(Reader& in) {
     int32_t present = 0;
     if (!in.int32(present))
@@ -277,10 +281,10 @@ int read_image(Reader& in) {
     image.row2 = d.row2;
     image.x2 = d.x2;
     image.y2 = d.y2;
-    if (!placement_fits(image))
-        return -4;
     std::string_view bytes = in.bytes.substr(in.at);
     in.at = in.bytes.size();
+    if (!placement_fits(image))
+        return kMapWinPictureLeftOut;
     if (bytes.size() > kImageLimit)
         return -5;
     image.path = image_copy(bytes, field_text(d.path, 256));
@@ -288,7 +292,7 @@ int read_image(Reader& in) {
         DWORD error = GetLastError();
         return error ? static_cast<int>(error) : -3;
     }
-    return window().place_background_image(image);
+    return window().place_background_image(image) == 0 ? 0 : kMapWinPictureLeftOut;
 }
 
 } // namespace
@@ -367,7 +371,7 @@ GEOPANE_API int32_t MapWin_LodDat(const char16_t* path) {
     if (!bytes)
         return -1;
     int32_t rc = load_map_bytes(*bytes);
-    if (rc == 0 && map_file_window())
+    if ((rc == 0 || rc == kMapWinPictureLeftOut) && map_file_window())
         map_file_window()->map_loaded();
     return rc;
 }

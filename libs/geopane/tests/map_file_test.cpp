@@ -286,10 +286,11 @@ public:
         out = image;
         return has_image;
     }
+    int32_t answer = 0; // what place_background_image gives
     int32_t place_background_image(const MapImagePlacement& i) override {
         placed = i;
         ++places;
-        return 0;
+        return answer;
     }
 };
 
@@ -338,9 +339,10 @@ TEST_F(MapFileTest, DisplaySettingsAndTheBackgroundImageTravelWithTheFile) {
     set_map_file_window(nullptr);
 }
 
-// A placement that ties no picture to the map is a file that cannot be read: nothing is copied
-// and the window is not asked to place it.
-TEST_F(MapFileTest, APlacementThatTiesNoPictureIsRefused) {
+// A placement that ties no picture to the map, or one the window refuses for the picture it has,
+// leaves the picture out: the map's points load all the same and the load says what it left.
+// Nothing is copied for a placement refused here, and the window is not asked to place it.
+TEST_F(MapFileTest, APlacementThatTiesNoPictureLeavesThePictureOut) {
     ImageWindow w;
     set_map_file_window(&w);
     const double inf = std::numeric_limits<double>::infinity(),
@@ -349,31 +351,66 @@ TEST_F(MapFileTest, APlacementThatTiesNoPictureIsRefused) {
         const char* what;
         ImagePlacement place;
         int32_t result;
+        int32_t window = 0; // the window's answer
     } cases[] = {
         {"sound", {1, 2, 100.5, 200.5, 40, 30, 150.5, 250.5}, 0},
-        {"row INT_MIN", {1, INT32_MIN, 100.5, 200.5, 40, 30, 150.5, 250.5}, -4},
-        {"a column left of the picture", {1, 2, 100.5, 200.5, -1, 30, 150.5, 250.5}, -4},
-        {"a world X that is no number", {1, 2, nan, 200.5, 40, 30, 150.5, 250.5}, -4},
-        {"an infinite world Y", {1, 2, 100.5, 200.5, 40, 30, 150.5, -inf}, -4},
-        {"the same pixel twice", {7, 9, 100.5, 200.5, 7, 9, 150.5, 250.5}, -4},
-        {"the same world point twice", {1, 2, 100.5, 200.5, 40, 30, 100.5, 200.5}, -4},
+        {"row INT_MIN", {1, INT32_MIN, 100.5, 200.5, 40, 30, 150.5, 250.5}, kMapWinPictureLeftOut},
+        {"a column left of the picture", {1, 2, 100.5, 200.5, -1, 30, 150.5, 250.5}, kMapWinPictureLeftOut},
+        {"a world X that is no number", {1, 2, nan, 200.5, 40, 30, 150.5, 250.5}, kMapWinPictureLeftOut},
+        {"an infinite world Y", {1, 2, 100.5, 200.5, 40, 30, 150.5, -inf}, kMapWinPictureLeftOut},
+        {"the same pixel twice", {7, 9, 100.5, 200.5, 7, 9, 150.5, 250.5}, kMapWinPictureLeftOut},
+        {"the same world point twice", {1, 2, 100.5, 200.5, 40, 30, 100.5, 200.5}, kMapWinPictureLeftOut},
         {"world points within a tenth of a micrometre",
          {1, 2, 100.5, 200.5, 40, 30, 100.5 + 5e-8, 200.5},
-         -4},
+         kMapWinPictureLeftOut},
+        {"refused by the window", {1, 2, 100.5, 200.5, 40, 30, 150.5, 250.5}, kMapWinPictureLeftOut, -1},
     };
+    // Point 7 (id 1) named "P7" at (1.5, 2.5), before the picture.
+    const std::string points =
+        block(1, {i32(1) + i32(7) + utf16(u"P7", 20) + f64(1.5) + f64(2.5) + f64(0) + i32(0) + i32(0)});
     for (const Case& c : cases) {
         const ImagePlacement& p = c.place;
-        std::string file = i32(11) + i32(1) + utf16(u"\\site.jpg", 256) + i32(p.column1) + i32(p.row1) +
-                           f64(p.x1) + f64(p.y1) + i32(p.column2) + i32(p.row2) + f64(p.x2) + f64(p.y2) +
-                           "picture bytes of " + c.what;
+        std::string file = points + i32(11) + i32(1) + utf16(u"\\site.jpg", 256) + i32(p.column1) +
+                           i32(p.row1) + f64(p.x1) + f64(p.y1) + i32(p.column2) + i32(p.row2) + f64(p.x2) +
+                           f64(p.y2) + "picture bytes of " + c.what;
+        MapdbPnt_DelNo(7);
         w.places = 0;
+        w.answer = c.window;
         EXPECT_EQ(load_map_bytes(file), c.result) << c.what;
-        EXPECT_EQ(w.places, c.result == 0 ? 1 : 0) << c.what;
+        EXPECT_EQ(w.places, c.result == 0 || c.window != 0 ? 1 : 0) << c.what;
+        MapPntRec loaded{};
+        ASSERT_EQ(MapdbPnt_Get(1, &loaded), 0) << c.what;
+        EXPECT_EQ(loaded.number, 7) << c.what;
+        EXPECT_EQ(loaded.y, 2.5) << c.what;
     }
     auto folder = olza::map_device_path(u"\\Disk\\olzadata\\mapimages");
     ASSERT_TRUE(folder);
     auto copies = std::filesystem::directory_iterator(*folder);
-    EXPECT_EQ(std::distance(copies, {}), 1) << "only the sound placement's picture is copied";
+    EXPECT_EQ(std::distance(copies, {}), 2) << "only the pictures the window was asked to place are copied";
+    set_map_file_window(nullptr);
+}
+
+// Opened by its path, a map whose picture was left out tells the window its points are loaded.
+TEST_F(MapFileTest, AMapWithoutItsPictureIsLoadedWhole) {
+    struct Loads : ImageWindow {
+        int loaded = 0;
+        void map_loaded() override { ++loaded; }
+    } w;
+    set_map_file_window(&w);
+    add_point(7);
+    std::string file = saved();
+    ASSERT_EQ(file.substr(file.size() - 8), i32(11) + i32(0));
+    file.resize(file.size() - 4);
+    file += i32(1) + utf16(u"\\site.jpg", 256) + i32(1) + i32(2) +
+            f64(std::numeric_limits<double>::quiet_NaN()) + f64(200.5) + i32(40) + i32(30) + f64(150.5) +
+            f64(250.5) + "picture";
+    write_host(host_file("day.map"), file);
+    ASSERT_EQ(MapdbPnt_DelNo(7), 0);
+    EXPECT_EQ(MapWin_LodDat(u"\\day.map"), kMapWinPictureLeftOut);
+    EXPECT_EQ(w.loaded, 1);
+    EXPECT_EQ(w.places, 0);
+    int32_t id = 0;
+    EXPECT_EQ(MapdbPnt_GetId(7, &id), 0);
     set_map_file_window(nullptr);
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 namespace {
 
 class GeoidTest : public olza::testkit::DeviceTest {
@@ -117,6 +120,69 @@ TEST_F(GeoidFileTest, FilesThatAreNoGeoidFailQuietly) {
     gc_Fini();
     EXPECT_NE(text, 0);
     EXPECT_NE(grid, 0);
+    EXPECT_EQ(printed, "");
+}
+
+// A GeoTIFF vertical grid written out by hand: 3 x 3 float samples 36 to 40 m over 35 to 37 N,
+// 139 to 141 E (pixel is point, JGD2011), little-endian; `strips` false leaves out its rows per
+// strip and strip byte counts, from which the TIFF library then works out no rows per strip.
+std::string TinyGrid(bool strips) {
+    std::string extra, out = std::string("II*\0\x08\0\0\0", 8);
+    auto put = [](std::string& s, auto v) { s.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    const int count = strips ? 13 : 11;
+    const uint32_t extraAt = 8 + 2 + 12 * count + 4;
+    auto add = [&](const auto* values, size_t n) {
+        const uint32_t at = extraAt + static_cast<uint32_t>(extra.size());
+        for (size_t i = 0; i < n; ++i)
+            put(extra, values[i]);
+        return at;
+    };
+    const float samples[] = {36, 36.5, 37, 37.5, 38, 38.5, 39, 39.5, 40};
+    const double scale[] = {1, 1, 0}, tie[] = {0, 0, 0, 139, 37, 0};
+    const uint16_t keys[] = {1, 1, 0, 3, 1024, 0, 1, 2, 1025, 0, 1, 2, 2048, 0, 1, 6668};
+    const uint32_t pixels = add(samples, 9), scaleAt = add(scale, 3), tieAt = add(tie, 6),
+                   keysAt = add(keys, 16);
+    put(out, static_cast<uint16_t>(count));
+    auto tag = [&](uint16_t code, uint16_t type, uint32_t n, uint32_t value) {
+        put(out, code);
+        put(out, type);
+        put(out, n);
+        put(out, value);
+    };
+    tag(256, 3, 1, 3);  // width
+    tag(257, 3, 1, 3);  // height
+    tag(258, 3, 1, 32); // bits per sample
+    tag(259, 3, 1, 1);  // no compression
+    tag(262, 3, 1, 1);  // black is zero
+    tag(273, 4, 1, pixels);
+    tag(277, 3, 1, 1); // samples per pixel
+    if (strips) {
+        tag(278, 3, 1, 3);  // rows per strip
+        tag(279, 4, 1, 36); // strip bytes
+    }
+    tag(339, 3, 1, 3); // float samples
+    tag(33550, 12, 3, scaleAt);
+    tag(33922, 12, 6, tieAt);
+    tag(34735, 3, 16, keysAt);
+    put(out, uint32_t{0});
+    return out + extra;
+}
+
+// PROJ divides by a grid's rows per strip without looking: a grid that has none is refused
+// before it reaches PROJ, rather than ending the process.
+TEST_F(GeoidFileTest, AGridWithoutRowsPerStripIsRefusedQuietly) {
+    std::filesystem::path data = root() / "Disk" / "olzadata";
+    std::filesystem::create_directories(data);
+    write_host(data / "sound.jpn", TinyGrid(true));
+    write_host(data / "no-rows.jpn", TinyGrid(false));
+    WCHAR version[22] = {};
+    testing::internal::CaptureStderr();
+    const int sound = gc_LoadGeoid(0, u"\\Disk\\olzadata\\sound.jpn", version);
+    const int noRows = gc_LoadGeoid(0, u"\\Disk\\olzadata\\no-rows.jpn", version);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    gc_Fini();
+    EXPECT_EQ(sound, 0);
+    EXPECT_NE(noRows, 0);
     EXPECT_EQ(printed, "");
 }
 

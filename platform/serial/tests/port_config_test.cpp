@@ -8,6 +8,7 @@ namespace {
 
 using olza::serial_detail::device_in_ports_conf;
 using olza::serial_detail::port_number;
+using namespace std::string_view_literals;
 
 TEST(PortConfig, PortNames) {
     struct Case {
@@ -27,7 +28,7 @@ TEST(PortConfig, PortNames) {
 TEST(PortConfig, PortsConfEntries) {
     struct Case {
         const char* what;
-        const char* text;
+        std::string_view text;
         int port;
         const char* device; // null: not configured
     };
@@ -45,6 +46,10 @@ TEST(PortConfig, PortsConfEntries) {
         {"COM10 is not COM1", "COM10=/dev/ttyS0\n", 1, nullptr},
         {"no newline at end", "COM3=/dev/pts/7", 3, "/dev/pts/7"},
         {"empty file", "", 1, nullptr},
+        // A control character makes no path: a NUL would leave the opener the part before it.
+        {"a NUL inside the path", "COM1=/dev/ttyS0\0/dev/ttyUSB0\n"sv, 1, nullptr},
+        {"a control character inside the path", "COM2=/dev/tty\x01S1\n", 2, nullptr},
+        {"a bad entry removes the good one", "COM1=/dev/ttyS0\nCOM1=/dev/tty\x7fS1\n", 1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

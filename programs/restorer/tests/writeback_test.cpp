@@ -758,6 +758,71 @@ TEST_F(Writeback, ARunListsAWorkRecordTheStoreHoldsOnlyAsANamedCopy) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// The profile program marks a TP ended in its stored TP record (byte 81), a mark the safety log
+// does not carry: a profile rebuilt from the log is the same work record all the same. Any other
+// byte, byte 81 of an observation record too, still tells them apart.
+TEST_F(Writeback, AProfileIsTheSameWorkRecordButForItsTpEndedMark) {
+    auto build = [](uint8_t tp71, uint8_t obs81) {
+        ProfWriter w;
+        int part = 0;
+        Bytes head = Zero(96);
+        head[0] = 2;
+        EXPECT_EQ(w.Create(&part, u"縦断A", head.data()), 0);
+        Bytes tp = Zero(72);
+        tp[4] = 1;
+        tp[71] = tp71; // the last byte of the TP record the log carries
+        EXPECT_EQ(w.AddRun(1, tp.data()), 0);
+        Bytes obs = Zero(120);
+        Put<int32_t>(obs, 0, 1);
+        obs[81] = obs81;
+        EXPECT_EQ(w.AddObservation(1, obs.data()), 0);
+        return part;
+    };
+    // The first block of the part's first run, changed in place as the profile program does.
+    auto change_tp = [](int part, size_t offset, uint8_t value) {
+        JDbNodeLoc root{}, list{}, node{};
+        ASSERT_EQ(JDbNode0serch(0, &root, 2, part, u""), 0);
+        ASSERT_EQ(JDbNode0top(part, 0, 0, &list), 0);
+        ASSERT_EQ(JDbNode0top(part, list.node, 0, &node), 0);
+        int at = -1;
+        ASSERT_EQ(JDbData0top(part, node.node, 0, &at), 0);
+        const int first = at;
+        Bytes tp = Zero(120);
+        ASSERT_EQ(JDbData0get(part, node.node, 0, &at, 120, tp.data()), 0);
+        tp[offset] = value;
+        at = first;
+        ASSERT_EQ(JDbData0put(part, node.node, 0, &at, 120, tp.data()), 0);
+    };
+    build(0, 0);
+    EXPECT_TRUE(EndRun(true));
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    ASSERT_NO_FATAL_FAILURE(change_tp(1, 81, 1)); // the TP ended
+
+    struct Case {
+        const char* what;
+        uint8_t tp71, obs81;
+        bool asked;
+        int listed;
+    } cases[] = {
+        {"the same but for the mark", 0, 0, true, 1},
+        {"another TP byte", 7, 0, false, 2},
+        {"byte 81 of an observation", 0, 1, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int asked = 0;
+        run = std::make_unique<RebuildRun>([&](int, const std::u16string&) {
+            ++asked;
+            return false;
+        });
+        build(c.tp71, c.obs81);
+        EXPECT_TRUE(EndRun(true));
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+        EXPECT_EQ(JDbPart0cnt(), c.listed);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(Writeback, CopyNamesFitWhatTheStoreKeeps) {
     const std::u16string cases[][2] = {
         {u"復旧(1)", u"復旧(1)-2"},

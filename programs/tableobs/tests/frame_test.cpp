@@ -63,6 +63,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Load(u"tableobs"));
     }
     void Start(int work = 0) { ASSERT_NO_FATAL_FAILURE(Begin(310, u"平板観測", work)); }
+    // Starts on work record `work` and answers the box it shows at the start with OK, its text
+    // (line feeds left out) and caption into *box and a screenshot saved under `screenshot`.
+    void StartWithBox(int work, const char* screenshot, formkit::screen_test::Box* box) {
+        testkit::on_next_modal([box, screenshot](HWND b) {
+            *box = {formkit::screen_test::without_line_feeds(text_of(GetDlgItem(b, IDC_TMB_TEXT))),
+                    text_of(b), 0};
+            save_screenshot(screenshot);
+            tap(GetDlgItem(b, IDC_TMB_OK));
+        });
+        ASSERT_NO_FATAL_FAILURE(Start(work));
+    }
     static HWND Main() { return GetParent(Item(IDC_TABLE_SYSTEM)); }
     // The observation area window, by a control only it has (the coordinate information shares
     // the ids of X and Y).
@@ -391,15 +402,54 @@ TEST_F(TableFrameTest, AWorkRecordMadeForASaveThatCouldNotWriteItsMapIsNotLeftLi
 TEST_F(TableFrameTest, AWorkRecordWithoutItsMapSaysSoWhenOpened) {
     ASSERT_EQ(JDbPart0add(0, 1, u"LOST", 310, u"平板観測", 1), 0); // listed; no map file
     formkit::screen_test::Box box;
-    testkit::on_next_modal([&box](HWND b) {
-        box = {formkit::screen_test::without_line_feeds(text_of(GetDlgItem(b, IDC_TMB_TEXT))), text_of(b), 0};
-        save_screenshot("tableobs_work_record_without_map");
-        tap(GetDlgItem(b, IDC_TMB_OK));
-    });
-    ASSERT_NO_FATAL_FAILURE(Start(1));
+    ASSERT_NO_FATAL_FAILURE(StartWithBox(1, "tableobs_work_record_without_map", &box));
     EXPECT_EQ(box.text, u"作業データ「LOST」の平板データが読み込めません。新しい平板として開きます。");
     EXPECT_EQ(box.caption, u"エラー");
     ExpectOverwriteMakesANewOne(u"LOST", u"NEW", 2);
+}
+
+// A work record whose map places its background picture nowhere on the map: opening it says the
+// picture is left out, and the map opens with its points, still the work record's own.
+TEST_F(TableFrameTest, AWorkRecordWhosePictureCannotBePlacedOpensWithoutIt) {
+    ASSERT_EQ(JDbPart0add(0, 1, u"SITE", 310, u"平板観測", 1), 0);
+    WCHAR index[MAX_PATH]{}, data[MAX_PATH]{};
+    ASSERT_EQ(JDbPart0fil(1, index, data), 0);
+    ASSERT_EQ(Mapdb_Opn(1), 0);
+    int32_t id = -1;
+    MapPntRec p{};
+    p.number = 7;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    ASSERT_EQ(MapWin_SavDat(data), 0);
+    ASSERT_EQ(Mapdb_Cls(), 0);
+    // The saved map ends with "no picture" (11, 0): a picture whose two pixels are one instead.
+    const auto file = map_device_path(data);
+    ASSERT_TRUE(file);
+    std::string bytes;
+    {
+        std::ifstream in(*file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GE(bytes.size(), 8u);
+    bytes.resize(bytes.size() - 4);
+    const auto i32 = [](int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    const auto f64 = [](double v) { return std::string(reinterpret_cast<const char*>(&v), 8); };
+    bytes += i32(1) + std::string(512, '\0') + i32(5) + i32(5) + f64(100) + f64(200) + i32(5) + i32(5) +
+             f64(150) + f64(250) + "picture";
+    std::ofstream(*file, std::ios::binary | std::ios::trunc) << bytes;
+
+    formkit::screen_test::Box box;
+    ASSERT_NO_FATAL_FAILURE(StartWithBox(1, "tableobs_map_picture_left_out", &box));
+    EXPECT_EQ(box.text, u"作業データ「SITE」の背景画像の位置が正しくないため、背景画像を除いて開きます。");
+    EXPECT_EQ(box.caption, u"警告");
+    EXPECT_NE(PointId(7), 0);
+    // Saved into its own work record, without asking for a name.
+    std::u16string caption;
+    NameDialog(u"OTHER", &caption);
+    Command(ID_TABLE_SAVE);
+    testkit::forget_pending_answers();
+    EXPECT_TRUE(caption.empty());
+    EXPECT_EQ(WorkName(1), u"SITE");
+    EXPECT_EQ(WorkName(2), u"<none>");
 }
 
 TEST_F(TableFrameTest, NoFreeWorkRecordIsReported) {

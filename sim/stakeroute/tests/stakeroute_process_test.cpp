@@ -173,4 +173,48 @@ TEST(StakeRouteWriter, RefusesABadDescriptionNamingTheLine) {
     }
 }
 
+// A route line of a million widths counts more points than an int holds: it is refused for
+// running past the last point number, and the points already stored keep their places.
+TEST(StakeRouteWriter, ARouteOfMorePointsThanTheListHoldsWritesNothing) {
+    olza::testkit::TempDevice device;
+    ASSERT_EQ(RunWriter(device, "alignment 1 NORTH 600\nmain 100 100 0 straight\nmain 109 100 9 end\n"
+                                "route 5 R 1 20 11 1 5\n")
+                  .status,
+              0);
+    struct Case {
+        const char* what;
+        int stations;
+        size_t widths;
+        const char* message;
+    } cases[] = {
+        // 999 x (1 + 2 x 1100000) wraps to a negative int.
+        {"a count past what an int holds", 999, 1100000,
+         "line 1: 2197800999 points from point 21 run past point 99999"},
+        {"a count just past the last number", 1, 49990,
+         "line 1: 99981 points from point 21 run past point 99999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string line = "route 6 BIG 1 100 21 " + std::to_string(c.stations);
+        line.reserve(line.size() + 2 * c.widths + 1);
+        for (size_t i = 0; i < c.widths; ++i)
+            line += " 1";
+        const WriterRun run = RunWriter(device, line + "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output.substr(0, 300);
+
+        ASSERT_EQ(JZaInit(), 0);
+        EXPECT_EQ(JZaGetCnt(), 5) << "the alignment's two points and the route's three";
+        const int r = JZaSearchNo(600);
+        ASSERT_GE(r, 0);
+        double x = 0, y = 0;
+        ASSERT_EQ(JZaGetXY(r, &x, &y), 0);
+        EXPECT_EQ(x, 100);
+        EXPECT_EQ(y, 100);
+        EXPECT_LT(JZaSearchNo(21), 0);
+        ASSERT_EQ(JDbInit(), 0);
+        EXPECT_EQ(JDbPart0cnt(), 2);
+    }
+}
+
 } // namespace

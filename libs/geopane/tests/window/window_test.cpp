@@ -369,7 +369,8 @@ TEST_F(MapPictureTest, APlacementThatTiesNoPictureIsRefused) {
         EXPECT_EQ(ang, 330) << c.what;
     }
 
-    // The same placement saved with a sound one's picture, a pixel moved off it.
+    // The same placement saved with a sound one's picture, a pixel moved off it: the map loads
+    // without its picture.
     ASSERT_EQ(place_sound(), 0);
     ASSERT_EQ(MapWin_SavDat(u"\\day.map"), 0);
     const std::filesystem::path map = root() / "day.map";
@@ -384,7 +385,7 @@ TEST_F(MapPictureTest, APlacementThatTiesNoPictureIsRefused) {
     const int32_t off = 48;
     std::memcpy(file.data() + row2, &off, 4);
     std::ofstream(map, std::ios::binary | std::ios::trunc) << file;
-    EXPECT_EQ(MapWin_LodDat(u"\\day.map"), -1);
+    EXPECT_EQ(MapWin_LodDat(u"\\day.map"), kMapWinPictureLeftOut);
     EXPECT_FALSE(wnd().back_image().loaded());
 }
 
