@@ -25,8 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 using link_test::LinkClient;
 
@@ -39,6 +41,19 @@ size_t thread_count() {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
         ++n;
     return n;
+}
+
+// Whether the process is back to `threads` threads within 10 s. A joined thread has run its last
+// instruction, but the kernel removes it from /proc/self/task a moment later, and on a busy
+// machine that moment can come after the join returns.
+bool threads_back_to(size_t threads) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (thread_count() > threads) {
+        if (std::chrono::steady_clock::now() >= give_up)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 double gap(double a, double b) {
@@ -318,7 +333,8 @@ TEST_F(Conversation, WithTheSimulatorInProcess) {
     const size_t threads = thread_count();
     converse(kLinkLocal);
     linkhost::set_local_instrument(nullptr);
-    EXPECT_EQ(thread_count(), threads); // no thread of the server or the instrument is left
+    // No thread of the server or the instrument is left.
+    EXPECT_TRUE(threads_back_to(threads)) << thread_count() << " threads, " << threads << " before";
 }
 
 TEST_F(Conversation, WithTheSimulatorOnTcp) {
@@ -328,6 +344,6 @@ TEST_F(Conversation, WithTheSimulatorOnTcp) {
     set_tcp_address(sim.address());
     const size_t threads = thread_count();
     converse(kLinkTcpIp);
-    EXPECT_EQ(thread_count(), threads);
+    EXPECT_TRUE(threads_back_to(threads)) << thread_count() << " threads, " << threads << " before";
     EXPECT_EQ(sim.stop(), 0);
 }
