@@ -1,5 +1,7 @@
 #include "platform/testkit/screen_layout.h"
 
+#include "platform/testkit/ui.h"
+
 #include "platform/core/utf.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/commctrl/listview.h"
@@ -45,13 +47,7 @@ std::u16string trimmed(std::u16string s) {
     return s;
 }
 
-std::u16string text_of(HWND w) {
-    char16_t text[256]{};
-    GetWindowText(w, text, 256);
-    return text;
-}
-
-std::u16string class_of(HWND w) {
+std::u16string layout_class_of(HWND w) {
     char16_t name[64]{};
     GetClassName(w, name, 64);
     return name;
@@ -161,7 +157,7 @@ void check_controls(HWND screen, HWND parent, std::vector<std::string>& out) {
     for (HWND c = GetWindow(parent, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
         if (!IsWindowVisible(c))
             continue;
-        const std::u16string cls = class_of(c);
+        const std::u16string cls = layout_class_of(c);
         if (cls == WC_LISTBOX)
             check_list_box(c, out);
         else if (cls == WC_LISTVIEW)

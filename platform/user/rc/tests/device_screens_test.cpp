@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,14 @@ TEST_F(DeviceScreens, OneScreenOfEveryProgramIsKeptAsAScreenshot) {
     EXPECT_GT(shot, 20);
 }
 
+// Screens whose only way on is the OK in their caption, kept as device_caption_<script>_<id>.png:
+// the intersection result, the boundary side's result, the coordinate entry box.
+const std::set<std::pair<std::string, int>> kCaptionOkShots = {
+    {"crosscalc", 137},
+    {"boundobs", 132},
+    {"pointstore", 300},
+};
+
 // Every screen that stands on its own, made from its template at run time, shows its caption at
 // the screen's scale and cuts none of its list boxes' rows.
 TEST_F(DeviceScreens, EveryScreenReadsWholeAtTheDeviceMetrics) {
@@ -98,8 +107,16 @@ TEST_F(DeviceScreens, EveryScreenReadsWholeAtTheDeviceMetrics) {
         HWND screen = CreateDialogIndirectParam(nullptr, t, nullptr, plain_dialog, 0);
         if (screen == nullptr)
             continue;
+        const bool shot = entry->name.by_id() && kCaptionOkShots.count({script_name(entry), entry->name.id});
+        if (shot)
+            SetWindowLong(screen, GWL_EXSTYLE, GetWindowLong(screen, GWL_EXSTYLE) | WS_EX_CAPTIONOKBTN);
         ShowWindow(screen, SW_SHOW);
         testkit::pump();
+        if (shot) {
+            EXPECT_FALSE(testkit::save_screenshot("device_caption_" + script_name(entry) + "_" +
+                                                  std::to_string(entry->name.id))
+                             .empty());
+        }
         for (const std::string& problem :
              testkit::screen_layout_problems(screen, testkit::Placement::not_known))
             ADD_FAILURE() << script_name(entry) << ": " << problem;
