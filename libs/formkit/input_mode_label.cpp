@@ -19,11 +19,12 @@ RECT input_mode_label_square(HWND dialog) {
     int top = 0;
     left -= GetSystemMetrics(SM_CXDLGFRAME);
     top += GetSystemMetrics(SM_CYBORDER);
-    // Left of the caption's close and OK buttons.
+    // Left of the caption's close and OK buttons, which are wider than the caption is high.
+    const int button = GetSystemMetrics(SM_CXSIZE);
     if (static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)) & WS_SYSMENU)
-        left -= h;
+        left -= button;
     if (static_cast<DWORD>(GetWindowLong(dialog, GWL_EXSTYLE)) & WS_EX_CAPTIONOKBTN)
-        left -= h;
+        left -= button;
     return RECT{left, top, left + h, top + h};
 }
 
@@ -36,12 +37,19 @@ void draw_input_mode_label(CWnd& dialog, UINT index, CFont& font) {
     square.top += 2;
     square.right -= 2;
     square.bottom -= 2;
+    // The caption font's pixels are the 96-DPI screen's: the label takes the screen's scale, as
+    // the caption it sits on does.
+    LOGFONT lf{};
+    font.GetLogFont(&lf);
     CWindowDC dc(&dialog);
+    lf.lfHeight = MulDiv(lf.lfHeight, dc.GetDeviceCaps(LOGPIXELSY), 96);
+    CFont scaled;
+    scaled.CreateFontIndirect(&lf);
     CPen pen(PS_SOLID, 1, GetSysColor(COLOR_CAPTIONTEXT));
     CBrush brush(GetSysColor(COLOR_WINDOW));
     CPen* old_pen = dc.SelectObject(&pen);
     CBrush* old_brush = dc.SelectObject(&brush);
-    CFont* old_font = dc.SelectObject(&font);
+    CFont* old_font = dc.SelectObject(&scaled);
     COLORREF old_colour = dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
     int old_mode = dc.SetBkMode(TRANSPARENT);
     dc.Rectangle(&square);

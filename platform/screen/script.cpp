@@ -461,25 +461,17 @@ PendingWait id_wait(std::string_view rest, bool shown, bool enabled = false) {
             std::to_string(id) + (shown ? "" : " still visible") + " after " + std::to_string(ms) + " ms");
 }
 
-// The middle of the OK button in the active window's caption: a square of the caption's height
-// at the caption's right end over the client area, left of the close button where there is one.
-// Screens that take their OK there have no control to tap by id, and the button moves with the
-// window's width.
+// The middle of the OK button in the active window's caption, where the frame puts it. Screens
+// that take their OK there have no control to tap by id, and the button moves with the window's
+// width.
 POINT caption_ok_point() {
     HWND active = GetActiveWindow();
     if (!active || !IsWindowVisible(active))
         throw Failure{"no active window to tap the OK of"};
-    const auto ex_style = static_cast<DWORD>(GetWindowLong(active, GWL_EXSTYLE));
-    const auto style = static_cast<DWORD>(GetWindowLong(active, GWL_STYLE));
-    if (!(ex_style & WS_EX_CAPTIONOKBTN) || (style & WS_CAPTION) != WS_CAPTION)
+    const RECT ok = caption_ok_button(active);
+    if (ok.right <= ok.left || ok.bottom <= ok.top)
         throw Failure{"the active window " + as_written(text_of(active)) + " has no OK in its caption"};
-    RECT client{};
-    GetClientRect(active, &client);
-    POINT corner{client.right, 0};
-    ClientToScreen(active, &corner);
-    const int button = GetSystemMetrics(SM_CYCAPTION);
-    const int right = corner.x - ((style & WS_SYSMENU) ? button : 0);
-    return POINT{right - button / 2, corner.y - button / 2};
+    return POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2};
 }
 
 enum class ListKind { none, view, box };

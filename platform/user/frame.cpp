@@ -13,8 +13,10 @@
 #include "platform/user/paint.h"
 #include "platform/user/paint_internal.h"
 #include "platform/user/rects.h"
+#include "platform/user/screen_font.h"
 #include "platform/user/window.h"
 
+#include <algorithm>
 #include <string>
 
 namespace olza::user {
@@ -43,17 +45,22 @@ void draw_button(HDC dc, RECT r, bool pressed, bool ok) {
     if (ok) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        HGDIOBJ old_font = SelectObject(dc, screen_dialog_font());
         DrawText(dc, u"OK", 2, &face, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+        SelectObject(dc, old_font);
         return;
     }
-    // A plain cross.
-    HPEN pen = CreatePen(PS_SOLID, 2, GetSysColor(COLOR_BTNTEXT));
+    // A plain cross, square in the middle of the face, its strokes as heavy as the font's.
+    const int side = std::min(face.right - face.left, face.bottom - face.top);
+    const int m = side / 4 + 1;
+    const int left = (face.left + face.right - side) / 2;
+    const int top = (face.top + face.bottom - side) / 2;
+    HPEN pen = CreatePen(PS_SOLID, std::max(2, side / 10), GetSysColor(COLOR_BTNTEXT));
     HGDIOBJ old = SelectObject(dc, static_cast<HGDIOBJ>(pen));
-    int m = (face.right - face.left) / 4 + 1;
-    MoveToEx(dc, face.left + m, face.top + m, nullptr);
-    LineTo(dc, face.right - m, face.bottom - m);
-    MoveToEx(dc, face.right - m - 1, face.top + m, nullptr);
-    LineTo(dc, face.left + m - 1, face.bottom - m);
+    MoveToEx(dc, left + m, top + m, nullptr);
+    LineTo(dc, left + side - m, top + side - m);
+    MoveToEx(dc, left + side - m - 1, top + m, nullptr);
+    LineTo(dc, left + m - 1, top + side - m);
     SelectObject(dc, old);
     DeleteObject(pen);
 }
@@ -66,14 +73,15 @@ CaptionButtons caption_layout(const Window& w) {
         return b;
     int f = outer_frame(w.style, w.ex_style);
     int width = w.rect.right - w.rect.left;
-    b.caption = RECT{f, f, width - f, f + kCaptionHeight};
+    b.caption = RECT{f, f, width - f, f + caption_height()};
+    const int button = caption_button_width();
     int right = b.caption.right;
     if (w.style & WS_SYSMENU) {
-        b.close = RECT{right - kCaptionHeight, b.caption.top, right, b.caption.bottom};
-        right -= kCaptionHeight;
+        b.close = RECT{right - button, b.caption.top, right, b.caption.bottom};
+        right -= button;
     }
     if (w.ex_style & WS_EX_CAPTIONOKBTN)
-        b.ok = RECT{right - kCaptionHeight, b.caption.top, right, b.caption.bottom};
+        b.ok = RECT{right - button, b.caption.top, right, b.caption.bottom};
     return b;
 }
 
@@ -143,7 +151,7 @@ void paint_frame(HWND hwnd) {
             text.right = buttons.close.left;
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-        HGDIOBJ old_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        HGDIOBJ old_font = SelectObject(dc, screen_dialog_font());
         DrawText(dc, title.c_str(), static_cast<int>(title.size()), &text,
                  DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
         SelectObject(dc, old_font);
@@ -161,3 +169,15 @@ void paint_frame(HWND hwnd) {
 }
 
 } // namespace olza::user
+
+RECT olza::caption_ok_button(HWND hwnd) {
+    auto lk = user::lock();
+    const user::Window* w = user::find(hwnd);
+    if (!w || !user::has_frame(*w))
+        return RECT{};
+    const RECT ok = user::caption_layout(*w).ok;
+    if (user::rect_is_empty(ok))
+        return RECT{};
+    const RECT window = user::window_rect_screen(*w);
+    return RECT{window.left + ok.left, window.top + ok.top, window.left + ok.right, window.top + ok.bottom};
+}

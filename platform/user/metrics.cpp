@@ -21,7 +21,7 @@ RECT frame_insets(DWORD style, DWORD ex_style) {
         f = kBorder;
     RECT r{f, f, f, f};
     if (has_caption(style))
-        r.top += kCaptionHeight;
+        r.top += caption_height();
     int inner = 0;
     if (ex_style & WS_EX_CLIENTEDGE)
         inner += kEdge;
@@ -36,6 +36,24 @@ RECT frame_insets(DWORD style, DWORD ex_style) {
 
 bool has_caption(DWORD style) {
     return (style & WS_CAPTION) == WS_CAPTION;
+}
+
+// Rounded down: at 184 DPI 28 pixels, the most under which a portrait screen and a GNSS program's
+// pages keep their feet above the instrument's strip and the GNSS window.
+int caption_height() {
+    return 15 * screen_caps().dpi / 96;
+}
+
+int caption_button_width() {
+    return 30 * screen_caps().dpi / 96;
+}
+
+int min_width() {
+    return 2 * caption_button_width() + caption_height() + 2 * kDialogFrame;
+}
+
+int min_height() {
+    return caption_height() + 2 * kDialogFrame;
 }
 
 namespace {
@@ -131,10 +149,12 @@ int GetSystemMetrics(int index) {
     case SM_CXHTHUMB:
         return kScrollBar;
     case SM_CYCAPTION:
-    case SM_CYMENU:
-    case SM_CXSIZE:
     case SM_CYSIZE:
-        return kCaptionHeight;
+        return caption_height();
+    case SM_CXSIZE:
+        return caption_button_width();
+    case SM_CYMENU:
+        return kMenuBarHeight;
     case SM_CXBORDER:
     case SM_CYBORDER:
         return kBorder;
@@ -160,11 +180,11 @@ int GetSystemMetrics(int index) {
     case SM_CXFULLSCREEN:
         return work.right - work.left;
     case SM_CYFULLSCREEN:
-        return std::max(0, static_cast<int>(work.bottom - work.top) - kCaptionHeight);
+        return std::max(0, static_cast<int>(work.bottom - work.top) - caption_height());
     case SM_CXMIN:
-        return kMinWidth;
+        return min_width();
     case SM_CYMIN:
-        return kMinHeight;
+        return min_height();
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
         return kDoubleTapBox;

@@ -115,5 +115,8 @@ RECT display_work_area();
 // window): while it is visible, the work area ends above its top. A window docked within the band
 // of another (lower down) changes nothing; a destroyed window no longer counts.
 void display_dock_at_foot(HWND hwnd);
+// The OK button of a window's caption (WS_EX_CAPTIONOKBTN), in screen coordinates; empty when the
+// window shows none. A test or a script taps it here, wherever the caption's width puts it.
+RECT caption_ok_button(HWND hwnd);
 
 } // namespace olza

@@ -131,8 +131,8 @@ BOOL set_window_pos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, 
             return FALSE;
         if (changes) {
             bool caption_min = w->is_top_level() && has_caption(w->style);
-            pos.cx = std::max(pos.cx, caption_min ? kMinWidth : 0);
-            pos.cy = std::max(pos.cy, caption_min ? kMinHeight : 0);
+            pos.cx = std::max(pos.cx, caption_min ? min_width() : 0);
+            pos.cy = std::max(pos.cy, caption_min ? min_height() : 0);
             RECT next{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
             recalc = (pos.flags & SWP_FRAMECHANGED) ||
                      next.right - next.left != w->rect.right - w->rect.left ||

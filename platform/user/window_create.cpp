@@ -47,8 +47,8 @@ Placement place(bool child, int x, int y, int cx, int cy, DWORD style) {
     cx = std::max(cx, 0);
     cy = std::max(cy, 0);
     if (!child && has_caption(style)) {
-        cx = std::max(cx, kMinWidth);
-        cy = std::max(cy, kMinHeight);
+        cx = std::max(cx, min_width());
+        cy = std::max(cy, min_height());
     }
     return Placement{x, y, cx, cy};
 }

@@ -41,6 +41,8 @@ SearchDialog::SearchDialog(const GrabWork& work, int* slot)
 
 BOOL SearchDialog::OnInitDialog() {
     GrabScreen::OnInitDialog();
+    // Over the whole work area, as the screen it opens from.
+    ShowWindow(SW_SHOWNORMAL);
     formkit::ReportsHeld held;
     m_list.SubclassDlgItem(IDC_GRAB_SEARCH_LIST, this);
     const struct {

@@ -82,6 +82,8 @@ ConditionsDialog::ConditionsDialog()
 
 BOOL ConditionsDialog::OnInitDialog() {
     TDialog::OnInitDialog();
+    // Over the whole work area, as the screen it opens from.
+    ShowWindow(SW_SHOWNORMAL);
     CWnd* frame = GetDlgItem(IDC_FIX_COND_FRAME);
     m_common.Create(IDD_FIX_JOKEN0, frame);
     m_auto.Create(IDD_FIX_JOKEN2, frame);

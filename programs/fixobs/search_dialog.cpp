@@ -25,6 +25,8 @@ SearchDialog::SearchDialog(CWnd* parent, int* index, int* face)
 
 BOOL SearchDialog::OnInitDialog() {
     TDialog::OnInitDialog();
+    // Over the whole work area, as the screen it opens from.
+    ShowWindow(SW_SHOWNORMAL);
     FixState& s = State();
     const formkit::ReportsHeld held;
     m_tab.SubclassDlgItem(IDC_FIX_SEARCH_TAB, this);

@@ -7,6 +7,7 @@ namespace olza::gnsscommon {
 
 void StepList::SetUp() {
     SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    ShowWholeRows();
     RECT client{};
     GetClientRect(&client);
     int width = client.right - client.left;
@@ -15,6 +16,26 @@ void StepList::SetUp() {
     if (!(GetStyle() & WS_VSCROLL) && GetCountPerPage() < GetItemCount())
         width -= GetSystemMetrics(SM_CXVSCROLL);
     SetColumnWidth(0, width);
+}
+
+void StepList::ShowWholeRows() {
+    RECT row{};
+    if (GetItemCount() == 0 || !GetItemRect(GetTopIndex(), &row, LVIR_BOUNDS))
+        return;
+    RECT client{};
+    GetClientRect(&client);
+    const int height = row.bottom - row.top;
+    const int rows_area = client.bottom - row.top; // under the header
+    if (height <= 0 || rows_area < height || rows_area % height == 0)
+        return;
+    RECT window{};
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.right - window.left, window.bottom - window.top - rows_area % height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The current step stays in sight.
+    const int current = GetNextItem(-1, LVNI_SELECTED);
+    if (current >= 0)
+        EnsureVisible(current, FALSE);
 }
 
 void StepList::DrawItem(LPDRAWITEMSTRUCT item) {

@@ -8,9 +8,13 @@ namespace olza::gnsscommon {
 
 class StepList : public CListCtrl {
 public:
-    // After the items are in: full-row selection and column 0 as wide as the client area.
+    // After the items are in: full-row selection, the list's foot at its last whole row (a step
+    // cut in half is not read), and column 0 as wide as the client area.
     void SetUp();
     void DrawItem(LPDRAWITEMSTRUCT item) override;
+
+private:
+    void ShowWholeRows();
 };
 
 } // namespace olza::gnsscommon

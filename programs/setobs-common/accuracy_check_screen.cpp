@@ -41,7 +41,7 @@ AccuracyCheckScreen::AccuracyCheckScreen(CWnd* parent) : TDialog(IDD_ACCURACY, p
 
 BOOL AccuracyCheckScreen::OnInitDialog() {
     TDialog::OnInitDialog();
-    ShowWindow(SW_SHOW);
+    ShowWindow(SW_SHOWMAXIMIZED);
     const Context& c = Ctx();
     const bool two = c.conditions.sets == 2;
     const ObservationTable& t = Table();

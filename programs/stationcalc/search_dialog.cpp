@@ -33,6 +33,8 @@ KnownPointSearchDialog::KnownPointSearchDialog(CWnd* parent, const StationWork& 
 
 BOOL KnownPointSearchDialog::OnInitDialog() {
     StationScreen::OnInitDialog();
+    // Over the whole work area, as the screen it opens from.
+    ShowWindow(SW_SHOWNORMAL);
     TSLINKKeybdEnable(0);
     m_list.SubclassDlgItem(IDC_STATION_SEARCH_LIST, this);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);

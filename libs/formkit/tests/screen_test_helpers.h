@@ -110,12 +110,8 @@ inline void tap_client(HWND window, POINT point) {
 
 // The caption's OK button, left of its close button.
 inline void tap_caption_ok(HWND dialog) {
-    RECT r{};
-    GetWindowRect(dialog, &r);
-    int frame = GetSystemMetrics(SM_CXDLGFRAME);
-    int caption = GetSystemMetrics(SM_CYCAPTION);
-    bool close = (GetWindowLong(dialog, GWL_STYLE) & WS_SYSMENU) != 0;
-    testkit::tap_at(r.right - frame - caption * (close ? 3 : 1) / 2, r.top + frame + caption / 2);
+    const RECT ok = caption_ok_button(dialog);
+    testkit::tap_at((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
 }
 
 // A list view cell's text.

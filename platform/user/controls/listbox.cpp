@@ -135,6 +135,23 @@ RECT rows_area(HWND hwnd, const ListBox& l) {
     return c;
 }
 
+// Without LBS_NOINTEGRALHEIGHT the list is as high as a whole number of its rows, as the device's
+// list box makes itself: the foot shrinks by the part of a row that would show cut. A list lower
+// than one row, one of rows of their own heights and a combo box's drop-down are left as they are.
+void fit_whole_rows(HWND hwnd, const ListBox& l) {
+    const DWORD style = style_of(hwnd);
+    if (l.combo || (style & (LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE)) || l.row_height <= 0)
+        return;
+    const int client = client_rect(hwnd).bottom;
+    const int cut = client % l.row_height;
+    if (client < l.row_height || cut == 0)
+        return;
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left, window.bottom - window.top - cut,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Rows that fit wholly from the top row on (at least one).
 int page_rows(HWND hwnd, const ListBox& l) {
     DWORD style = style_of(hwnd);
@@ -668,6 +685,7 @@ LRESULT set_item_height(HWND hwnd, ListBox& l, WPARAM index, LPARAM height) {
         l.row_height = static_cast<int>(height);
         l.height_set = true;
     }
+    fit_whole_rows(hwnd, l);
     set_top(hwnd, l, l.top);
     redraw(hwnd);
     return LB_OKAY;
@@ -702,6 +720,7 @@ LRESULT listbox_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         paint(hwnd, *l);
         return 0;
     case WM_SIZE:
+        fit_whole_rows(hwnd, *l);
         set_top(hwnd, *l, l->top);
         redraw(hwnd);
         return 0;
@@ -750,6 +769,7 @@ LRESULT listbox_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETFONT:
         l->font = reinterpret_cast<HFONT>(wparam);
         measure_font_height(*l);
+        fit_whole_rows(hwnd, *l);
         if (lparam)
             redraw(hwnd);
         return 0;

@@ -7,7 +7,8 @@
 // selection, and a typed character selects the next row starting with it. With LBS_NOTIFY the
 // parent hears LBN_SELCHANGE when the user (never a message) changes the selection and
 // LBN_DBLCLK on a double tap; LBN_SETFOCUS and LBN_KILLFOCUS always. Rows are as high as the
-// font (LB_SETITEMHEIGHT changes it). Owner-drawn lists (LBS_OWNERDRAWFIXED,
+// font (LB_SETITEMHEIGHT changes it); without LBS_NOINTEGRALHEIGHT the list's height is a whole
+// number of rows (its foot moves up to the last whole row). Owner-drawn lists (LBS_OWNERDRAWFIXED,
 // LBS_OWNERDRAWVARIABLE) ask the parent with WM_MEASUREITEM (once, or per row) and have each
 // row drawn with WM_DRAWITEM (ODT_LISTBOX; ODS_SELECTED, ODS_FOCUS). Colours come from the
 // parent's WM_CTLCOLORLISTBOX. WM_GETDLGCODE: DLGC_WANTARROWS | DLGC_WANTCHARS.

@@ -323,8 +323,9 @@ TEST_F(InputTest, CaptionButtons) {
     pump();
     int f = GetSystemMetrics(SM_CXDLGFRAME);
     int h = GetSystemMetrics(SM_CYCAPTION);
-    POINT close{300 - f - h / 2, f + h / 2};
-    POINT ok{300 - f - h - h / 2, f + h / 2};
+    int w = GetSystemMetrics(SM_CXSIZE);
+    POINT close{300 - f - w / 2, f + h / 2};
+    POINT ok{300 - f - w - w / 2, f + h / 2};
     MessageLog::get().clear();
     MessageLog::get().only({box});
     tap(ok.x, ok.y);
@@ -369,7 +370,7 @@ TEST_F(InputTest, CaptionOkButtonAddedAndRemovedAtRunTime) {
     pump();
     int f = GetSystemMetrics(SM_CXDLGFRAME);
     int h = GetSystemMetrics(SM_CYCAPTION);
-    POINT ok{300 - f - h / 2, f + h / 2};
+    POINT ok{300 - f - GetSystemMetrics(SM_CXSIZE) / 2, f + h / 2};
     auto commands = [&] {
         pump();
         int n = 0;

@@ -4,7 +4,9 @@
 #include "user_test.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_settings.h"
 #include "platform/user/compositing.h"
+#include "platform/user/metrics.h"
 #include "platform/user/user_state.h"
 
 #include <map>
@@ -178,6 +180,47 @@ TEST_F(PaintTest, FrameShowsActivation) {
     DestroyWindow(other);
     EXPECT_EQ(surface_colour(w, f + 1, f + 1), GetSysColor(COLOR_ACTIVECAPTION));
     EXPECT_EQ(surface_colour(w, 100, f + GetSystemMetrics(SM_CYCAPTION) + 5), GetSysColor(COLOR_WINDOW));
+}
+
+// The caption takes the screen's resolution as the templates do: the 96-DPI screen's 15 pixels
+// high, its OK and close buttons 30 pixels wide, the OK where caption_ok_button says, and the
+// client area under it. The letters of "OK" are those of the dialog font (23 pixels at 184 DPI),
+// not the 12-pixel stock font.
+TEST_F(PaintTest, TheCaptionFollowsTheScreensResolution) {
+    for (const int dpi : {96, 184, 192}) {
+        SCOPED_TRACE(dpi);
+        ScreenCaps caps = screen_caps();
+        caps.dpi = dpi;
+        set_screen_caps(caps);
+        const int h = 15 * dpi / 96;
+        const int button = 30 * dpi / 96;
+        EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), h);
+        EXPECT_EQ(GetSystemMetrics(SM_CXSIZE), button);
+        HWND w = make(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, RECT{10, 20, 310, 220}, nullptr,
+                      WS_EX_CAPTIONOKBTN);
+        pump();
+        const int f = GetSystemMetrics(SM_CXDLGFRAME);
+        POINT client{0, 0};
+        ClientToScreen(w, &client);
+        EXPECT_EQ(client.y, 20 + f + h);
+        const RECT ok = caption_ok_button(w);
+        EXPECT_EQ(ok.top, 20 + f);
+        EXPECT_EQ(ok.bottom, 20 + f + h);
+        EXPECT_EQ(ok.right, 310 - f - button) << "left of the close button";
+        EXPECT_EQ(ok.left, ok.right - button);
+        // How many rows of the OK's face carry the letters' colour.
+        int rows = 0;
+        for (int y = ok.top - 20 + 3; y < ok.bottom - 20 - 3; ++y) {
+            bool ink = false;
+            for (int x = ok.left - 10 + 3; x < ok.right - 10 - 3; ++x)
+                ink = ink || GetRValue(surface_colour(w, x, y)) < 64;
+            rows += ink;
+        }
+        EXPECT_GE(rows, h / 2) << "the letters of OK are of a smaller font than the screen's";
+        DestroyWindow(w);
+        EXPECT_EQ(caption_ok_button(w).right, 0) << "a window that is gone has no OK";
+    }
+    set_screen_caps(ScreenCaps{});
 }
 
 // The new title shows at once, without a message loop: whatever a subclass draws on the caption

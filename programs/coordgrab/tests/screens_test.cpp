@@ -18,6 +18,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/kernel/module.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/window.h"
 
@@ -219,6 +220,7 @@ TEST_F(ViewScreens, SearchSortsNumbersAndHyphenatedNames) {
         tap_header(list, 2);
         names = Column(list, 2);
         save_screenshot("coordgrab_search");
+        testkit::expect_reads_whole(d);
         tap_row(list, 0); // 12-3, the third observation
         tap(GetDlgItem(d, IDOK));
     });

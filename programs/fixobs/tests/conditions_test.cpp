@@ -7,6 +7,7 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/button.h"
@@ -79,6 +80,7 @@ TEST_F(ConditionsScreen, EachPageAsOpenedAndCancelWritesNothing) {
         EXPECT_FALSE(Checked(d, IDC_FIX_SCALE_ON));
         EXPECT_FALSE(IsWindowEnabled(find_control(d, IDC_FIX_SCALE)));
         save_screenshot("fixobs_conditions_common");
+        testkit::expect_reads_whole(d);
         tap(find_control(d, IDC_FIX_FACE1));
         TapTab(d, 1);
         EXPECT_TRUE(Shown(d, IDC_FIX_TEJUN0));

@@ -84,7 +84,7 @@ protected:
         GetWindowRect(dialog, &r);
         const int frame = GetSystemMetrics(SM_CXDLGFRAME);
         const int caption = GetSystemMetrics(SM_CYCAPTION);
-        testkit::tap_at(r.right - frame - caption / 2, r.top + frame + caption / 2);
+        testkit::tap_at(r.right - frame - GetSystemMetrics(SM_CXSIZE) / 2, r.top + frame + caption / 2);
     }
 
     // The first cells of every row of a list.

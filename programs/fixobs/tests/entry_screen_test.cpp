@@ -8,6 +8,7 @@
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/constants.h"
 #include "platform/kernel/utf.h"
+#include "platform/testkit/screen_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,7 @@ TEST_F(EntryTest, NineHundredPointsAndTheSearch) {
         count = text_of(GetDlgItem(d, IDC_FIX_POSITION));
         formkit::screen_test::expect_above(d, strip);
         save_screenshot("fixobs_search");
+        testkit::expect_reads_whole(d);
         HWND list = GetDlgItem(d, IDC_FIX_SEARCH_LIST);
         ListView_SetItemState(list, 4, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         tap(GetDlgItem(d, IDOK));

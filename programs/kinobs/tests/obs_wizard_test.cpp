@@ -81,6 +81,19 @@ protected:
         return static_cast<int>(SendMessage(find_control(frame, IDC_WIZ_STEPS), LVM_GETNEXTITEM,
                                             static_cast<WPARAM>(-1), LVNI_SELECTED));
     }
+    // The steps list ends at a whole row: the pixels under its header are a whole number of rows.
+    static void ExpectWholeSteps(HWND frame) {
+        HWND list = find_control(frame, IDC_WIZ_STEPS);
+        RECT row{};
+        row.left = LVIR_BOUNDS;
+        ASSERT_TRUE(SendMessage(list, LVM_GETITEMRECT, SendMessage(list, LVM_GETTOPINDEX, 0, 0),
+                                reinterpret_cast<LPARAM>(&row)));
+        RECT client{};
+        GetClientRect(list, &client);
+        EXPECT_EQ((client.bottom - row.top) % (row.bottom - row.top), 0)
+            << client.bottom - row.top << " pixels of " << row.bottom - row.top << "-pixel steps";
+        EXPECT_GE(client.bottom - row.top, row.bottom - row.top);
+    }
     // A button of the page pressed even where the diagram covers it.
     static void Press(HWND frame, int id) {
         HWND button = find_control(frame, id);
@@ -238,6 +251,7 @@ TEST_F(ObsWizard, FirstPageNeedsARegisteredBase) {
             EXPECT_EQ(ItemData(frame, i), i == 4 || i == 6 ? 1 : 0) << "the radio passes over the calls";
         }
         EXPECT_EQ(SelectedStep(frame), 0);
+        ExpectWholeSteps(frame);
         EXPECT_FALSE(Enabled(frame, IDC_PAGE_NEXT));
         EXPECT_EQ(SendMessage(find_control(frame, IDC_WIZ_PREP_HIDE), BM_GETCHECK, 0, 0), BST_UNCHECKED);
         testkit::save_screenshot("kinobs_wiz_prep_no_base");
@@ -290,6 +304,8 @@ TEST_F(ObsWizard, SettingsCheckNeedsTheReceiverOpensTheEnvironmentAndTheWorkReco
         EXPECT_EQ(Cell(frame, IDC_WIZ_SUMMARY, 0, 1), u"世界測地系");
         EXPECT_EQ(Cell(frame, IDC_WIZ_SUMMARY, 3, 1), u"RM-24");
         EXPECT_FALSE(Enabled(frame, IDC_PAGE_NEXT)) << "no receiver";
+        ExpectWholeSteps(frame);
+        EXPECT_EQ(SelectedStep(frame), 1);
         testkit::save_screenshot("kinobs_wiz_settings_rtk");
         rx.connected = 1;
         Notify(frame, 2);

@@ -10,6 +10,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "outside/resultwin/resultwin.h"
 #include "platform/kernel/utf.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
 
@@ -456,6 +457,7 @@ std::function<void(HWND)> AnswerCheck(CheckSeen* seen, std::vector<std::pair<int
             formkit::screen_test::expect_above(dialog, strip);
         if (screenshot != nullptr)
             save_screenshot(screenshot);
+        testkit::expect_reads_whole(dialog);
         for (auto [id, answer] : taps) {
             Box box;
             answer_box(answer, &box);

@@ -10,6 +10,7 @@
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 
 namespace olza::stationcalc::screen_test {
@@ -164,6 +165,8 @@ TEST_F(ViewScreens, SearchAtNineOffersNoNewObservation) {
                         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_STATION_SEARCH_COUNT)), u"登録観測点：10/9");
                         EXPECT_EQ(cell(list, 1, 6), u"") << "no distance";
                         EXPECT_FALSE(cell(list, 2, 7).empty());
+                        save_screenshot("stationcalc_search");
+                        testkit::expect_reads_whole(screen);
                         tap_row(list, 4);
                         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_STATION_SEARCH_COUNT)), u"登録観測点：5/9");
                         tap(GetDlgItem(screen, IDOK));

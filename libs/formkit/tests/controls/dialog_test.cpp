@@ -9,6 +9,7 @@
 #include "platform/mfc/data_exchange.h"
 #include "platform/mfc/module_state.h"
 #include "platform/screen/screen.h"
+#include "platform/user/metrics.h"
 
 namespace formkit_test {
 namespace {
@@ -308,10 +309,17 @@ TEST_F(DialogTest, InputModeLabelMovesLeftOfTheCaptionButtons) {
             RECT client{};
             ::GetClientRect(dlg, &client);
             RECT square = olza::formkit::input_mode_label_square(dlg);
-            EXPECT_EQ(square.left,
-                      client.right - caption - ::GetSystemMetrics(SM_CXDLGFRAME) - c.buttons * caption);
+            EXPECT_EQ(square.left, client.right - caption - ::GetSystemMetrics(SM_CXDLGFRAME) -
+                                       c.buttons * ::GetSystemMetrics(SM_CXSIZE));
             EXPECT_EQ(square.top, ::GetSystemMetrics(SM_CYBORDER));
             EXPECT_EQ(square.right - square.left, caption);
+            // Never over the OK, which is wider than the caption is high.
+            const RECT ok = olza::caption_ok_button(dlg);
+            RECT window{};
+            ::GetWindowRect(dlg, &window);
+            if (ok.right > ok.left) {
+                EXPECT_LE(window.left + square.right, ok.left);
+            }
             ::SendMessage(dlg, WM_INPSTATE, 2, 0);
             EXPECT_TRUE(label_shown(dlg));
         });

@@ -79,6 +79,68 @@ TEST_F(ListTest, ModalScreenOpenedByAChoiceEndsThePress) {
     DestroyWindow(button);
 }
 
+// A list shows no row cut at its foot: without LBS_NOINTEGRALHEIGHT it makes itself a whole number
+// of rows high when it is made, sized, given a font or a row height; with it, it keeps its size.
+TEST_F(ListTest, HeightIsAWholeNumberOfRowsUnlessTheStyleSaysOtherwise) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        int row;    // set with LB_SETITEMHEIGHT; 0: the font's
+        int height; // asked for, borders included
+        bool whole;
+    };
+    const Case cases[] = {
+        {"made at a height that cuts a row", 0, 0, 200, true},
+        {"a row height set after", 0, 23, 200, true},
+        {"with its own scroll bar", WS_VSCROLL, 17, 101, true},
+        {"asked not to", LBS_NOINTEGRALHEIGHT, 23, 200, false},
+        {"lower than one row of the height set", 0, 40, 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND h = list(c.style, 3, RECT{10, 10, 210, 10 + c.height});
+        RECT before{};
+        GetWindowRect(h, &before);
+        if (c.row > 0)
+            SendMessage(h, LB_SETITEMHEIGHT, 0, c.row);
+        const int row = row_height(h);
+        RECT client{};
+        GetClientRect(h, &client);
+        RECT window{};
+        GetWindowRect(h, &window);
+        if (c.whole) {
+            EXPECT_EQ(client.bottom % row, 0) << client.bottom << " pixels of " << row << "-pixel rows";
+            EXPECT_GT(client.bottom + row, c.height - 2) << "more than the cut row was taken off";
+        } else {
+            EXPECT_EQ(window.bottom - window.top, before.bottom - before.top);
+        }
+        // Sized again by its owner, it fits again.
+        SetWindowPos(h, nullptr, 0, 0, 200, c.height + row / 2, SWP_NOMOVE | SWP_NOZORDER);
+        GetClientRect(h, &client);
+        if (c.whole) {
+            EXPECT_EQ(client.bottom % row, 0) << "after a resize";
+        }
+        DestroyWindow(h);
+    }
+}
+
+// The dialog font a template gives its list comes after the list is made: the rows of that font
+// decide the height.
+TEST_F(ListTest, TheDialogFontDecidesTheWholeRows) {
+    HWND h = list(0, 3, RECT{10, 10, 210, 210});
+    LOGFONTW lf{};
+    lf.lfHeight = -31;
+    HFONT font = CreateFontIndirect(&lf);
+    SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    const int row = row_height(h);
+    ASSERT_GT(row, 20);
+    RECT client{};
+    GetClientRect(h, &client);
+    EXPECT_EQ(client.bottom % row, 0) << client.bottom << " pixels of " << row << "-pixel rows";
+    DestroyWindow(h);
+    DeleteObject(font);
+}
+
 TEST_F(ListTest, KeysMoveTheSelection) {
     HWND h = list(LBS_NOTIFY, 30);
     SetFocus(h);

@@ -1,10 +1,12 @@
 // One screen of every program and library of the device, drawn from its template at the
 // device's metrics over the work area, with a stand-in for the instrument's status strip at the
 // foot, kept as build/screenshots/device_scale_<script>.png for a person to look at: the texts
-// whole, the controls across the screen's width, nothing under the strip.
+// whole, the controls across the screen's width, nothing under the strip. Every screen made
+// from its template reads whole: its caption at the screen's scale and no list box row cut.
 
 #include "platform/core/utf.h"
 #include "platform/kernel/module.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/init.h"
 #include "platform/user/controls/controls.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,49 @@ TEST_F(DeviceScreens, OneScreenOfEveryProgramIsKeptAsAScreenshot) {
         DestroyWindow(strip);
     }
     EXPECT_GT(shot, 20);
+}
+
+// Screens whose only way on is the OK in their caption, kept as device_caption_<script>_<id>.png:
+// the intersection result, the boundary side's result, the coordinate entry box.
+const std::set<std::pair<std::string, int>> kCaptionOkShots = {
+    {"crosscalc", 137},
+    {"boundobs", 132},
+    {"pointstore", 300},
+};
+
+// Every screen that stands on its own, made from its template at run time, shows its caption at
+// the screen's scale and cuts none of its list boxes' rows.
+TEST_F(DeviceScreens, EveryScreenReadsWholeAtTheDeviceMetrics) {
+    register_standard_controls();
+    InitCommonControls();
+    HWND strip = testkit::show_status_strip_stand_in();
+    int made = 0;
+    for (const ResourceEntry* entry :
+         resource_detail::entries_of_type(module_from_address(&kInThisProgram), 5)) {
+        const auto* t = static_cast<const DialogTemplate*>(entry->data);
+        if ((t->style & WS_CHILD) || t->controls().empty())
+            continue;
+        HWND screen = CreateDialogIndirectParam(nullptr, t, nullptr, plain_dialog, 0);
+        if (screen == nullptr)
+            continue;
+        const bool shot = entry->name.by_id() && kCaptionOkShots.count({script_name(entry), entry->name.id});
+        if (shot)
+            SetWindowLong(screen, GWL_EXSTYLE, GetWindowLong(screen, GWL_EXSTYLE) | WS_EX_CAPTIONOKBTN);
+        ShowWindow(screen, SW_SHOW);
+        testkit::pump();
+        if (shot) {
+            EXPECT_FALSE(testkit::save_screenshot("device_caption_" + script_name(entry) + "_" +
+                                                  std::to_string(entry->name.id))
+                             .empty());
+        }
+        for (const std::string& problem :
+             testkit::screen_layout_problems(screen, testkit::Placement::not_known))
+            ADD_FAILURE() << script_name(entry) << ": " << problem;
+        DestroyWindow(screen);
+        ++made;
+    }
+    DestroyWindow(strip);
+    EXPECT_GT(made, 300);
 }
 
 } // namespace
