@@ -15,21 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 namespace olza::testkit {
 namespace {
-
-// Columns another change widens for their values: until it lands, these are passed over. Each
-// is the caption of the screen and the head of the column.
-// TODO(lead): remove once the list columns round is merged.
-const std::set<std::pair<std::u16string, std::u16string>> kColumnsBeingWidened = {
-    {u"観測点検索", u"鉛直角"},   // the instrument station calculation's search
-    {u"作業記録", u"日付"},       // the work records' date
-    {u"座標点検計測", u"DX"},     // the coordinate check's run list
-    {u"座標リスト表示", u"名称"}, // the coordinate utility's list
-};
 
 // A size of the 96-DPI screen at the screen's resolution, rounded down.
 int scaled(int n) {
@@ -37,14 +26,6 @@ int scaled(int n) {
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return n * dpi / 96;
-}
-
-std::u16string trimmed(std::u16string s) {
-    const auto blank = [](char16_t c) { return c == u' ' || c == u'\u3000'; };
-    while (!s.empty() && blank(s.back()))
-        s.pop_back();
-    s.erase(s.begin(), std::find_if_not(s.begin(), s.end(), blank));
-    return s;
 }
 
 std::u16string layout_class_of(HWND w) {
@@ -87,7 +68,7 @@ int string_width(HWND list, const std::u16string& text) {
 
 // Each column as wide as its widest text (head included) with the list's 3-pixel inset either
 // side, where the list is wide enough to give every column that.
-void check_list_columns(HWND screen, HWND list, std::vector<std::string>& out) {
+void check_list_columns(HWND list, std::vector<std::string>& out) {
     const auto style = static_cast<DWORD>(GetWindowLong(list, GWL_STYLE));
     if ((style & LVS_TYPEMASK) != LVS_REPORT)
         return;
@@ -127,9 +108,8 @@ void check_list_columns(HWND screen, HWND list, std::vector<std::string>& out) {
     GetClientRect(list, &client);
     if (wanted > client.right)
         return; // it scrolls sideways whatever the widths
-    const std::u16string caption = text_of(screen);
     for (const Column& c : columns)
-        if (c.need > c.width && !kColumnsBeingWidened.count({caption, trimmed(c.head)}))
+        if (c.need > c.width)
             out.push_back("list " + std::to_string(GetDlgCtrlID(list)) + " column \"" + to_utf8(c.head) +
                           "\" is " + std::to_string(c.width) + " pixels wide, its texts need " +
                           std::to_string(c.need) + " and the list has the room");
@@ -161,7 +141,7 @@ void check_controls(HWND screen, HWND parent, std::vector<std::string>& out) {
         if (cls == WC_LISTBOX)
             check_list_box(c, out);
         else if (cls == WC_LISTVIEW)
-            check_list_columns(screen, c, out);
+            check_list_columns(c, out);
         check_controls(screen, c, out);
     }
 }
