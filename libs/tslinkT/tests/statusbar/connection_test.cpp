@@ -5,7 +5,9 @@
 #include "libs/tslinkT/screens/settings_screens_resource.h"
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
 
+#include "platform/device/power.h"
 #include "platform/files/registry.h"
+#include "platform/kernel/cmdline.h"
 #include "platform/kernel/module.h"
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
@@ -374,6 +376,46 @@ TEST_F(Connection, DroppedLinkRepeatsEventZeroThenConnectsAgain) {
     // The new session measures.
     ASSERT_EQ(TSLINKStartDistWithAve(1), 0);
     EXPECT_TRUE(run_until([&] { return view().count(20) > 0; })) << ::testing::PrintToString(view().since(0));
+}
+
+// The command line with "logconventional" while the object lives, so TSLINKInit logs. The
+// program's own path stays first: the proxy finds the library beside it.
+class LogSwitch {
+public:
+    LogSwitch() : m_program(std::filesystem::read_symlink("/proc/self/exe").string()) {
+        const char* argv[] = {m_program.c_str(), "logconventional"};
+        olza::set_command_line(2, const_cast<char**>(argv));
+    }
+    ~LogSwitch() {
+        const char* plain[] = {m_program.c_str()};
+        olza::set_command_line(1, const_cast<char**>(plain));
+    }
+    LogSwitch(const LogSwitch&) = delete;
+    LogSwitch& operator=(const LogSwitch&) = delete;
+
+private:
+    std::string m_program;
+};
+
+TEST_F(Connection, DeviceSuspendAndResumeAreLoggedAndTheLinkComesBack) {
+    LogSwitch log_switch;
+    ASSERT_TRUE(ready());
+    const auto log_text = [&] {
+        std::string all;
+        for (const auto& e : std::filesystem::directory_iterator(root() / "Disk/olzadata"))
+            if (e.path().filename().string().rfind("tslink2", 0) == 0)
+                all += read_host(e.path());
+        return all;
+    };
+    tsbar_test::answer_level_screen(); // the new connection after the resume asks for it
+    olza::power_suspend();
+    ASSERT_TRUE(
+        run_until([&] { return log_text().find("<nimbraIMDriver_OnSuspend>") != std::string::npos; }));
+    EXPECT_EQ(log_text().find("<nimbraIMDriver_OnResume>"), std::string::npos);
+    olza::power_resume();
+    ASSERT_TRUE(run_until([&] { return log_text().find("<nimbraIMDriver_OnResume>") != std::string::npos; }));
+    EXPECT_LT(log_text().find("<nimbraIMDriver_OnSuspend>"), log_text().find("<nimbraIMDriver_OnResume>"));
+    EXPECT_TRUE(run_until([&] { return view().count(1) == 2; }));
 }
 
 TEST_F(Connection, NegativeCountStartsNothing) {
