@@ -378,8 +378,7 @@ TEST_F(Connection, DroppedLinkRepeatsEventZeroThenConnectsAgain) {
     EXPECT_TRUE(run_until([&] { return view().count(20) > 0; })) << ::testing::PrintToString(view().since(0));
 }
 
-// The command line with "logconventional" while the object lives, so TSLINKInit logs. The
-// program's own path stays first: the proxy finds the library beside it.
+// The command line with "logconventional" while the object lives, so TSLINKInit logs.
 class LogSwitch {
 public:
     LogSwitch() : m_program(std::filesystem::read_symlink("/proc/self/exe").string()) {
