@@ -9,6 +9,8 @@
 #include "platform/files/registry.h"
 #include "platform/kernel/cmdline.h"
 #include "platform/kernel/module.h"
+#include "platform/user/dialog/dialog.h"
+#include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
 #include "platform/user/styles.h"
@@ -275,6 +277,26 @@ TEST_F(Connection, TapsCycleTheDisplayModes) {
         EXPECT_EQ(line(1011).substr(0, 3), labels[i]);
         olza::testkit::save_screenshot("tslinkT_statusbar_mode" + std::to_string(modes[i]));
     }
+}
+
+TEST_F(Connection, EnterOnAStripButtonClicksItAndTabMovesTheFocus) {
+    ASSERT_TRUE(ready());
+    const HWND mode = control(1006);
+    SetFocus(mode);
+    ASSERT_EQ(GetFocus(), mode);
+    const size_t changes = view().count(23);
+    olza::testkit::press(VK_RETURN); // as a tap: the distance mode changes
+    EXPECT_TRUE(run_until([&] { return view().count(23) == changes + 1; }));
+    const HWND next = GetNextDlgTabItem(TSLINKHwnd(), mode, FALSE);
+    ASSERT_NE(next, mode);
+    olza::testkit::press(VK_TAB);
+    EXPECT_EQ(GetFocus(), next);
+    olza::input_key_down(VK_SHIFT);
+    olza::testkit::press(VK_TAB);
+    olza::input_key_up(VK_SHIFT);
+    olza::testkit::pump();
+    EXPECT_EQ(GetFocus(), mode);
+    EXPECT_EQ(view().count(23), changes + 1);
 }
 
 TEST_F(Connection, FiniWithoutTheStopLeavesNoThreadAndUnloads) {
