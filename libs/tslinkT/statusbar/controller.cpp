@@ -1,6 +1,7 @@
 #include "libs/tslinkT/statusbar/controller.h"
 
 #include "libs/tslinkT/core/pass_port.h"
+#include "libs/tslinkT/core/ts_log.h"
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/link_wait.h"
 #include "libs/tslinkT/driver/power_monitor.h"
@@ -41,6 +42,8 @@ void send_report(WPARAM kind, LPARAM datum) {
 // The suspend loop: the link layer rests until the device has resumed, then a new connection
 // starts.
 void suspend_loop(TsController& c) {
+    if (LogOn())
+        TsLogLine(u"<nimbraIMDriver_OnSuspend>");
     LinkSuspend();
     c.connected = true; // the poll thread must not try to connect meanwhile
     if (!c.suspend_flag) {
@@ -55,6 +58,8 @@ void suspend_loop(TsController& c) {
             break;
         }
     }
+    if (LogOn())
+        TsLogLine(u"<nimbraIMDriver_OnResume>");
     LinkResume();
     c.connected = false;
 }

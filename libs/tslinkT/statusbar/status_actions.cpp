@@ -13,6 +13,7 @@
 
 #include "libs/tslinkT/driver/power_monitor.h"
 
+#include "platform/core/constants.h"
 #include "platform/files/registry.h"
 #include "platform/kernel/sync.h"
 #include "platform/user/beep.h"
@@ -229,10 +230,21 @@ LRESULT CALLBACK TsStatusBar::ButtonProc(HWND hwnd, UINT message, WPARAM wparam,
     if (!bar)
         return DefWindowProc(hwnd, message, wparam, lparam);
     const int id = GetDlgCtrlID(hwnd);
-    if (message == WM_LBUTTONDOWN)
-        bar->ControlsPressed(id, true);
-    else if (message == WM_LBUTTONUP || message == WM_KEYDOWN)
-        bar->ControlsPressed(id, false);
+    if (id == IDC_SB_MEASURE || id == IDC_SB_RECORD) {
+        if (message == WM_LBUTTONDOWN)
+            bar->ControlsPressed(id, true);
+        else if (message == WM_LBUTTONUP || message == WM_KEYDOWN)
+            bar->ControlsPressed(id, false);
+    }
+    if (message == WM_KEYDOWN && wparam == VK_TAB) {
+        if (const HWND next = GetNextDlgTabItem(bar->m_hwnd, hwnd, GetKeyState(VK_SHIFT) < 0))
+            SetFocus(next);
+        return 0;
+    }
+    if (message == WM_KEYDOWN && wparam == VK_RETURN) {
+        PostMessage(bar->m_hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
+        return 0;
+    }
     return CallWindowProc(bar->m_button_proc, hwnd, message, wparam, lparam);
 }
 

@@ -212,12 +212,11 @@ void TsStatusBar::OnInit() {
     m_input_mode.SetText(u"12");
     m_reflector_button.SetText(u"NP-OFF");
     ShowPrismConstant();
-    // The measure and record buttons tell press and release apart (long press).
-    for (int id : {IDC_SB_MEASURE, IDC_SB_RECORD}) {
-        const HWND b = GetDlgItem(m_hwnd, id);
-        m_button_proc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtr(b, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TsStatusBar::ButtonProc)));
-    }
+    // Every control takes Tab and Enter itself (the strip is no dialog loop's window); the
+    // measure and record buttons also tell press and release apart (long press).
+    for (const Binding& b : bindings)
+        m_button_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
+            b.control->Hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TsStatusBar::ButtonProc)));
 
     MakeScreens();
     m_core = std::make_unique<TsCore>(m_hwnd, this);

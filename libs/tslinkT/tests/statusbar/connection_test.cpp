@@ -5,8 +5,12 @@
 #include "libs/tslinkT/screens/settings_screens_resource.h"
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
 
+#include "platform/device/power.h"
 #include "platform/files/registry.h"
+#include "platform/kernel/cmdline.h"
 #include "platform/kernel/module.h"
+#include "platform/user/dialog/dialog.h"
+#include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
 #include "platform/user/styles.h"
@@ -275,6 +279,26 @@ TEST_F(Connection, TapsCycleTheDisplayModes) {
     }
 }
 
+TEST_F(Connection, EnterOnAStripButtonClicksItAndTabMovesTheFocus) {
+    ASSERT_TRUE(ready());
+    const HWND mode = control(1006);
+    SetFocus(mode);
+    ASSERT_EQ(GetFocus(), mode);
+    const size_t changes = view().count(23);
+    olza::testkit::press(VK_RETURN); // as a tap: the distance mode changes
+    EXPECT_TRUE(run_until([&] { return view().count(23) == changes + 1; }));
+    const HWND next = GetNextDlgTabItem(TSLINKHwnd(), mode, FALSE);
+    ASSERT_NE(next, mode);
+    olza::testkit::press(VK_TAB);
+    EXPECT_EQ(GetFocus(), next);
+    olza::input_key_down(VK_SHIFT);
+    olza::testkit::press(VK_TAB);
+    olza::input_key_up(VK_SHIFT);
+    olza::testkit::pump();
+    EXPECT_EQ(GetFocus(), mode);
+    EXPECT_EQ(view().count(23), changes + 1);
+}
+
 TEST_F(Connection, FiniWithoutTheStopLeavesNoThreadAndUnloads) {
     const size_t before = thread_count();
     for (int round = 0; round < 2; ++round) {
@@ -374,6 +398,45 @@ TEST_F(Connection, DroppedLinkRepeatsEventZeroThenConnectsAgain) {
     // The new session measures.
     ASSERT_EQ(TSLINKStartDistWithAve(1), 0);
     EXPECT_TRUE(run_until([&] { return view().count(20) > 0; })) << ::testing::PrintToString(view().since(0));
+}
+
+// The command line with "logconventional" while the object lives, so TSLINKInit logs.
+class LogSwitch {
+public:
+    LogSwitch() : m_program(std::filesystem::read_symlink("/proc/self/exe").string()) {
+        const char* argv[] = {m_program.c_str(), "logconventional"};
+        olza::set_command_line(2, const_cast<char**>(argv));
+    }
+    ~LogSwitch() {
+        const char* plain[] = {m_program.c_str()};
+        olza::set_command_line(1, const_cast<char**>(plain));
+    }
+    LogSwitch(const LogSwitch&) = delete;
+    LogSwitch& operator=(const LogSwitch&) = delete;
+
+private:
+    std::string m_program;
+};
+
+TEST_F(Connection, DeviceSuspendAndResumeAreLoggedAndTheLinkComesBack) {
+    LogSwitch log_switch;
+    ASSERT_TRUE(ready());
+    const auto log_text = [&] {
+        std::string all;
+        for (const auto& e : std::filesystem::directory_iterator(root() / "Disk/olzadata"))
+            if (e.path().filename().string().rfind("tslink2", 0) == 0)
+                all += read_host(e.path());
+        return all;
+    };
+    tsbar_test::answer_level_screen(); // the new connection after the resume asks for it
+    olza::power_suspend();
+    ASSERT_TRUE(
+        run_until([&] { return log_text().find("<nimbraIMDriver_OnSuspend>") != std::string::npos; }));
+    EXPECT_EQ(log_text().find("<nimbraIMDriver_OnResume>"), std::string::npos);
+    olza::power_resume();
+    ASSERT_TRUE(run_until([&] { return log_text().find("<nimbraIMDriver_OnResume>") != std::string::npos; }));
+    EXPECT_LT(log_text().find("<nimbraIMDriver_OnSuspend>"), log_text().find("<nimbraIMDriver_OnResume>"));
+    EXPECT_TRUE(run_until([&] { return view().count(1) == 2; }));
 }
 
 TEST_F(Connection, NegativeCountStartsNothing) {
