@@ -1,6 +1,7 @@
 // olzaSetup: the desktop installer. It shows its main window until the user leaves it or an
 // install was handed to the device. For demonstrations and tests it also runs headless through
 // the script front end: olzaSetup --script FILE [--shot FILE.png].
+#include "pcsetup/desktop_screen.h"
 #include "pcsetup/olza_setup_dlg.h"
 #include "platform/files/device_root.h"
 #include "platform/mfc/win_app.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     // Its libraries (the remote API) are beside the program, whatever folder the suite's device
     // programs were told to use.
     olza::set_program_folder(std::filesystem::read_symlink("/proc/self/exe", ec).parent_path());
-    olza::screen_set_size(640, 480);
+    olza::pcsetup::use_desktop_screen();
 
     std::ifstream file;
     olza::ScriptOptions options; // the script keeps it

@@ -1,11 +1,13 @@
 // The installer's windows headless against a collector served per case: the boxes of the
 // errors with their texts and captions, the main window staying after a failed run, the title
 // at 100 % and the done box, cancel, and the cancel that lands during a progress report.
+#include "pcsetup/desktop_screen.h"
 #include "pcsetup/inst_cab_dlg.h"
 #include "pcsetup/olza_setup_dlg.h"
 #include "pcsetup/tests/device_service.h"
 #include "platform/core/constants.h"
 #include "platform/core/utf.h"
+#include "platform/gdi/gdi_settings.h"
 #include "platform/kernel/wait.h"
 #include "platform/testkit/ui.h"
 
@@ -84,6 +86,30 @@ TEST_F(InstallerWindows, ErrorsShowTheirBoxAndEndWithTwo) {
         EXPECT_EQ(dlg.DoModal(), 2);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(caption, c.caption);
+    }
+}
+
+// On the desktop's 640 x 480 screen the main window and both its buttons show whole.
+TEST_F(InstallerWindows, MainWindowFitsTheDesktopScreen) {
+    pcsetup::use_desktop_screen();
+    RECT window{}, start{}, exit{};
+    testkit::on_next_modal([&](HWND main) {
+        GetWindowRect(main, &window);
+        GetWindowRect(testkit::find_control(main, IDOK), &start);
+        GetWindowRect(testkit::find_control(main, IDCANCEL), &exit);
+        testkit::save_screenshot("pcsetup_main_window");
+        testkit::tap(testkit::find_control(main, IDCANCEL));
+    });
+    COlzaSetupDlg main(nullptr, packages(16));
+    main.DoModal();
+    set_screen_caps(ScreenCaps{});
+    EXPECT_LE(window.right - window.left, 640);
+    EXPECT_LE(window.bottom - window.top, 480);
+    for (const RECT& r : {window, start, exit}) {
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, 640);
+        EXPECT_LE(r.bottom, 480);
     }
 }
 
