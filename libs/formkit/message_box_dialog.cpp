@@ -123,13 +123,19 @@ void TMessageBoxDialog::fit_text() {
     label->SetWindowText(text.c_str());
 }
 
-// How far an MB_OK box may shrink: its OK button keeps the icon's margin on either side.
+// How far an MB_OK box may shrink: its OK button keeps the icon's margin on either side, and the
+// window stays as wide as its caption's buttons need (SM_CXMIN), so that the button moves by half
+// of what the box really lost.
 int TMessageBoxDialog::most_shrink() const {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
+    RECT window{};
+    ::GetWindowRect(m_hWnd, &window);
     const RECT ok = rect_in_client(*this, ::GetDlgItem(m_hWnd, IDC_TMB_OK));
     const RECT icon = rect_in_client(*this, ::GetDlgItem(m_hWnd, IDC_TMB_ICON_DEFAULT));
-    return (client.right - client.left) - (ok.right - ok.left) - 2 * icon.left;
+    const int for_button = (client.right - client.left) - (ok.right - ok.left) - 2 * icon.left;
+    const int for_caption = (window.right - window.left) - GetSystemMetrics(SM_CXMIN);
+    return std::min(for_button, for_caption);
 }
 
 void TMessageBoxDialog::show_icon() {

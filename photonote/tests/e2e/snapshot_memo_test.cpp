@@ -55,9 +55,9 @@ tap-id 撮影
 )";
 
 // Where the memo window shows a 1024 x 768 snapshot on the device's 480 x 640 screen at 184 DPI:
-// shrunk to 352 x 264 from (11, 162) (the editing area's canvas, centred, left of the tool column
+// shrunk to 352 x 264 from (11, 163) (the editing area's canvas, centred, left of the tool column
 // and its 92-pixel tool box).
-constexpr int kShownX = 11, kShownY = 162, kShownW = 352, kShownH = 264;
+constexpr int kShownX = 11, kShownY = 163, kShownW = 352, kShownH = 264;
 constexpr int kPictureW = 1024, kPictureH = 768;
 POINT picture_point(int sx, int sy) {
     return {(sx - kShownX) * kPictureW / kShownW, (sy - kShownY) * kPictureH / kShownH};

@@ -489,9 +489,18 @@ TEST_F(TMessageBoxTest, ATinyTextShrinksTheBoxNoFurtherThanItsButton) {
     box(MB_OK, u"完");
     const RECT& ok = seen.rects.at(IDC_TMB_OK);
     const int margin = icon.left - seen.client.left;
-    // The button moves by half the shrink, rounded toward zero.
-    EXPECT_NEAR(ok.left - seen.client.left, margin, 1);
-    EXPECT_NEAR(seen.client.right - ok.right, margin, 1);
+    // The button moves by half the shrink, rounded toward zero, and stays in the middle of a box
+    // that keeps the width its caption's buttons need.
+    const int box_width = seen.box.right - seen.box.left;
+    EXPECT_GE(box_width, GetSystemMetrics(SM_CXMIN));
+    if (box_width > GetSystemMetrics(SM_CXMIN)) {
+        EXPECT_NEAR(ok.left - seen.client.left, margin, 1);
+        EXPECT_NEAR(seen.client.right - ok.right, margin, 1);
+    } else {
+        // Held at the caption's width: the button keeps at least the margin on either side.
+        EXPECT_GE(ok.left - seen.client.left, margin);
+        EXPECT_GE(seen.client.right - ok.right, margin);
+    }
 }
 
 // The box is drawn at its template's font, scaled to the screen's resolution: a line of 33

@@ -212,11 +212,8 @@ TEST_F(DialogKeysTest, CaptionOkButtonSendsIdOk) {
     SetWindowLong(m_dialog, GWL_EXSTYLE, GetWindowLong(m_dialog, GWL_EXSTYLE) | WS_EX_CAPTIONOKBTN);
     pump_dialog(m_dialog);
     MessageLog::get().clear();
-    RECT w{};
-    GetWindowRect(m_dialog, &w);
-    int frame = GetSystemMetrics(SM_CXDLGFRAME);
-    int caption = GetSystemMetrics(SM_CYCAPTION);
-    POINT ok{w.right - frame - caption - caption / 2, w.top + frame + caption / 2};
+    const RECT button = caption_ok_button(m_dialog);
+    POINT ok{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
     input_stylus_down(ok.x, ok.y);
     input_stylus_up(ok.x, ok.y);
     pump_dialog(m_dialog);

@@ -89,6 +89,15 @@ TEST_F(TemplateTest, ControlsLieWhereTheTemplatePutsThem) {
             EXPECT_EQ(dropped.bottom - dropped.top,
                       map_dialog_rect(RECT{0, tc.y, 0, tc.y + tc.cy}, units).bottom -
                           map_dialog_rect(RECT{0, tc.y, 0, tc.y + tc.cy}, units).top);
+        } else if (std::u16string(cls) == WC_LISTBOX && !(GetWindowLong(c, GWL_STYLE) & LBS_NOINTEGRALHEIGHT)) {
+            // A list box shows whole rows: its height comes down to the last whole one.
+            const int row = static_cast<int>(SendMessage(c, LB_GETITEMHEIGHT, 0, 0));
+            RECT client{};
+            GetClientRect(c, &client);
+            EXPECT_EQ(client.bottom % row, 0);
+            EXPECT_GT(got.bottom, want.bottom - row);
+            EXPECT_LE(got.bottom, want.bottom);
+            want.bottom = got.bottom;
         } else if (tc.cx == 0 && tc.cy == 0) {
             // An icon takes its picture's size.
             want.right = want.left + 32;

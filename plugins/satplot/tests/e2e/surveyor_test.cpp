@@ -106,7 +106,8 @@ protected:
         POINT client{0, 0};
         ClientToScreen(w, &client);
         const int frame = client.x - wr.left, caption = client.y - wr.top - frame;
-        testkit::tap_at(wr.right - frame - caption * fromRight - caption / 2, wr.top + frame + caption / 2);
+        const int button = GetSystemMetrics(SM_CXSIZE);
+        testkit::tap_at(wr.right - frame - button * fromRight - button / 2, wr.top + frame + caption / 2);
     }
     // An item of the host's GPS menu, by its path of texts, as the surveyor taps them.
     static void ChooseGps(std::vector<std::u16string> path) {

@@ -219,10 +219,10 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     script += Aim(1, kCl) + "tap-id 1025\n" + Clear() + Type(1071, "HB1.5") + kMeasure +
               "wait-for 4.000 30000\nwait-for 測線離れ：0.00m\\nチェック：OK 10000\nshot 04-ok.png\n" + kRec +
               "wait-for 観測[  2/  1] 30000\n";
-    // 確認図: the section so far; L picked shows its memo. L is drawn 144, 131 pixels into the
-    // figure's area (1012), which fits the section to it.
+    // 確認図: the section so far; L picked shows its memo. L is drawn 136, 131 pixels into the
+    // figure's area (1012), which fits the section to it with room for the labels on the right.
     script +=
-        "tap-id 1115\nwait-for-id 1129 30000\ntap-in 1012 144 131\nwait-for HB1.5 10000\nshot 04-figure.png\n"
+        "tap-id 1115\nwait-for-id 1129 30000\ntap-in 1012 136 131\nwait-for HB1.5 10000\nshot 04-figure.png\n"
         "tap-ok\nwait-gone-id 1129 10000\n";
     // A pole point 1.2 m on from L, 0.3 m down; then R as TP1 on the right.
     script += std::string(kPoleTab) + "wait-for-id 1032 10000\n" + Type(1030, "1.2") + Type(1032, "-0.3") +
