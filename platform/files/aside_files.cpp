@@ -44,21 +44,10 @@ bool write_device_file_aside(std::u16string_view device_path, std::string_view t
     const std::string aside = aside_name(tag);
     if (exists_at(dir, aside) && !file_ops::unlink_at(dir, aside.c_str()))
         return fail(errno);
-    int fd = ::openat(dir, aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return fail(errno);
-    file_ops::created(fd);
-    bool ok = file_ops::write(fd, bytes.data(), bytes.size()) && file_ops::fsync(fd);
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && !file_ops::fsync(dir)) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
+    if (const int err = file_ops::write_new_file(dir, aside.c_str(), bytes))
+        return fail(err);
+    if (!file_ops::fsync(dir)) {
+        const int err = errno;
         file_ops::unlink_at(dir, aside.c_str());
         return fail(err);
     }

@@ -302,6 +302,25 @@ unsigned count(FileOp op) {
     return f.counts[static_cast<int>(op)];
 }
 
+int write_new_file(int dir, const char* name, std::string_view bytes, std::optional<mode_t> mode) {
+    const int fd = ::openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    created(fd);
+    if (mode)
+        ::fchmod(fd, *mode);
+    bool ok = write(fd, bytes.data(), bytes.size()) && fsync(fd);
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok)
+        return 0;
+    unlink_at(dir, name);
+    return err;
+}
+
 } // namespace file_ops
 
 namespace {
@@ -317,33 +336,18 @@ bool replace_in_folder(int dir, const std::string& name, std::string_view bytes)
         return false;
     }
     std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
         temp = ".olza-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_temp_counter++);
-        fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
+        // The new file keeps the permissions of the one it replaces.
+        err = file_ops::write_new_file(dir, temp.c_str(), bytes,
+                                       had_old ? std::optional<mode_t>(old.st_mode & 07777) : std::nullopt);
     }
-    if (fd < 0) {
-        SetLastError(win32_error_from_errno(errno));
-        return false;
-    }
-    file_ops::created(fd);
-    // The new file keeps the permissions of the one it replaces.
-    if (had_old)
-        ::fchmod(fd, old.st_mode & 07777);
-    bool ok = file_ops::write(fd, bytes.data(), bytes.size()) && file_ops::fsync(fd);
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
+    if (err == 0 && !file_ops::rename_at(dir, temp.c_str(), dir, name.c_str())) {
         err = errno;
-    }
-    if (ok && !file_ops::rename_at(dir, temp.c_str(), dir, name.c_str())) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
         file_ops::unlink_at(dir, temp.c_str());
+    }
+    if (err != 0) {
         SetLastError(win32_error_from_errno(err));
         return false;
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace olza {
@@ -40,6 +41,11 @@ bool truncate(int fd, off_t size);
 bool unlink_at(int dir, const char* name, int flags = 0);
 // Tells the recorder below that fd is a file the caller has just created.
 void created(int fd);
+// Makes the new file `name` in the open folder dir (never an existing one: EEXIST), with the
+// permission bits `mode` when given (else as the umask leaves them), writes all of bytes and
+// flushes it. 0, or the errno of the step that failed, after which nothing of the new file is left.
+int write_new_file(int dir, const char* name, std::string_view bytes,
+                   std::optional<mode_t> mode = std::nullopt);
 // With replace false the rename fails with EEXIST when `to` exists, atomically.
 bool rename(const std::filesystem::path& from, const std::filesystem::path& to, bool replace = true);
 // The same for a name of the open folder from_dir and one of to_dir.
