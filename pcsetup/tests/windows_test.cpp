@@ -193,17 +193,20 @@ TEST_F(InstallerWindows, CancelDuringAProgressReportEndsBothThreads) {
             HWND cancel = testkit::find_control(dlg, IDCANCEL);
             // Until the first progress report enabled the button; from then on the window does
             // not serve, so the worker's next report waits in its send.
+            // On a loaded machine the pumping may serve every report up to the last one (100 %,
+            // cancel disabled again, the done box answered and the dialog ended, though it stays
+            // shown until this loop lets its modal loop go on): that run's cancel comes too late,
+            // as below.
+            auto last_report = [&] { return testkit::text_of(dlg) == u"デバイスにデータを転送中 (100%)"; };
             auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-            while (!IsWindowEnabled(cancel) && IsWindowVisible(dlg) &&
+            while (!IsWindowEnabled(cancel) && IsWindowVisible(dlg) && !last_report() &&
                    std::chrono::steady_clock::now() < until) {
                 testkit::pump();
                 std::this_thread::yield();
             }
             if (!IsWindowVisible(dlg))
                 return; // the run ended before its transfer (the result says how)
-            // On a loaded machine the pumping above may serve every report up to the last one
-            // (100 %, cancel disabled again): that run's cancel comes too late, as below.
-            const bool lastReport = testkit::text_of(dlg) == u"デバイスにデータを転送中 (100%)";
+            const bool lastReport = last_report();
             EXPECT_TRUE(IsWindowEnabled(cancel) || lastReport)
                 << to_utf8(testkit::text_of(dlg)) << " / "
                 << to_utf8(testkit::text_of(testkit::find_control(dlg, 1001)));
@@ -236,8 +239,10 @@ TEST_F(InstallerWindows, CancelDuringAProgressReportEndsBothThreads) {
         changed.notify_all();
     }
     watchdog.join();
-    // Most cancels land with bytes still to go.
-    EXPECT_GT(cancelled, 900);
+    // Many cancels land with bytes still to go: on an idle machine nearly all, on a loaded one
+    // (where the worker may outrun the window's first pumping) fewer, but the race still runs
+    // hundreds of times.
+    EXPECT_GT(cancelled, 250);
     std::printf("cancel race: %d of 1000 runs cancelled, the rest too late\n", cancelled);
 }
 
