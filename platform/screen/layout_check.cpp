@@ -1,6 +1,4 @@
-#include "platform/testkit/screen_layout.h"
-
-#include "platform/testkit/ui.h"
+#include "platform/screen/layout_check.h"
 
 #include "platform/core/utf.h"
 #include "platform/gdi/gdi.h"
@@ -12,12 +10,10 @@
 #include "platform/user/styles.h"
 #include "platform/user/window.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <utility>
 
-namespace olza::testkit {
+namespace olza {
 namespace {
 
 // A size of the 96-DPI screen at the screen's resolution, rounded down.
@@ -26,6 +22,13 @@ int scaled(int n) {
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return n * dpi / 96;
+}
+
+std::u16string window_text(HWND w) {
+    const int length = GetWindowTextLength(w);
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    text.resize(static_cast<size_t>(std::max(0, GetWindowText(w, text.data(), length + 1))));
+    return text;
 }
 
 std::u16string layout_class_of(HWND w) {
@@ -66,50 +69,24 @@ int string_width(HWND list, const std::u16string& text) {
     return static_cast<int>(SendMessage(list, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(text.c_str())));
 }
 
-// Each column as wide as its widest text (head included) with the list's 3-pixel inset either
-// side, where the list is wide enough to give every column that.
+// Each column as wide as its widest text (head included) where the list is wide enough to give
+// every column that.
 void check_list_columns(HWND list, std::vector<std::string>& out) {
     const auto style = static_cast<DWORD>(GetWindowLong(list, GWL_STYLE));
     if ((style & LVS_TYPEMASK) != LVS_REPORT)
         return;
-    constexpr int kInset = 3;
     constexpr int kRowsRead = 500;
-    const int rows = std::min(kRowsRead, static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)));
-    struct Column {
-        std::u16string head;
-        int width = 0;
-        int need = 0;
-    };
-    std::vector<Column> columns;
-    for (int c = 0;; ++c) {
-        char16_t head[128]{};
-        LVCOLUMNW lvc{};
-        lvc.mask = LVCF_WIDTH | LVCF_TEXT;
-        lvc.pszText = head;
-        lvc.cchTextMax = 128;
-        if (!SendMessage(list, LVM_GETCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&lvc)))
-            break;
-        Column col{head, lvc.cx, lvc.cx > 0 ? string_width(list, head) + 2 * kInset : 0};
-        for (int r = 0; r < rows && col.width > 0; ++r) {
-            char16_t value[256]{};
-            LVITEMW item{};
-            item.iSubItem = c;
-            item.pszText = value;
-            item.cchTextMax = 256;
-            SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
-            col.need = std::max(col.need, string_width(list, value) + 2 * kInset);
-        }
-        columns.push_back(col);
-    }
+    const std::vector<ListColumnNeed> columns = list_column_needs(list, true, kRowsRead);
     int wanted = 0;
-    for (const Column& c : columns)
-        wanted += std::max(c.width, c.need);
+    for (const ListColumnNeed& c : columns)
+        if (c.width > 0) // a column of no width is hidden on purpose
+            wanted += std::max(c.width, c.need);
     RECT client{};
     GetClientRect(list, &client);
     if (wanted > client.right)
         return; // it scrolls sideways whatever the widths
-    for (const Column& c : columns)
-        if (c.need > c.width)
+    for (const ListColumnNeed& c : columns)
+        if (c.width > 0 && c.need > c.width)
             out.push_back("list " + std::to_string(GetDlgCtrlID(list)) + " column \"" + to_utf8(c.head) +
                           "\" is " + std::to_string(c.width) + " pixels wide, its texts need " +
                           std::to_string(c.need) + " and the list has the room");
@@ -154,21 +131,54 @@ BOOL CALLBACK add_visible(HWND w, LPARAM out) {
 
 } // namespace
 
+std::vector<ListColumnNeed> list_column_needs(HWND list, bool with_heads, int most_rows) {
+    constexpr int kInset = 3;
+    const int rows = std::min(most_rows, static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)));
+    // What the row's state image and icon take before the first column's text.
+    int first_offset = 0;
+    for (int r = 0; r < rows; ++r) {
+        RECT bounds{LVIR_BOUNDS, 0, 0, 0}, label{LVIR_LABEL, 0, 0, 0};
+        SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&bounds));
+        SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&label));
+        first_offset = std::max(first_offset, static_cast<int>(label.left - bounds.left));
+    }
+    std::vector<ListColumnNeed> columns;
+    for (int c = 0;; ++c) {
+        char16_t head[128]{};
+        LVCOLUMNW lvc{};
+        lvc.mask = LVCF_WIDTH | LVCF_TEXT;
+        lvc.pszText = head;
+        lvc.cchTextMax = 128;
+        if (!SendMessage(list, LVM_GETCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&lvc)))
+            break;
+        ListColumnNeed col{head, lvc.cx, 0};
+        if (with_heads && lvc.cx > 0)
+            col.need = string_width(list, head) + 2 * kInset;
+        for (int r = 0; r < rows; ++r) {
+            char16_t value[256]{};
+            LVITEMW item{};
+            item.iSubItem = c;
+            item.pszText = value;
+            item.cchTextMax = 256;
+            SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
+            col.need =
+                std::max(col.need, (c == 0 ? first_offset : 0) + string_width(list, value) + 2 * kInset);
+        }
+        columns.push_back(col);
+    }
+    return columns;
+}
+
 std::vector<std::string> screen_layout_problems(HWND screen, Placement placement) {
     std::vector<std::string> out;
     check_caption(screen, out);
     if (placement == Placement::counts)
         check_edges(screen, out);
     check_controls(screen, screen, out);
-    const std::string name = to_utf8(text_of(screen));
+    const std::string name = to_utf8(window_text(screen));
     for (std::string& p : out)
         p = "\"" + name + "\": " + p;
     return out;
-}
-
-void expect_reads_whole(HWND screen) {
-    for (const std::string& problem : screen_layout_problems(screen))
-        ADD_FAILURE() << problem;
 }
 
 std::vector<std::string> visible_screens_layout_problems() {
@@ -181,4 +191,4 @@ std::vector<std::string> visible_screens_layout_problems() {
     return out;
 }
 
-} // namespace olza::testkit
+} // namespace olza

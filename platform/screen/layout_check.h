@@ -19,6 +19,16 @@ enum class Placement { counts, not_known };
 // The problems of one window (a screen and its controls), each a sentence for a failure message.
 std::vector<std::string> screen_layout_problems(HWND screen, Placement placement = Placement::counts);
 
+// A report list's column: its width, and the pixels its widest text needs (its cells, and its
+// head when asked) with the list's 3-pixel inset either side and, in the first column, the row's
+// state image and icon before the text.
+struct ListColumnNeed {
+    std::u16string head;
+    int width = 0;
+    int need = 0;
+};
+std::vector<ListColumnNeed> list_column_needs(HWND list, bool with_heads, int most_rows);
+
 // The problems of every visible top-level window but the instrument's strip stand-in.
 std::vector<std::string> visible_screens_layout_problems();
 

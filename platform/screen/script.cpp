@@ -5,6 +5,7 @@
 #include "platform/device/power.h"
 #include "platform/kernel/clock.h"
 #include "platform/screen/key_names.h"
+#include "platform/screen/layout_check.h"
 #include "platform/screen/screen.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/tab.h"
@@ -708,6 +709,10 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
         pump();
         if (!screen_save_png(path.string()))
             throw Failure{"cannot write " + path.string()};
+        // What a surveyor would see cut on this screen, said beside the picture.
+        for (const std::string& problem : visible_screens_layout_problems())
+            std::fprintf(stderr, "script: %s: layout: %s\n", path.filename().string().c_str(),
+                         problem.c_str());
     } else if (command == "expect-text") {
         long id = int_argument(rest, "control id");
         std::u16string expected = shown_text(rest);

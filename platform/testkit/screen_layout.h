@@ -1,27 +1,15 @@
 #pragma once
-// What a surveyor reads on the screen as it is shown, checked at the device's metrics: the
-// caption at the screen's scale, list boxes whose foot cuts no row, list columns wide enough for
-// the values they show where the list has the room, and screens as wide as the screen that end
-// at the work area's edge instead of leaving a strip of what lies below them.
+// The screen layout check (platform/screen/layout_check.h) as test failures.
 
-#include "platform/core/types.h"
-
-#include <string>
-#include <vector>
+#include "platform/screen/layout_check.h"
 
 namespace olza::testkit {
 
-// Whether the screen's place counts: a screen its program shows counts; one a test made from its
-// template alone stands where the dialog manager put it, not where its program puts it.
-enum class Placement { counts, not_known };
-
-// The problems of one window (a screen and its controls), each a sentence for a failure message.
-std::vector<std::string> screen_layout_problems(HWND screen, Placement placement = Placement::counts);
+using olza::Placement;
+using olza::screen_layout_problems;
+using olza::visible_screens_layout_problems;
 
 // A test failure for each problem of the screen as its program shows it.
 void expect_reads_whole(HWND screen);
-
-// The problems of every visible top-level window but the instrument's strip stand-in.
-std::vector<std::string> visible_screens_layout_problems();
 
 } // namespace olza::testkit

@@ -8,6 +8,7 @@
 #include "platform/core/constants.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mfc/dialog.h"
+#include "platform/screen/layout_check.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/button.h"
@@ -176,40 +177,15 @@ inline std::vector<int> columns_cutting_values(HWND list) {
 }
 
 // The columns of a list (painted first) narrower than one of their texts, whatever their
-// alignment: a cell's text and its three-pixel inset either side, in the first column after the
-// row's state image and icon. A list that scrolls sideways shows a whole column by scrolling, a
-// cut one never.
+// alignment and whether or not the list has the room. A list that scrolls sideways shows a whole
+// column by scrolling, a cut one never.
 inline std::vector<int> columns_cutting_texts(HWND list) {
     UpdateWindow(list);
     std::vector<int> cut;
-    auto needs = [&](const std::u16string& text) {
-        return static_cast<int>(
-                   SendMessage(list, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(text.c_str()))) +
-               6;
-    };
-    for (int column = 0;; ++column) {
-        LVCOLUMN c{};
-        c.mask = LVCF_WIDTH;
-        if (!SendMessage(list, LVM_GETCOLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&c)))
-            break;
-        for (int row = 0; row < row_count(list); ++row) {
-            int before = 0;
-            if (column == 0) {
-                RECT bounds{}, label{};
-                bounds.left = LVIR_BOUNDS;
-                label.left = LVIR_LABEL;
-                SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
-                            reinterpret_cast<LPARAM>(&bounds));
-                SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
-                            reinterpret_cast<LPARAM>(&label));
-                before = label.left - bounds.left;
-            }
-            if (before + needs(cell(list, row, column)) > c.cx) {
-                cut.push_back(column);
-                break;
-            }
-        }
-    }
+    const std::vector<ListColumnNeed> columns = list_column_needs(list, false, row_count(list));
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].need > columns[c].width)
+            cut.push_back(static_cast<int>(c));
     return cut;
 }
 
