@@ -130,6 +130,12 @@ int32_t LinkResetFace2() {
 int32_t LinkGuideLight(int parameter) {
     return ImSetOption151(ImLink(), parameter);
 }
+int32_t LinkBackFaceLight(int on) {
+    return ImSetOption135(ImLink(), on ? 1 : 0);
+}
+int32_t LinkReticle(int level) {
+    return ImSetOption150(ImLink(), level);
+}
 int32_t LinkSetMeasuring(int tracking, int mode, int target, int target_id) {
     return ImStartMeasurement(ImLink(), tracking, mode, target, target_id);
 }

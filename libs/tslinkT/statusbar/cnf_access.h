@@ -29,6 +29,7 @@ inline constexpr size_t kSearchHFrom = 148;
 inline constexpr size_t kSearchHTo = 152;
 inline constexpr size_t kSearchVFrom = 156;
 inline constexpr size_t kSearchVTo = 160;
+inline constexpr size_t kReticleLevel = 164;
 inline constexpr size_t kBackFaceLight = 168;
 inline constexpr size_t kLongRangePrism = 172;
 inline constexpr size_t kTurnH = 180;

@@ -10,6 +10,7 @@
 #include "libs/tslinkT/statusbar/video_commands.h"
 #include "protocols/tswire/link_status.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -150,6 +151,12 @@ int32_t focus_with_distance() {
     return 0; // focusing itself is a message the link layer does not carry
 }
 
+// The stored illumination step 0..10 as the instrument's own scale.
+int reticle_value(int level) {
+    static constexpr int kSteps[] = {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 15};
+    return kSteps[std::clamp(level, 0, 10)];
+}
+
 int32_t tracking_time() {
     if (!Controller().features.Has1(14))
         return 0;
@@ -201,6 +208,10 @@ int32_t RunCommand(uint16_t command) {
         return send_and_wait(Await::Laser, 10000, [&] { return LinkLaser(c.laser_param); });
     case 12:
         return LinkCompensator(c.compensator);
+    case 14:
+        return LinkReticle(reticle_value(cnf::Int(cnf::kReticleLevel)));
+    case 16:
+        return c.features.Has1(13) ? LinkBackFaceLight(cnf::Int(cnf::kBackFaceLight)) : 0;
     case 20:
     case 21:
         return focus_with_distance();

@@ -86,6 +86,26 @@ TEST_F(LibrarySettings, EachScreenEndsWithEvent50AndItsFollowUp) {
     EXPECT_EQ(TSLINKGetCnfMode(20), 1);
 }
 
+// What the instrument settings screen changes reaches the instrument at once: the illumination
+// level on the instrument's own scale and the back-face light; the connect sends them too.
+TEST_F(LibrarySettings, InstrumentScreenChangesReachTheInstrument) {
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(run_until([&] { return instrument().state().reticle == 0; }))
+        << "the connect sends the level";
+    EXPECT_EQ(execute(7,
+                      [&](HWND d) {
+                          for (int i = 0; i < 8; ++i)
+                              olza::testkit::tap(olza::testkit::find_control(d, IDC_IS_RIGHT));
+                          run_until([&] { return instrument().state().reticle == 10; });
+                          olza::testkit::tap(olza::testkit::find_control(d, IDC_IS_FACE2_LIGHT));
+                          run_until([&] { return instrument().state().back_face_light == 1; });
+                          ok(d);
+                      }),
+              0);
+    EXPECT_EQ(instrument().state().reticle, 10) << "level 8 is step 10 of the instrument";
+    EXPECT_EQ(instrument().state().back_face_light, 1);
+}
+
 // Angles without noise, so that a turn reads back exactly.
 class QuietLibrarySettings : public LibrarySettings {
 protected:
