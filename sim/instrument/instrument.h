@@ -82,8 +82,11 @@ public:
         int face2_updates = 0;  // image rectangles taken for the face-2 display
         int face2_releases = 0; // releases of that display (130 with 0)
         // The settings last sent; -1 (or a negative distance) for never.
-        int reticle = -1;         // 150
-        int back_face_light = -1; // 135
+        int reticle = -1;                   // 150
+        int back_face_light = -1;           // 135
+        int weak_signals = -1;              // 121
+        double deviation_limit = -1;        // 116, metres
+        int range_from = -1, range_to = -1; // 120, metres
     };
     State state() const;
     // The clock time up to which the instrument's thread has sent everything due (reports, ends

@@ -69,6 +69,8 @@ std::vector<uint8_t> capability_reply(const World& w) {
 void Instrument::note_byte_setting(int id, int value) {
     if (id == 130 && value == 0)
         ++m_face2_releases;
+    if (id == 121)
+        m_settings.weak_signals = value;
     if (id == 150)
         m_settings.reticle = value;
 }
@@ -297,6 +299,7 @@ void Instrument::instrument_request(int source, const uint8_t* bytes, size_t len
     case 116:
         if (!body_is(4))
             return;
+        m_settings.deviation_limit = static_cast<int32_t>(in.u32()) / 100000.0;
         return answer(0);
     case 190:
         if (!body_is(4))
@@ -305,6 +308,8 @@ void Instrument::instrument_request(int source, const uint8_t* bytes, size_t len
     case 120:
         if (!body_is(8))
             return;
+        m_settings.range_from = static_cast<int>(in.u32());
+        m_settings.range_to = static_cast<int>(in.u32());
         return answer(0);
     case 121:
     case 130:

@@ -130,6 +130,15 @@ int32_t LinkResetFace2() {
 int32_t LinkGuideLight(int parameter) {
     return ImSetOption151(ImLink(), parameter);
 }
+int32_t LinkDeviationLimit(double metres) {
+    return ImSetValue116(ImLink(), metres);
+}
+int32_t LinkDistanceRange(int shortest, int longest) {
+    return ImSetRange120(ImLink(), shortest, longest);
+}
+int32_t LinkWeakSignals(int on) {
+    return ImSetOption121(ImLink(), on ? 1 : 0);
+}
 int32_t LinkBackFaceLight(int on) {
     return ImSetOption135(ImLink(), on ? 1 : 0);
 }

@@ -19,6 +19,7 @@ inline constexpr size_t kHAngleOffset = 80; // double, radians
 inline constexpr size_t kPrismConstant = 88;
 inline constexpr size_t kNonPrismConstant = 96;
 inline constexpr size_t kTargetId = 104;
+inline constexpr size_t kWeakSignals = 112;
 inline constexpr size_t kDeviationLimit = 120;
 inline constexpr size_t kShortest = 128;
 inline constexpr size_t kLongest = 132;

@@ -210,8 +210,17 @@ int32_t RunCommand(uint16_t command) {
         return LinkCompensator(c.compensator);
     case 14:
         return LinkReticle(reticle_value(cnf::Int(cnf::kReticleLevel)));
+    case 15:
+        return LinkDeviationLimit(cnf::Double(cnf::kDeviationLimit));
     case 16:
         return c.features.Has1(13) ? LinkBackFaceLight(cnf::Int(cnf::kBackFaceLight)) : 0;
+    case 17:
+        return LinkWeakSignals(cnf::Int(cnf::kWeakSignals));
+    case 18: {
+        // A stored range the instrument would refuse must not fail the connection.
+        const int shortest = cnf::Int(cnf::kShortest), longest = cnf::Int(cnf::kLongest);
+        return shortest >= 0 && shortest < longest ? LinkDistanceRange(shortest, longest) : 0;
+    }
     case 20:
     case 21:
         return focus_with_distance();
@@ -238,8 +247,8 @@ int32_t RunCommand(uint16_t command) {
     default:
         if (IsVideoCommand(command))
             return RunVideoCommand(command);
-        // 13 and the settings, focus, face-2, video and snapshot commands whose messages
-        // this link layer does not carry end at once.
+        // 13 and the focus, face-2, video and snapshot commands whose messages this link
+        // layer does not carry end at once.
         return command <= 40 ? 0 : kResInvalid;
     }
 }

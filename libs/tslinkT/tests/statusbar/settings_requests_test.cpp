@@ -106,6 +106,17 @@ TEST_F(LibrarySettings, InstrumentScreenChangesReachTheInstrument) {
     EXPECT_EQ(instrument().state().back_face_light, 1);
 }
 
+// The connect gives the instrument the non-prism settings of the record.
+TEST_F(LibrarySettings, ConnectSendsTheNonPrismSettings) {
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(run_until([&] { return instrument().state().range_to >= 0; }));
+    const tssim::Instrument::State s = instrument().state();
+    EXPECT_NEAR(s.deviation_limit, 0.003, 1e-9);
+    EXPECT_EQ(s.weak_signals, 0);
+    EXPECT_EQ(s.range_from, 2);
+    EXPECT_EQ(s.range_to, 300);
+}
+
 // Angles without noise, so that a turn reads back exactly.
 class QuietLibrarySettings : public LibrarySettings {
 protected:
