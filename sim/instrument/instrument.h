@@ -87,6 +87,7 @@ public:
         int weak_signals = -1;              // 121
         double deviation_limit = -1;        // 116, metres
         int range_from = -1, range_to = -1; // 120, metres
+        double focus = -1;                  // 216, metres
     };
     State state() const;
     // The clock time up to which the instrument's thread has sent everything due (reports, ends

@@ -334,6 +334,7 @@ void Instrument::instrument_request(int source, const uint8_t* bytes, size_t len
     case 216:
         if (!body_is(6))
             return;
+        m_settings.focus = in.u32() / 100000.0;
         return answer(0);
     default:
         return answer('_');

@@ -145,6 +145,9 @@ int32_t LinkBackFaceLight(int on) {
 int32_t LinkReticle(int level) {
     return ImSetOption150(ImLink(), level);
 }
+int32_t LinkFocus(double metres) {
+    return ImFocusAt(ImLink(), metres);
+}
 int32_t LinkSetMeasuring(int tracking, int mode, int target, int target_id) {
     return ImStartMeasurement(ImLink(), tracking, mode, target, target_id);
 }

@@ -132,6 +132,14 @@ int32_t search() {
     return w;
 }
 
+// Focus to the distance last given or measured, on instruments that can focus.
+int32_t focus() {
+    TsController& c = Controller();
+    if (!c.features.Has2(2))
+        return 0;
+    return LinkFocus(c.focus_distance);
+}
+
 int32_t focus_with_distance() {
     TsController& c = Controller();
     int status = 0;
@@ -148,7 +156,7 @@ int32_t focus_with_distance() {
     send_parameters(c.tracking_param, c.distance_param, c.reflector_param);
     if (failed(started) || got != 0)
         return kResFocusFailed;
-    return 0; // focusing itself is a message the link layer does not carry
+    return focus();
 }
 
 // The stored illumination step 0..10 as the instrument's own scale.
@@ -221,6 +229,8 @@ int32_t RunCommand(uint16_t command) {
         const int shortest = cnf::Int(cnf::kShortest), longest = cnf::Int(cnf::kLongest);
         return shortest >= 0 && shortest < longest ? LinkDistanceRange(shortest, longest) : 0;
     }
+    case 19:
+        return focus();
     case 20:
     case 21:
         return focus_with_distance();
@@ -247,8 +257,7 @@ int32_t RunCommand(uint16_t command) {
     default:
         if (IsVideoCommand(command))
             return RunVideoCommand(command);
-        // 13 and the focus, face-2, video and snapshot commands whose messages this link
-        // layer does not carry end at once.
+        // 13 and the commands without a message of their own end at once.
         return command <= 40 ? 0 : kResInvalid;
     }
 }

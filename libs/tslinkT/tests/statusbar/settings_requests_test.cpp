@@ -117,6 +117,18 @@ TEST_F(LibrarySettings, ConnectSendsTheNonPrismSettings) {
     EXPECT_EQ(s.range_to, 300);
 }
 
+// A given distance focuses the telescope there; without one it measures and focuses to what it
+// measured.
+TEST_F(LibrarySettings, AutoFocusFocusesTheTelescope) {
+    ASSERT_TRUE(ready());
+    EXPECT_EQ(TSLINKAutoFocus2(12.5), 0);
+    ASSERT_TRUE(run_until([&] { return std::abs(instrument().state().focus - 12.5) < 1e-6; }));
+    ASSERT_TRUE(instrument().aim_at(1));
+    EXPECT_EQ(TSLINKAutoFocus2(1e-37), 0);
+    ASSERT_TRUE(run_until([&] { return std::abs(instrument().state().focus - 12.5) > 1e-3; }, 5, 30000));
+    EXPECT_GT(instrument().state().focus, 0.0);
+}
+
 // Angles without noise, so that a turn reads back exactly.
 class QuietLibrarySettings : public LibrarySettings {
 protected:
