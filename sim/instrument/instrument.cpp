@@ -212,7 +212,7 @@ uint64_t Instrument::caught_up_to() const {
 
 Instrument::State Instrument::state() const {
     std::lock_guard g(m_lock);
-    State s;
+    State s = m_settings;
     pointing_at(olza::clock_now_ms(), s.ha, s.va);
     s.tracking = m_track_status;
     s.locked_target = m_locked;

@@ -81,6 +81,13 @@ public:
         bool authenticated = false;
         int face2_updates = 0;  // image rectangles taken for the face-2 display
         int face2_releases = 0; // releases of that display (130 with 0)
+        // The settings last sent; -1 (or a negative distance) for never.
+        int reticle = -1;                   // 150
+        int back_face_light = -1;           // 135
+        int weak_signals = -1;              // 121
+        double deviation_limit = -1;        // 116, metres
+        int range_from = -1, range_to = -1; // 120, metres
+        double focus = -1;                  // 216, metres
     };
     State state() const;
     // The clock time up to which the instrument's thread has sent everything due (reports, ends
@@ -117,6 +124,8 @@ private:
     void instrument_request(int source, const uint8_t* bytes, size_t length, uint64_t now);
     void camera_message(int source, const uint8_t* bytes, size_t length, uint64_t now);
     void serial_request(int source, const uint8_t* bytes, size_t length);
+    // A one-byte setting (121, 130, 131, 150, 151, 200) taken note of, with m_lock held.
+    void note_byte_setting(int id, int value);
 
     // The instrument's thread: reports, motion, measurements, camera and serial traffic.
     void run();
@@ -183,6 +192,7 @@ private:
     bool m_interface_locked = false;
     int m_face2_updates = 0;
     int m_face2_releases = 0;
+    State m_settings;     // only its settings fields are used
     bool m_muted = false; // requests of the instrument interface go unanswered
     uint64_t m_report_period = 100;
     uint64_t m_next_report = 0;

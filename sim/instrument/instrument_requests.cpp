@@ -66,6 +66,15 @@ std::vector<uint8_t> capability_reply(const World& w) {
 
 } // namespace
 
+void Instrument::note_byte_setting(int id, int value) {
+    if (id == 130 && value == 0)
+        ++m_face2_releases;
+    if (id == 121)
+        m_settings.weak_signals = value;
+    if (id == 150)
+        m_settings.reticle = value;
+}
+
 void Instrument::instrument_request(int source, const uint8_t* bytes, size_t length, uint64_t now) {
     WireReader in(bytes, length);
     if (in.cls() != kRequest || in.sub_kind() != 0)
@@ -288,6 +297,10 @@ void Instrument::instrument_request(int source, const uint8_t* bytes, size_t len
         return;
     // Settings the simulation takes note of without a visible effect.
     case 116:
+        if (!body_is(4))
+            return;
+        m_settings.deviation_limit = static_cast<int32_t>(in.u32()) / 100000.0;
+        return answer(0);
     case 190:
         if (!body_is(4))
             return;
@@ -295,6 +308,8 @@ void Instrument::instrument_request(int source, const uint8_t* bytes, size_t len
     case 120:
         if (!body_is(8))
             return;
+        m_settings.range_from = static_cast<int>(in.u32());
+        m_settings.range_to = static_cast<int>(in.u32());
         return answer(0);
     case 121:
     case 130:
@@ -304,10 +319,14 @@ void Instrument::instrument_request(int source, const uint8_t* bytes, size_t len
     case 200:
         if (!body_is(1))
             return;
-        if (id == 130 && in.u8() == 0)
-            ++m_face2_releases;
+        note_byte_setting(id, static_cast<int>(in.u8()));
         return answer(0);
     case 135:
+        if (!body_is(2))
+            return;
+        in.u8();
+        m_settings.back_face_light = in.u8();
+        return answer(0);
     case 165:
         if (!body_is(2))
             return;
@@ -315,6 +334,7 @@ void Instrument::instrument_request(int source, const uint8_t* bytes, size_t len
     case 216:
         if (!body_is(6))
             return;
+        m_settings.focus = in.u32() / 100000.0;
         return answer(0);
     default:
         return answer('_');

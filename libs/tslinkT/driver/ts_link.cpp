@@ -130,6 +130,24 @@ int32_t LinkResetFace2() {
 int32_t LinkGuideLight(int parameter) {
     return ImSetOption151(ImLink(), parameter);
 }
+int32_t LinkDeviationLimit(double metres) {
+    return ImSetValue116(ImLink(), metres);
+}
+int32_t LinkDistanceRange(int shortest, int longest) {
+    return ImSetRange120(ImLink(), shortest, longest);
+}
+int32_t LinkWeakSignals(int on) {
+    return ImSetOption121(ImLink(), on ? 1 : 0);
+}
+int32_t LinkBackFaceLight(int on) {
+    return ImSetOption135(ImLink(), on ? 1 : 0);
+}
+int32_t LinkReticle(int level) {
+    return ImSetOption150(ImLink(), level);
+}
+int32_t LinkFocus(double metres) {
+    return ImFocusAt(ImLink(), metres);
+}
 int32_t LinkSetMeasuring(int tracking, int mode, int target, int target_id) {
     return ImStartMeasurement(ImLink(), tracking, mode, target, target_id);
 }

@@ -37,6 +37,12 @@ int32_t LinkJoystick(int h, int v, int t); // 115
 int32_t LinkChangeFace();                  // 124
 int32_t LinkResetFace2();                  // 131 with 0
 int32_t LinkGuideLight(int parameter);     // 151, 1 off, 2..4 blink
+int32_t LinkDeviationLimit(double metres); // 116
+int32_t LinkDistanceRange(int shortest, int longest); // 120, whole metres
+int32_t LinkWeakSignals(int on);                      // 121
+int32_t LinkBackFaceLight(int on);                    // 135
+int32_t LinkReticle(int level);                       // 150, the instrument's own step 0..15
+int32_t LinkFocus(double metres);                     // 216
 // 153: only sets the parameters; a measurement starts with LinkMeasure(1).
 int32_t LinkSetMeasuring(int tracking, int mode, int target, int target_id);
 int32_t LinkMeasure(int on);             // 105

@@ -10,6 +10,7 @@
 #include "libs/tslinkT/statusbar/video_commands.h"
 #include "protocols/tswire/link_status.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -131,6 +132,14 @@ int32_t search() {
     return w;
 }
 
+// Focus to the distance last given or measured, on instruments that can focus.
+int32_t focus() {
+    TsController& c = Controller();
+    if (!c.features.Has2(2))
+        return 0;
+    return LinkFocus(c.focus_distance);
+}
+
 int32_t focus_with_distance() {
     TsController& c = Controller();
     int status = 0;
@@ -147,7 +156,13 @@ int32_t focus_with_distance() {
     send_parameters(c.tracking_param, c.distance_param, c.reflector_param);
     if (failed(started) || got != 0)
         return kResFocusFailed;
-    return 0; // focusing itself is a message the link layer does not carry
+    return focus();
+}
+
+// The stored illumination step 0..10 as the instrument's own scale.
+int reticle_value(int level) {
+    static constexpr int kSteps[] = {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 15};
+    return kSteps[std::clamp(level, 0, 10)];
 }
 
 int32_t tracking_time() {
@@ -201,6 +216,21 @@ int32_t RunCommand(uint16_t command) {
         return send_and_wait(Await::Laser, 10000, [&] { return LinkLaser(c.laser_param); });
     case 12:
         return LinkCompensator(c.compensator);
+    case 14:
+        return LinkReticle(reticle_value(cnf::Int(cnf::kReticleLevel)));
+    case 15:
+        return LinkDeviationLimit(cnf::Double(cnf::kDeviationLimit));
+    case 16:
+        return c.features.Has1(13) ? LinkBackFaceLight(cnf::Int(cnf::kBackFaceLight)) : 0;
+    case 17:
+        return LinkWeakSignals(cnf::Int(cnf::kWeakSignals));
+    case 18: {
+        // A stored range the instrument would refuse must not fail the connection.
+        const int shortest = cnf::Int(cnf::kShortest), longest = cnf::Int(cnf::kLongest);
+        return shortest >= 0 && shortest < longest ? LinkDistanceRange(shortest, longest) : 0;
+    }
+    case 19:
+        return focus();
     case 20:
     case 21:
         return focus_with_distance();
@@ -227,8 +257,7 @@ int32_t RunCommand(uint16_t command) {
     default:
         if (IsVideoCommand(command))
             return RunVideoCommand(command);
-        // 13 and the settings, focus, face-2, video and snapshot commands whose messages
-        // this link layer does not carry end at once.
+        // 13 and the commands without a message of their own end at once.
         return command <= 40 ? 0 : kResInvalid;
     }
 }

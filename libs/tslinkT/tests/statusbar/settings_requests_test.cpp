@@ -86,6 +86,49 @@ TEST_F(LibrarySettings, EachScreenEndsWithEvent50AndItsFollowUp) {
     EXPECT_EQ(TSLINKGetCnfMode(20), 1);
 }
 
+// What the instrument settings screen changes reaches the instrument at once: the illumination
+// level on the instrument's own scale and the back-face light; the connect sends them too.
+TEST_F(LibrarySettings, InstrumentScreenChangesReachTheInstrument) {
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(run_until([&] { return instrument().state().reticle == 0; }))
+        << "the connect sends the level";
+    EXPECT_EQ(execute(7,
+                      [&](HWND d) {
+                          for (int i = 0; i < 8; ++i)
+                              olza::testkit::tap(olza::testkit::find_control(d, IDC_IS_RIGHT));
+                          run_until([&] { return instrument().state().reticle == 10; });
+                          olza::testkit::tap(olza::testkit::find_control(d, IDC_IS_FACE2_LIGHT));
+                          run_until([&] { return instrument().state().back_face_light == 1; });
+                          ok(d);
+                      }),
+              0);
+    EXPECT_EQ(instrument().state().reticle, 10) << "level 8 is step 10 of the instrument";
+    EXPECT_EQ(instrument().state().back_face_light, 1);
+}
+
+// The connect gives the instrument the non-prism settings of the record.
+TEST_F(LibrarySettings, ConnectSendsTheNonPrismSettings) {
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(run_until([&] { return instrument().state().range_to >= 0; }));
+    const tssim::Instrument::State s = instrument().state();
+    EXPECT_NEAR(s.deviation_limit, 0.003, 1e-9);
+    EXPECT_EQ(s.weak_signals, 0);
+    EXPECT_EQ(s.range_from, 2);
+    EXPECT_EQ(s.range_to, 300);
+}
+
+// A given distance focuses the telescope there; without one it measures and focuses to what it
+// measured.
+TEST_F(LibrarySettings, AutoFocusFocusesTheTelescope) {
+    ASSERT_TRUE(ready());
+    EXPECT_EQ(TSLINKAutoFocus2(12.5), 0);
+    ASSERT_TRUE(run_until([&] { return std::abs(instrument().state().focus - 12.5) < 1e-6; }));
+    ASSERT_TRUE(instrument().aim_at(1));
+    EXPECT_EQ(TSLINKAutoFocus2(1e-37), 0);
+    ASSERT_TRUE(run_until([&] { return std::abs(instrument().state().focus - 12.5) > 1e-3; }, 5, 30000));
+    EXPECT_GT(instrument().state().focus, 0.0);
+}
+
 // Angles without noise, so that a turn reads back exactly.
 class QuietLibrarySettings : public LibrarySettings {
 protected:

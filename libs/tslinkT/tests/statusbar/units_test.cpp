@@ -40,9 +40,14 @@ TEST(StatusBarQueue, RetriesGoFirstAndCancelsTakeTheFirstEntry) {
 TEST(StatusBarCommands, NumbersBeyondTheTableAreInvalid) {
     for (uint16_t c : {41, 100, 65535})
         EXPECT_EQ(RunCommand(c), kResInvalid) << c;
-    // Commands whose message this link layer does not carry end at once, successfully.
-    for (uint16_t c : {13, 14, 15, 16, 17, 18, 19, 22, 28, 31, 36, 38, 39, 40})
+    // Commands without a message of their own end at once, successfully; so do the back-face
+    // light and the focus on an instrument without them.
+    CnfResetToDefaults();
+    for (uint16_t c : {13, 16, 19, 22, 28, 31, 36, 38, 39, 40})
         EXPECT_EQ(RunCommand(c), 0) << c;
+    // The settings go to the instrument: with no link server that fails.
+    for (uint16_t c : {14, 15, 17, 18})
+        EXPECT_EQ(RunCommand(c), 0x20000006) << c;
 }
 
 TEST(StatusBarCommands, TargetCodeOfTheMeasuringParameters) {
