@@ -91,6 +91,7 @@ ON_EN_KILLFOCUS(IDC_SD2, OnValueLeft)
 ON_BN_CLICKED(IDC_MEASURE_DISTANCE, OnDistanceCheck)
 ON_BN_CLICKED(IDC_SIGHT_CHECK, OnSightCheck)
 ON_BN_CLICKED(IDC_ATTRIBUTE_CHOICE, OnAttribute)
+ON_BN_CLICKED(IDC_FACE_BUTTON, OnFaceButton)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -1063,6 +1064,30 @@ void ObservationScreen::OnAttribute() {
         code = 0;
     if (JZokuseiFileSelect(&code) == 0)
         m_attribute.SetVal(code == 0 ? kNoNumber : code);
+}
+
+void ObservationScreen::OnFaceButton() {
+    GateClosed gate(m_gate);
+    const auto& entries = m_work.ctx.entries;
+    if (static_cast<size_t>(m_entry) >= entries.size())
+        return;
+    const ObsEntry& shown = entries[static_cast<size_t>(m_entry)];
+    // The same point at the next face step (3L wraps to 1r), else its 1r reading.
+    auto find = [&](int faceStep) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const ObsEntry& e = entries[i];
+            if (IsMeasured(e) && e.type == shown.type && e.pointNo == shown.pointNo && e.faceStep == faceStep)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    int index = find((shown.faceStep + 1) % 6);
+    if (index < 0)
+        index = find(0);
+    if (index < 0 || index == m_entry)
+        return;
+    m_newKind = kKindTarget;
+    ShowEntry(index);
 }
 
 void ObservationScreen::Search() {

@@ -44,6 +44,7 @@ protected:
     void OnDistanceCheck();
     void OnSightCheck();
     void OnAttribute();
+    void OnFaceButton();
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 

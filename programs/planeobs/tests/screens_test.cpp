@@ -74,6 +74,12 @@ protected:
         enter_text(Item(IDC_HA), ha);
         enter_text(Item(IDC_VA), va);
     }
+    // Types one observation without distances and records it.
+    void RecordTyped(const char16_t* no, const char16_t* ha, const char16_t* va) {
+        SetDistances(false);
+        TypeObservation(no, ha, va);
+        TapExpectingNoBox(IDC_BUTTON5);
+    }
     static std::vector<ObservationRecord> Stored() { return StoredObservations(); }
 };
 
@@ -145,12 +151,8 @@ TEST_F(ProgramScreens, TypedFirstSetLeadsIntoTheSecond) {
     enter_text(Item(IDC_SD2), u"50.002");
     save_screenshot("planeobs_observation_target");
     TapExpectingNoBox(IDC_BUTTON5);
-    SetDistances(false);
-    TypeObservation(u"3", u"240.0000", u"272.0000");
-    TapExpectingNoBox(IDC_BUTTON5);
-    SetDistances(false);
-    TypeObservation(u"2", u"180.0000", u"270.0000");
-    TapExpectingNoBox(IDC_BUTTON5);
+    RecordTyped(u"3", u"240.0000", u"272.0000");
+    RecordTyped(u"2", u"180.0000", u"270.0000");
     // Set 2 starts with its backsight, which must be sighted in the reverse face.
     EXPECT_EQ(text_of(Item(IDC_FACE_LABEL)), u"2L");
     TypeObservation(u"2", u"270.0000", u"90.0000");
@@ -172,6 +174,28 @@ TEST_F(ProgramScreens, TypedFirstSetLeadsIntoTheSecond) {
     EXPECT_EQ(stored[1].distanceFlag, 1);
     EXPECT_DOUBLE_EQ(stored[1].sd1, 50.0);
     EXPECT_DOUBLE_EQ(stored[1].sd2, 50.002);
+}
+
+TEST_F(ProgramScreens, FaceButtonGoesToTheSamePointAtTheNextFace) {
+    StoreStation();
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    RecordTyped(u"3", u"60.0000", u"88.0000");
+    RecordTyped(u"3", u"240.0000", u"272.0000");
+    // Back to point 3 at 1r (the 1L backsight is proposed now, entry 3).
+    TapExpectingNoBox(IDC_BUTTON4);
+    TapExpectingNoBox(IDC_BUTTON4);
+    ASSERT_EQ(text_of(Item(IDC_FACE_BUTTON)), u"1r");
+    ASSERT_EQ(text_of(Item(IDC_POINT_NO)), u"3");
+    ASSERT_TRUE(IsWindowVisible(Item(IDC_FACE_BUTTON)));
+    TapExpectingNoBox(IDC_FACE_BUTTON);
+    EXPECT_EQ(text_of(Item(IDC_FACE_BUTTON)), u"1L");
+    EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"3");
+    EXPECT_EQ(text_of(Item(IDC_HA)), u"240.0000");
+    // No 2L reading of point 3 yet: back to its 1r.
+    TapExpectingNoBox(IDC_FACE_BUTTON);
+    EXPECT_EQ(text_of(Item(IDC_FACE_BUTTON)), u"1r");
+    EXPECT_EQ(text_of(Item(IDC_HA)), u"60.0000");
 }
 
 TEST_F(ProgramScreens, TargetUnderTheBacksightsNumberIsAskedFirst) {
