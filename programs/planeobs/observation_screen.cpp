@@ -396,6 +396,13 @@ void ObservationScreen::SetFace2String() {
             .c_str());
 }
 
+int ObservationScreen::ShowPrismConstant() {
+    const bool nonPrism = TSLINKGetMsrMode(2) != 0;
+    const int mm = static_cast<int>(TSLINKGetCnfFactor(nonPrism ? 21 : 20) * 1000);
+    SetDlgItemText(IDC_PRISM, format(u"%d", mm).c_str());
+    return mm;
+}
+
 LRESULT ObservationScreen::OnInstrumentEvent(WPARAM wCode, LPARAM) {
     if (!m_gate)
         return 0;
@@ -415,10 +422,7 @@ LRESULT ObservationScreen::OnInstrumentEvent(WPARAM wCode, LPARAM) {
     case 20:
     case 21:
     case 22: {
-        const bool nonPrism = TSLINKGetMsrMode(2) != 0;
-        SetDlgItemText(
-            IDC_PRISM,
-            format(u"%d", static_cast<int>(TSLINKGetCnfFactor(nonPrism ? 21 : 20) * 1000)).c_str());
+        ShowPrismConstant();
         if (m_expected == 1) {
             m_sd1.SetVal(TSLINKGetDistData(4));
             m_source[2] = 9;
@@ -434,6 +438,16 @@ LRESULT ObservationScreen::OnInstrumentEvent(WPARAM wCode, LPARAM) {
                 PostMessage(WM_RECORDSTEP, 1, 0);
         }
         ShowComputed();
+        break;
+    }
+    case 24:
+    case 50: {
+        // The constant changed on the instrument; per-type constants follow it for this type.
+        if (m_viewing)
+            break;
+        const int mm = ShowPrismConstant();
+        if (PrismPerType() && TSLINKGetMsrMode(2) == 0)
+            SavePrismConstant(IsTargetKind() ? m_record.pointType + 1 : 0, mm);
         break;
     }
     case 40:

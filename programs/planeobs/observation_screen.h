@@ -53,6 +53,8 @@ private:
     void Layout();
     void ShowPage();
     void ShowComputed();
+    // The instrument's prism constant (non-prism constant in non-prism mode) in mm, shown.
+    int ShowPrismConstant();
     void SetFace2String();
     void ProposeNextPoint();
     void ShowTypeLabel();

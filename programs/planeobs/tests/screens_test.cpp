@@ -8,6 +8,8 @@
 #include "programs/planeobs/tests/stored_records.h"
 #include "programs/planeobs/views_resource.h"
 
+#include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
+
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/full_screen_layout.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
@@ -20,6 +22,8 @@
 #include "platform/user/queue.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace olza::planeobs {
 namespace {
@@ -196,6 +200,62 @@ TEST_F(ProgramScreens, FaceButtonGoesToTheSamePointAtTheNextFace) {
     TapExpectingNoBox(IDC_FACE_BUTTON);
     EXPECT_EQ(text_of(Item(IDC_FACE_BUTTON)), u"1r");
     EXPECT_EQ(text_of(Item(IDC_HA)), u"60.0000");
+}
+
+// The program with the fake instrument behind the proxy (not connected unless a test says so).
+class InstrumentScreens : public ProgramScreens {
+protected:
+    void SetUp() override {
+        instrument = std::make_unique<setobs::SetObsInstrument>();
+        ProgramScreens::SetUp();
+    }
+    void TearDown() override {
+        ProgramScreens::TearDown();
+        instrument.reset();
+    }
+    void Event(int code) { m_event(code, 0); }
+    static std::u16string Setting(const char16_t* key) {
+        WCHAR text[261] = {};
+        return GetAppJkn(31, key, text) == 0 ? std::u16string(text) : u"(none)";
+    }
+    std::unique_ptr<setobs::SetObsInstrument> instrument;
+};
+
+TEST_F(InstrumentScreens, PrismConstantChangedOnTheInstrumentFollowsTheType) {
+    SetAppJkn(31, u"PjosuFlg", u"1");
+    StoreStation();
+    struct Case {
+        int event;
+        double nonPrism, prism, reflectorless;
+        const char16_t* shown;
+        const char16_t* backsight; // "Type0Pjosu" after the event
+    };
+    const Case cases[] = {
+        {24, 0, -0.030, 0.004, u"-30", u"-30"},
+        {50, 0, -0.017, 0.004, u"-17", u"-17"},
+        {24, 1, -0.040, 0.005, u"5", u"-17"}, // non-prism mode: shown, not kept
+    };
+    for (const Case& c : cases) {
+        instrument->Set("msr2", c.nonPrism);
+        instrument->Set("factor20", c.prism);
+        instrument->Set("factor21", c.reflectorless);
+        Event(c.event);
+        EXPECT_EQ(text_of(Item(IDC_PRISM)), c.shown) << c.event;
+        EXPECT_EQ(Setting(u"Type0Pjosu"), c.backsight) << c.event;
+    }
+    // A target keeps the constant of its type (多角点: slot 1).
+    instrument->Set("msr2", 0);
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    instrument->Set("factor20", -0.025);
+    Event(50);
+    EXPECT_EQ(Setting(u"Type1Pjosu"), u"-25");
+    EXPECT_EQ(Setting(u"Type0Pjosu"), u"-17");
+    // A stored reading shown again is left alone.
+    TapExpectingNoBox(IDC_BUTTON4);
+    instrument->Set("factor20", -0.099);
+    Event(24);
+    EXPECT_EQ(Setting(u"Type0Pjosu"), u"-17");
 }
 
 TEST_F(ProgramScreens, TargetUnderTheBacksightsNumberIsAskedFirst) {
