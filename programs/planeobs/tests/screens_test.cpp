@@ -258,6 +258,24 @@ TEST_F(InstrumentScreens, PrismConstantChangedOnTheInstrumentFollowsTheType) {
     EXPECT_EQ(Setting(u"Type0Pjosu"), u"-17");
 }
 
+TEST_F(InstrumentScreens, TypedPointReachesTheInstrumentsFace2Text) {
+    JZaAppendNoName(7, u"K7");
+    StoreStation();
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    instrument->Mark();
+    // Typed, then the angle field tapped.
+    type_into(Item(IDC_POINT_NO), u"7");
+    focus(Item(IDC_HA));
+    EXPECT_EQ(instrument->Since(), std::vector<std::string>{"SetFace2String 1r:多角:    7"});
+    // Points entered by name show their name.
+    SetIntJkn(u"InpHoho", 1);
+    instrument->Mark();
+    type_into(Item(IDC_POINT_NAME), u"K7");
+    focus(Item(IDC_HA));
+    EXPECT_EQ(instrument->Since(), std::vector<std::string>{"SetFace2String 1r:多角:K7"});
+}
+
 TEST_F(ProgramScreens, TargetUnderTheBacksightsNumberIsAskedFirst) {
     StoreStation();
     TypeObservation(u"2", u"0.0000", u"90.0000");
