@@ -15,6 +15,7 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/resultwin/resultwin.h"
+#include "platform/core/utf.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/tab.h"
@@ -139,6 +140,27 @@ TEST_F(ProgramScreens, StationRequiredFieldsInOrder) {
     EXPECT_EQ(st.elevation, 12.5);
     EXPECT_EQ(st.instrumentHeight, 1.5);
     EXPECT_EQ(st.ppm, 0.0);
+}
+
+TEST_F(ProgramScreens, StationNameTypedIsStoredOnLeaving) {
+    ASSERT_GE(JZaAppendNoName(7, u"K7"), 0);
+    ToStationScreen();
+    auto nameOf = [](int number) {
+        WCHAR name[64] = {};
+        const int record = JZaSearchNo(number);
+        if (record < 0 || JZaGetName(record, name) != 0)
+            return std::u16string(u"(none)");
+        std::u16string text(name);
+        return text.erase(text.find_last_not_of(u' ') + 1); // the store pads names
+    };
+    // A new point, and a stored one renamed; each is in the list once the name is left.
+    const std::pair<const char16_t*, const char16_t*> cases[] = {{u"5", u"K5"}, {u"7", u"K7B"}};
+    for (auto [number, name] : cases) {
+        type_into(Item(IDC_STATION_NO), number);
+        type_into(Item(IDC_STATION_NAME), name);
+        focus(Item(IDC_INSTRUMENT_HEIGHT));
+        EXPECT_EQ(nameOf(std::stoi(to_utf8(number))), name);
+    }
 }
 
 TEST_F(ProgramScreens, TypedFirstSetLeadsIntoTheSecond) {
