@@ -11,6 +11,7 @@
 #include "programs/planeobs/views_resource.h"
 
 #include "common/shell_messages.h"
+#include "libs/formkit/height_history.h"
 #include "libs/formkit/message_box.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -92,6 +93,8 @@ ON_BN_CLICKED(IDC_MEASURE_DISTANCE, OnDistanceCheck)
 ON_BN_CLICKED(IDC_SIGHT_CHECK, OnSightCheck)
 ON_BN_CLICKED(IDC_ATTRIBUTE_CHOICE, OnAttribute)
 ON_BN_CLICKED(IDC_FACE_BUTTON, OnFaceButton)
+ON_CBN_KILLFOCUS(IDC_TARGET_HEIGHT, OnHeightLeft)
+ON_CBN_KILLFOCUS(IDC_ATTRIBUTE, OnAttributeLeft)
 ON_EN_KILLFOCUS(IDC_POINT_NO, SetFace2String)
 ON_EN_KILLFOCUS(IDC_POINT_NAME, SetFace2String)
 ON_WM_DESTROY()
@@ -122,8 +125,10 @@ BOOL ObservationScreen::OnInitDialog() {
         m_type.AddString(t);
     CheckDlgButton(IDC_SIGHT_CHECK, m_work.settings.sijunKyoriChk ? BST_CHECKED : BST_UNCHECKED);
     const short angleRounding = static_cast<short>(GetIntJkn(u"AngHoho"));
-    LinkEdit(m_height, IDC_TARGET_HEIGHT, m_work.settings.targetHeight, -9.999, 99.999, 3, 2);
-    LinkEdit(m_attribute, IDC_ATTRIBUTE, kNoNumber, 0, 9999, 4);
+    LinkCombo(m_height, IDC_TARGET_HEIGHT, m_work.settings.targetHeight, -9.999, 99.999, 3, 2);
+    formkit::FillHeightHistory(m_height);
+    LinkCombo(m_attribute, IDC_ATTRIBUTE, kNoNumber, 0, 9999, 4);
+    formkit::FillComboHistory(m_attribute, kSettingsProgram, u"Zk");
     LinkEdits(m_no, IDC_POINT_NO, m_name, IDC_POINT_NAME);
     // ddd.mmss with four decimals: whole seconds.
     LinkEdit(m_ha, IDC_HA, kNone, 4, angleRounding, 8);
@@ -144,6 +149,8 @@ BOOL ObservationScreen::OnInitDialog() {
 
 void ObservationScreen::OnDestroy() {
     TSLINKClrFace2String();
+    formkit::SaveHeightHistory(m_height);
+    formkit::SaveComboHistory(m_attribute, kSettingsProgram, u"Zk");
     ProgramScreen::OnDestroy();
 }
 
@@ -1054,6 +1061,27 @@ void ObservationScreen::OnValueLeft() {
         m_entered[i] = v;
     }
     ShowComputed();
+    BackToPage0();
+}
+
+void ObservationScreen::OnHeightLeft() {
+    if (m_height.IsNull())
+        m_height.SetVal(0);
+    BackToPage0();
+}
+
+void ObservationScreen::OnAttributeLeft() {
+    if (!m_attribute.IsNull() && m_attribute.GetVal() == 0) {
+        m_attribute.SetVal(kNoNumber);
+        // 0 is no attribute: nothing to keep in the history.
+        const int kept = m_attribute.FindStringExact(-1, u"0");
+        if (kept >= 0)
+            m_attribute.DeleteString(static_cast<UINT>(kept));
+    }
+    BackToPage0();
+}
+
+void ObservationScreen::BackToPage0() {
     if (m_page != 0) {
         m_page = 0;
         ShowPage();
@@ -1063,10 +1091,7 @@ void ObservationScreen::OnValueLeft() {
 void ObservationScreen::OnDistanceCheck() {
     m_record.distanceFlag = IsDlgButtonChecked(IDC_MEASURE_DISTANCE) == BST_CHECKED;
     Layout();
-    if (m_page != 0) {
-        m_page = 0;
-        ShowPage();
-    }
+    BackToPage0();
 }
 
 void ObservationScreen::OnSightCheck() {

@@ -298,6 +298,44 @@ TEST_F(InstrumentScreens, TypedPointReachesTheInstrumentsFace2Text) {
     EXPECT_EQ(instrument->Since(), std::vector<std::string>{"SetFace2String 1r:多角:K7"});
 }
 
+TEST_F(ProgramScreens, TargetHeightAndAttributeKeepTheirHistories) {
+    SetAppJkn(99999, u"Fs0", u"1.500");
+    SetAppJkn(31, u"Zk0", u"12");
+    SetAppJkn(31, u"Zk1", u"34");
+    StoreStation();
+    HWND height = Item(IDC_TARGET_HEIGHT);
+    HWND attribute = Item(IDC_ATTRIBUTE);
+    EXPECT_EQ(SendMessage(height, CB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessage(attribute, CB_GETCOUNT, 0, 0), 2);
+    // Left empty, the height is 0; an attribute 0 is none.
+    type_into(height, u"");
+    type_into(attribute, u"0");
+    focus(Item(IDC_HA));
+    EXPECT_EQ(text_of(height), u"0.000");
+    EXPECT_EQ(text_of(attribute), u"");
+    save_screenshot("planeobs_observation_histories");
+    type_into(height, u"1.65");
+    type_into(attribute, u"56");
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    ASSERT_EQ(Stored().size(), 1u);
+    EXPECT_DOUBLE_EQ(Stored()[0].targetHeight, 1.65);
+    EXPECT_EQ(Stored()[0].attribute, 56);
+    // Closing the screen keeps the lists, newest first.
+    tap(Item(IDC_BUTTON4));
+    tap(Item(IDC_BUTTON4));
+    ASSERT_NE(Item(IDC_STATION_NO), nullptr) << "back on the station screen";
+    WCHAR text[261] = {};
+    const std::tuple<int, const char16_t*, const char16_t*> kept[] = {
+        {99999, u"Fs0", u"1.650"}, {99999, u"Fs1", u"1.500"}, {31, u"Zk0", u"56"},
+        {31, u"Zk1", u"12"},       {31, u"Zk2", u"34"},
+    };
+    for (auto [program, key, value] : kept) {
+        ASSERT_EQ(GetAppJkn(program, key, text), 0) << to_utf8(key);
+        EXPECT_EQ(std::u16string(text), value) << to_utf8(key);
+    }
+}
+
 TEST_F(ProgramScreens, TargetUnderTheBacksightsNumberIsAskedFirst) {
     StoreStation();
     TypeObservation(u"2", u"0.0000", u"90.0000");
