@@ -5,6 +5,8 @@
 #include "platform/core/format.h"
 #include "platform/user/controls/combobox.h"
 
+#include <string>
+
 namespace olza::formkit {
 
 namespace {
@@ -12,23 +14,35 @@ namespace {
 constexpr int kShared = 99999;
 constexpr int kKept = 5;
 
+std::u16string Key(const char16_t* prefix, int i) {
+    return prefix + format(u"%d", i);
+}
+
 } // namespace
 
-void FillHeightHistory(TCombo& combo) {
+void FillComboHistory(TCombo& combo, int program, const char16_t* prefix) {
     for (int i = 0; i < kKept; ++i) {
         WCHAR text[261] = {};
-        if (GetAppJkn(kShared, format(u"Fs%d", i).c_str(), text) == 0 && text[0] != 0)
+        if (GetAppJkn(program, Key(prefix, i).c_str(), text) == 0 && text[0] != 0)
             combo.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     }
 }
 
-void SaveHeightHistory(TCombo& combo) {
+void SaveComboHistory(TCombo& combo, int program, const char16_t* prefix) {
     const int items = static_cast<int>(combo.SendMessage(CB_GETCOUNT, 0, 0));
     for (int i = 0; i < items && i < kKept; ++i) {
         WCHAR text[261] = {};
         combo.SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        SetAppJkn(kShared, format(u"Fs%d", i).c_str(), text);
+        SetAppJkn(program, Key(prefix, i).c_str(), text);
     }
+}
+
+void FillHeightHistory(TCombo& combo) {
+    FillComboHistory(combo, kShared, u"Fs");
+}
+
+void SaveHeightHistory(TCombo& combo) {
+    SaveComboHistory(combo, kShared, u"Fs");
 }
 
 } // namespace olza::formkit

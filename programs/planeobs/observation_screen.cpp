@@ -11,6 +11,7 @@
 #include "programs/planeobs/views_resource.h"
 
 #include "common/shell_messages.h"
+#include "libs/formkit/height_history.h"
 #include "libs/formkit/message_box.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -91,6 +92,11 @@ ON_EN_KILLFOCUS(IDC_SD2, OnValueLeft)
 ON_BN_CLICKED(IDC_MEASURE_DISTANCE, OnDistanceCheck)
 ON_BN_CLICKED(IDC_SIGHT_CHECK, OnSightCheck)
 ON_BN_CLICKED(IDC_ATTRIBUTE_CHOICE, OnAttribute)
+ON_BN_CLICKED(IDC_FACE_BUTTON, OnFaceButton)
+ON_CBN_KILLFOCUS(IDC_TARGET_HEIGHT, OnHeightLeft)
+ON_CBN_KILLFOCUS(IDC_ATTRIBUTE, OnAttributeLeft)
+ON_EN_KILLFOCUS(IDC_POINT_NO, SetFace2String)
+ON_EN_KILLFOCUS(IDC_POINT_NAME, SetFace2String)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -119,8 +125,10 @@ BOOL ObservationScreen::OnInitDialog() {
         m_type.AddString(t);
     CheckDlgButton(IDC_SIGHT_CHECK, m_work.settings.sijunKyoriChk ? BST_CHECKED : BST_UNCHECKED);
     const short angleRounding = static_cast<short>(GetIntJkn(u"AngHoho"));
-    LinkEdit(m_height, IDC_TARGET_HEIGHT, m_work.settings.targetHeight, -9.999, 99.999, 3, 2);
-    LinkEdit(m_attribute, IDC_ATTRIBUTE, kNoNumber, 0, 9999, 4);
+    LinkCombo(m_height, IDC_TARGET_HEIGHT, m_work.settings.targetHeight, -9.999, 99.999, 3, 2);
+    formkit::FillHeightHistory(m_height);
+    LinkCombo(m_attribute, IDC_ATTRIBUTE, kNoNumber, 0, 9999, 4);
+    formkit::FillComboHistory(m_attribute, kSettingsProgram, u"Zk");
     LinkEdits(m_no, IDC_POINT_NO, m_name, IDC_POINT_NAME);
     // ddd.mmss with four decimals: whole seconds.
     LinkEdit(m_ha, IDC_HA, kNone, 4, angleRounding, 8);
@@ -141,6 +149,8 @@ BOOL ObservationScreen::OnInitDialog() {
 
 void ObservationScreen::OnDestroy() {
     TSLINKClrFace2String();
+    formkit::SaveHeightHistory(m_height);
+    formkit::SaveComboHistory(m_attribute, kSettingsProgram, u"Zk");
     ProgramScreen::OnDestroy();
 }
 
@@ -395,6 +405,13 @@ void ObservationScreen::SetFace2String() {
             .c_str());
 }
 
+int ObservationScreen::ShowPrismConstant() {
+    const bool nonPrism = TSLINKGetMsrMode(2) != 0;
+    const int mm = static_cast<int>(TSLINKGetCnfFactor(nonPrism ? 21 : 20) * 1000);
+    SetDlgItemText(IDC_PRISM, format(u"%d", mm).c_str());
+    return mm;
+}
+
 LRESULT ObservationScreen::OnInstrumentEvent(WPARAM wCode, LPARAM) {
     if (!m_gate)
         return 0;
@@ -414,10 +431,7 @@ LRESULT ObservationScreen::OnInstrumentEvent(WPARAM wCode, LPARAM) {
     case 20:
     case 21:
     case 22: {
-        const bool nonPrism = TSLINKGetMsrMode(2) != 0;
-        SetDlgItemText(
-            IDC_PRISM,
-            format(u"%d", static_cast<int>(TSLINKGetCnfFactor(nonPrism ? 21 : 20) * 1000)).c_str());
+        ShowPrismConstant();
         if (m_expected == 1) {
             m_sd1.SetVal(TSLINKGetDistData(4));
             m_source[2] = 9;
@@ -433,6 +447,16 @@ LRESULT ObservationScreen::OnInstrumentEvent(WPARAM wCode, LPARAM) {
                 PostMessage(WM_RECORDSTEP, 1, 0);
         }
         ShowComputed();
+        break;
+    }
+    case 24:
+    case 50: {
+        // The constant changed on the instrument; per-type constants follow it for this type.
+        if (m_viewing)
+            break;
+        const int mm = ShowPrismConstant();
+        if (PrismPerType() && TSLINKGetMsrMode(2) == 0)
+            SavePrismConstant(IsTargetKind() ? m_record.pointType + 1 : 0, mm);
         break;
     }
     case 40:
@@ -1037,6 +1061,27 @@ void ObservationScreen::OnValueLeft() {
         m_entered[i] = v;
     }
     ShowComputed();
+    BackToPage0();
+}
+
+void ObservationScreen::OnHeightLeft() {
+    if (m_height.IsNull())
+        m_height.SetVal(0);
+    BackToPage0();
+}
+
+void ObservationScreen::OnAttributeLeft() {
+    if (!m_attribute.IsNull() && m_attribute.GetVal() == 0) {
+        m_attribute.SetVal(kNoNumber);
+        // 0 is no attribute: nothing to keep in the history.
+        const int kept = m_attribute.FindStringExact(-1, u"0");
+        if (kept >= 0)
+            m_attribute.DeleteString(static_cast<UINT>(kept));
+    }
+    BackToPage0();
+}
+
+void ObservationScreen::BackToPage0() {
     if (m_page != 0) {
         m_page = 0;
         ShowPage();
@@ -1046,10 +1091,7 @@ void ObservationScreen::OnValueLeft() {
 void ObservationScreen::OnDistanceCheck() {
     m_record.distanceFlag = IsDlgButtonChecked(IDC_MEASURE_DISTANCE) == BST_CHECKED;
     Layout();
-    if (m_page != 0) {
-        m_page = 0;
-        ShowPage();
-    }
+    BackToPage0();
 }
 
 void ObservationScreen::OnSightCheck() {
@@ -1063,6 +1105,30 @@ void ObservationScreen::OnAttribute() {
         code = 0;
     if (JZokuseiFileSelect(&code) == 0)
         m_attribute.SetVal(code == 0 ? kNoNumber : code);
+}
+
+void ObservationScreen::OnFaceButton() {
+    GateClosed gate(m_gate);
+    const auto& entries = m_work.ctx.entries;
+    if (static_cast<size_t>(m_entry) >= entries.size())
+        return;
+    const ObsEntry& shown = entries[static_cast<size_t>(m_entry)];
+    // The same point at the next face step (3L wraps to 1r), else its 1r reading.
+    auto find = [&](int faceStep) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const ObsEntry& e = entries[i];
+            if (IsMeasured(e) && e.type == shown.type && e.pointNo == shown.pointNo && e.faceStep == faceStep)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    int index = find((shown.faceStep + 1) % 6);
+    if (index < 0)
+        index = find(0);
+    if (index < 0 || index == m_entry)
+        return;
+    m_newKind = kKindTarget;
+    ShowEntry(index);
 }
 
 void ObservationScreen::Search() {

@@ -8,6 +8,7 @@
 #include "programs/planeobs/work_record.h"
 
 #include "libs/formkit/point_fields.h"
+#include "libs/formkit/tcombo_values.h"
 #include "libs/formkit/tedit_dms.h"
 #include "libs/formkit/tedit_number.h"
 #include "platform/mfc/combo_box.h"
@@ -44,6 +45,9 @@ protected:
     void OnDistanceCheck();
     void OnSightCheck();
     void OnAttribute();
+    void OnFaceButton();
+    void OnHeightLeft();
+    void OnAttributeLeft();
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
@@ -51,7 +55,11 @@ private:
     void ShowEntry(int index);
     void Layout();
     void ShowPage();
+    // Leaving a field returns to the first page of buttons.
+    void BackToPage0();
     void ShowComputed();
+    // The instrument's prism constant (non-prism constant in non-prism mode) in mm, shown.
+    int ShowPrismConstant();
     void SetFace2String();
     void ProposeNextPoint();
     void ShowTypeLabel();
@@ -106,8 +114,8 @@ private:
     std::unique_ptr<AutoSetRunDialog> m_autoRun;
 
     CComboBox m_type;
-    TEditDbl m_height;
-    TEditInt m_attribute;
+    TComboDbl m_height;
+    TComboInt m_attribute;
     TEditPno m_no;
     TEditPnm m_name;
     TEditDms m_ha, m_va;

@@ -36,6 +36,8 @@ ON_BN_CLICKED(IDC_BUTTON5, OnNext)
 ON_BN_CLICKED(IDC_STATION_INPUT, OnStationInput)
 ON_EN_KILLFOCUS(IDC_TEMPERATURE, OnMeteoLeft)
 ON_EN_KILLFOCUS(IDC_PRESSURE, OnMeteoLeft)
+ON_EN_SETFOCUS(IDC_STATION_NAME, OnNameEnter)
+ON_EN_KILLFOCUS(IDC_STATION_NAME, OnNameLeft)
 END_MESSAGE_MAP()
 
 StationScreen::StationScreen() : ProgramScreen(IDD_STATION) {}
@@ -249,6 +251,16 @@ void StationScreen::OnNext() {
     m_no.PutPnonm();
     w.LoadStationObservations(m_index);
     Program::Get().ShowScreen(IDD_OBSERVATION);
+}
+
+void StationScreen::OnNameEnter() {
+    m_nameOnEntry = m_name.GetPnm();
+}
+
+void StationScreen::OnNameLeft() {
+    // A name typed for the station point goes into the coordinate list at once.
+    if (m_name.GetPnm() != m_nameOnEntry)
+        m_no.PutPnonm();
 }
 
 void StationScreen::OnStationInput() {

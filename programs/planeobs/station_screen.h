@@ -27,6 +27,8 @@ protected:
     void OnNext();
     void OnStationInput();
     void OnMeteoLeft();
+    void OnNameEnter();
+    void OnNameLeft();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -41,6 +43,7 @@ private:
     bool m_ticking = false;
     TEditPno m_no;
     TEditPnm m_name;
+    CString m_nameOnEntry;
     TEditDbl m_height, m_scale, m_elevation, m_temperature, m_pressure;
     CComboBox m_weather, m_wind;
 };

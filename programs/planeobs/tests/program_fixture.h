@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace olza::planeobs {
 
 // The settings, the point and field-book stores and the work store, empty. Call it through
@@ -75,6 +77,28 @@ protected:
     }
 
     void Start(int programNo = 31, int workRecord = 0) { Begin(programNo, u"平面観測(試験)", workRecord); }
+
+    // A control of the live screens by id; the parts of a drop-down combo box (its edit is 1001,
+    // the id of the screens' second button) are not controls of their own.
+    static HWND Item(int id) {
+        struct Search {
+            int id;
+            HWND found;
+        } search{id, nullptr};
+        EnumChildWindows(
+            nullptr,
+            [](HWND window, LPARAM param) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(param);
+                WCHAR kind[32] = {};
+                GetClassName(GetParent(window), kind, 32);
+                if (GetDlgCtrlID(window) != s->id || std::u16string_view(kind) == u"ComboBox")
+                    return TRUE;
+                s->found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
 };
 
 } // namespace olza::planeobs

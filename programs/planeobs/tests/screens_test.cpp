@@ -8,11 +8,14 @@
 #include "programs/planeobs/tests/stored_records.h"
 #include "programs/planeobs/views_resource.h"
 
+#include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
+
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/full_screen_layout.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/resultwin/resultwin.h"
+#include "platform/core/utf.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/tab.h"
@@ -20,6 +23,8 @@
 #include "platform/user/queue.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace olza::planeobs {
 namespace {
@@ -73,6 +78,12 @@ protected:
         enter_text(Item(IDC_POINT_NO), no);
         enter_text(Item(IDC_HA), ha);
         enter_text(Item(IDC_VA), va);
+    }
+    // Types one observation without distances and records it.
+    void RecordTyped(const char16_t* no, const char16_t* ha, const char16_t* va) {
+        SetDistances(false);
+        TypeObservation(no, ha, va);
+        TapExpectingNoBox(IDC_BUTTON5);
     }
     static std::vector<ObservationRecord> Stored() { return StoredObservations(); }
 };
@@ -131,6 +142,27 @@ TEST_F(ProgramScreens, StationRequiredFieldsInOrder) {
     EXPECT_EQ(st.ppm, 0.0);
 }
 
+TEST_F(ProgramScreens, StationNameTypedIsStoredOnLeaving) {
+    ASSERT_GE(JZaAppendNoName(7, u"K7"), 0);
+    ToStationScreen();
+    auto nameOf = [](int number) {
+        WCHAR name[64] = {};
+        const int record = JZaSearchNo(number);
+        if (record < 0 || JZaGetName(record, name) != 0)
+            return std::u16string(u"(none)");
+        std::u16string text(name);
+        return text.erase(text.find_last_not_of(u' ') + 1); // the store pads names
+    };
+    // A new point, and a stored one renamed; each is in the list once the name is left.
+    const std::pair<const char16_t*, const char16_t*> cases[] = {{u"5", u"K5"}, {u"7", u"K7B"}};
+    for (auto [number, name] : cases) {
+        type_into(Item(IDC_STATION_NO), number);
+        type_into(Item(IDC_STATION_NAME), name);
+        focus(Item(IDC_INSTRUMENT_HEIGHT));
+        EXPECT_EQ(nameOf(std::stoi(to_utf8(number))), name);
+    }
+}
+
 TEST_F(ProgramScreens, TypedFirstSetLeadsIntoTheSecond) {
     StoreStation();
     EXPECT_EQ(text_of(Item(IDC_FACE_LABEL)), u"1r");
@@ -145,12 +177,8 @@ TEST_F(ProgramScreens, TypedFirstSetLeadsIntoTheSecond) {
     enter_text(Item(IDC_SD2), u"50.002");
     save_screenshot("planeobs_observation_target");
     TapExpectingNoBox(IDC_BUTTON5);
-    SetDistances(false);
-    TypeObservation(u"3", u"240.0000", u"272.0000");
-    TapExpectingNoBox(IDC_BUTTON5);
-    SetDistances(false);
-    TypeObservation(u"2", u"180.0000", u"270.0000");
-    TapExpectingNoBox(IDC_BUTTON5);
+    RecordTyped(u"3", u"240.0000", u"272.0000");
+    RecordTyped(u"2", u"180.0000", u"270.0000");
     // Set 2 starts with its backsight, which must be sighted in the reverse face.
     EXPECT_EQ(text_of(Item(IDC_FACE_LABEL)), u"2L");
     TypeObservation(u"2", u"270.0000", u"90.0000");
@@ -172,6 +200,140 @@ TEST_F(ProgramScreens, TypedFirstSetLeadsIntoTheSecond) {
     EXPECT_EQ(stored[1].distanceFlag, 1);
     EXPECT_DOUBLE_EQ(stored[1].sd1, 50.0);
     EXPECT_DOUBLE_EQ(stored[1].sd2, 50.002);
+}
+
+TEST_F(ProgramScreens, FaceButtonGoesToTheSamePointAtTheNextFace) {
+    StoreStation();
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    RecordTyped(u"3", u"60.0000", u"88.0000");
+    RecordTyped(u"3", u"240.0000", u"272.0000");
+    // Back to point 3 at 1r (the 1L backsight is proposed now, entry 3).
+    TapExpectingNoBox(IDC_BUTTON4);
+    TapExpectingNoBox(IDC_BUTTON4);
+    ASSERT_EQ(text_of(Item(IDC_FACE_BUTTON)), u"1r");
+    ASSERT_EQ(text_of(Item(IDC_POINT_NO)), u"3");
+    ASSERT_TRUE(IsWindowVisible(Item(IDC_FACE_BUTTON)));
+    TapExpectingNoBox(IDC_FACE_BUTTON);
+    EXPECT_EQ(text_of(Item(IDC_FACE_BUTTON)), u"1L");
+    EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"3");
+    EXPECT_EQ(text_of(Item(IDC_HA)), u"240.0000");
+    // No 2L reading of point 3 yet: back to its 1r.
+    TapExpectingNoBox(IDC_FACE_BUTTON);
+    EXPECT_EQ(text_of(Item(IDC_FACE_BUTTON)), u"1r");
+    EXPECT_EQ(text_of(Item(IDC_HA)), u"60.0000");
+}
+
+// The program with the fake instrument behind the proxy (not connected unless a test says so).
+class InstrumentScreens : public ProgramScreens {
+protected:
+    void SetUp() override {
+        instrument = std::make_unique<setobs::SetObsInstrument>();
+        ProgramScreens::SetUp();
+    }
+    void TearDown() override {
+        ProgramScreens::TearDown();
+        instrument.reset();
+    }
+    void Event(int code) { m_event(code, 0); }
+    static std::u16string Setting(const char16_t* key) {
+        WCHAR text[261] = {};
+        return GetAppJkn(31, key, text) == 0 ? std::u16string(text) : u"(none)";
+    }
+    std::unique_ptr<setobs::SetObsInstrument> instrument;
+};
+
+TEST_F(InstrumentScreens, PrismConstantChangedOnTheInstrumentFollowsTheType) {
+    SetAppJkn(31, u"PjosuFlg", u"1");
+    StoreStation();
+    struct Case {
+        int event;
+        double nonPrism, prism, reflectorless;
+        const char16_t* shown;
+        const char16_t* backsight; // "Type0Pjosu" after the event
+    };
+    const Case cases[] = {
+        {24, 0, -0.030, 0.004, u"-30", u"-30"},
+        {50, 0, -0.017, 0.004, u"-17", u"-17"},
+        {24, 1, -0.040, 0.005, u"5", u"-17"}, // non-prism mode: shown, not kept
+    };
+    for (const Case& c : cases) {
+        instrument->Set("msr2", c.nonPrism);
+        instrument->Set("factor20", c.prism);
+        instrument->Set("factor21", c.reflectorless);
+        Event(c.event);
+        EXPECT_EQ(text_of(Item(IDC_PRISM)), c.shown) << c.event;
+        EXPECT_EQ(Setting(u"Type0Pjosu"), c.backsight) << c.event;
+    }
+    // A target keeps the constant of its type (多角点: slot 1).
+    instrument->Set("msr2", 0);
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    instrument->Set("factor20", -0.025);
+    Event(50);
+    EXPECT_EQ(Setting(u"Type1Pjosu"), u"-25");
+    EXPECT_EQ(Setting(u"Type0Pjosu"), u"-17");
+    // A stored reading shown again is left alone.
+    TapExpectingNoBox(IDC_BUTTON4);
+    instrument->Set("factor20", -0.099);
+    Event(24);
+    EXPECT_EQ(Setting(u"Type0Pjosu"), u"-17");
+}
+
+TEST_F(InstrumentScreens, TypedPointReachesTheInstrumentsFace2Text) {
+    JZaAppendNoName(7, u"K7");
+    StoreStation();
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    instrument->Mark();
+    // Typed, then the angle field tapped.
+    type_into(Item(IDC_POINT_NO), u"7");
+    focus(Item(IDC_HA));
+    EXPECT_EQ(instrument->Since(), std::vector<std::string>{"SetFace2String 1r:多角:    7"});
+    // Points entered by name show their name.
+    SetIntJkn(u"InpHoho", 1);
+    instrument->Mark();
+    type_into(Item(IDC_POINT_NAME), u"K7");
+    focus(Item(IDC_HA));
+    EXPECT_EQ(instrument->Since(), std::vector<std::string>{"SetFace2String 1r:多角:K7"});
+}
+
+TEST_F(ProgramScreens, TargetHeightAndAttributeKeepTheirHistories) {
+    SetAppJkn(99999, u"Fs0", u"1.500");
+    SetAppJkn(31, u"Zk0", u"12");
+    SetAppJkn(31, u"Zk1", u"34");
+    StoreStation();
+    HWND height = Item(IDC_TARGET_HEIGHT);
+    HWND attribute = Item(IDC_ATTRIBUTE);
+    EXPECT_EQ(SendMessage(height, CB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessage(attribute, CB_GETCOUNT, 0, 0), 2);
+    // Left empty, the height is 0; an attribute 0 is none.
+    type_into(height, u"");
+    type_into(attribute, u"0");
+    focus(Item(IDC_HA));
+    EXPECT_EQ(text_of(height), u"0.000");
+    EXPECT_EQ(text_of(attribute), u"");
+    save_screenshot("planeobs_observation_histories");
+    type_into(height, u"1.65");
+    type_into(attribute, u"56");
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    ASSERT_EQ(Stored().size(), 1u);
+    EXPECT_DOUBLE_EQ(Stored()[0].targetHeight, 1.65);
+    EXPECT_EQ(Stored()[0].attribute, 56);
+    // Closing the screen keeps the lists, newest first.
+    tap(Item(IDC_BUTTON4));
+    tap(Item(IDC_BUTTON4));
+    ASSERT_NE(Item(IDC_STATION_NO), nullptr) << "back on the station screen";
+    WCHAR text[261] = {};
+    const std::tuple<int, const char16_t*, const char16_t*> kept[] = {
+        {99999, u"Fs0", u"1.650"}, {99999, u"Fs1", u"1.500"}, {31, u"Zk0", u"56"},
+        {31, u"Zk1", u"12"},       {31, u"Zk2", u"34"},
+    };
+    for (auto [program, key, value] : kept) {
+        ASSERT_EQ(GetAppJkn(program, key, text), 0) << to_utf8(key);
+        EXPECT_EQ(std::u16string(text), value) << to_utf8(key);
+    }
 }
 
 TEST_F(ProgramScreens, TargetUnderTheBacksightsNumberIsAskedFirst) {
