@@ -496,12 +496,11 @@ void ObsScreen::OnPageButton(UINT id) {
             const int before = w.ObservationCount();
             InspectDialog(this).DoModal();
             Link().pauseWin(0);
-            // Deletions there change what the point or baseline list offers.
-            if (w.ObservationCount() != before && m_currentType >= 1) {
-                if (Quasi())
-                    BuildBaselineList();
-                else
-                    BuildPointList(0);
+            // Deletions there can take away what the current type observes: back to type 0.
+            if (w.ObservationCount() != before) {
+                FillTypeList();
+                if (!Quasi())
+                    GetDlgItem(IDC_OBS_SAVE_POINTS)->ShowWindow(SW_SHOW);
             }
             return;
         }
