@@ -299,7 +299,8 @@ void ObsScreen::ShowButtonPage() {
         return;
     }
     const bool dials = Settings().DeviceDials();
-    const bool move = Program().vrs && GetVrsService() == 0;
+    // Moving the reference point is a service of the first correction provider.
+    const bool move = Program().vrs && GetVrsServer() == 0;
     SetDlgItemText(IDC_OBS_PAGE, u"P1→");
     SetDlgItemText(IDC_OBS_B1, u"再初期化");
     SetDlgItemText(IDC_OBS_B2, dials ? u"通話接続" : u"");

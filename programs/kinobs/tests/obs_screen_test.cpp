@@ -423,6 +423,33 @@ TEST_F(ObsScreenTest, ABaselineRemeasureOpensTheNextInItsOwnForm) {
     });
 }
 
+// "移動" on the second button page is offered by the first correction provider, whatever the
+// kind of its service.
+TEST_F(ObsScreenTest, MovingTheReferencePointFollowsTheProvider) {
+    struct Case {
+        int provider, service;
+        const char16_t* text;
+    };
+    for (const Case& c : {Case{0, 0, u"移動"}, Case{1, 0, u""}, Case{0, 1, u"移動"}, Case{1, 1, u""}}) {
+        SCOPED_TRACE(testing::Message() << "provider " << c.provider << ", service " << c.service);
+        Run(kProgramVrs, [&](HWND frame) {
+            SetVrsServer(c.provider);
+            SetVrsService(c.service);
+            ASSERT_EQ(GetVrsServer(), c.provider);
+            ASSERT_EQ(GetVrsService(), c.service);
+            Select(frame, IDC_MENU_BASE, 0);
+            tap(find_control(frame, IDC_MENU_START));
+            tap(find_control(frame, IDC_PAGE_NEXT));
+            ASSERT_NE(find_control(frame, IDC_OBS_TYPE), nullptr);
+            tap(find_control(frame, IDC_OBS_PAGE));
+            EXPECT_EQ(Text(frame, IDC_OBS_B4), c.text);
+            tap(find_control(frame, IDC_OBS_PAGE));
+            tap(find_control(frame, IDC_OBS_B1));
+            tap(find_control(frame, IDC_PAGE_END));
+        });
+    }
+}
+
 TEST_F(ObsScreenTest, VirtualReferencePointBasePartFirst) {
     Run(kProgramVrs, [&](HWND frame) {
         Select(frame, IDC_MENU_BASE, 0); // the point the network computes
