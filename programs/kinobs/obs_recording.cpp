@@ -292,7 +292,7 @@ void ObsScreen::AfterStored(const records::RtkObsRec& rec, const std::u16string&
     // Remeasuring with the last remeasurement offered opens the next one, up to the fifth.
     const int type = m_types.GetCurSel();
     if (rec.kind == 2 && type == m_types.GetCount() - 1 && rec.remeasure >= 1 && rec.remeasure <= 4)
-        m_types.AddString(format(u"再測%d", rec.remeasure + 1).c_str());
+        m_types.AddString(TypeText(rec.remeasure + 3).c_str());
     m_prevKnown = true;
     m_prevLat = rec.latitude;
     m_prevLon = rec.longitude;

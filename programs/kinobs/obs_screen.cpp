@@ -299,7 +299,8 @@ void ObsScreen::ShowButtonPage() {
         return;
     }
     const bool dials = Settings().DeviceDials();
-    const bool move = Program().vrs && GetVrsService() == 0;
+    // Moving the reference point is a service of the first correction provider.
+    const bool move = Program().vrs && GetVrsServer() == 0;
     SetDlgItemText(IDC_OBS_PAGE, u"P1→");
     SetDlgItemText(IDC_OBS_B1, u"再初期化");
     SetDlgItemText(IDC_OBS_B2, dials ? u"通話接続" : u"");
@@ -496,12 +497,11 @@ void ObsScreen::OnPageButton(UINT id) {
             const int before = w.ObservationCount();
             InspectDialog(this).DoModal();
             Link().pauseWin(0);
-            // Deletions there change what the point or baseline list offers.
-            if (w.ObservationCount() != before && m_currentType >= 1) {
-                if (Quasi())
-                    BuildBaselineList();
-                else
-                    BuildPointList(0);
+            // Deletions there can take away what the current type observes: back to type 0.
+            if (w.ObservationCount() != before) {
+                FillTypeList();
+                if (!Quasi())
+                    GetDlgItem(IDC_OBS_SAVE_POINTS)->ShowWindow(SW_SHOW);
             }
             return;
         }

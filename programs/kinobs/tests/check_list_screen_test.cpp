@@ -155,6 +155,42 @@ TEST_F(InspectScreen, DirectTabsMarksAndDeletions) {
     });
 }
 
+// A deletion in the list returns the screen to type 0: the point edits and 座標登録 again.
+TEST_F(InspectScreen, ADeletionThereReturnsTheScreenToObservation) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Store(1001, 0);
+        Store(1002, 0);
+        Store(1001, 1);
+        Select(frame, IDC_OBS_TYPE, 1);
+        ASSERT_TRUE(Shown(frame, IDC_OBS_POINTS));
+        ASSERT_FALSE(Shown(frame, IDC_OBS_SAVE_POINTS));
+        testkit::on_next_modal([&](HWND dialog) {
+            Tab(dialog, 1);
+            SelectRow(dialog, IDC_INSP_LIST1, 0);
+            answers = {IDYES};
+            tap(find_control(dialog, IDC_INSP_DELETE));
+            SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+        tap(find_control(frame, IDC_OBS_B3));
+        ASSERT_EQ(Work().ObservationCount(), 2);
+        EXPECT_EQ(SendMessage(find_control(frame, IDC_OBS_TYPE), CB_GETCURSEL, 0, 0), 0);
+        EXPECT_TRUE(Shown(frame, IDC_OBS_NO));
+        EXPECT_FALSE(Shown(frame, IDC_OBS_POINTS));
+        EXPECT_TRUE(Shown(frame, IDC_OBS_SAVE_POINTS));
+
+        // Nothing deleted: the type stays.
+        Select(frame, IDC_OBS_TYPE, 1);
+        testkit::on_next_modal([&](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDOK, 0); });
+        tap(find_control(frame, IDC_OBS_B3));
+        EXPECT_EQ(SendMessage(find_control(frame, IDC_OBS_TYPE), CB_GETCURSEL, 0, 0), 1);
+        EXPECT_TRUE(Shown(frame, IDC_OBS_POINTS));
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
 TEST_F(InspectScreen, SimpleLayoutShowsObservationsOnly) {
     AddRtkBase(1, 120.0, 0.0);
     ASSERT_GE(JZaAppendNoName(1001, u"杭"), 0);

@@ -395,6 +395,61 @@ TEST_F(ObsScreenTest, QuasiSimultaneousBaselines) {
     });
 }
 
+// Remeasuring a baseline with the last remeasurement offered opens the next one in the
+// baseline form.
+TEST_F(ObsScreenTest, ABaselineRemeasureOpensTheNextInItsOwnForm) {
+    AddRtkBase(1, 120.0, 0.0, 999.0, kVrsBaseProgram);
+    Run(kProgramVrs, [&](HWND frame) {
+        Select(frame, IDC_MENU_METHOD, 1);
+        Select(frame, IDC_MENU_BASE, 1);
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        EXPECT_EQ(Request(frame, u"1002"), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        ASSERT_EQ(Work().Lines().OutboundCount(), 1);
+
+        Select(frame, IDC_OBS_TYPE, 3);
+        for (int end = 0; end < 2; ++end) {
+            EXPECT_EQ(Request(frame, nullptr), std::vector<std::u16string>{});
+            Notify(frame, 321);
+        }
+        ASSERT_EQ(Work().ObservationCount(), 4);
+        ASSERT_EQ(SendMessage(find_control(frame, IDC_OBS_TYPE), CB_GETCOUNT, 0, 0), 5);
+        EXPECT_EQ(ComboText(frame, IDC_OBS_TYPE, 4), u"再測2(→)");
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+// "移動" on the second button page is offered by the first correction provider, whatever the
+// kind of its service.
+TEST_F(ObsScreenTest, MovingTheReferencePointFollowsTheProvider) {
+    struct Case {
+        int provider, service;
+        const char16_t* text;
+    };
+    for (const Case& c : {Case{0, 0, u"移動"}, Case{1, 0, u""}, Case{0, 1, u"移動"}, Case{1, 1, u""}}) {
+        SCOPED_TRACE(testing::Message() << "provider " << c.provider << ", service " << c.service);
+        Run(kProgramVrs, [&](HWND frame) {
+            SetVrsServer(c.provider);
+            SetVrsService(c.service);
+            ASSERT_EQ(GetVrsServer(), c.provider);
+            ASSERT_EQ(GetVrsService(), c.service);
+            Select(frame, IDC_MENU_BASE, 0);
+            tap(find_control(frame, IDC_MENU_START));
+            tap(find_control(frame, IDC_PAGE_NEXT));
+            ASSERT_NE(find_control(frame, IDC_OBS_TYPE), nullptr);
+            tap(find_control(frame, IDC_OBS_PAGE));
+            EXPECT_EQ(Text(frame, IDC_OBS_B4), c.text);
+            tap(find_control(frame, IDC_OBS_PAGE));
+            tap(find_control(frame, IDC_OBS_B1));
+            tap(find_control(frame, IDC_PAGE_END));
+        });
+    }
+}
+
 TEST_F(ObsScreenTest, VirtualReferencePointBasePartFirst) {
     Run(kProgramVrs, [&](HWND frame) {
         Select(frame, IDC_MENU_BASE, 0); // the point the network computes
