@@ -146,9 +146,10 @@ RouteWalk::Step RouteWalk::Next() {
         return Step::Finished;
     const int slot = m_position;
     StationRecord record;
-    if (slot < c.stationCount && Matches(slot) && ReadStationRecordAt(slot, &record) == 1 &&
-        LoadStationObservations(slot) > 0) {
-        const int entry = FirstForesight();
+    bool unsighted = false;
+    if (slot < c.stationCount && Matches(slot) && ReadStationRecordAt(slot, &record) == 1) {
+        const int entry = LoadStationObservations(slot) > 0 ? FirstForesight() : -1;
+        unsighted = entry < 0;
         if (entry >= 0) {
             m_foresight = Table().entries[static_cast<size_t>(entry)].point;
             const FaceReduction r =
@@ -172,6 +173,8 @@ RouteWalk::Step RouteWalk::Next() {
     }
     if (++m_position >= c.stationCount)
         m_finished = true;
+    if (unsighted)
+        return Step::Unsighted;
     return m_finished ? Step::Finished : Step::Searching;
 }
 

@@ -59,6 +59,7 @@ class RouteWalk {
 public:
     enum class Step {
         Searching, // the position did not match
+        Unsighted, // a station matched but sighted no control point: the walk moved past it
         Reduced,   // a station matched and was reduced: leg() and foresight()
         Failed,    // a matched station could not be reduced: foresight() names the point
         Finished,  // the walk is over: complete() tells whether it reached the arrival

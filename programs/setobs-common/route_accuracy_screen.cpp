@@ -139,6 +139,11 @@ void RouteAccuracyScreen::Step() {
     switch (w.Next()) {
     case RouteWalk::Step::Searching:
         return;
+    case RouteWalk::Step::Unsighted:
+        // Shown until the next tick goes on searching.
+        SetDlgItemText(IDC_RA_LINE2, (pair + u"が見つかりました。").c_str());
+        SetDlgItemText(IDC_RA_LINE3, u"図根点を検索中です。");
+        return;
     case RouteWalk::Step::Reduced:
         SetDlgItemText(IDC_RA_LINE2, (pair + u"が見つかりました。").c_str());
         SetDlgItemText(IDC_RA_LINE3,

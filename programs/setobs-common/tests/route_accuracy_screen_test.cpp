@@ -1,7 +1,8 @@
 // 図根点観測's route accuracy inspection from the menu, headless: a three-station route with its
 // points in the coordinate list walked tick by tick to the closures and marks; the route's
 // missing definition and a route point without coordinates refused with their boxes; a route
-// that stops at a missing link shown as an error. Screenshot: ctrlobs_route_accuracy.
+// that stops at a missing link shown as an error; a matching station that sighted no control
+// point shown found while the walk searches past it. Screenshot: ctrlobs_route_accuracy.
 
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/tests/program_fixture.h"
@@ -22,7 +23,7 @@ using testkit::text_of;
 class SetObsRouteAccuracyScreen : public ProgramTest {
 protected:
     // The route 1 (backsight 2) → 3 → 5 (attach 6) written through this process's own context,
-    // the stations listed; its work-record number.
+    // the stations listed (a foresight below 0: the station sighted none); its work-record number.
     static int Route(bool withDefinition,
                      const std::vector<std::tuple<int, int, int, double, double>>& stations) {
         EXPECT_EQ(VigilancyStt(nullptr, 350, u"図根点観測", 0), 0);
@@ -47,6 +48,8 @@ protected:
             LoadStationObservations(slot);
             for (int set = 0; set < 2; ++set)
                 for (int kind : {3, 4}) {
+                    if (kind == 4 && fore < 0)
+                        continue;
                     ObservationRecord r;
                     r.kind = kind;
                     r.setIndex = static_cast<uint8_t>(set);
@@ -132,6 +135,22 @@ TEST_F(SetObsRouteAccuracyScreen, MissingLinkIsAnError) {
     ASSERT_GE(shown.size(), 4u);
     EXPECT_EQ(shown[1], u"ERROR：");
     EXPECT_EQ(shown[2], u"路線が正しく構成できていません。\n観測データを確認して下さい。");
+}
+
+TEST_F(SetObsRouteAccuracyScreen, StationWithoutControlPointSearchedPast) {
+    ASSERT_NO_FATAL_FAILURE(Points());
+    const int part = Route(true, {{1, 2, -1, 0, 0}, {3, 1, 5, 90, 100}});
+    ASSERT_NO_FATAL_FAILURE(Start(350, part));
+    std::u16string station, point;
+    formkit::screen_test::next_screen([&](HWND d) {
+        testkit::advance(60);
+        station = text_of(GetDlgItem(d, IDC_RA_LINE2));
+        point = text_of(GetDlgItem(d, IDC_RA_LINE3));
+    });
+    testkit::tap(Item(IDC_MENU3));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(station, u"器械点(    1:START)\n後視点(    2:BACK)\nが見つかりました。");
+    EXPECT_EQ(point, u"図根点を検索中です。");
 }
 
 TEST_F(SetObsRouteAccuracyScreen, MissingRouteOrCoordinatesRefused) {
