@@ -50,17 +50,4 @@ void AlignSaveScreenPage(int page) {
     WriteLong(u"Screen", page);
 }
 
-int AlignModeD0() {
-    return static_cast<int>(std::clamp(ReadLong(u"ModeD0", 1), 0L, 1L));
-}
-
-int AlignModeD1() {
-    return static_cast<int>(std::clamp(ReadLong(u"ModeD1", 0), 0L, 1L));
-}
-
-void AlignSaveModes(int d0, int d1) {
-    WriteLong(u"ModeD0", d0);
-    WriteLong(u"ModeD1", d1);
-}
-
 } // namespace olza::align

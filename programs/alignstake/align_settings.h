@@ -1,6 +1,7 @@
 #pragma once
 // The settings of the alignment stakeout (program 107): the instrument and backsight points of
-// the set-up, the calculator's page and the two guidance modes.
+// the set-up and the calculator's page. The guidance modes are the measuring screen's own
+// (StakeModeD0 and StakeModeD1 under this program's number).
 
 namespace olza::align {
 
@@ -11,11 +12,8 @@ inline constexpr int kAlignNoPoint = 999999999;
 int AlignLoadInstrumentPoint();
 int AlignLoadBacksightPoint();
 void AlignSavePoints(int instrument, int backsight);
-// "Screen" clamped to 0..5, "ModeD0" (default 1) and "ModeD1" (default 0) clamped to 0..1.
+// "Screen" clamped to 0..5.
 int AlignScreenPage();
 void AlignSaveScreenPage(int page);
-int AlignModeD0();
-int AlignModeD1();
-void AlignSaveModes(int d0, int d1);
 
 } // namespace olza::align

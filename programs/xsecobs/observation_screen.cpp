@@ -48,6 +48,12 @@ bool Connected() {
     return TSLINKGetStatus(0) != 0;
 }
 
+// A pole distance or height difference left empty after Enter was pressed in it is a zero.
+void ZeroWhenEnteredEmpty(TEditDbl& field) {
+    if ((field.GetVal(), field.IsNull()) && field.EnterFocus())
+        field.SetVal(0.0);
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(ObservationScreen, XsecScreen)
@@ -59,6 +65,8 @@ ON_BN_CLICKED(IDC_XSEC_TP, OnTp)
 ON_BN_CLICKED(IDC_XSEC_CONNECT_FLAG, OnConnect)
 ON_BN_CLICKED(IDC_XSEC_AUX, OnAux)
 ON_CBN_KILLFOCUS(IDC_XSEC_TARGET, OnLeaveTarget)
+ON_EN_KILLFOCUS(IDC_XSEC_POLE_DIST, OnLeavePoleDist)
+ON_EN_KILLFOCUS(IDC_XSEC_POLE_HEIGHT, OnLeavePoleHeight)
 ON_BN_CLICKED(IDC_XSEC_MEMO_BUTTON, OnMemo)
 ON_BN_CLICKED(IDC_XSEC_B1112, On1112)
 ON_BN_CLICKED(IDC_XSEC_B1113, On1113)
@@ -282,6 +290,14 @@ void ObservationScreen::OnLeaveTarget() {
     m_target.GetVal();
     if (m_target.IsNull())
         m_target.SetVal(0.0);
+}
+
+void ObservationScreen::OnLeavePoleDist() {
+    ZeroWhenEnteredEmpty(m_poleDist);
+}
+
+void ObservationScreen::OnLeavePoleHeight() {
+    ZeroWhenEnteredEmpty(m_poleHeight);
 }
 
 void ObservationScreen::OnMemo() {

@@ -38,6 +38,8 @@ protected:
     void OnConnect();
     void OnAux();
     void OnLeaveTarget();
+    void OnLeavePoleDist();
+    void OnLeavePoleHeight();
     void OnMemo();
     void On1112();
     void On1113();

@@ -99,6 +99,17 @@ inline void enter_text(HWND field, std::u16string_view text) {
     testkit::press(VK_TAB);
 }
 
+// A key pressed in the focused control as the main program's loop hands keys on: through the
+// control's and its screen's pretranslation, then to the control when neither used it.
+inline void press_in_focus(WPARAM key) {
+    MSG m{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
+    if (!CWnd::WalkPreTranslateTree(GetParent(GetFocus()), &m)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    testkit::pump();
+}
+
 inline bool checked(HWND dialog, int id) {
     return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
 }

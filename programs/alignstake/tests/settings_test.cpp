@@ -19,8 +19,6 @@ TEST_F(AlignSettingsTest, StoredTextReadsAsTheProgramReadsIt) {
     EXPECT_EQ(AlignLoadInstrumentPoint(), kAlignNoPoint) << "missing";
     EXPECT_EQ(AlignLoadBacksightPoint(), kAlignNoPoint);
     EXPECT_EQ(AlignScreenPage(), 0);
-    EXPECT_EQ(AlignModeD0(), 1);
-    EXPECT_EQ(AlignModeD1(), 0);
     SetAppJkn(kAlignProgram, u"defKikai", u"abc");
     EXPECT_EQ(AlignLoadInstrumentPoint(), 0) << "not a number";
     AlignSavePoints(12, 345);
@@ -33,9 +31,6 @@ TEST_F(AlignSettingsTest, StoredTextReadsAsTheProgramReadsIt) {
         SetAppJkn(kAlignProgram, u"Screen", stored);
         EXPECT_EQ(AlignScreenPage(), page) << std::string(stored, stored + 1);
     }
-    AlignSaveModes(7, -2);
-    EXPECT_EQ(AlignModeD0(), 1);
-    EXPECT_EQ(AlignModeD1(), 0);
 }
 
 TEST_F(AlignSettingsTest, PlanTargetAsTheCoordinateStakeoutHasItIn2D) {

@@ -197,6 +197,39 @@ TEST_F(XsecObservationTest, TheListsAreKeptWhenTheScreensClose) {
     EXPECT_EQ(std::u16string(text), u"1.650");
 }
 
+// A pole distance or height difference left empty after Enter is a zero; left empty without
+// Enter it stays empty.
+TEST_F(XsecObservationTest, APoleFieldLeftEmptyAfterEnterIsZero) {
+    ASSERT_NO_FATAL_FAILURE(ToObservation());
+    ChooseTab(1);
+    struct Case {
+        int field, other;
+        bool enter;
+        const char16_t* shown;
+    };
+    for (const Case& c : {Case{IDC_XSEC_POLE_DIST, IDC_XSEC_POLE_HEIGHT, false, u""},
+                          Case{IDC_XSEC_POLE_HEIGHT, IDC_XSEC_POLE_DIST, false, u""},
+                          Case{IDC_XSEC_POLE_DIST, IDC_XSEC_POLE_HEIGHT, true, u"0.000"},
+                          Case{IDC_XSEC_POLE_HEIGHT, IDC_XSEC_POLE_DIST, true, u"0.000"}}) {
+        tap(Id(c.field));
+        ASSERT_EQ(GetFocus(), Id(c.field));
+        if (c.enter)
+            formkit::screen_test::press_in_focus(VK_RETURN);
+        tap(Id(c.other));
+        EXPECT_EQ(Text(c.field), c.shown)
+            << c.field << (c.enter ? " left after Enter" : " left without Enter");
+    }
+    // Both zeros are taken as entered: the point is recorded.
+    tap(Id(IDC_XSEC_B1117));
+    testkit::pump();
+    EXPECT_EQ(Text(IDC_XSEC_COUNTER), u"観測[  2/  1]");
+    const auto points = Points(0);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1].method, kXsecPoleObs);
+    EXPECT_EQ(points[1].distance, 0.0);
+    EXPECT_EQ(points[1].height, 0.0);
+}
+
 TEST_F(XsecObservationTest, ARefusedPointWriteKeepsThePointWithItsValues) {
     ASSERT_NO_FATAL_FAILURE(ToObservation());
     Sight(u"90", u"90", u"3");
