@@ -253,7 +253,7 @@ LRESULT KnownPointScreen::OnInstrumentEvent(WPARAM code, LPARAM) {
 }
 
 void KnownPointScreen::OnFieldLeft(UINT id) {
-    if (id == IDC_STATION_POINT_NAME && m_name.EnterFocus() != 0)
+    if (id == IDC_STATION_POINT_NO || id == IDC_STATION_POINT_NAME)
         m_no.PutPnonm();
     ShowHD();
 }

@@ -114,6 +114,24 @@ TEST_F(ProgramScreens, KeyedObservationsDuplicateRefusedOwnNumberAccepted) {
     EXPECT_EQ(std::u16string(fs), u"1.300");
 }
 
+// Leaving either field of the known-point pair stores it in the coordinate list at once, whatever
+// key or tap moves on: a new number becomes a point, a changed name renames it.
+TEST_F(ProgramScreens, LeavingTheKnownPointPairStoresIt) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    tap(Item(IDC_STATION_XYZ));
+    ASSERT_LT(JZaSearchNo(40), 0);
+    type_into(Item(IDC_STATION_POINT_NO), u"40");
+    tap(Item(IDC_STATION_POINT_NAME));
+    EXPECT_GE(JZaSearchNo(40), 0) << "left the number field";
+    testkit::type(u"NEW40");
+    tap(Item(IDC_STATION_HA));
+    const int i = JZaSearchNo(40);
+    ASSERT_GE(i, 0);
+    WCHAR name[64] = {};
+    JZaGetName(i, name);
+    EXPECT_EQ(std::u16string(name).substr(0, 6), u"NEW40 ") << "left the name field (blank padded)";
+}
+
 TEST_F(ProgramScreens, InstrumentEventsWithAndWithoutDistance) {
     ASSERT_NO_FATAL_FAILURE(Start());
     tap(Item(IDC_STATION_XYZ));
