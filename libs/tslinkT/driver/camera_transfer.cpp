@@ -196,7 +196,11 @@ int OpenCameraInterface(CameraTransfer& transfer) {
         LogLine("KLP: IM failed to release control of FI");
         return 0;
     }
-    return RegisterCameraInterface(transfer.Interface());
+    const int registered = RegisterCameraInterface(transfer.Interface());
+    // A camera the controller has opened streams at its faster rate and period.
+    if (registered == 1)
+        SetCameraLinkFlag(true);
+    return registered;
 }
 
 int RegisterCameraInterface(CameraInterface& camera) {

@@ -118,8 +118,13 @@ TEST_F(Conversation, FromCreationToACleanShutDown) {
     };
     ASSERT_TRUE(pump_until([&] { return bar.last_report(on_wall); }, 100));
     CameraTransfer* camera = GetCameraTransfer();
+    ASSERT_FALSE(CameraLinkFlag());
     ASSERT_EQ(OpenCameraInterface(*camera), 1);
     EXPECT_EQ(CameraFirmwareLevel(), 150);
+    // Opened by the controller: the live stream asks for frames every second, at the larger rate.
+    EXPECT_TRUE(CameraLinkFlag());
+    EXPECT_EQ(camera->StreamPeriod(), 1000);
+    EXPECT_EQ(camera->StreamRate(), camera->Interface().VersionAbove142() ? 100 : 150);
     const CameraCalibration calibration = SharedCalibration();
     EXPECT_TRUE(calibration.valid);
     EXPECT_EQ(calibration.block.width, 2048);
