@@ -50,6 +50,9 @@ std::u16string SendMainDialog::file_text() const {
 
 BOOL SendMainDialog::OnInitDialog() {
     TDialog::OnInitDialog();
+    // Over the whole work area down to the instrument strip: the template is the device's screen
+    // in dialog units, which at this scale end a few pixels short of its edges.
+    ShowWindow(SW_SHOWNORMAL);
     WCHAR title[20] = {};
     GetProgramTitle(title);
     SetDlgItemText(IDC_SEND_TITLE, title);

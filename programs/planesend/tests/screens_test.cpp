@@ -17,6 +17,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
@@ -88,6 +89,7 @@ TEST_F(Screens, DefaultsPerProgram) {
             EXPECT_EQ(text_of(GetDlgItem(d, IDC_SEND_KIND)), c.text);
             EXPECT_EQ(text_of(GetDlgItem(d, IDC_SEND_TITLE)), u"平面データ送信");
             olza::testkit::save_screenshot("planesend_main_" + std::to_string(c.program));
+            olza::testkit::expect_reads_whole(d);
         });
     }
     // A stored choice within the program's group; one it does not offer reads as its first.
@@ -294,6 +296,7 @@ TEST_F(Selection, ListedByProgramVersionAndRootDatum) {
     Add(6, u"NONE", 360, 1);
     Add(12, u"P12", 31, 1);
     Select([&](HWND d) {
+        olza::testkit::expect_reads_whole(d);
         EXPECT_EQ(Column(d, 0), (std::vector<std::u16string>{u"    1", u"   12"}));
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_SEND_GROUP)), u"平面観測データ");
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_SEND_SERIAL)), u"詳細");
