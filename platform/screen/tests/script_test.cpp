@@ -364,6 +364,19 @@ TEST_F(ScriptTest, ShotWritesAPngOfTheScreen) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.line, 2);
     EXPECT_NE(r.message.find("line 2: cannot write"), std::string::npos) << r.message;
+
+    // What the shown screens cut is said beside the picture, and the script goes on.
+    HWND short_screen = CreateWindowEx(0, u"ScriptPanel", u"Short", WS_POPUP | WS_VISIBLE, 0, 0, 470, 640,
+                                       nullptr, nullptr, nullptr, nullptr);
+    testing::internal::CaptureStderr();
+    r = run("shot short.png\n", options);
+    const std::string said = testing::internal::GetCapturedStderr();
+    DestroyWindow(short_screen);
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_NE(said.find("script: short.png: layout: \"Short\": the screen stops 10 pixels short of the work "
+                        "area's right edge"),
+              std::string::npos)
+        << said;
 }
 
 // A window that stays on top with controls of the same ids (the instrument's strip) does not
