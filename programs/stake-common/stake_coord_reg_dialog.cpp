@@ -22,6 +22,8 @@ StakeCoordRegDialog::StakeCoordRegDialog(const StakeMeasuredPoint& measured, CWn
 
 BOOL StakeCoordRegDialog::OnInitDialog() {
     TDialog::OnInitDialog();
+    // Over the whole work area, as the measuring screen it opens from.
+    ShowWindow(SW_SHOWNORMAL);
     LinkEdits(m_no, static_cast<UINT>(m_form.no), m_name, static_cast<UINT>(m_form.name));
     StakePresetNextPoint(m_no);
     const bool measured = (m_point.flags & 1) != 0;

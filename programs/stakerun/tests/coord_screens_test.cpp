@@ -8,6 +8,7 @@
 #include "programs/stake-common/stake_settings.h"
 
 #include "platform/testkit/menu_ui.h"
+#include "platform/testkit/screen_layout.h"
 
 #include <cmath>
 #include <cstdint>
@@ -162,6 +163,7 @@ TEST_F(CoordScreensTest, RegistrationWaitsForAMeasuredPointThenStoresIt) {
         EXPECT_TRUE(IsWindowVisible(item(reg, IDC_COORD_Z)));
         EXPECT_EQ(Trimmed(text_of(item(reg, IDC_COORD_NO))), u"30");
         save_screenshot("stakerun_coord_register");
+        olza::testkit::expect_reads_whole(reg);
         // Results while the registration is open are lost.
         instrument->Set("dist5", 51.0);
         SendMessage(s, WM_USER + 100, 22, 0);
