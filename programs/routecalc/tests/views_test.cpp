@@ -11,6 +11,7 @@
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/constants.h"
 #include "platform/gdi/dc.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/user/window.h"
 
 #include <cmath>
@@ -68,8 +69,10 @@ TEST_F(Views, ProgressNamesTheMethodAndReportsAFailureButStillEndsWithOne) {
             EXPECT_EQ(text_of(s), u"再計算");
             EXPECT_EQ(Text(s, IDC_CALC_ROUTE), u"R1");
             EXPECT_EQ(Text(s, IDC_CALC_METHOD), c.name);
-            if (c.method == records::kMethodKata)
+            if (c.method == records::kMethodKata) {
                 save_screenshot("routecalc_progress");
+                testkit::expect_reads_whole(s);
+            }
             if (c.method >= 1 && c.method <= 3)
                 answer_box(IDC_TMB_OK, &failure);
             testkit::advance(10);
