@@ -14,6 +14,7 @@
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "outside/seriallink/seriallink_testing.h"
+#include "platform/testkit/screen_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,7 @@ TEST_F(LineScreens, ApaSendWaitsForEachReplyLine) {
             EXPECT_EQ(SentUntil("\r\n"), "G,P1,100.0000,200.0000,,C,\r\n") << "resent on NAK";
             EXPECT_EQ(text_of(item(run, IDC_RUN_POINT)), u"    1:P1              ");
             save_screenshot("filexfer_apa_send");
+            testkit::expect_reads_whole(run);
             pty.write(kAckLine);
             EXPECT_EQ(SentUntil("\r\n"), "Z,&,\r\n");
             AnswerEnd(&end);
