@@ -28,15 +28,10 @@ protected:
     static bool Enabled(HWND s, int id) { return IsWindowEnabled(item(s, id)) != FALSE; }
 };
 
-// Enter in the focused field as the main program's loop hands keys on: through the field's and
-// the screen's pretranslation (the screen turns it into a move to the next field).
-void PressEnter(HWND screen) {
-    MSG m{GetFocus(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
-    if (!CWnd::WalkPreTranslateTree(screen, &m)) {
-        TranslateMessage(&m);
-        DispatchMessage(&m);
-    }
-    pump();
+// Enter in the focused field as the main program's loop hands keys on (the screen turns it into
+// a move to the next field).
+void PressEnter(HWND) {
+    formkit::screen_test::press_in_focus(VK_RETURN);
 }
 
 std::u16string Named(const char16_t* kind, int no, const char16_t* tail = u"") {

@@ -230,15 +230,8 @@ TEST_F(StationScreens, QuestionsPerCaseAndCancelKeepsTheStoredValues) {
                               u"X=10.000,Y=0.000として計算を行いますか？");
 }
 
-// Enter in the focused field as the main program's loop hands keys on: through the field's and
-// the screen's pretranslation (the screen turns it into a move to the next field).
 void PressEnter() {
-    MSG m{GetFocus(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
-    if (!CWnd::WalkPreTranslateTree(GetParent(GetFocus()), &m)) {
-        TranslateMessage(&m);
-        DispatchMessage(&m);
-    }
-    testkit::pump();
+    formkit::screen_test::press_in_focus(VK_RETURN);
 }
 
 TEST_F(StationScreens, ANameLeftWithEnterStoresThePoint) {
