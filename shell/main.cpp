@@ -96,7 +96,7 @@ bool choose_instrument(const olza::shell::RunOptions& options) {
     return true;
 }
 
-// The host folder of the current site's survey data ("\Disk\olzadata\01"), empty when it is
+// The host folder of the current site's survey data ("\Disk\olzadata\00"), empty when it is
 // not there.
 std::string site_folder() {
     WCHAR data[MAX_PATH] = {};
