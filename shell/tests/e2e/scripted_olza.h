@@ -160,6 +160,7 @@ inline std::filesystem::path prepare_day(const testkit::TempDevice& device, int 
     write_one_page_menu(device, program);
     const auto world = device.outside() / name;
     std::ofstream out(world);
+    out.precision(17); // coordinates far off the origin, to the last digit
     out << "station " << station.x << ' ' << station.y << ' ' << station.z << ' ' << height
         << " 0\nnoise 0 0 0\n";
     for (const WorldMark& t : targets)
