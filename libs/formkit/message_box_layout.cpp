@@ -22,23 +22,6 @@ bool is_half_width(char16_t c) {
     return c <= 0x7F || (c >= 0xFF61 && c <= 0xFF9F);
 }
 
-bool is_hiragana(char16_t c) {
-    return c >= 0x3041 && c <= 0x309F;
-}
-
-// A character that may open a line after hiragana: a kanji or a katakana that is not small.
-bool starts_word_after_kana(char16_t c) {
-    if (c >= 0x4E00 && c <= 0x9FFF)
-        return true;
-    if (c < 0x30A1 || c > 0x30FA)
-        return false;
-    return std::u16string_view(u"ァィゥェォッャュョヮヵヶ").find(c) == std::u16string_view::npos;
-}
-
-bool holds_full_width(std::u16string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char16_t c) { return !is_half_width(c); });
-}
-
 } // namespace
 
 std::u16string break_message_lines(std::u16string_view text) {
@@ -46,10 +29,6 @@ std::u16string break_message_lines(std::u16string_view text) {
     out.reserve(text.size() + text.size() / 16 + 1);
     int column = 0;
     bool wide_line = false; // the current line holds a full-width character
-    // Where the current line may break between words: after "、" or "。", or where kanji or
-    // katakana follow hiragana. Breaking there keeps a word such as "ください" whole.
-    size_t word_break = std::u16string::npos;
-    int word_break_column = 0;
     for (size_t i = 0; i < text.size();) {
         const char16_t c = text[i];
         size_t units = 1;
@@ -58,7 +37,6 @@ std::u16string break_message_lines(std::u16string_view text) {
         if (c == u'\n') {
             column = 0;
             wide_line = false;
-            word_break = std::u16string::npos;
             out.push_back(c);
             ++i;
             continue;
@@ -70,34 +48,17 @@ std::u16string break_message_lines(std::u16string_view text) {
             if ((c == u'、' || c == u'。') && column + 2 > k_full_line)
                 width = 1;
         }
-        if (!out.empty() && is_hiragana(out.back()) && starts_word_after_kana(c)) {
-            word_break = out.size();
-            word_break_column = column;
-        }
         if (column + width > k_message_columns) {
-            if (wide_line && word_break != std::u16string::npos &&
-                word_break_column >= k_message_columns / 2) {
-                // The line's last word moves down whole.
-                out.insert(word_break, 1, u'\n');
-                column -= word_break_column;
-                wide_line = holds_full_width(std::u16string_view(out).substr(word_break + 1));
-            } else {
-                if (wide_line)
-                    out.push_back(u'\n');
-                // The new line starts as if it held no full-width character yet, even when this
-                // character is one.
-                column = 0;
-                wide_line = false;
-            }
-            word_break = std::u16string::npos;
+            if (wide_line)
+                out.push_back(u'\n');
+            // The new line starts as if it held no full-width character yet, even when this
+            // character is one.
+            column = 0;
+            wide_line = false;
         }
         column += width;
         out.append(text.substr(i, units));
         i += units;
-        if (c == u'、' || c == u'。') {
-            word_break = out.size();
-            word_break_column = column;
-        }
     }
     return out;
 }

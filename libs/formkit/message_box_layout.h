@@ -14,9 +14,7 @@ namespace olza::formkit {
 inline constexpr int k_message_columns = 33;
 
 // Breaks the text into lines of at most k_message_columns columns: a line feed goes in before
-// the character that would overflow when the line holds a full-width character, or earlier,
-// before the line's last word, when that word starts in the line's second half (a word starts
-// after "、" or "。" and where kanji or katakana follow hiragana); lines of
+// the character that would overflow when the line holds a full-width character; lines of
 // half-width characters only are left to the text control's own word wrap. "、" and "。" count
 // one column at the end of a full line, so that they stay on it; every other character that
 // would overflow goes to the next line, so no line is wider than k_message_columns. Line feeds

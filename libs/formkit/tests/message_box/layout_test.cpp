@@ -60,21 +60,13 @@ TEST(MessageLineBreaking, BreaksFullWidthLinesAtThirtyTwoColumns) {
         {"a line of 32 columns that ends with its full stop stays whole",
          u"水平角を[ 7-35-41]に設定します。\nよろしいですか？",
          u"水平角を[ 7-35-41]に設定します。\nよろしいですか？"},
-        // A line that overflows breaks between words when its last word starts in the line's
-        // second half: after "、" or "。", or where kanji or katakana follow hiragana.
-        {"the send's time-out message keeps ください whole",
+        // The break falls at the column, wherever words begin and end.
+        {"the send's time-out message breaks at the column",
          u"タイムアウトエラーが発生しました\n受信側を確認して再度実行してください",
-         u"タイムアウトエラーが発生しました\n受信側を確認して\n再度実行してください"},
-        {"katakana after hiragana opens a word", u"本機を一度リセットして再度実行してください",
-         u"本機を一度リセットして\n再度実行してください"},
-        {"the break moves back to the last word", u"メモリ領域の残容量などを確認してください",
-         u"メモリ領域の残容量などを\n確認してください"},
-        {"after \"、\" in the line's second half", repeat(u"あ", 10) + u"、" + repeat(u"い", 10),
-         repeat(u"あ", 10) + u"、\n" + repeat(u"い", 10)},
-        {"a word that starts in the line's first half is broken at the column", u"あ漢" + repeat(u"い", 16),
-         u"あ漢" + repeat(u"い", 14) + u"\nいい"},
-        {"a small katakana does not open a word", repeat(u"あ", 12) + u"ッ" + repeat(u"い", 6),
-         repeat(u"あ", 12) + u"ッいいい\nいいい"},
+         u"タイムアウトエラーが発生しました\n受信側を確認して再度実行してくだ\nさい"},
+        {"a compound verb stays whole where the column falls elsewhere",
+         u"点名称が未入力のため、ＴＰリストへの追加を取り消しました。",
+         u"点名称が未入力のため、ＴＰリスト\nへの追加を取り消しました。"},
         {"a text of line feeds only", u"\n\n", u"\n\n"},
         {"empty", u"", u""},
     };
