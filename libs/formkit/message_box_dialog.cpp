@@ -84,6 +84,7 @@ private:
 struct TextLayout {
     std::u16string shown; // the broken text, with words too wide for a line broken too
     SIZE size{};          // what the text takes, its bar included
+    int wrap = 0;         // the width its lines are wrapped at
     int bar_width = 0;    // the bar and its gap, when the text scrolls
     int lines = 0;        // ... the text's lines
     int visible = 0;      // ... and how many of them are in view
@@ -92,15 +93,15 @@ struct TextLayout {
 TextLayout lay_out(const TextMeter& meter, std::u16string_view broken, SIZE room) {
     const int columns_width = meter.columns_width(broken);
     TextLayout out;
-    int wrap = std::min(columns_width, room.cx);
-    out.shown = break_long_runs(broken, wrap, meter.measure());
-    out.size = meter.wrapped(out.shown, wrap);
+    out.wrap = std::min(columns_width, room.cx);
+    out.shown = break_long_runs(broken, out.wrap, meter.measure());
+    out.size = meter.wrapped(out.shown, out.wrap);
     if (out.size.cy <= room.cy)
         return out;
     out.bar_width = GetSystemMetrics(SM_CXVSCROLL) + k_bar_gap;
-    wrap = std::min(columns_width, room.cx - out.bar_width);
-    out.shown = break_long_runs(broken, wrap, meter.measure());
-    const SIZE all = meter.wrapped(out.shown, wrap);
+    out.wrap = std::min(columns_width, room.cx - out.bar_width);
+    out.shown = break_long_runs(broken, out.wrap, meter.measure());
+    const SIZE all = meter.wrapped(out.shown, out.wrap);
     out.lines = all.cy / meter.line_height();
     out.visible = std::max(1, room.cy / meter.line_height());
     out.size = SIZE{all.cx + out.bar_width, out.visible * meter.line_height()};
@@ -220,8 +221,9 @@ void TMessageBoxDialog::fit_text() {
 
     SetWindowPos(nullptr, 0, 0, width_of(box) + fit.grow_width, height_of(box) + fit.grow_height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // No wider than the lines were wrapped at, so that the control's own wrap keeps them.
     RECT text = fit.text;
-    text.right -= layout.bar_width;
+    text.right = std::min<LONG>(text.right - layout.bar_width, text.left + layout.wrap);
     label->MoveWindow(&text, FALSE);
     for (int id = IDC_TMB_FIRST_BUTTON; id <= IDC_TMB_LAST_BUTTON; ++id) {
         HWND button = ::GetDlgItem(m_hWnd, id);
@@ -233,7 +235,7 @@ void TMessageBoxDialog::fit_text() {
     }
     label->SetWindowText(layout.shown.c_str());
     if (layout.bar_width > 0) {
-        const RECT bar{text.right + k_bar_gap, text.top, fit.text.right, text.bottom};
+        const RECT bar{text.right + k_bar_gap, text.top, text.right + layout.bar_width, text.bottom};
         m_scroll.start(*this, label->m_hWnd, bar, layout.lines, layout.visible, meter.line_height());
     }
 }
