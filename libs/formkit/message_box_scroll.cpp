@@ -7,7 +7,6 @@
 #include "platform/core/constants.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_raii.h"
-#include "platform/user/controls/static.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/styles.h"
