@@ -151,6 +151,9 @@ BOOL StakeGuideDialog::OnInitDialog() {
     }
     HandleResult();
     Update();
+    // The rings are labelled for the scale in force from the start: without a first reading, or
+    // with the prism 3 m or more away, that is the metre scale, not the resource's placeholder.
+    ShowRingLabels();
     if (m_vd != kGuideNone)
         SetDlgItemText(IDC_GUIDE_HEIGHT, u"");
     ::ShowWindow(::GetDlgItem(self, IDC_GUIDE_VIDEO),
@@ -284,8 +287,12 @@ void StakeGuideDialog::Update() {
     const int zoom = m_mark.zoom;
     GuideMarkOf(r, m_unit, &m_mark);
     if (zoom != m_mark.zoom)
-        for (int i = 0; i < 3; ++i)
-            SetDlgItemText(IDC_GUIDE_RING1 + i, GuideRingLabel(m_mark.zoom, i));
+        ShowRingLabels();
+}
+
+void StakeGuideDialog::ShowRingLabels() {
+    for (int i = 0; i < 3; ++i)
+        SetDlgItemText(IDC_GUIDE_RING1 + i, GuideRingLabel(m_mark.zoom, i));
 }
 
 void StakeGuideDialog::OnResult() {
