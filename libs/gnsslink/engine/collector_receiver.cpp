@@ -1054,6 +1054,8 @@ void CollectorReceiver::on_position() {
     std::u16string text = u"観測待機中";
     if (m_frame.satellites < m_settings.limits.min_satellites)
         text = u"衛星数が不足";
+    if (m_frame.pdop > static_cast<float>(m_settings.limits.dop_limit))
+        text = u"PDOPが範囲外";
     if (m_frame_status & 0x02)
         text = u"バッテリが不足";
     std::u16string pdop = u"PDOP=" + FixedText(m_frame.pdop, 1);

@@ -177,6 +177,26 @@ TEST_F(CollectorJobsTest, VirtualPointIsTakenOnlyWhenTheBaseStandsThere) {
     }
 }
 
+TEST_F(CollectorJobsTest, BaseStationShowsWhyItsPositionFallsShort) {
+    struct Case {
+        uint8_t dop_limit, min_satellites;
+        std::u16string line;
+    } cases[] = {{5, 5, u"PDOP=1.5\n観測待機中"},
+                 {5, 9, u"PDOP=1.5\n衛星数が不足"},
+                 {1, 5, u"PDOP=1.5\nPDOPが範囲外"},
+                 {1, 9, u"PDOP=1.5\nPDOPが範囲外"}}; // the DOP is told over the satellites
+    for (const Case& c : cases) {
+        CollectorSettings settings = Settings(1);
+        settings.notify_positions = true;
+        settings.limits = FixLimits{c.dop_limit, c.min_satellites, 0};
+        CollectorWorld w(Scenario(), Line{38400, 0, 8, 1}, settings);
+        Connect(w);
+        ASSERT_TRUE(w.run_until([&] { return w.count("N12") + w.count("N11") >= 1; }, 3000));
+        EXPECT_EQ(w.events.line1, c.line) << int(c.dop_limit) << " " << int(c.min_satellites);
+        EXPECT_EQ(w.events.line2, u"PDOP=1.5");
+    }
+}
+
 // The caster of a network rover: what it has sent and not yet been taken, and the texts it got.
 struct HeldCaster : CasterLink {
     void put(std::string_view text) override { texts.emplace_back(text); }
