@@ -1236,7 +1236,9 @@ int CollectorReceiver::OnNak(int step) {
     case 88:
     case 102:
     case 116:
-    case 141:
+        return kStepDone;
+    case 141: // the receiver is still taking the NMEA output it was given: a second, then on
+        host().settle(1000);
         return kStepDone;
     case 98:
     case 110:

@@ -146,6 +146,26 @@ TEST_F(CollectorJobsTest, RefusedEndOfSettingsDoesNotFailTheConnection) {
     EXPECT_GE(w.count("N303"), 1);
 }
 
+TEST_F(CollectorJobsTest, ARefusedNmeaSentenceListIsWaitedOutNotFailed) {
+    for (bool refused : {false, true}) {
+        CollectorScenario scenario = Scenario();
+        scenario.nak_nmea_sentences = refused;
+        CollectorSettings settings = Settings(2);
+        settings.packets.nmea_output = true;
+        settings.packets.nmea_port = 2;
+        settings.packets.nmea = LineSetting{9600, 0, 8, 0, 0};
+        settings.packets.nmea_sentences = {{1, 5}};
+        CollectorWorld w(scenario, Line{38400, 0, 8, 1}, settings);
+        Connect(w);
+        w.run_for(3000);
+        EXPECT_EQ(w.host.settles, refused ? std::vector<uint32_t>{1000} : std::vector<uint32_t>{}) << refused;
+        EXPECT_EQ(w.count("N2"), 1) << refused;
+        EXPECT_EQ(w.count("N1"), 1) << refused;
+        EXPECT_TRUE(w.host.errors.empty()) << refused;
+        EXPECT_GE(w.count("N303"), 1) << refused;
+    }
+}
+
 TEST_F(CollectorJobsTest, VirtualPointIsTakenOnlyWhenTheBaseStandsThere) {
     struct Case {
         double base_latitude;
