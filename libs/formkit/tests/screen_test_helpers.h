@@ -200,6 +200,19 @@ inline std::vector<int> columns_cutting_texts(HWND list) {
     return cut;
 }
 
+// The pixels of a report list's last row its foot cuts off (0 when the rows under its header
+// are a whole number; -1 without a row to measure).
+inline int cut_row_pixels(HWND list) {
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    if (!SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(SendMessage(list, LVM_GETTOPINDEX, 0, 0)),
+                     reinterpret_cast<LPARAM>(&row)))
+        return -1;
+    RECT client{};
+    GetClientRect(list, &client);
+    return (client.bottom - row.top) % (row.bottom - row.top);
+}
+
 // Where a list's column ends, from the list's left edge scrolled to its start.
 inline int columns_right(HWND list, int column) {
     int right = 0;
