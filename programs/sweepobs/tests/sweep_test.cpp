@@ -5,6 +5,7 @@
 #include "programs/sweepobs/tests/screens_fixture.h"
 
 #include "common/records/vertical_zero.h"
+#include "libs/formkit/tdialog.h"
 #include "outside/mathkit/mathkit.h"
 #include "outside/resultwin/resultwin.h"
 #include "outside/resultwin/tests/figure_pixels.h"
@@ -189,7 +190,7 @@ TEST_F(SweepScreen, StopRestartModesAndSingleShot) {
     Event(12);
     Event(25); // point 1 unmeasurable
     Event(12);
-    Shot(100, 324000, 10.0); // point 2 measured, turning to point 3
+    Shot(100, 324000, 10.0);  // point 2 measured, turning to point 3
     tap(Item(IDC_FACE_NEXT)); // 停止
     EXPECT_EQ(text_of(Item(IDC_FACE_NEXT)), u"再開");
     Event(12);
@@ -207,20 +208,29 @@ TEST_F(SweepScreen, StopRestartModesAndSingleShot) {
     // The dialog's buttons by what there is: unmeasurable points, no last-turned point after a
     // single shot.
     bool current = true, allFailed = false, cont = false;
+    RECT restartBox{};
     next_screen([&](HWND d) {
+        GetWindowRect(d, &restartBox);
+        save_screenshot("sweepobs_restart_box");
         current = IsWindowEnabled(GetDlgItem(d, IDC_RESTART_CURRENT));
         allFailed = IsWindowEnabled(GetDlgItem(d, IDC_RESTART_ALL_FAILED));
         cont = IsWindowEnabled(GetDlgItem(d, IDC_RESTART_CONTINUE));
         tap(GetDlgItem(d, IDC_RESTART_ALL_FAILED));
     });
     tap(Item(IDC_FACE_NEXT));
+    // The box covers the work area: no strip of the grid beside it.
+    const RECT area = ::TDialog::WorkArea();
+    EXPECT_EQ(restartBox.left, area.left);
+    EXPECT_EQ(restartBox.right, area.right);
+    EXPECT_EQ(restartBox.top, area.top);
+    EXPECT_EQ(restartBox.bottom, area.bottom);
     EXPECT_FALSE(current);
     EXPECT_TRUE(allFailed);
     EXPECT_TRUE(cont);
     EXPECT_EQ(text_of(Item(IDC_FACE_NEXT)), u"停止");
     Event(12);
     next_screen([](HWND) {}); // the result list at the end of the run
-    Shot(300, 324000, 11.0); // point 1 again, the only unmeasurable one
+    Shot(300, 324000, 11.0);  // point 1 again, the only unmeasurable one
     EXPECT_EQ(Point(part, 0).status, records::kFacePointMeasured);
     save_screenshot("sweepobs_sweep_restart");
 }
