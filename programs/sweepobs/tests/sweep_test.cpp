@@ -99,6 +99,32 @@ protected:
     }
 };
 
+// Before 開始 the figure labels the points with the numbers 開始 will give them: the labels follow
+// the start number (all "0" would read the same whatever it is).
+TEST_F(SweepScreen, TheFigureShowsTheNumbersThePointsWillGet) {
+    Open();
+    const auto figure = [] {
+        HWND w = KakWin_Wnd();
+        UpdateWindow(w);
+        RECT r{};
+        GetClientRect(w, &r);
+        HDC dc = GetDC(w);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < r.bottom; y += 2)
+            for (int x = 0; x < r.right; x += 2)
+                pixels.push_back(GetPixel(dc, x, y));
+        ReleaseDC(w, dc);
+        return pixels;
+    };
+    enter_text(Item(IDC_FACE_START_NO), u"1");
+    const std::vector<COLORREF> fromOne = figure();
+    save_screenshot("sweepobs_sweep_preview");
+    enter_text(Item(IDC_FACE_START_NO), u"7");
+    EXPECT_NE(figure(), fromOne) << "the labels follow the start number";
+    enter_text(Item(IDC_FACE_START_NO), u"1");
+    EXPECT_EQ(figure(), fromOne);
+}
+
 TEST_F(SweepScreen, NumbersThenMeasuresEveryPointAndEnds) {
     const int part = Open();
     EXPECT_EQ(text_of(Item(IDC_FACE_NEXT)), u"開始");
