@@ -17,14 +17,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <cmath>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -158,6 +158,20 @@ TEST_F(SimInstrument, IdentityAndCapabilities) {
     EXPECT_EQ(ImSetOption104(*link, 4), kImSuccess);
     EXPECT_EQ(ImSetRadio(*link, 3, 20), kImSuccess);
     EXPECT_EQ(ImFocusAt(*link, 25.0), kImSuccess);
+}
+
+// The automatic blink is the guide light's mode 4; one without it refuses it as out of range.
+TEST_F(SimInstrument, GuideLightTakesTheBlinkModesItHas) {
+    for (const int blinks : {3, 2}) {
+        SCOPED_TRACE(blinks);
+        world.guide_blinks = blinks;
+        connect();
+        EXPECT_EQ(ImSetOption151(*link, 3), kImSuccess);
+        EXPECT_EQ(instrument->state().guide_light, 3);
+        EXPECT_EQ(ImSetOption151(*link, 4), blinks == 3 ? kImSuccess : kImOutOfRange);
+        EXPECT_EQ(instrument->state().guide_light, blinks == 3 ? 4 : 3);
+        link.reset();
+    }
 }
 
 TEST_F(SimInstrument, ReportsComeAtTheChosenRate) {
@@ -314,8 +328,8 @@ TEST_F(SimInstrument, FacesAreMeasuredWhereTheSightMeetsThem) {
         {"look 0 90", 10.0, 1},
         {"look 20 80", 10.0 / (std::sin(z) * std::cos(a)), 1},
         {"look 40 90", 30.0 / std::cos(deg(40)), 1}, // past the first wall's edge: the one behind
-        {"look 0 90", 0.0, 2},                        // prism mode sees no face
-        {"look 180 90", 0.0, 1},                      // behind the instrument
+        {"look 0 90", 0.0, 2},                       // prism mode sees no face
+        {"look 180 90", 0.0, 1},                     // behind the instrument
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.look);
@@ -401,8 +415,8 @@ TEST_F(SimInstrument, PlacedTargetIsMeasuredWhereItStands) {
     EXPECT_LT(angle_gap(report_after(100).idle_ha, ha), 5 * k_arcsec);
     // Carried 1 m across the line of sight (about 750 m long): some 275" to the side.
     const Target before = *instrument->world().target(4);
-    const std::string to = "place 4 " + std::to_string(before.x - 0.6) + " " + std::to_string(before.y + 0.8) + " " +
-                           std::to_string(before.z);
+    const std::string to = "place 4 " + std::to_string(before.x - 0.6) + " " +
+                           std::to_string(before.y + 0.8) + " " + std::to_string(before.z);
     ASSERT_EQ(instrument->control(to), "ok");
     EXPECT_NEAR(instrument->world().target(4)->y, before.y + 0.8, 1e-6);
     ASSERT_EQ(instrument->control("aim 4"), "ok");
