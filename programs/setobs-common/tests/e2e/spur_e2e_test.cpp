@@ -365,12 +365,7 @@ TEST_F(SpurSurvey, KilledInFaceRightLosesNoReading) {
     ASSERT_TRUE(run_until([] { return Find(IDC_SS_GRADE) != nullptr; }, 60000));
     testkit::save_screenshot("spurobs_e2e_reopened");
     EXPECT_NE(testkit::text_of(Find(IDC_SS_STATION_NO)), u"1") << "a new station after the last";
-    testkit::on_next_modal([](HWND d) {
-        formkit::screen_test::tap_row(GetDlgItem(d, IDC_SSR_LIST), 0);
-        SendMessage(d, WM_COMMAND, IDOK, 0);
-        formkit::screen_test::end_if_open(d);
-    });
-    testkit::tap(Find(IDC_BUTTON1)); // 検索
+    TakeUpStation(Find(IDC_BUTTON1), IDC_SSR_LIST, 0);
     EXPECT_EQ(testkit::text_of(Find(IDC_SS_STATION_NO)), u"1");
     EXPECT_EQ(Stations()[0].size(), 10u) << "reopening wrote nothing";
     ASSERT_EQ(LoadWorkRecord(351, u"突出点観測", 1), 0);

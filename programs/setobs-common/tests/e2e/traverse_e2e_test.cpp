@@ -422,12 +422,7 @@ TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
     ASSERT_TRUE(run_until([] { return Find(IDC_CS_SCALE) != nullptr; }, 60000));
     testkit::save_screenshot("ctrlobs_e2e_reopened");
     EXPECT_EQ(testkit::text_of(Find(IDC_CS_STATION_NO)), u"3") << "a new station, on station 2's foresight";
-    testkit::on_next_modal([](HWND d) {
-        formkit::screen_test::tap_row(GetDlgItem(d, IDC_SR_LIST), 1);
-        SendMessage(d, WM_COMMAND, IDOK, 0);
-        formkit::screen_test::end_if_open(d);
-    });
-    testkit::tap(Find(IDC_BUTTON1)); // 検索
+    TakeUpStation(Find(IDC_BUTTON1), IDC_SR_LIST, 1);
     EXPECT_EQ(testkit::text_of(Find(IDC_CS_STATION_NO)), u"2");
     // On to its observation: the first missing step, not the first stored one; the instrument,
     // started in the normal face, is turned over for 2L.
