@@ -428,6 +428,15 @@ std::string Instrument::control(const std::string& line) {
         m_muted = cmd == "mute";
         return "ok";
     }
+    if (cmd == "refuse" || cmd == "accept") {
+        if (w.size() != 2 || !to_int(w[1], n) || n < 0 || n > 2047)
+            return "error: " + cmd + " ID";
+        if (cmd == "refuse")
+            m_refused.insert(static_cast<int>(n));
+        else
+            m_refused.erase(static_cast<int>(n));
+        return "ok";
+    }
     if (cmd == "lock" || cmd == "unlock") {
         m_interface_locked = cmd == "lock";
         return "ok";

@@ -625,6 +625,16 @@ TEST_F(SimInstrument, ControlLines) {
     EXPECT_EQ(ImStopMeasurement(*link), 0x2000001E);
     EXPECT_EQ(instrument->control("unlock"), "ok");
     EXPECT_EQ(ImStopMeasurement(*link), kImSuccess);
+    // A refused setting is answered "out of range" and not taken; once accepted again it is.
+    EXPECT_EQ(instrument->control("refuse 116"), "ok");
+    EXPECT_EQ(ImSetValue116(*link, 0.004), 0x2000000F);
+    EXPECT_EQ(instrument->state().deviation_limit, -1);
+    EXPECT_EQ(ImStopMeasurement(*link), kImSuccess);
+    EXPECT_EQ(instrument->control("accept 116"), "ok");
+    EXPECT_EQ(ImSetValue116(*link, 0.004), kImSuccess);
+    EXPECT_EQ(instrument->state().deviation_limit, 0.004);
+    EXPECT_EQ(instrument->control("refuse"), "error: refuse ID");
+    EXPECT_EQ(instrument->control("accept 2048"), "error: accept ID");
     EXPECT_EQ(instrument->control("fly away").rfind("error:", 0), 0u);
     EXPECT_EQ(instrument->control("serial"), "loopback");
     // This link has no end that can cut it; unattached there is nothing to drop.
