@@ -7,12 +7,14 @@
 #include "libs/tslinkT/statusbar/statusbar_resource.h"
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
 #include "platform/user/input.h"
 #include "platform/user/paint.h"
 
-#include <optional>
+#include <climits>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
