@@ -289,7 +289,7 @@ std::string Instrument::control(const std::string& line) {
     if (cmd == "help")
         return "aim N | look HA VA | where | targets | station X Y Z HEIGHT [ZERO] | battery N | power "
                "on|off | edm-repeat MS | "
-               "tilt X Y | bias N FACE S | place N X Y Z | hide N | show N | lock | "
+               "noise A D P | tilt X Y | bias N FACE S | place N X Y Z | hide N | show N | lock | "
                "unlock | "
                "mute | unmute | drop | notify ID HEX... | serial | camera";
     if (cmd == "drop") {
@@ -381,6 +381,20 @@ std::string Instrument::control(const std::string& line) {
         if (w.size() != 2 || (w[1] != "on" && w[1] != "off"))
             return "error: power on|off";
         m_external_power = w[1] == "on";
+        return "ok";
+    }
+    if (cmd == "noise") {
+        // From now on, as the world's directive: a script that waits for exact readings (the
+        // circle set to 0) turns the noise off.
+        double sd[3] = {};
+        bool good = w.size() == 4;
+        for (size_t i = 0; good && i < 3; ++i)
+            good = to_double(w[i + 1], sd[i]) && std::isfinite(sd[i]) && sd[i] >= 0;
+        if (!good)
+            return "error: noise ANGLE_SECONDS DISTANCE_MM DISTANCE_PPM";
+        m_world.angle_noise_sec = sd[0];
+        m_world.distance_noise_mm = sd[1];
+        m_world.distance_noise_ppm = sd[2];
         return "ok";
     }
     if (cmd == "tilt") {

@@ -261,6 +261,36 @@ TEST_F(SimInstrument, DistancesFollowTheGeometry) {
     }
 }
 
+// "noise A D P" turns the noise down from then on: a script that waits for exact readings gets
+// them in a world that has noise.
+TEST_F(SimInstrument, NoiseControlLineMakesTheReadingsExact) {
+    world.seed = 7;
+    connect();
+    for (const char* bad :
+         {"noise", "noise 1 2", "noise -1 0 0", "noise 0 x 0", "noise 0 0 0 0", "noise 0 inf 0"})
+        EXPECT_EQ(instrument->control(bad).rfind("error:", 0), 0u) << bad;
+    ASSERT_EQ(instrument->control("noise 0 0 0"), "ok");
+    const double ppm = atmospheric_ppm(world.temperature_c, world.pressure_hpa);
+    for (int target : {1, 2}) {
+        SCOPED_TRACE(target);
+        double ha = 0, va = 0, sd = 0;
+        expected_readings(target, ha, va, sd);
+        ASSERT_TRUE(instrument->aim_at(target));
+        ASSERT_EQ(ImStartMeasurement(*link, 1, 3, 2, 1), kImSuccess);
+        ASSERT_EQ(ImSetOption105(*link, 1), kImSuccess);
+        advance(1600);
+        AngleReport r;
+        ASSERT_TRUE(distance_report(r));
+        // To the wire's own steps: a count of 10 µm, and one of (π/2)·10⁻⁶ rad (0.32").
+        const double constant = world.target(target)->constant_mm / 1000;
+        const double count = kPi / 2 * 1e-6;
+        EXPECT_NEAR(r.distance[0], (sd + constant) / (1 + ppm * 1e-6), 1e-5);
+        EXPECT_LT(angle_gap(r.ha, ha), count);
+        EXPECT_LT(angle_gap(r.va, va), count);
+        ASSERT_EQ(ImStopMeasurement(*link), kImSuccess);
+    }
+}
+
 TEST_F(SimInstrument, MeasurementWithoutATargetSaysSo) {
     connect();
     EXPECT_EQ(instrument->control("look 200 80"), "ok"); // empty sky
