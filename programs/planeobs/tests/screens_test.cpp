@@ -280,6 +280,24 @@ TEST_F(InstrumentScreens, PrismConstantChangedOnTheInstrumentFollowsTheType) {
     EXPECT_EQ(Setting(u"Type0Pjosu"), u"-17");
 }
 
+// The station frame ("M") sent with the backsight: a station in the coordinate list without a
+// name, as numbered points usually are, goes out with its coordinates and their status; a point
+// missing from the list (the backsight here) with 10 spaces, status 0 and zeros.
+TEST_F(InstrumentScreens, StationFrameTakesAListedStationWithoutAName) {
+    const int station = JZaAppendNoName(1, u"");
+    ASSERT_GE(station, 0);
+    ASSERT_EQ(JZaPutXY(station, 1234.5678, -2345.6789), 0);
+    ASSERT_EQ(JZaPutZ(station, 12.345), 0);
+    StoreStation();
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    const std::string blank(10, ' ');
+    const std::string text = "M    1" + blank + "3    1234568   -2345679      12345" + "    2" + blank +
+                             "0          0          0          0";
+    const std::string sent = instrument->Sent();
+    EXPECT_NE(sent.find("\x02" + text + "\x03"), std::string::npos) << sent;
+}
+
 TEST_F(InstrumentScreens, TypedPointReachesTheInstrumentsFace2Text) {
     JZaAppendNoName(7, u"K7");
     StoreStation();
