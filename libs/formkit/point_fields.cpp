@@ -145,10 +145,15 @@ void TEditPno::take_typed_number(bool leaving) {
         return;
     }
     // The value may have been read already (GetVal reads the text), or the list changed since:
-    // the record must carry the shown number, else the number is looked up again.
-    if (m_nRecord == -1 ? n == k_no_int : record_number(m_nRecord) == n)
+    // the record must carry the shown number, else the number is looked up again. Without a
+    // number there is no record; the name stays as shown.
+    if (n == k_no_int) {
+        m_nRecord = -1;
         return;
-    int found = n == k_no_int ? -1 : point_store::JZaSearchNo(clamp_to_int(n));
+    }
+    if (m_nRecord != -1 && record_number(m_nRecord) == n)
+        return;
+    int found = point_store::JZaSearchNo(clamp_to_int(n));
     TEditPnm* name = partner();
     if (found != -1) {
         m_nRecord = found;

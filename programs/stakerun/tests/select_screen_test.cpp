@@ -150,9 +150,13 @@ TEST_F(SelectScreenTest, AStoredPointTypedAndStartedAtOnceKeepsItsOneRecord) {
     WriteSetup(1.5, {3});
     HWND s = Open()->GetSafeHwnd();
     formkit::screen_test::type_into(item(s, IDC_SEL_NO), u"4");
+    Box unexpected;
+    answer_box(IDC_TMB_OK, &unexpected);
     SendMessage(s, WM_COMMAND, MAKEWPARAM(IDC_SEL_START, BN_CLICKED),
                 reinterpret_cast<LPARAM>(item(s, IDC_SEL_START)));
     pump();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(unexpected.text, u"");
     ASSERT_NE(dynamic_cast<stake::StakeTurnDialog*>(Program().screen.get()), nullptr)
         << "the stakeout did not start";
     EXPECT_EQ(StakeStateOf().list[static_cast<size_t>(StakeGetCurrent())].pointNo, 4);

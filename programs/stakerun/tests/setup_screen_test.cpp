@@ -150,12 +150,15 @@ TEST_F(SetupScreenTest, KnownPointsTypedAndCheckedAtOnceKeepOneRecordEach) {
     enter_text(item(s, IDC_SETUP_STATION_NO), u"1");
     formkit::screen_test::type_into(item(s, IDC_SETUP_BACKSIGHT_NO), u"2");
     instrument->Set("dist5", 100.0);
-    Box check;
+    Box check, unexpected;
     answer_box(IDC_TMB_OK, &check);
+    answer_box(IDC_TMB_OK, &unexpected);
     SendMessage(s, WM_USER + 100, 20, 0);
     pump();
     EXPECT_EQ(check.caption, u"後視点間検査");
     tap(item(s, IDC_SETUP_NEXT));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(unexpected.text, u"");
     EXPECT_NE(find_control(nullptr, IDC_SEL_START), nullptr);
     EXPECT_EQ(StakeStateOf().setup.backsightPoint, 2);
     EXPECT_EQ(JZaGetCnt(), 8);

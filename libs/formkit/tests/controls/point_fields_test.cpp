@@ -314,6 +314,21 @@ TEST_F(PointFieldsTest, APointStoredMeanwhileIsFoundWhenThePairIsStored) {
     EXPECT_EQ(JZaGetCnt(), 3) << "no second record";
 }
 
+// A screen empties only the number (a new element inserted before the one shown): the pair has
+// no point then, not the one shown before, and the name stays on display.
+TEST_F(PointFieldsTest, ANumberEmptiedByTheScreenLeavesNoPoint) {
+    FieldsDialog dialog;
+    run_modal(dialog, [&](HWND dlg) {
+        enter_text(item(dlg, IDC_PNO), u"1");
+        dialog.m_pno.SetVal(olza::formkit::k_no_int);
+        EXPECT_EQ(dialog.m_pno.GetZADDR(), -1);
+        EXPECT_EQ(dialog.m_pno.HasXY(), 0);
+        EXPECT_EQ(dialog.m_pno.PutPnonm(), -1);
+        EXPECT_EQ(text_of(item(dlg, IDC_PNM)), u"BM1");
+    });
+    EXPECT_EQ(JZaGetCnt(), 2);
+}
+
 TEST_F(PointFieldsTest, NameFieldSetters) {
     FieldsDialog dialog;
     run_modal(dialog, [&](HWND dlg) {
