@@ -134,6 +134,37 @@ TEST_F(MapWindowTest, StripSwitchKeepsTheCentre) {
     EXPECT_EQ(x, 60 + (client.right - 60 - 33) / 2);
 }
 
+// The host's buttons reach 125 pixels into the host's window: the strip they leave is that wide
+// in the map's own pixels, with the centre kept; hidden and shown again it keeps that width, and
+// the whole map is fitted beside it.
+TEST_F(MapWindowTest, StripReachesWhereTheHostsButtonsEnd) {
+    create();
+    MapWin_Pan(1000, 2000);
+    POINT origin{0, 0};
+    wnd().MapWindowPoints(&m_host, &origin, 1);
+    MapWin_SetSysEdge(125);
+    const int32_t strip = 125 - origin.x;
+    EXPECT_EQ(view().left_strip, strip);
+    RECT client;
+    wnd().GetClientRect(&client);
+    int32_t x, y;
+    view().world_to_screen(1000, 2000, x, y);
+    EXPECT_EQ(x, strip + (client.right - strip - 33) / 2);
+    MapWin_SetSysBtn(0);
+    EXPECT_EQ(view().left_strip, 0);
+    MapWin_SetSysBtn(1);
+    EXPECT_EQ(view().left_strip, strip);
+
+    // Wider than high: the fit spans the map beside the strip, 10 pixels in from either side.
+    put_point(1, 0, 0);
+    put_point(2, 50, 400);
+    ASSERT_EQ(MapWin_DrwAll(), 0);
+    view().world_to_screen(0, 0, x, y);
+    EXPECT_NEAR(x, strip + 10, 1);
+    view().world_to_screen(50, 400, x, y);
+    EXPECT_NEAR(x, client.right - 33 - 10, 1);
+}
+
 TEST_F(MapWindowTest, ViewFunctions) {
     create();
     EXPECT_EQ(MapWin_DrwAll(), -1) << "an empty map";
@@ -197,6 +228,30 @@ TEST_F(MapWindowTest, WholeMapFitsThenTogglesHomeAndPrevious) {
     put_point(3, 400, 0); // a change fits again
     command(409);
     EXPECT_LT(view().scale, home);
+}
+
+// A temporary element counts for the whole map as a stored one does: set or taken away, the
+// next press of the whole-map button fits the map to what is drawn.
+TEST_F(MapWindowTest, WholeMapFitsAgainAfterATemporaryElement) {
+    create();
+    put_point(1, 0, 0);
+    put_point(2, 100, 100);
+    command(409);
+    const double home = view().scale;
+    command(421);
+    int32_t id = 0;
+    ASSERT_EQ(MapdbTmp_Put(&id), 0);
+    ASSERT_EQ(MapdbTmp_Pnt(id, 1, 2, 8, 500, 100), 0);
+    command(409);
+    EXPECT_LT(view().scale, home) << "fitted to the temporary point, not back to the home view";
+    EXPECT_NEAR(view().centre_x, 250, 1e-9);
+    const double wider = view().scale;
+    ASSERT_EQ(MapdbTmp_Del(id), 0);
+    command(409);
+    EXPECT_EQ(view().scale, home) << "fitted again without it";
+    EXPECT_NEAR(view().centre_x, 50, 1e-9);
+    command(409); // nothing changed since: the previous view
+    EXPECT_EQ(view().scale, wider);
 }
 
 TEST_F(MapWindowTest, ImmediateRedrawAndItsSwitch) {

@@ -193,6 +193,41 @@ TEST_F(Connection, DistanceCorrectionScreenAtEveryStartWhileItsSwitchIsOn) {
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
+// The instrument answers over the radio link (link kind 2).
+class OverRadio : public StatusBarTest {
+protected:
+    void SetUp() override {
+        StatusBarTest::SetUp();
+        HKEY key = nullptr;
+        DWORD disposition = 0;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\linkhost", 0, nullptr, 0,
+                                 KEY_SET_VALUE, nullptr, &key, &disposition),
+                  ERROR_SUCCESS);
+        const std::u16string radio = u"4";
+        RegSetValueEx(key, u"InstrumentLayer", 0, REG_SZ, reinterpret_cast<const BYTE*>(radio.c_str()),
+                      static_cast<DWORD>((radio.size() + 1) * sizeof(char16_t)));
+        RegCloseKey(key);
+    }
+};
+
+TEST_F(OverRadio, EachConnectionSwitchesTheFace2LightOff) {
+    ASSERT_TRUE(ready());
+    ASSERT_EQ(TSLINKGetStatus(0), 2);
+    // The surveyor lights the instrument's face-2 display on the instrument settings screen.
+    olza::testkit::on_next_modal([](HWND screen) {
+        olza::testkit::tap(olza::testkit::find_control(screen, IDC_IS_FACE2_LIGHT));
+        SendMessage(screen, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_EQ(TSLINKDlgExecute(7), 0);
+    ASSERT_TRUE(run_until([&] { return instrument().state().back_face_light == 1; }));
+    // The radio link drops and comes back: the connection sends the light switched off.
+    tsbar_test::answer_level_screen();
+    ASSERT_EQ(instrument().control("drop"), "ok");
+    ASSERT_TRUE(run_until([&] { return view().count(1) == 2; }, 5, 60000));
+    EXPECT_EQ(instrument().state().back_face_light, 0);
+    EXPECT_EQ(TSLINKGetStatus(0), 2);
+}
+
 // A model the library has no weather correction for.
 void model_without_weather_correction(tssim::World& w) {
     w.model_code = 9;
