@@ -118,6 +118,7 @@ BOOL ObservationScreen::OnInitDialog() {
     m_tabs.SubclassDlgItem(IDC_PROF_TAB, this);
     m_tabs.InsertItem(0, ts ? u"ＴＳ観測" : u"レベル観測");
     m_tabs.InsertItem(1, u"ポール観測");
+    m_tabs.FitToRow();
     ShowWindow(SW_SHOWNORMAL);
     // A TP with stored points goes on at its first free position, where its work stopped.
     m_position = std::clamp(static_cast<int>(c.records.size()), 1, static_cast<int>(kProfMaxPosition));

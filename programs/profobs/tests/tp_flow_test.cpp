@@ -186,6 +186,8 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     Enter(IDC_PROF_POINT_NAME, u"No.0");
     Angles(u"12.345");
     EXPECT_EQ(Overlapping(GetParent(Id(IDC_PROF_TAB))), Overlaps{});
+    // The tabs stand right over their page: no empty framed bar between them.
+    EXPECT_LE(formkit::screen_test::tab_area_height(Id(IDC_PROF_TAB)), 0);
     save_screenshot("profobs_132_ts_tab0_page1");
     tap(Id(IDC_PROF_B2007));
     EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");

@@ -17,6 +17,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -295,6 +298,33 @@ TEST_F(StatusOneKind, StatusOneIsSetAndStatusThreeKeepsItsFourBits) {
     ASSERT_TRUE(ready());
     EXPECT_EQ(TSLINKGetStatus(1), 1);
     EXPECT_EQ(TSLINKGetStatus(3) & ~0xF, 0);
+}
+
+// The telescope's grade shows before any distance: it needs only the vertical angle.
+class QuietConnection : public StatusBarTest {
+protected:
+    tssim::World world() const override { return tsbar_test::QuietWorld(); }
+};
+
+TEST_F(QuietConnection, GradeLineFollowsTheVerticalAngleWithoutADistance) {
+    ASSERT_TRUE(ready());
+    RECT r{};
+    GetWindowRect(TSLINKHwnd(), &r);
+    olza::testkit::tap_at(r.left + 2, r.bottom - 2); // mode 1
+    olza::testkit::tap_at(r.left + 2, r.bottom - 2); // mode 2
+    ASSERT_EQ(registry_mode(), 2u);
+    ASSERT_TRUE(run_until([&] { return line(1011).find_first_of(u"0123456789") != std::u16string::npos; }));
+    EXPECT_EQ(TSLINKGetDistData(4), 1e-37) << "no distance measured";
+    const int z = TSLINKGetAngleData(3);
+    ASSERT_NE(z, -1);
+    const int folded = z <= 648000 ? z : 1296000 - z;
+    const double grade = TSLINKRoundPercent(100.0 * std::tan((324000 - folded) * (M_PI / 648000)));
+    ASSERT_NE(grade, 0.0) << "the telescope should not be level in the default world";
+    EXPECT_EQ(TSLINKGetPercentData(7), grade);
+    char text[32];
+    std::snprintf(text, sizeof text, "%7.2f", grade);
+    EXPECT_EQ(line(1011), u"V%:" + std::u16string(text, text + std::strlen(text)) + u" %");
+    olza::testkit::save_screenshot("tslinkT_statusbar_grade_without_distance");
 }
 
 TEST_F(Connection, TapsCycleTheDisplayModes) {
