@@ -5,6 +5,7 @@
 #include "libs/gnsslink/face/gnss_resource.h"
 #include "libs/gnsslink/face/gnss_window.h"
 #include "libs/gnsslink/link/link_engine.h"
+#include "libs/gnsslink/link/link_settings.h"
 #include "libs/gnsslink/tests/sim/caller_window.h"
 #include "libs/gnsslink/tests/sim/collector_world.h"
 #include "libs/prefstore/prefstore.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace gnsssim::test {
 namespace {
@@ -107,7 +109,7 @@ TEST_F(WindowOnEngine, RoverConnectsFixesLosesTheFixAndTheReceiver) {
     scenario.epochs = {{5, 1.0f}, {4, 1.0f}, {4, 1.0f}, {1, 0.0f}, {4, 1.0f}};
     open(scenario);
     olza::testkit::advance(kTickMs);
-    EXPECT_EQ(olza::testkit::text_of(item(IDC_STATUS_LINE1)), u"受信機に接続中...\n38400 bps");
+    EXPECT_EQ(olza::testkit::text_of(item(IDC_STATUS_LINE1)), u"受信機に接続中...");
     olza::testkit::save_screenshot("gnsslink_engine_connecting");
 
     ASSERT_TRUE(run_until([&] { return count(303) > 0; }, 60000));
@@ -143,6 +145,26 @@ TEST_F(WindowOnEngine, RoverConnectsFixesLosesTheFixAndTheReceiver) {
     olza::testkit::save_screenshot("gnsslink_engine_lost");
     port->unplugged = false;
     ASSERT_TRUE(run_until([&] { return count(2) > 0; }, 60000));
+}
+
+// A receiver line left in the shared settings (as an earlier build kept one) plays no part: the
+// search starts at the first standard line and the link leaves those values as they are.
+TEST_F(WindowOnEngine, ALineLeftInTheSettingsIsNeitherTriedFirstNorRewritten) {
+    CreateDirectory(u"\\Disk\\olzadata", nullptr);
+    ASSERT_EQ(JKJknInit(), 0);
+    SetGpsPortJkn(2, u"", 0); // the 9-pin cable, never asked for
+    const std::pair<const char16_t*, int> left[] = {
+        {u"GpsLineBaud", 2400}, {u"GpsLineParity", 0}, {u"GpsLineBits", 8}, {u"GpsLineStop", 0}};
+    for (auto [key, value] : left)
+        SetIntJkn(key, value);
+    CollectorScenario scenario;
+    scenario.epochs = {{4, 1.0f}};
+    open(scenario, LoadLinkSettings(kRtkRover));
+    ASSERT_TRUE(run_until([&] { return count(2) > 0; }, 60000));
+    ASSERT_FALSE(port->lines.empty());
+    EXPECT_EQ(port->lines.front(), (Line{38400, 0, 8, 1}));
+    for (auto [key, value] : left)
+        EXPECT_EQ(GetIntJkn(key), value);
 }
 
 TEST_F(WindowOnEngine, ARecordingCutOffByTheReceiversSilenceIsSaid) {
