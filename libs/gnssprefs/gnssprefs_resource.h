@@ -61,4 +61,3 @@
 
 // Coordinate system (365).
 #define IDC_SYSTEMS 1085
-#define IDC_RECEIVER_SPEED 1086

@@ -5,7 +5,6 @@
 #include "libs/gnssprefs/bluetooth_manager.h"
 #include "libs/gnssprefs/gnssprefs_resource.h"
 #include "libs/gnssprefs/port_choice.h"
-#include "libs/gnssprefs/receiver_line.h"
 #include "libs/tslink/tslink.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
@@ -37,7 +36,6 @@ BOOL PortDialog::OnInitDialog() {
     if (m_start) {
         ShowWindow(SW_SHOW);
     } else {
-        SetDlgItemText(IDC_RECEIVER_SPEED, receiver_line_text(load_receiver_line()).c_str());
         // The settings screen has no OK button of its own.
         ModifyStyleEx(0, WS_EX_CAPTIONOKBTN, SWP_FRAMECHANGED);
         ShowWindow(SW_SHOWMAXIMIZED);

@@ -63,7 +63,6 @@ CollectorReceiver::CollectorReceiver(LinkPort& port, StepHost& host, LineControl
     : ReceiverProtocol(port, host), m_line(&line), m_events(&events), m_registration(host, m_judge_events),
       m_settings(std::move(settings)), m_judge(m_settings.limits), m_relay(*this, host) {
     m_judge_events.owner = this;
-    m_probe.last_found = m_settings.found_line;
 }
 
 RegistrationFix CollectorReceiver::current_fix() const {
@@ -99,6 +98,9 @@ void CollectorReceiver::status(const std::u16string& line1, const std::u16string
 int CollectorReceiver::DispatchStep(int step) {
     static constexpr std::u16string_view kVrsSet = u"仮想基準点を\n設定しています";
     switch (step) {
+    case 1:
+        status(u"受信機に接続中...", u"受信機に接続中...");
+        break;
     case 51:
         status(std::u16string(kVrsSet), std::u16string(kVrsSet));
         break;
@@ -151,8 +153,7 @@ int CollectorReceiver::DispatchStep(int step) {
             later(3, 4950);
             return kStepDone;
         }
-        m_probe.choose_next(protocol_kind());
-        status(searching_text(), searching_text());
+        m_probe.choose_next();
         break;
     case 2:
         m_probe.advance(protocol_kind());
@@ -175,8 +176,6 @@ int CollectorReceiver::DispatchStep(int step) {
         host().step_message(kShowStatus, 0xFF);
         if (m_link_down) {
             m_link_down = false;
-            if (protocol_kind() == 0)
-                line_found();
             m_events->play_sound(kSoundLinkUp);
             m_events->notify(kNotifyLinkUp);
         }
@@ -201,22 +200,6 @@ int CollectorReceiver::DispatchStep(int step) {
     default:
         return kStepNotServed;
     }
-}
-
-std::u16string CollectorReceiver::searching_text() const {
-    std::u16string text = u"受信機に接続中...";
-    if (protocol_kind() == 0) {
-        const std::string baud = std::to_string(m_probe.current.baud);
-        text += u"\n" + std::u16string(baud.begin(), baud.end()) + u" bps";
-    }
-    return text;
-}
-
-void CollectorReceiver::line_found() {
-    const bool changed = !SameLine(m_probe.last_found, m_probe.current);
-    m_probe.found();
-    if (changed && m_settings.line_found)
-        m_settings.line_found(m_probe.current);
 }
 
 int CollectorReceiver::send_packet(int step) {
@@ -305,8 +288,7 @@ int CollectorReceiver::CollectorSequence(int step) {
     static constexpr uint8_t kBel[1] = {0x07};
     switch (step) {
     case 1:
-        // A quick try after the search's first goes without the break and its pause.
-        queue(m_probe.quick() && !m_probe.first_of_search() ? 6 : 4);
+        queue(4);
         return kStepDone;
     case 4:
         m_line->set_break(true);
@@ -325,7 +307,6 @@ int CollectorReceiver::CollectorSequence(int step) {
     case 22:
         return SendRaw(step, kEnq);
     case 8:
-        return WaitByte(step, 0x06, m_probe.quick() ? kQuickAnswerMs : kReplyTimeoutMs);
     case 23:
         return WaitByte(step, 0x06);
     case 9:

@@ -60,10 +60,6 @@ struct CollectorSettings {
     uint32_t answer_wait_seconds = 60;
     double point_latitude = 0, point_longitude = 0, point_height = 0; // the virtual point
     PacketContext packets; // the settings part; the receiver's options are filled in here
-    // The line the receiver was last found at, tried first; told when the link comes up on
-    // another one, to be kept for the next search.
-    LineSetting found_line = StandardLine(0);
-    std::function<void(const LineSetting&)> line_found;
 };
 
 // The options answer (type 75) as far as the steps and packets read it.
@@ -191,9 +187,6 @@ private:
     void clear_queues() { host().step_message(kClearQueues, 0); }
     void later(int step, uint32_t ms, int kind = kAppendMain) { host().delayed_step(kind, step, ms); }
     void status(const std::u16string& line1, const std::u16string& line2);
-    // Step 1's status: the speed being tried, for the data-collector protocol.
-    std::u16string searching_text() const;
-    void line_found();
     void on_position();
     void on_rtk_status();
     void on_base(std::span<const uint8_t> frame);

@@ -1,8 +1,8 @@
 // libFuzzer harness for the receiver search on every line setting: the data-collector receiver in
 // any step order with a port that honours the line the link sets. The first byte chooses the job
-// (as the collector harness), the second the receiver's line and the third the line it was last
-// found at (each one of the 84 probe settings: baud, parity, data and stop bits); then pieces as
-// the collector harness, whose bytes the receiver sends on its line.
+// (as the collector harness) and the second the receiver's line (one of the 84 probe settings:
+// baud, parity, data and stop bits); then pieces as the collector harness, whose bytes the
+// receiver sends on its line.
 
 #include "libs/gnsslink/fuzz/fuzz_link.h"
 #include "libs/gnsslink/protocol/line_probe.h"
@@ -13,12 +13,10 @@
 using namespace olza::gnss;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 3)
+    if (size < 2)
         return 0;
     gnsslink_fuzz::Port port;
     port.receiver = ProbeLine(data[1] % kProbeLines);
-    CollectorSettings settings = gnsslink_fuzz::job_settings(data[0]);
-    settings.found_line = ProbeLine(data[2] % kProbeLines);
-    gnsslink_fuzz::run_collector(port, settings, std::span(data + 3, size - 3));
+    gnsslink_fuzz::run_collector(port, gnsslink_fuzz::job_settings(data[0]), std::span(data + 2, size - 2));
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include "libs/gnsslink/settings/ntrip_settings.h"
 #include "libs/gnssprefs/gnssprefs.h"
-#include "libs/gnssprefs/receiver_line.h"
 #include "libs/prefstore/prefstore.h"
 
 namespace olza::gnss {
@@ -54,22 +53,6 @@ uint8_t StopFromSetting(int setting) {
     default:
         return 1;
     }
-}
-
-LineSetting LoadFoundLine() {
-    const gnssprefs::ReceiverLine stored = gnssprefs::load_receiver_line();
-    if (stored.baud == 0)
-        return StandardLine(0);
-    LineSetting l;
-    l.baud = stored.baud;
-    l.parity = as_byte(stored.parity);
-    l.data_bits = as_byte(stored.data_bits);
-    l.stop_bits = as_byte(stored.stop_bits);
-    return l;
-}
-
-void StoreFoundLine(const LineSetting& line) {
-    gnssprefs::store_receiver_line({line.baud, line.parity, line.data_bits, line.stop_bits});
 }
 
 void LoadRadioSettings(int kind, PacketContext& c) {
@@ -170,8 +153,6 @@ LinkSettings LoadLinkSettings(int mode) {
     else
         c.correction_format = kCmrPlus;
     c.mode_char = mode == kDgpsRover ? 'b' : '0';
-    e.found_line = LoadFoundLine();
-    e.line_found = StoreFoundLine;
     e.vrs_server = GetVrsServer() != 0;
     e.vrs_service = GetVrsService();
     e.ntrip_form = LoadNtripSettings().format;

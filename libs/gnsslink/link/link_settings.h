@@ -23,12 +23,6 @@ uint8_t ParityFromSetting(int setting);
 // Stored stop setting 0 one, 1 two, other one and a half → line code 0, 2, 1.
 uint8_t StopFromSetting(int setting);
 
-// The receiver's line the data-collector search last found it at, shown in the port settings and
-// tried first; the first standard setting while none (or none usable) is stored. Stored when the
-// link comes up on another line, and kept in the site's backup at once.
-LineSetting LoadFoundLine();
-void StoreFoundLine(const LineSetting& line);
-
 // The correction (radio) port of a station kind (the window-mode values 0, 2, 3, 4); port 0 and
 // an all-zero line for any other kind.
 void LoadRadioSettings(int kind, PacketContext& packets);

@@ -70,10 +70,10 @@ int ReceiverProtocol::ask_or_wait(int step, uint32_t seconds) {
     return kStepWaiting;
 }
 
-int ReceiverProtocol::WaitByte(int step, uint8_t expected, uint32_t limit_ms) {
+int ReceiverProtocol::WaitByte(int step, uint8_t expected) {
     uint8_t byte = 0;
     if (!m_port->read_byte(byte))
-        return wait_or_timeout(step, limit_ms);
+        return wait_or_timeout(step, kReplyTimeoutMs);
     if (byte == kNak)
         return OnNak(step);
     if (byte == expected)

@@ -36,8 +36,7 @@ public:
     int SendDleSub(int step, uint8_t id, uint8_t sub_id);
     int SendStx(int step, uint8_t type, std::span<const uint8_t> data);
 
-    // `limit_ms`: how long the answer may take from the last send.
-    int WaitByte(int step, uint8_t expected, uint32_t limit_ms = kReplyTimeoutMs);
+    int WaitByte(int step, uint8_t expected);
     int ReadStx(int step, uint8_t type);
     int ReadStxStream(int step, uint8_t type, uint32_t seconds);
     int ReadDle(int step, uint8_t id, uint8_t sub_id);

@@ -19,7 +19,6 @@ struct RecordingFixEvents : FixEvents {
     void status_lines(const std::u16string& a, const std::u16string& b) override {
         line1 = a;
         line2 = b;
-        shown.push_back(a);
     }
     void set_clock_from_gps() override { log.push_back("CLOCK"); }
     int registration_step() override { return 0; }
@@ -29,7 +28,6 @@ struct RecordingFixEvents : FixEvents {
     bool record_buttons = true;
     std::vector<std::string> log;
     std::u16string line1, line2;
-    std::vector<std::u16string> shown; // every first status line, in order
 };
 
 } // namespace olza::gnss::test

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <tuple>
 #include <vector>
 
@@ -27,17 +26,17 @@ TEST(LineProbe, ProbeTableEntries) {
 }
 
 TEST(LineProbe, StandardAndProbeSettingsAlternateOnlyForTheCollectorProtocol) {
-    // The tables themselves alternate as they advance.
     LineProbe p;
-    std::vector<std::tuple<int32_t, int, int, int>> order;
+    std::vector<std::tuple<int32_t, int, int, int>> tried;
     for (int i = 0; i < 6; ++i) {
-        order.push_back(Fields(p.selector == 1 ? StandardLine(p.standard_index) : ProbeLine(p.probe_index)));
+        p.choose_next();
+        tried.push_back(Fields(p.current));
         p.advance(0);
     }
     std::vector<std::tuple<int32_t, int, int, int>> want = {{38400, 0, 8, 0}, {38400, 0, 8, 0},
                                                             {9600, 0, 8, 0},  {38400, 1, 8, 0},
                                                             {9600, 1, 8, 0},  {38400, 2, 8, 0}};
-    EXPECT_EQ(order, want);
+    EXPECT_EQ(tried, want);
 
     // Other protocols stay on the four standard settings, round and round.
     LineProbe q;
@@ -54,53 +53,6 @@ TEST(LineProbe, StandardAndProbeSettingsAlternateOnlyForTheCollectorProtocol) {
     q.chosen = 3;
     q.take_chosen();
     EXPECT_EQ(Fields(q.current), (std::tuple<int32_t, int, int, int>{38400, 1, 8, 0}));
-}
-
-// A search of the data-collector protocol: the line last found first, then the alternating order
-// without a line twice; a round covers the 84 probe lines once, quick but for its first try,
-// and the rounds after it are not quick. Another protocol takes the standard lines as they come.
-TEST(LineProbe, ASearchTriesTheLineFoundFirstAndEachLineOnceARound) {
-    LineProbe p;
-    p.last_found = ProbeLine(9); // 115200 none 8 1
-    p.choose_next(0);
-    EXPECT_EQ(Fields(p.current), Fields(ProbeLine(9)));
-    EXPECT_TRUE(p.quick());
-    EXPECT_TRUE(p.first_of_search());
-    std::set<int> seen = {9};
-    std::vector<std::tuple<int32_t, int, int, int>> first;
-    for (int i = 1; i < kProbeLines; ++i) {
-        p.advance(0);
-        p.choose_next(0);
-        EXPECT_FALSE(p.first_of_search());
-        EXPECT_TRUE(p.quick()) << i;
-        const int index = ProbeIndexOf(p.current);
-        ASSERT_GE(index, 0);
-        EXPECT_TRUE(seen.insert(index).second) << "tried twice: " << index;
-        if (first.size() < 6)
-            first.push_back(Fields(p.current));
-    }
-    EXPECT_EQ(seen.size(), static_cast<size_t>(kProbeLines));
-    std::vector<std::tuple<int32_t, int, int, int>> want = {{38400, 0, 8, 0}, {9600, 0, 8, 0},
-                                                            {38400, 1, 8, 0}, {9600, 1, 8, 0},
-                                                            {38400, 2, 8, 0}, {19200, 0, 8, 0}};
-    EXPECT_EQ(first, want);
-    p.advance(0);
-    p.choose_next(0);
-    EXPECT_EQ(p.round(), 1);
-    EXPECT_FALSE(p.quick());
-
-    // Found: the next search starts at the line found.
-    p.found();
-    p.choose_next(0);
-    EXPECT_EQ(p.round(), 0);
-    EXPECT_TRUE(p.first_of_search());
-    EXPECT_EQ(Fields(p.last_found), Fields(p.current));
-
-    LineProbe z;
-    z.last_found = ProbeLine(9);
-    z.choose_next(1);
-    EXPECT_EQ(Fields(z.current), Fields(StandardLine(0)));
-    EXPECT_FALSE(z.quick());
 }
 
 } // namespace

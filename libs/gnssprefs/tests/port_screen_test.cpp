@@ -2,7 +2,6 @@
 // the Bluetooth manager started from the screen.
 
 #include "libs/gnssprefs/port_choice.h"
-#include "libs/gnssprefs/receiver_line.h"
 #include "libs/gnssprefs/tests/screen_test_env.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
@@ -11,7 +10,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -107,6 +105,12 @@ TEST_F(PortScreen, WithoutPairedDevicesOnlyACableCanBeChosen) {
     store_port_setting({4, u"AA:BB", 1});
     int result = with_screen(GpsPortSet, [](HWND screen) {
         EXPECT_EQ(text_of(screen), u"接続ポート設定");
+        // The port choice and nothing else.
+        std::vector<int> controls;
+        for (HWND c = GetWindow(screen, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+            controls.push_back(GetDlgCtrlID(c));
+        EXPECT_EQ(controls, (std::vector<int>{IDC_USE_BLUETOOTH, IDC_BT_DEVICES, IDC_BT_SETTINGS,
+                                              IDC_USE_CABLE, IDC_CABLES, IDC_ASK_EVERY_TIME}));
         EXPECT_TRUE(checked(screen, IDC_USE_CABLE));
         EXPECT_FALSE(IsWindowEnabled(item(screen, IDC_USE_BLUETOOTH)));
         EXPECT_FALSE(IsWindowEnabled(item(screen, IDC_BT_DEVICES)));
@@ -119,31 +123,6 @@ TEST_F(PortScreen, WithoutPairedDevicesOnlyACableCanBeChosen) {
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(load_port_setting(), (PortSetting{2, u"", 1}));
-}
-
-// The settings screen shows the receiver's speed the link last found, which its next search
-// tries first; before any was found, that none was.
-TEST_F(PortScreen, TheSettingsShowTheSpeedLastFound) {
-    store_port_setting({2, u"", 0});
-    const struct {
-        ReceiverLine stored;
-        std::u16string shown;
-    } cases[] = {{{}, u"未検出"}, {{115200, 0, 8, 0}, u"115200 bps"}, {{12345, 0, 8, 0}, u"未検出"}};
-    for (const auto& c : cases) {
-        store_receiver_line(c.stored);
-        with_screen(GpsPortSet, [&](HWND screen) {
-            EXPECT_EQ(text_of(item(screen, IDC_RECEIVER_SPEED)), c.shown);
-            if (c.stored.baud == 115200)
-                testkit::save_screenshot("gnssprefs_port_settings_speed");
-            press(VK_ESCAPE);
-        });
-    }
-    // Kept in the site's backup: a program killed after the search keeps it.
-    std::filesystem::create_directories(root() / "Disk/olzadata/00");
-    ASSERT_EQ(BackupJkn(-1), 0);
-    store_receiver_line({4800, 1, 7, 2});
-    ASSERT_EQ(RestoreJkn(-1), 0);
-    EXPECT_EQ(load_receiver_line(), (ReceiverLine{4800, 1, 7, 2}));
 }
 
 TEST_F(PortScreen, DevicePairedInTheManagerIsListedOnceItCloses) {

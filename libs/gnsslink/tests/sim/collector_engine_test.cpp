@@ -34,132 +34,71 @@ protected:
 
 TEST_F(CollectorEngineTest, ProbesUntilTheReceiverAnswersThenSwitchesItsLine) {
     Line receiver_line{9600, 1, 8, 1};
-    CollectorSettings rover = Rover();
-    std::vector<LineSetting> kept;
-    rover.line_found = [&](const LineSetting& l) { kept.push_back(l); };
-    CollectorWorld w(Epochs({4}), receiver_line, rover);
+    CollectorWorld w(Epochs({4}), receiver_line, Rover());
     w.start();
     ASSERT_TRUE(w.run_until([&] { return !w.receiver.link_down(); }, 60000));
 
-    // The first standard line (none found before), then the alternating order without the
-    // probe line it already tried: standard 9600 none, probe 38400 odd, standard 9600 odd answers.
-    std::vector<Line> tried(w.port.lines.begin(), w.port.lines.begin() + 4);
-    std::vector<Line> want = {{38400, 0, 8, 1}, {9600, 0, 8, 1}, {38400, 1, 8, 1}, receiver_line};
+    // Standard 38400 none, probe 38400 none, standard 9600 none, probe 38400 odd, standard
+    // 9600 odd: the fifth attempt answers.
+    std::vector<Line> tried(w.port.lines.begin(), w.port.lines.begin() + 5);
+    std::vector<Line> want = {
+        {38400, 0, 8, 1}, {38400, 0, 8, 1}, {9600, 0, 8, 1}, {38400, 1, 8, 1}, receiver_line};
     EXPECT_EQ(tried, want);
-    // The receiver was told to use the first standard line, and the link followed it; that line
-    // is the one kept for the next search.
+    // The receiver was told to use the first standard line, and the link followed it.
     EXPECT_EQ(w.sim.line(), (Line{38400, 0, 8, 1}));
     EXPECT_EQ(w.port.lines.back(), (Line{38400, 0, 8, 1}));
-    ASSERT_EQ(kept.size(), 0u) << "found on the line already kept";
     EXPECT_EQ(w.receiver.identity()[0], u"SIM00001");
     EXPECT_EQ(w.receiver.identity()[1], u"SIMRX");
     EXPECT_EQ(w.receiver.options().model_byte, 31);
     // Each attempt reports the link down; the link comes up once, with its sound.
-    EXPECT_EQ(w.count("N1"), 4);
+    EXPECT_EQ(w.count("N1"), 5);
     EXPECT_EQ(w.count("N2"), 1);
     EXPECT_EQ(w.count("S480"), 1);
-    // Only the search's first attempt starts with a break of the line.
-    EXPECT_EQ(std::count(w.port.breaks.begin(), w.port.breaks.end(), true), 1);
-    EXPECT_EQ(w.port.breaks.front(), true);
+    // Every attempt starts with a break of the line.
+    EXPECT_EQ(std::count(w.port.breaks.begin(), w.port.breaks.end(), true), 5);
 }
 
 // How long the search takes to find a receiver that answers from the start at each baud rate of
-// the probe table (8 data bits, no parity, one stop bit), on the manual clock; `kept` is the line
-// found before, tried first. The first round tries each line once: the first try after the break
-// (300 ms) and its pause (500 ms), the others without, each waiting 250 ms for the receiver's
-// answer. Every rate is found within 15 s, also when the line kept is not the receiver's.
-TEST_F(CollectorEngineTest, TheSearchFindsAReceiverAtEachBaudRateWithinFifteenSeconds) {
+// the probe table (8 data bits, no parity, one stop bit), on the manual clock. The standard and
+// probe tables alternate, each failed attempt costing the break (300 ms), the pause (500 ms) and
+// the reply wait (3000 ms): a receiver on a standard line answers within the first three
+// attempts, the others only when the probe table reaches their line. The times are those
+// measured; a change to the order or the timings shows here.
+TEST_F(CollectorEngineTest, TheSearchFindsAReceiverAtEachBaudRateOnItsTurn) {
     struct Case {
         int baud;
-        LineSetting kept;
         int attempt;    // the attempt that answers
         uint64_t found; // ms from the start until the link is up
     };
-    const LineSetting none = StandardLine(0);
-    const Case cases[] = {
-        {38400, none, 1, 1600},
-        {9600, none, 2, 2150},
-        {19200, none, 6, 4350},
-        {115200, none, 10, 6550},
-        {57600, none, 13, 8200},
-        {4800, none, 16, 9850},
-        {2400, none, 19, 11500},
-        // Kept lines: one of the probe table is not tried twice, one outside it costs a try.
-        {2400, {57600, 0, 8, 0, 0}, 19, 11500},
-        {2400, {1200, 0, 8, 0, 0}, 20, 12050},
-        {115200, {115200, 0, 8, 0, 0}, 1, 1600},
-        {1200, {1200, 0, 8, 0, 0}, 1, 1600},
-    };
+    const Case cases[] = {{38400, 1, 1600},    {9600, 3, 9800},    {19200, 8, 30300}, {115200, 20, 79500},
+                          {57600, 26, 104100}, {4800, 32, 128700}, {2400, 38, 153300}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.baud);
         olza::clock_reset_for_tests();
         olza::clock_set_manual(true);
         const Line line{c.baud, 0, 8, 1};
-        CollectorSettings rover = Rover();
-        rover.found_line = c.kept;
-        CollectorWorld w(Epochs({4}), line, rover);
+        CollectorWorld w(Epochs({4}), line, Rover());
         const uint64_t start = olza::clock_now_ms();
         w.start();
-        ASSERT_TRUE(w.run_until([&] { return !w.receiver.link_down(); }, 60000));
+        ASSERT_TRUE(w.run_until([&] { return !w.receiver.link_down(); }, c.found + 1000));
         const uint64_t took = olza::clock_now_ms() - start;
         EXPECT_EQ(w.count("N1"), c.attempt);
         EXPECT_EQ(w.port.lines.at(static_cast<size_t>(c.attempt - 1)), line);
-        EXPECT_LE(took, 15000u);
         // Within a tenth of a second of the time measured.
         EXPECT_NEAR(static_cast<double>(took), static_cast<double>(c.found), 100.0);
     }
 }
 
-// The status says the speed of each try; the line the link comes up on is kept, and a search
-// after the link was lost tries it first, with the break.
-TEST_F(CollectorEngineTest, EachTrySaysItsSpeedAndALostLinkTriesTheLineFoundFirst) {
-    CollectorSettings rover = Rover();
-    rover.found_line = LineSetting{2400, 0, 8, 0, 0};
-    std::vector<LineSetting> kept;
-    rover.line_found = [&](const LineSetting& l) { kept.push_back(l); };
-    CollectorWorld w(Epochs({4}), Line{4800, 0, 8, 1}, rover);
+// A receiver that takes 2.9 s over each answer is still found on its line at its turn: every try
+// sets the break and waits the full 3000 ms for the handshake answer.
+TEST_F(CollectorEngineTest, AReceiverSlowToAnswerIsFoundAtItsTurn) {
+    const Line line{9600, 0, 8, 1};
+    CollectorWorld w(Epochs({4}), line, Rover());
+    w.port.answer_delay_ms = 2900;
     w.start();
-    ASSERT_TRUE(w.run_until([&] { return w.sim.position_requests() >= 2; }, 60000));
-    std::vector<std::u16string> searching;
-    for (const std::u16string& line : w.events.shown)
-        if (line.starts_with(u"受信機に接続中...") && (searching.empty() || searching.back() != line))
-            searching.push_back(line);
-    // The line kept first, then the order: 38400, 9600, 38400 odd, 9600 odd, 38400 even, the three
-    // 19200 lines, 9600 even, the 115200 and 57600 lines, 4800 none.
-    const std::u16string k = u"受信機に接続中...\n";
-    const std::vector<std::u16string> said = {k + u"2400 bps",  k + u"38400 bps", k + u"9600 bps",
-                                              k + u"38400 bps", k + u"9600 bps",  k + u"38400 bps",
-                                              k + u"19200 bps", k + u"9600 bps",  k + u"115200 bps",
-                                              k + u"57600 bps", k + u"4800 bps"};
-    EXPECT_EQ(searching, said);
-    // The receiver was switched to the first standard line, which is kept in place of 2400.
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(ToSimLine(kept[0]), (Line{38400, 0, 8, 1}));
-
-    // Lost and back: the first try is the line kept, and it answers.
-    w.port.unplugged = true;
-    ASSERT_TRUE(w.run_until([&] { return w.receiver.link_down(); }, 5000));
-    const size_t lines_before = w.port.lines.size(), breaks_before = w.port.breaks.size();
-    w.port.unplugged = false;
-    ASSERT_TRUE(w.run_until([&] { return !w.receiver.link_down(); }, 10000));
-    ASSERT_GT(w.port.lines.size(), lines_before);
-    EXPECT_EQ(w.port.lines[lines_before], (Line{38400, 0, 8, 1}));
-    EXPECT_GT(w.port.breaks.size(), breaks_before) << "a new search starts with the break";
-    EXPECT_EQ(kept.size(), 1u) << "found again on the line kept";
-}
-
-// A receiver slower to answer than a quick try waits is found in the second round, whose tries
-// keep the break and the full reply wait of every attempt.
-TEST_F(CollectorEngineTest, AReceiverSlowToAnswerIsFoundInTheSecondRound) {
-    CollectorWorld w(Epochs({4}), Line{9600, 0, 8, 1}, Rover());
-    w.port.answer_delay_ms = 1000;
-    w.start();
-    ASSERT_TRUE(w.run_until([&] { return w.receiver.probe().round() == 1; }, 60000));
-    EXPECT_EQ(w.count("N1"), 1 + kProbeLines) << "every probe line once, then the first of round two";
-    ASSERT_TRUE(w.run_until([&] { return !w.receiver.link_down(); }, 60000));
-    // Round two: 38400 none, then 9600 none answers; each with the break.
-    EXPECT_EQ(w.count("N1"), kProbeLines + 2);
-    EXPECT_EQ(w.port.lines[static_cast<size_t>(kProbeLines + 1)], (Line{9600, 0, 8, 1}));
+    ASSERT_TRUE(w.run_until([&] { return !w.receiver.link_down(); }, 120000));
+    EXPECT_EQ(w.count("N1"), 3);
+    EXPECT_EQ(w.port.lines.at(2), line);
     EXPECT_EQ(std::count(w.port.breaks.begin(), w.port.breaks.end(), true), 3);
 }
 

@@ -5,6 +5,7 @@
 #include "libs/gnsslink/face/gnss_resource.h"
 #include "libs/gnsslink/face/gnss_window.h"
 #include "libs/gnsslink/link/link_engine.h"
+#include "libs/gnsslink/link/link_settings.h"
 #include "libs/gnsslink/tests/sim/caller_window.h"
 #include "libs/gnsslink/tests/sim/collector_world.h"
 #include "libs/prefstore/prefstore.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace gnsssim::test {
 namespace {
@@ -109,7 +111,7 @@ TEST_F(WindowOnEngine, RoverConnectsFixesLosesTheFixAndTheReceiver) {
     scenario.epochs = {{5, 1.0f}, {4, 1.0f}, {4, 1.0f}, {1, 0.0f}, {4, 1.0f}};
     open(scenario);
     olza::testkit::advance(kTickMs);
-    EXPECT_EQ(olza::testkit::text_of(item(IDC_STATUS_LINE1)), u"受信機に接続中...\n38400 bps");
+    EXPECT_EQ(olza::testkit::text_of(item(IDC_STATUS_LINE1)), u"受信機に接続中...");
     olza::testkit::save_screenshot("gnsslink_engine_connecting");
 
     ASSERT_TRUE(run_until([&] { return count(303) > 0; }, 60000));
@@ -164,6 +166,26 @@ TEST_F(WindowOnEngine, TheFirstFixSetsTheDeviceClock) {
     EXPECT_EQ(set->wHour, 1);
     EXPECT_EQ(set->wMinute, 0);
     EXPECT_LT(set->wSecond, 18) << "a second an epoch from the first, without the leap seconds";
+}
+
+// A receiver line left in the shared settings (as an earlier build kept one) plays no part: the
+// search starts at the first standard line and the link leaves those values as they are.
+TEST_F(WindowOnEngine, ALineLeftInTheSettingsIsNeitherTriedFirstNorRewritten) {
+    CreateDirectory(u"\\Disk\\olzadata", nullptr);
+    ASSERT_EQ(JKJknInit(), 0);
+    SetGpsPortJkn(2, u"", 0); // the 9-pin cable, never asked for
+    const std::pair<const char16_t*, int> left[] = {
+        {u"GpsLineBaud", 2400}, {u"GpsLineParity", 0}, {u"GpsLineBits", 8}, {u"GpsLineStop", 0}};
+    for (auto [key, value] : left)
+        SetIntJkn(key, value);
+    CollectorScenario scenario;
+    scenario.epochs = {{4, 1.0f}};
+    open(scenario, LoadLinkSettings(kRtkRover));
+    ASSERT_TRUE(run_until([&] { return count(2) > 0; }, 60000));
+    ASSERT_FALSE(port->lines.empty());
+    EXPECT_EQ(port->lines.front(), (Line{38400, 0, 8, 1}));
+    for (auto [key, value] : left)
+        EXPECT_EQ(GetIntJkn(key), value);
 }
 
 TEST_F(WindowOnEngine, ARecordingCutOffByTheReceiversSilenceIsSaid) {

@@ -1,8 +1,8 @@
 // RTK観測 as a surveyor runs it in the real olza process playing scripts (headless), with the
 // simulated receiver as a process of its own (olza-gnsssim, data-collector protocol behind a
-// pseudo-terminal) that starts at 2400 baud, the slowest speed the search knows:
+// pseudo-terminal) that starts at 9600 baud, which the search reaches on its third try:
 //   1. A device without a plane zone: RTK観測 asks for it (座標系設定), 9系 is picked; the GNSS
-//      window then says which speed it tries until the receiver answers at 2400. Work record
+//      window says it connects until the receiver answers at 9600. Work record
 //      "SITE", antenna 1.565 m, the registered base, GPS-REC on 1001 once the rover fixes; olza is
 //      killed (SIGKILL) as the number moves on.
 //   2. olza started again, the receiver still running: RTK観測 asks for no zone (9系 kept), opens
@@ -99,15 +99,16 @@ protected:
     }
 
     testkit::TempDevice m_device{{.manual_clock = false}};
-    gnsscommon::test::ReceiverProcess m_receiver{m_device.outside() / "receiver.log", {"--baud", "2400"}};
+    gnsscommon::test::ReceiverProcess m_receiver{m_device.outside() / "receiver.log", {"--baud", "9600"}};
     std::filesystem::path m_world = m_device.outside() / "rtk.world";
 };
 
-TEST_F(RtkOlzaRun, ZonePickedSearchAtTheSlowestSpeedThenKilledAndRestartedInTheDaysRecord) {
-    // 1. The zone asked for and picked; the search says the speeds it tries until 2400 answers.
+TEST_F(RtkOlzaRun, ZonePickedReceiverSearchedThenKilledAndRestartedInTheDaysRecord) {
+    // 1. The zone asked for and picked; the search says it connects until 9600, its third try,
+    // answers.
     std::string script = shell::test::olza_start_up("RTK観測") +
                          "tap-id 1003\nwait-for 座標系設定 30000\nshot 1-zone.png\ntap-row 1085 9\ntap-ok\n"
-                         "wait-for 受信機に接続中...\\n2400 bps 60000\nshot 1-searching.png\n"
+                         "wait-for 受信機に接続中... 60000\nshot 1-searching.png\n"
                          "wait-enabled 観測開始 60000\nexpect-text 1014 世界測地系:9系\nshot 1-menu.png\n" +
                          Field(1013, "SITE") + RecordPoint(1001, false, "1-");
     ASSERT_EQ(Run(script, "1-stored.png"), "");

@@ -126,15 +126,15 @@ protected:
     }
 
     // From the menu through 141 to 145. On the day's first run the receiver is still at its own
-    // line (2400 baud), which the search reaches last, some 12 s on: 141 says which speed it is
-    // trying meanwhile; the antenna height is typed. Later runs find it at once (the link moved
-    // it to 38400) and check the height offered.
+    // line (9600 baud), which the search reaches on its third try, some 10 s on: 141 says that it
+    // is searching meanwhile; the antenna height is typed. Later runs find it at once (the link
+    // moved it to 38400) and check the height offered.
     static std::string ToTheCoordinatesPage(const std::string& first, bool firstRun) {
         std::string s = shell::test::olza_start_up("RTK基準局設置");
         // 141: 次へ only once the receiver answers.
         s += "tap-id 1003\nwait-for-id 1040 30000\n";
         if (firstRun)
-            s += "wait-for 受信機に接続中...\\n2400 bps 30000\n";
+            s += "wait-for 受信機に接続中... 5000\n";
         s += "shot " + first + "141-searching.png\nwait-enabled 次へ> 60000\nshot " + first +
              "141-ready.png\n" + Next(1040) + "wait-for-id 1020 10000\n";
         // 143: base 5 is taken (its box answered), point 12 "AB" is not.
@@ -159,7 +159,7 @@ protected:
 
     testkit::TempDevice m_device{{.manual_clock = false}};
     gnsscommon::test::ReceiverProcess m_receiver{m_device.outside() / "receiver.log",
-                                                 {"--model-byte", "114", "--baud", "2400"}};
+                                                 {"--model-byte", "114"}};
     std::filesystem::path m_world = m_device.outside() / "base.world";
     double m_x = 0, m_y = 0;
 };
