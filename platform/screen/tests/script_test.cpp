@@ -373,9 +373,9 @@ TEST_F(ScriptTest, ShotWritesAPngOfTheScreen) {
     const std::string said = testing::internal::GetCapturedStderr();
     DestroyWindow(short_screen);
     EXPECT_TRUE(r.ok) << r.message;
-    EXPECT_NE(said.find("script: short.png: layout: \"Short\": the screen stops 10 pixels short of the work "
-                        "area's right edge"),
-              std::string::npos)
+    EXPECT_NE(
+        said.find("script: short.png: layout: \"Short\": the screen stops 10 pixels short of its right edge"),
+        std::string::npos)
         << said;
 }
 

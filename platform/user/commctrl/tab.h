@@ -10,6 +10,7 @@
 // WM_PAINT draws the tabs and the border of the display area only; the inside stays as
 // WM_ERASEBKGND left it, so a subclass that paints the background keeps its colour.
 
+#include "platform/user/controls/text_place.h"
 #include "platform/user/messages.h"
 
 #define WC_TABCONTROL u"SysTabControl32"
@@ -71,3 +72,9 @@ struct TCHITTESTINFO {
     UINT flags;
 };
 using LPTCHITTESTINFO = TCHITTESTINFO*;
+
+namespace olza {
+// Where a tab's label is drawn, in the row as it lies before it scrolls (a tab the row scrolls to
+// shows whole): none for an item the control does not have.
+std::optional<TextPlace> tab_label_place(HWND control, int item);
+} // namespace olza
