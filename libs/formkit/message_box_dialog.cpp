@@ -78,10 +78,10 @@ LRESULT TMessageBoxDialog::OnFocusButton(WPARAM wParam, LPARAM) {
 }
 
 // Measures the broken text with the control's own font and grows the box (or shrinks an MB_OK
-// box) to it, moving the text and the buttons along. The text is measured as wide as the screen
-// lets the box grow, so that a line the breaking left whole stays whole (a line of 33 columns
-// needs a little more than the template gives it in some faces); the box never shrinks past its
-// buttons.
+// box) to it, moving the text and the buttons along; the box keeps its caption's title whole. The text is
+// measured as wide as the screen lets the box grow, so that a line the breaking left whole stays whole (a
+// line of 33 columns needs a little more than the template gives it in some faces); the box never shrinks
+// past its buttons.
 void TMessageBoxDialog::fit_text() {
     const std::u16string text = break_message_lines(
         std::u16string_view(m_strText.GetString(), static_cast<size_t>(m_strText.GetLength())));
@@ -104,6 +104,12 @@ void TMessageBoxDialog::fit_text() {
         ::DrawText(dc.GetSafeHdc(), text.c_str(), static_cast<int>(text.size()), &measured,
                    DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     }
+    // The text is given at least the width that makes the box as wide as its caption's title
+    // needs, as far as the screen lets the box grow.
+    const std::u16string_view caption(m_strCaption.GetString(),
+                                      static_cast<size_t>(m_strCaption.GetLength()));
+    const int for_caption = olza::caption_width_for(m_hWnd, caption) - (box.right - box.left - text_width);
+    measured.right = std::max<LONG>(measured.right, measured.left + std::min(for_caption, widest));
     const bool may_shrink = (m_nType & 0x0F) == MB_OK;
     const MessageFit fit =
         fit_message_box(text_rect, SIZE{measured.right - measured.left, measured.bottom - measured.top},

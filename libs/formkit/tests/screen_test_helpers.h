@@ -61,7 +61,8 @@ inline std::u16string without_line_feeds(std::u16string_view text) {
 struct Box {
     std::u16string text; // without line feeds
     std::u16string caption;
-    int focused = 0; // the id of the button with the focus
+    int focused = 0;                   // the id of the button with the focus
+    std::vector<std::string> cut = {}; // what the box cuts (the screen's layout check)
 };
 
 // The next message box is answered with the button (IDC_TMB_*), after noting what it said.
@@ -69,7 +70,7 @@ inline void answer_box(int button, Box* seen = nullptr) {
     testkit::on_next_modal([button, seen](HWND box) {
         if (seen)
             *seen = {without_line_feeds(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT))),
-                     testkit::text_of(box), GetDlgCtrlID(GetFocus())};
+                     testkit::text_of(box), GetDlgCtrlID(GetFocus()), screen_layout_problems(box)};
         testkit::tap(GetDlgItem(box, button));
         end_if_open(box);
     });

@@ -84,6 +84,7 @@ TEST_F(InstrumentTest, MissingOutsideLibraryIsReportedWhileConnected) {
     answer_box(IDC_TMB_OK, &seen);
     testkit::tap(item(IDC_PRG_BUTTON1));
     EXPECT_EQ(seen.caption, u"プログラム起動 (126)");
+    EXPECT_EQ(seen.cut, std::vector<std::string>{}) << "the box shows its caption whole";
     EXPECT_FALSE(m_app->host().loaded());
     EXPECT_NE(strip(), nullptr) << "the instrument stays connected";
 }

@@ -13,6 +13,7 @@
 #include "platform/mfc/hooks.h"
 #include "platform/mfc/win_app.h"
 #include "platform/mfc/wnd.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/cursor.h"
 #include "platform/user/dialog/dialog.h"
@@ -500,6 +501,23 @@ TEST_F(TMessageBoxTest, ATinyTextShrinksTheBoxNoFurtherThanItsButton) {
         // Held at the caption's width: the button keeps at least the margin on either side.
         EXPECT_GE(ok.left - seen.client.left, margin);
         EXPECT_GE(seen.client.right - ok.right, margin);
+    }
+}
+
+// A box whose text is shorter than its caption keeps the caption's title whole: the program
+// menu's box for a library that does not load names its error number.
+TEST_F(TMessageBoxTest, AShortTextKeepsTheCaptionWhole) {
+    for (UINT type : {UINT{MB_OK | MB_ICONSTOP}, UINT{MB_OK}, UINT{MB_YESNO}}) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        std::vector<std::string> cut{"not shown"};
+        on_next_box([&](HWND b) {
+            cut = olza::testkit::screen_layout_problems(b);
+            if (type == (MB_OK | MB_ICONSTOP))
+                save_screenshot("tmessagebox_program_start");
+            tap(GetDlgItem(b, look(b).buttons.front()));
+        });
+        TMessageBox(m_main.m_hWnd, u"ageing.dll", u"プログラム起動 (126)", type);
+        EXPECT_TRUE(cut.empty()) << cut.front();
     }
 }
 
