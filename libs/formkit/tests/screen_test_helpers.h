@@ -12,6 +12,7 @@
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/button.h"
+#include "platform/user/controls/text_place.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -161,6 +163,23 @@ inline bool lines_whole(HWND control, int inset = 0) {
     SelectObject(dc, old);
     ReleaseDC(control, dc);
     return whole;
+}
+
+// How many lines a static draws its text in, at its width and font.
+inline int drawn_lines(HWND control) {
+    const std::optional<TextPlace> place = static_text_place(control);
+    if (!place)
+        return 0;
+    const std::u16string text = testkit::text_of(control);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0)));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    RECT need{0, 0, place->area.right - place->area.left, 0};
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &need, place->format | DT_CALCRECT);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return tm.tmHeight > 0 ? static_cast<int>(need.bottom / tm.tmHeight) : 0;
 }
 
 // The columns of a list (painted first) whose texts are cut: a right-aligned or centred cell
